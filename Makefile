@@ -1,0 +1,21 @@
+# The two ways in: `make demo` runs the engine on the bundled demo data,
+# `make test` builds with sanitizers and runs every test.
+JOBS ?= $(shell nproc)
+BUILD_DEMO := build
+BUILD_TEST := build-test
+
+.PHONY: demo test deps
+
+deps:
+	@bash scripts/install-deps
+
+demo: deps
+	cmake -S . -B $(BUILD_DEMO) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_TESTS=OFF
+	cmake --build $(BUILD_DEMO) -j $(JOBS)
+	@bash scripts/run-demo $(BUILD_DEMO)
+
+test: deps
+	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZEL_SANITIZE=ON
+	cmake --build $(BUILD_TEST) -j $(JOBS)
+	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout 300

@@ -1,0 +1,158 @@
+#include "client/CClientExoApp.h"
+
+#include "client/CClientAppCore.h"
+#include "platform/EntryState.h"
+#include "render/CVorpen.h"
+
+namespace {
+
+constexpr std::int32_t kLoadBarStages = 5;
+
+} // namespace
+
+CClientExoApp::CClientExoApp() : m_core(std::make_unique<CClientAppCore>()) {}
+
+CClientExoApp::~CClientExoApp() = default;
+
+std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoText&,
+                                    const CExoText&)
+{
+    m_core->options = std::make_unique<CQVClientOptions>();
+    if (!GetVorpen())
+        SetVorpen(new CVorpen());
+    // The display is made at the top of the first frame, from the display
+    // globals, the way every later display change is served.
+    Zel::GetEntryState().displayChangeRequest = 1;
+    return 0;
+}
+
+void CClientExoApp::Shutdown()
+{
+    if (CVorpen* renderer = GetVorpen()) {
+        renderer->Shutdown(0, 1);
+        SetVorpen(nullptr);
+        delete renderer;
+    }
+    m_core->options.reset();
+}
+
+void CClientExoApp::CreateSessionObjects() {}
+
+void CClientExoApp::ReleaseSession() {}
+
+void CClientExoApp::PlayStartupMovies() {}
+
+void CClientExoApp::ShowMainMenu(std::int32_t) {}
+
+void CClientExoApp::SetLoadBarStageShare(std::int32_t stage, std::int32_t percent)
+{
+    if (stage >= 0 && stage < kLoadBarStages)
+        m_core->loadBarShares[stage] = percent;
+}
+
+std::int32_t CClientExoApp::RunFrame()
+{
+    return m_core->quitRequested ? 1 : 0;
+}
+
+void CClientExoApp::EndFrame() {}
+
+bool CClientExoApp::IsMoviePlaying() const
+{
+    return m_core->moviePlaying;
+}
+
+void CClientExoApp::PlayQueuedMovies() {}
+
+void CClientExoApp::SkipMovie() {}
+
+void CClientExoApp::OnWindowClose(std::int32_t)
+{
+    // Closing the window ends the program at the end of the next client
+    // frame, so the frame loop shuts everything down in order.
+    m_core->quitRequested = true;
+}
+
+void CClientExoApp::StopPlayerMovement() {}
+
+void CClientExoApp::SetInputActive(std::int32_t on, std::int32_t)
+{
+    m_core->inputActive = on != 0;
+}
+
+void CClientExoApp::LockInput(std::uint32_t reasons)
+{
+    m_core->inputLockReasons |= reasons;
+}
+
+void CClientExoApp::UnlockInput(std::uint32_t reasons)
+{
+    m_core->inputLockReasons &= ~reasons;
+}
+
+std::uint32_t CClientExoApp::GetInputLockReasons() const
+{
+    return m_core->inputLockReasons;
+}
+
+std::uint8_t CClientExoApp::GetPauseBits(std::uint8_t mask) const
+{
+    return m_core->pauseBits & mask;
+}
+
+void CClientExoApp::SetPauseBit(std::uint8_t bit, std::int32_t on, void*)
+{
+    if (on)
+        m_core->pauseBits |= bit;
+    else
+        m_core->pauseBits &= static_cast<std::uint8_t>(~bit);
+}
+
+bool CClientExoApp::IsTextEntryActive() const
+{
+    return m_core->textEntryActive;
+}
+
+bool CClientExoApp::AreInputMappingsLoaded() const
+{
+    return m_core->inputMappingsLoaded;
+}
+
+void CClientExoApp::RegisterInputMappings()
+{
+    // Mappings are filed on the engine's input object, which the client
+    // makes once its input layer exists; until then there is nothing to
+    // register and the mappings stay unloaded.
+}
+
+CQVClientOptions* CClientExoApp::GetOptions() const
+{
+    return m_core->options.get();
+}
+
+CQVCModule* CClientExoApp::GetModule() const
+{
+    return m_core->loadedModule;
+}
+
+CQVGuiDirector* CClientExoApp::GetGuiDirector() const
+{
+    return m_core->guiDirector;
+}
+
+CQVGuiInGameDirector* CClientExoApp::GetInGameGuiDirector() const
+{
+    return m_core->inGameGuiDirector;
+}
+
+CNetLayer* CClientExoApp::GetNetLayer() const
+{
+    return m_core->netLayer.get();
+}
+
+std::int32_t GetMiniGameKind()
+{
+    // No area of a loaded module holds a mini-game until the client module
+    // exists.
+    return 0;
+}

@@ -1,0 +1,75 @@
+// The client application: everything the player sees and touches. Created by
+// the application host for the life of the program; the entry's frame loop
+// runs one client frame per frame.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "exobase/CExoText.h"
+
+class CClientAppCore;
+class CQVClientOptions;
+class CQVCModule;
+class CQVGuiDirector;
+class CQVGuiInGameDirector;
+class CNetLayer;
+
+class CClientExoApp {
+public:
+    // Bit of the pause byte that the player's own pause sets.
+    static constexpr std::uint8_t kPlayerPauseBit = 2;
+    // Input-lock reason used while the display is re-created.
+    static constexpr std::uint32_t kDisplayChangeLock = 64;
+
+    CClientExoApp();
+    ~CClientExoApp();
+    CClientExoApp(const CClientExoApp&) = delete;
+    CClientExoApp& operator=(const CClientExoApp&) = delete;
+
+    // One-time start-up; non-zero means failure.
+    std::int32_t StartUp(std::int32_t flags, const CExoText& module, const CExoText& save,
+                         const CExoText& player);
+    void Shutdown();
+    void CreateSessionObjects();
+    void ReleaseSession();
+    void PlayStartupMovies();
+    void ShowMainMenu(std::int32_t mode);
+    void SetLoadBarStageShare(std::int32_t stage, std::int32_t percent);
+
+    // One client frame; non-zero asks the program to quit.
+    std::int32_t RunFrame();
+    void EndFrame();
+
+    bool IsMoviePlaying() const;
+    void PlayQueuedMovies();
+    void SkipMovie();
+
+    void OnWindowClose(std::int32_t reason);
+    void StopPlayerMovement();
+    void SetInputActive(std::int32_t on, std::int32_t unused);
+    void LockInput(std::uint32_t reasons);
+    void UnlockInput(std::uint32_t reasons);
+    std::uint32_t GetInputLockReasons() const;
+
+    std::uint8_t GetPauseBits(std::uint8_t mask) const;
+    void SetPauseBit(std::uint8_t bit, std::int32_t on, void* unused);
+
+    bool IsTextEntryActive() const;
+    bool AreInputMappingsLoaded() const;
+    void RegisterInputMappings();
+
+    CQVClientOptions* GetOptions() const;
+    CQVCModule* GetModule() const;
+    CQVGuiDirector* GetGuiDirector() const;
+    CQVGuiInGameDirector* GetInGameGuiDirector() const;
+    CNetLayer* GetNetLayer() const;
+
+    CClientAppCore* GetCore() const { return m_core.get(); }
+
+private:
+    std::unique_ptr<CClientAppCore> m_core;
+};
+
+// 0 when the current area has no mini-game, else its type plus one.
+std::int32_t GetMiniGameKind();

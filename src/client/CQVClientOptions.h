@@ -1,0 +1,22 @@
+// The client's options as read from the settings file's "Game Options",
+// "Graphics Options" and "Sound Options" sections.
+#pragma once
+
+#include <cstdint>
+
+class CQVClientOptions {
+public:
+    // Bit 5 of the second flag byte: the touch drag keeps running after the
+    // finger lifts.
+    static constexpr std::uint8_t kAutoRunBit = 1u << 5;
+
+    bool IsAutoRunOn() const { return (m_flags2 & kAutoRunBit) != 0; }
+    void SetAutoRun(bool on);
+
+    std::int32_t reverseMouseButtons = 0;
+    float gamma[2] = {1.0f, 1.0f};
+    std::uint8_t movieVolume = 100;
+
+private:
+    std::uint8_t m_flags2 = 0;
+};

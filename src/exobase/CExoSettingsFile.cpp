@@ -1,0 +1,236 @@
+#include "exobase/CExoSettingsFile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string_view>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include "platform/Preferences.h"
+#include "platform/WinRuntime.h"
+
+namespace {
+
+constexpr const char* kAllowWindowedModeKey = "AllowWindowedMode";
+constexpr const char* kAllowHighMonitorFrequencyKey = "AllowHighMonitorFrequency";
+constexpr const char* kFullScreenKey = "FullScreen";
+constexpr const char* kFullScreenPreference = "DisplayFullScreen";
+
+// The new copy of a file is written beside it under this suffix and renamed
+// over it once complete.
+constexpr const char* kTemporarySuffix = ".tmp";
+
+struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
+
+CExoText ToText(std::string_view text)
+{
+    return text.empty() ? CExoText() : CExoText(text.data(), static_cast<int>(text.size()));
+}
+
+// The name between the first '[' of a header and the first ']' after it; a
+// header without the pair names no section.
+bool GetSectionName(const CExoText& header, std::string_view& name)
+{
+    const std::string_view text = header.GetChars();
+    const std::size_t open = text.find('[');
+    const std::size_t close = open == std::string_view::npos ? open : text.find(']', open + 1);
+    if (close == std::string_view::npos) {
+        return false;
+    }
+    name = text.substr(open + 1, close - open - 1);
+    return true;
+}
+
+// Where the '=' of a key line is; a line without one is no key line.
+bool IsLineOfKey(const CExoText& line, const CExoText& key, std::size_t& equals)
+{
+    const std::string_view text = line.GetChars();
+    equals = text.find('=');
+    return equals != std::string_view::npos && text.substr(0, equals) == key.GetChars();
+}
+
+// Whether the file can hold the entry and give it back as written: a line
+// feed would split its line, a ']' in the section would end the header early,
+// and a key holding '=' or starting with '[' would read back as another key
+// or as a header.
+bool CanHoldEntry(const CExoText& section, const CExoText& key, const CExoText& value)
+{
+    const std::string_view sectionText = section.GetChars();
+    const std::string_view keyText = key.GetChars();
+    return sectionText.find_first_of("]\n") == std::string_view::npos &&
+           keyText.find_first_of("=\n") == std::string_view::npos && !keyText.starts_with('[') &&
+           std::string_view(value.GetChars()).find('\n') == std::string_view::npos;
+}
+
+} // namespace
+
+bool CExoSettingsFileInternal::ReadEntry(CExoText& value, const CExoText& fileName,
+                                         const CExoText& section, const CExoText& key)
+{
+    if (Load(fileName) != LoadResult::Loaded) {
+        return false;
+    }
+    const Section* found = FindSection(section);
+    if (found == nullptr) {
+        return false;
+    }
+    for (const CExoText& line : found->lines) {
+        std::size_t equals = 0;
+        if (IsLineOfKey(line, key, equals)) {
+            std::string_view text = std::string_view(line.GetChars()).substr(equals + 1);
+            if (text.ends_with('\n')) {
+                text.remove_suffix(1);
+            }
+            value = ToText(text);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CExoSettingsFileInternal::WriteEntry(const CExoText& value, const CExoText& fileName,
+                                          const CExoText& section, const CExoText& key)
+{
+    if (!CanHoldEntry(section, key, value) || Load(fileName) == LoadResult::Failed) {
+        return false;
+    }
+    const CExoText line = key + "=" + value + "\n";
+    if (Section* found = FindSection(section)) {
+        auto existing = found->lines.begin();
+        std::size_t equals = 0;
+        while (existing != found->lines.end() && !IsLineOfKey(*existing, key, equals)) {
+            ++existing;
+        }
+        if (existing != found->lines.end()) {
+            *existing = line;
+        } else {
+            found->lines.insert(found->lines.begin(), line);
+        }
+    } else {
+        // The blank line sets the new section apart from the one before it.
+        m_sections.push_back({CExoText("\n[") + section + "]\n", {line}});
+    }
+    return WriteFile();
+}
+
+void CExoSettingsFileInternal::ClearCache()
+{
+    m_sections.clear();
+    m_fileName = CExoText();
+}
+
+CExoSettingsFileInternal::LoadResult CExoSettingsFileInternal::Load(const CExoText& fileName)
+{
+    if (!m_fileName.EqualsNoCase(fileName.GetChars())) {
+        ClearCache();
+    }
+    if (!m_sections.empty()) {
+        return LoadResult::Loaded;
+    }
+    m_fileName = fileName;
+    const FilePointer file(Zel::fopen(fileName.GetChars(), "r"));
+    if (!file) {
+        // Only a file that is not there may be created afresh: one that exists
+        // but cannot be read must not be replaced by the few lines cached.
+        return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
+    }
+    if (!ReadFile(file.get())) {
+        ClearCache();
+        return LoadResult::Failed;
+    }
+    return LoadResult::Loaded;
+}
+
+bool CExoSettingsFileInternal::ReadFile(std::FILE* file)
+{
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+    ssize_t length = 0;
+    bool complete = true;
+    while ((length = ::getline(&buffer, &capacity, file)) > 0) {
+        if (length > INT_MAX) {
+            complete = false;
+            break;
+        }
+        const CExoText line = ToText(std::string_view(buffer, static_cast<std::size_t>(length)));
+        // Lines before the first section belong to none and are dropped.
+        if (buffer[0] == '[') {
+            m_sections.push_back({line, {}});
+        } else if (!m_sections.empty()) {
+            m_sections.back().lines.push_back(line);
+        }
+    }
+    std::free(buffer);
+    // A partly read file must not be cached: a rewrite would drop the rest.
+    return complete && !std::ferror(file);
+}
+
+CExoSettingsFileInternal::Section* CExoSettingsFileInternal::FindSection(const CExoText& section)
+{
+    for (Section& candidate : m_sections) {
+        std::string_view name;
+        if (GetSectionName(candidate.header, name) && name == section.GetChars()) {
+            return &candidate;
+        }
+    }
+    return nullptr;
+}
+
+bool CExoSettingsFileInternal::WriteFile() const
+{
+    const CExoText temporaryName = m_fileName + kTemporarySuffix;
+    char targetPath[Zel::kMaxPathBuffer];
+    char temporaryPath[Zel::kMaxPathBuffer];
+    if (!Zel::TranslateWindowsPathChecked(m_fileName.GetChars(), targetPath, sizeof(targetPath)) ||
+        !Zel::TranslateWindowsPathChecked(temporaryName.GetChars(), temporaryPath,
+                                          sizeof(temporaryPath))) {
+        return false;
+    }
+    FilePointer file(Zel::fopen(temporaryName.GetChars(), "w"));
+    if (!file) {
+        return false;
+    }
+    bool written = true;
+    for (const Section& section : m_sections) {
+        written = written && std::fputs(section.header.GetChars(), file.get()) >= 0;
+        for (const CExoText& line : section.lines) {
+            written = written && std::fputs(line.GetChars(), file.get()) >= 0;
+        }
+    }
+    // The new copy must be on the disk before it replaces the old one.
+    written = written && std::fflush(file.get()) == 0 && ::fsync(::fileno(file.get())) == 0;
+    written = std::fclose(file.release()) == 0 && written;
+    if (!written || std::rename(temporaryPath, targetPath) != 0) {
+        std::remove(temporaryPath);
+        return false;
+    }
+    return true;
+}
+
+CExoSettingsFile::CExoSettingsFile() : m_internal(std::make_unique<CExoSettingsFileInternal>()) {}
+
+CExoSettingsFile::~CExoSettingsFile() = default;
+
+bool CExoSettingsFile::ReadEntry(CExoText& value, const CExoText& fileName,
+                                 const CExoText& section, const CExoText& key)
+{
+    if (key == kAllowWindowedModeKey || key == kAllowHighMonitorFrequencyKey) {
+        value = "1";
+        return true;
+    }
+    if (key == kFullScreenKey) {
+        value = CExoText(Zel::GetPrefBool(kFullScreenPreference, true) ? 1 : 0);
+        return true;
+    }
+    return m_internal->ReadEntry(value, fileName, section, key);
+}
+
+bool CExoSettingsFile::WriteEntry(const CExoText& value, const CExoText& fileName,
+                                  const CExoText& section, const CExoText& key)
+{
+    return m_internal->WriteEntry(value, fileName, section, key);
+}

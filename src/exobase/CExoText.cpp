@@ -1,0 +1,490 @@
+#include "exobase/CExoText.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/WinRuntime.h"
+
+namespace {
+
+// The format scratch buffer starts at this size and grows by it.
+constexpr std::uint32_t kFormatScratchStep = 1024;
+
+// Room for the decimal form of any 32-bit value, sign and terminator included.
+constexpr std::size_t kIntegerDigitsSize = 12;
+
+// Latin-1 letters that player names and file-name bases may keep.
+constexpr std::string_view kLatin1Letters =
+    "\xDF\xE9\xC9\xE8\xC8\xC7\xE7\xF9\xD9\xF1\xD1\xE0\xC0\xC4\xE4\xDC\xFC\xD6\xF6";
+constexpr std::string_view kLowerCaseLetters = "abcdefghijklmnopqrstuvwxyz";
+constexpr std::string_view kUpperCaseLetters = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view kDigits = "0123456789";
+
+// Grows only, one step at a time, and is kept for the life of its thread so
+// that repeated formatting does not allocate. Each thread has its own: Format
+// is mostly a main-thread call, but the resource prefetch thread formats
+// texts too, and an unguarded shared buffer would be overwritten under it.
+struct FormatScratch {
+    std::unique_ptr<char[]> buffer;
+    std::uint32_t size = 0;
+
+    void Resize(std::uint32_t newSize)
+    {
+        buffer.reset();
+        buffer.reset(new char[newSize]);
+        size = newSize;
+    }
+};
+
+thread_local FormatScratch t_formatScratch;
+
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+char AsciiUpper(char c)
+{
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+using ByteSet = std::array<bool, 256>;
+
+void Allow(ByteSet& set, std::string_view bytes)
+{
+    for (const char byte : bytes) {
+        set[static_cast<unsigned char>(byte)] = true;
+    }
+}
+
+ByteSet AllowedBytes(bool lowerCase, bool allowAddressMarks, bool allowPunctuation)
+{
+    ByteSet set{};
+    if (lowerCase) {
+        Allow(set, kLowerCaseLetters);
+        Allow(set, kDigits);
+        Allow(set, "'");
+        Allow(set, kLatin1Letters);
+        Allow(set, "_-");
+    } else {
+        Allow(set, kUpperCaseLetters);
+        Allow(set, kLowerCaseLetters);
+        Allow(set, kDigits);
+    }
+    if (allowAddressMarks) {
+        Allow(set, "@.");
+    }
+    if (allowPunctuation) {
+        Allow(set, ".',");
+        Allow(set, kLatin1Letters);
+        Allow(set, "_- ");
+    }
+    return set;
+}
+
+} // namespace
+
+CExoText::CExoText(const char* source)
+{
+    if (source != nullptr) {
+        AssignChars(source, static_cast<std::uint32_t>(std::strlen(source)));
+    }
+}
+
+CExoText::CExoText(const char* source, int count)
+{
+    if (source == nullptr || count < 1) {
+        return;
+    }
+    const auto size = static_cast<std::uint32_t>(count) + 1;
+    Allocate(size);
+    // strncpy stops at a terminator and zero-fills the rest of the count.
+    std::strncpy(m_buffer.get(), source, size - 1);
+    m_buffer[size - 1] = '\0';
+}
+
+CExoText::CExoText(int value)
+{
+    char digits[kIntegerDigitsSize];
+    std::snprintf(digits, sizeof digits, "%i", value);
+    AssignChars(digits, static_cast<std::uint32_t>(std::strlen(digits)));
+}
+
+CExoText::CExoText(const CExoText& source)
+    : CExoText(source.GetChars())
+{
+}
+
+CExoText::CExoText(CExoText&& source) noexcept
+    : m_buffer(std::move(source.m_buffer))
+    , m_capacity(source.m_capacity)
+{
+    source.m_capacity = 0;
+}
+
+CExoText& CExoText::operator=(const CExoText& source)
+{
+    if (this != &source) {
+        AssignChars(source.GetChars(), static_cast<std::uint32_t>(source.Length()));
+    }
+    return *this;
+}
+
+CExoText& CExoText::operator=(CExoText&& source) noexcept
+{
+    if (this == &source) {
+        return *this;
+    }
+    const auto length = static_cast<std::uint32_t>(source.Length());
+    if (length != 0 && length + 1 > m_capacity) {
+        m_buffer = std::move(source.m_buffer);
+        m_capacity = source.m_capacity;
+        source.m_capacity = 0;
+        return *this;
+    }
+    AssignChars(source.GetChars(), length);
+    source.Release();
+    return *this;
+}
+
+CExoText& CExoText::operator=(const char* source)
+{
+    const char* chars = source != nullptr ? source : "";
+    AssignChars(chars, static_cast<std::uint32_t>(std::strlen(chars)));
+    return *this;
+}
+
+void CExoText::Allocate(std::uint32_t size)
+{
+    m_buffer.reset();
+    m_buffer.reset(new char[size]);
+    m_capacity = size;
+}
+
+void CExoText::Release()
+{
+    m_buffer.reset();
+    m_capacity = 0;
+}
+
+void CExoText::AssignChars(const char* source, std::uint32_t length)
+{
+    if (length == 0) {
+        Release();
+        return;
+    }
+    const std::uint32_t size = length + 1;
+    if (size > m_capacity) {
+        // The new buffer is filled before the old one goes, so a source that
+        // points into this text stays readable.
+        std::unique_ptr<char[]> fresh(new char[size]);
+        std::memcpy(fresh.get(), source, size);
+        m_buffer = std::move(fresh);
+        m_capacity = size;
+        return;
+    }
+    // The source may be a tail of this very buffer.
+    std::memmove(m_buffer.get(), source, size);
+}
+
+CExoText CExoText::TerminatorOnly()
+{
+    CExoText text;
+    text.Allocate(1);
+    text.m_buffer[0] = '\0';
+    return text;
+}
+
+bool CExoText::operator==(const CExoText& other) const
+{
+    return std::strcmp(GetChars(), other.GetChars()) == 0;
+}
+
+bool CExoText::operator==(const char* other) const
+{
+    return std::strcmp(GetChars(), other != nullptr ? other : "") == 0;
+}
+
+bool CExoText::operator!=(const CExoText& other) const
+{
+    return !(*this == other);
+}
+
+bool CExoText::operator!=(const char* other) const
+{
+    return !(*this == other);
+}
+
+// With the empty text read as "", strcmp alone gives every ordering rule:
+// the empty text sorts before any other and equals only itself.
+bool CExoText::operator<(const CExoText& other) const
+{
+    return std::strcmp(GetChars(), other.GetChars()) < 0;
+}
+
+bool CExoText::operator>(const CExoText& other) const
+{
+    return std::strcmp(GetChars(), other.GetChars()) > 0;
+}
+
+bool CExoText::operator<=(const CExoText& other) const
+{
+    return std::strcmp(GetChars(), other.GetChars()) <= 0;
+}
+
+bool CExoText::operator>=(const CExoText& other) const
+{
+    return std::strcmp(GetChars(), other.GetChars()) >= 0;
+}
+
+bool CExoText::EqualsNoCaseAscii(const CExoText& other) const
+{
+    if (!other.m_buffer) {
+        return !m_buffer;
+    }
+    if (!m_buffer) {
+        return false;
+    }
+    const int length = Length();
+    if (length != other.Length()) {
+        return false;
+    }
+    for (int i = 0; i < length; ++i) {
+        if (AsciiLower(m_buffer[i]) != AsciiLower(other.m_buffer[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CExoText::EqualsNoCase(const char* other) const
+{
+    if (!m_buffer || other == nullptr) {
+        return !m_buffer && other == nullptr;
+    }
+    return _stricmp(m_buffer.get(), other) == 0;
+}
+
+bool CExoText::PrefixEqualsNoCase(const CExoText& other, int count) const
+{
+    if (!m_buffer) {
+        return false;
+    }
+    return _strnicmp(other.GetChars(), m_buffer.get(), count) == 0;
+}
+
+const char* CExoText::GetChars() const
+{
+    return m_buffer ? m_buffer.get() : "";
+}
+
+int CExoText::Length() const
+{
+    return static_cast<int>(std::strlen(GetChars()));
+}
+
+bool CExoText::IsEmpty() const
+{
+    return !m_buffer || m_buffer[0] == '\0';
+}
+
+char CExoText::GetChar(int position) const
+{
+    if (position < 0 || position >= Length()) {
+        return '\0';
+    }
+    return m_buffer[position];
+}
+
+int CExoText::ToInt() const
+{
+    return std::atoi(GetChars());
+}
+
+float CExoText::ToFloat() const
+{
+    return static_cast<float>(std::atof(GetChars()));
+}
+
+int CExoText::FindSubstring(const CExoText& other, int start) const
+{
+    if (IsEmpty() || other.IsEmpty() || start < 0 || start > Length()) {
+        return -1;
+    }
+    const char* found = std::strstr(m_buffer.get() + start, other.m_buffer.get());
+    return found != nullptr ? static_cast<int>(found - m_buffer.get()) : -1;
+}
+
+int CExoText::FindCharacter(char character, int start) const
+{
+    // strchr would find the terminator itself.
+    if (character == '\0' || IsEmpty() || start < 0 || start > Length()) {
+        return -1;
+    }
+    const char* found = std::strchr(m_buffer.get() + start, character);
+    return found != nullptr ? static_cast<int>(found - m_buffer.get()) : -1;
+}
+
+CExoText CExoText::operator+(const CExoText& other) const
+{
+    if (other.IsEmpty()) {
+        return *this;
+    }
+    if (IsEmpty()) {
+        return other;
+    }
+    const auto length = static_cast<std::uint32_t>(Length());
+    const auto otherLength = static_cast<std::uint32_t>(other.Length());
+    CExoText joined;
+    joined.Allocate(length + otherLength + 1);
+    std::memcpy(joined.m_buffer.get(), m_buffer.get(), length);
+    std::memcpy(joined.m_buffer.get() + length, other.m_buffer.get(), otherLength + 1);
+    return joined;
+}
+
+CExoText CExoText::Left(int count) const
+{
+    if (count < 0 || IsEmpty()) {
+        return {};
+    }
+    if (count == 0) {
+        return TerminatorOnly();
+    }
+    return CExoText(m_buffer.get(), std::min(count, Length()));
+}
+
+CExoText CExoText::Right(int count) const
+{
+    if (count < 0 || IsEmpty()) {
+        return {};
+    }
+    if (count == 0) {
+        return TerminatorOnly();
+    }
+    const int length = Length();
+    const int taken = std::min(count, length);
+    return CExoText(m_buffer.get() + length - taken, taken);
+}
+
+CExoText CExoText::Mid(int start, int count) const
+{
+    const int length = Length();
+    if (start < 0 || start >= length || count == 0) {
+        return {};
+    }
+    return CExoText(m_buffer.get() + start, count < 0 ? length - start : count);
+}
+
+CExoText CExoText::ToLower() const
+{
+    CExoText lowered(*this);
+    for (std::uint32_t i = 0; lowered.m_buffer && lowered.m_buffer[i] != '\0'; ++i) {
+        lowered.m_buffer[i] = AsciiLower(lowered.m_buffer[i]);
+    }
+    return lowered;
+}
+
+CExoText CExoText::ToUpper() const
+{
+    CExoText raised(*this);
+    for (std::uint32_t i = 0; raised.m_buffer && raised.m_buffer[i] != '\0'; ++i) {
+        raised.m_buffer[i] = AsciiUpper(raised.m_buffer[i]);
+    }
+    return raised;
+}
+
+void CExoText::Format(const char* format, ...)
+{
+    if (format == nullptr) {
+        return;
+    }
+    FormatScratch& scratch = t_formatScratch;
+    if (!scratch.buffer) {
+        scratch.Resize(kFormatScratchStep);
+    }
+    int count = 0;
+    for (;;) {
+        va_list arguments;
+        va_start(arguments, format);
+        errno = 0;
+        count = _vsnprintf(scratch.buffer.get(), scratch.size, format, arguments);
+        va_end(arguments);
+        // The formatter answers -1 both for output that does not fit and for
+        // an error such as a wide character the locale cannot encode; only the
+        // error sets errno. Growing on an error would never end.
+        if (count != -1 || errno != 0) {
+            break;
+        }
+        scratch.Resize(scratch.size + kFormatScratchStep);
+    }
+    if (count < 0) {
+        return;
+    }
+    // Output that fills the scratch buffer exactly is not terminated there, so
+    // the count, not a terminator, says how much to take.
+    const auto length = static_cast<std::uint32_t>(count);
+    if (m_capacity < length + 1) {
+        Allocate(length + 1);
+    }
+    std::memcpy(m_buffer.get(), scratch.buffer.get(), length);
+    m_buffer[length] = '\0';
+}
+
+std::uint32_t CExoText::FormatScratchSize()
+{
+    return t_formatScratch.size;
+}
+
+void CExoText::InsertAt(const CExoText& other, int position)
+{
+    if (other.IsEmpty() || IsEmpty() || position < 0) {
+        return;
+    }
+    const int length = Length();
+    if (position >= length) {
+        return;
+    }
+    const auto before = static_cast<std::uint32_t>(position);
+    const auto after = static_cast<std::uint32_t>(length - position);
+    const auto otherLength = static_cast<std::uint32_t>(other.Length());
+    const std::uint32_t size = before + otherLength + after + 1;
+    // Built apart from the old buffer, which other may be.
+    std::unique_ptr<char[]> joined(new char[size]);
+    std::memcpy(joined.get(), m_buffer.get(), before);
+    std::memcpy(joined.get() + before, other.m_buffer.get(), otherLength);
+    std::memcpy(joined.get() + before + otherLength, m_buffer.get() + before, after + 1);
+    m_buffer = std::move(joined);
+    m_capacity = size;
+}
+
+bool CExoText::StripInvalidCharacters(bool lowerCase, bool allowAddressMarks, bool allowPunctuation)
+{
+    if (IsEmpty()) {
+        return false;
+    }
+    const ByteSet allowed = AllowedBytes(lowerCase, allowAddressMarks, allowPunctuation);
+    char* const text = m_buffer.get();
+    std::size_t length = std::strlen(text);
+    bool removed = false;
+    std::size_t position = 0;
+    while (position < length) {
+        if (lowerCase) {
+            text[position] = AsciiLower(text[position]);
+        }
+        if (allowed[static_cast<unsigned char>(text[position])]) {
+            ++position;
+            continue;
+        }
+        // Shift the rest, terminator included, over the removed byte.
+        std::memmove(text + position, text + position + 1, length - position);
+        --length;
+        removed = true;
+    }
+    return removed;
+}

@@ -1,0 +1,101 @@
+// The engine's one string type: an owned, zero-terminated single-byte buffer
+// with value semantics. Every layer passes names, paths, settings values,
+// messages and displayed text as CExoText.
+//
+// The capacity is the size of the buffer: length + 1 when freshly allocated,
+// larger when assignment or Format reused a bigger buffer. The empty text has
+// no buffer; a few operations leave a one-byte buffer holding only the
+// terminator, which reads as empty everywhere except in the case-insensitive
+// comparisons.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class CExoText {
+public:
+    CExoText() = default;
+    CExoText(const char* source);
+    // Copies at most count characters, stopping early at a terminator, into a
+    // buffer of count + 1 bytes.
+    CExoText(const char* source, int count);
+    // The decimal form of the value.
+    explicit CExoText(int value);
+    CExoText(const CExoText& source);
+    // Takes over the source's buffer exactly as it is; the source is left empty.
+    CExoText(CExoText&& source) noexcept;
+    ~CExoText() = default;
+
+    CExoText& operator=(const CExoText& source);
+    // Follows the copy rule (an empty source empties the text, a large enough
+    // buffer is kept) and takes the source's buffer where a copy would have
+    // allocated.
+    CExoText& operator=(CExoText&& source) noexcept;
+    CExoText& operator=(const char* source);
+
+    // Byte-wise comparisons; the empty text, an empty zero-terminated string
+    // and a null pointer are the same value.
+    bool operator==(const CExoText& other) const;
+    bool operator==(const char* other) const;
+    bool operator!=(const CExoText& other) const;
+    bool operator!=(const char* other) const;
+    bool operator<(const CExoText& other) const;
+    bool operator>(const CExoText& other) const;
+    bool operator<=(const CExoText& other) const;
+    bool operator>=(const CExoText& other) const;
+
+    // Case-insensitive comparisons, which tell a text without a buffer from
+    // one holding only the terminator.
+    bool EqualsNoCaseAscii(const CExoText& other) const;
+    bool EqualsNoCase(const char* other) const;
+    bool PrefixEqualsNoCase(const CExoText& other, int count) const;
+
+    // Never null: the empty text gives an empty zero-terminated string.
+    const char* GetChars() const;
+    int Length() const;
+    bool IsEmpty() const;
+    std::uint32_t Capacity() const { return m_capacity; }
+    char GetChar(int position) const;
+    int ToInt() const;
+    float ToFloat() const;
+
+    // Positions at or after start; -1 when not found or start is out of range.
+    int FindSubstring(const CExoText& other, int start = 0) const;
+    int FindCharacter(char character, int start = 0) const;
+
+    CExoText operator+(const CExoText& other) const;
+    CExoText Left(int count) const;
+    CExoText Right(int count) const;
+    // A negative count means up to the end. The count is not clamped: the new
+    // buffer is count + 1 bytes even when the text ends sooner.
+    CExoText Mid(int start, int count) const;
+    CExoText ToLower() const;
+    CExoText ToUpper() const;
+
+    // printf-style formatting into the text, reusing its buffer when it is
+    // large enough. A formatter error leaves the text unchanged.
+    void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Size of the calling thread's format scratch buffer; 0 before its first
+    // Format.
+    static std::uint32_t FormatScratchSize();
+
+    // Inserts other before position; inserting at or past the end does nothing.
+    void InsertAt(const CExoText& other, int position);
+    // Removes every byte outside the allowed set, in place. With lowerCase the
+    // ASCII letters are lower-cased first and the set is lower-case letters,
+    // digits, the apostrophe, the Latin-1 letters, '_' and '-'; without it,
+    // ASCII letters and digits. Returns true when something was removed.
+    bool StripInvalidCharacters(bool lowerCase, bool allowAddressMarks, bool allowPunctuation);
+
+private:
+    // Replaces the buffer by a new one of size bytes (contents undefined).
+    void Allocate(std::uint32_t size);
+    void Release();
+    // The assignment rule shared by every operator=: keep the buffer when the
+    // source fits, otherwise free it and allocate exactly length + 1 bytes.
+    void AssignChars(const char* source, std::uint32_t length);
+    static CExoText TerminatorOnly();
+
+    std::unique_ptr<char[]> m_buffer;
+    std::uint32_t m_capacity = 0;
+};

@@ -1,0 +1,48 @@
+// What the engine and the porting layer ask about the screen and the user's
+// folders: the main screen's bounds, the size of the game's drawing area, the
+// high-resolution test of the renderer, the documents folder that path
+// translation roots its folder tokens in, and the GL view's buffer names.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Zel {
+
+// Bounds used while SDL video is not running, so that callers asking before
+// the window exists get the engine's base resolution.
+constexpr int kFallbackScreenWidth = 1024;
+constexpr int kFallbackScreenHeight = 768;
+
+struct ScreenRect {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The main screen (SDL display 0) in points; the fallback size at the origin
+// when SDL video is not initialised or the display cannot be read.
+ScreenRect GetScreenBounds();
+
+// The game's drawing area for a screen of the given size in points. Returns 1
+// when the phone layout is in use, 0 for tablet and desktop sizes.
+int GameScreenSizeForPoints(int pointWidth, int pointHeight, int* width, int* height);
+
+// GameScreenSizeForPoints of the main screen's bounds.
+int GetGameScreenSize(int* width, int* height);
+
+// True for a double-scale screen more than 480 points high. SDL 2 reports no
+// scale for a display before a window exists, so every screen here counts
+// as single-scale and the answer is false.
+bool IsHighResolutionScreen();
+
+// Writes the user's documents folder ($XDG_DATA_HOME, else ~/.local/share)
+// into buffer, cut to size - 1 bytes and always terminated.
+void GetDocumentsFolderPath(char* buffer, std::size_t size);
+
+// The GL view renders into SDL's default framebuffer, whose name is 0.
+std::uint32_t getPrivateVariable_viewFramebuffer();
+std::uint32_t getPrivateVariable_viewRenderbuffer();
+
+} // namespace Zel

@@ -1,0 +1,11 @@
+#include "platform/EntryState.h"
+
+namespace Zel {
+
+EntryState& GetEntryState()
+{
+    static EntryState state;
+    return state;
+}
+
+} // namespace Zel

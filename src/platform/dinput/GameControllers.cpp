@@ -1,0 +1,127 @@
+#include "platform/dinput/GameControllers.h"
+
+#include <array>
+#include <mutex>
+
+namespace {
+
+struct ControllerSlot {
+    SDL_GameController* controller = nullptr;
+    SDL_Haptic* haptic = nullptr;
+    int effect = -1;
+};
+
+struct ControllerManager {
+    std::mutex lock;
+    std::array<ControllerSlot, kMaxGameControllers> slots;
+};
+
+ControllerManager& Manager()
+{
+    static ControllerManager manager;
+    return manager;
+}
+
+void CloseSlot(ControllerSlot& slot)
+{
+    if (slot.haptic)
+        SDL_HapticClose(slot.haptic);
+    if (slot.controller)
+        SDL_GameControllerClose(slot.controller);
+    slot = ControllerSlot{};
+}
+
+bool IsAlreadyOpen(const ControllerManager& manager, SDL_JoystickID instance)
+{
+    for (const auto& slot : manager.slots) {
+        if (slot.controller &&
+            SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(slot.controller)) == instance)
+            return true;
+    }
+    return false;
+}
+
+// A silent left-right rumble of infinite length, started once, so that
+// later rumbles only change its magnitudes; the simple rumble stands in when
+// the device cannot make it.
+void OpenHaptics(ControllerSlot& slot)
+{
+    slot.haptic = SDL_HapticOpenFromJoystick(SDL_GameControllerGetJoystick(slot.controller));
+    if (!slot.haptic)
+        return;
+    SDL_HapticEffect effect{};
+    effect.type = SDL_HAPTIC_LEFTRIGHT;
+    effect.leftright.length = SDL_HAPTIC_INFINITY;
+    slot.effect = SDL_HapticNewEffect(slot.haptic, &effect);
+    if (slot.effect < 0)
+        SDL_HapticRumbleInit(slot.haptic);
+    else
+        SDL_HapticRunEffect(slot.haptic, slot.effect, 1);
+}
+
+ControllerSlot* FirstFreeSlot(ControllerManager& manager)
+{
+    for (auto& slot : manager.slots) {
+        if (!slot.controller)
+            return &slot;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void GameControllerStart()
+{
+    GameControllerRefresh();
+}
+
+void GameControllerRefresh()
+{
+    auto& manager = Manager();
+    std::lock_guard lock(manager.lock);
+    for (auto& slot : manager.slots) {
+        if (slot.controller && !SDL_GameControllerGetAttached(slot.controller))
+            CloseSlot(slot);
+    }
+    const int count = SDL_NumJoysticks();
+    for (int index = 0; index < count; ++index) {
+        ControllerSlot* slot = FirstFreeSlot(manager);
+        if (!slot)
+            break;
+        SDL_GameController* controller = SDL_GameControllerOpen(index);
+        if (!controller)
+            continue;
+        if (IsAlreadyOpen(manager,
+                          SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller)))) {
+            SDL_GameControllerClose(controller);
+            continue;
+        }
+        slot->controller = controller;
+        OpenHaptics(*slot);
+    }
+}
+
+void GameControllerShutdown()
+{
+    auto& manager = Manager();
+    std::lock_guard lock(manager.lock);
+    for (auto& slot : manager.slots)
+        CloseSlot(slot);
+}
+
+namespace Zel {
+
+void GameControllerHandleEvent(const SDL_Event& event)
+{
+    if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
+        GameControllerRefresh();
+}
+
+SDL_GameController* GetGameControllerInSlot(std::size_t slot)
+{
+    auto& manager = Manager();
+    std::lock_guard lock(manager.lock);
+    return slot < manager.slots.size() ? manager.slots[slot].controller : nullptr;
+}
+
+} // namespace Zel

@@ -1,0 +1,84 @@
+#include "platform/entry/CAppHost.h"
+
+#include "client/CClientExoApp.h"
+#include "platform/DeviceServices.h"
+#include "render/RendererState.h"
+#include "server/CServerExoApp.h"
+
+namespace {
+
+CAppHost* g_host = nullptr;
+
+// Size of the pictures saved with save games.
+constexpr std::int32_t kSnapshotWidth = 256;
+
+} // namespace
+
+CAppHost* GetAppHost()
+{
+    return g_host;
+}
+
+void SetAppHost(CAppHost* host)
+{
+    g_host = host;
+}
+
+CAppHost::CAppHost()
+    : m_scratch(std::make_unique<std::uint8_t[]>(kScratchBufferSize)),
+      m_clientSlots(std::make_unique<SlotTable>()),
+      m_serverSlots(std::make_unique<SlotTable>()),
+      m_gameRecord(std::make_unique<GameRecord>()),
+      m_startTicks(GetTickCount())
+{
+    m_client = std::make_unique<CClientExoApp>();
+}
+
+CAppHost::~CAppHost()
+{
+    m_client.reset();
+    StopServer();
+}
+
+void CAppHost::StartServer()
+{
+    StopServer();
+    m_server = std::make_unique<CServerExoApp>();
+    m_server->StartUp();
+    m_server->PostStartUp();
+}
+
+void CAppHost::StopServer()
+{
+    if (!m_server)
+        return;
+    m_server->ShutdownHook();
+    m_server->TearDown();
+    m_server.reset();
+}
+
+CAppHost::SlotTable* CAppHost::GetSlotTable(std::int32_t which)
+{
+    switch (which) {
+    case 0:
+        return m_clientSlots.get();
+    case 1:
+        return m_serverSlots.get();
+    default:
+        return nullptr;
+    }
+}
+
+std::uint8_t* CAppHost::GetScratchBuffer(std::uint8_t** buffer)
+{
+    if (!m_scratch)
+        m_scratch = std::make_unique<std::uint8_t[]>(kScratchBufferSize);
+    if (buffer)
+        *buffer = m_scratch.get();
+    return m_scratch.get();
+}
+
+bool CAppHost::TakeSnapshot(const CExoText& name)
+{
+    return Snapshot(name.GetChars(), kSnapshotWidth, 1, 1);
+}

@@ -1,0 +1,503 @@
+#include "platform/entry/GameMain.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "audio/CExoSoundSystem.h"
+#include "client/CClientExoApp.h"
+#include "client/CQVClientOptions.h"
+#include "platform/DeviceServices.h"
+#include "platform/EntryState.h"
+#include "platform/LocalizedStrings.h"
+#include "platform/Preferences.h"
+#include "platform/ServiceStartup.h"
+#include "platform/entry/CAppHost.h"
+#include "platform/entry/Runner.h"
+#include "platform/entry/WinMain.h"
+
+bool DontMoveCursor = true;
+
+namespace {
+
+constexpr char kDontMoveCursorPref[] = "DontMoveCursor";
+constexpr char kGameStringTable[] = "Localizable";
+// Inside the saves folder this is a save numbered -2 named "cloud", so an
+// unpacked cloud archive shows up in the save/load screen.
+constexpr char kCloudSaveFolder[] = "ZERUN/saves/-00002 - cloud";
+
+// While in the background the hooks sleep this long between event pumps.
+constexpr Uint32 kBackgroundWaitMs = 10;
+
+// Touch positions are kept in the 1024 x 768 game space.
+constexpr float kGameWidth = 1024.0f;
+constexpr float kGameHeight = 768.0f;
+// A touch in this top-right box of game units pauses a mini-game.
+constexpr float kPauseCornerWidth = 256.0f;
+constexpr float kPauseCornerHeight = 128.0f;
+// Without a vertical leash the auto-run axis holds within this many units.
+constexpr float kAutoRunBound = 150.0f;
+// Movement beyond this many units makes a touch a drag rather than a tap.
+constexpr int kDragThreshold = 15;
+
+constexpr SDL_FingerID kNoFinger = -1;
+constexpr int kExtendedGamepad = 2;
+
+constexpr std::array<std::int32_t, 4> kNotchedNativeHeights = {1624, 1792, 2436, 2688};
+// Reminders go out 1, 3, 7 and 30 days after they are scheduled.
+constexpr std::array<std::int32_t, 4> kReminderDelays = {86400, 259200, 604800, 2592000};
+
+// Set from will-enter-background until did-enter-foreground. The watch may
+// run on the thread that pushes the event while the hooks wait on the main
+// thread.
+std::atomic<std::int32_t> g_inBackground{0};
+
+std::int32_t g_pauseButtonHidden = 0;
+
+// The gamepad stick values, written by the input polling.
+float g_basicGamepadHorizontal = 0.0f;
+float g_extendedGamepadHorizontal = 0.0f;
+float g_extendedGamepadVertical = 0.0f;
+
+// The game is paused for as long as either reason holds: losing the window's
+// focus and the application's background transition often come together,
+// and one pause must be matched by exactly one resume, or the resume would
+// take the game's own pause for the player's, or count a background time
+// that never began.
+enum PauseReason : std::uint32_t {
+    kPausedForFocus = 1u << 0,
+    kPausedForBackground = 1u << 1,
+};
+std::uint32_t g_pauseReasons = 0;
+
+void AddPauseReason(PauseReason reason)
+{
+    const bool wasRunning = g_pauseReasons == 0;
+    g_pauseReasons |= reason;
+    if (wasRunning)
+        PauseForBackground();
+}
+
+void RemovePauseReason(PauseReason reason)
+{
+    if ((g_pauseReasons & reason) == 0)
+        return;
+    g_pauseReasons &= ~static_cast<std::uint32_t>(reason);
+    if (g_pauseReasons == 0)
+        ResumeFromBackground();
+}
+
+struct Finger {
+    SDL_FingerID id = 0;
+    int startX = 0;
+    int startY = 0;
+    int x = 0;
+    int y = 0;
+    Uint32 timestamp = 0;
+};
+
+struct TouchAxes {
+    std::map<SDL_FingerID, Finger> fingers;
+    SDL_FingerID primary = kNoFinger;
+    float deltaX = 0.0f;
+    float deltaY = 0.0f;
+    float leashX = 0.0f;
+    float leashY = 0.0f;
+    // The vertical drag when the finger went down, which a new drag adds to.
+    float autoRunAccumulator = 0.0f;
+    bool dragged = false;
+};
+
+TouchAxes g_touch;
+
+bool ReadDisplayModeSize(int& width, int& height)
+{
+    SDL_DisplayMode mode;
+    if (SDL_GetCurrentDisplayMode(0, &mode) != 0)
+        return false;
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+
+TouchHookInputs g_inputs;
+
+bool DisplaySize(int& width, int& height)
+{
+    const auto query = g_inputs.displaySize ? g_inputs.displaySize : &ReadDisplayModeSize;
+    return query(width, height);
+}
+
+bool IsMiniGameRunning()
+{
+    const auto query = g_inputs.miniGameKind ? g_inputs.miniGameKind : &GetMiniGameKind;
+    return query() != 0;
+}
+
+bool IsAutoRunOn()
+{
+    const CAppHost* host = GetAppHost();
+    const CClientExoApp* client = host ? host->GetClient() : nullptr;
+    const CQVClientOptions* options = client ? client->GetOptions() : nullptr;
+    return options && options->IsAutoRunOn();
+}
+
+// Auto run keeps the vertical drag after the finger lifts; a mini-game
+// always uses the plain drag.
+bool IsAutoRunActive()
+{
+    return IsAutoRunOn() && !IsMiniGameRunning();
+}
+
+int ScaledX(float touchX)
+{
+    return static_cast<int>(touchX * kGameWidth);
+}
+
+int ScaledY(float touchY)
+{
+    return static_cast<int>(touchY * kGameHeight);
+}
+
+// Pulls the anchor along so that it stays within the leash of the finger.
+void ApplyLeash(int& start, int current, float leash)
+{
+    if (leash == 0.0f || std::abs(current - start) <= leash)
+        return;
+    const float direction = current > start ? 1.0f : -1.0f;
+    start = static_cast<int>(static_cast<float>(current) - leash * direction);
+}
+
+void PauseForFocusLoss()
+{
+    if (g_pauseReasons & kPausedForFocus)
+        return;
+    AudioSessionSuspend(true);
+    AddPauseReason(kPausedForFocus);
+}
+
+void ResumeAfterFocusGain()
+{
+    if ((g_pauseReasons & kPausedForFocus) == 0)
+        return;
+    RemovePauseReason(kPausedForFocus);
+    AudioSessionSuspend(false);
+}
+
+int HandleWindowEvent(const SDL_WindowEvent& event)
+{
+    std::puts("SDL_WINDOWEVENT");
+    switch (event.event) {
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        std::puts("SDL_WINDOWEVENT_FOCUS_LOST");
+        // The game stays paused until focus returns, but the frame loop keeps
+        // running so the window is still drawn and serviced.
+        PauseForFocusLoss();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        std::puts("SDL_WINDOWEVENT_FOCUS_GAINED");
+        ResumeAfterFocusGain();
+        break;
+    default:
+        std::printf("Unsupported SDL Window event type: %d\n", static_cast<int>(event.event));
+        break;
+    }
+    std::fflush(stdout);
+    return 1;
+}
+
+// The top-right box of display 0; with its size unknown there is no box.
+bool IsInPauseCorner(const SDL_TouchFingerEvent& event)
+{
+    int width = 0;
+    int height = 0;
+    if (!DisplaySize(width, height))
+        return false;
+    const float scale = static_cast<float>(height) / kGameHeight;
+    const float x = event.x * static_cast<float>(width);
+    const float y = event.y * static_cast<float>(height);
+    return static_cast<float>(width) - kPauseCornerWidth * scale < x &&
+           y < kPauseCornerHeight * scale;
+}
+
+void StopScreenKeyboard()
+{
+    // On a desktop text input is on all the time and feeds the typed
+    // characters; only an on-screen keyboard is put away by a touch.
+    if (SDL_HasScreenKeyboardSupport() && SDL_IsTextInputActive())
+        SDL_StopTextInput();
+}
+
+int HandleFingerDown(const SDL_TouchFingerEvent& event)
+{
+    StopScreenKeyboard();
+    const bool becamePrimary = g_touch.primary == kNoFinger;
+    if (becamePrimary)
+        g_touch.primary = event.fingerId;
+    if (!g_touch.fingers.contains(event.fingerId)) {
+        const int x = ScaledX(event.x);
+        const int y = ScaledY(event.y);
+        g_touch.fingers.emplace(event.fingerId,
+                                Finger{event.fingerId, x, y, x, y, event.timestamp});
+    }
+    // Only the primary finger drives the axes: a second finger neither
+    // restarts them nor folds the running drag into the auto-run value.
+    if (becamePrimary) {
+        if (IsAutoRunActive()) {
+            g_touch.autoRunAccumulator = g_touch.deltaY;
+            g_touch.dragged = false;
+        } else {
+            g_touch.deltaY = 0.0f;
+        }
+        g_touch.deltaX = 0.0f;
+        g_touch.leashX = 0.0f;
+        g_touch.leashY = 0.0f;
+    }
+    if (IsMiniGameRunning() && IsInPauseCorner(event)) {
+        Zel::GetEntryState().miniGamePauseRequest = 1;
+        return 0;
+    }
+    return 1;
+}
+
+int HandleFingerUp(const SDL_TouchFingerEvent& event)
+{
+    if (g_touch.fingers.erase(event.fingerId) == 0 || event.fingerId != g_touch.primary)
+        return 1;
+    g_touch.primary = kNoFinger;
+    const bool autoRunOn = IsAutoRunOn();
+    if (!IsAutoRunActive())
+        g_touch.deltaY = 0.0f;
+    if (autoRunOn && !g_touch.dragged) {
+        // A tap stops the run.
+        g_touch.deltaY = 0.0f;
+        g_touch.autoRunAccumulator = 0.0f;
+    }
+    g_touch.deltaX = 0.0f;
+    return 1;
+}
+
+int HandleFingerMotion(const SDL_TouchFingerEvent& event)
+{
+    const auto found = g_touch.fingers.find(event.fingerId);
+    if (found == g_touch.fingers.end())
+        return 1;
+    Finger& finger = found->second;
+    finger.x = ScaledX(event.x);
+    finger.y = ScaledY(event.y);
+    if (event.fingerId != g_touch.primary)
+        return 1;
+
+    ApplyLeash(finger.startX, finger.x, g_touch.leashX);
+    ApplyLeash(finger.startY, finger.y, g_touch.leashY);
+    const int dragX = finger.x - finger.startX;
+    const int dragY = finger.y - finger.startY;
+    g_touch.deltaX = static_cast<float>(dragX);
+    if (!IsAutoRunActive()) {
+        g_touch.deltaY = static_cast<float>(dragY);
+        return 1;
+    }
+    const float bound = g_touch.leashY != 0.0f ? g_touch.leashY : kAutoRunBound;
+    g_touch.deltaY =
+        std::clamp(g_touch.autoRunAccumulator + static_cast<float>(dragY), -bound, bound);
+    if (std::abs(dragX) > kDragThreshold || std::abs(dragY) > kDragThreshold)
+        g_touch.dragged = true;
+    return 1;
+}
+
+class Hooks final : public Zel::AppHooks {
+public:
+    void GetExtraCommandLine(std::string&) override {}
+    void OnShutdown() override {}
+    int FilterExitCode(int code, bool) override { return code; }
+    void Reserved() override {}
+    int HandleEvent(const SDL_Event& event) override;
+    void OnPump() override {}
+};
+
+int Hooks::HandleEvent(const SDL_Event& event)
+{
+    // Nothing is handled in the background; the foreground event, delivered
+    // to the lifecycle watch from inside the pump, ends the wait.
+    while (g_inBackground.load(std::memory_order_acquire) != 0) {
+        SDL_Delay(kBackgroundWaitMs);
+        SDL_PumpEvents();
+    }
+    switch (event.type) {
+    case SDL_WINDOWEVENT:
+        return HandleWindowEvent(event.window);
+    case SDL_FINGERDOWN:
+        return HandleFingerDown(event.tfinger);
+    case SDL_FINGERUP:
+        return HandleFingerUp(event.tfinger);
+    case SDL_FINGERMOTION:
+        return HandleFingerMotion(event.tfinger);
+    default:
+        return 1;
+    }
+}
+
+Hooks g_hooks;
+
+} // namespace
+
+void StartGameServices()
+{
+    DontMoveCursor = Zel::GetPrefBool(kDontMoveCursorPref, true);
+    Zel::RegisterStringTable(kGameStringTable);
+
+    const std::string pushId = GetServiceSetting(kPushApplicationIdVariable,
+                                                 kDefaultPushApplicationId);
+    StartPushService(pushId.c_str());
+
+    const std::string trackingId = GetServiceSetting(kAnalyticsTrackingIdVariable,
+                                                     kDefaultAnalyticsTrackingId);
+    const std::string clientToken = GetServiceSetting(kAnalyticsKeyVariable, kDefaultAnalyticsKey);
+    const std::string apiKey = GetServiceSetting(kAnalyticsApiKeyVariable, kDefaultAnalyticsApiKey);
+    StartAnalytics(trackingId.c_str(), clientToken.c_str(), apiKey.c_str());
+
+    const std::string noOpId = GetServiceSetting(kNoOpApplicationIdVariable,
+                                                 kDefaultNoOpApplicationId);
+    const std::string signature = GetServiceSetting(kNoOpSignatureVariable, kDefaultNoOpSignature);
+    StartNoOpService(noOpId.c_str(), signature.c_str());
+
+    IosCloudInit(kCloudSaveFolder);
+    RegisterForPushNotifications();
+}
+
+extern "C" int SDL_main(int argc, char* argv[])
+{
+    StartGameServices();
+    SDL_AddEventWatch(&AppLifecycleEventWatch, nullptr);
+    Zel::RunApp(argc, argv, &g_hooks, &WinMain);
+}
+
+int AppLifecycleEventWatch(void*, SDL_Event* event)
+{
+    if (!event)
+        return 0;
+    switch (event->type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+        g_inBackground.store(1, std::memory_order_release);
+        AddPauseReason(kPausedForBackground);
+        break;
+    case SDL_APP_DIDENTERBACKGROUND:
+        QuickSaveForBackground();
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        // Resumed before the flag clears, so the hooks' wait ends on a
+        // running game.
+        RemovePauseReason(kPausedForBackground);
+        g_inBackground.store(0, std::memory_order_release);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+Zel::AppHooks& GetGameHooks()
+{
+    return g_hooks;
+}
+
+void SetTouchHookInputs(const TouchHookInputs& inputs)
+{
+    g_inputs = inputs;
+}
+
+float TouchAxisValue(bool vertical, bool withController, float range, float deadZone)
+{
+    // A range of zero or less has no meaningful ratio.
+    if (!(range > 0.0f))
+        return 0.0f;
+    float value = (vertical ? g_touch.deltaY : g_touch.deltaX) / range;
+    if (std::abs(value) >= 1.0f) {
+        float& leash = vertical ? g_touch.leashY : g_touch.leashX;
+        leash = std::max(leash, range);
+    }
+    if (withController) {
+        if (Zel::GetGameControllerType() == kExtendedGamepad)
+            value += vertical ? g_extendedGamepadVertical : g_extendedGamepadHorizontal;
+        else if (!vertical)
+            value += g_basicGamepadHorizontal;
+    }
+    if (value > deadZone)
+        return std::min(value - deadZone, 1.0f);
+    if (value < -deadZone)
+        return std::max(value + deadZone, -1.0f);
+    return 0.0f;
+}
+
+float TouchAxisValueWithController(bool vertical, float range, float deadZone)
+{
+    return TouchAxisValue(vertical, true, range, deadZone);
+}
+
+void ResetTouchAxis(bool vertical)
+{
+    (vertical ? g_touch.deltaY : g_touch.deltaX) = 0.0f;
+}
+
+void SetBasicGamepadHorizontal(float value)
+{
+    g_basicGamepadHorizontal = value;
+}
+
+void SetExtendedGamepadStick(float horizontal, float vertical)
+{
+    g_extendedGamepadHorizontal = horizontal;
+    g_extendedGamepadVertical = vertical;
+}
+
+void SetPauseButtonHidden(std::int32_t value)
+{
+    g_pauseButtonHidden = value;
+}
+
+std::int32_t GetPauseButtonHidden()
+{
+    return g_pauseButtonHidden;
+}
+
+bool IsNotchedScreen(bool phoneIdiom, std::int32_t nativeHeight)
+{
+    return phoneIdiom && std::ranges::find(kNotchedNativeHeights, nativeHeight) !=
+                             kNotchedNativeHeights.end();
+}
+
+bool IsNotchedIPhone()
+{
+    return false;
+}
+
+void ShowAlert(const char* title, const char* message)
+{
+    // Failure (no display) leaves nothing to report to a caller that does
+    // not wait for the answer.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title ? title : "",
+                             message ? message : "", nullptr);
+}
+
+void ScheduleLocalNotification(const char* body, std::int32_t seconds)
+{
+    if (!body || !*body)
+        return;
+    // No notification centre here: the notification is announced on the
+    // standard output instead.
+    std::printf("Local notification in %d s: %s\n", static_cast<int>(seconds), body);
+    std::fflush(stdout);
+}
+
+void ScheduleReminderNotifications(std::span<const char* const> texts)
+{
+    // Nothing stays scheduled on this platform, so there is nothing to cancel
+    // before the new reminders.
+    const std::size_t count = std::min(texts.size(), kReminderDelays.size());
+    for (std::size_t i = 0; i < count && texts[i]; ++i)
+        ScheduleLocalNotification(texts[i], kReminderDelays[i]);
+}

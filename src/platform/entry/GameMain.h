@@ -1,0 +1,74 @@
+// The game's own main and what sits beside it: the start-up that hands the
+// game to the runner, the watch that pauses and resumes around the
+// application's background transitions, and the hooks that see every SDL
+// event first and turn focus changes into pause and resume and touch fingers
+// into the touch camera and movement axes. The client's input dispatch reads
+// the axes, the GUI reads the pause-button value and "DontMoveCursor", and
+// the save code schedules the reminder notifications.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <span>
+
+#include "platform/PlatformCore.h"
+
+// The preference "DontMoveCursor", read once by SDL_main: while it is set,
+// panels do not move the pointer onto their focused control.
+extern bool DontMoveCursor;
+
+// Reads the preferences, registers the game's string table, starts the
+// device services, installs the lifecycle watch and hands over to the runner,
+// which ends the process.
+extern "C" int SDL_main(int argc, char* argv[]);
+
+// The preference, string-table and device-service steps of SDL_main.
+void StartGameServices();
+
+// SDL event watch for the application's background transitions; returns 0.
+int AppLifecycleEventWatch(void* userData, SDL_Event* event);
+
+// The hooks object SDL_main gives the runner.
+Zel::AppHooks& GetGameHooks();
+
+// What the touch hooks read of the rest of the program: the pixel size of
+// display 0 (false when unknown) and the kind of the running mini-game (0 for
+// none). A null member reads SDL's current display mode or GetMiniGameKind.
+struct TouchHookInputs {
+    bool (*displaySize)(int& width, int& height) = nullptr;
+    std::int32_t (*miniGameKind)() = nullptr;
+};
+void SetTouchHookInputs(const TouchHookInputs& inputs);
+
+// The touch drag on one axis as a value in -1..1: the drag divided by range,
+// less the dead zone. A drag that reaches the range pulls the finger's anchor
+// along from then on. With the controller, the connected gamepad's stick on
+// that axis is added.
+float TouchAxisValue(bool vertical, bool withController, float range, float deadZone);
+float TouchAxisValueWithController(bool vertical, float range, float deadZone);
+void ResetTouchAxis(bool vertical);
+
+// The gamepad stick values the input polling stores each frame.
+void SetBasicGamepadHorizontal(float value);
+void SetExtendedGamepadStick(float horizontal, float vertical);
+
+// The GUI draws the on-screen pause icon only while the value is below 1.
+void SetPauseButtonHidden(std::int32_t value);
+std::int32_t GetPauseButtonHidden();
+
+// Whether a screen of that native height (pixels, the long side) on a phone
+// is one of the notched phones, which hold to one landscape orientation.
+bool IsNotchedScreen(bool phoneIdiom, std::int32_t nativeHeight);
+// False on a desktop, which is never a phone.
+bool IsNotchedIPhone();
+
+// An alert with the title, the message and one "OK" button.
+void ShowAlert(const char* title, const char* message);
+// A local notification with the body, due after the number of seconds;
+// nothing for an empty body.
+void ScheduleLocalNotification(const char* body, std::int32_t seconds);
+// Replaces every scheduled notification with the texts, in order, at 1, 3, 7
+// and 30 days, stopping at the first null text; texts past the fourth are
+// ignored.
+void ScheduleReminderNotifications(std::span<const char* const> texts);

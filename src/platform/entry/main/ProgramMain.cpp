@@ -1,0 +1,46 @@
+// The process's main on a desktop: picks the resource folder and the
+// headless drivers, then hands over to the game's main as the platform's
+// start-up would.
+//
+//   zerun [resource-folder]
+//
+// The resource folder may also be given by the environment variable
+// ZERUN_DATA; without either the engine runs on the demo data it was built
+// with.
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/DeviceServices.h"
+
+namespace {
+
+// Without a display the engine renders offscreen (SDL's offscreen driver
+// gives a real OpenGL ES context on Mesa's software renderer) and plays
+// sound to OpenAL Soft's null device.
+void ChooseHeadlessDrivers()
+{
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((x11 && *x11) || (wayland && *wayland))
+        return;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    // Made absolute now: the runner changes the current folder before the
+    // entry changes to this one.
+    if (argc > 1 && argv[1][0] != '-') {
+        std::error_code error;
+        const auto folder = std::filesystem::absolute(argv[1], error);
+        Zel::SetBundleResourceFolder(error ? argv[1] : folder.string());
+    }
+    ChooseHeadlessDrivers();
+    SDL_SetMainReady();
+    return SDL_main(argc, argv);
+}

@@ -1,0 +1,22 @@
+// The server application's core: the game simulation's state (players,
+// object table, AI master, module) behind CServerExoApp.
+#pragma once
+
+#include <cstdint>
+
+class CServerAppCore {
+public:
+    // Creates the faction registry, world clocks, object table, net layer,
+    // options, message object, AI master, script machine and command table.
+    void StartUp();
+    // Removes the players, deletes what StartUp made and releases the game's
+    // temporary folders.
+    void TearDown();
+
+    bool IsStarted() const { return m_started; }
+
+    std::uint8_t pauseBits = 0;
+
+private:
+    bool m_started = false;
+};

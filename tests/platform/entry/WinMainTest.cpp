@@ -1,0 +1,211 @@
+// The Windows-style entry: start-up, the frame loop and its ways out, the
+// application host, and the background pause, quick save and resume.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "audio/CExoSoundSystem.h"
+#include "client/CClientExoApp.h"
+#include "exobase/CExoSettingsFile.h"
+#include "platform/DeviceServices.h"
+#include "platform/EntryState.h"
+#include "platform/PlatformCore.h"
+#include "platform/entry/CAppHost.h"
+#include "platform/entry/Runner.h"
+#include "platform/entry/WinMain.h"
+#include "platform/win32/MessageQueue.h"
+#include "server/CServerExoApp.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kSettingsFile = "{kApplicationSupportFolderType}\\vovizaz.ini";
+
+// Hooks that act once the render window exists: either ask SDL to quit (as
+// the window's close button or SIGINT would) or post a quit message.
+class ScriptedHooks : public Zel::AppHooks {
+public:
+    enum class Action { None, PlatformQuit, QuitMessage };
+
+    Action action = Action::None;
+
+    void GetExtraCommandLine(std::string&) override {}
+    void OnShutdown() override {}
+    int FilterExitCode(int code, bool) override { return code; }
+    void Reserved() override {}
+    int HandleEvent(const SDL_Event&) override { return 1; }
+    void OnPump() override
+    {
+        if (action == Action::None || !Zel::GetMainWindow())
+            return;
+        if (action == Action::PlatformQuit) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        } else {
+            PostQuitMessage(7);
+        }
+        action = Action::None;
+    }
+};
+
+class WinMainTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        Zel::InitPlatform();
+        Zel::InstallPlatformServices();
+    }
+
+    void SetUp() override
+    {
+        m_resources = fs::path(std::getenv("HOME")) / "resources";
+        fs::create_directories(m_resources);
+        std::ofstream(m_resources / "config.txt").put('\n');
+        std::ofstream(m_resources / "startup.txt").put('\n');
+        Zel::SetBundleResourceFolder(m_resources.string());
+        Zel::SetAppHooks(&m_hooks);
+        Zel::ClearMessageQueue();
+        SetSoundDisabled(false);
+    }
+
+    void TearDown() override
+    {
+        Zel::SetAppHooks(nullptr);
+        std::error_code ignored;
+        fs::remove(SettingsPath(), ignored);
+    }
+
+    static fs::path SettingsPath()
+    {
+        return fs::path(std::getenv("XDG_DATA_HOME")) / "Zerun" / "vovizaz.ini";
+    }
+
+    int RunEntry(ScriptedHooks::Action action)
+    {
+        m_hooks.action = action;
+        char commandLine[] = "";
+        return WinMain(nullptr, nullptr, commandLine, 5);
+    }
+
+    fs::path m_resources;
+    ScriptedHooks m_hooks;
+};
+
+TEST_F(WinMainTest, WindowCloseEndsTheLoopAfterOneFrameAndCleansUp)
+{
+    EXPECT_EQ(RunEntry(ScriptedHooks::Action::PlatformQuit), 0);
+    EXPECT_EQ(Zel::GetFramesDrawn(), 1u);
+    EXPECT_EQ(GetAppHost(), nullptr);
+}
+
+TEST_F(WinMainTest, QuitMessageEndsTheLoopWithItsExitCode)
+{
+    EXPECT_EQ(RunEntry(ScriptedHooks::Action::QuitMessage), 7);
+    EXPECT_EQ(Zel::GetFramesDrawn(), 0u);
+}
+
+TEST_F(WinMainTest, FirstRunWritesTheSoundSwitch)
+{
+    RunEntry(ScriptedHooks::Action::QuitMessage);
+    CExoSettingsFile settings;
+    CExoText value;
+    ASSERT_TRUE(settings.ReadEntry(value, kSettingsFile, "Sound Options", "Disable Sound"));
+    EXPECT_EQ(value, "0");
+    EXPECT_FALSE(IsSoundDisabled());
+}
+
+TEST_F(WinMainTest, AnyNonZeroSoundSwitchDisablesSound)
+{
+    fs::create_directories(SettingsPath().parent_path());
+    std::ofstream(SettingsPath()) << "[Sound Options]\nDisable Sound=5\n";
+    RunEntry(ScriptedHooks::Action::QuitMessage);
+    EXPECT_TRUE(IsSoundDisabled());
+}
+
+class AppHostTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetAppHost(new CAppHost());
+        Zel::GetEntryState() = Zel::EntryState{};
+    }
+    void TearDown() override
+    {
+        delete GetAppHost();
+        SetAppHost(nullptr);
+    }
+    static CAppHost& Host() { return *GetAppHost(); }
+    static CClientExoApp& Client() { return *Host().GetClient(); }
+};
+
+TEST_F(AppHostTest, StartServerReplacesTheRunningServer)
+{
+    Host().StartServer();
+    CServerExoApp* first = Host().GetServer();
+    ASSERT_NE(first, nullptr);
+    Host().StartServer();
+    EXPECT_NE(Host().GetServer(), nullptr);
+    Host().StopServer();
+    EXPECT_EQ(Host().GetServer(), nullptr);
+}
+
+TEST_F(AppHostTest, OnlyTwoSlotTablesExist)
+{
+    EXPECT_NE(Host().GetSlotTable(0), nullptr);
+    EXPECT_NE(Host().GetSlotTable(1), nullptr);
+    EXPECT_NE(Host().GetSlotTable(0), Host().GetSlotTable(1));
+    EXPECT_EQ(Host().GetSlotTable(2), nullptr);
+    EXPECT_EQ(Host().GetSlotTable(-1), nullptr);
+}
+
+TEST_F(AppHostTest, BackgroundPausesAndResumesThePlayer)
+{
+    PauseForBackground();
+    EXPECT_EQ(Client().GetPauseBits(CClientExoApp::kPlayerPauseBit),
+              CClientExoApp::kPlayerPauseBit);
+    EXPECT_TRUE(Zel::GetEntryState().pausedByBackground);
+    ResumeFromBackground();
+    EXPECT_EQ(Client().GetPauseBits(CClientExoApp::kPlayerPauseBit), 0);
+}
+
+TEST_F(AppHostTest, ResumeKeepsAPauseThePlayerMade)
+{
+    Client().SetPauseBit(CClientExoApp::kPlayerPauseBit, 1, nullptr);
+    PauseForBackground();
+    EXPECT_FALSE(Zel::GetEntryState().pausedByBackground);
+    ResumeFromBackground();
+    EXPECT_EQ(Client().GetPauseBits(CClientExoApp::kPlayerPauseBit),
+              CClientExoApp::kPlayerPauseBit);
+}
+
+TEST_F(AppHostTest, QuickSaveNeedsARunningGameInAnArea)
+{
+    // In the main menu (no server), and with a server but no player in an
+    // area, the quick save leaves everything as it was.
+    Host().GetGameRecord().state = 1;
+    QuickSaveForBackground();
+    Host().StartServer();
+    QuickSaveForBackground();
+    EXPECT_EQ(Host().GetServer()->GetTickCount(), 0u);
+    EXPECT_EQ(Host().GetGameRecord().state, 1);
+    EXPECT_TRUE(Zel::GetEntryState().snapshotSwitch);
+}
+
+TEST_F(AppHostTest, BackgroundHandlersWithoutAHostDoNothing)
+{
+    delete GetAppHost();
+    SetAppHost(nullptr);
+    PauseForBackground();
+    QuickSaveForBackground();
+    ResumeFromBackground();
+    EXPECT_EQ(Zel::GetEntryState().backgroundStartTime, 0u);
+    SetAppHost(new CAppHost());
+}
+
+} // namespace

@@ -1,0 +1,53 @@
+// Entry of every test program: makes the run headless and private before any
+// test touches SDL, preferences or the documents folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <dlfcn.h>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+void SetDefault(const char* name, const std::string& value)
+{
+    setenv(name, value.c_str(), 0);
+}
+
+void MakeRunHeadlessAndPrivate()
+{
+    SetDefault("SDL_VIDEODRIVER", "offscreen");
+    SetDefault("SDL_AUDIODRIVER", "dummy");
+    SetDefault("ALSOFT_DRIVERS", "null");
+
+    const std::filesystem::path home = std::filesystem::temp_directory_path() /
+                                       ("zerun-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(home / "data");
+    std::filesystem::create_directories(home / "config");
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+}
+
+// Mesa keeps some allocations for the life of the process. SDL unloads EGL
+// when it shuts down, after which the leak checker can no longer name the
+// library those allocations came from; keeping it loaded lets the
+// suppressions match.
+void KeepEGLLoaded()
+{
+    dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    MakeRunHeadlessAndPrivate();
+    KeepEGLLoaded();
+    testing::InitGoogleTest(&argc, argv);
+    const int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(std::getenv("HOME"), ignored);
+    return result;
+}
