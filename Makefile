@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 BUILD_DEMO := build
 BUILD_TEST := build-test
 
-.PHONY: demo test deps
+.PHONY: demo test bench deps
 
 deps:
 	@bash scripts/install-deps
@@ -16,6 +16,12 @@ demo: deps
 
 test: deps
 	cmake -S . -B $(BUILD_TEST) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZEL_SANITIZE=ON
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DZEL_SANITIZE=ON -DZEL_FUZZ=ON
 	cmake --build $(BUILD_TEST) -j $(JOBS)
 	cd $(BUILD_TEST) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+# Benchmarks are run on demand, not by the tests.
+bench: deps
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_TESTS=OFF -DZEL_BENCHMARKS=ON
+	cmake --build build-bench -j $(JOBS)
+	@for b in build-bench/benchmarks/bench_*; do [ -x "$$b" ] && "$$b"; done; true

@@ -1,6 +1,7 @@
 #include "client/CClientExoApp.h"
 
 #include "client/CClientAppCore.h"
+#include "exobase/CExoAsyncFileReader.h"
 #include "platform/EntryState.h"
 #include "render/CVorpen.h"
 
@@ -18,6 +19,9 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
                                     const CExoText&)
 {
     m_core->options = std::make_unique<CQVClientOptions>();
+    // The base library's read-ahead worker lives as long as the client.
+    if (!GetExoAsyncFileReader())
+        SetExoAsyncFileReader(new CExoAsyncFileReader());
     if (!GetVorpen())
         SetVorpen(new CVorpen());
     // The display is made at the top of the first frame, from the display
@@ -28,6 +32,10 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
 
 void CClientExoApp::Shutdown()
 {
+    if (CExoAsyncFileReader* reader = GetExoAsyncFileReader()) {
+        SetExoAsyncFileReader(nullptr);
+        delete reader;
+    }
     if (CVorpen* renderer = GetVorpen()) {
         renderer->Shutdown(0, 1);
         SetVorpen(nullptr);
@@ -149,6 +157,16 @@ CNetLayer* CClientExoApp::GetNetLayer() const
 {
     return m_core->netLayer.get();
 }
+
+std::int32_t CClientExoApp::HandleMessage(std::uint32_t, const std::uint8_t*, std::uint32_t,
+                                          std::int32_t)
+{
+    // Server messages are handed to the client's message handler once the
+    // game protocol exists; until then every message is taken and dropped.
+    return 1;
+}
+
+void CClientExoApp::HandlePlayerConnection(std::uint32_t, std::int32_t) {}
 
 std::int32_t GetMiniGameKind()
 {

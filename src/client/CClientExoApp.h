@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "exobase/CExoText.h"
+#include "net/CBaseExoApp.h"
 
 class CClientAppCore;
 class CQVClientOptions;
@@ -15,7 +16,7 @@ class CQVGuiDirector;
 class CQVGuiInGameDirector;
 class CNetLayer;
 
-class CClientExoApp {
+class CClientExoApp : public CBaseExoApp {
 public:
     // Bit of the pause byte that the player's own pause sets.
     static constexpr std::uint8_t kPlayerPauseBit = 2;
@@ -23,7 +24,7 @@ public:
     static constexpr std::uint32_t kDisplayChangeLock = 64;
 
     CClientExoApp();
-    ~CClientExoApp();
+    ~CClientExoApp() override;
     CClientExoApp(const CClientExoApp&) = delete;
     CClientExoApp& operator=(const CClientExoApp&) = delete;
 
@@ -63,7 +64,13 @@ public:
     CQVCModule* GetModule() const;
     CQVGuiDirector* GetGuiDirector() const;
     CQVGuiInGameDirector* GetInGameGuiDirector() const;
-    CNetLayer* GetNetLayer() const;
+    CNetLayer* GetNetLayer() const override;
+    // Every game message from the server; messages of another session are
+    // ignored.
+    std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* payload,
+                               std::uint32_t length, std::int32_t sessionFlag) override;
+    // The client's transport never reports players.
+    void HandlePlayerConnection(std::uint32_t playerId, std::int32_t event) override;
 
     CClientAppCore* GetCore() const { return m_core.get(); }
 

@@ -1,6 +1,7 @@
 #include "exobase/CExoLinkedListInternal.h"
 
-#include <cstdio>
+#include "exobase/CExoLog.h"
+#include "exobase/CExoSystem.h"
 
 struct CExoLinkedListNode {
     CExoLinkedListNode* previous;
@@ -10,10 +11,14 @@ struct CExoLinkedListNode {
 
 namespace {
 
-// A programming warning names this file and the line of the failed check.
+// A programming warning names this file and the line of the failed check. A
+// list used before the base system object exists, or after it is gone, has
+// no log to report to.
 void ReportListWarning(int line, const char* comment)
 {
-    std::printf("%s:%d %s\n", __FILE_NAME__, line, comment);
+    if (const CExoSystem* system = GetExoSystem()) {
+        system->GetLog().ReportWarning(line, __FILE_NAME__, comment);
+    }
 }
 
 } // namespace

@@ -1,10 +1,17 @@
 #include "exobase/CExoSystem.h"
 
+#include <algorithm>
 #include <climits>
 #include <cwchar>
+#include <vector>
 
+#include "exobase/CExoClock.h"
+#include "exobase/CExoLog.h"
 #include "exobase/CExoPathAliases.h"
+#include "exobase/CExoRandom.h"
 #include "exobase/CExoSettingsFile.h"
+#include "platform/win32/FileSearch.h"
+#include "platform/win32/KernelServices.h"
 
 namespace {
 
@@ -83,7 +90,39 @@ constexpr const char* kAliasSection = "Alias";
 // character.
 constexpr char kUnconvertibleCharacter = 127;
 
+// The extension pattern that takes every name.
+constexpr const char* kAnyExtension = "*";
+constexpr const char* kCurrentFolderEntry = ".";
+constexpr const char* kParentFolderEntry = "..";
+
 CExoSystem* g_exoSystem = nullptr;
+
+// The search pattern for names with the extension in the folder.
+CExoText SearchPattern(const CExoText& folder, const char* extension)
+{
+    CExoText pattern;
+    const bool endsInSeparator = folder.GetChar(folder.Length() - 1) == '\\';
+    pattern.Format(endsInSeparator ? "%s*.%s" : "%s\\*.%s", folder.GetChars(), extension);
+    return pattern;
+}
+
+// Hands every entry the search finds to visit; false when the first search
+// fails.
+template <typename Visit>
+bool ForEachFoundEntry(const CExoText& pattern, Visit visit)
+{
+    WIN32_FIND_DATAA record{};
+    const HANDLE search = FindFirstFileA(pattern.GetChars(), &record);
+    if (search == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    do {
+        visit(record);
+    } while (FindNextFileA(search, &record));
+    FindClose(search);
+    return true;
+}
+
 
 } // namespace
 
@@ -115,14 +154,27 @@ std::uint16_t CExoSystemInternal::GetTypeOfExtension(const CExoText& extension) 
     return kResourceTypeNone;
 }
 
+// The log comes first and goes last but one, so that it is there for
+// warnings while the other members are made and destroyed.
 CExoSystem::CExoSystem()
-    : m_settingsFile(std::make_unique<CExoSettingsFile>()),
-      m_pathAliases(std::make_unique<CExoPathAliases>()),
-      m_internal(std::make_unique<CExoSystemInternal>())
 {
+    m_log = std::make_unique<CExoLog>();
+    m_clock = std::make_unique<CExoClock>();
+    m_pathAliases = std::make_unique<CExoPathAliases>();
+    m_settingsFile = std::make_unique<CExoSettingsFile>();
+    m_random = std::make_unique<CExoRandom>();
+    m_internal = std::make_unique<CExoSystemInternal>();
 }
 
-CExoSystem::~CExoSystem() = default;
+CExoSystem::~CExoSystem()
+{
+    m_internal.reset();
+    m_settingsFile.reset();
+    m_pathAliases.reset();
+    m_clock.reset();
+    m_log.reset();
+    m_random.reset();
+}
 
 const CExoText& CExoSystem::GetExtensionOfType(std::uint16_t type) const
 {
@@ -132,6 +184,67 @@ const CExoText& CExoSystem::GetExtensionOfType(std::uint16_t type) const
 std::uint16_t CExoSystem::GetTypeOfExtension(const CExoText& extension) const
 {
     return m_internal->GetTypeOfExtension(extension);
+}
+
+bool CExoSystem::GetDirectoryContents(CExoArray<CExoText>& names, const CExoText& aliasedDirectory,
+                                      std::uint16_t type, bool directories, int order) const
+{
+    // An unknown alias resolves to the empty path, whose pattern would search
+    // the root of the file system.
+    const CExoText folder = m_pathAliases->ResolveFileName(aliasedDirectory, kResourceTypeNone);
+    if (folder.IsEmpty()) {
+        return false;
+    }
+    const CExoText& typeExtension = GetExtensionOfType(type);
+    const char* const extension =
+        directories || typeExtension.IsEmpty() ? kAnyExtension : typeExtension.GetChars();
+    const bool byName =
+        directories ? order != kDirectoryOrderFound : order == kDirectoryOrderByName;
+    const bool newestFirst = !directories && order == kDirectoryOrderNewestFirst;
+
+    // The names added so far, lower-cased, and their write times, in the
+    // order of names from firstAdded on.
+    const int firstAdded = names.GetCount();
+    std::vector<CExoText> lowerNames;
+    std::vector<FILETIME> writeTimes;
+    const CExoText pattern = SearchPattern(folder, extension);
+    return ForEachFoundEntry(pattern, [&](const WIN32_FIND_DATAA& record) {
+        const bool isDirectory = (record.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const CExoText name(record.cFileName, MAX_PATH - 1);
+        if (isDirectory != directories || name == kCurrentFolderEntry ||
+            name == kParentFolderEntry) {
+            return;
+        }
+        CExoText lowerName = name.ToLower();
+        auto at = static_cast<std::ptrdiff_t>(lowerNames.size());
+        if (byName) {
+            at = std::lower_bound(lowerNames.begin(), lowerNames.end(), lowerName) -
+                 lowerNames.begin();
+        } else if (newestFirst) {
+            // Before the first name written earlier, so equal times keep the
+            // order found.
+            at = std::find_if(writeTimes.begin(), writeTimes.end(),
+                              [&](const FILETIME& time) {
+                                  return CompareFileTime(&time, &record.ftLastWriteTime) < 0;
+                              }) -
+                 writeTimes.begin();
+            writeTimes.insert(writeTimes.begin() + at, record.ftLastWriteTime);
+        }
+        lowerNames.insert(lowerNames.begin() + at, std::move(lowerName));
+        names.InsertAt(firstAdded + static_cast<int>(at), name);
+    });
+}
+
+std::uint32_t CExoSystem::GetDirectorySize(const CExoText& aliasedDirectory) const
+{
+    const CExoText folder = m_pathAliases->ResolveFileName(aliasedDirectory, kResourceTypeNone);
+    if (folder.IsEmpty()) {
+        return 0;
+    }
+    std::uint32_t total = 0;
+    ForEachFoundEntry(SearchPattern(folder, kAnyExtension),
+                      [&](const WIN32_FIND_DATAA& record) { total += record.nFileSizeLow; });
+    return total;
 }
 
 void CExoSystem::SetUpAliases(const CExoText& overrideFileName)

@@ -1,16 +1,21 @@
 // The engine's base service object. The entry makes exactly one before
 // anything else of the engine, publishes it with SetExoSystem and sets up its
-// path aliases; every layer then reaches the settings file, the path aliases
-// and the resource type table through it.
+// path aliases; every layer then reaches the settings file, the clock, the
+// warnings log, the path aliases, the random generator and the resource type
+// table through it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
 
+#include "exobase/CExoArray.h"
 #include "exobase/CExoText.h"
 
+class CExoClock;
+class CExoLog;
 class CExoPathAliases;
+class CExoRandom;
 class CExoSettingsFile;
 
 // The resource type number that stands for no type.
@@ -18,6 +23,14 @@ inline constexpr std::uint16_t kResourceTypeNone = 0xFFFF;
 // The alias override file in the resource folder, which the entry passes to
 // CExoSystem::SetUpAliases.
 inline constexpr const char* kAliasOverrideFileName = "voVizaz.ini";
+
+// How CExoSystem::GetDirectoryContents orders what it finds. Folders are
+// sorted by name under any mode but kDirectoryOrderFound.
+enum DirectoryOrder : int {
+    kDirectoryOrderFound = 0,
+    kDirectoryOrderByName = 1,
+    kDirectoryOrderNewestFirst = 2,
+};
 
 // The resource type table: the one mapping between 16-bit resource type
 // numbers and file extensions (lower case, without the dot) that the resource
@@ -47,10 +60,26 @@ public:
     CExoSystem& operator=(const CExoSystem&) = delete;
 
     CExoSettingsFile& GetSettingsFile() const { return *m_settingsFile; }
+    CExoClock& GetClock() const { return *m_clock; }
+    CExoLog& GetLog() const { return *m_log; }
     CExoPathAliases& GetPathAliases() const { return *m_pathAliases; }
+    CExoRandom& GetRandom() const { return *m_random; }
 
     const CExoText& GetExtensionOfType(std::uint16_t type) const;
     std::uint16_t GetTypeOfExtension(const CExoText& extension) const;
+
+    // Adds to names the names (with extension, without folder, in the case
+    // found) of the files of the type in the aliased directory, or of its
+    // folders other than "." and "..". Names are compared in lower case;
+    // files listed under a mode outside DirectoryOrder keep the order found,
+    // folders under any mode but kDirectoryOrderFound are sorted by name. False,
+    // names unchanged, when the directory cannot be searched (an unknown
+    // alias, a missing folder, nothing that matches).
+    bool GetDirectoryContents(CExoArray<CExoText>& names, const CExoText& aliasedDirectory,
+                              std::uint16_t type, bool directories, int order) const;
+    // The sum of the low 32 bits of the sizes of the aliased directory's
+    // entries, subdirectories not entered; 0 when it cannot be searched.
+    std::uint32_t GetDirectorySize(const CExoText& aliasedDirectory) const;
 
     // Adds the standard aliases. The key of an alias's name in the section
     // "Alias" of the override file ".\" + overrideFileName, when present,
@@ -65,7 +94,10 @@ public:
 
 private:
     std::unique_ptr<CExoSettingsFile> m_settingsFile;
+    std::unique_ptr<CExoClock> m_clock;
+    std::unique_ptr<CExoLog> m_log;
     std::unique_ptr<CExoPathAliases> m_pathAliases;
+    std::unique_ptr<CExoRandom> m_random;
     std::unique_ptr<CExoSystemInternal> m_internal;
 };
 

@@ -28,6 +28,7 @@ AppHooks* g_hooks = nullptr;
 std::vector<EventRoute> g_routes;
 std::vector<ShutdownStep> g_shutdownSteps;
 std::atomic<EventMonitor> g_eventMonitor{nullptr};
+std::atomic<FatalErrorHandler> g_fatalErrorHandler{nullptr};
 // Each suspension lowers it by one; the pump runs only while it is not
 // negative.
 std::atomic<int> g_pumpSuspension{0};
@@ -95,11 +96,18 @@ void SetEventMonitor(EventMonitor monitor)
     g_eventMonitor = monitor;
 }
 
+FatalErrorHandler SetFatalErrorHandler(FatalErrorHandler handler)
+{
+    return g_fatalErrorHandler.exchange(handler);
+}
+
 void InitPlatform()
 {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     if (SDL_Init(kPlatformSubsystems) != 0) {
         std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
+        if (const FatalErrorHandler handler = g_fatalErrorHandler.load())
+            handler(kFatalErrorNotCaughtKey);
         ExitApp(kExitCodePlatformFailed, false);
     }
     SDL_SetEventFilter(&FilterPlatformEvent, nullptr);

@@ -43,6 +43,16 @@ using EventMonitor = void (*)(const SDL_Event& event);
 
 // Exit code when SDL cannot start.
 constexpr int kExitCodePlatformFailed = 1;
+// The localised message key of the fatal error that a failed start reports.
+inline constexpr const char* kFatalErrorNotCaughtKey = "kErrFatalErrorNotCaught";
+
+// Told the message key of a fatal error of the platform core, after the
+// reason went to the standard error stream; the process ends once it
+// returns. The Win32 layer installs its message box here, which the core,
+// lying below it, cannot call. Null (the default) adds nothing to the
+// reason. Returns the previous handler.
+using FatalErrorHandler = void (*)(const char* messageKey);
+FatalErrorHandler SetFatalErrorHandler(FatalErrorHandler handler);
 
 // The hooks the pump and the exit consult; null lets every event through
 // and leaves exit codes as they are.
@@ -60,8 +70,9 @@ void SetShutdownSteps(std::vector<ShutdownStep> steps);
 void SetEventMonitor(EventMonitor monitor);
 
 // Starts SDL (timer, video, game controller, events), installs the event
-// filter, asks for OpenGL ES 2.0 contexts and builds the key tables. Ends
-// the process when SDL cannot start.
+// filter, asks for OpenGL ES 2.0 contexts and builds the key tables. When
+// SDL cannot start, reports the fatal error kFatalErrorNotCaughtKey and ends
+// the process with kExitCodePlatformFailed.
 void InitPlatform();
 
 // One pass over SDL's event queue: the hooks' OnPump, then each event to the

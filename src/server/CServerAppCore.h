@@ -3,11 +3,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+
+class CNetLayer;
 
 class CServerAppCore {
 public:
     // Creates the faction registry, world clocks, object table, net layer,
     // options, message object, AI master, script machine and command table.
+    CServerAppCore();
+    ~CServerAppCore();
+
     void StartUp();
     // Removes the players, deletes what StartUp made and releases the game's
     // temporary folders.
@@ -16,6 +22,7 @@ public:
     bool IsStarted() const { return m_started; }
 
     std::uint8_t pauseBits = 0;
+    std::unique_ptr<CNetLayer> netLayer;
 
 private:
     bool m_started = false;

@@ -62,3 +62,24 @@ void CServerExoApp::ChangePauseBit(std::uint8_t bit, bool on)
     else
         m_core->pauseBits &= static_cast<std::uint8_t>(~bit);
 }
+
+CNetLayer* CServerExoApp::GetNetLayer() const
+{
+    return m_core->netLayer.get();
+}
+
+std::int32_t CServerExoApp::HandleMessage(std::uint32_t, const std::uint8_t*, std::uint32_t,
+                                          std::int32_t sessionFlag)
+{
+    if (sessionFlag != 0)
+        return 0;
+    // Player and administration messages reach their handlers once the game
+    // protocol exists; until then every message is taken and dropped.
+    return 1;
+}
+
+void CServerExoApp::HandlePlayerConnection(std::uint32_t, std::int32_t)
+{
+    // Player records are made by the server's player code, which joins with
+    // the module; a connection before it changes nothing.
+}

@@ -7,14 +7,15 @@
 #include <memory>
 
 #include "exobase/CExoText.h"
+#include "net/CBaseExoApp.h"
 #include "server/CQVSObject.h"
 
 class CServerAppCore;
 
-class CServerExoApp {
+class CServerExoApp : public CBaseExoApp {
 public:
     CServerExoApp();
-    ~CServerExoApp();
+    ~CServerExoApp() override;
     CServerExoApp(const CServerExoApp&) = delete;
     CServerExoApp& operator=(const CServerExoApp&) = delete;
 
@@ -38,6 +39,13 @@ public:
 
     bool IsPaused(std::uint8_t bit) const;
     void ChangePauseBit(std::uint8_t bit, bool on);
+
+    CNetLayer* GetNetLayer() const override;
+    // Every game message from a player; messages of another session are
+    // refused.
+    std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* payload,
+                               std::uint32_t length, std::int32_t sessionFlag) override;
+    void HandlePlayerConnection(std::uint32_t playerId, std::int32_t event) override;
 
     CServerAppCore* GetCore() const { return m_core.get(); }
     std::uint32_t GetTickCount() const { return m_ticks; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "exobase/CExoSystem.h"
+
 namespace {
 
 // Elements are letters in a fixed table, so a list's contents read as a word.
@@ -47,6 +49,17 @@ void ExpectOneWarning(const std::string& output, const std::string& warning)
     EXPECT_NE(first, std::string::npos) << output;
     EXPECT_EQ(output.find(warning, first + 1), std::string::npos) << output;
 }
+
+// Warnings are reported through the base system object's log, which echoes
+// them to the standard output.
+class PublishedSystem {
+public:
+    PublishedSystem() { SetExoSystem(&m_system); }
+    ~PublishedSystem() { SetExoSystem(nullptr); }
+
+private:
+    CExoSystem m_system;
+};
 
 // Builds the list by adding each letter at the tail, answering the positions.
 std::vector<CExoLinkedListPosition> Fill(CExoLinkedListInternal& list, const std::string& letters)
@@ -175,6 +188,7 @@ TEST(CExoLinkedListInternalTest, ContainsComparesDataPointers)
 // warning naming the operation.
 TEST(CExoLinkedListInternalTest, MisuseIsReportedOnceAndChangesNothing)
 {
+    const PublishedSystem system;
     struct Case {
         const char* warning;
         std::function<void*(CExoLinkedListInternal&)> call;
@@ -211,6 +225,7 @@ TEST(CExoLinkedListInternalTest, MisuseIsReportedOnceAndChangesNothing)
 
 TEST(CExoLinkedListInternalTest, RemovingFromAnEmptyListIsReportedOnce)
 {
+    const PublishedSystem system;
     struct Case {
         const char* warning;
         void* (CExoLinkedListInternal::*remove)();

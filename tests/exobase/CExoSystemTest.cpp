@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "exobase/CExoPathAliases.h"
 
@@ -138,6 +141,129 @@ TEST(ExoSystemTest, WideTextBecomesOneBytePerCharacter)
         EXPECT_TRUE(system.WideToMultiByte(buffer, c.wide, c.maximumCount));
         EXPECT_STREQ(buffer, c.expected);
     }
+}
+
+// A folder "list" under a private current folder, reached through the alias
+// LIST: three saves written at different times, a text file, a hidden file
+// and two folders, one holding a file of its own.
+class DirectoryListingTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previousFolder = std::filesystem::current_path();
+        m_folder = std::filesystem::temp_directory_path() /
+                   ("directory-listing-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(m_folder / "list" / "alpha");
+        std::filesystem::create_directories(m_folder / "list" / "Zeta");
+        std::filesystem::current_path(m_folder);
+        m_system.GetPathAliases().AddAlias("LIST", ".\\list");
+
+        const auto now = std::filesystem::file_time_type::clock::now();
+        struct File {
+            const char* name;
+            int size;
+            int ageInHours;
+        };
+        const File files[] = {
+            {"b.sav", 10, 1}, {"A.sav", 20, 30}, {"c.SAV", 30, 5},
+            {"notes.txt", 5, 2}, {".hidden", 7, 0}, {"alpha/inner.sav", 1000, 0},
+        };
+        for (const File& file : files) {
+            const std::filesystem::path path = m_folder / "list" / file.name;
+            std::ofstream(path) << std::string(file.size, 'x');
+            std::filesystem::last_write_time(path, now - std::chrono::hours(file.ageInHours));
+        }
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::current_path(m_previousFolder);
+        std::filesystem::remove_all(m_folder);
+    }
+
+    static std::vector<std::string> Names(const CExoArray<CExoText>& names)
+    {
+        std::vector<std::string> result;
+        for (int i = 0; i < names.GetCount(); ++i) {
+            result.push_back(names[i].GetChars());
+        }
+        return result;
+    }
+
+    std::filesystem::path m_previousFolder;
+    std::filesystem::path m_folder;
+    CExoSystem m_system;
+};
+
+TEST_F(DirectoryListingTest, ListsFilesOrFoldersInTheOrderAsked)
+{
+    constexpr std::uint16_t kSave = 2057;
+    struct Case {
+        const char* directory;
+        std::uint16_t type;
+        bool directories;
+        int order;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"LIST:", kSave, false, kDirectoryOrderByName, {"A.sav", "b.sav", "c.SAV"}},
+        {"list:", kSave, false, kDirectoryOrderNewestFirst, {"b.sav", "c.SAV", "A.sav"}},
+        {"LIST:", kResourceTypeNone, false, kDirectoryOrderByName,
+         {"A.sav", "b.sav", "c.SAV", "notes.txt"}},
+        // The type does not matter for folders.
+        {"LIST:", kSave, true, kDirectoryOrderByName, {"alpha", "Zeta"}},
+        {"LIST:", kResourceTypeNone, true, kDirectoryOrderNewestFirst, {"alpha", "Zeta"}},
+        {"LIST:alpha", kSave, false, kDirectoryOrderByName, {"inner.sav"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.directory << " " << c.type << " " << c.directories
+                                        << " " << c.order);
+        CExoArray<CExoText> names;
+        names.Add("kept");
+        ASSERT_TRUE(m_system.GetDirectoryContents(names, c.directory, c.type, c.directories,
+                                                  c.order));
+        std::vector<std::string> expected = {"kept"};
+        expected.insert(expected.end(), c.expected.begin(), c.expected.end());
+        EXPECT_EQ(Names(names), expected);
+    }
+
+    // The order found is the folder's own: the same names, in some order.
+    CExoArray<CExoText> found;
+    ASSERT_TRUE(m_system.GetDirectoryContents(found, "LIST:", kSave, false, kDirectoryOrderFound));
+    std::vector<std::string> foundNames = Names(found);
+    std::sort(foundNames.begin(), foundNames.end());
+    EXPECT_EQ(foundNames, (std::vector<std::string>{"A.sav", "b.sav", "c.SAV"}));
+}
+
+TEST_F(DirectoryListingTest, AFolderThatCannotBeSearchedChangesNothing)
+{
+    struct Case {
+        const char* directory;
+        std::uint16_t type;
+    };
+    const Case cases[] = {
+        {"NOSUCHALIAS:", kResourceTypeNone},
+        {"LIST:missing", kResourceTypeNone},
+        // Nothing of the type: the first search already fails.
+        {"LIST:", 2017},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.directory);
+        CExoArray<CExoText> names;
+        names.Add("kept");
+        EXPECT_FALSE(m_system.GetDirectoryContents(names, c.directory, c.type, false,
+                                                   kDirectoryOrderByName));
+        EXPECT_EQ(Names(names), std::vector<std::string>{"kept"});
+    }
+}
+
+TEST_F(DirectoryListingTest, SizeAddsTheFilesWithoutEnteringFolders)
+{
+    // The hidden file is not found, and the file inside alpha is not added.
+    EXPECT_EQ(m_system.GetDirectorySize("LIST:"), 10u + 20u + 30u + 5u);
+    EXPECT_EQ(m_system.GetDirectorySize("LIST:alpha"), 1000u);
+    EXPECT_EQ(m_system.GetDirectorySize("LIST:missing"), 0u);
+    EXPECT_EQ(m_system.GetDirectorySize("NOSUCHALIAS:"), 0u);
 }
 
 } // namespace

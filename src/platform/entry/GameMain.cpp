@@ -45,7 +45,6 @@ constexpr float kAutoRunBound = 150.0f;
 constexpr int kDragThreshold = 15;
 
 constexpr SDL_FingerID kNoFinger = -1;
-constexpr int kExtendedGamepad = 2;
 
 constexpr std::array<std::int32_t, 4> kNotchedNativeHeights = {1624, 1792, 2436, 2688};
 // Reminders go out 1, 3, 7 and 30 days after they are scheduled.
@@ -421,7 +420,7 @@ float TouchAxisValue(bool vertical, bool withController, float range, float dead
         leash = std::max(leash, range);
     }
     if (withController) {
-        if (Zel::GetGameControllerType() == kExtendedGamepad)
+        if (Zel::GetGameControllerType() == Zel::kGameControllerExtended)
             value += vertical ? g_extendedGamepadVertical : g_extendedGamepadHorizontal;
         else if (!vertical)
             value += g_basicGamepadHorizontal;

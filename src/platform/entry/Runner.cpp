@@ -14,6 +14,7 @@
 #include "platform/WinRuntime.h"
 #include "platform/dinput/DirectInput.h"
 #include "platform/dinput/GameControllers.h"
+#include "platform/win32/FatalErrors.h"
 #include "platform/win32/Mouse.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/WindowMessages.h"
@@ -54,6 +55,7 @@ void RunApp(int argumentCount, char** arguments, AppHooks* hooks, WinMainFunctio
     RegisterMainThread();
     SetPrefsApplicationId(GetBundleIdentifier());
 
+    InstallFatalErrorHandler();
     InitPlatform();
     InstallPlatformServices();
     ClipCursor(nullptr);

@@ -71,8 +71,6 @@ struct EntryRun {
     HWND mainWindow = nullptr;
     HINSTANCE instance = nullptr;
     HWND parentWindow = nullptr;
-    std::int32_t savedMouseTrails = 0;
-    std::int32_t savedScreenSaverActive = 0;
     DWORD previousFpsTime = 0;
     std::uint64_t framesDrawn = 0;
 };
@@ -111,32 +109,6 @@ HWND CreateMainWindow(HINSTANCE instance)
                            GetVersionInfo().productTitle.GetChars(), kRenderWindowStyle, CW_USEDEFAULT,
                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                            instance, nullptr);
-}
-
-// The desktop's mouse trails and screen saver are switched off while the
-// game runs and restored at exit.
-void SaveAndDisableDesktopSettings()
-{
-    std::int32_t value = 0;
-    if (SystemParametersInfoA(SPI_GETMOUSETRAILS, 0, &value, 0) && value > 0) {
-        g_run.savedMouseTrails = value;
-        SystemParametersInfoA(SPI_SETMOUSETRAILS, 0, nullptr, 0);
-    }
-    value = 0;
-    if (SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &value, 0) && value > 0) {
-        g_run.savedScreenSaverActive = value;
-        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, nullptr, 0);
-    }
-}
-
-void RestoreDesktopSettings()
-{
-    if (g_run.savedMouseTrails > 0)
-        SystemParametersInfoA(SPI_SETMOUSETRAILS, static_cast<UINT>(g_run.savedMouseTrails),
-                              nullptr, 0);
-    if (g_run.savedScreenSaverActive > 0)
-        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE,
-                              static_cast<UINT>(g_run.savedScreenSaverActive), nullptr, 0);
 }
 
 // A first run is one whose settings file has no "Disable Sound" key yet; it
@@ -196,7 +168,7 @@ void StartUp(HINSTANCE instance, int showCommand)
 
     SetAppHost(new CAppHost());
     CreateRenderWindow(instance, showCommand);
-    SaveAndDisableDesktopSettings();
+    Zel::SaveAndDisableDesktopSettings();
     ReadSoundSwitch();
     Zel::GetEntryState().idleCallback = PumpMessagesWhileLoading;
 }
@@ -251,13 +223,15 @@ void ServeDisplayChange()
         ChangeDisplayMode(state.screenWidth, state.screenHeight, state.colourDepth, fullScreen);
 }
 
+// Enter closes the console and leaves its line for the loop to run, so the
+// line runs whether or not the console is still open.
 void ServeConsole()
 {
     Zel::ConsoleLine& console = Zel::GetConsoleLine();
-    if (!console.open)
-        return;
-    AddTimedDebugText(">", 0, 0, kConsoleTextSeconds);
-    AddTimedDebugText(console.text.c_str(), 2, 0, kConsoleTextSeconds);
+    if (console.open) {
+        AddTimedDebugText(">", 0, 0, kConsoleTextSeconds);
+        AddTimedDebugText(console.text.c_str(), 2, 0, kConsoleTextSeconds);
+    }
     if (!console.execute)
         return;
     const char* output = ExecuteCommandLine(console.text.c_str());
@@ -341,7 +315,7 @@ void ShutDown()
         host->GetClient()->ReleaseSession();
         host->GetClient()->Shutdown();
     }
-    RestoreDesktopSettings();
+    Zel::RestoreDesktopSettings();
     delete GetAppHost();
     SetAppHost(nullptr);
     delete GetExoSystem();

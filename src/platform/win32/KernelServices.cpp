@@ -3,17 +3,17 @@
 #include <SDL.h>
 #include <pthread.h>
 #include <sys/resource.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <string>
 
-#include "platform/DisplayMetrics.h"
+#include "platform/DeviceServices.h"
 #include "platform/StrConv.h"
 #include "platform/WinRuntime.h"
 #include "platform/win32/IdMap.h"
+#include "platform/win32/SystemQueries.h"
 #include "platform/win32/ThreadLocalBlocks.h"
 
 namespace {
@@ -93,34 +93,6 @@ constexpr DWORD kMemoryLoadPercent = 50;
 
 constexpr int kIdleNiceValue = 16;
 constexpr int kBelowNormalNiceValue = 6;
-
-DWORD LogicalProcessorCount()
-{
-    const long count = sysconf(_SC_NPROCESSORS_ONLN);
-    return count > 0 ? static_cast<DWORD>(count) : 1;
-}
-
-// Free page count times page size; 0 when the figures cannot be read.
-SIZE_T DeviceFreeMemory()
-{
-    const long pages = sysconf(_SC_AVPHYS_PAGES);
-    const long pageSize = sysconf(_SC_PAGESIZE);
-    if (pages < 0 || pageSize < 0)
-        return 0;
-    return static_cast<SIZE_T>(pages) * static_cast<SIZE_T>(pageSize);
-}
-
-// Free bytes available to the application on the documents folder's file
-// system; 0 when it cannot be read.
-ULONGLONG DeviceFreeDiskSpace()
-{
-    char folder[Zel::kMaxPathBuffer] = {};
-    Zel::GetDocumentsFolderPath(folder, sizeof folder);
-    struct statvfs figures {};
-    if (statvfs(folder, &figures) != 0)
-        return 0;
-    return static_cast<ULONGLONG>(figures.f_bavail) * figures.f_frsize;
-}
 
 DWORD ErrorForRemoveFailure(int error)
 {
@@ -235,7 +207,7 @@ void GetSystemInfo(SYSTEM_INFO* info)
     info->lpMinimumApplicationAddress = reinterpret_cast<LPVOID>(kMinimumApplicationAddress);
     info->lpMaximumApplicationAddress = reinterpret_cast<LPVOID>(kMaximumApplicationAddress);
     info->dwActiveProcessorMask = 1;
-    info->dwNumberOfProcessors = LogicalProcessorCount();
+    info->dwNumberOfProcessors = static_cast<DWORD>(Zel::GetLogicalProcessorCount());
     info->dwProcessorType = kProcessorTypePentium;
     info->dwAllocationGranularity = kAllocationGranularity;
     info->wProcessorLevel = kProcessorLevel;
@@ -244,7 +216,7 @@ void GetSystemInfo(SYSTEM_INFO* info)
 
 SIZE_T GlobalMemoryStatus(MEMORYSTATUS* status)
 {
-    const SIZE_T freeMemory = DeviceFreeMemory();
+    const SIZE_T freeMemory = static_cast<SIZE_T>(Zel::GetFreeMemory());
     if (!status)
         return freeMemory;
     const SIZE_T half = freeMemory >> 1;
@@ -262,7 +234,7 @@ SIZE_T GlobalMemoryStatus(MEMORYSTATUS* status)
 BOOL GetDiskFreeSpaceExA(const char*, ULARGE_INTEGER* freeToCaller, ULARGE_INTEGER* total,
                          ULARGE_INTEGER* totalFree)
 {
-    const ULONGLONG freeSpace = DeviceFreeDiskSpace();
+    const ULONGLONG freeSpace = Zel::GetFreeDiskSpace();
     for (ULARGE_INTEGER* figure : {freeToCaller, total, totalFree}) {
         if (figure)
             figure->QuadPart = freeSpace;

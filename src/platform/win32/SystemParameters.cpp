@@ -2,23 +2,43 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstring>
 
+#include "platform/win32/DisplaySettings.h"
+
 namespace {
+
+// Changes the engine makes, accepted without effect, and queries that have
+// nothing to report here and leave their value as it is.
+constexpr UINT kAcceptedWithoutEffect[] = {
+    SPI_SETSCREENSAVETIMEOUT, SPI_SETSCREENSAVEACTIVE, SPI_SETFONTSMOOTHING,
+    SPI_SETMOUSETRAILS,       SPI_GETMOUSETRAILS,      SPI_GETCURSORSHADOW,
+    SPI_SETCURSORSHADOW,      SPI_GETMOUSESONAR,       SPI_SETMOUSESONAR,
+    SPI_SETFOREGROUNDLOCKTIMEOUT,
+};
+
+constexpr std::int32_t kWheelScrollLines = 3;
+
+struct DesktopSettings {
+    std::int32_t mouseTrails = 0;
+    std::int32_t screenSaverActive = 0;
+};
+
+DesktopSettings g_saved;
 
 void WriteValue(void* destination, std::int32_t value)
 {
     std::memcpy(destination, &value, sizeof value);
 }
 
-bool WriteWorkArea(void* destination)
+void WriteWorkArea(void* destination)
 {
-    SDL_Rect bounds{0, 0, 0, 0};
-    if (SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetDisplayBounds(0, &bounds) != 0)
-        bounds = {0, 0, 0, 0};
-    const std::int32_t area[4] = {bounds.x, bounds.y, bounds.x + bounds.w, bounds.y + bounds.h};
-    std::memcpy(destination, area, sizeof area);
-    return true;
+    SDL_Rect area{0, 0, 0, 0};
+    if (!Zel::GetDisplayZeroArea(&area))
+        area = {0, 0, 0, 0};
+    const std::int32_t rectangle[4] = {area.x, area.y, area.x + area.w, area.y + area.h};
+    std::memcpy(destination, rectangle, sizeof rectangle);
 }
 
 } // namespace
@@ -43,22 +63,46 @@ BOOL SystemParametersInfoA(UINT action, UINT, void* value, UINT)
     case SPI_GETWHEELSCROLLLINES:
         if (!value)
             return FALSE;
-        WriteValue(value, 3);
+        WriteValue(value, kWheelScrollLines);
         return TRUE;
     case SPI_GETWORKAREA:
-        return value && WriteWorkArea(value) ? TRUE : FALSE;
-    case SPI_SETSCREENSAVETIMEOUT:
-    case SPI_SETSCREENSAVEACTIVE:
-    case SPI_SETFONTSMOOTHING:
-    case SPI_SETMOUSETRAILS:
-    case SPI_GETMOUSETRAILS:
-    case 4122:
-    case 4123:
-    case 4124:
-    case 4125:
-    case 8193:
+        if (!value)
+            return FALSE;
+        WriteWorkArea(value);
         return TRUE;
     default:
+        for (const UINT accepted : kAcceptedWithoutEffect) {
+            if (action == accepted)
+                return TRUE;
+        }
         return FALSE;
     }
 }
+
+namespace Zel {
+
+void SaveAndDisableDesktopSettings()
+{
+    std::int32_t value = 0;
+    if (SystemParametersInfoA(SPI_GETMOUSETRAILS, 0, &value, 0) && value > 0) {
+        g_saved.mouseTrails = value;
+        SystemParametersInfoA(SPI_SETMOUSETRAILS, 0, nullptr, 0);
+    }
+    value = 0;
+    if (SystemParametersInfoA(SPI_GETSCREENSAVEACTIVE, 0, &value, 0) && value > 0) {
+        g_saved.screenSaverActive = value;
+        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE, 0, nullptr, 0);
+    }
+}
+
+void RestoreDesktopSettings()
+{
+    if (g_saved.mouseTrails > 0)
+        SystemParametersInfoA(SPI_SETMOUSETRAILS, static_cast<UINT>(g_saved.mouseTrails),
+                              nullptr, 0);
+    if (g_saved.screenSaverActive > 0)
+        SystemParametersInfoA(SPI_SETSCREENSAVEACTIVE,
+                              static_cast<UINT>(g_saved.screenSaverActive), nullptr, 0);
+}
+
+} // namespace Zel

@@ -2,13 +2,7 @@
 
 #include <chrono>
 
-namespace {
-
-// Seconds between 1601-01-01 and the Unix epoch 1970-01-01.
-constexpr std::uint64_t kEpochDifferenceSeconds = 11644473600ull;
-constexpr std::uint64_t kFileTimeUnitsPerSecond = 10000000ull;
-
-} // namespace
+#include "platform/win32/FileTimes.h"
 
 namespace Zel {
 
@@ -17,8 +11,8 @@ std::uint64_t CurrentFileTime()
     using namespace std::chrono;
     const auto sinceUnixEpoch = system_clock::now().time_since_epoch();
     const auto units = duration_cast<duration<std::int64_t, std::ratio<1, 10000000>>>(sinceUnixEpoch);
-    return static_cast<std::uint64_t>(units.count()) +
-           kEpochDifferenceSeconds * kFileTimeUnitsPerSecond;
+    return static_cast<std::uint64_t>(units.count() +
+                                      kFileTimeEpochOffsetSeconds * kFileTimeUnitsPerSecond);
 }
 
 } // namespace Zel

@@ -1,9 +1,9 @@
 // The kernel object of an emulated Win32 thread: its id, the platform thread
-// that runs its start routine, the gate a suspended thread waits at, and the
-// exit code that tells waiters it has ended. Every handle is entered in the
-// process-wide registry by thread id while its thread runs (the main
-// thread's for the life of the process). CreateThread makes them; the thread
-// calls of Threads.h drive them.
+// that runs its start routine, the gate a suspended thread waits at, the
+// exit code that tells waiters it has ended, and the thread's message queue.
+// Every handle is entered in the process-wide registry by thread id while its
+// thread runs (the main thread's for the life of the process). CreateThread
+// makes them; the thread calls of Threads.h drive them.
 #pragma once
 
 #include <pthread.h>
@@ -13,6 +13,7 @@
 #include <mutex>
 
 #include "platform/win32/HANDLE_Mac.h"
+#include "platform/win32/ThreadMessageQueue.h"
 
 // The exit code of a thread that has not ended.
 constexpr DWORD STILL_ACTIVE = 259;
@@ -42,6 +43,8 @@ public:
     // STILL_ACTIVE until the thread has ended.
     DWORD ExitCode() const { return exitCode_; }
     DWORD RunRoutine() const { return routine_(parameter_); }
+    // Lives exactly as long as the handle.
+    ThreadMessageQueue& MessageQueue() { return messageQueue_; }
 
     // Resumes are counted, so one that arrives before the thread waits is
     // kept for it rather than lost.
@@ -77,6 +80,8 @@ private:
     unsigned pendingResumes_ = 0;
     std::atomic<bool> ended_{false};
     std::atomic<DWORD> exitCode_{STILL_ACTIVE};
+
+    ThreadMessageQueue messageQueue_;
 };
 
 namespace Zel {

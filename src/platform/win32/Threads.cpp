@@ -20,7 +20,6 @@ constexpr const char* kMainThreadName = "Zel::Main";
 constexpr const char* kFirstThreadName = "WinMain";
 constexpr const char* kCreatedThreadName = "Win";
 constexpr const char* kForeignThreadName = "Non-Zel";
-constexpr const char* kWindowDataKey = "H";
 constexpr long kMillisecondsPerSecond = 1000;
 constexpr long kNanosecondsPerMillisecond = 1000000;
 

@@ -1,20 +1,36 @@
 #include "platform/win32/Windows.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
-#include <vector>
+#include <optional>
 
 #include "platform/PlatformCore.h"
+#include "platform/StrConv.h"
+#include "platform/win32/GDI.h"
+#include "platform/win32/KernelServices.h"
 #include "platform/win32/MessageQueue.h"
+#include "platform/win32/Mouse.h"
+#include "platform/win32/Threads.h"
 #include "platform/win32/WindowMessageCodes.h"
+#include "platform/win32/WindowModes.h"
 
 namespace {
 
+// CreateWindowExA with no class and this extended style makes the desktop.
+constexpr DWORD kDesktopExtendedStyle = 0xA0;
+
+constexpr Zel::StrConv kSystemToUTF8{Zel::kEncodingSystem, Zel::kEncodingUTF8};
+
 struct WindowRegistry {
-    std::map<std::string, WNDCLASSA> classes;
-    std::vector<std::unique_ptr<HWND_Mac>> windows;
+    std::map<std::string, std::unique_ptr<WindowClass>> classes;
+    std::map<ATOM, WindowClass*> atoms;
     ATOM nextAtom = 1;
+    // Creation order.
+    std::vector<std::unique_ptr<HWND_Mac>> windows;
+    HWND desktop = nullptr;
+    HWND capture = nullptr;
 };
 
 WindowRegistry& Registry()
@@ -23,76 +39,413 @@ WindowRegistry& Registry()
     return registry;
 }
 
+// Where a window long lives in the buffer and how many bytes it has.
+struct LongSlot {
+    std::size_t offset;
+    std::size_t width;
+};
+
+// The standard window longs, by their distance from the end of the buffer.
+struct StandardLong {
+    int index;
+    std::size_t fromEnd;
+    std::size_t width;
+};
+
+constexpr StandardLong kStandardLongs[] = {
+    {GWLP_USERDATA, 48, 8},   {GWL_EXSTYLE, 40, 4},    {GWL_STYLE, 36, 4},
+    {GWLP_ID, 32, 8},         {GWLP_HWNDPARENT, 24, 8}, {GWLP_HINSTANCE, 16, 8},
+    {GWLP_WNDPROC, 8, 8},
+};
+
+std::optional<LongSlot> FindLongSlot(const HWND_Mac& window, int index)
+{
+    const std::size_t size = window.windowLongs.size();
+    if (index >= 0) {
+        // The class's extra bytes hold 64-bit values wholly inside them.
+        const std::size_t extra = size - kStandardWindowLongBytes;
+        if (static_cast<std::size_t>(index) + sizeof(LONG_PTR) > extra)
+            return std::nullopt;
+        return LongSlot{static_cast<std::size_t>(index), sizeof(LONG_PTR)};
+    }
+    for (const StandardLong& standard : kStandardLongs) {
+        if (standard.index == index)
+            return LongSlot{size - standard.fromEnd, standard.width};
+    }
+    return std::nullopt;
+}
+
+LONG_PTR ReadLong(const HWND_Mac& window, LongSlot slot)
+{
+    const std::uint8_t* bytes = window.windowLongs.data() + slot.offset;
+    if (slot.width == sizeof(std::int32_t)) {
+        std::int32_t value = 0;
+        std::memcpy(&value, bytes, sizeof value);
+        return value;
+    }
+    LONG_PTR value = 0;
+    std::memcpy(&value, bytes, sizeof value);
+    return value;
+}
+
+void WriteLong(HWND_Mac& window, LongSlot slot, LONG_PTR value)
+{
+    std::uint8_t* bytes = window.windowLongs.data() + slot.offset;
+    if (slot.width == sizeof(std::int32_t)) {
+        const auto narrow = static_cast<std::int32_t>(value);
+        std::memcpy(bytes, &narrow, sizeof narrow);
+        return;
+    }
+    std::memcpy(bytes, &value, sizeof value);
+}
+
+// The window holding a window long and where it lies; null for an unknown
+// window, and with ERROR_INVALID_INDEX for an index outside its buffer.
+HWND_Mac* FindWindowLong(HWND window, int index, LongSlot* slot)
+{
+    HWND_Mac* record = Zel::FindWindowRecord(window);
+    if (!record)
+        return nullptr;
+    const std::optional<LongSlot> found = FindLongSlot(*record, index);
+    if (!found) {
+        SetLastError(ERROR_INVALID_INDEX);
+        return nullptr;
+    }
+    *slot = *found;
+    return record;
+}
+
+void WriteStandardLong(HWND_Mac& window, int index, LONG_PTR value)
+{
+    WriteLong(window, *FindLongSlot(window, index), value);
+}
+
+const WindowClass* FindClass(const char* className)
+{
+    const WindowRegistry& registry = Registry();
+    if (Zel::IsAtomName(className)) {
+        const auto atom = static_cast<ATOM>(reinterpret_cast<std::uintptr_t>(className));
+        const auto found = registry.atoms.find(atom);
+        return found == registry.atoms.end() ? nullptr : found->second;
+    }
+    const auto found = registry.classes.find(className);
+    return found == registry.classes.end() ? nullptr : found->second.get();
+}
+
+// The client size of a window without an SDL window: that of the first
+// full-screen window on display 0, else display 0's size.
+void DefaultClientSize(int* width, int* height)
+{
+    if (const HWND_Mac* window = Zel::FullScreenWindowOnDisplay(0)) {
+        *width = window->width;
+        *height = window->height;
+        return;
+    }
+    SDL_Rect bounds{};
+    Zel::SdlGetDisplayBounds(0, &bounds);
+    *width = bounds.w;
+    *height = bounds.h;
+}
+
+void SetUpWindowLongs(HWND_Mac& window, const WindowClass* windowClass)
+{
+    const int extra = windowClass ? windowClass->fields.cbClsExtra : 0;
+    window.windowLongs.assign(static_cast<std::size_t>(extra) + kStandardWindowLongBytes, 0);
+    if (!windowClass)
+        return;
+    const WNDCLASSEXA& fields = windowClass->fields;
+    WriteStandardLong(window, GWLP_WNDPROC,
+                      Zel::RegisterWindowProcedure(fields.lpfnWndProc, Zel::ProcedureKind::Ansi));
+    WriteStandardLong(window, GWLP_HINSTANCE, reinterpret_cast<LONG_PTR>(fields.hInstance));
+    WriteStandardLong(window, GWL_STYLE, static_cast<LONG_PTR>(fields.style));
+}
+
+// A window on the SDL window hangs on it and takes its size as the client
+// size. The title given to CreateWindowExA names the SDL window; without one
+// the SDL window keeps its own.
+void AttachToSdlWindow(HWND_Mac& window, const char* title)
+{
+    SDL_SetWindowData(window.sdlWindow, Zel::kWindowDataKey, &window);
+    Zel::ApplyWindowMode(window, false, 0, 0, Zel::kCurrentDisplay);
+    if (title)
+        Zel::StrCopy(window.title, title, kSystemToUTF8);
+    else
+        window.title = SDL_GetWindowTitle(window.sdlWindow);
+    Zel::SdlSetWindowTitle(window.sdlWindow, window.title.c_str());
+}
+
+// The SDL window must never carry a record that is gone: it passes to the
+// newest window still on it.
+void DetachFromSdlWindow(const HWND_Mac& window)
+{
+    if (!window.sdlWindow || SDL_GetWindowData(window.sdlWindow, Zel::kWindowDataKey) != &window)
+        return;
+    HWND_Mac* successor = nullptr;
+    for (const auto& other : Registry().windows) {
+        if (other.get() != &window && other->sdlWindow == window.sdlWindow)
+            successor = other.get();
+    }
+    SDL_SetWindowData(window.sdlWindow, Zel::kWindowDataKey, successor);
+}
+
+HWND MakeWindow(DWORD extendedStyle, const char* className, const char* title)
+{
+    const WindowClass* windowClass = nullptr;
+    if (className) {
+        windowClass = FindClass(className);
+        if (!windowClass)
+            return nullptr;
+    }
+    const bool desktop = !className && extendedStyle == kDesktopExtendedStyle;
+    SDL_Window* sdlWindow = desktop ? nullptr : Zel::GetTestGLWindow();
+    if (!desktop && !sdlWindow)
+        return nullptr;
+
+    auto record = std::make_unique<HWND_Mac>();
+    HWND_Mac& window = *record;
+    window.sdlWindow = sdlWindow;
+    window.ownerThread = GetCurrentThreadId();
+    window.windowClass = windowClass;
+    SetUpWindowLongs(window, windowClass);
+    Registry().windows.push_back(std::move(record));
+
+    if (sdlWindow) {
+        AttachToSdlWindow(window, title);
+    } else {
+        DefaultClientSize(&window.width, &window.height);
+        if (title)
+            Zel::StrCopy(window.title, title, kSystemToUTF8);
+    }
+    Zel::RefreshMouseMode();
+    WriteStandardLong(window, GWL_EXSTYLE, static_cast<LONG_PTR>(extendedStyle));
+    return &window;
+}
+
+bool IsCopyableClass(const WNDCLASSEXA* windowClass)
+{
+    if (!windowClass || !windowClass->lpszClassName)
+        return false;
+    if (Zel::IsAtomName(windowClass->lpszClassName))
+        return false;
+    return windowClass->cbClsExtra >= 0 && windowClass->cbClsExtra <= kMaxClassExtraBytes;
+}
+
+void GetSdlWindowPosition(const HWND_Mac& window, int* x, int* y)
+{
+    *x = 0;
+    *y = 0;
+    if (window.sdlWindow)
+        SDL_GetWindowPosition(window.sdlWindow, x, y);
+}
+
+// Adds (direction 1) or subtracts (-1) the SDL window's position.
+BOOL MovePointBySdlWindow(HWND window, POINT* point, int direction)
+{
+    const HWND_Mac* record = Zel::FindWindowRecord(window);
+    if (!record || !point)
+        return FALSE;
+    int x = 0;
+    int y = 0;
+    GetSdlWindowPosition(*record, &x, &y);
+    point->x += direction * x;
+    point->y += direction * y;
+    return TRUE;
+}
+
+bool RaisesWindow(int showCommand)
+{
+    switch (showCommand) {
+    case SW_SHOWNORMAL:
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMAXIMIZED:
+    case SW_SHOW:
+    case SW_RESTORE:
+    case SW_SHOWDEFAULT:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ATOM RegisterClassA(const WNDCLASSA* windowClass)
 {
-    if (!windowClass || !windowClass->lpszClassName)
+    if (!windowClass) {
+        SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
-    auto& registry = Registry();
-    if (registry.classes.count(windowClass->lpszClassName))
-        return 0;
-    registry.classes[windowClass->lpszClassName] = *windowClass;
-    return registry.nextAtom++;
+    }
+    const WNDCLASSEXA extended{0,
+                               windowClass->style,
+                               windowClass->lpfnWndProc,
+                               windowClass->cbClsExtra,
+                               windowClass->cbWndExtra,
+                               windowClass->hInstance,
+                               windowClass->hIcon,
+                               windowClass->hCursor,
+                               windowClass->hbrBackground,
+                               windowClass->lpszMenuName,
+                               windowClass->lpszClassName,
+                               nullptr};
+    return RegisterClassExA(&extended);
 }
 
-HWND CreateWindowExA(DWORD extendedStyle, const char* className, const char* title, DWORD style,
-                     int, int, int, int, HWND, HMENU, HINSTANCE, void*)
+ATOM RegisterClassExA(const WNDCLASSEXA* windowClass)
 {
-    auto& registry = Registry();
-    if (!className)
-        return nullptr;
-    const auto found = registry.classes.find(className);
-    if (found == registry.classes.end())
-        return nullptr;
-    SDL_Window* sdlWindow = Zel::GetTestGLWindow();
-    if (!sdlWindow)
-        return nullptr;
+    if (!IsCopyableClass(windowClass)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    WindowRegistry& registry = Registry();
+    std::unique_ptr<WindowClass>& entry = registry.classes[windowClass->lpszClassName];
+    if (!entry) {
+        entry = std::make_unique<WindowClass>();
+        entry->name = windowClass->lpszClassName;
+    }
+    entry->fields = *windowClass;
+    entry->fields.lpszClassName = entry->name.c_str();
 
-    auto window = std::make_unique<HWND_Mac>();
-    window->className = className;
-    window->title = title ? title : "";
-    window->procedure = found->second.lpfnWndProc;
-    window->style = style;
-    window->extendedStyle = extendedStyle;
-    window->sdlWindow = sdlWindow;
-    SDL_SetWindowTitle(sdlWindow, window->title.c_str());
-    SDL_SetWindowData(sdlWindow, "H", window.get());
-    registry.windows.push_back(std::move(window));
-    return registry.windows.back().get();
+    // Atom 0 means failure, so the counter steps over it when it wraps.
+    const ATOM atom = registry.nextAtom;
+    registry.atoms.try_emplace(atom, entry.get());
+    registry.nextAtom = static_cast<ATOM>(atom + 1) == 0 ? 1 : static_cast<ATOM>(atom + 1);
+    return atom;
+}
+
+HWND CreateWindowExA(DWORD extendedStyle, const char* className, const char* title, DWORD, int,
+                     int, int, int, HWND, HMENU, HINSTANCE, void*)
+{
+    Zel::SuspendEventPump(true);
+    const HWND window = MakeWindow(extendedStyle, className, title);
+    Zel::SuspendEventPump(false);
+    return window;
+}
+
+HWND GetDesktopWindow()
+{
+    WindowRegistry& registry = Registry();
+    if (!registry.desktop)
+        registry.desktop = CreateWindowExA(kDesktopExtendedStyle, nullptr, nullptr, 0, 0, 0, 0, 0,
+                                           nullptr, nullptr, nullptr, nullptr);
+    return registry.desktop;
 }
 
 BOOL DestroyWindow(HWND window)
 {
-    auto& windows = Registry().windows;
-    const auto found = std::find_if(windows.begin(), windows.end(),
-                                    [window](const auto& record) { return record.get() == window; });
-    if (found == windows.end())
+    HWND_Mac* record = Zel::FindWindowRecord(window);
+    if (!record)
         return FALSE;
     Zel::SuspendEventPump(true);
-    if ((*found)->sdlWindow && SDL_GetWindowData((*found)->sdlWindow, "H") == window)
-        SDL_SetWindowData((*found)->sdlWindow, "H", nullptr);
-    windows.erase(found);
+    Zel::ReleaseWindowDeviceContext(window);
+    record->flags |= HWND_Mac::kDestroyed;
+    DetachFromSdlWindow(*record);
+    WindowRegistry& registry = Registry();
+    std::erase_if(registry.windows, [record](const auto& listed) { return listed.get() == record; });
+    if (registry.desktop == window)
+        registry.desktop = nullptr;
     Zel::RemoveWindowMessages(window);
+    Zel::RefreshMouseMode();
     Zel::SuspendEventPump(false);
     return TRUE;
 }
 
-BOOL ShowWindow(HWND window, int)
+BOOL ShowWindow(HWND window, int showCommand)
+{
+    const HWND_Mac* record = Zel::FindWindowRecord(window);
+    if (!record || !record->sdlWindow)
+        return FALSE;
+    const bool wasShown = (SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_SHOWN) != 0;
+    if (RaisesWindow(showCommand))
+        SDL_RaiseWindow(record->sdlWindow);
+    return wasShown ? TRUE : FALSE;
+}
+
+BOOL SetWindowPos(HWND window, HWND, int, int, int width, int height, UINT flags)
 {
     HWND_Mac* record = Zel::FindWindowRecord(window);
     if (!record)
         return FALSE;
-    const bool wasShown = (SDL_GetWindowFlags(record->sdlWindow) & SDL_WINDOW_SHOWN) != 0;
-    SDL_RaiseWindow(record->sdlWindow);
-    return wasShown ? TRUE : FALSE;
+    if (!(flags & SWP_NOSIZE) && record->sdlWindow && !Zel::IsFullScreenWindow(record->sdlWindow))
+        Zel::ApplyWindowMode(*record, false, width, height, Zel::kCurrentDisplay);
+    return TRUE;
 }
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM)
+BOOL AdjustWindowRect(RECT*, DWORD, BOOL)
 {
-    if (message == WM_CLOSE)
-        DestroyWindow(window);
-    return 0;
+    return TRUE;
+}
+
+BOOL GetWindowRect(HWND window, RECT* rectangle)
+{
+    const HWND_Mac* record = Zel::FindWindowRecord(window);
+    if (!record || !rectangle) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    int x = 0;
+    int y = 0;
+    GetSdlWindowPosition(*record, &x, &y);
+    *rectangle = RECT{x, y, x + record->width, y + record->height};
+    return TRUE;
+}
+
+BOOL ClientToScreen(HWND window, POINT* point)
+{
+    return MovePointBySdlWindow(window, point, 1);
+}
+
+BOOL ScreenToClient(HWND window, POINT* point)
+{
+    return MovePointBySdlWindow(window, point, -1);
+}
+
+BOOL SetWindowTextA(HWND window, const char* text)
+{
+    HWND_Mac* record = Zel::FindWindowRecord(window);
+    if (!record || !text) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    Zel::StrCopy(record->title, text, kSystemToUTF8);
+    if (record->sdlWindow)
+        Zel::SdlSetWindowTitle(record->sdlWindow, record->title.c_str());
+    return TRUE;
+}
+
+HWND SetCapture(HWND window)
+{
+    HWND& capture = Registry().capture;
+    const HWND previous = capture;
+    capture = window;
+    return previous;
+}
+
+LONG_PTR GetWindowLongA(HWND window, int index)
+{
+    LongSlot slot{};
+    const HWND_Mac* record = FindWindowLong(window, index, &slot);
+    return record ? ReadLong(*record, slot) : 0;
+}
+
+LONG_PTR GetWindowLongW(HWND window, int index)
+{
+    return GetWindowLongA(window, index);
+}
+
+LONG_PTR SetWindowLongA(HWND window, int index, LONG_PTR value)
+{
+    LongSlot slot{};
+    HWND_Mac* record = FindWindowLong(window, index, &slot);
+    if (!record)
+        return 0;
+    if (index == GWLP_WNDPROC) {
+        value = Zel::RegisterWindowProcedure(reinterpret_cast<WNDPROC>(value),
+                                             Zel::ProcedureKind::Ansi);
+        record->flags &= ~HWND_Mac::kWideProcedure;
+    }
+    const LONG_PTR previous = ReadLong(*record, slot);
+    WriteLong(*record, slot, value);
+    return previous;
 }
 
 HBRUSH GetStockObject(int)
@@ -107,8 +460,15 @@ HICON LoadIconA(HINSTANCE, const char*)
 
 namespace Zel {
 
+bool IsAtomName(const void* name)
+{
+    return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0;
+}
+
 HWND_Mac* FindWindowRecord(HWND window)
 {
+    if (!window)
+        return nullptr;
     for (const auto& record : Registry().windows) {
         if (record.get() == window)
             return record.get();
@@ -116,15 +476,29 @@ HWND_Mac* FindWindowRecord(HWND window)
     return nullptr;
 }
 
-std::size_t LiveWindowCount()
+std::vector<HWND> ListedWindows()
 {
-    return Registry().windows.size();
+    std::vector<HWND> windows;
+    for (const auto& record : Registry().windows)
+        windows.push_back(record.get());
+    return windows;
 }
 
-HWND LiveWindowAt(std::size_t index)
+HWND_Mac* FullScreenWindowOnDisplay(int display)
 {
-    auto& windows = Registry().windows;
-    return index < windows.size() ? windows[index].get() : nullptr;
+    for (const auto& window : Registry().windows) {
+        if (window->sdlWindow && IsFullScreenWindow(window->sdlWindow) &&
+            SdlGetWindowDisplayIndex(window->sdlWindow) == display)
+            return window.get();
+    }
+    return nullptr;
+}
+
+HWND_Mac* WindowOfSdlWindow(SDL_Window* sdlWindow)
+{
+    if (!sdlWindow)
+        return nullptr;
+    return FindWindowRecord(static_cast<HWND>(SDL_GetWindowData(sdlWindow, kWindowDataKey)));
 }
 
 } // namespace Zel

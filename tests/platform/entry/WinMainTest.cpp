@@ -18,6 +18,7 @@
 #include "platform/entry/Runner.h"
 #include "platform/entry/WinMain.h"
 #include "platform/win32/MessageQueue.h"
+#include "platform/win32/Threads.h"
 #include "server/CServerExoApp.h"
 
 namespace {
@@ -58,6 +59,8 @@ class WinMainTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // As the runner does: the main thread owns the render window's queue.
+        Zel::RegisterMainThread();
         Zel::InitPlatform();
         Zel::InstallPlatformServices();
     }

@@ -1,0 +1,44 @@
+// The engine's warnings log. Programming warnings (a failed check in the base
+// library, the resource manager, the input layer, ...) are reported through
+// the base system object's log: each is appended to the warnings file and
+// written to the standard output. The log also gives time stamps.
+#pragma once
+
+#include <memory>
+
+#include "exobase/CExoText.h"
+
+// Where warnings are appended; the fopen emulation makes the Logs folder in
+// the application's folder when it is missing.
+inline constexpr const char* kWarningsLogFileName =
+    "{kApplicationSupportFolderType}\\Logs\\qvcWarnings.txt";
+
+class CExoLogInternal {
+public:
+    // Appends the warning's message to the warnings file (each call opens and
+    // closes it) and writes it with a line feed to the standard output.
+    // sourceFileName may be null; comment may be null for none.
+    void ReportWarning(int line, const char* sourceFileName, const char* comment) const;
+    // The first 19 characters of the C library's text form of the current
+    // time, such as "Sun Dec 13 08:30:54".
+    void GetTimeStamp(CExoText& timeStamp) const;
+};
+
+class CExoLog {
+public:
+    CExoLog();
+    ~CExoLog();
+    CExoLog(const CExoLog&) = delete;
+    CExoLog& operator=(const CExoLog&) = delete;
+
+    void ReportWarning(int line, const char* sourceFileName, const char* comment) const;
+    void GetTimeStamp(CExoText& timeStamp) const;
+
+    // The engine never opens a log file of its own, so there is nothing for
+    // these to write to or flush: both do nothing.
+    void WriteLine(const CExoText& text);
+    void Flush();
+
+private:
+    std::unique_ptr<CExoLogInternal> m_internal;
+};

@@ -1,0 +1,288 @@
+#include "exobase/FileUtilities.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "exobase/CExoDiskFile.h"
+#include "exobase/CExoPathAliases.h"
+#include "exobase/CExoSystem.h"
+#include "platform/WinRuntime.h"
+#include "platform/win32/KernelServices.h"
+
+namespace {
+
+// A copy moves the bytes through a buffer of this size, whatever the size
+// of the file.
+constexpr std::size_t kCopyBufferSize = 64 * 1024;
+// A new copy of a file is written beside it under this suffix and renamed
+// over it once complete.
+constexpr const char* kTemporarySuffix = ".tmp";
+// A listed file's type comes from at most this many characters after the
+// first '.' of its name.
+constexpr std::size_t kMaxExtensionLength = 3;
+
+std::mutex& FileErrorLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
+CExoText& FileErrorText()
+{
+    static CExoText text;
+    return text;
+}
+
+std::uint16_t GetTypeOfExtension(const CExoText& extension)
+{
+    const CExoSystem* system = GetExoSystem();
+    return system ? system->GetTypeOfExtension(extension) : kResourceTypeNone;
+}
+
+std::string DevicePath(const CExoText& windowsPath)
+{
+    char path[Zel::kMaxPathBuffer];
+    return Zel::TranslateWindowsPathChecked(windowsPath.GetChars(), path, sizeof(path)) ? path
+                                                                                         : "";
+}
+
+// The names, as found, of the directory's files or of its subdirectories.
+// A link is listed as a file, so that clearing a tree never follows one out
+// of it. False when the directory cannot be searched.
+bool ListDirectory(const CExoText& aliasedDirectory, bool directories,
+                   std::vector<CExoText>& names)
+{
+    const CExoText path = ResolveAliasedFileName(aliasedDirectory, kResourceTypeNone);
+    std::string device;
+    bool isDirectory = false;
+    if (Zel::TranslateAndStat(path.GetChars(), &device, &isDirectory) != 0 || !isDirectory) {
+        return false;
+    }
+    std::error_code error;
+    std::filesystem::directory_iterator entry(device, error);
+    for (; !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+        const bool entryIsDirectory = entry->symlink_status(error).type() ==
+                                      std::filesystem::file_type::directory;
+        if (!error && entryIsDirectory == directories) {
+            names.emplace_back(entry->path().filename().c_str());
+        }
+    }
+    return !error;
+}
+
+// The resource type of a listed file, from the characters after the first
+// '.' of its name.
+std::uint16_t TypeOfListedName(const CExoText& name)
+{
+    const std::string_view text = name.GetChars();
+    const std::size_t dot = text.find('.');
+    if (dot == std::string_view::npos) {
+        return kResourceTypeNone;
+    }
+    const std::string_view extension = text.substr(dot + 1, kMaxExtensionLength);
+    return GetTypeOfExtension(CExoText(extension.data(), static_cast<int>(extension.size())));
+}
+
+bool DeleteListedFiles(const CExoText& aliasedDirectory)
+{
+    std::vector<CExoText> names;
+    if (!ListDirectory(aliasedDirectory, false, names)) {
+        return false;
+    }
+    for (const CExoText& name : names) {
+        if (TypeOfListedName(name) == kResourceTypeNone && name.GetChar(0) != '.') {
+            continue;
+        }
+        // The listed file itself is deleted, so that a name such as
+        // "a.tga.bak" never stands for a different file "a.tga".
+        if (!DeleteAliasedFile(aliasedDirectory + "\\" + name, kResourceTypeNone)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The worker behind EmptyDirectory and DeleteDirectory.
+bool ClearDirectoryTree(const CExoText& aliasedDirectory, bool deleteFiles, bool removeThis,
+                        bool recurseAndKeep, bool recurseAndRemove)
+{
+    if (deleteFiles && !DeleteListedFiles(aliasedDirectory)) {
+        return false;
+    }
+    if (recurseAndRemove || recurseAndKeep) {
+        std::vector<CExoText> subdirectories;
+        if (!ListDirectory(aliasedDirectory, true, subdirectories)) {
+            return false;
+        }
+        for (const CExoText& name : subdirectories) {
+            const CExoText child = aliasedDirectory + "\\" + name;
+            const bool cleared = recurseAndRemove
+                                     ? ClearDirectoryTree(child, deleteFiles, true, true, true)
+                                     : ClearDirectoryTree(child, deleteFiles, false, true, false);
+            if (!cleared) {
+                return false;
+            }
+        }
+    }
+    if (!removeThis) {
+        return true;
+    }
+    const CExoText path = ResolveAliasedFileName(aliasedDirectory, kResourceTypeNone);
+    return !path.IsEmpty() && RemoveDirectoryA(path.GetChars());
+}
+
+bool CopyContents(CExoDiskFile& source, CExoDiskFile& target)
+{
+    const std::int64_t size = source.GetSize();
+    if (size < 0) {
+        return false;
+    }
+    const std::unique_ptr<char[]> buffer = std::make_unique<char[]>(kCopyBufferSize);
+    for (std::int64_t left = size; left > 0;) {
+        const std::size_t count =
+            static_cast<std::size_t>(std::min<std::int64_t>(left, kCopyBufferSize));
+        if (source.Read(buffer.get(), 1, count) != count ||
+            target.Write(buffer.get(), 1, count) != count) {
+            return false;
+        }
+        left -= static_cast<std::int64_t>(count);
+    }
+    return target.Flush();
+}
+
+// The new copy must be on the disk before it replaces the old one.
+bool SyncToDisk(const std::string& devicePath)
+{
+    const int descriptor = ::open(devicePath.c_str(), O_RDONLY);
+    if (descriptor < 0) {
+        return false;
+    }
+    const bool synced = ::fsync(descriptor) == 0;
+    ::close(descriptor);
+    return synced;
+}
+
+} // namespace
+
+CExoText ResolveAliasedFileName(const CExoText& aliasedName, std::uint16_t type)
+{
+    const CExoSystem* system = GetExoSystem();
+    return system ? system->GetPathAliases().ResolveFileName(aliasedName, type) : CExoText();
+}
+
+void AppendFileErrorText(const CExoText& lines)
+{
+    const std::lock_guard<std::mutex> hold(FileErrorLock());
+    CExoText& text = FileErrorText();
+    text = text + lines;
+}
+
+CExoText TakeFileErrorText()
+{
+    const std::lock_guard<std::mutex> hold(FileErrorLock());
+    CExoText taken = std::move(FileErrorText());
+    FileErrorText() = CExoText();
+    return taken;
+}
+
+bool QueryFreeDiskSpace(const CExoText& aliasedPath, std::uint64_t& freeSpace)
+{
+    const CExoText path = ResolveAliasedFileName(aliasedPath, kResourceTypeNone);
+    if (path.IsEmpty()) {
+        return false;
+    }
+    ULARGE_INTEGER available{};
+    GetDiskFreeSpaceExA(path.GetChars(), &available, nullptr, nullptr);
+    freeSpace = available.QuadPart;
+    return true;
+}
+
+bool MakeDirectory(const CExoText& aliasedPath)
+{
+    const CExoText path = ResolveAliasedFileName(aliasedPath, kResourceTypeNone);
+    std::string device;
+    if (path.IsEmpty() || Zel::TranslateAndStat(path.GetChars(), &device, nullptr) == 0 ||
+        device.empty()) {
+        return false;
+    }
+    return Zel::MakeDirectories(device.c_str());
+}
+
+bool DeleteAliasedFile(const CExoText& aliasedName, std::uint16_t type)
+{
+    const CExoText path = ResolveAliasedFileName(aliasedName, type);
+    struct ::stat information{};
+    if (path.IsEmpty() || Zel::stat(path.GetChars(), &information) != 0 ||
+        S_ISDIR(information.st_mode)) {
+        return false;
+    }
+    // Only the owner's write permission is added: were the mode replaced, a
+    // file that then failed to go would be left unreadable.
+    Zel::chmod(path.GetChars(), (information.st_mode & 07777) | S_IWUSR);
+    return Zel::remove(path.GetChars()) == 0;
+}
+
+bool EmptyDirectory(const CExoText& aliasedDirectory, bool removeSubdirectories, bool recurse)
+{
+    return ClearDirectoryTree(aliasedDirectory, true, false, recurse && !removeSubdirectories,
+                              removeSubdirectories);
+}
+
+bool DeleteDirectory(const CExoText& aliasedDirectory, bool deleteFiles,
+                     bool removeSubdirectories)
+{
+    return ClearDirectoryTree(aliasedDirectory, deleteFiles, true, false, removeSubdirectories);
+}
+
+bool CopyAliasedFile(const CExoText& sourceName, const CExoText& targetName,
+                     std::uint16_t sourceType, std::uint16_t targetType)
+{
+    if (sourceName == targetName) {
+        return false;
+    }
+    if (targetType == kResourceTypeNone) {
+        targetType = sourceType;
+    }
+    const CExoText targetPath = ResolveAliasedFileName(targetName, targetType);
+    const std::string targetDevicePath = DevicePath(targetPath);
+    if (targetPath.IsEmpty() || targetDevicePath.empty()) {
+        return false;
+    }
+    // The aliased name of the target's path with the temporary suffix.
+    const CExoText& extension = GetExoSystem()->GetExtensionOfType(targetType);
+    const CExoText temporaryName =
+        (extension.IsEmpty() ? targetName : targetName + "." + extension) + kTemporarySuffix;
+    const std::string temporaryDevicePath = DevicePath(targetPath + kTemporarySuffix);
+    if (temporaryDevicePath.empty()) {
+        return false;
+    }
+
+    bool copied = false;
+    {
+        CExoDiskFile source(sourceName, sourceType, "rb");
+        if (!source.IsOpen()) {
+            return false;
+        }
+        CExoDiskFile temporary(temporaryName, kResourceTypeNone, "wb");
+        if (!temporary.IsOpen()) {
+            return false;
+        }
+        copied = CopyContents(source, temporary);
+    }
+    if (!copied || !SyncToDisk(temporaryDevicePath) ||
+        std::rename(temporaryDevicePath.c_str(), targetDevicePath.c_str()) != 0) {
+        std::remove(temporaryDevicePath.c_str());
+        return false;
+    }
+    return true;
+}

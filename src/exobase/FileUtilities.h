@@ -1,0 +1,45 @@
+// Whole-file and directory operations on aliased names, and the program's
+// file error text. The resource manager offers the operations to the game
+// (saves, the temporary folders, free-space checks); the disk file records
+// its retries in the error text and the client frame writes it to the
+// file-error log.
+#pragma once
+
+#include <cstdint>
+
+#include "exobase/CExoText.h"
+
+// The Windows-style path of an aliased name through the program's path
+// aliases; the empty text when there is no base system object or the name
+// does not resolve.
+CExoText ResolveAliasedFileName(const CExoText& aliasedName, std::uint16_t type);
+
+// Appends lines to the file error text. Any thread may append; the text is
+// guarded by a lock of its own.
+void AppendFileErrorText(const CExoText& lines);
+// The file error text, which is emptied in the same step so that no line
+// appended meanwhile is lost or reported twice.
+CExoText TakeFileErrorText();
+
+// Stores the free space of the file system that holds the documents folder;
+// false when the aliased path resolves to nothing.
+bool QueryFreeDiskSpace(const CExoText& aliasedPath, std::uint64_t& freeSpace);
+// False also when the directory already exists, which callers use to tell
+// a new folder from one left over.
+bool MakeDirectory(const CExoText& aliasedPath);
+// Removes the file (never a directory); true when it was removed.
+bool DeleteAliasedFile(const CExoText& aliasedName, std::uint16_t type);
+// Deletes the directory's files and keeps the directory. With
+// removeSubdirectories every subdirectory is emptied and removed; otherwise,
+// with recurse, every subdirectory is emptied and kept. Files of no known
+// resource type are left alone unless their name starts with '.'.
+bool EmptyDirectory(const CExoText& aliasedDirectory, bool removeSubdirectories, bool recurse);
+// Optionally deletes the files and removes the subdirectories first, then
+// removes the directory; false when it is not empty by then.
+bool DeleteDirectory(const CExoText& aliasedDirectory, bool deleteFiles,
+                     bool removeSubdirectories);
+// Copies the whole file; a target type of kResourceTypeNone means the
+// source's type. Fails when the two names are the same text. The target is
+// replaced only by a complete copy, so a failed copy leaves it as it was.
+bool CopyAliasedFile(const CExoText& sourceName, const CExoText& targetName,
+                     std::uint16_t sourceType, std::uint16_t targetType);

@@ -1,0 +1,167 @@
+#include "game/CGameObjectTable.h"
+
+namespace {
+
+constexpr ObjectId kBankIdMask = ~kClientObjectIdBit;
+constexpr ObjectId kChainIndexMask = CGameObjectTable::kChainsPerBank - 1;
+// Any of these bits in an id without bit 31 puts it beyond the low range.
+constexpr ObjectId kHighRangeBits = 0x7F000000;
+
+int BankOf(ObjectId id)
+{
+    return (id & kClientObjectIdBit) != 0 ? 1 : 0;
+}
+
+bool InRange(ObjectId id)
+{
+    const ObjectId value = id & kBankIdMask;
+    return value <= kLowRangeLast || value >= kHighRangeFirst;
+}
+
+}  // namespace
+
+CGameObjectTable::CGameObjectTable(std::int32_t large) : m_chains(kChainsPerBank * (large != 0 ? 2 : 1)) {}
+
+CGameObjectTable::~CGameObjectTable()
+{
+    // Each node is unlinked before its object goes, so an object that removes
+    // its own id (or others) while being destroyed finds the chains sound.
+    for (std::unique_ptr<Node>& head : m_chains) {
+        while (head) {
+            std::unique_ptr<Node> node = std::move(head);
+            head = std::move(node->next);
+            delete node->object;
+        }
+    }
+}
+
+std::size_t CGameObjectTable::ChainIndex(ObjectId id) const
+{
+    return (id & kChainIndexMask) + BankOf(id) * kChainsPerBank;
+}
+
+bool CGameObjectTable::HasChain(ObjectId id) const
+{
+    return ChainIndex(id) < m_chains.size();
+}
+
+template <typename Table>
+auto CGameObjectTable::FindLink(Table& table, ObjectId id) -> decltype(&table.m_chains[0])
+{
+    if (!table.HasChain(id)) {
+        return nullptr;
+    }
+    const std::uint32_t value = id & kBankIdMask;
+    for (auto* link = &table.m_chains[table.ChainIndex(id)]; *link; link = &(*link)->next) {
+        if ((*link)->id == value) {
+            return link;
+        }
+        if ((*link)->id < value) {
+            break;
+        }
+    }
+    return nullptr;
+}
+
+std::int32_t CGameObjectTable::CheckNewId(ObjectId id, const CGameObject* object)
+{
+    if (!object) {
+        return kResultNullObject;
+    }
+    if (!InRange(id) || !HasChain(id) || FindLink(*this, id)) {
+        return kResultBadId;
+    }
+    return kResultOk;
+}
+
+void CGameObjectTable::KeepCountersPast(ObjectId id, Counters& counters)
+{
+    const std::uint32_t value = id & kBankIdMask;
+    if ((value & kHighRangeBits) != 0) {
+        if (counters.down >= value) {
+            counters.down = value - 1;
+        }
+    } else if (value >= counters.up) {
+        counters.up = value + 1;
+    }
+}
+
+void CGameObjectTable::Insert(ObjectId id, CGameObject* object)
+{
+    const std::uint32_t value = id & kBankIdMask;
+    std::unique_ptr<Node>* link = &m_chains[ChainIndex(id)];
+    while (*link && (*link)->id > value) {
+        link = &(*link)->next;
+    }
+    auto node = std::make_unique<Node>();
+    node->id = value;
+    node->object = object;
+    node->next = std::move(*link);
+    *link = std::move(node);
+}
+
+std::int32_t CGameObjectTable::AddObject(ObjectId& id, CGameObject* object, std::int32_t high)
+{
+    if (!object) {
+        return kResultNullObject;
+    }
+    Counters& counters = m_counters[0];
+    // A used-up range would otherwise hand out ids of the other range or the
+    // invalid id itself.
+    if (high != 0 ? counters.down < kHighRangeFirst : counters.up > kLowRangeLast) {
+        return kResultBadId;
+    }
+    const ObjectId fresh = high != 0 ? counters.down-- : counters.up++;
+    id = fresh;
+    Insert(fresh, object);
+    return kResultOk;
+}
+
+std::int32_t CGameObjectTable::InsertAtId(ObjectId id, CGameObject* object)
+{
+    const std::int32_t result = CheckNewId(id, object);
+    if (result != kResultOk) {
+        return result;
+    }
+    KeepCountersPast(id, m_counters[BankOf(id)]);
+    Insert(id, object);
+    return kResultOk;
+}
+
+std::int32_t CGameObjectTable::AddObjectWithId(ObjectId& id, CGameObject* object)
+{
+    const ObjectId clientId = id | kClientObjectIdBit;
+    const std::int32_t result = CheckNewId(clientId, object);
+    if (result != kResultOk) {
+        return result;
+    }
+    KeepCountersPast(clientId, m_counters[1]);
+    Insert(clientId, object);
+    id = clientId;
+    return kResultOk;
+}
+
+std::int32_t CGameObjectTable::RemoveObject(ObjectId id)
+{
+    CGameObject* unused = nullptr;
+    return TakeObject(id, unused);
+}
+
+std::int32_t CGameObjectTable::TakeObject(ObjectId id, CGameObject*& object)
+{
+    std::unique_ptr<Node>* link = FindLink(*this, id);
+    if (!link) {
+        return kResultBadId;
+    }
+    std::unique_ptr<Node> node = std::move(*link);
+    *link = std::move(node->next);
+    object = node->object;
+    return kResultOk;
+}
+
+std::int32_t CGameObjectTable::GetObject(ObjectId id, CGameObject*& object) const
+{
+    const std::unique_ptr<Node>* link = FindLink(*this, id);
+    object = link ? (*link)->object : nullptr;
+    return link ? kResultOk : kResultBadId;
+}

@@ -1,0 +1,3 @@
+#include "net/CBaseExoApp.h"
+
+CBaseExoApp::~CBaseExoApp() = default;

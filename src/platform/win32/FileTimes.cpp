@@ -1,0 +1,34 @@
+#include "platform/win32/FileTimes.h"
+
+#include <limits>
+
+namespace Zel {
+
+void UnixToFileTime(std::int64_t seconds, FILETIME* fileTime)
+{
+    if (!fileTime)
+        return;
+    constexpr std::uint64_t kLargest = std::numeric_limits<std::uint64_t>::max();
+    constexpr std::int64_t kLatestSeconds =
+        static_cast<std::int64_t>(kLargest / kFileTimeUnitsPerSecond) - kFileTimeEpochOffsetSeconds;
+    std::uint64_t units = 0;
+    if (seconds > kLatestSeconds)
+        units = kLargest;
+    else if (seconds > -kFileTimeEpochOffsetSeconds)
+        units = static_cast<std::uint64_t>(seconds + kFileTimeEpochOffsetSeconds) *
+                kFileTimeUnitsPerSecond;
+    fileTime->dwLowDateTime = static_cast<DWORD>(units);
+    fileTime->dwHighDateTime = static_cast<DWORD>(units >> 32);
+}
+
+std::int64_t UnixToMacTime(std::int64_t seconds)
+{
+    return seconds + kMacEpochOffsetSeconds;
+}
+
+std::int64_t MacToUnixTime(std::int64_t macSeconds)
+{
+    return macSeconds - kMacEpochOffsetSeconds;
+}
+
+} // namespace Zel
