@@ -1,16 +1,8 @@
 #include "platform/win32/GLWindow.h"
 
-#include <memory>
-
-#include "render/gles1/OpenGLES20Context.h"
+#include "render/gles1/GLEntryPoints.h"
 
 namespace Zel {
-
-namespace {
-
-std::unique_ptr<OpenGLES::OpenGLES2::OpenGLES20Context> g_emulation;
-
-} // namespace
 
 SDL_GLContext CreateGLWindowContext(SDL_Window* window, int depthBits, int stencilBits)
 {
@@ -28,14 +20,14 @@ SDL_GLContext CreateGLWindowContext(SDL_Window* window, int depthBits, int stenc
     if (!context)
         return nullptr;
     SDL_GL_MakeCurrent(window, context);
-    g_emulation.reset();
-    g_emulation = std::make_unique<OpenGLES::OpenGLES2::OpenGLES20Context>();
+    CreateGLESContext();
     return context;
 }
 
 void DestroyGLWindowContext(SDL_GLContext context)
 {
-    g_emulation.reset();
+    // The emulation's programs go before the context that holds them.
+    DestroyGLESContext();
     if (context)
         SDL_GL_DeleteContext(context);
 }

@@ -32,8 +32,9 @@ std::uint16_t ReadU16(const std::uint8_t* bytes)
 // 5:6:5 to 8 bits a channel, low bits left zero.
 std::array<std::uint8_t, 4> ExpandColour(std::uint16_t colour)
 {
-    return {static_cast<std::uint8_t>(((colour >> 11) & 0x1F) * 8), static_cast<std::uint8_t>(((colour >> 5) & 0x3F) * 4),
-            static_cast<std::uint8_t>((colour & 0x1F) * 8), kOpaque};
+    return {static_cast<std::uint8_t>(((colour >> 11) & 0x1F) * 8),
+            static_cast<std::uint8_t>(((colour >> 5) & 0x3F) * 4), static_cast<std::uint8_t>((colour & 0x1F) * 8),
+            kOpaque};
 }
 
 std::array<std::uint8_t, 4> Mix(const std::array<std::uint8_t, 4>& first, int firstWeight,
@@ -42,9 +43,10 @@ std::array<std::uint8_t, 4> Mix(const std::array<std::uint8_t, 4>& first, int fi
     std::array<std::uint8_t, 4> result{};
     const int total = firstWeight + secondWeight;
     for (int channel = 0; channel < 3; ++channel)
-        result[static_cast<std::size_t>(channel)] = static_cast<std::uint8_t>(
-            (first[static_cast<std::size_t>(channel)] * firstWeight + second[static_cast<std::size_t>(channel)] * secondWeight) /
-            total);
+        result[static_cast<std::size_t>(channel)] =
+            static_cast<std::uint8_t>((first[static_cast<std::size_t>(channel)] * firstWeight +
+                                       second[static_cast<std::size_t>(channel)] * secondWeight) /
+                                      total);
     result[3] = kOpaque;
     return result;
 }
@@ -62,8 +64,9 @@ Palette ColourPalette(const std::uint8_t* block, bool allowTransparent)
 
 std::uint8_t* TexelAt(std::vector<std::uint8_t>& image, int width, int x, int y)
 {
-    return image.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
-                              kBytesPerTexel;
+    return image.data() +
+           (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) *
+               kBytesPerTexel;
 }
 
 // Writes the colours of one block (8 bytes) at block position (bx, by).
@@ -75,14 +78,14 @@ void DecodeColourBlock(const std::uint8_t* block, bool allowTransparent, std::ve
         const std::uint8_t indices = block[4 + row];
         for (int column = 0; column < kBlockTexels && bx * kBlockTexels + column < width; ++column) {
             const auto& colour = palette[static_cast<std::size_t>((indices >> (2 * column)) & 3)];
-            std::copy(colour.begin(), colour.end(), TexelAt(image, width, bx * kBlockTexels + column, by * kBlockTexels + row));
+            std::copy(colour.begin(), colour.end(),
+                      TexelAt(image, width, bx * kBlockTexels + column, by * kBlockTexels + row));
         }
     }
 }
 
 // Four bits a texel, texel 0 in the lowest bits of the first row's 16 bits.
-void DecodeDXT3Alpha(const std::uint8_t* block, std::vector<std::uint8_t>& image, int width, int height, int bx,
-                     int by)
+void DecodeDXT3Alpha(const std::uint8_t* block, std::vector<std::uint8_t>& image, int width, int height, int bx, int by)
 {
     for (int row = 0; row < kBlockTexels && by * kBlockTexels + row < height; ++row) {
         const std::uint16_t bits = ReadU16(block + 2 * row);
@@ -99,10 +102,12 @@ std::array<std::uint8_t, 8> AlphaPalette(std::uint8_t a0, std::uint8_t a1)
     std::array<std::uint8_t, 8> palette{a0, a1};
     if (a0 > a1) {
         for (int code = 2; code < 8; ++code)
-            palette[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(((8 - code) * a0 + (code - 1) * a1) / 7);
+            palette[static_cast<std::size_t>(code)] =
+                static_cast<std::uint8_t>(((8 - code) * a0 + (code - 1) * a1) / 7);
     } else {
         for (int code = 2; code < 6; ++code)
-            palette[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(((6 - code) * a0 + (code - 1) * a1) / 5);
+            palette[static_cast<std::size_t>(code)] =
+                static_cast<std::uint8_t>(((6 - code) * a0 + (code - 1) * a1) / 5);
         palette[6] = 0;
         palette[7] = 255;
     }
@@ -111,8 +116,7 @@ std::array<std::uint8_t, 8> AlphaPalette(std::uint8_t a0, std::uint8_t a1)
 
 // Two reference alphas, then sixteen 3-bit codes in a 48-bit little-endian
 // value, texel 0 lowest. Only the alpha byte of each texel changes.
-void DecodeDXT5Alpha(const std::uint8_t* block, std::vector<std::uint8_t>& image, int width, int height, int bx,
-                     int by)
+void DecodeDXT5Alpha(const std::uint8_t* block, std::vector<std::uint8_t>& image, int width, int height, int bx, int by)
 {
     const auto palette = AlphaPalette(block[0], block[1]);
     std::uint64_t codes = 0;
@@ -129,8 +133,8 @@ void DecodeDXT5Alpha(const std::uint8_t* block, std::vector<std::uint8_t>& image
 
 enum class Format { kDXT1, kDXT3, kDXT5 };
 
-std::vector<std::uint8_t> Decode(Format format, const std::uint8_t* data, std::size_t dataSize, int width,
-                                 int height, int rowStride)
+std::vector<std::uint8_t> Decode(Format format, const std::uint8_t* data, std::size_t dataSize, int width, int height,
+                                 int rowStride)
 {
     const std::size_t blockSize = format == Format::kDXT1 ? kDXT1BlockSize : kDXT3BlockSize;
     if (!data || width <= 0 || height <= 0 || rowStride < 0)
@@ -142,7 +146,8 @@ std::vector<std::uint8_t> Decode(Format format, const std::uint8_t* data, std::s
     if (stride < rowBytes || dataSize < static_cast<std::size_t>(blockRows - 1) * stride + rowBytes)
         return {};
 
-    std::vector<std::uint8_t> image(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kBytesPerTexel);
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
+                                    kBytesPerTexel);
     for (int by = 0; by < blockRows; ++by) {
         const std::uint8_t* block = data + static_cast<std::size_t>(by) * stride;
         for (int bx = 0; bx < blocksPerRow; ++bx, block += blockSize) {

@@ -128,9 +128,7 @@ void FixedFunctionState::buildStateEntries()
     }
     makeSetting(kLightingHint, GL_FASTEST);
 
-    const auto setParent = [this](int index, int parent) {
-        uniform(index).setParent(&uniform(parent));
-    };
+    const auto setParent = [this](int index, int parent) { uniform(index).setParent(&uniform(parent)); };
     for (const int index : {static_cast<int>(kNormalEnabled), static_cast<int>(kLightModelLocalViewerEnabled),
                             static_cast<int>(kLightModelTwoSideEnabled), static_cast<int>(kRescaleNormalEnabled),
                             static_cast<int>(kNormalizeEnabled), static_cast<int>(kLightingHint)})
@@ -143,14 +141,12 @@ void FixedFunctionState::buildStateEntries()
     for (int unit = 0; unit < kTextureUnitCount; ++unit) {
         const int texture = kTexture0Enabled + unit;
         for (const int first : {static_cast<int>(kTexture0Format), static_cast<int>(kTexture0EnvMode),
-                                static_cast<int>(kTexture0EnvCombineRGB),
-                                static_cast<int>(kTexture0EnvCombineAlpha)})
+                                static_cast<int>(kTexture0EnvCombineRGB), static_cast<int>(kTexture0EnvCombineAlpha)})
             setParent(first + unit, texture);
         for (int argument = 0; argument < kCombineArgumentCount; ++argument) {
             const int offset = kCombineArgumentCount * unit + argument;
             for (const int first : {static_cast<int>(kTexture0EnvSrcRGB), static_cast<int>(kTexture0EnvOperandRGB),
-                                    static_cast<int>(kTexture0EnvSrcAlpha),
-                                    static_cast<int>(kTexture0EnvOperandAlpha)})
+                                    static_cast<int>(kTexture0EnvSrcAlpha), static_cast<int>(kTexture0EnvOperandAlpha)})
                 setParent(first + offset, texture);
         }
     }
@@ -167,10 +163,10 @@ void FixedFunctionState::registerShaderFiles()
             setting(index).addDefineFile(file);
     };
 
-    for (const int index : {static_cast<int>(kPositionEnabled), static_cast<int>(kNormalEnabled),
-                            static_cast<int>(kColorEnabled), static_cast<int>(kLightModelLocalViewerEnabled),
-                            static_cast<int>(kRescaleNormalEnabled), static_cast<int>(kNormalizeEnabled),
-                            static_cast<int>(kFogMode)})
+    for (const int index :
+         {static_cast<int>(kPositionEnabled), static_cast<int>(kNormalEnabled), static_cast<int>(kColorEnabled),
+          static_cast<int>(kLightModelLocalViewerEnabled), static_cast<int>(kRescaleNormalEnabled),
+          static_cast<int>(kNormalizeEnabled), static_cast<int>(kFogMode)})
         addDefineFile(index, mainVertex);
     for (int unit = 0; unit < kTextureUnitCount; ++unit) {
         addDefineFile(kTexCoord0Enabled + unit, mainVertex);
@@ -354,8 +350,7 @@ void FixedFunctionState::setClientState(GLenum array, bool enabled)
 
 namespace {
 
-void SetPointer(ClientArray& array, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
-                const void* pointer)
+void SetPointer(ClientArray& array, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer)
 {
     array.size = size;
     array.type = type;
@@ -387,8 +382,8 @@ void FixedFunctionState::setTexCoordPointer(GLint size, GLenum type, GLsizei str
 {
     if (m_clientActiveTexture < 0 || m_clientActiveTexture >= kTextureUnitCount)
         return;
-    SetPointer(m_clientArrays[static_cast<std::size_t>(kTexCoord0Array + m_clientActiveTexture)], size, type,
-               GL_TRUE, stride, pointer);
+    SetPointer(m_clientArrays[static_cast<std::size_t>(kTexCoord0Array + m_clientActiveTexture)], size, type, GL_TRUE,
+               stride, pointer);
 }
 
 void FixedFunctionState::alphaFunc(GLenum function, GLfloat reference)
@@ -495,8 +490,7 @@ void FixedFunctionState::lightf(GLenum light, GLenum name, GLfloat param)
     }
 }
 
-void FixedFunctionState::lightfv(GLenum light, GLenum name, const GLfloat* params,
-                                 const Matrix4x4<float>& modelView)
+void FixedFunctionState::lightfv(GLenum light, GLenum name, const GLfloat* params, const Matrix4x4<float>& modelView)
 {
     const int l = lightNumber(light);
     if (l < 0)
@@ -515,8 +509,8 @@ void FixedFunctionState::lightfv(GLenum light, GLenum name, const GLfloat* param
     case GL_POSITION: {
         Vector4<float> eye{};
         for (int row = 0; row < 4; ++row)
-            eye[static_cast<std::size_t>(row)] = at(row, 0) * params[0] + at(row, 1) * params[1] +
-                                                 at(row, 2) * params[2] + at(row, 3) * params[3];
+            eye[static_cast<std::size_t>(row)] =
+                at(row, 0) * params[0] + at(row, 1) * params[1] + at(row, 2) * params[2] + at(row, 3) * params[3];
         vector4(kLight0Position + l).set(eye);
         const float length = std::sqrt(params[0] * params[0] + params[1] * params[1] + params[2] * params[2]);
         if (params[3] == 0.0f && std::fabs(length - 1.0f) > kUnitLengthTolerance && LogErrors())
@@ -586,8 +580,8 @@ void FixedFunctionState::texEnvi(GLenum name, GLint param)
             LogMessage(__FILE__, __LINE__, appendNumber("ERROR: Unknown GL_TEXTURE_ENV_MODE parameter ", param));
         return;
     case GL_COMBINE_RGB:
-        if (IsOneOf(param, {GL_ADD, GL_REPLACE, GL_MODULATE, GL_SUBTRACT, GL_ADD_SIGNED, GL_INTERPOLATE,
-                            GL_DOT3_RGB, GL_DOT3_RGBA}))
+        if (IsOneOf(param, {GL_ADD, GL_REPLACE, GL_MODULATE, GL_SUBTRACT, GL_ADD_SIGNED, GL_INTERPOLATE, GL_DOT3_RGB,
+                            GL_DOT3_RGBA}))
             setting(kTexture0EnvCombineRGB + a).set(param);
         else if (LogErrors())
             LogMessage(__FILE__, __LINE__, appendNumber("ERROR: Unknown GL_COMBINE_RGB parameter ", param));

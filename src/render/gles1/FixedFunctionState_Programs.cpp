@@ -20,10 +20,10 @@ namespace {
 // fog and texture units 1 and 2 compiled out, the fastest lighting and fog
 // paths chosen; the rest is decided from the uniforms at run time.
 constexpr const char* kUberDefines[] = {
-    "#define CLIP_PLANE0_ENABLED 0", "#define CLIP_PLANE1_ENABLED 0", "#define CLIP_PLANE2_ENABLED 0",
-    "#define CLIP_PLANE3_ENABLED 0", "#define CLIP_PLANE4_ENABLED 0", "#define CLIP_PLANE5_ENABLED 0",
-    "#define LIGHTING_HINT TL_FASTEST", "#define FOG_HINT TL_FASTEST", "#define LIGHTING_ENABLED 0",
-    "#define ALPHA_TEST_ENABLED 0", "#define FOG_ENABLED 0", "#define TEXTURE1_ENABLED 0",
+    "#define CLIP_PLANE0_ENABLED 0",    "#define CLIP_PLANE1_ENABLED 0", "#define CLIP_PLANE2_ENABLED 0",
+    "#define CLIP_PLANE3_ENABLED 0",    "#define CLIP_PLANE4_ENABLED 0", "#define CLIP_PLANE5_ENABLED 0",
+    "#define LIGHTING_HINT TL_FASTEST", "#define FOG_HINT TL_FASTEST",   "#define LIGHTING_ENABLED 0",
+    "#define ALPHA_TEST_ENABLED 0",     "#define FOG_ENABLED 0",         "#define TEXTURE1_ENABLED 0",
     "#define TEXTURE2_ENABLED 0",
 };
 
@@ -71,8 +71,7 @@ bool FixedFunctionState::nonDirectionalLightEnabled() const
     if (uniform(kLightingEnabled).stateValue() == 0)
         return false;
     for (int light = 0; light < kLightCount; ++light) {
-        const auto& position =
-            static_cast<const Uniform<Vector4<float>>&>(uniform(kLight0Position + light)).value();
+        const auto& position = static_cast<const Uniform<Vector4<float>>&>(uniform(kLight0Position + light)).value();
         if (uniform(kLight0Enabled + light).stateValue() != 0 && position[3] != 0.0f)
             return true;
     }
@@ -170,8 +169,7 @@ void FixedFunctionState::bindClientArray(ClientArray& array)
     }
     context->glEnableVertexAttribArray(location);
     if (!array.pointerSent) {
-        GLES2().VertexAttribPointer(location, array.size, array.type, array.normalized, array.stride,
-                                    array.pointer);
+        GLES2().VertexAttribPointer(location, array.size, array.type, array.normalized, array.stride, array.pointer);
         array.pointerSent = true;
     }
 }

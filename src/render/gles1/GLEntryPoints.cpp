@@ -10,6 +10,7 @@
 #include "render/gles1/DXTDecoding.h"
 #include "render/gles1/MipmapBuilder.h"
 #include "render/gles1/OpenGLES20Context.h"
+#include "render/gles1/PixelConversion.h"
 
 using OpenGLES::GLES2;
 using OpenGLES::OpenGLES2::GetCurrentContext;
@@ -46,16 +47,14 @@ struct TextureFormat {
     GLenum type;
 };
 
-// What the engine believes of GL light 0.
-enum class LightState { kUnknown, kOff, kOn };
-
 // Owned here from CreateGLESContext to DestroyGLESContext. Not a static
 // owner: one destroyed at exit would call into a driver already unloaded.
 OpenGLES20Context* g_context = nullptr;
 ViewportRecord g_viewport;
 std::string g_extensions;
 std::unordered_map<GLuint, TextureFormat> g_textureFormats;
-LightState g_light0 = LightState::kUnknown;
+// Whether GL light 0 is known to be off; unknown for a new context.
+bool g_light0KnownOff = false;
 
 OpenGLES20Context* Context()
 {
@@ -68,33 +67,6 @@ GLuint BoundTexture2D(OpenGLES20Context& context)
     GLint bound = 0;
     context.glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     return static_cast<GLuint>(bound);
-}
-
-std::vector<std::uint8_t> ConvertRGB5(const void* pixels, GLsizei width, GLsizei height, bool keepAlpha)
-{
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    std::vector<std::uint8_t> image(count * kRGBABytes);
-    const auto* source = static_cast<const std::uint8_t*>(pixels);
-    for (std::size_t i = 0; i < count; ++i) {
-        std::uint16_t v = 0;
-        std::memcpy(&v, source + 2 * i, sizeof v);
-        std::uint8_t* texel = image.data() + kRGBABytes * i;
-        texel[0] = static_cast<std::uint8_t>(v * 8);
-        texel[1] = static_cast<std::uint8_t>((v / 4) & 0xF8);
-        texel[2] = static_cast<std::uint8_t>((v / 128) & 0xF8);
-        texel[3] = (!keepAlpha || (v & 0x8000)) ? 0xFF : 0x00;
-    }
-    return image;
-}
-
-std::vector<std::uint8_t> BGRAToRGBA(const void* pixels, GLsizei width, GLsizei height)
-{
-    const auto* source = static_cast<const std::uint8_t*>(pixels);
-    std::vector<std::uint8_t> image(source, source + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) *
-                                                         kRGBABytes);
-    for (std::size_t i = 0; i < image.size(); i += kRGBABytes)
-        std::swap(image[i], image[i + 2]);
-    return image;
 }
 
 bool IsPowerOfTwo(GLsizei size)
@@ -186,7 +158,7 @@ void CreateGLESContext()
     delete g_context;
     g_context = new OpenGLES20Context();
     g_textureFormats.clear();
-    g_light0 = LightState::kUnknown;
+    g_light0KnownOff = false;
     OpenGLES::ResetImmediateBuffers();
     OpenGLES::ResetStateFrontEnd();
 }
@@ -235,10 +207,10 @@ void SetRememberedViewport(float width, float height)
 
 void DisableLight0()
 {
-    if (g_light0 == LightState::kOff)
+    if (g_light0KnownOff)
         return;
     glDisable(GL_LIGHT0);
-    g_light0 = LightState::kOff;
+    g_light0KnownOff = true;
 }
 
 extern "C" {
@@ -447,7 +419,7 @@ void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, G
         return;
     std::vector<std::uint8_t> reordered;
     if (format == GL_BGRA && type == GL_UNSIGNED_BYTE && pixels) {
-        reordered = BGRAToRGBA(pixels, width, height);
+        reordered = OpenGLES::ReorderBGRAToRGBA(pixels, width, height);
         pixels = reordered.data();
         format = GL_RGBA;
     }
@@ -815,7 +787,8 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
             ContextTexImage2D(target, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
             return;
         }
-        const std::vector<std::uint8_t> image = ConvertRGB5(pixels, width, height, internalformat == GL_RGB5_A1);
+        const std::vector<std::uint8_t> image =
+            OpenGLES::ConvertRGB5ToRGBA(pixels, width, height, internalformat == GL_RGB5_A1);
         ContextTexImage2D(target, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
         if (level == 0)
             OpenGLES::Build2DMipmaps(target, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
@@ -824,7 +797,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
     std::vector<std::uint8_t> reordered;
     if (format == GL_BGRA && type == GL_UNSIGNED_BYTE) {
         if (pixels) {
-            reordered = BGRAToRGBA(pixels, width, height);
+            reordered = OpenGLES::ReorderBGRAToRGBA(pixels, width, height);
             pixels = reordered.data();
         }
         format = GL_RGBA;
@@ -903,8 +876,22 @@ void glOrtho(double left, double right, double bottom, double top, double zNear,
     if (r - l == 0 || t - b == 0 || f - n == 0)
         return;
     const GLfloat matrix[16] = {
-        2 / (r - l), 0, 0, 0, 0, 2 / (t - b), 0, 0, 0, 0, -2 / (f - n), 0,
-        -(r + l) / (r - l), -(t + b) / (t - b), -(f + n) / (f - n), 1,
+        2 / (r - l),
+        0,
+        0,
+        0,
+        0,
+        2 / (t - b),
+        0,
+        0,
+        0,
+        0,
+        -2 / (f - n),
+        0,
+        -(r + l) / (r - l),
+        -(t + b) / (t - b),
+        -(f + n) / (f - n),
+        1,
     };
     glMultMatrixf(matrix);
 }

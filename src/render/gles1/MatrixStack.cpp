@@ -23,11 +23,8 @@ float& At(Matrix4x4<float>& matrix, int row, int column)
 } // namespace
 
 MatrixStack::MatrixStack(FixedFunctionState& state, const OpenGLESImplementation& implementation)
-    : m_state(state),
-      m_implementation(implementation),
-      m_modelView{m_modelViewMatrices.data(), kModelViewStackDepth},
-      m_projection{m_projectionMatrices.data(), kProjectionStackDepth},
-      m_current(&m_modelView)
+    : m_state(state), m_implementation(implementation), m_modelView{m_modelViewMatrices.data(), kModelViewStackDepth},
+      m_projection{m_projectionMatrices.data(), kProjectionStackDepth}, m_current(&m_modelView)
 {
     for (int unit = 0; unit < kTextureStackUnits; ++unit)
         m_texture[static_cast<std::size_t>(unit)] = {m_textureMatrices[static_cast<std::size_t>(unit)].data(),

@@ -1,11 +1,11 @@
 #include "render/gles1/MipmapBuilder.h"
 
 #include <algorithm>
-#include <utility>
 #include <vector>
 
 #include "render/gles1/GLEntryPoints.h"
 #include "render/gles1/OpenGLES20Context.h"
+#include "render/gles1/PixelConversion.h"
 
 namespace OpenGLES {
 
@@ -45,16 +45,18 @@ Image Scale(const std::uint8_t* source, int width, int height, int newWidth, int
             for (int sy = y0; sy < y1; ++sy) {
                 for (int sx = x0; sx < x1; ++sx) {
                     const std::uint8_t* texel =
-                        source + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) + static_cast<std::size_t>(sx)) *
+                        source + (static_cast<std::size_t>(sy) * static_cast<std::size_t>(width) +
+                                  static_cast<std::size_t>(sx)) *
                                      bytesPerTexel;
                     for (int channel = 0; channel < bytesPerTexel; ++channel)
                         sums[channel] += texel[channel];
                 }
             }
             const unsigned count = static_cast<unsigned>((y1 - y0) * (x1 - x0));
-            std::uint8_t* out = result.texels.data() +
-                                (static_cast<std::size_t>(y) * static_cast<std::size_t>(newWidth) + static_cast<std::size_t>(x)) *
-                                    bytesPerTexel;
+            std::uint8_t* out =
+                result.texels.data() +
+                (static_cast<std::size_t>(y) * static_cast<std::size_t>(newWidth) + static_cast<std::size_t>(x)) *
+                    bytesPerTexel;
             for (int channel = 0; channel < bytesPerTexel; ++channel)
                 out[channel] = static_cast<std::uint8_t>((sums[channel] + count / 2) / count);
         }
@@ -80,14 +82,6 @@ int ComponentCount(GLenum format)
     }
 }
 
-std::vector<std::uint8_t> SwapRedAndBlue(const std::uint8_t* texels, int width, int height)
-{
-    std::vector<std::uint8_t> result(texels, texels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    for (std::size_t i = 0; i < result.size(); i += 4)
-        std::swap(result[i], result[i + 2]);
-    return result;
-}
-
 } // namespace
 
 int NearestPowerOfTwo(int value)
@@ -105,8 +99,7 @@ int NearestPowerOfTwo(int value)
     return power;
 }
 
-bool Build2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLenum format, GLenum type,
-                    const void* pixels)
+bool Build2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels)
 {
     OpenGLES2::OpenGLES20Context* const context = OpenGLES2::GetCurrentContext();
     const int components = ComponentCount(format);
@@ -115,7 +108,7 @@ bool Build2DMipmaps(GLenum target, GLint, GLsizei width, GLsizei height, GLenum 
     const auto* bytes = static_cast<const std::uint8_t*>(pixels);
     std::vector<std::uint8_t> reordered;
     if (format == GL_BGRA) {
-        reordered = SwapRedAndBlue(bytes, width, height);
+        reordered = ReorderBGRAToRGBA(bytes, width, height);
         bytes = reordered.data();
         format = GL_RGBA;
     }

@@ -75,8 +75,7 @@ const Vector4<float>& CurrentColour()
 }
 
 OpenGLES20Context::OpenGLES20Context()
-    : OpenGLESContext(std::make_unique<OpenGLES20Implementation>(), kEmulatedVersion),
-      m_usable(GLES2().Load()),
+    : OpenGLESContext(std::make_unique<OpenGLES20Implementation>(), kEmulatedVersion), m_usable(GLES2().Load()),
       m_matrices(m_state, implementation())
 {
     mutableImplementation().queryLimits();
@@ -432,8 +431,8 @@ void OpenGLES20Context::bindDefaultTexture()
         gl.TexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
         const std::vector<std::uint8_t> white(
             static_cast<std::size_t>(kDefaultTextureSize * kDefaultTextureSize * kBytesPerTexel), kWhite);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kDefaultTextureSize, kDefaultTextureSize, 0, GL_RGBA,
-                      GL_UNSIGNED_BYTE, white.data());
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kDefaultTextureSize, kDefaultTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                      white.data());
     }
     gl.BindTexture(GL_TEXTURE_2D, g_defaultTexture);
     gl.ActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(m_state.activeTexture()));

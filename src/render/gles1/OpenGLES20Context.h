@@ -44,10 +44,14 @@ public:
     void glColor4x(GLfixed red, GLfixed green, GLfixed blue, GLfixed alpha) override;
     void glColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha) override;
     void glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
-    void glCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height, GLint border, GLsizei imageSize, const void* data) override;
-    void glCompressedTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLsizei imageSize, const void* data) override;
-    void glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width, GLsizei height, GLint border) override;
-    void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width, GLsizei height) override;
+    void glCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height,
+                                GLint border, GLsizei imageSize, const void* data) override;
+    void glCompressedTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
+                                   GLsizei height, GLenum format, GLsizei imageSize, const void* data) override;
+    void glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width,
+                          GLsizei height, GLint border) override;
+    void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width,
+                             GLsizei height) override;
     void glCullFace(GLenum mode) override;
     void glDeleteTextures(GLsizei n, const GLuint* textures) override;
     void glDepthFunc(GLenum func) override;
@@ -109,7 +113,8 @@ public:
     void glPolygonOffsetx(GLfixed factor, GLfixed units) override;
     void glPopMatrix() override;
     void glPushMatrix() override;
-    void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels) override;
+    void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                      void* pixels) override;
     void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) override;
     void glRotatex(GLfixed angle, GLfixed x, GLfixed y, GLfixed z) override;
     void glSampleCoverage(GLfloat value, GLboolean invert) override;
@@ -126,10 +131,12 @@ public:
     void glTexEnvfv(GLenum target, GLenum pname, const GLfloat* params) override;
     void glTexEnvx(GLenum target, GLenum pname, GLfixed param) override;
     void glTexEnvxv(GLenum target, GLenum pname, const GLfixed* params) override;
-    void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border, GLenum format, GLenum type, const void* pixels) override;
+    void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
+                      GLenum format, GLenum type, const void* pixels) override;
     void glTexParameterf(GLenum target, GLenum pname, GLfloat param) override;
     void glTexParameterx(GLenum target, GLenum pname, GLfixed param) override;
-    void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels) override;
+    void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height,
+                         GLenum format, GLenum type, const void* pixels) override;
     void glTranslatef(GLfloat x, GLfloat y, GLfloat z) override;
     void glTranslatex(GLfixed x, GLfixed y, GLfixed z) override;
     void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) override;
@@ -207,13 +214,17 @@ public:
     void glDetachShader(GLuint program, GLuint shader) override;
     void glDisableVertexAttribArray(GLuint index) override;
     void glEnableVertexAttribArray(GLuint index) override;
-    void glFramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer) override;
-    void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) override;
+    void glFramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbuffertarget,
+                                   GLuint renderbuffer) override;
+    void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture,
+                                GLint level) override;
     void glGenerateMipmap(GLenum target) override;
     void glGenFramebuffers(GLsizei n, GLuint* framebuffers) override;
     void glGenRenderbuffers(GLsizei n, GLuint* renderbuffers) override;
-    void glGetActiveAttrib(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type, GLchar* name) override;
-    void glGetActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type, GLchar* name) override;
+    void glGetActiveAttrib(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type,
+                           GLchar* name) override;
+    void glGetActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type,
+                            GLchar* name) override;
     void glGetAttachedShaders(GLuint program, GLsizei maxCount, GLsizei* count, GLuint* shaders) override;
     GLint glGetAttribLocation(GLuint program, const GLchar* name) override;
     void glGetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenum pname, GLint* params) override;
@@ -237,7 +248,8 @@ public:
     void glLinkProgram(GLuint program) override;
     void glReleaseShaderCompiler() override;
     void glRenderbufferStorage(GLenum target, GLenum internalformat, GLsizei width, GLsizei height) override;
-    void glShaderBinary(GLsizei count, const GLuint* shaders, GLenum binaryFormat, const void* binary, GLsizei length) override;
+    void glShaderBinary(GLsizei count, const GLuint* shaders, GLenum binaryFormat, const void* binary,
+                        GLsizei length) override;
     void glShaderSource(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length) override;
     void glStencilFuncSeparate(GLenum face, GLenum func, GLint ref, GLuint mask) override;
     void glStencilMaskSeparate(GLenum face, GLuint mask) override;
@@ -272,7 +284,8 @@ public:
     void glVertexAttrib3fv(GLuint index, const GLfloat* v) override;
     void glVertexAttrib4f(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w) override;
     void glVertexAttrib4fv(GLuint index, const GLfloat* v) override;
-    void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer) override;
+    void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                               const void* pointer) override;
 
     // OES buffer mapping
     void glGetBufferPointervOES(GLenum target, GLenum pname, void** params) override;

@@ -35,22 +35,27 @@ void OpenGLES20Context::glColorMask(GLboolean red, GLboolean green, GLboolean bl
     GLES2().ColorMask(red, green, blue, alpha);
 }
 
-void OpenGLES20Context::glCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height, GLint border, GLsizei imageSize, const void* data)
+void OpenGLES20Context::glCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width,
+                                               GLsizei height, GLint border, GLsizei imageSize, const void* data)
 {
     GLES2().CompressedTexImage2D(target, level, internalformat, width, height, border, imageSize, data);
 }
 
-void OpenGLES20Context::glCompressedTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLsizei imageSize, const void* data)
+void OpenGLES20Context::glCompressedTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset,
+                                                  GLsizei width, GLsizei height, GLenum format, GLsizei imageSize,
+                                                  const void* data)
 {
     GLES2().CompressedTexSubImage2D(target, level, xoffset, yoffset, width, height, format, imageSize, data);
 }
 
-void OpenGLES20Context::glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width, GLsizei height, GLint border)
+void OpenGLES20Context::glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y,
+                                         GLsizei width, GLsizei height, GLint border)
 {
     GLES2().CopyTexImage2D(target, level, internalformat, x, y, width, height, border);
 }
 
-void OpenGLES20Context::glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width, GLsizei height)
+void OpenGLES20Context::glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y,
+                                            GLsizei width, GLsizei height)
 {
     GLES2().CopyTexSubImage2D(target, level, xoffset, yoffset, x, y, width, height);
 }
@@ -130,7 +135,8 @@ void OpenGLES20Context::glPolygonOffset(GLfloat factor, GLfloat units)
     GLES2().PolygonOffset(factor, units);
 }
 
-void OpenGLES20Context::glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels)
+void OpenGLES20Context::glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                                     void* pixels)
 {
     GLES2().ReadPixels(x, y, width, height, format, type, pixels);
 }
@@ -160,7 +166,8 @@ void OpenGLES20Context::glStencilOp(GLenum fail, GLenum zfail, GLenum zpass)
     GLES2().StencilOp(fail, zfail, zpass);
 }
 
-void OpenGLES20Context::glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border, GLenum format, GLenum type, const void* pixels)
+void OpenGLES20Context::glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                                     GLint border, GLenum format, GLenum type, const void* pixels)
 {
     GLES2().TexImage2D(target, level, internalformat, width, height, border, format, type, pixels);
 }
@@ -170,7 +177,8 @@ void OpenGLES20Context::glTexParameterf(GLenum target, GLenum pname, GLfloat par
     GLES2().TexParameterf(target, pname, param);
 }
 
-void OpenGLES20Context::glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels)
+void OpenGLES20Context::glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
+                                        GLsizei height, GLenum format, GLenum type, const void* pixels)
 {
     GLES2().TexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels);
 }
@@ -275,7 +283,8 @@ void OpenGLES20Context::glBlendEquationSeparate(GLenum modeRGB, GLenum modeAlpha
     GLES2().BlendEquationSeparate(modeRGB, modeAlpha);
 }
 
-void OpenGLES20Context::glBlendFuncSeparate(GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfactorAlpha, GLenum dfactorAlpha)
+void OpenGLES20Context::glBlendFuncSeparate(GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfactorAlpha,
+                                            GLenum dfactorAlpha)
 {
     GLES2().BlendFuncSeparate(sfactorRGB, dfactorRGB, sfactorAlpha, dfactorAlpha);
 }
@@ -325,12 +334,14 @@ void OpenGLES20Context::glDetachShader(GLuint program, GLuint shader)
     GLES2().DetachShader(program, shader);
 }
 
-void OpenGLES20Context::glFramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer)
+void OpenGLES20Context::glFramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbuffertarget,
+                                                  GLuint renderbuffer)
 {
     GLES2().FramebufferRenderbuffer(target, attachment, renderbuffertarget, renderbuffer);
 }
 
-void OpenGLES20Context::glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level)
+void OpenGLES20Context::glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture,
+                                               GLint level)
 {
     GLES2().FramebufferTexture2D(target, attachment, textarget, texture, level);
 }
@@ -350,12 +361,14 @@ void OpenGLES20Context::glGenRenderbuffers(GLsizei n, GLuint* renderbuffers)
     GLES2().GenRenderbuffers(n, renderbuffers);
 }
 
-void OpenGLES20Context::glGetActiveAttrib(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type, GLchar* name)
+void OpenGLES20Context::glGetActiveAttrib(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size,
+                                          GLenum* type, GLchar* name)
 {
     GLES2().GetActiveAttrib(program, index, bufSize, length, size, type, name);
 }
 
-void OpenGLES20Context::glGetActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type, GLchar* name)
+void OpenGLES20Context::glGetActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size,
+                                           GLenum* type, GLchar* name)
 {
     GLES2().GetActiveUniform(program, index, bufSize, length, size, type, name);
 }
@@ -370,7 +383,8 @@ GLint OpenGLES20Context::glGetAttribLocation(GLuint program, const GLchar* name)
     return GLES2().GetAttribLocation(program, name);
 }
 
-void OpenGLES20Context::glGetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenum pname, GLint* params)
+void OpenGLES20Context::glGetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenum pname,
+                                                              GLint* params)
 {
     GLES2().GetFramebufferAttachmentParameteriv(target, attachment, pname, params);
 }
@@ -400,7 +414,8 @@ void OpenGLES20Context::glGetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsiz
     GLES2().GetShaderInfoLog(shader, bufSize, length, infoLog);
 }
 
-void OpenGLES20Context::glGetShaderPrecisionFormat(GLenum shadertype, GLenum precisiontype, GLint* range, GLint* precision)
+void OpenGLES20Context::glGetShaderPrecisionFormat(GLenum shadertype, GLenum precisiontype, GLint* range,
+                                                   GLint* precision)
 {
     GLES2().GetShaderPrecisionFormat(shadertype, precisiontype, range, precision);
 }
@@ -475,7 +490,8 @@ void OpenGLES20Context::glRenderbufferStorage(GLenum target, GLenum internalform
     GLES2().RenderbufferStorage(target, internalformat, width, height);
 }
 
-void OpenGLES20Context::glShaderBinary(GLsizei count, const GLuint* shaders, GLenum binaryFormat, const void* binary, GLsizei length)
+void OpenGLES20Context::glShaderBinary(GLsizei count, const GLuint* shaders, GLenum binaryFormat, const void* binary,
+                                       GLsizei length)
 {
     GLES2().ShaderBinary(count, shaders, binaryFormat, binary, length);
 }

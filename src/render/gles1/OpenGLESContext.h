@@ -38,10 +38,14 @@ public:
     virtual void glColor4x(GLfixed red, GLfixed green, GLfixed blue, GLfixed alpha) = 0;
     virtual void glColorMask(GLboolean red, GLboolean green, GLboolean blue, GLboolean alpha) = 0;
     virtual void glColorPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) = 0;
-    virtual void glCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width, GLsizei height, GLint border, GLsizei imageSize, const void* data) = 0;
-    virtual void glCompressedTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLsizei imageSize, const void* data) = 0;
-    virtual void glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width, GLsizei height, GLint border) = 0;
-    virtual void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width, GLsizei height) = 0;
+    virtual void glCompressedTexImage2D(GLenum target, GLint level, GLenum internalformat, GLsizei width,
+                                        GLsizei height, GLint border, GLsizei imageSize, const void* data) = 0;
+    virtual void glCompressedTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
+                                           GLsizei height, GLenum format, GLsizei imageSize, const void* data) = 0;
+    virtual void glCopyTexImage2D(GLenum target, GLint level, GLenum internalformat, GLint x, GLint y, GLsizei width,
+                                  GLsizei height, GLint border) = 0;
+    virtual void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y,
+                                     GLsizei width, GLsizei height) = 0;
     virtual void glCullFace(GLenum mode) = 0;
     virtual void glDeleteTextures(GLsizei n, const GLuint* textures) = 0;
     virtual void glDepthFunc(GLenum func) = 0;
@@ -103,7 +107,8 @@ public:
     virtual void glPolygonOffsetx(GLfixed factor, GLfixed units) = 0;
     virtual void glPopMatrix() = 0;
     virtual void glPushMatrix() = 0;
-    virtual void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type, void* pixels) = 0;
+    virtual void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum type,
+                              void* pixels) = 0;
     virtual void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) = 0;
     virtual void glRotatex(GLfixed angle, GLfixed x, GLfixed y, GLfixed z) = 0;
     virtual void glSampleCoverage(GLfloat value, GLboolean invert) = 0;
@@ -120,10 +125,12 @@ public:
     virtual void glTexEnvfv(GLenum target, GLenum pname, const GLfloat* params) = 0;
     virtual void glTexEnvx(GLenum target, GLenum pname, GLfixed param) = 0;
     virtual void glTexEnvxv(GLenum target, GLenum pname, const GLfixed* params) = 0;
-    virtual void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border, GLenum format, GLenum type, const void* pixels) = 0;
+    virtual void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height,
+                              GLint border, GLenum format, GLenum type, const void* pixels) = 0;
     virtual void glTexParameterf(GLenum target, GLenum pname, GLfloat param) = 0;
     virtual void glTexParameterx(GLenum target, GLenum pname, GLfixed param) = 0;
-    virtual void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width, GLsizei height, GLenum format, GLenum type, const void* pixels) = 0;
+    virtual void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLsizei width,
+                                 GLsizei height, GLenum format, GLenum type, const void* pixels) = 0;
     virtual void glTranslatef(GLfloat x, GLfloat y, GLfloat z) = 0;
     virtual void glTranslatex(GLfixed x, GLfixed y, GLfixed z) = 0;
     virtual void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) = 0;
@@ -189,7 +196,8 @@ public:
     virtual void glBlendColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) = 0;
     virtual void glBlendEquation(GLenum mode) = 0;
     virtual void glBlendEquationSeparate(GLenum modeRGB, GLenum modeAlpha) = 0;
-    virtual void glBlendFuncSeparate(GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfactorAlpha, GLenum dfactorAlpha) = 0;
+    virtual void glBlendFuncSeparate(GLenum sfactorRGB, GLenum dfactorRGB, GLenum sfactorAlpha,
+                                     GLenum dfactorAlpha) = 0;
     virtual GLenum glCheckFramebufferStatus(GLenum target) = 0;
     virtual void glCompileShader(GLuint shader) = 0;
     virtual GLuint glCreateProgram() = 0;
@@ -201,22 +209,28 @@ public:
     virtual void glDetachShader(GLuint program, GLuint shader) = 0;
     virtual void glDisableVertexAttribArray(GLuint index) = 0;
     virtual void glEnableVertexAttribArray(GLuint index) = 0;
-    virtual void glFramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbuffertarget, GLuint renderbuffer) = 0;
-    virtual void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture, GLint level) = 0;
+    virtual void glFramebufferRenderbuffer(GLenum target, GLenum attachment, GLenum renderbuffertarget,
+                                           GLuint renderbuffer) = 0;
+    virtual void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textarget, GLuint texture,
+                                        GLint level) = 0;
     virtual void glGenerateMipmap(GLenum target) = 0;
     virtual void glGenFramebuffers(GLsizei n, GLuint* framebuffers) = 0;
     virtual void glGenRenderbuffers(GLsizei n, GLuint* renderbuffers) = 0;
-    virtual void glGetActiveAttrib(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type, GLchar* name) = 0;
-    virtual void glGetActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size, GLenum* type, GLchar* name) = 0;
+    virtual void glGetActiveAttrib(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size,
+                                   GLenum* type, GLchar* name) = 0;
+    virtual void glGetActiveUniform(GLuint program, GLuint index, GLsizei bufSize, GLsizei* length, GLint* size,
+                                    GLenum* type, GLchar* name) = 0;
     virtual void glGetAttachedShaders(GLuint program, GLsizei maxCount, GLsizei* count, GLuint* shaders) = 0;
     virtual GLint glGetAttribLocation(GLuint program, const GLchar* name) = 0;
-    virtual void glGetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenum pname, GLint* params) = 0;
+    virtual void glGetFramebufferAttachmentParameteriv(GLenum target, GLenum attachment, GLenum pname,
+                                                       GLint* params) = 0;
     virtual void glGetProgramiv(GLuint program, GLenum pname, GLint* params) = 0;
     virtual void glGetProgramInfoLog(GLuint program, GLsizei bufSize, GLsizei* length, GLchar* infoLog) = 0;
     virtual void glGetRenderbufferParameteriv(GLenum target, GLenum pname, GLint* params) = 0;
     virtual void glGetShaderiv(GLuint shader, GLenum pname, GLint* params) = 0;
     virtual void glGetShaderInfoLog(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* infoLog) = 0;
-    virtual void glGetShaderPrecisionFormat(GLenum shadertype, GLenum precisiontype, GLint* range, GLint* precision) = 0;
+    virtual void glGetShaderPrecisionFormat(GLenum shadertype, GLenum precisiontype, GLint* range,
+                                            GLint* precision) = 0;
     virtual void glGetShaderSource(GLuint shader, GLsizei bufSize, GLsizei* length, GLchar* source) = 0;
     virtual void glGetUniformfv(GLuint program, GLint location, GLfloat* params) = 0;
     virtual void glGetUniformiv(GLuint program, GLint location, GLint* params) = 0;
@@ -231,7 +245,8 @@ public:
     virtual void glLinkProgram(GLuint program) = 0;
     virtual void glReleaseShaderCompiler() = 0;
     virtual void glRenderbufferStorage(GLenum target, GLenum internalformat, GLsizei width, GLsizei height) = 0;
-    virtual void glShaderBinary(GLsizei count, const GLuint* shaders, GLenum binaryFormat, const void* binary, GLsizei length) = 0;
+    virtual void glShaderBinary(GLsizei count, const GLuint* shaders, GLenum binaryFormat, const void* binary,
+                                GLsizei length) = 0;
     virtual void glShaderSource(GLuint shader, GLsizei count, const GLchar* const* string, const GLint* length) = 0;
     virtual void glStencilFuncSeparate(GLenum face, GLenum func, GLint ref, GLuint mask) = 0;
     virtual void glStencilMaskSeparate(GLenum face, GLuint mask) = 0;
@@ -266,7 +281,8 @@ public:
     virtual void glVertexAttrib3fv(GLuint index, const GLfloat* v) = 0;
     virtual void glVertexAttrib4f(GLuint index, GLfloat x, GLfloat y, GLfloat z, GLfloat w) = 0;
     virtual void glVertexAttrib4fv(GLuint index, const GLfloat* v) = 0;
-    virtual void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride, const void* pointer) = 0;
+    virtual void glVertexAttribPointer(GLuint index, GLint size, GLenum type, GLboolean normalized, GLsizei stride,
+                                       const void* pointer) = 0;
 
     // OES buffer mapping
     virtual void glGetBufferPointervOES(GLenum target, GLenum pname, void** params) = 0;

@@ -4,10 +4,7 @@
 
 namespace OpenGLES::OpenGLES2 {
 
-ShaderFile::ShaderFile(const char* fileName, GLenum stage)
-    : m_path(BundleResourcePath(fileName)), m_stage(stage)
-{
-}
+ShaderFile::ShaderFile(const char* fileName, GLenum stage) : m_path(BundleResourcePath(fileName)), m_stage(stage) {}
 
 ShaderFile::~ShaderFile()
 {

@@ -29,8 +29,7 @@ class ShaderProgram {
 public:
     // Compiles both shaders and links them; both are discarded afterwards.
     // The program name is 0 when any step failed.
-    ShaderProgram(std::string name, std::unique_ptr<Shader> vertexShader,
-                  std::unique_ptr<Shader> fragmentShader);
+    ShaderProgram(std::string name, std::unique_ptr<Shader> vertexShader, std::unique_ptr<Shader> fragmentShader);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

@@ -18,9 +18,9 @@ struct ProgramFlags {
 };
 
 constexpr ProgramFlags kProgramFlags[] = {
-    {0, 0},     {2, 0},     {3, 0},     {7, 0},     {13, 0},    {21, 0},    {28, 0},    {32, 0},
-    {37, 0},    {38, 0},    {6, 0x04},  {19, 0x08}, {20, 0x08}, {22, 0x0A}, {39, 0x0A}, {24, 0x0C},
-    {29, 0x0C}, {26, 0x02}, {40, 0x10}, {41, 0x80}, {43, 0x48},
+    {0, 0},     {2, 0},     {3, 0},     {7, 0},     {13, 0},    {21, 0},    {28, 0},
+    {32, 0},    {37, 0},    {38, 0},    {6, 0x04},  {19, 0x08}, {20, 0x08}, {22, 0x0A},
+    {39, 0x0A}, {24, 0x0C}, {29, 0x0C}, {26, 0x02}, {40, 0x10}, {41, 0x80}, {43, 0x48},
 };
 
 // Copies values into the copy and answers whether any differed.
@@ -38,8 +38,9 @@ bool TakeIfChanged(std::array<float, Size>& copy, const float* values)
 std::uint32_t ShaderSetFlagsForProgram(int programNumber, bool skinning, bool alphaTest)
 {
     std::uint32_t flags = (skinning ? kShaderSetSkin : 0u) | (alphaTest ? kShaderSetAlphaTest : 0u);
-    const auto known = std::find_if(std::begin(kProgramFlags), std::end(kProgramFlags),
-                                    [programNumber](const ProgramFlags& entry) { return entry.number == programNumber; });
+    const auto known =
+        std::find_if(std::begin(kProgramFlags), std::end(kProgramFlags),
+                     [programNumber](const ProgramFlags& entry) { return entry.number == programNumber; });
     if (known == std::end(kProgramFlags)) {
         std::printf("ERROR SHADER\n");
         return flags;

@@ -73,6 +73,15 @@ void RecordPointer(ArrayRecord* record, GLint size, GLenum type, GLsizei stride,
     record->pointer = reinterpret_cast<std::intptr_t>(pointer);
 }
 
+// The register of a block of count registers from first, or null when
+// index lies outside it.
+float* RegisterOf(float* block, int first, int count, int index)
+{
+    if (index < first || index >= first + count)
+        return nullptr;
+    return block + static_cast<std::ptrdiff_t>(kFloatsPerRegister) * (index - first);
+}
+
 void SetFogOff(bool off)
 {
     StateFrontEndRecord& record = Record();
@@ -347,26 +356,25 @@ void glProgramEnvParameter4fARB(GLenum target, GLuint index, GLfloat x, GLfloat 
         return;
     StateFrontEndRecord& record = Record();
     const int i = static_cast<int>(index);
-    const GLfloat values[kFloatsPerRegister] = {x, y, z, w};
-    float* registerStart = nullptr;
-    if (i >= OpenGLES::kBoneRegisterFirst && i < OpenGLES::kBoneRegisterFirst + OpenGLES::kBoneRegisterCount) {
-        registerStart = &record.bones[static_cast<std::size_t>(kFloatsPerRegister * (i - OpenGLES::kBoneRegisterFirst))];
-    } else if (i >= OpenGLES::kLightRegisterFirst &&
-               i < OpenGLES::kLightRegisterFirst + OpenGLES::kLightRegisterCount) {
-        registerStart = &record.lights[static_cast<std::size_t>(kFloatsPerRegister * (i - OpenGLES::kLightRegisterFirst))];
-    } else if (i >= OpenGLES::kLightMaterialRegisterFirst &&
-               i < OpenGLES::kLightMaterialRegisterFirst + OpenGLES::kLightMaterialRegisterCount) {
+    float* registerStart =
+        RegisterOf(record.bones.data(), OpenGLES::kBoneRegisterFirst, OpenGLES::kBoneRegisterCount, i);
+    if (!registerStart)
         registerStart =
-            &record.lightMaterial[static_cast<std::size_t>(kFloatsPerRegister * (i - OpenGLES::kLightMaterialRegisterFirst))];
-    } else if (i >= OpenGLES::kCameraRegisterFirst &&
-               i < OpenGLES::kCameraRegisterFirst + OpenGLES::kCameraRegisterCount) {
+            RegisterOf(record.lights.data(), OpenGLES::kLightRegisterFirst, OpenGLES::kLightRegisterCount, i);
+    if (!registerStart)
+        registerStart = RegisterOf(record.lightMaterial.data(), OpenGLES::kLightMaterialRegisterFirst,
+                                   OpenGLES::kLightMaterialRegisterCount, i);
+    if (!registerStart && i >= OpenGLES::kCameraRegisterFirst &&
+        i < OpenGLES::kCameraRegisterFirst + OpenGLES::kCameraRegisterCount) {
         // The engine writes the camera's columns from the last register down.
         const int column = OpenGLES::kCameraRegisterFirst + OpenGLES::kCameraRegisterCount - 1 - i;
         registerStart = &record.camera[static_cast<std::size_t>(kFloatsPerRegister * column)];
         ++record.cameraVersion;
     }
-    if (registerStart)
-        std::copy(values, values + kFloatsPerRegister, registerStart);
+    if (!registerStart)
+        return;
+    const GLfloat values[kFloatsPerRegister] = {x, y, z, w};
+    std::copy(values, values + kFloatsPerRegister, registerStart);
 }
 
 void glProgramEnvParameter4fvARB(GLenum target, GLuint index, const GLfloat* params)

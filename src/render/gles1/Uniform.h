@@ -100,10 +100,7 @@ private:
 template <typename T>
 class UniformState : public Uniform<T> {
 public:
-    UniformState(std::string defineName, const T& initial)
-        : Uniform<T>(initial), m_defineName(std::move(defineName))
-    {
-    }
+    UniformState(std::string defineName, const T& initial) : Uniform<T>(initial), m_defineName(std::move(defineName)) {}
 
     // False or 0 while the parent reads false, else the value.
     T get() const override { return this->parentReadsTrue() ? this->value() : T{}; }

@@ -14,9 +14,8 @@ struct Names {
 
 // Fills count entries from first: uniform and define names with the member
 // number put between prefix and suffix.
-void FillGroup(Names& names, int first, int count, const std::string& uniformPrefix,
-               const std::string& uniformSuffix, const std::string& definePrefix,
-               const std::string& defineSuffix)
+void FillGroup(Names& names, int first, int count, const std::string& uniformPrefix, const std::string& uniformSuffix,
+               const std::string& definePrefix, const std::string& defineSuffix)
 {
     for (int i = 0; i < count; ++i) {
         const std::string number = std::to_string(i);
@@ -41,9 +40,8 @@ void FillCombine(Names& names, int first, const std::string& what, const std::st
     for (int unit = 0; unit < kTextureUnitCount; ++unit) {
         for (int argument = 0; argument < kCombineArgumentCount; ++argument) {
             const int index = first + kCombineArgumentCount * unit + argument;
-            names.defines[static_cast<std::size_t>(index)] = "TEXTURE" + std::to_string(unit) +
-                                                             "_ENV_" + what + std::to_string(argument) +
-                                                             "_" + channel;
+            names.defines[static_cast<std::size_t>(index)] =
+                "TEXTURE" + std::to_string(unit) + "_ENV_" + what + std::to_string(argument) + "_" + channel;
         }
     }
 }
@@ -56,8 +54,7 @@ Names BuildNames()
     Fill(names, kColorEnabled, "u_colorEnabled", "COLOR_ENABLED");
     FillGroup(names, kTexCoord0Enabled, kTextureUnitCount, "u_texCoord", "Enabled", "TEXCOORD", "_ENABLED");
     Fill(names, kLightingEnabled, "u_lightingEnabled", "LIGHTING_ENABLED");
-    Fill(names, kLightModelLocalViewerEnabled, "u_lightModelLocalViewerEnabled",
-         "LIGHT_MODEL_LOCAL_VIEWER_ENABLED");
+    Fill(names, kLightModelLocalViewerEnabled, "u_lightModelLocalViewerEnabled", "LIGHT_MODEL_LOCAL_VIEWER_ENABLED");
     Fill(names, kLightModelTwoSideEnabled, "u_lightModelTwoSideEnabled", "LIGHT_MODEL_TWO_SIDE_ENABLED");
     FillGroup(names, kLight0Enabled, kLightCount, "u_light", "Enabled", "LIGHT", "_ENABLED");
     FillGroup(names, kTexture0Enabled, kTextureUnitCount, "u_texture", "Enabled", "TEXTURE", "_ENABLED");

@@ -20,8 +20,14 @@ Texel TexelAt(const std::vector<std::uint8_t>& image, int width, int x, int y)
 // A colour block: two 5:6:5 colours, then one byte of 2-bit indices per row.
 Block ColourBlock(std::uint16_t c0, std::uint16_t c1, std::uint8_t rowIndices)
 {
-    return {static_cast<std::uint8_t>(c0), static_cast<std::uint8_t>(c0 >> 8), static_cast<std::uint8_t>(c1),
-            static_cast<std::uint8_t>(c1 >> 8), rowIndices, rowIndices, rowIndices, rowIndices};
+    return {static_cast<std::uint8_t>(c0),
+            static_cast<std::uint8_t>(c0 >> 8),
+            static_cast<std::uint8_t>(c1),
+            static_cast<std::uint8_t>(c1 >> 8),
+            rowIndices,
+            rowIndices,
+            rowIndices,
+            rowIndices};
 }
 
 // Row indices 0, 1, 2, 3 from left to right.
@@ -36,11 +42,17 @@ TEST(DXTDecodingTest, DXT1PalettesFollowTheOrderOfTheStoredColours)
         std::array<Texel, 4> expected;
     };
     const Case cases[] = {
-        {"four colours when c0 > c1", 0xFFFF, 0x0000,
+        {"four colours when c0 > c1",
+         0xFFFF,
+         0x0000,
          {{{248, 252, 248, 255}, {0, 0, 0, 255}, {165, 168, 165, 255}, {82, 84, 82, 255}}}},
-        {"three colours and transparent when equal", 0xF800, 0xF800,
+        {"three colours and transparent when equal",
+         0xF800,
+         0xF800,
          {{{248, 0, 0, 255}, {248, 0, 0, 255}, {248, 0, 0, 255}, {40, 96, 40, 0}}}},
-        {"midpoint when c0 < c1", 0x0000, 0x001F,
+        {"midpoint when c0 < c1",
+         0x0000,
+         0x001F,
          {{{0, 0, 0, 255}, {0, 0, 248, 255}, {0, 0, 124, 255}, {40, 96, 40, 0}}}},
     };
     for (const Case& c : cases) {

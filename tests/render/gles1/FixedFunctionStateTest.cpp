@@ -69,22 +69,33 @@ TEST(FixedFunctionStateTest, SettersStoreTheirEntries)
     };
     const Case cases[] = {
         {"light 2 on", [](auto& s) { s.setCapability(GL_LIGHT2, true); }, kLight0Enabled + 2, {1}},
-        {"light 4 is beyond the lights", [](auto& s) { s.setCapability(GL_LIGHT0 + 4, true); }, kLight0Enabled + 2,
+        {"light 4 is beyond the lights",
+         [](auto& s) { s.setCapability(GL_LIGHT0 + 4, true); },
+         kLight0Enabled + 2,
          {0}},
         {"position ignores translation",
-         [&](auto& s) { s.lightfv(GL_LIGHT0, GL_POSITION, upward, Translation(5, 0, 0)); }, kLight0Position,
+         [&](auto& s) { s.lightfv(GL_LIGHT0, GL_POSITION, upward, Translation(5, 0, 0)); },
+         kLight0Position,
          {0, 0, 1, 0}},
         {"position turns with the modelview",
-         [&](auto& s) { s.lightfv(GL_LIGHT0, GL_POSITION, upward, QuarterTurnAboutY()); }, kLight0Position,
+         [&](auto& s) { s.lightfv(GL_LIGHT0, GL_POSITION, upward, QuarterTurnAboutY()); },
+         kLight0Position,
          {1, 0, 0, 0}},
         {"spot direction turns with the modelview",
          [&](auto& s) { s.lightfv(GL_LIGHT1, GL_SPOT_DIRECTION, upward, QuarterTurnAboutY()); },
-         kLight0SpotDirection + 1, {1, 0, 0}},
-        {"light 3 is ignored", [&](auto& s) { s.lightfv(GL_LIGHT0 + 3, GL_POSITION, upward, kIdentity); },
-         kLight0Position + 2, {0, 0, 1, 0}},
-        {"spot cutoff 180 is every direction", [](auto& s) { s.lightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180); },
-         kLight0SpotCutoffAngleCos, {-1}},
-        {"spot cutoff 90", [](auto& s) { s.lightf(GL_LIGHT0, GL_SPOT_CUTOFF, 90); }, kLight0SpotCutoffAngleCos,
+         kLight0SpotDirection + 1,
+         {1, 0, 0}},
+        {"light 3 is ignored",
+         [&](auto& s) { s.lightfv(GL_LIGHT0 + 3, GL_POSITION, upward, kIdentity); },
+         kLight0Position + 2,
+         {0, 0, 1, 0}},
+        {"spot cutoff 180 is every direction",
+         [](auto& s) { s.lightf(GL_LIGHT0, GL_SPOT_CUTOFF, 180); },
+         kLight0SpotCutoffAngleCos,
+         {-1}},
+        {"spot cutoff 90",
+         [](auto& s) { s.lightf(GL_LIGHT0, GL_SPOT_CUTOFF, 90); },
+         kLight0SpotCutoffAngleCos,
          {std::cos(90.0f * 3.1415927f / 180.0f)}},
         {"alpha reference above 1", [](auto& s) { s.alphaFunc(GL_GREATER, 1.5f); }, kAlphaFuncValue, {1}},
         {"alpha reference below 0", [](auto& s) { s.alphaFunc(GL_GREATER, -0.5f); }, kAlphaFuncValue, {0}},
@@ -93,54 +104,74 @@ TEST(FixedFunctionStateTest, SettersStoreTheirEntries)
              s.setActiveTexture(2);
              s.texEnvi(GL_SRC0_RGB, GL_TEXTURE);
          },
-         kTexture0EnvSrcRGB + 6, {2}},
+         kTexture0EnvSrcRGB + 6,
+         {2}},
         {"named texture source", [](auto& s) { s.texEnvi(GL_SRC1_RGB, GL_TEXTURE1); }, kTexture0EnvSrcRGB + 1, {1}},
-        {"constant source", [](auto& s) { s.texEnvi(GL_SRC2_ALPHA, GL_CONSTANT); }, kTexture0EnvSrcAlpha + 2,
+        {"constant source",
+         [](auto& s) { s.texEnvi(GL_SRC2_ALPHA, GL_CONSTANT); },
+         kTexture0EnvSrcAlpha + 2,
          {GL_CONSTANT}},
         {"rgb scale from a float", [](auto& s) { s.texEnvf(GL_RGB_SCALE, 2.0f); }, kTexture0EnvRGBScale, {2}},
         {"blur mode", [](auto& s) { s.texEnvi(GL_TEXTURE_ENV_MODE, GL_BLUR); }, kTexture0EnvMode, {GL_BLUR}},
-        {"subtract is no environment mode", [](auto& s) { s.texEnvi(GL_TEXTURE_ENV_MODE, GL_SUBTRACT); },
-         kTexture0EnvMode, {GL_MODULATE}},
-        {"integer colour", [](auto& s) {
+        {"subtract is no environment mode",
+         [](auto& s) { s.texEnvi(GL_TEXTURE_ENV_MODE, GL_SUBTRACT); },
+         kTexture0EnvMode,
+         {GL_MODULATE}},
+        {"integer colour",
+         [](auto& s) {
              const GLint colour[] = {INT_MAX, 0, INT_MIN, INT_MAX};
              s.texEnviv(GL_TEXTURE_ENV_COLOR, colour);
          },
-         kTexture0EnvColor, {1, 0, -1, 1}},
+         kTexture0EnvColor,
+         {1, 0, -1, 1}},
         {"shininess through the vector call is ignored",
          [](auto& s) {
              const GLfloat shininess[] = {5, 0, 0, 0};
              s.materialfv(GL_SHININESS, shininess);
          },
-         kMaterialShininess, {0}},
+         kMaterialShininess,
+         {0}},
         {"shininess", [](auto& s) { s.materialf(GL_SHININESS, 5); }, kMaterialShininess, {5}},
-        {"ambient and diffuse", [](auto& s) {
+        {"ambient and diffuse",
+         [](auto& s) {
              const GLfloat colour[] = {0.1f, 0.2f, 0.3f, 0.4f};
              s.materialfv(GL_AMBIENT_AND_DIFFUSE, colour);
          },
-         kMaterialAmbient, {0.1f, 0.2f, 0.3f, 0.4f}},
+         kMaterialAmbient,
+         {0.1f, 0.2f, 0.3f, 0.4f}},
         {"linear fog", [](auto& s) { s.fogf(GL_FOG_MODE, GL_LINEAR); }, kFogMode, {GL_LINEAR}},
         {"fog mode 0 is ignored", [](auto& s) { s.fogf(GL_FOG_MODE, 0); }, kFogMode, {GL_EXP}},
-        {"fog colour drops alpha", [](auto& s) {
+        {"fog colour drops alpha",
+         [](auto& s) {
              const GLfloat colour[] = {0.1f, 0.2f, 0.3f, 0.4f};
              s.fogfv(GL_FOG_COLOR, colour);
          },
-         kFogColor, {0.1f, 0.2f, 0.3f}},
-        {"lighting hint", [](auto& s) { EXPECT_TRUE(s.hint(GL_LIGHTING_HINT, GL_NICEST)); }, kLightingHint,
+         kFogColor,
+         {0.1f, 0.2f, 0.3f}},
+        {"lighting hint",
+         [](auto& s) { EXPECT_TRUE(s.hint(GL_LIGHTING_HINT, GL_NICEST)); },
+         kLightingHint,
          {GL_NICEST}},
         {"clip plane under the identity",
-         [&](auto& s) { s.clipPlanef(GL_CLIP_PLANE0 + 3, plane, kIdentity); }, kClipPlane0Equation + 3,
+         [&](auto& s) { s.clipPlanef(GL_CLIP_PLANE0 + 3, plane, kIdentity); },
+         kClipPlane0Equation + 3,
          {1, 2, 3, 4}},
-        {"clip plane into eye space", [&](auto& s) { s.clipPlanef(GL_CLIP_PLANE0, plane, Translation(1, 0, 0)); },
-         kClipPlane0Equation, {1, 2, 3, 3}},
-        {"clip plane 6 is beyond the planes", [&](auto& s) { s.clipPlanef(GL_CLIP_PLANE0 + 6, plane, kIdentity); },
-         kGlobalAmbientColor, {0.2f, 0.2f, 0.2f, 1}},
+        {"clip plane into eye space",
+         [&](auto& s) { s.clipPlanef(GL_CLIP_PLANE0, plane, Translation(1, 0, 0)); },
+         kClipPlane0Equation,
+         {1, 2, 3, 3}},
+        {"clip plane 6 is beyond the planes",
+         [&](auto& s) { s.clipPlanef(GL_CLIP_PLANE0 + 6, plane, kIdentity); },
+         kGlobalAmbientColor,
+         {0.2f, 0.2f, 0.2f, 1}},
         {"unit 3 has no environment",
          [](auto& s) {
              s.setActiveTexture(3);
              s.texEnvf(GL_RGB_SCALE, 4.0f);
              s.setCapability(GL_TEXTURE_2D, true);
          },
-         kTexture0EnvAlphaScale, {1}},
+         kTexture0EnvAlphaScale,
+         {1}},
     };
     for (const Case& c : cases) {
         FixedFunctionState state;

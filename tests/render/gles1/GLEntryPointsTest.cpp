@@ -204,10 +204,8 @@ TEST_F(GLEntryPointsTest, UpdatesKeepTheTexturesOwnPixelType)
     BoundNewTexture();
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 2, 0, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4, texels);
     std::vector<GLenum> types;
-    CallWatch<&Functions::TexSubImage2D> updates(
-        [&types](GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum, GLenum type, const void*) {
-            types.push_back(type);
-        });
+    CallWatch<&Functions::TexSubImage2D> updates([&types](GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum,
+                                                          GLenum type, const void*) { types.push_back(type); });
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     EXPECT_EQ(types, (std::vector<GLenum>{GL_UNSIGNED_SHORT_4_4_4_4}));
     EXPECT_EQ(OpenGLES::GLES2().GetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -236,28 +234,39 @@ TEST_F(GLEntryPointsTest, CompressedLevelsAreDecodedAndUploaded)
     for (GLsizei size = 256, level = 0; size >= 1; size /= 2, ++level)
         dxt5Chain.push_back({level, GL_RGBA, size, size, GL_RGBA, GL_UNSIGNED_BYTE, {}});
     std::vector<Upload> builderOnly;
-    for (GLsizei width = 128, height = 64, level = 0;; width = std::max(width / 2, 1), height = std::max(height / 2, 1), ++level) {
+    for (GLsizei width = 128, height = 64, level = 0;;
+         width = std::max(width / 2, 1), height = std::max(height / 2, 1), ++level) {
         builderOnly.push_back({level, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, {}});
         if (width == 1 && height == 1)
             break;
     }
     const Case cases[] = {
         {"power-of-two DXT5 level 0", GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 0, 256, 256, 64 * 64 * 16, dxt5Chain},
-        {"power-of-two DXT3 level 2", GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, 2, 8, 8, 4 * 16,
+        {"power-of-two DXT3 level 2",
+         GL_COMPRESSED_RGBA_S3TC_DXT3_EXT,
+         2,
+         8,
+         8,
+         4 * 16,
          {{2, GL_RGBA, 8, 8, GL_RGBA, GL_UNSIGNED_BYTE, {}}}},
         {"other sizes go through the mipmap builder", GL_COMPRESSED_RGB_S3TC_DXT1_EXT, 0, 100, 60, 25 * 15 * 8,
          builderOnly},
         {"other sizes above level 0 are dropped", GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, 1, 50, 30, 13 * 8 * 8, {}},
         {"data shorter than its blocks", GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, 1, 16, 16, 16 * 16 - 1, {}},
-        {"an unknown format defines an empty level", 0x1234, 0, 16, 16, 0,
+        {"an unknown format defines an empty level",
+         0x1234,
+         0,
+         16,
+         16,
+         0,
          {{0, GL_RGBA, 16, 16, GL_RGBA, GL_UNSIGNED_BYTE, {}}}},
         {"an unknown format of another size does nothing", 0x1234, 0, 12, 16, 0, {}},
     };
     for (const Case& c : cases) {
         const std::vector<std::uint8_t> data(std::max<std::size_t>(c.dataSize, 1), 0x55);
         UploadRecorder recorder;
-        glCompressedTexImage2D(GL_TEXTURE_2D, c.level, c.format, c.width, c.height, 0,
-                               static_cast<GLsizei>(c.dataSize), data.data());
+        glCompressedTexImage2D(GL_TEXTURE_2D, c.level, c.format, c.width, c.height, 0, static_cast<GLsizei>(c.dataSize),
+                               data.data());
         EXPECT_EQ(recorder.uploads, c.expected) << c.name;
     }
     EXPECT_EQ(OpenGLES::GLES2().GetError(), static_cast<GLenum>(GL_NO_ERROR));

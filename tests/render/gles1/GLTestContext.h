@@ -77,7 +77,8 @@ struct Trampoline<Result (*)(Arguments...)> {
 
 // While it lives, counts the calls of one driver function of the table and
 // hands their arguments to an observer; the driver's function still runs.
-// One watch per function at a time.
+// One watch per function at a time; a new context ends every watch, since
+// it loads the driver's functions again.
 template <auto Member>
 class CallWatch {
 public:

@@ -13,8 +13,12 @@ using Functions = OpenGLES::GLES2Functions;
 class DrawRecorder {
 public:
     DrawRecorder()
-        : m_arrays([this](GLenum mode, GLint first, GLsizei count) { arrays.push_back({mode, first, count}); }),
-          m_elements([this](GLenum mode, GLsizei count, GLenum, const void*) { elements.push_back({mode, 0, count}); }),
+        : m_arrays([this](GLenum mode, GLint first, GLsizei count) {
+              arrays.push_back({mode, first, count});
+          }),
+          m_elements([this](GLenum mode, GLsizei count, GLenum, const void*) {
+              elements.push_back({mode, 0, count});
+          }),
           m_buffers([this](GLenum target, GLsizeiptr size, const void* data, GLenum) {
               const auto* bytes = static_cast<const std::uint8_t*>(data);
               auto& kept = target == GL_ARRAY_BUFFER ? vertexBytes : indexBytes;
@@ -92,8 +96,7 @@ TEST_F(ImmediateModeTest, QuadsBecomeTriangleStrips)
     };
     const Case cases[] = {
         {"one quad is the strip 0, 1, 3, 2", GL_QUADS, 4, {0, 1, 3, 2}, {{GL_TRIANGLE_STRIP, 0, 4}}, {}},
-        {"two quads are one indexed strip", GL_QUADS, 8, {0, 1, 2, 3, 4, 5, 6, 7}, {},
-         {0, 1, 3, 2, 2, 4, 4, 5, 7, 6}},
+        {"two quads are one indexed strip", GL_QUADS, 8, {0, 1, 2, 3, 4, 5, 6, 7}, {}, {0, 1, 3, 2, 2, 4, 4, 5, 7, 6}},
         {"six vertices of quads draw one quad", GL_QUADS, 6, {0, 1, 2, 3, 4, 5}, {}, {0, 1, 3, 2}},
         {"a quad strip is a triangle strip", GL_QUAD_STRIP, 6, {0, 1, 2, 3, 4, 5}, {{GL_TRIANGLE_STRIP, 0, 6}}, {}},
         {"other primitives pass", GL_LINES, 2, {0, 1}, {{GL_LINES, 0, 2}}, {}},
@@ -172,6 +175,21 @@ TEST_F(ImmediateModeTest, QuadIndicesStayWithinSixteenBits)
         if (!indices.empty())
             EXPECT_EQ(indices.back(), c.lastIndex) << c.name;
     }
+}
+
+TEST_F(ImmediateModeTest, ANewContextGetsBuffersOfItsOwn)
+{
+    {
+        CallWatch<&Functions::GenBuffers> generated;
+        Batch(GL_TRIANGLES, 3);
+        Batch(GL_TRIANGLES, 3);
+        EXPECT_EQ(generated.count(), 1);
+    }
+    // The new context loads the driver's functions again: watch it after.
+    CreateGLESContext();
+    CallWatch<&Functions::GenBuffers> generated;
+    Batch(GL_TRIANGLES, 3);
+    EXPECT_EQ(generated.count(), 1);
 }
 
 TEST_F(ImmediateModeTest, TheTextGlueBindsOnlyAChangedTexture)

@@ -25,8 +25,8 @@ Matrix ModelView()
 {
     for (std::size_t i = 0; i < actual.size(); ++i) {
         if (std::fabs(actual[i] - expected[i]) > 1e-5f)
-            return ::testing::AssertionFailure() << "element " << i << " is " << actual[i] << ", expected "
-                                                 << expected[i];
+            return ::testing::AssertionFailure()
+                   << "element " << i << " is " << actual[i] << ", expected " << expected[i];
     }
     return ::testing::AssertionSuccess();
 }
@@ -41,10 +41,12 @@ TEST_F(MatrixStackTest, OperationsGiveTheOpenGLMatrices)
     };
     const Case cases[] = {
         {"rotate 90 about z", [] { glRotatef(90, 0, 0, 1); }, {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
-        {"rotate about an axis of length 2", [] { glRotatef(90, 0, 0, 2); },
+        {"rotate about an axis of length 2",
+         [] { glRotatef(90, 0, 0, 2); },
          {0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}},
         {"rotate 90 about x", [] { glRotatef(90, 1, 0, 0); }, {1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1}},
-        {"rotate about no axis scales by the cosine", [] { glRotatef(30, 0, 0, 0); },
+        {"rotate about no axis scales by the cosine",
+         [] { glRotatef(30, 0, 0, 0); },
          {c30, 0, 0, 0, 0, c30, 0, 0, 0, 0, c30, 0, 0, 0, 0, 1}},
         {"translate then scale",
          [] {
@@ -52,11 +54,14 @@ TEST_F(MatrixStackTest, OperationsGiveTheOpenGLMatrices)
              glScalef(2, 3, 4);
          },
          {2, 0, 0, 0, 0, 3, 0, 0, 0, 0, 4, 0, 1, 2, 3, 1}},
-        {"frustum", [] { OpenGLES::OpenGLES2::GetCurrentContext()->glFrustumf(-1, 1, -1, 1, 1, 3); },
+        {"frustum",
+         [] { OpenGLES::OpenGLES2::GetCurrentContext()->glFrustumf(-1, 1, -1, 1, 1, 3); },
          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0}},
-        {"perspective of 90 degrees is the same frustum", [] { gluPerspective(90, 1, 1, 3); },
+        {"perspective of 90 degrees is the same frustum",
+         [] { gluPerspective(90, 1, 1, 3); },
          {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -2, -1, 0, 0, -3, 0}},
-        {"ortho with a flipped y range", [] { glOrtho(0, 640, 480, 0, -1, 1); },
+        {"ortho with a flipped y range",
+         [] { glOrtho(0, 640, 480, 0, -1, 1); },
          {2.0f / 640, 0, 0, 0, 0, -2.0f / 480, 0, 0, 0, 0, -1, 0, -1, 1, 0, 1}},
         {"frustum with near 0 changes nothing",
          [] { OpenGLES::OpenGLES2::GetCurrentContext()->glFrustumf(-1, 1, -1, 1, 0, 3); }, kIdentity},

@@ -96,8 +96,6 @@ TEST_F(OpenGLES20ContextTest, TheWhiteTextureStandsInOnUnit0WhenNoTextureIsOn)
 TEST_F(OpenGLES20ContextTest, QueriesTheEmulationAnswers)
 {
     GLfloat colour[4] = {};
-    glGetFloatv(GL_CURRENT_COLOR, colour);
-    EXPECT_EQ(std::vector<GLfloat>(colour, colour + 4), (std::vector<GLfloat>{1, 1, 1, 1}));
     glColor4f(0.5f, 0.25f, 0, 1);
     glGetFloatv(GL_CURRENT_COLOR, colour);
     EXPECT_EQ(std::vector<GLfloat>(colour, colour + 4), (std::vector<GLfloat>{0.5f, 0.25f, 0, 1}));

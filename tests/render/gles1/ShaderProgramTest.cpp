@@ -103,9 +103,10 @@ using UberShaderTest = GLES1Test;
 TEST_F(UberShaderTest, TheShippedProgramIsEveryFileWithItsSwitchesOnTop)
 {
     std::vector<std::vector<std::string>> stages;
-    CallWatch<&Functions::ShaderSource> sources([&stages](GLuint, GLsizei count, const GLchar* const* strings, const GLint*) {
-        stages.emplace_back(strings, strings + count);
-    });
+    CallWatch<&Functions::ShaderSource> sources(
+        [&stages](GLuint, GLsizei count, const GLchar* const* strings, const GLint*) {
+            stages.emplace_back(strings, strings + count);
+        });
     DrawTriangle();
 
     ASSERT_EQ(stages.size(), 2u);
@@ -192,12 +193,14 @@ TEST_F(UberShaderTest, AFailedBuildIsKeptAndNotRetried)
         std::string to;
     } cases[] = {
         {"a file that does not compile", "main.frag", "void main()", "this is not GLSL"},
-        {"an attribute the emulation does not know", "main.vert", "gl_Position = u_modelViewProjectionMatrix * position;",
+        {"an attribute the emulation does not know", "main.vert",
+         "gl_Position = u_modelViewProjectionMatrix * position;",
          "gl_Position = u_modelViewProjectionMatrix * (position + a_tangent);"},
     };
     for (const auto& c : cases) {
         ShaderFolderCopy folder;
-        folder.replace("main.vert", "attribute vec4 a_position;", "attribute vec4 a_position;\nattribute vec4 a_tangent;");
+        folder.replace("main.vert", "attribute vec4 a_position;",
+                       "attribute vec4 a_position;\nattribute vec4 a_tangent;");
         folder.replace(c.file, c.from, c.to);
         CreateGLESContext();
         CallWatch<&Functions::UseProgram> useProgram;

@@ -124,10 +124,10 @@ TEST_F(StateFrontEndTest, FragmentProgramsSelectProgramsOfTheShaderSet)
     DrawTriangle();
     EXPECT_EQ(record.currentProgram->fragmentParams()[11], 0.0f);
     // The emulation's own alpha reference takes the value either way.
-    EXPECT_EQ(static_cast<const OpenGLES::OpenGLES2::Uniform<float>&>(
-                  State().uniform(OpenGLES::OpenGLES2::kAlphaFuncValue))
-                  .value(),
-              0.5f);
+    EXPECT_EQ(
+        static_cast<const OpenGLES::OpenGLES2::Uniform<float>&>(State().uniform(OpenGLES::OpenGLES2::kAlphaFuncValue))
+            .value(),
+        0.5f);
 
     glDisable(GL_FRAGMENT_PROGRAM_ARB);
     EXPECT_EQ(record.currentProgram, nullptr);
@@ -205,11 +205,8 @@ TEST(ShaderSetFlagsTest, ProgramNumbersChooseVariants)
         bool unknown;
     };
     const Case cases[] = {
-        {43, false, true, 0x68, false},
-        {41, true, false, 0x81, false},
-        {22, false, false, 0x0A, false},
-        {38, false, false, 0x00, false},
-        {5, false, false, 0x00, true},
+        {43, false, true, 0x68, false},  {41, true, false, 0x81, false}, {22, false, false, 0x0A, false},
+        {38, false, false, 0x00, false}, {5, false, false, 0x00, true},
     };
     for (const Case& c : cases) {
         testing::internal::CaptureStdout();

@@ -1,0 +1,183 @@
+#include <functional>
+#include <vector>
+
+#include "GLTestContext.h"
+
+namespace {
+
+using GLTest::GLES1Test;
+using GLTest::Pixel;
+using GLTest::PixelNear;
+using GLTest::ReadPixel;
+
+constexpr int kTolerance = 3;
+constexpr int kLeft = GLTest::kWindowSize / 4;
+constexpr int kRight = 3 * GLTest::kWindowSize / 4;
+constexpr int kMiddle = GLTest::kWindowSize / 2;
+
+// A window-filling quad at eye depth 0.5, with texture coordinates from
+// (0, 0) at the bottom left to (1, 1) at the top right.
+const GLfloat kPositions[] = {-1, -1, -0.5f, 1, -1, -0.5f, 1, 1, -0.5f, -1, 1, -0.5f};
+const GLfloat kNormals[] = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
+const GLfloat kTexCoords[] = {0, 0, 1, 0, 1, 1, 0, 1};
+
+// A 2 by 1 texture, drawn texel by texel: left texel, right texel.
+GLuint MakeTexture(const std::array<std::uint8_t, 8>& texels)
+{
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 2, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    return texture;
+}
+
+void DrawQuadFromArrays(const GLfloat* colours = nullptr, GLint colourSize = 4)
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, kPositions);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, kNormals);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glTexCoordPointer(2, GL_FLOAT, 0, kTexCoords);
+    if (colours) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(colourSize, GL_FLOAT, 0, colours);
+    } else {
+        glDisableClientState(GL_COLOR_ARRAY);
+    }
+    glDrawArrays(GL_QUADS, 0, 4);
+}
+
+void DrawQuadImmediately()
+{
+    glBegin(GL_QUADS);
+    for (int vertex = 0; vertex < 4; ++vertex) {
+        glNormal3fv(&kNormals[3 * vertex]);
+        glTexCoord2f(kTexCoords[2 * vertex], kTexCoords[2 * vertex + 1]);
+        glVertex3fv(&kPositions[3 * vertex]);
+    }
+    glEnd();
+}
+
+using PerStateRenderTest = GLTest::PerStateGLES1Test;
+
+TEST_F(PerStateRenderTest, ALitFoggedTexturedAlphaTestedQuad)
+{
+    // Lit by light 0 straight on: half the diffuse material. Textured with
+    // (1, 0.5, 0) modulated; fogged a quarter towards blue at eye distance
+    // 0.5 of a linear range 0-2; the right texel's alpha 0 fails the test.
+    const GLfloat black[] = {0, 0, 0, 1};
+    const GLfloat diffuse[] = {0.5f, 0.5f, 0.5f, 1};
+    const GLfloat fogColour[] = {0, 0, 1, 1};
+    const Pixel lit = {96, 48, 64, 255};
+    const Pixel cleared = {0, 0, 0, 0};
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+    } paths[] = {{"vertex arrays", [] { DrawQuadFromArrays(); }}, {"glBegin and glEnd", DrawQuadImmediately}};
+    for (const auto& path : paths) {
+        CreateGLESContext();
+        glClear(GL_COLOR_BUFFER_BIT);
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, black);
+        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+        const GLuint texture = MakeTexture({255, 128, 0, 255, 255, 128, 0, 0});
+        glEnable(GL_TEXTURE_2D);
+        Context().glEnable(GL_FOG);
+        Context().glFogf(GL_FOG_MODE, GL_LINEAR);
+        Context().glFogf(GL_FOG_START, 0);
+        Context().glFogf(GL_FOG_END, 2);
+        Context().glFogfv(GL_FOG_COLOR, fogColour);
+        Context().glEnable(GL_ALPHA_TEST);
+        glAlphaFunc(GL_GREATER, 0.5f);
+
+        path.draw();
+        EXPECT_TRUE(PixelNear(ReadPixel(kLeft, kMiddle), lit, kTolerance)) << path.name;
+        EXPECT_TRUE(PixelNear(ReadPixel(kRight, kMiddle), cleared, 0)) << path.name;
+        glDeleteTextures(1, &texture);
+    }
+}
+
+TEST_F(PerStateRenderTest, AClipPlaneDropsWhatLiesBehindIt)
+{
+    const GLfloat keepRight[] = {1, 0, 0, 0};
+    const GLfloat colours[] = {1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, 1};
+    Context().glClipPlanef(GL_CLIP_PLANE0, keepRight);
+    Context().glEnable(GL_CLIP_PLANE0);
+    DrawQuadFromArrays(colours);
+    EXPECT_TRUE(PixelNear(ReadPixel(kLeft, kMiddle), {0, 0, 0, 0}, 0));
+    EXPECT_TRUE(PixelNear(ReadPixel(kRight, kMiddle), {255, 255, 0, 255}, 0));
+}
+
+using UberRenderTest = GLES1Test;
+
+TEST_F(UberRenderTest, TextureEnvironmentModes)
+{
+    // Vertex colour (0.5, 0.5, 0.5, 0.5), texel (1, 0.5, 0, 0.5), constant
+    // colour blue.
+    const GLfloat colours[] = {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f,
+                               0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f};
+    const GLfloat blue[] = {0, 0, 1, 1};
+    struct Case {
+        const char* name;
+        std::function<void()> setUp;
+        Pixel expected;
+    };
+    const Case cases[] = {
+        {"modulate", [] {}, {128, 64, 0, 64}},
+        {"replace", [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE); }, {255, 128, 0, 128}},
+        {"add", [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_ADD); }, {255, 255, 128, 64}},
+        {"decal", [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_DECAL); }, {191, 128, 64, 128}},
+        {"blend", [] { glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLEND); }, {0, 64, 128, 64}},
+        {"combine adds the texture to the colour, alpha from the texture",
+         [] {
+             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE);
+             glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB, GL_ADD);
+             glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_ALPHA, GL_REPLACE);
+         },
+         {255, 255, 128, 128}},
+        {"blur of a texture without mipmaps modulates",
+         [] {
+             glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_BLUR);
+             OpenGLES::OpenGLES2::GetCurrentContext()->glTexEnvf(GL_TEXTURE_ENV, GL_TEXTURE_ENV_BLUR_AMOUNT, 2.0f);
+         },
+         {128, 64, 0, 64}},
+    };
+    for (const Case& c : cases) {
+        CreateGLESContext();
+        glClear(GL_COLOR_BUFFER_BIT);
+        const GLuint texture = MakeTexture({255, 128, 0, 128, 255, 128, 0, 128});
+        glEnable(GL_TEXTURE_2D);
+        Context().glTexEnvfv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_COLOR, blue);
+        c.setUp();
+        DrawQuadFromArrays(colours);
+        EXPECT_TRUE(PixelNear(ReadPixel(kLeft, kMiddle), c.expected, kTolerance)) << c.name;
+        glDeleteTextures(1, &texture);
+    }
+}
+
+TEST_F(UberRenderTest, ThreeComponentColoursAndTheTextureMatrix)
+{
+    const GLfloat colours[] = {1, 0.5f, 0, 1, 0.5f, 0, 1, 0.5f, 0, 1, 0.5f, 0};
+    DrawQuadFromArrays(colours, 3);
+    EXPECT_TRUE(PixelNear(ReadPixel(kLeft, kMiddle), {255, 128, 0, 255}, kTolerance));
+
+    // Half a texture to the right: the left of the quad shows the right
+    // texel.
+    const GLuint texture = MakeTexture({255, 0, 0, 255, 0, 255, 0, 255});
+    glEnable(GL_TEXTURE_2D);
+    glMatrixMode(GL_TEXTURE);
+    glTranslatef(0.5f, 0, 0);
+    glMatrixMode(GL_MODELVIEW);
+    DrawQuadFromArrays();
+    EXPECT_TRUE(PixelNear(ReadPixel(kLeft, kMiddle), {0, 255, 0, 255}, kTolerance));
+    glDeleteTextures(1, &texture);
+}
+
+} // namespace
