@@ -1,6 +1,5 @@
 #include "exobase/CExoLinkedListInternal.h"
 
-#include "exobase/CExoLog.h"
 #include "exobase/CExoSystem.h"
 
 struct CExoLinkedListNode {
@@ -8,20 +7,6 @@ struct CExoLinkedListNode {
     CExoLinkedListNode* next;
     void* data;
 };
-
-namespace {
-
-// A programming warning names this file and the line of the failed check. A
-// list used before the base system object exists, or after it is gone, has
-// no log to report to.
-void ReportListWarning(int line, const char* comment)
-{
-    if (const CExoSystem* system = GetExoSystem()) {
-        system->GetLog().ReportWarning(line, __FILE_NAME__, comment);
-    }
-}
-
-} // namespace
 
 CExoLinkedListInternal::~CExoLinkedListInternal()
 {
@@ -62,7 +47,8 @@ CExoLinkedListPosition CExoLinkedListInternal::AddTail(void* data)
 CExoLinkedListPosition CExoLinkedListInternal::AddBefore(void* data, CExoLinkedListPosition position)
 {
     if (position == nullptr) {
-        ReportListWarning(__LINE__, "CExoLinkedListInternal::AddBefore() Position parameter is NULL");
+        ReportExoWarning(__LINE__, __FILE_NAME__,
+                         "CExoLinkedListInternal::AddBefore() Position parameter is NULL");
         return nullptr;
     }
     auto* const node = new CExoLinkedListNode{position->previous, position, data};
@@ -79,7 +65,8 @@ CExoLinkedListPosition CExoLinkedListInternal::AddBefore(void* data, CExoLinkedL
 void* CExoLinkedListInternal::GetAtPos(CExoLinkedListPosition position) const
 {
     if (position == nullptr) {
-        ReportListWarning(__LINE__, "CExoLinkedListInternal::GetAtPos() Position paramter is NULL");
+        ReportExoWarning(__LINE__, __FILE_NAME__,
+                         "CExoLinkedListInternal::GetAtPos() Position paramter is NULL");
         return nullptr;
     }
     return position->data;
@@ -88,7 +75,8 @@ void* CExoLinkedListInternal::GetAtPos(CExoLinkedListPosition position) const
 void* CExoLinkedListInternal::GetNext(CExoLinkedListPosition& position) const
 {
     if (position == nullptr) {
-        ReportListWarning(__LINE__, "CExoLinkedListInternal::GetNext() Position paramter is NULL");
+        ReportExoWarning(__LINE__, __FILE_NAME__,
+                         "CExoLinkedListInternal::GetNext() Position paramter is NULL");
         return nullptr;
     }
     position = position->next;
@@ -98,7 +86,8 @@ void* CExoLinkedListInternal::GetNext(CExoLinkedListPosition& position) const
 void* CExoLinkedListInternal::GetPreviousg(CExoLinkedListPosition& position) const
 {
     if (position == nullptr) {
-        ReportListWarning(__LINE__, "CExoLinkedListInternal::GetPreviousg() Position paramter is NULL");
+        ReportExoWarning(__LINE__, __FILE_NAME__,
+                         "CExoLinkedListInternal::GetPreviousg() Position paramter is NULL");
         return nullptr;
     }
     position = position->previous;
@@ -108,7 +97,8 @@ void* CExoLinkedListInternal::GetPreviousg(CExoLinkedListPosition& position) con
 void* CExoLinkedListInternal::Remove(CExoLinkedListPosition position)
 {
     if (position == nullptr) {
-        ReportListWarning(__LINE__, "CExoLinkedListInternal::Remove() Position paramter is NULL");
+        ReportExoWarning(__LINE__, __FILE_NAME__,
+                         "CExoLinkedListInternal::Remove() Position paramter is NULL");
         return nullptr;
     }
     if (position->previous != nullptr) {
@@ -130,7 +120,8 @@ void* CExoLinkedListInternal::Remove(CExoLinkedListPosition position)
 void* CExoLinkedListInternal::RemoveHead()
 {
     if (m_head == nullptr) {
-        ReportListWarning(__LINE__, "CExoLinkedListInternal::RemoveHead() Removing from empty List");
+        ReportExoWarning(__LINE__, __FILE_NAME__,
+                         "CExoLinkedListInternal::RemoveHead() Removing from empty List");
         return nullptr;
     }
     return Remove(m_head);
@@ -139,7 +130,8 @@ void* CExoLinkedListInternal::RemoveHead()
 void* CExoLinkedListInternal::RemoveTail()
 {
     if (m_tail == nullptr) {
-        ReportListWarning(__LINE__, "CExoLinkedListInternal::RemoveTail() Removing from empty List");
+        ReportExoWarning(__LINE__, __FILE_NAME__,
+                         "CExoLinkedListInternal::RemoveTail() Removing from empty List");
         return nullptr;
     }
     return Remove(m_tail);

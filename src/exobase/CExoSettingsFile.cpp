@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <string_view>
 #include <sys/types.h>
-#include <unistd.h>
 
+#include "exobase/FileUtilities.h"
 #include "platform/Preferences.h"
 #include "platform/WinRuntime.h"
 
@@ -16,10 +16,6 @@ constexpr const char* kAllowWindowedModeKey = "AllowWindowedMode";
 constexpr const char* kAllowHighMonitorFrequencyKey = "AllowHighMonitorFrequency";
 constexpr const char* kFullScreenKey = "FullScreen";
 constexpr const char* kFullScreenPreference = "DisplayFullScreen";
-
-// The new copy of a file is written beside it under this suffix and renamed
-// over it once complete.
-constexpr const char* kTemporarySuffix = ".tmp";
 
 struct FileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
@@ -182,7 +178,7 @@ CExoSettingsFileInternal::Section* CExoSettingsFileInternal::FindSection(const C
 
 bool CExoSettingsFileInternal::WriteFile() const
 {
-    const CExoText temporaryName = m_fileName + kTemporarySuffix;
+    const CExoText temporaryName = m_fileName + kTemporaryFileSuffix;
     char targetPath[Zel::kMaxPathBuffer];
     char temporaryPath[Zel::kMaxPathBuffer];
     if (!Zel::TranslateWindowsPathChecked(m_fileName.GetChars(), targetPath, sizeof(targetPath)) ||
@@ -201,14 +197,8 @@ bool CExoSettingsFileInternal::WriteFile() const
             written = written && std::fputs(line.GetChars(), file.get()) >= 0;
         }
     }
-    // The new copy must be on the disk before it replaces the old one.
-    written = written && std::fflush(file.get()) == 0 && ::fsync(::fileno(file.get())) == 0;
     written = std::fclose(file.release()) == 0 && written;
-    if (!written || std::rename(temporaryPath, targetPath) != 0) {
-        std::remove(temporaryPath);
-        return false;
-    }
-    return true;
+    return ReplaceWithTemporaryCopy(temporaryPath, targetPath, written);
 }
 
 CExoSettingsFile::CExoSettingsFile() : m_internal(std::make_unique<CExoSettingsFileInternal>()) {}

@@ -281,3 +281,10 @@ void SetExoSystem(CExoSystem* system)
 {
     g_exoSystem = system;
 }
+
+void ReportExoWarning(int line, const char* sourceFileName, const char* comment)
+{
+    if (const CExoSystem* system = GetExoSystem()) {
+        system->GetLog().ReportWarning(line, sourceFileName, comment);
+    }
+}

@@ -105,3 +105,8 @@ private:
 // after it deletes it.
 CExoSystem* GetExoSystem();
 void SetExoSystem(CExoSystem* system);
+
+// Reports a programming warning through the base system object's log. Code
+// that runs before the object exists, or after it is gone, has no log to
+// report to: the warning is then dropped.
+void ReportExoWarning(int line, const char* sourceFileName, const char* comment);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include <SDL.h>
+#include "platform/win32/MessageBoxes.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ bool CExoTextList::RefusesDuplicates() const
 void CExoTextList::ReportDuplicate(const char* message) const
 {
     if (m_duplicatePolicy == kDuplicatesReport) {
-        SDL_ShowSimpleMessageBox(0, kDuplicateCaption, message, nullptr);
+        MessageBoxA(nullptr, message, kDuplicateCaption, MB_OKCANCEL);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
 #include "platform/WinRuntime.h"
+#include "platform/win32/FileSearch.h"
 #include "platform/win32/KernelServices.h"
 
 namespace {
@@ -24,9 +25,6 @@ namespace {
 // A copy moves the bytes through a buffer of this size, whatever the size
 // of the file.
 constexpr std::size_t kCopyBufferSize = 64 * 1024;
-// A new copy of a file is written beside it under this suffix and renamed
-// over it once complete.
-constexpr const char* kTemporarySuffix = ".tmp";
 // A listed file's type comes from at most this many characters after the
 // first '.' of its name.
 constexpr std::size_t kMaxExtensionLength = 3;
@@ -58,7 +56,9 @@ std::string DevicePath(const CExoText& windowsPath)
 
 // The names, as found, of the directory's files or of its subdirectories.
 // A link is listed as a file, so that clearing a tree never follows one out
-// of it. False when the directory cannot be searched.
+// of it. False when the directory cannot be searched. The engine's directory
+// search (CExoSystem::GetDirectoryContents) cannot serve here: it follows
+// links and never lists names starting with '.', which are to be deleted.
 bool ListDirectory(const CExoText& aliasedDirectory, bool directories,
                    std::vector<CExoText>& names)
 {
@@ -160,7 +160,6 @@ bool CopyContents(CExoDiskFile& source, CExoDiskFile& target)
     return target.Flush();
 }
 
-// The new copy must be on the disk before it replaces the old one.
 bool SyncToDisk(const std::string& devicePath)
 {
     const int descriptor = ::open(devicePath.c_str(), O_RDONLY);
@@ -210,12 +209,7 @@ bool QueryFreeDiskSpace(const CExoText& aliasedPath, std::uint64_t& freeSpace)
 bool MakeDirectory(const CExoText& aliasedPath)
 {
     const CExoText path = ResolveAliasedFileName(aliasedPath, kResourceTypeNone);
-    std::string device;
-    if (path.IsEmpty() || Zel::TranslateAndStat(path.GetChars(), &device, nullptr) == 0 ||
-        device.empty()) {
-        return false;
-    }
-    return Zel::MakeDirectories(device.c_str());
+    return !path.IsEmpty() && CreateDirectoryA(path.GetChars(), nullptr);
 }
 
 bool DeleteAliasedFile(const CExoText& aliasedName, std::uint16_t type)
@@ -244,6 +238,18 @@ bool DeleteDirectory(const CExoText& aliasedDirectory, bool deleteFiles,
     return ClearDirectoryTree(aliasedDirectory, deleteFiles, true, false, removeSubdirectories);
 }
 
+bool ReplaceWithTemporaryCopy(const std::string& temporaryPath, const std::string& targetPath,
+                              bool complete)
+{
+    // The new copy must be on the disk before it replaces the old one.
+    if (!complete || !SyncToDisk(temporaryPath) ||
+        std::rename(temporaryPath.c_str(), targetPath.c_str()) != 0) {
+        std::remove(temporaryPath.c_str());
+        return false;
+    }
+    return true;
+}
+
 bool CopyAliasedFile(const CExoText& sourceName, const CExoText& targetName,
                      std::uint16_t sourceType, std::uint16_t targetType)
 {
@@ -261,8 +267,8 @@ bool CopyAliasedFile(const CExoText& sourceName, const CExoText& targetName,
     // The aliased name of the target's path with the temporary suffix.
     const CExoText& extension = GetExoSystem()->GetExtensionOfType(targetType);
     const CExoText temporaryName =
-        (extension.IsEmpty() ? targetName : targetName + "." + extension) + kTemporarySuffix;
-    const std::string temporaryDevicePath = DevicePath(targetPath + kTemporarySuffix);
+        (extension.IsEmpty() ? targetName : targetName + "." + extension) + kTemporaryFileSuffix;
+    const std::string temporaryDevicePath = DevicePath(targetPath + kTemporaryFileSuffix);
     if (temporaryDevicePath.empty()) {
         return false;
     }
@@ -279,10 +285,5 @@ bool CopyAliasedFile(const CExoText& sourceName, const CExoText& targetName,
         }
         copied = CopyContents(source, temporary);
     }
-    if (!copied || !SyncToDisk(temporaryDevicePath) ||
-        std::rename(temporaryDevicePath.c_str(), targetDevicePath.c_str()) != 0) {
-        std::remove(temporaryDevicePath.c_str());
-        return false;
-    }
-    return true;
+    return ReplaceWithTemporaryCopy(temporaryDevicePath, targetDevicePath, copied);
 }

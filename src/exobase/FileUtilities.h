@@ -2,12 +2,18 @@
 // file error text. The resource manager offers the operations to the game
 // (saves, the temporary folders, free-space checks); the disk file records
 // its retries in the error text and the client frame writes it to the
-// file-error log.
+// file-error log. The copy and the settings file replace a file only by a
+// complete new copy of it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "exobase/CExoText.h"
+
+// A new copy of a file is written beside it under this suffix and renamed
+// over it once complete.
+inline constexpr const char* kTemporaryFileSuffix = ".tmp";
 
 // The Windows-style path of an aliased name through the program's path
 // aliases; the empty text when there is no base system object or the name
@@ -38,6 +44,12 @@ bool EmptyDirectory(const CExoText& aliasedDirectory, bool removeSubdirectories,
 // removes the directory; false when it is not empty by then.
 bool DeleteDirectory(const CExoText& aliasedDirectory, bool deleteFiles,
                      bool removeSubdirectories);
+// Puts the closed new copy at temporaryPath in place of the file at
+// targetPath (both device paths) once the copy is on the disk, so that the
+// target is only ever the old file or the whole new one. A copy that is not
+// complete, or that cannot be synced or renamed, is removed: false then.
+bool ReplaceWithTemporaryCopy(const std::string& temporaryPath, const std::string& targetPath,
+                              bool complete);
 // Copies the whole file; a target type of kResourceTypeNone means the
 // source's type. Fails when the two names are the same text. The target is
 // replaced only by a complete copy, so a failed copy leaves it as it was.

@@ -1,9 +1,9 @@
 #include "net/CNetLayer.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
+#include "exobase/CExoSystem.h"
 #include "net/CBaseExoApp.h"
 
 namespace {
@@ -99,7 +99,7 @@ void WarnOverflow(const std::uint8_t* bytes, std::uint32_t length)
                 "Size = %d! <%c %x, %c %x, %c %x, %c %x, %c %x, %c %x, %c %x, %c %x>\n",
                 static_cast<int>(length), shown[0], values[0], shown[1], values[1], shown[2], values[2], shown[3],
                 values[3], shown[4], values[4], shown[5], values[5], shown[6], values[6], shown[7], values[7]);
-    std::fputs(text.GetChars(), stderr);
+    ReportExoWarning(__LINE__, __FILE_NAME__, text.GetChars());
 }
 
 }  // namespace
@@ -239,9 +239,10 @@ bool CNetLayer::ReadRecordLength(std::uint32_t position, std::uint32_t& length) 
 
 void CNetLayer::AbandonUnreadRecords(std::uint32_t position, std::uint32_t length)
 {
-    std::fprintf(stderr,
-                 "CNetLayer - Bad record length %u at offset %u (read %u, write %u); unread messages dropped\n",
-                 length, position, m_readPosition, m_writePosition);
+    CExoText text;
+    text.Format("CNetLayer - Bad record length %u at offset %u (read %u, write %u); unread messages dropped\n",
+                length, position, m_readPosition, m_writePosition);
+    ReportExoWarning(__LINE__, __FILE_NAME__, text.GetChars());
     m_readPosition = m_writePosition;
 }
 

@@ -3,17 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "exobase/CExoAsyncFileReader.h"
-#include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
 #include "exobase/FileUtilities.h"
 #include "platform/WinRuntime.h"
+#include "support/AliasedFolderFixture.h"
 
 namespace {
 
@@ -22,42 +20,14 @@ constexpr std::uint16_t kTypeDak = 9998;
 constexpr std::uint16_t kTypeErf = 9997;
 constexpr const char* kFolder = "{kApplicationSupportFolderType}\\disktest";
 
-std::filesystem::path DevicePath(const std::string& name)
-{
-    char path[Zel::kMaxPathBuffer];
-    EXPECT_TRUE(Zel::TranslateWindowsPathChecked(name.c_str(), path, sizeof(path)));
-    return path;
-}
-
-class DiskFileTest : public testing::Test {
+class DiskFileTest : public Zel::Test::AliasedFolderFixture {
 protected:
+    DiskFileTest() : AliasedFolderFixture("DISK", kFolder) {}
+
     void SetUp() override
     {
-        SetExoSystem(&m_system);
-        m_system.GetPathAliases().AddAlias("DISK", kFolder);
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        AliasedFolderFixture::SetUp();
         TakeFileErrorText();
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-        SetExoSystem(nullptr);
-    }
-
-    void WriteFile(const std::string& name, const std::string& contents) const
-    {
-        std::filesystem::create_directories((m_folder / name).parent_path());
-        std::ofstream(m_folder / name, std::ios::binary) << contents;
-    }
-
-    std::string ReadFile(const std::string& name) const
-    {
-        std::ifstream file(m_folder / name, std::ios::binary);
-        std::ostringstream contents;
-        contents << file.rdbuf();
-        return contents.str();
     }
 
     static std::string ReadAll(CExoDiskFile& file)
@@ -66,9 +36,6 @@ protected:
         file.ReadText(text, 1000);
         return text.GetChars();
     }
-
-    CExoSystem m_system;
-    const std::filesystem::path m_folder = DevicePath(kFolder);
 };
 
 TEST_F(DiskFileTest, OpensAnAliasedNameWithTheExtensionOfItsType)

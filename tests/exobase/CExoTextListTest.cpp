@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32/FatalErrors.h"
+
 namespace {
 
 std::vector<std::string> Contents(const CExoTextList& list)
@@ -68,6 +70,46 @@ TEST(CExoTextListTest, AddKeepsOrderAndDuplicatePolicy)
         EXPECT_EQ(AddAll(list, c.added), c.refused);
         EXPECT_EQ(Contents(list), c.held);
     }
+}
+
+// Caption, text and buttons of every box shown, in order.
+std::vector<std::string> g_boxes;
+
+int RecordBox(const SDL_MessageBoxData* data, int* buttonId)
+{
+    std::string box = std::string(data->title) + ": " + data->message + " [";
+    for (int index = 0; index < data->numbuttons; ++index) {
+        box += std::string(index > 0 ? " " : "") + data->buttons[index].text;
+    }
+    g_boxes.push_back(box + "]");
+    *buttonId = data->buttons[data->numbuttons - 1].buttonid;
+    return 0;
+}
+
+TEST(CExoTextListTest, OnlyReportedDuplicatesShowABox)
+{
+    struct Case {
+        int orderMode;
+        int duplicatePolicy;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {CExoTextList::kOrderSorted, CExoTextList::kDuplicatesReport,
+         {"Error: ExoStringList: Duplicate string detected. [Cancel OK]"}},
+        {CExoTextList::kOrderInsertion, CExoTextList::kDuplicatesReport,
+         {"Error: ExoStringList: Duplicate string found. [Cancel OK]"}},
+        {CExoTextList::kOrderSorted, CExoTextList::kDuplicatesIgnore, {}},
+        {CExoTextList::kOrderInsertion, CExoTextList::kDuplicatesInsert, {}},
+    };
+    const Zel::MessageBoxPresenter previous = Zel::SetMessageBoxPresenter(&RecordBox);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "order " << c.orderMode << ", policy " << c.duplicatePolicy);
+        g_boxes.clear();
+        CExoTextList list(c.orderMode, c.duplicatePolicy, 0);
+        AddAll(list, {"a", "b", "a"});
+        EXPECT_EQ(g_boxes, c.boxes);
+    }
+    Zel::SetMessageBoxPresenter(previous);
 }
 
 TEST(CExoTextListTest, DefaultListIsSortedAndKeepsDuplicates)

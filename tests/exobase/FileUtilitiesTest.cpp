@@ -4,17 +4,14 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "exobase/ByteOrder.h"
-#include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
-#include "platform/WinRuntime.h"
+#include "support/AliasedFolderFixture.h"
 
 namespace {
 
@@ -23,42 +20,11 @@ constexpr std::uint16_t kTypeTxt = 10;
 constexpr std::uint16_t kTypeSav = 2057;
 constexpr const char* kFolder = "{kApplicationSupportFolderType}\\utiltest";
 
-std::filesystem::path DevicePath(const std::string& name)
-{
-    char path[Zel::kMaxPathBuffer];
-    EXPECT_TRUE(Zel::TranslateWindowsPathChecked(name.c_str(), path, sizeof(path)));
-    return path;
-}
+using Zel::Test::DevicePath;
 
-class FileUtilitiesTest : public testing::Test {
+class FileUtilitiesTest : public Zel::Test::AliasedFolderFixture {
 protected:
-    void SetUp() override
-    {
-        SetExoSystem(&m_system);
-        m_system.GetPathAliases().AddAlias("UTIL", kFolder);
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-        SetExoSystem(nullptr);
-    }
-
-    void WriteFile(const std::string& name, const std::string& contents) const
-    {
-        std::filesystem::create_directories((m_folder / name).parent_path());
-        std::ofstream(m_folder / name, std::ios::binary) << contents;
-    }
-
-    std::string ReadFile(const std::string& name) const
-    {
-        std::ifstream file(m_folder / name, std::ios::binary);
-        std::ostringstream contents;
-        contents << file.rdbuf();
-        return contents.str();
-    }
+    FileUtilitiesTest() : AliasedFolderFixture("UTIL", kFolder) {}
 
     // Every path below the folder, relative to it, directories ending in '/'.
     std::set<std::string> Tree() const
@@ -70,9 +36,6 @@ protected:
         }
         return entries;
     }
-
-    CExoSystem m_system;
-    const std::filesystem::path m_folder = DevicePath(kFolder);
 };
 
 TEST_F(FileUtilitiesTest, CopiesWholeFilesUnderTheTargetsType)

@@ -1,5 +1,6 @@
 #include "net/CNetLayer.h"
 
+#include "exobase/CExoSystem.h"
 #include "net/CBaseExoApp.h"
 
 #include <gtest/gtest.h>
@@ -237,9 +238,13 @@ TEST_F(CNetLayerTest, MessageBeyondTheLargestRingIsRefusedLoudly)
     Bytes huge(CNetLayer::kMaxRingSpan, 'x');
     huge[0] = 'p';
     huge[1] = 0x01;
-    testing::internal::CaptureStderr();
+    // The warnings log writes each warning to the standard output too.
+    CExoSystem system;
+    SetExoSystem(&system);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(Send(*client, huge), 0);
-    const std::string warning = testing::internal::GetCapturedStderr();
+    const std::string warning = testing::internal::GetCapturedStdout();
+    SetExoSystem(nullptr);
     EXPECT_NE(warning.find("Message Buffer Overflow!"), std::string::npos) << warning;
     EXPECT_NE(warning.find("Size = 16777216! <p 70, _ 1, x 78,"), std::string::npos) << warning;
 

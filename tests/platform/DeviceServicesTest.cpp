@@ -9,39 +9,14 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/DisplayMetrics.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
-// Sets or clears an environment variable for one test and puts it back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* previous = std::getenv(name))
-            m_previous = previous;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_previous)
-            setenv(m_name.c_str(), m_previous->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_previous;
-};
+using Zel::Test::ScopedEnvironment;
 
 TEST(DeviceModelTest, ParsesFamilyAndGeneration)
 {

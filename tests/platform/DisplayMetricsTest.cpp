@@ -3,11 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <optional>
-#include <string>
+#include "support/ScopedEnvironment.h"
 
 namespace {
+
+using Zel::Test::ScopedEnvironment;
 
 TEST(GameScreenSize, DeviceFamiliesAreToldApartByTheirWidth)
 {
@@ -71,31 +71,6 @@ TEST(ScreenBounds, ComeFromTheMainDisplayWhenSdlVideoRuns)
     EXPECT_EQ(width, expectedWidth);
     EXPECT_EQ(height, expectedHeight);
 }
-
-// Sets or clears an environment variable for one test and puts it back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* previous = std::getenv(name))
-            m_previous = previous;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_previous)
-            setenv(m_name.c_str(), m_previous->c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_previous;
-};
 
 TEST(DocumentsFolder, FollowsTheXdgDataHomeRule)
 {

@@ -3,6 +3,10 @@
 #include <array>
 #include <mutex>
 
+#include "platform/DeviceServices.h"
+
+std::int32_t ControllersChangedFlag = 0;
+
 namespace {
 
 struct ControllerSlot {
@@ -68,10 +72,35 @@ ControllerSlot* FirstFreeSlot(ControllerManager& manager)
     return nullptr;
 }
 
+bool HasTwoSticks(SDL_GameController* controller)
+{
+    constexpr SDL_GameControllerAxis kStickAxes[] = {
+        SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_RIGHTX,
+        SDL_CONTROLLER_AXIS_RIGHTY};
+    for (const SDL_GameControllerAxis axis : kStickAxes) {
+        if (!SDL_GameControllerHasAxis(controller, axis))
+            return false;
+    }
+    return true;
+}
+
+int ControllerKind(const ControllerManager& manager)
+{
+    int kind = Zel::kGameControllerNone;
+    for (const auto& slot : manager.slots) {
+        if (slot.controller)
+            kind = HasTwoSticks(slot.controller) ? Zel::kGameControllerExtended
+                                                 : Zel::kGameControllerBasic;
+    }
+    return kind;
+}
+
 } // namespace
 
 void GameControllerStart()
 {
+    if (SDL_WasInit(SDL_INIT_HAPTIC) == 0)
+        SDL_InitSubSystem(SDL_INIT_HAPTIC);
     GameControllerRefresh();
 }
 
@@ -99,6 +128,8 @@ void GameControllerRefresh()
         slot->controller = controller;
         OpenHaptics(*slot);
     }
+    Zel::SetGameControllerType(ControllerKind(manager));
+    ControllersChangedFlag = 1;
 }
 
 void GameControllerShutdown()
@@ -107,6 +138,7 @@ void GameControllerShutdown()
     std::lock_guard lock(manager.lock);
     for (auto& slot : manager.slots)
         CloseSlot(slot);
+    Zel::SetGameControllerType(Zel::kGameControllerNone);
 }
 
 namespace Zel {

@@ -1,14 +1,27 @@
 // The controller manager: keeps up to four SDL game controllers open, each
 // with its haptic device when it has one, refreshed whenever SDL reports a
-// controller added or removed. The DirectInput joystick reads them.
+// controller added or removed. Every refresh records the kind of controller
+// now connected (DeviceServices' controller kind) and raises
+// ControllersChangedFlag, on which the engine's input polling enumerates its
+// joysticks again. The runner starts and stops it; the event pump feeds it.
+//
+// Controllers are SDL's own: a device SDL knows a game-controller mapping
+// for. The kind is 2 (extended) for a controller with two sticks, 1 for any
+// other, 0 when none is connected; with several, the last one open decides.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstddef>
+#include <cstdint>
 
 constexpr std::size_t kMaxGameControllers = 4;
 
+// Set to 1 by every refresh; the input polling reads and clears it.
+extern std::int32_t ControllersChangedFlag;
+
+// Starts SDL's haptic support (controllers without it are kept open
+// without haptics) and refreshes.
 void GameControllerStart();
 void GameControllerRefresh();
 void GameControllerShutdown();

@@ -24,6 +24,17 @@ void SetAppHost(CAppHost* host)
     g_host = host;
 }
 
+CClientExoApp* GetHostClient()
+{
+    return g_host ? g_host->GetClient() : nullptr;
+}
+
+bool IsHostMoviePlaying()
+{
+    const CClientExoApp* client = GetHostClient();
+    return client && client->IsMoviePlaying();
+}
+
 CAppHost::CAppHost()
     : m_scratch(std::make_unique<std::uint8_t[]>(kScratchBufferSize)),
       m_clientSlots(std::make_unique<SlotTable>()),

@@ -78,3 +78,8 @@ private:
 // The host, or null before the entry makes it and after it is deleted.
 CAppHost* GetAppHost();
 void SetAppHost(CAppHost* host);
+
+// The host's client; null without a host.
+CClientExoApp* GetHostClient();
+// Whether the host's client is playing a movie; false without a host.
+bool IsHostMoviePlaying();

@@ -57,11 +57,6 @@ std::atomic<std::int32_t> g_inBackground{0};
 
 std::int32_t g_pauseButtonHidden = 0;
 
-// The gamepad stick values, written by the input polling.
-float g_basicGamepadHorizontal = 0.0f;
-float g_extendedGamepadHorizontal = 0.0f;
-float g_extendedGamepadVertical = 0.0f;
-
 // The game is paused for as long as either reason holds: losing the window's
 // focus and the application's background transition often come together,
 // and one pause must be matched by exactly one resume, or the resume would
@@ -421,9 +416,9 @@ float TouchAxisValue(bool vertical, bool withController, float range, float dead
     }
     if (withController) {
         if (Zel::GetGameControllerType() == Zel::kGameControllerExtended)
-            value += vertical ? g_extendedGamepadVertical : g_extendedGamepadHorizontal;
+            value += vertical ? GetExtendedGamepadVertical() : GetExtendedGamepadHorizontal();
         else if (!vertical)
-            value += g_basicGamepadHorizontal;
+            value += GetBasicGamepadHorizontal();
     }
     if (value > deadZone)
         return std::min(value - deadZone, 1.0f);
@@ -440,17 +435,6 @@ float TouchAxisValueWithController(bool vertical, float range, float deadZone)
 void ResetTouchAxis(bool vertical)
 {
     (vertical ? g_touch.deltaY : g_touch.deltaX) = 0.0f;
-}
-
-void SetBasicGamepadHorizontal(float value)
-{
-    g_basicGamepadHorizontal = value;
-}
-
-void SetExtendedGamepadStick(float horizontal, float vertical)
-{
-    g_extendedGamepadHorizontal = horizontal;
-    g_extendedGamepadVertical = vertical;
 }
 
 void SetPauseButtonHidden(std::int32_t value)

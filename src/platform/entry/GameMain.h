@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <span>
 
+#include "platform/GamepadSticks.h"
 #include "platform/PlatformCore.h"
 
 // The preference "DontMoveCursor", read once by SDL_main: while it is set,
@@ -48,10 +49,6 @@ void SetTouchHookInputs(const TouchHookInputs& inputs);
 float TouchAxisValue(bool vertical, bool withController, float range, float deadZone);
 float TouchAxisValueWithController(bool vertical, float range, float deadZone);
 void ResetTouchAxis(bool vertical);
-
-// The gamepad stick values the input polling stores each frame.
-void SetBasicGamepadHorizontal(float value);
-void SetExtendedGamepadStick(float horizontal, float vertical);
 
 // The GUI draws the on-screen pause icon only while the value is below 1.
 void SetPauseButtonHidden(std::int32_t value);

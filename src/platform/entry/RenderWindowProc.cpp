@@ -96,21 +96,9 @@ WindowState g_state;
 Zel::WindowInput* g_input = nullptr;
 Zel::WindowClientServices* g_clientServices = nullptr;
 
-CClientExoApp* Client()
-{
-    CAppHost* host = GetAppHost();
-    return host ? host->GetClient() : nullptr;
-}
-
-bool IsMoviePlaying()
-{
-    CClientExoApp* client = Client();
-    return client && client->IsMoviePlaying();
-}
-
 bool IsTextEntryActive()
 {
-    CClientExoApp* client = Client();
+    CClientExoApp* client = GetHostClient();
     return client && client->IsTextEntryActive();
 }
 
@@ -127,7 +115,7 @@ bool IsRendererFullScreen()
 
 void SetClientInputActive(bool on)
 {
-    if (CClientExoApp* client = Client())
+    if (CClientExoApp* client = GetHostClient())
         client->SetInputActive(on ? 1 : 0, 0);
 }
 
@@ -189,7 +177,7 @@ void ToggleConsole()
         g_input->Acquire();
         g_input->ClearState();
     }
-    if (CClientExoApp* client = Client())
+    if (CClientExoApp* client = GetHostClient())
         client->StopPlayerMovement();
     console.open = true;
 }
@@ -250,9 +238,9 @@ void OnActivateApp(HWND window, bool activating)
                         renderer->RestoreGamma();
                     entry.displayChangeRequest = kFullScreenDisplayChange;
                 }
-            } else if (!g_state.movieWasPlaying && !IsMoviePlaying() &&
+            } else if (!g_state.movieWasPlaying && !IsHostMoviePlaying() &&
                        sinceDeactivation > kMovieReplayDelayMs) {
-                if (CClientExoApp* client = Client())
+                if (CClientExoApp* client = GetHostClient())
                     client->PlayQueuedMovies();
             }
         }
@@ -265,7 +253,7 @@ void OnActivateApp(HWND window, bool activating)
 
     g_state.movieWasFullScreen = false;
     g_state.movieWasPlaying = false;
-    if (IsMoviePlaying()) {
+    if (IsHostMoviePlaying()) {
         g_state.movieWasPlaying = true;
         g_state.movieWasFullScreen = fullScreen;
     }
@@ -284,7 +272,7 @@ void OnActivateApp(HWND window, bool activating)
 // Left and right buttons trade places when the options say so.
 UINT MouseEventType(UINT message)
 {
-    const CClientExoApp* client = Client();
+    const CClientExoApp* client = GetHostClient();
     const CQVClientOptions* options = client ? client->GetOptions() : nullptr;
     if (!options || options->reverseMouseButtons == 0)
         return message;
@@ -383,7 +371,7 @@ LRESULT RenderWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             SetClientInputActive(true);
         break;
     case WM_KILLFOCUS:
-        if (IsMoviePlaying()) {
+        if (IsHostMoviePlaying()) {
             g_state.inputWasSwitchedOff = false;
         } else {
             SetClientInputActive(false);
@@ -412,8 +400,8 @@ LRESULT RenderWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         }
         break;
     case WM_KEYDOWN:
-        if (wParam == kKeyEscape && IsMoviePlaying())
-            Client()->SkipMovie();
+        if (wParam == kKeyEscape && IsHostMoviePlaying())
+            GetHostClient()->SkipMovie();
         if (!IsTextEntryActive() && HandleKeyDownMessage(wParam) == 1)
             return 0;
         break;
@@ -466,7 +454,7 @@ int HandleCharMessage(int character)
             EditConsoleLine(character);
             return 1;
         }
-        CClientExoApp* client = Client();
+        CClientExoApp* client = GetHostClient();
         CQVGuiDirector* director = client ? client->GetGuiDirector() : nullptr;
         return director && director->HandleCharacter(character) ? 1 : 0;
     }

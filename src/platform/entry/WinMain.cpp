@@ -6,6 +6,7 @@
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "exobase/CExoInput.h"
 #include "exobase/CExoSettingsFile.h"
 #include "exobase/CExoSystem.h"
 #include "exobase/ConsoleCommands.h"
@@ -18,6 +19,7 @@
 #include "platform/EntryState.h"
 #include "platform/Preferences.h"
 #include "platform/entry/CAppHost.h"
+#include "platform/entry/ExoInputWindowAdapter.h"
 #include "platform/entry/RenderWindowProc.h"
 #include "platform/win32/GDI.h"
 #include "platform/win32/MessageQueue.h"
@@ -77,22 +79,10 @@ struct EntryRun {
 
 EntryRun g_run;
 
-CClientExoApp* Client()
-{
-    CAppHost* host = GetAppHost();
-    return host ? host->GetClient() : nullptr;
-}
-
 CServerExoApp* Server()
 {
     CAppHost* host = GetAppHost();
     return host ? host->GetServer() : nullptr;
-}
-
-bool IsMoviePlaying()
-{
-    CClientExoApp* client = Client();
-    return client && client->IsMoviePlaying();
 }
 
 HWND CreateMainWindow(HINSTANCE instance)
@@ -176,7 +166,7 @@ void StartUp(HINSTANCE instance, int showCommand)
 // The client's own start-up; false when it failed.
 bool StartClient()
 {
-    CClientExoApp* client = Client();
+    CClientExoApp* client = GetHostClient();
     if (client->StartUp(0, CExoText(), CExoText(), CExoText()) != 0)
         return false;
     client->CreateSessionObjects();
@@ -216,7 +206,7 @@ void ServeDisplayChange()
     if (state.displayChangeRequest == 0)
         return;
     const bool fullScreen = state.displayChangeRequest == 2;
-    CClientExoApp* client = Client();
+    CClientExoApp* client = GetHostClient();
     if (client && client->GetCore()->specialMovie)
         ChangeDisplayMode(640, 480, 32, fullScreen);
     else
@@ -275,12 +265,12 @@ void PresentFrame()
 void RunOneFrame()
 {
     ServeDisplayChange();
-    const bool moviePlaying = IsMoviePlaying();
+    const bool moviePlaying = IsHostMoviePlaying();
     if (!moviePlaying)
         glClear(kClearColourDepthStencil);
     DisableLight0();
 
-    g_run.quit |= Client()->RunFrame();
+    g_run.quit |= GetHostClient()->RunFrame();
     if (CServerExoApp* server = Server())
         g_run.quit |= server->RunTick();
 
@@ -291,7 +281,7 @@ void RunOneFrame()
     DrawFrameRate();
     if (!moviePlaying && Zel::GetEntryState().displayChangeRequest == 0)
         PresentFrame();
-    Client()->EndFrame();
+    GetHostClient()->EndFrame();
 }
 
 // Runs frames until the quit flag is set or a quit message is read; the
@@ -358,7 +348,7 @@ void ChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t dep
     CVorpen* renderer = GetVorpen();
     if (!renderer)
         return;
-    CClientExoApp* client = Client();
+    CClientExoApp* client = GetHostClient();
     if (client)
         client->LockInput(CClientExoApp::kDisplayChangeLock);
     const bool wasInProgress = g_run.displayChangeInProgress;
@@ -383,6 +373,16 @@ void ChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t dep
     ApplyWriteOnlyVBOSetting();
     ShowWindow(g_run.mainWindow, 5);
     SetDisplayGLState();
+
+    // The input object is made again for the new window; the device it had
+    // selected carries over.
+    const CExoInput* oldInput = GetExoInput();
+    const std::uint8_t selectedDevice = oldInput ? oldInput->GetSelectedDevice() : kNoSelectedDevice;
+    SetExoInput(nullptr);
+    SetExoInput(std::make_unique<CExoInput>(g_run.instance, g_run.mainWindow));
+    if (selectedDevice != kNoSelectedDevice)
+        GetExoInput()->SelectDevice(selectedDevice);
+    Zel::RegisterExoInputWithWindow();
 
     DeactivateApp();
     if (client && client->AreInputMappingsLoaded())
@@ -413,13 +413,13 @@ void PumpLoadingFrame(bool stepServer, bool guiOnly, float timeStep)
     if (Zel::GetEntryState().snapshotSwitch)
         return;
     RenderFrameHousekeeping();
-    CClientExoApp* client = Client();
+    CClientExoApp* client = GetHostClient();
     CQVGuiDirector* director = client ? client->GetGuiDirector() : nullptr;
     if (guiOnly) {
         if (director)
             director->Render(timeStep);
     } else {
-        const bool moviePlaying = IsMoviePlaying();
+        const bool moviePlaying = IsHostMoviePlaying();
         if (!moviePlaying) {
             glClear(kClearColourDepthStencil);
             DisableLight0();

@@ -41,12 +41,6 @@ const std::vector<SDL_DisplayMode>* ReadModeList()
     return &*modes;
 }
 
-bool IsFullScreenOnDisplayZero(SDL_Window* sdlWindow)
-{
-    return (SDL_GetWindowFlags(sdlWindow) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0 &&
-           Zel::SdlGetWindowDisplayIndex(sdlWindow) == kDisplayZero;
-}
-
 void FillMode(DEVMODEA& record, const SDL_DisplayMode& mode, int width, int height)
 {
     record.dmFields = kReportedFields;
@@ -120,13 +114,9 @@ bool GetDisplayZeroArea(SDL_Rect* area)
 {
     if (!area || !SDL_WasInit(SDL_INIT_VIDEO) || SdlGetDisplayBounds(kDisplayZero, area) != 0)
         return false;
-    for (HWND handle : ListedWindows()) {
-        const HWND_Mac* window = FindWindowRecord(handle);
-        if (window && window->sdlWindow && IsFullScreenOnDisplayZero(window->sdlWindow)) {
-            area->w = window->width;
-            area->h = window->height;
-            break;
-        }
+    if (const HWND_Mac* window = FullScreenWindowOnDisplay(kDisplayZero)) {
+        area->w = window->width;
+        area->h = window->height;
     }
     return true;
 }

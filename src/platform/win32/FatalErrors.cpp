@@ -9,6 +9,7 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/PlatformCore.h"
 #include "platform/StrConv.h"
+#include "platform/win32/Mouse.h"
 #include "platform/win32/Windows.h"
 
 namespace Zel {
@@ -83,7 +84,7 @@ int PresentMessageBox(const SDL_MessageBoxData* data, int* buttonId)
 
 SDL_Window* MessageBoxParentWindow()
 {
-    if (SDL_Window* focused = SDL_GetKeyboardFocus())
+    if (SDL_Window* focused = GetKeyboardFocusWindow())
         return focused;
     if (SDL_Window* pointed = SDL_GetMouseFocus())
         return pointed;

@@ -28,9 +28,10 @@ MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter);
 // Shows a box through the installed presenter; every box of the porting
 // layer goes through here.
 int PresentMessageBox(const SDL_MessageBoxData* data, int* buttonId);
-// The window a box belongs to: the SDL window with the keyboard focus, else
-// the one with the mouse focus, else the first emulated window that has an
-// SDL window; null when there is none.
+// The window a box belongs to: the SDL window with the keyboard focus (as
+// GetKeyboardFocusWindow in Mouse.h reports it), else the one with the mouse
+// focus, else the first emulated window that has an SDL window; null when
+// there is none.
 SDL_Window* MessageBoxParentWindow();
 
 // Title and text are the localised strings key + "_err" and key + "_explain"

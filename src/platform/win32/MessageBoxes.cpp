@@ -8,7 +8,6 @@
 #include "platform/LocalizedStrings.h"
 #include "platform/StrConv.h"
 #include "platform/win32/FatalErrors.h"
-#include "platform/win32/Windows.h"
 
 namespace {
 
@@ -95,37 +94,6 @@ std::string ToUtf8(const char* text)
     return converted;
 }
 
-// The SDL window of the game window the given SDL window carries.
-SDL_Window* GameWindowOf(SDL_Window* window)
-{
-    const HWND_Mac* record = window ? Zel::WindowOfSdlWindow(window) : nullptr;
-    return record ? record->sdlWindow : nullptr;
-}
-
-// The keyboard-focus game window, else the mouse-focus one, else the first
-// listed window that has an SDL window.
-SDL_Window* ParentWindow()
-{
-    if (SDL_Window* focused = GameWindowOf(SDL_GetKeyboardFocus()))
-        return focused;
-    if (SDL_Window* pointed = GameWindowOf(SDL_GetMouseFocus()))
-        return pointed;
-    for (HWND window : Zel::ListedWindows()) {
-        const HWND_Mac* record = Zel::FindWindowRecord(window);
-        if (record && record->sdlWindow)
-            return record->sdlWindow;
-    }
-    return nullptr;
-}
-
-// Shows the box through whichever presenter is installed.
-int Present(const SDL_MessageBoxData& data, int* buttonId)
-{
-    const Zel::MessageBoxPresenter presenter = Zel::SetMessageBoxPresenter(nullptr);
-    Zel::SetMessageBoxPresenter(presenter);
-    return presenter(&data, buttonId);
-}
-
 } // namespace
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
@@ -158,7 +126,7 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
 
     const std::string message = ToUtf8(text ? text : "");
     const std::string title = ToUtf8(caption ? caption : kDefaultCaption);
-    SDL_Window* parent = ParentWindow();
+    SDL_Window* const parent = Zel::MessageBoxParentWindow();
     SDL_MessageBoxData data{};
     data.flags = IconFlags(type);
     data.window = parent;
@@ -168,7 +136,7 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
     data.buttons = buttons.data();
 
     int pressed = kNoButton;
-    const int shown = Present(data, &pressed);
+    const int shown = Zel::PresentMessageBox(&data, &pressed);
     if (parent)
         SDL_RaiseWindow(parent);
     if (shown < 0 || pressed < 0 || pressed >= kButtonCount)

@@ -39,9 +39,10 @@ constexpr int IDNO = 7;
 constexpr int IDTRYAGAIN = 10;
 constexpr int IDCONTINUE = 11;
 
-// Shows the box over the focused game window and waits for it. The result
-// of the pressed button; 0 for an unknown button set or default button
-// (nothing shown), a box that could not be shown, or one closed without a
-// button. A null text shows as empty and a null caption as "Error"; both are
-// in the system code page. The window argument is not used.
+// Shows the box over the window MessageBoxParentWindow picks (FatalErrors.h)
+// and waits for it. The result of the pressed button; 0 for an unknown
+// button set or default button (nothing shown), a box that could not be
+// shown, or one closed without a button. A null text shows as empty and a
+// null caption as "Error"; both are in the system code page. The window
+// argument is not used.
 int MessageBoxA(HWND window, const char* text, const char* caption, UINT type);

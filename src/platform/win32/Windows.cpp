@@ -8,6 +8,7 @@
 
 #include "platform/PlatformCore.h"
 #include "platform/StrConv.h"
+#include "platform/win32/DisplaySettings.h"
 #include "platform/win32/GDI.h"
 #include "platform/win32/KernelServices.h"
 #include "platform/win32/MessageQueue.h"
@@ -132,21 +133,6 @@ const WindowClass* FindClass(const char* className)
     return found == registry.classes.end() ? nullptr : found->second.get();
 }
 
-// The client size of a window without an SDL window: that of the first
-// full-screen window on display 0, else display 0's size.
-void DefaultClientSize(int* width, int* height)
-{
-    if (const HWND_Mac* window = Zel::FullScreenWindowOnDisplay(0)) {
-        *width = window->width;
-        *height = window->height;
-        return;
-    }
-    SDL_Rect bounds{};
-    Zel::SdlGetDisplayBounds(0, &bounds);
-    *width = bounds.w;
-    *height = bounds.h;
-}
-
 void SetUpWindowLongs(HWND_Mac& window, const WindowClass* windowClass)
 {
     const int extra = windowClass ? windowClass->fields.cbClsExtra : 0;
@@ -212,7 +198,11 @@ HWND MakeWindow(DWORD extendedStyle, const char* className, const char* title)
     if (sdlWindow) {
         AttachToSdlWindow(window, title);
     } else {
-        DefaultClientSize(&window.width, &window.height);
+        // Without an SDL window the client is what display 0 offers the game.
+        SDL_Rect area{};
+        Zel::GetDisplayZeroArea(&area);
+        window.width = area.w;
+        window.height = area.h;
         if (title)
             Zel::StrCopy(window.title, title, kSystemToUTF8);
     }

@@ -14,6 +14,8 @@
 #include "platform/DeviceServices.h"
 #include "platform/LocalizedStrings.h"
 #include "platform/win32/FatalErrors.h"
+#include "platform/win32/Mouse.h"
+#include "WindowTestSupport.h"
 
 namespace {
 
@@ -26,6 +28,7 @@ struct ShownBox {
     std::vector<std::string> labels;
     std::string returnKey;
     std::string escapeKey;
+    SDL_Window* parent = nullptr;
 };
 
 ShownBox g_shown;
@@ -38,6 +41,7 @@ int RecordingPresenter(const SDL_MessageBoxData* data, int* buttonId)
     g_shown.flags = data->flags;
     g_shown.title = data->title;
     g_shown.message = data->message;
+    g_shown.parent = data->window;
     g_shown.labels.clear();
     g_shown.returnKey.clear();
     g_shown.escapeKey.clear();
@@ -172,6 +176,28 @@ TEST_F(MessageBoxesTest, IconsAndMissingTexts)
         EXPECT_EQ(g_shown.title, "Error");
         EXPECT_EQ(g_shown.message, "");
     }
+}
+
+// The box belongs to the SDL window with the keyboard focus, also once no
+// window record hangs on it any more. SDL's offscreen driver gives no window
+// the focus, so the test reports it.
+TEST_F(MessageBoxesTest, BoxBelongsToTheFocusedSdlWindow)
+{
+    static SDL_Window* focused = nullptr;
+    constexpr Zel::MouseBackend kFocusBackend{
+        [] { return focused; },
+        [] { return SDL_FALSE; },
+        [](SDL_bool) { return 0; },
+    };
+    Zel::Test::StartTestPlatform();
+    Zel::Test::DestroyTestWindows();
+    focused = Zel::GetTestGLWindow();
+    ASSERT_NE(focused, nullptr);
+    ASSERT_EQ(Zel::WindowOfSdlWindow(focused), nullptr);
+    const Zel::MouseBackend previous = Zel::SetMouseBackend(kFocusBackend);
+    MessageBoxA(nullptr, "text", "caption", MB_OK);
+    Zel::SetMouseBackend(previous);
+    EXPECT_EQ(g_shown.parent, focused);
 }
 
 TEST_F(MessageBoxesTest, HeadlessDefaultPresenterFailsAtOnce)

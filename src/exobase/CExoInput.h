@@ -1,0 +1,134 @@
+// The engine's input object: the client binds its numbered input events to
+// device controls, files them in the six input classes and, once a frame,
+// asks for the events of the class that fits its mode. A thin public object
+// over CExoInputInternal. The program keeps one (GetExoInput); the client
+// makes it, the display change re-makes it, and the render window posts its
+// mouse messages to it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "exobase/CExoArray.h"
+#include "exobase/CExoInputEventRecord.h"
+#include "exobase/CExoText.h"
+#include "platform/WinTypes.h"
+
+class CExoDiskFile;
+class CExoInputEventDesc;
+class CExoInputInternal;
+
+// What GetSelectedDevice answers before any device is selected.
+inline constexpr std::uint8_t kNoSelectedDevice = 255;
+
+class CExoInput {
+public:
+    // Opens the platform devices for the application instance and the main
+    // window.
+    CExoInput(HINSTANCE instance, HWND window);
+    virtual ~CExoInput();
+    CExoInput(const CExoInput&) = delete;
+    CExoInput& operator=(const CExoInput&) = delete;
+
+    virtual void Update();
+
+    // Binds an event to a control of a device (0 keyboard, 1 mouse, 2-5 the
+    // joysticks, -1 none); the second control serves a kind-4 axis. 1 when
+    // made; 0 when the event already has a descriptor, the device is above 5
+    // or the kind above 5.
+    int AddEventDesc(std::int32_t event, std::int32_t kind, std::int32_t device,
+                     std::int32_t control, std::int32_t secondControl);
+    // Files a defined event into a class (0-5). 0 when the event is missing
+    // or already filed, the class is invalid, or another event of the class
+    // on the same device already uses its control.
+    int AddEventToClass(std::int32_t event, int inputClass);
+    // Empties every class and forgets every descriptor, so that mappings can
+    // be loaded again.
+    void RemoveAllFromClasses();
+    // Scales a non-button event's value (magnitude x value ^ exponent, the
+    // sign kept); 0 for a button or a missing event.
+    int SetEventScale(std::int32_t event, float magnitude, float exponent);
+    // Repeats a held button: a release after wait milliseconds, then a press
+    // or a release every rate milliseconds. 0 unless the event is a button.
+    int SetEventRepeat(std::int32_t event, std::int32_t wait, std::int32_t rate);
+    void ResetEventRepeat(std::int32_t event);
+    // The event produces nothing for the milliseconds given; 0 ends a delay.
+    void SetEventDelay(std::int32_t event, std::int32_t milliseconds);
+    // The descriptor when the class (0-5) holds the event, or, for class -1,
+    // of any defined event; null otherwise.
+    CExoInputEventDesc* GetEventDesc(std::int32_t event, int inputClass) const;
+    bool IsEventDefined(std::int32_t event) const;
+    // The event's current value; 0 when the class does not hold it and for
+    // buttons. Reading a kind-3 axis starts its next change from here.
+    float GetEventValue(std::int32_t event, int inputClass);
+    // Forgets buffered keys, every value, the repeats' progress and the
+    // posted mouse events.
+    void ClearState();
+
+    // The events of one class since the last call; count receives their
+    // number. The records stay valid until the next call.
+    CExoArray<CExoInputEventRecord> GetEvents(int& count, int inputClass);
+    // Writes record index of the last collection as a recording line.
+    void WriteEventRecord(std::uint32_t time, int index, CExoDiskFile* file) const;
+
+    // Takes the keyboard away from the collection while text is typed, and
+    // gives it back.
+    void Acquire();
+    void Unacquire();
+    bool IsAcquired() const;
+    // Acquires or releases every platform device.
+    void SetAcquired(bool active);
+    // 1 while the platform devices are set up; 0 without them.
+    std::int32_t GetDeviceFlags() const;
+
+    // A mouse window message: the position is (y << 16) | x with y counted
+    // from the bottom. 1 when the message was a mouse message.
+    int PostWindowEvent(UINT message, WPARAM wParam, std::uint32_t position);
+    // Moves the platform pointer to the point (y from the bottom) and gives
+    // the mouse-position events of the last collection that value.
+    void SetCursorPosition(std::int32_t x, std::int32_t y);
+    // Cursor bookkeeping: the platform has no cursor images of the engine's,
+    // so nothing is shown; SetCursorShape answers 0, no cursor.
+    void ShowCursor(bool wanted);
+    std::int32_t SetCursorShape(std::int32_t number, std::int32_t unused, bool wanted);
+    void SelectDevice(std::uint8_t mode);
+    std::uint8_t GetSelectedDevice() const;
+    bool IsCursorWanted() const;
+
+    // The mouse's motion since the last update, as -motion / 100 held
+    // within [-1, 1] on each axis.
+    void UpdateMouseDelta();
+    void GetMouseDelta(float& x, float& y) const;
+    // The left (0) or right (1) stick summed over the connected gamepads.
+    void GetStickPosition(int stick, float& x, float& y);
+
+    // While on, the collection leaves the keyboard to GetCapturedKey, which
+    // answers the keyboard control of the last key pressed, or 0.
+    void SetKeyCapture(bool on);
+    int GetCapturedKey();
+    // The key's name for a keyboard control (at most 79 characters); "N/A"
+    // when there is none.
+    CExoText GetControlName(std::int32_t control);
+
+    void SetBusy();
+    void ClearBusy();
+
+    // Force feedback, device changes and keep-alives need nothing here.
+    std::int32_t StartEffect(std::int32_t device, std::int32_t duration, float strength,
+                             float secondStrength);
+    std::int32_t QueryDeviceChange();
+    void Refresh();
+    void KeepAlive();
+    static void SetCursorFlag();
+    static void ClearCursorFlag();
+
+private:
+    std::unique_ptr<CExoInputInternal> m_internal;
+};
+
+// The program's input object; null while there is none.
+CExoInput* GetExoInput();
+// Replaces (and destroys) the program's input object. The platform keyboard
+// and mouse are shared, so a replacement is best made after the old object
+// is gone (SetExoInput(nullptr) first).
+void SetExoInput(std::unique_ptr<CExoInput> input);

@@ -1,0 +1,220 @@
+// The one object through which the engine finds and loads its data. Data
+// lives in sources (key files with their DAK files, directories, ERF-style
+// archives and resource images), each indexed by a CExoKeyTable. The manager
+// answers where a (name, type) lives in a fixed order of precedence, loads a
+// resource's bytes when it is pinned and keeps released resources cached
+// until its memory budget runs short. The client makes the one manager at
+// start-up and publishes it with SetExoResourceManager; every CRes operation
+// forwards to it.
+//
+// The manager's recursive lock guards the source lists, the key tables and
+// every resource's bookkeeping: each public operation holds it, so the
+// prefetch thread may add and remove sources while the main thread looks
+// resources up. The thread holds it for a whole module prefetch.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "exobase/CExoLinkedList.h"
+#include "exobase/CExoMutex.h"
+#include "exobase/CExoText.h"
+#include "resources/CResName.h"
+
+class CExoKeyTable;
+class CExoPackedFile;
+class CExoTextList;
+class CRes;
+struct CExoKeyEntry;
+
+class CExoResourceManager {
+public:
+    // The budget is half the memory the device reports free, between these
+    // bounds; a device reporting no more than kSmallMemory gets the minimum.
+    static constexpr std::int64_t kMinimumBudget = 16 * 1024 * 1024;
+    static constexpr std::int64_t kMaximumBudget = 1024 * 1024 * 1024;
+    static constexpr std::int64_t kSmallMemory = 32 * 1024 * 1024 + 1;
+    // A freeing pass stops once it has given this much back to the budget.
+    static constexpr std::int64_t kFreeingPassTarget = 1024 * 1024;
+
+    // Archives of these priorities are searched before and after the
+    // resource images; any other priority is never searched.
+    static constexpr int kPriorityBeforeImages = 1;
+    static constexpr int kPriorityAfterImages = 2;
+
+    // The budget from the memory the device reports.
+    CExoResourceManager();
+    // A fixed budget, for tools and tests.
+    explicit CExoResourceManager(std::int64_t budgetLimit);
+    // Deletes every source. Resources that outlive the manager are left
+    // detached, with their data.
+    ~CExoResourceManager();
+    CExoResourceManager(const CExoResourceManager&) = delete;
+    CExoResourceManager& operator=(const CExoResourceManager&) = delete;
+
+    static std::int64_t ComputeBudgetLimit(std::uint64_t memoryTotal);
+    std::int64_t GetBudgetLimit() const { return m_budgetLimit; }
+    // Limit minus the bytes charged; negative when the charges exceed it.
+    std::int64_t GetBudgetRemaining() const;
+
+    // Sources. A source is named by its aliased name ("HD0:chitin",
+    // "MODULES:", "RIMS:" + module name) and compared with that text exactly.
+    // Adding a name already present rebuilds that source. A kind holds at
+    // most 63 sources: a further one is refused.
+    bool AddSource(const CExoText& name, int kind, int priority);
+    bool AddKeyFileSource(const CExoText& name);
+    bool AddDirectorySource(const CExoText& name);
+    bool AddArchiveSource(const CExoText& name, int priority);
+    bool AddImageSource(const CExoText& name);
+    // Destroys the source, moving its resources to the sources that serve
+    // their keys next; false when there is none of that name and kind.
+    bool RemoveSource(const CExoText& name, int kind);
+    bool RemoveKeyFileSource(const CExoText& name);
+    bool DeleteDirectorySource(const CExoText& name);
+    bool RemoveArchiveSource(const CExoText& name);
+    bool RemoveImageSource(const CExoText& name);
+    // Rebuilds the first directory source whose name equals the given one
+    // without regard to ASCII case; false when there is none.
+    bool RebuildDirectorySource(const CExoText& name);
+
+    // The first enabled table holding (name, type), in the order: directories,
+    // archives of priority 1, images, archives of priority 2, key files; each
+    // kind newest first. False, both outputs null, when none does.
+    bool LookUpKey(const CResName& name, std::uint16_t type, CExoKeyTable** table,
+                   CExoKeyEntry** entry) const;
+    // kind, when given, receives the finding table's kind.
+    bool HasResource(const CResName& name, std::uint16_t type, int* kind = nullptr) const;
+    bool HasResourceInKind(const CResName& name, std::uint16_t type, int kind) const;
+    // Every name of the type, sorted and without duplicates; null when none.
+    std::unique_ptr<CExoTextList> GetNamesOfType(std::uint16_t type, bool archivesOnly) const;
+    // The names of the type in the source the resource is attached to; null
+    // when it is attached to none or that source is disabled.
+    std::unique_ptr<CExoTextList> GetNamesOfTypeInSourceOf(std::uint16_t type,
+                                                           const CRes* resource) const;
+    // CountKeys of the source the resource is attached to; -1 when none.
+    int CountKeysInSourceOf(const CRes* resource, bool all) const;
+    // Scripts, areas, templates, dialogs, palettes, journals and paths.
+    static bool IsModuleContentType(std::uint16_t type);
+    // The characters before the first "." cut to 16 and lower-cased; the
+    // empty name when there is no "." or the text starts with one.
+    static CResName GetResNameOfFile(const CExoText& fileName);
+    // The type of the (at most) three characters after the first "."; 0xFFFF
+    // when there is no "." or the extension is unknown.
+    static std::uint16_t GetTypeOfFile(const CExoText& fileName);
+
+    // Resource objects, for CResHelper. Find answers the object attached to
+    // the key with one more holder, or null. Attach gives an unattached object
+    // to the key's entry when it has none; it answers whether the key exists.
+    // Detach drops a holder and answers the holders left; at 0 the object is
+    // detached and its parked data freed, and the caller deletes it.
+    CRes* FindResourceObject(const CResName& name, std::uint16_t type);
+    bool AttachResourceObject(const CResName& name, std::uint16_t type, CRes* resource);
+    int DetachResourceObject(CRes* resource);
+    bool GetNameAndType(const CRes& resource, CResName& name, std::uint16_t& type) const;
+
+    // The bodies of CRes::Pin, CRes::Unpin, CRes::Prefetch,
+    // CRes::CancelPrefetch and CRes::ReadPrefix.
+    std::uint8_t* Demand(CRes* resource);
+    int Release(CRes* resource);
+    bool Prefetch(CRes* resource);
+    int CancelPrefetch(CRes* resource);
+    bool ReadPrefix(CRes* resource, int count, void* buffer);
+    // Frees parked resources, the most recently released first, until the
+    // budget has grown by kFreeingPassTarget; true when anything was freed.
+    bool FreeReleasedResources();
+    // Frees the buffer of a resource that is not parked and gives its size
+    // back to the budget, for a class that replaces its bytes by others.
+    void FreeData(CRes* resource);
+
+    // Whole-file and directory operations on aliased names (FileUtilities.h).
+    bool QueryFreeDiskSpace(const CExoText& aliasedPath, std::uint64_t& freeSpace) const;
+    bool MakeDirectory(const CExoText& aliasedPath) const;
+    bool DeleteAliasedFile(const CExoText& aliasedName, std::uint16_t type) const;
+    bool EmptyDirectory(const CExoText& aliasedDirectory, bool removeSubdirectories,
+                        bool recurse) const;
+    bool DeleteDirectory(const CExoText& aliasedDirectory, bool deleteFiles,
+                         bool removeSubdirectories) const;
+    bool CopyAliasedFile(const CExoText& sourceName, const CExoText& targetName,
+                         std::uint16_t sourceType, std::uint16_t targetType) const;
+
+    // The key tables' part in moving resources while a source is destroyed or
+    // rebuilt; the lock is held by the operation that does so.
+    //
+    // to takes the resource of from. A pinned resource is marked so that its
+    // data goes with its last pin; an unpinned one has its parked data freed,
+    // so that the next pin reads from its new source.
+    void MoveResource(CExoKeyEntry& from, CExoKeyEntry& to);
+    // The same to the entry the sources answer for from's key now (the table
+    // of from is disabled); false when none answers or that entry has a
+    // resource of its own.
+    bool MoveResourceToOtherSource(CExoKeyEntry& from);
+    // Detaches the resource of from. A pinned one keeps its data and id until
+    // its last pin; an unpinned one has its parked data freed and id -1.
+    void DetachResourceFromSource(CExoKeyEntry& from);
+    // Attaches the resource to the entry that now holds its key in the same,
+    // rebuilt source; its data stays.
+    void KeepResourceAt(CRes& resource, CExoKeyEntry& entry);
+    // Whether look-ups ask first before second.
+    bool Precedes(const CExoKeyTable& first, const CExoKeyTable& second) const;
+
+    // Called by the destructor of every CRes.
+    void ForgetResource(CRes& resource);
+
+private:
+    using SourceList = std::vector<std::unique_ptr<CExoKeyTable>>;
+    static constexpr int kSourceKindCount = 4;
+
+    SourceList* GetSources(int kind);
+    const SourceList* GetSources(int kind) const;
+    // Visits the tables in look-up order, disabled ones included, until visit
+    // answers true; answers whether it did.
+    template <typename Visit>
+    bool VisitInSearchOrder(Visit visit) const;
+    // The table of the resource's id: the id's kind and table number.
+    CExoKeyTable* FindTableOfId(std::int32_t id) const;
+    // The table of an attached resource; null for a detached one.
+    CExoKeyTable* FindTableOf(const CRes* resource) const;
+
+    bool ReadData(CRes& resource, CExoKeyTable& table);
+    bool ReadFromDirectory(CRes& resource, const CExoKeyTable& table);
+    bool ReadFromPackedFile(CRes& resource, CExoPackedFile* packedFile);
+    bool ReadFromImage(CRes& resource, const CExoKeyTable& table);
+    // Lets the class parse data read in full; rejected or incomplete data is
+    // freed again at once.
+    bool FinishRead(CRes& resource, bool complete);
+    bool ReadPrefixFromDirectory(CRes& resource, const CExoKeyTable& table, int count,
+                                 void* buffer);
+
+    // Charges the size, freeing parked resources while the budget is short
+    // (it may go negative), and gives the resource a buffer for it.
+    bool AllocateData(CRes& resource, std::int32_t size);
+    // Frees the data of an unpinned resource; false, changing nothing, while
+    // a background read into it is in flight.
+    bool FreeParkedData(CRes& resource);
+    // Lets go of the data and gives a buffer's size back to the budget.
+    void DropData(CRes& resource);
+    void Park(CRes& resource);
+    void Unpark(CRes& resource);
+    void Dequeue(CRes& resource);
+    void DetachFromEntry(CRes& resource);
+
+    std::int64_t m_budgetLimit = 0;
+    std::int64_t m_budgetRemaining = 0;
+    // Indexed by kind - 1; each list newest first.
+    std::array<SourceList, kSourceKindCount> m_sources;
+    // Unpinned resources whose data is kept, most recently released first.
+    CExoLinkedList<CRes> m_releaseList;
+    // Resources asked for reading ahead, first asked first.
+    CExoLinkedList<CRes> m_prefetchQueue;
+    // Bytes of resources deleted while still pinned: a user may still read
+    // them, so they live as long as the manager.
+    std::vector<std::shared_ptr<void>> m_keptBuffers;
+    mutable CExoMutex m_lock;
+};
+
+// The program's resource manager; null before the client makes it and after
+// it is deleted.
+CExoResourceManager* GetExoResourceManager();
+void SetExoResourceManager(CExoResourceManager* manager);

@@ -1,0 +1,39 @@
+#include "resources/CResZQP.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ResourceManagerFixture.h"
+
+namespace {
+
+using CResZQPTest = ResourceManagerFixture;
+using ScriptHolder = CResHelper<CResZQP, CResZQP::kResourceType>;
+
+TEST_F(CResZQPTest, RecordsTheFileWhileItIsLoaded)
+{
+    const std::string file = std::string("ZQP V1.0B") + std::string(4, '\0') + "code";
+    Write("scripts/k_start.zqp", file);
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:scripts"));
+    ScriptHolder holder;
+    holder.SetResName("k_start");
+    CResZQP* const script = holder.GetRes();
+    EXPECT_EQ(script->GetCode(), nullptr);
+
+    const std::uint8_t* const data = script->Pin();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(script->GetCode(), data);
+    EXPECT_EQ(script->GetCodeSize(), static_cast<std::int32_t>(file.size()));
+    EXPECT_EQ(script->Unpin(), 0);
+
+    // Freeing the parked file drops the recorded pointer with it.
+    EXPECT_TRUE(Manager().FreeReleasedResources());
+    EXPECT_EQ(script->GetCode(), nullptr);
+    EXPECT_EQ(script->GetCodeSize(), 0);
+    ASSERT_NE(script->Pin(), nullptr);
+    EXPECT_EQ(script->GetCode(), script->GetDataPointer());
+    script->Unpin();
+}
+
+} // namespace
