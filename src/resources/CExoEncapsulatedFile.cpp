@@ -70,7 +70,7 @@ bool CExoEncapsulatedFile::ReadIndex(int variant)
     m_variant = variant;
     // The handle is only needed while the index is read; acquires open the
     // file again.
-    const std::unique_ptr<CExoDiskFile> file = OpenDiskFile("rb");
+    const std::unique_ptr<CExoDiskFile> file = OpenDiskFile();
     const std::int64_t fileSize = file->IsOpen() ? file->GetSize() : -1;
     if (fileSize < 0) {
         return false;

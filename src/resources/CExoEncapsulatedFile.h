@@ -46,7 +46,6 @@ public:
     // read plainly.
     std::uint32_t ReadEntry(std::int32_t id, void* buffer, std::uint32_t bufferSize) override;
 
-    int GetVariant() const { return m_variant; }
     // From the loaded header: the key list lies at the offset and has one
     // record per entry.
     std::uint32_t GetKeyListOffset() const;

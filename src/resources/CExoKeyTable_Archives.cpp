@@ -176,88 +176,72 @@ bool DataFileExists(const CExoText& name)
     return CExoDiskFile(name, CExoResFile::kResourceType, "rb").IsOpen();
 }
 
-std::uint32_t ArchiveCapacity(std::uint32_t entryCount)
+std::uint32_t KeyFileCapacity(std::uint32_t keyCount)
 {
-    // One slot more than the keys at the least, so that a look-up of a
-    // missing key ends at a free slot.
-    return std::max(entryCount + 1,
-                    static_cast<std::uint32_t>(entryCount * kArchiveSlotsPerEntry));
+    return static_cast<std::uint32_t>(static_cast<double>(static_cast<float>(keyCount)) /
+                                      kKeyFileLoadFactor) +
+           kKeyFileExtraSlots;
 }
 
-std::int32_t PackedSourceId(std::uint32_t kindBits, std::uint32_t number, std::uint32_t entry)
+// Reads and checks the header, then reads the file table (with the DAK file
+// names stored after it) and the key table.
+CExoText ReadKeyFileTables(CExoDiskFile& file, KeyFileHeader& header,
+                           std::vector<std::uint8_t>& fileTable,
+                           std::vector<std::uint8_t>& keyTable)
 {
-    return static_cast<std::int32_t>(kindBits |
-                                     ((number << kPackedIdNumberShift) & kPackedIdNumberMask) |
-                                     (entry & kPackedIdEntryMask));
-}
-
-} // namespace
-
-bool CExoKeyTable::BuildFromKeyFile()
-{
-    const int colon = m_name.FindCharacter(':');
-    if (colon < 1) {
-        return false;
-    }
-    const CExoText alias = m_name.Left(colon);
-
-    CExoDiskFile file(m_name, kKeyFileType, "rb");
-    const std::int64_t size = file.IsOpen() ? file.GetSize() : -1;
-    if (size < 0) {
-        return false;
-    }
-    const auto fileSize = static_cast<std::uint64_t>(size);
+    const std::int64_t size = file.GetSize();
     std::vector<std::uint8_t> headerBytes;
-    KeyFileHeader header;
-    CExoText problem = !ReadBlock(file, 0, kKeyHeaderSize, headerBytes)
-                           ? CExoText("the file is shorter than a key file header")
-                           : CheckKeyFileHeader(ByteReader(headerBytes), fileSize, header);
-    std::vector<std::uint8_t> scratch;
-    std::vector<std::uint8_t> keyBytes;
+    if (size < 0 || !ReadBlock(file, 0, kKeyHeaderSize, headerBytes)) {
+        return "the file is shorter than a key file header";
+    }
+    CExoText problem =
+        CheckKeyFileHeader(ByteReader(headerBytes), static_cast<std::uint64_t>(size), header);
     if (problem.IsEmpty() &&
         (!ReadBlock(file, header.fileTableOffset, header.keyTableOffset - header.fileTableOffset,
-                    scratch) ||
-         !ReadBlock(file, header.keyTableOffset, header.keyCount * kKeyRecordSize, keyBytes))) {
+                    fileTable) ||
+         !ReadBlock(file, header.keyTableOffset, header.keyCount * kKeyRecordSize, keyTable))) {
         problem = "its tables cannot be read";
     }
-    if (!problem.IsEmpty()) {
-        ReportRefusedArchive(m_name, kKeyFileType, problem);
-        return false;
-    }
+    return problem;
+}
 
-    const auto capacity = static_cast<std::uint32_t>(
-        static_cast<double>(static_cast<float>(header.keyCount)) / kKeyFileLoadFactor);
-    if (!AllocateEntries(capacity + kKeyFileExtraSlots)) {
-        return false;
-    }
-
-    // The DAK files, each reading its index. One that cannot be used costs
-    // its own keys, which are left out, not the whole source.
-    const ByteReader fileTable(scratch);
-    std::vector<const CExoResFile*> dataFiles;
-    for (std::uint32_t i = 0; i < header.dataFileCount && problem.IsEmpty(); ++i) {
+// Makes the DAK files of the file table, each reading its index at once. One
+// that cannot be used costs only its own keys, which AddKeyFileKeys leaves
+// out; a name that is not a plain relative path refuses the key file.
+CExoText OpenDataFiles(const CExoText& keyFileName, const KeyFileHeader& header,
+                       const ByteReader& fileTable,
+                       std::vector<std::unique_ptr<CExoResFile>>& dataFiles)
+{
+    const CExoText alias = keyFileName.Left(keyFileName.FindCharacter(':'));
+    for (std::uint32_t i = 0; i < header.dataFileCount; ++i) {
         CExoText path;
         std::uint16_t driveFlags = 0;
-        problem = ReadDataFilePath(fileTable, header.fileTableOffset, i, path, driveFlags);
+        const CExoText problem =
+            ReadDataFilePath(fileTable, header.fileTableOffset, i, path, driveFlags);
         if (!problem.IsEmpty()) {
-            break;
+            return problem;
         }
         CExoText name = alias + ":" + path;
         if (driveFlags != kDriveFlagsKeyAlias && !DataFileExists(name)) {
             name = CExoText(kDiscAlias) + path;
         }
-        auto dataFile = std::make_unique<CExoResFile>(name, driveFlags);
+        auto dataFile = std::make_unique<CExoResFile>(name);
         if (!dataFile->ReadIndex(0) && !DataFileExists(name)) {
             CExoText missing;
-            missing.Format("DAK file %s does not open; its keys are left out",
-                           name.GetChars());
-            ReportRefusedArchive(m_name, kKeyFileType, missing);
+            missing.Format("DAK file %s does not open; its keys are left out", name.GetChars());
+            ReportRefusedArchive(keyFileName, kKeyFileType, missing);
         }
-        dataFiles.push_back(dataFile.get());
-        AddPackedFile(std::move(dataFile));
+        dataFiles.push_back(std::move(dataFile));
     }
+    return {};
+}
 
-    const ByteReader keys(keyBytes);
+// Adds the keys whose DAK file is in use. A key whose id would not lead back
+// to its own entry refuses the key file.
+CExoText AddKeyFileKeys(CExoKeyTable& table, const KeyFileHeader& header, const ByteReader& keys,
+                        const std::vector<std::unique_ptr<CExoResFile>>& dataFiles)
+{
+    CExoText problem;
     for (std::uint32_t i = 0; i < header.keyCount && problem.IsEmpty(); ++i) {
         const std::uint64_t record = i * kKeyRecordSize;
         CResName name;
@@ -277,13 +261,83 @@ bool CExoKeyTable::BuildFromKeyFile()
             problem.Format("key %u (%s) names entry %u, which DAK file %u does not hold", i,
                            name.GetCString(), entry, dataFile);
         } else if (dataFiles[dataFile]->IsIndexLoaded()) {
-            AddKey(name, type, static_cast<std::int32_t>(id & kKeyFileIdMask));
+            table.AddKey(name, type, static_cast<std::int32_t>(id & kKeyFileIdMask));
         }
+    }
+    return problem;
+}
+
+std::uint32_t ArchiveCapacity(std::uint32_t entryCount)
+{
+    // One slot more than the keys at the least, so that a look-up of a
+    // missing key ends at a free slot.
+    return std::max(entryCount + 1,
+                    static_cast<std::uint32_t>(entryCount * kArchiveSlotsPerEntry));
+}
+
+std::int32_t PackedSourceId(std::uint32_t kindBits, std::uint32_t number, std::uint32_t entry)
+{
+    return static_cast<std::int32_t>(kindBits |
+                                     ((number << kPackedIdNumberShift) & kPackedIdNumberMask) |
+                                     (entry & kPackedIdEntryMask));
+}
+
+// Adds the keys of an archive's key list. A key naming a resource the
+// archive does not list refuses the archive.
+CExoText AddArchiveKeys(CExoKeyTable& table, const ByteReader& keys, std::uint32_t count)
+{
+    CExoText problem;
+    for (std::uint32_t i = 0; i < count && problem.IsEmpty(); ++i) {
+        const std::uint64_t record = i * CExoEncapsulatedFile::kKeyRecordSize;
+        CResName name;
+        std::uint32_t resourceId = 0;
+        std::uint16_t type = 0;
+        name.SetFromRawBytes(keys.GetBytes(record, CResName::kLength));
+        keys.ReadU32(record + CExoEncapsulatedFile::kKeyRecordIdOffset, resourceId);
+        keys.ReadU16(record + CExoEncapsulatedFile::kKeyRecordTypeOffset, type);
+        if (resourceId >= count) {
+            problem.Format("key %u (%s) names resource %u of %u", i, name.GetCString(),
+                           resourceId, count);
+        } else {
+            table.AddKey(name, type,
+                         PackedSourceId(kResIdKindArchive, table.GetNumber(), resourceId));
+        }
+    }
+    return problem;
+}
+
+} // namespace
+
+bool CExoKeyTable::BuildFromKeyFile()
+{
+    if (m_name.FindCharacter(':') < 1) {
+        return false;
+    }
+    CExoDiskFile file(m_name, kKeyFileType, "rb");
+    if (!file.IsOpen()) {
+        return false;
+    }
+    KeyFileHeader header;
+    std::vector<std::uint8_t> fileTable;
+    std::vector<std::uint8_t> keyTable;
+    std::vector<std::unique_ptr<CExoResFile>> dataFiles;
+    CExoText problem = ReadKeyFileTables(file, header, fileTable, keyTable);
+    if (problem.IsEmpty()) {
+        problem = OpenDataFiles(m_name, header, ByteReader(fileTable), dataFiles);
+    }
+    if (problem.IsEmpty()) {
+        if (!AllocateEntries(KeyFileCapacity(header.keyCount))) {
+            return false;
+        }
+        problem = AddKeyFileKeys(*this, header, ByteReader(keyTable), dataFiles);
     }
     if (!problem.IsEmpty()) {
         ReportRefusedArchive(m_name, kKeyFileType, problem);
         Clear();
         return false;
+    }
+    for (auto& dataFile : dataFiles) {
+        AddPackedFile(std::move(dataFile));
     }
     return true;
 }
@@ -314,33 +368,16 @@ bool CExoKeyTable::BuildFromEncapsulatedFile()
     if (count == 0 || !AllocateEntries(ArchiveCapacity(count))) {
         return false;
     }
-
-    const std::uint16_t type = CExoEncapsulatedFile::GetTypeOfVariant(variant);
-    std::vector<std::uint8_t> keyBytes;
-    CExoText problem;
+    std::vector<std::uint8_t> keyList;
     // The index checked that the key list lies inside the file.
-    if (!ReadBlock(*file, archive->GetKeyListOffset(),
-                   count * CExoEncapsulatedFile::kKeyRecordSize, keyBytes)) {
-        problem = "its key list cannot be read";
-    }
-    const ByteReader keys(keyBytes);
-    for (std::uint32_t i = 0; i < count && problem.IsEmpty(); ++i) {
-        const std::uint64_t record = i * CExoEncapsulatedFile::kKeyRecordSize;
-        CResName name;
-        std::uint32_t resourceId = 0;
-        std::uint16_t keyType = 0;
-        name.SetFromRawBytes(keys.GetBytes(record, CResName::kLength));
-        keys.ReadU32(record + CExoEncapsulatedFile::kKeyRecordIdOffset, resourceId);
-        keys.ReadU16(record + CExoEncapsulatedFile::kKeyRecordTypeOffset, keyType);
-        if (resourceId >= count) {
-            problem.Format("key %u (%s) names resource %u of %u", i, name.GetCString(),
-                           resourceId, count);
-        } else {
-            AddKey(name, keyType, PackedSourceId(kResIdKindArchive, m_number, resourceId));
-        }
-    }
+    const CExoText problem =
+        ReadBlock(*file, archive->GetKeyListOffset(), count * CExoEncapsulatedFile::kKeyRecordSize,
+                  keyList)
+            ? AddArchiveKeys(*this, ByteReader(keyList), count)
+            : CExoText("its key list cannot be read");
     if (!problem.IsEmpty()) {
-        ReportRefusedArchive(m_name, type, problem);
+        ReportRefusedArchive(m_name, CExoEncapsulatedFile::GetTypeOfVariant(variant), problem,
+                             file->IsPackedVariant());
         Clear();
         return false;
     }

@@ -93,7 +93,6 @@ void CExoPackedDiskFile::ResetState()
     m_asyncReferences = 0;
     m_fileOpen = false;
     m_asyncOpen = false;
-    m_fileSize = 0;
     ClearEntries();
 }
 
@@ -112,7 +111,7 @@ bool CExoPackedDiskFile::OpenHandle(std::unique_ptr<CExoDiskFile>& handle, bool&
     if (open) {
         return true;
     }
-    handle = OpenDiskFile("rb");
+    handle = OpenDiskFile();
     // An index read from one variant does not describe the other.
     if (!handle->IsOpen() || (m_indexLoaded && handle->IsPackedVariant() != m_compressed)) {
         handle.reset();
@@ -122,9 +121,9 @@ bool CExoPackedDiskFile::OpenHandle(std::unique_ptr<CExoDiskFile>& handle, bool&
     return true;
 }
 
-std::unique_ptr<CExoDiskFile> CExoPackedDiskFile::OpenDiskFile(const char* mode) const
+std::unique_ptr<CExoDiskFile> CExoPackedDiskFile::OpenDiskFile() const
 {
-    return std::make_unique<CExoDiskFile>(m_fileName, GetOpenType(), mode);
+    return std::make_unique<CExoDiskFile>(m_fileName, GetOpenType(), "rb");
 }
 
 std::uint32_t CExoPackedDiskFile::ReadEntry(std::int32_t id, void* buffer, std::uint32_t bufferSize)
@@ -218,7 +217,6 @@ bool CExoPackedDiskFile::SetEntries(const std::vector<EntryRecord>& records, std
         }
     }
     m_entries = std::move(entries);
-    m_fileSize = fileSize;
     m_compressed = compressed;
     return true;
 }

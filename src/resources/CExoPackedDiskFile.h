@@ -50,13 +50,11 @@ public:
     void ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize) override;
 
     const CExoText& GetFileName() const { return m_fileName; }
-    std::uint64_t GetFileSize() const { return m_fileSize; }
     bool IsIndexLoaded() const { return m_indexLoaded; }
     // Entries of the loaded index; 0 before it is read.
     std::uint32_t GetEntryCount() const { return static_cast<std::uint32_t>(m_entries.size()); }
     // True when the loaded index is that of the compressed variant.
     bool IsCompressed() const { return m_compressed; }
-    int GetFileReferences() const { return m_fileReferences; }
 
 protected:
     // Where an entry's bytes lie. In the compressed variant, size is the
@@ -69,8 +67,8 @@ protected:
 
     // The type under which the file opens.
     virtual std::uint16_t GetOpenType() const = 0;
-    // A new handle on the file; check IsOpen.
-    std::unique_ptr<CExoDiskFile> OpenDiskFile(const char* mode) const;
+    // A new handle on the file, opened for reading; check IsOpen.
+    std::unique_ptr<CExoDiskFile> OpenDiskFile() const;
     // Checks the records against the file and takes them as the entry table;
     // false, with a warning naming the file, when one does not fit.
     bool SetEntries(const std::vector<EntryRecord>& records, std::uint64_t fileSize,
@@ -93,7 +91,6 @@ private:
     bool OpenHandle(std::unique_ptr<CExoDiskFile>& handle, bool& open);
 
     CExoText m_fileName;
-    std::uint64_t m_fileSize = 0;
     std::unique_ptr<CExoDiskFile> m_file;
     std::unique_ptr<CExoDiskFile> m_asyncFile;
     int m_fileReferences = 0;

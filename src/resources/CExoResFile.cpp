@@ -26,10 +26,7 @@ constexpr std::uint64_t kRecordSizeOffset = 8;
 
 } // namespace
 
-CExoResFile::CExoResFile(const CExoText& fileName, std::uint16_t driveFlags)
-    : CExoPackedDiskFile(fileName), m_driveFlags(driveFlags)
-{
-}
+CExoResFile::CExoResFile(const CExoText& fileName) : CExoPackedDiskFile(fileName) {}
 
 bool CExoResFile::ReadIndex(int)
 {
@@ -100,10 +97,4 @@ bool CExoResFile::DropIndex()
         ReleaseFile();
     }
     return true;
-}
-
-void CExoResFile::ResetState()
-{
-    CExoPackedDiskFile::ResetState();
-    m_driveFlags = 0;
 }

@@ -14,8 +14,7 @@ public:
     // The resource type of DAK files (extension "dak").
     static constexpr std::uint16_t kResourceType = 9998;
 
-    // The drive flags come from the key file's file table.
-    CExoResFile(const CExoText& fileName, std::uint16_t driveFlags);
+    explicit CExoResFile(const CExoText& fileName);
 
     // Acquires the file and reads the header and the table of variable
     // resources; the file stays acquired while the index is loaded. The
@@ -24,15 +23,10 @@ public:
     bool ReadIndex(int variant) override;
     // Frees the table and releases the file acquired by ReadIndex.
     bool DropIndex() override;
-    void ResetState() override;
-
-    std::uint16_t GetDriveFlags() const { return m_driveFlags; }
 
 protected:
     std::uint16_t GetOpenType() const override { return kResourceType; }
 
 private:
     bool ReadTable(CExoDiskFile& file);
-
-    std::uint16_t m_driveFlags = 0;
 };

@@ -27,7 +27,7 @@ protected:
         Write(packing == Packing::Lzma ? "data.dzk" : "data.dak", bytes);
     }
 
-    CExoResFile m_dak{"ARC:data", 1};
+    CExoResFile m_dak{"ARC:data"};
 };
 
 TEST_F(CExoResFileTest, ServesEveryEntryPlainOrUnpacked)
@@ -36,7 +36,7 @@ TEST_F(CExoResFileTest, ServesEveryEntryPlainOrUnpacked)
     for (const Packing packing : {Packing::Plain, Packing::Lzma}) {
         SCOPED_TRACE(packing == Packing::Lzma ? "compressed" : "plain");
         WriteDak(DataTools::BuildDakFile(entries, packing), packing);
-        CExoResFile dak("ARC:data", 1);
+        CExoResFile dak("ARC:data");
         ASSERT_TRUE(dak.ReadIndex(0));
         EXPECT_EQ(dak.IsCompressed(), packing == Packing::Lzma);
         ASSERT_EQ(dak.GetEntryCount(), entries.size());
@@ -132,7 +132,7 @@ TEST_F(CExoResFileTest, DamagedFilesAreRefusedWithAWarningNamingThem)
         std::string bytes = DataTools::BuildDakFile(SampleEntries(), c.packing);
         c.damage(bytes);
         WriteDak(bytes, c.packing);
-        CExoResFile dak("ARC:data", 1);
+        CExoResFile dak("ARC:data");
         testing::internal::CaptureStdout();
         EXPECT_FALSE(dak.ReadIndex(0));
         testing::internal::GetCapturedStdout();

@@ -101,10 +101,11 @@ struct ErfDescription {
     std::string text;
 };
 
+// Every member has a default, so a builder call names only those that matter.
 struct ErfArchive {
     ErfKind kind = ErfKind::Erf;
-    std::vector<ArchiveEntry> entries;
-    std::vector<ErfDescription> descriptions;
+    std::vector<ArchiveEntry> entries{};
+    std::vector<ErfDescription> descriptions{};
     Packing packing = Packing::Plain;
 };
 
