@@ -93,7 +93,8 @@ class CExoKeyTable {
 public:
     // Empty, nameless and enabled.
     CExoKeyTable();
-    // Every packed file drops its index and is deleted.
+    // Every packed file drops its index and is deleted, a resource image once
+    // no resource holds a share of it.
     ~CExoKeyTable();
     CExoKeyTable(const CExoKeyTable&) = delete;
     CExoKeyTable& operator=(const CExoKeyTable&) = delete;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ResourceManagerFixture.h"
+#include "datatools/Archives.h"
 #include "exobase/CExoTextList.h"
 #include "resources/CExoKeyTable.h"
 
@@ -235,6 +236,33 @@ TEST_F(CExoResourceManagerTest, AddingAPresentSourceRebuildsIt)
     EXPECT_EQ(Manager().CountKeysInSourceOf(first->GetRes(), true), 2);
     ASSERT_TRUE(Manager().DeleteDirectorySource("ARC:dir"));
     EXPECT_FALSE(Manager().HasResource("first", kTypeTxt));
+}
+
+TEST_F(CExoResourceManagerTest, ImageBytesOutliveTheirSourceWhilePinned)
+{
+    Write("img.rim", DataTools::BuildRim({{"res", kTypeTxt, "image bytes"},
+                                          {"parked", kTypeTxt, "parked bytes"}}));
+    ASSERT_TRUE(Manager().AddImageSource("ARC:img"));
+    const auto pinned = Hold("res");
+    const auto parked = Hold("parked");
+    EXPECT_EQ(PinnedText(*parked), "parked bytes");
+    const std::uint8_t* const data = pinned->GetRes()->Pin();
+    ASSERT_NE(data, nullptr);
+    // Bytes inside an image are served in place and not charged.
+    EXPECT_EQ(Manager().GetBudgetRemaining(), kDefaultBudget);
+
+    // Rebuilding loads the image anew; resources of the old one keep it.
+    ASSERT_TRUE(Manager().AddImageSource("ARC:img"));
+    EXPECT_EQ(parked->GetRes()->Data(), "parked bytes");
+    ASSERT_TRUE(Manager().RemoveImageSource("ARC:img"));
+    EXPECT_EQ(parked->GetRes()->GetDataPointer(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(data), 11), "image bytes");
+
+    EXPECT_EQ(pinned->GetRes()->Unpin(), 0);
+    while (Manager().FreeReleasedResources()) {
+    }
+    EXPECT_EQ(pinned->GetRes()->GetDataPointer(), nullptr);
+    EXPECT_EQ(Manager().GetBudgetRemaining(), kDefaultBudget);
 }
 
 TEST_F(CExoResourceManagerTest, AKindHoldsSixtyThreeSources)
