@@ -27,6 +27,9 @@ function(zel_test name folder)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zel_testsupport GTest::gtest GTest::gmock)
+  # Tests that read files of the source tree find it here (__FILE__ may be
+  # relative when the compiler cache rewrites paths).
+  target_compile_definitions(${name} PRIVATE ZEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # One ctest entry per program: a sanitized process start costs more than
   # most tests, so each program runs its tests in one process.
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)

@@ -61,8 +61,7 @@ void ResetGLState()
 
 std::string ShaderFolder()
 {
-    const std::filesystem::path here = std::filesystem::path(__FILE__).parent_path();
-    return std::filesystem::weakly_canonical(here / ".." / ".." / ".." / "demo" / "data").string();
+    return (std::filesystem::path(ZEL_SOURCE_DIR) / "demo" / "data").string();
 }
 
 bool EnsureGLContext()
