@@ -2,6 +2,12 @@
 
 #include <cstdlib>
 
+#include "platform/CloudSaves.h"
+#include "platform/DisplayMetrics.h"
+#include "platform/PushNotifications.h"
+#include "platform/UsageReports.h"
+#include "platform/WinRuntime.h"
+
 namespace {
 
 ServiceConfiguration g_configuration;
@@ -9,6 +15,20 @@ ServiceConfiguration g_configuration;
 std::string TextOrEmpty(const char* text)
 {
     return text ? std::string(text) : std::string();
+}
+
+// The device path of a name in the application's folder.
+std::string DevicePath(const char* name)
+{
+    char path[Zel::kMaxPathBuffer];
+    return Zel::TranslateWindowsPathChecked(name, path, sizeof(path)) ? std::string(path)
+                                                                       : std::string();
+}
+
+std::string CloudContainerFolder()
+{
+    const std::string folder = GetServiceSetting(kCloudContainerVariable, "");
+    return folder.empty() ? DevicePath(kDefaultCloudContainer) : folder;
 }
 
 } // namespace
@@ -23,11 +43,18 @@ void StartPushService(const char* applicationId)
 {
     g_configuration.pushStarted = true;
     g_configuration.pushApplicationId = TextOrEmpty(applicationId);
+
+    Zel::PushSettings settings;
+    settings.applicationId = g_configuration.pushApplicationId;
+    settings.endpoint = GetServiceSetting(kPushEndpointVariable, "");
+    settings.urlHosts = Zel::ParsePushUrlHosts(GetServiceSetting(kPushUrlHostsVariable, ""));
+    Zel::StartPushClient(settings);
 }
 
 void RegisterForPushNotifications()
 {
     g_configuration.pushRegistered = true;
+    Zel::RegisterWithPlatformForPush();
 }
 
 void StartAnalytics(const char* trackingId, const char* clientToken, const char* apiKey)
@@ -36,6 +63,8 @@ void StartAnalytics(const char* trackingId, const char* clientToken, const char*
     g_configuration.analyticsTrackingId = TextOrEmpty(trackingId);
     g_configuration.analyticsClientToken = TextOrEmpty(clientToken);
     g_configuration.analyticsApiKey = TextOrEmpty(apiKey);
+    Zel::StartUsageReports(g_configuration.analyticsTrackingId,
+                           g_configuration.analyticsClientToken, g_configuration.analyticsApiKey);
 }
 
 void StartNoOpService(const char* applicationId, const char* signature)
@@ -50,6 +79,15 @@ void IosCloudInit(const char* unzipFolder, bool deleteBeforeUnzip)
     g_configuration.cloudStarted = true;
     g_configuration.cloudUnzipFolder = TextOrEmpty(unzipFolder);
     g_configuration.cloudDeleteBeforeUnzip = deleteBeforeUnzip;
+
+    char documents[Zel::kMaxPathBuffer];
+    Zel::GetDocumentsFolderPath(documents, sizeof(documents));
+    Zel::CloudSaveSettings settings;
+    settings.container = CloudContainerFolder();
+    settings.localArchive = DevicePath(kCloudLocalArchive);
+    settings.unzipRoot = Zel::CloudUnzipFolder(documents, g_configuration.cloudUnzipFolder);
+    settings.unzipDeleteRoot = deleteBeforeUnzip;
+    Zel::StartCloudSaves(settings);
 }
 
 const ServiceConfiguration& GetServiceConfiguration()
