@@ -7,6 +7,7 @@
 
 #include "client/CQVClientOptions.h"
 
+class CExoResourceManager;
 class CQVCModule;
 class CQVGuiDirector;
 class CQVGuiInGameDirector;
@@ -16,6 +17,15 @@ class CClientAppCore {
 public:
     CClientAppCore();
     ~CClientAppCore();
+
+    // Makes and publishes the program's resource manager, unless one is
+    // published already, and adds the sources every session reads from: the
+    // loose-file folders, the key file "HD0:CHITIN", the patch and texture
+    // archives and the global resource image. A source that is absent is
+    // left out.
+    void AddResourceSources();
+    // Removes those sources again and deletes the manager when it made it.
+    void RemoveResourceSources();
 
     // Set while the movie ".\movies\55.bik" is queued; display changes then
     // use 640 x 480 x 32.
@@ -40,4 +50,6 @@ public:
     CQVGuiDirector* guiDirector = nullptr;
     CQVGuiInGameDirector* inGameGuiDirector = nullptr;
     std::unique_ptr<CNetLayer> netLayer;
+    // The resource manager the core made; null when it found one published.
+    std::unique_ptr<CExoResourceManager> resourceManager;
 };

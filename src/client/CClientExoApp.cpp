@@ -4,6 +4,7 @@
 #include "exobase/CExoAsyncFileReader.h"
 #include "platform/EntryState.h"
 #include "render/CVorpen.h"
+#include "resources/CExoResourceManager.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
                                     const CExoText&)
 {
     m_core->options = std::make_unique<CQVClientOptions>();
+    m_core->AddResourceSources();
     // The base library's read-ahead worker lives as long as the client.
     if (!GetExoAsyncFileReader())
         SetExoAsyncFileReader(new CExoAsyncFileReader());
@@ -32,6 +34,9 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
 
 void CClientExoApp::Shutdown()
 {
+    // The manager lets go of a read ahead in flight on the reader, so it goes
+    // first.
+    m_core->RemoveResourceSources();
     if (CExoAsyncFileReader* reader = GetExoAsyncFileReader()) {
         SetExoAsyncFileReader(nullptr);
         delete reader;
@@ -60,6 +65,8 @@ void CClientExoApp::SetLoadBarStageShare(std::int32_t stage, std::int32_t percen
 
 std::int32_t CClientExoApp::RunFrame()
 {
+    if (CExoResourceManager* manager = GetExoResourceManager())
+        manager->ServicePrefetchQueue();
     return m_core->quitRequested ? 1 : 0;
 }
 

@@ -1,5 +1,7 @@
 #include "exobase/CExoAsyncFileReader.h"
 
+#include <utility>
+
 #include "platform/win32/Threads.h"
 
 namespace {
@@ -11,7 +13,10 @@ CExoAsyncFileReader* g_asyncFileReader = nullptr;
 
 } // namespace
 
-CExoAsyncFileReader::CExoAsyncFileReader()
+CExoAsyncFileReader::CExoAsyncFileReader() : CExoAsyncFileReader(std::function<void()>()) {}
+
+CExoAsyncFileReader::CExoAsyncFileReader(std::function<void()> beforeEachRead)
+    : m_beforeEachRead(std::move(beforeEachRead))
 {
     // Made suspended, so that the worker never reads m_thread before it is
     // stored; its first pass runs on the first request.
@@ -49,6 +54,14 @@ void CExoAsyncFileReader::ReadAsync(std::FILE* file, void* buffer, std::size_t i
     m_lock.Unlock();
 }
 
+void CExoAsyncFileReader::CompleteAsync(std::size_t bytesRead)
+{
+    m_lock.Lock();
+    m_bytesRead = bytesRead;
+    m_done = true;
+    m_lock.Unlock();
+}
+
 std::size_t CExoAsyncFileReader::GetBytesRead()
 {
     m_lock.Lock();
@@ -61,6 +74,9 @@ DWORD CExoAsyncFileReader::ThreadMain(LPVOID parameter)
 {
     auto* const reader = static_cast<CExoAsyncFileReader*>(parameter);
     while (!reader->m_quit) {
+        if (reader->m_beforeEachRead) {
+            reader->m_beforeEachRead();
+        }
         reader->PerformRequest();
         SuspendThread(reader->m_thread);
     }

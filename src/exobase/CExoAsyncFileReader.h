@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdio>
+#include <functional>
 
 #include "exobase/CExoMutex.h"
 #include "platform/WinTypes.h"
@@ -19,6 +20,9 @@ public:
     // platform to run threads on there is no worker and each read is done
     // at once by ReadAsync itself.
     CExoAsyncFileReader();
+    // beforeEachRead runs on the worker before each read it performs, so
+    // that a test can hold a read in flight for as long as it needs.
+    explicit CExoAsyncFileReader(std::function<void()> beforeEachRead);
     // Asks the worker to end and waits for it; a read in progress is
     // finished first.
     ~CExoAsyncFileReader();
@@ -30,6 +34,10 @@ public:
     // waits for IsDone before handing over the next, and touches neither the
     // stream nor the buffer until then. A null file reads nothing.
     void ReadAsync(std::FILE* file, void* buffer, std::size_t itemSize, std::size_t count);
+    // Hands over a read the caller has already performed (an entry that had
+    // to be unpacked at once): it is done at once with the bytes given, so
+    // that the caller learns of it as of any other read.
+    void CompleteAsync(std::size_t bytesRead);
     // True once the last read handed over has been performed; false from
     // the hand-over (and before the first).
     bool IsDone() const { return m_done; }
@@ -41,6 +49,7 @@ private:
     // Performs the pending read, if any, and marks it done.
     void PerformRequest();
 
+    std::function<void()> m_beforeEachRead;
     HANDLE m_thread = nullptr;
     // Guards the request fields below and the bytes read.
     CExoMutex m_lock;

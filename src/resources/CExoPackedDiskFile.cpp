@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <new>
 
+#include "exobase/CExoAsyncFileReader.h"
 #include "exobase/CExoDiskFile.h"
 #include "resources/ArchiveWarnings.h"
 #include "resources/ByteReader.h"
@@ -132,7 +133,10 @@ std::uint32_t CExoPackedDiskFile::ReadEntry(std::int32_t id, void* buffer, std::
         return 0;
     }
     const Entry* entry = FindEntry(id);
-    if (entry == nullptr || !m_file->Seek(entry->record.offset, SEEK_SET)) {
+    // A seek makes the stream read the block it lands in before the entry's
+    // bytes, so entries read in order, one after the other, skip it.
+    if (entry == nullptr || (m_file->GetOffset() != entry->record.offset &&
+                             !m_file->Seek(entry->record.offset, SEEK_SET))) {
         return 0;
     }
     const std::uint32_t count = std::min(bufferSize, entry->record.size);
@@ -157,24 +161,32 @@ std::uint32_t CExoPackedDiskFile::ReadCompressed(const Entry& entry, void* buffe
     return UnpackLzma(buffer, count, block.get(), entry.packedSize, entry.record.size) ? count : 0;
 }
 
-void CExoPackedDiskFile::ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize)
+bool CExoPackedDiskFile::ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize)
 {
     const Entry* entry = FindEntry(id);
     if (buffer == nullptr || !m_asyncOpen || entry == nullptr) {
-        return;
+        return false;
     }
+    const std::uint32_t count = std::min(bufferSize, entry->record.size);
     if (m_compressed) {
         AcquireFile();
-        ReadEntry(id, buffer, bufferSize);
+        const bool unpacked = ReadEntry(id, buffer, bufferSize) == count;
         ReleaseFile();
-        // The caller learns of completion from the background reader, so it
-        // is handed an empty read that it reports done at once.
-        m_asyncFile->ReadAsync(buffer, 1, 0);
-        return;
+        if (!unpacked) {
+            return false;
+        }
+        // The caller learns of completion from the background reader; without
+        // one the read is known done already.
+        if (CExoAsyncFileReader* reader = GetExoAsyncFileReader()) {
+            reader->CompleteAsync(count);
+        }
+        return true;
     }
-    if (m_asyncFile->Seek(entry->record.offset, SEEK_SET)) {
-        m_asyncFile->ReadAsync(buffer, 1, std::min(bufferSize, entry->record.size));
+    if (!m_asyncFile->Seek(entry->record.offset, SEEK_SET)) {
+        return false;
     }
+    m_asyncFile->ReadAsync(buffer, 1, count);
+    return true;
 }
 
 const CExoPackedDiskFile::Entry* CExoPackedDiskFile::FindEntry(std::int32_t id) const

@@ -45,9 +45,9 @@ public:
     std::uint32_t ReadEntry(std::int32_t id, void* buffer, std::uint32_t bufferSize) override;
     // A plain entry is handed to the background reader. A compressed one
     // cannot be unpacked there: it is read and unpacked at once through the
-    // immediate handle, and the reader is handed an empty read so that it
-    // reports the entry done as for any other.
-    void ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize) override;
+    // immediate handle, and the reader is handed the finished read so that
+    // it reports the entry done, with its bytes, as for any other.
+    bool ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize) override;
 
     const CExoText& GetFileName() const { return m_fileName; }
     bool IsIndexLoaded() const { return m_indexLoaded; }

@@ -38,9 +38,12 @@ public:
     // buffer and answers their number; 0 on any failure. A compressed entry
     // that does not decode is a failure.
     virtual std::uint32_t ReadEntry(std::int32_t id, void* buffer, std::uint32_t bufferSize) = 0;
-    // Hands the read to the base library's background reader; completion is
-    // learnt from the reader.
-    virtual void ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize) = 0;
+    // Hands the read of min(bufferSize, entry size) bytes to the base
+    // library's background reader; completion and the bytes read are learnt
+    // from the reader. False when the read could not be handed over: no
+    // buffer, no open asynchronous handle, an unknown entry, a failed seek,
+    // or a compressed entry that does not decode.
+    virtual bool ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize) = 0;
     virtual bool ReadIndex(int variant) = 0;
     virtual bool DropIndex() = 0;
 

@@ -155,9 +155,11 @@ std::uint32_t CExoResourceImageFile::ReadEntry(std::int32_t id, void* buffer,
     return count;
 }
 
-void CExoResourceImageFile::ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize)
+bool CExoResourceImageFile::ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize)
 {
-    ReadEntry(id, buffer, bufferSize);
+    const KeyRecord* record = FindRecord(id);
+    return record != nullptr && buffer != nullptr &&
+           ReadEntry(id, buffer, bufferSize) == std::min(bufferSize, record->size);
 }
 
 bool CExoResourceImageFile::ReadIndex(int)

@@ -56,8 +56,9 @@ public:
     bool OpenForReading() override;
     bool OpenForAsyncReading() override { return true; }
     std::uint32_t ReadEntry(std::int32_t id, void* buffer, std::uint32_t bufferSize) override;
-    // Images have no background reads: the same as ReadEntry.
-    void ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize) override;
+    // Images have no background reads: the same as ReadEntry, true when
+    // every byte asked for was copied.
+    bool ReadEntryAsync(std::int32_t id, void* buffer, std::uint32_t bufferSize) override;
     // The key table reads an image's index: answers false.
     bool ReadIndex(int variant) override;
     bool DropIndex() override { return true; }

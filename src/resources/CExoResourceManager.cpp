@@ -3,34 +3,24 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
-#include <limits>
 #include <new>
 
 #include "exobase/CExoDiskFile.h"
-#include "exobase/CExoLog.h"
 #include "exobase/CExoSystem.h"
 #include "exobase/CExoTextList.h"
 #include "exobase/FileUtilities.h"
 #include "platform/win32/KernelServices.h"
+#include "platform/win32/Threads.h"
 #include "resources/CExoKeyTable.h"
 #include "resources/CExoPackedFile.h"
+#include "resources/CExoResourceManager_Internal.h"
 #include "resources/CRes.h"
+
+using namespace ResourceManagerInternal;
 
 namespace {
 
 CExoResourceManager* g_resourceManager = nullptr;
-
-// Holds the manager's lock for a scope.
-class ScopedLock {
-public:
-    explicit ScopedLock(CExoMutex& mutex) : m_mutex(mutex) { m_mutex.Lock(); }
-    ~ScopedLock() { m_mutex.Unlock(); }
-    ScopedLock(const ScopedLock&) = delete;
-    ScopedLock& operator=(const ScopedLock&) = delete;
-
-private:
-    CExoMutex& m_mutex;
-};
 
 constexpr std::uint16_t kModuleContentTypes[] = {2009, 2010, 2012, 2025, 2027, 2029,
                                                  2030, 2032, 2035, 2040, 2042, 2044,
@@ -42,37 +32,6 @@ constexpr std::uint32_t kTableNumberBases[] = {kTableNumberBaseKeyFile, kTableNu
 
 // A file's type is named by at most this many characters after its first '.'.
 constexpr int kExtensionLength = 3;
-
-// A resource's bytes are counted in a signed 32-bit size.
-constexpr std::int64_t kMaxDataSize = std::numeric_limits<std::int32_t>::max();
-
-int SourceKindOfId(std::int32_t id)
-{
-    switch (GetResIdKind(id)) {
-    case kResIdKindKeyFile:
-        return kSourceKeyFile;
-    case kResIdKindImage:
-        return kSourceImage;
-    case kResIdKindArchive:
-        return kSourceArchive;
-    default:
-        return kSourceDirectory;
-    }
-}
-
-// A directory resource is the file of its name and type in the directory the
-// source names: "MODULES:" gives "MODULES:\name".
-CExoText DirectoryResourcePath(const CExoKeyTable& table, const CExoKeyEntry& entry)
-{
-    return table.GetName() + "\\" + entry.name.GetText();
-}
-
-void ReportManagerWarning(int line, const CExoText& comment)
-{
-    if (const CExoSystem* system = GetExoSystem()) {
-        system->GetLog().ReportWarning(line, __FILE_NAME__, comment.GetChars());
-    }
-}
 
 } // namespace
 
@@ -87,23 +46,32 @@ void SetExoResourceManager(CExoResourceManager* manager)
 }
 
 CExoResourceManager::CExoResourceManager()
+    : m_sleep([](std::uint32_t milliseconds) { Sleep(milliseconds); })
 {
     MEMORYSTATUS status{};
     GlobalMemoryStatus(&status);
     m_budgetLimit = ComputeBudgetLimit(status.dwTotalPhys);
     m_budgetRemaining = m_budgetLimit;
+    StartPrefetchThread();
 }
 
 CExoResourceManager::CExoResourceManager(std::int64_t budgetLimit)
-    : m_budgetLimit(budgetLimit), m_budgetRemaining(budgetLimit)
+    : m_budgetLimit(budgetLimit), m_budgetRemaining(budgetLimit),
+      m_sleep([](std::uint32_t milliseconds) { Sleep(milliseconds); })
 {
+    StartPrefetchThread();
 }
 
 CExoResourceManager::~CExoResourceManager()
 {
+    StopPrefetchThread();
     if (g_resourceManager == this) {
         g_resourceManager = nullptr;
     }
+    // The reader must be done with a buffer before its resource is left to
+    // itself.
+    AbandonBackgroundRead();
+    m_backgroundResource = nullptr;
     for (CExoLinkedListPosition position = m_releaseList.GetHeadPos(); position != nullptr;) {
         m_releaseList.GetAtPos(position)->m_releasePosition = nullptr;
         m_releaseList.GetNext(position);
@@ -158,6 +126,9 @@ bool CExoResourceManager::AddSource(const CExoText& name, int kind, int priority
     if (sources == nullptr) {
         return false;
     }
+    // A new or rebuilt source may change where the resource read in the
+    // background lives, and a rebuild closes the files the read uses.
+    AbandonBackgroundRead();
     std::uint64_t usedNumbers = 0;
     for (const auto& table : *sources) {
         if (table->GetName() == name) {
@@ -176,7 +147,7 @@ bool CExoResourceManager::AddSource(const CExoText& name, int kind, int priority
         CExoText warning;
         warning.Format("Resource source \"%s\" refused: its kind already has %u sources",
                        name.GetChars(), kMaxTableNumber);
-        ReportManagerWarning(__LINE__, warning);
+        ReportManagerWarning(__FILE_NAME__, __LINE__, warning);
         return false;
     }
     auto table = std::make_unique<CExoKeyTable>();
@@ -220,6 +191,7 @@ bool CExoResourceManager::RemoveSource(const CExoText& name, int kind)
     if (found == sources->end()) {
         return false;
     }
+    AbandonBackgroundRead();
     (*found)->DestroyTable(*this);
     sources->erase(found);
     return true;
@@ -250,6 +222,7 @@ bool CExoResourceManager::RebuildDirectorySource(const CExoText& name)
     ScopedLock lock(m_lock);
     for (const auto& table : m_sources[kSourceDirectory - 1]) {
         if (table->GetName().EqualsNoCaseAscii(name)) {
+            AbandonBackgroundRead();
             table->RebuildTable(*this);
             return true;
         }
@@ -480,8 +453,10 @@ void CExoResourceManager::DetachFromEntry(CRes& resource)
 void CExoResourceManager::ForgetResource(CRes& resource)
 {
     ScopedLock lock(m_lock);
+    Dequeue(resource);
     if (resource.IsPinned()) {
-        ReportManagerWarning(__LINE__, "A resource was deleted while pinned; its data is kept");
+        ReportManagerWarning(__FILE_NAME__, __LINE__,
+                             "A resource was deleted while pinned; its data is kept");
         if (resource.m_allocation) {
             m_keptBuffers.emplace_back(std::shared_ptr<std::uint8_t[]>(std::move(resource.m_allocation)));
         }
@@ -492,7 +467,6 @@ void CExoResourceManager::ForgetResource(CRes& resource)
         FreeParkedData(resource);
     }
     Unpark(resource);
-    Dequeue(resource);
     DetachFromEntry(resource);
 }
 
@@ -509,6 +483,13 @@ std::uint8_t* CExoResourceManager::Demand(CRes* resource)
         if (!resource->IsPinned() && resource->m_releasePosition != nullptr) {
             Unpark(*resource);
             resource->SetFlag(CRes::kFlagReleaseMark, false);
+        }
+        ++resource->m_pinCount;
+        return resource->m_data;
+    }
+    if (resource->HasFlag(CRes::kFlagReadInFlight)) {
+        if (!FinishBackgroundRead()) {
+            return nullptr;
         }
         ++resource->m_pinCount;
         return resource->m_data;
@@ -594,6 +575,10 @@ void CExoResourceManager::Unpark(CRes& resource)
 
 void CExoResourceManager::Dequeue(CRes& resource)
 {
+    if (&resource == m_backgroundResource) {
+        AbandonBackgroundRead();
+        m_backgroundResource = nullptr;
+    }
     if (resource.m_prefetchPosition != nullptr) {
         m_prefetchQueue.Remove(resource.m_prefetchPosition);
         resource.m_prefetchPosition = nullptr;
@@ -612,9 +597,10 @@ bool CExoResourceManager::ReadData(CRes& resource, CExoKeyTable& table)
         return ReadFromImage(resource, table);
     case kSourceKeyFile:
         return ReadFromPackedFile(
-            resource, table.GetPackedFile(static_cast<int>(GetResIdDataFileIndex(resource.m_id))));
+            resource,
+            table.SharePackedFile(static_cast<int>(GetResIdDataFileIndex(resource.m_id))));
     default:
-        return ReadFromPackedFile(resource, table.GetPackedFile(0));
+        return ReadFromPackedFile(resource, table.SharePackedFile(0));
     }
 }
 
@@ -635,19 +621,37 @@ bool CExoResourceManager::ReadFromDirectory(CRes& resource, const CExoKeyTable& 
     return FinishRead(resource, complete);
 }
 
-bool CExoResourceManager::ReadFromPackedFile(CRes& resource, CExoPackedFile* packedFile)
+bool CExoResourceManager::ReadFromPackedFile(CRes& resource,
+                                             const std::shared_ptr<CExoPackedFile>& packedFile)
 {
-    if (packedFile == nullptr) {
+    if (!packedFile) {
         return false;
     }
-    packedFile->AcquireFile();
+    KeepOpen(packedFile);
     const std::uint32_t size = packedFile->GetEntrySize(resource.m_id);
     const bool allocated =
         size > 0 && size <= kMaxDataSize && AllocateData(resource, static_cast<std::int32_t>(size));
     const bool complete =
         allocated && packedFile->ReadEntry(resource.m_id, resource.m_data, size) == size;
-    packedFile->ReleaseFile();
     return allocated && FinishRead(resource, complete);
+}
+
+void CExoResourceManager::KeepOpen(const std::shared_ptr<CExoPackedFile>& packedFile)
+{
+    bool kept = false;
+    std::erase_if(m_openPackedFiles, [&](const std::weak_ptr<CExoPackedFile>& open) {
+        const std::shared_ptr<CExoPackedFile> file = open.lock();
+        kept = kept || file == packedFile;
+        return file == nullptr;
+    });
+    if (!kept) {
+        packedFile->AcquireFile();
+        m_openPackedFiles.push_back(packedFile);
+    } else if (packedFile->GetFileHandle() == nullptr) {
+        // It did not open last time; it may now.
+        packedFile->ReleaseFile();
+        packedFile->AcquireFile();
+    }
 }
 
 bool CExoResourceManager::ReadFromImage(CRes& resource, const CExoKeyTable& table)

@@ -7,22 +7,33 @@
 // start-up and publishes it with SetExoResourceManager; every CRes operation
 // forwards to it.
 //
+// Two kinds of loading ahead of need: resources asked for with CRes::Prefetch
+// wait on a queue whose head the client frame reads on the base library's
+// background reader, one step a frame; and the manager's own thread adds the
+// sources of the next module while the main thread draws the load bar.
+//
 // The manager's recursive lock guards the source lists, the key tables and
 // every resource's bookkeeping: each public operation holds it, so the
 // prefetch thread may add and remove sources while the main thread looks
-// resources up. The thread holds it for a whole module prefetch.
+// resources up. The thread holds it for a whole module prefetch, so the
+// folders it adds for a moment are never seen by a look-up.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "exobase/CExoLinkedList.h"
 #include "exobase/CExoMutex.h"
 #include "exobase/CExoText.h"
+#include "platform/WinTypes.h"
+#include "platform/win32/HANDLE_Mac.h"
 #include "resources/CResName.h"
 
+class CExoDiskFile;
 class CExoKeyTable;
 class CExoPackedFile;
 class CExoTextList;
@@ -44,11 +55,33 @@ public:
     static constexpr int kPriorityBeforeImages = 1;
     static constexpr int kPriorityAfterImages = 2;
 
+    // The states of a module prefetch, which the module loader polls.
+    static constexpr std::uint8_t kPrefetchIdle = 0;
+    static constexpr std::uint8_t kPrefetchPending = 1;
+    // Done, and the module's content came from its "_s" resource image.
+    static constexpr std::uint8_t kPrefetchDoneFromImage = 2;
+    static constexpr std::uint8_t kPrefetchDone = 3;
+    static constexpr std::uint8_t kPrefetchFailed = 4;
+    // The result bits: which sources the last module prefetch added.
+    static constexpr std::uint8_t kPrefetchedGameImage = 0x01;      // "CURRENTGAME:" image
+    static constexpr std::uint8_t kPrefetchedModuleArchive = 0x02;  // "MODULES:" archive
+    static constexpr std::uint8_t kPrefetchedGameArchive = 0x04;    // "CURRENTGAME:" archive
+    static constexpr std::uint8_t kPrefetchedModuleImage = 0x08;    // "MODULES:" "_s" image
+    static constexpr std::uint8_t kPrefetchedAreaImage = 0x10;      // "RIMS:" "_a" image
+    static constexpr std::uint8_t kPrefetchedAreaExtraImage = 0x20; // "RIMS:" "_adx" image
+
+    // How long a pin of a resource read in the background sleeps between
+    // looks at the reader, and a module request between looks at a pending
+    // prefetch.
+    static constexpr std::uint32_t kBackgroundReadPollMilliseconds = 5;
+    static constexpr std::uint32_t kModulePrefetchPollMilliseconds = 10;
+
     // The budget from the memory the device reports.
     CExoResourceManager();
     // A fixed budget, for tools and tests.
     explicit CExoResourceManager(std::int64_t budgetLimit);
-    // Deletes every source. Resources that outlive the manager are left
+    // Stops the prefetch thread, abandons a background read in flight and
+    // deletes every source. Resources that outlive the manager are left
     // detached, with their data.
     ~CExoResourceManager();
     CExoResourceManager(const CExoResourceManager&) = delete;
@@ -121,6 +154,32 @@ public:
     bool Prefetch(CRes* resource);
     int CancelPrefetch(CRes* resource);
     bool ReadPrefix(CRes* resource, int count, void* buffer);
+    // One step of reading ahead, once a client frame: completes the
+    // background read of the queue head once the reader is done with it, or
+    // starts it. A head that cannot be read, or whose read fails, leaves the
+    // queue with a warning, so it never holds up the ones behind it.
+    void ServicePrefetchQueue();
+    // Completes the background read in flight (waiting for the reader if it
+    // is not done): the resource leaves the queue and parses its data; false
+    // when there is none in flight, the read fell short or the data is
+    // rejected.
+    bool FinishBackgroundRead();
+
+    // Hands the prefetch thread the module whose sources to add: all of them
+    // when load is set, else only its image under "RIMS:". savedGame tells
+    // that the game in progress holds its own copy of the module. Waits for a
+    // prefetch still pending first. Without a thread the prefetch runs at
+    // once. A name other than 1 to 16 letters, digits, '_' or '-' fails.
+    void RequestModulePrefetch(const CExoText& module, bool load, bool savedGame);
+    // Read without the lock by the module loader, which polls until the
+    // state is no longer pending and then takes the result bits.
+    std::uint8_t GetPrefetchState() const { return m_prefetchState; }
+    std::uint8_t GetPrefetchResult() const { return m_prefetchResult; }
+
+    // Replaces the platform's Sleep in the waits on the background reader and
+    // on a pending prefetch, so that tests need not wait on the clock.
+    void SetSleepCall(std::function<void(std::uint32_t milliseconds)> sleep);
+
     // Frees parked resources, the most recently released first, until the
     // budget has grown by kFreeingPassTarget; true when anything was freed.
     bool FreeReleasedResources();
@@ -159,12 +218,15 @@ public:
     // Whether look-ups ask first before second.
     bool Precedes(const CExoKeyTable& first, const CExoKeyTable& second) const;
 
-    // Called by the destructor of every CRes.
+    // Called by the destructor of every CRes. A background read into it is
+    // waited for and abandoned first.
     void ForgetResource(CRes& resource);
 
 private:
     using SourceList = std::vector<std::unique_ptr<CExoKeyTable>>;
     static constexpr int kSourceKindCount = 4;
+
+    enum class BackgroundStart { Failed, Started, Served };
 
     SourceList* GetSources(int kind);
     const SourceList* GetSources(int kind) const;
@@ -179,7 +241,12 @@ private:
 
     bool ReadData(CRes& resource, CExoKeyTable& table);
     bool ReadFromDirectory(CRes& resource, const CExoKeyTable& table);
-    bool ReadFromPackedFile(CRes& resource, CExoPackedFile* packedFile);
+    bool ReadFromPackedFile(CRes& resource, const std::shared_ptr<CExoPackedFile>& packedFile);
+    // Acquires the packed file the first time it is read from and keeps that
+    // reference while the file lives: opening and closing the file around
+    // every entry read costs more than reading a 64 KB entry. The manager
+    // holds no share of the file, so it still closes when its source goes.
+    void KeepOpen(const std::shared_ptr<CExoPackedFile>& packedFile);
     bool ReadFromImage(CRes& resource, const CExoKeyTable& table);
     // Lets the class parse data read in full; rejected or incomplete data is
     // freed again at once.
@@ -197,8 +264,30 @@ private:
     void DropData(CRes& resource);
     void Park(CRes& resource);
     void Unpark(CRes& resource);
+    // Takes the resource off the prefetch queue; a background read into it
+    // is abandoned first.
     void Dequeue(CRes& resource);
     void DetachFromEntry(CRes& resource);
+
+    // Background reading (CExoResourceManager_Prefetch.cpp).
+    void StartPrefetchThread();
+    void StopPrefetchThread();
+    static DWORD PrefetchThreadProc(LPVOID manager);
+    void PrefetchModule();
+    // Whether a look-up finds the name of the text with the type.
+    bool HasModuleResource(const CExoText& name, std::uint16_t type) const;
+    BackgroundStart StartBackgroundRead(CRes& resource);
+    BackgroundStart StartDirectoryRead(CRes& resource, const CExoKeyTable& table);
+    BackgroundStart StartPackedRead(CRes& resource, std::shared_ptr<CExoPackedFile> packedFile);
+    bool IsBackgroundReaderDone() const;
+    void WaitForBackgroundReader() const;
+    // Lets go of the file the background read holds.
+    void ReleaseBackgroundFile();
+    // Waits for the reader to be done with the buffer of the read in flight,
+    // then frees the buffer and clears the in-flight flag; the resource stays
+    // queued, to be read again from the source that serves it then.
+    void AbandonBackgroundRead();
+    void ReportReadAheadFailure(const CRes& resource, const char* what) const;
 
     std::int64_t m_budgetLimit = 0;
     std::int64_t m_budgetRemaining = 0;
@@ -212,6 +301,26 @@ private:
     // them, so they live as long as the manager.
     std::vector<std::shared_ptr<void>> m_keptBuffers;
     mutable CExoMutex m_lock;
+    // The packed files KeepOpen holds a reference on.
+    std::vector<std::weak_ptr<CExoPackedFile>> m_openPackedFiles;
+
+    // The queue head being read ahead (null when none is), and the file its
+    // read holds: the packed file whose asynchronous handle it acquired, or
+    // the file of a directory source. The packed file is shared so that the
+    // read can be let go of whatever happens to its table.
+    CRes* m_backgroundResource = nullptr;
+    std::shared_ptr<CExoPackedFile> m_backgroundPackedFile;
+    std::unique_ptr<CExoDiskFile> m_backgroundFile;
+    std::function<void(std::uint32_t)> m_sleep;
+
+    // The module prefetch, handed to the prefetch thread under the lock.
+    HANDLE m_prefetchThread = nullptr;
+    std::atomic<bool> m_stopPrefetchThread{false};
+    std::atomic<std::uint8_t> m_prefetchState{kPrefetchIdle};
+    std::atomic<std::uint8_t> m_prefetchResult{0};
+    CExoText m_moduleName;
+    bool m_prefetchLoad = false;
+    bool m_prefetchSavedGame = false;
 };
 
 // The program's resource manager; null before the client makes it and after

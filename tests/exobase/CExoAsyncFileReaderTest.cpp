@@ -136,6 +136,19 @@ TEST_F(CExoAsyncFileReaderTest, EndsWhetherIdleOrJustAfterARead)
     std::fclose(file);
 }
 
+TEST_F(CExoAsyncFileReaderTest, AReadTheCallerPerformedIsDoneWithItsBytes)
+{
+    CExoAsyncFileReader reader;
+    std::FILE* file = FileHolding("abc");
+    char bytes[3] = {};
+    reader.ReadAsync(file, bytes, 1, 3);
+    WaitUntilDone(reader);
+    reader.CompleteAsync(40);
+    EXPECT_TRUE(reader.IsDone());
+    EXPECT_EQ(reader.GetBytesRead(), 40u);
+    std::fclose(file);
+}
+
 TEST_F(CExoAsyncFileReaderTest, WithoutAWorkerTheReadIsDoneAtOnce)
 {
     Zel::ShutdownPlatform();

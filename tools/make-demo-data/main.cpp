@@ -1,11 +1,200 @@
-// Builds the demo data set: turns the readable sources under demo/data into
-// the resource folder the engine runs on.
+// Builds the demo data set: turns the readable sources under demo/ into the
+// resource folder the engine runs on.
 //
 //   make-demo-data <sources> <resource-folder>
+//
+// Every file below <sources> is copied as it is. Each folder of the
+// "archives" folder beside <sources> becomes one archive: its manifest.txt
+// names the kind and where the archive goes in the resource folder, and every
+// other file of the folder is an entry, named by its file name and typed by
+// its extension:
+//
+//   key chitin.key data\base.dak    a key file listing one DAK data file
+//   erf patch.erf                   an ERF-style archive (erf, mod, sav, hak)
+//   rim rims\global.rim             a resource image
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
+#include "exobase/CExoSystem.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using DataTools::ArchiveEntry;
+
+constexpr const char* kArchivesFolder = "archives";
+constexpr const char* kManifestName = "manifest.txt";
+// Resource names are at most this long.
+constexpr std::size_t kMaxEntryName = 16;
+
+// The manifest's first line, split at spaces.
+struct Manifest {
+    std::string kind;
+    std::vector<std::string> paths;
+};
+
+// Manifest paths use backslashes, as the key file records them; on disk they
+// are folders.
+fs::path DiskPath(const std::string& manifestPath)
+{
+    std::string path = manifestPath;
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+bool ReadManifest(const fs::path& folder, Manifest& manifest, std::string* error)
+{
+    std::ifstream file(folder / kManifestName);
+    std::string line;
+    if (!file || !std::getline(file, line)) {
+        *error = (folder / kManifestName).string() + ": missing or empty";
+        return false;
+    }
+    std::istringstream words(line);
+    words >> manifest.kind;
+    for (std::string path; words >> path;) {
+        manifest.paths.push_back(path);
+    }
+    return true;
+}
+
+bool ReadFileBytes(const fs::path& path, std::string& bytes, std::string* error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        *error = path.string() + ": cannot be read";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+// Every file of the folder but the manifest, in name order.
+bool ReadEntries(const fs::path& folder, std::vector<ArchiveEntry>& entries, std::string* error)
+{
+    const CExoSystemInternal types;
+    std::map<std::string, fs::path> files;
+    for (const fs::directory_entry& file : fs::directory_iterator(folder)) {
+        if (file.is_regular_file() && file.path().filename() != kManifestName) {
+            files[file.path().filename().string()] = file.path();
+        }
+    }
+    for (const auto& [fileName, path] : files) {
+        std::string name = path.stem().string();
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        const std::string extension = path.extension().string();
+        const std::uint16_t type =
+            extension.empty() ? kResourceTypeNone : types.GetTypeOfExtension(extension.c_str() + 1);
+        if (name.empty() || name.size() > kMaxEntryName || type == kResourceTypeNone) {
+            *error = path.string() + ": not a resource name of at most 16 characters with a "
+                                     "known extension";
+            return false;
+        }
+        ArchiveEntry entry{name, type, {}};
+        if (!ReadFileBytes(path, entry.data, error)) {
+            return false;
+        }
+        entries.push_back(std::move(entry));
+    }
+    return true;
+}
+
+bool WriteKeyFile(const Manifest& manifest, const std::vector<ArchiveEntry>& entries,
+                  const fs::path& destination, std::string* error)
+{
+    if (manifest.paths.size() != 2) {
+        *error = "a key file names itself and its DAK file";
+        return false;
+    }
+    const DataTools::KeyFileSet set = DataTools::BuildKeyFileSet({{manifest.paths[1], entries}});
+    return DataTools::WriteDataFile(destination / DiskPath(manifest.paths[0]), set.key, error) &&
+           DataTools::WriteDataFile(destination / DiskPath(manifest.paths[1]), set.dataFiles[0],
+                                    error);
+}
+
+bool WriteErf(const Manifest& manifest, const std::vector<ArchiveEntry>& entries,
+              const fs::path& destination, std::string* error)
+{
+    const std::map<std::string, DataTools::ErfKind> kinds = {
+        {".erf", DataTools::ErfKind::Erf},
+        {".mod", DataTools::ErfKind::Mod},
+        {".sav", DataTools::ErfKind::Sav},
+        {".hak", DataTools::ErfKind::Hak}};
+    const fs::path path = manifest.paths.size() == 1 ? DiskPath(manifest.paths[0]) : fs::path();
+    const auto kind = kinds.find(path.extension().string());
+    if (kind == kinds.end()) {
+        *error = "an archive names one file ending in .erf, .mod, .sav or .hak";
+        return false;
+    }
+    return DataTools::WriteDataFile(
+        destination / path, DataTools::BuildErf({.kind = kind->second, .entries = entries}), error);
+}
+
+bool WriteRim(const Manifest& manifest, const std::vector<ArchiveEntry>& entries,
+              const fs::path& destination, std::string* error)
+{
+    if (manifest.paths.size() != 1) {
+        *error = "a resource image names one file";
+        return false;
+    }
+    return DataTools::WriteDataFile(destination / DiskPath(manifest.paths[0]),
+                                    DataTools::BuildRim(entries), error);
+}
+
+bool BuildArchive(const fs::path& folder, const fs::path& destination, std::string* error)
+{
+    Manifest manifest;
+    std::vector<ArchiveEntry> entries;
+    if (!ReadManifest(folder, manifest, error) || !ReadEntries(folder, entries, error)) {
+        return false;
+    }
+    bool built = false;
+    if (manifest.kind == "key") {
+        built = WriteKeyFile(manifest, entries, destination, error);
+    } else if (manifest.kind == "erf") {
+        built = WriteErf(manifest, entries, destination, error);
+    } else if (manifest.kind == "rim") {
+        built = WriteRim(manifest, entries, destination, error);
+    } else {
+        *error = "unknown kind \"" + manifest.kind + "\"";
+    }
+    if (!built) {
+        *error = folder.string() + ": " + *error;
+    }
+    return built;
+}
+
+bool BuildArchives(const fs::path& archives, const fs::path& destination, std::string* error)
+{
+    std::error_code ignored;
+    if (!fs::is_directory(archives, ignored)) {
+        return true;
+    }
+    std::vector<fs::path> folders;
+    for (const fs::directory_entry& entry : fs::directory_iterator(archives)) {
+        if (entry.is_directory()) {
+            folders.push_back(entry.path());
+        }
+    }
+    std::sort(folders.begin(), folders.end());
+    return std::all_of(folders.begin(), folders.end(), [&](const fs::path& folder) {
+        return BuildArchive(folder, destination, error);
+    });
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -13,8 +202,14 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: make-demo-data <sources> <resource-folder>\n");
         return 2;
     }
+    fs::path sources = fs::path(argv[1]).lexically_normal();
+    if (sources.filename().empty()) {
+        sources = sources.parent_path();
+    }
+    const fs::path destination = argv[2];
     std::string error;
-    if (!DataTools::CopyDataTree(argv[1], argv[2], &error)) {
+    if (!DataTools::CopyDataTree(sources, destination, &error) ||
+        !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }
