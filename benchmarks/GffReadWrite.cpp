@@ -1,0 +1,212 @@
+// Reading every field of a field file of about 10 MB in place, and building
+// and saving one, each beside the plain handling of the same bytes in the
+// same run: copying or summing them, and writing them to a file the same
+// safe way. Reading should stay within a small factor of the copy, since it
+// uses the sections where they lie and allocates only for the values it
+// returns.
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "exobase/CExoPathAliases.h"
+#include "exobase/CExoSystem.h"
+#include "platform/WinRuntime.h"
+#include "resources/CExoResourceManager.h"
+#include "resources/CResGFF.h"
+#include "resources/ReplacingDiskFile.h"
+
+namespace {
+
+constexpr const char* kFolder = "{kTemporaryFolderType}\\zel-bench-gff";
+constexpr std::uint16_t kTypeUtc = 2027;
+// About 270 bytes each: 40,000 items make a file of about 10 MB.
+constexpr std::uint32_t kItemCount = 40000;
+
+void WriteItems(CResGFF& gff)
+{
+    CResGFFStruct root;
+    gff.CreateEmpty(root, "UTC ");
+    CResGFFList items;
+    gff.WriteList(items, root, "Items");
+    CExoLocText name;
+    name.SetString(0, "Lantern", 0);
+    for (std::uint32_t i = 0; i < kItemCount; ++i) {
+        CResGFFStruct item;
+        gff.AppendListItem(item, items, i);
+        gff.WriteUInt32(item, i, "Id");
+        gff.WriteUInt8(item, static_cast<std::uint8_t>(i), "Kind");
+        gff.WriteInt16(item, static_cast<std::int16_t>(i), "Hp");
+        gff.WriteFloat(item, static_cast<float>(i) * 0.5f, "X");
+        gff.WriteText(item, "item_tag_abc", "Tag");
+        gff.WriteResName(item, CResName("lantern1"), "Res");
+        gff.WriteVector(item, Vector{1.0f, 2.0f, 3.0f}, "Pos");
+        gff.WriteQuaternion(item, Quaternion{}, "Turn");
+        gff.WriteUInt64(item, std::uint64_t{i} << 20, "Stamp");
+        gff.WriteLocText(item, name, "Name");
+    }
+}
+
+// The saved file, its bytes and the engine objects that read it, made once.
+class GffBenchFile {
+public:
+    GffBenchFile()
+    {
+        SetExoSystem(&m_system);
+        m_system.GetPathAliases().AddAlias("BENCH", kFolder);
+        char path[Zel::kMaxPathBuffer];
+        Zel::TranslateWindowsPathChecked(kFolder, path, sizeof path);
+        m_folder = path;
+        std::filesystem::remove_all(m_folder);
+        std::filesystem::create_directories(m_folder);
+        m_manager = std::make_unique<CExoResourceManager>(std::int64_t{256} * 1024 * 1024);
+        SetExoResourceManager(m_manager.get());
+
+        CResGFF written;
+        WriteItems(written);
+        written.SaveToFile("BENCH:items", kTypeUtc);
+        std::ifstream file(m_folder / "items.utc", std::ios::binary);
+        m_bytes.assign(std::istreambuf_iterator<char>(file), {});
+        m_manager->AddDirectorySource("BENCH:");
+        m_gff = std::make_unique<CResGFF>(kTypeUtc, "UTC ", CResName("items"));
+    }
+
+    ~GffBenchFile()
+    {
+        m_gff.reset();
+        SetExoResourceManager(nullptr);
+        m_manager.reset();
+        std::filesystem::remove_all(m_folder);
+        SetExoSystem(nullptr);
+    }
+
+    const CResGFF& Gff() const { return *m_gff; }
+    const std::vector<char>& Bytes() const { return m_bytes; }
+
+    static GffBenchFile& Get()
+    {
+        static GffBenchFile file;
+        return file;
+    }
+
+private:
+    CExoSystem m_system;
+    std::filesystem::path m_folder;
+    std::unique_ptr<CExoResourceManager> m_manager;
+    std::vector<char> m_bytes;
+    std::unique_ptr<CResGFF> m_gff;
+};
+
+void BM_ReadEveryField(benchmark::State& state)
+{
+    const GffBenchFile& file = GffBenchFile::Get();
+    const CResGFF& gff = file.Gff();
+    if (!gff.IsLoaded()) {
+        state.SkipWithError("the field file did not load");
+        return;
+    }
+    char binary[4];
+    for (auto _ : state) {
+        CResGFFStruct root;
+        gff.GetRootStruct(root);
+        CResGFFList items;
+        gff.ReadList(items, root, "Items");
+        const std::uint32_t count = gff.GetListSize(items);
+        std::uint64_t sum = 0;
+        bool found = false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            CResGFFStruct item;
+            gff.GetListItem(item, items, i);
+            sum += gff.ReadUInt32(item, "Id", found, 0);
+            sum += gff.ReadUInt8(item, "Kind", found, 0);
+            sum += static_cast<std::uint64_t>(gff.ReadInt16(item, "Hp", found, 0));
+            sum += static_cast<std::uint64_t>(gff.ReadFloat(item, "X", found, 0.0f));
+            sum +=
+                static_cast<std::uint64_t>(gff.ReadText(item, "Tag", found, CExoText()).Length());
+            sum += static_cast<std::uint64_t>(
+                gff.ReadResName(item, "Res", found, CResName()).CountChars());
+            sum += static_cast<std::uint64_t>(gff.ReadVector(item, "Pos", found, Vector()).z);
+            sum +=
+                static_cast<std::uint64_t>(gff.ReadQuaternion(item, "Turn", found, Quaternion()).w);
+            sum += gff.ReadUInt64(item, "Stamp", found, 0);
+            sum += static_cast<std::uint64_t>(
+                gff.ReadLocText(item, "Name", found, CExoLocText()).GetStringCount());
+            gff.ReadBinary(item, binary, sizeof binary, "Missing", found, nullptr);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(file.Bytes().size()));
+}
+
+// The baselines of reading: one pass over the same bytes, copying them or
+// summing them as 32-bit words.
+void BM_TouchBytes(benchmark::State& state)
+{
+    const std::vector<char>& bytes = GffBenchFile::Get().Bytes();
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (std::size_t at = 0; at + sizeof(sum) <= bytes.size(); at += sizeof(sum)) {
+            std::uint32_t word = 0;
+            std::memcpy(&word, bytes.data() + at, sizeof(word));
+            sum += word;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+
+void BM_CopyBytes(benchmark::State& state)
+{
+    const std::vector<char>& bytes = GffBenchFile::Get().Bytes();
+    std::vector<char> copy(bytes.size());
+    for (auto _ : state) {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+
+void BM_BuildAndSave(benchmark::State& state)
+{
+    const std::size_t size = GffBenchFile::Get().Bytes().size();
+    for (auto _ : state) {
+        CResGFF gff;
+        WriteItems(gff);
+        benchmark::DoNotOptimize(gff.SaveToFile("BENCH:built", kTypeUtc));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(size));
+}
+
+// The baseline of saving: the same bytes written through the same temporary
+// file, sync and rename.
+void BM_SaveBytes(benchmark::State& state)
+{
+    const std::vector<char>& bytes = GffBenchFile::Get().Bytes();
+    for (auto _ : state) {
+        ReplacingDiskFile output("BENCH:copied", kTypeUtc);
+        const bool written = output.IsOpen() &&
+                             output.GetFile().Write(bytes.data(), 1, bytes.size()) == bytes.size();
+        benchmark::DoNotOptimize(output.Commit(written));
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(bytes.size()));
+}
+
+BENCHMARK(BM_CopyBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TouchBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildAndSave)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,588 @@
+#include "resources/CResGFF.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ResourceManagerFixture.h"
+#include "datatools/ByteWriter.h"
+#include "datatools/GffBuilder.h"
+#include "exobase/CExoDiskFile.h"
+#include "resources/CResARE.h"
+#include "resources/CResHelper.h"
+#include "resources/CResIFO.h"
+
+namespace {
+
+using DataTools::GffField;
+using DataTools::GffStruct;
+namespace Layout = DataTools::GffLayout;
+
+constexpr std::uint16_t kTypeUtc = 2027;
+
+class CResGFFTest : public ResourceManagerFixture {
+protected:
+    // Writes the file as gff/<name>.utc and opens it expecting "UTC ".
+    std::unique_ptr<CResGFF> Open(const std::string& name, const std::string& bytes)
+    {
+        Write("gff/" + name + ".utc", bytes);
+        EXPECT_TRUE(Manager().AddDirectorySource("ARC:gff"));
+        return OpenAgain(name);
+    }
+
+    static std::unique_ptr<CResGFF> OpenAgain(const std::string& name)
+    {
+        return std::make_unique<CResGFF>(kTypeUtc, "UTC ", CResName(name.c_str()));
+    }
+
+    std::string ReadFile(const std::string& fileName) const
+    {
+        std::ifstream file(m_folder / fileName, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    }
+};
+
+std::string Text(const CExoText& text)
+{
+    return text.GetChars();
+}
+
+std::string Name(const CResName& name)
+{
+    return std::string(name.GetBytes(), static_cast<std::size_t>(name.CountChars()));
+}
+
+// A file holding one field of each type, a nested struct and a list.
+std::string EveryTypeFile()
+{
+    GffStruct root;
+    root.fields = {
+        GffField::UInt8("U8", 250),
+        GffField::Int8("I8", -5),
+        GffField::UInt16("U16", 65000),
+        GffField::Int16("I16", -30000),
+        GffField::UInt32("U32", 4000000000u),
+        GffField::Int32("I32", -2000000000),
+        GffField::UInt64("U64", 0x0123456789ABCDEFull),
+        GffField::Float("F", 2.5f),
+        GffField::Text("Text", "hello"),
+        GffField::ResName("Res", "door_01"),
+        GffField::LocText("Loc", 42, {{0, "Sword"}, {5, "Epee"}}),
+        GffField::Binary("Bin", std::string("\x01\x00\x02", 3)),
+        GffField::Quaternion("Quat", 0.5f, 1.0f, 2.0f, 3.0f),
+        GffField::Vector("Vec", 4.0f, 5.0f, 6.0f),
+        GffField::Struct("Inner", GffStruct{.id = 7, .fields = {GffField::Int32("Depth", 1)}}),
+        GffField::List("Items", {GffStruct{.id = 10, .fields = {GffField::Text("Tag", "a")}},
+                                 GffStruct{.id = 11, .fields = {GffField::Text("Tag", "b")}}}),
+    };
+    return DataTools::BuildGff("UTC ", root);
+}
+
+// Checks every value of EveryTypeFile in the object, however it was made.
+void ExpectEveryType(const CResGFF& gff)
+{
+    CResGFFStruct root;
+    ASSERT_TRUE(gff.GetRootStruct(root));
+    bool found = false;
+    EXPECT_EQ(gff.ReadUInt8(root, "U8", found, 0), 250);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(gff.ReadInt8(root, "I8", found, 0), -5);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(gff.ReadUInt16(root, "U16", found, 0), 65000);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(gff.ReadInt16(root, "I16", found, 0), -30000);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(gff.ReadUInt32(root, "U32", found, 0), 4000000000u);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(gff.ReadInt32(root, "I32", found, 0), -2000000000);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(gff.ReadUInt64(root, "U64", found, 0), 0x0123456789ABCDEFull);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(gff.ReadFloat(root, "F", found, 0.0f), 2.5f);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Text(gff.ReadText(root, "Text", found, CExoText())), "hello");
+    EXPECT_TRUE(found);
+    EXPECT_EQ(Name(gff.ReadResName(root, "Res", found, CResName())), "door_01");
+    EXPECT_TRUE(found);
+
+    const CExoLocText loc = gff.ReadLocText(root, "Loc", found, CExoLocText());
+    EXPECT_TRUE(found);
+    EXPECT_EQ(loc.GetStringRef(), 42u);
+    CExoText form;
+    EXPECT_TRUE(loc.GetLocalString(0, form, 0));
+    EXPECT_EQ(Text(form), "Sword");
+    EXPECT_TRUE(loc.GetLocalString(2, form, 1));
+    EXPECT_EQ(Text(form), "Epee");
+
+    char binary[8] = {};
+    EXPECT_EQ(gff.ReadBinary(root, binary, sizeof(binary), "Bin", found, nullptr), binary);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(std::string(binary, 3), std::string("\x01\x00\x02", 3));
+
+    const Quaternion quaternion = gff.ReadQuaternion(root, "Quat", found, Quaternion());
+    EXPECT_TRUE(found);
+    EXPECT_EQ(quaternion.w, 0.5f);
+    EXPECT_EQ(quaternion.x, 1.0f);
+    EXPECT_EQ(quaternion.y, 2.0f);
+    EXPECT_EQ(quaternion.z, 3.0f);
+    const Vector vector = gff.ReadVector(root, "Vec", found, Vector());
+    EXPECT_TRUE(found);
+    EXPECT_EQ(vector.x, 4.0f);
+    EXPECT_EQ(vector.y, 5.0f);
+    EXPECT_EQ(vector.z, 6.0f);
+
+    CResGFFStruct inner;
+    ASSERT_TRUE(gff.ReadStruct(inner, root, "Inner"));
+    EXPECT_EQ(gff.GetStructId(inner), 7u);
+    EXPECT_EQ(gff.ReadInt32(inner, "Depth", found, 0), 1);
+
+    CResGFFList items;
+    ASSERT_TRUE(gff.ReadList(items, root, "Items"));
+    ASSERT_EQ(gff.GetListSize(items), 2u);
+    const char* const tags[] = {"a", "b"};
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        CResGFFStruct item;
+        ASSERT_TRUE(gff.GetListItem(item, items, i));
+        EXPECT_EQ(gff.GetStructId(item), 10 + i);
+        EXPECT_EQ(Text(gff.ReadText(item, "Tag", found, CExoText())), tags[i]);
+    }
+    CResGFFStruct past;
+    EXPECT_FALSE(gff.GetListItem(past, items, 2));
+}
+
+TEST_F(CResGFFTest, ReadsEveryFieldTypeInPlace)
+{
+    const std::unique_ptr<CResGFF> gff = Open("every", EveryTypeFile());
+    ASSERT_TRUE(gff->IsLoaded());
+    ExpectEveryType(*gff);
+
+    CResGFFStruct root;
+    gff->GetRootStruct(root);
+    EXPECT_EQ(gff->GetStructId(root), CResGFF::kRootStructId);
+    EXPECT_EQ(gff->GetFieldCount(root), 16);
+    EXPECT_EQ(gff->GetFieldType(root, "Vec", 0), CResGFF::kTypeVector);
+    EXPECT_EQ(gff->GetFieldType(root, nullptr, 1), CResGFF::kTypeInt8);
+    EXPECT_EQ(gff->GetFieldType(root, "Missing", 0), CResGFF::kNone);
+    EXPECT_EQ(gff->GetFieldType(root, nullptr, 16), CResGFF::kNone);
+    EXPECT_EQ(gff->GetFieldCount(CResGFFStruct{99}), -1);
+    EXPECT_EQ(gff->GetStructId(CResGFFStruct{99}), CResGFF::kNone);
+}
+
+// Each case reads one field of the file below and must not find it.
+TEST_F(CResGFFTest, WrongTypesAndDataOutsideTheSectionReadAsAbsent)
+{
+    GffStruct root;
+    root.fields = {
+        GffField::UInt16("Short", 7),
+        GffField::Int32("Word", 9),
+        // The length says 100 characters; the section holds 3.
+        GffField::RawData("LongText", CResGFF::kTypeText, std::string("\x64\0\0\0abc", 7)),
+        // Entries that fill 4 bytes fewer than the size word says.
+        GffField::RawData(
+            "ShortLoc", CResGFF::kTypeLocText,
+            std::string("\x14\0\0\0\xFF\xFF\xFF\xFF\x01\0\0\0\0\0\0\0\x00\0\0\0", 20)),
+        // A 64-bit value with only 4 bytes behind it, at the section's end.
+        GffField::RawData("CutU64", CResGFF::kTypeUInt64, std::string("\1\2\3\4", 4)),
+    };
+    const std::unique_ptr<CResGFF> gff = Open("absent", DataTools::BuildGff("UTC ", root));
+    ASSERT_TRUE(gff->IsLoaded());
+    CResGFFStruct top;
+    gff->GetRootStruct(top);
+
+    struct Case {
+        const char* what;
+        std::function<bool(const CResGFF&, bool&)> readsDefault;
+    };
+    const Case cases[] = {
+        {"16-bit field as 32-bit",
+         [&](const CResGFF& g, bool& f) { return g.ReadUInt32(top, "Short", f, 5) == 5; }},
+        {"signed 32-bit as unsigned",
+         [&](const CResGFF& g, bool& f) { return g.ReadUInt32(top, "Word", f, 5) == 5; }},
+        {"missing label",
+         [&](const CResGFF& g, bool& f) { return g.ReadInt32(top, "Nothing", f, 5) == 5; }},
+        {"null label",
+         [&](const CResGFF& g, bool& f) { return g.ReadInt32(top, nullptr, f, 5) == 5; }},
+        {"invalid struct",
+         [&](const CResGFF& g, bool& f) {
+             return g.ReadInt32(CResGFFStruct{9}, "Word", f, 5) == 5;
+         }},
+        {"text past the section",
+         [&](const CResGFF& g, bool& f) {
+             return Text(g.ReadText(top, "LongText", f, CExoText("dflt"))) == "dflt";
+         }},
+        {"loc text with a short fill",
+         [&](const CResGFF& g, bool& f) {
+             CExoLocText fallback;
+             fallback.SetStringRef(3);
+             return g.ReadLocText(top, "ShortLoc", f, fallback).GetStringRef() == 3;
+         }},
+        {"64-bit value cut by the section end",
+         [&](const CResGFF& g, bool& f) { return g.ReadUInt64(top, "CutU64", f, 5) == 5; }},
+        {"binary from another type",
+         [&](const CResGFF& g, bool& f) {
+             char buffer[4] = {'x', 'x', 'x', 'x'};
+             char fallback = 0;
+             return g.ReadBinary(top, buffer, 4, "LongText", f, &fallback) == &fallback &&
+                    buffer[0] == 'x';
+         }},
+    };
+    for (const Case& c : cases) {
+        bool found = true;
+        EXPECT_TRUE(c.readsDefault(*gff, found)) << c.what;
+        EXPECT_FALSE(found) << c.what;
+    }
+}
+
+TEST_F(CResGFFTest, LabelsResourceNamesAndLocTextEdges)
+{
+    GffStruct root;
+    root.fields = {
+        GffField::Int32("Twice", 1),
+        GffField::Int32("Twice", 2),
+        GffField::Int32("ExactlySixteen16", 3),
+        GffField::ResName("Long", "ABCDEFGHIJKLMNOPQRST"),
+        GffField::LocText("NoEntries", 77, {}),
+    };
+    const std::unique_ptr<CResGFF> gff = Open("edges", DataTools::BuildGff("UTC ", root));
+    CResGFFStruct top;
+    gff->GetRootStruct(top);
+    bool found = false;
+
+    // The first of two fields with one label wins; a label of more than 16
+    // characters matches on its first 16.
+    EXPECT_EQ(gff->ReadInt32(top, "Twice", found, 0), 1);
+    EXPECT_EQ(gff->ReadInt32(top, "ExactlySixteen16AndMore", found, 0), 3);
+    EXPECT_TRUE(found);
+    // Stored with length 20: the first 16 characters, case kept.
+    EXPECT_EQ(Name(gff->ReadResName(top, "Long", found, CResName())), "ABCDEFGHIJKLMNOP");
+    EXPECT_TRUE(found);
+    const CExoLocText loc = gff->ReadLocText(top, "NoEntries", found, CExoLocText());
+    EXPECT_TRUE(found);
+    EXPECT_EQ(loc.GetStringRef(), 77u);
+    EXPECT_EQ(loc.GetStringCount(), 0);
+}
+
+// Offsets and words of a valid file that each case breaks.
+TEST_F(CResGFFTest, RefusesFilesWhoseHeaderOrSectionsDoNotHold)
+{
+    GffStruct root;
+    root.fields = {GffField::Int32("A", 1), GffField::Text("B", "text"),
+                   GffField::List("L", {GffStruct{.id = 1}})};
+    const std::string good = DataTools::BuildGff("UTC ", root);
+
+    struct Case {
+        const char* what;
+        std::function<std::string()> make;
+    };
+    const auto poked = [&](std::size_t offset, std::uint32_t value) {
+        return [&good, offset, value] {
+            std::string bytes = good;
+            DataTools::PokeU32(bytes, offset, value);
+            return bytes;
+        };
+    };
+    const Case cases[] = {
+        {"another file type", [&] { return DataTools::BuildGff("UTI ", root); }},
+        {"another version", [&] { return good.substr(0, 4) + "V3.3" + good.substr(8); }},
+        {"a cut header", [&] { return good.substr(0, Layout::kHeaderSize - 1); }},
+        {"structs past the end", poked(Layout::kStructCountOffset, 1000)},
+        {"field data past the end", poked(Layout::kFieldDataSizeOffset, 0xFFFFFFF0)},
+        {"label offset that wraps", poked(Layout::kLabelOffsetOffset, 0xFFFFFFF8)},
+        {"list indices after the end", poked(Layout::kListIndicesOffsetOffset, 0x7FFFFFFF)},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const std::string name = "bad" + std::to_string(i);
+        Write("gff/" + name + ".utc", cases[i].make());
+        ASSERT_TRUE(Manager().AddDirectorySource("ARC:gff"));
+        const std::unique_ptr<CResGFF> gff = OpenAgain(name);
+        EXPECT_FALSE(gff->IsLoaded());
+        CResGFFStruct top;
+        bool found = true;
+        EXPECT_EQ(gff->ReadInt32(top, "A", found, -1), -1);
+        EXPECT_FALSE(found);
+        EXPECT_EQ(gff->GetFieldCount(top), -1);
+        EXPECT_NE(Warnings().find(name + ".utc"), std::string::npos) << Warnings();
+    }
+}
+
+// Indices inside a file that passed the header checks.
+TEST_F(CResGFFTest, ChecksStructFieldLabelAndListIndices)
+{
+    GffStruct root;
+    root.fields = {
+        GffField::RawWord("Dangling", CResGFF::kTypeStruct, 50),
+        GffField::List("Items", {GffStruct{.id = 1}}),
+        GffField::Int32("Last", 4),
+    };
+    std::string bytes = DataTools::BuildGff("UTC ", root);
+    const std::uint32_t lists = DataTools::PeekU32(bytes, Layout::kListIndicesOffsetOffset);
+    const std::uint32_t fields = DataTools::PeekU32(bytes, Layout::kFieldOffsetOffset);
+    // The list's one element names struct 60; the last field's label index
+    // is past the labels.
+    DataTools::PokeU32(bytes, lists + 4, 60);
+    DataTools::PokeU32(bytes, fields + 2 * Layout::kFieldEntrySize + 4, 9);
+    const std::unique_ptr<CResGFF> gff = Open("indices", bytes);
+    ASSERT_TRUE(gff->IsLoaded());
+    CResGFFStruct top;
+    gff->GetRootStruct(top);
+
+    CResGFFStruct result;
+    EXPECT_FALSE(gff->ReadStruct(result, top, "Dangling"));
+    CResGFFList items;
+    ASSERT_TRUE(gff->ReadList(items, top, "Items"));
+    EXPECT_EQ(gff->GetListSize(items), 1u);
+    EXPECT_FALSE(gff->GetListItem(result, items, 0));
+    bool found = true;
+    EXPECT_EQ(gff->ReadInt32(top, "Last", found, 0), 0);
+    EXPECT_FALSE(found);
+
+    // A count word claiming more elements than the section holds reads as
+    // no list at all.
+    DataTools::PokeU32(bytes, lists, 0x40000000);
+    const std::unique_ptr<CResGFF> forged = Open("forged", bytes);
+    EXPECT_FALSE(forged->ReadList(items, top, "Items"));
+    EXPECT_EQ(forged->GetListSize(items), 0u);
+}
+
+TEST_F(CResGFFTest, ASecondObjectOnTheSameResourceGetsNoData)
+{
+    const std::unique_ptr<CResGFF> first = Open("shared", EveryTypeFile());
+    const std::unique_ptr<CResGFF> second = OpenAgain("shared");
+    EXPECT_TRUE(first->IsLoaded());
+    EXPECT_FALSE(second->IsLoaded());
+    const std::unique_ptr<CResGFF> missing = OpenAgain("nosuchfile");
+    EXPECT_FALSE(missing->IsLoaded());
+}
+
+// The area and module classes load only their own file type when a holder
+// binds and pins them.
+TEST_F(CResGFFTest, AreaAndModuleFilesLoadThroughTheirHolders)
+{
+    GffStruct root;
+    root.fields = {GffField::Int32("Version", 3)};
+    Write("gff/harbour.are", DataTools::BuildGff("ARE ", root));
+    Write("gff/harbour.ifo", DataTools::BuildGff("ARE ", root));
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:gff"));
+
+    CResHelper<CResARE, CResARE::kResourceType> area;
+    area.SetResName("harbour");
+    ASSERT_NE(area.GetRes()->Pin(), nullptr);
+    EXPECT_TRUE(area.GetRes()->IsLoaded());
+    CResGFFStruct top;
+    bool found = false;
+    EXPECT_EQ(area.GetRes()->ReadInt32(top, "Version", found, 0), 3);
+    area.GetRes()->Unpin();
+
+    CResHelper<CResIFO, CResIFO::kResourceType> module;
+    module.SetResName("harbour");
+    EXPECT_EQ(module.GetRes()->Pin(), nullptr);
+    EXPECT_FALSE(module.GetRes()->IsLoaded());
+}
+
+// Writes EveryTypeFile's tree through the engine's writer.
+void WriteEveryType(CResGFF& gff)
+{
+    CResGFFStruct root;
+    ASSERT_TRUE(gff.CreateEmpty(root, "UTC "));
+    // The list is written first and grown last, so its block and the
+    // root's field-index array both move while the file grows.
+    CResGFFList items;
+    ASSERT_TRUE(gff.WriteList(items, root, "Items"));
+    CResGFFStruct item;
+    ASSERT_TRUE(gff.AppendListItem(item, items, 10));
+    ASSERT_TRUE(gff.WriteText(item, "a", "Tag"));
+    ASSERT_TRUE(gff.WriteUInt8(root, 250, "U8"));
+    ASSERT_TRUE(gff.WriteInt8(root, -5, "I8"));
+    ASSERT_TRUE(gff.WriteUInt16(root, 65000, "U16"));
+    ASSERT_TRUE(gff.WriteInt16(root, -30000, "I16"));
+    ASSERT_TRUE(gff.WriteUInt32(root, 4000000000u, "U32"));
+    ASSERT_TRUE(gff.WriteInt32(root, -2000000000, "I32"));
+    ASSERT_TRUE(gff.WriteUInt64(root, 0x0123456789ABCDEFull, "U64"));
+    ASSERT_TRUE(gff.WriteFloat(root, 2.5f, "F"));
+    ASSERT_TRUE(gff.WriteText(root, "hello", "Text"));
+    ASSERT_TRUE(gff.WriteResName(root, CResName("door_01"), "Res"));
+    CExoLocText loc;
+    loc.SetStringRef(42);
+    loc.SetString(0, "Sword", 0);
+    loc.SetString(2, "Epee", 1);
+    ASSERT_TRUE(gff.WriteLocText(root, loc, "Loc"));
+    ASSERT_TRUE(gff.WriteBinary(root, "\x01\x00\x02", 3, "Bin"));
+    ASSERT_TRUE(gff.WriteQuaternion(root, Quaternion{0.5f, 1.0f, 2.0f, 3.0f}, "Quat"));
+    ASSERT_TRUE(gff.WriteVector(root, Vector{4.0f, 5.0f, 6.0f}, "Vec"));
+    CResGFFStruct inner;
+    ASSERT_TRUE(gff.WriteStruct(inner, root, "Inner", 7));
+    ASSERT_TRUE(gff.AppendListItem(item, items, 11));
+    ASSERT_TRUE(gff.WriteText(item, "b", "Tag"));
+    ASSERT_TRUE(gff.WriteInt32(inner, 1, "Depth"));
+}
+
+TEST_F(CResGFFTest, WrittenFileReadsBackBeforeAndAfterSaving)
+{
+    CResGFF written;
+    WriteEveryType(written);
+    ExpectEveryType(written);
+
+    ASSERT_TRUE(written.SaveToFile("ARC:gff\\saved", kTypeUtc));
+    const std::string saved = ReadFile("gff/saved.utc");
+    EXPECT_EQ(saved.size(), written.GetTotalSize());
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "gff/saved.utc.tmp"));
+
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:gff"));
+    const std::unique_ptr<CResGFF> reread = OpenAgain("saved");
+    ASSERT_TRUE(reread->IsLoaded());
+    ExpectEveryType(*reread);
+}
+
+TEST_F(CResGFFTest, ListHandlesFollowTheirListAsItGrowsAndMoves)
+{
+    CResGFF gff;
+    CResGFFStruct root;
+    ASSERT_TRUE(gff.CreateEmpty(root, "GIT "));
+    CResGFFList first;
+    CResGFFList second;
+    ASSERT_TRUE(gff.WriteList(first, root, "First"));
+    ASSERT_TRUE(gff.WriteList(second, root, "Second"));
+    constexpr std::uint32_t kItems = 300;
+    for (std::uint32_t i = 0; i < kItems; ++i) {
+        CResGFFStruct item;
+        ASSERT_TRUE(gff.AppendListItem(item, first, i));
+        ASSERT_TRUE(gff.AppendListItem(item, second, 1000 + i));
+        ASSERT_TRUE(gff.WriteUInt32(item, i, "N"));
+        ASSERT_TRUE(gff.WriteUInt32(item, i * 2, "M"));
+    }
+    ASSERT_EQ(gff.GetListSize(first), kItems);
+    ASSERT_EQ(gff.GetListSize(second), kItems);
+    for (std::uint32_t i = 0; i < kItems; ++i) {
+        CResGFFStruct item;
+        ASSERT_TRUE(gff.GetListItem(item, first, i));
+        EXPECT_EQ(gff.GetStructId(item), i);
+        ASSERT_TRUE(gff.GetListItem(item, second, i));
+        bool found = false;
+        EXPECT_EQ(gff.ReadUInt32(item, "M", found, 0), i * 2);
+    }
+
+    // Compacting keeps every list and array while dropping the moved copies.
+    const std::uint32_t before = gff.GetTotalSize();
+    gff.Compact(0, 0);
+    EXPECT_LT(gff.GetTotalSize(), before);
+    CResGFFStruct last;
+    ASSERT_TRUE(gff.GetListItem(last, second, kItems - 1));
+    bool found = false;
+    EXPECT_EQ(gff.ReadUInt32(last, "N", found, 0), kItems - 1);
+    EXPECT_EQ(gff.GetListSize(first), kItems);
+}
+
+TEST_F(CResGFFTest, LaysOutFieldIndicesListsAndValuesAsStored)
+{
+    CResGFF gff;
+    CResGFFStruct root;
+    ASSERT_TRUE(gff.CreateEmpty(root, "PT  "));
+    ASSERT_TRUE(gff.WriteInt32(root, 1, "Only"));
+    // One field: its index is the struct's data word, no array.
+    EXPECT_EQ(gff.GetTotalSize(), 56u + 12 + 12 + 16);
+    CResGFFStruct a;
+    CResGFFStruct b;
+    ASSERT_TRUE(gff.WriteStruct(a, root, "A", 1));
+    ASSERT_TRUE(gff.WriteStruct(b, root, "B", 2));
+    ASSERT_TRUE(gff.WriteInt32(a, 1, "X"));
+    ASSERT_TRUE(gff.WriteInt32(a, 2, "Y"));
+    ASSERT_TRUE(gff.WriteInt32(b, 3, "X"));
+    ASSERT_TRUE(gff.WriteInt32(b, 4, "Y"));
+    // A's third field moves A's array (8 bytes) behind B's.
+    ASSERT_TRUE(gff.WriteInt32(a, 5, "Z"));
+    CResGFFList empty;
+    ASSERT_TRUE(gff.WriteList(empty, root, "Empty"));
+    ASSERT_TRUE(gff.WriteResName(root, CResName("MixedUp", 7), "Lower"));
+    ASSERT_TRUE(gff.WriteResName(root, CResName("abcdefghijklmnop", 16), "Full"));
+    ASSERT_TRUE(gff.WriteLocText(root, CExoLocText(), "Loc"));
+
+    ASSERT_TRUE(gff.SaveToFile("ARC:laid", kTypeUtc));
+    const std::string saved = ReadFile("laid.utc");
+    const std::uint32_t fieldIndicesSize =
+        DataTools::PeekU32(saved, Layout::kFieldIndicesSizeOffset);
+    // Root: 7 fields, A: 3, B: 2; the 20 bytes its and A's arrays left
+    // behind when they moved are dropped.
+    EXPECT_EQ(fieldIndicesSize, 4u * (7 + 3 + 2));
+    EXPECT_EQ(DataTools::PeekU32(saved, Layout::kListIndicesSizeOffset), 4u);
+    const std::uint32_t data = DataTools::PeekU32(saved, Layout::kFieldDataOffsetOffset);
+    EXPECT_EQ(saved.substr(data, 8), std::string("\x07mixedup", 8));
+    EXPECT_EQ(saved.substr(data + 8, 17), std::string("\x10") + "abcdefghijklmnop");
+    EXPECT_EQ(saved.substr(data + 25, 12), std::string("\x08\0\0\0\xFF\xFF\xFF\xFF\0\0\0\0", 12));
+    EXPECT_EQ(DataTools::PeekU32(saved, Layout::kFieldDataSizeOffset), 37u);
+}
+
+TEST_F(CResGFFTest, WritesNeedAFileAndAValidStruct)
+{
+    CResGFF gff;
+    CResGFFStruct root;
+    EXPECT_FALSE(gff.WriteInt32(root, 1, "A"));
+    EXPECT_FALSE(gff.CreateEmpty(root, "UTC"));
+    EXPECT_EQ(gff.GetTotalSize(), 0u);
+    ASSERT_TRUE(gff.CreateEmpty(root, "UTC "));
+    EXPECT_FALSE(gff.WriteInt32(CResGFFStruct{1}, 1, "A"));
+    EXPECT_FALSE(gff.WriteInt32(root, 1, nullptr));
+    CResGFFList missing;
+    missing.structIndex = 0;
+    std::strcpy(missing.label, "None");
+    CResGFFStruct item;
+    EXPECT_FALSE(gff.AppendListItem(item, missing, 0));
+    EXPECT_EQ(gff.GetFieldCount(root), 0);
+}
+
+TEST_F(CResGFFTest, AWriteTurnsALoadedFileIntoItsOwnCopy)
+{
+    const std::unique_ptr<CResGFF> gff = Open("owned", EveryTypeFile());
+    CResGFFStruct root;
+    gff->GetRootStruct(root);
+    CResGFFList items;
+    ASSERT_TRUE(gff->ReadList(items, root, "Items"));
+    CResGFFStruct item;
+    ASSERT_TRUE(gff->AppendListItem(item, items, 12));
+    ASSERT_TRUE(gff->WriteText(item, "c", "Tag"));
+    ASSERT_TRUE(gff->WriteInt32(root, 5, "Added"));
+    bool found = false;
+    EXPECT_EQ(gff->ReadInt32(root, "Added", found, 0), 5);
+    EXPECT_EQ(Text(gff->ReadText(root, "Text", found, CExoText())), "hello");
+    ASSERT_EQ(gff->GetListSize(items), 3u);
+    ASSERT_TRUE(gff->GetListItem(item, items, 1));
+    EXPECT_EQ(Text(gff->ReadText(item, "Tag", found, CExoText())), "b");
+    ASSERT_TRUE(gff->GetListItem(item, items, 2));
+    EXPECT_EQ(Text(gff->ReadText(item, "Tag", found, CExoText())), "c");
+
+    // The copy no longer serves the resource: a new object loads it as it
+    // stands on disk.
+    const std::unique_ptr<CResGFF> again = OpenAgain("owned");
+    ASSERT_TRUE(again->IsLoaded());
+    ASSERT_TRUE(again->ReadList(items, root, "Items"));
+    EXPECT_EQ(again->GetListSize(items), 2u);
+}
+
+TEST_F(CResGFFTest, AFailedSaveLeavesThePreviousFile)
+{
+    CResGFF gff;
+    CResGFFStruct root;
+    ASSERT_TRUE(gff.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(gff.WriteInt32(root, 1, "A"));
+    Write("keep.utc", "previous");
+    // The temporary copy cannot be made where a folder stands in its way.
+    std::filesystem::create_directories(m_folder / "keep.utc.tmp");
+    EXPECT_FALSE(gff.SaveToFile("ARC:keep", kTypeUtc));
+    EXPECT_EQ(ReadFile("keep.utc"), "previous");
+
+    // A file that takes no bytes fails the write.
+    CExoDiskFileCalls calls = CExoDiskFileCalls::Standard();
+    calls.sleep = [](std::uint32_t) {};
+    CExoDiskFile readOnly("ARC:keep", kTypeUtc, "rb", calls);
+    std::uint32_t size = 0;
+    EXPECT_FALSE(gff.WriteToFile(readOnly, size));
+}
+
+} // namespace
