@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveTestFolder.h"
+#include "datatools/TlkBuilder.h"
 #include "resources/CTlkTable.h"
 
 namespace {
@@ -162,6 +164,88 @@ TEST(CExoLocTextTest, CopiesAndEquality)
     first.SetStringRef(3);
     second.SetStringRef(3);
     EXPECT_TRUE(first == second);
+}
+
+// Resolving through a talk table of a main file and its "F" companion.
+class CExoLocTextTalkTableTest : public ArchiveTestFolder {
+protected:
+    void SetUp() override
+    {
+        ArchiveTestFolder::SetUp();
+        const DataTools::TlkFileSpec main = {
+            .entries = {{.text = "Door"}, {.text = "Guard"}, {}}};
+        DataTools::TlkFileSpec feminine = main;
+        feminine.entries[1].text = "Guardswoman";
+        Write("dialog.tlk", DataTools::BuildTlk(main));
+        Write("dialogf.tlk", DataTools::BuildTlk(feminine));
+        ASSERT_TRUE(m_table.OpenFile("ARC:dialog", 0));
+        SetTlkTable(&m_table);
+    }
+
+    void TearDown() override
+    {
+        SetTlkTable(nullptr);
+        ArchiveTestFolder::TearDown();
+    }
+
+    CTlkTable m_table;
+};
+
+TEST_F(CExoLocTextTalkTableTest, FormsComeFromTheTalkTable)
+{
+    struct Case {
+        std::uint32_t stringRef;
+        int language;
+        int gender;
+        bool found;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, 0, 0, true, "Guard"},
+        // Language 0 has only the main form.
+        {1, 0, 1, true, "Guard"},
+        {1, 2, 0, true, "Guard"},
+        {1, 2, 1, true, "Guardswoman"},
+        {0, 2, 1, true, "Door"},
+        {7, 1, 0, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CExoLocText value;
+        value.SetStringRef(c.stringRef);
+        CExoText text;
+        EXPECT_EQ(value.GetStringNoCache(c.language, text, c.gender), c.found);
+        EXPECT_STREQ(text.GetChars(), c.text);
+        EXPECT_EQ(value.GetStringCount(), 0);
+        EXPECT_EQ(value.GetString(c.language, text, c.gender), c.found);
+        EXPECT_STREQ(text.GetChars(), c.text);
+        // A text fetched from the table is kept as a local form.
+        EXPECT_EQ(value.GetStringCount(), c.found ? 1 : 0);
+    }
+
+    // An entry without text is given, but not kept.
+    CExoLocText empty;
+    empty.SetStringRef(2);
+    CExoText text;
+    EXPECT_TRUE(empty.GetString(1, text, 0));
+    EXPECT_EQ(empty.GetStringCount(), 0);
+}
+
+TEST_F(CExoLocTextTalkTableTest, SettingWhatTheTableGives)
+{
+    CExoLocText door;
+    door.SetStringRef(0);
+    door.SetString(0, "Door", 0);
+    EXPECT_EQ(door.GetStringCount(), 1);
+    door.SetString(1, "Porte", 0);
+    EXPECT_EQ(door.GetStringCount(), 2);
+
+    // A value holding talk-table copies equals one of the same reference
+    // without local forms.
+    CExoLocText plain;
+    plain.SetStringRef(0);
+    EXPECT_TRUE(plain == door);
+    EXPECT_FLOAT_EQ(door.GetDisplayTime(0, 0), 1.44f);
 }
 
 } // namespace

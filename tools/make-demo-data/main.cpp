@@ -12,6 +12,10 @@
 //   key chitin.key data\base.dak    a key file listing one DAK data file
 //   erf patch.erf                   an ERF-style archive (erf, mod, sav, hak)
 //   rim rims\global.rim             a resource image
+//
+// The text 2DA tables of the "2da" folder go to the resource folder's
+// "override" folder as they are, and "tlk/dialog.txt" becomes the talk table
+// "dialog.tlk".
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -25,6 +29,7 @@
 
 #include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
+#include "datatools/TlkBuilder.h"
 #include "exobase/CExoSystem.h"
 
 namespace {
@@ -34,6 +39,8 @@ namespace fs = std::filesystem;
 using DataTools::ArchiveEntry;
 
 constexpr const char* kArchivesFolder = "archives";
+constexpr const char* kTablesFolder = "2da";
+constexpr const char* kTalkTableSource = "tlk/dialog.txt";
 constexpr const char* kManifestName = "manifest.txt";
 // Resource names are at most this long.
 constexpr std::size_t kMaxEntryName = 16;
@@ -194,6 +201,20 @@ bool BuildArchives(const fs::path& archives, const fs::path& destination, std::s
     });
 }
 
+bool BuildTables(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    std::error_code ignored;
+    if (fs::is_directory(demo / kTablesFolder, ignored) &&
+        !DataTools::CopyDataTree(demo / kTablesFolder, destination / "override", error)) {
+        return false;
+    }
+    if (fs::is_regular_file(demo / kTalkTableSource, ignored) &&
+        !DataTools::BuildDemoTalkTable(demo / kTalkTableSource, destination / "dialog.tlk", error)) {
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -209,7 +230,8 @@ int main(int argc, char* argv[])
     const fs::path destination = argv[2];
     std::string error;
     if (!DataTools::CopyDataTree(sources, destination, &error) ||
-        !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error)) {
+        !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
+        !BuildTables(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }

@@ -1,0 +1,61 @@
+// Builders of talk-table files ("TLK "): the header, one entry record per
+// string reference and the string data. Tests, fuzz seeds and the demo data
+// describe the entries; the builder sets each record's flags from what the
+// entry holds. The demo talk table is built from a readable source of one
+// "reference<TAB>text" per line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace DataTools {
+
+namespace TlkLayout {
+inline constexpr std::size_t kHeaderSize = 20;
+inline constexpr std::size_t kStringCountOffset = 12;
+inline constexpr std::size_t kStringDataOffsetOffset = 16;
+// "V3.0" records end with the sound length; other versions' do not.
+inline constexpr std::size_t kRecordSizeV30 = 40;
+inline constexpr std::size_t kRecordSizeOther = 36;
+inline constexpr std::size_t kRecordFlagsOffset = 0;
+inline constexpr std::size_t kRecordTextOffsetOffset = 28;
+inline constexpr std::size_t kRecordTextLengthOffset = 32;
+inline constexpr std::uint32_t kFlagText = 0x0001;
+inline constexpr std::uint32_t kFlagSoundName = 0x0002;
+inline constexpr std::uint32_t kFlagSoundLength = 0x0004;
+inline constexpr std::uint32_t kFlagAbsent = 0x8000;
+} // namespace TlkLayout
+
+struct TlkEntry {
+    std::string text{};
+    // At most 16 characters; flagged when not empty.
+    std::string soundName{};
+    // Flagged when not 0 (stored only in "V3.0" records).
+    float soundLength = 0.0f;
+    // Marks the entry as absent from this file.
+    bool absent = false;
+};
+
+struct TlkFileSpec {
+    std::string version = "V3.0";
+    std::uint32_t languageId = 0;
+    // Entry i answers string reference i.
+    std::vector<TlkEntry> entries{};
+};
+
+std::string BuildTlk(const TlkFileSpec& spec);
+
+// Where entry i's record starts in a file built from spec.
+std::size_t TlkRecordOffset(const TlkFileSpec& spec, std::size_t index);
+
+// Builds a "V3.0" talk table from a source of lines "reference<TAB>text";
+// empty lines and lines starting with "#" are skipped, "\n" in a text is a
+// line break, and references without a line are absent. False with a
+// message in error when the source cannot be read or a line is malformed.
+bool BuildDemoTalkTable(const std::filesystem::path& sourcePath,
+                        const std::filesystem::path& outPath, std::string* error);
+
+} // namespace DataTools
