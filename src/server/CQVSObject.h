@@ -3,10 +3,9 @@
 
 #include <cstdint>
 
-class CQVSArea;
+#include "game/CGameObject.h"
 
-using ObjectId = std::uint32_t;
-constexpr ObjectId kInvalidObjectId = 0x7F000000;
+class CQVSArea;
 
 class CQVSObject {
 public:
@@ -19,9 +18,6 @@ public:
 private:
     CQVSArea* m_area = nullptr;
 };
-
-// A server area.
-class CQVSArea : public CQVSObject {};
 
 // A server creature.
 class CQVSCreature : public CQVSObject {};
