@@ -1,0 +1,73 @@
+// A game effect: a typed change to a server object (a bonus, a penalty, a
+// condition, damage, a visual) with its identity, duration, creator and
+// parameters. Script commands build effects and hold them as engine
+// structure 0 of the script machine; objects keep the effects applied to
+// them in their effect lists and save them in this record's GFF form.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "exobase/CExoText.h"
+#include "game/CGameObject.h"
+
+class CResGFF;
+struct CResGFFStruct;
+
+class CGameEffectData {
+public:
+    static constexpr std::int32_t kDefaultIntCount = 8;
+    static constexpr int kFloatCount = 4;
+    static constexpr int kTextCount = 6;
+    static constexpr int kObjectCount = 4;
+    // No effect type keeps more integers than this; a saved count above it
+    // is cut down to it.
+    static constexpr std::int32_t kMaxIntCount = 64;
+
+    // With exposed 1 the effect takes the next id of the global counter and
+    // is visible to scripts; otherwise its id is 0.
+    explicit CGameEffectData(std::int32_t exposed);
+
+    // Copies every field, keeping this effect's id unless it is 0. With
+    // headerOnly the parameters are left zero and empty. Null does nothing.
+    void CopyFrom(const CGameEffectData* source, bool headerOnly);
+
+    void SetIntCount(std::int32_t count);
+    std::int32_t GetIntCount() const { return static_cast<std::int32_t>(m_ints.size()); }
+    // Indexes outside the parameters read as 0 (or empty, or no object) and
+    // are not written.
+    std::int32_t GetInt(std::int32_t index) const;
+    void SetInt(std::int32_t index, std::int32_t value);
+    float GetFloat(std::int32_t index) const;
+    void SetFloat(std::int32_t index, float value);
+    ObjectId GetObjectId(std::int32_t index) const;
+    void SetObjectId(std::int32_t index, ObjectId value);
+    CExoText GetText(std::int32_t index) const;
+    void SetText(std::int32_t index, const CExoText& value);
+
+    void Save(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    void Load(const CResGFF& file, const CResGFFStruct& gffStruct);
+
+    // The global counter of effect ids; the module saves and restores it.
+    static std::uint64_t GetNextId();
+    static void SetNextId(std::uint64_t id);
+
+    std::uint64_t id = 0;
+    std::uint16_t type = 0;
+    std::uint16_t subType = 0;
+    float duration = 0.0f;
+    std::uint32_t expireDay = 0;
+    std::uint32_t expireTime = 0;
+    ObjectId creatorId = kInvalidObjectId;
+    std::int32_t spellId = -1;
+    std::int32_t isExposed = 0;
+    std::int32_t casterLevel = -1;
+    std::uint8_t skipOnLoad = 0;
+
+private:
+    std::vector<std::int32_t> m_ints;
+    std::array<float, kFloatCount> m_floats{};
+    std::array<CExoText, kTextCount> m_texts;
+    std::array<ObjectId, kObjectCount> m_objects{};
+};

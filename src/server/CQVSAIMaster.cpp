@@ -1,0 +1,6 @@
+#include "server/CQVSAIMaster.h"
+
+void CQVSAIMaster::NoteStartedScript(const CExoText& name)
+{
+    m_startedScripts = m_startedScripts + name + CExoText(",");
+}

@@ -1,0 +1,81 @@
+// The server's command implementer: the script machine calls the 772 engine
+// commands through its table by number, and it makes, copies, compares,
+// frees, saves and loads the engine structures that scripts hold (effects,
+// events, locations, talents). The server core makes one and hands it to the
+// script machine, which has it fill its table at once.
+//
+// Every handler takes the command number and the argument count, pops its
+// arguments from the script machine (optional trailing ones only when the
+// count says the script passed them), pushes its result and answers 0, or
+// -2001 when an argument could not be taken and -2000 when the result could
+// not be given. Commands whose handler is not built answer -2002 and are
+// listed by GetUnbuiltCommands.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "script/CVirtualMachineCmdImplementer.h"
+
+class CQVSAIMaster;
+class CScriptVirtualMachine;
+
+class CQVVirtualMachineCommands : public CVirtualMachineCmdImplementer {
+public:
+    using ScriptCommandHandler = std::int32_t (CQVVirtualMachineCommands::*)(std::int32_t command,
+                                                                             std::int32_t argumentCount);
+
+    // The AI master hears of every script start; it may be null.
+    explicit CQVVirtualMachineCommands(CQVSAIMaster* aiMaster = nullptr);
+    ~CQVVirtualMachineCommands() override;
+
+    void FillCommandTable() override;
+    std::int32_t DispatchCommand(std::int32_t command, std::int32_t argumentCount) override;
+    void NoteScriptStart(const CExoText& name) override;
+    void ReportScriptError(const CExoText& name, std::int32_t code) override;
+
+    void* CreateStructure(std::int32_t type) override;
+    void DestroyStructure(std::int32_t type, void* structure) override;
+    std::int32_t StructuresEqual(std::int32_t type, const void* first, const void* second) override;
+    void* CopyStructure(std::int32_t type, const void* source) override;
+    std::int32_t SaveStructure(std::int32_t type, const void* structure, CResGFF& file,
+                               const CResGFFStruct& parent) override;
+    std::int32_t LoadStructure(std::int32_t type, void*& structure, const CResGFF& file,
+                               const CResGFFStruct& parent) override;
+
+    // The numbers, in order, whose handler is not built.
+    std::vector<std::int32_t> GetUnbuiltCommands() const;
+
+private:
+    void Register(std::int32_t command, ScriptCommandHandler handler);
+    void RegisterMathCommands();
+    void RegisterPrintCommands();
+    // The script machine the handlers pop from and push to.
+    static CScriptVirtualMachine& Machine();
+
+    std::int32_t ExecuteCommandUnbuilt(std::int32_t command, std::int32_t argumentCount);
+
+    // Math, dice and angles.
+    std::int32_t ExecuteCommandAbsFloat(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandTrigonometry(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandInverseTrigonometry(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandAtanDegrees(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandNaturalLog(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPower(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSquareRoot(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandAbsInt(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandRollDice(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandAngleToVector(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandVectorToAngle(std::int32_t command, std::int32_t argumentCount);
+
+    // Printing.
+    std::int32_t ExecuteCommandPrintString(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPrintFloat(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPrintValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandEmptyCommand(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPrintStringTimestamped(std::int32_t command, std::int32_t argumentCount);
+
+    CQVSAIMaster* m_aiMaster = nullptr;
+    std::unique_ptr<ScriptCommandHandler[]> m_table;
+};

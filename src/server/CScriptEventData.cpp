@@ -1,0 +1,179 @@
+#include "server/CScriptEventData.h"
+
+#include "resources/CResGFF.h"
+
+namespace {
+
+// The struct id of each saved parameter.
+constexpr std::uint32_t kParameterStructId = 105;
+
+template <typename T>
+T GetAt(const CExoArray<T>& list, std::int32_t index, const T& fallback)
+{
+    return index >= 0 && index < list.GetCount() ? list[index] : fallback;
+}
+
+// Grows the list to exactly index + 1 entries, filling with fallback.
+template <typename T>
+void SetAt(CExoArray<T>& list, std::int32_t index, const T& value, const T& fallback)
+{
+    if (index < 0) {
+        return;
+    }
+    if (index >= list.GetCount()) {
+        list.SetCapacity(index + 1);
+        while (list.GetCount() <= index) {
+            list.Add(fallback);
+        }
+    }
+    list[index] = value;
+}
+
+template <typename T, typename Same>
+bool ListsEqual(const CExoArray<T>& first, const CExoArray<T>& second, Same same)
+{
+    if (first.GetCount() != second.GetCount()) {
+        return false;
+    }
+    for (int i = 0; i < first.GetCount(); ++i) {
+        if (!same(first[i], second[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <typename T, typename Write>
+void SaveList(CResGFF& file, const CResGFFStruct& gffStruct, const char* label, const CExoArray<T>& list,
+              Write write)
+{
+    if (list.GetCount() == 0) {
+        return;
+    }
+    CResGFFList gffList;
+    if (!file.WriteList(gffList, gffStruct, label)) {
+        return;
+    }
+    for (int i = 0; i < list.GetCount(); ++i) {
+        CResGFFStruct element;
+        if (file.AppendListItem(element, gffList, kParameterStructId)) {
+            write(element, list[i]);
+        }
+    }
+}
+
+template <typename T, typename Read>
+void LoadList(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label, CExoArray<T>& list,
+              Read read)
+{
+    CResGFFList gffList;
+    if (!file.ReadList(gffList, gffStruct, label)) {
+        return;
+    }
+    const std::uint32_t count = file.GetListSize(gffList);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        CResGFFStruct element;
+        if (file.GetListItem(element, gffList, i)) {
+            list.Add(read(element));
+        }
+    }
+}
+
+} // namespace
+
+std::int32_t CScriptEventData::GetInt(std::int32_t index) const
+{
+    return GetAt(ints, index, 0);
+}
+
+float CScriptEventData::GetFloat(std::int32_t index) const
+{
+    return GetAt(floats, index, 0.0f);
+}
+
+CExoText CScriptEventData::GetText(std::int32_t index) const
+{
+    return GetAt(texts, index, CExoText());
+}
+
+ObjectId CScriptEventData::GetObjectId(std::int32_t index) const
+{
+    return GetAt(objects, index, kInvalidObjectId);
+}
+
+void CScriptEventData::SetInt(std::int32_t index, std::int32_t value)
+{
+    SetAt(ints, index, value, 0);
+}
+
+void CScriptEventData::SetFloat(std::int32_t index, float value)
+{
+    SetAt(floats, index, value, 0.0f);
+}
+
+void CScriptEventData::SetText(std::int32_t index, const CExoText& value)
+{
+    SetAt(texts, index, value, CExoText());
+}
+
+void CScriptEventData::SetObjectId(std::int32_t index, ObjectId value)
+{
+    SetAt(objects, index, value, kInvalidObjectId);
+}
+
+void CScriptEventData::CopyFrom(const CScriptEventData* source)
+{
+    if (source == nullptr || source == this) {
+        return;
+    }
+    eventType = source->eventType;
+    ints = source->ints;
+    floats = source->floats;
+    texts = source->texts;
+    objects = source->objects;
+}
+
+bool CScriptEventData::Equals(const CScriptEventData& other) const
+{
+    const auto same = [](const auto& a, const auto& b) { return a == b; };
+    return ListsEqual(ints, other.ints, same) && ListsEqual(floats, other.floats, same) &&
+           ListsEqual(objects, other.objects, same) && ListsEqual(texts, other.texts, same);
+}
+
+std::int32_t CScriptEventData::Save(CResGFF& file, const CResGFFStruct& gffStruct) const
+{
+    file.WriteUInt16(gffStruct, eventType, "EventType");
+    SaveList(file, gffStruct, "IntList", ints, [&](const CResGFFStruct& element, std::int32_t value) {
+        file.WriteInt32(element, value, "Parameter");
+    });
+    SaveList(file, gffStruct, "FloatList", floats, [&](const CResGFFStruct& element, float value) {
+        file.WriteFloat(element, value, "Parameter");
+    });
+    SaveList(file, gffStruct, "StringList", texts,
+             [&](const CResGFFStruct& element, const CExoText& value) {
+                 file.WriteText(element, value, "Parameter");
+             });
+    SaveList(file, gffStruct, "ObjectList", objects, [&](const CResGFFStruct& element, ObjectId value) {
+        file.WriteUInt32(element, value, "Parameter");
+    });
+    return 1;
+}
+
+std::int32_t CScriptEventData::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    bool found = false;
+    eventType = file.ReadUInt16(gffStruct, "EventType", found, 0);
+    LoadList(file, gffStruct, "IntList", ints, [&](const CResGFFStruct& element) {
+        return file.ReadInt32(element, "Parameter", found, 0);
+    });
+    LoadList(file, gffStruct, "FloatList", floats, [&](const CResGFFStruct& element) {
+        return file.ReadFloat(element, "Parameter", found, 0.0f);
+    });
+    LoadList(file, gffStruct, "StringList", texts, [&](const CResGFFStruct& element) {
+        return file.ReadText(element, "Parameter", found, CExoText());
+    });
+    LoadList(file, gffStruct, "ObjectList", objects, [&](const CResGFFStruct& element) {
+        return file.ReadUInt32(element, "Parameter", found, kInvalidObjectId);
+    });
+    return 1;
+}

@@ -1,0 +1,154 @@
+// The command table, dispatch and the engine structures the implementer
+// makes, copies, compares, frees, saves and loads.
+#include "server/CQVVirtualMachineCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "ScriptCommandsFixture.h"
+#include "resources/CResGFF.h"
+#include "server/CGameEffectData.h"
+#include "server/CQVSLocation.h"
+#include "server/CScriptEventData.h"
+#include "server/CScriptTalentData.h"
+#include "server/ScriptCommandNames.h"
+
+namespace {
+
+using namespace ScriptVm;
+
+using CQVVirtualMachineCommandsTest = ScriptCommandsFixture;
+
+// The commands whose handlers are built.
+const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  69,  70,  71, 72,
+                                                  73,  74,  75,  76,  77,  95,  96,  97,  98, 99,
+                                                  100, 101, 102, 103, 141, 144, 145, 327, 560};
+
+TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreListed)
+{
+    const std::vector<std::int32_t> unbuilt = Commands().GetUnbuiltCommands();
+    EXPECT_EQ(unbuilt.size() + kBuiltCommands.size(), static_cast<std::size_t>(kCommandCount));
+    for (const std::int32_t command : kBuiltCommands) {
+        EXPECT_FALSE(std::binary_search(unbuilt.begin(), unbuilt.end(), command)) << command;
+    }
+    for (std::int32_t command = 0; command < kCommandCount; ++command) {
+        EXPECT_NE(GetScriptCommandName(command), nullptr);
+    }
+    EXPECT_STREQ(GetScriptCommandName(771), "SetDoorClosed");
+    EXPECT_EQ(GetScriptCommandName(kCommandCount), nullptr);
+
+    // An unbuilt command reaches its handler, which says so in the log.
+    EXPECT_EQ(Commands().DispatchCommand(771, 0), kCommandNotFound);
+    EXPECT_NE(Warnings().find("Script command 771 (SetDoorClosed) is not available"), std::string::npos);
+    for (const std::int32_t outside : {kCommandCount, -1, -32768}) {
+        EXPECT_EQ(Commands().DispatchCommand(outside, 0), kCommandNotFound);
+    }
+    EXPECT_EQ(Warnings().find("Script command 772"), std::string::npos);
+}
+
+TEST_F(CQVVirtualMachineCommandsTest, HandlersNeedThePublishedMachine)
+{
+    Machine().PushFloat(-2.0f);
+    SetScriptVirtualMachine(nullptr);
+    EXPECT_EQ(Commands().DispatchCommand(67, 1), kCommandArgumentFailed);
+    SetScriptVirtualMachine(&Machine());
+    EXPECT_EQ(Commands().DispatchCommand(67, 1), 0);
+}
+
+TEST_F(CQVVirtualMachineCommandsTest, ScriptStartsReachTheAIMaster)
+{
+    Commands().NoteScriptStart("k_first");
+    Commands().NoteScriptStart("");
+    Commands().NoteScriptStart("k_second");
+    EXPECT_STREQ(AIMaster().GetStartedScripts().GetChars(), "k_first,k_second,");
+}
+
+TEST_F(CQVVirtualMachineCommandsTest, StructuresAreMadeCopiedAndCompared)
+{
+    for (std::int32_t type = kStructureEffect; type <= kStructureTalent; ++type) {
+        SCOPED_TRACE(type);
+        void* const made = Commands().CreateStructure(type);
+        void* const copy = Commands().CopyStructure(type, made);
+        void* const fresh = Commands().CopyStructure(type, nullptr);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(Commands().StructuresEqual(type, made, copy), 1);
+        EXPECT_EQ(Commands().StructuresEqual(type, made, fresh), 1);
+        Commands().DestroyStructure(type, made);
+        Commands().DestroyStructure(type, copy);
+        Commands().DestroyStructure(type, fresh);
+    }
+    EXPECT_EQ(Commands().CreateStructure(4), nullptr);
+    EXPECT_EQ(Commands().CopyStructure(4, nullptr), nullptr);
+    EXPECT_EQ(Commands().StructuresEqual(4, nullptr, nullptr), 1);
+
+    CQVSLocation here;
+    CQVSLocation turned;
+    turned.orientation.x = 1.0f;
+    EXPECT_EQ(Commands().StructuresEqual(kStructureLocation, &here, &turned), 0);
+
+    // Effects are the same effect when their ids are, whatever else differs.
+    CGameEffectData first(1);
+    CGameEffectData second(1);
+    EXPECT_EQ(second.id, first.id + 1);
+    auto* copy = static_cast<CGameEffectData*>(Commands().CopyStructure(kStructureEffect, &first));
+    EXPECT_EQ(copy->id, first.id);
+    copy->type = 30;
+    EXPECT_EQ(Commands().StructuresEqual(kStructureEffect, &first, copy), 1);
+    EXPECT_EQ(Commands().StructuresEqual(kStructureEffect, &first, &second), 0);
+    Commands().DestroyStructure(kStructureEffect, copy);
+}
+
+TEST_F(CQVVirtualMachineCommandsTest, StructuresSurviveASaveAndLoad)
+{
+    CQVSLocation location;
+    location.position = {1.0f, -2.0f, 3.5f};
+    location.orientation = {0.0f, 1.0f, 0.0f};
+    CScriptTalentData talent;
+    talent.type = CScriptTalentData::kTypeFeat;
+    talent.id = 44;
+    talent.item = 0x123;
+    CScriptEventData event;
+    event.eventType = 11;
+    event.SetInt(1, 7);
+    event.SetText(0, "Word");
+    event.SetObjectId(0, 0x55);
+    CGameEffectData effect(1);
+    effect.type = 30;
+    effect.SetInt(3, -4);
+    effect.SetText(5, "text");
+    const void* structures[] = {&effect, &event, &location, &talent};
+
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "TEST"));
+    std::vector<CResGFFStruct> parents(4);
+    for (std::int32_t type = 0; type < 4; ++type) {
+        ASSERT_TRUE(file.WriteStruct(parents[type], root, ("P" + std::to_string(type)).c_str(), 0));
+        EXPECT_EQ(Commands().SaveStructure(type, structures[type], file, parents[type]), 1);
+    }
+    const std::uint64_t nextId = CGameEffectData::GetNextId();
+    for (std::int32_t type = 0; type < 4; ++type) {
+        SCOPED_TRACE(type);
+        void* loaded = nullptr;
+        ASSERT_EQ(Commands().LoadStructure(type, loaded, file, parents[type]), 1);
+        EXPECT_EQ(Commands().StructuresEqual(type, loaded, structures[type]), 1);
+        Commands().DestroyStructure(type, loaded);
+    }
+    EXPECT_EQ(CGameEffectData::GetNextId(), nextId + 1) << "a loaded effect uses up one id";
+
+    // An unknown type still writes its empty struct, and loads nothing.
+    CResGFFStruct unknown;
+    ASSERT_TRUE(file.WriteStruct(unknown, root, "Unknown", 0));
+    EXPECT_EQ(Commands().SaveStructure(7, &location, file, unknown), 0);
+    CResGFFStruct written;
+    ASSERT_TRUE(file.ReadStruct(written, unknown, "GameDefinedStrct"));
+    EXPECT_EQ(file.GetStructId(written), 7u);
+    EXPECT_EQ(file.GetFieldCount(written), 0);
+    void* loaded = &location;
+    EXPECT_EQ(Commands().LoadStructure(7, loaded, file, unknown), 0);
+    EXPECT_EQ(loaded, nullptr);
+    EXPECT_EQ(Commands().LoadStructure(kStructureLocation, loaded, file, root), 0);
+}
+
+} // namespace
