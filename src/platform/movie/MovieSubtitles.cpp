@@ -1,5 +1,6 @@
 #include "platform/movie/MovieSubtitles.h"
 
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -87,13 +88,17 @@ SubtitleSet LoadSubtitles(const char* moviePath)
 
 SubtitleTiming ParseSubtitleTiming(const char* line)
 {
-    int startMinutes = 0;
-    int startSeconds = 0;
-    int endMinutes = 0;
-    int endSeconds = 0;
-    if (std::sscanf(line, "%d:%d - %d:%d", &startMinutes, &startSeconds, &endMinutes, &endSeconds) != 4)
+    // Read as 32-bit values, as the files have always been written, and
+    // combined in 64 bits so that a huge minute count cannot overflow.
+    std::int32_t startMinutes = 0;
+    std::int32_t startSeconds = 0;
+    std::int32_t endMinutes = 0;
+    std::int32_t endSeconds = 0;
+    if (std::sscanf(line, "%" SCNd32 ":%" SCNd32 " - %" SCNd32 ":%" SCNd32, &startMinutes, &startSeconds,
+                    &endMinutes, &endSeconds) != 4)
         return {};
-    return {startMinutes * kSecondsPerMinute + startSeconds, endMinutes * kSecondsPerMinute + endSeconds};
+    return {std::int64_t{startMinutes} * kSecondsPerMinute + startSeconds,
+            std::int64_t{endMinutes} * kSecondsPerMinute + endSeconds};
 }
 
 std::vector<ShownSubtitle> SubtitlesAt(const SubtitleSet& set, double seconds)

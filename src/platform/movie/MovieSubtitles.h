@@ -4,6 +4,8 @@
 // lines due at each frame's time with the overlay text.
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,9 +43,11 @@ SubtitleSet LoadSubtitles(const char* moviePath);
 
 // The interval a line is shown in, in whole seconds; 0 and 0 for a line that
 // does not parse.
+// Seconds from the start of the movie; 64-bit so that any minutes the file
+// states convert without overflow.
 struct SubtitleTiming {
-    int start = 0;
-    int end = 0;
+    std::int64_t start = 0;
+    std::int64_t end = 0;
 };
 SubtitleTiming ParseSubtitleTiming(const char* line);
 

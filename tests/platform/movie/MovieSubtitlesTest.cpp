@@ -84,7 +84,9 @@ TEST_F(MovieSubtitlesTest, LinesShowInsideTheirTimesAndStackDownwards)
                                    "0:06 - 0:07 <i>not shown\n"
                                    "0:06 - 0:09 Second\n"
                                    "no times here\n"
-                                   "1:00 - 1:02 A minute in\n");
+                                   "1:00 - 1:02 A minute in\n"
+                                   // Minutes this large overflow 32-bit seconds.
+                                   "2000000000:00 - 2000000001:00 Far away\n");
     testing::internal::CaptureStdout();
     const SubtitleSet set = LoadSubtitles(m_movie.c_str());
     testing::internal::GetCapturedStdout();
