@@ -25,8 +25,8 @@ namespace {
 // A copy moves the bytes through a buffer of this size, whatever the size
 // of the file.
 constexpr std::size_t kCopyBufferSize = 64 * 1024;
-// A listed file's type comes from at most this many characters after the
-// first '.' of its name.
+// A file's type comes from at most this many characters after the first '.'
+// of its name.
 constexpr std::size_t kMaxExtensionLength = 3;
 
 std::mutex& FileErrorLock()
@@ -39,12 +39,6 @@ CExoText& FileErrorText()
 {
     static CExoText text;
     return text;
-}
-
-std::uint16_t GetTypeOfExtension(const CExoText& extension)
-{
-    const CExoSystem* system = GetExoSystem();
-    return system ? system->GetTypeOfExtension(extension) : kResourceTypeNone;
 }
 
 std::string DevicePath(const CExoText& windowsPath)
@@ -80,19 +74,6 @@ bool ListDirectory(const CExoText& aliasedDirectory, bool directories,
     return !error;
 }
 
-// The resource type of a listed file, from the characters after the first
-// '.' of its name.
-std::uint16_t TypeOfListedName(const CExoText& name)
-{
-    const std::string_view text = name.GetChars();
-    const std::size_t dot = text.find('.');
-    if (dot == std::string_view::npos) {
-        return kResourceTypeNone;
-    }
-    const std::string_view extension = text.substr(dot + 1, kMaxExtensionLength);
-    return GetTypeOfExtension(CExoText(extension.data(), static_cast<int>(extension.size())));
-}
-
 bool DeleteListedFiles(const CExoText& aliasedDirectory)
 {
     std::vector<CExoText> names;
@@ -100,7 +81,7 @@ bool DeleteListedFiles(const CExoText& aliasedDirectory)
         return false;
     }
     for (const CExoText& name : names) {
-        if (TypeOfListedName(name) == kResourceTypeNone && name.GetChar(0) != '.') {
+        if (GetTypeOfFileName(name) == kResourceTypeNone && name.GetChar(0) != '.') {
             continue;
         }
         // The listed file itself is deleted, so that a name such as
@@ -172,6 +153,19 @@ bool SyncToDisk(const std::string& devicePath)
 }
 
 } // namespace
+
+std::uint16_t GetTypeOfFileName(const CExoText& fileName)
+{
+    const CExoSystem* const system = GetExoSystem();
+    const std::string_view text = fileName.GetChars();
+    const std::size_t dot = text.find('.');
+    if (dot == std::string_view::npos || system == nullptr) {
+        return kResourceTypeNone;
+    }
+    const std::string_view extension = text.substr(dot + 1, kMaxExtensionLength);
+    return system->GetTypeOfExtension(
+        CExoText(extension.data(), static_cast<int>(extension.size())));
+}
 
 CExoText ResolveAliasedFileName(const CExoText& aliasedName, std::uint16_t type)
 {

@@ -20,6 +20,12 @@ inline constexpr const char* kTemporaryFileSuffix = ".tmp";
 // does not resolve.
 CExoText ResolveAliasedFileName(const CExoText& aliasedName, std::uint16_t type);
 
+// The resource type of a file name: that of the (at most) three characters
+// after its first '.'; kResourceTypeNone when there is no '.', the extension
+// is unknown or there is no base system object. The resource manager and the
+// directory clearing both type files by this rule.
+std::uint16_t GetTypeOfFileName(const CExoText& fileName);
+
 // Appends lines to the file error text. Any thread may append; the text is
 // guarded by a lock of its own.
 void AppendFileErrorText(const CExoText& lines);

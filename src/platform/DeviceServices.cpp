@@ -71,21 +71,6 @@ const Zel::DeviceModel& CachedDeviceModel()
     return model;
 }
 
-// The first language the environment names, or empty.
-std::string_view FirstPreferredLanguage()
-{
-    for (const char* variable : kLanguageVariables) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value)
-            continue;
-        const std::string_view list = value;
-        const std::string_view first = list.substr(0, list.find(kLanguageListSeparator));
-        if (!first.empty())
-            return first;
-    }
-    return {};
-}
-
 } // namespace
 
 DWORD GetTickCount()
@@ -224,9 +209,25 @@ int GetTabletGeneration()
     return model.tablet ? model.generation : -1;
 }
 
+std::vector<std::string> GetEnvironmentLanguages()
+{
+    std::vector<std::string> languages;
+    for (const char* variable : kLanguageVariables) {
+        const char* value = std::getenv(variable);
+        if (!value)
+            continue;
+        const std::string_view list = value;
+        const std::string_view first = list.substr(0, list.find(kLanguageListSeparator));
+        if (!first.empty())
+            languages.emplace_back(first);
+    }
+    return languages;
+}
+
 int GetPreferredLanguage()
 {
-    const std::string_view language = FirstPreferredLanguage();
+    const std::vector<std::string> languages = GetEnvironmentLanguages();
+    const std::string_view language = languages.empty() ? std::string_view() : languages.front();
     if (language.size() < 2)
         return kPreferredLanguageOther;
     const char code[] = {static_cast<char>(std::tolower(static_cast<unsigned char>(language[0]))),

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
@@ -82,6 +83,10 @@ enum PreferredLanguage : int {
     kPreferredLanguageSpanish = 4,
     kPreferredLanguageOther = 5,
 };
+// The languages the environment names, most specific first: the first entry
+// of each of LANGUAGE (a ':'-separated list), LC_ALL, LC_MESSAGES and LANG,
+// as written; unset and empty ones are left out.
+std::vector<std::string> GetEnvironmentLanguages();
 // From the first two letters of the first language the environment names
 // (LANGUAGE's first entry, else LC_ALL, LC_MESSAGES or LANG): "en", "fr",
 // "it", "de", "es" and "mx" (Latin-American Spanish); anything else, no

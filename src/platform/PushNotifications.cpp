@@ -41,10 +41,6 @@ constexpr std::string_view kJsonSpace = " \t\r\n";
 // The characters of numbers, true, false and null.
 constexpr std::string_view kJsonScalarCharacters = "0123456789+-.eEtrufalsn";
 
-// The environment variables that name the user's languages, most specific
-// first; LANGUAGE holds a ':'-separated list.
-constexpr const char* kLanguageVariables[] = {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"};
-
 struct PushState {
     std::mutex lock;
     PushSettings settings;
@@ -287,12 +283,7 @@ private:
 // POSIX locales name no language.
 std::optional<std::string> PreferredLanguageTag()
 {
-    for (const char* variable : kLanguageVariables) {
-        const char* value = std::getenv(variable);
-        if (!value || !*value)
-            continue;
-        std::string language(value);
-        language = language.substr(0, language.find(':'));
+    for (std::string language : GetEnvironmentLanguages()) {
         language = language.substr(0, language.find_first_of(".@"));
         if (language.empty() || language == "C" || language == "POSIX")
             continue;

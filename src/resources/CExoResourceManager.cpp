@@ -30,9 +30,6 @@ constexpr std::uint16_t kModuleContentTypes[] = {2009, 2010, 2012, 2025, 2027, 2
 constexpr std::uint32_t kTableNumberBases[] = {kTableNumberBaseKeyFile, kTableNumberBaseDirectory,
                                                kTableNumberBaseArchive, kTableNumberBaseImage};
 
-// A file's type is named by at most this many characters after its first '.'.
-constexpr int kExtensionLength = 3;
-
 } // namespace
 
 CExoResourceManager* GetExoResourceManager()
@@ -355,12 +352,7 @@ CResName CExoResourceManager::GetResNameOfFile(const CExoText& fileName)
 
 std::uint16_t CExoResourceManager::GetTypeOfFile(const CExoText& fileName)
 {
-    const int dot = fileName.FindCharacter('.');
-    const CExoSystem* const system = GetExoSystem();
-    if (dot < 0 || system == nullptr) {
-        return kResourceTypeNone;
-    }
-    return system->GetTypeOfExtension(CExoText(fileName.GetChars() + dot + 1, kExtensionLength));
+    return GetTypeOfFileName(fileName);
 }
 
 CExoKeyTable* CExoResourceManager::FindTableOfId(std::int32_t id) const

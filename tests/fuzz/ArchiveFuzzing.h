@@ -123,3 +123,12 @@ inline void ReadEveryEntry(const CExoKeyTable& table)
 }
 
 } // namespace ArchiveFuzzing
+
+// Defines the target's libFuzzer start-up as a call of setUp, the shared
+// set-up it needs (ArchiveFuzzing::SetUp or FormatReaderFuzzing::SetUp).
+#define ZEL_FUZZ_SET_UP(setUp)                                                                     \
+    extern "C" int LLVMFuzzerInitialize(int*, char***)                                             \
+    {                                                                                              \
+        setUp();                                                                                   \
+        return 0;                                                                                  \
+    }

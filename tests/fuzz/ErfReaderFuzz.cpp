@@ -13,11 +13,7 @@ constexpr const char* kFileNames[] = {"input.erf", "input.ezf", "input.mod",
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    ArchiveFuzzing::SetUp();
-    return 0;
-}
+ZEL_FUZZ_SET_UP(ArchiveFuzzing::SetUp)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

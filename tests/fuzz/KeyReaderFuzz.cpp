@@ -14,11 +14,7 @@ constexpr std::uint8_t kCompressedFlag = 1;
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    ArchiveFuzzing::SetUp();
-    return 0;
-}
+ZEL_FUZZ_SET_UP(ArchiveFuzzing::SetUp)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

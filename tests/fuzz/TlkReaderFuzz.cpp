@@ -16,11 +16,7 @@ constexpr std::uint32_t kFarRefs[] = {0x00FFFFFF, 0xFF000000, 0xFFFFFFFF};
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    ArchiveFuzzing::SetUp();
-    return 0;
-}
+ZEL_FUZZ_SET_UP(ArchiveFuzzing::SetUp)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

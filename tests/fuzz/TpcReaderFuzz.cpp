@@ -6,11 +6,7 @@
 #include "resources/CResHelper.h"
 #include "resources/CResTPC.h"
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    FormatReaderFuzzing::SetUp();
-    return 0;
-}
+ZEL_FUZZ_SET_UP(FormatReaderFuzzing::SetUp)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -5,12 +5,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "SdlLogCapture.h"
 #include "datatools/ZipBuilder.h"
 #include "platform/AppIdentity.h"
@@ -25,18 +24,8 @@ using namespace std::chrono_literals;
 using Zel::CloudDocumentClient;
 using Zel::CloudFileItem;
 using Zel::CloudManager;
-
-void WriteFile(const fs::path& path, const std::string& data)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << data;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(input), {});
-}
+using Zel::Test::ReadFile;
+using Zel::Test::WriteFile;
 
 // Dates are set on the files, so no test depends on how fast it runs.
 const fs::file_time_type kLocalArchiveDate = fs::file_time_type::clock::now() - 48h;

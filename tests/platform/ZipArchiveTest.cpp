@@ -4,12 +4,11 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "datatools/ZipBuilder.h"
 
 namespace {
@@ -20,18 +19,8 @@ using Zel::IsSafeZipEntryName;
 using Zel::UnzipArchive;
 using Zel::UnzipLimits;
 using Zel::ZipFolder;
-
-void WriteFile(const fs::path& path, const std::string& data)
-{
-    fs::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << data;
-}
-
-std::string ReadFile(const fs::path& path)
-{
-    std::ifstream input(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(input), {});
-}
+using Zel::Test::ReadFile;
+using Zel::Test::WriteFile;
 
 // Every file and folder below root, by relative name; folders map to "/".
 std::map<std::string, std::string> Tree(const fs::path& root)

@@ -24,6 +24,17 @@ protected:
         }
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:lyt"));
     }
+
+    // One layout per case of a table, named by the case.
+    template <typename Case>
+    void AddLayouts(const std::vector<Case>& cases)
+    {
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const Case& c : cases) {
+            files.emplace_back(c.name, c.text);
+        }
+        AddLayouts(files);
+    }
 };
 
 void ExpectVector(const Vector& actual, float x, float y, float z)
@@ -122,11 +133,7 @@ TEST_F(CLYTTest, ReadsTheTextLineByLine)
          std::string("beginlayout\r\nroomcount 1\r\nr1 1 2 3\r\n") + '\0' +
              "trackcount 1\r\nt 0 0 0\r\n"},
     };
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const Case& c : cases) {
-        files.emplace_back(c.name, c.text);
-    }
-    AddLayouts(files);
+    AddLayouts(cases);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLYT lyt;
@@ -159,11 +166,7 @@ TEST_F(CLYTTest, RefusesTextsThatDoNotHoldTogether)
          "hookcount 2147483647\r\n",
          "the hook section claims 2147483647 lines"},
     };
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const Case& c : cases) {
-        files.emplace_back(c.name, c.text);
-    }
-    AddLayouts(files);
+    AddLayouts(cases);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CLYT lyt;

@@ -11,7 +11,6 @@
 
 namespace {
 
-using DataTools::TpcImage;
 namespace Tpc = DataTools::TpcLayout;
 using TextureHolder = CResHelper<CResTPC, CResTPC::kResourceType>;
 
@@ -19,10 +18,13 @@ constexpr const char* kInfo = "envmaptexture cm_sky\r\n";
 
 class CResTPCTest : public ResourceManagerFixture {
 protected:
-    void AddTextures(const std::vector<std::pair<std::string, std::string>>& files)
+    // One texture per case of a table, named by the case, with the bytes
+    // bytesOf makes of it.
+    template <typename Case, typename BytesOf>
+    void AddTextures(const std::vector<Case>& cases, BytesOf bytesOf)
     {
-        for (const auto& [name, bytes] : files) {
-            Write("tpc/" + name + ".tpc", bytes);
+        for (const Case& c : cases) {
+            Write(std::string("tpc/") + c.name + ".tpc", bytesOf(c));
         }
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:tpc"));
     }
@@ -55,13 +57,10 @@ TEST_F(CResTPCTest, FindsThePixelsOfEveryLevelAndTheText)
         // The compressed encodings' text follows the first level's data.
         {"encoded_16x16", 128, 16, 16, Tpc::kFlagCompressed | Tpc::kFlagFourBytes, 5, 128, 128},
     };
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const Case& c : cases) {
-        const TpcImage tpc{c.compressedSize, 0.75f, c.width, c.height, c.flags, c.mipCount,
-                           std::string(c.pixelBytes, 'p'), kInfo};
-        files.emplace_back(c.name, DataTools::BuildTpc(tpc));
-    }
-    AddTextures(files);
+    AddTextures(cases, [](const Case& c) {
+        return DataTools::BuildTpc({c.compressedSize, 0.75f, c.width, c.height, c.flags,
+                                    c.mipCount, std::string(c.pixelBytes, 'p'), kInfo});
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextureHolder holder;
@@ -98,12 +97,9 @@ TEST_F(CResTPCTest, HeaderNamesTheFormat)
         // No format bit: the caller's value stays.
         {"no_format", 0, -1},
     };
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const Case& c : cases) {
-        TpcImage tpc{0, 2.5f, 2, 2, c.flags, 2, std::string(20, 'p'), ""};
-        files.emplace_back(c.name, DataTools::BuildTpc(tpc));
-    }
-    AddTextures(files);
+    AddTextures(cases, [](const Case& c) {
+        return DataTools::BuildTpc({0, 2.5f, 2, 2, c.flags, 2, std::string(20, 'p'), ""});
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextureHolder holder;
@@ -151,11 +147,7 @@ TEST_F(CResTPCTest, RefusesSizesPastTheEndOfTheFile)
          DataTools::BuildTpc({0xFFFFFFFF, 0.0f, 4, 4, Tpc::kFlagCompressed, 1, "", ""}),
          "4x4 with 1 levels needs 4294967423 bytes"},
     };
-    std::vector<std::pair<std::string, std::string>> files;
-    for (const Case& c : cases) {
-        files.emplace_back(c.name, c.bytes);
-    }
-    AddTextures(files);
+    AddTextures(cases, [](const Case& c) { return c.bytes; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextureHolder holder;

@@ -4,18 +4,14 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/movie/ShaderBuild.h"
+
 namespace Zel {
 
 namespace {
 
 constexpr const char* kUnpackSubimageExtension = "GL_EXT_unpack_subimage";
-constexpr GLsizei kInfoLogSize = 1024;
-
 // Where a GL error was seen, as the messages number them.
-constexpr int kErrorAfterLink = 270;
-constexpr int kErrorAfterCreateShader = 288;
-constexpr int kErrorAfterShaderSource = 292;
-constexpr int kErrorAfterCompile = 301;
 constexpr int kErrorAfterBuffers = 507;
 
 constexpr GLubyte kLumaFill = 0;
@@ -84,55 +80,6 @@ struct Uniforms {
 
 MovieRendererState g_state;
 Uniforms g_uniforms;
-
-bool ReportGLError(int where)
-{
-    const GLenum error = glGetError();
-    if (error == GL_NO_ERROR)
-        return false;
-    std::printf("GL Error: %d @ %d\n", static_cast<int>(error), where);
-    return true;
-}
-
-GLuint CompileShader(GLenum stage, const char* source)
-{
-    const GLuint shader = glCreateShader(stage);
-    ReportGLError(kErrorAfterCreateShader);
-    glShaderSource(shader, 1, &source, nullptr);
-    ReportGLError(kErrorAfterShaderSource);
-    glCompileShader(shader);
-    ReportGLError(kErrorAfterCompile);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled)
-        return shader;
-    char log[kInfoLogSize] = {};
-    glGetShaderInfoLog(shader, kInfoLogSize, nullptr, log);
-    const GLubyte* version = glGetString(GL_SHADING_LANGUAGE_VERSION);
-    std::printf("%s\n%s\n", log, version ? reinterpret_cast<const char*>(version) : "");
-    glDeleteShader(shader);
-    return 0;
-}
-
-GLuint LinkProgram(GLuint vertex, GLuint fragment)
-{
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glBindAttribLocation(program, 0, "a_position");
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (ReportGLError(kErrorAfterLink))
-        linked = 0;
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    if (linked)
-        return program;
-    glDeleteProgram(program);
-    std::printf("Couldn't link program.\n");
-    return 0;
-}
 
 void LookUpUniforms(GLuint program)
 {
@@ -214,18 +161,19 @@ int InitMovieRenderer()
     g_state.unpackSubimage =
         HasGLExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), kUnpackSubimageExtension);
 
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint vertex = CompileShaderStage(GL_VERTEX_SHADER, kVertexShader, ShaderDiagnostics::Printed);
     if (!vertex) {
         std::printf("Couldn't compile vertex shader.\n");
         return 0;
     }
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint fragment =
+        CompileShaderStage(GL_FRAGMENT_SHADER, kFragmentShader, ShaderDiagnostics::Printed);
     if (!fragment) {
         glDeleteShader(vertex);
         std::printf("Couldn't compile fragment shader.\n");
         return 0;
     }
-    g_state.program = LinkProgram(vertex, fragment);
+    g_state.program = LinkShaderProgram(vertex, fragment, {"a_position"}, ShaderDiagnostics::Printed);
     if (!g_state.program)
         return 0;
     LookUpUniforms(g_state.program);

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/movie/OverlayFont.h"
+#include "platform/movie/ShaderBuild.h"
 #include "render/gles1/GLEntryPoints.h"
 
 namespace Zel {
@@ -163,45 +164,20 @@ std::vector<OverlayLine> MakeLines(OverlayFont& font, const char* text, bool utf
     return lines;
 }
 
-GLuint CompileShader(GLenum stage, const char* source)
-{
-    const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint compiled = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
-    if (compiled)
-        return shader;
-    glDeleteShader(shader);
-    return 0;
-}
-
 // The program is made for each draw: the GL context it would belong to can
 // be replaced between draws (a display change makes a new one).
 GLuint MakeProgram()
 {
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    GLuint program = 0;
-    if (vertex && fragment) {
-        program = glCreateProgram();
-        glAttachShader(program, vertex);
-        glAttachShader(program, fragment);
-        glBindAttribLocation(program, 0, "a_position");
-        glBindAttribLocation(program, 1, "a_texcoord");
-        glLinkProgram(program);
-        GLint linked = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &linked);
-        if (!linked) {
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
+    const GLuint vertex = CompileShaderStage(GL_VERTEX_SHADER, kVertexShader, ShaderDiagnostics::Silent);
+    const GLuint fragment =
+        CompileShaderStage(GL_FRAGMENT_SHADER, kFragmentShader, ShaderDiagnostics::Silent);
+    if (vertex && fragment)
+        return LinkShaderProgram(vertex, fragment, {"a_position", "a_texcoord"}, ShaderDiagnostics::Silent);
     if (vertex)
         glDeleteShader(vertex);
     if (fragment)
         glDeleteShader(fragment);
-    return program;
+    return 0;
 }
 
 // The glyphs of every line in one single-channel image, placed in viewport

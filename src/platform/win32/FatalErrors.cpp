@@ -46,14 +46,6 @@ int ShowUnlessHeadless(const SDL_MessageBoxData* data, int* buttonId)
 
 std::atomic<MessageBoxPresenter> g_presenter{&ShowUnlessHeadless};
 
-// The engine's texts are in the system code page; SDL takes UTF-8.
-std::string ToUtf8(const std::string& text)
-{
-    std::string converted;
-    StrCopy<char, char>(converted, text.c_str(), StrConv{kEncodingSystem, kEncodingUTF8});
-    return converted;
-}
-
 std::string LocalizedText(const std::string& key, va_list arguments)
 {
     const std::string format = GetLocalizedString(key, "");
@@ -62,7 +54,7 @@ std::string LocalizedText(const std::string& key, va_list arguments)
 
 std::string LocalizedLabel(const char* key)
 {
-    return ToUtf8(GetLocalizedString(key, ""));
+    return SystemTextToUtf8(GetLocalizedString(key, "").c_str());
 }
 
 void ReportFatalPlatformError(const char* key)
@@ -111,9 +103,11 @@ bool ShowLocalizedMessageBoxV(bool error, bool twoButtons, bool yesIsDefault, co
     const std::string base = key ? key : "";
     va_list titleArguments;
     va_copy(titleArguments, arguments);
-    const std::string title = ToUtf8(LocalizedText(base + kTitleSuffix, titleArguments));
+    const std::string title =
+        SystemTextToUtf8(LocalizedText(base + kTitleSuffix, titleArguments).c_str());
     va_end(titleArguments);
-    const std::string text = ToUtf8(LocalizedText(base + kExplanationSuffix, arguments));
+    const std::string text =
+        SystemTextToUtf8(LocalizedText(base + kExplanationSuffix, arguments).c_str());
 
     const std::string yesLabel = LocalizedLabel(kYesKey);
     const std::string noLabel = LocalizedLabel(kNoKey);
@@ -163,6 +157,13 @@ void FatalError(const char* key, ...)
 void InstallFatalErrorHandler()
 {
     SetFatalErrorHandler(&ReportFatalPlatformError);
+}
+
+std::string SystemTextToUtf8(const char* text)
+{
+    std::string converted;
+    StrCopy<char, char>(converted, text, StrConv{kEncodingSystem, kEncodingUTF8});
+    return converted;
 }
 
 std::string AppendToText(std::string_view text, std::string_view suffix)

@@ -54,6 +54,9 @@ bool ShowLocalizedMessageBoxV(bool error, bool twoButtons, bool yesIsDefault, co
 // runner calls it before the core starts.
 void InstallFatalErrorHandler();
 
+// The engine's texts are in the system code page; SDL's boxes take UTF-8.
+std::string SystemTextToUtf8(const char* text);
+
 std::string AppendToText(std::string_view text, std::string_view suffix);
 // Every kGameNameToken in text replaced by name.
 std::string ReplaceGameName(std::string text, std::string_view name);

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/LocalizedStrings.h"
-#include "platform/StrConv.h"
 #include "platform/win32/FatalErrors.h"
 
 namespace {
@@ -86,14 +85,6 @@ Uint32 IconFlags(UINT type)
     }
 }
 
-std::string ToUtf8(const char* text)
-{
-    std::string converted;
-    Zel::StrCopy<char, char>(converted, text,
-                             Zel::StrConv{Zel::kEncodingSystem, Zel::kEncodingUTF8});
-    return converted;
-}
-
 } // namespace
 
 int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
@@ -124,8 +115,8 @@ int MessageBoxA(HWND, const char* text, const char* caption, UINT type)
             button.flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
     }
 
-    const std::string message = ToUtf8(text ? text : "");
-    const std::string title = ToUtf8(caption ? caption : kDefaultCaption);
+    const std::string message = Zel::SystemTextToUtf8(text ? text : "");
+    const std::string title = Zel::SystemTextToUtf8(caption ? caption : kDefaultCaption);
     SDL_Window* const parent = Zel::MessageBoxParentWindow();
     SDL_MessageBoxData data{};
     data.flags = IconFlags(type);

@@ -1,6 +1,7 @@
 // What the DirectInput and engine input tests share: SDL started once per
 // program with the platform's three event routes (Win32 translation,
-// DirectInput feed, controller manager), synthetic key, mouse and focus
+// DirectInput feed, controller manager), the DirectInput object and device
+// each device test starts from, synthetic key, mouse and focus
 // events pushed through the pump (SDL stamps them with its own clock), and
 // virtual game controllers attached through SDL's virtual joystick API.
 #pragma once
@@ -13,6 +14,8 @@
 
 #include "platform/PlatformCore.h"
 #include "platform/dinput/DirectInput.h"
+#include "platform/dinput/DirectInputInterfaces.h"
+#include "platform/dinput/DirectInputRecords.h"
 #include "platform/dinput/GameControllers.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/WindowMessages.h"
@@ -26,6 +29,20 @@ inline void StartInputPlatform()
         InitPlatform();
     SetEventRoutes({&TranslatePlatformEvent, &::FeedDirectInputEvent, &GameControllerHandleEvent});
     RegisterMainThread();
+}
+
+// Makes a DirectInput object and one of its devices, with the data format
+// set; each step is asserted. The caller releases both.
+inline void CreateInputDevice(const GUID& guid, const DIDATAFORMAT& format, IDirectInputA*& input,
+                              IDirectInputDeviceA*& device)
+{
+    void* object = nullptr;
+    ASSERT_EQ(
+        DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &object, nullptr),
+        DI_OK);
+    input = static_cast<IDirectInputA*>(object);
+    ASSERT_EQ(input->CreateDevice(guid, &device, nullptr), DI_OK);
+    ASSERT_EQ(device->SetDataFormat(&format), DI_OK);
 }
 
 inline void Pump()

@@ -50,18 +50,11 @@ protected:
     {
         StartInputPlatform();
         m_pad = std::make_unique<VirtualGamepad>("Test Pad");
-        void* object = nullptr;
-        ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &object,
-                                     nullptr),
-                  DI_OK);
-        m_input = static_cast<IDirectInputA*>(object);
+        const GUID guid =
+            Zel::JoystickInstanceGuid(static_cast<std::uint8_t>(m_pad->GetDeviceIndex()));
         IDirectInputDeviceA* device = nullptr;
-        ASSERT_EQ(m_input->CreateDevice(
-                      Zel::JoystickInstanceGuid(static_cast<std::uint8_t>(m_pad->GetDeviceIndex())),
-                      &device, nullptr),
-                  DI_OK);
+        ASSERT_NO_FATAL_FAILURE(CreateInputDevice(guid, c_dfDIJoystick2, m_input, device));
         m_joystick = static_cast<IDirectInputDevice7A*>(device);
-        ASSERT_EQ(m_joystick->SetDataFormat(&c_dfDIJoystick2), DI_OK);
         ASSERT_EQ(m_joystick->Acquire(), DI_OK);
     }
 

@@ -37,15 +37,8 @@ protected:
     void SetUp() override
     {
         StartInputPlatform();
-        void* object = nullptr;
-        ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &object,
-                                     nullptr),
-                  DI_OK);
-        m_input = static_cast<IDirectInputA*>(object);
-        IDirectInputDeviceA* device = nullptr;
-        ASSERT_EQ(m_input->CreateDevice(GUID_SysKeyboard, &device, nullptr), DI_OK);
-        m_keyboard = device;
-        ASSERT_EQ(m_keyboard->SetDataFormat(&c_dfDIKeyboard), DI_OK);
+        ASSERT_NO_FATAL_FAILURE(
+            CreateInputDevice(GUID_SysKeyboard, c_dfDIKeyboard, m_input, m_keyboard));
     }
 
     void TearDown() override

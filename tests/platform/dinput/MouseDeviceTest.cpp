@@ -35,15 +35,7 @@ protected:
     void SetUp() override
     {
         StartInputPlatform();
-        void* object = nullptr;
-        ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &object,
-                                     nullptr),
-                  DI_OK);
-        m_input = static_cast<IDirectInputA*>(object);
-        IDirectInputDeviceA* device = nullptr;
-        ASSERT_EQ(m_input->CreateDevice(GUID_SysMouse, &device, nullptr), DI_OK);
-        m_mouse = device;
-        ASSERT_EQ(m_mouse->SetDataFormat(&c_dfDIMouse), DI_OK);
+        ASSERT_NO_FATAL_FAILURE(CreateInputDevice(GUID_SysMouse, c_dfDIMouse, m_input, m_mouse));
         ASSERT_EQ(m_mouse->Acquire(), DI_OK);
     }
 
