@@ -1,9 +1,14 @@
 #include "client/CClientAppCore.h"
 
+#include "exobase/CExoMovieHost.h"
+#include "exobase/CExoMoviePlayer.h"
 #include "exobase/CExoText.h"
 #include "net/CNetLayer.h"
+#include "platform/DeviceServices.h"
 #include "resources/CExoKeyTable.h"
 #include "resources/CExoResourceManager.h"
+#include "resources/CQVTlkTable.h"
+#include "server/CQVRules.h"
 
 namespace {
 
@@ -36,10 +41,36 @@ constexpr const char* kGlobalImageName = "GLOBAL";
 constexpr const char* kGlobalImageSource = "RIMS:GLOBAL";
 constexpr std::uint16_t kTypeResourceImage = 3002;
 
+// The dialogue file follows the device's preferred language; any language
+// without a file of its own reads the main one.
+const char* DialogueFileName(int language)
+{
+    switch (language) {
+    case Zel::kPreferredLanguageFrench:
+        return "HD0:DIALOGFR";
+    case Zel::kPreferredLanguageItalian:
+        return "HD0:DIALOGIT";
+    case Zel::kPreferredLanguageGerman:
+        return "HD0:DIALOGDE";
+    case Zel::kPreferredLanguageSpanish:
+        return "HD0:DIALOGES";
+    default:
+        return "HD0:DIALOG";
+    }
+}
+
 } // namespace
 
 CClientAppCore::CClientAppCore() = default;
-CClientAppCore::~CClientAppCore() = default;
+
+// A core deleted without its shutdown still takes its objects off the
+// program-wide pointers, so that nothing is left pointing at them.
+CClientAppCore::~CClientAppCore()
+{
+    DeleteMoviePlayer();
+    DeleteTalkTable();
+    DeleteRules();
+}
 
 void CClientAppCore::AddResourceSources()
 {
@@ -70,4 +101,64 @@ void CClientAppCore::RemoveResourceSources()
         SetExoResourceManager(nullptr);
         resourceManager.reset();
     }
+}
+
+void CClientAppCore::StartTalkTable(std::unique_ptr<CQVTlkTableHooks> hooks)
+{
+    DeleteTalkTable();
+    talkTableHooks = std::move(hooks);
+    talkTable = std::make_unique<CQVTlkTable>();
+    talkTable->SetHooks(talkTableHooks.get());
+    SetTlkTable(talkTable.get());
+    talkTable->Open(DialogueFileName(Zel::GetPreferredLanguage()));
+}
+
+void CClientAppCore::DeleteTalkTable()
+{
+    if (talkTable && GetTlkTable() == talkTable.get()) {
+        SetTlkTable(nullptr);
+    }
+    talkTable.reset();
+    talkTableHooks.reset();
+    tlkStringCache.clear();
+}
+
+void CClientAppCore::CreateRules()
+{
+    if (GetRules() != nullptr) {
+        return;
+    }
+    rules = std::make_unique<CQVRules>();
+    SetRules(rules.get());
+}
+
+void CClientAppCore::DeleteRules()
+{
+    if (rules && GetRules() == rules.get()) {
+        SetRules(nullptr);
+    }
+    rules.reset();
+}
+
+void CClientAppCore::StartMoviePlayer(std::unique_ptr<CExoMovieHost> host)
+{
+    DeleteMoviePlayer();
+    moviePlayer = std::make_unique<CExoMoviePlayer>();
+    moviePlayer->Initialize();
+    movieHost = std::move(host);
+    SetMovieHost(movieHost.get());
+}
+
+void CClientAppCore::DeleteMoviePlayer()
+{
+    // A list plays to its end inside PlayMovies, so none normally plays at
+    // shutdown; one that does is told to stop and drop the rest.
+    if (moviePlayer && moviePlayer->IsPlaying()) {
+        moviePlayer->RequestStop(1, 1);
+    }
+    moviePlayer.reset();
+    if (movieHost && GetMovieHost() == movieHost.get()) {
+        SetMovieHost(nullptr);
+    }
+    movieHost.reset();
 }

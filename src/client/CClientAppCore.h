@@ -4,10 +4,18 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "client/CQVClientOptions.h"
+#include "exobase/CExoText.h"
 
+class CExoMovieHost;
+class CExoMoviePlayer;
 class CExoResourceManager;
+class CQVRules;
+class CQVTlkTable;
+class CQVTlkTableHooks;
 class CQVCModule;
 class CQVGuiDirector;
 class CQVGuiInGameDirector;
@@ -27,6 +35,27 @@ public:
     // Removes those sources again and deletes the manager when it made it.
     void RemoveResourceSources();
 
+    // Makes the game's talk table with the hooks it resolves tokens through
+    // and publishes it as the engine's talk table, then opens the dialogue
+    // file of the device's language. A file that does not open leaves the
+    // table empty: every text reads as empty.
+    void StartTalkTable(std::unique_ptr<CQVTlkTableHooks> hooks);
+    // Unpublishes and deletes the talk table and forgets the cached texts.
+    void DeleteTalkTable();
+    CQVTlkTable* GetTalkTable() const { return talkTable.get(); }
+
+    // Makes and publishes the rules object unless one is published already.
+    void CreateRules();
+    // Deletes the rules object the core made and clears the rules pointer.
+    void DeleteRules();
+
+    // Makes the movie player and installs the client's answers to it.
+    void StartMoviePlayer(std::unique_ptr<CExoMovieHost> host);
+    // Stops a list that is playing, then deletes the player and removes the
+    // client's answers.
+    void DeleteMoviePlayer();
+    CExoMoviePlayer* GetMoviePlayer() const { return moviePlayer.get(); }
+
     // Set while the movie ".\movies\55.bik" is queued; display changes then
     // use 640 x 480 x 32.
     std::int32_t specialMovie = 0;
@@ -39,7 +68,6 @@ public:
     std::uint32_t inputLockReasons = 0;
     bool inputActive = false;
     bool textEntryActive = false;
-    bool moviePlaying = false;
     bool inputMappingsLoaded = false;
     bool quitRequested = false;
     std::int32_t loadBarShares[5] = {0, 0, 0, 0, 0};
@@ -52,4 +80,17 @@ public:
     std::unique_ptr<CNetLayer> netLayer;
     // The resource manager the core made; null when it found one published.
     std::unique_ptr<CExoResourceManager> resourceManager;
+
+    // Texts fetched from the talk table, before their tokens are expanded,
+    // sorted by string reference (CClientExoApp::GetTlkString).
+    std::vector<std::pair<std::uint32_t, CExoText>> tlkStringCache;
+
+private:
+    // Declared before the table so that they outlive it.
+    std::unique_ptr<CQVTlkTableHooks> talkTableHooks;
+    std::unique_ptr<CQVTlkTable> talkTable;
+    // The rules object the core made; null when it found one published.
+    std::unique_ptr<CQVRules> rules;
+    std::unique_ptr<CExoMovieHost> movieHost;
+    std::unique_ptr<CExoMoviePlayer> moviePlayer;
 };

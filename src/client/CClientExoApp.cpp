@@ -1,14 +1,25 @@
 #include "client/CClientExoApp.h"
 
+#include <algorithm>
+
 #include "client/CClientAppCore.h"
+#include "client/ClientMovieHost.h"
+#include "client/ClientTalkTableHooks.h"
 #include "exobase/CExoAsyncFileReader.h"
+#include "exobase/CExoInput.h"
+#include "exobase/CExoMoviePlayer.h"
 #include "platform/EntryState.h"
 #include "render/CVorpen.h"
 #include "resources/CExoResourceManager.h"
+#include "resources/CQVTlkTable.h"
 
 namespace {
 
 constexpr std::int32_t kLoadBarStages = 5;
+// Key codes the input object names; other codes read as an unknown key.
+constexpr std::int32_t kFirstNamedKeyCode = 6;
+constexpr std::int32_t kLastNamedKeyCode = 109;
+constexpr std::uint32_t kUnknownKeyStringRef = 48144;
 
 } // namespace
 
@@ -26,14 +37,22 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
         SetExoAsyncFileReader(new CExoAsyncFileReader());
     if (!GetVorpen())
         SetVorpen(new CVorpen());
+    // The talk table reads its token table through the resource sources, so
+    // it opens once they are all in place.
+    m_core->StartTalkTable(std::make_unique<ClientTalkTableHooks>(*this));
     // The display is made at the top of the first frame, from the display
     // globals, the way every later display change is served.
     Zel::GetEntryState().displayChangeRequest = 1;
+    m_core->StartMoviePlayer(std::make_unique<ClientMovieHost>(*this));
     return 0;
 }
 
 void CClientExoApp::Shutdown()
 {
+    m_core->DeleteMoviePlayer();
+    // A session that was never released leaves no rules behind.
+    m_core->DeleteRules();
+    m_core->DeleteTalkTable();
     // The manager lets go of a read ahead in flight on the reader, so it goes
     // first.
     m_core->RemoveResourceSources();
@@ -49,9 +68,15 @@ void CClientExoApp::Shutdown()
     m_core->options.reset();
 }
 
-void CClientExoApp::CreateSessionObjects() {}
+void CClientExoApp::CreateSessionObjects()
+{
+    m_core->CreateRules();
+}
 
-void CClientExoApp::ReleaseSession() {}
+void CClientExoApp::ReleaseSession()
+{
+    m_core->DeleteRules();
+}
 
 void CClientExoApp::PlayStartupMovies() {}
 
@@ -74,7 +99,8 @@ void CClientExoApp::EndFrame() {}
 
 bool CClientExoApp::IsMoviePlaying() const
 {
-    return m_core->moviePlaying;
+    const CExoMoviePlayer* const player = m_core->GetMoviePlayer();
+    return player != nullptr && player->IsPlaying() != 0;
 }
 
 void CClientExoApp::PlayQueuedMovies() {}
@@ -138,6 +164,42 @@ void CClientExoApp::RegisterInputMappings()
     // Mappings are filed on the engine's input object, which the client
     // makes once its input layer exists; until then there is nothing to
     // register and the mappings stay unloaded.
+}
+
+CExoText CClientExoApp::GetTlkString(std::uint32_t stringRef)
+{
+    CTlkTable* const table = GetTlkTable();
+    if (table == nullptr) {
+        return CExoText();
+    }
+    auto& cache = m_core->tlkStringCache;
+    auto entry = std::lower_bound(
+        cache.begin(), cache.end(), stringRef,
+        [](const auto& cached, std::uint32_t ref) { return cached.first < ref; });
+    if (entry == cache.end() || entry->first != stringRef) {
+        entry = cache.insert(entry, {stringRef, table->GetText(stringRef)});
+    }
+    // The expansion may fetch and cache further texts, which moves the
+    // entries: the text is copied out first.
+    CExoText text = entry->second;
+    table->ExpandTokens(text);
+    return text;
+}
+
+CExoText CClientExoApp::GetKeyName(std::int32_t keyCode)
+{
+    CExoInput* const input = GetExoInput();
+    if (input != nullptr && keyCode >= kFirstNamedKeyCode && keyCode <= kLastNamedKeyCode) {
+        return input->GetControlName(keyCode);
+    }
+    CTlkTable* const table = GetTlkTable();
+    return table != nullptr ? table->GetText(kUnknownKeyStringRef) : CExoText();
+}
+
+std::uint32_t CClientExoApp::GetLanguage() const
+{
+    const CTlkTable* const table = m_core->GetTalkTable();
+    return table != nullptr ? table->GetLanguageId() : 0;
 }
 
 CQVClientOptions* CClientExoApp::GetOptions() const

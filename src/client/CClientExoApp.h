@@ -60,6 +60,16 @@ public:
     bool AreInputMappingsLoaded() const;
     void RegisterInputMappings();
 
+    // The text of a string reference with its tokens expanded. Texts are
+    // fetched from the engine's talk table once and kept; the expansion runs
+    // on every call, since token values change with the game.
+    CExoText GetTlkString(std::uint32_t stringRef);
+    // The input object's name for key codes 6-109; for any other code, or
+    // without an input object, the talk table's text for an unknown key.
+    CExoText GetKeyName(std::int32_t keyCode);
+    // The loaded talk table's language id; 0 without one.
+    std::uint32_t GetLanguage() const;
+
     CQVClientOptions* GetOptions() const;
     CQVCModule* GetModule() const;
     CQVGuiDirector* GetGuiDirector() const;

@@ -15,7 +15,9 @@
 //
 // The text 2DA tables of the "2da" folder go to the resource folder's
 // "override" folder as they are, and "tlk/dialog.txt" becomes the talk table
-// "dialog.tlk".
+// "dialog.tlk". Each script of the "scripts" folder, "<name>.asm" in the
+// script assembler's text, is assembled into the compiled script
+// "override/<name>.zqp".
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -29,6 +31,7 @@
 
 #include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
+#include "datatools/ScriptAssembler.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoSystem.h"
 
@@ -41,6 +44,9 @@ using DataTools::ArchiveEntry;
 constexpr const char* kArchivesFolder = "archives";
 constexpr const char* kTablesFolder = "2da";
 constexpr const char* kTalkTableSource = "tlk/dialog.txt";
+constexpr const char* kScriptsFolder = "scripts";
+constexpr const char* kScriptSourceExtension = ".asm";
+constexpr const char* kCompiledScriptExtension = ".zqp";
 constexpr const char* kManifestName = "manifest.txt";
 // Resource names are at most this long.
 constexpr std::size_t kMaxEntryName = 16;
@@ -215,6 +221,38 @@ bool BuildTables(const fs::path& demo, const fs::path& destination, std::string*
     return true;
 }
 
+bool BuildScripts(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    std::error_code ignored;
+    if (!fs::is_directory(demo / kScriptsFolder, ignored)) {
+        return true;
+    }
+    for (const fs::directory_entry& file : fs::directory_iterator(demo / kScriptsFolder)) {
+        if (!file.is_regular_file() || file.path().extension() != kScriptSourceExtension) {
+            continue;
+        }
+        const std::string name = file.path().stem().string();
+        if (name.empty() || name.size() > kMaxEntryName) {
+            *error = file.path().string() + ": not a resource name of at most 16 characters";
+            return false;
+        }
+        std::string source;
+        std::string code;
+        if (!ReadFileBytes(file.path(), source, error)) {
+            return false;
+        }
+        if (!DataTools::AssembleScriptCode(source, code, *error)) {
+            *error = file.path().string() + ": " + *error;
+            return false;
+        }
+        const fs::path compiled = destination / "override" / (name + kCompiledScriptExtension);
+        if (!DataTools::WriteDataFile(compiled, DataTools::CompiledScriptFile(code), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -231,7 +269,8 @@ int main(int argc, char* argv[])
     std::string error;
     if (!DataTools::CopyDataTree(sources, destination, &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
-        !BuildTables(sources.parent_path(), destination, &error)) {
+        !BuildTables(sources.parent_path(), destination, &error) ||
+        !BuildScripts(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }

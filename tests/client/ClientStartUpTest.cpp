@@ -1,0 +1,270 @@
+// The client's start-up publishes the engine's talk table with the client's
+// answers to its tokens, the session makes and frees the rules object, and
+// the movie player plays at the client's volume; shutdown takes each of them
+// off its program-wide pointer again.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "datatools/DataFolder.h"
+#include "datatools/TlkBuilder.h"
+#include "datatools/TwoDABuilder.h"
+#include "exobase/CExoMovieHost.h"
+#include "exobase/CExoMoviePlayer.h"
+#include "exobase/CExoMoviePlayerInternal.h"
+#include "exobase/CExoPathAliases.h"
+#include "exobase/CExoSystem.h"
+#include "game/CGameObject.h"
+#include "platform/PlatformCore.h"
+#include "platform/WinRuntime.h"
+#include "platform/movie/MovieTestSupport.h"
+#include "resources/CExoLocText.h"
+#include "resources/CQVTlkTable.h"
+#include "server/CQVRules.h"
+
+namespace {
+
+constexpr const char* kFolder = "{kApplicationSupportFolderType}\\clientstart";
+
+// String references of the test's talk tables.
+enum Text : std::uint32_t {
+    kTextUnknown = 0,
+    kTextStranger = 1,
+    kTextTitle = 2,
+    kTextWelcome = 3,
+    kTextUnknownKey = 48144,
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        setenv(name, value, 1);
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old)
+            setenv(m_name, m_old->c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class ClientStartUpTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Zel::StartPlatform(nullptr);
+        SetExoSystem(&m_system);
+        const std::string folder = kFolder;
+        m_system.GetPathAliases().AddAlias("HD0", folder.c_str());
+        m_system.GetPathAliases().AddAlias("OVERRIDE", (folder + "\\override").c_str());
+        m_system.GetPathAliases().AddAlias("MOVIES", (folder + "\\movies").c_str());
+        char path[Zel::kMaxPathBuffer];
+        ASSERT_TRUE(Zel::TranslateWindowsPathChecked(kFolder, path, sizeof(path)));
+        m_folder = path;
+        std::filesystem::remove_all(m_folder);
+        WriteTables();
+        WriteTalkTable("dialog.tlk", 0, "Welcome to <Title>, <FirstName>.");
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_folder);
+        SetExoSystem(nullptr);
+    }
+
+    void Write(const std::string& fileName, const std::string& bytes) const
+    {
+        std::string error;
+        ASSERT_TRUE(DataTools::WriteDataFile(m_folder / fileName, bytes, &error)) << error;
+    }
+
+    void WriteTalkTable(const std::string& fileName, std::uint32_t language, const char* welcome) const
+    {
+        DataTools::TlkFileSpec spec;
+        spec.languageId = language;
+        for (const char* text : {"Unknown", "stranger", "The Long Road", welcome})
+            spec.entries.push_back({.text = text});
+        spec.entries.resize(kTextUnknownKey);
+        spec.entries.push_back({.text = "unbound"});
+        Write(fileName, DataTools::BuildTlk(spec));
+    }
+
+    void WriteTables() const
+    {
+        const DataTools::TwoDATable tokens = {
+            .columns = {"Name", "Type", "Param", "Str0", "Str1", "Str2", "Str3"},
+            .rows = {{"0", {"Title", "0", "0", "2", "****", "****", "****"}},
+                     {"1", {"FirstName", "3", "1", "****", "****", "****", "****"}}},
+        };
+        const DataTools::TwoDATable classes = {
+            .columns = {"Label", "Name", "Lower"},
+            .rows = {{"0", {"Soldier", "0", "0"}}, {"1", {"Scout", "0", "0"}}},
+        };
+        Write("override/stringtokens.2da", DataTools::BuildTextTwoDA(tokens));
+        Write("override/classes.2da", DataTools::BuildTextTwoDA(classes));
+    }
+
+    void StartClient()
+    {
+        ASSERT_EQ(m_client.StartUp(0, CExoText(), CExoText(), CExoText()), 0);
+    }
+
+    CExoSystem m_system;
+    std::filesystem::path m_folder;
+    CClientExoApp m_client;
+};
+
+TEST_F(ClientStartUpTest, TheTalkTableResolvesTextsAndTokensUntilShutdown)
+{
+    const ScopedEnvironment language("LANGUAGE", "en");
+    StartClient();
+    ASSERT_NE(GetTlkTable(), nullptr);
+    EXPECT_EQ(GetTlkTable(), m_client.GetCore()->GetTalkTable());
+
+    CExoLocText title;
+    title.SetStringRef(kTextTitle);
+    CExoText text;
+    ASSERT_TRUE(title.GetString(0, text, 0));
+    EXPECT_STREQ(text.GetChars(), "The Long Road");
+
+    // Without a creature the name token gives its parameter's text; a text
+    // fetched again comes from the cache and is expanded again.
+    for (int pass = 0; pass < 2; ++pass)
+        EXPECT_STREQ(m_client.GetTlkString(kTextWelcome).GetChars(), "Welcome to The Long Road, stranger.");
+    // An object that is not one of the client's names no creature.
+    CGameObject placeable(kObjectTypePlaceable, 5);
+    m_client.GetCore()->GetTalkTable()->SetAttachedObject(&placeable);
+    EXPECT_STREQ(m_client.GetTlkString(kTextWelcome).GetChars(), "Welcome to The Long Road, NO OBJECT.");
+    m_client.GetCore()->GetTalkTable()->SetAttachedObject(nullptr);
+    // Without an input object every key is the unknown key.
+    EXPECT_STREQ(m_client.GetKeyName(20).GetChars(), "unbound");
+
+    m_client.Shutdown();
+    EXPECT_EQ(GetTlkTable(), nullptr);
+    EXPECT_EQ(m_client.GetCore()->GetTalkTable(), nullptr);
+    EXPECT_TRUE(m_client.GetCore()->tlkStringCache.empty());
+}
+
+TEST_F(ClientStartUpTest, TheDialogueFileFollowsThePreferredLanguage)
+{
+    struct Case {
+        const char* language;
+        const char* fileName;
+        std::uint32_t languageId;
+    };
+    const Case cases[] = {
+        {"fr_FR", "dialogfr.tlk", 1},
+        {"it", "dialogit.tlk", 2},
+        {"de", "dialogde.tlk", 3},
+        {"es", "dialoges.tlk", 4},
+        {"en_GB", "dialog.tlk", 0},
+        {"pl", "dialog.tlk", 0},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.fileName) != "dialog.tlk")
+            WriteTalkTable(c.fileName, c.languageId, "");
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        const ScopedEnvironment language("LANGUAGE", c.language);
+        StartClient();
+        EXPECT_EQ(m_client.GetLanguage(), c.languageId);
+        m_client.Shutdown();
+    }
+}
+
+TEST_F(ClientStartUpTest, AMissingDialogueFileLeavesAnEmptyTable)
+{
+    std::filesystem::remove(m_folder / "dialog.tlk");
+    const ScopedEnvironment language("LANGUAGE", "en");
+    StartClient();
+    ASSERT_NE(GetTlkTable(), nullptr);
+    EXPECT_STREQ(m_client.GetTlkString(kTextWelcome).GetChars(), "");
+    EXPECT_EQ(m_client.GetLanguage(), 0u);
+    m_client.Shutdown();
+}
+
+TEST_F(ClientStartUpTest, TheSessionMakesAndFreesTheRules)
+{
+    StartClient();
+    EXPECT_EQ(GetRules(), nullptr);
+    m_client.CreateSessionObjects();
+    ASSERT_NE(GetRules(), nullptr);
+    EXPECT_EQ(GetRules()->GetClassCount(), 2);
+    m_client.ReleaseSession();
+    EXPECT_EQ(GetRules(), nullptr);
+
+    // Rules published by someone else are used, and left to their owner.
+    CQVRules published;
+    SetRules(&published);
+    m_client.CreateSessionObjects();
+    EXPECT_EQ(GetRules(), &published);
+    m_client.ReleaseSession();
+    EXPECT_EQ(GetRules(), &published);
+    SetRules(nullptr);
+
+    // A session never released is freed at shutdown.
+    m_client.CreateSessionObjects();
+    m_client.Shutdown();
+    EXPECT_EQ(GetRules(), nullptr);
+}
+
+TEST_F(ClientStartUpTest, MoviesPlayAtTheClientsVolume)
+{
+    Zel::Test::EnsurePlatformStarted();
+    StartClient();
+    CExoMoviePlayer* const player = m_client.GetCore()->GetMoviePlayer();
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(GetMovieHost(), nullptr);
+
+    struct Case {
+        std::uint8_t volume;
+        std::int32_t endMovieMusic;
+        float expected;
+    };
+    for (const Case& c : {Case{100, 0, 1.0f}, Case{50, 0, 0.5f}, Case{100, 1, 0.0f}}) {
+        m_client.GetOptions()->movieVolume = c.volume;
+        m_client.GetCore()->endMovieMusic = c.endMovieMusic;
+        EXPECT_FLOAT_EQ(CExoMoviePlayerInternal::GetMovieVolume(), c.expected) << int{c.volume};
+    }
+    m_client.GetCore()->endMovieMusic = 0;
+
+    std::filesystem::create_directories(m_folder / "movies");
+    ASSERT_TRUE(Zel::Test::WriteClip(m_folder / "movies" / "intro.bik", {{{"gray", 3}}, 16, 16, 10}));
+    Zel::Test::PlaybackScript script;
+    bool playingDuringMovie = false;
+    script.onPump = [&] { playingDuringMovie = m_client.IsMoviePlaying(); };
+    CExoArray<CExoText> names;
+    names.Add("intro");
+    testing::internal::CaptureStdout();
+    {
+        const Zel::Test::ScriptedMoviePlatform platform(script);
+        player->PlayMovies(names, 0, nullptr);
+    }
+    testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(playingDuringMovie);
+    EXPECT_FALSE(m_client.IsMoviePlaying());
+    EXPECT_FALSE(script.presented.empty());
+
+    m_client.Shutdown();
+    EXPECT_EQ(GetMovieHost(), nullptr);
+    EXPECT_EQ(m_client.GetCore()->GetMoviePlayer(), nullptr);
+}
+
+} // namespace
