@@ -85,10 +85,12 @@ public:
         return true;
     }
 
-    // Past the rest of the line and any blank lines after it.
+    // Past the rest of the line and any blank lines after it. A CR ends a
+    // line as an LF does, as it ends a token: tables written with CR alone
+    // would otherwise lose every row after the first.
     void SkipToNextLine()
     {
-        while (!AtEnd() && m_data[m_position] != '\n') {
+        while (!AtEnd() && !IsLineEnd(m_data[m_position])) {
             ++m_position;
         }
         SkipBlanksAndLineEnds();

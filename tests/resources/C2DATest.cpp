@@ -234,6 +234,32 @@ TEST_F(C2DATest, TextFormRules)
     EXPECT_EQ(Text(*last, 0, "A"), "last");
 }
 
+TEST_F(C2DATest, EveryLineEndEndsALine)
+{
+    struct Case {
+        const char* name;
+        const char* lineEnd;
+    };
+    const Case cases[] = {{"lf", "\n"}, {"crlf", "\r\n"}, {"cr", "\r"}};
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Case& c : cases) {
+        const std::string end = c.lineEnd;
+        files.emplace_back(c.name, "2DA V2.0" + end + "DEFAULT: d extra" + end + "A B" + end + "0 x y extra" +
+                                       end + end + "1 z" + end);
+    }
+    Publish(files);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto table = Load(c.name);
+        EXPECT_STREQ(table->GetDefaultText().GetChars(), "d");
+        EXPECT_EQ(table->GetColumnCount(), 2);
+        EXPECT_EQ(table->GetRowCount(), 2);
+        EXPECT_EQ(Text(*table, 0, "B"), "y");
+        EXPECT_EQ(Text(*table, 1, "A"), "z");
+        EXPECT_EQ(Text(*table, 1, "B"), "d");
+    }
+}
+
 TEST_F(C2DATest, TablesThatDoNotLoad)
 {
     const TwoDATable small = {.columns = {"A", "B"}, .rows = {{"0", {"x", "y"}}, {"1", {"z"}}}};
