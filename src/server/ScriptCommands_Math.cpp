@@ -163,8 +163,10 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandAbsInt(std::int32_t, std::
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandRollDice(std::int32_t command,
                                                                std::int32_t argumentCount)
 {
+    // The count is the die's only argument: a call passing any other number
+    // of arguments rolls one die and takes nothing off the stack.
     std::int32_t count = 1;
-    if (argumentCount >= 1 && !Machine().PopInt(count)) {
+    if (argumentCount == 1 && !Machine().PopInt(count)) {
         return kCommandArgumentFailed;
     }
     if (count < 2) {

@@ -98,6 +98,10 @@ const Case kCases[] = {
      "CONSTANT string \"ab\"\nCONSTANT string \"abc\"\nEQUAL ss\n"
      "CONSTANT string \"\"\nCONSTANT string \"\"\nEQUAL ss",
      {"i:1", "i:0", "i:1"}},
+    {"a string cut to nothing at a zero byte equals the empty string",
+     "CONSTANT string \"\\0x\"\nCONSTANT string \"\"\nEQUAL ss\n"
+     "CONSTANT string \"\"\nCONSTANT string \"\\0\"\nNOT_EQUAL ss",
+     {"i:1", "i:0"}},
     {"objects", "CONSTANT object 5\nCONSTANT object 6\nEQUAL oo", {"i:1"}},
     {"structures compare through the implementer",
      "RESERVE location\nRESERVE location\nEQUAL locations",

@@ -94,11 +94,14 @@ TEST_F(ScriptCommandsMathTest, DiceRollTheCountOfTheirSize)
         {95, 1, 3, 3, 2},   {96, 1, 2, 2, 3},   {97, 1, 5, 5, 4},     {98, 1, 0, 1, 6},
         {98, 1, -3, 1, 6},  {98, 1, 257, 1, 6}, {98, 1, 256, 0, 6},   {99, 0, 9, 1, 8},
         {100, 1, 4, 4, 10}, {101, 1, 1, 1, 12}, {102, 1, 20, 20, 20}, {103, 1, 255, 255, 100},
+        // The count is taken only from a call with exactly one argument.
+        {98, 2, 4, 1, 6},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.command << " x" << c.count);
+        SCOPED_TRACE(testing::Message()
+                     << c.command << " x" << c.count << " argc " << c.argumentCount);
         const std::int32_t expected = ExpectedRoll(77, c.dice, c.sides);
-        if (c.argumentCount == 1) {
+        for (std::int32_t argument = 0; argument < c.argumentCount; ++argument) {
             Machine().PushInt(c.count);
         }
         Zel::srand(77);
@@ -106,7 +109,8 @@ TEST_F(ScriptCommandsMathTest, DiceRollTheCountOfTheirSize)
         std::int32_t result = -1;
         ASSERT_EQ(Machine().PopInt(result), 1);
         EXPECT_EQ(result, expected);
-        EXPECT_EQ(StackCount(), 0);
+        EXPECT_EQ(StackCount(), c.argumentCount == 1 ? 0 : c.argumentCount);
+        Machine().GetInternal().GetStack().Clear();
     }
 }
 
