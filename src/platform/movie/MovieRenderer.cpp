@@ -247,6 +247,11 @@ void UploadMovieFrame(MovieTextureSet& set)
 void DrawMovieFrame(const MovieTextureSet& set, bool premultiplied, float left, float top, float right, float bottom,
                     float alpha)
 {
+    // Without the program and its buffers, as after a failed start-up, the
+    // draw would read its indices and corners from address 0: the picture
+    // is left out and playback goes on.
+    if (!g_state.program || !g_state.vertexBuffer || !g_state.indexBuffer)
+        return;
     glUseProgram(g_state.program);
     glBindBuffer(GL_ARRAY_BUFFER, g_state.vertexBuffer);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g_state.indexBuffer);

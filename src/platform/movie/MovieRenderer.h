@@ -46,6 +46,7 @@ void DeleteMovieTextures(MovieTextureSet& set);
 // Uploads the planes of the description's current buffer set.
 void UploadMovieFrame(MovieTextureSet& set);
 // left, top, right and bottom are fractions of the screen, y downwards.
+// Draws nothing when the renderer did not start.
 void DrawMovieFrame(const MovieTextureSet& set, bool premultiplied, float left, float top, float right, float bottom,
                     float alpha);
 

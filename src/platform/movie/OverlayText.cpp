@@ -99,9 +99,22 @@ std::size_t Utf8CharacterLength(unsigned char lead)
     return 6;
 }
 
+// The font reads as many bytes as a lead byte claims, so a last character
+// cut short (by the end of the text or of its line) would make it read past
+// the line: such a character is dropped. Converted Windows-1252 text is
+// always whole.
 std::string LineAsUtf8(bool utf8, const char* text, std::size_t count)
 {
-    return std::string(Cp1252ToUtf8(utf8, text, count));
+    std::string line(Cp1252ToUtf8(utf8, text, count));
+    std::size_t whole = 0;
+    while (whole < line.size()) {
+        const std::size_t next = whole + Utf8CharacterLength(static_cast<unsigned char>(line[whole]));
+        if (next > line.size())
+            break;
+        whole = next;
+    }
+    line.resize(whole);
+    return line;
 }
 
 float Advance(OverlayFont& font, const std::string& utf8)

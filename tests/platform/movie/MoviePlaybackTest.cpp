@@ -207,6 +207,23 @@ TEST_F(MoviePlaybackTest, MovieThatDoesNotOpenLeavesSkippedAsItWas)
     }
 }
 
+// A renderer whose start-up failed has no program and no buffers: playback
+// goes on, and its frames draw nothing.
+TEST_F(MoviePlaybackTest, FrameIsNotDrawnWithoutAWorkingProgram)
+{
+    ShutdownMovieRenderer();
+    MovieTextureSet textures;
+    textures.buffers.yWidth = textures.buffers.yHeight = 4;
+    textures.buffers.chromaWidth = textures.buffers.chromaHeight = 2;
+    textures.buffers.hasPlane[kMoviePlaneY] = textures.buffers.hasPlane[kMoviePlaneCr] =
+        textures.buffers.hasPlane[kMoviePlaneCb] = true;
+    CreateMovieTextures(textures, 4, 4, 0);
+    DrawMovieFrame(textures, false, 0, 0, 1, 1, 1.0f);
+    DeleteMovieTextures(textures);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    EXPECT_TRUE(PixelNear(ReadPixel(kWindowWidth / 2, kWindowHeight / 2), kBlack, 0));
+}
+
 TEST(MovieFitTest, PicturesAreCentredWithBarsOnTheShortSides)
 {
     struct Case {

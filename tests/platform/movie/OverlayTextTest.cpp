@@ -106,6 +106,31 @@ TEST_F(OverlayTextTest, TextThatNeedsTooManyLinesShrinksUntilItFits)
         << "nothing fits at any size from 4 up";
 }
 
+// The font reads as many bytes as a lead byte claims: a character cut short
+// at the end of a line would make it read past the line, so it is dropped
+// from the text the font gets.
+TEST_F(OverlayTextTest, CharacterCutShortAtALineEndIsDropped)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        std::vector<std::string> lines;
+    };
+    const std::string words = "Subtitle text from a data file";
+    const Case cases[] = {
+        {"cut at the end of the text", words + "\xF0\x9F", {words}},
+        {"cut by the line's trailing space", words + "\xE2\x80 ", {words}},
+        {"whole characters stay", words + "\xE2\x80\x9D", {words + "\xE2\x80\x9D"}},
+    };
+    for (const Case& c : cases) {
+        const OverlayLayout layout = LayOutOverlayText(c.text.c_str(), kOverlayTextUtf8, kSubtitleSize, 4096, 1000, 4);
+        std::vector<std::string> lines;
+        for (const OverlayLine& line : layout.lines)
+            lines.push_back(line.text);
+        EXPECT_EQ(lines, c.lines) << c.name;
+    }
+}
+
 TEST_F(OverlayTextTest, Windows1252TextIsMeasuredAsItsUtf8)
 {
     const OverlayLayout layout = LayOutOverlayText("\x93Quoted\x94", 0, kSubtitleSize, 1024, 100, 2);
