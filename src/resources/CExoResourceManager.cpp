@@ -307,6 +307,8 @@ std::unique_ptr<CExoTextList> CExoResourceManager::GetNamesOfType(std::uint16_t 
             names->Add(name);
         }
     };
+    // An archive of another priority is never searched, so its names are
+    // names no pin could load.
     for (const auto& table : m_sources[kSourceArchive - 1]) {
         if (table->GetPriority() == kPriorityBeforeImages ||
             table->GetPriority() == kPriorityAfterImages) {
@@ -511,16 +513,20 @@ int CExoResourceManager::Release(CRes* resource)
         return -1;
     }
     resource->m_pinCount = 0;
+    // A class that gave its buffer back with FreeData leaves nothing to keep;
+    // parked without data it would never leave the release list.
+    if (resource->m_data == nullptr) {
+        resource->SetFlag(CRes::kFlagReleaseMark, false);
+        return 0;
+    }
     if (!resource->HasFlag(CRes::kFlagReleaseMark)) {
         Park(*resource);
         return 0;
     }
     // Marked while pinned: the data came from a source that has gone or
     // changed, so it is not kept.
-    if (resource->m_data != nullptr) {
-        Park(*resource);
-        FreeParkedData(*resource);
-    }
+    Park(*resource);
+    FreeParkedData(*resource);
     resource->SetFlag(CRes::kFlagReleaseMark, false);
     return 0;
 }
@@ -553,6 +559,8 @@ int CExoResourceManager::CancelPrefetch(CRes* resource)
 
 void CExoResourceManager::Park(CRes& resource)
 {
+    // One node per resource: a second would outlive the resource.
+    Unpark(resource);
     resource.m_releasePosition = m_releaseList.AddHead(&resource);
     resource.SetFlag(CRes::kFlagReleaseMark, true);
 }
@@ -811,7 +819,9 @@ void CExoResourceManager::DropData(CRes& resource)
 void CExoResourceManager::FreeData(CRes* resource)
 {
     ScopedLock lock(m_lock);
-    if (resource == nullptr || !resource->OwnsData() || resource->m_releasePosition != nullptr) {
+    // The background reader may still be writing into a buffer read ahead.
+    if (resource == nullptr || !resource->OwnsData() || resource->m_releasePosition != nullptr ||
+        resource->HasFlag(CRes::kFlagReadInFlight)) {
         return;
     }
     m_budgetRemaining += resource->m_dataSize;

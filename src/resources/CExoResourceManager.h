@@ -185,6 +185,7 @@ public:
     bool FreeReleasedResources();
     // Frees the buffer of a resource that is not parked and gives its size
     // back to the budget, for a class that replaces its bytes by others.
+    // Nothing is freed while a background read into the buffer is in flight.
     void FreeData(CRes* resource);
 
     // Whole-file and directory operations on aliased names (FileUtilities.h).

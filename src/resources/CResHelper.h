@@ -45,9 +45,10 @@ public:
                 manager->AttachResourceObject(name, ResourceType, m_resource);
             }
         }
+        // A resource already loaded takes no request, and this holder must
+        // then not withdraw another holder's request when it lets go.
         if (prefetch) {
-            m_prefetching = true;
-            m_resource->Prefetch();
+            m_prefetching = m_resource->Prefetch();
         }
         m_name = name;
     }

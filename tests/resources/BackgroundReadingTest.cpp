@@ -183,6 +183,24 @@ TEST_F(BackgroundReadingTest, CancellingTheLastRequestWaitsForTheReaderBeforeFre
     EXPECT_EQ(resource->GetLoads(), 0);
 }
 
+TEST_F(BackgroundReadingTest, TheBufferOfAReadInFlightIsNotGivenBack)
+{
+    const std::string bytes = EntryBytes(50000, 7);
+    Write("dir/res.txt", bytes);
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:dir"));
+    const auto holder = HoldAndPrefetch("res");
+    TestRes* const resource = holder->GetRes();
+    m_gate.Set(false);
+    Manager().ServicePrefetchQueue();
+    const std::uint8_t* const buffer = resource->GetDataPointer();
+    ASSERT_NE(buffer, nullptr);
+
+    Manager().FreeData(resource);
+    EXPECT_EQ(resource->GetDataPointer(), buffer);
+    ASSERT_NE(StepsUntilLoaded({resource}), -1);
+    EXPECT_EQ(resource->Data(), bytes);
+}
+
 TEST_F(BackgroundReadingTest, DeletingOrMovingAResourceWaitsForItsRead)
 {
     struct Case {

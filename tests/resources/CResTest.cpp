@@ -292,4 +292,50 @@ TEST_F(CResTest, FreeDataGivesTheBufferBack)
     resource->Unpin();
 }
 
+TEST_F(CResTest, AResourceWhoseBufferWasGivenBackParksLikeAnyOther)
+{
+    Write("dir/res.txt", "bytes");
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:dir"));
+    auto holder = Hold("res");
+    TestRes* const resource = holder->GetRes();
+    ASSERT_NE(resource->Pin(), nullptr);
+    Manager().FreeData(resource);
+    EXPECT_EQ(resource->Unpin(), 0);
+
+    // Read again, then released: the bytes are parked for reuse.
+    EXPECT_EQ(PinnedText(*holder), "bytes");
+    EXPECT_EQ(resource->Data(), "bytes");
+    EXPECT_EQ(PinnedText(*holder), "bytes");
+    EXPECT_EQ(resource->GetLoads(), 2);
+
+    // The release list keeps nothing of a deleted resource.
+    holder.reset();
+    while (Manager().FreeReleasedResources()) {
+    }
+    EXPECT_EQ(Manager().GetBudgetRemaining(), kDefaultBudget);
+}
+
+TEST_F(CResTest, AHolderWithoutARequestLeavesOtherRequestsAlone)
+{
+    Write("dir/res.txt", "bytes");
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:dir"));
+    const auto first = Hold("res");
+    TestRes* const resource = first->GetRes();
+    ASSERT_NE(resource->Pin(), nullptr);
+    // Loaded: this holder's prefetch makes no request.
+    auto loadedWhenBound = std::make_unique<TextHolder>();
+    loadedWhenBound->SetResName("res", true);
+    resource->Unpin();
+    while (Manager().FreeReleasedResources()) {
+    }
+    ASSERT_EQ(resource->GetDataPointer(), nullptr);
+
+    const auto requesting = std::make_unique<TextHolder>();
+    requesting->SetResName("res", true);
+    loadedWhenBound.reset();
+    // Without a background reader a step reads the queue head at once.
+    Manager().ServicePrefetchQueue();
+    EXPECT_EQ(resource->Data(), "bytes");
+}
+
 } // namespace
