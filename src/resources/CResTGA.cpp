@@ -76,6 +76,9 @@ bool CResTGA::OnDataLoaded()
     m_runLength = image.runLength;
     const std::uint8_t* const stored = GetDataPointer() + image.pixelStart;
     if (image.runLength) {
+        // Packets repeat or copy whole pixels for colour-mapped data too: an
+        // index wider than a byte is one pixel, and reading its bytes as
+        // separate pixels would take its second byte for the next packet.
         m_pixelDataSize = static_cast<std::int32_t>(image.imageBytes);
         if (!DecodeRunLength(stored, image.storedBytes, static_cast<int>(image.pixelBytes))) {
             OnDataFreed();

@@ -51,6 +51,12 @@ TEST_F(CResTGATest, DecodesEachImageType)
          "RGBArgba",
          false},
         {"grey_as_stored", {Tga::kTypeGrey, 3, 1, 8, "", 0, 0, "abc"}, "abc", false},
+        // The descriptor's origin bits are not read: a top-left origin leaves
+        // the rows in the order the file stores them.
+        {"top_left_origin",
+         {Tga::kTypeTrueColour, 1, 2, 24, "", 0, 0, "BGRbgr", 0x20},
+         "RGBrgb",
+         false},
         // Colour maps are skipped, not applied: the indices stay.
         {"indices_stay",
          {Tga::kTypeColourMapped, 2, 2, 8, "", 2, 15, "\001\000\001\001"s},
@@ -71,6 +77,11 @@ TEST_F(CResTGATest, DecodesEachImageType)
          {Tga::kTypeRunLengthColourMapped, 5, 1, 8, "", 0, 0,
           "\202a\001bc"},
          "aaabc",
+         true},
+        // A 16-bit index is one pixel of two bytes, repeated whole.
+        {"wide_indices",
+         {Tga::kTypeRunLengthColourMapped, 3, 1, 16, "", 0, 0, "\202ab"},
+         "ababab",
          true},
         // A packet that runs past the image is cut at its end.
         {"run_past_image",

@@ -28,7 +28,7 @@ std::string BuildTga(const TgaImage& image)
     out.PutU16(image.width);
     out.PutU16(image.height);
     out.PutU8(image.depth);
-    out.PutU8(0);
+    out.PutU8(image.descriptor);
     out.PutBytes(image.id);
     out.PutZeros(std::size_t{image.colourMapLength} * ((image.colourMapEntryBits + 7u) / 8u));
     out.PutBytes(image.imageData);

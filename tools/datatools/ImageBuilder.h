@@ -35,6 +35,8 @@ struct TgaImage {
     // The pixels as stored (B, G, R(, A) for true colour), packed for the
     // run-length types.
     std::string imageData;
+    // The image descriptor byte (alpha bits and the origin corner).
+    std::uint8_t descriptor = 0;
 };
 
 std::string BuildTga(const TgaImage& image);
