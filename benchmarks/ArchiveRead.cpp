@@ -10,11 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
-#include "exobase/CExoPathAliases.h"
-#include "exobase/CExoSystem.h"
-#include "platform/WinRuntime.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CRes.h"
 #include "resources/CResHelper.h"
@@ -42,13 +40,6 @@ class ArchiveFiles {
 public:
     ArchiveFiles()
     {
-        SetExoSystem(&m_system);
-        m_system.GetPathAliases().AddAlias("BENCH", kFolder);
-        char path[Zel::kMaxPathBuffer];
-        Zel::TranslateWindowsPathChecked(kFolder, path, sizeof path);
-        m_folder = path;
-        std::filesystem::remove_all(m_folder);
-
         std::vector<DataTools::ArchiveEntry> entries;
         std::string plain;
         std::uint32_t seed = 1;
@@ -62,22 +53,15 @@ public:
             entries.push_back({NameOf(i), kTypeTxt, std::move(data)});
         }
         std::string error;
-        DataTools::WriteDataFile(m_folder / "big.erf", DataTools::BuildErf({.entries = entries}),
-                                 &error);
-        DataTools::WriteDataFile(m_folder / "big.bin", plain, &error);
+        DataTools::WriteDataFile(m_folder.Path() / "big.erf",
+                                 DataTools::BuildErf({.entries = entries}), &error);
+        DataTools::WriteDataFile(m_folder.Path() / "big.bin", plain, &error);
     }
 
-    ~ArchiveFiles()
-    {
-        std::filesystem::remove_all(m_folder);
-        SetExoSystem(nullptr);
-    }
-
-    std::filesystem::path PlainFile() const { return m_folder / "big.bin"; }
+    std::filesystem::path PlainFile() const { return m_folder.Path() / "big.bin"; }
 
 private:
-    CExoSystem m_system;
-    std::filesystem::path m_folder;
+    Bench::BenchFolder m_folder{kFolder};
 };
 
 const ArchiveFiles& Files()

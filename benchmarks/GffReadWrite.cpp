@@ -14,9 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "exobase/CExoPathAliases.h"
-#include "exobase/CExoSystem.h"
-#include "platform/WinRuntime.h"
+#include "BenchmarkSupport.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
 #include "resources/ReplacingDiskFile.h"
@@ -57,20 +55,14 @@ class GffBenchFile {
 public:
     GffBenchFile()
     {
-        SetExoSystem(&m_system);
-        m_system.GetPathAliases().AddAlias("BENCH", kFolder);
-        char path[Zel::kMaxPathBuffer];
-        Zel::TranslateWindowsPathChecked(kFolder, path, sizeof path);
-        m_folder = path;
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
+        std::filesystem::create_directories(m_folder.Path());
         m_manager = std::make_unique<CExoResourceManager>(std::int64_t{256} * 1024 * 1024);
         SetExoResourceManager(m_manager.get());
 
         CResGFF written;
         WriteItems(written);
         written.SaveToFile("BENCH:items", kTypeUtc);
-        std::ifstream file(m_folder / "items.utc", std::ios::binary);
+        std::ifstream file(m_folder.Path() / "items.utc", std::ios::binary);
         m_bytes.assign(std::istreambuf_iterator<char>(file), {});
         m_manager->AddDirectorySource("BENCH:");
         m_gff = std::make_unique<CResGFF>(kTypeUtc, "UTC ", CResName("items"));
@@ -80,9 +72,6 @@ public:
     {
         m_gff.reset();
         SetExoResourceManager(nullptr);
-        m_manager.reset();
-        std::filesystem::remove_all(m_folder);
-        SetExoSystem(nullptr);
     }
 
     const CResGFF& Gff() const { return *m_gff; }
@@ -95,8 +84,7 @@ public:
     }
 
 private:
-    CExoSystem m_system;
-    std::filesystem::path m_folder;
+    Bench::BenchFolder m_folder{kFolder};
     std::unique_ptr<CExoResourceManager> m_manager;
     std::vector<char> m_bytes;
     std::unique_ptr<CResGFF> m_gff;

@@ -1,10 +1,11 @@
 // Finding a resource by name and type in a key file source of 1,000, 10,000
-// and 100,000 keys: each source is a hash table, so the time of a look-up
-// should not grow with the number of keys beyond what a larger table costs in
-// cache misses. A name that is absent walks the whole run of occupied slots
-// from its start slot, whose length grows with how full the table is: a key
-// file's table is sized to be 85% full plus a fixed margin, so small tables
-// are emptier than large ones.
+// and 100,000 keys: each source is a hash table kept at most half full, so
+// the time of a look-up should not grow with the number of keys beyond what a
+// larger table costs in cache misses. A name that is absent walks the run of
+// occupied slots from its start slot to the next free one. Both benchmarks
+// look up as many names as there are keys, in the same scattered order, as
+// one name alone measures only its own run and a few names stay in the
+// cache.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,11 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
-#include "exobase/CExoPathAliases.h"
-#include "exobase/CExoSystem.h"
-#include "platform/WinRuntime.h"
 #include "resources/CExoResourceManager.h"
 
 namespace {
@@ -30,10 +29,10 @@ constexpr int kEntriesPerDataFile = 16000;
 // land in unrelated slots.
 constexpr int kNameStride = 7919;
 
-std::string NameOf(int index)
+std::string NameOf(const char* prefix, int index)
 {
     char name[16];
-    std::snprintf(name, sizeof name, "res%06d", index);
+    std::snprintf(name, sizeof name, "%s%06d", prefix, index);
     return name;
 }
 
@@ -42,51 +41,42 @@ class KeyFileSource {
 public:
     explicit KeyFileSource(int keyCount)
     {
-        SetExoSystem(&m_system);
-        m_system.GetPathAliases().AddAlias("BENCH", kFolder);
-        char path[Zel::kMaxPathBuffer];
-        Zel::TranslateWindowsPathChecked(kFolder, path, sizeof path);
-        m_folder = path;
-        std::filesystem::remove_all(m_folder);
-
         std::vector<DataTools::KeyDataFile> dataFiles;
         for (int first = 0; first < keyCount; first += kEntriesPerDataFile) {
             DataTools::KeyDataFile dataFile;
             dataFile.path = "data" + std::to_string(dataFiles.size()) + ".dak";
             for (int i = first; i < keyCount && i < first + kEntriesPerDataFile; ++i) {
-                dataFile.entries.push_back({NameOf(i), kTypeTxt, "x"});
+                dataFile.entries.push_back({NameOf("res", i), kTypeTxt, "x"});
             }
             dataFiles.push_back(std::move(dataFile));
         }
         const DataTools::KeyFileSet set = DataTools::BuildKeyFileSet(dataFiles);
         std::string error;
-        DataTools::WriteDataFile(m_folder / "chitin.key", set.key, &error);
+        DataTools::WriteDataFile(m_folder.Path() / "chitin.key", set.key, &error);
         for (std::size_t i = 0; i < dataFiles.size(); ++i) {
-            DataTools::WriteDataFile(m_folder / dataFiles[i].path, set.dataFiles[i], &error);
+            DataTools::WriteDataFile(m_folder.Path() / dataFiles[i].path, set.dataFiles[i],
+                                     &error);
         }
         m_manager = std::make_unique<CExoResourceManager>(std::int64_t{64} * 1024 * 1024);
         m_loaded = m_manager->AddKeyFileSource("BENCH:chitin");
         for (int i = 0; i < keyCount; ++i) {
-            m_names.emplace_back(NameOf(i).c_str());
+            m_names.emplace_back(NameOf("res", i).c_str());
         }
-    }
-
-    ~KeyFileSource()
-    {
-        m_manager.reset();
-        std::filesystem::remove_all(m_folder);
-        SetExoSystem(nullptr);
+        for (int i = 0; i < keyCount; ++i) {
+            m_absentNames.emplace_back(NameOf("gone", i).c_str());
+        }
     }
 
     bool IsLoaded() const { return m_loaded; }
     const CExoResourceManager& Manager() const { return *m_manager; }
     const std::vector<CResName>& Names() const { return m_names; }
+    const std::vector<CResName>& AbsentNames() const { return m_absentNames; }
 
 private:
-    CExoSystem m_system;
-    std::filesystem::path m_folder;
+    Bench::BenchFolder m_folder{kFolder};
     std::unique_ptr<CExoResourceManager> m_manager;
     std::vector<CResName> m_names;
+    std::vector<CResName> m_absentNames;
     bool m_loaded = false;
 };
 
@@ -113,10 +103,17 @@ void BM_LookUpMissingKey(benchmark::State& state)
 {
     const int keyCount = static_cast<int>(state.range(0));
     const KeyFileSource source(keyCount);
-    const CResName missing("absent");
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(source.Manager().HasResource(missing, kTypeTxt));
+    if (!source.IsLoaded()) {
+        state.SkipWithError("the key file source could not be added");
+        return;
     }
+    const std::vector<CResName>& names = source.AbsentNames();
+    int index = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(source.Manager().HasResource(names[index], kTypeTxt));
+        index = (index + kNameStride) % keyCount;
+    }
+    state.SetItemsProcessed(state.iterations());
 }
 
 BENCHMARK(BM_LookUpKey)->Arg(1000)->Arg(10000)->Arg(100000);

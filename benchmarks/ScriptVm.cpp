@@ -3,16 +3,14 @@
 // summing loop of 10,000 turns and a recursive Fibonacci number.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
+#include <memory>
 #include <string>
 
 #include <lua.hpp>
 
+#include "BenchmarkSupport.h"
 #include "datatools/DataFolder.h"
 #include "datatools/ScriptAssembler.h"
-#include "exobase/CExoPathAliases.h"
-#include "exobase/CExoSystem.h"
-#include "platform/WinRuntime.h"
 #include "resources/CExoResourceManager.h"
 #include "script/CScriptVirtualMachine.h"
 #include "script/CVirtualMachineInternal.h"
@@ -99,16 +97,10 @@ class ScriptFiles {
 public:
     ScriptFiles()
     {
-        SetExoSystem(&m_system);
-        m_system.GetPathAliases().AddAlias("BENCH", kFolder);
-        char path[Zel::kMaxPathBuffer];
-        Zel::TranslateWindowsPathChecked(kFolder, path, sizeof path);
-        m_folder = path;
-        std::filesystem::remove_all(m_folder);
-        DataTools::WriteDataFile(m_folder / "bench_loop.zqp", DataTools::AssembleScript(kLoopScript),
-                                 nullptr);
-        DataTools::WriteDataFile(m_folder / "bench_call.zqp", DataTools::AssembleScript(kCallScript),
-                                 nullptr);
+        DataTools::WriteDataFile(m_folder.Path() / "bench_loop.zqp",
+                                 DataTools::AssembleScript(kLoopScript), nullptr);
+        DataTools::WriteDataFile(m_folder.Path() / "bench_call.zqp",
+                                 DataTools::AssembleScript(kCallScript), nullptr);
         m_manager = std::make_unique<CExoResourceManager>(kBudget);
         SetExoResourceManager(m_manager.get());
         m_manager->AddDirectorySource("BENCH:");
@@ -117,14 +109,10 @@ public:
     ~ScriptFiles()
     {
         SetExoResourceManager(nullptr);
-        m_manager.reset();
-        std::filesystem::remove_all(m_folder);
-        SetExoSystem(nullptr);
     }
 
 private:
-    CExoSystem m_system;
-    std::filesystem::path m_folder;
+    Bench::BenchFolder m_folder{kFolder};
     std::unique_ptr<CExoResourceManager> m_manager;
 };
 

@@ -1,6 +1,8 @@
 #include "resources/CExoKeyTable.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <new>
 
 #include "exobase/CExoArray.h"
@@ -32,12 +34,6 @@ constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 std::uint32_t ToLowerAscii(std::uint8_t character)
 {
     return character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
-}
-
-// A directory holds at most half of its table's slots.
-std::uint32_t DirectoryCapacity(int fileCount)
-{
-    return 2 * static_cast<std::uint32_t>(fileCount) + 1;
 }
 
 } // namespace
@@ -108,7 +104,8 @@ bool CExoKeyTable::BuildFromDirectory()
         system->GetDirectoryContents(fileNames, m_name, kResourceTypeNone, false,
                                      kDirectoryOrderFound);
     }
-    if (!AllocateEntries(DirectoryCapacity(fileNames.GetCount()))) {
+    const auto fileCount = static_cast<std::uint64_t>(fileNames.GetCount());
+    if (!AllocateEntries(GetCapacityForKeys(fileCount))) {
         return false;
     }
     const auto id = static_cast<std::int32_t>(kResIdKindDirectory | (m_number << kResIdDataFileShift));
@@ -121,6 +118,13 @@ bool CExoKeyTable::BuildFromDirectory()
     }
     // An empty or missing directory is a source without files.
     return true;
+}
+
+std::uint32_t CExoKeyTable::GetCapacityForKeys(std::uint64_t keyCount)
+{
+    // Beyond 32 bits the allocation fails and so does the build.
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(
+        2 * keyCount + 1, std::numeric_limits<std::uint32_t>::max()));
 }
 
 bool CExoKeyTable::AllocateEntries(std::uint32_t capacity)
@@ -152,8 +156,8 @@ CExoKeyEntry* CExoKeyTable::AddKey(const CResName& name, std::uint16_t type, std
     const std::uint32_t start = StartSlot(storedName, type);
     std::uint32_t slot = start;
     while (m_entries[slot].name.IsSet() &&
-           !(m_entries[slot].name == storedName && m_entries[slot].type == type)) {
-        slot = (slot + 1) % m_capacity;
+           !(m_entries[slot].type == type && m_entries[slot].name == storedName)) {
+        slot = NextSlot(slot);
         if (slot == start) {
             return nullptr;
         }
@@ -181,10 +185,10 @@ CExoKeyEntry* CExoKeyTable::LookUpKey(const CResName& name, std::uint16_t type) 
         if (!entry.name.IsSet()) {
             return nullptr;
         }
-        if (entry.name == name && entry.type == type) {
+        if (entry.type == type && entry.name == name) {
             return &entry;
         }
-        slot = (slot + 1) % m_capacity;
+        slot = NextSlot(slot);
     } while (slot != start);
     return nullptr;
 }

@@ -128,6 +128,11 @@ public:
     void SetPriority(int priority) { m_priority = priority; }
     bool IsDisabled() const { return m_disabled; }
 
+    // The slots a builder gives a table of keyCount keys: twice the keys and
+    // one. With at most half the slots in use, the run of used slots a probe
+    // walks (to its key, or to a free slot for an absent key) stays a few
+    // slots long however many keys the table holds.
+    static std::uint32_t GetCapacityForKeys(std::uint64_t keyCount);
     // For the builders of each kind. AllocateEntries replaces the entries by
     // capacity free slots; false when that many cannot be had.
     bool AllocateEntries(std::uint32_t capacity);
@@ -159,6 +164,11 @@ private:
     bool BuildFromResourceImage();
 
     std::uint32_t StartSlot(const CResName& name, std::uint16_t type) const;
+    // The slot after this one, wrapping from the last to the first.
+    std::uint32_t NextSlot(std::uint32_t slot) const
+    {
+        return slot + 1 < m_capacity ? slot + 1 : 0;
+    }
     // Drops the entries and packed files; the name, kind and number stay.
     void Clear();
     // Hands every resource of the old entries to the new entry of its key,

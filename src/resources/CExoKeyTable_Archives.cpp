@@ -7,7 +7,6 @@
 // with another entry's bytes.
 #include "resources/CExoKeyTable.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <memory>
@@ -54,12 +53,6 @@ constexpr std::uint32_t kMaxDataFiles = kResIdDataFileMask + 1;
 // not there, on the disc.
 constexpr std::uint16_t kDriveFlagsKeyAlias = 1;
 constexpr const char* kDiscAlias = "CD0:";
-
-// Capacities keep at least 15 percent of the slots free so that probes stay
-// short.
-constexpr double kKeyFileLoadFactor = 0.85;
-constexpr std::uint32_t kKeyFileExtraSlots = 1023;
-constexpr double kArchiveSlotsPerEntry = 1.2;
 
 // Archive and image ids: the kind's bits, the table number in bits 29-20
 // (AddKey puts it into bits 19-14 as well) and the entry's index.
@@ -176,13 +169,6 @@ bool DataFileExists(const CExoText& name)
     return CExoDiskFile(name, CExoResFile::kResourceType, "rb").IsOpen();
 }
 
-std::uint32_t KeyFileCapacity(std::uint32_t keyCount)
-{
-    return static_cast<std::uint32_t>(static_cast<double>(static_cast<float>(keyCount)) /
-                                      kKeyFileLoadFactor) +
-           kKeyFileExtraSlots;
-}
-
 // Reads and checks the header, then reads the file table (with the DAK file
 // names stored after it) and the key table.
 CExoText ReadKeyFileTables(CExoDiskFile& file, KeyFileHeader& header,
@@ -267,14 +253,6 @@ CExoText AddKeyFileKeys(CExoKeyTable& table, const KeyFileHeader& header, const 
     return problem;
 }
 
-std::uint32_t ArchiveCapacity(std::uint32_t entryCount)
-{
-    // One slot more than the keys at the least, so that a look-up of a
-    // missing key ends at a free slot.
-    return std::max(entryCount + 1,
-                    static_cast<std::uint32_t>(entryCount * kArchiveSlotsPerEntry));
-}
-
 std::int32_t PackedSourceId(std::uint32_t kindBits, std::uint32_t number, std::uint32_t entry)
 {
     return static_cast<std::int32_t>(kindBits |
@@ -326,7 +304,7 @@ bool CExoKeyTable::BuildFromKeyFile()
         problem = OpenDataFiles(m_name, header, ByteReader(fileTable), dataFiles);
     }
     if (problem.IsEmpty()) {
-        if (!AllocateEntries(KeyFileCapacity(header.keyCount))) {
+        if (!AllocateEntries(GetCapacityForKeys(header.keyCount))) {
             return false;
         }
         problem = AddKeyFileKeys(*this, header, ByteReader(keyTable), dataFiles);
@@ -365,7 +343,7 @@ bool CExoKeyTable::BuildFromEncapsulatedFile()
     // An archive without entries is a valid file (the writer makes one for
     // an empty folder) that serves nothing.
     const std::uint32_t count = archive->GetEntryCount();
-    if (count == 0 || !AllocateEntries(ArchiveCapacity(count))) {
+    if (count == 0 || !AllocateEntries(GetCapacityForKeys(count))) {
         return false;
     }
     std::vector<std::uint8_t> keyList;
@@ -394,7 +372,7 @@ bool CExoKeyTable::BuildFromResourceImage()
     }
     const std::vector<CExoResourceImageFile::KeyRecord>& records = image->GetKeyRecords();
     const auto count = static_cast<std::uint32_t>(records.size());
-    if (count == 0 || !AllocateEntries(ArchiveCapacity(count))) {
+    if (count == 0 || !AllocateEntries(GetCapacityForKeys(count))) {
         return false;
     }
     for (std::uint32_t i = 0; i < count; ++i) {

@@ -1,5 +1,8 @@
 #include "resources/CExoLocText.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "resources/CTlkTable.h"
 
 namespace {
@@ -20,32 +23,22 @@ int LanguageOfId(std::int32_t id)
 
 } // namespace
 
-CExoLocTextInternal::~CExoLocTextInternal()
+void CExoLocTextInternal::SetEntry(std::int32_t id, CExoText text)
 {
-    RemoveAll();
-}
-
-void CExoLocTextInternal::SetEntry(std::int32_t id, const CExoText& text)
-{
-    for (CExoLinkedListPosition position = m_entries.GetHeadPos(); position != nullptr;
-         m_entries.GetNext(position)) {
-        CExoLocTextEntry* const entry = m_entries.GetAtPos(position);
-        if (entry->id == id) {
-            entry->text = text;
+    for (CExoLocTextEntry& entry : m_entries) {
+        if (entry.id == id) {
+            entry.text = std::move(text);
             return;
         }
     }
-    m_entries.AddTail(new CExoLocTextEntry{id, text});
-    ++m_count;
+    m_entries.push_back(CExoLocTextEntry{id, std::move(text)});
 }
 
 const CExoText* CExoLocTextInternal::GetEntry(std::int32_t id) const
 {
-    for (CExoLinkedListPosition position = m_entries.GetHeadPos(); position != nullptr;
-         m_entries.GetNext(position)) {
-        const CExoLocTextEntry* const entry = m_entries.GetAtPos(position);
-        if (entry->id == id) {
-            return &entry->text;
+    for (const CExoLocTextEntry& entry : m_entries) {
+        if (entry.id == id) {
+            return &entry.text;
         }
     }
     return nullptr;
@@ -53,34 +46,24 @@ const CExoText* CExoLocTextInternal::GetEntry(std::int32_t id) const
 
 void CExoLocTextInternal::RemoveEntry(std::int32_t id)
 {
-    for (CExoLinkedListPosition position = m_entries.GetHeadPos(); position != nullptr;
-         m_entries.GetNext(position)) {
-        if (m_entries.GetAtPos(position)->id == id) {
-            delete m_entries.Remove(position);
-            --m_count;
-            return;
-        }
+    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [id](const CExoLocTextEntry& e) { return e.id == id; });
+    if (entry != m_entries.end()) {
+        m_entries.erase(entry);
     }
 }
 
 void CExoLocTextInternal::RemoveAll()
 {
-    while (m_entries.GetCount() > 0) {
-        delete m_entries.RemoveHead();
-    }
-    m_count = 0;
+    m_entries.clear();
 }
 
 const CExoLocTextEntry* CExoLocTextInternal::GetEntryByIndex(int index) const
 {
-    if (index < 0 || index >= m_count) {
+    if (index < 0 || index >= GetCount()) {
         return nullptr;
     }
-    CExoLinkedListPosition position = m_entries.GetHeadPos();
-    for (int step = 0; step < index; ++step) {
-        m_entries.GetNext(position);
-    }
-    return m_entries.GetAtPos(position);
+    return &m_entries[static_cast<std::size_t>(index)];
 }
 
 int CExoLocTextInternal::GetEntryLength(int index) const
@@ -91,60 +74,91 @@ int CExoLocTextInternal::GetEntryLength(int index) const
 
 void CExoLocTextInternal::CopyFrom(const CExoLocTextInternal& other)
 {
-    RemoveAll();
-    for (int index = 0; index < other.m_count; ++index) {
-        const CExoLocTextEntry* const entry = other.GetEntryByIndex(index);
-        SetEntry(entry->id, entry->text);
-    }
+    m_entries = other.m_entries;
     m_talkTableCopies = other.m_talkTableCopies;
 }
 
 bool CExoLocTextInternal::EntriesEqual(const CExoLocText& other) const
 {
-    if (m_count != other.GetStringCount()) {
+    if (GetCount() != other.GetStringCount()) {
         return false;
     }
-    for (int index = 0; index < m_count; ++index) {
-        const CExoLocTextEntry* const entry = GetEntryByIndex(index);
+    for (const CExoLocTextEntry& entry : m_entries) {
         CExoText otherText;
-        other.GetStringNoCache(LanguageOfId(entry->id), otherText, GenderOfId(entry->id));
-        if (otherText != entry->text) {
+        other.GetStringNoCache(LanguageOfId(entry.id), otherText, GenderOfId(entry.id));
+        if (otherText != entry.text) {
             return false;
         }
     }
     return true;
 }
 
-CExoLocText::CExoLocText() : m_internal(std::make_unique<CExoLocTextInternal>()) {}
+CExoLocText::CExoLocText() = default;
 
-CExoLocText::CExoLocText(const CExoLocText& other)
-    : m_internal(std::make_unique<CExoLocTextInternal>()), m_stringRef(other.m_stringRef)
+CExoLocText::CExoLocText(const CExoLocText& other) : m_stringRef(other.m_stringRef)
 {
-    m_internal->CopyFrom(*other.m_internal);
+    if (other.m_internal) {
+        GetInternal().CopyFrom(*other.m_internal);
+    }
 }
 
 CExoLocText& CExoLocText::operator=(const CExoLocText& other)
 {
+    if (this == &other) {
+        return *this;
+    }
+    if (other.m_internal) {
+        GetInternal().CopyFrom(*other.m_internal);
+    } else {
+        m_internal.reset();
+    }
+    m_stringRef = other.m_stringRef;
+    return *this;
+}
+
+CExoLocText::CExoLocText(CExoLocText&& other) noexcept
+    : m_internal(std::move(other.m_internal)), m_stringRef(other.m_stringRef)
+{
+    other.m_stringRef = kNoStringRef;
+}
+
+CExoLocText& CExoLocText::operator=(CExoLocText&& other) noexcept
+{
     if (this != &other) {
-        m_internal->CopyFrom(*other.m_internal);
+        m_internal = std::move(other.m_internal);
         m_stringRef = other.m_stringRef;
+        other.m_stringRef = kNoStringRef;
     }
     return *this;
 }
 
 CExoLocText::~CExoLocText() = default;
 
+CExoLocTextInternal& CExoLocText::GetInternal()
+{
+    if (!m_internal) {
+        m_internal = std::make_unique<CExoLocTextInternal>();
+    }
+    return *m_internal;
+}
+
+bool CExoLocText::HasTalkTableCopies() const
+{
+    return m_internal && m_internal->HasTalkTableCopies();
+}
+
 bool CExoLocText::operator==(const CExoLocText& other) const
 {
-    const bool copies = m_internal->HasTalkTableCopies();
-    const bool otherCopies = other.m_internal->HasTalkTableCopies();
+    const bool copies = HasTalkTableCopies();
+    const bool otherCopies = other.HasTalkTableCopies();
     if (copies && !otherCopies && other.GetStringCount() > 0) {
         return false;
     }
     if (!copies && otherCopies && GetStringCount() > 0) {
         return false;
     }
-    if (!copies && !otherCopies && !m_internal->EntriesEqual(other)) {
+    if (!copies && !otherCopies &&
+        (m_internal ? !m_internal->EntriesEqual(other) : other.GetStringCount() != 0)) {
         return false;
     }
     return m_stringRef == other.m_stringRef;
@@ -163,7 +177,9 @@ std::int32_t CExoLocText::GetEntryId(int language, int gender)
 bool CExoLocText::Find(int language, CExoText& text, int gender, bool& fromTalkTable) const
 {
     fromTalkTable = false;
-    if (const CExoText* const local = m_internal->GetEntry(GetEntryId(language, gender))) {
+    const CExoText* const local =
+        m_internal ? m_internal->GetEntry(GetEntryId(language, gender)) : nullptr;
+    if (local != nullptr) {
         text = *local;
         return true;
     }
@@ -186,8 +202,9 @@ bool CExoLocText::GetString(int language, CExoText& text, int gender)
         return false;
     }
     if (fromTalkTable && !text.IsEmpty()) {
-        m_internal->SetEntry(GetEntryId(language, gender), text);
-        m_internal->SetTalkTableCopies();
+        CExoLocTextInternal& internal = GetInternal();
+        internal.SetEntry(GetEntryId(language, gender), text);
+        internal.SetTalkTableCopies();
     }
     return true;
 }
@@ -200,7 +217,8 @@ bool CExoLocText::GetStringNoCache(int language, CExoText& text, int gender) con
 
 bool CExoLocText::GetLocalString(int language, CExoText& text, int gender) const
 {
-    const CExoText* const local = m_internal->GetEntry(GetEntryId(language, gender));
+    const CExoText* const local =
+        m_internal ? m_internal->GetEntry(GetEntryId(language, gender)) : nullptr;
     if (local == nullptr) {
         return false;
     }
@@ -208,31 +226,36 @@ bool CExoLocText::GetLocalString(int language, CExoText& text, int gender) const
     return true;
 }
 
-bool CExoLocText::SetString(int language, const CExoText& text, int gender)
+bool CExoLocText::SetString(int language, CExoText text, int gender)
 {
     const std::int32_t id = GetEntryId(language, gender);
-    m_internal->RemoveEntry(id);
+    if (m_internal) {
+        m_internal->RemoveEntry(id);
+    }
     CExoText current;
     if (GetString(language, current, gender) && current == text) {
         return true;
     }
-    m_internal->SetEntry(id, text);
+    GetInternal().SetEntry(id, std::move(text));
     return true;
 }
 
 void CExoLocText::ClearStrings()
 {
-    m_internal->RemoveAll();
+    if (m_internal) {
+        m_internal->RemoveAll();
+    }
 }
 
 int CExoLocText::GetStringCount() const
 {
-    return m_internal->GetCount();
+    return m_internal ? m_internal->GetCount() : 0;
 }
 
 bool CExoLocText::GetStringByIndex(int index, int& language, CExoText& text, int& gender) const
 {
-    const CExoLocTextEntry* const entry = m_internal->GetEntryByIndex(index);
+    const CExoLocTextEntry* const entry =
+        m_internal ? m_internal->GetEntryByIndex(index) : nullptr;
     if (entry == nullptr) {
         return false;
     }
@@ -244,7 +267,7 @@ bool CExoLocText::GetStringByIndex(int index, int& language, CExoText& text, int
 
 int CExoLocText::GetStringLengthByIndex(int index) const
 {
-    return m_internal->GetEntryLength(index);
+    return m_internal ? m_internal->GetEntryLength(index) : 0;
 }
 
 float CExoLocText::GetDisplayTime(int language, int gender) const

@@ -11,8 +11,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
-#include "exobase/CExoLinkedList.h"
 #include "exobase/CExoText.h"
 
 class CExoLocText;
@@ -26,12 +26,11 @@ struct CExoLocTextEntry {
 class CExoLocTextInternal {
 public:
     CExoLocTextInternal() = default;
-    ~CExoLocTextInternal();
     CExoLocTextInternal(const CExoLocTextInternal&) = delete;
     CExoLocTextInternal& operator=(const CExoLocTextInternal&) = delete;
 
     // Replaces the text of the id's entry or appends one.
-    void SetEntry(std::int32_t id, const CExoText& text);
+    void SetEntry(std::int32_t id, CExoText text);
     // Null when there is no entry of the id.
     const CExoText* GetEntry(std::int32_t id) const;
     void RemoveEntry(std::int32_t id);
@@ -46,14 +45,15 @@ public:
     // language and gender.
     bool EntriesEqual(const CExoLocText& other) const;
 
-    int GetCount() const { return m_count; }
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
     bool HasTalkTableCopies() const { return m_talkTableCopies; }
     void SetTalkTableCopies() { m_talkTableCopies = true; }
 
 private:
-    // The list owns its entries.
-    CExoLinkedList<CExoLocTextEntry> m_entries;
-    int m_count = 0;
+    // Held by value in one array: a value read from a file usually has one
+    // or two forms, which then cost one allocation instead of a node and a
+    // record each.
+    std::vector<CExoLocTextEntry> m_entries;
     // Set once a form fetched from the talk table has been kept.
     bool m_talkTableCopies = false;
 };
@@ -66,6 +66,10 @@ public:
     CExoLocText();
     CExoLocText(const CExoLocText& other);
     CExoLocText& operator=(const CExoLocText& other);
+    // Takes the other's forms and string reference without copying them;
+    // the other is left as a fresh value.
+    CExoLocText(CExoLocText&& other) noexcept;
+    CExoLocText& operator=(CExoLocText&& other) noexcept;
     ~CExoLocText();
 
     // Equal string references and local forms that agree; a value holding
@@ -84,7 +88,7 @@ public:
     bool GetLocalString(int language, CExoText& text, int gender) const;
     // Stores the form unless the talk table already gives that text.
     // Always true.
-    bool SetString(int language, const CExoText& text, int gender);
+    bool SetString(int language, CExoText text, int gender);
     // Removes every form; the string reference and the talk-table-copies
     // flag stay.
     void ClearStrings();
@@ -109,7 +113,13 @@ private:
     // Looks the form up locally, then in the talk table; fromTalkTable tells
     // which answered.
     bool Find(int language, CExoText& text, int gender, bool& fromTalkTable) const;
+    // The local forms, made when the first one is stored.
+    CExoLocTextInternal& GetInternal();
+    bool HasTalkTableCopies() const;
 
+    // Null until a form is stored, and after taking the value of one
+    // without forms, so that the many values that never hold one
+    // (defaults, values about to be assigned) allocate nothing.
     std::unique_ptr<CExoLocTextInternal> m_internal;
     std::uint32_t m_stringRef = kNoStringRef;
 };

@@ -103,6 +103,7 @@ bool CResGFF::OnDataLoaded()
     }
     FreeOwnedSections();
     m_header.reset();
+    m_labelIndex.Clear();
 
     Header header;
     CExoText reason;
@@ -116,6 +117,7 @@ bool CResGFF::OnDataLoaded()
         m_sections[section] =
             header.sizes[section] != 0 ? GetDataPointer() + header.offsets[section] : nullptr;
     }
+    m_labelIndex.Build(m_sections[kLabels], header.sizes[kLabels]);
     m_loaded = true;
     m_inData = true;
     return true;
@@ -126,6 +128,7 @@ bool CResGFF::OnDataFreed()
     if (m_inData) {
         m_header.reset();
         m_sections.fill(nullptr);
+        m_labelIndex.Clear();
         m_inData = false;
     }
     m_loaded = false;
@@ -201,7 +204,7 @@ CResGFF::LabelKey CResGFF::MakeLabelKey(const char* label)
 {
     LabelKey key{};
     for (int i = 0; i < kLabelLength && label[i] != '\0'; ++i) {
-        key[i] = label[i];
+        key[i] = static_cast<std::uint8_t>(label[i]);
     }
     return key;
 }
@@ -237,16 +240,23 @@ bool CResGFF::ReadStructEntry(std::uint32_t index, StructEntry& entry) const
     return true;
 }
 
+CResGFF::FieldEntry CResGFF::DecodeFieldEntry(std::uint32_t index, const std::uint8_t* bytes)
+{
+    FieldEntry field;
+    field.index = index;
+    field.type = LoadWord(bytes);
+    field.labelIndex = LoadWord(bytes + kWordSize);
+    field.data = LoadWord(bytes + 2 * kWordSize);
+    return field;
+}
+
 bool CResGFF::ReadFieldEntry(std::uint32_t index, FieldEntry& field) const
 {
     const std::uint8_t* const bytes = GetEntry(kFields, index);
     if (bytes == nullptr) {
         return false;
     }
-    field.index = index;
-    field.type = LoadWord(bytes);
-    field.labelIndex = LoadWord(bytes + kWordSize);
-    field.data = LoadWord(bytes + 2 * kWordSize);
+    field = DecodeFieldEntry(index, bytes);
     return true;
 }
 
@@ -261,14 +271,12 @@ std::uint32_t CResGFF::GetReadablePositions(const StructEntry& entry,
         return entry.fieldCount;
     }
     const std::uint64_t size = GetSectionByteSize(kFieldIndices);
-    const std::uint64_t inside = entry.data < size ? (size - entry.data) / kWordSize : 0;
-    const auto readable =
-        static_cast<std::uint32_t>(std::min<std::uint64_t>(entry.fieldCount, inside));
-    if (readable != 0) {
-        indices = GetSectionReader(kFieldIndices)
-                      .GetBytes(entry.data, std::uint64_t{readable} * kWordSize);
+    if (entry.data >= size) {
+        return 0;
     }
-    return indices != nullptr ? readable : 0;
+    indices = m_sections[kFieldIndices] + entry.data;
+    return static_cast<std::uint32_t>(
+        std::min<std::uint64_t>(entry.fieldCount, (size - entry.data) / kWordSize));
 }
 
 bool CResGFF::GetFieldAt(const StructEntry& entry, std::uint32_t position, FieldEntry& field) const
@@ -288,25 +296,34 @@ bool CResGFF::FindField(const CResGFFStruct& gffStruct, const char* label, Field
     if (label == nullptr || !ReadStructEntry(gffStruct.index, entry)) {
         return false;
     }
-    const LabelKey key = MakeLabelKey(label);
+    // No field can carry a label the section does not hold.
+    const std::uint32_t wanted =
+        m_labelIndex.Find(m_sections[kLabels], CResGFFLabelIndex::Label::FromText(label));
+    if (wanted == CResGFFLabelIndex::kNone) {
+        return false;
+    }
     const std::uint8_t* indices = nullptr;
     const std::uint32_t readable = GetReadablePositions(entry, indices);
+    const std::uint32_t fieldCount = m_header->sizes[kFields];
+    const std::uint32_t labelCount = m_header->sizes[kLabels];
     // The scan stops at the first position that cannot be read, as the
     // fields after it cannot be reached either.
     for (std::uint32_t position = 0; position < readable; ++position) {
         const std::uint32_t fieldIndex =
             indices != nullptr ? LoadWord(indices + std::uint64_t{position} * kWordSize)
                                : entry.data;
-        const std::uint8_t* const fieldBytes = GetEntry(kFields, fieldIndex);
-        if (fieldBytes == nullptr) {
+        if (fieldIndex >= fieldCount) {
             return false;
         }
-        const std::uint8_t* const stored = GetEntry(kLabels, LoadWord(fieldBytes + kWordSize));
-        if (stored == nullptr) {
+        const std::uint8_t* const fieldBytes =
+            m_sections[kFields] + std::uint64_t{fieldIndex} * kFieldEntrySize;
+        const std::uint32_t labelIndex = LoadWord(fieldBytes + kWordSize);
+        if (labelIndex >= labelCount) {
             return false;
         }
-        if (std::memcmp(stored, key.data(), kLabelLength) == 0) {
-            return ReadFieldEntry(fieldIndex, field);
+        if (m_labelIndex.GetFirst(labelIndex) == wanted) {
+            field = DecodeFieldEntry(fieldIndex, fieldBytes);
+            return true;
         }
     }
     return false;
@@ -729,6 +746,7 @@ bool CResGFF::CreateEmpty(CResGFFStruct& root, const CExoText& fileType)
     for (int section = 0; section < kSectionCount; ++section) {
         m_sections[section] = m_ownedSections[section].get();
     }
+    m_labelIndex.Clear();
     root.index = AddStruct(kRootStructId);
     return true;
 }
@@ -770,19 +788,18 @@ std::uint32_t CResGFF::AddStruct(std::uint32_t structId)
 
 std::uint32_t CResGFF::FindOrAddLabel(const char* label)
 {
-    const LabelKey key = MakeLabelKey(label);
-    // Newest first: the labels of a file being written recur in runs.
-    for (std::uint32_t index = m_header->sizes[kLabels]; index-- > 0;) {
-        if (std::memcmp(m_sections[kLabels] + std::uint64_t{index} * kLabelLength, key.data(),
-                        kLabelLength) == 0) {
-            return index;
-        }
+    const std::uint32_t found =
+        m_labelIndex.Find(m_sections[kLabels], CResGFFLabelIndex::Label::FromText(label));
+    if (found != CResGFFLabelIndex::kNone) {
+        return found;
     }
+    const LabelKey key = MakeLabelKey(label);
     const std::uint32_t index = m_header->sizes[kLabels];
     Reserve(kLabels, std::uint64_t{index} + 1);
     std::memcpy(m_sections[kLabels] + std::uint64_t{index} * kLabelLength, key.data(),
                 kLabelLength);
     ++m_header->sizes[kLabels];
+    m_labelIndex.Append(m_sections[kLabels]);
     return index;
 }
 

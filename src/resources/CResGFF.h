@@ -27,6 +27,7 @@
 #include "resources/ByteReader.h"
 #include "resources/CExoLocText.h"
 #include "resources/CRes.h"
+#include "resources/CResGFFLabelIndex.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "resources/CResName.h"
@@ -212,7 +213,7 @@ private:
         std::uint32_t data = 0;
     };
 
-    using LabelKey = std::array<char, kLabelLength>;
+    using LabelKey = std::array<std::uint8_t, kLabelLength>;
 
     // Loading: checks the header and that every section lies in the data.
     bool ParseHeader(const std::uint8_t* data, std::uint64_t size, Header& header,
@@ -232,12 +233,16 @@ private:
     const std::uint8_t* GetEntry(Section section, std::uint32_t index) const;
     bool ReadStructEntry(std::uint32_t index, StructEntry& entry) const;
     bool ReadFieldEntry(std::uint32_t index, FieldEntry& field) const;
+    // The field entry of the index from its 12 bytes.
+    static FieldEntry DecodeFieldEntry(std::uint32_t index, const std::uint8_t* bytes);
     // How many of the struct's positions can be read, and the address of
     // its field-index array (null for a struct of one field).
     std::uint32_t GetReadablePositions(const StructEntry& entry,
                                        const std::uint8_t*& indices) const;
     bool GetFieldAt(const StructEntry& entry, std::uint32_t position, FieldEntry& field) const;
-    // The first field of the struct with the label.
+    // The first field of the struct with the label. The label is resolved
+    // to its first index in the label section once; the struct's fields are
+    // then matched by label index, any copy of the label counting as it.
     bool FindField(const CResGFFStruct& gffStruct, const char* label, FieldEntry& field) const;
     bool FindTypedField(const CResGFFStruct& gffStruct, const char* label, std::uint32_t type,
                         FieldEntry& field) const;
@@ -313,6 +318,9 @@ private:
     std::array<std::unique_ptr<std::uint8_t[]>, kSectionCount> m_ownedSections;
     // In the units of the growth steps.
     std::array<std::uint64_t, kSectionCount> m_capacities{};
+    // The label section's index: built at load, extended by every label a
+    // write adds, emptied with the header.
+    CResGFFLabelIndex m_labelIndex;
     // Bytes of the field-index and list-index sections left behind by
     // blocks that moved to the end.
     std::uint32_t m_fieldIndicesWaste = 0;

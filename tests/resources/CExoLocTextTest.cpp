@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArchiveTestFolder.h"
@@ -164,6 +165,34 @@ TEST(CExoLocTextTest, CopiesAndEquality)
     first.SetStringRef(3);
     second.SetStringRef(3);
     EXPECT_TRUE(first == second);
+}
+
+TEST(CExoLocTextTest, MovesTakeTheFormsAndLeaveAFreshValue)
+{
+    CExoLocText source;
+    source.SetStringRef(7);
+    source.SetString(1, "one", 1);
+
+    const CExoLocText moved(std::move(source));
+    EXPECT_EQ(moved.GetStringRef(), 7u);
+    EXPECT_EQ(Text(moved, 1, 1), "one");
+    // The moved-from value reads as a fresh one and takes forms again.
+    EXPECT_EQ(source.GetStringRef(), CExoLocText::kNoStringRef);
+    EXPECT_EQ(source.GetStringCount(), 0);
+    source.SetString(2, "two", 0);
+    EXPECT_EQ(Text(source, 2, 0), "two");
+
+    CExoLocText assigned;
+    assigned.SetString(3, "three", 0);
+    assigned = std::move(source);
+    EXPECT_EQ(Text(assigned, 2, 0), "two");
+    EXPECT_EQ(Text(assigned, 3, 0), "<none>");
+
+    // Copying a value that never held a form clears the target's forms.
+    const CExoLocText fresh;
+    assigned = fresh;
+    EXPECT_EQ(assigned.GetStringCount(), 0);
+    EXPECT_TRUE(assigned == fresh);
 }
 
 // Resolving through a talk table of a main file and its "F" companion.

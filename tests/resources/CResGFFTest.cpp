@@ -269,6 +269,59 @@ TEST_F(CResGFFTest, LabelsResourceNamesAndLocTextEdges)
     EXPECT_EQ(loc.GetStringCount(), 0);
 }
 
+// A file may store one label at two indices: fields labelled with either
+// copy answer to it, in their order in the struct, also once the file has
+// been written to.
+TEST_F(CResGFFTest, ALabelStoredTwiceMatchesThroughEitherCopy)
+{
+    GffStruct root;
+    root.fields = {
+        GffField::Int32("Renamed", 1),
+        GffField::Int32("Value", 2),
+        GffField::Struct("Inner", GffStruct{.id = 1, .fields = {GffField::Int32("Value", 3)}}),
+    };
+    std::string bytes = DataTools::BuildGff("UTC ", root);
+    // Overwrite the label "Renamed" with "Value", wherever the builder put
+    // the two.
+    const std::uint32_t labels = DataTools::PeekU32(bytes, Layout::kLabelOffsetOffset);
+    const std::uint32_t labelCount = DataTools::PeekU32(bytes, Layout::kLabelCountOffset);
+    const std::string renamed("Renamed\0\0\0\0\0\0\0\0\0", Layout::kLabelSize);
+    const std::string value("Value\0\0\0\0\0\0\0\0\0\0\0", Layout::kLabelSize);
+    for (std::uint32_t i = 0; i < labelCount; ++i) {
+        const std::size_t at = labels + i * Layout::kLabelSize;
+        if (bytes.compare(at, Layout::kLabelSize, renamed) == 0) {
+            bytes.replace(at, Layout::kLabelSize, value);
+        }
+    }
+    const std::unique_ptr<CResGFF> gff = Open("twice", bytes);
+    ASSERT_TRUE(gff->IsLoaded());
+    CResGFFStruct top;
+    gff->GetRootStruct(top);
+    CResGFFStruct inner;
+    ASSERT_TRUE(gff->ReadStruct(inner, top, "Inner"));
+
+    const auto expectValues = [&](std::int32_t renamed) {
+        bool found = false;
+        EXPECT_EQ(gff->ReadInt32(top, "Value", found, 0), 1);
+        EXPECT_EQ(gff->ReadInt32(inner, "Value", found, 0), 3);
+        EXPECT_TRUE(found);
+        EXPECT_EQ(gff->ReadInt32(top, "Renamed", found, 0), renamed);
+        EXPECT_EQ(found, renamed != 0);
+    };
+    {
+        SCOPED_TRACE("read in place");
+        expectValues(0);
+    }
+    // The inner struct's second "Value" field comes after its first; the
+    // label "Renamed" is new again.
+    ASSERT_TRUE(gff->WriteInt32(inner, 4, "Value"));
+    ASSERT_TRUE(gff->WriteInt32(top, 5, "Renamed"));
+    {
+        SCOPED_TRACE("after writes");
+        expectValues(5);
+    }
+}
+
 // Offsets and words of a valid file that each case breaks.
 TEST_F(CResGFFTest, RefusesFilesWhoseHeaderOrSectionsDoNotHold)
 {
