@@ -4,17 +4,13 @@
 // frame reads one step ahead; shutdown takes it all down again.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <thread>
 
+#include "ClientFolderFixture.h"
 #include "client/CClientExoApp.h"
 #include "datatools/Archives.h"
-#include "datatools/DataFolder.h"
-#include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
-#include "platform/PlatformCore.h"
-#include "platform/WinRuntime.h"
 #include "resources/CExoKeyTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CRes.h"
@@ -40,36 +36,9 @@ DataTools::ArchiveEntry Entry(const char* name, const char* text)
     return {name, kTypeTxt, text};
 }
 
-class ClientResourceSourcesTest : public testing::Test {
+class ClientResourceSourcesTest : public Zel::Test::ClientFolderFixture {
 protected:
-    void SetUp() override
-    {
-        Zel::StartPlatform(nullptr);
-        SetExoSystem(&m_system);
-        const std::string folder = kFolder;
-        m_system.GetPathAliases().AddAlias("HD0", folder.c_str());
-        m_system.GetPathAliases().AddAlias("OVERRIDE", (folder + "\\override").c_str());
-        m_system.GetPathAliases().AddAlias("RIMS", (folder + "\\rims").c_str());
-        char path[Zel::kMaxPathBuffer];
-        ASSERT_TRUE(Zel::TranslateWindowsPathChecked(kFolder, path, sizeof(path)));
-        m_folder = path;
-        std::filesystem::remove_all(m_folder);
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-        SetExoSystem(nullptr);
-    }
-
-    void Write(const std::string& fileName, const std::string& bytes) const
-    {
-        std::string error;
-        ASSERT_TRUE(DataTools::WriteDataFile(m_folder / fileName, bytes, &error)) << error;
-    }
-
-    CExoSystem m_system;
-    std::filesystem::path m_folder;
+    ClientResourceSourcesTest() : ClientFolderFixture(kFolder) {}
 };
 
 TEST_F(ClientResourceSourcesTest, StartUpFindsEverySourceOfTheResourceFolder)

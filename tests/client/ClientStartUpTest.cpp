@@ -4,30 +4,28 @@
 // off its program-wide pointer again.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
+#include "ClientFolderFixture.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
-#include "datatools/DataFolder.h"
 #include "datatools/TlkBuilder.h"
 #include "datatools/TwoDABuilder.h"
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/CExoMoviePlayerInternal.h"
-#include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
 #include "game/CGameObject.h"
-#include "platform/PlatformCore.h"
-#include "platform/WinRuntime.h"
 #include "platform/movie/MovieTestSupport.h"
 #include "resources/CExoLocText.h"
 #include "resources/CQVTlkTable.h"
 #include "server/CQVRules.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
+
+using Zel::Test::ScopedEnvironment;
 
 constexpr const char* kFolder = "{kApplicationSupportFolderType}\\clientstart";
 
@@ -40,58 +38,15 @@ enum Text : std::uint32_t {
     kTextUnknownKey = 48144,
 };
 
-// Sets an environment variable for the life of the object.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        setenv(name, value, 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old)
-            setenv(m_name, m_old->c_str(), 1);
-        else
-            unsetenv(m_name);
-    }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-class ClientStartUpTest : public testing::Test {
+class ClientStartUpTest : public Zel::Test::ClientFolderFixture {
 protected:
+    ClientStartUpTest() : ClientFolderFixture(kFolder) {}
+
     void SetUp() override
     {
-        Zel::StartPlatform(nullptr);
-        SetExoSystem(&m_system);
-        const std::string folder = kFolder;
-        m_system.GetPathAliases().AddAlias("HD0", folder.c_str());
-        m_system.GetPathAliases().AddAlias("OVERRIDE", (folder + "\\override").c_str());
-        m_system.GetPathAliases().AddAlias("MOVIES", (folder + "\\movies").c_str());
-        char path[Zel::kMaxPathBuffer];
-        ASSERT_TRUE(Zel::TranslateWindowsPathChecked(kFolder, path, sizeof(path)));
-        m_folder = path;
-        std::filesystem::remove_all(m_folder);
+        ClientFolderFixture::SetUp();
         WriteTables();
         WriteTalkTable("dialog.tlk", 0, "Welcome to <Title>, <FirstName>.");
-    }
-
-    void TearDown() override
-    {
-        std::filesystem::remove_all(m_folder);
-        SetExoSystem(nullptr);
-    }
-
-    void Write(const std::string& fileName, const std::string& bytes) const
-    {
-        std::string error;
-        ASSERT_TRUE(DataTools::WriteDataFile(m_folder / fileName, bytes, &error)) << error;
     }
 
     void WriteTalkTable(const std::string& fileName, std::uint32_t language, const char* welcome) const
@@ -125,8 +80,6 @@ protected:
         ASSERT_EQ(m_client.StartUp(0, CExoText(), CExoText(), CExoText()), 0);
     }
 
-    CExoSystem m_system;
-    std::filesystem::path m_folder;
     CClientExoApp m_client;
 };
 
