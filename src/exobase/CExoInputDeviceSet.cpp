@@ -375,6 +375,8 @@ void CExoInputDeviceSet::PollJoystick(int index, DeviceItems& items, std::uint32
         value = DeadZoned(value, *range);
         items.push_back(Item(offset, value));
     }
+    // The process-wide stick values follow the first pad only: with several
+    // pads, each poll would otherwise overwrite them with the last pad's.
     if (index == 0) {
         SetExtendedGamepadStick(static_cast<float>(state.lX) / kStickScale,
                                 static_cast<float>(state.lY) / kStickScale);

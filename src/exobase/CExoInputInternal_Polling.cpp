@@ -161,6 +161,9 @@ void CExoInputInternal::MergeDeviceItems(const CExoInputClass& inputClass,
 {
     // The devices' items are handled in sequence order, the smallest pending
     // number first (the first device on a tie), each device's own in order.
+    // Counting an expected number up one step at a time instead could take
+    // some 2^32 steps: the injected Escape carries 282 while the pads' items,
+    // sent every poll, carry 0.
     std::array<std::size_t, kMaxInputDevices> positions{};
     for (;;) {
         int chosen = -1;

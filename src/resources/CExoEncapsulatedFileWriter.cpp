@@ -12,7 +12,7 @@
 #include "exobase/CExoSystem.h"
 #include "resources/ArchiveWarnings.h"
 #include "resources/ByteReader.h"
-#include "resources/CExoResourceManager.h"
+#include "resources/CExoKeyTable.h"
 #include "resources/CResGFF.h"
 #include "resources/ReplacingDiskFile.h"
 
@@ -53,14 +53,20 @@ int KeyNameLength(const CExoEncapsulatedFileWriter::Key& key)
 }
 
 // The key name AddFile takes from a path: after the first ':' up to the
-// first '.' that follows; the type from the extension after that '.'.
+// first '.' that follows; the type from the whole text after that '.'. The
+// whole text, not its first three characters, so that a left-over
+// "module.ifo.tmp" is no second "module.ifo" that could overwrite the real
+// one when the archive is extracted.
 void SplitFilePath(const CExoText& path, CExoText& name, std::uint16_t& type)
 {
+    const CExoSystem* const system = GetExoSystem();
     const int colon = path.FindCharacter(':');
     const CExoText fileName = colon >= 0 ? path.Right(path.Length() - colon - 1) : path;
     const int dot = fileName.FindCharacter('.');
     name = dot >= 0 ? fileName.Left(dot) : fileName;
-    type = CExoResourceManager::GetTypeOfFile(fileName);
+    type = dot >= 0 && system != nullptr
+               ? system->GetTypeOfExtension(fileName.Right(fileName.Length() - dot - 1))
+               : kResourceTypeNone;
 }
 
 } // namespace
@@ -83,11 +89,18 @@ bool CExoEncapsulatedFileWriter::Clear()
 
 void CExoEncapsulatedFileWriter::SetFileType(const char* typeAndVersion)
 {
-    std::memcpy(m_header.data(), typeAndVersion, kFileTypeLength);
+    // A shorter text is zero-padded rather than read past its end.
+    std::fill_n(m_header.begin(), kFileTypeLength, std::uint8_t{0});
+    if (typeAndVersion != nullptr) {
+        std::memcpy(m_header.data(), typeAndVersion, strnlen(typeAndVersion, kFileTypeLength));
+    }
 }
 
 std::uint32_t CExoEncapsulatedFileWriter::GetHeaderWord(std::size_t offset) const
 {
+    if (offset > kHeaderSize - kWordSize) {
+        return 0;
+    }
     return LoadWord(m_header.data() + offset);
 }
 
@@ -204,8 +217,11 @@ bool CExoEncapsulatedFileWriter::WriteLocalizedStrings()
 
 bool CExoEncapsulatedFileWriter::ReserveEntries(int count)
 {
-    // The key list's place is known only once the strings are written.
-    if (!m_output || count < 0 || m_keyListOffset == 0) {
+    // The key list's place is known only once the strings are written. An
+    // archive of more entries than resource ids can address would be written
+    // whole and then refused by every reader.
+    if (!m_output || count < 0 || m_keyListOffset == 0 ||
+        static_cast<std::uint32_t>(count) > kMaxResIdEntryIndex + 1) {
         return false;
     }
     const std::uint64_t resourceListOffset =

@@ -16,6 +16,7 @@
 #include "datatools/ByteWriter.h"
 #include "datatools/GffBuilder.h"
 #include "resources/CExoEncapsulatedFile.h"
+#include "resources/CExoKeyTable.h"
 #include "resources/CResGFF.h"
 
 namespace {
@@ -204,11 +205,16 @@ TEST_F(CExoEncapsulatedFileWriterTest, AnIncompleteArchiveLeavesThePreviousOne)
     // The key list's place is not known before the strings are written.
     EXPECT_FALSE(writer.ReserveEntries(2));
     ASSERT_TRUE(writer.WriteLocalizedStrings());
+    // More entries than resource ids address would make an unreadable save.
+    EXPECT_FALSE(writer.ReserveEntries(static_cast<int>(kMaxResIdEntryIndex) + 2));
     ASSERT_TRUE(writer.ReserveEntries(2));
     Write("gip/bad name.txt", "x");
     Write("gip/stray.zzz", "x");
+    // A file left over from an interrupted write is not a second "party.ifo".
+    Write("gip/party.ifo.tmp", "half a field file");
     EXPECT_FALSE(writer.AddFile("GIP:bad name.txt"));
     EXPECT_FALSE(writer.AddFile("GIP:stray.zzz"));
+    EXPECT_FALSE(writer.AddFile("GIP:party.ifo.tmp"));
     EXPECT_FALSE(writer.AddFile("GIP:missing.txt"));
     EXPECT_FALSE(writer.AddResource(CResName("bad.name"), kTypeIfo, &built, true));
     ASSERT_TRUE(writer.AddResource(CResName("built"), kTypeIfo, &built, true));
