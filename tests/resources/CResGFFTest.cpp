@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -570,6 +571,329 @@ TEST_F(CResGFFTest, LaysOutFieldIndicesListsAndValuesAsStored)
     EXPECT_EQ(saved.substr(data + 8, 17), std::string("\x10") + "abcdefghijklmnop");
     EXPECT_EQ(saved.substr(data + 25, 12), std::string("\x08\0\0\0\xFF\xFF\xFF\xFF\0\0\0\0", 12));
     EXPECT_EQ(DataTools::PeekU32(saved, Layout::kFieldDataSizeOffset), 37u);
+}
+
+// The waste of one moved field-index array (8 bytes) is dropped only when it
+// is above both the minimum bytes and the minimum share of the file. The
+// padding, written first so that it moves nothing, grows the file to 824
+// bytes (waste below 1 per cent) or 724 (just 1 per cent).
+TEST_F(CResGFFTest, CompactDropsWasteOnlyAboveBothThresholds)
+{
+    struct Case {
+        std::uint32_t padding;
+        std::uint32_t minimumPercent;
+        std::uint32_t minimumBytes;
+        bool compacts;
+    };
+    // Without padding the file is 292 bytes, so the waste is 2 per cent.
+    const Case cases[] = {
+        {0, 0, 0, true},   {0, 0, 7, true},   {0, 0, 8, false},   {0, 1, 0, true},
+        {0, 2, 0, false},  {500, 0, 0, false}, {400, 0, 0, true},
+    };
+    for (const Case& c : cases) {
+        CResGFF gff;
+        CResGFFStruct root;
+        ASSERT_TRUE(gff.CreateEmpty(root, "PT  "));
+        if (c.padding != 0) {
+            const std::string padding(c.padding - 4, 'p');
+            ASSERT_TRUE(gff.WriteBinary(root, padding.data(), c.padding - 4, "Pad"));
+        }
+        CResGFFStruct a;
+        CResGFFStruct b;
+        ASSERT_TRUE(gff.WriteStruct(a, root, "A", 1));
+        ASSERT_TRUE(gff.WriteStruct(b, root, "B", 2));
+        ASSERT_TRUE(gff.WriteInt32(a, 1, "X"));
+        ASSERT_TRUE(gff.WriteInt32(a, 2, "Y"));
+        ASSERT_TRUE(gff.WriteInt32(b, 3, "X"));
+        ASSERT_TRUE(gff.WriteInt32(b, 4, "Y"));
+        ASSERT_TRUE(gff.WriteInt32(a, 5, "Z"));
+        const std::uint32_t before = gff.GetTotalSize();
+        gff.Compact(c.minimumPercent, c.minimumBytes);
+        EXPECT_EQ(gff.GetTotalSize(), c.compacts ? before - 8 : before)
+            << "padding " << c.padding << ", minimum " << c.minimumPercent << "% and "
+            << c.minimumBytes << " bytes";
+        bool found = false;
+        EXPECT_EQ(gff.ReadInt32(a, "Z", found, 0), 5);
+        EXPECT_EQ(gff.ReadInt32(b, "Y", found, 0), 4);
+    }
+}
+
+// A tree holding every value type at every depth: in the root, in a nested
+// struct, and in list elements that hold structs and lists of their own.
+GffStruct EveryTypeTree(std::uint32_t id, int depth)
+{
+    const auto n = static_cast<std::int32_t>(id);
+    GffStruct tree{.id = id};
+    tree.fields = {
+        GffField::UInt8("U8", static_cast<std::uint8_t>(200 + n)),
+        GffField::Int8("I8", static_cast<std::int8_t>(-100 - n)),
+        GffField::UInt16("U16", static_cast<std::uint16_t>(60000 + n)),
+        GffField::Int16("I16", static_cast<std::int16_t>(-30000 - n)),
+        GffField::UInt32("U32", 4000000000u + id),
+        GffField::Int32("I32", -2000000000 - n),
+        GffField::UInt64("U64", 0xFEDCBA9876543210ull + id),
+        GffField::Float("F", -1.25f * static_cast<float>(n + 1)),
+        GffField::Text("Text", "text " + std::to_string(id)),
+        GffField::ResName("Res", "name_" + std::to_string(id)),
+        GffField::LocText("Loc", id == 0 ? 0xFFFFFFFF : id,
+                          {{0, "neutral " + std::to_string(id)}, {3, "third"}, {4, ""}}),
+        GffField::Binary("Bin", std::string("\0\xFF", 2) + std::to_string(id)),
+        GffField::Quaternion("Quat", 1.0f, 0.5f * static_cast<float>(n), 0.0f, -2.0f),
+        GffField::Vector("Vec", static_cast<float>(n), -3.5f, 1e-3f),
+    };
+    if (depth > 0) {
+        tree.fields.push_back(GffField::Struct("Child", EveryTypeTree(id * 10 + 1, depth - 1)));
+        tree.fields.push_back(GffField::List("Kids", {EveryTypeTree(id * 10 + 2, depth - 1),
+                                                      EveryTypeTree(id * 10 + 3, depth - 1)}));
+        tree.fields.push_back(GffField::List("None", {}));
+        // Written after the nested structs, whose arrays have then moved
+        // this struct's array away from the end of its section.
+        tree.fields.push_back(GffField::Int32("Last", n));
+    }
+    return tree;
+}
+
+// Reads the struct as the shape describes it and re-encodes every value as
+// the builder stores it, so that the result builds the same bytes as the
+// shape exactly when every value, id, field count and list length read
+// back unchanged.
+GffStruct ReadBack(const CResGFF& gff, const CResGFFStruct& handle, const GffStruct& shape)
+{
+    GffStruct result{.id = gff.GetStructId(handle)};
+    EXPECT_EQ(gff.GetFieldCount(handle), static_cast<std::int32_t>(shape.fields.size()));
+    for (std::uint32_t position = 0; position < shape.fields.size(); ++position) {
+        const GffField& field = shape.fields[position];
+        const char* const label = field.label.c_str();
+        EXPECT_EQ(gff.GetFieldType(handle, nullptr, position), field.type) << label;
+        bool found = false;
+        switch (field.type) {
+        case CResGFF::kTypeUInt8:
+            result.fields.push_back(GffField::UInt8(label, gff.ReadUInt8(handle, label, found, 0)));
+            break;
+        case CResGFF::kTypeInt8:
+            result.fields.push_back(GffField::Int8(label, gff.ReadInt8(handle, label, found, 0)));
+            break;
+        case CResGFF::kTypeUInt16:
+            result.fields.push_back(
+                GffField::UInt16(label, gff.ReadUInt16(handle, label, found, 0)));
+            break;
+        case CResGFF::kTypeInt16:
+            result.fields.push_back(GffField::Int16(label, gff.ReadInt16(handle, label, found, 0)));
+            break;
+        case CResGFF::kTypeUInt32:
+            result.fields.push_back(
+                GffField::UInt32(label, gff.ReadUInt32(handle, label, found, 0)));
+            break;
+        case CResGFF::kTypeInt32:
+            result.fields.push_back(GffField::Int32(label, gff.ReadInt32(handle, label, found, 0)));
+            break;
+        case CResGFF::kTypeUInt64:
+            result.fields.push_back(
+                GffField::UInt64(label, gff.ReadUInt64(handle, label, found, 0)));
+            break;
+        case CResGFF::kTypeFloat:
+            result.fields.push_back(GffField::Float(label, gff.ReadFloat(handle, label, found, 0)));
+            break;
+        case CResGFF::kTypeText:
+            result.fields.push_back(
+                GffField::Text(label, Text(gff.ReadText(handle, label, found, CExoText()))));
+            break;
+        case CResGFF::kTypeResName:
+            result.fields.push_back(
+                GffField::ResName(label, Name(gff.ReadResName(handle, label, found, CResName()))));
+            break;
+        case CResGFF::kTypeLocText: {
+            const CExoLocText loc = gff.ReadLocText(handle, label, found, CExoLocText());
+            std::vector<std::pair<std::int32_t, std::string>> entries;
+            for (int index = 0; index < loc.GetStringCount(); ++index) {
+                int language = 0;
+                int gender = 0;
+                CExoText form;
+                loc.GetStringByIndex(index, language, form, gender);
+                entries.emplace_back(language * 2 + gender, Text(form));
+            }
+            result.fields.push_back(GffField::LocText(label, loc.GetStringRef(), entries));
+            break;
+        }
+        case CResGFF::kTypeBinary: {
+            // The stored length is not read back; the shape's is.
+            std::string bytes(field.data.size() - 4, '?');
+            gff.ReadBinary(handle, bytes.data(), static_cast<std::uint32_t>(bytes.size()), label,
+                           found, nullptr);
+            result.fields.push_back(GffField::Binary(label, bytes));
+            break;
+        }
+        case CResGFF::kTypeQuaternion: {
+            const Quaternion q = gff.ReadQuaternion(handle, label, found, Quaternion());
+            result.fields.push_back(GffField::Quaternion(label, q.w, q.x, q.y, q.z));
+            break;
+        }
+        case CResGFF::kTypeVector: {
+            const Vector v = gff.ReadVector(handle, label, found, Vector());
+            result.fields.push_back(GffField::Vector(label, v.x, v.y, v.z));
+            break;
+        }
+        case CResGFF::kTypeStruct: {
+            CResGFFStruct child;
+            found = gff.ReadStruct(child, handle, label);
+            result.fields.push_back(GffField::Struct(
+                label, found ? ReadBack(gff, child, field.structs.front()) : GffStruct{}));
+            break;
+        }
+        case CResGFF::kTypeList: {
+            CResGFFList list;
+            found = gff.ReadList(list, handle, label);
+            std::vector<GffStruct> elements;
+            const std::uint32_t size = found ? gff.GetListSize(list) : 0;
+            for (std::uint32_t i = 0; i < size && i < field.structs.size(); ++i) {
+                CResGFFStruct element;
+                EXPECT_TRUE(gff.GetListItem(element, list, i)) << label << " " << i;
+                elements.push_back(ReadBack(gff, element, field.structs[i]));
+            }
+            EXPECT_EQ(size, field.structs.size()) << label;
+            result.fields.push_back(GffField::List(label, std::move(elements)));
+            break;
+        }
+        default:
+            ADD_FAILURE() << "no read for type " << field.type;
+        }
+        EXPECT_TRUE(found) << label;
+    }
+    return result;
+}
+
+float FloatAt(const std::string& bytes, std::size_t offset)
+{
+    return std::bit_cast<float>(DataTools::PeekU32(bytes, offset));
+}
+
+// Writes the shape's fields through the engine's writer, each nested struct
+// and list element as soon as its field is written, so that field-index
+// arrays and lists are moved while they grow.
+void WriteTree(CResGFF& gff, const CResGFFStruct& handle, const GffStruct& shape)
+{
+    for (const GffField& field : shape.fields) {
+        const char* const label = field.label.c_str();
+        const std::string& data = field.data;
+        switch (field.type) {
+        case CResGFF::kTypeUInt8:
+            ASSERT_TRUE(gff.WriteUInt8(handle, static_cast<std::uint8_t>(field.word), label));
+            break;
+        case CResGFF::kTypeInt8:
+            ASSERT_TRUE(gff.WriteInt8(handle, static_cast<std::int8_t>(field.word), label));
+            break;
+        case CResGFF::kTypeUInt16:
+            ASSERT_TRUE(gff.WriteUInt16(handle, static_cast<std::uint16_t>(field.word), label));
+            break;
+        case CResGFF::kTypeInt16:
+            ASSERT_TRUE(gff.WriteInt16(handle, static_cast<std::int16_t>(field.word), label));
+            break;
+        case CResGFF::kTypeUInt32:
+            ASSERT_TRUE(gff.WriteUInt32(handle, field.word, label));
+            break;
+        case CResGFF::kTypeInt32:
+            ASSERT_TRUE(gff.WriteInt32(handle, static_cast<std::int32_t>(field.word), label));
+            break;
+        case CResGFF::kTypeUInt64:
+            ASSERT_TRUE(gff.WriteUInt64(handle,
+                                        DataTools::PeekU32(data, 0) |
+                                            std::uint64_t{DataTools::PeekU32(data, 4)} << 32,
+                                        label));
+            break;
+        case CResGFF::kTypeFloat:
+            ASSERT_TRUE(gff.WriteFloat(handle, std::bit_cast<float>(field.word), label));
+            break;
+        case CResGFF::kTypeText:
+            ASSERT_TRUE(gff.WriteText(handle, CExoText(data.substr(4).c_str()), label));
+            break;
+        case CResGFF::kTypeResName:
+            ASSERT_TRUE(gff.WriteResName(
+                handle, CResName(data.data() + 1, static_cast<int>(data.size() - 1)), label));
+            break;
+        case CResGFF::kTypeLocText: {
+            CExoLocText loc;
+            loc.SetStringRef(DataTools::PeekU32(data, 4));
+            std::size_t at = 12;
+            for (std::uint32_t entry = 0; entry < DataTools::PeekU32(data, 8); ++entry) {
+                const auto id = static_cast<std::int32_t>(DataTools::PeekU32(data, at));
+                const std::uint32_t length = DataTools::PeekU32(data, at + 4);
+                loc.SetString(id / 2, CExoText(data.substr(at + 8, length).c_str()), id % 2);
+                at += 8 + length;
+            }
+            ASSERT_TRUE(gff.WriteLocText(handle, loc, label));
+            break;
+        }
+        case CResGFF::kTypeBinary:
+            ASSERT_TRUE(gff.WriteBinary(handle, data.data() + 4,
+                                        static_cast<std::uint32_t>(data.size() - 4), label));
+            break;
+        case CResGFF::kTypeQuaternion:
+            ASSERT_TRUE(gff.WriteQuaternion(handle,
+                                            Quaternion{FloatAt(data, 0), FloatAt(data, 4),
+                                                       FloatAt(data, 8), FloatAt(data, 12)},
+                                            label));
+            break;
+        case CResGFF::kTypeVector:
+            ASSERT_TRUE(gff.WriteVector(
+                handle, Vector{FloatAt(data, 0), FloatAt(data, 4), FloatAt(data, 8)}, label));
+            break;
+        case CResGFF::kTypeStruct: {
+            CResGFFStruct child;
+            ASSERT_TRUE(gff.WriteStruct(child, handle, label, field.structs.front().id));
+            WriteTree(gff, child, field.structs.front());
+            break;
+        }
+        case CResGFF::kTypeList: {
+            CResGFFList list;
+            ASSERT_TRUE(gff.WriteList(list, handle, label));
+            for (const GffStruct& element : field.structs) {
+                CResGFFStruct item;
+                ASSERT_TRUE(gff.AppendListItem(item, list, element.id));
+                WriteTree(gff, item, element);
+            }
+            break;
+        }
+        default:
+            FAIL() << "no write for type " << field.type;
+        }
+    }
+}
+
+// The same tree built by the builder and written by the engine reads back
+// unchanged from both files, and the engine's saved file has the builder's
+// counts and sizes (no waste left) and the same field data, byte for byte.
+TEST_F(CResGFFTest, BuilderAndWriterFilesOfEveryTypeReadBackAlike)
+{
+    const GffStruct shape = EveryTypeTree(CResGFF::kRootStructId, 2);
+    const std::string expected = DataTools::BuildGff("UTC ", shape);
+
+    CResGFF written;
+    CResGFFStruct root;
+    ASSERT_TRUE(written.CreateEmpty(root, "UTC "));
+    WriteTree(written, root, shape);
+    EXPECT_EQ(DataTools::BuildGff("UTC ", ReadBack(written, root, shape)), expected);
+    ASSERT_TRUE(written.SaveToFile("ARC:gff\\copy", kTypeUtc));
+
+    // Opening the builder's file also indexes the folder with the copy.
+    const std::unique_ptr<CResGFF> built = Open("built", expected);
+    ASSERT_TRUE(built->IsLoaded());
+    EXPECT_EQ(DataTools::BuildGff("UTC ", ReadBack(*built, root, shape)), expected);
+
+    const std::string saved = ReadFile("gff/copy.utc");
+    ASSERT_EQ(saved.size(), expected.size());
+    EXPECT_EQ(saved.substr(0, 8), expected.substr(0, 8));
+    for (std::size_t at = Layout::kStructCountOffset; at < Layout::kHeaderSize; at += 8) {
+        EXPECT_EQ(DataTools::PeekU32(saved, at), DataTools::PeekU32(expected, at)) << at;
+    }
+    const auto fieldData = [](const std::string& file) {
+        return file.substr(DataTools::PeekU32(file, Layout::kFieldDataOffsetOffset),
+                           DataTools::PeekU32(file, Layout::kFieldDataSizeOffset));
+    };
+    EXPECT_EQ(fieldData(saved), fieldData(expected));
+
+    const std::unique_ptr<CResGFF> reread = OpenAgain("copy");
+    ASSERT_TRUE(reread->IsLoaded());
+    EXPECT_EQ(DataTools::BuildGff("UTC ", ReadBack(*reread, root, shape)), expected);
 }
 
 TEST_F(CResGFFTest, WritesNeedAFileAndAValidStruct)
