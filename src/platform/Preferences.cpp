@@ -99,7 +99,9 @@ std::string GetPreferencesFilePath()
     std::string folder;
     const char* const configHome = std::getenv("XDG_CONFIG_HOME");
     const char* const home = std::getenv("HOME");
-    if (configHome && *configHome)
+    // A relative value is invalid by the XDG base-directory rule, and would
+    // name a different file each time the current folder changes.
+    if (configHome && configHome[0] == '/')
         folder = configHome;
     else if (home && *home)
         folder = std::string(home) + "/.config";

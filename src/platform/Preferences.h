@@ -20,8 +20,8 @@ std::int32_t GetPrefInt(const std::string& key, std::int32_t defaultValue);
 // with identifier; only the first call changes it.
 void SetPrefsApplicationId(const std::string& identifier);
 
-// $XDG_CONFIG_HOME (else $HOME/.config) / identifier / "preferences.txt";
-// empty when neither variable is set.
+// $XDG_CONFIG_HOME when it is an absolute path (else $HOME/.config) /
+// identifier / "preferences.txt"; empty when neither is set.
 std::string GetPreferencesFilePath();
 
 } // namespace Zel

@@ -83,8 +83,12 @@ TEST_F(PreferencesTest, FileLivesInTheConfigurationFolder)
 
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_EQ(Zel::GetPreferencesFilePath(), home + "/.config/org.zerun.engine/preferences.txt");
-    setenv("XDG_CONFIG_HOME", "", 1);
-    EXPECT_EQ(Zel::GetPreferencesFilePath(), home + "/.config/org.zerun.engine/preferences.txt");
+    for (const char* ignored : {"", "relative/config"}) {
+        setenv("XDG_CONFIG_HOME", ignored, 1);
+        EXPECT_EQ(Zel::GetPreferencesFilePath(),
+                  home + "/.config/org.zerun.engine/preferences.txt")
+            << ignored;
+    }
     setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
 }
 

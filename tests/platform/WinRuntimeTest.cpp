@@ -108,7 +108,7 @@ TEST(TranslateWindowsPath, NeverWritesPastTheDestination)
     }
 }
 
-TEST(TranslateWindowsPath, DesignFormLeavesBadArgumentsAloneAndEmptiesRefusals)
+TEST(TranslateWindowsPath, UncheckedFormLeavesBadArgumentsAloneAndEmptiesRefusals)
 {
     char destination[Zel::kMaxPathBuffer] = "untouched";
     Zel::TranslateWindowsPath(nullptr, destination);

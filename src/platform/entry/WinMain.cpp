@@ -319,8 +319,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int showCommand)
     g_run = EntryRun{};
     StartUp(instance, showCommand);
     if (!StartClient()) {
-        // The design leaves everything standing and reports success here; a
-        // client that cannot start is a failed run.
+        // A client that cannot start is a failed run: the exit code says so,
+        // and the runner ends the process with everything left standing.
         std::fprintf(stderr, "The client application failed to start.\n");
         return 1;
     }
