@@ -78,21 +78,19 @@ BOOL TranslateMessage(const MSG* message)
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // Other threads post too, so the windows are looked up in the forms
+    // that are safe while the main thread makes and destroys them.
     if (window == HWND_BROADCAST) {
-        bool posted = false;
-        for (const HWND listed : Zel::ListedWindows()) {
-            const HWND_Mac* record = Zel::FindWindowRecord(listed);
-            if (!record->sdlWindow)
-                continue;
-            Zel::PostToThread(MSG{listed, message, wParam, lParam, 0, {0, 0}},
-                              record->ownerThread, true);
-            posted = true;
-        }
-        return posted ? TRUE : FALSE;
+        const std::vector<Zel::PostTarget> targets = Zel::BroadcastTargets();
+        for (const Zel::PostTarget& target : targets)
+            Zel::PostToThread(MSG{target.window, message, wParam, lParam, 0, {0, 0}},
+                              target.ownerThread, true);
+        return targets.empty() ? FALSE : TRUE;
     }
-    const HWND_Mac* record = Zel::FindWindowRecord(window);
-    Zel::PostToThread(MSG{record ? window : nullptr, message, wParam, lParam, 0, {0, 0}},
-                      record ? record->ownerThread : 0, true);
+    DWORD ownerThread = 0;
+    const bool known = Zel::FindWindowOwner(window, &ownerThread);
+    Zel::PostToThread(MSG{known ? window : nullptr, message, wParam, lParam, 0, {0, 0}},
+                      ownerThread, true);
     return TRUE;
 }
 

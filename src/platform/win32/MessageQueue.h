@@ -19,7 +19,8 @@ BOOL GetMessageA(MSG* message, HWND window, UINT first, UINT last);
 // character comes from the platform's text input. 1 for key messages.
 BOOL TranslateMessage(const MSG* message);
 // HWND_BROADCAST posts to every window on the SDL window (0 when there is
-// none); a null or unknown window posts to the fallback queue.
+// none); a null or unknown window posts to the fallback queue. Any thread
+// may post, also while the main thread makes and destroys windows.
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posts WM_QUIT with the exit code to the current thread's queue.
 void PostQuitMessage(int exitCode);

@@ -40,9 +40,9 @@ void PostInput(HWND_Mac& window, UINT message, WPARAM wParam, LPARAM lParam)
     PostToThread(MSG{&window, message, wParam, lParam, 0, {0, 0}}, window.ownerThread, false);
 }
 
-// The design turned the quit request into a click on the close box
-// (WM_NCLBUTTONDOWN), which no window procedure handles, so that closing the
-// window did nothing. Every window is sent the close itself instead.
+// A quit request closes every window. A click on the close box
+// (WM_NCLBUTTONDOWN) would reach no window procedure that handles it, so
+// closing the window would do nothing; every window gets WM_CLOSE instead.
 void CloseEveryWindow()
 {
     if (!PostMessageA(HWND_BROADCAST, WM_CLOSE, 0, 0))

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/PlatformCore.h"
@@ -28,8 +29,11 @@ struct WindowRegistry {
     std::map<std::string, std::unique_ptr<WindowClass>> classes;
     std::map<ATOM, WindowClass*> atoms;
     ATOM nextAtom = 1;
-    // Creation order.
+    // Creation order. Windows are made and destroyed on the main thread,
+    // but any thread may post to them: the lock keeps a poster's look-up
+    // from meeting a list being changed or a record being freed.
     std::vector<std::unique_ptr<HWND_Mac>> windows;
+    std::mutex listLock;
     HWND desktop = nullptr;
     HWND capture = nullptr;
 };
@@ -193,7 +197,11 @@ HWND MakeWindow(DWORD extendedStyle, const char* className, const char* title)
     window.ownerThread = GetCurrentThreadId();
     window.windowClass = windowClass;
     SetUpWindowLongs(window, windowClass);
-    Registry().windows.push_back(std::move(record));
+    {
+        WindowRegistry& registry = Registry();
+        std::lock_guard lock(registry.listLock);
+        registry.windows.push_back(std::move(record));
+    }
 
     if (sdlWindow) {
         AttachToSdlWindow(window, title);
@@ -330,7 +338,11 @@ BOOL DestroyWindow(HWND window)
     record->flags |= HWND_Mac::kDestroyed;
     DetachFromSdlWindow(*record);
     WindowRegistry& registry = Registry();
-    std::erase_if(registry.windows, [record](const auto& listed) { return listed.get() == record; });
+    {
+        std::lock_guard lock(registry.listLock);
+        std::erase_if(registry.windows,
+                      [record](const auto& listed) { return listed.get() == record; });
+    }
     if (registry.desktop == window)
         registry.desktop = nullptr;
     Zel::RemoveWindowMessages(window);
@@ -443,6 +455,8 @@ HBRUSH GetStockObject(int)
     return nullptr;
 }
 
+// Nothing reads a class's icon here: null stands for it, so that no record
+// is made for every call and never freed.
 HICON LoadIconA(HINSTANCE, const char*)
 {
     return nullptr;
@@ -464,6 +478,31 @@ HWND_Mac* FindWindowRecord(HWND window)
             return record.get();
     }
     return nullptr;
+}
+
+bool FindWindowOwner(HWND window, DWORD* ownerThread)
+{
+    WindowRegistry& registry = Registry();
+    std::lock_guard lock(registry.listLock);
+    for (const auto& record : registry.windows) {
+        if (record.get() == window) {
+            *ownerThread = record->ownerThread;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<PostTarget> BroadcastTargets()
+{
+    WindowRegistry& registry = Registry();
+    std::lock_guard lock(registry.listLock);
+    std::vector<PostTarget> targets;
+    for (const auto& record : registry.windows) {
+        if (record->sdlWindow)
+            targets.push_back({record.get(), record->ownerThread});
+    }
+    return targets;
 }
 
 std::vector<HWND> ListedWindows()

@@ -146,6 +146,18 @@ bool IsAtomName(const void* name);
 HWND_Mac* FindWindowRecord(HWND window);
 // The listed windows in creation order.
 std::vector<HWND> ListedWindows();
+
+// Where a message posted to a window goes.
+struct PostTarget {
+    HWND window;
+    DWORD ownerThread;
+};
+// The owner thread of a listed window; false for any other value. Unlike
+// the look-ups above, safe on any thread while the main thread makes and
+// destroys windows.
+bool FindWindowOwner(HWND window, DWORD* ownerThread);
+// Every listed window on an SDL window, for a broadcast; safe on any thread.
+std::vector<PostTarget> BroadcastTargets();
 // The first listed window whose SDL window is full screen on the display.
 HWND_Mac* FullScreenWindowOnDisplay(int display);
 // The window record the SDL window carries; null when it has none.

@@ -1,9 +1,11 @@
 // The per-thread message queues: the search order (posted, input, timers,
 // then the quit message even outside the filter), merged timers, filtered
-// and non-removing peeks, the owner thread's queue, sent messages, and the
-// wide characters a peek hands back in the system code page.
+// and non-removing peeks, the owner thread's queue, posts from another thread
+// while windows come and go, sent messages, and the wide characters a peek
+// hands back in the system code page.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <future>
 
 #include "platform/win32/ThreadMessageQueue.h"
@@ -151,6 +153,52 @@ TEST_F(MessageQueueTest, MessagesGoToTheWindowOwnersQueue)
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].message, WM_USER);
     EXPECT_EQ(messages[0].hwnd, m_window);
+}
+
+struct RacingPosts {
+    std::atomic<HWND> passing{nullptr};
+    std::atomic<bool> stop{false};
+    std::atomic<int> rounds{0};
+};
+
+DWORD PostWhileWindowsComeAndGo(LPVOID parameter)
+{
+    auto* posts = static_cast<RacingPosts*>(parameter);
+    while (!posts->stop) {
+        PostMessageA(HWND_BROADCAST, WM_USER, 0, 0);
+        PostMessageA(posts->passing, WM_USER + 1, 0, 0);
+        ++posts->rounds;
+    }
+    return 0;
+}
+
+TEST_F(MessageQueueTest, PostsFromAnotherThreadSurviveWindowsComingAndGoing)
+{
+    constexpr int kWindows = 300;
+    Zel::StartPlatform(nullptr);
+    RacingPosts posts;
+    const HANDLE thread =
+        CreateThread(nullptr, 0, &PostWhileWindowsComeAndGo, &posts, 0, nullptr);
+    ASSERT_NE(thread, nullptr);
+    for (int i = 0; i < kWindows; ++i) {
+        const HWND passing = CreateWindowExA(0, kTestClassName, "Passing", 0, 0, 0, 0, 0,
+                                             nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(passing, nullptr);
+        posts.passing = passing;
+        // Give the poster a turn on this window before it goes.
+        const int seen = posts.rounds;
+        while (posts.rounds == seen)
+            Sleep(0);
+        posts.passing = nullptr;
+        DestroyWindow(passing);
+    }
+    posts.stop = true;
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    bool reachedTheWindow = false;
+    for (const MSG& message : DrainMessages())
+        reachedTheWindow = reachedTheWindow || message.hwnd == m_window;
+    EXPECT_TRUE(reachedTheWindow);
 }
 
 TEST_F(MessageQueueTest, SentMessagesReachTheProcedureAtTheNextSearch)
