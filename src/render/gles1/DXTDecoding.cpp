@@ -21,7 +21,9 @@ using Palette = std::array<std::array<std::uint8_t, 4>, 4>;
 // remain (a level of 1 or 2 texels is one block).
 int BlockCount(int texels)
 {
-    return (texels + kBlockTexels - 1) / kBlockTexels;
+    // Rounded up without adding first, which would overflow near the
+    // largest int.
+    return texels / kBlockTexels + (texels % kBlockTexels != 0 ? 1 : 0);
 }
 
 std::uint16_t ReadU16(const std::uint8_t* bytes)

@@ -45,6 +45,9 @@ struct ViewportRecord {
 struct TextureFormat {
     GLenum format;
     GLenum type;
+    // GL_RGB5 or GL_RGB5_A1 when the level was made from 16-bit texels
+    // converted to RGBA bytes, else 0.
+    GLint convertedFrom = 0;
 };
 
 // Owned here from CreateGLESContext to DestroyGLESContext. Not a static
@@ -109,6 +112,15 @@ bool IsBaseFormat(GLint format)
     default:
         return false;
     }
+}
+
+// Marks the bound texture's level as made from 16-bit texels of the given
+// internal format, so that its updates are converted alike.
+void RememberConversion(GLenum target, GLint sourceFormat)
+{
+    OpenGLES20Context* const context = Context();
+    if (context && target == GL_TEXTURE_2D)
+        g_textureFormats[BoundTexture2D(*context)].convertedFrom = sourceFormat;
 }
 
 } // namespace
@@ -417,16 +429,27 @@ void glTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, G
     OpenGLES20Context* const context = Context();
     if (!context)
         return;
-    std::vector<std::uint8_t> reordered;
+    std::vector<std::uint8_t> converted;
     if (format == GL_BGRA && type == GL_UNSIGNED_BYTE && pixels) {
-        reordered = OpenGLES::ReorderBGRAToRGBA(pixels, width, height);
-        pixels = reordered.data();
+        converted = OpenGLES::ReorderBGRAToRGBA(pixels, width, height);
+        pixels = converted.data();
         format = GL_RGBA;
     }
     if (target == GL_TEXTURE_2D) {
         const auto known = g_textureFormats.find(BoundTexture2D(*context));
-        if (known != g_textureFormats.end() && known->second.format == format)
+        if (known != g_textureFormats.end() && known->second.convertedFrom != 0) {
+            // 16-bit texels of a level kept as RGBA bytes are converted the
+            // same way; taken as bytes they would be read past their end.
+            if (type != GL_UNSIGNED_BYTE && pixels) {
+                converted = OpenGLES::ConvertRGB5ToRGBA(pixels, width, height,
+                                                        known->second.convertedFrom == GL_RGB5_A1);
+                pixels = converted.data();
+                format = GL_RGBA;
+                type = GL_UNSIGNED_BYTE;
+            }
+        } else if (known != g_textureFormats.end() && known->second.format == format) {
             type = known->second.type;
+        }
     }
     context->glTexSubImage2D(target, level, xoffset, yoffset, width, height, format, type, pixels);
 }
@@ -785,6 +808,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
     if (internalformat == GL_RGB5_A1 || internalformat == GL_RGB5) {
         if (!pixels) {
             ContextTexImage2D(target, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            RememberConversion(target, internalformat);
             return;
         }
         const std::vector<std::uint8_t> image =
@@ -792,6 +816,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei widt
         ContextTexImage2D(target, level, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
         if (level == 0)
             OpenGLES::Build2DMipmaps(target, GL_RGBA, width, height, GL_RGBA, GL_UNSIGNED_BYTE, image.data());
+        RememberConversion(target, internalformat);
         return;
     }
     std::vector<std::uint8_t> reordered;
@@ -910,6 +935,8 @@ void gluPerspective(double fovy, double aspect, double zNear, double zFar)
     matrix[0] = static_cast<GLfloat>(f / aspect);
     matrix[5] = static_cast<GLfloat>(f);
     matrix[10] = static_cast<GLfloat>(-(zFar + zNear) / depth);
+    // Column-major, laid out as the frustum: the -1 is in row 3 of column 2,
+    // so that w becomes -z, and the depth offset in row 2 of column 3.
     matrix[11] = -1.0f;
     matrix[14] = static_cast<GLfloat>(-2 * zNear * zFar / depth);
     glMultMatrixf(matrix);

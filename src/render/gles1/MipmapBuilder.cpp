@@ -88,11 +88,14 @@ int NearestPowerOfTwo(int value)
 {
     if (value <= 0)
         return -1;
+    // The largest power of two an int holds; sizes nearer the next one (from
+    // texture files) get this one instead of an overflow.
+    constexpr int kLargestPower = 1 << 30;
     unsigned remaining = static_cast<unsigned>(value);
     int power = 1;
     while (remaining != 1) {
         if (remaining == 3)
-            return power * 4;
+            return power >= kLargestPower / 4 ? kLargestPower : power * 4;
         remaining >>= 1;
         power *= 2;
     }

@@ -11,6 +11,7 @@ namespace OpenGLES {
 
 // The power of two a size is rounded to: up when its two leading bits are
 // both set (3 gives 4, 6 gives 8), down otherwise (5 gives 4); -1 for 0.
+// Sizes whose nearest power would not fit an int give 2^30.
 int NearestPowerOfTwo(int value);
 
 // Scales the width by height image to the nearest powers of two, at most

@@ -338,14 +338,19 @@ void glBindProgramARB(GLenum target, GLuint program)
     }
     const std::uint32_t flags =
         OpenGLES::ShaderSetFlagsForProgram(static_cast<int>(program), record.attributeArrays, record.alphaTest);
-    if (record.currentProgram && record.currentProgram->flags() == flags)
+    const OpenGLES20Context* const context = GetCurrentContext();
+    if (record.currentProgram && record.currentProgram->flags() == flags) {
+        // Other code may have bound a program of its own since; the draws
+        // that follow must run with this one.
+        if (context && static_cast<int>(record.currentProgram->program()) != context->currentProgram())
+            record.currentProgram->Use();
         return;
+    }
     auto found = record.programs.find(flags);
     if (found == record.programs.end())
         found = record.programs.emplace(flags, OpenGLES::ShaderSetProgram::Construct(flags)).first;
     OpenGLES::ShaderSetProgram* const selected = found->second.get();
     record.currentProgram = selected;
-    const OpenGLES20Context* const context = GetCurrentContext();
     if (selected->program() == 0 || !context || static_cast<int>(selected->program()) != context->currentProgram())
         selected->Use();
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "render/gles1/DXTDecoding.h"
@@ -153,6 +154,8 @@ TEST(DXTDecodingTest, DataShorterThanItsBlocksDecodesNothing)
         {"stride past the data", 4, 8, 2 * 8, 64},
         {"stride shorter than a row", 8, 4, 64, 8},
         {"no texels", 0, 4, 64, 0},
+        {"largest width", std::numeric_limits<int>::max(), 4, 64, 0},
+        {"largest height", 4, std::numeric_limits<int>::max(), 64, 0},
     };
     const Block data(64, 0xAB);
     for (const Case& c : cases)

@@ -218,6 +218,42 @@ TEST_F(GLEntryPointsTest, UpdatesKeepTheTexturesOwnPixelType)
     EXPECT_EQ(OpenGLES::GLES2().GetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
+TEST_F(GLEntryPointsTest, UpdatesOfSixteenBitTexturesAreConvertedLikeTheirLevels)
+{
+    struct Sent {
+        GLenum format;
+        GLenum type;
+        std::vector<std::uint8_t> firstTexel;
+    };
+    std::vector<Sent> sent;
+    CallWatch<&Functions::TexSubImage2D> updates(
+        [&sent](GLenum, GLint, GLint, GLint, GLsizei, GLsizei, GLenum format, GLenum type, const void* pixels) {
+            const auto* bytes = static_cast<const std::uint8_t*>(pixels);
+            sent.push_back({format, type, {bytes, bytes + 4}});
+        });
+    // Two bytes a texel: read as the level's own four, they would run past
+    // the end of the update. A level defined empty is kept as bytes too.
+    const std::vector<std::uint16_t> level(4, 0x8000);
+    const std::vector<std::uint16_t> update(4, 0x7FFF);
+    for (const void* levelTexels : {static_cast<const void*>(level.data()), static_cast<const void*>(nullptr)}) {
+        sent.clear();
+        BoundNewTexture();
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB5_A1, 2, 2, 0, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, levelTexels);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_SHORT_5_5_5_1, update.data());
+        ASSERT_EQ(sent.size(), 1u);
+        EXPECT_EQ(sent[0].format, static_cast<GLenum>(GL_RGBA));
+        EXPECT_EQ(sent[0].type, static_cast<GLenum>(GL_UNSIGNED_BYTE));
+        EXPECT_EQ(sent[0].firstTexel, (std::vector<std::uint8_t>{248, 248, 248, 0}));
+    }
+
+    // Bytes already in the level's layout go as they are.
+    const std::vector<std::uint8_t> rgba(16, 0x40);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 2, 2, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].firstTexel, (std::vector<std::uint8_t>{0x40, 0x40, 0x40, 0x40}));
+    EXPECT_EQ(OpenGLES::GLES2().GetError(), static_cast<GLenum>(GL_NO_ERROR));
+}
+
 TEST_F(GLEntryPointsTest, CompressedLevelsAreDecodedAndUploaded)
 {
     BoundNewTexture();

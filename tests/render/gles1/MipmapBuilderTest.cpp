@@ -1,3 +1,4 @@
+#include <limits>
 #include <vector>
 
 #include "GLTestContext.h"
@@ -21,7 +22,9 @@ struct Level {
 TEST(NearestPowerOfTwoTest, TheTwoLeadingBitsDecide)
 {
     const std::pair<int, int> cases[] = {{1, 1},   {2, 2},     {3, 4},     {5, 4}, {6, 8},
-                                         {60, 64}, {100, 128}, {256, 256}, {0, -1}};
+                                         {60, 64}, {100, 128}, {256, 256}, {0, -1},
+                                         // Past the largest power an int holds, that power.
+                                         {0x60000000, 0x40000000}, {std::numeric_limits<int>::max(), 0x40000000}};
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(OpenGLES::NearestPowerOfTwo(value), expected) << value;
 }

@@ -112,6 +112,15 @@ TEST_F(StateFrontEndTest, FragmentProgramsSelectProgramsOfTheShaderSet)
     EXPECT_EQ(record.programs.size(), 1u);
     EXPECT_EQ(useProgram.count(), 0);
 
+    // A program bound by other code in between is replaced at the next bind.
+    constexpr GLuint kOtherProgram = 77;
+    glUseProgram(kOtherProgram);
+    OpenGLES::GLES2().GetError();
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 6);
+    EXPECT_EQ(OpenGLES::OpenGLES2::GetCurrentContext()->currentProgram(),
+              static_cast<int>(record.currentProgram->program()));
+    EXPECT_EQ(record.programs.size(), 1u);
+
     // Another number of the same variant shares its program.
     glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 38);
     glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 2);
