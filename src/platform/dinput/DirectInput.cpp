@@ -17,16 +17,15 @@ IDirectInputDeviceA_MacKeyboard* g_keyboard = nullptr;
 HRESULT DirectInput8Create(HINSTANCE, DWORD, REFIID interfaceId, void** object, IUnknown*)
 {
     const bool narrow = interfaceId == IID_IDirectInputA || interfaceId == IID_IDirectInput8A;
-    const bool wide = interfaceId == IID_IDirectInputW || interfaceId == IID_IDirectInput8W;
+    const bool wide = Zel::IsWideDirectInputId(interfaceId);
     if (!narrow && !wide)
         return E_NOTIMPL;
     if (!object)
         return DIERR_INVALIDPARAM;
-    if (g_directInput) {
-        g_directInput->AddRef();
-        *object = static_cast<IDirectInputA*>(g_directInput);
-        return DI_OK;
-    }
+    // The existing object hands itself out in the form asked for, and
+    // refuses the wide form when it has none.
+    if (g_directInput)
+        return g_directInput->QueryInterface(interfaceId, object);
     if (narrow) {
         auto* const created = new IDirectInput_Mac;
         g_directInput = created;

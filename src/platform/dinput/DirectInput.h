@@ -17,10 +17,10 @@ class IUnknown;
 
 // Makes the DirectInput object of the form the identifier asks for
 // (IID_IDirectInputA or IID_IDirectInput8A narrow, IID_IDirectInputW or
-// IID_IDirectInput8W wide), or, when one exists, hands out that object (its
-// narrow interface, whichever form was asked for) with one more reference.
-// E_NOTIMPL, writing nothing, for any other identifier. The instance,
-// version and outer object are not used.
+// IID_IDirectInput8W wide), or, when one exists, hands out that object in
+// the form asked for with one more reference. E_NOTIMPL, writing nothing,
+// for any other identifier and for the wide form of an existing narrow
+// object. The instance, version and outer object are not used.
 HRESULT DirectInput8Create(HINSTANCE instance, DWORD version, REFIID interfaceId, void** object,
                            IUnknown* outer);
 

@@ -90,6 +90,12 @@ constexpr bool IsJoystickGuid(const GUID& guid)
            guid.Data3 == GUID_Joystick.Data3;
 }
 
+// The interface identifiers that ask for the wide DirectInput object.
+constexpr bool IsWideDirectInputId(const GUID& guid)
+{
+    return guid == IID_IDirectInputW || guid == IID_IDirectInput8W;
+}
+
 constexpr std::uint8_t JoystickDeviceIndex(const GUID& guid)
 {
     return guid.Data4[0];

@@ -104,11 +104,13 @@ bool IDirectInputDeviceA_MacJoystick::IsAttached() const
 
 HRESULT IDirectInputDeviceA_MacJoystick::GetCapabilities(DIDEVCAPS* capabilities)
 {
-    if (!capabilities)
+    // The whole record is written: a smaller one would be overrun.
+    if (!capabilities || capabilities->dwSize < sizeof(DIDEVCAPS))
         return DIERR_INVALIDPARAM;
     const DWORD size = capabilities->dwSize;
     *capabilities = DIDEVCAPS{};
     capabilities->dwSize = size;
+    // A controller that has gone away is not reported as attached.
     capabilities->dwFlags = IsAttached() ? DIDC_ATTACHED : 0;
     capabilities->dwAxes = kAxisCount;
     capabilities->dwButtons = kButtonCount;

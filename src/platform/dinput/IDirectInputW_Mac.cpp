@@ -34,7 +34,11 @@ BOOL ForwardWide(const DIDEVICEINSTANCEA* narrow, void* context)
 
 HRESULT IDirectInputW_Mac::QueryInterface(REFIID interfaceId, void** object)
 {
-    return IDirectInput_Mac::QueryInterface(interfaceId, object);
+    if (!object || !Zel::IsWideDirectInputId(interfaceId))
+        return IDirectInput_Mac::QueryInterface(interfaceId, object);
+    *object = static_cast<IDirectInputW*>(this);
+    AddRef();
+    return DI_OK;
 }
 
 ULONG IDirectInputW_Mac::AddRef()

@@ -10,7 +10,8 @@ class IDirectInputW_Mac final : public IDirectInputW, public IDirectInput_Mac {
 public:
     IDirectInputW_Mac() = default;
 
-    // Both interfaces answer with the embedded narrow object.
+    // Both interfaces answer with the wide interface when a wide one is
+    // asked for, else with the embedded narrow object.
     HRESULT QueryInterface(REFIID interfaceId, void** object) override;
     ULONG AddRef() override;
     ULONG Release() override;

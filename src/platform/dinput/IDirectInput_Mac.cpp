@@ -43,10 +43,12 @@ IDirectInput_Mac::~IDirectInput_Mac()
         Zel::SetDirectInputObject(nullptr);
 }
 
-HRESULT IDirectInput_Mac::QueryInterface(REFIID, void** object)
+HRESULT IDirectInput_Mac::QueryInterface(REFIID interfaceId, void** object)
 {
     if (!object)
         return DIERR_INVALIDPARAM;
+    if (Zel::IsWideDirectInputId(interfaceId))
+        return E_NOTIMPL;
     *object = static_cast<IDirectInputA*>(this);
     AddRef();
     return DI_OK;

@@ -19,7 +19,10 @@ public:
     IDirectInput_Mac(const IDirectInput_Mac&) = delete;
     IDirectInput_Mac& operator=(const IDirectInput_Mac&) = delete;
 
-    // Ignores the identifier: writes the object itself and adds a reference.
+    // Writes the object itself and adds a reference, for any identifier but
+    // a wide interface's, which a narrow object does not have (E_NOTIMPL,
+    // writing nothing): its enumeration would hand a wide caller records
+    // smaller than the ones it reads.
     HRESULT QueryInterface(REFIID interfaceId, void** object) override;
     ULONG AddRef() override;
     ULONG Release() override;

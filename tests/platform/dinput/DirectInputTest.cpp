@@ -81,12 +81,20 @@ TEST_F(DirectInputTest, TheFactoryMakesOneObjectAndHandsItOutAgain)
     IDirectInputA* narrow = MakeNarrow();
     ASSERT_NE(narrow, nullptr);
     EXPECT_EQ(Zel::GetDirectInputObject(), narrow);
-    // The wide form asked for later is the existing narrow object.
     void* again = nullptr;
-    EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8W, &again,
+    EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &again,
                                  nullptr),
               DI_OK);
     EXPECT_EQ(again, narrow);
+    // The narrow object has no wide interface to hand out: a wide caller
+    // would read its enumeration's narrow records as wide ones.
+    void* wide = &wide;
+    EXPECT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8W, &wide,
+                                 nullptr),
+              E_NOTIMPL);
+    EXPECT_EQ(wide, &wide);
+    EXPECT_EQ(narrow->QueryInterface(IID_IDirectInputW, &wide), E_NOTIMPL);
+    EXPECT_EQ(wide, &wide);
     EXPECT_EQ(narrow->Release(), 1u);
     EXPECT_EQ(narrow->Release(), 0u);
     EXPECT_EQ(Zel::GetDirectInputObject(), nullptr);
@@ -200,6 +208,22 @@ TEST_F(DirectInputTest, TheWideFormsStandInFrontOfNarrowOnes)
                                  nullptr),
               DI_OK);
     auto* wide = static_cast<IDirectInputW*>(object);
+    // Asked for again, the object comes out in the form asked for.
+    void* again = nullptr;
+    ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInputW, &again, nullptr),
+              DI_OK);
+    EXPECT_EQ(again, object);
+    ASSERT_EQ(DirectInput8Create(nullptr, DIRECTINPUT_VERSION, IID_IDirectInput8A, &again,
+                                 nullptr),
+              DI_OK);
+    auto* narrowObject = static_cast<IDirectInputA*>(again);
+    EXPECT_EQ(narrowObject, static_cast<IDirectInputA*>(Zel::GetDirectInputObject()));
+    // Either interface answers a wide request with the wide one.
+    ASSERT_EQ(narrowObject->QueryInterface(IID_IDirectInput8W, &again), DI_OK);
+    EXPECT_EQ(again, object);
+    EXPECT_EQ(wide->Release(), 3u);
+    EXPECT_EQ(wide->Release(), 2u);
+    EXPECT_EQ(narrowObject->Release(), 1u);
 
     std::vector<std::wstring> names;
     EXPECT_EQ(wide->EnumDevices(DI8DEVCLASS_ALL, &CollectWide, &names, 0), DI_OK);

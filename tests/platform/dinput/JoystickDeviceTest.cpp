@@ -195,6 +195,12 @@ TEST_F(JoystickDeviceTest, TheDeviceInformationNamesTheController)
     EXPECT_EQ(capabilities.dwFlags, DIDC_ATTACHED);
     EXPECT_EQ(capabilities.dwAxes, 6u);
     EXPECT_EQ(capabilities.dwButtons, 15u);
+    // A record that says it is smaller than the capabilities is not written.
+    DIDEVCAPS small{};
+    small.dwSize = sizeof small - 4;
+    EXPECT_EQ(m_joystick->GetCapabilities(&small), DIERR_INVALIDPARAM);
+    EXPECT_EQ(small.dwAxes, 0u);
+    EXPECT_EQ(m_joystick->GetCapabilities(nullptr), DIERR_INVALIDPARAM);
 }
 
 TEST_F(JoystickDeviceTest, AControllerThatGoesAwayLeavesTheJoystickAcquiredWithoutAxes)
