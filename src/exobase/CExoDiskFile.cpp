@@ -104,6 +104,7 @@ void CExoDiskFileInternal::Open()
     }
     Close();
     m_file = variant;
+    // A retry must reopen the file that is actually being read.
     m_path = variantPath;
     m_packedVariant = 1;
 }

@@ -62,6 +62,18 @@ bool CanHoldEntry(const CExoText& section, const CExoText& key, const CExoText& 
            std::string_view(value.GetChars()).find('\n') == std::string_view::npos;
 }
 
+// A line as cached. A zero byte ends the text early; the line keeps its line
+// feed all the same, so that a rewrite does not join it to the next line.
+CExoText ReadLine(std::string_view bytes)
+{
+    const std::size_t end = bytes.find('\0');
+    if (end == std::string_view::npos) {
+        return ToText(bytes);
+    }
+    const CExoText text = ToText(bytes.substr(0, end));
+    return bytes.ends_with('\n') ? text + "\n" : text;
+}
+
 } // namespace
 
 bool CExoSettingsFileInternal::ReadEntry(CExoText& value, const CExoText& fileName,
@@ -104,6 +116,11 @@ bool CExoSettingsFileInternal::WriteEntry(const CExoText& value, const CExoText&
         if (existing != found->lines.end()) {
             *existing = line;
         } else {
+            // A header that ends the file may lack its line feed; the new line
+            // would otherwise join it and read back as part of the header.
+            if (!std::string_view(found->header.GetChars()).ends_with('\n')) {
+                found->header = found->header + "\n";
+            }
             found->lines.insert(found->lines.begin(), line);
         }
     } else {
@@ -152,7 +169,7 @@ bool CExoSettingsFileInternal::ReadFile(std::FILE* file)
             complete = false;
             break;
         }
-        const CExoText line = ToText(std::string_view(buffer, static_cast<std::size_t>(length)));
+        const CExoText line = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)));
         // Lines before the first section belong to none and are dropped.
         if (buffer[0] == '[') {
             m_sections.push_back({line, {}});

@@ -378,7 +378,11 @@ CExoText CExoText::Mid(int start, int count) const
     if (start < 0 || start >= length || count == 0) {
         return {};
     }
-    return CExoText(m_buffer.get() + start, count < 0 ? length - start : count);
+    // A count past the end takes the rest of the text. Sizing the new buffer
+    // by the count instead would let a caller's "everything from here" count
+    // such as INT_MAX allocate and clear gigabytes.
+    const int rest = length - start;
+    return CExoText(m_buffer.get() + start, count < 0 ? rest : std::min(count, rest));
 }
 
 CExoText CExoText::ToLower() const

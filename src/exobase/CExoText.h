@@ -66,8 +66,7 @@ public:
     CExoText operator+(const CExoText& other) const;
     CExoText Left(int count) const;
     CExoText Right(int count) const;
-    // A negative count means up to the end. The count is not clamped: the new
-    // buffer is count + 1 bytes even when the text ends sooner.
+    // A negative count, or one past the end, means up to the end.
     CExoText Mid(int start, int count) const;
     CExoText ToLower() const;
     CExoText ToUpper() const;

@@ -1,14 +1,10 @@
 #include "exobase/ConsoleCommands.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
-#include <sys/types.h>
 
 #include "exobase/ConsoleCommand.h"
-#include "platform/WinRuntime.h"
+#include "exobase/TextStream.h"
 
 namespace {
 
@@ -32,11 +28,6 @@ ConsoleState& GetConsoleState()
     static ConsoleState state;
     return state;
 }
-
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePointer = std::unique_ptr<std::FILE, FileCloser>;
 
 std::string_view SkipLeadingBlanks(std::string_view text)
 {
@@ -209,23 +200,26 @@ const char* GetCommandHint(const char* line)
 const char* ExecuteCommandFile(const char* fileName)
 {
     const std::string name = fileName != nullptr ? fileName : "";
-    const FilePointer file(Zel::fopen(name.c_str(), "rb"));
+    // Opened as a text stream so that a script held as a resource is run from
+    // the resource provider before the disk is tried.
+    const std::size_t dot = name.find('.');
+    const std::string baseName = name.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : name.substr(dot);
+    int sizeValue = 0;
+    TextStream* const stream = OpenTextStream(baseName.c_str(), extension.c_str(), &sizeValue, 0);
     std::string& result = GetConsoleState().scriptResult;
-    if (!file) {
+    if (stream == nullptr) {
         result = "ERROR:  file '" + name + "' doesn't exist";
         return result.c_str();
     }
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    ssize_t length = 0;
-    while ((length = ::getline(&buffer, &capacity, file.get())) > 0) {
-        const std::string_view text = TrimTrailingSpace(
-            SkipLeadingBlanks(std::string_view(buffer, static_cast<std::size_t>(length))));
+    while (const char* const line = ReadTextLineFrom(stream)) {
+        // Copied out of the stream's line buffer before a command can read on.
+        const std::string text(TrimTrailingSpace(SkipLeadingBlanks(line)));
         if (!text.empty() && text[0] != kCommentMark) {
-            ExecuteCommandLine(std::string(text).c_str());
+            ExecuteCommandLine(text.c_str());
         }
     }
-    std::free(buffer);
+    CloseTextStream(stream, sizeValue);
     result = "Done executing file '" + name + "'";
     return result.c_str();
 }

@@ -209,15 +209,21 @@ bool MakeDirectory(const CExoText& aliasedPath)
 bool DeleteAliasedFile(const CExoText& aliasedName, std::uint16_t type)
 {
     const CExoText path = ResolveAliasedFileName(aliasedName, type);
+    const std::string device = path.IsEmpty() ? std::string() : DevicePath(path);
+    // A link is looked at, and deleted, itself: one to a directory or to
+    // nothing is still a file to delete, and what it points at is never
+    // touched.
     struct ::stat information{};
-    if (path.IsEmpty() || Zel::stat(path.GetChars(), &information) != 0 ||
+    if (device.empty() || ::lstat(device.c_str(), &information) != 0 ||
         S_ISDIR(information.st_mode)) {
         return false;
     }
     // Only the owner's write permission is added: were the mode replaced, a
     // file that then failed to go would be left unreadable.
-    Zel::chmod(path.GetChars(), (information.st_mode & 07777) | S_IWUSR);
-    return Zel::remove(path.GetChars()) == 0;
+    if (!S_ISLNK(information.st_mode)) {
+        ::chmod(device.c_str(), (information.st_mode & 07777) | S_IWUSR);
+    }
+    return std::remove(device.c_str()) == 0;
 }
 
 bool EmptyDirectory(const CExoText& aliasedDirectory, bool removeSubdirectories, bool recurse)

@@ -6,11 +6,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "platform/Preferences.h"
 #include "platform/WinRuntime.h"
 
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr const char* kFileName = "{kApplicationSupportFolderType}\\settingstest.ini";
 constexpr const char* kOtherFileName = "{kApplicationSupportFolderType}\\none.ini";
@@ -91,26 +94,28 @@ TEST_F(SettingsFileTest, ReadsTheFirstMatchingKeyOfTheFirstMatchingSection)
 TEST_F(SettingsFileTest, WriteChangesOnlyItsEntry)
 {
     struct Case {
-        const char* contents;  // null: no file
+        std::string_view contents;  // null data: no file
         const char* section;
         const char* key;
         const char* value;
         const char* expected;
     };
     const Case cases[] = {
-        {nullptr, "Sound Options", "Disable Sound", "0", "\n[Sound Options]\nDisable Sound=0\n"},
+        {{}, "Sound Options", "Disable Sound", "0", "\n[Sound Options]\nDisable Sound=0\n"},
         {"a=1\n", "Game Options", "X", "2", "\n[Game Options]\nX=2\n"},
         {"[S]\nX=1\nY=2\n", "S", "Z", "3", "[S]\nZ=3\nX=1\nY=2\n"},
         {"[A]\r\nK=1\r\n\n[S]\n# note\nX=1\n\n[T]\nX=5\n", "S", "X", "9",
          "[A]\r\nK=1\r\n\n[S]\n# note\nX=9\n\n[T]\nX=5\n"},
         {"[S]\nX=1\nX=2\n", "S", "X", "3", "[S]\nX=3\nX=2\n"},
         {"[S]\nX=1", "T", "Y", "a=b", "[S]\nX=1\n[T]\nY=a=b\n"},
+        {"[S]", "S", "X", "1", "[S]\nX=1\n"},
+        {"[S]\nA=1\0junk\nB=2\n"sv, "S", "C", "3", "[S]\nC=3\nA=1\nB=2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         std::filesystem::remove(m_path);
-        if (c.contents != nullptr) {
-            WriteFile(c.contents);
+        if (c.contents.data() != nullptr) {
+            WriteFile(std::string(c.contents));
         }
         CExoSettingsFile settings;
         EXPECT_TRUE(settings.WriteEntry(c.value, kFileName, c.section, c.key));

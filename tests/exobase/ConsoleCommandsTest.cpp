@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exobase/ConsoleCommand.h"
+#include "exobase/TextStream.h"
 #include "platform/WinRuntime.h"
 
 namespace {
@@ -174,6 +175,43 @@ TEST_F(ConsoleTest, ScriptRunsItsCommandLines)
                  "Done executing file '{kApplicationSupportFolderType}\\script.txt'");
     EXPECT_EQ(g_calls, (std::vector<std::string>{"god", "give:2", "echo:x", "give:3"}));
     std::filesystem::remove(path);
+}
+
+// A script the resource provider holds, and what it was asked for and given
+// back.
+char g_providedScript[] = "give 4\n# note\ngod\n";
+std::vector<std::string> g_providerCalls;
+
+char* ProvideScript(const char* baseName, const char* extension, int* sizeValue, int)
+{
+    g_providerCalls.push_back(std::string("open:") + baseName + "|" + extension);
+    if (std::string(baseName) != "packed") {
+        return nullptr;
+    }
+    *sizeValue = static_cast<int>(sizeof g_providedScript - 1);
+    return g_providedScript;
+}
+
+void ReleaseScript(char*, int sizeValue)
+{
+    g_providerCalls.push_back("release:" + std::to_string(sizeValue));
+}
+
+TEST_F(ConsoleTest, ScriptIsTakenFromTheResourceProviderFirst)
+{
+    g_providerCalls.clear();
+    TextStreamOpenHook = ProvideScript;
+    TextStreamCloseHook = ReleaseScript;
+    const std::string result = ExecuteCommandFile("packed.txt");
+    const std::string missing = ExecuteCommandFile("absent.txt");
+    TextStreamOpenHook = nullptr;
+    TextStreamCloseHook = nullptr;
+
+    EXPECT_EQ(result, "Done executing file 'packed.txt'");
+    EXPECT_EQ(missing, "ERROR:  file 'absent.txt' doesn't exist");
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"give:4", "god"}));
+    EXPECT_EQ(g_providerCalls, (std::vector<std::string>{"open:packed|.txt", "release:18",
+                                                         "open:absent|.txt"}));
 }
 
 TEST_F(ConsoleTest, MissingScriptIsReported)

@@ -145,6 +145,21 @@ TEST_F(FileUtilitiesTest, EmptiesDirectoriesToTheRequestedDepth)
     }
 }
 
+TEST_F(FileUtilitiesTest, EmptyingDeletesLinksButNeverWhatTheyPointAt)
+{
+    namespace fs = std::filesystem;
+    WriteFile("outside/keep.tga", "kept");
+    fs::permissions(m_folder / "outside/keep.tga", fs::perms::owner_read);
+    fs::create_directories(m_folder / "top");
+    fs::create_directory_symlink(m_folder / "outside", m_folder / "top/dir.tga");
+    fs::create_symlink(m_folder / "outside/keep.tga", m_folder / "top/file.tga");
+    fs::create_symlink(m_folder / "missing.tga", m_folder / "top/dangling.tga");
+
+    EXPECT_TRUE(EmptyDirectory("UTIL:top", false, false));
+    EXPECT_EQ(Tree(), (std::set<std::string>{"outside/", "outside/keep.tga", "top/"}));
+    EXPECT_EQ(fs::status(m_folder / "outside/keep.tga").permissions(), fs::perms::owner_read);
+}
+
 TEST_F(FileUtilitiesTest, DeletesDirectoriesOnlyWhenTheyEndUpEmpty)
 {
     struct Case {
