@@ -587,11 +587,15 @@ void CollectLeavesInSphere(SpatialTreeNode* node, const Vector& centre, std::vec
         leaves.push_back(node);
         return;
     }
+    // The sides are chosen as LocateSphere chooses them, so a point (radius
+    // 0) on the plane still goes behind it rather than nowhere.
     const float s = node->plane.SignedDistance(centre);
-    if (s < radius) {
+    const bool onlyBack = s <= -radius;
+    const bool onlyFront = !onlyBack && s >= radius;
+    if (!onlyFront) {
         CollectLeavesInSphere(node->back.get(), centre, leaves, radius);
     }
-    if (s > -radius) {
+    if (!onlyBack) {
         CollectLeavesInSphere(node->front.get(), centre, leaves, radius);
     }
 }

@@ -116,6 +116,13 @@ CNetLayer::~CNetLayer()
 std::int32_t CNetLayer::Attach(CBaseExoApp* owner)
 {
     if (g_firstLayer && g_firstLayer != this) {
+        // A layer the first one was linked with loses its link, so it can
+        // neither write into a ring that now belongs to another pair nor keep
+        // a pointer to the first layer once that goes.
+        CNetLayer* const formerPeer = g_firstLayer->m_peer;
+        if (formerPeer && formerPeer != this && formerPeer->m_peer == g_firstLayer) {
+            formerPeer->m_peer = nullptr;
+        }
         m_peer = g_firstLayer;
         g_firstLayer->m_peer = this;
     } else {
@@ -170,6 +177,14 @@ std::int32_t CNetLayer::SendMessageToPlayer(std::uint32_t, const std::uint8_t* b
 bool CNetLayer::AppendRecord(const std::uint8_t* bytes, std::uint32_t length)
 {
     const std::uint64_t recordSize = RecordSize(length);
+    // An empty ring whose reader waits at or past the span: the writer wraps
+    // to 0, and a record as large as the span would then end exactly where
+    // the reader waits, making the ring look empty. The reader would wrap to
+    // 0 next anyway, so both start over there.
+    if (m_readPosition == m_writePosition && m_readPosition >= m_ringSpan) {
+        m_readPosition = 0;
+        m_writePosition = 0;
+    }
     std::uint32_t start = 0;
     if (!FindRoom(recordSize, start)) {
         if (!Grow(recordSize) || !FindRoom(recordSize, start)) {
@@ -286,7 +301,7 @@ bool CNetLayer::Grow(std::uint64_t recordSize)
         offset += record.size;
     }
     // A drain in progress still holds a payload in the old store.
-    if (m_drainDepth > 0) {
+    if (m_draining) {
         m_retiredStores.push_back(std::move(m_store));
     }
     m_store = std::move(store);
@@ -298,10 +313,14 @@ bool CNetLayer::Grow(std::uint64_t recordSize)
 
 void CNetLayer::DrainIncoming(bool dispatch)
 {
-    if (!dispatch) {
+    // A drain started from inside a handler would hand over again the record
+    // the outer drain still holds and then leave the outer drain stepping
+    // past the writer. The outer drain reads the write position after every
+    // record, so it handles whatever arrives meanwhile.
+    if (!dispatch || m_draining) {
         return;
     }
-    ++m_drainDepth;
+    m_draining = true;
     while (m_readPosition != m_writePosition) {
         m_readPosition = WrapReadPosition(m_readPosition);
         std::uint32_t length = 0;
@@ -320,9 +339,8 @@ void CNetLayer::DrainIncoming(bool dispatch)
         }
         m_readPosition += static_cast<std::uint32_t>(RecordSize(length));
     }
-    if (--m_drainDepth == 0) {
-        m_retiredStores.clear();
-    }
+    m_draining = false;
+    m_retiredStores.clear();
 }
 
 std::int32_t CNetLayer::UpdateConnectionState(std::uint32_t sideCode)

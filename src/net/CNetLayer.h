@@ -67,7 +67,8 @@ public:
     std::int32_t SendMessageToPlayer(std::uint32_t playerId, const std::uint8_t* bytes, std::uint32_t length);
     // With dispatch set, hands every record of this layer's ring to the owner
     // or the session handling, including records that arrive meanwhile;
-    // without it, does nothing.
+    // without it, or when called from a handler of a drain in progress,
+    // does nothing.
     void DrainIncoming(bool dispatch);
     // Ends a completed connect request on the client side; always 1.
     std::int32_t UpdateConnectionState(std::uint32_t sideCode);
@@ -121,9 +122,9 @@ private:
     std::uint32_t m_readPosition = 0;
     std::uint32_t m_writePosition = 0;
     // Stores replaced while a drain holds a payload in the old one; freed
-    // when the outermost drain ends.
+    // when the drain ends.
     std::vector<std::unique_ptr<std::uint8_t[]>> m_retiredStores;
-    std::int32_t m_drainDepth = 0;
+    bool m_draining = false;
 
     CBaseExoApp* m_owner = nullptr;
     CNetLayer* m_peer = nullptr;

@@ -423,12 +423,18 @@ TEST_F(SpatialTreeWalkTest, CollectLeavesInSphereBackFirst)
 {
     struct Case {
         Vector centre;
+        float radius;
         const char* leaves;
     };
-    const Case cases[] = {{{0.5f, 0.5f, 0}, "ABC"}, {{3, 3, 0}, "C"}, {{-3, 0.5f, 0}, "A"}, {{3, 0, 0}, "BC"}};
+    const Case cases[] = {
+        {{0.5f, 0.5f, 0}, 1, "ABC"}, {{3, 3, 0}, 1, "C"}, {{-3, 0.5f, 0}, 1, "A"}, {{3, 0, 0}, 1, "BC"},
+        // A sphere that only touches a plane goes to one side, as LocateSphere
+        // does; a point on a plane goes behind it.
+        {{1, 3, 0}, 1, "C"}, {{-1, 3, 0}, 1, "A"}, {{0, 3, 0}, 0, "A"}, {{3, 0, 0}, 0, "B"},
+    };
     for (const Case& c : cases) {
         std::vector<SpatialTreeNode*> leaves;
-        CollectLeavesInSphere(root.get(), c.centre, leaves, 1.0f);
+        CollectLeavesInSphere(root.get(), c.centre, leaves, c.radius);
         std::string names;
         for (const SpatialTreeNode* leaf : leaves) {
             names += NameOf(leaf);

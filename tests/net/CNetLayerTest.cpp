@@ -154,6 +154,25 @@ TEST_F(CNetLayerTest, RecordStartingJustBelowTheSpanRunsOnAndTheNextStartsAtZero
     EXPECT_EQ(server->GetRingSpan(), CNetLayer::kInitialRingSpan);
 }
 
+TEST_F(CNetLayerTest, RecordAsLargeAsTheSpanIsKeptWhenTheEmptyRingWaitsAtItsEnd)
+{
+    // Two records end exactly at the span and are read, so reader and writer
+    // both wait there; a record of the full span then starts at 0 and ends
+    // where the reader waits, which must not make the ring look empty.
+    ASSERT_EQ(Send(*client, MakeMessage('p', 65520, 1)), 1);
+    ASSERT_EQ(Send(*client, MakeMessage('p', 3, 2)), 1);
+    server->DrainIncoming(true);
+    ASSERT_EQ(server->GetReadPosition(), CNetLayer::kInitialRingSpan);
+    serverApp->messages.clear();
+
+    const Bytes full = MakeMessage('p', CNetLayer::kInitialRingSpan - 8, 3);
+    const Bytes next = MakeMessage('p', 5, 4);
+    ASSERT_EQ(Send(*client, full), 1);
+    ASSERT_EQ(Send(*client, next), 1);
+    server->DrainIncoming(true);
+    EXPECT_EQ(serverApp->messages, (std::vector<Bytes>{full, next}));
+}
+
 TEST_F(CNetLayerTest, DrainingCallsNothingWhenEmptyOrWhenNotAskedTo)
 {
     server->DrainIncoming(true);
@@ -279,6 +298,27 @@ TEST_F(CNetLayerTest, RingGrowingDuringADrainKeepsThePayloadInHand)
     std::vector<Bytes> expected{first, second};
     expected.insert(expected.end(), sentMeanwhile.begin(), sentMeanwhile.end());
     EXPECT_EQ(serverApp->messages, expected);
+}
+
+TEST_F(CNetLayerTest, DrainFromInsideAHandlerLeavesTheRecordsToTheOuterDrain)
+{
+    // A handler that runs a frame of its own drains its layer again while a
+    // record is still in hand; every message must still arrive once, in
+    // order, and the reader must stop at the writer.
+    bool drainedInside = false;
+    serverApp->onMessage = [&](const std::uint8_t*, std::uint32_t) {
+        if (!drainedInside) {
+            drainedInside = true;
+            server->DrainIncoming(true);
+        }
+    };
+    const std::vector<Bytes> sent{MakeMessage('p', 5, 1), MakeMessage('p', 9, 2), MakeMessage('p', 3, 3)};
+    for (const Bytes& message : sent) {
+        ASSERT_EQ(Send(*client, message), 1);
+    }
+    server->DrainIncoming(true);
+    EXPECT_EQ(serverApp->messages, sent);
+    EXPECT_EQ(server->GetReadPosition(), server->GetWritePosition());
 }
 
 TEST_F(CNetLayerTest, ConnectRequestSetsThePlayerStatusByConnectionType)
@@ -421,6 +461,24 @@ TEST_F(CNetLayerTest, FirstLayerPassesToItsPeerWhenItDetaches)
     EXPECT_EQ(Send(*server, MakeMessage('P', 3, 2)), 1);
     next.DrainIncoming(true);
     EXPECT_EQ(nextApp.messages.size(), 1u);
+}
+
+TEST_F(CNetLayerTest, LayerAttachingToTheFirstUnlinksItsFormerPeer)
+{
+    // The server is still attached when a third layer links with the client,
+    // which was the first: the server must not keep writing into the
+    // client's ring, nor keep a pointer to it once the client goes.
+    CNetLayer third;
+    RecordingApp thirdApp(&third);
+    ASSERT_EQ(third.Attach(&thirdApp), 1);
+    EXPECT_EQ(Send(*server, MakeMessage('P', 3, 1)), 0);
+    ASSERT_EQ(Send(third, MakeMessage('P', 3, 2)), 1);
+    client->DrainIncoming(true);
+    EXPECT_EQ(clientApp->messages, (std::vector<Bytes>{MakeMessage('P', 3, 2)}));
+
+    client.reset();
+    EXPECT_EQ(Send(*server, MakeMessage('P', 3, 3)), 0);
+    EXPECT_EQ(Send(third, MakeMessage('P', 3, 4)), 0);
 }
 
 TEST_F(CNetLayerTest, AttachingAnActiveLayerAgainKeepsItsOwnerAndAnswersZero)
