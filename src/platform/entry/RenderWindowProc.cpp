@@ -417,6 +417,8 @@ LRESULT RenderWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
         break;
     case WM_SYSCOMMAND:
         return OnSysCommand(window, wParam, lParam);
+    // WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED take the default: movies
+    // draw into this window, so there is no movie window to move with it.
     default:
         if (message >= WM_MOUSEMOVE && message <= WM_MOUSEWHEEL)
             return OnMouseMessage(window, message, wParam, lParam);

@@ -23,12 +23,17 @@ void UnixToFileTime(std::int64_t seconds, FILETIME* fileTime)
 
 std::int64_t UnixToMacTime(std::int64_t seconds)
 {
-    return seconds + kMacEpochOffsetSeconds;
+    // A file system may store any 64-bit modification time; the sum must not
+    // overflow.
+    constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
+    return seconds > kLatest - kMacEpochOffsetSeconds ? kLatest : seconds + kMacEpochOffsetSeconds;
 }
 
 std::int64_t MacToUnixTime(std::int64_t macSeconds)
 {
-    return macSeconds - kMacEpochOffsetSeconds;
+    constexpr std::int64_t kEarliest = std::numeric_limits<std::int64_t>::min();
+    return macSeconds < kEarliest + kMacEpochOffsetSeconds ? kEarliest
+                                                           : macSeconds - kMacEpochOffsetSeconds;
 }
 
 } // namespace Zel

@@ -20,6 +20,7 @@ inline constexpr std::int64_t kMacEpochOffsetSeconds = 2082844800;
 void UnixToFileTime(std::int64_t seconds, FILETIME* fileTime);
 
 // 64-bit, so that neither conversion wraps in 2040 as 32-bit Mac times do.
+// Results beyond the 64-bit range stop at its ends.
 std::int64_t UnixToMacTime(std::int64_t seconds);
 std::int64_t MacToUnixTime(std::int64_t macSeconds);
 

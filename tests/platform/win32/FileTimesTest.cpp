@@ -51,4 +51,18 @@ TEST(FileTimesTest, MacTimesCountFrom1904)
     }
 }
 
+// Some file systems keep any 64-bit modification time, and the search hands
+// every listed file's time through these conversions.
+TEST(FileTimesTest, MacConversionsStopAtTheEndsOfTheRange)
+{
+    constexpr std::int64_t kLatest = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kEarliest = std::numeric_limits<std::int64_t>::min();
+    EXPECT_EQ(Zel::UnixToMacTime(kLatest), kLatest);
+    EXPECT_EQ(Zel::UnixToMacTime(kLatest - 2082844800), kLatest);
+    EXPECT_EQ(Zel::UnixToMacTime(kEarliest), kEarliest + 2082844800);
+    EXPECT_EQ(Zel::MacToUnixTime(kEarliest), kEarliest);
+    EXPECT_EQ(Zel::MacToUnixTime(kEarliest + 2082844800), kEarliest);
+    EXPECT_EQ(Zel::MacToUnixTime(kLatest), kLatest - 2082844800);
+}
+
 } // namespace
