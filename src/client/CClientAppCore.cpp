@@ -5,6 +5,7 @@
 #include "exobase/CExoText.h"
 #include "net/CNetLayer.h"
 #include "platform/DeviceServices.h"
+#include "platform/StrConv.h"
 #include "resources/CExoKeyTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
@@ -111,6 +112,12 @@ void CClientAppCore::StartTalkTable(std::unique_ptr<CQVTlkTableHooks> hooks)
     talkTable->SetHooks(talkTableHooks.get());
     SetTlkTable(talkTable.get());
     talkTable->Open(DialogueFileName(Zel::GetPreferredLanguage()));
+    // Downloaded text packs sit in folders "LIVE1" to "LIVE6"; each one
+    // present fills the slot of its number, and an absent one leaves the
+    // slot empty.
+    for (int slot = 1; slot < CTlkTable::kSlotCount; ++slot) {
+        talkTable->OpenFile(Zel::StrFormat("LIVE%d:live%d", slot, slot).c_str(), slot);
+    }
 }
 
 void CClientAppCore::DeleteTalkTable()

@@ -37,8 +37,9 @@ public:
 
     // Makes the game's talk table with the hooks it resolves tokens through
     // and publishes it as the engine's talk table, then opens the dialogue
-    // file of the device's language. A file that does not open leaves the
-    // table empty: every text reads as empty.
+    // file of the device's language and the text packs that are present. A
+    // dialogue file that does not open leaves the table empty: every text
+    // reads as empty.
     void StartTalkTable(std::unique_ptr<CQVTlkTableHooks> hooks);
     // Unpublishes and deletes the talk table and forgets the cached texts.
     void DeleteTalkTable();
@@ -65,6 +66,8 @@ public:
     std::int32_t endMovieMusic = 0;
 
     std::uint8_t pauseBits = 0;
+    // The input class whose events each frame takes (0 = in-game play).
+    std::int32_t inputMode = 0;
     std::uint32_t inputLockReasons = 0;
     bool inputActive = false;
     bool textEntryActive = false;

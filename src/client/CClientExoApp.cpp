@@ -1,14 +1,21 @@
 #include "client/CClientExoApp.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
 
 #include "client/CClientAppCore.h"
 #include "client/ClientMovieHost.h"
 #include "client/ClientTalkTableHooks.h"
 #include "exobase/CExoAsyncFileReader.h"
+#include "exobase/CExoDiskFile.h"
 #include "exobase/CExoInput.h"
 #include "exobase/CExoMoviePlayer.h"
+#include "exobase/FileUtilities.h"
 #include "platform/EntryState.h"
+#include "platform/StrConv.h"
 #include "render/CVorpen.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
@@ -20,6 +27,36 @@ constexpr std::int32_t kLoadBarStages = 5;
 constexpr std::int32_t kFirstNamedKeyCode = 6;
 constexpr std::int32_t kLastNamedKeyCode = 109;
 constexpr std::uint32_t kUnknownKeyStringRef = 48144;
+
+// The log of file read and write failures, kept in the application folder so
+// that irregularities on the device can be traced afterwards.
+constexpr const char* kFileErrorLogName = "HD0:FILEERROR";
+constexpr std::uint16_t kFileErrorLogType = 14;
+constexpr const char* kFileErrorLogHeader =
+    "File Error Log\n"
+    "This file has been generated to help provide information on read/write irregularities\n";
+
+// Writes the failures gathered since the last frame to the standard output
+// and appends them to the log with the date. The text is taken either way,
+// so that a log that does not open does not repeat them every frame.
+void LogFileErrors()
+{
+    const CExoText errors = TakeFileErrorText();
+    if (errors.IsEmpty())
+        return;
+    std::printf("ERROR_TO_BE_LOGGED: %s\n", errors.GetChars());
+    CExoDiskFile log(kFileErrorLogName, kFileErrorLogType, "a");
+    if (!log.IsOpen())
+        return;
+    if (log.GetSize() == 0)
+        log.Write(kFileErrorLogHeader, 1, std::strlen(kFileErrorLogHeader));
+    char date[16] = "";
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* const local = std::localtime(&now))
+        std::strftime(date, sizeof(date), "%m/%d/%y", local);
+    const std::string entry = Zel::StrFormat("\n%s\n%s", date, errors.GetChars());
+    log.Write(entry.data(), 1, entry.size());
+}
 
 } // namespace
 
@@ -92,6 +129,13 @@ std::int32_t CClientExoApp::RunFrame()
 {
     if (CExoResourceManager* manager = GetExoResourceManager())
         manager->ServicePrefetchQueue();
+    // The frame takes the events of its input mode's class; nothing acts on
+    // them yet, and taking them keeps them from piling up.
+    if (CExoInput* input = GetExoInput()) {
+        int count = 0;
+        input->GetEvents(count, m_core->inputMode);
+    }
+    LogFileErrors();
     return m_core->quitRequested ? 1 : 0;
 }
 

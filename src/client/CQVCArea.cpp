@@ -17,6 +17,11 @@ CQVCArea::CQVCArea() : CGameObject(kObjectTypeArea, kInvalidObjectId) {}
 
 CQVCArea::~CQVCArea() = default;
 
+void CQVCArea::AssignId(ObjectId id)
+{
+    SetId(id);
+}
+
 std::int32_t CQVCArea::SetWindPower(std::uint8_t windPower)
 {
     if (windPower > kMaxWindPower) {

@@ -26,6 +26,9 @@ public:
     // The scene's wind: its direction, with the strength as its length.
     const Vector& GetSceneWind() const { return m_sceneWind; }
 
+    // The id the area message brings; the base leaves the id alone.
+    void AssignId(ObjectId id) override;
+
     CQVCArea* AsClientArea() override { return this; }
 
 private:

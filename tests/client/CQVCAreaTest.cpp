@@ -35,6 +35,10 @@ TEST(CQVCAreaTest, AreaIsAClientAreaObjectWaitingForItsId)
     EXPECT_EQ(object.AsServerArea(), nullptr);
     EXPECT_EQ(object.GetObjectType(), kObjectTypeArea);
     EXPECT_EQ(object.GetId(), kInvalidObjectId);
+    // The id arrives through the base's interface, as for every client object.
+    constexpr ObjectId kClientCopyId = 0x80000005;
+    object.AssignId(kClientCopyId);
+    EXPECT_EQ(object.GetId(), kClientCopyId);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The client's start-up publishes the engine's talk table with the client's
 // answers to its tokens, the session makes and frees the rules object, and
-// the movie player plays at the client's volume; shutdown takes each of them
-// off its program-wide pointer again.
+// the movie player plays at the client's volume, each frame logs the file
+// errors; shutdown takes each of them off its program-wide pointer again.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/CExoMoviePlayerInternal.h"
 #include "exobase/CExoSystem.h"
+#include "exobase/FileUtilities.h"
 #include "game/CGameObject.h"
 #include "platform/movie/MovieTestSupport.h"
 #include "resources/CExoLocText.h"
@@ -150,6 +152,68 @@ TEST_F(ClientStartUpTest, AMissingDialogueFileLeavesAnEmptyTable)
     ASSERT_NE(GetTlkTable(), nullptr);
     EXPECT_STREQ(m_client.GetTlkString(kTextWelcome).GetChars(), "");
     EXPECT_EQ(m_client.GetLanguage(), 0u);
+    m_client.Shutdown();
+}
+
+TEST_F(ClientStartUpTest, TextPackFoldersFillTheFurtherTalkTableSlots)
+{
+    constexpr std::uint32_t kPackText = kTextUnknownKey + 5;
+    DataTools::TlkFileSpec pack;
+    pack.entries.resize(kPackText);
+    pack.entries.push_back({.text = "from the pack"});
+    Write("live2/live2.tlk", DataTools::BuildTlk(pack));
+    m_system.GetPathAliases().AddAlias("LIVE2", (std::string(kFolder) + "\\live2").c_str());
+
+    const ScopedEnvironment language("LANGUAGE", "en");
+    StartClient();
+    // The main file does not hold the reference, the pack in slot 2 does;
+    // the absent packs 1 and 3-6 leave their slots empty.
+    EXPECT_STREQ(m_client.GetTlkString(kPackText).GetChars(), "from the pack");
+    EXPECT_STREQ(m_client.GetTlkString(kTextTitle).GetChars(), "The Long Road");
+    m_client.Shutdown();
+}
+
+TEST_F(ClientStartUpTest, EachFrameLogsTheFileErrorsOnce)
+{
+    StartClient();
+    const auto logText = [this] {
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
+            std::string name = entry.path().filename().string();
+            for (char& c : name)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            if (name == "fileerror.log")
+                return ReadFile(entry.path().filename().string());
+        }
+        return std::string();
+    };
+    const std::string header = "File Error Log\n"
+                               "This file has been generated to help provide information on read/write "
+                               "irregularities\n";
+
+    // The second frame appends to the log the first one started.
+    for (const char* error : {"first failure", "second failure"}) {
+        AppendFileErrorText(error);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(m_client.RunFrame(), 0);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("ERROR_TO_BE_LOGGED: ") + error + "\n");
+        EXPECT_TRUE(TakeFileErrorText().IsEmpty());
+        const std::string log = logText();
+        EXPECT_EQ(log.rfind(header, 0), 0u) << log;
+        EXPECT_EQ(log.find(header, 1), std::string::npos) << "the header is written once";
+        const std::size_t entry = log.find(std::string("\n") + error);
+        ASSERT_NE(entry, std::string::npos) << log;
+        // The date line ("mm/dd/yy") comes right before the text.
+        ASSERT_GE(entry, 9u);
+        EXPECT_EQ(log.substr(entry - 9, 1), "\n");
+        EXPECT_EQ(log[entry - 6], '/');
+    }
+
+    // A frame without errors writes nothing.
+    const std::string before = logText();
+    testing::internal::CaptureStdout();
+    m_client.RunFrame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(logText(), before);
     m_client.Shutdown();
 }
 
