@@ -41,6 +41,9 @@ std::uint32_t ToLowerAscii(std::uint8_t character)
 std::uint32_t ComputeStringCrc(const char* text, std::uint32_t maximumLength)
 {
     std::uint32_t crc = 0;
+    if (text == nullptr) {
+        return crc;
+    }
     for (std::uint32_t index = 0; index < maximumLength && text[index] != 0; ++index) {
         const auto character = static_cast<std::uint8_t>(text[index]);
         crc = kCrcTable[(character ^ crc) & 0xFF] ^ (crc >> 8);
@@ -178,14 +181,19 @@ CExoKeyEntry* CExoKeyTable::LookUpKey(const CResName& name, std::uint16_t type) 
     if (!name.IsSet() || m_capacity == 0) {
         return nullptr;
     }
-    const std::uint32_t start = StartSlot(name, type);
+    // Keys are stored lower-cased and the hash folds case, so a name that
+    // still holds capitals (one copied unchanged from a field) is compared
+    // in lower case too rather than missing a key it hashes next to.
+    CResName storedName;
+    storedName = name;
+    const std::uint32_t start = StartSlot(storedName, type);
     std::uint32_t slot = start;
     do {
         CExoKeyEntry& entry = m_entries[slot];
         if (!entry.name.IsSet()) {
             return nullptr;
         }
-        if (entry.type == type && entry.name == name) {
+        if (entry.type == type && entry.name == storedName) {
             return &entry;
         }
         slot = NextSlot(slot);

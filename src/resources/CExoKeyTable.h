@@ -85,8 +85,8 @@ struct CExoKeyEntry {
 };
 
 // The hash of talk-table token names and of key-table keys: the reflected
-// CRC-32 table applied without the usual inversions. n = 0 answers 0;
-// otherwise at most n bytes are used, stopping at a zero byte.
+// CRC-32 table applied without the usual inversions. n = 0 or no text
+// answers 0; otherwise at most n bytes are used, stopping at a zero byte.
 std::uint32_t ComputeStringCrc(const char* text, std::uint32_t maximumLength);
 
 class CExoKeyTable {
@@ -111,7 +111,8 @@ public:
     // Moves or detaches every attached resource before the table is deleted.
     void DestroyTable(CExoResourceManager& manager);
 
-    // The entry of (name, type), or null.
+    // The entry of (name, type), or null. The name is compared in lower
+    // case, as the keys are stored.
     CExoKeyEntry* LookUpKey(const CResName& name, std::uint16_t type) const;
     // A new list, sorted, of the names of every entry of the type; null when
     // the type is 0xFFFF or no entry has it.

@@ -84,9 +84,11 @@ bool CExoLocTextInternal::EntriesEqual(const CExoLocText& other) const
         return false;
     }
     for (const CExoLocTextEntry& entry : m_entries) {
+        // A form the other value lacks differs even from an empty one here;
+        // otherwise the answer would depend on the order of the operands.
         CExoText otherText;
-        other.GetStringNoCache(LanguageOfId(entry.id), otherText, GenderOfId(entry.id));
-        if (otherText != entry.text) {
+        if (!other.GetStringNoCache(LanguageOfId(entry.id), otherText, GenderOfId(entry.id)) ||
+            otherText != entry.text) {
             return false;
         }
     }

@@ -165,6 +165,12 @@ TEST(CExoLocTextTest, CopiesAndEquality)
     first.SetStringRef(3);
     second.SetStringRef(3);
     EXPECT_TRUE(first == second);
+
+    // An empty form is not matched by a form the other value does not have.
+    first.SetString(1, "", 0);
+    second.SetString(2, "two", 0);
+    EXPECT_FALSE(first == second);
+    EXPECT_FALSE(second == first);
 }
 
 TEST(CExoLocTextTest, MovesTakeTheFormsAndLeaveAFreshValue)

@@ -72,6 +72,7 @@ TEST(KeyTableIndexTest, EntriesCarryTheTableNumberAndLowerCaseNames)
     EXPECT_EQ(GetResIdEntryIndex(entry->id), 9u);
     EXPECT_STREQ(entry->name.GetCString(), "sky_box");
     EXPECT_EQ(table.LookUpKey("sky_box", kTypeTga), entry);
+    EXPECT_EQ(table.LookUpKey(CResName("SKY_BOX", 7), kTypeTga), entry);
     EXPECT_EQ(table.LookUpKey("sky_box", kTypeMdl), nullptr);
 }
 
@@ -144,6 +145,7 @@ TEST(KeyTableIndexTest, ComputeStringCrc)
         EXPECT_EQ(ComputeStringCrc(c.text, c.maximumLength), c.crc)
             << c.text << " " << c.maximumLength;
     }
+    EXPECT_EQ(ComputeStringCrc(nullptr, 16), 0u);
 }
 
 } // namespace
