@@ -1,9 +1,15 @@
 # One static library per source folder. Every .cpp of the folder (not of its
 # subfolders, which are layers of their own) belongs to it; includes are
-# written from src/, as in "exobase/CExoText.h".
+# written from src/, as in "exobase/CExoText.h". A RECURSIVE library also
+# takes its subfolders: the server's subsystems call each other in both
+# directions, so they are one library with a folder each.
 function(zel_library name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSIVE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
@@ -16,12 +22,17 @@ function(zel_library name folder)
   endif()
 endfunction()
 
-# One test program per source folder, from every .cpp of tests/<folder>.
+# One test program per source folder, from every .cpp of tests/<folder>
+# (and of its subfolders for a RECURSIVE library's tests).
 # Tests run headless: SDL's offscreen video driver, no audio device, and a
 # private home so that preferences and documents never touch the user's.
 function(zel_test name folder)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS" ${ARGN})
+  if(ARG_RECURSIVE)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  else()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+  endif()
   if(NOT sources)
     return()
   endif()

@@ -9,7 +9,7 @@
 #include "resources/CExoKeyTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
-#include "server/CQVRules.h"
+#include "server/rules/CQVRules.h"
 
 namespace {
 

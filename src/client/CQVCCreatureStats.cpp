@@ -1,7 +1,7 @@
 #include "client/CQVCCreatureStats.h"
 
-#include "server/CQVClass.h"
-#include "server/CQVRace.h"
+#include "server/rules/CQVClass.h"
+#include "server/rules/CQVRace.h"
 
 namespace {
 

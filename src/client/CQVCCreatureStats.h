@@ -9,7 +9,7 @@
 
 #include "exobase/CExoText.h"
 #include "resources/CQVTlkTableHooks.h"
-#include "server/CQVRules.h"
+#include "server/rules/CQVRules.h"
 
 class CQVCCreatureStats : public CTlkCreature {
 public:

@@ -22,7 +22,7 @@
 #include "platform/movie/MovieTestSupport.h"
 #include "resources/CExoLocText.h"
 #include "resources/CQVTlkTable.h"
-#include "server/CQVRules.h"
+#include "server/rules/CQVRules.h"
 #include "support/ScopedEnvironment.h"
 
 namespace {

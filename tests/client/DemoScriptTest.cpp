@@ -13,8 +13,8 @@
 #include "resources/CExoKeyTable.h"
 #include "resources/CExoResourceManager.h"
 #include "script/CScriptVirtualMachine.h"
-#include "server/CQVSAIMaster.h"
-#include "server/CQVVirtualMachineCommands.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/commands/CQVVirtualMachineCommands.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "game/CGameObject.h"
 #include "resources/CQVTlkTable.h"
 #include "resources/ResourceManagerFixture.h"
-#include "server/CQVRules.h"
+#include "server/rules/CQVRules.h"
 
 namespace Zel::Test {
 

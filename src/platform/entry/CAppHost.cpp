@@ -3,7 +3,7 @@
 #include "client/CClientExoApp.h"
 #include "platform/DeviceServices.h"
 #include "render/RendererState.h"
-#include "server/CServerExoApp.h"
+#include "server/app/CServerExoApp.h"
 
 namespace {
 

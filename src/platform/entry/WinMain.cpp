@@ -31,7 +31,7 @@
 #include "render/DebugText.h"
 #include "render/RendererState.h"
 #include "render/gles1/GLEntryPoints.h"
-#include "server/CServerExoApp.h"
+#include "server/app/CServerExoApp.h"
 
 namespace {
 

@@ -32,7 +32,7 @@
 #include "platform/win32/Windows.h"
 #include "render/CVorpen.h"
 #include "render/DebugText.h"
-#include "server/CServerExoApp.h"
+#include "server/app/CServerExoApp.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "platform/entry/WinMain.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/Threads.h"
-#include "server/CServerExoApp.h"
+#include "server/app/CServerExoApp.h"
 
 namespace {
 

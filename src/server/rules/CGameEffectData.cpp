@@ -1,4 +1,4 @@
-#include "server/CGameEffectData.h"
+#include "server/rules/CGameEffectData.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/CQVSAIMaster.h"
+#include "server/app/CQVSAIMaster.h"
 
 void CQVSAIMaster::NoteStartedScript(const CExoText& name)
 {

@@ -1,4 +1,4 @@
-#include "server/CScriptEventData.h"
+#include "server/commands/CScriptEventData.h"
 
 #include "resources/CResGFF.h"
 

@@ -1,10 +1,10 @@
-#include "server/CQVRules.h"
+#include "server/rules/CQVRules.h"
 
 #include "platform/WinRuntime.h"
 #include "resources/C2DA.h"
 #include "resources/CTlkTable.h"
-#include "server/CQVClass.h"
-#include "server/CQVRace.h"
+#include "server/rules/CQVClass.h"
+#include "server/rules/CQVRace.h"
 
 namespace {
 

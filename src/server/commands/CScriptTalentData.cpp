@@ -1,4 +1,4 @@
-#include "server/CScriptTalentData.h"
+#include "server/commands/CScriptTalentData.h"
 
 #include "resources/CResGFF.h"
 

@@ -1,7 +1,7 @@
-#include "server/CQVRace.h"
+#include "server/rules/CQVRace.h"
 
 #include "resources/C2DA.h"
-#include "server/CQVRules.h"
+#include "server/rules/CQVRules.h"
 
 void CQVRace::LoadNames(const C2DA& table, int row)
 {

@@ -1,6 +1,6 @@
-#include "server/CQVSArea.h"
+#include "server/world/CQVSArea.h"
 
-#include "server/CQVSObject.h"
+#include "server/world/CQVSObject.h"
 
 #include <gtest/gtest.h>
 

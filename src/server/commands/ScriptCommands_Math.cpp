@@ -7,8 +7,8 @@
 #include "exobase/Vector.h"
 #include "script/CScriptVirtualMachine.h"
 #include "script/ScriptConstants.h"
-#include "server/CQVRules.h"
-#include "server/CQVVirtualMachineCommands.h"
+#include "server/rules/CQVRules.h"
+#include "server/commands/CQVVirtualMachineCommands.h"
 
 using namespace ScriptVm;
 

@@ -12,8 +12,8 @@
 #include "script/CScriptVirtualMachine.h"
 #include "script/CVirtualMachineInternal.h"
 #include "script/ScriptConstants.h"
-#include "server/CQVSAIMaster.h"
-#include "server/CQVVirtualMachineCommands.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/commands/CQVVirtualMachineCommands.h"
 
 class ScriptCommandsFixture : public ResourceManagerFixture {
 protected:

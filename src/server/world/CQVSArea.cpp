@@ -1,4 +1,4 @@
-#include "server/CQVSArea.h"
+#include "server/world/CQVSArea.h"
 
 CQVSArea::CQVSArea(ObjectId id) : CGameObject(kObjectTypeArea, id)
 {

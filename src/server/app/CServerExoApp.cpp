@@ -1,6 +1,6 @@
-#include "server/CServerExoApp.h"
+#include "server/app/CServerExoApp.h"
 
-#include "server/CServerAppCore.h"
+#include "server/app/CServerAppCore.h"
 
 CServerExoApp::CServerExoApp() : m_core(std::make_unique<CServerAppCore>()) {}
 

@@ -1,4 +1,4 @@
-#include "server/CQVSLocation.h"
+#include "server/commands/CQVSLocation.h"
 
 #include "resources/CResGFF.h"
 

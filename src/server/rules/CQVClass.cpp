@@ -1,7 +1,7 @@
-#include "server/CQVClass.h"
+#include "server/rules/CQVClass.h"
 
 #include "resources/C2DA.h"
-#include "server/CQVRules.h"
+#include "server/rules/CQVRules.h"
 
 void CQVClass::LoadNames(const C2DA& table, int row)
 {

@@ -8,7 +8,7 @@
 
 #include "exobase/CExoText.h"
 #include "net/CBaseExoApp.h"
-#include "server/CQVSObject.h"
+#include "server/world/CQVSObject.h"
 
 class CServerAppCore;
 

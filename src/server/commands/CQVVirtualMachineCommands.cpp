@@ -1,15 +1,15 @@
-#include "server/CQVVirtualMachineCommands.h"
+#include "server/commands/CQVVirtualMachineCommands.h"
 
 #include "exobase/CExoSystem.h"
 #include "resources/CResGFF.h"
 #include "script/CScriptVirtualMachine.h"
 #include "script/ScriptConstants.h"
-#include "server/CGameEffectData.h"
-#include "server/CQVSAIMaster.h"
-#include "server/CQVSLocation.h"
-#include "server/CScriptEventData.h"
-#include "server/CScriptTalentData.h"
-#include "server/ScriptCommandNames.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/commands/CQVSLocation.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/commands/CScriptTalentData.h"
+#include "server/commands/ScriptCommandNames.h"
 
 using namespace ScriptVm;
 

@@ -1,6 +1,6 @@
 // The rules object's class and racial-type tables, whose names come from the
 // talk table, and its dice.
-#include "server/CQVRules.h"
+#include "server/rules/CQVRules.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 #include "platform/WinRuntime.h"
 #include "resources/CTlkTable.h"
 #include "resources/ResourceManagerFixture.h"
-#include "server/CQVClass.h"
-#include "server/CQVRace.h"
+#include "server/rules/CQVClass.h"
+#include "server/rules/CQVRace.h"
 
 namespace {
 

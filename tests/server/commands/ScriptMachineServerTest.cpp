@@ -6,7 +6,7 @@
 #include "platform/WinRuntime.h"
 #include "resources/CResGFF.h"
 #include "script/CScriptValueStack.h"
-#include "server/CQVSLocation.h"
+#include "server/commands/CQVSLocation.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "server/BeamVisualEffects.h"
+#include "server/rules/BeamVisualEffects.h"
 
 #include <algorithm>
 #include <array>

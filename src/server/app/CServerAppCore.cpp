@@ -1,4 +1,4 @@
-#include "server/CServerAppCore.h"
+#include "server/app/CServerAppCore.h"
 
 #include "net/CNetLayer.h"
 

@@ -6,7 +6,7 @@
 #include "exobase/Vector.h"
 #include "script/CScriptVirtualMachine.h"
 #include "script/ScriptConstants.h"
-#include "server/CQVVirtualMachineCommands.h"
+#include "server/commands/CQVVirtualMachineCommands.h"
 
 using namespace ScriptVm;
 

@@ -1,6 +1,6 @@
 // The command table, dispatch and the engine structures the implementer
 // makes, copies, compares, frees, saves and loads.
-#include "server/CQVVirtualMachineCommands.h"
+#include "server/commands/CQVVirtualMachineCommands.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,11 @@
 
 #include "ScriptCommandsFixture.h"
 #include "resources/CResGFF.h"
-#include "server/CGameEffectData.h"
-#include "server/CQVSLocation.h"
-#include "server/CScriptEventData.h"
-#include "server/CScriptTalentData.h"
-#include "server/ScriptCommandNames.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/commands/CQVSLocation.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/commands/CScriptTalentData.h"
+#include "server/commands/ScriptCommandNames.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "resources/CResGFF.h"
-#include "server/BeamVisualEffects.h"
-#include "server/CGameEffectData.h"
-#include "server/CQVSLocation.h"
-#include "server/CScriptEventData.h"
-#include "server/CScriptTalentData.h"
+#include "server/rules/BeamVisualEffects.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/commands/CQVSLocation.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/commands/CScriptTalentData.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "server/ScriptCommandNames.h"
+#include "server/commands/ScriptCommandNames.h"
 
 #include <array>
 
