@@ -1,0 +1,107 @@
+// The AI master's event queue: adding, releasing, saving and loading events.
+#include <memory>
+
+#include "resources/CResGFF.h"
+#include "script/CScriptContinuation.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/creatures/CQVSSpellImpact.h"
+#include "server/rules/CGameEffectData.h"
+
+namespace {
+
+constexpr char kQueueLabel[] = "EventQueue";
+constexpr std::uint32_t kEventStructId = 0xABCD;
+
+} // namespace
+
+std::uint64_t CQVSAIMaster::MomentKey(std::uint32_t day, std::uint32_t time)
+{
+    return (static_cast<std::uint64_t>(day) << 32) | time;
+}
+
+void CQVSAIMaster::Enqueue(std::unique_ptr<CQVSEvent> event)
+{
+    const std::uint64_t key = MomentKey(event->day, event->time);
+    // A multimap inserts after the events already held under an equal key.
+    m_events.emplace(key, std::move(event));
+}
+
+std::int32_t CQVSAIMaster::AddEvent(std::uint32_t day, std::uint32_t time, ObjectId caller, ObjectId target,
+                                    std::uint32_t kind, void* data)
+{
+    Enqueue(std::make_unique<CQVSEvent>(day, time, caller, target, kind, data));
+    return 1;
+}
+
+void CQVSAIMaster::ClearEventQueue()
+{
+    m_events.clear();
+}
+
+void CQVSAIMaster::FreeEventData(std::uint32_t kind, void* data)
+{
+    if (data == nullptr) {
+        return;
+    }
+    switch (kind) {
+    case kEventTimedEvent:
+        delete static_cast<CScriptContinuation*>(data);
+        break;
+    case kEventApplyEffect:
+    case kEventRemoveEffect:
+        delete static_cast<CGameEffectData*>(data);
+        break;
+    case kEventSpellImpact:
+    case kEventItemOnHitSpellImpact:
+        delete static_cast<CQVSSpellImpact*>(data);
+        break;
+    case kEventSignalEvent:
+    case kEventSummonCreature:
+    case kEventAreaTransition:
+        delete static_cast<CScriptEventData*>(data);
+        break;
+    case kEventSpawnBodyBag:
+        delete static_cast<CQVSBodyBagEventData*>(data);
+        break;
+    default:
+        // The other kinds carry a small integer or nothing.
+        break;
+    }
+}
+
+std::int32_t CQVSAIMaster::SaveEventQueue(CResGFF& file, const CResGFFStruct& parent) const
+{
+    CResGFFList list;
+    if (!file.WriteList(list, parent, kQueueLabel)) {
+        return 1;
+    }
+    for (const auto& entry : m_events) {
+        CResGFFStruct element;
+        if (file.AppendListItem(element, list, kEventStructId)) {
+            entry.second->Save(file, element);
+        }
+    }
+    return 1;
+}
+
+std::int32_t CQVSAIMaster::LoadEventQueue(const CResGFF& file, const CResGFFStruct& parent)
+{
+    CResGFFList list;
+    if (!file.ReadList(list, parent, kQueueLabel)) {
+        return 1;
+    }
+    const std::uint32_t count = file.GetListSize(list);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CResGFFStruct element;
+        if (!file.GetListItem(element, list, index)) {
+            continue;
+        }
+        auto event = std::make_unique<CQVSEvent>();
+        if (event->Load(file, element) != 0) {
+            Enqueue(std::move(event));
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,117 @@
+#include "server/app/QVVarTable.h"
+
+#include <algorithm>
+
+#include "resources/CResGFF.h"
+
+namespace {
+
+constexpr char kTableLabel[] = "QVVarTable";
+constexpr char kBitListLabel[] = "BitArray";
+constexpr char kByteListLabel[] = "ByteArray";
+constexpr char kValueLabel[] = "Variable";
+constexpr std::uint32_t kStructId = 0;
+
+// Writes a list of count elements, each filled by write(element, index).
+template <typename Write>
+void SaveList(CResGFF& file, const CResGFFStruct& table, const char* label, std::size_t count, Write write)
+{
+    CResGFFList list;
+    if (!file.WriteList(list, table, label)) {
+        return;
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        CResGFFStruct element;
+        if (file.AppendListItem(element, list, kStructId)) {
+            write(element, index);
+        }
+    }
+}
+
+// Reads the first elements of a list, at most capacity of them, each by
+// read(element, index); elements that cannot be fetched are skipped.
+template <typename Read>
+void LoadList(const CResGFF& file, const CResGFFStruct& table, const char* label, std::size_t capacity, Read read)
+{
+    CResGFFList list;
+    if (!file.ReadList(list, table, label)) {
+        return;
+    }
+    const std::size_t count = std::min<std::size_t>(file.GetListSize(list), capacity);
+    for (std::size_t index = 0; index < count; ++index) {
+        CResGFFStruct element;
+        if (file.GetListItem(element, list, static_cast<std::uint32_t>(index))) {
+            read(element, index);
+        }
+    }
+}
+
+} // namespace
+
+void QVVarTable::Clear()
+{
+    m_booleans.fill(0);
+    m_numbers.fill(0);
+}
+
+std::uint32_t QVVarTable::GetBoolean(std::uint32_t index) const
+{
+    if (index >= kBooleanCount) {
+        return 0;
+    }
+    return m_booleans[index / 32] & (1u << (index % 32));
+}
+
+void QVVarTable::SetBoolean(std::uint32_t index, std::int32_t flag)
+{
+    if (index >= kBooleanCount) {
+        return;
+    }
+    const std::uint32_t mask = 1u << (index % 32);
+    if (flag != 0) {
+        m_booleans[index / 32] |= mask;
+    } else {
+        m_booleans[index / 32] &= ~mask;
+    }
+}
+
+std::uint32_t QVVarTable::GetNumber(std::uint32_t index) const
+{
+    return index < kNumberCount ? m_numbers[index] : 0;
+}
+
+void QVVarTable::SetNumber(std::uint32_t index, std::int32_t value)
+{
+    if (index < kNumberCount) {
+        m_numbers[index] = static_cast<std::uint8_t>(value & 0xFF);
+    }
+}
+
+void QVVarTable::Save(CResGFF& file, const CResGFFStruct& owner) const
+{
+    CResGFFStruct table;
+    if (!file.WriteStruct(table, owner, kTableLabel, kStructId)) {
+        return;
+    }
+    SaveList(file, table, kBitListLabel, m_booleans.size(), [&](const CResGFFStruct& element, std::size_t index) {
+        file.WriteUInt32(element, m_booleans[index], kValueLabel);
+    });
+    SaveList(file, table, kByteListLabel, m_numbers.size(), [&](const CResGFFStruct& element, std::size_t index) {
+        file.WriteUInt8(element, m_numbers[index], kValueLabel);
+    });
+}
+
+void QVVarTable::Load(const CResGFF& file, const CResGFFStruct& owner)
+{
+    CResGFFStruct table;
+    if (!file.ReadStruct(table, owner, kTableLabel)) {
+        return;
+    }
+    bool found = false;
+    LoadList(file, table, kBitListLabel, m_booleans.size(), [&](const CResGFFStruct& element, std::size_t index) {
+        m_booleans[index] = file.ReadUInt32(element, kValueLabel, found, 0);
+    });
+    LoadList(file, table, kByteListLabel, m_numbers.size(), [&](const CResGFFStruct& element, std::size_t index) {
+        m_numbers[index] = file.ReadUInt8(element, kValueLabel, found, 0);
+    });
+}
