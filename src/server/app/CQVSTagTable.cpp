@@ -1,0 +1,55 @@
+#include "server/app/CQVSTagTable.h"
+
+#include <algorithm>
+
+std::size_t CQVSTagTable::LowerBound(const CExoText& tag) const
+{
+    const auto found = std::lower_bound(m_entries.begin(), m_entries.end(), tag,
+                                        [](const Entry& entry, const CExoText& asked) { return entry.tag < asked; });
+    return static_cast<std::size_t>(found - m_entries.begin());
+}
+
+std::int32_t CQVSTagTable::Add(const CExoText& tag, ObjectId id)
+{
+    std::size_t position = LowerBound(tag);
+    while (position < m_entries.size() && m_entries[position].tag == tag) {
+        ++position;
+    }
+    if (m_entries.size() == m_capacity) {
+        m_capacity = m_capacity == 0 ? kFirstCapacity : m_capacity * 2;
+        m_entries.reserve(m_capacity);
+    }
+    m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(position), Entry{tag, id});
+    return 1;
+}
+
+std::int32_t CQVSTagTable::Remove(const CExoText& tag, ObjectId id)
+{
+    for (std::size_t index = LowerBound(tag); index < m_entries.size(); ++index) {
+        if (m_entries[index].id != id) {
+            continue;
+        }
+        if (m_entries[index].tag != tag) {
+            return 0;
+        }
+        m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(index));
+        return 1;
+    }
+    return 0;
+}
+
+ObjectId CQVSTagTable::GetNth(const CExoText& tag, std::int32_t n) const
+{
+    if (n < 0) {
+        return kInvalidObjectId;
+    }
+    const std::size_t index = LowerBound(tag) + static_cast<std::size_t>(n);
+    return index < m_entries.size() && m_entries[index].tag == tag ? m_entries[index].id : kInvalidObjectId;
+}
+
+void CQVSTagTable::Clear()
+{
+    m_entries.clear();
+    m_entries.shrink_to_fit();
+    m_capacity = 0;
+}
