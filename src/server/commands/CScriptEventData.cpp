@@ -7,28 +7,6 @@ namespace {
 // The struct id of each saved parameter.
 constexpr std::uint32_t kParameterStructId = 105;
 
-template <typename T>
-T GetAt(const CExoArray<T>& list, std::int32_t index, const T& fallback)
-{
-    return index >= 0 && index < list.GetCount() ? list[index] : fallback;
-}
-
-// Grows the list to exactly index + 1 entries, filling with fallback.
-template <typename T>
-void SetAt(CExoArray<T>& list, std::int32_t index, const T& value, const T& fallback)
-{
-    if (index < 0) {
-        return;
-    }
-    if (index >= list.GetCount()) {
-        list.SetCapacity(index + 1);
-        while (list.GetCount() <= index) {
-            list.Add(fallback);
-        }
-    }
-    list[index] = value;
-}
-
 template <typename T, typename Same>
 bool ListsEqual(const CExoArray<T>& first, const CExoArray<T>& second, Same same)
 {
@@ -81,45 +59,6 @@ void LoadList(const CResGFF& file, const CResGFFStruct& gffStruct, const char* l
 
 } // namespace
 
-std::int32_t CScriptEventData::GetInt(std::int32_t index) const
-{
-    return GetAt(ints, index, 0);
-}
-
-float CScriptEventData::GetFloat(std::int32_t index) const
-{
-    return GetAt(floats, index, 0.0f);
-}
-
-CExoText CScriptEventData::GetText(std::int32_t index) const
-{
-    return GetAt(texts, index, CExoText());
-}
-
-ObjectId CScriptEventData::GetObjectId(std::int32_t index) const
-{
-    return GetAt(objects, index, kInvalidObjectId);
-}
-
-void CScriptEventData::SetInt(std::int32_t index, std::int32_t value)
-{
-    SetAt(ints, index, value, 0);
-}
-
-void CScriptEventData::SetFloat(std::int32_t index, float value)
-{
-    SetAt(floats, index, value, 0.0f);
-}
-
-void CScriptEventData::SetText(std::int32_t index, const CExoText& value)
-{
-    SetAt(texts, index, value, CExoText());
-}
-
-void CScriptEventData::SetObjectId(std::int32_t index, ObjectId value)
-{
-    SetAt(objects, index, value, kInvalidObjectId);
-}
 
 void CScriptEventData::CopyFrom(const CScriptEventData* source)
 {

@@ -6,29 +6,13 @@
 
 #include <cstdint>
 
-#include "exobase/CExoArray.h"
-#include "exobase/CExoText.h"
-#include "game/CGameObject.h"
+#include "server/commands/ParameterLists.h"
 
 class CResGFF;
 struct CResGFFStruct;
 
-class CScriptEventData {
+class CScriptEventData : public CParameterLists {
 public:
-    // Getters give 0, 0.0, the empty text or the invalid object for an index
-    // outside the list.
-    std::int32_t GetInt(std::int32_t index) const;
-    float GetFloat(std::int32_t index) const;
-    CExoText GetText(std::int32_t index) const;
-    ObjectId GetObjectId(std::int32_t index) const;
-    // Setters grow the list to index + 1 entries when needed; the entries a
-    // set skips over hold the getters' defaults. Negative indexes are
-    // ignored.
-    void SetInt(std::int32_t index, std::int32_t value);
-    void SetFloat(std::int32_t index, float value);
-    void SetText(std::int32_t index, const CExoText& value);
-    void SetObjectId(std::int32_t index, ObjectId value);
-
     // Copies the type and the four lists; null changes nothing.
     void CopyFrom(const CScriptEventData* source);
     // The four lists equal (strings case-sensitively); the types are not
@@ -39,8 +23,4 @@ public:
     std::int32_t Load(const CResGFF& file, const CResGFFStruct& gffStruct);
 
     std::uint16_t eventType = 0;
-    CExoArray<std::int32_t> ints;
-    CExoArray<float> floats;
-    CExoArray<CExoText> texts;
-    CExoArray<ObjectId> objects;
 };
