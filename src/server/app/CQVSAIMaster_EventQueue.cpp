@@ -1,10 +1,15 @@
-// The AI master's event queue: adding, releasing, saving and loading events.
+// The AI master's event queue: adding, scheduling, releasing, saving and
+// loading events.
+#include <limits>
 #include <memory>
 
 #include "resources/CResGFF.h"
 #include "script/CScriptContinuation.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/app/CServerAppCore.h"
+#include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
 #include "server/rules/CGameEffectData.h"
@@ -16,8 +21,13 @@ constexpr std::uint32_t kEventStructId = 0xABCD;
 
 } // namespace
 
-std::uint64_t CQVSAIMaster::MomentKey(std::uint32_t day, std::uint32_t time)
+std::uint64_t CQVSAIMaster::MomentKey(std::uint32_t day, std::uint32_t time) const
 {
+    // No queued event compares as later than one with an invalid time, so
+    // such an event waits behind every other.
+    if (m_core != nullptr && m_core->mainClock != nullptr && time >= m_core->mainClock->GetMsPerDay()) {
+        return std::numeric_limits<std::uint64_t>::max();
+    }
     return (static_cast<std::uint64_t>(day) << 32) | time;
 }
 
@@ -33,6 +43,26 @@ std::int32_t CQVSAIMaster::AddEvent(std::uint32_t day, std::uint32_t time, Objec
 {
     Enqueue(std::make_unique<CQVSEvent>(day, time, caller, target, kind, data));
     return 1;
+}
+
+std::int32_t CQVSAIMaster::ScheduleEventAfter(std::int32_t days, std::int32_t ms, ObjectId caller, ObjectId target,
+                                              std::uint32_t kind, void* data)
+{
+    const CQVWorldClock* clock = m_core != nullptr ? m_core->mainClock.get() : nullptr;
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    std::uint32_t dueDay = 0;
+    std::uint32_t dueTime = 0;
+    if (clock != nullptr) {
+        clock->CurrentDayAndTime(day, time);
+    }
+    if (clock == nullptr || clock->OffsetDayTime(day, time, static_cast<std::uint32_t>(days),
+                                                 static_cast<std::uint32_t>(ms), dueDay,
+                                                 dueTime) == CQVWorldClock::kRefused) {
+        FreeEventData(kind, data);
+        return 0;
+    }
+    return AddEvent(dueDay, dueTime, caller, target, kind, data);
 }
 
 void CQVSAIMaster::ClearEventQueue()
@@ -61,6 +91,9 @@ void CQVSAIMaster::FreeEventData(std::uint32_t kind, void* data)
     case kEventSummonCreature:
     case kEventAreaTransition:
         delete static_cast<CScriptEventData*>(data);
+        break;
+    case kEventFeedbackMessage:
+        delete static_cast<CQVMessageData*>(data);
         break;
     case kEventSpawnBodyBag:
         delete static_cast<CQVSBodyBagEventData*>(data);

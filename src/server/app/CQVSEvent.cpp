@@ -7,6 +7,7 @@
 #include "script/CScriptContinuation.h"
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
 #include "server/rules/CGameEffectData.h"
@@ -24,6 +25,7 @@ constexpr std::uint32_t kSpellImpactStructId = 0x6666;
 constexpr std::uint32_t kValueStructId = 0x3333;
 constexpr std::uint32_t kSignalStructId = 0x4444;
 constexpr std::uint32_t kBodyBagStructId = 0x5555;
+constexpr std::uint32_t kMessageStructId = 0xCCCC;
 constexpr std::uint32_t kSummonStructId = 0xDDDD;
 constexpr std::uint32_t kAreaTransitionStructId = 0xEEEE;
 constexpr std::uint32_t kRumbleStructId = 0xFFFF;
@@ -140,6 +142,11 @@ void CQVSEvent::SaveData(CResGFF& file, const CResGFFStruct& element) const
             static_cast<const CScriptEventData*>(m_data)->Save(file, data);
         }
         break;
+    case kEventFeedbackMessage:
+        if (file.WriteStruct(data, element, kDataLabel, kMessageStructId)) {
+            static_cast<const CQVMessageData*>(m_data)->Save(file, data);
+        }
+        break;
     case kEventSpawnBodyBag:
         if (file.WriteStruct(data, element, kDataLabel, kBodyBagStructId)) {
             const auto* bag = static_cast<const CQVSBodyBagEventData*>(m_data);
@@ -225,6 +232,13 @@ void CQVSEvent::LoadData(const CResGFF& file, const CResGFFStruct& element)
         m_data = scriptEvent.release();
         break;
     }
+    case kEventFeedbackMessage:
+        if (hasData) {
+            auto message = std::make_unique<CQVMessageData>();
+            message->Load(file, data);
+            m_data = message.release();
+        }
+        break;
     case kEventSpawnBodyBag: {
         auto bag = std::make_unique<CQVSBodyBagEventData>();
         if (hasData) {

@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <memory>
 
+class CGameObjectTable;
 class CNetLayer;
+class CQVSAIMaster;
+class CQVWorldClock;
 
 class CServerAppCore {
 public:
@@ -23,6 +26,11 @@ public:
 
     std::uint8_t pauseBits = 0;
     std::unique_ptr<CNetLayer> netLayer;
+    // The AI master and the clock outlive the object table, whose objects
+    // withdraw from the one and read the other as they go.
+    std::unique_ptr<CQVSAIMaster> aiMaster;
+    std::unique_ptr<CQVWorldClock> mainClock;
+    std::unique_ptr<CGameObjectTable> objectTable;
 
 private:
     bool m_started = false;

@@ -10,9 +10,13 @@
 #include "resources/CResGFF.h"
 #include "resources/CResIFO.h"
 #include "resources/ResourceManagerFixture.h"
+#include "ServerTimeFixture.h"
 #include "script/CScriptContinuation.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/app/CServerAppCore.h"
+#include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
 #include "server/rules/CGameEffectData.h"
@@ -76,6 +80,45 @@ TEST(CQVSAIMasterEventQueueTest, EventsOfOneMomentKeepTheOrderTheyWereAddedIn)
     EXPECT_EQ(master.GetEventCount(), 0u);
 }
 
+// Scheduling on the main clock of a server core.
+class CQVSAIMasterScheduleTest : public ServerTimeFixture {
+protected:
+    CServerAppCore m_core;
+    CQVSAIMaster& m_master = *m_core.aiMaster;
+};
+
+TEST_F(CQVSAIMasterScheduleTest, DelaysCountFromTheMainClocksMoment)
+{
+    const CQVWorldClock& clock = *m_core.mainClock;
+    ASSERT_EQ(clock.GetMsPerDay(), 7200000u);
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    clock.CurrentDayAndTime(day, time);
+
+    // A day's worth of milliseconds is refused and its payload released
+    // (the leak check sees it otherwise); a day is given as one day.
+    EXPECT_EQ(m_master.ScheduleEventAfter(0, 7200000, 1, 2, kEventApplyEffect, new CGameEffectData(0)), 0);
+    EXPECT_EQ(m_master.GetEventCount(), 0u);
+    EXPECT_EQ(m_master.ScheduleEventAfter(1, 0, 1, 2, kEventOpenObject, nullptr), 1);
+    EXPECT_EQ(m_master.ScheduleEventAfter(0, 7199999, 1, 2, kEventCloseObject, nullptr), 1);
+    EXPECT_EQ(m_master.ScheduleEventAfter(0, 0, 1, 2, kEventLockObject, nullptr), 1);
+    // A time of day past the day's end is never later than a queued event.
+    m_master.AddEvent(day, 7200000, 1, 2, kEventDestroyObject, nullptr);
+    m_master.AddEvent(day + 9, 0, 1, 2, kEventUnlockObject, nullptr);
+
+    std::uint32_t lastDay = 0;
+    std::uint32_t lastTime = 0;
+    ASSERT_NE(clock.OffsetDayTime(day, time, 0, 7199999, lastDay, lastTime), CQVWorldClock::kRefused);
+    const std::vector<SavedEvent> expected = {
+        {day, time, 2, 1, kEventLockObject},
+        {lastDay, lastTime, 2, 1, kEventCloseObject},
+        {day + 1, time, 2, 1, kEventOpenObject},
+        {day + 9, 0, 2, 1, kEventUnlockObject},
+        {day, 7200000, 2, 1, kEventDestroyObject},
+    };
+    EXPECT_EQ(SavedEvents(m_master), expected);
+}
+
 // One payload of every kind that carries an object; the sanitizers' leak
 // check finds any that a clear or the master's end does not release.
 void AddOneOfEachPayload(CQVSAIMaster& master)
@@ -89,6 +132,7 @@ void AddOneOfEachPayload(CQVSAIMaster& master)
     master.AddEvent(1, 0, 0, 1, kEventSummonCreature, new CScriptEventData());
     master.AddEvent(1, 0, 0, 1, kEventAreaTransition, new CScriptEventData());
     master.AddEvent(1, 0, 0, 1, kEventSpawnBodyBag, new CQVSBodyBagEventData());
+    master.AddEvent(1, 0, 0, 1, kEventFeedbackMessage, new CQVMessageData());
     master.AddEvent(1, 0, 0, 1, kEventPlayAnimation, CQVSEvent::SmallIntegerData(-3));
 }
 
@@ -99,7 +143,7 @@ TEST(CQVSAIMasterEventQueueTest, ClearingAndDestroyingReleaseEveryPayload)
     master.ClearEventQueue();
     EXPECT_EQ(master.GetEventCount(), 0u);
     AddOneOfEachPayload(master);
-    EXPECT_EQ(master.GetEventCount(), 10u);
+    EXPECT_EQ(master.GetEventCount(), 11u);
 }
 
 TEST(CQVSAIMasterEventQueueTest, SavedQueueLoadsBackWithItsPayloads)
