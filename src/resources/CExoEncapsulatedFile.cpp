@@ -187,9 +187,23 @@ bool CExoEncapsulatedFile::ReadResourceList(CExoDiskFile& file, std::uint64_t fi
         ReportRefused("its resource list cannot be read", file.IsPackedVariant());
         return false;
     }
+    // The writer reserves a key and a resource record per entry and fills
+    // both when the entry is added; a slot never filled keeps the key type
+    // 0xFFFF, and its resource record (a marker) points nowhere.
+    std::vector<std::uint8_t> keyBytes(entryCount * kKeyRecordSize);
+    const std::uint32_t keyListOffset = HeaderField(header, kKeyListOffsetOffset);
+    if (!file.Seek(keyListOffset, SEEK_SET) ||
+        file.Read(keyBytes.data(), 1, keyBytes.size()) != keyBytes.size()) {
+        ReportRefused("its key list cannot be read", file.IsPackedVariant());
+        return false;
+    }
     const ByteReader list(listBytes);
+    const ByteReader keys(keyBytes);
     std::vector<EntryRecord> records(entryCount);
     for (std::uint32_t i = 0; i < entryCount; ++i) {
+        std::uint16_t type = 0;
+        keys.ReadU16(i * kKeyRecordSize + kKeyRecordTypeOffset, type);
+        records[i].reserved = type == kResourceTypeNone;
         list.ReadU32(i * kResourceRecordSize, records[i].offset);
         list.ReadU32(i * kResourceRecordSize + 4, records[i].size);
     }

@@ -1,10 +1,13 @@
 // The builders of the key tables whose sources are packed files: key files
 // with their DAK data files, ERF-style archives and resource images. Every
 // number read from a source is checked against the bytes the file really
-// holds before it is used, and a key whose id would not survive the id
-// layout (an entry index beyond 14 bits, a DAK file the key file does not
-// list) refuses the whole source: a table must never serve one entry's key
-// with another entry's bytes.
+// holds before it is used: a table must never serve one entry's key with
+// another entry's bytes. A key file is the index of a whole installation, so
+// its keys that cannot be served (their DAK file is missing, damaged or not
+// listed, or holds no such entry) are left out with one warning and the rest
+// is served; an archive or image whose key names an entry it does not hold
+// is refused whole. Entries an archive writer reserved but never filled
+// (type 0xFFFF) are passed over.
 #include "resources/CExoKeyTable.h"
 
 #include <cctype>
@@ -13,6 +16,7 @@
 #include <vector>
 
 #include "exobase/CExoDiskFile.h"
+#include "exobase/CExoSystem.h"
 #include "resources/ArchiveWarnings.h"
 #include "resources/ByteReader.h"
 #include "resources/CExoEncapsulatedFile.h"
@@ -212,23 +216,33 @@ CExoText OpenDataFiles(const CExoText& keyFileName, const KeyFileHeader& header,
             name = CExoText(kDiscAlias) + path;
         }
         auto dataFile = std::make_unique<CExoResFile>(name);
-        if (!dataFile->ReadIndex(0) && !DataFileExists(name)) {
-            CExoText missing;
-            missing.Format("DAK file %s does not open; its keys are left out", name.GetChars());
-            ReportRefusedArchive(keyFileName, kKeyFileType, missing);
-        }
+        dataFile->ReadIndex(0);
         dataFiles.push_back(std::move(dataFile));
     }
     return {};
 }
 
-// Adds the keys whose DAK file is in use. A key whose id would not lead back
-// to its own entry refuses the key file.
-CExoText AddKeyFileKeys(CExoKeyTable& table, const KeyFileHeader& header, const ByteReader& keys,
-                        const std::vector<std::unique_ptr<CExoResFile>>& dataFiles)
+// What AddKeyFileKeys left out, for the one warning that says so.
+struct SkippedKeys {
+    std::uint32_t count = 0;
+    // Keys whose DAK file is listed but missing or damaged, by DAK file.
+    std::vector<std::uint32_t> byDataFile;
+    // Keys naming a DAK file the key file does not list.
+    std::uint32_t unlisted = 0;
+    // Keys naming an entry their DAK file does not hold.
+    std::uint32_t outOfRange = 0;
+};
+
+// Adds the keys that can be served: their DAK file is listed and in use and
+// holds the entry. The others are counted and left out, so that a read of
+// one fails as for any resource no source holds.
+SkippedKeys AddKeyFileKeys(CExoKeyTable& table, const KeyFileHeader& header,
+                           const ByteReader& keys,
+                           const std::vector<std::unique_ptr<CExoResFile>>& dataFiles)
 {
-    CExoText problem;
-    for (std::uint32_t i = 0; i < header.keyCount && problem.IsEmpty(); ++i) {
+    SkippedKeys skipped;
+    skipped.byDataFile.resize(dataFiles.size());
+    for (std::uint32_t i = 0; i < header.keyCount; ++i) {
         const std::uint64_t record = i * kKeyRecordSize;
         CResName name;
         std::uint16_t type = 0;
@@ -238,19 +252,56 @@ CExoText AddKeyFileKeys(CExoKeyTable& table, const KeyFileHeader& header, const 
         keys.ReadU32(record + kKeyRecordIdOffset, id);
         const std::uint32_t dataFile = id >> kKeyIdDataFileShift;
         const std::uint32_t entry = id & kKeyIdEntryMask;
-        if (dataFile >= header.dataFileCount) {
-            problem.Format("key %u (%s) names DAK file %u of %u", i, name.GetCString(), dataFile,
-                           header.dataFileCount);
-        } else if (entry > kMaxResIdEntryIndex ||
-                   (dataFiles[dataFile]->IsIndexLoaded() &&
-                    entry >= dataFiles[dataFile]->GetEntryCount())) {
-            problem.Format("key %u (%s) names entry %u, which DAK file %u does not hold", i,
-                           name.GetCString(), entry, dataFile);
-        } else if (dataFiles[dataFile]->IsIndexLoaded()) {
+        if (dataFile >= dataFiles.size()) {
+            ++skipped.unlisted;
+        } else if (!dataFiles[dataFile]->IsIndexLoaded()) {
+            ++skipped.byDataFile[dataFile];
+        } else if (entry > kMaxResIdEntryIndex || entry >= dataFiles[dataFile]->GetEntryCount()) {
+            ++skipped.outOfRange;
+        } else {
             table.AddKey(name, type, static_cast<std::int32_t>(id & kKeyFileIdMask));
+            continue;
+        }
+        ++skipped.count;
+    }
+    return skipped;
+}
+
+// The one warning for a key file some of whose keys were left out: how
+// many, and why.
+void ReportSkippedKeys(const CExoText& keyFileName, std::uint32_t keyCount,
+                       const SkippedKeys& skipped,
+                       const std::vector<std::unique_ptr<CExoResFile>>& dataFiles)
+{
+    CExoText reasons;
+    const auto addReason = [&reasons](const CExoText& reason) {
+        reasons = reasons.IsEmpty() ? reason : reasons + "; " + reason;
+    };
+    for (std::size_t i = 0; i < dataFiles.size(); ++i) {
+        if (skipped.byDataFile[i] != 0) {
+            CExoText reason;
+            reason.Format("%u of DAK file %s, which %s", skipped.byDataFile[i],
+                          dataFiles[i]->GetFileName().GetChars(),
+                          DataFileExists(dataFiles[i]->GetFileName()) ? "is damaged"
+                                                                       : "does not open");
+            addReason(reason);
         }
     }
-    return problem;
+    if (skipped.unlisted != 0) {
+        CExoText reason;
+        reason.Format("%u naming a DAK file beyond the %zu listed", skipped.unlisted,
+                      dataFiles.size());
+        addReason(reason);
+    }
+    if (skipped.outOfRange != 0) {
+        CExoText reason;
+        reason.Format("%u naming an entry their DAK file does not hold", skipped.outOfRange);
+        addReason(reason);
+    }
+    CExoText message;
+    message.Format("Left out %u of the %u keys of %s.key, which cannot be served: %s",
+                   skipped.count, keyCount, keyFileName.GetChars(), reasons.GetChars());
+    ReportExoWarning(__LINE__, __FILE_NAME__, message.GetChars());
 }
 
 std::int32_t PackedSourceId(std::uint32_t kindBits, std::uint32_t number, std::uint32_t entry)
@@ -260,10 +311,13 @@ std::int32_t PackedSourceId(std::uint32_t kindBits, std::uint32_t number, std::u
                                      (entry & kPackedIdEntryMask));
 }
 
-// Adds the keys of an archive's key list. A key naming a resource the
-// archive does not list refuses the archive.
-CExoText AddArchiveKeys(CExoKeyTable& table, const ByteReader& keys, std::uint32_t count)
+// Adds the keys of an archive's key list, passing over the slots a writer
+// reserved and never filled. A key naming a resource the archive does not
+// list, or a reserved slot, refuses the archive.
+CExoText AddArchiveKeys(CExoKeyTable& table, const ByteReader& keys,
+                        const CExoEncapsulatedFile& archive)
 {
+    const std::uint32_t count = archive.GetEntryCount();
     CExoText problem;
     for (std::uint32_t i = 0; i < count && problem.IsEmpty(); ++i) {
         const std::uint64_t record = i * CExoEncapsulatedFile::kKeyRecordSize;
@@ -273,9 +327,14 @@ CExoText AddArchiveKeys(CExoKeyTable& table, const ByteReader& keys, std::uint32
         name.SetFromRawBytes(keys.GetBytes(record, CResName::kLength));
         keys.ReadU32(record + CExoEncapsulatedFile::kKeyRecordIdOffset, resourceId);
         keys.ReadU16(record + CExoEncapsulatedFile::kKeyRecordTypeOffset, type);
-        if (resourceId >= count) {
-            problem.Format("key %u (%s) names resource %u of %u", i, name.GetCString(),
-                           resourceId, count);
+        if (type == kResourceTypeNone) {
+            continue;
+        }
+        if (resourceId >= count || archive.IsReservedEntry(resourceId)) {
+            problem.Format("key %u (%s) names resource %u of %u, %s", i, name.GetCString(),
+                           resourceId, count,
+                           resourceId >= count ? "which it does not list"
+                                               : "a slot reserved and never filled");
         } else {
             table.AddKey(name, type,
                          PackedSourceId(kResIdKindArchive, table.GetNumber(), resourceId));
@@ -303,16 +362,17 @@ bool CExoKeyTable::BuildFromKeyFile()
     if (problem.IsEmpty()) {
         problem = OpenDataFiles(m_name, header, ByteReader(fileTable), dataFiles);
     }
-    if (problem.IsEmpty()) {
-        if (!AllocateEntries(GetCapacityForKeys(header.keyCount))) {
-            return false;
-        }
-        problem = AddKeyFileKeys(*this, header, ByteReader(keyTable), dataFiles);
-    }
     if (!problem.IsEmpty()) {
         ReportRefusedArchive(m_name, kKeyFileType, problem);
         Clear();
         return false;
+    }
+    if (!AllocateEntries(GetCapacityForKeys(header.keyCount))) {
+        return false;
+    }
+    const SkippedKeys skipped = AddKeyFileKeys(*this, header, ByteReader(keyTable), dataFiles);
+    if (skipped.count != 0) {
+        ReportSkippedKeys(m_name, header.keyCount, skipped, dataFiles);
     }
     for (auto& dataFile : dataFiles) {
         AddPackedFile(std::move(dataFile));
@@ -351,7 +411,7 @@ bool CExoKeyTable::BuildFromEncapsulatedFile()
     const CExoText problem =
         ReadBlock(*file, archive->GetKeyListOffset(), count * CExoEncapsulatedFile::kKeyRecordSize,
                   keyList)
-            ? AddArchiveKeys(*this, ByteReader(keyList), count)
+            ? AddArchiveKeys(*this, ByteReader(keyList), *archive)
             : CExoText("its key list cannot be read");
     if (!problem.IsEmpty()) {
         ReportRefusedArchive(m_name, CExoEncapsulatedFile::GetTypeOfVariant(variant), problem,
@@ -377,10 +437,15 @@ bool CExoKeyTable::BuildFromResourceImage()
     }
     for (std::uint32_t i = 0; i < count; ++i) {
         const CExoResourceImageFile::KeyRecord& record = records[i];
-        if (record.resourceId >= count) {
+        if (record.IsReserved()) {
+            continue;
+        }
+        if (record.resourceId >= count || records[record.resourceId].IsReserved()) {
             CExoText problem;
-            problem.Format("key %u (%s) names entry %u of %u", i, record.name.GetCString(),
-                           record.resourceId, count);
+            problem.Format("key %u (%s) names entry %u of %u, %s", i, record.name.GetCString(),
+                           record.resourceId, count,
+                           record.resourceId >= count ? "which it does not list"
+                                                      : "a slot reserved and never filled");
             ReportRefusedArchive(m_name, image->GetOpenType(), problem);
             Clear();
             return false;

@@ -192,7 +192,8 @@ bool CExoPackedDiskFile::ReadEntryAsync(std::int32_t id, void* buffer, std::uint
 const CExoPackedDiskFile::Entry* CExoPackedDiskFile::FindEntry(std::int32_t id) const
 {
     const std::uint32_t index = GetResIdEntryIndex(id);
-    return index < m_entries.size() ? &m_entries[index] : nullptr;
+    return index < m_entries.size() && !m_entries[index].record.reserved ? &m_entries[index]
+                                                                        : nullptr;
 }
 
 bool CExoPackedDiskFile::SetEntries(const std::vector<EntryRecord>& records, std::uint64_t fileSize,
@@ -203,6 +204,9 @@ bool CExoPackedDiskFile::SetEntries(const std::vector<EntryRecord>& records, std
         const EntryRecord& record = records[i];
         entries[i].record = record;
         CExoText problem;
+        if (record.reserved) {
+            continue;
+        }
         if (!compressed) {
             if (!ByteReader::Fits(record.offset, record.size, fileSize)) {
                 problem.Format("entry %zu (%u bytes at %u) lies past the end of the file (%llu bytes)",
@@ -211,7 +215,11 @@ bool CExoPackedDiskFile::SetEntries(const std::vector<EntryRecord>& records, std
             }
         } else {
             // Each block ends where the next entry's begins.
-            const std::uint64_t end = i + 1 < records.size() ? records[i + 1].offset : fileSize;
+            std::size_t next = i + 1;
+            while (next < records.size() && records[next].reserved) {
+                ++next;
+            }
+            const std::uint64_t end = next < records.size() ? records[next].offset : fileSize;
             const std::uint64_t minimum = record.size != 0 ? kLzmaPropertiesSize : 0;
             if (end > fileSize || record.offset > end || end - record.offset < minimum ||
                 end - record.offset > UINT32_MAX) {

@@ -53,6 +53,12 @@ public:
     bool IsIndexLoaded() const { return m_indexLoaded; }
     // Entries of the loaded index; 0 before it is read.
     std::uint32_t GetEntryCount() const { return static_cast<std::uint32_t>(m_entries.size()); }
+    // True for an entry of the loaded index that a writer reserved and never
+    // filled; reads of it deliver nothing.
+    bool IsReservedEntry(std::uint32_t index) const
+    {
+        return index < m_entries.size() && m_entries[index].record.reserved;
+    }
     // True when the loaded index is that of the compressed variant.
     bool IsCompressed() const { return m_compressed; }
 
@@ -60,9 +66,12 @@ protected:
     // Where an entry's bytes lie. In the compressed variant, size is the
     // unpacked size and the block runs from offset to the next entry's
     // offset (the last one to the end of the file).
+    // A reserved record is a slot an archive writer reserved and never
+    // filled: it is not checked against the file and serves nothing.
     struct EntryRecord {
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
+        bool reserved = false;
     };
 
     // The type under which the file opens.

@@ -130,7 +130,7 @@ bool CExoResourceImageFile::ReadKeyRecords()
         image.ReadU32(at + kKeyRecordIdOffset, record.resourceId);
         image.ReadU32(at + kKeyRecordDataOffsetOffset, record.offset);
         image.ReadU32(at + kKeyRecordDataSizeOffset, record.size);
-        if (!image.Contains(record.offset, record.size)) {
+        if (!record.IsReserved() && !image.Contains(record.offset, record.size)) {
             problem.Format("entry %u (%u bytes at %u) lies past the end of the image", i,
                            record.size, record.offset);
         }
@@ -176,7 +176,8 @@ std::uint8_t* CExoResourceImageFile::GetEntryPointer(std::int32_t id) const
 const CExoResourceImageFile::KeyRecord* CExoResourceImageFile::FindRecord(std::int32_t id) const
 {
     const std::uint32_t index = GetResIdEntryIndex(id);
-    return m_image && index < m_records.size() ? &m_records[index] : nullptr;
+    return m_image && index < m_records.size() && !m_records[index].IsReserved() ? &m_records[index]
+                                                                                  : nullptr;
 }
 
 void CExoResourceImageFile::FreeImage()

@@ -29,6 +29,10 @@ public:
         std::uint32_t resourceId = 0;
         std::uint32_t offset = 0;
         std::uint32_t size = 0;
+        // A slot a writer reserved and never filled (type 0xFFFF): its
+        // offset and size are not checked and it serves nothing.
+        static constexpr std::uint32_t kReservedType = 0xFFFF;
+        bool IsReserved() const { return (type & 0xFFFF) == kReservedType; }
     };
 
     // The aliased name without extension.

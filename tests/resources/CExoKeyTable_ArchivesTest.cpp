@@ -1,8 +1,9 @@
 // Key tables built from packed sources: a key file with its DAK files, the
 // ERF-style archives and resource images. Every key is found under the id
-// that leads back to its own bytes, and a source whose tables do not hold
-// together, or whose ids would alias other entries, is refused whole with a
-// warning naming it.
+// that leads back to its own bytes. A key file's keys that cannot be served
+// are left out with one warning; an archive or image whose tables do not
+// hold together, or whose ids would alias other entries, is refused whole
+// with a warning naming it.
 #include "resources/CExoKeyTable.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,9 @@
 #include "datatools/Archives.h"
 #include "datatools/ByteWriter.h"
 #include "resources/CExoPackedFile.h"
+#include "resources/CExoResourceManager.h"
+#include "resources/CRes.h"
+#include "resources/CResHelper.h"
 
 namespace {
 
@@ -146,39 +150,191 @@ TEST_F(CExoKeyTable_ArchivesTest, ArchivesAndImagesKeyEveryEntry)
     EXPECT_EQ(Warnings(), "");
 }
 
-TEST_F(CExoKeyTable_ArchivesTest, AnUnusableDakFileCostsOnlyItsOwnKeys)
+// Offset of key record index in a key file.
+std::size_t KeyRecord(const std::string& key, std::size_t index)
+{
+    return DataTools::PeekU32(key, KeyLayout::kKeyTableOffsetOffset) +
+           index * KeyLayout::kKeyRecordSize;
+}
+
+TEST_F(CExoKeyTable_ArchivesTest, KeysThatCannotBeServedAreLeftOutWithOneWarning)
 {
     const std::vector<DataTools::KeyDataFile> dataFiles = SampleDataFiles();
-    for (const bool missing : {true, false}) {
-        SCOPED_TRACE(missing ? "missing" : "damaged");
+    const auto setKeyId = [](std::size_t key, std::uint32_t id) {
+        return [=](std::string& b) {
+            DataTools::PokeU32(b, KeyRecord(b, key) + KeyLayout::kKeyRecordIdOffset, id);
+        };
+    };
+    struct Case {
+        const char* what;
+        // Damages the key file or removes DAK files.
+        std::function<void(std::string&)> damageKey;
+        const char* removedDak;
+        const char* damagedDak;
+        std::vector<std::string> leftOut;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"a missing DAK file", nullptr, "data/sounds.dak", nullptr, {"door_01/4", "wind/4"},
+         "Left out 2 of the 6 keys of ARC:chitin.key, which cannot be served: 2 of DAK file "
+         "ARC:data\\sounds, which does not open"},
+        {"a damaged DAK file", nullptr, nullptr, "data/sounds.dak", {"door_01/4", "wind/4"},
+         "Left out 2 of the 6 keys of ARC:chitin.key, which cannot be served: 2 of DAK file "
+         "ARC:data\\sounds, which is damaged"},
+        {"a key naming a DAK file not listed", setKeyId(1, 2u << 20), nullptr, nullptr,
+         {"Area_Main/2012"},
+         "Left out 1 of the 6 keys of ARC:chitin.key, which cannot be served: 1 naming a DAK "
+         "file beyond the 2 listed"},
+        {"a key whose entry index would alias", setKeyId(1, 0x4001), nullptr, nullptr,
+         {"Area_Main/2012"},
+         "Left out 1 of the 6 keys of ARC:chitin.key, which cannot be served: 1 naming an entry "
+         "their DAK file does not hold"},
+        {"a key past its DAK file's entries", setKeyId(1, 4), nullptr, nullptr,
+         {"Area_Main/2012"}, "1 naming an entry their DAK file does not hold"},
+        {"no DAK files at all",
+         [](std::string& b) { DataTools::PokeU32(b, KeyLayout::kDataFileCountOffset, 0); },
+         nullptr, nullptr,
+         {"door_01/2002", "Area_Main/2012", "empty/2017", "sky/3007", "door_01/4", "wind/4"},
+         "Left out 6 of the 6 keys of ARC:chitin.key, which cannot be served: 6 naming a DAK "
+         "file beyond the 0 listed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         std::filesystem::remove_all(m_folder);
         Zel::remove(kWarningsLogFileName);
         WriteKeyFileSet(dataFiles, Packing::Plain);
-        if (missing) {
-            std::filesystem::remove(m_folder / "data/sounds.dak");
-        } else {
-            Write("data/sounds.dak", "DAKF");
+        std::string key = DataTools::BuildKeyFileSet(dataFiles).key;
+        if (c.damageKey) {
+            c.damageKey(key);
+        }
+        Write("chitin.key", key);
+        if (c.removedDak != nullptr) {
+            std::filesystem::remove(m_folder / c.removedDak);
+        }
+        if (c.damagedDak != nullptr) {
+            Write(c.damagedDak, "DAKF");
         }
         CExoKeyTable table;
         testing::internal::CaptureStdout();
         ASSERT_TRUE(table.BuildTable(kSourceKeyFile, "ARC:chitin", kTableNumber));
         testing::internal::GetCapturedStdout();
-        EXPECT_EQ(ReadKey(table, dataFiles[0].entries[0], 0), dataFiles[0].entries[0].data);
-        EXPECT_EQ(table.LookUpKey(CResName("wind"), 4), nullptr);
-        EXPECT_EQ(table.CountKeys(true), static_cast<int>(dataFiles[0].entries.size()));
-        const char* named = missing ? "Refused archive ARC:chitin.key: DAK file ARC:data\\sounds "
-                                      "does not open"
-                                    : "Refused archive ARC:data\\sounds.dak: ";
-        EXPECT_NE(Warnings().find(named), std::string::npos) << Warnings();
+        int served = 0;
+        for (std::size_t file = 0; file < dataFiles.size(); ++file) {
+            for (const ArchiveEntry& entry : dataFiles[file].entries) {
+                const std::string tag = entry.name + "/" + std::to_string(entry.type);
+                const bool leftOut =
+                    std::find(c.leftOut.begin(), c.leftOut.end(), tag) != c.leftOut.end();
+                if (leftOut) {
+                    EXPECT_EQ(table.LookUpKey(CResName(entry.name.c_str()), entry.type), nullptr)
+                        << tag;
+                } else {
+                    EXPECT_EQ(ReadKey(table, entry, static_cast<int>(file)), entry.data) << tag;
+                    ++served;
+                }
+            }
+        }
+        EXPECT_EQ(table.CountKeys(true), served);
+        const std::string warnings = Warnings();
+        EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+        // One warning of the key file, whatever the number of keys left out.
+        const std::string named = "keys of ARC:chitin.key";
+        EXPECT_EQ(warnings.find(named), warnings.rfind(named)) << warnings;
     }
+}
+
+TEST_F(CExoKeyTable_ArchivesTest, AResourceLeftOutOfAKeyFileIsAbsentToTheManager)
+{
+    const std::vector<DataTools::KeyDataFile> dataFiles = SampleDataFiles();
+    WriteKeyFileSet(dataFiles, Packing::Plain);
+    std::filesystem::remove(m_folder / "data/sounds.dak");
+    CExoResourceManager manager(1 << 24);
+    SetExoResourceManager(&manager);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(manager.AddKeyFileSource("ARC:chitin"));
+    testing::internal::GetCapturedStdout();
+    {
+        CResHelper<CRes, 2002> present;
+        present.SetResName(CResName("door_01"));
+        ASSERT_NE(present.GetRes()->Pin(), nullptr);
+        EXPECT_EQ(present.GetRes()->GetDataSize(), 700);
+        present.GetRes()->Unpin();
+        CResHelper<CRes, 4> absent;
+        absent.SetResName(CResName("wind"));
+        EXPECT_EQ(absent.GetRes()->Pin(), nullptr);
+        EXPECT_FALSE(manager.HasResource(CResName("wind"), 4));
+    }
+    SetExoResourceManager(nullptr);
+}
+
+// Turns entry 1 of an archive or image into a slot a writer reserved and
+// never filled: an empty name, type 0xFFFF, id 0 and a resource record that
+// points nowhere.
+void ReserveErfEntry(std::string& b)
+{
+    namespace Erf = DataTools::ErfLayout;
+    const std::uint32_t key = DataTools::PeekU32(b, Erf::kKeyListOffsetOffset) + Erf::kKeyRecordSize;
+    std::memset(b.data() + key, 0, Erf::kKeyRecordSize);
+    DataTools::PokeU16(b, key + Erf::kKeyRecordTypeOffset, 0xFFFF);
+    const std::uint32_t resource =
+        DataTools::PeekU32(b, Erf::kResourceListOffsetOffset) + Erf::kResourceRecordSize;
+    DataTools::PokeU32(b, resource, 0xBAADF00D);
+    DataTools::PokeU32(b, resource + Erf::kResourceRecordSizeOffset, 0xBAADF00D);
+}
+
+void ReserveRimEntry(std::string& b)
+{
+    namespace Rim = DataTools::RimLayout;
+    const std::uint32_t key = DataTools::PeekU32(b, Rim::kKeyListOffsetOffset) + Rim::kKeyRecordSize;
+    std::memset(b.data() + key, 0, Rim::kKeyRecordSize);
+    DataTools::PokeU32(b, key + Rim::kKeyRecordTypeOffset, 0xFFFF);
+    DataTools::PokeU32(b, key + Rim::kKeyRecordDataOffsetOffset, 0xBAADF00D);
+    DataTools::PokeU32(b, key + Rim::kKeyRecordDataSizeOffset, 0xBAADF00D);
+}
+
+TEST_F(CExoKeyTable_ArchivesTest, SlotsReservedAndNeverFilledArePassedOver)
+{
+    const std::vector<ArchiveEntry> entries = SampleEntries();
+    struct Case {
+        const char* what;
+        int kind;
+        const char* fileName;
+        std::string bytes;
+    };
+    Case cases[] = {
+        {"erf", kSourceArchive, "pack.erf", DataTools::BuildErf({.entries = entries})},
+        {"compressed erf", kSourceArchive, "pack.ezf",
+         DataTools::BuildErf({.entries = entries, .packing = Packing::Lzma})},
+        {"image", kSourceImage, "pack.rim", DataTools::BuildRim(entries)},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(m_folder);
+        if (c.kind == kSourceImage) {
+            ReserveRimEntry(c.bytes);
+        } else {
+            ReserveErfEntry(c.bytes);
+        }
+        Write(c.fileName, c.bytes);
+        CExoKeyTable table;
+        ASSERT_TRUE(table.BuildTable(c.kind, "ARC:pack", kTableNumber));
+        EXPECT_EQ(table.CountKeys(true), 3);
+        EXPECT_EQ(table.LookUpKey(CResName(entries[1].name.c_str()), entries[1].type), nullptr);
+        for (const std::size_t i : {0, 2, 3}) {
+            EXPECT_EQ(ReadKey(table, entries[i], 0), entries[i].data) << entries[i].name;
+        }
+        // The reserved slot itself serves nothing.
+        CExoPackedFile* file = table.GetPackedFile(0);
+        file->AcquireFile();
+        char byte = 0;
+        EXPECT_EQ(file->GetEntrySize(1), 0u);
+        EXPECT_EQ(file->ReadEntry(1, &byte, 1), 0u);
+        file->ReleaseFile();
+    }
+    EXPECT_EQ(Warnings(), "");
 }
 
 TEST_F(CExoKeyTable_ArchivesTest, DamagedSourcesAreRefusedWhole)
 {
-    const auto keyRecord = [](const std::string& b, std::size_t index) {
-        return DataTools::PeekU32(b, KeyLayout::kKeyTableOffsetOffset) +
-               index * KeyLayout::kKeyRecordSize;
-    };
     const auto fileRecord = [](std::size_t index) {
         return KeyLayout::kHeaderSize + index * KeyLayout::kFileRecordSize;
     };
@@ -215,24 +371,25 @@ TEST_F(CExoKeyTable_ArchivesTest, DamagedSourcesAreRefusedWhole)
         {"a DAK name without extension", kSourceKeyFile, dakName("data\\models")},
         {"a DAK name leaving its folder", kSourceKeyFile, dakName("..\\models.dak")},
         {"a DAK name with a drive", kSourceKeyFile, dakName("c:models.dak")},
-        {"a key naming a DAK file not listed", kSourceKeyFile,
-         [=](std::string& b) {
-             DataTools::PokeU32(b, keyRecord(b, 1) + KeyLayout::kKeyRecordIdOffset, 2u << 20);
-         }},
-        {"a key whose entry index would alias", kSourceKeyFile,
-         [=](std::string& b) {
-             DataTools::PokeU32(b, keyRecord(b, 1) + KeyLayout::kKeyRecordIdOffset, 0x4001);
-         }},
-        {"a key past its DAK file's entries", kSourceKeyFile,
-         [=](std::string& b) {
-             DataTools::PokeU32(b, keyRecord(b, 1) + KeyLayout::kKeyRecordIdOffset, 4);
-         }},
         {"an archive key naming a resource not listed", kSourceArchive,
          [](std::string& b) {
              const std::uint32_t keys = DataTools::PeekU32(b, DataTools::ErfLayout::kKeyListOffsetOffset);
              DataTools::PokeU32(b, keys + DataTools::ErfLayout::kKeyRecordSize +
                                        DataTools::ErfLayout::kKeyRecordIdOffset,
                                 4);
+         }},
+        {"an archive key naming a reserved slot", kSourceArchive,
+         [](std::string& b) {
+             ReserveErfEntry(b);
+             const std::uint32_t keys = DataTools::PeekU32(b, DataTools::ErfLayout::kKeyListOffsetOffset);
+             DataTools::PokeU32(b, keys + DataTools::ErfLayout::kKeyRecordIdOffset, 1);
+         }},
+        {"an image key naming a reserved slot", kSourceImage,
+         [](std::string& b) {
+             ReserveRimEntry(b);
+             DataTools::PokeU32(b, DataTools::RimLayout::kHeaderSize +
+                                       DataTools::RimLayout::kKeyRecordIdOffset,
+                                1);
          }},
         {"an image key naming an entry not listed", kSourceImage,
          [](std::string& b) {

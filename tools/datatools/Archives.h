@@ -86,6 +86,7 @@ inline constexpr std::size_t kKeyListOffsetOffset = 24;
 inline constexpr std::size_t kResourceListOffsetOffset = 28;
 inline constexpr std::size_t kKeyRecordSize = 24;
 inline constexpr std::size_t kKeyRecordIdOffset = 16;
+inline constexpr std::size_t kKeyRecordTypeOffset = 20;
 inline constexpr std::size_t kResourceRecordSize = 8;
 inline constexpr std::size_t kResourceRecordSizeOffset = 4;
 } // namespace ErfLayout
@@ -117,6 +118,7 @@ inline constexpr std::size_t kHeaderSize = 120;
 inline constexpr std::size_t kEntryCountOffset = 12;
 inline constexpr std::size_t kKeyListOffsetOffset = 16;
 inline constexpr std::size_t kKeyRecordSize = 32;
+inline constexpr std::size_t kKeyRecordTypeOffset = 16;
 inline constexpr std::size_t kKeyRecordIdOffset = 20;
 inline constexpr std::size_t kKeyRecordDataOffsetOffset = 24;
 inline constexpr std::size_t kKeyRecordDataSizeOffset = 28;

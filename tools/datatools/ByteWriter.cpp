@@ -86,4 +86,9 @@ void PokeU32(std::string& bytes, std::size_t offset, std::uint32_t value)
     PokeLittleEndian(bytes, offset, value);
 }
 
+void PokeU16(std::string& bytes, std::size_t offset, std::uint16_t value)
+{
+    PokeLittleEndian(bytes, offset, value);
+}
+
 } // namespace DataTools

@@ -38,5 +38,6 @@ private:
 std::uint32_t PeekU32(std::string_view bytes, std::size_t offset);
 // Overwrites the value at offset; does nothing when it lies past the end.
 void PokeU32(std::string& bytes, std::size_t offset, std::uint32_t value);
+void PokeU16(std::string& bytes, std::size_t offset, std::uint16_t value);
 
 } // namespace DataTools
