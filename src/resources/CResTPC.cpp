@@ -90,7 +90,7 @@ bool CResTPC::OnDataLoaded()
     if (m_loaded) {
         return true;
     }
-    const ByteReader file(GetDataPointer(), static_cast<std::uint64_t>(CRes::GetDataSize()));
+    const ByteReader file(GetDataPointer(), static_cast<std::uint64_t>(GetDataSize()));
     TpcHeader header;
     if (!file.Contains(0, kHeaderSize)) {
         ReportRefusedResource("CResTPC::OnDataLoaded", *this,

@@ -49,8 +49,11 @@ public:
     // The information text, GetTrailingTextSize bytes, not terminated.
     const std::uint8_t* GetTrailingText() const { return m_trailingText; }
     // The first level's compressed size for compressed textures, else the
-    // pixel data of every level. (CRes::GetDataSize is the whole file.)
-    std::int32_t GetDataSize() const { return m_compressed ? m_compressedSize : m_pixelDataSize; }
+    // pixel data of every level. (GetDataSize is the whole file.)
+    std::int32_t GetPixelDataSize() const
+    {
+        return m_compressed ? m_compressedSize : m_pixelDataSize;
+    }
     std::int32_t GetTrailingTextSize() const { return m_trailingTextSize; }
     bool IsCompressed() const { return m_compressed; }
 

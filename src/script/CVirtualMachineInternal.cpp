@@ -1,36 +1,12 @@
 #include "script/CVirtualMachineInternal.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "exobase/CExoSystem.h"
-#include "resources/ByteReader.h"
 #include "resources/CResName.h"
 #include "script/CVirtualMachineCmdImplementer.h"
 
 using namespace ScriptVm;
-
-namespace {
-
-// A version digit counts with its value only when it is '1' to '9'.
-int VersionDigit(std::uint8_t character)
-{
-    return character >= '1' && character <= '9' ? character - '0' : 0;
-}
-
-bool IsCompiledScriptHeader(const std::uint8_t* data, std::int32_t size)
-{
-    const ByteReader file(data, size > 0 ? static_cast<std::uint64_t>(size) : 0);
-    const std::uint8_t* const header = file.GetBytes(0, kHeaderSize);
-    if (header == nullptr) {
-        return false;
-    }
-    return std::memcmp(header, "ZQP V", 5) == 0 &&
-           VersionDigit(header[5]) * 10 + VersionDigit(header[7]) == kHeaderVersion &&
-           header[6] == '.' && header[8] == 'B';
-}
-
-} // namespace
 
 void CScriptRunLevel::Close()
 {
@@ -78,13 +54,15 @@ std::int32_t CVirtualMachineInternal::LoadScript(const CExoText& name)
     CResZQP* const script = GetRes();
     if (script == nullptr || script->Pin() == nullptr) {
         --m_currentLevel;
-        return kErrorScriptNotFound;
+        // The resource checks the header as it loads and refuses a bad one.
+        return script != nullptr && script->HasRejectedHeader() ? kErrorBadHeader
+                                                                : kErrorScriptNotFound;
     }
     CScriptRunLevel& level = m_levels[static_cast<std::size_t>(m_currentLevel)];
     level.name = name;
     const std::uint8_t* const file = script->GetCode();
     const std::int32_t fileSize = script->GetCodeSize();
-    if (!IsCompiledScriptHeader(file, fileSize)) {
+    if (!CResZQP::IsCompiledScriptHeader(file, fileSize)) {
         level.Close();
         --m_currentLevel;
         script->Unpin();

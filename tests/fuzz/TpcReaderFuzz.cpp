@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int mipCount = 0;
     texture->GetHeader(width, height, format, compressedSize, pixelDataSize, textSize, value,
                        mipCount);
-    FormatReaderFuzzing::Touch(texture->GetPixels(), texture->GetDataSize());
+    FormatReaderFuzzing::Touch(texture->GetPixels(), texture->GetPixelDataSize());
     FormatReaderFuzzing::Touch(texture->GetTrailingText(), texture->GetTrailingTextSize());
     texture->Unpin();
     return 0;

@@ -70,7 +70,11 @@ TEST_F(CResTPCTest, FindsThePixelsOfEveryLevelAndTheText)
         ASSERT_NE(data, nullptr);
         EXPECT_EQ(texture->GetPixels(), data + Tpc::kHeaderSize);
         EXPECT_EQ(texture->IsCompressed(), c.compressedSize != 0);
-        EXPECT_EQ(texture->GetDataSize(), c.dataSize);
+        EXPECT_EQ(texture->GetPixelDataSize(), c.dataSize);
+        // The whole file, whichever type the resource is reached through.
+        EXPECT_EQ(static_cast<CRes*>(texture)->GetDataSize(), texture->GetDataSize());
+        EXPECT_EQ(texture->GetDataSize(), static_cast<std::int32_t>(Tpc::kHeaderSize + c.pixelBytes +
+                                                                    std::strlen(kInfo)));
         ASSERT_EQ(texture->GetTrailingTextSize(), static_cast<std::int32_t>(std::strlen(kInfo)));
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(texture->GetTrailingText()),
                               std::strlen(kInfo)),

@@ -36,4 +36,24 @@ TEST_F(CResZQPTest, RecordsTheFileWhileItIsLoaded)
     script->Unpin();
 }
 
+TEST_F(CResZQPTest, RefusesAFileThatIsNoCompiledScript)
+{
+    Write("scripts/k_bad.zqp", std::string("ZQP V2.0B") + std::string(4, '\0') + "code");
+    Write("scripts/k_short.zqp", "ZQP V1.0B");
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:scripts"));
+    for (const char* name : {"k_bad", "k_short"}) {
+        SCOPED_TRACE(name);
+        ScriptHolder holder;
+        holder.SetResName(name);
+        CResZQP* const script = holder.GetRes();
+        EXPECT_EQ(script->Pin(), nullptr);
+        EXPECT_TRUE(script->HasRejectedHeader());
+        EXPECT_EQ(script->GetCode(), nullptr);
+    }
+    ScriptHolder missing;
+    missing.SetResName("k_missing");
+    EXPECT_EQ(missing.GetRes()->Pin(), nullptr);
+    EXPECT_FALSE(missing.GetRes()->HasRejectedHeader());
+}
+
 } // namespace

@@ -139,6 +139,11 @@ void CQVVirtualMachineCommands::DestroyStructure(std::int32_t type, void* struct
 std::int32_t CQVVirtualMachineCommands::StructuresEqual(std::int32_t type, const void* first,
                                                         const void* second)
 {
+    // No structure of an unknown type equals another, not even two missing
+    // ones; two missing structures of a known type are the same.
+    if (type < kStructureEffect || type > kStructureTalent) {
+        return 0;
+    }
     if (first == nullptr || second == nullptr) {
         return first == second ? 1 : 0;
     }

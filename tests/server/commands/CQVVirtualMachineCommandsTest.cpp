@@ -80,7 +80,10 @@ TEST_F(CQVVirtualMachineCommandsTest, StructuresAreMadeCopiedAndCompared)
     }
     EXPECT_EQ(Commands().CreateStructure(4), nullptr);
     EXPECT_EQ(Commands().CopyStructure(4, nullptr), nullptr);
-    EXPECT_EQ(Commands().StructuresEqual(4, nullptr, nullptr), 1);
+    // Structures of an unknown type are never equal.
+    EXPECT_EQ(Commands().StructuresEqual(4, nullptr, nullptr), 0);
+    EXPECT_EQ(Commands().StructuresEqual(-1, nullptr, nullptr), 0);
+    EXPECT_EQ(Commands().StructuresEqual(kStructureLocation, nullptr, nullptr), 1);
 
     CQVSLocation here;
     CQVSLocation turned;
