@@ -1,5 +1,6 @@
 #include "resources/CQVNameGen.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <string>
@@ -36,6 +37,34 @@ int ChooseLetter(std::span<const float> block, float draw)
         }
     }
     return -1;
+}
+
+// The letters ChooseLetter can give for some draw in [0, 1]: letter k is
+// given for the draws from the largest value before it (or 0) up to its own
+// value. A visitor answering true ends the walk, and the walk answers true.
+template <typename Visit>
+bool AnyDrawableLetter(std::span<const float> block, Visit visit)
+{
+    float below = 0.0f;
+    for (std::size_t k = 0; k < block.size(); ++k) {
+        if (below < block[k] && below <= 1.0f && visit(static_cast<int>(k))) {
+            return true;
+        }
+        below = std::max(below, block[k]);
+    }
+    return false;
+}
+
+// True when some first letter can be drawn with some second and third letter
+// after it; a table without one never starts a name, however often drawn.
+bool HasDrawableStart(const CResLTR& table)
+{
+    return AnyDrawableLetter(table.GetSingleLetterBlock(Block::Start), [&](int first) {
+        return AnyDrawableLetter(table.GetDoubleLetterBlock(Block::Start, first), [&](int second) {
+            return AnyDrawableLetter(table.GetTripleLetterBlock(Block::Start, first, second),
+                                     [](int) { return true; });
+        });
+    });
 }
 
 // True when a row of "NameFilter" lists the name, ignoring case. The table
@@ -119,7 +148,8 @@ CExoText CQVNameGen::GenerateName(std::uint8_t targetLength)
 CExoText CQVNameGen::MakeName(std::uint8_t targetLength) const
 {
     const CResLTR* const table = m_tableHeld ? GetRes() : nullptr;
-    if (table == nullptr || !table->IsParsed() || table->GetLetterCount() == 0) {
+    if (table == nullptr || !table->IsParsed() || table->GetLetterCount() == 0 ||
+        !HasDrawableStart(*table)) {
         return CExoText();
     }
     std::vector<int> letters;

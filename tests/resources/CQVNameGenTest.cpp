@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -16,13 +17,15 @@ namespace {
 using DataTools::LetterTable;
 namespace Letters = DataTools;
 
+// Names invented for these tests.
 const std::vector<std::string> kHumanFirstNames = {
-    "adara",  "belan",  "carth",  "daven",  "elora",  "fenris",  "garan",
-    "helena", "ilsa",   "jorin",  "kaelen", "loran",  "mirella", "noran",
-    "orlan",  "perrin", "quenna", "rowan",  "selene", "toran"};
+    "brisol", "cavetta", "dromil",   "esquen",  "falvio",    "gorrunt", "hepsa",
+    "ivrel",  "juntava", "kolmer",   "lusipe",  "mavrodd",   "nettiqua", "obrell",
+    "pessandor", "quilmar", "rovisk", "sannevi", "tobbrin",  "ulvessa"};
 const std::vector<std::string> kHumanLastNames = {
-    "ashford",  "blackwood", "corwin",  "dunmore", "evenlock", "fairhaven", "greystone",
-    "holloway", "ironwood",  "kestrel", "larkin",  "marrow",   "northcott", "oakheart"};
+    "ambervole", "brackmoss", "coldtharrow", "dimbleton", "eastwhittle", "fennimark",
+    "gallowsby", "harrowgill", "inchcombe",  "juddlewick", "knapperly",  "loamsworth",
+    "mossingdale", "nettlecrop"};
 
 // Every start, middle and end leads to one letter: names are "abc",
 // followed by "d"s, ended by "e".
@@ -92,14 +95,14 @@ TEST_F(CQVNameGenTest, SeededGeneratorGivesFixedNames)
     for (int i = 0; i < 4; ++i) {
         names.push_back(generator.GenerateName(0).GetChars());
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Daven", "Carth", "Fenna", "Bella"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Esqua", "Rovisk", "Netta", "Hepsa"}));
     constexpr std::uint8_t kMaleFullName =
         CQVNameGen::kKindMaleFirstName | CQVNameGen::kKindLastName;
     constexpr std::uint8_t kFemaleFullName =
         CQVNameGen::kKindFemaleFirstName | CQVNameGen::kKindLastName;
-    EXPECT_EQ(generator.GenerateRandomName(6, kMaleFullName, 15), CExoText("Belen Norwin"));
+    EXPECT_STREQ(generator.GenerateRandomName(6, kMaleFullName, 15).GetChars(), "Cavrel Hark");
     EXPECT_FALSE(generator.IsTableHeld());
-    EXPECT_EQ(generator.GenerateRandomName(6, kFemaleFullName, 0), CExoText("Garan Holloway"));
+    EXPECT_STREQ(generator.GenerateRandomName(6, kFemaleFullName, 0).GetChars(), "Rovisk Ambe");
 }
 
 TEST_F(CQVNameGenTest, FilterRejectsAListedName)
@@ -156,6 +159,55 @@ TEST_F(CQVNameGenTest, DegenerateTablesAndFiltersGiveUp)
     }
 }
 
+// A table from which no name can ever start gives up before drawing at all,
+// however its start blocks fail: no first letter, no second after any first,
+// no third after any pair, or values that no draw in [0, 1] falls under.
+TEST_F(CQVNameGenTest, ATableThatCannotStartANameGivesUpAtOnce)
+{
+    const auto startless = [](const std::function<void(LetterTable&)>& change) {
+        LetterTable table = OneWayTable();
+        change(table);
+        return DataTools::BuildLetterTable(table);
+    };
+    const auto clear = [](std::vector<float>& values) { values.assign(values.size(), 0.0f); };
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"nofirst", startless([&](LetterTable& t) { clear(t.single[Letters::kLetterStart]); })},
+        {"nosecond", startless([&](LetterTable& t) { clear(t.pairs[Letters::kLetterStart]); })},
+        {"nothird", startless([&](LetterTable& t) { clear(t.triples[Letters::kLetterStart]); })},
+        {"negative", startless([](LetterTable& t) {
+             t.single[Letters::kLetterStart].assign(5, -1.0f);
+         })},
+        {"overone", startless([&](LetterTable& t) {
+             // "a" takes every draw and nothing follows it; "b", which "a"
+             // and "a" would follow, is left only the draws above 1.
+             t.single[Letters::kLetterStart] = {1.5f, 3.0f, 3.0f, 3.0f, 3.0f};
+             clear(t.pairs[Letters::kLetterStart]);
+             clear(t.triples[Letters::kLetterStart]);
+             t.pairs[Letters::kLetterStart][1 * 5 + 0] = 1.5f;
+             t.triples[Letters::kLetterStart][(1 * 5 + 0) * 5 + 0] = 1.5f;
+         })},
+    };
+    std::vector<std::pair<std::string, std::string>> files;
+    for (const Case& c : cases) {
+        files.emplace_back(std::string(c.name) + ".ltr", c.bytes);
+    }
+    AddTables(files);
+    Zel::srand(5);
+    const int firstDraw = Zel::rand();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CQVNameGen generator;
+        ASSERT_TRUE(generator.LoadTable(c.name));
+        Zel::srand(5);
+        EXPECT_EQ(generator.GenerateName(0), CExoText(""));
+        EXPECT_EQ(Zel::rand(), firstDraw) << "the generator drew";
+    }
+}
+
 TEST_F(CQVNameGenTest, TargetLengthEndsTheNameEarly)
 {
     AddTables({{"oneway.ltr", DataTools::BuildLetterTable(OneWayTable())}});
@@ -183,8 +235,8 @@ TEST_F(CQVNameGenTest, RacesAndKindsPickTheTables)
         return DataTools::BuildLetterTable(Letters::MakeLetterTableFromWords(words));
     };
     // Elf names use only these letters; human names none of them.
-    AddTables({{"elfm.ltr", table({"aelin", "ilena", "nalia", "eliana"})},
-               {"humanm.ltr", table({"borok", "dorbo", "kordo", "brodo"})}});
+    AddTables({{"elfm.ltr", table({"ailen", "ilena", "nalia", "eliana"})},
+               {"humanm.ltr", table({"borok", "dorbo", "kordo", "drobo"})}});
     CQVNameGen generator;
     std::set<std::string> racesSeen;
     for (int i = 0; i < 40; ++i) {
