@@ -531,6 +531,9 @@ CExoText CExoEncapsulatedFileWriter::FindExtractionFault() const
     for (std::size_t index = 0; index < m_keys.size(); ++index) {
         const Key& key = m_keys[index];
         const Resource& resource = m_resources[index];
+        if (key.type == kReservedKeyType) {
+            continue;
+        }
         if (!IsValidKeyName(key.name.data(), KeyNameLength(key))) {
             fault.Format("entry %zu has a name that is not a resource name", index);
         } else if (system->GetExtensionOfType(key.type).IsEmpty()) {
@@ -587,9 +590,12 @@ bool CExoEncapsulatedFileWriter::ExtractAll(const CExoText& aliasedName,
     bool allExtracted = true;
     for (int index = 0; index < count; ++index) {
         const auto entry = static_cast<std::size_t>(index);
-        allExtracted =
-            ExtractEntry(archive, m_keys[entry], m_resources[entry], targetPrefix, buffer) &&
-            allExtracted;
+        // A slot a writer reserved and never filled holds nothing to extract.
+        if (m_keys[entry].type != kReservedKeyType) {
+            allExtracted =
+                ExtractEntry(archive, m_keys[entry], m_resources[entry], targetPrefix, buffer) &&
+                allExtracted;
+        }
         if (callback != nullptr) {
             callback(index, count, first, second);
         }

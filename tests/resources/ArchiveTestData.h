@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "datatools/Archives.h"
+#include "datatools/ByteWriter.h"
 
 inline std::string EntryBytes(std::size_t size, std::uint32_t seed)
 {
@@ -28,4 +30,19 @@ inline std::vector<DataTools::ArchiveEntry> SampleEntries()
             {"Area_Main", 2012, EntryBytes(64, 2)},
             {"empty", 2017, ""},
             {"sky", 3007, EntryBytes(9000, 4)}};
+}
+
+// Turns entry 1 of an archive into a slot a writer reserved and
+// never filled: an empty name, type 0xFFFF, id 0 and a resource record that
+// points nowhere.
+inline void ReserveErfEntry(std::string& b)
+{
+    namespace Erf = DataTools::ErfLayout;
+    const std::uint32_t key = DataTools::PeekU32(b, Erf::kKeyListOffsetOffset) + Erf::kKeyRecordSize;
+    std::memset(b.data() + key, 0, Erf::kKeyRecordSize);
+    DataTools::PokeU16(b, key + Erf::kKeyRecordTypeOffset, 0xFFFF);
+    const std::uint32_t resource =
+        DataTools::PeekU32(b, Erf::kResourceListOffsetOffset) + Erf::kResourceRecordSize;
+    DataTools::PokeU32(b, resource, 0xBAADF00D);
+    DataTools::PokeU32(b, resource + Erf::kResourceRecordSizeOffset, 0xBAADF00D);
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "ArchiveTestData.h"
 #include "ResourceManagerFixture.h"
 #include "datatools/Archives.h"
 #include "datatools/ByteWriter.h"
@@ -126,6 +127,28 @@ TEST_F(CExoEncapsulatedFileWriterTest, ExtractAllRestoresTheSameBytes)
     for (const auto& [name, contents] : files) {
         EXPECT_EQ(ReadFile("out/" + name), contents) << name;
     }
+}
+
+// A slot reserved and never filled (an archive written elsewhere) holds
+// nothing: the other entries are extracted.
+TEST_F(CExoEncapsulatedFileWriterTest, ExtractAllPassesOverReservedSlots)
+{
+    std::string archive = DataTools::BuildErf(
+        {.kind = DataTools::ErfKind::Sav,
+         .entries = {{"first", 10, "one"}, {"second", 10, "two"}, {"third", 10, "three"}}});
+    ReserveErfEntry(archive);
+    Write("saves/savegame.sav", archive);
+    CExoEncapsulatedFileWriter reader;
+    ASSERT_TRUE(reader.LoadExistingHeader(kSave));
+    ASSERT_TRUE(reader.LoadExistingTables(kSave));
+    Calls calls;
+    ASSERT_TRUE(reader.ExtractAll(kSave, "OUT:", 0, &Record, &calls, nullptr));
+    EXPECT_EQ(calls, (Calls{{0, 3}, {1, 3}, {2, 3}, {3, 3}}));
+    EXPECT_EQ(ReadFile("out/first.txt"), "one");
+    EXPECT_EQ(ReadFile("out/third.txt"), "three");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder / "out"),
+                            std::filesystem::directory_iterator()),
+              2);
 }
 
 TEST_F(CExoEncapsulatedFileWriterTest, AnEmptyFolderAndLocalizedStrings)

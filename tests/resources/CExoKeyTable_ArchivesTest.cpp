@@ -266,21 +266,7 @@ TEST_F(CExoKeyTable_ArchivesTest, AResourceLeftOutOfAKeyFileIsAbsentToTheManager
     SetExoResourceManager(nullptr);
 }
 
-// Turns entry 1 of an archive or image into a slot a writer reserved and
-// never filled: an empty name, type 0xFFFF, id 0 and a resource record that
-// points nowhere.
-void ReserveErfEntry(std::string& b)
-{
-    namespace Erf = DataTools::ErfLayout;
-    const std::uint32_t key = DataTools::PeekU32(b, Erf::kKeyListOffsetOffset) + Erf::kKeyRecordSize;
-    std::memset(b.data() + key, 0, Erf::kKeyRecordSize);
-    DataTools::PokeU16(b, key + Erf::kKeyRecordTypeOffset, 0xFFFF);
-    const std::uint32_t resource =
-        DataTools::PeekU32(b, Erf::kResourceListOffsetOffset) + Erf::kResourceRecordSize;
-    DataTools::PokeU32(b, resource, 0xBAADF00D);
-    DataTools::PokeU32(b, resource + Erf::kResourceRecordSizeOffset, 0xBAADF00D);
-}
-
+// Entry 1 of an image as a slot reserved and never filled.
 void ReserveRimEntry(std::string& b)
 {
     namespace Rim = DataTools::RimLayout;
