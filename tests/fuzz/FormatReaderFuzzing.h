@@ -25,11 +25,18 @@ inline void SetUp()
     SetExoResourceManager(&manager);
 }
 
-// Replaces the folder's file by the input; the folder becomes a source the
-// first time.
-inline void UseInput(const char* extension, const std::uint8_t* data, std::size_t size)
+// Replaces the folder's files by the input (alone, unless replaceAll is
+// clear); the folder becomes a source the first time, so a target that
+// writes files of its own beside the input writes them every time.
+inline void UseInput(const char* extension, const std::uint8_t* data, std::size_t size,
+                     bool replaceAll = true)
 {
-    ArchiveFuzzing::WriteOnly(std::string(kInputName) + "." + extension, data, size);
+    const std::string name = std::string(kInputName) + "." + extension;
+    if (replaceAll) {
+        ArchiveFuzzing::WriteOnly(name, data, size);
+    } else {
+        ArchiveFuzzing::Write(name, data, size);
+    }
     static const bool added = GetExoResourceManager()->AddDirectorySource("FUZZ:");
     (void)added;
 }

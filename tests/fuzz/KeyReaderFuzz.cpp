@@ -1,16 +1,23 @@
-// Fuzzes the key file and DAK data file readers. An input is a flag byte
-// (bit 0: the DAK file is the compressed variant), the key file's length as
-// a little-endian 32-bit number, the key file, and the DAK file
-// "data\models" that the seeds' key files list.
+// Fuzzes the key file and DAK data file readers with a key file that lists
+// several DAK files. An input is a flag byte (bit i: DAK file i is the
+// compressed variant), the key file and the first two DAK files (each a part
+// with its 16-bit length), and the third DAK file. The seeds' key files list
+// "data\models", "data\sounds" and "data\textures"; every entry the table
+// serves is read back.
 #include <cstdint>
-#include <cstring>
+#include <string>
 
 #include "ArchiveFuzzing.h"
+#include "FuzzInput.h"
 
 namespace {
 
-constexpr std::size_t kPrefixSize = 5;
-constexpr std::uint8_t kCompressedFlag = 1;
+constexpr const char* kDataFiles[] = {"data/models", "data/sounds", "data/textures"};
+
+void Write(const std::string& name, const std::string& bytes)
+{
+    ArchiveFuzzing::Write(name, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+}
 
 } // namespace
 
@@ -18,19 +25,17 @@ ZEL_FUZZ_SET_UP(ArchiveFuzzing::SetUp)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size < kPrefixSize) {
-        return 0;
+    FuzzInput input(data, size);
+    const std::uint8_t flags = input.TakeByte();
+    const std::string key = input.TakePart();
+    ArchiveFuzzing::WriteOnly("input.key", reinterpret_cast<const std::uint8_t*>(key.data()),
+                              key.size());
+    for (std::size_t i = 0; i < std::size(kDataFiles); ++i) {
+        const bool compressed = (flags >> i & 1) != 0;
+        const std::string bytes = i + 1 < std::size(kDataFiles) ? input.TakePart()
+                                                                 : input.TakeRest();
+        Write(std::string(kDataFiles[i]) + (compressed ? ".dzk" : ".dak"), bytes);
     }
-    std::uint32_t keySize = 0;
-    std::memcpy(&keySize, data + 1, sizeof(keySize));
-    const std::uint8_t* key = data + kPrefixSize;
-    const std::size_t rest = size - kPrefixSize;
-    keySize = static_cast<std::uint32_t>(std::min<std::size_t>(keySize, rest));
-    ArchiveFuzzing::WriteOnly("input.key", key, keySize);
-    const bool compressed = (data[0] & kCompressedFlag) != 0;
-    ArchiveFuzzing::Write(compressed ? "data/models.dzk" : "data/models.dak", key + keySize,
-                          rest - keySize);
-
     CExoKeyTable table;
     if (table.BuildTable(kSourceKeyFile, "FUZZ:input", ArchiveFuzzing::kTableNumber)) {
         ArchiveFuzzing::ReadEveryEntry(table);
