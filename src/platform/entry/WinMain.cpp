@@ -32,6 +32,7 @@
 #include "render/RendererState.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
 
 namespace {
 

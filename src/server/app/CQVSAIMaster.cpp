@@ -1,12 +1,71 @@
 #include "server/app/CQVSAIMaster.h"
 
-#include "server/app/CQVSEvent.h"
+#include <algorithm>
 
-CQVSAIMaster::CQVSAIMaster() = default;
+#include "server/app/CQVSEvent.h"
+#include "server/rules/CQVSEffectListHandler.h"
+#include "server/world/CQVSObject.h"
+
+CQVSAIMaster::CQVSAIMaster() : m_effectHandler(std::make_unique<CQVSEffectListHandler>())
+{
+    m_effectHandler->FillEffectTables();
+}
 
 CQVSAIMaster::~CQVSAIMaster()
 {
     ClearEventQueue();
+}
+
+std::int32_t CQVSAIMaster::EnrollObject(CQVSObject* object, std::int32_t level)
+{
+    if (object == nullptr || static_cast<std::uint32_t>(level) >= kLevelCount) {
+        return 0;
+    }
+    WithdrawObject(object);
+    std::vector<ObjectId>& list = m_levels[level];
+    if (std::find(list.begin(), list.end(), object->GetId()) == list.end()) {
+        list.push_back(object->GetId());
+    }
+    object->aiLevel = level;
+    return 1;
+}
+
+std::int32_t CQVSAIMaster::WithdrawObject(CQVSObject* object)
+{
+    if (object == nullptr || static_cast<std::uint32_t>(object->aiLevel) >= kLevelCount) {
+        return 0;
+    }
+    std::vector<ObjectId>& list = m_levels[object->aiLevel];
+    const auto found = std::find(list.begin(), list.end(), object->GetId());
+    if (found != list.end()) {
+        list.erase(found);
+    }
+    object->aiLevel = kNoLevel;
+    return 1;
+}
+
+std::int32_t CQVSAIMaster::ChangeObjectLevel(CQVSObject* object, std::uint32_t level)
+{
+    if (object != nullptr && object->aiLevel == static_cast<std::int32_t>(level)) {
+        return 1;
+    }
+    return level < kLevelCount ? EnrollObject(object, static_cast<std::int32_t>(level)) : 0;
+}
+
+std::int32_t CQVSAIMaster::ApplyEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading)
+{
+    return m_effectHandler->ApplyEffectByType(object, effect, loading);
+}
+
+std::int32_t CQVSAIMaster::RemoveEffect(CQVSObject* object, CGameEffectData* effect)
+{
+    return m_effectHandler->RemoveEffectByType(object, effect);
+}
+
+void CQVSAIMaster::SetEffectHandler(std::unique_ptr<CGameEffectApplierRemover> handler)
+{
+    m_effectHandler = std::move(handler);
+    m_effectHandler->FillEffectTables();
 }
 
 void CQVSAIMaster::NoteStartedScript(const CExoText& name)

@@ -1,23 +1,37 @@
-// The server's AI master: it keeps the server's time-ordered event queue,
-// delivers the events that come due to their targets and saves the queue
-// with the game. It also hears from the script machine which scripts have
-// started, for the AI diagnostics.
+// The server's AI master: it keeps every thinking server object at one of
+// five AI levels (0 lowest, 4 highest), keeps the server's time-ordered
+// event queue, delivers the events that come due to their targets and saves
+// the queue with the game. It owns the effect list handler through which
+// game effects are applied and removed, and records what the last AI tick
+// did for diagnostics: the scripts that started and the action type the
+// action runner ran last.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 
+class CGameEffectApplierRemover;
+class CGameEffectData;
 class CQVSEvent;
+class CQVSObject;
 class CServerAppCore;
 class CResGFF;
 struct CResGFFStruct;
 
 class CQVSAIMaster {
 public:
+    static constexpr std::int32_t kLevelCount = 5;
+    // The AI level of an object in no list.
+    static constexpr std::int32_t kNoLevel = -1;
+    static constexpr std::int32_t kNoLastAction = -1;
+
+    // Builds the effect list handler and fills its tables.
     CQVSAIMaster();
     // Releases every queued event and its payload.
     ~CQVSAIMaster();
@@ -27,6 +41,26 @@ public:
     // The core whose main clock dates the events and whose object table
     // finds their targets.
     void SetServerCore(CServerAppCore* core) { m_core = core; }
+
+    // Moves the object into the level's list, out of its previous one; 0 for
+    // a null object or a level above 4.
+    std::int32_t EnrollObject(CQVSObject* object, std::int32_t level);
+    // Takes the object out of its list; 0 when it is in none.
+    std::int32_t WithdrawObject(CQVSObject* object);
+    // 1 when the object already has the level; otherwise as EnrollObject.
+    std::int32_t ChangeObjectLevel(CQVSObject* object, std::uint32_t level);
+    // The ids enrolled at a level, in list order.
+    const std::vector<ObjectId>& GetLevelObjects(std::int32_t level) const { return m_levels[level]; }
+
+    // Forward to the effect list handler.
+    std::int32_t ApplyEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveEffect(CQVSObject* object, CGameEffectData* effect);
+    // Puts another handler in place of the effect list handler.
+    void SetEffectHandler(std::unique_ptr<CGameEffectApplierRemover> handler);
+
+    // The action type the action runner ran last; kNoLastAction when none.
+    void SetLastActionType(std::int32_t type) { m_lastActionType = type; }
+    std::int32_t GetLastActionType() const { return m_lastActionType; }
 
     // Appends the name and a comma to the started-scripts text.
     void NoteStartedScript(const CExoText& name);
@@ -76,6 +110,9 @@ private:
     void Enqueue(std::unique_ptr<CQVSEvent> event);
 
     CServerAppCore* m_core = nullptr;
+    std::array<std::vector<ObjectId>, kLevelCount> m_levels;
+    std::unique_ptr<CGameEffectApplierRemover> m_effectHandler;
+    std::int32_t m_lastActionType = kNoLastAction;
     EventQueue m_events;
     CExoText m_startedScripts;
 };

@@ -25,6 +25,9 @@ public:
     bool IsStarted() const { return m_started; }
 
     std::uint8_t pauseBits = 0;
+    // Set by the client's debug message; the action runner's limit warnings
+    // go out only while it is on.
+    std::int32_t debugMode = 0;
     std::unique_ptr<CNetLayer> netLayer;
     // The AI master and the clock outlive the object table, whose objects
     // withdraw from the one and read the other as they go.

@@ -1,10 +1,33 @@
 #include "server/app/CServerExoApp.h"
 
+#include "game/CGameObjectTable.h"
+#include "server/app/CQVSAIMaster.h"
 #include "server/app/CServerAppCore.h"
+#include "server/world/CQVSObject.h"
 
-CServerExoApp::CServerExoApp() : m_core(std::make_unique<CServerAppCore>()) {}
+namespace {
 
-CServerExoApp::~CServerExoApp() = default;
+CServerExoApp* g_server = nullptr;
+
+} // namespace
+
+CServerExoApp* GetServerExoApp()
+{
+    return g_server;
+}
+
+CServerExoApp::CServerExoApp() : m_core(std::make_unique<CServerAppCore>())
+{
+    g_server = this;
+}
+
+CServerExoApp::~CServerExoApp()
+{
+    // Objects deleted with the core find no server to unregister from.
+    if (g_server == this) {
+        g_server = nullptr;
+    }
+}
 
 void CServerExoApp::StartUp()
 {
@@ -45,9 +68,67 @@ ObjectId CServerExoApp::GetPlayerCreatureId()
     return kInvalidObjectId;
 }
 
-CQVSCreature* CServerExoApp::FindCreature(ObjectId)
+CGameObjectTable* CServerExoApp::GetObjectTable() const
 {
-    return nullptr;
+    return m_core->objectTable.get();
+}
+
+CGameObject* CServerExoApp::FindGameObject(ObjectId id) const
+{
+    CGameObject* object = nullptr;
+    if (CGameObjectTable* const table = GetObjectTable()) {
+        table->GetObject(id, object);
+    }
+    return object;
+}
+
+CQVSObject* CServerExoApp::FindServerObject(ObjectId id) const
+{
+    CGameObject* const object = FindGameObject(id);
+    return object != nullptr ? object->AsServerObject() : nullptr;
+}
+
+CQVSCreature* CServerExoApp::FindCreature(ObjectId id) const
+{
+    CGameObject* const object = FindGameObject(id);
+    return object != nullptr ? object->AsServerCreature() : nullptr;
+}
+
+CQVSItem* CServerExoApp::FindItem(ObjectId id) const
+{
+    CGameObject* const object = FindGameObject(id);
+    return object != nullptr ? object->AsServerItem() : nullptr;
+}
+
+CQVSArea* CServerExoApp::FindArea(ObjectId id) const
+{
+    CGameObject* const object = FindGameObject(id);
+    return object != nullptr ? object->AsServerArea() : nullptr;
+}
+
+bool CServerExoApp::IsPartyMember(ObjectId id)
+{
+    return id != kInvalidObjectId && id == GetPlayerCreatureId();
+}
+
+CQVSAIMaster* CServerExoApp::GetAIMaster() const
+{
+    return m_core->aiMaster.get();
+}
+
+CQVWorldClock* CServerExoApp::GetMainClock() const
+{
+    return m_core->mainClock.get();
+}
+
+CQVWorldClock* CServerExoApp::GetClockForObject(const CQVSObject*) const
+{
+    return GetMainClock();
+}
+
+bool CServerExoApp::IsDebugMode() const
+{
+    return m_core->debugMode != 0;
 }
 
 bool CServerExoApp::IsPaused(std::uint8_t bit) const

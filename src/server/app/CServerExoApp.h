@@ -1,6 +1,8 @@
 // The server application: the game simulation. Created by the application
 // host when a game starts or loads and deleted when it ends; the frame loop
-// runs one server tick per frame while it exists.
+// runs one server tick per frame while it exists. The one server of the
+// program publishes itself as it is made (GetServerExoApp), so that server
+// objects reach the object table, the AI master and the clocks.
 #pragma once
 
 #include <cstdint>
@@ -8,8 +10,13 @@
 
 #include "exobase/CExoText.h"
 #include "net/CBaseExoApp.h"
-#include "server/world/CQVSObject.h"
+#include "game/CGameObject.h"
 
+class CGameObjectTable;
+class CQVSAIMaster;
+class CQVSClient;
+class CQVSObject;
+class CQVWorldClock;
 class CServerAppCore;
 
 class CServerExoApp : public CBaseExoApp {
@@ -35,7 +42,25 @@ public:
 
     CQVSClient* FindClientByPlayerId(std::uint32_t playerId, std::int32_t selector);
     ObjectId GetPlayerCreatureId();
-    CQVSCreature* FindCreature(ObjectId id);
+
+    // Object look-ups: null when the id names no object of that kind.
+    CGameObjectTable* GetObjectTable() const;
+    CGameObject* FindGameObject(ObjectId id) const;
+    CQVSObject* FindServerObject(ObjectId id) const;
+    CQVSCreature* FindCreature(ObjectId id) const;
+    CQVSItem* FindItem(ObjectId id) const;
+    CQVSArea* FindArea(ObjectId id) const;
+
+    // Whether the creature belongs to the player's party; until the party
+    // state joins the server, the party is the player's own creature.
+    bool IsPartyMember(ObjectId id);
+
+    CQVSAIMaster* GetAIMaster() const;
+    CQVWorldClock* GetMainClock() const;
+    // The clock that runs the object: the main clock for every object.
+    CQVWorldClock* GetClockForObject(const CQVSObject* object) const;
+    // The debug mode the client's debug message switches.
+    bool IsDebugMode() const;
 
     bool IsPaused(std::uint8_t bit) const;
     void ChangePauseBit(std::uint8_t bit, bool on);
@@ -54,3 +79,6 @@ private:
     std::unique_ptr<CServerAppCore> m_core;
     std::uint32_t m_ticks = 0;
 };
+
+// The running server; null when no game runs.
+CServerExoApp* GetServerExoApp();

@@ -1,26 +1,328 @@
-// The base of every server game object.
+// The base of every object the server simulates that has a place in the
+// world: creatures, items, placeables, doors, triggers, areas of effect,
+// waypoints, encounters, stores and sound objects. It gives them one
+// identity (id, type, tag, name), one place (area, position, facing), one
+// action queue with its runner, one list of applied game effects, hit points
+// with the damage-reduction chain, local variables and listen patterns, and
+// the save block they all share. Areas and the module are game objects but
+// not server objects.
+//
+// The class spans several sources by concern: CQVSObject.cpp (identity,
+// place, hit points), _ActionQueue.cpp (the queue), _ActionRunner.cpp (one
+// tick of the queue), _Effects.cpp (effects and damage), _Save.cpp (the
+// common save block and listen patterns).
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
 
+#include "exobase/CExoText.h"
+#include "exobase/Vector.h"
 #include "game/CGameObject.h"
+#include "resources/CExoLocText.h"
+#include "resources/CResName.h"
+#include "server/app/CQVScriptVarTable.h"
+#include "server/app/QVVarTable.h"
+#include "server/commands/CQVSLocation.h"
+#include "server/world/CQVSQueuedAction.h"
 
-class CQVSArea;
+class CGameEffectData;
+class CQVSListenExpression;
+class CResGFF;
+struct CResGFFStruct;
 
-class CQVSObject {
-public:
-    virtual ~CQVSObject() = default;
-
-    // The area whose id the object holds; null when it is in no area.
-    CQVSArea* LookUpArea() const { return m_area; }
-    void SetArea(CQVSArea* area) { m_area = area; }
-
-private:
-    CQVSArea* m_area = nullptr;
+// Action results every action handler returns.
+enum : std::int32_t {
+    kActionInProgress = 1,
+    kActionDone = 2,
+    kActionFailed = 3,
+    kActionRequeue = 4,
 };
 
-// A server creature.
-class CQVSCreature : public CQVSObject {};
+class CQVSObject : public CGameObject {
+public:
+    // Group ids handed to QueueAction: a new group, or the object's current
+    // one. Every other value is used as it stands.
+    static constexpr std::uint16_t kNewGroup = 0xFFFF;
+    static constexpr std::uint16_t kCurrentGroup = 0xFFFE;
+    static constexpr std::uint16_t kNoActionType = 0xFFFF;
+    static constexpr std::int32_t kDamageTypeCount = 15;
+    static constexpr std::int32_t kDefaultAnimation = 10000;
+    // Change flags: what the AI master pushes to the client copy.
+    static constexpr std::uint32_t kChangeAnimation = 0;
+    static constexpr std::uint32_t kChangePosition = 1;
+    static constexpr std::uint32_t kChangeOrientation = 2;
+    static constexpr std::uint16_t kNoPortrait = 0xFFFF;
 
-// A connected player's record on the server.
-class CQVSClient {};
+    // Files the object in the server's object table: kInvalidObjectId takes
+    // a fresh id (from the high range when highIds is set); a given id is
+    // kept, and an object already holding it moves to a fresh id.
+    CQVSObject(std::uint8_t objectType, ObjectId id, std::int32_t highIds = 0);
+    ~CQVSObject() override;
+
+    CQVSObject* AsServerObject() override { return this; }
+    // Keeps the id the object table moved the object to.
+    void AssignId(ObjectId id) override;
+
+    // One AI tick of the object; each class runs its action queue in it.
+    virtual void RunAiTick() = 0;
+    // Whether an entry may be dropped from the queue (1) or must stay (0).
+    virtual std::int32_t CancelQueuedAction(CQVSQueuedAction& entry, std::int32_t isHead);
+    // An AI event for the object; the handler owns and frees the data.
+    virtual void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day,
+                             std::uint32_t time) = 0;
+    virtual void ChangeAnimation(std::int32_t animation);
+    virtual CExoText GetFirstNameText() const;
+    virtual CExoText GetLastNameText() const;
+    virtual std::int32_t IsDead() const;
+    virtual std::int32_t GetHitPointsMax(std::int32_t flag) const;
+    // flag 1: hit points alone; otherwise with the temporary hit points.
+    virtual std::int32_t GetHitPointsLeft(std::int32_t flag) const;
+    virtual void TakeDamage(std::int32_t amount);
+    virtual std::int32_t GetImmunityPercent(std::int32_t index) const;
+    virtual std::int32_t GetImmunityPercentForFlags(std::uint32_t damageFlags) const;
+    virtual std::int32_t GetSpellId() const { return -1; }
+    virtual void SetSpellId(std::int32_t) {}
+    virtual void SetAttentionTargetId(ObjectId) {}
+    virtual ObjectId GetAttentionTargetId() const { return kInvalidObjectId; }
+    virtual CResName GetPortraitResName() const { return m_portraitName; }
+    virtual void SetPortraitResName(const CResName& name) { m_portraitName = name; }
+    virtual std::uint16_t GetPortraitId() const { return m_portraitId; }
+    virtual void SetPortraitId(std::uint16_t id);
+    // Keep a creature's per-type effect index and statistics in step with
+    // its effect list; nothing for other objects.
+    virtual void RebuildEffectIndex() {}
+    virtual void RefreshForEffect(CGameEffectData*) {}
+
+    // Place.
+    void SetPosition(const Vector& position, std::int32_t updateAreaList = 1, std::int32_t silent = 0);
+    void SetOrientation(const Vector& direction);
+    const Vector& GetPosition() const { return m_position; }
+    const Vector& GetOrientation() const { return m_orientation; }
+    CQVSArea* LookUpArea() const;
+    // Stores the area's id; the area's own lists are not touched.
+    void AssignArea(CQVSArea* area);
+    ObjectId GetAreaId() const { return m_areaId; }
+    CQVSLocation GetLocation() const;
+
+    // Hit points.
+    void SetHitPointsLeft(std::int32_t value);
+    // 0 healthy .. 3 badly hurt, 4 nearly dead, 5 at 0 or below.
+    std::int32_t GetHealthBand() const;
+    // The value of the single damage type a one-bit flag names; 0 for any
+    // other flag.
+    std::int32_t GetDamageByType(std::uint32_t damageFlag) const;
+    void SetDamageByType(std::uint32_t damageFlag, std::int32_t value);
+    void RecordLastAttacker(ObjectId actor, std::int32_t force);
+    ObjectId GetLastAttacker() const { return m_lastAttacker; }
+
+    // Change flags, addressed by bit number.
+    void SetChangeFlag(std::uint32_t bit);
+    std::int32_t TestChangeFlag(std::uint32_t bit) const;
+    void ClearChangeFlag(std::uint32_t bit);
+
+    // 0 for the passive animations (death, sleeping, poses), 1 otherwise.
+    static std::int32_t IsActiveAnimation(std::int32_t animation);
+    static std::int32_t IsFixedPoseAnimation(std::int32_t animation);
+    std::int32_t GetAnimation() const { return m_animation; }
+    void GetAnimationStartTime(std::uint32_t& day, std::uint32_t& time) const;
+
+    // The client's copy of this object, cached as the client makes it and
+    // forgotten as it goes; null while it has none.
+    CGameObject* GetClientObject() const { return m_clientObject; }
+    void SetClientObject(CGameObject* clientObject) { m_clientObject = clientObject; }
+    void ForgetClientObject() { m_clientObject = nullptr; }
+
+    void AddHeardString(const CExoText& text);
+    void ClearHeardStrings() { m_heardStrings.clear(); }
+    const std::vector<CExoText>& GetHeardStrings() const { return m_heardStrings; }
+
+    // The three values sent with the object's updates.
+    void SetDestroyFadeFlag(std::int32_t value) { m_destroyFade = value; }
+    void SetDeathFadeDefault(std::int32_t value) { m_deathFadeDefault = value; }
+    void SetFadeDelay(std::int32_t ms) { m_fadeDelay = ms; }
+    std::int32_t GetDestroyFadeFlag() const { return m_destroyFade; }
+    std::int32_t GetDeathFadeDefault() const { return m_deathFadeDefault; }
+    std::int32_t GetFadeDelay() const { return m_fadeDelay; }
+
+    // Action queue.
+    // Parameters are taken in order up to the first of type none.
+    void QueueAction(std::int32_t type, std::uint16_t groupId, std::vector<CQVSActionParameter> parameters);
+    void QueueActionAtFront(std::int32_t type, std::uint16_t groupId,
+                            std::vector<CQVSActionParameter> parameters);
+    // Does nothing unless the object is commandable; entries the cancel rule
+    // refuses stay.
+    void ClearActionQueue(std::int32_t clearCombat);
+    void DropHeadActionIfCancellable();
+    void SetGroupCancellable(std::uint16_t group, std::int32_t value);
+    void RemoveActionGroup(std::uint16_t group);
+    CQVSQueuedAction* FindQueuedAction(std::int32_t type) const;
+    std::int32_t CountActionGroups() const;
+    // The first entry of the n-th run of equal group ids (0 = the head).
+    CQVSQueuedAction* GetActionGroupStart(std::int32_t n) const;
+    std::uint16_t FindSummaryAction(std::uint16_t group, CQVSQueuedAction*& entry) const;
+    static std::int32_t IsSummaryActionType(std::int32_t type);
+    static std::uint16_t GetActionSummaryCode(std::int32_t type, std::int32_t alternate);
+    std::int32_t GetQueuedActionCount() const { return static_cast<std::int32_t>(m_actionQueue.size()); }
+    const std::list<std::unique_ptr<CQVSQueuedAction>>& GetActionQueue() const { return m_actionQueue; }
+    std::uint16_t GetNextGroupId() const { return m_nextGroupId; }
+    std::uint16_t GetCurrentGroupId() const { return m_currentGroupId; }
+    void SetNextGroupId(std::uint16_t id) { m_nextGroupId = id; }
+
+    // Queueing operations: 1 when queued, 0 when refused.
+    std::int32_t QueueOpenDoorAction(ObjectId door, std::int32_t value);
+    std::int32_t QueueUseObjectAction(ObjectId object, std::int32_t value);
+    std::int32_t QueueOpenLockAction(ObjectId object, ObjectId item, std::int32_t value);
+    std::int32_t QueueLockAction(ObjectId object);
+    std::int32_t QueueUsePlaceableAction(ObjectId object);
+    std::int32_t QueueGiveItemAction(ObjectId item, ObjectId target, std::int32_t count, std::int32_t value);
+    std::int32_t QueueTakeItemAction(ObjectId item, ObjectId owner, std::int32_t value);
+    std::int32_t QueueRunScriptAction(std::unique_ptr<CScriptContinuation> continuation);
+
+    void SaveActionQueue(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    void LoadActionQueue(const CResGFF& file, const CResGFFStruct& gffStruct);
+
+    // One tick of the action queue (the runner).
+    void RunActionQueue(std::uint32_t day, std::uint32_t time, std::uint64_t tickStartMicroseconds);
+    // Feedback n to every player's creature while the server's debug mode is
+    // on.
+    void SendLimitWarning(std::int32_t message, std::int32_t value, std::int32_t limit) const;
+    CQVSQueuedAction* GetCurrentAction() const { return m_currentAction; }
+    std::uint16_t GetCurrentActionType() const { return m_currentActionType; }
+    ObjectId GetAttackTarget() const { return m_attackTarget; }
+    void GetActionStartTime(std::uint32_t& day, std::uint32_t& time) const;
+    void GetLastActionTime(std::uint32_t& day, std::uint32_t& time) const;
+
+    // Effects.
+    std::int32_t ApplyGameEffect(CGameEffectData* effect, std::int32_t loading, std::int32_t fromEvent);
+    bool RemoveGameEffectById(std::uint64_t effectId);
+    void RemoveEffect(CGameEffectData* effect);
+    void RemoveEffectsByCreator(ObjectId creator);
+    void RemoveEffectsByDurationType(std::int32_t durationType);
+    void ForgetAffectedObject(ObjectId other);
+    void StripEffects(std::int32_t keepOwn);
+    std::int32_t HasEffectOfSpell(std::int32_t spellId) const;
+    void RemoveEffectsOfSpell(std::int32_t spellId, std::int32_t effectType, std::int32_t value);
+    void SetImmunityPercentForFlag(std::uint32_t damageFlags, std::int32_t percent);
+    void UpdateTimedEffects(std::uint32_t day, std::uint32_t time);
+    std::int32_t ReduceDamageByReduction(CQVSCreature* attacker, std::int32_t damage, std::int32_t enhancement,
+                                         std::int32_t simulate, std::int32_t record);
+    std::int32_t ReduceDamageByResistance(CQVSCreature* attacker, std::int32_t damage, std::uint32_t damageFlags,
+                                          std::int32_t simulate, std::int32_t record, std::int32_t detail);
+    std::int32_t ReduceDamageByImmunity(CQVSCreature* attacker, std::int32_t damage, std::uint32_t damageFlags,
+                                        std::int32_t simulate, std::int32_t record);
+    std::int32_t GetEffectCount() const { return static_cast<std::int32_t>(m_effects.size()); }
+    CGameEffectData* GetEffect(std::int32_t index) const { return m_effects[index].get(); }
+    const std::vector<ObjectId>& GetAffectedObjects() const { return m_affectedObjects; }
+
+    // The common save block and listen patterns.
+    void SaveCommonBlock(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    void LoadCommonBlock(const CResGFF& file, const CResGFFStruct& gffStruct);
+    void LoadEffectList(const CResGFF& file, const CResGFFStruct& gffStruct);
+    void SaveListenPatterns(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    void LoadListenPatterns(const CResGFF& file, const CResGFFStruct& gffStruct);
+    std::int32_t AddListenExpression(const CExoText& text, std::int32_t id);
+    const std::vector<std::unique_ptr<CQVSListenExpression>>& GetListenPatterns() const { return m_listenPatterns; }
+
+    CExoLocText name;
+    CExoText tag;
+    // 0 blocks queueing and clearing of actions.
+    std::int32_t commandable = 1;
+    // Set together by one engine command; the death-decay event destroys
+    // the object only while destroyable is 1.
+    std::int32_t destroyable = 1;
+    std::int32_t raisable = 0;
+    std::int32_t selectableWhenDead = 0;
+    // Damage deals 0, no attacker is recorded, placeables and doors never
+    // die.
+    std::int32_t plot = 0;
+    // Hit points never drop below 1.
+    std::int32_t min1Hp = 0;
+    std::int32_t partyInteract = 0;
+    std::int32_t hitPoints = 1;
+    std::int16_t maxHitPoints = 1;
+    std::int32_t temporaryHitPoints = 0;
+    // Every effect applied while set is skipped when the object is saved.
+    std::int32_t doNotSaveEffects = 0;
+    // Set when a visual effect was the last effect applied; a script link
+    // refused with it set takes its kept parts back.
+    std::int32_t effectEventFlag = 0;
+    // Set by the client-update code to whether the player's creature
+    // perceives the object.
+    std::int32_t visibleToPlayer = 0;
+    // The object's AI level (0..4), or -1 in no AI master list.
+    std::int32_t aiLevel = -1;
+    std::int32_t conversationPaused = 0;
+    // Spell-cast state of the object as caster.
+    std::int32_t castSpellId = -1;
+    ObjectId castTargetId = kInvalidObjectId;
+    Vector castTargetLocation{};
+    std::int32_t castDelayMs = 0;
+    std::int32_t castImpactScheduled = 0;
+    std::uint8_t castClass = 0xFF;
+    std::uint8_t castMetaMagic = 0xFF;
+    CQVScriptVarTable localVariables;
+    QVVarTable fixedVariables;
+
+protected:
+    // The start of an AI tick: the engine clock's microseconds and the world
+    // time on the object's clock; false without a running server.
+    bool ReadTickStart(std::uint32_t& day, std::uint32_t& time, std::uint64_t& microseconds) const;
+
+private:
+    // Files the object in the table as the constructor says.
+    void RegisterInObjectTable(ObjectId id, std::int32_t highIds);
+    // Group id rules of QueueAction.
+    std::uint16_t ResolveGroupId(std::uint16_t groupId);
+    std::unique_ptr<CQVSQueuedAction> MakeAction(std::int32_t type, std::uint16_t groupId,
+                                                 std::vector<CQVSActionParameter> parameters);
+    // The runner's dispatch of one entry to its handler.
+    std::int32_t DispatchAction(CQVSQueuedAction& entry);
+    void GuardQueueAndEffectSizes();
+    // Effect list helpers.
+    void InsertEffectSorted(std::unique_ptr<CGameEffectData> effect);
+    std::unique_ptr<CGameEffectData> TakeEffectAt(std::size_t index);
+    void RefreshAfterEffectChange(CGameEffectData* effect);
+    void NoteAffectedObject(const CGameEffectData& effect);
+    void TellCreatorToForget(ObjectId creator);
+    // The damage reduction with the greatest amount, the first of equals.
+    CGameEffectData* FindStrongestReduction() const;
+    bool CanUseRegeneration(const CGameEffectData& effect) const;
+
+    std::uint16_t m_nextGroupId = 0;
+    std::uint16_t m_currentGroupId = 0;
+    CResName m_portraitName;
+    std::uint16_t m_portraitId = kNoPortrait;
+    std::uint16_t m_currentActionType = kNoActionType;
+    ObjectId m_attackTarget = kInvalidObjectId;
+    ObjectId m_areaId = kInvalidObjectId;
+    Vector m_position{0.0f, 0.0f, 0.0f};
+    Vector m_orientation{1.0f, 0.0f, 0.0f};
+    std::uint32_t m_lastActionDay = 0;
+    std::uint32_t m_lastActionTime = 0;
+    std::uint32_t m_actionStartDay = 0;
+    std::uint32_t m_actionStartTime = 0;
+    std::uint32_t m_animationStartDay = 0;
+    std::uint32_t m_animationStartTime = 0;
+    std::int32_t m_animation = kDefaultAnimation;
+    std::list<std::unique_ptr<CQVSQueuedAction>> m_actionQueue;
+    // Sorted by effect type; equal types keep their arrival order.
+    std::vector<std::unique_ptr<CGameEffectData>> m_effects;
+    // Objects that carry a creator-tracked effect of this object.
+    std::vector<ObjectId> m_affectedObjects;
+    ObjectId m_lastAttacker = kInvalidObjectId;
+    std::vector<std::int32_t> m_damageByType = std::vector<std::int32_t>(kDamageTypeCount, -1);
+    std::vector<std::unique_ptr<CQVSListenExpression>> m_listenPatterns;
+    std::vector<CExoText> m_heardStrings;
+    // -100..100 per damage type.
+    std::vector<std::int8_t> m_immunity = std::vector<std::int8_t>(kDamageTypeCount, 0);
+    CQVSQueuedAction* m_currentAction = nullptr;
+    // Word n / 32 holds bit n mod 32; grown as bits are set.
+    std::vector<std::uint32_t> m_changeFlags = std::vector<std::uint32_t>(1, 0);
+    std::int32_t m_destroyFade = 0;
+    std::int32_t m_deathFadeDefault = 0;
+    std::int32_t m_fadeDelay = 0;
+    CGameObject* m_clientObject = nullptr;
+};

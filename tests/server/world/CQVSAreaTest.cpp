@@ -1,6 +1,6 @@
 #include "server/world/CQVSArea.h"
 
-#include "server/world/CQVSObject.h"
+#include "server/creatures/CQVSCreature.h"
 
 #include <gtest/gtest.h>
 

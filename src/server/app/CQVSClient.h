@@ -1,0 +1,4 @@
+// A connected player's record on the server.
+#pragma once
+
+class CQVSClient {};

@@ -1,0 +1,189 @@
+#include "server/app/CQVScriptVarTable.h"
+
+#include "resources/CResGFF.h"
+#include "resources/CResGFFList.h"
+#include "resources/CResGFFStruct.h"
+
+namespace {
+
+constexpr const char* kListLabel = "VarTable";
+constexpr const char* kNameLabel = "Name";
+constexpr const char* kTypeLabel = "Type";
+constexpr const char* kValueLabel = "Value";
+constexpr std::uint32_t kLocationStructId = 1;
+
+} // namespace
+
+const CQVScriptVarEntry* CQVScriptVarTable::Find(const CExoText& name, std::uint32_t type) const
+{
+    for (const CQVScriptVarEntry& entry : m_entries) {
+        if (entry.type == type && entry.name == name) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+CQVScriptVarEntry* CQVScriptVarTable::FindOrAdd(const CExoText& name, std::uint32_t type, bool create)
+{
+    if (const CQVScriptVarEntry* found = Find(name, type)) {
+        return const_cast<CQVScriptVarEntry*>(found);
+    }
+    if (!create) {
+        return nullptr;
+    }
+    CQVScriptVarEntry& entry = m_entries.emplace_back();
+    entry.name = name;
+    entry.type = type;
+    return &entry;
+}
+
+std::int32_t CQVScriptVarTable::GetInt(const CExoText& name) const
+{
+    const CQVScriptVarEntry* entry = Find(name, CQVScriptVarEntry::kInt);
+    return entry != nullptr ? entry->intValue : 0;
+}
+
+float CQVScriptVarTable::GetFloat(const CExoText& name) const
+{
+    const CQVScriptVarEntry* entry = Find(name, CQVScriptVarEntry::kFloat);
+    return entry != nullptr ? entry->floatValue : 0.0f;
+}
+
+CExoText CQVScriptVarTable::GetString(const CExoText& name) const
+{
+    const CQVScriptVarEntry* entry = Find(name, CQVScriptVarEntry::kString);
+    return entry != nullptr ? entry->stringValue : CExoText();
+}
+
+ObjectId CQVScriptVarTable::GetObject(const CExoText& name) const
+{
+    const CQVScriptVarEntry* entry = Find(name, CQVScriptVarEntry::kObject);
+    return entry != nullptr ? entry->objectValue : kInvalidObjectId;
+}
+
+void CQVScriptVarTable::SetInt(const CExoText& name, std::int32_t value)
+{
+    FindOrAdd(name, CQVScriptVarEntry::kInt, true)->intValue = value;
+}
+
+void CQVScriptVarTable::SetFloat(const CExoText& name, float value)
+{
+    FindOrAdd(name, CQVScriptVarEntry::kFloat, true)->floatValue = value;
+}
+
+void CQVScriptVarTable::SetString(const CExoText& name, const CExoText& value)
+{
+    FindOrAdd(name, CQVScriptVarEntry::kString, true)->stringValue = value;
+}
+
+void CQVScriptVarTable::SetObject(const CExoText& name, ObjectId value)
+{
+    FindOrAdd(name, CQVScriptVarEntry::kObject, true)->objectValue = value;
+}
+
+void CQVScriptVarTable::Delete(const CExoText& name, std::uint32_t type)
+{
+    for (auto entry = m_entries.begin(); entry != m_entries.end(); ++entry) {
+        if (entry->type == type && entry->name == name) {
+            m_entries.erase(entry);
+            return;
+        }
+    }
+}
+
+void CQVScriptVarTable::DeleteFloat(const CExoText& name)
+{
+    Delete(name, CQVScriptVarEntry::kFloat);
+}
+
+void CQVScriptVarTable::DeleteString(const CExoText& name)
+{
+    Delete(name, CQVScriptVarEntry::kString);
+}
+
+void CQVScriptVarTable::DeleteObject(const CExoText& name)
+{
+    Delete(name, CQVScriptVarEntry::kObject);
+}
+
+void CQVScriptVarTable::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const
+{
+    CResGFFList list;
+    if (!file.WriteList(list, gffStruct, kListLabel)) {
+        return;
+    }
+    for (const CQVScriptVarEntry& entry : m_entries) {
+        CResGFFStruct element;
+        if (!file.AppendListItem(element, list, 0)) {
+            return;
+        }
+        file.WriteText(element, entry.name, kNameLabel);
+        file.WriteUInt32(element, entry.type, kTypeLabel);
+        switch (entry.type) {
+        case CQVScriptVarEntry::kInt:
+            file.WriteInt32(element, entry.intValue, kValueLabel);
+            break;
+        case CQVScriptVarEntry::kFloat:
+            file.WriteFloat(element, entry.floatValue, kValueLabel);
+            break;
+        case CQVScriptVarEntry::kString:
+            file.WriteText(element, entry.stringValue, kValueLabel);
+            break;
+        case CQVScriptVarEntry::kObject:
+            file.WriteUInt32(element, entry.objectValue, kValueLabel);
+            break;
+        case CQVScriptVarEntry::kLocation: {
+            CResGFFStruct location;
+            if (file.WriteStruct(location, element, kValueLabel, kLocationStructId)) {
+                entry.locationValue.Save(file, location);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+void CQVScriptVarTable::LoadFromGff(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    CResGFFList list;
+    if (!file.ReadList(list, gffStruct, kListLabel)) {
+        return;
+    }
+    const std::uint32_t count = file.GetListSize(list);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CResGFFStruct element;
+        if (!file.GetListItem(element, list, index)) {
+            continue;
+        }
+        bool found = false;
+        const CExoText name = file.ReadText(element, kNameLabel, found, CExoText());
+        const std::uint32_t type = file.ReadUInt32(element, kTypeLabel, found, 0);
+        switch (type) {
+        case CQVScriptVarEntry::kInt:
+            SetInt(name, file.ReadInt32(element, kValueLabel, found, 0));
+            break;
+        case CQVScriptVarEntry::kFloat:
+            SetFloat(name, file.ReadFloat(element, kValueLabel, found, 0.0f));
+            break;
+        case CQVScriptVarEntry::kString:
+            SetString(name, file.ReadText(element, kValueLabel, found, CExoText()));
+            break;
+        case CQVScriptVarEntry::kObject:
+            SetObject(name, file.ReadUInt32(element, kValueLabel, found, 0));
+            break;
+        case CQVScriptVarEntry::kLocation: {
+            CResGFFStruct location;
+            CQVScriptVarEntry* entry = FindOrAdd(name, type, true);
+            if (file.ReadStruct(location, element, kValueLabel)) {
+                entry->locationValue.Load(file, location);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}

@@ -1,0 +1,65 @@
+// The named local variables of a server object, area or module: ints,
+// floats, strings, object ids and locations, the same name allowed once per
+// type. Scripts read and write them; the owner saves them as the GFF list
+// "VarTable".
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "exobase/CExoText.h"
+#include "game/CGameObject.h"
+#include "server/commands/CQVSLocation.h"
+
+class CResGFF;
+struct CResGFFStruct;
+
+struct CQVScriptVarEntry {
+    static constexpr std::uint32_t kInt = 1;
+    static constexpr std::uint32_t kFloat = 2;
+    static constexpr std::uint32_t kString = 3;
+    static constexpr std::uint32_t kObject = 4;
+    static constexpr std::uint32_t kLocation = 5;
+
+    CExoText name;
+    std::uint32_t type = 0;
+    std::int32_t intValue = 0;
+    float floatValue = 0.0f;
+    CExoText stringValue;
+    ObjectId objectValue = 0;
+    CQVSLocation locationValue;
+};
+
+class CQVScriptVarTable {
+public:
+    // The first entry of that type and name; when absent and create is set,
+    // a new entry with an empty value.
+    CQVScriptVarEntry* FindOrAdd(const CExoText& name, std::uint32_t type, bool create);
+
+    std::int32_t GetInt(const CExoText& name) const;
+    float GetFloat(const CExoText& name) const;
+    CExoText GetString(const CExoText& name) const;
+    ObjectId GetObject(const CExoText& name) const;
+    void SetInt(const CExoText& name, std::int32_t value);
+    void SetFloat(const CExoText& name, float value);
+    void SetString(const CExoText& name, const CExoText& value);
+    void SetObject(const CExoText& name, ObjectId value);
+    void DeleteFloat(const CExoText& name);
+    void DeleteString(const CExoText& name);
+    void DeleteObject(const CExoText& name);
+
+    // Always writes the list, empty or not.
+    void SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    // Loaded values replace variables of the same type and name and add the
+    // others; elements of an unknown type are skipped.
+    void LoadFromGff(const CResGFF& file, const CResGFFStruct& gffStruct);
+
+    const std::vector<CQVScriptVarEntry>& GetEntries() const { return m_entries; }
+
+private:
+    const CQVScriptVarEntry* Find(const CExoText& name, std::uint32_t type) const;
+    void Delete(const CExoText& name, std::uint32_t type);
+
+    std::vector<CQVScriptVarEntry> m_entries;
+};

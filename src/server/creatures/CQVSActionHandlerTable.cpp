@@ -1,0 +1,67 @@
+#include "server/creatures/CQVSActionHandlerTable.h"
+
+#include "script/CScriptVirtualMachine.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSObject.h"
+
+namespace {
+
+using Actors = CQVSActionHandlerTable::Actors;
+
+// Dead objects and downed party members do nothing more.
+bool CanStillAct(CQVSObject& object)
+{
+    return object.IsDead() == 0 && CQVSCreature::IsDownedPartyMember(object.AsServerCreature()) == 0;
+}
+
+// Resumes the stored script with the object as self; the continuation is
+// used up. A dead object's continuation goes with its entry.
+std::int32_t RunStoredScript(CQVSObject& object, CQVSQueuedAction& entry)
+{
+    CScriptVirtualMachine* const machine = GetScriptVirtualMachine();
+    if (!CanStillAct(object) || machine == nullptr || entry.GetContinuation(0) == nullptr) {
+        return kActionFailed;
+    }
+    machine->RunContinuation(entry.TakeContinuation(0), object.GetId(), 1);
+    return kActionDone;
+}
+
+std::int32_t SetCommandable(CQVSObject& object, CQVSQueuedAction& entry)
+{
+    std::int32_t value = 0;
+    if (!entry.GetInt(0, value) || !CanStillAct(object)) {
+        return kActionFailed;
+    }
+    object.commandable = value;
+    return kActionDone;
+}
+
+} // namespace
+
+CQVSActionHandlerTable::CQVSActionHandlerTable()
+{
+    m_entries[kActionRunStoredScript] = {Actors::kAny, &RunStoredScript};
+    m_entries[kActionSetCommandable] = {Actors::kAny, &SetCommandable};
+}
+
+const CQVSActionHandlerTable::Entry& CQVSActionHandlerTable::Get(std::int32_t type) const
+{
+    static const Entry none;
+    return type > 0 && type < kTypeCount ? m_entries[type] : none;
+}
+
+CQVSActionHandlerTable::Entry CQVSActionHandlerTable::Set(std::int32_t type, Entry entry)
+{
+    if (type <= 0 || type >= kTypeCount) {
+        return {};
+    }
+    Entry previous = m_entries[type];
+    m_entries[type] = entry;
+    return previous;
+}
+
+CQVSActionHandlerTable& GetActionHandlerTable()
+{
+    static CQVSActionHandlerTable table;
+    return table;
+}

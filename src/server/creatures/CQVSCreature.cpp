@@ -1,0 +1,46 @@
+#include "server/creatures/CQVSCreature.h"
+
+#include "server/app/CServerExoApp.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+
+CQVSCreature::CQVSCreature(ObjectId id)
+    : CQVSObject(kObjectTypeCreature, id), m_statistics(std::make_unique<CQVSCreatureStatistics>(this))
+{
+}
+
+CQVSCreature::~CQVSCreature() = default;
+
+void CQVSCreature::RunAiTick()
+{
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    std::uint64_t tickStart = 0;
+    if (ReadTickStart(day, time, tickStart)) {
+        RunActionQueue(day, time, tickStart);
+        UpdateTimedEffects(day, time);
+    }
+}
+
+void CQVSCreature::HandleEvent(std::uint32_t, ObjectId, void*, std::uint32_t, std::uint32_t) {}
+
+std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int32_t isHead)
+{
+    if (entry.cancellable == 0) {
+        return 0;
+    }
+    return CQVSObject::CancelQueuedAction(entry, isHead);
+}
+
+std::int32_t CQVSCreature::IsDownedPartyMember(const CQVSCreature* creature)
+{
+    if (creature == nullptr || creature->GetHitPointsLeft(1) >= 1) {
+        return 0;
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr && server->IsPartyMember(creature->GetId()) ? 1 : 0;
+}
+
+std::int32_t CQVSCreature::GetFactionId() const
+{
+    return m_statistics->factionId;
+}

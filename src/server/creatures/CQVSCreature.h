@@ -1,0 +1,44 @@
+// A server creature: the player's character, party members and every other
+// person or beast of the world. It is a server object with statistics, and
+// the action runner gives it the creature-only actions.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "server/world/CQVSObject.h"
+
+class CQVSCreatureStatistics;
+
+class CQVSCreature : public CQVSObject {
+public:
+    explicit CQVSCreature(ObjectId id = kInvalidObjectId);
+    ~CQVSCreature() override;
+
+    CQVSCreature* AsServerCreature() override { return this; }
+
+    // Runs the action queue on the creature's clock.
+    void RunAiTick() override;
+    // Events the creature does not handle free nothing it does not own.
+    void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day,
+                     std::uint32_t time) override;
+    // Entries made not cancellable stay in the queue.
+    std::int32_t CancelQueuedAction(CQVSQueuedAction& entry, std::int32_t isHead) override;
+
+    // A copy of the statistics' "IsPC".
+    bool IsPlayerCharacter() const { return m_isPlayerCharacter != 0; }
+    void SetPlayerCharacter(std::int32_t value) { m_isPlayerCharacter = value; }
+    // 1 for a member of the player's party whose hit points are below 1;
+    // such creatures neither die nor act.
+    static std::int32_t IsDownedPartyMember(const CQVSCreature* creature);
+    std::int32_t GetFactionId() const;
+    // Set while a player steers the creature.
+    bool IsPlayerControlled() const { return playerControlled != 0; }
+
+    std::int32_t playerControlled = 0;
+    CQVSCreatureStatistics& GetStatistics() const { return *m_statistics; }
+
+private:
+    std::unique_ptr<CQVSCreatureStatistics> m_statistics;
+    std::int32_t m_isPlayerCharacter = 0;
+};

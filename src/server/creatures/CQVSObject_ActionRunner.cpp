@@ -1,0 +1,183 @@
+// The action runner: one server tick of an object's action queue. It runs
+// head actions until one asks to go on next tick, the object's time budget
+// is spent or an action that ends the tick has run, then guards against
+// runaway queue and effect-list sizes.
+#include <cstdio>
+
+#include "exobase/CExoClock.h"
+#include "exobase/CExoSystem.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSActionHandlerTable.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/world/CQVSObject.h"
+
+namespace {
+
+// Real time an object may spend on its queue in one tick.
+constexpr std::uint64_t kTickBudgetMicroseconds = 1000;
+// Walks and jumps move the object: nothing more runs after them this tick.
+constexpr std::uint64_t kEndOfTickTypes = 0x9000000000022ull;
+constexpr std::int32_t kLastEndOfTickType = 51;
+
+constexpr std::int32_t kQueueWarnLength = 75;
+constexpr std::int32_t kQueueTrimLength = 500;
+constexpr std::int32_t kQueueClearLength = 1000;
+constexpr std::int32_t kEffectWarnCount = 500;
+constexpr std::int32_t kEffectTrimCount = 1000;
+constexpr std::int32_t kWarningQueueLong = 161;
+constexpr std::int32_t kWarningEffectsMany = 162;
+constexpr std::int32_t kWarningQueueTrimmed = 164;
+constexpr std::int32_t kWarningEffectsTrimmed = 165;
+constexpr std::int32_t kDurationTemporary = 1;
+constexpr std::int32_t kDurationPermanent = 2;
+
+bool EndsTick(std::int32_t type)
+{
+    return type >= 0 && type <= kLastEndOfTickType && ((kEndOfTickTypes >> type) & 1) != 0;
+}
+
+std::uint64_t NowMicroseconds()
+{
+    CExoSystem* const system = GetExoSystem();
+    return system != nullptr ? system->GetClock().GetMicroseconds() : 0;
+}
+
+} // namespace
+
+std::int32_t CQVSObject::DispatchAction(CQVSQueuedAction& entry)
+{
+    using Actors = CQVSActionHandlerTable::Actors;
+    const CQVSActionHandlerTable::Entry& handler = GetActionHandlerTable().Get(entry.type);
+    CQVSCreature* const creature = AsServerCreature();
+    bool allowed = false;
+    switch (handler.actors) {
+    case Actors::kNobody:
+        break;
+    case Actors::kAny:
+        allowed = true;
+        break;
+    case Actors::kCreatures:
+        allowed = creature != nullptr;
+        break;
+    case Actors::kPlaceablesAndCreatures:
+        allowed = creature != nullptr || GetObjectType() == kObjectTypePlaceable;
+        break;
+    case Actors::kControlledCreatures:
+        allowed = creature != nullptr && creature->IsPlayerControlled();
+        break;
+    }
+    if (!allowed || handler.handler == nullptr) {
+        return kActionFailed;
+    }
+    if (entry.type != kActionAttackObject) {
+        return handler.handler(*this, entry);
+    }
+    // The combat code reads the target while the attack handler runs.
+    if (!entry.GetObjectId(0, m_attackTarget)) {
+        m_attackTarget = kInvalidObjectId;
+        return kActionFailed;
+    }
+    const std::int32_t result = handler.handler(*this, entry);
+    m_attackTarget = kInvalidObjectId;
+    return result;
+}
+
+void CQVSObject::RunActionQueue(std::uint32_t day, std::uint32_t time, std::uint64_t tickStartMicroseconds)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    while (!m_actionQueue.empty()) {
+        std::unique_ptr<CQVSQueuedAction> entry = std::move(m_actionQueue.front());
+        m_actionQueue.pop_front();
+        if (m_actionStartDay == 0 && m_actionStartTime == 0) {
+            m_actionStartDay = day;
+            m_actionStartTime = time;
+        }
+        m_currentAction = entry.get();
+        m_currentActionType = static_cast<std::uint16_t>(entry->type);
+
+        const std::int32_t type = entry->type;
+        const std::int32_t result = DispatchAction(*entry);
+
+        m_currentAction = nullptr;
+        if (server != nullptr) {
+            server->GetAIMaster()->SetLastActionType(type);
+        }
+        m_currentActionType = kNoActionType;
+        m_lastActionDay = day;
+        m_lastActionTime = time;
+
+        if (result == kActionInProgress) {
+            m_actionQueue.push_front(std::move(entry));
+            break;
+        }
+        if (result == kActionRequeue) {
+            m_actionQueue.push_back(std::move(entry));
+        } else {
+            if (type != kActionAttackObject && GetAttentionTargetId() != kInvalidObjectId) {
+                SetAttentionTargetId(kInvalidObjectId);
+            }
+            entry.reset();
+            m_actionStartDay = 0;
+            m_actionStartTime = 0;
+        }
+        if (NowMicroseconds() - tickStartMicroseconds > kTickBudgetMicroseconds || EndsTick(type)) {
+            break;
+        }
+    }
+    GuardQueueAndEffectSizes();
+}
+
+void CQVSObject::GuardQueueAndEffectSizes()
+{
+    std::int32_t length = GetQueuedActionCount();
+    if (length > kQueueWarnLength) {
+        SendLimitWarning(kWarningQueueLong, length, kQueueWarnLength);
+    }
+    if (length > kQueueTrimLength) {
+        SendLimitWarning(kWarningQueueTrimmed, length, kQueueTrimLength);
+        // Offered from the head until the cancel rule keeps one.
+        while (!m_actionQueue.empty() && CancelQueuedAction(*m_actionQueue.front(), 1) == 1) {
+            m_actionQueue.pop_front();
+        }
+        length = GetQueuedActionCount();
+        if (length > kQueueClearLength) {
+            m_actionQueue.clear();
+        }
+    }
+    const std::int32_t effects = GetEffectCount();
+    if (effects > kEffectWarnCount) {
+        SendLimitWarning(kWarningEffectsMany, effects, kEffectWarnCount);
+    }
+    if (effects > kEffectTrimCount) {
+        SendLimitWarning(kWarningEffectsTrimmed, effects, kEffectTrimCount);
+        RemoveEffectsByDurationType(kDurationTemporary);
+        RemoveEffectsByDurationType(kDurationPermanent);
+    }
+}
+
+void CQVSObject::SendLimitWarning(std::int32_t message, std::int32_t value, std::int32_t limit) const
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr || !server->IsDebugMode()) {
+        return;
+    }
+    char comment[160];
+    std::snprintf(comment, sizeof(comment), "Limit warning %d: object 0x%08X (%s) holds %d, limit %d",
+                  static_cast<int>(message), static_cast<unsigned>(GetId()), tag.GetChars(),
+                  static_cast<int>(value), static_cast<int>(limit));
+    ReportExoWarning(__LINE__, __FILE__, comment);
+}
+
+void CQVSObject::GetActionStartTime(std::uint32_t& day, std::uint32_t& time) const
+{
+    day = m_actionStartDay;
+    time = m_actionStartTime;
+}
+
+void CQVSObject::GetLastActionTime(std::uint32_t& day, std::uint32_t& time) const
+{
+    day = m_lastActionDay;
+    time = m_lastActionTime;
+}

@@ -1,0 +1,431 @@
+// Game effects on a server object: applying and removing them through the
+// effect list handler, the per-tick step of timed effects, immunity
+// percentages and the damage-reduction chain combat runs before damage.
+#include <algorithm>
+
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSObject.h"
+
+namespace {
+
+constexpr std::int32_t kDurationInstant = 0;
+constexpr std::int32_t kDurationTemporary = 1;
+constexpr std::int32_t kDurationEquipped = 3;
+constexpr std::int32_t kDurationInnate = 4;
+constexpr std::uint16_t kCreatorTracked = 1;
+
+constexpr std::uint16_t kTypeDamageResistance = 2;
+constexpr std::uint16_t kTypeRegeneration = 7;
+constexpr std::uint16_t kTypeConditionState = 9;
+constexpr std::uint16_t kTypeDamageReduction = 12;
+constexpr std::uint16_t kTypeVisualEffect = 30;
+constexpr std::uint16_t kTypeHeal = 39;
+constexpr std::uint16_t kTypeLink = 40;
+constexpr std::uint16_t kTypeStatusIcon = 67;
+// Visual effect rows that do not end the effect-event run.
+constexpr std::int32_t kEventVisualFirst = 5000;
+constexpr std::int32_t kEventVisualSecond = 5001;
+
+// Feats that take two more points off every resisted hit.
+constexpr std::uint16_t kFeatResistanceFirst = 123;
+constexpr std::uint16_t kFeatResistanceSecond = 95;
+constexpr std::int32_t kFeatResistancePoints = 2;
+
+// A per-type sweep stops after this many removals.
+constexpr std::int32_t kMaxRemovalsPerDurationType = 21;
+
+std::int32_t DurationTypeOf(const CGameEffectData& effect)
+{
+    return effect.subType & 0x7;
+}
+
+std::uint16_t CreatorTrackingOf(const CGameEffectData& effect)
+{
+    return static_cast<std::uint16_t>((effect.subType >> 3) & 0x3);
+}
+
+bool IsBefore(std::uint32_t day, std::uint32_t time, std::uint32_t otherDay, std::uint32_t otherTime)
+{
+    return day < otherDay || (day == otherDay && time < otherTime);
+}
+
+CQVSAIMaster* AIMaster()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->GetAIMaster() : nullptr;
+}
+
+} // namespace
+
+std::int32_t CQVSObject::ApplyGameEffect(CGameEffectData* effect, std::int32_t loading, std::int32_t fromEvent)
+{
+    std::unique_ptr<CGameEffectData> owned(effect);
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSAIMaster* const master = AIMaster();
+    if (owned == nullptr || master == nullptr) {
+        return 0;
+    }
+    if (doNotSaveEffects != 0 || owned->isExposed == 0) {
+        owned->skipOnLoad = 1;
+    }
+    if (master->ApplyEffect(this, owned.get(), loading) == 1) {
+        // A script link of which only visuals and icons stayed takes them
+        // back again.
+        if (fromEvent == 1 && owned->type == kTypeLink && effectEventFlag == 1) {
+            return RemoveGameEffectById(owned->id) ? 1 : 0;
+        }
+        return 0;
+    }
+    const bool eventVisual = owned->type == kTypeVisualEffect &&
+                             (owned->GetInt(0) == kEventVisualFirst || owned->GetInt(0) == kEventVisualSecond);
+    if (eventVisual || (owned->type != kTypeVisualEffect && owned->type != kTypeStatusIcon)) {
+        effectEventFlag = 0;
+    }
+    if (loading == 0 && DurationTypeOf(*owned) == kDurationTemporary) {
+        CQVWorldClock* const clock = server->GetClockForObject(this);
+        std::uint32_t day = 0;
+        std::uint32_t time = 0;
+        clock->CurrentDayAndTime(day, time);
+        clock->OffsetDayTime(day, time, clock->SecondsToDays(owned->duration), clock->SecondsToDayMs(owned->duration),
+                             owned->expireDay, owned->expireTime);
+    }
+    CGameEffectData* const kept = owned.get();
+    InsertEffectSorted(std::move(owned));
+    RebuildEffectIndex();
+    RefreshForEffect(kept);
+    NoteAffectedObject(*kept);
+    return 1;
+}
+
+void CQVSObject::InsertEffectSorted(std::unique_ptr<CGameEffectData> effect)
+{
+    const auto place = std::upper_bound(m_effects.begin(), m_effects.end(), effect->type,
+                                        [](std::uint16_t type, const auto& other) { return type < other->type; });
+    m_effects.insert(place, std::move(effect));
+}
+
+std::unique_ptr<CGameEffectData> CQVSObject::TakeEffectAt(std::size_t index)
+{
+    std::unique_ptr<CGameEffectData> effect = std::move(m_effects[index]);
+    m_effects.erase(m_effects.begin() + static_cast<std::ptrdiff_t>(index));
+    return effect;
+}
+
+void CQVSObject::NoteAffectedObject(const CGameEffectData& effect)
+{
+    if (CreatorTrackingOf(effect) != kCreatorTracked) {
+        return;
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSObject* const creator = server->FindServerObject(effect.creatorId);
+    if (creator == nullptr) {
+        return;
+    }
+    std::vector<ObjectId>& affected = creator->m_affectedObjects;
+    if (std::find(affected.begin(), affected.end(), GetId()) == affected.end()) {
+        affected.push_back(GetId());
+    }
+}
+
+void CQVSObject::TellCreatorToForget(ObjectId creatorId)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (CQVSObject* const creator = server != nullptr ? server->FindServerObject(creatorId) : nullptr) {
+        creator->ForgetAffectedObject(GetId());
+    }
+}
+
+void CQVSObject::ForgetAffectedObject(ObjectId other)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVSObject* const carrier = server != nullptr ? server->FindServerObject(other) : nullptr;
+    if (carrier != nullptr) {
+        for (const auto& effect : carrier->m_effects) {
+            if (effect->creatorId == GetId()) {
+                return;
+            }
+        }
+    }
+    const auto found = std::find(m_affectedObjects.begin(), m_affectedObjects.end(), other);
+    if (found != m_affectedObjects.end()) {
+        m_affectedObjects.erase(found);
+    }
+}
+
+bool CQVSObject::RemoveGameEffectById(std::uint64_t effectId)
+{
+    CQVSAIMaster* const master = AIMaster();
+    bool removed = false;
+    for (std::size_t index = 0; master != nullptr && index < m_effects.size();) {
+        CGameEffectData* const effect = m_effects[index].get();
+        if (effect->id != effectId || master->RemoveEffect(this, effect) != 1) {
+            ++index;
+            continue;
+        }
+        std::unique_ptr<CGameEffectData> gone = TakeEffectAt(index);
+        RebuildEffectIndex();
+        RefreshForEffect(gone.get());
+        const ObjectId creator = gone->creatorId;
+        gone.reset();
+        TellCreatorToForget(creator);
+        removed = true;
+    }
+    return removed;
+}
+
+void CQVSObject::RemoveEffect(CGameEffectData* effect)
+{
+    CQVSAIMaster* const master = AIMaster();
+    const auto found = std::find_if(m_effects.begin(), m_effects.end(),
+                                    [effect](const auto& held) { return held.get() == effect; });
+    if (master == nullptr || found == m_effects.end() || master->RemoveEffect(this, effect) != 1) {
+        return;
+    }
+    std::unique_ptr<CGameEffectData> gone = TakeEffectAt(static_cast<std::size_t>(found - m_effects.begin()));
+    TellCreatorToForget(gone->creatorId);
+    RefreshForEffect(gone.get());
+    RebuildEffectIndex();
+}
+
+void CQVSObject::RemoveEffectsByCreator(ObjectId creator)
+{
+    for (std::size_t index = m_effects.size(); index-- > 0;) {
+        if (index < m_effects.size() && m_effects[index]->creatorId == creator) {
+            RemoveEffect(m_effects[index].get());
+        }
+    }
+}
+
+void CQVSObject::RemoveEffectsByDurationType(std::int32_t durationType)
+{
+    for (std::int32_t attempt = 0; attempt < kMaxRemovalsPerDurationType; ++attempt) {
+        const auto found = std::find_if(m_effects.begin(), m_effects.end(), [durationType](const auto& effect) {
+            return DurationTypeOf(*effect) == durationType;
+        });
+        if (found == m_effects.end() || !RemoveGameEffectById((*found)->id)) {
+            return;
+        }
+    }
+}
+
+void CQVSObject::StripEffects(std::int32_t keepOwn)
+{
+    if (m_effects.empty()) {
+        return;
+    }
+    for (std::size_t index = m_effects.size(); index-- > 0;) {
+        if (index >= m_effects.size()) {
+            continue;
+        }
+        CGameEffectData* const effect = m_effects[index].get();
+        const std::int32_t duration = DurationTypeOf(*effect);
+        const bool kept = duration == kDurationEquipped || duration == kDurationInnate ||
+                          effect->type == kTypeConditionState || (keepOwn != 0 && effect->creatorId == GetId());
+        if (!kept) {
+            RemoveEffect(effect);
+        }
+    }
+    commandable = 1;
+}
+
+std::int32_t CQVSObject::HasEffectOfSpell(std::int32_t spellId) const
+{
+    if (spellId == -1) {
+        return 0;
+    }
+    return std::any_of(m_effects.begin(), m_effects.end(),
+                       [spellId](const auto& effect) { return effect->spellId == spellId; })
+               ? 1
+               : 0;
+}
+
+void CQVSObject::RemoveEffectsOfSpell(std::int32_t spellId, std::int32_t effectType, std::int32_t value)
+{
+    for (std::size_t index = m_effects.size(); index-- > 0;) {
+        if (index >= m_effects.size()) {
+            continue;
+        }
+        CGameEffectData* const effect = m_effects[index].get();
+        if (effect->spellId == spellId && effect->type == effectType && effect->GetInt(0) == value) {
+            RemoveEffect(effect);
+        }
+    }
+}
+
+void CQVSObject::SetImmunityPercentForFlag(std::uint32_t damageFlags, std::int32_t percent)
+{
+    for (std::int32_t index = 0; index < kDamageTypeCount; ++index) {
+        if ((damageFlags & (1u << index)) != 0) {
+            m_immunity[index] = static_cast<std::int8_t>(std::clamp(percent, -100, 100));
+            return;
+        }
+    }
+}
+
+std::int32_t CQVSObject::GetImmunityPercentForFlags(std::uint32_t damageFlags) const
+{
+    std::int32_t running = 0;
+    for (std::int32_t index = 0; index < kDamageTypeCount; ++index) {
+        if ((damageFlags & (1u << index)) == 0) {
+            continue;
+        }
+        const std::int32_t percent = m_immunity[index];
+        if (running == 0 || percent < running) {
+            running = percent;
+        }
+    }
+    return std::clamp(running, -100, 100);
+}
+
+bool CQVSObject::CanUseRegeneration(const CGameEffectData&) const
+{
+    if (IsDead() != 0) {
+        return false;
+    }
+    if (const CQVSCreature* const creature = const_cast<CQVSObject*>(this)->AsServerCreature()) {
+        if (CQVSCreature::IsDownedPartyMember(creature) != 0) {
+            return false;
+        }
+    }
+    return GetHitPointsLeft(1) < GetHitPointsMax(0);
+}
+
+void CQVSObject::UpdateTimedEffects(std::uint32_t day, std::uint32_t time)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr) {
+        return;
+    }
+    CQVWorldClock* const clock = server->GetClockForObject(this);
+    // Every change to the list starts the scan again from the first effect;
+    // each restart follows a removal or a fresh tick stamp, so it ends.
+    for (std::size_t index = 0; index < m_effects.size();) {
+        CGameEffectData* const effect = m_effects[index].get();
+        if (effect->type == kTypeRegeneration) {
+            std::uint32_t days = 0;
+            std::uint32_t ms = 0;
+            const auto lastDay = static_cast<std::uint32_t>(effect->GetInt(2));
+            const auto lastTime = static_cast<std::uint32_t>(effect->GetInt(3));
+            const bool due = clock->DiffDayTimes(day, time, lastDay, lastTime, days, ms) == 0 &&
+                             (days > 0 || ms >= static_cast<std::uint32_t>(effect->GetInt(1)));
+            if (due && CanUseRegeneration(*effect)) {
+                auto heal = std::make_unique<CGameEffectData>(1);
+                heal->type = kTypeHeal;
+                heal->subType = kDurationInstant;
+                heal->SetInt(0, effect->GetInt(0));
+                heal->SetInt(1, effect->GetInt(4));
+                heal->creatorId = effect->creatorId;
+                effect->SetInt(2, static_cast<std::int32_t>(day));
+                effect->SetInt(3, static_cast<std::int32_t>(time));
+                ApplyGameEffect(heal.release(), 0, 0);
+                index = 0;
+                continue;
+            }
+        }
+        if (DurationTypeOf(*effect) == kDurationTemporary &&
+            IsBefore(effect->expireDay, effect->expireTime, day, time) && RemoveGameEffectById(effect->id)) {
+            index = 0;
+            continue;
+        }
+        ++index;
+    }
+}
+
+CGameEffectData* CQVSObject::FindStrongestReduction() const
+{
+    CGameEffectData* strongest = nullptr;
+    for (const auto& effect : m_effects) {
+        if (effect->type > kTypeDamageReduction) {
+            break;
+        }
+        if (effect->type == kTypeDamageReduction && (strongest == nullptr || effect->GetInt(0) > strongest->GetInt(0))) {
+            strongest = effect.get();
+        }
+    }
+    return strongest;
+}
+
+std::int32_t CQVSObject::ReduceDamageByReduction(CQVSCreature*, std::int32_t damage, std::int32_t enhancement,
+                                                 std::int32_t simulate, std::int32_t)
+{
+    CGameEffectData* const reduction = FindStrongestReduction();
+    if (reduction == nullptr) {
+        return AsServerCreature() != nullptr ? std::max(damage, 0) : damage;
+    }
+    std::int32_t amount = reduction->GetInt(0);
+    const std::int32_t bypass = reduction->GetInt(1);
+    const std::int32_t pool = reduction->GetInt(2);
+    // A pool of 0 never runs out.
+    if (pool != 0 && pool <= damage) {
+        amount = pool;
+        if (simulate == 0) {
+            RemoveGameEffectById(reduction->id);
+        }
+    } else if (pool > damage && simulate == 0) {
+        reduction->SetInt(2, pool - damage);
+    }
+    if (enhancement >= bypass) {
+        return damage;
+    }
+    return std::max(damage - amount, 0);
+}
+
+std::int32_t CQVSObject::ReduceDamageByResistance(CQVSCreature*, std::int32_t damage, std::uint32_t damageFlags,
+                                                  std::int32_t simulate, std::int32_t, std::int32_t)
+{
+    CGameEffectData* winner = nullptr;
+    bool doubled = false;
+    for (const auto& effect : m_effects) {
+        if (effect->type > kTypeDamageResistance) {
+            break;
+        }
+        if (effect->type != kTypeDamageResistance ||
+            (static_cast<std::uint32_t>(effect->GetInt(0)) & damageFlags) == 0) {
+            continue;
+        }
+        if ((static_cast<std::uint32_t>(effect->GetInt(3)) & damageFlags) != 0) {
+            doubled = true;
+        }
+        if (winner == nullptr || effect->GetInt(1) > winner->GetInt(1)) {
+            winner = effect.get();
+        }
+    }
+    std::int32_t amount = 0;
+    if (winner != nullptr) {
+        amount = winner->GetInt(1);
+        const std::int32_t pool = winner->GetInt(2);
+        const std::int32_t use = doubled ? damage * 2 : damage;
+        if (pool != 0 && pool - use < 1) {
+            if (simulate == 0) {
+                RemoveGameEffectById(winner->id);
+            } else {
+                amount = pool;
+            }
+        } else if (pool != 0 && simulate == 0) {
+            winner->SetInt(2, pool - use);
+        }
+    }
+    if (const CQVSCreature* const creature = AsServerCreature()) {
+        const CQVSCreatureStatistics& statistics = creature->GetStatistics();
+        amount += statistics.HasFeat(kFeatResistanceFirst) != 0 ? kFeatResistancePoints : 0;
+        amount += statistics.HasFeat(kFeatResistanceSecond) != 0 ? kFeatResistancePoints : 0;
+    }
+    return std::max(damage - amount, 0);
+}
+
+std::int32_t CQVSObject::ReduceDamageByImmunity(CQVSCreature*, std::int32_t damage, std::uint32_t damageFlags,
+                                                std::int32_t, std::int32_t)
+{
+    const std::int32_t percent = GetImmunityPercentForFlags(damageFlags);
+    std::int32_t removed = percent * damage / 100;
+    // Any positive immunity takes at least one point.
+    if (percent > 0 && percent * damage <= 99) {
+        removed = 1;
+    }
+    return damage - removed;
+}
