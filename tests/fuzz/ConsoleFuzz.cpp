@@ -1,8 +1,8 @@
 // Fuzzes the console: command lines with their bracketed parts, Tab
-// completion and hints, and command files. An input is a mode byte and the
-// text: with bit 0 clear each line of the text is run, completed and hinted
-// as typed on the console; with it set the text is a command file that is
-// run whole. The table holds a command of each form, and one that runs its
+// completion and hints, the history, and command files. An input is a mode
+// byte and the text: with bit 0 clear each line of the text is run,
+// completed and hinted as typed on the console (recorded in the history when
+// bit 1 is set); with it set the text is a command file that is run whole. The table holds a command of each form, and one that runs its
 // argument as a line of its own, as scripts made of commands do.
 #include <unistd.h>
 
@@ -18,6 +18,8 @@
 namespace {
 
 constexpr std::uint8_t kModeFile = 1;
+// The history only grows, so most inputs leave it alone.
+constexpr std::uint8_t kModeRecord = 2;
 constexpr const char* kScriptName = "script.txt";
 
 std::string g_lastArguments;
@@ -56,7 +58,6 @@ void SetUp()
     if (chdir(ArchiveFuzzing::Folder().c_str()) != 0) {
         std::abort();
     }
-    SetConsoleHistoryRecording(true);
 }
 
 } // namespace
@@ -74,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ExecuteCommandFile(kScriptName);
         return 0;
     }
+    SetConsoleHistoryRecording((mode & kModeRecord) != 0);
     std::vector<std::string> candidates;
     std::size_t start = 0;
     while (start <= text.size()) {

@@ -1,5 +1,5 @@
 // Seeds of the console's fuzz target: a mode byte (bit 0: the text is a
-// command file) and console lines naming the target's commands "noop",
+// command file, bit 1: lines go into the history) and console lines naming the target's commands "noop",
 // "say", "saying", "set" and "run", with bracketed parts and quotes.
 #include "FuzzSeeds.h"
 
@@ -10,7 +10,7 @@ std::vector<std::string> ConsoleSeeds()
     const std::string lines = "noop\nsay hello there\nset = 12\nsa\nrun say [noop]\n"
                               "say \"[quoted]\" [run set 3]\n[[noop]]\nmissing [bracket\n";
     return {std::string(1, '\0') + lines, std::string(1, '\1') + "# a script\n" + lines,
-            std::string(1, '\0') + "run run run [run [noop]]"};
+            std::string(1, '\2') + "run run run [run [noop]]\nnoop\nnoop\nsay again"};
 }
 
 } // namespace
