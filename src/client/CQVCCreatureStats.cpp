@@ -72,7 +72,7 @@ CExoText CQVCCreatureStats::GetClassNameText(std::uint8_t slot) const
 CExoText CQVCCreatureStats::GetClassLowerText(std::uint8_t slot) const
 {
     const CQVClass* const entry = FindClass(GetClassId(slot));
-    return entry != nullptr ? entry->GetLowerText() : CExoText();
+    return entry != nullptr ? entry->GetLowerNameText() : CExoText();
 }
 
 CExoText CQVCCreatureStats::GetDefaultTokenText(std::uint8_t) const

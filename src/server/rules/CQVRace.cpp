@@ -1,26 +1,38 @@
 #include "server/rules/CQVRace.h"
 
-#include "resources/C2DA.h"
-#include "server/rules/CQVRules.h"
+#include <algorithm>
+#include <limits>
 
-void CQVRace::LoadNames(const C2DA& table, int row)
+#include "server/rules/CQVRules.h"
+#include "server/rules/RuleTableReads.h"
+
+void CQVRace::LoadFeatTable(const CExoText& tableName)
 {
-    table.GetInt(row, "Name", m_name);
-    table.GetInt(row, "ConverName", m_converName);
-    table.GetInt(row, "ConverNameLower", m_converNameLower);
+    const RuleTableReads::LoadedTable table{CResName(tableName)};
+    const int column = table->FindColumn("FeatIndex");
+    const int rows = RuleTableReads::RowsThatFit(*table, std::numeric_limits<std::uint16_t>::max());
+    racialFeats.assign(static_cast<std::size_t>(rows), 0);
+    for (int row = 0; row < rows; ++row) {
+        RuleTableReads::IntWhenRead(*table, row, column, racialFeats[row]);
+    }
+}
+
+bool CQVRace::HasFeat(std::uint32_t featId) const
+{
+    return std::find(racialFeats.begin(), racialFeats.end(), featId) != racialFeats.end();
 }
 
 CExoText CQVRace::GetNameText() const
 {
-    return GetRulesText(m_name);
+    return GetRulesText(name);
 }
 
 CExoText CQVRace::GetConverNameText() const
 {
-    return GetRulesText(m_converName);
+    return GetRulesText(converName);
 }
 
 CExoText CQVRace::GetConverNameLowerText() const
 {
-    return GetRulesText(m_converNameLower);
+    return GetRulesText(converNameLower);
 }
