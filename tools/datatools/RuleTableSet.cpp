@@ -531,8 +531,8 @@ void MakeSpells(SetMaker& maker)
     for (int row = 0; row <= 10; ++row) {
         SetCells(adjust, static_cast<std::size_t>(row),
                  {{"Label", std::to_string(row * 10)},
-                  {"EvilCost", Number(0.5 + row * 0.1)},
-                  {"GoodCost", Number(1.5 - row * 0.1)}});
+                  {"EvilCost", Number(0.5 + row * 0.125)},
+                  {"GoodCost", Number(1.75 - row * 0.125)}});
     }
 }
 
