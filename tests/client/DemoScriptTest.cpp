@@ -3,13 +3,8 @@
 // engine's commands runs it to its result.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
-
+#include "DemoDataFixture.h"
 #include "client/CClientExoApp.h"
-#include "exobase/CExoSystem.h"
-#include "platform/DeviceServices.h"
-#include "platform/PlatformCore.h"
 #include "resources/CExoKeyTable.h"
 #include "resources/CExoResourceManager.h"
 #include "script/CScriptVirtualMachine.h"
@@ -21,30 +16,7 @@ namespace {
 constexpr std::uint16_t kTypeCompiledScript = 2010;
 constexpr std::int32_t kTypeInt = 3;
 
-class DemoScriptTest : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Zel::StartPlatform(nullptr);
-        m_previousFolder = std::filesystem::current_path();
-        // The engine's standard aliases name folders below the current one,
-        // as when the entry runs in the resource folder.
-        ASSERT_TRUE(Zel::ChangeToResourceFolder()) << Zel::GetBundleResourceFolder();
-        m_system = std::make_unique<CExoSystem>();
-        m_system->SetUpAliases("");
-        SetExoSystem(m_system.get());
-    }
-
-    void TearDown() override
-    {
-        SetExoSystem(nullptr);
-        m_system.reset();
-        std::filesystem::current_path(m_previousFolder);
-    }
-
-    std::filesystem::path m_previousFolder;
-    std::unique_ptr<CExoSystem> m_system;
-};
+using DemoScriptTest = DemoDataFixture;
 
 TEST_F(DemoScriptTest, TheDemoScriptIsFoundAndReturnsItsResult)
 {

@@ -19,20 +19,24 @@ using Cells = std::map<std::string, std::string>;
 const std::map<std::string, Columns>& SetTableColumns()
 {
     static const std::map<std::string, Columns> columns = {
-        {"appearance",
-         {"LABEL", "ABORTONPARRY", "BACKUPHEAD", "CameraHeightOffset", "CAMERASPACE", "CREPERSPACE",
-          "DisableInjuredAnim", "DRIVEACCl", "DriveAnimRun", "DriveAnimWalk", "DriveMaxSpeed", "ENVMAP",
-          "FootstepType", "HEAD_ARC_H", "HEAD_ARC_V", "HEADBONE", "HEADTRACK", "HEIGHT", "HITRADIUS",
-          "hitdist", "GROUNDTILT", "MODELTYPE", "NORMALHEAD", "PERSPACE", "RACE", "RUNDIST",
-          "SIZECATEGORY", "SoundAppType", "WALKDIST"}},
+        {"appearance", {"LABEL",        "ABORTONPARRY",  "BACKUPHEAD",         "CameraHeightOffset",
+                        "CAMERASPACE",  "CREPERSPACE",   "DisableInjuredAnim", "DRIVEACCl",
+                        "DriveAnimRun", "DriveAnimWalk", "DriveMaxSpeed",      "ENVMAP",
+                        "FootstepType", "HEAD_ARC_H",    "HEAD_ARC_V",         "HEADBONE",
+                        "HEADTRACK",    "HEIGHT",        "HITRADIUS",          "hitdist",
+                        "GROUNDTILT",   "MODELTYPE",     "NORMALHEAD",         "PERSPACE",
+                        "RACE",         "RUNDIST",       "SIZECATEGORY",       "SoundAppType",
+                        "WALKDIST"}},
         {"gender", {"NAME", "GENDER"}},
         {"surfacemat", {"Label", "Name", "Walk", "LineOfSight", "Grass", "Sound"}},
         {"loadscreens", {"Label", "BMPResRef"}},
         {"vfx_persistent",
-         {"LABEL", "DurationVFX", "OrientWithGround", "SHAPE", "RADIUS", "WIDTH", "LENGTH", "MODELMIN01",
-          "MODEL01", "MODELMIN02", "MODEL02", "MODELMIN03", "MODEL03", "NUMACT01", "NUMACT02", "NUMACT03",
-          "DURATION01", "DURATION02", "DURATION03", "EDGEWGHT01", "EDGEWGHT02", "EDGEWGHT03",
-          "SoundOneShot", "SoundOneShotPercentage"}},
+         {"LABEL",      "DurationVFX", "OrientWithGround", "SHAPE",
+          "RADIUS",     "WIDTH",       "LENGTH",           "MODELMIN01",
+          "MODEL01",    "MODELMIN02",  "MODEL02",          "MODELMIN03",
+          "MODEL03",    "NUMACT01",    "NUMACT02",         "NUMACT03",
+          "DURATION01", "DURATION02",  "DURATION03",       "EDGEWGHT01",
+          "EDGEWGHT02", "EDGEWGHT03",  "SoundOneShot",     "SoundOneShotPercentage"}},
         {"creaturespeed", {"Label", "RUNRATE", "WALKRATE"}},
         {"doortypes", {"Label", "SoundAppType"}},
         {"genericdoors", {"Label", "SoundAppType"}},
@@ -41,8 +45,8 @@ const std::map<std::string, Columns>& SetTableColumns()
         {"itempropdef", {"Name", "Label", "SubTypeResRef", "CostTableResRef", "Param1ResRef"}},
         {"portraits", {"BaseResRef", "LowGore"}},
         {"animations",
-         {"Name", "Attack", "Damage", "Dialog", "Dodge", "FireForget", "HideEquippedItems", "Looping",
-          "Overlay", "Parry", "Pause", "Running", "Stationary", "Walking"}},
+         {"Name", "Attack", "Damage", "Dialog", "Dodge", "FireForget", "HideEquippedItems",
+          "Looping", "Overlay", "Parry", "Pause", "Running", "Stationary", "Walking"}},
         {"dialoganimations", {"Name", "Dialog", "FireForget", "Looping", "Overlay"}},
         {"heads", {"Head"}},
         {"lightcolor", {"Label", "RED", "GREEN", "BLUE"}},
@@ -50,7 +54,8 @@ const std::map<std::string, Columns>& SetTableColumns()
         {"ambientmusic", {"Description", "Resource"}},
         {"ambientsound", {"Description", "Resource"}},
         {"footstepsounds", {"Label", "PitchOffset", "Rolling"}},
-        {"appearancesndset", {"Label", "ArmorType", "FallDirt", "FallHard", "FallMetal", "FallWater", "Weapon"}},
+        {"appearancesndset",
+         {"Label", "ArmorType", "FallDirt", "FallHard", "FallMetal", "FallWater", "Weapon"}},
         {"weaponsounds", {"Label", "PitchOffset"}},
         {"ammunitiontypes", {"Label", "ShieldHit"}},
         {"keymap", {"Label"}},
@@ -67,10 +72,11 @@ const std::map<std::string, Columns>& SetTableColumns()
           "ShakeDuration", "ShakeType", "SoundDuration", "SoundImpact", "RADIUS"}},
         {"traps", {"Label", "DisarmDCMod", "DetectDCMod"}},
         {"poison",
-         {"Label", "Name", "Save_DC", "Handle_DC", "DURATION", "PERIOD", "DAM_HP", "DAM_FP", "DAM_STR",
-          "DAM_DEX", "DAM_CON", "DAM_INT", "DAM_WIS", "DAM_CHR"}},
+         {"Label", "Name", "Save_DC", "Handle_DC", "DURATION", "PERIOD", "DAM_HP", "DAM_FP",
+          "DAM_STR", "DAM_DEX", "DAM_CON", "DAM_INT", "DAM_WIS", "DAM_CHR"}},
         {"disease",
-         {"Label", "Name", "Subs_Save", "Type_1", "Dice_1", "Dam_1", "End_Incu_Script", "24_Hour_Script"}},
+         {"Label", "Name", "Subs_Save", "Type_1", "Dice_1", "Dam_1", "End_Incu_Script",
+          "24_Hour_Script"}},
         {"repadjust", {"Label", "VALUE"}},
         {"fractionalcr", {"Label", "DisplayStrRef"}},
         {"regeneration", {"Label", "ForceRegen", "HealthRegen"}},
@@ -109,8 +115,8 @@ const std::map<std::string, Columns>& SetTableColumns()
 }
 
 // The tables the tests read in the binary form, so both forms are loaded.
-const char* const kBinaryTables[] = {"racialtypes", "skills",      "forceadjust", "baseitems",
-                                     "exptable",    "appearance",  "cls_atk_1",   "masterfeats"};
+const char* const kBinaryTables[] = {"racialtypes", "skills",     "forceadjust", "baseitems",
+                                     "exptable",    "appearance", "cls_atk_1",   "masterfeats"};
 
 class SetMaker {
 public:
@@ -184,17 +190,20 @@ void MakeRangesExperienceAndDifficulty(SetMaker& maker)
     }
     TwoDATable& experience = maker.Table("exptable", {"Level", "XP"});
     for (int level = 0; level <= 20; ++level) {
-        SetCells(experience, static_cast<std::size_t>(level),
-                 {{"Level", std::to_string(level)}, {"XP", std::to_string(500 * level * (level - 1))}});
+        SetCells(
+            experience, static_cast<std::size_t>(level),
+            {{"Level", std::to_string(level)}, {"XP", std::to_string(500 * level * (level - 1))}});
     }
     // Settings rows 0-5 by difficulty level, in columns 1-5.
     TwoDATable& difficulty =
         maker.Table("diffsettings", {"Setting", "VeryEasy", "Easy", "Normal", "Hard", "VeryHard"});
-    const char* const settings[] = {"Unused", "Unused", "Unused", "DamageRaise", "DamageLower", "Downed"};
+    const char* const settings[] = {"Unused",      "Unused",      "Unused",
+                                    "DamageRaise", "DamageLower", "Downed"};
     for (int row = 0; row < 6; ++row) {
         Cells cells = {{"Setting", settings[row]}};
         for (int level = 0; level < 5; ++level) {
-            cells[difficulty.columns[static_cast<std::size_t>(level) + 1]] = std::to_string(10 * row + level);
+            cells[difficulty.columns[static_cast<std::size_t>(level) + 1]] =
+                std::to_string(10 * row + level);
         }
         SetCells(difficulty, static_cast<std::size_t>(row), cells);
     }
@@ -202,12 +211,14 @@ void MakeRangesExperienceAndDifficulty(SetMaker& maker)
 
 void MakeFeats(SetMaker& maker)
 {
-    Columns columns = {"Label",        "Name",        "Description", "Icon",        "Category",
-                       "MaxCR",        "MinAttackBonus", "MinCharLevel", "MinSTR",   "MinDEX",
-                       "MinINT",       "MinWIS",      "PrereqFeat1", "PrereqFeat2", "OrReqFeat0",
-                       "OrReqFeat1",   "OrReqFeat2",  "OrReqFeat3",  "OrReqFeat4",  "REQSKILL",
-                       "SUCCESSOR",    "GainMultiple", "MinSpellLvl", "AllClassesCanUse", "SpellId",
-                       "UsesPerDay",   "MASTERFEAT",  "TargetSelf",  "HostileFeat"};
+    Columns columns = {"Label",       "Name",         "Description",    "Icon",
+                       "Category",    "MaxCR",        "MinAttackBonus", "MinCharLevel",
+                       "MinSTR",      "MinDEX",       "MinINT",         "MinWIS",
+                       "PrereqFeat1", "PrereqFeat2",  "OrReqFeat0",     "OrReqFeat1",
+                       "OrReqFeat2",  "OrReqFeat3",   "OrReqFeat4",     "REQSKILL",
+                       "SUCCESSOR",   "GainMultiple", "MinSpellLvl",    "AllClassesCanUse",
+                       "SpellId",     "UsesPerDay",   "MASTERFEAT",     "TargetSelf",
+                       "HostileFeat"};
     for (const ClassSpec& spec : kClasses) {
         for (const char* suffix : {"_List", "_Granted", "_Recom"}) {
             columns.push_back(std::string(spec.prefix) + suffix);
@@ -220,7 +231,9 @@ void MakeFeats(SetMaker& maker)
         Cells cells;
     };
     const FeatRow rows[] = {
-        {"CloseGuard", "Close Guard", {{"Category", "1"}, {"SOLD_List", "3"}, {"SOLD_Granted", "1"}}},
+        {"CloseGuard",
+         "Close Guard",
+         {{"Category", "1"}, {"SOLD_List", "3"}, {"SOLD_Granted", "1"}}},
         {"SteadyAim", "Steady Aim", {{"MinDEX", "13"}, {"SOLD_Recom", "1"}, {"SCOU_List", "1"}}},
         {"SwiftStep", "Swift Step", {{"AllClassesCanUse", "1"}, {"UsesPerDay", "3"}}},
         {"Unused", "", {{"Description", "7"}}},
@@ -239,25 +252,32 @@ void MakeFeats(SetMaker& maker)
     }
 
     TwoDATable& master = maker.Table("masterfeats", {"LABEL", "STRREF", "DESCRIPTION", "ICON"});
-    SetCells(master, 0, {{"LABEL", "Strength"}, {"STRREF", maker.Text("Strength Feats")},
-                         {"DESCRIPTION", maker.Text("Feats of strength")}, {"ICON", "ifm_strength"}});
-    SetCells(master, 1, {{"LABEL", "Mind"}, {"STRREF", maker.Text("Mind Feats")},
-                         {"DESCRIPTION", maker.Text("Feats of the mind")}, {"ICON", "ifm_mind"}});
+    SetCells(master, 0,
+             {{"LABEL", "Strength"},
+              {"STRREF", maker.Text("Strength Feats")},
+              {"DESCRIPTION", maker.Text("Feats of strength")},
+              {"ICON", "ifm_strength"}});
+    SetCells(master, 1,
+             {{"LABEL", "Mind"},
+              {"STRREF", maker.Text("Mind Feats")},
+              {"DESCRIPTION", maker.Text("Feats of the mind")},
+              {"ICON", "ifm_mind"}});
 }
 
 void MakeSkills(SetMaker& maker)
 {
-    Columns columns = {"Label",    "Name",  "Description",  "Icon",      "Untrained",
-                       "KeyAbility", "ArmorCheckPenalty", "AllClassesCanUse", "Category",
-                       "MaxCR",    "HostileSkill", "NPCCanUse", "TinnikCanUse"};
+    Columns columns = {"Label",       "Name",       "Description",       "Icon",
+                       "Untrained",   "KeyAbility", "ArmorCheckPenalty", "AllClassesCanUse",
+                       "Category",    "MaxCR",      "HostileSkill",      "NPCCanUse",
+                       "TinnikCanUse"};
     for (const ClassSpec& spec : kClasses) {
         columns.push_back(std::string(spec.prefix) + "_Class");
         columns.push_back(std::string(spec.prefix) + "_Reco");
     }
     TwoDATable& skills = maker.Table("skills", columns);
-    const char* const names[][2] = {{"Insight", "WIS"},   {"Tinkering", "INT"},  {"Sneaking", "DEX"},
-                                    {"Awareness", "WIS"}, {"Persuasion", "CHA"}, {"Field Medicine", "WIS"},
-                                    {"Lockwork", "DEX"},  {"Salvage", "INT"}};
+    const char* const names[][2] = {
+        {"Insight", "WIS"},    {"Tinkering", "INT"},      {"Sneaking", "DEX"}, {"Awareness", "WIS"},
+        {"Persuasion", "CHA"}, {"Field Medicine", "WIS"}, {"Lockwork", "DEX"}, {"Salvage", "INT"}};
     for (std::size_t row = 0; row < std::size(names); ++row) {
         Cells cells = {{"Label", Lower(names[row][0])},
                        {"Name", maker.Text(names[row][0])},
@@ -290,12 +310,13 @@ void MakeClassProgressions(SetMaker& maker)
         for (int row = 0; row < 60; ++row) {
             SetCells(attack, static_cast<std::size_t>(row),
                      {{"Level", std::to_string(row + 1)},
-                      {"BAB", std::to_string((row + 1) * attackRates[table][0] / attackRates[table][1])}});
+                      {"BAB",
+                       std::to_string((row + 1) * attackRates[table][0] / attackRates[table][1])}});
         }
     }
     for (int table = 0; table < 2; ++table) {
-        TwoDATable& saves =
-            maker.Table("cls_st_" + std::to_string(table + 1), {"Level", "FortSave", "RefSave", "WillSave"});
+        TwoDATable& saves = maker.Table("cls_st_" + std::to_string(table + 1),
+                                        {"Level", "FortSave", "RefSave", "WillSave"});
         for (int row = 0; row < 60; ++row) {
             const int good = 2 + (row + 1) / 2;
             const int poor = (row + 1) / 3;
@@ -343,8 +364,9 @@ void MakeClassProgressions(SetMaker& maker)
     }
     TwoDATable& gain = maker.Table("classpowergain", powerColumns);
     for (int row = 0; row < 20; ++row) {
-        SetCells(levels, static_cast<std::size_t>(row),
-                 {{"Level", std::to_string(row + 1)}, {"NumSpellLevels", std::to_string(1 + row / 5)}});
+        SetCells(
+            levels, static_cast<std::size_t>(row),
+            {{"Level", std::to_string(row + 1)}, {"NumSpellLevels", std::to_string(1 + row / 5)}});
         Cells cells = {{"Level", std::to_string(row + 1)}};
         for (const ClassSpec& spec : kClasses) {
             if (spec.powers) {
@@ -357,12 +379,14 @@ void MakeClassProgressions(SetMaker& maker)
         if (!spec.powers) {
             continue;
         }
-        TwoDATable& known = maker.Table("cls_spkn_" + Lower(spec.prefix),
-                                        {"Level", "SpellLevel0", "SpellLevel1", "SpellLevel2", "SpellLevel3"});
+        TwoDATable& known =
+            maker.Table("cls_spkn_" + Lower(spec.prefix),
+                        {"Level", "SpellLevel0", "SpellLevel1", "SpellLevel2", "SpellLevel3"});
         for (int row = 0; row < 20; ++row) {
             Cells cells = {{"Level", std::to_string(row + 1)}};
             for (int spellLevel = 0; spellLevel < 4; ++spellLevel) {
-                cells["SpellLevel" + std::to_string(spellLevel)] = std::to_string(row + 2 - spellLevel * 5);
+                cells["SpellLevel" + std::to_string(spellLevel)] =
+                    std::to_string(row + 2 - spellLevel * 5);
             }
             SetCells(known, static_cast<std::size_t>(row), cells);
         }
@@ -371,13 +395,34 @@ void MakeClassProgressions(SetMaker& maker)
 
 void MakeClasses(SetMaker& maker)
 {
-    Columns columns = {"Label",          "Name",           "Lower",           "Plural",
-                       "Description",    "Icon",           "HitDie",          "ForceDie",
-                       "SkillPointBase", "AttackBonusTable", "FeatsTable",    "SavingThrowTable",
-                       "SkillsTable",    "SpellGainTable", "SpellKnownTable", "FeatGain",
-                       "ArmorClassColumn", "PlayerClass",  "SpellCaster",     "AlignRestrict",
-                       "AlignRstrctType", "PrimaryAbil",   "Str",             "Dex",
-                       "Con",            "Int",            "Wis",             "Cha"};
+    Columns columns = {"Label",
+                       "Name",
+                       "Lower",
+                       "Plural",
+                       "Description",
+                       "Icon",
+                       "HitDie",
+                       "ForceDie",
+                       "SkillPointBase",
+                       "AttackBonusTable",
+                       "FeatsTable",
+                       "SavingThrowTable",
+                       "SkillsTable",
+                       "SpellGainTable",
+                       "SpellKnownTable",
+                       "FeatGain",
+                       "ArmorClassColumn",
+                       "PlayerClass",
+                       "SpellCaster",
+                       "AlignRestrict",
+                       "AlignRstrctType",
+                       "PrimaryAbil",
+                       "Str",
+                       "Dex",
+                       "Con",
+                       "Int",
+                       "Wis",
+                       "Cha"};
     for (int level = 1; level <= 20; ++level) {
         char label[16];
         std::snprintf(label, sizeof label, "EffCRLvl%02d", level);
@@ -426,22 +471,37 @@ void MakeClasses(SetMaker& maker)
 
 void MakeRaces(SetMaker& maker)
 {
-    TwoDATable& races = maker.Table(
-        "racialtypes", {"Label", "Name", "ConverName", "ConverNameLower", "NamePlural", "Description",
-                        "Biography", "Favored", "PlayerRace", "STRAdjust", "DEXAdjust", "INTAdjust",
-                        "CHAAdjust", "WISAdjust", "CONAdjust", "Endurance", "Age", "Appearance",
-                        "FeatsTable"});
+    TwoDATable& races =
+        maker.Table("racialtypes", {"Label", "Name", "ConverName", "ConverNameLower", "NamePlural",
+                                    "Description", "Biography", "Favored", "PlayerRace",
+                                    "STRAdjust", "DEXAdjust", "INTAdjust", "CHAAdjust", "WISAdjust",
+                                    "CONAdjust", "Endurance", "Age", "Appearance", "FeatsTable"});
     SetCells(races, 0,
-             {{"Label", "Human"}, {"Name", maker.Text("Humans")}, {"ConverName", maker.Text("Human")},
-              {"ConverNameLower", maker.Text("human")}, {"NamePlural", maker.Text("Humans")},
-              {"Description", maker.Text("People of many worlds")}, {"PlayerRace", "1"},
-              {"Age", "30"}, {"Appearance", "0"}});
+             {{"Label", "Human"},
+              {"Name", maker.Text("Humans")},
+              {"ConverName", maker.Text("Human")},
+              {"ConverNameLower", maker.Text("human")},
+              {"NamePlural", maker.Text("Humans")},
+              {"Description", maker.Text("People of many worlds")},
+              {"PlayerRace", "1"},
+              {"Age", "30"},
+              {"Appearance", "0"}});
     SetCells(races, 1,
-             {{"Label", "Android"}, {"Name", maker.Text("Androids")}, {"ConverName", maker.Text("Android")},
-              {"ConverNameLower", maker.Text("android")}, {"NamePlural", maker.Text("Androids")},
-              {"Description", maker.Text("Built, not born")}, {"Biography", maker.Text("Assembled")},
-              {"Favored", "1"}, {"PlayerRace", "0"}, {"STRAdjust", "2"}, {"INTAdjust", "-2"},
-              {"Endurance", "4"}, {"Age", "3"}, {"Appearance", "1"}, {"FeatsTable", "race_feat_andr"}});
+             {{"Label", "Android"},
+              {"Name", maker.Text("Androids")},
+              {"ConverName", maker.Text("Android")},
+              {"ConverNameLower", maker.Text("android")},
+              {"NamePlural", maker.Text("Androids")},
+              {"Description", maker.Text("Built, not born")},
+              {"Biography", maker.Text("Assembled")},
+              {"Favored", "1"},
+              {"PlayerRace", "0"},
+              {"STRAdjust", "2"},
+              {"INTAdjust", "-2"},
+              {"Endurance", "4"},
+              {"Age", "3"},
+              {"Appearance", "1"},
+              {"FeatsTable", "race_feat_andr"}});
     TwoDATable& feats = maker.Table("race_feat_andr", {"Label", "FeatIndex"});
     SetCells(feats, 0, {{"Label", "SwiftStep"}, {"FeatIndex", "2"}});
     SetCells(feats, 1, {{"Label", "KeenMind"}, {"FeatIndex", "5"}});
@@ -449,80 +509,158 @@ void MakeRaces(SetMaker& maker)
 
 void MakeBaseItems(SetMaker& maker)
 {
-    Columns columns = {"label", "Name", "EquipableSlots", "WeaponWield", "WeaponType", "DamageFlags",
-                       "MinRange", "MaxRange", "ModelType", "ChargesStarting", "RangedWeapon",
-                       "WeaponSize", "NumDice", "DieToRoll", "CritThreat", "CritHitMult", "BaseCost",
-                       "Stacking", "Description", "MinProps", "MaxProps", "PropColumn", "StorePanel",
-                       "StorePanelSort", "MaxAttackRange", "PrefAttackDist", "ItemClass", "PartEnvMap",
-                       "DefaultIcon", "DefaultModel", "CanRotateIcon", "Container", "GenderSpecific",
-                       "InvSoundType", "ReqFeat0", "ReqFeat1", "ReqFeat2", "ReqFeat3", "ReqFeat4",
-                       "BaseItemStatRef", "RotateOnGround", "TenthLBS", "BaseAC", "AC_Enchant",
-                       "WeaponMatType", "ArmorCheckPen", "AmmunitionType", "PoweredItem", "PoweredSnd",
-                       "PowerUpSnd", "PowerDownSnd", "ItemType", "DEXBONUS", "BodyVar", "SpecFeat",
-                       "FocFeat", "TinnikOrHuman", "DenySubrace", "ArmorType"};
+    Columns columns = {
+        "label",          "Name",           "EquipableSlots", "WeaponWield",    "WeaponType",
+        "DamageFlags",    "MinRange",       "MaxRange",       "ModelType",      "ChargesStarting",
+        "RangedWeapon",   "WeaponSize",     "NumDice",        "DieToRoll",      "CritThreat",
+        "CritHitMult",    "BaseCost",       "Stacking",       "Description",    "MinProps",
+        "MaxProps",       "PropColumn",     "StorePanel",     "StorePanelSort", "MaxAttackRange",
+        "PrefAttackDist", "ItemClass",      "PartEnvMap",     "DefaultIcon",    "DefaultModel",
+        "CanRotateIcon",  "Container",      "GenderSpecific", "InvSoundType",   "ReqFeat0",
+        "ReqFeat1",       "ReqFeat2",       "ReqFeat3",       "ReqFeat4",       "BaseItemStatRef",
+        "RotateOnGround", "TenthLBS",       "BaseAC",         "AC_Enchant",     "WeaponMatType",
+        "ArmorCheckPen",  "AmmunitionType", "PoweredItem",    "PoweredSnd",     "PowerUpSnd",
+        "PowerDownSnd",   "ItemType",       "DEXBONUS",       "BodyVar",        "SpecFeat",
+        "FocFeat",        "TinnikOrHuman",  "DenySubrace",    "ArmorType"};
     TwoDATable& items = maker.Table("baseitems", columns);
-    SetCells(items, 0,
-             {{"label", "baton"}, {"Name", maker.Text("Baton")}, {"EquipableSlots", "0x30"},
-              {"WeaponWield", "1"}, {"WeaponType", "2"}, {"DamageFlags", "2"}, {"MaxRange", "2"},
-              {"NumDice", "1"}, {"DieToRoll", "6"}, {"CritThreat", "2"}, {"CritHitMult", "2"},
-              {"BaseCost", "40"}, {"Stacking", "1"}, {"MaxAttackRange", "2.5"}, {"PrefAttackDist", "1.2"},
-              {"ItemClass", "w_baton"}, {"ReqFeat0", "1"}, {"TenthLBS", "20"}, {"ItemType", "1"},
-              {"InvSoundType", "3"}});
-    SetCells(items, 1,
-             {{"label", "carbine"}, {"Name", maker.Text("Carbine")}, {"EquipableSlots", "0x10"},
-              {"WeaponWield", "5"}, {"WeaponType", "4"}, {"DamageFlags", "0x80"}, {"MaxRange", "25"},
-              {"RangedWeapon", "1"}, {"NumDice", "1"}, {"DieToRoll", "8"}, {"CritThreat", "1"},
-              {"CritHitMult", "3"}, {"BaseCost", "300"}, {"Stacking", "1"}, {"MaxAttackRange", "25"},
-              {"PrefAttackDist", "12"}, {"ItemClass", "w_carbine"}, {"ReqFeat0", "1"}, {"ReqFeat2", "4"},
-              {"AmmunitionType", "2"}, {"PoweredItem", "1"}, {"PoweredSnd", "wpn_hum"},
-              {"TenthLBS", "60"}, {"ItemType", "2"}, {"BaseItemStatRef", "12"}});
+    SetCells(items, 0, {{"label", "baton"},         {"Name", maker.Text("Baton")},
+                        {"EquipableSlots", "0x30"}, {"WeaponWield", "1"},
+                        {"WeaponType", "2"},        {"DamageFlags", "2"},
+                        {"MaxRange", "2"},          {"NumDice", "1"},
+                        {"DieToRoll", "6"},         {"CritThreat", "2"},
+                        {"CritHitMult", "2"},       {"BaseCost", "40"},
+                        {"Stacking", "1"},          {"MaxAttackRange", "2.5"},
+                        {"PrefAttackDist", "1.2"},  {"ItemClass", "w_baton"},
+                        {"ReqFeat0", "1"},          {"TenthLBS", "20"},
+                        {"ItemType", "1"},          {"InvSoundType", "3"}});
+    SetCells(items, 1, {{"label", "carbine"},       {"Name", maker.Text("Carbine")},
+                        {"EquipableSlots", "0x10"}, {"WeaponWield", "5"},
+                        {"WeaponType", "4"},        {"DamageFlags", "0x80"},
+                        {"MaxRange", "25"},         {"RangedWeapon", "1"},
+                        {"NumDice", "1"},           {"DieToRoll", "8"},
+                        {"CritThreat", "1"},        {"CritHitMult", "3"},
+                        {"BaseCost", "300"},        {"Stacking", "1"},
+                        {"MaxAttackRange", "25"},   {"PrefAttackDist", "12"},
+                        {"ItemClass", "w_carbine"}, {"ReqFeat0", "1"},
+                        {"ReqFeat2", "4"},          {"AmmunitionType", "2"},
+                        {"PoweredItem", "1"},       {"PoweredSnd", "wpn_hum"},
+                        {"TenthLBS", "60"},         {"ItemType", "2"},
+                        {"BaseItemStatRef", "12"}});
     SetCells(items, 2,
-             {{"label", "vest"}, {"Name", maker.Text("Padded Vest")}, {"EquipableSlots", "0x2"},
-              {"BaseCost", "80"}, {"Stacking", "1"}, {"ItemClass", "a_vest"}, {"GenderSpecific", "1"},
-              {"BaseAC", "3"}, {"AC_Enchant", "1"}, {"ArmorCheckPen", "1"}, {"DEXBONUS", "4"},
-              {"BodyVar", "B"}, {"TenthLBS", "90"}, {"ItemType", "3"}, {"ArmorType", "light"}});
+             {{"label", "vest"},
+              {"Name", maker.Text("Padded Vest")},
+              {"EquipableSlots", "0x2"},
+              {"BaseCost", "80"},
+              {"Stacking", "1"},
+              {"ItemClass", "a_vest"},
+              {"GenderSpecific", "1"},
+              {"BaseAC", "3"},
+              {"AC_Enchant", "1"},
+              {"ArmorCheckPen", "1"},
+              {"DEXBONUS", "4"},
+              {"BodyVar", "B"},
+              {"TenthLBS", "90"},
+              {"ItemType", "3"},
+              {"ArmorType", "light"}});
     SetCells(items, 3,
-             {{"label", "medpack"}, {"Name", maker.Text("Medpack")}, {"BaseCost", "25"},
-              {"Stacking", "10"}, {"ItemClass", "i_medpack"}, {"ChargesStarting", "1"}, {"TenthLBS", "5"},
-              {"ItemType", "4"}, {"BodyVar", "J"}});
+             {{"label", "medpack"},
+              {"Name", maker.Text("Medpack")},
+              {"BaseCost", "25"},
+              {"Stacking", "10"},
+              {"ItemClass", "i_medpack"},
+              {"ChargesStarting", "1"},
+              {"TenthLBS", "5"},
+              {"ItemType", "4"},
+              {"BodyVar", "J"}});
 }
 
 void MakeSpells(SetMaker& maker)
 {
-    Columns columns = {"Label", "Name", "SpellDesc", "IconResRef", "Range", "TargetType", "ImpactScript",
-                       "Warden", "Envoy", "Watcher", "Inate", "ConjTime", "ConjHeadVisual",
-                       "ConjHandVisual", "ConjGrndVisual", "ConjSoundMale", "ConjSoundFemale",
-                       "ConjSoundVFX", "CastAnim", "CastTime", "CastHeadVisual", "CastHandVisual",
-                       "CastGrndVisual", "CastSound", "CatchTime", "Proj", "ProjModel", "ProjType",
-                       "ProjSpwnPoint", "ProjSound", "ProjOrientation", "Category", "MaxCR",
-                       "FORCEFRIENDLY", "FORCEHOSTILE", "FORCEPASSIVE", "FORCEPRIORITY", "Counter2",
-                       "UserType", "AltMessage", "HostileSetting", "FeatID", "ForcePoints", "GoodEvil",
-                       "Prerequisites", "MasterSpell", "Exclusion", "ForbidItemMask", "RequireItemMask",
-                       "ItemTargeting", "Light_Recom", "Dark_Recom"};
+    Columns columns = {"Label",           "Name",           "SpellDesc",       "IconResRef",
+                       "Range",           "TargetType",     "ImpactScript",    "Warden",
+                       "Envoy",           "Watcher",        "Inate",           "ConjTime",
+                       "ConjHeadVisual",  "ConjHandVisual", "ConjGrndVisual",  "ConjSoundMale",
+                       "ConjSoundFemale", "ConjSoundVFX",   "CastAnim",        "CastTime",
+                       "CastHeadVisual",  "CastHandVisual", "CastGrndVisual",  "CastSound",
+                       "CatchTime",       "Proj",           "ProjModel",       "ProjType",
+                       "ProjSpwnPoint",   "ProjSound",      "ProjOrientation", "Category",
+                       "MaxCR",           "FORCEFRIENDLY",  "FORCEHOSTILE",    "FORCEPASSIVE",
+                       "FORCEPRIORITY",   "Counter2",       "UserType",        "AltMessage",
+                       "HostileSetting",  "FeatID",         "ForcePoints",     "GoodEvil",
+                       "Prerequisites",   "MasterSpell",    "Exclusion",       "ForbidItemMask",
+                       "RequireItemMask", "ItemTargeting",  "Light_Recom",     "Dark_Recom"};
     TwoDATable& spells = maker.Table("spells", columns);
     SetCells(spells, 0,
-             {{"Label", "CalmMind"}, {"Name", maker.Text("Calm Mind")}, {"SpellDesc", maker.Text("Steadies the mind")},
-              {"IconResRef", "ip_calmmind"}, {"Range", "Self"}, {"TargetType", "1"},
-              {"ImpactScript", "pw_calmmind"}, {"Warden", "1"}, {"Envoy", "1"}, {"ConjTime", "1500"},
-              {"CastAnim", "self"}, {"CastTime", "1000"}, {"FORCEFRIENDLY", "4"}, {"FORCEPRIORITY", "2"},
-              {"UserType", "1"}, {"ForcePoints", "10"}, {"GoodEvil", "G"}, {"Light_Recom", "1"}});
+             {{"Label", "CalmMind"},
+              {"Name", maker.Text("Calm Mind")},
+              {"SpellDesc", maker.Text("Steadies the mind")},
+              {"IconResRef", "ip_calmmind"},
+              {"Range", "Self"},
+              {"TargetType", "1"},
+              {"ImpactScript", "pw_calmmind"},
+              {"Warden", "1"},
+              {"Envoy", "1"},
+              {"ConjTime", "1500"},
+              {"CastAnim", "self"},
+              {"CastTime", "1000"},
+              {"FORCEFRIENDLY", "4"},
+              {"FORCEPRIORITY", "2"},
+              {"UserType", "1"},
+              {"ForcePoints", "10"},
+              {"GoodEvil", "G"},
+              {"Light_Recom", "1"}});
     SetCells(spells, 1,
-             {{"Label", "DarkGrip"}, {"Name", maker.Text("Dark Grip")}, {"SpellDesc", maker.Text("Holds a foe fast")},
-              {"IconResRef", "ip_darkgrip"}, {"Range", "Long"}, {"TargetType", "2"},
-              {"ImpactScript", "pw_darkgrip"}, {"Envoy", "2"}, {"Watcher", "3"}, {"Inate", "4"},
-              {"ConjTime", "2000"}, {"CastAnim", "throw"}, {"CastTime", "800"}, {"Proj", "1"},
-              {"ProjModel", "vfx_grip"}, {"ProjType", "homing"}, {"ProjSpwnPoint", "hand"},
-              {"ProjSound", "snd_grip"}, {"ProjOrientation", "path"}, {"FORCEHOSTILE", "2"},
-              {"FORCEPRIORITY", "5"}, {"UserType", "1"}, {"HostileSetting", "1"}, {"ForcePoints", "10"},
-              {"GoodEvil", "E"}, {"Prerequisites", "0"}, {"Dark_Recom", "1"}});
+             {{"Label", "DarkGrip"},
+              {"Name", maker.Text("Dark Grip")},
+              {"SpellDesc", maker.Text("Holds a foe fast")},
+              {"IconResRef", "ip_darkgrip"},
+              {"Range", "Long"},
+              {"TargetType", "2"},
+              {"ImpactScript", "pw_darkgrip"},
+              {"Envoy", "2"},
+              {"Watcher", "3"},
+              {"Inate", "4"},
+              {"ConjTime", "2000"},
+              {"CastAnim", "throw"},
+              {"CastTime", "800"},
+              {"Proj", "1"},
+              {"ProjModel", "vfx_grip"},
+              {"ProjType", "homing"},
+              {"ProjSpwnPoint", "hand"},
+              {"ProjSound", "snd_grip"},
+              {"ProjOrientation", "path"},
+              {"FORCEHOSTILE", "2"},
+              {"FORCEPRIORITY", "5"},
+              {"UserType", "1"},
+              {"HostileSetting", "1"},
+              {"ForcePoints", "10"},
+              {"GoodEvil", "E"},
+              {"Prerequisites", "0"},
+              {"Dark_Recom", "1"}});
     SetCells(spells, 2,
-             {{"Label", "SenseDanger"}, {"Name", maker.Text("Sense Danger")}, {"Range", "Self"},
-              {"Warden", "1"}, {"Watcher", "1"}, {"CastAnim", "up"}, {"FORCEPASSIVE", "1"},
-              {"UserType", "1"}, {"ForcePoints", "4"}, {"GoodEvil", "N"}});
+             {{"Label", "SenseDanger"},
+              {"Name", maker.Text("Sense Danger")},
+              {"Range", "Self"},
+              {"Warden", "1"},
+              {"Watcher", "1"},
+              {"CastAnim", "up"},
+              {"FORCEPASSIVE", "1"},
+              {"UserType", "1"},
+              {"ForcePoints", "4"},
+              {"GoodEvil", "N"}});
     SetCells(spells, 3,
-             {{"Label", "Mend"}, {"Name", maker.Text("Mend")}, {"Range", "Touch"}, {"Warden", "2"},
-              {"CastAnim", "touch"}, {"FORCEFRIENDLY", "1"}, {"FORCEPRIORITY", "3"}, {"UserType", "1"},
-              {"ForcePoints", "6"}, {"GoodEvil", "G"}, {"Prerequisites", "0_2"}, {"MasterSpell", "0"},
+             {{"Label", "Mend"},
+              {"Name", maker.Text("Mend")},
+              {"Range", "Touch"},
+              {"Warden", "2"},
+              {"CastAnim", "touch"},
+              {"FORCEFRIENDLY", "1"},
+              {"FORCEPRIORITY", "3"},
+              {"UserType", "1"},
+              {"ForcePoints", "6"},
+              {"GoodEvil", "G"},
+              {"Prerequisites", "0_2"},
+              {"MasterSpell", "0"},
               {"Light_Recom", "2"}});
 
     // Power cost factors by the caster's GoodEvil, a row per ten points:
@@ -539,16 +677,25 @@ void MakeSpells(SetMaker& maker)
 void MakeItemPropertyTables(SetMaker& maker)
 {
     TwoDATable& costs = maker.Table("iprp_costtable", {"Name", "Label", "ClientLoad"});
-    const char* const costTables[] = {"IPRP_BASE1", "IPRP_MELEECOST", "IPRP_DAMAGECOST", "IPRP_BONUSCOST"};
+    const char* const costTables[] = {"IPRP_BASE1", "IPRP_MELEECOST", "IPRP_DAMAGECOST",
+                                      "IPRP_BONUSCOST"};
     for (std::size_t row = 0; row < std::size(costTables); ++row) {
-        SetCells(costs, row, {{"Name", costTables[row]}, {"Label", Lower(costTables[row])}, {"ClientLoad", "0"}});
+        SetCells(
+            costs, row,
+            {{"Name", costTables[row]}, {"Label", Lower(costTables[row])}, {"ClientLoad", "0"}});
     }
     TwoDATable& base = maker.Table("iprp_base1", {"Name", "Cost"});
     SetCells(base, 0, {{"Name", "Base"}, {"Cost", "0"}});
 
     TwoDATable& params = maker.Table("iprp_paramtable", {"Name", "Lable", "TableResRef"});
-    SetCells(params, 0, {{"Name", maker.Text("Damage Type")}, {"Lable", "DamageType"}, {"TableResRef", "IPRP_DAMAGETYPE"}});
-    SetCells(params, 1, {{"Name", maker.Text("Duration")}, {"Lable", "OnHitDuration"}, {"TableResRef", "IPRP_ONHITDUR"}});
+    SetCells(params, 0,
+             {{"Name", maker.Text("Damage Type")},
+              {"Lable", "DamageType"},
+              {"TableResRef", "IPRP_DAMAGETYPE"}});
+    SetCells(params, 1,
+             {{"Name", maker.Text("Duration")},
+              {"Lable", "OnHitDuration"},
+              {"TableResRef", "IPRP_ONHITDUR"}});
     TwoDATable& damageTypes = maker.Table("iprp_damagetype", {"Name", "Label"});
     SetCells(damageTypes, 0, {{"Name", maker.Text("Kinetic")}, {"Label", "Kinetic"}});
     SetCells(damageTypes, 1, {{"Name", maker.Text("Energy")}, {"Label", "Energy"}});
@@ -632,7 +779,8 @@ std::string BuildRuleTableFile(const RuleTableFile& file)
     return file.binary ? BuildBinaryTwoDA(file.table) : BuildTextTwoDA(file.table);
 }
 
-bool WriteRuleTableSet(const RuleTableSet& set, const std::filesystem::path& folder, std::string* error)
+bool WriteRuleTableSet(const RuleTableSet& set, const std::filesystem::path& folder,
+                       std::string* error)
 {
     for (const auto& [name, file] : set.tables) {
         if (!WriteDataFile(folder / (name + ".2da"), BuildRuleTableFile(file), error)) {

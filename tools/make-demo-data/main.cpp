@@ -14,10 +14,11 @@
 //   rim rims\global.rim             a resource image
 //
 // The text 2DA tables of the "2da" folder go to the resource folder's
-// "override" folder as they are, and "tlk/dialog.txt" becomes the talk table
-// "dialog.tlk". Each script of the "scripts" folder, "<name>.asm" in the
-// script assembler's text, is assembled into the compiled script
-// "override/<name>.zqp".
+// "override" folder as they are; every other rule table the engine reads
+// goes there too, with its columns and no rows, so the rules load whole.
+// "tlk/dialog.txt" becomes the talk table "dialog.tlk". Each script of the
+// "scripts" folder, "<name>.asm" in the script assembler's text, is
+// assembled into the compiled script "override/<name>.zqp".
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -31,6 +32,7 @@
 
 #include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
+#include "datatools/RuleTableSet.h"
 #include "datatools/ScriptAssembler.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoSystem.h"
@@ -207,11 +209,34 @@ bool BuildArchives(const fs::path& archives, const fs::path& destination, std::s
     });
 }
 
+// The rule tables the demo's sources leave out, header-only.
+bool BuildHeaderOnlyRuleTables(const fs::path& demo, const fs::path& destination,
+                               std::string* error)
+{
+    std::error_code ignored;
+    DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
+    for (auto& [name, file] : set.tables) {
+        if (fs::exists(demo / kTablesFolder / (name + ".2da"), ignored)) {
+            continue;
+        }
+        file.table.rows.clear();
+        file.binary = false;
+        if (!DataTools::WriteDataFile(destination / "override" / (name + ".2da"),
+                                      DataTools::BuildRuleTableFile(file), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool BuildTables(const fs::path& demo, const fs::path& destination, std::string* error)
 {
     std::error_code ignored;
     if (fs::is_directory(demo / kTablesFolder, ignored) &&
         !DataTools::CopyDataTree(demo / kTablesFolder, destination / "override", error)) {
+        return false;
+    }
+    if (!BuildHeaderOnlyRuleTables(demo, destination, error)) {
         return false;
     }
     if (fs::is_regular_file(demo / kTalkTableSource, ignored) &&

@@ -26,7 +26,10 @@ public:
     CExoText GetNameText() const;
     // The i-th required feat; kNoFeat past the last.
     std::uint16_t GetRequiredFeat(std::uint32_t index) const;
-    std::uint8_t GetRequiredFeatCount() const { return static_cast<std::uint8_t>(m_requiredFeats.size()); }
+    std::uint8_t GetRequiredFeatCount() const
+    {
+        return static_cast<std::uint8_t>(m_requiredFeats.size());
+    }
     // "i<ItemClass>_<number>" and the model name without the "i"; with a
     // letter, and only for a gender-specific item, the letter comes before
     // the number.

@@ -183,14 +183,16 @@ void CQVClass::LoadFeatTable(const CExoText& prefix, const CQVRules& rules)
         if (rules.GetFeat(static_cast<std::uint32_t>(row)) == nullptr) {
             continue;
         }
-        const std::uint8_t kind = ListKindOf(static_cast<std::uint8_t>(IntAlways(*table, row, list)));
+        const std::uint8_t kind =
+            ListKindOf(static_cast<std::uint8_t>(IntAlways(*table, row, list)));
         if (kind == kSkipFeat) {
             continue;
         }
-        classFeats.push_back({.featId = static_cast<std::uint16_t>(row),
-                              .grantedLevel = static_cast<std::uint8_t>(IntAlways(*table, row, granted)),
-                              .listKind = kind,
-                              .recommendedOrder = IntAlways(*table, row, order)});
+        classFeats.push_back(
+            {.featId = static_cast<std::uint16_t>(row),
+             .grantedLevel = static_cast<std::uint8_t>(IntAlways(*table, row, granted)),
+             .listKind = kind,
+             .recommendedOrder = IntAlways(*table, row, order)});
     }
 }
 
@@ -206,7 +208,8 @@ void CQVClass::LoadSpellsTable()
         classSpells[row] = {.spellId = static_cast<std::uint16_t>(row),
                             .goodOrder = IntAlways(*table, row, good),
                             .evilOrder = IntAlways(*table, row, evil),
-                            .userType = static_cast<std::uint8_t>(IntAlways(*table, row, userType))};
+                            .userType =
+                                static_cast<std::uint8_t>(IntAlways(*table, row, userType))};
     }
 }
 
@@ -336,7 +339,8 @@ bool CQVClass::IsBonusFeatChoice(std::uint32_t featId) const
 bool CQVClass::HasFeatInList(std::uint32_t featId) const
 {
     const CQVRules* const rules = GetRules();
-    return rules != nullptr && rules->GetFeat(featId) != nullptr && FindClassFeat(featId) != nullptr;
+    return rules != nullptr && rules->GetFeat(featId) != nullptr &&
+           FindClassFeat(featId) != nullptr;
 }
 
 std::int32_t CQVClass::GetRecommendedFeat(std::int32_t n) const
@@ -360,7 +364,9 @@ std::int32_t CQVClass::GetRecommendedSpell(bool goodSide, std::int32_t n) const
     // Only powers of user types 1 and 5 are recommended.
     return FindRecommended(
         classSpells, n, 0,
-        [goodSide](const CQVClassSpell& spell) { return goodSide ? spell.goodOrder : spell.evilOrder; },
+        [goodSide](const CQVClassSpell& spell) {
+            return goodSide ? spell.goodOrder : spell.evilOrder;
+        },
         [](const CQVClassSpell& spell) { return spell.spellId; },
         [](const CQVClassSpell& spell) { return spell.userType == 1 || spell.userType == 5; });
 }

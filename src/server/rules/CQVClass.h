@@ -96,9 +96,18 @@ public:
     CExoText GetNameText() const;
     CExoText GetLowerNameText() const;
 
-    std::uint16_t GetClassSkillCount() const { return static_cast<std::uint16_t>(classSkills.size()); }
-    std::uint16_t GetClassFeatCount() const { return static_cast<std::uint16_t>(classFeats.size()); }
-    std::uint16_t GetClassSpellCount() const { return static_cast<std::uint16_t>(classSpells.size()); }
+    std::uint16_t GetClassSkillCount() const
+    {
+        return static_cast<std::uint16_t>(classSkills.size());
+    }
+    std::uint16_t GetClassFeatCount() const
+    {
+        return static_cast<std::uint16_t>(classFeats.size());
+    }
+    std::uint16_t GetClassSpellCount() const
+    {
+        return static_cast<std::uint16_t>(classSpells.size());
+    }
 
     std::int32_t name = -1;
     std::int32_t lowerName = 0;

@@ -50,6 +50,7 @@ public:
     std::uint8_t masterFeat = kNoMasterFeat;
     std::uint16_t prereqFeat1 = kNone;
     std::uint16_t prereqFeat2 = kNone;
-    std::array<std::uint16_t, kAlternativePrereqCount> orReqFeats{kNone, kNone, kNone, kNone, kNone};
+    std::array<std::uint16_t, kAlternativePrereqCount> orReqFeats{kNone, kNone, kNone, kNone,
+                                                                  kNone};
     std::uint16_t requiredSkill = kNone;
 };

@@ -27,7 +27,10 @@ public:
     CExoText GetConverNameText() const;
     CExoText GetConverNameLowerText() const;
 
-    std::uint16_t GetRacialFeatCount() const { return static_cast<std::uint16_t>(racialFeats.size()); }
+    std::uint16_t GetRacialFeatCount() const
+    {
+        return static_cast<std::uint16_t>(racialFeats.size());
+    }
 
     std::int32_t name = -1;
     std::int32_t converName = 0;

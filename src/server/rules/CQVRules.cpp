@@ -90,7 +90,8 @@ void CQVRules::LoadExperienceTable()
     const RuleTableReads::LoadedTable table{CResName("EXPTABLE")};
     const int column = table->FindColumn("XP");
     for (int level = 0; level < kExperienceLevels; ++level) {
-        m_experience[level] = static_cast<std::uint32_t>(RuleTableReads::IntAlways(*table, level, column));
+        m_experience[level] =
+            static_cast<std::uint32_t>(RuleTableReads::IntAlways(*table, level, column));
     }
 }
 
@@ -108,7 +109,8 @@ void CQVRules::LoadDifficultySettings()
 
 std::uint16_t CQVRules::RollDice(std::uint32_t count, std::int32_t sides)
 {
-    if (sides <= 0 || count > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
+    if (sides <= 0 ||
+        count > static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max())) {
         return 0;
     }
     const std::uint32_t dice = std::min(count, kMaxDice);
@@ -166,8 +168,9 @@ std::int32_t CQVRules::AdjustRollForDifficulty(std::int32_t roll, std::int32_t m
             result = roll + (Zel::rand() % (percent64 - 100)) * max64 / 100;
         }
     }
-    return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-        result, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(result, std::numeric_limits<std::int32_t>::min(),
+                                 std::numeric_limits<std::int32_t>::max()));
 }
 
 std::uint8_t CQVRules::GetDifficultySetting(std::int32_t row, std::int32_t level) const

@@ -73,7 +73,10 @@ public:
 
     std::uint16_t GetFeatCount() const { return m_featCount; }
     // The ids of the present feats, in row order.
-    std::uint16_t GetValidFeatCount() const { return static_cast<std::uint16_t>(m_validFeats.size()); }
+    std::uint16_t GetValidFeatCount() const
+    {
+        return static_cast<std::uint16_t>(m_validFeats.size());
+    }
     std::uint16_t GetValidFeat(std::uint32_t index) const;
     std::int8_t GetMasterFeatCount() const { return m_masterFeatCount; }
     // The name and description references and the icon of a "MasterFeats"

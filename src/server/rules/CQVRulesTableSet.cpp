@@ -231,8 +231,9 @@ std::array<std::int32_t, static_cast<std::size_t>(RulesColumn::Count)> g_rulesCo
 
 const SlotLoad* FindSlotLoad(Slot slot)
 {
-    const auto* const found = std::find_if(std::begin(kLoadOrder), std::end(kLoadOrder),
-                                           [slot](const SlotLoad& load) { return load.slot == slot; });
+    const auto* const found =
+        std::find_if(std::begin(kLoadOrder), std::end(kLoadOrder),
+                     [slot](const SlotLoad& load) { return load.slot == slot; });
     return found != std::end(kLoadOrder) ? found : nullptr;
 }
 

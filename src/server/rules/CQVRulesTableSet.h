@@ -234,7 +234,10 @@ public:
     // could not be loaded.
     C2DA* GetCostTable(std::uint32_t index) const;
     C2DA* GetParamTable(std::uint32_t index) const;
-    std::uint8_t GetCostTableCount() const { return static_cast<std::uint8_t>(m_costTables.size()); }
+    std::uint8_t GetCostTableCount() const
+    {
+        return static_cast<std::uint8_t>(m_costTables.size());
+    }
     std::uint8_t GetParamTableCount() const
     {
         return static_cast<std::uint8_t>(m_paramTables.size());
@@ -248,8 +251,7 @@ private:
 
     // Loads the index table and one table per row, named by the row's cell
     // in nameColumn; false when any of them failed.
-    static bool LoadIndexedTables(const char* indexName, const char* nameColumn,
-                                  TableList& tables);
+    static bool LoadIndexedTables(const char* indexName, const char* nameColumn, TableList& tables);
 
     std::array<std::unique_ptr<C2DA>, kSlotCount> m_slots;
     TableList m_costTables;

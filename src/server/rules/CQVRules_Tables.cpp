@@ -218,14 +218,19 @@ void CQVRules::LoadClassTable()
                 load(text);
             }
         };
-        named("AttackBonusTable", [&entry](const CExoText& text) { entry.LoadAttackBonusTable(text); });
-        named("FeatsTable", [&entry, this](const CExoText& text) { entry.LoadFeatTable(text, *this); });
-        named("SavingThrowTable", [&entry](const CExoText& text) { entry.LoadSavingThrowTable(text); });
+        named("AttackBonusTable",
+              [&entry](const CExoText& text) { entry.LoadAttackBonusTable(text); });
+        named("FeatsTable",
+              [&entry, this](const CExoText& text) { entry.LoadFeatTable(text, *this); });
+        named("SavingThrowTable",
+              [&entry](const CExoText& text) { entry.LoadSavingThrowTable(text); });
         named("SkillsTable", [&entry](const CExoText& text) { entry.LoadSkillsTable(text); });
         named("SpellGainTable", [&entry](const CExoText& text) { entry.LoadSpellGainTable(text); });
-        named("SpellKnownTable", [&entry](const CExoText& text) { entry.LoadSpellKnownTable(text); });
+        named("SpellKnownTable",
+              [&entry](const CExoText& text) { entry.LoadSpellKnownTable(text); });
         named("FeatGain", [&entry](const CExoText& text) { entry.LoadFeatGain(text); });
-        named("ArmorClassColumn", [&entry](const CExoText& text) { entry.LoadArmorClassTable(text); });
+        named("ArmorClassColumn",
+              [&entry](const CExoText& text) { entry.LoadArmorClassTable(text); });
         entry.LoadSpellsTable();
 
         std::int32_t flag = 0;
@@ -242,7 +247,8 @@ void CQVRules::LoadClassTable()
             entry.primaryAbility = static_cast<std::uint8_t>(primary);
         }
         for (int ability = 0; ability < static_cast<int>(std::size(kAbilityColumns)); ++ability) {
-            entry.abilityValues[ability] = static_cast<std::uint8_t>(cells.Int(kAbilityColumns[ability]));
+            entry.abilityValues[ability] =
+                static_cast<std::uint8_t>(cells.Int(kAbilityColumns[ability]));
         }
         for (int level = 0; level < CQVClass::kPowerLevels; ++level) {
             CExoText label;

@@ -33,9 +33,8 @@ constexpr NamedCode kCastAnimations[] = {{"self", 1},  {"dark", 2},  {"up", 3},
                                          {"throw", 7}, {"jump", 8},  {"monster", 9}};
 // Projectile path codes of "ProjType".
 constexpr NamedCode kProjectilePaths[] = {
-    {"homing", 1}, {"ballistic", 2}, {"highballistic", 3}, {"accelerating", 5},
-    {"spiral", 6}, {"linked", 7},    {"bounce", 8},        {"burst", 9},
-    {"grenade", 11}, {"test", 50}};
+    {"homing", 1}, {"ballistic", 2}, {"highballistic", 3}, {"accelerating", 5}, {"spiral", 6},
+    {"linked", 7}, {"bounce", 8},    {"burst", 9},         {"grenade", 11},     {"test", 50}};
 constexpr NamedCode kSpawnPoints[] = {{"hand", 1}, {"head", 2}, {"throw", 3}};
 constexpr NamedCode kOrientations[] = {{"target", 1}, {"path", 2}};
 
@@ -237,7 +236,8 @@ std::int32_t CQVSpellEntry::GetForcePointCost(std::uint32_t goodEvil, bool adjus
     const CQVRules* const rules = GetRules();
     const C2DA* const adjustments =
         rules != nullptr ? rules->GetTableSet()->GetTable(CQVRulesTableSet::ForceAdjust) : nullptr;
-    const auto row = static_cast<int>(std::min<std::uint32_t>(goodEvil / 10, std::numeric_limits<int>::max()));
+    const auto row =
+        static_cast<int>(std::min<std::uint32_t>(goodEvil / 10, std::numeric_limits<int>::max()));
     if (adjustments != nullptr && GoodEvil == 'E') {
         adjustments->GetFloatAt(row, GetRulesColumn(RulesColumn::ForceAdjust_EvilCost), factor);
     } else if (adjustments != nullptr && GoodEvil == 'G') {
@@ -249,6 +249,7 @@ std::int32_t CQVSpellEntry::GetForcePointCost(std::uint32_t goodEvil, bool adjus
     if (std::isnan(cost)) {
         return 0;
     }
-    return static_cast<std::int32_t>(std::clamp(cost, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
-                                                 static_cast<double>(std::numeric_limits<std::int32_t>::max())));
+    return static_cast<std::int32_t>(
+        std::clamp(cost, static_cast<double>(std::numeric_limits<std::int32_t>::min()),
+                   static_cast<double>(std::numeric_limits<std::int32_t>::max())));
 }

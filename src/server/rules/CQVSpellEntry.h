@@ -34,7 +34,10 @@ public:
     // The i-th talent code (kind x 1000 + 10 x group + priority); -1 past
     // the last.
     std::int32_t GetTalentCode(std::uint32_t index) const;
-    std::uint8_t GetTalentCodeCount() const { return static_cast<std::uint8_t>(m_talentCodes.size()); }
+    std::uint8_t GetTalentCodeCount() const
+    {
+        return static_cast<std::uint8_t>(m_talentCodes.size());
+    }
     // ForcePoints, and with the adjust flag scaled by the rules'
     // "ForceAdjust" row for the caster's GoodEvil (0-100) in the column of
     // the power's side; truncated toward zero.

@@ -9,9 +9,8 @@ constexpr int kFirstPlusMinusCard = 12;
 constexpr int kFirstMainDeckCard = 18;
 
 // The values of cards 0-27.
-constexpr std::int32_t kCardValues[kCardCount] = {1,  2,  3,  4,  5,  6,  -1, -2, -3, -4,
-                                                  -5, -6, 1,  2,  3,  4,  5,  6,  1,  2,
-                                                  3,  4,  5,  6,  7,  8,  9,  10};
+constexpr std::int32_t kCardValues[kCardCount] = {1, 2, 3, 4, 5, 6, -1, -2, -3, -4, -5, -6, 1, 2,
+                                                  3, 4, 5, 6, 1, 2, 3,  4,  5,  6,  7,  8,  9, 10};
 
 bool IsPlusMinusCard(std::int32_t card)
 {
@@ -96,7 +95,8 @@ std::int32_t CQVVossicSide::FindBestHandCard(std::int32_t& index, bool lowest)
             const CQVVossicCardEntry tried{card.card, flip};
             const std::int32_t reached = total + tried.GetValue();
             const std::int32_t candidate = reached > kTarget ? kBust : reached;
-            const bool better = lowest ? (candidate < best && candidate != kBust) : candidate > best;
+            const bool better =
+                lowest ? (candidate < best && candidate != kBust) : candidate > best;
             // Another card reaching what a plus/minus card reached is
             // preferred, so plus/minus cards are kept for later.
             if (better || (bestWithPlusMinus && candidate == best)) {

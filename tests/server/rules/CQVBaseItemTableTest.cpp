@@ -58,7 +58,8 @@ TEST_F(CQVBaseItemTableTest, BodyVariationsItemClassesAndNames)
         const char* bodyVar;
         std::uint8_t variation;
     };
-    const Case cases[] = {{"b", 2}, {"B", 2}, {"J", 10}, {"a", 1}, {"K", 1}, {"AB", 1}, {"", 1}, {"3", 1}};
+    const Case cases[] = {{"b", 2}, {"B", 2},  {"J", 10}, {"a", 1},
+                          {"K", 1}, {"AB", 1}, {"", 1},   {"3", 1}};
     for (std::size_t row = 0; row < std::size(cases); ++row) {
         SetCells(Table("baseitems"), row, {{"BodyVar", cases[row].bodyVar}});
     }

@@ -108,8 +108,11 @@ TEST_F(CQVClassTest, FeatListKinds)
         bool bonus;
         std::uint8_t grantedLevel;
     };
-    const Case cases[] = {{0, true, false, 255}, {2, false, false, 5}, {4, false, true, 255},
-                          {5, true, true, 255},  {1, false, false, 255}};
+    const Case cases[] = {{0, true, false, 255},
+                          {2, false, false, 5},
+                          {4, false, true, 255},
+                          {5, true, true, 255},
+                          {1, false, false, 255}};
     for (const Case& c : cases) {
         EXPECT_EQ(soldier.IsNormalFeatChoice(c.feat), c.normal) << c.feat;
         EXPECT_EQ(soldier.IsBonusFeatChoice(c.feat), c.bonus) << c.feat;

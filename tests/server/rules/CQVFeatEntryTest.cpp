@@ -54,12 +54,20 @@ TEST_F(CQVFeatEntryTest, PresentRowsAndTheValidList)
 TEST_F(CQVFeatEntryTest, CellRules)
 {
     DataTools::TwoDATable& feats = Table("feat");
-    SetCells(feats, 0, {{"GainMultiple", "2"}, {"TargetSelf", "3"}, {"MinSpellLvl", "5"},
-                        {"MASTERFEAT", ""}, {"PrereqFeat1", ""}, {"Category", ""},
-                        {"AllClassesCanUse", "2"}, {"HostileFeat", "1"}, {"SUCCESSOR", "2"},
-                        {"OrReqFeat3", "4"}, {"UsesPerDay", "258"}});
-    SetCells(feats, 1, {{"GainMultiple", "1"}, {"TargetSelf", ""}, {"AllClassesCanUse", "3"},
-                        {"Icon", ""}});
+    SetCells(feats, 0,
+             {{"GainMultiple", "2"},
+              {"TargetSelf", "3"},
+              {"MinSpellLvl", "5"},
+              {"MASTERFEAT", ""},
+              {"PrereqFeat1", ""},
+              {"Category", ""},
+              {"AllClassesCanUse", "2"},
+              {"HostileFeat", "1"},
+              {"SUCCESSOR", "2"},
+              {"OrReqFeat3", "4"},
+              {"UsesPerDay", "258"}});
+    SetCells(feats, 1,
+             {{"GainMultiple", "1"}, {"TargetSelf", ""}, {"AllClassesCanUse", "3"}, {"Icon", ""}});
     const CQVRules& rules = LoadRules();
     const CQVFeatEntry& first = *rules.GetFeat(0);
     EXPECT_EQ(first.flags & CQVFeatEntry::kGainMultiple, 0);
@@ -106,8 +114,13 @@ TEST_F(CQVFeatEntryTest, SkillsAndTheirKeyAbilities)
         SetCells(Table("skills"), row, {{"KeyAbility", cases[row].keyAbility}});
     }
     SetCells(Table("skills"), 0,
-             {{"HostileSkill", "3"}, {"Untrained", "0"}, {"ArmorCheckPenalty", "1"},
-              {"AllClassesCanUse", "2"}, {"NPCCanUse", ""}, {"TinnikCanUse", "1"}, {"Icon", ""}});
+             {{"HostileSkill", "3"},
+              {"Untrained", "0"},
+              {"ArmorCheckPenalty", "1"},
+              {"AllClassesCanUse", "2"},
+              {"NPCCanUse", ""},
+              {"TinnikCanUse", "1"},
+              {"Icon", ""}});
     const CQVRules& rules = LoadRules();
     ASSERT_EQ(rules.GetSkillCount(), std::size(cases));
     for (std::size_t row = 0; row < std::size(cases); ++row) {
@@ -121,8 +134,9 @@ TEST_F(CQVFeatEntryTest, SkillsAndTheirKeyAbilities)
     EXPECT_STREQ(first.GetNameText().GetChars(), "Insight");
     EXPECT_STREQ(first.GetDescriptionText().GetChars(), "Using Insight");
     EXPECT_STREQ(rules.GetSkill(1)->icon.GetChars(), "isk_1");
-    EXPECT_EQ(rules.GetSkill(1)->flags, CQVSkillEntry::kUntrained | CQVSkillEntry::kAllClassesCanUse |
-                                            CQVSkillEntry::kNPCCanUse | CQVSkillEntry::kTinnikCanUse);
+    EXPECT_EQ(rules.GetSkill(1)->flags,
+              CQVSkillEntry::kUntrained | CQVSkillEntry::kAllClassesCanUse |
+                  CQVSkillEntry::kNPCCanUse | CQVSkillEntry::kTinnikCanUse);
 }
 
 } // namespace

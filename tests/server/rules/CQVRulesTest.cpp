@@ -129,7 +129,8 @@ TEST_F(CQVRulesTest, AFailedTableLeavesAnEmptyTableAndTheLoadGoesOn)
         EXPECT_EQ(table->GetRowCount(), 0);
     }
     // Tables after a failed one in the load order still load.
-    for (const Slot later : {Slot::poison, Slot::Animations, Slot::TexPacks, Slot::removefxondeath}) {
+    for (const Slot later :
+         {Slot::poison, Slot::Animations, Slot::TexPacks, Slot::removefxondeath}) {
         EXPECT_TRUE(set.GetTable(later)->IsLoaded()) << CQVRulesTableSet::GetSlotName(later);
     }
     EXPECT_NE(rules.GetFeat(0), nullptr);
@@ -251,14 +252,16 @@ TEST(CQVRulesDiceTest, DifficultyAdjustment)
 
     // The random paths, and products that need 64 bits.
     const auto expected = [](std::int64_t value) {
-        return static_cast<std::int32_t>(std::clamp<std::int64_t>(
-            value, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+        return static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                     std::numeric_limits<std::int32_t>::max()));
     };
     Zel::srand(9);
     const std::int64_t r1 = Zel::rand();
     const std::int64_t r2 = Zel::rand();
     Zel::srand(9);
-    EXPECT_EQ(CQVRules::AdjustRollForDifficulty(2, 8, 1, 0, 50), expected(std::min<std::int64_t>(2 + (r1 % 50 + 50) * 8 / 100, 8)));
+    EXPECT_EQ(CQVRules::AdjustRollForDifficulty(2, 8, 1, 0, 50),
+              expected(std::min<std::int64_t>(2 + (r1 % 50 + 50) * 8 / 100, 8)));
     EXPECT_EQ(CQVRules::AdjustRollForDifficulty(10, 2000000000, 0, 1, 150),
               expected(10 + (r2 % 50) * 2000000000LL / 100));
 }

@@ -15,8 +15,12 @@ class CQVSpellTableTest : public RulesFixture {};
 TEST_F(CQVSpellTableTest, EntriesCodesAndLevels)
 {
     SetCells(Table("spells"), 0, {{"CastAnim", "Touch"}, {"Inate", ""}});
-    SetCells(Table("spells"), 2, {{"CastAnim", "Area"}, {"Proj", "0"}, {"ProjModel", "vfx_x"},
-                                  {"ProjType", "spiral"}, {"ProjSound", "snd_x"}});
+    SetCells(Table("spells"), 2,
+             {{"CastAnim", "Area"},
+              {"Proj", "0"},
+              {"ProjModel", "vfx_x"},
+              {"ProjType", "spiral"},
+              {"ProjSound", "snd_x"}});
     const CQVRules& rules = LoadRules();
     const CQVSpellTable& spells = *rules.GetSpellTable();
     ASSERT_EQ(spells.GetCount(), 4);
@@ -80,11 +84,13 @@ TEST_F(CQVSpellTableTest, PrerequisiteAndMasterLists)
         {"99999999999", {static_cast<std::int32_t>(99999999999ULL & 0xFFFFFFFFu), -1, -1, -1, -1}},
     };
     for (std::size_t row = 0; row < std::size(cases); ++row) {
-        SetCells(Table("spells"), row, {{"Prerequisites", cases[row].cell}, {"MasterSpell", cases[row].cell}});
+        SetCells(Table("spells"), row,
+                 {{"Prerequisites", cases[row].cell}, {"MasterSpell", cases[row].cell}});
     }
     const CQVRules& rules = LoadRules();
     for (std::size_t row = 0; row < std::size(cases); ++row) {
-        const CQVSpellEntry& entry = *rules.GetSpellTable()->GetEntry(static_cast<std::int32_t>(row));
+        const CQVSpellEntry& entry =
+            *rules.GetSpellTable()->GetEntry(static_cast<std::int32_t>(row));
         EXPECT_EQ(entry.prerequisiteSpells, cases[row].numbers) << cases[row].cell;
         EXPECT_EQ(entry.masterSpells, cases[row].numbers) << cases[row].cell;
     }

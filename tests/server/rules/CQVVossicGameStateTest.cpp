@@ -13,10 +13,22 @@ namespace {
 
 // Card numbers by kind: plus cards 0-5, minus 6-11, plus/minus 12-17, main
 // deck 18-27.
-constexpr std::int32_t Plus(int value) { return value - 1; }
-constexpr std::int32_t Minus(int value) { return value + 5; }
-constexpr std::int32_t PlusMinus(int value) { return value + 11; }
-constexpr std::int32_t Main(int value) { return value + 17; }
+constexpr std::int32_t Plus(int value)
+{
+    return value - 1;
+}
+constexpr std::int32_t Minus(int value)
+{
+    return value + 5;
+}
+constexpr std::int32_t PlusMinus(int value)
+{
+    return value + 11;
+}
+constexpr std::int32_t Main(int value)
+{
+    return value + 17;
+}
 
 CQVVossicCardEntry Card(std::int32_t card, std::uint32_t flipped = 0)
 {
@@ -92,8 +104,9 @@ TEST(CQVVossicGameStateTest, DecidingASet)
     // The player stands on 18, the opponent holds 19: its next step stands.
     state.playerSide.standing = 1;
     EXPECT_EQ(state.EvaluateSet(), CQVVossicGameState::kSetGoesOn);
-    EXPECT_EQ(state.TakeOpponentStep(state.opponentSide, state.playerSide, CQVVossicGameState::kDrewCard),
-              CQVVossicGameState::kStands);
+    EXPECT_EQ(
+        state.TakeOpponentStep(state.opponentSide, state.playerSide, CQVVossicGameState::kDrewCard),
+        CQVVossicGameState::kStands);
     EXPECT_EQ(state.EvaluateSet(), CQVVossicGameState::kOpponentWins);
 
     // Both bust: both stand and the set is a tie.
@@ -125,11 +138,19 @@ TEST(CQVVossicGameStateTest, OpponentSteps)
         // played, the turn ends without standing.
         {"minus card at 15", {Card(Main(10)), Card(Main(5))}, {Minus(2), -1, -1, -1}, 4, 15},
         // At 17 with plus 4, 5 and 6: each busts, the lowest total is 17.
-        {"plus cards at 17", {Card(Main(10)), Card(Main(7))}, {Plus(4), Plus(5), Plus(6), -1}, 3, 17},
+        {"plus cards at 17",
+         {Card(Main(10)), Card(Main(7))},
+         {Plus(4), Plus(5), Plus(6), -1},
+         3,
+         17},
         // At 16 a plus 4 reaches 20.
         {"plus 4 at 16", {Card(Main(10)), Card(Main(6))}, {Plus(4), Plus(1), -1, -1}, 2, 20},
         // Bust at 23: a plus/minus 3 played flipped brings it back to 20.
-        {"bust at 23", {Card(Main(10)), Card(Main(10)), Card(Main(3))}, {PlusMinus(3), -1, -1, -1}, 2, 20},
+        {"bust at 23",
+         {Card(Main(10)), Card(Main(10)), Card(Main(3))},
+         {PlusMinus(3), -1, -1, -1},
+         2,
+         20},
     };
     for (const Case& c : cases) {
         CQVVossicGameState state;
@@ -138,7 +159,8 @@ TEST(CQVVossicGameStateTest, OpponentSteps)
             state.opponentSide.hand[index] = Card(c.hand[index]);
         }
         Lay(state.playerSide, {Card(Main(10)), Card(Main(2))});
-        EXPECT_EQ(state.TakeOpponentStep(state.opponentSide, state.playerSide, CQVVossicGameState::kDrewCard),
+        EXPECT_EQ(state.TakeOpponentStep(state.opponentSide, state.playerSide,
+                                         CQVVossicGameState::kDrewCard),
                   c.result)
             << c.name;
         EXPECT_EQ(state.opponentSide.GetTableTotal(), c.total) << c.name;
@@ -147,7 +169,8 @@ TEST(CQVVossicGameStateTest, OpponentSteps)
     // Draw, then the turn's end; a standing opponent draws nothing.
     CQVVossicGameState state;
     Zel::srand(1);
-    EXPECT_EQ(state.TakeOpponentStep(state.opponentSide, state.playerSide, 0), CQVVossicGameState::kDrewCard);
+    EXPECT_EQ(state.TakeOpponentStep(state.opponentSide, state.playerSide, 0),
+              CQVVossicGameState::kDrewCard);
     EXPECT_FALSE(state.opponentSide.table[0].IsEmpty());
     EXPECT_EQ(state.TakeOpponentStep(state.opponentSide, state.playerSide, 3), 0u);
     EXPECT_EQ(state.TakeOpponentStep(state.opponentSide, state.playerSide, 4), 0u);

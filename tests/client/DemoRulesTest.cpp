@@ -1,0 +1,40 @@
+// The demo data's rules: the client started on the built demo data makes
+// its rules when it makes its session objects, and every rule table loads.
+#include <gtest/gtest.h>
+
+#include "DemoDataFixture.h"
+#include "client/CClientExoApp.h"
+#include "resources/C2DA.h"
+#include "server/rules/CQVClass.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
+#include "server/rules/CQVSpellTable.h"
+
+namespace {
+
+using DemoRulesTest = DemoDataFixture;
+
+TEST_F(DemoRulesTest, TheSessionStartsWithTheDemoRulesLoaded)
+{
+    CClientExoApp client;
+    ASSERT_EQ(client.StartUp(0, CExoText(), CExoText(), CExoText()), 0);
+    client.CreateSessionObjects();
+    CQVRules* const rules = GetRules();
+    ASSERT_NE(rules, nullptr);
+    EXPECT_TRUE(rules->GetTableSet()->Load());
+    for (int slot = 0; slot < CQVRulesTableSet::kSlotCount; ++slot) {
+        const auto name = static_cast<CQVRulesTableSet::Slot>(slot);
+        EXPECT_TRUE(rules->GetTableSet()->GetTable(name)->IsLoaded())
+            << CQVRulesTableSet::GetSlotName(name);
+    }
+    EXPECT_EQ(rules->GetClassCount(), 6);
+    EXPECT_STREQ(rules->GetClass(0)->GetNameText().GetChars(), "Soldier");
+    EXPECT_GT(rules->GetFeatCount(), 0);
+    EXPECT_GT(rules->GetSpellTable()->GetCount(), 0);
+    EXPECT_GT(rules->GetExperienceForLevel(20), 0u);
+    client.ReleaseSession();
+    EXPECT_EQ(GetRules(), nullptr);
+    client.Shutdown();
+}
+
+} // namespace
