@@ -43,8 +43,7 @@ int AbilityNumberOf(const CExoText& text)
 void LoadFeatRow(const RowReader& cells, CQVFeatEntry& feat)
 {
     feat.description = cells.Int("Description");
-    CExoText icon;
-    icon = cells.Text("Icon");
+    const CExoText icon = cells.Text("Icon");
     if (!icon.IsEmpty()) {
         feat.icon = icon;
     }
