@@ -14,6 +14,7 @@
 #include "resources/CTlkTable.h"
 #include "resources/ResourceManagerFixture.h"
 #include "server/rules/CQVRules.h"
+#include "support/ScopedRules.h"
 
 class RulesFixture : public ResourceManagerFixture {
 protected:
@@ -29,7 +30,6 @@ protected:
 
     void TearDown() override
     {
-        SetRules(nullptr);
         m_rules.reset();
         SetTlkTable(nullptr);
         ResourceManagerFixture::TearDown();
@@ -41,18 +41,16 @@ protected:
     // Writes the set and its texts, then builds and publishes the rules.
     const CQVRules& LoadRules()
     {
-        std::string error;
-        EXPECT_TRUE(DataTools::WriteRuleTableSet(m_set, m_folder / "rules", &error)) << error;
+        Zel::Test::WriteRuleTables(m_folder / "rules", m_set);
         Write("dialog.tlk", DataTools::BuildTlk(DataTools::RuleTableTexts(m_set)));
         EXPECT_TRUE(m_talkTable.OpenFile("ARC:dialog", 0));
         SetTlkTable(&m_talkTable);
         EXPECT_TRUE(Manager().AddDirectorySource("ARC:rules"));
-        m_rules = std::make_unique<CQVRules>();
-        SetRules(m_rules.get());
-        return *m_rules;
+        m_rules = std::make_unique<Zel::Test::ScopedRules>();
+        return **m_rules;
     }
 
     DataTools::RuleTableSet m_set;
     CTlkTable m_talkTable;
-    std::unique_ptr<CQVRules> m_rules;
+    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
 };
