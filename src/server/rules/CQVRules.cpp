@@ -80,8 +80,8 @@ void CQVRules::LoadRanges()
     const int secondary = table->FindColumn("SecondaryRange");
     for (int index = 0; index < kRangeCount; ++index) {
         const int row = index < kRangeCount - 1 ? index : kLastRangeRow;
-        m_primaryRanges[index] = RuleTableReads::FloatAlways(*table, row, primary);
-        m_secondaryRanges[index] = RuleTableReads::FloatAlways(*table, row, secondary);
+        m_primaryRanges[index] = RuleTableReads::FloatOrZero(*table, row, primary);
+        m_secondaryRanges[index] = RuleTableReads::FloatOrZero(*table, row, secondary);
     }
 }
 

@@ -39,6 +39,14 @@ inline float FloatAlways(const C2DA& table, int row, int column)
     return value;
 }
 
+// The cell's value, or 0.0 when it holds none, whatever default the table
+// has.
+inline float FloatOrZero(const C2DA& table, int row, int column)
+{
+    float value = 0.0f;
+    return table.GetFloatAt(row, column, value) ? value : 0.0f;
+}
+
 inline CExoText TextAlways(const C2DA& table, int row, int column)
 {
     CExoText value;

@@ -52,6 +52,20 @@ TEST_F(CQVRulesTest, RangesExperienceAndDifficultyFromTheirTables)
     EXPECT_EQ(rules.GetDifficultySetting(3, -1), 0);
 }
 
+TEST_F(CQVRulesTest, ARangeThatCannotBeReadIsZero)
+{
+    // Row 19 is missing: the table's default does not stand in for it.
+    DataTools::TwoDATable& ranges = Table("ranges");
+    ranges.rows.resize(10);
+    ranges.defaultText = "9";
+    SetCells(ranges, 2, {{"SecondaryRange", ""}});
+    const CQVRules& rules = LoadRules();
+    EXPECT_EQ(rules.GetPrimaryRange(5), 0.0f);
+    EXPECT_EQ(rules.GetSecondaryRange(5), 0.0f);
+    EXPECT_EQ(rules.GetSecondaryRange(2), 0.0f);
+    EXPECT_FLOAT_EQ(rules.GetPrimaryRange(2), 7.5f);
+}
+
 TEST_F(CQVRulesTest, MissingTablesLeaveZerosAndNoEntries)
 {
     for (const char* name : {"ranges", "exptable", "diffsettings", "feat", "masterfeats", "skills",
