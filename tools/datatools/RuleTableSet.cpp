@@ -1,7 +1,9 @@
 #include "datatools/RuleTableSet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <iterator>
 #include <vector>
 
 #include "datatools/DataFolder.h"
