@@ -18,7 +18,9 @@
 // goes there too, with its columns and no rows, so the rules load whole.
 // "tlk/dialog.txt" becomes the talk table "dialog.tlk". Each script of the
 // "scripts" folder, "<name>.asm" in the script assembler's text, is
-// assembled into the compiled script "override/<name>.zqp".
+// assembled into the compiled script "override/<name>.zqp". Each
+// "<name>.txt" of the "modules" folder, a module in the module builder's
+// text form, becomes the module archive "modules/<name>.mod".
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -32,6 +34,7 @@
 
 #include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
+#include "datatools/ModuleBuilder.h"
 #include "datatools/RuleTableSet.h"
 #include "datatools/ScriptAssembler.h"
 #include "datatools/TlkBuilder.h"
@@ -47,6 +50,8 @@ constexpr const char* kArchivesFolder = "archives";
 constexpr const char* kTablesFolder = "2da";
 constexpr const char* kTalkTableSource = "tlk/dialog.txt";
 constexpr const char* kScriptsFolder = "scripts";
+constexpr const char* kModulesFolder = "modules";
+constexpr const char* kModuleSourceExtension = ".txt";
 constexpr const char* kScriptSourceExtension = ".asm";
 constexpr const char* kCompiledScriptExtension = ".zqp";
 constexpr const char* kManifestName = "manifest.txt";
@@ -278,6 +283,33 @@ bool BuildScripts(const fs::path& demo, const fs::path& destination, std::string
     return true;
 }
 
+bool BuildModules(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    std::error_code ignored;
+    if (!fs::is_directory(demo / kModulesFolder, ignored)) {
+        return true;
+    }
+    for (const fs::directory_entry& file : fs::directory_iterator(demo / kModulesFolder)) {
+        if (!file.is_regular_file() || file.path().extension() != kModuleSourceExtension) {
+            continue;
+        }
+        std::string source;
+        DataTools::ModuleDescription module;
+        if (!ReadFileBytes(file.path(), source, error)) {
+            return false;
+        }
+        if (!DataTools::ParseModuleDescription(source, module, error)) {
+            *error = file.path().string() + ": " + *error;
+            return false;
+        }
+        const fs::path archive = destination / kModulesFolder / (file.path().stem().string() + ".mod");
+        if (!DataTools::WriteDataFile(archive, DataTools::BuildModuleArchive(module), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -295,7 +327,8 @@ int main(int argc, char* argv[])
     if (!DataTools::CopyDataTree(sources, destination, &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
-        !BuildScripts(sources.parent_path(), destination, &error)) {
+        !BuildScripts(sources.parent_path(), destination, &error) ||
+        !BuildModules(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }

@@ -69,17 +69,27 @@ std::int32_t CQVSArea::IsInIgnoreList(const CQVSObject* object, const CExoArray<
 
 std::int32_t CQVSArea::FindObjectIndexByX(std::int32_t& index, float x) const
 {
-    for (std::size_t position = 0; position < m_objects.size(); ++position) {
-        const CQVSObject* const object = FindObject(m_objects[position]);
+    // A lower bound by halving: large areas hold thousands of objects, and
+    // every placement and move asks.
+    std::size_t low = 0;
+    std::size_t high = m_objects.size();
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        const CQVSObject* const object = FindObject(m_objects[middle]);
         if (object == nullptr) {
             return 0;
         }
-        if (object->GetPosition().x >= x) {
-            index = static_cast<std::int32_t>(position);
-            return 1;
+        if (object->GetPosition().x < x) {
+            low = middle + 1;
+        } else {
+            high = middle;
         }
     }
-    return 0;
+    if (low == m_objects.size()) {
+        return 0;
+    }
+    index = static_cast<std::int32_t>(low);
+    return 1;
 }
 
 std::int32_t CQVSArea::AttachObject(ObjectId id, std::int32_t)

@@ -3,5 +3,8 @@
 std::int32_t CQVSListenExpression::Compile(const CExoText& pattern)
 {
     text = pattern;
-    return pattern.IsEmpty() ? 0 : 1;
+    // The matcher lower-cases its copy; the saved text keeps its case.
+    CExoText compiled = pattern;
+    matcher.number = id;
+    return matcher.Compile(compiled);
 }

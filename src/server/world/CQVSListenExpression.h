@@ -1,18 +1,22 @@
-// One listen pattern of a server object: the number the object knows it by
-// and the pattern text that spoken lines near the object are tested against.
+// One listen pattern of a server object: the number the object knows it by,
+// the pattern text as it was given (saved with the object) and the compiled
+// pattern that lines spoken near the object are matched against.
 #pragma once
 
 #include <cstdint>
 
 #include "exobase/CExoText.h"
+#include "server/commands/CScriptPatternMatcher.h"
 
 class CQVSListenExpression {
 public:
     explicit CQVSListenExpression(std::int32_t expressionId) : id(expressionId) {}
 
-    // Takes the text as the pattern; 1 when it is a pattern to match.
+    // Keeps the text and compiles it; the matcher's result (0 compiled, 1
+    // unchanged, negative for a syntax error).
     std::int32_t Compile(const CExoText& pattern);
 
     std::int32_t id;
     CExoText text;
+    CScriptPatternMatcher matcher;
 };

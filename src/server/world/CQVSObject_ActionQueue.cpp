@@ -71,12 +71,7 @@ std::unique_ptr<CQVSQueuedAction> CQVSObject::MakeAction(std::int32_t type, std:
     auto entry = std::make_unique<CQVSQueuedAction>();
     entry->type = type;
     entry->groupId = ResolveGroupId(groupId);
-    for (std::size_t index = 0; index < parameters.size() && index < CQVSQueuedAction::kParameterSlots; ++index) {
-        if (parameters[index].type == CQVSActionParameter::kNone) {
-            break;
-        }
-        entry->SetParameter(static_cast<std::uint32_t>(index), std::move(parameters[index]));
-    }
+    entry->SetParameters(std::move(parameters));
     return entry;
 }
 

@@ -50,13 +50,28 @@ bool CQVSQueuedAction::SetParameter(std::uint32_t index, CQVSActionParameter par
         return false;
     }
     parameterCount = static_cast<std::uint16_t>(index + 1);
+    if (m_parameters.size() <= index) {
+        m_parameters.resize(index + 1);
+    }
     m_parameters[index] = std::move(parameter);
     return true;
 }
 
+void CQVSQueuedAction::SetParameters(std::vector<CQVSActionParameter> parameters)
+{
+    std::size_t count = 0;
+    while (count < parameters.size() && count < kParameterSlots &&
+           parameters[count].type != CQVSActionParameter::kNone) {
+        ++count;
+    }
+    parameters.resize(count);
+    m_parameters = std::move(parameters);
+    parameterCount = static_cast<std::uint16_t>(count);
+}
+
 bool CQVSQueuedAction::Has(std::uint32_t index, std::uint32_t parameterType) const
 {
-    return index < parameterCount && index < kParameterSlots && m_parameters[index].type == parameterType;
+    return index < parameterCount && index < m_parameters.size() && m_parameters[index].type == parameterType;
 }
 
 bool CQVSQueuedAction::GetInt(std::uint32_t index, std::int32_t& value) const

@@ -5,7 +5,6 @@
 // the script machine that made it exists, which outlives the objects).
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -123,6 +122,9 @@ public:
     // Stores the parameter at index (count becomes index + 1); an index past
     // the slots is refused.
     bool SetParameter(std::uint32_t index, CQVSActionParameter parameter);
+    // Takes the list up to its first parameter of type none, at most the
+    // slots; the count is the number taken.
+    void SetParameters(std::vector<CQVSActionParameter> parameters);
 
     // Each read is true only for an index within the count whose parameter
     // has the type asked for; handlers refuse an entry otherwise, so a
@@ -145,5 +147,7 @@ public:
 private:
     bool Has(std::uint32_t index, std::uint32_t type) const;
 
-    std::array<CQVSActionParameter, kParameterSlots> m_parameters;
+    // Only the slots in use: most actions have a few parameters, and a
+    // queue entry is made and freed every time something is queued.
+    std::vector<CQVSActionParameter> m_parameters;
 };

@@ -1,0 +1,76 @@
+// One server tick over a world of objects: every object runs its action
+// queue (two queued actions each) and its timed effects (a regeneration, a
+// damage reduction and a temporary resistance that has not run out), as the
+// AI master has each object do once a tick. The cost per object must stay
+// flat as the world grows tenfold; the counter "per_object" gives it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "exobase/CExoSystem.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/world/CQVSArea.h"
+
+namespace {
+
+CGameEffectData* MakeEffect(std::uint16_t type, std::uint16_t subType, std::int32_t first, std::int32_t second)
+{
+    auto* effect = new CGameEffectData(1);
+    effect->type = type;
+    effect->subType = subType;
+    effect->duration = 3600.0f;
+    effect->SetInt(0, first);
+    effect->SetInt(1, second);
+    return effect;
+}
+
+void BM_ServerTick(benchmark::State& state)
+{
+    CExoSystem system;
+    SetExoSystem(&system);
+    {
+        CServerExoApp server;
+        CQVSArea area(kInvalidObjectId);
+        const auto count = static_cast<std::size_t>(state.range(0));
+        std::vector<std::unique_ptr<CQVSCreature>> creatures;
+        creatures.reserve(count);
+        for (std::size_t index = 0; index < count; ++index) {
+            auto creature = std::make_unique<CQVSCreature>();
+            creature->AssignArea(&area);
+            creature->SetPosition(Vector{static_cast<float>(index % 100), static_cast<float>(index / 100), 0.0f});
+            area.AttachObject(creature->GetId(), 0);
+            creature->maxHitPoints = 50;
+            creature->hitPoints = 50;
+            creature->ApplyGameEffect(MakeEffect(7, 2, 1, 6000), 0, 0);
+            creature->ApplyGameEffect(MakeEffect(12, 2, 5, 1), 0, 0);
+            creature->ApplyGameEffect(MakeEffect(2, 1, 0x1, 3), 0, 0);
+            creatures.push_back(std::move(creature));
+        }
+        for (auto _ : state) {
+            for (const auto& creature : creatures) {
+                creature->QueueAction(kActionSetCommandable, CQVSObject::kNewGroup,
+                                      ActionParameters(CQVSActionParameter::Int(1)));
+                creature->QueueAction(kActionSetCommandable, CQVSObject::kCurrentGroup,
+                                      ActionParameters(CQVSActionParameter::Int(1)));
+            }
+            for (const auto& creature : creatures) {
+                creature->RunAiTick();
+            }
+            server.GetMainClock()->Advance();
+        }
+        state.counters["per_object"] = benchmark::Counter(
+            static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        creatures.clear();
+    }
+    SetExoSystem(nullptr);
+}
+
+} // namespace
+
+BENCHMARK(BM_ServerTick)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,57 @@
+// The demo data's module: the built demo data holds its archive under the
+// modules folder, and the resource manager serves the module's files from
+// it.
+#include <gtest/gtest.h>
+
+#include "client/DemoDataFixture.h"
+
+#include <memory>
+
+#include "resources/CExoResourceManager.h"
+#include "resources/CResGFF.h"
+#include "resources/CResGFFList.h"
+#include "resources/CResGFFStruct.h"
+
+namespace {
+
+constexpr std::uint16_t kTypeIfo = 2014;
+constexpr std::uint16_t kTypeGit = 2023;
+constexpr std::int64_t kBudget = 8 * 1024 * 1024;
+
+class DemoModuleTest : public DemoDataFixture {
+protected:
+    void SetUp() override
+    {
+        DemoDataFixture::SetUp();
+        m_resources = std::make_unique<CExoResourceManager>(kBudget);
+        SetExoResourceManager(m_resources.get());
+    }
+
+    void TearDown() override
+    {
+        SetExoResourceManager(nullptr);
+        m_resources.reset();
+        DemoDataFixture::TearDown();
+    }
+
+    std::unique_ptr<CExoResourceManager> m_resources;
+};
+
+TEST_F(DemoModuleTest, TheDemoModuleArchiveHoldsItsAreaAndObjects)
+{
+    ASSERT_TRUE(m_resources->AddArchiveSource("MODULES:zel_tidewater", 1));
+    CResGFF info(kTypeIfo, "IFO ", CResName("module"));
+    CResGFFStruct root;
+    ASSERT_TRUE(info.GetRootStruct(root));
+    bool found = false;
+    const CResName entryArea = info.ReadResName(root, "Mod_Entry_Area", found, CResName());
+    EXPECT_EQ(entryArea, CResName("tw_quay"));
+
+    CResGFF instances(kTypeGit, "GIT ", entryArea);
+    ASSERT_TRUE(instances.GetRootStruct(root));
+    CResGFFList placeables;
+    ASSERT_TRUE(instances.ReadList(placeables, root, "Placeable List"));
+    EXPECT_EQ(instances.GetListSize(placeables), 2u);
+}
+
+} // namespace

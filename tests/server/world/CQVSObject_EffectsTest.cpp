@@ -1,0 +1,264 @@
+#include "server/world/CQVSObject.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "server/app/CQVSAIMaster.h"
+#include "server/combat/CQVSItem.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectApplierRemover.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "support/ServerFixture.h"
+
+namespace {
+
+using Zel::Test::ServerFixture;
+
+constexpr std::uint16_t kTemporary = 1;
+constexpr std::uint16_t kPermanent = 2;
+constexpr std::uint16_t kEquipped = 3;
+constexpr std::uint16_t kInnate = 4;
+constexpr std::uint16_t kCreatorTracked = 1 << 3;
+
+// Keeps every effect except those of the refused types, and counts what it
+// was asked to apply.
+class KeepingApplier : public CGameEffectApplierRemover {
+public:
+    explicit KeepingApplier(std::multiset<std::uint16_t>* applied) : m_applied(applied) {}
+
+    void FillEffectTables() override {}
+    std::int32_t ApplyEffectByType(CQVSObject*, CGameEffectData* effect, std::int32_t) override
+    {
+        m_applied->insert(effect->type);
+        return refused.count(effect->type) != 0 ? 1 : 0;
+    }
+    std::int32_t RemoveEffectByType(CQVSObject*, CGameEffectData*) override { return 1; }
+
+    std::set<std::uint16_t> refused{39};
+
+private:
+    std::multiset<std::uint16_t>* m_applied;
+};
+
+class CQVSObjectEffectsTest : public ServerFixture {
+protected:
+    void UseKeepingApplier()
+    {
+        Server().GetAIMaster()->SetEffectHandler(std::make_unique<KeepingApplier>(&m_applied));
+    }
+
+    // A new exposed effect.
+    static CGameEffectData* Effect(std::uint16_t type, std::uint16_t subType = kPermanent)
+    {
+        auto* effect = new CGameEffectData(1);
+        effect->type = type;
+        effect->subType = subType;
+        return effect;
+    }
+
+    static CGameEffectData* Reduction(std::int32_t amount, std::int32_t bypass, std::int32_t pool)
+    {
+        CGameEffectData* effect = Effect(12);
+        effect->SetInt(0, amount);
+        effect->SetInt(1, bypass);
+        effect->SetInt(2, pool);
+        return effect;
+    }
+
+    std::multiset<std::uint16_t> m_applied;
+};
+
+TEST_F(CQVSObjectEffectsTest, EffectsStayOrderedByTypeInArrivalOrder)
+{
+    UseKeepingApplier();
+    CQVSItem item;
+    CGameEffectData* first = Effect(5);
+    CGameEffectData* three = Effect(3);
+    CGameEffectData* second = Effect(5);
+    for (CGameEffectData* effect : {first, three, second}) {
+        EXPECT_EQ(item.ApplyGameEffect(effect, 0, 0), 1);
+    }
+    ASSERT_EQ(item.GetEffectCount(), 3);
+    EXPECT_EQ(item.GetEffect(0), three);
+    EXPECT_EQ(item.GetEffect(1), first);
+    EXPECT_EQ(item.GetEffect(2), second);
+
+    EXPECT_EQ(item.ApplyGameEffect(Effect(39), 0, 0), 0) << "a refused effect is deleted";
+    EXPECT_EQ(item.GetEffectCount(), 3);
+}
+
+TEST_F(CQVSObjectEffectsTest, HiddenEffectsAndThoseOfADoNotSaveObjectSkipTheSave)
+{
+    UseKeepingApplier();
+    CQVSItem item;
+    CGameEffectData* hidden = new CGameEffectData(0);
+    hidden->type = 8;
+    item.ApplyGameEffect(hidden, 0, 0);
+    item.doNotSaveEffects = 1;
+    CGameEffectData* marked = Effect(9);
+    item.ApplyGameEffect(marked, 0, 0);
+    item.doNotSaveEffects = 0;
+    CGameEffectData* saved = Effect(10);
+    item.ApplyGameEffect(saved, 0, 0);
+    EXPECT_EQ(hidden->skipOnLoad, 1);
+    EXPECT_EQ(marked->skipOnLoad, 1);
+    EXPECT_EQ(saved->skipOnLoad, 0);
+}
+
+TEST_F(CQVSObjectEffectsTest, TheReductionPoolRunsOut)
+{
+    CQVSItem item;
+    ASSERT_EQ(item.ApplyGameEffect(Reduction(10, 2, 15), 0, 0), 1) << "the effect list handler keeps reductions";
+    EXPECT_EQ(item.ReduceDamageByReduction(nullptr, 12, 0, 1, 0), 2) << "a simulation";
+    EXPECT_EQ(item.GetEffect(0)->GetInt(2), 15) << "touches no pool";
+    EXPECT_EQ(item.ReduceDamageByReduction(nullptr, 12, 0, 0, 0), 2);
+    EXPECT_EQ(item.GetEffect(0)->GetInt(2), 3);
+    EXPECT_EQ(item.ReduceDamageByReduction(nullptr, 12, 0, 0, 0), 9) << "the last 3 points of the pool";
+    EXPECT_EQ(item.GetEffectCount(), 0);
+    EXPECT_EQ(item.ReduceDamageByReduction(nullptr, -3, 0, 0, 0), -3) << "no reduction: unchanged";
+
+    CQVSCreature creature;
+    EXPECT_EQ(creature.ReduceDamageByReduction(nullptr, -3, 0, 0, 0), 0) << "a creature takes no negative damage";
+    creature.ApplyGameEffect(Reduction(5, 3, 0), 0, 0);
+    creature.ApplyGameEffect(Reduction(8, 2, 0), 0, 0);
+    EXPECT_EQ(creature.ReduceDamageByReduction(nullptr, 20, 0, 0, 0), 12) << "the strongest counts; no pool lasts";
+    EXPECT_EQ(creature.ReduceDamageByReduction(nullptr, 20, 2, 0, 0), 20) << "enough enhancement passes it";
+}
+
+TEST_F(CQVSObjectEffectsTest, ResistanceTakesTheGreatestAmountAndFeats)
+{
+    CQVSCreature creature;
+    auto resistance = [](std::int32_t flags, std::int32_t amount, std::int32_t pool) {
+        CGameEffectData* effect = Effect(2);
+        effect->SetInt(0, flags);
+        effect->SetInt(1, amount);
+        effect->SetInt(2, pool);
+        return effect;
+    };
+    creature.ApplyGameEffect(resistance(0x1, 5, 0), 0, 0);
+    creature.ApplyGameEffect(resistance(0x2, 9, 0), 0, 0);
+    creature.ApplyGameEffect(resistance(0x3, 7, 10), 0, 0);
+    EXPECT_EQ(creature.ReduceDamageByResistance(nullptr, 20, 0x1, 0, 0, 0), 13) << "7 beats 5 for flag 1";
+    EXPECT_EQ(creature.GetEffectCount(), 2) << "the 20-point use took its 10-point pool";
+    EXPECT_EQ(creature.ReduceDamageByResistance(nullptr, 20, 0x1, 0, 0, 0), 15) << "an unlimited one lasts";
+    EXPECT_EQ(creature.GetEffectCount(), 2);
+    EXPECT_EQ(creature.ReduceDamageByResistance(nullptr, 20, 0x4, 0, 0, 0), 20);
+    creature.GetStatistics().AddFeat(123);
+    creature.GetStatistics().AddFeat(95);
+    EXPECT_EQ(creature.ReduceDamageByResistance(nullptr, 20, 0x4, 0, 0, 0), 16) << "two feats, two points each";
+}
+
+TEST_F(CQVSObjectEffectsTest, ImmunityPercentages)
+{
+    struct Case {
+        std::int32_t first;
+        std::int32_t second;
+        std::int32_t expected;
+    };
+    for (const Case& c : {Case{0, 50, 50}, Case{50, 0, 0}, Case{50, -20, -20}, Case{120, 0, 0}}) {
+        CQVSItem item;
+        item.SetImmunityPercentForFlag(0x1, c.first);
+        item.SetImmunityPercentForFlag(0x6, c.second);
+        EXPECT_EQ(item.GetImmunityPercentForFlags(0x3), c.expected) << c.first << " " << c.second;
+    }
+    CQVSItem item;
+    item.SetImmunityPercentForFlag(0x8, 150);
+    EXPECT_EQ(item.GetImmunityPercent(3), 100);
+    item.SetImmunityPercentForFlag(0x8, 1);
+    EXPECT_EQ(item.ReduceDamageByImmunity(nullptr, 50, 0x8, 0, 0), 49);
+    EXPECT_EQ(item.ReduceDamageByImmunity(nullptr, 150, 0x8, 0, 0), 149);
+    item.SetImmunityPercentForFlag(0x8, -50);
+    EXPECT_EQ(item.ReduceDamageByImmunity(nullptr, 10, 0x8, 0, 0), 15) << "a weakness raises the damage";
+}
+
+TEST_F(CQVSObjectEffectsTest, TemporaryEffectsExpire)
+{
+    CQVSItem item;
+    CGameEffectData* effect = Reduction(1, 1, 0);
+    effect->subType = kTemporary;
+    effect->duration = 10.0f;
+    item.ApplyGameEffect(effect, 0, 0);
+    EXPECT_EQ(effect->expireDay, kDay);
+    EXPECT_EQ(effect->expireTime, kTime + 10000);
+    item.UpdateTimedEffects(kDay, kTime + 10000);
+    EXPECT_EQ(item.GetEffectCount(), 1) << "not before its expiry";
+    item.UpdateTimedEffects(kDay, kTime + 10001);
+    EXPECT_EQ(item.GetEffectCount(), 0);
+}
+
+TEST_F(CQVSObjectEffectsTest, RegenerationHealsWhenItsIntervalHasPassed)
+{
+    UseKeepingApplier();
+    CQVSItem item;
+    item.maxHitPoints = 20;
+    item.hitPoints = 5;
+    CGameEffectData* regeneration = Effect(7);
+    regeneration->SetInt(0, 3);
+    regeneration->SetInt(1, 6000);
+    regeneration->SetInt(2, static_cast<std::int32_t>(kDay));
+    regeneration->SetInt(3, static_cast<std::int32_t>(kTime));
+    item.ApplyGameEffect(regeneration, 0, 0);
+    item.UpdateTimedEffects(kDay, kTime + 5999);
+    EXPECT_EQ(m_applied.count(39), 0u);
+    item.UpdateTimedEffects(kDay, kTime + 6000);
+    EXPECT_EQ(m_applied.count(39), 1u);
+    EXPECT_EQ(regeneration->GetInt(3), static_cast<std::int32_t>(kTime + 6000));
+    item.hitPoints = 20;
+    item.UpdateTimedEffects(kDay + 1, kTime);
+    EXPECT_EQ(m_applied.count(39), 1u) << "nothing to heal";
+}
+
+TEST_F(CQVSObjectEffectsTest, StripEffectsKeepsWhatIsWornInnateOrOwn)
+{
+    UseKeepingApplier();
+    CQVSCreature creature;
+    CQVSItem other;
+    creature.commandable = 0;
+    CGameEffectData* own = Effect(20);
+    own->creatorId = creature.GetId();
+    CGameEffectData* foreign = Effect(21);
+    foreign->creatorId = other.GetId();
+    for (CGameEffectData* effect : {Effect(10, kEquipped), Effect(11, kInnate), Effect(9), own, foreign,
+                                    Effect(12, kTemporary)}) {
+        creature.ApplyGameEffect(effect, 0, 0);
+    }
+    creature.StripEffects(1);
+    std::vector<std::uint16_t> types;
+    for (std::int32_t index = 0; index < creature.GetEffectCount(); ++index) {
+        types.push_back(creature.GetEffect(index)->type);
+    }
+    EXPECT_EQ(types, (std::vector<std::uint16_t>{9, 10, 11, 20}));
+    EXPECT_EQ(creature.commandable, 1);
+}
+
+TEST_F(CQVSObjectEffectsTest, CreatorsTrackTheObjectsTheirEffectsSitOn)
+{
+    UseKeepingApplier();
+    CQVSCreature caster;
+    CQVSItem target;
+    CGameEffectData* effect = Effect(20, kPermanent | kCreatorTracked);
+    effect->creatorId = caster.GetId();
+    effect->spellId = 42;
+    target.ApplyGameEffect(effect, 0, 0);
+    EXPECT_EQ(caster.GetAffectedObjects(), (std::vector<ObjectId>{target.GetId()}));
+    EXPECT_EQ(target.HasEffectOfSpell(42), 1);
+    EXPECT_EQ(target.HasEffectOfSpell(-1), 0);
+    target.RemoveEffectsByCreator(caster.GetId());
+    EXPECT_EQ(target.GetEffectCount(), 0);
+    EXPECT_TRUE(caster.GetAffectedObjects().empty());
+}
+
+TEST_F(CQVSObjectEffectsTest, ARunawayEffectListIsTrimmedByTheRunner)
+{
+    UseKeepingApplier();
+    CQVSItem item;
+    for (int index = 0; index < 1010; ++index) {
+        item.ApplyGameEffect(Effect(20, index < 5 ? kTemporary : kPermanent), 0, 0);
+    }
+    item.RunActionQueue(kDay, kTime, m_time.microseconds);
+    EXPECT_EQ(item.GetEffectCount(), 1010 - 5 - 21) << "the temporary ones, then 21 of the permanent ones";
+}
+
+} // namespace

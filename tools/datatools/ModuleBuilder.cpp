@@ -1,0 +1,238 @@
+#include "datatools/ModuleBuilder.h"
+
+#include <sstream>
+
+#include "datatools/GffBuilder.h"
+
+namespace DataTools {
+
+namespace {
+
+constexpr std::uint16_t kTypeIfo = 2014;
+constexpr std::uint16_t kTypeAre = 2012;
+constexpr std::uint16_t kTypeGit = 2023;
+constexpr std::uint16_t kTypeLyt = 3000;
+constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
+
+struct KindInfo {
+    ModuleObjectKind kind;
+    const char* word;
+    const char* list;
+    std::uint32_t structId;
+};
+
+constexpr KindInfo kKinds[] = {
+    {ModuleObjectKind::Creature, "creature", "Creature List", 4},
+    {ModuleObjectKind::Door, "door", "Door List", 8},
+    {ModuleObjectKind::Placeable, "placeable", "Placeable List", 9},
+    {ModuleObjectKind::Trigger, "trigger", "TriggerList", 1},
+    {ModuleObjectKind::Waypoint, "waypoint", "WaypointList", 5},
+    {ModuleObjectKind::Sound, "sound", "SoundList", 6},
+    {ModuleObjectKind::Store, "store", "StoreList", 11},
+    {ModuleObjectKind::Encounter, "encounter", "Encounter List", 7},
+};
+
+GffField LocalText(const std::string& label, const std::string& text)
+{
+    return GffField::LocText(label, 0xFFFFFFFF, {{0, text}});
+}
+
+// The place of an instance entry in the fields its list reads.
+void AddPlace(GffStruct& entry, const ModuleObject& object)
+{
+    switch (object.kind) {
+    case ModuleObjectKind::Door:
+    case ModuleObjectKind::Placeable:
+        entry.fields.push_back(GffField::Float("Bearing", object.bearing * kDegreesToRadians));
+        entry.fields.push_back(GffField::Float("X", object.x));
+        entry.fields.push_back(GffField::Float("Y", object.y));
+        entry.fields.push_back(GffField::Float("Z", object.z));
+        return;
+    default:
+        entry.fields.push_back(GffField::Float("XPosition", object.x));
+        entry.fields.push_back(GffField::Float("YPosition", object.y));
+        entry.fields.push_back(GffField::Float("ZPosition", object.z));
+        return;
+    }
+}
+
+std::string BuildInstanceFile(const ModuleArea& area)
+{
+    GffStruct root;
+    root.fields.push_back(GffField::Struct("AreaProperties", GffStruct{100, {}}));
+    for (const KindInfo& info : kKinds) {
+        std::vector<GffStruct> entries;
+        for (const ModuleObject& object : area.objects) {
+            if (object.kind != info.kind) {
+                continue;
+            }
+            GffStruct entry{info.structId, {}};
+            entry.fields.push_back(GffField::ResName(info.kind == ModuleObjectKind::Store ? "ResRef" : "TemplateResRef",
+                                                     object.templateName));
+            entry.fields.push_back(GffField::Text("Tag", object.tag));
+            AddPlace(entry, object);
+            entries.push_back(std::move(entry));
+        }
+        root.fields.push_back(GffField::List(info.list, std::move(entries)));
+    }
+    return BuildGff("GIT ", root);
+}
+
+std::string BuildAreaFile(const ModuleArea& area)
+{
+    GffStruct root;
+    root.fields.push_back(GffField::Text("Tag", area.name));
+    root.fields.push_back(LocalText("Name", area.displayName));
+    return BuildGff("ARE ", root);
+}
+
+std::string BuildLayoutFile(const ModuleArea& area)
+{
+    Layout layout;
+    layout.rooms = area.rooms;
+    return BuildLayoutText(layout);
+}
+
+std::string BuildInfoFile(const ModuleDescription& module)
+{
+    GffStruct root;
+    root.fields.push_back(LocalText("Mod_Name", module.displayName));
+    root.fields.push_back(GffField::Text("Mod_Tag", module.name));
+    std::vector<GffStruct> areas;
+    for (const ModuleArea& area : module.areas) {
+        areas.push_back(GffStruct{6, {GffField::ResName("Area_Name", area.name)}});
+    }
+    root.fields.push_back(GffField::List("Mod_Area_list", std::move(areas)));
+    root.fields.push_back(GffField::ResName("Mod_Entry_Area", module.areas.empty() ? "" : module.areas.front().name));
+    root.fields.push_back(GffField::Float("Mod_Entry_X", module.entryX));
+    root.fields.push_back(GffField::Float("Mod_Entry_Y", module.entryY));
+    root.fields.push_back(GffField::Float("Mod_Entry_Z", module.entryZ));
+    return BuildGff("IFO ", root);
+}
+
+// Splits a line into words; a double-quoted run is one word.
+std::vector<std::string> Words(const std::string& line)
+{
+    std::vector<std::string> words;
+    std::size_t position = 0;
+    while (position < line.size()) {
+        while (position < line.size() && (line[position] == ' ' || line[position] == '\t')) {
+            ++position;
+        }
+        if (position >= line.size() || line[position] == '#') {
+            break;
+        }
+        if (line[position] == '"') {
+            const std::size_t end = line.find('"', position + 1);
+            words.push_back(line.substr(position + 1, end == std::string::npos ? std::string::npos : end - position - 1));
+            position = end == std::string::npos ? line.size() : end + 1;
+            continue;
+        }
+        const std::size_t end = line.find_first_of(" \t", position);
+        words.push_back(line.substr(position, end == std::string::npos ? std::string::npos : end - position));
+        position = end == std::string::npos ? line.size() : end;
+    }
+    return words;
+}
+
+bool ReadFloats(const std::vector<std::string>& words, std::size_t first, std::size_t count, float* out)
+{
+    if (words.size() < first + count) {
+        return false;
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        std::istringstream stream(words[first + index]);
+        if (!(stream >> out[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Fail(std::string* error, int line, const std::string& why)
+{
+    if (error != nullptr) {
+        *error = "line " + std::to_string(line) + ": " + why;
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<ArchiveEntry> BuildModuleFiles(const ModuleDescription& module)
+{
+    std::vector<ArchiveEntry> files;
+    files.push_back({"module", kTypeIfo, BuildInfoFile(module)});
+    for (const ModuleArea& area : module.areas) {
+        files.push_back({area.name, kTypeAre, BuildAreaFile(area)});
+        files.push_back({area.name, kTypeGit, BuildInstanceFile(area)});
+        files.push_back({area.name, kTypeLyt, BuildLayoutFile(area)});
+    }
+    return files;
+}
+
+std::string BuildModuleArchive(const ModuleDescription& module)
+{
+    ErfArchive archive;
+    archive.kind = ErfKind::Mod;
+    archive.entries = BuildModuleFiles(module);
+    return BuildErf(archive);
+}
+
+bool ParseModuleDescription(const std::string& text, ModuleDescription& module, std::string* error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::vector<std::string> words = Words(line);
+        if (words.empty()) {
+            continue;
+        }
+        const std::string& keyword = words[0];
+        if (keyword == "module" && words.size() >= 2) {
+            module.name = words[1];
+            module.displayName = words.size() >= 3 ? words[2] : words[1];
+        } else if (keyword == "entry") {
+            float place[3];
+            if (!ReadFloats(words, 1, 3, place)) {
+                return Fail(error, number, "entry needs x y z");
+            }
+            module.entryX = place[0];
+            module.entryY = place[1];
+            module.entryZ = place[2];
+        } else if (keyword == "area" && words.size() >= 2) {
+            module.areas.push_back(ModuleArea{words[1], words.size() >= 3 ? words[2] : words[1], {}, {}});
+        } else if (keyword == "room") {
+            float place[3];
+            if (module.areas.empty() || words.size() < 2 || !ReadFloats(words, 2, 3, place)) {
+                return Fail(error, number, "room needs an area and <model> x y z");
+            }
+            module.areas.back().rooms.push_back(LayoutPlacement{words[1], place[0], place[1], place[2]});
+        } else {
+            const KindInfo* info = nullptr;
+            for (const KindInfo& candidate : kKinds) {
+                if (keyword == candidate.word) {
+                    info = &candidate;
+                }
+            }
+            float place[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+            if (info == nullptr) {
+                return Fail(error, number, "unknown statement \"" + keyword + "\"");
+            }
+            if (module.areas.empty() || !ReadFloats(words, 3, 3, place) ||
+                (words.size() > 6 && !ReadFloats(words, 6, 1, place + 3))) {
+                return Fail(error, number, keyword + " needs an area and <tag> <template> x y z [bearing]");
+            }
+            module.areas.back().objects.push_back(
+                ModuleObject{info->kind, words[1], words[2], place[0], place[1], place[2], place[3]});
+        }
+    }
+    if (module.name.empty() || module.areas.empty()) {
+        return Fail(error, number, "a module needs a name and at least one area");
+    }
+    return true;
+}
+
+} // namespace DataTools

@@ -1,0 +1,65 @@
+// Builder of modules: a module information file, and per area its area
+// description, instance file and room layout, as loose files or packed in
+// a module archive. The demo data tool builds its modules from a small text
+// description; the server tests describe theirs in code. Objects stand in
+// the instance file with their template names, tags and places; the
+// templates themselves are separate files the caller adds.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datatools/Archives.h"
+#include "datatools/SmallFormatBuilders.h"
+
+namespace DataTools {
+
+// The instance-file lists an object can stand in.
+enum class ModuleObjectKind { Creature, Door, Placeable, Trigger, Waypoint, Sound, Store, Encounter };
+
+struct ModuleObject {
+    ModuleObjectKind kind = ModuleObjectKind::Placeable;
+    std::string tag;
+    std::string templateName;
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    // Degrees about the vertical axis.
+    float bearing = 0.0f;
+};
+
+struct ModuleArea {
+    std::string name;
+    std::string displayName;
+    // The layout's rooms: model names and positions.
+    std::vector<LayoutPlacement> rooms;
+    std::vector<ModuleObject> objects;
+};
+
+struct ModuleDescription {
+    std::string name;
+    std::string displayName;
+    // The first area is where the player enters.
+    std::vector<ModuleArea> areas;
+    float entryX = 0.0f;
+    float entryY = 0.0f;
+    float entryZ = 0.0f;
+};
+
+// "module.ifo", then "<area>.are", "<area>.git" and "<area>.lyt" per area.
+std::vector<ArchiveEntry> BuildModuleFiles(const ModuleDescription& module);
+// The files packed in a module archive ("mod").
+std::string BuildModuleArchive(const ModuleDescription& module);
+
+// Reads the text form, one statement a line ("#" starts a comment):
+//   module <name> "<display name>"
+//   entry <x> <y> <z>
+//   area <name> "<display name>"         (the objects below belong to it)
+//   room <model> <x> <y> <z>
+//   <kind> <tag> <template> <x> <y> <z> [<bearing>]
+// where kind is creature, door, placeable, trigger, waypoint, sound, store
+// or encounter. False with a message naming the line on a mistake.
+bool ParseModuleDescription(const std::string& text, ModuleDescription& module, std::string* error);
+
+} // namespace DataTools
