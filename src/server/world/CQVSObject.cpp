@@ -6,6 +6,8 @@
 #include "exobase/CExoClock.h"
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVWorldClock.h"
@@ -325,11 +327,11 @@ void CQVSObject::SetPortraitId(std::uint16_t id)
 {
     CResName portrait;
     if (id < 0xFFFE) {
-        // Portraits change seldom (character creation, scripts): the table
-        // is read for the call.
-        C2DA table(CResName("portraits"), false);
+        const CQVRules* const rules = GetRules();
+        const C2DA* const table =
+            rules != nullptr ? rules->GetTableSet()->GetTable(CQVRulesTableSet::Slot::Portraits) : nullptr;
         CExoText baseName;
-        if (table.LoadTable() && table.GetString(id, CExoText("BaseResRef"), baseName)) {
+        if (table != nullptr && table->GetString(id, CExoText("BaseResRef"), baseName)) {
             portrait = CResName(CExoText("po_") + baseName);
         }
     }

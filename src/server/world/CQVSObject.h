@@ -204,6 +204,9 @@ public:
     void ForgetAffectedObject(ObjectId other);
     void StripEffects(std::int32_t keepOwn);
     std::int32_t HasEffectOfSpell(std::int32_t spellId) const;
+    // Whether an effect carries the spell of the feat's rule entry; 0 for
+    // an unknown feat.
+    std::int32_t HasEffectOfFeat(std::int32_t featId) const;
     void RemoveEffectsOfSpell(std::int32_t spellId, std::int32_t effectType, std::int32_t value);
     void SetImmunityPercentForFlag(std::uint32_t damageFlags, std::int32_t percent);
     void UpdateTimedEffects(std::uint32_t day, std::uint32_t time);

@@ -8,6 +8,8 @@
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVFeatEntry.h"
+#include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSObject.h"
 
@@ -242,6 +244,13 @@ std::int32_t CQVSObject::HasEffectOfSpell(std::int32_t spellId) const
                        [spellId](const auto& effect) { return effect->spellId == spellId; })
                ? 1
                : 0;
+}
+
+std::int32_t CQVSObject::HasEffectOfFeat(std::int32_t featId) const
+{
+    const CQVRules* const rules = GetRules();
+    const CQVFeatEntry* const feat = rules != nullptr ? rules->GetFeat(static_cast<std::uint32_t>(featId)) : nullptr;
+    return feat != nullptr ? HasEffectOfSpell(feat->spellId) : 0;
 }
 
 void CQVSObject::RemoveEffectsOfSpell(std::int32_t spellId, std::int32_t effectType, std::int32_t value)

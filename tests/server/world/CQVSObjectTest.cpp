@@ -6,9 +6,12 @@
 #include "server/app/CQVSAIMaster.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
+#include "support/ScopedRules.h"
 #include "support/ServerFixture.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -204,6 +207,44 @@ TEST_F(CQVSObjectTest, ObjectsWithdrawFromTheAIMasterAsTheyGo)
     EXPECT_TRUE(master.GetLevelObjects(2).empty());
     item.reset();
     EXPECT_TRUE(master.GetLevelObjects(3).empty());
+}
+
+class CQVSObjectRulesTest : public Zel::Test::TestWorldFixture {};
+
+TEST_F(CQVSObjectRulesTest, PortraitIdsNameTheirRowsPortrait)
+{
+    DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
+    DataTools::TwoDATable& portraits = set.tables.at("portraits").table;
+    DataTools::SetCells(portraits, 2, {{"BaseResRef", "tw_sailor"}});
+    Zel::Test::WriteRuleTables(Folder(), set);
+    ServeFolder();
+    Zel::Test::ScopedRules rules;
+
+    CQVSItem item;
+    item.SetPortraitId(2);
+    EXPECT_EQ(item.GetPortraitResName(), CResName("po_tw_sailor"));
+    item.SetPortraitId(7);
+    EXPECT_EQ(item.GetPortraitResName(), CResName()) << "a row without a name";
+    EXPECT_EQ(item.GetPortraitId(), 7);
+}
+
+TEST_F(CQVSObjectRulesTest, FeatsNameTheSpellTheirEffectsCarry)
+{
+    DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
+    DataTools::SetCells(set.tables.at("feat").table, 3, {{"Name", "900"}, {"SpellId", "17"}});
+    Zel::Test::WriteRuleTables(Folder(), set);
+    ServeFolder();
+    Zel::Test::ScopedRules rules;
+
+    CQVSItem item;
+    auto* effect = new CGameEffectData(1);
+    effect->type = 12;
+    effect->subType = 2;
+    effect->spellId = 17;
+    item.ApplyGameEffect(effect, 0, 0);
+    EXPECT_EQ(item.HasEffectOfFeat(3), 1);
+    EXPECT_EQ(item.HasEffectOfFeat(4), 0);
+    EXPECT_EQ(item.HasEffectOfFeat(9999), 0) << "no such feat";
 }
 
 } // namespace
