@@ -6,6 +6,9 @@ CGameObject::~CGameObject() = default;
 
 void CGameObject::AssignId(ObjectId) {}
 void CGameObject::SetWorldTime(std::int32_t, std::int32_t) {}
+void CGameObject::ClientSetAnimation(std::int32_t, float) {}
+void CGameObject::ClientMove(const Vector&, std::int32_t, float) {}
+void CGameObject::ClientSetOrientation(const Vector&) {}
 
 CQVCObject* CGameObject::AsClientObject() { return nullptr; }
 CQVSObject* CGameObject::AsServerObject() { return nullptr; }

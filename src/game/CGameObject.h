@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "exobase/Vector.h"
+
 // An object's identifier. The low range counts up from 0, the high range
 // down from 0x7FFFFFFF; bit 31 marks the client's copy of the server object
 // whose id is the same value with bit 31 clear.
@@ -75,6 +77,14 @@ public:
     // the base ignores both.
     virtual void AssignId(ObjectId id);
     virtual void SetWorldTime(std::int32_t day, std::int32_t timeOfDayMs);
+
+    // What the server's AI master pushes to the client's copy of a server
+    // object that changed: an animation with its parameter, a move to a
+    // position with the animation that carries it, and a new facing. Client
+    // objects present them; every other object ignores them.
+    virtual void ClientSetAnimation(std::int32_t animation, float parameter);
+    virtual void ClientMove(const Vector& position, std::int32_t animation, float parameter);
+    virtual void ClientSetOrientation(const Vector& direction);
 
     // Each query answers the object itself in the class it names, null here.
     virtual CQVCObject* AsClientObject();

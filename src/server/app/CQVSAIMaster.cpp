@@ -68,6 +68,22 @@ void CQVSAIMaster::SetEffectHandler(std::unique_ptr<CGameEffectApplierRemover> h
     m_effectHandler->FillEffectTables();
 }
 
+void CQVSAIMaster::MarkAiStep(std::int32_t step)
+{
+    if (step >= 0 && step < kAiStepCount) {
+        m_aiSteps[step] = 1;
+    }
+}
+
+std::uint32_t CQVSAIMaster::GetAiStepMask() const
+{
+    std::uint32_t mask = 0;
+    for (std::int32_t step = 0; step < kAiStepCount; ++step) {
+        mask |= m_aiSteps[step] != 0 ? 1u << step : 0u;
+    }
+    return mask;
+}
+
 void CQVSAIMaster::NoteStartedScript(const CExoText& name)
 {
     m_startedScripts = m_startedScripts + name + CExoText(",");

@@ -18,6 +18,7 @@
 
 class CGameEffectApplierRemover;
 class CGameEffectData;
+class CGameObject;
 class CQVSEvent;
 class CQVSObject;
 class CServerAppCore;
@@ -30,6 +31,7 @@ public:
     // The AI level of an object in no list.
     static constexpr std::int32_t kNoLevel = -1;
     static constexpr std::int32_t kNoLastAction = -1;
+    static constexpr std::int32_t kAiStepCount = 5;
 
     // Builds the effect list handler and fills its tables.
     CQVSAIMaster();
@@ -58,10 +60,22 @@ public:
     // Puts another handler in place of the effect list handler.
     void SetEffectHandler(std::unique_ptr<CGameEffectApplierRemover> handler);
 
-    // The action type the action runner ran last; kNoLastAction when none.
+    // One server tick of AI: from level 4 down, each level's objects get
+    // their AI tick in turn while the level's share of the tick's real-time
+    // budget lasts, with the due events delivered before and between them;
+    // then the pending animation, position and facing changes of objects in
+    // view go to their client copies.
+    void Update();
+
+    // The trace of the current AI tick, for the AI diagnostics: the action
+    // type the action runner ran last (kNoLastAction when none), the steps
+    // of the tick that ran, and the scripts that started.
     void SetLastActionType(std::int32_t type) { m_lastActionType = type; }
     std::int32_t GetLastActionType() const { return m_lastActionType; }
-
+    // step 0..4; others are ignored.
+    void MarkAiStep(std::int32_t step);
+    // Bit n set when step n ran.
+    std::uint32_t GetAiStepMask() const;
     // Appends the name and a comma to the started-scripts text.
     void NoteStartedScript(const CExoText& name);
     const CExoText& GetStartedScripts() const { return m_startedScripts; }
@@ -90,14 +104,6 @@ public:
     // forced actions are not restored. Returns 1.
     std::int32_t LoadEventQueue(const CResGFF& file, const CResGFFStruct& parent);
     std::size_t GetEventCount() const { return m_events.size(); }
-    // The events in delivery order, for the save writer and diagnostics.
-    template <typename Visit>
-    void ForEachEvent(Visit visit) const
-    {
-        for (const auto& entry : m_events) {
-            visit(*entry.second);
-        }
-    }
 
 private:
     // The queue, keyed by (day, time): a multimap keeps the order of the
@@ -108,9 +114,36 @@ private:
     // accept sort after every moment.
     std::uint64_t MomentKey(std::uint32_t day, std::uint32_t time) const;
     void Enqueue(std::unique_ptr<CQVSEvent> event);
+    // Whether the head of the queue is due at the moment (or has a time the
+    // clock does not accept).
+    bool HasDueEvent(std::uint32_t day, std::uint32_t time) const;
+    void DeliverDueEvents(std::uint32_t day, std::uint32_t time);
+    // Hands the event's payload to its target's handler; an event whose
+    // target is gone is dropped with its payload.
+    void Deliver(CQVSEvent& event, std::uint32_t day, std::uint32_t time);
+
+    // The steps of Update.
+    // Runs one level's cycle within the slice; answers the real time spent.
+    std::uint64_t RunLevel(std::int32_t level, std::uint64_t slice, std::uint32_t day, std::uint32_t time);
+    // Moves the level's cursor on, wrapping at the end, and answers the id
+    // under it; kInvalidObjectId for an empty level.
+    ObjectId AdvanceCursor(std::int32_t level);
+    // Advances the walk of every creature of the level in view that is
+    // walking.
+    void UpdateWalkingCreatures(std::int32_t level);
+    void PushPendingChanges();
+    void ClearAiTrace();
+    CGameObject* LookUp(ObjectId id) const;
+    // The server object of the id when it is a placed object (not the
+    // module or an area); null otherwise.
+    CQVSObject* FindPlacedObject(ObjectId id) const;
 
     CServerAppCore* m_core = nullptr;
     std::array<std::vector<ObjectId>, kLevelCount> m_levels;
+    // The round-robin cursor of each level; it persists between ticks, so a
+    // level whose share runs out goes on where it stopped.
+    std::array<std::int32_t, kLevelCount> m_cursors{};
+    std::array<std::int32_t, kAiStepCount> m_aiSteps{};
     std::unique_ptr<CGameEffectApplierRemover> m_effectHandler;
     std::int32_t m_lastActionType = kNoLastAction;
     EventQueue m_events;

@@ -1,5 +1,7 @@
 #include "server/combat/CQVSItem.h"
 
+#include "server/app/CQVSAIMaster.h"
+
 CQVSItem::CQVSItem(ObjectId id) : CQVSObject(kObjectTypeItem, id) {}
 
 void CQVSItem::RunAiTick()
@@ -12,4 +14,9 @@ void CQVSItem::RunAiTick()
     }
 }
 
-void CQVSItem::HandleEvent(std::uint32_t, ObjectId, void*, std::uint32_t, std::uint32_t) {}
+void CQVSItem::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
+{
+    // The handler owns the payload; the events the item acts on come with its
+    // own event handling, and until then each payload is released here.
+    CQVSAIMaster::FreeEventData(kind, data);
+}

@@ -1,5 +1,6 @@
 #include "server/creatures/CQVSCreature.h"
 
+#include "server/app/CQVSAIMaster.h"
 #include "server/app/CServerExoApp.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 
@@ -21,7 +22,17 @@ void CQVSCreature::RunAiTick()
     }
 }
 
-void CQVSCreature::HandleEvent(std::uint32_t, ObjectId, void*, std::uint32_t, std::uint32_t) {}
+void CQVSCreature::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
+{
+    // The handler owns the payload; the events the creature acts on come with its
+    // own event handling, and until then each payload is released here.
+    CQVSAIMaster::FreeEventData(kind, data);
+}
+
+std::int32_t CQVSCreature::UpdateWalk(std::int32_t)
+{
+    return 0;
+}
 
 std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int32_t isHead)
 {

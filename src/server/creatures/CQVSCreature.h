@@ -12,6 +12,14 @@ class CQVSCreatureStatistics;
 
 class CQVSCreature : public CQVSObject {
 public:
+    // Movement states: stopped, and the range of states in which the
+    // creature walks.
+    static constexpr std::int32_t kMovementStopped = 1;
+    static constexpr std::int32_t kMovementFirstWalking = 4;
+    static constexpr std::int32_t kMovementLastWalking = 6;
+    // The answer of UpdateWalk when the movement has ended.
+    static constexpr std::int32_t kWalkEnded = 2;
+
     explicit CQVSCreature(ObjectId id = kInvalidObjectId);
     ~CQVSCreature() override;
 
@@ -19,7 +27,7 @@ public:
 
     // Runs the action queue on the creature's clock.
     void RunAiTick() override;
-    // Events the creature does not handle free nothing it does not own.
+    // Takes the event's payload.
     void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day,
                      std::uint32_t time) override;
     // Entries made not cancellable stay in the queue.
@@ -35,7 +43,14 @@ public:
     // Set while a player steers the creature.
     bool IsPlayerControlled() const { return playerControlled != 0; }
 
+    // Advances the creature's walk by the world time since its last
+    // movement update; kWalkEnded when the walk is over. The creature's
+    // movement code fills it in; a creature that has not started a walk has
+    // none to advance.
+    std::int32_t UpdateWalk(std::int32_t flag);
+
     std::int32_t playerControlled = 0;
+    std::int32_t movementState = kMovementStopped;
     CQVSCreatureStatistics& GetStatistics() const { return *m_statistics; }
 
 private:

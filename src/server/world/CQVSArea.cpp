@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/CGameObjectTable.h"
+#include "server/app/CQVSAIMaster.h"
 #include "server/app/CServerExoApp.h"
 #include "server/world/CQVSObject.h"
 
@@ -160,4 +161,10 @@ std::int32_t CQVSArea::GetNextObjectId(ObjectId& id)
     }
     id = m_objects[m_iteration++];
     return 1;
+}
+
+void CQVSArea::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
+{
+    // No event kind acts on an area yet; the payload is released.
+    CQVSAIMaster::FreeEventData(kind, data);
 }

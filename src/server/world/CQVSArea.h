@@ -38,6 +38,9 @@ public:
     std::int32_t GetNextObjectId(ObjectId& id);
     const std::vector<ObjectId>& GetObjectIds() const { return m_objects; }
 
+    // An AI event whose target is the area; the area takes the payload.
+    void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day, std::uint32_t time);
+
 private:
     std::vector<ObjectId> m_objects;
     std::size_t m_iteration = 0;

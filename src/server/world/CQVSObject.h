@@ -255,6 +255,10 @@ public:
     // Set by the client-update code to whether the player's creature
     // perceives the object.
     std::int32_t visibleToPlayer = 0;
+    // Sent with a pending animation change and with a pending move to the
+    // client's copy of the object.
+    float animationParameter = 0.0f;
+    float moveParameter = 0.0f;
     // The object's AI level (0..4), or -1 in no AI master list.
     std::int32_t aiLevel = -1;
     std::int32_t conversationPaused = 0;

@@ -1,0 +1,278 @@
+// The AI master's tick: levels served from the highest within the tick's
+// budget, round-robin within a level, due events delivered between levels,
+// and scheduling on the main clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/ServerFixture.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerExoApp.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSObject.h"
+
+namespace {
+
+// What the objects saw, in order: "tick <name>" and "event <name> <kind>".
+using Journal = std::vector<std::string>;
+
+// A thinking object whose AI tick costs a fixed amount of the test's time
+// and may run a step of the test.
+class TestObject : public CQVSObject {
+public:
+    TestObject(std::string name, Journal& journal, Zel::Test::MicrosecondTimeSource& time, std::uint64_t cost)
+        : CQVSObject(kObjectTypePlaceable, kInvalidObjectId), m_name(std::move(name)), m_journal(journal),
+          m_time(time), m_cost(cost)
+    {
+    }
+
+    void RunAiTick() override
+    {
+        m_journal.push_back("tick " + m_name);
+        m_time.microseconds += m_cost;
+        if (onTick) {
+            onTick();
+        }
+    }
+
+    void HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t) override
+    {
+        m_journal.push_back("event " + m_name + " " + std::to_string(kind));
+        CQVSAIMaster::FreeEventData(kind, data);
+    }
+
+    std::function<void()> onTick;
+
+private:
+    std::string m_name;
+    Journal& m_journal;
+    Zel::Test::MicrosecondTimeSource& m_time;
+    std::uint64_t m_cost;
+};
+
+class CQVSAIMasterUpdateTest : public Zel::Test::ServerFixture {
+protected:
+    void TearDown() override
+    {
+        m_objects.clear();
+        ServerFixture::TearDown();
+    }
+
+    CQVSAIMaster& Master() const { return *m_server->GetAIMaster(); }
+
+    TestObject& AddObject(const std::string& name, std::int32_t level, std::uint64_t cost = 0)
+    {
+        m_objects.push_back(std::make_unique<TestObject>(name, m_journal, m_time, cost));
+        EXPECT_EQ(Master().EnrollObject(m_objects.back().get(), level), 1);
+        return *m_objects.back();
+    }
+
+    std::int32_t CountTicks(const std::string& prefix) const
+    {
+        std::int32_t count = 0;
+        for (const std::string& line : m_journal) {
+            count += line.rfind("tick " + prefix, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    }
+
+    std::vector<std::unique_ptr<TestObject>> m_objects;
+    Journal m_journal;
+};
+
+TEST_F(CQVSAIMasterUpdateTest, EachLevelGetsSixtyPercentOfWhatTheLevelsAboveLeft)
+{
+    // Ticks of 100 us: level 3 gets 1,800 us of the 3,000 and runs while no
+    // more than its slice is spent (19 ticks), level 2 60 % of the 1,200
+    // left (8), level 1 60 % of 480 (3), level 0 the 192 left (2). A busy
+    // level 4 leaves less to the rest.
+    struct Case {
+        std::int64_t levelFourCost;
+        std::int32_t expected[5];
+    };
+    const Case cases[] = {
+        {-1, {0, 19, 8, 3, 2}},
+        {1000, {1, 13, 5, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        m_objects.clear();
+        m_journal.clear();
+        if (c.levelFourCost >= 0) {
+            AddObject("4-", 4, static_cast<std::uint64_t>(c.levelFourCost));
+        }
+        for (std::int32_t level = 0; level < 4; ++level) {
+            for (int n = 0; n < 30; ++n) {
+                AddObject(std::to_string(level) + "-" + std::to_string(n), level, 100);
+            }
+        }
+        Master().Update();
+        for (std::int32_t level = 0; level < 5; ++level) {
+            EXPECT_EQ(CountTicks(std::to_string(4 - level) + "-"), c.expected[level])
+                << "level " << 4 - level << " with a level-4 cost of " << c.levelFourCost;
+        }
+    }
+}
+
+TEST_F(CQVSAIMasterUpdateTest, ObjectsOfALevelRunOncePerTickInTurn)
+{
+    AddObject("a", 2);
+    AddObject("b", 2);
+    Master().Update();
+    Master().Update();
+    Master().Update();
+    EXPECT_EQ(m_journal, (Journal{"tick b", "tick a", "tick a", "tick b", "tick b", "tick a"}));
+}
+
+TEST_F(CQVSAIMasterUpdateTest, LevelsAreKeptPerObject)
+{
+    TestObject& object = AddObject("a", 1);
+    EXPECT_EQ(Master().EnrollObject(&object, 5), 0);
+    EXPECT_EQ(Master().EnrollObject(nullptr, 1), 0);
+    EXPECT_EQ(Master().EnrollObject(&object, 1), 1);
+    EXPECT_EQ(Master().GetLevelObjects(1).size(), 1u);
+    EXPECT_EQ(Master().ChangeObjectLevel(&object, 3), 1);
+    EXPECT_EQ(object.aiLevel, 3);
+    EXPECT_TRUE(Master().GetLevelObjects(1).empty());
+    EXPECT_EQ(Master().ChangeObjectLevel(&object, 5), 0);
+    EXPECT_EQ(Master().WithdrawObject(&object), 1);
+    EXPECT_EQ(Master().WithdrawObject(&object), 0);
+    EXPECT_EQ(object.aiLevel, -1);
+    EXPECT_TRUE(Master().GetLevelObjects(3).empty());
+}
+
+TEST_F(CQVSAIMasterUpdateTest, AnEventSignalledWithoutDelayArrivesBeforeTheNextLevel)
+{
+    TestObject& caller = AddObject("caller", 3);
+    TestObject& receiver = AddObject("receiver", 0);
+    AddObject("lower", 2);
+    caller.onTick = [&] {
+        EXPECT_EQ(Master().ScheduleEventAfter(0, 0, caller.GetId(), receiver.GetId(), kEventSignalEvent,
+                                              new CScriptEventData()),
+                  1);
+    };
+    Master().Update();
+    EXPECT_EQ(m_journal, (Journal{"tick caller", "event receiver 10", "tick lower", "tick receiver"}));
+}
+
+TEST_F(CQVSAIMasterUpdateTest, DueEventsArriveInOrderAndOthersWait)
+{
+    TestObject& target = AddObject("t", 0);
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    m_server->GetMainClock()->CurrentDayAndTime(day, time);
+    Master().AddEvent(day, time, 0, target.GetId(), kEventOpenObject, nullptr);
+    Master().AddEvent(day, time, 0, target.GetId(), kEventCloseObject, nullptr);
+    Master().AddEvent(day + 1, 0, 0, target.GetId(), kEventLockObject, nullptr);
+    Master().AddEvent(day, time, 0, target.GetId(), kEventUnlockObject, nullptr);
+    Master().AddEvent(day - 1, 0, 0, target.GetId(), kEventDestroyObject, nullptr);
+    Master().Update();
+    EXPECT_EQ(m_journal, (Journal{"event t 11", "event t 7", "event t 6", "event t 12", "tick t"}));
+    EXPECT_EQ(Master().GetEventCount(), 1u);
+}
+
+TEST_F(CQVSAIMasterUpdateTest, ADelayOfAWholeDayInMillisecondsIsRefused)
+{
+    TestObject& target = AddObject("t", 0);
+    const std::int32_t msPerDay = static_cast<std::int32_t>(m_server->GetMainClock()->GetMsPerDay());
+    ASSERT_EQ(msPerDay, 7200000);
+    // The refused payload is released (the leak check sees it otherwise).
+    EXPECT_EQ(Master().ScheduleEventAfter(0, msPerDay, 0, target.GetId(), kEventApplyEffect, new CGameEffectData(0)),
+              0);
+    EXPECT_EQ(Master().GetEventCount(), 0u);
+    EXPECT_EQ(Master().ScheduleEventAfter(1, 0, 0, target.GetId(), kEventOpenObject, nullptr), 1);
+    EXPECT_EQ(Master().ScheduleEventAfter(0, msPerDay - 1, 0, target.GetId(), kEventOpenObject, nullptr), 1);
+}
+
+TEST_F(CQVSAIMasterUpdateTest, EventsForObjectsThatAreGoneAreDroppedWithTheirPayloads)
+{
+    TestObject& target = AddObject("t", 0);
+    const ObjectId id = target.GetId();
+    m_objects.clear();
+    Master().ScheduleEventAfter(0, 0, 0, id, kEventApplyEffect, new CGameEffectData(0));
+    Master().ScheduleEventAfter(0, 0, 0, id, kEventRemoveEffect, new CGameEffectData(0));
+    Master().ScheduleEventAfter(0, 0, 0, id, kEventSpawnBodyBag, new CQVSBodyBagEventData());
+    Master().ScheduleEventAfter(0, 0, 0, id, kEventSignalEvent, new CScriptEventData());
+    Master().Update();
+    EXPECT_EQ(Master().GetEventCount(), 0u);
+    EXPECT_TRUE(m_journal.empty());
+}
+
+TEST_F(CQVSAIMasterUpdateTest, TheTraceHoldsOnlyTheCurrentAiTick)
+{
+    // Each AI tick starts from an empty trace, so the text never grows past
+    // the scripts of one tick.
+    std::vector<std::string> seen;
+    auto noteAndLook = [&](const char* script) {
+        seen.push_back(std::string("before:") + Master().GetStartedScripts().GetChars());
+        EXPECT_EQ(Master().GetLastActionType(), CQVSAIMaster::kNoLastAction);
+        EXPECT_EQ(Master().GetAiStepMask(), 0u);
+        Master().NoteStartedScript(script);
+        Master().MarkAiStep(2);
+        Master().SetLastActionType(30);
+        seen.push_back(std::string("after:") + Master().GetStartedScripts().GetChars());
+    };
+    AddObject("a", 3).onTick = [&] { noteAndLook("k_a_hb"); };
+    AddObject("b", 1).onTick = [&] { noteAndLook("k_b_hb"); };
+    Master().NoteStartedScript("k_before");
+    Master().Update();
+    Master().Update();
+    EXPECT_EQ(seen, (std::vector<std::string>{"before:", "after:k_a_hb,", "before:", "after:k_b_hb,", "before:",
+                                              "after:k_a_hb,", "before:", "after:k_b_hb,"}));
+}
+
+// The client's copy of a server object, as the AI master sees it.
+class ClientCopy : public CGameObject {
+public:
+    explicit ClientCopy(Journal& journal) : CGameObject(kObjectTypePlaceable, 0x80000001), m_journal(journal) {}
+
+    void ClientSetAnimation(std::int32_t animation, float parameter) override
+    {
+        m_journal.push_back("animation " + std::to_string(animation) + " " + std::to_string(parameter));
+    }
+    void ClientMove(const Vector& position, std::int32_t animation, float parameter) override
+    {
+        m_journal.push_back("move " + std::to_string(position.x) + " " + std::to_string(animation) + " " +
+                            std::to_string(parameter));
+    }
+    void ClientSetOrientation(const Vector& direction) override
+    {
+        m_journal.push_back("face " + std::to_string(direction.y));
+    }
+
+private:
+    Journal& m_journal;
+};
+
+TEST_F(CQVSAIMasterUpdateTest, PendingChangesOfObjectsInViewGoToTheirClientCopies)
+{
+    ClientCopy copy(m_journal);
+    TestObject& object = AddObject("a", 2);
+    object.SetClientObject(&copy);
+    object.ChangeAnimation(10005);
+    object.animationParameter = 0.5f;
+    object.moveParameter = 2.0f;
+    object.SetChangeFlag(CQVSObject::kChangePosition);
+    object.SetChangeFlag(CQVSObject::kChangeOrientation);
+    // Only objects in view are pushed; the changes wait until then.
+    Master().Update();
+    EXPECT_EQ(m_journal, Journal{"tick a"});
+    m_journal.clear();
+    object.visibleToPlayer = 1;
+    object.onTick = [&] { object.SetOrientation(Vector{0.0f, 1.0f, 0.0f}); };
+    Master().Update();
+    EXPECT_EQ(m_journal, (Journal{"tick a", "animation 10005 0.500000", "move 0.000000 10005 2.000000", "face 1.000000"}));
+    for (std::uint32_t bit : {CQVSObject::kChangeAnimation, CQVSObject::kChangePosition, CQVSObject::kChangeOrientation}) {
+        EXPECT_EQ(object.TestChangeFlag(bit), 0) << bit;
+    }
+    object.SetClientObject(nullptr);
+}
+
+} // namespace
