@@ -262,6 +262,10 @@ public:
     // The object's AI level (0..4), or -1 in no AI master list.
     std::int32_t aiLevel = -1;
     std::int32_t conversationPaused = 0;
+    // Sets castDelayMs: how long the cast spell's projectile flies to its
+    // target; kind 0 takes the spell's own projectile kind.
+    void ComputeSpellImpactDelay(std::int32_t projectileKind);
+
     // Spell-cast state of the object as caster.
     std::int32_t castSpellId = -1;
     ObjectId castTargetId = kInvalidObjectId;

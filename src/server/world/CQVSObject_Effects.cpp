@@ -2,6 +2,7 @@
 // effect list handler, the per-tick step of timed effects, immunity
 // percentages and the damage-reduction chain combat runs before damage.
 #include <algorithm>
+#include <cmath>
 
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVWorldClock.h"
@@ -10,6 +11,8 @@
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVFeatEntry.h"
 #include "server/rules/CQVRules.h"
+#include "server/rules/CQVSpellEntry.h"
+#include "server/rules/CQVSpellTable.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSObject.h"
 
@@ -251,6 +254,42 @@ std::int32_t CQVSObject::HasEffectOfFeat(std::int32_t featId) const
     const CQVRules* const rules = GetRules();
     const CQVFeatEntry* const feat = rules != nullptr ? rules->GetFeat(static_cast<std::uint32_t>(featId)) : nullptr;
     return feat != nullptr ? HasEffectOfSpell(feat->spellId) : 0;
+}
+
+void CQVSObject::ComputeSpellImpactDelay(std::int32_t projectileKind)
+{
+    enum : std::int32_t { kFast = 1, kFixed = 3, kQuick = 5, kDelayed = 6, kByHalfDistance = 7, kSlow = 8 };
+    constexpr std::int32_t kFixedDelayMs = 2000;
+    constexpr std::int32_t kDelayedExtraMs = 2500;
+    const CQVRules* const rules = GetRules();
+    const CQVSpellEntry* const spell =
+        rules != nullptr && rules->GetSpellTable() != nullptr ? rules->GetSpellTable()->GetEntry(castSpellId) : nullptr;
+    if (spell == nullptr || spell->Proj == 0) {
+        castDelayMs = 0;
+        return;
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVSObject* const target = server != nullptr ? server->FindServerObject(castTargetId) : nullptr;
+    const float distance = ((target != nullptr ? target->GetPosition() : castTargetLocation) - m_position).Magnitude();
+    const std::int32_t kind = projectileKind != 0 ? projectileKind : static_cast<std::int32_t>(spell->ProjType);
+    if (kind == kFixed) {
+        castDelayMs = kFixedDelayMs;
+        return;
+    }
+    float speed = 3.0f * std::log(distance) + 2.0f;
+    if (kind == kFast) {
+        speed *= 2.0f;
+    } else if (kind == kQuick) {
+        speed *= 1.5f;
+    } else if (kind == kSlow) {
+        speed *= 0.4f;
+    } else if (kind == kByHalfDistance) {
+        speed = distance / 2.0f;
+    }
+    castDelayMs = speed > 0.0f ? static_cast<std::int32_t>(distance / speed * 1000.0f) : 1;
+    if (kind == kDelayed) {
+        castDelayMs += kDelayedExtraMs;
+    }
 }
 
 void CQVSObject::RemoveEffectsOfSpell(std::int32_t spellId, std::int32_t effectType, std::int32_t value)

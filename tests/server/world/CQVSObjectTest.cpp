@@ -247,4 +247,35 @@ TEST_F(CQVSObjectRulesTest, FeatsNameTheSpellTheirEffectsCarry)
     EXPECT_EQ(item.HasEffectOfFeat(9999), 0) << "no such feat";
 }
 
+TEST_F(CQVSObjectRulesTest, ProjectilesTakeTheirTimeToTheTarget)
+{
+    DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
+    DataTools::SetCells(set.tables.at("spells").table, 5,
+                        {{"Label", "TwBolt"}, {"Name", "901"}, {"Proj", "1"}, {"ProjType", "homing"}});
+    Zel::Test::WriteRuleTables(Folder(), set);
+    ServeFolder();
+    Zel::Test::ScopedRules rules;
+
+    CQVSItem caster;
+    caster.castSpellId = 5;
+    caster.castTargetLocation = Vector{10.0f, 0.0f, 0.0f};
+    struct Case {
+        std::int32_t kind;
+        std::int32_t delay;
+    };
+    // Ten metres: speed 3 ln 10 + 2 = 8.9078 m/s, changed by the kind.
+    for (const Case& c : {Case{0, 561}, Case{3, 2000}, Case{6, 1122 + 2500}, Case{7, 2000}, Case{8, 2806}}) {
+        caster.ComputeSpellImpactDelay(c.kind);
+        EXPECT_EQ(caster.castDelayMs, c.delay) << c.kind;
+    }
+    CQVSItem target;
+    target.SetPosition(Vector{0.5f, 0.0f, 0.0f});
+    caster.castTargetId = target.GetId();
+    caster.ComputeSpellImpactDelay(2);
+    EXPECT_EQ(caster.castDelayMs, 1) << "close enough that the speed is not positive";
+    caster.castSpellId = 0;
+    caster.ComputeSpellImpactDelay(0);
+    EXPECT_EQ(caster.castDelayMs, 0) << "a spell without a projectile";
+}
+
 } // namespace
