@@ -1,0 +1,28 @@
+#include "resources/CResMDL.h"
+
+CResMDL::CResMDL()
+{
+    SetLeadingSpace(true);
+}
+
+bool CResMDL::OnDataLoaded()
+{
+    if (GetDataPointer() == nullptr) {
+        return false;
+    }
+    if (m_parsed) {
+        return true;
+    }
+    m_size = GetDataSize();
+    m_data = GetDataPointer();
+    m_parsed = true;
+    return true;
+}
+
+bool CResMDL::OnDataFreed()
+{
+    m_parsed = false;
+    m_size = 0;
+    m_data = nullptr;
+    return true;
+}

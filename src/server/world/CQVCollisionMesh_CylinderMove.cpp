@@ -1,0 +1,242 @@
+// Whether an upright cylinder can move in a straight line through a
+// walkmesh's blocking faces, and where it touches them when it cannot.
+#include <cfloat>
+#include <cmath>
+
+#include "exobase/GeometricQueries.h"
+#include "server/world/CQVCollisionMesh.h"
+
+namespace {
+
+// How far a stop keeps clear of what it stopped at.
+constexpr float kVertexClearance = 0.001f;
+constexpr float kEdgeClearance = 0.03f;
+constexpr float kEndCircleSlack = 0.001f;
+constexpr float kTestBoxMargin = 0.01f;
+
+float Cross2D(const Vector& a, const Vector& b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+
+Vector Flat(const Vector& v)
+{
+    return {v.x, v.y, 0.0f};
+}
+
+// (0, 0, 1) x v.
+Vector UpCross(const Vector& v)
+{
+    return {-v.y, v.x, 0.0f};
+}
+
+// The points (up to two) where the segment ab meets the circle about the
+// centre in the ground plane; their number.
+int SegmentCircleCrossings(const Vector& centre, const Vector& a, const Vector& b, float radius, Vector crossings[2])
+{
+    const Vector d = Flat(b - a);
+    const Vector f = Flat(a - centre);
+    const float qa = DotProduct(d, d);
+    if (qa == 0.0f) {
+        return 0;
+    }
+    const float qb = 2.0f * DotProduct(f, d);
+    const float qc = DotProduct(f, f) - radius * radius;
+    const float discriminant = qb * qb - 4.0f * qa * qc;
+    if (discriminant < 0.0f) {
+        return 0;
+    }
+    const float root = std::sqrt(discriminant);
+    int count = 0;
+    for (const float t : {(-qb - root) / (2.0f * qa), (-qb + root) / (2.0f * qa)}) {
+        if (t >= 0.0f && t <= 1.0f && (count == 0 || root > 0.0f)) {
+            crossings[count++] = a + (b - a) * t;
+        }
+    }
+    return count;
+}
+
+enum class ContactType { kNone, kVertex, kEdge };
+
+struct BestContact {
+    ContactType type = ContactType::kNone;
+    float distance = FLT_MAX;
+    std::int32_t face = -1;
+    // The vertex touched, or the edge's first vertex (0 to 2).
+    int corner = 0;
+    Vector point;
+};
+
+} // namespace
+
+std::int32_t CQVCollisionMesh::TestCylinderMove(const Vector& start, const Vector& end, CQVMoveContact* contact,
+                                                float zLow, float zHigh, float radius) const
+{
+    const Vector s = WorldToLocal(start);
+    const Vector e = WorldToLocal(end);
+    if (m_worldCoordinates == 0) {
+        zLow -= m_objectPosition.z + m_nodePosition.z;
+        zHigh -= m_objectPosition.z + m_nodePosition.z;
+    }
+    if (s.x == e.x && s.y == e.y) {
+        return 1;
+    }
+    Vector u = Flat(e - s);
+    const float length = u.Magnitude();
+    u = u.Normalized();
+    const Vector w{-u.y, u.x, 0.0f};
+    const float r = radius;
+    const Vector leftStart = s + w * r;
+    const Vector leftEnd = e + w * r;
+    const Vector rightEnd = e - w * r;
+    const Vector rightStart = s - w * r;
+    Vector boxMin = MinVector(MinVector(leftStart, leftEnd), MinVector(rightEnd, rightStart));
+    Vector boxMax = MaxVector(MaxVector(leftStart, leftEnd), MaxVector(rightEnd, rightStart));
+    boxMin = MinVector(boxMin, MinVector(leftEnd + u * r, rightEnd + u * r));
+    boxMax = MaxVector(boxMax, MaxVector(leftEnd + u * r, rightEnd + u * r));
+    boxMin -= Vector{kTestBoxMargin, kTestBoxMargin, 0.0f};
+    boxMax += Vector{kTestBoxMargin, kTestBoxMargin, 0.0f};
+
+    const auto along = [&](const Vector& p) { return DotProduct(u, Flat(p - s)); };
+    const auto insideShape = [&](const Vector& p) {
+        const float d = along(p);
+        const float fromLeft = r - DotProduct(w, Flat(p - s));
+        if (d >= 0.0f && d <= length && fromLeft >= 0.0f && fromLeft <= 2.0f * r) {
+            return true;
+        }
+        const Vector toEnd = p - e;
+        return DotProduct(toEnd, toEnd) <= r * r;
+    };
+
+    const std::int32_t mask = GetWalkCheckMask();
+    BestContact best;
+    for (std::int32_t face = m_walkableFaceCount; face < m_faceCount && zLow <= zHigh; ++face) {
+        const std::uint32_t bit = 1u << (static_cast<std::uint32_t>(m_materials[face]) % 32);
+        if ((static_cast<std::uint32_t>(mask) & bit) == 0) {
+            continue;
+        }
+        const CQVMeshFace& f = m_faces[face];
+        const Vector p[3] = {m_vertices[f.vertices[0]], m_vertices[f.vertices[1]], m_vertices[f.vertices[2]]};
+        const Vector low = MinVector(p[0], MinVector(p[1], p[2]));
+        const Vector high = MaxVector(p[0], MaxVector(p[1], p[2]));
+        if (low.z > zHigh || high.z < zLow || low.x > boxMax.x || high.x < boxMin.x || low.y > boxMax.y ||
+            high.y < boxMin.y) {
+            continue;
+        }
+        const auto consider = [&](ContactType type, float distance, int corner, const Vector& point) {
+            if (distance < best.distance) {
+                best = {type, distance, face, corner, point};
+            }
+        };
+        bool inside[3];
+        for (int k = 0; k < 3; ++k) {
+            inside[k] = insideShape(p[k]);
+            if (inside[k] && p[k].z >= zLow && p[k].z <= zHigh) {
+                if (contact == nullptr) {
+                    return 0;
+                }
+                consider(ContactType::kVertex, along(p[k]), k, p[k]);
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            const Vector& a = p[k];
+            const Vector& b = p[(k + 1) % 3];
+            if (inside[k] && inside[(k + 1) % 3]) {
+                continue;
+            }
+            const Vector sides[3][2] = {{leftStart, leftEnd}, {rightEnd, rightStart}, {rightStart, leftStart}};
+            for (const auto& side : sides) {
+                Vector crossing;
+                if (SegmentsIntersect2D(side[0], side[1], a, b, crossing)) {
+                    if (contact == nullptr) {
+                        return 0;
+                    }
+                    consider(ContactType::kEdge, along(crossing), k, crossing);
+                }
+            }
+            Vector crossings[2];
+            const int count = SegmentCircleCrossings(e, a, b, r + kEndCircleSlack, crossings);
+            for (int c = 0; c < count; ++c) {
+                if (along(crossings[c]) >= 0.0f) {
+                    if (contact == nullptr) {
+                        return 0;
+                    }
+                    consider(ContactType::kEdge, along(crossings[c]), k, crossings[c]);
+                }
+            }
+        }
+        // A start inside the outline of the face (wound counter-clockwise
+        // seen from above).
+        bool holdsStart = true;
+        for (int k = 0; k < 3 && holdsStart; ++k) {
+            holdsStart = DotProduct(p[(k + 1) % 3] - p[k], UpCross(p[k] - s)) >= 0.0f;
+        }
+        if (holdsStart) {
+            if (contact != nullptr) {
+                contact->kind = CQVMoveContact::kKindStartInside;
+                contact->contactClass = CQVMoveContact::kClassStartInside;
+                contact->stopPoint = start;
+                contact->faceNormal = m_normals != nullptr ? m_normals[face] : Vector();
+            }
+            return 0;
+        }
+    }
+    if (best.type == ContactType::kNone) {
+        return 1;
+    }
+
+    const CQVMeshFace& f = m_faces[best.face];
+    const Vector q = m_vertices[f.vertices[best.corner]];
+    const Vector q1 = m_vertices[f.vertices[(best.corner + 1) % 3]];
+    const Vector q2 = m_vertices[f.vertices[(best.corner + 2) % 3]];
+    const Vector faceNormal = m_normals != nullptr ? m_normals[best.face] : Vector();
+    const bool upright = best.type == ContactType::kEdge && q.x == q1.x && q.y == q1.y && q.z != q1.z;
+    Vector stop;
+    Vector normal;
+    Vector contactStart = best.point;
+    Vector contactEnd = best.point;
+    std::int32_t contactClass = CQVMoveContact::kClassVertex;
+    const Vector edgeDirection = Flat(q1 - q).Normalized();
+    const float sine = std::fabs(Cross2D(u, edgeDirection));
+    if (best.type == ContactType::kVertex || upright) {
+        stop = s + u * (best.distance + kVertexClearance - r);
+        stop.z = s.z;
+        normal = (UpCross(q - q1).Normalized() + UpCross(q2 - q).Normalized()).Normalized();
+        if (faceNormal.z <= 0.0f && DotProduct(normal, faceNormal) < 0.0f) {
+            normal = -normal;
+        }
+    } else if (sine > 1e-6f) {
+        // Back from where the axis meets the edge's line far enough for the
+        // cylinder to clear the edge: r / sin(theta), and a little more.
+        const float t = Cross2D(q - s, edgeDirection) / Cross2D(u, edgeDirection);
+        const Vector meet = s + u * t;
+        const float cotangent = std::fabs(DotProduct(u, edgeDirection)) / sine;
+        float back = std::sqrt(r * r + (r * cotangent) * (r * cotangent)) + kEdgeClearance;
+        if (t - back > length) {
+            const float slid = r * cotangent + kEdgeClearance;
+            back = std::sqrt(r * r + slid * slid);
+        }
+        stop = meet - u * back;
+        stop.z = s.z;
+        const Vector unitEdge = Flat(q - q1).Normalized();
+        normal = {-unitEdge.y, unitEdge.x, 0.0f};
+        contactStart = q;
+        contactEnd = q1;
+        contactClass = CQVMoveContact::kClassEdge;
+    } else {
+        stop = s;
+        normal = faceNormal;
+        contactStart = s;
+        contactEnd = s;
+    }
+    if (contact != nullptr) {
+        contact->kind = CQVMoveContact::kKindContact;
+        contact->contactClass = contactClass;
+        contact->stopPoint = LocalToWorld(stop);
+        contact->contactNormal = m_worldCoordinates != 0 ? normal : RotateVector(m_orientation, normal);
+        contact->contactStart = LocalToWorld(contactStart);
+        contact->contactEnd = LocalToWorld(contactEnd);
+        contact->faceNormal = faceNormal;
+    }
+    return 0;
+}
