@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datatools/DataFolder.h"
+#include "datatools/WalkmeshBuilder.h"
 
 namespace DataTools {
 
@@ -30,7 +31,6 @@ const std::map<std::string, Columns>& SetTableColumns()
                         "RACE",         "RUNDIST",       "SIZECATEGORY",       "SoundAppType",
                         "WALKDIST"}},
         {"gender", {"NAME", "GENDER"}},
-        {"surfacemat", {"Label", "Name", "Walk", "LineOfSight", "Grass", "Sound"}},
         {"loadscreens", {"Label", "BMPResRef"}},
         {"vfx_persistent",
          {"LABEL",      "DurationVFX", "OrientWithGround", "SHAPE",
@@ -747,6 +747,8 @@ RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
     for (const auto& [name, columns] : SetTableColumns()) {
         maker.Table(name, columns);
     }
+    // The walkmeshes' surfaces, with the rows the shared walkmesh shapes use.
+    maker.Table("surfacemat", {}) = SurfaceMaterialTable();
     MakeRangesExperienceAndDifficulty(maker);
     MakeFeats(maker);
     MakeSkills(maker);

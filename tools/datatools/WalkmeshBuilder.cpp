@@ -173,12 +173,12 @@ WalkmeshPoint FaceNormal(const WalkmeshGeometry& geometry, const WalkmeshFace& f
 TwoDATable SurfaceMaterialTable()
 {
     TwoDATable table;
-    table.columns = {"Label", "Walk", "WalkCheck", "LineOfSight"};
+    table.columns = {"Label", "Name", "Walk", "WalkCheck", "LineOfSight", "Grass", "Sound"};
     for (int row = 0; row < 32; ++row) {
         const MaterialRow& m = kMaterials[row];
         table.rows.push_back({std::to_string(row),
-                              {m.label, std::to_string(m.walk), std::to_string(m.walkCheck),
-                               std::to_string(m.lineOfSight)}});
+                              {m.label, "", std::to_string(m.walk), std::to_string(m.walkCheck),
+                               std::to_string(m.lineOfSight), row == kSurfaceGrass ? "1" : "0", ""}});
     }
     return table;
 }
@@ -373,6 +373,23 @@ std::string BuildBinaryWalkmesh(const BinaryWalkmesh& walkmesh)
         writer.PutU32(static_cast<std::uint32_t>(entry));
     }
     return writer.Take();
+}
+
+BinaryWalkmesh BinaryUnitSquareRoom()
+{
+    BinaryWalkmesh walkmesh;
+    walkmesh.worldCoordinates = 1;
+    walkmesh.geometry = FlatSquare(1);
+    walkmesh.walkableFaceCount = 2;
+    const WalkmeshPoint low{-0.01f, -0.01f, -0.01f};
+    const WalkmeshPoint high{1.01f, 1.01f, 0.01f};
+    walkmesh.nodes = {{low, high, -1, 1, 1, 2}, {low, high, 0, 0, -1, -1}, {low, high, 1, 0, -1, -1}};
+    walkmesh.rootNode = 0;
+    // The faces share the diagonal: edge 2 of face 0 and edge 0 of face 1.
+    walkmesh.adjacency = {-1, -1, 3, 2, -1, -1};
+    walkmesh.edges = {{0, -1}, {1, -1}, {4, -1}, {5, -1}};
+    walkmesh.perimeters = {4};
+    return walkmesh;
 }
 
 } // namespace DataTools

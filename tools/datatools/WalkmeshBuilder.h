@@ -36,7 +36,8 @@ inline constexpr std::int32_t kSurfaceOpen = 8;
 // Blocks sight only.
 inline constexpr std::int32_t kSurfaceScreen = 9;
 
-// "SURFACEMAT": 32 rows with "Label", "Walk", "WalkCheck", "LineOfSight".
+// "SURFACEMAT": 32 rows with "Label", "Walk", "WalkCheck" and "LineOfSight",
+// and the "Name", "Grass" and "Sound" columns the rules' table set reads.
 TwoDATable SurfaceMaterialTable();
 
 // ---- Shapes (counter-clockwise seen from above, so they face up) ----
@@ -117,5 +118,9 @@ inline constexpr std::size_t kWalkmeshWalkableCountField = 112;
 inline constexpr std::size_t kWalkmeshEdgeCountField = 120;
 
 std::string BuildBinaryWalkmesh(const BinaryWalkmesh& walkmesh);
+
+// A complete binary room: FlatSquare(1) in area coordinates with its
+// three-node tree, adjacency, four boundary edges and one perimeter loop.
+BinaryWalkmesh BinaryUnitSquareRoom();
 
 } // namespace DataTools

@@ -20,8 +20,13 @@
 // "scripts" folder, "<name>.asm" in the script assembler's text, is
 // assembled into the compiled script "override/<name>.zqp". Each
 // "<name>.txt" of the "modules" folder, a module in the module builder's
-// text form, becomes the module archive "modules/<name>.mod".
+// text form, becomes the module archive "modules/<name>.mod". Each
+// "<name>.cells" of the "walkmeshes" folder, a map of a room's floor (one
+// text line per row of unit cells, the top line the row furthest along +y,
+// '#' a walkable cell; lines starting ';' are comments), becomes the text
+// room walkmesh "override/<name>.wok".
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +43,7 @@
 #include "datatools/RuleTableSet.h"
 #include "datatools/ScriptAssembler.h"
 #include "datatools/TlkBuilder.h"
+#include "datatools/WalkmeshBuilder.h"
 #include "exobase/CExoSystem.h"
 
 namespace {
@@ -54,6 +60,8 @@ constexpr const char* kModulesFolder = "modules";
 constexpr const char* kModuleSourceExtension = ".txt";
 constexpr const char* kScriptSourceExtension = ".asm";
 constexpr const char* kCompiledScriptExtension = ".zqp";
+constexpr const char* kWalkmeshesFolder = "walkmeshes";
+constexpr const char* kCellMapExtension = ".cells";
 constexpr const char* kManifestName = "manifest.txt";
 // Resource names are at most this long.
 constexpr std::size_t kMaxEntryName = 16;
@@ -310,6 +318,55 @@ bool BuildModules(const fs::path& demo, const fs::path& destination, std::string
     return true;
 }
 
+// The walkable cells of a cell map, bottom row first.
+std::vector<std::array<int, 2>> ReadCellMap(const std::string& text)
+{
+    std::vector<std::string> rows;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line[0] != ';') {
+            rows.push_back(line);
+        }
+    }
+    std::vector<std::array<int, 2>> cells;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const int y = static_cast<int>(rows.size() - 1 - row);
+        for (std::size_t x = 0; x < rows[row].size(); ++x) {
+            if (rows[row][x] == '#') {
+                cells.push_back({static_cast<int>(x), y});
+            }
+        }
+    }
+    return cells;
+}
+
+bool BuildWalkmeshes(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    std::error_code ignored;
+    if (!fs::is_directory(demo / kWalkmeshesFolder, ignored)) {
+        return true;
+    }
+    for (const fs::directory_entry& file : fs::directory_iterator(demo / kWalkmeshesFolder)) {
+        if (!file.is_regular_file() || file.path().extension() != kCellMapExtension) {
+            continue;
+        }
+        const std::string name = file.path().stem().string();
+        std::string map;
+        if (name.empty() || name.size() > kMaxEntryName) {
+            *error = file.path().string() + ": not a resource name of at most 16 characters";
+            return false;
+        }
+        if (!ReadFileBytes(file.path(), map, error)) {
+            return false;
+        }
+        const std::string text = DataTools::BuildRoomWalkmeshText(DataTools::CellPatch(ReadCellMap(map)), name);
+        if (!DataTools::WriteDataFile(destination / "override" / (name + ".wok"), text, error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -328,7 +385,8 @@ int main(int argc, char* argv[])
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||
-        !BuildModules(sources.parent_path(), destination, &error)) {
+        !BuildModules(sources.parent_path(), destination, &error) ||
+        !BuildWalkmeshes(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }

@@ -5,6 +5,8 @@
 #include <unordered_map>
 
 #include "resources/C2DA.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
 #include "server/world/WalkmeshBinary.h"
 
 CQVSurfaceMaterialMasks CQVSurfaceMaterialMasks::FromTable(const C2DA* table)
@@ -27,6 +29,15 @@ CQVSurfaceMaterialMasks CQVSurfaceMaterialMasks::FromTable(const C2DA* table)
     }
     return masks;
 }
+
+const C2DA* CQVRoomSurfaceMesh::GetRulesSurfaceMaterials()
+{
+    const CQVRules* const rules = GetRules();
+    const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
+    return tables != nullptr ? tables->GetTable(CQVRulesTableSet::SURFACEMAT) : nullptr;
+}
+
+CQVRoomSurfaceMesh::CQVRoomSurfaceMesh() : CQVRoomSurfaceMesh(GetRulesSurfaceMaterials()) {}
 
 CQVRoomSurfaceMesh::CQVRoomSurfaceMesh(const C2DA* surfaceMaterials)
     : CQVCollisionMesh(kModelType, CResDZN::kRoomType), m_masks(CQVSurfaceMaterialMasks::FromTable(surfaceMaterials))

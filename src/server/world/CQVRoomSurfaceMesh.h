@@ -63,8 +63,12 @@ public:
     static constexpr float kProbeTop = 1000.0f;
     static constexpr float kProbeBottom = -1000.0f;
 
-    // The masks come from the surface-material table (null: no table).
+    // The masks come from the rules' surface-material table.
+    CQVRoomSurfaceMesh();
+    // The masks come from the given surface-material table (null: no table).
     explicit CQVRoomSurfaceMesh(const C2DA* surfaceMaterials);
+    // The "SURFACEMAT" table of the published rules; null without rules.
+    static const C2DA* GetRulesSurfaceMaterials();
     ~CQVRoomSurfaceMesh() override;
 
     std::int32_t GetWalkCheckMask() const override { return m_masks.walkCheck; }

@@ -1,5 +1,7 @@
 #include "server/world/CQVSRoom.h"
 
+CQVSRoom::CQVSRoom() : m_walkmesh(std::make_unique<CQVRoomSurfaceMesh>()) {}
+
 CQVSRoom::CQVSRoom(const C2DA* surfaceMaterials)
     : m_walkmesh(std::make_unique<CQVRoomSurfaceMesh>(surfaceMaterials))
 {

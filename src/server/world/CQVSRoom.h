@@ -20,7 +20,9 @@ public:
     // welded into one.
     static constexpr float kWeldSquaredDistance = 0.01f;
 
-    // The walkmesh's material masks come from the surface-material table.
+    // The walkmesh's material masks come from the rules' surface-material
+    // table, or from the one given.
+    CQVSRoom();
     explicit CQVSRoom(const C2DA* surfaceMaterials);
     ~CQVSRoom() override;
 

@@ -7,6 +7,7 @@
 
 #include "WalkmeshFixture.h"
 #include "server/world/CQVPlaceableSurfaceMesh.h"
+#include "support/ScopedRules.h"
 #include "server/world/CQVSRoom.h"
 
 namespace {
@@ -358,6 +359,51 @@ TEST_F(CylinderMoveTest, StartInsideABlockingFace)
     EXPECT_EQ(contact.contactClass, CQVMoveContact::kClassStartInside);
     // Moving clear of it, well away.
     EXPECT_EQ(slab.TestCylinderMove({0.0f, 0.0f, 1.0f}, {0.0f, 5.0f, 1.0f}, &contact, 0.5f, 1.5f, 0.3f), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RoomWalkmeshTest, MaterialMasksFromTheSurfaceTable)
+{
+    const CQVSurfaceMaterialMasks masks = CQVSurfaceMaterialMasks::FromTable(m_surfaceMaterials.get());
+    EXPECT_EQ(masks.walk & (1 << DataTools::kSurfaceWalkable), 1 << DataTools::kSurfaceWalkable);
+    EXPECT_EQ(masks.walk & (1 << DataTools::kSurfaceWall), 0);
+    EXPECT_NE(masks.walkCheck & (1 << DataTools::kSurfaceWall), 0);
+    EXPECT_NE(masks.lineOfSight & (1 << DataTools::kSurfaceScreen), 0);
+    EXPECT_EQ(masks.walkCheck & (1 << DataTools::kSurfaceScreen), 0);
+    EXPECT_EQ(masks.allMaterials, -1);
+
+    // Rows the table lacks read as its default; no table, no bits.
+    const DataTools::TwoDATable shortTable = {.columns = {"Label", "Walk", "WalkCheck", "LineOfSight"},
+                                              .rows = {{"0", {"Unset", "0", "0", "0"}}},
+                                              .defaultText = "1"};
+    WriteResource("shortmat.2da", DataTools::BuildTextTwoDA(shortTable));
+    C2DA table("shortmat", false);
+    ASSERT_TRUE(table.LoadTable());
+    EXPECT_EQ(CQVSurfaceMaterialMasks::FromTable(&table).walk, static_cast<std::int32_t>(0xFFFFFFFEu));
+    const CQVSurfaceMaterialMasks none = CQVSurfaceMaterialMasks::FromTable(nullptr);
+    EXPECT_EQ(none.walk | none.walkCheck | none.lineOfSight, 0);
+    EXPECT_EQ(none.allMaterials, -1);
+}
+
+TEST_F(RoomWalkmeshTest, RoomsTakeTheirMaterialsFromThePublishedRules)
+{
+    Zel::Test::WriteRuleTables(m_folder / "walk");
+    WriteResource("plain.wok", DataTools::BuildRoomWalkmeshText(DataTools::FlatSquare(2), "plain"));
+    {
+        CQVSRoom withoutRules;
+        withoutRules.BindLayoutRoom("plain", {0.0f, 0.0f, 0.0f});
+        withoutRules.LoadWalkmesh(0);
+        EXPECT_EQ(withoutRules.GetWalkmesh()->GetWalkableFaceCount(), 0);
+    }
+    const Zel::Test::ScopedRules rules;
+    CQVSRoom room;
+    room.BindLayoutRoom("plain", {0.0f, 0.0f, 0.0f});
+    room.LoadWalkmesh(0);
+    EXPECT_EQ(room.GetWalkmesh()->GetWalkableFaceCount(), 8);
+    EXPECT_EQ(room.GetWalkmesh()->GetPerimeterCount(), 1);
 }
 
 } // namespace

@@ -155,26 +155,10 @@ TEST_F(WalkmeshFilesTest, TextComesFromTheWalkmeshResourceElseFromTheModel)
     EXPECT_EQ(missing->GetHeightAt(0, 0.0f, 0.0f, 0.0f), CQVRoomSurfaceMesh::kNoHeight);
 }
 
-DataTools::BinaryWalkmesh GoodBinaryRoom()
-{
-    DataTools::BinaryWalkmesh walkmesh;
-    walkmesh.worldCoordinates = 1;
-    walkmesh.geometry = DataTools::FlatSquare(1);
-    walkmesh.walkableFaceCount = 2;
-    walkmesh.nodes = {{{-0.01f, -0.01f, -0.01f}, {1.01f, 1.01f, 0.01f}, -1, 1, 1, 2},
-                      {{-0.01f, -0.01f, -0.01f}, {1.01f, 1.01f, 0.01f}, 0, 0, -1, -1},
-                      {{-0.01f, -0.01f, -0.01f}, {1.01f, 1.01f, 0.01f}, 1, 0, -1, -1}};
-    walkmesh.rootNode = 0;
-    walkmesh.adjacency = {-1, -1, 3, 2, -1, -1};
-    walkmesh.edges = {{0, -1}, {1, -1}, {4, -1}, {5, -1}};
-    walkmesh.perimeters = {4};
-    return walkmesh;
-}
-
 TEST_F(WalkmeshFilesTest, DamagedBinaryRoomIsAnEmptyMeshWithAWarningNamingIt)
 {
     {
-        WriteResource("good.wok", DataTools::BuildBinaryWalkmesh(GoodBinaryRoom()));
+        WriteResource("good.wok", DataTools::BuildBinaryWalkmesh(DataTools::BinaryUnitSquareRoom()));
         auto good = LoadRoom("good");
         ASSERT_EQ(good->GetFaceCount(), 2);
         EXPECT_FLOAT_EQ(good->GetHeightAt(1, 0.25f, 0.75f, 0.0f), 0.0f);
@@ -204,7 +188,7 @@ TEST_F(WalkmeshFilesTest, DamagedBinaryRoomIsAnEmptyMeshWithAWarningNamingIt)
         {"edge count beyond 31 bits", nullptr, DataTools::kWalkmeshEdgeCountField, 0x80000001},
     };
     for (const Case& c : cases) {
-        DataTools::BinaryWalkmesh walkmesh = GoodBinaryRoom();
+        DataTools::BinaryWalkmesh walkmesh = DataTools::BinaryUnitSquareRoom();
         if (c.damage != nullptr) {
             c.damage(walkmesh);
         }
@@ -221,13 +205,13 @@ TEST_F(WalkmeshFilesTest, DamagedBinaryRoomIsAnEmptyMeshWithAWarningNamingIt)
         Zel::remove(kWarningsLogFileName);
     }
     // A header cut short is no walkmesh either.
-    WriteResource("bad.wok", DataTools::BuildBinaryWalkmesh(GoodBinaryRoom()).substr(0, 100));
+    WriteResource("bad.wok", DataTools::BuildBinaryWalkmesh(DataTools::BinaryUnitSquareRoom()).substr(0, 100));
     EXPECT_EQ(LoadRoom("bad")->GetFaceCount(), 0);
 }
 
 TEST_F(WalkmeshFilesTest, CyclicTreeIsWalkedAtMostOncePerNode)
 {
-    DataTools::BinaryWalkmesh walkmesh = GoodBinaryRoom();
+    DataTools::BinaryWalkmesh walkmesh = DataTools::BinaryUnitSquareRoom();
     // Both children of the root lead back to it.
     walkmesh.nodes[0].firstChild = 0;
     walkmesh.nodes[0].secondChild = 0;
