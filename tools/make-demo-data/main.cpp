@@ -259,14 +259,18 @@ bool BuildTables(const fs::path& demo, const fs::path& destination, std::string*
     return true;
 }
 
-bool BuildScripts(const fs::path& demo, const fs::path& destination, std::string* error)
+// Calls build with the resource name and contents of every file of the
+// folder (when there is one) with the extension; false, with the error, at
+// the first file whose name is no resource name or that fails.
+template <typename Build>
+bool BuildEachSource(const fs::path& folder, const char* extension, std::string* error, Build build)
 {
     std::error_code ignored;
-    if (!fs::is_directory(demo / kScriptsFolder, ignored)) {
+    if (!fs::is_directory(folder, ignored)) {
         return true;
     }
-    for (const fs::directory_entry& file : fs::directory_iterator(demo / kScriptsFolder)) {
-        if (!file.is_regular_file() || file.path().extension() != kScriptSourceExtension) {
+    for (const fs::directory_entry& file : fs::directory_iterator(folder)) {
+        if (!file.is_regular_file() || file.path().extension() != extension) {
             continue;
         }
         const std::string name = file.path().stem().string();
@@ -275,20 +279,26 @@ bool BuildScripts(const fs::path& demo, const fs::path& destination, std::string
             return false;
         }
         std::string source;
-        std::string code;
-        if (!ReadFileBytes(file.path(), source, error)) {
-            return false;
-        }
-        if (!DataTools::AssembleScriptCode(source, code, *error)) {
-            *error = file.path().string() + ": " + *error;
-            return false;
-        }
-        const fs::path compiled = destination / "override" / (name + kCompiledScriptExtension);
-        if (!DataTools::WriteDataFile(compiled, DataTools::CompiledScriptFile(code), error)) {
+        if (!ReadFileBytes(file.path(), source, error) || !build(file.path(), name, source)) {
             return false;
         }
     }
     return true;
+}
+
+bool BuildScripts(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    return BuildEachSource(demo / kScriptsFolder, kScriptSourceExtension, error,
+                           [&](const fs::path& path, const std::string& name, const std::string& source) {
+                               std::string code;
+                               if (!DataTools::AssembleScriptCode(source, code, *error)) {
+                                   *error = path.string() + ": " + *error;
+                                   return false;
+                               }
+                               const fs::path compiled =
+                                   destination / "override" / (name + kCompiledScriptExtension);
+                               return DataTools::WriteDataFile(compiled, DataTools::CompiledScriptFile(code), error);
+                           });
 }
 
 bool BuildModules(const fs::path& demo, const fs::path& destination, std::string* error)
@@ -342,29 +352,13 @@ std::vector<std::array<int, 2>> ReadCellMap(const std::string& text)
 
 bool BuildWalkmeshes(const fs::path& demo, const fs::path& destination, std::string* error)
 {
-    std::error_code ignored;
-    if (!fs::is_directory(demo / kWalkmeshesFolder, ignored)) {
-        return true;
-    }
-    for (const fs::directory_entry& file : fs::directory_iterator(demo / kWalkmeshesFolder)) {
-        if (!file.is_regular_file() || file.path().extension() != kCellMapExtension) {
-            continue;
-        }
-        const std::string name = file.path().stem().string();
-        std::string map;
-        if (name.empty() || name.size() > kMaxEntryName) {
-            *error = file.path().string() + ": not a resource name of at most 16 characters";
-            return false;
-        }
-        if (!ReadFileBytes(file.path(), map, error)) {
-            return false;
-        }
-        const std::string text = DataTools::BuildRoomWalkmeshText(DataTools::CellPatch(ReadCellMap(map)), name);
-        if (!DataTools::WriteDataFile(destination / "override" / (name + ".wok"), text, error)) {
-            return false;
-        }
-    }
-    return true;
+    return BuildEachSource(demo / kWalkmeshesFolder, kCellMapExtension, error,
+                           [&](const fs::path&, const std::string& name, const std::string& map) {
+                               const std::string text =
+                                   DataTools::BuildRoomWalkmeshText(DataTools::CellPatch(ReadCellMap(map)), name);
+                               return DataTools::WriteDataFile(destination / "override" / (name + ".wok"), text,
+                                                               error);
+                           });
 }
 
 } // namespace
