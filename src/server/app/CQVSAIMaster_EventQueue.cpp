@@ -13,6 +13,7 @@
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/world/CQVSQueuedAction.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ void CQVSAIMaster::FreeEventData(std::uint32_t kind, void* data)
     case kEventSummonCreature:
     case kEventAreaTransition:
         delete static_cast<CScriptEventData*>(data);
+        break;
+    case kEventForcedAction:
+        delete static_cast<CQVSQueuedAction*>(data);
         break;
     case kEventFeedbackMessage:
         delete static_cast<CQVMessageData*>(data);

@@ -11,6 +11,7 @@
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/world/CQVSQueuedAction.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ constexpr std::uint32_t kSpellImpactStructId = 0x6666;
 constexpr std::uint32_t kValueStructId = 0x3333;
 constexpr std::uint32_t kSignalStructId = 0x4444;
 constexpr std::uint32_t kBodyBagStructId = 0x5555;
+constexpr std::uint32_t kForcedActionStructId = 0x8888;
 constexpr std::uint32_t kMessageStructId = 0xCCCC;
 constexpr std::uint32_t kSummonStructId = 0xDDDD;
 constexpr std::uint32_t kAreaTransitionStructId = 0xEEEE;
@@ -140,6 +142,11 @@ void CQVSEvent::SaveData(CResGFF& file, const CResGFFStruct& element) const
     case kEventAreaTransition:
         if (file.WriteStruct(data, element, kDataLabel, ScriptEventStructId(kind))) {
             static_cast<const CScriptEventData*>(m_data)->Save(file, data);
+        }
+        break;
+    case kEventForcedAction:
+        if (file.WriteStruct(data, element, kDataLabel, kForcedActionStructId)) {
+            SaveActionRecord(*static_cast<const CQVSQueuedAction*>(m_data), file, data);
         }
         break;
     case kEventFeedbackMessage:

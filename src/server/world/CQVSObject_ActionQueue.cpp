@@ -291,63 +291,68 @@ std::int32_t CQVSObject::QueueRunScriptAction(std::unique_ptr<CScriptContinuatio
     return 1;
 }
 
+void SaveActionRecord(const CQVSQueuedAction& entry, CResGFF& file, const CResGFFStruct& element)
+{
+    file.WriteUInt32(element, static_cast<std::uint32_t>(entry.type), kTypeLabel);
+    file.WriteUInt16(element, entry.groupId, kGroupLabel);
+    file.WriteUInt16(element, entry.parameterCount, kCountLabel);
+    if (entry.parameterCount == 0) {
+        return;
+    }
+    CResGFFList parameters;
+    if (!file.WriteList(parameters, element, kParametersLabel)) {
+        return;
+    }
+    CScriptVirtualMachine* const machine = GetScriptVirtualMachine();
+    for (std::uint32_t index = 0; index < entry.parameterCount; ++index) {
+        const CQVSActionParameter& parameter = entry.GetParameter(index);
+        CResGFFStruct saved;
+        if (!file.AppendListItem(saved, parameters, kParameterStructId)) {
+            break;
+        }
+        file.WriteUInt32(saved, parameter.type, kParameterTypeLabel);
+        switch (parameter.type) {
+        case CQVSActionParameter::kInt:
+            file.WriteInt32(saved, static_cast<std::int32_t>(parameter.word), kValueLabel);
+            break;
+        case CQVSActionParameter::kFloat: {
+            float value = 0.0f;
+            entry.GetFloat(index, value);
+            file.WriteFloat(saved, value, kValueLabel);
+            break;
+        }
+        case CQVSActionParameter::kObject:
+            file.WriteUInt32(saved, parameter.word, kValueLabel);
+            break;
+        case CQVSActionParameter::kText:
+            file.WriteText(saved, parameter.text, kValueLabel);
+            break;
+        case CQVSActionParameter::kContinuation: {
+            CResGFFStruct value;
+            if (machine != nullptr && parameter.continuation &&
+                file.WriteStruct(value, saved, kValueLabel, kContinuationStructId)) {
+                machine->SaveContinuation(*parameter.continuation, file, value);
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
 void CQVSObject::SaveActionQueue(CResGFF& file, const CResGFFStruct& gffStruct) const
 {
     CResGFFList list;
     if (!file.WriteList(list, gffStruct, kListLabel)) {
         return;
     }
-    CScriptVirtualMachine* const machine = GetScriptVirtualMachine();
     for (const auto& entry : m_actionQueue) {
         CResGFFStruct element;
         if (!file.AppendListItem(element, list, kActionStructId)) {
             return;
         }
-        file.WriteUInt32(element, static_cast<std::uint32_t>(entry->type), kTypeLabel);
-        file.WriteUInt16(element, entry->groupId, kGroupLabel);
-        file.WriteUInt16(element, entry->parameterCount, kCountLabel);
-        if (entry->parameterCount == 0) {
-            continue;
-        }
-        CResGFFList parameters;
-        if (!file.WriteList(parameters, element, kParametersLabel)) {
-            continue;
-        }
-        for (std::uint32_t index = 0; index < entry->parameterCount; ++index) {
-            const CQVSActionParameter& parameter = entry->GetParameter(index);
-            CResGFFStruct saved;
-            if (!file.AppendListItem(saved, parameters, kParameterStructId)) {
-                break;
-            }
-            file.WriteUInt32(saved, parameter.type, kParameterTypeLabel);
-            switch (parameter.type) {
-            case CQVSActionParameter::kInt:
-                file.WriteInt32(saved, static_cast<std::int32_t>(parameter.word), kValueLabel);
-                break;
-            case CQVSActionParameter::kFloat: {
-                float value = 0.0f;
-                entry->GetFloat(index, value);
-                file.WriteFloat(saved, value, kValueLabel);
-                break;
-            }
-            case CQVSActionParameter::kObject:
-                file.WriteUInt32(saved, parameter.word, kValueLabel);
-                break;
-            case CQVSActionParameter::kText:
-                file.WriteText(saved, parameter.text, kValueLabel);
-                break;
-            case CQVSActionParameter::kContinuation: {
-                CResGFFStruct value;
-                if (machine != nullptr && parameter.continuation &&
-                    file.WriteStruct(value, saved, kValueLabel, kContinuationStructId)) {
-                    machine->SaveContinuation(*parameter.continuation, file, value);
-                }
-                break;
-            }
-            default:
-                break;
-            }
-        }
+        SaveActionRecord(*entry, file, element);
     }
 }
 

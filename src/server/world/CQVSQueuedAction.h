@@ -14,6 +14,9 @@
 #include "game/CGameObject.h"
 #include "script/CScriptContinuation.h"
 
+class CResGFF;
+struct CResGFFStruct;
+
 // Action types: the runner's dispatch table names the handler of each.
 enum : std::int32_t {
     kActionMoveToPoint = 1,
@@ -151,3 +154,8 @@ private:
     // queue entry is made and freed every time something is queued.
     std::vector<CQVSActionParameter> m_parameters;
 };
+
+// Writes the entry's "ActionId", "GroupActionId", "NumParams" and its
+// parameters into the struct: one element of an object's saved action list,
+// or the payload of a forced-action event.
+void SaveActionRecord(const CQVSQueuedAction& entry, CResGFF& file, const CResGFFStruct& element);

@@ -20,6 +20,7 @@
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/world/CQVSQueuedAction.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ void AddOneOfEachPayload(CQVSAIMaster& master)
     master.AddEvent(1, 0, 0, 1, kEventAreaTransition, new CScriptEventData());
     master.AddEvent(1, 0, 0, 1, kEventSpawnBodyBag, new CQVSBodyBagEventData());
     master.AddEvent(1, 0, 0, 1, kEventFeedbackMessage, new CQVMessageData());
+    master.AddEvent(1, 0, 0, 1, kEventForcedAction, new CQVSQueuedAction());
     master.AddEvent(1, 0, 0, 1, kEventPlayAnimation, CQVSEvent::SmallIntegerData(-3));
 }
 
@@ -143,7 +145,7 @@ TEST(CQVSAIMasterEventQueueTest, ClearingAndDestroyingReleaseEveryPayload)
     master.ClearEventQueue();
     EXPECT_EQ(master.GetEventCount(), 0u);
     AddOneOfEachPayload(master);
-    EXPECT_EQ(master.GetEventCount(), 11u);
+    EXPECT_EQ(master.GetEventCount(), 12u);
 }
 
 TEST(CQVSAIMasterEventQueueTest, SavedQueueLoadsBackWithItsPayloads)
@@ -165,7 +167,12 @@ TEST(CQVSAIMasterEventQueueTest, SavedQueueLoadsBackWithItsPayloads)
     effect->type = 62;
     effect->SetInt(0, 7);
     saved.AddEvent(5, 100, 0x20, 0x10, kEventItemOnHitSpellImpact, impact);
-    saved.AddEvent(5, 100, 0x21, 0x10, kEventForcedAction, nullptr);
+    auto* forced = new CQVSQueuedAction();
+    forced->type = kActionOpenDoor;
+    std::vector<CQVSActionParameter> parameters;
+    parameters.push_back(CQVSActionParameter::Object(0x44));
+    forced->SetParameters(std::move(parameters));
+    saved.AddEvent(5, 100, 0x21, 0x10, kEventForcedAction, forced);
     saved.AddEvent(5, 100, 0x22, 0x10, kEventSpawnBodyBag, bag);
     saved.AddEvent(5, 100, 0x23, 0x10, kEventSignalEvent, signal);
     saved.AddEvent(5, 100, 0x24, 0x10, kEventApplyEffect, effect);
@@ -186,6 +193,13 @@ TEST(CQVSAIMasterEventQueueTest, SavedQueueLoadsBackWithItsPayloads)
     ASSERT_TRUE(file.ReadList(list, root, "EventQueue"));
     CResGFFStruct element;
     CResGFFStruct data;
+    // A forced action is saved with its action's fields.
+    ASSERT_TRUE(file.GetListItem(element, list, 1));
+    ASSERT_TRUE(file.ReadStruct(data, element, "EventData"));
+    EXPECT_EQ(file.GetStructId(data), 0x8888u);
+    bool found = false;
+    EXPECT_EQ(file.ReadUInt32(data, "ActionId", found, 0), static_cast<std::uint32_t>(kActionOpenDoor));
+    EXPECT_EQ(file.ReadUInt16(data, "NumParams", found, 0), 1);
     ASSERT_TRUE(file.GetListItem(element, list, 8));
     ASSERT_TRUE(file.ReadStruct(data, element, "EventData"));
     EXPECT_EQ(file.GetStructId(data), 0xFFFFu);
@@ -203,7 +217,6 @@ TEST(CQVSAIMasterEventQueueTest, SavedQueueLoadsBackWithItsPayloads)
     ASSERT_TRUE(again.CreateEmpty(root, "IFO "));
     loaded.SaveEventQueue(again, root);
     ASSERT_TRUE(again.ReadList(list, root, "EventQueue"));
-    bool found = false;
     auto dataOf = [&](std::uint32_t index) {
         CResGFFStruct item;
         CResGFFStruct payload;
