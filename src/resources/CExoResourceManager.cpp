@@ -130,6 +130,7 @@ bool CExoResourceManager::AddSource(const CExoText& name, int kind, int priority
     for (const auto& table : *sources) {
         if (table->GetName() == name) {
             table->RebuildTable(*this);
+            ++m_sourceGeneration;
             return true;
         }
         usedNumbers |= std::uint64_t{1} << (table->GetTableNumber() % 64);
@@ -153,6 +154,7 @@ bool CExoResourceManager::AddSource(const CExoText& name, int kind, int priority
     }
     table->SetPriority(priority);
     sources->insert(sources->begin(), std::move(table));
+    ++m_sourceGeneration;
     return true;
 }
 
@@ -191,6 +193,7 @@ bool CExoResourceManager::RemoveSource(const CExoText& name, int kind)
     AbandonBackgroundRead();
     (*found)->DestroyTable(*this);
     sources->erase(found);
+    ++m_sourceGeneration;
     return true;
 }
 
@@ -221,6 +224,7 @@ bool CExoResourceManager::RebuildDirectorySource(const CExoText& name)
         if (table->GetName().EqualsNoCaseAscii(name)) {
             AbandonBackgroundRead();
             table->RebuildTable(*this);
+            ++m_sourceGeneration;
             return true;
         }
     }

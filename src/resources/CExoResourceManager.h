@@ -111,6 +111,14 @@ public:
     // Rebuilds the first directory source whose name equals the given one
     // without regard to ASCII case; false when there is none.
     bool RebuildDirectorySource(const CExoText& name);
+    // Changes whenever a source is added, rebuilt or removed. A holder that
+    // keeps a resource bound between uses (and so keeps its data parked)
+    // lets go of it when this changes, since the key may now be served by
+    // another file, or by a rewritten one.
+    std::uint32_t GetSourceGeneration() const
+    {
+        return m_sourceGeneration.load(std::memory_order_relaxed);
+    }
 
     // The first enabled table holding (name, type), in the order: directories,
     // archives of priority 1, images, archives of priority 2, key files; each
@@ -294,6 +302,7 @@ private:
     std::int64_t m_budgetRemaining = 0;
     // Indexed by kind - 1; each list newest first.
     std::array<SourceList, kSourceKindCount> m_sources;
+    std::atomic<std::uint32_t> m_sourceGeneration{0};
     // Unpinned resources whose data is kept, most recently released first.
     CExoLinkedList<CRes> m_releaseList;
     // Resources asked for reading ahead, first asked first.

@@ -100,6 +100,11 @@ public:
     bool LoadFromGff(const CResGFF& file, const CResGFFStruct& gffStruct);
 
 private:
+    // The interpreter keeps the count and the two arrays in registers while
+    // it runs plain values, and hands the stack back to the operations below
+    // for everything else.
+    friend class CVirtualMachineInternal;
+
     CVirtualMachineCmdImplementer* GetImplementer() const;
     void Reserve(std::int32_t capacity);
     // Makes room for one more value; false when the stack cannot grow.

@@ -1,6 +1,7 @@
 #include "script/CVirtualMachineInternal.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "exobase/CExoSystem.h"
 #include "resources/CResName.h"
@@ -50,7 +51,9 @@ std::int32_t CVirtualMachineInternal::LoadScript(const CExoText& name)
     if (!RaiseLevel()) {
         return kErrorTooManyLevels;
     }
-    SetResName(CResName(name));
+    ForgetKeptScriptsIfSourcesChanged();
+    const CResName resName(name);
+    SetResName(resName);
     CResZQP* const script = GetRes();
     if (script == nullptr || script->Pin() == nullptr) {
         --m_currentLevel;
@@ -74,8 +77,44 @@ std::int32_t CVirtualMachineInternal::LoadScript(const CExoText& name)
     level.code = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(level.codeSize));
     std::copy_n(file + kHeaderSize, level.codeSize, level.code.get());
     script->Unpin();
+    // The machine's own binding lets go as before; the kept one holds the
+    // resource, whose data now waits on the manager's release list.
+    KeepScript(resName);
     SetResName(CResName());
     return 0;
+}
+
+void CVirtualMachineInternal::KeepScript(const CResName& name)
+{
+    // FNV-1a over the name's bytes picks the slot.
+    std::uint32_t hash = 2166136261u;
+    for (const char character : std::string_view(name.GetBytes(), CResName::kLength)) {
+        hash = (hash ^ static_cast<std::uint8_t>(character)) * 16777619u;
+    }
+    m_keptScripts[hash % kKeptScripts].SetResName(name);
+}
+
+void CVirtualMachineInternal::ForgetKeptScriptsIfSourcesChanged()
+{
+    const CExoResourceManager* const manager = GetExoResourceManager();
+    const std::uint32_t generation = manager != nullptr ? manager->GetSourceGeneration() : 0;
+    if (generation == m_keptGeneration) {
+        return;
+    }
+    for (ScriptBinding& binding : m_keptScripts) {
+        binding.SetResName(CResName());
+    }
+    m_keptGeneration = generation;
+}
+
+void CVirtualMachineInternal::ResetStack()
+{
+    if (m_stack.GetCapacity() > kKeptStackCapacity) {
+        m_stack.Clear();
+    }
+    m_stack.DropTo(0);
+    m_stack.SetBasePointer(0);
+    m_stack.SetMachine(this);
 }
 
 std::int32_t CVirtualMachineInternal::RunScript(const CExoText& name, ObjectId caller,
@@ -85,8 +124,7 @@ std::int32_t CVirtualMachineInternal::RunScript(const CExoText& name, ObjectId c
         return 0;
     }
     if (m_currentLevel < 0) {
-        m_stack.Clear();
-        m_stack.SetMachine(this);
+        ResetStack();
         m_instructionCount = 0;
         m_returnDepth = 0;
     }
@@ -116,7 +154,7 @@ std::int32_t CVirtualMachineInternal::RunScript(const CExoText& name, ObjectId c
     }
     m_stack.DropTo(startCount);
     if (m_currentLevel < 0) {
-        m_stack.Clear();
+        ResetStack();
     }
     return endCount == startCount || endCount == startCount + 1 ? 1 : 0;
 }

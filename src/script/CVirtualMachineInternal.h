@@ -8,6 +8,12 @@
 // Compiled code arrives from resources and from save games, so every code
 // read, jump, call and return target is checked against the code, and every
 // stack index against the stack, before it is used.
+//
+// The instruction loop runs the common cases (plain values, control flow)
+// itself, with the stack's count and arrays held in locals and each
+// instruction's bounds checked once; anything else (strings, structures,
+// commands, a stack that must grow, every failure) goes through the general
+// decoder, which gives every outcome its exact effect and code.
 #pragma once
 
 #include <array>
@@ -97,7 +103,16 @@ public:
     std::int32_t GetReturnDepth() const { return m_returnDepth; }
     const ScriptStateStore& GetStateStore() const { return m_stateStore; }
 
+    // How many compiled scripts stay bound after their run, so that their
+    // data stays parked with the resource manager and a later run of one of
+    // them reads no file.
+    static constexpr std::int32_t kKeptScripts = 64;
+    // The value storage an idle machine keeps for the next run; a run that
+    // needed more gives the rest back when it ends.
+    static constexpr std::int32_t kKeptStackCapacity = 4 * ScriptVm::kStackGrowth;
+
 private:
+    using ScriptBinding = CResHelper<CResZQP, ScriptVm::kResourceTypeCompiledScript>;
     // Opens a level with the continuation's code, or its script's: 0 or the
     // failure code.
     std::int32_t EnterContinuationLevel(CScriptContinuation& continuation);
@@ -107,6 +122,13 @@ private:
     void CloseLevel();
     void RestoreCallerOfCurrentLevel();
     void ReportFailure(const CExoText& name, std::int32_t code) const;
+    // Keeps a binding to the script just loaded, in the slot its name hashes
+    // to; every kept binding is let go once the resource sources change.
+    void KeepScript(const CResName& name);
+    void ForgetKeptScriptsIfSourcesChanged();
+    // Empties the stack for the next outermost run, keeping its storage up
+    // to kKeptStackCapacity values.
+    void ResetStack();
 
     // One instruction at the offset, whose opcode and type byte are known to
     // lie in the code; moves the offset on.
@@ -114,6 +136,8 @@ private:
                                     std::int32_t& offset);
     std::int32_t Reserve(std::uint8_t type);
     std::int32_t PushConstant(std::uint8_t type, const ByteReader& code, std::int32_t& offset);
+    // The object an object constant stands for in the running level.
+    ObjectId ObjectConstant(std::int32_t value) const;
     std::int32_t CallCommand(const std::uint8_t* operands);
     std::int32_t IntOperation(std::uint8_t opcode, std::uint8_t type);
     std::int32_t Compare(std::uint8_t opcode, std::uint8_t type);
@@ -141,4 +165,6 @@ private:
     std::array<std::int32_t, ScriptVm::kReturnStackSize> m_returnStack{};
     ScriptStateStore m_stateStore;
     CVirtualMachineCmdImplementer* m_implementer = nullptr;
+    std::array<ScriptBinding, kKeptScripts> m_keptScripts;
+    std::uint32_t m_keptGeneration = 0;
 };

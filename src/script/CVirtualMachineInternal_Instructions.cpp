@@ -1,5 +1,6 @@
-// The instruction set of the interpreter: decoding and executing one
-// instruction at a time.
+// The general decoder of the interpreter: any one instruction, with every
+// check and every failure. The instruction loop hands it whatever it does
+// not run itself.
 #include <algorithm>
 #include <bit>
 #include <cstdint>
@@ -9,49 +10,12 @@
 #include "resources/ByteReader.h"
 #include "script/CVirtualMachineCmdImplementer.h"
 #include "script/CVirtualMachineInternal.h"
+#include "script/ScriptOperations.h"
 
+using namespace ScriptCode;
 using namespace ScriptVm;
 
 namespace {
-
-// Instruction lengths, counting the opcode and type bytes.
-constexpr std::int32_t kLengthBare = 2;
-constexpr std::int32_t kLengthOffset = 6;
-constexpr std::int32_t kLengthOffsetSize = 8;
-constexpr std::int32_t kLengthCallCommand = 5;
-constexpr std::int32_t kLengthBlockEqual = 4;
-constexpr std::int32_t kLengthDiscardKeeping = 8;
-constexpr std::int32_t kLengthSaveState = 10;
-constexpr std::int32_t kLengthStringConstantHeader = 4;
-
-std::int32_t BigEndian32(const std::uint8_t* bytes)
-{
-    return static_cast<std::int32_t>(
-        (static_cast<std::uint32_t>(bytes[0]) << 24) | (static_cast<std::uint32_t>(bytes[1]) << 16) |
-        (static_cast<std::uint32_t>(bytes[2]) << 8) | static_cast<std::uint32_t>(bytes[3]));
-}
-
-std::int16_t BigEndian16(const std::uint8_t* bytes)
-{
-    return static_cast<std::int16_t>((bytes[0] << 8) | bytes[1]);
-}
-
-// Byte offsets and sizes in the code count 4 bytes per value; negative
-// offsets count whole values below the top.
-std::int32_t ValuesOf(std::int32_t bytes)
-{
-    return bytes >> 2;
-}
-
-std::int32_t Wrap(std::int64_t value)
-{
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-}
-
-std::int32_t Shift(std::int32_t right)
-{
-    return right & 31;
-}
 
 bool IsStructurePair(std::uint8_t type)
 {
@@ -80,29 +44,6 @@ bool PushVector(CScriptValueStack& stack, const Vector& vector)
 }
 
 } // namespace
-
-std::int32_t CVirtualMachineInternal::RunCode(std::int32_t& offset, const std::uint8_t* code,
-                                              std::int32_t codeSize)
-{
-    const ByteReader reader(code, codeSize > 0 ? static_cast<std::uint64_t>(codeSize) : 0);
-    while (offset != kEndOfCode) {
-        if (offset < 0 || static_cast<std::int64_t>(offset) + 1 >= codeSize) {
-            return kErrorOutsideCode;
-        }
-        if (m_instructionCount++ > kLastInstructionCount) {
-            return kErrorInstructionBudget;
-        }
-        const std::uint8_t opcode = code[offset];
-        if (opcode < kFirstOpcode || opcode > kLastOpcode) {
-            return kErrorBadOpcode;
-        }
-        const std::int32_t result = ExecuteInstruction(opcode, code[offset + 1], reader, offset);
-        if (result < 0) {
-            return result;
-        }
-    }
-    return 0;
-}
 
 std::int32_t CVirtualMachineInternal::Jump(std::int32_t& offset, std::int32_t displacement,
                                            std::int32_t codeSize) const
@@ -412,19 +353,23 @@ std::int32_t CVirtualMachineInternal::PushConstant(std::uint8_t type, const Byte
     } else if (type == kTypeFloat) {
         pushed = m_stack.PushFloat(std::bit_cast<float>(value));
     } else {
-        // Object constant 0 is the caller of the running script.
-        ObjectId object = kInvalidObjectId;
-        const auto level = static_cast<std::size_t>(m_currentLevel);
-        if (value == 0 && m_currentLevel >= 0 && m_callerValid[level] == 1) {
-            object = m_callers[level];
-        }
-        pushed = m_stack.PushObjectId(object);
+        pushed = m_stack.PushObjectId(ObjectConstant(value));
     }
     if (!pushed) {
         return kErrorStack;
     }
     offset += kLengthOffset;
     return 0;
+}
+
+ObjectId CVirtualMachineInternal::ObjectConstant(std::int32_t value) const
+{
+    // Object constant 0 is the caller of the running script.
+    const auto level = static_cast<std::size_t>(m_currentLevel);
+    if (value == 0 && m_currentLevel >= 0 && m_callerValid[level] == 1) {
+        return m_callers[level];
+    }
+    return kInvalidObjectId;
 }
 
 std::int32_t CVirtualMachineInternal::CallCommand(const std::uint8_t* operands)
@@ -446,48 +391,9 @@ std::int32_t CVirtualMachineInternal::IntOperation(std::uint8_t opcode, std::uin
     if (!m_stack.PopInt(right) || !m_stack.PopInt(left)) {
         return kErrorStack;
     }
-    const auto uleft = static_cast<std::uint32_t>(left);
     std::int32_t result = 0;
-    switch (static_cast<Opcode>(opcode)) {
-    case Opcode::LOGICAL_AND:
-        result = left != 0 && right != 0;
-        break;
-    case Opcode::LOGICAL_OR:
-        result = left != 0 || right != 0;
-        break;
-    case Opcode::BITWISE_OR:
-        result = left | right;
-        break;
-    case Opcode::BITWISE_XOR:
-        result = left ^ right;
-        break;
-    case Opcode::BITWISE_AND:
-        result = left & right;
-        break;
-    case Opcode::SHIFT_LEFT:
-        result = static_cast<std::int32_t>(uleft << Shift(right));
-        break;
-    case Opcode::SHIFT_RIGHT_MAGNITUDE:
-        if (left >= 0) {
-            result = static_cast<std::int32_t>(uleft >> Shift(right));
-        } else {
-            // The magnitude is shifted and the sign put back; the most
-            // negative value is its own negation.
-            const std::int32_t magnitude = Wrap(-static_cast<std::int64_t>(left));
-            result = Wrap(-static_cast<std::int64_t>(magnitude >> Shift(right)));
-        }
-        break;
-    case Opcode::SHIFT_RIGHT_ARITHMETIC:
-        result = left >> Shift(right);
-        break;
-    default:
-        if (right == 0) {
-            return kErrorDivideByZero;
-        }
-        // The most negative value divided by -1 has no int quotient; its
-        // remainder is 0.
-        result = right == -1 ? 0 : left % right;
-        break;
+    if (!IntResult(static_cast<Opcode>(opcode), left, right, result)) {
+        return kErrorDivideByZero;
     }
     return m_stack.PushInt(result) ? 0 : kErrorStack;
 }
@@ -496,32 +402,20 @@ std::int32_t CVirtualMachineInternal::Compare(std::uint8_t opcode, std::uint8_t 
 {
     bool result = false;
     const auto op = static_cast<Opcode>(opcode);
-    const auto order = [op](auto left, auto right) {
-        switch (op) {
-        case Opcode::GREATER_EQUAL:
-            return left >= right;
-        case Opcode::GREATER:
-            return left > right;
-        case Opcode::LESS:
-            return left < right;
-        default:
-            return left <= right;
-        }
-    };
     if (type == kPairIntInt) {
         std::int32_t right = 0;
         std::int32_t left = 0;
         if (!m_stack.PopInt(right) || !m_stack.PopInt(left)) {
             return kErrorStack;
         }
-        result = order(left, right);
+        result = Ordered(op, left, right);
     } else if (type == kPairFloatFloat) {
         float right = 0.0f;
         float left = 0.0f;
         if (!m_stack.PopFloat(right) || !m_stack.PopFloat(left)) {
             return kErrorStack;
         }
-        result = order(left, right);
+        result = Ordered(op, left, right);
     } else {
         return kErrorBadTypeByte;
     }
@@ -575,23 +469,8 @@ std::int32_t CVirtualMachineInternal::Arithmetic(std::uint8_t opcode, std::uint8
             return kErrorStack;
         }
         std::int32_t result = 0;
-        switch (op) {
-        case Opcode::ADD:
-            result = Wrap(static_cast<std::int64_t>(left) + right);
-            break;
-        case Opcode::SUBTRACT:
-            result = Wrap(static_cast<std::int64_t>(left) - right);
-            break;
-        case Opcode::MULTIPLY:
-            result = Wrap(static_cast<std::int64_t>(left) * right);
-            break;
-        default:
-            if (right == 0) {
-                return kErrorDivideByZero;
-            }
-            // The most negative value divided by -1 wraps back to itself.
-            result = Wrap(static_cast<std::int64_t>(left) / right);
-            break;
+        if (!IntResult(op, left, right, result)) {
+            return kErrorDivideByZero;
         }
         return m_stack.PushInt(result) ? 0 : kErrorStack;
     }
@@ -611,22 +490,8 @@ std::int32_t CVirtualMachineInternal::Arithmetic(std::uint8_t opcode, std::uint8
             right = static_cast<float>(integer);
         }
         float result = 0.0f;
-        switch (op) {
-        case Opcode::ADD:
-            result = left + right;
-            break;
-        case Opcode::SUBTRACT:
-            result = left - right;
-            break;
-        case Opcode::MULTIPLY:
-            result = left * right;
-            break;
-        default:
-            if (right == 0.0f) {
-                return kErrorDivideByZero;
-            }
-            result = left / right;
-            break;
+        if (!FloatResult(op, left, right, result)) {
+            return kErrorDivideByZero;
         }
         return m_stack.PushFloat(result) ? 0 : kErrorStack;
     }
