@@ -7,7 +7,7 @@
 // scripts per second.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <ctime>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -28,13 +28,16 @@ namespace {
 constexpr const char* kFolder = "{kTemporaryFolderType}\\zel-bench-script";
 constexpr std::int64_t kBudget = std::int64_t{16} * 1024 * 1024;
 
-// sum = 0; for (i = 0; i < 10000; ++i) sum += i; return sum.
-constexpr const char* kLoopScript = R"(
+// sum = 0; for (i = 0; i < turns; ++i) sum += i; leaves sum on the stack.
+std::string SummingLoop(int turns)
+{
+    return R"(
         CONSTANT int 0
         CONSTANT int 0
     loop:
         COPY_TOP_SP -4 4
-        CONSTANT int 10000
+        CONSTANT int )" +
+           std::to_string(turns) + R"(
         LESS ii
         JUMP_IF_ZERO done
         COPY_TOP_SP -8 4
@@ -46,8 +49,8 @@ constexpr const char* kLoopScript = R"(
         JUMP loop
     done:
         MOVE_SP -4
-        RETURN
 )";
+}
 
 // return fib(17), with fib(n) = n < 2 ? n : fib(n - 1) + fib(n - 2).
 constexpr const char* kCallScript = R"(
@@ -100,26 +103,9 @@ function fib(n)
 end
 )";
 
-// The short event scripts: three turns of a summing loop, then one math
+// The short event scripts: three turns of the summing loop, then one math
 // command whose result decides the int the script leaves.
-constexpr const char* kShortScriptStart = R"(
-        CONSTANT int 0
-        CONSTANT int 0
-    loop:
-        COPY_TOP_SP -4 4
-        CONSTANT int 3
-        LESS ii
-        JUMP_IF_ZERO done
-        COPY_TOP_SP -8 4
-        COPY_TOP_SP -8 4
-        ADD ii
-        COPY_DOWN_SP -12 4
-        MOVE_SP -4
-        INCREMENT_SP -4
-        JUMP loop
-    done:
-        MOVE_SP -4
-)";
+constexpr int kShortScriptTurns = 3;
 
 struct ShortScript {
     const char* name;
@@ -145,10 +131,10 @@ class ScriptFiles {
 public:
     ScriptFiles()
     {
-        Write("bench_loop", DataTools::AssembleScript(kLoopScript));
+        Write("bench_loop", DataTools::AssembleScript(SummingLoop(10000) + "RETURN"));
         Write("bench_call", DataTools::AssembleScript(kCallScript));
         for (const ShortScript& script : kShortScripts) {
-            Write(script.name, DataTools::AssembleScript(std::string(kShortScriptStart) + script.end));
+            Write(script.name, DataTools::AssembleScript(SummingLoop(kShortScriptTurns) + script.end));
         }
         m_manager = std::make_unique<CExoResourceManager>(kBudget);
         SetExoResourceManager(m_manager.get());
@@ -211,9 +197,13 @@ std::int64_t CountLuaInstructions(lua_State* lua, const char* function,
     return g_luaInstructions;
 }
 
-double SecondsSince(std::chrono::steady_clock::time_point start)
+// The thread's processor time, so that a busy machine taking the processor
+// away between the two sides does not count against either.
+double ThreadSeconds()
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 // Runs the script and the Lua function in turn, so that both rates come
@@ -233,14 +223,14 @@ void CompareWithLua(benchmark::State& state, const char* script, const char* fun
     double luaSeconds = 0.0;
     bool right = true;
     for (auto _ : state) {
-        const auto machineStart = std::chrono::steady_clock::now();
+        const double machineStart = ThreadSeconds();
         machine.RunNamedScript(script, kInvalidObjectId, 0);
-        machineSeconds += SecondsSince(machineStart);
+        machineSeconds += ThreadSeconds() - machineStart;
         machineInstructions += machine.GetInternal().GetInstructionCount();
 
-        const auto luaStart = std::chrono::steady_clock::now();
+        const double luaStart = ThreadSeconds();
         const lua_Integer luaValue = CallLua(lua, function, arguments);
-        luaSeconds += SecondsSince(luaStart);
+        luaSeconds += ThreadSeconds() - luaStart;
         right = right && luaValue == expected;
     }
     lua_close(lua);

@@ -88,9 +88,9 @@ std::int32_t CVirtualMachineInternal::RunCode(std::int32_t& offset, const std::u
     const std::uint64_t size = reader.GetSize();
 
     // The machine's state as the loop works on it; the members see it again
-    // before the general decoder runs and when the loop stops.
-    // The return stack and the stack's capacity, used by few instructions,
-    // stay in the members.
+    // before the general decoder runs and when the loop stops. The return
+    // stack and the stack's capacity, which few instructions use, stay in the
+    // members.
     std::int32_t pc = offset;
     std::int32_t executed = m_instructionCount;
     std::int32_t sp = 0;

@@ -9,6 +9,7 @@
 CQVSAIMaster::CQVSAIMaster() : m_effectHandler(std::make_unique<CQVSEffectListHandler>())
 {
     m_effectHandler->FillEffectTables();
+    m_startedScripts.reserve(kMaxStartedScriptsLength);
 }
 
 CQVSAIMaster::~CQVSAIMaster()
@@ -86,5 +87,15 @@ std::uint32_t CQVSAIMaster::GetAiStepMask() const
 
 void CQVSAIMaster::NoteStartedScript(const CExoText& name)
 {
-    m_startedScripts = m_startedScripts + name + CExoText(",");
+    const auto length = static_cast<std::size_t>(name.Length());
+    if (m_startedScripts.size() + length + 1 > kMaxStartedScriptsLength) {
+        ClearStartedScripts();
+    }
+    m_startedScripts.append(name.GetChars(), length);
+    m_startedScripts.push_back(',');
+}
+
+void CQVSAIMaster::ClearStartedScripts()
+{
+    m_startedScripts.clear();
 }

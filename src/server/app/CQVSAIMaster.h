@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "exobase/CExoText.h"
@@ -76,9 +77,17 @@ public:
     void MarkAiStep(std::int32_t step);
     // Bit n set when step n ran.
     std::uint32_t GetAiStepMask() const;
-    // Appends the name and a comma to the started-scripts text.
+
+    // The longest the started-scripts text grows. The text is meant for the
+    // scripts of one AI tick; the bound keeps it short however many scripts
+    // run between two clears.
+    static constexpr std::size_t kMaxStartedScriptsLength = 1024;
+
+    // Appends the name and a comma to the started-scripts text; a name that
+    // would take the text past kMaxStartedScriptsLength starts it afresh.
     void NoteStartedScript(const CExoText& name);
-    const CExoText& GetStartedScripts() const { return m_startedScripts; }
+    void ClearStartedScripts();
+    CExoText GetStartedScripts() const { return CExoText(m_startedScripts.c_str()); }
 
     // The event queue. The queue owns each event's payload until the event
     // is delivered, which hands the payload to the target.
@@ -147,5 +156,6 @@ private:
     std::unique_ptr<CGameEffectApplierRemover> m_effectHandler;
     std::int32_t m_lastActionType = kNoLastAction;
     EventQueue m_events;
-    CExoText m_startedScripts;
+    // Reserved at its full length, so that noting a script never allocates.
+    std::string m_startedScripts;
 };

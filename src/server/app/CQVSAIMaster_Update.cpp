@@ -47,7 +47,7 @@ void CQVSAIMaster::Update()
     }
     // The trace names this tick's scripts only: a text kept for the whole
     // game would grow without bound and slow every script start.
-    m_startedScripts = CExoText();
+    ClearStartedScripts();
     std::uint32_t day = 0;
     std::uint32_t time = 0;
     m_core->mainClock->CurrentDayAndTime(day, time);
@@ -134,7 +134,7 @@ void CQVSAIMaster::UpdateWalkingCreatures(std::int32_t level)
 
 void CQVSAIMaster::ClearAiTrace()
 {
-    m_startedScripts = CExoText();
+    ClearStartedScripts();
     m_aiSteps.fill(0);
     m_lastActionType = kNoLastAction;
 }
