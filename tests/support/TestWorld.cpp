@@ -33,7 +33,7 @@ ModuleSpec::ModuleSpec(std::string name)
 
 ModuleSpec& ModuleSpec::Area(std::string name, std::string displayName)
 {
-    m_module.areas.push_back(DataTools::ModuleArea{name, displayName.empty() ? name : displayName, {}, {}});
+    m_module.areas.push_back(DataTools::ModuleArea{name, displayName.empty() ? name : displayName, {}, {}, {}, {}});
     return *this;
 }
 

@@ -59,7 +59,7 @@ void AddPlace(GffStruct& entry, const ModuleObject& object)
 std::string BuildInstanceFile(const ModuleArea& area)
 {
     GffStruct root;
-    root.fields.push_back(GffField::Struct("AreaProperties", GffStruct{100, {}}));
+    root.fields.push_back(GffField::Struct("AreaProperties", MakeAreaProperties(area.sound)));
     for (const KindInfo& info : kKinds) {
         std::vector<GffStruct> entries;
         for (const ModuleObject& object : area.objects) {
@@ -80,10 +80,25 @@ std::string BuildInstanceFile(const ModuleArea& area)
 
 std::string BuildAreaFile(const ModuleArea& area)
 {
-    GffStruct root;
-    root.fields.push_back(GffField::Text("Tag", area.name));
-    root.fields.push_back(LocalText("Name", area.displayName));
-    return BuildGff("ARE ", root);
+    AreaDescription settings = area.settings;
+    settings.tag = area.name;
+    settings.name = area.displayName;
+    return BuildGff("ARE ", MakeAreaDescription(settings));
+}
+
+// The integers of a statement, from the second word on.
+bool ReadInts(const std::vector<std::string>& words, std::size_t count, std::int32_t* out)
+{
+    if (words.size() < 1 + count) {
+        return false;
+    }
+    for (std::size_t index = 0; index < count; ++index) {
+        std::istringstream stream(words[1 + index]);
+        if (!(stream >> out[index])) {
+            return false;
+        }
+    }
+    return true;
 }
 
 std::string BuildLayoutFile(const ModuleArea& area)
@@ -203,13 +218,38 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
             module.entryY = place[1];
             module.entryZ = place[2];
         } else if (keyword == "area" && words.size() >= 2) {
-            module.areas.push_back(ModuleArea{words[1], words.size() >= 3 ? words[2] : words[1], {}, {}});
+            module.areas.push_back(ModuleArea{words[1], words.size() >= 3 ? words[2] : words[1], {}, {}, {}, {}});
         } else if (keyword == "room") {
             float place[3];
             if (module.areas.empty() || words.size() < 2 || !ReadFloats(words, 2, 3, place)) {
                 return Fail(error, number, "room needs an area and <model> x y z");
             }
             module.areas.back().rooms.push_back(LayoutPlacement{words[1], place[0], place[1], place[2]});
+        } else if (keyword == "weather" || keyword == "music" || keyword == "ambient") {
+            std::int32_t values[4] = {0, 0, 0, 0};
+            const std::size_t count = keyword == "weather" ? 2 : (keyword == "music" ? 3 : 4);
+            if (module.areas.empty() || !ReadInts(words, count, values)) {
+                return Fail(error, number, keyword + " needs an area and " + std::to_string(count) + " numbers");
+            }
+            ModuleArea& area = module.areas.back();
+            if (keyword == "weather") {
+                area.settings.chanceRain = values[0];
+                area.settings.chanceSnow = values[1];
+            } else if (keyword == "music") {
+                area.sound.musicDay = values[0];
+                area.sound.musicNight = values[1];
+                area.sound.musicDelay = values[2];
+            } else {
+                area.sound.ambientSndDay = values[0];
+                area.sound.ambientSndNight = values[1];
+                area.sound.ambientSndDayVol = values[2];
+                area.sound.ambientSndNitVol = values[3];
+            }
+        } else if (keyword == "heartbeat") {
+            if (module.areas.empty() || words.size() < 2) {
+                return Fail(error, number, "heartbeat needs an area and <script>");
+            }
+            module.areas.back().settings.onHeartbeat = words[1];
         } else {
             const KindInfo* info = nullptr;
             for (const KindInfo& candidate : kKinds) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "datatools/AreaBuilder.h"
 #include "datatools/Archives.h"
 #include "datatools/SmallFormatBuilders.h"
 
@@ -35,6 +36,10 @@ struct ModuleArea {
     // The layout's rooms: model names and positions.
     std::vector<LayoutPlacement> rooms;
     std::vector<ModuleObject> objects;
+    // The area description's settings (its name and tag come from the two
+    // names above) and the music and ambient sound of its instance file.
+    AreaDescription settings{};
+    AreaSoundValues sound{};
 };
 
 struct ModuleDescription {
@@ -57,6 +62,10 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 //   entry <x> <y> <z>
 //   area <name> "<display name>"         (the objects below belong to it)
 //   room <model> <x> <y> <z>
+//   weather <rain chance> <snow chance>  (the area's settings and sound)
+//   heartbeat <script>
+//   music <day track> <night track> <delay ms>
+//   ambient <day sound> <night sound> <day volume> <night volume>
 //   <kind> <tag> <template> <x> <y> <z> [<bearing>]
 // where kind is creature, door, placeable, trigger, waypoint, sound, store
 // or encounter. False with a message naming the line on a mistake.

@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::uint16_t kTypeIfo = 2014;
 constexpr std::uint16_t kTypeGit = 2023;
+constexpr std::uint16_t kTypeAre = 2012;
 constexpr std::int64_t kBudget = 8 * 1024 * 1024;
 
 class DemoModuleTest : public DemoDataFixture {
@@ -52,6 +53,17 @@ TEST_F(DemoModuleTest, TheDemoModuleArchiveHoldsItsAreaAndObjects)
     CResGFFList placeables;
     ASSERT_TRUE(instances.ReadList(placeables, root, "Placeable List"));
     EXPECT_EQ(instances.GetListSize(placeables), 2u);
+
+    // The quay's weather, heartbeat, music and ambient sound.
+    CResGFFStruct sound;
+    ASSERT_TRUE(instances.ReadStruct(sound, root, "AreaProperties"));
+    EXPECT_EQ(instances.ReadInt32(sound, "MusicDay", found, 0), 12);
+    EXPECT_EQ(instances.ReadInt32(sound, "MusicNight", found, 0), 13);
+    EXPECT_EQ(instances.ReadInt32(sound, "AmbientSndDayVol", found, 0), 60);
+    CResGFF area(kTypeAre, "ARE ", entryArea);
+    ASSERT_TRUE(area.GetRootStruct(root));
+    EXPECT_EQ(area.ReadInt32(root, "ChanceRain", found, 0), 30);
+    EXPECT_EQ(area.ReadResName(root, "OnHeartbeat", found, CResName()), CResName("tw_quay_hb"));
 }
 
 } // namespace
