@@ -10,6 +10,7 @@
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 #include "server/app/CQVSTagTable.h"
+#include "server/app/QVVarTable.h"
 
 class CQVSModule : public CGameObject {
 public:
@@ -31,6 +32,9 @@ public:
     ObjectId FindWaypointByTag(const CExoText& tag) const;
     // The n-th object of any type filed under exactly this tag.
     ObjectId GetObjectByTag(const CExoText& tag, std::int32_t n) const;
+
+    // The module's fixed script variables.
+    QVVarTable fixedVariables;
 
 private:
     CQVSTagTable m_tags;

@@ -10,6 +10,7 @@
 #include "exobase/CExoArray.h"
 #include "game/CGameObject.h"
 #include "game/CQVArea.h"
+#include "server/app/QVVarTable.h"
 
 class CQVSArea : public CQVArea, public CGameObject {
 public:
@@ -40,6 +41,9 @@ public:
 
     // An AI event whose target is the area; the area takes the payload.
     void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day, std::uint32_t time);
+
+    // The area's fixed script variables.
+    QVVarTable fixedVariables;
 
 private:
     std::vector<ObjectId> m_objects;
