@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "resources/CResGFF.h"
+#include "server/app/CServerExoApp.h"
+#include "server/world/CQVSAreaOfEffectObject.h"
+#include "server/world/CQVSObject.h"
 
 namespace {
 
@@ -13,6 +16,33 @@ constexpr std::uint32_t kIntStructId = 3;
 constexpr std::uint32_t kFloatStructId = 4;
 constexpr std::uint32_t kTextStructId = 5;
 constexpr std::uint32_t kObjectStructId = 6;
+
+// Poison and damage effects keep 21 integers; older saves hold fewer.
+constexpr std::uint16_t kTypePoison = 35;
+constexpr std::uint16_t kTypeDamage = 38;
+constexpr std::int32_t kDamageIntCount = 21;
+// Of a short save, the last six saved integers belong to positions 15-20.
+constexpr std::int32_t kDamageTailStart = 15;
+constexpr std::int32_t kDamageTailCount = 6;
+
+constexpr std::uint16_t kTypeCondition = 8;
+
+// Engine effect type -> script effect type; types not listed give 0.
+struct ScriptTypeEntry {
+    std::uint16_t engine;
+    std::int32_t script;
+};
+constexpr ScriptTypeEntry kScriptTypes[] = {
+    {0, 0},    {1, 36},   {2, 1},    {3, 37},   {5, 32},   {7, 3},    {10, 40},  {11, 41},  {12, 7},
+    {13, 42},  {14, 43},  {15, 9},   {16, 44},  {17, 45},  {18, 11},  {21, 13},  {22, 15},  {24, 17},
+    {25, 18},  {26, 50},  {27, 51},  {28, 48},  {29, 49},  {30, 75},  {31, 20},  {32, 21},  {33, 52},
+    {34, 53},  {35, 31},  {36, 38},  {37, 39},  {45, 33},  {46, 34},  {47, 56},  {48, 46},  {49, 47},
+    {50, 73},  {51, 59},  {52, 69},  {55, 54},  {56, 55},  {61, 60},  {62, 62},  {63, 63},  {64, 66},
+    {65, 68},  {70, 65},  {71, 70},  {72, 64},  {73, 67},  {74, 58},  {75, 71},  {76, 72},  {82, 61},
+    {100, 76}, {101, 74}, {102, 77}, {104, 78},
+};
+// Condition kinds 1-6 -> script effect type.
+constexpr std::int32_t kConditionScriptTypes[] = {24, 25, 35, 29, 27, 30};
 
 template <typename T, std::size_t N>
 bool InRange(const std::array<T, N>&, std::int32_t index)
@@ -69,12 +99,137 @@ void CGameEffectData::SetNextId(std::uint64_t id)
     g_nextEffectId = id;
 }
 
+void CGameEffectData::SaveNextId(CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    file.WriteUInt64(gffStruct, g_nextEffectId, "Mod_Effect_NxtId");
+}
+
+void CGameEffectData::LoadNextId(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    bool found = false;
+    g_nextEffectId = file.ReadUInt64(gffStruct, "Mod_Effect_NxtId", found, g_nextEffectId);
+}
+
 CGameEffectData::CGameEffectData(std::int32_t exposed) : isExposed(exposed), m_ints(kDefaultIntCount, 0)
 {
     if (exposed == 1) {
         id = g_nextEffectId++;
     }
     m_objects.fill(kInvalidObjectId);
+}
+
+CGameEffectData::CGameEffectData(const CGameEffectData* parent) : CGameEffectData(0)
+{
+    casterLevel = 0;
+    if (parent == nullptr) {
+        return;
+    }
+    SetIntCount(parent->GetIntCount());
+    id = parent->id;
+    subType = parent->subType;
+    duration = parent->duration;
+    expireDay = parent->expireDay;
+    expireTime = parent->expireTime;
+    creatorId = parent->creatorId;
+    spellId = parent->spellId;
+}
+
+CGameEffectData::~CGameEffectData()
+{
+    // The first child goes before the second, each with its own tree.
+    m_linked[0].reset();
+    m_linked[1].reset();
+}
+
+void CGameEffectData::SetDurationType(std::int32_t durationType)
+{
+    subType = static_cast<std::uint16_t>((subType & ~0x7) | (durationType & 0x7));
+}
+
+void CGameEffectData::SetCategory(std::int32_t category)
+{
+    subType = static_cast<std::uint16_t>((subType & ~0x18) | (category & 0x18));
+}
+
+void CGameEffectData::SetExpiry(std::uint32_t day, std::uint32_t time)
+{
+    expireDay = day;
+    expireTime = time;
+}
+
+void CGameEffectData::GetExpiry(std::uint32_t& day, std::uint32_t& time) const
+{
+    day = expireDay;
+    time = expireTime;
+}
+
+void CGameEffectData::SetCreator(ObjectId creator)
+{
+    creatorId = creator;
+    CServerExoApp* const server = GetServerExoApp();
+    CGameObject* const object = server != nullptr ? server->FindGameObject(creator) : nullptr;
+    if (object == nullptr) {
+        return;
+    }
+    if (CQVSObject* const serverObject = object->AsServerObject()) {
+        spellId = serverObject->GetSpellId();
+    }
+    if (CQVSAreaOfEffectObject* const area = object->AsServerAreaOfEffect()) {
+        creatorId = area->GetCreatorId();
+    }
+}
+
+void CGameEffectData::SetLinkedEffects(CGameEffectData* first, CGameEffectData* second)
+{
+    CGameEffectData* const children[2] = {first, second};
+    for (std::size_t i = 0; i < m_linked.size(); ++i) {
+        if (children[i] == nullptr) {
+            // Detached: the child now belongs to whoever applied it.
+            static_cast<void>(m_linked[i].release());
+        } else if (children[i] != m_linked[i].get()) {
+            m_linked[i].reset(children[i]);
+        }
+    }
+    PropagateToLinked();
+}
+
+CGameEffectData* CGameEffectData::GetLinkedEffect(std::int32_t which) const
+{
+    return which == 0 || which == 1 ? m_linked[static_cast<std::size_t>(which)].get() : nullptr;
+}
+
+void CGameEffectData::PropagateToLinked()
+{
+    for (const std::unique_ptr<CGameEffectData>& child : m_linked) {
+        if (!child) {
+            continue;
+        }
+        if (GetCategory() != 0) {
+            child->SetCategory(GetCategory());
+        }
+        child->PropagateToLinked();
+        child->SetCreator(creatorId);
+        child->duration = duration;
+        child->SetDurationType(GetDurationType());
+        child->expireDay = expireDay;
+        child->expireTime = expireTime;
+        child->spellId = spellId;
+        child->id = id;
+    }
+}
+
+std::int32_t CGameEffectData::GetScriptEffectType() const
+{
+    if (type == kTypeCondition) {
+        const std::int32_t kind = GetInt(0);
+        return kind >= 1 && kind <= 6 ? kConditionScriptTypes[kind - 1] : 0;
+    }
+    for (const ScriptTypeEntry& entry : kScriptTypes) {
+        if (entry.engine == type) {
+            return entry.script;
+        }
+    }
+    return 0;
 }
 
 void CGameEffectData::CopyFrom(const CGameEffectData* source, bool headerOnly)
@@ -94,6 +249,13 @@ void CGameEffectData::CopyFrom(const CGameEffectData* source, bool headerOnly)
     creatorId = source->creatorId;
     spellId = source->spellId;
     casterLevel = source->casterLevel;
+    for (std::size_t i = 0; i < m_linked.size(); ++i) {
+        if (source->m_linked[i]) {
+            auto child = std::make_unique<CGameEffectData>(0);
+            child->CopyFrom(source->m_linked[i].get(), false);
+            m_linked[i] = std::move(child);
+        }
+    }
     SetIntCount(source->GetIntCount());
     if (headerOnly) {
         return;
@@ -200,14 +362,21 @@ void CGameEffectData::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
     skipOnLoad = file.ReadUInt8(gffStruct, "SkipOnLoad", found, 0);
     expireDay = file.ReadUInt32(gffStruct, "ExpireDay", found, 0);
     expireTime = file.ReadUInt32(gffStruct, "ExpireTime", found, 0);
-    creatorId = file.ReadUInt32(gffStruct, "CreatorId", found, 0);
-    spellId = static_cast<std::int32_t>(file.ReadUInt32(gffStruct, "SpellId", found, 0));
+    // An absent creator is no object and an absent spell is none: 0 would
+    // name a real object and a real spell.
+    SetCreator(file.ReadUInt32(gffStruct, "CreatorId", found, kInvalidObjectId));
+    spellId = static_cast<std::int32_t>(file.ReadUInt32(gffStruct, "SpellId", found, 0xFFFFFFFFu));
     isExposed = file.ReadInt32(gffStruct, "IsExposed", found, 0);
-    SetIntCount(file.ReadInt32(gffStruct, "NumIntegers", found, 0));
-    LoadValueList(file, gffStruct, "IntList", m_ints.size(),
-                  [&](const CResGFFStruct* element, std::size_t i) {
-                      m_ints[i] = element ? file.ReadInt32(*element, "Value", found, 0) : 0;
-                  });
+    const std::int32_t savedCount = file.ReadInt32(gffStruct, "NumIntegers", found, 0);
+    if ((type == kTypePoison || type == kTypeDamage) && savedCount < kDamageIntCount) {
+        LoadShortDamageInts(file, gffStruct, savedCount);
+    } else {
+        SetIntCount(savedCount);
+        LoadValueList(file, gffStruct, "IntList", m_ints.size(),
+                      [&](const CResGFFStruct* element, std::size_t i) {
+                          m_ints[i] = element ? file.ReadInt32(*element, "Value", found, 0) : 0;
+                      });
+    }
     LoadValueList(file, gffStruct, "FloatList", m_floats.size(),
                   [&](const CResGFFStruct* element, std::size_t i) {
                       m_floats[i] = element ? file.ReadFloat(*element, "Value", found, 0.0f) : 0.0f;
@@ -220,4 +389,33 @@ void CGameEffectData::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
                   [&](const CResGFFStruct* element, std::size_t i) {
                       m_objects[i] = element ? file.ReadUInt32(*element, "Value", found, 0) : 0;
                   });
+}
+
+void CGameEffectData::LoadShortDamageInts(const CResGFF& file, const CResGFFStruct& gffStruct,
+                                          std::int32_t savedCount)
+{
+    SetIntCount(kDamageIntCount);
+    CResGFFList list;
+    if (savedCount <= 0 || !file.ReadList(list, gffStruct, "IntList")) {
+        return;
+    }
+    // Saved integers fill the head positions below count - 6, then the six
+    // tail positions 15-20; the positions between stay 0. Only elements the
+    // file really holds are read.
+    const std::uint32_t available =
+        std::min(file.GetListSize(list), static_cast<std::uint32_t>(savedCount));
+    std::uint32_t next = 0;
+    for (std::int32_t position = 0; position < kDamageIntCount && next < available; ++position) {
+        const bool head = position < savedCount - kDamageTailCount;
+        const bool tail = position >= kDamageTailStart;
+        if (!head && !tail) {
+            continue;
+        }
+        CResGFFStruct element;
+        bool found = false;
+        if (file.GetListItem(element, list, next)) {
+            m_ints[static_cast<std::size_t>(position)] = file.ReadInt32(element, "Value", found, 0);
+        }
+        ++next;
+    }
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "exobase/CExoText.h"
@@ -28,6 +29,40 @@ public:
     // With exposed 1 the effect takes the next id of the global counter and
     // is visible to scripts; otherwise its id is 0.
     explicit CGameEffectData(std::int32_t exposed);
+    // A companion of parent: its id, duration, sub-type, expiry, creator and
+    // spell, as many zeroed integers as the parent has, type 0, not exposed,
+    // caster level 0. The caller sets the type and the parameters.
+    explicit CGameEffectData(const CGameEffectData* parent);
+    ~CGameEffectData();
+    CGameEffectData(const CGameEffectData&) = delete;
+    CGameEffectData& operator=(const CGameEffectData&) = delete;
+
+    // Duration type (bits 0-2 of the sub-type) and category (bits 3-4).
+    std::int32_t GetDurationType() const { return subType & 0x7; }
+    void SetDurationType(std::int32_t durationType);
+    std::int32_t GetCategory() const { return subType & 0x18; }
+    void SetCategory(std::int32_t category);
+
+    void SetExpiry(std::uint32_t day, std::uint32_t time);
+    void GetExpiry(std::uint32_t& day, std::uint32_t& time) const;
+
+    // Stores the creator; a server object that exists gives its current
+    // spell, and an area of effect passes the credit on to the object that
+    // made it.
+    void SetCreator(ObjectId creator);
+
+    // The two children of a link, owned by this effect; null where none.
+    // Setting them propagates this effect's values into them; two nulls
+    // detach the children without destroying them.
+    void SetLinkedEffects(CGameEffectData* first, CGameEffectData* second);
+    CGameEffectData* GetLinkedEffect(std::int32_t which) const;
+    // Passes the category, creator, duration, expiry, spell and id down the
+    // tree of linked effects.
+    void PropagateToLinked();
+
+    // The number scripts see for this effect's type; 0 for types scripts do
+    // not know.
+    std::int32_t GetScriptEffectType() const;
 
     // Copies every field, keeping this effect's id unless it is 0. With
     // headerOnly the parameters are left zero and empty. Null does nothing.
@@ -49,9 +84,13 @@ public:
     void Save(CResGFF& file, const CResGFFStruct& gffStruct) const;
     void Load(const CResGFF& file, const CResGFFStruct& gffStruct);
 
-    // The global counter of effect ids; the module saves and restores it.
+    // The global counter of effect ids; the module saves and restores it
+    // as "Mod_Effect_NxtId". Restoring from a struct without the field keeps
+    // the counter.
     static std::uint64_t GetNextId();
     static void SetNextId(std::uint64_t id);
+    static void SaveNextId(CResGFF& file, const CResGFFStruct& gffStruct);
+    static void LoadNextId(const CResGFF& file, const CResGFFStruct& gffStruct);
 
     std::uint64_t id = 0;
     std::uint16_t type = 0;
@@ -66,6 +105,11 @@ public:
     std::uint8_t skipOnLoad = 0;
 
 private:
+    // Loads the integers of a poison or damage effect saved with fewer than
+    // its 21 positions.
+    void LoadShortDamageInts(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t savedCount);
+
+    std::array<std::unique_ptr<CGameEffectData>, 2> m_linked;
     std::vector<std::int32_t> m_ints;
     std::array<float, kFloatCount> m_floats{};
     std::array<CExoText, kTextCount> m_texts;
