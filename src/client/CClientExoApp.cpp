@@ -8,12 +8,14 @@
 
 #include "client/CClientAppCore.h"
 #include "client/ClientMovieHost.h"
+#include "client/ClientServerLink.h"
 #include "client/ClientTalkTableHooks.h"
 #include "exobase/CExoAsyncFileReader.h"
 #include "exobase/CExoDiskFile.h"
 #include "exobase/CExoInput.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/FileUtilities.h"
+#include "net/CNetLayer.h"
 #include "platform/EntryState.h"
 #include "platform/StrConv.h"
 #include "render/CVorpen.h"
@@ -23,6 +25,8 @@
 namespace {
 
 constexpr std::int32_t kLoadBarStages = 5;
+// The name the local player connects to its own server with.
+constexpr const char* kLocalPlayerName = "Player";
 // Key codes the input object names; other codes read as an unknown key.
 constexpr std::int32_t kFirstNamedKeyCode = 6;
 constexpr std::int32_t kLastNamedKeyCode = 109;
@@ -60,9 +64,25 @@ void LogFileErrors()
 
 } // namespace
 
-CClientExoApp::CClientExoApp() : m_core(std::make_unique<CClientAppCore>()) {}
+CClientExoApp::CClientExoApp()
+    : m_core(std::make_unique<CClientAppCore>()), m_serverLink(std::make_unique<ClientServerLink>(*this))
+{
+    SetServerClientLink(m_serverLink.get());
+}
 
-CClientExoApp::~CClientExoApp() = default;
+CClientExoApp::~CClientExoApp()
+{
+    if (GetServerClientLink() == m_serverLink.get())
+        SetServerClientLink(nullptr);
+}
+
+bool CClientExoApp::ConnectLocalPlayer()
+{
+    if (!m_core->netLayer)
+        m_core->netLayer = std::make_unique<CNetLayer>();
+    m_core->netLayer->Attach(this);
+    return m_core->netLayer->Connect(CExoText(kLocalPlayerName), CExoText(), CNetLayer::kConnectionPlayer) == 1;
+}
 
 std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoText&,
                                     const CExoText&)

@@ -15,6 +15,7 @@ class CQVCModule;
 class CQVGuiDirector;
 class CQVGuiInGameDirector;
 class CNetLayer;
+class ClientServerLink;
 
 class CClientExoApp : public CBaseExoApp {
 public:
@@ -82,10 +83,15 @@ public:
     // The client's transport never reports players.
     void HandlePlayerConnection(std::uint32_t playerId, std::int32_t event) override;
 
+    // Joins the client's side of the transport to the running server's and
+    // connects the local player; false when the server does not accept it.
+    bool ConnectLocalPlayer();
+
     CClientAppCore* GetCore() const { return m_core.get(); }
 
 private:
     std::unique_ptr<CClientAppCore> m_core;
+    std::unique_ptr<ClientServerLink> m_serverLink;
 };
 
 // 0 when the current area has no mini-game, else its type plus one.

@@ -40,15 +40,19 @@ CAppHost::CAppHost()
       m_clientSlots(std::make_unique<SlotTable>()),
       m_serverSlots(std::make_unique<SlotTable>()),
       m_gameRecord(std::make_unique<GameRecord>()),
+      m_loadRequest(std::make_unique<CAppLoadRequest>()),
       m_startTicks(GetTickCount())
 {
+    SetAppLoadRequest(m_loadRequest.get());
     m_client = std::make_unique<CClientExoApp>();
 }
 
 CAppHost::~CAppHost()
 {
-    m_client.reset();
     StopServer();
+    m_client.reset();
+    if (GetAppLoadRequest() == m_loadRequest.get())
+        SetAppLoadRequest(nullptr);
 }
 
 void CAppHost::StartServer()
@@ -57,6 +61,20 @@ void CAppHost::StartServer()
     m_server = std::make_unique<CServerExoApp>();
     m_server->StartUp();
     m_server->PostStartUp();
+    // Until the front-end screens start games, the game start joins the
+    // local player to the new server here.
+    if (m_client)
+        m_client->ConnectLocalPlayer();
+}
+
+std::int32_t CAppHost::RunServerTick()
+{
+    if (!m_server)
+        return 0;
+    const std::int32_t result = m_server->RunTick();
+    if (m_server->IsStopRequested())
+        StopServer();
+    return result;
 }
 
 void CAppHost::StopServer()

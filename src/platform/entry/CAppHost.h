@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "exobase/CExoText.h"
+#include "server/app/CAppLoadRequest.h"
 #include "platform/WinTypes.h"
 
 class CClientExoApp;
@@ -43,10 +44,14 @@ public:
     CAppHost(const CAppHost&) = delete;
     CAppHost& operator=(const CAppHost&) = delete;
 
-    // Stops any running server, then creates and starts a new one.
+    // Stops any running server, then creates and starts a new one and
+    // connects the client's local player to it.
     void StartServer();
     // Shuts the running server down and deletes it; nothing without one.
     void StopServer();
+    // One server tick; afterwards a server whose shutdown countdown ran out
+    // is stopped. 0 without a server.
+    std::int32_t RunServerTick();
 
     // 0 gives the client table, 1 the server table, anything else null.
     SlotTable* GetSlotTable(std::int32_t which);
@@ -59,6 +64,7 @@ public:
     CClientExoApp* GetClient() const { return m_client.get(); }
     CServerExoApp* GetServer() const { return m_server.get(); }
     GameRecord& GetGameRecord() { return *m_gameRecord; }
+    CAppLoadRequest& GetLoadRequest() { return *m_loadRequest; }
     DWORD GetStartTickCount() const { return m_startTicks; }
 
     // Set by the window's deactivation to whether the player's pause was
@@ -72,6 +78,7 @@ private:
     std::unique_ptr<SlotTable> m_clientSlots;
     std::unique_ptr<SlotTable> m_serverSlots;
     std::unique_ptr<GameRecord> m_gameRecord;
+    std::unique_ptr<CAppLoadRequest> m_loadRequest;
     DWORD m_startTicks = 0;
 };
 

@@ -272,8 +272,8 @@ void RunOneFrame()
     DisableLight0();
 
     g_run.quit |= GetHostClient()->RunFrame();
-    if (CServerExoApp* server = Server())
-        g_run.quit |= server->RunTick();
+    if (CAppHost* host = GetAppHost())
+        g_run.quit |= host->RunServerTick();
 
     ServeConsole();
     if (!moviePlaying)

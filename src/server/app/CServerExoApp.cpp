@@ -2,6 +2,7 @@
 
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
 #include "server/world/CQVSObject.h"
 
@@ -31,7 +32,7 @@ CServerExoApp::~CServerExoApp()
 
 void CServerExoApp::StartUp()
 {
-    m_core->StartUp();
+    m_core->StartUp(this);
 }
 
 std::int32_t CServerExoApp::PostStartUp()
@@ -39,7 +40,10 @@ std::int32_t CServerExoApp::PostStartUp()
     return 1;
 }
 
-void CServerExoApp::ShutdownHook() {}
+void CServerExoApp::ShutdownHook()
+{
+    m_core->PrepareShutdown();
+}
 
 void CServerExoApp::TearDown()
 {
@@ -49,7 +53,7 @@ void CServerExoApp::TearDown()
 std::int32_t CServerExoApp::RunTick()
 {
     ++m_ticks;
-    return 0;
+    return m_core->RunTick();
 }
 
 std::int32_t CServerExoApp::SaveGame(std::int32_t, const CExoText&, CQVSClient*, std::int32_t)
@@ -58,14 +62,14 @@ std::int32_t CServerExoApp::SaveGame(std::int32_t, const CExoText&, CQVSClient*,
     return 0;
 }
 
-CQVSClient* CServerExoApp::FindClientByPlayerId(std::uint32_t, std::int32_t)
+CQVSClient* CServerExoApp::FindClientByPlayerId(std::uint32_t playerId, std::int32_t)
 {
-    return nullptr;
+    return m_core->FindPlayer(playerId);
 }
 
 ObjectId CServerExoApp::GetPlayerCreatureId()
 {
-    return kInvalidObjectId;
+    return m_core->GetPlayerCreatureId();
 }
 
 CGameObjectTable* CServerExoApp::GetObjectTable() const
@@ -121,9 +125,9 @@ CQVWorldClock* CServerExoApp::GetMainClock() const
     return m_core->mainClock.get();
 }
 
-CQVWorldClock* CServerExoApp::GetClockForObject(const CQVSObject*) const
+CQVWorldClock* CServerExoApp::GetClockForObject(const CQVSObject* object) const
 {
-    return GetMainClock();
+    return m_core->GetClockForObject(object != nullptr ? object->GetId() : kInvalidObjectId);
 }
 
 bool CServerExoApp::IsDebugMode() const
@@ -133,20 +137,22 @@ bool CServerExoApp::IsDebugMode() const
 
 bool CServerExoApp::IsPaused(std::uint8_t bit) const
 {
-    return (m_core->pauseBits & bit) != 0;
+    return m_core->IsPaused(bit);
 }
 
 void CServerExoApp::ChangePauseBit(std::uint8_t bit, bool on)
 {
-    if (on)
-        m_core->pauseBits |= bit;
-    else
-        m_core->pauseBits &= static_cast<std::uint8_t>(~bit);
+    m_core->ChangePauseBit(bit, on);
+}
+
+bool CServerExoApp::IsStopRequested() const
+{
+    return m_core->IsStopRequested();
 }
 
 CNetLayer* CServerExoApp::GetNetLayer() const
 {
-    return m_core->netLayer.get();
+    return m_core->GetNetLayer();
 }
 
 std::int32_t CServerExoApp::HandleMessage(std::uint32_t, const std::uint8_t*, std::uint32_t,
@@ -159,8 +165,7 @@ std::int32_t CServerExoApp::HandleMessage(std::uint32_t, const std::uint8_t*, st
     return 1;
 }
 
-void CServerExoApp::HandlePlayerConnection(std::uint32_t, std::int32_t)
+void CServerExoApp::HandlePlayerConnection(std::uint32_t playerId, std::int32_t event)
 {
-    // Player records are made by the server's player code, which joins with
-    // the module; a connection before it changes nothing.
+    m_core->HandlePlayerConnection(playerId, event);
 }

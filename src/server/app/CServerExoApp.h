@@ -18,6 +18,7 @@ class CQVSClient;
 class CQVSObject;
 class CQVWorldClock;
 class CServerAppCore;
+class CQVSClient;
 
 class CServerExoApp : public CBaseExoApp {
 public:
@@ -57,7 +58,8 @@ public:
 
     CQVSAIMaster* GetAIMaster() const;
     CQVWorldClock* GetMainClock() const;
-    // The clock that runs the object: the main clock for every object.
+    // The clock that runs the object: the main clock, or during a pause
+    // the clock of the pause the object is exempt from.
     CQVWorldClock* GetClockForObject(const CQVSObject* object) const;
     // The debug mode the client's debug message switches.
     bool IsDebugMode() const;
@@ -71,6 +73,9 @@ public:
     std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* payload,
                                std::uint32_t length, std::int32_t sessionFlag) override;
     void HandlePlayerConnection(std::uint32_t playerId, std::int32_t event) override;
+
+    // The countdown of a shutdown ran out: the host deletes the server.
+    bool IsStopRequested() const;
 
     CServerAppCore* GetCore() const { return m_core.get(); }
     std::uint32_t GetTickCount() const { return m_ticks; }

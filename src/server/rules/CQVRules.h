@@ -17,6 +17,7 @@
 #include "resources/CResName.h"
 
 class CQVBaseItemTable;
+class C2DA;
 class CQVClass;
 class CQVFeatEntry;
 class CQVRace;
@@ -92,6 +93,10 @@ public:
     CQVSpellTable* GetSpellTable() const { return m_spells.get(); }
     CQVRulesTableSet* GetTableSet() const { return m_tableSet.get(); }
 
+    // The "Plot" table (column "XP", a row per plot index), read on first
+    // use; null when it does not load.
+    const C2DA* GetPlotTable();
+
 private:
     void LoadRanges();
     void LoadFeatTables();
@@ -124,6 +129,8 @@ private:
     std::unique_ptr<CQVRulesTableSet> m_tableSet;
     // Element [level][row].
     std::array<std::array<std::uint8_t, kDifficultyRows>, kDifficultyLevels> m_difficulty{};
+    std::unique_ptr<C2DA> m_plotTable;
+    bool m_plotTableRead = false;
 };
 
 // The rules pointer: null until the client makes the rules.

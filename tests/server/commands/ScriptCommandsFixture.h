@@ -1,6 +1,7 @@
-// The fixture of the engine-command tests: a published script machine with
-// the server's command implementer, a resource manager serving the test
-// folder's compiled scripts, and a warnings log.
+// The fixture of the engine-command tests: a started server, whose start-up
+// publishes the script machine with the server's command implementer, a
+// resource manager serving the test folder's compiled scripts, and a
+// warnings log.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include "script/CVirtualMachineInternal.h"
 #include "script/ScriptConstants.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerExoApp.h"
 #include "server/commands/CQVVirtualMachineCommands.h"
 
 class ScriptCommandsFixture : public ResourceManagerFixture {
@@ -20,17 +23,15 @@ protected:
     void SetUp() override
     {
         ResourceManagerFixture::SetUp();
-        m_machine = std::make_unique<CScriptVirtualMachine>();
-        m_commands = std::make_unique<CQVVirtualMachineCommands>(&m_aiMaster);
-        m_machine->SetCommandImplementer(m_commands.get());
-        SetScriptVirtualMachine(m_machine.get());
+        m_server = std::make_unique<CServerExoApp>();
+        m_server->StartUp();
+        m_machine = GetScriptVirtualMachine();
     }
 
     void TearDown() override
     {
-        SetScriptVirtualMachine(nullptr);
-        m_machine.reset();
-        m_commands.reset();
+        m_server->TearDown();
+        m_server.reset();
         ResourceManagerFixture::TearDown();
     }
 
@@ -45,12 +46,11 @@ protected:
     }
 
     CScriptVirtualMachine& Machine() { return *m_machine; }
-    CQVVirtualMachineCommands& Commands() { return *m_commands; }
-    CQVSAIMaster& AIMaster() { return m_aiMaster; }
-    std::int32_t StackCount() { return m_machine->GetInternal().GetStack().GetCount(); }
+    CQVVirtualMachineCommands& Commands() { return *m_server->GetCore()->GetCommandSet(); }
+    CQVSAIMaster& AIMaster() { return *m_server->GetCore()->GetAIMaster(); }
+    std::int32_t StackCount() { return Machine().GetInternal().GetStack().GetCount(); }
 
 private:
-    CQVSAIMaster m_aiMaster;
-    std::unique_ptr<CScriptVirtualMachine> m_machine;
-    std::unique_ptr<CQVVirtualMachineCommands> m_commands;
+    std::unique_ptr<CServerExoApp> m_server;
+    CScriptVirtualMachine* m_machine = nullptr;
 };

@@ -1,0 +1,21 @@
+// The client's answers to the server in the same process: whether it is
+// loading a module or holding the game back, and the server's pause changes,
+// which it applies to its own pause bits. The client application installs
+// one for its whole life.
+#pragma once
+
+#include "server/app/CServerClientLink.h"
+
+class CClientExoApp;
+
+class ClientServerLink final : public CServerClientLink {
+public:
+    explicit ClientServerLink(CClientExoApp& app) : m_app(app) {}
+
+    bool IsLoadingModule() const override;
+    bool IsBlocking() const override;
+    void ChangePauseBit(std::uint8_t bit, bool on, const std::vector<ObjectId>& exemptClientIds) override;
+
+private:
+    CClientExoApp& m_app;
+};

@@ -1,0 +1,73 @@
+#include "server/app/CQVSMessage.h"
+
+#include "net/CNetLayer.h"
+#include "resources/CExoLocText.h"
+#include "server/app/CQVJournalEntry.h"
+
+bool CQVSMessage::Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor)
+{
+    std::uint8_t* buffer = nullptr;
+    std::uint32_t length = 0;
+    if (m_netLayer == nullptr || !FinishWrite(buffer, length)) {
+        return false;
+    }
+    buffer[0] = kServerToClient;
+    buffer[1] = major;
+    buffer[2] = minor;
+    return m_netLayer->SendMessageToPlayer(playerId, buffer, length) == 1;
+}
+
+void CQVSMessage::WriteLocText(const CExoLocText& text)
+{
+    CExoText plain;
+    if (text.GetLocalString(0, plain, 0) || text.GetStringRef() == CExoLocText::kNoStringRef) {
+        WriteBool(0);
+        WriteText(plain, 32);
+        return;
+    }
+    WriteBool(1);
+    WriteUInt8(0, 8);
+    WriteUInt32(text.GetStringRef(), 32);
+}
+
+bool CQVSMessage::SendShutDownServer(std::uint32_t playerId, std::uint32_t seconds)
+{
+    BeginWrite(4, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt32(seconds, 32);
+    return Send(playerId, kMajorShutDownServer, 0);
+}
+
+bool CQVSMessage::SendJournalEntry(std::uint32_t playerId, const CQVJournalEntry& entry)
+{
+    BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
+    WriteLocText(entry.name);
+    WriteLocText(entry.text);
+    WriteUInt32(entry.date, 32);
+    WriteUInt32(entry.time, 32);
+    WriteText(entry.tag, 32);
+    WriteInt32(entry.state, 32);
+    WriteUInt32(entry.priority, 32);
+    WriteUInt16(static_cast<std::uint16_t>(entry.picture), 16);
+    WriteBool(entry.end);
+    WriteInt32(entry.plotIndex, 32);
+    WriteInt32(entry.planetId, 32);
+    WriteInt32(entry.xp, 32);
+    return Send(playerId, kMajorJournal, kJournalEntry);
+}
+
+bool CQVSMessage::SendJournalNotice(std::uint32_t playerId, const CExoLocText& name, std::int32_t queueable,
+                                    std::int32_t end)
+{
+    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+    WriteLocText(name);
+    WriteBool(queueable);
+    WriteBool(end);
+    return Send(playerId, kMajorJournal, kJournalNotice);
+}
+
+bool CQVSMessage::SendJournalRemove(std::uint32_t playerId, const CExoText& tag)
+{
+    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+    WriteText(tag, 32);
+    return Send(playerId, kMajorJournal, kJournalRemove);
+}

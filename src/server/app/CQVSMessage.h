@@ -1,0 +1,45 @@
+// The server's message object: builds the server-to-client game messages
+// and hands them to the server's side of the loopback transport. The server
+// core makes one at start-up and deletes it at tear-down.
+#pragma once
+
+#include <cstdint>
+
+#include "net/CQVMessage.h"
+
+class CNetLayer;
+class CExoLocText;
+struct CQVJournalEntry;
+
+class CQVSMessage : public CQVMessage {
+public:
+    // Message families (majors) the server sends.
+    static constexpr std::uint8_t kMajorJournal = 28;
+    static constexpr std::uint8_t kMajorShutDownServer = 47;
+    // Minors of the journal family.
+    static constexpr std::uint8_t kJournalEntry = 6;
+    static constexpr std::uint8_t kJournalRemove = 7;
+    static constexpr std::uint8_t kJournalNotice = 12;
+
+    explicit CQVSMessage(CNetLayer* netLayer) : m_netLayer(netLayer) {}
+
+    // The seconds left before the server shuts down.
+    bool SendShutDownServer(std::uint32_t playerId, std::uint32_t seconds);
+    // The whole quest entry (minor 6).
+    bool SendJournalEntry(std::uint32_t playerId, const CQVJournalEntry& entry);
+    // The client announces a journal change (minor 12).
+    bool SendJournalNotice(std::uint32_t playerId, const CExoLocText& name, std::int32_t queueable,
+                           std::int32_t end);
+    // The entry of the lower-cased tag is gone (minor 7).
+    bool SendJournalRemove(std::uint32_t playerId, const CExoText& tag);
+
+private:
+    // A localised text as the client reads it: a plain text when the record
+    // holds one, else its talk-table reference.
+    void WriteLocText(const CExoLocText& text);
+    // Finishes the message begun with BeginWrite, fills its header and sends
+    // it to the player; false when it could not be built or sent.
+    bool Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor);
+
+    CNetLayer* m_netLayer;
+};

@@ -1,0 +1,24 @@
+// A connected player's record on the server: its player id, the object it
+// controls and what its client still has to learn of the quest journal.
+#pragma once
+
+#include <cstdint>
+
+#include "game/CGameObject.h"
+#include "server/app/CQVSClient.h"
+#include "server/app/CQVSJournalSync.h"
+
+class CQVSPlayer : public CQVSClient {
+public:
+    explicit CQVSPlayer(std::uint32_t playerId) : CQVSClient(playerId) {}
+
+    ObjectId GetControlledObject() const { return m_controlled; }
+    // Taking control of another creature makes the next journal sync send
+    // the whole journal.
+    void SetControlledCreature(ObjectId creature);
+
+    CQVSJournalSync journalSync;
+
+private:
+    ObjectId m_controlled = kInvalidObjectId;
+};

@@ -1,0 +1,24 @@
+#include "server/app/CServerClientLink.h"
+
+namespace {
+
+CServerClientLink* g_link = nullptr;
+
+constexpr ObjectId kClientIdBit = 0x80000000u;
+
+} // namespace
+
+CServerClientLink* GetServerClientLink()
+{
+    return g_link;
+}
+
+void SetServerClientLink(CServerClientLink* link)
+{
+    g_link = link;
+}
+
+ObjectId ServerToClientObjectId(ObjectId serverId)
+{
+    return serverId == kInvalidObjectId ? serverId : (serverId | kClientIdBit);
+}

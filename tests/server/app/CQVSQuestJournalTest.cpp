@@ -1,0 +1,223 @@
+// The quest journal over a built "Global" journal and "Plot" table: tags,
+// the refresh from the journal data, pending changes and messages to the
+// local player, and the journal section of the party table.
+#include "server/app/CQVSQuestJournal.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "ServerCoreFixture.h"
+#include "datatools/GffBuilder.h"
+#include "datatools/TwoDABuilder.h"
+#include "resources/CResGFF.h"
+#include "server/app/CQVSMessage.h"
+#include "server/app/CQVSPartyState.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/rules/CQVRules.h"
+
+namespace {
+
+using DataTools::GffField;
+using DataTools::GffStruct;
+
+GffStruct JournalState(std::uint32_t id, const std::string& text, float xpPercentage, std::uint16_t end)
+{
+    return GffStruct{0, {GffField::UInt32("ID", id), GffField::LocText("Text", 0xFFFFFFFF, {{0, text}}),
+                         GffField::Float("XP_Percentage", xpPercentage), GffField::UInt16("End", end)}};
+}
+
+GffStruct Category(const std::string& tag, const std::string& name, std::int32_t plotIndex,
+                   std::vector<GffStruct> states)
+{
+    return GffStruct{0,
+                     {GffField::Text("Tag", tag), GffField::LocText("Name", 0xFFFFFFFF, {{0, name}}),
+                      GffField::UInt32("Priority", 2), GffField::UInt16("Picture", 3),
+                      GffField::Int32("PlotIndex", plotIndex), GffField::Int32("PlanetID", 4),
+                      GffField::List("EntryList", std::move(states))}};
+}
+
+class CQVSQuestJournalTest : public ServerCoreFixture {
+protected:
+    void SetUp() override
+    {
+        ServerCoreFixture::SetUp();
+        const DataTools::TwoDATable plot = {
+            .columns = {"Label", "XP"},
+            .rows = {{"0", {"none", "10"}}, {"1", {"vault", "101"}}},
+        };
+        Write("data/plot.2da", DataTools::BuildTextTwoDA(plot));
+        GffStruct global;
+        global.fields = {GffField::List("Categories",
+                                        {Category("", "Untagged", 0, {}),
+                                         Category("Q_Vault", "The Sealed Vault", 1,
+                                                  {JournalState(10, "Find the key.", 0.5f, 0),
+                                                   JournalState(20, "The vault is open.", 1e30f, 1)})})};
+        Write("data/global.jrl", DataTools::BuildGff("JRL ", global));
+        ASSERT_TRUE(Manager().AddDirectorySource("ARC:data"));
+        m_rules = std::make_unique<CQVRules>();
+        SetRules(m_rules.get());
+        StartServer();
+        JoinClient();
+        m_player = Core().GetPlayers().front().get();
+        m_player->SetControlledCreature(0x10);
+        m_player->journalSync.fullResendPending = 0;
+        m_client.received.clear();
+    }
+
+    void TearDown() override
+    {
+        StopServer();
+        SetRules(nullptr);
+        m_rules.reset();
+        ServerCoreFixture::TearDown();
+    }
+
+    CQVSQuestJournal& Journal() { return Core().GetPartyState().GetQuestJournal(); }
+    std::vector<std::uint8_t> JournalMinors()
+    {
+        std::vector<std::uint8_t> minors;
+        for (const auto& message : m_client.Take(CQVSMessage::kMajorJournal)) {
+            minors.push_back(message.minor);
+        }
+        return minors;
+    }
+    const CExoArray<CQVJournalChange>& Pending() { return m_player->journalSync.pending; }
+
+    std::unique_ptr<CQVRules> m_rules;
+    CQVSPlayer* m_player = nullptr;
+};
+
+TEST_F(CQVSQuestJournalTest, TagsIgnoreCaseAndAStateTakesItsFieldsFromTheJournalData)
+{
+    Journal().SetQuestState(CExoText("Q_VAULT"), 10, false);
+    ASSERT_EQ(Journal().GetEntryCount(), 1);
+    const CQVJournalEntry& entry = Journal().GetEntry(0);
+    EXPECT_STREQ(entry.tag.GetChars(), "q_vault");
+    EXPECT_EQ(Journal().GetQuestState(CExoText("q_Vault")), 10);
+    EXPECT_EQ(Journal().GetQuestXP(CExoText("Q_vault")), 51);
+    EXPECT_EQ(entry.priority, 2u);
+    EXPECT_EQ(entry.picture, 3);
+    EXPECT_EQ(entry.planetId, 4);
+    EXPECT_EQ(entry.end, 0u);
+    EXPECT_EQ(entry.announcePending, 1u);
+    CExoText name;
+    ASSERT_TRUE(entry.name.GetLocalString(0, name, 0));
+    EXPECT_STREQ(name.GetChars(), "The Sealed Vault");
+    ASSERT_EQ(Pending().GetCount(), 1);
+    EXPECT_EQ(Pending()[0].flags, kJournalNew);
+    EXPECT_EQ(JournalMinors(), std::vector<std::uint8_t>{CQVSMessage::kJournalNotice});
+
+    // The last state's product of percentage and plot XP saturates.
+    Journal().SetQuestState(CExoText("q_vault"), 20, true);
+    EXPECT_EQ(Journal().GetQuestXP(CExoText("q_vault")), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(Journal().GetEntry(0).end, 1u);
+    EXPECT_TRUE(JournalMinors().empty());
+    EXPECT_EQ(Journal().GetQuestState(CExoText("q_elsewhere")), 0);
+}
+
+TEST_F(CQVSQuestJournalTest, AnUnchangedStateStillRecordsTheEndBit)
+{
+    Journal().SetQuestState(CExoText("q_vault"), 10, true);
+    m_player->journalSync.pending.RemoveAll();
+    Journal().SetQuestState(CExoText("q_vault"), 10, true);
+    ASSERT_EQ(Pending().GetCount(), 1);
+    EXPECT_EQ(Pending()[0].flags, kJournalEnd | kJournalQuiet);
+    EXPECT_TRUE(JournalMinors().empty());
+}
+
+TEST_F(CQVSQuestJournalTest, ADateThenAStateForANewTagGiveOnePendingRecord)
+{
+    Journal().SetQuestDate(CExoText("Q_Vault"), 450400, true);
+    ASSERT_EQ(Pending().GetCount(), 1);
+    EXPECT_EQ(Pending()[0].flags, kJournalNew | kJournalQuiet);
+    Journal().SetQuestState(CExoText("q_vault"), 10, false);
+    ASSERT_EQ(Pending().GetCount(), 1);
+    const std::uint16_t flags = Pending()[0].flags;
+    EXPECT_EQ(flags & kJournalNew, kJournalNew);
+    EXPECT_EQ(flags & (kJournalState | kJournalEnd | kJournalName | kJournalXP),
+              kJournalState | kJournalEnd | kJournalName | kJournalXP);
+    EXPECT_EQ(Journal().GetEntry(0).date, 450400u);
+}
+
+TEST_F(CQVSQuestJournalTest, WithTheJournalOpenChangesGoOutAtOnceAndARemovalAlone)
+{
+    m_player->journalSync.open = 1;
+    Journal().SetQuestState(CExoText("q_vault"), 10, false);
+    EXPECT_EQ(JournalMinors(), (std::vector<std::uint8_t>{CQVSMessage::kJournalEntry, CQVSMessage::kJournalNotice}));
+    Journal().RemoveQuest(CExoText("Q_VAULT"));
+    const auto removed = m_client.Take(CQVSMessage::kMajorJournal);
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_EQ(removed[0].minor, CQVSMessage::kJournalRemove);
+    BodyReader body(removed[0]);
+    EXPECT_STREQ(body->ReadText(32).GetChars(), "q_vault");
+    EXPECT_EQ(Journal().GetEntryCount(), 0);
+    EXPECT_EQ(Pending().GetCount(), 0);
+}
+
+TEST_F(CQVSQuestJournalTest, ARemovalWithTheJournalClosedIsPendingAndAnnounced)
+{
+    Journal().SetQuestState(CExoText("q_vault"), 10, true);
+    Journal().RemoveQuest(CExoText("q_vault"));
+    ASSERT_EQ(Pending().GetCount(), 1);
+    EXPECT_EQ(Pending()[0].flags, kJournalRemoved);
+    EXPECT_EQ(JournalMinors(), std::vector<std::uint8_t>{CQVSMessage::kJournalNotice});
+    Journal().RemoveQuest(CExoText("q_vault"));
+    EXPECT_TRUE(JournalMinors().empty());
+}
+
+TEST_F(CQVSQuestJournalTest, ATagWithoutACategoryIsKeptButNotRecorded)
+{
+    Journal().SetQuestState(CExoText("q_unknown"), 3, false);
+    EXPECT_EQ(Journal().GetQuestState(CExoText("q_unknown")), 3);
+    EXPECT_EQ(Pending().GetCount(), 0);
+    EXPECT_TRUE(JournalMinors().empty());
+}
+
+TEST_F(CQVSQuestJournalTest, ThePartyTableSectionSavesAndRebuildsTheJournal)
+{
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "PT  "));
+    Journal().SaveToPartyTable(file, root);
+    EXPECT_EQ(file.GetFieldCount(root), 0);
+
+    Journal().SetQuestState(CExoText("q_vault"), 20, true);
+    Journal().SetQuestDate(CExoText("q_vault"), 7, true);
+    Journal().SetQuestTime(CExoText("q_vault"), 8, true);
+    SetJournalSortOrder(2);
+    Journal().SaveToPartyTable(file, root);
+    EXPECT_EQ(file.GetFieldCount(root), 2);
+
+    Core().GetPartyState().Reset();
+    SetJournalSortOrder(0);
+    Journal().LoadFromPartyTable(file, root);
+    EXPECT_EQ(GetJournalSortOrder(), 2);
+    ASSERT_EQ(Journal().GetEntryCount(), 1);
+    EXPECT_EQ(Journal().GetEntry(0).state, 20);
+    EXPECT_EQ(Journal().GetEntry(0).date, 7u);
+    EXPECT_EQ(Journal().GetEntry(0).time, 8u);
+    EXPECT_EQ(Journal().GetEntry(0).end, 1u);
+    SetJournalSortOrder(0);
+}
+
+TEST(CQVJournalEntryTest, AssignChangedCopiesTheFlaggedFields)
+{
+    CQVJournalEntry source;
+    source.tag = "q_a";
+    source.state = 5;
+    source.xp = 9;
+    source.date = 1;
+    CQVJournalEntry target;
+    target.AssignChanged(source, kJournalState);
+    EXPECT_STREQ(target.tag.GetChars(), "q_a");
+    EXPECT_EQ(target.state, 5);
+    EXPECT_EQ(target.xp, 0);
+    EXPECT_EQ(target.date, 0xFFFFFFFFu);
+    EXPECT_EQ(target.announcePending, 1u);
+    target.AssignChanged(source, kJournalNew);
+    EXPECT_EQ(target.xp, 9);
+    EXPECT_EQ(target.date, 1u);
+}
+
+} // namespace

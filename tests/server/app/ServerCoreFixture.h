@@ -1,0 +1,155 @@
+// A started server core on a clock the test drives, with the game folders'
+// aliases in the test folder and a stand-in client joined over the loopback
+// transport that keeps every message the server sends it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ServerTimeFixture.h"
+#include "exobase/CExoPathAliases.h"
+#include "net/CBaseExoApp.h"
+#include "net/CNetLayer.h"
+#include "net/CQVMessage.h"
+#include "resources/ResourceManagerFixture.h"
+#include "server/app/CAppLoadRequest.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
+
+// The client's side of the transport: keeps each message it receives.
+class CapturingClient : public CBaseExoApp {
+public:
+    struct Received {
+        std::uint8_t major = 0;
+        std::uint8_t minor = 0;
+        std::vector<std::uint8_t> body;
+    };
+
+    CNetLayer* GetNetLayer() const override { return const_cast<CNetLayer*>(&net); }
+    std::int32_t HandleMessage(std::uint32_t, const std::uint8_t* payload, std::uint32_t length,
+                               std::int32_t) override
+    {
+        if (length >= CQVMessage::kHeaderSize) {
+            received.push_back({payload[1], payload[2],
+                                std::vector<std::uint8_t>(payload + CQVMessage::kHeaderSize, payload + length)});
+        }
+        return 1;
+    }
+    void HandlePlayerConnection(std::uint32_t, std::int32_t) override {}
+
+    // The messages of the family received since the last call.
+    std::vector<Received> Take(std::uint8_t major)
+    {
+        net.DrainIncoming(true);
+        std::vector<Received> taken;
+        std::vector<Received> kept;
+        for (Received& message : received) {
+            (message.major == major ? taken : kept).push_back(std::move(message));
+        }
+        received = std::move(kept);
+        return taken;
+    }
+
+    CNetLayer net;
+    std::vector<Received> received;
+};
+
+// Reads the body of a received message.
+class BodyReader {
+public:
+    explicit BodyReader(const CapturingClient::Received& message)
+    {
+        m_message.BeginRead(message.body.data(), static_cast<std::uint32_t>(message.body.size()), 0, 0);
+    }
+    CQVMessage& operator*() { return m_message; }
+    CQVMessage* operator->() { return &m_message; }
+
+private:
+    CQVMessage m_message;
+};
+
+// Counts the pause notices the server hands the client.
+class CountingClientLink : public CServerClientLink {
+public:
+    bool IsLoadingModule() const override { return false; }
+    bool IsBlocking() const override { return false; }
+    void ChangePauseBit(std::uint8_t bit, bool on, const std::vector<ObjectId>& exempt) override
+    {
+        notices.push_back({bit, on, exempt});
+    }
+
+    struct Notice {
+        std::uint8_t bit;
+        bool on;
+        std::vector<ObjectId> exempt;
+    };
+    std::vector<Notice> notices;
+};
+
+class ServerCoreFixture : public ResourceManagerFixture {
+protected:
+    void SetUp() override
+    {
+        ResourceManagerFixture::SetUp();
+        m_system.GetClock().SetTimeSource(m_time);
+        CExoPathAliases& aliases = m_system.GetPathAliases();
+        aliases.AddAlias("HD0", Aliased("\\hd0"));
+        aliases.AddAlias("TEMP", Aliased("\\hd0\\temp"));
+        aliases.AddAlias("GAMEINPROGRESS", Aliased("\\gameinprogress"));
+        aliases.AddAlias("CURRENTGAME", Aliased("\\currentgame"));
+        std::filesystem::create_directories(m_folder / "hd0");
+        SetServerClientLink(&m_link);
+        SetAppLoadRequest(&m_request);
+    }
+
+    static CExoText Aliased(const char* below)
+    {
+        return CExoText((std::string(kFolder) + below).c_str());
+    }
+
+    void TearDown() override
+    {
+        StopServer();
+        SetAppLoadRequest(nullptr);
+        SetServerClientLink(nullptr);
+        ResourceManagerFixture::TearDown();
+    }
+
+    void StartServer()
+    {
+        m_server = std::make_unique<CServerExoApp>();
+        m_server->StartUp();
+    }
+
+    // Connects the stand-in client's player and lets the server take it.
+    void JoinClient()
+    {
+        m_client.net.Attach(&m_client);
+        ASSERT_EQ(m_client.net.Connect(CExoText("Tester"), CExoText(), CNetLayer::kConnectionPlayer), 1);
+        Core().RunTick();
+        m_client.net.DrainIncoming(true);
+    }
+
+    void StopServer()
+    {
+        if (m_server) {
+            m_server->TearDown();
+            m_server.reset();
+        }
+    }
+
+    void AdvanceMicroseconds(std::uint64_t amount) { m_time.microseconds += amount; }
+    CServerAppCore& Core() { return *m_server->GetCore(); }
+
+    ManualTimeSource m_time;
+    CountingClientLink m_link;
+    CAppLoadRequest m_request;
+    CapturingClient m_client;
+    std::unique_ptr<CServerExoApp> m_server;
+};
