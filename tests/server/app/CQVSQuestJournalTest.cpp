@@ -105,7 +105,8 @@ TEST_F(CQVSQuestJournalTest, TagsIgnoreCaseAndAStateTakesItsFieldsFromTheJournal
     ASSERT_TRUE(entry.name.GetLocalString(0, name, 0));
     EXPECT_STREQ(name.GetChars(), "The Sealed Vault");
     ASSERT_EQ(Pending().GetCount(), 1);
-    EXPECT_EQ(Pending()[0].flags, kJournalNew);
+    EXPECT_EQ(Pending()[0].flags & (kJournalNew | kJournalQuiet), kJournalNew);
+    EXPECT_STREQ(Pending()[0].tag.GetChars(), "q_vault");
     EXPECT_EQ(JournalMinors(), std::vector<std::uint8_t>{CQVSMessage::kJournalNotice});
 
     // The last state's product of percentage and plot XP saturates.
