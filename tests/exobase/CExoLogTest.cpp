@@ -11,22 +11,9 @@
 #include "exobase/CExoLinkedListInternal.h"
 #include "exobase/CExoSystem.h"
 #include "platform/WinRuntime.h"
+#include "support/WarningsLog.h"
 
 namespace {
-
-std::string ReadWarningsFile()
-{
-    std::string contents;
-    if (std::FILE* file = Zel::fopen(kWarningsLogFileName, "rb")) {
-        char chunk[256];
-        std::size_t got = 0;
-        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-            contents.append(chunk, got);
-        }
-        std::fclose(file);
-    }
-    return contents;
-}
 
 // Each test starts without a warnings file (and, the first time, without the
 // Logs folder, which the first warning makes).
@@ -52,7 +39,7 @@ TEST_F(CExoLogTest, WarningsAreAppendedWithoutSeparatorAndEchoed)
     log.ReportWarning(-7, "Other.cpp", nullptr);
     const std::string output = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(ReadWarningsFile(), withComment + withoutComment);
+    EXPECT_EQ(Zel::Test::ReadWarningsLog(), withComment + withoutComment);
     EXPECT_EQ(output, withComment + "\n" + withoutComment + "\n");
 }
 
@@ -63,7 +50,7 @@ TEST_F(CExoLogTest, BaseLibraryWarningsGoThroughTheSystemLog)
     testing::internal::CaptureStdout();
     list.RemoveHead();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(ReadWarningsFile(), "");
+    EXPECT_EQ(Zel::Test::ReadWarningsLog(), "");
 
     CExoSystem system;
     SetExoSystem(&system);
@@ -72,7 +59,7 @@ TEST_F(CExoLogTest, BaseLibraryWarningsGoThroughTheSystemLog)
     testing::internal::GetCapturedStdout();
     SetExoSystem(nullptr);
 
-    const std::string warning = ReadWarningsFile();
+    const std::string warning = Zel::Test::ReadWarningsLog();
     EXPECT_EQ(warning.rfind("A warning has occured:\n\n File: CExoLinkedListInternal.cpp\n\n", 0),
               0u)
         << warning;

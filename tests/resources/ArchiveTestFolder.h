@@ -14,6 +14,7 @@
 #include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
 #include "platform/WinRuntime.h"
+#include "support/WarningsLog.h"
 
 class ArchiveTestFolder : public testing::Test {
 protected:
@@ -43,19 +44,7 @@ protected:
         ASSERT_TRUE(DataTools::WriteDataFile(m_folder / fileName, bytes, &error)) << error;
     }
 
-    static std::string Warnings()
-    {
-        std::string contents;
-        if (std::FILE* file = Zel::fopen(kWarningsLogFileName, "rb")) {
-            char chunk[256];
-            std::size_t got = 0;
-            while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
-                contents.append(chunk, got);
-            }
-            std::fclose(file);
-        }
-        return contents;
-    }
+    static std::string Warnings() { return Zel::Test::ReadWarningsLog(); }
 
     static constexpr const char* kFolder = "{kApplicationSupportFolderType}\\archivetest";
     CExoSystem m_system;

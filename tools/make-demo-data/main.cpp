@@ -25,6 +25,8 @@
 // text line per row of unit cells, the top line the row furthest along +y,
 // '#' a walkable cell; lines starting ';' are comments), becomes the text
 // room walkmesh "override/<name>.wok".
+// The quest lines of "journal/global.txt" become the global journal
+// "override/global.jrl".
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -39,6 +41,7 @@
 
 #include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
+#include "datatools/JournalBuilder.h"
 #include "datatools/ModuleBuilder.h"
 #include "datatools/RuleTableSet.h"
 #include "datatools/ScriptAssembler.h"
@@ -63,6 +66,7 @@ constexpr const char* kCompiledScriptExtension = ".zqp";
 constexpr const char* kWalkmeshesFolder = "walkmeshes";
 constexpr const char* kCellMapExtension = ".cells";
 constexpr const char* kManifestName = "manifest.txt";
+constexpr const char* kJournalSource = "journal/global.txt";
 // Resource names are at most this long.
 constexpr std::size_t kMaxEntryName = 16;
 
@@ -361,6 +365,24 @@ bool BuildWalkmeshes(const fs::path& demo, const fs::path& destination, std::str
                            });
 }
 
+bool BuildJournal(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    std::error_code ignored;
+    if (!fs::is_regular_file(demo / kJournalSource, ignored)) {
+        return true;
+    }
+    std::string text;
+    std::vector<DataTools::JournalQuest> quests;
+    if (!ReadFileBytes(demo / kJournalSource, text, error)) {
+        return false;
+    }
+    if (!DataTools::ParseJournalText(text, quests, *error)) {
+        *error = (demo / kJournalSource).string() + ": " + *error;
+        return false;
+    }
+    return DataTools::WriteDataFile(destination / "override" / "global.jrl", DataTools::BuildJournal(quests), error);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -380,7 +402,8 @@ int main(int argc, char* argv[])
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||
         !BuildModules(sources.parent_path(), destination, &error) ||
-        !BuildWalkmeshes(sources.parent_path(), destination, &error)) {
+        !BuildWalkmeshes(sources.parent_path(), destination, &error) ||
+        !BuildJournal(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }

@@ -2,10 +2,13 @@
 
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSCombatRound.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 
 CQVSCreature::CQVSCreature(ObjectId id)
-    : CQVSObject(kObjectTypeCreature, id), m_statistics(std::make_unique<CQVSCreatureStatistics>(this))
+    : CQVSObject(kObjectTypeCreature, id),
+      m_statistics(std::make_unique<CQVSCreatureStatistics>(this)),
+      m_combatRound(std::make_unique<CQVSCombatRound>(this))
 {
 }
 

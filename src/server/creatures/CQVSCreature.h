@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "server/world/CQVSObject.h"
 
+class CQVSCombatRound;
 class CQVSCreatureStatistics;
 
 class CQVSCreature : public CQVSObject {
@@ -53,7 +55,46 @@ public:
     std::int32_t movementState = kMovementStopped;
     CQVSCreatureStatistics& GetStatistics() const { return *m_statistics; }
 
+    // Combat: the creature's round, and the targets and kinds of action its
+    // rounds start and end with.
+    CQVSCombatRound& GetCombatRound() const { return *m_combatRound; }
+    void SetAttentionTargetId(ObjectId id) override { m_attentionTarget = id; }
+    ObjectId GetAttentionTargetId() const override { return m_attentionTarget; }
+    // 1 while a disabling effect holds the creature or it is a downed party
+    // member.
+    static std::int32_t IsDisabled(const CQVSCreature* creature);
+    // The creatures of the area attacking this one, in the area's order:
+    // the first call rebuilds the list; invalid past its end.
+    ObjectId GetFirstAttacker();
+    ObjectId GetNextAttacker();
+    void FreeAttackerList();
+
+    ObjectId attackTarget = kInvalidObjectId;
+    ObjectId spellTarget = kInvalidObjectId;
+    ObjectId currentAttackTarget = kInvalidObjectId;
+    ObjectId lastAttackTarget = kInvalidObjectId;
+    ObjectId usedItemTarget = kInvalidObjectId;
+    ObjectId requestedAttackTarget = kInvalidObjectId;
+    std::int32_t combatActionKind = 0;
+    std::int32_t lastCombatActionKind = 0;
+    std::int32_t combatSpellId = -1;
+    std::int32_t lastCombatSpellId = -1;
+    std::int32_t lastSpecialAttack = 0;
+    std::int32_t previousSpecialAttack = 0;
+    // Set while a spell the round started waits to be cast.
+    std::int32_t pendingCastMarker = 0;
+    std::uint8_t combatMode = 0;
+    // The kind of the strongest disabling effect on the creature; 0 for
+    // none.
+    std::uint8_t disabledKind = 0;
+    // "ScriptEndRound": run at the end of each of the creature's rounds.
+    CExoText scriptEndRound;
+
 private:
     std::unique_ptr<CQVSCreatureStatistics> m_statistics;
+    std::unique_ptr<CQVSCombatRound> m_combatRound;
+    ObjectId m_attentionTarget = kInvalidObjectId;
+    std::vector<ObjectId> m_attackers;
+    std::size_t m_attackerPosition = 0;
     std::int32_t m_isPlayerCharacter = 0;
 };

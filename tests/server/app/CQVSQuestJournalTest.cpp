@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "ServerCoreFixture.h"
-#include "datatools/GffBuilder.h"
+#include "datatools/JournalBuilder.h"
 #include "datatools/TwoDABuilder.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSMessage.h"
@@ -17,25 +17,6 @@
 #include "server/rules/CQVRules.h"
 
 namespace {
-
-using DataTools::GffField;
-using DataTools::GffStruct;
-
-GffStruct JournalState(std::uint32_t id, const std::string& text, float xpPercentage, std::uint16_t end)
-{
-    return GffStruct{0, {GffField::UInt32("ID", id), GffField::LocText("Text", 0xFFFFFFFF, {{0, text}}),
-                         GffField::Float("XP_Percentage", xpPercentage), GffField::UInt16("End", end)}};
-}
-
-GffStruct Category(const std::string& tag, const std::string& name, std::int32_t plotIndex,
-                   std::vector<GffStruct> states)
-{
-    return GffStruct{0,
-                     {GffField::Text("Tag", tag), GffField::LocText("Name", 0xFFFFFFFF, {{0, name}}),
-                      GffField::UInt32("Priority", 2), GffField::UInt16("Picture", 3),
-                      GffField::Int32("PlotIndex", plotIndex), GffField::Int32("PlanetID", 4),
-                      GffField::List("EntryList", std::move(states))}};
-}
 
 class CQVSQuestJournalTest : public ServerCoreFixture {
 protected:
@@ -47,13 +28,17 @@ protected:
             .rows = {{"0", {"none", "10"}}, {"1", {"vault", "101"}}},
         };
         Write("data/plot.2da", DataTools::BuildTextTwoDA(plot));
-        GffStruct global;
-        global.fields = {GffField::List("Categories",
-                                        {Category("", "Untagged", 0, {}),
-                                         Category("Q_Vault", "The Sealed Vault", 1,
-                                                  {JournalState(10, "Find the key.", 0.5f, 0),
-                                                   JournalState(20, "The vault is open.", 1e30f, 1)})})};
-        Write("data/global.jrl", DataTools::BuildGff("JRL ", global));
+        const std::vector<DataTools::JournalQuest> quests = {
+            {.tag = "", .name = "Untagged"},
+            {.tag = "Q_Vault",
+             .name = "The Sealed Vault",
+             .priority = 2,
+             .picture = 3,
+             .plotIndex = 1,
+             .planetId = 4,
+             .states = {{10, "Find the key.", 0.5f, 0}, {20, "The vault is open.", 1e30f, 1}}},
+        };
+        Write("data/global.jrl", DataTools::BuildJournal(quests));
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:data"));
         m_rules = std::make_unique<CQVRules>();
         SetRules(m_rules.get());
@@ -219,6 +204,24 @@ TEST(CQVJournalEntryTest, AssignChangedCopiesTheFlaggedFields)
     target.AssignChanged(source, kJournalNew);
     EXPECT_EQ(target.xp, 9);
     EXPECT_EQ(target.date, 1u);
+}
+
+TEST(JournalTextTest, QuestAndStateLinesBuildTheQuests)
+{
+    std::vector<DataTools::JournalQuest> quests;
+    std::string error;
+    ASSERT_TRUE(DataTools::ParseJournalText("# comment\nquest q_a 1 2 3 4 A long name\nstate 10 0.5 1 Done at last.\n",
+                                            quests, error))
+        << error;
+    ASSERT_EQ(quests.size(), 1u);
+    EXPECT_EQ(quests[0].name, "A long name");
+    EXPECT_EQ(quests[0].planetId, 4);
+    ASSERT_EQ(quests[0].states.size(), 1u);
+    EXPECT_EQ(quests[0].states[0].text, "Done at last.");
+    EXPECT_EQ(quests[0].states[0].end, 1);
+    std::vector<DataTools::JournalQuest> none;
+    EXPECT_FALSE(DataTools::ParseJournalText("state 10 0.5 1 Before any quest\n", none, error));
+    EXPECT_EQ(error, "line 1: not a quest or state line");
 }
 
 } // namespace

@@ -147,7 +147,7 @@ protected:
     void AdvanceMicroseconds(std::uint64_t amount) { m_time.microseconds += amount; }
     CServerAppCore& Core() { return *m_server->GetCore(); }
 
-    ManualTimeSource m_time;
+    Zel::Test::MicrosecondTimeSource m_time;
     CountingClientLink m_link;
     CAppLoadRequest m_request;
     CapturingClient m_client;

@@ -8,23 +8,7 @@
 
 #include "exobase/CExoClock.h"
 #include "exobase/CExoSystem.h"
-
-class ManualTimeSource : public CExoTimeSource {
-public:
-    std::uint32_t GetTickCount() const override { return static_cast<std::uint32_t>(microseconds / 1000); }
-    bool QueryPerformanceFrequency(std::int64_t& ticksPerSecond) const override
-    {
-        ticksPerSecond = 1000000;
-        return true;
-    }
-    bool QueryPerformanceCounter(std::int64_t& ticks) const override
-    {
-        ticks = static_cast<std::int64_t>(microseconds);
-        return true;
-    }
-
-    std::uint64_t microseconds = 1000000;
-};
+#include "support/ServerFixture.h"
 
 class ServerTimeFixture : public testing::Test {
 protected:
@@ -40,6 +24,6 @@ protected:
     CExoSystem& System() { return m_system; }
 
 private:
-    ManualTimeSource m_time;
+    Zel::Test::MicrosecondTimeSource m_time;
     CExoSystem m_system;
 };

@@ -1,0 +1,138 @@
+#include "server/combat/CQVSAttackRecord.h"
+
+#include <algorithm>
+
+#include "resources/CResGFF.h"
+#include "server/commands/CQVMessageData.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/rules/CGameEffectData.h"
+
+namespace {
+
+// The struct id of each saved damage entry.
+constexpr std::uint32_t kDamageStructId = 0xDAEE;
+// The reaction animation of an attack nobody reacted to yet.
+constexpr std::uint16_t kNoReaction = 10001;
+
+} // namespace
+
+void CQVSStrikeDetails::Reset()
+{
+    *this = CQVSStrikeDetails();
+    saveResult = -1;
+    armourBreakdown.fill(-1);
+    damageBreakdown.fill(-1);
+}
+
+CQVSAttackRecord::CQVSAttackRecord() = default;
+CQVSAttackRecord::~CQVSAttackRecord() = default;
+
+void CQVSAttackRecord::Reset()
+{
+    attackGroup = 255;
+    strikeIsAttack = 0;
+    animationLength = 0;
+    missedBy = 0;
+    attackResult = 0;
+    attackType = 0;
+    weaponAttackType = 0;
+    attackMode = 0;
+    concealment = 0;
+    rangedAttack = 0;
+    sneakAttack = 0;
+    killingBlow = 0;
+    coupDeGrace = 0;
+    criticalThreat = 0;
+    attackDeflected = 0;
+    reactionDelay = 0;
+    reactionAnimLength = 0;
+    rangedTargetX = rangedTargetY = rangedTargetZ = 0.0f;
+    reactionAnimation = kNoReaction;
+    reactObject = kInvalidObjectId;
+    ammoItem = kInvalidObjectId;
+    damage.fill(-1);
+    attackDebugText = CExoText();
+    damageDebugText = CExoText();
+    effectsOnTarget.clear();
+    selfEvents.clear();
+    pendingMessages.clear();
+    strikeQueue.clear();
+    strikeDetails.Reset();
+}
+
+void CQVSAttackRecord::Save(CResGFF& file, const CResGFFStruct& gffStruct) const
+{
+    file.WriteUInt8(gffStruct, attackGroup, "AttackGroup");
+    file.WriteUInt16(gffStruct, animationLength, "AnimationLength");
+    file.WriteUInt32(gffStruct, missedBy, "MissedBy");
+    file.WriteUInt8(gffStruct, attackResult, "AttackResult");
+    file.WriteUInt32(gffStruct, reactObject, "ReactObject");
+    file.WriteUInt16(gffStruct, reactionDelay, "ReaxnDelay");
+    file.WriteUInt16(gffStruct, reactionAnimation, "ReaxnAnimation");
+    file.WriteUInt16(gffStruct, reactionAnimLength, "ReaxnAnimLength");
+    file.WriteUInt8(gffStruct, concealment, "Concealment");
+    file.WriteUInt16(gffStruct, attackType, "AttackType");
+    file.WriteUInt8(gffStruct, attackMode, "AttackMode");
+    file.WriteInt32(gffStruct, rangedAttack, "RangedAttack");
+    file.WriteInt32(gffStruct, sneakAttack, "SneakAttack");
+    file.WriteUInt8(gffStruct, weaponAttackType, "WeaponAttackType");
+    file.WriteFloat(gffStruct, rangedTargetX, "RangedTargetX");
+    file.WriteFloat(gffStruct, rangedTargetY, "RangedTargetY");
+    file.WriteFloat(gffStruct, rangedTargetZ, "RangedTargetZ");
+    CResGFFList list;
+    if (file.WriteList(list, gffStruct, "DamageList")) {
+        for (std::int16_t value : damage) {
+            CResGFFStruct element;
+            if (file.AppendListItem(element, list, kDamageStructId)) {
+                file.WriteInt16(element, value, "DamageValue");
+            }
+        }
+    }
+    file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(killingBlow), "KillingBlow");
+    file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(coupDeGrace), "CoupDeGrace");
+    file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(criticalThreat), "CriticalThreat");
+    file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(attackDeflected), "AttackDeflected");
+    file.WriteUInt32(gffStruct, ammoItem, "AmmoItem");
+    file.WriteText(gffStruct, attackDebugText, "AttackDebugText");
+    file.WriteText(gffStruct, damageDebugText, "DamageDebugText");
+}
+
+void CQVSAttackRecord::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    bool found = false;
+    attackGroup = file.ReadUInt8(gffStruct, "AttackGroup", found, 0);
+    animationLength = file.ReadUInt16(gffStruct, "AnimationLength", found, 0);
+    missedBy = file.ReadUInt32(gffStruct, "MissedBy", found, 0);
+    attackResult = file.ReadUInt8(gffStruct, "AttackResult", found, 0);
+    reactObject = file.ReadUInt32(gffStruct, "ReactObject", found, 0);
+    reactionDelay = file.ReadUInt16(gffStruct, "ReaxnDelay", found, 0);
+    reactionAnimation = file.ReadUInt16(gffStruct, "ReaxnAnimation", found, 0);
+    reactionAnimLength = file.ReadUInt16(gffStruct, "ReaxnAnimLength", found, 0);
+    concealment = file.ReadUInt8(gffStruct, "Concealment", found, 0);
+    attackType = file.ReadUInt16(gffStruct, "AttackType", found, 0);
+    attackMode = file.ReadUInt8(gffStruct, "AttackMode", found, 0);
+    rangedAttack = file.ReadInt32(gffStruct, "RangedAttack", found, 0);
+    sneakAttack = file.ReadInt32(gffStruct, "SneakAttack", found, 0);
+    weaponAttackType = file.ReadUInt8(gffStruct, "WeaponAttackType", found, 0);
+    rangedTargetX = file.ReadFloat(gffStruct, "RangedTargetX", found, 0.0f);
+    rangedTargetY = file.ReadFloat(gffStruct, "RangedTargetY", found, 0.0f);
+    rangedTargetZ = file.ReadFloat(gffStruct, "RangedTargetZ", found, 0.0f);
+    CResGFFList list;
+    if (file.ReadList(list, gffStruct, "DamageList")) {
+        // The record has fifteen entries; a longer saved list is cut there.
+        const std::uint32_t count = std::min<std::uint32_t>(file.GetListSize(list), kDamageListSize);
+        for (std::uint32_t i = 0; i < count; ++i) {
+            CResGFFStruct element;
+            if (file.GetListItem(element, list, i)) {
+                damage[i] = file.ReadInt16(element, "DamageValue", found, 0);
+            }
+        }
+    }
+    killingBlow = file.ReadUInt8(gffStruct, "KillingBlow", found, 0);
+    coupDeGrace = file.ReadUInt8(gffStruct, "CoupDeGrace", found, 0);
+    criticalThreat = file.ReadUInt8(gffStruct, "CriticalThreat", found, 0);
+    attackDeflected = file.ReadUInt8(gffStruct, "AttackDeflected", found, 0);
+    ammoItem = file.ReadUInt32(gffStruct, "AmmoItem", found, 0);
+    attackDebugText = file.ReadText(gffStruct, "AttackDebugText", found, CExoText());
+    damageDebugText = file.ReadText(gffStruct, "DamageDebugText", found, CExoText());
+}

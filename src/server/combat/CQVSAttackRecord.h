@@ -1,0 +1,149 @@
+// One attack of a combat round: its outcome and animation timings, the
+// damage per damage type, what lands on the target with it (effects, the
+// attacker's own events, feedback records) and the strikes still to be
+// played. The round keeps seven; the client is told of them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "exobase/CExoText.h"
+#include "game/CGameObject.h"
+
+class CGameEffectData;
+class CQVMessageData;
+class CResGFF;
+class CScriptEventData;
+struct CResGFFStruct;
+
+// Attack outcomes of AttackResult.
+enum AttackResult : std::uint8_t {
+    kAttackHit = 1,
+    kAttackCritical = 2,
+    kAttackAutomaticHit = 3,
+    kAttackMiss = 4,
+    kAttackDeflected = 8,
+    kAttackDeflectedWide = 9,
+    kAttackDeflectedByShield = 10,
+};
+
+// The roll breakdown of the strike being resolved, in the order the
+// feedback reports it; the statistics code fills it.
+struct CQVSStrikeDetails {
+    static constexpr int kModifierCount = 19;
+    static constexpr int kArmourBreakdownCount = 8;
+    static constexpr int kDamageBreakdownCount = 16;
+
+    // Zero, except the save result (none) and the breakdowns (-1).
+    void Reset();
+
+    std::uint8_t d20Roll = 0;
+    std::int8_t attackBonus = 0;
+    std::array<std::uint8_t, kModifierCount> modifiers{};
+    std::int32_t natural20 = 0;
+    std::int32_t natural1 = 0;
+    std::uint8_t threatRangeStart = 0;
+    std::int32_t threatened = 0;
+    std::uint8_t confirmationRoll = 0;
+    std::int32_t confirmed = 0;
+    std::uint8_t criticalReported = 0;
+    std::uint8_t criticalMultiplier = 0;
+    std::int8_t armourClass = 0;
+    std::array<std::int8_t, kArmourBreakdownCount> armourBreakdown{};
+    std::array<std::int16_t, kDamageBreakdownCount> damageBreakdown{};
+    std::uint8_t saveType = 0;
+    std::uint8_t specialEffectKind = 0;
+    std::uint8_t saveKind = 0;
+    std::uint8_t saveRoll = 0;
+    std::uint8_t saveEffectBonus = 0;
+    std::uint8_t baseSave = 0;
+    std::uint8_t saveTotal = 0;
+    std::uint8_t saveDifficulty = 0;
+    // -1 (255) when no save was rolled.
+    std::int8_t saveResult = 0;
+    std::int32_t specialEffectResisted = 0;
+    std::int32_t saveRecordPresent = 0;
+    std::uint8_t deflectRoll = 0;
+    std::uint8_t deflectAttackerTotal = 0;
+    std::uint8_t deflectFeat = 0;
+    std::uint8_t deflectFeatBonus = 0;
+    std::uint8_t deflectEffectBonus = 0;
+    std::uint8_t deflectResult = 0;
+    std::uint8_t defenderBaseAttack = 0;
+    std::uint8_t defenderAbilityBonus = 0;
+    std::uint8_t defenderTotal = 0;
+};
+
+// Damage per damage type: entry n for the type with flag bit n (0-13),
+// entry 14 untyped base damage; -1 means none.
+inline constexpr int kDamageListSize = 15;
+using DamageList = std::array<std::int16_t, kDamageListSize>;
+
+// One strike of a melee attack or one shot of a ranged burst, waiting for
+// its moment in the attack animation.
+struct CQVSStrikeEntry {
+    std::int32_t strikeIndex = 0;
+    std::uint8_t attackResult = 0;
+    std::uint16_t attackType = 0;
+    std::uint8_t weaponAttackType = 0;
+    std::int32_t timeOffset = 0;
+    std::int32_t isAttack = 0;
+    std::int32_t hitOrDeflected = 0;
+    std::int32_t ranged = 0;
+    std::int32_t reactionDelay = 0;
+    float rangedTargetX = 0.0f;
+    float rangedTargetY = 0.0f;
+    float rangedTargetZ = 0.0f;
+    std::int32_t switchMask = 0;
+    DamageList damage{};
+    CQVSStrikeDetails details;
+};
+
+class CQVSAttackRecord {
+public:
+    CQVSAttackRecord();
+    ~CQVSAttackRecord();
+    CQVSAttackRecord(const CQVSAttackRecord&) = delete;
+    CQVSAttackRecord& operator=(const CQVSAttackRecord&) = delete;
+
+    // Ready for a new round: no outcome, no damage, nothing pending.
+    void Reset();
+    void Save(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    // Every field defaults to 0; damage entries past the fifteenth are
+    // ignored.
+    void Load(const CResGFF& file, const CResGFFStruct& gffStruct);
+
+    std::uint8_t attackGroup = 0;
+    std::int32_t strikeIsAttack = 0;
+    std::uint16_t animationLength = 0;
+    ObjectId reactObject = 0;
+    std::uint16_t reactionDelay = 0;
+    std::uint16_t reactionAnimation = 0;
+    std::uint16_t reactionAnimLength = 0;
+    std::uint32_t missedBy = 0;
+    DamageList damage{};
+    std::uint8_t weaponAttackType = 0;
+    std::uint8_t attackMode = 0;
+    std::uint8_t concealment = 0;
+    std::int32_t rangedAttack = 0;
+    std::int32_t sneakAttack = 0;
+    std::int32_t killingBlow = 0;
+    std::int32_t coupDeGrace = 0;
+    std::int32_t criticalThreat = 0;
+    std::int32_t attackDeflected = 0;
+    std::uint8_t attackResult = 0;
+    std::uint16_t attackType = 0;
+    float rangedTargetX = 0.0f;
+    float rangedTargetY = 0.0f;
+    float rangedTargetZ = 0.0f;
+    ObjectId ammoItem = 0;
+    CExoText attackDebugText;
+    CExoText damageDebugText;
+    std::vector<std::unique_ptr<CGameEffectData>> effectsOnTarget;
+    std::vector<std::unique_ptr<CScriptEventData>> selfEvents;
+    std::vector<std::unique_ptr<CQVMessageData>> pendingMessages;
+    std::vector<CQVSStrikeEntry> strikeQueue;
+    CQVSStrikeDetails strikeDetails;
+};

@@ -1,0 +1,418 @@
+#include "server/combat/CQVSCombatRound.h"
+
+#include <algorithm>
+#include <cstdarg>
+
+#include "resources/CResGFF.h"
+#include "server/app/ServerLog.h"
+
+namespace {
+
+constexpr std::uint32_t kAttackStructId = 0xAAEE;
+constexpr std::uint32_t kSpecialAttackStructId = 0xDAEE;
+constexpr std::uint32_t kSpecialAttackIdStructId = 0xDAAE;
+constexpr std::uint32_t kRoundActionStructId = 0xDAEA;
+
+// Special attacks that give the round one more on-hand attack.
+constexpr std::int32_t kExtraAttackSpecials[] = {11, 26, 30, 53, 91, 92};
+
+template <typename Read>
+void ForEachListItem(const CResGFF& file, const CResGFFStruct& parent, const char* label, Read read)
+{
+    CResGFFList list;
+    if (!file.ReadList(list, parent, label)) {
+        return;
+    }
+    const std::uint32_t count = file.GetListSize(list);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        CResGFFStruct element;
+        if (file.GetListItem(element, list, i)) {
+            read(i, element);
+        }
+    }
+}
+
+std::vector<std::uint16_t> LoadIds(const CResGFF& file, const CResGFFStruct& parent, const char* listLabel,
+                                   const char* fieldLabel)
+{
+    std::vector<std::uint16_t> ids;
+    ForEachListItem(file, parent, listLabel, [&](std::uint32_t, const CResGFFStruct& element) {
+        bool found = false;
+        ids.push_back(file.ReadUInt16(element, fieldLabel, found, 0));
+    });
+    return ids;
+}
+
+void SaveIds(CResGFF& file, const CResGFFStruct& parent, const char* listLabel, const char* fieldLabel,
+             std::uint32_t structId, const std::vector<std::uint16_t>& ids)
+{
+    CResGFFList list;
+    if (!file.WriteList(list, parent, listLabel)) {
+        return;
+    }
+    for (std::uint16_t id : ids) {
+        CResGFFStruct element;
+        if (file.AppendListItem(element, list, structId)) {
+            file.WriteUInt16(element, id, fieldLabel);
+        }
+    }
+}
+
+} // namespace
+
+CQVSCombatRound::CQVSCombatRound(CQVSCreature* roundOwner) : owner(roundOwner)
+{
+    masterId = kInvalidObjectId;
+    slaveId = kInvalidObjectId;
+}
+
+CQVSCombatRound::~CQVSCombatRound() = default;
+
+void CQVSCombatRound::ReportReset(const char* format, ...) const
+{
+    char text[512];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(text, sizeof(text), format, arguments);
+    va_end(arguments);
+    ReportServerWarning(__LINE__, __FILE__, CExoText(text));
+}
+
+CQVSAttackRecord& CQVSCombatRound::GetAttackRecord(std::int32_t index)
+{
+    return attackRecords[index >= 0 && index < kAttackRecordCount ? index : 0];
+}
+
+std::int32_t CQVSCombatRound::GetAttackCount() const
+{
+    return (onHandAttacks + offHandAttacks) & 0xFF;
+}
+
+void CQVSCombatRound::ClearAttackRecords()
+{
+    for (int i = 0; i < kSavedAttackRecords; ++i) {
+        attackRecords[i].Reset();
+    }
+}
+
+void CQVSCombatRound::ClearPendingAttacks()
+{
+    // However large the counts a save gave, the walk stays within the
+    // records.
+    const std::int32_t end = std::min(GetAttackCount(), kAttackRecordCount);
+    for (std::int32_t i = currentAttack; i < end; ++i) {
+        attackRecords[i].attackType = 0;
+    }
+    specialAttacks.clear();
+    specialAttacks.shrink_to_fit();
+}
+
+void CQVSCombatRound::SetPaused(std::int32_t paused, ObjectId by)
+{
+    roundPaused = paused;
+    roundPausedBy = by;
+    if (paused == 0) {
+        infinitePause = 0;
+    }
+}
+
+void CQVSCombatRound::AddPauseTime(std::int32_t ms, std::int32_t infinite)
+{
+    infinitePause = infinite;
+    if (infinite != 0) {
+        pauseTimer = ms;
+    } else if (ms == 0) {
+        pauseTimer = 0;
+    } else if (pauseTimer > 0) {
+        pauseTimer += ms;
+    } else {
+        pauseTimer = ms;
+    }
+}
+
+void CQVSCombatRound::ShortenRound(std::int32_t duration, std::int32_t allowOverrun)
+{
+    if (roundStarted == 0) {
+        return;
+    }
+    if (roundLength < duration) {
+        if (kOverrunAllowance - overlapAmount >= duration - roundLength) {
+            roundLength = duration + 1;
+        } else if (allowOverrun != 0) {
+            roundLength = duration;
+        }
+    }
+    const std::int32_t remaining = roundLength - duration;
+    for (const auto& action : scheduledActions) {
+        action->actionTimer = roundLength < 1 ? 0
+                                              : static_cast<std::int32_t>(static_cast<double>(action->actionTimer) /
+                                                                          roundLength * remaining);
+    }
+    const double ratio = roundLength == 0 ? 1.0 : static_cast<double>(timer) / roundLength;
+    timer = static_cast<std::int32_t>(ratio * remaining);
+    roundLength = std::max(roundLength, duration) - duration;
+}
+
+std::int32_t CQVSCombatRound::CanFitReaction(ObjectId attacker, std::int32_t length, std::int32_t delay) const
+{
+    if (roundPaused == 1 && attacker != roundPausedBy && delay < pauseTimer) {
+        return 0;
+    }
+    if (roundStarted != 1) {
+        return 1;
+    }
+    return roundLength - delay - timer - overlapAmount + kOverrunAllowance >= length ? 1 : 0;
+}
+
+void CQVSCombatRound::Save(CResGFF& file, const CResGFFStruct& gffStruct) const
+{
+    if (roundStarted == 0) {
+        return;
+    }
+    file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(roundStarted), "RoundStarted");
+    file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(spellCastRound), "SpellCastRound");
+    file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(deflectArrow), "DeflectArrow");
+    file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(weaponSucks), "WeaponSucks");
+    file.WriteUInt32(gffStruct, dodgeTarget, "DodgeTarget");
+    file.WriteUInt32(gffStruct, newAttackTarget, "NewAttackTarget");
+    file.WriteInt32(gffStruct, engaged, "Engaged");
+    file.WriteInt32(gffStruct, master, "Master");
+    file.WriteUInt32(gffStruct, masterId, "MasterID");
+    file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(roundPaused), "RoundPaused");
+    file.WriteUInt32(gffStruct, roundPausedBy, "RoundPausedBy");
+    file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(infinitePause), "InfinitePause");
+    file.WriteInt32(gffStruct, pauseTimer, "PauseTimer");
+    file.WriteInt32(gffStruct, timer, "Timer");
+    file.WriteInt32(gffStruct, roundLength, "RoundLength");
+    file.WriteInt32(gffStruct, overlapAmount, "OverlapAmount");
+    file.WriteInt32(gffStruct, bleedTimer, "BleedTimer");
+    file.WriteUInt8(gffStruct, currentAttack, "CurrentAttack");
+    file.WriteUInt16(gffStruct, attackId, "AttackID");
+    file.WriteUInt8(gffStruct, attackGroup, "AttackGroup");
+    file.WriteInt32(gffStruct, parryIndex, "ParryIndex");
+    file.WriteInt32(gffStruct, numAOOs, "NumAOOs");
+    file.WriteInt32(gffStruct, numCleaves, "NumCleaves");
+    file.WriteInt32(gffStruct, onHandAttacks, "OnHandAttacks");
+    file.WriteInt32(gffStruct, offHandAttacks, "OffHandAttacks");
+    file.WriteInt32(gffStruct, additAttacks, "AdditAttacks");
+    file.WriteInt32(gffStruct, effectAttacks, "EffectAttacks");
+    file.WriteUInt8(gffStruct, parryActions, "ParryActions");
+    file.WriteInt32(gffStruct, offHandTaken, "OffHandTaken");
+    file.WriteInt32(gffStruct, extraTaken, "ExtraTaken");
+    CResGFFList attacks;
+    if (file.WriteList(attacks, gffStruct, "AttackList")) {
+        for (int i = 0; i < kSavedAttackRecords; ++i) {
+            CResGFFStruct element;
+            if (file.AppendListItem(element, attacks, kAttackStructId)) {
+                attackRecords[i].Save(file, element);
+            }
+        }
+    }
+    SaveIds(file, gffStruct, "SpecAttackList", "SpecialAttack", kSpecialAttackStructId, specialAttacks);
+    SaveIds(file, gffStruct, "SpecAttackIdList", "SpecialAttackId", kSpecialAttackIdStructId, specialAttackIds);
+    CResGFFList actions;
+    if (file.WriteList(actions, gffStruct, "SchedActionList")) {
+        for (const auto& action : scheduledActions) {
+            CResGFFStruct element;
+            if (file.AppendListItem(element, actions, kRoundActionStructId)) {
+                action->Save(file, element);
+            }
+        }
+    }
+}
+
+void CQVSCombatRound::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    bool found = false;
+    roundStarted = file.ReadUInt8(gffStruct, "RoundStarted", found, static_cast<std::uint8_t>(roundStarted));
+    if (roundStarted == 0) {
+        return;
+    }
+    const auto readFlag = [&](const char* label, std::int32_t current) {
+        return static_cast<std::int32_t>(file.ReadUInt8(gffStruct, label, found, static_cast<std::uint8_t>(current)));
+    };
+    spellCastRound = readFlag("SpellCastRound", spellCastRound);
+    deflectArrow = readFlag("DeflectArrow", deflectArrow);
+    weaponSucks = readFlag("WeaponSucks", weaponSucks);
+    dodgeTarget = file.ReadUInt32(gffStruct, "DodgeTarget", found, dodgeTarget);
+    newAttackTarget = file.ReadUInt32(gffStruct, "NewAttackTarget", found, newAttackTarget);
+    engaged = file.ReadInt32(gffStruct, "Engaged", found, 0);
+    master = file.ReadInt32(gffStruct, "Master", found, 0);
+    masterId = file.ReadUInt32(gffStruct, "MasterID", found, kInvalidObjectId);
+    roundPaused = readFlag("RoundPaused", roundPaused);
+    roundPausedBy = file.ReadUInt32(gffStruct, "RoundPausedBy", found, roundPausedBy);
+    pauseTimer = file.ReadInt32(gffStruct, "PauseTimer", found, pauseTimer);
+    timer = file.ReadInt32(gffStruct, "Timer", found, timer);
+    roundLength = file.ReadInt32(gffStruct, "RoundLength", found, roundLength);
+    overlapAmount = file.ReadInt32(gffStruct, "OverlapAmount", found, overlapAmount);
+    bleedTimer = file.ReadInt32(gffStruct, "BleedTimer", found, bleedTimer);
+    currentAttack = file.ReadUInt8(gffStruct, "CurrentAttack", found, currentAttack);
+    // The record in use must be one of the seven.
+    if (currentAttack >= kAttackRecordCount) {
+        currentAttack = 0;
+    }
+    attackId = file.ReadUInt16(gffStruct, "AttackID", found, attackId);
+    attackGroup = file.ReadUInt8(gffStruct, "AttackGroup", found, attackGroup);
+    parryIndex = file.ReadInt32(gffStruct, "ParryIndex", found, parryIndex);
+    numAOOs = file.ReadInt32(gffStruct, "NumAOOs", found, numAOOs);
+    numCleaves = file.ReadInt32(gffStruct, "NumCleaves", found, numCleaves);
+    onHandAttacks = file.ReadInt32(gffStruct, "OnHandAttacks", found, onHandAttacks);
+    offHandAttacks = file.ReadInt32(gffStruct, "OffHandAttacks", found, offHandAttacks);
+    additAttacks = file.ReadInt32(gffStruct, "AdditAttacks", found, additAttacks);
+    parryActions = file.ReadUInt8(gffStruct, "ParryActions", found, parryActions);
+    offHandTaken = file.ReadInt32(gffStruct, "OffHandTaken", found, offHandTaken);
+    extraTaken = file.ReadInt32(gffStruct, "ExtraTaken", found, extraTaken);
+    // A loaded round never holds an endless pause or effect attacks: the
+    // effects that grant them are applied again with the creature.
+    infinitePause = 0;
+    effectAttacks = 0;
+
+    ForEachListItem(file, gffStruct, "AttackList", [&](std::uint32_t i, const CResGFFStruct& element) {
+        if (i < static_cast<std::uint32_t>(kSavedAttackRecords)) {
+            attackRecords[i].Load(file, element);
+        }
+    });
+    specialAttacks = LoadIds(file, gffStruct, "SpecAttackList", "SpecialAttack");
+    specialAttackIds = LoadIds(file, gffStruct, "SpecAttackIdList", "SpecialAttackId");
+    ForEachListItem(file, gffStruct, "SchedActionList", [&](std::uint32_t, const CResGFFStruct& element) {
+        auto action = std::make_unique<CQVSRoundAction>();
+        action->Load(file, element);
+        scheduledActions.push_back(std::move(action));
+    });
+}
+
+void CQVSCombatRound::InitializeNewRound(ObjectId target, std::int32_t isEngaged, std::int32_t isMaster,
+                                         std::int32_t specialAttack, std::int32_t scripted)
+{
+    engaged = isEngaged;
+    master = isMaster;
+    if (isEngaged != 0 && isMaster == 0) {
+        EndCombatRound(roundStarted);
+    }
+    if (isMaster != 0) {
+        masterId = OwnerId();
+        if (isEngaged != 0) {
+            slaveId = target;
+            if (CQVSCombatRound* slaveRound = RoundOf(target)) {
+                slaveRound->masterId = masterId;
+                slaveRound->slaveId = slaveId;
+                slaveRound->timer = 0;
+            }
+        }
+    } else {
+        masterId = target;
+    }
+
+    timer = 0;
+    roundPaused = 0;
+    pauseTimer = 0;
+    roundPausedBy = kInvalidObjectId;
+    roundStarted = 1;
+    spellCastRound = 0;
+    spellCastFlag = 0;
+    scriptedAttackRound = scripted;
+    roundLength = kRoundLength;
+    ClearAttackRecords();
+
+    onHandAttacks = effectAttacks + OwnerBaseAttacks();
+    if (std::find(std::begin(kExtraAttackSpecials), std::end(kExtraAttackSpecials), specialAttack) !=
+        std::end(kExtraAttackSpecials)) {
+        ++onHandAttacks;
+    }
+    ComputeOffHandAttacks();
+    offHandTaken = 0;
+    extraTaken = 0;
+    roundTarget = IsOwner(target) ? kInvalidObjectId : target;
+    dodgeTarget = target;
+    deflectArrow = 1;
+    weaponSucks = 0;
+    StartOwnerRound(target);
+}
+
+void CQVSCombatRound::StartSpellCastRound(std::int32_t spellId, std::int32_t flag)
+{
+    spellCastRound = 1;
+    spellCastFlag = flag;
+    MarkOwnerSpellRound(spellId);
+}
+
+void CQVSCombatRound::IncrementTimer(std::int32_t elapsed)
+{
+    timer += elapsed;
+    if (roundStarted != 0 && timer >= roundLength) {
+        if (spellCastRound != 0) {
+            if (!OwnerIsCasting()) {
+                EndCombatRound(1);
+            }
+        } else if (engaged == 0 || master != 0) {
+            EndCombatRound(1);
+        } else {
+            if (ObjectExists(masterId)) {
+                ReportReset("CQVSCombatRound::IncrementTimer - %s Master IS found (%x) and round has expired (%d %d); "
+                            "Resetting",
+                            OwnerTag(), masterId, timer, roundLength);
+            } else {
+                ReportReset("CQVSCombatRound::IncrementTimer - %s Master cannot be found and round has expired; "
+                            "Resetting",
+                            OwnerTag());
+            }
+            masterId = kInvalidObjectId;
+            EndCombatRound(1);
+        }
+    } else if (timer < 0) {
+        ReportReset("CQVSCombatRound::IncrementTimer - %s Timer is negative at %d; Ending combat round and resetting",
+                    OwnerTag(), timer);
+        EndCombatRound(1);
+    } else if (engaged != 0 && master == 0 && IsOwner(masterId)) {
+        engaged = 0;
+        masterId = kInvalidObjectId;
+    }
+}
+
+void CQVSCombatRound::DecrementPauseTimer(std::int32_t elapsed)
+{
+    if (!ObjectExists(masterId)) {
+        ReportReset("CQVSCombatRound::DecrementPauseTimer - %s Master cannot be found expire the round; Resetting",
+                    OwnerTag());
+        masterId = kInvalidObjectId;
+        EndCombatRound(1);
+        return;
+    }
+    pauseTimer -= elapsed;
+    if (pauseTimer <= 0 && infinitePause == 0) {
+        pauseTimer = 0;
+        roundPaused = 0;
+        roundPausedBy = kInvalidObjectId;
+    }
+}
+
+void CQVSCombatRound::EndCombatRound(std::int32_t runEndActions)
+{
+    roundStarted = 0;
+    timer = 0;
+    roundLength = 0;
+    roundPaused = 0;
+    roundPausedBy = kInvalidObjectId;
+    pauseTimer = 0;
+    dodgeTarget = kInvalidObjectId;
+    additAttacks = 0;
+    actionsThisRound = 0;
+
+    if (master != 0) {
+        if (CQVSCombatRound* slaveRound = RoundOf(slaveId)) {
+            slaveRound->roundPaused = 0;
+            slaveRound->roundPausedBy = kInvalidObjectId;
+            slaveRound->pauseTimer = 0;
+            slaveRound->infinitePause = 0;
+            slaveRound->engaged = 0;
+            slaveRound->masterId = kInvalidObjectId;
+        } else {
+            ReportReset("CQVSCombatRound::EndCombatRound - %x Combat Slave (%x) not found!", OwnerId(), slaveId);
+        }
+    }
+    ClearRoundTargetIfGone();
+    ClearAttackRecords();
+    FinishOwnerRound(runEndActions);
+    numAOOs = 1;
+    numCleaves = 1;
+}

@@ -1,0 +1,146 @@
+// A creature's combat round: the timing of the current 3-second round and
+// the pause an attack animation imposes on it, the pairing with a partner
+// creature's round (master and slave share one clock), the records of the
+// round's attacks that the client is told of, and the actions scheduled
+// inside the round. Every server creature owns exactly one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "game/CGameObject.h"
+#include "server/combat/CQVSAttackRecord.h"
+#include "server/combat/CQVSRoundAction.h"
+
+class CQVSCreature;
+class CResGFF;
+struct CResGFFStruct;
+
+class CQVSCombatRound {
+public:
+    static constexpr int kAttackRecordCount = 7;
+    // Records 0 to 4 are reset with each round and saved.
+    static constexpr int kSavedAttackRecords = 5;
+    static constexpr std::int32_t kRoundLength = 3000;
+    // How far past the round's end a reaction may run, before the overlap.
+    static constexpr std::int32_t kOverrunAllowance = 1000;
+    // The struct id of the saved round.
+    static constexpr std::uint32_t kSaveStructId = 0xCADA;
+
+    explicit CQVSCombatRound(CQVSCreature* owner);
+    ~CQVSCombatRound();
+    CQVSCombatRound(const CQVSCombatRound&) = delete;
+    CQVSCombatRound& operator=(const CQVSCombatRound&) = delete;
+
+    // Starts a round against the target (Part of the attack and spell
+    // actions): pairing, timer, attack counts, targets.
+    void InitializeNewRound(ObjectId target, std::int32_t engaged, std::int32_t master, std::int32_t specialAttack,
+                            std::int32_t scripted);
+    void StartSpellCastRound(std::int32_t spellId, std::int32_t flag);
+    // The round's clock, advanced by the creature's combat update.
+    void IncrementTimer(std::int32_t elapsed);
+    void DecrementPauseTimer(std::int32_t elapsed);
+    void SetPaused(std::int32_t paused, ObjectId by);
+    void AddPauseTime(std::int32_t ms, std::int32_t infinite);
+    // Takes the duration out of the round, scaling the timer and the
+    // scheduled actions' due times to the shorter round.
+    void ShortenRound(std::int32_t duration, std::int32_t allowOverrun);
+    std::int32_t CanFitReaction(ObjectId attacker, std::int32_t length, std::int32_t delay) const;
+    void EndCombatRound(std::int32_t runEndActions);
+
+    void ClearAttackRecords();
+    // Clears the special attacks of the attacks still to come.
+    void ClearPendingAttacks();
+    std::int32_t GetAttackCount() const;
+    // A negative or too large index gives record 0.
+    CQVSAttackRecord& GetAttackRecord(std::int32_t index);
+    void ComputeOffHandAttacks();
+
+    void SetOffHandStrike(std::int32_t value) { offHandStrike = value; }
+    std::int32_t IsOffHandStrike() const { return offHandStrike; }
+    void SetCurrentActionType(std::uint8_t type) { currentActionType = type; }
+    std::uint8_t GetCurrentActionType() const { return currentActionType; }
+
+    // Writes the round into the struct while a round runs; an idle round
+    // leaves it empty.
+    void Save(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    // Reads a saved running round; a saved idle round changes nothing.
+    void Load(const CResGFF& file, const CResGFFStruct& gffStruct);
+
+    std::array<CQVSAttackRecord, kAttackRecordCount> attackRecords;
+    std::vector<std::uint16_t> specialAttacks;
+    std::vector<std::uint16_t> specialAttackIds;
+    std::uint16_t attackId = 0;
+    std::int32_t roundStarted = 0;
+    std::int32_t spellCastRound = 0;
+    std::int32_t spellCastFlag = 0;
+    std::int32_t scriptedAttackRound = 0;
+    std::int32_t timer = 0;
+    std::int32_t roundLength = 0;
+    std::int32_t overlapAmount = 0;
+    std::int32_t bleedTimer = 0;
+    std::int32_t roundPaused = 0;
+    ObjectId roundPausedBy = kInvalidObjectId;
+    std::int32_t pauseTimer = 0;
+    std::int32_t infinitePause = 0;
+    std::int32_t actionsThisRound = 0;
+    std::uint8_t currentAttack = 0;
+    std::int32_t offHandStrike = 0;
+    // 255 so that the first ranged burst is group 0.
+    std::uint8_t attackGroup = 255;
+    std::int32_t deflectArrow = 0;
+    std::int32_t weaponSucks = 0;
+    std::int32_t parryIndex = 0;
+    std::int32_t numAOOs = 1;
+    std::int32_t numCleaves = 1;
+    ObjectId newAttackTarget = kInvalidObjectId;
+    std::int32_t onHandAttacks = 0;
+    std::int32_t offHandAttacks = 0;
+    std::int32_t offHandTaken = 0;
+    std::int32_t extraTaken = 0;
+    std::int32_t additAttacks = 0;
+    std::int32_t effectAttacks = 0;
+    std::uint8_t parryActions = 0;
+    ObjectId dodgeTarget = kInvalidObjectId;
+    // Earliest due first.
+    std::list<std::unique_ptr<CQVSRoundAction>> scheduledActions;
+    CQVSCreature* owner = nullptr;
+    std::int32_t engaged = 0;
+    std::int32_t master = 0;
+    ObjectId masterId = 0;
+    ObjectId slaveId = 0;
+    std::unique_ptr<CQVSRoundAction> activeRoundAction;
+    ObjectId roundTarget = kInvalidObjectId;
+    std::uint8_t currentActionType = 0;
+
+private:
+    // What the round reads and changes of its creature and the world.
+    static CQVSCombatRound* RoundOf(ObjectId creature);
+    static bool ObjectExists(ObjectId id);
+    std::int32_t OwnerBaseAttacks() const;
+    void StartOwnerRound(ObjectId target);
+    void MarkOwnerSpellRound(std::int32_t spellId);
+    // The first action of the owner's queue is a spell cast.
+    bool OwnerIsCasting() const;
+    // A target that is gone, down or an open door or placeable is no longer
+    // the round's; a target that went down is remembered for the owner.
+    void ClearRoundTargetIfGone();
+    // What the end of a round does to its creature: stance, remembered
+    // targets, combat mode, the end-of-round script.
+    void FinishOwnerRound(std::int32_t runEndActions);
+
+    // Set while ending a round whose target went down, with the candidate
+    // for a new target.
+    bool m_targetWentDown = false;
+    ObjectId m_candidateTarget = kInvalidObjectId;
+
+    // The diagnostics of a round that has to reset itself go to the
+    // warnings log.
+    void ReportReset(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    const char* OwnerTag() const;
+    ObjectId OwnerId() const;
+    bool IsOwner(ObjectId id) const { return id != kInvalidObjectId && id == OwnerId(); }
+};

@@ -1,0 +1,27 @@
+// The engine's warnings log as the tests read it: its whole text, empty when
+// there is none.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "exobase/CExoLog.h"
+#include "platform/WinRuntime.h"
+
+namespace Zel::Test {
+
+inline std::string ReadWarningsLog()
+{
+    std::string contents;
+    if (std::FILE* file = Zel::fopen(kWarningsLogFileName, "rb")) {
+        char chunk[256];
+        std::size_t got = 0;
+        while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+            contents.append(chunk, got);
+        }
+        std::fclose(file);
+    }
+    return contents;
+}
+
+} // namespace Zel::Test
