@@ -169,6 +169,13 @@ bool CClientExoApp::IsMoviePlaying() const
 
 void CClientExoApp::PlayQueuedMovies() {}
 
+void CClientExoApp::QueueMovie(const CExoText& name)
+{
+    if (!name.IsEmpty()) {
+        m_queuedMovies.push_back(name);
+    }
+}
+
 void CClientExoApp::SkipMovie() {}
 
 void CClientExoApp::OnWindowClose(std::int32_t)

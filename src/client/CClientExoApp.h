@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "exobase/CExoText.h"
 #include "net/CBaseExoApp.h"
@@ -45,6 +46,10 @@ public:
 
     bool IsMoviePlaying() const;
     void PlayQueuedMovies();
+    // Appends the movie to the queue the next movie break plays; empty names
+    // are passed over.
+    void QueueMovie(const CExoText& name);
+    const std::vector<CExoText>& GetQueuedMovies() const { return m_queuedMovies; }
     void SkipMovie();
 
     void OnWindowClose(std::int32_t reason);
@@ -91,6 +96,7 @@ public:
 
 private:
     std::unique_ptr<CClientAppCore> m_core;
+    std::vector<CExoText> m_queuedMovies;
     std::unique_ptr<ClientServerLink> m_serverLink;
 };
 

@@ -17,3 +17,13 @@ void ClientServerLink::ChangePauseBit(std::uint8_t bit, bool on, const std::vect
 {
     m_app.SetPauseBit(bit, on ? 1 : 0, nullptr);
 }
+
+void ClientServerLink::SetInputActive(std::int32_t on, std::int32_t flush)
+{
+    m_app.SetInputActive(on, flush);
+}
+
+void ClientServerLink::QueueMovie(const CExoText& name)
+{
+    m_app.QueueMovie(name);
+}

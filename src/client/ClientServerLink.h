@@ -1,6 +1,7 @@
 // The client's answers to the server in the same process: whether it is
 // loading a module or holding the game back, and the server's pause changes,
-// which it applies to its own pause bits. The client application installs
+// which it applies to its own pause bits; the input switch and the movies
+// of an area's delayed module change. The client application installs
 // one for its whole life.
 #pragma once
 
@@ -15,6 +16,8 @@ public:
     bool IsLoadingModule() const override;
     bool IsBlocking() const override;
     void ChangePauseBit(std::uint8_t bit, bool on, const std::vector<ObjectId>& exemptClientIds) override;
+    void SetInputActive(std::int32_t on, std::int32_t flush) override;
+    void QueueMovie(const CExoText& name) override;
 
 private:
     CClientExoApp& m_app;

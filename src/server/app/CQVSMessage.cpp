@@ -71,3 +71,35 @@ bool CQVSMessage::SendJournalRemove(std::uint32_t playerId, const CExoText& tag)
     WriteText(tag, 32);
     return Send(playerId, kMajorJournal, kJournalRemove);
 }
+
+bool CQVSMessage::SendWeather(std::uint32_t playerId, std::uint8_t type, std::int32_t on)
+{
+    BeginWrite(8, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt8(type, 8);
+    WriteBool(on);
+    return Send(playerId, kMajorArea, kAreaWeather);
+}
+
+bool CQVSMessage::SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16_t visualEffect,
+                                             const Vector& position)
+{
+    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt16(visualEffect, 16);
+    WriteFloat(32, position.x);
+    WriteFloat(32, position.y);
+    WriteFloat(32, position.z);
+    return Send(playerId, kMajorArea, kAreaVisualEffect);
+}
+
+bool CQVSMessage::SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool hasFlag, std::int32_t flag,
+                                bool hasValue, std::int32_t value)
+{
+    BeginWrite(8, static_cast<std::int32_t>(playerId), 0);
+    if (hasFlag) {
+        WriteBool(flag);
+    }
+    if (hasValue) {
+        WriteInt32(value, 32);
+    }
+    return Send(playerId, kMajorAreaSound, minor);
+}

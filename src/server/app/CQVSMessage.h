@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "exobase/Vector.h"
 #include "net/CQVMessage.h"
 
 class CNetLayer;
@@ -16,6 +17,11 @@ public:
     // Message families (majors) the server sends.
     static constexpr std::uint8_t kMajorJournal = 28;
     static constexpr std::uint8_t kMajorShutDownServer = 47;
+    static constexpr std::uint8_t kMajorArea = 41;
+    static constexpr std::uint8_t kMajorAreaSound = 40;
+    // Minors of the area family.
+    static constexpr std::uint8_t kAreaWeather = 1;
+    static constexpr std::uint8_t kAreaVisualEffect = 2;
     // Minors of the journal family.
     static constexpr std::uint8_t kJournalEntry = 6;
     static constexpr std::uint8_t kJournalRemove = 7;
@@ -32,6 +38,15 @@ public:
                            std::int32_t end);
     // The entry of the lower-cased tag is gone (minor 7).
     bool SendJournalRemove(std::uint32_t playerId, const CExoText& tag);
+
+    // The area's weather of the type turned on or off.
+    bool SendWeather(std::uint32_t playerId, std::uint8_t type, std::int32_t on);
+    // A visual effect played at a place.
+    bool SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16_t visualEffect, const Vector& position);
+    // A change of the area's music or ambient sound: the minor names it; an
+    // optional flag (day or night, on or off) and an optional value follow.
+    bool SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool hasFlag, std::int32_t flag, bool hasValue,
+                       std::int32_t value);
 
 private:
     // A localised text as the client reads it: a plain text when the record

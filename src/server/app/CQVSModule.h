@@ -6,15 +6,21 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 #include "server/app/CQVSTagTable.h"
 #include "server/app/QVVarTable.h"
 
+class CQVSArea;
+class CQVSAreaMap;
+
 class CQVSModule : public CGameObject {
 public:
-    CQVSModule() : CGameObject(kObjectTypeModule, kInvalidObjectId) {}
+    // Makes the module's explored map, which lives as long as the module.
+    CQVSModule();
+    ~CQVSModule() override;
 
     CQVSModule* AsServerModule() override { return this; }
 
@@ -36,6 +42,19 @@ public:
     // The module's fixed script variables.
     QVVarTable fixedVariables;
 
+    // The module's one area: its name ("Area_Name"), which also names the
+    // map image, and the area itself while it exists.
+    const CExoText& GetAreaName() const { return m_areaName; }
+    void SetAreaName(const CExoText& name) { m_areaName = name; }
+    CQVSArea* GetCurrentArea() const { return m_currentArea; }
+    void SetCurrentArea(CQVSArea* area) { m_currentArea = area; }
+    // The area is going: the module forgets it.
+    void ForgetArea(const CQVSArea* area);
+    CQVSAreaMap& GetAreaMap() const { return *m_areaMap; }
+
 private:
     CQVSTagTable m_tags;
+    CExoText m_areaName;
+    CQVSArea* m_currentArea = nullptr;
+    std::unique_ptr<CQVSAreaMap> m_areaMap;
 };

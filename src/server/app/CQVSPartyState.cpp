@@ -2,6 +2,8 @@
 
 #include "server/app/CQVSQuestJournal.h"
 #include "server/app/CServerAppCore.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
 
 CQVSPartyState::CQVSPartyState() = default;
 CQVSPartyState::~CQVSPartyState() = default;
@@ -17,6 +19,22 @@ CQVSQuestJournal& CQVSPartyState::GetQuestJournal()
 void CQVSPartyState::Reset()
 {
     m_journal.reset();
+}
+
+void CQVSPartyState::ClearPartyStealth(std::int32_t)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr) {
+        return;
+    }
+    if (CQVSCreature* const creature = server->FindCreature(server->GetPlayerCreatureId())) {
+        creature->stealthActive = 0;
+    }
+}
+
+void CQVSPartyState::AwardPartyExperience(std::uint32_t amount, std::int32_t)
+{
+    m_awardedExperience += amount;
 }
 
 CQVSQuestJournal* GetServerJournal()

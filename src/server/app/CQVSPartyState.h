@@ -3,6 +3,7 @@
 // quest journal, which it makes on first use.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 class CQVSQuestJournal;
@@ -19,8 +20,21 @@ public:
     // Forgets the journal; the next use makes an empty one.
     void Reset();
 
+    // The party's follow state ("PT_FOLLOWSTATE"); resetting makes it 0.
+    std::int32_t GetFollowState() const { return m_followState; }
+    void SetFollowState(std::int32_t state) { m_followState = state; }
+    void ResetFollowState(std::int32_t) { m_followState = 0; }
+    // Switches stealth off for the player's creature and the party.
+    void ClearPartyStealth(std::int32_t);
+    // Experience for the party: the player's creature's share is kept with
+    // the party's total until creatures keep their own.
+    void AwardPartyExperience(std::uint32_t amount, std::int32_t notify);
+    std::uint64_t GetAwardedExperience() const { return m_awardedExperience; }
+
 private:
     std::unique_ptr<CQVSQuestJournal> m_journal;
+    std::int32_t m_followState = 0;
+    std::uint64_t m_awardedExperience = 0;
 };
 
 // The quest journal of the running server's party; null without a server.

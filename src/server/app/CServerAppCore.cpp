@@ -13,6 +13,7 @@
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSMessage.h"
+#include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CQVWorldClock.h"

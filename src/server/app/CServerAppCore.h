@@ -21,6 +21,7 @@ class CNetLayer;
 class CQVSAIMaster;
 class CQVSFactionTable;
 class CQVSMessage;
+class CQVSModule;
 class CQVSPlayer;
 class CQVServerInfo;
 class CQVTlkTable;
@@ -130,11 +131,17 @@ public:
     std::unique_ptr<CQVSAIMaster> aiMaster;
     std::unique_ptr<CQVWorldClock> mainClock;
     std::unique_ptr<CGameObjectTable> objectTable;
+    // The running module; its areas leave the object table as it goes, so
+    // it is released before the table.
+    std::unique_ptr<CQVSModule> module;
 
 private:
     void AdvanceClocks();
     void CountDownShutdown();
     void ServiceRequest();
+    // Reveals the explored map round each party member and moves its
+    // marker.
+    void RevealMapAroundParty();
     void RecordNotifiedPlayer(std::uint32_t playerId);
     void NotifyClientOfPause(std::uint8_t bit, bool on);
     void MakeGameFolders();

@@ -10,6 +10,11 @@
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerAppCore.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerClientLink.h"
+#include "game/CGameObjectTable.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSAreaMap.h"
 #include "server/app/ServerTime.h"
 
 namespace {
@@ -53,12 +58,40 @@ std::int32_t CServerAppCore::RunTick()
         if (!IsRequestActive() && gameState == kModuleRunning) {
             aiMaster->Update();
         }
+        RevealMapAroundParty();
         if (saveCharactersRequested == 1) {
             saveCharactersRequested = 0;
         }
     }
     CountDownShutdown();
     return 0;
+}
+
+void CServerAppCore::RevealMapAroundParty()
+{
+    if (!module) {
+        return;
+    }
+    // The party as the client forms it; without one, the player's creature.
+    CServerClientLink* const link = GetServerClientLink();
+    std::vector<ObjectId> members = link != nullptr ? link->GetPartyMemberIds() : std::vector<ObjectId>();
+    if (members.empty() && GetPlayerCreatureId() != kInvalidObjectId) {
+        members.push_back(GetPlayerCreatureId());
+    }
+    CQVSAreaMap& map = module->GetAreaMap();
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        CGameObject* object = nullptr;
+        objectTable->GetObject(members[index], object);
+        const CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
+        if (creature == nullptr) {
+            continue;
+        }
+        const Vector& position = creature->GetPosition();
+        const Vector& facing = creature->GetOrientation();
+        map.Reveal(1, position.x, position.y);
+        map.SetMarkerPosition(static_cast<std::int32_t>(index), position.x, position.y);
+        map.SetMarkerHeading(static_cast<std::int32_t>(index), facing.x, facing.y);
+    }
 }
 
 void CServerAppCore::ServiceRequest()

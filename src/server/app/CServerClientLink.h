@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "exobase/CExoText.h"
+#include "exobase/Vector.h"
 #include "game/CGameObject.h"
 
 class CServerClientLink {
@@ -21,6 +23,20 @@ public:
     // The server's pause bit changed; the client applies the same rule to
     // its own timers and the exempt objects (client ids).
     virtual void ChangePauseBit(std::uint8_t bit, bool on, const std::vector<ObjectId>& exemptClientIds) = 0;
+
+    // What an area asks of the client around a delayed module change and
+    // its stealth reward: a fade of the screen, client input off (with a
+    // flush of what is queued) or on, a movie to queue, a status notice.
+    virtual void StartFade(std::int32_t, const Vector&, float, float) {}
+    virtual void SetInputActive(std::int32_t, std::int32_t) {}
+    virtual void QueueMovie(const CExoText&) {}
+    virtual void AddStatusSummaryEvent(std::int32_t, std::int32_t) {}
+    // The client's area of the client id, linked back to the server area;
+    // null when the client has none.
+    virtual CGameObject* FindClientArea(ObjectId, CGameObject*) { return nullptr; }
+    // The server ids of the members of the client's party formation, in
+    // formation order; empty while the client forms none.
+    virtual std::vector<ObjectId> GetPartyMemberIds() const { return {}; }
 };
 
 CServerClientLink* GetServerClientLink();

@@ -169,3 +169,8 @@ void CServerExoApp::HandlePlayerConnection(std::uint32_t playerId, std::int32_t 
 {
     m_core->HandlePlayerConnection(playerId, event);
 }
+
+CQVSModule* CServerExoApp::GetModule() const
+{
+    return m_core->module.get();
+}

@@ -15,6 +15,7 @@
 class CGameObjectTable;
 class CQVSAIMaster;
 class CQVSClient;
+class CQVSModule;
 class CQVSObject;
 class CQVWorldClock;
 class CServerAppCore;
@@ -77,12 +78,30 @@ public:
     // The countdown of a shutdown ran out: the host deletes the server.
     bool IsStopRequested() const;
 
+    // The running module; null when none is loaded.
+    CQVSModule* GetModule() const;
+    // Set while an area's enter script runs for a placed player.
+    std::int32_t GetPlayerPlacementFlag() const { return m_playerPlacementFlag; }
+    void SetPlayerPlacementFlag(std::int32_t flag) { m_playerPlacementFlag = flag; }
+    // A module change asked for: the next tick loads the named module and
+    // places the players at the waypoint.
+    void SetModuleChangePending(std::int32_t pending) { m_moduleChangePending = pending; }
+    std::int32_t IsModuleChangePending() const { return m_moduleChangePending; }
+    void SetNextModuleName(const CExoText& name) { m_nextModuleName = name; }
+    const CExoText& GetNextModuleName() const { return m_nextModuleName; }
+    void SetNextModuleWaypoint(const CExoText& waypoint) { m_nextModuleWaypoint = waypoint; }
+    const CExoText& GetNextModuleWaypoint() const { return m_nextModuleWaypoint; }
+
     CServerAppCore* GetCore() const { return m_core.get(); }
     std::uint32_t GetTickCount() const { return m_ticks; }
 
 private:
     std::unique_ptr<CServerAppCore> m_core;
     std::uint32_t m_ticks = 0;
+    std::int32_t m_playerPlacementFlag = 0;
+    std::int32_t m_moduleChangePending = 0;
+    CExoText m_nextModuleName;
+    CExoText m_nextModuleWaypoint;
 };
 
 // The running server; null when no game runs.

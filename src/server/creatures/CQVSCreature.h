@@ -52,6 +52,8 @@ public:
     std::int32_t UpdateWalk(std::int32_t flag);
 
     std::int32_t playerControlled = 0;
+    // The stealth activity: on while the creature sneaks.
+    std::int32_t stealthActive = 0;
     std::int32_t movementState = kMovementStopped;
     CQVSCreatureStatistics& GetStatistics() const { return *m_statistics; }
 

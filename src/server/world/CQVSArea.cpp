@@ -1,46 +1,159 @@
 #include "server/world/CQVSArea.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <utility>
 
 #include "game/CGameObjectTable.h"
+#include "platform/WinRuntime.h"
+#include "script/CScriptContinuation.h"
+#include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVSMessage.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/creatures/CQVSCreature.h"
+#include "resources/C2DA.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
+#include "server/world/CQVSAmbientSound.h"
+#include "server/world/CQVSAreaOfEffectObject.h"
+#include "server/world/CQVSDoor.h"
 #include "server/world/CQVSObject.h"
+#include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSRoom.h"
+#include "server/world/CQVSTrigger.h"
 
 namespace {
 
+// Script event types the area runs scripts for.
+constexpr std::uint16_t kScriptEventHeartbeat = 0;
+constexpr std::uint16_t kScriptEventUserDefined = 11;
+constexpr std::uint16_t kScriptEventEntered = 12;
+constexpr std::uint16_t kScriptEventExited = 13;
+// Effect types placed at a location.
+constexpr std::uint16_t kEffectDamageAtLocation = 6;
+constexpr std::uint16_t kEffectVisualEffect = 30;
+constexpr std::uint16_t kEffectAreaOfEffect = 31;
+// The area-of-effect effect's subtype bits that tie the object to its
+// creator, and those of its duration type.
+constexpr std::uint16_t kSubTypeCreatorMask = 0x18;
+constexpr std::uint16_t kSubTypeCreatorBound = 0x08;
+constexpr std::uint16_t kSubTypeDurationMask = 0x07;
+// A delayed module change waits this long for its fade.
+constexpr std::int32_t kModuleChangeDelayMs = 500;
+constexpr float kModuleChangeFadeSeconds = 0.5f;
+// Texts of a delayed module change: module, waypoint, then six movies.
+constexpr std::int32_t kModuleChangeTextCount = 8;
+constexpr std::int32_t kFirstMovieText = 2;
+// A broadcast visual effect reaches players this far beyond its radius.
+constexpr float kVisualEffectReach = 250.0f;
+constexpr std::size_t kMaxResourceNameLength = 16;
+
+CServerExoApp* Server()
+{
+    return GetServerExoApp();
+}
+
+CServerAppCore* Core()
+{
+    CServerExoApp* const server = Server();
+    return server != nullptr ? server->GetCore() : nullptr;
+}
+
 CGameObjectTable* ServerObjectTable()
 {
-    CServerExoApp* const server = GetServerExoApp();
+    CServerExoApp* const server = Server();
     return server != nullptr ? server->GetObjectTable() : nullptr;
 }
 
-const CQVSObject* FindObject(ObjectId id)
+CQVSObject* FindObject(ObjectId id)
 {
-    CServerExoApp* const server = GetServerExoApp();
+    CServerExoApp* const server = Server();
     return server != nullptr ? server->FindServerObject(id) : nullptr;
+}
+
+CQVSAIMaster* AIMaster()
+{
+    CServerExoApp* const server = Server();
+    return server != nullptr ? server->GetAIMaster() : nullptr;
+}
+
+// The player who controls the object; null when none does.
+CQVSPlayer* FindPlayerByObjectId(ObjectId id)
+{
+    CServerAppCore* const core = Core();
+    if (core == nullptr || id == kInvalidObjectId) {
+        return nullptr;
+    }
+    for (const auto& player : core->GetPlayers()) {
+        if (player->GetControlledObject() == id) {
+            return player.get();
+        }
+    }
+    return nullptr;
+}
+
+// World milliseconds between two moments, whole days included; 0 when the
+// second is not earlier than the first.
+std::uint64_t ElapsedMs(const CQVWorldClock& clock, std::uint32_t day, std::uint32_t time, std::uint32_t sinceDay,
+                        std::uint32_t sinceTime)
+{
+    std::uint32_t days = 0;
+    std::uint32_t ms = 0;
+    if (clock.DiffDayTimes(day, time, sinceDay, sinceTime, days, ms) == CQVWorldClock::kRefused) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(days) * clock.GetMsPerDay() + ms;
+}
+
+// A name that may become a module, waypoint or movie file name: at most 16
+// characters, no folder separators and no "..". The empty name passes.
+bool IsResourceName(const CExoText& name)
+{
+    const std::string_view text(name.GetChars());
+    return text.size() <= kMaxResourceNameLength && text.find_first_of("/\\:") == std::string_view::npos &&
+           text.find("..") == std::string_view::npos;
 }
 
 } // namespace
 
-CQVSArea::CQVSArea(ObjectId id) : CGameObject(kObjectTypeArea, id)
+CQVSArea::CQVSArea(const CResName& areaName, std::int32_t prefetch, ObjectId id)
+    : CGameObject(kObjectTypeArea, id)
 {
     ResetGrid();
-    CGameObjectTable* const table = ServerObjectTable();
-    if (table == nullptr) {
-        return;
-    }
-    if (id == kInvalidObjectId || table->InsertAtId(id, this) != CGameObjectTable::kResultOk) {
-        ObjectId fresh = kInvalidObjectId;
-        if (table->AddObject(fresh, this, 0) == CGameObjectTable::kResultOk) {
-            SetId(fresh);
+    SetResName(areaName, prefetch != 0);
+    if (CGameObjectTable* const table = ServerObjectTable()) {
+        if (id == kInvalidObjectId || table->InsertAtId(id, this) != CGameObjectTable::kResultOk) {
+            ObjectId fresh = kInvalidObjectId;
+            if (table->AddObject(fresh, this, 0) == CGameObjectTable::kResultOk) {
+                SetId(fresh);
+            }
         }
+    }
+    m_ambientSound = std::make_unique<CQVSAmbientSound>(GetId());
+    if (CQVWorldClock* const clock = Server() != nullptr ? Server()->GetMainClock() : nullptr) {
+        clock->CurrentDayAndTime(m_lastWeatherDay, m_lastWeatherTime);
     }
 }
 
 CQVSArea::~CQVSArea()
 {
+    if (CServerExoApp* const server = Server()) {
+        if (CQVSModule* const module = server->GetModule()) {
+            module->RemoveTaggedObject(m_tag, GetId());
+            module->ForgetArea(this);
+        }
+    }
+    m_rooms.clear();
     if (CGameObjectTable* const table = ServerObjectTable()) {
         CGameObject* holder = nullptr;
         table->GetObject(GetId(), holder);
@@ -53,6 +166,9 @@ CQVSArea::~CQVSArea()
 void CQVSArea::AssignId(ObjectId id)
 {
     SetId(id);
+    if (m_ambientSound) {
+        m_ambientSound->areaId = id;
+    }
 }
 
 std::int32_t CQVSArea::IsInIgnoreList(const CQVSObject* object, const CExoArray<CQVSObject*>* list)
@@ -68,10 +184,19 @@ std::int32_t CQVSArea::IsInIgnoreList(const CQVSObject* object, const CExoArray<
     return 0;
 }
 
+CQVSRoom* CQVSArea::GetRoom(std::int32_t index) const
+{
+    return index >= 0 && index < GetRoomCount() ? m_rooms[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+// Object list ---------------------------------------------------------------
+
 std::int32_t CQVSArea::FindObjectIndexByX(std::int32_t& index, float x) const
 {
-    // A lower bound by halving: large areas hold thousands of objects, and
-    // every placement and move asks.
+    if (m_objects.empty()) {
+        return 0;
+    }
+    // A lower bound by halving; an id that no longer resolves ends it.
     std::size_t low = 0;
     std::size_t high = m_objects.size();
     while (low < high) {
@@ -93,9 +218,23 @@ std::int32_t CQVSArea::FindObjectIndexByX(std::int32_t& index, float x) const
     return 1;
 }
 
-std::int32_t CQVSArea::AttachObject(ObjectId id, std::int32_t)
+void CQVSArea::PostEnterOrExit(ObjectId object, std::uint16_t eventType)
 {
-    const CQVSObject* const object = FindObject(id);
+    CQVSAIMaster* const master = AIMaster();
+    if (master == nullptr) {
+        return;
+    }
+    auto* const event = new CScriptEventData();
+    event->eventType = eventType;
+    if (eventType == kScriptEventEntered) {
+        event->SetInt(0, Server()->GetPlayerPlacementFlag());
+    }
+    master->ScheduleEventAfter(0, 0, object, GetId(), kEventSignalEvent, event);
+}
+
+std::int32_t CQVSArea::AttachObject(ObjectId id, std::int32_t notify)
+{
+    CQVSObject* const object = FindObject(id);
     if (object == nullptr) {
         return 0;
     }
@@ -108,6 +247,15 @@ std::int32_t CQVSArea::AttachObject(ObjectId id, std::int32_t)
     } else {
         m_objects.push_back(id);
     }
+    if (object->AsServerCreature() == nullptr) {
+        return 1;
+    }
+    if (FindPlayerByObjectId(id) != nullptr) {
+        AddPlayer();
+    }
+    if (notify == 1) {
+        PostEnterOrExit(id, kScriptEventEntered);
+    }
     return 1;
 }
 
@@ -117,6 +265,14 @@ std::int32_t CQVSArea::DetachObject(ObjectId id)
     if (found != m_objects.end()) {
         m_objects.erase(found);
     }
+    CQVSObject* const object = FindObject(id);
+    if (object == nullptr || object->IsDead() != 0 || object->AsServerCreature() == nullptr) {
+        return 1;
+    }
+    if (FindPlayerByObjectId(id) != nullptr) {
+        RemovePlayer();
+    }
+    PostEnterOrExit(id, kScriptEventExited);
     return 1;
 }
 
@@ -128,16 +284,20 @@ void CQVSArea::UpdateObjectPosition(CQVSObject* object)
     }
     std::size_t index = static_cast<std::size_t>(found - m_objects.begin());
     const float x = object->GetPosition().x;
-    // Forward past smaller successors, else backward past larger
-    // predecessors; equal neighbours stay where they are.
-    while (index + 1 < m_objects.size()) {
-        const CQVSObject* const next = FindObject(m_objects[index + 1]);
-        if (next == nullptr || next->GetPosition().x >= x) {
-            break;
+    const CQVSObject* const next = index + 1 < m_objects.size() ? FindObject(m_objects[index + 1]) : nullptr;
+    if (next != nullptr && next->GetPosition().x < x) {
+        // Forward past smaller successors; an equal one stays after it.
+        while (index + 1 < m_objects.size()) {
+            const CQVSObject* const successor = FindObject(m_objects[index + 1]);
+            if (successor == nullptr || successor->GetPosition().x >= x) {
+                break;
+            }
+            std::swap(m_objects[index], m_objects[index + 1]);
+            ++index;
         }
-        std::swap(m_objects[index], m_objects[index + 1]);
-        ++index;
+        return;
     }
+    // Backward past larger predecessors; an equal one stays before it.
     while (index > 0) {
         const CQVSObject* const previous = FindObject(m_objects[index - 1]);
         if (previous == nullptr || previous->GetPosition().x <= x) {
@@ -163,8 +323,484 @@ std::int32_t CQVSArea::GetNextObjectId(ObjectId& id)
     return 1;
 }
 
-void CQVSArea::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
+void CQVSArea::DestroyAllObjects()
 {
-    // No event kind acts on an area yet; the payload is released.
-    CQVSAIMaster::FreeEventData(kind, data);
+    // Each object's destructor may detach itself: work on a copy.
+    const std::vector<ObjectId> ids = m_objects;
+    for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
+        delete FindObject(*it);
+    }
+    m_objects.clear();
+}
+
+// Players and AI levels -------------------------------------------------------
+
+void CQVSArea::Wake()
+{
+    CQVSAIMaster* const master = AIMaster();
+    if (master == nullptr) {
+        return;
+    }
+    for (const ObjectId id : m_objects) {
+        CQVSObject* const object = FindObject(id);
+        if (object == nullptr || object->aiLevel != 0) {
+            continue;
+        }
+        bool raise = false;
+        switch (object->GetObjectType()) {
+        case kObjectTypeCreature:
+        case kObjectTypeAreaOfEffect:
+        case kObjectTypeTrigger:
+            raise = true;
+            break;
+        case kObjectTypeDoor: {
+            const CQVSDoor* const door = object->AsServerDoor();
+            raise = door != nullptr && !door->heartbeatScript.IsEmpty() && door->isStatic == 0;
+            break;
+        }
+        case kObjectTypePlaceable: {
+            const CQVSPlaceable* const placeable = object->AsServerPlaceable();
+            raise = placeable != nullptr && placeable->isStatic == 0;
+            break;
+        }
+        default:
+            break;
+        }
+        if (raise) {
+            master->ChangeObjectLevel(object, 1);
+        }
+    }
+}
+
+void CQVSArea::Sleep()
+{
+    CQVSAIMaster* const master = AIMaster();
+    if (master == nullptr) {
+        return;
+    }
+    for (const ObjectId id : m_objects) {
+        CQVSObject* const object = FindObject(id);
+        if (object != nullptr && object->AsServerCreature() != nullptr && object->aiLevel == 1) {
+            master->ChangeObjectLevel(object, 0);
+        }
+    }
+}
+
+void CQVSArea::AddPlayer()
+{
+    if (m_playerCount == 0) {
+        Wake();
+    }
+    ++m_playerCount;
+}
+
+void CQVSArea::RemovePlayer()
+{
+    --m_playerCount;
+    if (m_playerCount == 0) {
+        Sleep();
+    }
+}
+
+// Update and events -----------------------------------------------------------
+
+void CQVSArea::RunScript(const CExoText& name)
+{
+    if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine(); machine != nullptr && !name.IsEmpty()) {
+        machine->RunNamedScript(name, GetId(), 1);
+    }
+}
+
+void CQVSArea::RollWeather(std::uint32_t elapsed)
+{
+    if (m_weatherTimer != 0) {
+        if (m_weatherTimer <= elapsed) {
+            m_weatherTimer = 0;
+        } else {
+            m_weatherTimer -= elapsed;
+        }
+        return;
+    }
+    const std::int32_t roll = Zel::rand() % 100;
+    const CQVAreaProperties& properties = GetProperties();
+    const auto apply = [&](std::uint8_t type, std::uint8_t chance) {
+        if (roll < chance && m_weatherActive == 0) {
+            m_rolledWeather = type;
+            m_weatherActive = 1;
+            SetWeather(type, 1);
+        } else if (roll >= chance && m_weatherActive != 0) {
+            m_rolledWeather = type;
+            m_weatherActive = 0;
+            SetWeather(type, 0);
+        }
+    };
+    if (properties.chanceRain != 0) {
+        apply(kWeatherRain, properties.chanceRain);
+    } else if (properties.chanceSnow != 0) {
+        apply(kWeatherSnow, properties.chanceSnow);
+    }
+    m_weatherTimer = kWeatherInterval;
+}
+
+std::int32_t CQVSArea::Update()
+{
+    CServerExoApp* const server = Server();
+    CQVWorldClock* const clock = server != nullptr ? server->GetMainClock() : nullptr;
+    if (clock == nullptr) {
+        return 0;
+    }
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    clock->CurrentDayAndTime(day, time);
+    // Whole days count too: a long gap is long, not a few milliseconds.
+    const std::uint64_t elapsed = ElapsedMs(*clock, day, time, m_lastWeatherDay, m_lastWeatherTime);
+    m_lastWeatherDay = day;
+    m_lastWeatherTime = time;
+    if ((GetProperties().flags & 1u) == 0) {
+        RollWeather(static_cast<std::uint32_t>(std::min<std::uint64_t>(elapsed, std::numeric_limits<std::uint32_t>::max())));
+    }
+
+    if (ElapsedMs(*clock, day, time, m_lastHeartbeatDay, m_lastHeartbeatTime) < kHeartbeatInterval) {
+        return 0;
+    }
+    if (m_lastHeartbeatTime != 0) {
+        RunScript(m_heartbeatScript);
+    }
+    m_lastHeartbeatDay = day;
+    m_lastHeartbeatTime = time;
+    return 1;
+}
+
+void CQVSArea::SetWeather(std::uint8_t type, std::int32_t on)
+{
+    CServerAppCore* const core = Core();
+    CQVSMessage* const message = core != nullptr ? core->GetMessageObject() : nullptr;
+    if (message == nullptr) {
+        return;
+    }
+    for (const auto& player : core->GetPlayers()) {
+        const CQVSObject* const object = FindObject(player->GetControlledObject());
+        if (object != nullptr && object->GetAreaId() == GetId()) {
+            message->SendWeather(player->GetPlayerId(), type, on);
+        }
+    }
+}
+
+void CQVSArea::HandleScriptEvent(ObjectId caller, void* data, std::uint32_t day, std::uint32_t time)
+{
+    std::unique_ptr<CScriptEventData> event(static_cast<CScriptEventData*>(data));
+    if (!event) {
+        return;
+    }
+    switch (event->eventType) {
+    case kScriptEventHeartbeat:
+        m_lastHeartbeatDay = day;
+        m_lastHeartbeatTime = time;
+        RunScript(m_heartbeatScript);
+        break;
+    case kScriptEventUserDefined:
+        m_userDefinedEventNumber = event->GetInt(0);
+        RunScript(m_userDefinedScript);
+        break;
+    case kScriptEventEntered: {
+        m_enteringObject = caller;
+        CServerExoApp* const server = Server();
+        const std::int32_t saved = server->GetPlayerPlacementFlag();
+        server->SetPlayerPlacementFlag(event->GetInt(0));
+        RunScript(m_enterScript);
+        server->SetPlayerPlacementFlag(saved);
+        break;
+    }
+    case kScriptEventExited:
+        m_exitingObject = caller;
+        RunScript(m_exitScript);
+        break;
+    default:
+        break;
+    }
+}
+
+void CQVSArea::HandleModuleChange(void* data)
+{
+    std::unique_ptr<CScriptEventData> event(static_cast<CScriptEventData*>(data));
+    if (!event) {
+        return;
+    }
+    CServerClientLink* const client = GetServerClientLink();
+    if (m_transitionPending == 0) {
+        auto copy = std::make_unique<CScriptEventData>();
+        copy->eventType = event->eventType;
+        copy->SetInt(0, NextTransitionId());
+        for (std::int32_t text = 0; text < kModuleChangeTextCount; ++text) {
+            copy->SetText(text, event->GetText(text));
+        }
+        const std::uint8_t id = static_cast<std::uint8_t>(copy->GetInt(0));
+        if (CQVSAIMaster* const master = AIMaster()) {
+            master->ScheduleEventAfter(0, kModuleChangeDelayMs, GetId(), GetId(), kEventAreaTransition,
+                                       copy.release());
+        }
+        if (client != nullptr) {
+            client->StartFade(0, Vector{0.0f, 0.0f, 0.0f}, 0.0f, kModuleChangeFadeSeconds);
+        }
+        m_transitionPending = 1;
+        m_currentTransitionId = id;
+        if (client != nullptr) {
+            client->SetInputActive(0, 1);
+        }
+        return;
+    }
+    if (event->GetInt(0) != m_currentTransitionId) {
+        return;
+    }
+    // The names come from scripts and saves and become file names: only
+    // resource names are taken. A change to a module that is not one is
+    // dropped, but the transition still ends so the player is not stuck.
+    const CExoText module = event->GetText(0);
+    const CExoText waypoint = event->GetText(1);
+    CServerExoApp* const server = Server();
+    if (!module.IsEmpty() && IsResourceName(module) && IsResourceName(waypoint)) {
+        server->SetModuleChangePending(1);
+        server->SetNextModuleName(module);
+        server->SetNextModuleWaypoint(waypoint);
+    }
+    if (client != nullptr) {
+        for (std::int32_t text = kFirstMovieText; text < kModuleChangeTextCount; ++text) {
+            const CExoText movie = event->GetText(text);
+            if (IsResourceName(movie)) {
+                client->QueueMovie(movie);
+            }
+        }
+    }
+    m_transitionPending = 0;
+    m_currentTransitionId = 0;
+    if (client != nullptr) {
+        client->SetInputActive(1, 0);
+    }
+}
+
+void CQVSArea::HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day, std::uint32_t time)
+{
+    switch (kind) {
+    case kEventTimedEvent: {
+        std::unique_ptr<CScriptContinuation> continuation(static_cast<CScriptContinuation*>(data));
+        if (continuation) {
+            if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine()) {
+                machine->RunContinuation(std::move(continuation), GetId(), 1);
+            }
+        }
+        break;
+    }
+    case kEventApplyEffect: {
+        auto* const effect = static_cast<CGameEffectData*>(data);
+        if (effect != nullptr && effect->type == kEffectVisualEffect) {
+            ApplyEffectAtPosition(effect, Vector{effect->GetFloat(0), effect->GetFloat(1), effect->GetFloat(2)},
+                                  Vector{});
+        } else {
+            delete effect;
+        }
+        break;
+    }
+    case kEventSignalEvent:
+        HandleScriptEvent(caller, data, day, time);
+        break;
+    case kEventAreaTransition:
+        HandleModuleChange(data);
+        break;
+    default:
+        // Body bags land through the placeable's own placement; the area
+        // frees what it does not handle.
+        CQVSAIMaster::FreeEventData(kind, data);
+        break;
+    }
+}
+
+void CQVSArea::SetTransitionPending(std::int32_t pending, std::uint8_t id)
+{
+    m_transitionPending = pending;
+    m_currentTransitionId = id;
+    if (CServerClientLink* const client = GetServerClientLink()) {
+        if (pending == 1) {
+            client->SetInputActive(0, 1);
+        } else if (pending == 0) {
+            client->SetInputActive(1, 0);
+        }
+    }
+}
+
+std::uint8_t CQVSArea::NextTransitionId()
+{
+    m_nextTransitionId = m_nextTransitionId == 255 ? 1 : static_cast<std::uint8_t>(m_nextTransitionId + 1);
+    return m_nextTransitionId;
+}
+
+// Effects at a place ------------------------------------------------------------
+
+void CQVSArea::ApplyEffectAtPosition(CGameEffectData* effect, const Vector& position, const Vector& orientation)
+{
+    std::unique_ptr<CGameEffectData> owned(effect);
+    if (!owned) {
+        return;
+    }
+    switch (owned->type) {
+    case kEffectAreaOfEffect: {
+        auto* const object = new CQVSAreaOfEffectObject(kInvalidObjectId);
+        object->SetCreatorId(owned->creatorId);
+        if ((owned->subType & kSubTypeCreatorMask) == kSubTypeCreatorBound) {
+            if (CQVSObject* const creator = FindObject(owned->creatorId)) {
+                auto& list = creator->areaOfEffectIds;
+                if (std::find(list.begin(), list.end(), object->GetId()) == list.end()) {
+                    list.push_back(object->GetId());
+                }
+            }
+        }
+        object->SetAreaEffectId(owned->GetInt(0));
+        object->SetDuration(owned->subType & kSubTypeDurationMask, owned->duration);
+        object->SetOrientation(orientation);
+        object->SetSpellId(owned->spellId);
+        if (!owned->GetText(0).IsEmpty()) {
+            object->enterScript = owned->GetText(0);
+        }
+        if (!owned->GetText(1).IsEmpty()) {
+            object->heartbeatScript = owned->GetText(1);
+        }
+        if (!owned->GetText(2).IsEmpty()) {
+            object->exitScript = owned->GetText(2);
+        }
+        object->AddToArea(this, 1, position);
+        break;
+    }
+    case kEffectDamageAtLocation: {
+        CQVSCreature* const creature = Server() != nullptr ? Server()->FindCreature(owned->creatorId) : nullptr;
+        if (creature != nullptr) {
+            owned->SetObjectId(0, GetId());
+            owned->SetFloat(0, position.x);
+            owned->SetFloat(1, position.y);
+            owned->SetFloat(2, position.z);
+            creature->ApplyGameEffect(owned.release(), 0, 0);
+        }
+        break;
+    }
+    case kEffectVisualEffect:
+        BroadcastVisualEffect(owned->GetInt(0) & 0xFFFF, position);
+        break;
+    default:
+        break;
+    }
+}
+
+void CQVSArea::BroadcastVisualEffect(std::int32_t visualEffect, const Vector& position)
+{
+    CServerAppCore* const core = Core();
+    CQVSMessage* const message = core != nullptr ? core->GetMessageObject() : nullptr;
+    if (message == nullptr) {
+        return;
+    }
+    const float reach = VisualEffectRadius(visualEffect) + kVisualEffectReach;
+    std::int32_t index = 0;
+    if (FindObjectIndexByX(index, position.x - reach) == 0) {
+        return;
+    }
+    for (std::size_t at = static_cast<std::size_t>(index); at < m_objects.size(); ++at) {
+        const CQVSObject* const object = FindObject(m_objects[at]);
+        if (object == nullptr || object->GetPosition().x > position.x + reach) {
+            break;
+        }
+        CQVSPlayer* const player = FindPlayerByObjectId(object->GetId());
+        Vector offset = object->GetPosition();
+        offset -= position;
+        if (player != nullptr && offset.Magnitude() <= reach) {
+            message->SendVisualEffectAtLocation(player->GetPlayerId(), static_cast<std::uint16_t>(visualEffect),
+                                                position);
+        }
+    }
+}
+
+// Small settings ----------------------------------------------------------------
+
+void CQVSArea::SetRestrictMode(std::int32_t mode)
+{
+    if (mode != 0 && mode != m_restrictMode) {
+        if (CServerAppCore* const core = Core()) {
+            core->GetPartyState().ClearPartyStealth(0);
+        }
+    }
+    m_restrictMode = mode;
+}
+
+void CQVSArea::SetStealthXPMax(std::uint32_t maximum)
+{
+    if (maximum < m_stealthXPCurrent) {
+        m_stealthXPCurrent = maximum;
+    }
+    m_stealthXPMax = maximum;
+}
+
+void CQVSArea::SetStealthXPCurrent(std::uint32_t current)
+{
+    m_stealthXPCurrent = std::min(m_stealthXPMax, current);
+}
+
+void CQVSArea::SetSunFogColor(const Vector& rgb)
+{
+    const auto channel = [](float value) {
+        return static_cast<std::uint32_t>(static_cast<std::int32_t>(value * 255.0f)) & 0xFFu;
+    };
+    GetProperties().sunFogColor = channel(rgb.x) | channel(rgb.y) << 8 | channel(rgb.z) << 16;
+}
+
+void CQVSArea::AwardStealthXP(ObjectId creature)
+{
+    CServerExoApp* const server = Server();
+    if (server == nullptr || server->FindCreature(creature) == nullptr || m_stealthXPEnabled == 0 ||
+        m_stealthXPCurrent == 0) {
+        return;
+    }
+    server->GetCore()->GetPartyState().AwardPartyExperience(m_stealthXPCurrent, 1);
+    if (CServerClientLink* const client = GetServerClientLink()) {
+        client->AddStatusSummaryEvent(3, static_cast<std::int32_t>(m_stealthXPCurrent));
+    }
+    m_stealthXPCurrent = 0;
+    m_stealthXPEnabled = 0;
+}
+
+std::int32_t CQVSArea::CanPlaceMoreTraps() const
+{
+    std::int32_t count = 0;
+    for (const ObjectId id : m_trappedObjects) {
+        CQVSObject* const object = FindObject(id);
+        const CQVSTrigger* const trigger = object != nullptr ? object->AsServerTrigger() : nullptr;
+        if (trigger != nullptr && trigger->setByPlayerParty != 0) {
+            ++count;
+        }
+    }
+    return count < kMaxPlayerTraps ? 1 : 0;
+}
+
+CGameObject* CQVSArea::GetClientArea()
+{
+    if (m_clientArea == nullptr) {
+        if (CServerClientLink* const client = GetServerClientLink()) {
+            m_clientArea = client->FindClientArea(ServerToClientObjectId(GetId()), this);
+        }
+    }
+    return m_clientArea;
+}
+
+const C2DA* CQVSArea::SurfaceMaterialTable()
+{
+    CQVRules* const rules = GetRules();
+    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
+    return tables != nullptr ? tables->GetTable(CQVRulesTableSet::SURFACEMAT) : nullptr;
+}
+
+float CQVSArea::VisualEffectRadius(std::int32_t visualEffect)
+{
+    CQVRules* const rules = GetRules();
+    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
+    const C2DA* const table = tables != nullptr ? tables->GetTable(CQVRulesTableSet::visualeffects) : nullptr;
+    float radius = 0.0f;
+    if (table == nullptr || !table->GetFloat(visualEffect, "RADIUS", radius)) {
+        return 0.0f;
+    }
+    return radius;
 }

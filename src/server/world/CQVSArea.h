@@ -1,22 +1,85 @@
 // The server's area: the place in which server objects stand. It keeps the
 // ids of its objects sorted by the x of their positions, so that range
-// queries walk a slice of the list, and answers the line tests' question
-// whether an object is one they were told to ignore.
+// queries start from a binary search and walk a slice of the list; counts
+// the player creatures in it and wakes or sleeps its objects' AI as the
+// first player arrives and the last one leaves; rolls its weather and runs
+// its heartbeat script; handles the events the AI master delivers to it
+// (stored script commands, script events, effects at a place, delayed
+// module changes); and owns the rooms with their walkmeshes, the path
+// points and the music and ambient sound.
+//
+// The class spans several sources by concern: CQVSArea.cpp (life cycle,
+// object list, players, update and events) and CQVSArea_Load.cpp (the area
+// description, layout and path point files).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "exobase/CExoArray.h"
+#include "exobase/CExoText.h"
+#include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "game/CQVArea.h"
+#include "resources/CExoLocText.h"
+#include "resources/CResARE.h"
+#include "resources/CResHelper.h"
+#include "resources/CResName.h"
+#include "server/app/CQVScriptVarTable.h"
 #include "server/app/QVVarTable.h"
 
-class CQVSArea : public CQVArea, public CGameObject {
+class C2DA;
+class CGameEffectData;
+class CLYT;
+class CQVSAmbientSound;
+class CQVSObject;
+class CQVSRoom;
+class CResGFF;
+struct CResGFFStruct;
+
+class CQVSArea : public CQVArea, public CResHelper<CResARE, CResARE::kResourceType>, public CGameObject {
 public:
-    // kInvalidObjectId when the area is to be given a fresh id from the
-    // server's object table; otherwise it is filed under the given id.
-    explicit CQVSArea(ObjectId id);
+    // Weather types of the roll.
+    static constexpr std::uint8_t kWeatherRain = 1;
+    static constexpr std::uint8_t kWeatherSnow = 2;
+    static constexpr std::uint8_t kWeatherNone = 255;
+    // World milliseconds between weather rolls and between heartbeats.
+    static constexpr std::uint32_t kWeatherInterval = 300000;
+    static constexpr std::uint32_t kHeartbeatInterval = 6000;
+    // Trap triggers the player's party may set in one area.
+    static constexpr std::int32_t kMaxPlayerTraps = 15;
+
+    struct ExpansionRecord {
+        CExoLocText name;
+        std::int32_t id = 0;
+    };
+    struct Identity {
+        std::int32_t id = 0;
+        std::int32_t creatorId = 0;
+        std::uint32_t version = 0;
+    };
+    // A path point and the range of its entries in the connection list.
+    struct PathPoint {
+        float x = 0.0f;
+        float y = 0.0f;
+        std::uint32_t connectionCount = 0;
+        std::uint32_t firstConnection = 0;
+    };
+    struct PartSound {
+        CExoText roomName;
+        std::int32_t looping = 0;
+        CExoText modelPart;
+        CExoText omenEvent;
+        CResName sound;
+    };
+
+    // Binds the area's ARE resource by name and files the area in the
+    // server's object table: kInvalidObjectId takes a fresh id, any other
+    // id is kept (an area loaded from a save game keeps its id).
+    CQVSArea(const CResName& areaName, std::int32_t prefetch, ObjectId id);
+    // An area without a resource of its own.
+    explicit CQVSArea(ObjectId id) : CQVSArea(CResName(), 0, id) {}
     ~CQVSArea() override;
 
     // 1 when the object is one of the list's entries; 0 for a null object,
@@ -26,26 +89,198 @@ public:
     CQVSArea* AsServerArea() override { return this; }
     void AssignId(ObjectId id) override;
 
-    // Object list. Attach answers 0 when the id names no object.
+    // Loading (CQVSArea_Load.cpp). LoadArea fails only when the area's ARE
+    // cannot be had; a missing layout, instance file or path points still
+    // give an area.
+    std::int32_t LoadArea(std::int32_t fromSave);
+    void LoadAreaDescription(const CResGFF& file, const CResGFFStruct& root);
+    std::int32_t LoadLayout();
+    std::int32_t LoadInstanceFile(std::int32_t fromSave);
+    std::int32_t LoadPathPoints();
+    void AllocateRoomTables(std::int32_t count);
+    void BuildRooms(CLYT& layout);
+
+    // Object list. Attach answers 0 when the id names no object; for a
+    // creature it counts a player's creature and, with notify, posts the
+    // enter event. Detach posts the exit event for a living creature.
     std::int32_t AttachObject(ObjectId id, std::int32_t notify);
     std::int32_t DetachObject(ObjectId id);
     // Moves the object to its place after its x changed.
     void UpdateObjectPosition(CQVSObject* object);
     // The index of the first object whose x is at least x; 0 when there is
-    // none or an id does not resolve.
+    // none or an id met on the way does not resolve.
     std::int32_t FindObjectIndexByX(std::int32_t& index, float x) const;
     // One iteration at a time per area; 0 at the end.
     std::int32_t GetFirstObjectId(ObjectId& id);
     std::int32_t GetNextObjectId(ObjectId& id);
     const std::vector<ObjectId>& GetObjectIds() const { return m_objects; }
+    // Deletes every object of the list, last first.
+    void DestroyAllObjects();
 
+    // Players: the first wakes the area's objects, the last puts its
+    // creatures to sleep.
+    void AddPlayer();
+    void RemovePlayer();
+    std::int32_t GetPlayerCount() const { return m_playerCount; }
+
+    // Weather and heartbeat; the result is 1 when a heartbeat fell due.
+    std::int32_t Update();
     // An AI event whose target is the area; the area takes the payload.
     void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day, std::uint32_t time);
+    // Tells every player whose controlled object is in the area.
+    void SetWeather(std::uint8_t type, std::int32_t on);
+
+    // Delayed module changes.
+    void SetTransitionPending(std::int32_t pending, std::uint8_t id);
+    // Counts 1 to 255 and round again, never 0.
+    std::uint8_t NextTransitionId();
+    std::int32_t IsTransitionPending() const { return m_transitionPending; }
+    std::uint8_t GetCurrentTransitionId() const { return m_currentTransitionId; }
+
+    // Effects at a place; the area takes the effect.
+    void ApplyEffectAtPosition(CGameEffectData* effect, const Vector& position, const Vector& orientation);
+    // The visual effect to every player's object within its radius.
+    void BroadcastVisualEffect(std::int32_t visualEffect, const Vector& position);
+
+    // Small settings of the engine commands.
+    void SetRestrictMode(std::int32_t mode);
+    void SetStealthXPMax(std::uint32_t maximum);
+    void SetStealthXPCurrent(std::uint32_t current);
+    void SetSunFogColor(const Vector& rgb);
+    void AwardStealthXP(ObjectId creature);
+    std::int32_t CanPlaceMoreTraps() const;
+
+    // The client's area of the same id, cached once found.
+    CGameObject* GetClientArea();
+    void SetClientArea(CGameObject* clientArea) { m_clientArea = clientArea; }
+    void ClearClientArea() { m_clientArea = nullptr; }
+
+    // Read access for the other parts of the server and for the tests.
+    const CExoText& GetTag() const { return m_tag; }
+    const CExoLocText& GetName() const { return m_name; }
+    const CExoText& GetComments() const { return m_comments; }
+    const Identity& GetIdentity() const { return m_identity; }
+    const std::vector<ExpansionRecord>& GetExpansions() const { return m_expansions; }
+    const CExoText& GetHeartbeatScript() const { return m_heartbeatScript; }
+    const CExoText& GetUserDefinedScript() const { return m_userDefinedScript; }
+    const CExoText& GetEnterScript() const { return m_enterScript; }
+    const CExoText& GetExitScript() const { return m_exitScript; }
+    void SetHeartbeatScript(const CExoText& name) { m_heartbeatScript = name; }
+    void SetUserDefinedScript(const CExoText& name) { m_userDefinedScript = name; }
+    void SetEnterScript(const CExoText& name) { m_enterScript = name; }
+    void SetExitScript(const CExoText& name) { m_exitScript = name; }
+    std::int32_t GetFogChance() const { return m_fogChance; }
+    std::int32_t GetSpotModifier() const { return m_spotModifier; }
+    std::int32_t GetListenModifier() const { return m_listenModifier; }
+    ObjectId GetEnteringObject() const { return m_enteringObject; }
+    ObjectId GetExitingObject() const { return m_exitingObject; }
+    std::int32_t GetUserDefinedEventNumber() const { return m_userDefinedEventNumber; }
+    std::uint8_t GetRolledWeather() const { return m_rolledWeather; }
+    std::int32_t IsWeatherActive() const { return m_weatherActive; }
+    std::uint32_t GetWeatherTimer() const { return m_weatherTimer; }
+    std::uint8_t GetLightingScheme() const { return m_lightingScheme; }
+    std::uint16_t GetLoadScreenId() const { return m_loadScreenId; }
+    std::int32_t IsMiniGame() const { return m_miniGame; }
+    std::int32_t IsUnescapable() const { return m_unescapable; }
+    std::int32_t GetRestrictMode() const { return m_restrictMode; }
+    std::uint32_t GetStealthXPMax() const { return m_stealthXPMax; }
+    std::uint32_t GetStealthXPCurrent() const { return m_stealthXPCurrent; }
+    std::uint32_t GetStealthXPLoss() const { return m_stealthXPLoss; }
+    std::int32_t IsStealthXPEnabled() const { return m_stealthXPEnabled; }
+    void SetStealthXPEnabled(std::int32_t enabled) { m_stealthXPEnabled = enabled; }
+    std::uint8_t GetNextTransitionIdValue() const { return m_nextTransitionId; }
+    void GetLastHeartbeat(std::uint32_t& day, std::uint32_t& time) const
+    {
+        day = m_lastHeartbeatDay;
+        time = m_lastHeartbeatTime;
+    }
+    std::vector<ObjectId>& GetTrappedObjects() { return m_trappedObjects; }
+    std::vector<ObjectId>& GetRegionObjects() { return m_regionObjects; }
+    std::int32_t GetCrossAreaMark() const { return m_crossAreaMark; }
+    void SetCrossAreaMark(std::int32_t mark) { m_crossAreaMark = mark; }
+    CQVScriptVarTable& GetVarTable() { return m_varTable; }
+    CQVSAmbientSound& GetAmbientSound() const { return *m_ambientSound; }
+
+    std::int32_t GetRoomCount() const { return static_cast<std::int32_t>(m_rooms.size()); }
+    // Null for an index outside 0 to count - 1.
+    CQVSRoom* GetRoom(std::int32_t index) const;
+    const std::vector<PathPoint>& GetPathPoints() const { return m_pathPoints; }
+    const std::vector<std::uint32_t>& GetPathConnections() const { return m_pathConnections; }
+    // The "Rooms" table of the ARE.
+    std::int32_t GetRoomTableCount() const { return static_cast<std::int32_t>(m_roomTableNames.size()); }
+    const std::vector<CExoText>& GetRoomTableNames() const { return m_roomTableNames; }
+    const std::vector<std::int32_t>& GetRoomTableEnvAudio() const { return m_roomTableEnvAudio; }
+    const std::vector<float>& GetRoomTableAmbientScale() const { return m_roomTableAmbientScale; }
+    const std::vector<PartSound>& GetPartSounds() const { return m_partSounds; }
 
     // The area's fixed script variables.
     QVVarTable fixedVariables;
 
 private:
+    // The explored map of the module, set up from the "Map" struct when the
+    // area has a map image.
+    void LoadMap(const CResGFF& file, const CResGFFStruct& root);
+    // The rule tables the area reads; null without rules.
+    static const C2DA* SurfaceMaterialTable();
+    // The "RADIUS" of the visual effect's row; 0 without one.
+    static float VisualEffectRadius(std::int32_t visualEffect);
+    void Wake();
+    void Sleep();
+    // Posts the enter (12) or exit (13) script event from the object.
+    void PostEnterOrExit(ObjectId object, std::uint16_t eventType);
+    void RollWeather(std::uint32_t elapsed);
+    void RunScript(const CExoText& name);
+    void HandleScriptEvent(ObjectId caller, void* data, std::uint32_t day, std::uint32_t time);
+    void HandleModuleChange(void* data);
+
+    std::int32_t m_playerCount = 0;
+    std::vector<ObjectId> m_trappedObjects;
+    std::uint32_t m_lastHeartbeatDay = 0;
+    std::uint32_t m_lastHeartbeatTime = 0;
+    std::vector<ExpansionRecord> m_expansions;
+    CExoText m_comments;
+    CExoLocText m_name;
+    CExoText m_tag;
+    Identity m_identity;
+    CExoText m_heartbeatScript;
+    CExoText m_userDefinedScript;
+    CExoText m_enterScript;
+    CExoText m_exitScript;
+    std::int32_t m_fogChance = 0;
+    std::int32_t m_spotModifier = 0;
+    std::int32_t m_listenModifier = 0;
     std::vector<ObjectId> m_objects;
     std::size_t m_iteration = 0;
+    std::vector<ObjectId> m_regionObjects;
+    ObjectId m_enteringObject = kInvalidObjectId;
+    ObjectId m_exitingObject = kInvalidObjectId;
+    std::int32_t m_userDefinedEventNumber = 0;
+    std::int32_t m_crossAreaMark = 0;
+    CQVScriptVarTable m_varTable;
+    std::unique_ptr<CQVSAmbientSound> m_ambientSound;
+    std::uint8_t m_rolledWeather = 0;
+    std::int32_t m_weatherActive = 0;
+    std::uint32_t m_weatherTimer = 0;
+    std::uint32_t m_lastWeatherDay = 0;
+    std::uint32_t m_lastWeatherTime = 0;
+    std::uint8_t m_lightingScheme = 0;
+    std::uint16_t m_loadScreenId = 0;
+    std::vector<std::unique_ptr<CQVSRoom>> m_rooms;
+    std::int32_t m_miniGame = 0;
+    std::vector<PathPoint> m_pathPoints;
+    std::vector<std::uint32_t> m_pathConnections;
+    std::vector<CExoText> m_roomTableNames;
+    std::vector<std::int32_t> m_roomTableEnvAudio;
+    std::vector<float> m_roomTableAmbientScale;
+    std::vector<PartSound> m_partSounds;
+    std::int32_t m_unescapable = 0;
+    std::int32_t m_restrictMode = 0;
+    std::uint32_t m_stealthXPMax = 0;
+    std::uint32_t m_stealthXPCurrent = 0;
+    std::uint32_t m_stealthXPLoss = 0;
+    std::int32_t m_stealthXPEnabled = 0;
+    std::int32_t m_transitionPending = 0;
+    std::uint8_t m_nextTransitionId = 0;
+    std::uint8_t m_currentTransitionId = 0;
+    CGameObject* m_clientArea = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "server/world/CQVSAreaOfEffectObject.h"
 
+#include "server/app/CQVSAIMaster.h"
+#include "server/world/CQVSArea.h"
+
 CQVSAreaOfEffectObject::CQVSAreaOfEffectObject(ObjectId id) : CQVSObject(kObjectTypeAreaOfEffect, id) {}
 
 void CQVSAreaOfEffectObject::RunAiTick()
@@ -12,4 +15,23 @@ void CQVSAreaOfEffectObject::RunAiTick()
     }
 }
 
-void CQVSAreaOfEffectObject::HandleEvent(std::uint32_t, ObjectId, void*, std::uint32_t, std::uint32_t) {}
+void CQVSAreaOfEffectObject::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
+{
+    CQVSAIMaster::FreeEventData(kind, data);
+}
+
+void CQVSAreaOfEffectObject::SetDuration(std::int32_t durationType, float duration)
+{
+    m_durationType = durationType;
+    m_duration = duration;
+}
+
+void CQVSAreaOfEffectObject::AddToArea(CQVSArea* area, std::int32_t notify, const Vector& position)
+{
+    if (area == nullptr) {
+        return;
+    }
+    SetPosition(position, 0, 1);
+    AssignArea(area);
+    area->AttachObject(GetId(), notify);
+}

@@ -276,6 +276,8 @@ public:
     std::uint8_t castMetaMagic = 0xFF;
     CQVScriptVarTable localVariables;
     QVVarTable fixedVariables;
+    // The areas of effect this object created that end with it.
+    std::vector<ObjectId> areaOfEffectIds;
 
 protected:
     // The start of an AI tick: the engine clock's microseconds and the world

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "AreaFixture.h"
+#include "server/app/CQVSModule.h"
 
 #include <bit>
 #include <vector>
@@ -182,6 +184,52 @@ TEST(CQVSAreaMapTest, HeadingsAndMarkers)
     EXPECT_EQ(x, 50);
     EXPECT_EQ(map.GetMarkerPosition(3, x, y), 0);
     EXPECT_EQ(map.GetMarkerHeading(3), 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+class AreaMapTickTest : public AreaFixture {
+protected:
+    void TearDown() override
+    {
+        Core().module.reset();
+        AreaFixture::TearDown();
+    }
+};
+
+TEST_F(AreaMapTickTest, EachTickRevealsRoundThePartyAndMovesTheirMarkers)
+{
+    Core().module = std::make_unique<CQVSModule>();
+    CQVSAreaMap& map = Core().module->GetAreaMap();
+    InitializeIdentity(map);
+    MakeArea();
+    CQVSCreature& leader = Make<CQVSCreature>(100.0f);
+    CQVSCreature& follower = Make<CQVSCreature>(200.0f);
+    leader.SetPosition(Vector{100.0f, 100.0f, 0.0f}, 0, 1);
+    follower.SetPosition(Vector{200.0f, 50.0f, 0.0f}, 0, 1);
+    follower.SetOrientation(Vector{1.0f, 0.0f, 0.0f});
+
+    // Without a formation the player's creature stands for the party.
+    Player().SetControlledCreature(leader.GetId());
+    Core().RunTick();
+    const std::uint32_t centre = 89 * 20 + 20;
+    EXPECT_EQ(SetBits(map), (std::vector<std::uint32_t>{centre - 89, centre - 1, centre, centre + 1, centre + 89}));
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    ASSERT_EQ(map.GetMarkerPosition(0, x, y), 1);
+    EXPECT_EQ(x, 100);
+    EXPECT_EQ(y, 100);
+
+    m_areaLink.party = {leader.GetId(), follower.GetId()};
+    Core().RunTick();
+    ASSERT_EQ(map.GetMarkerPosition(1, x, y), 1);
+    EXPECT_EQ(x, 200);
+    EXPECT_EQ(y, 50);
+    EXPECT_FLOAT_EQ(map.GetMarkerHeading(1), -90.0f);
+    EXPECT_EQ(map.IsExplored(205.0f, 50.0f), 1);
+    EXPECT_EQ(map.IsExplored(210.0f, 50.0f), 0);
 }
 
 } // namespace

@@ -1,8 +1,17 @@
 #include "server/world/CQVSArea.h"
 
-#include "server/creatures/CQVSCreature.h"
-
 #include <gtest/gtest.h>
+
+#include "AreaFixture.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVSMessage.h"
+#include "server/app/CServerExoApp.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrigger.h"
+#include "platform/WinRuntime.h"
 
 namespace {
 
@@ -48,6 +57,285 @@ TEST(CQVSAreaTest, AreaIsAServerAreaObjectWithTheSharedBase)
     EXPECT_EQ(object.GetObjectType(), kObjectTypeArea);
     EXPECT_EQ(object.GetId(), 0x20u);
     EXPECT_EQ(area.GetProperties().shadowOpacity, 50);
+}
+
+TEST(CQVSAreaTest, TransitionIdsCountFromOneAndSkipZero)
+{
+    CQVSArea area(kInvalidObjectId);
+    EXPECT_EQ(area.NextTransitionId(), 1);
+    for (int id = 2; id <= 255; ++id) {
+        ASSERT_EQ(area.NextTransitionId(), id);
+    }
+    EXPECT_EQ(area.NextTransitionId(), 1);
+}
+
+TEST(CQVSAreaTest, StealthExperienceAndSunFog)
+{
+    CQVSArea area(kInvalidObjectId);
+    area.SetStealthXPMax(150);
+    area.SetStealthXPCurrent(400);
+    EXPECT_EQ(area.GetStealthXPCurrent(), 150u);
+    area.SetStealthXPMax(100);
+    EXPECT_EQ(area.GetStealthXPCurrent(), 100u);
+    EXPECT_EQ(area.GetStealthXPMax(), 100u);
+
+    area.SetSunFogColor(Vector{1.0f, 0.5f, 0.0f});
+    EXPECT_EQ(area.GetProperties().sunFogColor, 0x00007FFFu);
+}
+
+class AreaTest : public AreaFixture {};
+
+std::vector<ObjectId> Ids(std::initializer_list<const CQVSObject*> objects)
+{
+    std::vector<ObjectId> ids;
+    for (const CQVSObject* object : objects) {
+        ids.push_back(object->GetId());
+    }
+    return ids;
+}
+
+TEST_F(AreaTest, ObjectsStaySortedByXWithEqualXInsertedBefore)
+{
+    CQVSArea& area = MakeArea();
+    CQVSPlaceable& a = Make<CQVSPlaceable>(1.0f);
+    CQVSPlaceable& b = Make<CQVSPlaceable>(2.0f);
+    CQVSPlaceable& c = Make<CQVSPlaceable>(3.0f);
+    for (CQVSObject* object : {&c, &a, &b}) {
+        ASSERT_EQ(area.AttachObject(object->GetId(), 0), 1);
+    }
+    EXPECT_EQ(area.GetObjectIds(), Ids({&a, &b, &c}));
+
+    CQVSPlaceable& tie = Make<CQVSPlaceable>(2.0f);
+    area.AttachObject(tie.GetId(), 0);
+    EXPECT_EQ(area.GetObjectIds(), Ids({&a, &tie, &b, &c}));
+
+    std::int32_t index = -1;
+    ASSERT_EQ(area.FindObjectIndexByX(index, 2.5f), 1);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(area.FindObjectIndexByX(index, 3.5f), 0);
+
+    // Moving forward stops before an equal x; moving backward after one.
+    a.SetPosition(Vector{2.0f, 0.0f, 0.0f});
+    EXPECT_EQ(area.GetObjectIds(), Ids({&a, &tie, &b, &c}));
+    c.SetPosition(Vector{2.0f, 0.0f, 0.0f});
+    EXPECT_EQ(area.GetObjectIds(), Ids({&a, &tie, &b, &c}));
+    c.SetPosition(Vector{0.5f, 0.0f, 0.0f});
+    EXPECT_EQ(area.GetObjectIds(), Ids({&c, &a, &tie, &b}));
+    b.SetPosition(Vector{9.0f, 0.0f, 0.0f});
+    a.SetPosition(Vector{5.0f, 0.0f, 0.0f});
+    EXPECT_EQ(area.GetObjectIds(), Ids({&c, &tie, &a, &b}));
+
+    EXPECT_EQ(area.AttachObject(0x7000, 0), 0) << "no such object";
+    EXPECT_EQ(area.GetObjectIds().size(), 4u);
+}
+
+TEST_F(AreaTest, ReattachingACreaturePostsExitThenEnter)
+{
+    using Events = std::vector<std::pair<std::uint32_t, std::uint16_t>>;
+    CQVSArea& area = MakeArea();
+    CQVSCreature& creature = Make<CQVSCreature>(1.0f);
+    CQVSPlaceable& crate = Make<CQVSPlaceable>(2.0f);
+
+    ASSERT_EQ(area.AttachObject(creature.GetId(), 1), 1);
+    area.AttachObject(crate.GetId(), 1);
+    EXPECT_EQ(QueuedEvents(), (Events{{kEventSignalEvent, 12}})) << "only creatures enter";
+    RunDueEvents();
+    EXPECT_EQ(area.GetEnteringObject(), creature.GetId());
+
+    area.AttachObject(creature.GetId(), 1);
+    EXPECT_EQ(area.GetObjectIds().size(), 2u);
+    EXPECT_EQ(QueuedEvents(), (Events{{kEventSignalEvent, 13}, {kEventSignalEvent, 12}}));
+    RunDueEvents();
+    EXPECT_EQ(area.GetExitingObject(), creature.GetId());
+
+    area.AttachObject(creature.GetId(), 0);
+    EXPECT_EQ(QueuedEvents(), (Events{{kEventSignalEvent, 13}})) << "without notify no enter event";
+}
+
+TEST_F(AreaTest, FirstPlayerWakesTheAreaAndTheLastPutsCreaturesToSleep)
+{
+    CQVSArea& area = MakeArea();
+    CQVSCreature& sleeper = Make<CQVSCreature>(1.0f);
+    CQVSCreature& busy = Make<CQVSCreature>(2.0f);
+    CQVSPlaceable& crate = Make<CQVSPlaceable>(3.0f);
+    CQVSPlaceable& scenery = Make<CQVSPlaceable>(4.0f);
+    CQVSDoor& quietDoor = Make<CQVSDoor>(5.0f);
+    CQVSDoor& heartbeatDoor = Make<CQVSDoor>(6.0f);
+    CQVSTrigger& trigger = Make<CQVSTrigger>(7.0f);
+    CQVSCreature& hero = Make<CQVSCreature>(8.0f);
+    scenery.isStatic = 1;
+    heartbeatDoor.heartbeatScript = "door_hb";
+    for (CQVSObject* object :
+         std::initializer_list<CQVSObject*>{&sleeper, &crate, &scenery, &quietDoor, &heartbeatDoor, &trigger}) {
+        AIMaster().EnrollObject(object, 0);
+        area.AttachObject(object->GetId(), 0);
+    }
+    AIMaster().EnrollObject(&busy, 3);
+    area.AttachObject(busy.GetId(), 0);
+    AIMaster().EnrollObject(&hero, 2);
+
+    Player().SetControlledCreature(hero.GetId());
+    area.AttachObject(hero.GetId(), 0);
+    EXPECT_EQ(area.GetPlayerCount(), 1);
+    EXPECT_EQ(sleeper.aiLevel, 1);
+    EXPECT_EQ(busy.aiLevel, 3);
+    EXPECT_EQ(crate.aiLevel, 1);
+    EXPECT_EQ(scenery.aiLevel, 0);
+    EXPECT_EQ(quietDoor.aiLevel, 0);
+    EXPECT_EQ(heartbeatDoor.aiLevel, 1);
+    EXPECT_EQ(trigger.aiLevel, 1);
+
+    area.DetachObject(hero.GetId());
+    EXPECT_EQ(area.GetPlayerCount(), 0);
+    EXPECT_EQ(sleeper.aiLevel, 0);
+    EXPECT_EQ(busy.aiLevel, 3);
+    EXPECT_EQ(crate.aiLevel, 1) << "only creatures sleep";
+    EXPECT_EQ(trigger.aiLevel, 1);
+
+    RunDueEvents();
+    // A dead creature leaving posts no exit event.
+    CQVSCreature& corpse = Make<CQVSCreature>(9.0f);
+    area.AttachObject(corpse.GetId(), 0);
+    corpse.SetHitPointsLeft(-20);
+    ASSERT_EQ(corpse.IsDead(), 1);
+    area.DetachObject(corpse.GetId());
+    EXPECT_TRUE(QueuedEvents().empty()) << "no exit event for the dead";
+}
+
+TEST_F(AreaTest, RainFromTheFirstUpdateAndNoWeatherWithFlagZero)
+{
+    CQVSArea& rainy = MakeArea();
+    rainy.GetProperties().chanceRain = 100;
+    Zel::srand(7);
+    EXPECT_EQ(rainy.GetRolledWeather(), 0);
+    rainy.Update();
+    EXPECT_EQ(rainy.GetRolledWeather(), CQVSArea::kWeatherRain);
+    EXPECT_EQ(rainy.IsWeatherActive(), 1);
+    EXPECT_EQ(rainy.GetWeatherTimer(), CQVSArea::kWeatherInterval);
+    SetWorldTime(kDay, kTime + CQVSArea::kWeatherInterval);
+    rainy.Update();
+    rainy.Update();
+    EXPECT_EQ(rainy.IsWeatherActive(), 1) << "rolled again, still raining";
+    EXPECT_EQ(rainy.GetWeatherTimer(), CQVSArea::kWeatherInterval);
+
+    CQVSArea dry(kInvalidObjectId);
+    dry.GetProperties().chanceRain = 100;
+    dry.GetProperties().flags = 1;
+    dry.Update();
+    EXPECT_EQ(dry.GetRolledWeather(), 0);
+    EXPECT_EQ(dry.GetWeatherTimer(), 0u);
+}
+
+TEST_F(AreaTest, WeatherReachesOnlyPlayersInTheArea)
+{
+    CQVSArea& area = MakeArea();
+    area.GetProperties().chanceSnow = 100;
+    CQVSCreature& hero = Make<CQVSCreature>(1.0f);
+    Player().SetControlledCreature(hero.GetId());
+    m_client.Take(CQVSMessage::kMajorArea);
+    area.Update();
+    auto sent = m_client.Take(CQVSMessage::kMajorArea);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].minor, CQVSMessage::kAreaWeather);
+    BodyReader body(sent[0]);
+    EXPECT_EQ(body->ReadUInt8(8), CQVSArea::kWeatherSnow);
+    EXPECT_EQ(body->ReadBool(), 1);
+
+    hero.AssignArea(nullptr);
+    area.SetWeather(CQVSArea::kWeatherSnow, 0);
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorArea).empty());
+}
+
+TEST_F(AreaTest, HeartbeatSkipsTheFirstIntervalAndCountsWholeDays)
+{
+    CQVSArea& area = MakeArea();
+    AddScript("ar_beat");
+    area.SetHeartbeatScript("ar_beat");
+    const auto started = [this] { return std::string(AIMaster().GetStartedScripts().GetChars()); };
+    EXPECT_EQ(area.Update(), 1);
+    EXPECT_EQ(started(), "") << "the first interval only records the time";
+    EXPECT_EQ(area.Update(), 0);
+
+    SetWorldTime(kDay, kTime + 5999);
+    EXPECT_EQ(area.Update(), 0);
+    SetWorldTime(kDay, kTime + 6000);
+    EXPECT_EQ(area.Update(), 1);
+    EXPECT_EQ(started(), "ar_beat,");
+
+    // A day and 3 s later: the whole gap counts, not its 3 s.
+    SetWorldTime(kDay + 1, kTime + 9000);
+    EXPECT_EQ(area.Update(), 1);
+    EXPECT_EQ(started(), "ar_beat,ar_beat,");
+}
+
+TEST_F(AreaTest, DelayedModuleChangeHappensOnceAndTakesOnlyResourceNames)
+{
+    CQVSArea& area = MakeArea();
+    auto makeChange = [](const char* module, const char* movie) {
+        auto* event = new CScriptEventData();
+        event->SetText(0, module);
+        event->SetText(1, "wp_arrive");
+        event->SetText(2, movie);
+        event->SetText(3, "../../etc/passwd");
+        return event;
+    };
+
+    area.HandleEvent(kEventAreaTransition, area.GetId(), makeChange("mod_next", "intro"), kDay, kTime);
+    EXPECT_EQ(area.IsTransitionPending(), 1);
+    EXPECT_EQ(area.GetCurrentTransitionId(), 1);
+    EXPECT_EQ(m_areaLink.fades, std::vector<float>{0.5f});
+    ASSERT_EQ(m_areaLink.inputs.size(), 1u);
+    EXPECT_EQ(m_areaLink.inputs[0], std::make_pair(0, 1));
+    EXPECT_EQ(AIMaster().GetEventCount(), 1u);
+
+    // Its own copy, 500 ms later, makes the change.
+    SetWorldTime(kDay, kTime + 500);
+    RunDueEvents();
+    EXPECT_EQ(m_server->IsModuleChangePending(), 1);
+    EXPECT_STREQ(m_server->GetNextModuleName().GetChars(), "mod_next");
+    EXPECT_STREQ(m_server->GetNextModuleWaypoint().GetChars(), "wp_arrive");
+    EXPECT_EQ(m_areaLink.movies, (std::vector<std::string>{"intro", "", "", "", ""}));
+    EXPECT_EQ(area.IsTransitionPending(), 0);
+    EXPECT_EQ(m_areaLink.inputs.back(), std::make_pair(1, 0));
+
+    // A pending change ignores a copy with another id.
+    m_server->SetModuleChangePending(0);
+    area.HandleEvent(kEventAreaTransition, area.GetId(), makeChange("mod_other", ""), kDay, kTime);
+    auto* stale = makeChange("mod_other", "");
+    stale->SetInt(0, 1);
+    area.HandleEvent(kEventAreaTransition, area.GetId(), stale, kDay, kTime);
+    EXPECT_EQ(area.IsTransitionPending(), 1);
+    EXPECT_EQ(m_server->IsModuleChangePending(), 0);
+
+    // A module that is not a resource name is never loaded.
+    auto* bad = makeChange("..\\saves\\x", "");
+    bad->SetInt(0, area.GetCurrentTransitionId());
+    area.HandleEvent(kEventAreaTransition, area.GetId(), bad, kDay, kTime);
+    EXPECT_EQ(m_server->IsModuleChangePending(), 0);
+    EXPECT_EQ(area.IsTransitionPending(), 0);
+}
+
+TEST_F(AreaTest, UserDefinedAndHeartbeatEventsRunTheirScripts)
+{
+    CQVSArea& area = MakeArea();
+    AddScript("ar_user");
+    AddScript("ar_beat");
+    area.SetUserDefinedScript("ar_user");
+    area.SetHeartbeatScript("ar_beat");
+    auto* user = new CScriptEventData();
+    user->eventType = 11;
+    user->SetInt(0, 4242);
+    AIMaster().ScheduleEventAfter(0, 0, area.GetId(), area.GetId(), kEventSignalEvent, user);
+    auto* beat = new CScriptEventData();
+    beat->eventType = 0;
+    AIMaster().ScheduleEventAfter(0, 0, area.GetId(), area.GetId(), kEventSignalEvent, beat);
+    RunDueEvents();
+    EXPECT_EQ(area.GetUserDefinedEventNumber(), 4242);
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    area.GetLastHeartbeat(day, time);
+    EXPECT_EQ(day, kDay);
+    EXPECT_EQ(time, kTime);
 }
 
 } // namespace

@@ -1,0 +1,386 @@
+// Loading an area from its files: the area description ("ARE ") with the
+// area's static settings, the room layout with the rooms' walkmeshes, the
+// instance file with the objects and the path points ("PTH ") for path
+// finding. All four share the area's resource name.
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+
+#include "exobase/CExoSystem.h"
+#include "resources/CExoResourceManager.h"
+#include "resources/CLYT.h"
+#include "resources/CResGFF.h"
+#include "resources/CResTGA.h"
+#include "resources/CResTPC.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerExoApp.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaMap.h"
+#include "server/world/CQVSRoom.h"
+
+namespace {
+
+constexpr std::uint16_t kPathPointsType = 3003;
+constexpr std::uint32_t kPathPointStructId = 2;
+constexpr std::uint32_t kPathConnectionStructId = 3;
+constexpr float kDefaultFogDistance = 10000.0f;
+constexpr float kDefaultAlphaTest = 0.2f;
+constexpr std::int32_t kLayoutValue = 40;
+constexpr const char* kDefaultGrassTexture = "grass";
+constexpr const char* kMapImageFormat = "lbl_map%s";
+
+CExoText LowerCase(const CExoText& text)
+{
+    std::string lowered(text.GetChars());
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return CExoText(lowered.c_str());
+}
+
+CExoText ResNameText(const CResName& name)
+{
+    return name.GetText();
+}
+
+float NonNegative(float value)
+{
+    return value < 0.0f ? 0.0f : value;
+}
+
+} // namespace
+
+std::int32_t CQVSArea::LoadArea(std::int32_t fromSave)
+{
+    CResARE* const resource = GetRes();
+    if (resource == nullptr || resource->Pin() == nullptr || !resource->IsLoaded()) {
+        if (resource != nullptr && resource->GetPinCount() != 0) {
+            resource->Unpin();
+        }
+        return 0;
+    }
+    CResGFFStruct root;
+    if (resource->GetRootStruct(root)) {
+        LoadAreaDescription(*resource, root);
+    }
+    LoadLayout();
+    LoadInstanceFile(fromSave);
+    LoadPathPoints();
+    resource->Unpin();
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        if (CQVSModule* const module = server->GetModule()) {
+            module->AddTaggedObject(m_tag, GetId());
+        }
+    }
+    return 1;
+}
+
+void CQVSArea::LoadAreaDescription(const CResGFF& file, const CResGFFStruct& root)
+{
+    bool found = false;
+    CQVAreaProperties& base = GetProperties();
+
+    m_identity.id = file.ReadInt32(root, "ID", found, 0);
+    m_identity.creatorId = file.ReadInt32(root, "Creator_ID", found, 0);
+    m_identity.version = file.ReadUInt32(root, "Version", found, 0);
+    m_comments = file.ReadText(root, "Comments", found, CExoText());
+
+    CResGFFList expansions;
+    if (file.ReadList(expansions, root, "Expansion_List")) {
+        const std::uint32_t count = file.GetListSize(expansions);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            CResGFFStruct element;
+            if (!file.GetListItem(element, expansions, index)) {
+                continue;
+            }
+            ExpansionRecord record;
+            record.name = file.ReadLocText(element, "Expansion_Name", found, CExoLocText());
+            record.id = file.ReadInt32(element, "Expansion_ID", found, 0);
+            m_expansions.push_back(std::move(record));
+        }
+    }
+
+    m_heartbeatScript = ResNameText(file.ReadResName(root, "OnHeartbeat", found, CResName()));
+    m_userDefinedScript = ResNameText(file.ReadResName(root, "OnUserDefined", found, CResName()));
+    m_enterScript = ResNameText(file.ReadResName(root, "OnEnter", found, CResName()));
+    m_exitScript = ResNameText(file.ReadResName(root, "OnExit", found, CResName()));
+    m_name = file.ReadLocText(root, "Name", found, CExoLocText());
+    m_tag = LowerCase(file.ReadText(root, "Tag", found, CExoText()));
+    base.flags = file.ReadUInt32(root, "Flags", found, 0);
+    base.cameraStyle = file.ReadInt32(root, "CameraStyle", found, 0);
+    base.defaultEnvMap = file.ReadResName(root, "DefaultEnvMap", found, CResName());
+    if (CServerExoApp* const server = GetServerExoApp(); server != nullptr && server->GetCore() != nullptr) {
+        CQVSPartyState& party = server->GetCore()->GetPartyState();
+        if (party.GetFollowState() == 1) {
+            party.ResetFollowState(0);
+        }
+    }
+    m_unescapable = file.ReadUInt8(root, "Unescapable", found, static_cast<std::uint8_t>(m_unescapable));
+    const std::uint8_t restrictMode =
+        file.ReadUInt8(root, "RestrictMode", found, static_cast<std::uint8_t>(m_restrictMode));
+    SetRestrictMode(restrictMode);
+    base.chanceRain = static_cast<std::uint8_t>(file.ReadInt32(root, "ChanceRain", found, 0));
+    base.chanceSnow = static_cast<std::uint8_t>(file.ReadInt32(root, "ChanceSnow", found, 0));
+    m_fogChance = file.ReadInt32(root, "ChanceFog", found, 0);
+    base.chanceLightning = static_cast<std::uint8_t>(file.ReadInt32(root, "ChanceLightning", found, 0));
+    base.windPower = static_cast<std::uint8_t>(file.ReadInt32(root, "WindPower", found, 0));
+    if ((base.flags & 1u) != 0) {
+        // An area without weather: no chance of any.
+        m_fogChance = 0;
+        base.chanceRain = 0;
+        base.chanceSnow = 0;
+        base.chanceLightning = 0;
+        base.windPower = 0;
+    }
+    base.moonAmbientColor = file.ReadUInt32(root, "MoonAmbientColor", found, 0);
+    base.moonDiffuseColor = file.ReadUInt32(root, "MoonDiffuseColor", found, 0);
+    base.moonFogColor = file.ReadUInt32(root, "MoonFogColor", found, 0);
+    base.moonFogNear = NonNegative(file.ReadFloat(root, "MoonFogNear", found, kDefaultFogDistance));
+    base.moonFogFar = NonNegative(file.ReadFloat(root, "MoonFogFar", found, kDefaultFogDistance));
+    base.moonFogOn = file.ReadUInt8(root, "MoonFogOn", found, 0);
+    base.moonShadows = file.ReadUInt8(root, "MoonShadows", found, 0);
+    base.sunAmbientColor = file.ReadUInt32(root, "SunAmbientColor", found, 0);
+    base.sunDiffuseColor = file.ReadUInt32(root, "SunDiffuseColor", found, 0);
+    base.sunFogColor = file.ReadUInt32(root, "SunFogColor", found, 0);
+    base.sunFogNear = NonNegative(file.ReadFloat(root, "SunFogNear", found, kDefaultFogDistance));
+    base.sunFogFar = NonNegative(file.ReadFloat(root, "SunFogFar", found, kDefaultFogDistance));
+    base.sunFogOn = file.ReadUInt8(root, "SunFogOn", found, 0);
+    base.sunShadows = file.ReadUInt8(root, "SunShadows", found, 0);
+    base.dayNightCycle = file.ReadUInt8(root, "DayNightCycle", found, 0);
+    base.isNight = file.ReadUInt8(root, "IsNight", found, 0);
+    base.dynAmbientColor = file.ReadUInt32(root, "DynAmbientColor", found, 0);
+    base.noRest = file.ReadUInt8(root, "NoRest", found, static_cast<std::uint8_t>(base.noRest));
+    base.shadowOpacity = file.ReadUInt8(root, "ShadowOpacity", found, base.shadowOpacity);
+    m_lightingScheme = file.ReadUInt8(root, "LightingScheme", found, 0);
+    m_spotModifier = file.ReadInt32(root, "ModSpotCheck", found, 0);
+    m_listenModifier = file.ReadInt32(root, "ModListenCheck", found, 0);
+    CResGFFStruct miniGame;
+    m_miniGame = file.ReadStruct(miniGame, root, "MiniGame") ? 1 : 0;
+    m_loadScreenId = file.ReadUInt16(root, "LoadScreenID", found, 0);
+    base.grassDiffuse = file.ReadUInt32(root, "Grass_Diffuse", found, 0);
+    base.grassAmbient = file.ReadUInt32(root, "Grass_Ambient", found, 0);
+    base.grassDensity = file.ReadFloat(root, "Grass_Density", found, 0.0f);
+    base.grassQuadSize = file.ReadFloat(root, "Grass_QuadSize", found, 0.0f);
+    base.grassTexName = file.ReadResName(root, "Grass_TexName", found, CResName());
+    if (!base.grassTexName.IsSet()) {
+        base.grassTexName = CResName(kDefaultGrassTexture);
+    }
+    base.grassProbLL = file.ReadFloat(root, "Grass_Prob_LL", found, 0.0f);
+    base.grassProbLR = file.ReadFloat(root, "Grass_Prob_LR", found, 0.0f);
+    base.grassProbUL = file.ReadFloat(root, "Grass_Prob_UL", found, 0.0f);
+    base.grassProbUR = file.ReadFloat(root, "Grass_Prob_UR", found, 0.0f);
+    base.alphaTest = file.ReadFloat(root, "AlphaTest", found, kDefaultAlphaTest);
+
+    CResGFFList rooms;
+    if (file.ReadList(rooms, root, "Rooms")) {
+        const std::uint32_t count = file.GetListSize(rooms);
+        AllocateRoomTables(static_cast<std::int32_t>(count));
+        for (std::uint32_t index = 0; index < count; ++index) {
+            CResGFFStruct element;
+            if (!file.GetListItem(element, rooms, index)) {
+                continue;
+            }
+            m_roomTableNames[index] = file.ReadText(element, "RoomName", found, CExoText());
+            m_roomTableEnvAudio[index] = file.ReadInt32(element, "EnvAudio", found, 0);
+            m_roomTableAmbientScale[index] = file.ReadFloat(element, "AmbientScale", found, 0.0f);
+            CResGFFList sounds;
+            if (!file.ReadList(sounds, element, "PartSounds")) {
+                continue;
+            }
+            const std::uint32_t soundCount = file.GetListSize(sounds);
+            for (std::uint32_t sound = 0; sound < soundCount; ++sound) {
+                CResGFFStruct entry;
+                PartSound record;
+                record.roomName = m_roomTableNames[index];
+                if (file.GetListItem(entry, sounds, sound)) {
+                    record.looping = file.ReadUInt8(entry, "Looping", found, 0);
+                    record.modelPart = file.ReadText(entry, "ModelPart", found, CExoText());
+                    record.omenEvent = file.ReadText(entry, "OmenEvent", found, CExoText());
+                    record.sound = file.ReadResName(entry, "Sound", found, CResName());
+                }
+                m_partSounds.push_back(std::move(record));
+            }
+        }
+    }
+
+    LoadMap(file, root);
+
+    const std::uint32_t maximum = file.ReadUInt32(root, "StealthXPMax", found, m_stealthXPMax);
+    SetStealthXPMax(maximum);
+    SetStealthXPCurrent(file.ReadUInt32(root, "StealthXPCurrent", found, m_stealthXPMax));
+    m_stealthXPLoss = file.ReadUInt32(root, "StealthXPLoss", found, m_stealthXPLoss);
+    m_stealthXPEnabled =
+        file.ReadUInt8(root, "StealthXPEnabled", found, static_cast<std::uint8_t>(m_stealthXPEnabled));
+    m_transitionPending =
+        file.ReadUInt8(root, "TransPending", found, static_cast<std::uint8_t>(m_transitionPending));
+    m_nextTransitionId = file.ReadUInt8(root, "TransPendNextID", found, m_nextTransitionId);
+    m_currentTransitionId = file.ReadUInt8(root, "TransPendCurrID", found, m_currentTransitionId);
+}
+
+void CQVSArea::LoadMap(const CResGFF& file, const CResGFFStruct& root)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
+    if (module == nullptr) {
+        return;
+    }
+    CQVSAreaMap& map = module->GetAreaMap();
+    // The map image is named after the module's area.
+    const CExoText areaName = module->GetAreaName().IsEmpty() ? GetResName().GetText() : module->GetAreaName();
+    char imageName[64];
+    std::snprintf(imageName, sizeof(imageName), kMapImageFormat, areaName.GetChars());
+    const CResName image(imageName);
+    CExoResourceManager* const manager = GetExoResourceManager();
+    const bool hasImage = manager != nullptr && (manager->HasResource(image, CResTGA::kResourceType) ||
+                                                 manager->HasResource(image, CResTPC::kResourceType));
+    CResGFFStruct mapStruct;
+    bool found = false;
+    const std::int32_t resolution =
+        hasImage && file.ReadStruct(mapStruct, root, "Map") ? file.ReadInt32(mapStruct, "MapResX", found, 0) : 0;
+    if (resolution == 0) {
+        map.Initialize(0, 0, 0, 0, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0);
+        return;
+    }
+    const std::int32_t northAxis = file.ReadInt32(mapStruct, "NorthAxis", found, 0);
+    const std::int32_t zoom = file.ReadInt32(mapStruct, "MapZoom", found, 1);
+    std::int32_t pixels[4] = {0, 0, 0, 0};
+    const char* const pointLabels[4] = {"MapPt1X", "MapPt1Y", "MapPt2X", "MapPt2Y"};
+    if (file.GetFieldType(mapStruct, "MapPt1X", 0) == CResGFF::kTypeFloat) {
+        // Map units: fractions of the image's width and height.
+        for (int index = 0; index < 4; ++index) {
+            const float value = file.ReadFloat(mapStruct, pointLabels[index], found, 0.0f);
+            const float size = index % 2 == 0 ? CQVSAreaMap::kMapWidth : CQVSAreaMap::kMapHeight;
+            const float pixel = std::floor(value * size + 0.5f);
+            pixels[index] = std::isfinite(pixel) && std::fabs(pixel) < 1.0e9f ? static_cast<std::int32_t>(pixel) : 0;
+        }
+    } else {
+        for (int index = 0; index < 4; ++index) {
+            pixels[index] = file.ReadInt32(mapStruct, pointLabels[index], found, 0);
+        }
+    }
+    const float worldX1 = file.ReadFloat(mapStruct, "WorldPt1X", found, 0.0f);
+    const float worldY1 = file.ReadFloat(mapStruct, "WorldPt1Y", found, 0.0f);
+    const float worldX2 = file.ReadFloat(mapStruct, "WorldPt2X", found, 0.0f);
+    const float worldY2 = file.ReadFloat(mapStruct, "WorldPt2Y", found, 0.0f);
+    map.Initialize(1, resolution, northAxis, pixels[0], pixels[1], pixels[2], pixels[3], worldX1, worldY1, worldX2,
+                   worldY2, zoom);
+}
+
+void CQVSArea::AllocateRoomTables(std::int32_t count)
+{
+    const std::size_t size = count > 0 ? static_cast<std::size_t>(count) : 0;
+    m_roomTableNames.assign(size, CExoText());
+    m_roomTableEnvAudio.assign(size, 0);
+    m_roomTableAmbientScale.assign(size, 0.0f);
+}
+
+std::int32_t CQVSArea::LoadLayout()
+{
+    GetProperties().layoutValues[0] = kLayoutValue;
+    GetProperties().layoutValues[1] = kLayoutValue;
+    CLYT layout;
+    const bool loaded = layout.Load(GetResName());
+    if (loaded) {
+        BuildRooms(layout);
+    }
+    layout.Unload();
+    return loaded ? 1 : 0;
+}
+
+std::int32_t CQVSArea::LoadInstanceFile(std::int32_t)
+{
+    // The instance file's objects join the area through their own classes;
+    // an area without one is an empty area.
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadPathPoints()
+{
+    m_pathPoints.clear();
+    m_pathConnections.clear();
+    CExoResourceManager* const manager = GetExoResourceManager();
+    const CResName& name = GetResName();
+    if (manager == nullptr || !name.IsSet() || !manager->HasResource(name, kPathPointsType)) {
+        return 1;
+    }
+    CResGFF file(kPathPointsType, CExoText("PTH "), name);
+    CResGFFStruct root;
+    if (!file.IsLoaded() || !file.GetRootStruct(root)) {
+        return 0;
+    }
+    bool allFound = true;
+    bool found = false;
+    CResGFFList points;
+    if (file.ReadList(points, root, "Path_Points")) {
+        const std::uint32_t count = file.GetListSize(points);
+        if (count == 0) {
+            return 0;
+        }
+        m_pathPoints.resize(count);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            CResGFFStruct element;
+            if (!file.GetListItem(element, points, index) || file.GetStructId(element) != kPathPointStructId) {
+                continue;
+            }
+            PathPoint& point = m_pathPoints[index];
+            point.x = file.ReadFloat(element, "X", found, 0.0f);
+            allFound = allFound && found;
+            point.y = file.ReadFloat(element, "Y", found, 0.0f);
+            allFound = allFound && found;
+            point.connectionCount = file.ReadUInt32(element, "Conections", found, 0);
+            allFound = allFound && found;
+            point.firstConnection = file.ReadUInt32(element, "First_Conection", found, 0);
+            allFound = allFound && found;
+        }
+    }
+    CResGFFList connections;
+    if (file.ReadList(connections, root, "Path_Conections")) {
+        const std::uint32_t count = file.GetListSize(connections);
+        m_pathConnections.resize(count);
+        for (std::uint32_t index = 0; index < count; ++index) {
+            CResGFFStruct element;
+            if (!file.GetListItem(element, connections, index) ||
+                file.GetStructId(element) != kPathConnectionStructId) {
+                continue;
+            }
+            m_pathConnections[index] = file.ReadUInt32(element, "Destination", found, 0);
+            allFound = allFound && found;
+        }
+    }
+
+    // The route search follows these ranges and indexes without looking:
+    // every range must lie in the connection list and every destination
+    // must name a point, or the area keeps no path points at all.
+    const std::uint64_t connectionCount = m_pathConnections.size();
+    const bool rangesFit = std::all_of(m_pathPoints.begin(), m_pathPoints.end(), [&](const PathPoint& point) {
+        return static_cast<std::uint64_t>(point.firstConnection) + point.connectionCount <= connectionCount;
+    });
+    const bool destinationsFit = std::all_of(m_pathConnections.begin(), m_pathConnections.end(),
+                                             [&](std::uint32_t to) { return to < m_pathPoints.size(); });
+    if (!rangesFit || !destinationsFit) {
+        const CExoText message = CExoText("CQVSArea::LoadPathPoints: bad path points in ") + name.GetText();
+        ReportExoWarning(__LINE__, __FILE__, message.GetChars());
+        m_pathPoints.clear();
+        m_pathConnections.clear();
+        return 0;
+    }
+    return allFound ? 1 : 0;
+}
+
+void CQVSArea::BuildRooms(CLYT& layout)
+{
+    m_rooms.clear();
+    const std::int32_t count = layout.GetRoomCount();
+    const C2DA* const surfaceMaterials = SurfaceMaterialTable();
+    std::vector<CQVSRoom*> rooms;
+    for (std::int32_t index = 0; index < count; ++index) {
+        auto room = std::make_unique<CQVSRoom>(surfaceMaterials);
+        room->BindLayoutRoom(layout.GetRoomName(index), layout.GetRoomPosition(index));
+        room->LoadWalkmesh(0);
+        room->PlaceWalkmesh();
+        rooms.push_back(room.get());
+        m_rooms.push_back(std::move(room));
+    }
+    CQVSRoom::JoinRooms(rooms);
+}

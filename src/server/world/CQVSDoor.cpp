@@ -1,0 +1,20 @@
+#include "server/world/CQVSDoor.h"
+
+#include "server/app/CQVSAIMaster.h"
+
+CQVSDoor::CQVSDoor(ObjectId id) : CQVSObject(kObjectTypeDoor, id) {}
+
+void CQVSDoor::RunAiTick()
+{
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    std::uint64_t tickStart = 0;
+    if (ReadTickStart(day, time, tickStart)) {
+        RunActionQueue(day, time, tickStart);
+    }
+}
+
+void CQVSDoor::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
+{
+    CQVSAIMaster::FreeEventData(kind, data);
+}
