@@ -4,7 +4,15 @@ JOBS ?= $(shell nproc)
 BUILD_DEMO := build
 BUILD_TEST := build-test
 
-.PHONY: demo test bench deps
+.PHONY: help demo test bench deps
+
+# The default: what each target does.
+help:
+	@echo "make demo   install what is missing, build (Release) and run the engine on the demo data"
+	@echo "make test   install what is missing, build with sanitizers and run every test"
+	@echo "make bench  install what is missing, build (Release) and run the benchmarks"
+	@echo "make deps   install the packages the build needs"
+	@echo "make help   show this list"
 
 deps:
 	@bash scripts/install-deps
@@ -24,4 +32,4 @@ test: deps
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_TESTS=OFF -DZEL_BENCHMARKS=ON
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/benchmarks/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	@for b in build-bench/benchmarks/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done

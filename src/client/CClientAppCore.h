@@ -3,12 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "client/CQVClientOptions.h"
 #include "exobase/CExoText.h"
+#include "server/app/CQVWorldClock.h"
 
 class CExoMovieHost;
 class CExoMoviePlayer;
@@ -74,6 +76,22 @@ public:
     bool inputMappingsLoaded = false;
     bool quitRequested = false;
     std::int32_t loadBarShares[5] = {0, 0, 0, 0, 0};
+    // The look-held flag of the in-game controls (the mouse-look mark): 1
+    // while the player holds the look button or key. The render window
+    // clears it when the window's modes are cancelled and when the console
+    // key acts.
+    std::int32_t lookHeld = 0;
+
+    // The client's main world timer; advanced once per client frame.
+    CQVWorldClock worldTimer;
+    // Key recording: while the switch is on and the file is open, the render
+    // window writes each handled key and character to it. The core closes
+    // the file.
+    struct FileCloser {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    bool keyRecording = false;
+    std::unique_ptr<std::FILE, FileCloser> keyRecorder;
 
     std::unique_ptr<CQVClientOptions> options;
     // The GUI directors belong to the GUI layer, which sets them when it

@@ -147,6 +147,7 @@ void CClientExoApp::SetLoadBarStageShare(std::int32_t stage, std::int32_t percen
 
 std::int32_t CClientExoApp::RunFrame()
 {
+    m_core->worldTimer.Advance();
     if (CExoResourceManager* manager = GetExoResourceManager())
         manager->ServicePrefetchQueue();
     // The frame takes the events of its input mode's class; nothing acts on
@@ -271,6 +272,26 @@ std::uint32_t CClientExoApp::GetLanguage() const
 {
     const CTlkTable* const table = m_core->GetTalkTable();
     return table != nullptr ? table->GetLanguageId() : 0;
+}
+
+CQVWorldClock* CClientExoApp::GetWorldTimer() const
+{
+    return &m_core->worldTimer;
+}
+
+bool CClientExoApp::IsKeyRecording() const
+{
+    return m_core->keyRecording;
+}
+
+std::FILE* CClientExoApp::GetConsoleKeyRecorder() const
+{
+    return m_core->keyRecorder.get();
+}
+
+void CClientExoApp::ClearMouseLook()
+{
+    m_core->lookHeld = 0;
 }
 
 CQVClientOptions* CClientExoApp::GetOptions() const

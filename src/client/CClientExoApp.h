@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "net/CBaseExoApp.h"
 
 class CClientAppCore;
+class CQVWorldClock;
 class CQVClientOptions;
 class CQVCModule;
 class CQVGuiDirector;
@@ -75,6 +77,13 @@ public:
     CExoText GetKeyName(std::int32_t keyCode);
     // The loaded talk table's language id; 0 without one.
     std::uint32_t GetLanguage() const;
+    // The client's main world timer.
+    CQVWorldClock* GetWorldTimer() const;
+    // The key-recording switch and file (null when none is open).
+    bool IsKeyRecording() const;
+    std::FILE* GetConsoleKeyRecorder() const;
+    // Clears the in-game interface's mouse-look mark (the look-held flag).
+    void ClearMouseLook();
 
     CQVClientOptions* GetOptions() const;
     CQVCModule* GetModule() const;

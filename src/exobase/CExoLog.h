@@ -39,6 +39,11 @@ public:
     void WriteLine(const CExoText& text);
     void Flush();
 
+    // The log's text buffer: writers format a line here, then hand it to
+    // WriteLine. It keeps the last line formatted.
+    CExoText& GetTextBuffer() { return m_textBuffer; }
+
 private:
     std::unique_ptr<CExoLogInternal> m_internal;
+    CExoText m_textBuffer;
 };

@@ -107,6 +107,14 @@ void SetBundleResourceFolder(const std::string& folder)
     g_bundleFolder = folder;
 }
 
+std::string GetBundleFilePath(std::string_view fileName)
+{
+    std::string name(fileName);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return GetBundleResourceFolder() + "/" + name;
+}
+
 bool ChangeToResourceFolder()
 {
     return chdir(GetBundleResourceFolder().c_str()) == 0;

@@ -31,6 +31,10 @@ const char* GetBundleIdentifier();
 // thread.
 std::string GetBundleResourceFolder();
 void SetBundleResourceFolder(const std::string& folder);
+// The path of a file of the resource folder. The engine names every file in
+// lower case, so the name is looked for in lower case, whatever case the
+// caller writes it in.
+std::string GetBundleFilePath(std::string_view fileName);
 // Makes the bundle's resource folder the current folder; false when it is
 // missing.
 bool ChangeToResourceFolder();

@@ -45,8 +45,7 @@ StringTables& Tables()
 KeyValueMap ReadStringTable(const std::string& name)
 {
     KeyValueMap table;
-    const std::string folder = GetBundleResourceFolder();
-    ReadKeyValueFile(folder + "/" + name + std::string(kStringTableExtension), table);
+    ReadKeyValueFile(GetBundleFilePath(name + std::string(kStringTableExtension)), table);
     for (auto& entry : table)
         Replace<char>(entry.second, kLineBreakEscape, "\n", false);
     return table;

@@ -1,5 +1,5 @@
 // Localised strings from the bundle's string tables: UTF-8 text files named
-// "<Table>.strings" in the bundle's resource folder. Registered tables are
+// "<table>.strings" (the name in lower case) in the bundle's resource folder. Registered tables are
 // searched most recent first; the runner registers "ZelCore" in front of the
 // game's "Localizable". Also home of the key = value text format that the
 // string tables and the preferences file share.

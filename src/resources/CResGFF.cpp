@@ -67,7 +67,10 @@ CResGFF::CResGFF()
 
 CResGFF::CResGFF(const char* expectedFileType) : CResGFF()
 {
-    std::strncpy(m_expectedFileType.data(), expectedFileType, kFileTypeLength);
+    // The type is four characters without a terminator; a shorter name
+    // leaves the rest zero.
+    std::copy_n(expectedFileType, strnlen(expectedFileType, kFileTypeLength),
+                m_expectedFileType.begin());
 }
 
 CResGFF::CResGFF(std::uint16_t resourceType, const CExoText& fileType, const CResName& name)

@@ -220,7 +220,7 @@ TEST_F(CExoInputTest, ControlNamesComeFromTheKeyboardOrReadNotAvailable)
 {
     const auto folder = std::filesystem::path(std::getenv("HOME")) / "control-names";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "ControlNames.strings") << "ScanCode_59 = F1\nScanCode_30 = A\n";
+    std::ofstream(folder / "controlnames.strings") << "ScanCode_59 = F1\nScanCode_30 = A\n";
     const std::string previous = Zel::GetBundleResourceFolder();
     Zel::SetBundleResourceFolder(folder.string());
     Zel::ForgetLoadedStringTables();

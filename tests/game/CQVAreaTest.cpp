@@ -151,9 +151,14 @@ TEST(CQVAreaTest, IntersectSegments)
         {"parallel, opposite directions", {0, 0, 1, 1}, {2, 3, 0, 1}, false, false, 0, 0},
         {"A vertical", {1, -1, 1, 1}, {0, 0, 2, 0}, true, true, 1, 0},
         {"B vertical", {0, 0, 2, 2}, {1, -5, 1, 5}, true, true, 1, 1},
-        {"crossing beyond A's end", {0, 0, 1, 1}, {3, 0, 2, 1}, false, true, 1.5f, 1.5f},
-        {"crossing beyond B's end", {0, 0, 4, 4}, {3, 0, 2.5f, 0.5f}, false, true, 1.5f, 1.5f},
-        {"A vertical, crossing beyond A", {1, 2, 1, 3}, {0, 0, 2, 0}, false, true, 1, 0},
+        // Each range test has a case that only it refuses.
+        {"crossing beyond both segments", {0, 0, 1, 1}, {3, 0, 2, 1}, false, true, 1.5f, 1.5f},
+        {"crossing on B, beyond A's end", {0, 0, 1, 1}, {3, 0, 1, 2}, false, true, 1.5f, 1.5f},
+        {"crossing on A, beyond B's end", {0, 0, 4, 4}, {3, 0, 2.5f, 0.5f}, false, true, 1.5f, 1.5f},
+        {"A vertical, crossing on B beyond A", {1, 2, 1, 3}, {0, 0, 2, 0}, false, true, 1, 0},
+        {"A vertical, crossing on A beyond B", {1, -1, 1, 1}, {2, 0, 3, 0}, false, true, 1, 0},
+        {"B vertical, crossing on B beyond A", {2, 0, 3, 0}, {1, -1, 1, 1}, false, true, 1, 0},
+        {"B vertical, crossing on A beyond B", {0, 0, 2, 2}, {1, 2, 1, 3}, false, true, 1, 1},
         {"segments meet at their ends", {0, 0, 1, 1}, {1, 1, 2, 0}, true, true, 1, 1},
     };
     for (const Case& c : cases) {

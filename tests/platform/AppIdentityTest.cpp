@@ -39,8 +39,8 @@ void ReportIdentityOfJapaneseBundle()
     const std::filesystem::path home = std::getenv("HOME");
     const std::filesystem::path folder = home / "bundle";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "ZelCore.strings") << "LANGUAGE = japanese\nGREETING = 日本\n";
-    std::ofstream(folder / "Localizable.strings") << "LANGUAGE = French\n";
+    std::ofstream(folder / "zelcore.strings") << "LANGUAGE = japanese\nGREETING = 日本\n";
+    std::ofstream(folder / "localizable.strings") << "LANGUAGE = French\n";
     Zel::SetBundleResourceFolder(folder.string());
 
     Zel::RegisterStringTable("Localizable");

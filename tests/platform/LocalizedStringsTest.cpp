@@ -20,13 +20,13 @@ protected:
         m_previousFolder = Zel::GetBundleResourceFolder();
         m_folder = std::filesystem::path(std::getenv("HOME")) / "bundle";
         std::filesystem::create_directories(m_folder);
-        Write("ZelCore.strings", "# engine texts\n"
+        Write("zelcore.strings", "# engine texts\n"
                                  "Shared = from ZelCore\n"
                                  "Hidden = @@%%**%%@@\n"
                                  "  Spaced  =   padded value  \n"
                                  "Lines = one\\ntwo\n"
                                  "Equals = a = b\n");
-        Write("Localizable.strings", "Shared = from Localizable\n"
+        Write("localizable.strings", "Shared = from Localizable\n"
                                      "Hidden = from Localizable\n"
                                      "GameOnly = game text\n"
                                      "Withdrawn = @@%%**%%@@\n");
@@ -82,7 +82,7 @@ TEST_F(LocalizedStringsTest, TableWithoutFileIsSkipped)
 TEST_F(LocalizedStringsTest, TablesAreReadAgainOnlyAfterForgetting)
 {
     EXPECT_EQ(Zel::GetLocalizedString("GameOnly", ""), "game text");
-    Write("Localizable.strings", "GameOnly = changed\n");
+    Write("localizable.strings", "GameOnly = changed\n");
     EXPECT_EQ(Zel::GetLocalizedString("GameOnly", ""), "game text");
     Zel::ForgetLoadedStringTables();
     EXPECT_EQ(Zel::GetLocalizedString("GameOnly", ""), "changed");

@@ -189,7 +189,7 @@ void ReportSystemCodePageOfGermanBundle()
     const std::filesystem::path home = std::getenv("HOME");
     const std::filesystem::path folder = home / "bundle";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "ZelCore.strings") << "LANGUAGE = German\n";
+    std::ofstream(folder / "zelcore.strings") << "LANGUAGE = German\n";
     Zel::SetBundleResourceFolder(folder.string());
 
     std::string copied;

@@ -1,5 +1,7 @@
 #include "datatools/DataFolder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <iterator>
 
@@ -55,6 +57,31 @@ bool CopyDataTree(const fs::path& sources, const fs::path& destination, std::str
         }
         if (!WriteDataFile(destination / fs::relative(entry.path(), sources), bytes, error))
             return false;
+    }
+    return true;
+}
+
+bool IsLowerCaseName(std::string_view name)
+{
+    return std::none_of(name.begin(), name.end(), [](unsigned char c) { return std::isupper(c); });
+}
+
+bool CheckLowerCaseNames(const fs::path& root, std::string* error)
+{
+    std::error_code code;
+    if (!fs::exists(root, code))
+        return true;
+    fs::recursive_directory_iterator it(root, code);
+    const fs::recursive_directory_iterator end;
+    for (; !code && it != end; it.increment(code)) {
+        if (!IsLowerCaseName(it->path().filename().string())) {
+            *error = it->path().string() + ": file names must be lower case";
+            return false;
+        }
+    }
+    if (code) {
+        *error = "cannot read " + root.string() + ": " + code.message();
+        return false;
     }
     return true;
 }

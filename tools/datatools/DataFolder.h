@@ -17,4 +17,13 @@ bool WriteDataFile(const std::filesystem::path& path, std::string_view bytes, st
 bool CopyDataTree(const std::filesystem::path& sources, const std::filesystem::path& destination,
                   std::string* error);
 
+// The engine names every file in lower case, so a data folder's files and
+// folders must be named so too. False, naming the first file or folder below
+// root (root itself aside) whose name holds an upper-case letter; a root
+// that does not exist holds no names.
+bool CheckLowerCaseNames(const std::filesystem::path& root, std::string* error);
+
+// The same rule for one relative path, as an archive manifest writes it.
+bool IsLowerCaseName(std::string_view name);
+
 } // namespace DataTools

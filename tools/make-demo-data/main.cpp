@@ -27,6 +27,10 @@
 // room walkmesh "override/<name>.wok".
 // The quest lines of "journal/global.txt" become the global journal
 // "override/global.jrl".
+//
+// The engine names every file in lower case, so every file and folder of
+// these sources, and every path a manifest names, must be in lower case; the
+// tool refuses any other name.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -96,6 +100,11 @@ bool ReadManifest(const fs::path& folder, Manifest& manifest, std::string* error
     std::istringstream words(line);
     words >> manifest.kind;
     for (std::string path; words >> path;) {
+        if (!DataTools::IsLowerCaseName(path)) {
+            *error = (folder / kManifestName).string() + ": \"" + path +
+                     "\": file names must be lower case";
+            return false;
+        }
         manifest.paths.push_back(path);
     }
     return true;
@@ -396,7 +405,17 @@ int main(int argc, char* argv[])
         sources = sources.parent_path();
     }
     const fs::path destination = argv[2];
+    const fs::path demo = sources.parent_path();
     std::string error;
+    for (const fs::path& folder : {sources, demo / kArchivesFolder, demo / kTablesFolder,
+                                   demo / fs::path(kTalkTableSource).parent_path(),
+                                   demo / kScriptsFolder, demo / kModulesFolder,
+                                   demo / kWalkmeshesFolder}) {
+        if (!DataTools::CheckLowerCaseNames(folder, &error)) {
+            std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
+            return 1;
+        }
+    }
     if (!DataTools::CopyDataTree(sources, destination, &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||

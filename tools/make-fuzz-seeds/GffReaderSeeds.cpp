@@ -23,7 +23,7 @@ std::vector<std::string> GffReaderSeeds()
         GffField::Vector("Pos", 1.0f, 2.0f, 3.0f),
         GffField::Quaternion("Turn", 1.0f, 0.0f, 0.0f, 0.0f),
         GffField::Struct("Inner", GffStruct{.id = 1, .fields = {GffField::Float("A", 0.5f)}}),
-        GffField::List("Items", {element, element, GffStruct{.id = 4}}),
+        GffField::List("Items", {element, element, GffStruct{.id = 4, .fields = {}}}),
     };
     GffStruct single;
     single.fields = {GffField::Int32("A", 5)};

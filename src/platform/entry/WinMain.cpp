@@ -19,6 +19,7 @@
 #include "platform/EntryState.h"
 #include "platform/Preferences.h"
 #include "platform/entry/CAppHost.h"
+#include "platform/entry/ClientWindowServices.h"
 #include "platform/entry/ExoInputWindowAdapter.h"
 #include "platform/entry/RenderWindowProc.h"
 #include "platform/win32/GDI.h"
@@ -67,7 +68,11 @@ constexpr std::int32_t kInGameInterfaceMode = 1;
 constexpr std::int32_t kNoQuickSaveMode = 2;
 
 struct EntryRun {
+    // Set at any time from the start on: a quit read while the program
+    // starts up ends it before the first frame.
     std::int32_t quit = 0;
+    // The word parameter of a quit message read while loading.
+    WPARAM quitCode = 0;
     bool showFps = false;
     bool firstRun = false;
     bool displayChangeInProgress = false;
@@ -170,8 +175,10 @@ bool StartClient()
     CClientExoApp* client = GetHostClient();
     if (client->StartUp(0, CExoText(), CExoText(), CExoText()) != 0)
         return false;
+    // From here on the render window reads the client: the console key of
+    // the talk table's language, the mouse-look mark, the key recording.
+    Zel::InstallClientWindowServices();
     client->CreateSessionObjects();
-    g_run.quit = 0;
     client->SetInputActive(1, 0);
     ExecuteCommandFile("startup.txt");
     SetPackedRGBAColor(0, 0, 0, 0);
@@ -286,11 +293,11 @@ void RunOneFrame()
 }
 
 // Runs frames until the quit flag is set or a quit message is read; the
-// result is the word parameter of the last message read.
+// result is the word parameter of the last message read. A quit that came
+// during start-up is kept, so the loop then runs no frame.
 WPARAM RunFrameLoop()
 {
-    WPARAM lastWParam = 0;
-    g_run.quit = 0;
+    WPARAM lastWParam = g_run.quitCode;
     while (!g_run.quit) {
         if (!PumpMessages(&lastWParam) || g_run.quit)
             break;
@@ -301,6 +308,7 @@ WPARAM RunFrameLoop()
 
 void ShutDown()
 {
+    Zel::RemoveClientWindowServices();
     if (CAppHost* host = GetAppHost()) {
         host->StopServer();
         host->GetClient()->ReleaseSession();
@@ -357,7 +365,9 @@ void ChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t dep
     g_run.displayChangeInProgress = true;
 
     renderer->Shutdown(0, (windowMode != 1 || !fullScreen) ? 1 : 0);
-    g_run.mainWindow = nullptr;
+    // The old window goes once nothing uses it any more (below), so that no
+    // dead window is left to take messages: each would get the close at exit.
+    const HWND oldWindow = g_run.mainWindow;
     g_run.mainWindow = CreateMainWindow(g_run.instance);
 
     std::int32_t refreshRate = Zel::GetEntryState().refreshRate;
@@ -384,6 +394,8 @@ void ChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t dep
     if (selectedDevice != kNoSelectedDevice)
         GetExoInput()->SelectDevice(selectedDevice);
     Zel::RegisterExoInputWithWindow();
+    if (oldWindow)
+        DestroyWindow(oldWindow);
 
     DeactivateApp();
     if (client && client->AreInputMappingsLoaded())
@@ -402,6 +414,7 @@ void PumpMessagesWhileLoading()
     while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
         if (!GetMessageA(&message, nullptr, 0, 0)) {
             g_run.quit = 1;
+            g_run.quitCode = message.wParam;
             continue;
         }
         TranslateMessage(&message);

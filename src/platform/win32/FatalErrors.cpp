@@ -23,6 +23,9 @@ constexpr const char* kNoKey = "No";
 constexpr const char* kOkKey = "OK";
 constexpr int kNoButtonId = 0;
 constexpr int kYesButtonId = 1;
+// The button flags as plain words, so that they combine with 0 alike.
+constexpr Uint32 kReturnDefault = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+constexpr Uint32 kEscapeDefault = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
 constexpr const char* kHeadlessVideoDrivers[] = {"offscreen", "dummy"};
 
 bool IsHeadlessVideoDriver()
@@ -113,15 +116,11 @@ bool ShowLocalizedMessageBoxV(bool error, bool twoButtons, bool yesIsDefault, co
     const std::string noLabel = LocalizedLabel(kNoKey);
     const std::string okLabel = LocalizedLabel(kOkKey);
     const SDL_MessageBoxButtonData twoButtonData[] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT |
-             (yesIsDefault ? 0u : SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT),
-         kNoButtonId, noLabel.c_str()},
-        {yesIsDefault ? SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT : 0u, kYesButtonId,
-         yesLabel.c_str()},
+        {kEscapeDefault | (yesIsDefault ? 0u : kReturnDefault), kNoButtonId, noLabel.c_str()},
+        {yesIsDefault ? kReturnDefault : 0u, kYesButtonId, yesLabel.c_str()},
     };
     const SDL_MessageBoxButtonData oneButtonData[] = {
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-         kYesButtonId, okLabel.c_str()},
+        {kReturnDefault | kEscapeDefault, kYesButtonId, okLabel.c_str()},
     };
 
     SDL_Window* const parent = MessageBoxParentWindow();

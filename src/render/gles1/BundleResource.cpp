@@ -16,7 +16,7 @@ std::string BundleResourcePath(const char* fileName)
     // The bundle answers only for its own files: no folders, no way out.
     if (name.find('/') != std::string_view::npos || name == "." || name == "..")
         return {};
-    const std::filesystem::path path = std::filesystem::path(Zel::GetBundleResourceFolder()) / name;
+    const std::filesystem::path path = Zel::GetBundleFilePath(name);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
         return {};

@@ -7,7 +7,8 @@
 
 namespace OpenGLES {
 
-// The full path of the named file in the resource folder; empty when the
+// The full path of the named file (in lower case, as the engine names every
+// file) in the resource folder; empty when the
 // folder holds no such file (or the name is empty or reaches outside it).
 std::string BundleResourcePath(const char* fileName);
 

@@ -57,12 +57,13 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandPrintString(std::int32_t,
         return kCommandArgumentFailed;
     }
     if (CExoSystem* const system = GetExoSystem()) {
-        // Formatted into a text of its own size, however long the script's
+        // The log's text buffer grows to the line, however long the script's
         // string is.
-        CExoText line;
+        CExoLog& log = system->GetLog();
+        CExoText& line = log.GetTextBuffer();
         line.Format(prefixed == 1 ? "PRINTSTRING: %s\n" : "%s\n", text.GetChars());
-        system->GetLog().WriteLine(line);
-        system->GetLog().Flush();
+        log.WriteLine(line);
+        log.Flush();
     }
     return 0;
 }

@@ -120,7 +120,7 @@ TEST_F(KeyboardDeviceTest, KeyNamesComeThroughTheKeyNameProperty)
 {
     const auto folder = std::filesystem::path(std::getenv("HOME")) / "keyboard-names";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "KeyboardNames.strings") << "ScanCode_30 = A\nScanCode_200 = Up Arrow\n";
+    std::ofstream(folder / "keyboardnames.strings") << "ScanCode_30 = A\nScanCode_200 = Up Arrow\n";
     const std::string previous = Zel::GetBundleResourceFolder();
     Zel::SetBundleResourceFolder(folder.string());
     Zel::ForgetLoadedStringTables();

@@ -232,7 +232,7 @@ TEST_F(MouseDeviceTest, ButtonNamesComeFromTheStringTables)
 {
     const auto folder = std::filesystem::path(std::getenv("HOME")) / "mouse-names";
     std::filesystem::create_directories(folder);
-    std::ofstream(folder / "MouseNames.strings") << "Primary Button = Left\nButton 8 = Eighth\n";
+    std::ofstream(folder / "mousenames.strings") << "Primary Button = Left\nButton 8 = Eighth\n";
     const std::string previous = Zel::GetBundleResourceFolder();
     Zel::SetBundleResourceFolder(folder.string());
     Zel::ForgetLoadedStringTables();

@@ -4,21 +4,31 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
 
 #include "audio/CExoSoundSystem.h"
+#include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "datatools/TlkBuilder.h"
 #include "exobase/CExoSettingsFile.h"
+#include "exobase/ConsoleCommand.h"
 #include "platform/DeviceServices.h"
 #include "platform/EntryState.h"
 #include "platform/PlatformCore.h"
 #include "platform/entry/CAppHost.h"
+#include "platform/entry/RenderWindowProc.h"
 #include "platform/entry/Runner.h"
 #include "platform/entry/WinMain.h"
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/Threads.h"
+#include "platform/win32/WindowMessageCodes.h"
+#include "platform/win32/Windows.h"
 #include "server/app/CServerExoApp.h"
 
 namespace {
@@ -34,6 +44,9 @@ public:
     enum class Action { None, PlatformQuit, QuitMessage };
 
     Action action = Action::None;
+    // Called at each pump once the render window exists, before the action;
+    // it may set the action.
+    std::function<void()> step;
 
     void GetExtraCommandLine(std::string&) override {}
     void OnShutdown() override {}
@@ -42,7 +55,11 @@ public:
     int HandleEvent(const SDL_Event&) override { return 1; }
     void OnPump() override
     {
-        if (action == Action::None || !Zel::GetMainWindow())
+        if (!Zel::GetMainWindow())
+            return;
+        if (step)
+            step();
+        if (action == Action::None)
             return;
         if (action == Action::PlatformQuit) {
             SDL_Event quit{};
@@ -79,6 +96,7 @@ protected:
 
     void TearDown() override
     {
+        m_hooks.step = nullptr;
         Zel::SetAppHooks(nullptr);
         std::error_code ignored;
         fs::remove(SettingsPath(), ignored);
@@ -111,6 +129,99 @@ TEST_F(WinMainTest, QuitMessageEndsTheLoopWithItsExitCode)
 {
     EXPECT_EQ(RunEntry(ScriptedHooks::Action::QuitMessage), 7);
     EXPECT_EQ(Zel::GetFramesDrawn(), 0u);
+}
+
+// A long load during start-up (here a start-up script command) reads the
+// quit message: the program ends before its first frame, with the quit's
+// exit code.
+void PumpAfterQuit()
+{
+    PostQuitMessage(9);
+    Zel::GetEntryState().idleCallback();
+}
+const ConsoleCommand g_quitWhileLoading("testquitwhileloading", &PumpAfterQuit);
+
+TEST_F(WinMainTest, AQuitReadDuringStartUpIsKept)
+{
+    std::ofstream(m_resources / "startup.txt") << "testquitwhileloading\n";
+    // Should the quit be lost, the program is closed after a few frames.
+    bool closing = false;
+    m_hooks.step = [&] {
+        if (!closing && Zel::GetFramesDrawn() >= 3) {
+            closing = true;
+            m_hooks.action = ScriptedHooks::Action::PlatformQuit;
+        }
+    };
+    EXPECT_EQ(RunEntry(ScriptedHooks::Action::None), 9);
+    EXPECT_EQ(Zel::GetFramesDrawn(), 0u);
+}
+
+TEST_F(WinMainTest, ADisplayChangeDestroysTheWindowItReplaces)
+{
+    // The first frame makes the display, and with it a new main window.
+    HWND first = nullptr;
+    bool checked = false;
+    m_hooks.step = [&] {
+        if (!first)
+            first = Zel::GetMainWindow();
+        if (!checked && Zel::GetMainWindow() != first) {
+            EXPECT_EQ(Zel::FindWindowRecord(first), nullptr);
+            EXPECT_NE(Zel::FindWindowRecord(Zel::GetMainWindow()), nullptr);
+            checked = true;
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+        }
+    };
+    EXPECT_EQ(RunEntry(ScriptedHooks::Action::None), 7);
+    EXPECT_TRUE(checked);
+}
+
+// The client's start-up gives the render window the client's services: the
+// console key of the talk table's language (176 for language 2), the key
+// recording stamped with the client's world timer, and the mouse-look mark
+// that a cancel-mode message clears.
+TEST_F(WinMainTest, TheWindowReadsTheClientOnceItHasStarted)
+{
+    DataTools::TlkFileSpec talkTable;
+    talkTable.languageId = 2;
+    talkTable.entries = {{.text = "Hello"}};
+    std::ofstream(m_resources / "dialog.tlk", std::ios::binary) << DataTools::BuildTlk(talkTable);
+    fs::create_directories(SettingsPath().parent_path());
+    std::ofstream(SettingsPath()) << "[Game Options]\nEnableCheats=1\n";
+    const fs::path recording = fs::path(std::getenv("HOME")) / "keys.txt";
+    Zel::GetConsoleLine() = Zel::ConsoleLine{};
+
+    constexpr WPARAM kConsoleKeyOfLanguage2 = 176;
+    bool posted = false;
+    bool checked = false;
+    m_hooks.step = [&] {
+        CClientAppCore* core = GetHostClient()->GetCore();
+        if (!posted) {
+            core->keyRecording = true;
+            core->keyRecorder.reset(std::fopen(recording.c_str(), "w"));
+            core->lookHeld = 1;
+            PostMessageA(Zel::GetMainWindow(), WM_CHAR, kConsoleKeyOfLanguage2, 0);
+            PostMessageA(Zel::GetMainWindow(), WM_CANCELMODE, 0, 0);
+            posted = true;
+        } else if (!checked && Zel::GetFramesDrawn() >= 1) {
+            EXPECT_TRUE(Zel::GetConsoleLine().open);
+            EXPECT_EQ(core->lookHeld, 0);
+            checked = true;
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_TRUE(checked);
+    Zel::GetConsoleLine() = Zel::ConsoleLine{};
+
+    std::ifstream file(recording);
+    const std::string recorded((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    int milliseconds = -1;
+    char kind = 0;
+    int code = 0;
+    ASSERT_EQ(std::sscanf(recorded.c_str(), "%d %c %d", &milliseconds, &kind, &code), 3) << recorded;
+    EXPECT_GE(milliseconds, 0);
+    EXPECT_EQ(kind, 'C');
+    EXPECT_EQ(code, 176);
 }
 
 TEST_F(WinMainTest, FirstRunWritesTheSoundSwitch)

@@ -62,7 +62,7 @@ protected:
         m_previousFolder = Zel::GetBundleResourceFolder();
         m_folder = std::filesystem::path(std::getenv("HOME")) / "fatal-bundle";
         std::filesystem::create_directories(m_folder);
-        std::ofstream(m_folder / "ZelCore.strings")
+        std::ofstream(m_folder / "zelcore.strings")
             << "kErrRead_err = Cannot read %s\n"
                "kErrRead_explain = <<<kGameName>>> could not read %s (%d). <<<kGameName>>> stops.\n"
                "kErrFatalErrorNotCaught_err = Cannot go on\n"

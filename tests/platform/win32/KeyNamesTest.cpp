@@ -28,7 +28,7 @@ protected:
     {
         const auto folder = std::filesystem::path(std::getenv("HOME")) / "key-names";
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "KeyNamesTest.strings", std::ios::binary)
+        std::ofstream(folder / "keynamestest.strings", std::ios::binary)
             << "ScanCode_28 = Enter\n"
                "ScanCode_30 = A\n"
                "ScanCode_57 = Space bar\n"

@@ -63,7 +63,7 @@ protected:
     {
         const auto folder = std::filesystem::path(std::getenv("HOME")) / "message-boxes";
         std::filesystem::create_directories(folder);
-        std::ofstream(folder / "MessageBoxesTest.strings") << "Retry = Once more\n";
+        std::ofstream(folder / "messageboxestest.strings") << "Retry = Once more\n";
         s_previousFolder = Zel::GetBundleResourceFolder();
         Zel::SetBundleResourceFolder(folder.string());
         Zel::ForgetLoadedStringTables();

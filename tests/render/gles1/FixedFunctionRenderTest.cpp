@@ -63,6 +63,31 @@ void DrawQuadImmediately()
     glEnd();
 }
 
+// A window-filling quad with one normal for all its vertices.
+void DrawQuadWithNormal(const GLfloat* normal)
+{
+    glBegin(GL_QUADS);
+    for (int vertex = 0; vertex < 4; ++vertex) {
+        glNormal3fv(normal);
+        glVertex3fv(&kPositions[3 * vertex]);
+    }
+    glEnd();
+}
+
+// A fresh context, cleared, lit only by light 0 (from the eye's +z) on a
+// material of the given diffuse colour without ambient light.
+void StartLitContext(const GLfloat* diffuse)
+{
+    const GLfloat black[] = {0, 0, 0, 1};
+    CreateGLESContext();
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, black);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+}
+
 using PerStateRenderTest = GLTest::PerStateGLES1Test;
 
 TEST_F(PerStateRenderTest, ALitFoggedTexturedAlphaTestedQuad)
@@ -70,7 +95,6 @@ TEST_F(PerStateRenderTest, ALitFoggedTexturedAlphaTestedQuad)
     // Lit by light 0 straight on: half the diffuse material. Textured with
     // (1, 0.5, 0) modulated; fogged a quarter towards blue at eye distance
     // 0.5 of a linear range 0-2; the right texel's alpha 0 fails the test.
-    const GLfloat black[] = {0, 0, 0, 1};
     const GLfloat diffuse[] = {0.5f, 0.5f, 0.5f, 1};
     const GLfloat fogColour[] = {0, 0, 1, 1};
     const Pixel lit = {96, 48, 64, 255};
@@ -80,13 +104,7 @@ TEST_F(PerStateRenderTest, ALitFoggedTexturedAlphaTestedQuad)
         std::function<void()> draw;
     } paths[] = {{"vertex arrays", [] { DrawQuadFromArrays(); }}, {"glBegin and glEnd", DrawQuadImmediately}};
     for (const auto& path : paths) {
-        CreateGLESContext();
-        glClear(GL_COLOR_BUFFER_BIT);
-        glEnable(GL_LIGHTING);
-        glEnable(GL_LIGHT0);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, black);
-        glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-        glLightModelfv(GL_LIGHT_MODEL_AMBIENT, black);
+        StartLitContext(diffuse);
         const GLuint texture = MakeTexture({255, 128, 0, 255, 255, 128, 0, 0});
         glEnable(GL_TEXTURE_2D);
         Context().glEnable(GL_FOG);
@@ -101,6 +119,50 @@ TEST_F(PerStateRenderTest, ALitFoggedTexturedAlphaTestedQuad)
         EXPECT_TRUE(PixelNear(ReadPixel(kLeft, kMiddle), lit, kTolerance)) << path.name;
         EXPECT_TRUE(PixelNear(ReadPixel(kRight, kMiddle), cleared, 0)) << path.name;
         glDeleteTextures(1, &texture);
+    }
+}
+
+// Lit by light 0 from the eye's +z with a white diffuse material and no
+// ambient light, the colour is the cosine between the light and the normal
+// as the modelview turns it: by its cofactor matrix (the inverse transpose
+// times the determinant), then rescaled by the length of that matrix's
+// first row under GL_RESCALE_NORMAL, or made unit length under GL_NORMALIZE.
+TEST_F(PerStateRenderTest, NormalsTurnWithTheModelview)
+{
+    const GLfloat white[] = {1, 1, 1, 1};
+    const GLfloat slanted[] = {1, 0, 1};
+    const GLfloat unit[] = {0.6f, 0, 0.8f};
+    // x' = x + y: a shear, whose normal matrix is not symmetric.
+    const GLfloat shear[] = {1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    struct Case {
+        const char* name;
+        std::function<void()> transform;
+        GLenum normalCap;
+        const GLfloat* normal;
+        int expected;
+    };
+    const Case cases[] = {
+        // (1, 0, 1) turns to (1, 0, 2): cosine 2 / sqrt 5. The modelview
+        // itself would give (2, 0, 1), cosine 1 / sqrt 5.
+        {"non-uniform scale", [] { glScalef(2, 1, 1); }, GL_NORMALIZE, slanted, 228},
+        // (1, 0, 1) turns to (1, -1, 1): cosine 1 / sqrt 3. The transpose
+        // would leave it (1, 0, 1), cosine 1 / sqrt 2.
+        {"shear", [&shear] { glMultMatrixf(shear); }, GL_NORMALIZE, slanted, 147},
+        // A scale of 0.5 gives normals a quarter long; rescaling by the
+        // first row's length makes the unit normal (0.6, 0, 0.8) whole
+        // again: cosine 0.8 (a normal too long would saturate).
+        {"uniform scale, rescaled", [] { glScalef(0.5f, 0.5f, 0.5f); }, GL_RESCALE_NORMAL, unit, 204},
+        {"uniform scale, not rescaled", [] { glScalef(0.5f, 0.5f, 0.5f); }, 0, unit, 51},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLitContext(white);
+        if (c.normalCap != 0)
+            Context().glEnable(c.normalCap);
+        glMatrixMode(GL_MODELVIEW);
+        c.transform();
+        DrawQuadWithNormal(c.normal);
+        EXPECT_TRUE(PixelNear(ReadPixel(kMiddle, kMiddle), {c.expected, c.expected, c.expected, 255}, kTolerance));
     }
 }
 

@@ -1,7 +1,10 @@
-// The printing commands take exactly the arguments the call passed.
+// The printing commands take exactly the arguments the call passed; only
+// PrintString formats a line for the log, prefixed when asked.
 #include <gtest/gtest.h>
 
 #include "ScriptCommandsFixture.h"
+#include "exobase/CExoLog.h"
+#include "exobase/CExoSystem.h"
 
 namespace {
 
@@ -62,6 +65,50 @@ TEST_F(ScriptCommandsPrintTest, EachCommandPopsTheArgumentsOfItsCall)
         EXPECT_EQ(marker, 99);
         EXPECT_EQ(StackCount(), 0);
     }
+}
+
+TEST_F(ScriptCommandsPrintTest, PrintStringFormatsTheLogLineWithItsPrefix)
+{
+    CExoText& buffer = GetExoSystem()->GetLog().GetTextBuffer();
+    struct Case {
+        std::int32_t argumentCount;
+        std::int32_t prefixed;
+        const char* line;
+    };
+    const Case cases[] = {
+        {1, 0, "hello there\n"},
+        {2, 0, "hello there\n"},
+        {2, 1, "PRINTSTRING: hello there\n"},
+        {2, 2, "hello there\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.prefixed);
+        buffer = "";
+        if (c.argumentCount == 2)
+            Machine().PushInt(c.prefixed);
+        Machine().PushText("hello there");
+        EXPECT_EQ(Commands().DispatchCommand(1, c.argumentCount), 0);
+        EXPECT_STREQ(buffer.GetChars(), c.line);
+    }
+
+    // A line longer than any fixed buffer is kept whole.
+    const std::string longText(5000, 'q');
+    Machine().PushInt(1);
+    Machine().PushText(longText.c_str());
+    EXPECT_EQ(Commands().DispatchCommand(1, 2), 0);
+    EXPECT_EQ(std::string(buffer.GetChars()), "PRINTSTRING: " + longText + "\n");
+
+    // The other printing commands write nothing.
+    buffer = "untouched";
+    Machine().PushInt(1);
+    Machine().PushFloat(2.5f);
+    EXPECT_EQ(Commands().DispatchCommand(2, 2), 0);
+    Machine().PushInt(1);
+    Machine().PushInt(7);
+    EXPECT_EQ(Commands().DispatchCommand(4, 2), 0);
+    Machine().PushText("t");
+    EXPECT_EQ(Commands().DispatchCommand(560, 1), 0);
+    EXPECT_STREQ(buffer.GetChars(), "untouched");
 }
 
 TEST_F(ScriptCommandsPrintTest, AMissingArgumentFails)

@@ -6,13 +6,15 @@
 //
 // The resource folder may also be given by the environment variable
 // ZERUN_DATA; without either the engine runs on the demo data it was built
-// with.
+// with. A folder that is missing or cannot be read stops the program with a
+// message on standard error; an empty one is only a warning.
 #include <SDL.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/DeviceServices.h"
+#include "platform/entry/ResourceFolderCheck.h"
 
 namespace {
 
@@ -35,11 +37,14 @@ int main(int argc, char* argv[])
 {
     // Made absolute now: the runner changes the current folder before the
     // entry changes to this one.
-    if (argc > 1 && argv[1][0] != '-') {
+    const bool namedOnCommandLine = argc > 1 && argv[1][0] != '-';
+    if (namedOnCommandLine) {
         std::error_code error;
         const auto folder = std::filesystem::absolute(argv[1], error);
         Zel::SetBundleResourceFolder(error ? argv[1] : folder.string());
     }
+    if (!Zel::CheckStartupResourceFolder(namedOnCommandLine))
+        return EXIT_FAILURE;
     ChooseHeadlessDrivers();
     SDL_SetMainReady();
     return SDL_main(argc, argv);

@@ -1,0 +1,125 @@
+// The resource folder the program starts on: a missing or unreadable folder
+// stops the program with a message naming it and why; an empty one only
+// warns. The program itself is run on a missing folder.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/entry/ResourceFolderCheck.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Zel::ResourceFolderSource;
+using Zel::ResourceFolderState;
+
+fs::path Scratch(const char* name)
+{
+    const fs::path path = fs::path(std::getenv("HOME")) / "resource-folder-check" / name;
+    fs::remove_all(path);
+    return path;
+}
+
+TEST(ResourceFolderCheckTest, EachFolderStateAndItsMessage)
+{
+    const fs::path missing = Scratch("missing");
+    const fs::path file = Scratch("a-file");
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << "x";
+    const fs::path empty = Scratch("empty");
+    fs::create_directories(empty);
+    const fs::path full = Scratch("full");
+    fs::create_directories(full);
+    std::ofstream(full / "config.txt") << "\n";
+
+    struct Case {
+        fs::path folder;
+        ResourceFolderSource source;
+        ResourceFolderState state;
+        std::string inMessage;
+    };
+    const Case cases[] = {
+        {missing, ResourceFolderSource::CommandLine, ResourceFolderState::Unusable,
+         "(named on the command line) cannot be used: No such file or directory"},
+        {missing, ResourceFolderSource::Environment, ResourceFolderState::Unusable, "ZERUN_DATA"},
+        {missing, ResourceFolderSource::BuiltDemoData, ResourceFolderState::Unusable, "make demo"},
+        {file, ResourceFolderSource::CommandLine, ResourceFolderState::Unusable, "is not a folder"},
+        {"", ResourceFolderSource::CommandLine, ResourceFolderState::Unusable, "cannot be used"},
+        {empty, ResourceFolderSource::Environment, ResourceFolderState::Empty, "warning: "},
+        {full, ResourceFolderSource::CommandLine, ResourceFolderState::Usable, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder.string());
+        const Zel::ResourceFolderReport report = Zel::CheckResourceFolder(c.folder.string(), c.source);
+        EXPECT_EQ(report.state, c.state);
+        EXPECT_NE(report.message.find(c.inMessage), std::string::npos) << report.message;
+        if (c.state == ResourceFolderState::Usable)
+            EXPECT_TRUE(report.message.empty()) << report.message;
+        else
+            EXPECT_NE(report.message.find("\"" + c.folder.string() + "\""), std::string::npos)
+                << report.message;
+    }
+}
+
+TEST(ResourceFolderCheckTest, AFolderThatCannotBeListedIsUnusable)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every folder";
+    const fs::path locked = Scratch("locked");
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::none);
+    const Zel::ResourceFolderReport report =
+        Zel::CheckResourceFolder(locked.string(), ResourceFolderSource::CommandLine);
+    fs::permissions(locked, fs::perms::owner_all);
+    EXPECT_EQ(report.state, ResourceFolderState::Unusable);
+    EXPECT_NE(report.message.find("cannot be read: Permission denied"), std::string::npos)
+        << report.message;
+}
+
+// Runs the program with the given argument and environment value of
+// ZERUN_DATA; the exit status and what it wrote to standard error.
+struct ProgramRun {
+    int status = -1;
+    std::string errors;
+};
+
+ProgramRun RunProgram(const std::string& argument, const char* environmentFolder)
+{
+    const fs::path errors = Scratch("stderr.txt");
+    std::string command;
+    if (environmentFolder)
+        command += "ZERUN_DATA='" + std::string(environmentFolder) + "' ";
+    command += "'" + std::string(ZEL_PROGRAM_PATH) + "'";
+    if (!argument.empty())
+        command += " '" + argument + "'";
+    command += " 2>'" + errors.string() + "' >/dev/null";
+    ProgramRun run;
+    const int result = std::system(command.c_str());
+    run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
+    std::ifstream in(errors);
+    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return run;
+}
+
+TEST(ResourceFolderCheckTest, TheProgramStopsOnAMissingFolderAndSaysWhich)
+{
+    const fs::path missing = Scratch("nowhere");
+    const ProgramRun fromArgument = RunProgram(missing.string(), nullptr);
+    EXPECT_NE(fromArgument.status, 0);
+    EXPECT_NE(fromArgument.errors.find(missing.string()), std::string::npos) << fromArgument.errors;
+    EXPECT_NE(fromArgument.errors.find("No such file or directory"), std::string::npos);
+
+    const ProgramRun fromEnvironment = RunProgram("", missing.c_str());
+    EXPECT_NE(fromEnvironment.status, 0);
+    EXPECT_NE(fromEnvironment.errors.find("ZERUN_DATA"), std::string::npos) << fromEnvironment.errors;
+}
+
+} // namespace
