@@ -165,6 +165,12 @@ void CServerAppCore::StartServerSession()
     autoSaveElapsedMs = 0;
 }
 
+std::int32_t CServerAppCore::LoadGlobalsCatalogue()
+{
+    globals.LoadCatalogue(CResName(CQVScriptGlobals::kCatalogueName));
+    return 1;
+}
+
 void CServerAppCore::TearDown()
 {
     StartShutdown(false, false);

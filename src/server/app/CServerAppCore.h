@@ -14,6 +14,7 @@
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 #include "server/app/CQVSPartyState.h"
+#include "server/app/CQVScriptGlobals.h"
 
 class CBaseExoApp;
 class CGameObjectTable;
@@ -56,6 +57,8 @@ public:
     // Starts accepting connections under the session name "Server" and sets
     // the session's options.
     void StartServerSession();
+    // Enters the global-variable catalogue "globalcat" into globals; returns 1.
+    std::int32_t LoadGlobalsCatalogue();
     void PrepareShutdown() {}
     // Deletes what StartUp made and removes the game folders.
     void TearDown();
@@ -134,6 +137,8 @@ public:
     // The running module; its areas leave the object table as it goes, so
     // it is released before the table.
     std::unique_ptr<CQVSModule> module;
+    // The campaign's global script variables.
+    CQVScriptGlobals globals;
 
 private:
     void AdvanceClocks();

@@ -37,7 +37,7 @@ void CServerExoApp::StartUp()
 
 std::int32_t CServerExoApp::PostStartUp()
 {
-    return 1;
+    return m_core->LoadGlobalsCatalogue();
 }
 
 void CServerExoApp::ShutdownHook()
@@ -118,6 +118,11 @@ bool CServerExoApp::IsPartyMember(ObjectId id)
 CQVSAIMaster* CServerExoApp::GetAIMaster() const
 {
     return m_core->aiMaster.get();
+}
+
+CQVScriptGlobals* CServerExoApp::GetScriptGlobals() const
+{
+    return &m_core->globals;
 }
 
 CQVWorldClock* CServerExoApp::GetMainClock() const

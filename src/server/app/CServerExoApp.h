@@ -16,6 +16,7 @@ class CGameObjectTable;
 class CQVSAIMaster;
 class CQVSClient;
 class CQVSModule;
+class CQVScriptGlobals;
 class CQVSObject;
 class CQVWorldClock;
 class CServerAppCore;
@@ -58,6 +59,8 @@ public:
     bool IsPartyMember(ObjectId id);
 
     CQVSAIMaster* GetAIMaster() const;
+    // The campaign's global script variables.
+    CQVScriptGlobals* GetScriptGlobals() const;
     CQVWorldClock* GetMainClock() const;
     // The clock that runs the object: the main clock, or during a pause
     // the clock of the pause the object is exempt from.

@@ -11,6 +11,7 @@
 #include "resources/CResGFF.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
+#include "server/app/CQVScriptGlobals.h"
 
 namespace {
 
@@ -64,6 +65,18 @@ TEST_F(DemoModuleTest, TheDemoModuleArchiveHoldsItsAreaAndObjects)
     ASSERT_TRUE(area.GetRootStruct(root));
     EXPECT_EQ(area.ReadInt32(root, "ChanceRain", found, 0), 30);
     EXPECT_EQ(area.ReadResName(root, "OnHeartbeat", found, CResName()), CResName("tw_quay_hb"));
+}
+
+TEST_F(DemoModuleTest, TheDemoGlobalsCatalogueEntersWhole)
+{
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    CQVScriptGlobals globals;
+    globals.LoadCatalogue(CQVScriptGlobals::kCatalogueName);
+    EXPECT_EQ(globals.GetLastDiagnostic(), "");
+    EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kBoolean), 3);
+    EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kNumber), 2);
+    EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kLocation), 1);
+    EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kString), 1);
 }
 
 } // namespace
