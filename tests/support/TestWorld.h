@@ -56,7 +56,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes the module's files, and the spec's other files, into the
+    // Writes the module's files, and the extra files the module description lists, into the
     // world's folder and serves the folder through the resource manager.
     void BuildModule(const ModuleSpec& spec);
     // Writes one more file into the world's folder and serves it too.
