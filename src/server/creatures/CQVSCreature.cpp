@@ -4,12 +4,15 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSPathSearch.h"
 
 CQVSCreature::CQVSCreature(ObjectId id)
     : CQVSObject(kObjectTypeCreature, id),
       m_statistics(std::make_unique<CQVSCreatureStatistics>(this)),
-      m_combatRound(std::make_unique<CQVSCombatRound>(this))
+      m_combatRound(std::make_unique<CQVSCombatRound>(this)),
+      m_pathSearch(std::make_unique<CQVSPathSearch>())
 {
+    m_pathSearch->ownerId = GetId();
 }
 
 CQVSCreature::~CQVSCreature() = default;

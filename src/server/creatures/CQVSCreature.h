@@ -11,6 +11,7 @@
 
 class CQVSCombatRound;
 class CQVSCreatureStatistics;
+class CQVSPathSearch;
 
 class CQVSCreature : public CQVSObject {
 public:
@@ -92,9 +93,14 @@ public:
     // "ScriptEndRound": run at the end of each of the creature's rounds.
     CExoText scriptEndRound;
 
+    // Walking: the creature's walking and path-finding state, whose owner
+    // is the creature.
+    CQVSPathSearch& GetPathSearch() const { return *m_pathSearch; }
+
 private:
     std::unique_ptr<CQVSCreatureStatistics> m_statistics;
     std::unique_ptr<CQVSCombatRound> m_combatRound;
+    std::unique_ptr<CQVSPathSearch> m_pathSearch;
     ObjectId m_attentionTarget = kInvalidObjectId;
     std::vector<ObjectId> m_attackers;
     std::size_t m_attackerPosition = 0;
