@@ -323,6 +323,36 @@ float ClosestPointsOfLines(const Vector& pointA, const Vector& directionA, const
     return std::fabs(DotProduct(common, pointB - pointA));
 }
 
+int SegmentCircleCrossings(const Vector& centre, const Vector& start, const Vector& end, Vector& first,
+                           Vector& second, float radius)
+{
+    const float dx = end.x - start.x;
+    const float dy = end.y - start.y;
+    const float fx = start.x - centre.x;
+    const float fy = start.y - centre.y;
+    const float a = dx * dx + dy * dy;
+    if (a == 0.0f) {
+        return 0;
+    }
+    const float b = 2.0f * (fx * dx + fy * dy);
+    const float c = fx * fx + fy * fy - radius * radius;
+    const float discriminant = b * b - 4.0f * a * c;
+    if (discriminant < 0.0f) {
+        return 0;
+    }
+    const float root = std::sqrt(discriminant);
+    const auto at = [&](float t) { return start + (end - start) * t; };
+    int count = 0;
+    for (const float t : {(-b - root) / (2.0f * a), (-b + root) / (2.0f * a)}) {
+        if (t < 0.0f || t > 1.0f || (count == 1 && discriminant == 0.0f)) {
+            continue;
+        }
+        (count == 0 ? first : second) = at(t);
+        ++count;
+    }
+    return count;
+}
+
 bool SegmentsIntersect2D(const Vector& a, const Vector& b, const Vector& c, const Vector& d, Vector& point)
 {
     const float abX = b.x - a.x;

@@ -67,6 +67,12 @@ int SegmentSphereIntersection(const Vector& centre, const Vector& a, const Vecto
 // point of each line nearest to the other.
 float ClosestPointsOfLines(const Vector& pointA, const Vector& directionA, const Vector& pointB,
                            const Vector& directionB, Vector* closestA, Vector* closestB);
+// The number of points (0, 1 or 2) where the segment from start to end
+// meets the circle of the radius around the centre in the x-y plane; with
+// two, first is the one nearer the start. The points' z runs along the
+// segment.
+int SegmentCircleCrossings(const Vector& centre, const Vector& start, const Vector& end, Vector& first,
+                           Vector& second, float radius);
 // True when the segments ab and cd cross in the x-y plane (touching ends
 // count); the point's z is taken along cd.
 bool SegmentsIntersect2D(const Vector& a, const Vector& b, const Vector& c, const Vector& d, Vector& point);

@@ -130,6 +130,13 @@ CQVSArea& TestWorldFixture::MakeArea()
     return *m_areas.back();
 }
 
+CQVSArea& TestWorldFixture::LoadArea(const std::string& name)
+{
+    m_areas.push_back(std::make_unique<CQVSArea>(CResName(name.c_str()), 0, kInvalidObjectId));
+    EXPECT_EQ(m_areas.back()->LoadArea(0), 1) << name;
+    return *m_areas.back();
+}
+
 void TestWorldFixture::PlaceInArea(CQVSObject& object, CQVSArea& area, const Vector& position)
 {
     object.AssignArea(&area);

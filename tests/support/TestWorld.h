@@ -65,6 +65,10 @@ protected:
     void ServeFolder();
     // A new area of the server, kept until the test ends.
     CQVSArea& MakeArea();
+    // The module's area of the name, loaded from its files (description,
+    // layout with its rooms' walkmeshes, instance file), kept until the
+    // test ends.
+    CQVSArea& LoadArea(const std::string& name);
     // A new object of the area at the position, kept until the test ends.
     template <typename Object>
     Object& Place(CQVSArea& area, const Vector& position)

@@ -226,24 +226,36 @@ WalkmeshGeometry PatchWithHole()
     return CellPatch({{0, 0}, {1, 0}, {2, 0}, {0, 1}, {2, 1}, {0, 2}, {1, 2}, {2, 2}});
 }
 
-WalkmeshGeometry FloorWithPillar(float height)
+WalkmeshGeometry WallBlock(float minX, float minY, float maxX, float maxY, float height, float floor)
 {
-    WalkmeshGeometry geometry = FlatSquare(4);
-    const float h = height;
-    // Each wall wound counter-clockwise seen from outside the pillar.
+    const float a = minX;
+    const float b = minY;
+    const float c = maxX;
+    const float d = maxY;
+    const float f = floor;
+    const float h = floor + height;
+    // Each wall wound counter-clockwise seen from outside the block.
     const std::array<std::array<WalkmeshPoint, 4>, 5> quads = {{
-        {{{2, 2, 0}, {3, 2, 0}, {3, 2, h}, {2, 2, h}}},
-        {{{3, 2, 0}, {3, 3, 0}, {3, 3, h}, {3, 2, h}}},
-        {{{3, 3, 0}, {2, 3, 0}, {2, 3, h}, {3, 3, h}}},
-        {{{2, 3, 0}, {2, 2, 0}, {2, 2, h}, {2, 3, h}}},
-        {{{2, 2, h}, {3, 2, h}, {3, 3, h}, {2, 3, h}}},
+        {{{a, b, f}, {c, b, f}, {c, b, h}, {a, b, h}}},
+        {{{c, b, f}, {c, d, f}, {c, d, h}, {c, b, h}}},
+        {{{c, d, f}, {a, d, f}, {a, d, h}, {c, d, h}}},
+        {{{a, d, f}, {a, b, f}, {a, b, h}, {a, d, h}}},
+        {{{a, b, h}, {c, b, h}, {c, d, h}, {a, d, h}}},
     }};
+    WalkmeshGeometry geometry;
     for (const auto& quad : quads) {
         const auto first = static_cast<std::int32_t>(geometry.vertices.size());
         geometry.vertices.insert(geometry.vertices.end(), quad.begin(), quad.end());
         geometry.faces.push_back({{first, first + 1, first + 2}, kSurfaceWall});
         geometry.faces.push_back({{first, first + 2, first + 3}, kSurfaceWall});
     }
+    return geometry;
+}
+
+WalkmeshGeometry FloorWithPillar(float height)
+{
+    WalkmeshGeometry geometry = FlatSquare(4);
+    AppendGeometry(geometry, WallBlock(2.0f, 2.0f, 3.0f, 3.0f, height));
     return geometry;
 }
 

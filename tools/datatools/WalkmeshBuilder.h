@@ -56,6 +56,10 @@ WalkmeshGeometry PatchWithHole();
 // A 4 x 4 floor with a 1 x 1 pillar of wall faces standing on cell (2, 2),
 // from the floor up to the height.
 WalkmeshGeometry FloorWithPillar(float height = 2.0f);
+// The four walls and the top of an upright block of wall faces over the
+// ground rectangle, from the floor height up by the height: a pillar, a
+// crate, a door's leaf.
+WalkmeshGeometry WallBlock(float minX, float minY, float maxX, float maxY, float height, float floor = 0.0f);
 // Appends the faces of the other geometry, its vertices after this one's.
 void AppendGeometry(WalkmeshGeometry& to, const WalkmeshGeometry& from);
 

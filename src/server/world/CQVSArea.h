@@ -9,8 +9,11 @@
 // points and the music and ambient sound.
 //
 // The class spans several sources by concern: CQVSArea.cpp (life cycle,
-// object list, players, update and events) and CQVSArea_Load.cpp (the area
-// description, layout and path point files).
+// object list, players, update and events), CQVSArea_Load.cpp (the area
+// description, layout and path point files), CQVSArea_Walk.cpp (walk and
+// standing tests over the rooms and creatures), CQVSArea_Sight.cpp (lines
+// against doors, placeables and rooms; surfaces under points) and
+// CQVSArea_PathSearch.cpp (the area's path searches).
 #pragma once
 
 #include <cstdint>
@@ -31,10 +34,13 @@
 
 class C2DA;
 class CGameEffectData;
+class CQVSPathSearch;
+struct CQVMoveContact;
 class CLYT;
 class CQVSAmbientSound;
 class CQVSObject;
 class CQVSRoom;
+class CQVSCreature;
 class CResGFF;
 struct CResGFFStruct;
 
@@ -216,7 +222,111 @@ public:
     // The area's fixed script variables.
     QVVarTable fixedVariables;
 
+    // ---- Walk tests (CQVSArea_Walk.cpp) ----
+    // Every test that concerns a walker first makes it the area's current
+    // walker, whose sizes and ids the tests then read.
+    static constexpr std::int32_t kWalkReached = 1;
+    static constexpr std::int32_t kWalkNoRoom = 0;
+    static constexpr std::int32_t kWalkWall = -1;
+    static constexpr std::int32_t kWalkObject = -2;
+    static constexpr std::int32_t kWalkCreature = -3;
+
+    CQVSPathSearch* GetCurrentWalker() const { return m_currentWalker; }
+    void SetCurrentWalker(CQVSPathSearch* walker) { m_currentWalker = walker; }
+    // The first room (in layout order) whose walkmesh a vertical probe
+    // through the point hits, with the face hit (-1 when none).
+    CQVSRoom* FindRoomUnder(const Vector& point, std::int32_t* face) const;
+    // Its index, -1 when none; with anySurface every material counts.
+    std::int32_t FindRoomIndexUnder(const Vector& point, std::int32_t anySurface) const;
+    // The floor height under the point; 0 without a room under it.
+    float GetHeightAt(const Vector& point, std::int32_t nearestFace, CQVSRoom** room = nullptr) const;
+    // Whether the current walker can walk straight from one point to the
+    // other: kWalkReached, kWalkNoRoom (no room under the start, or the walk
+    // leaves over an edge into nothing or a room without a model), kWalkWall,
+    // kWalkObject, or kWalkCreature (no current walker, no radius, or a
+    // creature in the way). The radius is read through the pointer.
+    std::int32_t CheckStraightWalk(const Vector& from, const Vector& to, const float* radius, std::int32_t reserved,
+                                   CQVMoveContact* contact, float height);
+    // 1 when no creature blocks the segment for the walker, 0 when one does
+    // (its id to blocker).
+    std::int32_t CheckCreatureClearance(const Vector& from, const Vector& to, CQVSPathSearch* walker,
+                                        std::int32_t reserved, std::int32_t makeWay, ObjectId* blocker,
+                                        std::int32_t targetExemption, CQVMoveContact* contact);
+    std::int32_t CanStandAt(const Vector& point, CQVSPathSearch* walker);
+    // The nearest spot to the point where the walker can stand, on square
+    // rings out to the limit; with the reachable flag the spot must also
+    // reach the point in a straight walk. 0 leaves out at the point.
+    std::int32_t FindStandingSpotNear(const Vector& point, CQVSPathSearch* walker, std::int32_t reachable,
+                                      Vector& out, float limit);
+    // The same, trying first the point plus the offset and then rows across
+    // the offset's direction.
+    std::int32_t FindStandingSpotAlong(const Vector& point, const Vector& offset, CQVSPathSearch* walker,
+                                       std::int32_t reachable, Vector& out, float limit);
+    // The best of eight directions, preferring straight away from the
+    // threat, that the walker can walk to; the centre without a walker.
+    Vector FindPointAwayFrom(const Vector& centre, const Vector& threat, CQVSPathSearch* walker, float distance);
+    // Moves the creatures that cannot stand where they are, near the box,
+    // to standing spots: near the owner's use point, or a step away from
+    // the centre.
+    void MoveCreaturesOutOfBox(const Vector& centre, const Vector& minimum, const Vector& maximum, ObjectId owner,
+                               std::int32_t useOwnersPoint);
+
+    // ---- Path searches (CQVSArea_PathSearch.cpp) ----
+    // 1 in progress (call again with a new budget, in microseconds), 2 the
+    // walker's smoothed path is found, 3 none.
+    std::int32_t FindPath(CQVSPathSearch* walker, std::uint32_t budget);
+    std::int32_t GridSearch(CQVSPathSearch* walker, std::uint32_t budget);
+
+    // ---- Lines against objects and rooms (CQVSArea_Sight.cpp) ----
+    using IgnoreList = CExoArray<CQVSObject*>;
+
+    // 1 when the line is clear of doors, placeables and room walkmeshes;
+    // 0 with the hit point and, for an object, the blocker.
+    std::int32_t TestLineOfSight(const Vector& from, const Vector& to, Vector* hitPoint, ObjectId* blocker,
+                                 ObjectId ignore1, ObjectId ignore2, std::int32_t lookPastSeeThrough,
+                                 std::int32_t testRoomsAfterObject);
+    // The line against the blocking boxes and the walkmeshes of their
+    // objects, swept with the radius within the height band: 1 clear, 0
+    // blocked (the last blocker to blocker).
+    std::int32_t TestLineAgainstObjects(const Vector& from, const Vector& to, ObjectId* blocker, IgnoreList* ignore,
+                                        std::int32_t retest, float bandLow, float bandHigh, float radius,
+                                        CQVMoveContact* contact, std::int32_t closedDoorsOnly);
+    // 1 when the blocker is a door that does not block sight and the line
+    // is clear past it; the door joins the ignore list.
+    virtual std::int32_t RetestLinePastSeeThroughObject(const Vector& from, const Vector& to, ObjectId* blocker,
+                                                        IgnoreList* ignore, float bandLow, float bandHigh,
+                                                        float radius);
+    std::int32_t TestSegmentAgainstObjects(const Vector& from, const Vector& to, CQVMoveContact* contact,
+                                           std::int32_t closedDoorsOnly, float bandLow, float bandHigh,
+                                           float radius);
+    std::int32_t TestSegmentAgainstDoors(const Vector& from, const Vector& to, ObjectId* blocker, IgnoreList* ignore,
+                                         std::int32_t retest, float bandLow, float bandHigh, float radius);
+    // The door whose plane a step crosses inside its box; invalid when none.
+    ObjectId FindDoorCrossedBySegment(const Vector& from, const Vector& to);
+    // The material row under the point; 0 without a room.
+    std::int32_t GetSurfaceMaterialAt(float x, float y, float z) const;
+    // 1 when the walk-check material under the point can be walked on.
+    std::int32_t IsWalkableAt(float x, float y, float z) const;
+    // The cylinder test of a door or placeable: 1 clear, 0 blocked; 0 for
+    // any other object or an id that names nothing.
+    std::int32_t TestObjectWalkmesh(ObjectId id, const Vector& from, const Vector& to, CQVMoveContact* contact,
+                                    float bandLow, float bandHigh, float radius);
+
 private:
+    // Walk-test helpers.
+    std::int32_t CanIgnoreBlocker(const CQVSCreature& candidate, const Vector& from, float combinedRadius,
+                                  const CQVSPathSearch& walker, ObjectId* blocker, std::int32_t targetExemption);
+    static void FillCreatureContact(CQVMoveContact* contact, const Vector& from, const Vector& to,
+                                    const Vector& blockerPosition, float combinedRadius, ObjectId blocker);
+    // The floor under a sample of a standing-spot search, probed around the
+    // last height found.
+    float SampleHeight(float x, float y, float lastHeight) const;
+    // An object stands on the point: the object test of a small box from
+    // the point's height up by the walker's height.
+    bool ObjectStandsOn(const Vector& point, const CQVSPathSearch& walker);
+    // The ignore list of the walker's ignored object.
+    void IgnoreWalkersObject(IgnoreList& list) const;
+
     // The explored map of the module, set up from the "Map" struct when the
     // area has a map image.
     void LoadMap(const CResGFF& file, const CResGFFStruct& root);
@@ -283,4 +393,10 @@ private:
     std::uint8_t m_nextTransitionId = 0;
     std::uint8_t m_currentTransitionId = 0;
     CGameObject* m_clientArea = nullptr;
+    // The walker whose sizes the walk tests use.
+    CQVSPathSearch* m_currentWalker = nullptr;
 };
+
+// How much of the sound between two points of the current module's area
+// walls, placeables and doors absorb: 0 (clear) to 1.
+float GetLineObstruction(const Vector& from, const Vector& to);

@@ -1,8 +1,42 @@
 #include "server/world/CQVSPlaceable.h"
 
-#include "server/app/CQVSAIMaster.h"
+#include <algorithm>
+#include <cctype>
+#include <string>
 
-CQVSPlaceable::CQVSPlaceable(ObjectId id) : CQVSObject(kObjectTypePlaceable, id) {}
+#include "resources/C2DA.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
+#include "server/world/CQVPlaceableSurfaceMesh.h"
+#include "server/world/CQVSArea.h"
+
+namespace {
+
+// Resource names keep at most this many characters.
+constexpr std::size_t kMaxResourceNameLength = 16;
+
+const C2DA* PlaceablesTable()
+{
+    CQVRules* const rules = GetRules();
+    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
+    return tables != nullptr ? tables->GetTable(CQVRulesTableSet::Placeables) : nullptr;
+}
+
+std::int32_t CellIsOne(const C2DA& table, int row, const char* column)
+{
+    std::int32_t value = 0;
+    return table.GetInt(row, CExoText(column), value) && value == 1 ? 1 : 0;
+}
+
+} // namespace
+
+CQVSPlaceable::CQVSPlaceable(ObjectId id)
+    : CQVSObject(kObjectTypePlaceable, id), m_walkmesh(std::make_unique<CQVPlaceableSurfaceMesh>())
+{
+}
+
+CQVSPlaceable::~CQVSPlaceable() = default;
 
 void CQVSPlaceable::RunAiTick()
 {
@@ -17,4 +51,88 @@ void CQVSPlaceable::RunAiTick()
 void CQVSPlaceable::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
 {
     CQVSAIMaster::FreeEventData(kind, data);
+}
+
+void CQVSPlaceable::AddToArea(CQVSArea* area, const Vector& position)
+{
+    RemoveFromArea();
+    if (area == nullptr) {
+        return;
+    }
+    AssignArea(area);
+    SetPosition(position, 0);
+    if (const C2DA* const table = PlaceablesTable()) {
+        preciseUse = CellIsOne(*table, appearance, "PreciseUse");
+        hostile = CellIsOne(*table, appearance, "Hostile");
+        CExoText model;
+        table->GetString(appearance, CExoText("ModelName"), model);
+        std::string name = model.GetChars();
+        name.resize(std::min(name.size(), kMaxResourceNameLength));
+        for (char& c : name) {
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        }
+        m_walkmesh->SetWalkmeshResName(CResName(name.c_str()));
+    }
+    if (m_walkmesh->LoadWalkmesh(0) != 0) {
+        PlaceWalkmesh();
+        Vector minimum;
+        Vector maximum;
+        if (m_walkmesh->GetBoundingBox(minimum, maximum)) {
+            boxIndex = area->AddBlockingBox(GetId(), minimum, maximum);
+        }
+    }
+    area->AttachObject(GetId(), 1);
+}
+
+void CQVSPlaceable::RemoveFromArea()
+{
+    CQVSArea* const area = LookUpArea();
+    if (area != nullptr) {
+        if (boxIndex >= 0) {
+            area->RemoveBlockingBox(GetId());
+            boxIndex = -1;
+        }
+        area->DetachObject(GetId());
+    }
+    AssignArea(nullptr);
+    SetPosition(Vector{0.0f, 0.0f, 0.0f}, 0);
+}
+
+void CQVSPlaceable::SetOrientationQuaternion(const Quaternion& orientation)
+{
+    m_orientationQuaternion = orientation;
+    Vector facing = RotateVector(orientation, kUnitY);
+    facing.z = 0.0f;
+    SetOrientation(facing.Normalized());
+}
+
+void CQVSPlaceable::PlaceWalkmesh() const
+{
+    m_walkmesh->SetObjectPosition(GetPosition());
+    m_walkmesh->SetOrientation(
+        Quaternion::FromAxisAngle(kUnitZ, HeadingDegreesOf(GetOrientation()) * kDegreesToRadians));
+}
+
+std::int32_t CQVSPlaceable::TestCylinderMove(const Vector& start, const Vector& end, CQVMoveContact* contact,
+                                             float zLow, float zHigh, float radius) const
+{
+    PlaceWalkmesh();
+    return m_walkmesh->TestCylinderMove(start, end, contact, zLow, zHigh, radius);
+}
+
+Vector CQVSPlaceable::GetNearestUsePoint(const Vector& position) const
+{
+    // A walkmesh without use points has them at its own origin.
+    if (m_walkmesh->GetUsePoint1() == Vector()) {
+        return GetPosition();
+    }
+    PlaceWalkmesh();
+    const Vector first = m_walkmesh->LocalToWorld(m_walkmesh->GetUsePoint1());
+    if (m_walkmesh->GetUsePoint2() == Vector()) {
+        return first;
+    }
+    const Vector second = m_walkmesh->LocalToWorld(m_walkmesh->GetUsePoint2());
+    const Vector toFirst = first - position;
+    const Vector toSecond = second - position;
+    return DotProduct(toFirst, toFirst) < DotProduct(toSecond, toSecond) ? first : second;
 }

@@ -1,0 +1,138 @@
+// The walk and sight tests' world: the rules with a crate placeable, a
+// solid door type and two see-through generic doors, their walkmeshes, and
+// the yard, an area of two rooms side by side:
+//
+//   room 0 "tw_pillar", [0, 4] x [0, 4], a wall pillar over [2, 3] x [2, 3]
+//   room 1 "tw_floor",  [4, 8] x [0, 4], open floor
+//
+// and the void, a binary unit-square room whose every edge leads into a
+// layout room without a model. Doors stand across the y axis: their closed
+// leaf spans x -1 to 1 at y 0, their first open leaf lies along x = -1.1,
+// and they are used from (0, -1) and (0, 1).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "datatools/RuleTableSet.h"
+#include "datatools/WalkmeshBuilder.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSPathSearch.h"
+#include "server/world/CQVSPlaceable.h"
+#include "server/world/CResDZN.h"
+#include "support/ScopedRules.h"
+#include "support/TestWorld.h"
+
+class WalkWorldFixture : public Zel::Test::TestWorldFixture {
+protected:
+    // Rows of the rule tables.
+    static constexpr std::uint8_t kCrateRow = 1;
+    static constexpr std::uint8_t kSolidDoorType = 1;
+    static constexpr std::uint8_t kGrilleRow = 1;
+    // Appearance rows: every size set, and only the personal space.
+    static constexpr std::int32_t kFullAppearance = 1;
+    static constexpr std::int32_t kSparseAppearance = 2;
+
+    void SetUp() override
+    {
+        TestWorldFixture::SetUp();
+        DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
+        DataTools::SetCells(set.tables.at("placeables").table, kCrateRow,
+                            {{"ModelName", "TW_Crate"}, {"PreciseUse", "1"}});
+        DataTools::SetCells(set.tables.at("doortypes").table, kSolidDoorType,
+                            {{"Model", "tw_gate"}, {"BlockSight", "1"}});
+        DataTools::SetCells(set.tables.at("genericdoors").table, kGrilleRow,
+                            {{"ModelName", "tw_gate"}, {"BlockSight", "0"}, {"PreciseUse", "1"}});
+        DataTools::TwoDATable& appearance = set.tables.at("appearance").table;
+        DataTools::SetCells(appearance, kFullAppearance,
+                            {{"PERSPACE", "0.4"}, {"CREPERSPACE", "0.3"}, {"CAMERASPACE", "0.9"},
+                             {"hitdist", "0.7"}, {"HEIGHT", "2.1"}});
+        DataTools::SetCells(appearance, kSparseAppearance, {{"PERSPACE", "0.8"}});
+        Zel::Test::WriteRuleTables(Folder(), set);
+
+        WriteWalkmeshes();
+        BuildModule(Zel::Test::Module("tw_walk")
+                        .Area("tw_yard")
+                        .Room("tw_pillar", 0.0f, 0.0f, 0.0f)
+                        .Room("tw_floor", 4.0f, 0.0f, 0.0f)
+                        .Area("tw_void")
+                        .Room("tw_cell", 0.0f, 0.0f, 0.0f)
+                        .Room("****", 1.0f, 0.0f, 0.0f));
+        m_rules = std::make_unique<Zel::Test::ScopedRules>();
+    }
+
+    void TearDown() override
+    {
+        // The rules' tables let go of their resources before the resource
+        // manager goes.
+        m_rules.reset();
+        TestWorldFixture::TearDown();
+    }
+
+    CQVSArea& Yard() { return LoadArea("tw_yard"); }
+
+    // A creature of the area with both radii r, its walker the area's
+    // current one.
+    CQVSCreature& Walker(CQVSArea& area, const Vector& position, float radius = 0.6f)
+    {
+        CQVSCreature& creature = Creature(area, position, radius);
+        area.SetCurrentWalker(&creature.GetPathSearch());
+        return creature;
+    }
+
+    CQVSCreature& Creature(CQVSArea& area, const Vector& position, float radius = 0.6f)
+    {
+        CQVSCreature& creature = Place<CQVSCreature>(area, position);
+        creature.GetPathSearch().personalSpace = radius;
+        creature.GetPathSearch().creaturePersonalSpace = radius;
+        return creature;
+    }
+
+    CQVSPlaceable& Crate(CQVSArea& area, const Vector& position)
+    {
+        CQVSPlaceable& crate = Place<CQVSPlaceable>(area, position);
+        crate.appearance = kCrateRow;
+        crate.AddToArea(&area, position);
+        return crate;
+    }
+
+    // A generic see-through door, or a door of the solid type.
+    CQVSDoor& Door(CQVSArea& area, const Vector& position, bool seeThrough, std::uint8_t state = 0)
+    {
+        CQVSDoor& door = Place<CQVSDoor>(area, position);
+        door.appearance = seeThrough ? 0 : kSolidDoorType;
+        door.genericType = seeThrough ? kGrilleRow : 0;
+        door.LoadWalkmeshes();
+        door.SetOpenState(state, 0);
+        door.AddToArea(&area, position, 0);
+        return door;
+    }
+
+private:
+    void WriteWalkmeshes()
+    {
+        using namespace DataTools;
+        AddFile("tw_pillar", CResDZN::kRoomType, BuildRoomWalkmeshText(FloorWithPillar(2.0f), "tw_pillar"));
+        AddFile("tw_floor", CResDZN::kRoomType, BuildRoomWalkmeshText(FlatSquare(4), "tw_floor"));
+        BinaryWalkmesh cell = BinaryUnitSquareRoom();
+        for (WalkmeshEdgeRecord& edge : cell.edges) {
+            edge.transition = 1;
+        }
+        AddFile("tw_cell", CResDZN::kRoomType, BuildBinaryWalkmesh(cell));
+        AddFile("tw_crate", CResDZN::kPlaceableType,
+                BuildTrimeshBlock(WallBlock(-0.5f, -0.5f, 0.5f, 0.5f, 1.0f), "tw_crate_wg"));
+        const std::string door = BuildTrimeshBlock(WallBlock(-1.0f, -0.1f, 1.0f, 0.1f, 2.0f), "tw_DWK_wg_closed") +
+                                 BuildTrimeshBlock(WallBlock(-1.2f, 0.0f, -1.0f, 2.0f, 2.0f), "tw_DWK_wg_open1") +
+                                 BuildTrimeshBlock(WallBlock(-1.2f, -2.0f, -1.0f, 0.0f, 2.0f), "tw_DWK_wg_open2") +
+                                 BuildDummyBlock("tw_DWK_dp_closed_01", {0.0f, -1.0f, 0.0f}) +
+                                 BuildDummyBlock("tw_DWK_dp_closed_02", {0.0f, 1.0f, 0.0f});
+        for (const char* state : {"tw_gate0", "tw_gate1", "tw_gate2"}) {
+            AddFile(state, CResDZN::kDoorType, door);
+        }
+    }
+
+    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
+};
