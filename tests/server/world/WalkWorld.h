@@ -5,8 +5,9 @@
 //   room 0 "tw_pillar", [0, 4] x [0, 4], a wall pillar over [2, 3] x [2, 3]
 //   room 1 "tw_floor",  [4, 8] x [0, 4], open floor
 //
-// and the void, a binary unit-square room whose every edge leads into a
-// layout room without a model. Doors stand across the y axis: their closed
+// the hall, three pillar rooms in a row (pillars over [2, 3], [6, 7] and
+// [10, 11] in x, [2, 3] in y), and the void, a binary unit-square room
+// whose every edge leads into a layout room without a model. Doors stand across the y axis: their closed
 // leaf spans x -1 to 1 at y 0, their first open leaf lies along x = -1.1,
 // and they are used from (0, -1) and (0, 1).
 #pragma once
@@ -58,6 +59,10 @@ protected:
                         .Area("tw_yard")
                         .Room("tw_pillar", 0.0f, 0.0f, 0.0f)
                         .Room("tw_floor", 4.0f, 0.0f, 0.0f)
+                        .Area("tw_hall")
+                        .Room("tw_pillar", 0.0f, 0.0f, 0.0f)
+                        .Room("tw_pillar", 4.0f, 0.0f, 0.0f)
+                        .Room("tw_pillar", 8.0f, 0.0f, 0.0f)
                         .Area("tw_void")
                         .Room("tw_cell", 0.0f, 0.0f, 0.0f)
                         .Room("****", 1.0f, 0.0f, 0.0f));
@@ -99,10 +104,13 @@ protected:
         return crate;
     }
 
-    // A generic see-through door, or a door of the solid type.
-    CQVSDoor& Door(CQVSArea& area, const Vector& position, bool seeThrough, std::uint8_t state = 0)
+    // A generic see-through door, or a door of the solid type, turned by
+    // the quaternion.
+    CQVSDoor& Door(CQVSArea& area, const Vector& position, bool seeThrough, std::uint8_t state = 0,
+                   const Quaternion& turn = Quaternion())
     {
         CQVSDoor& door = Place<CQVSDoor>(area, position);
+        door.SetOrientationQuaternion(turn);
         door.appearance = seeThrough ? 0 : kSolidDoorType;
         door.genericType = seeThrough ? kGrilleRow : 0;
         door.LoadWalkmeshes();

@@ -1,0 +1,229 @@
+// The module's answer to a walking creature's path request. Start and goal
+// lie in the module's one area: a straight line to the goal is tried first,
+// with an optional search for the farthest point of it a straight walk
+// reaches; the area's own path searches come next; and when they give up,
+// the walker takes the part of the straight line that it can walk.
+
+#include <algorithm>
+#include <cmath>
+
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSPathSearch.h"
+
+namespace {
+
+// Arrival distances at most this small keep the goal where it is; a larger
+// one stops this much short of its full length.
+constexpr float kMinArrivalDistance = 0.001f;
+constexpr float kMinGoalSquaredDistance = 9.999999e-9f;
+// The bisection of a straight line starts half way, moves by a quarter and
+// halves its move while it stays above the last value.
+constexpr float kBisectStart = 0.5f;
+constexpr float kBisectFirstMove = 0.25f;
+constexpr float kBisectLastMove = 0.005f;
+// The direct result when the farthest-point search found nothing.
+constexpr std::int32_t kNoStraightPart = -4;
+
+bool SearchesAreaForResult(std::int32_t direct)
+{
+    return direct == CQVSArea::kWalkNoRoom || direct == CQVSArea::kWalkWall || direct == CQVSArea::kWalkObject ||
+           direct == CQVSArea::kWalkCreature;
+}
+
+Vector OnGround(const Vector& point)
+{
+    return Vector{point.x, point.y, 0.0f};
+}
+
+// Reverses the order of the path's (x, y) pairs.
+void ReversePoints(std::vector<float>& path)
+{
+    const std::size_t points = path.size() / 2;
+    for (std::size_t i = 0; i < points / 2; ++i) {
+        const std::size_t j = points - 1 - i;
+        std::swap(path[2 * i], path[2 * j]);
+        std::swap(path[2 * i + 1], path[2 * j + 1]);
+    }
+}
+
+} // namespace
+
+std::int32_t CQVSModule::FindPath(CQVSPathSearch* walker, std::uint32_t budget)
+{
+    if (walker == nullptr) {
+        return kPathFailed;
+    }
+    if (walker->newRequest == 1) {
+        if (walker->routeLegStarted == 1) {
+            walker->ClearGridResume();
+            walker->routeLegStarted = 0;
+        } else {
+            const std::uint32_t reversed = walker->pointsReversed;
+            walker->ClearSearch();
+            walker->pointsReversed = reversed;
+        }
+        walker->requestCallCount = 0;
+        walker->pathComplete = 0;
+        walker->newRequest = 0;
+    } else if (walker->pathComplete == 1) {
+        return kPathReady;
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    if (CQVSAIMaster* const master = server != nullptr ? server->GetAIMaster() : nullptr) {
+        master->MarkAiStep(0);
+    }
+    return PlanPathStep(*walker, budget);
+}
+
+std::int32_t CQVSModule::PlanPathStep(CQVSPathSearch& walker, std::uint32_t budget)
+{
+    if (walker.goalAreaId != walker.startAreaId) {
+        if (!walker.routeAreaIds.empty()) {
+            walker.SwapGoalWithSaved();
+        } else if (FindAreaRoute(walker) == 0) {
+            return kPathFailed;
+        }
+    } else if (walker.routeFlag == 0) {
+        walker.routeFlag = 1;
+        walker.routeLegCount = 1;
+        walker.routeAreaIds.assign(1, walker.goalAreaId);
+        walker.routeTransitionIds.clear();
+    }
+    const std::int32_t result = PlanPathInArea(walker, budget);
+    if (walker.routeLegCount < 2) {
+        return result;
+    }
+    if (result == kPathFailed) {
+        // The leg's transition led nowhere: rule it out and route again.
+        if (!walker.routeTransitionIds.empty()) {
+            walker.excludedTransitionIds.push_back(walker.routeTransitionIds.front());
+        }
+        walker.ClearSearchResults();
+        walker.SwapGoalWithSaved();
+        return FindAreaRoute(walker) != 0 ? kPathSearching : kPathFailed;
+    }
+    walker.SwapGoalWithSaved();
+    return result;
+}
+
+std::int32_t CQVSModule::FindAreaRoute(CQVSPathSearch&)
+{
+    // The module holds one area, so no chain of areas leads out of it.
+    return 0;
+}
+
+bool CQVSModule::FindFarthestStraightPoint(CQVSArea& area, CQVSPathSearch& walker, const Vector& start,
+                                           const Vector& end, Vector& farthest)
+{
+    bool found = false;
+    float fraction = kBisectStart;
+    float move = kBisectFirstMove;
+    for (;;) {
+        const Vector candidate = start + (end - start) * fraction;
+        if (area.CheckStraightWalk(start, candidate, &walker.personalSpace, 0, nullptr, walker.height) ==
+            CQVSArea::kWalkReached) {
+            farthest = candidate;
+            found = true;
+            fraction += move;
+        } else {
+            fraction -= move;
+        }
+        move *= 0.5f;
+        if (!(move > kBisectLastMove)) {
+            return found;
+        }
+    }
+}
+
+std::int32_t CQVSModule::PlanPathInArea(CQVSPathSearch& walker, std::uint32_t budget)
+{
+    CQVSArea* const area = m_currentArea;
+    if (area == nullptr || area->GetId() != walker.startAreaId) {
+        return kPathFailed;
+    }
+    ++walker.requestCallCount;
+    area->SetCurrentWalker(&walker);
+
+    // The walker may stop short of its goal by the arrival distance; the
+    // stored goal stays, so that a resumed search sees the same request.
+    const Vector start = OnGround(walker.start);
+    Vector target = OnGround(walker.goal);
+    float pullIn = walker.arrivalDistance;
+    if (pullIn > kMinArrivalDistance && walker.keepExactGoal == 0) {
+        const float dx = walker.start.x - walker.goal.x;
+        const float dy = walker.start.y - walker.goal.y;
+        const float squared = dx * dx + dy * dy;
+        if (squared >= kMinGoalSquaredDistance) {
+            pullIn = squared > pullIn * pullIn ? pullIn - kMinArrivalDistance : std::sqrt(squared);
+            const float length = std::sqrt(squared);
+            target.x += dx / length * pullIn;
+            target.y += dy / length * pullIn;
+        }
+    }
+
+    std::int32_t direct = walker.directWalkResult;
+    if (walker.requestCallCount == 1) {
+        direct = area->CheckStraightWalk(start, target, &walker.personalSpace, 0, nullptr, walker.height);
+        walker.directWalkResult = direct;
+    }
+    if (walker.approachStraight != 0) {
+        if (direct != CQVSArea::kWalkReached && walker.pointsReversed == 0) {
+            Vector farthest;
+            if (FindFarthestStraightPoint(*area, walker, start, target, farthest)) {
+                direct = CQVSArea::kWalkReached;
+                target = farthest;
+            } else {
+                direct = kNoStraightPart;
+            }
+        }
+        walker.useGridSearch = 0;
+        walker.approachStraight = 0;
+    }
+
+    std::int32_t answer = kPathFailed;
+    if (direct == CQVSArea::kWalkReached) {
+        walker.smoothedPath = {start.x, start.y, target.x, target.y};
+        answer = kPathReady;
+    } else {
+        CServerExoApp* const server = GetServerExoApp();
+        const CQVSCreature* const creature = server != nullptr ? server->FindCreature(walker.ownerId) : nullptr;
+        if (creature == nullptr || creature->aiLevel != 0) {
+            if (walker.useGridSearch != 0) {
+                answer = area->GridSearch(&walker, budget);
+            } else if (SearchesAreaForResult(direct)) {
+                answer = area->GetPathPoints().empty() ? area->GridSearch(&walker, budget)
+                                                       : area->FindPath(&walker, budget);
+            }
+            if (answer == kPathSearching && walker.requestCallCount > kMaxPlanningCalls) {
+                answer = kPathFailed;
+            }
+        }
+        if (answer == kPathFailed) {
+            // No search found a way: the walker takes the part of the
+            // straight line to its goal that it can walk, unless it was
+            // stopped by a wall or asked for whole paths only.
+            Vector farthest;
+            if (walker.noPartialPath == 0) {
+                walker.pointsReversed = 0;
+                if (direct != CQVSArea::kWalkWall &&
+                    FindFarthestStraightPoint(*area, walker, start, OnGround(walker.goal), farthest)) {
+                    walker.smoothedPath = {start.x, start.y, farthest.x, farthest.y};
+                    answer = kPathReady;
+                }
+            }
+        }
+    }
+    if (answer == kPathReady && walker.pointsReversed != 0) {
+        ReversePoints(walker.smoothedPath);
+        walker.pointsReversed = 0;
+        walker.SwapStartAndGoal();
+    }
+    if (answer == kPathReady || answer == kPathFailed) {
+        walker.pathComplete = 1;
+    }
+    return answer;
+}
