@@ -34,8 +34,8 @@ bool IsWalking(const CQVSCreature& creature)
                                     queue.front()->type) != std::end(kWalkingActions)) {
         return true;
     }
-    return creature.movementState >= CQVSCreature::kMovementFirstWalking &&
-           creature.movementState <= CQVSCreature::kMovementLastWalking;
+    return creature.moveState >= CQVSCreature::kMovementFirstWalking &&
+           creature.moveState <= CQVSCreature::kMovementLastWalking;
 }
 
 } // namespace
@@ -127,7 +127,7 @@ void CQVSAIMaster::UpdateWalkingCreatures(std::int32_t level)
         }
         CQVSCreature* creature = object->AsServerCreature();
         if (creature != nullptr && IsWalking(*creature) && creature->UpdateWalk(0) == CQVSCreature::kWalkEnded) {
-            creature->movementState = CQVSCreature::kMovementStopped;
+            creature->moveState = CQVSCreature::kMovementStopped;
         }
     }
 }

@@ -91,6 +91,16 @@ bool CQVSMessage::SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16
     return Send(playerId, kMajorArea, kAreaVisualEffect);
 }
 
+bool CQVSMessage::SendAreaTransition(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
+                                     const Vector& position)
+{
+    BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt32(areaId, 32);
+    WriteVector(orientation);
+    WriteVector(position);
+    return Send(playerId, kMajorArea, kAreaTransition);
+}
+
 bool CQVSMessage::SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool hasFlag, std::int32_t flag,
                                 bool hasValue, std::int32_t value)
 {

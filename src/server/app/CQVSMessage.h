@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "exobase/Vector.h"
+#include "game/CGameObject.h"
 #include "net/CQVMessage.h"
 
 class CNetLayer;
@@ -22,6 +23,7 @@ public:
     // Minors of the area family.
     static constexpr std::uint8_t kAreaWeather = 1;
     static constexpr std::uint8_t kAreaVisualEffect = 2;
+    static constexpr std::uint8_t kAreaTransition = 3;
     // Minors of the journal family.
     static constexpr std::uint8_t kJournalEntry = 6;
     static constexpr std::uint8_t kJournalRemove = 7;
@@ -43,6 +45,10 @@ public:
     bool SendWeather(std::uint32_t playerId, std::uint8_t type, std::int32_t on);
     // A visual effect played at a place.
     bool SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16_t visualEffect, const Vector& position);
+    // A player's creature moves into the area: its id, the creature's
+    // facing and its place there.
+    bool SendAreaTransition(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
+                            const Vector& position);
     // A change of the area's music or ambient sound: the minor names it; an
     // optional flag (day or night, on or off) and an optional value follow.
     bool SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool hasFlag, std::int32_t flag, bool hasValue,

@@ -1,21 +1,105 @@
 #include "server/creatures/CQVSCreature.h"
 
+#include <algorithm>
+
+#include "platform/WinRuntime.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSPathSearch.h"
 
-CQVSCreature::CQVSCreature(ObjectId id)
-    : CQVSObject(kObjectTypeCreature, id),
+namespace {
+
+constexpr std::int32_t kStanceAnimation = 10001;
+constexpr std::int32_t kAiLevelControlled = 4;
+constexpr std::int32_t kAiLevelReleased = 2;
+
+} // namespace
+
+CQVSCreature::CQVSCreature(ObjectId id, std::int32_t highIds)
+    : CQVSObject(kObjectTypeCreature, id, highIds),
       m_statistics(std::make_unique<CQVSCreatureStatistics>(this)),
-      m_combatRound(std::make_unique<CQVSCombatRound>(this)),
-      m_pathSearch(std::make_unique<CQVSPathSearch>())
+      m_pathSearch(std::make_unique<CQVSPathSearch>()),
+      m_combatRound(std::make_unique<CQVSCombatRound>(this))
 {
     m_pathSearch->ownerId = GetId();
+    CServerExoApp* const server = GetServerExoApp();
+    if (server != nullptr) {
+        server->GetAIMaster()->EnrollObject(this, 0);
+    }
+    ambientAnimState = 0;
+    ChangeAnimation(kStanceAnimation);
+    for (CExoText* script : GetScripts()) {
+        *script = "default";
+    }
+    heartbeatInterval = 3000 + Zel::rand() % 1200;
+    partyPerceptionInterval = 300 + Zel::rand() % 400;
+    m_inventory = std::make_unique<CQVInventory>();
+    if (server != nullptr) {
+        WorldStamp now;
+        server->GetMainClock()->CurrentDayAndTime(now.day, now.time);
+        SetLastActionTime(now.day, now.time);
+    }
+    AddPerceptionEntry(GetId(), 1, 1, 0, 0);
+    // The second roll is drawn first.
+    perceptionRolls[1] = static_cast<std::uint8_t>(Zel::rand() % 10 + 1);
+    perceptionRolls[0] = static_cast<std::uint8_t>(Zel::rand() % 10 + 1);
+    perceptionRolls[2] = static_cast<std::uint8_t>(Zel::rand() % 10 + 1);
+    perceptionRolls[3] = static_cast<std::uint8_t>(Zel::rand() % 10 + 1);
+    perceptionCounter = Zel::rand() % 100;
+    heartbeatCounter = Zel::rand() % 100;
+    SetFadeDelay(kFadeDelayMs);
+    if ((activityLocks & kActivityDetect) == 0) {
+        activityFlags |= kActivityDetect;
+        SetDetectMode(1);
+    }
 }
 
-CQVSCreature::~CQVSCreature() = default;
+CQVSCreature::~CQVSCreature()
+{
+    if (GetAreaId() != kInvalidObjectId) {
+        RemoveFromArea(0);
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    if (server != nullptr) {
+        server->GetAIMaster()->WithdrawObject(this);
+        if (CQVSModule* const module = server->GetModule()) {
+            module->RemoveTaggedObject(tag, GetId());
+        }
+    }
+    if (m_statistics->factionId >= 0 && !IsPlayerCharacter()) {
+        m_statistics->factionId = -1;
+    }
+}
+
+std::array<CExoText*, CQVSCreature::kScriptCount> CQVSCreature::GetScripts()
+{
+    return {&scriptHeartbeat, &scriptOnNotice,  &scriptSpellAt,  &scriptAttacked, &scriptDamaged,
+            &scriptDisturbed, &scriptEndRound,  &scriptDialogue, &scriptSpawn,    &scriptRested,
+            &scriptDeath,     &scriptUserDefine, &scriptOnBlocked, &scriptEndDialogue};
+}
+
+void CQVSCreature::AssignId(ObjectId id)
+{
+    const ObjectId previous = GetId();
+    AddPerceptionEntry(id, 1, 1, 0, 0);
+    CQVSObject::AssignId(id);
+    m_pathSearch->ownerId = id;
+    if (previous != id) {
+        RemovePerceptionEntries(previous);
+    }
+}
+
+void CQVSCreature::SetUpdateTimestamps(std::uint32_t day, std::uint32_t time)
+{
+    lastHeartbeatStamp = {day, time};
+    lastPerceptionStamp = {day, time};
+    SetLastActionTime(day, time);
+}
 
 void CQVSCreature::RunAiTick()
 {
@@ -45,6 +129,11 @@ std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int3
     if (entry.cancellable == 0) {
         return 0;
     }
+    if (entry.type == kActionMoveToPoint) {
+        // The dropped walk forgets its goal object.
+        m_pathSearch->targetId = kInvalidObjectId;
+        moveState = kMovementStopped;
+    }
     return CQVSObject::CancelQueuedAction(entry, isHead);
 }
 
@@ -60,4 +149,85 @@ std::int32_t CQVSCreature::IsDownedPartyMember(const CQVSCreature* creature)
 std::int32_t CQVSCreature::GetFactionId() const
 {
     return m_statistics->factionId;
+}
+
+void CQVSCreature::SetMovementRateFactor(float factor)
+{
+    movementRateFactor = std::clamp(factor, kMinMovementRateFactor, kMaxMovementRateFactor);
+}
+
+float CQVSCreature::GetMovementRateFactor() const
+{
+    // Readers clamp again: the member is also set directly by loaders.
+    return std::clamp(movementRateFactor, kMinMovementRateFactor, kMaxMovementRateFactor);
+}
+
+void CQVSCreature::SaveFollowInfo(CResGFF& file, const CResGFFStruct& parent) const
+{
+    if (m_followInfo) {
+        m_followInfo->Save(file, parent);
+    }
+}
+
+void CQVSCreature::LoadFollowInfo(const CResGFF& file, const CResGFFStruct& followStruct)
+{
+    if (!m_followInfo) {
+        m_followInfo = std::make_unique<CQVSFollowInfo>();
+    }
+    m_followInfo->Load(file, followStruct);
+}
+
+void CQVSCreature::SetPlayerControlled(std::int32_t controlled, std::int32_t update)
+{
+    playerControlled = controlled;
+    if (update == 0) {
+        return;
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    if (controlled != 0) {
+        if (!m_followInfo) {
+            m_followInfo = std::make_unique<CQVSFollowInfo>();
+        }
+    } else {
+        m_followInfo.reset();
+    }
+    if (server != nullptr) {
+        server->GetAIMaster()->ChangeObjectLevel(this, controlled != 0 ? kAiLevelControlled : kAiLevelReleased);
+    }
+}
+
+// Perception list --------------------------------------------------------------
+
+CQVSPerceptionEntry* CQVSCreature::FindPerceptionEntry(ObjectId id) const
+{
+    for (const auto& entry : m_perception) {
+        if (entry->objectId == id) {
+            return entry.get();
+        }
+    }
+    return nullptr;
+}
+
+void CQVSCreature::AddPerceptionEntry(ObjectId id, std::int32_t seen, std::int32_t heard, std::int32_t value,
+                                      std::int32_t state)
+{
+    if (FindPerceptionEntry(id) != nullptr) {
+        return;
+    }
+    auto entry = std::make_unique<CQVSPerceptionEntry>();
+    entry->objectId = id;
+    entry->flags = static_cast<std::uint8_t>((seen & 1) | ((heard & 1) << 1) | ((value & 3) << 2) |
+                                             ((state & 1) << 4));
+    m_perception.push_back(std::move(entry));
+}
+
+void CQVSCreature::RemovePerceptionEntries(ObjectId id)
+{
+    std::erase_if(m_perception, [id](const auto& entry) { return entry->objectId == id; });
+}
+
+void CQVSCreature::ClearPerceptionList()
+{
+    const ObjectId self = GetId();
+    std::erase_if(m_perception, [self](const auto& entry) { return entry->objectId != self; });
 }

@@ -1,40 +1,99 @@
 // A server creature: the player's character, party members and every other
-// person or beast of the world. It is a server object with statistics, and
-// the action runner gives it the creature-only actions.
+// person or beast of the world. It is a server object that owns its
+// statistics, combat round, equipment slots, walking state and perception
+// list, walks along paths the module finds for it, and knows where to stand
+// to reach another object.
+//
+// The class spans several sources by concern: CQVSCreature.cpp (life cycle,
+// identity and the object operations it overrides), _Activity.cpp (the
+// activity flags), _Area.cpp (entering and leaving areas, the attention
+// target, action priority), _Combat.cpp (what the creature keeps of its
+// fights), _Reach.cpp (approach points, reach and speeds), _Movement.cpp and
+// _MoveHandler.cpp (walking).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "exobase/CExoText.h"
+#include "server/creatures/CQVSFollowInfo.h"
+#include "server/creatures/CQVSPerceptionEntry.h"
 #include "server/world/CQVSObject.h"
 
+class CQVInventory;
 class CQVSCombatRound;
 class CQVSCreatureStatistics;
 class CQVSPathSearch;
 
 class CQVSCreature : public CQVSObject {
 public:
-    // Movement states: stopped, and the range of states in which the
-    // creature walks.
+    // A moment of the world clock.
+    struct WorldStamp {
+        std::uint32_t day = 0;
+        std::uint32_t time = 0;
+    };
+    // One of the ten summaries of the queued action groups the player's
+    // action display shows.
+    struct ActionSummarySlot {
+        std::int32_t kind = -1;
+        std::uint16_t groupId = 0xFFFF;
+        std::int32_t secondValue = -1;
+        std::array<std::uint32_t, 2> parameters{};
+        std::int32_t count = 0;
+        ObjectId target = kInvalidObjectId;
+    };
+
+    // Movement states.
+    static constexpr std::int32_t kMoveReplan = -1;
+    static constexpr std::int32_t kMoveWalking = 0;
     static constexpr std::int32_t kMovementStopped = 1;
+    static constexpr std::int32_t kMoveSearching = 2;
+    static constexpr std::int32_t kMoveFollowing = 3;
     static constexpr std::int32_t kMovementFirstWalking = 4;
     static constexpr std::int32_t kMovementLastWalking = 6;
-    // The answer of UpdateWalk when the movement has ended.
+    // The answer of the walking updates when the walk is over.
     static constexpr std::int32_t kWalkEnded = 2;
 
-    explicit CQVSCreature(ObjectId id = kInvalidObjectId);
+    // Activity bits (and their locks).
+    static constexpr std::uint32_t kActivityStealth = 0x1;
+    static constexpr std::uint32_t kActivityDetect = 0x2;
+    static constexpr std::uint32_t kActivityConversation = 0x4;
+    static constexpr std::uint32_t kActivityBlocksStealth = 0x8;
+    static constexpr std::uint32_t kActivityGroupLow = 0xF8;
+    static constexpr std::uint32_t kActivityGroupHigh = 0x3F00;
+    // InterruptActivities kinds with a rule of their own.
+    static constexpr std::int32_t kInterruptAll = 1;
+    static constexpr std::int32_t kInterruptConversation = 4;
+    static constexpr std::int32_t kInterruptWalk = 8;
+
+    // MovementAbility: can walk and play walk or run animations.
+    static constexpr std::uint16_t kAbilityWalk = 0x2;
+    static constexpr float kMinMovementRateFactor = 0.125f;
+    static constexpr float kMaxMovementRateFactor = 1.5f;
+    static constexpr std::int32_t kScriptCount = 14;
+    static constexpr std::int32_t kFadeDelayMs = 8000;
+
+    explicit CQVSCreature(ObjectId id = kInvalidObjectId, std::int32_t highIds = 0);
     ~CQVSCreature() override;
 
     CQVSCreature* AsServerCreature() override { return this; }
+    // Moves the creature's own perception entry to the new id.
+    void AssignId(ObjectId id) override;
+    // One stamp for the heartbeat, the perception pass and the last action.
+    void SetUpdateTimestamps(std::uint32_t day, std::uint32_t time);
 
     // Runs the action queue on the creature's clock.
     void RunAiTick() override;
     // Takes the event's payload.
     void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day,
                      std::uint32_t time) override;
-    // Entries made not cancellable stay in the queue.
+    // Entries made not cancellable stay in the queue; a dropped move forgets
+    // its goal object.
     std::int32_t CancelQueuedAction(CQVSQueuedAction& entry, std::int32_t isHead) override;
+    std::int32_t GetSpellId() const override { return castSpellId; }
+    void SetSpellId(std::int32_t spellId) override { castSpellId = spellId; }
 
     // A copy of the statistics' "IsPC".
     bool IsPlayerCharacter() const { return m_isPlayerCharacter != 0; }
@@ -46,23 +105,58 @@ public:
     // Set while a player steers the creature.
     bool IsPlayerControlled() const { return playerControlled != 0; }
 
-    // Advances the creature's walk by the world time since its last
-    // movement update; kWalkEnded when the walk is over. The creature's
-    // movement code fills it in; a creature that has not started a walk has
-    // none to advance.
-    std::int32_t UpdateWalk(std::int32_t flag);
-
-    std::int32_t playerControlled = 0;
-    // The stealth activity: on while the creature sneaks.
-    std::int32_t stealthActive = 0;
-    std::int32_t movementState = kMovementStopped;
     CQVSCreatureStatistics& GetStatistics() const { return *m_statistics; }
-
-    // Combat: the creature's round, and the targets and kinds of action its
-    // rounds start and end with.
     CQVSCombatRound& GetCombatRound() const { return *m_combatRound; }
-    void SetAttentionTargetId(ObjectId id) override { m_attentionTarget = id; }
-    ObjectId GetAttentionTargetId() const override { return m_attentionTarget; }
+    CQVSPathSearch& GetPathSearch() const { return *m_pathSearch; }
+    CQVInventory& GetInventory() const { return *m_inventory; }
+
+    // Activity flags (CQVSCreature_Activity.cpp).
+    // on 1 sets, 0 clears; any other value clears without ending stealth or
+    // the conversation. Locked bits stay as they are.
+    void ChangeActivityFlags(std::uint32_t bits, std::int32_t on, std::int32_t arg);
+    void ClearActivityFlags(std::uint32_t bits);
+    void InterruptActivities(std::int32_t kind);
+    bool HasActivityFlag(std::uint32_t bits) const { return (activityFlags & bits) != 0; }
+    // Stealth and detect modes as the activity flags switch them.
+    void SetStealthMode(std::int32_t on, std::int32_t arg);
+    void SetDetectMode(std::int32_t on);
+    // Ends the creature's conversation: the conversation bit goes.
+    void StopConversation();
+
+    // The movement-rate factor, clamped to 0.125 .. 1.5.
+    void SetMovementRateFactor(float factor);
+    float GetMovementRateFactor() const;
+
+    // Follow state.
+    CQVSFollowInfo* GetFollowInfo() const { return m_followInfo.get(); }
+    void SaveFollowInfo(CResGFF& file, const CResGFFStruct& parent) const;
+    // Makes the record when the creature has none.
+    void LoadFollowInfo(const CResGFF& file, const CResGFFStruct& followStruct);
+    // With update: a controlled creature gets a follow record and AI level
+    // 4, an uncontrolled one loses it and gets level 2.
+    void SetPlayerControlled(std::int32_t controlled, std::int32_t update);
+
+    // Areas (CQVSCreature_Area.cpp).
+    void RemoveFromArea(std::int32_t keepPerception);
+    void PlaceInArea(CQVSArea* area, std::int32_t forceReenter, std::int32_t updateContacts, float x, float y,
+                     float z);
+    void SetAttentionTarget(ObjectId id, std::int32_t force);
+    void SetAttentionTargetId(ObjectId id) override { attentionTarget = id; }
+    ObjectId GetAttentionTargetId() const override { return attentionTarget; }
+    void RefreshActionPriority();
+    // The priority rule: what one queued action of the type raises the code
+    // to.
+    void RaiseActionPriority(std::int32_t type, ObjectId target);
+
+    // Perception list.
+    CQVSPerceptionEntry* FindPerceptionEntry(ObjectId id) const;
+    void AddPerceptionEntry(ObjectId id, std::int32_t seen, std::int32_t heard, std::int32_t value,
+                            std::int32_t state);
+    void RemovePerceptionEntries(ObjectId id);
+    void ClearPerceptionList();
+    const std::vector<std::unique_ptr<CQVSPerceptionEntry>>& GetPerceptionList() const { return m_perception; }
+
+    // Combat (CQVSCreature_Combat.cpp).
     // 1 while a disabling effect holds the creature or it is a downed party
     // member.
     static std::int32_t IsDisabled(const CQVSCreature* creature);
@@ -72,6 +166,172 @@ public:
     ObjectId GetNextAttacker();
     void FreeAttackerList();
 
+
+    // Advances the creature's walk by the world time since its last
+    // movement update; kWalkEnded when the walk is over. A creature that has
+    // not started a walk has none to advance.
+    std::int32_t UpdateWalk(std::int32_t flag);
+
+    // Event scripts, in this order; each "default" from the constructor.
+    CExoText scriptHeartbeat;
+    CExoText scriptOnNotice;
+    CExoText scriptSpellAt;
+    CExoText scriptAttacked;
+    CExoText scriptDamaged;
+    CExoText scriptDisturbed;
+    CExoText scriptEndRound;
+    CExoText scriptDialogue;
+    CExoText scriptSpawn;
+    CExoText scriptRested;
+    CExoText scriptDeath;
+    CExoText scriptUserDefine;
+    CExoText scriptOnBlocked;
+    CExoText scriptEndDialogue;
+    // The fourteen scripts in their order, for loops over them.
+    std::array<CExoText*, kScriptCount> GetScripts();
+
+    std::int32_t joiningXP = 0;
+    // An area transition of a player-controlled creature waiting for the
+    // player's client.
+    ObjectId pendingAreaId = kInvalidObjectId;
+    Vector pendingAreaPosition{};
+    std::int32_t pendingAreaDone = 1;
+    // The area objects whose shapes hold the creature.
+    std::vector<ObjectId> triggerContacts;
+    std::int32_t statsDirty = 0;
+    std::int32_t characterSheetViewers = 0;
+    std::int32_t spawnScriptFired = 0;
+
+    // Heartbeat and perception timing.
+    WorldStamp lastHeartbeatStamp;
+    std::int32_t heartbeatInterval = 0;
+    std::int32_t partyPerceptionInterval = 0;
+    WorldStamp lastPartyPerceptionStamp;
+    WorldStamp trapSearchStamp;
+    WorldStamp perceptionRollStamp;
+    std::int32_t excitedTime = 0;
+    WorldStamp lastPerceptionStamp;
+    std::int32_t perceptionCounter = 0;
+    std::int32_t heartbeatCounter = 0;
+    std::int32_t partyTimer = 0;
+    WorldStamp actionSummaryStamp;
+    std::array<ActionSummarySlot, 10> actionSummary{};
+
+    // Appearance and modes.
+    std::uint8_t ambientAnimState = 0;
+    CExoText appearanceText;
+    std::uint8_t detectMode = 0;
+    std::uint8_t stealthMode = 0;
+    std::uint8_t combatMode = 0;
+    std::uint8_t pendingCombatMode = 0;
+    // The object last approached and the range the approach was given.
+    ObjectId approachTargetId = kInvalidObjectId;
+    float approachRange = 0.0f;
+    std::int32_t aiDriven = 1;
+    std::int32_t inCombat = 0;
+    std::int32_t combatLingerTimer = 0;
+    std::int32_t attackRequestValue = 0;
+    std::int32_t hasArms = 1;
+    std::int32_t hasLegs = 1;
+    std::int32_t disarmable = 1;
+    std::int32_t creatureSize = 0;
+    float preferredAttackDistance = 0.0f;
+    float weaponScale = 0.0f;
+
+    // Combat bookkeeping: [0] an opponent the round keeps, [1] the goal
+    // object of the current walk, [2] the first attack target of the fight,
+    // [3] a further partner.
+    std::array<ObjectId, 4> combatTargetIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
+                                            kInvalidObjectId};
+    std::int64_t combatRoundTime = 0;
+    std::int32_t combatRoundTimeValue = 0;
+    ObjectId lastAttackerId = kInvalidObjectId;
+    ObjectId spellTargetId = kInvalidObjectId;
+    ObjectId actionTargetOrArea = kInvalidObjectId;
+    std::int32_t combatTimer = 3000;
+    std::int32_t animationTimer = 1000;
+    std::int32_t timedFlag = 0;
+    std::int32_t timedFlagTimer = 0;
+    ObjectId combatTrackedId = kInvalidObjectId;
+    std::array<std::int64_t, 2> combatRoundMarks{-1, -1};
+    std::int64_t combatRoundValue = 0;
+    std::array<std::uint8_t, 26> combatStateBytes{};
+    // 1 forbids running.
+    std::int32_t walkOnly = 0;
+    std::uint8_t effectStateBits = 0;
+    // The strongest disabling effect on the creature; 0 for none.
+    std::uint8_t disableState = 0;
+    std::int32_t castSpellId = -1;
+    std::array<float, 2> perceptionRanges{};
+    std::array<std::uint8_t, 4> perceptionRolls{};
+    ObjectId partyInviterId = kInvalidObjectId;
+    std::int32_t partyInvitationPending = 0;
+    WorldStamp partyInvitationStamp;
+    ObjectId attentionTarget = kInvalidObjectId;
+    std::vector<ObjectId> spellCastListeners;
+
+    // Phases of the item, spell, trap and lock handlers.
+    ObjectId usedItemId = kInvalidObjectId;
+    std::int32_t castPhase = 0;
+    std::int32_t useItemPhase = 0;
+    std::int32_t useItemPhaseValue = -1;
+    std::int32_t useItemFlag = 0;
+    std::int32_t useOnCreaturePhase = 0;
+    std::int32_t trapActionPhase = 0;
+    std::int32_t lockPhase = 0;
+    std::int32_t lockObjectPhase = 0;
+    std::int32_t pickUpPhase = 0;
+    std::int32_t dropPhase = 0;
+    std::array<std::int32_t, 8> countdowns{};
+
+    std::int32_t goldHeld = 0;
+    std::uint16_t soundSetId = 0xFFFF;
+    std::uint8_t bodyBag = 0;
+    std::int32_t poisoned = 0;
+    std::int64_t poisonEffectId = -1;
+    std::uint16_t movementAbility = 0xFFFF;
+    std::uint8_t actionPriority = 0;
+    ObjectId actionPriorityTarget = kInvalidObjectId;
+    std::uint32_t activityFlags = 0;
+    std::uint32_t activityLocks = 0;
+    std::int32_t weaponEffectFlag = 0;
+    float movementRateFactor = 1.0f;
+    float baseMovementRateFactor = 1.0f;
+    std::uint8_t statusEffectFlag = 0;
+    std::int32_t steeringActive = 0;
+    std::int32_t jumped = 0;
+    ObjectId encounterId = kInvalidObjectId;
+    std::int32_t encounterNotified = 0;
+    std::int32_t equippedWeight = 0;
+    std::int32_t isDisguised = 0;
+    std::uint16_t disguiseAppearance = 0;
+    // Left hand, right hand, body, head.
+    std::array<ObjectId, 4> visibleEquipmentIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
+                                                 kInvalidObjectId};
+    std::uint16_t appearanceType = 0;
+    std::array<std::uint8_t, 6> appearanceBytes{};
+    std::uint8_t appearanceFlag = 1;
+    std::int32_t headUpdateFlag = 0;
+    std::uint8_t appearanceMark = 255;
+    std::int32_t playerControlled = 0;
+    std::int32_t moveState = kMoveReplan;
+    float slideDistance = 0.0f;
+    std::int32_t runRequested = 0;
+    std::int32_t roundRecompute = 0;
+    std::int32_t alertTimer = 0;
+    std::array<std::int32_t, 2> handValues{};
+    std::int32_t itemPowerTimer = 0;
+    float effectTravelTime = 37.0f;
+    std::int32_t needsDefaultClothes = 0;
+    std::int32_t stealthValue = 0;
+    std::uint8_t combatEngagement = 0;
+    std::int32_t appearanceValue = 0;
+
+    // The stealth activity as the party code switches it.
+    std::int32_t stealthActive = 0;
+
+    // What the combat round keeps of the creature's current and last
+    // actions.
     ObjectId attackTarget = kInvalidObjectId;
     ObjectId spellTarget = kInvalidObjectId;
     ObjectId currentAttackTarget = kInvalidObjectId;
@@ -86,22 +346,14 @@ public:
     std::int32_t previousSpecialAttack = 0;
     // Set while a spell the round started waits to be cast.
     std::int32_t pendingCastMarker = 0;
-    std::uint8_t combatMode = 0;
-    // The kind of the strongest disabling effect on the creature; 0 for
-    // none.
-    std::uint8_t disabledKind = 0;
-    // "ScriptEndRound": run at the end of each of the creature's rounds.
-    CExoText scriptEndRound;
-
-    // Walking: the creature's walking and path-finding state, whose owner
-    // is the creature.
-    CQVSPathSearch& GetPathSearch() const { return *m_pathSearch; }
 
 private:
     std::unique_ptr<CQVSCreatureStatistics> m_statistics;
-    std::unique_ptr<CQVSCombatRound> m_combatRound;
     std::unique_ptr<CQVSPathSearch> m_pathSearch;
-    ObjectId m_attentionTarget = kInvalidObjectId;
+    std::unique_ptr<CQVSCombatRound> m_combatRound;
+    std::unique_ptr<CQVInventory> m_inventory;
+    std::unique_ptr<CQVSFollowInfo> m_followInfo;
+    std::vector<std::unique_ptr<CQVSPerceptionEntry>> m_perception;
     std::vector<ObjectId> m_attackers;
     std::size_t m_attackerPosition = 0;
     std::int32_t m_isPlayerCharacter = 0;

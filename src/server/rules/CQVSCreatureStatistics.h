@@ -19,6 +19,9 @@ public:
 
     // -1 when the creature belongs to no faction.
     std::int32_t factionId = -1;
+    // The run and walk speeds of the creature's movement row.
+    float runRate = 0.0f;
+    float walkRate = 0.0f;
 
 private:
     CQVSCreature* m_creature;

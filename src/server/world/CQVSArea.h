@@ -312,6 +312,13 @@ public:
     std::int32_t TestObjectWalkmesh(ObjectId id, const Vector& from, const Vector& to, CQVMoveContact* contact,
                                     float bandLow, float bandHigh, float radius);
 
+    // ---- Volumes (CQVSArea_Volumes.cpp) ----
+    // Append the ids of the region list's triggers whose outline the step
+    // crosses, or that hold the point; true when any was appended. Ids
+    // already in the list are not tested again.
+    bool CollectVolumesCrossedBySegment(const Vector& from, const Vector& to, std::vector<ObjectId>& ids);
+    bool CollectVolumesContainingPoint(const Vector& point, std::vector<ObjectId>& ids);
+
 private:
     // Walk-test helpers.
     std::int32_t CanIgnoreBlocker(const CQVSCreature& candidate, const Vector& from, float combinedRadius,

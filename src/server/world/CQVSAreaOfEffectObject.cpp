@@ -35,3 +35,11 @@ void CQVSAreaOfEffectObject::AddToArea(CQVSArea* area, std::int32_t notify, cons
     AssignArea(area);
     area->AttachObject(GetId(), notify);
 }
+
+void CQVSAreaOfEffectObject::RemoveFromArea()
+{
+    if (CQVSArea* const area = LookUpArea()) {
+        area->DetachObject(GetId());
+    }
+    AssignArea(nullptr);
+}

@@ -37,6 +37,8 @@ public:
     float GetDuration() const { return m_duration; }
     // Places the object in the area at the position and files it there.
     void AddToArea(CQVSArea* area, std::int32_t notify, const Vector& position);
+    // Leaves its area's object list; nothing when it is in none.
+    void RemoveFromArea();
 
     CExoText enterScript;
     CExoText heartbeatScript;

@@ -194,6 +194,11 @@ public:
     ObjectId GetAttackTarget() const { return m_attackTarget; }
     void GetActionStartTime(std::uint32_t& day, std::uint32_t& time) const;
     void GetLastActionTime(std::uint32_t& day, std::uint32_t& time) const;
+    void SetLastActionTime(std::uint32_t day, std::uint32_t time)
+    {
+        m_lastActionDay = day;
+        m_lastActionTime = time;
+    }
 
     // Effects.
     std::int32_t ApplyGameEffect(CGameEffectData* effect, std::int32_t loading, std::int32_t fromEvent);

@@ -1,0 +1,231 @@
+// How a creature enters and leaves areas, whom it attends to, and the
+// priority of what it is about to do.
+#include <cmath>
+
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVSMessage.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerExoApp.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaOfEffectObject.h"
+
+namespace {
+
+constexpr std::uint16_t kScriptEventPerception = 1;
+// The perception event kinds a leaving creature posts to those that heard
+// it and to those that saw it.
+constexpr std::int32_t kPerceptionEventHeard = 1;
+constexpr std::int32_t kPerceptionEventSeen = 3;
+constexpr std::int32_t kAiLevelAsleep = 0;
+constexpr std::int32_t kAiLevelAwake = 1;
+
+CQVSPlayer* FindControllingPlayer(const CQVSCreature& creature)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr) {
+        return nullptr;
+    }
+    for (const auto& player : server->GetCore()->GetPlayers()) {
+        if (player->GetControlledObject() == creature.GetId()) {
+            return player.get();
+        }
+    }
+    return nullptr;
+}
+
+void PostPerceptionEvent(ObjectId from, ObjectId to, std::int32_t kind)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr) {
+        return;
+    }
+    auto* const event = new CScriptEventData();
+    event->eventType = kScriptEventPerception;
+    event->SetInt(0, kind);
+    event->SetObjectId(0, from);
+    server->GetAIMaster()->ScheduleEventAfter(0, 0, from, to, kEventSignalEvent, event);
+}
+
+} // namespace
+
+void CQVSCreature::RemoveFromArea(std::int32_t keepPerception)
+{
+    CQVSArea* const area = LookUpArea();
+    CServerExoApp* const server = GetServerExoApp();
+    if (area != nullptr) {
+        area->DetachObject(GetId());
+    }
+    if (keepPerception == 0) {
+        ClearPerceptionList();
+        if (area != nullptr && server != nullptr) {
+            for (const ObjectId id : area->GetObjectIds()) {
+                CQVSCreature* const other = server->FindCreature(id);
+                const CQVSPerceptionEntry* const entry =
+                    other != nullptr ? other->FindPerceptionEntry(GetId()) : nullptr;
+                if (entry == nullptr) {
+                    continue;
+                }
+                if ((entry->flags & CQVSPerceptionEntry::kHeard) != 0) {
+                    PostPerceptionEvent(GetId(), id, kPerceptionEventHeard);
+                }
+                if ((entry->flags & CQVSPerceptionEntry::kSeen) != 0) {
+                    PostPerceptionEvent(GetId(), id, kPerceptionEventSeen);
+                }
+                other->RemovePerceptionEntries(GetId());
+            }
+        }
+    }
+    if (server != nullptr) {
+        for (const ObjectId id : areaOfEffectIds) {
+            CQVSObject* const object = server->FindServerObject(id);
+            if (CQVSAreaOfEffectObject* const effectArea = object != nullptr ? object->AsServerAreaOfEffect() : nullptr) {
+                effectArea->RemoveFromArea();
+            }
+        }
+    }
+    AssignArea(nullptr);
+    SetPosition(Vector{0.0f, 0.0f, 0.0f});
+}
+
+void CQVSCreature::PlaceInArea(CQVSArea* area, std::int32_t forceReenter, std::int32_t, float x,
+                               float y, float z)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSPlayer* const player = FindControllingPlayer(*this);
+    const ObjectId currentArea = GetAreaId();
+    const ObjectId newArea = area != nullptr ? area->GetId() : kInvalidObjectId;
+    const bool areaChanged = newArea != currentArea;
+    if (forceReenter == 1 || areaChanged) {
+        RemoveFromArea(0);
+    }
+    const Vector position{x, y, z};
+    if (server != nullptr) {
+        for (const ObjectId id : areaOfEffectIds) {
+            CQVSObject* const object = server->FindServerObject(id);
+            if (CQVSAreaOfEffectObject* const effectArea = object != nullptr ? object->AsServerAreaOfEffect() : nullptr) {
+                effectArea->AddToArea(area, 1, position);
+            }
+        }
+    }
+    if (area == nullptr) {
+        return;
+    }
+    CQVSMessage* const message = server != nullptr ? server->GetCore()->GetMessageObject() : nullptr;
+    if (areaChanged && player != nullptr && newArea != pendingAreaId && message != nullptr) {
+        // The player's client finishes the move once it has the area.
+        pendingAreaId = newArea;
+        pendingAreaPosition = position;
+        pendingAreaDone = 0;
+        message->SendAreaTransition(player->GetPlayerId(), newArea, GetOrientation(), position);
+        AssignArea(nullptr);
+        SetPosition(position, 0, 1);
+        return;
+    }
+    SetPosition(position);
+    AssignArea(area);
+    if (forceReenter == 1 || areaChanged) {
+        area->AttachObject(GetId(), forceReenter != 1 ? 1 : 0);
+    }
+    if (server != nullptr) {
+        CQVSAIMaster* const master = server->GetAIMaster();
+        if (aiLevel == kAiLevelAsleep && area->GetPlayerCount() > 0) {
+            master->ChangeObjectLevel(this, kAiLevelAwake);
+        } else if (aiLevel == kAiLevelAwake && area->GetPlayerCount() == 0) {
+            master->ChangeObjectLevel(this, kAiLevelAsleep);
+        }
+    }
+}
+
+void CQVSCreature::SetAttentionTarget(ObjectId id, std::int32_t force)
+{
+    if (force == 0 && (IsDead() != 0 || IsDownedPartyMember(this) != 0)) {
+        return;
+    }
+    const ObjectId previous = attentionTarget;
+    CServerExoApp* const server = GetServerExoApp();
+    if (id == kInvalidObjectId && previous != kInvalidObjectId && previous != GetId() && server != nullptr) {
+        const CQVSObject* const object = server->FindServerObject(previous);
+        if (object != nullptr && object->GetObjectType() > kObjectTypeArea) {
+            Vector toward = object->GetPosition() - GetPosition();
+            const float length = std::sqrt(toward.x * toward.x + toward.y * toward.y + toward.z * toward.z);
+            if (length > 0.0f) {
+                SetOrientation(toward * (1.0f / length));
+            }
+        }
+    }
+    attentionTarget = id;
+}
+
+void CQVSCreature::RefreshActionPriority()
+{
+    actionPriority = 0;
+    actionPriorityTarget = kInvalidObjectId;
+    const auto offer = [this](const CQVSQueuedAction& action) {
+        ObjectId target = kInvalidObjectId;
+        if (action.type != kActionAttackObject || !action.GetObjectId(0, target)) {
+            target = kInvalidObjectId;
+        }
+        RaiseActionPriority(action.type, target);
+    };
+    for (const auto& action : GetActionQueue()) {
+        offer(*action);
+    }
+    if (const CQVSQueuedAction* const running = GetCurrentAction()) {
+        offer(*running);
+    }
+}
+
+void CQVSCreature::RaiseActionPriority(std::int32_t type, ObjectId target)
+{
+    // Item, spell and object actions: the code each sets over a code of 9 or
+    // less.
+    struct ObjectActionCode {
+        std::int32_t type;
+        std::uint8_t code;
+    };
+    static constexpr ObjectActionCode kObjectActionCodes[] = {
+        {kActionPickUpItem, 10},     {kActionDropItem, 11},      {kActionEquipItem, 12},
+        {kActionUnequipItem, 13},    {kActionCastSpell, 14},     {kActionUseItemOrTalent, 14},
+        {kActionOpenDoor, 15},       {kActionUseObject, 16},     {kActionDisarmTrap, 17},
+        {kActionRecoverTrap, 18},    {kActionFlagTrap, 19},      {kActionExamineTrap, 20},
+        {kActionSetTrap, 21},        {kActionGiveItem, 22},      {kActionTakeItem, 23},
+        {kActionOpenLock, 24},       {kActionLockObject, 25},    {kActionUsePlaceable, 26},
+        {kActionAlwaysFail41, 27},   {kActionAlwaysSucceed42, 28}, {kActionAlwaysFail54, 29},
+        {kActionUseItemOnCreature, 30},
+    };
+    constexpr std::uint8_t kMoving = 1;
+    constexpr std::uint8_t kApproaching = 2;
+    constexpr std::uint8_t kAttacking = 2;
+    constexpr std::uint8_t kHighestPlainCode = 9;
+    if (type == kActionMoveToPoint || type == kActionMoveInDirection) {
+        if (actionPriority == 0) {
+            actionPriority = kMoving;
+        }
+        return;
+    }
+    if (type == kActionApproachCreature) {
+        if (actionPriority <= kMoving) {
+            actionPriority = kApproaching;
+        }
+        return;
+    }
+    if (type == kActionAttackObject) {
+        if (actionPriority < kAttacking) {
+            actionPriority = kAttacking;
+            actionPriorityTarget = target;
+        }
+        return;
+    }
+    for (const ObjectActionCode& entry : kObjectActionCodes) {
+        if (entry.type == type) {
+            if (actionPriority <= kHighestPlainCode) {
+                actionPriority = entry.code;
+            }
+            return;
+        }
+    }
+}
