@@ -84,7 +84,7 @@ const std::map<std::string, Columns>& SetTableColumns()
         {"regeneration", {"Label", "ForceRegen", "HealthRegen"}},
         {"encdifficulty", {"Label", "VALUE"}},
         {"iprp_monstcost", {"Label", "NumDice", "Die"}},
-        {"iprp_damagecost", {"Label", "NumDice", "Die"}},
+        {"iprp_damagecost", {"Label", "Rank", "NumDice", "Die"}},
         {"iprp_bonuscost", {"Label", "Value"}},
         {"iprp_srcost", {"Label", "Value"}},
         {"iprp_neg5cost", {"Label", "Value"}},

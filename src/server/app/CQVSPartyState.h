@@ -31,10 +31,16 @@ public:
     void AwardPartyExperience(std::uint32_t amount, std::int32_t notify);
     std::uint64_t GetAwardedExperience() const { return m_awardedExperience; }
 
+    // "PT_CONTROLLED_NPC": the party slot whose companion the player
+    // steers; -1 while the player steers its own character.
+    std::int32_t GetControlledNPC() const { return m_controlledNpc; }
+    void SetControlledNPC(std::int32_t slot) { m_controlledNpc = slot; }
+
 private:
     std::unique_ptr<CQVSQuestJournal> m_journal;
     std::int32_t m_followState = 0;
     std::uint64_t m_awardedExperience = 0;
+    std::int32_t m_controlledNpc = -1;
 };
 
 // The quest journal of the running server's party; null without a server.

@@ -1,9 +1,13 @@
 #include "server/app/CServerExoApp.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
+#include "server/app/CServerClientLink.h"
 #include "server/world/CQVSObject.h"
 
 namespace {
@@ -112,7 +116,15 @@ CQVSArea* CServerExoApp::FindArea(ObjectId id) const
 
 bool CServerExoApp::IsPartyMember(ObjectId id)
 {
-    return id != kInvalidObjectId && id == GetPlayerCreatureId();
+    if (id == kInvalidObjectId) {
+        return false;
+    }
+    const CServerClientLink* const link = GetServerClientLink();
+    const std::vector<ObjectId> members = link != nullptr ? link->GetPartyMemberIds() : std::vector<ObjectId>();
+    if (members.empty()) {
+        return id == GetPlayerCreatureId();
+    }
+    return std::find(members.begin(), members.end(), id) != members.end();
 }
 
 CQVSAIMaster* CServerExoApp::GetAIMaster() const

@@ -54,8 +54,8 @@ public:
     CQVSItem* FindItem(ObjectId id) const;
     CQVSArea* FindArea(ObjectId id) const;
 
-    // Whether the creature belongs to the player's party; until the party
-    // state joins the server, the party is the player's own creature.
+    // Whether the creature is one of the party the client forms; while the
+    // client forms none, the party is the player's own creature.
     bool IsPartyMember(ObjectId id);
 
     CQVSAIMaster* GetAIMaster() const;

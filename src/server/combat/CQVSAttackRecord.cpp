@@ -6,6 +6,7 @@
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/rules/Log_Base2.h"
 
 namespace {
 
@@ -13,6 +14,14 @@ namespace {
 constexpr std::uint32_t kDamageStructId = 0xDAEE;
 // The reaction animation of an attack nobody reacted to yet.
 constexpr std::uint16_t kNoReaction = 10001;
+// The damage list's entry of the untyped total.
+constexpr std::size_t kTotalDamageEntry = kDamageListSize - 1;
+
+// The entries are 16-bit: sums saturate rather than wrap.
+std::int16_t ToDamageEntry(std::int32_t value)
+{
+    return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, INT16_MIN, INT16_MAX));
+}
 
 } // namespace
 
@@ -26,6 +35,19 @@ void CQVSStrikeDetails::Reset()
 
 CQVSAttackRecord::CQVSAttackRecord() = default;
 CQVSAttackRecord::~CQVSAttackRecord() = default;
+
+void CQVSAttackRecord::AddDamage(std::int32_t damageFlag, std::int32_t amount, std::int32_t addToTotal)
+{
+    const std::int32_t bucket = Log_Base2(damageFlag);
+    if (bucket >= 0) {
+        std::int16_t& entry = damage[static_cast<std::size_t>(bucket)];
+        entry = entry <= 0 ? ToDamageEntry(std::max(amount, 0)) : ToDamageEntry(std::max(entry + amount, 1));
+    }
+    if (addToTotal != 0) {
+        std::int16_t& total = damage[kTotalDamageEntry];
+        total = total < 0 ? ToDamageEntry(amount) : ToDamageEntry(total + amount);
+    }
+}
 
 void CQVSAttackRecord::Reset()
 {

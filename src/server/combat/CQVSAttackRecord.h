@@ -110,6 +110,12 @@ public:
 
     // Ready for a new round: no outcome, no damage, nothing pending.
     void Reset();
+    // Adds damage of one type (a one-bit flag) to the type's entry: an entry
+    // with no damage yet takes the amount (0 for a negative one), one with
+    // damage keeps at least 1. With addToTotal the untyped total entry grows
+    // by the amount too. A flag outside the damage types changes no typed
+    // entry.
+    void AddDamage(std::int32_t damageFlag, std::int32_t amount, std::int32_t addToTotal);
     void Save(CResGFF& file, const CResGFFStruct& gffStruct) const;
     // Every field defaults to 0; damage entries past the fifteenth are
     // ignored.

@@ -137,15 +137,6 @@ std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int3
     return CQVSObject::CancelQueuedAction(entry, isHead);
 }
 
-std::int32_t CQVSCreature::IsDownedPartyMember(const CQVSCreature* creature)
-{
-    if (creature == nullptr || creature->GetHitPointsLeft(1) >= 1) {
-        return 0;
-    }
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr && server->IsPartyMember(creature->GetId()) ? 1 : 0;
-}
-
 std::int32_t CQVSCreature::GetFactionId() const
 {
     return m_statistics->factionId;

@@ -22,6 +22,7 @@
 #include "server/creatures/CQVSPerceptionEntry.h"
 #include "server/world/CQVSObject.h"
 
+class CQVCCreature;
 class CQVInventory;
 class CQVSCombatRound;
 class CQVSCreatureStatistics;
@@ -92,15 +93,12 @@ public:
     // Entries made not cancellable stay in the queue; a dropped move forgets
     // its goal object.
     std::int32_t CancelQueuedAction(CQVSQueuedAction& entry, std::int32_t isHead) override;
-    std::int32_t GetSpellId() const override { return castSpellId; }
-    void SetSpellId(std::int32_t spellId) override { castSpellId = spellId; }
+    std::int32_t GetCastSpellId() const override { return castSpellId; }
+    void SetCastSpellId(std::int32_t spellId) override { castSpellId = spellId; }
 
     // A copy of the statistics' "IsPC".
     bool IsPlayerCharacter() const { return m_isPlayerCharacter != 0; }
     void SetPlayerCharacter(std::int32_t value) { m_isPlayerCharacter = value; }
-    // 1 for a member of the player's party whose hit points are below 1;
-    // such creatures neither die nor act.
-    static std::int32_t IsDownedPartyMember(const CQVSCreature* creature);
     std::int32_t GetFactionId() const;
     // Set while a player steers the creature.
     bool IsPlayerControlled() const { return playerControlled != 0; }
@@ -346,6 +344,61 @@ public:
     std::int32_t previousSpecialAttack = 0;
     // Set while a spell the round started waits to be cast.
     std::int32_t pendingCastMarker = 0;
+
+    // ---- Effect index, ability refresh and force points
+    // (CQVSCreature_EffectIndex.cpp).
+    void RebuildEffectIndex() override;
+    // Acting aggressively ends the creature's sanctuary and the concealment
+    // that breaks on action.
+    void BreakConcealment();
+    // The client's creature of the same id; null when the client has none.
+    CQVCCreature* GetClientCreature() const;
+    bool HasEffectOfType(std::uint16_t type) const;
+    // Unarmed strikes are no feature of this rule set.
+    static std::int32_t HasUnarmedStrikeFeature() { return 0; }
+    // 1 when the object is a party member the client forms whose hit points
+    // with temporary ones are 0 or less: it neither dies nor acts.
+    static std::int32_t IsDownedPartyMember(const CQVSObject* object);
+
+    // ---- Effect bonus totals (CQVSCreature_EffectTotals.cpp).
+    enum EffectBonusKind : std::int32_t {
+        kBonusAttack = 1,
+        kBonusDamage = 2,
+        kBonusSavingThrow = 3,
+        kBonusAbility = 4,
+        kBonusSkill = 5,
+    };
+    // The net bonus of the applied effects of one kind in a situation, under
+    // the stacking rules and caps: effects of one spell or one item keep
+    // only the strongest, effects of no source add up. versus is the
+    // opponent or target (may be null); spread (may be null) is set to 0 and
+    // the damage kind lowers it by what maximised dice could fall short.
+    std::int32_t SumEffectBonuses(std::int32_t kind, CQVSObject* versus, std::int32_t* spread,
+                                  std::int32_t elementalOnly, std::int32_t maximise, std::int32_t saveType,
+                                  std::int32_t saveVersusType, std::uint8_t skill, std::uint8_t ability,
+                                  std::int32_t offHand);
+    std::int8_t GetEffectAttackBonus(CQVSObject* opponent);
+    // The attack (1) or damage (2) effects that count, one of each alike
+    // group, for the character sheet's breakdown; empty for other kinds.
+    std::vector<CGameEffectData*> CollectBonusEffects(std::int32_t kind) const;
+    // Armour class increases less decreases over the whole effect list.
+    std::int32_t GetNetArmorClassEffect() const;
+
+    // The scratch tables of SumEffectBonuses, one per side (increases,
+    // decreases): the kept amounts with the spell or item they came from
+    // and, for damage, their damage type. An entry is free while its value
+    // is -1.
+    struct EffectBonusTable {
+        static constexpr int kEntryCount = 36;
+        static constexpr std::int32_t kFree = -1;
+        void Reset();
+        std::array<std::int32_t, kEntryCount> value{};
+        std::array<std::int32_t, kEntryCount> spellId{};
+        std::array<ObjectId, kEntryCount> itemId{};
+        std::array<std::int32_t, kEntryCount> damageFlag{};
+    };
+    EffectBonusTable effectIncrease;
+    EffectBonusTable effectDecrease;
 
 private:
     std::unique_ptr<CQVSCreatureStatistics> m_statistics;

@@ -172,7 +172,7 @@ void CGameEffectData::SetCreator(ObjectId creator)
         return;
     }
     if (CQVSObject* const serverObject = object->AsServerObject()) {
-        spellId = serverObject->GetSpellId();
+        spellId = serverObject->GetCastSpellId();
     }
     if (CQVSAreaOfEffectObject* const area = object->AsServerAreaOfEffect()) {
         creatorId = area->GetCreatorId();

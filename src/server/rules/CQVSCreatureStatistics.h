@@ -2,6 +2,7 @@
 // feats and faction. Made with its creature and destroyed with it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -23,7 +24,54 @@ public:
     float runRate = 0.0f;
     float walkRate = 0.0f;
 
+    // What the effect bonus totals read of a creature: its racial type, its
+    // alignment and the start positions of the effect types in its effect
+    // list.
+    static constexpr std::uint16_t kDefaultRace = 6;
+    static constexpr int kEffectIndexEntries = 28;
+    static constexpr std::int32_t kAlignmentNeutral = 1;
+    static constexpr std::int32_t kAlignmentGood = 2;
+    static constexpr std::int32_t kAlignmentEvil = 3;
+    // Alignment groups: 3 at GoodEvil 40 or below, 1 below 60, else 2.
+    std::int32_t GetAlignmentGroup() const
+    {
+        return GoodEvil <= 40 ? kAlignmentEvil : GoodEvil < 60 ? kAlignmentNeutral : kAlignmentGood;
+    }
+    // No weapon is held: 2.
+    std::uint8_t GetCriticalMultiplier(std::int32_t) const { return 2; }
+    // The entry of an indexed effect type; 0 for a type without one.
+    static std::int32_t GetEffectIndexEntry(std::int32_t effectType)
+    {
+        for (std::int32_t entry = 1; entry < kEffectIndexEntries; ++entry) {
+            if (kIndexedTypes[entry] == effectType) {
+                return entry;
+            }
+        }
+        return 0;
+    }
+    // The position where walks over an indexed type begin; 0 for others.
+    std::uint16_t GetEffectListStart(std::int32_t effectType) const
+    {
+        const std::int32_t entry = GetEffectIndexEntry(effectType);
+        return entry != 0 ? EffectIndex[static_cast<std::size_t>(entry)] : 0;
+    }
+    void SetEffectListStart(std::int32_t effectType, std::uint16_t position)
+    {
+        const std::int32_t entry = GetEffectIndexEntry(effectType);
+        if (entry != 0) {
+            EffectIndex[static_cast<std::size_t>(entry)] = position;
+        }
+    }
+    std::uint16_t Race = kDefaultRace;
+    // 0 evil to 100 good.
+    std::int16_t GoodEvil = 0;
+    std::array<std::uint16_t, kEffectIndexEntries> EffectIndex{};
+
 private:
+    static constexpr std::int32_t kIndexedTypes[kEffectIndexEntries] = {
+        -1, 15, 48, 10, 12, 2, 13, 23, 67, 63, 47, 33, 36, 70, 71, 75, 76, 73, 58, 65, 50, 61, 55, 26, 1, 22, 59, 29,
+    };
+
     CQVSCreature* m_creature;
     std::vector<std::uint16_t> m_feats;
 };

@@ -656,7 +656,7 @@ void CQVSArea::ApplyEffectAtPosition(CGameEffectData* effect, const Vector& posi
         object->SetAreaEffectId(owned->GetInt(0));
         object->SetDuration(owned->subType & kSubTypeDurationMask, owned->duration);
         object->SetOrientation(orientation);
-        object->SetSpellId(owned->spellId);
+        object->SetCastSpellId(owned->spellId);
         if (!owned->GetText(0).IsEmpty()) {
             object->enterScript = owned->GetText(0);
         }

@@ -24,8 +24,8 @@ public:
     void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day,
                      std::uint32_t time) override;
 
-    std::int32_t GetSpellId() const override { return m_spellId; }
-    void SetSpellId(std::int32_t spellId) override { m_spellId = spellId; }
+    std::int32_t GetCastSpellId() const override { return m_spellId; }
+    void SetCastSpellId(std::int32_t spellId) override { m_spellId = spellId; }
 
     // The object that made the area.
     ObjectId GetCreatorId() const { return m_creatorId; }

@@ -83,8 +83,14 @@ public:
     virtual void TakeDamage(std::int32_t amount);
     virtual std::int32_t GetImmunityPercent(std::int32_t index) const;
     virtual std::int32_t GetImmunityPercentForFlags(std::uint32_t damageFlags) const;
-    virtual std::int32_t GetSpellId() const { return -1; }
-    virtual void SetSpellId(std::int32_t) {}
+    // The spell the object is casting; -1 for objects that cast nothing.
+    virtual std::int32_t GetCastSpellId() const { return -1; }
+    virtual void SetCastSpellId(std::int32_t) {}
+    // What a conversation with the object asks of it: the dialogue to run,
+    // whether others may break in, and the gender its lines are spoken in.
+    virtual CResName GetConversationResName() const { return CResName(); }
+    virtual std::int32_t IsConversationInterruptible() const { return 0; }
+    virtual std::uint8_t GetGenderCode() const { return 0; }
     virtual void SetAttentionTargetId(ObjectId) {}
     virtual ObjectId GetAttentionTargetId() const { return kInvalidObjectId; }
     virtual CResName GetPortraitResName() const { return m_portraitName; }

@@ -63,7 +63,7 @@ TEST_F(GameEffectRecordTest, CreatorOfAnAreaOfEffectIsTheObjectThatMadeIt)
 {
     CQVSAreaOfEffectObject area;
     area.SetCreatorId(0x1234);
-    area.SetSpellId(42);
+    area.SetCastSpellId(42);
 
     CGameEffectData effect(1);
     effect.SetCreator(area.GetId());
