@@ -1,8 +1,16 @@
 #include "server/app/CQVSMessage.h"
 
+#include <algorithm>
+#include <initializer_list>
+
 #include "net/CNetLayer.h"
 #include "resources/CExoLocText.h"
 #include "server/app/CQVJournalEntry.h"
+#include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
+#include "server/commands/CQVMessageData.h"
+#include "server/rules/BeamVisualEffects.h"
+#include "server/world/CQVSObject.h"
 
 bool CQVSMessage::Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor)
 {
@@ -112,4 +120,95 @@ bool CQVSMessage::SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool
         WriteInt32(value, 32);
     }
     return Send(playerId, kMajorAreaSound, minor);
+}
+
+void CQVSMessage::WriteObjectId(ObjectId id)
+{
+    WriteUInt64(ServerToClientObjectId(id));
+}
+
+namespace {
+
+bool IsOneOf(std::int32_t value, std::initializer_list<std::int32_t> values)
+{
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+} // namespace
+
+bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor, const CQVMessageData* data,
+                                      std::int32_t)
+{
+    if (data == nullptr || minor != kFeedbackGeneral) {
+        return false;
+    }
+    const std::int32_t id = data->GetInt(9);
+    BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt16(static_cast<std::uint16_t>(id), 16);
+    const ObjectId subject = data->GetObjectId(0);
+    const bool namesItem = id == 50 || id == 51 || (id >= 160 && id <= 165);
+    if (subject != kInvalidObjectId && !namesItem) {
+        WriteObjectId(subject);
+    }
+    if (IsOneOf(id, {1, 5, 71, 108, 148, 149, 151, 182, 183, 222, 228})) {
+        WriteInt32(data->GetInt(0), 32);
+    }
+    if (IsOneOf(id, {62, 63, 64, 66, 67, 68, 69, 70, 71, 108, 142})) {
+        WriteInt32(data->GetInt(1), 32);
+    }
+    if (IsOneOf(id, {62, 66, 67, 70, 142})) {
+        WriteInt32(data->GetInt(2), 32);
+    }
+    if (id == 142) {
+        WriteFloat(32, data->GetFloat(0));
+    }
+    if (id == 93 && subject != kInvalidObjectId) {
+        WriteInt32(data->GetInt(0), 32);
+    }
+    if (id == 94 && subject != kInvalidObjectId) {
+        WriteText(data->GetText(0), 32);
+    }
+    if (id == 204) {
+        WriteText(data->GetText(0), 32);
+    }
+    if (id == 143) {
+        WriteInt32(data->GetInt(0), 32);
+    }
+    return Send(playerId, kMajorClientSideMessage, minor);
+}
+
+bool CQVSMessage::SendVisualEffect(std::uint32_t playerId, std::uint16_t row, ObjectId target, ObjectId source,
+                                   ObjectId extra, std::uint8_t sourceNode, std::uint8_t targetNode,
+                                   const Vector& point, float duration)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVSObject* const carrier = server != nullptr ? server->FindServerObject(target) : nullptr;
+    BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(target);
+    WriteUInt16(row, 16);
+    WriteVector(carrier != nullptr ? carrier->GetPosition() : point);
+    if (IsBeamVisualEffect(row) != 0) {
+        const CQVSObject* const from = server != nullptr ? server->FindServerObject(source) : nullptr;
+        WriteObjectId(source);
+        WriteObjectId(extra);
+        WriteUInt8(sourceNode, 8);
+        WriteUInt8(targetNode, 8);
+        WriteVector(from != nullptr ? from->GetPosition() : Vector{0.0f, 0.0f, 0.0f});
+        if (target == kInvalidObjectId) {
+            WriteFloat(32, duration);
+        }
+    }
+    return Send(playerId, kMajorGameObject, kGameObjectVisualEffect);
+}
+
+bool CQVSMessage::SendTimedEffect(std::uint32_t playerId, std::int32_t flag, std::uint8_t code,
+                                  std::uint32_t duration)
+{
+    BeginWrite(8, static_cast<std::int32_t>(playerId), 0);
+    WriteBool(flag);
+    if (flag != 0) {
+        WriteUInt32(duration, 32);
+        WriteUInt8(code, 8);
+    }
+    return Send(playerId, kMajorTimedEffect, 1);
 }

@@ -11,6 +11,7 @@
 
 class CNetLayer;
 class CExoLocText;
+class CQVMessageData;
 struct CQVJournalEntry;
 
 class CQVSMessage : public CQVMessage {
@@ -20,6 +21,13 @@ public:
     static constexpr std::uint8_t kMajorShutDownServer = 47;
     static constexpr std::uint8_t kMajorArea = 41;
     static constexpr std::uint8_t kMajorAreaSound = 40;
+    static constexpr std::uint8_t kMajorGameObject = 5;
+    static constexpr std::uint8_t kMajorClientSideMessage = 18;
+    static constexpr std::uint8_t kMajorTimedEffect = 48;
+    // Minors of the game object family.
+    static constexpr std::uint8_t kGameObjectVisualEffect = 3;
+    // The general feedback minor of the client-side messages.
+    static constexpr std::uint8_t kFeedbackGeneral = 11;
     // Minors of the area family.
     static constexpr std::uint8_t kAreaWeather = 1;
     static constexpr std::uint8_t kAreaVisualEffect = 2;
@@ -54,7 +62,24 @@ public:
     bool SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool hasFlag, std::int32_t flag, bool hasValue,
                        std::int32_t value);
 
+    // A feedback report to the player: the minor names its kind and the
+    // data's slots fill its fields. Only the general feedback (minor 11) is
+    // written; false for every other minor and without data.
+    bool SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor, const CQVMessageData* data,
+                             std::int32_t flag);
+    // A visual effect of a "visualeffects" row on the target (at the point
+    // when the target is the invalid id); a beam also carries its source,
+    // the second object, the two body nodes and, at a point, its duration.
+    bool SendVisualEffect(std::uint32_t playerId, std::uint16_t row, ObjectId target, ObjectId source,
+                          ObjectId extra, std::uint8_t sourceNode, std::uint8_t targetNode, const Vector& point,
+                          float duration);
+    // The player's timed indicator: with flag 1 its duration and code, with
+    // flag 0 it is cleared.
+    bool SendTimedEffect(std::uint32_t playerId, std::int32_t flag, std::uint8_t code, std::uint32_t duration);
+
 private:
+    // An object id in the client's form.
+    void WriteObjectId(ObjectId id);
     // A localised text as the client reads it: a plain text when the record
     // holds one, else its talk-table reference.
     void WriteLocText(const CExoLocText& text);

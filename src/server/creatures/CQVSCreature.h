@@ -24,9 +24,19 @@
 
 class CQVCCreature;
 class CQVInventory;
+class CQVMessageData;
 class CQVSCombatRound;
 class CQVSCreatureStatistics;
 class CQVSPathSearch;
+
+// One icon of the creature's status icon list: a row of "EffectIcon" with
+// its icon, whether it is good news and its priority.
+struct CQVSStatusIcon {
+    std::uint16_t row = 0;
+    CResName icon;
+    std::int32_t good = 0;
+    std::int32_t priority = 0;
+};
 
 class CQVSCreature : public CQVSObject {
 public:
@@ -399,6 +409,16 @@ public:
     };
     EffectBonusTable effectIncrease;
     EffectBonusTable effectDecrease;
+
+    // What the effect handlers keep on the creature.
+    // Carried to the clients with the creature's updates.
+    std::uint8_t clientDisplayByte = 0;
+    // Sorted by ascending priority; equal priorities in arrival order.
+    std::vector<CQVSStatusIcon> statusIcons;
+    // Feedback message n to the player that controls the creature, with
+    // the data's values (an empty record when none is given); nothing when
+    // no player controls it.
+    void NotifyFeedback(std::int32_t feedbackId, std::unique_ptr<CQVMessageData> data);
 
 private:
     std::unique_ptr<CQVSCreatureStatistics> m_statistics;

@@ -67,6 +67,34 @@ public:
     std::int16_t GoodEvil = 0;
     std::array<std::uint16_t, kEffectIndexEntries> EffectIndex{};
 
+    // What the effects keep in the statistics and ask of them.
+    std::int32_t IsPC = 1;
+    // Armour class from effects that apply against everything: dodge adds
+    // up, the other kinds hold the best single value.
+    std::int8_t ACArmorBonus = 0;
+    std::int8_t ACArmorPenalty = 0;
+    std::int8_t ACDeflectionBonus = 0;
+    std::int8_t ACDeflectionPenalty = 0;
+    std::int8_t ACShieldBonus = 0;
+    std::int8_t ACShieldPenalty = 0;
+    std::int8_t ACNaturalBonus = 0;
+    std::int8_t ACNaturalPenalty = 0;
+    std::int8_t ACDodgeBonus = 0;
+    std::int8_t ACDodgePenalty = 0;
+    std::uint8_t ForceResistanceBonus = 0;
+    std::uint8_t ForceResistancePenalty = 0;
+
+    // Whether an immunity effect (type 22) of the creature holds the kind
+    // against the versus creature; without one only immunities against every
+    // race and alignment count.
+    bool IsImmuneTo(std::int32_t kind, const CQVSCreature* versus) const;
+    // The bonus less the penalty (as a signed byte), at least 0.
+    std::int32_t GetForceResistance() const;
+    void SetForceResistanceBonus(std::uint8_t value);
+    void SetForceResistancePenalty(std::uint8_t value);
+    // Rebuilds the combat information summary from the current figures.
+    void UpdateCombatInformation();
+
 private:
     static constexpr std::int32_t kIndexedTypes[kEffectIndexEntries] = {
         -1, 15, 48, 10, 12, 2, 13, 23, 67, 63, 47, 33, 36, 70, 71, 75, 76, 73, 58, 65, 50, 61, 55, 26, 1, 22, 59, 29,

@@ -1,37 +1,165 @@
 // The effect list handler: every game effect that reaches a server object
 // passes through it. It keeps, per effect type, an apply handler that does
-// what the effect does and decides whether the object keeps it, and a remove
-// handler that undoes it. The AI master owns the one handler of the server.
+// what the effect does and decides whether the object keeps it (0) or not
+// (1), and a remove handler that undoes it. The AI master owns the one
+// handler of the server.
+//
+// The handlers are member operations grouped by family, each family in its
+// own source: CQVSEffectListHandler.cpp (dispatch, the type table, markers),
+// _Statistics.cpp (attack, damage, save, ability, skill and armour class
+// modifiers, immunity percentages, spell resistance, speed, extra attacks)
+// and _Visuals.cpp (visual effects and status icons).
 #pragma once
 
 #include <array>
 #include <cstdint>
 
+#include "exobase/Vector.h"
+#include "game/CGameObject.h"
 #include "server/rules/CGameEffectApplierRemover.h"
+
+class CQVSCreature;
 
 class CQVSEffectListHandler : public CGameEffectApplierRemover {
 public:
     static constexpr int kEffectTypeCount = 110;
 
-    // Effect types whose handlers live here.
-    static constexpr std::uint16_t kTypeDamageResistance = 2;
-    static constexpr std::uint16_t kTypeRegeneration = 7;
-    static constexpr std::uint16_t kTypeDamageReduction = 12;
+    // The families the effect types fall into. Each family registers its
+    // handlers in FillEffectTables; the types of a family not registered
+    // have no handler, so applying them keeps nothing.
+    enum class Family : std::uint8_t {
+        None,
+        Statistics,
+        Visuals,
+        DamageAndDeath,
+        Healing,
+        Conditions,
+        Concealment,
+        Afflictions,
+        Summons,
+        Special,
+    };
+
+    // Effect types the handlers here name.
+    enum : std::uint16_t {
+        kTypeHaste = 1,
+        kTypeDamageResistance = 2,
+        kTypeSlow = 3,
+        kTypeRegeneration = 7,
+        kTypeAttackIncrease = 10,
+        kTypeAttackDecrease = 11,
+        kTypeDamageReduction = 12,
+        kTypeDamageIncrease = 13,
+        kTypeDamageDecrease = 14,
+        kTypeDamageImmunityIncrease = 16,
+        kTypeDamageImmunityDecrease = 17,
+        kTypeImmunity = 22,
+        kTypeStatisticsBonus = 24,
+        kTypeSpellFailure = 25,
+        kTypeSaveIncrease = 26,
+        kTypeSaveDecrease = 27,
+        kTypeSpeedIncrease = 28,
+        kTypeSpeedDecrease = 29,
+        kTypeVisualEffect = 30,
+        kTypeBeam = 32,
+        kTypeSpellResistanceIncrease = 33,
+        kTypeSpellResistanceDecrease = 34,
+        kTypeAbilityIncrease = 36,
+        kTypeAbilityDecrease = 37,
+        kTypeExtraAttacks = 44,
+        kTypeArmorClassIncrease = 48,
+        kTypeArmorClassDecrease = 49,
+        kTypeSpellImmunity = 50,
+        kTypeCreatureVisualEffect = 54,
+        kTypeSkillIncrease = 55,
+        kTypeSkillDecrease = 56,
+        kTypeClientDisplayByte = 58,
+        kTypeDamageShield = 61,
+        kTypeStatusIcon = 67,
+        kTypeVisualPlaceholder = 69,
+        kTypeNonPlayerMarker = 77,
+        kTypeSecondNonPlayerMarker = 88,
+        kTypeUnused = 85,
+        kTypeVisualAndAnimation = 105,
+        kTypeSecondVisual = 106,
+        kTypeAppearanceVisualEffect = 107,
+    };
+
+    // The type's name and family; "unknown" and None outside 0..109.
+    static const char* GetEffectTypeName(std::int32_t type);
+    static Family GetEffectTypeFamily(std::int32_t type);
 
     void FillEffectTables() override;
-    // Without a handler for the effect's type the effect is not kept (1).
+    // Without a handler for the effect's type (types 0 and 85, the types of
+    // families not registered, anything outside 1..109) the effect is not
+    // kept (1).
     std::int32_t ApplyEffectByType(CQVSObject* object, CGameEffectData* effect, std::int32_t loading) override;
     // Without a handler the effect simply leaves the list (1).
     std::int32_t RemoveEffectByType(CQVSObject* object, CGameEffectData* effect) override;
+
+    // Whether the type has an apply or a remove handler.
+    bool HasApplyHandler(std::int32_t type) const;
+    bool HasRemoveHandler(std::int32_t type) const;
+    // Whether the family's handlers are registered.
+    static bool IsFamilyBuilt(Family family);
 
 private:
     using ApplyHandler = std::int32_t (CQVSEffectListHandler::*)(CQVSObject*, CGameEffectData*, std::int32_t);
     using RemoveHandler = std::int32_t (CQVSEffectListHandler::*)(CQVSObject*, CGameEffectData*);
 
-    // Effects that only carry values for others to read: kept as they are.
+    void SetHandlers(std::uint16_t type, ApplyHandler apply, RemoveHandler remove);
+    void RegisterStatisticEffects();
+    void RegisterVisualEffects();
+    void RegisterMarkers();
+
+    // Markers: kept as they are for the code that looks for them.
     std::int32_t ApplyKeptAsIs(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveTakenOut(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyNonPlayerMarker(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
     // Regeneration: notes the current world time as its last tick; kept.
     std::int32_t ApplyRegeneration(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+
+    // Statistic modifiers.
+    std::int32_t ApplyRecompute(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveRecompute(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyAbilityModifier(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplySkillModifier(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyArmorClassIncrease(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyArmorClassDecrease(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveArmorClass(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyDamageImmunityIncrease(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyDamageImmunityDecrease(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveDamageImmunity(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplySpellResistanceIncrease(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplySpellResistanceDecrease(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveSpellResistanceIncrease(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t RemoveSpellResistanceDecrease(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplySpeedIncrease(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplySpeedDecrease(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveSpeed(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyExtraAttacks(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveExtraAttacks(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyClientDisplayByte(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveClientDisplayByte(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyStatisticsBonus(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplySpellFailure(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveSpellFailure(CQVSObject* object, CGameEffectData* effect);
+
+    // Visual effects and status icons.
+    std::int32_t ApplyVisualEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveVisualEffect(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyBeam(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyCreatureVisualEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyVisualPlaceholder(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyVisualAndAnimation(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplySecondVisual(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyAppearanceVisualEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyStatusIcon(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveStatusIcon(CQVSObject* object, CGameEffectData* effect);
+    // Sends a one-shot visual to the local player when its creature is near
+    // enough to see it.
+    void SendOneShotVisual(CQVSObject& object, const CGameEffectData& effect, ObjectId target,
+                           std::uint8_t missIndicator, const Vector& point);
 
     std::array<ApplyHandler, kEffectTypeCount> m_apply{};
     std::array<RemoveHandler, kEffectTypeCount> m_remove{};

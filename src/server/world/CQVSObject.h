@@ -41,6 +41,14 @@ enum : std::int32_t {
     kActionRequeue = 4,
 };
 
+// One lasting visual effect shown on an object: its "visualeffects" row,
+// the object a beam starts at and the body node it leaves from.
+struct CQVSVisualEffectEntry {
+    std::uint16_t row = 0;
+    ObjectId source = kInvalidObjectId;
+    std::uint8_t sourceNode = 0;
+};
+
 class CQVSObject : public CGameObject {
 public:
     // Group ids handed to QueueAction: a new group, or the object's current
@@ -231,6 +239,16 @@ public:
     CGameEffectData* GetEffect(std::int32_t index) const { return m_effects[index].get(); }
     const std::vector<ObjectId>& GetAffectedObjects() const { return m_affectedObjects; }
 
+    // Lasting visual effects, one entry per kept visual effect in the order
+    // they came; two of one row are two entries.
+    void AddVisualEffect(std::uint16_t row, ObjectId source, std::uint8_t sourceNode);
+    // Deletes the last entry of the row; nothing when there is none.
+    void RemoveVisualEffect(std::uint16_t row);
+    const std::vector<CQVSVisualEffectEntry>& GetVisualEffects() const { return m_visualEffects; }
+    // Where a beam from the creator that misses this object ends: beside
+    // the object, level with its chest.
+    Vector GetBeamMissPoint(ObjectId creator) const;
+
     // The common save block and listen patterns.
     void SaveCommonBlock(CResGFF& file, const CResGFFStruct& gffStruct) const;
     void LoadCommonBlock(const CResGFF& file, const CResGFFStruct& gffStruct);
@@ -349,4 +367,5 @@ private:
     std::int32_t m_deathFadeDefault = 0;
     std::int32_t m_fadeDelay = 0;
     CGameObject* m_clientObject = nullptr;
+    std::vector<CQVSVisualEffectEntry> m_visualEffects;
 };

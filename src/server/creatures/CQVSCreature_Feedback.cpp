@@ -1,0 +1,36 @@
+// What a creature tells the player that controls it.
+#include "server/app/CQVSMessage.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerExoApp.h"
+#include "server/commands/CQVMessageData.h"
+#include "server/creatures/CQVSCreature.h"
+
+namespace {
+
+// The general feedback message, and the slot that carries its number.
+constexpr std::uint8_t kGeneralFeedback = 11;
+constexpr std::int32_t kFeedbackIdSlot = 9;
+
+} // namespace
+
+void CQVSCreature::NotifyFeedback(std::int32_t feedbackId, std::unique_ptr<CQVMessageData> data)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CServerAppCore* const core = server != nullptr ? server->GetCore() : nullptr;
+    CQVSMessage* const messages = core != nullptr ? core->GetMessageObject() : nullptr;
+    if (messages == nullptr) {
+        return;
+    }
+    for (const auto& player : core->GetPlayers()) {
+        if (player->GetControlledObject() != GetId()) {
+            continue;
+        }
+        if (data == nullptr) {
+            data = std::make_unique<CQVMessageData>();
+        }
+        data->SetInt(kFeedbackIdSlot, feedbackId);
+        messages->SendFeedbackMessage(player->GetPlayerId(), kGeneralFeedback, data.get(), 0);
+        return;
+    }
+}
