@@ -83,6 +83,60 @@ int StepsWithin(float length, float step)
     return length < 0.0f ? -1 : static_cast<int>(length / step + 1e-4f);
 }
 
+// A walk's segment in the ground plane, asked whether creatures' circles
+// cut it.
+class GroundSegment {
+public:
+    GroundSegment(const Vector& from, const Vector& to)
+        : m_minX(std::min(from.x, to.x)), m_maxX(std::max(from.x, to.x)), m_minY(std::min(from.y, to.y)),
+          m_maxY(std::max(from.y, to.y)), m_x(from.x), m_vertical(from.x == to.x)
+    {
+        if (!m_vertical) {
+            m_slope = (to.y - from.y) / (to.x - from.x);
+            m_intercept = from.y - m_slope * from.x;
+            m_slopeNorm = std::sqrt(m_slope * m_slope + 1.0f);
+        }
+    }
+
+    bool IsVertical() const { return m_vertical; }
+    float MinX() const { return m_minX; }
+    float MaxX() const { return m_maxX; }
+
+    // A line through the segment meets the circle in a chord; the chord's
+    // x interval must overlap the segment's. A vertical segment is met
+    // near its ends by distance, in between by x.
+    bool CutBy(const Vector& centre, float radius) const
+    {
+        if (!m_vertical) {
+            const float distance = std::fabs(centre.y - (m_slope * centre.x + m_intercept)) / m_slopeNorm;
+            if (radius <= distance) {
+                return false;
+            }
+            const float footX = (centre.x + m_slope * (centre.y - m_intercept)) / (m_slope * m_slope + 1.0f);
+            const float halfWidth = std::sqrt(radius * radius - distance * distance) / m_slopeNorm;
+            return footX - halfWidth <= m_maxX && footX + halfWidth >= m_minX;
+        }
+        if (centre.y <= m_minY) {
+            return GroundDistance(centre, Vector{m_x, m_minY, 0.0f}) < radius;
+        }
+        if (centre.y >= m_maxY) {
+            return GroundDistance(centre, Vector{m_x, m_maxY, 0.0f}) < radius;
+        }
+        return std::fabs(centre.x - m_x) < radius;
+    }
+
+private:
+    float m_minX;
+    float m_maxX;
+    float m_minY;
+    float m_maxY;
+    float m_x;
+    bool m_vertical;
+    float m_slope = 0.0f;
+    float m_intercept = 0.0f;
+    float m_slopeNorm = 1.0f;
+};
+
 } // namespace
 
 // Rooms under points ---------------------------------------------------------
@@ -267,50 +321,33 @@ std::int32_t CQVSArea::CheckCreatureClearance(const Vector& from, const Vector& 
     if (walker == nullptr) {
         return 0;
     }
-    const float minX = std::min(from.x, to.x);
-    const float maxX = std::max(from.x, to.x);
-    const float minY = std::min(from.y, to.y);
-    const float maxY = std::max(from.y, to.y);
-    const bool vertical = from.x == to.x;
-    const float slope = vertical ? 0.0f : (to.y - from.y) / (to.x - from.x);
-    const float intercept = from.y - slope * from.x;
-    const float slopeNorm = std::sqrt(slope * slope + 1.0f);
-
+    const GroundSegment segment(from, to);
     std::int32_t index = 0;
-    if (FindObjectIndexByX(index, minX - kCreatureSearchMargin) != 0) {
+    if (FindObjectIndexByX(index, segment.MinX() - kCreatureSearchMargin) != 0) {
         for (std::size_t at = static_cast<std::size_t>(index); at < m_objects.size(); ++at) {
             CQVSObject* const object = FindServerObject(m_objects[at]);
-            if (object == nullptr || object->GetPosition().x > maxX + kCreatureSearchMargin) {
+            if (object == nullptr || object->GetPosition().x > segment.MaxX() + kCreatureSearchMargin) {
                 break;
             }
-            const ObjectId id = object->GetId();
             CQVSCreature* const candidate = object->AsServerCreature();
-            if (id == walker->ownerId || id == walker->targetId || id == walker->ignoredCreatureId ||
-                candidate == nullptr || candidate->IsDead() != 0 || CQVSCreature::IsDownedPartyMember(candidate) != 0) {
+            if (candidate == nullptr) {
                 continue;
             }
             const float radius =
                 walker->creaturePersonalSpace + kCreatureRadiusMargin + candidate->GetPathSearch().creaturePersonalSpace;
             const Vector& position = candidate->GetPosition();
-            bool cuts = false;
-            if (!vertical) {
-                const float distance = std::fabs(position.y - (slope * position.x + intercept)) / slopeNorm;
-                if (radius > distance) {
-                    const float footX = (position.x + slope * (position.y - intercept)) / (slope * slope + 1.0f);
-                    const float halfWidth = std::sqrt(radius * radius - distance * distance) / slopeNorm;
-                    cuts = footX - halfWidth <= maxX && footX + halfWidth >= minX;
-                }
-            } else if (position.y <= minY) {
-                cuts = GroundDistance(position, Vector{from.x, minY, 0.0f}) < radius;
-            } else if (position.y >= maxY) {
-                cuts = GroundDistance(position, Vector{from.x, maxY, 0.0f}) < radius;
-            } else {
-                cuts = std::fabs(position.x - from.x) < radius;
-            }
-            if (!cuts || CanIgnoreBlocker(*candidate, from, radius, *walker, blocker, targetExemption) == 0) {
+            const bool cuts = segment.CutBy(position, radius);
+            // Only creatures in the way are asked who they are: most of the
+            // window's creatures stand clear of the segment.
+            const ObjectId id = candidate->GetId();
+            if (!cuts || id == walker->ownerId || id == walker->targetId || id == walker->ignoredCreatureId ||
+                candidate->IsDead() != 0 || CQVSCreature::IsDownedPartyMember(candidate) != 0) {
                 continue;
             }
-            if (!vertical) {
+            if (CanIgnoreBlocker(*candidate, from, radius, *walker, blocker, targetExemption) == 0) {
+                continue;
+            }
+            if (!segment.IsVertical()) {
                 FillCreatureContact(contact, from, to, position, radius, id);
                 if (blocker != nullptr) {
                     *blocker = id;
