@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/CQVClientOptions.h"
+#include "client/CQVParty.h"
 #include "exobase/CExoText.h"
 #include "server/app/CQVWorldClock.h"
 
@@ -94,6 +95,8 @@ public:
     std::unique_ptr<std::FILE, FileCloser> keyRecorder;
 
     std::unique_ptr<CQVClientOptions> options;
+    // The party formation the player's party walks in.
+    CQVParty party;
     // The GUI directors belong to the GUI layer, which sets them when it
     // makes them.
     CQVGuiDirector* guiDirector = nullptr;

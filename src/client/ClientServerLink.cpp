@@ -1,5 +1,6 @@
 #include "client/ClientServerLink.h"
 
+#include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 
 bool ClientServerLink::IsLoadingModule() const
@@ -26,4 +27,29 @@ void ClientServerLink::SetInputActive(std::int32_t on, std::int32_t flush)
 void ClientServerLink::QueueMovie(const CExoText& name)
 {
     m_app.QueueMovie(name);
+}
+
+std::vector<ObjectId> ClientServerLink::GetPartyMemberIds() const
+{
+    const CQVParty& party = m_app.GetCore()->party;
+    std::vector<ObjectId> ids;
+    for (std::int32_t index = 0; index < party.GetMemberCount(); ++index) {
+        ids.push_back(ClientToServerObjectId(party.GetMemberId(index)));
+    }
+    return ids;
+}
+
+void ClientServerLink::SetPartyMember(ObjectId clientId, std::int32_t flag)
+{
+    CQVParty& party = m_app.GetCore()->party;
+    if (flag != 0) {
+        party.AddMember(clientId);
+    } else {
+        party.RemoveMember(clientId);
+    }
+}
+
+void ClientServerLink::ResetPartyFollowModes()
+{
+    m_app.GetCore()->party.ResetFollowModes();
 }

@@ -1,7 +1,7 @@
 // The client's answers to the server in the same process: whether it is
 // loading a module or holding the game back, and the server's pause changes,
 // which it applies to its own pause bits; the input switch and the movies
-// of an area's delayed module change. The client application installs
+// of an area's delayed module change, and the party formation. The client application installs
 // one for its whole life.
 #pragma once
 
@@ -18,6 +18,10 @@ public:
     void ChangePauseBit(std::uint8_t bit, bool on, const std::vector<ObjectId>& exemptClientIds) override;
     void SetInputActive(std::int32_t on, std::int32_t flush) override;
     void QueueMovie(const CExoText& name) override;
+    // The client's party formation.
+    std::vector<ObjectId> GetPartyMemberIds() const override;
+    void SetPartyMember(ObjectId clientId, std::int32_t flag) override;
+    void ResetPartyFollowModes() override;
 
 private:
     CClientExoApp& m_app;

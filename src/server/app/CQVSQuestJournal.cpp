@@ -306,27 +306,28 @@ void CQVSQuestJournal::RemoveQuest(const CExoText& tag)
     }
 }
 
-void CQVSQuestJournal::SaveToPartyTable(CResGFF& file, const CResGFFStruct& root) const
+bool CQVSQuestJournal::SaveToPartyTable(CResGFF& file, const CResGFFStruct& root) const
 {
     if (m_entries.GetCount() == 0) {
-        return;
+        return true;
     }
-    file.WriteInt32(root, GetJournalSortOrder(), "JNL_SortOrder");
     CResGFFList list;
-    if (!file.WriteList(list, root, "JNL_Entries")) {
-        return;
+    if (!file.WriteInt32(root, GetJournalSortOrder(), "JNL_SortOrder") || !file.WriteList(list, root, "JNL_Entries")) {
+        return false;
     }
+    bool written = true;
     for (std::int32_t i = 0; i < m_entries.GetCount(); ++i) {
         CResGFFStruct element;
         if (!file.AppendListItem(element, list, 0)) {
-            continue;
+            return false;
         }
         const CQVJournalEntry& entry = m_entries[i];
-        file.WriteText(element, entry.tag, "JNL_PlotID");
-        file.WriteInt32(element, entry.state, "JNL_State");
-        file.WriteUInt32(element, entry.date, "JNL_Date");
-        file.WriteUInt32(element, entry.time, "JNL_Time");
+        written = file.WriteText(element, entry.tag, "JNL_PlotID") && written;
+        written = file.WriteInt32(element, entry.state, "JNL_State") && written;
+        written = file.WriteUInt32(element, entry.date, "JNL_Date") && written;
+        written = file.WriteUInt32(element, entry.time, "JNL_Time") && written;
     }
+    return written;
 }
 
 void CQVSQuestJournal::LoadFromPartyTable(const CResGFF& file, const CResGFFStruct& root)

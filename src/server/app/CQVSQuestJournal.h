@@ -44,7 +44,8 @@ public:
     const CQVJournalEntry& GetEntry(std::int32_t index) const { return m_entries[index]; }
 
     // The journal section of the party table: nothing for an empty journal.
-    void SaveToPartyTable(CResGFF& file, const CResGFFStruct& root) const;
+    // False when a field could not be written.
+    bool SaveToPartyTable(CResGFF& file, const CResGFFStruct& root) const;
     // Rebuilds the entries of a saved "JNL_Entries" list, quietly.
     void LoadFromPartyTable(const CResGFF& file, const CResGFFStruct& root);
 

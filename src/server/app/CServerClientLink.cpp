@@ -22,3 +22,8 @@ ObjectId ServerToClientObjectId(ObjectId serverId)
 {
     return serverId == kInvalidObjectId ? serverId : (serverId | kClientIdBit);
 }
+
+ObjectId ClientToServerObjectId(ObjectId clientId)
+{
+    return clientId == kInvalidObjectId ? clientId : (clientId & ~kClientIdBit);
+}

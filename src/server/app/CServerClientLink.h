@@ -5,6 +5,8 @@
 // an idle client would.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +39,37 @@ public:
     // The server ids of the members of the client's party formation, in
     // formation order; empty while the client forms none.
     virtual std::vector<ObjectId> GetPartyMemberIds() const { return {}; }
+    // The client creature (client id) joins (1) or leaves (0) the party
+    // formation; the formation's follow modes go back to their defaults.
+    virtual void SetPartyMember(ObjectId, std::int32_t) {}
+    virtual void ResetPartyFollowModes() {}
+    // The client object (client id) leaves the scene before its server
+    // object is deleted.
+    virtual void WithdrawClientObject(ObjectId) {}
+
+    // The in-game GUI director's state that the party table keeps: the
+    // record of tutorial windows already shown, the last in-game panel, and
+    // the feedback and conversation logs, oldest line first. Restoring
+    // appends to the logs as new lines do.
+    static constexpr std::size_t kTutorialRecordSize = 6;
+    using TutorialRecord = std::array<std::uint8_t, kTutorialRecordSize>;
+    struct FeedbackLine {
+        CExoText text;
+        std::uint32_t type = 0;
+        std::uint8_t color = 0;
+    };
+    struct ConversationLine {
+        CExoText speaker;
+        CExoText line;
+    };
+    virtual TutorialRecord GetTutorialWindowsShown() const { return {}; }
+    virtual void SetTutorialWindowsShown(const TutorialRecord&) {}
+    virtual std::int32_t GetLastGuiPanel() const { return 0; }
+    virtual void SetLastGuiPanel(std::int32_t) {}
+    virtual std::vector<FeedbackLine> GetFeedbackLog() const { return {}; }
+    virtual void AddFeedbackMessage(const CExoText&, std::uint32_t, std::uint8_t) {}
+    virtual std::vector<ConversationLine> GetConversationLog() const { return {}; }
+    virtual void AddConversationLogLine(const CExoText&, const CExoText&) {}
 };
 
 CServerClientLink* GetServerClientLink();
@@ -44,3 +77,6 @@ void SetServerClientLink(CServerClientLink* link);
 
 // The client's id of a server object: bit 31 set; the invalid id unchanged.
 ObjectId ServerToClientObjectId(ObjectId serverId);
+// The server's id of a client object: bit 31 cleared; the invalid id
+// unchanged.
+ObjectId ClientToServerObjectId(ObjectId clientId);

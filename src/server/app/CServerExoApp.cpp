@@ -119,12 +119,17 @@ bool CServerExoApp::IsPartyMember(ObjectId id)
     if (id == kInvalidObjectId) {
         return false;
     }
+    if (id == GetPlayerCreatureId() || GetPartyState().IsNPCPartyMember(id)) {
+        return true;
+    }
     const CServerClientLink* const link = GetServerClientLink();
     const std::vector<ObjectId> members = link != nullptr ? link->GetPartyMemberIds() : std::vector<ObjectId>();
-    if (members.empty()) {
-        return id == GetPlayerCreatureId();
-    }
     return std::find(members.begin(), members.end(), id) != members.end();
+}
+
+CQVSPartyState& CServerExoApp::GetPartyState() const
+{
+    return m_core->GetPartyState();
 }
 
 CQVSAIMaster* CServerExoApp::GetAIMaster() const

@@ -18,6 +18,7 @@ class CQVSClient;
 class CQVSModule;
 class CQVScriptGlobals;
 class CQVSObject;
+class CQVSPartyState;
 class CQVWorldClock;
 class CServerAppCore;
 class CQVSClient;
@@ -54,9 +55,11 @@ public:
     CQVSItem* FindItem(ObjectId id) const;
     CQVSArea* FindArea(ObjectId id) const;
 
-    // Whether the creature is one of the party the client forms; while the
-    // client forms none, the party is the player's own creature.
+    // Whether the creature belongs to the player's party: the player's own
+    // creature, an active companion or a member of the client's formation.
     bool IsPartyMember(ObjectId id);
+    // The party and campaign state the core holds.
+    CQVSPartyState& GetPartyState() const;
 
     CQVSAIMaster* GetAIMaster() const;
     // The campaign's global script variables.

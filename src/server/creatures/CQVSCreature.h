@@ -28,6 +28,9 @@ class CQVMessageData;
 class CQVSCombatRound;
 class CQVSCreatureStatistics;
 class CQVSPathSearch;
+class CResGFF;
+class CResName;
+struct CResGFFStruct;
 
 // One icon of the creature's status icon list: a row of "EffectIcon" with
 // its icon, whether it is good news and its priority.
@@ -419,6 +422,16 @@ public:
     // the data's values (an empty record when none is given); nothing when
     // no player controls it.
     void NotifyFeedback(std::int32_t feedbackId, std::unique_ptr<CQVMessageData> data);
+
+    // Creature files ("UTC "), as the party's companion files keep them: a
+    // creature written with SaveToGff reads back with ReadTemplate.
+    static constexpr std::uint16_t kTemplateResourceType = 2027;
+    static constexpr const char* kTemplateFileType = "UTC ";
+    // 1 when the template of the name was read; fields it lacks keep their
+    // values.
+    std::int32_t ReadTemplate(const CResName& name, std::int32_t templateFlag);
+    // False when a field could not be written.
+    bool SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const;
 
 private:
     std::unique_ptr<CQVSCreatureStatistics> m_statistics;

@@ -113,7 +113,7 @@ void CQVSArea::LoadAreaDescription(const CResGFF& file, const CResGFFStruct& roo
     if (CServerExoApp* const server = GetServerExoApp(); server != nullptr && server->GetCore() != nullptr) {
         CQVSPartyState& party = server->GetCore()->GetPartyState();
         if (party.GetFollowState() == 1) {
-            party.ResetFollowState(0);
+            party.ResetFollowState();
         }
     }
     m_unescapable = file.ReadUInt8(root, "Unescapable", found, static_cast<std::uint8_t>(m_unescapable));

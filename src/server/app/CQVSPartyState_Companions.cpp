@@ -1,0 +1,141 @@
+// The companions' creatures: recruiting a companion into its NPC slot,
+// fetching its creature from its file in the game-in-progress folder,
+// despawning it, and writing the files ("AVAILNPC%d") saves copy.
+#include "server/app/CQVSPartyState.h"
+
+#include <cstdio>
+
+#include "resources/CResGFF.h"
+#include "resources/CResName.h"
+#include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
+
+namespace {
+
+// The instant resurrection that revives a companion fetched dead.
+constexpr std::uint16_t kEffectResurrection = 4;
+constexpr std::int32_t kDurationInstant = 0;
+
+CQVSCreature* FindCreature(ObjectId id)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->FindCreature(id) : nullptr;
+}
+
+CExoText CompanionFileName(std::int32_t slot)
+{
+    char name[16];
+    std::snprintf(name, sizeof(name), "AVAILNPC%d", slot);
+    return CExoText(name);
+}
+
+} // namespace
+
+bool CQVSPartyState::WriteCreatureFile(const CQVSCreature& creature, const CExoText& name)
+{
+    CResGFF file;
+    CResGFFStruct root;
+    return file.CreateEmpty(root, CExoText(CQVSCreature::kTemplateFileType)) && creature.SaveToGff(file, root) &&
+           file.SaveToFile(CExoText(kGameInProgress) + name, kCreatureResourceType);
+}
+
+std::int32_t CQVSPartyState::MakeNPCAvailable(std::int32_t slot, CQVSCreature* creature)
+{
+    if (SlotIndex(slot) < 0 || creature == nullptr || m_npcAvailable[slot] != 0) {
+        return 0;
+    }
+    m_npcAvailable[slot] = 1;
+    return WriteCreatureFile(*creature, CompanionFileName(slot)) ? 1 : 0;
+}
+
+std::int32_t CQVSPartyState::MakeNPCAvailableFromTemplate(std::int32_t slot, const CResName& templateName)
+{
+    if (SlotIndex(slot) < 0 || m_npcAvailable[slot] != 0) {
+        return 0;
+    }
+    CQVSCreature creature;
+    if (creature.ReadTemplate(templateName, 1) == 0) {
+        return 0;
+    }
+    return MakeNPCAvailable(slot, &creature);
+}
+
+ObjectId CQVSPartyState::FetchNPCCreature(std::int32_t slot, std::int32_t load, std::int32_t reviveIfDead)
+{
+    if (GetNPCAvailability(slot) == 0) {
+        return kInvalidObjectId;
+    }
+    if (m_npcCreatures[slot] != kInvalidObjectId || load == 0) {
+        return m_npcCreatures[slot];
+    }
+    // The creature belongs to the server's object table once made; a
+    // failed load deletes it again.
+    auto* const creature = new CQVSCreature();
+    OpenGameInProgressSource();
+    const std::int32_t loaded = creature->ReadTemplate(CResName(CompanionFileName(slot).GetChars()), 0);
+    CloseGameInProgressSource();
+    if (loaded == 0) {
+        delete creature;
+        return kInvalidObjectId;
+    }
+    if (reviveIfDead != 0 && creature->GetHitPointsLeft(0) < 1) {
+        auto* const resurrection = new CGameEffectData(1);
+        resurrection->type = kEffectResurrection;
+        resurrection->SetDurationType(kDurationInstant);
+        creature->ApplyGameEffect(resurrection, 0, 0);
+    }
+    m_npcCreatures[slot] = creature->GetId();
+    return m_npcCreatures[slot];
+}
+
+std::int32_t CQVSPartyState::DespawnNPC(std::int32_t slot, std::int32_t fadeOut)
+{
+    if (SlotIndex(slot) < 0 || IsSlotInParty(slot)) {
+        return 0;
+    }
+    const ObjectId id = m_npcCreatures[slot];
+    m_npcCreatures[slot] = kInvalidObjectId;
+    CQVSCreature* const creature = FindCreature(id);
+    if (creature == nullptr) {
+        return 0;
+    }
+    if (fadeOut != 0) {
+        if (CServerClientLink* const client = GetServerClientLink()) {
+            client->WithdrawClientObject(ServerToClientObjectId(id));
+        }
+    }
+    delete creature;
+    return 1;
+}
+
+bool CQVSPartyState::SaveNPCCreature(std::int32_t slot, std::int32_t clearActions)
+{
+    CQVSCreature* const creature = FindCreature(GetNPCCreatureId(slot));
+    if (creature == nullptr) {
+        return true;
+    }
+    if (clearActions != 0) {
+        creature->ClearActionQueue(0);
+    }
+    return WriteCreatureFile(*creature, CompanionFileName(slot));
+}
+
+bool CQVSPartyState::SaveAvailableNPCs(std::int32_t clearActions)
+{
+    bool written = true;
+    for (std::int32_t slot = 0; slot < kNpcSlotCount; ++slot) {
+        written = SaveNPCCreature(slot, clearActions) && written;
+    }
+    return written;
+}
+
+bool CQVSPartyState::SaveParty(const CExoText& folder, std::int32_t withCreatures)
+{
+    bool written = true;
+    if (withCreatures != 0) {
+        written = SaveAvailableNPCs(0);
+    }
+    return WritePartyTable(folder) && written;
+}

@@ -1,0 +1,65 @@
+// The creature's file fields: an instance written into a struct and a
+// template read back from a creature file, as the party's companion files
+// use them.
+#include "resources/CResGFF.h"
+#include "resources/CResName.h"
+#include "server/creatures/CQVSCreature.h"
+
+namespace {
+
+constexpr const char* kTagLabel = "Tag";
+constexpr const char* kCurrentHitPointsLabel = "CurrentHitPoints";
+constexpr const char* kMaxHitPointsLabel = "MaxHitPoints";
+constexpr const char* kStealthModeLabel = "StealthMode";
+constexpr const char* kJoiningXPLabel = "JoiningXP";
+constexpr const char* kPositionLabels[] = {"XPosition", "YPosition", "ZPosition"};
+constexpr const char* kOrientationLabels[] = {"XOrientation", "YOrientation", "ZOrientation"};
+
+bool WriteVector(CResGFF& file, const CResGFFStruct& gffStruct, const Vector& value, const char* const (&labels)[3])
+{
+    return file.WriteFloat(gffStruct, value.x, labels[0]) && file.WriteFloat(gffStruct, value.y, labels[1]) &&
+           file.WriteFloat(gffStruct, value.z, labels[2]);
+}
+
+Vector ReadVector(const CResGFF& file, const CResGFFStruct& gffStruct, const Vector& current,
+                  const char* const (&labels)[3])
+{
+    bool found = false;
+    return Vector{file.ReadFloat(gffStruct, labels[0], found, current.x),
+                  file.ReadFloat(gffStruct, labels[1], found, current.y),
+                  file.ReadFloat(gffStruct, labels[2], found, current.z)};
+}
+
+} // namespace
+
+bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const
+{
+    bool written = file.WriteText(gffStruct, tag, kTagLabel);
+    written = file.WriteInt16(gffStruct, static_cast<std::int16_t>(hitPoints), kCurrentHitPointsLabel) && written;
+    written = file.WriteInt16(gffStruct, maxHitPoints, kMaxHitPointsLabel) && written;
+    written = file.WriteUInt8(gffStruct, stealthMode, kStealthModeLabel) && written;
+    written = WriteVector(file, gffStruct, GetPosition(), kPositionLabels) && written;
+    written = WriteVector(file, gffStruct, GetOrientation(), kOrientationLabels) && written;
+    written = file.WriteInt32(gffStruct, joiningXP, kJoiningXPLabel) && written;
+    SaveCommonBlock(file, gffStruct);
+    return written;
+}
+
+std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t)
+{
+    CResGFF file(kTemplateResourceType, CExoText(kTemplateFileType), name);
+    CResGFFStruct root;
+    if (!file.IsLoaded() || !file.GetRootStruct(root)) {
+        return 0;
+    }
+    bool found = false;
+    tag = file.ReadText(root, kTagLabel, found, tag);
+    maxHitPoints = file.ReadInt16(root, kMaxHitPointsLabel, found, maxHitPoints);
+    hitPoints = file.ReadInt16(root, kCurrentHitPointsLabel, found, static_cast<std::int16_t>(hitPoints));
+    stealthMode = file.ReadUInt8(root, kStealthModeLabel, found, stealthMode);
+    SetPosition(ReadVector(file, root, GetPosition(), kPositionLabels), 0);
+    SetOrientation(ReadVector(file, root, GetOrientation(), kOrientationLabels));
+    joiningXP = file.ReadInt32(root, kJoiningXPLabel, found, joiningXP);
+    LoadCommonBlock(file, root);
+    return 1;
+}

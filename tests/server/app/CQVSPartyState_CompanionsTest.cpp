@@ -1,0 +1,106 @@
+// Companions' creature files: recruiting writes "AVAILNPC<slot>" into the
+// game-in-progress folder, fetching makes the creature from it, despawning
+// deletes it, and writes that cannot land are reported.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "PartyFixture.h"
+#include "datatools/GffBuilder.h"
+#include "server/app/CServerExoApp.h"
+
+namespace {
+
+class PartyCompanionsTest : public PartyFixture {
+protected:
+    std::filesystem::path GameInProgress() const { return m_folder / "gameinprogress"; }
+};
+
+TEST_F(PartyCompanionsTest, ARecruitIsWrittenToItsSlotsFileAndFetchedFromIt)
+{
+    CQVSCreature recruit;
+    recruit.tag = "ferryman";
+    recruit.maxHitPoints = 30;
+    recruit.SetHitPointsLeft(12);
+    recruit.joiningXP = 250;
+    recruit.SetPosition(Vector{4.0f, 5.0f, 0.5f}, 0);
+    ASSERT_EQ(Party().MakeNPCAvailable(4, &recruit), 1);
+    EXPECT_TRUE(std::filesystem::exists(GameInProgress() / "availnpc4.utc"));
+    // A slot recruits once.
+    EXPECT_EQ(Party().MakeNPCAvailable(4, &recruit), 0);
+    EXPECT_EQ(Party().MakeNPCAvailable(9, &recruit), 0);
+    EXPECT_EQ(Party().MakeNPCAvailable(5, nullptr), 0);
+
+    // Without load there is no creature yet.
+    EXPECT_EQ(Party().FetchNPCCreature(4, 0, 0), kInvalidObjectId);
+    const ObjectId id = Party().FetchNPCCreature(4, 1, 0);
+    CQVSCreature* const fetched = m_server->FindCreature(id);
+    ASSERT_NE(fetched, nullptr);
+    EXPECT_NE(fetched, &recruit);
+    EXPECT_STREQ(fetched->tag.GetChars(), "ferryman");
+    EXPECT_EQ(fetched->GetHitPointsLeft(0), 12);
+    EXPECT_EQ(fetched->joiningXP, 250);
+    EXPECT_FLOAT_EQ(fetched->GetPosition().y, 5.0f);
+    // The slot keeps it: a second fetch answers the same creature.
+    EXPECT_EQ(Party().FetchNPCCreature(4, 1, 0), id);
+    EXPECT_EQ(Party().GetNPCSlotOfCreature(id), 4);
+
+    EXPECT_EQ(Party().DespawnNPC(4, 1), 1);
+    EXPECT_EQ(m_server->FindCreature(id), nullptr);
+    EXPECT_EQ(Party().GetNPCCreatureId(4), kInvalidObjectId);
+    EXPECT_EQ(Party().DespawnNPC(4, 1), 0);
+}
+
+TEST_F(PartyCompanionsTest, AnActiveMemberIsNotDespawned)
+{
+    CQVSCreature& member = Recruit(3);
+    EXPECT_EQ(Party().DespawnNPC(3, 0), 0);
+    EXPECT_EQ(m_server->FindCreature(member.GetId()), &member);
+}
+
+TEST_F(PartyCompanionsTest, FetchingAnUnavailableOrUnreadableSlotGivesNoCreature)
+{
+    EXPECT_EQ(Party().FetchNPCCreature(2, 1, 0), kInvalidObjectId);
+    EXPECT_EQ(Party().FetchNPCCreature(11, 1, 0), kInvalidObjectId);
+    MakeAvailable(2);
+    std::filesystem::remove(GameInProgress() / "availnpc2.utc");
+    EXPECT_EQ(Party().FetchNPCCreature(2, 1, 0), kInvalidObjectId);
+    EXPECT_EQ(Party().GetNPCCreatureId(2), kInvalidObjectId);
+}
+
+TEST_F(PartyCompanionsTest, ATemplateRecruitsThroughATemporaryCreature)
+{
+    using DataTools::GffField;
+    Write("templates/tw_scout.utc",
+          DataTools::BuildGff("UTC ", DataTools::GffStruct{.fields = {GffField::Text("Tag", "scout"),
+                                                                      GffField::Int32("JoiningXP", 40)}}));
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:templates"));
+    EXPECT_EQ(Party().MakeNPCAvailableFromTemplate(6, "tw_missing"), 0);
+    EXPECT_EQ(Party().GetNPCAvailability(6), 0);
+    ASSERT_EQ(Party().MakeNPCAvailableFromTemplate(6, "tw_scout"), 1);
+    const CQVSCreature* const scout = m_server->FindCreature(Party().FetchNPCCreature(6, 1, 0));
+    ASSERT_NE(scout, nullptr);
+    EXPECT_STREQ(scout->tag.GetChars(), "scout");
+    EXPECT_EQ(scout->joiningXP, 40);
+}
+
+TEST_F(PartyCompanionsTest, SavingTheCompanionsReportsAFileThatCannotBeWritten)
+{
+    const ObjectId id = [&] {
+        MakeAvailable(1);
+        return Party().FetchNPCCreature(1, 1, 0);
+    }();
+    ASSERT_NE(id, kInvalidObjectId);
+    m_server->FindCreature(id)->tag = "changed";
+    EXPECT_TRUE(Party().SaveAvailableNPCs(1));
+
+    std::filesystem::remove(GameInProgress() / "availnpc1.utc");
+    std::filesystem::create_directories(GameInProgress() / "availnpc1.utc" / "inside");
+    EXPECT_FALSE(Party().SaveNPCCreature(1, 0));
+    EXPECT_FALSE(Party().SaveAvailableNPCs(0));
+    std::filesystem::create_directories(m_folder / "save");
+    EXPECT_FALSE(Party().SaveParty("ARC:save", 1));
+    EXPECT_TRUE(Party().SaveParty("ARC:save", 0));
+}
+
+} // namespace
