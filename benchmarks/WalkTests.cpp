@@ -1,8 +1,13 @@
 // The creature clearance test of a straight walk among the creatures of a
-// long area: 100 and 1,000 creatures spread along 500 m, with walks of a few
-// metres all along it. The area keeps its objects sorted by x and the test
-// looks only at those within 6 m of the walk's x extent, so ten times the
-// creatures should cost at most about twice as much.
+// long area, with 100 and with 1,000 creatures. The area keeps its objects
+// sorted by x and the test looks only at those within 6 m of the walk's x
+// extent: past a binary search, its cost follows the creatures near the
+// walk, not the creatures of the area.
+//
+// Spread evenly along 500 m, ten times the creatures put ten times as many
+// near every walk. With the same crowd of 20 around the walks and the rest
+// standing farther along, ten times the creatures should cost at most
+// about twice as much.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,7 +26,28 @@ constexpr float kWalkLength = 3.0f;
 // Creatures stand in two rows beside the walkers' lane.
 constexpr float kRowOffset = 2.0f;
 
-void BM_CheckCreatureClearance(benchmark::State& state)
+// Where creature n of count stands along x: evenly along the area, or the
+// first kCrowd evenly over the first kCrowdLength metres and the others
+// evenly beyond kFarStart.
+constexpr int kCrowd = 20;
+constexpr float kCrowdLength = 20.0f;
+constexpr float kFarStart = 50.0f;
+
+float EvenX(int n, int count)
+{
+    return kAreaLength * static_cast<float>(n) / static_cast<float>(count);
+}
+
+float CrowdX(int n, int count)
+{
+    if (n < kCrowd) {
+        return kCrowdLength * static_cast<float>(n) / static_cast<float>(kCrowd);
+    }
+    return kFarStart + (kAreaLength - kFarStart) * static_cast<float>(n - kCrowd) / static_cast<float>(count - kCrowd);
+}
+
+// Walks of 3 m, 7 m apart, over the stretch from 0 to the given length.
+void RunClearance(benchmark::State& state, float (*place)(int, int), float walkedLength)
 {
     CExoSystem system;
     SetExoSystem(&system);
@@ -32,7 +58,7 @@ void BM_CheckCreatureClearance(benchmark::State& state)
         std::vector<std::unique_ptr<CQVSCreature>> creatures;
         for (int n = 0; n < count; ++n) {
             auto creature = std::make_unique<CQVSCreature>();
-            const float x = kAreaLength * static_cast<float>(n) / static_cast<float>(count);
+            const float x = place(n, count);
             creature->SetHitPointsLeft(10);
             creature->AssignArea(&area);
             creature->SetPosition(Vector{x, n % 2 == 0 ? kRowOffset : -kRowOffset, 0.0f});
@@ -48,8 +74,8 @@ void BM_CheckCreatureClearance(benchmark::State& state)
             const Vector to{x + kWalkLength, 0.3f, 0.0f};
             clear += area.CheckCreatureClearance(from, to, &walker, 0, 0, nullptr, 0, nullptr);
             x += 7.0f;
-            if (x > kAreaLength) {
-                x -= kAreaLength;
+            if (x > walkedLength) {
+                x -= walkedLength;
             }
         }
         benchmark::DoNotOptimize(clear);
@@ -58,7 +84,17 @@ void BM_CheckCreatureClearance(benchmark::State& state)
     }
     SetExoSystem(nullptr);
 }
-BENCHMARK(BM_CheckCreatureClearance)->Arg(100)->Arg(1000);
+void BM_CheckCreatureClearanceEvenlySpread(benchmark::State& state)
+{
+    RunClearance(state, &EvenX, kAreaLength);
+}
+BENCHMARK(BM_CheckCreatureClearanceEvenlySpread)->Arg(100)->Arg(1000);
+
+void BM_CheckCreatureClearanceSameCrowd(benchmark::State& state)
+{
+    RunClearance(state, &CrowdX, kCrowdLength - kWalkLength);
+}
+BENCHMARK(BM_CheckCreatureClearanceSameCrowd)->Arg(100)->Arg(1000);
 
 } // namespace
 
