@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "client/CClientAppCore.h"
 #include "client/ClientMovieHost.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr std::int32_t kLoadBarStages = 5;
 // The name the local player connects to its own server with.
 constexpr const char* kLocalPlayerName = "Player";
+// The player id the server's side of the transport answers to.
+constexpr std::uint32_t kServerPlayerId = 0xFFFFFFFF;
 // Key codes the input object names; other codes read as an unknown key.
 constexpr std::int32_t kFirstNamedKeyCode = 6;
 constexpr std::int32_t kLastNamedKeyCode = 109;
@@ -155,6 +158,11 @@ std::int32_t CClientExoApp::RunFrame()
     if (CExoInput* input = GetExoInput()) {
         int count = 0;
         input->GetEvents(count, m_core->inputMode);
+    }
+    // The server's messages of the last server tick.
+    if (CNetLayer* net = m_core->netLayer.get()) {
+        net->DrainIncoming(true);
+        net->UpdateConnectionState(CNetLayer::kClientSide);
     }
     LogFileErrors();
     return m_core->quitRequested ? 1 : 0;
@@ -319,12 +327,31 @@ CNetLayer* CClientExoApp::GetNetLayer() const
     return m_core->netLayer.get();
 }
 
-std::int32_t CClientExoApp::HandleMessage(std::uint32_t, const std::uint8_t*, std::uint32_t,
-                                          std::int32_t)
+std::int32_t CClientExoApp::HandleMessage(std::uint32_t, const std::uint8_t* payload, std::uint32_t length,
+                                          std::int32_t sessionFlag)
 {
-    // Server messages are handed to the client's message handler once the
-    // game protocol exists; until then every message is taken and dropped.
+    if (sessionFlag != 0)
+        return 0;
+    // The game a new game started has loaded: the client runs it. Other
+    // server messages are handed to the client's message handler once the
+    // game protocol exists; until then they are taken and dropped.
+    static constexpr char kModuleLoaded[] = "SServerStatus.ModuleLoaded";
+    if (payload != nullptr && length >= sizeof(kModuleLoaded) - 1 &&
+        std::memcmp(payload, kModuleLoaded, sizeof(kModuleLoaded) - 1) == 0)
+        SendAdminText(CExoText("Module.Run"));
     return 1;
+}
+
+bool CClientExoApp::SendAdminText(const CExoText& text)
+{
+    CNetLayer* net = m_core->netLayer.get();
+    if (!net)
+        return false;
+    std::vector<std::uint8_t> record;
+    record.push_back('s');
+    record.insert(record.end(), text.GetChars(), text.GetChars() + text.Length());
+    return net->SendMessageToPlayer(kServerPlayerId, record.data(),
+                                    static_cast<std::uint32_t>(record.size())) == 1;
 }
 
 void CClientExoApp::HandlePlayerConnection(std::uint32_t, std::int32_t) {}

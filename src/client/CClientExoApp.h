@@ -91,7 +91,8 @@ public:
     CQVGuiInGameDirector* GetInGameGuiDirector() const;
     CNetLayer* GetNetLayer() const override;
     // Every game message from the server; messages of another session are
-    // ignored.
+    // ignored. Of the administrator answers, the one that the started
+    // module has loaded makes the client ask the server to run it.
     std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* payload,
                                std::uint32_t length, std::int32_t sessionFlag) override;
     // The client's transport never reports players.
@@ -100,6 +101,9 @@ public:
     // Joins the client's side of the transport to the running server's and
     // connects the local player; false when the server does not accept it.
     bool ConnectLocalPlayer();
+    // Sends the server a line of administration text ("Module.Load <name>"
+    // ...); false without a connection.
+    bool SendAdminText(const CExoText& text);
 
     CClientAppCore* GetCore() const { return m_core.get(); }
 

@@ -165,3 +165,28 @@ std::int32_t CGameObjectTable::GetObject(ObjectId id, CGameObject*& object) cons
     object = link ? (*link)->object : nullptr;
     return link ? kResultOk : kResultBadId;
 }
+
+void CGameObjectTable::GetIdCounters(std::uint32_t counters[4]) const
+{
+    for (int bank = 0; bank < 2; ++bank) {
+        counters[2 * bank] = m_counters[bank].up;
+        counters[2 * bank + 1] = m_counters[bank].down;
+    }
+}
+
+void CGameObjectTable::SetIdCounters(const std::uint32_t counters[4])
+{
+    // A counter only moves on, never back over ids already handed out,
+    // which AddObject would hand out again; values outside their range are
+    // ignored.
+    for (int bank = 0; bank < 2; ++bank) {
+        const std::uint32_t up = counters[2 * bank];
+        const std::uint32_t down = counters[2 * bank + 1];
+        if (up <= kLowRangeLast + 1 && up > m_counters[bank].up) {
+            m_counters[bank].up = up;
+        }
+        if (down + 1 >= kHighRangeFirst && down < m_counters[bank].down) {
+            m_counters[bank].down = down;
+        }
+    }
+}

@@ -50,6 +50,12 @@ public:
     // The object under the id; an unknown id gives null.
     std::int32_t GetObject(ObjectId id, CGameObject*& object) const;
 
+    // The four fresh-id counters a saved game keeps: bank 0 upwards and
+    // downwards, then bank 1 upwards and downwards. Setting moves a counter
+    // only onwards, never back over ids already handed out.
+    void GetIdCounters(std::uint32_t counters[4]) const;
+    void SetIdCounters(const std::uint32_t counters[4]);
+
 private:
     struct Node {
         // The id without bit 31: the chain tells the bank.

@@ -122,6 +122,22 @@ std::string BuildInfoFile(const ModuleDescription& module)
     root.fields.push_back(GffField::Float("Mod_Entry_X", module.entryX));
     root.fields.push_back(GffField::Float("Mod_Entry_Y", module.entryY));
     root.fields.push_back(GffField::Float("Mod_Entry_Z", module.entryZ));
+    if (module.hasEntryDirection) {
+        root.fields.push_back(GffField::Float("Mod_Entry_Dir_X", module.entryDirectionX));
+        root.fields.push_back(GffField::Float("Mod_Entry_Dir_Y", module.entryDirectionY));
+    }
+    if (module.hasCalendar) {
+        root.fields.push_back(GffField::UInt32("Mod_StartYear", module.startYear));
+        root.fields.push_back(GffField::UInt8("Mod_StartMonth", static_cast<std::uint8_t>(module.startMonth)));
+        root.fields.push_back(GffField::UInt8("Mod_StartDay", static_cast<std::uint8_t>(module.startDay)));
+        root.fields.push_back(GffField::UInt8("Mod_StartHour", static_cast<std::uint8_t>(module.startHour)));
+        root.fields.push_back(GffField::UInt8("Mod_MinPerHour", static_cast<std::uint8_t>(module.minutesPerHour)));
+        root.fields.push_back(GffField::UInt8("Mod_DawnHour", static_cast<std::uint8_t>(module.dawnHour)));
+        root.fields.push_back(GffField::UInt8("Mod_DuskHour", static_cast<std::uint8_t>(module.duskHour)));
+    }
+    for (const auto& [label, script] : module.scripts) {
+        root.fields.push_back(GffField::ResName(label, script));
+    }
     return BuildGff("IFO ", root);
 }
 
@@ -210,13 +226,36 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
             module.name = words[1];
             module.displayName = words.size() >= 3 ? words[2] : words[1];
         } else if (keyword == "entry") {
-            float place[3];
-            if (!ReadFloats(words, 1, 3, place)) {
-                return Fail(error, number, "entry needs x y z");
+            float place[5];
+            if (!ReadFloats(words, 1, 3, place) || (words.size() > 4 && !ReadFloats(words, 4, 2, place + 3))) {
+                return Fail(error, number, "entry needs x y z [facing x facing y]");
             }
             module.entryX = place[0];
             module.entryY = place[1];
             module.entryZ = place[2];
+            module.hasEntryDirection = words.size() > 4;
+            if (module.hasEntryDirection) {
+                module.entryDirectionX = place[3];
+                module.entryDirectionY = place[4];
+            }
+        } else if (keyword == "calendar") {
+            std::int32_t values[7];
+            if (!ReadInts(words, 7, values)) {
+                return Fail(error, number, "calendar needs year month day hour minutes-per-hour dawn dusk");
+            }
+            module.hasCalendar = true;
+            module.startYear = static_cast<std::uint32_t>(values[0]);
+            module.startMonth = static_cast<std::uint32_t>(values[1]);
+            module.startDay = static_cast<std::uint32_t>(values[2]);
+            module.startHour = static_cast<std::uint32_t>(values[3]);
+            module.minutesPerHour = static_cast<std::uint32_t>(values[4]);
+            module.dawnHour = static_cast<std::uint32_t>(values[5]);
+            module.duskHour = static_cast<std::uint32_t>(values[6]);
+        } else if (keyword == "script") {
+            if (words.size() < 3) {
+                return Fail(error, number, "script needs <field label> <script>");
+            }
+            module.scripts.emplace_back(words[1], words[2]);
         } else if (keyword == "area" && words.size() >= 2) {
             module.areas.push_back(ModuleArea{words[1], words.size() >= 3 ? words[2] : words[1], {}, {}, {}, {}});
         } else if (keyword == "room") {

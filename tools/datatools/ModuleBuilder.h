@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datatools/AreaBuilder.h"
@@ -50,6 +51,21 @@ struct ModuleDescription {
     float entryX = 0.0f;
     float entryY = 0.0f;
     float entryZ = 0.0f;
+    // The facing at the entry; written only when set.
+    bool hasEntryDirection = false;
+    float entryDirectionX = 0.0f;
+    float entryDirectionY = 0.0f;
+    // The calendar's start; written only when set.
+    bool hasCalendar = false;
+    std::uint32_t startYear = 0;
+    std::uint32_t startMonth = 0;
+    std::uint32_t startDay = 0;
+    std::uint32_t startHour = 0;
+    std::uint32_t minutesPerHour = 0;
+    std::uint32_t dawnHour = 0;
+    std::uint32_t duskHour = 0;
+    // Module scripts by their field label ("Mod_OnModLoad" ...).
+    std::vector<std::pair<std::string, std::string>> scripts;
 };
 
 // "module.ifo", then "<area>.are", "<area>.git" and "<area>.lyt" per area.
@@ -59,7 +75,9 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 
 // Reads the text form, one statement a line ("#" starts a comment):
 //   module <name> "<display name>"
-//   entry <x> <y> <z>
+//   entry <x> <y> <z> [<facing x> <facing y>]
+//   calendar <year> <month> <day> <hour> <minutes per hour> <dawn> <dusk>
+//   script <field label> <script>       (a module script, "Mod_OnModLoad" ...)
 //   area <name> "<display name>"         (the objects below belong to it)
 //   room <model> <x> <y> <z>
 //   weather <rain chance> <snow chance>  (the area's settings and sound)

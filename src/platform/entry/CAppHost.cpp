@@ -60,11 +60,18 @@ void CAppHost::StartServer()
     StopServer();
     m_server = std::make_unique<CServerExoApp>();
     m_server->StartUp();
-    m_server->PostStartUp();
+    m_server->LoadGlobalCatalogue();
     // Until the front-end screens start games, the game start joins the
     // local player to the new server here.
     if (m_client)
         m_client->ConnectLocalPlayer();
+}
+
+void CAppHost::StartGame(const CExoText& moduleName)
+{
+    StartServer();
+    if (m_client)
+        m_client->SendAdminText(CExoText("Module.Load ") + moduleName);
 }
 
 std::int32_t CAppHost::RunServerTick()
@@ -81,7 +88,7 @@ void CAppHost::StopServer()
 {
     if (!m_server)
         return;
-    m_server->ShutdownHook();
+    m_server->PrepareStop();
     m_server->TearDown();
     m_server.reset();
 }

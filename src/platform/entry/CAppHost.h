@@ -47,6 +47,11 @@ public:
     // Stops any running server, then creates and starts a new one and
     // connects the client's local player to it.
     void StartServer();
+    // Starts a new game of the module as the front end does: a new server,
+    // the local player connected, and the administration text that asks
+    // the server to load the module. The server loads it over its next
+    // ticks; once it has loaded, the client runs it.
+    void StartGame(const CExoText& moduleName);
     // Shuts the running server down and deletes it; nothing without one.
     void StopServer();
     // One server tick; afterwards a server whose shutdown countdown ran out

@@ -49,6 +49,8 @@ constexpr GLenum kOneMinusSourceAlpha = 771;
 
 // The frame every screen is laid out for.
 constexpr GLsizei kFrameWidth = 1024;
+// The game data's first module, which a new game starts in.
+constexpr const char* kStartModuleName = "zel_tidewater";
 constexpr GLsizei kFrameHeight = 768;
 
 // Seconds the console's lines stay on screen.
@@ -188,6 +190,8 @@ bool StartClient()
         client->PlayStartupMovies();
     glViewport(0, 0, Zel::GetEntryState().screenWidth, kFrameHeight);
     client->ShowMainMenu(1);
+    // Until the main menu offers the new game, start-up starts it.
+    GetAppHost()->StartGame(CExoText(kStartModuleName));
     return true;
 }
 

@@ -6,9 +6,12 @@
 #include "resources/CResGFF.h"
 #include "script/CScriptContinuation.h"
 #include "server/app/CQVSAIMaster.h"
+
+#include "server/combat/CQVSAttackRecord.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerAppCore.h"
+#include "server/combat/CQVSAttackRecord.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
@@ -92,6 +95,10 @@ void CQVSAIMaster::FreeEventData(std::uint32_t kind, void* data)
     case kEventSummonCreature:
     case kEventAreaTransition:
         delete static_cast<CScriptEventData*>(data);
+        break;
+    case kEventOnMeleeAttacked:
+    case kEventBroadcastSafeProjectile:
+        delete static_cast<CQVSAttackRecord*>(data);
         break;
     case kEventForcedAction:
         delete static_cast<CQVSQueuedAction*>(data);

@@ -7,6 +7,7 @@
 #include "script/CScriptContinuation.h"
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/combat/CQVSAttackRecord.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
@@ -31,6 +32,7 @@ constexpr std::uint32_t kMessageStructId = 0xCCCC;
 constexpr std::uint32_t kSummonStructId = 0xDDDD;
 constexpr std::uint32_t kAreaTransitionStructId = 0xEEEE;
 constexpr std::uint32_t kRumbleStructId = 0xFFFF;
+constexpr std::uint32_t kAttackStructId = 0x2222;
 
 // The struct id of a script event's "EventData" by kind.
 std::uint32_t ScriptEventStructId(std::uint32_t kind)
@@ -144,6 +146,12 @@ void CQVSEvent::SaveData(CResGFF& file, const CResGFFStruct& element) const
             static_cast<const CScriptEventData*>(m_data)->Save(file, data);
         }
         break;
+    case kEventOnMeleeAttacked:
+    case kEventBroadcastSafeProjectile:
+        if (file.WriteStruct(data, element, kDataLabel, kAttackStructId)) {
+            static_cast<const CQVSAttackRecord*>(m_data)->Save(file, data);
+        }
+        break;
     case kEventForcedAction:
         if (file.WriteStruct(data, element, kDataLabel, kForcedActionStructId)) {
             SaveActionRecord(*static_cast<const CQVSQueuedAction*>(m_data), file, data);
@@ -239,6 +247,14 @@ void CQVSEvent::LoadData(const CResGFF& file, const CResGFFStruct& element)
         m_data = scriptEvent.release();
         break;
     }
+    case kEventOnMeleeAttacked:
+    case kEventBroadcastSafeProjectile:
+        if (hasData) {
+            auto attack = std::make_unique<CQVSAttackRecord>();
+            attack->Load(file, data);
+            m_data = attack.release();
+        }
+        break;
     case kEventFeedbackMessage:
         if (hasData) {
             auto message = std::make_unique<CQVMessageData>();

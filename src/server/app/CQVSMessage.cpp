@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
+#include "exobase/CExoArray.h"
+#include "exobase/CExoSystem.h"
 #include "net/CNetLayer.h"
 #include "resources/CExoLocText.h"
 #include "server/app/CQVJournalEntry.h"
@@ -36,6 +40,65 @@ void CQVSMessage::WriteLocText(const CExoLocText& text)
     WriteBool(1);
     WriteUInt8(0, 8);
     WriteUInt32(text.GetStringRef(), 32);
+}
+
+bool CQVSMessage::SendAdminText(std::uint32_t playerId, const CExoText& text)
+{
+    if (m_netLayer == nullptr) {
+        return false;
+    }
+    std::vector<std::uint8_t> record;
+    record.reserve(static_cast<std::size_t>(text.Length()) + 1);
+    record.push_back('S');
+    record.insert(record.end(), text.GetChars(), text.GetChars() + text.Length());
+    return m_netLayer->SendMessageToPlayer(playerId, record.data(), static_cast<std::uint32_t>(record.size())) == 1;
+}
+
+bool CQVSMessage::SendServerStatus(std::uint32_t playerId, std::int32_t sessionState, const CExoText& moduleName)
+{
+    CExoText text;
+    if (sessionState == 1 || sessionState == 2) {
+        text.Format("%s.%s %s", "ServerStatus", sessionState == 1 ? "ModuleLoaded" : "ModuleRunning",
+                    moduleName.GetChars());
+    } else {
+        text.Format("%s.%s", "ServerStatus", "Idle");
+    }
+    return SendAdminText(playerId, text);
+}
+
+bool CQVSMessage::SendPlayerList(std::uint32_t playerId, const CExoText& statusText)
+{
+    CExoText text;
+    text.Format("%s.%s ", "ServerStatus", "PlayerList");
+    return SendAdminText(playerId, text + statusText);
+}
+
+bool CQVSMessage::SendModuleList(std::uint32_t playerId)
+{
+    std::vector<std::string> lines;
+    const CExoSystem* const system = GetExoSystem();
+    const struct {
+        const char* folder;
+        const char* extension;
+    } kinds[] = {{"MODULES:", "mod"}, {"ZBMFILES:", "zbm"}};
+    for (const auto& kind : kinds) {
+        CExoArray<CExoText> names;
+        if (system == nullptr ||
+            !system->GetDirectoryContents(names, CExoText(kind.folder), system->GetTypeOfExtension(kind.extension),
+                                          false, kDirectoryOrderByName)) {
+            continue;
+        }
+        for (std::int32_t index = 0; index < names.GetCount(); ++index) {
+            const std::string file = names[index].GetChars();
+            const std::string stem = file.size() > 4 ? file.substr(0, file.size() - 4) : std::string();
+            lines.push_back(stem + ":" + kind.folder + stem);
+        }
+    }
+    std::string text = "ServerStatus.ModuleList " + std::to_string(lines.size());
+    for (const std::string& line : lines) {
+        text += "\n" + line;
+    }
+    return SendAdminText(playerId, CExoText(text.c_str()));
 }
 
 bool CQVSMessage::SendShutDownServer(std::uint32_t playerId, std::uint32_t seconds)

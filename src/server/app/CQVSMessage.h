@@ -37,7 +37,23 @@ public:
     static constexpr std::uint8_t kJournalRemove = 7;
     static constexpr std::uint8_t kJournalNotice = 12;
 
+    // The player id of answers meant for every administrator.
+    static constexpr std::uint32_t kBroadcastAdmins = static_cast<std::uint32_t>(-11);
+
     explicit CQVSMessage(CNetLayer* netLayer) : m_netLayer(netLayer) {}
+
+    // Administrator answers: one record of the byte 'S' and the text, with
+    // no terminator.
+    bool SendAdminText(std::uint32_t playerId, const CExoText& text);
+    // "ServerStatus.Idle", "ServerStatus.ModuleLoaded <name>" or
+    // "ServerStatus.ModuleRunning <name>" for the session states 0, 1, 2.
+    bool SendServerStatus(std::uint32_t playerId, std::int32_t sessionState, const CExoText& moduleName);
+    // "ServerStatus.PlayerList " and the connection listing.
+    bool SendPlayerList(std::uint32_t playerId, const CExoText& statusText);
+    // "ServerStatus.ModuleList " with the number of module files, then a
+    // line per file: its name, ':' and the folder and name it is found as,
+    // the modules folder's archives first, then the single-file modules.
+    bool SendModuleList(std::uint32_t playerId);
 
     // The seconds left before the server shuts down.
     bool SendShutDownServer(std::uint32_t playerId, std::uint32_t seconds);

@@ -1,25 +1,124 @@
 #include "server/app/CQVSModule.h"
 
+#include <utility>
+
+#include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CServerExoApp.h"
+#include "script/CScriptVirtualMachine.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaMap.h"
+
+namespace {
+
+// The module script each script event type runs.
+constexpr std::pair<std::uint16_t, CQVSModule::Script> kScriptOfEventType[] = {
+    {0, CQVSModule::kOnHeartbeat},       {10, CQVSModule::kOnPlayerDeath},   {11, CQVSModule::kOnUserDefined},
+    {14, CQVSModule::kOnClientEnter},    {15, CQVSModule::kOnClientLeave},   {16, CQVSModule::kOnModuleStart},
+    {17, CQVSModule::kOnModuleLoad},     {18, CQVSModule::kOnActivateItem},  {19, CQVSModule::kOnAcquireItem},
+    {20, CQVSModule::kOnUnacquireItem},  {32, CQVSModule::kOnPlayerDying},   {33, CQVSModule::kOnSpawnButtonDown},
+    {35, CQVSModule::kOnPlayerRest},     {37, CQVSModule::kOnPlayerLevelUp}, {38, CQVSModule::kOnEquipItem}};
+
+} // namespace
 
 CQVSModule::CQVSModule()
     : CGameObject(kObjectTypeModule, kInvalidObjectId), m_areaMap(std::make_unique<CQVSAreaMap>())
 {
+    RegisterInObjectTable();
 }
 
-CQVSModule::~CQVSModule() = default;
+CQVSModule::~CQVSModule()
+{
+    UnpinIfo();
+    if (m_ownsArea && m_currentArea != nullptr) {
+        CQVSArea* const area = m_currentArea;
+        m_currentArea = nullptr;
+        delete area;
+    }
+    if (!m_path.IsEmpty()) {
+        RemoveModuleSources(m_path);
+        m_path = CExoText();
+    }
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        if (CGameObjectTable* const table = server->GetObjectTable()) {
+            CGameObject* holder = nullptr;
+            table->GetObject(GetId(), holder);
+            if (holder == this) {
+                table->RemoveObject(GetId());
+            }
+        }
+    }
+    SetIfoResName(CExoText(), 0);
+}
+
+void CQVSModule::RegisterInObjectTable()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CGameObjectTable* const table = server != nullptr ? server->GetObjectTable() : nullptr;
+    ObjectId id = kInvalidObjectId;
+    if (table != nullptr && table->AddObject(id, this, 0) == CGameObjectTable::kResultOk) {
+        SetId(id);
+    }
+}
 
 void CQVSModule::ForgetArea(const CQVSArea* area)
 {
     if (m_currentArea == area) {
         m_currentArea = nullptr;
+        m_ownsArea = false;
     }
 }
 
 void CQVSModule::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
 {
-    // The module's runtime services act on its events; until they do, the
-    // payload is released.
+    if (kind == kEventSignalEvent && data != nullptr) {
+        const auto* const event = static_cast<const CScriptEventData*>(data);
+        const CExoText* script = nullptr;
+        for (const auto& [type, index] : kScriptOfEventType) {
+            if (type == event->eventType) {
+                script = &m_scripts[index];
+            }
+        }
+        CScriptVirtualMachine* const machine = GetScriptVirtualMachine();
+        if (script != nullptr && !script->IsEmpty() && machine != nullptr) {
+            machine->RunNamedScript(*script, GetId(), 1);
+        }
+    }
     CQVSAIMaster::FreeEventData(kind, data);
+}
+
+std::int32_t CQVSModule::GetPrimaryPlayerIndex() const
+{
+    for (std::size_t index = 0; index < m_players.size(); ++index) {
+        if (m_players[index].primary == 1) {
+            return static_cast<std::int32_t>(index);
+        }
+    }
+    return -1;
+}
+
+CExoText CQVSModule::GetNameWithoutAlias() const
+{
+    const std::string path = m_path.GetChars();
+    const std::size_t colon = path.rfind(':');
+    return colon == std::string::npos ? m_path : CExoText(path.substr(colon + 1).c_str());
+}
+
+std::uint8_t CQVSModule::DayNightStateAt(std::uint8_t dawn, std::uint8_t dusk, std::uint8_t hour)
+{
+    if (dawn == dusk) {
+        return kDay;
+    }
+    if (hour == dawn) {
+        return kDawn;
+    }
+    if (hour == dusk) {
+        return kDusk;
+    }
+    if (dawn < dusk) {
+        return dawn < hour && hour < dusk ? kDay : kNight;
+    }
+    return hour > dawn || hour < dusk ? kDay : kNight;
 }

@@ -1,34 +1,124 @@
-// The running module: its areas, its calendar and its tagged objects. The
-// server core owns the one module of a game.
+// The running module: its area, its entry point, its calendar, its scripts,
+// the players that played it and its tagged objects. The server core owns
+// the one module of a game; the module binds its information file
+// ("MODULE", type ifo) by name.
 //
 // The class spans several sources by concern: CQVSModule.cpp (the object
-// and its events), _Tags.cpp (the tag table's look-ups), _Path.cpp (the
-// path requests of walking creatures).
+// and its events), _Load.cpp (the resource sources, the information file,
+// the area and the end of a load), _Tags.cpp (the tag table's look-ups),
+// _Path.cpp (the path requests of walking creatures).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
+#include "resources/CExoLocText.h"
+#include "resources/CResHelper.h"
+#include "resources/CResIFO.h"
 #include "server/app/CQVSTagTable.h"
+#include "server/app/CQVScriptVarTable.h"
 #include "server/app/QVVarTable.h"
 
 class CQVSArea;
 class CQVSAreaMap;
 class CQVSPathSearch;
+class CResGFF;
+struct CResGFFStruct;
 
-class CQVSModule : public CGameObject {
+class CQVSModule : public CResHelper<CResIFO, CResIFO::kResourceType>, public CGameObject {
 public:
-    // Makes the module's explored map, which lives as long as the module.
+    // Answers of the load steps.
+    static constexpr std::int32_t kLoadOk = 0;
+    static constexpr std::int32_t kLoadNoModuleInfo = 1;
+    static constexpr std::int32_t kLoadNoArea = 4;
+    // Day and night states.
+    static constexpr std::uint8_t kDay = 1;
+    static constexpr std::uint8_t kNight = 2;
+    static constexpr std::uint8_t kDawn = 3;
+    static constexpr std::uint8_t kDusk = 4;
+    // The module's scripts, in the order of scripts.
+    enum Script : std::size_t {
+        kOnHeartbeat,
+        kOnUserDefined,
+        kOnModuleLoad,
+        kOnModuleStart,
+        kOnClientEnter,
+        kOnClientLeave,
+        kOnActivateItem,
+        kOnAcquireItem,
+        kOnUnacquireItem,
+        kOnPlayerDeath,
+        kOnPlayerDying,
+        kOnSpawnButtonDown,
+        kOnPlayerRest,
+        kOnPlayerLevelUp,
+        kOnEquipItem,
+        kScriptCount
+    };
+
+    struct Identity {
+        std::array<std::uint8_t, 32> id{};
+        std::int32_t creatorId = 0;
+        std::uint32_t version = 0;
+    };
+    struct Entry {
+        CExoText area;
+        float x = 0.0f;
+        float y = 0.0f;
+        float z = 0.0f;
+        float directionX = 0.0f;
+        float directionY = 0.0f;
+    };
+    struct Expansion {
+        CExoLocText name;
+        std::int32_t id = 0;
+    };
+    struct CutScene {
+        CExoText name;
+        std::uint32_t id = 0;
+    };
+    struct PlayerEntry {
+        CExoText communityName;
+        CExoLocText firstName;
+        CExoLocText lastName;
+        std::int32_t primary = 0;
+    };
+
+    // A module outside any load (tests, tools): no sources, no binding;
+    // it files itself in the server's object table.
     CQVSModule();
+    // The module of a load: adds the module's resource sources, binds its
+    // information file and files itself in the server's object table.
+    // requestFlag asks the resource manager to read the file ahead.
+    CQVSModule(const CExoText& name, std::int32_t requestFlag);
     ~CQVSModule() override;
 
     CQVSModule* AsServerModule() override { return this; }
 
     // An AI event whose target is the module; the module takes the payload.
+    // A signal event runs the module's script of its script event type.
     void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day, std::uint32_t time);
+
+    // The load steps, one a server tick. The first reads the information
+    // file (calendarFlag 1: the calendar starts at the file's date, 0: at
+    // the date the server carried over); 1 when the file cannot be read.
+    std::int32_t LoadModuleInfo(const CExoText& name, std::int32_t calendarFlag);
+    // Loads the module's area; 4 when it cannot be loaded.
+    std::int32_t LoadArea(std::int32_t index);
+    // Ends the load: the module's load event is queued; 0.
+    std::int32_t FinishLoad();
+    // The resource sources of the module at the aliased path, attached by
+    // the resource manager's background thread; false when that failed or
+    // did not finish in time.
+    bool AddModuleSources(const CExoText& path);
+    void RemoveModuleSources(const CExoText& path);
+    // Binds the information file; the empty name releases it.
+    void SetIfoResName(const CExoText& name, std::int32_t requestFlag);
 
     // The tag table. Objects with a tag file themselves as they enter the
     // module and leave as they go.
@@ -44,16 +134,67 @@ public:
 
     // The module's fixed script variables.
     QVVarTable fixedVariables;
+    // The module's script variables.
+    CQVScriptVarTable variables;
 
     // The module's one area: its name ("Area_Name"), which also names the
     // map image, and the area itself while it exists.
     const CExoText& GetAreaName() const { return m_areaName; }
     void SetAreaName(const CExoText& name) { m_areaName = name; }
+    ObjectId GetAreaId() const { return m_areaId; }
     CQVSArea* GetCurrentArea() const { return m_currentArea; }
     void SetCurrentArea(CQVSArea* area) { m_currentArea = area; }
     // The area is going: the module forgets it.
     void ForgetArea(const CQVSArea* area);
     CQVSAreaMap& GetAreaMap() const { return *m_areaMap; }
+
+    // What the information file said.
+    const CExoText& GetPath() const { return m_path; }
+    // The path without its alias: everything up to the last colon cut.
+    CExoText GetNameWithoutAlias() const;
+    const CExoLocText& GetName() const { return m_name; }
+    const CExoLocText& GetDescription() const { return m_description; }
+    const CExoText& GetTag() const { return m_tag; }
+    const Identity& GetIdentity() const { return m_identity; }
+    const Entry& GetEntry() const { return m_entry; }
+    const CExoText& GetStartMovie() const { return m_startMovie; }
+    const CExoText& GetScript(Script script) const { return m_scripts[script]; }
+    const std::vector<Expansion>& GetExpansions() const { return m_expansions; }
+    const std::vector<CutScene>& GetCutScenes() const { return m_cutScenes; }
+    const std::vector<PlayerEntry>& GetPlayerList() const { return m_players; }
+    // The first player entry marked primary; -1 when none.
+    std::int32_t GetPrimaryPlayerIndex() const;
+    // Creatures of the module that stand in no area.
+    const std::vector<ObjectId>& GetLimboCreatures() const { return m_limboCreatures; }
+    std::uint8_t GetMinutesPerHour() const { return m_minutesPerHour; }
+    std::uint8_t GetDawnHour() const { return m_dawnHour; }
+    std::uint8_t GetDuskHour() const { return m_duskHour; }
+    std::uint8_t GetXPScale() const { return m_xpScale; }
+    std::uint32_t GetYear() const { return m_year; }
+    std::uint32_t GetMonth() const { return m_month; }
+    std::uint32_t GetDay() const { return m_day; }
+    std::uint32_t GetHour() const { return m_hour; }
+    std::int32_t GetTransition() const { return m_transition; }
+    std::uint8_t GetDayNightState() const { return m_dayNightState; }
+    void GetLastCalendarUpdate(std::uint32_t& day, std::uint32_t& time) const
+    {
+        day = m_lastCalendarDay;
+        time = m_lastCalendarTime;
+    }
+    std::int32_t IsSaveGame() const { return m_isSaveGame; }
+    std::uint32_t IsZBMFile() const { return m_isZBMFile; }
+    const CExoText& GetZBMResName() const { return m_zbmResName; }
+    // The core sets both for a module of a single-file archive.
+    void SetZBMFile(const CExoText& name)
+    {
+        m_isZBMFile = 1;
+        m_zbmResName = name;
+    }
+
+    // The day and night state of an hour between dawn and dusk: day, night,
+    // dawn at the dawn hour, dusk at the dusk hour; always day when the two
+    // hours are the same.
+    static std::uint8_t DayNightStateAt(std::uint8_t dawn, std::uint8_t dusk, std::uint8_t hour);
 
     // ---- Path requests (CQVSModule_Path.cpp) ----
     // The answers: call again next frame, the walker's smoothed path is
@@ -79,13 +220,57 @@ public:
     std::int32_t FindAreaRoute(CQVSPathSearch& walker);
 
 private:
+    void RegisterInObjectTable();
+    void ReadRootFields(const CResGFF& file, const CResGFFStruct& root, std::int32_t calendarFlag);
+    void StartCalendar(const CResGFF& file, const CResGFFStruct& root, std::int32_t calendarFlag);
+    void ReadSaveGameFields(const CResGFF& file, const CResGFFStruct& root);
+    void ReadCreatureList(const CResGFF& file, const CResGFFStruct& root);
+    void UnpinIfo();
     // The farthest point from the start toward the end that a straight
     // walk reaches, by halving the remaining fraction: six walk tests.
     static bool FindFarthestStraightPoint(CQVSArea& area, CQVSPathSearch& walker, const Vector& start,
                                           const Vector& end, Vector& farthest);
 
     CQVSTagTable m_tags;
+    std::vector<Expansion> m_expansions;
+    std::vector<CutScene> m_cutScenes;
     CExoText m_areaName;
+    ObjectId m_areaId = kInvalidObjectId;
     CQVSArea* m_currentArea = nullptr;
+    // Set when the area was made by this module's load, which then deletes
+    // it with the module.
+    bool m_ownsArea = false;
+    std::vector<PlayerEntry> m_players;
+    CExoLocText m_description;
+    Identity m_identity;
+    Entry m_entry;
+    CExoText m_path;
+    CExoLocText m_name;
+    CExoText m_startMovie;
+    std::array<CExoText, kScriptCount> m_scripts;
+    std::uint8_t m_minutesPerHour = 5;
+    std::uint8_t m_dawnHour = 0;
+    std::uint8_t m_duskHour = 0;
+    std::uint8_t m_startMonth = 1;
+    std::uint8_t m_startDay = 1;
+    std::uint8_t m_startHour = 0;
+    std::uint8_t m_xpScale = 10;
+    std::uint32_t m_year = 1340;
+    std::uint32_t m_month = 1;
+    std::uint32_t m_day = 1;
+    std::uint32_t m_hour = 0;
+    std::int32_t m_transition = 0;
+    std::uint8_t m_dayNightState = 0;
+    std::uint32_t m_lastCalendarDay = 0;
+    std::uint32_t m_lastCalendarTime = 0;
+    std::int32_t m_isSaveGame = 0;
+    // False when the module's archives could not be attached.
+    bool m_sourcesAttached = true;
+    // 0 while the load holds a pin on the information file.
+    std::int32_t m_ifoUnpinned = 1;
+    std::vector<ObjectId> m_limboCreatures;
+    CExoText m_tag;
+    std::uint32_t m_isZBMFile = 0;
+    CExoText m_zbmResName;
     std::unique_ptr<CQVSAreaMap> m_areaMap;
 };

@@ -12,12 +12,16 @@ class CQVSPlayer : public CQVSClient {
 public:
     explicit CQVSPlayer(std::uint32_t playerId) : CQVSClient(playerId) {}
 
+    CQVSPlayer* AsPlayer() override { return this; }
+
     ObjectId GetControlledObject() const { return m_controlled; }
     // Taking control of another creature makes the next journal sync send
     // the whole journal.
     void SetControlledCreature(ObjectId creature);
 
     CQVSJournalSync journalSync;
+    // The game's first player: when it leaves, the server shuts down.
+    std::uint8_t primaryPlayer = 0;
 
 private:
     ObjectId m_controlled = kInvalidObjectId;

@@ -2,11 +2,16 @@
 // the module is filed under it, so scripts, doors and the player placement
 // find objects by tag. Entries are sorted by tag in byte order (upper and
 // lower case differ, a tag sorts before every longer tag it begins), and
-// entries of one tag keep the order in which they were added, so a lookup
-// is a binary search and "the n-th object with this tag" is stable.
+// entries of one tag keep the order in which they were added, so "the n-th
+// object with this tag" is stable. Beside the sorted entries a hashed index
+// holds each tag's ids in the same order, so that a look-up costs the same
+// among ten thousand tags as among a hundred.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "exobase/CExoText.h"
@@ -28,12 +33,16 @@ public:
     template <typename Accept>
     ObjectId FindNth(const CExoText& tag, std::int32_t n, Accept accept) const
     {
-        for (std::size_t index = LowerBound(tag); index < m_entries.size() && m_entries[index].tag == tag; ++index) {
-            if (!accept(m_entries[index].id)) {
+        const std::vector<ObjectId>* const run = FindRun(tag);
+        if (run == nullptr) {
+            return kInvalidObjectId;
+        }
+        for (const ObjectId id : *run) {
+            if (!accept(id)) {
                 continue;
             }
             if (n == 0) {
-                return m_entries[index].id;
+                return id;
             }
             --n;
         }
@@ -53,9 +62,18 @@ private:
         ObjectId id = kInvalidObjectId;
     };
 
+    // Hashes tags and the views that look them up alike.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view tag) const { return std::hash<std::string_view>()(tag); }
+    };
+
     // The first entry not below the tag in byte order, or the count.
     std::size_t LowerBound(const CExoText& tag) const;
+    // The ids filed under exactly the tag, in filing order; null for none.
+    const std::vector<ObjectId>* FindRun(const CExoText& tag) const;
 
     std::vector<Entry> m_entries;
+    std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> m_runs;
     std::size_t m_capacity = 0;
 };

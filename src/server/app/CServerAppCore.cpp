@@ -1,6 +1,7 @@
 #include "server/app/CServerAppCore.h"
 
 #include <algorithm>
+#include <string>
 
 #include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
@@ -15,6 +16,7 @@
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/app/CQVSSysAdmin.h"
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/ServerLog.h"
@@ -87,10 +89,13 @@ CServerAppCore::CServerAppCore()
 
 CServerAppCore::~CServerAppCore()
 {
-    // Objects still in the table are deleted first, while the master and the
-    // clock they reach exist.
+    // The module files itself in the table, so it goes first; then the
+    // objects still in the table, while the master and the clock they reach
+    // exist.
+    module.reset();
     objectTable.reset();
     m_players.clear();
+    m_admins.clear();
     if (g_core == this) {
         g_core = nullptr;
     }
@@ -174,6 +179,7 @@ std::int32_t CServerAppCore::LoadGlobalsCatalogue()
 void CServerAppCore::TearDown()
 {
     StartShutdown(false, false);
+    module.reset();
     objectTable.reset();
     aiMaster.reset();
     m_messageObject.reset();
@@ -200,13 +206,47 @@ void CServerAppCore::TearDown()
 
 void CServerAppCore::HandlePlayerConnection(std::uint32_t playerId, std::int32_t event)
 {
+    const CNetLayer::PlayerStatus* const status = m_netLayer ? m_netLayer->GetPlayerStatus() : nullptr;
+    const bool admin = status != nullptr && status->serverAdminFlag != 0;
+    const bool player = status != nullptr && status->playerFlag != 0;
     if (event == CBaseExoApp::kPlayerJoined) {
-        if (FindPlayer(playerId) == nullptr) {
+        // One record per privilege; a connection with both has two.
+        if (admin && FindClientByPlayerId(playerId, kSysAdminsOnlySelector) == nullptr) {
+            m_admins.push_back(std::make_unique<CQVSSysAdmin>(playerId));
+        }
+        if (player && FindPlayer(playerId) == nullptr) {
             m_players.push_back(std::make_unique<CQVSPlayer>(playerId));
+        }
+        if (m_messageObject) {
+            const CExoText text = GetStatusText();
+            for (const auto& record : m_admins) {
+                m_messageObject->SendPlayerList(record->GetPlayerId(), text);
+            }
         }
         return;
     }
-    m_players.remove_if([playerId](const auto& player) { return player->GetPlayerId() == playerId; });
+    if (event != 0) {
+        return;
+    }
+    if (admin) {
+        m_admins.remove_if([playerId](const auto& record) { return record->GetPlayerId() == playerId; });
+    }
+    if (player) {
+        for (auto found = m_players.begin(); found != m_players.end(); ++found) {
+            if ((*found)->GetPlayerId() != playerId) {
+                continue;
+            }
+            if (m_playerCursor == found) {
+                ++m_playerCursor;
+            }
+            const bool primary = (*found)->primaryPlayer != 0;
+            m_players.erase(found);
+            if (primary) {
+                StartShutdown(true, false);
+            }
+            break;
+        }
+    }
     const auto notified = std::find(m_shutdownNotified.begin(), m_shutdownNotified.end(), playerId);
     if (notified != m_shutdownNotified.end()) {
         m_shutdownNotified.erase(notified);
@@ -216,6 +256,109 @@ void CServerAppCore::HandlePlayerConnection(std::uint32_t playerId, std::int32_t
             shutdownRemaining = 1;
         }
     }
+}
+
+CQVSClient* CServerAppCore::FindClientByPlayerId(std::uint32_t playerId, std::int32_t selector) const
+{
+    if (selector != kSysAdminsOnlySelector) {
+        if (CQVSPlayer* const player = FindPlayer(playerId)) {
+            return player;
+        }
+    }
+    if (selector != kPlayersOnlySelector) {
+        for (const auto& record : m_admins) {
+            if (record->GetPlayerId() == playerId) {
+                return record.get();
+            }
+        }
+    }
+    return nullptr;
+}
+
+CQVSPlayer* CServerAppCore::FindPlayerByObjectId(ObjectId id) const
+{
+    if (id == kInvalidObjectId) {
+        return nullptr;
+    }
+    for (const auto& player : m_players) {
+        if (player->GetControlledObject() == id) {
+            return player.get();
+        }
+    }
+    return nullptr;
+}
+
+std::int32_t CServerAppCore::GetPlayerLanguage(std::uint32_t playerId) const
+{
+    const CQVSPlayer* const player = FindPlayer(playerId);
+    return player != nullptr ? player->GetLanguage() : 0;
+}
+
+ObjectId CServerAppCore::GetFirstPlayerObjectId()
+{
+    m_playerCursor = m_players.begin();
+    return GetNextPlayerObjectId();
+}
+
+ObjectId CServerAppCore::GetNextPlayerObjectId()
+{
+    if (m_playerCursor == m_players.end()) {
+        return kInvalidObjectId;
+    }
+    const ObjectId id = (*m_playerCursor)->GetControlledObject();
+    ++m_playerCursor;
+    return id;
+}
+
+void CServerAppCore::AddWaitingPlayer(std::uint32_t playerId)
+{
+    if (std::find(m_waitingPlayers.begin(), m_waitingPlayers.end(), playerId) == m_waitingPlayers.end()) {
+        m_waitingPlayers.push_back(playerId);
+    }
+}
+
+CExoText CServerAppCore::GetStatusText() const
+{
+    // The transport knows one connection; its name stands for each record.
+    const CExoText name =
+        m_netLayer ? m_netLayer->GetPlayerStatus()->playerName : CExoText();
+    std::string text = "ServerAdmins: " + std::to_string(m_admins.size());
+    for (std::size_t index = 0; index < m_admins.size(); ++index) {
+        text += "\n";
+        text += name.GetChars();
+        text += " [ServerAdmin]";
+    }
+    text += "\nPlayers: " + std::to_string(m_players.size());
+    for (std::size_t index = 0; index < m_players.size(); ++index) {
+        text += "\n";
+        text += name.GetChars();
+        text += " [Player]";
+    }
+    text += "\nTotal: " + std::to_string(m_admins.size() + m_players.size());
+    return CExoText(text.c_str());
+}
+
+CQVSArea* CServerAppCore::FindArea(ObjectId id)
+{
+    if (id == m_cachedAreaId) {
+        return m_cachedArea;
+    }
+    ResetAreaCache();
+    CGameObject* object = nullptr;
+    if (objectTable) {
+        objectTable->GetObject(id, object);
+    }
+    if (object != nullptr && object->GetObjectType() == kObjectTypeArea) {
+        m_cachedArea = object->AsServerArea();
+        m_cachedAreaId = m_cachedArea != nullptr ? id : kInvalidObjectId;
+    }
+    return m_cachedArea;
+}
+
+void CServerAppCore::ResetAreaCache()
+{
+    m_cachedAreaId = kInvalidObjectId;
+    m_cachedArea = nullptr;
 }
 
 CQVSPlayer* CServerAppCore::FindPlayer(std::uint32_t playerId) const

@@ -18,6 +18,10 @@
 
 class CBaseExoApp;
 class CGameObjectTable;
+class CQVSArea;
+class CQVSClient;
+class CQVSSysAdmin;
+struct CAppLoadRequest;
 class CNetLayer;
 class CQVSAIMaster;
 class CQVSFactionTable;
@@ -39,6 +43,9 @@ public:
     static constexpr std::uint64_t kShutdownDelay = 180000000;
     // Milliseconds of play after which an interval autosave is due.
     static constexpr std::uint32_t kAutoSaveIntervalMs = 900000;
+    // Selectors of FindClientByPlayerId.
+    static constexpr std::int32_t kPlayersOnlySelector = 1;
+    static constexpr std::int32_t kSysAdminsOnlySelector = 2;
     // The game-state values of gameState.
     static constexpr std::uint16_t kNoModule = 0;
     static constexpr std::uint16_t kModuleLoaded = 1;
@@ -99,6 +106,85 @@ public:
     CQVSPlayer* FindLocalPlayer() const;
     const std::list<std::unique_ptr<CQVSPlayer>>& GetPlayers() const { return m_players; }
 
+    // Connections and look-ups over them. Selector 0 searches the players
+    // then the administrators, 1 the players only, 2 the administrators
+    // only.
+    CQVSClient* FindClientByPlayerId(std::uint32_t playerId, std::int32_t selector) const;
+    // The player controlling the object; null for the invalid id.
+    CQVSPlayer* FindPlayerByObjectId(ObjectId id) const;
+    // 0 when no player has the id.
+    std::int32_t GetPlayerLanguage(std::uint32_t playerId) const;
+    // Walk the players' controlled objects with a cursor the core keeps;
+    // kInvalidObjectId at the end.
+    ObjectId GetFirstPlayerObjectId();
+    ObjectId GetNextPlayerObjectId();
+    // A player that asked for the module while it loads; each id once.
+    void AddWaitingPlayer(std::uint32_t playerId);
+    const std::vector<std::uint32_t>& GetWaitingPlayers() const { return m_waitingPlayers; }
+    const std::list<std::unique_ptr<CQVSSysAdmin>>& GetSysAdmins() const { return m_admins; }
+    // The connection listing: administrators, players and the total.
+    CExoText GetStatusText() const;
+
+    // The area of the id, keeping the last one found; null when the id
+    // names no area.
+    CQVSArea* FindArea(ObjectId id);
+    // Forgets the kept area; an area going away calls it.
+    void ResetAreaCache();
+
+    // Records from the transport: administration text from an
+    // administrator, game messages from a player.
+    std::int32_t HandleNetMessage(std::uint32_t playerId, const std::uint8_t* record, std::uint32_t length,
+                                  std::int32_t ignore);
+    // One administration command line (the text after the 's'); true when
+    // a command was carried out.
+    bool ParseAdminCommand(std::uint32_t playerId, const char* text, std::uint32_t length);
+
+    // Module loads. LoadModule finds the module's archive and raises the
+    // host's load request, which the following ticks perform: the copy and
+    // the module information, one area per tick, then the end of the load.
+    bool LoadModule(const CExoText& name, CQVSPlayer* player);
+    // Takes the module and everything of its world away; 1.
+    std::int32_t UnloadModule();
+    // Starts the loaded module; false unless one is loaded and waiting.
+    bool RunModule();
+    // The "modulesave" table keeps the module's state in saves (missing
+    // table, row or cell: yes).
+    bool IsModuleIncludedInSave(const CExoText& name) const;
+    // Copies a file in 1,024-byte chunks; false when either file cannot be
+    // opened or a write fails.
+    static bool CopyFile(const CExoText& from, const CExoText& to);
+    // The running module's name, kept in the server information; empty
+    // without a module.
+    CExoText GetModuleName() const;
+    // The date, day and time the next module continues from.
+    struct ModuleDate {
+        std::uint32_t year = 0;
+        std::uint8_t month = 0;
+        std::uint8_t day = 0;
+        std::uint8_t hour = 0;
+        std::uint16_t minute = 0;
+        std::uint16_t second = 0;
+        std::uint16_t millisecond = 0;
+    };
+    ModuleDate nextModuleDate;
+    std::uint32_t nextModuleTimeOfDay = 0;
+    std::uint32_t nextModuleDay = 0;
+    // Set while a module load or change runs: a second one waits.
+    std::int32_t loadingFlag = 0;
+    std::int32_t moduleChangePending = 0;
+    CExoText nextModuleName;
+    CExoText nextModuleWaypoint;
+    std::int32_t transitionNoticePending = 0;
+    std::int32_t playerPlacementFlag = 0;
+    // The client's load flag: 1 starts a loaded module at its own
+    // calendar date, 0 at the date carried over from the last module.
+    std::int32_t newGameLoad = 1;
+    std::int32_t scriptValue = 0;
+    CExoText saveGameName;
+    CExoText pendingDialogName;
+    std::int32_t dialogEventFlag = 0;
+    std::int32_t dialogEventValue = 0;
+
     CQVWorldClock* GetMainClock() const { return mainClock.get(); }
     CQVWorldClock* GetClock2() const { return m_clock2.get(); }
     CQVWorldClock* GetClock3() const { return m_clock3.get(); }
@@ -152,6 +238,11 @@ private:
     void MakeGameFolders();
     void DeleteGameFolders();
     std::vector<ObjectId>& ExemptList(std::uint8_t bit);
+    // The load request's stages, one a tick, and the end of a failed load.
+    void RunLoadStage(CAppLoadRequest& request);
+    void FailLoad(CAppLoadRequest& request, std::int32_t code);
+    // Status answers to every administrator.
+    void SendStatusToAdmins();
 
     std::unique_ptr<CQVServerInfo> m_serverInfo;
     std::unique_ptr<CQVVirtualMachineCommands> m_commandSet;
@@ -162,6 +253,12 @@ private:
     std::unique_ptr<CQVWorldClock> m_clock3;
     std::unique_ptr<CQVSFactionTable> m_factions;
     std::list<std::unique_ptr<CQVSPlayer>> m_players;
+    std::list<std::unique_ptr<CQVSSysAdmin>> m_admins;
+    // The player GetNextPlayerObjectId answers next; end() when done.
+    std::list<std::unique_ptr<CQVSPlayer>>::iterator m_playerCursor = m_players.end();
+    std::vector<std::uint32_t> m_waitingPlayers;
+    ObjectId m_cachedAreaId = kInvalidObjectId;
+    CQVSArea* m_cachedArea = nullptr;
     std::vector<ObjectId> m_pause2Exempt;
     std::vector<ObjectId> m_pause1Exempt;
     std::unique_ptr<CScriptVirtualMachine> m_machine;

@@ -99,6 +99,9 @@ void CServerAppCore::ServiceRequest()
     // While a request runs the client's records wait in the ring.
     m_netLayer->DrainIncoming(false);
     m_netLayer->UpdateConnectionState(CNetLayer::kServerSide);
+    if (CAppLoadRequest* const request = GetAppLoadRequest()) {
+        RunLoadStage(*request);
+    }
 }
 
 void CServerAppCore::AdvanceClocks()

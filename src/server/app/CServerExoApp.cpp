@@ -4,15 +4,30 @@
 #include <vector>
 
 #include "game/CGameObjectTable.h"
+#include "resources/CExoLocText.h"
+#include "server/app/CAppLoadRequest.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/app/CQVSSysAdmin.h"
+#include "server/app/CQVServerInfo.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSObject.h"
 
 namespace {
 
 CServerExoApp* g_server = nullptr;
+
+// The object of the id when its type code is the one asked for.
+CGameObject* FindOfType(const CServerExoApp& server, ObjectId id, std::uint8_t type)
+{
+    CGameObject* const object = server.FindGameObject(id);
+    return object != nullptr && object->GetObjectType() == type ? object : nullptr;
+}
 
 } // namespace
 
@@ -39,12 +54,12 @@ void CServerExoApp::StartUp()
     m_core->StartUp(this);
 }
 
-std::int32_t CServerExoApp::PostStartUp()
+std::int32_t CServerExoApp::LoadGlobalCatalogue()
 {
     return m_core->LoadGlobalsCatalogue();
 }
 
-void CServerExoApp::ShutdownHook()
+void CServerExoApp::PrepareStop()
 {
     m_core->PrepareShutdown();
 }
@@ -66,19 +81,86 @@ std::int32_t CServerExoApp::SaveGame(std::int32_t, const CExoText&, CQVSClient*,
     return 0;
 }
 
-CQVSClient* CServerExoApp::FindClientByPlayerId(std::uint32_t playerId, std::int32_t)
+CNetLayer* CServerExoApp::GetNetLayer() const
 {
-    return m_core->FindPlayer(playerId);
+    return m_core->GetNetLayer();
 }
 
-ObjectId CServerExoApp::GetPlayerCreatureId()
+std::int32_t CServerExoApp::HandleMessage(std::uint32_t playerId, const std::uint8_t* payload, std::uint32_t length,
+                                          std::int32_t sessionFlag)
 {
-    return m_core->GetPlayerCreatureId();
+    return m_core->HandleNetMessage(playerId, payload, length, sessionFlag);
+}
+
+void CServerExoApp::HandlePlayerConnection(std::uint32_t playerId, std::int32_t event)
+{
+    m_core->HandlePlayerConnection(playerId, event);
+}
+
+bool CServerExoApp::IsReady() const
+{
+    return m_core->IsRequestActive();
+}
+
+const CExoLocText* CServerExoApp::GetModuleDescription() const
+{
+    const CQVSModule* const module = GetModule();
+    return module != nullptr ? &module->GetDescription() : nullptr;
 }
 
 CGameObjectTable* CServerExoApp::GetObjectTable() const
 {
     return m_core->objectTable.get();
+}
+
+CQVSAIMaster* CServerExoApp::GetAIMaster() const
+{
+    return m_core->aiMaster.get();
+}
+
+CQVSMessage* CServerExoApp::GetMessageObject() const
+{
+    return m_core->GetMessageObject();
+}
+
+CQVServerInfo* CServerExoApp::GetServerOptions() const
+{
+    return m_core->GetServerInfo();
+}
+
+CQVSFactionTable* CServerExoApp::GetFactionRegistry() const
+{
+    return m_core->GetFactionTable();
+}
+
+CQVScriptGlobals* CServerExoApp::GetScriptGlobals() const
+{
+    return &m_core->globals;
+}
+
+CQVWorldClock* CServerExoApp::GetMainClock() const
+{
+    return m_core->mainClock.get();
+}
+
+CQVWorldClock* CServerExoApp::GetPauseClock1() const
+{
+    return m_core->GetClock2();
+}
+
+CQVWorldClock* CServerExoApp::GetPauseClock2() const
+{
+    return m_core->GetClock3();
+}
+
+const std::list<std::unique_ptr<CQVSPlayer>>& CServerExoApp::GetPlayers() const
+{
+    return m_core->GetPlayers();
+}
+
+const std::list<std::unique_ptr<CQVSSysAdmin>>& CServerExoApp::GetSysAdmins() const
+{
+    return m_core->GetSysAdmins();
 }
 
 CGameObject* CServerExoApp::FindGameObject(ObjectId id) const
@@ -96,22 +178,119 @@ CQVSObject* CServerExoApp::FindServerObject(ObjectId id) const
     return object != nullptr ? object->AsServerObject() : nullptr;
 }
 
+CQVSArea* CServerExoApp::FindArea(ObjectId id) const
+{
+    return m_core->FindArea(id);
+}
+
+void CServerExoApp::ClearCachedArea()
+{
+    m_core->ResetAreaCache();
+}
+
 CQVSCreature* CServerExoApp::FindCreature(ObjectId id) const
 {
-    CGameObject* const object = FindGameObject(id);
+    CGameObject* const object = FindOfType(*this, id, kObjectTypeCreature);
     return object != nullptr ? object->AsServerCreature() : nullptr;
 }
 
 CQVSItem* CServerExoApp::FindItem(ObjectId id) const
 {
-    CGameObject* const object = FindGameObject(id);
+    CGameObject* const object = FindOfType(*this, id, kObjectTypeItem);
     return object != nullptr ? object->AsServerItem() : nullptr;
 }
 
-CQVSArea* CServerExoApp::FindArea(ObjectId id) const
+CQVSTrigger* CServerExoApp::FindTrigger(ObjectId id) const
 {
-    CGameObject* const object = FindGameObject(id);
-    return object != nullptr ? object->AsServerArea() : nullptr;
+    CGameObject* const object = FindOfType(*this, id, kObjectTypeTrigger);
+    return object != nullptr ? object->AsServerTrigger() : nullptr;
+}
+
+CQVSPlaceable* CServerExoApp::FindPlaceable(ObjectId id) const
+{
+    CGameObject* const object = FindOfType(*this, id, kObjectTypePlaceable);
+    return object != nullptr ? object->AsServerPlaceable() : nullptr;
+}
+
+CQVSDoor* CServerExoApp::FindDoor(ObjectId id) const
+{
+    CGameObject* const object = FindOfType(*this, id, kObjectTypeDoor);
+    return object != nullptr ? object->AsServerDoor() : nullptr;
+}
+
+CQVSAreaOfEffectObject* CServerExoApp::FindAreaOfEffect(ObjectId id) const
+{
+    CGameObject* const object = FindOfType(*this, id, kObjectTypeAreaOfEffect);
+    return object != nullptr ? object->AsServerAreaOfEffect() : nullptr;
+}
+
+CQVSWaypoint* CServerExoApp::FindWaypoint(ObjectId id) const
+{
+    CGameObject* const object = FindOfType(*this, id, kObjectTypeWaypoint);
+    return object != nullptr ? object->AsServerWaypoint() : nullptr;
+}
+
+CQVSEncounter* CServerExoApp::FindEncounter(ObjectId id) const
+{
+    CGameObject* const object = FindOfType(*this, id, kObjectTypeEncounter);
+    return object != nullptr ? object->AsServerEncounter() : nullptr;
+}
+
+CQVSStore* CServerExoApp::FindStore(ObjectId id) const
+{
+    CGameObject* const object = FindOfType(*this, id, kObjectTypeStore);
+    return object != nullptr ? object->AsServerStore() : nullptr;
+}
+
+CQVSSoundObject* CServerExoApp::FindSoundObject(ObjectId id) const
+{
+    CGameObject* const object = FindOfType(*this, id, kObjectTypeSoundObject);
+    return object != nullptr ? object->AsServerSoundObject() : nullptr;
+}
+
+CQVSPlayer* CServerExoApp::FindPlayerByObjectId(ObjectId id) const
+{
+    return m_core->FindPlayerByObjectId(id);
+}
+
+CQVSClient* CServerExoApp::FindClientByPlayerId(std::uint32_t playerId, std::int32_t selector)
+{
+    return m_core->FindClientByPlayerId(playerId, selector);
+}
+
+ObjectId CServerExoApp::GetPlayerCreatureId()
+{
+    return m_core->GetPlayerCreatureId();
+}
+
+std::int32_t CServerExoApp::GetPlayerLanguage(std::uint32_t playerId) const
+{
+    return m_core->GetPlayerLanguage(playerId);
+}
+
+ObjectId CServerExoApp::GetFirstPlayerObjectId()
+{
+    return m_core->GetFirstPlayerObjectId();
+}
+
+ObjectId CServerExoApp::GetNextPlayerObjectId()
+{
+    return m_core->GetNextPlayerObjectId();
+}
+
+void CServerExoApp::AddPendingPlayerId(std::uint32_t playerId)
+{
+    m_core->AddWaitingPlayer(playerId);
+}
+
+void CServerExoApp::RequestCharacterSave()
+{
+    m_core->saveCharactersRequested = 1;
+}
+
+CExoText CServerExoApp::GetConnectionStatusText() const
+{
+    return m_core->GetStatusText();
 }
 
 bool CServerExoApp::IsPartyMember(ObjectId id)
@@ -132,24 +311,193 @@ CQVSPartyState& CServerExoApp::GetPartyState() const
     return m_core->GetPartyState();
 }
 
-CQVSAIMaster* CServerExoApp::GetAIMaster() const
+CQVSModule* CServerExoApp::GetModule() const
 {
-    return m_core->aiMaster.get();
+    return m_core->module.get();
 }
 
-CQVScriptGlobals* CServerExoApp::GetScriptGlobals() const
+CExoText CServerExoApp::GetModuleName() const
 {
-    return &m_core->globals;
+    return m_core->GetModuleName();
 }
 
-CQVWorldClock* CServerExoApp::GetMainClock() const
+std::int32_t CServerExoApp::GetSessionState() const
 {
-    return m_core->mainClock.get();
+    return m_core->gameState;
 }
 
-CQVWorldClock* CServerExoApp::GetClockForObject(const CQVSObject* object) const
+bool CServerExoApp::LoadModule(const CExoText& name)
 {
-    return m_core->GetClockForObject(object != nullptr ? object->GetId() : kInvalidObjectId);
+    return m_core->LoadModule(name, nullptr);
+}
+
+std::int32_t CServerExoApp::UnloadModule()
+{
+    return m_core->UnloadModule();
+}
+
+bool CServerExoApp::RunModule()
+{
+    return m_core->RunModule();
+}
+
+bool CServerExoApp::IsModuleLoadInProgress() const
+{
+    return m_core->loadingFlag != 0;
+}
+
+void CServerExoApp::SetModuleLoadInProgress(std::int32_t flag)
+{
+    m_core->loadingFlag = flag;
+}
+
+std::int32_t CServerExoApp::GetPlayerPlacementFlag() const
+{
+    return m_core->playerPlacementFlag;
+}
+
+void CServerExoApp::SetPlayerPlacementFlag(std::int32_t flag)
+{
+    m_core->playerPlacementFlag = flag;
+}
+
+void CServerExoApp::SetModuleChangePending(std::int32_t pending)
+{
+    m_core->moduleChangePending = pending;
+}
+
+std::int32_t CServerExoApp::IsModuleChangePending() const
+{
+    return m_core->moduleChangePending;
+}
+
+void CServerExoApp::SetNextModuleName(const CExoText& name)
+{
+    m_core->nextModuleName = name;
+}
+
+const CExoText& CServerExoApp::GetNextModuleName() const
+{
+    return m_core->nextModuleName;
+}
+
+void CServerExoApp::SetNextModuleWaypoint(const CExoText& waypoint)
+{
+    m_core->nextModuleWaypoint = waypoint;
+}
+
+const CExoText& CServerExoApp::GetNextModuleWaypoint() const
+{
+    return m_core->nextModuleWaypoint;
+}
+
+void CServerExoApp::SetSavedCalendar(std::uint32_t year, std::uint8_t month, std::uint8_t day, std::uint8_t hour,
+                                     std::uint16_t minute, std::uint16_t second, std::uint16_t millisecond)
+{
+    m_core->nextModuleDate = {year, month, day, hour, minute, second, millisecond};
+}
+
+void CServerExoApp::GetSavedCalendar(std::uint32_t& year, std::uint8_t& month, std::uint8_t& day, std::uint8_t& hour,
+                                     std::uint16_t& minute, std::uint16_t& second, std::uint16_t& millisecond) const
+{
+    const CServerAppCore::ModuleDate& date = m_core->nextModuleDate;
+    year = date.year;
+    month = date.month;
+    day = date.day;
+    hour = date.hour;
+    minute = date.minute;
+    second = date.second;
+    millisecond = date.millisecond;
+}
+
+void CServerExoApp::SetSavedPauseDay(std::uint32_t day)
+{
+    m_core->nextModuleDay = day;
+}
+
+std::uint32_t CServerExoApp::GetSavedPauseDay() const
+{
+    return m_core->nextModuleDay;
+}
+
+void CServerExoApp::SetSavedPauseTime(std::uint32_t time)
+{
+    m_core->nextModuleTimeOfDay = time;
+}
+
+std::uint32_t CServerExoApp::GetSavedPauseTime() const
+{
+    return m_core->nextModuleTimeOfDay;
+}
+
+void CServerExoApp::RequestAutoSave()
+{
+    m_core->autoSaveRequested = 1;
+}
+
+bool CServerExoApp::IsAutoSaveRequested() const
+{
+    return m_core->autoSaveRequested != 0;
+}
+
+void CServerExoApp::SetSaveGameName(const CExoText& name)
+{
+    m_core->saveGameName = name;
+}
+
+void CServerExoApp::SetModuleTransitionFlag(std::int32_t flag)
+{
+    m_core->transitionNoticePending = flag;
+}
+
+void CServerExoApp::SetPendingDialogName(const CExoText& name)
+{
+    m_core->pendingDialogName = name;
+}
+
+const CExoText& CServerExoApp::GetPendingDialogName() const
+{
+    return m_core->pendingDialogName;
+}
+
+void CServerExoApp::SetDialogEventFlag(std::int32_t value)
+{
+    m_core->dialogEventFlag = value;
+}
+
+std::int32_t CServerExoApp::GetDialogEventFlag() const
+{
+    return m_core->dialogEventFlag;
+}
+
+void CServerExoApp::SetDialogEventValue(std::int32_t value)
+{
+    m_core->dialogEventValue = value;
+}
+
+std::int32_t CServerExoApp::GetDialogEventValue() const
+{
+    return m_core->dialogEventValue;
+}
+
+std::int32_t CServerExoApp::GetScriptValue() const
+{
+    return m_core->scriptValue;
+}
+
+void CServerExoApp::SetScriptValue(std::int32_t value)
+{
+    m_core->scriptValue = value;
+}
+
+std::int32_t CServerExoApp::GetDebugOptions() const
+{
+    return m_core->debugMode;
+}
+
+void CServerExoApp::SetDebugOptions(std::int32_t value)
+{
+    m_core->debugMode = value;
 }
 
 bool CServerExoApp::IsDebugMode() const
@@ -167,32 +515,87 @@ void CServerExoApp::ChangePauseBit(std::uint8_t bit, bool on)
     m_core->ChangePauseBit(bit, on);
 }
 
+void CServerExoApp::TogglePause(std::uint8_t bit)
+{
+    ChangePauseBit(bit, !IsPaused(bit));
+}
+
+std::int32_t CServerExoApp::GetActivePauseKind() const
+{
+    return m_core->GetPauseMode();
+}
+
+void CServerExoApp::AddToPauseList(ObjectId id, std::uint8_t flags)
+{
+    if ((flags & CServerAppCore::kPlayerPause) != 0) {
+        m_core->AddPauseExemptObject(id, CServerAppCore::kPlayerPause);
+    } else if ((flags & CServerAppCore::kEffectPause) != 0) {
+        m_core->AddPauseExemptObject(id, CServerAppCore::kEffectPause);
+    }
+}
+
+void CServerExoApp::RemoveFromPauseList(ObjectId id, std::uint8_t flags)
+{
+    if ((flags & CServerAppCore::kEffectPause) != 0) {
+        m_core->RemovePauseExemptObject(id, CServerAppCore::kEffectPause);
+    } else if ((flags & CServerAppCore::kPlayerPause) != 0) {
+        m_core->RemovePauseExemptObject(id, CServerAppCore::kPlayerPause);
+    }
+}
+
+const std::vector<ObjectId>* CServerExoApp::GetActivePauseList() const
+{
+    return m_core->GetActivePauseExemptList();
+}
+
+CQVWorldClock* CServerExoApp::GetClockForObject(const CQVSObject* object) const
+{
+    return m_core->GetClockForObject(object != nullptr ? object->GetId() : kInvalidObjectId);
+}
+
+CQVWorldClock* CServerExoApp::GetClockForObject(ObjectId id) const
+{
+    return m_core->GetClockForObject(id);
+}
+
+bool CServerExoApp::GetObjectFactionId(ObjectId id, std::int32_t& faction) const
+{
+    // Of the objects with a faction only creatures carry one so far.
+    const CQVSCreature* const creature = FindCreature(id);
+    if (creature == nullptr) {
+        return false;
+    }
+    faction = creature->GetStatistics().factionId;
+    return true;
+}
+
+bool CServerExoApp::IsCreatureBusy(ObjectId clientId) const
+{
+    const CQVSCreature* const creature = FindCreature(ServerIdFromClientId(clientId));
+    return creature != nullptr && !creature->GetActionQueue().empty();
+}
+
+void CServerExoApp::MoveCreatureTo(ObjectId clientId, const Vector& position, const Vector& orientation)
+{
+    CQVSCreature* const creature = FindCreature(ServerIdFromClientId(clientId));
+    if (creature == nullptr) {
+        return;
+    }
+    creature->SetPosition(position, 1, 0);
+    creature->SetOrientation(orientation);
+}
+
+std::int32_t CServerExoApp::GetDifficultyRuleValue(std::int32_t column) const
+{
+    const CQVRules* const rules = GetRules();
+    const CQVServerInfo* const info = m_core->GetServerInfo();
+    if (rules == nullptr || info == nullptr) {
+        return 0;
+    }
+    return rules->GetDifficultySetting(column, info->GetDifficultyLevel());
+}
+
 bool CServerExoApp::IsStopRequested() const
 {
     return m_core->IsStopRequested();
-}
-
-CNetLayer* CServerExoApp::GetNetLayer() const
-{
-    return m_core->GetNetLayer();
-}
-
-std::int32_t CServerExoApp::HandleMessage(std::uint32_t, const std::uint8_t*, std::uint32_t,
-                                          std::int32_t sessionFlag)
-{
-    if (sessionFlag != 0)
-        return 0;
-    // Player and administration messages reach their handlers once the game
-    // protocol exists; until then every message is taken and dropped.
-    return 1;
-}
-
-void CServerExoApp::HandlePlayerConnection(std::uint32_t playerId, std::int32_t event)
-{
-    m_core->HandlePlayerConnection(playerId, event);
-}
-
-CQVSModule* CServerExoApp::GetModule() const
-{
-    return m_core->module.get();
 }

@@ -3,28 +3,44 @@
 // runs one server tick per frame while it exists. The one server of the
 // program publishes itself as it is made (GetServerExoApp), so that server
 // objects reach the object table, the AI master and the clocks.
+//
+// A thin facade: every operation forwards to the server core it owns or
+// reads one of the core's members.
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <memory>
+#include <vector>
 
 #include "exobase/CExoText.h"
 #include "net/CBaseExoApp.h"
 #include "game/CGameObject.h"
 
+class CExoLocText;
 class CGameObjectTable;
 class CQVSAIMaster;
 class CQVSClient;
+class CQVSMessage;
 class CQVSModule;
+class CQVSPartyState;
+class CQVSPlayer;
 class CQVScriptGlobals;
+class CQVSFactionTable;
+class CQVServerInfo;
 class CQVSObject;
 class CQVSPartyState;
+class CQVSSysAdmin;
 class CQVWorldClock;
 class CServerAppCore;
-class CQVSClient;
 
 class CServerExoApp : public CBaseExoApp {
 public:
+    // Selectors of FindClientByPlayerId.
+    static constexpr std::int32_t kAnyClient = 0;
+    static constexpr std::int32_t kPlayersOnly = 1;
+    static constexpr std::int32_t kSysAdminsOnly = 2;
+
     CServerExoApp();
     ~CServerExoApp() override;
     CServerExoApp(const CServerExoApp&) = delete;
@@ -33,9 +49,9 @@ public:
     // Start-up of the core, right after construction.
     void StartUp();
     // Loads the global-variable catalogue "globalcat"; returns 1.
-    std::int32_t PostStartUp();
+    std::int32_t LoadGlobalCatalogue();
     // Called first when the game stops; nothing to do.
-    void ShutdownHook();
+    void PrepareStop();
     // Tear-down of the core before deletion.
     void TearDown();
 
@@ -44,16 +60,74 @@ public:
     std::int32_t SaveGame(std::int32_t slot, const CExoText& name, CQVSClient* player,
                           std::int32_t flag);
 
-    CQVSClient* FindClientByPlayerId(std::uint32_t playerId, std::int32_t selector);
-    ObjectId GetPlayerCreatureId();
+    // What the host and the transport ask of either application.
+    CNetLayer* GetNetLayer() const override;
+    // Administration text ('s') from an administrator goes to the core's
+    // command parser; game messages ('p') from a player to the game message
+    // handler. 1, or 0 for a message of another session.
+    std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* payload,
+                               std::uint32_t length, std::int32_t sessionFlag) override;
+    void HandlePlayerConnection(std::uint32_t playerId, std::int32_t event) override;
+    // Updates a second the client may expect: always 100.
+    float GetUpdateRate() const { return 100.0f; }
+    // The host's load or save request is running.
+    bool IsReady() const;
+    void EndGame() {}
+    void SetClientFlag(std::int32_t) {}
+    // The running module's description; null without a module.
+    const CExoLocText* GetModuleDescription() const;
+
+    // Objects held by the core.
+    CGameObjectTable* GetObjectTable() const;
+    CQVSAIMaster* GetAIMaster() const;
+    CQVSMessage* GetMessageObject() const;
+    CQVServerInfo* GetServerOptions() const;
+    CQVSFactionTable* GetFactionRegistry() const;
+    // The campaign's global script variables.
+    CQVScriptGlobals* GetScriptGlobals() const;
+    CQVWorldClock* GetMainClock() const;
+    CQVWorldClock* GetPauseClock1() const;
+    CQVWorldClock* GetPauseClock2() const;
+    const std::list<std::unique_ptr<CQVSPlayer>>& GetPlayers() const;
+    const std::list<std::unique_ptr<CQVSSysAdmin>>& GetSysAdmins() const;
 
     // Object look-ups: null when the id names no object of that kind.
-    CGameObjectTable* GetObjectTable() const;
     CGameObject* FindGameObject(ObjectId id) const;
     CQVSObject* FindServerObject(ObjectId id) const;
+    // Areas are asked for over and over by movement and perception; the
+    // core keeps the last one found.
+    CQVSArea* FindArea(ObjectId id) const;
     CQVSCreature* FindCreature(ObjectId id) const;
     CQVSItem* FindItem(ObjectId id) const;
-    CQVSArea* FindArea(ObjectId id) const;
+    CQVSTrigger* FindTrigger(ObjectId id) const;
+    CQVSPlaceable* FindPlaceable(ObjectId id) const;
+    CQVSDoor* FindDoor(ObjectId id) const;
+    CQVSAreaOfEffectObject* FindAreaOfEffect(ObjectId id) const;
+    CQVSWaypoint* FindWaypoint(ObjectId id) const;
+    CQVSEncounter* FindEncounter(ObjectId id) const;
+    CQVSStore* FindStore(ObjectId id) const;
+    CQVSSoundObject* FindSoundObject(ObjectId id) const;
+    // The area destructor forgets the cached area.
+    void ClearCachedArea();
+    // The server object behind a client object's id: bit 31 cleared.
+    static ObjectId ServerIdFromClientId(ObjectId id) { return id & 0x7FFFFFFF; }
+
+    // Players and connections.
+    CQVSPlayer* FindPlayerByObjectId(ObjectId id) const;
+    CQVSClient* FindClientByPlayerId(std::uint32_t playerId, std::int32_t selector);
+    ObjectId GetPlayerCreatureId();
+    std::int32_t GetPlayerLanguage(std::uint32_t playerId) const;
+    // The module's language when a text is chosen for a player: always 0.
+    static std::int32_t ReturnFalse() { return 0; }
+    // Walk the players' controlled objects; kInvalidObjectId at the end.
+    ObjectId GetFirstPlayerObjectId();
+    ObjectId GetNextPlayerObjectId();
+    // A player waiting for the module to finish loading.
+    void AddPendingPlayerId(std::uint32_t playerId);
+    // The next tick writes the connected players' character files.
+    void RequestCharacterSave();
+    // The connection listing of the administrator's player list answer.
+    CExoText GetConnectionStatusText() const;
 
     // Whether the creature belongs to the player's party: the player's own
     // creature, an active companion or a member of the client's formation.
@@ -61,42 +135,89 @@ public:
     // The party and campaign state the core holds.
     CQVSPartyState& GetPartyState() const;
 
-    CQVSAIMaster* GetAIMaster() const;
-    // The campaign's global script variables.
-    CQVScriptGlobals* GetScriptGlobals() const;
-    CQVWorldClock* GetMainClock() const;
-    // The clock that runs the object: the main clock, or during a pause
-    // the clock of the pause the object is exempt from.
-    CQVWorldClock* GetClockForObject(const CQVSObject* object) const;
+    // The running module; null when none is loaded.
+    CQVSModule* GetModule() const;
+    CQVSModule* GetCurrentModule() const { return GetModule(); }
+    // The running module's name; empty without one.
+    CExoText GetModuleName() const;
+    std::int32_t GetSessionState() const;
+    // Module loads: the named module is found and loaded over the next
+    // ticks; unloading resets the world.
+    bool LoadModule(const CExoText& name);
+    std::int32_t UnloadModule();
+    bool RunModule();
+    bool IsModuleLoadInProgress() const;
+    void SetModuleLoadInProgress(std::int32_t flag);
+    // Set while an area's enter script runs for a placed player.
+    std::int32_t GetPlayerPlacementFlag() const;
+    void SetPlayerPlacementFlag(std::int32_t flag);
+    // A module change asked for: the next tick loads the named module and
+    // places the players at the waypoint.
+    void SetModuleChangePending(std::int32_t pending);
+    std::int32_t IsModuleChangePending() const;
+    void SetNextModuleName(const CExoText& name);
+    const CExoText& GetNextModuleName() const;
+    void SetNextModuleWaypoint(const CExoText& waypoint);
+    const CExoText& GetNextModuleWaypoint() const;
+    // The calendar date and clock time the next module continues from.
+    void SetSavedCalendar(std::uint32_t year, std::uint8_t month, std::uint8_t day, std::uint8_t hour,
+                          std::uint16_t minute, std::uint16_t second, std::uint16_t millisecond);
+    void GetSavedCalendar(std::uint32_t& year, std::uint8_t& month, std::uint8_t& day, std::uint8_t& hour,
+                          std::uint16_t& minute, std::uint16_t& second, std::uint16_t& millisecond) const;
+    void SetSavedPauseDay(std::uint32_t day);
+    std::uint32_t GetSavedPauseDay() const;
+    void SetSavedPauseTime(std::uint32_t time);
+    std::uint32_t GetSavedPauseTime() const;
+    void RequestAutoSave();
+    bool IsAutoSaveRequested() const;
+    void SetSaveGameName(const CExoText& name);
+    void SetModuleTransitionFlag(std::int32_t flag);
+    // The conversation an object event is about to start, and the dialogue
+    // event's flag and value.
+    void SetPendingDialogName(const CExoText& name);
+    const CExoText& GetPendingDialogName() const;
+    void SetDialogEventFlag(std::int32_t value);
+    std::int32_t GetDialogEventFlag() const;
+    void SetDialogEventValue(std::int32_t value);
+    std::int32_t GetDialogEventValue() const;
+    std::int32_t GetScriptValue() const;
+    void SetScriptValue(std::int32_t value);
+    std::int32_t GetDebugOptions() const;
+    void SetDebugOptions(std::int32_t value);
     // The debug mode the client's debug message switches.
     bool IsDebugMode() const;
 
+    // Pause and clocks. Flag bit 2 (value 2) names the player's pause, bit
+    // 1 the effect pause.
     bool IsPaused(std::uint8_t bit) const;
     void ChangePauseBit(std::uint8_t bit, bool on);
+    void TogglePause(std::uint8_t bit);
+    // 2 with the player's pause, else 1 with the effect pause, else 0.
+    std::int32_t GetActivePauseKind() const;
+    // Adds the id to the player's pause list when the flags hold bit 2,
+    // else to the effect pause list when they hold bit 1.
+    void AddToPauseList(ObjectId id, std::uint8_t flags);
+    // Removes the id from the effect pause list when the flags hold bit 1,
+    // else from the player's pause list when they hold bit 2.
+    void RemoveFromPauseList(ObjectId id, std::uint8_t flags);
+    const std::vector<ObjectId>* GetActivePauseList() const;
+    // The clock that runs the object: the main clock, or during a pause
+    // the clock of the pause the object is exempt from.
+    CQVWorldClock* GetClockForObject(const CQVSObject* object) const;
+    CQVWorldClock* GetClockForObject(ObjectId id) const;
 
-    CNetLayer* GetNetLayer() const override;
-    // Every game message from a player; messages of another session are
-    // refused.
-    std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* payload,
-                               std::uint32_t length, std::int32_t sessionFlag) override;
-    void HandlePlayerConnection(std::uint32_t playerId, std::int32_t event) override;
+    // Creatures and the world.
+    // The faction of a creature; false for other objects.
+    bool GetObjectFactionId(ObjectId id, std::int32_t& faction) const;
+    // The creature behind a client id has queued actions.
+    bool IsCreatureBusy(ObjectId clientId) const;
+    // Moves the creature behind a client id.
+    void MoveCreatureTo(ObjectId clientId, const Vector& position, const Vector& orientation);
+    // The difficulty table's value in the column for the current level.
+    std::int32_t GetDifficultyRuleValue(std::int32_t column) const;
 
     // The countdown of a shutdown ran out: the host deletes the server.
     bool IsStopRequested() const;
-
-    // The running module; null when none is loaded.
-    CQVSModule* GetModule() const;
-    // Set while an area's enter script runs for a placed player.
-    std::int32_t GetPlayerPlacementFlag() const { return m_playerPlacementFlag; }
-    void SetPlayerPlacementFlag(std::int32_t flag) { m_playerPlacementFlag = flag; }
-    // A module change asked for: the next tick loads the named module and
-    // places the players at the waypoint.
-    void SetModuleChangePending(std::int32_t pending) { m_moduleChangePending = pending; }
-    std::int32_t IsModuleChangePending() const { return m_moduleChangePending; }
-    void SetNextModuleName(const CExoText& name) { m_nextModuleName = name; }
-    const CExoText& GetNextModuleName() const { return m_nextModuleName; }
-    void SetNextModuleWaypoint(const CExoText& waypoint) { m_nextModuleWaypoint = waypoint; }
-    const CExoText& GetNextModuleWaypoint() const { return m_nextModuleWaypoint; }
 
     CServerAppCore* GetCore() const { return m_core.get(); }
     std::uint32_t GetTickCount() const { return m_ticks; }
@@ -104,10 +225,6 @@ public:
 private:
     std::unique_ptr<CServerAppCore> m_core;
     std::uint32_t m_ticks = 0;
-    std::int32_t m_playerPlacementFlag = 0;
-    std::int32_t m_moduleChangePending = 0;
-    CExoText m_nextModuleName;
-    CExoText m_nextModuleWaypoint;
 };
 
 // The running server; null when no game runs.

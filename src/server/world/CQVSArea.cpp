@@ -148,6 +148,8 @@ CQVSArea::CQVSArea(const CResName& areaName, std::int32_t prefetch, ObjectId id)
 CQVSArea::~CQVSArea()
 {
     if (CServerExoApp* const server = Server()) {
+        // The server's look-up keeps the last area it found.
+        server->ClearCachedArea();
         if (CQVSModule* const module = server->GetModule()) {
             module->RemoveTaggedObject(m_tag, GetId());
             module->ForgetArea(this);

@@ -16,7 +16,9 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "datatools/TlkBuilder.h"
+#include "exobase/CExoLog.h"
 #include "exobase/CExoSettingsFile.h"
+#include "exobase/CExoSystem.h"
 #include "exobase/ConsoleCommand.h"
 #include "platform/DeviceServices.h"
 #include "platform/EntryState.h"
@@ -240,6 +242,29 @@ TEST_F(WinMainTest, AnyNonZeroSoundSwitchDisablesSound)
     std::ofstream(SettingsPath()) << "[Sound Options]\nDisable Sound=5\n";
     RunEntry(ScriptedHooks::Action::QuitMessage);
     EXPECT_TRUE(IsSoundDisabled());
+}
+
+// Start-up starts a new game in the first module of the built demo data:
+// the server loads it over its ticks, the client runs it once it has
+// loaded, and the module's load script runs.
+TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
+{
+    Zel::SetBundleResourceFolder("");
+    bool running = false;
+    bool loadScriptRan = false;
+    m_hooks.step = [&] {
+        const CServerExoApp* server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        if (server && server->GetSessionState() == 2)
+            running = true;
+        if (GetExoSystem() &&
+            std::string(GetExoSystem()->GetLog().GetTextBuffer().GetChars()).find("tw_mod_load") != std::string::npos)
+            loadScriptRan = true;
+        if ((running && loadScriptRan) || Zel::GetFramesDrawn() >= 60)
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_TRUE(running);
+    EXPECT_TRUE(loadScriptRan);
 }
 
 class AppHostTest : public testing::Test {

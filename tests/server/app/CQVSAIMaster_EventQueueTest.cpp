@@ -16,6 +16,7 @@
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerAppCore.h"
+#include "server/combat/CQVSAttackRecord.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
@@ -253,6 +254,48 @@ TEST(CQVSAIMasterEventQueueTest, SavedQueueLoadsBackWithItsPayloads)
     // Loading adds to what the queue holds.
     loaded.LoadEventQueue(file, root);
     EXPECT_EQ(loaded.GetEventCount(), 2 * expected.size());
+}
+
+// Melee-attacked and safe-projectile events carry an attack record of the
+// combat round, saved under its own struct id and read back whole.
+TEST(CQVSAIMasterEventQueueTest, AttackRecordsTravelWithTheirEvents)
+{
+    CQVSAIMaster saved;
+    for (const std::uint32_t kind : {kEventOnMeleeAttacked, kEventBroadcastSafeProjectile}) {
+        auto* attack = new CQVSAttackRecord();
+        attack->attackGroup = static_cast<std::uint8_t>(kind);
+        attack->missedBy = 7;
+        saved.AddEvent(5, 100, 0x20, 0x10, kind, attack);
+    }
+    saved.AddEvent(5, 100, 0x20, 0x10, kEventOnMeleeAttacked, nullptr);
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "IFO "));
+    saved.SaveEventQueue(file, root);
+
+    CQVSAIMaster loaded;
+    loaded.LoadEventQueue(file, root);
+    EXPECT_EQ(SavedEvents(loaded), SavedEvents(saved));
+    CResGFF again;
+    ASSERT_TRUE(again.CreateEmpty(root, "IFO "));
+    loaded.SaveEventQueue(again, root);
+    CResGFFList list;
+    ASSERT_TRUE(again.ReadList(list, root, "EventQueue"));
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        CResGFFStruct element;
+        CResGFFStruct data;
+        ASSERT_TRUE(again.GetListItem(element, list, index));
+        ASSERT_TRUE(again.ReadStruct(data, element, "EventData"));
+        EXPECT_EQ(again.GetStructId(data), 0x2222u);
+        CQVSAttackRecord back;
+        back.Load(again, data);
+        EXPECT_EQ(back.attackGroup, index == 0 ? kEventOnMeleeAttacked : kEventBroadcastSafeProjectile);
+        EXPECT_EQ(back.missedBy, 7u);
+    }
+    CResGFFStruct element;
+    CResGFFStruct data;
+    ASSERT_TRUE(again.GetListItem(element, list, 2));
+    EXPECT_FALSE(again.ReadStruct(data, element, "EventData")) << "no record, no payload";
 }
 
 TEST(CQVSAIMasterEventQueueTest, AnEmptyQueueSavesAnEmptyListAndNoListLoadsNothing)

@@ -351,7 +351,7 @@ TEST_F(ScriptGlobalsTest, ServerStartUpEntersTheCatalogue)
     UseFolder("ARC:tables");
     CServerExoApp server;
     server.StartUp();
-    EXPECT_EQ(server.PostStartUp(), 1);
+    EXPECT_EQ(server.LoadGlobalCatalogue(), 1);
     CQVScriptGlobals* const globals = server.GetScriptGlobals();
     ASSERT_NE(globals, nullptr);
     EXPECT_EQ(globals->GetCount(CQVScriptGlobals::kNumber), 2);

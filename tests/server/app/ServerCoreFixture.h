@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ServerTimeFixture.h"
@@ -35,6 +36,11 @@ public:
     std::int32_t HandleMessage(std::uint32_t, const std::uint8_t* payload, std::uint32_t length,
                                std::int32_t) override
     {
+        // Administrator answers: the byte 'S' and the text.
+        if (length >= 1 && payload[0] == 'S') {
+            adminTexts.emplace_back(reinterpret_cast<const char*>(payload) + 1, length - 1);
+            return 1;
+        }
         if (length >= CQVMessage::kHeaderSize) {
             received.push_back({payload[1], payload[2],
                                 std::vector<std::uint8_t>(payload + CQVMessage::kHeaderSize, payload + length)});
@@ -56,8 +62,16 @@ public:
         return taken;
     }
 
+    // The administrator answers received since the last call.
+    std::vector<std::string> TakeAdminTexts()
+    {
+        net.DrainIncoming(true);
+        return std::exchange(adminTexts, {});
+    }
+
     CNetLayer net;
     std::vector<Received> received;
+    std::vector<std::string> adminTexts;
 };
 
 // Reads the body of a received message.

@@ -1,0 +1,488 @@
+// Loading a module over several server ticks: its resource sources, its
+// information file with the calendar and, for a saved module, the state it
+// was saved with; then its area; then the end of the load, which queues the
+// module's load event.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "game/CGameObjectTable.h"
+#include "resources/CExoResourceManager.h"
+#include "resources/CResGFF.h"
+#include "resources/CResGFFList.h"
+#include "resources/CTlkTable.h"
+#include "server/app/CAppLoadRequest.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CQVServerInfo.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerExoApp.h"
+#include "server/app/ServerLog.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaMap.h"
+
+namespace {
+
+constexpr const char* kCurrentGameAlias = "CURRENTGAME:";
+constexpr const char* kModulesAlias = "MODULES:";
+constexpr const char* kPlayersArchive = "HD0:players";
+constexpr const char* kLipsAlias = "LIPS:";
+constexpr const char* kLipsLocalization = "LIPS:localization";
+constexpr const char* kRimsAlias = "RIMS:";
+constexpr const char* kInfoFileName = "MODULE";
+constexpr std::uint16_t kTypeSavedModule = 2057;
+constexpr std::uint16_t kTypeModuleArchive = 2011;
+constexpr std::uint16_t kTypeResourceImage = 3002;
+constexpr std::uint32_t kCreatureStructId = 4;
+// The script event the module's load raises.
+constexpr std::uint16_t kScriptEventModuleLoad = 17;
+// The background attach polls every 10 ms; a minute without an answer is
+// taken as a failure rather than a hang.
+constexpr std::uint32_t kAttachPollMs = 10;
+constexpr std::uint32_t kAttachTimeoutPolls = 6000;
+
+// The labels of the module's scripts, in the order of its script table.
+constexpr const char* kScriptLabels[CQVSModule::kScriptCount] = {
+    "Mod_OnHeartbeat", "Mod_OnUsrDefined", "Mod_OnModLoad",    "Mod_OnModStart",   "Mod_OnClientEntr",
+    "Mod_OnClientLeav", "Mod_OnActvtItem", "Mod_OnAcquirItem", "Mod_OnUnAqreItem", "Mod_OnPlrDeath",
+    "Mod_OnPlrDying",   "Mod_OnSpawnBtnDn", "Mod_OnPlrRest",   "Mod_OnPlrLvlUp",   "Mod_OnEquipItem"};
+// The order the file lists them in.
+constexpr CQVSModule::Script kScriptReadOrder[CQVSModule::kScriptCount] = {
+    CQVSModule::kOnHeartbeat,   CQVSModule::kOnUserDefined,   CQVSModule::kOnClientEnter,
+    CQVSModule::kOnClientLeave, CQVSModule::kOnActivateItem,  CQVSModule::kOnAcquireItem,
+    CQVSModule::kOnUnacquireItem, CQVSModule::kOnModuleLoad,  CQVSModule::kOnModuleStart,
+    CQVSModule::kOnPlayerDeath, CQVSModule::kOnPlayerDying,   CQVSModule::kOnSpawnButtonDown,
+    CQVSModule::kOnPlayerRest,  CQVSModule::kOnPlayerLevelUp, CQVSModule::kOnEquipItem};
+
+// The text after the first colon; the whole text without one.
+CExoText AfterFirstColon(const CExoText& path)
+{
+    const std::string text = path.GetChars();
+    const std::size_t colon = text.find(':');
+    return colon == std::string::npos ? path : CExoText(text.substr(colon + 1).c_str());
+}
+
+void Warn(int line, const char* format, const char* argument, std::uint32_t number = 0)
+{
+    CExoText warning;
+    warning.Format(format, argument, number);
+    ReportServerWarning(line, __FILE__, warning);
+}
+
+CServerAppCore* Core()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->GetCore() : nullptr;
+}
+
+} // namespace
+
+CQVSModule::CQVSModule(const CExoText& name, std::int32_t requestFlag)
+    : CGameObject(kObjectTypeModule, kInvalidObjectId), m_areaMap(std::make_unique<CQVSAreaMap>())
+{
+    m_path = CExoText(kCurrentGameAlias) + name;
+    m_sourcesAttached = AddModuleSources(m_path);
+    SetIfoResName(CExoText(), 0);
+    SetIfoResName(CExoText(kInfoFileName), requestFlag);
+    RegisterInObjectTable();
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        server->GetMainClock()->CurrentDayAndTime(m_lastCalendarDay, m_lastCalendarTime);
+    }
+}
+
+void CQVSModule::SetIfoResName(const CExoText& name, std::int32_t requestFlag)
+{
+    SetResName(CResName(name), requestFlag != 0);
+}
+
+void CQVSModule::UnpinIfo()
+{
+    if (m_ifoUnpinned == 0) {
+        if (CResIFO* const file = GetRes()) {
+            file->Unpin();
+        }
+        m_ifoUnpinned = 1;
+    }
+}
+
+bool CQVSModule::AddModuleSources(const CExoText& path)
+{
+    CExoResourceManager* const manager = GetExoResourceManager();
+    if (manager == nullptr) {
+        return false;
+    }
+    manager->AddArchiveSource(CExoText(kPlayersArchive), CExoResourceManager::kPriorityAfterImages);
+    const CExoText name = AfterFirstColon(path);
+
+    // A saved copy of the module in the current game makes it a saved game.
+    if (manager->AddDirectorySource(CExoText(kCurrentGameAlias))) {
+        if (manager->HasResource(CResName(name), kTypeSavedModule)) {
+            m_isSaveGame = 1;
+        }
+        manager->DeleteDirectorySource(CExoText(kCurrentGameAlias));
+    }
+    manager->AddArchiveSource(CExoText(kLipsAlias) + name + "_loc", CExoResourceManager::kPriorityAfterImages);
+    manager->AddArchiveSource(CExoText(kLipsLocalization), CExoResourceManager::kPriorityAfterImages);
+
+    // The module's archives are attached on the resource manager's
+    // background thread; its state is read until it leaves pending, and a
+    // failure or a wait past the time-out fails the load.
+    manager->RequestModulePrefetch(name, true, m_isSaveGame != 0);
+    std::uint32_t polls = 0;
+    while (manager->GetPrefetchState() == CExoResourceManager::kPrefetchPending) {
+        if (++polls > kAttachTimeoutPolls) {
+            Warn(__LINE__, "CQVSModule: attaching the archives of %s timed out", name.GetChars());
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(kAttachPollMs));
+    }
+    if (manager->GetPrefetchState() == CExoResourceManager::kPrefetchFailed) {
+        Warn(__LINE__, "CQVSModule: the archives of %s could not be attached", name.GetChars());
+        return false;
+    }
+    return true;
+}
+
+void CQVSModule::RemoveModuleSources(const CExoText& path)
+{
+    CExoResourceManager* const manager = GetExoResourceManager();
+    if (manager == nullptr) {
+        return;
+    }
+    manager->RemoveArchiveSource(path);
+    const CExoText name = AfterFirstColon(path);
+    if (manager->AddDirectorySource(CExoText(kCurrentGameAlias))) {
+        manager->RemoveImageSource(CExoText(kCurrentGameAlias) + name);
+        manager->RemoveArchiveSource(CExoText(kCurrentGameAlias) + name);
+        manager->DeleteDirectorySource(CExoText(kCurrentGameAlias));
+    }
+    if (manager->AddDirectorySource(CExoText(kModulesAlias))) {
+        if (manager->HasResource(CResName(name), kTypeModuleArchive)) {
+            manager->RemoveArchiveSource(CExoText(kModulesAlias) + name);
+        } else if (manager->HasResource(CResName(name + "_s"), kTypeResourceImage)) {
+            manager->RemoveImageSource(CExoText(kModulesAlias) + name + "_s");
+        }
+        manager->DeleteDirectorySource(CExoText(kModulesAlias));
+    }
+    manager->RemoveArchiveSource(CExoText(kLipsAlias) + name + "_loc");
+    manager->RemoveArchiveSource(CExoText(kLipsLocalization));
+    for (const char* suffix : {"_a", "_adx"}) {
+        if (manager->HasResource(CResName(name + suffix), kTypeResourceImage)) {
+            manager->RemoveImageSource(CExoText(kRimsAlias) + name + suffix);
+        }
+    }
+    manager->RemoveArchiveSource(CExoText(kPlayersArchive));
+}
+
+std::int32_t CQVSModule::LoadModuleInfo(const CExoText& name, std::int32_t calendarFlag)
+{
+    if (CExoResourceManager* const manager = GetExoResourceManager()) {
+        manager->FreeReleasedResources();
+    }
+    const CExoText path = CExoText(kCurrentGameAlias) + name;
+    if (!(path == m_path)) {
+        if (!m_path.IsEmpty()) {
+            RemoveModuleSources(m_path);
+        }
+        m_path = path;
+        m_sourcesAttached = AddModuleSources(path);
+    }
+    if (!m_sourcesAttached) {
+        return kLoadNoModuleInfo;
+    }
+    CResIFO* const file = GetRes();
+    if (file == nullptr || file->Pin() == nullptr) {
+        return kLoadNoModuleInfo;
+    }
+    CResGFFStruct root;
+    if (!file->IsLoaded() || !file->GetRootStruct(root)) {
+        file->Unpin();
+        return kLoadNoModuleInfo;
+    }
+    ReadRootFields(*file, root, calendarFlag);
+    ReadCreatureList(*file, root);
+
+    if (CAppLoadRequest* const request = GetAppLoadRequest()) {
+        request->stepsDone = 0;
+        // The module has one area, whatever the list holds.
+        request->stepsTotal = 1;
+    }
+    m_ifoUnpinned = 0;
+    return kLoadOk;
+}
+
+void CQVSModule::ReadRootFields(const CResGFF& file, const CResGFFStruct& root, std::int32_t calendarFlag)
+{
+    bool found = false;
+    m_isSaveGame = file.ReadUInt8(root, "Mod_IsSaveGame", found, static_cast<std::uint8_t>(m_isSaveGame));
+    m_isZBMFile = file.ReadUInt8(root, "Mod_IsZBMFile", found, static_cast<std::uint8_t>(m_isZBMFile));
+    if (m_isZBMFile == 1) {
+        m_zbmResName = file.ReadText(root, "Mod_ZBMResName", found, m_zbmResName);
+    }
+    // At most the identity's 32 bytes are taken, whatever the field holds.
+    file.ReadBinary(root, m_identity.id.data(), static_cast<std::uint32_t>(m_identity.id.size()), "Mod_ID", found,
+                    nullptr);
+    m_identity.creatorId = file.ReadInt32(root, "Mod_Creator_ID", found, 0);
+    m_identity.version = file.ReadUInt32(root, "Mod_Version", found, 0);
+    m_name = file.ReadLocText(root, "Mod_Name", found, CExoLocText());
+    if (CServerAppCore* const core = Core(); core != nullptr && core->GetServerInfo() != nullptr) {
+        core->GetServerInfo()->moduleName = AfterFirstColon(m_path);
+    }
+    m_description = file.ReadLocText(root, "Mod_Description", found, CExoLocText());
+    m_startMovie = file.ReadResName(root, "Mod_StartMovie", found, CResName()).GetText();
+    m_tag = file.ReadText(root, "Mod_Tag", found, CExoText()).ToLower();
+
+    m_entry.area = file.ReadResName(root, "Mod_Entry_Area", found, CResName()).GetText();
+    m_entry.x = file.ReadFloat(root, "Mod_Entry_X", found, 0.0f);
+    m_entry.y = file.ReadFloat(root, "Mod_Entry_Y", found, 0.0f);
+    m_entry.z = file.ReadFloat(root, "Mod_Entry_Z", found, 0.0f);
+    m_entry.directionX = file.ReadFloat(root, "Mod_Entry_Dir_X", found, 0.0f);
+    m_entry.directionY = file.ReadFloat(root, "Mod_Entry_Dir_Y", found, 0.0f);
+    if (!found) {
+        m_entry.directionX = 1.0f;
+        m_entry.directionY = 0.0f;
+    }
+    m_minutesPerHour = file.ReadUInt8(root, "Mod_MinPerHour", found, 0);
+    m_dawnHour = file.ReadUInt8(root, "Mod_DawnHour", found, 0);
+    m_duskHour = file.ReadUInt8(root, "Mod_DuskHour", found, 0);
+    StartCalendar(file, root, calendarFlag);
+    m_xpScale = file.ReadUInt8(root, "Mod_XPScale", found, 10);
+
+    CResGFFList list;
+    if (file.ReadList(list, root, "Mod_Expan_List")) {
+        for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
+            CResGFFStruct element;
+            if (file.GetListItem(element, list, index)) {
+                m_expansions.push_back({file.ReadLocText(element, "Expansion_Name", found, CExoLocText()),
+                                        file.ReadInt32(element, "Expansion_ID", found, 0)});
+            }
+        }
+    }
+    if (file.ReadList(list, root, "Mod_CutSceneList")) {
+        for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
+            CResGFFStruct element;
+            if (file.GetListItem(element, list, index)) {
+                m_cutScenes.push_back({file.ReadResName(element, "CutScene_Name", found, CResName()).GetText(),
+                                       file.ReadUInt32(element, "CutScene_ID", found, 0)});
+            }
+        }
+    }
+    for (std::size_t index = 0; index < kScriptCount; ++index) {
+        m_scripts[kScriptReadOrder[index]] =
+            file.ReadResName(root, kScriptLabels[kScriptReadOrder[index]], found, CResName()).GetText();
+    }
+    if (file.ReadList(list, root, "Mod_Area_list")) {
+        const std::uint32_t count = file.GetListSize(list);
+        CResGFFStruct element;
+        if (count > 0 && file.GetListItem(element, list, 0)) {
+            m_areaName = file.ReadResName(element, "Area_Name", found, CResName()).GetText();
+            if (m_isSaveGame == 1) {
+                m_areaId = file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId);
+            }
+        }
+        // A module has one area: further elements are not loaded.
+        if (count > 1) {
+            Warn(__LINE__, "CQVSModule: %s lists %u areas; only the first is loaded", m_path.GetChars(), count);
+        }
+    }
+    if (m_isSaveGame == 1) {
+        ReadSaveGameFields(file, root);
+    }
+}
+
+void CQVSModule::StartCalendar(const CResGFF& file, const CResGFFStruct& root, std::int32_t calendarFlag)
+{
+    bool found = false;
+    std::uint32_t year = 0;
+    std::uint8_t month = 0;
+    std::uint8_t day = 0;
+    std::uint8_t hour = 0;
+    std::uint16_t minute = 0;
+    std::uint16_t second = 0;
+    std::uint16_t millisecond = 0;
+    std::uint32_t pauseDay = 0;
+    std::uint32_t pauseTime = 0;
+    CServerExoApp* const server = GetServerExoApp();
+    if (calendarFlag == 1) {
+        year = file.ReadUInt32(root, "Mod_StartYear", found, 1340);
+        month = file.ReadUInt8(root, "Mod_StartMonth", found, 6);
+        day = file.ReadUInt8(root, "Mod_StartDay", found, 1);
+        hour = file.ReadUInt8(root, "Mod_StartHour", found, 23);
+        m_transition = static_cast<std::int32_t>(file.ReadUInt32(root, "Mod_Transition", found, 0));
+        minute = file.ReadUInt16(root, "Mod_StartMinute", found, 0);
+        second = file.ReadUInt16(root, "Mod_StartSecond", found, 0);
+        millisecond = file.ReadUInt16(root, "Mod_StartMiliSec", found, 0);
+        pauseTime = file.ReadUInt32(root, "Mod_PauseTime", found, 0);
+        pauseDay = file.ReadUInt32(root, "Mod_PauseDay", found, 0);
+    } else if (server != nullptr) {
+        server->GetSavedCalendar(year, month, day, hour, minute, second, millisecond);
+        pauseDay = server->GetSavedPauseDay();
+        pauseTime = server->GetSavedPauseTime();
+    }
+    m_year = year;
+    m_startMonth = month;
+    m_startDay = day;
+    m_startHour = hour;
+    m_month = month;
+    m_day = day;
+    m_hour = hour;
+
+    if (server != nullptr) {
+        CQVWorldClock* const clock = server->GetMainClock();
+        clock->ChangeMinutesPerHour(m_minutesPerHour);
+        clock->StartAtCalendarDate(year, month, day, hour, minute, second, millisecond, 0);
+        clock->SetFrozenDayAndTime(pauseDay, pauseTime);
+        for (CQVWorldClock* const pauseClock : {server->GetPauseClock1(), server->GetPauseClock2()}) {
+            if (pauseClock != nullptr) {
+                pauseClock->CopyFrom(*clock);
+            }
+        }
+        clock->CurrentDayAndTime(m_lastCalendarDay, m_lastCalendarTime);
+    }
+    m_dayNightState = DayNightStateAt(m_dawnHour, m_duskHour, m_startHour);
+}
+
+void CQVSModule::ReadSaveGameFields(const CResGFF& file, const CResGFFStruct& root)
+{
+    bool found = false;
+    CGameEffectData::LoadNextId(file, root);
+    CServerExoApp* const server = GetServerExoApp();
+    if (server != nullptr && server->GetObjectTable() != nullptr) {
+        CGameObjectTable* const table = server->GetObjectTable();
+        std::uint32_t counters[4];
+        table->GetIdCounters(counters);
+        counters[0] = file.ReadUInt32(root, "Mod_NextObjId0", found, 0);
+        counters[1] = file.ReadUInt32(root, "Mod_NextObjId1", found, 0);
+        counters[2] = file.ReadUInt32(root, "Mod_NextCharId0", found, 0);
+        counters[3] = file.ReadUInt32(root, "Mod_NextCharId1", found, 0);
+        table->SetIdCounters(counters);
+    }
+
+    CResGFFList list;
+    if (file.ReadList(list, root, "Mod_PlayerList")) {
+        for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
+            CResGFFStruct element;
+            if (!file.GetListItem(element, list, index)) {
+                continue;
+            }
+            PlayerEntry entry;
+            entry.communityName = file.ReadText(element, "Mod_CommntyName", found, CExoText());
+            entry.firstName = file.ReadLocText(element, "Mod_FirstName", found, CExoLocText());
+            entry.lastName = file.ReadLocText(element, "Mod_LastName", found, CExoLocText());
+            entry.primary = file.ReadUInt8(element, "Mod_IsPrimaryPlr", found, 0);
+            m_players.push_back(std::move(entry));
+        }
+    }
+    if (file.ReadList(list, root, "Mod_Tokens")) {
+        CTlkTable* const talkTable = GetTlkTable();
+        for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
+            CResGFFStruct element;
+            if (talkTable == nullptr || !file.GetListItem(element, list, index)) {
+                continue;
+            }
+            const std::uint32_t number = file.ReadUInt32(element, "Mod_TokensNumber", found, 0);
+            talkTable->StoreCustomToken(static_cast<std::int32_t>(number),
+                                        file.ReadText(element, "Mod_TokensValue", found, CExoText()));
+        }
+    }
+    variables.LoadFromGff(file, root);
+    fixedVariables.Load(file, root);
+    if (server != nullptr && server->GetAIMaster() != nullptr) {
+        server->GetAIMaster()->LoadEventQueue(file, root);
+    }
+}
+
+void CQVSModule::ReadCreatureList(const CResGFF& file, const CResGFFStruct& root)
+{
+    CResGFFList list;
+    if (!file.ReadList(list, root, "Creature List")) {
+        return;
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    CGameObjectTable* const table = server != nullptr ? server->GetObjectTable() : nullptr;
+    bool found = false;
+    for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
+        CResGFFStruct element;
+        if (!file.GetListItem(element, list, index) || file.GetStructId(element) != kCreatureStructId) {
+            continue;
+        }
+        ObjectId id = file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId);
+        // A saved id never displaces a live object: the creature takes a
+        // fresh one.
+        CGameObject* holder = nullptr;
+        if (id != kInvalidObjectId && table != nullptr) {
+            table->GetObject(id, holder);
+        }
+        if (holder != nullptr) {
+            Warn(__LINE__, "CQVSModule: %s has a creature whose id %08x is in use; it gets a fresh id",
+                 m_path.GetChars(), id);
+            id = kInvalidObjectId;
+        }
+        // The creature's own fields come with its file reader; here it
+        // takes the part every object saves.
+        auto* const creature = new CQVSCreature(id);
+        creature->LoadCommonBlock(file, element);
+        const Vector orientation{file.ReadFloat(element, "XOrientation", found, 1.0f),
+                                 file.ReadFloat(element, "YOrientation", found, 0.0f),
+                                 file.ReadFloat(element, "ZOrientation", found, 0.0f)};
+        creature->SetOrientation(orientation);
+        if (table == nullptr) {
+            delete creature;
+            continue;
+        }
+        if (std::find(m_limboCreatures.begin(), m_limboCreatures.end(), creature->GetId()) ==
+            m_limboCreatures.end()) {
+            m_limboCreatures.push_back(creature->GetId());
+        }
+    }
+}
+
+std::int32_t CQVSModule::LoadArea(std::int32_t index)
+{
+    // Every step builds the module's one area; there is never a second.
+    if (m_currentArea != nullptr) {
+        if (CAppLoadRequest* const request = GetAppLoadRequest()) {
+            request->stepsDone = index + 1;
+        }
+        return kLoadOk;
+    }
+    const ObjectId id = m_isSaveGame == 1 ? m_areaId : kInvalidObjectId;
+    auto* const area = new CQVSArea(CResName(m_areaName), 0, id);
+    m_currentArea = area;
+    m_ownsArea = true;
+    if (m_areaName.IsEmpty() || area->LoadArea(m_isSaveGame) == 0) {
+        Warn(__LINE__, "CQVSModule: the area \"%s\" could not be loaded", m_areaName.GetChars());
+        m_currentArea = nullptr;
+        m_ownsArea = false;
+        UnpinIfo();
+        RemoveModuleSources(m_path);
+        delete area;
+        return kLoadNoArea;
+    }
+    m_areaId = area->GetId();
+    if (CAppLoadRequest* const request = GetAppLoadRequest()) {
+        request->stepsDone = index + 1;
+    }
+    return kLoadOk;
+}
+
+std::int32_t CQVSModule::FinishLoad()
+{
+    if (CAppLoadRequest* const request = GetAppLoadRequest()) {
+        request->stepsDone = request->stepsTotal;
+    }
+    if (CServerExoApp* const server = GetServerExoApp(); server != nullptr && server->GetAIMaster() != nullptr) {
+        auto* const event = new CScriptEventData();
+        event->eventType = kScriptEventModuleLoad;
+        server->GetAIMaster()->ScheduleEventAfter(0, 0, GetId(), GetId(), kEventSignalEvent, event);
+    }
+    UnpinIfo();
+    return kLoadOk;
+}

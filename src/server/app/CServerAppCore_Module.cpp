@@ -1,0 +1,394 @@
+// The module's life on the server: finding a module and raising the load
+// request, the load's stages over the following ticks, running the loaded
+// module and unloading it; and the administration text that asks for them.
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "exobase/CExoPathAliases.h"
+#include "exobase/CExoSystem.h"
+#include "game/CGameObjectTable.h"
+#include "net/CNetLayer.h"
+#include "platform/WinRuntime.h"
+#include "resources/C2DA.h"
+#include "resources/CExoResourceManager.h"
+#include "resources/CTlkTable.h"
+#include "server/app/CAppLoadRequest.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSMessage.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CQVSSysAdmin.h"
+#include "server/app/CQVServerInfo.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/ServerLog.h"
+#include "server/world/CQVSFactionTable.h"
+
+namespace {
+
+constexpr const char* kCurrentGameFolder = "CURRENTGAME:";
+constexpr const char* kGameInProgressFolder = "GAMEINPROGRESS:";
+constexpr const char* kZbmFolder = "ZBMFILES:";
+constexpr const char* kModulesFolder = "MODULES:";
+constexpr const char* kModuleSaveTable = "modulesave";
+constexpr std::uint16_t kTypeMod = 2011;
+constexpr std::uint16_t kTypeSav = 2057;
+constexpr std::uint16_t kTypeZbm = 2062;
+constexpr std::uint16_t kTypeRim = 3002;
+constexpr std::uint16_t kTypeRsv = 3009;
+constexpr std::int32_t kContentSlots = 6;
+constexpr std::size_t kCopyChunk = 1024;
+constexpr std::size_t kMaxModuleName = 16;
+// Load failure: the module archive could not be copied.
+constexpr std::int32_t kLoadCopyFailed = 5;
+
+void Warn(int line, const char* format, const char* argument)
+{
+    CExoText warning;
+    warning.Format(format, argument);
+    ReportServerWarning(line, __FILE__, warning);
+}
+
+// A module name names a file in several folders, so only a plain resource
+// name is taken: 1 to 16 letters, digits, '_' or '-'.
+bool IsPlainModuleName(const CExoText& name)
+{
+    const std::string text = name.GetChars();
+    if (text.empty() || text.size() > kMaxModuleName) {
+        return false;
+    }
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) == 0 && c != '_' && c != '-') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Whether the directory source holds the resource; the source is added for
+// the look-up and removed again.
+bool FolderHolds(CExoResourceManager& manager, const CExoText& folder, const CExoText& name, std::uint16_t type)
+{
+    if (!manager.AddDirectorySource(folder)) {
+        return false;
+    }
+    const bool found = manager.HasResource(CResName(name), type);
+    manager.DeleteDirectorySource(folder);
+    return found;
+}
+
+// The platform path of an aliased file name; empty when it has none.
+std::string DevicePath(const CExoText& windowsPath)
+{
+    char device[Zel::kMaxPathBuffer];
+    if (windowsPath.IsEmpty() || !Zel::TranslateWindowsPathChecked(windowsPath.GetChars(), device, sizeof(device))) {
+        return std::string();
+    }
+    return device;
+}
+
+} // namespace
+
+bool CServerAppCore::CopyFile(const CExoText& from, const CExoText& to)
+{
+    const std::string source = DevicePath(from);
+    const std::string target = DevicePath(to);
+    if (source.empty() || target.empty()) {
+        return false;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> input(std::fopen(source.c_str(), "rb"), &std::fclose);
+    if (!input) {
+        return false;
+    }
+    std::unique_ptr<FILE, int (*)(FILE*)> output(std::fopen(target.c_str(), "wb"), &std::fclose);
+    if (!output) {
+        return false;
+    }
+    char chunk[kCopyChunk];
+    std::size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof(chunk), input.get())) != 0) {
+        if (std::fwrite(chunk, 1, read, output.get()) != read) {
+            return false;
+        }
+    }
+    // A short read that is not the end, or a write the close loses, is a
+    // failed copy rather than a module cut short.
+    return std::ferror(input.get()) == 0 && std::fclose(output.release()) == 0;
+}
+
+bool CServerAppCore::IsModuleIncludedInSave(const CExoText& name) const
+{
+    C2DA table(CResName(kModuleSaveTable), false);
+    if (!table.LoadTable()) {
+        return true;
+    }
+    std::int32_t value = 0;
+    if (!table.GetIntByLabels(name, CExoText("IncludeInSave"), value)) {
+        return true;
+    }
+    return value != 0;
+}
+
+CExoText CServerAppCore::GetModuleName() const
+{
+    return module && m_serverInfo ? m_serverInfo->moduleName : CExoText();
+}
+
+bool CServerAppCore::LoadModule(const CExoText& name, CQVSPlayer*)
+{
+    loadingFlag = 1;
+    if (module) {
+        UnloadModule();
+    }
+    CExoResourceManager* const manager = GetExoResourceManager();
+    const CExoSystem* const system = GetExoSystem();
+    if (manager == nullptr || system == nullptr || !IsPlainModuleName(name)) {
+        Warn(__LINE__, "CServerAppCore: no module \"%s\" can be loaded", name.GetChars());
+        return false;
+    }
+    if (!manager->MakeDirectory(CExoText(kCurrentGameFolder))) {
+        manager->EmptyDirectory(CExoText(kCurrentGameFolder), true, true);
+    }
+    manager->EmptyDirectory(CExoText(kCurrentGameFolder), true, true);
+
+    // The module's own saved state first, then a single-file module, then
+    // the modules folder, then the content slots' modules folders.
+    CExoText archive;
+    std::uint16_t type = 0;
+    const auto look = [&](const CExoText& folder, std::uint16_t candidate, const CExoText& prefix) {
+        if (type == 0 && FolderHolds(*manager, folder, name, candidate)) {
+            archive = prefix + name;
+            type = candidate;
+        }
+    };
+    if (IsModuleIncludedInSave(name)) {
+        for (const std::uint16_t candidate : {kTypeRsv, kTypeSav}) {
+            look(CExoText(kGameInProgressFolder), candidate, CExoText(kGameInProgressFolder));
+        }
+    }
+    look(CExoText(kZbmFolder), kTypeZbm, CExoText(kZbmFolder));
+    for (const std::uint16_t candidate : {kTypeMod, kTypeRim}) {
+        look(CExoText(kModulesFolder), candidate, CExoText(kModulesFolder));
+    }
+    for (std::int32_t slot = 1; slot <= kContentSlots && type == 0; ++slot) {
+        CExoText alias;
+        alias.Format("LIVE%d:", slot);
+        if (system->GetPathAliases().ResolveFileName(alias + "x", kResourceTypeNone).IsEmpty()) {
+            continue;
+        }
+        CExoText folder;
+        folder.Format("LIVE%d:MODULES", slot);
+        for (const std::uint16_t candidate : {kTypeMod, kTypeRim}) {
+            look(folder, candidate, folder + "\\");
+        }
+    }
+    if (type == 0) {
+        Warn(__LINE__, "CServerAppCore: the module \"%s\" was not found", name.GetChars());
+        return false;
+    }
+
+    const CExoPathAliases& aliases = system->GetPathAliases();
+    const CExoText archivePath = aliases.ResolveFileName(archive, type);
+    const CExoText targetPath = aliases.ResolveFileName(CExoText(kCurrentGameFolder) + name, type);
+    std::uint64_t freeSpace = 0;
+    std::error_code error;
+    const std::string device = DevicePath(archivePath);
+    const std::uintmax_t size = device.empty() ? 0 : std::filesystem::file_size(device, error);
+    if (!error && manager->QueryFreeDiskSpace(CExoText(kCurrentGameFolder), freeSpace) && freeSpace < size) {
+        Warn(__LINE__, "CServerAppCore: no room to copy the module \"%s\"", name.GetChars());
+        return false;
+    }
+
+    CAppLoadRequest* const request = GetAppLoadRequest();
+    if (request == nullptr) {
+        return false;
+    }
+    request->name = name;
+    request->archivePath = archivePath;
+    request->currentGamePath = targetPath;
+    request->resourceType = type;
+    request->active = 1;
+    request->started = 1;
+    request->finished = 0;
+    request->result = 0;
+    request->kind = type == kTypeRsv || type == kTypeSav ? CAppLoadRequest::kLoadSavedModule : CAppLoadRequest::kLoadModule;
+    request->stepsDone = 0;
+    request->stepsTotal = 0;
+    return true;
+}
+
+void CServerAppCore::RunLoadStage(CAppLoadRequest& request)
+{
+    if (request.result != 0 || request.finished == 1) {
+        return;
+    }
+    if (request.kind != CAppLoadRequest::kLoadModule && request.kind != CAppLoadRequest::kLoadSavedModule) {
+        return;
+    }
+    if (request.stepsTotal == 0) {
+        if (!CopyFile(request.archivePath, request.currentGamePath)) {
+            FailLoad(request, kLoadCopyFailed);
+            return;
+        }
+        module = std::make_unique<CQVSModule>(request.name, 0);
+        if (request.resourceType == kTypeRsv) {
+            module->SetZBMFile(request.name);
+        }
+        const std::int32_t result = module->LoadModuleInfo(request.name, newGameLoad == 1 ? 1 : 0);
+        if (result != CQVSModule::kLoadOk) {
+            FailLoad(request, result);
+        }
+        return;
+    }
+    if (request.stepsDone != request.stepsTotal) {
+        const std::int32_t result = module ? module->LoadArea(request.stepsDone) : CQVSModule::kLoadNoArea;
+        if (result != CQVSModule::kLoadOk) {
+            FailLoad(request, result);
+        }
+        return;
+    }
+    if (module) {
+        module->FinishLoad();
+    }
+    request.finished = 1;
+    // Until the client's load screen ends the request, the server does.
+    request.active = 0;
+    gameState = kModuleLoaded;
+    loadingFlag = 0;
+    SendStatusToAdmins();
+    m_waitingPlayers.clear();
+}
+
+void CServerAppCore::FailLoad(CAppLoadRequest& request, std::int32_t code)
+{
+    CExoText warning;
+    warning.Format("CServerAppCore: loading the module \"%s\" failed with code %d", request.name.GetChars(), code);
+    ReportServerWarning(__LINE__, __FILE__, warning);
+    UnloadModule();
+    request.result = code;
+    request.finished = 1;
+    request.active = 0;
+    gameState = kNoModule;
+    loadingFlag = 0;
+}
+
+void CServerAppCore::SendStatusToAdmins()
+{
+    if (!m_messageObject) {
+        return;
+    }
+    const CExoText name = GetModuleName();
+    for (const auto& record : m_admins) {
+        m_messageObject->SendServerStatus(record->GetPlayerId(), gameState, name);
+    }
+}
+
+std::int32_t CServerAppCore::UnloadModule()
+{
+    ChangePauseBit(kPlayerPause, false);
+    ChangePauseBit(kEffectPause, false);
+    m_pause2Exempt.clear();
+    m_pause1Exempt.clear();
+    for (const auto& player : m_players) {
+        player->SetControlledCreature(kInvalidObjectId);
+    }
+    if (CTlkTable* const talkTable = GetTlkTable()) {
+        talkTable->ClearCustomTokens();
+    }
+    module.reset();
+    ResetAreaCache();
+    m_factions = std::make_unique<CQVSFactionTable>();
+    // The old table deletes every object still in it; the objects find the
+    // new, empty table as they go.
+    objectTable = std::make_unique<CGameObjectTable>(1);
+    if (aiMaster) {
+        aiMaster->ClearEventQueue();
+    }
+    if (CExoResourceManager* const manager = GetExoResourceManager()) {
+        manager->DeleteDirectory(CExoText(kCurrentGameFolder), true, true);
+    }
+    return 1;
+}
+
+bool CServerAppCore::RunModule()
+{
+    if (gameState != kModuleLoaded) {
+        return false;
+    }
+    gameState = kModuleRunning;
+    SendStatusToAdmins();
+    return true;
+}
+
+std::int32_t CServerAppCore::HandleNetMessage(std::uint32_t playerId, const std::uint8_t* record,
+                                              std::uint32_t length, std::int32_t ignore)
+{
+    if (ignore != 0) {
+        return 0;
+    }
+    if (record == nullptr || length == 0 || !m_netLayer) {
+        return 1;
+    }
+    const CNetLayer::PlayerStatus* const status = m_netLayer->GetPlayerStatus();
+    if (record[0] == 's' && status->serverAdminFlag != 0) {
+        ParseAdminCommand(playerId, reinterpret_cast<const char*>(record + 1), length - 1);
+    }
+    // Game messages ('p') from a player go to the game message handler of
+    // the client-server protocol; without it they are taken and dropped.
+    return 1;
+}
+
+bool CServerAppCore::ParseAdminCommand(std::uint32_t playerId, const char* text, std::uint32_t length)
+{
+    const std::string line(text, length);
+    const auto startsWith = [&line](const char* prefix) { return line.rfind(prefix, 0) == 0; };
+    // An argument of one space and 1 to 256 characters after the command.
+    const auto argument = [&line](std::size_t commandLength, std::string& value) {
+        if (line.size() <= commandLength + 1 || line[commandLength] != ' ' || line.size() - commandLength - 1 > 256) {
+            return false;
+        }
+        value = line.substr(commandLength + 1);
+        return true;
+    };
+    if (startsWith("Echo")) {
+        if (m_messageObject) {
+            m_messageObject->SendAdminText(playerId, CExoText(line.size() > 5 ? line.substr(5).c_str() : ""));
+        }
+        return true;
+    }
+    if (line == "ServerStatus.GetStatus") {
+        if (m_messageObject) {
+            m_messageObject->SendServerStatus(playerId, gameState, GetModuleName());
+        }
+        return true;
+    }
+    if (line == "ServerStatus.GetModuleList") {
+        if (m_messageObject) {
+            m_messageObject->SendModuleList(playerId);
+        }
+        return true;
+    }
+    if (line == "ServerStatus.GetPlayerList") {
+        if (m_messageObject) {
+            m_messageObject->SendPlayerList(playerId, GetStatusText());
+        }
+        return true;
+    }
+    if (startsWith("Module.Load")) {
+        std::string name;
+        if (!argument(std::strlen("Module.Load"), name)) {
+            return false;
+        }
+        LoadModule(CExoText(name.c_str()), FindPlayer(playerId));
+        return true;
+    }
+    if (line == "Module.Run") {
+        RunModule();
+        return true;
+    }
+    // Recognised, and nothing to do.
+    return startsWith("Control.Boot") || startsWith("Control.SAPass");
+}
