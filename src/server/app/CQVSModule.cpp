@@ -5,6 +5,7 @@
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "script/CScriptVirtualMachine.h"
 #include "server/commands/CScriptEventData.h"
@@ -41,13 +42,13 @@ CQVSModule::~CQVSModule()
         RemoveModuleSources(m_path);
         m_path = CExoText();
     }
-    if (CServerExoApp* const server = GetServerExoApp()) {
-        if (CGameObjectTable* const table = server->GetObjectTable()) {
-            CGameObject* holder = nullptr;
-            table->GetObject(GetId(), holder);
-            if (holder == this) {
-                table->RemoveObject(GetId());
-            }
+    // The core, not the server application: the core deletes the module
+    // as the application goes away.
+    if (CServerAppCore* const core = GetServerAppCore(); core != nullptr && core->objectTable) {
+        CGameObject* holder = nullptr;
+        core->objectTable->GetObject(GetId(), holder);
+        if (holder == this) {
+            core->objectTable->RemoveObject(GetId());
         }
     }
     SetIfoResName(CExoText(), 0);
