@@ -69,6 +69,23 @@ TEST_F(AreaSightTest, ClosedDoorsModePassesOpenDoors)
     EXPECT_EQ(yard.TestSegmentAgainstObjects({5.0f, 1.5f, 0.5f}, {5.0f, 2.5f, 0.5f}, nullptr, 0, 0.0f, 1.0f, 0.3f), 1);
 }
 
+TEST_F(AreaSightTest, ABoxWhoseObjectIsGoneBlocksInBothModes)
+{
+    CQVSArea& yard = Yard();
+    constexpr ObjectId kGone = 0x00012345;
+    yard.AddBlockingBox(kGone, {5.5f, 1.5f, 0.0f}, {6.5f, 2.5f, 1.0f});
+    for (const std::int32_t closedDoorsOnly : {0, 1}) {
+        EXPECT_EQ(yard.TestSegmentAgainstObjects({4.5f, 2.0f, 0.5f}, {7.5f, 2.0f, 0.5f}, nullptr, closedDoorsOnly, 0.0f,
+                                                 1.0f, 0.3f),
+                  0)
+            << closedDoorsOnly;
+    }
+    EXPECT_EQ(yard.TestSegmentAgainstObjects({4.5f, 3.5f, 0.5f}, {7.5f, 3.5f, 0.5f}, nullptr, 0, 0.0f, 1.0f, 0.3f), 1)
+        << "beside the box";
+    EXPECT_EQ(yard.TestSegmentAgainstObjects({4.5f, 2.0f, 3.5f}, {7.5f, 2.0f, 3.5f}, nullptr, 0, 3.0f, 4.0f, 0.3f), 1)
+        << "above the box's band";
+}
+
 TEST_F(AreaSightTest, DoorsOnlyTestSkipsOtherObjects)
 {
     CQVSArea& yard = Yard();
