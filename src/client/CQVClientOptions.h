@@ -16,6 +16,8 @@ public:
     std::int32_t reverseMouseButtons = 0;
     float gamma[2] = {1.0f, 1.0f};
     std::uint8_t movieVolume = 100;
+    // The console's "infiniteuses" switch: using an item costs nothing.
+    std::int32_t infiniteUses = 0;
 
 private:
     std::uint8_t m_flags2 = 0;

@@ -2,6 +2,8 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVClientOptions.h"
+#include "gui/CQVGuiInGameDirector.h"
 
 bool ClientServerLink::IsLoadingModule() const
 {
@@ -52,4 +54,22 @@ void ClientServerLink::SetPartyMember(ObjectId clientId, std::int32_t flag)
 void ClientServerLink::ResetPartyFollowModes()
 {
     m_app.GetCore()->party.ResetFollowModes();
+}
+
+void ClientServerLink::AddStatusSummaryEvent(std::int32_t type, std::int32_t value)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->AddStatusSummaryEvent(type, value);
+    }
+}
+
+bool ClientServerLink::IsInfiniteUsesOn() const
+{
+    const CQVClientOptions* const options = m_app.GetOptions();
+    return options != nullptr && options->infiniteUses != 0;
+}
+
+std::uint32_t ClientServerLink::GetLanguage() const
+{
+    return m_app.GetLanguage();
 }

@@ -22,6 +22,10 @@ public:
     std::vector<ObjectId> GetPartyMemberIds() const override;
     void SetPartyMember(ObjectId clientId, std::int32_t flag) override;
     void ResetPartyFollowModes() override;
+    // Recorded in the in-game GUI director's status summary.
+    void AddStatusSummaryEvent(std::int32_t type, std::int32_t value) override;
+    bool IsInfiniteUsesOn() const override;
+    std::uint32_t GetLanguage() const override;
 
 private:
     CClientExoApp& m_app;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class CQVGuiPanel;
 
@@ -15,7 +16,31 @@ public:
     CQVGuiPanel* GetMainInterfacePanel() const { return m_mainInterface; }
     void SetMainInterfacePanel(CQVGuiPanel* panel) { m_mainInterface = panel; }
 
+    // The status-summary panel's events (types 0 to 11 with a value): an
+    // event is recorded unless the suppress count runs.
+    struct StatusSummaryEvent {
+        std::int32_t type = 0;
+        std::int32_t value = 0;
+    };
+    static constexpr std::int32_t kStatusSummaryTypes = 12;
+    void AddStatusSummaryEvent(std::int32_t type, std::int32_t value)
+    {
+        if (m_statusSuppressCount == 0 && type >= 0 && type < kStatusSummaryTypes) {
+            m_statusSummary.push_back({type, value});
+        }
+    }
+    // A negative count is ignored.
+    void SetStatusSummarySuppressCount(std::int32_t count)
+    {
+        if (count >= 0) {
+            m_statusSuppressCount = count;
+        }
+    }
+    const std::vector<StatusSummaryEvent>& GetStatusSummaryEvents() const { return m_statusSummary; }
+
 private:
     std::int32_t m_mode = 0;
+    std::int32_t m_statusSuppressCount = 0;
+    std::vector<StatusSummaryEvent> m_statusSummary;
     CQVGuiPanel* m_mainInterface = nullptr;
 };

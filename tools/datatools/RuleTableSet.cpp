@@ -108,7 +108,7 @@ const std::map<std::string, Columns>& SetTableColumns()
           "VisualEffect_01", "VisualEffect_02", "VisualEffect_03", "VisualEffect_04", "DamageFlags",
           "VulnerFlags", "Resistance", "Amount", "Permanent"}},
         {"videoeffects", {"Label"}},
-        {"itemvalue", {"Label", "Value"}},
+        {"itemvalue", {"Label", "Value", "MAXSINGLEITEMVALUE"}},
         {"tutorial", {"Label"}},
         {"movies", {"Label"}},
         {"effecticon", {"Label", "IconResRef", "Priority", "Good"}},
@@ -577,6 +577,14 @@ void MakeBaseItems(SetMaker& maker)
               {"TenthLBS", "5"},
               {"ItemType", "4"},
               {"BodyVar", "J"}});
+    SetCells(items, 4,
+             {{"label", "satchel"},
+              {"BaseCost", "15"},
+              {"Stacking", "1"},
+              {"ItemClass", "i_satchel"},
+              {"Container", "1"},
+              {"TenthLBS", "10"},
+              {"ItemType", "30"}});
 }
 
 void MakeSpells(SetMaker& maker)

@@ -26,7 +26,10 @@
 // '#' a walkable cell; lines starting ';' are comments), becomes the text
 // room walkmesh "override/<name>.wok".
 // The quest lines of "journal/global.txt" become the global journal
-// "override/global.jrl".
+// "override/global.jrl". Each "<name>.txt" of the "items" folder, an item
+// in the item builder's text form, becomes the item template
+// "override/<name>.uti"; each "<name>.txt" of the "creatures" folder, a
+// creature's tag and the templates it carries, becomes "override/<name>.utc".
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -45,6 +48,7 @@
 
 #include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
+#include "datatools/ItemBuilder.h"
 #include "datatools/JournalBuilder.h"
 #include "datatools/ModuleBuilder.h"
 #include "datatools/RuleTableSet.h"
@@ -71,6 +75,9 @@ constexpr const char* kWalkmeshesFolder = "walkmeshes";
 constexpr const char* kCellMapExtension = ".cells";
 constexpr const char* kManifestName = "manifest.txt";
 constexpr const char* kJournalSource = "journal/global.txt";
+constexpr const char* kItemsFolder = "items";
+constexpr const char* kCreaturesFolder = "creatures";
+constexpr const char* kTemplateSourceExtension = ".txt";
 // Resource names are at most this long.
 constexpr std::size_t kMaxEntryName = 16;
 
@@ -392,6 +399,34 @@ bool BuildJournal(const fs::path& demo, const fs::path& destination, std::string
     return DataTools::WriteDataFile(destination / "override" / "global.jrl", DataTools::BuildJournal(quests), error);
 }
 
+// Each text source of the folder parsed and built into "override/<name>"
+// with the extension.
+template <typename Spec, typename Parse, typename Build>
+bool BuildTemplates(const fs::path& folder, const fs::path& destination, const char* extension, Parse parse,
+                    Build build, std::string* error)
+{
+    return BuildEachSource(folder, kTemplateSourceExtension, error,
+                           [&](const fs::path& path, const std::string& name, const std::string& source) {
+                               Spec spec;
+                               if (!parse(source, spec, *error)) {
+                                   *error = path.string() + ": " + *error;
+                                   return false;
+                               }
+                               return DataTools::WriteDataFile(destination / "override" / (name + extension),
+                                                               build(spec), error);
+                           });
+}
+
+bool BuildItemTemplates(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    return BuildTemplates<DataTools::ItemTemplate>(demo / kItemsFolder, destination, ".uti",
+                                                   DataTools::ParseItemText, DataTools::BuildItemTemplate,
+                                                   error) &&
+           BuildTemplates<DataTools::CreatureItems>(demo / kCreaturesFolder, destination, ".utc",
+                                                    DataTools::ParseCreatureItemsText,
+                                                    DataTools::BuildCreatureItemsTemplate, error);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -410,7 +445,7 @@ int main(int argc, char* argv[])
     for (const fs::path& folder : {sources, demo / kArchivesFolder, demo / kTablesFolder,
                                    demo / fs::path(kTalkTableSource).parent_path(),
                                    demo / kScriptsFolder, demo / kModulesFolder,
-                                   demo / kWalkmeshesFolder}) {
+                                   demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;
@@ -422,7 +457,8 @@ int main(int argc, char* argv[])
         !BuildScripts(sources.parent_path(), destination, &error) ||
         !BuildModules(sources.parent_path(), destination, &error) ||
         !BuildWalkmeshes(sources.parent_path(), destination, &error) ||
-        !BuildJournal(sources.parent_path(), destination, &error)) {
+        !BuildJournal(sources.parent_path(), destination, &error) ||
+        !BuildItemTemplates(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }

@@ -4,9 +4,12 @@
 
 #include "server/app/CQVSEvent.h"
 #include "server/rules/CQVSEffectListHandler.h"
+#include "server/rules/CQVSItemPropertyHandler.h"
 #include "server/world/CQVSObject.h"
 
-CQVSAIMaster::CQVSAIMaster() : m_effectHandler(std::make_unique<CQVSEffectListHandler>())
+CQVSAIMaster::CQVSAIMaster()
+    : m_effectHandler(std::make_unique<CQVSEffectListHandler>()),
+      m_itemPropertyHandler(std::make_unique<CQVSItemPropertyHandler>())
 {
     m_effectHandler->FillEffectTables();
     m_startedScripts.reserve(kMaxStartedScriptsLength);
@@ -67,6 +70,11 @@ void CQVSAIMaster::SetEffectHandler(std::unique_ptr<CGameEffectApplierRemover> h
 {
     m_effectHandler = std::move(handler);
     m_effectHandler->FillEffectTables();
+}
+
+void CQVSAIMaster::SetItemPropertyHandler(std::unique_ptr<CQVSItemPropertyHandler> handler)
+{
+    m_itemPropertyHandler = std::move(handler);
 }
 
 void CQVSAIMaster::MarkAiStep(std::int32_t step)

@@ -21,6 +21,7 @@ class CGameEffectApplierRemover;
 class CGameEffectData;
 class CGameObject;
 class CQVSEvent;
+class CQVSItemPropertyHandler;
 class CQVSObject;
 class CServerAppCore;
 class CResGFF;
@@ -60,6 +61,10 @@ public:
     std::int32_t RemoveEffect(CQVSObject* object, CGameEffectData* effect);
     // Puts another handler in place of the effect list handler.
     void SetEffectHandler(std::unique_ptr<CGameEffectApplierRemover> handler);
+    // The handler that applies and removes the static properties of
+    // equipped items.
+    CQVSItemPropertyHandler* GetItemPropertyHandler() const { return m_itemPropertyHandler.get(); }
+    void SetItemPropertyHandler(std::unique_ptr<CQVSItemPropertyHandler> handler);
 
     // One server tick of AI: from level 4 down, each level's objects get
     // their AI tick in turn while the level's share of the tick's real-time
@@ -113,6 +118,9 @@ public:
     // forced actions are not restored. Returns 1.
     std::int32_t LoadEventQueue(const CResGFF& file, const CResGFFStruct& parent);
     std::size_t GetEventCount() const { return m_events.size(); }
+    // The queued events in delivery order, for the code that reports what
+    // is pending.
+    std::vector<const CQVSEvent*> GetQueuedEvents() const;
 
 private:
     // The queue, keyed by (day, time): a multimap keeps the order of the
@@ -154,6 +162,7 @@ private:
     std::array<std::int32_t, kLevelCount> m_cursors{};
     std::array<std::int32_t, kAiStepCount> m_aiSteps{};
     std::unique_ptr<CGameEffectApplierRemover> m_effectHandler;
+    std::unique_ptr<CQVSItemPropertyHandler> m_itemPropertyHandler;
     std::int32_t m_lastActionType = kNoLastAction;
     EventQueue m_events;
     // Reserved at its full length, so that noting a script never allocates.

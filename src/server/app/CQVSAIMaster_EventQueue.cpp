@@ -69,6 +69,16 @@ std::int32_t CQVSAIMaster::ScheduleEventAfter(std::int32_t days, std::int32_t ms
     return AddEvent(dueDay, dueTime, caller, target, kind, data);
 }
 
+std::vector<const CQVSEvent*> CQVSAIMaster::GetQueuedEvents() const
+{
+    std::vector<const CQVSEvent*> events;
+    events.reserve(m_events.size());
+    for (const auto& entry : m_events) {
+        events.push_back(entry.second.get());
+    }
+    return events;
+}
+
 void CQVSAIMaster::ClearEventQueue()
 {
     m_events.clear();

@@ -275,3 +275,33 @@ bool CQVSMessage::SendTimedEffect(std::uint32_t playerId, std::int32_t flag, std
     }
     return Send(playerId, kMajorTimedEffect, 1);
 }
+
+bool CQVSMessage::SendDestroyItem(std::uint32_t playerId, ObjectId item)
+{
+    BeginWrite(8, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(item);
+    return Send(playerId, kMajorGameObject, kGameObjectDestroyItem);
+}
+
+bool CQVSMessage::SendItemUses(std::uint32_t playerId, ObjectId item, std::uint8_t usableMask,
+                               std::uint8_t changeFlags, const std::uint8_t* counts)
+{
+    BeginWrite(18, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(item);
+    WriteUInt8(usableMask, 8);
+    WriteUInt8(changeFlags, 8);
+    for (int bit = 0; bit < 8; ++bit) {
+        if ((changeFlags & (1u << bit)) != 0) {
+            WriteUInt8(counts[bit], 8);
+        }
+    }
+    return Send(playerId, kMajorItemUses, kItemUsesUpdate);
+}
+
+bool CQVSMessage::SendOpenContainer(std::uint32_t playerId, ObjectId container, bool hasItems)
+{
+    BeginWrite(9, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(container);
+    WriteBool(hasItems ? 1 : 0);
+    return Send(playerId, kMajorContainer, kContainerOpen);
+}

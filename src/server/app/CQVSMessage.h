@@ -28,6 +28,12 @@ public:
     static constexpr std::uint8_t kGameObjectVisualEffect = 3;
     // The general feedback minor of the client-side messages.
     static constexpr std::uint8_t kFeedbackGeneral = 11;
+    static constexpr std::uint8_t kMajorItemUses = 24;
+    static constexpr std::uint8_t kMajorContainer = 25;
+    // Minors of the item messages.
+    static constexpr std::uint8_t kGameObjectDestroyItem = 7;
+    static constexpr std::uint8_t kItemUsesUpdate = 1;
+    static constexpr std::uint8_t kContainerOpen = 1;
     // Minors of the area family.
     static constexpr std::uint8_t kAreaWeather = 1;
     static constexpr std::uint8_t kAreaVisualEffect = 2;
@@ -92,6 +98,15 @@ public:
     // The player's timed indicator: with flag 1 its duration and code, with
     // flag 0 it is cleared.
     bool SendTimedEffect(std::uint32_t playerId, std::int32_t flag, std::uint8_t code, std::uint32_t duration);
+    // Items. The client deletes its copy of the item.
+    bool SendDestroyItem(std::uint32_t playerId, ObjectId item);
+    // What of the item's use properties is usable (mask bit n for property
+    // n) and, for each set change flag in bit order, the new count of uses.
+    bool SendItemUses(std::uint32_t playerId, ObjectId item, std::uint8_t usableMask, std::uint8_t changeFlags,
+                      const std::uint8_t* counts);
+    // A container's inventory screen opens; hasItems says whether it holds
+    // anything.
+    bool SendOpenContainer(std::uint32_t playerId, ObjectId container, bool hasItems);
 
 private:
     // An object id in the client's form.

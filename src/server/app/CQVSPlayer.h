@@ -22,6 +22,9 @@ public:
     CQVSJournalSync journalSync;
     // The game's first player: when it leaves, the server shuts down.
     std::uint8_t primaryPlayer = 0;
+    // The container whose inventory screen the player has open; invalid
+    // when none.
+    ObjectId openInventoryId = kInvalidObjectId;
 
 private:
     ObjectId m_controlled = kInvalidObjectId;

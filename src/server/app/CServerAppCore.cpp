@@ -378,12 +378,16 @@ ObjectId CServerAppCore::GetPlayerCreatureId() const
 
 CQVSPlayer* CServerAppCore::FindLocalPlayer() const
 {
-    const ObjectId creature = GetPlayerCreatureId();
-    if (creature == kInvalidObjectId) {
+    return FindPlayerByObject(GetPlayerCreatureId());
+}
+
+CQVSPlayer* CServerAppCore::FindPlayerByObject(ObjectId object) const
+{
+    if (object == kInvalidObjectId) {
         return nullptr;
     }
     for (const auto& player : m_players) {
-        if (player->GetControlledObject() == creature) {
+        if (player->GetControlledObject() == object) {
             return player.get();
         }
     }

@@ -104,6 +104,8 @@ public:
     ObjectId GetPlayerCreatureId() const;
     // The player controlling the local player's creature; null when none.
     CQVSPlayer* FindLocalPlayer() const;
+    // The player whose controlled object is the id; null when none.
+    CQVSPlayer* FindPlayerByObject(ObjectId object) const;
     const std::list<std::unique_ptr<CQVSPlayer>>& GetPlayers() const { return m_players; }
 
     // Connections and look-ups over them. Selector 0 searches the players

@@ -70,6 +70,12 @@ public:
     virtual void AddFeedbackMessage(const CExoText&, std::uint32_t, std::uint8_t) {}
     virtual std::vector<ConversationLine> GetConversationLog() const { return {}; }
     virtual void AddConversationLogLine(const CExoText&, const CExoText&) {}
+    // The client's infinite-uses switch: item uses cost nothing while it is
+    // on.
+    virtual bool IsInfiniteUsesOn() const { return false; }
+    // The language of the client's talk table, in which the party's items
+    // are sorted by name.
+    virtual std::uint32_t GetLanguage() const { return 0; }
 };
 
 CServerClientLink* GetServerClientLink();

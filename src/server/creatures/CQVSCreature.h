@@ -14,10 +14,12 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "exobase/CExoText.h"
+#include "server/combat/CQVItemRepository.h"
 #include "server/creatures/CQVSFollowInfo.h"
 #include "server/creatures/CQVSPerceptionEntry.h"
 #include "server/world/CQVSObject.h"
@@ -433,7 +435,34 @@ public:
     // False when a field could not be written.
     bool SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const;
 
+    // Items (CQVSCreature_Items.cpp): the creature's repository, its
+    // credits and cards, feedback to its player and items changing hands.
+    static constexpr std::int32_t kMaxGold = 999999999;
+    static constexpr std::int32_t kFeedbackGoldGained = 148;
+    // With the party flag, the party's repository for a party member; the
+    // creature's own otherwise.
+    CQVItemRepository& GetItemRepository(std::int32_t party = 0);
+    void ReduceCarriedWeight(std::uint32_t tenths);
+    // Adds credits up to kMaxGold, to the party's for a player-controlled
+    // creature, with feedback of what was added when notice is set and the
+    // amount changed.
+    void AddGold(std::int32_t amount, std::int32_t notice);
+    // The party's credits for a player-controlled creature, else its own.
+    std::int32_t GetGoldHeld() const;
+    // The card's stack joins the party's collection entry of its model
+    // variation.
+    void AddCardGameCard(const CQVSItem& card);
+    // Takes the item from its holder (or the ground) into the container it
+    // names, or the creature's inventory, merging stacks; the item comes
+    // back as the stack it ended in, null when it was consumed.
+    void ReceiveItem(CQVSItem*& item, CQVSItem* container);
+    // Unequips the item and takes it out of the creature's repository or the
+    // carried container holding it; the possessor is cleared, with events
+    // and the feedback flag, unless passOn says the caller moves it on.
+    void ReleaseItem(CQVSItem* item, std::int32_t passOn, std::int32_t feedback, CQVSItem** released);
+
 private:
+    CQVOwnedItemRepository m_itemRepository;
     std::unique_ptr<CQVSCreatureStatistics> m_statistics;
     std::unique_ptr<CQVSPathSearch> m_pathSearch;
     std::unique_ptr<CQVSCombatRound> m_combatRound;

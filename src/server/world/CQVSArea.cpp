@@ -91,15 +91,7 @@ CQVSAIMaster* AIMaster()
 CQVSPlayer* FindPlayerByObjectId(ObjectId id)
 {
     CServerAppCore* const core = Core();
-    if (core == nullptr || id == kInvalidObjectId) {
-        return nullptr;
-    }
-    for (const auto& player : core->GetPlayers()) {
-        if (player->GetControlledObject() == id) {
-            return player.get();
-        }
-    }
-    return nullptr;
+    return core == nullptr ? nullptr : core->FindPlayerByObject(id);
 }
 
 // World milliseconds between two moments, whole days included; 0 when the

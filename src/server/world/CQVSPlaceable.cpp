@@ -6,6 +6,7 @@
 
 #include "resources/C2DA.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/combat/CQVSItem.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVPlaceableSurfaceMesh.h"
@@ -135,4 +136,19 @@ Vector CQVSPlaceable::GetNearestUsePoint(const Vector& position) const
     const Vector toFirst = first - position;
     const Vector toSecond = second - position;
     return DotProduct(toFirst, toFirst) < DotProduct(toSecond, toSecond) ? first : second;
+}
+
+CQVItemRepository& CQVSPlaceable::GetItemRepository()
+{
+    if (m_itemRepository == nullptr) {
+        m_itemRepository.reset(new CQVItemRepository(GetId(), 0));
+    }
+    return *m_itemRepository;
+}
+
+void CQVSPlaceable::DetachItem(CQVSItem* item)
+{
+    if (item != nullptr && GetItemRepository().ExtractItem(item) != 0) {
+        item->possessor = kInvalidObjectId;
+    }
 }

@@ -10,10 +10,12 @@
 #include <memory>
 
 #include "exobase/Quaternion.h"
+#include "server/combat/CQVItemRepository.h"
 #include "server/world/CQVSObject.h"
 
 struct CQVMoveContact;
 class CQVPlaceableSurfaceMesh;
+class CQVSItem;
 
 class CQVSPlaceable : public CQVSObject {
 public:
@@ -53,10 +55,20 @@ public:
     // The placeable's entry in its area's blocking boxes; -1 when none.
     std::int32_t boxIndex = -1;
 
+    // The inventory: "HasInventory" says whether the placeable keeps one,
+    // "DieWhenEmpty" whether it goes with its last item (such a placeable
+    // hears nothing of its inventory's changes).
+    CQVItemRepository& GetItemRepository();
+    // Takes the item out of the inventory and leaves it with no possessor.
+    void DetachItem(CQVSItem* item);
+    std::int32_t hasInventory = 0;
+    std::int32_t dieWhenEmpty = 0;
+
 private:
     // Places the walkmesh where the placeable stands, turned by its heading.
     void PlaceWalkmesh() const;
 
     std::unique_ptr<CQVPlaceableSurfaceMesh> m_walkmesh;
     Quaternion m_orientationQuaternion;
+    CQVOwnedItemRepository m_itemRepository;
 };

@@ -12,12 +12,16 @@
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/app/CQVScriptGlobals.h"
+#include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSItem.h"
+#include "support/ScopedRules.h"
 
 namespace {
 
 constexpr std::uint16_t kTypeIfo = 2014;
 constexpr std::uint16_t kTypeGit = 2023;
 constexpr std::uint16_t kTypeAre = 2012;
+constexpr std::uint16_t kTypeUtc = 2027;
 constexpr std::int64_t kBudget = 8 * 1024 * 1024;
 
 class DemoModuleTest : public DemoDataFixture {
@@ -77,6 +81,34 @@ TEST_F(DemoModuleTest, TheDemoGlobalsCatalogueEntersWhole)
     EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kNumber), 2);
     EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kLocation), 1);
     EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kString), 1);
+}
+
+TEST_F(DemoModuleTest, TheHarbourmasterCarriesASatchelWithAStack)
+{
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    const Zel::Test::ScopedRules rules;
+    CServerExoApp server;
+
+    CResGFF creature(kTypeUtc, "UTC ", CResName("tw_hmaster"));
+    CResGFFStruct root;
+    ASSERT_TRUE(creature.GetRootStruct(root));
+    CResGFFList carried;
+    ASSERT_TRUE(creature.ReadList(carried, root, "ItemList"));
+    ASSERT_EQ(creature.GetListSize(carried), 1u);
+    CResGFFStruct entry;
+    ASSERT_TRUE(creature.GetListItem(entry, carried, 0));
+
+    auto satchel = std::make_unique<CQVSItem>();
+    ASSERT_EQ(satchel->ReadFromItemListEntry(creature, entry), 1);
+    EXPECT_STREQ(satchel->tag.GetChars(), "tw_satchel");
+    ASSERT_TRUE(satchel->IsContainer());
+    ASSERT_EQ(satchel->GetContainer()->GetCount(), 1);
+    const CQVSItem* const stims = satchel->GetContainer()->GetItemAt(0);
+    ASSERT_NE(stims, nullptr);
+    EXPECT_STREQ(stims->tag.GetChars(), "tw_stim");
+    EXPECT_EQ(stims->stackSize, 5);
+    EXPECT_EQ(stims->GetUsesLeft(0), 5);
+    EXPECT_EQ(stims->possessor, satchel->GetId());
 }
 
 } // namespace

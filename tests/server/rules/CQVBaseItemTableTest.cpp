@@ -14,9 +14,9 @@ TEST_F(CQVBaseItemTableTest, EntriesByIndex)
 {
     const CQVRules& rules = LoadRules();
     const CQVBaseItemTable& items = *rules.GetBaseItemTable();
-    ASSERT_EQ(items.GetCount(), 4);
+    ASSERT_EQ(items.GetCount(), 5);
     EXPECT_EQ(items.GetEntry(-1), nullptr);
-    EXPECT_EQ(items.GetEntry(4), nullptr);
+    EXPECT_EQ(items.GetEntry(5), nullptr);
     ASSERT_NE(items.GetEntry(3), nullptr);
     EXPECT_EQ(items.GetEntry(3)->Stacking, 10);
 
