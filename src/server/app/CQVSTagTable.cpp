@@ -9,7 +9,42 @@ std::size_t CQVSTagTable::LowerBound(const CExoText& tag) const
     return static_cast<std::size_t>(found - m_entries.begin());
 }
 
-const std::vector<ObjectId>* CQVSTagTable::FindRun(const CExoText& tag) const
+void CQVSTagTable::IdRun::Append(ObjectId id)
+{
+    if (m_count < m_inline.size()) {
+        m_inline[m_count] = id;
+    } else {
+        m_rest.push_back(id);
+    }
+    ++m_count;
+}
+
+bool CQVSTagTable::IdRun::RemoveFirst(ObjectId id)
+{
+    std::size_t index = 0;
+    while (index < m_count && (*this)[index] != id) {
+        ++index;
+    }
+    if (index == m_count) {
+        return false;
+    }
+    // Shift the later ids down by one, across the inline slots and the rest.
+    for (; index + 1 < m_count; ++index) {
+        const ObjectId next = (*this)[index + 1];
+        if (index < m_inline.size()) {
+            m_inline[index] = next;
+        } else {
+            m_rest[index - m_inline.size()] = next;
+        }
+    }
+    if (m_count > m_inline.size()) {
+        m_rest.pop_back();
+    }
+    --m_count;
+    return true;
+}
+
+const CQVSTagTable::IdRun* CQVSTagTable::FindRun(const CExoText& tag) const
 {
     const auto found = m_runs.find(std::string_view(tag.GetChars(), static_cast<std::size_t>(tag.Length())));
     return found != m_runs.end() ? &found->second : nullptr;
@@ -26,7 +61,7 @@ std::int32_t CQVSTagTable::Add(const CExoText& tag, ObjectId id)
         m_entries.reserve(m_capacity);
     }
     m_entries.insert(m_entries.begin() + static_cast<std::ptrdiff_t>(position), Entry{tag, id});
-    m_runs[std::string(tag.GetChars(), static_cast<std::size_t>(tag.Length()))].push_back(id);
+    m_runs[std::string(tag.GetChars(), static_cast<std::size_t>(tag.Length()))].Append(id);
     return 1;
 }
 
@@ -43,14 +78,8 @@ std::int32_t CQVSTagTable::Remove(const CExoText& tag, ObjectId id)
         // The entry was the first of the id under the tag; so is the one
         // the index drops.
         const auto run = m_runs.find(std::string_view(tag.GetChars(), static_cast<std::size_t>(tag.Length())));
-        if (run != m_runs.end()) {
-            const auto first = std::find(run->second.begin(), run->second.end(), id);
-            if (first != run->second.end()) {
-                run->second.erase(first);
-            }
-            if (run->second.empty()) {
-                m_runs.erase(run);
-            }
+        if (run != m_runs.end() && run->second.RemoveFirst(id) && run->second.Size() == 0) {
+            m_runs.erase(run);
         }
         return 1;
     }
@@ -59,8 +88,8 @@ std::int32_t CQVSTagTable::Remove(const CExoText& tag, ObjectId id)
 
 ObjectId CQVSTagTable::GetNth(const CExoText& tag, std::int32_t n) const
 {
-    const std::vector<ObjectId>* const run = FindRun(tag);
-    if (n < 0 || run == nullptr || static_cast<std::size_t>(n) >= run->size()) {
+    const IdRun* const run = FindRun(tag);
+    if (n < 0 || run == nullptr || static_cast<std::size_t>(n) >= run->Size()) {
         return kInvalidObjectId;
     }
     return (*run)[static_cast<std::size_t>(n)];

@@ -8,6 +8,7 @@
 // among ten thousand tags as among a hundred.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -33,11 +34,12 @@ public:
     template <typename Accept>
     ObjectId FindNth(const CExoText& tag, std::int32_t n, Accept accept) const
     {
-        const std::vector<ObjectId>* const run = FindRun(tag);
+        const IdRun* const run = FindRun(tag);
         if (run == nullptr) {
             return kInvalidObjectId;
         }
-        for (const ObjectId id : *run) {
+        for (std::size_t index = 0; index < run->Size(); ++index) {
+            const ObjectId id = (*run)[index];
             if (!accept(id)) {
                 continue;
             }
@@ -62,6 +64,25 @@ private:
         ObjectId id = kInvalidObjectId;
     };
 
+    // The ids of one tag in filing order. Most tags name one or two
+    // objects, which stay inside the index's own node.
+    class IdRun {
+    public:
+        std::size_t Size() const { return m_count; }
+        ObjectId operator[](std::size_t index) const
+        {
+            return index < m_inline.size() ? m_inline[index] : m_rest[index - m_inline.size()];
+        }
+        void Append(ObjectId id);
+        // Removes the first occurrence of the id; false when there is none.
+        bool RemoveFirst(ObjectId id);
+
+    private:
+        std::array<ObjectId, 2> m_inline{};
+        std::vector<ObjectId> m_rest;
+        std::size_t m_count = 0;
+    };
+
     // Hashes tags and the views that look them up alike.
     struct TagHash {
         using is_transparent = void;
@@ -71,9 +92,9 @@ private:
     // The first entry not below the tag in byte order, or the count.
     std::size_t LowerBound(const CExoText& tag) const;
     // The ids filed under exactly the tag, in filing order; null for none.
-    const std::vector<ObjectId>* FindRun(const CExoText& tag) const;
+    const IdRun* FindRun(const CExoText& tag) const;
 
     std::vector<Entry> m_entries;
-    std::unordered_map<std::string, std::vector<ObjectId>, TagHash, std::equal_to<>> m_runs;
+    std::unordered_map<std::string, IdRun, TagHash, std::equal_to<>> m_runs;
     std::size_t m_capacity = 0;
 };

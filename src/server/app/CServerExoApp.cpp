@@ -16,7 +16,10 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSArea.h"
 #include "server/world/CQVSObject.h"
+#include "server/world/CQVSPathSearch.h"
+#include "server/world/CQVSRoom.h"
 
 namespace {
 
@@ -583,6 +586,48 @@ void CServerExoApp::MoveCreatureTo(ObjectId clientId, const Vector& position, co
     }
     creature->SetPosition(position, 1, 0);
     creature->SetOrientation(orientation);
+}
+
+bool CServerExoApp::CanCreatureStandAt(ObjectId id, const Vector& point)
+{
+    CQVSCreature* const creature = FindCreature(id);
+    CQVSArea* const area = creature != nullptr ? FindArea(creature->GetAreaId()) : nullptr;
+    return area != nullptr && area->CanStandAt(point, &creature->GetPathSearch()) != 0;
+}
+
+bool CServerExoApp::FindPlacementNear(Vector& out, ObjectId id, std::int32_t reachable, const Vector& point,
+                                      float radius)
+{
+    CQVSCreature* const creature = FindCreature(id);
+    CQVSArea* const area = creature != nullptr ? FindArea(creature->GetAreaId()) : nullptr;
+    return area != nullptr &&
+           area->FindStandingSpotNear(point, &creature->GetPathSearch(), reachable, out, radius) != 0;
+}
+
+Vector CServerExoApp::QueryAreaPoint(const Vector& point) const
+{
+    const CQVSModule* const module = GetModule();
+    const CQVSArea* const area = module != nullptr ? module->GetCurrentArea() : nullptr;
+    if (area == nullptr) {
+        return Vector{0.0f, 0.0f, 0.0f};
+    }
+    return Vector{point.x, point.y, area->GetHeightAt(point, 0)};
+}
+
+std::int32_t CServerExoApp::FindRoomAt(const Vector& point) const
+{
+    const CQVSModule* const module = GetModule();
+    const CQVSArea* const area = module != nullptr ? module->GetCurrentArea() : nullptr;
+    return area != nullptr ? area->FindRoomIndexUnder(point, 0) : -1;
+}
+
+Vector CServerExoApp::GetSurfaceNormalAt(const Vector& point) const
+{
+    const CQVSModule* const module = GetModule();
+    const CQVSArea* const area = module != nullptr ? module->GetCurrentArea() : nullptr;
+    std::int32_t face = -1;
+    const CQVSRoom* const room = area != nullptr ? area->FindRoomUnder(point, &face) : nullptr;
+    return room != nullptr && face >= 0 ? room->GetFaceNormal(face) : Vector{0.0f, 0.0f, 1.0f};
 }
 
 std::int32_t CServerExoApp::GetDifficultyRuleValue(std::int32_t column) const

@@ -213,6 +213,19 @@ public:
     bool IsCreatureBusy(ObjectId clientId) const;
     // Moves the creature behind a client id.
     void MoveCreatureTo(ObjectId clientId, const Vector& position, const Vector& orientation);
+    // Whether the creature can stand at the point of its area; false for
+    // other objects.
+    bool CanCreatureStandAt(ObjectId id, const Vector& point);
+    // A free standing spot for the creature near the point within the
+    // radius, written to out; false for other objects or when none.
+    bool FindPlacementNear(Vector& out, ObjectId id, std::int32_t reachable, const Vector& point, float radius);
+    // Queries of the current module's area: the point at the floor height
+    // under it (the zero vector without an area), the index of the room
+    // under it (-1 for none) and the floor's normal there ((0, 0, 1) for
+    // none).
+    Vector QueryAreaPoint(const Vector& point) const;
+    std::int32_t FindRoomAt(const Vector& point) const;
+    Vector GetSurfaceNormalAt(const Vector& point) const;
     // The difficulty table's value in the column for the current level.
     std::int32_t GetDifficultyRuleValue(std::int32_t column) const;
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +57,31 @@ TEST(CQVSTagTableTest, RemovalNeedsTheIdUnderItsOwnTag)
     EXPECT_EQ(table.GetNth("cart", 0), 3u);
     EXPECT_EQ(table.Remove("cart", 2), 0);
     EXPECT_EQ(table.GetCount(), 2u);
+}
+
+// A tag naming many objects keeps their order through removals, also
+// where the index moves ids between its first slots and the rest.
+TEST(CQVSTagTableTest, ManyObjectsOfOneTagKeepTheirOrderThroughRemovals)
+{
+    CQVSTagTable table;
+    for (ObjectId id = 1; id <= 5; ++id) {
+        table.Add("lamp", id);
+    }
+    table.Add("lamp", 3);
+    EXPECT_EQ(table.Remove("lamp", 1), 1);
+    EXPECT_EQ(table.Remove("lamp", 3), 1);
+    EXPECT_EQ(table.Remove("lamp", 9), 0);
+    std::vector<ObjectId> left;
+    for (std::int32_t n = 0; table.GetNth("lamp", n) != kInvalidObjectId; ++n) {
+        left.push_back(table.GetNth("lamp", n));
+    }
+    EXPECT_EQ(left, (std::vector<ObjectId>{2, 4, 5, 3}));
+    EXPECT_EQ(table.FindNth("lamp", 1, [](ObjectId id) { return id != 4; }), 5u);
+    for (const ObjectId id : {2, 4, 5, 3}) {
+        EXPECT_EQ(table.Remove("lamp", id), 1);
+    }
+    EXPECT_EQ(table.GetNth("lamp", 0), kInvalidObjectId);
+    EXPECT_EQ(table.GetCount(), 0u);
 }
 
 TEST(CQVSTagTableTest, GrowsFromSixteenByDoublingAndKeepsLongTags)
