@@ -141,6 +141,18 @@ float DotProduct(const Vector& a, const Vector& b)
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
 
+float LengthXY(const Vector& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+
+float DistanceSquaredXY(const Vector& a, const Vector& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
 Vector CrossProduct(const Vector& a, const Vector& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};

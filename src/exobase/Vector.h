@@ -54,6 +54,9 @@ Vector operator*(Vector v, float scale);
 Vector operator*(float scale, Vector v);
 
 float DotProduct(const Vector& a, const Vector& b);
+// Lengths and distances in the ground plane, z left out.
+float LengthXY(const Vector& v);
+float DistanceSquaredXY(const Vector& a, const Vector& b);
 Vector CrossProduct(const Vector& a, const Vector& b);
 Vector MinVector(const Vector& a, const Vector& b);
 Vector MaxVector(const Vector& a, const Vector& b);

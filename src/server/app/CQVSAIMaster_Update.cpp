@@ -126,7 +126,7 @@ void CQVSAIMaster::UpdateWalkingCreatures(std::int32_t level)
             continue;
         }
         CQVSCreature* creature = object->AsServerCreature();
-        if (creature != nullptr && IsWalking(*creature) && creature->UpdateWalk(0) == CQVSCreature::kWalkEnded) {
+        if (creature != nullptr && IsWalking(*creature) && creature->UpdateWalkFine(0) == CQVSCreature::kWalkEnded) {
             creature->moveState = CQVSCreature::kMovementStopped;
         }
     }

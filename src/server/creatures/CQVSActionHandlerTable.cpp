@@ -36,10 +36,17 @@ std::int32_t SetCommandable(CQVSObject& object, CQVSQueuedAction& entry)
     return kActionDone;
 }
 
+std::int32_t MoveToPoint(CQVSObject& object, CQVSQueuedAction& entry)
+{
+    CQVSCreature* const creature = object.AsServerCreature();
+    return creature != nullptr ? creature->HandleMoveToPoint(entry) : kActionFailed;
+}
+
 } // namespace
 
 CQVSActionHandlerTable::CQVSActionHandlerTable()
 {
+    m_entries[kActionMoveToPoint] = {Actors::kCreatures, &MoveToPoint};
     m_entries[kActionRunStoredScript] = {Actors::kAny, &RunStoredScript};
     m_entries[kActionSetCommandable] = {Actors::kAny, &SetCommandable};
 }

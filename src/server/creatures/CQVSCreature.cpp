@@ -119,11 +119,6 @@ void CQVSCreature::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::ui
     CQVSAIMaster::FreeEventData(kind, data);
 }
 
-std::int32_t CQVSCreature::UpdateWalk(std::int32_t)
-{
-    return 0;
-}
-
 std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int32_t isHead)
 {
     if (entry.cancellable == 0) {

@@ -180,10 +180,71 @@ public:
     void FreeAttackerList();
 
 
-    // Advances the creature's walk by the world time since its last
-    // movement update; kWalkEnded when the walk is over. A creature that has
-    // not started a walk has none to advance.
-    std::int32_t UpdateWalk(std::int32_t flag);
+    // Reach and speeds (CQVSCreature_Reach.cpp).
+    // 1 with the point and range set when the target is a server object in
+    // an area; 0 otherwise, with the range at the personal space.
+    std::int32_t GetApproachPoint(ObjectId target, Vector& point, float& range, std::int32_t attackFlag);
+    float GetReachTo(ObjectId target, std::int32_t bodyFlag);
+    // 0 when too slow to walk.
+    float GetWalkSpeed() const;
+    // At least 1000.
+    float GetRunSpeed() const;
+
+    // Walking (CQVSCreature_Movement.cpp, CQVSCreature_MoveHandler.cpp).
+    // The parameters of a move request.
+    struct MoveRequest {
+        Vector point{};
+        ObjectId areaId = kInvalidObjectId;
+        ObjectId goalObject = kInvalidObjectId;
+        std::int32_t run = 0;
+        std::int32_t noPartialPath = 0;
+        std::int32_t requestCount = 0;
+        float range = 0.0f;
+        float timeout = 0.0f;
+        std::int32_t passThroughLow = 0;
+        std::int32_t passThroughHigh = 0;
+        std::int32_t approachStraight = 0;
+        std::int32_t keepApproachPoint = 0;
+        float offsetX = 0.0f;
+        float offsetY = 0.0f;
+        std::uint32_t deadlineDay = 0;
+        std::uint32_t deadlineTime = 0;
+        std::int32_t keepExactGoal = 0;
+    };
+    std::int32_t QueueMoveToPoint(std::uint16_t group, const MoveRequest& request);
+    std::int32_t QueueMoveToPointAtFront(std::uint16_t group, const MoveRequest& request);
+    std::int32_t QueueShortPause(std::uint16_t group);
+    std::int32_t HandleMoveToPoint(CQVSQueuedAction& action);
+    // The fine update, every frame for creatures the player sees.
+    std::int32_t UpdateWalkFine(std::int32_t first);
+    // The coarse update, once per action-queue pass for the others.
+    std::int32_t UpdateWalkCoarse();
+    // Moves along the path by distance; true when the walk ends here.
+    bool AdvanceAlongPath(float distance, Vector& position, Vector& direction, std::vector<ObjectId>& contacts);
+    // Whether the step from -> to is free of objects and creatures; when
+    // not, the hit point and the blocker.
+    bool IsSegmentClear(const Vector& from, const Vector& to, Vector& hit, ObjectId& blocker);
+    void UpdateTriggerContacts(const Vector& from, const Vector& to, std::int32_t postEvents,
+                               const std::vector<ObjectId>* crossed, std::int32_t transitionsSpecial);
+    void DiffTriggerContacts(const std::vector<ObjectId>& contacts, std::int32_t postEvents,
+                             std::int32_t transitionsSpecial);
+    // A pushed slide by the time since the last frame.
+    std::int32_t UpdateSlide(std::int32_t elapsedMs);
+    float ComputeSpeedRamp(float speed, std::int32_t elapsedMs);
+    float GetRemainingPathLength() const;
+    std::int32_t HasQueuedAction(std::int32_t type) const;
+    // The progress record of the walker, written when a walk is cut short.
+    void ResetWalkState();
+    // Places the creature at the record's point by a jump at once.
+    void ForceMoveTo(const Vector& point, ObjectId areaId, ObjectId object);
+    // Whether the other creature steps aside for this walker; the
+    // make-way rule of the AI side.
+    std::int32_t WillMakeWayFor(const CQVSCreature& other) const;
+    // Moves a blocker out of the way; nonzero when it moved.
+    std::int32_t BumpCreature(CQVSCreature& blocker, const Vector& to, const Vector& from);
+    // Within the extra distance of the target's approach point with a clear
+    // line of sight; for an area-transition trigger, standing inside it.
+    std::int32_t IsWithinRange(ObjectId target, std::int32_t sightMode, float extra);
 
     // Event scripts, in this order; each "default" from the constructor.
     CExoText scriptHeartbeat;
@@ -463,6 +524,33 @@ public:
 
 private:
     CQVOwnedItemRepository m_itemRepository;
+
+    // Walking helpers (CQVSCreature_Movement.cpp, _MoveHandler.cpp).
+    static bool DeadlineReached(std::uint32_t day, std::uint32_t time);
+    std::int32_t IdleAnimation() const;
+    void PlayAnimation(std::int32_t animation);
+    void RememberGoalObjectPosition(const Vector& position);
+    Vector GetGoalObjectLastPosition() const;
+    std::int32_t ApplyBumpRules(ObjectId blocker);
+    bool StopsInSightOfGoal(const Vector& position);
+    float NextStep(float speed, std::int32_t elapsedMs);
+    // One step at the speed along the path, with the height correction,
+    // trigger contacts, position and facing; true when the walk ends.
+    bool WalkStep(float speed, std::int32_t elapsedMs);
+    void AdvanceWithHeight(float step, Vector& position, Vector& direction, std::vector<ObjectId>& contacts,
+                           bool& ended);
+    void StepTo(const Vector& from, const Vector& to, const Vector& direction,
+                const std::vector<ObjectId>& crossed);
+    void DropHeadMove();
+    std::int32_t FollowGoalObject();
+    std::int32_t FollowTransitionGoal();
+    std::int32_t MillisecondsSinceWalkStamp(bool first);
+    void TakeWalkStamp();
+    void PostScriptEvent(ObjectId from, ObjectId to, std::int32_t eventType);
+    std::int32_t AimAtGoalObject(const MoveRequest& request, bool& walk);
+    std::int32_t StartWalk(CQVSQueuedAction& action, const MoveRequest& request);
+    std::int32_t RequeueToward(const MoveRequest& request, const Vector& point, ObjectId goalObject, float range);
+
     std::unique_ptr<CQVSCreatureStatistics> m_statistics;
     std::unique_ptr<CQVSPathSearch> m_pathSearch;
     std::unique_ptr<CQVSCombatRound> m_combatRound;
@@ -472,4 +560,8 @@ private:
     std::vector<ObjectId> m_attackers;
     std::size_t m_attackerPosition = 0;
     std::int32_t m_isPlayerCharacter = 0;
+    // The walk's clock: when the fine update last moved the creature, and
+    // the speed ramp's previous factor.
+    std::uint64_t m_walkStampMicroseconds = 0;
+    float m_previousRampFactor = 0.0f;
 };

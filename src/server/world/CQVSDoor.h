@@ -69,6 +69,8 @@ public:
     std::uint8_t appearance = 0;
     std::uint8_t genericType = 0;
     std::int32_t preciseUse = 0;
+    // "Locked".
+    std::int32_t locked = 0;
 
 private:
     void PlaceWalkmesh(CQVDoorSurfaceMesh& walkmesh) const;

@@ -54,6 +54,8 @@ public:
     std::int32_t hostile = 0;
     // The placeable's entry in its area's blocking boxes; -1 when none.
     std::int32_t boxIndex = -1;
+    // "IsCorpse": the remains of a creature, used from farther away.
+    std::int32_t isCorpse = 0;
 
     // The inventory: "HasInventory" says whether the placeable keeps one,
     // "DieWhenEmpty" whether it goes with its last item (such a placeable
