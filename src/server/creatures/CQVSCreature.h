@@ -185,6 +185,12 @@ public:
     // an area; 0 otherwise, with the range at the personal space.
     std::int32_t GetApproachPoint(ObjectId target, Vector& point, float& range, std::int32_t attackFlag);
     float GetReachTo(ObjectId target, std::int32_t bodyFlag);
+    // The reach of the right hand's weapon: the body's reach and half a
+    // metre for a melee weapon or none, 20 at short range or the weapon's
+    // longest range (30 when it has none) for a ranged one.
+    float GetAttackRange(ObjectId target, std::int32_t bodyFlag, std::int32_t shortRange);
+    // Two metres more: where the attack looks for its next enemy.
+    float GetAttackSearchRange(ObjectId target, std::int32_t bodyFlag, std::int32_t shortRange);
     // 0 when too slow to walk.
     float GetWalkSpeed() const;
     // At least 1000.
@@ -224,6 +230,9 @@ public:
     // Whether the step from -> to is free of objects and creatures; when
     // not, the hit point and the blocker.
     bool IsSegmentClear(const Vector& from, const Vector& to, Vector& hit, ObjectId& blocker);
+    // The trigger contacts at the creature's place after it was set down
+    // there, with their enter and exit events.
+    void RefreshTriggerPresence(std::int32_t transitionsSpecial);
     void UpdateTriggerContacts(const Vector& from, const Vector& to, std::int32_t postEvents,
                                const std::vector<ObjectId>* crossed, std::int32_t transitionsSpecial);
     void DiffTriggerContacts(const std::vector<ObjectId>& contacts, std::int32_t postEvents,

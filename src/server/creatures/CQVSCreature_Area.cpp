@@ -91,7 +91,7 @@ void CQVSCreature::RemoveFromArea(std::int32_t keepPerception)
     SetPosition(Vector{0.0f, 0.0f, 0.0f});
 }
 
-void CQVSCreature::PlaceInArea(CQVSArea* area, std::int32_t forceReenter, std::int32_t, float x,
+void CQVSCreature::PlaceInArea(CQVSArea* area, std::int32_t forceReenter, std::int32_t updateContacts, float x,
                                float y, float z)
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -137,6 +137,9 @@ void CQVSCreature::PlaceInArea(CQVSArea* area, std::int32_t forceReenter, std::i
         } else if (aiLevel == kAiLevelAwake && area->GetPlayerCount() == 0) {
             master->ChangeObjectLevel(this, kAiLevelAsleep);
         }
+    }
+    if (updateContacts != 0) {
+        RefreshTriggerPresence(server != nullptr && server->GetPlayerPlacementFlag() == 0 ? 1 : 0);
     }
 }
 

@@ -628,6 +628,15 @@ void CQVSCreature::UpdateTriggerContacts(const Vector& from, const Vector& to, s
     DiffTriggerContacts(inside, postEvents, transitionsSpecial);
 }
 
+void CQVSCreature::RefreshTriggerPresence(std::int32_t transitionsSpecial)
+{
+    std::vector<ObjectId> inside;
+    if (CQVSArea* const area = LookUpArea()) {
+        area->CollectVolumesContainingPoint(GetPosition(), inside);
+    }
+    DiffTriggerContacts(inside, 1, transitionsSpecial);
+}
+
 void CQVSCreature::DiffTriggerContacts(const std::vector<ObjectId>& contacts, std::int32_t postEvents,
                                        std::int32_t transitionsSpecial)
 {

@@ -5,10 +5,13 @@
 
 #include "resources/C2DA.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVBaseItemEntry.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPathSearch.h"
@@ -28,6 +31,10 @@ constexpr float kCorpseGap = 5.0f;
 constexpr float kBodyReachGap = 0.5f + 0.2f;
 constexpr float kHitRadiusReachGap = 1.6f;
 constexpr float kOtherObjectReach = 1.5f;
+constexpr float kWeaponReachGap = 0.5f;
+constexpr float kShortRangedReach = 20.0f;
+constexpr float kDefaultRangedReach = 30.0f;
+constexpr float kSearchRangeGap = 2.0f;
 // Speeds at or below this walk speed do not walk; runs are never slower
 // than the floor.
 constexpr float kSlowestWalk = 100.0f;
@@ -120,6 +127,24 @@ float CQVSCreature::GetReachTo(ObjectId target, std::int32_t bodyFlag)
         return range;
     }
     return kOtherObjectReach;
+}
+
+float CQVSCreature::GetAttackRange(ObjectId target, std::int32_t bodyFlag, std::int32_t shortRange)
+{
+    const CQVSItem* const weapon = GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand);
+    const CQVBaseItemEntry* const baseItem = weapon != nullptr ? weapon->GetBaseItemRow() : nullptr;
+    if (baseItem == nullptr || baseItem->RangedWeapon == 0) {
+        return GetReachTo(target, bodyFlag) + kWeaponReachGap;
+    }
+    if (shortRange != 0) {
+        return kShortRangedReach;
+    }
+    return baseItem->MaxAttackRange != 0.0f ? baseItem->MaxAttackRange : kDefaultRangedReach;
+}
+
+float CQVSCreature::GetAttackSearchRange(ObjectId target, std::int32_t bodyFlag, std::int32_t shortRange)
+{
+    return GetAttackRange(target, bodyFlag, shortRange) + kSearchRangeGap;
 }
 
 float CQVSCreature::GetWalkSpeed() const

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "datatools/RuleTableSet.h"
+#include "server/combat/CQVSItem.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSTrigger.h"
 #include "server/world/WalkWorld.h"
 #include "support/ScopedRules.h"
@@ -152,9 +154,13 @@ TEST_F(CreatureReachTest, SpeedsClampTheFactorAgainAndKeepTheirFloors)
     }
 }
 
-// Two creatures of appearance rows with hit radii 0.4 and 0.6.
+// Two creatures of appearance rows with hit radii 0.4 and 0.6, and the
+// weapons of the rule tables: a baton (row 0), a carbine that reaches 25
+// (row 1) and a ranged weapon without a longest range.
 class CreatureBodyReachTest : public Zel::Test::TestWorldFixture {
 protected:
+    static constexpr std::size_t kLongGun = 40;
+
     void SetUp() override
     {
         TestWorldFixture::SetUp();
@@ -162,6 +168,8 @@ protected:
         DataTools::TwoDATable& appearance = set.tables.at("appearance").table;
         DataTools::SetCells(appearance, 1, {{"HITRADIUS", "0.4"}});
         DataTools::SetCells(appearance, 2, {{"HITRADIUS", "0.6"}});
+        DataTools::SetCells(set.tables.at("baseitems").table, kLongGun,
+                            {{"label", "long_gun"}, {"RangedWeapon", "1"}, {"MaxAttackRange", "0"}});
         Zel::Test::WriteRuleTables(Folder(), set);
         ServeFolder();
         m_rules = std::make_unique<Zel::Test::ScopedRules>();
@@ -186,6 +194,38 @@ TEST_F(CreatureBodyReachTest, HitRadiiReachOneAndSixTenthsApart)
     EXPECT_FLOAT_EQ(small.GetReachTo(large.GetId(), 0), 2.6f);
     large.appearanceType = 99;
     EXPECT_FLOAT_EQ(small.GetReachTo(large.GetId(), 0), 2.0f) << "an unreadable cell counts 0";
+}
+
+TEST_F(CreatureBodyReachTest, RangedWeaponsReachAsFarAsTheirRowSays)
+{
+    CQVSArea& area = MakeArea();
+    CQVSCreature& fighter = Place<CQVSCreature>(area, {0.0f, 0.0f, 0.0f});
+    CQVSCreature& target = Place<CQVSCreature>(area, {1.0f, 0.0f, 0.0f});
+    fighter.appearanceType = 1;
+    target.appearanceType = 2;
+    struct Case {
+        const char* what;
+        std::int32_t baseItem;
+        float range;
+        float shortRange;
+    };
+    const Case cases[] = {
+        {"bare hands", -1, 3.1f, 3.1f},
+        {"a baton", 0, 3.1f, 3.1f},
+        {"a carbine", 1, 25.0f, 20.0f},
+        {"a ranged weapon without a longest range", static_cast<std::int32_t>(kLongGun), 30.0f, 20.0f},
+    };
+    for (const Case& c : cases) {
+        CQVSItem weapon;
+        if (c.baseItem >= 0) {
+            weapon.baseItem = c.baseItem;
+            fighter.GetInventory().SetEquippedItem(CQVInventory::kSlotRightHand, weapon);
+        }
+        EXPECT_FLOAT_EQ(fighter.GetAttackRange(target.GetId(), 0, 0), c.range) << c.what;
+        EXPECT_FLOAT_EQ(fighter.GetAttackRange(target.GetId(), 0, 1), c.shortRange) << c.what;
+        EXPECT_FLOAT_EQ(fighter.GetAttackSearchRange(target.GetId(), 0, 0), c.range + 2.0f) << c.what;
+        fighter.GetInventory().RemoveItem(&weapon);
+    }
 }
 
 } // namespace
