@@ -27,6 +27,7 @@
 class CQVCCreature;
 class CQVInventory;
 class CQVMessageData;
+class CQVSItem;
 class CQVSCombatRound;
 class CQVSCreatureStatistics;
 class CQVSPathSearch;
@@ -530,6 +531,38 @@ public:
     // carried container holding it; the possessor is cleared, with events
     // and the feedback flag, unless passOn says the caller moves it on.
     void ReleaseItem(CQVSItem* item, std::int32_t passOn, std::int32_t feedback, CQVSItem** released);
+
+    // ---- Overrides and small accessors (CQVSCreature_Overrides.cpp).
+    // Members of the client's party never count as dead: they go down.
+    std::int32_t IsDead() const override;
+    // Reads the items of the off hand, on hand, body and head slots into the
+    // cache the object-update builder compares against, storing all four
+    // when one changed; returns the head slot's item.
+    CQVSItem* RefreshEquippedItemIds();
+    const std::array<ObjectId, 4>& GetCachedEquippedItemIds() const { return m_equippedItemIds; }
+    // A bit for each kind of item worn ("ItemType" 31-36 and 39-41).
+    std::uint32_t GetWornItemTypeFlags() const;
+    // The per-hand flag the object-update builder sends and clears.
+    std::int32_t GetHandUpdateFlag(std::uint32_t slot) const;
+    void SetHandUpdateFlag(std::uint32_t slot, std::int32_t value);
+    void SetContactMark(std::int32_t value);
+    std::int32_t GetContactMark() const { return m_contactMark; }
+    void GetContactMarkTime(std::uint32_t& day, std::uint32_t& time) const;
+    void RunEndDialogueScript();
+    std::int32_t SeesPlayerControlledCreature() const;
+    // What the input handler asks before a player's request about an item
+    // or from a player's creature; nothing stops them.
+    static std::int32_t ItemRequestHook() { return 0; }
+    static std::int32_t PlayerRequestHook() { return 0; }
+
+private:
+    std::array<ObjectId, 4> m_equippedItemIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
+                                              kInvalidObjectId};
+    std::int32_t m_leftHandUpdate = 0;
+    std::int32_t m_rightHandUpdate = 0;
+    std::int32_t m_contactMark = 0;
+    std::uint32_t m_contactMarkDay = 0;
+    std::uint32_t m_contactMarkTime = 0;
 
 private:
     CQVOwnedItemRepository m_itemRepository;
