@@ -73,3 +73,8 @@ std::uint32_t ClientServerLink::GetLanguage() const
 {
     return m_app.GetLanguage();
 }
+
+void ClientServerLink::ClearParty()
+{
+    m_app.GetCore()->party.Clear();
+}

@@ -26,6 +26,7 @@ public:
     void AddStatusSummaryEvent(std::int32_t type, std::int32_t value) override;
     bool IsInfiniteUsesOn() const override;
     std::uint32_t GetLanguage() const override;
+    void ClearParty() override;
 
 private:
     CClientExoApp& m_app;

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "exobase/CExoText.h"
+#include "exobase/Vector.h"
 #include "game/CGameObject.h"
 
 class CQVSCreature;
@@ -170,6 +171,16 @@ public:
     // none (revived when asked and found dead). Invalid when the slot is not
     // available or its file cannot be read.
     ObjectId FetchNPCCreature(std::int32_t slot, std::int32_t load, std::int32_t reviveIfDead);
+    // Fetches the slot's creature, puts it at a standing spot near the point
+    // (its own position without usePoint) in the module's current area; its
+    // id, or invalid.
+    ObjectId SpawnPartyMember(std::int32_t slot, std::int32_t usePoint, const Vector& point, const Vector& facing,
+                              std::int32_t reviveIfDead);
+    // The player steers the companion of the slot, or with -1 the own
+    // character again: the character left is written to its file, the new
+    // one takes its place and the party's members leave. 1 when done or
+    // already so.
+    std::int32_t SwitchPlayerCharacter(std::int32_t slot);
     // Deletes the creature of a slot that is not in the party, withdrawing
     // it from the client's scene first with fadeOut; 1 when one existed.
     std::int32_t DespawnNPC(std::int32_t slot, std::int32_t fadeOut);

@@ -43,6 +43,8 @@ public:
     // formation; the formation's follow modes go back to their defaults.
     virtual void SetPartyMember(ObjectId, std::int32_t) {}
     virtual void ResetPartyFollowModes() {}
+    // The formation is emptied.
+    virtual void ClearParty() {}
     // The client object (client id) leaves the scene before its server
     // object is deleted.
     virtual void WithdrawClientObject(ObjectId) {}

@@ -7,6 +7,7 @@
 
 #include "PartyFixture.h"
 #include "datatools/GffBuilder.h"
+#include "server/app/CQVSPlayer.h"
 #include "server/app/CServerExoApp.h"
 
 namespace {
@@ -101,6 +102,87 @@ TEST_F(PartyCompanionsTest, SavingTheCompanionsReportsAFileThatCannotBeWritten)
     std::filesystem::create_directories(m_folder / "save");
     EXPECT_FALSE(Party().SaveParty("ARC:save", 1));
     EXPECT_TRUE(Party().SaveParty("ARC:save", 0));
+}
+
+} // namespace
+
+namespace {
+
+class PartySwitchTest : public PartyCompanionsTest {
+protected:
+    void SetUp() override
+    {
+        PartyCompanionsTest::SetUp();
+        JoinClient();
+        m_player = &MakeCompanion();
+        m_player->tag = "wanderer";
+        m_player->SetPlayerCharacter(1);
+        Player().SetControlledCreature(m_player->GetId());
+    }
+
+    CQVSPlayer& Player() { return *Core().GetPlayers().front(); }
+    CQVSCreature* Controlled() { return m_server->FindCreature(Player().GetControlledObject()); }
+
+    CQVSCreature* m_player = nullptr;
+};
+
+TEST_F(PartySwitchTest, ThePlayerTakesACompanionAndComesBackToTheOwnCharacter)
+{
+    const ObjectId playerId = m_player->GetId();
+    MakeAvailable(2);
+    Recruit(5);
+    ASSERT_EQ(Party().SwitchPlayerCharacter(2), 1);
+    EXPECT_EQ(Party().GetControlledNPC(), 2);
+    EXPECT_TRUE(std::filesystem::exists(GameInProgress() / "pc.utc"));
+    EXPECT_EQ(m_server->FindCreature(playerId), nullptr);
+    CQVSCreature* const companion = Controlled();
+    ASSERT_NE(companion, nullptr);
+    EXPECT_STREQ(companion->tag.GetChars(), "recruit");
+    EXPECT_TRUE(companion->IsPlayerCharacter());
+    EXPECT_TRUE(companion->IsPlayerControlled());
+    // The members left the party and the world.
+    EXPECT_EQ(Party().GetMemberCount(), 0);
+    EXPECT_EQ(Party().GetNPCCreatureId(5), kInvalidObjectId);
+    // Switching to the slot already steered changes nothing; members cannot
+    // join while a companion is steered.
+    EXPECT_EQ(Party().SwitchPlayerCharacter(2), 1);
+    EXPECT_EQ(Party().AddPartyMember(5, MakeCompanion().GetId()), 0);
+
+    companion->tag = "recruit-changed";
+    ASSERT_EQ(Party().SwitchPlayerCharacter(-1), 1);
+    EXPECT_EQ(Party().GetControlledNPC(), -1);
+    ASSERT_NE(Controlled(), nullptr);
+    EXPECT_STREQ(Controlled()->tag.GetChars(), "wanderer");
+    EXPECT_TRUE(Controlled()->IsPlayerCharacter());
+    EXPECT_EQ(Party().GetNPCCreatureId(2), kInvalidObjectId);
+    // The companion's file kept what happened to it while steered.
+    const CQVSCreature* const again = m_server->FindCreature(Party().FetchNPCCreature(2, 1, 0));
+    ASSERT_NE(again, nullptr);
+    EXPECT_STREQ(again->tag.GetChars(), "recruit-changed");
+    EXPECT_FALSE(again->IsPlayerCharacter());
+}
+
+TEST_F(PartySwitchTest, ASwitchThatCannotBeMadeLeavesThePlayerAsItWas)
+{
+    // A slot that is not available.
+    EXPECT_EQ(Party().SwitchPlayerCharacter(4), 0);
+    EXPECT_EQ(Party().SwitchPlayerCharacter(9), 0);
+    // A companion whose file is gone.
+    MakeAvailable(4);
+    std::filesystem::remove(GameInProgress() / "availnpc4.utc");
+    EXPECT_EQ(Party().SwitchPlayerCharacter(4), 0);
+    EXPECT_EQ(Controlled(), m_player);
+    EXPECT_EQ(Party().GetControlledNPC(), -1);
+    EXPECT_EQ(Party().SwitchPlayerCharacter(-1), 1);
+}
+
+TEST_F(PartySwitchTest, ASpawnedMemberComesFromItsFileWithAnEmptyActionQueue)
+{
+    MakeAvailable(3);
+    const ObjectId id = Party().SpawnPartyMember(3, 1, Vector{1.0f, 2.0f, 0.0f}, Vector{0.0f, 1.0f, 0.0f}, 0);
+    ASSERT_NE(m_server->FindCreature(id), nullptr);
+    EXPECT_EQ(Party().GetNPCCreatureId(3), id);
+    EXPECT_EQ(Party().SpawnPartyMember(8, 0, Vector{}, Vector{}, 0), kInvalidObjectId);
 }
 
 } // namespace

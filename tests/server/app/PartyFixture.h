@@ -67,7 +67,6 @@ protected:
 
     void TearDown() override
     {
-        m_companions.clear();
         StopServer();
         m_rules.reset();
         ServerCoreFixture::TearDown();
@@ -75,12 +74,9 @@ protected:
 
     CQVSPartyState& Party() { return Core().GetPartyState(); }
 
-    // A server creature for a companion, kept until the test ends.
-    CQVSCreature& MakeCompanion()
-    {
-        m_companions.push_back(std::make_unique<CQVSCreature>());
-        return *m_companions.back();
-    }
+    // A server creature, owned as the server's creatures are by its object
+    // table until the party deletes it or the server stops.
+    CQVSCreature& MakeCompanion() { return *new CQVSCreature(); }
 
     // Makes the slot available and its new creature a member.
     CQVSCreature& Recruit(std::int32_t slot)
@@ -96,5 +92,4 @@ protected:
 
     PartyClientLink m_partyLink;
     std::unique_ptr<Zel::Test::ScopedRules> m_rules;
-    std::vector<std::unique_ptr<CQVSCreature>> m_companions;
 };
