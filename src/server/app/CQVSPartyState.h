@@ -46,6 +46,8 @@ public:
     static constexpr const char* kGameInProgress = "GAMEINPROGRESS:";
     // The player's own character while a companion is controlled.
     static constexpr const char* kPlayerCharacterFile = "PC";
+    // The player's feedback message of an experience award.
+    static constexpr std::int32_t kFeedbackExperience = 143;
     // Status-summary event of an experience award.
     static constexpr std::int32_t kStatusExperience = 2;
 

@@ -5,9 +5,15 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include "resources/C2DA.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
+#include "server/commands/CQVMessageData.h"
+#include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 
@@ -53,13 +59,25 @@ double CQVSPartyState::GetExperienceFraction(std::int32_t row)
     return percent / 100.0;
 }
 
-void CQVSPartyState::AwardPartyExperience(std::int32_t amount, std::int32_t)
+void CQVSPartyState::AwardPartyExperience(std::int32_t amount, std::int32_t notify)
 {
     if (amount < 1) {
         return;
     }
     const std::int64_t pool = static_cast<std::int64_t>(m_xpPool) + amount;
     m_xpPool = pool > kMaxAmount ? kMaxAmount : static_cast<std::int32_t>(pool);
+
+    CServerAppCore* const core = GetServerAppCore();
+    if (core == nullptr || core->GetPlayers().empty()) {
+        return;
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSCreature* const controlled = server->FindCreature(core->GetPlayers().front()->GetControlledObject());
+    if (controlled != nullptr && notify != 0) {
+        auto data = std::make_unique<CQVMessageData>();
+        data->SetInt(0, amount);
+        controlled->NotifyFeedback(kFeedbackExperience, std::move(data));
+    }
 }
 
 void CQVSPartyState::AwardPlotXPByLabel(const CExoText& label, float percent)

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "PartyFixture.h"
+#include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 
 void PartyFixture::MakeAvailable(std::int32_t slot)
@@ -137,6 +138,22 @@ TEST_F(CQVSPartyStateTest, PlotExperienceRoundsUpAndShowsInTheStatusSummary)
     Party().AwardPlotXPByLabel(CExoText("nowhere"), 100.0f);
     EXPECT_EQ(m_partyLink.summaries.size(), 2u);
     EXPECT_EQ(Party().GetExperiencePool(), 65);
+}
+
+TEST_F(CQVSPartyStateTest, AnAwardWithTheNoticeTellsThePlayer)
+{
+    JoinClient();
+    Core().GetPlayers().front()->SetControlledCreature(MakeCompanion().GetId());
+    m_client.received.clear();
+    Party().AwardPartyExperience(30, 0);
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorClientSideMessage).empty());
+    Party().AwardPlotXPByRow(1, 10.0f);
+    const auto messages = m_client.Take(CQVSMessage::kMajorClientSideMessage);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].minor, CQVSMessage::kFeedbackGeneral);
+    BodyReader body(messages[0]);
+    EXPECT_EQ(body->ReadUInt16(16), CQVSPartyState::kFeedbackExperience);
+    EXPECT_EQ(Party().GetExperiencePool(), 45);
 }
 
 TEST_F(CQVSPartyStateTest, TheExperiencePoolSaturates)
