@@ -16,6 +16,18 @@ namespace {
 using Columns = std::vector<std::string>;
 using Cells = std::map<std::string, std::string>;
 
+// "GameEffects": a label, then the immunity kinds 0 to 32 in columns 1 to 33.
+Columns GameEffectsColumns()
+{
+    Columns columns = {"Label"};
+    for (int kind = 0; kind <= 32; ++kind) {
+        char label[16];
+        std::snprintf(label, sizeof label, "Immunity%02d", kind);
+        columns.push_back(label);
+    }
+    return columns;
+}
+
 // The open set's tables, with the columns the engine reads of them. Those
 // the rules also read into records ("ranges", "feat", "spells") get their
 // content below.
@@ -29,7 +41,7 @@ const std::map<std::string, Columns>& SetTableColumns()
                         "HEADTRACK",    "HEIGHT",        "HITRADIUS",          "hitdist",
                         "GROUNDTILT",   "MODELTYPE",     "NORMALHEAD",         "PERSPACE",
                         "RACE",         "RUNDIST",       "SIZECATEGORY",       "SoundAppType",
-                        "WALKDIST"}},
+                        "WALKDIST",     "MOVERATE"}},
         {"gender", {"NAME", "GENDER"}},
         {"loadscreens", {"Label", "BMPResRef"}},
         {"vfx_persistent",
@@ -39,7 +51,7 @@ const std::map<std::string, Columns>& SetTableColumns()
           "MODEL03",    "NUMACT01",    "NUMACT02",         "NUMACT03",
           "DURATION01", "DURATION02",  "DURATION03",       "EDGEWGHT01",
           "EDGEWGHT02", "EDGEWGHT03",  "SoundOneShot",     "SoundOneShotPercentage"}},
-        {"creaturespeed", {"Label", "RUNRATE", "WALKRATE"}},
+        {"creaturespeed", {"Label", "2DAName", "RUNRATE", "WALKRATE"}},
         {"doortypes", {"Label", "SoundAppType"}},
         {"genericdoors", {"Label", "SoundAppType"}},
         {"placeables", {"Label", "SoundAppType", "StrRef", "IgnoreStaticHitcheck", "LightColor"}},
@@ -93,7 +105,7 @@ const std::map<std::string, Columns>& SetTableColumns()
         {"iprp_onhitdur", {"Label", "EffectChance", "DurationRounds"}},
         {"damagehitvisual", {"Label", "RangedEffect", "VisualEffect"}},
         {"bodybag", {"Label", "Appearance", "Body_Bag"}},
-        {"gameeffects", {"Label"}},
+        {"gameeffects", GameEffectsColumns()},
         {"repute", {"Label"}},
         {"weapondischarge", {"Label", "Shots", "Hits", "SwitchMask"}},
         {"tinnikdischarge", {"Label", "Shots", "Hits", "SwitchMask"}},

@@ -305,3 +305,23 @@ bool CQVSMessage::SendOpenContainer(std::uint32_t playerId, ObjectId container, 
     WriteBool(hasItems ? 1 : 0);
     return Send(playerId, kMajorContainer, kContainerOpen);
 }
+
+std::int32_t ComposeFullName(std::int32_t /*playerId*/, const CExoLocText& firstName, const CExoLocText& lastName,
+                             CExoText& text, std::int32_t gender)
+{
+    text = CExoText();
+    if (GetServerExoApp() == nullptr) {
+        return 0;
+    }
+    constexpr int kLanguage = 0;
+    CExoText first;
+    CExoText last;
+    firstName.GetStringNoCache(kLanguage, first, gender);
+    lastName.GetStringNoCache(kLanguage, last, gender);
+    if (first.IsEmpty() || last.IsEmpty()) {
+        text = first + last;
+    } else {
+        text = first + CExoText(" ") + last;
+    }
+    return 1;
+}

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "net/CQVMessage.h"
@@ -120,3 +121,10 @@ private:
 
     CNetLayer* m_netLayer;
 };
+
+// Joins a first and a last name in the player's language with one blank
+// between them, none when either is empty. The out text starts empty; 0
+// without a running server, else 1. Players carry no language of their own
+// yet, so every player reads language 0.
+std::int32_t ComposeFullName(std::int32_t playerId, const CExoLocText& firstName, const CExoLocText& lastName,
+                             CExoText& text, std::int32_t gender);

@@ -568,7 +568,7 @@ bool CServerExoApp::GetObjectFactionId(ObjectId id, std::int32_t& faction) const
     if (creature == nullptr) {
         return false;
     }
-    faction = creature->GetStatistics().factionId;
+    faction = creature->GetStatistics().FactionID;
     return true;
 }
 

@@ -71,8 +71,8 @@ CQVSCreature::~CQVSCreature()
             module->RemoveTaggedObject(tag, GetId());
         }
     }
-    if (m_statistics->factionId >= 0 && !IsPlayerCharacter()) {
-        m_statistics->factionId = -1;
+    if (m_statistics->FactionID >= 0 && !IsPlayerCharacter()) {
+        m_statistics->FactionID = -1;
     }
 }
 
@@ -134,7 +134,7 @@ std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int3
 
 std::int32_t CQVSCreature::GetFactionId() const
 {
-    return m_statistics->factionId;
+    return m_statistics->FactionID;
 }
 
 void CQVSCreature::SetMovementRateFactor(float factor)

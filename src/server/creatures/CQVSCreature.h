@@ -532,6 +532,16 @@ public:
     // and the feedback flag, unless passOn says the caller moves it on.
     void ReleaseItem(CQVSItem* item, std::int32_t passOn, std::int32_t feedback, CQVSItem** released);
 
+    // The allowed-action mask: 0xFFFF free, 0 dead; bit 1 move, bits 2 and
+    // 7 attack, bit 3 use force powers, bit 8 stand. Effects of type 23
+    // narrow it.
+    static constexpr std::uint16_t kActionMaskFree = 0xFFFF;
+    static constexpr std::uint16_t kActionMaskMove = 0x0002;
+    std::uint16_t actionMask = kActionMaskFree;
+    // The class bonus bundles of the extreme alignments: type 108 at
+    // GoodEvil 100, type 109 at 0, none between.
+    void UpdateAlignmentBonusEffect();
+
     // ---- Overrides and small accessors (CQVSCreature_Overrides.cpp).
     // Members of the client's party never count as dead: they go down.
     std::int32_t IsDead() const override;

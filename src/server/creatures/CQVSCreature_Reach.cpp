@@ -149,7 +149,7 @@ float CQVSCreature::GetAttackSearchRange(ObjectId target, std::int32_t bodyFlag,
 
 float CQVSCreature::GetWalkSpeed() const
 {
-    const float speed = GetStatistics().walkRate * 1000.0f * GetMovementRateFactor();
+    const float speed = GetStatistics().WalkRate * 1000.0f * GetMovementRateFactor();
     if (speed <= kSlowestWalk) {
         return 0.0f;
     }
@@ -158,5 +158,5 @@ float CQVSCreature::GetWalkSpeed() const
 
 float CQVSCreature::GetRunSpeed() const
 {
-    return std::max(GetStatistics().runRate * 1000.0f * GetMovementRateFactor(), kSlowestRun);
+    return std::max(GetStatistics().RunRate * 1000.0f * GetMovementRateFactor(), kSlowestRun);
 }

@@ -2,46 +2,184 @@
 
 #include <algorithm>
 
+#include "server/app/CQVSMessage.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVClass.h"
+#include "server/rules/CQVCombatInfoData.h"
 #include "server/rules/CQVRules.h"
+#include "server/rules/CQVSLevelStats.h"
 
-std::int32_t CQVSCreatureStatistics::HasFeat(std::uint16_t feat) const
+namespace {
+
+// Alignment group bounds of GoodEvil.
+constexpr std::int16_t kEvilAtMost = 40;
+constexpr std::int16_t kNeutralBelow = 60;
+constexpr std::int16_t kGoodEvilMax = 100;
+
+std::size_t RulesSkillCount()
 {
-    return std::find(m_feats.begin(), m_feats.end(), feat) != m_feats.end() ? 1 : 0;
+    const CQVRules* rules = GetRules();
+    return rules != nullptr ? rules->GetSkillCount() : 0;
 }
 
-void CQVSCreatureStatistics::AddFeat(std::uint16_t feat)
+std::uint16_t FeatInList(const std::vector<std::uint16_t>& list, std::int32_t index)
 {
-    if (HasFeat(feat) == 0) {
-        m_feats.push_back(feat);
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size()) {
+        return CQVSCreatureStatistics::kNoFeat;
+    }
+    return list[static_cast<std::size_t>(index)];
+}
+
+// The effect type whose start position each entry of the effect index holds.
+constexpr std::int32_t kIndexedTypes[CQVSCreatureStatistics::kEffectIndexEntries] = {
+    -1, 15, 48, 10, 12, 2, 13, 23, 67, 63, 47, 33, 36, 70, 71,
+    75, 76, 73, 58, 65, 50, 61, 55, 26, 1, 22, 59, 29,
+};
+
+} // namespace
+
+void CQVSClassSlot::InsertKnownSpell(std::uint8_t spellLevel, std::uint32_t spellId)
+{
+    if (spellLevel != 0) {
+        return;
+    }
+    std::vector<std::uint32_t>& known = KnownSpells[0];
+    if (std::find(known.begin(), known.end(), spellId) == known.end()) {
+        known.push_back(spellId);
     }
 }
 
-bool CQVSCreatureStatistics::IsImmuneTo(std::int32_t kind, const CQVSCreature* versus) const
+void CQVSClassSlot::RemoveKnownSpell(std::uint32_t spellId)
 {
-    constexpr std::uint16_t kTypeImmunity = 22;
-    const CQVRules* const rules = GetRules();
-    const std::int32_t anyRace = rules != nullptr ? rules->GetRacialTypeCount() : 0;
-    const std::int32_t race = versus != nullptr ? versus->GetStatistics().Race : anyRace;
-    const std::int32_t group = versus != nullptr ? versus->GetStatistics().GetAlignmentGroup() : -1;
-    for (std::int32_t index = 0; index < m_creature->GetEffectCount(); ++index) {
-        const CGameEffectData* const effect = m_creature->GetEffect(index);
-        if (effect->type > kTypeImmunity) {
-            break;
-        }
-        if (effect->type != kTypeImmunity) {
-            continue;
-        }
-        const std::int32_t effectKind = effect->GetInt(0);
-        const std::int32_t effectRace = effect->GetInt(1);
-        const std::int32_t effectGroup = effect->GetInt(2);
-        if ((effectKind == kind || effectKind == 0) && (effectRace == race || effectRace == anyRace) &&
-            (effectGroup == 0 || effectGroup == group)) {
+    std::vector<std::uint32_t>& known = KnownSpells[0];
+    const auto found = std::find(known.begin(), known.end(), spellId);
+    if (found != known.end()) {
+        known.erase(found);
+    }
+}
+
+CQVSCreatureStatistics::CQVSCreatureStatistics(CQVSCreature* creature)
+    : Creature(creature), CombatInfo(std::make_unique<CQVCombatInfoData>()), SkillRanks(RulesSkillCount(), 0)
+{
+    LevelStats.push_back(std::make_unique<CQVSLevelStats>());
+    Classes[0].ClassId = 0;
+    Classes[0].ClassLevel = 1;
+}
+
+CQVSCreatureStatistics::~CQVSCreatureStatistics() = default;
+
+CExoText CQVSCreatureStatistics::GetFullName() const
+{
+    CExoText text;
+    ComposeFullName(-1, FirstName, LastName, text, 0);
+    return text;
+}
+
+const CQVSClassSlot* CQVSCreatureStatistics::UsedSlot(std::int32_t slot) const
+{
+    if (slot < 0 || slot >= ClassCount || slot >= kClassSlots) {
+        return nullptr;
+    }
+    return &Classes[static_cast<std::size_t>(slot)];
+}
+
+std::uint8_t CQVSCreatureStatistics::GetClassId(std::int32_t slot) const
+{
+    const CQVSClassSlot* used = UsedSlot(slot);
+    return used != nullptr ? used->ClassId : kNoClass;
+}
+
+std::uint8_t CQVSCreatureStatistics::GetClassLevel(std::int32_t slot, std::int32_t subtractLost) const
+{
+    const CQVSClassSlot* used = UsedSlot(slot);
+    if (used == nullptr) {
+        return 0;
+    }
+    if (subtractLost == 0) {
+        return used->ClassLevel;
+    }
+    return used->ClassLevel > used->LostLevels ? static_cast<std::uint8_t>(used->ClassLevel - used->LostLevels) : 0;
+}
+
+std::uint8_t CQVSCreatureStatistics::GetLostLevels(std::int32_t slot) const
+{
+    const CQVSClassSlot* used = UsedSlot(slot);
+    return used != nullptr ? used->LostLevels : 0;
+}
+
+std::uint8_t CQVSCreatureStatistics::GetTotalLevel(std::int32_t subtractLost) const
+{
+    std::uint8_t total = 0;
+    for (std::int32_t slot = 0; slot < ClassCount && slot < kClassSlots; ++slot) {
+        total = static_cast<std::uint8_t>(total + GetClassLevel(slot, subtractLost));
+    }
+    return total;
+}
+
+bool CQVSCreatureStatistics::HasSpellcasterClass() const
+{
+    for (std::int32_t slot = 0; slot < ClassCount && slot < kClassSlots; ++slot) {
+        if (IsSpellcasterClassId(Classes[static_cast<std::size_t>(slot)].ClassId)) {
             return true;
         }
     }
     return false;
+}
+
+CExoText CQVSCreatureStatistics::GetClassNameText(std::int32_t slot) const
+{
+    const CQVSClassSlot* used = UsedSlot(slot);
+    const CQVRules* rules = GetRules();
+    const CQVClass* entry = used != nullptr && rules != nullptr ? rules->GetClass(used->ClassId) : nullptr;
+    return entry != nullptr ? entry->GetNameText() : CExoText();
+}
+
+std::int32_t CQVSCreatureStatistics::GetAlignmentGroup() const
+{
+    if (GoodEvil <= kEvilAtMost) {
+        return kAlignmentEvil;
+    }
+    return GoodEvil < kNeutralBelow ? kAlignmentNeutral : kAlignmentGood;
+}
+
+void CQVSCreatureStatistics::AdjustGoodEvil(std::int32_t amount)
+{
+    GoodEvil = static_cast<std::int16_t>(std::clamp<std::int32_t>(GoodEvil + amount, 0, kGoodEvilMax));
+    if (Creature != nullptr) {
+        Creature->UpdateAlignmentBonusEffect();
+    }
+    UpdateCombatInformation();
+}
+
+bool CQVSCreatureStatistics::HasFeat(std::uint16_t feat) const
+{
+    return std::find(FeatList.begin(), FeatList.end(), feat) != FeatList.end() ||
+           std::find(BonusFeatList.begin(), BonusFeatList.end(), feat) != BonusFeatList.end();
+}
+
+void CQVSCreatureStatistics::AddFeat(std::uint16_t feat)
+{
+    if (std::find(FeatList.begin(), FeatList.end(), feat) == FeatList.end()) {
+        FeatList.push_back(feat);
+    }
+}
+
+std::uint16_t CQVSCreatureStatistics::GetFeatAt(std::int32_t index) const
+{
+    return FeatInList(FeatList, index);
+}
+
+std::uint16_t CQVSCreatureStatistics::GetSecondaryFeatAt(std::int32_t index) const
+{
+    return FeatInList(BonusFeatList, index);
+}
+
+CQVSLevelStats* CQVSCreatureStatistics::GetLevelStats(std::int32_t index) const
+{
+    if (IsPC == 0 || index < 0 || static_cast<std::size_t>(index) >= LevelStats.size()) {
+        return nullptr;
+    }
+    return LevelStats[static_cast<std::size_t>(index)].get();
 }
 
 std::int32_t CQVSCreatureStatistics::GetForceResistance() const
@@ -49,21 +187,31 @@ std::int32_t CQVSCreatureStatistics::GetForceResistance() const
     return std::max(0, ForceResistanceBonus - static_cast<std::int8_t>(ForceResistancePenalty));
 }
 
-void CQVSCreatureStatistics::SetForceResistanceBonus(std::uint8_t value)
-{
-    ForceResistanceBonus = value;
-    UpdateCombatInformation();
-}
-
-void CQVSCreatureStatistics::SetForceResistancePenalty(std::uint8_t value)
-{
-    ForceResistancePenalty = value;
-    UpdateCombatInformation();
-}
-
 void CQVSCreatureStatistics::UpdateCombatInformation()
 {
-    // The combat information summary is rebuilt here once the statistics
-    // carry the figures it sums; the creature asks for it after every
-    // change of them.
+    CombatInfo = std::make_unique<CQVCombatInfoData>();
+}
+
+std::int32_t CQVSCreatureStatistics::GetEffectIndexEntry(std::int32_t effectType)
+{
+    for (std::int32_t entry = 1; entry < kEffectIndexEntries; ++entry) {
+        if (kIndexedTypes[entry] == effectType) {
+            return entry;
+        }
+    }
+    return 0;
+}
+
+std::uint16_t CQVSCreatureStatistics::GetEffectListStart(std::int32_t effectType) const
+{
+    const std::int32_t entry = GetEffectIndexEntry(effectType);
+    return entry != 0 ? EffectIndex[static_cast<std::size_t>(entry)] : 0;
+}
+
+void CQVSCreatureStatistics::SetEffectListStart(std::int32_t effectType, std::uint16_t position)
+{
+    const std::int32_t entry = GetEffectIndexEntry(effectType);
+    if (entry != 0) {
+        EffectIndex[static_cast<std::size_t>(entry)] = position;
+    }
 }

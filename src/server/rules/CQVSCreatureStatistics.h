@@ -1,76 +1,259 @@
-// The statistics of a server creature: its classes, abilities, skills,
-// feats and faction. Made with its creature and destroyed with it.
+// The rule figures of one server creature, as opposed to its place in the
+// world: names and description, race and gender, two class slots with their
+// levels and known powers, the six abilities with their cached modifiers,
+// feats, skill ranks, force points, alignment, experience, appearance
+// numbers, the armour-class and resistance totals that generic effects keep,
+// the start positions of the effect types in the creature's effect list and
+// the combat information the character sheet shows. The creature makes it
+// with itself as owner and deletes it with itself; combat, scripts, messages
+// and the GUI's server look-ups reach it through the creature.
+//
+// The class spans several sources by concern: CQVSCreatureStatistics.cpp
+// (members and plain accessors), _Abilities.cpp (effective abilities,
+// modifiers and saving throws), _Immunities.cpp (immunities and class
+// saves), _Movement.cpp (movement rate, regeneration, force resistance and
+// sheet values), _Powers.cpp (force uses per day, critical multiplier).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "exobase/CExoText.h"
+#include "resources/CExoLocText.h"
+#include "resources/CResName.h"
+
+class CGameEffectData;
+class CQVClass;
+class CQVCombatInfoData;
 class CQVSCreature;
+class CQVSItem;
+class CQVSLevelStats;
+class CQVSObject;
+
+// A feat with uses per day and the uses made of it today.
+struct CQVSFeatUse {
+    std::uint16_t featId = 0;
+    std::uint8_t usesMade = 0;
+};
+
+// One class slot: the class, its level and the powers it knows.
+class CQVSClassSlot {
+public:
+    static constexpr int kSpellLevels = 2;
+
+    // Appends a power to the level-0 list unless it is there; any other
+    // spell level takes nothing.
+    void InsertKnownSpell(std::uint8_t spellLevel, std::uint32_t spellId);
+    // Takes the first occurrence of a power out of the level-0 list.
+    void RemoveKnownSpell(std::uint32_t spellId);
+
+    // Only the level-0 list is ever filled.
+    std::array<std::vector<std::uint32_t>, kSpellLevels> KnownSpells{};
+    std::uint8_t SpellsPerDayLeft = 0;
+    std::uint8_t SpellsPerDayMax = 0;
+    // 255 for an empty slot.
+    std::uint8_t ClassId = 255;
+    std::uint8_t ClassLevel = 0;
+    // Levels lost to level drain.
+    std::uint8_t LostLevels = 0;
+};
+
+// A power the creature can use without knowing it.
+struct CQVSSpecialAbility {
+    std::uint32_t spellId = 0;
+    // 1 when ready.
+    std::int32_t ready = 1;
+    std::uint8_t casterLevel = 0;
+};
 
 class CQVSCreatureStatistics {
 public:
-    explicit CQVSCreatureStatistics(CQVSCreature* creature) : m_creature(creature) {}
-
-    CQVSCreature* GetCreature() const { return m_creature; }
-
-    // 1 when the creature has the feat.
-    std::int32_t HasFeat(std::uint16_t feat) const;
-    void AddFeat(std::uint16_t feat);
-
-    // -1 when the creature belongs to no faction.
-    std::int32_t factionId = -1;
-    // The run and walk speeds of the creature's movement row.
-    float runRate = 0.0f;
-    float walkRate = 0.0f;
-
-    // What the effect bonus totals read of a creature: its racial type, its
-    // alignment and the start positions of the effect types in its effect
-    // list.
+    static constexpr std::uint8_t kNoClass = 255;
+    static constexpr int kClassSlots = 2;
+    static constexpr std::uint16_t kNoFeat = 0xFFFF;
+    // The racial type of a new creature.
     static constexpr std::uint16_t kDefaultRace = 6;
+    // Ability numbers, as ability effects and level records name them.
+    enum Ability : std::uint8_t {
+        kStrength = 0,
+        kDexterity = 1,
+        kConstitution = 2,
+        kIntelligence = 3,
+        kWisdom = 4,
+        kCharisma = 5,
+        kAbilityCount = 6,
+    };
+    // Entries 1 to 27 of the effect index.
     static constexpr int kEffectIndexEntries = 28;
+    // Alignment groups, as effects restricted to one name them.
     static constexpr std::int32_t kAlignmentNeutral = 1;
     static constexpr std::int32_t kAlignmentGood = 2;
     static constexpr std::int32_t kAlignmentEvil = 3;
-    // Alignment groups: 3 at GoodEvil 40 or below, 1 below 60, else 2.
-    std::int32_t GetAlignmentGroup() const
-    {
-        return GoodEvil <= 40 ? kAlignmentEvil : GoodEvil < 60 ? kAlignmentNeutral : kAlignmentGood;
-    }
-    // No weapon is held: 2.
-    std::uint8_t GetCriticalMultiplier(std::int32_t) const { return 2; }
-    // The entry of an indexed effect type; 0 for a type without one.
-    static std::int32_t GetEffectIndexEntry(std::int32_t effectType)
-    {
-        for (std::int32_t entry = 1; entry < kEffectIndexEntries; ++entry) {
-            if (kIndexedTypes[entry] == effectType) {
-                return entry;
-            }
-        }
-        return 0;
-    }
-    // The position where walks over an indexed type begin; 0 for others.
-    std::uint16_t GetEffectListStart(std::int32_t effectType) const
-    {
-        const std::int32_t entry = GetEffectIndexEntry(effectType);
-        return entry != 0 ? EffectIndex[static_cast<std::size_t>(entry)] : 0;
-    }
-    void SetEffectListStart(std::int32_t effectType, std::uint16_t position)
-    {
-        const std::int32_t entry = GetEffectIndexEntry(effectType);
-        if (entry != 0) {
-            EffectIndex[static_cast<std::size_t>(entry)] = position;
-        }
-    }
-    std::uint16_t Race = kDefaultRace;
-    // 0 evil to 100 good.
-    std::int16_t GoodEvil = 0;
-    std::array<std::uint16_t, kEffectIndexEntries> EffectIndex{};
 
-    // What the effects keep in the statistics and ask of them.
+    // Needs the rules published: the skill ranks are sized by their skill
+    // count.
+    explicit CQVSCreatureStatistics(CQVSCreature* creature);
+    ~CQVSCreatureStatistics();
+    CQVSCreatureStatistics(const CQVSCreatureStatistics&) = delete;
+    CQVSCreatureStatistics& operator=(const CQVSCreatureStatistics&) = delete;
+
+    CQVSCreature* GetCreature() const { return Creature; }
+
+    // Names and classes.
+    CExoText GetFullName() const;
+    // 255 for a slot not below ClassCount.
+    std::uint8_t GetClassId(std::int32_t slot) const;
+    // Never below 0; 0 for a slot not below ClassCount.
+    std::uint8_t GetClassLevel(std::int32_t slot, std::int32_t subtractLost) const;
+    std::uint8_t GetLostLevels(std::int32_t slot) const;
+    // The sum of the used slots' levels, wrapping at 256.
+    std::uint8_t GetTotalLevel(std::int32_t subtractLost) const;
+    bool HasSpellcasterClass() const;
+    CExoText GetClassNameText(std::int32_t slot) const;
+
+    // Alignment: 3 at 40 or below, 1 below 60, else 2.
+    std::int32_t GetAlignmentGroup() const;
+    // Clamped to 0..100; the creature then refreshes its alignment bonus
+    // and the combat information is rebuilt.
+    void AdjustGoodEvil(std::int32_t amount);
+
+    // Feats: held when in FeatList or BonusFeatList.
+    bool HasFeat(std::uint16_t feat) const;
+    void AddFeat(std::uint16_t feat);
+    // 0xFFFF outside the list.
+    std::uint16_t GetFeatAt(std::int32_t index) const;
+    std::uint16_t GetSecondaryFeatAt(std::int32_t index) const;
+
+    // Level records exist only for a player character; null otherwise and
+    // outside the list.
+    CQVSLevelStats* GetLevelStats(std::int32_t index) const;
+
+    // Abilities, modifiers and saving throws.
+    static std::int8_t GetAbilityModifier(std::uint8_t value);
+    // Effective scores: base, ability effects and the race's adjustment; at
+    // least 3.
+    std::uint8_t GetStrength() const;
+    std::uint8_t GetDexterity() const;
+    std::uint8_t GetConstitution() const;
+    std::uint8_t GetIntelligence() const;
+    std::uint8_t GetWisdom() const;
+    std::uint8_t GetCharisma() const;
+    std::uint8_t GetAbility(std::uint8_t ability) const;
+    std::int8_t GetStrengthEffectBonus() const;
+    std::int8_t GetDexterityEffectBonus() const;
+    std::int8_t GetConstitutionEffectBonus() const;
+    std::int8_t GetIntelligenceEffectBonus() const;
+    std::int8_t GetWisdomEffectBonus() const;
+    std::int8_t GetCharismaEffectBonus() const;
+    std::int8_t GetAbilityEffectBonus(std::uint8_t ability) const;
+    // The Dexterity modifier armour class and attacks use: capped by the
+    // body armour's "DEXBONUS" when asked, never positive while disabled.
+    std::int8_t GetDexterityModifier(std::int32_t applyArmorCap) const;
+    std::int8_t GetFortitudeSave(std::int32_t baseOnly) const;
+    std::int8_t GetWillSave(std::int32_t baseOnly) const;
+    std::int8_t GetReflexSave(std::int32_t baseOnly) const;
+    // Recomputes the cached modifier of one ability from its effective
+    // score.
+    void RefreshAbilityModifier(std::uint8_t ability);
+
+    // Immunities and class saves.
+    // Whether an immunity effect (type 22) holds the kind against the versus
+    // creature; without one only immunities against every race and
+    // alignment group count.
+    bool IsImmuneTo(std::int32_t kind, const CQVSCreature* versus) const;
+    static std::int32_t GetImmunityRow(std::int32_t effectType, std::int32_t parameter);
+    bool CheckEffectImmunity(CGameEffectData* effect) const;
+    std::int8_t GetClassFortitudeSave() const;
+    std::int8_t GetClassWillSave() const;
+    std::int8_t GetClassReflexSave() const;
+
+    // Movement, regeneration and effect-set values.
+    void SetMovementRate(std::uint32_t row);
+    std::int32_t TakeWholeHitPointRegen(float amount);
+    std::int32_t TakeWholeForceRegen(float amount);
+    void SetForceResistanceBonus(std::uint8_t value);
+    void SetForceResistancePenalty(std::uint8_t value);
+    // Keeps no value: spell failure stays 0.
+    void SetSpellFailure(std::uint32_t value);
+    // ForceResistanceBonus less the penalty taken as a signed byte; 0 when
+    // negative.
+    std::int32_t GetForceResistance() const;
+    std::int32_t GetNaturalAC() const;
+    // The damage the character sheet shows for a weapon, or unarmed.
+    static void GetDamageRange(CQVSCreature* creature, CQVSItem* weapon, std::int32_t& least,
+                               std::int32_t& greatest, std::int32_t offHand, std::int32_t withEffects);
+
+    // Force powers.
+    // The per-day maxima of the force-using slots from their classes.
+    void RecomputeSpellsPerDay();
+    // The critical multiplier of the on-hand or off-hand weapon; 2 without
+    // one. Until items know their base item, no weapon is held.
+    std::uint8_t GetCriticalMultiplier(std::int32_t) const { return 2; }
+
+    // The combat information summary; for now a fresh record.
+    void UpdateCombatInformation();
+
+    // Fixed answers the combat round, hearing test and update writer read.
+    std::int32_t GetBaseAttackCount() const { return 1; }
+    std::int32_t GetHearingModifierVersus(CQVSObject*) const { return 0; }
+    std::int32_t GetUnarmedStyleFlag() const { return 0; }
+
+    // The effect index: for an indexed effect type, the position in the
+    // creature's type-sorted effect list where walks over that type begin.
+    // Entry 0 for a type without one.
+    static std::int32_t GetEffectIndexEntry(std::int32_t effectType);
+    // 0 for a type without an entry.
+    std::uint16_t GetEffectListStart(std::int32_t effectType) const;
+    // Ignored for a type without an entry.
+    void SetEffectListStart(std::int32_t effectType, std::uint16_t position);
+
+    // The members, named as creature files and rules name them.
+    std::vector<std::uint16_t> FeatList;
+    std::vector<std::unique_ptr<CQVSFeatUse>> FeatUses;
+    // Feats granted by effects of type 83.
+    std::vector<std::uint16_t> BonusFeatList;
+    CQVSCreature* Creature;
+    // One record per level gained; the first is made with the statistics.
+    std::vector<std::unique_ptr<CQVSLevelStats>> LevelStats;
+    CExoLocText FirstName;
+    CExoLocText LastName;
+    CResName Conversation;
+    std::int32_t Interruptable = 1;
+    CExoLocText Description;
+    std::int32_t Age = 0;
+    // 0-4.
+    std::uint8_t Gender = 0;
+    std::uint32_t Experience = 0;
     std::int32_t IsPC = 1;
-    // Armour class from effects that apply against everything: dodge adds
-    // up, the other kinds hold the best single value.
+    std::int32_t FactionID = -1;
+    float ChallengeRating = 0.0f;
+    std::uint8_t StartingPackage = 0;
+    // Used class slots, 0 to 2.
+    std::uint8_t ClassCount = 1;
+    std::array<CQVSClassSlot, kClassSlots> Classes{};
+    // A row of the racial type table; read only below its row count.
+    std::uint16_t Race = kDefaultRace;
+    CExoText Subrace;
+    std::uint8_t SubraceIndex = 0;
+    std::uint8_t Str = 0;
+    std::int8_t StrMod = 0;
+    std::uint8_t Dex = 0;
+    std::int8_t DexMod = 0;
+    std::uint8_t Con = 0;
+    std::int8_t ConMod = 0;
+    std::uint8_t Int = 0;
+    std::int8_t IntMod = 0;
+    std::uint8_t Wis = 0;
+    std::int8_t WisMod = 0;
+    std::uint8_t Cha = 0;
+    std::int8_t ChaMod = 0;
+    std::uint8_t NaturalAC = 0;
+    // The armour value of the equipped body armour.
+    std::uint8_t ArmorBaseAC = 0;
+    // The strongest generic increase and decrease of each armour-class kind
+    // from effects of types 48 and 49; dodge increases add up.
     std::int8_t ACArmorBonus = 0;
     std::int8_t ACArmorPenalty = 0;
     std::int8_t ACDeflectionBonus = 0;
@@ -81,25 +264,66 @@ public:
     std::int8_t ACNaturalPenalty = 0;
     std::int8_t ACDodgeBonus = 0;
     std::int8_t ACDodgePenalty = 0;
+    // The sum of the amounts of effects of type 24.
+    std::uint8_t EffectStatBonus = 0;
+    std::unique_ptr<CQVCombatInfoData> CombatInfo;
+    std::uint32_t SpellFailure = 0;
     std::uint8_t ForceResistanceBonus = 0;
     std::uint8_t ForceResistancePenalty = 0;
-
-    // Whether an immunity effect (type 22) of the creature holds the kind
-    // against the versus creature; without one only immunities against every
-    // race and alignment count.
-    bool IsImmuneTo(std::int32_t kind, const CQVSCreature* versus) const;
-    // The bonus less the penalty (as a signed byte), at least 0.
-    std::int32_t GetForceResistance() const;
-    void SetForceResistanceBonus(std::uint8_t value);
-    void SetForceResistancePenalty(std::uint8_t value);
-    // Rebuilds the combat information summary from the current figures.
-    void UpdateCombatInformation();
+    std::int16_t ForcePointsBase = 0;
+    std::int16_t CurrentForce = 0;
+    // Spent before CurrentForce.
+    std::int16_t ForcePointsBonus = 0;
+    std::vector<CQVSSpecialAbility> SpecialAbilities;
+    // Entry n for the type GetEffectIndexEntry maps to n; entry 0 unused.
+    std::array<std::uint16_t, kEffectIndexEntries> EffectIndex{};
+    std::uint16_t AIState = 0;
+    std::uint16_t SkillPoints = 0;
+    // One base rank per skill of the rules.
+    std::vector<std::int8_t> SkillRanks;
+    CResName Portrait;
+    // 0 evil to 100 good.
+    std::int16_t GoodEvil = 0;
+    std::uint8_t Color_Skin = 0;
+    std::uint8_t Color_Hair = 0;
+    std::uint8_t Color_Tattoo1 = 0;
+    std::uint8_t Color_Tattoo2 = 0;
+    std::uint16_t Appearance_Type = 0;
+    std::uint8_t Phenotype = 0;
+    std::uint8_t Appearance_Head = 0;
+    std::uint8_t DuplicatingHead = 255;
+    std::int32_t UseBackupHead = 0;
+    std::uint8_t Tail = 0;
+    std::uint8_t Wings = 0;
+    // A row of "CreatureSpeed" with its two speeds.
+    std::uint32_t MovementRate = 0;
+    float RunRate = 0.0f;
+    float WalkRate = 0.0f;
+    std::int8_t fortbonus = 0;
+    std::int8_t willbonus = 0;
+    std::int8_t refbonus = 0;
+    CExoText Deity;
+    // Fractions of a point carried to the next regeneration.
+    float HitPointRegenRemainder = 0.0f;
+    float ForceRegenRemainder = 0.0f;
 
 private:
-    static constexpr std::int32_t kIndexedTypes[kEffectIndexEntries] = {
-        -1, 15, 48, 10, 12, 2, 13, 23, 67, 63, 47, 33, 36, 70, 71, 75, 76, 73, 58, 65, 50, 61, 55, 26, 1, 22, 59, 29,
-    };
-
-    CQVSCreature* m_creature;
-    std::vector<std::uint16_t> m_feats;
+    // The class slot, or null when the slot is not below ClassCount.
+    const CQVSClassSlot* UsedSlot(std::int32_t slot) const;
+    // The base score and cached modifier of an ability.
+    std::uint8_t BaseAbility(std::uint8_t ability) const;
+    std::int8_t* CachedModifier(std::uint8_t ability);
+    // The race's adjustment of an ability; 0 when Race names no racial type.
+    std::int8_t RaceAdjustment(std::uint8_t ability) const;
+    // The saving-throw effect bonus of a save type (1 Fortitude, 2 Reflex,
+    // 3 Will).
+    std::int32_t SaveEffectBonus(std::int32_t saveType) const;
+    // The denied form of the cached Dexterity modifier.
+    std::int8_t EffectiveDexterityModifier() const;
+    // The bonus the save feats give, the best of them.
+    std::int32_t SaveFeatBonus() const;
+    std::int8_t ClassSave(std::uint8_t (CQVClass::*save)(int) const) const;
+    // The feedback of an immunity kind to the creator and the immune
+    // creature.
+    void SendImmunityFeedback(const CGameEffectData& effect, std::int32_t kind) const;
 };

@@ -42,8 +42,8 @@ protected:
     {
         CQVSCreature& creature = Creature(*m_yard, position, 0.3f);
         creature.visibleToPlayer = seen ? 1 : 0;
-        creature.GetStatistics().walkRate = 2.0f;
-        creature.GetStatistics().runRate = 5.0f;
+        creature.GetStatistics().WalkRate = 2.0f;
+        creature.GetStatistics().RunRate = 5.0f;
         creature.SetOrientation(Vector{1.0f, 0.0f, 0.0f});
         return creature;
     }

@@ -146,8 +146,8 @@ TEST_F(CreatureReachTest, SpeedsClampTheFactorAgainAndKeepTheirFloors)
     };
     for (const Case& c : cases) {
         CQVSCreature creature;
-        creature.GetStatistics().walkRate = c.walkRate;
-        creature.GetStatistics().runRate = c.runRate;
+        creature.GetStatistics().WalkRate = c.walkRate;
+        creature.GetStatistics().RunRate = c.runRate;
         creature.movementRateFactor = c.factor;
         EXPECT_FLOAT_EQ(creature.GetWalkSpeed(), c.walk) << c.what;
         EXPECT_FLOAT_EQ(creature.GetRunSpeed(), c.run) << c.what;

@@ -63,7 +63,7 @@ TEST_F(DemoWalkTest, TheHarbourmasterWalksAcrossTheQuay)
         CQVSCreature harbourmaster;
         harbourmaster.PlaceInArea(quay.get(), 0, 0, kHarbourmaster.x, kHarbourmaster.y, kHarbourmaster.z);
         harbourmaster.visibleToPlayer = 1;
-        harbourmaster.GetStatistics().walkRate = 1.75f;
+        harbourmaster.GetStatistics().WalkRate = 1.75f;
         CQVSCreature::MoveRequest request;
         request.point = kStart;
         request.areaId = quay->GetId();

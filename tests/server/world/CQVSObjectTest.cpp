@@ -173,9 +173,9 @@ TEST_F(CQVSObjectTest, LastAttackerRules)
     CQVSItem thing;
     CQVSArea area(kInvalidObjectId);
     victim.AssignArea(&area);
-    victim.GetStatistics().factionId = 2;
-    friendly.GetStatistics().factionId = 2;
-    enemy.GetStatistics().factionId = 1;
+    victim.GetStatistics().FactionID = 2;
+    friendly.GetStatistics().FactionID = 2;
+    enemy.GetStatistics().FactionID = 1;
 
     victim.RecordLastAttacker(enemy.GetId(), 0);
     EXPECT_EQ(victim.GetLastAttacker(), enemy.GetId());
