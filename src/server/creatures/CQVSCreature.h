@@ -431,6 +431,14 @@ public:
     // Set while a spell the round started waits to be cast.
     std::int32_t pendingCastMarker = 0;
 
+    // ---- What the action queue resets (CQVSCreature_ActionTargets.cpp).
+    // With nothing queued: the combat partners, the walk's goal object and
+    // that object's last known place (x, y) are forgotten.
+    void ClearActionTargets();
+    // After the queue was cleared: the walk stops and forgets its search and
+    // goal object; with clearCombat the round drops its pending attacks.
+    void ResetWalkAfterQueueClear(std::int32_t clearCombat);
+
     // ---- Effect index, ability refresh and force points
     // (CQVSCreature_EffectIndex.cpp).
     void RebuildEffectIndex() override;

@@ -2,12 +2,13 @@
 // head actions until one asks to go on next tick, the object's time budget
 // is spent or an action that ends the tick has run, then guards against
 // runaway queue and effect-list sizes.
-#include <cstdio>
 
 #include "exobase/CExoClock.h"
 #include "exobase/CExoSystem.h"
+#include "server/app/CQVSPlayer.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CServerExoApp.h"
+#include "server/commands/CQVMessageData.h"
 #include "server/creatures/CQVSActionHandlerTable.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
@@ -87,6 +88,11 @@ std::int32_t CQVSObject::DispatchAction(CQVSQueuedAction& entry)
 void CQVSObject::RunActionQueue(std::uint32_t day, std::uint32_t time, std::uint64_t tickStartMicroseconds)
 {
     CServerExoApp* const server = GetServerExoApp();
+    if (m_actionQueue.empty()) {
+        if (CQVSCreature* const creature = AsServerCreature()) {
+            creature->ClearActionTargets();
+        }
+    }
     while (!m_actionQueue.empty()) {
         std::unique_ptr<CQVSQueuedAction> entry = std::move(m_actionQueue.front());
         m_actionQueue.pop_front();
@@ -163,11 +169,20 @@ void CQVSObject::SendLimitWarning(std::int32_t message, std::int32_t value, std:
     if (server == nullptr || !server->IsDebugMode()) {
         return;
     }
-    char comment[160];
-    std::snprintf(comment, sizeof(comment), "Limit warning %d: object 0x%08X (%s) holds %d, limit %d",
-                  static_cast<int>(message), static_cast<unsigned>(GetId()), tag.GetChars(),
-                  static_cast<int>(value), static_cast<int>(limit));
-    ReportExoWarning(__LINE__, __FILE__, comment);
+    // Every player steering a creature hears of it.
+    for (const auto& player : server->GetPlayers()) {
+        CQVSCreature* const creature = server->FindCreature(player->GetControlledObject());
+        if (creature == nullptr) {
+            continue;
+        }
+        auto data = std::make_unique<CQVMessageData>();
+        data->SetInt(0, value);
+        data->SetInt(1, limit);
+        data->SetObjectId(0, kInvalidObjectId);
+        data->SetObjectId(1, GetId());
+        data->SetText(1, tag);
+        creature->NotifyFeedback(message, std::move(data));
+    }
 }
 
 void CQVSObject::GetActionStartTime(std::uint32_t& day, std::uint32_t& time) const

@@ -15,6 +15,7 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaOfEffectObject.h"
 #include "server/world/CQVSListenExpression.h"
 
 namespace {
@@ -353,6 +354,10 @@ void CQVSObject::RecordLastAttacker(ObjectId actor, std::int32_t force)
     CQVSObject* attacker = server != nullptr ? server->FindServerObject(actor) : nullptr;
     if (attacker == nullptr) {
         return;
+    }
+    // An area of effect stands for the creature that made it.
+    if (CQVSAreaOfEffectObject* const field = attacker->AsServerAreaOfEffect()) {
+        attacker = server->FindServerObject(field->GetCreatorId());
     }
     CQVSCreature* const creature = attacker != nullptr ? attacker->AsServerCreature() : nullptr;
     if (creature == nullptr || attacker == this) {

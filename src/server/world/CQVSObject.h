@@ -29,6 +29,7 @@
 #include "server/world/CQVSQueuedAction.h"
 
 class CGameEffectData;
+class CQVMessageData;
 class CQVSListenExpression;
 class CResGFF;
 struct CResGFFStruct;
@@ -223,6 +224,9 @@ public:
     void ForgetAffectedObject(ObjectId other);
     void StripEffects(std::int32_t keepOwn);
     std::int32_t HasEffectOfSpell(std::int32_t spellId) const;
+    // 2 when a spell immunity of this creature covers the caster's spell
+    // (both sides are told), else -1.
+    std::int32_t CheckSpellImmunity(CQVSObject* caster);
     // Whether an effect carries the spell of the feat's rule entry; 0 for
     // an unknown feat.
     std::int32_t HasEffectOfFeat(std::int32_t featId) const;
@@ -235,6 +239,11 @@ public:
                                           std::int32_t simulate, std::int32_t record, std::int32_t detail);
     std::int32_t ReduceDamageByImmunity(CQVSCreature* attacker, std::int32_t damage, std::uint32_t damageFlags,
                                         std::int32_t simulate, std::int32_t record);
+    // Feedback of the damage chain: onto the attacker's current attack when
+    // it is recorded there, else to this object (a creature) and the
+    // attacker.
+    void DeliverDamageFeedback(CQVSCreature* attacker, std::int32_t record, std::int32_t feedbackId,
+                               std::unique_ptr<CQVMessageData> data);
     std::int32_t GetEffectCount() const { return static_cast<std::int32_t>(m_effects.size()); }
     CGameEffectData* GetEffect(std::int32_t index) const { return m_effects[index].get(); }
     const std::vector<ObjectId>& GetAffectedObjects() const { return m_affectedObjects; }

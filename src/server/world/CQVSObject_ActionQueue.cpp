@@ -27,6 +27,8 @@ constexpr const char* kValueLabel = "Value";
 constexpr std::uint32_t kActionStructId = 0;
 constexpr std::uint32_t kParameterStructId = 1;
 constexpr std::uint32_t kContinuationStructId = 2;
+// A creature fetching an item runs when the owner stands more than 5 m away.
+constexpr float kRunFromSquaredDistance = 25.0f;
 
 constexpr std::int32_t kSummaryTypes[] = {1,  7,  9,  12, 15, 20, 21, 24, 25, 26, 27, 28, 29, 30,
                                           38, 39, 40, 41, 42, 43, 46, 50, 54, 55, 56, 61, 63};
@@ -86,7 +88,7 @@ void CQVSObject::QueueActionAtFront(std::int32_t type, std::uint16_t groupId,
     m_actionQueue.push_front(MakeAction(type, groupId, std::move(parameters)));
 }
 
-void CQVSObject::ClearActionQueue(std::int32_t)
+void CQVSObject::ClearActionQueue(std::int32_t clearCombat)
 {
     if (commandable != 1) {
         return;
@@ -98,6 +100,9 @@ void CQVSObject::ClearActionQueue(std::int32_t)
         } else {
             ++entry;
         }
+    }
+    if (CQVSCreature* const creature = AsServerCreature()) {
+        creature->ResetWalkAfterQueueClear(clearCombat);
     }
 }
 
@@ -275,6 +280,16 @@ std::int32_t CQVSObject::QueueTakeItemAction(ObjectId itemId, ObjectId owner, st
     const CQVSItem* const item = server->FindItem(itemId);
     if (item == nullptr || item->possessor == GetId()) {
         return 0;
+    }
+    if (CQVSCreature* const creature = AsServerCreature()) {
+        // A creature walks over to the owner first, running from afar.
+        const CQVSObject& holder = *server->FindServerObject(owner);
+        CQVSCreature::MoveRequest walk;
+        walk.point = holder.GetPosition();
+        walk.areaId = holder.GetAreaId();
+        const Vector gap = walk.point - GetPosition();
+        walk.run = gap.x * gap.x + gap.y * gap.y + gap.z * gap.z > kRunFromSquaredDistance ? 1 : 0;
+        creature->QueueMoveToPoint(kNewGroup, walk);
     }
     QueueAction(kActionTakeItem, kNewGroup, ActionParameters(CQVSActionParameter::Object(itemId), CQVSActionParameter::Object(owner),
                  CQVSActionParameter::Int(value)));

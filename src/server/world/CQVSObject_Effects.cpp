@@ -7,6 +7,9 @@
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSAttackRecord.h"
+#include "server/combat/CQVSCombatRound.h"
+#include "server/commands/CQVMessageData.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVFeatEntry.h"
@@ -30,6 +33,12 @@ constexpr std::uint16_t kTypeConditionState = 9;
 constexpr std::uint16_t kTypeDamageReduction = 12;
 constexpr std::uint16_t kTypeVisualEffect = 30;
 constexpr std::uint16_t kTypeHeal = 39;
+constexpr std::uint16_t kTypeSpellImmunity = 50;
+// A spell immunity whose spell is this covers every spell.
+constexpr std::int32_t kEverySpell = -1;
+constexpr std::int32_t kFeedbackSpellImmunity = 68;
+constexpr std::int32_t kSpellImmune = 2;
+constexpr std::int32_t kSpellNotImmune = -1;
 constexpr std::uint16_t kTypeLink = 40;
 constexpr std::uint16_t kTypeStatusIcon = 67;
 // Visual effect rows that do not end the effect-event run.
@@ -40,6 +49,13 @@ constexpr std::int32_t kEventVisualSecond = 5001;
 constexpr std::uint16_t kFeatResistanceFirst = 123;
 constexpr std::uint16_t kFeatResistanceSecond = 95;
 constexpr std::int32_t kFeatResistancePoints = 2;
+
+// Feedback of the damage-reduction chain.
+constexpr std::int32_t kFeedbackImmunity = 62;
+constexpr std::int32_t kFeedbackResistance = 63;
+constexpr std::int32_t kFeedbackReduction = 64;
+constexpr std::int32_t kFeedbackResistancePool = 66;
+constexpr std::int32_t kFeedbackReductionPool = 67;
 
 // A per-type sweep stops after this many removals.
 constexpr std::int32_t kMaxRemovalsPerDurationType = 21;
@@ -57,6 +73,14 @@ std::uint16_t CreatorTrackingOf(const CGameEffectData& effect)
 bool IsBefore(std::uint32_t day, std::uint32_t time, std::uint32_t otherDay, std::uint32_t otherTime)
 {
     return day < otherDay || (day == otherDay && time < otherTime);
+}
+
+std::unique_ptr<CQVMessageData> FeedbackValues(std::int32_t first, std::int32_t second)
+{
+    auto data = std::make_unique<CQVMessageData>();
+    data->SetInt(1, first);
+    data->SetInt(2, second);
+    return data;
 }
 
 CQVSAIMaster* AIMaster()
@@ -305,6 +329,37 @@ void CQVSObject::RemoveEffectsOfSpell(std::int32_t spellId, std::int32_t effectT
     }
 }
 
+std::int32_t CQVSObject::CheckSpellImmunity(CQVSObject* caster)
+{
+    CQVSCreature* const creature = AsServerCreature();
+    const std::int32_t spellId = caster != nullptr ? caster->GetCastSpellId() : kEverySpell;
+    if (creature == nullptr || spellId == kEverySpell) {
+        return kSpellNotImmune;
+    }
+    const std::size_t start = creature->GetStatistics().GetEffectListStart(kTypeSpellImmunity);
+    for (std::size_t index = start; index < m_effects.size(); ++index) {
+        const CGameEffectData& effect = *m_effects[index];
+        if (effect.type > kTypeSpellImmunity) {
+            break;
+        }
+        if (effect.type != kTypeSpellImmunity ||
+            (effect.GetInt(0) != spellId && effect.GetInt(0) != kEverySpell)) {
+            continue;
+        }
+        auto data = std::make_unique<CQVMessageData>();
+        data->SetObjectId(0, GetId());
+        data->SetInt(1, spellId);
+        if (CQVSCreature* const casterCreature = caster->AsServerCreature()) {
+            auto copy = std::make_unique<CQVMessageData>();
+            data->CopyTo(copy.get());
+            casterCreature->NotifyFeedback(kFeedbackSpellImmunity, std::move(copy));
+        }
+        creature->NotifyFeedback(kFeedbackSpellImmunity, std::move(data));
+        return kSpellImmune;
+    }
+    return kSpellNotImmune;
+}
+
 void CQVSObject::SetImmunityPercentForFlag(std::uint32_t damageFlags, std::int32_t percent)
 {
     for (std::int32_t index = 0; index < kDamageTypeCount; ++index) {
@@ -398,8 +453,8 @@ CGameEffectData* CQVSObject::FindStrongestReduction() const
     return strongest;
 }
 
-std::int32_t CQVSObject::ReduceDamageByReduction(CQVSCreature*, std::int32_t damage, std::int32_t enhancement,
-                                                 std::int32_t simulate, std::int32_t)
+std::int32_t CQVSObject::ReduceDamageByReduction(CQVSCreature* attacker, std::int32_t damage,
+                                                 std::int32_t enhancement, std::int32_t simulate, std::int32_t record)
 {
     CGameEffectData* const reduction = FindStrongestReduction();
     if (reduction == nullptr) {
@@ -420,11 +475,23 @@ std::int32_t CQVSObject::ReduceDamageByReduction(CQVSCreature*, std::int32_t dam
     if (enhancement >= bypass) {
         return damage;
     }
+    if (simulate == 0) {
+        std::unique_ptr<CQVMessageData> data;
+        if (pool != 0) {
+            const bool poolLasts = damage < pool;
+            data = FeedbackValues(poolLasts ? std::min(damage, amount) : pool, poolLasts ? pool - damage : 0);
+            DeliverDamageFeedback(attacker, record, kFeedbackReductionPool, std::move(data));
+        } else {
+            data = FeedbackValues(std::min(damage, amount), 0);
+            DeliverDamageFeedback(attacker, record, kFeedbackReduction, std::move(data));
+        }
+    }
     return std::max(damage - amount, 0);
 }
 
-std::int32_t CQVSObject::ReduceDamageByResistance(CQVSCreature*, std::int32_t damage, std::uint32_t damageFlags,
-                                                  std::int32_t simulate, std::int32_t, std::int32_t)
+std::int32_t CQVSObject::ReduceDamageByResistance(CQVSCreature* attacker, std::int32_t damage,
+                                                  std::uint32_t damageFlags, std::int32_t simulate,
+                                                  std::int32_t record, std::int32_t)
 {
     CGameEffectData* winner = nullptr;
     bool doubled = false;
@@ -448,14 +515,21 @@ std::int32_t CQVSObject::ReduceDamageByResistance(CQVSCreature*, std::int32_t da
         amount = winner->GetInt(1);
         const std::int32_t pool = winner->GetInt(2);
         const std::int32_t use = doubled ? damage * 2 : damage;
+        const std::int32_t resisted = std::min(use, amount);
         if (pool != 0 && pool - use < 1) {
             if (simulate == 0) {
                 RemoveGameEffectById(winner->id);
+                // The use reached the pool: all of it is reported.
+                DeliverDamageFeedback(attacker, record, kFeedbackResistancePool, FeedbackValues(pool, 0));
             } else {
                 amount = pool;
             }
         } else if (pool != 0 && simulate == 0) {
             winner->SetInt(2, pool - use);
+            DeliverDamageFeedback(attacker, record, kFeedbackResistancePool,
+                                  FeedbackValues(resisted, pool - use));
+        } else if (simulate == 0) {
+            DeliverDamageFeedback(attacker, record, kFeedbackResistance, FeedbackValues(resisted, 0));
         }
     }
     if (const CQVSCreature* const creature = AsServerCreature()) {
@@ -466,8 +540,9 @@ std::int32_t CQVSObject::ReduceDamageByResistance(CQVSCreature*, std::int32_t da
     return std::max(damage - amount, 0);
 }
 
-std::int32_t CQVSObject::ReduceDamageByImmunity(CQVSCreature*, std::int32_t damage, std::uint32_t damageFlags,
-                                                std::int32_t, std::int32_t)
+std::int32_t CQVSObject::ReduceDamageByImmunity(CQVSCreature* attacker, std::int32_t damage,
+                                                std::uint32_t damageFlags, std::int32_t simulate,
+                                                std::int32_t record)
 {
     const std::int32_t percent = GetImmunityPercentForFlags(damageFlags);
     std::int32_t removed = percent * damage / 100;
@@ -475,5 +550,33 @@ std::int32_t CQVSObject::ReduceDamageByImmunity(CQVSCreature*, std::int32_t dama
     if (percent > 0 && percent * damage <= 99) {
         removed = 1;
     }
+    if (simulate == 0 && percent > 0) {
+        std::unique_ptr<CQVMessageData> data = FeedbackValues(removed, static_cast<std::int32_t>(damageFlags));
+        data->SetObjectId(0, GetId());
+        DeliverDamageFeedback(attacker, record, kFeedbackImmunity, std::move(data));
+    }
     return damage - removed;
+}
+
+void CQVSObject::DeliverDamageFeedback(CQVSCreature* attacker, std::int32_t record, std::int32_t feedbackId,
+                                       std::unique_ptr<CQVMessageData> data)
+{
+    // The feedback number travels in the data's slot 9, as the creature's
+    // own feedback sends it.
+    constexpr std::int32_t kFeedbackIdSlot = 9;
+    if (attacker != nullptr && record == 1) {
+        // Told when the attack lands, with the rest of its report.
+        CQVSCombatRound& round = attacker->GetCombatRound();
+        data->SetInt(kFeedbackIdSlot, feedbackId);
+        round.GetAttackRecord(round.currentAttack).pendingMessages.push_back(std::move(data));
+        return;
+    }
+    if (CQVSCreature* const creature = AsServerCreature()) {
+        auto copy = std::make_unique<CQVMessageData>();
+        data->CopyTo(copy.get());
+        creature->NotifyFeedback(feedbackId, std::move(copy));
+    }
+    if (attacker != nullptr) {
+        attacker->NotifyFeedback(feedbackId, std::move(data));
+    }
 }

@@ -10,6 +10,7 @@
 #include "server/creatures/CQVSActionHandlerTable.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/world/CQVSPathSearch.h"
 #include "support/ServerFixture.h"
 
 namespace {
@@ -214,6 +215,30 @@ TEST_F(CQVSObjectActionRunnerTest, AnEmptyQueueKeepsTheLastActionTime)
     std::uint32_t time = 0;
     item.GetLastActionTime(day, time);
     EXPECT_EQ(day, 0u);
+}
+
+TEST_F(CQVSObjectActionRunnerTest, AnIdleCreatureForgetsItsActionTargets)
+{
+    Handle(kActionWait, Actors::kAny);
+    m_script.answer = [](CQVSObject&, CQVSQueuedAction&) { return kActionInProgress; };
+    CQVSCreature creature;
+    const auto giveTargets = [&creature] {
+        creature.combatTargetIds = {0x10, 0x11, 0x12, 0x13};
+        creature.GetPathSearch().targetId = 0x11;
+        creature.GetPathSearch().bumpValues = {7, 8, 9};
+    };
+    giveTargets();
+    creature.QueueAction(kActionWait, 0xFFFF, {});
+    Tick(creature);
+    EXPECT_EQ(creature.combatTargetIds[2], 0x12u) << "a queued action keeps its targets";
+
+    creature.RemoveActionGroup(creature.GetCurrentGroupId());
+    Tick(creature);
+    for (const ObjectId target : creature.combatTargetIds) {
+        EXPECT_EQ(target, kInvalidObjectId);
+    }
+    EXPECT_EQ(creature.GetPathSearch().targetId, kInvalidObjectId);
+    EXPECT_EQ(creature.GetPathSearch().bumpValues, (std::array<std::uint32_t, 3>{0, 0, 9}));
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaOfEffectObject.h"
 #include "support/ScopedRules.h"
 #include "support/ServerFixture.h"
 #include "support/TestWorld.h"
@@ -183,6 +184,18 @@ TEST_F(CQVSObjectTest, LastAttackerRules)
     EXPECT_EQ(victim.GetLastAttacker(), enemy.GetId()) << "a faction mate leaves it unchanged";
     victim.RecordLastAttacker(0x6666, 0);
     EXPECT_EQ(victim.GetLastAttacker(), enemy.GetId()) << "an unknown actor leaves it unchanged";
+    CQVSAreaOfEffectObject cloud;
+    cloud.SetCreatorId(enemy.GetId());
+    victim.RecordLastAttacker(kInvalidObjectId, 1);
+    victim.RecordLastAttacker(cloud.GetId(), 0);
+    EXPECT_EQ(victim.GetLastAttacker(), enemy.GetId()) << "an area of effect stands for its creator";
+    cloud.SetCreatorId(victim.GetId());
+    victim.RecordLastAttacker(cloud.GetId(), 0);
+    EXPECT_EQ(victim.GetLastAttacker(), kInvalidObjectId) << "its own area of effect";
+    victim.RecordLastAttacker(enemy.GetId(), 0);
+    cloud.SetCreatorId(0x6666);
+    victim.RecordLastAttacker(cloud.GetId(), 0);
+    EXPECT_EQ(victim.GetLastAttacker(), kInvalidObjectId) << "a creator that is gone";
     victim.RecordLastAttacker(thing.GetId(), 0);
     EXPECT_EQ(victim.GetLastAttacker(), kInvalidObjectId) << "not a creature";
     enemy.hitPoints = 0;

@@ -4,8 +4,10 @@
 
 #include "resources/CResGFF.h"
 #include "resources/CResGFFStruct.h"
+#include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSPathSearch.h"
 #include "support/ServerFixture.h"
 
 namespace {
@@ -81,6 +83,47 @@ TEST_F(CQVSObjectActionQueueTest, ClearingAsksTheCancelRule)
     EXPECT_EQ(creature.GetQueuedActionCount(), 0);
 }
 
+TEST_F(CQVSObjectActionQueueTest, ClearingStopsACreaturesWalkAndOnRequestItsAttacks)
+{
+    CQVSCreature creature;
+    CQVSPathSearch& walker = creature.GetPathSearch();
+    CQVSCombatRound& round = creature.GetCombatRound();
+    const auto startWalkingAndFighting = [&] {
+        creature.QueueAction(kActionMoveToPoint, CQVSObject::kNewGroup, {});
+        creature.moveState = CQVSCreature::kMoveWalking;
+        creature.combatTargetIds = {0x20, 0x21, 0x22, 0x23};
+        walker.targetId = 0x21;
+        walker.newRequest = 1;
+        walker.bumpValues = {4, 5, 6};
+        round.onHandAttacks = 2;
+        round.currentAttack = 0;
+        round.attackRecords[0].attackType = 1;
+        round.attackRecords[1].attackType = 1;
+    };
+
+    startWalkingAndFighting();
+    creature.commandable = 0;
+    creature.ClearActionQueue(1);
+    EXPECT_EQ(creature.moveState, CQVSCreature::kMoveWalking) << "an object that takes no commands walks on";
+    EXPECT_EQ(walker.targetId, 0x21u);
+
+    creature.commandable = 1;
+    creature.ClearActionQueue(0);
+    EXPECT_EQ(creature.GetQueuedActionCount(), 0);
+    EXPECT_EQ(creature.moveState, CQVSCreature::kMovementStopped);
+    EXPECT_EQ(walker.newRequest, 0u) << "the path search starts over";
+    EXPECT_EQ(walker.targetId, kInvalidObjectId);
+    EXPECT_EQ(walker.bumpValues, (std::array<std::uint32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(creature.combatTargetIds, (std::array<ObjectId, 4>{0x20, kInvalidObjectId, 0x22, 0x23}))
+        << "only the walk's goal object leaves the partners";
+    EXPECT_EQ(round.attackRecords[1].attackType, 1) << "attacks stay without the combat flag";
+
+    startWalkingAndFighting();
+    creature.ClearActionQueue(1);
+    EXPECT_EQ(round.attackRecords[0].attackType, 0);
+    EXPECT_EQ(round.attackRecords[1].attackType, 0);
+}
+
 TEST_F(CQVSObjectActionQueueTest, SummariesLookOnlyAtTheFirstRunOfTheGroup)
 {
     CQVSItem item;
@@ -134,8 +177,30 @@ TEST_F(CQVSObjectActionQueueTest, GivingAndTakingItemsCheckTheirHolders)
     EXPECT_EQ(count, 3) << "no more than the stack holds";
     EXPECT_EQ(taker.QueueGiveItemAction(stack.GetId(), giver.GetId(), 1, 0), 0) << "not the taker's item";
     EXPECT_EQ(giver.QueueGiveItemAction(0x5555, taker.GetId(), 1, 0), 0) << "no such item";
-    EXPECT_EQ(taker.QueueTakeItemAction(stack.GetId(), giver.GetId(), 0), 1);
     EXPECT_EQ(giver.QueueTakeItemAction(stack.GetId(), taker.GetId(), 0), 0) << "already the giver's";
+
+    // A creature walks to the owner first, running from more than 5 m.
+    CQVSItem chest;
+    for (const float distance : {10.0f, 3.0f}) {
+        chest.SetPosition(Vector{distance, 0.0f, 0.0f}, 0, 1);
+        stack.possessor = chest.GetId();
+        taker.RemoveActionGroup(taker.GetCurrentGroupId());
+        taker.RemoveActionGroup(static_cast<std::uint16_t>(taker.GetCurrentGroupId() - 1));
+        ASSERT_EQ(taker.QueueTakeItemAction(stack.GetId(), chest.GetId(), 0), 1);
+        ASSERT_EQ(taker.GetQueuedActionCount(), 2);
+        const CQVSQueuedAction& walk = *taker.GetActionQueue().front();
+        EXPECT_EQ(walk.type, kActionMoveToPoint);
+        float x = 0.0f;
+        std::int32_t flags = 0;
+        EXPECT_TRUE(walk.GetFloat(0, x) && walk.GetInt(5, flags));
+        EXPECT_EQ(x, distance);
+        EXPECT_EQ(flags & 1, distance > 5.0f ? 1 : 0) << "runs from " << distance;
+        EXPECT_EQ(taker.GetActionQueue().back()->type, kActionTakeItem);
+        EXPECT_NE(taker.GetActionQueue().back()->groupId, walk.groupId);
+    }
+    CQVSItem shelf;
+    EXPECT_EQ(shelf.QueueTakeItemAction(stack.GetId(), chest.GetId(), 0), 1);
+    EXPECT_EQ(shelf.GetQueuedActionCount(), 1) << "other objects take it from where they are";
 }
 
 } // namespace
