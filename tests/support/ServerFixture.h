@@ -34,6 +34,29 @@ public:
     std::uint64_t microseconds = 1000000;
 };
 
+// A counter that moves on by a step at every reading, so that code which
+// reads the clock sees its time budget run out.
+class AdvancingTimeSource final : public CExoTimeSource {
+public:
+    explicit AdvancingTimeSource(std::uint64_t step) : m_step(step) {}
+    std::uint32_t GetTickCount() const override { return static_cast<std::uint32_t>(m_now / 1000); }
+    bool QueryPerformanceFrequency(std::int64_t& ticksPerSecond) const override
+    {
+        ticksPerSecond = 1000000;
+        return true;
+    }
+    bool QueryPerformanceCounter(std::int64_t& ticks) const override
+    {
+        m_now += m_step;
+        ticks = static_cast<std::int64_t>(m_now);
+        return true;
+    }
+
+private:
+    std::uint64_t m_step;
+    mutable std::uint64_t m_now = 1000000;
+};
+
 class ServerFixture : public testing::Test {
 protected:
     void SetUp() override

@@ -12,8 +12,9 @@
 // object list, players, update and events), CQVSArea_Load.cpp (the area
 // description, layout and path point files), CQVSArea_Walk.cpp (walk and
 // standing tests over the rooms and creatures), CQVSArea_Sight.cpp (lines
-// against doors, placeables and rooms; surfaces under points) and
-// CQVSArea_PathSearch.cpp (the area's path searches).
+// against doors, placeables and rooms; surfaces under points) and the path
+// searches: CQVSArea_RouteSearch.cpp (over the path points),
+// CQVSArea_GridSearch.cpp and CQVSArea_Smoothing.cpp.
 #pragma once
 
 #include <cstdint>
@@ -31,10 +32,10 @@
 #include "resources/CResName.h"
 #include "server/app/CQVScriptVarTable.h"
 #include "server/app/QVVarTable.h"
+#include "server/world/CQVSPathSearch.h"
 
 class C2DA;
 class CGameEffectData;
-class CQVSPathSearch;
 struct CQVMoveContact;
 class CLYT;
 class CQVSAmbientSound;
@@ -103,6 +104,8 @@ public:
     std::int32_t LoadLayout();
     std::int32_t LoadInstanceFile(std::int32_t fromSave);
     std::int32_t LoadPathPoints();
+    // Puts the path points in ascending x, renumbering the destinations.
+    void SortPathPointsByX();
     void AllocateRoomTables(std::int32_t count);
     void BuildRooms(CLYT& layout);
 
@@ -271,11 +274,57 @@ public:
     void MoveCreaturesOutOfBox(const Vector& centre, const Vector& minimum, const Vector& maximum, ObjectId owner,
                                std::int32_t useOwnersPoint);
 
-    // ---- Path searches (CQVSArea_PathSearch.cpp) ----
+    // ---- Path searches ----
     // 1 in progress (call again with a new budget, in microseconds), 2 the
     // walker's smoothed path is found, 3 none.
     std::int32_t FindPath(CQVSPathSearch* walker, std::uint32_t budget);
     std::int32_t GridSearch(CQVSPathSearch* walker, std::uint32_t budget);
+
+    // Route search over the path points (CQVSArea_RouteSearch.cpp).
+    // The nearest path point the current walker reaches in a straight walk
+    // (a creature in the way does not count): 1 and its index, or 0 and -1.
+    // Without path points or a current walker: 1 and index 0.
+    std::int32_t FindClosestPathPoint(const Vector& point, std::int32_t& index);
+    // One node of the iterative-deepening search: 1 when the end point was
+    // reached below it (the route is the walker's point route).
+    std::int32_t RouteSearchStep(std::int32_t depth, std::int32_t point, std::int32_t endPoint, float cost,
+                                 float budget);
+    struct RouteSuccessor {
+        std::int32_t point = 0;
+        float cost = 0.0f;
+        float estimate = 0.0f;
+    };
+    // The usable connections of a point, ordered by their estimate.
+    std::int32_t RouteSuccessors(std::int32_t point, std::vector<RouteSuccessor>& list);
+
+    // Grid search (CQVSArea_GridSearch.cpp) over cells of the walker's size
+    // laid along the line from the goal to the start.
+    struct GridSuccessor {
+        std::int32_t cost = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t z = 0;
+    };
+    std::int32_t GridSearchStep(std::int32_t depth, std::int32_t cost, std::int32_t budget, std::int32_t x,
+                                std::int32_t y, std::int32_t z);
+    std::int32_t GridSuccessors(std::int32_t cost, std::int32_t budget, std::int32_t x, std::int32_t y,
+                                std::int32_t z, std::vector<GridSuccessor>& list);
+
+    // Path smoothing (CQVSArea_Smoothing.cpp): straightening passes that
+    // drop every point a straight walk can skip and subdivide long
+    // segments, then corner cutting. Paths are (x, y) pairs.
+    std::int32_t SmoothGridPath();
+    // 1 while more time is needed, 0 when the smoothed path is ready.
+    std::int32_t SmoothRoutePath();
+    void StraightenPath(const std::vector<float>& input, std::vector<float>& output);
+    std::int32_t StraightenPathSliced(const std::vector<float>& input, std::vector<float>& output);
+    void StraightenPass(const std::vector<float>& input, std::vector<float>& output, std::int32_t subdivide,
+                        std::int32_t skip);
+    std::int32_t StraightenPassSliced(const std::vector<float>& input, std::vector<float>& output,
+                                      std::int32_t subdivide, std::int32_t skip, float threshold);
+    void CutPathCorners(const std::vector<float>& input, std::vector<float>& output);
+    bool CutCorner(Vector& p1, Vector& p2, const Vector& a, const Vector& b, const Vector& c, float radius,
+                   float height);
 
     // ---- Lines against objects and rooms (CQVSArea_Sight.cpp) ----
     using IgnoreList = CExoArray<CQVSObject*>;
@@ -402,6 +451,25 @@ private:
     CGameObject* m_clientArea = nullptr;
     // The walker whose sizes the walk tests use.
     CQVSPathSearch* m_currentWalker = nullptr;
+
+    // Path-search scratch: the tables of the running searches (they move to
+    // the walker between calls of a search that goes on), the grid search's
+    // stop flag and expansion count, and the route search's abort flag,
+    // expansion count and walker.
+    std::unique_ptr<CQVSPathSearch::GridTable> m_gridTable;
+    std::uint32_t m_gridStop = 0;
+    std::uint32_t m_gridExpansions = 0;
+    std::unique_ptr<CQVSPathSearch::RouteTable> m_routeTable;
+    std::uint32_t m_routeAbort = 0;
+    std::uint32_t m_routeExpansions = 0;
+    // Set when a route pass cut a branch by its bound: a later pass with a
+    // larger bound may then find more.
+    std::uint32_t m_routeBoundCut = 0;
+    CQVSPathSearch* m_routeWalker = nullptr;
+    // One straightening pass's shared loop.
+    std::int32_t RunStraightenPass(const std::vector<float>& input, std::vector<float>& output, bool subdivide,
+                                   bool skip, float threshold, float radius, std::int32_t& cursor,
+                                   std::vector<float>& pending, bool sliced, std::uint64_t started);
 };
 
 // How much of the sound between two points of the current module's area

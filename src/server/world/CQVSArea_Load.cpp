@@ -365,6 +365,7 @@ std::int32_t CQVSArea::LoadPathPoints()
         m_pathConnections.clear();
         return 0;
     }
+    SortPathPointsByX();
     return allFound ? 1 : 0;
 }
 
@@ -383,4 +384,30 @@ void CQVSArea::BuildRooms(CLYT& layout)
         m_rooms.push_back(std::move(room));
     }
     CQVSRoom::JoinRooms(rooms);
+}
+
+void CQVSArea::SortPathPointsByX()
+{
+    // The closest-point search scans a window of x from a binary search, so
+    // the points must run in ascending x; files need not keep them so. The
+    // points keep their connection ranges, and every destination is
+    // renumbered to the point's new place.
+    const std::size_t count = m_pathPoints.size();
+    std::vector<std::uint32_t> order(count);
+    for (std::size_t index = 0; index < count; ++index) {
+        order[index] = static_cast<std::uint32_t>(index);
+    }
+    std::stable_sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+        return m_pathPoints[a].x < m_pathPoints[b].x;
+    });
+    std::vector<std::uint32_t> newIndex(count);
+    std::vector<PathPoint> sorted(count);
+    for (std::size_t place = 0; place < count; ++place) {
+        newIndex[order[place]] = static_cast<std::uint32_t>(place);
+        sorted[place] = m_pathPoints[order[place]];
+    }
+    m_pathPoints = std::move(sorted);
+    for (std::uint32_t& destination : m_pathConnections) {
+        destination = newIndex[destination];
+    }
 }

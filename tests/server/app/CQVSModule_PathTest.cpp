@@ -5,6 +5,8 @@
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerAppCore.h"
+#include "datatools/AreaBuilder.h"
+#include "datatools/GffBuilder.h"
 #include "server/world/WalkWorld.h"
 
 namespace {
@@ -162,6 +164,47 @@ TEST_F(ModulePathTest, RequestsOutsideTheModulesAreaFail)
     CQVSPathSearch& stranded = Request({0.5f, 0.5f, 0.0f}, {3.5f, 0.5f, 0.0f});
     Module().SetCurrentArea(nullptr);
     EXPECT_EQ(Module().FindPath(&stranded, 1000), CQVSModule::kPathFailed);
+}
+
+TEST_F(ModulePathTest, ASearchStillGoingAfterAHundredCallsFails)
+{
+    // Path points on both sides of the pillar, joined by a chain that zigzags across the yard
+    // a score of times: each call's one deepening pass adds a quarter of
+    // the start-goal distance to its bound, far too little to reach the end
+    // within a hundred calls.
+    std::vector<DataTools::PathPointEntry> points;
+    std::vector<std::uint32_t> destinations;
+    const auto link = [&](float x, float y, std::vector<std::uint32_t> to) {
+        points.push_back({x, y, static_cast<std::uint32_t>(to.size()), static_cast<std::uint32_t>(destinations.size())});
+        destinations.insert(destinations.end(), to.begin(), to.end());
+    };
+    constexpr std::uint32_t kZigzag = 20;
+    link(2.5f, 1.4f, {1});
+    for (std::uint32_t i = 1; i <= kZigzag; ++i) {
+        link(i % 2 == 1 ? 0.5f : 7.5f, 0.5f + 0.05f * static_cast<float>(i), {i - 1, i + 1});
+    }
+    link(2.5f, 3.6f, {kZigzag});
+    AddFile("tw_yard", 3003, DataTools::BuildGff("PTH ", DataTools::MakePathPoints(points, destinations)));
+    m_yard = &LoadArea("tw_yard");
+    Module().SetCurrentArea(m_yard);
+    ASSERT_EQ(m_yard->GetPathPoints().size(), kZigzag + 2);
+
+    Zel::Test::AdvancingTimeSource slow(1100);
+    m_system.GetClock().SetTimeSource(slow);
+    CQVSPathSearch& walker = Request({2.5f, 1.6f, 0.0f}, {2.5f, 3.4f, 0.0f});
+    walker.noPartialPath = 1;
+    // An awake creature: the module searches only for those.
+    m_walker->aiLevel = 2;
+    std::int32_t answer = CQVSModule::kPathSearching;
+    std::uint32_t calls = 0;
+    while (answer == CQVSModule::kPathSearching && calls < 1000) {
+        answer = Module().FindPath(&walker, 1000);
+        ++calls;
+    }
+    m_system.GetClock().SetTimeSource(m_time);
+    EXPECT_EQ(answer, CQVSModule::kPathFailed);
+    EXPECT_EQ(calls, 101u);
+    EXPECT_EQ(walker.pathComplete, 1u);
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 //
 // the hall, three pillar rooms in a row (pillars over [2, 3], [6, 7] and
 // [10, 11] in x, [2, 3] in y), and the void, a binary unit-square room
-// whose every edge leads into a layout room without a model. Doors stand across the y axis: their closed
+// whose every edge leads into a layout room without a model; and the lane,
+// an L of floor three metres wide: [0, 10] x [0, 3] and [0, 3] x [3, 10].
+// Doors stand across the y axis: their closed
 // leaf spans x -1 to 1 at y 0, their first open leaf lies along x = -1.1,
 // and they are used from (0, -1) and (0, 1).
 #pragma once
@@ -63,6 +65,8 @@ protected:
                         .Room("tw_pillar", 0.0f, 0.0f, 0.0f)
                         .Room("tw_pillar", 4.0f, 0.0f, 0.0f)
                         .Room("tw_pillar", 8.0f, 0.0f, 0.0f)
+                        .Area("tw_lane")
+                        .Room("tw_ell", 0.0f, 0.0f, 0.0f)
                         .Area("tw_void")
                         .Room("tw_cell", 0.0f, 0.0f, 0.0f)
                         .Room("****", 1.0f, 0.0f, 0.0f));
@@ -125,6 +129,15 @@ private:
         using namespace DataTools;
         AddFile("tw_pillar", CResDZN::kRoomType, BuildRoomWalkmeshText(FloorWithPillar(2.0f), "tw_pillar"));
         AddFile("tw_floor", CResDZN::kRoomType, BuildRoomWalkmeshText(FlatSquare(4), "tw_floor"));
+        std::vector<std::array<int, 2>> ell;
+        for (int x = 0; x < 10; ++x) {
+            for (int y = 0; y < 10; ++y) {
+                if (y < 3 || x < 3) {
+                    ell.push_back({x, y});
+                }
+            }
+        }
+        AddFile("tw_ell", CResDZN::kRoomType, BuildRoomWalkmeshText(CellPatch(ell), "tw_ell"));
         BinaryWalkmesh cell = BinaryUnitSquareRoom();
         for (WalkmeshEdgeRecord& edge : cell.edges) {
             edge.transition = 1;

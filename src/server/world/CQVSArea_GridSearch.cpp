@@ -1,0 +1,344 @@
+// The grid search: a walkable path between the walker's start and goal
+// over cells of the walker's size, laid along the line from the goal to the
+// start, moving from cell to cell only where a straight walk succeeds. It
+// is an iterative-deepening depth-first search with a 512-entry position
+// table, cut into slices by a time budget and resumed on the next call; it
+// may settle for the path to the cell nearest the goal. Every sixth cost
+// level it tries a direct jump toward the goal, so that open floor costs a
+// few walk tests instead of one per cell.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+#include "exobase/CExoClock.h"
+#include "exobase/CExoSystem.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CServerExoApp.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSPathSearch.h"
+
+namespace {
+
+constexpr std::int32_t kSearching = 1;
+constexpr std::int32_t kFound = 2;
+constexpr std::int32_t kFailed = 3;
+constexpr float kSmallestCell = 0.1f;
+constexpr float kResumeTolerance = 1e-4f;
+// The deepening bound goes at most this far past the start cell's distance.
+constexpr std::int32_t kDepthAllowance = 36;
+constexpr std::int32_t kRouteRoom = 38;
+constexpr std::int32_t kBoundStep = 2;
+// The 64th expansion of a pass stops it.
+constexpr std::uint32_t kPassExpansions = 63;
+constexpr std::int32_t kJumpCostPhase = 4;
+constexpr std::int32_t kJumpCostPeriod = 6;
+constexpr float kJumpAimDivisor = 1.2f;
+constexpr float kBisectLastStep = 0.005f;
+// Elapsed budgets (in multiples of the call's budget) of the time rules.
+constexpr std::uint64_t kClosestAfter = 4;
+constexpr std::uint64_t kGiveUpWithoutProgress = 10;
+constexpr std::uint64_t kGiveUpAfter = 40;
+
+std::uint64_t NowMicroseconds()
+{
+    CExoSystem* const system = GetExoSystem();
+    return system != nullptr ? system->GetClock().GetMicroseconds() : 0;
+}
+
+// The position table's key of a cell, in 0..255 also for cells far in
+// negative coordinates.
+std::int32_t CellKey(std::int32_t x, std::int32_t y)
+{
+    const std::int64_t raw = 17LL * x + 23LL * y + 6000;
+    return static_cast<std::int32_t>(((raw % 256) + 256) % 256);
+}
+
+float SquaredPlaneDistance(const Vector& a, const Vector& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+
+std::int32_t Estimate(const CQVSArea::GridSuccessor& entry)
+{
+    return std::abs(entry.x) + std::abs(entry.y);
+}
+
+} // namespace
+
+std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
+{
+    const std::uint64_t started = NowMicroseconds();
+    const auto elapsed = [started] { return NowMicroseconds() - started; };
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        if (CQVSAIMaster* const master = server->GetAIMaster()) {
+            master->MarkAiStep(1);
+        }
+    }
+    m_currentWalker = walker;
+    if (walker == nullptr) {
+        return kFailed;
+    }
+    CQVSPathSearch& w = *walker;
+
+    // The frame: the goal is cell (0, 0), the start cell (0, n).
+    const float step = std::max(w.personalSpace, kSmallestCell);
+    const float dx = w.start.x - w.goal.x;
+    const float dy = w.start.y - w.goal.y;
+    const float length = std::hypot(dx, dy);
+    const float ux = length > 0.0f ? dx / length : 1.0f;
+    const float uy = length > 0.0f ? dy / length : 0.0f;
+    const std::int32_t n = static_cast<std::int32_t>(length / step + 0.5f);
+    w.gridOrigin = Vector{w.goal.x, w.goal.y, 0.0f};
+    w.gridAxisX = Vector{step * uy, -step * ux, 0.0f};
+    w.gridAxisY = Vector{step * ux, step * uy, 0.0f};
+    w.gridAxisZ = Vector{0.0f, 0.0f, 1.0f};
+    w.gridGoalCell = {0, n, 0};
+    w.allowClosest = 1;
+    w.gridRoute.clear();
+    w.gridRoute.reserve(static_cast<std::size_t>(n) + kRouteRoom);
+
+    const Vector start{w.start.x, w.start.y, 0.0f};
+    const Vector goal{w.goal.x, w.goal.y, 0.0f};
+    std::int32_t bound = n;
+    if (w.gridResumeTable != nullptr && SquaredPlaneDistance(start, w.gridResumeStart) < kResumeTolerance &&
+        SquaredPlaneDistance(goal, w.gridResumeGoal) < kResumeTolerance) {
+        m_gridTable = std::move(w.gridResumeTable);
+        bound = static_cast<std::int32_t>(w.gridResumeBound);
+    } else {
+        if (w.gridResumeTable != nullptr) {
+            m_gridTable = std::move(w.gridResumeTable);
+        } else if (m_gridTable == nullptr) {
+            m_gridTable = std::make_unique<CQVSPathSearch::GridTable>();
+        }
+        m_gridTable->fill(CQVSPathSearch::GridEntry{});
+    }
+
+    std::int32_t result = kSearching;
+    if (w.pointsReversed == 1) {
+        w.Report(1, 2, "we can not return a closest result if points are reversed.");
+        result = kFailed;
+    }
+    m_gridStop = 0;
+    m_gridExpansions = 0;
+    w.gridBestDistance = std::min(w.gridBestDistance, n + 1);
+    const std::int32_t firstBest = w.gridBestDistance;
+
+    bound += kBoundStep;
+    const std::int32_t limit = n + kDepthAllowance;
+    std::int32_t passes = 0;
+    while (bound < limit && result == kSearching && elapsed() < budget) {
+        ++passes;
+        bound += kBoundStep;
+        m_gridStop = 0;
+        m_gridExpansions = 0;
+        result = GridSearchStep(0, 0, bound, 0, n, 0) == 1 ? kFound : kSearching;
+        if (passes == 1 && result == kSearching && w.allowClosest == 1 && w.gridBestRoute.size() >= 2) {
+            const std::uint64_t spent = elapsed();
+            if (spent >= kClosestAfter * budget || (spent >= budget && w.gridBestDistance == firstBest)) {
+                if (m_gridStop == 0) {
+                    w.gridRoute = w.gridBestRoute;
+                    result = kFound;
+                }
+            }
+        }
+    }
+    if (result != kFound) {
+        const std::uint64_t spent = elapsed();
+        const bool tooLong = spent >= kGiveUpAfter * budget;
+        const bool noProgress = spent >= kGiveUpWithoutProgress * budget && w.gridBestDistance == firstBest;
+        const auto reportTime = [&] {
+            if (tooLong) {
+                w.Report(1, 2, "Exceeded limits:Time limit");
+            }
+            if (noProgress) {
+                w.Report(1, 2, "Exceeded limits:Distance to goal");
+            }
+        };
+        if (bound >= limit) {
+            w.Report(1, 2, "Exceeded limits:Max search deapth");
+            if (passes == 1) {
+                reportTime();
+            }
+            result = kFailed;
+        } else if (passes == 1 && (tooLong || noProgress)) {
+            reportTime();
+            result = kFailed;
+        }
+    }
+
+    if (result == kSearching) {
+        w.gridResumeStart = start;
+        w.gridResumeGoal = goal;
+        w.gridResumeBound = static_cast<std::uint32_t>(bound);
+        w.gridResumeTable = std::move(m_gridTable);
+    } else {
+        w.gridResumeStart = Vector{};
+        w.gridResumeGoal = Vector{};
+        w.gridResumeBound = 0;
+    }
+    if (result == kFound) {
+        w.rawPath.clear();
+        w.rawPath.reserve(2 * w.gridRoute.size());
+        w.rawPath.push_back(w.start.x);
+        w.rawPath.push_back(w.start.y);
+        for (std::size_t index = 1; index < w.gridRoute.size(); ++index) {
+            const auto [i, j] = w.gridRoute[index];
+            const Vector point = w.gridOrigin + w.gridAxisX * static_cast<float>(i) + w.gridAxisY * static_cast<float>(j);
+            w.rawPath.push_back(point.x);
+            w.rawPath.push_back(point.y);
+        }
+    }
+    if (result != kSearching) {
+        w.gridBestRoute.clear();
+        w.gridBestRoute.shrink_to_fit();
+    }
+    w.gridRoute.clear();
+    if (result == kFound) {
+        SmoothGridPath();
+    }
+    return result;
+}
+
+std::int32_t CQVSArea::GridSearchStep(std::int32_t depth, std::int32_t cost, std::int32_t budget, std::int32_t x,
+                                      std::int32_t y, std::int32_t z)
+{
+    CQVSPathSearch& w = *m_currentWalker;
+    w.gridRoute.resize(static_cast<std::size_t>(depth) + 1);
+    w.gridRoute[static_cast<std::size_t>(depth)] = {x, y};
+    const std::int32_t distance = std::abs(x) + std::abs(y);
+    if (distance < w.gridBestDistance) {
+        // The best route grows with the route, whatever size it had.
+        w.gridBestDistance = distance;
+        w.gridBestRoute.assign(w.gridRoute.begin(), w.gridRoute.end());
+    }
+    if (x == 0 && y == 0 && z == 0) {
+        return 1;
+    }
+    const std::int64_t steps = w.arrivalSteps;
+    if (depth >= 1 && static_cast<std::int64_t>(x) * x + static_cast<std::int64_t>(y) * y +
+                              static_cast<std::int64_t>(z) * z <=
+                          steps * steps) {
+        return 1;
+    }
+    if (distance - w.arrivalSteps > budget) {
+        return 0;
+    }
+
+    CQVSPathSearch::GridTable& table = *m_gridTable;
+    const std::int32_t key = CellKey(x, y);
+    const auto holds = [&](const CQVSPathSearch::GridEntry& entry) { return entry.cellX == x && entry.cellY == y; };
+    const CQVSPathSearch::GridEntry* seen = nullptr;
+    if (holds(table[key])) {
+        seen = &table[key];
+    } else if (holds(table[key + 256])) {
+        seen = &table[key + 256];
+    }
+    if (seen != nullptr && (seen->budget >= budget || seen->cost < cost)) {
+        return 0;
+    }
+    if (m_gridExpansions++ >= kPassExpansions) {
+        m_gridStop = 1;
+    }
+
+    std::vector<GridSuccessor> successors;
+    GridSuccessors(cost, budget, x, y, z, successors);
+    std::int32_t result = 0;
+    for (const GridSuccessor& next : successors) {
+        if (m_gridStop != 0) {
+            break;
+        }
+        if (GridSearchStep(depth + 1, cost + next.cost, budget - next.cost, next.x, next.y, next.z) == 1) {
+            result = 1;
+            break;
+        }
+    }
+
+    CQVSPathSearch::GridEntry& first = table[key];
+    const bool useFirst =
+        holds(first) || first.cost > cost || (first.cost == cost && first.budget > budget);
+    CQVSPathSearch::GridEntry& slot = useFirst ? first : table[key + 256];
+    slot = CQVSPathSearch::GridEntry{x, y, cost, budget};
+    return result;
+}
+
+std::int32_t CQVSArea::GridSuccessors(std::int32_t cost, std::int32_t budget, std::int32_t x, std::int32_t y,
+                                      std::int32_t z, std::vector<GridSuccessor>& list)
+{
+    list.clear();
+    CQVSPathSearch& w = *m_currentWalker;
+    const auto cellPoint = [&w](std::int32_t i, std::int32_t j) {
+        const Vector point =
+            w.gridOrigin + w.gridAxisX * static_cast<float>(i) + w.gridAxisY * static_cast<float>(j);
+        return Vector{point.x, point.y, 0.0f};
+    };
+    const Vector from = cost == 0 ? Vector{w.start.x, w.start.y, 0.0f} : cellPoint(x, y);
+    const auto walks = [&](std::int32_t i, std::int32_t j) {
+        return CheckStraightWalk(from, cellPoint(i, j), &w.personalSpace, 0, nullptr, w.height) == kWalkReached;
+    };
+
+    if (budget == kJumpCostPhase || (budget > kJumpCostPhase && cost % kJumpCostPeriod == kJumpCostPhase)) {
+        const std::int32_t steps = w.arrivalSteps;
+        std::int32_t aimX = 0;
+        std::int32_t aimY = 0;
+        if (steps > 1) {
+            const float q = static_cast<float>(x) * x + static_cast<float>(y) * y + static_cast<float>(z) * z;
+            const float root = std::sqrt(q);
+            const float reach = static_cast<float>(steps) / kJumpAimDivisor;
+            aimX = root > 0.0f ? static_cast<std::int32_t>(static_cast<float>(x) / root * reach) : 0;
+            aimY = root > 0.0f ? static_cast<std::int32_t>(static_cast<float>(y) / root * reach) : 0;
+            if (q >= static_cast<float>(steps) * static_cast<float>(steps) && walks(aimX, aimY)) {
+                list.push_back({std::abs(x - aimX) + std::abs(y - aimY), aimX, aimY, 0});
+                return 1;
+            }
+        } else if (walks(0, 0)) {
+            list.push_back({std::abs(x) + std::abs(y), 0, 0, 0});
+            return 1;
+        }
+        // Bisection toward the aim cell: the farthest cell on the way a
+        // straight walk reaches. Without one the neighbours are tried.
+        float fraction = 0.5f;
+        float move = 0.25f;
+        bool found = false;
+        GridSuccessor best;
+        while (move > kBisectLastStep) {
+            const std::int32_t across = static_cast<std::int32_t>(fraction * static_cast<float>(aimX - x));
+            const std::int32_t along = static_cast<std::int32_t>(fraction * static_cast<float>(aimY - y));
+            if (across != 0 || along != 0) {
+                if (walks(x + across, y + along)) {
+                    best = GridSuccessor{std::abs(across) + std::abs(along), x + across, y + along, 0};
+                    found = true;
+                    fraction += move;
+                } else {
+                    fraction -= move;
+                }
+            }
+            move *= 0.5f;
+        }
+        if (found) {
+            list.push_back(best);
+            return 1;
+        }
+    }
+
+    // The eight neighbours, those nearer the goal first.
+    for (std::int32_t dy = -1; dy <= 1; ++dy) {
+        for (std::int32_t dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) {
+                continue;
+            }
+            if (!walks(x + dx, y + dy)) {
+                continue;
+            }
+            list.push_back({std::abs(dx) + std::abs(dy), x + dx, y + dy, 0});
+            for (std::size_t index = list.size() - 1; index >= 1; --index) {
+                if (Estimate(list[index - 1]) >= Estimate(list[index])) {
+                    std::swap(list[index - 1], list[index]);
+                }
+            }
+        }
+    }
+    return static_cast<std::int32_t>(list.size());
+}
