@@ -78,3 +78,22 @@ void ClientServerLink::ClearParty()
 {
     m_app.GetCore()->party.Clear();
 }
+
+bool ClientServerLink::IsConversationPending() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr && director->IsConversationPending();
+}
+
+void ClientServerLink::SetConversationPending(bool pending)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetConversationPending(pending);
+    }
+}
+
+bool ClientServerLink::IsAnimatedCutscene() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr && director->IsAnimatedCut();
+}

@@ -27,6 +27,9 @@ public:
     bool IsInfiniteUsesOn() const override;
     std::uint32_t GetLanguage() const override;
     void ClearParty() override;
+    bool IsConversationPending() const override;
+    void SetConversationPending(bool pending) override;
+    bool IsAnimatedCutscene() const override;
 
 private:
     CClientExoApp& m_app;

@@ -38,9 +38,19 @@ public:
     }
     const std::vector<StatusSummaryEvent>& GetStatusSummaryEvents() const { return m_statusSummary; }
 
+    // Set while a conversation waits to start; the server's creature code
+    // reads it and clears it when the conversation action is dropped.
+    bool IsConversationPending() const { return m_conversationPending; }
+    void SetConversationPending(bool pending) { m_conversationPending = pending; }
+    // Set while the current conversation is an animated cut scene.
+    bool IsAnimatedCut() const { return m_animatedCut; }
+    void SetAnimatedCut(bool animated) { m_animatedCut = animated; }
+
 private:
     std::int32_t m_mode = 0;
     std::int32_t m_statusSuppressCount = 0;
     std::vector<StatusSummaryEvent> m_statusSummary;
+    bool m_conversationPending = false;
+    bool m_animatedCut = false;
     CQVGuiPanel* m_mainInterface = nullptr;
 };

@@ -325,3 +325,22 @@ std::int32_t ComposeFullName(std::int32_t /*playerId*/, const CExoLocText& first
     }
     return 1;
 }
+
+bool CQVSMessage::SendItemActionDropped(std::uint32_t playerId, std::uint8_t minor, ObjectId item, std::uint32_t slot)
+{
+    constexpr std::uint8_t kEquipDropped = 2;
+    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(item);
+    if (minor == kEquipDropped) {
+        WriteUInt32(slot, 32);
+    }
+    return Send(playerId, kMajorItemAction, minor);
+}
+
+bool CQVSMessage::SendPlaySoundSetEntry(std::uint32_t playerId, ObjectId creature, std::uint8_t entry)
+{
+    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(creature);
+    WriteUInt8(entry, 8);
+    return Send(playerId, kMajorSoundSet, 1);
+}

@@ -25,6 +25,8 @@ public:
     static constexpr std::uint8_t kMajorGameObject = 5;
     static constexpr std::uint8_t kMajorClientSideMessage = 18;
     static constexpr std::uint8_t kMajorTimedEffect = 48;
+    static constexpr std::uint8_t kMajorItemAction = 12;
+    static constexpr std::uint8_t kMajorSoundSet = 26;
     // Minors of the game object family.
     static constexpr std::uint8_t kGameObjectVisualEffect = 3;
     // The general feedback minor of the client-side messages.
@@ -96,6 +98,12 @@ public:
     bool SendVisualEffect(std::uint32_t playerId, std::uint16_t row, ObjectId target, ObjectId source,
                           ObjectId extra, std::uint8_t sourceNode, std::uint8_t targetNode, const Vector& point,
                           float duration);
+    // A queued item action of the player's creature was dropped: the minor
+    // names the action (6 pick up, 2 equip, 4 drop, 8 unequip); equipping
+    // also names the slot.
+    bool SendItemActionDropped(std::uint32_t playerId, std::uint8_t minor, ObjectId item, std::uint32_t slot);
+    // The client plays the entry of the creature's sound set.
+    bool SendPlaySoundSetEntry(std::uint32_t playerId, ObjectId creature, std::uint8_t entry);
     // The player's timed indicator: with flag 1 its duration and code, with
     // flag 0 it is cleared.
     bool SendTimedEffect(std::uint32_t playerId, std::int32_t flag, std::uint8_t code, std::uint32_t duration);

@@ -78,6 +78,18 @@ public:
     // The language of the client's talk table, in which the party's items
     // are sorted by name.
     virtual std::uint32_t GetLanguage() const { return 0; }
+
+    // What the creature code asks of the client: the follow point of the
+    // formation slot the server creature holds (false outside the
+    // formation), the camera mode byte (5 is free look), the in-game GUI
+    // director's conversation-pending and animated-cut flags, and whether
+    // the client shows the animation of the server creature as a loop.
+    virtual bool GetFormationFollowPoint(ObjectId, Vector&) const { return false; }
+    virtual std::uint8_t GetCameraMode() const { return 0; }
+    virtual bool IsConversationPending() const { return false; }
+    virtual void SetConversationPending(bool) {}
+    virtual bool IsAnimatedCutscene() const { return false; }
+    virtual bool IsLoopingAnimation(ObjectId, std::int32_t) const { return false; }
 };
 
 CServerClientLink* GetServerClientLink();

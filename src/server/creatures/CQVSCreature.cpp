@@ -101,35 +101,11 @@ void CQVSCreature::SetUpdateTimestamps(std::uint32_t day, std::uint32_t time)
     SetLastActionTime(day, time);
 }
 
-void CQVSCreature::RunAiTick()
-{
-    std::uint32_t day = 0;
-    std::uint32_t time = 0;
-    std::uint64_t tickStart = 0;
-    if (ReadTickStart(day, time, tickStart)) {
-        RunActionQueue(day, time, tickStart);
-        UpdateTimedEffects(day, time);
-    }
-}
-
 void CQVSCreature::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
 {
     // The handler owns the payload; the events the creature acts on come with its
     // own event handling, and until then each payload is released here.
     CQVSAIMaster::FreeEventData(kind, data);
-}
-
-std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int32_t isHead)
-{
-    if (entry.cancellable == 0) {
-        return 0;
-    }
-    if (entry.type == kActionMoveToPoint) {
-        // The dropped walk forgets its goal object.
-        m_pathSearch->targetId = kInvalidObjectId;
-        moveState = kMovementStopped;
-    }
-    return CQVSObject::CancelQueuedAction(entry, isHead);
 }
 
 std::int32_t CQVSCreature::GetFactionId() const

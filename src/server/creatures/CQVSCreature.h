@@ -57,7 +57,7 @@ public:
         std::int32_t kind = -1;
         std::uint16_t groupId = 0xFFFF;
         std::int32_t secondValue = -1;
-        std::array<std::uint32_t, 2> parameters{};
+        std::array<std::uint32_t, 3> parameters{};
         std::int32_t count = 0;
         ObjectId target = kInvalidObjectId;
     };
@@ -493,6 +493,88 @@ public:
     };
     EffectBonusTable effectIncrease;
     EffectBonusTable effectDecrease;
+
+    // ---- Creature tick (CQVSCreature_Tick.cpp).
+    // Runs the spawn script once, the heartbeat with the state script and
+    // the two perception passes when they are due; fromTick is 0 when an
+    // event arrives before the spawn script has run.
+    void UpdateScriptTimers(std::int32_t fromTick);
+    // The combat round's step of one tick.
+    void UpdateCombatRound();
+    // Ends the pause of the creature's round, carrying the overflow into the
+    // round's timer.
+    void ContinueCombatRound(std::int32_t overflow);
+    // The excited state drives the battle music of a player's area: the row
+    // of "ExcitedDuration" raises it, the tick counts it down.
+    void UpdateExcitedTimer();
+    void SetExcitedState(std::int32_t row);
+    // Enters (1) or leaves (0) the combat state; kind 1 when the creature
+    // itself was the target of the hostile act, 2 when it joined in.
+    void SetCombatState(std::int32_t state, std::uint8_t kind);
+    // Perception passes: mode 0 every creature in range, 1 the player's
+    // party members, 2 those outside the party.
+    void UpdatePerceptionList(std::int32_t mode);
+    // Notes the other object in the creature's perception list.
+    void PerceiveObject(CQVSObject& other);
+    // The nearest hostile creature the creature perceives within the range;
+    // the invalid id when none.
+    ObjectId GetNearestSeenEnemy(float range) const;
+    // Traps the creature notices around it; nothing for now, as areas hold
+    // no traps yet.
+    void DetectTraps();
+    // Forgets the recent combat contacts whose time is over.
+    void ExpireRecentContacts();
+    // A combat cue of the creature's sound set to the local player nearby.
+    void PlayCombatVoiceCue();
+    // The creature's maximum force points; 0 for a creature without them.
+    std::int32_t ComputeMaxForcePoints() const;
+    // 1 while the creature is held by something that leaves it unable to
+    // act outside the effects; nothing does yet.
+    std::int32_t IsIncapacitatedStub() const { return 0; }
+    // The milliseconds of game time the current tick covers.
+    std::uint32_t elapsedMs = 0;
+    // Selects the "StateScripts" row run after each heartbeat: 1 row 3, 11
+    // row 1, 2 row 2, any other value none.
+    std::uint8_t stateScriptRow = 0;
+    // Added to the walkmesh height in the lifted movement states 4 and 5.
+    float heightOffset = 0.0f;
+    // Milliseconds until the area's stealth experience falls; -1 on the
+    // next tick, 0 idle.
+    std::int32_t spottedPlayerCountdown = 0;
+
+    // Steps of the tick.
+    void KeepOnGround(CQVSArea& area);
+    void UpdateCombatTimeout();
+    void Regenerate();
+    void RefreshActionSlotsWhenDue();
+    void UpdateAiLevel(const CQVSArea* area);
+    void UpdateStealthExperience(CQVSArea& area);
+    void RunHeartbeat();
+
+    // ---- Action cancellation, animation and activity
+    // (CQVSCreature_Animation.cpp).
+    // Turns the ready and movement animations into the creature's stance,
+    // injured or stealth forms; a dead or downed creature takes only the
+    // death and getting-up poses.
+    void ChangeAnimation(std::int32_t animation) override;
+    std::int32_t GetReadyAnimation() const;
+    void CancelRest(std::int32_t feedbackId);
+    // The equip and unequip actions the round scheduled, once the first of
+    // its scheduled actions is due.
+    void ApplyScheduledEquipChanges();
+    void ClearTimedPlayerEffect();
+    // The ten action slots the player's display shows, one per queued
+    // action group with a shown action.
+    void RefreshActionSlots();
+    // A mode toggle of the player's input (1 stealth, 2 to 7 combat modes);
+    // 0 when the creature cannot act.
+    std::int32_t ToggleMode(std::int32_t kind);
+    void ChangeCombatMode(std::uint8_t mode, std::int32_t flag);
+    // Equipment changes asked of the creature; 1 when done.
+    std::int32_t RequestEquipItem(ObjectId item, std::uint32_t slot, std::int32_t flag1, std::int32_t flag2,
+                                  std::int32_t flag3, std::int32_t value, std::int32_t extra);
+    std::int32_t RequestUnequipItem(ObjectId item, std::uint32_t slot, std::int32_t flag1, std::int32_t flag2,
+                                    std::int32_t flag3);
 
     // What the effect handlers keep on the creature.
     // Carried to the clients with the creature's updates.

@@ -306,6 +306,9 @@ public:
     // Fractions of a point carried to the next regeneration.
     float HitPointRegenRemainder = 0.0f;
     float ForceRegenRemainder = 0.0f;
+    // 1 when the creature may use the skill; every creature may until the
+    // skill rules limit some skills to trained creatures.
+    std::int32_t CanUseSkill(std::uint8_t) const { return 1; }
 
 private:
     // The class slot, or null when the slot is not below ClassCount.

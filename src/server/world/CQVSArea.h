@@ -197,6 +197,7 @@ public:
     std::uint32_t GetStealthXPLoss() const { return m_stealthXPLoss; }
     std::int32_t IsStealthXPEnabled() const { return m_stealthXPEnabled; }
     void SetStealthXPEnabled(std::int32_t enabled) { m_stealthXPEnabled = enabled; }
+    void SetStealthXPLoss(std::uint32_t loss) { m_stealthXPLoss = loss; }
     std::uint8_t GetNextTransitionIdValue() const { return m_nextTransitionId; }
     void GetLastHeartbeat(std::uint32_t& day, std::uint32_t& time) const
     {

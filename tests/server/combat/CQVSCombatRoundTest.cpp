@@ -171,7 +171,8 @@ TEST_F(CQVSCombatRoundTest, TheRoundEndsOnTimeAndItsTargetsAreForgottenWhenDead)
     EXPECT_EQ(round.roundStarted, 0);
     EXPECT_EQ(round.roundTarget, kInvalidObjectId);
     EXPECT_EQ(fighter.attackTarget, kInvalidObjectId);
-    EXPECT_EQ(fighter.GetAnimation(), 10001);
+    // The creature out of combat stands in its plain ready animation.
+    EXPECT_EQ(fighter.GetAnimation(), 10000);
     EXPECT_EQ(fighter.combatMode, 0);
     EXPECT_EQ(round.numAOOs, 1);
     EXPECT_EQ(fighter.lastCombatActionKind, 3);

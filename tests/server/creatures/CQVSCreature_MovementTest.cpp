@@ -13,7 +13,6 @@
 namespace {
 
 constexpr std::int32_t kAnimationPause = 10000;
-constexpr std::int32_t kAnimationReady = 10001;
 constexpr std::int32_t kAnimationWalk = 10002;
 constexpr std::int32_t kAnimationBackwards = 10003;
 constexpr std::int32_t kAnimationRun = 10004;
@@ -97,8 +96,9 @@ TEST_F(CreatureMovementTest, AQueuedMoveReachesItsGoalInFineAndCoarseSteps)
         {"walking in sight", true, 0, 0, kAnimationWalk, kAnimationPause},
         {"running in sight", true, 1, 0, kAnimationRun, kAnimationPause},
         {"a run request of a walker", true, 1, 1, kAnimationWalk, kAnimationPause},
-        {"walking out of sight", false, 0, 0, kAnimationWalk, kAnimationReady},
-        {"running out of sight", false, 1, 0, kAnimationRun, kAnimationReady},
+        // Out of combat the ready animation is the plain stance.
+        {"walking out of sight", false, 0, 0, kAnimationWalk, kAnimationPause},
+        {"running out of sight", false, 1, 0, kAnimationRun, kAnimationPause},
     };
     for (const Case& c : cases) {
         CQVSCreature& creature = Mover({0.5f, 0.5f, 0.0f}, c.seen);
@@ -146,7 +146,7 @@ TEST_F(CreatureMovementTest, AGoalWithinATenthEndsAtOnceOnTheSpot)
     creature.QueueMoveToPoint(CQVSObject::kNewGroup, To({5.05f, 1.05f, 0.0f}));
     Frame();
     EXPECT_EQ(creature.GetQueuedActionCount(), 0);
-    EXPECT_EQ(creature.GetAnimation(), kAnimationReady);
+    EXPECT_EQ(creature.GetAnimation(), kAnimationPause);
     EXPECT_FLOAT_EQ(creature.GetPosition().x, 5.05f);
     EXPECT_FLOAT_EQ(creature.GetPosition().y, 1.05f);
 }

@@ -1,0 +1,87 @@
+// The AI ticks of 100 creatures at AI level 4, each with 20 effects and two
+// queued waits, their heartbeat and perception timers spread as the
+// creature's random intervals spread them, the world clock moving 50 ms a
+// pass. All 100 have to fit the AI master's level-4 share of a server tick,
+// 1,800 of its 3,000 microseconds; the counter reports the mean per
+// creature.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "exobase/CExoSystem.h"
+#include "platform/WinRuntime.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
+
+namespace {
+
+constexpr int kCreatureCount = 100;
+constexpr int kEffectsPerCreature = 20;
+constexpr std::uint32_t kStepMs = 50;
+constexpr std::uint32_t kDay = 450400;
+
+// Statistic modifiers and markers that stay on the creature: attack,
+// damage and save increases, spell failure and four marker types.
+constexpr std::uint16_t kEffectTypes[] = {10, 13, 26, 25, 43, 65, 66, 78, 92, 93};
+
+void BM_CreatureTicks(benchmark::State& state)
+{
+    Zel::srand(7);
+    CExoSystem system;
+    SetExoSystem(&system);
+    auto server = std::make_unique<CServerExoApp>();
+    CQVWorldClock& clock = *server->GetMainClock();
+    clock.Freeze();
+    std::uint32_t time = 60000;
+    clock.SetFrozenDayAndTime(kDay, time);
+
+    std::vector<std::unique_ptr<CQVSCreature>> creatures;
+    for (int n = 0; n < kCreatureCount; ++n) {
+        auto creature = std::make_unique<CQVSCreature>();
+        creature->spawnScriptFired = 1;
+        // The last heartbeat and perception lie up to a full interval back.
+        const std::uint32_t back = static_cast<std::uint32_t>(Zel::rand() % 4200);
+        creature->lastHeartbeatStamp = {kDay, time - back};
+        creature->lastPerceptionStamp = {kDay, time - back / 2};
+        creature->lastPartyPerceptionStamp = {kDay, time - back / 3};
+        for (int e = 0; e < kEffectsPerCreature; ++e) {
+            auto* effect = new CGameEffectData(1);
+            effect->type = kEffectTypes[e % std::size(kEffectTypes)];
+            effect->SetDurationType(2);
+            effect->SetInt(0, 1 + e % 3);
+            creature->ApplyGameEffect(effect, 0, 0);
+        }
+        for (int a = 0; a < 2; ++a) {
+            creature->QueueAction(kActionWait, CQVSObject::kNewGroup,
+                                  ActionParameters(CQVSActionParameter::Float(3600.0f)));
+        }
+        server->GetAIMaster()->ChangeObjectLevel(creature.get(), 4);
+        creatures.push_back(std::move(creature));
+    }
+
+    for (auto _ : state) {
+        time += kStepMs;
+        clock.SetFrozenDayAndTime(kDay, time);
+        for (const auto& creature : creatures) {
+            creature->RunAiTick();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kCreatureCount);
+    state.counters["us_per_creature"] = benchmark::Counter(
+        static_cast<double>(state.iterations() * kCreatureCount) / 1e6,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+
+    creatures.clear();
+    server.reset();
+    SetExoSystem(nullptr);
+}
+BENCHMARK(BM_CreatureTicks)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,610 @@
+// The creature's AI tick: how much game time passed, its script timers
+// (spawn, heartbeat, state script, perception), its combat round, excited
+// and combat states, timed effects and actions, ground contact,
+// regeneration of the player's creatures, the player's action slots and the
+// creature's AI level.
+#include <algorithm>
+#include <cmath>
+
+#include "exobase/CExoClock.h"
+#include "exobase/CExoSystem.h"
+#include "platform/WinRuntime.h"
+#include "resources/C2DA.h"
+#include "script/CScriptVirtualMachine.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSMessage.h"
+#include "server/commands/CQVMessageData.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSCombatRound.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSAmbientSound.h"
+#include "server/world/CQVSArea.h"
+
+namespace {
+
+constexpr std::int32_t kTopLevel = 4;
+constexpr std::int32_t kCombatLevel = 2;
+constexpr std::int32_t kPlayersNearLevel = 1;
+constexpr std::int32_t kIdleLevel = 0;
+
+constexpr std::int32_t kHeartbeatBase = 3000;
+constexpr std::int32_t kHeartbeatSpread = 1200;
+constexpr std::int32_t kPartyPerceptionBase = 300;
+constexpr std::int32_t kPartyPerceptionSpread = 400;
+constexpr std::uint32_t kPlayerPerceptionMs = 200;
+constexpr std::uint32_t kOtherPerceptionMs = 4000;
+// At AI level 0 a perception pass runs once this many due passes were
+// skipped; after a pass the count restarts below this.
+constexpr std::int32_t kIdlePerceptionSkips = 148;
+constexpr std::int32_t kPerceptionCountSpread = 50;
+// At AI level 0 heartbeats run once the interval / 64 due ones were
+// skipped.
+constexpr std::int32_t kIdleHeartbeatShift = 6;
+
+constexpr std::int32_t kPerceiveAll = 0;
+constexpr std::int32_t kPerceiveParty = 1;
+constexpr std::int32_t kPerceiveOthers = 2;
+
+constexpr std::int32_t kCombatTimeoutMs = 8000;
+constexpr std::uint8_t kEntryTargeted = 1;
+constexpr std::int32_t kPeacefulFaction = 5;
+constexpr std::int32_t kVoiceCueChanceIn10 = 3;
+constexpr std::int32_t kVoiceCueCount = 5;
+constexpr float kVoiceCueRange = 30.0f;
+constexpr float kBattleMusicRange = 30.0f;
+
+constexpr std::uint32_t kActionSlotRefreshMs = 300;
+constexpr float kFormationSearchLimit = 5.0f;
+constexpr std::int32_t kLiftedMoveFirst = 4;
+constexpr std::int32_t kLiftedMoveLast = 5;
+
+// A rate of regeneration never drops below this share of the maximum per
+// second, so whole points come eventually.
+constexpr double kLeastRegenerationRate = 0.0001;
+constexpr int kRegenerationInCombat = 0;
+constexpr int kRegenerationAtPeace = 1;
+
+CQVWorldClock* ClockFor(const CQVSObject& object)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->GetClockForObject(&object) : nullptr;
+}
+
+CQVSCreature::WorldStamp Now(const CQVSObject& object)
+{
+    CQVSCreature::WorldStamp now;
+    if (CQVWorldClock* const clock = ClockFor(object)) {
+        clock->CurrentDayAndTime(now.day, now.time);
+    }
+    return now;
+}
+
+// The millisecond part of now - then on the main clock; 0 when now lies
+// before then.
+std::uint32_t MsSince(const CQVSCreature::WorldStamp& now, std::uint32_t thenDay, std::uint32_t thenTime)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    std::uint32_t days = 0;
+    std::uint32_t ms = 0;
+    if (server == nullptr ||
+        server->GetMainClock()->DiffDayTimes(now.day, now.time, thenDay, thenTime, days, ms) ==
+            CQVWorldClock::kRefused) {
+        return 0;
+    }
+    return ms;
+}
+
+std::uint32_t MsSince(const CQVSCreature::WorldStamp& now, const CQVSCreature::WorldStamp& then)
+{
+    return MsSince(now, then.day, then.time);
+}
+
+CQVSAIMaster* AIMaster()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->GetAIMaster() : nullptr;
+}
+
+void ChangeLevel(CQVSCreature& creature, std::int32_t level)
+{
+    if (CQVSAIMaster* const master = AIMaster()) {
+        master->ChangeObjectLevel(&creature, static_cast<std::uint32_t>(level));
+    }
+}
+
+void RunScript(const CExoText& name, ObjectId self)
+{
+    if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine(); machine != nullptr && !name.IsEmpty()) {
+        machine->RunNamedScript(name, self, 1);
+    }
+}
+
+const C2DA* RulesTable(CQVRulesTableSet::Slot slot)
+{
+    const CQVRules* const rules = GetRules();
+    const CQVRulesTableSet* const set = rules != nullptr ? rules->GetTableSet() : nullptr;
+    return set != nullptr ? set->GetTable(slot) : nullptr;
+}
+
+// The "StateScripts" row a state selects; -1 for none.
+int StateScriptRowFor(std::uint8_t state)
+{
+    switch (state) {
+    case 1:
+        return 3;
+    case 11:
+        return 1;
+    case 2:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+CQVSPlayer* PlayerControlling(const CQVSCreature& creature)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr || server->GetCore() == nullptr) {
+        return nullptr;
+    }
+    for (const auto& player : server->GetCore()->GetPlayers()) {
+        if (player->GetControlledObject() == creature.GetId()) {
+            return player.get();
+        }
+    }
+    return nullptr;
+}
+
+float DistanceSquared(const Vector& a, const Vector& b)
+{
+    const Vector d = a - b;
+    return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+// The whole points a rate (share of the maximum per second) gives over the
+// elapsed time, the fraction kept in the remainder the statistics hold.
+std::int32_t WholeRegeneration(float percent, std::int32_t maximum, std::uint32_t elapsedMs,
+                               std::int32_t (CQVSCreatureStatistics::*take)(float), CQVSCreatureStatistics& statistics)
+{
+    const double rate = std::max(static_cast<double>(percent) / 100.0 * maximum, kLeastRegenerationRate);
+    const float amount = static_cast<float>(elapsedMs) / 1000.0f * static_cast<float>(rate);
+    return (statistics.*take)(amount);
+}
+
+} // namespace
+
+void CQVSCreature::RunAiTick()
+{
+    CExoSystem* const system = GetExoSystem();
+    const std::uint64_t tickStart = system != nullptr ? system->GetClock().GetMicroseconds() : 0;
+    if ((GetStatistics().IsPC == 1 || playerControlled != 0) && aiLevel != kTopLevel) {
+        ChangeLevel(*this, kTopLevel);
+    }
+    UpdateScriptTimers(1);
+
+    const WorldStamp now = Now(*this);
+    std::uint32_t lastDay = 0;
+    std::uint32_t lastTime = 0;
+    GetLastActionTime(lastDay, lastTime);
+    elapsedMs = MsSince(now, lastDay, lastTime);
+
+    UpdateCombatRound();
+    UpdateExcitedTimer();
+    UpdateTimedEffects(now.day, now.time);
+    RunActionQueue(now.day, now.time, tickStart);
+    SetLastActionTime(now.day, now.time);
+
+    CQVSArea* const area = LookUpArea();
+    if (area != nullptr) {
+        KeepOnGround(*area);
+    }
+    RefreshActionPriority();
+    if (area != nullptr) {
+        DetectTraps();
+    }
+    UpdateCombatTimeout();
+    Regenerate();
+    if (IsPlayerCharacter()) {
+        RefreshActionSlotsWhenDue();
+    }
+    if (statsDirty == 1) {
+        GetStatistics().UpdateCombatInformation();
+        statsDirty = 0;
+    }
+    UpdateAiLevel(area);
+    if (area != nullptr) {
+        UpdateStealthExperience(*area);
+    }
+}
+
+void CQVSCreature::KeepOnGround(CQVSArea& area)
+{
+    Vector position = GetPosition();
+    CQVSRoom* room = nullptr;
+    position.z = area.GetHeightAt(position, 1, &room);
+    if (room == nullptr && playerControlled != 0) {
+        CServerExoApp* const server = GetServerExoApp();
+        const CServerClientLink* const link = GetServerClientLink();
+        Vector follow{};
+        if (server != nullptr && GetId() != server->GetPlayerCreatureId() && link != nullptr &&
+            !link->IsConversationPending() && !link->IsAnimatedCutscene() &&
+            link->GetFormationFollowPoint(GetId(), follow)) {
+            Vector spot{};
+            if (area.FindStandingSpotNear(follow, &GetPathSearch(), 1, spot, kFormationSearchLimit) != 0) {
+                position = spot;
+                position.z = area.GetHeightAt(spot, 1);
+            }
+        }
+    }
+    if (moveState >= kLiftedMoveFirst && moveState <= kLiftedMoveLast) {
+        position.z += heightOffset;
+    }
+    SetPosition(position, 1, 0);
+}
+
+void CQVSCreature::UpdateCombatTimeout()
+{
+    if (inCombat != 1) {
+        return;
+    }
+    if (combatEngagement == kEntryTargeted && (activityLocks & kActivityStealth) == 0) {
+        const bool wasHidden = (activityFlags & kActivityStealth) != 0;
+        activityFlags &= ~kActivityStealth;
+        if (wasHidden) {
+            SetStealthMode(0, 0);
+        }
+    }
+    if (combatLingerTimer >= 1) {
+        combatLingerTimer -= static_cast<std::int32_t>(elapsedMs);
+    } else {
+        SetCombatState(0, combatEngagement);
+    }
+}
+
+void CQVSCreature::Regenerate()
+{
+    if (IsDead() != 0 || IsDownedPartyMember(this) != 0 || playerControlled == 0) {
+        return;
+    }
+    const int row = inCombat == 0 || combatEngagement == 2 ? kRegenerationAtPeace : kRegenerationInCombat;
+    float healthPercent = 0.0f;
+    float forcePercent = 0.0f;
+    if (const C2DA* const table = RulesTable(CQVRulesTableSet::Regeneration)) {
+        table->GetFloatAt(row, GetRulesColumn(RulesColumn::Regeneration_HealthRegen), healthPercent);
+        table->GetFloatAt(row, GetRulesColumn(RulesColumn::Regeneration_ForceRegen), forcePercent);
+    }
+    CQVSCreatureStatistics& statistics = GetStatistics();
+    const std::int32_t maximum = GetHitPointsMax(1);
+    const std::int32_t gained = WholeRegeneration(healthPercent, maximum, elapsedMs,
+                                                  &CQVSCreatureStatistics::TakeWholeHitPointRegen, statistics);
+    SetHitPointsLeft(std::min(GetHitPointsLeft(1) + gained, maximum));
+
+    const std::int32_t forceMaximum = ComputeMaxForcePoints();
+    if (forceMaximum >= 1) {
+        const std::int32_t capacity = forceMaximum + statistics.ForcePointsBonus;
+        const std::int32_t force = WholeRegeneration(forcePercent, capacity, elapsedMs,
+                                                     &CQVSCreatureStatistics::TakeWholeForceRegen, statistics);
+        statistics.CurrentForce = static_cast<std::int16_t>(
+            std::min(capacity, force + statistics.CurrentForce + statistics.ForcePointsBonus));
+    }
+}
+
+void CQVSCreature::RefreshActionSlotsWhenDue()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVWorldClock* const clock = server != nullptr && server->GetCore() != nullptr ? server->GetCore()->GetClock3()
+                                                                                    : nullptr;
+    if (clock == nullptr) {
+        return;
+    }
+    WorldStamp now;
+    clock->CurrentDayAndTime(now.day, now.time);
+    if (MsSince(now, actionSummaryStamp) >= kActionSlotRefreshMs) {
+        RefreshActionSlots();
+        actionSummaryStamp = now;
+    }
+}
+
+void CQVSCreature::UpdateAiLevel(const CQVSArea* area)
+{
+    if (inCombat == 1) {
+        if (aiLevel < kCombatLevel) {
+            ChangeLevel(*this, kCombatLevel);
+        }
+        return;
+    }
+    if (aiLevel == kCombatLevel && area != nullptr) {
+        ChangeLevel(*this, area->GetPlayerCount() != 0 ? kPlayersNearLevel : kIdleLevel);
+    }
+}
+
+void CQVSCreature::UpdateStealthExperience(CQVSArea& area)
+{
+    if (area.IsStealthXPEnabled() == 0) {
+        spottedPlayerCountdown = 0;
+        return;
+    }
+    if (spottedPlayerCountdown == 0) {
+        return;
+    }
+    if (spottedPlayerCountdown != -1 && spottedPlayerCountdown > static_cast<std::int32_t>(elapsedMs)) {
+        spottedPlayerCountdown -= static_cast<std::int32_t>(elapsedMs);
+        return;
+    }
+    const std::uint32_t current = area.GetStealthXPCurrent();
+    const std::uint32_t loss = area.GetStealthXPLoss();
+    area.SetStealthXPCurrent(std::min(area.GetStealthXPMax(), loss > current ? 0u : current - loss));
+    spottedPlayerCountdown = 0;
+}
+
+void CQVSCreature::UpdateScriptTimers(std::int32_t fromTick)
+{
+    const WorldStamp now = Now(*this);
+    if (spawnScriptFired == 0) {
+        RunScript(scriptSpawn, GetId());
+        if (encounterId == kInvalidObjectId && playerControlled == 0) {
+            spawnScriptFired = 1;
+        }
+    }
+    const bool spawned = spawnScriptFired != 0;
+
+    // Heartbeat.
+    if ((fromTick == 1 && MsSince(now, lastHeartbeatStamp) >= static_cast<std::uint32_t>(heartbeatInterval)) ||
+        !spawned) {
+        ++heartbeatCounter;
+        bool run = true;
+        bool reset = true;
+        if (aiLevel == kIdleLevel && heartbeatCounter < (heartbeatInterval >> kIdleHeartbeatShift)) {
+            if (spawned) {
+                run = false;
+                reset = false;
+            } else {
+                heartbeatCounter = 0;
+            }
+        } else {
+            heartbeatCounter = 0;
+            // A heartbeat time of 0 was loaded from a save: only the timer
+            // starts.
+            run = !(spawned && lastHeartbeatStamp.time == 0);
+        }
+        if (run) {
+            RunHeartbeat();
+        }
+        if (reset) {
+            lastHeartbeatStamp = now;
+            heartbeatInterval = kHeartbeatBase + Zel::rand() % kHeartbeatSpread;
+        }
+    }
+
+    // Perception against the party.
+    const std::uint32_t sinceParty = MsSince(now, lastPartyPerceptionStamp);
+    const bool partyDue =
+        fromTick == 1 && (IsPlayerCharacter() ? sinceParty >= static_cast<std::uint32_t>(partyPerceptionInterval)
+                                              : sinceParty >= kOtherPerceptionMs);
+    if (!spawned || (playerControlled == 0 && partyDue)) {
+        UpdatePerceptionList(kPerceiveParty);
+        partyPerceptionInterval = kPartyPerceptionBase + Zel::rand() % kPartyPerceptionSpread;
+        lastPartyPerceptionStamp = now;
+    }
+
+    // Full perception.
+    const std::uint32_t sincePerception = MsSince(now, lastPerceptionStamp);
+    const bool perceptionDue =
+        !spawned || (fromTick == 1 && sincePerception >= (IsPlayerCharacter() ? kPlayerPerceptionMs : kOtherPerceptionMs));
+    if (perceptionDue) {
+        const std::int32_t skipped = perceptionCounter++;
+        if (!(spawned && skipped <= kIdlePerceptionSkips && aiLevel == kIdleLevel)) {
+            perceptionCounter = Zel::rand() % kPerceptionCountSpread;
+            if (lastPerceptionStamp.time != 0 || !spawned) {
+                UpdatePerceptionList(playerControlled != 0 ? kPerceiveAll : kPerceiveOthers);
+            }
+            lastPerceptionStamp = now;
+            const CQVSArea* const area = LookUpArea();
+            if (area != nullptr && area->GetPlayerCount() == 0 && aiLevel != kIdleLevel) {
+                ChangeLevel(*this, kIdleLevel);
+            }
+        }
+    }
+    if (!spawned) {
+        spawnScriptFired = 1;
+    }
+}
+
+void CQVSCreature::RunHeartbeat()
+{
+    if (IsDead() == 0 && IsIncapacitatedStub() == 0) {
+        RunScript(scriptHeartbeat, GetId());
+    }
+    const int row = StateScriptRowFor(stateScriptRow);
+    if (row >= 0) {
+        CExoText script;
+        if (const C2DA* const table = RulesTable(CQVRulesTableSet::StateScripts)) {
+            table->GetString(row, CExoText("SCRIPTNAME"), script);
+        }
+        RunScript(script, GetId());
+        commandable = 0;
+    }
+    ExpireRecentContacts();
+}
+
+void CQVSCreature::UpdateCombatRound()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr || server->IsPaused(CServerAppCore::kPlayerPause)) {
+        return;
+    }
+    CQVSCombatRound& round = GetCombatRound();
+    const std::int32_t elapsed = static_cast<std::int32_t>(elapsedMs);
+    if (round.roundPaused == 0) {
+        round.IncrementTimer(elapsed);
+        return;
+    }
+    if (round.infinitePause != 0) {
+        round.DecrementPauseTimer(elapsed);
+        return;
+    }
+    if (round.pauseTimer - elapsed >= 1) {
+        round.DecrementPauseTimer(elapsed);
+        return;
+    }
+    const std::int32_t overflow = elapsed - round.pauseTimer;
+    ContinueCombatRound(overflow);
+    if (round.master != 0) {
+        if (CQVSCreature* const slave = server->FindCreature(round.slaveId)) {
+            slave->ContinueCombatRound(overflow);
+        }
+    }
+    CQVSObject* const target = server->FindServerObject(round.roundTarget);
+    if (target != nullptr && (target->IsDead() != 0 || IsDownedPartyMember(target) != 0)) {
+        round.EndCombatRound(1);
+    }
+}
+
+void CQVSCreature::ContinueCombatRound(std::int32_t overflow)
+{
+    CQVSCombatRound& round = GetCombatRound();
+    round.SetPaused(0, kInvalidObjectId);
+    round.AddPauseTime(0, 0);
+    round.IncrementTimer(overflow);
+    round.SetCurrentActionType(0);
+    if (IsDead() != 0 || IsIncapacitatedStub() != 0 || IsDownedPartyMember(this) != 0) {
+        return;
+    }
+    if (IsActiveAnimation(GetAnimation()) != 0 && IsDisabled(this) == 0 && round.scriptedAttackRound == 0) {
+        ChangeAnimation(GetReadyAnimation());
+    }
+}
+
+void CQVSCreature::UpdateExcitedTimer()
+{
+    if (excitedTime == 0) {
+        return;
+    }
+    if (excitedTime > static_cast<std::int32_t>(elapsedMs)) {
+        excitedTime -= static_cast<std::int32_t>(elapsedMs);
+        return;
+    }
+    excitedTime = 0;
+    CQVSArea* const area = LookUpArea();
+    if (PlayerControlling(*this) != nullptr && area != nullptr) {
+        area->GetAmbientSound().PlayBattleMusic(0);
+    }
+}
+
+void CQVSCreature::SetExcitedState(std::int32_t row)
+{
+    std::int32_t duration = 0;
+    const C2DA* const table = RulesTable(CQVRulesTableSet::ExcitedDuration);
+    if (table == nullptr || !table->GetInt(row, CExoText("DURATION"), duration) || duration <= excitedTime) {
+        return;
+    }
+    excitedTime = duration;
+    CQVSArea* const area = LookUpArea();
+    if (PlayerControlling(*this) != nullptr && area != nullptr &&
+        GetNearestSeenEnemy(kBattleMusicRange) != kInvalidObjectId) {
+        area->GetAmbientSound().PlayBattleMusic(1);
+    }
+}
+
+void CQVSCreature::SetCombatState(std::int32_t state, std::uint8_t kind)
+{
+    if (GetFactionId() == kPeacefulFaction) {
+        state = 0;
+    }
+    if (state != 0) {
+        if (kind == kEntryTargeted && inCombat == 0 && playerControlled == 0 && !IsPlayerCharacter() &&
+            Zel::rand() % 10 < kVoiceCueChanceIn10) {
+            PlayCombatVoiceCue();
+        }
+        inCombat = 1;
+        combatLingerTimer = kCombatTimeoutMs;
+        if (combatEngagement != kEntryTargeted) {
+            combatEngagement = kind;
+        }
+        return;
+    }
+    inCombat = 0;
+    combatLingerTimer = 0;
+    combatEngagement = 0;
+    RecordLastAttacker(kInvalidObjectId, 1);
+    attackTarget = kInvalidObjectId;
+    currentAttackTarget = kInvalidObjectId;
+    spellTarget = kInvalidObjectId;
+    spellTargetId = kInvalidObjectId;
+    CQVSCombatRound& round = GetCombatRound();
+    round.ClearAttackRecords();
+    round.scheduledActions.clear();
+    round.roundTarget = kInvalidObjectId;
+    if (round.roundStarted != 0) {
+        round.EndCombatRound(0);
+    }
+}
+
+void CQVSCreature::PlayCombatVoiceCue()
+{
+    const std::uint8_t cue = static_cast<std::uint8_t>(Zel::rand() % kVoiceCueCount + 1);
+    CServerExoApp* const server = GetServerExoApp();
+    CServerAppCore* const core = server != nullptr ? server->GetCore() : nullptr;
+    CQVSPlayer* const player = core != nullptr ? core->FindLocalPlayer() : nullptr;
+    const CQVSObject* const listener = player != nullptr ? server->FindServerObject(player->GetControlledObject())
+                                                         : nullptr;
+    if (listener == nullptr || listener->GetAreaId() != GetAreaId() || core->GetMessageObject() == nullptr ||
+        DistanceSquared(listener->GetPosition(), GetPosition()) > kVoiceCueRange * kVoiceCueRange) {
+        return;
+    }
+    core->GetMessageObject()->SendPlaySoundSetEntry(player->GetPlayerId(), GetId(), cue);
+}
+
+void CQVSCreature::UpdatePerceptionList(std::int32_t mode)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVSArea* const area = LookUpArea();
+    if (server == nullptr || area == nullptr) {
+        return;
+    }
+    const CServerClientLink* const link = GetServerClientLink();
+    const std::vector<ObjectId> party = link != nullptr ? link->GetPartyMemberIds() : std::vector<ObjectId>{};
+    for (const ObjectId id : area->GetObjectIds()) {
+        CQVSCreature* const other = id != GetId() ? server->FindCreature(id) : nullptr;
+        if (other == nullptr) {
+            continue;
+        }
+        const bool member = std::find(party.begin(), party.end(), id) != party.end();
+        if ((mode == kPerceiveParty && !member) || (mode == kPerceiveOthers && member)) {
+            continue;
+        }
+        PerceiveObject(*other);
+    }
+}
+
+void CQVSCreature::PerceiveObject(CQVSObject& other)
+{
+    // Every creature of the area is seen and heard until sight and hearing
+    // tests decide.
+    if (FindPerceptionEntry(other.GetId()) == nullptr) {
+        AddPerceptionEntry(other.GetId(), 1, 1, 0, 0);
+    }
+}
+
+ObjectId CQVSCreature::GetNearestSeenEnemy(float) const
+{
+    // Hostility between creatures comes with the factions' reputations;
+    // until then no perceived creature counts as an enemy.
+    return kInvalidObjectId;
+}
+
+void CQVSCreature::DetectTraps() {}
+
+void CQVSCreature::ExpireRecentContacts() {}
+
+std::int32_t CQVSCreature::ComputeMaxForcePoints() const
+{
+    return GetStatistics().ForcePointsBase;
+}

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "server/app/CQVSMessage.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/AreaFixture.h"
+
+namespace {
+
+class CreatureAnimationTest : public AreaFixture {
+protected:
+    void SetUp() override
+    {
+        AreaFixture::SetUp();
+        MakeArea();
+        m_creature = &Make<CQVSCreature>(1.0f);
+        m_creature->maxHitPoints = 40;
+        m_creature->hitPoints = 40;
+    }
+
+    std::int32_t Shown(std::int32_t asked)
+    {
+        m_creature->ChangeAnimation(asked);
+        return m_creature->GetAnimation();
+    }
+
+    CQVSCreature* m_creature = nullptr;
+};
+
+TEST_F(CreatureAnimationTest, ReadyAnimationsTakeTheStanceOrTheCombatForm)
+{
+    struct Case {
+        std::uint8_t state;
+        std::int32_t inCombat;
+        std::int32_t asked;
+        std::int32_t shown;
+    };
+    const Case cases[] = {
+        {3, 0, 10000, 10008}, {3, 1, 10001, 10008}, {14, 0, 10000, 10156}, {0, 1, 10000, 10001},
+        {0, 0, 10001, 10000}, {0, 0, -1, 10000},    {1, 0, 10055, 10055},
+    };
+    for (const Case& c : cases) {
+        m_creature->ambientAnimState = c.state;
+        m_creature->inCombat = c.inCombat;
+        EXPECT_EQ(Shown(c.asked), c.shown) << int{c.state} << " " << c.asked;
+    }
+}
+
+TEST_F(CreatureAnimationTest, WalkingTakesTheStealthOrInjuredForm)
+{
+    m_creature->activityFlags |= CQVSCreature::kActivityStealth;
+    EXPECT_EQ(Shown(10002), 10133);
+    EXPECT_EQ(Shown(10004), 10133);
+    m_creature->hitPoints = 5;
+    EXPECT_EQ(Shown(10002), 10093);
+    EXPECT_EQ(Shown(10004), 10094);
+    m_creature->activityFlags = 0;
+    m_creature->hitPoints = 40;
+    EXPECT_EQ(Shown(10002), 10002);
+}
+
+TEST_F(CreatureAnimationTest, ADeadCreatureTakesOnlyItsPoses)
+{
+    m_creature->hitPoints = 0;
+    m_creature->ChangeAnimation(10006);
+    for (const std::int32_t asked : {10000, 10002, 10055}) {
+        EXPECT_EQ(Shown(asked), 10006) << asked;
+    }
+    for (const std::int32_t pose : {10156, 10008, 10006}) {
+        EXPECT_EQ(Shown(pose), pose);
+    }
+}
+
+TEST_F(CreatureAnimationTest, TheActivityCodeKeepsTheFirstSpecificAction)
+{
+    m_creature->QueueAction(kActionMoveToPoint, CQVSObject::kNewGroup, {});
+    m_creature->QueueAction(kActionDropItem, CQVSObject::kNewGroup, {});
+    m_creature->QueueAction(kActionAttackObject, CQVSObject::kNewGroup, {});
+    m_creature->QueueAction(kActionPickUpItem, CQVSObject::kNewGroup, {});
+    m_creature->RefreshActionPriority();
+    EXPECT_EQ(m_creature->actionPriority, 11);
+}
+
+TEST_F(CreatureAnimationTest, ActionSlotsSkipGroupsWithNothingShown)
+{
+    m_creature->QueueAction(kActionPlayAnimation, CQVSObject::kNewGroup, {});
+    m_creature->QueueAction(kActionAttackObject, CQVSObject::kNewGroup,
+                            ActionParameters(CQVSActionParameter::Object(m_creature->GetId())));
+    m_creature->QueueAction(kActionWait, CQVSObject::kNewGroup, {});
+    m_creature->RefreshActionSlots();
+    const auto& slots = m_creature->actionSummary;
+    EXPECT_EQ(slots[0].groupId, m_creature->GetActionGroupStart(1)->groupId);
+    EXPECT_EQ(slots[0].kind, CQVSObject::GetActionSummaryCode(kActionAttackObject, 0));
+    EXPECT_EQ(slots[0].target, m_creature->GetId());
+    EXPECT_EQ(slots[1].kind, CQVSObject::GetActionSummaryCode(kActionWait, 0));
+    EXPECT_EQ(slots[2].groupId, 0xFFFF);
+}
+
+TEST_F(CreatureAnimationTest, StealthCannotStartInCombatButCanEnd)
+{
+    Player().SetControlledCreature(m_creature->GetId());
+    m_client.Take(CQVSMessage::kMajorClientSideMessage);
+    m_creature->inCombat = 1;
+    EXPECT_EQ(m_creature->ToggleMode(1), 1);
+    EXPECT_EQ(m_creature->stealthMode, 0);
+    const auto sent = m_client.Take(CQVSMessage::kMajorClientSideMessage);
+    ASSERT_EQ(sent.size(), 1u);
+    BodyReader body(sent[0]);
+    EXPECT_EQ(body->ReadUInt16(16), 60);
+
+    m_creature->inCombat = 0;
+    m_creature->ToggleMode(1);
+    EXPECT_EQ(m_creature->stealthMode, 1);
+    m_creature->inCombat = 1;
+    m_creature->ToggleMode(1);
+    EXPECT_EQ(m_creature->stealthMode, 0);
+    EXPECT_FALSE(m_creature->HasActivityFlag(CQVSCreature::kActivityStealth));
+
+    m_creature->ToggleMode(4);
+    EXPECT_EQ(m_creature->combatMode, 3);
+    m_creature->ToggleMode(4);
+    EXPECT_EQ(m_creature->combatMode, 0);
+    m_creature->hitPoints = 0;
+    EXPECT_EQ(m_creature->ToggleMode(2), 0);
+}
+
+TEST_F(CreatureAnimationTest, DroppingAnActionTakesItsSideEffectsBack)
+{
+    m_creature->lockPhase = 2;
+    m_creature->QueueAction(kActionOpenLock, CQVSObject::kNewGroup, {});
+    m_creature->attackTarget = m_creature->GetId();
+    m_creature->QueueAction(kActionAttackObject, CQVSObject::kNewGroup, {});
+    m_creature->combatMode = 2;
+    m_creature->QueueAction(kActionApproachCreature, CQVSObject::kNewGroup, {});
+    m_creature->ClearActionQueue(1);
+    EXPECT_EQ(m_creature->GetQueuedActionCount(), 0);
+    EXPECT_EQ(m_creature->lockPhase, 0);
+    EXPECT_EQ(m_creature->attackTarget, kInvalidObjectId);
+    EXPECT_EQ(m_creature->combatMode, 0);
+}
+
+} // namespace
