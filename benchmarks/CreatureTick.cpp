@@ -64,9 +64,15 @@ void BM_CreatureTicks(benchmark::State& state)
         creatures.push_back(std::move(creature));
     }
 
+    std::uint32_t day = kDay;
     for (auto _ : state) {
+        // The time of day stays below a day's length.
         time += kStepMs;
-        clock.SetFrozenDayAndTime(kDay, time);
+        if (time >= clock.GetMsPerDay()) {
+            time -= clock.GetMsPerDay();
+            ++day;
+        }
+        clock.SetFrozenDayAndTime(day, time);
         for (const auto& creature : creatures) {
             creature->RunAiTick();
         }
