@@ -12,7 +12,8 @@
 // (members and plain accessors), _Abilities.cpp (effective abilities,
 // modifiers and saving throws), _Immunities.cpp (immunities and class
 // saves), _Movement.cpp (movement rate, regeneration, force resistance and
-// sheet values), _Powers.cpp (force uses per day, critical multiplier).
+// sheet values), _Powers.cpp (force uses per day), _Weapons.cpp (critical
+// multiplier and damage range).
 #pragma once
 
 #include <array>
@@ -189,8 +190,8 @@ public:
     // The per-day maxima of the force-using slots from their classes.
     void RecomputeSpellsPerDay();
     // The critical multiplier of the on-hand or off-hand weapon; 2 without
-    // one. Until items know their base item, no weapon is held.
-    std::uint8_t GetCriticalMultiplier(std::int32_t) const { return 2; }
+    // one.
+    std::uint8_t GetCriticalMultiplier(std::int32_t offHand) const;
 
     // The combat information summary; for now a fresh record.
     void UpdateCombatInformation();
