@@ -39,7 +39,7 @@ void BM_WalkFineUpdate(benchmark::State& state)
             creature->SetHitPointsLeft(10);
             creature->PlaceInArea(&area, 0, 0, start.x, start.y, start.z);
             creature->visibleToPlayer = 1;
-            creature->GetStatistics().walkRate = 1.75f;
+            creature->GetStatistics().WalkRate = 1.75f;
             server->GetAIMaster()->EnrollObject(creature.get(), kAiLevelPlayerSight);
             CQVSCreature::MoveRequest request;
             request.point = Vector{kPathLength, start.y, 0.0f};
