@@ -185,6 +185,23 @@ bool CQVSMessage::SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool
     return Send(playerId, kMajorAreaSound, minor);
 }
 
+bool CQVSMessage::SendPlayerViewMessage(std::uint32_t playerId, std::uint8_t flags, std::uint8_t byte,
+                                        const std::array<float, 3>& floats)
+{
+    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt8(flags, 8);
+    constexpr std::uint8_t kFloatBits[] = {1, 2, 4};
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        if ((flags & kFloatBits[i]) != 0) {
+            WriteFloat(32, floats[i]);
+        }
+    }
+    if ((flags & 8) != 0) {
+        WriteUInt8(byte, 8);
+    }
+    return Send(playerId, kMajorCamera, kCameraView);
+}
+
 void CQVSMessage::WriteObjectId(ObjectId id)
 {
     WriteUInt64(ServerToClientObjectId(id));

@@ -3,6 +3,7 @@
 // core makes one at start-up and deletes it at tear-down.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "exobase/CExoText.h"
@@ -27,6 +28,9 @@ public:
     static constexpr std::uint8_t kMajorTimedEffect = 48;
     static constexpr std::uint8_t kMajorItemAction = 12;
     static constexpr std::uint8_t kMajorSoundSet = 26;
+    // The player's view (camera) family and its minor that turns the view.
+    static constexpr std::uint8_t kMajorCamera = 16;
+    static constexpr std::uint8_t kCameraView = 1;
     // Minors of the game object family.
     static constexpr std::uint8_t kGameObjectVisualEffect = 3;
     // The general feedback minor of the client-side messages.
@@ -116,6 +120,10 @@ public:
     // A container's inventory screen opens; hasItems says whether it holds
     // anything.
     bool SendOpenContainer(std::uint32_t playerId, ObjectId container, bool hasItems);
+    // The player's view: the flags byte, then the floats its bits 1, 2 and
+    // 4 name, then the byte when bit 8 is set.
+    bool SendPlayerViewMessage(std::uint32_t playerId, std::uint8_t flags, std::uint8_t byte,
+                               const std::array<float, 3>& floats);
 
 private:
     // An object id in the client's form.

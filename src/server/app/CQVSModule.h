@@ -166,6 +166,11 @@ public:
     std::int32_t GetPrimaryPlayerIndex() const;
     // Creatures of the module that stand in no area.
     const std::vector<ObjectId>& GetLimboCreatures() const { return m_limboCreatures; }
+    // Takes the creature out of the creatures kept outside every area.
+    void RemoveFromLimbo(ObjectId creature)
+    {
+        std::erase(m_limboCreatures, creature);
+    }
     std::uint8_t GetMinutesPerHour() const { return m_minutesPerHour; }
     std::uint8_t GetDawnHour() const { return m_dawnHour; }
     std::uint8_t GetDuskHour() const { return m_duskHour; }

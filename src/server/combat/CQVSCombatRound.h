@@ -50,6 +50,11 @@ public:
     void ShortenRound(std::int32_t duration, std::int32_t allowOverrun);
     std::int32_t CanFitReaction(ObjectId attacker, std::int32_t length, std::int32_t delay) const;
     void EndCombatRound(std::int32_t runEndActions);
+    // 1 when the head of the scheduled actions has fallen due in the round.
+    std::int32_t HasDueCompletedAction() const
+    {
+        return !scheduledActions.empty() && scheduledActions.front()->actionTimer <= timer ? 1 : 0;
+    }
 
     void ClearAttackRecords();
     // Clears the special attacks of the attacks still to come.

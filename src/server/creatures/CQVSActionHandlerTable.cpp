@@ -49,6 +49,7 @@ CQVSActionHandlerTable::CQVSActionHandlerTable()
     m_entries[kActionMoveToPoint] = {Actors::kCreatures, &MoveToPoint};
     m_entries[kActionRunStoredScript] = {Actors::kAny, &RunStoredScript};
     m_entries[kActionSetCommandable] = {Actors::kAny, &SetCommandable};
+    CQVSCreature::RegisterActionHandlers(*this);
 }
 
 const CQVSActionHandlerTable::Entry& CQVSActionHandlerTable::Get(std::int32_t type) const

@@ -26,6 +26,7 @@
 
 class CQVCCreature;
 class CQVInventory;
+class CQVSActionHandlerTable;
 class CQVMessageData;
 class CQVSItem;
 class CQVSCombatRound;
@@ -631,6 +632,51 @@ public:
     // The class bonus bundles of the extreme alignments: type 108 at
     // GoodEvil 100, type 109 at 0, none between.
     void UpdateAlignmentBonusEffect();
+
+    // ---- Creature action handlers: conventions and small handlers
+    // (CQVSCreature_SmallActions.cpp) and the approach, facing and
+    // positioning actions (CQVSCreature_Approach.cpp). Each takes its queue
+    // entry and answers an action result; an entry whose parameters are not
+    // the action's (count or type codes) fails.
+    // Puts every creature action handler of these files into the table.
+    static void RegisterActionHandlers(CQVSActionHandlerTable& table);
+    // False while the creature is dead, incapacitated or a downed party
+    // member: most handlers fail then.
+    bool CanTakeActions() const;
+    // Takes the creature out of the world at once: the queue goes, a
+    // vanishing effect plays where it stood and it is destroyed.
+    void VanishWithEffect();
+    std::int32_t RunWaitForCombatRoundAction(CQVSQueuedAction& entry);
+    std::int32_t RunSendPlayerMessageAction(CQVSQueuedAction& entry);
+    std::int32_t RunScheduleCorpseDecayAction(CQVSQueuedAction& entry);
+    std::int32_t RunHoldAnimationAction(CQVSQueuedAction& entry, std::int32_t animation);
+    std::int32_t RunMoveToObjectAction(CQVSQueuedAction& entry);
+    std::int32_t RunMoveAwayFromObjectAction(CQVSQueuedAction& entry);
+    std::int32_t RunFollowStoredPathAction(CQVSQueuedAction& entry);
+    std::int32_t RunJumpToPointAction(CQVSQueuedAction& entry);
+    std::int32_t RunMoveToLocationAction(CQVSQueuedAction& entry);
+    std::int32_t RunMoveToObjectInRangeAction(CQVSQueuedAction& entry);
+    std::int32_t RunMoveToLocationInRangeAction(CQVSQueuedAction& entry);
+    std::int32_t RunFaceObjectAction(CQVSQueuedAction& entry);
+    std::int32_t RunMoveAwayFromPointAction(CQVSQueuedAction& entry);
+    std::int32_t RunRandomWalkAction(CQVSQueuedAction& entry);
+    std::int32_t RunJumpToObjectAction(CQVSQueuedAction& entry);
+    std::int32_t RunFacePointAction(CQVSQueuedAction& entry);
+    std::int32_t RunFollowPartyLeaderAction(CQVSQueuedAction& entry);
+    std::int32_t RunStartFollowingAction(CQVSQueuedAction& entry);
+    std::int32_t RunWaitForAreaEntryAction(CQVSQueuedAction& entry);
+    std::int32_t RunHoldForPlayerCreatureAction(CQVSQueuedAction& entry);
+    std::int32_t RunMoveNearLocationAction(CQVSQueuedAction& entry);
+    // Which triggers and areas of effect hold the creature at the point of
+    // the area (none without one), with their enter and exit events when
+    // the flag is set; true when the contacts changed.
+    bool RefreshTriggerPresence(const Vector& point, ObjectId areaId, std::int32_t postEvents);
+    // Queues a run to the "Formations" row's point round the object and a
+    // turn to face the way the object faces; 0 when the row or object is
+    // missing.
+    std::int32_t QueueMoveToPointAroundObject(ObjectId object, std::int32_t row, std::int32_t point);
+    // Follow distance of a party member settled in formation.
+    static constexpr float kFormationFollowDistance = 1.0f;
 
     // ---- Overrides and small accessors (CQVSCreature_Overrides.cpp).
     // Members of the client's party never count as dead: they go down.

@@ -3,11 +3,10 @@
 // is spent or an action that ends the tick has run, then guards against
 // runaway queue and effect-list sizes.
 
-#include "exobase/CExoClock.h"
-#include "exobase/CExoSystem.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CServerExoApp.h"
+#include "server/app/ServerTime.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/creatures/CQVSActionHandlerTable.h"
 #include "server/creatures/CQVSCreature.h"
@@ -37,12 +36,6 @@ constexpr std::int32_t kDurationPermanent = 2;
 bool EndsTick(std::int32_t type)
 {
     return type >= 0 && type <= kLastEndOfTickType && ((kEndOfTickTypes >> type) & 1) != 0;
-}
-
-std::uint64_t NowMicroseconds()
-{
-    CExoSystem* const system = GetExoSystem();
-    return system != nullptr ? system->GetClock().GetMicroseconds() : 0;
 }
 
 } // namespace
@@ -128,7 +121,7 @@ void CQVSObject::RunActionQueue(std::uint32_t day, std::uint32_t time, std::uint
             m_actionStartDay = 0;
             m_actionStartTime = 0;
         }
-        if (NowMicroseconds() - tickStartMicroseconds > kTickBudgetMicroseconds || EndsTick(type)) {
+        if (ServerMicroseconds() - tickStartMicroseconds > kTickBudgetMicroseconds || EndsTick(type)) {
             break;
         }
     }

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -369,6 +370,23 @@ public:
     bool CollectVolumesCrossedBySegment(const Vector& from, const Vector& to, std::vector<ObjectId>& ids);
     bool CollectVolumesContainingPoint(const Vector& point, std::vector<ObjectId>& ids);
 
+    // ---- Places and the creatures near them (CQVSArea_Queries.cpp) ----
+    // A standing spot for the walker at or around the point (rings out to
+    // 20, within 30 and in sight of it) that no player creature sees: 1.
+    // Otherwise 0 with the least-seen spot found, or (-1, -1, -1) when there
+    // is none or no walker.
+    std::int32_t FindStandingSpotAround(const Vector& point, CQVSPathSearch* walker, Vector& out);
+    // The player creatures within 30 that see the point, counting up to the
+    // cap; 0 for a cap of 0 or less.
+    std::int32_t CountPlayersSeeing(const Vector& point, std::int32_t cap);
+    // Moves the end of the segment back in front of the creatures whose
+    // circles (their camera space) it ends in; a creature standing on the
+    // start does not count. True when the end moved.
+    bool ClipSegmentAtCreatures(const Vector& from, const Vector& to, Vector& end);
+    // The caller keeps the start and goal in the area's own walker; every
+    // path counts as possible.
+    std::int32_t IsPathPossible(CQVSPathSearch* walker);
+
 private:
     // Walk-test helpers.
     std::int32_t CanIgnoreBlocker(const CQVSCreature& candidate, const Vector& from, float combinedRadius,
@@ -383,6 +401,11 @@ private:
     bool ObjectStandsOn(const Vector& point, const CQVSPathSearch& walker);
     // The ignore list of the walker's ignored object.
     void IgnoreWalkersObject(IgnoreList& list) const;
+    // The samples of square rings round the point, half-size 1 and then a
+    // step more while below the limit, each ring's rows before its
+    // columns; true as soon as the visit answers true.
+    static bool VisitRingSamples(const Vector& point, float step, float limit,
+                                 const std::function<bool(float, float)>& visit);
 
     // The explored map of the module, set up from the "Map" struct when the
     // area has a map image.

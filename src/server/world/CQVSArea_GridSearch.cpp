@@ -11,10 +11,9 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "exobase/CExoClock.h"
-#include "exobase/CExoSystem.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CServerExoApp.h"
+#include "server/app/ServerTime.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSPathSearch.h"
 
@@ -40,12 +39,6 @@ constexpr std::uint64_t kClosestAfter = 4;
 constexpr std::uint64_t kGiveUpWithoutProgress = 10;
 constexpr std::uint64_t kGiveUpAfter = 40;
 
-std::uint64_t NowMicroseconds()
-{
-    CExoSystem* const system = GetExoSystem();
-    return system != nullptr ? system->GetClock().GetMicroseconds() : 0;
-}
-
 // The position table's key of a cell, in 0..255 also for cells far in
 // negative coordinates.
 std::int32_t CellKey(std::int32_t x, std::int32_t y)
@@ -70,8 +63,8 @@ std::int32_t Estimate(const CQVSArea::GridSuccessor& entry)
 
 std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
 {
-    const std::uint64_t started = NowMicroseconds();
-    const auto elapsed = [started] { return NowMicroseconds() - started; };
+    const std::uint64_t started = ServerMicroseconds();
+    const auto elapsed = [started] { return ServerMicroseconds() - started; };
     if (CServerExoApp* const server = GetServerExoApp()) {
         if (CQVSAIMaster* const master = server->GetAIMaster()) {
             master->MarkAiStep(1);

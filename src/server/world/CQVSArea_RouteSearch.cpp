@@ -12,9 +12,8 @@
 #include <cmath>
 #include <limits>
 
-#include "exobase/CExoClock.h"
-#include "exobase/CExoSystem.h"
 #include "server/app/CServerExoApp.h"
+#include "server/app/ServerTime.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
@@ -47,12 +46,6 @@ constexpr std::int32_t kMaxWindowPasses = 50;
 constexpr std::uint64_t kAssemblyBudget = 10000;
 constexpr float kObjectBand = 1000.0f;
 
-std::uint64_t NowMicroseconds()
-{
-    CExoSystem* const system = GetExoSystem();
-    return system != nullptr ? system->GetClock().GetMicroseconds() : 0;
-}
-
 // The position table's key of a path point, in 0..255 also for negative
 // coordinates.
 std::int32_t PointKey(float x, float y)
@@ -72,12 +65,77 @@ float PlaneDistance(float ax, float ay, float bx, float by)
     return std::hypot(bx - ax, by - ay);
 }
 
+
+// One leg between an end of the walk and the path point nearest it: the
+// start leg runs from the start to the first point of the route, the end
+// leg from the last point to the goal. The leg is a straight walk when the
+// walker can walk it (for the end leg, also when only a creature stands in
+// the way: it may have moved on when the walker gets there), else a grid
+// sub-search between the two. A failed grid search drops that end's path
+// point from the route and lets the next call try from the following one;
+// with no point left to drop the whole search fails. 2 when the leg is in
+// place, 1 while searching, 3 on failure.
+std::int32_t RunRouteLeg(CQVSArea& area, CQVSPathSearch& w, bool startLeg, std::uint32_t budget)
+{
+    const std::int32_t pointIndex = startLeg ? w.startPoint : w.endPoint;
+    const CQVSArea::PathPoint& point = area.GetPathPoints()[static_cast<std::size_t>(pointIndex)];
+    const Vector P{point.x, point.y, 0.0f};
+    const Vector S = w.start;
+    const Vector G = w.goal;
+    std::vector<float>& leg = startLeg ? w.startLeg : w.endLeg;
+    w.skipCreatureTest = w.startPoint != w.endPoint ? 1 : 0;
+    const std::int32_t walk = startLeg ? area.CheckStraightWalk(S, P, &w.personalSpace, 0, nullptr, w.height)
+                                       : area.CheckStraightWalk(G, P, &w.personalSpace, 0, nullptr, w.height);
+    if (walk == CQVSArea::kWalkReached || (!startLeg && walk == CQVSArea::kWalkCreature)) {
+        leg = startLeg ? std::vector<float>{S.x, S.y, P.x, P.y} : std::vector<float>{P.x, P.y, G.x, G.y};
+        w.skipCreatureTest = 0;
+        return kFound;
+    }
+    // The grid search runs between the walker's start and goal: one of them
+    // stands in for the path point while it runs.
+    w.legStart = S;
+    w.legGoal = G;
+    Vector& replaced = startLeg ? w.goal : w.start;
+    const Vector kept = replaced;
+    replaced.x = P.x;
+    replaced.y = P.y;
+    w.isSubSearch = 1;
+    const std::int32_t result = area.GridSearch(&w, budget);
+    w.isSubSearch = 0;
+    replaced.x = kept.x;
+    replaced.y = kept.y;
+    w.skipCreatureTest = 0;
+    if (result == kFound) {
+        leg = std::move(w.rawPath);
+        w.rawPath.clear();
+        return kFound;
+    }
+    if (result != kFailed) {
+        return kSearching;
+    }
+    if (w.pointRoute.size() < 2) {
+        w.searchState = kStateNew;
+        w.Report(0, 0,
+                 startLeg ? "    failed to grid based pathfind from the creatures position to the starting path point."
+                          : "    failed to grid based pathfind from the ending path point ot the destiantion.");
+        return kFailed;
+    }
+    if (startLeg) {
+        w.pointRoute.erase(w.pointRoute.begin());
+        w.startPoint = w.pointRoute.front();
+    } else {
+        w.pointRoute.pop_back();
+        w.endPoint = w.pointRoute.back();
+    }
+    return kSearching;
+}
+
 } // namespace
 
 std::int32_t CQVSArea::FindPath(CQVSPathSearch* walker, std::uint32_t budget)
 {
-    const std::uint64_t started = NowMicroseconds();
-    const auto overBudget = [&] { return NowMicroseconds() - started > budget; };
+    const std::uint64_t started = ServerMicroseconds();
+    const auto overBudget = [&] { return ServerMicroseconds() - started > budget; };
     m_currentWalker = walker;
     if (walker == nullptr) {
         return kFailed;
@@ -190,101 +248,31 @@ std::int32_t CQVSArea::FindPath(CQVSPathSearch* walker, std::uint32_t budget)
     }
 
     if (w.searchState == kStateStartLeg) {
-        const PathPoint& point = m_pathPoints[static_cast<std::size_t>(w.startPoint)];
-        const Vector P{point.x, point.y, 0.0f};
-        w.skipCreatureTest = w.startPoint != w.endPoint ? 1 : 0;
-        if (CheckStraightWalk(S, P, &w.personalSpace, 0, nullptr, w.height) == kWalkReached) {
-            w.startLeg = {S.x, S.y, P.x, P.y};
-            w.skipCreatureTest = 0;
-            w.searchState = kStateEndLeg;
-            if (overBudget()) {
-                return kSearching;
-            }
-        } else {
-            w.legStart = S;
-            w.legGoal = G;
-            w.goal.x = P.x;
-            w.goal.y = P.y;
-            w.isSubSearch = 1;
-            const std::int32_t leg = GridSearch(walker, budget);
-            w.isSubSearch = 0;
-            w.goal.x = w.legGoal.x;
-            w.goal.y = w.legGoal.y;
-            w.skipCreatureTest = 0;
-            if (leg == kFound) {
-                w.startLeg = std::move(w.rawPath);
-                w.rawPath.clear();
-                w.searchState = kStateEndLeg;
-                if (overBudget()) {
-                    return kSearching;
-                }
-            } else if (leg == kFailed) {
-                if (w.pointRoute.size() < 2) {
-                    w.searchState = kStateNew;
-                    w.Report(0, 0,
-                             "    failed to grid based pathfind from the creatures position to the starting path "
-                             "point.");
-                    return kFailed;
-                }
-                w.pointRoute.erase(w.pointRoute.begin());
-                w.startPoint = w.pointRoute.front();
-                return kSearching;
-            } else {
-                return kSearching;
-            }
+        const std::int32_t leg = RunRouteLeg(*this, w, true, budget);
+        if (leg != kFound) {
+            return leg;
+        }
+        w.searchState = kStateEndLeg;
+        if (overBudget()) {
+            return kSearching;
         }
     }
 
     if (w.searchState == kStateEndLeg) {
-        const PathPoint& point = m_pathPoints[static_cast<std::size_t>(w.endPoint)];
-        const Vector P{point.x, point.y, 0.0f};
-        w.skipCreatureTest = w.startPoint != w.endPoint ? 1 : 0;
-        const std::int32_t walk = CheckStraightWalk(G, P, &w.personalSpace, 0, nullptr, w.height);
-        if (walk == kWalkReached || walk == kWalkCreature) {
-            w.endLeg = {P.x, P.y, G.x, G.y};
-            w.skipCreatureTest = 0;
-            w.searchState = kStateAssemble;
-            w.smoothStage = 0;
-            if (overBudget()) {
-                return kSearching;
-            }
-        } else {
-            w.legStart = S;
-            w.legGoal = G;
-            w.start.x = P.x;
-            w.start.y = P.y;
-            w.isSubSearch = 1;
-            const std::int32_t leg = GridSearch(walker, budget);
-            w.isSubSearch = 0;
-            w.start.x = w.legStart.x;
-            w.start.y = w.legStart.y;
-            w.skipCreatureTest = 0;
-            if (leg == kFound) {
-                w.endLeg = std::move(w.rawPath);
-                w.rawPath.clear();
-                w.searchState = kStateAssemble;
-                w.smoothStage = 0;
-                if (overBudget()) {
-                    return kSearching;
-                }
-            } else if (leg == kFailed) {
-                if (w.pointRoute.size() < 2) {
-                    w.searchState = kStateNew;
-                    w.Report(0, 0, "    failed to grid based pathfind from the ending path point ot the destiantion.");
-                    return kFailed;
-                }
-                w.pointRoute.pop_back();
-                w.endPoint = w.pointRoute.back();
-                return kSearching;
-            } else {
-                return kSearching;
-            }
+        const std::int32_t leg = RunRouteLeg(*this, w, false, budget);
+        if (leg != kFound) {
+            return leg;
+        }
+        w.searchState = kStateAssemble;
+        w.smoothStage = 0;
+        if (overBudget()) {
+            return kSearching;
         }
     }
 
     if (w.searchState == kStateAssemble) {
         if (w.smoothStage == 0) {
-            const std::uint64_t assembling = NowMicroseconds();
+            const std::uint64_t assembling = ServerMicroseconds();
             // The start leg without its last point, the route, the end leg
             // without its first point.
             w.rawPath.clear();
@@ -303,7 +291,7 @@ std::int32_t CQVSArea::FindPath(CQVSPathSearch* walker, std::uint32_t budget)
             w.endLeg.clear();
             w.pointRoute.clear();
             w.smoothStage = 1;
-            if (NowMicroseconds() - assembling > kAssemblyBudget) {
+            if (ServerMicroseconds() - assembling > kAssemblyBudget) {
                 return kSearching;
             }
         }

@@ -9,12 +9,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "exobase/CExoClock.h"
-#include "exobase/CExoSystem.h"
 #include "exobase/GeometricQueries.h"
 #include "resources/C2DA.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
+#include "server/app/ServerTime.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVCollisionMesh.h"
@@ -77,12 +76,6 @@ bool BoxMeetsLine(const CQVArea::BlockingBox& box, const Vector& low, const Vect
     const bool above = box.minimum.z > bandLow && box.minimum.z > bandHigh;
     const bool below = box.maximum.z < bandLow && box.maximum.z < bandHigh;
     return !above && !below;
-}
-
-std::uint64_t NowMicroseconds()
-{
-    CExoSystem* const system = GetExoSystem();
-    return system != nullptr ? system->GetClock().GetMicroseconds() : 0;
 }
 
 } // namespace
@@ -296,7 +289,7 @@ float GetLineObstruction(const Vector& from, const Vector& to)
     if (area == nullptr) {
         return 0.0f;
     }
-    const std::uint64_t began = NowMicroseconds();
+    const std::uint64_t began = ServerMicroseconds();
     Vector hit;
     ObjectId blocker = kInvalidObjectId;
     if (area->TestLineOfSight(from, to, &hit, &blocker, kInvalidObjectId, kInvalidObjectId, 0, 0) != 0) {
@@ -318,7 +311,7 @@ float GetLineObstruction(const Vector& from, const Vector& to)
         const ObjectId previous = blocker;
         blocker = kInvalidObjectId;
         if (area->TestLineOfSight(start, to, &hit, &blocker, previous, kInvalidObjectId, 0, 0) != 0 ||
-            (NowMicroseconds() - began) / 1000 > kObstructionBudgetMs) {
+            (ServerMicroseconds() - began) / 1000 > kObstructionBudgetMs) {
             return total;
         }
     }

@@ -9,8 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "exobase/CExoClock.h"
-#include "exobase/CExoSystem.h"
+#include "server/app/ServerTime.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSPathSearch.h"
 
@@ -32,12 +31,6 @@ constexpr std::uint32_t kStageAssembled = 1;
 constexpr std::uint32_t kStagePass1 = 2;
 constexpr std::uint32_t kStagePass2 = 3;
 constexpr std::uint32_t kStagePass3 = 4;
-
-std::uint64_t NowMicroseconds()
-{
-    CExoSystem* const system = GetExoSystem();
-    return system != nullptr ? system->GetClock().GetMicroseconds() : 0;
-}
 
 Vector PointAt(const std::vector<float>& path, std::size_t index)
 {
@@ -122,7 +115,7 @@ std::int32_t CQVSArea::RunStraightenPass(const std::vector<float>& input, std::v
             next = Vector{from.x + ux * along, from.y + uy * along, 0.0f};
         }
         Append(output, next);
-        if (sliced && NowMicroseconds() - started > kSmoothSlice) {
+        if (sliced && ServerMicroseconds() - started > kSmoothSlice) {
             return 1;
         }
     }
@@ -147,7 +140,7 @@ std::int32_t CQVSArea::StraightenPassSliced(const std::vector<float>& input, std
     if (walker == nullptr) {
         return 0;
     }
-    const std::uint64_t started = NowMicroseconds();
+    const std::uint64_t started = ServerMicroseconds();
     if (walker->smoothPendingCount < 0) {
         walker->smoothPending.clear();
     }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 
 #include "exobase/GeometricQueries.h"
@@ -425,6 +426,28 @@ bool CQVSArea::ObjectStandsOn(const Vector& point, const CQVSPathSearch& walker)
                                   walker.personalSpace, nullptr, 0) == 0;
 }
 
+bool CQVSArea::VisitRingSamples(const Vector& point, float step, float limit,
+                                const std::function<bool(float, float)>& visit)
+{
+    for (float half = kFirstRingHalfSize; half < limit; half += step) {
+        const int rowSteps = StepsWithin(2.0f * half, step);
+        for (int i = 0; i <= rowSteps; ++i) {
+            const float x = point.x - half + static_cast<float>(i) * step;
+            if (visit(x, point.y - half) || visit(x, point.y + half)) {
+                return true;
+            }
+        }
+        const int columnSteps = StepsWithin(2.0f * half - 2.0f * step, step);
+        for (int i = 0; i <= columnSteps; ++i) {
+            const float y = point.y - half + step + static_cast<float>(i) * step;
+            if (visit(point.x - half, y) || visit(point.x + half, y)) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 std::int32_t CQVSArea::FindStandingSpotNear(const Vector& point, CQVSPathSearch* walker, std::int32_t reachable,
                                             Vector& out, float limit)
 {
@@ -465,21 +488,8 @@ std::int32_t CQVSArea::FindStandingSpotNear(const Vector& point, CQVSPathSearch*
         out = sample;
         return true;
     };
-    for (float half = kFirstRingHalfSize; half < limit; half += step) {
-        const int rowSteps = StepsWithin(2.0f * half, step);
-        for (int i = 0; i <= rowSteps; ++i) {
-            const float x = point.x - half + static_cast<float>(i) * step;
-            if (tryAt(x, point.y - half) || tryAt(x, point.y + half)) {
-                return 1;
-            }
-        }
-        const int columnSteps = StepsWithin(2.0f * half - 2.0f * step, step);
-        for (int i = 0; i <= columnSteps; ++i) {
-            const float y = point.y - half + step + static_cast<float>(i) * step;
-            if (tryAt(point.x - half, y) || tryAt(point.x + half, y)) {
-                return 1;
-            }
-        }
+    if (VisitRingSamples(point, step, limit, tryAt)) {
+        return 1;
     }
     out = point;
     return 0;

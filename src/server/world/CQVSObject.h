@@ -111,6 +111,11 @@ public:
     virtual void RebuildEffectIndex() {}
     virtual void RefreshForEffect(CGameEffectData*) {}
 
+    // How this object regards another, 0 (hostile) to 100 (friendly): 100
+    // toward itself, 50 toward a missing object or while the server keeps no
+    // faction registry.
+    std::int32_t GetReputationToward(ObjectId other) const;
+
     // Place.
     void SetPosition(const Vector& position, std::int32_t updateAreaList = 1, std::int32_t silent = 0);
     void SetOrientation(const Vector& direction);
@@ -173,6 +178,11 @@ public:
     void DropHeadActionIfCancellable();
     void SetGroupCancellable(std::uint16_t group, std::int32_t value);
     void RemoveActionGroup(std::uint16_t group);
+    // Removes the group's entries that the cancel rule lets go; the number
+    // removed.
+    std::int32_t CancelActionGroup(std::uint16_t group);
+    // Removes every entry, asking no cancel rule.
+    void RemoveAllActions() { m_actionQueue.clear(); }
     CQVSQueuedAction* FindQueuedAction(std::int32_t type) const;
     std::int32_t CountActionGroups() const;
     // The first entry of the n-th run of equal group ids (0 = the head).

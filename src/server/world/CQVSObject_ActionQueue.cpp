@@ -127,6 +127,21 @@ void CQVSObject::RemoveActionGroup(std::uint16_t group)
     m_actionQueue.remove_if([group](const auto& entry) { return entry->groupId == group; });
 }
 
+std::int32_t CQVSObject::CancelActionGroup(std::uint16_t group)
+{
+    std::int32_t removed = 0;
+    for (auto entry = m_actionQueue.begin(); entry != m_actionQueue.end();) {
+        const bool isHead = entry == m_actionQueue.begin();
+        if ((*entry)->groupId == group && CancelQueuedAction(**entry, isHead ? 1 : 0) == 1) {
+            entry = m_actionQueue.erase(entry);
+            ++removed;
+        } else {
+            ++entry;
+        }
+    }
+    return removed;
+}
+
 CQVSQueuedAction* CQVSObject::FindQueuedAction(std::int32_t type) const
 {
     for (const auto& entry : m_actionQueue) {
