@@ -24,6 +24,7 @@ class CQVSClient;
 class CQVSMessage;
 class CQVSModule;
 class CQVSPartyState;
+class CQVSPathSearch;
 class CQVSPlayer;
 class CQVScriptGlobals;
 class CQVSFactionTable;
@@ -224,6 +225,19 @@ public:
     // under it (-1 for none) and the floor's normal there ((0, 0, 1) for
     // none).
     Vector QueryAreaPoint(const Vector& point) const;
+    // Path queries (CServerExoApp_Paths.cpp). The walking state of the
+    // creature behind a client id; null when none.
+    CQVSPathSearch* GetCreaturePathState(ObjectId clientId) const;
+    // The straight walk of the creature behind a client id in the current
+    // area (1 reached, 0 no room, -1 wall, -2 object, -3 creature or no
+    // fit); 0 without area or creature.
+    std::int32_t FindPathForCreature(ObjectId clientId, const Vector& from, const Vector& to);
+    // The end moved back in front of the first creature of the current
+    // area the segment meets; the end unchanged without an area.
+    Vector ClipSegmentAgainstCreatures(const Vector& from, const Vector& to) const;
+    // A walk of the creature behind a client id toward the point, stopping
+    // short of the creatures in the way; false without creature or area.
+    bool QueueCreatureMove(ObjectId clientId, const Vector& from, const Vector& to);
     std::int32_t FindRoomAt(const Vector& point) const;
     Vector GetSurfaceNormalAt(const Vector& point) const;
     // The difficulty table's value in the column for the current level.

@@ -47,4 +47,31 @@ TEST_F(ServerWorldQueryTest, QueriesAnswerInTheCreaturesOrTheModulesArea)
     EXPECT_EQ(Server().GetSurfaceNormalAt({20.0f, 1.0f, 0.0f}).z, 1.0f);
 }
 
+TEST_F(ServerWorldQueryTest, PathQueriesWalkTheCreatureInTheModulesArea)
+{
+    CQVSArea& yard = Yard();
+    CQVSCreature& walker = Walker(yard, {4.5f, 1.0f, 0.0f}, 0.3f);
+    CQVSCreature& other = Creature(yard, {7.0f, 1.0f, 0.0f});
+    other.GetPathSearch().cameraSpace = 0.9f;
+    const ObjectId clientId = walker.GetId() | 0x80000000u;
+    EXPECT_EQ(Server().GetCreaturePathState(clientId), &walker.GetPathSearch());
+    EXPECT_EQ(Server().GetCreaturePathState(0x7777), nullptr);
+    // Without a module's area: no walk, no clipping.
+    EXPECT_EQ(Server().FindPathForCreature(clientId, {4.5f, 1.0f, 0.0f}, {6.0f, 3.0f, 0.0f}), 0);
+    EXPECT_EQ(Server().ClipSegmentAgainstCreatures({4.5f, 1.0f, 0.0f}, {7.5f, 1.0f, 0.0f}).x, 7.5f);
+
+    Server().GetCore()->module = std::make_unique<CQVSModule>();
+    Server().GetModule()->SetCurrentArea(&yard);
+    EXPECT_EQ(Server().FindPathForCreature(clientId, {4.5f, 1.0f, 0.0f}, {6.0f, 3.0f, 0.0f}), CQVSArea::kWalkReached);
+    EXPECT_EQ(Server().FindPathForCreature(clientId, {1.0f, 2.5f, 0.0f}, {4.0f, 2.5f, 0.0f}), CQVSArea::kWalkWall);
+    EXPECT_EQ(Server().FindPathForCreature(clientId, {4.5f, 1.0f, 0.0f}, {7.5f, 1.0f, 0.0f}), CQVSArea::kWalkCreature);
+    EXPECT_NEAR(Server().ClipSegmentAgainstCreatures({4.5f, 1.0f, 0.0f}, {7.5f, 1.0f, 0.0f}).x, 6.099f, 1e-3f);
+    // A move stops short of the creature in the way.
+    ASSERT_TRUE(Server().QueueCreatureMove(clientId, {4.5f, 1.0f, 0.0f}, {7.5f, 1.0f, 0.0f}));
+    float x = 0.0f;
+    ASSERT_EQ(walker.GetQueuedActionCount(), 1);
+    ASSERT_TRUE(walker.GetActionQueue().front()->GetFloat(0, x));
+    EXPECT_NEAR(x, 6.099f, 1e-3f);
+}
+
 } // namespace
