@@ -4,6 +4,8 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVClientOptions.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
 
 bool ClientServerLink::IsLoadingModule() const
 {
@@ -96,4 +98,29 @@ bool ClientServerLink::IsAnimatedCutscene() const
 {
     const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
     return director != nullptr && director->IsAnimatedCut();
+}
+
+bool ClientServerLink::IsPartyGatheredAroundPlayer() const
+{
+    // The formation's members stand where their server creatures stand.
+    constexpr float kGatheredDistanceSquared = 30.0f * 30.0f;
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr) {
+        return true;
+    }
+    const CQVSCreature* const player = server->FindCreature(server->GetPlayerCreatureId());
+    if (player == nullptr) {
+        return true;
+    }
+    for (const ObjectId member : GetPartyMemberIds()) {
+        const CQVSCreature* const creature = server->FindCreature(member);
+        if (creature == nullptr) {
+            continue;
+        }
+        const Vector offset = creature->GetPosition() - player->GetPosition();
+        if (DotProduct(offset, offset) > kGatheredDistanceSquared) {
+            return false;
+        }
+    }
+    return true;
 }

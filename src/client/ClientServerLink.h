@@ -30,6 +30,8 @@ public:
     bool IsConversationPending() const override;
     void SetConversationPending(bool pending) override;
     bool IsAnimatedCutscene() const override;
+    // Every formation member within 30 m of the player's creature.
+    bool IsPartyGatheredAroundPlayer() const override;
 
 private:
     CClientExoApp& m_app;

@@ -408,6 +408,32 @@ bool SegmentsIntersect2D(const Vector& a, const Vector& b, const Vector& c, cons
     return true;
 }
 
+bool OutlineContainsPoint(const Vector* corners, std::size_t count, const Vector& p)
+{
+    std::size_t crossings = 0;
+    for (std::size_t index = 0; index < count; ++index) {
+        const Vector& a = corners[index];
+        const Vector& b = corners[(index + 1) % count];
+        if (b.x != a.x) {
+            const float y = a.y - ((b.y - a.y) / (b.x - a.x)) * (a.x - p.x);
+            if (y > p.y) {
+                // A steep edge is bounded along y, a flat one along x.
+                if (std::abs(b.y - a.y) > std::abs(b.x - a.x)) {
+                    if ((b.y > a.y && a.y <= y && y < b.y) || (b.y < a.y && b.y < y && y <= a.y)) {
+                        ++crossings;
+                    }
+                } else if ((b.x > a.x && a.x <= p.x && p.x < b.x) || (b.x < a.x && b.x < p.x && p.x <= a.x)) {
+                    ++crossings;
+                }
+            }
+        }
+        if (b.x == p.x && (p.y < b.y || p.y <= a.y)) {
+            ++crossings;
+        }
+    }
+    return crossings % 2 != 0;
+}
+
 void VisitTreePreorder(SpatialTreeNode* node, TreeNodeVisitor visitor, void* user)
 {
     if (!node) {

@@ -5,6 +5,7 @@
 // to (distance > 0) and "back" the other.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -76,6 +77,10 @@ int SegmentCircleCrossings(const Vector& centre, const Vector& start, const Vect
 // True when the segments ab and cd cross in the x-y plane (touching ends
 // count); the point's z is taken along cd.
 bool SegmentsIntersect2D(const Vector& a, const Vector& b, const Vector& c, const Vector& d, Vector& point);
+// Whether the point lies inside the closed outline of count corners in the
+// x-y plane: an odd number of outline edges cross the ray from the point
+// toward +y. A corner straight above the point counts as a crossing.
+bool OutlineContainsPoint(const Vector* corners, std::size_t count, const Vector& point);
 
 // ---- Spatial tree walks ----
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -104,6 +105,13 @@ const char* CResName::GetCString() const
 int CResName::CountChars() const
 {
     return static_cast<int>(strnlen(m_chars, kLength));
+}
+
+bool CResName::IsPlainName(const CExoText& text)
+{
+    const std::string_view name(text.GetChars());
+    return name.size() <= static_cast<std::size_t>(kLength) && name.find_first_of("/\\:") == std::string_view::npos &&
+           name.find("..") == std::string_view::npos;
 }
 
 bool CResName::operator==(const CResName& other) const

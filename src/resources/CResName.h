@@ -56,6 +56,11 @@ public:
     bool IsSet() const { return m_chars[0] != 0; }
     // The bytes before the first zero byte; 16 when there is none.
     int CountChars() const;
+    // Whether a name read from a file, a save or a script may be used as a
+    // resource name that becomes a file name (a module, a waypoint, a
+    // movie): at most 16 characters, no folder separators, no "..". The
+    // empty name passes.
+    static bool IsPlainName(const CExoText& text);
 
     // All 16 bytes, no case folding.
     bool operator==(const CResName& other) const;

@@ -248,6 +248,33 @@ TEST(GeometricQueriesTest, SegmentsIntersect2D)
     }
 }
 
+TEST(GeometricQueriesTest, OutlineContainsPoint)
+{
+    // A diamond has only steep or flat edges at 45 degrees; the rectangle
+    // only vertical and flat ones.
+    const Vector diamond[] = {{0, -2, 0}, {2, 0, 0}, {0, 2, 0}, {-2, 0, 0}};
+    const Vector rectangle[] = {{-1, -0.1f, 0}, {1, -0.1f, 0}, {1, 0.1f, 0}, {-1, 0.1f, 0}};
+    struct Case {
+        const char* what;
+        const Vector* corners;
+        std::size_t count;
+        Vector point;
+        bool inside;
+    };
+    const Case cases[] = {
+        {"diamond centre", diamond, 4, {0, 0, 0}, true},
+        {"diamond, near a corner", diamond, 4, {1.4f, 0.3f, 0}, true},
+        {"diamond, outside an edge", diamond, 4, {1.2f, 1.2f, 0}, false},
+        {"rectangle, in the leaf", rectangle, 4, {0.5f, 0.05f, 9}, true},
+        {"rectangle, in front", rectangle, 4, {0.5f, -0.5f, 0}, false},
+        {"rectangle, beyond the side", rectangle, 4, {1.5f, 0, 0}, false},
+        {"no corners", rectangle, 0, {0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(OutlineContainsPoint(c.corners, c.count, c.point), c.inside) << c.what;
+    }
+}
+
 // A node that carries a letter, so that the walks' visits read as a word.
 struct NamedNode : SpatialTreeNode {
     NamedNode(char nodeName, const Plane& plane, std::uint32_t tag) : SpatialTreeNode(plane), name(nodeName)

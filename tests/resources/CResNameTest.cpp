@@ -145,3 +145,24 @@ TEST(CResNameTest, Comparisons)
 }
 
 } // namespace
+
+TEST(CResNameTest, PlainNamesHaveNoFoldersAndFitSixteenCharacters)
+{
+    const struct {
+        const char* text;
+        bool plain;
+    } cases[] = {
+        {"", true},
+        {"tw_quay", true},
+        {"sixteen_chars_ok", true},
+        {"seventeen_chars_x", false},
+        {"../tw_quay", false},
+        {"a..b", false},
+        {"mods/tw", false},
+        {"mods\\tw", false},
+        {"c:tw", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CResName::IsPlainName(CExoText(c.text)), c.plain) << c.text;
+    }
+}

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 #include "server/app/CQVSClient.h"
 #include "server/app/CQVSJournalSync.h"
@@ -18,6 +19,16 @@ public:
     // Taking control of another creature makes the next journal sync send
     // the whole journal.
     void SetControlledCreature(ObjectId creature);
+
+    // The loading screen (a "LoadScreens" row) and name shown on the
+    // player's next area transition; 0 and empty leave the area's own.
+    void SetAreaTransitionScreen(std::uint16_t loadScreenId, const CExoText& name)
+    {
+        transitionLoadScreenId = loadScreenId;
+        transitionScreenName = name;
+    }
+    std::uint16_t transitionLoadScreenId = 0;
+    CExoText transitionScreenName;
 
     CQVSJournalSync journalSync;
     // The game's first player: when it leaves, the server shuts down.

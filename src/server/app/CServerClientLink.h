@@ -90,6 +90,14 @@ public:
     virtual void SetConversationPending(bool) {}
     virtual bool IsAnimatedCutscene() const { return false; }
     virtual bool IsLoopingAnimation(ObjectId, std::int32_t) const { return false; }
+
+    // What an area transition (a transition door or trigger) asks: whether
+    // every member of the party formation stands within 30 m of the
+    // player's creature (a client without a formation has its party
+    // together), and taking the fade panel away, which calls a started
+    // transition off.
+    virtual bool IsPartyGatheredAroundPlayer() const { return true; }
+    virtual void RemoveFadePanel() {}
 };
 
 CServerClientLink* GetServerClientLink();

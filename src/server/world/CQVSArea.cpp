@@ -56,7 +56,6 @@ constexpr std::int32_t kModuleChangeTextCount = 8;
 constexpr std::int32_t kFirstMovieText = 2;
 // A broadcast visual effect reaches players this far beyond its radius.
 constexpr float kVisualEffectReach = 250.0f;
-constexpr std::size_t kMaxResourceNameLength = 16;
 
 CServerExoApp* Server()
 {
@@ -105,15 +104,6 @@ std::uint64_t ElapsedMs(const CQVWorldClock& clock, std::uint32_t day, std::uint
         return 0;
     }
     return static_cast<std::uint64_t>(days) * clock.GetMsPerDay() + ms;
-}
-
-// A name that may become a module, waypoint or movie file name: at most 16
-// characters, no folder separators and no "..". The empty name passes.
-bool IsResourceName(const CExoText& name)
-{
-    const std::string_view text(name.GetChars());
-    return text.size() <= kMaxResourceNameLength && text.find_first_of("/\\:") == std::string_view::npos &&
-           text.find("..") == std::string_view::npos;
 }
 
 } // namespace
@@ -552,7 +542,7 @@ void CQVSArea::HandleModuleChange(void* data)
     const CExoText module = event->GetText(0);
     const CExoText waypoint = event->GetText(1);
     CServerExoApp* const server = Server();
-    if (!module.IsEmpty() && IsResourceName(module) && IsResourceName(waypoint)) {
+    if (!module.IsEmpty() && CResName::IsPlainName(module) && CResName::IsPlainName(waypoint)) {
         server->SetModuleChangePending(1);
         server->SetNextModuleName(module);
         server->SetNextModuleWaypoint(waypoint);
@@ -560,7 +550,7 @@ void CQVSArea::HandleModuleChange(void* data)
     if (client != nullptr) {
         for (std::int32_t text = kFirstMovieText; text < kModuleChangeTextCount; ++text) {
             const CExoText movie = event->GetText(text);
-            if (IsResourceName(movie)) {
+            if (CResName::IsPlainName(movie)) {
                 client->QueueMovie(movie);
             }
         }

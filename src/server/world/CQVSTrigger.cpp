@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "exobase/GeometricQueries.h"
 #include "game/CQVArea.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/world/CQVSArea.h"
@@ -43,29 +44,7 @@ std::int32_t CQVSTrigger::ContainsPoint(const Vector& p) const
     if (isTrap != 0) {
         return DistanceSquared(p, GetPosition()) <= kTrapRadius * kTrapRadius ? 1 : 0;
     }
-    // The crossing count of a ray from the point toward +y.
-    std::int32_t crossings = 0;
-    const std::size_t count = points.size();
-    for (std::size_t index = 0; index < count; ++index) {
-        const Vector& a = points[index];
-        const Vector& b = points[(index + 1) % count];
-        if (b.x != a.x) {
-            const float y = a.y - ((b.y - a.y) / (b.x - a.x)) * (a.x - p.x);
-            if (y > p.y) {
-                if (std::abs(b.y - a.y) > std::abs(b.x - a.x)) {
-                    if ((b.y > a.y && a.y <= y && y < b.y) || (b.y < a.y && b.y < y && y <= a.y)) {
-                        ++crossings;
-                    }
-                } else if ((b.x > a.x && a.x <= p.x && p.x < b.x) || (b.x < a.x && b.x < p.x && p.x <= a.x)) {
-                    ++crossings;
-                }
-            }
-        }
-        if (b.x == p.x && (p.y < b.y || p.y <= a.y)) {
-            ++crossings;
-        }
-    }
-    return crossings % 2 != 0 ? 1 : 0;
+    return OutlineContainsPoint(points.data(), points.size(), p) ? 1 : 0;
 }
 
 std::int32_t CQVSTrigger::GetNearestEdgePoint(const Vector& p, Vector& nearest) const
