@@ -12,6 +12,7 @@ constexpr std::uint16_t kTypeIfo = 2014;
 constexpr std::uint16_t kTypeAre = 2012;
 constexpr std::uint16_t kTypeGit = 2023;
 constexpr std::uint16_t kTypeLyt = 3000;
+constexpr std::uint16_t kTypePth = 3003;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
 struct KindInfo {
@@ -198,6 +199,17 @@ std::vector<ArchiveEntry> BuildModuleFiles(const ModuleDescription& module)
         files.push_back({area.name, kTypeAre, BuildAreaFile(area)});
         files.push_back({area.name, kTypeGit, BuildInstanceFile(area)});
         files.push_back({area.name, kTypeLyt, BuildLayoutFile(area)});
+        const auto areaPoints = module.pathPoints.find(area.name);
+        if (areaPoints != module.pathPoints.end() && !areaPoints->second.empty()) {
+            std::vector<PathPointEntry> points;
+            std::vector<std::uint32_t> destinations;
+            for (const ModulePathPoint& point : areaPoints->second) {
+                points.push_back(PathPointEntry{point.x, point.y, static_cast<std::uint32_t>(point.links.size()),
+                                                static_cast<std::uint32_t>(destinations.size())});
+                destinations.insert(destinations.end(), point.links.begin(), point.links.end());
+            }
+            files.push_back({area.name, kTypePth, BuildGff("PTH ", MakePathPoints(points, destinations))});
+        }
     }
     return files;
 }
@@ -284,6 +296,21 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
                 area.sound.ambientSndDayVol = values[2];
                 area.sound.ambientSndNitVol = values[3];
             }
+        } else if (keyword == "pathpoint") {
+            float place[2];
+            if (module.areas.empty() || !ReadFloats(words, 1, 2, place)) {
+                return Fail(error, number, "pathpoint needs an area and x y [linked point ...]");
+            }
+            ModulePathPoint point{place[0], place[1], {}};
+            for (std::size_t index = 3; index < words.size(); ++index) {
+                std::int32_t link = 0;
+                std::istringstream stream(words[index]);
+                if (!(stream >> link) || link < 0) {
+                    return Fail(error, number, "pathpoint links are point indexes");
+                }
+                point.links.push_back(static_cast<std::uint32_t>(link));
+            }
+            module.pathPoints[module.areas.back().name].push_back(std::move(point));
         } else if (keyword == "heartbeat") {
             if (module.areas.empty() || words.size() < 2) {
                 return Fail(error, number, "heartbeat needs an area and <script>");

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,11 +44,22 @@ struct ModuleArea {
     AreaSoundValues sound{};
 };
 
+// A path point long walks follow, with the indexes of the points it links
+// to.
+struct ModulePathPoint {
+    float x = 0.0f;
+    float y = 0.0f;
+    std::vector<std::uint32_t> links;
+};
+
 struct ModuleDescription {
     std::string name;
     std::string displayName;
     // The first area is where the player enters.
     std::vector<ModuleArea> areas;
+    // The path points of the areas, by area name; an area with none has no
+    // path-point file.
+    std::map<std::string, std::vector<ModulePathPoint>> pathPoints;
     float entryX = 0.0f;
     float entryY = 0.0f;
     float entryZ = 0.0f;

@@ -268,4 +268,30 @@ TEST_F(ApproachTest, StartFollowingQueuesAFollowStepInNewGroups)
     EXPECT_NEAR(x, 5.0f, 1e-5f);
 }
 
+TEST_F(ApproachTest, APointAroundAnObjectComesFromItsFormationRow)
+{
+    CQVSCreature& post = Creature(*m_yard, {6.0f, 2.0f, 0.0f});
+    post.SetOrientation(kUnitX);
+    EXPECT_EQ(m_creature->QueueMoveToPointAroundObject(post.GetId(), kFormationRow, 1), 0) << "no distance";
+    EXPECT_EQ(m_creature->QueueMoveToPointAroundObject(kInvalidObjectId, kFormationRow, 0), 0);
+    EXPECT_TRUE(m_creature->GetActionQueue().empty());
+    ASSERT_EQ(m_creature->QueueMoveToPointAroundObject(post.GetId(), kFormationRow, 0), 1);
+    ASSERT_EQ(QueueTypes(), (std::vector<std::int32_t>{kActionMoveToPoint, kActionFacePoint}));
+    EXPECT_EQ(Queue()[0].group, Queue()[1].group);
+    float x = 0.0f;
+    float y = 0.0f;
+    std::int32_t flags = 0;
+    Head().GetFloat(0, x);
+    Head().GetFloat(1, y);
+    Head().GetInt(5, flags);
+    EXPECT_NEAR(x, 6.0f, 1e-4f);
+    EXPECT_NEAR(y, 4.0f, 1e-4f);
+    EXPECT_EQ(flags & 1, 1) << "running";
+    const CQVSQueuedAction& face = *m_creature->GetActionQueue().back();
+    face.GetFloat(0, x);
+    face.GetFloat(1, y);
+    EXPECT_NEAR(x, 7.0f, 1e-4f);
+    EXPECT_NEAR(y, 4.0f, 1e-4f);
+}
+
 } // namespace

@@ -4,6 +4,8 @@
 
 #include "client/DemoDataFixture.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "resources/CExoResourceManager.h"
@@ -24,6 +26,9 @@ constexpr std::int64_t kBudget = 8 * 1024 * 1024;
 // The module's harbourmaster and start waypoint.
 const Vector kHarbourmaster{10.0f, 6.0f, 0.0f};
 const Vector kStart{4.0f, 6.0f, 0.0f};
+// The pier waypoint, beyond the pillar of the customs arch, whose footing
+// leaves no floor over [14, 16] x [3, 7].
+const Vector kPier{18.5f, 5.0f, 0.0f};
 
 class DemoWalkTest : public DemoDataFixture {
 protected:
@@ -48,6 +53,20 @@ protected:
         DemoDataFixture::TearDown();
     }
 
+    // Places the harbourmaster at his place on the quay, in the player's
+    // sight, and sends him walking to the point, twenty frames a second.
+    void SendHarbourmaster(CQVSCreature& harbourmaster, CQVSArea& quay, const Vector& point)
+    {
+        harbourmaster.PlaceInArea(&quay, 0, 0, kHarbourmaster.x, kHarbourmaster.y, kHarbourmaster.z);
+        harbourmaster.visibleToPlayer = 1;
+        harbourmaster.GetStatistics().WalkRate = 1.75f;
+        CQVSCreature::MoveRequest request;
+        request.point = point;
+        request.areaId = quay.GetId();
+        harbourmaster.QueueMoveToPoint(CQVSObject::kNewGroup, request);
+        m_server->GetMainClock()->SetFixedStep(1, 20);
+    }
+
     std::unique_ptr<CExoResourceManager> m_resources;
     std::unique_ptr<Zel::Test::ScopedRules> m_rules;
     std::unique_ptr<CServerExoApp> m_server;
@@ -61,16 +80,8 @@ TEST_F(DemoWalkTest, TheHarbourmasterWalksAcrossTheQuay)
     m_server->GetCore()->module->SetCurrentArea(quay.get());
     {
         CQVSCreature harbourmaster;
-        harbourmaster.PlaceInArea(quay.get(), 0, 0, kHarbourmaster.x, kHarbourmaster.y, kHarbourmaster.z);
-        harbourmaster.visibleToPlayer = 1;
-        harbourmaster.GetStatistics().WalkRate = 1.75f;
-        CQVSCreature::MoveRequest request;
-        request.point = kStart;
-        request.areaId = quay->GetId();
-        harbourmaster.QueueMoveToPoint(CQVSObject::kNewGroup, request);
-
+        SendHarbourmaster(harbourmaster, *quay, kStart);
         CQVWorldClock& clock = *m_server->GetMainClock();
-        clock.SetFixedStep(1, 20);
         for (int frame = 0; frame < 500 && harbourmaster.GetQueuedActionCount() > 0; ++frame) {
             clock.Advance();
             m_server->GetAIMaster()->Update();
@@ -79,6 +90,42 @@ TEST_F(DemoWalkTest, TheHarbourmasterWalksAcrossTheQuay)
         EXPECT_NEAR(harbourmaster.GetPosition().x, kStart.x, 1e-3f);
         EXPECT_NEAR(harbourmaster.GetPosition().y, kStart.y, 1e-3f);
         EXPECT_FLOAT_EQ(harbourmaster.GetOrientation().x, -1.0f) << "he faces the way he walked";
+        harbourmaster.RemoveFromArea(0);
+    }
+    m_server->GetCore()->module->SetCurrentArea(nullptr);
+}
+
+TEST_F(DemoWalkTest, TheHarbourmasterWalksRoundThePillarByPathPointsToThePier)
+{
+    auto quay = std::make_unique<CQVSArea>(CResName("tw_quay"), 0, kInvalidObjectId);
+    ASSERT_EQ(quay->LoadArea(0), 1);
+    ASSERT_EQ(quay->GetPathPoints().size(), 4u);
+    m_server->GetCore()->module->SetCurrentArea(quay.get());
+    // A player on the quay keeps its creatures awake: asleep, they search
+    // no paths.
+    quay->AddPlayer();
+    {
+        CQVSCreature harbourmaster;
+        SendHarbourmaster(harbourmaster, *quay, kPier);
+        CQVSPathSearch& walker = harbourmaster.GetPathSearch();
+        quay->SetCurrentWalker(&walker);
+        ASSERT_NE(quay->CheckStraightWalk(kHarbourmaster, kPier, &walker.personalSpace, 0, nullptr, walker.height),
+                  CQVSArea::kWalkReached)
+            << "the pillar stands in the way";
+        CQVWorldClock& clock = *m_server->GetMainClock();
+        float farthestFromTheLine = 0.0f;
+        for (int frame = 0; frame < 2000 && harbourmaster.GetQueuedActionCount() > 0; ++frame) {
+            clock.Advance();
+            m_server->GetAIMaster()->Update();
+            const Vector& at = harbourmaster.GetPosition();
+            EXPECT_FALSE(at.x > 14.0f && at.x < 16.0f && at.y > 3.0f && at.y < 7.0f)
+                << "inside the pillar at " << at.x << ", " << at.y;
+            farthestFromTheLine = std::max(farthestFromTheLine, std::abs(at.y - 5.5f));
+        }
+        EXPECT_EQ(harbourmaster.GetQueuedActionCount(), 0);
+        EXPECT_NEAR(harbourmaster.GetPosition().x, kPier.x, 1e-3f);
+        EXPECT_NEAR(harbourmaster.GetPosition().y, kPier.y, 1e-3f);
+        EXPECT_GT(farthestFromTheLine, 1.5f) << "he went round the pillar";
         harbourmaster.RemoveFromArea(0);
     }
     m_server->GetCore()->module->SetCurrentArea(nullptr);

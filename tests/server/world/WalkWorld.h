@@ -38,6 +38,7 @@ protected:
     // Appearance rows: every size set, and only the personal space.
     static constexpr std::int32_t kFullAppearance = 1;
     static constexpr std::int32_t kSparseAppearance = 2;
+    static constexpr std::int32_t kFormationRow = 1;
 
     void SetUp() override
     {
@@ -54,6 +55,10 @@ protected:
                             {{"PERSPACE", "0.4"}, {"CREPERSPACE", "0.3"}, {"CAMERASPACE", "0.9"},
                              {"hitdist", "0.7"}, {"HEIGHT", "2.1"}});
         DataTools::SetCells(appearance, kSparseAppearance, {{"PERSPACE", "0.8"}});
+        // A formation row: point 0 two metres to the object's left, point 1
+        // without a distance.
+        DataTools::SetCells(set.tables.at("formations").table, kFormationRow,
+                            {{"ANGLE_0", "90"}, {"DISTANCE_0", "2"}, {"ANGLE_1", "180"}});
         Zel::Test::WriteRuleTables(Folder(), set);
 
         WriteWalkmeshes();

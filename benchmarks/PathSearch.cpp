@@ -1,0 +1,213 @@
+// The area's time-sliced path searches as the module drives them: one call
+// per tick with a budget of 1000 microseconds, until the search answers.
+// Each iteration runs one whole search and records the time of every call:
+//
+//   BM_RouteSearch: a route over 500 path points (a grid of 50 x 10, 4 m
+//   apart) across a field of 200 x 40 m, from one corner to the other;
+//   BM_GridSearch: a grid search across 60 m of floor with a pillar every
+//   4 m, from one end to the other past the pillars.
+//
+// The counters give the calls to completion, the median call and the worst
+// call, in microseconds: the median should stay within the budget and the
+// worst within twice it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchmarkSupport.h"
+#include "datatools/AreaBuilder.h"
+#include "datatools/DataFolder.h"
+#include "datatools/GffBuilder.h"
+#include "datatools/ModuleBuilder.h"
+#include "datatools/RuleTableSet.h"
+#include "datatools/WalkmeshBuilder.h"
+#include "resources/CExoResourceManager.h"
+#include "server/app/CServerExoApp.h"
+#include "server/app/ServerTime.h"
+#include "server/rules/CQVRules.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSPathSearch.h"
+#include "server/world/CResDZN.h"
+
+namespace {
+
+constexpr const char* kFolder = "{kApplicationSupportFolderType}\\bench_paths";
+constexpr std::int64_t kResourceBudget = 64 * 1024 * 1024;
+constexpr std::uint16_t kPathPointsType = 3003;
+constexpr std::uint32_t kBudget = 1000;
+constexpr std::int32_t kSearching = 1;
+constexpr std::int32_t kFound = 2;
+// Rooms of the route field: 20 m squares, 10 x 2 of them.
+constexpr int kFieldRoom = 20;
+constexpr int kFieldRoomsX = 10;
+constexpr int kFieldRoomsY = 2;
+constexpr int kPointsX = 50;
+constexpr int kPointsY = 10;
+constexpr float kPointSpacing = 4.0f;
+// The pillar hall: 15 x 3 pillar rooms of 4 m.
+constexpr int kHallRoomsX = 15;
+constexpr int kHallRoomsY = 3;
+constexpr float kHallRoom = 4.0f;
+
+void WriteFile(const std::filesystem::path& folder, const DataTools::ArchiveEntry& file)
+{
+    const CExoText extension = GetExoSystem()->GetExtensionOfType(file.type);
+    DataTools::WriteDataFile(folder / (file.name + "." + extension.GetChars()), file.data, nullptr);
+}
+
+// The path points of the field, each linked with its four neighbours.
+std::string FieldPathPoints()
+{
+    std::vector<DataTools::PathPointEntry> points;
+    std::vector<std::uint32_t> destinations;
+    for (int i = 0; i < kPointsX; ++i) {
+        for (int j = 0; j < kPointsY; ++j) {
+            DataTools::PathPointEntry point;
+            point.x = 2.0f + kPointSpacing * static_cast<float>(i);
+            point.y = 2.0f + kPointSpacing * static_cast<float>(j);
+            point.firstConnection = static_cast<std::uint32_t>(destinations.size());
+            const std::array<std::array<int, 2>, 4> neighbours{{{i - 1, j}, {i + 1, j}, {i, j - 1}, {i, j + 1}}};
+            for (const auto& [ni, nj] : neighbours) {
+                if (ni >= 0 && ni < kPointsX && nj >= 0 && nj < kPointsY) {
+                    destinations.push_back(static_cast<std::uint32_t>(ni * kPointsY + nj));
+                    ++point.connections;
+                }
+            }
+            points.push_back(point);
+        }
+    }
+    return DataTools::BuildGff("PTH ", DataTools::MakePathPoints(points, destinations));
+}
+
+// The rules, the walkmeshes and the two areas, served from a scratch
+// folder for as long as the world lives.
+class PathWorld {
+public:
+    PathWorld() : m_folder(kFolder)
+    {
+        std::filesystem::create_directories(m_folder.Path());
+        DataTools::WriteRuleTableSet(DataTools::BuildRuleTableSet(), m_folder.Path(), nullptr);
+        using namespace DataTools;
+        WriteFile(m_folder.Path(), {"bn_field", CResDZN::kRoomType,
+                                    BuildRoomWalkmeshText(FlatSquare(kFieldRoom), "bn_field")});
+        WriteFile(m_folder.Path(), {"bn_pillar", CResDZN::kRoomType,
+                                    BuildRoomWalkmeshText(FloorWithPillar(2.0f), "bn_pillar")});
+        ModuleDescription module;
+        module.name = "bn_paths";
+        module.displayName = "bn_paths";
+        ModuleArea field{"bn_route", "bn_route", {}, {}, {}, {}};
+        for (int x = 0; x < kFieldRoomsX; ++x) {
+            for (int y = 0; y < kFieldRoomsY; ++y) {
+                field.rooms.push_back({"bn_field", static_cast<float>(x * kFieldRoom),
+                                       static_cast<float>(y * kFieldRoom), 0.0f});
+            }
+        }
+        ModuleArea hall{"bn_hall", "bn_hall", {}, {}, {}, {}};
+        for (int x = 0; x < kHallRoomsX; ++x) {
+            for (int y = 0; y < kHallRoomsY; ++y) {
+                hall.rooms.push_back({"bn_pillar", kHallRoom * static_cast<float>(x),
+                                      kHallRoom * static_cast<float>(y), 0.0f});
+            }
+        }
+        module.areas = {field, hall};
+        for (const ArchiveEntry& file : BuildModuleFiles(module)) {
+            WriteFile(m_folder.Path(), file);
+        }
+        WriteFile(m_folder.Path(), {"bn_route", kPathPointsType, FieldPathPoints()});
+
+        m_resources = std::make_unique<CExoResourceManager>(kResourceBudget);
+        SetExoResourceManager(m_resources.get());
+        m_resources->AddDirectorySource(CExoText(Bench::kAlias) + CExoText(":"));
+        m_rules = std::make_unique<CQVRules>();
+        SetRules(m_rules.get());
+        m_server = std::make_unique<CServerExoApp>();
+        m_route = std::make_unique<CQVSArea>(CResName("bn_route"), 0, kInvalidObjectId);
+        m_route->LoadArea(0);
+        m_hall = std::make_unique<CQVSArea>(CResName("bn_hall"), 0, kInvalidObjectId);
+        m_hall->LoadArea(0);
+    }
+
+    ~PathWorld()
+    {
+        m_route.reset();
+        m_hall.reset();
+        m_server.reset();
+        SetRules(nullptr);
+        m_rules.reset();
+        SetExoResourceManager(nullptr);
+        m_resources.reset();
+    }
+
+    CQVSArea& Route() { return *m_route; }
+    CQVSArea& Hall() { return *m_hall; }
+
+private:
+    Bench::BenchFolder m_folder;
+    std::unique_ptr<CExoResourceManager> m_resources;
+    std::unique_ptr<CQVRules> m_rules;
+    std::unique_ptr<CServerExoApp> m_server;
+    std::unique_ptr<CQVSArea> m_route;
+    std::unique_ptr<CQVSArea> m_hall;
+};
+
+// Runs a search to its end, one budgeted call at a time, as the module's
+// path request does tick by tick.
+template <typename Search>
+void RunSliced(benchmark::State& state, CQVSArea& area, const Vector& start, const Vector& goal, Search search)
+{
+    std::vector<double> calls;
+    std::int64_t searches = 0;
+    std::int64_t found = 0;
+    for (auto _ : state) {
+        CQVSPathSearch walker;
+        walker.personalSpace = 0.4f;
+        walker.creaturePersonalSpace = 0.4f;
+        walker.start = start;
+        walker.goal = goal;
+        walker.UpdateStepCount();
+        area.SetCurrentWalker(&walker);
+        std::int32_t result = kSearching;
+        while (result == kSearching) {
+            const std::uint64_t began = ServerMicroseconds();
+            result = search(area, walker);
+            calls.push_back(static_cast<double>(ServerMicroseconds() - began));
+        }
+        ++searches;
+        found += result == kFound ? 1 : 0;
+    }
+    std::sort(calls.begin(), calls.end());
+    const std::size_t perSearch = searches > 0 ? calls.size() / static_cast<std::size_t>(searches) : 0;
+    state.counters["calls"] = static_cast<double>(perSearch);
+    state.counters["found"] = searches > 0 ? static_cast<double>(found) / static_cast<double>(searches) : 0.0;
+    state.counters["median_us"] = calls.empty() ? 0.0 : calls[calls.size() / 2];
+    state.counters["worst_us"] = calls.empty() ? 0.0 : calls.back();
+}
+
+void BM_RouteSearch(benchmark::State& state)
+{
+    PathWorld world;
+    const Vector start{1.0f, 1.0f, 0.0f};
+    const Vector goal{kPointSpacing * kPointsX - 1.0f, kPointSpacing * kPointsY - 1.0f, 0.0f};
+    RunSliced(state, world.Route(), start, goal,
+              [](CQVSArea& area, CQVSPathSearch& walker) { return area.FindPath(&walker, kBudget); });
+}
+BENCHMARK(BM_RouteSearch)->Unit(benchmark::kMillisecond);
+
+// Corner to corner of the hall: the straight line runs into pillars on its
+// way.
+void BM_GridSearch(benchmark::State& state)
+{
+    PathWorld world;
+    RunSliced(state, world.Hall(), {0.5f, 0.5f, 0.0f},
+              {kHallRoom * kHallRoomsX - 0.5f, kHallRoom * kHallRoomsY - 0.5f, 0.0f},
+              [](CQVSArea& area, CQVSPathSearch& walker) { return area.GridSearch(&walker, kBudget); });
+}
+BENCHMARK(BM_GridSearch)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
