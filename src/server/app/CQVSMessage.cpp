@@ -219,6 +219,18 @@ bool IsOneOf(std::int32_t value, std::initializer_list<std::int32_t> values)
 bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor, const CQVMessageData* data,
                                       std::int32_t)
 {
+    if (data != nullptr && minor == kFeedbackSkillCheck) {
+        // The skill check: the creature, the object, the skill's string,
+        // roll, modifier, difficulty, the taking-20 flag, the outcome kind
+        // and the second string.
+        BeginWrite(48, static_cast<std::int32_t>(playerId), 0);
+        WriteObjectId(data->GetObjectId(0));
+        WriteObjectId(data->GetObjectId(1));
+        for (std::int32_t index = 0; index <= 6; ++index) {
+            WriteInt32(data->GetInt(index), 32);
+        }
+        return Send(playerId, kMajorClientSideMessage, minor);
+    }
     if (data == nullptr || minor != kFeedbackGeneral) {
         return false;
     }

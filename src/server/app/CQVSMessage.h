@@ -35,6 +35,8 @@ public:
     static constexpr std::uint8_t kGameObjectVisualEffect = 3;
     // The general feedback minor of the client-side messages.
     static constexpr std::uint8_t kFeedbackGeneral = 11;
+    // The skill-check minor of the client-side messages.
+    static constexpr std::uint8_t kFeedbackSkillCheck = 9;
     static constexpr std::uint8_t kMajorItemUses = 24;
     static constexpr std::uint8_t kMajorContainer = 25;
     // Minors of the item messages.

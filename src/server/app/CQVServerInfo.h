@@ -25,6 +25,9 @@ public:
     std::int32_t shutdownNotice = 0;
     // Set by start-up; read by the client.
     std::int32_t sessionFlag = 0;
+    // Nonzero: player characters below an item's required level cannot use
+    // it.
+    std::int32_t itemLevelRestriction = 0;
 
 private:
     std::int32_t m_difficulty = 0;

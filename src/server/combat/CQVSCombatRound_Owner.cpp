@@ -5,7 +5,10 @@
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVBaseItemEntry.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSQueuedAction.h"
 
 namespace {
@@ -91,9 +94,26 @@ std::int32_t CQVSCombatRound::OwnerBaseAttacks() const
 
 void CQVSCombatRound::ComputeOffHandAttacks()
 {
-    // Off-hand attacks come from what the creature wields; a creature with
-    // nothing in its main hand has none.
+    // Off-hand attacks come from what the creature wields: a main-hand
+    // weapon too large for the creature gives one only when wielded in both
+    // hands (wield class 3); otherwise a weapon in the off hand gives one. A
+    // creature with nothing in its main hand has none.
     offHandAttacks = 0;
+    if (owner == nullptr) {
+        return;
+    }
+    const CQVSItem* const main = owner->GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand);
+    const CQVBaseItemEntry* const mainRow = main != nullptr ? main->GetBaseItemRow() : nullptr;
+    if (mainRow == nullptr) {
+        return;
+    }
+    if (owner->creatureSize < mainRow->WeaponSize) {
+        offHandAttacks = mainRow->WeaponWield == 3 ? 1 : 0;
+        return;
+    }
+    const CQVSItem* const off = owner->GetInventory().GetEquippedItem(CQVInventory::kSlotLeftHand);
+    const CQVBaseItemEntry* const offRow = off != nullptr ? off->GetBaseItemRow() : nullptr;
+    offHandAttacks = offRow != nullptr && offRow->WeaponType != 0 && offRow->WeaponWield != 0 ? 1 : 0;
 }
 
 void CQVSCombatRound::StartOwnerRound(ObjectId target)

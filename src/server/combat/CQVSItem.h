@@ -124,6 +124,9 @@ public:
     void RemoveStaticProperties(CQVSCreature* creature, std::int32_t value);
     std::uint32_t ComputeCost() const;
     std::uint8_t GetValueTier() const;
+    // The character level an item asks of a player character: its value
+    // tier (1 for plot items).
+    std::uint8_t GetRequiredLevel() const { return GetValueTier(); }
     std::uint8_t GetUpgradeCategory(const C2DA& table) const;
 
     // Changes of hands: records the new possessor (kInvalidObjectId for

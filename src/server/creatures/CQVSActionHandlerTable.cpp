@@ -42,10 +42,25 @@ std::int32_t MoveToPoint(CQVSObject& object, CQVSQueuedAction& entry)
     return creature != nullptr ? creature->HandleMoveToPoint(entry) : kActionFailed;
 }
 
+// The creature's item actions.
+template <std::int32_t (CQVSCreature::*Run)(CQVSQueuedAction&)>
+std::int32_t RunItemAction(CQVSObject& object, CQVSQueuedAction& entry)
+{
+    CQVSCreature* const creature = object.AsServerCreature();
+    return creature != nullptr ? (creature->*Run)(entry) : kActionFailed;
+}
+
 } // namespace
 
 CQVSActionHandlerTable::CQVSActionHandlerTable()
 {
+    m_entries[kActionPickUpItem] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunPickUpItemAction>};
+    m_entries[kActionEquipItem] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunEquipItemAction>};
+    m_entries[kActionDropItem] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunDropItemAction>};
+    m_entries[kActionUnequipItem] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunUnequipItemAction>};
+    m_entries[kActionUseItemOrTalent] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunUseItemAction>};
+    m_entries[kActionUseItemOnCreature] = {Actors::kCreatures,
+                                           &RunItemAction<&CQVSCreature::RunUseItemOnCreatureAction>};
     m_entries[kActionMoveToPoint] = {Actors::kCreatures, &MoveToPoint};
     m_entries[kActionRunStoredScript] = {Actors::kAny, &RunStoredScript};
     m_entries[kActionSetCommandable] = {Actors::kAny, &SetCommandable};

@@ -571,11 +571,6 @@ public:
     // 0 when the creature cannot act.
     std::int32_t ToggleMode(std::int32_t kind);
     void ChangeCombatMode(std::uint8_t mode, std::int32_t flag);
-    // Equipment changes asked of the creature; 1 when done.
-    std::int32_t RequestEquipItem(ObjectId item, std::uint32_t slot, std::int32_t flag1, std::int32_t flag2,
-                                  std::int32_t flag3, std::int32_t value, std::int32_t extra);
-    std::int32_t RequestUnequipItem(ObjectId item, std::uint32_t slot, std::int32_t flag1, std::int32_t flag2,
-                                    std::int32_t flag3);
 
     // What the effect handlers keep on the creature.
     // Carried to the clients with the creature's updates.
@@ -611,17 +606,15 @@ public:
     void AddGold(std::int32_t amount, std::int32_t notice);
     // The party's credits for a player-controlled creature, else its own.
     std::int32_t GetGoldHeld() const;
+    // Takes credits, never below 0, with feedback of what was taken when the
+    // flag is 1 and the amount changed.
+    void RemoveGold(std::int32_t amount, std::int32_t feedback);
+    static constexpr std::int32_t kFeedbackGoldLost = 149;
+    // Sets the credits GetGoldHeld reads, held to 0..kMaxGold.
+    void SetGoldHeld(std::int32_t amount);
     // The card's stack joins the party's collection entry of its model
     // variation.
     void AddCardGameCard(const CQVSItem& card);
-    // Takes the item from its holder (or the ground) into the container it
-    // names, or the creature's inventory, merging stacks; the item comes
-    // back as the stack it ended in, null when it was consumed.
-    void ReceiveItem(CQVSItem*& item, CQVSItem* container);
-    // Unequips the item and takes it out of the creature's repository or the
-    // carried container holding it; the possessor is cleared, with events
-    // and the feedback flag, unless passOn says the caller moves it on.
-    void ReleaseItem(CQVSItem* item, std::int32_t passOn, std::int32_t feedback, CQVSItem** released);
 
     // The allowed-action mask: 0xFFFF free, 0 dead; bit 1 move, bits 2 and
     // 7 attack, bit 3 use force powers, bit 8 stand. Effects of type 23
@@ -677,6 +670,93 @@ public:
     std::int32_t QueueMoveToPointAroundObject(ObjectId object, std::int32_t row, std::int32_t point);
     // Follow distance of a party member settled in formation.
     static constexpr float kFormationFollowDistance = 1.0f;
+
+    // ---- Item usability (CQVSCreature_Usability.cpp).
+    // Feedback numbers of a refused equip.
+    static constexpr std::int32_t kFeedbackLevelTooLow = 98;
+    static constexpr std::int32_t kFeedbackAlignmentRestricted = 207;
+    static constexpr std::int32_t kFeedbackClassRestricted = 208;
+    static constexpr std::int32_t kFeedbackRaceRestricted = 209;
+    static constexpr std::int32_t kFeedbackFeatRestricted = 107;
+    static constexpr std::int32_t kFeedbackSlotOccupied = 123;
+    // The feat that lifts the alignment, class and feat restrictions and
+    // proficiency.
+    static constexpr std::uint16_t kFeatItemMastery = 93;
+    // An item without a base item row is never usable.
+    std::int32_t IsItemUsable(const CQVSItem* item);
+    // 0 refused, 1 into a free slot, 2 replacing one item, 3 replacing both
+    // hands; the slot may move to the right hand.
+    std::int32_t CanEquipItem(const CQVSItem* item, std::uint32_t& slot, std::int32_t fromPlayer,
+                              std::int32_t skipLevel, std::int32_t feedback);
+    std::int32_t GetHandSlotFit(const CQVSItem* item, std::uint32_t& slot) const;
+    std::int32_t HasItemProficiency(const CQVSItem* item) const;
+    std::int32_t PassesAlignmentRestriction(const CQVSItem& item) const;
+    std::int32_t PassesClassRestriction(const CQVSItem& item) const;
+    std::int32_t PassesRaceRestriction(const CQVSItem& item) const;
+    std::int32_t PassesFeatRestriction(const CQVSItem& item) const;
+    // 1 when the right hand holds a ranged weapon.
+    std::int32_t IsWieldingRangedWeapon() const;
+
+    // ---- Equipping and unequipping (CQVSCreature_Equip.cpp).
+    static constexpr std::int32_t kFeedbackArmourInCombat = 193;
+    static constexpr std::int32_t kFeedbackArmourOffInCombat = 194;
+    // Equipment changes asked of the creature: queued, scheduled in the
+    // combat round or retargeting one waiting; 1 when accepted.
+    std::int32_t RequestEquipItem(ObjectId item, std::uint32_t slot, std::int32_t atFront, std::int32_t skipRound,
+                                  std::int32_t value, std::int32_t handValue, std::int32_t noRetarget);
+    std::int32_t RequestUnequipItem(ObjectId item, ObjectId container, std::int32_t atFront,
+                                    std::int32_t skipRound, std::int32_t value);
+    std::int32_t UpdatePendingEquip(ObjectId item, std::uint32_t slot, std::int32_t value, std::int32_t skipRound);
+    std::int32_t UpdatePendingUnequip(ObjectId item, ObjectId container, std::int32_t skipRound);
+    // Equips at once from the creature's carried items; 1 when done.
+    std::int32_t EquipItemNow(CQVSItem* item, std::uint32_t slot, std::int32_t handValue);
+    // Unequips at once into the container or the carried items; the stack
+    // the item ended in comes back through out.
+    std::int32_t UnequipItemNow(CQVSItem* item, ObjectId container, std::int32_t merge, CQVSItem** out,
+                                std::int32_t handValue);
+    // The primitives: the slot, the properties, the armour value, weight
+    // and the equipped event.
+    std::int32_t EquipItem(std::uint32_t slot, CQVSItem* item, std::int32_t runProperties, std::int32_t quietA,
+                           std::int32_t quietB);
+    std::int32_t UnequipItem(CQVSItem* item);
+    void SetHandValue(std::uint32_t slot, std::int32_t value);
+    // 2 when the right-hand item leaves while the left hand holds a weapon
+    // (which then moves over), else 1.
+    std::int32_t ReleaseRangedPair(const CQVSItem* item);
+    // One of the item result messages (major 12) to the controlling player.
+    void SendItemResult(std::uint8_t minor, ObjectId item, std::uint32_t slot) const;
+
+    // ---- Item actions (CQVSCreature_ItemActions.cpp,
+    // CQVSCreature_UseItem.cpp).
+    // Takes the item from the giver (or the ground, for no giver) into the
+    // named container item or the creature's carried items, merging stacks;
+    // the item comes back as the stack it ended in, null when it was
+    // consumed. 1 when taken; 0 when the item is not the giver's or a
+    // container would go into a container.
+    std::int32_t ReceiveItem(CQVSItem*& item, ObjectId giver, ObjectId container, std::int32_t feedback);
+    // Unequips the item and takes it out of the creature's carried items or
+    // the carried container holding it; 1 when it left. The possessor is
+    // cleared, with events and the feedback flag, unless passOn says the
+    // caller moves it on.
+    std::int32_t ReleaseItem(CQVSItem* item, std::int32_t passOn, std::int32_t feedback, CQVSItem** released);
+    // The action handlers.
+    std::int32_t RunPickUpItemAction(CQVSQueuedAction& entry);
+    std::int32_t RunEquipItemAction(CQVSQueuedAction& entry);
+    std::int32_t RunDropItemAction(CQVSQueuedAction& entry);
+    std::int32_t RunUnequipItemAction(CQVSQueuedAction& entry);
+    std::int32_t RunUseItemAction(CQVSQueuedAction& entry);
+    std::int32_t RunUseItemOnCreatureAction(CQVSQueuedAction& entry);
+    // The creature's stance when an animation ends: the client model's, or
+    // 10001 in combat and 10000 otherwise.
+    std::int32_t GetDefaultAnimation() const;
+    // One item of a stack is used up: the whole item for the last one.
+    void ConsumeItem(CQVSItem* item);
+    // The skill roll's record (the skill-check message) to the player whose
+    // object the creature is.
+    void SendRollFeedback(std::unique_ptr<CQVMessageData> data);
+    static constexpr std::int32_t kFeedbackNothingToCure = 55;
+    static constexpr std::int32_t kFeedbackAlreadyHealthy = 56;
+    static constexpr std::int32_t kFeedbackNoUsesLeft = 23;
 
     // ---- Overrides and small accessors (CQVSCreature_Overrides.cpp).
     // Members of the client's party never count as dead: they go down.

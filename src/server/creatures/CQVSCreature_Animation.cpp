@@ -301,7 +301,7 @@ void CQVSCreature::ApplyScheduledEquipChanges()
         const bool exists = server != nullptr && server->FindItem(action.item) != nullptr;
         bool performed = false;
         if (exists && action.actionType == CQVSRoundAction::kUnequip) {
-            RequestUnequipItem(action.item, action.inventorySlot, 1, 1, action.requestFlag);
+            RequestUnequipItem(action.item, action.targetRepository, 1, 1, action.requestFlag);
             performed = true;
         } else if (exists && action.actionType == CQVSRoundAction::kEquip) {
             RequestEquipItem(action.item, action.inventorySlot, 1, 1, action.requestFlag, action.requestArgument, 0);
@@ -460,24 +460,4 @@ void CQVSCreature::ChangeCombatMode(std::uint8_t mode, std::int32_t)
     // The mode's own effects on the creature come with the combat modes; the
     // creature keeps the mode its input chose.
     combatMode = mode;
-}
-
-std::int32_t CQVSCreature::RequestEquipItem(ObjectId itemId, std::uint32_t slot, std::int32_t, std::int32_t,
-                                            std::int32_t, std::int32_t, std::int32_t)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    const CQVSItem* const item = server != nullptr ? server->FindItem(itemId) : nullptr;
-    if (item == nullptr) {
-        return 0;
-    }
-    GetInventory().SetEquippedItem(slot, *item);
-    return 1;
-}
-
-std::int32_t CQVSCreature::RequestUnequipItem(ObjectId itemId, std::uint32_t, std::int32_t, std::int32_t,
-                                              std::int32_t)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    const CQVSItem* const item = server != nullptr ? server->FindItem(itemId) : nullptr;
-    return item != nullptr && GetInventory().RemoveItem(item) != 0 ? 1 : 0;
 }

@@ -61,6 +61,30 @@ void CQVSCreature::AddGold(std::int32_t amount, std::int32_t notice)
     }
 }
 
+void CQVSCreature::RemoveGold(std::int32_t amount, std::int32_t feedback)
+{
+    const std::int32_t before = GetGoldHeld();
+    const std::int64_t total = static_cast<std::int64_t>(before) - amount;
+    const auto after = static_cast<std::int32_t>(std::clamp<std::int64_t>(total, 0, kMaxGold));
+    SetGoldHeld(after);
+    if (feedback == 1 && after != before) {
+        auto data = std::make_unique<CQVMessageData>();
+        data->SetInt(0, before - after);
+        NotifyFeedback(kFeedbackGoldLost, std::move(data));
+    }
+}
+
+void CQVSCreature::SetGoldHeld(std::int32_t amount)
+{
+    const auto held = static_cast<std::int32_t>(std::clamp<std::int64_t>(amount, 0, kMaxGold));
+    CQVSPartyState* const party = IsPlayerControlled() ? PartyState() : nullptr;
+    if (party != nullptr) {
+        party->SetGold(static_cast<std::uint32_t>(held));
+    } else {
+        goldHeld = held;
+    }
+}
+
 void CQVSCreature::AddCardGameCard(const CQVSItem& card)
 {
     CQVSPartyState* const party = PartyState();
@@ -69,52 +93,4 @@ void CQVSCreature::AddCardGameCard(const CQVSItem& card)
     }
     const std::int64_t count = static_cast<std::int64_t>(party->GetCardCount(card.modelVariation)) + card.stackSize;
     party->SetCardCount(card.modelVariation, static_cast<std::int32_t>(std::min<std::int64_t>(count, kMaxGold)));
-}
-
-void CQVSCreature::ReleaseItem(CQVSItem* item, std::int32_t passOn, std::int32_t feedback, CQVSItem** released)
-{
-    if (item == nullptr) {
-        return;
-    }
-    GetInventory().RemoveItem(item);
-    if (GetItemRepository().ExtractItem(item) == 0) {
-        CServerExoApp* const server = ItemWorld::Server();
-        CQVSItem* const container = server == nullptr ? nullptr : server->FindItem(item->possessor);
-        if (container != nullptr && container->GetContainer() != nullptr && container->possessor == GetId()) {
-            container->GetContainer()->ExtractItem(item);
-        }
-    }
-    if (passOn == 0) {
-        item->ChangePossessor(kInvalidObjectId, 1, feedback);
-    }
-    if (released != nullptr) {
-        *released = item;
-    }
-}
-
-void CQVSCreature::ReceiveItem(CQVSItem*& item, CQVSItem* container)
-{
-    if (item == nullptr) {
-        return;
-    }
-    CServerExoApp* const server = ItemWorld::Server();
-    CGameObject* const holder = server == nullptr ? nullptr : server->FindGameObject(item->possessor);
-    if (holder == nullptr) {
-        item->RemoveFromArea();
-    } else if (CQVSCreature* const creature = holder->AsServerCreature()) {
-        creature->ReleaseItem(item, 1, 1, nullptr);
-    } else if (CQVSItem* const carrier = holder->AsServerItem()) {
-        if (carrier->GetContainer() != nullptr) {
-            carrier->GetContainer()->ExtractItem(item);
-        }
-    } else if (CQVSPlaceable* const placeable = holder->AsServerPlaceable()) {
-        placeable->GetItemRepository().ExtractItem(item);
-    }
-    CQVSItem* const moving = item;
-    const bool intoContainer = container != nullptr && container->GetContainer() != nullptr;
-    CQVItemRepository& target = intoContainer ? *container->GetContainer() : GetItemRepository(1);
-    target.StoreItem(item, 1, 0, 1);
-    if (item == moving && !target.IsParty()) {
-        item->ChangePossessor(intoContainer ? container->GetId() : GetId(), 1, 1);
-    }
 }

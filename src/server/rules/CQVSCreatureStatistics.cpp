@@ -6,6 +6,7 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVClass.h"
 #include "server/rules/CQVCombatInfoData.h"
+#include "server/rules/CQVFeatEntry.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSLevelStats.h"
 
@@ -161,6 +162,16 @@ void CQVSCreatureStatistics::AddFeat(std::uint16_t feat)
 {
     if (std::find(FeatList.begin(), FeatList.end(), feat) == FeatList.end()) {
         FeatList.push_back(feat);
+    }
+    // A feat with daily uses gets its use record.
+    const CQVRules* const rules = GetRules();
+    const CQVFeatEntry* const entry = rules != nullptr ? rules->GetFeat(feat) : nullptr;
+    const bool recorded = std::any_of(FeatUses.begin(), FeatUses.end(),
+                                      [feat](const auto& use) { return use->featId == feat; });
+    if (entry != nullptr && entry->usesPerDay != 0 && !recorded) {
+        auto use = std::make_unique<CQVSFeatUse>();
+        use->featId = feat;
+        FeatUses.push_back(std::move(use));
     }
 }
 

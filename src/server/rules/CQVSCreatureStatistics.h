@@ -126,6 +126,18 @@ public:
     // 0xFFFF outside the list.
     std::uint16_t GetFeatAt(std::int32_t index) const;
     std::uint16_t GetSecondaryFeatAt(std::int32_t index) const;
+    // Uses of the feat left today: 0 when the rules have no such feat or
+    // the creature does not hold it; 100 for a feat without a daily limit,
+    // and never above 100.
+    std::uint8_t GetRemainingFeatUses(std::uint16_t feat) const;
+    // Counts one more use of the feat today.
+    void UseFeat(std::uint16_t feat);
+
+    // The skill figure of every skill check: the stored rank with the skill
+    // effects, the key ability's modifier and the feat chain's bonus, in
+    // -127..127; the stored rank alone with baseOnly. 0 for an unknown skill
+    // and for an untrained one that needs training.
+    std::int8_t GetSkillRank(std::uint8_t skill, CQVSObject* versus, std::int32_t baseOnly) const;
 
     // Level records exist only for a player character; null otherwise and
     // outside the list.

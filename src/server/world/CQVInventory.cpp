@@ -10,10 +10,6 @@ namespace {
 // Slots 0x800 to 0x2000 hold nothing.
 constexpr std::uint32_t kEmptySlots = 0x3800;
 
-ObjectId IdOf(const CQVSItem* item)
-{
-    return item != nullptr ? item->GetId() : kInvalidObjectId;
-}
 
 } // namespace
 
@@ -43,7 +39,12 @@ void CQVInventory::SetEquippedItem(std::uint32_t slot, const CQVSItem& item)
 
 std::int32_t CQVInventory::RemoveItem(const CQVSItem* item)
 {
-    const ObjectId id = IdOf(item);
+    // Empty slots hold the invalid id, so a null item (or one that carries
+    // the invalid id) is never equipped.
+    if (item == nullptr || item->GetId() == kInvalidObjectId) {
+        return 0;
+    }
+    const ObjectId id = item->GetId();
     for (ObjectId& entry : m_slots) {
         if (entry == id) {
             entry = kInvalidObjectId;
@@ -60,7 +61,10 @@ std::int32_t CQVInventory::HasItemEquipped(const CQVSItem* item) const
 
 std::uint32_t CQVInventory::FindSlotOfItem(const CQVSItem* item) const
 {
-    const ObjectId id = IdOf(item);
+    if (item == nullptr || item->GetId() == kInvalidObjectId) {
+        return 0;
+    }
+    const ObjectId id = item->GetId();
     for (std::int32_t index = 0; index < kSlotCount; ++index) {
         if (m_slots[index] == id) {
             return 1u << index;

@@ -29,7 +29,7 @@ public:
     // other value.
     void SetEquippedItem(std::uint32_t slot, const CQVSItem& item);
     // Empties the first slot holding the item; 1 when one did. A null item
-    // stands for the invalid id.
+    // is never equipped.
     std::int32_t RemoveItem(const CQVSItem* item);
     std::int32_t HasItemEquipped(const CQVSItem* item) const;
     // The slot value of the first slot holding the item; 0 when none.

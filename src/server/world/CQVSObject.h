@@ -313,6 +313,11 @@ public:
     // Sets castDelayMs: how long the cast spell's projectile flies to its
     // target; kind 0 takes the spell's own projectile kind.
     void ComputeSpellImpactDelay(std::int32_t projectileKind);
+    // Releases the cast spell once per cast: the impact record (spell,
+    // impact script, caster, target, item, point, area) reaches the caster
+    // as a spell-impact event after the cast delay. Sets castImpactScheduled.
+    void ScheduleSpellImpact(std::int32_t spellId, ObjectId target, const Vector& position, ObjectId item,
+                             std::uint32_t flags);
 
     // Spell-cast state of the object as caster.
     std::int32_t castSpellId = -1;

@@ -145,10 +145,3 @@ CQVItemRepository& CQVSPlaceable::GetItemRepository()
     }
     return *m_itemRepository;
 }
-
-void CQVSPlaceable::DetachItem(CQVSItem* item)
-{
-    if (item != nullptr && GetItemRepository().ExtractItem(item) != 0) {
-        item->possessor = kInvalidObjectId;
-    }
-}

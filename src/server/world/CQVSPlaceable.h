@@ -61,10 +61,40 @@ public:
     // "DieWhenEmpty" whether it goes with its last item (such a placeable
     // hears nothing of its inventory's changes).
     CQVItemRepository& GetItemRepository();
-    // Takes the item out of the inventory and leaves it with no possessor.
-    void DetachItem(CQVSItem* item);
     std::int32_t hasInventory = 0;
     std::int32_t dieWhenEmpty = 0;
+
+    // ---- Containers and body bags (CQVSPlaceable_Container.cpp).
+    static constexpr std::int32_t kAnimationOpen = 10075;
+    static constexpr std::int32_t kAnimationClosed = 10076;
+    // Takes the item from its possessor (expected to be the one named) into
+    // the inventory; 0, with nothing changed, when the item is not there or
+    // the placeable keeps no inventory. The item comes back as the stack it
+    // ended in.
+    std::int32_t TakeItemIntoInventory(CQVSItem*& item, ObjectId expectedPossessor, std::int32_t feedback);
+    // Takes the item out of the inventory and leaves it with no possessor;
+    // 1 when it was there.
+    std::int32_t DetachItem(CQVSItem* item);
+    void OpenInventory(ObjectId opener, std::int32_t animate);
+    // With give-all the closing player's creature takes every item.
+    void CloseInventory(ObjectId closer, std::int32_t giveAll);
+    void CloseForAllPlayers();
+    // Loots a creature (its equipment below slot 0x4000, its carried items
+    // and its credits) or a placeable; the number of items moved.
+    std::int32_t TakeAllItemsFrom(ObjectId source, std::int32_t droppableOnly);
+    std::int32_t CountItems(std::int32_t droppableOnly);
+    // The "bodybag" row's appearance of the placeable's bag.
+    std::uint8_t GetBodyBagAppearance() const;
+    // Makes the placeable a body bag of the "Placeables" row; 1.
+    std::int32_t InitAsBodyBag(std::uint8_t appearanceRow);
+    std::int32_t useable = 1;
+    std::int32_t open = 0;
+    // Row of the "bodybag" table of the bag the placeable leaves.
+    std::uint8_t bodyBag = 0;
+    std::int32_t isBodyBag = 0;
+    std::int32_t isBodyBagVisible = 1;
+    ObjectId bodyBagOwnerId = kInvalidObjectId;
+    std::int32_t hardness = 0;
 
 private:
     // Places the walkmesh where the placeable stands, turned by its heading.

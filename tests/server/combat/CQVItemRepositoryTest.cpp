@@ -72,7 +72,7 @@ TEST_F(ItemRepositoryTest, CreditsBecomeTheCreaturesCredits)
 
     // Also through a bag the creature carries; cards join the collection.
     CQVSItem* bag = NewItem(kSatchel);
-    Hero().ReceiveItem(bag, nullptr);
+    Hero().ReceiveItem(bag, kInvalidObjectId, kInvalidObjectId, 1);
     CQVSItem* card = NewItem(kCard, 3);
     card->modelVariation = 6;
     bag->GetContainer()->StoreItem(card, 1, 0, 0);
@@ -170,8 +170,8 @@ TEST_F(ItemRepositoryTest, MovingIntoAContainerTheCreatureCarries)
 {
     CQVSItem* bag = NewItem(kSatchel);
     CQVSItem* pack = NewItem(kMedpack);
-    Hero().ReceiveItem(bag, nullptr);
-    Hero().ReceiveItem(pack, nullptr);
+    Hero().ReceiveItem(bag, kInvalidObjectId, kInvalidObjectId, 1);
+    Hero().ReceiveItem(pack, kInvalidObjectId, kInvalidObjectId, 1);
     ClearEvents();
     EXPECT_EQ(bag->TakeItemIntoContainer(pack, Player().GetControlledObject() + 1, 0), 0) << "not held there";
     EXPECT_EQ(bag->TakeItemIntoContainer(pack, Hero().GetId(), 0), 1);

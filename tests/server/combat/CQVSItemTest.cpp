@@ -63,7 +63,7 @@ TEST_F(ItemTest, OnlyAScriptDestroyOfAPlayersItemIsRecordedInTheSummary)
 {
     for (const std::intptr_t data : {std::intptr_t{0}, CQVSItem::kScriptDestroy}) {
         CQVSItem* item = NewItem(kMedpack);
-        Hero().ReceiveItem(item, nullptr);
+        Hero().ReceiveItem(item, kInvalidObjectId, kInvalidObjectId, 1);
         ASSERT_EQ(item->possessor, Hero().GetId());
         ClearEvents();
         const ObjectId id = item->GetId();

@@ -81,6 +81,7 @@ protected:
         DataTools::SetCells(values, 0, {{"MAXSINGLEITEMVALUE", "100"}});
         DataTools::SetCells(values, 1, {{"MAXSINGLEITEMVALUE", "500"}});
         DataTools::SetCells(values, 2, {{"MAXSINGLEITEMVALUE", "1000"}});
+        AddRules(set);
         std::filesystem::create_directories(m_folder / "rules");
         Zel::Test::WriteRuleTables(m_folder / "rules", set);
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:rules"));
@@ -89,6 +90,9 @@ protected:
         MakeArea();
         m_client.received.clear();
     }
+
+    // Further rows a test's rules need, added before they are written.
+    virtual void AddRules(DataTools::RuleTableSet&) {}
 
     void TearDown() override
     {

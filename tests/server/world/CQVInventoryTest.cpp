@@ -49,4 +49,15 @@ TEST_F(CQVInventoryTest, ANewInventoryWearsNothingEvenWhenAnItemHasIdZero)
     EXPECT_EQ(slots.HasItemEquipped(&item), 0);
 }
 
+TEST_F(CQVInventoryTest, NullIsNeverEquippedEvenAfterASlotWasEmptied)
+{
+    CQVSItem item;
+    CQVInventory slots;
+    slots.SetEquippedItem(CQVInventory::kSlotBody, item);
+    ASSERT_EQ(slots.RemoveItem(&item), 1);
+    EXPECT_EQ(slots.HasItemEquipped(nullptr), 0);
+    EXPECT_EQ(slots.FindSlotOfItem(nullptr), 0u);
+    EXPECT_EQ(slots.RemoveItem(nullptr), 0);
+}
+
 } // namespace

@@ -1,0 +1,33 @@
+// The release of a cast spell: its impact is scheduled once per cast.
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSSpellImpact.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVSpellEntry.h"
+#include "server/rules/CQVSpellTable.h"
+#include "server/world/CQVSObject.h"
+
+void CQVSObject::ScheduleSpellImpact(std::int32_t spellId, ObjectId target, const Vector& position, ObjectId item,
+                                     std::uint32_t)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (castImpactScheduled != 0 || server == nullptr || server->GetAIMaster() == nullptr) {
+        return;
+    }
+    castImpactScheduled = 1;
+    const CQVRules* const rules = GetRules();
+    const CQVSpellTable* const spells = rules != nullptr ? rules->GetSpellTable() : nullptr;
+    const CQVSpellEntry* const spell = spells != nullptr ? spells->GetEntry(spellId) : nullptr;
+    auto* const impact = new CQVSSpellImpact();
+    impact->spellId = spellId;
+    impact->casterId = GetId();
+    impact->targetId = target;
+    impact->areaId = GetAreaId();
+    impact->itemId = item;
+    impact->targetPosition = position;
+    if (spell != nullptr) {
+        impact->script = spell->ImpactScript;
+    }
+    server->GetAIMaster()->ScheduleEventAfter(0, castDelayMs, GetId(), GetId(), kEventSpellImpact, impact);
+}

@@ -1,0 +1,390 @@
+// The creature's item actions: equipping and unequipping, picking up,
+// dropping, using an item's power and a medical item, and the release and
+// receipt of items they share.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "server/app/CQVSPartyState.h"
+#include "server/combat/CQVSCombatRound.h"
+#include "server/creatures/CreatureEffectsFixture.h"
+#include "server/creatures/EquipFixture.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/world/CQVSQueuedAction.h"
+
+namespace {
+
+class ItemActionsTest : public EquipFixture {
+protected:
+    static constexpr std::int32_t kAppearanceFullBody = 3;
+
+    void AddRules(DataTools::RuleTableSet& set) override
+    {
+        EquipFixture::AddRules(set);
+        DataTools::SetCells(set.tables["appearance"].table, kAppearanceFullBody, {{"MODELTYPE", "B"}});
+        DataTools::SetCells(set.tables["disease"].table, 1, {{"Label", "marsh_fever"}, {"Subs_Save", "18"}});
+    }
+
+    // An entry of the action with its parameters, as the runner hands it.
+    static std::unique_ptr<CQVSQueuedAction> Entry(std::int32_t type, std::vector<CQVSActionParameter> parameters)
+    {
+        auto entry = std::make_unique<CQVSQueuedAction>();
+        entry->type = type;
+        entry->groupId = 7;
+        entry->SetParameters(std::move(parameters));
+        return entry;
+    }
+
+    std::vector<std::int32_t> QueuedTypes() const
+    {
+        std::vector<std::int32_t> types;
+        for (const auto& entry : m_hero->GetActionQueue()) {
+            types.push_back(entry->type);
+        }
+        return types;
+    }
+
+    std::int32_t QueuedAnimation() const
+    {
+        for (const auto& entry : m_hero->GetActionQueue()) {
+            std::int32_t animation = 0;
+            if (entry->type == kActionPlayAnimation && entry->GetInt(0, animation)) {
+                return animation;
+            }
+        }
+        return 0;
+    }
+
+    // The item result messages (major 12) the player received, by minor.
+    std::vector<std::uint8_t> ItemResults()
+    {
+        std::vector<std::uint8_t> minors;
+        for (const auto& message : m_client.Take(CQVSMessage::kMajorItemAction)) {
+            minors.push_back(message.minor);
+        }
+        return minors;
+    }
+
+    std::unique_ptr<CQVSQueuedAction> PickUp(CQVSItem* item)
+    {
+        return Entry(kActionPickUpItem, ActionParameters(CQVSActionParameter::Object(item->GetId()),
+                                                         CQVSActionParameter::Object(kInvalidObjectId),
+                                                         CQVSActionParameter::Int(1)));
+    }
+
+    std::unique_ptr<CQVSQueuedAction> Drop(ObjectId item, const Vector& point, std::int32_t mode)
+    {
+        return Entry(kActionDropItem,
+                     ActionParameters(CQVSActionParameter::Object(item), CQVSActionParameter::Float(point.x),
+                                      CQVSActionParameter::Float(point.y), CQVSActionParameter::Float(point.z),
+                                      CQVSActionParameter::Int(mode)));
+    }
+};
+
+TEST_F(ItemActionsTest, EquippingFromTheCarriedItemsAndBack)
+{
+    CQVSItem* sword = Carried(kSword);
+    sword->weight = 30;
+    ClearEvents();
+    EXPECT_EQ(Hero().EquipItemNow(sword, CQVInventory::kSlotLeftHand, 4), 1);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), sword) << "empty hands";
+    EXPECT_EQ(Hero().GetItemRepository().GetCount(), 0);
+    EXPECT_EQ(Hero().handValues[1], 4);
+    EXPECT_EQ(Hero().equippedWeight, 30);
+    const std::vector<PostedEvent> equipped = {{Hero().GetId(), ModuleId(), 38, sword->GetId()}};
+    EXPECT_EQ(ScriptEvents(), equipped);
+
+    // A two-handed sword sends both hands' items back among the carried
+    // items.
+    Hero().creatureSize = 3;
+    CQVSItem* pistol = Carried(kPistol);
+    CQVSItem* other = Carried(kSword);
+    EXPECT_EQ(Hero().EquipItemNow(other, CQVInventory::kSlotLeftHand, 0), 1);
+    ASSERT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotLeftHand), other);
+    CQVSItem* great = Carried(kGreatsword);
+    great->weight = 60;
+    EXPECT_EQ(Hero().EquipItemNow(great, CQVInventory::kSlotRightHand, 0), 1);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), great);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotLeftHand), nullptr);
+    for (const CQVSItem* back : {pistol, sword, other}) {
+        EXPECT_EQ(Hero().GetItemRepository().ContainsItem(back, 0), 1);
+    }
+    EXPECT_EQ(Hero().GetItemRepository().GetCount(), 3);
+    EXPECT_EQ(Hero().equippedWeight, 60);
+
+    CQVSItem* out = nullptr;
+    EXPECT_EQ(Hero().UnequipItemNow(great, kInvalidObjectId, 1, &out, 0), 1);
+    EXPECT_EQ(out, great);
+    EXPECT_EQ(Hero().GetInventory().HasItemEquipped(great), 0);
+    EXPECT_EQ(Hero().GetItemRepository().ContainsItem(great, 0), 1);
+    EXPECT_EQ(Hero().equippedWeight, 0);
+    EXPECT_EQ(Hero().UnequipItemNow(great, kInvalidObjectId, 1, &out, 0), 0) << "no longer worn";
+    EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{8});
+}
+
+TEST_F(ItemActionsTest, OneOfAStackIsEquipped)
+{
+    CQVSItem* grenades = Carried(kGrenade, 3);
+    EXPECT_EQ(Hero().EquipItemNow(grenades, CQVInventory::kSlotRightHand, 0), 0) << "no slot takes grenades";
+    EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{2});
+    CQVSItem* rings = NewItem(kRing, 1);
+    EXPECT_EQ(Hero().EquipItemNow(rings, 0x4000, 0), 0) << "not carried";
+}
+
+TEST_F(ItemActionsTest, TheLeftWeaponTakesTheRightHandWhenTheRightGoes)
+{
+    Hero().creatureSize = 2;
+    CQVSItem* right = Carried(kPistol);
+    CQVSItem* left = Carried(kPistol);
+    ASSERT_EQ(Hero().EquipItemNow(right, CQVInventory::kSlotRightHand, 0), 1);
+    ASSERT_EQ(Hero().EquipItemNow(left, CQVInventory::kSlotLeftHand, 0), 1);
+    ASSERT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotLeftHand), left);
+    EXPECT_EQ(Hero().ReleaseRangedPair(left), 1);
+    EXPECT_EQ(Hero().UnequipItemNow(right, kInvalidObjectId, 1, nullptr, 0), 1);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), left);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotLeftHand), nullptr);
+}
+
+TEST_F(ItemActionsTest, EquipRequestsInCombatAndRetargeting)
+{
+    CQVSItem* vest = Carried(kVest);
+    Hero().inCombat = 1;
+    Hero().combatEngagement = 1;
+    EXPECT_EQ(Hero().RequestEquipItem(vest->GetId(), CQVInventory::kSlotBody, 0, 0, 0, 0, 0), 0);
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{CQVSCreature::kFeedbackArmourInCombat});
+    EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{2});
+
+    Hero().combatEngagement = 2;
+    EXPECT_EQ(Hero().RequestEquipItem(vest->GetId(), CQVInventory::kSlotBody, 0, 0, 0, 0, 0), 1);
+    EXPECT_EQ(QueuedTypes(), std::vector<std::int32_t>{kActionEquipItem});
+    CQVSItem* other = Carried(kVest);
+    EXPECT_EQ(Hero().RequestEquipItem(other->GetId(), CQVInventory::kSlotBody, 0, 0, 0, 0, 0), 1);
+    ASSERT_EQ(QueuedTypes(), std::vector<std::int32_t>{kActionEquipItem}) << "the waiting one is retargeted";
+    ObjectId queued = kInvalidObjectId;
+    Hero().GetActionQueue().front()->GetObjectId(0, queued);
+    EXPECT_EQ(queued, other->GetId());
+
+    // In direct combat a hand item waits in the round.
+    Hero().combatEngagement = 1;
+    CQVSItem* sword = Carried(kSword);
+    EXPECT_EQ(Hero().RequestEquipItem(sword->GetId(), CQVInventory::kSlotRightHand, 0, 0, 0, 0, 1), 1);
+    ASSERT_EQ(Hero().GetCombatRound().scheduledActions.size(), 1u);
+    EXPECT_EQ(Hero().GetCombatRound().scheduledActions.front()->actionType, CQVSRoundAction::kEquip);
+}
+
+TEST_F(ItemActionsTest, TheEquipActionNeedsItsThreeParameters)
+{
+    CQVSItem* sword = Carried(kSword);
+    auto shortEntry = Entry(kActionEquipItem, ActionParameters(CQVSActionParameter::Object(sword->GetId()),
+                                                               CQVSActionParameter::Int(0x10)));
+    EXPECT_EQ(Hero().RunEquipItemAction(*shortEntry), kActionFailed);
+    auto entry = Entry(kActionEquipItem,
+                       ActionParameters(CQVSActionParameter::Object(sword->GetId()), CQVSActionParameter::Int(0x10),
+                                        CQVSActionParameter::Int(0)));
+    EXPECT_EQ(Hero().RunEquipItemAction(*entry), kActionDone);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), sword);
+    auto unequip = Entry(kActionUnequipItem, ActionParameters(CQVSActionParameter::Object(sword->GetId()),
+                                                              CQVSActionParameter::Object(kInvalidObjectId),
+                                                              CQVSActionParameter::Int(0)));
+    EXPECT_EQ(Hero().RunUnequipItemAction(*unequip), kActionDone);
+    EXPECT_EQ(Hero().GetItemRepository().ContainsItem(sword, 0), 1);
+}
+
+TEST_F(ItemActionsTest, APickUpWalksOnlyBeyondArmsReach)
+{
+    for (const float distance : {1.1f, 1.11f}) {
+        Hero().ClearActionQueue(0);
+        CQVSItem* item = NewItem(kMedpack);
+        item->PlaceInArea(m_area.get(), 0, Vector{1.0f + distance, 0.0f, 0.0f});
+        auto entry = PickUp(item);
+        EXPECT_EQ(Hero().RunPickUpItemAction(*entry), kActionDone);
+        if (distance <= 1.1f) {
+            EXPECT_EQ(QueuedTypes(), (std::vector<std::int32_t>{kActionFaceObject, kActionPlayAnimation,
+                                                                kActionPickUpItem}));
+            EXPECT_EQ(QueuedAnimation(), 10059);
+            EXPECT_EQ(Hero().pickUpPhase, 1);
+            // The second run takes it.
+            EXPECT_EQ(Hero().RunPickUpItemAction(*entry), kActionDone);
+            EXPECT_EQ(item->possessor, Hero().GetId());
+            EXPECT_EQ(Hero().pickUpPhase, 0);
+            EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{5});
+        } else {
+            EXPECT_EQ(QueuedTypes(),
+                      (std::vector<std::int32_t>{kActionMoveToPoint, kActionFaceObject, kActionPickUpItem}));
+            for (const auto& queued : Hero().GetActionQueue()) {
+                EXPECT_EQ(queued->groupId, 7);
+            }
+        }
+    }
+    // An owned item fails without a message. (Clearing the queue took back
+    // the pick-up still queued, with its message.)
+    Hero().ClearActionQueue(0);
+    ItemResults();
+    CQVSItem* owned = Carried(kMedpack);
+    EXPECT_EQ(Hero().RunPickUpItemAction(*PickUp(owned)), kActionFailed);
+    EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{});
+}
+
+TEST_F(ItemActionsTest, ADropReachesHighOrLow)
+{
+    for (const auto& [height, animation] : {std::pair{1.5f, 10060}, std::pair{1.0f, 10059}}) {
+        Hero().ClearActionQueue(0);
+        ItemResults();
+        CQVSItem* item = Carried(kVest);
+        auto entry = Drop(item->GetId(), Vector{1.5f, 0.0f, height}, 0);
+        EXPECT_EQ(Hero().RunDropItemAction(*entry), kActionDone);
+        EXPECT_EQ(QueuedAnimation(), animation) << height;
+        EXPECT_EQ(Hero().RunDropItemAction(*entry), kActionDone);
+        EXPECT_EQ(item->possessor, kInvalidObjectId);
+        EXPECT_EQ(item->GetAreaId(), m_area->GetId());
+        EXPECT_EQ(Hero().GetItemRepository().ContainsItem(item, 0), 0);
+        EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{3});
+    }
+    // Far off, the creature walks there first; an item of someone else is
+    // refused.
+    CQVSItem* item = Carried(kMedpack);
+    Hero().ClearActionQueue(0);
+    ItemResults();
+    EXPECT_EQ(Hero().RunDropItemAction(*Drop(item->GetId(), Vector{5.0f, 0.0f, 0.0f}, 0)), kActionDone);
+    EXPECT_EQ(QueuedTypes(), (std::vector<std::int32_t>{kActionMoveToPoint, kActionFacePoint, kActionDropItem}));
+    CQVSItem* loose = NewItem(kMedpack);
+    EXPECT_EQ(Hero().RunDropItemAction(*Drop(loose->GetId(), Vector{1.0f, 0.0f, 0.0f}, 0)), kActionFailed);
+    EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{4});
+}
+
+TEST_F(ItemActionsTest, DroppedCreditsComeOffThePartysCredits)
+{
+    for (const auto& [held, left] : {std::pair{500u, 200u}, std::pair{200u, 0u}}) {
+        Core().GetPartyState().SetGold(held);
+        Hero().dropPhase = 1;
+        CQVSItem* credits = NewItem(kCredits, 300);
+        EXPECT_EQ(Hero().RunDropItemAction(*Drop(credits->GetId(), Vector{1.0f, 0.0f, 0.0f}, 1)), kActionDone);
+        EXPECT_EQ(Core().GetPartyState().GetGold(), left);
+        EXPECT_EQ(credits->stackSize, 300);
+    }
+}
+
+TEST_F(ItemActionsTest, ReleasingAndReceiving)
+{
+    CQVSItem* bag = Carried(kSatchel);
+    CQVSItem* other = NewItem(kSatchel);
+    EXPECT_EQ(Hero().ReceiveItem(other, kInvalidObjectId, bag->GetId(), 0), 0) << "a container into a container";
+    EXPECT_EQ(other->possessor, kInvalidObjectId);
+    CQVSItem* pack = NewItem(kMedpack);
+    EXPECT_EQ(Hero().ReceiveItem(pack, Hero().GetId(), kInvalidObjectId, 0), 0) << "not the giver's";
+    EXPECT_EQ(Hero().ReceiveItem(pack, kInvalidObjectId, bag->GetId(), 0), 1);
+    EXPECT_EQ(pack->possessor, bag->GetId());
+    EXPECT_EQ(Hero().ReleaseItem(pack, 0, 0, nullptr), 1) << "out of a carried container";
+    EXPECT_EQ(pack->possessor, kInvalidObjectId);
+    EXPECT_EQ(Hero().ReleaseItem(pack, 0, 0, nullptr), 0) << "no longer the creature's";
+
+    CQVSItem* sword = Carried(kSword);
+    ASSERT_EQ(Hero().EquipItemNow(sword, CQVInventory::kSlotRightHand, 0), 1);
+    EXPECT_EQ(Hero().ReleaseItem(sword, 0, 0, nullptr), 1);
+    EXPECT_EQ(Hero().GetInventory().HasItemEquipped(sword), 0);
+    EXPECT_EQ(Hero().equippedWeight, 0);
+}
+
+TEST_F(ItemActionsTest, AGrenadeThrownAtAPointFiresThenEnds)
+{
+    Hero().appearanceType = kAppearanceFullBody;
+    CQVSItem* grenade = Carried(kFlashGrenade, 2);
+    CQVItemPropertyEntry power = UseProperty(7);
+    power.subtype = 1;
+    grenade->useProperties.push_back(power);
+    auto entry = Entry(kActionUseItemOrTalent,
+                       ActionParameters(CQVSActionParameter::Object(grenade->GetId()), CQVSActionParameter::Int(0),
+                                        CQVSActionParameter::Int(0), CQVSActionParameter::Object(kInvalidObjectId),
+                                        CQVSActionParameter::Float(10.9f), CQVSActionParameter::Float(0.0f),
+                                        CQVSActionParameter::Float(0.0f), CQVSActionParameter::Int(0)));
+    auto at = [&](std::uint32_t ms) {
+        SetWorldTime(kDay, kTime + ms);
+        return Hero().RunUseItemAction(*entry);
+    };
+    EXPECT_EQ(at(0), kActionInProgress);
+    EXPECT_EQ(entry->parameterCount, 9);
+    EXPECT_EQ(Hero().GetAnimation(), 10130) << "full body, nearer than 10 m";
+    EXPECT_EQ(at(699), kActionInProgress);
+    EXPECT_TRUE(EventKindsFor(Hero().GetId()).empty());
+    EXPECT_EQ(at(700), kActionInProgress);
+    EXPECT_EQ(EventKindsFor(Hero().GetId()), std::vector<std::uint32_t>{kEventSpellImpact});
+    EXPECT_EQ(at(1000), kActionInProgress);
+    EXPECT_EQ(EventKindsFor(Hero().GetId()).size(), 1u) << "fired once";
+    EXPECT_EQ(at(1500), kActionDone);
+    EXPECT_EQ(Hero().useItemFlag, 0);
+
+    // An entry of another length fails.
+    auto odd = Entry(kActionUseItemOrTalent, ActionParameters(CQVSActionParameter::Object(grenade->GetId()),
+                                                              CQVSActionParameter::Int(0)));
+    EXPECT_EQ(Hero().RunUseItemAction(*odd), kActionFailed);
+}
+
+TEST_F(ItemActionsTest, AnExhaustedPowerFailsBeforeTheSpell)
+{
+    CQVSItem* grenade = Carried(kFlashGrenade);
+    CQVItemPropertyEntry power = UseProperty(1);
+    power.subtype = 1;
+    power.usable = 0;
+    grenade->useProperties.push_back(power);
+    grenade->charges = 0;
+    auto entry = Entry(kActionUseItemOrTalent,
+                       ActionParameters(CQVSActionParameter::Object(grenade->GetId()), CQVSActionParameter::Int(0),
+                                        CQVSActionParameter::Int(0), CQVSActionParameter::Object(kInvalidObjectId),
+                                        CQVSActionParameter::Float(3.0f), CQVSActionParameter::Float(0.0f),
+                                        CQVSActionParameter::Float(0.0f), CQVSActionParameter::Int(0)));
+    ASSERT_EQ(grenade->GetUsesLeft(0), 0);
+    EXPECT_EQ(Hero().RunUseItemAction(*entry), kActionFailed);
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{CQVSCreature::kFeedbackNoUsesLeft});
+    EXPECT_TRUE(EventKindsFor(Hero().GetId()).empty());
+}
+
+TEST_F(ItemActionsTest, AMedpackCuresADiseaseAndHeals)
+{
+    AIMaster().SetEffectHandler(std::make_unique<KeepEveryEffect>());
+    CQVSCreature& patient = Make<CQVSCreature>(1.5f);
+    patient.maxHitPoints = 30;
+    patient.hitPoints = 10;
+    auto* disease = new CGameEffectData(1);
+    disease->type = 5;
+    disease->SetInt(0, 1);
+    patient.ApplyGameEffect(disease, 0, 0);
+    ASSERT_EQ(patient.GetEffectCount(), 1);
+    CQVSItem* medpack = Carried(kMedpack, 2);
+    auto entry = Entry(kActionUseItemOnCreature,
+                       ActionParameters(CQVSActionParameter::Object(patient.GetId()),
+                                        CQVSActionParameter::Object(medpack->GetId()), CQVSActionParameter::Int(0),
+                                        CQVSActionParameter::Int(0)));
+    EXPECT_EQ(Hero().RunUseItemOnCreatureAction(*entry), kActionDone);
+    EXPECT_EQ(QueuedAnimation(), 10017);
+    m_client.received.clear();
+    EXPECT_EQ(Hero().RunUseItemOnCreatureAction(*entry), kActionDone);
+
+    std::vector<std::pair<std::uint16_t, std::int32_t>> effects;
+    for (std::int32_t index = 0; index < patient.GetEffectCount(); ++index) {
+        effects.emplace_back(patient.GetEffect(index)->type, patient.GetEffect(index)->GetInt(0));
+    }
+    EXPECT_EQ(effects, (std::vector<std::pair<std::uint16_t, std::int32_t>>{{30, 1001}, {39, 20}}))
+        << "the disease is gone; healing 20";
+    EXPECT_EQ(medpack->stackSize, 1);
+    const auto rolls = m_client.Take(CQVSMessage::kMajorClientSideMessage);
+    ASSERT_EQ(rolls.size(), 1u);
+    EXPECT_EQ(rolls.front().minor, CQVSMessage::kFeedbackSkillCheck);
+    BodyReader body(rolls.front());
+    body->ReadUInt64();
+    body->ReadUInt64();
+    std::vector<std::int32_t> values;
+    for (int index = 0; index < 7; ++index) {
+        values.push_back(body->ReadInt32(32));
+    }
+    EXPECT_EQ(values, (std::vector<std::int32_t>{330, 20, 0, 18, 1, 1, 330}));
+
+    // Nothing to cure and nothing to heal.
+    patient.hitPoints = 30;
+    patient.StripEffects(0);
+    Hero().useOnCreaturePhase = 1;
+    EXPECT_EQ(Hero().RunUseItemOnCreatureAction(*entry), kActionFailed);
+    EXPECT_EQ(Feedback(), (std::vector<std::uint16_t>{CQVSCreature::kFeedbackNothingToCure,
+                                                       CQVSCreature::kFeedbackAlreadyHealthy}));
+}
+
+} // namespace
