@@ -14,6 +14,7 @@
 #include "server/app/CQVScriptGlobals.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
+#include "server/rules/CQVBaseItemEntry.h"
 #include "support/ScopedRules.h"
 
 namespace {
@@ -109,6 +110,20 @@ TEST_F(DemoModuleTest, TheHarbourmasterCarriesASatchelWithAStack)
     EXPECT_EQ(stims->stackSize, 5);
     EXPECT_EQ(stims->GetUsesLeft(0), 5);
     EXPECT_EQ(stims->possessor, satchel->GetId());
+}
+
+TEST_F(DemoModuleTest, TheCreditsTemplateMakesCredits)
+{
+    // Body bags keep a dead creature's credits in an item of this template.
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    const Zel::Test::ScopedRules rules;
+    CServerExoApp server;
+    auto credits = std::make_unique<CQVSItem>();
+    ASSERT_EQ(credits->ReadTemplate(CResName("g_i_credits001")), 1);
+    const CQVBaseItemEntry* const row = credits->GetBaseItemRow();
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->ItemType, CQVSItem::kItemTypeCredits);
+    EXPECT_EQ(row->Stacking, 50000);
 }
 
 } // namespace
