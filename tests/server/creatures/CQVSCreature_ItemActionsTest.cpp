@@ -190,6 +190,19 @@ TEST_F(ItemActionsTest, TheEquipActionNeedsItsThreeParameters)
     EXPECT_EQ(Hero().GetItemRepository().ContainsItem(sword, 0), 1);
 }
 
+TEST_F(ItemActionsTest, TheRunnerEquipsAndUnequipsThroughTheQueue)
+{
+    CQVSItem* sword = Carried(kSword);
+    ASSERT_EQ(Hero().RequestEquipItem(sword->GetId(), CQVInventory::kSlotRightHand, 0, 0, 0, 0, 0), 1);
+    Hero().RunActionQueue(kDay, kTime, 0);
+    EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), sword);
+    EXPECT_EQ(Hero().GetQueuedActionCount(), 0);
+    ASSERT_EQ(Hero().RequestUnequipItem(sword->GetId(), kInvalidObjectId, 0, 0, 0), 1);
+    Hero().RunActionQueue(kDay, kTime, 0);
+    EXPECT_EQ(Hero().GetInventory().HasItemEquipped(sword), 0);
+    EXPECT_EQ(Hero().GetItemRepository().ContainsItem(sword, 0), 1);
+}
+
 TEST_F(ItemActionsTest, APickUpWalksOnlyBeyondArmsReach)
 {
     for (const float distance : {1.1f, 1.11f}) {
