@@ -90,7 +90,7 @@ const std::map<std::string, Columns>& SetTableColumns()
           "DAM_STR", "DAM_DEX", "DAM_CON", "DAM_INT", "DAM_WIS", "DAM_CHR"}},
         {"disease",
          {"Label", "Name", "Subs_Save", "Type_1", "Dice_1", "Dam_1", "End_Incu_Script",
-          "24_Hour_Script"}},
+          "24_Hour_Script", "Type_2", "Dice_2", "Dam_2", "Type_3", "Dice_3", "Dam_3"}},
         {"repadjust", {"Label", "VALUE"}},
         {"fractionalcr", {"Label", "DisplayStrRef"}},
         {"regeneration", {"Label", "ForceRegen", "HealthRegen"}},

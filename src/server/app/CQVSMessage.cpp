@@ -219,6 +219,18 @@ bool IsOneOf(std::int32_t value, std::initializer_list<std::int32_t> values)
 bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor, const CQVMessageData* data,
                                       std::int32_t)
 {
+    if (data != nullptr && minor == kFeedbackSavingThrow) {
+        BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+        WriteUInt8(static_cast<std::uint8_t>(data->GetInt(0)), 8);
+        WriteUInt8(static_cast<std::uint8_t>(data->GetInt(1)), 8);
+        WriteUInt8(static_cast<std::uint8_t>(data->GetInt(2)), 8);
+        WriteInt8(static_cast<std::int8_t>(data->GetInt(3)), 8);
+        WriteInt8(static_cast<std::int8_t>(data->GetInt(4)), 8);
+        WriteUInt8(static_cast<std::uint8_t>(data->GetInt(5)), 8);
+        // The saving creature's id travels in an integer slot.
+        WriteObjectId(static_cast<ObjectId>(data->GetInt(6)));
+        return Send(playerId, kMajorClientSideMessage, minor);
+    }
     if (data != nullptr && minor == kFeedbackSkillCheck) {
         // The skill check: the creature, the object, the skill's string,
         // roll, modifier, difficulty, the taking-20 flag, the outcome kind

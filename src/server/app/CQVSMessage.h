@@ -35,6 +35,8 @@ public:
     static constexpr std::uint8_t kGameObjectVisualEffect = 3;
     // The general feedback minor of the client-side messages.
     static constexpr std::uint8_t kFeedbackGeneral = 11;
+    // The saving-throw minor of the client-side messages.
+    static constexpr std::uint8_t kFeedbackSavingThrow = 7;
     // The skill-check minor of the client-side messages.
     static constexpr std::uint8_t kFeedbackSkillCheck = 9;
     static constexpr std::uint8_t kMajorItemUses = 24;
@@ -94,8 +96,9 @@ public:
                        std::int32_t value);
 
     // A feedback report to the player: the minor names its kind and the
-    // data's slots fill its fields. Only the general feedback (minor 11) is
-    // written; false for every other minor and without data.
+    // data's slots fill its fields. The saving-throw (7), skill-check (9)
+    // and general (11) reports are written; false for every other minor and
+    // without data.
     bool SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor, const CQVMessageData* data,
                              std::int32_t flag);
     // A visual effect of a "visualeffects" row on the target (at the point

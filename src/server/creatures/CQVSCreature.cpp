@@ -4,10 +4,12 @@
 
 #include "platform/WinRuntime.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSCombatRound.h"
+#include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSPathSearch.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr std::int32_t kStanceAnimation = 10001;
 constexpr std::int32_t kAiLevelControlled = 4;
 constexpr std::int32_t kAiLevelReleased = 2;
+constexpr std::uint16_t kTypeLinkEffect = 40;
 
 } // namespace
 
@@ -103,8 +106,18 @@ void CQVSCreature::SetUpdateTimestamps(std::uint32_t day, std::uint32_t time)
 
 void CQVSCreature::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
 {
-    // The handler owns the payload; the events the creature acts on come with its
-    // own event handling, and until then each payload is released here.
+    // The handler owns the payload: an applied effect joins the creature's
+    // list; every other payload is released here.
+    if (kind == kEventApplyEffect && data != nullptr) {
+        auto* effect = static_cast<CGameEffectData*>(data);
+        ApplyGameEffect(effect, 0, effect->type == kTypeLinkEffect ? 1 : 0);
+        return;
+    }
+    if (kind == kEventRemoveEffect && data != nullptr) {
+        // The payload is a copy of the applied effect's header: its id
+        // names every effect to go.
+        RemoveGameEffectById(static_cast<CGameEffectData*>(data)->id);
+    }
     CQVSAIMaster::FreeEventData(kind, data);
 }
 

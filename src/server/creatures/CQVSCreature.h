@@ -781,6 +781,26 @@ public:
     static std::int32_t ItemRequestHook() { return 0; }
     static std::int32_t PlayerRequestHook() { return 0; }
 
+    // ---- Saving throws, disease and poison (CQVSCreature_Afflictions.cpp).
+    // d20 + the save of the type (1 Fortitude, 2 Reflex, 3 Will) + the
+    // saving-throw effects of the type and kind against the opponent (at
+    // most 20) against the DC: 1 saved, 0 failed, 2 immune to the kind.
+    // With record set the report waits on the opponent's current attack;
+    // otherwise both sides' players get it at once.
+    std::int32_t MakeSavingThrow(std::int32_t saveType, std::uint16_t dc, std::uint8_t saveKind,
+                                 ObjectId opponent, std::int32_t record);
+    // The daily check of a disease (effect type 5): 1 when it struck, 0
+    // when the creature saved or the effect is no disease. The next check
+    // is stamped one game day after the given moment.
+    std::int32_t RunDiseaseCheck(CGameEffectData* disease, std::uint32_t day, std::uint32_t time);
+    // One period of a poison of the "poison" row: hit-point and force-point
+    // damage and ability damage for the whole periods so far; 0 when the
+    // rules have no "poison" table.
+    std::int32_t ApplyPoisonDamage(std::int32_t row, CGameEffectData* poison, std::int32_t loading,
+                                   float periods);
+    // Feedback 93 with the value to the player controlling the creature.
+    void SendFeedbackValue(std::int32_t value);
+
 private:
     std::array<ObjectId, 4> m_equippedItemIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
                                               kInvalidObjectId};

@@ -319,9 +319,19 @@ public:
     // Fractions of a point carried to the next regeneration.
     float HitPointRegenRemainder = 0.0f;
     float ForceRegenRemainder = 0.0f;
-    // 1 when the creature may use the skill; every creature may until the
-    // skill rules limit some skills to trained creatures.
-    std::int32_t CanUseSkill(std::uint8_t) const { return 1; }
+
+    // Who may use a skill, and force point spending
+    // (CQVSCreatureStatistics_Uses.cpp).
+    // A skill usable untrained needs a class that can use it; any other
+    // needs ranks. Skills 100 to 102 are forms of skill 1.
+    bool CanUseSkill(std::uint32_t skill) const;
+    void SetSkillRank(std::uint8_t skill, std::int8_t rank);
+    // The spendable force points reach the spell's cost.
+    bool HasPointsForSpell(std::int32_t spellId, std::int32_t slot) const;
+    // Takes the cost from the bonus points first; false for an unknown
+    // spell.
+    bool SpendForcePoints(std::int32_t spellId);
+    std::int32_t GetForcePointCost(std::int32_t spellId) const;
 
 private:
     // The class slot, or null when the slot is not below ClassCount.

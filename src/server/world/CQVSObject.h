@@ -30,6 +30,7 @@
 
 class CGameEffectData;
 class CQVMessageData;
+class CQVWorldClock;
 class CQVSListenExpression;
 class CResGFF;
 struct CResGFFStruct;
@@ -356,6 +357,10 @@ private:
     // The damage reduction with the greatest amount, the first of equals.
     CGameEffectData* FindStrongestReduction() const;
     bool CanUseRegeneration(const CGameEffectData& effect) const;
+    // A poison's step: over after its duration (the creature takes it off
+    // through the event queue), else a hit each period.
+    void UpdatePeriodicEffect(CQVSCreature& creature, CGameEffectData& effect, const CQVWorldClock& clock,
+                              std::uint32_t day, std::uint32_t time);
 
     std::uint16_t m_nextGroupId = 0;
     std::uint16_t m_currentGroupId = 0;

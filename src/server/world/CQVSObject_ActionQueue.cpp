@@ -11,11 +11,17 @@
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
+#include "server/commands/CQVMessageData.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSObject.h"
 
 namespace {
 
+// The skill of opening and locking locks, and the refusal a creature
+// without it hears.
+constexpr std::uint32_t kLockSkill = 6;
+constexpr std::int32_t kFeedbackCannotUseSkill = 0;
 constexpr const char* kListLabel = "ActionList";
 constexpr const char* kTypeLabel = "ActionId";
 constexpr const char* kGroupLabel = "GroupActionId";
@@ -238,6 +244,12 @@ std::int32_t CQVSObject::QueueOpenLockAction(ObjectId object, ObjectId item, std
     if (commandable != 1) {
         return 0;
     }
+    // A creature that cannot work locks is told so.
+    if (CQVSCreature* const creature = AsServerCreature();
+        creature != nullptr && !creature->GetStatistics().CanUseSkill(kLockSkill)) {
+        creature->NotifyFeedback(kFeedbackCannotUseSkill, nullptr);
+        return 0;
+    }
     QueueAction(kActionOpenLock, kNewGroup, ActionParameters(CQVSActionParameter::Object(object), CQVSActionParameter::Object(item),
                  CQVSActionParameter::Int(value)));
     return 1;
@@ -246,6 +258,10 @@ std::int32_t CQVSObject::QueueOpenLockAction(ObjectId object, ObjectId item, std
 std::int32_t CQVSObject::QueueLockAction(ObjectId object)
 {
     if (commandable != 1) {
+        return 0;
+    }
+    if (const CQVSCreature* const creature = AsServerCreature();
+        creature != nullptr && !creature->GetStatistics().CanUseSkill(kLockSkill)) {
         return 0;
     }
     QueueAction(kActionLockObject, kNewGroup, ActionParameters(CQVSActionParameter::Object(object)));

@@ -5,7 +5,9 @@
 #include <cmath>
 
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
 #include "server/app/CQVWorldClock.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSAttackRecord.h"
 #include "server/combat/CQVSCombatRound.h"
@@ -28,10 +30,12 @@ constexpr std::int32_t kDurationInnate = 4;
 constexpr std::uint16_t kCreatorTracked = 1;
 
 constexpr std::uint16_t kTypeDamageResistance = 2;
+constexpr std::uint16_t kTypeTimedEvent = 5;
 constexpr std::uint16_t kTypeRegeneration = 7;
 constexpr std::uint16_t kTypeConditionState = 9;
 constexpr std::uint16_t kTypeDamageReduction = 12;
 constexpr std::uint16_t kTypeVisualEffect = 30;
+constexpr std::uint16_t kTypePeriodic = 35;
 constexpr std::uint16_t kTypeHeal = 39;
 constexpr std::uint16_t kTypeSpellImmunity = 50;
 // A spell immunity whose spell is this covers every spell.
@@ -430,6 +434,22 @@ void CQVSObject::UpdateTimedEffects(std::uint32_t day, std::uint32_t time)
                 continue;
             }
         }
+        if (CQVSCreature* const creature = AsServerCreature()) {
+            if (effect->type == kTypePeriodic) {
+                UpdatePeriodicEffect(*creature, *effect, *clock, day, time);
+            } else if (effect->type == kTypeTimedEvent &&
+                       !IsBefore(day, time, static_cast<std::uint32_t>(effect->GetInt(3)),
+                                 static_cast<std::uint32_t>(effect->GetInt(4)))) {
+                creature->RunDiseaseCheck(effect, day, time);
+                // The check stamps its next time a day on; a clock that
+                // could not move it on must not run it again at once.
+                if (IsBefore(day, time, static_cast<std::uint32_t>(effect->GetInt(3)),
+                             static_cast<std::uint32_t>(effect->GetInt(4)))) {
+                    index = 0;
+                    continue;
+                }
+            }
+        }
         if (DurationTypeOf(*effect) == kDurationTemporary &&
             IsBefore(effect->expireDay, effect->expireTime, day, time) && RemoveGameEffectById(effect->id)) {
             index = 0;
@@ -437,6 +457,40 @@ void CQVSObject::UpdateTimedEffects(std::uint32_t day, std::uint32_t time)
         }
         ++index;
     }
+}
+
+void CQVSObject::UpdatePeriodicEffect(CQVSCreature& creature, CGameEffectData& effect, const CQVWorldClock& clock,
+                                      std::uint32_t day, std::uint32_t time)
+{
+    const auto since = [&](std::int32_t dayIndex) -> std::uint64_t {
+        std::uint32_t days = 0;
+        std::uint32_t ms = 0;
+        if (clock.DiffDayTimes(day, time, static_cast<std::uint32_t>(effect.GetInt(dayIndex)),
+                               static_cast<std::uint32_t>(effect.GetInt(dayIndex + 1)), days, ms) != 0) {
+            return 0;
+        }
+        return static_cast<std::uint64_t>(days) * clock.GetMsPerDay() + ms;
+    };
+    if (since(1) > static_cast<std::uint64_t>(std::max(effect.GetInt(5), 0)) * 1000) {
+        // Over: the creature takes it off when the event arrives.
+        if (CQVSAIMaster* const aiMaster = GetServerExoApp()->GetAIMaster()) {
+            aiMaster->ScheduleEventAfter(0, 0, GetId(), GetId(), kEventRemoveEffect, new CGameEffectData(&effect));
+        }
+        return;
+    }
+    if (since(3) <= static_cast<std::uint64_t>(std::max(effect.GetInt(6), 0)) * 1000) {
+        return;
+    }
+    const CServerClientLink* const client = GetServerClientLink();
+    if (client != nullptr && client->IsBlocking()) {
+        // While the game's screens hold the player, the poison waits a period.
+        effect.SetInt(5, effect.GetInt(5) + effect.GetInt(6));
+    } else {
+        creature.ApplyPoisonDamage(effect.GetInt(0), &effect, effect.GetInt(7), effect.GetFloat(0));
+        effect.SetFloat(0, effect.GetFloat(0) + 1.0f);
+    }
+    effect.SetInt(3, static_cast<std::int32_t>(day));
+    effect.SetInt(4, static_cast<std::int32_t>(time));
 }
 
 CGameEffectData* CQVSObject::FindStrongestReduction() const

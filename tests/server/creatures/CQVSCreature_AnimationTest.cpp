@@ -2,6 +2,7 @@
 
 #include "server/app/CQVSMessage.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/EffectFixture.h"
 #include "server/world/AreaFixture.h"
 
 namespace {
@@ -95,7 +96,21 @@ TEST_F(CreatureAnimationTest, ActionSlotsSkipGroupsWithNothingShown)
     EXPECT_EQ(slots[2].groupId, 0xFFFF);
 }
 
-TEST_F(CreatureAnimationTest, StealthCannotStartInCombatButCanEnd)
+// Stealth is a skill: the rules say who may use it.
+class CreatureStealthTest : public EffectFixture {
+protected:
+    void SetUp() override
+    {
+        EffectFixture::SetUp();
+        LoadRules();
+        MakeArea();
+        m_creature = &Make<CQVSCreature>(1.0f);
+    }
+
+    CQVSCreature* m_creature = nullptr;
+};
+
+TEST_F(CreatureStealthTest, StealthCannotStartInCombatButCanEnd)
 {
     Player().SetControlledCreature(m_creature->GetId());
     m_client.Take(CQVSMessage::kMajorClientSideMessage);
