@@ -12,6 +12,7 @@
 #include "server/app/CQVJournalEntry.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSItem.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/rules/BeamVisualEffects.h"
 #include "server/world/CQVSObject.h"
@@ -231,6 +232,22 @@ bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor
         WriteObjectId(static_cast<ObjectId>(data->GetInt(6)));
         return Send(playerId, kMajorClientSideMessage, minor);
     }
+    if (data != nullptr && minor == kFeedbackSpellCast) {
+        CServerExoApp* const server = GetServerExoApp();
+        const CQVSItem* const item = server != nullptr ? server->FindItem(data->GetObjectId(1)) : nullptr;
+        BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
+        WriteObjectId(data->GetObjectId(0));
+        WriteObjectId(data->GetObjectId(2));
+        WriteInt32(data->GetInt(0), 32);
+        WriteBool(item != nullptr ? 1 : 0);
+        if (item != nullptr) {
+            WriteLocText(item->name);
+        }
+        WriteInt32(data->GetInt(1), 32);
+        WriteInt32(data->GetInt(2), 32);
+        WriteInt32(data->GetInt(3), 32);
+        return Send(playerId, kMajorClientSideMessage, minor);
+    }
     if (data != nullptr && minor == kFeedbackSkillCheck) {
         // The skill check: the creature, the object, the skill's string,
         // roll, modifier, difficulty, the taking-20 flag, the outcome kind
@@ -279,6 +296,34 @@ bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor
         WriteInt32(data->GetInt(0), 32);
     }
     return Send(playerId, kMajorClientSideMessage, minor);
+}
+
+bool CQVSMessage::SendSafeProjectile(std::uint32_t playerId, ObjectId source, ObjectId target, const Vector& start,
+                                     const Vector& end, std::uint32_t flightMs, std::uint8_t kind, std::uint32_t value,
+                                     std::uint32_t spellId, std::uint8_t pathKind)
+{
+    constexpr std::uint8_t kKindSpell = 6;
+    constexpr std::uint8_t kKindSpellWithPath = 7;
+    BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(source);
+    WriteObjectId(target);
+    WriteVector(start);
+    WriteVector(end);
+    WriteUInt32(flightMs, 32);
+    WriteUInt8(kind, 8);
+    WriteUInt32(value, 32);
+    WriteInt32(0, 32);
+    if (kind == kKindSpell || kind == kKindSpellWithPath) {
+        WriteUInt32(spellId, 32);
+        if (kind == kKindSpellWithPath) {
+            WriteUInt8(pathKind, 8);
+        }
+    } else {
+        WriteUInt8(pathKind, 8);
+        WriteUInt8(255, 8);
+        WriteUInt8(0, 8);
+    }
+    return Send(playerId, kMajorSafeProjectile, 1);
 }
 
 bool CQVSMessage::SendVisualEffect(std::uint32_t playerId, std::uint16_t row, ObjectId target, ObjectId source,

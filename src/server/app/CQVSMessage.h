@@ -28,6 +28,7 @@ public:
     static constexpr std::uint8_t kMajorTimedEffect = 48;
     static constexpr std::uint8_t kMajorItemAction = 12;
     static constexpr std::uint8_t kMajorSoundSet = 26;
+    static constexpr std::uint8_t kMajorSafeProjectile = 34;
     // The player's view (camera) family and its minor that turns the view.
     static constexpr std::uint8_t kMajorCamera = 16;
     static constexpr std::uint8_t kCameraView = 1;
@@ -39,6 +40,7 @@ public:
     static constexpr std::uint8_t kFeedbackSavingThrow = 7;
     // The skill-check minor of the client-side messages.
     static constexpr std::uint8_t kFeedbackSkillCheck = 9;
+    static constexpr std::uint8_t kFeedbackSpellCast = 8;
     static constexpr std::uint8_t kMajorItemUses = 24;
     static constexpr std::uint8_t kMajorContainer = 25;
     // Minors of the item messages.
@@ -125,6 +127,12 @@ public:
     // A container's inventory screen opens; hasItems says whether it holds
     // anything.
     bool SendOpenContainer(std::uint32_t playerId, ObjectId container, bool hasItems);
+    // A spell's projectile (major 34, minor 1): from the source at start to
+    // the target at end in the flight time; kinds 6 and 7 carry the spell
+    // (7 also its path kind), other kinds three bytes.
+    bool SendSafeProjectile(std::uint32_t playerId, ObjectId source, ObjectId target, const Vector& start,
+                            const Vector& end, std::uint32_t flightMs, std::uint8_t kind, std::uint32_t value,
+                            std::uint32_t spellId, std::uint8_t pathKind);
     // The player's view: the flags byte, then the floats its bits 1, 2 and
     // 4 name, then the byte when bit 8 is set.
     bool SendPlayerViewMessage(std::uint32_t playerId, std::uint8_t flags, std::uint8_t byte,

@@ -64,6 +64,7 @@ CQVSActionHandlerTable::CQVSActionHandlerTable()
     m_entries[kActionMoveToPoint] = {Actors::kCreatures, &MoveToPoint};
     m_entries[kActionRunStoredScript] = {Actors::kAny, &RunStoredScript};
     m_entries[kActionSetCommandable] = {Actors::kAny, &SetCommandable};
+    m_entries[kActionCastSpell] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunCastSpellAction>};
     CQVSCreature::RegisterActionHandlers(*this);
 }
 

@@ -801,6 +801,16 @@ public:
     // Feedback 93 with the value to the player controlling the creature.
     void SendFeedbackValue(std::int32_t value);
 
+    // ---- The spell-casting action (CQVSCreature_CastSpell.cpp).
+    std::int32_t RunCastSpellAction(CQVSQueuedAction& entry);
+    // Drops the round's scheduled action that has fallen due.
+    void ClosePendingRoundAction();
+    // Pays a spell from a class slot's force points, or with slot 254 from
+    // a ready special ability; 0 when it cannot be paid.
+    std::int32_t PaySpellFromSlot(std::int32_t spellId, std::int32_t slot);
+    // Set once the current cast has released its spell.
+    std::int32_t spellApplied = 0;
+
 private:
     std::array<ObjectId, 4> m_equippedItemIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
                                               kInvalidObjectId};

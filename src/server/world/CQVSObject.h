@@ -319,6 +319,13 @@ public:
     // as a spell-impact event after the cast delay. Sets castImpactScheduled.
     void ScheduleSpellImpact(std::int32_t spellId, ObjectId target, const Vector& position, ObjectId item,
                              std::uint32_t flags);
+    // A creature caster's player within 30 m is told of the cast: the
+    // spell, the target, the item and the caster's level.
+    void ReportCastToCaster(std::int32_t spellId, ObjectId target, ObjectId item);
+    // The spell's projectile to every player whose creature is within 250 m
+    // of either end in the caster's area.
+    void BroadcastSpellProjectile(const Vector& origin, ObjectId target, const Vector& end, std::uint8_t kind,
+                                  std::int32_t spellId, std::uint32_t flags);
 
     // Spell-cast state of the object as caster.
     std::int32_t castSpellId = -1;

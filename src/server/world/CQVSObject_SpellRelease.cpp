@@ -16,6 +16,7 @@ void CQVSObject::ScheduleSpellImpact(std::int32_t spellId, ObjectId target, cons
         return;
     }
     castImpactScheduled = 1;
+    ReportCastToCaster(spellId, target, item);
     const CQVRules* const rules = GetRules();
     const CQVSpellTable* const spells = rules != nullptr ? rules->GetSpellTable() : nullptr;
     const CQVSpellEntry* const spell = spells != nullptr ? spells->GetEntry(spellId) : nullptr;

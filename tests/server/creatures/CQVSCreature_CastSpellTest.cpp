@@ -1,0 +1,149 @@
+// The spell-casting action over world time: conjuring, the release that
+// schedules the impact, the catch, the feat use it spends, projectile-only
+// casts and the equipment a spell asks for.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "server/app/CQVSMessage.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/rules/EffectFixture.h"
+
+namespace {
+
+using P = CQVSActionParameter;
+
+constexpr std::int32_t kPlainSpell = 0;
+constexpr std::int32_t kCaughtSpell = 1;
+constexpr std::int32_t kArmedSpell = 2;
+constexpr std::int32_t kNoFeat = -1;
+// Feat 2 has three uses a day.
+constexpr std::int32_t kDailyFeat = 2;
+constexpr std::int32_t kProjectileOnly = static_cast<std::int32_t>(0x80000000u);
+
+class CastSpellTest : public EffectFixture {
+protected:
+    void SetUp() override
+    {
+        EffectFixture::SetUp();
+        SetCells("spells", kPlainSpell,
+                 {{"ConjTime", "1000"}, {"CastTime", "1500"}, {"CatchTime", "0"}, {"ForcePoints", "5"}});
+        SetCells("spells", kCaughtSpell, {{"ConjTime", "1000"}, {"CastTime", "1500"}, {"CatchTime", "500"}});
+        SetCells("spells", kArmedSpell, {{"RequireItemMask", "1"}});
+        LoadRules();
+        MakeArea();
+        m_caster = &Make<CQVSCreature>(1.0f);
+        m_target = &Make<CQVSCreature>(5.0f);
+        m_caster->GetStatistics().AddFeat(kDailyFeat);
+    }
+
+    void Cast(std::int32_t spell, std::int32_t flags, std::int32_t feat, std::int32_t slot = 255)
+    {
+        m_caster->QueueAction(kActionCastSpell, CQVSObject::kNewGroup,
+                              ActionParameters(P::Int(spell), P::Int(slot), P::Int(0), P::Int(0), P::Int(0),
+                                               P::Object(m_target->GetId()), P::Float(5.0f), P::Float(0.0f),
+                                               P::Float(0.0f), P::Int(flags), P::Int(feat), P::Int(0)));
+    }
+
+    void Tick(std::uint32_t time)
+    {
+        SetWorldTime(kDay, time);
+        m_caster->RunActionQueue(kDay, time, 0);
+    }
+
+    std::int32_t UsesLeft() { return m_caster->GetStatistics().GetRemainingFeatUses(kDailyFeat); }
+
+    // The kinds of the queued events.
+    std::vector<std::uint32_t> EventKinds()
+    {
+        std::vector<std::uint32_t> kinds;
+        for (const auto& [kind, type] : QueuedEvents()) {
+            kinds.push_back(kind);
+        }
+        return kinds;
+    }
+
+    CQVSCreature* m_caster = nullptr;
+    CQVSCreature* m_target = nullptr;
+};
+
+TEST_F(CastSpellTest, ACastConjuresReleasesAndEndsDoneWithItsFeatUseSpent)
+{
+    Cast(kPlainSpell, 0, kDailyFeat);
+    Tick(kTime);
+    EXPECT_EQ(m_caster->GetAnimation(), 10015) << "conjuring";
+    EXPECT_EQ(m_caster->GetAttentionTargetId(), m_target->GetId());
+    Tick(kTime + 999);
+    EXPECT_TRUE(EventKinds().empty());
+    Tick(kTime + 1000);
+    EXPECT_EQ(m_caster->GetAnimation(), 10017) << "casting, as the spell's \"self\" animation";
+    EXPECT_EQ(EventKinds(), (std::vector<std::uint32_t>{8})) << "the spell is released once";
+    Tick(kTime + 2499);
+    EXPECT_EQ(m_caster->GetQueuedActionCount(), 1);
+    EXPECT_EQ(UsesLeft(), 3);
+    Tick(kTime + 2500);
+    EXPECT_EQ(m_caster->GetQueuedActionCount(), 0);
+    EXPECT_EQ(UsesLeft(), 2);
+    EXPECT_EQ(m_caster->GetAttentionTargetId(), kInvalidObjectId);
+    EXPECT_EQ(EventKinds().size(), 1u);
+}
+
+TEST_F(CastSpellTest, ACaughtSpellStillSpendsItsFeatUseOnceReleased)
+{
+    Cast(kCaughtSpell, 0, kDailyFeat);
+    for (const std::uint32_t time : {kTime, kTime + 1000, kTime + 2000}) {
+        Tick(time);
+    }
+    EXPECT_EQ(m_caster->GetQueuedActionCount(), 1);
+    Tick(kTime + 2500);
+    EXPECT_EQ(m_caster->GetAnimation(), 10161) << "catching";
+    EXPECT_EQ(m_caster->GetQueuedActionCount(), 0);
+    EXPECT_EQ(UsesLeft(), 2);
+}
+
+TEST_F(CastSpellTest, AProjectileOnlyCastLaunchesOneProjectileUnpaid)
+{
+    Player().SetControlledCreature(m_caster->GetId());
+    m_caster->GetStatistics().CurrentForce = 10;
+    m_caster->activityFlags = CQVSCreature::kActivityStealth;
+    m_client.Take(CQVSMessage::kMajorSafeProjectile);
+    Cast(kPlainSpell, kProjectileOnly, kNoFeat, 0);
+    for (const std::uint32_t time : {kTime, kTime + 1000, kTime + 1500, kTime + 2500}) {
+        Tick(time);
+    }
+    EXPECT_EQ(m_caster->GetQueuedActionCount(), 0);
+    const auto launched = m_client.Take(CQVSMessage::kMajorSafeProjectile);
+    ASSERT_EQ(launched.size(), 1u);
+    BodyReader body(launched[0]);
+    body->ReadUInt64();
+    body->ReadUInt64();
+    EXPECT_FLOAT_EQ(body->ReadFloat(32), 1.0f) << "from the caster";
+    EXPECT_TRUE(EventKinds().empty()) << "no impact of its own";
+    EXPECT_EQ(m_caster->GetStatistics().CurrentForce, 10);
+    EXPECT_EQ(m_caster->activityFlags, CQVSCreature::kActivityStealth) << "nothing interrupted";
+}
+
+TEST_F(CastSpellTest, ASpellFailsAtOnceWithoutItsEquipmentOrFeatUsesOrTarget)
+{
+    Cast(kArmedSpell, 0, kNoFeat);
+    Tick(kTime);
+    EXPECT_EQ(m_caster->GetQueuedActionCount(), 0);
+
+    for (int use = 0; use < 3; ++use) {
+        m_caster->GetStatistics().UseFeat(kDailyFeat);
+    }
+    Cast(kPlainSpell, 0, kDailyFeat);
+    Tick(kTime);
+    EXPECT_EQ(m_caster->GetQueuedActionCount(), 0);
+
+    // Paying from a slot without the points fails past the conjuring.
+    Cast(kPlainSpell, 0, kNoFeat, 0);
+    Tick(kTime);
+    EXPECT_EQ(m_caster->GetQueuedActionCount(), 1);
+    Tick(kTime + 1000);
+    EXPECT_EQ(m_caster->GetQueuedActionCount(), 0);
+    EXPECT_TRUE(EventKinds().empty());
+}
+
+} // namespace
