@@ -591,6 +591,9 @@ public:
     std::int32_t ReadTemplate(const CResName& name, std::int32_t templateFlag);
     // False when a field could not be written.
     bool SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    // The walking sizes from the statistics' row of the appearance table;
+    // a template that names its appearance applies them as it is read.
+    void ApplyAppearanceRadii();
 
     // Items (CQVSCreature_Items.cpp): the creature's repository, its
     // credits and cards, feedback to its player and items changing hands.

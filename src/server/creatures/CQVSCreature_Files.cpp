@@ -4,6 +4,10 @@
 #include "resources/CResGFF.h"
 #include "resources/CResName.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSPathSearch.h"
 
 namespace {
 
@@ -12,6 +16,7 @@ constexpr const char* kCurrentHitPointsLabel = "CurrentHitPoints";
 constexpr const char* kMaxHitPointsLabel = "MaxHitPoints";
 constexpr const char* kStealthModeLabel = "StealthMode";
 constexpr const char* kJoiningXPLabel = "JoiningXP";
+constexpr const char* kAppearanceLabel = "Appearance_Type";
 constexpr const char* kPositionLabels[] = {"XPosition", "YPosition", "ZPosition"};
 constexpr const char* kOrientationLabels[] = {"XOrientation", "YOrientation", "ZOrientation"};
 
@@ -60,6 +65,20 @@ std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t)
     SetPosition(ReadVector(file, root, GetPosition(), kPositionLabels), 0);
     SetOrientation(ReadVector(file, root, GetOrientation(), kOrientationLabels));
     joiningXP = file.ReadInt32(root, kJoiningXPLabel, found, joiningXP);
+    const std::uint16_t appearance = file.ReadUInt16(root, kAppearanceLabel, found, appearanceType);
+    if (found) {
+        appearanceType = appearance;
+        GetStatistics().Appearance_Type = appearance;
+        ApplyAppearanceRadii();
+    }
     LoadCommonBlock(file, root);
     return 1;
+}
+
+void CQVSCreature::ApplyAppearanceRadii()
+{
+    const CQVRules* const rules = GetRules();
+    const C2DA* const table =
+        rules != nullptr ? rules->GetTableSet()->GetTable(CQVRulesTableSet::Slot::Appearance) : nullptr;
+    GetPathSearch().ReadAppearanceSizes(table, GetStatistics().Appearance_Type);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "WalkWorld.h"
+#include "datatools/GffBuilder.h"
 #include "resources/C2DA.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
@@ -281,6 +282,18 @@ TEST_F(AreaWalkTest, WalkersReadTheirSizesFromTheAppearanceRow)
     none.ReadAppearanceSizes(nullptr, 0);
     EXPECT_FLOAT_EQ(none.personalSpace, 0.6f);
     EXPECT_FLOAT_EQ(none.height, 1.0f);
+}
+
+TEST_F(AreaWalkTest, ACreatureTemplateNamingItsAppearanceTakesItsSizes)
+{
+    DataTools::GffStruct root;
+    root.fields.push_back(DataTools::GffField::UInt16("Appearance_Type", kFullAppearance));
+    AddFile("tw_walker", CQVSCreature::kTemplateResourceType, DataTools::BuildGff("UTC ", root));
+    CQVSCreature& walker = Creature(Yard(), {5.0f, 1.0f, 0.0f});
+    ASSERT_EQ(walker.ReadTemplate(CResName("tw_walker"), 1), 1);
+    EXPECT_EQ(walker.appearanceType, kFullAppearance);
+    EXPECT_FLOAT_EQ(walker.GetPathSearch().personalSpace, 0.4f);
+    EXPECT_FLOAT_EQ(walker.GetPathSearch().height, 2.1f);
 }
 
 } // namespace
