@@ -430,3 +430,35 @@ bool CQVSMessage::SendPlaySoundSetEntry(std::uint32_t playerId, ObjectId creatur
     WriteUInt8(entry, 8);
     return Send(playerId, kMajorSoundSet, 1);
 }
+
+bool CQVSMessage::SendChatText(std::uint32_t playerId, ObjectId speaker, const CExoText& text,
+                               const Vector& position, const CExoText& firstName, const CExoText& lastName)
+{
+    BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(speaker);
+    WriteText(text, 32);
+    WriteVector(position);
+    WriteText(firstName, 32);
+    WriteText(lastName, 32);
+    return Send(playerId, kMajorChat, kChatSpoken);
+}
+
+bool CQVSMessage::SendChannelCode(std::uint32_t playerId, std::uint8_t channel, ObjectId speaker,
+                                  std::int32_t code)
+{
+    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(speaker);
+    WriteInt32(code, 32);
+    return Send(playerId, kMajorChat, channel);
+}
+
+bool CQVSMessage::SendActionProgress(std::uint32_t playerId, bool on, std::uint8_t kind, std::uint32_t ms)
+{
+    BeginWrite(8, static_cast<std::int32_t>(playerId), 0);
+    WriteBool(on ? 1 : 0);
+    if (on) {
+        WriteUInt32(ms, 32);
+        WriteUInt8(kind, 8);
+    }
+    return Send(playerId, kMajorActionProgress, 1);
+}

@@ -138,6 +138,21 @@ public:
     bool SendPlayerViewMessage(std::uint32_t playerId, std::uint8_t flags, std::uint8_t byte,
                                const std::array<float, 3>& floats);
 
+    // ---- Speech and action progress of the object action handlers.
+    static constexpr std::uint8_t kMajorChat = 9;
+    static constexpr std::uint8_t kChatSpoken = 6;
+    static constexpr std::uint8_t kMajorActionProgress = 48;
+    // Spoken text: the speaker's id, the text, the speaker's position and its
+    // first and last names.
+    bool SendChatText(std::uint32_t playerId, ObjectId speaker, const CExoText& text, const Vector& position,
+                      const CExoText& firstName, const CExoText& lastName);
+    // A channel code from the speaker: the channel is the minor, then the
+    // speaker's id and the code.
+    bool SendChannelCode(std::uint32_t playerId, std::uint8_t channel, ObjectId speaker, std::int32_t code);
+    // The action-progress bar of the player's creature: shown with its
+    // duration and kind, or hidden.
+    bool SendActionProgress(std::uint32_t playerId, bool on, std::uint8_t kind, std::uint32_t ms);
+
 private:
     // An object id in the client's form.
     void WriteObjectId(ObjectId id);

@@ -25,6 +25,8 @@
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/ServerLog.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSFactionTable.h"
 
 namespace {
@@ -234,6 +236,13 @@ void CServerAppCore::RunLoadStage(CAppLoadRequest& request)
             return;
         }
         module = std::make_unique<CQVSModule>(request.name, 0);
+        // The module's factions start from the rules' default reputations.
+        const CQVRules* const rules = GetRules();
+        const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
+        const C2DA* const repute = tables != nullptr ? tables->GetTable(CQVRulesTableSet::Repute) : nullptr;
+        if (m_factions && repute != nullptr) {
+            m_factions->BuildFromReputeTable(*repute);
+        }
         if (request.resourceType == kTypeRsv) {
             module->SetZBMFile(request.name);
         }

@@ -98,6 +98,25 @@ public:
     // transition off.
     virtual bool IsPartyGatheredAroundPlayer() const { return true; }
     virtual void RemoveFadePanel() {}
+
+    // What the object action handlers ask of the client: the length in ms
+    // of an animation of the client copy of the server object (0 or less
+    // when the client does not know it), whether the client's animation
+    // table plays the animation once, fire-and-forget sounds (the placed one
+    // answers its length in ms), a bark line over the object, the game's
+    // pause and the screen fade, a change of the party's leader, a client
+    // object halted in its steps, and a party member's status text in the
+    // HUD.
+    virtual float GetAnimationLength(ObjectId, std::int32_t) const { return 0.0f; }
+    virtual bool IsOneShotAnimation(ObjectId, std::int32_t) const { return false; }
+    virtual void PlaySoundOneShot(const CExoText&, std::int32_t) {}
+    virtual std::int32_t PlaySoundOneShot3D(const CExoText&, std::int32_t, const Vector&) { return 0; }
+    virtual void ShowBarkString(ObjectId, const CExoText&) {}
+    virtual bool IsGamePaused() const { return false; }
+    virtual bool IsFading() const { return false; }
+    virtual void ChangePartyLeader(std::int32_t, std::int32_t) {}
+    virtual void HaltClientObject(ObjectId) {}
+    virtual void SetPartyMemberStatusStrRef(ObjectId, std::int32_t) {}
 };
 
 CServerClientLink* GetServerClientLink();

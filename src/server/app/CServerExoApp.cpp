@@ -563,12 +563,14 @@ CQVWorldClock* CServerExoApp::GetClockForObject(ObjectId id) const
 
 bool CServerExoApp::GetObjectFactionId(ObjectId id, std::int32_t& faction) const
 {
-    // Of the objects with a faction only creatures carry one so far.
-    const CQVSCreature* const creature = FindCreature(id);
-    if (creature == nullptr) {
+    // Creatures carry their faction in their statistics; objects that have
+    // no faction of their own answer 0.
+    const CQVSObject* const object = FindServerObject(id);
+    if (object == nullptr) {
         return false;
     }
-    faction = creature->GetStatistics().FactionID;
+    const CQVSCreature* const creature = FindCreature(id);
+    faction = creature != nullptr ? creature->GetStatistics().FactionID : 0;
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "server/combat/CQVSAttackRecord.h"
 #include "server/combat/CQVSRoundAction.h"
@@ -69,6 +70,21 @@ public:
     void SetCurrentActionType(std::uint8_t type) { currentActionType = type; }
     std::uint8_t GetCurrentActionType() const { return currentActionType; }
 
+    // Scheduled actions (CQVSCombatRound_Schedule.cpp): each is due once the
+    // ones before it have played.
+    void ScheduleAttack(ObjectId target, std::int32_t value, std::int32_t clearRound, std::int32_t ms,
+                        std::int32_t flag);
+    // The spell, class slot, the two bytes and the int of the request.
+    void ScheduleCast(const std::int32_t (&arguments)[5], ObjectId target, const Vector& point, std::int32_t flags);
+    void ScheduleItemPower(ObjectId item, std::int32_t property, std::int32_t value, ObjectId target,
+                           const Vector& point);
+    // The two actions scripts ask of the round (kinds 1 and 12).
+    void ScheduleObjectAction(std::int32_t first, std::int32_t second, std::int32_t third, std::int32_t fourth);
+    void SchedulePointAction(std::int32_t first, std::int32_t second, const Vector& point);
+    void FlushScheduledActions();
+    // 1 when the head scheduled action is due.
+    std::int32_t HasDueAction() const;
+
     // Writes the round into the struct while a round runs; an idle round
     // leaves it empty.
     void Save(CResGFF& file, const CResGFFStruct& gffStruct) const;
@@ -122,6 +138,7 @@ public:
     std::uint8_t currentActionType = 0;
 
 private:
+    void AddScheduledAction(std::unique_ptr<CQVSRoundAction> action);
     // What the round reads and changes of its creature and the world.
     static CQVSCombatRound* RoundOf(ObjectId creature);
     static bool ObjectExists(ObjectId id);

@@ -66,6 +66,7 @@ CQVSActionHandlerTable::CQVSActionHandlerTable()
     m_entries[kActionSetCommandable] = {Actors::kAny, &SetCommandable};
     m_entries[kActionCastSpell] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunCastSpellAction>};
     CQVSCreature::RegisterActionHandlers(*this);
+    RegisterObjectActionHandlers(*this);
 }
 
 const CQVSActionHandlerTable::Entry& CQVSActionHandlerTable::Get(std::int32_t type) const

@@ -44,3 +44,7 @@ private:
 
 // The server's one table.
 CQVSActionHandlerTable& GetActionHandlerTable();
+
+// The handlers any server object may run: animations, speech, waiting,
+// conversations, giving and taking items, doors, placeables and locks.
+void RegisterObjectActionHandlers(CQVSActionHandlerTable& table);

@@ -117,6 +117,10 @@ public:
     bool IsPlayerCharacter() const { return m_isPlayerCharacter != 0; }
     void SetPlayerCharacter(std::int32_t value) { m_isPlayerCharacter = value; }
     std::int32_t GetFactionId() const;
+    // How the creature's faction regards the other creature's (faction
+    // otherFaction), 0..100; two creatures players steer regard each other
+    // with 100 (CQVSCreature_Faction.cpp).
+    std::int32_t GetFactionReputationToward(ObjectId other, std::int32_t otherFaction) const;
     // Set while a player steers the creature.
     bool IsPlayerControlled() const { return playerControlled != 0; }
 
@@ -582,6 +586,74 @@ public:
     // no player controls it.
     void NotifyFeedback(std::int32_t feedbackId, std::unique_ptr<CQVMessageData> data);
 
+    // ---- Requests (CQVSCreature_Requests.cpp): wishes of the player's
+    // input, the scripts and the AI turned into queued or combat-round
+    // actions; 1 when accepted, 0 when refused.
+    // PrepareForPlayerCommand kinds: spell and talent commands and object
+    // commands clear the queue only over routine work; steering and the
+    // commands that replace what the creature does always clear it.
+    static constexpr std::int32_t kCommandSpell = 1;
+    static constexpr std::int32_t kCommandObject = 2;
+    static constexpr std::int32_t kCommandReplaceAlso = 4;
+    static constexpr std::int32_t kCommandReplace = 8;
+    static constexpr std::uint8_t kHighestRoutinePriority = 9;
+    void PrepareForPlayerCommand(std::int32_t kind);
+    // AiDriven: 1 unless a player steers the creature.
+    void RefreshAiDriven();
+    // Direct (1): queues the attack in a new group; otherwise the attack is
+    // scheduled in the combat round. further are passed to the attack
+    // unchanged.
+    std::int32_t RequestAttack(ObjectId target, std::int32_t roundValue, std::int32_t clearRound,
+                               std::int32_t attackValue, std::int32_t clearQueue, std::int32_t atFront,
+                               std::int32_t direct, const std::array<std::int32_t, 8>& further);
+    // The creature's faction hears of the actor's hostile act: this creature
+    // and the members of its faction nearby that regard the actor as hostile
+    // enter combat.
+    void UpdateHostility(ObjectId actor);
+    struct SpellRequest {
+        std::int32_t spell = -1;
+        std::uint8_t classSlot = 0;
+        std::uint8_t firstByte = 0;
+        std::uint8_t secondByte = 0;
+        std::int32_t value = 0;
+        ObjectId target = kInvalidObjectId;
+        Vector point{};
+        std::int32_t asLocation = 0;
+        std::int32_t atFront = 0;
+        std::int32_t noChecks = 0;
+        std::uint32_t flags = 0;
+        // 1 casts where the creature stands, without walking.
+        std::int32_t mode = 0;
+        std::int32_t first = 0;
+        std::int32_t second = 0;
+        std::int32_t direct = 1;
+    };
+    std::int32_t RequestCastSpell(const SpellRequest& request);
+    std::int32_t RequestUseItemPower(ObjectId item, std::int32_t property, std::int32_t value, ObjectId target,
+                                     std::int32_t first, std::int32_t second, std::int32_t atFront,
+                                     const Vector& targetPoint, std::int32_t asLocation, std::int32_t direct);
+    // The distance from which a spell of the range letter reaches the
+    // target: the letter's range plus both personal spaces less 0.1 each
+    // ("P" counts as "T").
+    float GetSpellRangeToTarget(const CExoText& letter, ObjectId target);
+    std::int32_t RequestPickUpItem(ObjectId item, ObjectId second, std::int32_t value);
+    std::int32_t RequestDropItem(ObjectId item, const Vector& point, std::int32_t value);
+    std::int32_t RequestUseItemOnCreature(ObjectId item, ObjectId target, std::int32_t value);
+    // Trap action types 25-29.
+    std::int32_t RequestTrapAction(ObjectId target, std::int32_t type, ObjectId object, const Vector& point);
+    void ScheduleRoundActionOnObject(std::int32_t first, std::int32_t second, std::int32_t third,
+                                     std::int32_t fourth);
+    void ScheduleRoundActionAtPoint(std::int32_t first, const Vector& point, std::int32_t second);
+
+    // ---- Progress and sound cues (CQVSCreature_Notices.cpp).
+    // The progress bar of the controlling player, shown for the duration
+    // with the action's kind, and hidden again.
+    void StartActionProgress(std::uint32_t ms, std::uint8_t kind);
+    void StopActionProgress();
+    // The sound-set cue to every player whose creature is in this area
+    // within 30 m.
+    void PlaySoundCueNearby(std::uint8_t cue);
+
     // Creature files ("UTC "), as the party's companion files keep them: a
     // creature written with SaveToGff reads back with ReadTemplate.
     static constexpr std::uint16_t kTemplateResourceType = 2027;
@@ -815,6 +887,23 @@ public:
     std::int32_t spellApplied = 0;
 
 private:
+    // Request helpers (CQVSCreature_Requests.cpp).
+    struct SpellApproach {
+        ObjectId target = kInvalidObjectId;
+        Vector point{};
+        std::int32_t asLocation = 0;
+        std::int32_t atFront = 0;
+        float range = 0.0f;
+    };
+    void QueueCombatStepOnce();
+    void FollowRoundSchedule();
+    bool AcceptsSpellTarget(ObjectId target, std::int32_t noChecks, Vector& point);
+    // The move when out of range, the approach, the facing and the act.
+    void QueueApproachAndAct(const SpellApproach& approach, std::int32_t actType,
+                             std::vector<CQVSActionParameter> actParameters);
+    bool IsWornBodyArmour(ObjectId item) const;
+    static bool IsUndisarmableTrap(const CQVSObject& object);
+
     std::array<ObjectId, 4> m_equippedItemIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
                                               kInvalidObjectId};
     std::int32_t m_leftHandUpdate = 0;

@@ -112,11 +112,6 @@ public:
     virtual void RebuildEffectIndex() {}
     virtual void RefreshForEffect(CGameEffectData*) {}
 
-    // How this object regards another, 0 (hostile) to 100 (friendly): 100
-    // toward itself, 50 toward a missing object or while the server keeps no
-    // faction registry.
-    std::int32_t GetReputationToward(ObjectId other) const;
-
     // Place.
     void SetPosition(const Vector& position, std::int32_t updateAreaList = 1, std::int32_t silent = 0);
     void SetOrientation(const Vector& direction);
@@ -268,6 +263,37 @@ public:
     // Where a beam from the creator that misses this object ends: beside
     // the object, level with its chest.
     Vector GetBeamMissPoint(ObjectId creator) const;
+
+    // ---- Reputation and attitude (CQVSObject_Reputation.cpp).
+    static constexpr std::int32_t kAttitudeNeutral = 0;
+    static constexpr std::int32_t kAttitudeFriendly = 1;
+    static constexpr std::int32_t kAttitudeHostile = 2;
+    // Reputations at or below this are hostile, at or above the second
+    // friendly.
+    static constexpr std::int32_t kHostileReputation = 10;
+    static constexpr std::int32_t kFriendlyReputation = 90;
+    // How this object regards the other, 0..100: 100 toward itself, 50
+    // toward a missing object or without a faction table.
+    std::int32_t GetReputationToward(ObjectId other) const;
+    // From the other's reputation toward this object: 2 hostile (10 or
+    // less), 1 friendly (90 or more), else 0; 0 for a missing object.
+    std::int32_t GetAttitudeTo(ObjectId other) const;
+    // When the current timed animation began (the animation action sets
+    // it on its first run).
+    void SetAnimationStartTime(std::uint32_t day, std::uint32_t time)
+    {
+        m_animationStartDay = day;
+        m_animationStartTime = time;
+    }
+    // Deletes the head entry of the queue whatever the cancel rule says.
+    void DropHeadAction()
+    {
+        if (!m_actionQueue.empty()) {
+            m_actionQueue.pop_front();
+        }
+    }
+    // Set while the door action walks its creature to the door.
+    std::int32_t openingDoor = 0;
 
     // The common save block and listen patterns.
     void SaveCommonBlock(CResGFF& file, const CResGFFStruct& gffStruct) const;

@@ -1,0 +1,78 @@
+// What a creature's actions show around it: the progress bar of a long
+// action for the player that controls it and the sound-set cues nearby
+// players hear.
+#include "server/app/CQVSMessage.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
+
+namespace {
+
+constexpr float kSoundCueRange = 30.0f;
+
+CServerAppCore* Core()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->GetCore() : nullptr;
+}
+
+// The player whose controlled object is the creature; null when none.
+CQVSPlayer* ControllingPlayer(const CQVSCreature& creature)
+{
+    CServerAppCore* const core = Core();
+    if (core == nullptr) {
+        return nullptr;
+    }
+    for (const auto& player : core->GetPlayers()) {
+        if (player->GetControlledObject() == creature.GetId()) {
+            return player.get();
+        }
+    }
+    return nullptr;
+}
+
+float DistanceSquared2(const Vector& a, const Vector& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+} // namespace
+
+void CQVSCreature::StartActionProgress(std::uint32_t ms, std::uint8_t kind)
+{
+    CServerAppCore* const core = Core();
+    CQVSPlayer* const player = ControllingPlayer(*this);
+    if (core != nullptr && player != nullptr && core->GetMessageObject() != nullptr) {
+        core->GetMessageObject()->SendActionProgress(player->GetPlayerId(), true, kind, ms);
+    }
+}
+
+void CQVSCreature::StopActionProgress()
+{
+    CServerAppCore* const core = Core();
+    CQVSPlayer* const player = ControllingPlayer(*this);
+    if (core != nullptr && player != nullptr && core->GetMessageObject() != nullptr) {
+        core->GetMessageObject()->SendActionProgress(player->GetPlayerId(), false, 0, 0);
+    }
+}
+
+void CQVSCreature::PlaySoundCueNearby(std::uint8_t cue)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CServerAppCore* const core = Core();
+    if (server == nullptr || core == nullptr || core->GetMessageObject() == nullptr ||
+        GetAreaId() == kInvalidObjectId) {
+        return;
+    }
+    for (const auto& player : core->GetPlayers()) {
+        const CQVSObject* const listener = server->FindServerObject(player->GetControlledObject());
+        if (listener != nullptr && listener->GetAreaId() == GetAreaId() &&
+            DistanceSquared2(listener->GetPosition(), GetPosition()) <= kSoundCueRange * kSoundCueRange) {
+            core->GetMessageObject()->SendPlaySoundSetEntry(player->GetPlayerId(), GetId(), cue);
+        }
+    }
+}
