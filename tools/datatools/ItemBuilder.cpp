@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "datatools/TextStatements.h"
+
 namespace DataTools {
 
 namespace {
@@ -15,29 +17,6 @@ GffField ItemList(const std::vector<std::string>& templates)
             GffStruct{static_cast<std::uint32_t>(index), {GffField::ResName("InventoryRes", templates[index])}});
     }
     return GffField::List("ItemList", std::move(entries));
-}
-
-// Calls handle with each statement's keyword and the rest of its line;
-// false with the line number when handle refuses one.
-template <typename Handle>
-bool ForEachStatement(const std::string& text, std::string& error, Handle handle)
-{
-    std::istringstream lines(text);
-    std::string line;
-    int number = 0;
-    while (std::getline(lines, line)) {
-        ++number;
-        std::istringstream words(line);
-        std::string keyword;
-        if (!(words >> keyword) || keyword[0] == '#') {
-            continue;
-        }
-        if (!handle(keyword, words)) {
-            error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string RestOfLine(std::istringstream& words)

@@ -29,7 +29,9 @@
 // "override/global.jrl". Each "<name>.txt" of the "items" folder, an item
 // in the item builder's text form, becomes the item template
 // "override/<name>.uti"; each "<name>.txt" of the "creatures" folder, a
-// creature's tag and the templates it carries, becomes "override/<name>.utc".
+// creature's tag and the templates it carries, becomes "override/<name>.utc";
+// each "<name>.txt" of the "placeables" folder, a placeable in the placeable
+// builder's text form, becomes "override/<name>.utp".
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -49,6 +51,7 @@
 #include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
 #include "datatools/ItemBuilder.h"
+#include "datatools/PlaceableBuilder.h"
 #include "datatools/JournalBuilder.h"
 #include "datatools/ModuleBuilder.h"
 #include "datatools/RuleTableSet.h"
@@ -77,6 +80,7 @@ constexpr const char* kManifestName = "manifest.txt";
 constexpr const char* kJournalSource = "journal/global.txt";
 constexpr const char* kItemsFolder = "items";
 constexpr const char* kCreaturesFolder = "creatures";
+constexpr const char* kPlaceablesFolder = "placeables";
 constexpr const char* kTemplateSourceExtension = ".txt";
 // Resource names are at most this long.
 constexpr std::size_t kMaxEntryName = 16;
@@ -424,7 +428,10 @@ bool BuildItemTemplates(const fs::path& demo, const fs::path& destination, std::
                                                    error) &&
            BuildTemplates<DataTools::CreatureItems>(demo / kCreaturesFolder, destination, ".utc",
                                                     DataTools::ParseCreatureItemsText,
-                                                    DataTools::BuildCreatureItemsTemplate, error);
+                                                    DataTools::BuildCreatureItemsTemplate, error) &&
+           BuildTemplates<DataTools::PlaceableTemplate>(demo / kPlaceablesFolder, destination, ".utp",
+                                                        DataTools::ParsePlaceableText,
+                                                        DataTools::BuildPlaceableTemplate, error);
 }
 
 } // namespace
@@ -445,7 +452,8 @@ int main(int argc, char* argv[])
     for (const fs::path& folder : {sources, demo / kArchivesFolder, demo / kTablesFolder,
                                    demo / fs::path(kTalkTableSource).parent_path(),
                                    demo / kScriptsFolder, demo / kModulesFolder,
-                                   demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder}) {
+                                   demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder,
+                                   demo / kPlaceablesFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;

@@ -68,6 +68,7 @@ std::uint64_t CQVSAIMaster::RunLevel(std::int32_t level, std::uint64_t slice, st
     bool firstPick = true;
     bool done = false;
     ObjectId cycleFirst = kInvalidObjectId;
+    std::size_t turns = 0;
     for (;;) {
         UpdateWalkingCreatures(level);
         DeliverDueEvents(day, time);
@@ -80,10 +81,12 @@ std::uint64_t CQVSAIMaster::RunLevel(std::int32_t level, std::uint64_t slice, st
             }
             ClearAiTrace();
             // The cycle ends when the cursor comes back to its first object
-            // or stands on an entry that does not think.
+            // or stands on an entry that does not think, or once every entry
+            // had its turn: the first object may have left the level.
             done = true;
-            if (object != nullptr && (firstPick || id != cycleFirst)) {
+            if (object != nullptr && (firstPick || id != cycleFirst) && turns < m_levels[level].size()) {
                 object->RunAiTick();
+                ++turns;
                 done = false;
             }
             now = ServerMicroseconds();

@@ -217,6 +217,17 @@ std::int32_t CQVWorldClock::DiffDayTimes(std::uint32_t day1, std::uint32_t time1
     return 0;
 }
 
+std::uint64_t CQVWorldClock::ElapsedMs(std::uint32_t day, std::uint32_t time, std::uint32_t sinceDay,
+                                       std::uint32_t sinceTime) const
+{
+    std::uint32_t days = 0;
+    std::uint32_t ms = 0;
+    if (DiffDayTimes(day, time, sinceDay, sinceTime, days, ms) == kRefused) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(days) * m_msPerDay + ms;
+}
+
 std::int32_t CQVWorldClock::OffsetDayTime(std::uint32_t day, std::uint32_t time, std::uint32_t addDays,
                                           std::uint32_t addMs, std::uint32_t& outDay, std::uint32_t& outTime) const
 {

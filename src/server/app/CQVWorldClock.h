@@ -59,6 +59,10 @@ public:
     // is the earlier one.
     std::int32_t DiffDayTimes(std::uint32_t day1, std::uint32_t time1, std::uint32_t day2, std::uint32_t time2,
                               std::uint32_t& days, std::uint32_t& ms) const;
+    // World milliseconds from the second pair to the first, whole days
+    // included; 0 when the first is not the later one.
+    std::uint64_t ElapsedMs(std::uint32_t day, std::uint32_t time, std::uint32_t sinceDay,
+                            std::uint32_t sinceTime) const;
     // The pair moved on by the amount; kRefused when a time is a day or more.
     std::int32_t OffsetDayTime(std::uint32_t day, std::uint32_t time, std::uint32_t addDays, std::uint32_t addMs,
                                std::uint32_t& outDay, std::uint32_t& outTime) const;

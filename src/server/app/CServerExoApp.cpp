@@ -14,6 +14,7 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSPlaceable.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
@@ -563,14 +564,17 @@ CQVWorldClock* CServerExoApp::GetClockForObject(ObjectId id) const
 
 bool CServerExoApp::GetObjectFactionId(ObjectId id, std::int32_t& faction) const
 {
-    // Creatures carry their faction in their statistics; objects that have
-    // no faction of their own answer 0.
+    // Creatures carry their faction in their statistics, placeables their
+    // own; other objects that have no faction of their own answer 0.
     const CQVSObject* const object = FindServerObject(id);
     if (object == nullptr) {
         return false;
     }
     const CQVSCreature* const creature = FindCreature(id);
-    faction = creature != nullptr ? creature->GetStatistics().FactionID : 0;
+    const CQVSPlaceable* const placeable = const_cast<CQVSObject*>(object)->AsServerPlaceable();
+    faction = creature != nullptr    ? creature->GetStatistics().FactionID
+              : placeable != nullptr ? static_cast<std::int32_t>(placeable->faction)
+                                     : 0;
     return true;
 }
 

@@ -100,6 +100,10 @@ public:
     void ReadFromGff(const CResGFF& file, const CResGFFStruct& gffStruct);
     void ReadItemList(const CResGFF& file, const CResGFFStruct& gffStruct);
     std::int32_t ReadFromItemListEntry(const CResGFF& file, const CResGFFStruct& gffStruct);
+    // The id an "ItemList" entry saved for its item, or kInvalidObjectId
+    // (with a warning) when a live object holds it or no server object may:
+    // a saved item never displaces a live object.
+    static ObjectId UsableSavedId(ObjectId saved);
     // 1 when every field was written, 0 when the file refused one.
     std::int32_t SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const;
     std::int32_t SaveItemList(CResGFF& file, const CResGFFStruct& gffStruct) const;

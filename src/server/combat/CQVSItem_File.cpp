@@ -220,21 +220,13 @@ void CQVSItem::ReadItemListAtDepth(const CResGFF& file, const CResGFFStruct& gff
         Warn("A container nested deeper than %u levels loses its contents", static_cast<unsigned>(kMaxContainerDepth));
         return;
     }
-    CServerExoApp* const server = ItemWorld::Server();
     for (std::uint32_t index = 0; index < count; ++index) {
         CResGFFStruct element;
         if (!file.GetListItem(element, list, index)) {
             continue;
         }
         bool found = false;
-        ObjectId id = file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId);
-        // An id of a live object, or one no server object can hold, is not
-        // taken: the item gets a fresh one.
-        if ((id & kClientObjectIdBit) != 0 ||
-            (id != kInvalidObjectId && server != nullptr && server->FindGameObject(id) != nullptr)) {
-            Warn("Contained item id 0x%08X is taken; the item gets a fresh id", id);
-            id = kInvalidObjectId;
-        }
+        const ObjectId id = UsableSavedId(file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId));
         auto* const made = new CQVSItem(id);
         if (made->ReadEntryAtDepth(file, element, depth + 1) == 0) {
             delete made;
@@ -247,6 +239,19 @@ void CQVSItem::ReadItemListAtDepth(const CResGFF& file, const CResGFFStruct& gff
             item->ChangePossessor(GetId(), 1, 0);
         }
     }
+}
+
+ObjectId CQVSItem::UsableSavedId(ObjectId saved)
+{
+    // An id of a live object, or one no server object can hold, is not
+    // taken: the item gets a fresh one.
+    CServerExoApp* const server = ItemWorld::Server();
+    if ((saved & kClientObjectIdBit) != 0 ||
+        (saved != kInvalidObjectId && server != nullptr && server->FindGameObject(saved) != nullptr)) {
+        Warn("Saved item id 0x%08X is taken; the item gets a fresh id", saved);
+        return kInvalidObjectId;
+    }
+    return saved;
 }
 
 std::int32_t CQVSItem::ReadEntryAtDepth(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t depth)

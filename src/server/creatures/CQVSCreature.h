@@ -585,6 +585,14 @@ public:
     // the data's values (an empty record when none is given); nothing when
     // no player controls it.
     void NotifyFeedback(std::int32_t feedbackId, std::unique_ptr<CQVMessageData> data);
+    // The record as it stands to the player that controls the creature
+    // (feedback message 7); 0 when no player controls it. The caller keeps
+    // the record.
+    std::int32_t ForwardMessageToPlayer(const CQVMessageData* data);
+
+    // What the objects it attacks record of the creature: the weapon of its
+    // last attack.
+    ObjectId lastWeaponUsed = kInvalidObjectId;
 
     // ---- Requests (CQVSCreature_Requests.cpp): wishes of the player's
     // input, the scripts and the AI turned into queued or combat-round

@@ -11,6 +11,8 @@ namespace {
 // The general feedback message, and the slot that carries its number.
 constexpr std::uint8_t kGeneralFeedback = 11;
 constexpr std::int32_t kFeedbackIdSlot = 9;
+// The feedback message that carries a record as the server made it.
+constexpr std::uint8_t kForwardedFeedback = 7;
 
 } // namespace
 
@@ -33,4 +35,16 @@ void CQVSCreature::NotifyFeedback(std::int32_t feedbackId, std::unique_ptr<CQVMe
         messages->SendFeedbackMessage(player->GetPlayerId(), kGeneralFeedback, data.get(), 0);
         return;
     }
+}
+
+std::int32_t CQVSCreature::ForwardMessageToPlayer(const CQVMessageData* data)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CServerAppCore* const core = server != nullptr ? server->GetCore() : nullptr;
+    CQVSMessage* const messages = core != nullptr ? core->GetMessageObject() : nullptr;
+    CQVSPlayer* const player = core != nullptr ? core->FindPlayerByObjectId(GetId()) : nullptr;
+    if (messages == nullptr || player == nullptr || data == nullptr) {
+        return 0;
+    }
+    return messages->SendFeedbackMessage(player->GetPlayerId(), kForwardedFeedback, data, 0) ? 1 : 0;
 }

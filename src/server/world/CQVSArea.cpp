@@ -93,19 +93,6 @@ CQVSPlayer* FindPlayerByObjectId(ObjectId id)
     return core == nullptr ? nullptr : core->FindPlayerByObject(id);
 }
 
-// World milliseconds between two moments, whole days included; 0 when the
-// second is not earlier than the first.
-std::uint64_t ElapsedMs(const CQVWorldClock& clock, std::uint32_t day, std::uint32_t time, std::uint32_t sinceDay,
-                        std::uint32_t sinceTime)
-{
-    std::uint32_t days = 0;
-    std::uint32_t ms = 0;
-    if (clock.DiffDayTimes(day, time, sinceDay, sinceTime, days, ms) == CQVWorldClock::kRefused) {
-        return 0;
-    }
-    return static_cast<std::uint64_t>(days) * clock.GetMsPerDay() + ms;
-}
-
 } // namespace
 
 CQVSArea::CQVSArea(const CResName& areaName, std::int32_t prefetch, ObjectId id)
@@ -437,14 +424,14 @@ std::int32_t CQVSArea::Update()
     std::uint32_t time = 0;
     clock->CurrentDayAndTime(day, time);
     // Whole days count too: a long gap is long, not a few milliseconds.
-    const std::uint64_t elapsed = ElapsedMs(*clock, day, time, m_lastWeatherDay, m_lastWeatherTime);
+    const std::uint64_t elapsed = clock->ElapsedMs(day, time, m_lastWeatherDay, m_lastWeatherTime);
     m_lastWeatherDay = day;
     m_lastWeatherTime = time;
     if ((GetProperties().flags & 1u) == 0) {
         RollWeather(static_cast<std::uint32_t>(std::min<std::uint64_t>(elapsed, std::numeric_limits<std::uint32_t>::max())));
     }
 
-    if (ElapsedMs(*clock, day, time, m_lastHeartbeatDay, m_lastHeartbeatTime) < kHeartbeatInterval) {
+    if (clock->ElapsedMs(day, time, m_lastHeartbeatDay, m_lastHeartbeatTime) < kHeartbeatInterval) {
         return 0;
     }
     if (m_lastHeartbeatTime != 0) {

@@ -366,6 +366,30 @@ public:
     // The areas of effect this object created that end with it.
     std::vector<ObjectId> areaOfEffectIds;
 
+    // What the event handlers record for scripts to read back: the last
+    // damager, killer and melee attacker with that attack's type and result;
+    // the last spell cast at the object, its caster and whether it was
+    // harmful, and the spell whose impact script runs; the user-defined
+    // event number; the speaker, pattern number, text and value of the
+    // speech heard last; the last disturbance of its inventory.
+    ObjectId lastDamager = kInvalidObjectId;
+    ObjectId lastKiller = kInvalidObjectId;
+    ObjectId lastMeleeAttacker = kInvalidObjectId;
+    std::uint16_t lastAttackType = 0;
+    std::uint8_t lastAttackResult = 0;
+    ObjectId lastSpellCaster = kInvalidObjectId;
+    std::int32_t lastSpellId = -1;
+    std::int32_t lastSpellHarmful = 0;
+    std::int32_t impactSpellId = -1;
+    std::int32_t userDefinedEventNumber = 0;
+    ObjectId lastSpeaker = kInvalidObjectId;
+    std::int32_t listenPatternNumber = 0;
+    CExoText lastHeardText;
+    std::int32_t lastHeardValue = 0;
+    ObjectId lastDisturber = kInvalidObjectId;
+    std::int32_t lastDisturbKind = 0;
+    ObjectId lastDisturbedItem = kInvalidObjectId;
+
 protected:
     // The start of an AI tick: the engine clock's microseconds and the world
     // time on the object's clock; false without a running server.

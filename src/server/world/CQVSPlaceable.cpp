@@ -6,7 +6,11 @@
 
 #include "resources/C2DA.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVPlaceableSurfaceMesh.h"
@@ -16,6 +20,10 @@ namespace {
 
 // Resource names keep at most this many characters.
 constexpr std::size_t kMaxResourceNameLength = 16;
+// Hardness is a permanent resistance of every damage type.
+constexpr std::uint16_t kEffectDamageResistance = 2;
+constexpr std::int32_t kDurationPermanent = 2;
+constexpr std::int32_t kEveryDamageType = 0x3FFF;
 
 const C2DA* PlaceablesTable()
 {
@@ -30,28 +38,55 @@ std::int32_t CellIsOne(const C2DA& table, int row, const char* column)
     return table.GetInt(row, CExoText(column), value) && value == 1 ? 1 : 0;
 }
 
+CQVSModule* Module()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->GetModule() : nullptr;
+}
+
+CQVSAIMaster* AIMaster()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->GetAIMaster() : nullptr;
+}
+
 } // namespace
 
 CQVSPlaceable::CQVSPlaceable(ObjectId id)
-    : CQVSObject(kObjectTypePlaceable, id), m_walkmesh(std::make_unique<CQVPlaceableSurfaceMesh>())
+    : CQVSObject(kObjectTypePlaceable, id),
+      createdWithoutId(id == kInvalidObjectId ? 1 : 0),
+      m_walkmesh(std::make_unique<CQVPlaceableSurfaceMesh>())
 {
-}
-
-CQVSPlaceable::~CQVSPlaceable() = default;
-
-void CQVSPlaceable::RunAiTick()
-{
-    std::uint32_t day = 0;
-    std::uint32_t time = 0;
-    std::uint64_t tickStart = 0;
-    if (ReadTickStart(day, time, tickStart)) {
-        RunActionQueue(day, time, tickStart);
+    if (CQVSAIMaster* const master = AIMaster()) {
+        master->EnrollObject(this, 0);
     }
 }
 
-void CQVSPlaceable::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
+CQVSPlaceable::~CQVSPlaceable()
 {
-    CQVSAIMaster::FreeEventData(kind, data);
+    // The items go first: their possessor is still this placeable.
+    m_itemRepository.reset();
+    if (GetAreaId() != kInvalidObjectId) {
+        RemoveFromArea();
+    }
+    if (CQVSAIMaster* const master = AIMaster()) {
+        master->WithdrawObject(this);
+    }
+    if (CQVSModule* const module = Module()) {
+        module->RemoveTaggedObject(tag, GetId());
+    }
+}
+
+std::int32_t CQVSPlaceable::IsDead() const
+{
+    return plot != 0 ? 0 : CQVSObject::IsDead();
+}
+
+void CQVSPlaceable::TakeDamage(std::int32_t amount)
+{
+    if (plot == 0) {
+        CQVSObject::TakeDamage(amount);
+    }
 }
 
 void CQVSPlaceable::AddToArea(CQVSArea* area, const Vector& position)
@@ -136,6 +171,52 @@ Vector CQVSPlaceable::GetNearestUsePoint(const Vector& position) const
     const Vector toFirst = first - position;
     const Vector toSecond = second - position;
     return DotProduct(toFirst, toFirst) < DotProduct(toSecond, toSecond) ? first : second;
+}
+
+bool CQVSPlaceable::HasLightColor() const
+{
+    const C2DA* const table = PlaceablesTable();
+    CExoText color;
+    return table != nullptr && table->GetString(appearance, CExoText("LightColor"), color);
+}
+
+void CQVSPlaceable::SetLightState(std::uint8_t state)
+{
+    if (state != m_lightState && HasLightColor()) {
+        m_lightState = state;
+    }
+}
+
+std::uint8_t CQVSPlaceable::GetLightState() const
+{
+    return HasLightColor() ? m_lightState : 0;
+}
+
+void CQVSPlaceable::ApplyHardness()
+{
+    if (hardness == 0) {
+        return;
+    }
+    doNotSaveEffects = 1;
+    auto* const effect = new CGameEffectData(1);
+    effect->type = kEffectDamageResistance;
+    effect->SetDurationType(kDurationPermanent);
+    effect->SetInt(0, kEveryDamageType);
+    effect->SetInt(1, hardness);
+    effect->isExposed = 0;
+    ApplyGameEffect(effect, 0, 0);
+    doNotSaveEffects = 0;
+}
+
+std::int32_t CQVSPlaceable::EndConversation()
+{
+    return FixedObjectEvents::RunScript(*this, scripts[kOnEndDialogue]);
+}
+
+CQVCPlaceable* CQVSPlaceable::GetClientPlaceable() const
+{
+    CGameObject* const client = GetClientObject();
+    return client != nullptr ? client->AsClientPlaceable() : nullptr;
 }
 
 CQVItemRepository& CQVSPlaceable::GetItemRepository()

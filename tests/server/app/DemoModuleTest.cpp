@@ -15,6 +15,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/rules/CQVBaseItemEntry.h"
+#include "server/world/CQVSPlaceable.h"
 #include "support/ScopedRules.h"
 
 namespace {
@@ -58,7 +59,7 @@ TEST_F(DemoModuleTest, TheDemoModuleArchiveHoldsItsAreaAndObjects)
     ASSERT_TRUE(instances.GetRootStruct(root));
     CResGFFList placeables;
     ASSERT_TRUE(instances.ReadList(placeables, root, "Placeable List"));
-    EXPECT_EQ(instances.GetListSize(placeables), 2u);
+    EXPECT_EQ(instances.GetListSize(placeables), 3u);
 
     // The quay's weather, heartbeat, music and ambient sound.
     CResGFFStruct sound;
@@ -124,6 +125,27 @@ TEST_F(DemoModuleTest, TheCreditsTemplateMakesCredits)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->ItemType, CQVSItem::kItemTypeCredits);
     EXPECT_EQ(row->Stacking, 50000);
+}
+
+TEST_F(DemoModuleTest, TheStrongboxOnTheQuayIsLockedAndHoldsStims)
+{
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    const Zel::Test::ScopedRules rules;
+    CServerExoApp server;
+
+    CQVSPlaceable chest(0x100);
+    ASSERT_EQ(chest.ReadTemplate(CResName("tw_chest"), 1), 1);
+    EXPECT_STREQ(chest.tag.GetChars(), "tw_chest");
+    EXPECT_EQ(chest.lock.locked, 1);
+    EXPECT_STREQ(chest.lock.keyName.GetChars(), "tw_chest_key");
+    EXPECT_EQ(chest.useable, 1);
+    EXPECT_EQ(chest.isStatic, 0);
+    ASSERT_EQ(chest.GetItemRepository().GetCount(), 1);
+    EXPECT_STREQ(chest.GetItemRepository().GetItemAt(0)->tag.GetChars(), "tw_stim");
+
+    CQVSPlaceable lamp(0x101);
+    ASSERT_EQ(lamp.ReadTemplate(CResName("tw_lamp"), 1), 1);
+    EXPECT_EQ(lamp.GetLightState(), 1) << "its row carries a light";
 }
 
 } // namespace

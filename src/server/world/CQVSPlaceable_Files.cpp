@@ -1,0 +1,327 @@
+// A placeable's files: its "UTP " template, the fields of its instance file
+// entry, and what it saves.
+#include <array>
+#include <cctype>
+#include <string>
+#include <utility>
+
+#include "exobase/Quaternion.h"
+#include "resources/CResGFF.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSItem.h"
+#include "server/world/CQVSPlaceable.h"
+
+namespace {
+
+// "AnimationState" 1 to 5, the animations of the states.
+constexpr std::array<std::int32_t, 5> kStateAnimations = {10075, 10076, 10072, 10073, 10074};
+constexpr float kDegreesToRadiansOnSave = 0.017453292f;
+constexpr std::uint32_t kItemListStructId = 0;
+
+// The scripts as the files name them, in the order they are saved; the
+// trap's comes last, the disarm script among them.
+constexpr std::array<std::pair<const char*, std::size_t>, CQVSPlaceable::kScriptCount> kScriptLabels = {{
+    {"OnClosed", CQVSPlaceable::kOnClosed},
+    {"OnDamaged", CQVSPlaceable::kOnDamaged},
+    {"OnDeath", CQVSPlaceable::kOnDeath},
+    {"OnHeartbeat", CQVSPlaceable::kOnHeartbeat},
+    {"OnInvDisturbed", CQVSPlaceable::kOnInvDisturbed},
+    {"OnLock", CQVSPlaceable::kOnLock},
+    {"OnMeleeAttacked", CQVSPlaceable::kOnMeleeAttacked},
+    {"OnOpen", CQVSPlaceable::kOnOpen},
+    {"OnSpellCastAt", CQVSPlaceable::kOnSpellCastAt},
+    {"OnUnlock", CQVSPlaceable::kOnUnlock},
+    {"OnUsed", CQVSPlaceable::kOnUsed},
+    {"OnUserDefined", CQVSPlaceable::kOnUserDefined},
+    {"OnDialog", CQVSPlaceable::kOnDialog},
+    {"OnEndDialogue", CQVSPlaceable::kOnEndDialogue},
+}};
+// The disarm script is saved after "OnDeath".
+constexpr std::size_t kDisarmSavedAfter = 3;
+
+CExoText LowerCase(const CExoText& text)
+{
+    std::string lowered = text.GetChars();
+    for (char& c : lowered) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return CExoText(lowered.c_str());
+}
+
+CExoText ScriptText(const CResName& name)
+{
+    return CExoText(name.GetText().GetChars());
+}
+
+// Collects the failures of a run of writes.
+class FieldWriter {
+public:
+    FieldWriter(CResGFF& file, const CResGFFStruct& gffStruct) : m_file(file), m_struct(gffStruct) {}
+
+    void UInt8(const char* label, std::int32_t value)
+    {
+        m_ok = m_file.WriteUInt8(m_struct, static_cast<std::uint8_t>(value), label) && m_ok;
+    }
+    void UInt16(const char* label, std::uint16_t value) { m_ok = m_file.WriteUInt16(m_struct, value, label) && m_ok; }
+    void Int16(const char* label, std::int32_t value)
+    {
+        m_ok = m_file.WriteInt16(m_struct, static_cast<std::int16_t>(value), label) && m_ok;
+    }
+    void UInt32(const char* label, std::uint32_t value) { m_ok = m_file.WriteUInt32(m_struct, value, label) && m_ok; }
+    void Int32(const char* label, std::int32_t value) { m_ok = m_file.WriteInt32(m_struct, value, label) && m_ok; }
+    void Float(const char* label, float value) { m_ok = m_file.WriteFloat(m_struct, value, label) && m_ok; }
+    void Text(const char* label, const CExoText& value) { m_ok = m_file.WriteText(m_struct, value, label) && m_ok; }
+    void ResName(const char* label, const CResName& value)
+    {
+        m_ok = m_file.WriteResName(m_struct, value, label) && m_ok;
+    }
+    void Script(const char* label, const CExoText& value) { ResName(label, CResName(value.GetChars())); }
+    void LocText(const char* label, const CExoLocText& value)
+    {
+        m_ok = m_file.WriteLocText(m_struct, value, label) && m_ok;
+    }
+    void Require(bool ok) { m_ok = ok && m_ok; }
+    bool Ok() const { return m_ok; }
+
+private:
+    CResGFF& m_file;
+    const CResGFFStruct& m_struct;
+    bool m_ok = true;
+};
+
+} // namespace
+
+std::int32_t CQVSPlaceable::ReadTemplate(const CResName& name, std::int32_t templateMode)
+{
+    CResGFF file(kTemplateResourceType, CExoText(kTemplateFileType), name);
+    CResGFFStruct root;
+    if (!file.IsLoaded() || !file.GetRootStruct(root)) {
+        return 0;
+    }
+    return ReadFields(file, root, templateMode);
+}
+
+std::int32_t CQVSPlaceable::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t templateMode)
+{
+    bool found = false;
+    auto readFlag = [&](const char* label, std::int32_t fallback) {
+        return static_cast<std::int32_t>(file.ReadUInt8(gffStruct, label, found, static_cast<std::uint8_t>(fallback)));
+    };
+    auto readByte = [&](const char* label, std::uint8_t fallback) {
+        return file.ReadUInt8(gffStruct, label, found, fallback);
+    };
+
+    if (CQVSModule* const module = GetServerExoApp() != nullptr ? GetServerExoApp()->GetModule() : nullptr) {
+        module->RemoveTaggedObject(tag, GetId());
+    }
+    tag = LowerCase(file.ReadText(gffStruct, "Tag", found, CExoText()));
+    templateResRef = file.ReadResName(gffStruct, "TemplateResRef", found, CResName());
+    name = file.ReadLocText(gffStruct, "LocName", found, name);
+    lock.autoRemoveKey = readFlag("AutoRemoveKey", 0);
+    faction = file.ReadUInt32(gffStruct, "Faction", found, 0);
+    std::int32_t plotCandidate = readFlag("Invulnerable", plot);
+    if (!found) {
+        plotCandidate = readFlag("Plot", plot);
+    }
+    min1Hp = readFlag("Min1HP", min1Hp);
+    partyInteract = readFlag("PartyInteract", 0);
+    lock.openLockDC = readByte("OpenLockDC", 0);
+    lock.keyName = file.ReadText(gffStruct, "KeyName", found, CExoText());
+    trap.trapDisarmable = readFlag("TrapDisarmable", 0);
+    trap.trapDetectable = readFlag("TrapDetectable", 0);
+    trap.disarmDC = readByte("DisarmDC", 0);
+    trap.trapDetectDC = readByte("TrapDetectDC", 0);
+    trap.trapFlag = readFlag("TrapFlag", 0);
+    trap.trapOneShot = readFlag("TrapOneShot", 0);
+    trap.trapType = readByte("TrapType", trap.trapType);
+    useable = readFlag("Useable", 0);
+    isStatic = readFlag("Static", 0);
+    if (!found) {
+        isStatic = useable == 1 ? 0 : 1;
+    }
+    if (createdWithoutId != 0) {
+        isStatic = 0;
+    }
+    plot = isStatic == 1 ? 1 : plotCandidate;
+    appearance = static_cast<std::uint8_t>(file.ReadUInt32(gffStruct, "Appearance", found, 0));
+    maxHitPoints = file.ReadInt16(gffStruct, "HP", found, 0);
+    SetHitPointsLeft(file.ReadInt16(gffStruct, "CurrentHP", found, 0));
+    hardness = readByte("Hardness", 0);
+    fortitude = readByte("Fort", 0);
+    will = readByte("Will", 0);
+    reflex = readByte("Ref", 0);
+    lock.lockable = readFlag("Lockable", 0);
+    lock.locked = readFlag("Locked", 0);
+    hasInventory = readFlag("HasInventory", 0);
+    lock.keyRequired = readFlag("KeyRequired", 0);
+    lock.closeLockDC = readByte("CloseLockDC", 0);
+    const std::uint16_t portraitId = file.ReadUInt16(gffStruct, "PortraitId", found, kNoPortrait);
+    if (portraitId < 0xFFFE) {
+        SetPortraitId(portraitId);
+    } else {
+        SetPortraitResName(file.ReadResName(gffStruct, "Portrait", found, CResName()));
+    }
+    conversation = file.ReadResName(gffStruct, "Conversation", found, CResName());
+    bodyBag = readByte("BodyBag", bodyBag);
+    dieWhenEmpty = readFlag("DieWhenEmpty", 0);
+    // Every placeable is a ground pile, whatever its file says.
+    readFlag("GroundPile", groundPile);
+    groundPile = 1;
+    SetLightState(readByte("LightState", GetLightState()));
+    description = file.ReadLocText(gffStruct, "Description", found, description);
+    for (const auto& [label, index] : kScriptLabels) {
+        scripts[index] = ScriptText(file.ReadResName(gffStruct, label, found, CResName()));
+    }
+    trap.disarmScript = ScriptText(file.ReadResName(gffStruct, "OnDisarm", found, CResName()));
+    trap.trapScript = ScriptText(file.ReadResName(gffStruct, "OnTrapTriggered", found, CResName()));
+    trap.ResolveTrapScript("MineScript");
+    isBodyBag = readFlag("IsBodyBag", isBodyBag);
+    isCorpse = readFlag("IsCorpse", isCorpse);
+    open = readFlag("Open", 0);
+    if (open == 1) {
+        ChangeAnimation(kAnimationOpen);
+    } else {
+        const std::int32_t animation = file.ReadInt32(gffStruct, "Animation", found, GetAnimation());
+        if (found) {
+            ChangeAnimation(animation);
+        } else {
+            const std::uint8_t state = readByte("AnimationState", 0);
+            if (found) {
+                ChangeAnimation(state >= 1 && state <= kStateAnimations.size() ? kStateAnimations[state - 1]
+                                                                              : kDefaultAnimation);
+            }
+        }
+    }
+    ReadItemList(file, gffStruct, templateMode);
+
+    if (CQVSModule* const module = GetServerExoApp() != nullptr ? GetServerExoApp()->GetModule() : nullptr) {
+        module->AddTaggedObject(tag, GetId());
+    }
+    ApplyHardness();
+    return 1;
+}
+
+void CQVSPlaceable::ReadItemList(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t templateMode)
+{
+    CResGFFList list;
+    if (!file.ReadList(list, gffStruct, "ItemList")) {
+        return;
+    }
+    const std::uint32_t count = file.GetListSize(list);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CResGFFStruct element;
+        if (!file.GetListItem(element, list, index)) {
+            continue;
+        }
+        bool found = false;
+        const ObjectId id = CQVSItem::UsableSavedId(file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId));
+        auto made = std::make_unique<CQVSItem>(id);
+        std::int32_t read = 0;
+        if (templateMode != 0) {
+            const CResName name = file.ReadResName(element, "InventoryRes", found, CResName());
+            read = found ? made->ReadTemplate(name) : 0;
+        } else {
+            read = made->ReadFromItemListEntry(file, element);
+        }
+        if (read == 0) {
+            continue;
+        }
+        CQVSItem* item = made.get();
+        // The repository owns what it took, and deletes a stack that merged
+        // into a held one.
+        if (TakeItemIntoInventory(item, kInvalidObjectId, 1) != 0) {
+            made.release();
+        }
+    }
+}
+
+std::int32_t CQVSPlaceable::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    FieldWriter write(file, gffStruct);
+    write.Text("Tag", tag);
+    write.LocText("LocName", name);
+    write.UInt8("AutoRemoveKey", lock.autoRemoveKey);
+    write.UInt32("Faction", faction);
+    write.UInt8("Plot", plot);
+    write.UInt8("Min1HP", min1Hp);
+    write.UInt8("OpenLockDC", lock.openLockDC);
+    write.Text("KeyName", lock.keyName);
+    write.UInt8("TrapDisarmable", trap.trapDisarmable);
+    write.UInt8("TrapDetectable", trap.trapDetectable);
+    write.UInt8("DisarmDC", trap.disarmDC);
+    write.UInt8("TrapDetectDC", trap.trapDetectDC);
+    write.UInt8("TrapFlag", trap.trapFlag);
+    write.UInt8("TrapOneShot", trap.trapOneShot);
+    write.UInt8("TrapType", trap.trapType);
+    write.UInt8("Useable", useable);
+    write.UInt8("Static", isStatic);
+    write.UInt8("GroundPile", groundPile);
+    write.UInt32("Appearance", appearance);
+    write.Int16("HP", maxHitPoints);
+    // Temporary hit points are not kept: they would come back permanent.
+    write.Int16("CurrentHP", GetHitPointsLeft(1));
+    write.UInt8("Hardness", hardness);
+    write.UInt8("Fort", fortitude);
+    write.UInt8("Will", will);
+    write.UInt8("Ref", reflex);
+    write.UInt8("Lockable", lock.lockable);
+    write.UInt8("Locked", lock.locked);
+    write.UInt8("HasInventory", hasInventory);
+    write.UInt8("KeyRequired", lock.keyRequired);
+    write.UInt8("CloseLockDC", lock.closeLockDC);
+    write.UInt8("Open", open);
+    write.UInt8("PartyInteract", partyInteract);
+    if (GetPortraitId() == kNoPortrait) {
+        write.ResName("Portrait", GetPortraitResName());
+    } else {
+        write.UInt16("PortraitId", GetPortraitId());
+    }
+    write.ResName("Conversation", conversation);
+    write.UInt8("BodyBag", bodyBag);
+    write.UInt8("DieWhenEmpty", dieWhenEmpty);
+    write.UInt8("LightState", GetLightState());
+    write.LocText("Description", description);
+    for (std::size_t position = 0; position < kScriptLabels.size(); ++position) {
+        write.Script(kScriptLabels[position].first, scripts[kScriptLabels[position].second]);
+        if (position + 1 == kDisarmSavedAfter) {
+            write.Script("OnDisarm", trap.disarmScript);
+        }
+    }
+    write.Script("OnTrapTriggered", trap.trapScript);
+    write.Int32("Animation", GetAnimation());
+    write.Require(SaveItemList(file, gffStruct) != 0);
+    bearing = HeadingDegreesOf(GetOrientation()) * kDegreesToRadiansOnSave;
+    write.Float("Bearing", bearing);
+    write.Float("X", GetPosition().x);
+    write.Float("Y", GetPosition().y);
+    write.Float("Z", GetPosition().z);
+    write.UInt8("IsBodyBag", isBodyBag);
+    write.UInt8("IsBodyBagVisible", isBodyBagVisible);
+    write.UInt8("IsCorpse", isCorpse);
+    return write.Ok() ? 1 : 0;
+}
+
+std::int32_t CQVSPlaceable::SaveItemList(CResGFF& file, const CResGFFStruct& gffStruct) const
+{
+    if (m_itemRepository == nullptr || m_itemRepository->GetCount() == 0) {
+        return 1;
+    }
+    CResGFFList list;
+    if (!file.WriteList(list, gffStruct, "ItemList")) {
+        return 0;
+    }
+    bool ok = true;
+    for (std::int32_t position = 0; position < m_itemRepository->GetCount(); ++position) {
+        const CQVSItem* const item = m_itemRepository->GetItemAt(position);
+        CResGFFStruct element;
+        if (item == nullptr) {
+            continue;
+        }
+        if (!file.AppendListItem(element, list, kItemListStructId) ||
+            !file.WriteUInt32(element, item->GetId(), "ObjectId") || item->SaveToGff(file, element) == 0) {
+            ok = false;
+        }
+    }
+    return ok ? 1 : 0;
+}

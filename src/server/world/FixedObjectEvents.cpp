@@ -1,0 +1,275 @@
+#include "server/world/FixedObjectEvents.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "exobase/CExoClock.h"
+#include "exobase/CExoSystem.h"
+#include "script/CScriptContinuation.h"
+#include "script/CScriptVirtualMachine.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSAttackRecord.h"
+#include "server/combat/CQVSItem.h"
+#include "server/commands/CQVMessageData.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVInventory.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSTrapRecord.h"
+
+namespace FixedObjectEvents {
+
+namespace {
+
+// Feedback events whose first byte is this go to the player as they are.
+constexpr std::uint8_t kForwardedFeedback = 1;
+// Traps are immunity kind 5.
+constexpr std::int32_t kImmunityTraps = 5;
+// An object regards a creature above this as a friend.
+constexpr std::int32_t kFriendlyReputation = 89;
+// The "ExcitedDuration" row of a creature that casts a harmful spell.
+constexpr std::int32_t kExcitedBySpell = 2;
+
+CQVSCreature* FindCreature(ObjectId id)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->FindCreature(id) : nullptr;
+}
+
+// The equipment slot of the weapon an attack record's weapon kind names;
+// 0 for none.
+std::uint32_t WeaponSlotOf(std::uint8_t weaponKind)
+{
+    switch (weaponKind) {
+    case 1:
+    case 6:
+        return CQVInventory::kSlotRightHand;
+    case 2:
+        return CQVInventory::kSlotLeftHand;
+    case 3:
+        return 0x4000;
+    case 4:
+        return 0x8000;
+    case 5:
+        return 0x10000;
+    case 7:
+    case 8:
+        return 0x8;
+    default:
+        return 0;
+    }
+}
+
+void HandleFeedback(ObjectId caller, std::unique_ptr<CQVMessageData> data)
+{
+    CQVSCreature* const creature = FindCreature(caller);
+    if (creature == nullptr || data == nullptr) {
+        return;
+    }
+    if (data->type == kForwardedFeedback) {
+        creature->ForwardMessageToPlayer(data.get());
+        return;
+    }
+    const std::int32_t message = data->GetInt(0) & 0xFFFF;
+    creature->NotifyFeedback(message, std::move(data));
+}
+
+void HandleMeleeAttacked(CQVSObject& self, ObjectId caller, std::unique_ptr<CQVSAttackRecord> record,
+                         std::int32_t trapFlag, const CExoText& script)
+{
+    CQVSCreature* const attacker = record != nullptr ? FindCreature(caller) : nullptr;
+    CQVSItem* weapon = nullptr;
+    if (record != nullptr) {
+        self.lastAttackType = record->attackType;
+        self.lastAttackResult = record->attackResult;
+        const std::uint32_t slot = WeaponSlotOf(record->weaponAttackType);
+        if (attacker != nullptr && slot != 0) {
+            weapon = attacker->GetInventory().GetEquippedItem(slot);
+        }
+    }
+    self.lastMeleeAttacker = caller;
+    self.RecordLastAttacker(caller, 0);
+    if (attacker != nullptr) {
+        attacker->UpdateHostility(kInvalidObjectId);
+        attacker->BreakConcealment();
+        attacker->lastWeaponUsed = weapon != nullptr ? weapon->GetId() : kInvalidObjectId;
+    }
+    RunScript(self, script);
+    if (attacker == nullptr || trapFlag != 1) {
+        return;
+    }
+    const Vector apart = attacker->GetPosition() - self.GetPosition();
+    if (DotProduct(apart, apart) > kMeleeTrapRangeSquared) {
+        return;
+    }
+    auto event = std::make_unique<CScriptEventData>();
+    event->eventType = ScriptEventType::kTrapTriggered;
+    if (CQVSAIMaster* const master = GetServerExoApp()->GetAIMaster()) {
+        master->ScheduleEventAfter(0, 0, caller, self.GetId(), kEventSignalEvent, event.release());
+    }
+}
+
+} // namespace
+
+std::int32_t RunScript(const CQVSObject& self, const CExoText& script)
+{
+    CScriptVirtualMachine* const machine = GetScriptVirtualMachine();
+    if (machine == nullptr || script.IsEmpty()) {
+        return 0;
+    }
+    return machine->RunNamedScript(script, self.GetId(), 1);
+}
+
+void RunTick(CQVSObject& self, HeartbeatStamp& heartbeat, const CExoText& heartbeatScript)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CExoSystem* const system = GetExoSystem();
+    CQVWorldClock* const clock = server != nullptr ? server->GetMainClock() : nullptr;
+    if (clock == nullptr || system == nullptr) {
+        return;
+    }
+    const std::uint64_t tickStart = system->GetClock().GetMicroseconds();
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    clock->CurrentDayAndTime(day, time);
+    if (clock->ElapsedMs(day, time, heartbeat.day, heartbeat.time) >= kHeartbeatIntervalMs) {
+        if (heartbeat.time != 0 && self.IsDead() == 0) {
+            RunScript(self, heartbeatScript);
+        }
+        heartbeat.day = day;
+        heartbeat.time = time;
+    }
+    self.UpdateTimedEffects(day, time);
+    self.RunActionQueue(day, time, tickStart);
+}
+
+bool HandleSharedEvent(CQVSObject& self, std::uint32_t kind, ObjectId caller, void* data, std::int32_t trapFlag,
+                       const CExoText& meleeAttackedScript)
+{
+    switch (kind) {
+    case kEventTimedEvent: {
+        std::unique_ptr<CScriptContinuation> continuation(static_cast<CScriptContinuation*>(data));
+        CScriptVirtualMachine* const machine = GetScriptVirtualMachine();
+        if (continuation != nullptr && machine != nullptr) {
+            machine->RunContinuation(std::move(continuation), self.GetId(), 1);
+        }
+        return true;
+    }
+    case kEventApplyEffect:
+        if (data != nullptr) {
+            self.ApplyGameEffect(static_cast<CGameEffectData*>(data), 0, 1);
+        }
+        return true;
+    case kEventPlayAnimation:
+        if (self.IsDead() == 0) {
+            self.ChangeAnimation(CQVSEvent::SmallInteger(data));
+        }
+        return true;
+    case kEventOnMeleeAttacked:
+        HandleMeleeAttacked(self, caller, std::unique_ptr<CQVSAttackRecord>(static_cast<CQVSAttackRecord*>(data)),
+                            trapFlag, meleeAttackedScript);
+        return true;
+    case kEventFeedbackMessage:
+        HandleFeedback(caller, std::unique_ptr<CQVMessageData>(static_cast<CQVMessageData*>(data)));
+        return true;
+    default:
+        return false;
+    }
+}
+
+void HandleTrapTriggered(CQVSObject& self, CQVSTrapRecord& trap, std::int32_t objectFaction, ObjectId caller,
+                         std::int32_t forced, ObjectId& lastTriggeredBy)
+{
+    CQVSCreature* const creature = FindCreature(caller);
+    if (creature != nullptr && creature->GetStatistics().IsImmuneTo(kImmunityTraps, nullptr)) {
+        return;
+    }
+    if (forced == 0) {
+        // A caller that is no creature shares no faction.
+        const bool sameFaction = creature != nullptr && creature->GetFactionId() == objectFaction;
+        if (self.GetReputationToward(caller) > kFriendlyReputation || sameFaction) {
+            return;
+        }
+    }
+    if (trap.trapFlag == 0) {
+        return;
+    }
+    if (creature != nullptr) {
+        creature->NotifyFeedback(kFeedbackTrapTriggered, nullptr);
+    }
+    lastTriggeredBy = caller;
+    RunScript(self, trap.trapScript);
+    if (trap.trapOneShot != 0) {
+        trap.trapFlag = 0;
+        if (CQVSArea* const area = self.LookUpArea()) {
+            std::vector<ObjectId>& trapped = area->GetTrappedObjects();
+            if (std::count(trapped.begin(), trapped.end(), self.GetId()) == 1) {
+                trapped.erase(std::find(trapped.begin(), trapped.end(), self.GetId()));
+            }
+        }
+    }
+    trap.ForgetDetectors();
+}
+
+void HandleTrapDisarmed(CQVSObject& self, CQVSTrapRecord& trap, ObjectId caller, ObjectId& lastDisarmedBy)
+{
+    if (trap.trapFlag != 0) {
+        trap.trapFlag = 0;
+        lastDisarmedBy = caller;
+        RunScript(self, trap.disarmScript);
+    }
+    trap.ForgetDetectors();
+}
+
+void HandleHeardSpeech(CQVSObject& self, const CScriptEventData& event, ObjectId caller,
+                       const CExoText& dialogScript)
+{
+    self.lastSpeaker = caller;
+    self.listenPatternNumber = event.GetInt(1);
+    self.lastHeardText = event.GetText(0);
+    CServerExoApp* const server = GetServerExoApp();
+    if (server != nullptr) {
+        server->SetPendingDialogName(event.GetText(0));
+    }
+    self.lastHeardValue = event.GetInt(2);
+    if (server != nullptr) {
+        server->SetDialogEventFlag(1);
+        server->SetDialogEventValue(event.GetInt(3));
+    }
+    self.ClearHeardStrings();
+    for (std::int32_t index = 1; index < event.GetInt(0); ++index) {
+        self.AddHeardString(event.GetText(index));
+    }
+    RunScript(self, dialogScript);
+}
+
+void HandleSpellCastAt(CQVSObject& self, const CScriptEventData& event, const CExoText& script)
+{
+    const ObjectId caster = event.GetObjectId(0);
+    self.lastSpellCaster = caster;
+    self.lastSpellId = event.GetInt(0);
+    self.lastSpellHarmful = event.GetInt(1);
+    if (self.lastSpellHarmful != 0) {
+        self.RecordLastAttacker(caster, 0);
+        if (CQVSCreature* const creature = FindCreature(caster)) {
+            creature->UpdateHostility(kInvalidObjectId);
+            creature->SetExcitedState(kExcitedBySpell);
+            creature->BreakConcealment();
+        }
+    }
+    RunScript(self, script);
+}
+
+void HandleDamaged(CQVSObject& self, ObjectId caller, const CExoText& script)
+{
+    self.lastDamager = caller;
+    self.RecordLastAttacker(caller, 0);
+    RunScript(self, script);
+}
+
+} // namespace FixedObjectEvents
