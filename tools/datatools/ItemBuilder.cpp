@@ -1,5 +1,6 @@
 #include "datatools/ItemBuilder.h"
 
+#include <limits>
 #include <sstream>
 
 #include "datatools/TextStatements.h"
@@ -57,10 +58,73 @@ std::string BuildItemTemplate(const ItemTemplate& item)
     return BuildGff("UTI ", ItemTemplateStruct(item));
 }
 
+void AddCreatureStatistics(GffStruct& root, const CreatureStatisticsSpec& statistics)
+{
+    std::vector<GffField>& fields = root.fields;
+    if (!statistics.firstName.empty()) {
+        fields.push_back(GffField::LocText("FirstName", 0xFFFFFFFF, {{0, statistics.firstName}}));
+    }
+    if (!statistics.lastName.empty()) {
+        fields.push_back(GffField::LocText("LastName", 0xFFFFFFFF, {{0, statistics.lastName}}));
+    }
+    if (statistics.isPC) {
+        fields.push_back(GffField::UInt8("IsPC", *statistics.isPC));
+    }
+    if (statistics.gender) {
+        fields.push_back(GffField::UInt8("Gender", *statistics.gender));
+    }
+    if (statistics.race) {
+        fields.push_back(GffField::UInt8("Race", *statistics.race));
+    }
+    if (statistics.abilities) {
+        const char* const labels[] = {"Str", "Dex", "Con", "Int", "Wis", "Cha"};
+        for (std::size_t index = 0; index < 6; ++index) {
+            fields.push_back(GffField::UInt8(labels[index], (*statistics.abilities)[index]));
+        }
+    }
+    if (statistics.experience) {
+        fields.push_back(GffField::UInt32("Experience", *statistics.experience));
+    }
+    if (statistics.portraitId) {
+        fields.push_back(GffField::UInt16("PortraitId", *statistics.portraitId));
+    }
+    if (statistics.goodEvil) {
+        fields.push_back(GffField::UInt8("GoodEvil", *statistics.goodEvil));
+    }
+    if (statistics.appearance) {
+        fields.push_back(GffField::UInt16("Appearance_Type", *statistics.appearance));
+    }
+    if (!statistics.classes.empty()) {
+        std::vector<GffStruct> classes;
+        for (const CreatureClassSpec& slot : statistics.classes) {
+            classes.push_back(
+                GffStruct{2, {GffField::Int32("Class", slot.classId), GffField::Int16("ClassLevel", slot.level)}});
+        }
+        fields.push_back(GffField::List("ClassList", std::move(classes)));
+    }
+    if (statistics.hitPoints) {
+        fields.push_back(GffField::Int16("HitPoints", *statistics.hitPoints));
+        fields.push_back(
+            GffField::Int16("CurrentHitPoints", statistics.currentHitPoints.value_or(*statistics.hitPoints)));
+    }
+    if (statistics.forcePoints) {
+        fields.push_back(GffField::Int16("ForcePoints", *statistics.forcePoints));
+        fields.push_back(GffField::Int16("CurrentForce", *statistics.forcePoints));
+    }
+    if (!statistics.feats.empty()) {
+        std::vector<GffStruct> feats;
+        for (const std::uint16_t feat : statistics.feats) {
+            feats.push_back(GffStruct{1, {GffField::UInt16("Feat", feat)}});
+        }
+        fields.push_back(GffField::List("FeatList", std::move(feats)));
+    }
+}
+
 std::string BuildCreatureItemsTemplate(const CreatureItems& creature)
 {
     GffStruct root;
     root.fields.push_back(GffField::Text("Tag", creature.tag));
+    AddCreatureStatistics(root, creature.statistics);
     root.fields.push_back(ItemList(creature.items));
     return BuildGff("UTC ", root);
 }
@@ -108,9 +172,102 @@ bool ParseItemText(const std::string& text, ItemTemplate& item, std::string& err
     });
 }
 
+namespace {
+
+// Reads one number of the statement into an optional field; false when it
+// is missing or out of the field's range.
+template <typename Field>
+bool ReadNumber(std::istringstream& words, std::optional<Field>& field)
+{
+    long long value = 0;
+    if (!(words >> value) || value < std::numeric_limits<Field>::min() || value > std::numeric_limits<Field>::max()) {
+        return false;
+    }
+    field = static_cast<Field>(value);
+    return true;
+}
+
+bool ParseStatisticsStatement(const std::string& keyword, std::istringstream& words,
+                              CreatureStatisticsSpec& statistics)
+{
+    if (keyword == "first" || keyword == "last") {
+        (keyword == "first" ? statistics.firstName : statistics.lastName) = RestOfLine(words);
+        return true;
+    }
+    if (keyword == "pc") {
+        return ReadNumber(words, statistics.isPC);
+    }
+    if (keyword == "race") {
+        return ReadNumber(words, statistics.race);
+    }
+    if (keyword == "gender") {
+        return ReadNumber(words, statistics.gender);
+    }
+    if (keyword == "appearance") {
+        return ReadNumber(words, statistics.appearance);
+    }
+    if (keyword == "portrait") {
+        return ReadNumber(words, statistics.portraitId);
+    }
+    if (keyword == "goodevil") {
+        return ReadNumber(words, statistics.goodEvil);
+    }
+    if (keyword == "experience") {
+        return ReadNumber(words, statistics.experience);
+    }
+    if (keyword == "forcepoints") {
+        return ReadNumber(words, statistics.forcePoints);
+    }
+    if (keyword == "hitpoints") {
+        if (!ReadNumber(words, statistics.hitPoints)) {
+            return false;
+        }
+        std::optional<std::int16_t> current;
+        if (ReadNumber(words, current)) {
+            statistics.currentHitPoints = current;
+        }
+        return true;
+    }
+    if (keyword == "abilities") {
+        std::array<std::uint8_t, 6> scores{};
+        for (std::uint8_t& score : scores) {
+            std::optional<std::uint8_t> value;
+            if (!ReadNumber(words, value)) {
+                return false;
+            }
+            score = *value;
+        }
+        statistics.abilities = scores;
+        return true;
+    }
+    if (keyword == "class") {
+        std::optional<std::int32_t> classId;
+        std::optional<std::int16_t> level;
+        if (!ReadNumber(words, classId) || !ReadNumber(words, level)) {
+            return false;
+        }
+        statistics.classes.push_back(CreatureClassSpec{*classId, *level});
+        return true;
+    }
+    if (keyword == "feat") {
+        std::optional<std::uint16_t> feat;
+        if (!ReadNumber(words, feat)) {
+            return false;
+        }
+        statistics.feats.push_back(*feat);
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool ParseCreatureItemsText(const std::string& text, CreatureItems& creature, std::string& error)
 {
     return ForEachStatement(text, error, [&creature](const std::string& keyword, std::istringstream& words) {
+        if (keyword != "tag" && keyword != "carries") {
+            return ParseStatisticsStatement(keyword, words, creature.statistics);
+        }
         std::string value;
         if (!(words >> value)) {
             return false;

@@ -11,11 +11,25 @@
 //   property <kind> <cost value> [<subtype>]
 //   contains <template>                  (once per held item)
 //
-// A creature's lines are "tag <tag>" and "carries <template>". Blank lines
-// and lines starting with "#" are skipped.
+// A creature's lines are "tag <tag>" and "carries <template>", and for its
+// statistics:
+//
+//   first <text...>  /  last <text...>   (first and last name)
+//   pc <0 or 1>
+//   race <row>  /  gender <0-4>  /  appearance <row>  /  portrait <row>
+//   abilities <Str> <Dex> <Con> <Int> <Wis> <Cha>
+//   class <class id> <level>             (once per class slot)
+//   hitpoints <base> [<current>]
+//   forcepoints <base>
+//   goodevil <0-100>  /  experience <points>
+//   feat <feat id>                       (once per feat)
+//
+// Blank lines and lines starting with "#" are skipped.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,10 +55,40 @@ struct ItemTemplate {
     std::vector<std::string> contents{};
 };
 
+struct CreatureClassSpec {
+    std::int32_t classId = 0;
+    std::int16_t level = 1;
+};
+
+// The statistics' fields a creature template carries; a field left unset
+// is not written.
+struct CreatureStatisticsSpec {
+    std::string firstName{};
+    std::string lastName{};
+    std::optional<std::uint8_t> isPC{};
+    std::optional<std::uint8_t> race{};
+    std::optional<std::uint8_t> gender{};
+    std::optional<std::uint16_t> appearance{};
+    std::optional<std::uint16_t> portraitId{};
+    // Str, Dex, Con, Int, Wis, Cha.
+    std::optional<std::array<std::uint8_t, 6>> abilities{};
+    std::vector<CreatureClassSpec> classes{};
+    std::optional<std::int16_t> hitPoints{};
+    std::optional<std::int16_t> currentHitPoints{};
+    std::optional<std::int16_t> forcePoints{};
+    std::optional<std::uint8_t> goodEvil{};
+    std::optional<std::uint32_t> experience{};
+    std::vector<std::uint16_t> feats{};
+};
+
 struct CreatureItems {
     std::string tag{};
     std::vector<std::string> items{};
+    CreatureStatisticsSpec statistics{};
 };
+
+// Appends the set statistics fields to a creature's root struct.
+void AddCreatureStatistics(GffStruct& root, const CreatureStatisticsSpec& statistics);
 
 // The item's root struct, for tests that add fields of their own.
 GffStruct ItemTemplateStruct(const ItemTemplate& item);

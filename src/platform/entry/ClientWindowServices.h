@@ -19,7 +19,8 @@ public:
 };
 
 // Registers the services with the render window (the client's start-up),
-// and removes them (its shutdown).
+// with the console commands that act on the client ("infiniteuses"), and
+// removes them (its shutdown).
 void InstallClientWindowServices();
 void RemoveClientWindowServices();
 

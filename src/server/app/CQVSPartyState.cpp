@@ -2,6 +2,7 @@
 
 #include "resources/CExoResourceManager.h"
 #include "server/app/CQVSQuestJournal.h"
+#include "server/combat/CQVItemRepository.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
@@ -74,6 +75,7 @@ void CQVSPartyState::Reset()
     m_partyRestored = 0;
     m_playedSeconds = 0;
     m_journal.reset();
+    m_inventory.reset();
     m_cardCounts.fill(0);
     for (std::int32_t kind = 0; kind < kStartingCardKinds; ++kind) {
         m_cardCounts[kind] = kStartingCardCount;

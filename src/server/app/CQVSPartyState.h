@@ -16,6 +16,7 @@
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 
+class CQVItemRepository;
 class CQVSCreature;
 class CQVSQuestJournal;
 class CResGFF;
@@ -50,6 +51,14 @@ public:
     static constexpr std::int32_t kFeedbackExperience = 143;
     // Status-summary event of an experience award.
     static constexpr std::int32_t kStatusExperience = 2;
+    // The party's shared inventory file.
+    static constexpr const char* kInventoryName = "INVENTORY";
+    static constexpr const char* kInventoryType = "INV ";
+    static constexpr std::uint16_t kInventoryResourceType = 0;
+    // The possessor of items on their way into the party's inventory.
+    static constexpr ObjectId kPartyPossessor = 0x7FFFFFFF;
+    // How far from a member's formation point it may be placed.
+    static constexpr float kPlacementRadius = 10.0f;
 
     // Everything at its reset default.
     CQVSPartyState();
@@ -57,8 +66,33 @@ public:
     CQVSPartyState(const CQVSPartyState&) = delete;
     CQVSPartyState& operator=(const CQVSPartyState&) = delete;
 
-    // Every field to its default; forgets the journal.
+    // Every field to its default; forgets the journal and the inventory.
     void Reset();
+
+    // The party's shared inventory (CQVSPartyState_Inventory.cpp), made on
+    // first use with the local player's creature as owner. Its items stay
+    // world objects: forgetting the inventory leaves them to the object
+    // table.
+    CQVItemRepository& GetPartyInventory();
+    bool HasPartyInventory() const { return m_inventory != nullptr; }
+    // The creature's gold and own items go to the party; the creature keeps
+    // its gold value.
+    void MergeCreatureInventory(CQVSCreature& creature);
+    // Writes "GAMEINPROGRESS:INVENTORY" when the inventory exists, then
+    // empties it when asked; false when the file was not written.
+    bool SavePartyInventory(std::int32_t clear);
+    // Empties the inventory, and the next load restores the party again.
+    void ClearPartyInventory();
+    // After a load, once until the inventory is cleared: the members are
+    // spawned, the inventory file read and every creature's items merged.
+    void RestorePartyAfterLoad();
+    std::int32_t IsPartyRestored() const { return m_partyRestored; }
+    // After the player's creature was placed: the formation restarts there
+    // and each member stands at a free spot near its formation point,
+    // unless the loaded positions are kept this once.
+    void PlacePartyAroundPlayer();
+    // Each member that can level up levels up automatically.
+    void LevelUpMembersIfAllowed();
     // The journal, made empty on first use.
     CQVSQuestJournal& GetQuestJournal();
 
@@ -247,6 +281,7 @@ private:
     std::int32_t m_partyRestored = 0;
     std::uint32_t m_playedSeconds = 0;
     std::unique_ptr<CQVSQuestJournal> m_journal;
+    std::unique_ptr<CQVItemRepository> m_inventory;
     std::array<std::int32_t, kCardKindCount> m_cardCounts{};
     std::array<std::int32_t, kSideDeckSize> m_sideDeck{};
     std::int32_t m_soloMode = 0;

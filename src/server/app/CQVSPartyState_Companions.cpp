@@ -3,6 +3,8 @@
 // despawning it, and writing the files ("AVAILNPC%d") saves copy.
 #include "server/app/CQVSPartyState.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 
 #include "resources/CResGFF.h"
@@ -11,6 +13,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 
 namespace {
 
@@ -47,6 +50,15 @@ std::int32_t CQVSPartyState::MakeNPCAvailable(std::int32_t slot, CQVSCreature* c
         return 0;
     }
     m_npcAvailable[slot] = 1;
+    MergeCreatureInventory(*creature);
+    // The experience of the creature's level beyond the companion's share of
+    // the pool is its offset: it catches up only past it.
+    const double fraction = GetExperienceFraction(slot);
+    const auto target = static_cast<std::int64_t>(fraction * m_xpPool);
+    const std::int64_t level = creature->GetStatistics().GetTotalLevel(0);
+    const std::int64_t levelXp = 1000 * (level - 1) * level / 2;
+    creature->joiningXP = levelXp > target ? static_cast<std::int32_t>(std::min<std::int64_t>(levelXp - target, INT32_MAX)) : 0;
+    creature->GetStatistics().SetMovementRate(0);
     return WriteCreatureFile(*creature, CompanionFileName(slot)) ? 1 : 0;
 }
 
@@ -81,6 +93,7 @@ ObjectId CQVSPartyState::FetchNPCCreature(std::int32_t slot, std::int32_t load, 
         return kInvalidObjectId;
     }
     if (reviveIfDead != 0 && creature->GetHitPointsLeft(0) < 1) {
+        creature->deadFlag = 1;
         auto* const resurrection = new CGameEffectData(1);
         resurrection->type = kEffectResurrection;
         resurrection->SetDurationType(kDurationInstant);

@@ -15,6 +15,7 @@
 #include "server/commands/CQVMessageData.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRules.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/CQVRulesTableSet.h"
 
 namespace {
@@ -67,12 +68,26 @@ void CQVSPartyState::AwardPartyExperience(std::int32_t amount, std::int32_t noti
     const std::int64_t pool = static_cast<std::int64_t>(m_xpPool) + amount;
     m_xpPool = pool > kMaxAmount ? kMaxAmount : static_cast<std::int32_t>(pool);
 
+    CServerExoApp* const server = GetServerExoApp();
+    CServerClientLink* const client = GetServerClientLink();
+    for (std::int32_t index = 0; server != nullptr && index < m_memberCount; ++index) {
+        CQVSCreature* const member = server->FindCreature(m_npcCreatures[m_members[index]]);
+        if (member == nullptr) {
+            continue;
+        }
+        member->GiveExperience(amount);
+        if (client != nullptr && client->IsAutoLevelUpOn() && member->GetStatistics().CanLevelUp()) {
+            member->GetStatistics().AutoLevelUp(1);
+        }
+    }
     CServerAppCore* const core = GetServerAppCore();
     if (core == nullptr || core->GetPlayers().empty()) {
         return;
     }
-    CServerExoApp* const server = GetServerExoApp();
     CQVSCreature* const controlled = server->FindCreature(core->GetPlayers().front()->GetControlledObject());
+    if (controlled != nullptr) {
+        controlled->GiveExperience(amount);
+    }
     if (controlled != nullptr && notify != 0) {
         auto data = std::make_unique<CQVMessageData>();
         data->SetInt(0, amount);

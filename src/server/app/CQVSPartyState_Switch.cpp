@@ -3,6 +3,9 @@
 // character and a companion.
 #include "server/app/CQVSPartyState.h"
 
+#include "server/combat/CQVItemRepository.h"
+#include "server/combat/CQVSItem.h"
+
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
@@ -54,6 +57,18 @@ ObjectId CQVSPartyState::SpawnPartyMember(std::int32_t slot, std::int32_t usePoi
         }
         creature->PlaceInArea(area, 0, 0, spot.x, spot.y, spot.z);
         creature->SetOrientation(heading);
+    }
+    // A companion away from the party catches up with its share of the
+    // experience the party earned meanwhile.
+    const double fraction = GetExperienceFraction(slot);
+    CQVSCreatureStatistics& stats = creature->GetStatistics();
+    const std::int64_t earned = static_cast<std::int64_t>(stats.Experience) - creature->joiningXP;
+    if (earned < static_cast<std::int64_t>(fraction * m_xpPool)) {
+        creature->GiveExperience(static_cast<std::int32_t>(m_xpPool - static_cast<std::int64_t>(earned / fraction)));
+        CServerClientLink* const client = GetServerClientLink();
+        if (client != nullptr && client->IsAutoLevelUpOn() && stats.CanLevelUp()) {
+            stats.AutoLevelUp(1);
+        }
     }
     return creature->GetId();
 }
@@ -127,6 +142,13 @@ std::int32_t CQVSPartyState::SwitchPlayerCharacter(std::int32_t slot)
             next->PlaceInArea(area, 0, 0, position.x, position.y, position.z);
         }
         next->SetOrientation(orientation);
+    }
+    if (m_inventory != nullptr) {
+        for (const ObjectId id : m_inventory->GetIds()) {
+            if (CQVSItem* const item = GetServerExoApp()->FindItem(id)) {
+                item->possessor = next->GetId();
+            }
+        }
     }
     player->SetControlledCreature(next->GetId());
     // The members leave, last first; the companion the player now steers

@@ -85,6 +85,14 @@ public:
     // director's conversation-pending and animated-cut flags, and whether
     // the client shows the animation of the server creature as a loop.
     virtual bool GetFormationFollowPoint(ObjectId, Vector&) const { return false; }
+    // The party code places the formation: it restarts following the
+    // leader's client creature with its facing, and records the spot a
+    // member's client creature was put at.
+    virtual void RestartPartyFollowing(ObjectId, const Vector&) {}
+    virtual void SetFormationSpot(ObjectId, const Vector&) {}
+    // The client option "Auto Level Up NPCs": companions level up by
+    // themselves when their experience allows.
+    virtual bool IsAutoLevelUpOn() const { return false; }
     virtual std::uint8_t GetCameraMode() const { return 0; }
     virtual bool IsConversationPending() const { return false; }
     virtual void SetConversationPending(bool) {}

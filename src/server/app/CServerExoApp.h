@@ -34,6 +34,7 @@ class CQVSPartyState;
 class CQVSSysAdmin;
 class CQVWorldClock;
 class CServerAppCore;
+class CResName;
 
 class CServerExoApp : public CBaseExoApp {
 public:
@@ -242,6 +243,27 @@ public:
     Vector GetSurfaceNormalAt(const Vector& point) const;
     // The difficulty table's value in the column for the current level.
     std::int32_t GetDifficultyRuleValue(std::int32_t column) const;
+
+    // Creature operations of the client and the GUI (CServerExoApp_Creatures.cpp).
+    // The creature behind a client id has fewer hit points than the
+    // rules' injured share of its maximum; false for no creature.
+    bool IsCreatureHealthLow(ObjectId clientId) const;
+    // Stops the creature: its queue cleared, its round's scheduled actions
+    // freed and every attack target forgotten.
+    void HaltCreature(ObjectId id);
+    // Frees the scheduled actions of the creature's combat round.
+    void FlushCreatureCombatActions(ObjectId id);
+    // Makes an item from the "UTI " template and gives it to the creature;
+    // false when the object is no creature or the template cannot be read.
+    bool GiveItemFromTemplate(ObjectId id, const CResName& templateName);
+    // Marks the object as taking part in a conversation.
+    void MarkObjectInConversation(ObjectId id);
+    // The object a player controls whose creature's full name is the text;
+    // the invalid id when none.
+    ObjectId FindPlayerCreatureByName(const CExoText& name) const;
+    // 1 for an empty name; else 1 when saves keep the module and the game
+    // in progress holds a saved copy of it.
+    std::int32_t HasSavedModuleState(const CExoText& name) const;
 
     // The countdown of a shutdown ran out: the host deletes the server.
     bool IsStopRequested() const;

@@ -74,7 +74,7 @@ CQVSCreature::~CQVSCreature()
             module->RemoveTaggedObject(tag, GetId());
         }
     }
-    if (m_statistics->FactionID >= 0 && !IsPlayerCharacter()) {
+    if (m_statistics != nullptr && m_statistics->FactionID >= 0 && !IsPlayerCharacter()) {
         m_statistics->FactionID = -1;
     }
 }

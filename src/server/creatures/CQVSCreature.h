@@ -450,6 +450,11 @@ public:
     // Acting aggressively ends the creature's sanctuary and the concealment
     // that breaks on action.
     void BreakConcealment();
+    // Keeps what an ability effect changes in step with it: the cached
+    // modifier, and hit points, force points and powers per day with it.
+    void RefreshForEffect(CGameEffectData* effect) override;
+    // The creature's maximum force points; 0 for a creature without them.
+    std::int32_t ComputeMaxForcePoints() const;
     // The client's creature of the same id; null when the client has none.
     CQVCCreature* GetClientCreature() const;
     bool HasEffectOfType(std::uint16_t type) const;
@@ -531,8 +536,6 @@ public:
     void ExpireRecentContacts();
     // A combat cue of the creature's sound set to the local player nearby.
     void PlayCombatVoiceCue();
-    // The creature's maximum force points; 0 for a creature without them.
-    std::int32_t ComputeMaxForcePoints() const;
     // 1 while the creature is held by something that leaves it unable to
     // act outside the effects; nothing does yet.
     std::int32_t IsIncapacitatedStub() const { return 0; }
@@ -674,6 +677,14 @@ public:
     // The walking sizes from the statistics' row of the appearance table;
     // a template that names its appearance applies them as it is read.
     void ApplyAppearanceRadii();
+
+    // Experience (CQVSCreature_Experience.cpp): the amount scaled by the
+    // "NPC" table's "PercentXP" of the creature's companion slot, when it
+    // has one, and of the player's row, rounded up.
+    void GiveExperience(std::int32_t amount);
+    // Set when a companion file is fetched dead to be revived: the
+    // resurrection needs it.
+    std::int32_t deadFlag = 0;
 
     // Items (CQVSCreature_Items.cpp): the creature's repository, its
     // credits and cards, feedback to its player and items changing hands.
@@ -842,6 +853,15 @@ public:
     static constexpr std::int32_t kFeedbackNoUsesLeft = 23;
 
     // ---- Overrides and small accessors (CQVSCreature_Overrides.cpp).
+    // Names, gender, conversation and portrait from the statistics; the
+    // base object's answers (or empty ones) without statistics.
+    CResName GetConversationResName() const override;
+    std::int32_t IsConversationInterruptible() const override;
+    std::uint8_t GetGenderCode() const override;
+    CExoText GetFirstNameText() const override;
+    CExoText GetLastNameText() const override;
+    CResName GetPortraitResName() const override;
+    void SetPortraitResName(const CResName& name) override;
     // Members of the client's party never count as dead: they go down.
     std::int32_t IsDead() const override;
     // Reads the items of the off hand, on hand, body and head slots into the
@@ -893,6 +913,12 @@ public:
     std::int32_t PaySpellFromSlot(std::int32_t spellId, std::int32_t slot);
     // Set once the current cast has released its spell.
     std::int32_t spellApplied = 0;
+
+protected:
+    // Queues the death the killer caused, applied at once.
+    void QueueDeathFrom(ObjectId killer);
+    // Lets a creature in tear-down drop its statistics first.
+    void ReleaseStatistics();
 
 private:
     // Request helpers (CQVSCreature_Requests.cpp).

@@ -1,6 +1,7 @@
 // The creature's file fields: an instance written into a struct and a
 // template read back from a creature file, as the party's companion files
-// use them.
+// use them. The statistics read and write their own fields in the same
+// struct; a template whose statistics cannot load is refused.
 #include "resources/CResGFF.h"
 #include "resources/CResName.h"
 #include "server/creatures/CQVSCreature.h"
@@ -12,8 +13,6 @@
 namespace {
 
 constexpr const char* kTagLabel = "Tag";
-constexpr const char* kCurrentHitPointsLabel = "CurrentHitPoints";
-constexpr const char* kMaxHitPointsLabel = "MaxHitPoints";
 constexpr const char* kStealthModeLabel = "StealthMode";
 constexpr const char* kJoiningXPLabel = "JoiningXP";
 constexpr const char* kAppearanceLabel = "Appearance_Type";
@@ -40,8 +39,7 @@ Vector ReadVector(const CResGFF& file, const CResGFFStruct& gffStruct, const Vec
 bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const
 {
     bool written = file.WriteText(gffStruct, tag, kTagLabel);
-    written = file.WriteInt16(gffStruct, static_cast<std::int16_t>(hitPoints), kCurrentHitPointsLabel) && written;
-    written = file.WriteInt16(gffStruct, maxHitPoints, kMaxHitPointsLabel) && written;
+    written = GetStatistics().Save(file, gffStruct) && written;
     written = file.WriteUInt8(gffStruct, stealthMode, kStealthModeLabel) && written;
     written = WriteVector(file, gffStruct, GetPosition(), kPositionLabels) && written;
     written = WriteVector(file, gffStruct, GetOrientation(), kOrientationLabels) && written;
@@ -59,8 +57,9 @@ std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t)
     }
     bool found = false;
     tag = file.ReadText(root, kTagLabel, found, tag);
-    maxHitPoints = file.ReadInt16(root, kMaxHitPointsLabel, found, maxHitPoints);
-    hitPoints = file.ReadInt16(root, kCurrentHitPointsLabel, found, static_cast<std::int16_t>(hitPoints));
+    if (GetStatistics().Load(file, root) != CQVSCreatureStatistics::kLoadOk) {
+        return 0;
+    }
     stealthMode = file.ReadUInt8(root, kStealthModeLabel, found, stealthMode);
     SetPosition(ReadVector(file, root, GetPosition(), kPositionLabels), 0);
     SetOrientation(ReadVector(file, root, GetOrientation(), kOrientationLabels));

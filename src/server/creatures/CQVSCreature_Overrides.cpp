@@ -1,15 +1,17 @@
-// How a creature answers the server object's questions about itself (party
-// members never count as dead), and the small readers the update builder,
-// the client and the conversation code use: the cached equipped items, the
-// kinds of item worn, the per-hand update flags, the contact mark, the
-// end-of-dialogue script and whether the creature sees a creature a player
-// steers.
+// How a creature answers the server object's questions about itself: its
+// names, gender, conversation and portrait come from its statistics, party
+// members never count as dead, and the cast spell and attention target are
+// its own. Also the small readers the update builder, the client and the
+// conversation code use: the cached equipped items, the kinds of item worn,
+// the per-hand update flags, the contact mark, the end-of-dialogue script
+// and whether the creature sees a creature a player steers.
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
 
 namespace {
@@ -46,7 +48,44 @@ std::uint32_t WornItemTypeBit(std::uint8_t itemType)
     }
 }
 
+CExoText FirstVariant(const CExoLocText& text)
+{
+    CExoText value;
+    text.GetStringNoCache(0, value, 0);
+    return value;
+}
+
 } // namespace
+
+void CQVSCreature::ReleaseStatistics()
+{
+    m_statistics.reset();
+}
+
+CResName CQVSCreature::GetConversationResName() const
+{
+    return m_statistics != nullptr ? m_statistics->Conversation : CResName();
+}
+
+std::int32_t CQVSCreature::IsConversationInterruptible() const
+{
+    return m_statistics != nullptr ? m_statistics->Interruptable : 0;
+}
+
+std::uint8_t CQVSCreature::GetGenderCode() const
+{
+    return m_statistics != nullptr ? m_statistics->Gender : CQVSObject::GetGenderCode();
+}
+
+CExoText CQVSCreature::GetFirstNameText() const
+{
+    return m_statistics != nullptr ? FirstVariant(m_statistics->FirstName) : CQVSObject::GetFirstNameText();
+}
+
+CExoText CQVSCreature::GetLastNameText() const
+{
+    return m_statistics != nullptr ? FirstVariant(m_statistics->LastName) : CQVSObject::GetLastNameText();
+}
 
 std::int32_t CQVSCreature::IsDead() const
 {
@@ -55,6 +94,18 @@ std::int32_t CQVSCreature::IsDead() const
         return 0;
     }
     return CQVSObject::IsDead();
+}
+
+CResName CQVSCreature::GetPortraitResName() const
+{
+    return m_statistics != nullptr ? m_statistics->Portrait : CResName();
+}
+
+void CQVSCreature::SetPortraitResName(const CResName& name)
+{
+    if (m_statistics != nullptr) {
+        m_statistics->Portrait = name;
+    }
 }
 
 CQVSItem* CQVSCreature::RefreshEquippedItemIds()

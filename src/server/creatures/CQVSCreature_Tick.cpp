@@ -603,8 +603,3 @@ ObjectId CQVSCreature::GetNearestSeenEnemy(float) const
 void CQVSCreature::DetectTraps() {}
 
 void CQVSCreature::ExpireRecentContacts() {}
-
-std::int32_t CQVSCreature::ComputeMaxForcePoints() const
-{
-    return GetStatistics().ForcePointsBase;
-}

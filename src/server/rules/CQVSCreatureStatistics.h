@@ -13,7 +13,7 @@
 // modifiers and saving throws), _Immunities.cpp (immunities and class
 // saves), _Movement.cpp (movement rate, regeneration, force resistance and
 // sheet values), _Powers.cpp (force uses per day), _Weapons.cpp (critical
-// multiplier and damage range).
+// multiplier and damage range), _File.cpp (creature file fields).
 #pragma once
 
 #include <array>
@@ -28,6 +28,8 @@
 class CGameEffectData;
 class CQVClass;
 class CQVCombatInfoData;
+class CResGFF;
+struct CResGFFStruct;
 class CQVSCreature;
 class CQVSItem;
 class CQVSLevelStats;
@@ -205,6 +207,45 @@ public:
     // one.
     std::uint8_t GetCriticalMultiplier(std::int32_t offHand) const;
 
+    // Creature files (_File.cpp): the statistics' fields of the
+    // creature's struct. Load answers kLoadOk or the code of the first
+    // failure, keeping what it read before it; a file's "Race" and
+    // "Class" must name rows of the rules.
+    static constexpr std::int32_t kLoadOk = 0;
+    static constexpr std::int32_t kLoadBadRace = 1524;
+    static constexpr std::int32_t kLoadEmptyClassList = 1526;
+    static constexpr std::int32_t kLoadBadClass = 1527;
+    static constexpr std::int32_t kLoadNoClass = 1528;
+    std::int32_t Load(const CResGFF& file, const CResGFFStruct& gffStruct);
+    // False when a field could not be written.
+    bool Save(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    bool SaveLists(CResGFF& file, const CResGFFStruct& gffStruct) const;
+
+    // Experience and levels (_Experience.cpp).
+    // A value below the experience held is refused; with apply, level
+    // records kept beyond the level are replayed while the experience
+    // allows, and a player steering the creature hears that it can level
+    // up.
+    void SetExperience(std::uint32_t value, std::int32_t apply);
+    void AddExperience(std::uint32_t amount);
+    // Below the highest level, with the experience of the next level, and
+    // neither dead nor down.
+    bool CanLevelUp() const;
+    std::uint32_t GetExperienceForNextLevel() const;
+    // The first threshold of the table above the experience held; 0 when
+    // none is.
+    std::uint32_t GetNextLevelThreshold() const;
+    // Applies the record when the creature can level up; false otherwise,
+    // the caller keeping the record.
+    bool LevelUp(std::unique_ptr<CQVSLevelStats> record);
+    // Applies a level record already among the level records; a record of
+    // a third class, with both slots taken, changes nothing.
+    void ApplyLevelUp(CQVSLevelStats& record);
+    // Levels the creature up in its last class while its experience
+    // allows: the class's ability, hit and force dice, skill points and
+    // granted feats; ranks, feat and power choices stay with the player.
+    void AutoLevelUp(std::int32_t show);
+
     // The combat information summary; for now a fresh record.
     void UpdateCombatInformation();
 
@@ -334,6 +375,9 @@ public:
     std::int32_t GetForcePointCost(std::int32_t spellId) const;
 
 private:
+    std::int32_t ReadClassList(const CResGFF& file, const CResGFFStruct& gffStruct);
+    // Hit points and force points with the feats that raise them.
+    void ReadPoints(const CResGFF& file, const CResGFFStruct& gffStruct);
     // The class slot, or null when the slot is not below ClassCount.
     const CQVSClassSlot* UsedSlot(std::int32_t slot) const;
     // The base score and cached modifier of an ability.

@@ -337,6 +337,9 @@ public:
     // The object's AI level (0..4), or -1 in no AI master list.
     std::int32_t aiLevel = -1;
     std::int32_t conversationPaused = 0;
+    // Set by the conversation panel for the objects it shows talking; the
+    // object's update code tests it.
+    std::int32_t inConversationMark = 0;
     // Sets castDelayMs: how long the cast spell's projectile flies to its
     // target; kind 0 takes the spell's own projectile kind.
     void ComputeSpellImpactDelay(std::int32_t projectileKind);

@@ -11,15 +11,18 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVClientOptions.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoLog.h"
 #include "exobase/CExoSettingsFile.h"
 #include "exobase/CExoSystem.h"
 #include "exobase/ConsoleCommand.h"
+#include "exobase/ConsoleCommands.h"
 #include "platform/DeviceServices.h"
 #include "platform/EntryState.h"
 #include "platform/PlatformCore.h"
@@ -224,6 +227,27 @@ TEST_F(WinMainTest, TheWindowReadsTheClientOnceItHasStarted)
     EXPECT_GE(milliseconds, 0);
     EXPECT_EQ(kind, 'C');
     EXPECT_EQ(code, 176);
+}
+
+TEST_F(WinMainTest, TheConsoleTogglesInfiniteUsesOnceTheClientHasStarted)
+{
+    std::vector<std::int32_t> seen;
+    m_hooks.step = [&] {
+        if (!seen.empty()) {
+            return;
+        }
+        const CQVClientOptions* options = GetHostClient()->GetOptions();
+        ASSERT_NE(options, nullptr);
+        seen.push_back(options->infiniteUses);
+        ExecuteCommandLine("infiniteuses");
+        seen.push_back(options->infiniteUses);
+        ExecuteCommandLine("infiniteuses");
+        seen.push_back(options->infiniteUses);
+        m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 1, 0}));
+    EXPECT_STREQ(ExecuteCommandLine("infiniteuses"), "Function infiniteuses not found") << "gone with the client";
 }
 
 TEST_F(WinMainTest, FirstRunWritesTheSoundSwitch)

@@ -9,6 +9,7 @@
 #include "datatools/GffBuilder.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerExoApp.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ TEST_F(PartyCompanionsTest, ARecruitIsWrittenToItsSlotsFileAndFetchedFromIt)
     recruit.tag = "ferryman";
     recruit.maxHitPoints = 30;
     recruit.SetHitPointsLeft(12);
-    recruit.joiningXP = 250;
+    recruit.GetStatistics().Classes[0].ClassLevel = 3;
     recruit.SetPosition(Vector{4.0f, 5.0f, 0.5f}, 0);
     ASSERT_EQ(Party().MakeNPCAvailable(4, &recruit), 1);
     EXPECT_TRUE(std::filesystem::exists(GameInProgress() / "availnpc4.utc"));
@@ -40,7 +41,8 @@ TEST_F(PartyCompanionsTest, ARecruitIsWrittenToItsSlotsFileAndFetchedFromIt)
     EXPECT_NE(fetched, &recruit);
     EXPECT_STREQ(fetched->tag.GetChars(), "ferryman");
     EXPECT_EQ(fetched->GetHitPointsLeft(0), 12);
-    EXPECT_EQ(fetched->joiningXP, 250);
+    EXPECT_EQ(fetched->joiningXP, 3000) << "level 3's experience beyond an empty pool";
+    EXPECT_EQ(fetched->GetStatistics().GetTotalLevel(0), 3);
     EXPECT_FLOAT_EQ(fetched->GetPosition().y, 5.0f);
     // The slot keeps it: a second fetch answers the same creature.
     EXPECT_EQ(Party().FetchNPCCreature(4, 1, 0), id);
@@ -50,6 +52,19 @@ TEST_F(PartyCompanionsTest, ARecruitIsWrittenToItsSlotsFileAndFetchedFromIt)
     EXPECT_EQ(m_server->FindCreature(id), nullptr);
     EXPECT_EQ(Party().GetNPCCreatureId(4), kInvalidObjectId);
     EXPECT_EQ(Party().DespawnNPC(4, 1), 0);
+}
+
+TEST_F(PartyCompanionsTest, ACompanionFetchedDeadToBeRevivedIsMarkedDead)
+{
+    for (const std::int32_t revive : {0, 1}) {
+        CQVSCreature recruit;
+        recruit.maxHitPoints = 10;
+        recruit.SetHitPointsLeft(-2);
+        ASSERT_EQ(Party().MakeNPCAvailable(6 + revive, &recruit), 1);
+        const CQVSCreature* const fetched = m_server->FindCreature(Party().FetchNPCCreature(6 + revive, 1, revive));
+        ASSERT_NE(fetched, nullptr);
+        EXPECT_EQ(fetched->deadFlag, revive);
+    }
 }
 
 TEST_F(PartyCompanionsTest, AnActiveMemberIsNotDespawned)
@@ -73,8 +88,12 @@ TEST_F(PartyCompanionsTest, ATemplateRecruitsThroughATemporaryCreature)
 {
     using DataTools::GffField;
     Write("templates/tw_scout.utc",
-          DataTools::BuildGff("UTC ", DataTools::GffStruct{.fields = {GffField::Text("Tag", "scout"),
-                                                                      GffField::Int32("JoiningXP", 40)}}));
+          DataTools::BuildGff(
+              "UTC ", DataTools::GffStruct{
+                          .fields = {GffField::Text("Tag", "scout"),
+                                     GffField::List("ClassList", {DataTools::GffStruct{
+                                                                     2, {GffField::Int32("Class", 1),
+                                                                         GffField::Int16("ClassLevel", 2)}}})}}));
     ASSERT_TRUE(Manager().AddDirectorySource("ARC:templates"));
     EXPECT_EQ(Party().MakeNPCAvailableFromTemplate(6, "tw_missing"), 0);
     EXPECT_EQ(Party().GetNPCAvailability(6), 0);
@@ -82,7 +101,7 @@ TEST_F(PartyCompanionsTest, ATemplateRecruitsThroughATemporaryCreature)
     const CQVSCreature* const scout = m_server->FindCreature(Party().FetchNPCCreature(6, 1, 0));
     ASSERT_NE(scout, nullptr);
     EXPECT_STREQ(scout->tag.GetChars(), "scout");
-    EXPECT_EQ(scout->joiningXP, 40);
+    EXPECT_EQ(scout->joiningXP, 1000) << "level 2's experience, the pool being empty";
 }
 
 TEST_F(PartyCompanionsTest, SavingTheCompanionsReportsAFileThatCannotBeWritten)

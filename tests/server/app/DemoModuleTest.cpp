@@ -14,7 +14,9 @@
 #include "server/app/CQVScriptGlobals.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
+#include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSPlaceable.h"
 #include "support/ScopedRules.h"
 
@@ -146,6 +148,32 @@ TEST_F(DemoModuleTest, TheStrongboxOnTheQuayIsLockedAndHoldsStims)
     CQVSPlaceable lamp(0x101);
     ASSERT_EQ(lamp.ReadTemplate(CResName("tw_lamp"), 1), 1);
     EXPECT_EQ(lamp.GetLightState(), 1) << "its row carries a light";
+}
+
+TEST_F(DemoModuleTest, TheHarbourmasterHasHisStatistics)
+{
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    const Zel::Test::ScopedRules rules;
+    CServerExoApp server;
+
+    CQVSCreature harbourmaster;
+    ASSERT_EQ(harbourmaster.ReadTemplate(CResName("tw_hmaster"), 1), 1);
+    const CQVSCreatureStatistics& stats = harbourmaster.GetStatistics();
+    EXPECT_EQ(harbourmaster.GetFirstNameText(), CExoText("Hollis"));
+    EXPECT_EQ(harbourmaster.GetLastNameText(), CExoText("Wrenmoor"));
+    EXPECT_EQ(stats.IsPC, 0);
+    EXPECT_EQ(stats.Race, 0);
+    EXPECT_EQ(stats.ClassCount, 1);
+    EXPECT_EQ(stats.GetClassId(0), 0) << "a soldier";
+    EXPECT_EQ(stats.GetTotalLevel(0), 3);
+    EXPECT_EQ(stats.StrMod, 2);
+    EXPECT_EQ(stats.DexMod, 1);
+    EXPECT_EQ(stats.ConMod, 0);
+    EXPECT_EQ(stats.WisMod, 1);
+    EXPECT_EQ(stats.GetAlignmentGroup(), CQVSCreatureStatistics::kAlignmentGood);
+    EXPECT_EQ(harbourmaster.maxHitPoints, 26);
+    EXPECT_EQ(harbourmaster.GetHitPointsLeft(1), 26);
+    EXPECT_EQ(harbourmaster.GetHitPointsMax(1), 26);
 }
 
 } // namespace

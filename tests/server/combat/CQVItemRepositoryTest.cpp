@@ -160,7 +160,7 @@ TEST_F(ItemRepositoryTest, OpeningAndClosingAContainer)
     bag->CloseForViewers();
     EXPECT_FALSE(bag->HasFlag(CQVSItem::kFlagOpen));
     EXPECT_EQ(bag->GetContainer()->GetCount(), 0);
-    EXPECT_EQ(Hero().GetItemRepository().GetIds(), Ids({stack}));
+    EXPECT_EQ(Hero().GetItemRepository(1).GetIds(), Ids({stack})) << "into the party's inventory";
     EXPECT_EQ(stack->possessor, Hero().GetId());
     const std::vector<PostedEvent> closed = {{Hero().GetId(), bag->GetId(), CQVSItem::kScriptEventClosed}};
     EXPECT_EQ(ScriptEvents(), closed);
@@ -176,7 +176,7 @@ TEST_F(ItemRepositoryTest, MovingIntoAContainerTheCreatureCarries)
     EXPECT_EQ(bag->TakeItemIntoContainer(pack, Player().GetControlledObject() + 1, 0), 0) << "not held there";
     EXPECT_EQ(bag->TakeItemIntoContainer(pack, Hero().GetId(), 0), 1);
     EXPECT_EQ(pack->possessor, bag->GetId());
-    EXPECT_EQ(Hero().GetItemRepository().GetIds(), Ids({bag}));
+    EXPECT_EQ(Hero().GetItemRepository(1).GetIds(), Ids({bag}));
     const std::vector<PostedEvent> acquired = {
         {pack->GetId(), ModuleId(), CQVSItem::kScriptEventAcquired, pack->GetId(), Hero().GetId()}};
     EXPECT_EQ(ScriptEvents(), acquired) << "acquired again, never lost";

@@ -1,12 +1,62 @@
 #include <gtest/gtest.h>
 
 #include "server/combat/CQVSItem.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
 #include "server/creatures/CreatureEffectsFixture.h"
 
 namespace {
 
+// A creature whose statistics are already gone, as during its tear-down.
+class CreatureWithoutStatistics : public CQVSCreature {
+public:
+    CreatureWithoutStatistics() { ReleaseStatistics(); }
+};
+
 class CQVSCreatureOverridesTest : public CreatureEffectsFixture {};
+
+TEST_F(CQVSCreatureOverridesTest, NamesConversationAndPortraitComeFromTheStatistics)
+{
+    LoadRules();
+    CQVSCreature& creature = MakeCreature();
+    CQVSCreatureStatistics& stats = creature.GetStatistics();
+    creature.name.SetString(0, CExoText("Crate Hauler"), 0);
+    stats.FirstName.SetString(0, CExoText("Ormi"), 0);
+    stats.LastName.SetString(0, CExoText("Vantre"), 0);
+    stats.Conversation = CResName("ov_ormi");
+    stats.Interruptable = 0;
+    stats.Gender = 2;
+    EXPECT_EQ(creature.GetFirstNameText(), CExoText("Ormi"));
+    EXPECT_EQ(creature.GetLastNameText(), CExoText("Vantre"));
+    EXPECT_EQ(creature.GetConversationResName(), CResName("ov_ormi"));
+    EXPECT_EQ(creature.IsConversationInterruptible(), 0);
+    EXPECT_EQ(creature.GetGenderCode(), 2);
+    creature.SetCastSpellId(12);
+    EXPECT_EQ(creature.GetCastSpellId(), 12);
+
+    CreatureWithoutStatistics& bare = MakeCreature<CreatureWithoutStatistics>();
+    bare.name.SetString(0, CExoText("Crate Hauler"), 0);
+    bare.SetPortraitResName(CResName("po_lost"));
+    EXPECT_EQ(bare.GetFirstNameText(), CExoText("Crate Hauler"));
+    EXPECT_EQ(bare.GetLastNameText(), CExoText("Crate Hauler"));
+    EXPECT_EQ(bare.GetConversationResName(), CResName());
+    EXPECT_EQ(bare.IsConversationInterruptible(), 0);
+    EXPECT_EQ(bare.GetGenderCode(), 0);
+    EXPECT_EQ(bare.GetPortraitResName(), CResName());
+}
+
+TEST_F(CQVSCreatureOverridesTest, PortraitIdsNameTheirRowsPortrait)
+{
+    DataTools::SetCells(Table("portraits"), 5, {{"BaseResRef", "ov_pilot"}});
+    LoadRules();
+    CQVSCreature& creature = MakeCreature();
+    creature.SetPortraitId(5);
+    EXPECT_EQ(creature.GetStatistics().Portrait, CResName("po_ov_pilot"));
+    EXPECT_EQ(creature.GetPortraitResName(), CResName("po_ov_pilot"));
+    creature.SetPortraitId(0xFFFE);
+    EXPECT_EQ(creature.GetPortraitResName(), CResName());
+    EXPECT_EQ(creature.GetPortraitId(), 0xFFFE);
+}
 
 TEST_F(CQVSCreatureOverridesTest, PartyMembersNeverCountAsDead)
 {

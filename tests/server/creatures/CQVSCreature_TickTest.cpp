@@ -108,6 +108,10 @@ TEST_F(CreatureTickTest, RegenerationNeverStopsAndKeepsItsRemainder)
     EXPECT_EQ(m_creature->hitPoints, 12);
 
     CQVSCreatureStatistics& statistics = m_creature->GetStatistics();
+    // A creature no player builds, of a force-using class: its maximum is
+    // its base.
+    statistics.IsPC = 0;
+    statistics.Classes[0].ClassId = 3;
     statistics.ForcePointsBase = 10;
     statistics.ForcePointsBonus = 2;
     statistics.CurrentForce = 9;

@@ -1,0 +1,239 @@
+// Experience and levels: experience only grows, a level-up needs the
+// experience table's entry of the current level, level records apply their
+// class level, hit and force dice, ability, skill ranks, feats and powers,
+// and records kept beyond the level replay as soon as the experience allows
+// them. Creatures nobody levels up by hand level up in their last class.
+#include "server/rules/CQVSCreatureStatistics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "server/app/CServerAppCore.h"
+#include "server/commands/CQVMessageData.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVClass.h"
+#include "server/rules/CQVFeatEntry.h"
+#include "server/rules/CQVRace.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVSLevelStats.h"
+#include "server/rules/CQVSpellTable.h"
+
+namespace {
+
+// The server options' "MaxLevel" of "JoiningRestrictions", at its default.
+constexpr std::int32_t kMaxLevel = 20;
+// The player is told a level-up has become possible.
+constexpr std::int32_t kFeedbackCanLevelUp = 11;
+// Every fourth class level raises the class's primary ability.
+constexpr std::int32_t kAbilityLevelStep = 4;
+constexpr double kMulticlassPenalty = 0.2;
+
+bool SpellExists(std::uint32_t spellId)
+{
+    const CQVRules* const rules = GetRules();
+    const CQVSpellTable* const spells = rules != nullptr ? rules->GetSpellTable() : nullptr;
+    return spells != nullptr && spells->GetEntry(static_cast<std::int32_t>(spellId)) != nullptr;
+}
+
+bool PlayerSteers(const CQVSCreature* creature)
+{
+    const CServerAppCore* const core = GetServerAppCore();
+    return creature != nullptr && core != nullptr && core->FindPlayerByObject(creature->GetId()) != nullptr;
+}
+
+} // namespace
+
+std::uint32_t CQVSCreatureStatistics::GetExperienceForNextLevel() const
+{
+    const CQVRules* const rules = GetRules();
+    return rules != nullptr ? rules->GetExperienceForLevel(GetTotalLevel(0)) : 0;
+}
+
+std::uint32_t CQVSCreatureStatistics::GetNextLevelThreshold() const
+{
+    const CQVRules* const rules = GetRules();
+    for (int level = 0; rules != nullptr && level < CQVRules::kExperienceLevels; ++level) {
+        if (rules->GetExperienceForLevel(level) > Experience) {
+            return rules->GetExperienceForLevel(level);
+        }
+    }
+    return 0;
+}
+
+bool CQVSCreatureStatistics::CanLevelUp() const
+{
+    if (GetTotalLevel(0) >= kMaxLevel || Experience < GetExperienceForNextLevel()) {
+        return false;
+    }
+    return Creature == nullptr || (Creature->IsDead() == 0 && CQVSCreature::IsDownedPartyMember(Creature) == 0);
+}
+
+void CQVSCreatureStatistics::SetExperience(std::uint32_t value, std::int32_t apply)
+{
+    const std::uint32_t before = Experience;
+    if (value < before) {
+        return;
+    }
+    Experience = value;
+    if (apply == 0 || value == before) {
+        return;
+    }
+    // Records kept from an earlier save replay as the experience allows.
+    while (CanLevelUp() && GetTotalLevel(0) < LevelStats.size()) {
+        const std::size_t level = GetTotalLevel(0);
+        ApplyLevelUp(*LevelStats[level]);
+        if (GetTotalLevel(0) <= level) {
+            break;
+        }
+    }
+    if (PlayerSteers(Creature) && CanLevelUp() && before < GetExperienceForNextLevel()) {
+        Creature->NotifyFeedback(kFeedbackCanLevelUp, nullptr);
+    }
+}
+
+void CQVSCreatureStatistics::AddExperience(std::uint32_t amount)
+{
+    if (ClassCount > 1) {
+        // Classes outside the favoured one that lag two levels behind the
+        // highest of them each take a fifth off.
+        const CQVRules* const rules = GetRules();
+        const CQVRace* const race = rules != nullptr && Race < rules->GetRacialTypeCount() ? rules->GetRace(Race) : nullptr;
+        std::uint8_t favoured = race != nullptr ? race->favoredClass : CQVRace::kAnyClass;
+        if (favoured == CQVRace::kAnyClass) {
+            favoured = GetClassLevel(1, 0) > GetClassLevel(0, 0) ? GetClassId(1) : GetClassId(0);
+        }
+        std::int32_t highest = 0;
+        for (std::int32_t slot = 0; slot < ClassCount; ++slot) {
+            if (GetClassId(slot) != favoured) {
+                highest = std::max<std::int32_t>(highest, GetClassLevel(slot, 0));
+            }
+        }
+        std::int32_t lagging = 0;
+        for (std::int32_t slot = 0; slot < ClassCount; ++slot) {
+            if (GetClassId(slot) != favoured && GetClassLevel(slot, 0) + 2 <= highest) {
+                ++lagging;
+            }
+        }
+        amount = static_cast<std::uint32_t>(std::trunc(amount * (1.0 - kMulticlassPenalty * lagging)));
+    }
+    const std::uint64_t total = static_cast<std::uint64_t>(Experience) + amount;
+    SetExperience(static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX)), 1);
+}
+
+void CQVSCreatureStatistics::ApplyLevelUp(CQVSLevelStats& record)
+{
+    const std::int32_t forceBefore = Creature != nullptr ? Creature->ComputeMaxForcePoints() : 0;
+
+    // The level joins the class's slot, or the class takes the next slot.
+    std::int32_t levelSlot = -1;
+    for (std::int32_t slot = 0; slot < ClassCount && slot < kClassSlots; ++slot) {
+        if (Classes[static_cast<std::size_t>(slot)].ClassId == record.classId) {
+            ++Classes[static_cast<std::size_t>(slot)].ClassLevel;
+            levelSlot = slot;
+        }
+    }
+    if (levelSlot < 0) {
+        if (ClassCount >= kClassSlots) {
+            // Both slots hold other classes: there is no place for a third.
+            return;
+        }
+        levelSlot = ClassCount++;
+        Classes[static_cast<std::size_t>(levelSlot)].ClassId = record.classId;
+        Classes[static_cast<std::size_t>(levelSlot)].ClassLevel = 1;
+    }
+
+    if (Creature != nullptr) {
+        Creature->maxHitPoints = static_cast<std::int16_t>(Creature->maxHitPoints + record.hitDie);
+    }
+    ForcePointsBase = static_cast<std::int16_t>(ForcePointsBase + record.forceDie);
+    if (record.ability < kAbilityCount) {
+        std::uint8_t* const scores[] = {&Str, &Dex, &Con, &Int, &Wis, &Cha};
+        ++*scores[record.ability];
+        RefreshAbilityModifier(record.ability);
+        if (record.ability == kIntelligence || record.ability == kWisdom || record.ability == kCharisma) {
+            RecomputeSpellsPerDay();
+        }
+    }
+    for (std::size_t skill = 0; skill < SkillRanks.size(); ++skill) {
+        const std::int8_t added = record.GetSkillRank(static_cast<std::uint32_t>(skill));
+        if (added != 0) {
+            const std::int32_t base = std::max<std::int32_t>(SkillRanks[skill], -127);
+            SkillRanks[skill] = static_cast<std::int8_t>(base + added);
+        }
+    }
+    SkillPoints = record.skillPoints;
+    for (const std::uint16_t feat : record.feats) {
+        AddFeat(feat);
+    }
+    CQVSClassSlot& slot = Classes[static_cast<std::size_t>(levelSlot)];
+    for (const std::uint32_t spell : record.knownSpellsRemoved) {
+        if (SpellExists(spell)) {
+            slot.RemoveKnownSpell(spell);
+        }
+    }
+    for (const std::uint32_t spell : record.knownSpellsAdded) {
+        if (SpellExists(spell) && (IsPC == 0 || IsSpellcasterClassId(slot.ClassId))) {
+            slot.InsertKnownSpell(0, spell);
+        }
+    }
+    if (Creature != nullptr) {
+        // A level-up heals fully.
+        Creature->SetHitPointsLeft(Creature->GetHitPointsMax(1));
+        CurrentForce = static_cast<std::int16_t>(CurrentForce + Creature->ComputeMaxForcePoints() - forceBefore);
+    }
+}
+
+bool CQVSCreatureStatistics::LevelUp(std::unique_ptr<CQVSLevelStats> record)
+{
+    if (record == nullptr || !CanLevelUp()) {
+        return false;
+    }
+    CQVSLevelStats& applied = *record;
+    LevelStats.push_back(std::move(record));
+    ApplyLevelUp(applied);
+    UpdateCombatInformation();
+    return true;
+}
+
+void CQVSCreatureStatistics::AutoLevelUp(std::int32_t)
+{
+    const CQVRules* const rules = GetRules();
+    if (rules == nullptr || ClassCount == 0) {
+        return;
+    }
+    while (CanLevelUp()) {
+        const CQVSClassSlot& slot = Classes[static_cast<std::size_t>(ClassCount - 1)];
+        const CQVClass* const entry = rules->GetClass(slot.ClassId);
+        if (entry == nullptr) {
+            return;
+        }
+        const std::int32_t before = slot.ClassLevel;
+        const std::int32_t gained = before + 1;
+        auto record = std::make_unique<CQVSLevelStats>();
+        record->classId = slot.ClassId;
+        if (gained % kAbilityLevelStep == 0) {
+            record->ability = entry->primaryAbility;
+        }
+        record->hitDie = entry->hitDie;
+        record->forceDie = entry->forceDie;
+        const std::int32_t base = entry->skillPointBase;
+        std::int32_t points = 0;
+        if (before > 0) {
+            points = base + IntMod > 3 ? (base + IntMod) / 2 : 1;
+        } else {
+            points = 4 * std::max(IntMod + base / 2, 1);
+        }
+        record->skillPoints = static_cast<std::uint16_t>(std::max(points + SkillPoints, 0));
+        // The feats the class grants at the level come at once.
+        for (std::uint32_t feat = 0; feat < rules->GetFeatCount(); ++feat) {
+            std::uint8_t level = CQVClass::kNotGranted;
+            if (entry->FindGrantedFeat(feat, level) && level == gained) {
+                AddFeat(static_cast<std::uint16_t>(feat));
+            }
+        }
+        if (!LevelUp(std::move(record))) {
+            return;
+        }
+    }
+}

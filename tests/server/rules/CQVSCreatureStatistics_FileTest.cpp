@@ -1,0 +1,184 @@
+// The statistics' fields of a creature file: what a template gives, the
+// hit points of creatures no player builds, refused races and classes, and
+// a creature written and read back.
+#include "server/rules/CQVSCreatureStatistics.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "resources/CResGFF.h"
+#include "resources/CResGFFList.h"
+#include "resources/CResGFFStruct.h"
+#include "server/creatures/CreatureEffectsFixture.h"
+
+namespace {
+
+class CQVSCreatureStatisticsFileTest : public CreatureEffectsFixture {
+protected:
+    void SetUp() override
+    {
+        CreatureEffectsFixture::SetUp();
+        LoadRules();
+    }
+
+    // A creature struct with the fields the writer puts in, loaded into
+    // the creature's statistics.
+    static std::int32_t Load(CQVSCreature& creature, const std::function<void(CResGFF&, CResGFFStruct&)>& write)
+    {
+        CResGFF file;
+        CResGFFStruct root;
+        EXPECT_TRUE(file.CreateEmpty(root, "UTC "));
+        write(file, root);
+        return creature.GetStatistics().Load(file, root);
+    }
+
+    static void WriteClasses(CResGFF& file, CResGFFStruct& root,
+                             std::initializer_list<std::pair<std::int32_t, std::int16_t>> classes)
+    {
+        CResGFFList list;
+        ASSERT_TRUE(file.WriteList(list, root, "ClassList"));
+        for (const auto& [classId, level] : classes) {
+            CResGFFStruct element;
+            ASSERT_TRUE(file.AppendListItem(element, list, 2));
+            file.WriteInt32(element, classId, "Class");
+            file.WriteInt16(element, level, "ClassLevel");
+        }
+    }
+};
+
+TEST_F(CQVSCreatureStatisticsFileTest, ATemplateGivesNamesAbilitiesAndClasses)
+{
+    CQVSCreature& creature = MakeCreature();
+    ASSERT_EQ(Load(creature,
+                   [](CResGFF& file, CResGFFStruct& root) {
+                       CExoLocText first;
+                       first.SetString(0, CExoText("Ysolde"), 0);
+                       file.WriteLocText(root, first, "FirstName");
+                       file.WriteUInt8(root, 0, "IsPC");
+                       file.WriteUInt8(root, 7, "Gender");
+                       file.WriteUInt8(root, 0, "Race");
+                       file.WriteUInt8(root, 15, "Str");
+                       file.WriteUInt8(root, 8, "Cha");
+                       file.WriteUInt8(root, 150, "GoodEvil");
+                       file.WriteUInt16(root, 12, "FactionID");
+                       WriteClasses(file, root, {{2, 3}, {255, 1}, {4, 9}});
+                   }),
+              CQVSCreatureStatistics::kLoadOk);
+    const CQVSCreatureStatistics& stats = creature.GetStatistics();
+    CExoText first;
+    stats.FirstName.GetStringNoCache(0, first, 0);
+    EXPECT_STREQ(first.GetChars(), "Ysolde");
+    EXPECT_EQ(creature.GetFirstNameText(), CExoText("Ysolde"));
+    EXPECT_EQ(stats.IsPC, 0);
+    EXPECT_EQ(stats.Gender, 4) << "genders above 4 read as 4";
+    EXPECT_EQ(stats.Race, 0);
+    EXPECT_EQ(stats.StrMod, 2);
+    EXPECT_EQ(stats.ChaMod, -1);
+    EXPECT_EQ(stats.GoodEvil, 100);
+    EXPECT_EQ(stats.FactionID, 12);
+    EXPECT_EQ(stats.ClassCount, 1) << "a second slot of class 255 leaves one; a third element is never read";
+    EXPECT_EQ(stats.GetClassId(0), 2);
+    EXPECT_EQ(stats.GetTotalLevel(0), 3);
+
+    CQVSCreature& unnamed = MakeCreature();
+    ASSERT_EQ(Load(unnamed, [](CResGFF&, CResGFFStruct&) {}), CQVSCreatureStatistics::kLoadOk);
+    EXPECT_EQ(unnamed.GetStatistics().FactionID, -1) << "an absent faction keeps the creature's";
+    EXPECT_EQ(unnamed.GetStatistics().GetClassId(0), 0) << "without a class list the slots stay";
+}
+
+TEST_F(CQVSCreatureStatisticsFileTest, BadRacesAndClassesRefuseTheFile)
+{
+    using Writer = std::function<void(CResGFF&, CResGFFStruct&)>;
+    const struct Case {
+        const char* what;
+        Writer write;
+        std::int32_t code;
+    } cases[] = {
+        {"a race past the table", [](CResGFF& f, CResGFFStruct& r) { f.WriteUInt8(r, 2, "Race"); },
+         CQVSCreatureStatistics::kLoadBadRace},
+        {"an empty class list", [](CResGFF& f, CResGFFStruct& r) { WriteClasses(f, r, {}); },
+         CQVSCreatureStatistics::kLoadEmptyClassList},
+        {"a class past the table", [](CResGFF& f, CResGFFStruct& r) { WriteClasses(f, r, {{6, 1}}); },
+         CQVSCreatureStatistics::kLoadBadClass},
+        {"one class in both slots", [](CResGFF& f, CResGFFStruct& r) { WriteClasses(f, r, {{1, 1}, {1, 2}}); },
+         CQVSCreatureStatistics::kLoadBadClass},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Load(MakeCreature(), c.write), c.code) << c.what;
+    }
+    CQVSCreature& levelless = MakeCreature();
+    levelless.GetStatistics().Classes[0].ClassLevel = 0;
+    EXPECT_EQ(Load(levelless, [](CResGFF&, CResGFFStruct&) {}), CQVSCreatureStatistics::kLoadNoClass);
+}
+
+TEST_F(CQVSCreatureStatisticsFileTest, CreaturesNoPlayerBuildsGainTheirConstitutionPerLevel)
+{
+    struct Case {
+        std::uint8_t con;
+        std::int16_t base;
+        std::int16_t current;
+        std::int32_t expected;
+    };
+    // Level 4: +2 gives eight more; -3 with 6 base gives one a level, less
+    // the damage taken.
+    for (const Case& c : {Case{14, 20, 20, 28}, Case{14, 20, 15, 23}, Case{4, 6, 6, 4}, Case{4, 6, 5, 3}}) {
+        CQVSCreature& creature = MakeCreature();
+        ASSERT_EQ(Load(creature,
+                       [&c](CResGFF& file, CResGFFStruct& root) {
+                           file.WriteUInt8(root, 0, "IsPC");
+                           file.WriteUInt8(root, c.con, "Con");
+                           WriteClasses(file, root, {{0, 4}});
+                           file.WriteInt16(root, c.base, "HitPoints");
+                           file.WriteInt16(root, c.current, "CurrentHitPoints");
+                       }),
+                  CQVSCreatureStatistics::kLoadOk);
+        EXPECT_EQ(creature.GetHitPointsLeft(1), c.expected) << "Con " << int(c.con) << ", " << c.current << "/" << c.base;
+        EXPECT_EQ(creature.maxHitPoints, c.base);
+    }
+}
+
+TEST_F(CQVSCreatureStatisticsFileTest, AWrittenCreatureReadsBackWithItsDamageAndFigures)
+{
+    CQVSCreature& original = MakeCreature();
+    CQVSCreatureStatistics& stats = original.GetStatistics();
+    stats.LastName.SetString(0, CExoText("Fennick"), 0);
+    stats.Str = 16;
+    stats.Dex = 13;
+    stats.Con = 12;
+    stats.Int = stats.Wis = stats.Cha = 10;
+    stats.Classes[0] = CQVSClassSlot{};
+    stats.Classes[0].ClassId = 1;
+    stats.Classes[0].ClassLevel = 5;
+    stats.AddFeat(7);
+    stats.Experience = 12000;
+    stats.GoodEvil = 35;
+    original.maxHitPoints = 30;
+    original.hitPoints = 21;
+    original.SetPortraitId(0xFFFF);
+    stats.Portrait = CResName("po_deckhand");
+
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(stats.Save(file, root));
+    bool found = false;
+    EXPECT_EQ(file.ReadInt16(root, "MaxHitPoints", found, 0), 30);
+
+    CQVSCreature& copy = MakeCreature();
+    ASSERT_EQ(copy.GetStatistics().Load(file, root), CQVSCreatureStatistics::kLoadOk);
+    const CQVSCreatureStatistics& read = copy.GetStatistics();
+    EXPECT_EQ(copy.GetLastNameText(), CExoText("Fennick"));
+    EXPECT_EQ(read.StrMod, 3);
+    EXPECT_EQ(read.DexMod, 1);
+    EXPECT_EQ(read.GetClassId(0), 1);
+    EXPECT_EQ(read.GetTotalLevel(0), 5);
+    EXPECT_TRUE(read.HasFeat(7));
+    EXPECT_EQ(read.Experience, 12000u);
+    EXPECT_EQ(read.GoodEvil, 35);
+    EXPECT_EQ(copy.GetPortraitResName(), CResName("po_deckhand"));
+    EXPECT_EQ(copy.maxHitPoints, 30);
+    EXPECT_EQ(copy.GetHitPointsLeft(1), 21) << "a player character keeps the damage it took";
+}
+
+} // namespace
