@@ -71,6 +71,12 @@ std::string BuildInstanceFile(const ModuleArea& area)
             entry.fields.push_back(GffField::ResName(info.kind == ModuleObjectKind::Store ? "ResRef" : "TemplateResRef",
                                                      object.templateName));
             entry.fields.push_back(GffField::Text("Tag", object.tag));
+            if (object.kind == ModuleObjectKind::Door) {
+                // A door's entry says where it leads, whatever its template says.
+                entry.fields.push_back(GffField::UInt8("LinkedToFlags", object.linkedToFlags));
+                entry.fields.push_back(GffField::Text("LinkedTo", object.linkedTo));
+                entry.fields.push_back(GffField::ResName("LinkedToModule", object.linkedToModule));
+            }
             AddPlace(entry, object);
             entries.push_back(std::move(entry));
         }
@@ -316,6 +322,17 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
                 return Fail(error, number, "heartbeat needs an area and <script>");
             }
             module.areas.back().settings.onHeartbeat = words[1];
+        } else if (keyword == "link") {
+            std::int32_t flags = 0;
+            if (module.areas.empty() || module.areas.back().objects.empty() ||
+                module.areas.back().objects.back().kind != ModuleObjectKind::Door || words.size() != 4 ||
+                !ReadInts(words, 1, &flags)) {
+                return Fail(error, number, "link follows a door and needs <flags> <destination tag> <module>");
+            }
+            ModuleObject& door = module.areas.back().objects.back();
+            door.linkedToFlags = static_cast<std::uint8_t>(flags);
+            door.linkedTo = words[2];
+            door.linkedToModule = words[3];
         } else {
             const KindInfo* info = nullptr;
             for (const KindInfo& candidate : kKinds) {

@@ -30,6 +30,11 @@ struct ModuleObject {
     float z = 0.0f;
     // Degrees about the vertical axis.
     float bearing = 0.0f;
+    // Doors: an area transition (flags 1 to a door, 2 to a waypoint) to the
+    // object of the tag in the module.
+    std::uint8_t linkedToFlags = 0;
+    std::string linkedTo{};
+    std::string linkedToModule{};
 };
 
 struct ModuleArea {
@@ -97,6 +102,7 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 //   music <day track> <night track> <delay ms>
 //   ambient <day sound> <night sound> <day volume> <night volume>
 //   <kind> <tag> <template> <x> <y> <z> [<bearing>]
+//   link <flags> <destination tag> <module>  (the door above is a transition)
 // where kind is creature, door, placeable, trigger, waypoint, sound, store
 // or encounter. False with a message naming the line on a mistake.
 bool ParseModuleDescription(const std::string& text, ModuleDescription& module, std::string* error);

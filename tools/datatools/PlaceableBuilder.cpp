@@ -8,26 +8,6 @@ namespace DataTools {
 
 namespace {
 
-bool ReadByte(std::istringstream& words, std::uint8_t& value)
-{
-    unsigned number = 0;
-    if (!(words >> number) || number > 255) {
-        return false;
-    }
-    value = static_cast<std::uint8_t>(number);
-    return true;
-}
-
-bool ReadFlag(std::istringstream& words, std::optional<std::uint8_t>& value)
-{
-    std::uint8_t flag = 0;
-    if (!ReadByte(words, flag) || flag > 1) {
-        return false;
-    }
-    value = flag;
-    return true;
-}
-
 bool ParseStatement(const std::string& keyword, std::istringstream& words, PlaceableTemplate& placeable)
 {
     std::optional<std::uint8_t> flag;
@@ -60,33 +40,12 @@ bool ParseStatement(const std::string& keyword, std::istringstream& words, Place
         return ReadByte(words, placeable.hardness);
     }
     if (keyword == "lock") {
-        std::string required;
-        if (!ReadByte(words, placeable.openLockDC) || !(words >> placeable.keyName)) {
-            return false;
-        }
-        placeable.locked = 1;
-        if (words >> required) {
-            if (required != "required") {
-                return false;
-            }
-            placeable.keyRequired = 1;
-        }
-        return true;
+        return ReadLockStatement(words, placeable.openLockDC, placeable.keyName, placeable.locked,
+                                 placeable.keyRequired);
     }
     if (keyword == "trap") {
-        std::string reusable;
-        if (!ReadByte(words, placeable.trapType) || !ReadByte(words, placeable.trapDetectDC) ||
-            !ReadByte(words, placeable.disarmDC)) {
-            return false;
-        }
-        placeable.trapFlag = 1;
-        if (words >> reusable) {
-            if (reusable != "reusable") {
-                return false;
-            }
-            placeable.trapOneShot = 0;
-        }
-        return true;
+        return ReadTrapStatement(words, placeable.trapType, placeable.trapDetectDC, placeable.disarmDC,
+                                 placeable.trapFlag, placeable.trapOneShot);
     }
     if (keyword == "script") {
         std::string label;

@@ -305,6 +305,20 @@ std::string BuildDummyBlock(const std::string& nodeName, const WalkmeshPoint& po
     return "node dummy " + nodeName + "\n  parent NULL\n  position " + PointText(position) + "\nendnode\n";
 }
 
+std::string BuildDoorWalkmeshText(float halfWidth, float height)
+{
+    constexpr float kLeafHalfDepth = 0.1f;
+    constexpr float kHingeDepth = 0.2f;
+    const float hinge = -halfWidth;
+    return BuildTrimeshBlock(WallBlock(-halfWidth, -kLeafHalfDepth, halfWidth, kLeafHalfDepth, height),
+                             "zd_DWK_wg_closed") +
+           BuildTrimeshBlock(WallBlock(hinge - kHingeDepth, 0.0f, hinge, 2.0f * halfWidth, height), "zd_DWK_wg_open1") +
+           BuildTrimeshBlock(WallBlock(hinge - kHingeDepth, -2.0f * halfWidth, hinge, 0.0f, height),
+                             "zd_DWK_wg_open2") +
+           BuildDummyBlock("zd_DWK_dp_closed_01", {0.0f, -1.0f, 0.0f}) +
+           BuildDummyBlock("zd_DWK_dp_closed_02", {0.0f, 1.0f, 0.0f});
+}
+
 std::string BuildModelText(const std::string& modelName, const std::string& blocks)
 {
     return "newmodel " + modelName + "\nbeginmodelgeom " + modelName + "\nnode dummy " + modelName +

@@ -74,6 +74,11 @@ std::string BuildTrimeshBlock(const WalkmeshGeometry& geometry, const std::strin
                               const WalkmeshPoint& position = {0.0f, 0.0f, 0.0f});
 // A dummy block holding only a position (a use point).
 std::string BuildDummyBlock(const std::string& nodeName, const WalkmeshPoint& position);
+// A door's walkmesh text, one file serving its three states: a leaf 0.2
+// thick across x from -halfWidth to halfWidth, which opens about its hinge
+// at -halfWidth into +y (state 1) or -y (state 2), used from (0, -1) and
+// (0, 1).
+std::string BuildDoorWalkmeshText(float halfWidth, float height);
 // The blocks inside a text model named after the model.
 std::string BuildModelText(const std::string& modelName, const std::string& blocks);
 

@@ -24,14 +24,18 @@
 // "<name>.cells" of the "walkmeshes" folder, a map of a room's floor (one
 // text line per row of unit cells, the top line the row furthest along +y,
 // '#' a walkable cell; lines starting ';' are comments), becomes the text
-// room walkmesh "override/<name>.wok".
+// room walkmesh "override/<name>.wok". Each "<name>.leaf" there, a door
+// leaf's half width and height (';' comments too), becomes the door walkmeshes
+// "override/<name>0.dwk" to "<name>2.dwk" of its closed and open states.
 // The quest lines of "journal/global.txt" become the global journal
 // "override/global.jrl". Each "<name>.txt" of the "items" folder, an item
 // in the item builder's text form, becomes the item template
 // "override/<name>.uti"; each "<name>.txt" of the "creatures" folder, a
 // creature's tag and the templates it carries, becomes "override/<name>.utc";
 // each "<name>.txt" of the "placeables" folder, a placeable in the placeable
-// builder's text form, becomes "override/<name>.utp".
+// builder's text form, becomes "override/<name>.utp";
+// each "<name>.txt" of the "doors" folder, a door in the door builder's text
+// form, becomes "override/<name>.utd".
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -50,6 +54,7 @@
 
 #include "datatools/Archives.h"
 #include "datatools/DataFolder.h"
+#include "datatools/DoorBuilder.h"
 #include "datatools/ItemBuilder.h"
 #include "datatools/PlaceableBuilder.h"
 #include "datatools/JournalBuilder.h"
@@ -76,11 +81,13 @@ constexpr const char* kScriptSourceExtension = ".asm";
 constexpr const char* kCompiledScriptExtension = ".zqp";
 constexpr const char* kWalkmeshesFolder = "walkmeshes";
 constexpr const char* kCellMapExtension = ".cells";
+constexpr const char* kDoorLeafExtension = ".leaf";
 constexpr const char* kManifestName = "manifest.txt";
 constexpr const char* kJournalSource = "journal/global.txt";
 constexpr const char* kItemsFolder = "items";
 constexpr const char* kCreaturesFolder = "creatures";
 constexpr const char* kPlaceablesFolder = "placeables";
+constexpr const char* kDoorsFolder = "doors";
 constexpr const char* kTemplateSourceExtension = ".txt";
 // Resource names are at most this long.
 constexpr std::size_t kMaxEntryName = 16;
@@ -385,6 +392,37 @@ bool BuildWalkmeshes(const fs::path& demo, const fs::path& destination, std::str
                            });
 }
 
+bool BuildDoorWalkmeshes(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    return BuildEachSource(demo / kWalkmeshesFolder, kDoorLeafExtension, error,
+                           [&](const fs::path& path, const std::string& name, const std::string& leaf) {
+                               // Lines starting ';' are comments, as in the cell maps.
+                               std::string numbers;
+                               std::istringstream lines(leaf);
+                               for (std::string line; std::getline(lines, line);) {
+                                   if (line.empty() || line[0] != ';') {
+                                       numbers += line + "\n";
+                                   }
+                               }
+                               std::istringstream words(numbers);
+                               float halfWidth = 0.0f;
+                               float height = 0.0f;
+                               if (!(words >> halfWidth >> height) || halfWidth <= 0.0f || height <= 0.0f ||
+                                   name.size() + 1 > kMaxEntryName) {
+                                   *error = path.string() + ": needs a half width and a height";
+                                   return false;
+                               }
+                               const std::string text = DataTools::BuildDoorWalkmeshText(halfWidth, height);
+                               for (const char* state : {"0", "1", "2"}) {
+                                   if (!DataTools::WriteDataFile(destination / "override" / (name + state + ".dwk"),
+                                                                 text, error)) {
+                                       return false;
+                                   }
+                               }
+                               return true;
+                           });
+}
+
 bool BuildJournal(const fs::path& demo, const fs::path& destination, std::string* error)
 {
     std::error_code ignored;
@@ -431,7 +469,9 @@ bool BuildItemTemplates(const fs::path& demo, const fs::path& destination, std::
                                                     DataTools::BuildCreatureItemsTemplate, error) &&
            BuildTemplates<DataTools::PlaceableTemplate>(demo / kPlaceablesFolder, destination, ".utp",
                                                         DataTools::ParsePlaceableText,
-                                                        DataTools::BuildPlaceableTemplate, error);
+                                                        DataTools::BuildPlaceableTemplate, error) &&
+           BuildTemplates<DataTools::DoorTemplate>(demo / kDoorsFolder, destination, ".utd", DataTools::ParseDoorText,
+                                                   DataTools::BuildDoorTemplate, error);
 }
 
 } // namespace
@@ -453,7 +493,7 @@ int main(int argc, char* argv[])
                                    demo / fs::path(kTalkTableSource).parent_path(),
                                    demo / kScriptsFolder, demo / kModulesFolder,
                                    demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder,
-                                   demo / kPlaceablesFolder}) {
+                                   demo / kPlaceablesFolder, demo / kDoorsFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;
@@ -465,6 +505,7 @@ int main(int argc, char* argv[])
         !BuildScripts(sources.parent_path(), destination, &error) ||
         !BuildModules(sources.parent_path(), destination, &error) ||
         !BuildWalkmeshes(sources.parent_path(), destination, &error) ||
+        !BuildDoorWalkmeshes(sources.parent_path(), destination, &error) ||
         !BuildJournal(sources.parent_path(), destination, &error) ||
         !BuildItemTemplates(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());

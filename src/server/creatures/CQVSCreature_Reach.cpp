@@ -98,7 +98,7 @@ std::int32_t CQVSCreature::GetApproachPoint(ObjectId target, Vector& point, floa
         point.z = object->LookUpArea()->GetHeightAt(point, 1);
         if (remembered) {
             range = approachRange + walker.personalSpace;
-        } else if (door->preciseUse != 0 && attackFlag == 0 && door->locked != 0 && canStandAt(point)) {
+        } else if (door->preciseUse != 0 && attackFlag == 0 && door->lock.locked != 0 && canStandAt(point)) {
             range = kPreciseUseRange;
         } else {
             range = walker.personalSpace + kObjectGap;

@@ -326,7 +326,7 @@ void CQVSArea::Wake()
             break;
         case kObjectTypeDoor: {
             const CQVSDoor* const door = object->AsServerDoor();
-            raise = door != nullptr && !door->heartbeatScript.IsEmpty() && door->isStatic == 0;
+            raise = door != nullptr && !door->scripts[CQVSDoor::kOnHeartbeat].IsEmpty() && door->isStatic == 0;
             break;
         }
         case kObjectTypePlaceable: {

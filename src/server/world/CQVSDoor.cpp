@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "resources/C2DA.h"
+#include "exobase/GeometricQueries.h"
 #include "server/app/CQVSAIMaster.h"
-#include "server/rules/CQVRules.h"
-#include "server/rules/CQVRulesTableSet.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerExoApp.h"
 #include "server/world/CQVDoorSurfaceMesh.h"
 #include "server/world/CQVSArea.h"
 
@@ -14,13 +14,6 @@ namespace {
 // A use point no position is near: the door in a state without walkmesh.
 constexpr float kNoUsePoint = -9999999.0f;
 constexpr float kFarUseDistance = 1000.0f;
-
-const C2DA* DoorTable(CQVRulesTableSet::Slot slot)
-{
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(slot) : nullptr;
-}
 
 float SquaredDistance(const Vector& a, const Vector& b)
 {
@@ -35,43 +28,62 @@ CQVSDoor::CQVSDoor(ObjectId id) : CQVSObject(kObjectTypeDoor, id)
     for (int state = 0; state < CQVDoorSurfaceMesh::kStateCount; ++state) {
         m_walkmeshes[static_cast<std::size_t>(state)] = std::make_unique<CQVDoorSurfaceMesh>(state);
     }
-}
-
-CQVSDoor::~CQVSDoor() = default;
-
-void CQVSDoor::RunAiTick()
-{
-    std::uint32_t day = 0;
-    std::uint32_t time = 0;
-    std::uint64_t tickStart = 0;
-    if (ReadTickStart(day, time, tickStart)) {
-        RunActionQueue(day, time, tickStart);
+    for (CExoText& script : scripts) {
+        script = "default";
+    }
+    trap.trapScript = "default";
+    trap.disarmScript = "default";
+    ChangeAnimation(kAnimationClosed);
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        server->GetAIMaster()->EnrollObject(this, 0);
     }
 }
 
-void CQVSDoor::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
+CQVSDoor::~CQVSDoor()
 {
-    CQVSAIMaster::FreeEventData(kind, data);
+    if (GetAreaId() != kInvalidObjectId) {
+        RemoveFromArea();
+    }
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        server->GetAIMaster()->WithdrawObject(this);
+    }
+    UnregisterTag();
 }
 
-void CQVSDoor::LoadWalkmeshes()
+std::int32_t CQVSDoor::IsDead() const
 {
-    CExoText model;
-    if (appearance != 0) {
-        if (const C2DA* const types = DoorTable(CQVRulesTableSet::DoorTypes)) {
-            types->GetString(appearance, CExoText("Model"), model);
-        }
-        preciseUse = 0;
-    } else if (const C2DA* const generic = DoorTable(CQVRulesTableSet::GenericDoors)) {
-        generic->GetString(genericType, CExoText("ModelName"), model);
-        std::int32_t precise = 0;
-        preciseUse = generic->GetInt(genericType, CExoText("PreciseUse"), precise) && precise != 0 ? 1 : 0;
+    return plot != 0 ? 0 : CQVSObject::IsDead();
+}
+
+void CQVSDoor::TakeDamage(std::int32_t amount)
+{
+    if (plot == 0) {
+        CQVSObject::TakeDamage(amount);
     }
-    for (std::size_t state = 0; state < m_walkmeshes.size(); ++state) {
-        m_walkmeshes[state] = std::make_unique<CQVDoorSurfaceMesh>(static_cast<int>(state));
-        m_walkmeshes[state]->SetWalkmeshResName(CResName(model.GetChars()));
-        m_walkmeshes[state]->LoadWalkmesh(0);
-        m_walkmeshes[state]->ComputeFacePlanes();
+}
+
+void CQVSDoor::RegisterTag()
+{
+    UnregisterTag();
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
+    if (module == nullptr) {
+        return;
+    }
+    module->AddTaggedObject(tag, GetId());
+    m_registeredTag = tag;
+    m_tagRegistered = true;
+}
+
+void CQVSDoor::UnregisterTag()
+{
+    if (!m_tagRegistered) {
+        return;
+    }
+    m_tagRegistered = false;
+    CServerExoApp* const server = GetServerExoApp();
+    if (CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr) {
+        module->RemoveTaggedObject(m_registeredTag, GetId());
     }
 }
 
@@ -85,8 +97,16 @@ void CQVSDoor::AddToArea(CQVSArea* area, const Vector& position, std::int32_t no
     SetPosition(position, 0);
     area->AttachObject(GetId(), notify);
     area->GetRegionObjects().push_back(GetId());
-    if (ComputeBoundingBox()) {
-        area->AddBlockingBox(GetId(), m_boxMinimum, m_boxMaximum);
+    m_footprintCount = 0;
+    if (!ComputeBoundingBox()) {
+        return;
+    }
+    area->AddBlockingBox(GetId(), m_boxMinimum, m_boxMaximum);
+    CQVDoorSurfaceMesh& closed = *m_walkmeshes[kStateClosed];
+    PlaceWalkmesh(closed);
+    if (closed.GetFootprintCorners(m_footprintCorners[0], m_footprintCorners[1], m_footprintCorners[2],
+                                   m_footprintCorners[3])) {
+        m_footprintCount = static_cast<std::int32_t>(m_footprintCorners.size());
     }
 }
 
@@ -146,12 +166,31 @@ CQVDoorSurfaceMesh* CQVSDoor::GetWalkmesh(std::uint8_t state) const
     return state < m_walkmeshes.size() ? m_walkmeshes[state].get() : nullptr;
 }
 
+std::int32_t CQVSDoor::AnimationOfState(std::uint8_t state)
+{
+    constexpr std::array<std::int32_t, 4> kAnimations = {kAnimationClosed, kAnimationOpen1, kAnimationOpen2,
+                                                         kAnimationDestroyed};
+    return state < kAnimations.size() ? kAnimations[state] : -1;
+}
+
 void CQVSDoor::SetOpenState(std::uint8_t state, std::int32_t pendingOnly)
 {
+    if (visibleModel == 0) {
+        state = kStateDestroyed;
+    }
     m_pendingOpenState = state;
     if (pendingOnly == 0) {
         m_openState = state;
     }
+    if (state <= kStateDestroyed) {
+        ChangeAnimation(AnimationOfState(state));
+    }
+}
+
+void CQVSDoor::MoveToState(std::uint8_t state)
+{
+    m_pendingOpenState = visibleModel != 0 ? state : kStateDestroyed;
+    ChangeAnimation(AnimationOfState(m_pendingOpenState));
 }
 
 void CQVSDoor::CommitOpenState()
@@ -164,6 +203,42 @@ void CQVSDoor::CommitOpenState()
     }
     area->MoveCreaturesOutOfBox(GetPosition(), m_boxMinimum, m_boxMaximum, GetId(),
                                 m_openState == kStateClosed ? 1 : 0);
+}
+
+std::int32_t CQVSDoor::IsAreaTransition() const
+{
+    return linkedToFlags == kLinkedToDoor || linkedToFlags == kLinkedToWaypoint ? 1 : 0;
+}
+
+CQVSObject* CQVSDoor::ResolveTransitionTarget()
+{
+    if (IsAreaTransition() == 0) {
+        return nullptr;
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr) {
+        return nullptr;
+    }
+    if (CQVSDoor* const door = server->FindDoor(transitionTargetId)) {
+        return door;
+    }
+    CQVSModule* const module = server->GetModule();
+    transitionTargetId = module != nullptr ? module->GetObjectByTag(linkedTo.ToLower(), 0) : kInvalidObjectId;
+    return server->FindServerObject(transitionTargetId);
+}
+
+CQVSDoor* CQVSDoor::LinkedDoor()
+{
+    CQVSObject* const target = ResolveTransitionTarget();
+    return target != nullptr ? target->AsServerDoor() : nullptr;
+}
+
+std::int32_t CQVSDoor::ContainsPoint(float x, float y) const
+{
+    return OutlineContainsPoint(m_footprintCorners.data(), static_cast<std::size_t>(m_footprintCount),
+                                Vector{x, y, 0.0f})
+               ? 1
+               : 0;
 }
 
 std::int32_t CQVSDoor::TestCylinderMove(const Vector& start, const Vector& end, CQVMoveContact* contact,
@@ -179,8 +254,17 @@ std::int32_t CQVSDoor::TestCylinderMove(const Vector& start, const Vector& end, 
 
 Vector CQVSDoor::GetNearestUsePoint(const Vector& position, std::int32_t useClosed) const
 {
-    const std::uint8_t state = useClosed != 0 ? kStateClosed : m_openState;
-    CQVDoorSurfaceMesh* const walkmesh = GetWalkmesh(state);
+    // The use points follow the animation, which shows a door's new state
+    // while it still swings there.
+    const std::int32_t animation = useClosed != 0 ? kAnimationClosed : GetAnimation();
+    CQVDoorSurfaceMesh* walkmesh = nullptr;
+    if (animation == kAnimationClosed) {
+        walkmesh = m_walkmeshes[kStateClosed].get();
+    } else if (animation == kAnimationOpen1) {
+        walkmesh = m_walkmeshes[kStateOpen1].get();
+    } else if (animation == kAnimationOpen2) {
+        walkmesh = m_walkmeshes[kStateOpen2].get();
+    }
     Vector first{kNoUsePoint, kNoUsePoint, kNoUsePoint};
     Vector second = first;
     if (walkmesh != nullptr) {
@@ -202,7 +286,7 @@ Vector CQVSDoor::GetNearestUsePoint(const Vector& position, std::int32_t useClos
         best = second;
         distance = SquaredDistance(position, second);
     }
-    if (state == kStateClosed) {
+    if (animation == kAnimationClosed) {
         return best;
     }
     CQVDoorSurfaceMesh& closed = *m_walkmeshes[kStateClosed];

@@ -20,10 +20,6 @@ namespace {
 
 // Resource names keep at most this many characters.
 constexpr std::size_t kMaxResourceNameLength = 16;
-// Hardness is a permanent resistance of every damage type.
-constexpr std::uint16_t kEffectDamageResistance = 2;
-constexpr std::int32_t kDurationPermanent = 2;
-constexpr std::int32_t kEveryDamageType = 0x3FFF;
 
 const C2DA* PlaceablesTable()
 {
@@ -194,18 +190,9 @@ std::uint8_t CQVSPlaceable::GetLightState() const
 
 void CQVSPlaceable::ApplyHardness()
 {
-    if (hardness == 0) {
-        return;
+    if (hardness != 0) {
+        FixedObjectEvents::ApplyHardness(*this, hardness);
     }
-    doNotSaveEffects = 1;
-    auto* const effect = new CGameEffectData(1);
-    effect->type = kEffectDamageResistance;
-    effect->SetDurationType(kDurationPermanent);
-    effect->SetInt(0, kEveryDamageType);
-    effect->SetInt(1, hardness);
-    effect->isExposed = 0;
-    ApplyGameEffect(effect, 0, 0);
-    doNotSaveEffects = 0;
 }
 
 std::int32_t CQVSPlaceable::EndConversation()

@@ -7,6 +7,7 @@
 
 #include "exobase/Quaternion.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFFieldWriter.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
@@ -53,42 +54,6 @@ CExoText ScriptText(const CResName& name)
 {
     return CExoText(name.GetText().GetChars());
 }
-
-// Collects the failures of a run of writes.
-class FieldWriter {
-public:
-    FieldWriter(CResGFF& file, const CResGFFStruct& gffStruct) : m_file(file), m_struct(gffStruct) {}
-
-    void UInt8(const char* label, std::int32_t value)
-    {
-        m_ok = m_file.WriteUInt8(m_struct, static_cast<std::uint8_t>(value), label) && m_ok;
-    }
-    void UInt16(const char* label, std::uint16_t value) { m_ok = m_file.WriteUInt16(m_struct, value, label) && m_ok; }
-    void Int16(const char* label, std::int32_t value)
-    {
-        m_ok = m_file.WriteInt16(m_struct, static_cast<std::int16_t>(value), label) && m_ok;
-    }
-    void UInt32(const char* label, std::uint32_t value) { m_ok = m_file.WriteUInt32(m_struct, value, label) && m_ok; }
-    void Int32(const char* label, std::int32_t value) { m_ok = m_file.WriteInt32(m_struct, value, label) && m_ok; }
-    void Float(const char* label, float value) { m_ok = m_file.WriteFloat(m_struct, value, label) && m_ok; }
-    void Text(const char* label, const CExoText& value) { m_ok = m_file.WriteText(m_struct, value, label) && m_ok; }
-    void ResName(const char* label, const CResName& value)
-    {
-        m_ok = m_file.WriteResName(m_struct, value, label) && m_ok;
-    }
-    void Script(const char* label, const CExoText& value) { ResName(label, CResName(value.GetChars())); }
-    void LocText(const char* label, const CExoLocText& value)
-    {
-        m_ok = m_file.WriteLocText(m_struct, value, label) && m_ok;
-    }
-    void Require(bool ok) { m_ok = ok && m_ok; }
-    bool Ok() const { return m_ok; }
-
-private:
-    CResGFF& m_file;
-    const CResGFFStruct& m_struct;
-    bool m_ok = true;
-};
 
 } // namespace
 
@@ -238,7 +203,7 @@ void CQVSPlaceable::ReadItemList(const CResGFF& file, const CResGFFStruct& gffSt
 
 std::int32_t CQVSPlaceable::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct)
 {
-    FieldWriter write(file, gffStruct);
+    CResGFFFieldWriter write(file, gffStruct);
     write.Text("Tag", tag);
     write.LocText("LocName", name);
     write.UInt8("AutoRemoveKey", lock.autoRemoveKey);

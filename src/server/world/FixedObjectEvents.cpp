@@ -34,6 +34,10 @@ constexpr std::int32_t kImmunityTraps = 5;
 constexpr std::int32_t kFriendlyReputation = 89;
 // The "ExcitedDuration" row of a creature that casts a harmful spell.
 constexpr std::int32_t kExcitedBySpell = 2;
+// Hardness is a permanent resistance of every damage type.
+constexpr std::uint16_t kEffectDamageResistance = 2;
+constexpr std::int32_t kDurationPermanent = 2;
+constexpr std::int32_t kEveryDamageType = 0x3FFF;
 
 CQVSCreature* FindCreature(ObjectId id)
 {
@@ -270,6 +274,20 @@ void HandleDamaged(CQVSObject& self, ObjectId caller, const CExoText& script)
     self.lastDamager = caller;
     self.RecordLastAttacker(caller, 0);
     RunScript(self, script);
+}
+
+void ApplyHardness(CQVSObject& self, std::uint8_t hardness)
+{
+    // The effect is left out of saves: the field brings it back on load.
+    self.doNotSaveEffects = 1;
+    auto* const effect = new CGameEffectData(1);
+    effect->type = kEffectDamageResistance;
+    effect->SetDurationType(kDurationPermanent);
+    effect->SetInt(0, kEveryDamageType);
+    effect->SetInt(1, hardness);
+    effect->isExposed = 0;
+    self.ApplyGameEffect(effect, 0, 0);
+    self.doNotSaveEffects = 0;
 }
 
 } // namespace FixedObjectEvents

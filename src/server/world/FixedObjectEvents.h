@@ -90,4 +90,8 @@ void HandleSpellCastAt(CQVSObject& self, const CScriptEventData& event, const CE
 // Script event 4: the caller is the last damager and attacker.
 void HandleDamaged(CQVSObject& self, ObjectId caller, const CExoText& script);
 
+// A placeable's or door's "Hardness": a permanent resistance of that much
+// against every damage type, which is not saved (the field brings it back).
+void ApplyHardness(CQVSObject& self, std::uint8_t hardness);
+
 } // namespace FixedObjectEvents

@@ -17,6 +17,8 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVDoorSurfaceMesh.h"
+#include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
 #include "support/ScopedRules.h"
 
@@ -174,6 +176,33 @@ TEST_F(DemoModuleTest, TheHarbourmasterHasHisStatistics)
     EXPECT_EQ(harbourmaster.maxHitPoints, 26);
     EXPECT_EQ(harbourmaster.GetHitPointsLeft(1), 26);
     EXPECT_EQ(harbourmaster.GetHitPointsMax(1), 26);
+}
+
+TEST_F(DemoModuleTest, TheFerryGateIsATransitionBackToTheQuay)
+{
+    ASSERT_TRUE(m_resources->AddArchiveSource("MODULES:zel_tidewater", 1));
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    const Zel::Test::ScopedRules rules;
+    CServerExoApp server;
+
+    CResGFF instances(kTypeGit, "GIT ", CResName("tw_quay"));
+    CResGFFStruct root;
+    ASSERT_TRUE(instances.GetRootStruct(root));
+    CResGFFList doors;
+    ASSERT_TRUE(instances.ReadList(doors, root, "Door List"));
+    ASSERT_EQ(instances.GetListSize(doors), 1u);
+    CResGFFStruct entry;
+    ASSERT_TRUE(instances.GetListItem(entry, doors, 0));
+    CQVSDoor gate;
+    ASSERT_EQ(gate.LoadFromGff(instances, entry, 1), 1);
+    EXPECT_EQ(gate.tag, "tw_ferry_gate");
+    EXPECT_EQ(gate.IsAreaTransition(), 1);
+    EXPECT_EQ(gate.linkedTo, "wp_tw_start");
+    EXPECT_EQ(gate.linkedToModule, "zel_tidewater");
+    EXPECT_EQ(gate.plot, 1);
+    for (std::uint8_t state = 0; state < 3; ++state) {
+        EXPECT_GT(gate.GetWalkmesh(state)->GetFaceCount(), 0) << "the walkmesh of state " << int(state);
+    }
 }
 
 } // namespace

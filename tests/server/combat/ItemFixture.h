@@ -208,17 +208,6 @@ protected:
 
     ObjectId ModuleId() const { return m_server->GetModule()->GetId(); }
 
-    // The feedback numbers the player received since the last call.
-    std::vector<std::uint16_t> Feedback()
-    {
-        std::vector<std::uint16_t> numbers;
-        for (const auto& message : m_client.Take(CQVSMessage::kMajorClientSideMessage)) {
-            BodyReader body(message);
-            numbers.push_back(body->ReadUInt16(16));
-        }
-        return numbers;
-    }
-
     ItemClientLink m_itemLink;
     std::unique_ptr<Zel::Test::ScopedRules> m_rules;
     std::vector<ObjectId> m_made;

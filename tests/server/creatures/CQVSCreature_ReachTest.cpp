@@ -80,7 +80,7 @@ TEST_F(CreatureReachTest, PreciseUseNeedsAStandableSpotALockedDoorAndNoAttack)
         {"remembered", 1, 0, true, 1.2f + 0.3f},
     };
     for (const Case& c : cases) {
-        door.locked = c.locked;
+        door.lock.locked = c.locked;
         walker.approachTargetId = c.remembered ? door.GetId() : kInvalidObjectId;
         walker.approachRange = 1.2f;
         Vector point;

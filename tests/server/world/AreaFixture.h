@@ -14,6 +14,7 @@
 #include "datatools/ScriptAssembler.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/ServerCoreFixture.h"
@@ -90,6 +91,17 @@ protected:
         std::filesystem::create_directories(m_folder / "scripts");
         Write("scripts/" + name + ".zqp", DataTools::AssembleScript("RETURN"));
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:scripts"));
+    }
+
+    // The feedback numbers the player received since the last call.
+    std::vector<std::uint16_t> Feedback()
+    {
+        std::vector<std::uint16_t> numbers;
+        for (const auto& message : m_client.Take(CQVSMessage::kMajorClientSideMessage)) {
+            BodyReader body(message);
+            numbers.push_back(body->ReadUInt16(16));
+        }
+        return numbers;
     }
 
     // Delivers the events due now.

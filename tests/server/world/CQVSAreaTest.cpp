@@ -164,7 +164,8 @@ TEST_F(AreaTest, FirstPlayerWakesTheAreaAndTheLastPutsCreaturesToSleep)
     CQVSTrigger& trigger = Make<CQVSTrigger>(7.0f);
     CQVSCreature& hero = Make<CQVSCreature>(8.0f);
     scenery.isStatic = 1;
-    heartbeatDoor.heartbeatScript = "door_hb";
+    quietDoor.scripts[CQVSDoor::kOnHeartbeat] = "";
+    heartbeatDoor.scripts[CQVSDoor::kOnHeartbeat] = "door_hb";
     for (CQVSObject* object :
          std::initializer_list<CQVSObject*>{&sleeper, &crate, &scenery, &quietDoor, &heartbeatDoor, &trigger}) {
         AIMaster().EnrollObject(object, 0);

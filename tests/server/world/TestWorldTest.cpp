@@ -67,6 +67,7 @@ TEST(ModuleDescriptionTest, TheTextFormNamesTheLineOfAMistake)
         {"module m\nplaceable p t 1 2 3\n", "line 2"},
         {"module m\narea a\nstatue s t 1 2 3\n", "line 3: unknown statement \"statue\""},
         {"area a\n", "a module needs a name"},
+        {"module m\narea a\nplaceable p t 1 2 3\nlink 2 wp m2\n", "line 4: link follows a door"},
     };
     for (const Case& c : cases) {
         DataTools::ModuleDescription module;
@@ -76,9 +77,13 @@ TEST(ModuleDescriptionTest, TheTextFormNamesTheLineOfAMistake)
     }
     DataTools::ModuleDescription module;
     ASSERT_TRUE(DataTools::ParseModuleDescription(
-        "module m \"The M\"  # a comment\narea a\nroom r 1 2 3\ndoor d t 1 2 3 90\n", module, nullptr));
+        "module m \"The M\"  # a comment\narea a\nroom r 1 2 3\ndoor d t 1 2 3 90\nlink 2 wp_out m2\n", module,
+        nullptr));
     EXPECT_EQ(module.displayName, "The M");
     EXPECT_EQ(module.areas[0].objects[0].bearing, 90.0f);
+    EXPECT_EQ(module.areas[0].objects[0].linkedToFlags, 2);
+    EXPECT_EQ(module.areas[0].objects[0].linkedTo, "wp_out");
+    EXPECT_EQ(module.areas[0].objects[0].linkedToModule, "m2");
     EXPECT_EQ(module.areas[0].rooms[0].name, "r");
 }
 

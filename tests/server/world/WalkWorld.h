@@ -150,11 +150,7 @@ private:
         AddFile("tw_cell", CResDZN::kRoomType, BuildBinaryWalkmesh(cell));
         AddFile("tw_crate", CResDZN::kPlaceableType,
                 BuildTrimeshBlock(WallBlock(-0.5f, -0.5f, 0.5f, 0.5f, 1.0f), "tw_crate_wg"));
-        const std::string door = BuildTrimeshBlock(WallBlock(-1.0f, -0.1f, 1.0f, 0.1f, 2.0f), "tw_DWK_wg_closed") +
-                                 BuildTrimeshBlock(WallBlock(-1.2f, 0.0f, -1.0f, 2.0f, 2.0f), "tw_DWK_wg_open1") +
-                                 BuildTrimeshBlock(WallBlock(-1.2f, -2.0f, -1.0f, 0.0f, 2.0f), "tw_DWK_wg_open2") +
-                                 BuildDummyBlock("tw_DWK_dp_closed_01", {0.0f, -1.0f, 0.0f}) +
-                                 BuildDummyBlock("tw_DWK_dp_closed_02", {0.0f, 1.0f, 0.0f});
+        const std::string door = BuildDoorWalkmeshText(1.0f, 2.0f);
         for (const char* state : {"tw_gate0", "tw_gate1", "tw_gate2"}) {
             AddFile(state, CResDZN::kDoorType, door);
         }

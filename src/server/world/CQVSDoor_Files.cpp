@@ -1,0 +1,322 @@
+// A door's files: its "UTD " template, the fields of its instance-file
+// entry, what it saves, and the model its appearance rows name.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <utility>
+
+#include "exobase/CExoSystem.h"
+#include "resources/C2DA.h"
+#include "resources/CResGFF.h"
+#include "resources/CResGFFFieldWriter.h"
+#include "resources/CResGFFStruct.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
+#include "server/world/CQVDoorSurfaceMesh.h"
+#include "server/world/CQVSDoor.h"
+
+namespace {
+
+constexpr std::uint16_t kResourceTypeUtd = 2042;
+constexpr const char* kFileTypeUtd = "UTD ";
+constexpr const char* kBustedAnimation = "busted";
+
+// Where a script of the files lives: one of the door's own, or the trap
+// record's trap or disarm script.
+enum class ScriptSlot : std::uint8_t { Own, Trap, Disarm };
+
+struct ScriptField {
+    const char* label;
+    ScriptSlot slot;
+    CQVSDoor::Script script;
+};
+
+// The scripts in the order the files hold them.
+constexpr std::array<ScriptField, 15> kScriptFields = {{
+    {"OnClosed", ScriptSlot::Own, CQVSDoor::kOnClosed},
+    {"OnDamaged", ScriptSlot::Own, CQVSDoor::kOnDamaged},
+    {"OnDeath", ScriptSlot::Own, CQVSDoor::kOnDeath},
+    {"OnDisarm", ScriptSlot::Disarm, CQVSDoor::kScriptCount},
+    {"OnHeartbeat", ScriptSlot::Own, CQVSDoor::kOnHeartbeat},
+    {"OnLock", ScriptSlot::Own, CQVSDoor::kOnLock},
+    {"OnMeleeAttacked", ScriptSlot::Own, CQVSDoor::kOnMeleeAttacked},
+    {"OnOpen", ScriptSlot::Own, CQVSDoor::kOnOpen},
+    {"OnSpellCastAt", ScriptSlot::Own, CQVSDoor::kOnSpellCastAt},
+    {"OnTrapTriggered", ScriptSlot::Trap, CQVSDoor::kScriptCount},
+    {"OnUnlock", ScriptSlot::Own, CQVSDoor::kOnUnlock},
+    {"OnUserDefined", ScriptSlot::Own, CQVSDoor::kOnUserDefined},
+    {"OnClick", ScriptSlot::Own, CQVSDoor::kOnClick},
+    {"OnFailToOpen", ScriptSlot::Own, CQVSDoor::kOnFailToOpen},
+    {"OnDialog", ScriptSlot::Own, CQVSDoor::kOnDialog},
+}};
+
+CExoText& ScriptOf(CQVSDoor& door, const ScriptField& field)
+{
+    switch (field.slot) {
+    case ScriptSlot::Trap:
+        return door.trap.trapScript;
+    case ScriptSlot::Disarm:
+        return door.trap.disarmScript;
+    case ScriptSlot::Own:
+        break;
+    }
+    return door.scripts[field.script];
+}
+
+const CExoText& ScriptOf(const CQVSDoor& door, const ScriptField& field)
+{
+    return ScriptOf(const_cast<CQVSDoor&>(door), field);
+}
+
+const C2DA* RuleTable(CQVRulesTableSet::Slot slot)
+{
+    CQVRules* const rules = GetRules();
+    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
+    return tables != nullptr ? tables->GetTable(slot) : nullptr;
+}
+
+// A transition's destination and module become the names of files the
+// next module load opens: a name that is not a plain resource name is
+// dropped.
+CExoText CheckedLinkName(const CExoText& name, const char* label)
+{
+    if (CResName::IsPlainName(name)) {
+        return name;
+    }
+    char comment[96];
+    std::snprintf(comment, sizeof(comment), "Door: \"%s\" is not a resource name and is ignored", label);
+    ReportExoWarning(__LINE__, __FILE__, comment);
+    return CExoText();
+}
+
+// Reads a one-byte field into a wider member; absent keeps the member.
+template <typename Member>
+void ReadByte(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label, Member& member)
+{
+    bool found = false;
+    member = static_cast<Member>(file.ReadUInt8(gffStruct, label, found, static_cast<std::uint8_t>(member)));
+}
+
+
+} // namespace
+
+std::int32_t CQVSDoor::LoadFromGff(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t templateMode)
+{
+    bool found = false;
+    if (templateMode != 0) {
+        const CResName templateName = file.ReadResName(gffStruct, "TemplateResRef", found, CResName());
+        if (!found || ReadTemplate(templateName) == 0) {
+            return 0;
+        }
+        // The entry's transition overrides the template's.
+        transitionDestination = file.ReadLocText(gffStruct, "TransitionDestination", found, transitionDestination);
+        linkedTo = CheckedLinkName(file.ReadText(gffStruct, "LinkedTo", found, CExoText()), "LinkedTo");
+        linkedToFlags = file.ReadUInt8(gffStruct, "LinkedToFlags", found, 0);
+        linkedToModule = CheckedLinkName(file.ReadResName(gffStruct, "LinkedToModule", found, CResName()).GetText(),
+                                         "LinkedToModule");
+        transitionTargetId = kInvalidObjectId;
+    } else {
+        ReadFields(file, gffStruct, 0);
+    }
+    RegisterTag();
+    return 1;
+}
+
+std::int32_t CQVSDoor::ReadTemplate(const CResName& name)
+{
+    CResGFF file(kResourceTypeUtd, CExoText(kFileTypeUtd), name);
+    CResGFFStruct root;
+    if (!file.IsLoaded() || !file.GetRootStruct(root)) {
+        return 0;
+    }
+    ReadFields(file, root, 1);
+    return 1;
+}
+
+void CQVSDoor::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t templateMode)
+{
+    bool found = false;
+    appearance = static_cast<std::uint8_t>(file.ReadUInt32(gffStruct, "Appearance", found, appearance));
+    ReadByte(file, gffStruct, "GenericType", genericType);
+    const std::uint8_t openState = file.ReadUInt8(gffStruct, "OpenState", found, m_openState);
+    if (found) {
+        const std::uint8_t state = visibleModel != 0 ? openState : kStateDestroyed;
+        m_openState = state;
+        m_pendingOpenState = state;
+        if (state <= kStateDestroyed) {
+            ChangeAnimation(AnimationOfState(state));
+        }
+    }
+    ReadByte(file, gffStruct, "AutoRemoveKey", lock.autoRemoveKey);
+    bearing = file.ReadFloat(gffStruct, "Bearing", found, bearing);
+    faction = file.ReadUInt32(gffStruct, "Faction", found, faction);
+    ReadByte(file, gffStruct, "Fort", fortitude);
+    ReadByte(file, gffStruct, "Will", will);
+    ReadByte(file, gffStruct, "Ref", reflex);
+    maxHitPoints = file.ReadInt16(gffStruct, "HP", found, maxHitPoints);
+    // Temporary hit points come from effects and are never read back as
+    // the door's own.
+    std::int32_t current = file.ReadInt16(gffStruct, "CurrentHP", found,
+                                          static_cast<std::int16_t>(GetHitPointsLeft(1)));
+    if (templateMode != 0) {
+        current = std::min<std::int32_t>(current, maxHitPoints);
+    }
+    SetHitPointsLeft(current);
+    std::int32_t plotCandidate = file.ReadUInt8(gffStruct, "Invulnerable", found, 0);
+    if (!found) {
+        plotCandidate = file.ReadUInt8(gffStruct, "Plot", found, static_cast<std::uint8_t>(plot));
+    }
+    isStatic = file.ReadUInt8(gffStruct, "Static", found, 0);
+    plot = isStatic != 0 ? 1 : plotCandidate;
+    ReadByte(file, gffStruct, "Min1HP", min1Hp);
+    lock.keyName = file.ReadText(gffStruct, "KeyName", found, lock.keyName);
+    ReadByte(file, gffStruct, "KeyRequired", lock.keyRequired);
+    ReadByte(file, gffStruct, "OpenLockDC", lock.openLockDC);
+    ReadByte(file, gffStruct, "CloseLockDC", lock.closeLockDC);
+    ReadByte(file, gffStruct, "SecretDoorDC", lock.secretDoorDC);
+    tag = file.ReadText(gffStruct, "Tag", found, tag).ToLower();
+    conversation = file.ReadResName(gffStruct, "Conversation", found, CResName());
+    const std::uint16_t portraitId = file.ReadUInt16(gffStruct, "PortraitId", found, kNoPortrait);
+    if (portraitId < 0xFFFE) {
+        SetPortraitId(portraitId != 0 ? portraitId : kDefaultPortrait);
+    } else {
+        const CResName portrait = file.ReadResName(gffStruct, "Portrait", found, CResName());
+        if (portrait.IsSet()) {
+            SetPortraitResName(portrait);
+        } else {
+            SetPortraitId(kDefaultPortrait);
+        }
+    }
+    hardness = file.ReadUInt8(gffStruct, "Hardness", found, 0);
+    name = file.ReadLocText(gffStruct, "LocName", found, name);
+    description = file.ReadLocText(gffStruct, "Description", found, description);
+    for (const ScriptField& field : kScriptFields) {
+        CExoText& script = ScriptOf(*this, field);
+        script = file.ReadResName(gffStruct, field.label, found, CResName(script)).GetText();
+    }
+    ReadByte(file, gffStruct, "TrapType", trap.trapType);
+    trap.ResolveTrapScript("MineScript");
+    ReadByte(file, gffStruct, "TrapDisarmable", trap.trapDisarmable);
+    ReadByte(file, gffStruct, "TrapDetectable", trap.trapDetectable);
+    ReadByte(file, gffStruct, "DisarmDC", trap.disarmDC);
+    ReadByte(file, gffStruct, "TrapDetectDC", trap.trapDetectDC);
+    ReadByte(file, gffStruct, "TrapFlag", trap.trapFlag);
+    ReadByte(file, gffStruct, "TrapOneShot", trap.trapOneShot);
+    ReadByte(file, gffStruct, "Locked", lock.locked);
+    ReadByte(file, gffStruct, "Lockable", lock.lockable);
+    linkedToFlags = file.ReadUInt8(gffStruct, "LinkedToFlags", found, 0);
+    linkedTo = CheckedLinkName(file.ReadText(gffStruct, "LinkedTo", found, CExoText()), "LinkedTo");
+    transitionDestination = file.ReadLocText(gffStruct, "TransitionDestination", found, transitionDestination);
+    const CResName module = file.ReadResName(gffStruct, "LinkedToModule", found, CResName());
+    if (found) {
+        linkedToModule = CheckedLinkName(module.GetText(), "LinkedToModule");
+    }
+    transitionTargetId = kInvalidObjectId;
+    loadScreenId = file.ReadUInt16(gffStruct, "LoadScreenID", found, 0);
+
+    LoadWalkmeshes();
+    ApplyLoadedState();
+}
+
+void CQVSDoor::LoadWalkmeshes()
+{
+    CExoText model;
+    if (appearance != 0) {
+        if (const C2DA* const types = RuleTable(CQVRulesTableSet::DoorTypes)) {
+            types->GetString(appearance, CExoText("Model"), model);
+            std::int32_t visible = 1;
+            visibleModel = types->GetInt(appearance, CExoText("VisibleModel"), visible) ? visible : 1;
+        }
+        preciseUse = 0;
+    } else if (const C2DA* const generic = RuleTable(CQVRulesTableSet::GenericDoors)) {
+        generic->GetString(genericType, CExoText("ModelName"), model);
+        std::int32_t precise = 0;
+        preciseUse = generic->GetInt(genericType, CExoText("PreciseUse"), precise) && precise != 0 ? 1 : 0;
+    }
+    for (std::size_t state = 0; state < m_walkmeshes.size(); ++state) {
+        m_walkmeshes[state] = std::make_unique<CQVDoorSurfaceMesh>(static_cast<int>(state));
+        m_walkmeshes[state]->SetWalkmeshResName(CResName(model.GetChars()));
+        m_walkmeshes[state]->LoadWalkmesh(0);
+        m_walkmeshes[state]->ComputeFacePlanes();
+    }
+}
+
+void CQVSDoor::ApplyLoadedState()
+{
+    if (hardness != 0) {
+        FixedObjectEvents::ApplyHardness(*this, hardness);
+    }
+    if (visibleModel == 0) {
+        // A door without a model is never anything but gone; its current
+        // state follows at once, there being no swing to wait for.
+        m_pendingOpenState = kStateDestroyed;
+        m_openState = kStateDestroyed;
+        ChangeAnimation(kAnimationDestroyed);
+        plot = 1;
+    }
+    if (isStatic != 0) {
+        CExoText staticAnimation;
+        if (const C2DA* const generic = RuleTable(CQVRulesTableSet::GenericDoors)) {
+            generic->GetString(genericType, CExoText("StaticAnim"), staticAnimation);
+        }
+        if (staticAnimation.ToLower() == kBustedAnimation) {
+            ChangeAnimation(kAnimationBusted);
+        }
+    }
+}
+
+std::int32_t CQVSDoor::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const
+{
+    CResGFFFieldWriter write(file, gffStruct);
+    write.UInt32("Appearance", appearance);
+    write.UInt8("GenericType", genericType);
+    write.UInt8("OpenState", m_openState);
+    write.UInt8("AutoRemoveKey", lock.autoRemoveKey);
+    write.Float("Bearing", bearing);
+    write.Float("X", GetPosition().x);
+    write.Float("Y", GetPosition().y);
+    write.Float("Z", GetPosition().z);
+    write.UInt32("Faction", faction);
+    write.UInt8("Fort", fortitude);
+    write.UInt8("Will", will);
+    write.UInt8("Ref", reflex);
+    write.Int16("HP", maxHitPoints);
+    // Without the temporary hit points, which their effects bring back.
+    write.Int16("CurrentHP", GetHitPointsLeft(1));
+    write.UInt8("Plot", plot);
+    write.UInt8("Min1HP", min1Hp);
+    write.Text("KeyName", lock.keyName);
+    write.UInt8("KeyRequired", lock.keyRequired);
+    write.UInt8("OpenLockDC", lock.openLockDC);
+    write.UInt8("CloseLockDC", lock.closeLockDC);
+    write.UInt8("SecretDoorDC", lock.secretDoorDC);
+    write.Text("Tag", tag);
+    write.ResName("Conversation", conversation);
+    write.UInt16("PortraitId", GetPortraitId());
+    if (GetPortraitId() == kNoPortrait) {
+        // A portrait named by resource is kept by its name.
+        write.ResName("Portrait", GetPortraitResName());
+    }
+    write.UInt8("Hardness", hardness);
+    for (const ScriptField& field : kScriptFields) {
+        write.Script(field.label, ScriptOf(*this, field));
+    }
+    write.UInt8("TrapType", trap.trapType);
+    write.UInt8("TrapDisarmable", trap.trapDisarmable);
+    write.UInt8("TrapDetectable", trap.trapDetectable);
+    write.UInt8("DisarmDC", trap.disarmDC);
+    write.UInt8("TrapDetectDC", trap.trapDetectDC);
+    write.UInt8("TrapFlag", trap.trapFlag);
+    write.UInt8("TrapOneShot", trap.trapOneShot);
+    write.UInt8("Locked", lock.locked);
+    write.UInt8("Lockable", lock.lockable);
+    write.UInt8("LinkedToFlags", linkedToFlags);
+    write.Text("LinkedTo", linkedTo);
+    write.ResName("LinkedToModule", CResName(linkedToModule));
+    write.UInt16("LoadScreenID", loadScreenId);
+    write.LocText("LocName", name);
+    write.LocText("Description", description);
+    write.UInt8("Static", isStatic);
+    write.LocText("TransitionDestination", transitionDestination);
+    return write.Ok() ? 1 : 0;
+}
