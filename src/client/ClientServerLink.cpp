@@ -124,3 +124,29 @@ bool ClientServerLink::IsPartyGatheredAroundPlayer() const
     }
     return true;
 }
+
+void ClientServerLink::SetCameraCount(std::int32_t count)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetCameraCount(count);
+    }
+}
+
+void ClientServerLink::SetCamera(std::int32_t index, const CQVAreaCamera& camera)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetCamera(index, camera);
+    }
+}
+
+std::int32_t ClientServerLink::GetCameraCount() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr ? director->GetCameraCount() : 0;
+}
+
+CQVAreaCamera ClientServerLink::GetCamera(std::int32_t index) const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr ? director->GetCamera(index) : CQVAreaCamera{};
+}

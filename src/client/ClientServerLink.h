@@ -32,6 +32,11 @@ public:
     bool IsAnimatedCutscene() const override;
     // Every formation member within 30 m of the player's creature.
     bool IsPartyGatheredAroundPlayer() const override;
+    // The area cameras of the in-game GUI director.
+    void SetCameraCount(std::int32_t count) override;
+    void SetCamera(std::int32_t index, const CQVAreaCamera& camera) override;
+    std::int32_t GetCameraCount() const override;
+    CQVAreaCamera GetCamera(std::int32_t index) const override;
 
 private:
     CClientExoApp& m_app;

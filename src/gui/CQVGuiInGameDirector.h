@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/CQVAreaCamera.h"
+
 class CQVGuiPanel;
 
 class CQVGuiInGameDirector {
@@ -46,7 +48,27 @@ public:
     bool IsAnimatedCut() const { return m_animatedCut; }
     void SetAnimatedCut(bool animated) { m_animatedCut = animated; }
 
+    // The area's cameras, as its instance file gives them; a negative count
+    // leaves none, and an index outside the count is ignored.
+    void SetCameraCount(std::int32_t count)
+    {
+        m_cameras.assign(count > 0 ? static_cast<std::size_t>(count) : 0, CQVAreaCamera{});
+    }
+    void SetCamera(std::int32_t index, const CQVAreaCamera& camera)
+    {
+        if (index >= 0 && index < GetCameraCount()) {
+            m_cameras[static_cast<std::size_t>(index)] = camera;
+        }
+    }
+    std::int32_t GetCameraCount() const { return static_cast<std::int32_t>(m_cameras.size()); }
+    // A default camera for an index outside the count.
+    CQVAreaCamera GetCamera(std::int32_t index) const
+    {
+        return index >= 0 && index < GetCameraCount() ? m_cameras[static_cast<std::size_t>(index)] : CQVAreaCamera{};
+    }
+
 private:
+    std::vector<CQVAreaCamera> m_cameras;
     std::int32_t m_mode = 0;
     std::int32_t m_statusSuppressCount = 0;
     std::vector<StatusSummaryEvent> m_statusSummary;

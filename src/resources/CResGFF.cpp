@@ -629,6 +629,13 @@ void* CResGFF::ReadBinary(const CResGFFStruct& gffStruct, void* destination,
     return destination;
 }
 
+std::uint32_t CResGFF::ReadBinaryLength(const CResGFFStruct& gffStruct, const char* label, bool& found) const
+{
+    std::uint32_t length = 0;
+    found = FindSizedFieldData(gffStruct, label, kTypeBinary, kWordSize, length) != nullptr;
+    return found ? length : 0;
+}
+
 Quaternion CResGFF::ReadQuaternion(const CResGFFStruct& gffStruct, const char* label, bool& found,
                                    const Quaternion& defaultValue) const
 {

@@ -124,6 +124,9 @@ public:
     void* ReadBinary(const CResGFFStruct& gffStruct, void* destination,
                      std::uint32_t destinationLength, const char* label, bool& found,
                      void* defaultValue) const;
+    // The stored length of a binary field whose bytes lie in the file; 0
+    // with found false otherwise.
+    std::uint32_t ReadBinaryLength(const CResGFFStruct& gffStruct, const char* label, bool& found) const;
     Quaternion ReadQuaternion(const CResGFFStruct& gffStruct, const char* label, bool& found,
                               const Quaternion& defaultValue) const;
     Vector ReadVector(const CResGFFStruct& gffStruct, const char* label, bool& found,

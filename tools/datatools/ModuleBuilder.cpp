@@ -1,5 +1,6 @@
 #include "datatools/ModuleBuilder.h"
 
+#include <cmath>
 #include <sstream>
 
 #include "datatools/GffBuilder.h"
@@ -53,6 +54,12 @@ void AddPlace(GffStruct& entry, const ModuleObject& object)
         entry.fields.push_back(GffField::Float("XPosition", object.x));
         entry.fields.push_back(GffField::Float("YPosition", object.y));
         entry.fields.push_back(GffField::Float("ZPosition", object.z));
+        if (object.kind == ModuleObjectKind::Waypoint) {
+            // A module's waypoints stand in its file whole, facing the bearing.
+            entry.fields.push_back(GffField::Float("XOrientation", std::cos(object.bearing * kDegreesToRadians)));
+            entry.fields.push_back(GffField::Float("YOrientation", std::sin(object.bearing * kDegreesToRadians)));
+            entry.fields.push_back(GffField::Float("ZOrientation", 0.0f));
+        }
         return;
     }
 }
@@ -60,6 +67,8 @@ void AddPlace(GffStruct& entry, const ModuleObject& object)
 std::string BuildInstanceFile(const ModuleArea& area)
 {
     GffStruct root;
+    // A module's instance file names its objects' templates.
+    root.fields.push_back(GffField::UInt8("UseTemplates", 1));
     root.fields.push_back(GffField::Struct("AreaProperties", MakeAreaProperties(area.sound)));
     for (const KindInfo& info : kKinds) {
         std::vector<GffStruct> entries;

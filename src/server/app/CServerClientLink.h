@@ -13,6 +13,7 @@
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
+#include "game/CQVAreaCamera.h"
 
 class CServerClientLink {
 public:
@@ -125,6 +126,14 @@ public:
     virtual void ChangePartyLeader(std::int32_t, std::int32_t) {}
     virtual void HaltClientObject(ObjectId) {}
     virtual void SetPartyMemberStatusStrRef(ObjectId, std::int32_t) {}
+
+    // The area's cameras held by the in-game GUI director: an area's
+    // instance file hands them over as it loads and reads them back as it
+    // is saved.
+    virtual void SetCameraCount(std::int32_t) {}
+    virtual void SetCamera(std::int32_t, const CQVAreaCamera&) {}
+    virtual std::int32_t GetCameraCount() const { return 0; }
+    virtual CQVAreaCamera GetCamera(std::int32_t) const { return {}; }
 };
 
 CServerClientLink* GetServerClientLink();

@@ -43,6 +43,7 @@ class CQVSAmbientSound;
 class CQVSObject;
 class CQVSRoom;
 class CQVSCreature;
+class CExoEncapsulatedFileWriter;
 class CResGFF;
 struct CResGFFStruct;
 
@@ -386,6 +387,64 @@ public:
     // The caller keeps the start and goal in the area's own walker; every
     // path counts as possible.
     std::int32_t IsPathPossible(CQVSPathSearch* walker);
+
+    // ---- Instance file (CQVSArea_Instance.cpp, CQVSArea_InstanceSave.cpp) ----
+    // The instance file ("GIT ") lists the area's objects and its changeable
+    // state. A module's file may name templates ("UseTemplates" 1); a saved
+    // one holds every object whole with its common saved state. Each list
+    // reader answers 1; an entry whose struct id, template or reading fails
+    // is skipped and the object made for it deleted.
+    static constexpr std::uint16_t kInstanceFileType = 2023;
+    static constexpr std::int32_t kMaxCameras = 50;
+    std::int32_t LoadCreatureList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                  std::int32_t templates);
+    std::int32_t LoadItemList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                              std::int32_t templates);
+    std::int32_t LoadDoorList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                              std::int32_t templates);
+    std::int32_t LoadTriggerList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                 std::int32_t templates);
+    std::int32_t LoadEncounterList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                   std::int32_t templates);
+    std::int32_t LoadWaypointList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave);
+    std::int32_t LoadSoundList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                               std::int32_t templates);
+    std::int32_t LoadPlaceableList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                   std::int32_t templates);
+    std::int32_t LoadStoreList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                               std::int32_t templates);
+    std::int32_t LoadAreaEffectList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave);
+    void LoadAreaProperties(const CResGFF& file, const CResGFFStruct& root);
+    void LoadAreaMap(const CResGFF& file, const CResGFFStruct& root);
+    void LoadCameraList(const CResGFF& file, const CResGFFStruct& root);
+    // Writes the saved instance file ("GIT ") into an empty file; the
+    // ids of the area's player characters, left out of it, go to players.
+    // 1 when every field was written.
+    std::int32_t BuildInstanceFile(CResGFF& file, std::vector<ObjectId>& players);
+    // Builds the file and adds it to the save archive under the area's
+    // name; 1 when both succeeded.
+    std::int32_t SaveInstanceFile(CExoEncapsulatedFileWriter& writer, std::vector<ObjectId>& players);
+    // The object lists' writers: one struct of the list's id per object,
+    // its id, its own fields and (but for creatures) its common saved state.
+    using ObjectList = std::vector<CQVSObject*>;
+    std::int32_t SaveCreatureList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects);
+    std::int32_t SaveItemList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects);
+    std::int32_t SaveDoorList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects);
+    std::int32_t SaveTriggerList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects);
+    std::int32_t SaveEncounterList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects);
+    std::int32_t SaveWaypointList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects);
+    std::int32_t SaveSoundList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects);
+    std::int32_t SavePlaceableList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects);
+    std::int32_t SaveStoreList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects);
+    std::int32_t SaveAreaEffectList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects);
+    std::int32_t SaveAreaProperties(CResGFF& file, const CResGFFStruct& root) const;
+    std::int32_t SaveAreaMap(CResGFF& file, const CResGFFStruct& root) const;
+    std::int32_t SaveCameraList(CResGFF& file, const CResGFFStruct& root) const;
+    void SetRolledWeather(std::uint8_t weather, std::int32_t active)
+    {
+        m_rolledWeather = weather;
+        m_weatherActive = active;
+    }
 
 private:
     // Walk-test helpers.

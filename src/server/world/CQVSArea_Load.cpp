@@ -288,13 +288,6 @@ std::int32_t CQVSArea::LoadLayout()
     return loaded ? 1 : 0;
 }
 
-std::int32_t CQVSArea::LoadInstanceFile(std::int32_t)
-{
-    // The instance file's objects join the area through their own classes;
-    // an area without one is an empty area.
-    return 1;
-}
-
 std::int32_t CQVSArea::LoadPathPoints()
 {
     m_pathPoints.clear();

@@ -1,0 +1,345 @@
+// Loading the area's instance file ("GIT "): the objects of the area and
+// its changeable state. A module's own file lists objects by template when
+// its "UseTemplates" is set; a saved game's file holds every object whole,
+// with each object's common saved state, and the area's variables and
+// weather. The ten object lists are read in a fixed order, then the area's
+// music, ambient sound and stealth settings, the explored map's grid and the
+// area cameras.
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "exobase/CExoSystem.h"
+#include "game/CGameObjectTable.h"
+#include "resources/CExoResourceManager.h"
+#include "resources/CResGFF.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSItem.h"
+#include "server/world/CQVSAmbientSound.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaMap.h"
+#include "server/world/CQVSWaypoint.h"
+
+namespace {
+
+constexpr const char* kFileType = "GIT ";
+constexpr std::uint32_t kItemStructId = 0;
+constexpr std::uint32_t kWaypointStructId = 5;
+constexpr std::uint32_t kPropertiesStructId = 100;
+constexpr std::uint32_t kWordBytes = 4;
+
+void Warn(const char* comment)
+{
+    ReportExoWarning(__LINE__, __FILE__, comment);
+}
+
+// The id an entry asks for. An id a live object already holds (the
+// player's creature, an object of another area) is never taken from it:
+// the new object gets a fresh id instead.
+ObjectId EntryObjectId(const CResGFF& file, const CResGFFStruct& entry, const char* list)
+{
+    bool found = false;
+    const ObjectId id = file.ReadUInt32(entry, "ObjectId", found, kInvalidObjectId);
+    CServerExoApp* const server = GetServerExoApp();
+    CGameObjectTable* const table = server != nullptr ? server->GetObjectTable() : nullptr;
+    if (id == kInvalidObjectId || table == nullptr) {
+        return id;
+    }
+    CGameObject* holder = nullptr;
+    table->GetObject(id, holder);
+    if (holder == nullptr) {
+        return id;
+    }
+    char comment[160];
+    std::snprintf(comment, sizeof(comment),
+                  "CQVSArea::LoadInstanceFile: an entry of \"%s\" names the live object 0x%08X; it gets a fresh id",
+                  list, static_cast<unsigned>(id));
+    Warn(comment);
+    return kInvalidObjectId;
+}
+
+Vector ReadPosition(const CResGFF& file, const CResGFFStruct& entry)
+{
+    bool found = false;
+    return Vector{file.ReadFloat(entry, "XPosition", found, 0.0f), file.ReadFloat(entry, "YPosition", found, 0.0f),
+                  file.ReadFloat(entry, "ZPosition", found, 0.0f)};
+}
+
+Vector ReadOrientation(const CResGFF& file, const CResGFFStruct& entry)
+{
+    bool found = false;
+    return Vector{file.ReadFloat(entry, "XOrientation", found, 0.0f),
+                  file.ReadFloat(entry, "YOrientation", found, 0.0f),
+                  file.ReadFloat(entry, "ZOrientation", found, 0.0f)};
+}
+
+// Every element of the list whose struct id matches, in order.
+template <typename Handle>
+void ForEachEntry(const CResGFF& file, const CResGFFStruct& root, const char* label, std::uint32_t structId,
+                  Handle handle)
+{
+    CResGFFList list;
+    if (!file.ReadList(list, root, label)) {
+        return;
+    }
+    const std::uint32_t count = file.GetListSize(list);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CResGFFStruct entry;
+        if (file.GetListItem(entry, list, index) && file.GetStructId(entry) == structId) {
+            handle(entry);
+        }
+    }
+}
+
+// A list of objects whose class does not read its entries yet.
+void SkipList(const CResGFF& file, const CResGFFStruct& root, const char* label)
+{
+    CResGFFList list;
+    const std::uint32_t count = file.ReadList(list, root, label) ? file.GetListSize(list) : 0;
+    if (count != 0) {
+        char comment[160];
+        std::snprintf(comment, sizeof(comment),
+                      "CQVSArea::LoadInstanceFile: the %u entries of \"%s\" are skipped: their objects are not "
+                      "loaded yet",
+                      static_cast<unsigned>(count), label);
+        Warn(comment);
+    }
+}
+
+// Reads the object of one entry: made with the entry's id, read by the
+// class, given its common saved state from a save; null (the object
+// deleted) when the reading fails.
+template <typename Object, typename Read>
+Object* ReadEntry(const CResGFF& file, const CResGFFStruct& entry, const char* list, std::int32_t fromSave,
+                  Read read)
+{
+    auto object = std::make_unique<Object>(EntryObjectId(file, entry, list));
+    if (!read(*object)) {
+        return nullptr;
+    }
+    if (fromSave != 0) {
+        object->LoadCommonBlock(file, entry);
+    }
+    return object.release();
+}
+
+} // namespace
+
+std::int32_t CQVSArea::LoadInstanceFile(std::int32_t fromSave)
+{
+    CExoResourceManager* const manager = GetExoResourceManager();
+    const CResName& name = GetResName();
+    if (manager == nullptr || !name.IsSet() || !manager->HasResource(name, kInstanceFileType)) {
+        return 0;
+    }
+    CResGFF file(kInstanceFileType, CExoText(kFileType), name);
+    CResGFFStruct root;
+    if (!file.IsLoaded() || !file.GetRootStruct(root)) {
+        return 0;
+    }
+    bool found = false;
+    if (fromSave != 0) {
+        m_varTable.LoadFromGff(file, root);
+        fixedVariables.Load(file, root);
+        m_rolledWeather = file.ReadUInt8(root, "CurrentWeather", found, 0);
+        m_weatherActive = file.ReadUInt8(root, "WeatherStarted", found, 0);
+        if ((GetProperties().flags & 1u) != 0) {
+            // An area without weather never has any.
+            m_rolledWeather = kWeatherNone;
+            m_weatherActive = 0;
+        }
+    }
+    const std::int32_t templates = file.ReadUInt8(root, "UseTemplates", found, 0) != 0 ? 1 : 0;
+
+    LoadCreatureList(file, root, fromSave, templates);
+    LoadItemList(file, root, fromSave, templates);
+    LoadDoorList(file, root, fromSave, templates);
+    LoadTriggerList(file, root, fromSave, templates);
+    LoadEncounterList(file, root, fromSave, templates);
+    LoadWaypointList(file, root, fromSave);
+    LoadSoundList(file, root, fromSave, templates);
+    LoadPlaceableList(file, root, fromSave, templates);
+    LoadStoreList(file, root, fromSave, templates);
+    LoadAreaEffectList(file, root, fromSave);
+    LoadAreaProperties(file, root);
+    LoadAreaMap(file, root);
+    LoadCameraList(file, root);
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadCreatureList(const CResGFF& file, const CResGFFStruct& root, std::int32_t, std::int32_t)
+{
+    SkipList(file, root, "Creature List");
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadItemList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                    std::int32_t templates)
+{
+    ForEachEntry(file, root, "List", kItemStructId, [&](const CResGFFStruct& entry) {
+        CQVSItem* const item = ReadEntry<CQVSItem>(file, entry, "List", fromSave, [&](CQVSItem& object) {
+            if (templates == 0) {
+                return object.ReadFromItemListEntry(file, entry) != 0;
+            }
+            bool found = false;
+            const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+            return found && object.ReadTemplate(name) != 0;
+        });
+        if (item != nullptr) {
+            item->PlaceInArea(this, fromSave != 0 ? 0 : 1, ReadPosition(file, entry));
+            item->SetOrientation(ReadOrientation(file, entry));
+        }
+    });
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadDoorList(const CResGFF& file, const CResGFFStruct& root, std::int32_t, std::int32_t)
+{
+    SkipList(file, root, "Door List");
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadTriggerList(const CResGFF& file, const CResGFFStruct& root, std::int32_t, std::int32_t)
+{
+    SkipList(file, root, "TriggerList");
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadEncounterList(const CResGFF& file, const CResGFFStruct& root, std::int32_t,
+                                         std::int32_t)
+{
+    SkipList(file, root, "Encounter List");
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadWaypointList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave)
+{
+    // A module's waypoints stand in its file whole, as a save's do.
+    ForEachEntry(file, root, "WaypointList", kWaypointStructId, [&](const CResGFFStruct& entry) {
+        CQVSWaypoint* const waypoint = ReadEntry<CQVSWaypoint>(
+            file, entry, "WaypointList", fromSave,
+            [&](CQVSWaypoint& object) { return object.ReadFields(file, entry) != 0; });
+        if (waypoint == nullptr) {
+            return;
+        }
+        Vector position = ReadPosition(file, entry);
+        waypoint->AddToArea(this, fromSave != 0 ? 0 : 1, position.x, position.y, position.z);
+        // Set down on the floor under it.
+        position.z = GetHeightAt(position, 1);
+        waypoint->SetPosition(position, 1);
+    });
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadSoundList(const CResGFF& file, const CResGFFStruct& root, std::int32_t, std::int32_t)
+{
+    SkipList(file, root, "SoundList");
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadPlaceableList(const CResGFF& file, const CResGFFStruct& root, std::int32_t,
+                                         std::int32_t)
+{
+    SkipList(file, root, "Placeable List");
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadStoreList(const CResGFF& file, const CResGFFStruct& root, std::int32_t, std::int32_t)
+{
+    SkipList(file, root, "StoreList");
+    return 1;
+}
+
+std::int32_t CQVSArea::LoadAreaEffectList(const CResGFF& file, const CResGFFStruct& root, std::int32_t)
+{
+    SkipList(file, root, "AreaEffectList");
+    return 1;
+}
+
+void CQVSArea::LoadAreaProperties(const CResGFF& file, const CResGFFStruct& root)
+{
+    CResGFFStruct properties;
+    if (!file.ReadStruct(properties, root, "AreaProperties") ||
+        file.GetStructId(properties) != kPropertiesStructId) {
+        return;
+    }
+    bool found = false;
+    m_unescapable = file.ReadUInt8(properties, "Unescapable", found, static_cast<std::uint8_t>(m_unescapable));
+    SetRestrictMode(file.ReadUInt8(properties, "RestrictMode", found, static_cast<std::uint8_t>(m_restrictMode)));
+    SetStealthXPMax(file.ReadUInt32(properties, "StealthXPMax", found, m_stealthXPMax));
+    SetStealthXPCurrent(file.ReadUInt32(properties, "StealthXPCurrent", found, m_stealthXPCurrent));
+    m_stealthXPLoss = file.ReadUInt32(properties, "StealthXPLoss", found, m_stealthXPLoss);
+    m_stealthXPEnabled =
+        file.ReadUInt8(properties, "StealthXPEnabled", found, static_cast<std::uint8_t>(m_stealthXPEnabled));
+    m_transitionPending =
+        file.ReadUInt8(properties, "TransPending", found, static_cast<std::uint8_t>(m_transitionPending));
+    m_nextTransitionId = file.ReadUInt8(properties, "TransPendNextID", found, m_nextTransitionId);
+    m_currentTransitionId = file.ReadUInt8(properties, "TransPendCurrID", found, m_currentTransitionId);
+    GetProperties().sunFogColor = file.ReadUInt32(properties, "SunFogColor", found, GetProperties().sunFogColor);
+    m_ambientSound->ReadFields(file, properties);
+}
+
+void CQVSArea::LoadAreaMap(const CResGFF& file, const CResGFFStruct& root)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
+    CResGFFStruct mapStruct;
+    if (module == nullptr || !file.ReadStruct(mapStruct, root, "AreaMap")) {
+        return;
+    }
+    bool found = false;
+    const std::int32_t resolutionX = file.ReadInt32(mapStruct, "AreaMapResX", found, 0);
+    const std::int32_t resolutionY = file.ReadInt32(mapStruct, "AreaMapResY", found, 0);
+    // The data is taken at its own length: "AreaMapDataSize" may claim
+    // another, and only whole words of the grid's count are applied.
+    const std::uint32_t length = file.ReadBinaryLength(mapStruct, "AreaMapData", found);
+    CQVSAreaMap& map = module->GetAreaMap();
+    if (!found || length % kWordBytes != 0 || length / kWordBytes != map.GetWordCount()) {
+        return;
+    }
+    std::vector<std::uint8_t> bytes(length);
+    file.ReadBinary(mapStruct, bytes.data(), length, "AreaMapData", found, nullptr);
+    std::vector<std::uint32_t> words(length / kWordBytes);
+    for (std::size_t index = 0; index < words.size(); ++index) {
+        const std::uint8_t* const word = bytes.data() + index * kWordBytes;
+        words[index] = static_cast<std::uint32_t>(word[0]) | static_cast<std::uint32_t>(word[1]) << 8 |
+                       static_cast<std::uint32_t>(word[2]) << 16 | static_cast<std::uint32_t>(word[3]) << 24;
+    }
+    map.LoadBits(words.data(), static_cast<std::uint32_t>(words.size()), resolutionX, resolutionY);
+}
+
+void CQVSArea::LoadCameraList(const CResGFF& file, const CResGFFStruct& root)
+{
+    CResGFFList list;
+    const std::uint32_t count = file.ReadList(list, root, "CameraList") ? file.GetListSize(list) : 0;
+    CServerClientLink* const link = GetServerClientLink();
+    if (count > static_cast<std::uint32_t>(kMaxCameras)) {
+        char comment[128];
+        std::snprintf(comment, sizeof(comment), "CQVSArea::LoadInstanceFile: \"CameraList\" holds %u cameras; none is loaded",
+                      static_cast<unsigned>(count));
+        Warn(comment);
+        return;
+    }
+    if (link == nullptr) {
+        return;
+    }
+    link->SetCameraCount(static_cast<std::int32_t>(count));
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CResGFFStruct entry;
+        if (!file.GetListItem(entry, list, index)) {
+            continue;
+        }
+        bool found = false;
+        CQVAreaCamera camera;
+        camera.id = file.ReadInt32(entry, "CameraID", found, -1);
+        camera.position = file.ReadVector(entry, "Position", found, Vector{0.0f, 0.0f, 0.0f});
+        camera.orientation = file.ReadQuaternion(entry, "Orientation", found, Quaternion{});
+        camera.pitch = file.ReadFloat(entry, "Pitch", found, 0.0f);
+        camera.height = file.ReadFloat(entry, "Height", found, 0.0f);
+        camera.fieldOfView = file.ReadFloat(entry, "FieldOfView", found, CQVAreaCamera::kDefaultFieldOfView);
+        camera.micRange = file.ReadFloat(entry, "MicRange", found, 0.0f);
+        link->SetCamera(static_cast<std::int32_t>(index), camera);
+    }
+}

@@ -1,0 +1,291 @@
+// The area instance file: a module's objects and the area's state loaded as
+// the area loads, and the saved file that keeps them through a save and a
+// load.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datatools/InstanceFileBuilder.h"
+#include "datatools/WalkmeshBuilder.h"
+#include "datatools/WaypointBuilder.h"
+#include "resources/CResGFF.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerAppCore.h"
+#include "server/app/CServerClientLink.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSAmbientSound.h"
+#include "server/world/CQVSAreaMap.h"
+#include "server/world/CQVSWaypoint.h"
+#include "server/world/CResDZN.h"
+#include "support/ScopedRules.h"
+#include "support/TestWorld.h"
+
+namespace {
+
+using DataTools::InstanceFile;
+using DataTools::WaypointTemplate;
+using Zel::Test::Module;
+
+constexpr std::uint16_t kTypeGit = CQVSArea::kInstanceFileType;
+constexpr float kDeckHeight = 1.5f;
+
+// The in-game GUI director's cameras, as the client's link keeps them.
+class CameraLink final : public CServerClientLink {
+public:
+    bool IsLoadingModule() const override { return false; }
+    bool IsBlocking() const override { return false; }
+    void ChangePauseBit(std::uint8_t, bool, const std::vector<ObjectId>&) override {}
+    void SetCameraCount(std::int32_t count) override { cameras.assign(static_cast<std::size_t>(count), {}); }
+    void SetCamera(std::int32_t index, const CQVAreaCamera& camera) override
+    {
+        cameras[static_cast<std::size_t>(index)] = camera;
+    }
+    std::int32_t GetCameraCount() const override { return static_cast<std::int32_t>(cameras.size()); }
+    CQVAreaCamera GetCamera(std::int32_t index) const override { return cameras[static_cast<std::size_t>(index)]; }
+
+    std::vector<CQVAreaCamera> cameras;
+};
+
+DataTools::GffStruct WaypointEntry(const char* tag, float x, float y, float z, ObjectId id = kInvalidObjectId)
+{
+    WaypointTemplate spec;
+    spec.tag = tag;
+    spec.position[0] = x;
+    spec.position[1] = y;
+    spec.position[2] = z;
+    DataTools::GffStruct entry = DataTools::WaypointTemplateStruct(spec, 5);
+    if (id != kInvalidObjectId) {
+        entry.fields.push_back(DataTools::GffField::UInt32("ObjectId", id));
+    }
+    return entry;
+}
+
+class CQVSAreaInstanceTest : public Zel::Test::TestWorldFixture {
+protected:
+    void SetUp() override
+    {
+        TestWorldFixture::SetUp();
+        Zel::Test::WriteRuleTables(Folder());
+        AddFile("tw_deck", CResDZN::kRoomType, DataTools::BuildRoomWalkmeshText(DataTools::FlatSquare(10), "tw_deck"));
+        BuildModule(Module("tw_git").Area("tw_dock").Room("tw_deck", 0.0f, 0.0f, kDeckHeight));
+        m_rules = std::make_unique<Zel::Test::ScopedRules>();
+        NewModule();
+        SetServerClientLink(&m_link);
+    }
+
+    void TearDown() override
+    {
+        SetServerClientLink(nullptr);
+        m_rules.reset();
+        TestWorldFixture::TearDown();
+    }
+
+    // A module of its own, whose map has a grid of resolution 88.
+    void NewModule()
+    {
+        Server().GetCore()->module = std::make_unique<CQVSModule>();
+        Map().Initialize(1, CQVSAreaMap::kMaxResolution, 0, 0, 0, 440, 256, 0.0f, 0.0f, 44.0f, 25.6f, 1);
+    }
+
+    CQVSModule& TheModule() { return *Server().GetModule(); }
+    CQVSAreaMap& Map() { return TheModule().GetAreaMap(); }
+
+    void WriteInstanceFile(const std::string& name, const InstanceFile& file)
+    {
+        AddFile(name, kTypeGit, DataTools::BuildInstanceFile(file));
+    }
+
+    // An area of the name, without a description of its own, read from
+    // its instance file.
+    std::unique_ptr<CQVSArea> LoadInstances(const char* name, std::int32_t fromSave, std::uint32_t flags = 0)
+    {
+        auto area = std::make_unique<CQVSArea>(CResName(name), 0, kInvalidObjectId);
+        area->GetProperties().flags = flags;
+        EXPECT_EQ(area->LoadInstanceFile(fromSave), 1) << name;
+        return area;
+    }
+
+    // The area's instance file as a save writes it, put in the world's
+    // folder under the name.
+    std::vector<ObjectId> Save(CQVSArea& area, const char* name)
+    {
+        CResGFF file;
+        std::vector<ObjectId> players;
+        EXPECT_EQ(area.BuildInstanceFile(file, players), 1);
+        EXPECT_TRUE(file.SaveToFile(CExoText("WORLD:") + CExoText(name), kTypeGit));
+        ServeFolder();
+        return players;
+    }
+
+    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
+    CameraLink m_link;
+};
+
+TEST_F(CQVSAreaInstanceTest, AModuleAreaLoadsItsWaypointsOntoTheFloor)
+{
+    BuildModule(Module("tw_git")
+                    .Area("tw_dock")
+                    .Room("tw_deck", 0.0f, 0.0f, kDeckHeight)
+                    .Object(DataTools::ModuleObjectKind::Waypoint, "WP_Pier", "", 3.0f, 4.0f, 0.0f, 90.0f));
+    CQVSArea& dock = LoadArea("tw_dock");
+    const ObjectId id = TheModule().FindWaypointByTag("wp_pier");
+    CQVSWaypoint* const pier = Server().FindWaypoint(id);
+    ASSERT_NE(pier, nullptr);
+    EXPECT_EQ(pier->LookUpArea(), &dock);
+    EXPECT_EQ(pier->GetPosition(), (Vector{3.0f, 4.0f, kDeckHeight})) << "set down on the floor";
+    EXPECT_NEAR(pier->GetOrientation().y, 1.0f, 1e-6f);
+    EXPECT_EQ(dock.GetObjectIds(), std::vector<ObjectId>{id});
+}
+
+TEST_F(CQVSAreaInstanceTest, ASavedAreaLoadsBackWithItsObjectsAndState)
+{
+    InstanceFile module;
+    module.useTemplates = true;
+    module.lists.push_back({"WaypointList", {WaypointEntry("wp_a", 2.0f, 2.0f, 9.0f), WaypointEntry("wp_b", 6.0f, 1.0f, 0.0f)}});
+    module.sound = DataTools::AreaSoundValues{4000, 12, 13, 7, 5, 6, 60, 40};
+    DataTools::AreaStateValues state;
+    state.unescapable = 1;
+    state.stealthXPMax = 300;
+    state.stealthXPCurrent = 120;
+    state.stealthXPLoss = 15;
+    state.stealthXPEnabled = 1;
+    state.transPendNextId = 7;
+    state.sunFogColor = 0x102030;
+    module.state = state;
+    DataTools::InstanceCamera camera;
+    camera.id = 4;
+    camera.position[2] = 3.0f;
+    camera.fieldOfView = 70.0f;
+    module.cameras = {camera, DataTools::InstanceCamera{}};
+    WriteInstanceFile("tw_dock", module);
+
+    CQVSArea& dock = LoadArea("tw_dock");
+    ASSERT_EQ(dock.GetObjectIds().size(), 2u);
+    EXPECT_EQ(dock.GetAmbientSound().musicDay, 12);
+    EXPECT_EQ(dock.GetAmbientSound().ambientSndNitVol, 40);
+    EXPECT_EQ(dock.IsUnescapable(), 1);
+    EXPECT_EQ(dock.GetStealthXPCurrent(), 120u);
+    EXPECT_EQ(dock.GetNextTransitionIdValue(), 7);
+    EXPECT_EQ(dock.GetProperties().sunFogColor, 0x102030u);
+    ASSERT_EQ(m_link.cameras.size(), 2u);
+    EXPECT_EQ(m_link.cameras[0].id, 4);
+    EXPECT_EQ(m_link.cameras[0].fieldOfView, 70.0f);
+    EXPECT_EQ(m_link.cameras[1].id, -1);
+
+    // Play on a little: the map is explored, the weather rolled, a
+    // waypoint's variable set.
+    Map().Reveal(2, 10.0f, 10.0f);
+    std::int32_t words = 0;
+    std::int32_t resolutionX = 0;
+    std::int32_t resolutionY = 0;
+    const std::uint32_t* bits = Map().GetBits(words, resolutionX, resolutionY);
+    const std::vector<std::uint32_t> explored(bits, bits + words);
+    dock.SetRolledWeather(CQVSArea::kWeatherRain, 1);
+    const ObjectId a = TheModule().FindWaypointByTag("wp_a");
+    const ObjectId b = TheModule().FindWaypointByTag("wp_b");
+    Server().FindWaypoint(b)->localVariables.SetInt("visits", 3);
+    Save(dock, "tw_dock_saved");
+
+    // A new game session: the old objects and map are gone.
+    dock.DestroyAllObjects();
+    NewModule();
+    m_link.cameras.clear();
+    const std::unique_ptr<CQVSArea> copy = LoadInstances("tw_dock_saved", 1);
+    EXPECT_EQ(copy->GetObjectIds(), (std::vector<ObjectId>{a, b})) << "ids and places kept";
+    EXPECT_EQ(Server().FindWaypoint(a)->GetPosition(), (Vector{2.0f, 2.0f, 0.0f})) << "no floor in this area";
+    EXPECT_EQ(Server().FindWaypoint(b)->tag, CExoText("wp_b"));
+    EXPECT_EQ(Server().FindWaypoint(b)->localVariables.GetInt("visits"), 3) << "the common block is read";
+    EXPECT_EQ(copy->GetRolledWeather(), CQVSArea::kWeatherRain);
+    EXPECT_EQ(copy->IsWeatherActive(), 1);
+    EXPECT_EQ(copy->GetAmbientSound().musicBattle, 7);
+    EXPECT_EQ(copy->GetAmbientSound().ambientSndDayVol, 60);
+    EXPECT_EQ(copy->GetStealthXPMax(), 300u);
+    EXPECT_EQ(copy->GetStealthXPLoss(), 15u);
+    EXPECT_EQ(copy->IsStealthXPEnabled(), 1);
+    bits = Map().GetBits(words, resolutionX, resolutionY);
+    EXPECT_EQ(std::vector<std::uint32_t>(bits, bits + words), explored);
+    ASSERT_EQ(m_link.cameras.size(), 2u);
+    EXPECT_EQ(m_link.cameras[0].position, (Vector{0.0f, 0.0f, 3.0f}));
+}
+
+TEST_F(CQVSAreaInstanceTest, ASavedGameReadsItsWeatherUnlessTheAreaHasNone)
+{
+    InstanceFile saved;
+    saved.currentWeather = CQVSArea::kWeatherRain;
+    saved.weatherStarted = 1;
+    WriteInstanceFile("tw_wet", saved);
+    const std::unique_ptr<CQVSArea> wet = LoadInstances("tw_wet", 1);
+    EXPECT_EQ(wet->GetRolledWeather(), CQVSArea::kWeatherRain);
+    EXPECT_EQ(wet->IsWeatherActive(), 1);
+    const std::unique_ptr<CQVSArea> dry = LoadInstances("tw_wet", 1, 1);
+    EXPECT_EQ(dry->GetRolledWeather(), CQVSArea::kWeatherNone);
+    EXPECT_EQ(dry->IsWeatherActive(), 0);
+    const std::unique_ptr<CQVSArea> fresh = LoadInstances("tw_wet", 0);
+    EXPECT_EQ(fresh->GetRolledWeather(), 0) << "a module's file carries no weather";
+}
+
+TEST_F(CQVSAreaInstanceTest, AnIdHeldByALiveObjectIsNeverTakenFromIt)
+{
+    CQVSArea& yard = MakeArea();
+    CQVSCreature& keeper = Place<CQVSCreature>(yard, Vector{1.0f, 1.0f, 0.0f});
+    InstanceFile saved;
+    saved.lists.push_back({"WaypointList", {WaypointEntry("wp_clash", 5.0f, 5.0f, 0.0f, keeper.GetId())}});
+    WriteInstanceFile("tw_clash", saved);
+    const std::unique_ptr<CQVSArea> area = LoadInstances("tw_clash", 1);
+    EXPECT_EQ(Server().FindCreature(keeper.GetId()), &keeper);
+    const ObjectId id = TheModule().FindWaypointByTag("wp_clash");
+    EXPECT_NE(id, keeper.GetId());
+    EXPECT_NE(Server().FindWaypoint(id), nullptr);
+}
+
+TEST_F(CQVSAreaInstanceTest, CamerasLoadUpToFifty)
+{
+    for (const std::size_t count : {std::size_t{50}, std::size_t{51}}) {
+        InstanceFile file;
+        file.cameras.resize(count);
+        const std::string name = "tw_cams" + std::to_string(count);
+        WriteInstanceFile(name, file);
+        m_link.cameras.assign(1, CQVAreaCamera{});
+        LoadInstances(name.c_str(), 0);
+        EXPECT_EQ(m_link.cameras.size(), count == 50 ? 50u : 1u) << count;
+    }
+}
+
+TEST_F(CQVSAreaInstanceTest, TheMapGridIsTakenOnlyWhenItFits)
+{
+    std::int32_t words = 0;
+    std::int32_t resolutionX = 0;
+    std::int32_t resolutionY = 0;
+    Map().GetBits(words, resolutionX, resolutionY);
+    ASSERT_EQ(resolutionX, 88);
+    const std::vector<std::uint32_t> full(static_cast<std::size_t>(words), 0xFFFFFFFFu);
+    const std::string data = DataTools::AreaMapWords(full);
+    struct Case {
+        const char* what;
+        std::int32_t resolutionX;
+        std::uint32_t claimedSize;
+        std::string data;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"the grid's own size", 88, static_cast<std::uint32_t>(data.size()), data, true},
+        {"a size claimed beyond the data", 88, static_cast<std::uint32_t>(data.size()) * 4, data, true},
+        {"another resolution", 40, static_cast<std::uint32_t>(data.size()), data, false},
+        {"a word short", 88, static_cast<std::uint32_t>(data.size()), data.substr(4), false},
+        {"a part word over", 88, static_cast<std::uint32_t>(data.size()), data + "x", false},
+    };
+    int number = 0;
+    for (const Case& c : cases) {
+        NewModule();
+        InstanceFile file;
+        file.areaMap = DataTools::InstanceAreaMap{c.resolutionX, resolutionY, c.claimedSize, c.data};
+        const std::string name = "tw_map" + std::to_string(++number);
+        WriteInstanceFile(name, file);
+        LoadInstances(name.c_str(), 1);
+        EXPECT_EQ(Map().IsExplored(20.0f, 10.0f), c.applied ? 1 : 0) << c.what;
+    }
+}
+
+} // namespace
