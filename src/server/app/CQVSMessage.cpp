@@ -255,9 +255,13 @@ bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor
         BeginWrite(48, static_cast<std::int32_t>(playerId), 0);
         WriteObjectId(data->GetObjectId(0));
         WriteObjectId(data->GetObjectId(1));
-        for (std::int32_t index = 0; index <= 6; ++index) {
-            WriteInt32(data->GetInt(index), 32);
-        }
+        WriteUInt32(static_cast<std::uint32_t>(data->GetInt(0)), 32);
+        WriteUInt8(static_cast<std::uint8_t>(data->GetInt(1)), 8);
+        WriteInt8(static_cast<std::int8_t>(data->GetInt(2)), 8);
+        WriteUInt8(static_cast<std::uint8_t>(data->GetInt(3)), 8);
+        WriteBool(data->GetInt(4) != 0 ? 1 : 0);
+        WriteUInt8(static_cast<std::uint8_t>(data->GetInt(5)), 8);
+        WriteUInt32(static_cast<std::uint32_t>(data->GetInt(6)), 32);
         return Send(playerId, kMajorClientSideMessage, minor);
     }
     if (data == nullptr || minor != kFeedbackGeneral) {

@@ -385,11 +385,15 @@ TEST_F(ItemActionsTest, AMedpackCuresADiseaseAndHeals)
     BodyReader body(rolls.front());
     body->ReadUInt64();
     body->ReadUInt64();
-    std::vector<std::int32_t> values;
-    for (int index = 0; index < 7; ++index) {
-        values.push_back(body->ReadInt32(32));
-    }
-    EXPECT_EQ(values, (std::vector<std::int32_t>{330, 20, 0, 18, 1, 1, 330}));
+    // Skill, roll, modifier, difficulty, taking-20 flag, outcome and the
+    // second text, each in the width the client reads.
+    EXPECT_EQ(body->ReadUInt32(32), 330u);
+    EXPECT_EQ(body->ReadUInt8(8), 20);
+    EXPECT_EQ(body->ReadInt8(8), 0);
+    EXPECT_EQ(body->ReadUInt8(8), 18);
+    EXPECT_TRUE(body->ReadBool());
+    EXPECT_EQ(body->ReadUInt8(8), 1);
+    EXPECT_EQ(body->ReadUInt32(32), 330u);
 
     // Nothing to cure and nothing to heal.
     patient.hitPoints = 30;
