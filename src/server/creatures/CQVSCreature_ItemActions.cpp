@@ -7,6 +7,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/combat/ItemWorld.h"
+#include "server/creatures/ActionParameterChecks.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
 #include "server/world/CQVInventory.h"
@@ -77,21 +78,6 @@ std::vector<CQVSActionParameter> ReachAnimation(std::int32_t animation)
 {
     return ActionParameters(CQVSActionParameter::Int(animation), CQVSActionParameter::Float(1.0f),
                             CQVSActionParameter::Float(kReachSeconds), CQVSActionParameter::Int(1));
-}
-
-// A copy of the entry's parameters, for queuing the action again.
-std::vector<CQVSActionParameter> CopyParameters(const CQVSQueuedAction& entry)
-{
-    std::vector<CQVSActionParameter> list;
-    for (std::uint32_t index = 0; index < entry.parameterCount; ++index) {
-        const CQVSActionParameter& parameter = entry.GetParameter(index);
-        CQVSActionParameter copy;
-        copy.type = parameter.type;
-        copy.word = parameter.word;
-        copy.text = parameter.text;
-        list.push_back(std::move(copy));
-    }
-    return list;
 }
 
 } // namespace
@@ -202,7 +188,7 @@ std::int32_t CQVSCreature::RunPickUpItemAction(CQVSQueuedAction& entry)
     entry.GetInt(2, feedback);
     const std::uint16_t group = entry.groupId;
     if (DistanceSquared(GetPosition(), item->GetPosition()) > kHandReachSquared) {
-        QueueActionAtFront(kActionPickUpItem, group, CopyParameters(entry));
+        QueueActionAtFront(kActionPickUpItem, group, ActionEntry::Copy(entry));
         QueueActionAtFront(kActionFaceObject, group, ActionParameters(CQVSActionParameter::Object(itemId)));
         MoveRequest move;
         move.point = item->GetPosition();
@@ -227,7 +213,7 @@ std::int32_t CQVSCreature::RunPickUpItemAction(CQVSQueuedAction& entry)
         return kActionFailed;
     }
     pickUpPhase = 1;
-    QueueActionAtFront(kActionPickUpItem, group, CopyParameters(entry));
+    QueueActionAtFront(kActionPickUpItem, group, ActionEntry::Copy(entry));
     QueueActionAtFront(kActionPlayAnimation, group, ReachAnimation(kAnimationReachLow));
     QueueActionAtFront(kActionFaceObject, group, ActionParameters(CQVSActionParameter::Object(itemId)));
     return kActionDone;
@@ -272,7 +258,7 @@ std::int32_t CQVSCreature::RunDropItemAction(CQVSQueuedAction& entry)
     Vector across = point - GetPosition();
     across.z = 0.0f;
     if (DotProduct(across, across) > kHandReachSquared) {
-        QueueActionAtFront(kActionDropItem, group, CopyParameters(entry));
+        QueueActionAtFront(kActionDropItem, group, ActionEntry::Copy(entry));
         QueueActionAtFront(kActionFacePoint, group,
                            ActionParameters(CQVSActionParameter::Float(point.x), CQVSActionParameter::Float(point.y),
                                             CQVSActionParameter::Float(point.z)));
@@ -284,7 +270,7 @@ std::int32_t CQVSCreature::RunDropItemAction(CQVSQueuedAction& entry)
         return kActionDone;
     }
     if (dropPhase == 0) {
-        QueueActionAtFront(kActionDropItem, group, CopyParameters(entry));
+        QueueActionAtFront(kActionDropItem, group, ActionEntry::Copy(entry));
         QueueActionAtFront(kActionPlayAnimation, group,
                            ReachAnimation(point.z > kHighDropHeight ? kAnimationReachHigh : kAnimationReachLow));
         QueueActionAtFront(kActionFacePoint, group,

@@ -16,6 +16,7 @@
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/commands/CScriptEventData.h"
+#include "server/creatures/ActionParameterChecks.h"
 #include "server/creatures/CQVSActionHandlerTable.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -281,17 +282,7 @@ std::uint32_t MillisecondsSince(std::uint32_t day, std::uint32_t time)
 
 std::vector<CQVSActionParameter> CopyParameters(const CQVSQueuedAction& entry)
 {
-    std::vector<CQVSActionParameter> copy;
-    copy.reserve(entry.parameterCount);
-    for (std::uint32_t index = 0; index < entry.parameterCount; ++index) {
-        const CQVSActionParameter& parameter = entry.GetParameter(index);
-        CQVSActionParameter same;
-        same.type = parameter.type;
-        same.word = parameter.word;
-        same.text = parameter.text;
-        copy.push_back(std::move(same));
-    }
-    return copy;
+    return ActionEntry::Copy(entry);
 }
 
 void Requeue(CQVSObject& object, const CQVSQueuedAction& entry, std::uint16_t group)
