@@ -3,6 +3,7 @@
 #include "script/CScriptVirtualMachine.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSObject.h"
+#include "server/world/CQVSPlaceable.h"
 
 namespace {
 
@@ -50,6 +51,16 @@ std::int32_t RunItemAction(CQVSObject& object, CQVSQueuedAction& entry)
     return creature != nullptr ? (creature->*Run)(entry) : kActionFailed;
 }
 
+// Creatures and placeables cast spells, each in its own way.
+std::int32_t CastSpell(CQVSObject& object, CQVSQueuedAction& entry)
+{
+    if (CQVSPlaceable* const placeable = object.AsServerPlaceable()) {
+        return placeable->RunCastSpellAction(entry);
+    }
+    CQVSCreature* const creature = object.AsServerCreature();
+    return creature != nullptr ? creature->RunCastSpellAction(entry) : kActionFailed;
+}
+
 } // namespace
 
 CQVSActionHandlerTable::CQVSActionHandlerTable()
@@ -64,7 +75,7 @@ CQVSActionHandlerTable::CQVSActionHandlerTable()
     m_entries[kActionMoveToPoint] = {Actors::kCreatures, &MoveToPoint};
     m_entries[kActionRunStoredScript] = {Actors::kAny, &RunStoredScript};
     m_entries[kActionSetCommandable] = {Actors::kAny, &SetCommandable};
-    m_entries[kActionCastSpell] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunCastSpellAction>};
+    m_entries[kActionCastSpell] = {Actors::kPlaceablesAndCreatures, &CastSpell};
     CQVSCreature::RegisterActionHandlers(*this);
     RegisterObjectActionHandlers(*this);
 }

@@ -852,6 +852,17 @@ public:
     static constexpr std::int32_t kFeedbackAlreadyHealthy = 56;
     static constexpr std::int32_t kFeedbackNoUsesLeft = 23;
 
+    // ---- Keys (CQVSCreature_LockActions.cpp).
+    static constexpr std::int32_t kFeedbackKeyUsed = 16;
+    // Brings the lock of a door or placeable to the state (1 locked, 0
+    // open) with the key its "KeyName" names, sought among the items the
+    // creature (or its party) carries and then in its equipment slots. 1
+    // when the lock is in that state afterwards: at once when it already
+    // was; else with the key, which a lock that takes its key uses up (one
+    // from the stack). 0 for any other object, a lock without a key name,
+    // or no key.
+    std::int32_t SetLockWithKey(CQVSObject* target, std::int32_t locked);
+
     // ---- Overrides and small accessors (CQVSCreature_Overrides.cpp).
     // Names, gender, conversation and portrait from the statistics; the
     // base object's answers (or empty ones) without statistics.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "game/CGameObjectTable.h"
@@ -27,6 +28,7 @@
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
 #include "server/world/CQVSDoor.h"
+#include "server/world/CQVPlaceableSurfaceMesh.h"
 #include "server/world/CQVSObject.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSRoom.h"
@@ -577,9 +579,25 @@ void CQVSArea::HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std:
     case kEventAreaTransition:
         HandleModuleChange(data);
         break;
+    case kEventSpawnBodyBag: {
+        // A body bag is set down where its object died; a corpse pushes the
+        // creatures standing in its way aside.
+        const std::unique_ptr<CQVSBodyBagEventData> placement(static_cast<CQVSBodyBagEventData*>(data));
+        CServerExoApp* const server = GetServerExoApp();
+        CQVSPlaceable* const bag =
+            placement != nullptr && server != nullptr ? server->FindPlaceable(placement->bodyBagId) : nullptr;
+        if (bag != nullptr) {
+            bag->AddToArea(this, placement->position);
+            Vector minimum;
+            Vector maximum;
+            if (bag->isCorpse != 0 && bag->GetWalkmesh().GetBoundingBox(minimum, maximum)) {
+                MoveCreaturesOutOfBox(placement->position, minimum, maximum, kInvalidObjectId, 0);
+            }
+        }
+        break;
+    }
     default:
-        // Body bags land through the placeable's own placement; the area
-        // frees what it does not handle.
+        // The area frees what it does not handle.
         CQVSAIMaster::FreeEventData(kind, data);
         break;
     }

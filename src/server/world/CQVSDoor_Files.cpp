@@ -147,7 +147,6 @@ void CQVSDoor::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, s
             ChangeAnimation(AnimationOfState(state));
         }
     }
-    ReadByte(file, gffStruct, "AutoRemoveKey", lock.autoRemoveKey);
     bearing = file.ReadFloat(gffStruct, "Bearing", found, bearing);
     faction = file.ReadUInt32(gffStruct, "Faction", found, faction);
     ReadByte(file, gffStruct, "Fort", fortitude);
@@ -169,11 +168,8 @@ void CQVSDoor::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, s
     isStatic = file.ReadUInt8(gffStruct, "Static", found, 0);
     plot = isStatic != 0 ? 1 : plotCandidate;
     ReadByte(file, gffStruct, "Min1HP", min1Hp);
-    lock.keyName = file.ReadText(gffStruct, "KeyName", found, lock.keyName);
-    ReadByte(file, gffStruct, "KeyRequired", lock.keyRequired);
-    ReadByte(file, gffStruct, "OpenLockDC", lock.openLockDC);
-    ReadByte(file, gffStruct, "CloseLockDC", lock.closeLockDC);
-    ReadByte(file, gffStruct, "SecretDoorDC", lock.secretDoorDC);
+    // An absent lock or trap field keeps the door's value.
+    lock.ReadFields(file, gffStruct, lock);
     tag = file.ReadText(gffStruct, "Tag", found, tag).ToLower();
     conversation = file.ReadResName(gffStruct, "Conversation", found, CResName());
     const std::uint16_t portraitId = file.ReadUInt16(gffStruct, "PortraitId", found, kNoPortrait);
@@ -194,16 +190,8 @@ void CQVSDoor::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, s
         CExoText& script = ScriptOf(*this, field);
         script = file.ReadResName(gffStruct, field.label, found, CResName(script)).GetText();
     }
-    ReadByte(file, gffStruct, "TrapType", trap.trapType);
+    trap.ReadFields(file, gffStruct, trap);
     trap.ResolveTrapScript("MineScript");
-    ReadByte(file, gffStruct, "TrapDisarmable", trap.trapDisarmable);
-    ReadByte(file, gffStruct, "TrapDetectable", trap.trapDetectable);
-    ReadByte(file, gffStruct, "DisarmDC", trap.disarmDC);
-    ReadByte(file, gffStruct, "TrapDetectDC", trap.trapDetectDC);
-    ReadByte(file, gffStruct, "TrapFlag", trap.trapFlag);
-    ReadByte(file, gffStruct, "TrapOneShot", trap.trapOneShot);
-    ReadByte(file, gffStruct, "Locked", lock.locked);
-    ReadByte(file, gffStruct, "Lockable", lock.lockable);
     linkedToFlags = file.ReadUInt8(gffStruct, "LinkedToFlags", found, 0);
     linkedTo = CheckedLinkName(file.ReadText(gffStruct, "LinkedTo", found, CExoText()), "LinkedTo");
     transitionDestination = file.ReadLocText(gffStruct, "TransitionDestination", found, transitionDestination);
@@ -271,7 +259,6 @@ std::int32_t CQVSDoor::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) 
     write.UInt32("Appearance", appearance);
     write.UInt8("GenericType", genericType);
     write.UInt8("OpenState", m_openState);
-    write.UInt8("AutoRemoveKey", lock.autoRemoveKey);
     write.Float("Bearing", bearing);
     write.Float("X", GetPosition().x);
     write.Float("Y", GetPosition().y);
@@ -285,11 +272,7 @@ std::int32_t CQVSDoor::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) 
     write.Int16("CurrentHP", GetHitPointsLeft(1));
     write.UInt8("Plot", plot);
     write.UInt8("Min1HP", min1Hp);
-    write.Text("KeyName", lock.keyName);
-    write.UInt8("KeyRequired", lock.keyRequired);
-    write.UInt8("OpenLockDC", lock.openLockDC);
-    write.UInt8("CloseLockDC", lock.closeLockDC);
-    write.UInt8("SecretDoorDC", lock.secretDoorDC);
+    lock.WriteFields(write, true);
     write.Text("Tag", tag);
     write.ResName("Conversation", conversation);
     write.UInt16("PortraitId", GetPortraitId());
@@ -301,15 +284,7 @@ std::int32_t CQVSDoor::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) 
     for (const ScriptField& field : kScriptFields) {
         write.Script(field.label, ScriptOf(*this, field));
     }
-    write.UInt8("TrapType", trap.trapType);
-    write.UInt8("TrapDisarmable", trap.trapDisarmable);
-    write.UInt8("TrapDetectable", trap.trapDetectable);
-    write.UInt8("DisarmDC", trap.disarmDC);
-    write.UInt8("TrapDetectDC", trap.trapDetectDC);
-    write.UInt8("TrapFlag", trap.trapFlag);
-    write.UInt8("TrapOneShot", trap.trapOneShot);
-    write.UInt8("Locked", lock.locked);
-    write.UInt8("Lockable", lock.lockable);
+    trap.WriteFields(write);
     write.UInt8("LinkedToFlags", linkedToFlags);
     write.Text("LinkedTo", linkedTo);
     write.ResName("LinkedToModule", CResName(linkedToModule));

@@ -8,7 +8,17 @@
 
 #include "exobase/CExoText.h"
 
+class CResGFF;
+class CResGFFFieldWriter;
+struct CResGFFStruct;
+
 struct CQVSLockRecord {
+    // The lock's fields of a template or instance entry, all one byte but
+    // "KeyName"; a field that is absent takes the value the defaults hold.
+    void ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, const CQVSLockRecord& defaults);
+    // Writes the lock's fields; "SecretDoorDC" only when asked (doors).
+    void WriteFields(CResGFFFieldWriter& write, bool withSecretDoorDC) const;
+
     std::int32_t locked = 0;
     // The object can be locked again after it was opened.
     std::int32_t lockable = 0;

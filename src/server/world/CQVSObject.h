@@ -295,6 +295,15 @@ public:
     // Set while the door action walks its creature to the door.
     std::int32_t openingDoor = 0;
 
+    // ---- Body bags (CQVSObject_BodyBag.cpp).
+    // As a creature or placeable goes for good: the client loses its model
+    // and, when it stands in an area and leaves something (a corpse, items
+    // that can be dropped, credits), a body bag placeable takes those items
+    // and credits and its area sets it down where the object stood 500 ms
+    // later. The bag's id; kInvalidObjectId when none is made, and for any
+    // other kind of object.
+    ObjectId CreateBodyBag();
+
     // The common save block and listen patterns.
     void SaveCommonBlock(CResGFF& file, const CResGFFStruct& gffStruct) const;
     void LoadCommonBlock(const CResGFF& file, const CResGFFStruct& gffStruct);

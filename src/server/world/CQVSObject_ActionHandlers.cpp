@@ -660,4 +660,9 @@ void RegisterObjectActionHandlers(CQVSActionHandlerTable& table)
     table.Set(kActionGiveItem, {Actors::kAny, &GiveItem});
     table.Set(kActionTakeItem, {Actors::kPlaceablesAndCreatures, &TakeItem});
     table.Set(kActionBarkStrRef, {Actors::kAny, &BarkStrRef});
+    table.Set(kActionOpenDoor, {Actors::kCreatures, &OpenDoor});
+    table.Set(kActionUseObject, {Actors::kAny, &UseObject});
+    table.Set(kActionOpenLock, {Actors::kAny, &OpenLock});
+    table.Set(kActionLockObject, {Actors::kAny, &LockObject});
+    table.Set(kActionUsePlaceable, {Actors::kAny, &UsePlaceable});
 }

@@ -49,5 +49,10 @@ std::int32_t ResumeConversation(CQVSObject& object, CQVSQueuedAction& entry);
 std::int32_t StartConversation(CQVSObject& object, CQVSQueuedAction& entry);
 std::int32_t GiveItem(CQVSObject& object, CQVSQueuedAction& entry);
 std::int32_t TakeItem(CQVSObject& object, CQVSQueuedAction& entry);
+std::int32_t OpenDoor(CQVSObject& object, CQVSQueuedAction& entry);
+std::int32_t UseObject(CQVSObject& object, CQVSQueuedAction& entry);
+std::int32_t OpenLock(CQVSObject& object, CQVSQueuedAction& entry);
+std::int32_t LockObject(CQVSObject& object, CQVSQueuedAction& entry);
+std::int32_t UsePlaceable(CQVSObject& object, CQVSQueuedAction& entry);
 
 } // namespace ObjectActions

@@ -116,6 +116,18 @@ public:
     // The client's copy of the placeable; null while it has none.
     CQVCPlaceable* GetClientPlaceable() const;
 
+    // Casting (CQVSPlaceable_CastSpell.cpp). Queues the cast at the target
+    // object (which must stand in the placeable's area; its position is
+    // the target point) or, for kInvalidObjectId, at the point; spare is
+    // kept with the action but not used. The low byte of the flags names a
+    // projectile path that overrides the spell's own; instant casts show
+    // the projectile at once. 0, with nothing queued, for a target elsewhere.
+    std::int32_t QueueCastSpell(std::int32_t spellId, std::int32_t spare, ObjectId target, const Vector& point,
+                                std::uint32_t flags, std::int32_t instant);
+    // The handler of the cast-spell action for placeables: the spell is
+    // released toward its target; 3 for a dead placeable or an unknown spell.
+    std::int32_t RunCastSpellAction(CQVSQueuedAction& entry);
+
     // The inventory: "HasInventory" says whether the placeable keeps one,
     // "DieWhenEmpty" whether it goes with its last item (such a placeable
     // hears nothing of its inventory's changes).
@@ -190,8 +202,11 @@ public:
     std::uint8_t GetBodyBagAppearance() const;
     // Makes the placeable a body bag of the "Placeables" row; 1.
     std::int32_t InitAsBodyBag(std::uint8_t appearanceRow);
-    std::int32_t useable = 1;
+    std::int32_t useable = 0;
     std::int32_t open = 0;
+    // Set while a player's creature waits for the placeable to swing open
+    // before its inventory shows.
+    std::int32_t opening = 0;
     // Row of the "bodybag" table of the bag the placeable leaves.
     std::uint8_t bodyBag = 0;
     std::int32_t isBodyBag = 0;

@@ -39,6 +39,11 @@ constexpr std::int32_t kLootedSlots = 14;
 constexpr std::uint8_t kSoftBagAppearance = 217;
 constexpr std::int32_t kBagHitPoints = 15;
 constexpr std::uint8_t kDefaultBagAppearance = 3;
+constexpr std::uint32_t kBagDescriptionRef = 38612;
+constexpr std::uint8_t kBagOpenLockDC = 18;
+constexpr std::uint8_t kBagDisarmDC = 15;
+constexpr std::uint8_t kBagFortitude = 16;
+constexpr std::uint32_t kBagFaction = 1;
 
 CServerExoApp* Server()
 {
@@ -294,13 +299,47 @@ std::uint8_t CQVSPlaceable::GetBodyBagAppearance() const
 
 std::int32_t CQVSPlaceable::InitAsBodyBag(std::uint8_t appearanceRow)
 {
+    CServerExoApp* const server = Server();
+    CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
+    if (module != nullptr) {
+        module->RemoveTaggedObject(tag, GetId());
+    }
+    std::int32_t nameRef = 0;
+    if (const C2DA* const placeables = RulesTable(CQVRulesTableSet::Placeables)) {
+        placeables->GetInt(appearanceRow, CExoText("StrRef"), nameRef);
+    }
+    name = CExoLocText();
+    name.SetStringRef(static_cast<std::uint32_t>(nameRef));
+    description = CExoLocText();
+    description.SetStringRef(kBagDescriptionRef);
+    templateResRef = CResName();
     std::string bagTag = "Body Bag";
     for (char& c : bagTag) {
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     tag = CExoText(bagTag.c_str());
+    // Nothing of a lock; a trap that is off but could be found and taken.
+    lock = CQVSLockRecord{};
+    lock.openLockDC = kBagOpenLockDC;
+    trap.trapFlag = 0;
+    trap.trapType = 0;
+    trap.trapDetectDC = 0;
+    trap.trapDisarmable = 1;
+    trap.trapDetectable = 1;
+    trap.trapOneShot = 1;
+    trap.disarmDC = kBagDisarmDC;
+    trap.trapScript = CExoText();
+    trap.disarmScript = CExoText();
+    for (CExoText& script : scripts) {
+        script = CExoText();
+    }
+    conversation = CResName();
+    faction = kBagFaction;
     plot = 0;
     isStatic = 0;
+    will = 0;
+    reflex = 0;
+    fortitude = kBagFortitude;
     hasInventory = 1;
     useable = 1;
     appearance = appearanceRow;
@@ -308,10 +347,10 @@ std::int32_t CQVSPlaceable::InitAsBodyBag(std::uint8_t appearanceRow)
     hitPoints = kBagHitPoints;
     hardness = appearanceRow == kSoftBagAppearance ? 1 : 5;
     SetPortraitResName(CResName("PO_PLC_B04_"));
-    ChangeAnimation(10000);
-    CServerExoApp* const server = Server();
-    if (CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr) {
+    ChangeAnimation(kDefaultAnimation);
+    if (module != nullptr) {
         module->AddTaggedObject(tag, GetId());
     }
+    ApplyHardness();
     return 1;
 }

@@ -67,6 +67,8 @@ void CQVSPlaceable::HandleEvent(std::uint32_t kind, ObjectId caller, void* data,
 void CQVSPlaceable::Destroy()
 {
     CloseForAllPlayers();
+    // What it still holds goes into a body bag.
+    CreateBodyBag();
     RemoveFromArea();
     delete this;
 }

@@ -83,7 +83,6 @@ std::int32_t CQVSPlaceable::ReadFields(const CResGFF& file, const CResGFFStruct&
     tag = LowerCase(file.ReadText(gffStruct, "Tag", found, CExoText()));
     templateResRef = file.ReadResName(gffStruct, "TemplateResRef", found, CResName());
     name = file.ReadLocText(gffStruct, "LocName", found, name);
-    lock.autoRemoveKey = readFlag("AutoRemoveKey", 0);
     faction = file.ReadUInt32(gffStruct, "Faction", found, 0);
     std::int32_t plotCandidate = readFlag("Invulnerable", plot);
     if (!found) {
@@ -91,15 +90,15 @@ std::int32_t CQVSPlaceable::ReadFields(const CResGFF& file, const CResGFFStruct&
     }
     min1Hp = readFlag("Min1HP", min1Hp);
     partyInteract = readFlag("PartyInteract", 0);
-    lock.openLockDC = readByte("OpenLockDC", 0);
-    lock.keyName = file.ReadText(gffStruct, "KeyName", found, CExoText());
-    trap.trapDisarmable = readFlag("TrapDisarmable", 0);
-    trap.trapDetectable = readFlag("TrapDetectable", 0);
-    trap.disarmDC = readByte("DisarmDC", 0);
-    trap.trapDetectDC = readByte("TrapDetectDC", 0);
-    trap.trapFlag = readFlag("TrapFlag", 0);
-    trap.trapOneShot = readFlag("TrapOneShot", 0);
-    trap.trapType = readByte("TrapType", trap.trapType);
+    // A placeable's file leaves out what is off: every lock and trap field
+    // but the trap's type is 0 when absent.
+    lock.ReadFields(file, gffStruct, CQVSLockRecord{});
+    CQVSTrapRecord trapDefaults;
+    trapDefaults.trapDisarmable = 0;
+    trapDefaults.trapDetectable = 0;
+    trapDefaults.trapOneShot = 0;
+    trapDefaults.trapType = trap.trapType;
+    trap.ReadFields(file, gffStruct, trapDefaults);
     useable = readFlag("Useable", 0);
     isStatic = readFlag("Static", 0);
     if (!found) {
@@ -116,11 +115,7 @@ std::int32_t CQVSPlaceable::ReadFields(const CResGFF& file, const CResGFFStruct&
     fortitude = readByte("Fort", 0);
     will = readByte("Will", 0);
     reflex = readByte("Ref", 0);
-    lock.lockable = readFlag("Lockable", 0);
-    lock.locked = readFlag("Locked", 0);
     hasInventory = readFlag("HasInventory", 0);
-    lock.keyRequired = readFlag("KeyRequired", 0);
-    lock.closeLockDC = readByte("CloseLockDC", 0);
     const std::uint16_t portraitId = file.ReadUInt16(gffStruct, "PortraitId", found, kNoPortrait);
     if (portraitId < 0xFFFE) {
         SetPortraitId(portraitId);
@@ -206,19 +201,11 @@ std::int32_t CQVSPlaceable::SaveToGff(CResGFF& file, const CResGFFStruct& gffStr
     CResGFFFieldWriter write(file, gffStruct);
     write.Text("Tag", tag);
     write.LocText("LocName", name);
-    write.UInt8("AutoRemoveKey", lock.autoRemoveKey);
     write.UInt32("Faction", faction);
     write.UInt8("Plot", plot);
     write.UInt8("Min1HP", min1Hp);
-    write.UInt8("OpenLockDC", lock.openLockDC);
-    write.Text("KeyName", lock.keyName);
-    write.UInt8("TrapDisarmable", trap.trapDisarmable);
-    write.UInt8("TrapDetectable", trap.trapDetectable);
-    write.UInt8("DisarmDC", trap.disarmDC);
-    write.UInt8("TrapDetectDC", trap.trapDetectDC);
-    write.UInt8("TrapFlag", trap.trapFlag);
-    write.UInt8("TrapOneShot", trap.trapOneShot);
-    write.UInt8("TrapType", trap.trapType);
+    lock.WriteFields(write, false);
+    trap.WriteFields(write);
     write.UInt8("Useable", useable);
     write.UInt8("Static", isStatic);
     write.UInt8("GroundPile", groundPile);
@@ -230,11 +217,7 @@ std::int32_t CQVSPlaceable::SaveToGff(CResGFF& file, const CResGFFStruct& gffStr
     write.UInt8("Fort", fortitude);
     write.UInt8("Will", will);
     write.UInt8("Ref", reflex);
-    write.UInt8("Lockable", lock.lockable);
-    write.UInt8("Locked", lock.locked);
     write.UInt8("HasInventory", hasInventory);
-    write.UInt8("KeyRequired", lock.keyRequired);
-    write.UInt8("CloseLockDC", lock.closeLockDC);
     write.UInt8("Open", open);
     write.UInt8("PartyInteract", partyInteract);
     if (GetPortraitId() == kNoPortrait) {

@@ -3,8 +3,33 @@
 #include <algorithm>
 
 #include "resources/C2DA.h"
+#include "resources/CResGFFFieldReader.h"
+#include "resources/CResGFFFieldWriter.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
+
+void CQVSTrapRecord::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, const CQVSTrapRecord& defaults)
+{
+    const CResGFFFieldReader read(file, gffStruct);
+    read.UInt8("TrapDisarmable", trapDisarmable, defaults.trapDisarmable);
+    read.UInt8("TrapDetectable", trapDetectable, defaults.trapDetectable);
+    read.UInt8("DisarmDC", disarmDC, defaults.disarmDC);
+    read.UInt8("TrapDetectDC", trapDetectDC, defaults.trapDetectDC);
+    read.UInt8("TrapFlag", trapFlag, defaults.trapFlag);
+    read.UInt8("TrapOneShot", trapOneShot, defaults.trapOneShot);
+    read.UInt8("TrapType", trapType, defaults.trapType);
+}
+
+void CQVSTrapRecord::WriteFields(CResGFFFieldWriter& write) const
+{
+    write.UInt8("TrapDisarmable", trapDisarmable);
+    write.UInt8("TrapDetectable", trapDetectable);
+    write.UInt8("DisarmDC", disarmDC);
+    write.UInt8("TrapDetectDC", trapDetectDC);
+    write.UInt8("TrapFlag", trapFlag);
+    write.UInt8("TrapOneShot", trapOneShot);
+    write.UInt8("TrapType", trapType);
+}
 
 void CQVSTrapRecord::AddDetector(ObjectId creature)
 {

@@ -11,9 +11,20 @@
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 
+class CResGFF;
+class CResGFFFieldWriter;
+struct CResGFFStruct;
+
 class CQVSTrapRecord {
 public:
     static constexpr std::uint8_t kNoTrapType = 255;
+
+    // The trap's one-byte fields of a template or instance entry (not its
+    // scripts, which the objects keep among their own); a field that is
+    // absent takes the value the defaults hold. The finders are not files'
+    // business and stay as they are.
+    void ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, const CQVSTrapRecord& defaults);
+    void WriteFields(CResGFFFieldWriter& write) const;
 
     // Adds the creature to the finders unless it is there already.
     void AddDetector(ObjectId creature);

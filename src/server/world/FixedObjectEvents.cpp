@@ -20,6 +20,9 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSLockRecord.h"
+#include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrapRecord.h"
 
 namespace FixedObjectEvents {
@@ -118,7 +121,33 @@ void HandleMeleeAttacked(CQVSObject& self, ObjectId caller, std::unique_ptr<CQVS
     }
 }
 
+// The record a door or a placeable keeps in the member.
+template <typename Record>
+Record* RecordOf(CQVSObject* object, Record CQVSDoor::*ofDoor, Record CQVSPlaceable::*ofPlaceable)
+{
+    if (object == nullptr) {
+        return nullptr;
+    }
+    if (CQVSDoor* const door = object->AsServerDoor()) {
+        return &(door->*ofDoor);
+    }
+    if (CQVSPlaceable* const placeable = object->AsServerPlaceable()) {
+        return &(placeable->*ofPlaceable);
+    }
+    return nullptr;
+}
+
 } // namespace
+
+CQVSLockRecord* LockOf(CQVSObject* object)
+{
+    return RecordOf(object, &CQVSDoor::lock, &CQVSPlaceable::lock);
+}
+
+CQVSTrapRecord* TrapOf(CQVSObject* object)
+{
+    return RecordOf(object, &CQVSDoor::trap, &CQVSPlaceable::trap);
+}
 
 std::int32_t RunScript(const CQVSObject& self, const CExoText& script)
 {

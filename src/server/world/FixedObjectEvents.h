@@ -13,6 +13,7 @@
 #include "game/CGameObject.h"
 
 class CQVSObject;
+struct CQVSLockRecord;
 class CQVSTrapRecord;
 class CScriptEventData;
 
@@ -89,6 +90,10 @@ void HandleHeardSpeech(CQVSObject& self, const CScriptEventData& event, ObjectId
 void HandleSpellCastAt(CQVSObject& self, const CScriptEventData& event, const CExoText& script);
 // Script event 4: the caller is the last damager and attacker.
 void HandleDamaged(CQVSObject& self, ObjectId caller, const CExoText& script);
+
+// The lock and the trap of a door or placeable; null for any other object.
+CQVSLockRecord* LockOf(CQVSObject* object);
+CQVSTrapRecord* TrapOf(CQVSObject* object);
 
 // A placeable's or door's "Hardness": a permanent resistance of that much
 // against every damage type, which is not saved (the field brings it back).

@@ -1,0 +1,145 @@
+// The body bag a dead creature or a destroyed container leaves: a placeable
+// made at run time that takes the dead object's droppable items and
+// credits, set down by the area where the object stood.
+#include <memory>
+
+#include "exobase/Quaternion.h"
+#include "resources/C2DA.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
+#include "server/combat/CQVItemRepository.h"
+#include "server/combat/CQVSItem.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
+#include "server/world/CQVInventory.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSObject.h"
+#include "server/world/CQVSPlaceable.h"
+
+namespace {
+
+// The area sets the bag down this long after the death.
+constexpr std::int32_t kBagPlacementDelayMs = 500;
+// The bag's look when the tables name none.
+constexpr std::uint8_t kDefaultBagAppearance = 3;
+// Equipment slots whose items a bag takes: 0x1 up to 0x2000.
+constexpr std::int32_t kLootedSlots = 14;
+
+const C2DA* RulesTable(CQVRulesTableSet::Slot slot)
+{
+    const CQVRules* const rules = GetRules();
+    const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
+    return tables != nullptr ? tables->GetTable(slot) : nullptr;
+}
+
+std::int32_t Cell(CQVRulesTableSet::Slot slot, std::int32_t row, const char* column, std::int32_t fallback)
+{
+    std::int32_t value = fallback;
+    const C2DA* const table = RulesTable(slot);
+    if (table == nullptr || !table->GetInt(row, CExoText(column), value)) {
+        return fallback;
+    }
+    return value;
+}
+
+bool HasCell(CQVRulesTableSet::Slot slot, std::int32_t row, const char* column, std::int32_t& value)
+{
+    const C2DA* const table = RulesTable(slot);
+    return table != nullptr && table->GetInt(row, CExoText(column), value);
+}
+
+// Whether the creature has an item a bag would take.
+bool HoldsDroppableItems(CQVSCreature& creature)
+{
+    for (std::int32_t slot = 0; slot < kLootedSlots; ++slot) {
+        const CQVSItem* const item = creature.GetInventory().GetEquippedItem(1u << slot);
+        if (item != nullptr && item->HasFlag(CQVSItem::kFlagDropable)) {
+            return true;
+        }
+    }
+    const CQVItemRepository& carried = creature.GetItemRepository(1);
+    for (std::int32_t index = 0; index < carried.GetCount(); ++index) {
+        const CQVSItem* const item = carried.GetItemAt(index);
+        if (item != nullptr && item->HasFlag(CQVSItem::kFlagDropable)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// What the dead object's bag is: its "bodybag" row, its look, and whether
+// it is a corpse.
+struct BagKind {
+    std::int32_t row = 0;
+    std::uint8_t appearance = kDefaultBagAppearance;
+    bool corpse = false;
+};
+
+} // namespace
+
+ObjectId CQVSObject::CreateBodyBag()
+{
+    CQVSCreature* const creature = AsServerCreature();
+    CQVSPlaceable* const container = AsServerPlaceable();
+    CServerExoApp* const server = GetServerExoApp();
+    if ((creature == nullptr && container == nullptr) || server == nullptr) {
+        return kInvalidObjectId;
+    }
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->WithdrawClientObject(ServerToClientObjectId(GetId()));
+    }
+    CQVSArea* const area = LookUpArea();
+    if (area == nullptr) {
+        return kInvalidObjectId;
+    }
+    BagKind kind;
+    if (creature != nullptr) {
+        kind.row = creature->bodyBag != 0
+                       ? creature->bodyBag
+                       : Cell(CQVRulesTableSet::Appearance, creature->appearanceType, "BODY_BAG", 0);
+        kind.corpse = Cell(CQVRulesTableSet::bodybag, kind.row, "Corpse", 0) != 0;
+        kind.appearance = static_cast<std::uint8_t>(
+            Cell(CQVRulesTableSet::bodybag, kind.row, "Appearance", kDefaultBagAppearance));
+        if (!kind.corpse && !HoldsDroppableItems(*creature) && creature->GetGoldHeld() <= 0) {
+            return kInvalidObjectId;
+        }
+    } else {
+        if (container->CountItems(0) == 0) {
+            return kInvalidObjectId;
+        }
+        kind.row = container->bodyBag;
+        kind.appearance = container->GetBodyBagAppearance();
+    }
+
+    auto* const bag = new CQVSPlaceable(kInvalidObjectId);
+    bag->InitAsBodyBag(kind.appearance);
+    bag->TakeAllItemsFrom(GetId(), 1);
+    bag->isBodyBag = 1;
+    if (creature != nullptr) {
+        bag->bodyBagOwnerId = GetId();
+        bag->isBodyBagVisible = 0;
+    }
+    std::int32_t nameRef = 0;
+    if (HasCell(CQVRulesTableSet::bodybag, kind.row, "Name", nameRef)) {
+        bag->name.SetStringRef(static_cast<std::uint32_t>(nameRef));
+    }
+    bag->isCorpse = kind.corpse ? 1 : 0;
+    bag->dieWhenEmpty = kind.corpse ? 0 : 1;
+    if (kind.corpse && bag->GetItemRepository().GetCount() == 0) {
+        bag->hasInventory = 0;
+    }
+    bag->plot = kind.corpse ? 0 : 1;
+    bag->SetOrientationQuaternion(
+        Quaternion::FromAxisAngle(Vector{0.0f, 0.0f, 1.0f}, HeadingDegreesOf(GetOrientation()) * kDegreesToRadians));
+    bag->partyInteract = 1;
+
+    auto placement = std::make_unique<CQVSBodyBagEventData>();
+    placement->bodyBagId = bag->GetId();
+    placement->position = GetPosition();
+    server->GetAIMaster()->ScheduleEventAfter(0, kBagPlacementDelayMs, GetId(), area->GetId(), kEventSpawnBodyBag,
+                                              placement.release());
+    return bag->GetId();
+}
