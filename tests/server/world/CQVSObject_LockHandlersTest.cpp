@@ -507,4 +507,24 @@ TEST_F(LockHandlersTest, APlayerOpensAContainerAfterItSwingsOpen)
     EXPECT_TRUE(Types(hero).empty());
 }
 
+TEST_F(LockHandlersTest, UsingAContainerItemOpensItThenEmptiesIt)
+{
+    CQVSCreature& hero = AtOrigin();
+    CQVSItem* satchel = NewItem(kSatchel);
+    satchel->AssignArea(m_area.get());
+    CQVSItem* medpack = NewItem(kMedpack);
+    ASSERT_EQ(satchel->TakeItemIntoContainer(medpack, kInvalidObjectId, 0), 1);
+    const auto use = [&]() {
+        hero.QueueAction(kActionUsePlaceable, CQVSObject::kNewGroup, ActionParameters(P::Object(satchel->GetId())));
+        return Step(hero);
+    };
+    m_client.received.clear();
+    EXPECT_EQ(use(), kActionDone);
+    EXPECT_EQ(Player().openInventoryId, satchel->GetId());
+    EXPECT_EQ(m_client.Take(CQVSMessage::kMajorContainer).size(), 1u);
+    EXPECT_EQ(use(), kActionDone);
+    EXPECT_EQ(satchel->GetContainer()->GetCount(), 0);
+    EXPECT_EQ(medpack->possessor, hero.GetId()) << "the open satchel empties into the user";
+}
+
 } // namespace
