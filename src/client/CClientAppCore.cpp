@@ -3,6 +3,7 @@
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/CExoText.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "net/CNetLayer.h"
 #include "platform/DeviceServices.h"
 #include "platform/StrConv.h"
@@ -71,6 +72,16 @@ CClientAppCore::~CClientAppCore()
     DeleteMoviePlayer();
     DeleteTalkTable();
     DeleteRules();
+}
+
+void CClientAppCore::OnPlayerDeath()
+{
+    // Black, after a twelve-second delay, over one second.
+    constexpr float kDeathFadeDelay = 12.0f;
+    constexpr float kDeathFadeSeconds = 1.0f;
+    if (inGameGuiDirector != nullptr) {
+        inGameGuiDirector->StartFade(0, Vector{0.0f, 0.0f, 0.0f}, kDeathFadeDelay, kDeathFadeSeconds);
+    }
 }
 
 void CClientAppCore::AddResourceSources()

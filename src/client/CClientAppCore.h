@@ -97,6 +97,9 @@ public:
     std::unique_ptr<CQVClientOptions> options;
     // The party formation the player's party walks in.
     CQVParty party;
+    // Every member of the party is down: the in-game screen fades to black
+    // after twelve seconds.
+    void OnPlayerDeath();
     // The GUI directors belong to the GUI layer, which sets them when it
     // makes them.
     CQVGuiDirector* guiDirector = nullptr;

@@ -7,3 +7,11 @@ void CQVClientOptions::SetAutoRun(bool on)
     else
         m_flags2 &= static_cast<std::uint8_t>(~kAutoRunBit);
 }
+
+void CQVClientOptions::SetAutoLevelUp(bool on)
+{
+    if (on)
+        m_flags2 |= kAutoLevelUpBit;
+    else
+        m_flags2 &= static_cast<std::uint8_t>(~kAutoLevelUpBit);
+}

@@ -9,9 +9,14 @@ public:
     // Bit 5 of the second flag byte: the touch drag keeps running after the
     // finger lifts.
     static constexpr std::uint8_t kAutoRunBit = 1u << 5;
+    // Bit 0 of the same byte: "Auto Level Up NPCs", companions level up by
+    // themselves when their experience allows.
+    static constexpr std::uint8_t kAutoLevelUpBit = 1u << 0;
 
     bool IsAutoRunOn() const { return (m_flags2 & kAutoRunBit) != 0; }
     void SetAutoRun(bool on);
+    bool IsAutoLevelUpOn() const { return (m_flags2 & kAutoLevelUpBit) != 0; }
+    void SetAutoLevelUp(bool on);
 
     std::int32_t reverseMouseButtons = 0;
     float gamma[2] = {1.0f, 1.0f};

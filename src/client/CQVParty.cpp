@@ -1,13 +1,27 @@
 #include "client/CQVParty.h"
 
 #include <array>
+#include <cmath>
 
 namespace {
 
 // The default form of follow modes 1 to 4.
 constexpr std::array<std::int32_t, 4> kDefaultFollowModes = {6, 9, 7, 8};
 
+bool IsPlace(std::int32_t place)
+{
+    return place >= 0 && place < CQVParty::kFormationPlaces;
+}
+
 } // namespace
+
+CQVParty::CQVParty()
+{
+    // The followers walk one spacing behind the leader, one to each side.
+    const float spacing = kDefaultSpacing;
+    m_formation[1].offset = Vector{-spacing, -spacing, 0.0f};
+    m_formation[2].offset = Vector{spacing, -spacing, 0.0f};
+}
 
 void CQVParty::AddMember(ObjectId clientId)
 {
@@ -62,4 +76,92 @@ void CQVParty::ResetFollowModes()
             member.followMode = kDefaultFollowModes[static_cast<std::size_t>(member.followMode - 1)];
         }
     }
+}
+
+Vector CQVParty::TurnOffset(const Vector& offset, const Vector& facing)
+{
+    Vector forward{facing.x, facing.y, 0.0f};
+    if (LengthXY(forward) < kMinDirectionLength) {
+        forward = kUnitY;
+    }
+    forward.Normalize();
+    // Right of the facing is the facing turned a quarter clockwise.
+    const Vector right{forward.y, -forward.x, 0.0f};
+    return right * offset.x + forward * offset.y + Vector{0.0f, 0.0f, offset.z};
+}
+
+Vector CQVParty::FacingOfHeading(float heading)
+{
+    const float radians = DegreesToRadians(heading);
+    return Vector{std::sin(radians), std::cos(radians), 0.0f};
+}
+
+float CQVParty::HeadingOfFacing(const Vector& facing)
+{
+    if (LengthXY(facing) < kMinDirectionLength) {
+        return 0.0f;
+    }
+    return std::atan2(facing.x, facing.y) * kRadiansToDegrees;
+}
+
+void CQVParty::RestartFollowing(const Vector& position, const Vector& facing)
+{
+    const TrailPoint seed{position, HeadingOfFacing(facing)};
+    m_trail.fill(seed);
+    m_trailHead = 0;
+    for (FormationRecord& record : m_formation) {
+        record.pathPosition = m_trailHead;
+        record.direction = FacingOfHeading(seed.heading);
+        record.position = seed.position + TurnOffset(record.offset, record.direction);
+    }
+}
+
+Vector CQVParty::GetFormationPosition(const Vector& leaderPosition, const Vector& leaderFacing,
+                                      std::int32_t place) const
+{
+    if (place == 0) {
+        return leaderPosition;
+    }
+    if (!IsPlace(place)) {
+        return Vector{};
+    }
+    return leaderPosition + TurnOffset(m_formation[static_cast<std::size_t>(place)].offset, leaderFacing);
+}
+
+bool CQVParty::GetFormationPoint(std::int32_t index, Vector& point) const
+{
+    if (!IsPlace(index) || index >= GetMemberCount()) {
+        return false;
+    }
+    const FormationRecord& record = m_formation[static_cast<std::size_t>(index)];
+    const TrailPoint trail = GetTrailPoint(record.pathPosition);
+    point = trail.position + TurnOffset(record.offset, FacingOfHeading(trail.heading));
+    return true;
+}
+
+bool CQVParty::GetFormationSpot(std::int32_t index, Vector& spot) const
+{
+    if (!IsPlace(index) || index >= GetMemberCount()) {
+        return false;
+    }
+    spot = m_formation[static_cast<std::size_t>(index)].position;
+    return true;
+}
+
+void CQVParty::SetFormationSpot(std::int32_t index, const Vector& spot)
+{
+    if (IsPlace(index)) {
+        m_formation[static_cast<std::size_t>(index)].position = spot;
+    }
+}
+
+CQVParty::TrailPoint CQVParty::GetTrailPoint(std::int32_t position) const
+{
+    const std::int32_t wrapped = ((position % kTrailPoints) + kTrailPoints) % kTrailPoints;
+    return m_trail[static_cast<std::size_t>(wrapped)];
+}
+
+const CQVParty::FormationRecord& CQVParty::GetFormationRecord(std::int32_t place) const
+{
+    return m_formation[static_cast<std::size_t>(IsPlace(place) ? place : 0)];
 }

@@ -58,6 +58,40 @@ void ClientServerLink::ResetPartyFollowModes()
     m_app.GetCore()->party.ResetFollowModes();
 }
 
+void ClientServerLink::RestartPartyFollowing(const Vector& position, const Vector& facing)
+{
+    m_app.GetCore()->party.RestartFollowing(position, facing);
+}
+
+void ClientServerLink::SetFormationSpot(ObjectId clientId, const Vector& spot)
+{
+    CQVParty& party = m_app.GetCore()->party;
+    party.SetFormationSpot(party.IndexOfMember(clientId), spot);
+}
+
+bool ClientServerLink::GetFormationSpot(ObjectId clientId, Vector& spot) const
+{
+    const CQVParty& party = m_app.GetCore()->party;
+    return party.GetFormationSpot(party.IndexOfMember(clientId), spot);
+}
+
+bool ClientServerLink::GetFormationFollowPoint(ObjectId serverId, Vector& point) const
+{
+    const CQVParty& party = m_app.GetCore()->party;
+    return party.GetFormationPoint(party.IndexOfMember(ServerToClientObjectId(serverId)), point);
+}
+
+bool ClientServerLink::IsAutoLevelUpOn() const
+{
+    const CQVClientOptions* const options = m_app.GetOptions();
+    return options != nullptr && options->IsAutoLevelUpOn();
+}
+
+void ClientServerLink::StartPartyDeath()
+{
+    m_app.GetCore()->OnPlayerDeath();
+}
+
 void ClientServerLink::AddStatusSummaryEvent(std::int32_t type, std::int32_t value)
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {

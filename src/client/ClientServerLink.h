@@ -22,6 +22,16 @@ public:
     std::vector<ObjectId> GetPartyMemberIds() const override;
     void SetPartyMember(ObjectId clientId, std::int32_t flag) override;
     void ResetPartyFollowModes() override;
+    // The formation restarts from the leader's position and facing; a
+    // member's spot is recorded and read back; the formation point of the
+    // place a member's server creature holds.
+    void RestartPartyFollowing(const Vector& position, const Vector& facing) override;
+    void SetFormationSpot(ObjectId clientId, const Vector& spot) override;
+    bool GetFormationSpot(ObjectId clientId, Vector& spot) const override;
+    bool GetFormationFollowPoint(ObjectId serverId, Vector& point) const override;
+    // The option "Auto Level Up NPCs".
+    bool IsAutoLevelUpOn() const override;
+    void StartPartyDeath() override;
     // Recorded in the in-game GUI director's status summary.
     void AddStatusSummaryEvent(std::int32_t type, std::int32_t value) override;
     bool IsInfiniteUsesOn() const override;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exobase/Vector.h"
 #include "game/CQVAreaCamera.h"
 
 class CQVGuiPanel;
@@ -67,7 +68,26 @@ public:
         return index >= 0 && index < GetCameraCount() ? m_cameras[static_cast<std::size_t>(index)] : CQVAreaCamera{};
     }
 
+    // The screen fade the director plays: its type, colour, the delay before
+    // it starts and how long it takes, in seconds. The fade overlay draws
+    // the last one started.
+    struct Fade {
+        std::int32_t type = 0;
+        Vector colour;
+        float delay = 0.0f;
+        float duration = 0.0f;
+    };
+    void StartFade(std::int32_t type, const Vector& colour, float delay, float duration)
+    {
+        m_fade = Fade{type, colour, delay, duration};
+        ++m_fadesStarted;
+    }
+    const Fade& GetFade() const { return m_fade; }
+    std::int32_t GetFadesStarted() const { return m_fadesStarted; }
+
 private:
+    Fade m_fade;
+    std::int32_t m_fadesStarted = 0;
     std::vector<CQVAreaCamera> m_cameras;
     std::int32_t m_mode = 0;
     std::int32_t m_statusSuppressCount = 0;

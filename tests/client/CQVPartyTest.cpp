@@ -1,5 +1,6 @@
-// The client's party formation: members join once, leave in place, and
-// reset follow modes go to their default forms.
+// The client's party formation: members join once, leave in place, reset
+// follow modes go to their default forms, and the places of the formation
+// follow the leader's trail.
 #include "client/CQVParty.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +40,57 @@ TEST(CQVPartyTest, ResetFollowModesMapsTheFirstFourToTheirDefaults)
         EXPECT_EQ(party.GetFollowMode(index), expected[index]) << index;
     }
     EXPECT_EQ(party.GetFollowMode(6), 0);
+}
+
+void ExpectNear(const Vector& actual, const Vector& expected, const char* what)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+TEST(CQVPartyTest, FollowersStandBehindTheLeaderOneToEachSide)
+{
+    CQVParty party;
+    const Vector leader{4.0f, 5.0f, 1.0f};
+    // Facing +x, left is +y.
+    const Vector east{1.0f, 0.0f, 0.0f};
+    ExpectNear(party.GetFormationPosition(leader, east, 0), leader, "the leader's own place");
+    ExpectNear(party.GetFormationPosition(leader, east, 1), Vector{2.5f, 6.5f, 1.0f}, "behind, to the left");
+    ExpectNear(party.GetFormationPosition(leader, east, 2), Vector{2.5f, 3.5f, 1.0f}, "behind, to the right");
+    ExpectNear(party.GetFormationPosition(leader, east, 3), Vector{}, "no fourth place");
+    ExpectNear(party.GetFormationPosition(leader, east, -1), Vector{}, "no place before the leader");
+    EXPECT_FLOAT_EQ(party.GetSpacing(), 1.5f);
+}
+
+TEST(CQVPartyTest, RestartingSeedsTheTrailAndEveryMembersSpot)
+{
+    CQVParty party;
+    party.AddMember(0x80000001);
+    party.AddMember(0x80000002);
+    Vector point;
+    EXPECT_FALSE(party.GetFormationPoint(2, point)) << "only members have a formation point";
+
+    // Facing +y: the first follower's place is behind and to the left (-x).
+    party.RestartFollowing(Vector{10.0f, 20.0f, 1.0f}, Vector{0.0f, 3.0f, 0.0f});
+    EXPECT_FLOAT_EQ(party.GetTrailPoint(0).heading, 0.0f);
+    ExpectNear(party.GetTrailPoint(99).position, Vector{10.0f, 20.0f, 1.0f}, "the whole trail is seeded");
+    ASSERT_TRUE(party.GetFormationPoint(1, point));
+    ExpectNear(point, Vector{8.5f, 18.5f, 1.0f}, "formation point");
+    Vector spot;
+    ASSERT_TRUE(party.GetFormationSpot(1, spot));
+    ExpectNear(spot, point, "the spot starts at the formation point");
+    ASSERT_TRUE(party.GetFormationPoint(0, point));
+    ExpectNear(point, Vector{10.0f, 20.0f, 1.0f}, "the leader's point is the trail's");
+
+    // A spot written back after placement is kept apart from the trail.
+    party.SetFormationSpot(1, Vector{7.0f, 19.0f, 1.0f});
+    ASSERT_TRUE(party.GetFormationSpot(1, spot));
+    ExpectNear(spot, Vector{7.0f, 19.0f, 1.0f}, "recorded spot");
+    ASSERT_TRUE(party.GetFormationPoint(1, point));
+    ExpectNear(point, Vector{8.5f, 18.5f, 1.0f}, "formation point unchanged");
+    party.SetFormationSpot(5, Vector{1.0f, 1.0f, 1.0f});
+    EXPECT_FALSE(party.GetFormationSpot(5, spot));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSFaction.h"
 
 namespace {
 
@@ -58,6 +59,12 @@ std::int32_t CQVSPartyState::MakeNPCAvailable(std::int32_t slot, CQVSCreature* c
     const std::int64_t level = creature->GetStatistics().GetTotalLevel(0);
     const std::int64_t levelXp = 1000 * (level - 1) * level / 2;
     creature->joiningXP = levelXp > target ? static_cast<std::int32_t>(std::min<std::int64_t>(levelXp - target, INT32_MAX)) : 0;
+    // The companion joins the faction of the player's creature.
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVSCreature* const player = server != nullptr ? FindCreature(server->GetPlayerCreatureId()) : nullptr;
+    if (CQVSFaction* const faction = player != nullptr ? player->LookUpFaction() : nullptr) {
+        faction->EnrollMember(creature->GetId(), 0);
+    }
     creature->GetStatistics().SetMovementRate(0);
     return WriteCreatureFile(*creature, CompanionFileName(slot)) ? 1 : 0;
 }

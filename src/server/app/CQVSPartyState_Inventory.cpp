@@ -166,6 +166,11 @@ void CQVSPartyState::RestorePartyAfterLoad()
             MergeCreatureInventory(*creature);
         }
     }
+    for (CQVSCreature* const creature : creatures) {
+        if (creature != nullptr) {
+            creature->EnsureDefaultClothing();
+        }
+    }
     m_partyRestored = 1;
 }
 
@@ -175,7 +180,7 @@ void CQVSPartyState::PlacePartyAroundPlayer()
     const CQVSCreature* const player = FindCreature(LocalPlayerCreatureId());
     CServerClientLink* const client = GetServerClientLink();
     if (player != nullptr && client != nullptr) {
-        client->RestartPartyFollowing(ServerToClientObjectId(player->GetId()), player->GetOrientation());
+        client->RestartPartyFollowing(player->GetPosition(), player->GetOrientation());
     }
     if (m_keepLoadedPositions == 0 && player != nullptr && server != nullptr) {
         for (std::int32_t index = 0; index < m_memberCount; ++index) {

@@ -36,6 +36,8 @@ std::int32_t CQVSPartyState::AddPartyMember(std::int32_t slot, ObjectId id)
         client->SetPartyMember(ServerToClientObjectId(id), 1);
     }
     creature->SetPlayerControlled(1, 1);
+    MergeCreatureInventory(*creature);
+    creature->EnsureDefaultClothing();
 
     // The first companion to join a sneaking player keeps the party apart.
     if (m_memberCount == 0) {

@@ -198,6 +198,10 @@ public:
     CQVSFactionTable* GetFactionTable() const { return m_factions.get(); }
     CQVVirtualMachineCommands* GetCommandSet() const { return m_commandSet.get(); }
     CQVSPartyState& GetPartyState() { return m_party; }
+    // The tick's party recovery: downed members get up again after five
+    // seconds with no hostile watching, far members return to their
+    // formation spots; a party whose every member is down shows its death.
+    void RecoverDownedParty();
     const std::vector<std::uint32_t>& GetShutdownNotified() const { return m_shutdownNotified; }
 
     std::uint16_t gameState = kNoModule;

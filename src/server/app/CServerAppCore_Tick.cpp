@@ -55,6 +55,7 @@ std::int32_t CServerAppCore::RunTick()
         AdvanceClocks();
         m_netLayer->DrainIncoming(true);
         m_netLayer->UpdateConnectionState(CNetLayer::kServerSide);
+        RecoverDownedParty();
         if (!IsRequestActive() && gameState == kModuleRunning) {
             aiMaster->Update();
         }

@@ -86,11 +86,17 @@ public:
     // director's conversation-pending and animated-cut flags, and whether
     // the client shows the animation of the server creature as a loop.
     virtual bool GetFormationFollowPoint(ObjectId, Vector&) const { return false; }
-    // The party code places the formation: it restarts following the
-    // leader's client creature with its facing, and records the spot a
-    // member's client creature was put at.
-    virtual void RestartPartyFollowing(ObjectId, const Vector&) {}
+    // The party code places the formation: it restarts following from the
+    // leader's position and facing, and records the spot a member's client
+    // creature was put at.
+    virtual void RestartPartyFollowing(const Vector&, const Vector&) {}
     virtual void SetFormationSpot(ObjectId, const Vector&) {}
+    // The spot last recorded for the member (client id); false outside the
+    // formation.
+    virtual bool GetFormationSpot(ObjectId, Vector&) const { return false; }
+    // Every member of the formation is down: the client shows the party's
+    // death (its death camera and a long fade).
+    virtual void StartPartyDeath() {}
     // The client option "Auto Level Up NPCs": companions level up by
     // themselves when their experience allows.
     virtual bool IsAutoLevelUpOn() const { return false; }

@@ -31,6 +31,7 @@ class CQVMessageData;
 class CQVSItem;
 class CQVSCombatRound;
 class CQVSCreatureStatistics;
+class CQVSFaction;
 class CQVSPathSearch;
 class CResGFF;
 class CResName;
@@ -117,6 +118,9 @@ public:
     bool IsPlayerCharacter() const { return m_isPlayerCharacter != 0; }
     void SetPlayerCharacter(std::int32_t value) { m_isPlayerCharacter = value; }
     std::int32_t GetFactionId() const;
+    // The faction of the statistics' faction id; null when the server has
+    // no such faction (CQVSCreature_Faction.cpp).
+    CQVSFaction* LookUpFaction() const;
     // How the creature's faction regards the other creature's (faction
     // otherFaction), 0..100; two creatures players steer regard each other
     // with 100 (CQVSCreature_Faction.cpp).
@@ -694,6 +698,13 @@ public:
     // creature's own otherwise.
     CQVItemRepository& GetItemRepository(std::int32_t party = 0);
     void ReduceCarriedWeight(std::uint32_t tenths);
+    // Set when the creature's body-slot item could not be equipped as it
+    // loaded: it must not stand there without clothes.
+    std::int32_t needsClothes = 0;
+    // While needsClothes is set: the default clothing ("g_a_clothes01")
+    // from among the carried items, or made from its template, goes on the
+    // body and the flag is cleared.
+    void EnsureDefaultClothing();
     // Adds credits up to kMaxGold, to the party's for a player-controlled
     // creature, with feedback of what was added when notice is set and the
     // amount changed.

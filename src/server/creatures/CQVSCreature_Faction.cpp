@@ -19,3 +19,10 @@ std::int32_t CQVSCreature::GetFactionReputationToward(ObjectId otherId, std::int
     }
     return table->GetReputation(otherSteered ? 0 : otherFaction, IsPlayerControlled() ? 0 : GetFactionId());
 }
+
+CQVSFaction* CQVSCreature::LookUpFaction() const
+{
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVSFactionTable* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
+    return table != nullptr ? table->GetFactionById(GetFactionId()) : nullptr;
+}

@@ -13,13 +13,6 @@
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSPlaceable.h"
 
-CQVItemRepository& CQVSCreature::GetItemRepository(std::int32_t)
-{
-    if (m_itemRepository == nullptr) {
-        m_itemRepository.reset(new CQVItemRepository(GetId(), 0));
-    }
-    return *m_itemRepository;
-}
 
 void CQVSCreature::ReduceCarriedWeight(std::uint32_t tenths)
 {
@@ -36,6 +29,22 @@ CQVSPartyState* PartyState()
 }
 
 } // namespace
+
+CQVItemRepository& CQVSCreature::GetItemRepository(std::int32_t party)
+{
+    // The party's members carry the one shared inventory; asked without the
+    // party flag, a member still answers with its own repository, which is
+    // where its items wait until they are merged in.
+    if (party != 0 && IsPlayerControlled()) {
+        if (CQVSPartyState* const state = PartyState()) {
+            return state->GetPartyInventory();
+        }
+    }
+    if (m_itemRepository == nullptr) {
+        m_itemRepository.reset(new CQVItemRepository(GetId(), 0));
+    }
+    return *m_itemRepository;
+}
 
 std::int32_t CQVSCreature::GetGoldHeld() const
 {
@@ -93,4 +102,31 @@ void CQVSCreature::AddCardGameCard(const CQVSItem& card)
     }
     const std::int64_t count = static_cast<std::int64_t>(party->GetCardCount(card.modelVariation)) + card.stackSize;
     party->SetCardCount(card.modelVariation, static_cast<std::int32_t>(std::min<std::int64_t>(count, kMaxGold)));
+}
+
+void CQVSCreature::EnsureDefaultClothing()
+{
+    static constexpr const char* kDefaultClothing = "g_a_clothes01";
+    if (needsClothes == 0) {
+        return;
+    }
+    CQVItemRepository& carried = GetItemRepository(1);
+    CServerExoApp* const server = ItemWorld::Server();
+    CQVSItem* clothes =
+        server != nullptr ? server->FindItem(carried.FindItemIdByTag(CExoText(kDefaultClothing))) : nullptr;
+    if (clothes != nullptr) {
+        // Carried loose or in a carried container: it leaves either.
+        ReleaseItem(clothes, 1, 0, nullptr);
+    } else {
+        auto made = std::make_unique<CQVSItem>();
+        if (made->ReadTemplate(CResName(kDefaultClothing)) == 0) {
+            needsClothes = 0;
+            return;
+        }
+        made->flags |= CQVSItem::kFlagDropable;
+        clothes = made.release();
+    }
+    clothes->possessor = GetId();
+    EquipItem(CQVInventory::kSlotBody, clothes, 1, 0, 0);
+    needsClothes = 0;
 }

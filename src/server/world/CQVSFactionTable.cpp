@@ -9,6 +9,16 @@ void CQVSFactionTable::SetFactionCount(std::int32_t count)
     m_factionCount = std::max(count, 0);
     const std::int32_t highest = GetHighestFactionId();
     m_cells.assign(static_cast<std::size_t>(highest) * static_cast<std::size_t>(highest + 1), 100);
+    m_factions.clear();
+    for (std::int32_t id = 0; id < m_factionCount; ++id) {
+        m_factions.push_back(std::make_unique<CQVSFaction>(id));
+    }
+}
+
+CQVSFaction* CQVSFactionTable::GetFactionById(std::int32_t id) const
+{
+    return id >= 0 && id < static_cast<std::int32_t>(m_factions.size()) ? m_factions[static_cast<std::size_t>(id)].get()
+                                                                         : nullptr;
 }
 
 std::int32_t CQVSFactionTable::IsValidFactionId(std::int32_t id) const

@@ -10,7 +10,10 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
+
+#include "server/world/CQVSFaction.h"
 
 class C2DA;
 
@@ -33,10 +36,14 @@ public:
     // faction j; the scan stops at the first cell that is no integer.
     void BuildFromReputeTable(const C2DA& table);
 
+    // The faction with the id (its members); null outside 0 .. count - 1.
+    CQVSFaction* GetFactionById(std::int32_t id) const;
+
 private:
     // The cell's index; -1 outside the table.
     std::int32_t CellIndex(std::int32_t source, std::int32_t target) const;
 
     std::int32_t m_factionCount = 0;
     std::vector<std::int32_t> m_cells;
+    std::vector<std::unique_ptr<CQVSFaction>> m_factions;
 };

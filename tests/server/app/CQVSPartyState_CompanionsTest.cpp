@@ -10,6 +10,7 @@
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerExoApp.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSFactionTable.h"
 
 namespace {
 
@@ -52,6 +53,32 @@ TEST_F(PartyCompanionsTest, ARecruitIsWrittenToItsSlotsFileAndFetchedFromIt)
     EXPECT_EQ(m_server->FindCreature(id), nullptr);
     EXPECT_EQ(Party().GetNPCCreatureId(4), kInvalidObjectId);
     EXPECT_EQ(Party().DespawnNPC(4, 1), 0);
+}
+
+TEST_F(PartyCompanionsTest, ARecruitJoinsThePlayersFaction)
+{
+    JoinClient();
+    CQVSCreature& player = MakeCompanion();
+    Core().GetPlayers().front()->SetControlledCreature(player.GetId());
+    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    factions.SetFactionCount(4);
+    player.GetStatistics().FactionID = 0;
+    CQVSCreature& recruit = MakeCompanion();
+    recruit.GetStatistics().FactionID = 3;
+    factions.GetFactionById(3)->EnrollMember(recruit.GetId(), 1);
+    ASSERT_EQ(factions.GetFactionById(3)->IsMember(recruit.GetId()), 1);
+
+    ASSERT_EQ(Party().MakeNPCAvailable(2, &recruit), 1);
+    EXPECT_EQ(recruit.GetStatistics().FactionID, 0);
+    EXPECT_EQ(factions.GetFactionById(0)->GetMembers(), std::vector<ObjectId>{recruit.GetId()});
+    EXPECT_EQ(factions.GetFactionById(3)->IsMember(recruit.GetId()), 0) << "out of its old faction";
+
+    // Without a faction for the player's creature the recruit keeps its own.
+    player.GetStatistics().FactionID = 9;
+    CQVSCreature& loner = MakeCompanion();
+    loner.GetStatistics().FactionID = 3;
+    ASSERT_EQ(Party().MakeNPCAvailable(5, &loner), 1);
+    EXPECT_EQ(loner.GetStatistics().FactionID, 3);
 }
 
 TEST_F(PartyCompanionsTest, ACompanionFetchedDeadToBeRevivedIsMarkedDead)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include "PartyFixture.h"
 #include "server/app/CQVSPlayer.h"
@@ -12,6 +13,9 @@
 #include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSItem.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVInventory.h"
+#include "datatools/GffBuilder.h"
+#include "datatools/ItemBuilder.h"
 
 namespace {
 
@@ -24,13 +28,13 @@ public:
         point = formationPoint;
         return hasFormation;
     }
-    void RestartPartyFollowing(ObjectId leader, const Vector&) override { restartedAt = leader; }
+    void RestartPartyFollowing(const Vector& position, const Vector&) override { restartedAt = position; }
     void SetFormationSpot(ObjectId member, const Vector& spot) override { spots.push_back({member, spot}); }
     bool IsAutoLevelUpOn() const override { return autoLevelUp; }
 
     bool hasFormation = false;
     Vector formationPoint{};
-    ObjectId restartedAt = kInvalidObjectId;
+    std::optional<Vector> restartedAt;
     std::vector<std::pair<ObjectId, Vector>> spots;
     bool autoLevelUp = false;
 };
@@ -88,6 +92,78 @@ TEST_F(PartyInventoryTest, ACreaturesGoldAndItemsGoToTheParty)
     EXPECT_EQ(rope.possessor, m_player->GetId()) << "the party's items are the player's";
     EXPECT_EQ(Party().GetPartyInventory().GetOwner(), m_player->GetId());
     EXPECT_TRUE(Party().GetPartyInventory().IsParty());
+}
+
+TEST_F(PartyInventoryTest, PlayerControlledCreaturesCarryThePartysInventory)
+{
+    CQVSCreature& stranger = MakeCompanion();
+    EXPECT_EQ(&m_player->GetItemRepository(1), &Party().GetPartyInventory());
+    EXPECT_NE(&m_player->GetItemRepository(0), &Party().GetPartyInventory()) << "its own, for merging";
+    EXPECT_EQ(&stranger.GetItemRepository(1), &stranger.GetItemRepository(0)) << "not in the party";
+
+    // A joining companion's gold and items go to the party; what it picks
+    // up from then on is the party's, held by the player's creature.
+    CQVSCreature& recruit = MakeCompanion();
+    recruit.goldHeld = 7;
+    GiveItem(recruit, "rope");
+    MakeAvailable(3);
+    ASSERT_EQ(Party().AddPartyMember(3, recruit.GetId()), 1);
+    EXPECT_EQ(&recruit.GetItemRepository(1), &Party().GetPartyInventory());
+    EXPECT_EQ(recruit.GetItemRepository(0).GetCount(), 0);
+    EXPECT_EQ(PartyTags(), std::vector<CExoText>{CExoText("rope")});
+    EXPECT_EQ(recruit.GetGoldHeld(), 7) << "the party's gold";
+
+    CQVSItem* lamp = new CQVSItem();
+    lamp->tag = "lamp";
+    ASSERT_EQ(recruit.ReceiveItem(lamp, kInvalidObjectId, kInvalidObjectId, 0), 1);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(Party().GetPartyInventory().ContainsItem(lamp, 0), 1);
+    EXPECT_EQ(lamp->possessor, m_player->GetId());
+    CQVSItem* released = nullptr;
+    ASSERT_EQ(m_player->ReleaseItem(lamp, 0, 0, &released), 1) << "any member lets go of the party's items";
+    EXPECT_EQ(Party().GetPartyInventory().ContainsItem(lamp, 0), 0);
+    delete released;
+}
+
+TEST_F(PartyInventoryTest, ACompanionNeedingClothesPutsOnTheDefaultClothing)
+{
+    // From among the party's items when they hold a set.
+    CQVSItem& clothes = GiveItem(*m_player, "g_a_clothes01");
+    GiveItem(*m_player, "rope");
+    Party().MergeCreatureInventory(*m_player);
+    CQVSCreature& first = MakeCompanion();
+    first.needsClothes = 1;
+    MakeAvailable(1);
+    ASSERT_EQ(Party().AddPartyMember(1, first.GetId()), 1);
+    EXPECT_EQ(first.GetInventory().GetEquippedItem(CQVInventory::kSlotBody), &clothes);
+    EXPECT_EQ(clothes.possessor, first.GetId());
+    EXPECT_EQ(first.needsClothes, 0);
+    EXPECT_EQ(PartyTags(), std::vector<CExoText>{CExoText("rope")});
+
+    // Without a template to make them from, the creature stays as it is.
+    CQVSCreature& second = MakeCompanion();
+    second.needsClothes = 1;
+    MakeAvailable(2);
+    ASSERT_EQ(Party().AddPartyMember(2, second.GetId()), 1);
+    EXPECT_EQ(second.GetInventory().GetEquippedItem(CQVInventory::kSlotBody), nullptr);
+    EXPECT_EQ(second.needsClothes, 0);
+
+    // Made from the template, droppable, when the party has none.
+    std::filesystem::create_directories(m_folder / "items");
+    Write("items/g_a_clothes01.uti",
+          DataTools::BuildGff("UTI ", DataTools::ItemTemplateStruct(DataTools::ItemTemplate{.tag = "g_a_clothes01"})));
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:items"));
+    second.needsClothes = 1;
+    second.EnsureDefaultClothing();
+    const CQVSItem* const made = second.GetInventory().GetEquippedItem(CQVInventory::kSlotBody);
+    ASSERT_NE(made, nullptr);
+    EXPECT_STREQ(made->tag.GetChars(), "g_a_clothes01");
+    EXPECT_NE(made->flags & CQVSItem::kFlagDropable, 0);
+    EXPECT_EQ(made->possessor, second.GetId());
+    EXPECT_EQ(second.needsClothes, 0);
+    second.needsClothes = 0;
+    second.EnsureDefaultClothing();
+    EXPECT_EQ(second.GetInventory().GetEquippedItem(CQVInventory::kSlotBody), made) << "only while flagged";
 }
 
 TEST_F(PartyInventoryTest, TheInventoryFileIsReadBackOncePerLoad)
@@ -154,7 +230,7 @@ TEST_F(PartyInventoryTest, MembersStandNearTheirFormationPointsUnlessLoadedPosit
 
     Party().SetKeepLoadedPositions(1);
     Party().PlacePartyAroundPlayer();
-    EXPECT_EQ(m_formation.restartedAt, ServerToClientObjectId(m_player->GetId()));
+    EXPECT_EQ(m_formation.restartedAt, m_player->GetPosition());
     EXPECT_TRUE(m_formation.spots.empty());
     EXPECT_EQ(Party().GetKeepLoadedPositions(), 0);
     EXPECT_EQ(Party().GetSoloMode(), 1);

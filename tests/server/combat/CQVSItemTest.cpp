@@ -70,7 +70,7 @@ TEST_F(ItemTest, OnlyAScriptDestroyOfAPlayersItemIsRecordedInTheSummary)
         AIMaster().ScheduleEventAfter(0, 0, id, id, kEventDestroyObject, reinterpret_cast<void*>(data));
         Deliver();
         EXPECT_EQ(m_server->FindItem(id), nullptr);
-        EXPECT_EQ(Hero().GetItemRepository().GetCount(), 0);
+        EXPECT_EQ(Hero().GetItemRepository(1).GetCount(), 0);
     }
     ASSERT_EQ(m_itemLink.statusEvents.size(), 1u);
     EXPECT_EQ(m_itemLink.statusEvents[0], std::make_pair(CQVSItem::kStatusItemDestroyed, 0));

@@ -88,7 +88,7 @@ TEST_F(ItemActionsTest, EquippingFromTheCarriedItemsAndBack)
     ClearEvents();
     EXPECT_EQ(Hero().EquipItemNow(sword, CQVInventory::kSlotLeftHand, 4), 1);
     EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), sword) << "empty hands";
-    EXPECT_EQ(Hero().GetItemRepository().GetCount(), 0);
+    EXPECT_EQ(Hero().GetItemRepository(1).GetCount(), 0);
     EXPECT_EQ(Hero().handValues[1], 4);
     EXPECT_EQ(Hero().equippedWeight, 30);
     const std::vector<PostedEvent> equipped = {{Hero().GetId(), ModuleId(), 38, sword->GetId()}};
@@ -107,16 +107,16 @@ TEST_F(ItemActionsTest, EquippingFromTheCarriedItemsAndBack)
     EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), great);
     EXPECT_EQ(Hero().GetInventory().GetEquippedItem(CQVInventory::kSlotLeftHand), nullptr);
     for (const CQVSItem* back : {pistol, sword, other}) {
-        EXPECT_EQ(Hero().GetItemRepository().ContainsItem(back, 0), 1);
+        EXPECT_EQ(Hero().GetItemRepository(1).ContainsItem(back, 0), 1);
     }
-    EXPECT_EQ(Hero().GetItemRepository().GetCount(), 3);
+    EXPECT_EQ(Hero().GetItemRepository(1).GetCount(), 3);
     EXPECT_EQ(Hero().equippedWeight, 60);
 
     CQVSItem* out = nullptr;
     EXPECT_EQ(Hero().UnequipItemNow(great, kInvalidObjectId, 1, &out, 0), 1);
     EXPECT_EQ(out, great);
     EXPECT_EQ(Hero().GetInventory().HasItemEquipped(great), 0);
-    EXPECT_EQ(Hero().GetItemRepository().ContainsItem(great, 0), 1);
+    EXPECT_EQ(Hero().GetItemRepository(1).ContainsItem(great, 0), 1);
     EXPECT_EQ(Hero().equippedWeight, 0);
     EXPECT_EQ(Hero().UnequipItemNow(great, kInvalidObjectId, 1, &out, 0), 0) << "no longer worn";
     EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{8});
@@ -187,7 +187,7 @@ TEST_F(ItemActionsTest, TheEquipActionNeedsItsThreeParameters)
                                                               CQVSActionParameter::Object(kInvalidObjectId),
                                                               CQVSActionParameter::Int(0)));
     EXPECT_EQ(Hero().RunUnequipItemAction(*unequip), kActionDone);
-    EXPECT_EQ(Hero().GetItemRepository().ContainsItem(sword, 0), 1);
+    EXPECT_EQ(Hero().GetItemRepository(1).ContainsItem(sword, 0), 1);
 }
 
 TEST_F(ItemActionsTest, TheRunnerEquipsAndUnequipsThroughTheQueue)
@@ -200,7 +200,7 @@ TEST_F(ItemActionsTest, TheRunnerEquipsAndUnequipsThroughTheQueue)
     ASSERT_EQ(Hero().RequestUnequipItem(sword->GetId(), kInvalidObjectId, 0, 0, 0), 1);
     Hero().RunActionQueue(kDay, kTime, 0);
     EXPECT_EQ(Hero().GetInventory().HasItemEquipped(sword), 0);
-    EXPECT_EQ(Hero().GetItemRepository().ContainsItem(sword, 0), 1);
+    EXPECT_EQ(Hero().GetItemRepository(1).ContainsItem(sword, 0), 1);
 }
 
 TEST_F(ItemActionsTest, APickUpWalksOnlyBeyondArmsReach)
@@ -250,7 +250,7 @@ TEST_F(ItemActionsTest, ADropReachesHighOrLow)
         EXPECT_EQ(Hero().RunDropItemAction(*entry), kActionDone);
         EXPECT_EQ(item->possessor, kInvalidObjectId);
         EXPECT_EQ(item->GetAreaId(), m_area->GetId());
-        EXPECT_EQ(Hero().GetItemRepository().ContainsItem(item, 0), 0);
+        EXPECT_EQ(Hero().GetItemRepository(1).ContainsItem(item, 0), 0);
         EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{3});
     }
     // Far off, the creature walks there first; an item of someone else is

@@ -121,7 +121,7 @@ TEST_F(ContainerTest, GiveAllHandsEverythingToThePlayersCreature)
     EXPECT_EQ(crate.GetItemRepository().GetCount(), 0);
     EXPECT_EQ(pack->possessor, Hero().GetId());
     EXPECT_EQ(vest->possessor, Hero().GetId());
-    EXPECT_EQ(Hero().GetItemRepository().GetCount(), 2);
+    EXPECT_EQ(Hero().GetItemRepository(1).GetCount(), 2);
     EXPECT_EQ(Player().openInventoryId, kInvalidObjectId);
 }
 
@@ -131,13 +131,13 @@ TEST_F(ContainerTest, TakingInChecksWhereTheItemIsAndWhetherItCanGoIn)
     CQVSItem* pack = NewItem(kMedpack);
     Hero().ReceiveItem(pack, kInvalidObjectId, kInvalidObjectId, 0);
     EXPECT_EQ(bare.TakeItemIntoInventory(pack, Hero().GetId(), 0), 0) << "no inventory";
-    EXPECT_EQ(Hero().GetItemRepository().ContainsItem(pack, 0), 1) << "still the hero's";
+    EXPECT_EQ(Hero().GetItemRepository(1).ContainsItem(pack, 0), 1) << "still the hero's";
     EXPECT_EQ(pack->possessor, Hero().GetId());
     CQVSPlaceable& crate = Crate();
     EXPECT_EQ(crate.TakeItemIntoInventory(pack, kInvalidObjectId, 0), 0) << "not where the caller thinks";
     EXPECT_EQ(crate.TakeItemIntoInventory(pack, Hero().GetId(), 0), 1);
     EXPECT_EQ(pack->possessor, crate.GetId());
-    EXPECT_EQ(Hero().GetItemRepository().GetCount(), 0);
+    EXPECT_EQ(Hero().GetItemRepository(1).GetCount(), 0);
     EXPECT_EQ(crate.DetachItem(pack), 1);
     EXPECT_EQ(pack->possessor, kInvalidObjectId);
     EXPECT_EQ(crate.DetachItem(pack), 0);

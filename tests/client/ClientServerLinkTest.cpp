@@ -1,0 +1,75 @@
+// The client's answers to the server about the party formation: the
+// formation restarted from the leader, members' spots written and read by
+// client id, formation points by server id, the "Auto Level Up NPCs"
+// option and the party's death shown as a fade.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "client/CQVClientOptions.h"
+#include "gui/CQVGuiInGameDirector.h"
+#include "server/app/CServerClientLink.h"
+
+namespace {
+
+constexpr ObjectId kLeader = 0x10;
+constexpr ObjectId kFollower = 0x11;
+
+class ClientServerLinkTest : public ::testing::Test {
+protected:
+    CServerClientLink& Link() { return *GetServerClientLink(); }
+    CClientAppCore& Core() { return *m_client.GetCore(); }
+
+    CClientExoApp m_client;
+};
+
+TEST_F(ClientServerLinkTest, TheFormationAnswersByClientAndServerIds)
+{
+    Link().SetPartyMember(ServerToClientObjectId(kLeader), 1);
+    Link().SetPartyMember(ServerToClientObjectId(kFollower), 1);
+    Link().RestartPartyFollowing(Vector{0.0f, 0.0f, 0.0f}, Vector{0.0f, 1.0f, 0.0f});
+
+    Vector point;
+    ASSERT_TRUE(Link().GetFormationFollowPoint(kFollower, point));
+    EXPECT_FLOAT_EQ(point.x, -1.5f);
+    EXPECT_FLOAT_EQ(point.y, -1.5f);
+    EXPECT_FALSE(Link().GetFormationFollowPoint(0x12, point)) << "not in the formation";
+
+    Link().SetFormationSpot(ServerToClientObjectId(kFollower), Vector{3.0f, 4.0f, 0.0f});
+    Vector spot;
+    ASSERT_TRUE(Link().GetFormationSpot(ServerToClientObjectId(kFollower), spot));
+    EXPECT_FLOAT_EQ(spot.x, 3.0f);
+    EXPECT_FLOAT_EQ(spot.y, 4.0f);
+    EXPECT_FALSE(Link().GetFormationSpot(kFollower, spot)) << "spots go by client id";
+}
+
+TEST_F(ClientServerLinkTest, AutoLevelUpFollowsTheOption)
+{
+    EXPECT_FALSE(Link().IsAutoLevelUpOn()) << "no options before start-up";
+    Core().options = std::make_unique<CQVClientOptions>();
+    EXPECT_FALSE(Link().IsAutoLevelUpOn());
+    Core().options->SetAutoLevelUp(true);
+    Core().options->SetAutoRun(true);
+    EXPECT_TRUE(Link().IsAutoLevelUpOn());
+    Core().options->SetAutoLevelUp(false);
+    EXPECT_FALSE(Link().IsAutoLevelUpOn());
+    EXPECT_TRUE(Core().options->IsAutoRunOn()) << "a bit of its own";
+}
+
+TEST_F(ClientServerLinkTest, ThePartysDeathFadesToBlackAfterTwelveSeconds)
+{
+    Link().StartPartyDeath();
+    CQVGuiInGameDirector director;
+    Core().inGameGuiDirector = &director;
+    Link().StartPartyDeath();
+    EXPECT_EQ(director.GetFadesStarted(), 1);
+    EXPECT_EQ(director.GetFade().type, 0);
+    EXPECT_FLOAT_EQ(director.GetFade().delay, 12.0f);
+    EXPECT_FLOAT_EQ(director.GetFade().duration, 1.0f);
+    EXPECT_FLOAT_EQ(director.GetFade().colour.x + director.GetFade().colour.y + director.GetFade().colour.z, 0.0f);
+    Core().inGameGuiDirector = nullptr;
+}
+
+} // namespace
