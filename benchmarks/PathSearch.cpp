@@ -9,8 +9,12 @@
 //
 // The counters give the calls to completion, the median call and the worst
 // call, in microseconds: the median should stay within the budget and the
-// worst within twice it.
+// worst within twice it. The calls are timed on the wall clock, as the
+// searches time themselves, and on the thread's processor clock, which a
+// machine busy with other work does not stretch.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <algorithm>
 #include <array>
@@ -96,6 +100,8 @@ public:
                                     BuildRoomWalkmeshText(FlatSquare(kFieldRoom), "bn_field")});
         WriteFile(m_folder.Path(), {"bn_pillar", CResDZN::kRoomType,
                                     BuildRoomWalkmeshText(FloorWithPillar(2.0f), "bn_pillar")});
+        WriteFile(m_folder.Path(), {"bn_floor4", CResDZN::kRoomType,
+                                    BuildRoomWalkmeshText(FlatSquare(static_cast<int>(kHallRoom)), "bn_floor4")});
         ModuleDescription module;
         module.name = "bn_paths";
         module.displayName = "bn_paths";
@@ -113,7 +119,15 @@ public:
                                       kHallRoom * static_cast<float>(y), 0.0f});
             }
         }
-        module.areas = {field, hall};
+        // The same hall with pillars along its middle row only.
+        ModuleArea aisle{"bn_aisle", "bn_aisle", {}, {}, {}, {}};
+        for (int x = 0; x < kHallRoomsX; ++x) {
+            for (int y = 0; y < kHallRoomsY; ++y) {
+                aisle.rooms.push_back({y == 1 ? "bn_pillar" : "bn_floor4", kHallRoom * static_cast<float>(x),
+                                       kHallRoom * static_cast<float>(y), 0.0f});
+            }
+        }
+        module.areas = {field, hall, aisle};
         for (const ArchiveEntry& file : BuildModuleFiles(module)) {
             WriteFile(m_folder.Path(), file);
         }
@@ -129,12 +143,15 @@ public:
         m_route->LoadArea(0);
         m_hall = std::make_unique<CQVSArea>(CResName("bn_hall"), 0, kInvalidObjectId);
         m_hall->LoadArea(0);
+        m_aisle = std::make_unique<CQVSArea>(CResName("bn_aisle"), 0, kInvalidObjectId);
+        m_aisle->LoadArea(0);
     }
 
     ~PathWorld()
     {
         m_route.reset();
         m_hall.reset();
+        m_aisle.reset();
         m_server.reset();
         SetRules(nullptr);
         m_rules.reset();
@@ -144,6 +161,7 @@ public:
 
     CQVSArea& Route() { return *m_route; }
     CQVSArea& Hall() { return *m_hall; }
+    CQVSArea& Aisle() { return *m_aisle; }
 
 private:
     Bench::BenchFolder m_folder;
@@ -152,7 +170,16 @@ private:
     std::unique_ptr<CServerExoApp> m_server;
     std::unique_ptr<CQVSArea> m_route;
     std::unique_ptr<CQVSArea> m_hall;
+    std::unique_ptr<CQVSArea> m_aisle;
 };
+
+// The processor time of this thread, in microseconds.
+double ThreadMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 // Runs a search to its end, one budgeted call at a time, as the module's
 // path request does tick by tick.
@@ -160,6 +187,7 @@ template <typename Search>
 void RunSliced(benchmark::State& state, CQVSArea& area, const Vector& start, const Vector& goal, Search search)
 {
     std::vector<double> calls;
+    std::vector<double> processor;
     std::int64_t searches = 0;
     std::int64_t found = 0;
     for (auto _ : state) {
@@ -173,18 +201,23 @@ void RunSliced(benchmark::State& state, CQVSArea& area, const Vector& start, con
         std::int32_t result = kSearching;
         while (result == kSearching) {
             const std::uint64_t began = ServerMicroseconds();
+            const double cpuBegan = ThreadMicroseconds();
             result = search(area, walker);
             calls.push_back(static_cast<double>(ServerMicroseconds() - began));
+            processor.push_back(ThreadMicroseconds() - cpuBegan);
         }
         ++searches;
         found += result == kFound ? 1 : 0;
     }
     std::sort(calls.begin(), calls.end());
+    std::sort(processor.begin(), processor.end());
     const std::size_t perSearch = searches > 0 ? calls.size() / static_cast<std::size_t>(searches) : 0;
     state.counters["calls"] = static_cast<double>(perSearch);
     state.counters["found"] = searches > 0 ? static_cast<double>(found) / static_cast<double>(searches) : 0.0;
     state.counters["median_us"] = calls.empty() ? 0.0 : calls[calls.size() / 2];
     state.counters["worst_us"] = calls.empty() ? 0.0 : calls.back();
+    state.counters["cpu_median_us"] = processor.empty() ? 0.0 : processor[processor.size() / 2];
+    state.counters["cpu_worst_us"] = processor.empty() ? 0.0 : processor.back();
 }
 
 void BM_RouteSearch(benchmark::State& state)
@@ -207,6 +240,17 @@ void BM_GridSearch(benchmark::State& state)
               [](CQVSArea& area, CQVSPathSearch& walker) { return area.GridSearch(&walker, kBudget); });
 }
 BENCHMARK(BM_GridSearch)->Unit(benchmark::kMillisecond);
+
+// Corner to corner of a hall whose pillars stand in its middle row only:
+// the search finds its way through the row.
+void BM_GridSearchThroughARow(benchmark::State& state)
+{
+    PathWorld world;
+    RunSliced(state, world.Aisle(), {0.5f, 0.5f, 0.0f},
+              {kHallRoom * kHallRoomsX - 0.5f, kHallRoom * kHallRoomsY - 0.5f, 0.0f},
+              [](CQVSArea& area, CQVSPathSearch& walker) { return area.GridSearch(&walker, kBudget); });
+}
+BENCHMARK(BM_GridSearchThroughARow)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // Whether an upright cylinder can move in a straight line through a
 // walkmesh's blocking faces, and where it touches them when it cannot.
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 
@@ -117,10 +118,15 @@ std::int32_t CQVCollisionMesh::TestCylinderMove(const Vector& start, const Vecto
         }
         const CQVMeshFace& f = m_faces[face];
         const Vector p[3] = {m_vertices[f.vertices[0]], m_vertices[f.vertices[1]], m_vertices[f.vertices[2]]};
-        const Vector low = MinVector(p[0], MinVector(p[1], p[2]));
-        const Vector high = MaxVector(p[0], MaxVector(p[1], p[2]));
-        if (low.z > zHigh || high.z < zLow || low.x > boxMax.x || high.x < boxMin.x || low.y > boxMax.y ||
-            high.y < boxMin.y) {
+        // The face's box against the swept shape's, before anything else.
+        const float lowZ = std::min(p[0].z, std::min(p[1].z, p[2].z));
+        const float highZ = std::max(p[0].z, std::max(p[1].z, p[2].z));
+        const float lowX = std::min(p[0].x, std::min(p[1].x, p[2].x));
+        const float highX = std::max(p[0].x, std::max(p[1].x, p[2].x));
+        const float lowY = std::min(p[0].y, std::min(p[1].y, p[2].y));
+        const float highY = std::max(p[0].y, std::max(p[1].y, p[2].y));
+        if (lowZ > zHigh || highZ < zLow || lowX > boxMax.x || highX < boxMin.x || lowY > boxMax.y ||
+            highY < boxMin.y) {
             continue;
         }
         const auto consider = [&](ContactType type, float distance, int corner, const Vector& point) {

@@ -138,6 +138,11 @@ private:
     // The start vertex of an edge (face * 3 + corner).
     std::int32_t EdgeStartVertex(std::int32_t edge) const;
     std::int32_t EdgeEndVertex(std::int32_t edge) const;
+    // The vertex in area coordinates; a placed room's vertices already are.
+    Vector WorldVertex(std::int32_t vertex) const
+    {
+        return HasWorldCoordinates() ? m_vertices[vertex] : LocalToWorld(m_vertices[vertex]);
+    }
     // The edge records of loop i run from LoopStart(i) to LoopEnd(i).
     std::int32_t LoopStart(std::int32_t loop) const;
     std::int32_t LoopEnd(std::int32_t loop) const;
@@ -164,6 +169,10 @@ private:
     std::int32_t m_rootNode = -1;
     std::vector<Vector> m_crossingPoints;
     std::vector<std::int32_t> m_crossingEdges;
+    // Scratch of the perimeter crossings: one loop's record vertices and
+    // their sides of the line.
+    std::vector<const Vector*> m_loopPoints;
+    std::vector<float> m_loopSides;
     CQVSurfaceMaterialMasks m_masks;
 
     std::vector<std::int32_t> m_ownedAdjacency;

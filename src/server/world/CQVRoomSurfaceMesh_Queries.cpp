@@ -21,6 +21,18 @@ float GroundDistance(const Vector& a, const Vector& b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// Which sides of the box a point lies beyond, one bit per side, as the
+// box test counts them. A segment both of whose ends lie beyond one side
+// misses the box: the tree walk rejects most nodes by this alone.
+int Outcode(const Vector& p, const Vector& low, const Vector& high)
+{
+    int code = 0;
+    code |= p.x < low.x ? 1 : (p.x > high.x ? 2 : 0);
+    code |= p.y < low.y ? 4 : (p.y > high.y ? 8 : 0);
+    code |= p.z < low.z ? 16 : (p.z > high.z ? 32 : 0);
+    return code;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -58,9 +70,13 @@ std::int32_t CQVRoomSurfaceMesh::IntersectTree(const Vector& start, Vector& end,
     push(m_rootNode);
     std::int32_t hits = 0;
     std::int32_t visits = 0;
+    // A vertical segment meets a box exactly when its ends lie beyond no
+    // common side: the outcodes settle it without the general test.
+    const bool vertical = start.x == end.x && start.y == end.y;
     while ((pendingCount > 0 || !overflow.empty()) && visits++ < m_nodeCount) {
         const CQVAabbNode& node = m_nodes[pop()];
-        if (SegmentIntersectsBox(start, end, node.minimum, node.maximum) == kBoxMissed) {
+        if ((Outcode(start, node.minimum, node.maximum) & Outcode(end, node.minimum, node.maximum)) != 0 ||
+            (!vertical && SegmentIntersectsBox(start, end, node.minimum, node.maximum) == kBoxMissed)) {
             continue;
         }
         if (node.face < 0) {
@@ -180,8 +196,7 @@ float CQVRoomSurfaceMesh::GetHeightOnFace(std::int32_t face, float x, float y) c
 bool CQVRoomSurfaceMesh::FaceHeightAt(std::int32_t face, const Vector& point, float& height) const
 {
     const CQVMeshFace& f = m_faces[face];
-    const Vector triangle[3] = {LocalToWorld(m_vertices[f.vertices[0]]), LocalToWorld(m_vertices[f.vertices[1]]),
-                                LocalToWorld(m_vertices[f.vertices[2]])};
+    const Vector triangle[3] = {WorldVertex(f.vertices[0]), WorldVertex(f.vertices[1]), WorldVertex(f.vertices[2])};
     Vector hit;
     Vector normal;
     if (!SegmentIntersectsPolygon(triangle, {point.x, point.y, kProbeTop}, {point.x, point.y, kProbeBottom}, &hit,
@@ -221,20 +236,35 @@ std::int32_t CQVRoomSurfaceMesh::CollectPerimeterCrossings(const Vector& start, 
     if (m_perimeterCount <= 0 || m_edges == nullptr) {
         return 0;
     }
-    const auto recordVertex = [this](std::int32_t record) -> const Vector& {
-        return m_vertices[EdgeStartVertex(m_edges[record].edge)];
-    };
     // R follows runs of the boundary along the line, so that a boundary that
     // crosses the line at a vertex counts once and one that touches it twice.
+    // Each record's start vertex and its side of the line are looked up once
+    // per loop: every record reads its own, its successor's and its
+    // predecessor's.
     float run = g;
     for (std::int32_t loop = 0; loop < m_perimeterCount; ++loop) {
-        for (std::int32_t record = LoopStart(loop); record < LoopEnd(loop); ++record) {
-            const Vector& a = recordVertex(record);
-            const Vector& b = recordVertex(NextRecordInLoop(record, loop));
-            const Vector& v = recordVertex(PreviousRecordInLoop(record, loop));
-            const float sa = side(a);
-            const float sb = side(b);
-            const float sv = side(v);
+        const std::int32_t first = LoopStart(loop);
+        const std::int32_t count = LoopEnd(loop) - first;
+        if (count <= 0) {
+            continue;
+        }
+        m_loopPoints.resize(static_cast<std::size_t>(count));
+        m_loopSides.resize(static_cast<std::size_t>(count));
+        for (std::int32_t i = 0; i < count; ++i) {
+            const Vector* const point = &m_vertices[EdgeStartVertex(m_edges[first + i].edge)];
+            m_loopPoints[static_cast<std::size_t>(i)] = point;
+            m_loopSides[static_cast<std::size_t>(i)] = side(*point);
+        }
+        for (std::int32_t i = 0; i < count; ++i) {
+            const std::int32_t record = first + i;
+            const std::size_t here = static_cast<std::size_t>(i);
+            const std::size_t next = static_cast<std::size_t>(i + 1 < count ? i + 1 : 0);
+            const std::size_t previous = static_cast<std::size_t>(i > 0 ? i - 1 : count - 1);
+            const Vector& a = *m_loopPoints[here];
+            const Vector& b = *m_loopPoints[next];
+            const float sa = m_loopSides[here];
+            const float sb = m_loopSides[next];
+            const float sv = m_loopSides[previous];
             if ((sa < g && g < sb) || (sb < g && g < sa)) {
                 const float t = (g - sb) / (sa - sb);
                 const Vector crossing = a * t + b * (1.0f - t);
@@ -340,7 +370,7 @@ std::int32_t CQVRoomSurfaceMesh::WalkSurface(const Vector& start, const Vector& 
         Vector corners[3];
         std::int32_t neighbours[3];
         for (int k = 0; k < 3; ++k) {
-            corners[k] = LocalToWorld(m_vertices[f.vertices[k]]);
+            corners[k] = WorldVertex(f.vertices[k]);
             const bool linked = m_adjacency != nullptr && face < m_walkableFaceCount && m_adjacency[face * 3 + k] >= 0;
             neighbours[k] = linked ? m_adjacency[face * 3 + k] / 3 : -1;
         }

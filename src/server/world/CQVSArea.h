@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "exobase/CExoArray.h"
@@ -302,14 +303,19 @@ public:
 
     // Grid search (CQVSArea_GridSearch.cpp) over cells of the walker's size
     // laid along the line from the goal to the start.
-    struct GridSuccessor {
-        std::int32_t cost = 0;
-        std::int32_t x = 0;
-        std::int32_t y = 0;
-        std::int32_t z = 0;
-    };
+    using GridSuccessor = CQVSPathSearch::GridStep;
+    // A whole pass from the cell: 1 when the goal was reached below it.
     std::int32_t GridSearchStep(std::int32_t depth, std::int32_t cost, std::int32_t budget, std::int32_t x,
                                 std::int32_t y, std::int32_t z);
+    // Runs the current walker's pass on, its cells kept in the walker,
+    // until it ends (1 found, 0 not) or, with a deadline, the clock passes
+    // it before a cell is expanded (-1; the next call goes on from there).
+    std::int32_t RunGridPass(std::uint64_t deadline);
+    // Enters a cell of the pass: 1 reached, 0 passed over, -1 expanded
+    // (its frame is on the walker's stack).
+    std::int32_t EnterGridCell(std::int32_t cost, std::int32_t budget, std::int32_t x, std::int32_t y,
+                               std::int32_t z);
+    void StoreGridCell(const CQVSPathSearch::GridPassFrame& frame);
     std::int32_t GridSuccessors(std::int32_t cost, std::int32_t budget, std::int32_t x, std::int32_t y,
                                 std::int32_t z, std::vector<GridSuccessor>& list);
 
@@ -365,11 +371,16 @@ public:
                                     float bandLow, float bandHigh, float radius);
 
     // ---- Volumes (CQVSArea_Volumes.cpp) ----
-    // Append the ids of the region list's triggers whose outline the step
-    // crosses, or that hold the point; true when any was appended. Ids
+    // Append the ids of the region list's triggers and areas of effect
+    // whose outline the step crosses, or of its triggers, areas of effect
+    // and doors that hold the point; true when any was appended. Ids
     // already in the list are not tested again.
     bool CollectVolumesCrossedBySegment(const Vector& from, const Vector& to, std::vector<ObjectId>& ids);
     bool CollectVolumesContainingPoint(const Vector& point, std::vector<ObjectId>& ids);
+    // The area-transition doors and triggers of this area that lead to an
+    // area not marked yet and are not excluded; with an out list their ids
+    // are appended and their target areas marked.
+    std::int32_t CollectExitTransitions(std::vector<ObjectId>* out, std::span<const ObjectId> excluded);
 
     // ---- Places and the creatures near them (CQVSArea_Queries.cpp) ----
     // A standing spot for the walker at or around the point (rings out to
@@ -542,7 +553,15 @@ private:
     std::unique_ptr<CQVSPathSearch::GridTable> m_gridTable;
     std::uint32_t m_gridStop = 0;
     std::uint32_t m_gridExpansions = 0;
+    // The depth in the route of the first cell of the running grid pass.
+    std::int32_t m_gridDepthBase = 0;
     std::unique_ptr<CQVSPathSearch::RouteTable> m_routeTable;
+    // The route search's smoothing slices: a call of the route search
+    // yields once its own budget is spent (never later than the smoothing
+    // slice), counted from the call's start; other callers get the slice
+    // counted from each pass's start.
+    std::uint64_t m_smoothSlice = 0;
+    std::uint64_t m_smoothCallStart = 0;
     std::uint32_t m_routeAbort = 0;
     std::uint32_t m_routeExpansions = 0;
     // Set when a route pass cut a branch by its bound: a later pass with a

@@ -2,8 +2,9 @@
 // over cells of the walker's size, laid along the line from the goal to the
 // start, moving from cell to cell only where a straight walk succeeds. It
 // is an iterative-deepening depth-first search with a 512-entry position
-// table, cut into slices by a time budget and resumed on the next call; it
-// may settle for the path to the cell nearest the goal. Every sixth cost
+// table, cut into slices by a time budget and resumed on the next call (a
+// pass that runs out of time stops between two cells and goes on from
+// there); it may settle for the path to the cell nearest the goal. Every sixth cost
 // level it tries a direct jump toward the goal, so that open floor costs a
 // few walk tests instead of one per cell.
 
@@ -96,8 +97,9 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
     const Vector start{w.start.x, w.start.y, 0.0f};
     const Vector goal{w.goal.x, w.goal.y, 0.0f};
     std::int32_t bound = n;
-    if (w.gridResumeTable != nullptr && SquaredPlaneDistance(start, w.gridResumeStart) < kResumeTolerance &&
-        SquaredPlaneDistance(goal, w.gridResumeGoal) < kResumeTolerance) {
+    const bool resuming = w.gridResumeTable != nullptr && SquaredPlaneDistance(start, w.gridResumeStart) < kResumeTolerance &&
+                          SquaredPlaneDistance(goal, w.gridResumeGoal) < kResumeTolerance;
+    if (resuming) {
         m_gridTable = std::move(w.gridResumeTable);
         bound = static_cast<std::int32_t>(w.gridResumeBound);
     } else {
@@ -107,6 +109,7 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
             m_gridTable = std::make_unique<CQVSPathSearch::GridTable>();
         }
         m_gridTable->fill(CQVSPathSearch::GridEntry{});
+        w.gridPassFrames.clear();
     }
 
     std::int32_t result = kSearching;
@@ -116,18 +119,18 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
     }
     m_gridStop = 0;
     m_gridExpansions = 0;
+    m_gridDepthBase = 0;
     w.gridBestDistance = std::min(w.gridBestDistance, n + 1);
     const std::int32_t firstBest = w.gridBestDistance;
 
-    bound += kBoundStep;
-    const std::int32_t limit = n + kDepthAllowance;
+    // Passes stop between two cells once the call's time is spent; the
+    // next call of the same search goes on with the cells where they were.
+    const std::uint64_t deadline = started + std::max<std::uint64_t>(budget, 1);
     std::int32_t passes = 0;
-    while (bound < limit && result == kSearching && elapsed() < budget) {
-        ++passes;
-        bound += kBoundStep;
-        m_gridStop = 0;
-        m_gridExpansions = 0;
-        result = GridSearchStep(0, 0, bound, 0, n, 0) == 1 ? kFound : kSearching;
+    bool interrupted = false;
+    // A first pass that ends without the goal may settle for the cell
+    // nearest it when it took long.
+    const auto settleForClosest = [&] {
         if (passes == 1 && result == kSearching && w.allowClosest == 1 && w.gridBestRoute.size() >= 2) {
             const std::uint64_t spent = elapsed();
             if (spent >= kClosestAfter * budget || (spent >= budget && w.gridBestDistance == firstBest)) {
@@ -137,8 +140,47 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
                 }
             }
         }
+    };
+    const auto finishPass = [&](std::int32_t outcome) {
+        if (outcome < 0) {
+            interrupted = true;
+            return;
+        }
+        result = outcome == 1 ? kFound : kSearching;
+        settleForClosest();
+    };
+    if (result == kSearching && !w.gridPassFrames.empty()) {
+        // The pass the last call left, at its own bound.
+        ++passes;
+        m_gridStop = w.gridPassStop;
+        m_gridExpansions = w.gridPassExpansions;
+        for (const CQVSPathSearch::GridPassFrame& frame : w.gridPassFrames) {
+            w.gridRoute.push_back({frame.x, frame.y});
+        }
+        finishPass(RunGridPass(deadline));
     }
-    if (result != kFound) {
+
+    const std::int32_t limit = n + kDepthAllowance;
+    if (!interrupted) {
+        bound += kBoundStep;
+    }
+    while (!interrupted && bound < limit && result == kSearching && elapsed() < budget) {
+        ++passes;
+        bound += kBoundStep;
+        m_gridStop = 0;
+        m_gridExpansions = 0;
+        w.gridPassFrames.clear();
+        w.gridRoute.clear();
+        const std::int32_t entered = EnterGridCell(0, bound, 0, n, 0);
+        finishPass(entered >= 0 ? entered : RunGridPass(deadline));
+    }
+    if (interrupted) {
+        w.gridPassStop = m_gridStop;
+        w.gridPassExpansions = m_gridExpansions;
+    } else {
+        w.gridPassFrames.clear();
+    }
+    if (result != kFound && !interrupted) {
         const std::uint64_t spent = elapsed();
         const bool tooLong = spent >= kGiveUpAfter * budget;
         const bool noProgress = spent >= kGiveUpWithoutProgress * budget && w.gridBestDistance == firstBest;
@@ -187,6 +229,7 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
     if (result != kSearching) {
         w.gridBestRoute.clear();
         w.gridBestRoute.shrink_to_fit();
+        w.gridPassFrames.clear();
     }
     w.gridRoute.clear();
     if (result == kFound) {
@@ -199,6 +242,22 @@ std::int32_t CQVSArea::GridSearchStep(std::int32_t depth, std::int32_t cost, std
                                       std::int32_t y, std::int32_t z)
 {
     CQVSPathSearch& w = *m_currentWalker;
+    w.gridPassFrames.clear();
+    w.gridRoute.resize(static_cast<std::size_t>(std::max(depth, 0)));
+    // The pass's cells sit at depth + their place on the stack.
+    m_gridDepthBase = std::max(depth, 0);
+    const std::int32_t entered = EnterGridCell(cost, budget, x, y, z);
+    if (entered >= 0) {
+        return entered;
+    }
+    return RunGridPass(0);
+}
+
+std::int32_t CQVSArea::EnterGridCell(std::int32_t cost, std::int32_t budget, std::int32_t x, std::int32_t y,
+                                     std::int32_t z)
+{
+    CQVSPathSearch& w = *m_currentWalker;
+    const std::int32_t depth = m_gridDepthBase + static_cast<std::int32_t>(w.gridPassFrames.size());
     w.gridRoute.resize(static_cast<std::size_t>(depth) + 1);
     w.gridRoute[static_cast<std::size_t>(depth)] = {x, y};
     const std::int32_t distance = std::abs(x) + std::abs(y);
@@ -220,7 +279,7 @@ std::int32_t CQVSArea::GridSearchStep(std::int32_t depth, std::int32_t cost, std
         return 0;
     }
 
-    CQVSPathSearch::GridTable& table = *m_gridTable;
+    const CQVSPathSearch::GridTable& table = *m_gridTable;
     const std::int32_t key = CellKey(x, y);
     const auto holds = [&](const CQVSPathSearch::GridEntry& entry) { return entry.cellX == x && entry.cellY == y; };
     const CQVSPathSearch::GridEntry* seen = nullptr;
@@ -235,26 +294,63 @@ std::int32_t CQVSArea::GridSearchStep(std::int32_t depth, std::int32_t cost, std
     if (m_gridExpansions++ >= kPassExpansions) {
         m_gridStop = 1;
     }
+    CQVSPathSearch::GridPassFrame frame;
+    frame.cost = cost;
+    frame.budget = budget;
+    frame.x = x;
+    frame.y = y;
+    frame.z = z;
+    GridSuccessors(cost, budget, x, y, z, frame.steps);
+    w.gridPassFrames.push_back(std::move(frame));
+    return -1;
+}
 
-    std::vector<GridSuccessor> successors;
-    GridSuccessors(cost, budget, x, y, z, successors);
-    std::int32_t result = 0;
-    for (const GridSuccessor& next : successors) {
-        if (m_gridStop != 0) {
-            break;
+void CQVSArea::StoreGridCell(const CQVSPathSearch::GridPassFrame& frame)
+{
+    CQVSPathSearch::GridTable& table = *m_gridTable;
+    const std::int32_t key = CellKey(frame.x, frame.y);
+    CQVSPathSearch::GridEntry& first = table[key];
+    const bool useFirst = (first.cellX == frame.x && first.cellY == frame.y) || first.cost > frame.cost ||
+                          (first.cost == frame.cost && first.budget > frame.budget);
+    CQVSPathSearch::GridEntry& slot = useFirst ? first : table[key + 256];
+    slot = CQVSPathSearch::GridEntry{frame.x, frame.y, frame.cost, frame.budget};
+}
+
+std::int32_t CQVSArea::RunGridPass(std::uint64_t deadline)
+{
+    // A depth-first walk with the cells being expanded on an explicit
+    // stack, so that a pass can stop between two cells and go on later.
+    // Each cell tries its steps in order while the pass's stop flag is
+    // clear; a cell is filed in the position table once it is done with
+    // them, and a reached goal files every cell on the way back.
+    // A cell is not entered when the last one's time would take the call
+    // past its deadline.
+    CQVSPathSearch& w = *m_currentWalker;
+    std::vector<CQVSPathSearch::GridPassFrame>& frames = w.gridPassFrames;
+    std::uint64_t lastCell = 0;
+    while (!frames.empty()) {
+        CQVSPathSearch::GridPassFrame& top = frames.back();
+        if (m_gridStop != 0 || top.next >= top.steps.size()) {
+            StoreGridCell(top);
+            frames.pop_back();
+            continue;
         }
-        if (GridSearchStep(depth + 1, cost + next.cost, budget - next.cost, next.x, next.y, next.z) == 1) {
-            result = 1;
-            break;
+        const std::uint64_t now = deadline != 0 ? ServerMicroseconds() : 0;
+        if (deadline != 0 && now + lastCell >= deadline) {
+            return -1;
+        }
+        const CQVSPathSearch::GridStep step = top.steps[top.next++];
+        const std::int32_t entered = EnterGridCell(top.cost + step.cost, top.budget - step.cost, step.x, step.y, step.z);
+        lastCell = deadline != 0 ? ServerMicroseconds() - now : 0;
+        if (entered == 1) {
+            while (!frames.empty()) {
+                StoreGridCell(frames.back());
+                frames.pop_back();
+            }
+            return 1;
         }
     }
-
-    CQVSPathSearch::GridEntry& first = table[key];
-    const bool useFirst =
-        holds(first) || first.cost > cost || (first.cost == cost && first.budget > budget);
-    CQVSPathSearch::GridEntry& slot = useFirst ? first : table[key + 256];
-    slot = CQVSPathSearch::GridEntry{x, y, cost, budget};
-    return result;
+    return 0;
 }
 
 std::int32_t CQVSArea::GridSuccessors(std::int32_t cost, std::int32_t budget, std::int32_t x, std::int32_t y,

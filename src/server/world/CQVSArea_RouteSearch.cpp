@@ -295,7 +295,12 @@ std::int32_t CQVSArea::FindPath(CQVSPathSearch* walker, std::uint32_t budget)
                 return kSearching;
             }
         }
-        if (SmoothRoutePath() == 1) {
+        m_smoothSlice = std::max<std::uint64_t>(1, std::min<std::uint64_t>(budget, kAssemblyBudget));
+        m_smoothCallStart = started;
+        const std::int32_t smoothing = SmoothRoutePath();
+        m_smoothSlice = 0;
+        m_smoothCallStart = 0;
+        if (smoothing == 1) {
             return kSearching;
         }
         w.searchState = kStateNew;

@@ -73,7 +73,12 @@ std::int32_t CQVSArea::RunStraightenPass(const std::vector<float>& input, std::v
     const auto walks = [&](const Vector& from, const Vector& to) {
         return CheckStraightWalk(from, to, &radius, 0, nullptr, height) == kWalkReached;
     };
+    // A sliced pass yields once its time is spent, or sooner when the point
+    // just taken would not fit again into what is left.
+    const std::uint64_t slice = m_smoothSlice != 0 ? m_smoothSlice : kSmoothSlice;
+    std::uint64_t lastPoint = 0;
     while (cursor < last || !pending.empty()) {
+        const std::uint64_t pointBegan = sliced ? ServerMicroseconds() : 0;
         const Vector from = PointAt(output, output.size() / 2 - 1);
         Vector next;
         bool chosen = false;
@@ -115,8 +120,12 @@ std::int32_t CQVSArea::RunStraightenPass(const std::vector<float>& input, std::v
             next = Vector{from.x + ux * along, from.y + uy * along, 0.0f};
         }
         Append(output, next);
-        if (sliced && ServerMicroseconds() - started > kSmoothSlice) {
-            return 1;
+        if (sliced) {
+            const std::uint64_t now = ServerMicroseconds();
+            lastPoint = now - pointBegan;
+            if (now - started + lastPoint > slice && (cursor < last || !pending.empty())) {
+                return 1;
+            }
         }
     }
     return 0;
@@ -140,7 +149,7 @@ std::int32_t CQVSArea::StraightenPassSliced(const std::vector<float>& input, std
     if (walker == nullptr) {
         return 0;
     }
-    const std::uint64_t started = ServerMicroseconds();
+    const std::uint64_t started = m_smoothCallStart != 0 ? m_smoothCallStart : ServerMicroseconds();
     if (walker->smoothPendingCount < 0) {
         walker->smoothPending.clear();
     }

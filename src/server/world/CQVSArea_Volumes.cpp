@@ -1,23 +1,25 @@
-// Which trigger volumes of an area a step crosses or a point lies in: the
-// enter and exit events of walking creatures come from these.
+// Which volumes of an area a step crosses or a point lies in, and which
+// area transitions lead out of it: the enter and exit events of walking
+// creatures come from the first two, routes across areas from the third.
 #include <algorithm>
 
 #include "server/app/CServerExoApp.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaOfEffectObject.h"
+#include "server/world/CQVSDoor.h"
 #include "server/world/CQVSTrigger.h"
 
 namespace {
 
-bool Listed(const std::vector<ObjectId>& ids, ObjectId id)
+bool Listed(std::span<const ObjectId> ids, ObjectId id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-CQVSTrigger* FindTrigger(ObjectId id)
+CQVSObject* FindServerObject(ObjectId id)
 {
     CServerExoApp* const server = GetServerExoApp();
-    CQVSObject* const object = server != nullptr ? server->FindServerObject(id) : nullptr;
-    return object != nullptr ? object->AsServerTrigger() : nullptr;
+    return server != nullptr ? server->FindServerObject(id) : nullptr;
 }
 
 } // namespace
@@ -26,8 +28,17 @@ bool CQVSArea::CollectVolumesCrossedBySegment(const Vector& from, const Vector& 
 {
     bool appended = false;
     for (const ObjectId id : m_regionObjects) {
-        const CQVSTrigger* const trigger = Listed(ids, id) ? nullptr : FindTrigger(id);
-        if (trigger != nullptr && trigger->SegmentCrossesShape(from, to) != 0) {
+        CQVSObject* const object = Listed(ids, id) ? nullptr : FindServerObject(id);
+        if (object == nullptr) {
+            continue;
+        }
+        bool crosses = false;
+        if (const CQVSTrigger* const trigger = object->AsServerTrigger()) {
+            crosses = trigger->SegmentCrossesShape(from, to) != 0;
+        } else if (const CQVSAreaOfEffectObject* const effect = object->AsServerAreaOfEffect()) {
+            crosses = effect->SegmentCrossesShape(from.x, from.y, to.x, to.y) != 0;
+        }
+        if (crosses) {
             ids.push_back(id);
             appended = true;
         }
@@ -39,17 +50,27 @@ bool CQVSArea::CollectVolumesContainingPoint(const Vector& point, std::vector<Ob
 {
     bool appended = false;
     ObjectId stale = kInvalidObjectId;
-    CServerExoApp* const server = GetServerExoApp();
     for (const ObjectId id : m_regionObjects) {
         if (Listed(ids, id)) {
             continue;
         }
-        if (server == nullptr || server->FindServerObject(id) == nullptr) {
+        CQVSObject* const object = FindServerObject(id);
+        if (object == nullptr) {
             stale = id;
             continue;
         }
-        const CQVSTrigger* const trigger = FindTrigger(id);
-        if (trigger != nullptr && trigger->ContainsPoint(point) != 0) {
+        bool inside = false;
+        if (const CQVSTrigger* const trigger = object->AsServerTrigger()) {
+            inside = trigger->ContainsPoint(point) != 0;
+        } else if (const CQVSAreaOfEffectObject* const effect = object->AsServerAreaOfEffect()) {
+            inside = effect->ContainsPoint(point.x, point.y, point.z) != 0;
+        }
+        if (!inside) {
+            if (const CQVSDoor* const door = object->AsServerDoor()) {
+                inside = door->ContainsPoint(point.x, point.y) != 0;
+            }
+        }
+        if (inside) {
             ids.push_back(id);
             appended = true;
         }
@@ -60,4 +81,31 @@ bool CQVSArea::CollectVolumesContainingPoint(const Vector& point, std::vector<Ob
         m_regionObjects.erase(gone);
     }
     return appended;
+}
+
+std::int32_t CQVSArea::CollectExitTransitions(std::vector<ObjectId>* out, std::span<const ObjectId> excluded)
+{
+    std::int32_t count = 0;
+    for (const ObjectId id : m_objects) {
+        CQVSObject* const object = FindServerObject(id);
+        if (object == nullptr) {
+            continue;
+        }
+        CQVSArea* target = nullptr;
+        if (CQVSDoor* const door = object->AsServerDoor()) {
+            if (door->IsAreaTransition() != 0) {
+                const CQVSObject* const destination = door->ResolveTransitionTarget();
+                target = destination != nullptr ? destination->LookUpArea() : nullptr;
+            }
+        }
+        if (target == nullptr || target->GetCrossAreaMark() != 0 || Listed(excluded, id)) {
+            continue;
+        }
+        if (out != nullptr) {
+            out->push_back(id);
+            target->SetCrossAreaMark(1);
+        }
+        ++count;
+    }
+    return count;
 }

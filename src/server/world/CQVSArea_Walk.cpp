@@ -138,6 +138,23 @@ private:
     float m_slopeNorm = 1.0f;
 };
 
+// Whether a vertical probe at the point can meet the room at all: the
+// point must lie over the root box of its walkmesh's tree, give or take the
+// small step a probe that found nothing retries after. Rooms elsewhere are
+// passed over without probing them.
+bool RoomMayLieUnder(const CQVSRoom& room, const Vector& point)
+{
+    constexpr float kRetrySlack = 0.01f;
+    const CQVRoomSurfaceMesh* const mesh = room.GetWalkmesh();
+    if (mesh == nullptr || mesh->GetNodes() == nullptr || mesh->GetRootNode() < 0 ||
+        mesh->GetRootNode() >= mesh->GetNodeCount()) {
+        return true;
+    }
+    const CQVAabbNode& root = mesh->GetNodes()[mesh->GetRootNode()];
+    return point.x >= root.minimum.x - kRetrySlack && point.x <= root.maximum.x + kRetrySlack &&
+           point.y >= root.minimum.y - kRetrySlack && point.y <= root.maximum.y + kRetrySlack;
+}
+
 } // namespace
 
 // Rooms under points ---------------------------------------------------------
@@ -147,7 +164,7 @@ CQVSRoom* CQVSArea::FindRoomUnder(const Vector& point, std::int32_t* face) const
     const Vector top{point.x, point.y, point.z + kProbeReach};
     const Vector bottom{point.x, point.y, point.z - kProbeReach};
     for (const auto& room : m_rooms) {
-        if (room->HasNoModel()) {
+        if (room->HasNoModel() || !RoomMayLieUnder(*room, point)) {
             continue;
         }
         CQVSurfaceHit query(CQVCollisionMesh::kAllMaterials);

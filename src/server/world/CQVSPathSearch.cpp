@@ -131,6 +131,9 @@ void CQVSPathSearch::ClearGridResume()
     gridResumeGoal = Vector();
     gridBestRoute.clear();
     gridBestDistance = kFarGridDistance;
+    gridPassFrames.clear();
+    gridPassExpansions = 0;
+    gridPassStop = 0;
     nearestStartGoalDistance = kFarStartGoalDistance;
 }
 

@@ -53,6 +53,24 @@ public:
     using GridTable = std::array<GridEntry, kTableEntries>;
     using RouteTable = std::array<RouteEntry, kTableEntries>;
     using Cell = std::array<std::int32_t, 2>;
+    // A step of the grid search to a cell, and what it costs.
+    struct GridStep {
+        std::int32_t cost = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t z = 0;
+    };
+    // A cell of a grid-search pass being expanded: its cost and remaining
+    // budget, its steps in the order they are tried and the next to try.
+    struct GridPassFrame {
+        std::int32_t cost = 0;
+        std::int32_t budget = 0;
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        std::int32_t z = 0;
+        std::vector<GridStep> steps;
+        std::size_t next = 0;
+    };
 
     CQVSPathSearch();
     ~CQVSPathSearch();
@@ -145,6 +163,12 @@ public:
     Vector gridResumeGoal;
     std::vector<Cell> gridBestRoute;
     std::int32_t gridBestDistance = kFarGridDistance;
+    // A grid-search pass that ran out of its call's time: the cells being
+    // expanded, the start cell first, and the pass's expansion count and
+    // stop flag; it goes on with the next call of the same search.
+    std::vector<GridPassFrame> gridPassFrames;
+    std::uint32_t gridPassExpansions = 0;
+    std::uint32_t gridPassStop = 0;
     std::uint32_t useGridSearch = 0;
     std::uint32_t approachStraight = 0;
     std::int32_t directWalkResult = 0;

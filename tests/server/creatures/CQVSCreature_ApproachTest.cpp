@@ -7,6 +7,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSActionHandlerTable.h"
 #include "server/world/CQVSObject.h"
+#include "server/world/CQVSWaypoint.h"
 
 namespace {
 
@@ -226,6 +227,24 @@ TEST_F(ApproachTest, AJumpLandsOnAStandingSpotAndFollowsTheStoredPathNext)
                                                               P::Object(m_yard->GetId())))),
               kActionFailed);
     EXPECT_TRUE(m_creature->GetPathSearch().smoothedPath.empty());
+}
+
+TEST_F(ApproachTest, AJumpToAWaypointFacesTheWaypointsWay)
+{
+    CQVSWaypoint& quayside = Place<CQVSWaypoint>(*m_yard, {6.5f, 2.5f, 0.0f});
+    quayside.SetOrientation(Vector{0.0f, -1.0f, 0.0f});
+    EXPECT_EQ(Run(Entry(kActionJumpToObject, ActionParameters(P::Object(quayside.GetId())))), kActionDone);
+    EXPECT_LT(DistanceSquaredXY(m_creature->GetPosition(), quayside.GetPosition()), 1e-6f)
+        << "nothing stands on a waypoint: the creature lands on it";
+    EXPECT_NEAR(m_creature->GetOrientation().x, 0.0f, 1e-5f);
+    EXPECT_NEAR(m_creature->GetOrientation().y, -1.0f, 1e-5f);
+
+    // Another creature keeps the jumper's own facing.
+    CQVSCreature& there = Creature(*m_yard, {7.0f, 1.0f, 0.0f});
+    there.SetOrientation(kUnitX);
+    m_creature->SetOrientation(Vector{0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(Run(Entry(kActionJumpToObject, ActionParameters(P::Object(there.GetId())))), kActionDone);
+    EXPECT_NEAR(m_creature->GetOrientation().y, 1.0f, 1e-5f);
 }
 
 TEST_F(ApproachTest, APlayerControlledJumpIntoAnotherAreaWaitsForTheAreaAfterTheStoredPath)

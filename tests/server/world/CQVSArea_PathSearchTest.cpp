@@ -114,6 +114,37 @@ TEST_F(AreaPathSearchTest, GridSearchGoesRoundThePillar)
     EXPECT_TRUE(walker.gridBestRoute.empty());
 }
 
+TEST_F(AreaPathSearchTest, GridSearchPassCutBetweenCellsGoesOnWhereItStopped)
+{
+    CQVSArea& yard = Yard();
+    CQVSPathSearch& whole = Request(yard, {1.0f, 2.5f, 0.0f}, {4.0f, 2.5f, 0.0f}, 0.3f);
+    ASSERT_EQ(RunToEnd([&] { return yard.GridSearch(&whole, 1000); }), kFound);
+
+    // A clock that moves 150 microseconds at each reading: a call's time
+    // runs out a few cells into a pass, and the pass goes on next call.
+    AdvancingTimeSource slow(150);
+    m_system.GetClock().SetTimeSource(slow);
+    CQVSPathSearch& sliced = Request(yard, {1.0f, 2.5f, 0.0f}, {4.0f, 2.5f, 0.0f}, 0.3f);
+    std::int32_t calls = 0;
+    EXPECT_EQ(RunToEnd([&] { return yard.GridSearch(&sliced, 1000); }, &calls), kFound);
+    m_system.GetClock().SetTimeSource(m_time);
+    EXPECT_GT(calls, 2);
+    EXPECT_EQ(sliced.rawPath, whole.rawPath);
+    EXPECT_EQ(sliced.smoothedPath, whole.smoothedPath);
+    EXPECT_TRUE(sliced.gridPassFrames.empty());
+    EXPECT_EQ(sliced.gridResumeTable, nullptr);
+
+    // A new request drops a pass the last one left.
+    CQVSPathSearch& other = Request(yard, {1.0f, 2.5f, 0.0f}, {4.0f, 2.5f, 0.0f}, 0.3f);
+    m_system.GetClock().SetTimeSource(slow);
+    EXPECT_EQ(yard.GridSearch(&other, 1000), kSearching);
+    m_system.GetClock().SetTimeSource(m_time);
+    ASSERT_FALSE(other.gridPassFrames.empty());
+    other.goal = Vector{5.0f, 1.0f, 0.0f};
+    EXPECT_EQ(RunToEnd([&] { return yard.GridSearch(&other, 1000); }), kFound);
+    EXPECT_TRUE(other.gridPassFrames.empty());
+}
+
 TEST_F(AreaPathSearchTest, GridSearchFrameAndArrival)
 {
     CQVSArea& yard = Yard();

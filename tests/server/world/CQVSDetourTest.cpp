@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "WalkWorld.h"
+#include "datatools/ScriptAssembler.h"
+#include "resources/CTlkTable.h"
+#include "script/CScriptVirtualMachine.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSDetour.h"
+#include "server/world/CQVSFactionTable.h"
 
 namespace {
 
@@ -168,6 +175,75 @@ TEST_F(DetourTest, ALegBlockedByACreatureNamesIt)
     EXPECT_EQ(blocker, third.GetId());
     EXPECT_EQ(CQVSDetour::TestLeg(m_walker->GetId(), {4.5f, 0.5f, 0.0f}, {7.0f, 0.5f, 0.0f}, blocker), 1);
     EXPECT_EQ(CQVSDetour::TestLeg(kInvalidObjectId, {4.5f, 1.0f, 0.0f}, {7.0f, 1.0f, 0.0f}, blocker), 0);
+}
+
+// The same yard with the server started: factions to be hostile in, and a
+// script machine that runs "k_def_pathfail01" and notes that it ran.
+class HostileDetourTest : public DetourTest {
+protected:
+    void SetUp() override
+    {
+        DetourTest::SetUp();
+        AddFile(CQVSDetour::kPathFailScript, kScriptType, DataTools::AssembleScript("RETURN"));
+        m_hadTalkTable = GetTlkTable() != nullptr;
+        Server().StartUp();
+        m_factions = Server().GetFactionRegistry();
+        ASSERT_NE(m_factions, nullptr);
+        m_factions->SetFactionCount(3);
+        m_walker->GetStatistics().FactionID = 1;
+        m_blocker->GetStatistics().FactionID = 2;
+        m_factions->SetReputation(1, 2, 100);
+        Server().GetAIMaster()->ClearStartedScripts();
+    }
+
+    // The world's objects go before the server's table does, so the
+    // started server is not torn down: only what it published goes.
+    void TearDown() override
+    {
+        SetScriptVirtualMachine(nullptr);
+        if (!m_hadTalkTable) {
+            SetTlkTable(nullptr);
+        }
+        DetourTest::TearDown();
+    }
+
+    std::string Started() const { return Server().GetAIMaster()->GetStartedScripts().GetChars(); }
+
+    static constexpr std::uint16_t kScriptType = 2010;
+    CQVSFactionTable* m_factions = nullptr;
+    bool m_hadTalkTable = false;
+};
+
+TEST_F(HostileDetourTest, AHostileBlockerRunsThePathFailScriptAndACommandableWalkerStops)
+{
+    // The blocker's faction holds the walker's at 10: hostile.
+    m_factions->SetReputation(2, 1, 10);
+    StraightPath(4.1f, 7.9f);
+    const std::vector<float> before = m_walker->GetPathSearch().smoothedPath;
+    m_walker->commandable = 1;
+    CQVSDetour detour;
+    EXPECT_EQ(detour.GoAroundCreature(*m_walker, *m_blocker), CQVSDetour::kNoDetour);
+    EXPECT_EQ(Started(), std::string(CQVSDetour::kPathFailScript) + ",");
+    EXPECT_EQ(m_walker->GetPathSearch().pathFailObjectId, m_blocker->GetId());
+    EXPECT_EQ(m_walker->GetPathSearch().smoothedPath, before) << "the script decides: the path stays";
+
+    // A walker the script made uncommandable goes round all the same.
+    Server().GetAIMaster()->ClearStartedScripts();
+    m_walker->commandable = 0;
+    EXPECT_EQ(detour.GoAroundCreature(*m_walker, *m_blocker), CQVSDetour::kDetoured);
+    EXPECT_EQ(Started(), std::string(CQVSDetour::kPathFailScript) + ",");
+    EXPECT_NE(m_walker->GetPathSearch().smoothedPath, before);
+}
+
+TEST_F(HostileDetourTest, ABlockerAboveTheHostileMarkIsWalkedRoundWithoutTheScript)
+{
+    m_factions->SetReputation(2, 1, 11);
+    StraightPath(4.1f, 7.9f);
+    m_walker->commandable = 1;
+    CQVSDetour detour;
+    EXPECT_EQ(detour.GoAroundCreature(*m_walker, *m_blocker), CQVSDetour::kDetoured);
+    EXPECT_EQ(Started(), "");
+    EXPECT_EQ(m_walker->GetPathSearch().pathFailObjectId, kInvalidObjectId);
 }
 
 } // namespace
