@@ -34,6 +34,29 @@ std::uint16_t StackLimit(const CQVSItem& item)
     return row == nullptr ? 1 : row->Stacking;
 }
 
+// The first held item that matches; a held container's contents are
+// searched right after the container itself.
+template <typename Match>
+ObjectId FindFirstHeld(const std::vector<ObjectId>& ids, const Match& match)
+{
+    for (const ObjectId id : ids) {
+        const CQVSItem* const held = FindItem(id);
+        if (held == nullptr) {
+            continue;
+        }
+        if (match(*held)) {
+            return id;
+        }
+        if (held->GetContainer() != nullptr) {
+            const ObjectId inside = FindFirstHeld(held->GetContainer()->GetIds(), match);
+            if (inside != kInvalidObjectId) {
+                return inside;
+            }
+        }
+    }
+    return kInvalidObjectId;
+}
+
 } // namespace
 
 CQVItemRepository::CQVItemRepository(ObjectId owner, std::int32_t party)
@@ -229,22 +252,12 @@ void CQVItemRepository::InsertItemAt(CQVSItem* item, std::int32_t position)
 
 ObjectId CQVItemRepository::FindItemIdByTag(const CExoText& tag) const
 {
-    for (const ObjectId id : m_ids) {
-        const CQVSItem* const held = FindItem(id);
-        if (held == nullptr) {
-            continue;
-        }
-        if (held->tag == tag) {
-            return id;
-        }
-        if (held->GetContainer() != nullptr) {
-            const ObjectId inside = held->GetContainer()->FindItemIdByTag(tag);
-            if (inside != kInvalidObjectId) {
-                return inside;
-            }
-        }
-    }
-    return kInvalidObjectId;
+    return FindFirstHeld(m_ids, [&tag](const CQVSItem& held) { return held.tag == tag; });
+}
+
+ObjectId CQVItemRepository::FindItemIdByBaseItem(std::int32_t baseItem) const
+{
+    return FindFirstHeld(m_ids, [baseItem](const CQVSItem& held) { return held.baseItem == baseItem; });
 }
 
 ObjectId CQVItemRepository::FindNthItemOfItemType(std::uint8_t itemType, std::int32_t n) const

@@ -40,6 +40,8 @@ public:
     // Exact tag; a held container's contents are searched right after the
     // container itself.
     ObjectId FindItemIdByTag(const CExoText& tag) const;
+    // The first held item of the base item, searched like a tag.
+    ObjectId FindItemIdByBaseItem(std::int32_t baseItem) const;
     ObjectId FindNthItemOfItemType(std::uint8_t itemType, std::int32_t n) const;
     // Clears the marks of the listed items and removes them from the list;
     // ids that name nothing stay in it.

@@ -718,7 +718,8 @@ public:
     // Sets the credits GetGoldHeld reads, held to 0..kMaxGold.
     void SetGoldHeld(std::int32_t amount);
     // The card's stack joins the party's collection entry of its model
-    // variation.
+    // variation; the first card brings the side deck ("g_I_VosSidebd001",
+    // base item 43) among the party's items.
     void AddCardGameCard(const CQVSItem& card);
 
     // The allowed-action mask: 0xFFFF free, 0 dead; bit 1 move, bits 2 and

@@ -102,6 +102,23 @@ void CQVSCreature::AddCardGameCard(const CQVSItem& card)
     }
     const std::int64_t count = static_cast<std::int64_t>(party->GetCardCount(card.modelVariation)) + card.stackSize;
     party->SetCardCount(card.modelVariation, static_cast<std::int32_t>(std::min<std::int64_t>(count, kMaxGold)));
+
+    // The side deck the card game is played from comes with the first card.
+    static constexpr std::int32_t kSideDeckBaseItem = 43;
+    static constexpr const char* kSideDeckTemplate = "g_I_VosSidebd001";
+    CQVItemRepository& carried = GetItemRepository(1);
+    if (carried.FindItemIdByBaseItem(kSideDeckBaseItem) != kInvalidObjectId) {
+        return;
+    }
+    auto deck = std::make_unique<CQVSItem>();
+    if (deck->ReadTemplate(CResName(kSideDeckTemplate)) == 0) {
+        return;
+    }
+    CQVSItem* stored = deck.release();
+    carried.StoreItem(stored, 1, 0, 0);
+    if (stored != nullptr && !carried.IsParty()) {
+        stored->possessor = GetId();
+    }
 }
 
 void CQVSCreature::EnsureDefaultClothing()

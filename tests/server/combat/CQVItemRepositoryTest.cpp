@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemFixture.h"
+#include "datatools/ItemBuilder.h"
 #include "server/app/CQVSPlayer.h"
 
 namespace {
@@ -78,6 +79,29 @@ TEST_F(ItemRepositoryTest, CreditsBecomeTheCreaturesCredits)
     bag->GetContainer()->StoreItem(card, 1, 0, 0);
     EXPECT_EQ(card, nullptr);
     EXPECT_EQ(Core().GetPartyState().GetCardCount(6), 3);
+}
+
+TEST_F(ItemRepositoryTest, TheFirstCardBringsTheSideDeckOnce)
+{
+    CQVItemRepository& party = Hero().GetItemRepository(1);
+    ASSERT_TRUE(party.IsParty());
+    const std::int32_t cards = Core().GetPartyState().GetCardCount(6);
+    CQVSItem* card = NewItem(kCard, 2);
+    card->modelVariation = 6;
+    party.StoreItem(card, 1, 0, 0);
+    EXPECT_EQ(party.GetCount(), 0) << "no template, no deck";
+
+    WriteTemplate("g_i_vossidebd001",
+                  DataTools::ItemTemplateStruct(DataTools::ItemTemplate{.baseItem = 43, .tag = "side_deck"}));
+    for (int more = 0; more < 2; ++more) {
+        card = NewItem(kCard, 1);
+        card->modelVariation = 6;
+        party.StoreItem(card, 1, 0, 0);
+    }
+    ASSERT_EQ(party.GetCount(), 1);
+    EXPECT_EQ(party.GetItemAt(0)->baseItem, 43);
+    EXPECT_EQ(party.GetItemAt(0)->possessor, Hero().GetId());
+    EXPECT_EQ(Core().GetPartyState().GetCardCount(6), cards + 4);
 }
 
 TEST_F(ItemRepositoryTest, ThePartyRepositoryKeepsItsOrder)
