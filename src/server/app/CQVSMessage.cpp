@@ -447,6 +447,15 @@ bool CQVSMessage::SendChatText(std::uint32_t playerId, ObjectId speaker, const C
     return Send(playerId, kMajorChat, kChatSpoken);
 }
 
+bool CQVSMessage::SendServerChat(std::uint32_t playerId, const CExoText& text)
+{
+    BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(kInvalidObjectId);
+    WriteText(text, 32);
+    WriteUInt32(playerId, 32);
+    return Send(playerId, kMajorChat, kChatServer);
+}
+
 bool CQVSMessage::SendChannelCode(std::uint32_t playerId, std::uint8_t channel, ObjectId speaker,
                                   std::int32_t code)
 {

@@ -146,6 +146,10 @@ public:
     // first and last names.
     bool SendChatText(std::uint32_t playerId, ObjectId speaker, const CExoText& text, const Vector& position,
                       const CExoText& firstName, const CExoText& lastName);
+    // The server's own chat line (kind 5): spoken by no object, with the
+    // text and the receiving player's id.
+    static constexpr std::uint8_t kChatServer = 5;
+    bool SendServerChat(std::uint32_t playerId, const CExoText& text);
     // A channel code from the speaker: the channel is the minor, then the
     // speaker's id and the code.
     bool SendChannelCode(std::uint32_t playerId, std::uint8_t channel, ObjectId speaker, std::int32_t code);

@@ -22,11 +22,13 @@
 #include "resources/CResIFO.h"
 #include "server/app/CQVSTagTable.h"
 #include "server/app/CQVScriptVarTable.h"
+#include "server/app/CQVCharacterListEntry.h"
 #include "server/app/QVVarTable.h"
 
 class CQVSArea;
 class CQVSAreaMap;
 class CQVSPathSearch;
+class CQVSPlayer;
 class CResGFF;
 struct CResGFFStruct;
 
@@ -164,6 +166,10 @@ public:
     const std::vector<PlayerEntry>& GetPlayerList() const { return m_players; }
     // The first player entry marked primary; -1 when none.
     std::int32_t GetPrimaryPlayerIndex() const;
+    // The characters of the player list a joining player may choose, by
+    // their index; an entry whose first and last names (in the player's
+    // language) repeat an earlier one's is left out.
+    void BuildCharacterList(const CQVSPlayer& player, std::vector<CQVCharacterListEntry>& list) const;
     // Creatures of the module that stand in no area.
     const std::vector<ObjectId>& GetLimboCreatures() const { return m_limboCreatures; }
     // Takes the creature out of the creatures kept outside every area.

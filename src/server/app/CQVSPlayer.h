@@ -37,6 +37,21 @@ public:
     // when none.
     ObjectId openInventoryId = kInvalidObjectId;
 
+    // 0 not in the game, 1 entering, 2 in the game.
+    std::uint8_t playerState = 0;
+    // How the player's character reached the server: 1 uploaded by the
+    // client, 3 and 4 kept by the server (4 from its vault).
+    std::uint8_t characterKind = 0;
+    // The player's entry in the creatures carried to the next module
+    // ("TEMP:pifo"); -1 when its creature was not written.
+    std::int32_t playerListIndex = -1;
+    // The character file of a character the server keeps; false while the
+    // server keeps no character files.
+    bool SaveCharacter();
+    // The character sent back to the client that uploaded it; false while
+    // the protocol has no character download.
+    bool SendCharacterFile();
+
 private:
     ObjectId m_controlled = kInvalidObjectId;
 };

@@ -3,6 +3,7 @@
 // the server sets at start-up.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "exobase/CExoText.h"
@@ -29,6 +30,33 @@ public:
     // it.
     std::int32_t itemLevelRestriction = 0;
 
+    // The option table: rows 1-49 of (category, option, kind) that the
+    // administrator's option lines set. Row 0 is never found.
+    static constexpr std::int32_t kOptionRows = 50;
+    static constexpr std::int32_t kKindNone = 0;
+    static constexpr std::int32_t kKindSwitch = 1;
+    static constexpr std::int32_t kKindNumber = 2;
+    // Bit of the flag word: an option changed.
+    static constexpr std::uint32_t kOptionsChanged = 1;
+    // The first row 1-49 whose category and option equal the texts
+    // (case-sensitive); 0 when none.
+    static std::int32_t FindOption(const CExoText& category, const CExoText& option);
+    static std::int32_t GetOptionKind(std::int32_t row);
+    // The value of the row; null for row 0, a row past the table or a row
+    // of no kind.
+    std::int32_t* GetOptionValue(std::int32_t row);
+    std::uint32_t flags = 0;
+
 private:
     std::int32_t m_difficulty = 0;
+    // The values of the rows no named member above holds; the levels a
+    // character may join with start at 1 and 20.
+    std::array<std::int32_t, kOptionRows> m_optionValues = MakeDefaultOptionValues();
+    static constexpr std::array<std::int32_t, kOptionRows> MakeDefaultOptionValues()
+    {
+        std::array<std::int32_t, kOptionRows> values{};
+        values[27] = 1;
+        values[28] = 20;
+        return values;
+    }
 };

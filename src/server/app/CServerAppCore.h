@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "exobase/CExoText.h"
@@ -138,8 +139,48 @@ public:
     std::int32_t HandleNetMessage(std::uint32_t playerId, const std::uint8_t* record, std::uint32_t length,
                                   std::int32_t ignore);
     // One administration command line (the text after the 's'); true when
-    // a command was carried out.
+    // a command was carried out (CServerAppCore_Admin.cpp).
     bool ParseAdminCommand(std::uint32_t playerId, const char* text, std::uint32_t length);
+    // Option lines "Category.Option value", one after another when the
+    // value holds line breaks; each set option is told to every
+    // administrator. True when one was set.
+    bool SetAdminOptions(const std::string& text);
+
+    // Saves and module changes the tick performs (CServerAppCore_Save.cpp).
+    // Prepares the save folder "SAVES:%06d - %s" and raises the host's save
+    // request, which the next tick performs; false when it was not raised.
+    bool SaveGame(std::uint32_t number, const CExoText& name, CQVSPlayer* player);
+    // The save request's one tick.
+    void PerformSave(CAppLoadRequest& request);
+    // Writes the running module's state into the game in progress; 1.
+    std::int32_t SaveModuleState();
+    // Leaves the running module for the named one: its exit scripts, the
+    // players' creatures kept for the next module, then the load; false
+    // when refused.
+    bool ChangeModule(const CExoText& name);
+    bool ResumeModuleChange(const CExoText& name);
+    void RunAreaExitScripts();
+    // Writes the players' creatures into "TEMP:pifo"; true when one was
+    // written.
+    bool SavePlayerCreatures();
+    // Writes or sends the players' characters by the kind of each; 1.
+    std::int32_t SavePlayerCharacters();
+    // Bytes a save is expected to need.
+    std::uint32_t saveSpaceNeeded = 0;
+    // A saved game: its party table and global variables, then its module;
+    // number -1 takes the name as the folder (CServerAppCore_Players.cpp).
+    bool LoadGame(std::int32_t number, const CExoText& saveName, const CExoText& moduleName, CQVSPlayer* player);
+
+    // Player admission (CServerAppCore_Players.cpp). The player's creature,
+    // made when it has none, is told its area and set to enter at the
+    // module's entry; false without a module or message object.
+    bool EnterArea(CQVSPlayer& player);
+    // The player enters the game: the module hears of it (and of a dead
+    // creature's death); 1.
+    std::int32_t EnterPlayerIntoGame(CQVSPlayer& player, std::int32_t recreate);
+    // Sets the player's creature down in the module's area at the next
+    // module's waypoint or its saved place, then the party round it.
+    void PlacePlayer(CQVSPlayer& player);
 
     // Module loads. LoadModule finds the module's archive and raises the
     // host's load request, which the following ticks perform: the copy and
@@ -239,6 +280,11 @@ private:
     // Reveals the explored map round each party member and moves its
     // marker.
     void RevealMapAroundParty();
+    // Tick steps: a module change asked for, carried out unless the client
+    // holds the game back; a script's autosave once the player's creature
+    // stands in the world.
+    void ChangeModuleWhenPending();
+    void AutoSaveWhenRequested();
     void RecordNotifiedPlayer(std::uint32_t playerId);
     void NotifyClientOfPause(std::uint8_t bit, bool on);
     void MakeGameFolders();
@@ -276,3 +322,8 @@ private:
 
 // The program's server core; null when none exists.
 CServerAppCore* GetServerAppCore();
+
+// Splits an option line into category, option and value: 0 when it is no
+// option line, 1 with a category only, 2 with an option, 3 with a value.
+std::int32_t SplitAdminOption(const std::string& text, std::string& category, std::string& option,
+                              std::string& value);

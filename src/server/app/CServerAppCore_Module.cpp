@@ -1,6 +1,7 @@
 // The module's life on the server: finding a module and raising the load
 // request, the load's stages over the following ticks, running the loaded
-// module and unloading it; and the administration text that asks for them.
+// module and unloading it; and the records of the transport, whose
+// administration text goes to the parser of CServerAppCore_Admin.cpp.
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -329,6 +330,13 @@ bool CServerAppCore::RunModule()
     }
     gameState = kModuleRunning;
     SendStatusToAdmins();
+    for (const auto& player : m_players) {
+        if (player->playerState != 0) {
+            PlacePlayer(*player);
+        }
+    }
+    // A module change is complete once its module runs.
+    transitionNoticePending = 0;
     return true;
 }
 
@@ -348,56 +356,4 @@ std::int32_t CServerAppCore::HandleNetMessage(std::uint32_t playerId, const std:
     // Game messages ('p') from a player go to the game message handler of
     // the client-server protocol; without it they are taken and dropped.
     return 1;
-}
-
-bool CServerAppCore::ParseAdminCommand(std::uint32_t playerId, const char* text, std::uint32_t length)
-{
-    const std::string line(text, length);
-    const auto startsWith = [&line](const char* prefix) { return line.rfind(prefix, 0) == 0; };
-    // An argument of one space and 1 to 256 characters after the command.
-    const auto argument = [&line](std::size_t commandLength, std::string& value) {
-        if (line.size() <= commandLength + 1 || line[commandLength] != ' ' || line.size() - commandLength - 1 > 256) {
-            return false;
-        }
-        value = line.substr(commandLength + 1);
-        return true;
-    };
-    if (startsWith("Echo")) {
-        if (m_messageObject) {
-            m_messageObject->SendAdminText(playerId, CExoText(line.size() > 5 ? line.substr(5).c_str() : ""));
-        }
-        return true;
-    }
-    if (line == "ServerStatus.GetStatus") {
-        if (m_messageObject) {
-            m_messageObject->SendServerStatus(playerId, gameState, GetModuleName());
-        }
-        return true;
-    }
-    if (line == "ServerStatus.GetModuleList") {
-        if (m_messageObject) {
-            m_messageObject->SendModuleList(playerId);
-        }
-        return true;
-    }
-    if (line == "ServerStatus.GetPlayerList") {
-        if (m_messageObject) {
-            m_messageObject->SendPlayerList(playerId, GetStatusText());
-        }
-        return true;
-    }
-    if (startsWith("Module.Load")) {
-        std::string name;
-        if (!argument(std::strlen("Module.Load"), name)) {
-            return false;
-        }
-        LoadModule(CExoText(name.c_str()), FindPlayer(playerId));
-        return true;
-    }
-    if (line == "Module.Run") {
-        RunModule();
-        return true;
-    }
-    // Recognised, and nothing to do.
-    return startsWith("Control.Boot") || startsWith("Control.SAPass");
 }

@@ -15,7 +15,9 @@
 #include "game/CGameObjectTable.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSAreaMap.h"
+#include "server/app/ServerLog.h"
 #include "server/app/ServerTime.h"
+#include "resources/CExoResourceManager.h"
 
 namespace {
 
@@ -23,6 +25,11 @@ namespace {
 constexpr std::uint64_t kNoticeMarks[] = {60000000, 30000000};
 constexpr std::uint64_t kQuickShutdown = 1000000;
 constexpr std::size_t kMaxRecordedPlayers = 255;
+// A requested autosave needs 1,601 blocks of 16 KiB free where saves go.
+constexpr std::uint64_t kAutoSaveSpaceNeeded = 26230784;
+constexpr std::uint32_t kAutoSaveNumber = 1;
+constexpr const char* kAutoSaveName = "AUTOSAVE";
+constexpr const char* kSavesFolder = "SAVES:";
 
 } // namespace
 
@@ -60,7 +67,10 @@ std::int32_t CServerAppCore::RunTick()
             aiMaster->Update();
         }
         RevealMapAroundParty();
+        ChangeModuleWhenPending();
+        AutoSaveWhenRequested();
         if (saveCharactersRequested == 1) {
+            SavePlayerCharacters();
             saveCharactersRequested = 0;
         }
     }
@@ -100,9 +110,78 @@ void CServerAppCore::ServiceRequest()
     // While a request runs the client's records wait in the ring.
     m_netLayer->DrainIncoming(false);
     m_netLayer->UpdateConnectionState(CNetLayer::kServerSide);
-    if (CAppLoadRequest* const request = GetAppLoadRequest()) {
+    CAppLoadRequest* const request = GetAppLoadRequest();
+    if (request == nullptr || request->result != 0) {
+        return;
+    }
+    if (request->kind == CAppLoadRequest::kSaveGame) {
+        PerformSave(*request);
+    } else {
         RunLoadStage(*request);
     }
+}
+
+void CServerAppCore::ChangeModuleWhenPending()
+{
+    if (moduleChangePending != 1) {
+        return;
+    }
+    // A screen the client must finish first holds the change back.
+    const CServerClientLink* const link = GetServerClientLink();
+    if (link != nullptr && link->IsBlocking()) {
+        return;
+    }
+    // The next module goes on from this moment of the calendar.
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    mainClock->CurrentDayAndTime(day, time);
+    std::uint32_t hour = 0;
+    std::uint32_t minute = 0;
+    std::uint32_t second = 0;
+    std::uint32_t millisecond = 0;
+    mainClock->SplitTimeOfDay(time, hour, minute, second, millisecond);
+    if (module) {
+        nextModuleDate.year = module->GetYear();
+        nextModuleDate.month = static_cast<std::uint8_t>(module->GetMonth());
+        nextModuleDate.day = static_cast<std::uint8_t>(module->GetDay());
+        nextModuleDate.hour = static_cast<std::uint8_t>(module->GetHour());
+    }
+    nextModuleDate.minute = static_cast<std::uint16_t>(minute);
+    nextModuleDate.second = static_cast<std::uint16_t>(second);
+    nextModuleDate.millisecond = static_cast<std::uint16_t>(millisecond);
+    nextModuleTimeOfDay = time;
+    nextModuleDay = day;
+    m_party.SaveAvailableNPCs(0);
+    ChangeModule(nextModuleName);
+    moduleChangePending = 0;
+}
+
+void CServerAppCore::AutoSaveWhenRequested()
+{
+    if (IsRequestActive()) {
+        return;
+    }
+    // Only while the player's creature stands in the world and the client
+    // shows it.
+    CGameObject* object = nullptr;
+    objectTable->GetObject(GetPlayerCreatureId(), object);
+    const CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
+    const CServerClientLink* const link = GetServerClientLink();
+    if (creature == nullptr || creature->GetAreaId() == kInvalidObjectId || (link != nullptr && link->IsLoadingModule())) {
+        return;
+    }
+    if (autoSaveRequested == 1) {
+        std::uint64_t freeSpace = 0;
+        const CExoResourceManager* const manager = GetExoResourceManager();
+        const bool room = manager != nullptr && manager->QueryFreeDiskSpace(CExoText(kSavesFolder), freeSpace) &&
+                          freeSpace >= kAutoSaveSpaceNeeded;
+        if (room && gameState == kModuleRunning) {
+            SaveGame(kAutoSaveNumber, CExoText(kAutoSaveName), nullptr);
+        } else {
+            ReportServerWarning(__LINE__, __FILE__, CExoText("CServerAppCore: no room for the autosave"));
+        }
+    }
+    autoSaveRequested = 0;
 }
 
 void CServerAppCore::AdvanceClocks()

@@ -133,6 +133,16 @@ public:
     virtual void HaltClientObject(ObjectId) {}
     virtual void SetPartyMemberStatusStrRef(ObjectId, std::int32_t) {}
 
+    // The player's auto-pause: whether an option of the client's
+    // "Autopause Options" is on (its bit of the options' flag word), whether
+    // the party leader's client creature is in combat, and the pause the
+    // client makes for the player with its reason.
+    static constexpr std::uint32_t kAutoPauseEndOfRound = 0x800;
+    static constexpr std::int32_t kAutoPauseReasonEndOfRound = 5;
+    virtual bool IsAutoPauseOptionOn(std::uint32_t) const { return false; }
+    virtual bool IsPartyLeaderInCombat() const { return false; }
+    virtual void AutoPauseGame(std::int32_t) {}
+
     // The area's cameras held by the in-game GUI director: an area's
     // instance file hands them over as it loads and reads them back as it
     // is saved.

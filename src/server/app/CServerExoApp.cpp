@@ -14,6 +14,8 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSEncounter.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -79,10 +81,52 @@ std::int32_t CServerExoApp::RunTick()
     return m_core->RunTick();
 }
 
-std::int32_t CServerExoApp::SaveGame(std::int32_t, const CExoText&, CQVSClient*, std::int32_t)
+std::int32_t CServerExoApp::SaveGame(std::int32_t slot, const CExoText& name, CQVSClient* player, std::int32_t)
 {
-    // Saving needs a loaded module; without one there is nothing to save.
-    return 0;
+    if (slot < 0) {
+        return 0;
+    }
+    return m_core->SaveGame(static_cast<std::uint32_t>(slot), name, player != nullptr ? player->AsPlayer() : nullptr)
+               ? 1
+               : 0;
+}
+
+bool CServerExoApp::LoadGame(std::int32_t number, const CExoText& saveName, const CExoText& moduleName,
+                             CQVSClient* player)
+{
+    return m_core->LoadGame(number, saveName, moduleName, player != nullptr ? player->AsPlayer() : nullptr);
+}
+
+bool CServerExoApp::EndGameAndLoadModule(const CExoText& name)
+{
+    return m_core->ResumeModuleChange(name);
+}
+
+bool CServerExoApp::CreatePlayerCreature(CQVSPlayer* player)
+{
+    return player != nullptr && m_core->EnterArea(*player);
+}
+
+void CServerExoApp::PlacePlayer(CQVSPlayer* player)
+{
+    if (player != nullptr) {
+        m_core->PlacePlayer(*player);
+    }
+}
+
+std::int32_t CServerExoApp::StartPlayerCharacter(CQVSPlayer* player, std::int32_t reload)
+{
+    return player != nullptr ? m_core->EnterPlayerIntoGame(*player, reload) : 0;
+}
+
+void CServerExoApp::DropPlayers(std::int32_t notify, std::int32_t recordAll)
+{
+    m_core->StartShutdown(notify != 0, recordAll != 0);
+}
+
+bool CServerExoApp::SaveCharacter(CQVSPlayer* player)
+{
+    return player != nullptr && player->SaveCharacter();
 }
 
 CNetLayer* CServerExoApp::GetNetLayer() const
@@ -564,17 +608,25 @@ CQVWorldClock* CServerExoApp::GetClockForObject(ObjectId id) const
 
 bool CServerExoApp::GetObjectFactionId(ObjectId id, std::int32_t& faction) const
 {
-    // Creatures carry their faction in their statistics, placeables their
-    // own; other objects that have no faction of their own answer 0.
-    const CQVSObject* const object = FindServerObject(id);
+    // Creatures carry their faction in their statistics; doors, encounters
+    // and placeables their own field, tried in that order. Other objects
+    // have no faction of their own and answer 0, so that standing queries
+    // regard them as they regard the asker.
+    CQVSObject* const object = FindServerObject(id);
     if (object == nullptr) {
         return false;
     }
-    const CQVSCreature* const creature = FindCreature(id);
-    const CQVSPlaceable* const placeable = const_cast<CQVSObject*>(object)->AsServerPlaceable();
-    faction = creature != nullptr    ? creature->GetStatistics().FactionID
-              : placeable != nullptr ? static_cast<std::int32_t>(placeable->faction)
-                                     : 0;
+    if (const CQVSCreature* const creature = FindCreature(id)) {
+        faction = creature->GetStatistics().FactionID;
+    } else if (const CQVSDoor* const door = object->AsServerDoor()) {
+        faction = static_cast<std::int32_t>(door->faction);
+    } else if (const CQVSEncounter* const encounter = object->AsServerEncounter()) {
+        faction = static_cast<std::int32_t>(encounter->faction);
+    } else if (const CQVSPlaceable* const placeable = object->AsServerPlaceable()) {
+        faction = static_cast<std::int32_t>(placeable->faction);
+    } else {
+        faction = 0;
+    }
     return true;
 }
 

@@ -59,8 +59,24 @@ public:
 
     // One server tick; non-zero asks the program to quit.
     std::int32_t RunTick();
+    // A save into "SAVES:" under the number and name, made at the next
+    // tick; 1 when the save was asked for.
     std::int32_t SaveGame(std::int32_t slot, const CExoText& name, CQVSClient* player,
                           std::int32_t flag);
+    // A saved game (number -1: the name is the folder) and its module.
+    bool LoadGame(std::int32_t number, const CExoText& saveName, const CExoText& moduleName, CQVSClient* player);
+    // Freezes the clocks and loads the module in place of the running one.
+    bool EndGameAndLoadModule(const CExoText& name);
+
+    // Player admission, forwarded to the core: the player's creature made
+    // and told its area, set down in it, and the player entered into the
+    // game; DropPlayers starts the shutdown that drops them.
+    bool CreatePlayerCreature(CQVSPlayer* player);
+    void PlacePlayer(CQVSPlayer* player);
+    std::int32_t StartPlayerCharacter(CQVSPlayer* player, std::int32_t reload);
+    void DropPlayers(std::int32_t notify, std::int32_t recordAll);
+    // Writes the player's character file; false when it was not written.
+    bool SaveCharacter(CQVSPlayer* player);
 
     // What the host and the transport ask of either application.
     CNetLayer* GetNetLayer() const override;

@@ -397,6 +397,7 @@ void CQVSCombatRound::EndCombatRound(std::int32_t runEndActions)
     dodgeTarget = kInvalidObjectId;
     additAttacks = 0;
     actionsThisRound = 0;
+    RecomputeOwnerForcePoints();
 
     if (master != 0) {
         if (CQVSCombatRound* slaveRound = RoundOf(slaveId)) {

@@ -57,6 +57,14 @@ public:
         return !scheduledActions.empty() && scheduledActions.front()->actionTimer <= timer ? 1 : 0;
     }
 
+    // Pairing tests of the attack, spell and item actions: whether the
+    // target is free to be engaged by the round's creature, and whether the
+    // round's creature leads the pair.
+    std::int32_t ShouldEngage(ObjectId target) const;
+    std::int32_t ShouldLeadPair(ObjectId target, std::int32_t isEngaged) const;
+    // Scheduled attacks that may change target turn to the new one.
+    void RetargetScheduledAttacks(ObjectId target);
+
     void ClearAttackRecords();
     // Clears the special attacks of the attacks still to come.
     void ClearPendingAttacks();
@@ -153,6 +161,12 @@ private:
     // What the end of a round does to its creature: stance, remembered
     // targets, combat mode, the end-of-round script.
     void FinishOwnerRound(std::int32_t runEndActions);
+    // A creature marked for it has its force points held within the
+    // maximum its effects allow now.
+    void RecomputeOwnerForcePoints();
+    // The player's auto-pause at the end of a round of the creature the
+    // player leads.
+    void AutoPauseForPlayer() const;
 
     // Set while ending a round whose target went down, with the candidate
     // for a new target.

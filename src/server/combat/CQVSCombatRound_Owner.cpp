@@ -2,12 +2,18 @@
 // counts, the targets a round starts and ends with, the end-of-round script.
 #include "server/combat/CQVSCombatRound.h"
 
+#include <algorithm>
+
 #include "script/CScriptVirtualMachine.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSQueuedAction.h"
 
@@ -159,7 +165,38 @@ void CQVSCombatRound::ClearRoundTargetIfGone()
                 m_candidateTarget = spellCastRound != 0 ? owner->spellTarget : owner->attackTarget;
             }
         }
+        return;
     }
+    // A door or container that stands open is no longer fought.
+    const CQVSDoor* const door = target->AsServerDoor();
+    const CQVSPlaceable* const placeable = target->AsServerPlaceable();
+    if ((door != nullptr && door->GetOpenState() != 0) || (placeable != nullptr && placeable->open != 0)) {
+        roundTarget = kInvalidObjectId;
+    }
+}
+
+void CQVSCombatRound::RecomputeOwnerForcePoints()
+{
+    if (owner == nullptr || owner->forcePointsMarker == 0) {
+        return;
+    }
+    // The maximum follows the creature's levels and effects as they stand;
+    // what the creature holds is kept within it.
+    CQVSCreatureStatistics& statistics = owner->GetStatistics();
+    const std::int32_t maximum = owner->ComputeMaxForcePoints();
+    if (statistics.CurrentForce > maximum) {
+        statistics.CurrentForce = static_cast<std::int16_t>(std::max(maximum, 0));
+    }
+}
+
+void CQVSCombatRound::AutoPauseForPlayer() const
+{
+    CServerClientLink* const link = GetServerClientLink();
+    if (link == nullptr || link->IsGamePaused() || !link->IsAutoPauseOptionOn(CServerClientLink::kAutoPauseEndOfRound) ||
+        !link->IsPartyLeaderInCombat()) {
+        return;
+    }
+    link->AutoPauseGame(CServerClientLink::kAutoPauseReasonEndOfRound);
 }
 
 void CQVSCombatRound::FinishOwnerRound(std::int32_t runEndActions)
@@ -188,6 +225,13 @@ void CQVSCombatRound::FinishOwnerRound(std::int32_t runEndActions)
         scriptedAttackRound == 0 && !playerLed && !IsDeadOrDown(creature) && !creature.scriptEndRound.IsEmpty()) {
         if (CScriptVirtualMachine* machine = GetScriptVirtualMachine()) {
             machine->RunNamedScript(creature.scriptEndRound, creature.GetId(), 1);
+        }
+    }
+
+    if (runEndActions != 0 && playerLed) {
+        AutoPauseForPlayer();
+        if (scriptedAttackRound == 0) {
+            creature.ContinueAfterRound(m_targetWentDown ? 1 : 0, spellCastRound, m_candidateTarget);
         }
     }
 

@@ -107,3 +107,12 @@ std::int32_t CQVSCombatRound::HasDueAction() const
 {
     return !scheduledActions.empty() && scheduledActions.front()->actionTimer <= timer ? 1 : 0;
 }
+
+void CQVSCombatRound::RetargetScheduledAttacks(ObjectId target)
+{
+    for (const auto& action : scheduledActions) {
+        if (action->actionType == CQVSRoundAction::kAttack && action->retargettable == 1) {
+            action->target = target;
+        }
+    }
+}

@@ -440,6 +440,28 @@ public:
     // Set while a spell the round started waits to be cast.
     std::int32_t pendingCastMarker = 0;
 
+    // ---- Where a player's creature enters the module: the area, place and
+    // facing it is set down at (the server's player admission).
+    ObjectId savedAreaId = kInvalidObjectId;
+    Vector savedPosition{};
+    Vector savedFacing{1.0f, 0.0f, 0.0f};
+
+    // ---- After the combat round (CQVSCreature_CombatContinue.cpp).
+    // Set when the round's end must keep the creature's force points within
+    // its maximum.
+    std::int32_t forcePointsMarker = 0;
+    // Set when the creature's attack target was changed for it.
+    std::int32_t targetChangedMarker = 0;
+    // What a creature the player leads does once its round ended: keeps
+    // fighting a target still hostile and in reach, or turns to the nearest
+    // hostile creature when its target went down (round the candidate, then
+    // round itself), or stands down.
+    void ContinueAfterRound(std::int32_t targetWentDown, std::int32_t spellRound, ObjectId candidate);
+    // The nearest living creature hostile to this one whose distance to the
+    // centre object is within this creature's attack search range toward
+    // it; the invalid id when none.
+    ObjectId FindNearestHostileAround(ObjectId centre);
+
     // ---- What the action queue resets (CQVSCreature_ActionTargets.cpp).
     // With nothing queued: the combat partners, the walk's goal object and
     // that object's last known place (x, y) are forgotten.

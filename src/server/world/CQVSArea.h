@@ -186,6 +186,9 @@ public:
     std::int32_t GetListenModifier() const { return m_listenModifier; }
     ObjectId GetEnteringObject() const { return m_enteringObject; }
     ObjectId GetExitingObject() const { return m_exitingObject; }
+    // A module change names the player's creature as leaving before the
+    // area's exit script runs.
+    void SetExitingObject(ObjectId id) { m_exitingObject = id; }
     std::int32_t GetUserDefinedEventNumber() const { return m_userDefinedEventNumber; }
     std::uint8_t GetRolledWeather() const { return m_rolledWeather; }
     std::int32_t IsWeatherActive() const { return m_weatherActive; }

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ServerCoreFixture.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVSSysAdmin.h"
 #include "server/combat/CQVSItem.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSEncounter.h"
+#include "server/world/CQVSPlaceable.h"
 
 namespace {
 
@@ -41,6 +45,27 @@ TEST_F(ServerFacadeTest, TypedLookUpsAnswerOnlyTheirKind)
     EXPECT_EQ(m_server->FindArea(item.GetId()), nullptr);
     EXPECT_EQ(m_server->FindArea(item.GetId()), nullptr) << "an unknown area is looked up again, not kept";
     EXPECT_EQ(m_server->FindItem(kInvalidObjectId), nullptr);
+}
+
+TEST_F(ServerFacadeTest, FactionsComeFromCreaturesDoorsEncountersAndPlaceables)
+{
+    CQVSDoor door;
+    door.faction = 3;
+    CQVSEncounter encounter;
+    encounter.faction = 4;
+    CQVSPlaceable chest;
+    chest.faction = 5;
+    CQVSItem item;
+    std::int32_t faction = -1;
+    for (const auto& [id, expected] : {std::pair{door.GetId(), 3}, std::pair{encounter.GetId(), 4},
+                                       std::pair{chest.GetId(), 5}, std::pair{item.GetId(), 0}}) {
+        EXPECT_TRUE(m_server->GetObjectFactionId(id, faction));
+        EXPECT_EQ(faction, expected);
+    }
+    faction = -1;
+    EXPECT_FALSE(m_server->GetObjectFactionId(0x7654, faction));
+    EXPECT_EQ(faction, -1) << "an unknown id writes nothing";
+    EXPECT_EQ(m_server->FindEncounter(encounter.GetId()), &encounter);
 }
 
 TEST_F(ServerFacadeTest, ClientIdsLoseOnlyBit31)

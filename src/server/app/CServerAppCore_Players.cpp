@@ -1,0 +1,150 @@
+// A player's way into the game: its creature made and told its area, the
+// module told that the player entered, and the creature set down at the
+// next module's waypoint or where it was saved, with its party round it;
+// and a saved game's party and global variables read before its module
+// loads.
+#include "exobase/CExoSystem.h"
+#include "game/CGameObjectTable.h"
+#include "resources/CExoResourceManager.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVSMessage.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CServerAppCore.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSWaypoint.h"
+
+namespace {
+
+constexpr const char* kSavesFolder = "SAVES:";
+// Script events the module hears: a player entered, and a death.
+constexpr std::uint16_t kScriptEventPlayerEnter = 14;
+constexpr std::uint16_t kScriptEventDeath = 10;
+// How far from its place a creature set down may stand.
+constexpr float kPlacementRadius = 20.0f;
+
+CQVSCreature* CreatureOf(CGameObjectTable& table, ObjectId id)
+{
+    CGameObject* object = nullptr;
+    table.GetObject(id, object);
+    return object != nullptr ? object->AsServerCreature() : nullptr;
+}
+
+} // namespace
+
+bool CServerAppCore::LoadGame(std::int32_t number, const CExoText& saveName, const CExoText& moduleName,
+                              CQVSPlayer* player)
+{
+    CExoText folder;
+    if (number == -1) {
+        folder = saveName;
+    } else {
+        folder.Format("%06d - %s", number, saveName.GetChars());
+    }
+    const CExoText path = CExoText(kSavesFolder) + folder;
+    if (CExoResourceManager* const manager = GetExoResourceManager(); manager != nullptr &&
+                                                                       manager->AddDirectorySource(path)) {
+        m_party.ReadPartyTable();
+        globals.Load();
+        manager->DeleteDirectorySource(path);
+    }
+    autoSaveElapsedMs = 0;
+    autoSaveDue = 0;
+    return LoadModule(moduleName, player);
+}
+
+bool CServerAppCore::EnterArea(CQVSPlayer& player)
+{
+    if (!module) {
+        return false;
+    }
+    CQVSCreature* creature = CreatureOf(*objectTable, player.GetControlledObject());
+    if (creature == nullptr) {
+        // The table takes the new creature.
+        creature = new CQVSCreature();
+        player.SetControlledCreature(creature->GetId());
+    }
+    // The module's entry: its area, point and facing.
+    const CQVSModule::Entry& entry = module->GetEntry();
+    CQVSArea* const area = module->GetCurrentArea();
+    creature->savedAreaId = area != nullptr ? area->GetId() : kInvalidObjectId;
+    creature->savedPosition = Vector{entry.x, entry.y, entry.z};
+    creature->savedFacing = Vector{entry.directionX, entry.directionY, 0.0f};
+    creature->AssignArea(nullptr);
+    if (!m_messageObject) {
+        return false;
+    }
+    if (area != nullptr) {
+        // The client is told the area; once it has it, the placement sets
+        // the creature down there.
+        creature->pendingAreaId = area->GetId();
+        creature->pendingAreaPosition = creature->savedPosition;
+        creature->pendingAreaDone = 0;
+        player.SetAreaTransitionScreen(0, CExoText());
+        m_messageObject->SendAreaTransition(player.GetPlayerId(), area->GetId(), creature->savedFacing,
+                                            creature->savedPosition);
+    }
+    return true;
+}
+
+std::int32_t CServerAppCore::EnterPlayerIntoGame(CQVSPlayer& player, std::int32_t)
+{
+    if (player.playerState != 1) {
+        player.playerState = 1;
+    }
+    const CQVSCreature* const creature = CreatureOf(*objectTable, player.GetControlledObject());
+    const ObjectId creatureId = creature != nullptr ? creature->GetId() : kInvalidObjectId;
+    if (!module) {
+        return 1;
+    }
+    auto* const entered = new CScriptEventData();
+    entered->eventType = kScriptEventPlayerEnter;
+    entered->SetObjectId(0, creatureId);
+    aiMaster->ScheduleEventAfter(0, 0, creatureId, module->GetId(), kEventSignalEvent, entered);
+    if (creature != nullptr && (creature->IsDead() != 0 || CQVSCreature::IsDownedPartyMember(creature) != 0)) {
+        auto* const death = new CScriptEventData();
+        death->eventType = kScriptEventDeath;
+        death->SetObjectId(0, creatureId);
+        aiMaster->ScheduleEventAfter(0, 0, creatureId, module->GetId(), kEventSignalEvent, death);
+    }
+    return 1;
+}
+
+void CServerAppCore::PlacePlayer(CQVSPlayer& player)
+{
+    CQVSCreature* const creature = CreatureOf(*objectTable, player.GetControlledObject());
+    if (creature == nullptr) {
+        return;
+    }
+    if (!nextModuleWaypoint.IsEmpty() && module) {
+        CGameObject* object = nullptr;
+        objectTable->GetObject(module->FindWaypointByTag(nextModuleWaypoint), object);
+        if (const CQVSWaypoint* const waypoint = object != nullptr ? object->AsServerWaypoint() : nullptr) {
+            creature->savedPosition = waypoint->GetPosition();
+            creature->savedFacing = waypoint->GetOrientation();
+        }
+        nextModuleWaypoint = CExoText();
+    }
+    CQVSArea* const area = module ? module->GetCurrentArea() : nullptr;
+    if (area != nullptr) {
+        Vector spot = creature->savedPosition;
+        if (area->FindStandingSpotNear(creature->savedPosition, &creature->GetPathSearch(), 0, spot,
+                                       kPlacementRadius) == 0) {
+            spot = creature->savedPosition;
+        }
+        // Without the placement flag the module's entry facing applies.
+        if (playerPlacementFlag == 0) {
+            const CQVSModule::Entry& entry = module->GetEntry();
+            creature->SetOrientation(Vector{entry.directionX, entry.directionY, 0.0f});
+        } else {
+            creature->SetOrientation(creature->savedFacing);
+        }
+        creature->PlaceInArea(area, 0, 1, spot.x, spot.y, spot.z);
+        creature->UpdatePerceptionList(0);
+        m_party.PlacePartyAroundPlayer();
+    }
+    playerPlacementFlag = 0;
+}

@@ -1,0 +1,272 @@
+// What the tick does for saves, module changes and players: a save made
+// whole in one tick, a script's autosave once the player's creature stands
+// in the world, a pending module change that carries the players' creatures
+// to the next module, the character-save request, and a player's creature
+// entering and set down in the running module.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ServerCoreFixture.h"
+#include "datatools/Archives.h"
+#include "datatools/GffBuilder.h"
+#include "datatools/ModuleBuilder.h"
+#include "game/CGameObjectTable.h"
+#include "resources/CResGFF.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CQVWorldClock.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSArea.h"
+
+namespace {
+
+using namespace DataTools;
+
+constexpr const char* kArea = "tst_quayside";
+
+// A client that may hold the game back behind a screen.
+class BlockingClientLink : public CountingClientLink {
+public:
+    bool IsBlocking() const override { return blocking; }
+    bool blocking = false;
+};
+
+class ServerSaveTest : public ServerCoreFixture {
+protected:
+    void SetUp() override
+    {
+        ServerCoreFixture::SetUp();
+        SetServerClientLink(&m_blockingLink);
+        CExoPathAliases& aliases = m_system.GetPathAliases();
+        aliases.AddAlias("MODULES", Aliased("\\modules"));
+        aliases.AddAlias("ZBMFILES", Aliased("\\zbmfiles"));
+        aliases.AddAlias("SAVES", Aliased("\\saves"));
+        std::filesystem::create_directories(m_folder / "modules");
+        std::filesystem::create_directories(m_folder / "currentgame");
+        StartServer();
+        JoinClient();
+        m_client.TakeAdminTexts();
+    }
+
+    void TearDown() override
+    {
+        if (m_server) {
+            Core().module.reset();
+        }
+        ServerCoreFixture::TearDown();
+    }
+
+    // A module of one area, entered at (4, 6) facing along y; with players
+    // a saved module in the game in progress that lists them.
+    void WriteModule(const char* name, const std::vector<GffStruct>& players = {})
+    {
+        ModuleDescription description;
+        description.name = name;
+        description.areas.push_back(ModuleArea{kArea, "Quayside", {}, {}, {}, {}});
+        std::vector<ArchiveEntry> files = BuildModuleFiles(description);
+        GffStruct info;
+        info.fields.push_back(GffField::Text("Mod_Tag", name));
+        info.fields.push_back(GffField::List("Mod_Area_list", {GffStruct{6, {GffField::ResName("Area_Name", kArea)}}}));
+        info.fields.push_back(GffField::Float("Mod_Entry_X", 4.0f));
+        info.fields.push_back(GffField::Float("Mod_Entry_Y", 6.0f));
+        info.fields.push_back(GffField::Float("Mod_Entry_Dir_X", 0.0f));
+        info.fields.push_back(GffField::Float("Mod_Entry_Dir_Y", 1.0f));
+        if (!players.empty()) {
+            info.fields.push_back(GffField::List("Mod_PlayerList", players));
+        }
+        files.front().data = BuildGff("IFO ", info);
+        ErfArchive archive;
+        archive.kind = players.empty() ? ErfKind::Mod : ErfKind::Sav;
+        archive.entries = files;
+        Write(players.empty() ? std::string("modules/") + name + ".mod" : std::string("gameinprogress/") + name + ".sav",
+              BuildErf(archive));
+    }
+
+    // The module loaded over its ticks and running.
+    void RunModule(const char* name)
+    {
+        WriteModule(name);
+        ASSERT_TRUE(Core().LoadModule(CExoText(name), nullptr));
+        for (int tick = 0; tick < 3; ++tick) {
+            Core().RunTick();
+        }
+        ASSERT_EQ(m_request.result, 0);
+        ASSERT_TRUE(Core().RunModule());
+    }
+
+    CQVSPlayer& Player() { return *Core().GetPlayers().front(); }
+
+    CQVSCreature* PlayersCreature()
+    {
+        return m_server->FindCreature(Player().GetControlledObject());
+    }
+
+    // The player's creature made, entered and set down in the module.
+    CQVSCreature& EnterPlayer()
+    {
+        EXPECT_TRUE(m_server->CreatePlayerCreature(&Player()));
+        m_server->PlacePlayer(&Player());
+        return *PlayersCreature();
+    }
+
+    BlockingClientLink m_blockingLink;
+};
+
+TEST_F(ServerSaveTest, ASaveIsWrittenWholeInOneTickWithTheClocksStill)
+{
+    Core().autoSaveDue = 1;
+    ASSERT_TRUE(Core().SaveGame(3, CExoText("Harbour"), nullptr));
+    EXPECT_EQ(Core().autoSaveDue, 0);
+    EXPECT_EQ(m_request.active, 1);
+    EXPECT_EQ(m_request.kind, CAppLoadRequest::kSaveGame);
+    EXPECT_EQ(m_request.name, "SAVES:000003 - Harbour");
+
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    Core().GetClock3()->CurrentDayAndTime(day, time);
+    AdvanceMicroseconds(50000);
+    Core().RunTick();
+    std::uint32_t dayAfter = 0;
+    std::uint32_t timeAfter = 0;
+    Core().GetClock3()->CurrentDayAndTime(dayAfter, timeAfter);
+    EXPECT_EQ(timeAfter, time) << "a save tick advances no clock";
+    EXPECT_EQ(m_request.finished, 1);
+    EXPECT_EQ(m_request.result, 0);
+    // Files and folders are made with lower-case names.
+    const std::filesystem::path folder = m_folder / "saves" / "000003 - harbour";
+    for (const char* file : {"savegame.sav", "savenfo.res", "partytable.res", "globalvars.res"}) {
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / file)) << file;
+    }
+
+    // A save without a name, or without a place for it, is not asked for.
+    m_request = CAppLoadRequest();
+    EXPECT_FALSE(Core().SaveGame(4, CExoText(), nullptr));
+    EXPECT_EQ(m_request.active, 0);
+}
+
+TEST_F(ServerSaveTest, AScriptsAutosaveWaitsForThePlayersCreatureInTheWorld)
+{
+    RunModule("tst_harbour");
+    m_server->RequestAutoSave();
+    Core().RunTick();
+    EXPECT_EQ(Core().autoSaveRequested, 1) << "no creature of the player yet";
+    EXPECT_EQ(m_request.active, 0);
+
+    EnterPlayer();
+    Core().RunTick();
+    EXPECT_EQ(Core().autoSaveRequested, 0);
+    EXPECT_EQ(m_request.active, 1);
+    EXPECT_EQ(m_request.name, "SAVES:000001 - AUTOSAVE");
+}
+
+TEST_F(ServerSaveTest, APendingModuleChangeCarriesThePlayersCreatureToTheNextModule)
+{
+    RunModule("tst_harbour");
+    WriteModule("tst_ferry");
+    EnterPlayer();
+    m_server->SetNextModuleName(CExoText("tst_ferry"));
+    m_server->SetModuleChangePending(1);
+
+    m_blockingLink.blocking = true;
+    Core().RunTick();
+    EXPECT_EQ(m_server->IsModuleChangePending(), 1) << "a screen holds the change back";
+
+    m_blockingLink.blocking = false;
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    Core().GetMainClock()->CurrentDayAndTime(day, time);
+    Core().RunTick();
+    EXPECT_EQ(m_server->IsModuleChangePending(), 0);
+    EXPECT_EQ(Core().nextModuleDay, day);
+    EXPECT_EQ(Core().nextModuleTimeOfDay, time);
+    EXPECT_EQ(Core().nextModuleDate.year, 1340u);
+    EXPECT_EQ(m_request.active, 1);
+    EXPECT_EQ(m_request.name, "tst_ferry");
+    EXPECT_EQ(Core().transitionNoticePending, 1);
+    EXPECT_EQ(Player().playerListIndex, 0);
+
+    // The creature waits in "TEMP:pifo", one entry of the player list.
+    ASSERT_TRUE(Manager().AddDirectorySource(CExoText("TEMP:")));
+    {
+        CResGFF pifo(2014, CExoText("IFO "), CResName("pifo"));
+        ASSERT_TRUE(pifo.IsLoaded());
+        CResGFFStruct root;
+        ASSERT_TRUE(pifo.GetRootStruct(root));
+        CResGFFList list;
+        ASSERT_TRUE(pifo.ReadList(list, root, "Mod_PlayerList"));
+        ASSERT_EQ(pifo.GetListSize(list), 1u);
+        CResGFFStruct entry;
+        ASSERT_TRUE(pifo.GetListItem(entry, list, 0));
+        EXPECT_EQ(pifo.GetStructId(entry), 0xBEADu);
+    }
+    Manager().DeleteDirectorySource(CExoText("TEMP:"));
+
+    // A change to a module that is not there is dropped.
+    for (int tick = 0; tick < 3; ++tick) {
+        Core().RunTick();
+    }
+    ASSERT_TRUE(Core().RunModule());
+    EXPECT_EQ(Core().transitionNoticePending, 0);
+    EXPECT_FALSE(Core().ChangeModule(CExoText("tst_nowhere")));
+    EXPECT_EQ(Core().loadingFlag, 0);
+}
+
+TEST_F(ServerSaveTest, ThePlayersCreatureEntersAtTheEntryOrTheNextModulesWaypoint)
+{
+    RunModule("tst_harbour");
+    CQVSCreature& creature = EnterPlayer();
+    EXPECT_EQ(creature.GetAreaId(), Core().module->GetCurrentArea()->GetId());
+    EXPECT_FLOAT_EQ(creature.savedPosition.x, 4.0f);
+    EXPECT_FLOAT_EQ(creature.savedPosition.y, 6.0f);
+    EXPECT_FLOAT_EQ(creature.GetOrientation().y, 1.0f) << "the module's entry facing";
+
+    // A waypoint tag that names no waypoint is cleared and the saved place
+    // used.
+    m_server->SetNextModuleWaypoint(CExoText("wp_nowhere"));
+    m_server->PlacePlayer(&Player());
+    EXPECT_TRUE(m_server->GetNextModuleWaypoint().IsEmpty());
+    EXPECT_EQ(creature.GetAreaId(), Core().module->GetCurrentArea()->GetId());
+
+    // Entering the game tells the module.
+    const std::size_t before = Core().aiMaster->GetEventCount();
+    EXPECT_EQ(m_server->StartPlayerCharacter(&Player(), 0), 1);
+    EXPECT_EQ(Player().playerState, 1);
+    EXPECT_EQ(Core().aiMaster->GetEventCount(), before + 1);
+}
+
+TEST_F(ServerSaveTest, ASavedModuleListsItsCharactersOnceByName)
+{
+    const auto entry = [](const char* first, const char* last) {
+        return GffStruct{0xBEAD,
+                         {GffField::LocText("Mod_FirstName", 0xFFFFFFFF, {{0, first}}),
+                          GffField::LocText("Mod_LastName", 0xFFFFFFFF, {{0, last}})}};
+    };
+    WriteModule("tst_inn", {entry("Wren", "Ashby"), entry("Tamsin", "Reed"), entry("Wren", "Ashby")});
+    ASSERT_TRUE(Core().LoadModule(CExoText("tst_inn"), nullptr));
+    Core().RunTick();
+    ASSERT_NE(Core().module, nullptr);
+    std::vector<CQVCharacterListEntry> list;
+    Core().module->BuildCharacterList(Player(), list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].resName, "0");
+    EXPECT_EQ(list[1].resName, "1");
+    EXPECT_EQ(list[1].kind, 14);
+    EXPECT_EQ(list[1].value, -1);
+    CExoText first;
+    list[1].firstName.GetString(0, first, 0);
+    EXPECT_EQ(first, "Tamsin");
+}
+
+TEST_F(ServerSaveTest, TheCharacterSaveRequestIsHandledOnce)
+{
+    m_server->RequestCharacterSave();
+    Core().RunTick();
+    EXPECT_EQ(Core().saveCharactersRequested, 0);
+    EXPECT_EQ(Core().SavePlayerCharacters(), 1);
+}
+
+} // namespace
