@@ -73,6 +73,11 @@ bool CServerAppCore::EnterArea(CQVSPlayer& player)
     creature->savedAreaId = area != nullptr ? area->GetId() : kInvalidObjectId;
     creature->savedPosition = Vector{entry.x, entry.y, entry.z};
     creature->savedFacing = Vector{entry.directionX, entry.directionY, 0.0f};
+    // Out of any area until the placement sets it down; one that stands in
+    // an area leaves it properly.
+    if (creature->GetAreaId() != kInvalidObjectId) {
+        creature->RemoveFromArea(0);
+    }
     creature->AssignArea(nullptr);
     if (!m_messageObject) {
         return false;

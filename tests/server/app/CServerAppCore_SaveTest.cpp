@@ -21,6 +21,7 @@
 #include "server/app/CQVWorldClock.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaMap.h"
 
 namespace {
 
@@ -259,6 +260,22 @@ TEST_F(ServerSaveTest, ASavedModuleListsItsCharactersOnceByName)
     CExoText first;
     list[1].firstName.GetString(0, first, 0);
     EXPECT_EQ(first, "Tamsin");
+}
+
+TEST_F(ServerSaveTest, EachTickRevealsTheMapRoundThePlayersCreatureAndMovesItsMarker)
+{
+    RunModule("tst_harbour");
+    CQVSAreaMap& map = Core().module->GetAreaMap();
+    map.Initialize(1, 0, 0, 0, 0, 440, 256, 0.0f, 0.0f, 440.0f, 256.0f, 1);
+    EXPECT_EQ(map.IsExplored(4.0f, 6.0f), 0);
+    EnterPlayer();
+    Core().RunTick();
+    EXPECT_NE(map.IsExplored(4.0f, 6.0f), 0);
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    ASSERT_EQ(map.GetMarkerPosition(0, x, y), 1);
+    EXPECT_EQ(x, 4);
+    EXPECT_EQ(y, 6);
 }
 
 TEST_F(ServerSaveTest, TheCharacterSaveRequestIsHandledOnce)
