@@ -427,6 +427,19 @@ bool CQVSMessage::SendItemActionDropped(std::uint32_t playerId, std::uint8_t min
     return Send(playerId, kMajorItemAction, minor);
 }
 
+bool CQVSMessage::SendTrapExamination(std::uint32_t playerId, ObjectId object, bool success, bool trapFields,
+                                      std::uint8_t trapType, std::uint8_t grade)
+{
+    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(object);
+    WriteBool(success ? 1 : 0);
+    if (trapFields) {
+        WriteUInt8(trapType, 8);
+        WriteUInt8(grade, 8);
+    }
+    return Send(playerId, kMajorGuiInfoPopup, kGuiInfoTrap);
+}
+
 bool CQVSMessage::SendPlaySoundSetEntry(std::uint32_t playerId, ObjectId creature, std::uint8_t entry)
 {
     BeginWrite(16, static_cast<std::int32_t>(playerId), 0);

@@ -157,6 +157,15 @@ public:
     // duration and kind, or hidden.
     bool SendActionProgress(std::uint32_t playerId, bool on, std::uint8_t kind, std::uint32_t ms);
 
+    // ---- What an examined trap looks like (major 27, minor 5).
+    static constexpr std::uint8_t kMajorGuiInfoPopup = 27;
+    static constexpr std::uint8_t kGuiInfoTrap = 5;
+    // The examined object and whether the examination succeeded; with
+    // trapFields (a trigger, door or placeable) also its trap type and the
+    // difficulty grade 0-4.
+    bool SendTrapExamination(std::uint32_t playerId, ObjectId object, bool success, bool trapFields,
+                             std::uint8_t trapType, std::uint8_t grade);
+
 private:
     // An object id in the client's form.
     void WriteObjectId(ObjectId id);

@@ -114,6 +114,10 @@ public:
     virtual bool IsPartyGatheredAroundPlayer() const { return true; }
     virtual void RemoveFadePanel() {}
 
+    // The client copy of the creature, when there is one, says the entry of
+    // its sound set where it stands (a trap action that failed).
+    virtual void PlayCreatureSoundSetEntry(ObjectId, std::uint8_t) {}
+
     // What the object action handlers ask of the client: the length in ms
     // of an animation of the client copy of the server object (0 or less
     // when the client does not know it), whether the client's animation

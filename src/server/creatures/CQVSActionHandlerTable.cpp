@@ -43,7 +43,7 @@ std::int32_t MoveToPoint(CQVSObject& object, CQVSQueuedAction& entry)
     return creature != nullptr ? creature->HandleMoveToPoint(entry) : kActionFailed;
 }
 
-// The creature's item actions.
+// The creature's item and trap actions.
 template <std::int32_t (CQVSCreature::*Run)(CQVSQueuedAction&)>
 std::int32_t RunItemAction(CQVSObject& object, CQVSQueuedAction& entry)
 {
@@ -76,6 +76,11 @@ CQVSActionHandlerTable::CQVSActionHandlerTable()
     m_entries[kActionRunStoredScript] = {Actors::kAny, &RunStoredScript};
     m_entries[kActionSetCommandable] = {Actors::kAny, &SetCommandable};
     m_entries[kActionCastSpell] = {Actors::kPlaceablesAndCreatures, &CastSpell};
+    m_entries[kActionDisarmTrap] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunDisarmTrapAction>};
+    m_entries[kActionRecoverTrap] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunRecoverTrapAction>};
+    m_entries[kActionFlagTrap] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunFlagTrapAction>};
+    m_entries[kActionExamineTrap] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunExamineTrapAction>};
+    m_entries[kActionSetTrap] = {Actors::kCreatures, &RunItemAction<&CQVSCreature::RunSetTrapAction>};
     CQVSCreature::RegisterActionHandlers(*this);
     RegisterObjectActionHandlers(*this);
 }

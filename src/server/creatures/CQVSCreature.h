@@ -959,6 +959,19 @@ public:
     // Set once the current cast has released its spell.
     std::int32_t spellApplied = 0;
 
+    // ---- Trap actions (CQVSCreature_TrapActions.cpp): disarming,
+    // recovering, flagging and examining the trap of a trigger, door or
+    // placeable, and setting a trap from a trap item, each with a roll of
+    // the trap skill after the approach and the animation.
+    std::int32_t RunDisarmTrapAction(CQVSQueuedAction& entry);
+    std::int32_t RunRecoverTrapAction(CQVSQueuedAction& entry);
+    std::int32_t RunFlagTrapAction(CQVSQueuedAction& entry);
+    std::int32_t RunExamineTrapAction(CQVSQueuedAction& entry);
+    std::int32_t RunSetTrapAction(CQVSQueuedAction& entry);
+    // How hard a trap looks to an examiner of the skill rank: 0 (easy) to
+    // 4 (beyond reach, or not disarmable at all).
+    static std::uint8_t GetTrapDifficultyGrade(std::int32_t rank, std::int32_t disarmDC, std::int32_t disarmable);
+
 protected:
     // Queues the death the killer caused, applied at once.
     void QueueDeathFrom(ObjectId killer);
@@ -981,7 +994,11 @@ private:
     void QueueApproachAndAct(const SpellApproach& approach, std::int32_t actType,
                              std::vector<CQVSActionParameter> actParameters);
     bool IsWornBodyArmour(ObjectId item) const;
-    static bool IsUndisarmableTrap(const CQVSObject& object);
+    static bool IsUndisarmableTrap(CQVSObject& object);
+    // Trap action helpers (CQVSCreature_TrapActions.cpp): the steps 25-28
+    // share, and the end of every trap action.
+    std::int32_t RunTrapSkillAction(CQVSQueuedAction& entry, std::int32_t type);
+    std::int32_t EndTrapAction(std::int32_t result);
 
     std::array<ObjectId, 4> m_equippedItemIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
                                               kInvalidObjectId};

@@ -27,7 +27,9 @@
 #include "server/rules/CQVSpellTable.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPathSearch.h"
+#include "server/world/CQVSPlaceable.h"
 
 namespace {
 
@@ -548,9 +550,13 @@ bool CQVSCreature::IsWornBodyArmour(ObjectId itemId) const
     return worn != nullptr && worn->GetId() == itemId;
 }
 
-bool CQVSCreature::IsUndisarmableTrap(const CQVSObject&)
+bool CQVSCreature::IsUndisarmableTrap(CQVSObject& object)
 {
-    // Trap records that can refuse disarming come with the doors', the
-    // placeables' and the triggers' trap records.
-    return false;
+    const CQVSTrapRecord* trap = nullptr;
+    if (const CQVSDoor* const door = object.AsServerDoor()) {
+        trap = &door->trap;
+    } else if (const CQVSPlaceable* const placeable = object.AsServerPlaceable()) {
+        trap = &placeable->trap;
+    }
+    return trap != nullptr && trap->trapFlag != 0 && trap->trapDisarmable == 0;
 }

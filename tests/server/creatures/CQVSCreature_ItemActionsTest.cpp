@@ -25,16 +25,6 @@ protected:
         DataTools::SetCells(set.tables["disease"].table, 1, {{"Label", "marsh_fever"}, {"Subs_Save", "18"}});
     }
 
-    // An entry of the action with its parameters, as the runner hands it.
-    static std::unique_ptr<CQVSQueuedAction> Entry(std::int32_t type, std::vector<CQVSActionParameter> parameters)
-    {
-        auto entry = std::make_unique<CQVSQueuedAction>();
-        entry->type = type;
-        entry->groupId = 7;
-        entry->SetParameters(std::move(parameters));
-        return entry;
-    }
-
     std::vector<std::int32_t> QueuedTypes() const
     {
         std::vector<std::int32_t> types;
@@ -42,17 +32,6 @@ protected:
             types.push_back(entry->type);
         }
         return types;
-    }
-
-    std::int32_t QueuedAnimation() const
-    {
-        for (const auto& entry : m_hero->GetActionQueue()) {
-            std::int32_t animation = 0;
-            if (entry->type == kActionPlayAnimation && entry->GetInt(0, animation)) {
-                return animation;
-            }
-        }
-        return 0;
     }
 
     // The item result messages (major 12) the player received, by minor.

@@ -7,6 +7,7 @@
 #include "server/combat/ItemFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
+#include "server/world/CQVSQueuedAction.h"
 
 class EquipFixture : public ItemFixture {
 protected:
@@ -72,4 +73,27 @@ protected:
     }
 
     CQVSCreatureStatistics& Stats() { return Hero().GetStatistics(); }
+
+    // An entry of the action with its parameters, as the runner hands it.
+    static std::unique_ptr<CQVSQueuedAction> Entry(std::int32_t type, std::vector<CQVSActionParameter> parameters)
+    {
+        auto entry = std::make_unique<CQVSQueuedAction>();
+        entry->type = type;
+        entry->groupId = 7;
+        entry->SetParameters(std::move(parameters));
+        return entry;
+    }
+
+    // The animation of the first animation action the hero queued; 0 for
+    // none.
+    std::int32_t QueuedAnimation() const
+    {
+        for (const auto& entry : m_hero->GetActionQueue()) {
+            std::int32_t animation = 0;
+            if (entry->type == kActionPlayAnimation && entry->GetInt(0, animation)) {
+                return animation;
+            }
+        }
+        return 0;
+    }
 };
