@@ -87,6 +87,15 @@ std::string BuildInstanceFile(const ModuleArea& area)
                 entry.fields.push_back(GffField::ResName("LinkedToModule", object.linkedToModule));
             }
             AddPlace(entry, object);
+            if (!object.corners.empty()) {
+                std::vector<GffStruct> corners;
+                for (const auto& corner : object.corners) {
+                    corners.push_back(GffStruct{3,
+                                                {GffField::Float("PointX", corner[0]), GffField::Float("PointY", corner[1]),
+                                                 GffField::Float("PointZ", corner[2])}});
+                }
+                entry.fields.push_back(GffField::List("Geometry", std::move(corners)));
+            }
             entries.push_back(std::move(entry));
         }
         root.fields.push_back(GffField::List(info.list, std::move(entries)));
@@ -326,6 +335,14 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
                 point.links.push_back(static_cast<std::uint32_t>(link));
             }
             module.pathPoints[module.areas.back().name].push_back(std::move(point));
+        } else if (keyword == "corner") {
+            std::array<float, 3> corner{};
+            if (module.areas.empty() || module.areas.back().objects.empty() ||
+                module.areas.back().objects.back().kind != ModuleObjectKind::Trigger ||
+                !ReadFloats(words, 1, 3, corner.data())) {
+                return Fail(error, number, "corner needs a trigger above it and x y z");
+            }
+            module.areas.back().objects.back().corners.push_back(corner);
         } else if (keyword == "heartbeat") {
             if (module.areas.empty() || words.size() < 2) {
                 return Fail(error, number, "heartbeat needs an area and <script>");

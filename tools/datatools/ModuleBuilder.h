@@ -6,6 +6,7 @@
 // templates themselves are separate files the caller adds.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -35,6 +36,8 @@ struct ModuleObject {
     std::uint8_t linkedToFlags = 0;
     std::string linkedTo{};
     std::string linkedToModule{};
+    // A trigger's outline corners, relative to its place ("Geometry").
+    std::vector<std::array<float, 3>> corners{};
 };
 
 struct ModuleArea {
@@ -103,6 +106,8 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 //   ambient <day sound> <night sound> <day volume> <night volume>
 //   <kind> <tag> <template> <x> <y> <z> [<bearing>]
 //   link <flags> <destination tag> <module>  (the door above is a transition)
+//   corner <x> <y> <z>                   (an outline corner of the trigger
+//                                         above, relative to its place)
 // where kind is creature, door, placeable, trigger, waypoint, sound, store
 // or encounter. False with a message naming the line on a mistake.
 bool ParseModuleDescription(const std::string& text, ModuleDescription& module, std::string* error);

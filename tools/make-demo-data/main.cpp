@@ -35,7 +35,9 @@
 // each "<name>.txt" of the "placeables" folder, a placeable in the placeable
 // builder's text form, becomes "override/<name>.utp";
 // each "<name>.txt" of the "doors" folder, a door in the door builder's text
-// form, becomes "override/<name>.utd".
+// form, becomes "override/<name>.utd";
+// each "<name>.txt" of the "triggers" folder, a trigger in the trigger
+// builder's text form, becomes "override/<name>.utt".
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -62,6 +64,7 @@
 #include "datatools/RuleTableSet.h"
 #include "datatools/ScriptAssembler.h"
 #include "datatools/TlkBuilder.h"
+#include "datatools/TriggerBuilder.h"
 #include "datatools/WalkmeshBuilder.h"
 #include "exobase/CExoSystem.h"
 
@@ -88,6 +91,7 @@ constexpr const char* kItemsFolder = "items";
 constexpr const char* kCreaturesFolder = "creatures";
 constexpr const char* kPlaceablesFolder = "placeables";
 constexpr const char* kDoorsFolder = "doors";
+constexpr const char* kTriggersFolder = "triggers";
 constexpr const char* kTemplateSourceExtension = ".txt";
 // Resource names are at most this long.
 constexpr std::size_t kMaxEntryName = 16;
@@ -471,7 +475,10 @@ bool BuildItemTemplates(const fs::path& demo, const fs::path& destination, std::
                                                         DataTools::ParsePlaceableText,
                                                         DataTools::BuildPlaceableTemplate, error) &&
            BuildTemplates<DataTools::DoorTemplate>(demo / kDoorsFolder, destination, ".utd", DataTools::ParseDoorText,
-                                                   DataTools::BuildDoorTemplate, error);
+                                                   DataTools::BuildDoorTemplate, error) &&
+           BuildTemplates<DataTools::TriggerTemplate>(demo / kTriggersFolder, destination, ".utt",
+                                                      DataTools::ParseTriggerText, DataTools::BuildTriggerTemplate,
+                                                      error);
 }
 
 } // namespace
@@ -493,7 +500,7 @@ int main(int argc, char* argv[])
                                    demo / fs::path(kTalkTableSource).parent_path(),
                                    demo / kScriptsFolder, demo / kModulesFolder,
                                    demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder,
-                                   demo / kPlaceablesFolder, demo / kDoorsFolder}) {
+                                   demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;

@@ -20,12 +20,14 @@
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaMap.h"
+#include "server/world/CQVSTrigger.h"
 #include "server/world/CQVSWaypoint.h"
 
 namespace {
 
 constexpr const char* kFileType = "GIT ";
 constexpr std::uint32_t kItemStructId = 0;
+constexpr std::uint32_t kTriggerStructId = 1;
 constexpr std::uint32_t kWaypointStructId = 5;
 constexpr std::uint32_t kPropertiesStructId = 100;
 constexpr std::uint32_t kWordBytes = 4;
@@ -201,9 +203,40 @@ std::int32_t CQVSArea::LoadDoorList(const CResGFF& file, const CResGFFStruct& ro
     return 1;
 }
 
-std::int32_t CQVSArea::LoadTriggerList(const CResGFF& file, const CResGFFStruct& root, std::int32_t, std::int32_t)
+std::int32_t CQVSArea::LoadTriggerList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                       std::int32_t templates)
 {
-    SkipList(file, root, "TriggerList");
+    ForEachEntry(file, root, "TriggerList", kTriggerStructId, [&](const CResGFFStruct& entry) {
+        CQVSTrigger* const trigger = ReadEntry<CQVSTrigger>(file, entry, "TriggerList", fromSave, [&](CQVSTrigger& object) {
+            if (templates == 0) {
+                return object.ReadFields(file, entry) != 0;
+            }
+            bool found = false;
+            const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+            if (!found || object.ReadTemplate(name) == 0) {
+                return false;
+            }
+            // The entry places the template's trigger and may give it its
+            // own destination and outline.
+            object.ReadLinkFields(file, entry);
+            object.transitionDestination =
+                file.ReadLocText(entry, "TransitionDestination", found, object.transitionDestination);
+            object.SetPosition(ReadPosition(file, entry), 1);
+            CResGFFList geometry;
+            if (file.ReadList(geometry, entry, "Geometry")) {
+                object.ReadGeometry(file, entry);
+            }
+            return true;
+        });
+        if (trigger == nullptr) {
+            return;
+        }
+        const Vector position = ReadPosition(file, entry);
+        trigger->AddToArea(this, fromSave != 0 ? 0 : 1, position.x, position.y, position.z);
+        if (trigger->isTrap != 0) {
+            m_trappedObjects.push_back(trigger->GetId());
+        }
+    });
     return 1;
 }
 

@@ -16,12 +16,14 @@
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaMap.h"
+#include "server/world/CQVSTrigger.h"
 #include "server/world/CQVSWaypoint.h"
 
 namespace {
 
 constexpr const char* kSavedFileType = "GIT ";
 constexpr std::uint32_t kItemStructId = 0;
+constexpr std::uint32_t kTriggerStructId = 1;
 constexpr std::uint32_t kWaypointStructId = 5;
 constexpr std::uint32_t kPropertiesStructId = 100;
 constexpr std::uint32_t kMapStructId = 101;
@@ -199,7 +201,12 @@ std::int32_t CQVSArea::SaveDoorList(CResGFF& file, const CResGFFStruct& root, co
 
 std::int32_t CQVSArea::SaveTriggerList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)
 {
-    return WriteEmptyList(file, root, "TriggerList", objects) ? 1 : 0;
+    return WriteList(file, root, "TriggerList", kTriggerStructId, objects, true,
+                     [&](CQVSObject& object, const CResGFFStruct& entry) {
+                         return object.AsServerTrigger()->SaveToGff(file, entry) != 0;
+                     })
+               ? 1
+               : 0;
 }
 
 std::int32_t CQVSArea::SaveEncounterList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)

@@ -20,14 +20,6 @@ namespace {
 
 // The script a dialogue script left at "default" runs.
 constexpr const char* kDefaultDialogScript = "k_hen_dialogue01";
-// The script run for a creature whose party is too scattered to pass.
-constexpr const char* kTransitionFailScript = "k_trg_transfail";
-// The transition's second pass comes this long after the first, while the
-// screen fades out over half a second.
-constexpr std::int32_t kTransitionDelayMs = 500;
-constexpr float kTransitionFadeSeconds = 0.5f;
-// The pause bit of the player's pause, lifted as a transition starts.
-constexpr std::uint8_t kPlayerPauseBit = 2;
 // The feedback of a locked door that would not open.
 constexpr std::int32_t kFeedbackDoorLocked = 13;
 
@@ -216,57 +208,6 @@ void CQVSDoor::HandleClick(const CScriptEventData& event)
 
 void CQVSDoor::HandleTransitionClick(CQVSCreature* creature, const CScriptEventData& event)
 {
-    CQVSArea* const area = LookUpArea();
-    CServerClientLink* const client = GetServerClientLink();
-    CServerExoApp* const server = GetServerExoApp();
-    const bool ready = creature != nullptr && server != nullptr && (client == nullptr || !client->IsConversationPending());
-    if (!ready) {
-        if (area != nullptr) {
-            area->SetTransitionPending(0, 0);
-        }
-        return;
-    }
-    if (area == nullptr || linkedToModule.IsEmpty()) {
-        return;
-    }
-    if (area->IsTransitionPending() == 0) {
-        // First pass: the party gathers and the screen fades; the second
-        // pass, half a second on, changes the module.
-        if (!creature->IsPlayerCharacter() && !server->GetPartyState().IsLeaderNPC(creature->GetId())) {
-            return;
-        }
-        if (client != nullptr && !client->IsPartyGatheredAroundPlayer()) {
-            FixedObjectEvents::RunScript(*creature, CExoText(kTransitionFailScript));
-            return;
-        }
-        const std::uint8_t transition = area->NextTransitionId();
-        auto again = std::make_unique<CScriptEventData>();
-        again->eventType = ScriptEventType::kClicked;
-        again->SetObjectId(0, creature->GetId());
-        again->SetInt(0, transition);
-        if (CQVSAIMaster* const master = server->GetAIMaster()) {
-            master->ScheduleEventAfter(0, kTransitionDelayMs, GetId(), GetId(), kEventSignalEvent, again.release());
-        }
-        if (client != nullptr) {
-            client->StartFade(0, Vector{0.0f, 0.0f, 0.0f}, 0.0f, kTransitionFadeSeconds);
-        }
-        area->SetTransitionPending(1, transition);
-        server->ChangePauseBit(kPlayerPauseBit, false);
-        return;
-    }
-    // Second pass: a click of an older transition, or a second click made
-    // while this one fades, is dropped.
-    if (event.GetInt(0) != area->GetCurrentTransitionId()) {
-        return;
-    }
-    if (creature->IsDead() != 0 || CQVSCreature::IsDownedPartyMember(creature) != 0) {
-        if (client != nullptr) {
-            client->RemoveFadePanel();
-        }
-    } else if (CResName::IsPlainName(linkedToModule) && CResName::IsPlainName(linkedTo)) {
-        server->SetModuleChangePending(1);
-        server->SetNextModuleName(linkedToModule);
-        server->SetNextModuleWaypoint(linkedTo);
-    }
-    area->SetTransitionPending(0, 0);
+    // The click's integer 0 carries the transition's number.
+    FixedObjectEvents::RunAreaTransition(*this, creature, event, 0, linkedToModule, linkedTo);
 }

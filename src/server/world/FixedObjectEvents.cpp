@@ -9,7 +9,9 @@
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
+#include "server/app/CQVSPartyState.h"
 #include "server/app/CQVWorldClock.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSAttackRecord.h"
 #include "server/combat/CQVSItem.h"
@@ -41,6 +43,13 @@ constexpr std::int32_t kExcitedBySpell = 2;
 constexpr std::uint16_t kEffectDamageResistance = 2;
 constexpr std::int32_t kDurationPermanent = 2;
 constexpr std::int32_t kEveryDamageType = 0x3FFF;
+// A transition's second pass follows the first after this long, while the
+// screen fades for this many seconds; the first pass lets the player's
+// pause bit go.
+constexpr std::uint32_t kTransitionDelayMs = 500;
+constexpr float kTransitionFadeSeconds = 0.5f;
+constexpr std::uint8_t kPlayerPauseBit = 2;
+constexpr const char* kTransitionFailScript = "k_trg_transfail";
 
 CQVSCreature* FindCreature(ObjectId id)
 {
@@ -303,6 +312,62 @@ void HandleDamaged(CQVSObject& self, ObjectId caller, const CExoText& script)
     self.lastDamager = caller;
     self.RecordLastAttacker(caller, 0);
     RunScript(self, script);
+}
+
+void RunAreaTransition(CQVSObject& self, CQVSCreature* creature, const CScriptEventData& pass,
+                       std::int32_t numberSlot, const CExoText& linkedToModule, const CExoText& linkedTo)
+{
+    CQVSArea* const area = self.LookUpArea();
+    CServerClientLink* const client = GetServerClientLink();
+    CServerExoApp* const server = GetServerExoApp();
+    const bool ready = creature != nullptr && server != nullptr && (client == nullptr || !client->IsConversationPending());
+    if (!ready) {
+        if (area != nullptr) {
+            area->SetTransitionPending(0, 0);
+        }
+        return;
+    }
+    if (area == nullptr || linkedToModule.IsEmpty()) {
+        return;
+    }
+    if (area->IsTransitionPending() == 0) {
+        if (!creature->IsPlayerCharacter() && !server->GetPartyState().IsLeaderNPC(creature->GetId())) {
+            return;
+        }
+        if (client != nullptr && !client->IsPartyGatheredAroundPlayer()) {
+            RunScript(*creature, CExoText(kTransitionFailScript));
+            return;
+        }
+        const std::uint8_t transition = area->NextTransitionId();
+        auto again = std::make_unique<CScriptEventData>();
+        again->CopyFrom(&pass);
+        again->SetInt(numberSlot, transition);
+        if (CQVSAIMaster* const master = server->GetAIMaster()) {
+            master->ScheduleEventAfter(0, kTransitionDelayMs, self.GetId(), self.GetId(), kEventSignalEvent,
+                                       again.release());
+        }
+        if (client != nullptr) {
+            client->StartFade(0, Vector{0.0f, 0.0f, 0.0f}, 0.0f, kTransitionFadeSeconds);
+        }
+        area->SetTransitionPending(1, transition);
+        server->ChangePauseBit(kPlayerPauseBit, false);
+        return;
+    }
+    // A pass of an older transition, or a second one started while this
+    // one fades, is dropped.
+    if (pass.GetInt(numberSlot) != area->GetCurrentTransitionId()) {
+        return;
+    }
+    if (creature->IsDead() != 0 || CQVSCreature::IsDownedPartyMember(creature) != 0) {
+        if (client != nullptr) {
+            client->RemoveFadePanel();
+        }
+    } else if (CResName::IsPlainName(linkedToModule) && CResName::IsPlainName(linkedTo)) {
+        server->SetModuleChangePending(1);
+        server->SetNextModuleName(linkedToModule);
+        server->SetNextModuleWaypoint(linkedTo);
+    }
+    area->SetTransitionPending(0, 0);
 }
 
 void ApplyHardness(CQVSObject& self, std::uint8_t hardness)

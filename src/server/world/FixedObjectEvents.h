@@ -12,6 +12,7 @@
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 
+class CQVSCreature;
 class CQVSObject;
 struct CQVSLockRecord;
 class CQVSTrapRecord;
@@ -25,6 +26,8 @@ inline constexpr std::uint16_t kDamaged = 4;
 inline constexpr std::uint16_t kHeardSpeech = 7;
 inline constexpr std::uint16_t kDeath = 10;
 inline constexpr std::uint16_t kUserDefined = 11;
+inline constexpr std::uint16_t kEntered = 12;
+inline constexpr std::uint16_t kExited = 13;
 inline constexpr std::uint16_t kOpened = 22;
 inline constexpr std::uint16_t kClosed = 23;
 inline constexpr std::uint16_t kDisarmed = 24;
@@ -94,6 +97,20 @@ void HandleDamaged(CQVSObject& self, ObjectId caller, const CExoText& script);
 // The lock and the trap of a door or placeable; null for any other object.
 CQVSLockRecord* LockOf(CQVSObject* object);
 CQVSTrapRecord* TrapOf(CQVSObject* object);
+
+// One pass of the area transition that a door's click or a trigger's entry
+// starts, for the creature of the pass's event. The first pass (no
+// transition pending in the area) lets only a player character or the
+// party's leader on; with the party gathered round the player it fades the
+// screen, marks the transition pending under a new number and posts the
+// same event again 500 ms on with that number in its integer `numberSlot`;
+// a scattered party runs "k_trg_transfail". The second pass, of the pending
+// number, sends the party to the waypoint of the module, unless the
+// creature fell meanwhile, which takes the fade away. A creature that is
+// missing or waits on a conversation calls a pending transition off; no
+// area or no module does nothing.
+void RunAreaTransition(CQVSObject& self, CQVSCreature* creature, const CScriptEventData& pass,
+                       std::int32_t numberSlot, const CExoText& linkedToModule, const CExoText& linkedTo);
 
 // A placeable's or door's "Hardness": a permanent resistance of that much
 // against every damage type, which is not saved (the field brings it back).
