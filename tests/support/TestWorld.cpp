@@ -51,6 +51,12 @@ ModuleSpec& ModuleSpec::Object(DataTools::ModuleObjectKind kind, std::string tag
     return *this;
 }
 
+ModuleSpec& ModuleSpec::Corner(float x, float y, float z)
+{
+    m_module.areas.back().objects.back().corners.push_back({x, y, z});
+    return *this;
+}
+
 ModuleSpec& ModuleSpec::Placeable(std::string tag, std::string templateName, float x, float y, float z)
 {
     return Object(DataTools::ModuleObjectKind::Placeable, std::move(tag), std::move(templateName), x, y, z);

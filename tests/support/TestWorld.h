@@ -32,6 +32,8 @@ public:
     ModuleSpec& Room(std::string model, float x = 0.0f, float y = 0.0f, float z = 0.0f);
     ModuleSpec& Object(DataTools::ModuleObjectKind kind, std::string tag, std::string templateName, float x, float y,
                        float z = 0.0f, float bearing = 0.0f);
+    // An outline corner of the trigger above, relative to its place.
+    ModuleSpec& Corner(float x, float y, float z = 0.0f);
     ModuleSpec& Placeable(std::string tag, std::string templateName, float x, float y, float z = 0.0f);
     ModuleSpec& Creature(std::string tag, std::string templateName, float x, float y, float z = 0.0f);
     ModuleSpec& Waypoint(std::string tag, std::string templateName, float x, float y, float z = 0.0f);

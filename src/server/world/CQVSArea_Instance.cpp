@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "exobase/CExoSystem.h"
+#include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
@@ -20,6 +21,8 @@
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaMap.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
 #include "server/world/CQVSWaypoint.h"
 
@@ -29,6 +32,8 @@ constexpr const char* kFileType = "GIT ";
 constexpr std::uint32_t kItemStructId = 0;
 constexpr std::uint32_t kTriggerStructId = 1;
 constexpr std::uint32_t kWaypointStructId = 5;
+constexpr std::uint32_t kDoorStructId = 8;
+constexpr std::uint32_t kPlaceableStructId = 9;
 constexpr std::uint32_t kPropertiesStructId = 100;
 constexpr std::uint32_t kWordBytes = 4;
 
@@ -75,6 +80,18 @@ Vector ReadOrientation(const CResGFF& file, const CResGFFStruct& entry)
     return Vector{file.ReadFloat(entry, "XOrientation", found, 0.0f),
                   file.ReadFloat(entry, "YOrientation", found, 0.0f),
                   file.ReadFloat(entry, "ZOrientation", found, 0.0f)};
+}
+
+// Where a door or placeable stands: "X", "Y", "Z", turned by "Bearing"
+// (radians about the vertical) with the bearing kept.
+template <typename Fixed>
+Vector PlaceByBearing(const CResGFF& file, const CResGFFStruct& entry, Fixed& object)
+{
+    bool found = false;
+    object.bearing = file.ReadFloat(entry, "Bearing", found, 0.0f);
+    object.SetOrientationQuaternion(Quaternion::FromAxisAngle(kUnitZ, object.bearing));
+    return Vector{file.ReadFloat(entry, "X", found, 0.0f), file.ReadFloat(entry, "Y", found, 0.0f),
+                  file.ReadFloat(entry, "Z", found, 0.0f)};
 }
 
 // Every element of the list whose struct id matches, in order.
@@ -197,9 +214,21 @@ std::int32_t CQVSArea::LoadItemList(const CResGFF& file, const CResGFFStruct& ro
     return 1;
 }
 
-std::int32_t CQVSArea::LoadDoorList(const CResGFF& file, const CResGFFStruct& root, std::int32_t, std::int32_t)
+std::int32_t CQVSArea::LoadDoorList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                    std::int32_t templates)
 {
-    SkipList(file, root, "Door List");
+    ForEachEntry(file, root, "Door List", kDoorStructId, [&](const CResGFFStruct& entry) {
+        CQVSDoor* const door = ReadEntry<CQVSDoor>(file, entry, "Door List", fromSave, [&](CQVSDoor& object) {
+            return object.LoadFromGff(file, entry, templates) != 0;
+        });
+        if (door == nullptr) {
+            return;
+        }
+        door->AddToArea(this, PlaceByBearing(file, entry, *door), fromSave != 0 ? 0 : 1);
+        if (door->trap.trapFlag != 0) {
+            m_trappedObjects.push_back(door->GetId());
+        }
+    });
     return 1;
 }
 
@@ -272,10 +301,27 @@ std::int32_t CQVSArea::LoadSoundList(const CResGFF& file, const CResGFFStruct& r
     return 1;
 }
 
-std::int32_t CQVSArea::LoadPlaceableList(const CResGFF& file, const CResGFFStruct& root, std::int32_t,
-                                         std::int32_t)
+std::int32_t CQVSArea::LoadPlaceableList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                         std::int32_t templates)
 {
-    SkipList(file, root, "Placeable List");
+    ForEachEntry(file, root, "Placeable List", kPlaceableStructId, [&](const CResGFFStruct& entry) {
+        CQVSPlaceable* const placeable =
+            ReadEntry<CQVSPlaceable>(file, entry, "Placeable List", fromSave, [&](CQVSPlaceable& object) {
+                if (templates == 0) {
+                    return object.ReadFields(file, entry, 0) != 0;
+                }
+                bool found = false;
+                const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+                return found && object.ReadTemplate(name, 1) != 0;
+            });
+        if (placeable == nullptr) {
+            return;
+        }
+        placeable->AddToArea(this, PlaceByBearing(file, entry, *placeable));
+        if (placeable->trap.trapFlag != 0) {
+            m_trappedObjects.push_back(placeable->GetId());
+        }
+    });
     return 1;
 }
 

@@ -16,6 +16,8 @@
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaMap.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
 #include "server/world/CQVSWaypoint.h"
 
@@ -25,6 +27,8 @@ constexpr const char* kSavedFileType = "GIT ";
 constexpr std::uint32_t kItemStructId = 0;
 constexpr std::uint32_t kTriggerStructId = 1;
 constexpr std::uint32_t kWaypointStructId = 5;
+constexpr std::uint32_t kDoorStructId = 8;
+constexpr std::uint32_t kPlaceableStructId = 9;
 constexpr std::uint32_t kPropertiesStructId = 100;
 constexpr std::uint32_t kMapStructId = 101;
 constexpr std::uint32_t kCameraStructId = 14;
@@ -196,7 +200,12 @@ std::int32_t CQVSArea::SaveItemList(CResGFF& file, const CResGFFStruct& root, co
 
 std::int32_t CQVSArea::SaveDoorList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)
 {
-    return WriteEmptyList(file, root, "Door List", objects) ? 1 : 0;
+    return WriteList(file, root, "Door List", kDoorStructId, objects, true,
+                     [&](CQVSObject& object, const CResGFFStruct& entry) {
+                         return object.AsServerDoor()->SaveToGff(file, entry) != 0;
+                     })
+               ? 1
+               : 0;
 }
 
 std::int32_t CQVSArea::SaveTriggerList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)
@@ -231,7 +240,22 @@ std::int32_t CQVSArea::SaveSoundList(CResGFF& file, const CResGFFStruct& root, c
 
 std::int32_t CQVSArea::SavePlaceableList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)
 {
-    return WriteEmptyList(file, root, "Placeable List", objects) ? 1 : 0;
+    // The remains of a creature go with the game only while they hold
+    // something: an empty body bag is left out, but one with items keeps
+    // them.
+    ObjectList kept;
+    for (CQVSObject* const object : objects) {
+        CQVSPlaceable* const placeable = object->AsServerPlaceable();
+        if (placeable->isCorpse == 0 || placeable->GetItemRepository().GetCount() != 0) {
+            kept.push_back(object);
+        }
+    }
+    return WriteList(file, root, "Placeable List", kPlaceableStructId, kept, true,
+                     [&](CQVSObject& object, const CResGFFStruct& entry) {
+                         return object.AsServerPlaceable()->SaveToGff(file, entry) != 0;
+                     })
+               ? 1
+               : 0;
 }
 
 std::int32_t CQVSArea::SaveStoreList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)

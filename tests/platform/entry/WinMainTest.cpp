@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,7 +35,13 @@
 #include "platform/win32/Threads.h"
 #include "platform/win32/WindowMessageCodes.h"
 #include "platform/win32/Windows.h"
+#include "resources/CResGFF.h"
+#include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrigger.h"
 
 namespace {
 
@@ -289,6 +296,98 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_TRUE(running);
     EXPECT_TRUE(loadScriptRan);
+}
+
+// The quay's instance file places its objects as the game starts: the
+// landing steps, the locked strongbox, the trapped sea chest and the ferry
+// gate. A saved game's copy of that file brings them all back, with their
+// ids, places and traps, into an area whose objects were cleared.
+void CheckQuayKeepsItsObjects(CServerExoApp& server)
+{
+    CQVSModule* const module = server.GetModule();
+    ASSERT_NE(module, nullptr);
+    CQVSArea* const quay = module->GetCurrentArea();
+    ASSERT_NE(quay, nullptr);
+    const auto find = [&](const char* tag) { return server.FindServerObject(module->GetObjectByTag(CExoText(tag), 0)); };
+    ASSERT_NE(find("tw_steps"), nullptr);
+    ASSERT_NE(find("tw_steps")->AsServerTrigger(), nullptr);
+    ASSERT_NE(find("tw_sea_chest"), nullptr);
+    ASSERT_NE(find("tw_chest"), nullptr);
+    ASSERT_NE(find("tw_ferry_gate"), nullptr);
+    const ObjectId chestId = find("tw_sea_chest")->GetId();
+    EXPECT_EQ(quay->GetTrappedObjects(), std::vector<ObjectId>{chestId});
+
+    CResGFF saved;
+    std::vector<ObjectId> players;
+    ASSERT_EQ(quay->BuildInstanceFile(saved, players), 1);
+    // Creatures are kept apart from the instance file; everything else goes
+    // and comes back from it.
+    std::vector<ObjectId> objects;
+    for (const ObjectId id : quay->GetObjectIds()) {
+        if (server.FindCreature(id) == nullptr) {
+            objects.push_back(id);
+        }
+    }
+    for (const ObjectId id : objects) {
+        delete server.FindServerObject(id);
+    }
+    ASSERT_EQ(find("tw_steps"), nullptr);
+    // A loaded game starts from an area of its own, whose trapped list is
+    // empty (a removed placeable leaves its entry behind).
+    quay->GetTrappedObjects().clear();
+    // The saved file's lists of these objects, read as a saved game's.
+    CResGFFStruct root;
+    ASSERT_TRUE(saved.GetRootStruct(root));
+    quay->LoadItemList(saved, root, 1, 0);
+    quay->LoadDoorList(saved, root, 1, 0);
+    quay->LoadTriggerList(saved, root, 1, 0);
+    quay->LoadWaypointList(saved, root, 1);
+    quay->LoadPlaceableList(saved, root, 1, 0);
+
+    std::vector<ObjectId> loaded;
+    for (const ObjectId id : quay->GetObjectIds()) {
+        if (server.FindCreature(id) == nullptr) {
+            loaded.push_back(id);
+        }
+    }
+    std::sort(objects.begin(), objects.end());
+    std::sort(loaded.begin(), loaded.end());
+    EXPECT_EQ(loaded, objects);
+    EXPECT_EQ(quay->GetTrappedObjects(), std::vector<ObjectId>{chestId});
+    const CQVSTrigger* const steps = find("tw_steps")->AsServerTrigger();
+    ASSERT_NE(steps, nullptr);
+    EXPECT_EQ(steps->ContainsPoint(Vector{3.0f, 2.0f, 0.0f}), 1);
+    EXPECT_EQ(steps->ContainsPoint(Vector{5.0f, 2.0f, 0.0f}), 0);
+    CQVSPlaceable* const chest = find("tw_sea_chest")->AsServerPlaceable();
+    ASSERT_NE(chest, nullptr);
+    EXPECT_EQ(chest->GetId(), chestId);
+    EXPECT_EQ(chest->GetPosition().x, 18.0f);
+    EXPECT_EQ(chest->trap.trapFlag, 1);
+    EXPECT_EQ(chest->trap.disarmDC, 18);
+    EXPECT_EQ(chest->GetItemRepository().GetCount(), 1);
+    CQVSPlaceable* const strongbox = find("tw_chest")->AsServerPlaceable();
+    ASSERT_NE(strongbox, nullptr);
+    EXPECT_EQ(strongbox->lock.locked, 1);
+    const CQVSDoor* const gate = find("tw_ferry_gate")->AsServerDoor();
+    ASSERT_NE(gate, nullptr);
+    EXPECT_EQ(gate->linkedToModule, CExoText("zel_tidewater"));
+}
+
+TEST_F(WinMainTest, TheDemoQuayKeepsItsObjectsThroughASaveAndLoad)
+{
+    Zel::SetBundleResourceFolder("");
+    bool checked = false;
+    m_hooks.step = [&] {
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        if (!checked && server && server->GetSessionState() == 2) {
+            checked = true;
+            CheckQuayKeepsItsObjects(*server);
+        }
+        if (checked || Zel::GetFramesDrawn() >= 60)
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_TRUE(checked);
 }
 
 class AppHostTest : public testing::Test {

@@ -63,7 +63,7 @@ TEST_F(DemoModuleTest, TheDemoModuleArchiveHoldsItsAreaAndObjects)
     ASSERT_TRUE(instances.GetRootStruct(root));
     CResGFFList placeables;
     ASSERT_TRUE(instances.ReadList(placeables, root, "Placeable List"));
-    EXPECT_EQ(instances.GetListSize(placeables), 3u);
+    EXPECT_EQ(instances.GetListSize(placeables), 4u);
 
     // The quay's weather, heartbeat, music and ambient sound.
     CResGFFStruct sound;
@@ -131,7 +131,7 @@ TEST_F(DemoModuleTest, TheCreditsTemplateMakesCredits)
     EXPECT_EQ(row->Stacking, 50000);
 }
 
-TEST_F(DemoModuleTest, TheStrongboxOnTheQuayIsLockedAndHoldsStims)
+TEST_F(DemoModuleTest, TheQuaysStrongboxIsLockedAndItsSeaChestTrapped)
 {
     ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
     const Zel::Test::ScopedRules rules;
@@ -146,6 +146,12 @@ TEST_F(DemoModuleTest, TheStrongboxOnTheQuayIsLockedAndHoldsStims)
     EXPECT_EQ(chest.isStatic, 0);
     ASSERT_EQ(chest.GetItemRepository().GetCount(), 1);
     EXPECT_STREQ(chest.GetItemRepository().GetItemAt(0)->tag.GetChars(), "tw_stim");
+
+    CQVSPlaceable seaChest(0x102);
+    ASSERT_EQ(seaChest.ReadTemplate(CResName("tw_sea_chest"), 1), 1);
+    EXPECT_EQ(seaChest.trap.trapFlag, 1);
+    EXPECT_EQ(seaChest.trap.disarmDC, 18);
+    EXPECT_STREQ(seaChest.trap.trapScript.GetChars(), "tw_trap_spark") << "the spark trap's mine script";
 
     CQVSPlaceable lamp(0x101);
     ASSERT_EQ(lamp.ReadTemplate(CResName("tw_lamp"), 1), 1);

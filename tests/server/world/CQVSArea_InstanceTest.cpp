@@ -3,20 +3,29 @@
 // load.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "datatools/DoorBuilder.h"
 #include "datatools/InstanceFileBuilder.h"
+#include "datatools/ItemBuilder.h"
+#include "datatools/PlaceableBuilder.h"
+#include "datatools/TriggerBuilder.h"
 #include "datatools/WalkmeshBuilder.h"
 #include "datatools/WaypointBuilder.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSAreaMap.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrigger.h"
 #include "server/world/CQVSWaypoint.h"
 #include "server/world/CResDZN.h"
 #include "support/ScopedRules.h"
@@ -208,6 +217,107 @@ TEST_F(CQVSAreaInstanceTest, ASavedAreaLoadsBackWithItsObjectsAndState)
     EXPECT_EQ(std::vector<std::uint32_t>(bits, bits + words), explored);
     ASSERT_EQ(m_link.cameras.size(), 2u);
     EXPECT_EQ(m_link.cameras[0].position, (Vector{0.0f, 0.0f, 3.0f}));
+}
+
+TEST_F(CQVSAreaInstanceTest, DoorsPlaceablesAndTriggersComeBackWithTheirTraps)
+{
+    using DataTools::ModuleObjectKind;
+    constexpr std::uint16_t kTypeUtp = CQVSPlaceable::kTemplateResourceType;
+    constexpr std::uint16_t kTypeUtd = 2042;
+    constexpr std::uint16_t kTypeUtt = CQVSTrigger::kResourceType;
+    constexpr std::uint16_t kTypeUti = 2025;
+    AddFile("tw_box", kTypeUtp,
+            DataTools::BuildPlaceableTemplate({.tag = "tw_box", .hasInventory = 1, .trapFlag = 1, .trapType = 1}));
+    AddFile("tw_crate", kTypeUtp,
+            DataTools::BuildPlaceableTemplate({.tag = "tw_crate", .hasInventory = 1, .contents = {"tw_rope"}}));
+    AddFile("tw_rope", kTypeUti, DataTools::BuildItemTemplate({.baseItem = 0, .tag = "tw_rope"}));
+    AddFile("tw_gate", kTypeUtd, DataTools::BuildDoorTemplate({.tag = "tw_gate", .trapFlag = 1, .trapType = 2}));
+    DataTools::TriggerTemplate mine;
+    mine.tag = "tw_mine";
+    mine.type = 2;
+    AddFile("tw_mine", kTypeUtt, DataTools::BuildTriggerTemplate(mine));
+    DataTools::TriggerTemplate mark;
+    mark.tag = "tw_mark";
+    AddFile("tw_mark", kTypeUtt, DataTools::BuildTriggerTemplate(mark));
+    BuildModule(Module("tw_git")
+                    .Area("tw_dock")
+                    .Room("tw_deck", 0.0f, 0.0f, kDeckHeight)
+                    .Object(ModuleObjectKind::Placeable, "tw_box", "tw_box", 2.0f, 3.0f, 0.0f, 90.0f)
+                    .Object(ModuleObjectKind::Placeable, "tw_lost", "tw_nothing", 2.0f, 5.0f)
+                    .Object(ModuleObjectKind::Placeable, "tw_crate", "tw_crate", 4.0f, 3.0f)
+                    .Object(ModuleObjectKind::Placeable, "tw_empty", "tw_crate", 4.0f, 5.0f)
+                    .Object(ModuleObjectKind::Door, "tw_gate", "tw_gate", 8.0f, 8.0f)
+                    .Object(ModuleObjectKind::Trigger, "tw_mine", "tw_mine", 6.0f, 2.0f)
+                    .Object(ModuleObjectKind::Trigger, "tw_mark", "tw_mark", 6.0f, 6.0f)
+                    .Corner(-1.0f, -1.0f)
+                    .Corner(-1.0f, 1.0f)
+                    .Corner(1.0f, 1.0f)
+                    .Corner(1.0f, -1.0f));
+
+    CQVSArea& dock = LoadArea("tw_dock");
+    ASSERT_EQ(dock.GetObjectIds().size(), 6u) << "the placeable of a missing template alone is dropped";
+    const auto find = [this](const char* tag, std::int32_t nth = 0) {
+        return Server().FindServerObject(TheModule().GetObjectByTag(CExoText(tag), nth));
+    };
+    CQVSPlaceable* const box = find("tw_box")->AsServerPlaceable();
+    CQVSDoor* const gate = find("tw_gate")->AsServerDoor();
+    CQVSTrigger* const mineTrigger = find("tw_mine")->AsServerTrigger();
+    CQVSTrigger* const markTrigger = find("tw_mark")->AsServerTrigger();
+    ASSERT_TRUE(box != nullptr && gate != nullptr && mineTrigger != nullptr && markTrigger != nullptr);
+    EXPECT_EQ(box->GetPosition(), (Vector{2.0f, 3.0f, 0.0f}));
+    EXPECT_NEAR(box->bearing, 1.5708f, 1e-4f);
+    EXPECT_NEAR(box->GetOrientation().x, -1.0f, 1e-4f) << "a quarter turn from +y";
+    EXPECT_EQ(gate->GetPosition(), (Vector{8.0f, 8.0f, 0.0f}));
+    EXPECT_EQ(mineTrigger->isTrap, 1);
+    ASSERT_EQ(markTrigger->points.size(), 4u);
+    EXPECT_EQ(markTrigger->points[2], (Vector{7.0f, 7.0f, 0.0f}));
+    EXPECT_EQ(markTrigger->ContainsPoint(Vector{6.5f, 6.5f, 0.0f}), 1);
+    const std::vector<ObjectId> trapped{gate->GetId(), mineTrigger->GetId(), box->GetId()};
+    EXPECT_EQ(dock.GetTrappedObjects(), trapped) << "doors, then triggers, then placeables, in list order";
+
+    // The crates become remains: the one that still holds the rope goes
+    // with the game, the empty one does not.
+    // Both crates carry their template's tag.
+    CQVSPlaceable* const crate = find("tw_crate")->AsServerPlaceable();
+    CQVSPlaceable* const empty = find("tw_crate", 1)->AsServerPlaceable();
+    ASSERT_TRUE(crate != nullptr && empty != nullptr && crate != empty);
+    ASSERT_EQ(crate->GetItemRepository().GetCount(), 1);
+    CQVSItem* const rope = crate->GetItemRepository().GetItemAt(0);
+    crate->isCorpse = 1;
+    empty->isCorpse = 1;
+    CQVSItem* const emptied = empty->GetItemRepository().GetItemAt(0);
+    ASSERT_NE(emptied, nullptr);
+    empty->DetachItem(emptied);
+    delete emptied;
+    const std::vector<ObjectId> ids{box->GetId(), crate->GetId(), gate->GetId(), mineTrigger->GetId(),
+                                    markTrigger->GetId()};
+    const ObjectId ropeId = rope->GetId();
+    Save(dock, "tw_dock_saved");
+
+    dock.DestroyAllObjects();
+    ASSERT_EQ(Server().FindServerObject(ropeId), nullptr);
+    NewModule();
+    const std::unique_ptr<CQVSArea> copy = LoadInstances("tw_dock_saved", 1);
+    std::vector<ObjectId> loaded = copy->GetObjectIds();
+    std::sort(loaded.begin(), loaded.end());
+    std::vector<ObjectId> expected = ids;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(loaded, expected) << "ids kept, the empty remains left out";
+    EXPECT_EQ(copy->GetTrappedObjects(), trapped);
+    const CQVSPlaceable* const savedBox = Server().FindPlaceable(ids[0]);
+    ASSERT_NE(savedBox, nullptr);
+    EXPECT_EQ(savedBox->GetPosition(), (Vector{2.0f, 3.0f, 0.0f}));
+    EXPECT_NEAR(savedBox->bearing, 1.5708f, 1e-4f);
+    const CQVSPlaceable* const savedCrate = Server().FindPlaceable(ids[1]);
+    ASSERT_NE(savedCrate, nullptr);
+    EXPECT_EQ(savedCrate->isCorpse, 1);
+    ASSERT_EQ(const_cast<CQVSPlaceable*>(savedCrate)->GetItemRepository().GetCount(), 1);
+    EXPECT_EQ(Server().FindDoor(ids[2])->GetPosition(), (Vector{8.0f, 8.0f, 0.0f}));
+    const CQVSTrigger* const savedMark = Server().FindTrigger(ids[4]);
+    ASSERT_NE(savedMark, nullptr);
+    const std::vector<Vector> outline{{5.0f, 5.0f, 0.0f}, {5.0f, 7.0f, 0.0f}, {7.0f, 7.0f, 0.0f}, {7.0f, 5.0f, 0.0f}};
+    EXPECT_EQ(savedMark->points, outline);
+    EXPECT_EQ(savedMark->tag, CExoText("tw_mark"));
 }
 
 TEST_F(CQVSAreaInstanceTest, ASavedGameReadsItsWeatherUnlessTheAreaHasNone)
