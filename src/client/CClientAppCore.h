@@ -71,6 +71,9 @@ public:
     std::uint8_t pauseBits = 0;
     // The input class whose events each frame takes (0 = in-game play).
     std::int32_t inputMode = 0;
+    // Set when the game takes the camera back from free look for combat or
+    // for the party leader's actions.
+    std::int32_t combatCameraRequested = 0;
     std::uint32_t inputLockReasons = 0;
     bool inputActive = false;
     bool textEntryActive = false;

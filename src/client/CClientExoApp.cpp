@@ -22,6 +22,8 @@
 #include "render/CVorpen.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
+#include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
 
 namespace {
 
@@ -199,6 +201,22 @@ void CClientExoApp::StopPlayerMovement() {}
 void CClientExoApp::SetInputActive(std::int32_t on, std::int32_t)
 {
     m_core->inputActive = on != 0;
+}
+
+std::int32_t CClientExoApp::GetInputMode() const
+{
+    return m_core->inputMode;
+}
+
+void CClientExoApp::SetInputMode(std::int32_t mode, std::int32_t)
+{
+    m_core->inputMode = mode;
+}
+
+ObjectId CClientExoApp::GetPlayerCreatureId() const
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? ServerToClientObjectId(server->GetPlayerCreatureId()) : kInvalidObjectId;
 }
 
 void CClientExoApp::LockInput(std::uint32_t reasons)

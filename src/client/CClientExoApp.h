@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "exobase/CExoText.h"
+#include "game/CGameObject.h"
 #include "net/CBaseExoApp.h"
 
 class CClientAppCore;
@@ -57,6 +58,14 @@ public:
     void OnWindowClose(std::int32_t reason);
     void StopPlayerMovement();
     void SetInputActive(std::int32_t on, std::int32_t unused);
+    // The input class the frames take events for: 0 game, 1 mini-game, 2
+    // GUI, 3 dialogue.
+    std::int32_t GetInputMode() const;
+    void SetInputMode(std::int32_t mode, std::int32_t flag);
+    // The client id of the creature the player controls; the invalid id
+    // while there is none. The client knows its player's creature from the
+    // server in the same process.
+    ObjectId GetPlayerCreatureId() const;
     void LockInput(std::uint32_t reasons);
     void UnlockInput(std::uint32_t reasons);
     std::uint32_t GetInputLockReasons() const;

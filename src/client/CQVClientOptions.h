@@ -18,6 +18,10 @@ public:
     bool IsAutoLevelUpOn() const { return (m_flags2 & kAutoLevelUpBit) != 0; }
     void SetAutoLevelUp(bool on);
 
+    // The camera: 5 is the free-look camera.
+    static constexpr std::uint8_t kCameraFreeLook = 5;
+    std::uint8_t cameraMode = 0;
+
     std::int32_t reverseMouseButtons = 0;
     float gamma[2] = {1.0f, 1.0f};
     std::uint8_t movieVolume = 100;

@@ -7,6 +7,16 @@ namespace {
 
 // The default form of follow modes 1 to 4.
 constexpr std::array<std::int32_t, 4> kDefaultFollowModes = {6, 9, 7, 8};
+// The low 32 bits of a member's target when it has none.
+constexpr std::uint64_t kNoTargetBits = 0xFFFFFFFFull;
+constexpr std::uint64_t kNoTarget = kNoTargetBits;
+
+std::int32_t DefaultFollowMode(std::int32_t mode)
+{
+    return mode >= 1 && mode <= static_cast<std::int32_t>(kDefaultFollowModes.size())
+               ? kDefaultFollowModes[static_cast<std::size_t>(mode - 1)]
+               : mode;
+}
 
 bool IsPlace(std::int32_t place)
 {
@@ -26,7 +36,7 @@ CQVParty::CQVParty()
 void CQVParty::AddMember(ObjectId clientId)
 {
     if (clientId != kInvalidObjectId && IndexOfMember(clientId) < 0) {
-        m_members.push_back({clientId, 0});
+        m_members.push_back({clientId, 0, kNoTarget});
     }
 }
 
@@ -72,9 +82,34 @@ void CQVParty::SetFollowMode(std::int32_t index, std::int32_t mode)
 void CQVParty::ResetFollowModes()
 {
     for (Member& member : m_members) {
-        if (member.followMode >= 1 && member.followMode <= static_cast<std::int32_t>(kDefaultFollowModes.size())) {
-            member.followMode = kDefaultFollowModes[static_cast<std::size_t>(member.followMode - 1)];
-        }
+        member.followMode = DefaultFollowMode(member.followMode);
+    }
+}
+
+std::uint64_t CQVParty::GetMemberTarget(std::int32_t index) const
+{
+    return index >= 0 && index < GetMemberCount() ? m_members[static_cast<std::size_t>(index)].target : 0;
+}
+
+void CQVParty::SetMemberTarget(std::int32_t index, std::uint64_t target)
+{
+    if (index >= 0 && index < GetMemberCount()) {
+        m_members[static_cast<std::size_t>(index)].target = target;
+    }
+}
+
+void CQVParty::ClearMemberTarget(std::int32_t index)
+{
+    if (index >= 0 && index < GetMemberCount()) {
+        m_members[static_cast<std::size_t>(index)].target |= kNoTargetBits;
+    }
+}
+
+void CQVParty::ResetFollowState(std::int32_t index)
+{
+    if (index >= 0 && index < GetMemberCount()) {
+        Member& member = m_members[static_cast<std::size_t>(index)];
+        member.followMode = DefaultFollowMode(member.followMode);
     }
 }
 

@@ -82,10 +82,23 @@ public:
     static Vector FacingOfHeading(float heading);
     static float HeadingOfFacing(const Vector& facing);
 
+    // ---- Member targets and follow state. A member's target: its low 32
+    // bits are the target's id, -1 (all bits set) for none; 0 outside the
+    // formation.
+    std::uint64_t GetMemberTarget(std::int32_t index) const;
+    void SetMemberTarget(std::int32_t index, std::uint64_t target);
+    // The member dropped what it was doing: its target's low 32 bits become
+    // -1.
+    void ClearMemberTarget(std::int32_t index);
+    // The member stopped following: its follow mode goes back to its
+    // default form (as ResetFollowModes does for every member).
+    void ResetFollowState(std::int32_t index);
+
 private:
     struct Member {
         ObjectId clientId = kInvalidObjectId;
         std::int32_t followMode = 0;
+        std::uint64_t target = 0;
     };
     std::vector<Member> m_members;
     std::array<TrailPoint, kTrailPoints> m_trail{};

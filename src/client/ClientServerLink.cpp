@@ -2,6 +2,7 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CServerExoApp.h"
@@ -183,4 +184,45 @@ CQVAreaCamera ClientServerLink::GetCamera(std::int32_t index) const
 {
     const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
     return director != nullptr ? director->GetCamera(index) : CQVAreaCamera{};
+}
+
+ObjectId ClientServerLink::GetPlayerCreatureClientId() const
+{
+    return m_app.GetPlayerCreatureId();
+}
+
+std::uint8_t ClientServerLink::GetCameraMode() const
+{
+    const CQVClientOptions* const options = m_app.GetOptions();
+    return options != nullptr ? options->cameraMode : 0;
+}
+
+void ClientServerLink::RestoreLeaderCamera(ObjectId clientId)
+{
+    CClientAppCore& core = *m_app.GetCore();
+    if (clientId == kInvalidObjectId || core.party.GetMemberId(0) != clientId ||
+        GetCameraMode() != CQVClientOptions::kCameraFreeLook) {
+        return;
+    }
+    core.combatCameraRequested = 1;
+    if (CQVCModule* const module = m_app.GetModule()) {
+        module->RestoreSavedCamera();
+    }
+    m_app.SetInputMode(0, 1);
+}
+
+void ClientServerLink::ClearPartyMemberTarget(ObjectId clientId)
+{
+    CQVParty& party = m_app.GetCore()->party;
+    party.ClearMemberTarget(party.IndexOfMember(clientId));
+}
+
+void ClientServerLink::ResetPartyMemberFollowState(ObjectId clientId)
+{
+    // Only the places of the formation follow.
+    CQVParty& party = m_app.GetCore()->party;
+    const std::int32_t index = party.IndexOfMember(clientId);
+    if (index >= 0 && index < CQVParty::kFormationPlaces) {
+        party.ResetFollowState(index);
+    }
 }

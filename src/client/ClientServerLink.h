@@ -48,6 +48,14 @@ public:
     std::int32_t GetCameraCount() const override;
     CQVAreaCamera GetCamera(std::int32_t index) const override;
 
+    // The player's creature; the party leader's actions take the camera
+    // back from free look; a member's target and follow state.
+    ObjectId GetPlayerCreatureClientId() const override;
+    void RestoreLeaderCamera(ObjectId clientId) override;
+    void ClearPartyMemberTarget(ObjectId clientId) override;
+    void ResetPartyMemberFollowState(ObjectId clientId) override;
+    std::uint8_t GetCameraMode() const override;
+
 private:
     CClientExoApp& m_app;
 };

@@ -9,6 +9,7 @@ void CGameObject::SetWorldTime(std::int32_t, std::int32_t) {}
 void CGameObject::ClientSetAnimation(std::int32_t, float) {}
 void CGameObject::ClientMove(const Vector&, std::int32_t, float) {}
 void CGameObject::ClientSetOrientation(const Vector&) {}
+void CGameObject::ClientSetCombatMode(std::int32_t) {}
 
 CQVCObject* CGameObject::AsClientObject() { return nullptr; }
 CQVSObject* CGameObject::AsServerObject() { return nullptr; }

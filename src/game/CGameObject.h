@@ -85,6 +85,9 @@ public:
     virtual void ClientSetAnimation(std::int32_t animation, float parameter);
     virtual void ClientMove(const Vector& position, std::int32_t animation, float parameter);
     virtual void ClientSetOrientation(const Vector& direction);
+    // The server creature entered (1) or left (0) combat through a hostile
+    // act against itself: a client creature stands accordingly at once.
+    virtual void ClientSetCombatMode(std::int32_t inCombat);
 
     // Each query answers the object itself in the class it names, null here.
     virtual CQVCObject* AsClientObject();

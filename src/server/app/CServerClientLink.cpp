@@ -1,5 +1,7 @@
 #include "server/app/CServerClientLink.h"
 
+#include "server/app/CServerExoApp.h"
+
 namespace {
 
 CServerClientLink* g_link = nullptr;
@@ -26,4 +28,10 @@ ObjectId ServerToClientObjectId(ObjectId serverId)
 ObjectId ClientToServerObjectId(ObjectId clientId)
 {
     return clientId == kInvalidObjectId ? clientId : (clientId & ~kClientIdBit);
+}
+
+ObjectId CServerClientLink::GetPlayerCreatureClientId() const
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? ServerToClientObjectId(server->GetPlayerCreatureId()) : kInvalidObjectId;
 }

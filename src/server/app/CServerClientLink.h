@@ -147,6 +147,18 @@ public:
     virtual bool IsPartyLeaderInCombat() const { return false; }
     virtual void AutoPauseGame(std::int32_t) {}
 
+    // What the action queue and its runner ask of the client: the client id
+    // of the client's player creature, the invalid id while it has none (a
+    // server without a client answers with its own player's creature); the
+    // party leader's free-look camera given up as the leader (client id) is
+    // given something to do; a party member (client id) dropping its target
+    // when its queue is cleared; and a formation member among the first
+    // three giving up its follow state.
+    virtual ObjectId GetPlayerCreatureClientId() const;
+    virtual void RestoreLeaderCamera(ObjectId) {}
+    virtual void ClearPartyMemberTarget(ObjectId) {}
+    virtual void ResetPartyMemberFollowState(ObjectId) {}
+
     // The area's cameras held by the in-game GUI director: an area's
     // instance file hands them over as it loads and reads them back as it
     // is saved.

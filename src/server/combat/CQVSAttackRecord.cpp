@@ -80,6 +80,82 @@ void CQVSAttackRecord::Reset()
     pendingMessages.clear();
     strikeQueue.clear();
     strikeDetails.Reset();
+    damageNotes.clear();
+}
+
+namespace {
+
+CQVSStrikeEntry DefaultStrike()
+{
+    CQVSStrikeEntry entry;
+    entry.damage.fill(-1);
+    entry.details.Reset();
+    return entry;
+}
+
+} // namespace
+
+void CQVSAttackRecord::PushMeleeStrike(std::int32_t index, std::int32_t timeOffset)
+{
+    PushRangedShot(index, timeOffset, 0, 0, 0);
+    CQVSStrikeEntry& entry = strikeQueue.back();
+    entry.ranged = 0;
+}
+
+void CQVSAttackRecord::PushRangedShot(std::int32_t index, std::int32_t timeOffset, std::int32_t isAttack,
+                                      std::int32_t hit, std::int32_t switchMask)
+{
+    CQVSStrikeEntry entry;
+    entry.strikeIndex = index;
+    entry.attackResult = attackResult;
+    entry.attackType = attackType;
+    entry.weaponAttackType = weaponAttackType;
+    entry.timeOffset = timeOffset;
+    entry.isAttack = isAttack;
+    entry.hitOrDeflected = hit;
+    entry.ranged = 1;
+    entry.reactionDelay = reactionDelay;
+    entry.rangedTargetX = rangedTargetX;
+    entry.rangedTargetY = rangedTargetY;
+    entry.rangedTargetZ = rangedTargetZ;
+    entry.switchMask = switchMask;
+    entry.damage = damage;
+    entry.details = strikeDetails;
+    damage.fill(-1);
+    strikeQueue.push_back(entry);
+}
+
+CQVSStrikeEntry CQVSAttackRecord::PeekStrike() const
+{
+    return strikeQueue.empty() ? DefaultStrike() : strikeQueue.front();
+}
+
+void CQVSAttackRecord::PopStrike()
+{
+    if (!strikeQueue.empty()) {
+        strikeQueue.erase(strikeQueue.begin());
+    }
+}
+
+void CQVSAttackRecord::RestoreStrike()
+{
+    const CQVSStrikeEntry entry = PeekStrike();
+    attackResult = entry.attackResult;
+    attackType = entry.attackType;
+    weaponAttackType = entry.weaponAttackType;
+    rangedTargetX = entry.rangedTargetX;
+    rangedTargetY = entry.rangedTargetY;
+    rangedTargetZ = entry.rangedTargetZ;
+    reactionDelay = static_cast<std::uint16_t>(entry.reactionDelay);
+    strikeIsAttack = entry.isAttack;
+    damage = entry.damage;
+    strikeDetails = entry.details;
+}
+
+bool CQVSAttackRecord::IsStrikeDue(std::int32_t remainingPause) const
+{
+    const std::int32_t moment = strikeQueue.empty() ? 0 : strikeQueue.front().timeOffset;
+    return moment < static_cast<std::int32_t>(animationLength) - remainingPause;
 }
 
 void CQVSAttackRecord::Save(CResGFF& file, const CResGFFStruct& gffStruct) const

@@ -101,6 +101,15 @@ struct CQVSStrikeEntry {
     CQVSStrikeDetails details;
 };
 
+// A term of the damage reduction noted while an attack resolves with its
+// details asked for: the points taken off, the kind of reduction (2 for a
+// resistance feat) and the damage flags it applied to.
+struct CQVSDamageNote {
+    std::int32_t value = 0;
+    std::int32_t kind = 0;
+    std::uint32_t damageFlags = 0;
+};
+
 class CQVSAttackRecord {
 public:
     CQVSAttackRecord();
@@ -120,6 +129,26 @@ public:
     // Every field defaults to 0; damage entries past the fifteenth are
     // ignored.
     void Load(const CResGFF& file, const CResGFFStruct& gffStruct);
+
+    // ---- The strikes still to be played, in the order of their moments in
+    // the attack animation. Pushing moves the record's damage list into the
+    // entry (the record's entries become -1).
+    void PushMeleeStrike(std::int32_t index, std::int32_t timeOffset);
+    void PushRangedShot(std::int32_t index, std::int32_t timeOffset, std::int32_t isAttack, std::int32_t hit,
+                        std::int32_t switchMask);
+    // A copy of the first entry; an entry of defaults (damage all -1) when
+    // none is queued.
+    CQVSStrikeEntry PeekStrike() const;
+    void PopStrike();
+    bool HasStrikes() const { return !strikeQueue.empty(); }
+    // The first entry's outcome, attack type, weapon kind, ranged point,
+    // reaction delay, is-attack flag, damage and roll details back into the
+    // record (the defaults when none is queued).
+    void RestoreStrike();
+    // The first strike is due with the remaining pause: its moment lies
+    // before the animation's length less the pause (moment 0 when none is
+    // queued).
+    bool IsStrikeDue(std::int32_t remainingPause) const;
 
     std::uint8_t attackGroup = 0;
     std::int32_t strikeIsAttack = 0;
@@ -152,4 +181,7 @@ public:
     std::vector<std::unique_ptr<CQVMessageData>> pendingMessages;
     std::vector<CQVSStrikeEntry> strikeQueue;
     CQVSStrikeDetails strikeDetails;
+    // Reduction terms noted for the attack's detail report; emptied with
+    // the record.
+    std::vector<CQVSDamageNote> damageNotes;
 };

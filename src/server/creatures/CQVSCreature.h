@@ -540,6 +540,19 @@ public:
     // Ends the pause of the creature's round, carrying the overflow into the
     // round's timer.
     void ContinueCombatRound(std::int32_t overflow);
+    // ---- Strikes of the current attack played at their moment in the
+    // attack animation (CQVSCreature_Strikes.cpp). Plays the first queued
+    // strike of the current attack record: restores it into the record,
+    // plays it against the record's target and drops it.
+    void PlayNextStrike();
+    // Plays the strike restored into the current attack record against the
+    // target: the critical-hit cue for the local player's creature, then
+    // what the strike carries to the target (its damage, the effects and
+    // feedback it holds) at the moment the blow lands or the shot arrives.
+    void PlayStrike(std::int32_t ranged, ObjectId target);
+    // Sets the combat flag of the creature's client copy to the state when
+    // the creature itself was the target (kind 1).
+    void ShowCombatStateOnClient(std::int32_t state, std::uint8_t kind);
     // The excited state drives the battle music of a player's area: the row
     // of "ExcitedDuration" raises it, the tick counts it down.
     void UpdateExcitedTimer();

@@ -1,5 +1,6 @@
 // What a creature forgets when its action queue runs empty or is cleared:
 // the targets the finished actions left behind and the state of the walk.
+#include "server/app/CServerClientLink.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSPathSearch.h"
@@ -37,5 +38,11 @@ void CQVSCreature::ResetWalkAfterQueueClear(std::int32_t clearCombat)
     ForgetGoalObject(walker);
     if (clearCombat != 0) {
         GetCombatRound().ClearPendingAttacks();
+    }
+    // A party member the player steers drops its target on the client too.
+    if (IsPlayerControlled()) {
+        if (CServerClientLink* const link = GetServerClientLink()) {
+            link->ClearPartyMemberTarget(ServerToClientObjectId(GetId()));
+        }
     }
 }

@@ -15,6 +15,7 @@
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSCombatRound.h"
+#include "server/combat/CQVItemPropertyEntry.h"
 #include "server/combat/CQVSItem.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/combat/CQVSRoundAction.h"
@@ -22,6 +23,7 @@
 #include "server/world/CQVInventory.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSPathSearch.h"
+#include "server/world/CQVSPlaceable.h"
 
 namespace {
 
@@ -226,11 +228,23 @@ std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int3
         ChangeAnimation(kAnimationReady);
         ApplyScheduledEquipChanges();
         break;
-    case kActionStartConversation:
-        if (CServerClientLink* const link = ClientLink()) {
-            link->SetConversationPending(false);
+    case kActionUsePlaceable: {
+        // A placeable this creature was opening stops half way: it shows
+        // closed and its animation runs at normal speed again.
+        ObjectId objectId = kInvalidObjectId;
+        entry.GetObjectId(0, objectId);
+        CServerExoApp* const server = GetServerExoApp();
+        CGameObject* const object = server != nullptr ? server->FindGameObject(objectId) : nullptr;
+        CQVSPlaceable* const placeable = object != nullptr ? object->AsServerPlaceable() : nullptr;
+        if (placeable != nullptr && placeable->opening != 0) {
+            placeable->opening = 0;
+            if (placeable->GetAnimation() == CQVSPlaceable::kAnimationOpen) {
+                placeable->ChangeAnimation(CQVSPlaceable::kAnimationClosed);
+            }
+            placeable->animationParameter = 1.0f;
         }
         break;
+    }
     case kActionDisarmTrap:
     case kActionRecoverTrap:
     case kActionFlagTrap:
@@ -252,6 +266,14 @@ std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int3
     case kActionApproachCreature:
         ChangeCombatMode(0, 1);
         break;
+    case kActionHoldForPlayerCreature:
+        // The formation stops waiting for this member.
+        if (IsPlayerControlled()) {
+            if (CServerClientLink* const link = ClientLink()) {
+                link->ResetPartyMemberFollowState(ServerToClientObjectId(GetId()));
+            }
+        }
+        break;
     default:
         break;
     }
@@ -261,8 +283,13 @@ std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int3
     if (GetAttentionTargetId() != kInvalidObjectId) {
         SetAttentionTarget(kInvalidObjectId, 0);
     }
+    // The action that was running is gone: the next one starts its own
+    // clock.
+    if (isHead == 1) {
+        ClearActionStartTime();
+    }
     // The object base takes back its own pending states (a paused
-    // conversation).
+    // conversation, a conversation the client was told of).
     return CQVSObject::CancelQueuedAction(entry, isHead);
 }
 
@@ -384,16 +411,25 @@ void CQVSCreature::RefreshActionSlots()
             }
             break;
         case kActionUseItemOrTalent: {
+            // The slot shows the item's use property: the group gives no
+            // slot when the item or that property is gone.
             ObjectId itemId = kInvalidObjectId;
+            std::int32_t propertyIndex = -1;
             shown->GetObjectId(0, itemId);
+            shown->GetInt(1, propertyIndex);
             CServerExoApp* const server = GetServerExoApp();
-            if (server == nullptr || server->FindItem(itemId) == nullptr) {
+            CQVSItem* const item = server != nullptr ? server->FindItem(itemId) : nullptr;
+            const CQVItemPropertyEntry* const property =
+                item != nullptr ? item->GetUseProperty(propertyIndex) : nullptr;
+            if (property == nullptr) {
                 continue;
             }
-            shown->GetInt(1, filled.secondValue);
-            shown->GetObjectId(2, target);
+            filled.secondValue = property->subtype;
+            shown->GetObjectId(3, target);
             for (std::uint32_t index = 0; index < 3; ++index) {
-                shown->GetInt(index + 3, values[index]);
+                float coordinate = 0.0f;
+                shown->GetFloat(index + 4, coordinate);
+                values[index] = static_cast<std::int32_t>(coordinate);
             }
             break;
         }

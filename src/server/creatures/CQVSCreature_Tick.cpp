@@ -19,6 +19,7 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSAttackRecord.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRules.h"
@@ -450,9 +451,18 @@ void CQVSCreature::UpdateCombatRound()
         round.DecrementPauseTimer(elapsed);
         return;
     }
+    CQVSAttackRecord& record = round.GetAttackRecord(round.currentAttack);
     if (round.pauseTimer - elapsed >= 1) {
         round.DecrementPauseTimer(elapsed);
+        // At most one strike a tick, once its moment has come.
+        if (record.HasStrikes() && record.IsStrikeDue(round.pauseTimer)) {
+            PlayNextStrike();
+        }
         return;
+    }
+    // The pause is over: whatever is still queued plays now.
+    while (record.HasStrikes()) {
+        PlayNextStrike();
     }
     const std::int32_t overflow = elapsed - round.pauseTimer;
     ContinueCombatRound(overflow);
@@ -528,6 +538,7 @@ void CQVSCreature::SetCombatState(std::int32_t state, std::uint8_t kind)
         if (combatEngagement != kEntryTargeted) {
             combatEngagement = kind;
         }
+        ShowCombatStateOnClient(state, kind);
         return;
     }
     inCombat = 0;
@@ -544,6 +555,19 @@ void CQVSCreature::SetCombatState(std::int32_t state, std::uint8_t kind)
     round.roundTarget = kInvalidObjectId;
     if (round.roundStarted != 0) {
         round.EndCombatRound(0);
+    }
+    ShowCombatStateOnClient(state, kind);
+}
+
+void CQVSCreature::ShowCombatStateOnClient(std::int32_t state, std::uint8_t kind)
+{
+    // Only a hostile act against the creature itself changes how its
+    // client copy stands at once.
+    if (kind != kEntryTargeted) {
+        return;
+    }
+    if (CGameObject* const client = GetClientObject(); client != nullptr && client->AsClientCreature() != nullptr) {
+        client->ClientSetCombatMode(state);
     }
 }
 

@@ -53,7 +53,7 @@ constexpr std::int32_t kUseCombatTimer = 3000;
 constexpr std::uint16_t kCostUnlimited = 7;
 constexpr std::uint16_t kCostUnlimitedToo = 13;
 // The caster class of item spells.
-constexpr std::uint32_t kItemCaster = 255;
+constexpr std::uint8_t kItemCaster = 255;
 
 // The medical use.
 constexpr std::uint8_t kHealingSkill = 7;
@@ -240,7 +240,8 @@ std::int32_t CQVSCreature::RunUseItemAction(CQVSQueuedAction& entry)
     if (castImpactScheduled == 0) {
         record(1);
         ++round.actionsThisRound;
-        ScheduleSpellImpact(property->subtype, target, point, itemId, kItemCaster);
+        castClass = kItemCaster;
+        ScheduleSpellImpact(property->subtype, target, point, itemId, 0);
         // Spending the last use may take the item away.
         item->SpendUse(propertyIndex, GetId());
         if (row->ItemType == 12) {

@@ -5,6 +5,7 @@
 
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/app/ServerTime.h"
 #include "server/commands/CQVMessageData.h"
@@ -45,6 +46,13 @@ std::int32_t CQVSObject::DispatchAction(CQVSQueuedAction& entry)
     using Actors = CQVSActionHandlerTable::Actors;
     const CQVSActionHandlerTable::Entry& handler = GetActionHandlerTable().Get(entry.type);
     CQVSCreature* const creature = AsServerCreature();
+    // Holding for the player's creature waits while the client has none.
+    if (entry.type == kActionHoldForPlayerCreature) {
+        const CServerClientLink* const link = GetServerClientLink();
+        if (link != nullptr && link->GetPlayerCreatureClientId() == kInvalidObjectId) {
+            return kActionInProgress;
+        }
+    }
     bool allowed = false;
     switch (handler.actors) {
     case Actors::kNobody:
@@ -81,6 +89,12 @@ std::int32_t CQVSObject::DispatchAction(CQVSQueuedAction& entry)
 void CQVSObject::RunActionQueue(std::uint32_t day, std::uint32_t time, std::uint64_t tickStartMicroseconds)
 {
     CServerExoApp* const server = GetServerExoApp();
+    // The party leader given something to do leaves the free-look camera.
+    if (!m_actionQueue.empty()) {
+        if (CServerClientLink* const link = GetServerClientLink()) {
+            link->RestoreLeaderCamera(ServerToClientObjectId(GetId()));
+        }
+    }
     if (m_actionQueue.empty()) {
         if (CQVSCreature* const creature = AsServerCreature()) {
             creature->ClearActionTargets();

@@ -25,7 +25,6 @@ namespace {
 constexpr std::int32_t kDurationInstant = 0;
 // A beam of int 2 = 1 misses its target and ends at a point beside it.
 constexpr std::int32_t kBeamMisses = 1;
-constexpr float kBeamMissHeight = 1.0f;
 // How far from the effect's object the local player still sees a one-shot
 // visual: the visible range plus a margin.
 constexpr float kOneShotVisualRange = 252.0f;
@@ -116,9 +115,11 @@ std::int32_t CQVSEffectListHandler::ApplyVisualEffect(CQVSObject* object, CGameE
     Vector point{0.0f, 0.0f, 0.0f};
     std::uint8_t missIndicator = 1;
     if (misses) {
-        point = object->GetBeamMissPoint(effect->creatorId);
+        // Every point the object computes lies at the target's height plus
+        // the lift; (0, 0, 0) when the creator or the target is gone.
+        point = CQVSObject::GetVisualImpactPoint(effect->creatorId, object->GetId());
         target = kInvalidObjectId;
-        missIndicator = point.z == object->GetPosition().z + kBeamMissHeight ? 2 : 1;
+        missIndicator = point.z == object->GetPosition().z + CQVSObject::kVisualImpactLift ? 2 : 1;
     }
     const bool lasting = !IsFireAndForget(row) && !misses && effect->GetDurationType() != kDurationInstant;
     if (lasting) {

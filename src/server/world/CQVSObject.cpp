@@ -11,6 +11,7 @@
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVWorldClock.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
@@ -136,6 +137,11 @@ std::int32_t CQVSObject::CancelQueuedAction(CQVSQueuedAction& entry, std::int32_
 {
     if (entry.type == kActionResumeConversation) {
         conversationPaused = 0;
+    }
+    if (entry.type == kActionStartConversation) {
+        if (CServerClientLink* const link = GetServerClientLink()) {
+            link->SetConversationPending(false);
+        }
     }
     return 1;
 }

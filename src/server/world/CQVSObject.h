@@ -214,6 +214,12 @@ public:
     std::uint16_t GetCurrentActionType() const { return m_currentActionType; }
     ObjectId GetAttackTarget() const { return m_attackTarget; }
     void GetActionStartTime(std::uint32_t& day, std::uint32_t& time) const;
+    // The running action was cancelled: the next one starts its own clock.
+    void ClearActionStartTime()
+    {
+        m_actionStartDay = 0;
+        m_actionStartTime = 0;
+    }
     void GetLastActionTime(std::uint32_t& day, std::uint32_t& time) const;
     void SetLastActionTime(std::uint32_t day, std::uint32_t time)
     {
@@ -260,9 +266,14 @@ public:
     // Deletes the last entry of the row; nothing when there is none.
     void RemoveVisualEffect(std::uint16_t row);
     const std::vector<CQVSVisualEffectEntry>& GetVisualEffects() const { return m_visualEffects; }
-    // Where a beam from the creator that misses this object ends: beside
-    // the object, level with its chest.
-    Vector GetBeamMissPoint(ObjectId creator) const;
+    // Where a visual that joins the source to the target ends when it
+    // misses the target: a point chosen at random around the target (the
+    // two far apart) or 10 to 19 m beyond it on the far side from the source
+    // (the two close), always at the target's height plus kVisualImpactLift.
+    // (0, 0, 0) when either is not a server object. Draws from the engine's
+    // one random sequence.
+    static constexpr float kVisualImpactLift = 1.0f;
+    static Vector GetVisualImpactPoint(ObjectId source, ObjectId target);
 
     // ---- Reputation and attitude (CQVSObject_Reputation.cpp).
     static constexpr std::int32_t kAttitudeNeutral = 0;
@@ -364,6 +375,11 @@ public:
     // of either end in the caster's area.
     void BroadcastSpellProjectile(const Vector& origin, ObjectId target, const Vector& end, std::uint8_t kind,
                                   std::int32_t spellId, std::uint32_t flags);
+    // The released spell's visual, from the origin to the target object
+    // (to the position when the target is no object), to the same players;
+    // sent with the cast's flags.
+    void BroadcastSpellVisual(const Vector& origin, ObjectId target, const Vector& position, std::int32_t spellId,
+                              std::uint32_t flags);
 
     // Spell-cast state of the object as caster.
     std::int32_t castSpellId = -1;

@@ -53,6 +53,8 @@ constexpr std::int32_t kEventVisualSecond = 5001;
 constexpr std::uint16_t kFeatResistanceFirst = 123;
 constexpr std::uint16_t kFeatResistanceSecond = 95;
 constexpr std::int32_t kFeatResistancePoints = 2;
+// The kind under which an attack's detail report lists a resistance feat.
+constexpr std::int32_t kDamageNoteResistanceFeat = 2;
 
 // Feedback of the damage-reduction chain.
 constexpr std::int32_t kFeedbackImmunity = 62;
@@ -545,7 +547,7 @@ std::int32_t CQVSObject::ReduceDamageByReduction(CQVSCreature* attacker, std::in
 
 std::int32_t CQVSObject::ReduceDamageByResistance(CQVSCreature* attacker, std::int32_t damage,
                                                   std::uint32_t damageFlags, std::int32_t simulate,
-                                                  std::int32_t record, std::int32_t)
+                                                  std::int32_t record, std::int32_t detail)
 {
     CGameEffectData* winner = nullptr;
     bool doubled = false;
@@ -588,8 +590,19 @@ std::int32_t CQVSObject::ReduceDamageByResistance(CQVSCreature* attacker, std::i
     }
     if (const CQVSCreature* const creature = AsServerCreature()) {
         const CQVSCreatureStatistics& statistics = creature->GetStatistics();
-        amount += statistics.HasFeat(kFeatResistanceFirst) != 0 ? kFeatResistancePoints : 0;
-        amount += statistics.HasFeat(kFeatResistanceSecond) != 0 ? kFeatResistancePoints : 0;
+        for (const std::uint16_t feat : {kFeatResistanceFirst, kFeatResistanceSecond}) {
+            if (statistics.HasFeat(feat) == 0) {
+                continue;
+            }
+            amount += kFeatResistancePoints;
+            // The attack's detail report lists each feat's share.
+            if (detail != 0 && attacker != nullptr) {
+                CQVSCombatRound& round = attacker->GetCombatRound();
+                round.GetAttackRecord(round.currentAttack)
+                    .damageNotes.push_back(
+                        CQVSDamageNote{kFeatResistancePoints, kDamageNoteResistanceFeat, damageFlags});
+            }
+        }
     }
     return std::max(damage - amount, 0);
 }

@@ -1,6 +1,6 @@
 // What players see and hear of a spell's release: the caster's player
 // nearby is told of the cast, and the players near either end see its
-// projectile.
+// visual or its projectile.
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
@@ -19,6 +19,11 @@ namespace {
 // within 250 m.
 constexpr float kCastReportRangeSquared = 900.0f;
 constexpr float kProjectileRangeSquared = 62500.0f;
+// A spell's visual flies by the spell's own path kind, or by the path kind
+// the cast names in its flags' low byte.
+constexpr std::uint32_t kSpellPathKindMask = 0xFF;
+constexpr std::uint8_t kProjectileKindSpell = 6;
+constexpr std::uint8_t kProjectileKindExplicitPath = 7;
 
 float DistanceSquared(const Vector& a, const Vector& b)
 {
@@ -91,4 +96,17 @@ void CQVSObject::BroadcastSpellProjectile(const Vector& origin, ObjectId target,
                                      static_cast<std::uint32_t>(castDelayMs), kind, flags,
                                      static_cast<std::uint32_t>(spellId), pathKind);
     }
+}
+
+void CQVSObject::BroadcastSpellVisual(const Vector& origin, ObjectId target, const Vector& position,
+                                      std::int32_t spellId, std::uint32_t flags)
+{
+    // The visual ends on the target object where it still stands, else at
+    // the point the spell was aimed at; an explicit path kind in the flags'
+    // low byte asks for its own kind of flight.
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVSObject* const aimed = server != nullptr ? server->FindServerObject(target) : nullptr;
+    const Vector end = aimed != nullptr ? aimed->GetPosition() : position;
+    const std::uint8_t kind = (flags & kSpellPathKindMask) != 0 ? kProjectileKindExplicitPath : kProjectileKindSpell;
+    BroadcastSpellProjectile(origin, target, end, kind, spellId, flags);
 }

@@ -1,4 +1,5 @@
-// The release of a cast spell: its impact is scheduled once per cast.
+// The release of a cast spell: its visual is shown and its impact
+// scheduled, once per cast.
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CServerExoApp.h"
@@ -9,7 +10,7 @@
 #include "server/world/CQVSObject.h"
 
 void CQVSObject::ScheduleSpellImpact(std::int32_t spellId, ObjectId target, const Vector& position, ObjectId item,
-                                     std::uint32_t)
+                                     std::uint32_t flags)
 {
     CServerExoApp* const server = GetServerExoApp();
     if (castImpactScheduled != 0 || server == nullptr || server->GetAIMaster() == nullptr) {
@@ -17,6 +18,7 @@ void CQVSObject::ScheduleSpellImpact(std::int32_t spellId, ObjectId target, cons
     }
     castImpactScheduled = 1;
     ReportCastToCaster(spellId, target, item);
+    BroadcastSpellVisual(GetPosition(), target, position, spellId, flags);
     const CQVRules* const rules = GetRules();
     const CQVSpellTable* const spells = rules != nullptr ? rules->GetSpellTable() : nullptr;
     const CQVSpellEntry* const spell = spells != nullptr ? spells->GetEntry(spellId) : nullptr;

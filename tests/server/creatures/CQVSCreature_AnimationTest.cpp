@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "server/app/CQVSMessage.h"
+#include "server/combat/CQVItemPropertyEntry.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/EffectFixture.h"
 #include "server/world/AreaFixture.h"
+#include "server/world/CQVSPlaceable.h"
 
 namespace {
 
@@ -146,11 +149,57 @@ TEST_F(CreatureAnimationTest, DroppingAnActionTakesItsSideEffectsBack)
     m_creature->QueueAction(kActionAttackObject, CQVSObject::kNewGroup, {});
     m_creature->combatMode = 2;
     m_creature->QueueAction(kActionApproachCreature, CQVSObject::kNewGroup, {});
+    CQVSPlaceable& chest = Make<CQVSPlaceable>(2.0f);
+    chest.opening = 1;
+    chest.animationParameter = 0.5f;
+    chest.ChangeAnimation(CQVSPlaceable::kAnimationOpen);
+    m_creature->QueueAction(kActionUsePlaceable, CQVSObject::kNewGroup,
+                            ActionParameters(CQVSActionParameter::Object(chest.GetId())));
     m_creature->ClearActionQueue(1);
     EXPECT_EQ(m_creature->GetQueuedActionCount(), 0);
     EXPECT_EQ(m_creature->lockPhase, 0);
     EXPECT_EQ(m_creature->attackTarget, kInvalidObjectId);
     EXPECT_EQ(m_creature->combatMode, 0);
+    EXPECT_EQ(chest.opening, 0) << "the chest stops opening";
+    EXPECT_EQ(chest.GetAnimation(), CQVSPlaceable::kAnimationClosed);
+    EXPECT_FLOAT_EQ(chest.animationParameter, 1.0f);
+
+    // The running action's clock goes with it.
+    m_creature->QueueAction(kActionWait, CQVSObject::kNewGroup, ActionParameters(CQVSActionParameter::Float(5.0f)));
+    m_creature->RunActionQueue(kDay, kTime, 0);
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    m_creature->GetActionStartTime(day, time);
+    ASSERT_EQ(time, kTime) << "the wait is running";
+    m_creature->ClearActionQueue(0);
+    m_creature->GetActionStartTime(day, time);
+    EXPECT_EQ(day, 0u);
+    EXPECT_EQ(time, 0u);
+}
+
+TEST_F(CreatureAnimationTest, AnItemUseSlotShowsItsUseProperty)
+{
+    CQVSItem& medkit = Make<CQVSItem>(1.0f);
+    CQVItemPropertyEntry property;
+    property.subtype = 123;
+    medkit.useProperties.push_back(property);
+    const auto use = [this, &medkit](std::int32_t propertyIndex) {
+        m_creature->QueueAction(kActionUseItemOrTalent, CQVSObject::kNewGroup,
+                                ActionParameters(CQVSActionParameter::Object(medkit.GetId()),
+                                                 CQVSActionParameter::Int(propertyIndex), CQVSActionParameter::Int(0),
+                                                 CQVSActionParameter::Object(m_creature->GetId()),
+                                                 CQVSActionParameter::Float(4.5f), CQVSActionParameter::Float(2.0f),
+                                                 CQVSActionParameter::Float(0.0f)));
+    };
+    use(3);
+    use(0);
+    m_creature->RefreshActionSlots();
+    const auto& slots = m_creature->actionSummary;
+    EXPECT_EQ(slots[0].groupId, m_creature->GetActionGroupStart(1)->groupId) << "a missing property shows nothing";
+    EXPECT_EQ(slots[0].secondValue, 123) << "the property's value";
+    EXPECT_EQ(slots[0].target, m_creature->GetId());
+    EXPECT_EQ(slots[0].parameters[0], 4u);
+    EXPECT_EQ(slots[1].groupId, 0xFFFF);
 }
 
 } // namespace

@@ -124,6 +124,39 @@ TEST_F(CastSpellTest, AProjectileOnlyCastLaunchesOneProjectileUnpaid)
     EXPECT_EQ(m_caster->activityFlags, CQVSCreature::kActivityStealth) << "nothing interrupted";
 }
 
+TEST_F(CastSpellTest, AReleasedSpellShowsItsVisualToPlayersNearEitherEnd)
+{
+    // The caster stands at 1, the target at 5: a player 300 m off sees
+    // nothing, one beside the target sees the spell fly by its own path
+    // kind, or by the one the cast names.
+    CQVSCreature& watcher = Make<CQVSCreature>(300.0f);
+    Player().SetControlledCreature(watcher.GetId());
+    const auto release = [this](std::int32_t flags) {
+        m_client.Take(CQVSMessage::kMajorSafeProjectile);
+        m_caster->castImpactScheduled = 0;
+        m_caster->ScheduleSpellImpact(kPlainSpell, m_target->GetId(), Vector{9.0f, 9.0f, 0.0f}, kInvalidObjectId,
+                                      static_cast<std::uint32_t>(flags));
+        return m_client.Take(CQVSMessage::kMajorSafeProjectile);
+    };
+    EXPECT_TRUE(release(0).empty());
+    watcher.SetPosition(Vector{250.0f, 0.0f, 0.0f}, 0, 1);
+    for (const auto& [flags, kind] : {std::pair{0, 6}, std::pair{3, 7}}) {
+        const auto shown = release(flags);
+        ASSERT_EQ(shown.size(), 1u);
+        BodyReader body(shown[0]);
+        EXPECT_EQ(body->ReadUInt64(), m_caster->GetId() | kClientObjectIdBit);
+        body->ReadUInt64();
+        EXPECT_FLOAT_EQ(body->ReadFloat(32), 1.0f) << "from the caster";
+        body->ReadFloat(32);
+        body->ReadFloat(32);
+        EXPECT_FLOAT_EQ(body->ReadFloat(32), 5.0f) << "to the target where it stands";
+        body->ReadFloat(32);
+        body->ReadFloat(32);
+        body->ReadUInt32(32);
+        EXPECT_EQ(body->ReadUInt8(8), kind);
+    }
+}
+
 TEST_F(CastSpellTest, ASpellFailsAtOnceWithoutItsEquipmentOrFeatUsesOrTarget)
 {
     Cast(kArmedSpell, 0, kNoFeat);

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
 
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/combat/CQVSAttackRecord.h"
 #include "server/combat/CQVSCombatRound.h"
+#include "server/commands/CQVMessageData.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/EffectFixture.h"
@@ -159,6 +164,50 @@ TEST_F(CreatureTickTest, APauseOverflowReachesMasterAndSlave)
         EXPECT_EQ(round.pauseTimer, 0);
         EXPECT_EQ(round.timer, 1200);
     }
+}
+
+TEST_F(CreatureTickTest, StrikesPlayOneATickAtTheirMomentAndTheRestWhenThePauseEnds)
+{
+    CQVSCreature& target = Make<CQVSCreature>(2.0f);
+    Player().SetControlledCreature(target.GetId());
+    CQVSCombatRound& round = m_creature->GetCombatRound();
+    round.roundStarted = 1;
+    round.roundLength = CQVSCombatRound::kRoundLength;
+    round.SetPaused(1, kInvalidObjectId);
+    round.pauseTimer = 1000;
+    round.masterId = m_creature->GetId();
+    CQVSAttackRecord& record = round.GetAttackRecord(round.currentAttack);
+    record.animationLength = 1000;
+    record.reactObject = target.GetId();
+    // A critical blow with feedback for the target, a miss, a hit.
+    for (const auto& [result, moment] : {std::pair{2, 100}, std::pair{4, 400}, std::pair{1, 900}}) {
+        record.attackResult = static_cast<std::uint8_t>(result);
+        record.AddDamage(1, 5, 1);
+        record.PushMeleeStrike(0, moment);
+    }
+    record.pendingMessages.push_back(std::make_unique<CQVMessageData>());
+    const auto kinds = [this] {
+        std::multiset<std::uint32_t> queued;
+        for (const auto& [kind, type] : QueuedEvents()) {
+            queued.insert(kind);
+        }
+        return queued;
+    };
+
+    TickAt(kTime + 50);
+    EXPECT_EQ(record.strikeQueue.size(), 3u) << "the first blow lands 50 ms on";
+    TickAt(kTime + 250);
+    EXPECT_EQ(record.strikeQueue.size(), 2u);
+    EXPECT_EQ(kinds(), (std::multiset<std::uint32_t>{kEventApplyEffect, kEventFeedbackMessage,
+                                                     kEventControllerRumble}))
+        << "its damage and feedback reach the player's creature, with the critical cue";
+    EXPECT_EQ(record.damage[0], 5) << "restored from the strike";
+    TickAt(kTime + 300);
+    EXPECT_EQ(record.strikeQueue.size(), 2u) << "not yet at 400";
+    TickAt(kTime + 1200);
+    EXPECT_TRUE(record.strikeQueue.empty()) << "the pause is over: the rest play at once";
+    EXPECT_EQ(round.roundPaused, 0);
+    EXPECT_EQ(kinds().count(kEventApplyEffect), 2u) << "the miss applies nothing";
 }
 
 TEST_F(CreatureTickTest, AiLevelsFollowPlayersAndCombat)

@@ -285,6 +285,29 @@ TEST_F(VisualEffectTest, InstantAndFireAndForgetVisualsPlayOnceForANearbyPlayer)
     EXPECT_EQ(VisualsSent(), 1u);
 }
 
+TEST_F(VisualEffectTest, AMissingBeamEndsAtTheImpactPointBesideItsTarget)
+{
+    CQVSCreature& hero = Make<CQVSCreature>(5.0f);
+    Player().SetControlledCreature(hero.GetId());
+    m_creature->SetPosition(Vector{1.0f, 0.0f, 2.0f}, 0, 1);
+    m_client.Take(CQVSMessage::kMajorGameObject);
+    CGameEffectData* beam = Effect(Handler::kTypeVisualEffect, {2026, 0, 1}, kTemporary);
+    beam->creatorId = hero.GetId();
+    EXPECT_EQ(Apply(*m_creature, beam), 0u) << "a missing beam plays once";
+    const auto sent = m_client.Take(CQVSMessage::kMajorGameObject);
+    ASSERT_EQ(sent.size(), 1u);
+    BodyReader body(sent[0]);
+    EXPECT_EQ(body->ReadUInt64(), kInvalidObjectId) << "aimed at a point, not the target";
+    EXPECT_EQ(body->ReadUInt16(16), 2026);
+    const Vector point = body->ReadVector();
+    EXPECT_FLOAT_EQ(point.z, 3.0f) << "the target's height plus 1";
+    EXPECT_GE(LengthXY(point - m_creature->GetPosition()), 10.0f) << "the two are close: it flies on past";
+    body->ReadUInt64();
+    body->ReadUInt64();
+    body->ReadUInt8(8);
+    EXPECT_EQ(body->ReadUInt8(8), 2) << "the miss indicator of a computed point";
+}
+
 TEST_F(VisualEffectTest, LastingVisualsKeepAnEntryEachAndLeaveOneAtATime)
 {
     const std::uint64_t first = Apply(*m_creature, Effect(Handler::kTypeVisualEffect, {31, 7}, kTemporary));

@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 
 #include "server/app/CQVSAIMaster.h"
+#include "platform/WinRuntime.h"
+#include "server/combat/CQVSAttackRecord.h"
+#include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectApplierRemover.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSPathSearch.h"
 #include "support/ServerFixture.h"
 
 namespace {
@@ -148,6 +153,19 @@ TEST_F(CQVSObjectEffectsTest, ResistanceTakesTheGreatestAmountAndFeats)
     creature.GetStatistics().AddFeat(123);
     creature.GetStatistics().AddFeat(95);
     EXPECT_EQ(creature.ReduceDamageByResistance(nullptr, 20, 0x4, 0, 0, 0), 16) << "two feats, two points each";
+
+    // Asked for details, the attacker's current attack lists each feat.
+    CQVSCreature attacker;
+    const auto& notes = attacker.GetCombatRound().GetAttackRecord(0).damageNotes;
+    EXPECT_EQ(creature.ReduceDamageByResistance(&attacker, 20, 0x4, 0, 0, 0), 16);
+    EXPECT_TRUE(notes.empty());
+    EXPECT_EQ(creature.ReduceDamageByResistance(&attacker, 20, 0x4, 0, 0, 1), 16);
+    ASSERT_EQ(notes.size(), 2u);
+    for (const CQVSDamageNote& note : notes) {
+        EXPECT_EQ(note.value, 2);
+        EXPECT_EQ(note.kind, 2);
+        EXPECT_EQ(note.damageFlags, 0x4u);
+    }
 }
 
 TEST_F(CQVSObjectEffectsTest, ImmunityPercentages)
@@ -262,3 +280,66 @@ TEST_F(CQVSObjectEffectsTest, ARunawayEffectListIsTrimmedByTheRunner)
 }
 
 } // namespace
+
+// Where a visual that misses its target ends, over many draws of the one
+// random sequence.
+TEST_F(CQVSObjectEffectsTest, AMissedVisualLandsAroundAFarTargetAndBeyondANearOne)
+{
+    CQVSCreature source;
+    CQVSItem crate;
+    CQVSCreature guard;
+    EXPECT_EQ(CQVSObject::GetVisualImpactPoint(source.GetId(), kInvalidObjectId), (Vector{0.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(CQVSObject::GetVisualImpactPoint(kInvalidObjectId, crate.GetId()), (Vector{0.0f, 0.0f, 0.0f}));
+
+    const auto place = [](CQVSObject& object, float x, float y, float z) {
+        object.SetPosition(Vector{x, y, z}, 0, 1);
+    };
+    // Far apart: up to 2 m from the target, never more than a third of a
+    // circle away from the side the visual came from.
+    for (const Vector from : {Vector{30.0f, 5.0f, 0.0f}, Vector{-30.0f, -5.0f, 0.0f}, Vector{0.0f, 30.0f, 0.0f}}) {
+        place(source, from.x, from.y, from.z);
+        place(crate, 0.0f, 0.0f, 3.0f);
+        const Vector back = Vector{from.x, from.y, 0.0f}.Normalized();
+        for (unsigned int seed = 1; seed <= 200; ++seed) {
+            Zel::srand(seed);
+            const Vector point = CQVSObject::GetVisualImpactPoint(source.GetId(), crate.GetId());
+            EXPECT_FLOAT_EQ(point.z, 4.0f);
+            const Vector offset{point.x, point.y, 0.0f};
+            const float distance = LengthXY(offset);
+            EXPECT_GE(distance, 0.0009f);
+            EXPECT_LE(distance, 2.0001f);
+            EXPECT_GE(DotProduct(offset * (1.0f / distance), back), -0.5001f) << from.x << " seed " << seed;
+        }
+    }
+
+    // Close by: 10 to 19 whole metres past the target, swerved aside by the
+    // target's spacing (0.5 m beside an item, the creature's space less
+    // 0.1 m beside a creature), and by up to r0 more beyond 5 m.
+    guard.GetPathSearch().creaturePersonalSpace = 1.1f;
+    struct Case {
+        CQVSObject* target;
+        float x;
+        float minSwerve;
+        float maxSwerve;
+    };
+    for (const Case& near : {Case{&crate, 4.0f, 1.5f, 1.5f}, Case{&guard, 4.0f, 2.0f, 2.0f},
+                             Case{&crate, 8.0f, 1.5f, 4.5f}}) {
+        place(source, 0.0f, 0.0f, 1.0f);
+        place(*near.target, near.x, 0.0f, 1.0f);
+        bool sides[2] = {false, false};
+        for (unsigned int seed = 1; seed <= 100; ++seed) {
+            Zel::srand(seed);
+            const Vector point = CQVSObject::GetVisualImpactPoint(source.GetId(), near.target->GetId());
+            EXPECT_FLOAT_EQ(point.z, 2.0f);
+            const float past = LengthXY(Vector{point.x - near.x, point.y, 0.0f});
+            EXPECT_NEAR(past, std::round(past), 1e-3f);
+            EXPECT_GE(past, 9.999f);
+            EXPECT_LE(past, 19.001f);
+            const float swerve = std::fabs(point.y) / (point.x - near.x) * near.x;
+            EXPECT_GE(swerve, near.minSwerve - 1e-3f);
+            EXPECT_LE(swerve, near.maxSwerve + 1e-3f);
+            sides[point.y > 0.0f ? 1 : 0] = true;
+        }
+        EXPECT_TRUE(sides[0] && sides[1]) << "either side by the random bit";
+    }
+}

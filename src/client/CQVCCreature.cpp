@@ -1,0 +1,5 @@
+#include "client/CQVCCreature.h"
+
+CQVCCreature::CQVCCreature() : CGameObject(kObjectTypeCreature, kInvalidObjectId) {}
+
+CQVCCreature::~CQVCCreature() = default;

@@ -1,0 +1,26 @@
+// The client's copy of a creature: what the player sees of it. This form
+// holds the combat stance the server sets directly when the creature itself
+// comes under attack or lets its guard down.
+#pragma once
+
+#include <cstdint>
+
+#include "game/CGameObject.h"
+
+class CQVCCreature : public CGameObject {
+public:
+    // Client creatures are given their id when the server's update brings
+    // them.
+    CQVCCreature();
+    ~CQVCCreature() override;
+
+    // The combat stance: set while the creature stands ready to fight.
+    void SetCombatMode(std::int32_t on) { m_combatMode = on != 0 ? 1 : 0; }
+    std::int32_t GetCombatMode() const { return m_combatMode; }
+    void ClientSetCombatMode(std::int32_t inCombat) override { SetCombatMode(inCombat); }
+
+    CQVCCreature* AsClientCreature() override { return this; }
+
+private:
+    std::int32_t m_combatMode = 0;
+};

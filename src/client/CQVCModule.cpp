@@ -1,0 +1,5 @@
+#include "client/CQVCModule.h"
+
+CQVCModule::CQVCModule() : CGameObject(kObjectTypeModule, kInvalidObjectId) {}
+
+CQVCModule::~CQVCModule() = default;

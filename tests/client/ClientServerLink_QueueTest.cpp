@@ -1,0 +1,127 @@
+// What the server's action queue and creatures ask of the client through
+// the link the client application installs: the party leader's camera,
+// the members' targets and follow state, the player's creature an action
+// waits for, and the combat stance of a client creature.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "client/CQVCCreature.h"
+#include "client/CQVCModule.h"
+#include "client/CQVClientOptions.h"
+#include "server/app/CServerClientLink.h"
+#include "server/combat/CQVSItem.h"
+#include "server/creatures/CQVSCreature.h"
+#include "support/ServerFixture.h"
+
+namespace {
+
+using P = CQVSActionParameter;
+
+class ClientQueueLinkTest : public Zel::Test::ServerFixture {
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        m_client = std::make_unique<CClientExoApp>();
+        Core().options = std::make_unique<CQVClientOptions>();
+    }
+
+    void TearDown() override
+    {
+        m_client.reset();
+        ServerFixture::TearDown();
+    }
+
+    CClientAppCore& Core() { return *m_client->GetCore(); }
+    CQVParty& Party() { return Core().party; }
+    void Tick(CQVSObject& object) { object.RunActionQueue(kDay, kTime, 0); }
+
+    std::unique_ptr<CClientExoApp> m_client;
+};
+
+TEST_F(ClientQueueLinkTest, TheLeaderGivenActionsLeavesTheFreeLookCamera)
+{
+    CQVSCreature leader;
+    CQVSCreature follower;
+    Party().AddMember(ServerToClientObjectId(leader.GetId()));
+    Party().AddMember(ServerToClientObjectId(follower.GetId()));
+    CQVCModule module;
+    CQVCModule::CameraView view;
+    view.distance = 4.0f;
+    module.SetCamera(view);
+    module.SaveCamera();
+    module.SetCamera(CQVCModule::CameraView{});
+    Core().loadedModule = &module;
+
+    struct Case {
+        CQVSCreature* actor;
+        std::uint8_t cameraMode;
+        bool queued;
+        bool restored;
+    };
+    for (const Case& test : {Case{&follower, 5, true, false}, Case{&leader, 0, true, false},
+                             Case{&leader, 5, false, false}, Case{&leader, 5, true, true}}) {
+        Core().options->cameraMode = test.cameraMode;
+        Core().combatCameraRequested = 0;
+        Core().inputMode = 2;
+        if (test.queued) {
+            test.actor->QueueAction(kActionWait, CQVSObject::kNewGroup, ActionParameters(P::Float(10.0f)));
+        }
+        Tick(*test.actor);
+        test.actor->ClearActionQueue(0);
+        EXPECT_EQ(Core().combatCameraRequested, test.restored ? 1 : 0);
+        EXPECT_EQ(Core().inputMode, test.restored ? 0 : 2);
+        EXPECT_FLOAT_EQ(module.GetCamera().distance, test.restored ? 4.0f : 0.0f);
+    }
+    Core().loadedModule = nullptr;
+}
+
+TEST_F(ClientQueueLinkTest, ClearingAMembersQueueDropsItsTargetAndFollowState)
+{
+    CQVSCreature member;
+    Party().AddMember(ServerToClientObjectId(member.GetId()));
+    Party().SetMemberTarget(0, 0x0000000200000007ull);
+    Party().SetFollowMode(0, 2);
+    member.QueueAction(kActionHoldForPlayerCreature, CQVSObject::kNewGroup, {});
+    member.ClearActionQueue(0);
+    EXPECT_EQ(Party().GetMemberTarget(0), 0x0000000200000007ull) << "only a creature the player steers";
+    EXPECT_EQ(Party().GetFollowMode(0), 2);
+
+    member.playerControlled = 1;
+    member.QueueAction(kActionHoldForPlayerCreature, CQVSObject::kNewGroup, {});
+    member.ClearActionQueue(0);
+    EXPECT_EQ(Party().GetMemberTarget(0), 0x00000002FFFFFFFFull) << "the low 32 bits say no target";
+    EXPECT_EQ(Party().GetFollowMode(0), 9) << "follow mode 2 falls back to its default form";
+}
+
+TEST_F(ClientQueueLinkTest, HoldingForThePlayersCreatureWaitsWhileTheClientHasNone)
+{
+    ASSERT_EQ(m_client->GetPlayerCreatureId(), kInvalidObjectId);
+    // The wait comes before the handler is chosen: even an item, which may
+    // not run the action, keeps it.
+    CQVSItem item;
+    item.QueueAction(kActionHoldForPlayerCreature, CQVSObject::kNewGroup, {});
+    Tick(item);
+    EXPECT_EQ(item.GetQueuedActionCount(), 1);
+}
+
+TEST_F(ClientQueueLinkTest, AnAttackOnTheCreatureItselfSetsItsClientStance)
+{
+    CQVSCreature creature;
+    CQVCCreature shown;
+    creature.SetClientObject(&shown);
+    creature.SetCombatState(1, 2);
+    EXPECT_EQ(shown.GetCombatMode(), 0) << "joining in leaves the stance alone";
+    creature.SetCombatState(1, 1);
+    EXPECT_EQ(shown.GetCombatMode(), 1);
+    creature.SetCombatState(0, 2);
+    EXPECT_EQ(shown.GetCombatMode(), 1);
+    creature.SetCombatState(0, 1);
+    EXPECT_EQ(shown.GetCombatMode(), 0);
+    creature.ForgetClientObject();
+}
+
+} // namespace
