@@ -15,10 +15,6 @@ constexpr std::uint32_t kCastY = 4;
 constexpr std::uint32_t kCastZ = 5;
 constexpr std::uint32_t kCastFlags = 6;
 constexpr std::uint32_t kInstantFlag = 0x80000000u;
-// Projectile kinds of an instant cast: with a path of its own, and the
-// spell's.
-constexpr std::uint8_t kOwnPathProjectile = 7;
-constexpr std::uint8_t kSpellPathProjectile = 6;
 
 } // namespace
 
@@ -68,14 +64,8 @@ std::int32_t CQVSPlaceable::RunCastSpellAction(CQVSQueuedAction& entry)
     castTargetLocation = location;
     castImpactScheduled = 0;
     ComputeSpellImpactDelay(path);
-    if ((flags & kInstantFlag) != 0) {
-        CServerExoApp* const server = GetServerExoApp();
-        const CQVSObject* const object = server != nullptr ? server->FindServerObject(target) : nullptr;
-        BroadcastSpellProjectile(GetPosition(), target, object != nullptr ? object->GetPosition() : location,
-                                 path != 0 ? kOwnPathProjectile : kSpellPathProjectile, spellId,
-                                 static_cast<std::uint32_t>(path) << 8);
-    }
-    // The impact lands when the projectile arrives.
+    // The spell's visual flies at once, to the players near either end, and
+    // the impact lands when it arrives.
     ScheduleSpellImpact(spellId, target, location, kInvalidObjectId, path);
     return kActionDone;
 }
