@@ -17,6 +17,7 @@
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSEncounter.h"
 #include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrigger.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
@@ -608,8 +609,8 @@ CQVWorldClock* CServerExoApp::GetClockForObject(ObjectId id) const
 
 bool CServerExoApp::GetObjectFactionId(ObjectId id, std::int32_t& faction) const
 {
-    // Creatures carry their faction in their statistics; doors, encounters
-    // and placeables their own field, tried in that order. Other objects
+    // Creatures carry their faction in their statistics; doors, encounters,
+    // placeables and triggers their own field, tried in that order. Other objects
     // have no faction of their own and answer 0, so that standing queries
     // regard them as they regard the asker.
     CQVSObject* const object = FindServerObject(id);
@@ -624,6 +625,8 @@ bool CServerExoApp::GetObjectFactionId(ObjectId id, std::int32_t& faction) const
         faction = static_cast<std::int32_t>(encounter->faction);
     } else if (const CQVSPlaceable* const placeable = object->AsServerPlaceable()) {
         faction = static_cast<std::int32_t>(placeable->faction);
+    } else if (const CQVSTrigger* const trigger = object->AsServerTrigger()) {
+        faction = static_cast<std::int32_t>(trigger->faction);
     } else {
         faction = 0;
     }

@@ -92,7 +92,12 @@ std::int32_t CQVSArea::CollectExitTransitions(std::vector<ObjectId>* out, std::s
             continue;
         }
         CQVSArea* target = nullptr;
-        if (CQVSDoor* const door = object->AsServerDoor()) {
+        if (const CQVSTrigger* const trigger = object->AsServerTrigger()) {
+            if (trigger->isTransition != 0) {
+                CServerExoApp* const server = GetServerExoApp();
+                target = server != nullptr ? server->FindArea(trigger->GetTransitionTargetAreaId()) : nullptr;
+            }
+        } else if (CQVSDoor* const door = object->AsServerDoor()) {
             if (door->IsAreaTransition() != 0) {
                 const CQVSObject* const destination = door->ResolveTransitionTarget();
                 target = destination != nullptr ? destination->LookUpArea() : nullptr;

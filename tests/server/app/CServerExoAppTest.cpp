@@ -13,6 +13,7 @@
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSEncounter.h"
 #include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrigger.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST_F(ServerFacadeTest, TypedLookUpsAnswerOnlyTheirKind)
     EXPECT_EQ(m_server->FindItem(kInvalidObjectId), nullptr);
 }
 
-TEST_F(ServerFacadeTest, FactionsComeFromCreaturesDoorsEncountersAndPlaceables)
+TEST_F(ServerFacadeTest, FactionsComeFromCreaturesDoorsEncountersPlaceablesAndTriggers)
 {
     CQVSDoor door;
     door.faction = 3;
@@ -55,10 +56,13 @@ TEST_F(ServerFacadeTest, FactionsComeFromCreaturesDoorsEncountersAndPlaceables)
     encounter.faction = 4;
     CQVSPlaceable chest;
     chest.faction = 5;
+    CQVSTrigger steps;
+    steps.faction = 6;
     CQVSItem item;
     std::int32_t faction = -1;
-    for (const auto& [id, expected] : {std::pair{door.GetId(), 3}, std::pair{encounter.GetId(), 4},
-                                       std::pair{chest.GetId(), 5}, std::pair{item.GetId(), 0}}) {
+    for (const auto& [id, expected] :
+         {std::pair{door.GetId(), 3}, std::pair{encounter.GetId(), 4}, std::pair{chest.GetId(), 5},
+          std::pair{steps.GetId(), 6}, std::pair{item.GetId(), 0}}) {
         EXPECT_TRUE(m_server->GetObjectFactionId(id, faction));
         EXPECT_EQ(faction, expected);
     }

@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "WalkWorld.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerAppCore.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
+#include "server/world/CQVSTrigger.h"
+#include "server/world/CQVSWaypoint.h"
 
 namespace {
 
@@ -68,6 +73,31 @@ TEST_F(AreaVolumesTest, ExitTransitionsCountEachTargetAreaOnceAndMarkItOnlyWhenC
     EXPECT_EQ(m_yard->CollectExitTransitions(&exits, excluded), 1);
     EXPECT_EQ(exits, std::vector<ObjectId>{east.GetId()});
     hall.SetCrossAreaMark(0);
+}
+
+TEST_F(AreaVolumesTest, ATransitionTriggerLeadsToTheAreaOfTheWaypointItNames)
+{
+    Server().GetCore()->module = std::make_unique<CQVSModule>();
+    CQVSArea& hall = LoadArea("tw_hall");
+    CQVSWaypoint& landing = Place<CQVSWaypoint>(hall, {1.0f, 1.0f, 0.0f});
+    landing.tag = "tw_landing";
+    Server().GetModule()->AddTaggedObject(landing.tag, landing.GetId());
+
+    CQVSTrigger& steps = Place<CQVSTrigger>(*m_yard, {2.0f, 0.5f, 0.0f});
+    steps.linkedTo = "tw_landing";
+    // A trigger that is no transition leads nowhere, whatever it names.
+    EXPECT_EQ(m_yard->CollectExitTransitions(nullptr, {}), 0);
+
+    steps.isTransition = 1;
+    std::vector<ObjectId> exits;
+    EXPECT_EQ(m_yard->CollectExitTransitions(&exits, {}), 1);
+    EXPECT_EQ(exits, std::vector<ObjectId>{steps.GetId()});
+    EXPECT_NE(hall.GetCrossAreaMark(), 0);
+    hall.SetCrossAreaMark(0);
+
+    // Naming a waypoint that is not there, it leads nowhere again.
+    steps.linkedTo = "tw_no_such_place";
+    EXPECT_EQ(m_yard->CollectExitTransitions(nullptr, {}), 0);
 }
 
 TEST_F(AreaVolumesTest, AreasOfEffectAreCircleOrRectangleAndLeaveTheRegionListWithTheirArea)
