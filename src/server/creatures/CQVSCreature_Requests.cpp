@@ -30,6 +30,7 @@
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPathSearch.h"
 #include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrigger.h"
 
 namespace {
 
@@ -557,6 +558,8 @@ bool CQVSCreature::IsUndisarmableTrap(CQVSObject& object)
         trap = &door->trap;
     } else if (const CQVSPlaceable* const placeable = object.AsServerPlaceable()) {
         trap = &placeable->trap;
+    } else if (const CQVSTrigger* const trigger = object.AsServerTrigger()) {
+        trap = &trigger->trap;
     }
     return trap != nullptr && trap->trapFlag != 0 && trap->trapDisarmable == 0;
 }

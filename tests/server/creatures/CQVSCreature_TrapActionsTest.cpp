@@ -13,6 +13,7 @@
 #include "server/creatures/EquipFixture.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSQueuedAction.h"
+#include "server/world/CQVSTrigger.h"
 
 namespace {
 
@@ -495,6 +496,13 @@ TEST_F(TrapActionsTest, AnUndisarmableTrapRefusesDisarmingAndRecovery)
     door.trap.trapDisarmable = 0;
     door.trap.trapFlag = 0;
     EXPECT_EQ(Hero().RequestTrapAction(door.GetId(), kActionRecoverTrap, kInvalidObjectId, Vector{}), 1);
+
+    // A trap trigger's record is read the same way.
+    CQVSTrigger& mine = Trapped<CQVSTrigger>(2.5f, 10);
+    mine.trap.trapDisarmable = 0;
+    EXPECT_EQ(Hero().RequestTrapAction(mine.GetId(), kActionDisarmTrap, kInvalidObjectId, Vector{}), 0);
+    mine.trap.trapDisarmable = 1;
+    EXPECT_EQ(Hero().RequestTrapAction(mine.GetId(), kActionDisarmTrap, kInvalidObjectId, Vector{}), 1);
 }
 
 } // namespace
