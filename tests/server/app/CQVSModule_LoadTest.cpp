@@ -34,14 +34,7 @@ protected:
     void SetUp() override
     {
         ServerCoreFixture::SetUp();
-        CExoPathAliases& aliases = m_system.GetPathAliases();
-        aliases.AddAlias("MODULES", Aliased("\\modules"));
-        aliases.AddAlias("ZBMFILES", Aliased("\\zbmfiles"));
-        std::filesystem::create_directories(m_folder / "modules");
-        std::filesystem::create_directories(m_folder / "currentgame");
-        StartServer();
-        JoinClient();
-        m_client.TakeAdminTexts();
+        StartServerWithModuleFolders();
     }
 
     void TearDown() override

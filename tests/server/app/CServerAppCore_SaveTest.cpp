@@ -42,15 +42,8 @@ protected:
     {
         ServerCoreFixture::SetUp();
         SetServerClientLink(&m_blockingLink);
-        CExoPathAliases& aliases = m_system.GetPathAliases();
-        aliases.AddAlias("MODULES", Aliased("\\modules"));
-        aliases.AddAlias("ZBMFILES", Aliased("\\zbmfiles"));
-        aliases.AddAlias("SAVES", Aliased("\\saves"));
-        std::filesystem::create_directories(m_folder / "modules");
-        std::filesystem::create_directories(m_folder / "currentgame");
-        StartServer();
-        JoinClient();
-        m_client.TakeAdminTexts();
+        m_system.GetPathAliases().AddAlias("SAVES", Aliased("\\saves"));
+        StartServerWithModuleFolders();
     }
 
     void TearDown() override

@@ -127,6 +127,20 @@ protected:
         return CExoText((std::string(kFolder) + below).c_str());
     }
 
+    // The module folders a module load reads, then a started server with
+    // the client joined and its first administrator texts taken.
+    void StartServerWithModuleFolders()
+    {
+        CExoPathAliases& aliases = m_system.GetPathAliases();
+        aliases.AddAlias("MODULES", Aliased("\\modules"));
+        aliases.AddAlias("ZBMFILES", Aliased("\\zbmfiles"));
+        std::filesystem::create_directories(m_folder / "modules");
+        std::filesystem::create_directories(m_folder / "currentgame");
+        StartServer();
+        JoinClient();
+        m_client.TakeAdminTexts();
+    }
+
     void TearDown() override
     {
         StopServer();
