@@ -559,7 +559,8 @@ bool CQVSCreature::IsUndisarmableTrap(CQVSObject& object)
     } else if (const CQVSPlaceable* const placeable = object.AsServerPlaceable()) {
         trap = &placeable->trap;
     } else if (const CQVSTrigger* const trigger = object.AsServerTrigger()) {
-        trap = &trigger->trap;
+        // A trigger's trap is live by its own flag; its record's is unused.
+        return trigger->isTrap != 0 && trigger->trap.trapDisarmable == 0;
     }
     return trap != nullptr && trap->trapFlag != 0 && trap->trapDisarmable == 0;
 }

@@ -60,6 +60,8 @@ constexpr std::int32_t kTrapFadeDelayMs = 2;
 constexpr std::uint32_t kProgressMs = 4500;
 // A ground trap is set from its stand point, or from within 1.5 m of it.
 constexpr float kStandSlackSquared = 2.25f;
+// A trap laid on the ground covers a square of 2 m.
+constexpr float kMineHalfSize = 1.0f;
 
 // Roll outcomes of the feedback record.
 enum Outcome : std::int32_t {
@@ -130,21 +132,33 @@ CExoText TrapsText(std::int32_t row, const char* column)
     return value;
 }
 
-// The trap an action works on: a trap trigger, or the trap record of a
-// door or placeable. Any other object carries no trap the actions know.
+// The trap an action works on: the trap of a trap trigger, or the trap
+// record of a door or placeable. A trigger that is no trap is kept (a trap
+// may be set on it) but carries no trap; any other object carries none the
+// actions know.
 struct TrapTarget {
     CQVSObject* object = nullptr;
     CQVSTrigger* trigger = nullptr;
     CQVSTrapRecord* record = nullptr;
     bool door = false;
 
-    bool HasTrap() const { return trigger != nullptr || record != nullptr; }
-    std::int32_t DisarmDC() const { return record != nullptr ? record->disarmDC : 0; }
+    bool HasTrap() const { return record != nullptr; }
+    // A door or placeable whose trap record a trap may be set into.
+    bool IsFixedObject() const { return trigger == nullptr && record != nullptr; }
+    // A trigger's difficulties are the "Traps" row's modifiers it was given
+    // (or its setter's roll added to them).
+    std::int32_t DisarmDC() const
+    {
+        if (record == nullptr) {
+            return 0;
+        }
+        return trigger != nullptr ? trigger->disarmDCMod : record->disarmDC;
+    }
     std::uint8_t TrapType() const { return record != nullptr ? record->trapType : CQVSTrapRecord::kNoTrapType; }
     std::int32_t Disarmable() const { return record != nullptr ? record->trapDisarmable : 0; }
     std::int32_t Animation(const TrapActionKind& kind) const
     {
-        if (record == nullptr) {
+        if (trigger != nullptr || record == nullptr) {
             return kind.triggerAnimation;
         }
         return door ? kind.doorAnimation : kind.placeableAnimation;
@@ -163,8 +177,44 @@ TrapTarget ResolveTrap(CQVSObject* object)
         trap.door = true;
     } else if (CQVSPlaceable* const placeable = object->AsServerPlaceable()) {
         trap.record = &placeable->trap;
+    } else if (CQVSTrigger* const trigger = object->AsServerTrigger()) {
+        trap.trigger = trigger;
+        if (trigger->isTrap != 0) {
+            trap.record = &trigger->trap;
+        }
     }
     return trap;
+}
+
+// Whether the creature (by id) is of the player's side: a party member, or
+// a player character by its statistics.
+bool IsOnPlayersSide(ObjectId id)
+{
+    CServerExoApp* const server = Server();
+    if (server == nullptr || id == kInvalidObjectId) {
+        return false;
+    }
+    if (server->GetPartyState().IsNPCPartyMember(id)) {
+        return true;
+    }
+    CQVSObject* const object = server->FindServerObject(id);
+    CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
+    return creature != nullptr && creature->GetStatistics().IsPC != 0;
+}
+
+// A trap trigger the creature laid itself is its own; for disarming and
+// recovery so is one laid by anyone of the player's side when the creature
+// is of that side too. Door and placeable traps are nobody's own.
+bool IsOwnTrap(const TrapTarget& trap, ObjectId creature, bool sideCounts)
+{
+    if (trap.trigger == nullptr || !trap.HasTrap() || trap.trigger->creatorId == kInvalidObjectId) {
+        return false;
+    }
+    const ObjectId creator = trap.trigger->creatorId;
+    if (creator == creature) {
+        return true;
+    }
+    return sideCounts && IsOnPlayersSide(creator) && IsOnPlayersSide(creature);
 }
 
 // Takes the object out of its area's trapped-object list when it is listed
@@ -276,6 +326,41 @@ void SendRoll(CQVSCreature& creature, const TrapActionKind& kind, ObjectId targe
     creature.SendRollFeedback(std::move(record));
 }
 
+// What a trap laid on the ground is made of: the "Traps" row, the
+// difficulties the setter's roll gave it and its script.
+struct MineSpec {
+    std::int32_t row = 0;
+    std::int32_t detectDC = 0;
+    std::int32_t disarmDC = 0;
+    CExoText script;
+};
+
+// A trap set anywhere but on a door or placeable: a new trap trigger of the
+// setter and its faction at the trap point, a square of 2 m on the area's
+// floor round it.
+CQVSTrigger* LayMine(CQVSCreature& setter, CQVSArea& area, const Vector& point, const MineSpec& spec)
+{
+    auto* const mine = new CQVSTrigger();
+    mine->SetCreator(setter.GetId());
+    mine->faction = static_cast<std::uint32_t>(setter.GetFactionId());
+    mine->isTrap = 1;
+    mine->trap.trapType = static_cast<std::uint8_t>(spec.row);
+    mine->trap.trapScript = spec.script;
+    mine->trap.trapDetectable = 1;
+    mine->trap.trapDisarmable = 1;
+    mine->trap.trapOneShot = 1;
+    mine->detectDCMod = spec.detectDC;
+    mine->disarmDCMod = spec.disarmDC;
+    const std::int32_t nameRef = TrapsInt(spec.row, "TrapName", -1);
+    if (nameRef >= 0) {
+        mine->name.SetStringRef(static_cast<std::uint32_t>(nameRef));
+    }
+    mine->SetPosition(point, 0);
+    mine->MakeSquareGeometry(&area, kMineHalfSize);
+    mine->AddToArea(&area, 1, point.x, point.y, point.z);
+    return mine;
+}
+
 } // namespace
 
 std::uint8_t CQVSCreature::GetTrapDifficultyGrade(std::int32_t rank, std::int32_t disarmDC, std::int32_t disarmable)
@@ -366,7 +451,7 @@ std::int32_t CQVSCreature::RunTrapSkillAction(CQVSQueuedAction& entry, std::int3
     roll.skill = GetStatistics().GetSkillRank(kSkillTraps, trap.object, 0);
     roll.total = roll.d20 + roll.skill;
 
-    const bool own = false;
+    const bool own = IsOwnTrap(trap, GetId(), type == kActionDisarmTrap || type == kActionRecoverTrap);
     const std::int32_t disarmDC = trap.DisarmDC();
     std::int32_t dc = 0;
     bool success = false;
@@ -555,7 +640,7 @@ std::int32_t CQVSCreature::RunSetTrapAction(CQVSQueuedAction& entry)
         const std::int32_t disarmDC = TrapsInt(row, "DisarmDCMod") + roll.total;
         const CExoText script = TrapsText(row, "TrapScript");
         CQVSObject* trapped = nullptr;
-        if (target.record != nullptr) {
+        if (target.IsFixedObject()) {
             CQVSTrapRecord& record = *target.record;
             record.trapFlag = 1;
             record.trapType = static_cast<std::uint8_t>(row);
@@ -566,6 +651,13 @@ std::int32_t CQVSCreature::RunSetTrapAction(CQVSQueuedAction& entry)
             record.trapDisarmable = 1;
             record.trapOneShot = 1;
             trapped = targetObject;
+        } else if (area != nullptr) {
+            MineSpec mine;
+            mine.row = row;
+            mine.detectDC = detectDC;
+            mine.disarmDC = disarmDC;
+            mine.script = script;
+            trapped = LayMine(*this, *area, point, mine);
         }
         if (trapped != nullptr) {
             if (CQVSArea* const trapArea = trapped->LookUpArea()) {
@@ -575,6 +667,10 @@ std::int32_t CQVSCreature::RunSetTrapAction(CQVSQueuedAction& entry)
     }
     ConsumeItem(item);
     if (badly && targetObject != nullptr) {
+        // A trigger aimed at becomes a trap as it goes off.
+        if (target.trigger != nullptr) {
+            target.trigger->isTrap = 1;
+        }
         SetOffTrap(target, GetId(), 1);
     }
 

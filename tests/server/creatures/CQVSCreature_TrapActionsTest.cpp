@@ -5,7 +5,9 @@
 // refuses to disarm a trap that cannot be disarmed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "server/app/CServerClientLink.h"
@@ -68,8 +70,19 @@ protected:
                              {"DisarmDCMod", "3"},
                              {"TrapScript", "tr_shock"},
                              {"TrapName", "4100"}});
+        // Trap triggers of a metre's radius, reached from their edge.
+        DataTools::SetCells(set.tables["ranges"].table, 17, {{"PrimaryRange", "1.0"}});
         DataTools::SetCells(set.tables["traps"].table, kHardRow,
                             {{"Label", "plasma"}, {"SetDC", "40"}, {"TrapScript", "tr_plasma"}});
+    }
+
+    // A fresh case of a table: the rank, no events, traps or sounds yet.
+    void NextCase(std::int8_t rank)
+    {
+        SetRank(rank);
+        ClearEvents();
+        m_area->GetTrappedObjects().clear();
+        m_trapLink.sounds.clear();
     }
 
     void SetRank(std::int8_t rank)
@@ -83,9 +96,16 @@ protected:
     T& Trapped(float x, std::uint8_t disarmDC)
     {
         T& object = Make<T>(x);
-        object.trap.trapFlag = 1;
+        if constexpr (std::is_same_v<T, CQVSTrigger>) {
+            // A trigger's trap is live by its own flag, its difficulty the
+            // modifier it was given.
+            object.isTrap = 1;
+            object.disarmDCMod = disarmDC;
+        } else {
+            object.trap.trapFlag = 1;
+            object.trap.disarmDC = disarmDC;
+        }
         object.trap.trapType = kShockRow;
-        object.trap.disarmDC = disarmDC;
         m_area->GetTrappedObjects().push_back(object.GetId());
         return object;
     }
@@ -116,12 +136,16 @@ protected:
         return GetActionHandlerTable().Get(entry.type).handler(Hero(), entry);
     }
 
-    // Runs the action twice in reach: the animation is queued, then the
-    // roll is made. The queue the first run left is dropped.
-    std::int32_t RunToRoll(CQVSQueuedAction& entry)
+    // Runs the action twice in reach: the animation (when given, that one)
+    // is queued, then the roll is made. The queue the first run left is
+    // dropped.
+    std::int32_t RunToRoll(CQVSQueuedAction& entry, std::int32_t animation = 0)
     {
         EXPECT_EQ(Run(entry), kActionDone);
         EXPECT_EQ(Hero().trapActionPhase, 1);
+        if (animation != 0) {
+            EXPECT_EQ(QueuedAnimation(), animation);
+        }
         Hero().RemoveAllActions();
         m_client.received.clear();
         return Run(entry);
@@ -274,10 +298,7 @@ TEST_F(TrapActionsTest, DisarmingADoorOrPlaceableTrap)
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
-        SetRank(test.rank);
-        ClearEvents();
-        m_area->GetTrappedObjects().clear();
-        m_trapLink.sounds.clear();
+        NextCase(test.rank);
         CQVSDoor& door = Trapped<CQVSDoor>(1.5f, test.disarmDC);
         auto disarm = On(kActionDisarmTrap, door);
         EXPECT_EQ(RunToRoll(*disarm), kActionDone);
@@ -304,6 +325,76 @@ TEST_F(TrapActionsTest, DisarmingADoorOrPlaceableTrap)
         EXPECT_EQ(EventsFor(door), expected);
         EXPECT_EQ(TrappedList().empty(), test.disarmed);
         EXPECT_EQ(m_trapLink.sounds.size(), test.disarmed ? 0u : 1u);
+    }
+}
+
+TEST_F(TrapActionsTest, TrapTriggersAreDisarmedRecoveredAndFlaggedUnlessTheyAreOwn)
+{
+    enum class Layer { kNone, kHero, kAlly, kStranger };
+    struct Case {
+        const char* name;
+        std::int32_t type;
+        Layer layer;
+        std::int8_t rank;
+        std::uint8_t disarmDC;
+        std::int32_t dc;
+        std::int32_t outcome;
+        bool ends;
+        bool goesOff;
+        bool flagged;
+    };
+    // Disarming, recovering and flagging a trigger play their own animations.
+    constexpr std::int32_t kTriggerAnimations[] = {10132, 10141, 10059};
+    const Case cases[] = {
+        {"rank 5 disarms DC 25 taking 20", kActionDisarmTrap, Layer::kNone, 5, 25, 25, 1, true, false, false},
+        {"rank 0 falls short of 35 and sets it off", kActionDisarmTrap, Layer::kNone, 0, 35, 35, 3, false, true,
+         false},
+        {"a trap of the player's side is recovered without a roll", kActionRecoverTrap, Layer::kAlly, 0, 30, 0, 4,
+         true, false, false},
+        {"the creature's own trap is disarmed whatever its difficulty", kActionDisarmTrap, Layer::kHero, 0, 40, 0,
+         4, true, false, false},
+        {"a stranger's trap takes a roll", kActionDisarmTrap, Layer::kStranger, 0, 30, 30, 3, false, false, false},
+        {"flagging an ally's trap takes a roll", kActionFlagTrap, Layer::kAlly, 0, 30, 25, 3, false, false, false},
+        {"flagging the creature's own trap needs none", kActionFlagTrap, Layer::kHero, 0, 30, 0, 4, false, false,
+         true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        NextCase(test.rank);
+        const std::int32_t carried = Hero().GetItemRepository(1).GetCount();
+        CQVSTrigger& mine = Trapped<CQVSTrigger>(1.5f, test.disarmDC);
+        if (test.layer == Layer::kHero) {
+            mine.creatorId = Hero().GetId();
+        } else if (test.layer != Layer::kNone) {
+            CQVSCreature& layer = Make<CQVSCreature>(30.0f);
+            layer.GetStatistics().IsPC = test.layer == Layer::kAlly ? 1 : 0;
+            mine.creatorId = layer.GetId();
+        }
+        auto entry = On(test.type, mine);
+        EXPECT_EQ(RunToRoll(*entry, kTriggerAnimations[test.type - kActionDisarmTrap]), kActionDone);
+
+        const Roll roll = OnlyRoll();
+        EXPECT_EQ(roll.dc, test.dc);
+        EXPECT_EQ(roll.outcome, test.outcome);
+        EXPECT_TRUE(roll.took20);
+        std::vector<PostedEvent> expected;
+        if (test.ends) {
+            expected.push_back(Event(mine, 24));
+        }
+        if (test.goesOff) {
+            expected.push_back(Event(mine, 12, Hero().GetId()));
+        }
+        EXPECT_EQ(EventsFor(mine), expected);
+        // A disarmed or recovered trigger fades fast and is destroyed.
+        const std::vector<std::uint32_t> kinds = EventKindsFor(mine.GetId());
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), kEventDestroyObject), test.ends ? 1 : 0);
+        if (test.ends) {
+            EXPECT_EQ(mine.GetFadeDelay(), 2);
+        }
+        EXPECT_EQ(TrappedList().empty(), test.ends);
+        EXPECT_EQ(mine.trap.trapFlagged, test.flagged ? 1 : 0);
+        const bool recovered = test.ends && test.type == kActionRecoverTrap;
+        EXPECT_EQ(Hero().GetItemRepository(1).GetCount(), carried + (recovered ? 1 : 0));
     }
 }
 
@@ -433,11 +524,65 @@ TEST_F(TrapActionsTest, SettingATrapOnAPlaceable)
     EXPECT_EQ(Hero().trapActionPhase, 0);
 }
 
+TEST_F(TrapActionsTest, AGroundTrapBecomesATrapTriggerOfTheSetterUntilTheAreaHoldsFifteen)
+{
+    SetRank(5);
+    CQVSItem* const kit = Mine(kShockRow, 3);
+    const Vector point{2.0f, 0.0f, 0.0f};
+    auto set = SetTrap(*kit, kInvalidObjectId, point);
+    EXPECT_EQ(RunToRoll(*set, 10140), kActionDone);
+    EXPECT_EQ(OnlyRoll().outcome, 1);
+
+    ASSERT_EQ(TrappedList().size(), 1u);
+    CQVSObject* const laid = m_server->FindServerObject(TrappedList().front());
+    ASSERT_NE(laid, nullptr);
+    CQVSTrigger* const mine = laid->AsServerTrigger();
+    ASSERT_NE(mine, nullptr);
+    m_objects.emplace_back(mine);
+    EXPECT_EQ(mine->LookUpArea(), m_area.get());
+    EXPECT_EQ(mine->GetPosition().x, 2.0f);
+    EXPECT_EQ(mine->isTrap, 1);
+    EXPECT_EQ(mine->creatorId, Hero().GetId());
+    EXPECT_EQ(mine->setByPlayerParty, 1);
+    EXPECT_EQ(mine->faction, static_cast<std::uint32_t>(Hero().GetFactionId()));
+    EXPECT_EQ(mine->trap.trapType, kShockRow);
+    EXPECT_EQ(mine->trap.trapScript, CExoText("tr_shock"));
+    EXPECT_EQ(mine->trap.trapDetectable, 1);
+    EXPECT_EQ(mine->trap.trapDisarmable, 1);
+    EXPECT_EQ(mine->trap.trapOneShot, 1);
+    EXPECT_EQ(mine->detectDCMod, 5 + 27);
+    EXPECT_EQ(mine->disarmDCMod, 3 + 27);
+    EXPECT_EQ(mine->name.GetStringRef(), 4100u);
+    const std::vector<ObjectId>& regions = m_area->GetRegionObjects();
+    EXPECT_NE(std::find(regions.begin(), regions.end(), mine->GetId()), regions.end());
+    // A square of 2 m round the trap point.
+    ASSERT_EQ(mine->points.size(), 4u);
+    EXPECT_EQ(mine->points[0].x, 1.0f);
+    EXPECT_EQ(mine->points[0].y, 1.0f);
+    EXPECT_EQ(mine->points[2].x, 3.0f);
+    EXPECT_EQ(mine->points[2].y, -1.0f);
+    EXPECT_EQ(kit->stackSize, 2);
+
+    // Fifteen traps the party laid fill the area: a sixteenth is refused.
+    for (int laidMore = 1; laidMore < 15; ++laidMore) {
+        CQVSTrigger& more = Trapped<CQVSTrigger>(5.0f, 10);
+        more.setByPlayerParty = 1;
+    }
+    Hero().trapActionPhase = 1;
+    EXPECT_EQ(Run(*set), kActionFailed);
+    EXPECT_EQ(Hero().trapActionPhase, 0);
+    EXPECT_EQ(TrappedList().size(), 15u);
+    EXPECT_EQ(Hero().RequestTrapAction(kit->GetId(), kActionSetTrap, kInvalidObjectId, point), 0);
+    // Traps others laid do not count.
+    mine->setByPlayerParty = 0;
+    EXPECT_EQ(m_area->CanPlaceMoreTraps(), 1);
+}
+
 TEST_F(TrapActionsTest, ASetTrapFailingBadlyInCombatGoesOffAtOnce)
 {
     SetRank(0);
     CQVSDoor& door = Make<CQVSDoor>(1.5f);
-    CQVSItem* const mine = Mine(kHardRow, 2);
+    CQVSItem* const mine = Mine(kHardRow, 3);
     // Whatever the d20, no ranks stay more than 10 short of 40.
     auto set = SetTrap(*mine, door.GetId(), Vector{});
     EXPECT_EQ(Run(*set), kActionDone);
@@ -451,6 +596,23 @@ TEST_F(TrapActionsTest, ASetTrapFailingBadlyInCombatGoesOffAtOnce)
     EXPECT_EQ(door.trap.trapFlag, 1) << "a bad miss sets the trap too";
     EXPECT_EQ(EventsFor(door), (std::vector<PostedEvent>{Event(door, 26, kInvalidObjectId, 1)}));
     EXPECT_EQ(m_client.Take(CQVSMessage::kMajorSoundSet).size(), 1u);
+
+    // A trigger aimed at becomes a trap and goes off on the setter; the
+    // trap set lies on its point.
+    CQVSTrigger& plate = Make<CQVSTrigger>(1.5f);
+    m_area->GetTrappedObjects().clear();
+    ClearEvents();
+    auto onPlate = SetTrap(*mine, plate.GetId(), Vector{});
+    EXPECT_EQ(RunToRoll(*onPlate, 10140), kActionDone);
+    EXPECT_EQ(OnlyRoll().outcome, 2);
+    EXPECT_EQ(plate.isTrap, 1);
+    EXPECT_EQ(EventsFor(plate), (std::vector<PostedEvent>{Event(plate, 12, Hero().GetId(), 1)}));
+    ASSERT_EQ(TrappedList().size(), 1u);
+    CQVSObject* const laid = m_server->FindServerObject(TrappedList().front());
+    ASSERT_NE(laid, nullptr);
+    m_objects.emplace_back(laid);
+    ASSERT_NE(laid->AsServerTrigger(), nullptr);
+    EXPECT_EQ(laid->GetPosition().x, 1.5f);
 }
 
 TEST_F(TrapActionsTest, SettingFailsWithoutAPlaceOrAnItem)
@@ -502,6 +664,10 @@ TEST_F(TrapActionsTest, AnUndisarmableTrapRefusesDisarmingAndRecovery)
     mine.trap.trapDisarmable = 0;
     EXPECT_EQ(Hero().RequestTrapAction(mine.GetId(), kActionDisarmTrap, kInvalidObjectId, Vector{}), 0);
     mine.trap.trapDisarmable = 1;
+    EXPECT_EQ(Hero().RequestTrapAction(mine.GetId(), kActionDisarmTrap, kInvalidObjectId, Vector{}), 1);
+    // A trigger that is no trap is no undisarmable one.
+    mine.trap.trapDisarmable = 0;
+    mine.isTrap = 0;
     EXPECT_EQ(Hero().RequestTrapAction(mine.GetId(), kActionDisarmTrap, kInvalidObjectId, Vector{}), 1);
 }
 
