@@ -125,6 +125,10 @@ std::int32_t CQVSTrigger::ReadFields(const CResGFF& file, const CResGFFStruct& g
             detectDCMod = value;
         }
     }
+    // A trap a creature set carries the difficulties its roll gave it; a
+    // saved one keeps them.
+    disarmDCMod = file.ReadInt32(gffStruct, "DisarmDCMod", found, disarmDCMod);
+    detectDCMod = file.ReadInt32(gffStruct, "DetectDCMod", found, detectDCMod);
     cursor = file.ReadUInt8(gffStruct, "Cursor", found, 0);
     SetPortraitResName(file.ReadResName(gffStruct, "Portrait", found, CResName()));
     transitionDestination = file.ReadLocText(gffStruct, "TransitionDestination", found, transitionDestination);
@@ -251,5 +255,7 @@ std::int32_t CQVSTrigger::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruc
     ok = file.WriteUInt16(gffStruct, loadScreenId, "LoadScreenID") && ok;
     ok = file.WriteLocText(gffStruct, transitionDestination, "TransitionDestination") && ok;
     ok = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(setByPlayerParty), "SetByPlayerParty") && ok;
+    ok = file.WriteInt32(gffStruct, disarmDCMod, "DisarmDCMod") && ok;
+    ok = file.WriteInt32(gffStruct, detectDCMod, "DetectDCMod") && ok;
     return ok ? 1 : 0;
 }

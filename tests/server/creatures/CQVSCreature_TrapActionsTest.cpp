@@ -10,6 +10,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "resources/CResGFF.h"
 #include "server/app/CServerClientLink.h"
 #include "server/creatures/CQVSActionHandlerTable.h"
 #include "server/creatures/EquipFixture.h"
@@ -562,6 +563,17 @@ TEST_F(TrapActionsTest, AGroundTrapBecomesATrapTriggerOfTheSetterUntilTheAreaHol
     EXPECT_EQ(mine->points[2].x, 3.0f);
     EXPECT_EQ(mine->points[2].y, -1.0f);
     EXPECT_EQ(kit->stackSize, 2);
+    // Saved and read back, it keeps the difficulties of the setter's roll.
+    CResGFF saved;
+    CResGFFStruct root;
+    ASSERT_TRUE(saved.CreateEmpty(root, "UTT "));
+    ASSERT_EQ(mine->SaveToGff(saved, root), 1);
+    CQVSTrigger reread;
+    ASSERT_EQ(reread.ReadFields(saved, root), 1);
+    EXPECT_EQ(reread.isTrap, 1);
+    EXPECT_EQ(reread.disarmDCMod, 3 + 27);
+    EXPECT_EQ(reread.detectDCMod, 5 + 27);
+    EXPECT_EQ(reread.creatorId, Hero().GetId());
 
     // Fifteen traps the party laid fill the area: a sixteenth is refused.
     for (int laidMore = 1; laidMore < 15; ++laidMore) {
