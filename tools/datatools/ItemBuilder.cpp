@@ -125,6 +125,9 @@ std::string BuildCreatureItemsTemplate(const CreatureItems& creature)
     GffStruct root;
     root.fields.push_back(GffField::Text("Tag", creature.tag));
     AddCreatureStatistics(root, creature.statistics);
+    for (const CreatureScript& script : creature.scripts) {
+        root.fields.push_back(GffField::ResName(script.field, script.script));
+    }
     root.fields.push_back(ItemList(creature.items));
     return BuildGff("UTC ", root);
 }
@@ -265,6 +268,14 @@ bool ParseStatisticsStatement(const std::string& keyword, std::istringstream& wo
 bool ParseCreatureItemsText(const std::string& text, CreatureItems& creature, std::string& error)
 {
     return ForEachStatement(text, error, [&creature](const std::string& keyword, std::istringstream& words) {
+        if (keyword == "script") {
+            CreatureScript script;
+            if (!(words >> script.field >> script.script) || script.script.size() > 16) {
+                return false;
+            }
+            creature.scripts.push_back(script);
+            return true;
+        }
         if (keyword != "tag" && keyword != "carries") {
             return ParseStatisticsStatement(keyword, words, creature.statistics);
         }

@@ -11,8 +11,9 @@
 //   property <kind> <cost value> [<subtype>]
 //   contains <template>                  (once per held item)
 //
-// A creature's lines are "tag <tag>" and "carries <template>", and for its
-// statistics:
+// A creature's lines are "tag <tag>", "carries <template>" and
+// "script <field> <script>" (an event script such as "ScriptHeartbeat"),
+// and for its statistics:
 //
 //   first <text...>  /  last <text...>   (first and last name)
 //   pc <0 or 1>
@@ -81,9 +82,16 @@ struct CreatureStatisticsSpec {
     std::vector<std::uint16_t> feats{};
 };
 
+struct CreatureScript {
+    std::string field{};
+    std::string script{};
+};
+
 struct CreatureItems {
     std::string tag{};
     std::vector<std::string> items{};
+    // Its event scripts, by field ("ScriptHeartbeat", "ScriptSpawn", ...).
+    std::vector<CreatureScript> scripts{};
     CreatureStatisticsSpec statistics{};
 };
 
@@ -93,8 +101,8 @@ void AddCreatureStatistics(GffStruct& root, const CreatureStatisticsSpec& statis
 // The item's root struct, for tests that add fields of their own.
 GffStruct ItemTemplateStruct(const ItemTemplate& item);
 std::string BuildItemTemplate(const ItemTemplate& item);
-// A creature template ("UTC ") with its tag and an "ItemList" entry naming
-// each carried template.
+// A creature template ("UTC ") with its tag, its scripts and an "ItemList"
+// entry naming each carried template.
 std::string BuildCreatureItemsTemplate(const CreatureItems& creature);
 
 // False, with the line's number in the error, for a malformed line.

@@ -54,8 +54,9 @@ void AddPlace(GffStruct& entry, const ModuleObject& object)
         entry.fields.push_back(GffField::Float("XPosition", object.x));
         entry.fields.push_back(GffField::Float("YPosition", object.y));
         entry.fields.push_back(GffField::Float("ZPosition", object.z));
-        if (object.kind == ModuleObjectKind::Waypoint) {
-            // A module's waypoints stand in its file whole, facing the bearing.
+        if (object.kind == ModuleObjectKind::Waypoint || object.kind == ModuleObjectKind::Creature) {
+            // Waypoints (which a module's file holds whole) and creatures face
+            // the bearing.
             entry.fields.push_back(GffField::Float("XOrientation", std::cos(object.bearing * kDegreesToRadians)));
             entry.fields.push_back(GffField::Float("YOrientation", std::sin(object.bearing * kDegreesToRadians)));
             entry.fields.push_back(GffField::Float("ZOrientation", 0.0f));

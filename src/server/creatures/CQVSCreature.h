@@ -713,6 +713,14 @@ public:
     std::int32_t ReadTemplate(const CResName& name, std::int32_t templateFlag);
     // False when a field could not be written.
     bool SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    // An instance as SaveToGff writes it (an area's saved "Creature List"
+    // entry); restoring is 1 for a saved game. 0 when the statistics refuse
+    // it. The caller places the creature afterwards.
+    std::int32_t LoadInstance(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t restoring);
+    // The fourteen event scripts; a missing field keeps the slot's script.
+    void ReadScriptSlots(const CResGFF& file, const CResGFFStruct& gffStruct);
+    // The steps after every read: the tag is filed with the module.
+    void CompleteLoad();
     // The walking sizes from the statistics' row of the appearance table;
     // a template that names its appearance applies them as it is read.
     void ApplyAppearanceRadii();

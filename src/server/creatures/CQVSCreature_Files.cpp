@@ -1,9 +1,16 @@
-// The creature's file fields: an instance written into a struct and a
-// template read back from a creature file, as the party's companion files
-// use them. The statistics read and write their own fields in the same
-// struct; a template whose statistics cannot load is refused.
+// The creature's file fields: a template ("UTC ") read when an area, a
+// script or the party makes a creature, and the instance a saved game or a
+// companion file keeps, written into a struct and read back. The statistics
+// read and write their own fields in the same struct; a template or an
+// instance whose statistics cannot load is refused.
+#include <array>
+#include <utility>
+
 #include "resources/CResGFF.h"
+#include "resources/CResGFFFieldWriter.h"
 #include "resources/CResName.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
@@ -19,10 +26,33 @@ constexpr const char* kAppearanceLabel = "Appearance_Type";
 constexpr const char* kPositionLabels[] = {"XPosition", "YPosition", "ZPosition"};
 constexpr const char* kOrientationLabels[] = {"XOrientation", "YOrientation", "ZOrientation"};
 
-bool WriteVector(CResGFF& file, const CResGFFStruct& gffStruct, const Vector& value, const char* const (&labels)[3])
+// The fourteen event scripts and their fields, in the order they are saved.
+constexpr std::array<std::pair<const char*, CExoText CQVSCreature::*>, CQVSCreature::kScriptCount> kScriptFields = {{
+    {"ScriptHeartbeat", &CQVSCreature::scriptHeartbeat},
+    {"ScriptOnNotice", &CQVSCreature::scriptOnNotice},
+    {"ScriptSpellAt", &CQVSCreature::scriptSpellAt},
+    {"ScriptAttacked", &CQVSCreature::scriptAttacked},
+    {"ScriptDamaged", &CQVSCreature::scriptDamaged},
+    {"ScriptDisturbed", &CQVSCreature::scriptDisturbed},
+    {"ScriptEndRound", &CQVSCreature::scriptEndRound},
+    {"ScriptDialogue", &CQVSCreature::scriptDialogue},
+    {"ScriptSpawn", &CQVSCreature::scriptSpawn},
+    {"ScriptRested", &CQVSCreature::scriptRested},
+    {"ScriptDeath", &CQVSCreature::scriptDeath},
+    {"ScriptUserDefine", &CQVSCreature::scriptUserDefine},
+    {"ScriptOnBlocked", &CQVSCreature::scriptOnBlocked},
+    {"ScriptEndDialogue", &CQVSCreature::scriptEndDialogue},
+}};
+
+// An instance's defaults where its fields are missing.
+constexpr std::int32_t kInstanceCreatureSize = 3;
+constexpr std::int32_t kInstanceAnimation = 10000;
+
+void WriteVector(CResGFFFieldWriter& write, const Vector& value, const char* const (&labels)[3])
 {
-    return file.WriteFloat(gffStruct, value.x, labels[0]) && file.WriteFloat(gffStruct, value.y, labels[1]) &&
-           file.WriteFloat(gffStruct, value.z, labels[2]);
+    write.Float(labels[0], value.x);
+    write.Float(labels[1], value.y);
+    write.Float(labels[2], value.z);
 }
 
 Vector ReadVector(const CResGFF& file, const CResGFFStruct& gffStruct, const Vector& current,
@@ -34,18 +64,49 @@ Vector ReadVector(const CResGFF& file, const CResGFFStruct& gffStruct, const Vec
                   file.ReadFloat(gffStruct, labels[2], found, current.z)};
 }
 
+CQVSModule* CurrentModule()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->GetModule() : nullptr;
+}
+
+// A creature read again files its tag afresh: the tag it had leaves the
+// module's table first.
+void ForgetTag(const CQVSCreature& creature)
+{
+    if (CQVSModule* const module = CurrentModule()) {
+        module->RemoveTaggedObject(creature.tag, creature.GetId());
+    }
+}
+
 } // namespace
 
 bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const
 {
-    bool written = file.WriteText(gffStruct, tag, kTagLabel);
-    written = GetStatistics().Save(file, gffStruct) && written;
-    written = file.WriteUInt8(gffStruct, stealthMode, kStealthModeLabel) && written;
-    written = WriteVector(file, gffStruct, GetPosition(), kPositionLabels) && written;
-    written = WriteVector(file, gffStruct, GetOrientation(), kOrientationLabels) && written;
-    written = file.WriteInt32(gffStruct, joiningXP, kJoiningXPLabel) && written;
+    CResGFFFieldWriter write(file, gffStruct);
+    write.Text(kTagLabel, tag);
+    write.Require(GetStatistics().Save(file, gffStruct));
+    write.UInt8("DetectMode", detectMode);
+    write.UInt8(kStealthModeLabel, stealthMode);
+    write.Int32("CreatureSize", creatureSize);
+    write.UInt8("IsDestroyable", destroyable);
+    write.UInt8("DeadSelectable", selectableWhenDead);
+    for (const auto& [label, member] : kScriptFields) {
+        write.Script(label, this->*member);
+    }
+    write.UInt32("AreaId", GetAreaId());
+    write.UInt8("AmbientAnimState", ambientAnimState);
+    write.Int32("Animation", GetAnimation());
+    write.UInt8("CreatnScrptFird", spawnScriptFired);
+    write.UInt8("PM_IsDisguised", isDisguised);
+    if (isDisguised == 1) {
+        write.UInt16("PM_Appearance", disguiseAppearance);
+    }
+    WriteVector(write, GetPosition(), kPositionLabels);
+    WriteVector(write, GetOrientation(), kOrientationLabels);
+    write.Int32(kJoiningXPLabel, joiningXP);
     SaveCommonBlock(file, gffStruct);
-    return written;
+    return write.Ok();
 }
 
 std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t)
@@ -56,10 +117,12 @@ std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t)
         return 0;
     }
     bool found = false;
+    ForgetTag(*this);
     tag = file.ReadText(root, kTagLabel, found, tag);
     if (GetStatistics().Load(file, root) != CQVSCreatureStatistics::kLoadOk) {
         return 0;
     }
+    ReadScriptSlots(file, root);
     stealthMode = file.ReadUInt8(root, kStealthModeLabel, found, stealthMode);
     SetPosition(ReadVector(file, root, GetPosition(), kPositionLabels), 0);
     SetOrientation(ReadVector(file, root, GetOrientation(), kOrientationLabels));
@@ -71,7 +134,66 @@ std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t)
         ApplyAppearanceRadii();
     }
     LoadCommonBlock(file, root);
+    CompleteLoad();
     return 1;
+}
+
+std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t restoring)
+{
+    bool found = false;
+    ForgetTag(*this);
+    tag = file.ReadText(gffStruct, kTagLabel, found, tag);
+    if (GetStatistics().Load(file, gffStruct) != CQVSCreatureStatistics::kLoadOk) {
+        return 0;
+    }
+    const std::uint16_t appearance = GetStatistics().Appearance_Type;
+    appearanceType = appearance;
+    ApplyAppearanceRadii();
+    // "DetectMode" is not taken: detection is on after loading, as after
+    // construction.
+    stealthMode = file.ReadUInt8(gffStruct, kStealthModeLabel, found, 0);
+    creatureSize = file.ReadInt32(gffStruct, "CreatureSize", found, kInstanceCreatureSize);
+    destroyable = file.ReadUInt8(gffStruct, "IsDestroyable", found, 1);
+    selectableWhenDead = file.ReadUInt8(gffStruct, "DeadSelectable", found, 1);
+    ambientAnimState = file.ReadUInt8(gffStruct, "AmbientAnimState", found, 0);
+    ChangeAnimation(file.ReadInt32(gffStruct, "Animation", found, kInstanceAnimation));
+    // A restored creature whose entry does not say has run its spawn script.
+    const std::uint8_t fired = file.ReadUInt8(gffStruct, "CreatnScrptFird", found, 0);
+    if (found) {
+        spawnScriptFired = fired;
+    } else if (restoring == 1) {
+        spawnScriptFired = 1;
+    }
+    ReadScriptSlots(file, gffStruct);
+    isDisguised = file.ReadUInt8(gffStruct, "PM_IsDisguised", found, 0);
+    if (isDisguised != 0) {
+        disguiseAppearance = file.ReadUInt16(gffStruct, "PM_Appearance", found, 0);
+    }
+    SetPosition(ReadVector(file, gffStruct, GetPosition(), kPositionLabels), 0);
+    SetOrientation(ReadVector(file, gffStruct, GetOrientation(), kOrientationLabels));
+    joiningXP = file.ReadInt32(gffStruct, kJoiningXPLabel, found, 0);
+    CompleteLoad();
+    LoadCommonBlock(file, gffStruct);
+    return 1;
+}
+
+void CQVSCreature::ReadScriptSlots(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    for (const auto& [label, member] : kScriptFields) {
+        bool found = false;
+        CExoText& slot = this->*member;
+        const CResName name = file.ReadResName(gffStruct, label, found, CResName(slot.GetChars()));
+        if (found) {
+            slot = CExoText(name.GetText().GetChars());
+        }
+    }
+}
+
+void CQVSCreature::CompleteLoad()
+{
+    if (CQVSModule* const module = CurrentModule()) {
+        module->AddTaggedObject(tag, GetId());
+    }
 }
 
 void CQVSCreature::ApplyAppearanceRadii()

@@ -18,6 +18,7 @@
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
+#include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaMap.h"
@@ -31,11 +32,14 @@ namespace {
 constexpr const char* kFileType = "GIT ";
 constexpr std::uint32_t kItemStructId = 0;
 constexpr std::uint32_t kTriggerStructId = 1;
+constexpr std::uint32_t kCreatureStructId = 4;
 constexpr std::uint32_t kWaypointStructId = 5;
 constexpr std::uint32_t kDoorStructId = 8;
 constexpr std::uint32_t kPlaceableStructId = 9;
 constexpr std::uint32_t kPropertiesStructId = 100;
 constexpr std::uint32_t kWordBytes = 4;
+// How far from its listed place a creature may be set down.
+constexpr float kCreatureSpotLimit = 20.0f;
 
 void Warn(const char* comment)
 {
@@ -188,9 +192,46 @@ std::int32_t CQVSArea::LoadInstanceFile(std::int32_t fromSave)
     return 1;
 }
 
-std::int32_t CQVSArea::LoadCreatureList(const CResGFF& file, const CResGFFStruct& root, std::int32_t, std::int32_t)
+std::int32_t CQVSArea::LoadCreatureList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                        std::int32_t templates)
 {
-    SkipList(file, root, "Creature List");
+    ForEachEntry(file, root, "Creature List", kCreatureStructId, [&](const CResGFFStruct& entry) {
+        // A template's creature is a new one with an id of its own; a saved
+        // creature keeps its id. Creatures keep their common saved state in
+        // their own fields.
+        std::unique_ptr<CQVSCreature> creature;
+        bool found = false;
+        if (templates != 0) {
+            creature = std::make_unique<CQVSCreature>();
+            const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+            if (!found || creature->ReadTemplate(name, 1) == 0) {
+                char comment[160];
+                std::snprintf(comment, sizeof(comment),
+                              "CQVSArea::LoadInstanceFile: the creature template \"%s\" cannot be read; the creature "
+                              "is left out",
+                              name.GetText().GetChars());
+                Warn(comment);
+                return;
+            }
+        } else {
+            creature = std::make_unique<CQVSCreature>(EntryObjectId(file, entry, "Creature List"));
+            if (creature->LoadInstance(file, entry, fromSave) == 0) {
+                Warn("CQVSArea::LoadInstanceFile: a saved creature cannot be read; it is left out");
+                return;
+            }
+        }
+        Vector position = ReadPosition(file, entry);
+        Vector spot;
+        if (FindStandingSpotNear(position, &creature->GetPathSearch(), 1, spot, kCreatureSpotLimit) != 0) {
+            position = spot;
+        }
+        CQVSCreature* const placed = creature.release();
+        placed->PlaceInArea(this, fromSave != 0 ? 1 : 0, 0, position.x, position.y, position.z);
+        const Vector facing = ReadOrientation(file, entry);
+        if (facing.x != 0.0f || facing.y != 0.0f || facing.z != 0.0f) {
+            placed->SetOrientation(facing);
+        }
+    });
     return 1;
 }
 

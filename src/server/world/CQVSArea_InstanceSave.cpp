@@ -26,6 +26,7 @@ namespace {
 constexpr const char* kSavedFileType = "GIT ";
 constexpr std::uint32_t kItemStructId = 0;
 constexpr std::uint32_t kTriggerStructId = 1;
+constexpr std::uint32_t kCreatureStructId = 4;
 constexpr std::uint32_t kWaypointStructId = 5;
 constexpr std::uint32_t kDoorStructId = 8;
 constexpr std::uint32_t kPlaceableStructId = 9;
@@ -177,7 +178,20 @@ std::int32_t CQVSArea::BuildInstanceFile(CResGFF& file, std::vector<ObjectId>& p
 
 std::int32_t CQVSArea::SaveCreatureList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)
 {
-    return WriteEmptyList(file, root, "Creature List", objects) ? 1 : 0;
+    // The creatures a player steers go with the party, not with the area; a
+    // creature's fields hold its common saved state.
+    ObjectList kept;
+    for (CQVSObject* const object : objects) {
+        if (!object->AsServerCreature()->IsPlayerControlled()) {
+            kept.push_back(object);
+        }
+    }
+    return WriteList(file, root, "Creature List", kCreatureStructId, kept, false,
+                     [&](CQVSObject& object, const CResGFFStruct& entry) {
+                         return object.AsServerCreature()->SaveToGff(file, entry);
+                     })
+               ? 1
+               : 0;
 }
 
 std::int32_t CQVSArea::SaveItemList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)

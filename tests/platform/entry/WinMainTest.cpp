@@ -37,7 +37,9 @@
 #include "platform/win32/Windows.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
@@ -298,10 +300,19 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     EXPECT_TRUE(loadScriptRan);
 }
 
+// Whether the object stays out of the area's instance file: the player's
+// own creatures are saved with the party.
+bool SavedWithTheParty(CServerExoApp& server, ObjectId id)
+{
+    const CQVSCreature* const creature = server.FindCreature(id);
+    return creature != nullptr && (creature->IsPlayerCharacter() || creature->IsPlayerControlled());
+}
+
 // The quay's instance file places its objects as the game starts: the
-// landing steps, the locked strongbox, the trapped sea chest and the ferry
-// gate. A saved game's copy of that file brings them all back, with their
-// ids, places and traps, into an area whose objects were cleared.
+// harbourmaster, the landing steps, the locked strongbox, the trapped sea
+// chest and the ferry gate. A saved game's copy of that file brings them all
+// back, with their ids, places and traps, into an area whose objects were
+// cleared.
 void CheckQuayKeepsItsObjects(CServerExoApp& server)
 {
     CQVSModule* const module = server.GetModule();
@@ -316,15 +327,18 @@ void CheckQuayKeepsItsObjects(CServerExoApp& server)
     ASSERT_NE(find("tw_ferry_gate"), nullptr);
     const ObjectId chestId = find("tw_sea_chest")->GetId();
     EXPECT_EQ(quay->GetTrappedObjects(), std::vector<ObjectId>{chestId});
+    ASSERT_NE(find("tw_harbourmaster"), nullptr);
+    const ObjectId harbourmasterId = find("tw_harbourmaster")->GetId();
+    const Vector harbourmasterAt = find("tw_harbourmaster")->GetPosition();
 
     CResGFF saved;
     std::vector<ObjectId> players;
     ASSERT_EQ(quay->BuildInstanceFile(saved, players), 1);
-    // Creatures are kept apart from the instance file; everything else goes
-    // and comes back from it.
+    // The player's creatures are kept apart from the instance file;
+    // everything else goes and comes back from it.
     std::vector<ObjectId> objects;
     for (const ObjectId id : quay->GetObjectIds()) {
-        if (server.FindCreature(id) == nullptr) {
+        if (!SavedWithTheParty(server, id)) {
             objects.push_back(id);
         }
     }
@@ -338,6 +352,7 @@ void CheckQuayKeepsItsObjects(CServerExoApp& server)
     // The saved file's lists of these objects, read as a saved game's.
     CResGFFStruct root;
     ASSERT_TRUE(saved.GetRootStruct(root));
+    quay->LoadCreatureList(saved, root, 1, 0);
     quay->LoadItemList(saved, root, 1, 0);
     quay->LoadDoorList(saved, root, 1, 0);
     quay->LoadTriggerList(saved, root, 1, 0);
@@ -346,7 +361,7 @@ void CheckQuayKeepsItsObjects(CServerExoApp& server)
 
     std::vector<ObjectId> loaded;
     for (const ObjectId id : quay->GetObjectIds()) {
-        if (server.FindCreature(id) == nullptr) {
+        if (!SavedWithTheParty(server, id)) {
             loaded.push_back(id);
         }
     }
@@ -371,6 +386,11 @@ void CheckQuayKeepsItsObjects(CServerExoApp& server)
     const CQVSDoor* const gate = find("tw_ferry_gate")->AsServerDoor();
     ASSERT_NE(gate, nullptr);
     EXPECT_EQ(gate->linkedToModule, CExoText("zel_tidewater"));
+    const CQVSCreature* const harbourmaster = server.FindCreature(harbourmasterId);
+    ASSERT_NE(harbourmaster, nullptr);
+    EXPECT_EQ(harbourmaster->LookUpArea(), quay);
+    EXPECT_EQ(harbourmaster->GetPosition(), harbourmasterAt);
+    EXPECT_STREQ(harbourmaster->scriptHeartbeat.GetChars(), "tw_hmaster_hb");
 }
 
 TEST_F(WinMainTest, TheDemoQuayKeepsItsObjectsThroughASaveAndLoad)
@@ -388,6 +408,37 @@ TEST_F(WinMainTest, TheDemoQuayKeepsItsObjectsThroughASaveAndLoad)
     };
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_TRUE(checked);
+}
+
+// The quay's instance file places the harbourmaster as the game starts;
+// once the game runs, his heartbeat script runs with it.
+TEST_F(WinMainTest, TheHarbourmasterStandsOnTheQuayAndHisHeartbeatRuns)
+{
+    Zel::SetBundleResourceFolder("");
+    bool placed = false;
+    bool heartbeatRan = false;
+    m_hooks.step = [&] {
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        if (!placed && server && server->GetSessionState() == 2) {
+            CQVSModule* const module = server->GetModule();
+            CQVSCreature* const harbourmaster =
+                server->FindCreature(module->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
+            placed = harbourmaster != nullptr && harbourmaster->LookUpArea() == module->GetCurrentArea() &&
+                     harbourmaster->GetFirstNameText() == CExoText("Hollis");
+            // A game second a frame: with no player on the quay he thinks
+            // at the lowest level, where heartbeats come seldom.
+            if (placed)
+                server->GetMainClock()->SetFixedStep(1, 1);
+        }
+        if (placed && GetExoSystem() &&
+            std::string(GetExoSystem()->GetLog().GetTextBuffer().GetChars()).find("tw_hmaster_hb") != std::string::npos)
+            heartbeatRan = true;
+        if (heartbeatRan || Zel::GetFramesDrawn() >= 600)
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_TRUE(placed);
+    EXPECT_TRUE(heartbeatRan);
 }
 
 class AppHostTest : public testing::Test {

@@ -182,6 +182,7 @@ TEST_F(DemoModuleTest, TheHarbourmasterHasHisStatistics)
     EXPECT_EQ(harbourmaster.maxHitPoints, 26);
     EXPECT_EQ(harbourmaster.GetHitPointsLeft(1), 26);
     EXPECT_EQ(harbourmaster.GetHitPointsMax(1), 26);
+    EXPECT_STREQ(harbourmaster.scriptHeartbeat.GetChars(), "tw_hmaster_hb");
 }
 
 TEST_F(DemoModuleTest, TheFerryGateIsATransitionBackToTheQuay)

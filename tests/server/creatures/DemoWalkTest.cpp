@@ -1,5 +1,6 @@
 // The demo's harbourmaster walks across the quay of the built demo data,
-// from where the module places him to where new arrivals start.
+// from where the module's instance file places him to where new arrivals
+// start.
 #include <gtest/gtest.h>
 
 #include "client/DemoDataFixture.h"
@@ -53,11 +54,20 @@ protected:
         DemoDataFixture::TearDown();
     }
 
-    // Places the harbourmaster at his place on the quay, in the player's
-    // sight, and sends him walking to the point, twenty frames a second.
+    // The harbourmaster the quay's instance file placed, found by his tag.
+    CQVSCreature* FindHarbourmaster()
+    {
+        const CQVSModule& module = *m_server->GetModule();
+        return m_server->FindCreature(module.GetObjectByTag(CExoText("tw_harbourmaster"), 0));
+    }
+
+    // The harbourmaster at his place on the quay, in the player's sight,
+    // sent walking to the point, twenty frames a second.
     void SendHarbourmaster(CQVSCreature& harbourmaster, CQVSArea& quay, const Vector& point)
     {
-        harbourmaster.PlaceInArea(&quay, 0, 0, kHarbourmaster.x, kHarbourmaster.y, kHarbourmaster.z);
+        ASSERT_EQ(harbourmaster.LookUpArea(), &quay);
+        EXPECT_NEAR(harbourmaster.GetPosition().x, kHarbourmaster.x, 1e-3f);
+        EXPECT_NEAR(harbourmaster.GetPosition().y, kHarbourmaster.y, 1e-3f);
         harbourmaster.visibleToPlayer = 1;
         harbourmaster.GetStatistics().WalkRate = 1.75f;
         CQVSCreature::MoveRequest request;
@@ -79,7 +89,9 @@ TEST_F(DemoWalkTest, TheHarbourmasterWalksAcrossTheQuay)
     ASSERT_EQ(quay->GetRoomCount(), 3);
     m_server->GetCore()->module->SetCurrentArea(quay.get());
     {
-        CQVSCreature harbourmaster;
+        CQVSCreature* const found = FindHarbourmaster();
+        ASSERT_NE(found, nullptr);
+        CQVSCreature& harbourmaster = *found;
         SendHarbourmaster(harbourmaster, *quay, kStart);
         CQVWorldClock& clock = *m_server->GetMainClock();
         for (int frame = 0; frame < 500 && harbourmaster.GetQueuedActionCount() > 0; ++frame) {
@@ -90,7 +102,6 @@ TEST_F(DemoWalkTest, TheHarbourmasterWalksAcrossTheQuay)
         EXPECT_NEAR(harbourmaster.GetPosition().x, kStart.x, 1e-3f);
         EXPECT_NEAR(harbourmaster.GetPosition().y, kStart.y, 1e-3f);
         EXPECT_FLOAT_EQ(harbourmaster.GetOrientation().x, -1.0f) << "he faces the way he walked";
-        harbourmaster.RemoveFromArea(0);
     }
     m_server->GetCore()->module->SetCurrentArea(nullptr);
 }
@@ -105,7 +116,9 @@ TEST_F(DemoWalkTest, TheHarbourmasterWalksRoundThePillarByPathPointsToThePier)
     // no paths.
     quay->AddPlayer();
     {
-        CQVSCreature harbourmaster;
+        CQVSCreature* const found = FindHarbourmaster();
+        ASSERT_NE(found, nullptr);
+        CQVSCreature& harbourmaster = *found;
         SendHarbourmaster(harbourmaster, *quay, kPier);
         CQVSPathSearch& walker = harbourmaster.GetPathSearch();
         quay->SetCurrentWalker(&walker);
@@ -126,7 +139,6 @@ TEST_F(DemoWalkTest, TheHarbourmasterWalksRoundThePillarByPathPointsToThePier)
         EXPECT_NEAR(harbourmaster.GetPosition().x, kPier.x, 1e-3f);
         EXPECT_NEAR(harbourmaster.GetPosition().y, kPier.y, 1e-3f);
         EXPECT_GT(farthestFromTheLine, 1.5f) << "he went round the pillar";
-        harbourmaster.RemoveFromArea(0);
     }
     m_server->GetCore()->module->SetCurrentArea(nullptr);
 }

@@ -16,11 +16,13 @@
 #include "datatools/WalkmeshBuilder.h"
 #include "datatools/WaypointBuilder.h"
 #include "resources/CResGFF.h"
+#include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSAreaMap.h"
 #include "server/world/CQVSDoor.h"
@@ -318,6 +320,76 @@ TEST_F(CQVSAreaInstanceTest, DoorsPlaceablesAndTriggersComeBackWithTheirTraps)
     const std::vector<Vector> outline{{5.0f, 5.0f, 0.0f}, {5.0f, 7.0f, 0.0f}, {7.0f, 7.0f, 0.0f}, {7.0f, 5.0f, 0.0f}};
     EXPECT_EQ(savedMark->points, outline);
     EXPECT_EQ(savedMark->tag, CExoText("tw_mark"));
+}
+
+TEST_F(CQVSAreaInstanceTest, CreaturesComeFromTheirTemplatesAndBackFromASave)
+{
+    using DataTools::ModuleObjectKind;
+    DataTools::CreatureItems guard;
+    guard.tag = "tw_guard";
+    guard.statistics.isPC = 0;
+    guard.statistics.classes = {{0, 2}};
+    guard.statistics.hitPoints = 12;
+    guard.scripts = {{"ScriptHeartbeat", "tw_guard_hb"}, {"ScriptSpawn", "tw_guard_spawn"}};
+    AddFile("tw_guard", CQVSCreature::kTemplateResourceType, DataTools::BuildCreatureItemsTemplate(guard));
+    BuildModule(Module("tw_git")
+                    .Area("tw_dock")
+                    .Room("tw_deck", 0.0f, 0.0f, kDeckHeight)
+                    .Object(ModuleObjectKind::Creature, "tw_guard", "tw_guard", 3.0f, 4.0f, 0.0f, 90.0f)
+                    .Object(ModuleObjectKind::Creature, "tw_ghost", "tw_nobody", 6.0f, 6.0f, 0.0f)
+                    .Object(ModuleObjectKind::Creature, "tw_guard", "tw_guard", 7.0f, 2.0f, 0.0f)
+                    .Object(ModuleObjectKind::Creature, "tw_guard", "tw_guard", 8.0f, 2.0f, 0.0f));
+
+    CQVSArea& dock = LoadArea("tw_dock");
+    ASSERT_EQ(dock.GetObjectIds().size(), 3u) << "the creature of a missing template alone is dropped";
+    const auto guardAt = [this](std::int32_t nth) {
+        return Server().FindCreature(TheModule().GetObjectByTag(CExoText("tw_guard"), nth));
+    };
+    CQVSCreature* const sentry = guardAt(0);
+    CQVSCreature* const steered = guardAt(1);
+    CQVSCreature* const hero = guardAt(2);
+    ASSERT_TRUE(sentry != nullptr && steered != nullptr && hero != nullptr);
+    EXPECT_EQ(sentry->LookUpArea(), &dock);
+    EXPECT_NEAR(sentry->GetPosition().x, 3.0f, 1e-4f);
+    EXPECT_NEAR(sentry->GetPosition().y, 4.0f, 1e-4f);
+    EXPECT_NEAR(sentry->GetOrientation().y, 1.0f, 1e-6f) << "facing the entry's bearing";
+    EXPECT_STREQ(sentry->scriptHeartbeat.GetChars(), "tw_guard_hb");
+    EXPECT_STREQ(sentry->scriptSpawn.GetChars(), "tw_guard_spawn");
+    EXPECT_STREQ(sentry->scriptDeath.GetChars(), "default") << "a script the template leaves out";
+    const std::vector<ObjectId>& idle = Server().GetAIMaster()->GetLevelObjects(0);
+    EXPECT_NE(std::find(idle.begin(), idle.end(), sentry->GetId()), idle.end()) << "it ticks with the AI";
+
+    // Played on: it has spawned, turned and learnt something; one guard is
+    // steered by the player, one is the player's own character.
+    sentry->spawnScriptFired = 1;
+    sentry->SetOrientation(Vector{-1.0f, 0.0f, 0.0f});
+    sentry->localVariables.SetInt("rounds", 4);
+    sentry->scriptHeartbeat = "tw_guard_hb2";
+    steered->playerControlled = 1;
+    hero->SetPlayerCharacter(1);
+    const ObjectId id = sentry->GetId();
+    const Vector position = sentry->GetPosition();
+    const std::vector<ObjectId> players = Save(dock, "tw_dock_saved");
+    EXPECT_EQ(players, std::vector<ObjectId>{hero->GetId()}) << "the player's character is saved apart";
+
+    dock.DestroyAllObjects();
+    ASSERT_EQ(Server().FindCreature(id), nullptr);
+    NewModule();
+    const std::unique_ptr<CQVSArea> copy = LoadInstances("tw_dock_saved", 1);
+    ASSERT_EQ(copy->GetObjectIds(), std::vector<ObjectId>{id}) << "only the guard no player steers";
+    CQVSCreature* const saved = Server().FindCreature(id);
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(saved->LookUpArea(), copy.get());
+    EXPECT_EQ(saved->GetPosition(), position);
+    EXPECT_NEAR(saved->GetOrientation().x, -1.0f, 1e-6f);
+    EXPECT_EQ(saved->tag, CExoText("tw_guard"));
+    EXPECT_EQ(TheModule().GetObjectByTag(CExoText("tw_guard"), 0), id);
+    EXPECT_STREQ(saved->scriptHeartbeat.GetChars(), "tw_guard_hb2");
+    EXPECT_STREQ(saved->scriptSpawn.GetChars(), "tw_guard_spawn");
+    EXPECT_EQ(saved->spawnScriptFired, 1) << "its spawn script does not run again";
+    EXPECT_EQ(saved->localVariables.GetInt("rounds"), 4) << "its common saved state";
+    EXPECT_EQ(saved->GetStatistics().GetTotalLevel(0), 2);
+    EXPECT_NE(std::find(idle.begin(), idle.end(), id), idle.end());
 }
 
 TEST_F(CQVSAreaInstanceTest, ASavedGameReadsItsWeatherUnlessTheAreaHasNone)
