@@ -610,9 +610,9 @@ CQVWorldClock* CServerExoApp::GetClockForObject(ObjectId id) const
 bool CServerExoApp::GetObjectFactionId(ObjectId id, std::int32_t& faction) const
 {
     // Creatures carry their faction in their statistics; doors, encounters,
-    // placeables and triggers their own field, tried in that order. Other objects
-    // have no faction of their own and answer 0, so that standing queries
-    // regard them as they regard the asker.
+    // placeables and triggers their own field, tried in that order. Other
+    // objects (items, waypoints, areas, ...) have no faction: they answer
+    // false and leave the out value as it was, as an unknown id does.
     CQVSObject* const object = FindServerObject(id);
     if (object == nullptr) {
         return false;
@@ -628,7 +628,7 @@ bool CServerExoApp::GetObjectFactionId(ObjectId id, std::int32_t& faction) const
     } else if (const CQVSTrigger* const trigger = object->AsServerTrigger()) {
         faction = static_cast<std::int32_t>(trigger->faction);
     } else {
-        faction = 0;
+        return false;
     }
     return true;
 }

@@ -14,6 +14,7 @@
 #include "server/world/CQVSEncounter.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
+#include "server/world/CQVSWaypoint.h"
 
 namespace {
 
@@ -58,17 +59,21 @@ TEST_F(ServerFacadeTest, FactionsComeFromCreaturesDoorsEncountersPlaceablesAndTr
     chest.faction = 5;
     CQVSTrigger steps;
     steps.faction = 6;
-    CQVSItem item;
     std::int32_t faction = -1;
     for (const auto& [id, expected] :
          {std::pair{door.GetId(), 3}, std::pair{encounter.GetId(), 4}, std::pair{chest.GetId(), 5},
-          std::pair{steps.GetId(), 6}, std::pair{item.GetId(), 0}}) {
+          std::pair{steps.GetId(), 6}}) {
         EXPECT_TRUE(m_server->GetObjectFactionId(id, faction));
         EXPECT_EQ(faction, expected);
     }
-    faction = -1;
-    EXPECT_FALSE(m_server->GetObjectFactionId(0x7654, faction));
-    EXPECT_EQ(faction, -1) << "an unknown id writes nothing";
+    // Objects of no faction and unknown ids answer false and write nothing.
+    CQVSItem item;
+    CQVSWaypoint waypoint;
+    for (const ObjectId id : {item.GetId(), waypoint.GetId(), ObjectId{0x7654}}) {
+        faction = -1;
+        EXPECT_FALSE(m_server->GetObjectFactionId(id, faction));
+        EXPECT_EQ(faction, -1);
+    }
     EXPECT_EQ(m_server->FindEncounter(encounter.GetId()), &encounter);
 }
 

@@ -80,12 +80,15 @@ TEST_F(CQVSObjectReputationTest, AnAreaOfEffectStandsForItsCreator)
     EXPECT_EQ(cloud.GetReputationToward(m_guard->GetId()), 50) << "a creator that is gone";
 }
 
-TEST_F(CQVSObjectReputationTest, ObjectsOfNoFactionAreRegardedAsTheyRegard)
+TEST_F(CQVSObjectReputationTest, ObjectsWithoutAFactionAreRegardedHalfwayAndRegardHalfway)
 {
-    // An item has faction 0, which is no faction of the table: the guard's
-    // regard for it is the item's for the guard, which items do not have.
+    // Items have no faction at all: neither side of the pair can be looked
+    // up, so both regards are the neutral middle.
     CQVSItem& crate = Make<CQVSItem>(4.0f);
-    EXPECT_EQ(m_guard->GetReputationToward(crate.GetId()), 0);
+    m_table->SetReputation(0, 1, 0);
+    EXPECT_EQ(m_guard->GetReputationToward(crate.GetId()), 50);
+    EXPECT_EQ(crate.GetReputationToward(m_guard->GetId()), 50);
+    EXPECT_EQ(m_guard->GetAttitudeTo(crate.GetId()), CQVSObject::kAttitudeNeutral);
 }
 
 TEST(CQVSFactionTableTest, ReadsOfFactionZeroUseItsRowAndUnknownPairsAnswerFifty)
