@@ -30,16 +30,29 @@ bool CQVSMessage::Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t 
     return m_netLayer->SendMessageToPlayer(playerId, buffer, length) == 1;
 }
 
-void CQVSMessage::WriteLocText(const CExoLocText& text)
+void CQVSMessage::WriteLocStringForPlayer(const CExoLocText& text, std::int32_t gender)
 {
+    // The receiving player's language first, then language 0, then any
+    // language the text holds; without a local text the client resolves
+    // the string reference in its own talk table.
+    const CServerExoApp* const server = GetServerExoApp();
+    const std::int32_t language =
+        server != nullptr && GetPlayerId() >= 0 ? server->GetPlayerLanguage(static_cast<std::uint32_t>(GetPlayerId())) : 0;
     CExoText plain;
-    if (text.GetLocalString(0, plain, 0) || text.GetStringRef() == CExoLocText::kNoStringRef) {
+    bool found = text.GetLocalString(language, plain, gender) ||
+                 (language != 0 && text.GetLocalString(0, plain, gender));
+    for (int index = 0; !found && index < text.GetStringCount(); ++index) {
+        int entryLanguage = 0;
+        int entryGender = 0;
+        found = text.GetStringByIndex(index, entryLanguage, plain, entryGender);
+    }
+    if (found || text.GetStringRef() == CExoLocText::kNoStringRef) {
         WriteBool(0);
-        WriteText(plain, 32);
+        WriteText(found ? plain : CExoText(), 32);
         return;
     }
     WriteBool(1);
-    WriteUInt8(0, 8);
+    WriteUInt8(static_cast<std::uint8_t>(gender), 8);
     WriteUInt32(text.GetStringRef(), 32);
 }
 
@@ -112,8 +125,8 @@ bool CQVSMessage::SendShutDownServer(std::uint32_t playerId, std::uint32_t secon
 bool CQVSMessage::SendJournalEntry(std::uint32_t playerId, const CQVJournalEntry& entry)
 {
     BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
-    WriteLocText(entry.name);
-    WriteLocText(entry.text);
+    WriteLocStringForPlayer(entry.name, 0);
+    WriteLocStringForPlayer(entry.text, 0);
     WriteUInt32(entry.date, 32);
     WriteUInt32(entry.time, 32);
     WriteText(entry.tag, 32);
@@ -131,7 +144,7 @@ bool CQVSMessage::SendJournalNotice(std::uint32_t playerId, const CExoLocText& n
                                     std::int32_t end)
 {
     BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
-    WriteLocText(name);
+    WriteLocStringForPlayer(name, 0);
     WriteBool(queueable);
     WriteBool(end);
     return Send(playerId, kMajorJournal, kJournalNotice);
@@ -241,7 +254,7 @@ bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor
         WriteInt32(data->GetInt(0), 32);
         WriteBool(item != nullptr ? 1 : 0);
         if (item != nullptr) {
-            WriteLocText(item->name);
+            WriteLocStringForPlayer(item->name, 0);
         }
         WriteInt32(data->GetInt(1), 32);
         WriteInt32(data->GetInt(2), 32);

@@ -166,12 +166,16 @@ public:
     bool SendTrapExamination(std::uint32_t playerId, ObjectId object, bool success, bool trapFields,
                              std::uint8_t trapType, std::uint8_t grade);
 
+    // A localised text as the message's player reads it: false and the
+    // text in the player's language (else language 0, else any language the
+    // record holds); without a local text, true, the gender and the
+    // talk-table reference the client resolves itself (false and an empty
+    // text when there is no reference either).
+    void WriteLocStringForPlayer(const CExoLocText& text, std::int32_t gender);
+
 private:
     // An object id in the client's form.
     void WriteObjectId(ObjectId id);
-    // A localised text as the client reads it: a plain text when the record
-    // holds one, else its talk-table reference.
-    void WriteLocText(const CExoLocText& text);
     // Finishes the message begun with BeginWrite, fills its header and sends
     // it to the player; false when it could not be built or sent.
     bool Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor);

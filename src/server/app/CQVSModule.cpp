@@ -1,10 +1,12 @@
 #include "server/app/CQVSModule.h"
 
+#include <string>
 #include <utility>
 
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
+#include "server/app/CQVSMessage.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "script/CScriptVirtualMachine.h"
@@ -105,6 +107,17 @@ CExoText CQVSModule::GetNameWithoutAlias() const
     const std::string path = m_path.GetChars();
     const std::size_t colon = path.rfind(':');
     return colon == std::string::npos ? m_path : CExoText(path.substr(colon + 1).c_str());
+}
+
+void CQVSModule::WriteModuleInfo(CQVSMessage& message) const
+{
+    const std::string path = m_path.GetChars();
+    const std::size_t colon = path.find(':');
+    message.WriteText(colon == std::string::npos ? m_path : CExoText(path.substr(colon + 1).c_str()), 32);
+    message.WriteLocStringForPlayer(m_name, 0);
+    message.WriteUInt8(m_minutesPerHour, 8);
+    message.WriteResName(m_hakName, 16);
+    message.WriteResName(CResName(m_startMovie), 16);
 }
 
 std::uint8_t CQVSModule::DayNightStateAt(std::uint8_t dawn, std::uint8_t dusk, std::uint8_t hour)

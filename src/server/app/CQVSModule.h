@@ -29,6 +29,7 @@ class CQVSArea;
 class CQVSAreaMap;
 class CQVSPathSearch;
 class CQVSPlayer;
+class CQVSMessage;
 class CResGFF;
 struct CResGFFStruct;
 
@@ -160,6 +161,13 @@ public:
     const Identity& GetIdentity() const { return m_identity; }
     const Entry& GetEntry() const { return m_entry; }
     const CExoText& GetStartMovie() const { return m_startMovie; }
+    // The hak archive's name: no information file gives one, so it stays
+    // empty; saves and the module announcement write it.
+    const CResName& GetHakName() const { return m_hakName; }
+    // The module announcement's body for the message's player: the path
+    // after its first colon, the module's name in the player's language,
+    // the minutes per hour, the hak name and the start movie.
+    void WriteModuleInfo(CQVSMessage& message) const;
     const CExoText& GetScript(Script script) const { return m_scripts[script]; }
     const std::vector<Expansion>& GetExpansions() const { return m_expansions; }
     const std::vector<CutScene>& GetCutScenes() const { return m_cutScenes; }
@@ -258,6 +266,7 @@ private:
     CExoText m_path;
     CExoLocText m_name;
     CExoText m_startMovie;
+    CResName m_hakName;
     std::array<CExoText, kScriptCount> m_scripts;
     std::uint8_t m_minutesPerHour = 5;
     std::uint8_t m_dawnHour = 0;

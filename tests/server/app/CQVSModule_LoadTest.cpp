@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@
 #include "resources/CTlkTable.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
+#include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CQVSPlayer.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
@@ -126,6 +129,43 @@ TEST_F(ModuleLoadTest, LoadsInThreeTicksAndQueuesItsLoadEvent)
     AdvanceMicroseconds(10000);
     Core().RunTick();
     EXPECT_EQ(Core().aiMaster->GetEventCount(), 0u);
+}
+
+TEST_F(ModuleLoadTest, TheModuleAnnouncementSpeaksThePlayersLanguage)
+{
+    GffStruct info = PlainInfo();
+    info.fields.front() = GffField::LocText("Mod_Name", 0xFFFFFFFF, {{0, "The Old Mill"}, {4, "Die alte Muehle"}});
+    info.fields.push_back(GffField::UInt8("Mod_MinPerHour", 3));
+    info.fields.push_back(GffField::ResName("Mod_StartMovie", "mill_intro"));
+    WriteModule(info);
+    ASSERT_TRUE(Core().LoadModule(CExoText(kModule), nullptr));
+    Tick();
+    ASSERT_NE(Module(), nullptr);
+    ASSERT_EQ(m_server->GetPlayers().size(), 1u);
+    CQVSPlayer& player = *m_server->GetPlayers().front();
+
+    // Language 2 has its own name; language 1 falls back to language 0.
+    for (const auto& [language, name] : {std::pair{2, "Die alte Muehle"}, std::pair{1, "The Old Mill"}}) {
+        player.SetLanguage(language);
+        CQVSMessage& message = *m_server->GetMessageObject();
+        message.BeginWrite(64, static_cast<std::int32_t>(player.GetPlayerId()), 0);
+        Module()->WriteModuleInfo(message);
+        std::uint8_t* buffer = nullptr;
+        std::uint32_t length = 0;
+        ASSERT_TRUE(message.FinishWrite(buffer, length));
+        const std::vector<std::uint8_t> body(buffer + CQVMessage::kHeaderSize, buffer + length);
+
+        CQVMessage reader;
+        reader.BeginRead(body.data(), static_cast<std::uint32_t>(body.size()), 0, 0);
+        EXPECT_EQ(reader.ReadText(32), CExoText(kModule)) << "the path after its alias";
+        EXPECT_FALSE(reader.ReadBool()) << "a text, not a reference";
+        EXPECT_EQ(reader.ReadText(32), CExoText(name)) << language;
+        EXPECT_EQ(reader.ReadUInt8(8), 3);
+        EXPECT_EQ(reader.ReadResName(16), CResName()) << "no hak";
+        EXPECT_EQ(reader.ReadResName(16), CResName("mill_intro"));
+        EXPECT_FALSE(reader.IsReadPastEnd());
+        EXPECT_EQ(reader.GetReadPosition(), body.size());
+    }
 }
 
 TEST_F(ModuleLoadTest, TheAdministrationTextLoadsTheModule)
