@@ -69,6 +69,9 @@ public:
     std::int32_t endMovieMusic = 0;
 
     std::uint8_t pauseBits = 0;
+    // Why the player's own pause was last set (5: the end of a combat
+    // round); 0 once it is lifted.
+    std::int32_t playerPauseReason = 0;
     // The input class whose events each frame takes (0 = in-game play).
     std::int32_t inputMode = 0;
     // Set when the game takes the camera back from free look for combat or

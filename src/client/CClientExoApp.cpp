@@ -247,6 +247,21 @@ void CClientExoApp::SetPauseBit(std::uint8_t bit, std::int32_t on, void*)
         m_core->pauseBits &= static_cast<std::uint8_t>(~bit);
 }
 
+void CClientExoApp::SetPlayerPaused(std::int32_t on, std::int32_t reason)
+{
+    m_core->playerPauseReason = on != 0 ? reason : 0;
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        server->ChangePauseBit(kPlayerPauseBit, on != 0);
+    } else {
+        SetPauseBit(kPlayerPauseBit, on, nullptr);
+    }
+}
+
+std::int32_t CClientExoApp::GetPlayerPauseReason() const
+{
+    return m_core->playerPauseReason;
+}
+
 bool CClientExoApp::IsTextEntryActive() const
 {
     return m_core->textEntryActive;

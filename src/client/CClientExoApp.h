@@ -72,6 +72,12 @@ public:
 
     std::uint8_t GetPauseBits(std::uint8_t mask) const;
     void SetPauseBit(std::uint8_t bit, std::int32_t on, void* unused);
+    // Whether any pause holds the game.
+    bool IsGamePaused() const { return GetPauseBits(0xFF) != 0; }
+    // The player's own pause, set or lifted with its reason: the server in
+    // the same process pauses and tells the client, which sets its bit.
+    void SetPlayerPaused(std::int32_t on, std::int32_t reason);
+    std::int32_t GetPlayerPauseReason() const;
 
     bool IsTextEntryActive() const;
     bool AreInputMappingsLoaded() const;

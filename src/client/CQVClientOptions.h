@@ -18,6 +18,14 @@ public:
     bool IsAutoLevelUpOn() const { return (m_flags2 & kAutoLevelUpBit) != 0; }
     void SetAutoLevelUp(bool on);
 
+    // The game options' flag word. Its bits 11-15 are the "Autopause
+    // Options": the game pauses itself at the end of a combat round (11),
+    // when an enemy (12) or a mine (13) comes into sight, when a party member
+    // is killed (14) and when the action menu opens (15).
+    static constexpr std::uint16_t kAutoPauseEndOfRoundBit = 1u << 11;
+    std::uint16_t gameFlags = 0;
+    bool IsGameFlagOn(std::uint32_t mask) const { return (gameFlags & mask) != 0; }
+
     // The camera: 5 is the free-look camera.
     static constexpr std::uint8_t kCameraFreeLook = 5;
     std::uint8_t cameraMode = 0;

@@ -2,6 +2,7 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "gui/CQVGuiInGameDirector.h"
@@ -80,6 +81,37 @@ bool ClientServerLink::GetFormationFollowPoint(ObjectId serverId, Vector& point)
 {
     const CQVParty& party = m_app.GetCore()->party;
     return party.GetFormationPoint(party.IndexOfMember(ServerToClientObjectId(serverId)), point);
+}
+
+bool ClientServerLink::IsGamePaused() const
+{
+    return m_app.IsGamePaused();
+}
+
+bool ClientServerLink::IsAutoPauseOptionOn(std::uint32_t mask) const
+{
+    const CQVClientOptions* const options = m_app.GetOptions();
+    return options != nullptr && options->IsGameFlagOn(mask);
+}
+
+bool ClientServerLink::IsPartyLeaderInCombat() const
+{
+    // The leader holds the formation's first place; its client creature
+    // shows the stance the server last gave it.
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVParty& party = m_app.GetCore()->party;
+    if (server == nullptr || party.GetMemberCount() == 0) {
+        return false;
+    }
+    const CQVSCreature* const leader = server->FindCreature(ClientToServerObjectId(party.GetMemberId(0)));
+    CGameObject* const copy = leader != nullptr ? leader->GetClientObject() : nullptr;
+    const CQVCCreature* const creature = copy != nullptr ? copy->AsClientCreature() : nullptr;
+    return creature != nullptr && creature->GetCombatMode() != 0;
+}
+
+void ClientServerLink::AutoPauseGame(std::int32_t reason)
+{
+    m_app.SetPlayerPaused(1, reason);
 }
 
 bool ClientServerLink::IsAutoLevelUpOn() const

@@ -29,6 +29,13 @@ public:
     void SetFormationSpot(ObjectId clientId, const Vector& spot) override;
     bool GetFormationSpot(ObjectId clientId, Vector& spot) const override;
     bool GetFormationFollowPoint(ObjectId serverId, Vector& point) const override;
+    // The player's auto-pause: the game's pause bits, the options' flag
+    // word, the combat stance of the party leader's client creature and the
+    // player's own pause.
+    bool IsGamePaused() const override;
+    bool IsAutoPauseOptionOn(std::uint32_t mask) const override;
+    bool IsPartyLeaderInCombat() const override;
+    void AutoPauseGame(std::int32_t reason) override;
     // The option "Auto Level Up NPCs".
     bool IsAutoLevelUpOn() const override;
     void StartPartyDeath() override;

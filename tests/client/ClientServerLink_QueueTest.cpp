@@ -124,4 +124,43 @@ TEST_F(ClientQueueLinkTest, AnAttackOnTheCreatureItselfSetsItsClientStance)
     creature.ForgetClientObject();
 }
 
+TEST_F(ClientQueueLinkTest, TheEndOfRoundPauseFollowsTheOptionAndTheLeadersStance)
+{
+    // The pause clocks are made as the server starts; its object table then
+    // owns the creatures made after it and deletes them as it stops.
+    Server().StartUp();
+    CServerClientLink& link = *GetServerClientLink();
+    CQVSCreature& leader = *new CQVSCreature();
+    CQVSCreature& follower = *new CQVSCreature();
+    CQVCCreature leaderShown;
+    CQVCCreature followerShown;
+    leader.SetClientObject(&leaderShown);
+    follower.SetClientObject(&followerShown);
+    Party().AddMember(ServerToClientObjectId(leader.GetId()));
+    Party().AddMember(ServerToClientObjectId(follower.GetId()));
+
+    EXPECT_FALSE(link.IsAutoPauseOptionOn(CServerClientLink::kAutoPauseEndOfRound));
+    Core().options->gameFlags = CQVClientOptions::kAutoPauseEndOfRoundBit;
+    EXPECT_TRUE(link.IsAutoPauseOptionOn(CServerClientLink::kAutoPauseEndOfRound));
+
+    followerShown.SetCombatMode(1);
+    EXPECT_FALSE(link.IsPartyLeaderInCombat()) << "only the leader's stance counts";
+    leaderShown.SetCombatMode(1);
+    EXPECT_TRUE(link.IsPartyLeaderInCombat());
+
+    EXPECT_FALSE(link.IsGamePaused());
+    link.AutoPauseGame(CServerClientLink::kAutoPauseReasonEndOfRound);
+    EXPECT_TRUE(Server().IsPaused(CClientExoApp::kPlayerPauseBit)) << "the server pauses for the player";
+    EXPECT_TRUE(link.IsGamePaused()) << "and tells the client";
+    EXPECT_EQ(m_client->GetPlayerPauseReason(), 5);
+    m_client->SetPlayerPaused(0, 0);
+    EXPECT_FALSE(Server().IsPaused(CClientExoApp::kPlayerPauseBit));
+    EXPECT_FALSE(link.IsGamePaused());
+    EXPECT_EQ(m_client->GetPlayerPauseReason(), 0);
+
+    leader.ForgetClientObject();
+    follower.ForgetClientObject();
+    Server().TearDown();
+}
+
 } // namespace
