@@ -72,6 +72,8 @@ void CExoLog::GetTimeStamp(CExoText& timeStamp) const
     m_internal->GetTimeStamp(timeStamp);
 }
 
+void CExoLog::OpenLog(const CExoText&) {}
+
 void CExoLog::WriteLine(const CExoText&) {}
 
 void CExoLog::Flush() {}

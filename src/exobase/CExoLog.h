@@ -34,8 +34,10 @@ public:
     void ReportWarning(int line, const char* sourceFileName, const char* comment) const;
     void GetTimeStamp(CExoText& timeStamp) const;
 
-    // The engine never opens a log file of its own, so there is nothing for
-    // these to write to or flush: both do nothing.
+    // The engine never opens a log file of its own: asking for a named log
+    // (the server asks for "qvserver" as it starts) opens nothing, and so
+    // there is nothing for WriteLine to write to or Flush to flush.
+    void OpenLog(const CExoText& name);
     void WriteLine(const CExoText& text);
     void Flush();
 

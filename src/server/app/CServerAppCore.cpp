@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "exobase/CExoLog.h"
 #include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
 #include "game/CGameObjectTable.h"
@@ -146,6 +147,9 @@ void CServerAppCore::StartUp(CBaseExoApp* receiver)
     m_commandSet = std::make_unique<CQVVirtualMachineCommands>(aiMaster.get());
     m_machine->SetCommandImplementer(m_commandSet.get());
     SetScriptVirtualMachine(m_machine.get());
+    if (CExoSystem* const system = GetExoSystem()) {
+        system->GetLog().OpenLog(CExoText("qvserver"));
+    }
 
     shutdownDelay = kShutdownDelay;
     m_netLayer->Attach(receiver);
