@@ -9,9 +9,10 @@
 //
 // The counters give the calls to completion, the median call and the worst
 // call, in microseconds: the median should stay within the budget and the
-// worst within twice it. The calls are timed on the wall clock, as the
-// searches time themselves, and on the thread's processor clock, which a
-// machine busy with other work does not stretch.
+// worst within twice it. A found grid path is smoothed within the same
+// budget, over the calls after the one that found it. The calls are timed
+// on the wall clock, as the searches time themselves, and on the thread's
+// processor clock, which a machine busy with other work does not stretch.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -218,6 +219,9 @@ void RunSliced(benchmark::State& state, CQVSArea& area, const Vector& start, con
     state.counters["worst_us"] = calls.empty() ? 0.0 : calls.back();
     state.counters["cpu_median_us"] = processor.empty() ? 0.0 : processor[processor.size() / 2];
     state.counters["cpu_worst_us"] = processor.empty() ? 0.0 : processor.back();
+    // One call in a hundred takes longer than this: a worst call far above
+    // it is a rare stall of the machine rather than a slice's own work.
+    state.counters["cpu_p99_us"] = processor.empty() ? 0.0 : processor[processor.size() * 99 / 100];
 }
 
 void BM_RouteSearch(benchmark::State& state)

@@ -55,11 +55,6 @@ T DeCasteljau(const T& p0, const T& p3, const T& p1, const T& p2, float t)
 
 } // namespace
 
-float Vector::Magnitude() const
-{
-    return std::sqrt(x * x + y * y + z * z);
-}
-
 Vector Vector::Normalized() const
 {
     const float length = Magnitude();
@@ -72,100 +67,6 @@ Vector Vector::Normalized() const
 void Vector::Normalize()
 {
     *this = Normalized();
-}
-
-Vector Vector::MultiplyComponents(const Vector& v, const Vector& w)
-{
-    return {v.x * w.x, v.y * w.y, v.z * w.z};
-}
-
-Vector& Vector::operator+=(const Vector& other)
-{
-    x += other.x;
-    y += other.y;
-    z += other.z;
-    return *this;
-}
-
-Vector& Vector::operator-=(const Vector& other)
-{
-    x -= other.x;
-    y -= other.y;
-    z -= other.z;
-    return *this;
-}
-
-Vector& Vector::operator*=(float scale)
-{
-    x *= scale;
-    y *= scale;
-    z *= scale;
-    return *this;
-}
-
-Vector& Vector::operator/=(float divisor)
-{
-    if (divisor == 0.0f) {
-        return *this;
-    }
-    return *this *= 1.0f / divisor;
-}
-
-Vector operator+(Vector a, const Vector& b)
-{
-    return a += b;
-}
-
-Vector operator-(Vector a, const Vector& b)
-{
-    return a -= b;
-}
-
-Vector operator-(const Vector& v)
-{
-    return {-v.x, -v.y, -v.z};
-}
-
-Vector operator*(Vector v, float scale)
-{
-    return v *= scale;
-}
-
-Vector operator*(float scale, Vector v)
-{
-    return v *= scale;
-}
-
-float DotProduct(const Vector& a, const Vector& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
-float LengthXY(const Vector& v)
-{
-    return std::sqrt(v.x * v.x + v.y * v.y);
-}
-
-float DistanceSquaredXY(const Vector& a, const Vector& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
-Vector CrossProduct(const Vector& a, const Vector& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-
-Vector MinVector(const Vector& a, const Vector& b)
-{
-    return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
-}
-
-Vector MaxVector(const Vector& a, const Vector& b)
-{
-    return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
 }
 
 Vector TriangleNormal(const Vector& p0, const Vector& p1, const Vector& p2)

@@ -8,6 +8,7 @@
 // formats that carry vectors.
 #pragma once
 
+#include <cmath>
 #include <span>
 
 // The constant factors the engine converts with, kept at float precision so
@@ -25,18 +26,42 @@ struct Vector {
     float y = 0.0f;
     float z = 0.0f;
 
-    float Magnitude() const;
+    float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
     // The unit copy, or the x axis when the length is below
     // kMinDirectionLength.
     Vector Normalized() const;
     void Normalize();
-    static Vector MultiplyComponents(const Vector& v, const Vector& w);
+    static Vector MultiplyComponents(const Vector& v, const Vector& w) { return {v.x * w.x, v.y * w.y, v.z * w.z}; }
 
-    Vector& operator+=(const Vector& other);
-    Vector& operator-=(const Vector& other);
-    Vector& operator*=(float scale);
+    Vector& operator+=(const Vector& other)
+    {
+        x += other.x;
+        y += other.y;
+        z += other.z;
+        return *this;
+    }
+    Vector& operator-=(const Vector& other)
+    {
+        x -= other.x;
+        y -= other.y;
+        z -= other.z;
+        return *this;
+    }
+    Vector& operator*=(float scale)
+    {
+        x *= scale;
+        y *= scale;
+        z *= scale;
+        return *this;
+    }
     // Multiplies by 1 / divisor; a divisor of 0 leaves the vector unchanged.
-    Vector& operator/=(float divisor);
+    Vector& operator/=(float divisor)
+    {
+        if (divisor == 0.0f) {
+            return *this;
+        }
+        return *this *= 1.0f / divisor;
+    }
     // Exact comparison: callers use it to find shared corners of meshes.
     bool operator==(const Vector& other) const = default;
 };
@@ -47,19 +72,56 @@ inline constexpr Vector kUnitX{1.0f, 0.0f, 0.0f};
 inline constexpr Vector kUnitY{0.0f, 1.0f, 0.0f};
 inline constexpr Vector kUnitZ{0.0f, 0.0f, 1.0f};
 
-Vector operator+(Vector a, const Vector& b);
-Vector operator-(Vector a, const Vector& b);
-Vector operator-(const Vector& v);
-Vector operator*(Vector v, float scale);
-Vector operator*(float scale, Vector v);
+// The small operations are defined here so that the walk tests and the
+// searches, which call them millions of times, get them inlined.
+inline Vector operator+(Vector a, const Vector& b)
+{
+    return a += b;
+}
+inline Vector operator-(Vector a, const Vector& b)
+{
+    return a -= b;
+}
+inline Vector operator-(const Vector& v)
+{
+    return {-v.x, -v.y, -v.z};
+}
+inline Vector operator*(Vector v, float scale)
+{
+    return v *= scale;
+}
+inline Vector operator*(float scale, Vector v)
+{
+    return v *= scale;
+}
 
-float DotProduct(const Vector& a, const Vector& b);
+inline float DotProduct(const Vector& a, const Vector& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
 // Lengths and distances in the ground plane, z left out.
-float LengthXY(const Vector& v);
-float DistanceSquaredXY(const Vector& a, const Vector& b);
-Vector CrossProduct(const Vector& a, const Vector& b);
-Vector MinVector(const Vector& a, const Vector& b);
-Vector MaxVector(const Vector& a, const Vector& b);
+inline float LengthXY(const Vector& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+inline float DistanceSquaredXY(const Vector& a, const Vector& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    return dx * dx + dy * dy;
+}
+inline Vector CrossProduct(const Vector& a, const Vector& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
+inline Vector MinVector(const Vector& a, const Vector& b)
+{
+    return {a.x < b.x ? a.x : b.x, a.y < b.y ? a.y : b.y, a.z < b.z ? a.z : b.z};
+}
+inline Vector MaxVector(const Vector& a, const Vector& b)
+{
+    return {a.x > b.x ? a.x : b.x, a.y > b.y ? a.y : b.y, a.z > b.z ? a.z : b.z};
+}
 // The unit normal of (p1 - p0) x (p2 - p1), or the x axis when that cross
 // product has length exactly 0.
 Vector TriangleNormal(const Vector& p0, const Vector& p1, const Vector& p2);

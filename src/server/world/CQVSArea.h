@@ -335,6 +335,13 @@ public:
     std::int32_t StraightenPassSliced(const std::vector<float>& input, std::vector<float>& output,
                                       std::int32_t subdivide, std::int32_t skip, float threshold);
     void CutPathCorners(const std::vector<float>& input, std::vector<float>& output);
+    // The current walker's found grid path smoothed in slices (its
+    // gridSmoothStage says where it is): 1 while more time is needed, 0
+    // when the smoothed path is ready, the one SmoothGridPath gives.
+    std::int32_t SmoothGridPathSliced(std::uint64_t started);
+    // Corner cutting into the current walker's smoothCorners, resumable
+    // between two corners: 1 when interrupted.
+    std::int32_t CutPathCornersSliced(const std::vector<float>& input, std::uint64_t started);
     bool CutCorner(Vector& p1, Vector& p2, const Vector& a, const Vector& b, const Vector& c, float radius,
                    float height);
 
@@ -574,7 +581,18 @@ private:
     // One straightening pass's shared loop.
     std::int32_t RunStraightenPass(const std::vector<float>& input, std::vector<float>& output, bool subdivide,
                                    bool skip, float threshold, float radius, std::int32_t& cursor,
-                                   std::vector<float>& pending, bool sliced, std::uint64_t started);
+                                   std::vector<float>& pending, std::int32_t& jumpToTry, bool sliced,
+                                   std::uint64_t started);
+    // A sliced pass with the current walker's resume state: 1 when
+    // interrupted.
+    std::int32_t RunStraightenPassSliced(const std::vector<float>& input, std::vector<float>& output, bool subdivide,
+                                         bool skip, float threshold, float radius, std::uint64_t started);
+    // Corner cutting's shared loop from the interior point index (0: not
+    // begun); 1 when a sliced run was interrupted.
+    std::int32_t RunCornerCuts(const std::vector<float>& input, std::vector<float>& output, std::size_t& index,
+                               bool sliced, std::uint64_t started);
+    void CutOneCorner(const std::vector<float>& input, std::vector<float>& output, std::size_t index, float radius,
+                      float height);
 };
 
 // How much of the sound between two points of the current module's area

@@ -6,7 +6,9 @@
 // pass that runs out of time stops between two cells and goes on from
 // there); it may settle for the path to the cell nearest the goal. Every sixth cost
 // level it tries a direct jump toward the goal, so that open floor costs a
-// few walk tests instead of one per cell.
+// few walk tests instead of one per cell. A found path is smoothed within
+// the same budget: what does not fit goes on in the next calls, which
+// answer "in progress" until the smoothed path is ready.
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,23 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
         return kFailed;
     }
     CQVSPathSearch& w = *walker;
+    const Vector start{w.start.x, w.start.y, 0.0f};
+    const Vector goal{w.goal.x, w.goal.y, 0.0f};
+    // A found path is smoothed in slices of the call's budget: the calls
+    // after the one that found it go on with the smoothing.
+    const auto smoothInSlices = [&] {
+        m_smoothSlice = std::max<std::uint64_t>(budget, 1);
+        const std::int32_t more = SmoothGridPathSliced(started);
+        m_smoothSlice = 0;
+        return more != 0 ? kSearching : kFound;
+    };
+    if (w.gridSmoothStage != 0) {
+        if (SquaredPlaneDistance(start, w.gridResumeStart) < kResumeTolerance &&
+            SquaredPlaneDistance(goal, w.gridResumeGoal) < kResumeTolerance) {
+            return smoothInSlices();
+        }
+        w.gridSmoothStage = 0;
+    }
 
     // The frame: the goal is cell (0, 0), the start cell (0, n).
     const float step = std::max(w.personalSpace, kSmallestCell);
@@ -94,8 +113,6 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
     w.gridRoute.clear();
     w.gridRoute.reserve(static_cast<std::size_t>(n) + kRouteRoom);
 
-    const Vector start{w.start.x, w.start.y, 0.0f};
-    const Vector goal{w.goal.x, w.goal.y, 0.0f};
     std::int32_t bound = n;
     const bool resuming = w.gridResumeTable != nullptr && SquaredPlaneDistance(start, w.gridResumeStart) < kResumeTolerance &&
                           SquaredPlaneDistance(goal, w.gridResumeGoal) < kResumeTolerance;
@@ -232,10 +249,33 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
         w.gridPassFrames.clear();
     }
     w.gridRoute.clear();
-    if (result == kFound) {
-        SmoothGridPath();
+    if (result != kFound) {
+        return result;
     }
-    return result;
+    if (w.isSubSearch == 1) {
+        SmoothGridPath();
+        return kFound;
+    }
+    // The smoothing goes on in the next calls while the walker's start and
+    // goal stay those of this search; a call whose time is spent leaves it
+    // all to them.
+    w.gridResumeStart = start;
+    w.gridResumeGoal = goal;
+    w.smoothedPath.clear();
+    w.smoothPass1.clear();
+    w.smoothPass2.clear();
+    w.smoothPass3.clear();
+    w.smoothInputIndex = 0;
+    w.smoothPendingCount = -1;
+    w.smoothPending.clear();
+    w.smoothJump = 0;
+    w.smoothCornerIndex = 0;
+    w.smoothCorners.clear();
+    w.gridSmoothStage = 1;
+    if (elapsed() >= budget) {
+        return kSearching;
+    }
+    return smoothInSlices();
 }
 
 std::int32_t CQVSArea::GridSearchStep(std::int32_t depth, std::int32_t cost, std::int32_t budget, std::int32_t x,

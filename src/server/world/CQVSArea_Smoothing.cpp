@@ -3,8 +3,12 @@
 // and cut long segments into one-metre pieces so that later passes can
 // shortcut them, and corner cutting then replaces each remaining corner by
 // two points on its legs, as far from the corner as a straight walk between
-// them allows. Grid paths are smoothed in one call; route paths, which can
-// be long, in slices of 10 ms that resume where they stopped.
+// them allows. Route paths, which can be long, are smoothed in slices of
+// 10 ms that resume where they stopped; grid paths in one call, or, when
+// their search has a time budget, in slices of that budget. A slice may
+// end between two points, between two tries of a skip search or between
+// two corners: the next one goes on from there, and the points are those
+// an uninterrupted run gives.
 
 #include <algorithm>
 #include <cmath>
@@ -52,7 +56,8 @@ float PlaneDistance(const Vector& a, const Vector& b)
 
 std::int32_t CQVSArea::RunStraightenPass(const std::vector<float>& input, std::vector<float>& output, bool subdivide,
                                          bool skip, float threshold, float radius, std::int32_t& cursor,
-                                         std::vector<float>& pending, bool sliced, std::uint64_t started)
+                                         std::vector<float>& pending, std::int32_t& jumpToTry, bool sliced,
+                                         std::uint64_t started)
 {
     CQVSPathSearch* const walker = m_currentWalker;
     const float height = walker != nullptr ? walker->height : CQVSPathSearch::kDefaultHeight;
@@ -74,7 +79,9 @@ std::int32_t CQVSArea::RunStraightenPass(const std::vector<float>& input, std::v
         return CheckStraightWalk(from, to, &radius, 0, nullptr, height) == kWalkReached;
     };
     // A sliced pass yields once its time is spent, or sooner when the point
-    // just taken would not fit again into what is left.
+    // just taken would not fit again into what is left. A skip search over
+    // a long path tries long walks: it yields between two tries the same
+    // way, and the next call tries the jump it would have tried next.
     const std::uint64_t slice = m_smoothSlice != 0 ? m_smoothSlice : kSmoothSlice;
     std::uint64_t lastPoint = 0;
     while (cursor < last || !pending.empty()) {
@@ -83,12 +90,23 @@ std::int32_t CQVSArea::RunStraightenPass(const std::vector<float>& input, std::v
         Vector next;
         bool chosen = false;
         if (skip) {
-            std::int32_t jump = last - cursor;
+            std::int32_t jump = jumpToTry >= 1 && jumpToTry <= last - cursor ? jumpToTry : last - cursor;
+            jumpToTry = 0;
+            std::uint64_t tryBegan = pointBegan;
             while (jump >= 1) {
                 if (walks(from, PointAt(input, static_cast<std::size_t>(cursor + jump)))) {
                     break;
                 }
                 jump = jump < 5 ? jump - 1 : jump / 2;
+                if (sliced && jump >= 1) {
+                    const std::uint64_t now = ServerMicroseconds();
+                    const std::uint64_t lastTry = now - tryBegan;
+                    tryBegan = now;
+                    if (now - started + lastTry > slice) {
+                        jumpToTry = jump;
+                        return 1;
+                    }
+                }
             }
             if (jump >= 1) {
                 cursor += jump;
@@ -138,8 +156,9 @@ void CQVSArea::StraightenPass(const std::vector<float>& input, std::vector<float
     const float radius = m_currentWalker != nullptr ? m_currentWalker->personalSpace : 0.0f;
     std::int32_t cursor = 0;
     std::vector<float> pending;
-    RunStraightenPass(input, output, subdivide != 0, skip != 0, kSubdivideThreshold, radius, cursor, pending, false,
-                      0);
+    std::int32_t jump = 0;
+    RunStraightenPass(input, output, subdivide != 0, skip != 0, kSubdivideThreshold, radius, cursor, pending, jump,
+                      false, 0);
 }
 
 std::int32_t CQVSArea::StraightenPassSliced(const std::vector<float>& input, std::vector<float>& output,
@@ -154,15 +173,25 @@ std::int32_t CQVSArea::StraightenPassSliced(const std::vector<float>& input, std
         walker->smoothPending.clear();
     }
     const float radius = walker->personalSpace + kSlicedRadiusMargin;
-    const std::int32_t interrupted = RunStraightenPass(input, output, subdivide != 0, skip != 0, threshold, radius,
-                                                       walker->smoothInputIndex, walker->smoothPending, true, started);
+    return RunStraightenPassSliced(input, output, subdivide != 0, skip != 0, threshold, radius, started);
+}
+
+std::int32_t CQVSArea::RunStraightenPassSliced(const std::vector<float>& input, std::vector<float>& output,
+                                               bool subdivide, bool skip, float threshold, float radius,
+                                               std::uint64_t started)
+{
+    CQVSPathSearch& w = *m_currentWalker;
+    const std::int32_t interrupted = RunStraightenPass(input, output, subdivide, skip, threshold, radius,
+                                                       w.smoothInputIndex, w.smoothPending, w.smoothJump, true,
+                                                       started);
     if (interrupted != 0) {
-        walker->smoothPendingCount = static_cast<std::int32_t>(walker->smoothPending.size() / 2);
+        w.smoothPendingCount = static_cast<std::int32_t>(w.smoothPending.size() / 2);
         return 1;
     }
-    walker->smoothPendingCount = -1;
-    walker->smoothPending.clear();
-    walker->smoothInputIndex = 0;
+    w.smoothPendingCount = -1;
+    w.smoothPending.clear();
+    w.smoothInputIndex = 0;
+    w.smoothJump = 0;
     return 0;
 }
 
@@ -220,16 +249,60 @@ std::int32_t CQVSArea::SmoothRoutePath()
         walker->smoothPendingCount = -1;
         walker->smoothPending.clear();
         walker->smoothInputIndex = 0;
+        walker->smoothJump = 0;
+        walker->smoothCornerIndex = 0;
+        walker->smoothCorners.clear();
         walker->smoothStage = kStagePass1;
         walker->smoothPass1.clear();
         walker->smoothPass2.clear();
         walker->smoothPass3.clear();
     }
-    if (StraightenPathSliced(walker->rawPath, walker->smoothPass3) != 0) {
+    const std::uint64_t started = m_smoothCallStart != 0 ? m_smoothCallStart : ServerMicroseconds();
+    // Corner cutting goes on where the last call left it; it begins once
+    // the straightening is done.
+    if (walker->smoothCornerIndex == 0 && StraightenPathSliced(walker->rawPath, walker->smoothPass3) != 0) {
         return 1;
     }
-    CutPathCorners(walker->smoothPass3, walker->smoothedPath);
+    if (CutPathCornersSliced(walker->smoothPass3, started) != 0) {
+        return 1;
+    }
+    walker->smoothedPath = std::move(walker->smoothCorners);
+    walker->smoothCorners.clear();
     walker->smoothPass3.clear();
+    return 0;
+}
+
+std::int32_t CQVSArea::SmoothGridPathSliced(std::uint64_t started)
+{
+    CQVSPathSearch& w = *m_currentWalker;
+    const float radius = w.personalSpace;
+    // The passes of StraightenPath, each resumable.
+    struct Pass {
+        const std::vector<float>* input;
+        std::vector<float>* output;
+        bool subdivide;
+        bool skip;
+    };
+    const Pass passes[] = {{&w.rawPath, &w.smoothPass1, true, false},
+                           {&w.smoothPass1, &w.smoothPass2, true, true},
+                           {&w.smoothPass2, &w.smoothPass3, false, true}};
+    while (w.gridSmoothStage >= 1 && w.gridSmoothStage <= 3) {
+        const Pass& pass = passes[w.gridSmoothStage - 1];
+        if (RunStraightenPassSliced(*pass.input, *pass.output, pass.subdivide, pass.skip, kSubdivideThreshold,
+                                    radius, started) != 0) {
+            return 1;
+        }
+        ++w.gridSmoothStage;
+    }
+    if (CutPathCornersSliced(w.smoothPass3, started) != 0) {
+        return 1;
+    }
+    w.smoothedPath = std::move(w.smoothCorners);
+    w.smoothCorners.clear();
+    w.smoothPass1.clear();
+    w.smoothPass2.clear();
+    w.smoothPass3.clear();
+    w.gridSmoothStage = 0;
     return 0;
 }
 
@@ -289,47 +362,90 @@ bool CQVSArea::CutCorner(Vector& p1, Vector& p2, const Vector& a, const Vector& 
 void CQVSArea::CutPathCorners(const std::vector<float>& input, std::vector<float>& output)
 {
     output.clear();
+    std::size_t index = 0;
+    RunCornerCuts(input, output, index, false, 0);
+}
+
+std::int32_t CQVSArea::CutPathCornersSliced(const std::vector<float>& input, std::uint64_t started)
+{
+    CQVSPathSearch& w = *m_currentWalker;
+    if (w.smoothCornerIndex == 0) {
+        w.smoothCorners.clear();
+    }
+    if (RunCornerCuts(input, w.smoothCorners, w.smoothCornerIndex, true, started) != 0) {
+        return 1;
+    }
+    w.smoothCornerIndex = 0;
+    return 0;
+}
+
+std::int32_t CQVSArea::RunCornerCuts(const std::vector<float>& input, std::vector<float>& output, std::size_t& index,
+                                     bool sliced, std::uint64_t started)
+{
     const std::size_t count = input.size() / 2;
     if (count == 0) {
-        return;
+        return 0;
     }
     const float radius = m_currentWalker != nullptr ? m_currentWalker->personalSpace : 0.0f;
     const float height = m_currentWalker != nullptr ? m_currentWalker->height : CQVSPathSearch::kDefaultHeight;
-    Append(output, PointAt(input, 0));
-    for (std::size_t index = 1; index + 1 < count; ++index) {
-        const Vector a = PointAt(output, output.size() / 2 - 1);
-        const Vector b = PointAt(input, index);
-        const Vector c = PointAt(input, index + 1);
-        Vector p1;
-        Vector p2;
-        if (!CutCorner(p1, p2, a, b, c, radius, height)) {
-            Append(output, b);
-            continue;
+    // A sliced run yields between two corners, once its time is spent or
+    // when the last corner's time would not fit into what is left. A run
+    // that goes on from an earlier call cuts at least one corner first; one
+    // that begins has made its progress with the first point.
+    bool mayYield = index == 0;
+    if (index == 0) {
+        Append(output, PointAt(input, 0));
+        index = 1;
+    }
+    const std::uint64_t slice = m_smoothSlice != 0 ? m_smoothSlice : kSmoothSlice;
+    std::uint64_t lastCorner = 0;
+    for (; index + 1 < count; ++index) {
+        const std::uint64_t cornerBegan = sliced ? ServerMicroseconds() : 0;
+        if (sliced && mayYield && cornerBegan - started + lastCorner > slice) {
+            return 1;
         }
-        Vector q1;
-        Vector q2;
-        Vector r1;
-        Vector r2;
-        if (CutCorner(q1, q2, a, p1, p2, radius, height)) {
-            Append(output, q1);
-            Append(output, q2);
-            if (CutCorner(r1, r2, q2, p2, c, radius, height)) {
-                Append(output, r1);
-                Append(output, r2);
-            } else {
-                Append(output, p2);
-            }
-        } else {
-            Append(output, p1);
-            if (CutCorner(r1, r2, p1, p2, c, radius, height)) {
-                Append(output, r1);
-                Append(output, r2);
-            } else {
-                Append(output, p2);
-            }
+        CutOneCorner(input, output, index, radius, height);
+        if (sliced) {
+            lastCorner = ServerMicroseconds() - cornerBegan;
+            mayYield = true;
         }
     }
     if (count >= 2) {
         Append(output, PointAt(input, count - 1));
+    }
+    return 0;
+}
+
+void CQVSArea::CutOneCorner(const std::vector<float>& input, std::vector<float>& output, std::size_t index,
+                            float radius, float height)
+{
+    const Vector a = PointAt(output, output.size() / 2 - 1);
+    const Vector b = PointAt(input, index);
+    const Vector c = PointAt(input, index + 1);
+    Vector p1;
+    Vector p2;
+    if (!CutCorner(p1, p2, a, b, c, radius, height)) {
+        Append(output, b);
+        return;
+    }
+    // The two new corners are cut in turn: the one at P1, then the one at
+    // P2 from where the first cut ends.
+    Vector q1;
+    Vector q2;
+    Vector beforeP2 = p1;
+    if (CutCorner(q1, q2, a, p1, p2, radius, height)) {
+        Append(output, q1);
+        Append(output, q2);
+        beforeP2 = q2;
+    } else {
+        Append(output, p1);
+    }
+    Vector r1;
+    Vector r2;
+    if (CutCorner(r1, r2, beforeP2, p2, c, radius, height)) {
+        Append(output, r1);
+        Append(output, r2);
+    } else {
+        Append(output, p2);
     }
 }

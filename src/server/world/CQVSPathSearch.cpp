@@ -81,6 +81,10 @@ void CQVSPathSearch::Reset()
     smoothPass2.clear();
     smoothPass3.clear();
     smoothPending.clear();
+    smoothJump = 0;
+    smoothCornerIndex = 0;
+    smoothCorners.clear();
+    gridSmoothStage = 0;
     keepExactGoal = 0;
     detourTurn = 0;
     bumpValues = {};
@@ -134,6 +138,7 @@ void CQVSPathSearch::ClearGridResume()
     gridPassFrames.clear();
     gridPassExpansions = 0;
     gridPassStop = 0;
+    gridSmoothStage = 0;
     nearestStartGoalDistance = kFarStartGoalDistance;
 }
 

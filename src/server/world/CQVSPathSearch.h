@@ -193,6 +193,16 @@ public:
     std::int32_t smoothInputIndex = 0;
     std::int32_t smoothPendingCount = -1;
     std::vector<float> smoothPending;
+    // Smoothing cut into slices finer than a point: a skip search stopped
+    // between two tries keeps the next jump to try (0: none); corner
+    // cutting keeps its next interior point and its output so far
+    // (smoothCornerIndex 0: not begun).
+    std::int32_t smoothJump = 0;
+    std::size_t smoothCornerIndex = 0;
+    std::vector<float> smoothCorners;
+    // A found grid path being smoothed over the next calls of its search:
+    // 0 none, 1 to 3 the straightening passes, 4 the corner cuts.
+    std::uint32_t gridSmoothStage = 0;
     std::uint32_t keepExactGoal = 0;
     std::uint32_t detourTurn = 0;
     std::array<std::uint32_t, 3> bumpValues{};

@@ -133,6 +133,28 @@ TEST_F(AreaPathSearchTest, GridSearchPassCutBetweenCellsGoesOnWhereItStopped)
     EXPECT_EQ(sliced.smoothedPath, whole.smoothedPath);
     EXPECT_TRUE(sliced.gridPassFrames.empty());
     EXPECT_EQ(sliced.gridResumeTable, nullptr);
+    EXPECT_EQ(sliced.gridSmoothStage, 0u);
+    EXPECT_TRUE(sliced.smoothPass1.empty() && sliced.smoothPass3.empty() && sliced.smoothCorners.empty());
+
+    // The path found, its smoothing goes on in the next calls, which answer
+    // "in progress" until the smoothed path is ready; a new goal drops it.
+    CQVSPathSearch& smoothing = Request(yard, {1.0f, 2.5f, 0.0f}, {4.0f, 2.5f, 0.0f}, 0.3f);
+    m_system.GetClock().SetTimeSource(slow);
+    std::int32_t result = kSearching;
+    for (calls = 0; result == kSearching && smoothing.gridSmoothStage == 0 && calls < 1000; ++calls) {
+        result = yard.GridSearch(&smoothing, 1000);
+    }
+    m_system.GetClock().SetTimeSource(m_time);
+    ASSERT_EQ(result, kSearching);
+    EXPECT_NE(smoothing.gridSmoothStage, 0u);
+    EXPECT_EQ(smoothing.rawPath, whole.rawPath);
+    EXPECT_TRUE(smoothing.smoothedPath.empty());
+    smoothing.goal = Vector{5.0f, 1.0f, 0.0f};
+    EXPECT_EQ(RunToEnd([&] { return yard.GridSearch(&smoothing, 1000); }), kFound);
+    EXPECT_EQ(smoothing.gridSmoothStage, 0u);
+    EXPECT_NE(smoothing.rawPath, whole.rawPath);
+    ASSERT_FALSE(smoothing.smoothedPath.empty());
+    EXPECT_LT(PlaneDistance(Points(smoothing.smoothedPath).back(), smoothing.goal), 0.5f);
 
     // A new request drops a pass the last one left.
     CQVSPathSearch& other = Request(yard, {1.0f, 2.5f, 0.0f}, {4.0f, 2.5f, 0.0f}, 0.3f);
@@ -360,11 +382,17 @@ TEST_F(AreaPathSearchTest, SlicedSmoothingGivesTheUninterruptedPoints)
     CQVSArea& hall = LoadArea("tw_hall");
     const std::vector<float> zigzag = {0.5f, 0.5f, 1.5f, 1.2f, 2.5f, 0.6f, 3.5f, 1.4f, 4.5f, 0.5f, 5.5f, 3.5f,
                                        6.5f, 3.5f, 7.5f, 3.5f, 8.5f, 1.0f, 9.5f, 0.5f, 11.5f, 0.6f, 11.5f, 3.5f};
+    // Slices end between two points, between two tries of a skip search
+    // and between two corners.
+    bool stoppedInSkipSearch = false;
+    bool stoppedBetweenCorners = false;
     const auto smooth = [&](CQVSPathSearch& walker) {
         walker.rawPath = zigzag;
         walker.smoothStage = 1;
         std::int32_t calls = 0;
         while (hall.SmoothRoutePath() == 1 && calls < 1000) {
+            stoppedInSkipSearch = stoppedInSkipSearch || walker.smoothJump != 0;
+            stoppedBetweenCorners = stoppedBetweenCorners || walker.smoothCornerIndex > 1;
             ++calls;
         }
         return calls;
@@ -376,8 +404,12 @@ TEST_F(AreaPathSearchTest, SlicedSmoothingGivesTheUninterruptedPoints)
     CQVSPathSearch& sliced = Request(hall, {0.5f, 0.5f, 0.0f}, {11.5f, 3.5f, 0.0f}, 0.3f);
     EXPECT_GT(smooth(sliced), 3);
     m_system.GetClock().SetTimeSource(m_time);
+    EXPECT_TRUE(stoppedInSkipSearch);
+    EXPECT_TRUE(stoppedBetweenCorners);
     EXPECT_EQ(sliced.smoothedPath, whole.smoothedPath);
     EXPECT_TRUE(sliced.smoothPass1.empty() && sliced.smoothPass2.empty() && sliced.smoothPass3.empty());
+    EXPECT_TRUE(sliced.smoothCorners.empty());
+    EXPECT_EQ(sliced.smoothCornerIndex, 0u);
 }
 
 } // namespace
