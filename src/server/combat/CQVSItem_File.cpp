@@ -6,6 +6,7 @@
 
 #include "exobase/CExoSystem.h"
 #include "resources/CResGFF.h"
+#include "resources/GffFloatTriple.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/app/CServerExoApp.h"
@@ -306,14 +307,8 @@ std::int32_t CQVSItem::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) 
         ok = SaveItemList(file, gffStruct) != 0 && ok;
     }
     ok = SavePropertiesList(file, gffStruct) != 0 && ok;
-    const Vector& position = GetPosition();
-    const Vector& orientation = GetOrientation();
-    ok = file.WriteFloat(gffStruct, position.x, "XPosition") && ok;
-    ok = file.WriteFloat(gffStruct, position.y, "YPosition") && ok;
-    ok = file.WriteFloat(gffStruct, position.z, "ZPosition") && ok;
-    ok = file.WriteFloat(gffStruct, orientation.x, "XOrientation") && ok;
-    ok = file.WriteFloat(gffStruct, orientation.y, "YOrientation") && ok;
-    ok = file.WriteFloat(gffStruct, orientation.z, "ZOrientation") && ok;
+    ok = WriteFloatTriple(file, gffStruct, kGffPosition, GetPosition()) && ok;
+    ok = WriteFloatTriple(file, gffStruct, kGffOrientation, GetOrientation()) && ok;
     ok = file.WriteUInt8(gffStruct, bit(kFlagNonEquippable), "NonEquippable") && ok;
     ok = file.WriteUInt8(gffStruct, bit(kFlagNew), "NewItem") && ok;
     ok = file.WriteUInt8(gffStruct, bit(kFlagDeleting), "DELETING") && ok;

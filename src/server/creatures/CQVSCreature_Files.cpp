@@ -9,6 +9,7 @@
 #include "resources/CResGFF.h"
 #include "resources/CResGFFFieldWriter.h"
 #include "resources/CResName.h"
+#include "resources/GffFloatTriple.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -23,8 +24,6 @@ constexpr const char* kTagLabel = "Tag";
 constexpr const char* kStealthModeLabel = "StealthMode";
 constexpr const char* kJoiningXPLabel = "JoiningXP";
 constexpr const char* kAppearanceLabel = "Appearance_Type";
-constexpr const char* kPositionLabels[] = {"XPosition", "YPosition", "ZPosition"};
-constexpr const char* kOrientationLabels[] = {"XOrientation", "YOrientation", "ZOrientation"};
 
 // The fourteen event scripts and their fields, in the order they are saved.
 constexpr std::array<std::pair<const char*, CExoText CQVSCreature::*>, CQVSCreature::kScriptCount> kScriptFields = {{
@@ -47,22 +46,6 @@ constexpr std::array<std::pair<const char*, CExoText CQVSCreature::*>, CQVSCreat
 // An instance's defaults where its fields are missing.
 constexpr std::int32_t kInstanceCreatureSize = 3;
 constexpr std::int32_t kInstanceAnimation = 10000;
-
-void WriteVector(CResGFFFieldWriter& write, const Vector& value, const char* const (&labels)[3])
-{
-    write.Float(labels[0], value.x);
-    write.Float(labels[1], value.y);
-    write.Float(labels[2], value.z);
-}
-
-Vector ReadVector(const CResGFF& file, const CResGFFStruct& gffStruct, const Vector& current,
-                  const char* const (&labels)[3])
-{
-    bool found = false;
-    return Vector{file.ReadFloat(gffStruct, labels[0], found, current.x),
-                  file.ReadFloat(gffStruct, labels[1], found, current.y),
-                  file.ReadFloat(gffStruct, labels[2], found, current.z)};
-}
 
 CQVSModule* CurrentModule()
 {
@@ -102,8 +85,8 @@ bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) cons
     if (isDisguised == 1) {
         write.UInt16("PM_Appearance", disguiseAppearance);
     }
-    WriteVector(write, GetPosition(), kPositionLabels);
-    WriteVector(write, GetOrientation(), kOrientationLabels);
+    write.Require(WriteFloatTriple(file, gffStruct, kGffPosition, GetPosition()));
+    write.Require(WriteFloatTriple(file, gffStruct, kGffOrientation, GetOrientation()));
     write.Int32(kJoiningXPLabel, joiningXP);
     SaveCommonBlock(file, gffStruct);
     return write.Ok();
@@ -124,8 +107,8 @@ std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t)
     }
     ReadScriptSlots(file, root);
     stealthMode = file.ReadUInt8(root, kStealthModeLabel, found, stealthMode);
-    SetPosition(ReadVector(file, root, GetPosition(), kPositionLabels), 0);
-    SetOrientation(ReadVector(file, root, GetOrientation(), kOrientationLabels));
+    SetPosition(ReadFloatTriple(file, root, kGffPosition, GetPosition()), 0);
+    SetOrientation(ReadFloatTriple(file, root, kGffOrientation, GetOrientation()));
     joiningXP = file.ReadInt32(root, kJoiningXPLabel, found, joiningXP);
     const std::uint16_t appearance = file.ReadUInt16(root, kAppearanceLabel, found, appearanceType);
     if (found) {
@@ -169,8 +152,8 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
     if (isDisguised != 0) {
         disguiseAppearance = file.ReadUInt16(gffStruct, "PM_Appearance", found, 0);
     }
-    SetPosition(ReadVector(file, gffStruct, GetPosition(), kPositionLabels), 0);
-    SetOrientation(ReadVector(file, gffStruct, GetOrientation(), kOrientationLabels));
+    SetPosition(ReadFloatTriple(file, gffStruct, kGffPosition, GetPosition()), 0);
+    SetOrientation(ReadFloatTriple(file, gffStruct, kGffOrientation, GetOrientation()));
     joiningXP = file.ReadInt32(gffStruct, kJoiningXPLabel, found, 0);
     CompleteLoad();
     LoadCommonBlock(file, gffStruct);

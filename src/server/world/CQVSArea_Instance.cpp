@@ -14,6 +14,7 @@
 #include "game/CGameObjectTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
+#include "resources/GffFloatTriple.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
@@ -73,17 +74,12 @@ ObjectId EntryObjectId(const CResGFF& file, const CResGFFStruct& entry, const ch
 
 Vector ReadPosition(const CResGFF& file, const CResGFFStruct& entry)
 {
-    bool found = false;
-    return Vector{file.ReadFloat(entry, "XPosition", found, 0.0f), file.ReadFloat(entry, "YPosition", found, 0.0f),
-                  file.ReadFloat(entry, "ZPosition", found, 0.0f)};
+    return ReadFloatTriple(file, entry, kGffPosition);
 }
 
 Vector ReadOrientation(const CResGFF& file, const CResGFFStruct& entry)
 {
-    bool found = false;
-    return Vector{file.ReadFloat(entry, "XOrientation", found, 0.0f),
-                  file.ReadFloat(entry, "YOrientation", found, 0.0f),
-                  file.ReadFloat(entry, "ZOrientation", found, 0.0f)};
+    return ReadFloatTriple(file, entry, kGffOrientation);
 }
 
 // Where a door or placeable stands: "X", "Y", "Z", turned by "Bearing"

@@ -8,6 +8,7 @@
 #include "exobase/CExoSystem.h"
 #include "resources/CExoEncapsulatedFileWriter.h"
 #include "resources/CResGFF.h"
+#include "resources/GffFloatTriple.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
@@ -198,15 +199,9 @@ std::int32_t CQVSArea::SaveItemList(CResGFF& file, const CResGFFStruct& root, co
 {
     return WriteList(file, root, "List", kItemStructId, objects, true,
                      [&](CQVSObject& object, const CResGFFStruct& entry) {
-                         const Vector& position = object.GetPosition();
-                         const Vector& facing = object.GetOrientation();
                          bool ok = object.AsServerItem()->SaveToGff(file, entry) != 0;
-                         ok = file.WriteFloat(entry, position.x, "XPosition") && ok;
-                         ok = file.WriteFloat(entry, position.y, "YPosition") && ok;
-                         ok = file.WriteFloat(entry, position.z, "ZPosition") && ok;
-                         ok = file.WriteFloat(entry, facing.x, "XOrientation") && ok;
-                         ok = file.WriteFloat(entry, facing.y, "YOrientation") && ok;
-                         return file.WriteFloat(entry, facing.z, "ZOrientation") && ok;
+                         ok = WriteFloatTriple(file, entry, kGffPosition, object.GetPosition()) && ok;
+                         return WriteFloatTriple(file, entry, kGffOrientation, object.GetOrientation()) && ok;
                      })
                ? 1
                : 0;

@@ -6,6 +6,7 @@
 #include "exobase/Quaternion.h"
 #include "resources/C2DA.h"
 #include "resources/CResGFF.h"
+#include "resources/GffFloatTriple.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
 #include "server/rules/CQVRules.h"
@@ -35,17 +36,6 @@ CExoText ResourceNameOnly(const CExoText& name, const char* field)
     std::snprintf(comment, sizeof(comment), "CQVSTrigger: \"%s\" is no resource name and is dropped", field);
     ReportExoWarning(__LINE__, __FILE__, comment);
     return CExoText();
-}
-
-Vector ReadVectorFields(const CResGFF& file, const CResGFFStruct& gffStruct, const char* x, const char* y,
-                        const char* z, bool& zFound)
-{
-    bool found = false;
-    Vector value;
-    value.x = file.ReadFloat(gffStruct, x, found, 0.0f);
-    value.y = file.ReadFloat(gffStruct, y, found, 0.0f);
-    value.z = file.ReadFloat(gffStruct, z, zFound, 0.0f);
-    return value;
 }
 
 } // namespace
@@ -146,9 +136,9 @@ std::int32_t CQVSTrigger::ReadFields(const CResGFF& file, const CResGFFStruct& g
     }
 
     bool hasPosition = false;
-    const Vector position = ReadVectorFields(file, gffStruct, "XPosition", "YPosition", "ZPosition", hasPosition);
+    const Vector position = ReadFloatTriple(file, gffStruct, kGffPosition, Vector{}, hasPosition);
     bool hasFacing = false;
-    Vector facing = ReadVectorFields(file, gffStruct, "XOrientation", "YOrientation", "ZOrientation", hasFacing);
+    Vector facing = ReadFloatTriple(file, gffStruct, kGffOrientation, Vector{}, hasFacing);
     if (hasFacing) {
         const float squared = facing.x * facing.x + facing.y * facing.y + facing.z * facing.z;
         if (squared != 1.0f) {
@@ -234,13 +224,8 @@ std::int32_t CQVSTrigger::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruc
     ok = file.WriteInt32(gffStruct, isTransition != 0 ? 1 : (isTrap != 0 ? 2 : 0), "Type") && ok;
     ok = file.WriteFloat(gffStruct, highlightHeight, "HighlightHeight") && ok;
     const Vector& position = GetPosition();
-    const Vector& facing = GetOrientation();
-    ok = file.WriteFloat(gffStruct, position.x, "XPosition") && ok;
-    ok = file.WriteFloat(gffStruct, position.y, "YPosition") && ok;
-    ok = file.WriteFloat(gffStruct, position.z, "ZPosition") && ok;
-    ok = file.WriteFloat(gffStruct, facing.x, "XOrientation") && ok;
-    ok = file.WriteFloat(gffStruct, facing.y, "YOrientation") && ok;
-    ok = file.WriteFloat(gffStruct, facing.z, "ZOrientation") && ok;
+    ok = WriteFloatTriple(file, gffStruct, kGffPosition, position) && ok;
+    ok = WriteFloatTriple(file, gffStruct, kGffOrientation, GetOrientation()) && ok;
     CResGFFList geometry;
     ok = file.WriteList(geometry, gffStruct, "Geometry") && ok;
     for (const Vector& point : points) {

@@ -1,6 +1,7 @@
 #include "server/world/CQVSWaypoint.h"
 
 #include "resources/CResGFF.h"
+#include "resources/GffFloatTriple.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVSModule.h"
@@ -89,14 +90,8 @@ std::int32_t CQVSWaypoint::ReadFields(const CResGFF& file, const CResGFFStruct& 
     UnregisterTag();
     tag = file.ReadText(gffStruct, "Tag", found, CExoText()).ToLower();
     name = file.ReadLocText(gffStruct, "LocalizedName", found, CExoLocText());
-    const Vector position{file.ReadFloat(gffStruct, "XPosition", found, 0.0f),
-                          file.ReadFloat(gffStruct, "YPosition", found, 0.0f),
-                          file.ReadFloat(gffStruct, "ZPosition", found, 0.0f)};
-    SetPosition(position, 1);
-    const Vector facing{file.ReadFloat(gffStruct, "XOrientation", found, 0.0f),
-                        file.ReadFloat(gffStruct, "YOrientation", found, 0.0f),
-                        file.ReadFloat(gffStruct, "ZOrientation", found, 0.0f)};
-    SetOrientation(NormalisedFacing(facing));
+    SetPosition(ReadFloatTriple(file, gffStruct, kGffPosition), 1);
+    SetOrientation(NormalisedFacing(ReadFloatTriple(file, gffStruct, kGffOrientation)));
 
     // The note is taken only whole: the flag set and the text present.
     const std::uint8_t hasNote = file.ReadUInt8(gffStruct, "HasMapNote", found, 0);
@@ -121,12 +116,8 @@ std::int32_t CQVSWaypoint::SaveToGff(CResGFF& file, const CResGFFStruct& gffStru
     const Vector& facing = GetOrientation();
     bool ok = file.WriteText(gffStruct, tag, "Tag");
     ok = file.WriteLocText(gffStruct, name, "LocalizedName") && ok;
-    ok = file.WriteFloat(gffStruct, position.x, "XPosition") && ok;
-    ok = file.WriteFloat(gffStruct, position.y, "YPosition") && ok;
-    ok = file.WriteFloat(gffStruct, position.z, "ZPosition") && ok;
-    ok = file.WriteFloat(gffStruct, facing.x, "XOrientation") && ok;
-    ok = file.WriteFloat(gffStruct, facing.y, "YOrientation") && ok;
-    ok = file.WriteFloat(gffStruct, facing.z, "ZOrientation") && ok;
+    ok = WriteFloatTriple(file, gffStruct, kGffPosition, position) && ok;
+    ok = WriteFloatTriple(file, gffStruct, kGffOrientation, facing) && ok;
     ok = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(hasMapNote != 0 ? 1 : 0), "HasMapNote") && ok;
     if (hasMapNote != 0) {
         ok = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(mapNoteEnabled != 0 ? 1 : 0), "MapNoteEnabled") &&
