@@ -11,6 +11,7 @@
 #include "game/CGameObjectTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
+#include "resources/GffFloatTriple.h"
 #include "resources/CResGFFList.h"
 #include "resources/CTlkTable.h"
 #include "server/app/CAppLoadRequest.h"
@@ -425,13 +426,15 @@ void CQVSModule::ReadCreatureList(const CResGFF& file, const CResGFFStruct& root
                  m_path.GetChars(), id);
             id = kInvalidObjectId;
         }
-        // The creature's own fields come with its file reader; here it
-        // takes the part every object saves.
+        // The creature reads its own fields and the part every object
+        // saves; one that cannot load is dropped.
         auto* const creature = new CQVSCreature(id);
-        creature->LoadCommonBlock(file, element);
-        const Vector orientation{file.ReadFloat(element, "XOrientation", found, 1.0f),
-                                 file.ReadFloat(element, "YOrientation", found, 0.0f),
-                                 file.ReadFloat(element, "ZOrientation", found, 0.0f)};
+        if (creature->LoadInstance(file, element, 1) == 0) {
+            Warn(__LINE__, "CQVSModule: %s has a creature that cannot be loaded; it is dropped", m_path.GetChars());
+            delete creature;
+            continue;
+        }
+        const Vector orientation = ReadFloatTriple(file, element, kGffOrientation, Vector{1.0f, 0.0f, 0.0f});
         creature->SetOrientation(orientation);
         if (table == nullptr) {
             delete creature;

@@ -326,7 +326,8 @@ TEST_F(ModuleLoadTest, ASavedModuleRestoresItsState)
                     GffField::UInt32("CallerId", 7), GffField::UInt32("EventId", kEventPlayAnimation)}}}));
     info.fields.push_back(GffField::List(
         "Creature List",
-        {GffStruct{4, {GffField::UInt32("ObjectId", 0x3000), GffField::Float("XOrientation", 0.0f),
+        {GffStruct{4, {GffField::UInt32("ObjectId", 0x3000), GffField::Text("Tag", "mill_keeper"),
+                       GffField::Float("XOrientation", 0.0f),
                        GffField::Float("YOrientation", 1.0f)}},
          GffStruct{4, {GffField::UInt32("ObjectId", 0)}},
          GffStruct{9, {GffField::UInt32("ObjectId", 0x3001)}}}));
@@ -367,6 +368,8 @@ TEST_F(ModuleLoadTest, ASavedModuleRestoresItsState)
     const CQVSCreature* const restored = m_server->FindCreature(0x3000);
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetOrientation().y, 1.0f);
+    EXPECT_STREQ(restored->tag.GetChars(), "mill_keeper") << "the creature reads its own fields";
+    EXPECT_EQ(restored->spawnScriptFired, 1) << "a restored creature has spawned";
     EXPECT_EQ(limbo[1], 0x5000u) << "a fresh id, from the restored counter";
     EXPECT_EQ(m_server->FindGameObject(Module()->GetId()), Module()) << "the live object keeps its id";
     EXPECT_EQ(m_server->FindGameObject(0x3001), nullptr);
