@@ -14,6 +14,7 @@
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVDoorSurfaceMesh.h"
 #include "server/world/CQVSDoor.h"
+#include "server/world/FixedObjectEvents.h"
 
 namespace {
 
@@ -75,20 +76,6 @@ const C2DA* RuleTable(CQVRulesTableSet::Slot slot)
     return tables != nullptr ? tables->GetTable(slot) : nullptr;
 }
 
-// A transition's destination and module become the names of files the
-// next module load opens: a name that is not a plain resource name is
-// dropped.
-CExoText CheckedLinkName(const CExoText& name, const char* label)
-{
-    if (CResName::IsPlainName(name)) {
-        return name;
-    }
-    char comment[96];
-    std::snprintf(comment, sizeof(comment), "Door: \"%s\" is not a resource name and is ignored", label);
-    ReportExoWarning(__LINE__, __FILE__, comment);
-    return CExoText();
-}
-
 // Reads a one-byte field into a wider member; absent keeps the member.
 template <typename Member>
 void ReadByte(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label, Member& member)
@@ -110,10 +97,10 @@ std::int32_t CQVSDoor::LoadFromGff(const CResGFF& file, const CResGFFStruct& gff
         }
         // The entry's transition overrides the template's.
         transitionDestination = file.ReadLocText(gffStruct, "TransitionDestination", found, transitionDestination);
-        linkedTo = CheckedLinkName(file.ReadText(gffStruct, "LinkedTo", found, CExoText()), "LinkedTo");
+        linkedTo = FixedObjectEvents::PlainLinkName(file.ReadText(gffStruct, "LinkedTo", found, CExoText()), "Door", "LinkedTo");
         linkedToFlags = file.ReadUInt8(gffStruct, "LinkedToFlags", found, 0);
-        linkedToModule = CheckedLinkName(file.ReadResName(gffStruct, "LinkedToModule", found, CResName()).GetText(),
-                                         "LinkedToModule");
+        linkedToModule = FixedObjectEvents::PlainLinkName(
+            file.ReadResName(gffStruct, "LinkedToModule", found, CResName()).GetText(), "Door", "LinkedToModule");
         transitionTargetId = kInvalidObjectId;
     } else {
         ReadFields(file, gffStruct, 0);
@@ -193,11 +180,11 @@ void CQVSDoor::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, s
     trap.ReadFields(file, gffStruct, trap);
     trap.ResolveTrapScript("MineScript");
     linkedToFlags = file.ReadUInt8(gffStruct, "LinkedToFlags", found, 0);
-    linkedTo = CheckedLinkName(file.ReadText(gffStruct, "LinkedTo", found, CExoText()), "LinkedTo");
+    linkedTo = FixedObjectEvents::PlainLinkName(file.ReadText(gffStruct, "LinkedTo", found, CExoText()), "Door", "LinkedTo");
     transitionDestination = file.ReadLocText(gffStruct, "TransitionDestination", found, transitionDestination);
     const CResName module = file.ReadResName(gffStruct, "LinkedToModule", found, CResName());
     if (found) {
-        linkedToModule = CheckedLinkName(module.GetText(), "LinkedToModule");
+        linkedToModule = FixedObjectEvents::PlainLinkName(module.GetText(), "Door", "LinkedToModule");
     }
     transitionTargetId = kInvalidObjectId;
     loadScreenId = file.ReadUInt16(gffStruct, "LoadScreenID", found, 0);

@@ -12,6 +12,7 @@
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSTrigger.h"
+#include "server/world/FixedObjectEvents.h"
 
 namespace {
 
@@ -23,19 +24,6 @@ const C2DA* TrapsTable()
     CQVRules* const rules = GetRules();
     CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
     return tables != nullptr ? tables->GetTable(CQVRulesTableSet::Traps) : nullptr;
-}
-
-// A transition's module and waypoint become file names when the party goes:
-// only a plain resource name is taken; any other is dropped with a log line.
-CExoText ResourceNameOnly(const CExoText& name, const char* field)
-{
-    if (CResName::IsPlainName(name)) {
-        return name;
-    }
-    char comment[96];
-    std::snprintf(comment, sizeof(comment), "CQVSTrigger: \"%s\" is no resource name and is dropped", field);
-    ReportExoWarning(__LINE__, __FILE__, comment);
-    return CExoText();
 }
 
 } // namespace
@@ -55,12 +43,12 @@ void CQVSTrigger::ReadLinkFields(const CResGFF& file, const CResGFFStruct& gffSt
     bool found = false;
     const CExoText link = file.ReadText(gffStruct, "LinkedTo", found, CExoText());
     if (found) {
-        linkedTo = ResourceNameOnly(link, "LinkedTo");
+        linkedTo = FixedObjectEvents::PlainLinkName(link, "CQVSTrigger", "LinkedTo");
     }
     linkedToFlags = file.ReadUInt8(gffStruct, "LinkedToFlags", found, 0);
     const CResName linkedModule = file.ReadResName(gffStruct, "LinkedToModule", found, CResName());
     if (found) {
-        linkedToModule = ResourceNameOnly(linkedModule.GetText(), "LinkedToModule");
+        linkedToModule = FixedObjectEvents::PlainLinkName(linkedModule.GetText(), "CQVSTrigger", "LinkedToModule");
     }
 }
 

@@ -1,6 +1,7 @@
 #include "server/world/FixedObjectEvents.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "exobase/CExoClock.h"
@@ -382,6 +383,17 @@ void ApplyHardness(CQVSObject& self, std::uint8_t hardness)
     effect->isExposed = 0;
     self.ApplyGameEffect(effect, 0, 0);
     self.doNotSaveEffects = 0;
+}
+
+CExoText PlainLinkName(const CExoText& name, const char* owner, const char* label)
+{
+    if (CResName::IsPlainName(name)) {
+        return name;
+    }
+    char comment[96];
+    std::snprintf(comment, sizeof(comment), "%s: \"%s\" is not a resource name and is ignored", owner, label);
+    ReportExoWarning(__LINE__, __FILE__, comment);
+    return CExoText();
 }
 
 } // namespace FixedObjectEvents

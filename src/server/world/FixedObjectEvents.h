@@ -112,6 +112,11 @@ CQVSTrapRecord* TrapOf(CQVSObject* object);
 void RunAreaTransition(CQVSObject& self, CQVSCreature* creature, const CScriptEventData& pass,
                        std::int32_t numberSlot, const CExoText& linkedToModule, const CExoText& linkedTo);
 
+// A transition's waypoint and module become the names of files the next
+// module load opens: only a plain resource name is taken; any other gives
+// the empty text and a log line naming the owner's field.
+CExoText PlainLinkName(const CExoText& name, const char* owner, const char* label);
+
 // A placeable's or door's "Hardness": a permanent resistance of that much
 // against every damage type, which is not saved (the field brings it back).
 void ApplyHardness(CQVSObject& self, std::uint8_t hardness);
