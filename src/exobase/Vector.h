@@ -99,6 +99,13 @@ inline float DotProduct(const Vector& a, const Vector& b)
 {
     return a.x * b.x + a.y * b.y + a.z * b.z;
 }
+inline float DistanceSquared(const Vector& a, const Vector& b)
+{
+    const float dx = a.x - b.x;
+    const float dy = a.y - b.y;
+    const float dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
 // Lengths and distances in the ground plane, z left out.
 inline float LengthXY(const Vector& v)
 {

@@ -28,12 +28,6 @@ constexpr float kStrayDistanceSquared = 1600.0f;
 constexpr std::uint16_t kEffectRevive = 4;
 constexpr std::int32_t kDurationInstant = 0;
 
-float DistanceSquared(const Vector& a, const Vector& b)
-{
-    const Vector difference = a - b;
-    return DotProduct(difference, difference);
-}
-
 struct Member {
     ObjectId clientId = kInvalidObjectId;
     CQVSCreature* creature = nullptr;

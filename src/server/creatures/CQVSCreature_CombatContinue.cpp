@@ -44,7 +44,7 @@ ObjectId CQVSCreature::FindNearestHostileAround(ObjectId centre)
             continue;
         }
         const float reach = GetAttackSearchRange(id, 0, 0);
-        const float distance = ObjectActions::DistanceSquared(candidate->GetPosition(), around);
+        const float distance = DistanceSquared(candidate->GetPosition(), around);
         if (distance <= reach * reach && distance < nearestDistance) {
             nearest = id;
             nearestDistance = distance;
@@ -73,7 +73,7 @@ void CQVSCreature::ContinueAfterRound(std::int32_t targetWentDown, std::int32_t 
                        GetReputationToward(watched) <= kHostileReputation;
                 if (keep && spellRound != 0) {
                     const float reach = GetAttackSearchRange(watched, 0, 0);
-                    keep = ObjectActions::DistanceSquared(creature->GetPosition(), GetPosition()) <= reach * reach;
+                    keep = DistanceSquared(creature->GetPosition(), GetPosition()) <= reach * reach;
                 }
             } else {
                 keep = true;

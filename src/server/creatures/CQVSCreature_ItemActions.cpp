@@ -55,12 +55,6 @@ CQVSItem* FindItem(ObjectId id)
     return Server() != nullptr ? Server()->FindItem(id) : nullptr;
 }
 
-float DistanceSquared(const Vector& a, const Vector& b)
-{
-    const Vector d = a - b;
-    return DotProduct(d, d);
-}
-
 // The point short of the goal on the way from the creature.
 Vector PointShortOf(const Vector& goal, const Vector& from)
 {

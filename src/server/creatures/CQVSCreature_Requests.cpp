@@ -75,14 +75,6 @@ bool IsPartyStateMember(ObjectId id)
     return server != nullptr && server->GetPartyState().IsNPCPartyMember(id);
 }
 
-float DistanceSquared(const Vector& a, const Vector& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
 const CQVSpellEntry* FindSpell(std::int32_t spell)
 {
     const CQVRules* const rules = GetRules();

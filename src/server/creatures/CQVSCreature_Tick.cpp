@@ -163,12 +163,6 @@ CQVSPlayer* PlayerControlling(const CQVSCreature& creature)
     return nullptr;
 }
 
-float DistanceSquared(const Vector& a, const Vector& b)
-{
-    const Vector d = a - b;
-    return d.x * d.x + d.y * d.y + d.z * d.z;
-}
-
 // The whole points a rate (share of the maximum per second) gives over the
 // elapsed time, the fraction kept in the remainder the statistics hold.
 std::int32_t WholeRegeneration(float percent, std::int32_t maximum, std::uint32_t elapsedMs,

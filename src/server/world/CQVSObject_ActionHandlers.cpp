@@ -313,14 +313,6 @@ void PostScriptEvent(ObjectId from, ObjectId to, std::uint16_t eventType)
     server->GetAIMaster()->AddEvent(0, 0, from, to, kEventSignalEvent, event);
 }
 
-float DistanceSquared(const Vector& a, const Vector& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
 std::int32_t PlayAnimation(CQVSObject& object, CQVSQueuedAction& entry)
 {
     std::int32_t animation = 0;

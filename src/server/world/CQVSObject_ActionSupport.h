@@ -35,7 +35,6 @@ CQVSCreature::MoveRequest MoveTo(const CQVSObject& walker, const Vector& point, 
 // Script event of the type from one object to another, delivered by the
 // AI master's next update.
 void PostScriptEvent(ObjectId from, ObjectId to, std::uint16_t eventType);
-float DistanceSquared(const Vector& a, const Vector& b);
 
 // The handlers of the object actions.
 std::int32_t PlayAnimation(CQVSObject& object, CQVSQueuedAction& entry);

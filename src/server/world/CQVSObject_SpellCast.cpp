@@ -25,12 +25,6 @@ constexpr std::uint32_t kSpellPathKindMask = 0xFF;
 constexpr std::uint8_t kProjectileKindSpell = 6;
 constexpr std::uint8_t kProjectileKindExplicitPath = 7;
 
-float DistanceSquared(const Vector& a, const Vector& b)
-{
-    const Vector d = a - b;
-    return d.x * d.x + d.y * d.y + d.z * d.z;
-}
-
 CServerAppCore* Core()
 {
     CServerExoApp* const server = GetServerExoApp();

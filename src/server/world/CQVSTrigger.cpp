@@ -30,12 +30,6 @@ constexpr int kGridSteps = 5;
 
 float g_trapRadius = kDefaultTrapRadius;
 
-float DistanceSquared(const Vector& a, const Vector& b)
-{
-    const Vector d = a - b;
-    return d.x * d.x + d.y * d.y + d.z * d.z;
-}
-
 void ReadTrapRadius()
 {
     CQVRules* const rules = GetRules();
