@@ -1,6 +1,7 @@
 #include "exobase/CExoPathAliases.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "exobase/CExoSystem.h"
@@ -76,4 +77,11 @@ CExoText CExoPathAliases::ResolveFileName(const CExoText& aliasedName, std::uint
         path = path + "." + extension;
     }
     return path;
+}
+
+CExoText AfterFirstColon(const CExoText& aliasedName)
+{
+    const std::string text = aliasedName.GetChars();
+    const std::size_t colon = text.find(':');
+    return colon == std::string::npos ? aliasedName : CExoText(text.substr(colon + 1).c_str());
 }

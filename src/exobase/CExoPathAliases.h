@@ -37,3 +37,7 @@ public:
 private:
     std::unique_ptr<CExoPathAliasesInternal> m_internal;
 };
+
+// The name after the first colon of an aliased name ("area01" of
+// "MODULES:area01"); a name without a colon whole.
+CExoText AfterFirstColon(const CExoText& aliasedName);

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "exobase/CExoPathAliases.h"
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
@@ -111,9 +112,7 @@ CExoText CQVSModule::GetNameWithoutAlias() const
 
 void CQVSModule::WriteModuleInfo(CQVSMessage& message) const
 {
-    const std::string path = m_path.GetChars();
-    const std::size_t colon = path.find(':');
-    message.WriteText(colon == std::string::npos ? m_path : CExoText(path.substr(colon + 1).c_str()), 32);
+    message.WriteText(AfterFirstColon(m_path), 32);
     message.WriteLocStringForPlayer(m_name, 0);
     message.WriteUInt8(m_minutesPerHour, 8);
     message.WriteResName(m_hakName, 16);

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "exobase/CExoPathAliases.h"
 #include "game/CGameObjectTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
@@ -61,14 +62,6 @@ constexpr CQVSModule::Script kScriptReadOrder[CQVSModule::kScriptCount] = {
     CQVSModule::kOnUnacquireItem, CQVSModule::kOnModuleLoad,  CQVSModule::kOnModuleStart,
     CQVSModule::kOnPlayerDeath, CQVSModule::kOnPlayerDying,   CQVSModule::kOnSpawnButtonDown,
     CQVSModule::kOnPlayerRest,  CQVSModule::kOnPlayerLevelUp, CQVSModule::kOnEquipItem};
-
-// The text after the first colon; the whole text without one.
-CExoText AfterFirstColon(const CExoText& path)
-{
-    const std::string text = path.GetChars();
-    const std::size_t colon = text.find(':');
-    return colon == std::string::npos ? path : CExoText(text.substr(colon + 1).c_str());
-}
 
 void Warn(int line, const char* format, const char* argument, std::uint32_t number = 0)
 {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
 #include "game/CGameObjectTable.h"
 #include "resources/C2DA.h"
@@ -52,14 +53,6 @@ constexpr std::uint8_t kVaultCharacter = 4;
 void Warn(int line, const CExoText& text)
 {
     ReportServerWarning(line, __FILE__, text);
-}
-
-// The name after the first colon: "CURRENTGAME:name" gives "name".
-CExoText AfterFirstColon(const CExoText& path)
-{
-    const std::string text = path.GetChars();
-    const std::size_t colon = text.find(':');
-    return CExoText(colon == std::string::npos ? text.c_str() : text.substr(colon + 1).c_str());
 }
 
 } // namespace
