@@ -89,6 +89,13 @@ public:
     // The two actions scripts ask of the round (kinds 1 and 12).
     void ScheduleObjectAction(std::int32_t first, std::int32_t second, std::int32_t third, std::int32_t fourth);
     void SchedulePointAction(std::int32_t first, std::int32_t second, const Vector& point);
+    // Equipment changes go first in the list, past the limit the other
+    // actions keep, and take their 1500 ms out of the round. An equip of an
+    // item that no longer exists schedules nothing; an unequip is scheduled
+    // whatever became of its item. The flag and the request flag come back
+    // unchanged when the change is performed.
+    void ScheduleEquip(ObjectId item, std::uint32_t slot, std::int32_t flag, std::int32_t requestFlag);
+    void ScheduleUnequip(ObjectId item, ObjectId container, std::int32_t flag);
     void FlushScheduledActions();
     // 1 when the head scheduled action is due.
     std::int32_t HasDueAction() const;

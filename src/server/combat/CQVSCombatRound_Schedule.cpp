@@ -5,11 +5,21 @@
 #include <utility>
 
 #include "server/combat/CQVSCombatRound.h"
+#include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSItem.h"
+#include "server/creatures/CQVSCreature.h"
 
 namespace {
 
 constexpr std::int32_t kCastMs = 500;
+constexpr std::int32_t kEquipmentChangeMs = 1500;
 constexpr std::uint16_t kCastAnimation = 10017;
+
+CQVSItem* FindItem(ObjectId id)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->FindItem(id) : nullptr;
+}
 
 void SetTargetPoint(CQVSRoundAction& action, const Vector& point)
 {
@@ -96,6 +106,37 @@ void CQVSCombatRound::SchedulePointAction(std::int32_t first, std::int32_t secon
     action->requestArgument = second;
     SetTargetPoint(*action, point);
     AddScheduledAction(std::move(action));
+}
+
+void CQVSCombatRound::ScheduleEquip(ObjectId item, std::uint32_t slot, std::int32_t flag, std::int32_t requestFlag)
+{
+    if (FindItem(item) == nullptr) {
+        return;
+    }
+    ShortenRound(kEquipmentChangeMs, 1);
+    auto action = std::make_unique<CQVSRoundAction>();
+    action->actionType = CQVSRoundAction::kEquip;
+    action->target = item;
+    action->inventorySlot = slot;
+    action->animationTime = kEquipmentChangeMs;
+    action->requestArgument = flag;
+    action->requestFlag = requestFlag;
+    scheduledActions.push_front(std::move(action));
+}
+
+void CQVSCombatRound::ScheduleUnequip(ObjectId item, ObjectId container, std::int32_t flag)
+{
+    ShortenRound(kEquipmentChangeMs, 1);
+    if (const CQVSItem* const found = FindItem(item); found != nullptr && owner != nullptr) {
+        owner->ReleaseRangedPair(found);
+    }
+    auto action = std::make_unique<CQVSRoundAction>();
+    action->actionType = CQVSRoundAction::kUnequip;
+    action->target = item;
+    action->targetRepository = container;
+    action->animationTime = kEquipmentChangeMs;
+    action->requestArgument = flag;
+    scheduledActions.push_front(std::move(action));
 }
 
 void CQVSCombatRound::FlushScheduledActions()

@@ -325,13 +325,13 @@ void CQVSCreature::ApplyScheduledEquipChanges()
     for (auto entry = scheduled.end(); entry != scheduled.begin();) {
         --entry;
         const CQVSRoundAction& action = **entry;
-        const bool exists = server != nullptr && server->FindItem(action.item) != nullptr;
+        const bool exists = server != nullptr && server->FindItem(action.target) != nullptr;
         bool performed = false;
         if (exists && action.actionType == CQVSRoundAction::kUnequip) {
-            RequestUnequipItem(action.item, action.targetRepository, 1, 1, action.requestFlag);
+            RequestUnequipItem(action.target, action.targetRepository, 1, 1, action.requestArgument);
             performed = true;
         } else if (exists && action.actionType == CQVSRoundAction::kEquip) {
-            RequestEquipItem(action.item, action.inventorySlot, 1, 1, action.requestFlag, action.requestArgument, 0);
+            RequestEquipItem(action.target, action.inventorySlot, 1, 1, action.requestArgument, action.requestFlag, 0);
             performed = true;
         }
         if (performed) {

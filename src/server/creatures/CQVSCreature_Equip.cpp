@@ -27,8 +27,6 @@ constexpr std::uint8_t kEquipFailed = 2;
 constexpr std::uint8_t kUnequipFailed = 8;
 // The script event of an equipped item.
 constexpr std::uint16_t kScriptEventEquipped = 38;
-// Equipment changes in the round take this long.
-constexpr std::int32_t kRoundEquipMs = 1500;
 // A hand item the carried items cannot take is set down this much above the
 // creature.
 constexpr float kSetDownHeight = 0.2f;
@@ -54,23 +52,6 @@ bool IsLockedSlot(std::uint32_t slot)
 bool InDirectCombat(const CQVSCreature& creature)
 {
     return creature.inCombat == 1 && creature.combatEngagement == 1;
-}
-
-// A round action of the kind for the item, due at once, at the head of the
-// round's list.
-void ScheduleRoundChange(CQVSCombatRound& round, std::uint8_t kind, ObjectId item, std::uint32_t slot,
-                         ObjectId container, std::int32_t value, std::int32_t handValue)
-{
-    auto action = std::make_unique<CQVSRoundAction>();
-    action->actionType = kind;
-    action->actionTimer = round.timer;
-    action->animationTime = kRoundEquipMs;
-    action->item = item;
-    action->inventorySlot = slot;
-    action->targetRepository = container;
-    action->requestFlag = value;
-    action->requestArgument = handValue;
-    round.scheduledActions.push_front(std::move(action));
 }
 
 } // namespace
@@ -116,8 +97,7 @@ std::int32_t CQVSCreature::RequestEquipItem(ObjectId itemId, std::uint32_t slot,
         return 1;
     }
     if (InDirectCombat(*this) && skipRound == 0) {
-        ScheduleRoundChange(GetCombatRound(), CQVSRoundAction::kEquip, itemId, slot, kInvalidObjectId, value,
-                            handValue);
+        GetCombatRound().ScheduleEquip(itemId, slot, value, handValue);
         return 1;
     }
     auto parameters = ActionParameters(CQVSActionParameter::Object(itemId),
@@ -137,8 +117,8 @@ std::int32_t CQVSCreature::UpdatePendingEquip(ObjectId item, std::uint32_t slot,
     if (skipRound == 0) {
         for (const auto& action : GetCombatRound().scheduledActions) {
             if (action->actionType == CQVSRoundAction::kEquip &&
-                (action->inventorySlot == slot || action->item == item)) {
-                action->item = item;
+                (action->inventorySlot == slot || action->target == item)) {
+                action->target = item;
                 action->inventorySlot = slot;
                 return 1;
             }
@@ -176,7 +156,7 @@ std::int32_t CQVSCreature::RequestUnequipItem(ObjectId itemId, ObjectId containe
         return 1;
     }
     if (InDirectCombat(*this) && skipRound == 0) {
-        ScheduleRoundChange(GetCombatRound(), CQVSRoundAction::kUnequip, itemId, 0, container, value, 0);
+        GetCombatRound().ScheduleUnequip(itemId, container, value);
         return 1;
     }
     auto parameters = ActionParameters(CQVSActionParameter::Object(itemId), CQVSActionParameter::Object(container),
@@ -193,7 +173,7 @@ std::int32_t CQVSCreature::UpdatePendingUnequip(ObjectId item, ObjectId containe
 {
     if (skipRound == 0) {
         for (const auto& action : GetCombatRound().scheduledActions) {
-            if (action->actionType == CQVSRoundAction::kUnequip && action->item == item) {
+            if (action->actionType == CQVSRoundAction::kUnequip && action->target == item) {
                 action->targetRepository = container;
                 return 1;
             }

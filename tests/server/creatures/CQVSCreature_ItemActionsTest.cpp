@@ -151,6 +151,56 @@ TEST_F(ItemActionsTest, EquipRequestsInCombatAndRetargeting)
     EXPECT_EQ(Hero().GetCombatRound().scheduledActions.front()->actionType, CQVSRoundAction::kEquip);
 }
 
+TEST_F(ItemActionsTest, TheRoundTakesEquipmentChangesFirstAndShortensItself)
+{
+    // A round under way with four attacks waiting: the limit of the other
+    // actions does not hold the equip back, and each change takes its
+    // 1500 ms out of the round.
+    CQVSCombatRound& round = Hero().GetCombatRound();
+    round.roundStarted = 1;
+    round.roundLength = 3000;
+    for (int attack = 0; attack < 4; ++attack) {
+        round.ScheduleAttack(Hero().GetId(), 0, 1, 1500, 1);
+    }
+    Hero().inCombat = 1;
+    Hero().combatEngagement = 1;
+    CQVSItem* sword = Carried(kSword);
+    EXPECT_EQ(Hero().RequestEquipItem(sword->GetId(), CQVInventory::kSlotRightHand, 0, 0, 7, 9, 1), 1);
+    ASSERT_EQ(round.scheduledActions.size(), 5u);
+    const CQVSRoundAction& equip = *round.scheduledActions.front();
+    EXPECT_EQ(equip.actionType, CQVSRoundAction::kEquip);
+    EXPECT_EQ(equip.target, sword->GetId());
+    EXPECT_EQ(equip.inventorySlot, CQVInventory::kSlotRightHand);
+    EXPECT_EQ(equip.animationTime, 1500);
+    EXPECT_EQ(equip.requestArgument, 7) << "the flag";
+    EXPECT_EQ(equip.requestFlag, 9) << "the request flag";
+    EXPECT_EQ(round.roundLength, 1500);
+
+    constexpr ObjectId kGone = 0x00ABCDEF;
+    round.ScheduleEquip(kGone, CQVInventory::kSlotRightHand, 0, 0);
+    EXPECT_EQ(round.scheduledActions.size(), 5u) << "no equip of a missing item";
+    round.ScheduleUnequip(kGone, 0x00ABCDEE, 3);
+    ASSERT_EQ(round.scheduledActions.size(), 6u) << "an unequip whatever became of its item";
+    const CQVSRoundAction& unequip = *round.scheduledActions.front();
+    EXPECT_EQ(unequip.actionType, CQVSRoundAction::kUnequip);
+    EXPECT_EQ(unequip.target, kGone);
+    EXPECT_EQ(unequip.targetRepository, 0x00ABCDEEu);
+    EXPECT_EQ(unequip.requestArgument, 3);
+    EXPECT_EQ(round.roundLength, 0);
+
+    // Once due, the equip is carried out with its slot and values.
+    round.scheduledActions.remove_if([](const auto& action) { return action->actionType != CQVSRoundAction::kEquip; });
+    Hero().ApplyScheduledEquipChanges();
+    EXPECT_TRUE(round.scheduledActions.empty());
+    ASSERT_FALSE(Hero().GetActionQueue().empty());
+    std::int32_t slot = 0;
+    std::int32_t value = 0;
+    Hero().GetActionQueue().front()->GetInt(1, slot);
+    Hero().GetActionQueue().front()->GetInt(2, value);
+    EXPECT_EQ(slot, static_cast<std::int32_t>(CQVInventory::kSlotRightHand));
+    EXPECT_EQ(value, 7);
+}
+
 TEST_F(ItemActionsTest, TheEquipActionNeedsItsThreeParameters)
 {
     CQVSItem* sword = Carried(kSword);
