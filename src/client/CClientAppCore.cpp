@@ -3,6 +3,7 @@
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/CExoText.h"
+#include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "net/CNetLayer.h"
 #include "platform/DeviceServices.h"
@@ -63,7 +64,7 @@ const char* DialogueFileName(int language)
 
 } // namespace
 
-CClientAppCore::CClientAppCore() = default;
+CClientAppCore::CClientAppCore() : objectTable(std::make_unique<CGameObjectTable>(1)) {}
 
 // A core deleted without its shutdown still takes its objects off the
 // program-wide pointers, so that nothing is left pointing at them.

@@ -23,6 +23,7 @@ class CQVCModule;
 class CQVGuiDirector;
 class CQVGuiInGameDirector;
 class CNetLayer;
+class CGameObjectTable;
 
 class CClientAppCore {
 public:
@@ -101,6 +102,8 @@ public:
     std::unique_ptr<std::FILE, FileCloser> keyRecorder;
 
     std::unique_ptr<CQVClientOptions> options;
+    // The client's objects by client id; it owns those still in it.
+    std::unique_ptr<CGameObjectTable> objectTable;
     // The party formation the player's party walks in.
     CQVParty party;
     // Every member of the party is down: the in-game screen fades to black

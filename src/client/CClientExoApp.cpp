@@ -16,6 +16,7 @@
 #include "exobase/CExoInput.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/FileUtilities.h"
+#include "game/CGameObjectTable.h"
 #include "net/CNetLayer.h"
 #include "platform/EntryState.h"
 #include "platform/StrConv.h"
@@ -211,6 +212,29 @@ std::int32_t CClientExoApp::GetInputMode() const
 void CClientExoApp::SetInputMode(std::int32_t mode, std::int32_t)
 {
     m_core->inputMode = mode;
+}
+
+ObjectId CClientExoApp::ServerToClientObjectId(ObjectId serverId)
+{
+    return ::ServerToClientObjectId(serverId);
+}
+
+CGameObjectTable* CClientExoApp::GetObjectTable() const
+{
+    return m_core->objectTable.get();
+}
+
+CGameObject* CClientExoApp::GetGameObject(ObjectId clientId) const
+{
+    CGameObject* object = nullptr;
+    m_core->objectTable->GetObject(clientId, object);
+    return object;
+}
+
+CQVCCreature* CClientExoApp::GetCreatureById(ObjectId clientId) const
+{
+    CGameObject* const object = GetGameObject(clientId);
+    return object != nullptr ? object->AsClientCreature() : nullptr;
 }
 
 ObjectId CClientExoApp::GetPlayerCreatureId() const

@@ -13,6 +13,8 @@
 #include "net/CBaseExoApp.h"
 
 class CClientAppCore;
+class CGameObjectTable;
+class CQVCCreature;
 class CQVWorldClock;
 class CQVClientOptions;
 class CQVCModule;
@@ -121,6 +123,15 @@ public:
     bool SendAdminText(const CExoText& text);
 
     CClientAppCore* GetCore() const { return m_core.get(); }
+
+    // The client's objects: the copies of server objects, filed under their
+    // client ids (the server's id with bit 31 set).
+    static ObjectId ServerToClientObjectId(ObjectId serverId);
+    CGameObjectTable* GetObjectTable() const;
+    // Null for an unknown id.
+    CGameObject* GetGameObject(ObjectId clientId) const;
+    // Null for an unknown id and an object that is no creature.
+    CQVCCreature* GetCreatureById(ObjectId clientId) const;
 
 private:
     std::unique_ptr<CClientAppCore> m_core;

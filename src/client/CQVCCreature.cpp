@@ -1,5 +1,5 @@
 #include "client/CQVCCreature.h"
 
-CQVCCreature::CQVCCreature() : CGameObject(kObjectTypeCreature, kInvalidObjectId) {}
+CQVCCreature::CQVCCreature() : CQVCObject(kObjectTypeCreature) {}
 
 CQVCCreature::~CQVCCreature() = default;

@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-#include "game/CGameObject.h"
+#include "client/CQVCObject.h"
 
-class CQVCCreature : public CGameObject {
+class CQVCCreature : public CQVCObject {
 public:
     // Client creatures are given their id when the server's update brings
     // them.
@@ -19,8 +19,14 @@ public:
     std::int32_t GetCombatMode() const { return m_combatMode; }
     void ClientSetCombatMode(std::int32_t inCombat) override { SetCombatMode(inCombat); }
 
+    // The walking speed in metres a second the server's updates bring; 0
+    // until one has.
+    void SetWalkRate(float rate) { m_walkRate = rate; }
+    float GetWalkRate() const { return m_walkRate; }
+
     CQVCCreature* AsClientCreature() override { return this; }
 
 private:
     std::int32_t m_combatMode = 0;
+    float m_walkRate = 0.0f;
 };

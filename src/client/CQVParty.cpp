@@ -113,6 +113,18 @@ void CQVParty::ResetFollowState(std::int32_t index)
     }
 }
 
+void CQVParty::SetMemberStatusStrRef(std::int32_t index, std::int32_t stringRef)
+{
+    if (index >= 0 && index < GetMemberCount()) {
+        m_members[static_cast<std::size_t>(index)].statusStrRef = stringRef;
+    }
+}
+
+std::int32_t CQVParty::GetMemberStatusStrRef(std::int32_t index) const
+{
+    return index >= 0 && index < GetMemberCount() ? m_members[static_cast<std::size_t>(index)].statusStrRef : 0;
+}
+
 Vector CQVParty::TurnOffset(const Vector& offset, const Vector& facing)
 {
     Vector forward{facing.x, facing.y, 0.0f};

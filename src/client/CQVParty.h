@@ -94,11 +94,17 @@ public:
     // default form (as ResetFollowModes does for every member).
     void ResetFollowState(std::int32_t index);
 
+    // ---- The status a member's HUD line shows: a talk-table string
+    // reference, 0 while none was set and outside the formation.
+    void SetMemberStatusStrRef(std::int32_t index, std::int32_t stringRef);
+    std::int32_t GetMemberStatusStrRef(std::int32_t index) const;
+
 private:
     struct Member {
         ObjectId clientId = kInvalidObjectId;
         std::int32_t followMode = 0;
         std::uint64_t target = 0;
+        std::int32_t statusStrRef = 0;
     };
     std::vector<Member> m_members;
     std::array<TrailPoint, kTrailPoints> m_trail{};

@@ -4,6 +4,7 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCObject.h"
 #include "client/CQVClientOptions.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CServerExoApp.h"
@@ -257,4 +258,36 @@ void ClientServerLink::ResetPartyMemberFollowState(ObjectId clientId)
     if (index >= 0 && index < CQVParty::kFormationPlaces) {
         party.ResetFollowState(index);
     }
+}
+
+void ClientServerLink::SetPartyMemberStatusStrRef(ObjectId clientId, std::int32_t stringRef)
+{
+    CQVParty& party = m_app.GetCore()->party;
+    party.SetMemberStatusStrRef(party.IndexOfMember(clientId), stringRef);
+}
+
+CGameObject* ClientServerLink::FindClientObject(ObjectId clientId, CGameObject* serverObject)
+{
+    CGameObject* const object = m_app.GetGameObject(clientId);
+    if (CQVCObject* const copy = object != nullptr ? object->AsClientObject() : nullptr) {
+        copy->SetServerObject(serverObject);
+    }
+    return object;
+}
+
+void ClientServerLink::UnlinkClientObject(CGameObject* clientObject)
+{
+    if (CQVCObject* const copy = clientObject != nullptr ? clientObject->AsClientObject() : nullptr) {
+        copy->SetServerObject(nullptr);
+    }
+}
+
+bool ClientServerLink::GetClientCreatureWalkRate(ObjectId clientId, float& rate) const
+{
+    const CQVCCreature* const creature = m_app.GetCreatureById(clientId);
+    if (creature == nullptr || creature->GetWalkRate() <= 0.0f) {
+        return false;
+    }
+    rate = creature->GetWalkRate();
+    return true;
 }

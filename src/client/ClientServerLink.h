@@ -61,6 +61,13 @@ public:
     void RestoreLeaderCamera(ObjectId clientId) override;
     void ClearPartyMemberTarget(ObjectId clientId) override;
     void ResetPartyMemberFollowState(ObjectId clientId) override;
+    // The client's objects by their client ids (CClientExoApp::GetGameObject
+    // and GetCreatureById).
+    CGameObject* FindClientObject(ObjectId clientId, CGameObject* serverObject) override;
+    void UnlinkClientObject(CGameObject* clientObject) override;
+    bool GetClientCreatureWalkRate(ObjectId clientId, float& rate) const override;
+    // Kept in the member's record of the party formation.
+    void SetPartyMemberStatusStrRef(ObjectId clientId, std::int32_t stringRef) override;
     std::uint8_t GetCameraMode() const override;
 
 private:

@@ -11,6 +11,8 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
+#include "game/CGameObjectTable.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/app/CServerClientLink.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
@@ -161,6 +163,69 @@ TEST_F(ClientQueueLinkTest, TheEndOfRoundPauseFollowsTheOptionAndTheLeadersStanc
     leader.ForgetClientObject();
     follower.ForgetClientObject();
     Server().TearDown();
+}
+
+TEST_F(ClientQueueLinkTest, AServerObjectFindsItsClientCopyByIdAndTheyLinkBothWays)
+{
+    CQVSCreature creature;
+    EXPECT_EQ(creature.GetClientObject(), nullptr) << "the client has no copy yet";
+
+    // The client files its copy under the client id; the table owns it.
+    auto* shown = new CQVCCreature();
+    ObjectId clientId = creature.GetId();
+    ASSERT_EQ(m_client->GetObjectTable()->AddObjectWithId(clientId, shown), CGameObjectTable::kResultOk);
+    EXPECT_EQ(clientId, CClientExoApp::ServerToClientObjectId(creature.GetId()));
+    EXPECT_EQ(m_client->GetCreatureById(clientId), shown);
+    EXPECT_EQ(creature.GetClientObject(), shown);
+    EXPECT_EQ(shown->GetServerObject(), &creature);
+
+    // A copy that goes is no longer kept; the next look-up finds nothing.
+    m_client->GetObjectTable()->RemoveObject(clientId);
+    delete shown;
+    EXPECT_EQ(creature.GetCachedClientObject(), nullptr);
+    EXPECT_EQ(creature.GetClientObject(), nullptr);
+
+    // A server object that goes leaves its copy unlinked.
+    auto* second = new CQVCCreature();
+    {
+        CQVSCreature passing;
+        ObjectId secondId = passing.GetId();
+        ASSERT_EQ(m_client->GetObjectTable()->AddObjectWithId(secondId, second), CGameObjectTable::kResultOk);
+        ASSERT_EQ(passing.GetClientObject(), second);
+    }
+    EXPECT_EQ(second->GetServerObject(), nullptr);
+}
+
+TEST_F(ClientQueueLinkTest, AStealthyCreatureWalksAtItsClientCopysPace)
+{
+    CQVSCreature creature;
+    creature.GetStatistics().WalkRate = 2.0f;
+    EXPECT_FLOAT_EQ(creature.GetWalkSpeed(), 2000.0f);
+    creature.activityFlags |= CQVSCreature::kActivityStealth;
+    EXPECT_FLOAT_EQ(creature.GetWalkSpeed(), 2000.0f) << "no client copy";
+
+    auto* shown = new CQVCCreature();
+    ObjectId clientId = creature.GetId();
+    ASSERT_EQ(m_client->GetObjectTable()->AddObjectWithId(clientId, shown), CGameObjectTable::kResultOk);
+    EXPECT_FLOAT_EQ(creature.GetWalkSpeed(), 2000.0f) << "a copy that has no pace yet";
+    shown->SetWalkRate(1.2f);
+    EXPECT_FLOAT_EQ(creature.GetWalkSpeed(), 1200.0f);
+    creature.activityFlags &= ~CQVSCreature::kActivityStealth;
+    EXPECT_FLOAT_EQ(creature.GetWalkSpeed(), 2000.0f) << "out of stealth";
+    creature.GetStatistics().WalkRate = 0.1f;
+    creature.activityFlags |= CQVSCreature::kActivityStealth;
+    EXPECT_FLOAT_EQ(creature.GetWalkSpeed(), 0.0f) << "too slow to walk at all";
+}
+
+TEST_F(ClientQueueLinkTest, APartyMembersHudStatusIsKeptInItsPartyRecord)
+{
+    CQVSCreature member;
+    const ObjectId clientId = ServerToClientObjectId(member.GetId());
+    Party().AddMember(clientId);
+    GetServerClientLink()->SetPartyMemberStatusStrRef(clientId, 48208);
+    EXPECT_EQ(Party().GetMemberStatusStrRef(0), 48208);
+    GetServerClientLink()->SetPartyMemberStatusStrRef(ServerToClientObjectId(member.GetId() + 1), 42477);
+    EXPECT_EQ(Party().GetMemberStatusStrRef(0), 48208) << "a creature outside the party changes nothing";
 }
 
 } // namespace

@@ -16,7 +16,7 @@
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
 #include "server/rules/CGameEffectData.h"
-#include "server/world/CQVSQueuedAction.h"
+#include "server/world/CQVSActionNode.h"
 
 namespace {
 
@@ -111,7 +111,7 @@ void CQVSAIMaster::FreeEventData(std::uint32_t kind, void* data)
         delete static_cast<CQVSAttackRecord*>(data);
         break;
     case kEventForcedAction:
-        delete static_cast<CQVSQueuedAction*>(data);
+        delete static_cast<CQVSActionNode*>(data);
         break;
     case kEventFeedbackMessage:
         delete static_cast<CQVMessageData*>(data);

@@ -12,7 +12,7 @@
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
 #include "server/rules/CGameEffectData.h"
-#include "server/world/CQVSQueuedAction.h"
+#include "server/world/CQVSActionNode.h"
 
 namespace {
 
@@ -154,7 +154,7 @@ void CQVSEvent::SaveData(CResGFF& file, const CResGFFStruct& element) const
         break;
     case kEventForcedAction:
         if (file.WriteStruct(data, element, kDataLabel, kForcedActionStructId)) {
-            SaveActionRecord(*static_cast<const CQVSQueuedAction*>(m_data), file, data);
+            static_cast<const CQVSActionNode*>(m_data)->Save(file, data);
         }
         break;
     case kEventFeedbackMessage:

@@ -37,6 +37,15 @@ public:
     // The client's area of the client id, linked back to the server area;
     // null when the client has none.
     virtual CGameObject* FindClientArea(ObjectId, CGameObject*) { return nullptr; }
+    // The client's object of the client id, linked back to the server
+    // object; null when the client has none. A server object that goes
+    // unlinks the copy it kept.
+    virtual CGameObject* FindClientObject(ObjectId, CGameObject*) { return nullptr; }
+    virtual void UnlinkClientObject(CGameObject*) {}
+    // The walking speed (metres a second) of the client creature of the
+    // client id; false when the client has no such creature or it has no
+    // speed yet.
+    virtual bool GetClientCreatureWalkRate(ObjectId, float&) const { return false; }
     // The server ids of the members of the client's party formation, in
     // formation order; empty while the client forms none.
     virtual std::vector<ObjectId> GetPartyMemberIds() const { return {}; }
@@ -124,8 +133,8 @@ public:
     // table plays the animation once, fire-and-forget sounds (the placed one
     // answers its length in ms), a bark line over the object, the game's
     // pause and the screen fade, a change of the party's leader, a client
-    // object halted in its steps, and a party member's status text in the
-    // HUD.
+    // object halted in its steps, and a party member's (client id) status
+    // text in the HUD.
     virtual float GetAnimationLength(ObjectId, std::int32_t) const { return 0.0f; }
     virtual bool IsOneShotAnimation(ObjectId, std::int32_t) const { return false; }
     virtual void PlaySoundOneShot(const CExoText&, std::int32_t) {}

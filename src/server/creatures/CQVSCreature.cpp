@@ -11,6 +11,7 @@
 #include "server/combat/CQVSCombatRound.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSActionNode.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSPathSearch.h"
 
@@ -112,6 +113,14 @@ void CQVSCreature::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::ui
         auto* effect = static_cast<CGameEffectData*>(data);
         ApplyGameEffect(effect, 0, effect->type == kTypeLinkEffect ? 1 : 0);
         return;
+    }
+    if (kind == kEventForcedAction && data != nullptr) {
+        // The walk the jump backs is still waiting: it goes, and the
+        // creature is set down at its goal.
+        const auto* jump = static_cast<const CQVSActionNode*>(data);
+        if (CancelActionGroup(static_cast<std::uint16_t>(jump->groupId)) != 0 && jump->actionId == kActionMoveToPoint) {
+            RunForcedMove(*jump);
+        }
     }
     if (kind == kEventRemoveEffect && data != nullptr) {
         // The payload is a copy of the applied effect's header: its id

@@ -24,6 +24,7 @@
 #include "server/creatures/CQVSPerceptionEntry.h"
 #include "server/world/CQVSObject.h"
 
+struct CQVSActionNode;
 class CQVCCreature;
 class CQVInventory;
 class CQVSActionHandlerTable;
@@ -254,8 +255,14 @@ public:
     std::int32_t HasQueuedAction(std::int32_t type) const;
     // The progress record of the walker, written when a walk is cut short.
     void ResetWalkState();
-    // Places the creature at the record's point by a jump at once.
-    void ForceMoveTo(const Vector& point, ObjectId areaId, ObjectId object);
+    // Sets the creature down where the record says by running a jump at
+    // once: to the target object when the record names one (a jump to the
+    // object), else to the point in the target area (a jump within 1 m of
+    // it). The jump keeps the record's group; its result.
+    std::int32_t RunForcedMove(const CQVSActionNode& node);
+    // The record of a forced jump to the walk's goal, for the walk of that
+    // group.
+    static CQVSActionNode MakeForcedMove(std::uint16_t group, const Vector& point, ObjectId areaId, ObjectId object);
     // Whether the other creature steps aside for this walker; the
     // make-way rule of the AI side.
     std::int32_t WillMakeWayFor(const CQVSCreature& other) const;
@@ -361,7 +368,9 @@ public:
     std::int32_t partyInvitationPending = 0;
     WorldStamp partyInvitationStamp;
     ObjectId attentionTarget = kInvalidObjectId;
-    std::vector<ObjectId> spellCastListeners;
+    // The creatures near enough to witness the spell being cast, rebuilt
+    // by CollectSpellWitnesses.
+    std::vector<ObjectId> spellWitnesses;
 
     // Phases of the item, spell, trap and lock handlers.
     ObjectId usedItemId = kInvalidObjectId;
@@ -550,6 +559,13 @@ public:
     // what the strike carries to the target (its damage, the effects and
     // feedback it holds) at the moment the blow lands or the shot arrives.
     void PlayStrike(std::int32_t ranged, ObjectId target);
+    // The attacks of the round against the target, the attack animation
+    // taking animationTime ms. A target that is no creature, door or
+    // placeable lifts the round's pause and leaves the creature in its
+    // ready stance; otherwise it becomes the current attack target and the
+    // creature drops its stealth and conversation.
+    void StartAttacks(ObjectId target, std::int32_t attacks, std::int32_t animationTime, std::int32_t scripted,
+                      std::int32_t forcedDischarge, std::int32_t forcedResult, std::int32_t forcedDamage);
     // Sets the combat flag of the creature's client copy to the state when
     // the creature itself was the target (kind 1).
     void ShowCombatStateOnClient(std::int32_t state, std::uint8_t kind);
@@ -979,6 +995,14 @@ public:
     std::int32_t PaySpellFromSlot(std::int32_t spellId, std::int32_t slot);
     // Set once the current cast has released its spell.
     std::int32_t spellApplied = 0;
+    // Rebuilds spellWitnesses: every creature of the creature's area within
+    // the rules' primary range of row 4, none for a spell that only its
+    // user sees ("UserType" 1 without an "AltMessage"). Nothing outside an
+    // area.
+    void CollectSpellWitnesses(std::int32_t spellId, ObjectId target);
+    // A party member the player controls shows the HUD status of a creature
+    // busy casting or using an item.
+    void ShowHudBusyStatus() const;
 
     // ---- Trap actions (CQVSCreature_TrapActions.cpp): disarming,
     // recovering, flagging and examining the trap of a trigger, door or

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "server/app/CQVWorldClock.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSRoundAction.h"
@@ -40,10 +41,18 @@ constexpr std::int32_t kAnimationSpellBlocked = 10001;
 constexpr std::int32_t kAnimationCatch = 10161;
 constexpr std::int32_t kAnimationQuickCast = 10009;
 constexpr std::int32_t kQuickCastPauseMs = 1500;
+constexpr std::int32_t kQuickCastAttacks = 1;
 constexpr std::uint8_t kRoundActionSpell = 28;
 constexpr std::int32_t kCombatTimerMs = 3000;
 constexpr std::uint8_t kProjectileKindSpell = 6;
 constexpr std::uint8_t kProjectileKindExplicitPath = 7;
+// The HUD status a player's party member shows while it casts or uses an
+// item.
+constexpr std::int32_t kHudBusyStrRef = 48208;
+// The rules' range row within which creatures witness a cast.
+constexpr int kWitnessRangeRow = 4;
+// A spell that only its user sees: this "UserType" without an "AltMessage".
+constexpr std::uint8_t kUserTypeSelfOnly = 1;
 
 std::int32_t ConjureAnimation(std::uint16_t kind)
 {
@@ -88,6 +97,38 @@ std::int32_t Int(const CQVSQueuedAction& entry, std::uint32_t index, std::int32_
 
 } // namespace
 
+void CQVSCreature::ShowHudBusyStatus() const
+{
+    CServerClientLink* const link = GetServerClientLink();
+    if (IsPlayerControlled() && link != nullptr) {
+        link->SetPartyMemberStatusStrRef(ServerToClientObjectId(GetId()), kHudBusyStrRef);
+    }
+}
+
+void CQVSCreature::CollectSpellWitnesses(std::int32_t spellId, ObjectId)
+{
+    CQVSArea* const area = LookUpArea();
+    if (area == nullptr) {
+        return;
+    }
+    spellWitnesses.clear();
+    spellWitnesses.shrink_to_fit();
+    const CQVRules* const rules = GetRules();
+    const CQVSpellEntry* const spell =
+        rules != nullptr && rules->GetSpellTable() != nullptr ? rules->GetSpellTable()->GetEntry(spellId) : nullptr;
+    if (spell != nullptr && spell->UserType == kUserTypeSelfOnly && spell->AltMessage == 0) {
+        return;
+    }
+    const float range = rules != nullptr ? rules->GetPrimaryRange(kWitnessRangeRow) : 0.0f;
+    CServerExoApp* const server = GetServerExoApp();
+    for (const ObjectId id : area->GetObjectIds()) {
+        const CQVSCreature* const creature = server != nullptr ? server->FindCreature(id) : nullptr;
+        if (creature != nullptr && DistanceSquared(creature->GetPosition(), GetPosition()) <= range * range) {
+            spellWitnesses.push_back(id);
+        }
+    }
+}
+
 void CQVSCreature::ClosePendingRoundAction()
 {
     CQVSCombatRound& round = GetCombatRound();
@@ -121,6 +162,7 @@ std::int32_t CQVSCreature::RunCastSpellAction(CQVSQueuedAction& entry)
                              P::kInt, P::kInt, P::kInt, P::kInt})) {
         return kActionFailed;
     }
+    ShowHudBusyStatus();
     combatTimer = kCombatTimerMs;
     const auto fail = [this]() {
         ClosePendingRoundAction();
@@ -193,6 +235,8 @@ std::int32_t CQVSCreature::RunCastSpellAction(CQVSQueuedAction& entry)
         round.AddPauseTime(kQuickCastPauseMs, 0);
         ChangeAnimation(kAnimationQuickCast);
         round.SetCurrentActionType(kRoundActionSpell);
+        StartAttacks(targetId, kQuickCastAttacks, kQuickCastPauseMs, 0, 0, 4, 0);
+        castClass = static_cast<std::uint8_t>(classSlot);
         castImpactScheduled = 0;
         ScheduleSpellImpact(spellId, targetId, point, kInvalidObjectId, flags);
         return kActionDone;
@@ -210,6 +254,9 @@ std::int32_t CQVSCreature::RunCastSpellAction(CQVSQueuedAction& entry)
         CQVSCreature* const victim = target != nullptr ? target->AsServerCreature() : nullptr;
         if (victim != nullptr && victim != this && !projectileOnly && victim->GetCombatRound().roundStarted == 0) {
             victim->GetCombatRound().InitializeNewRound(GetId(), 0, 0, 0, 0);
+        }
+        if (!projectileOnly) {
+            CollectSpellWitnesses(spellId, targetId);
         }
     } else if (!round.activeRoundAction && round.actionsThisRound == 0) {
         round.StartSpellCastRound(spellId, projectileOnly ? 1 : 0);
@@ -273,7 +320,11 @@ std::int32_t CQVSCreature::RunCastSpellAction(CQVSQueuedAction& entry)
         // catch animation; either way the feat's use is spent now, as the
         // spell has gone.
         const bool catching = elapsed < static_cast<std::uint64_t>(conjureTime) + castTime + catchTime;
-        ChangeAnimation(catching ? kAnimationCatch : GetReadyAnimation());
+        if (!catching) {
+            ChangeAnimation(GetReadyAnimation());
+        } else if (spell->CatchAnimation == 0) {
+            ChangeAnimation(kAnimationCatch);
+        }
         if (!catching) {
             SetAttentionTargetId(kInvalidObjectId);
         }

@@ -4,10 +4,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSActionNode.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPathSearch.h"
@@ -229,7 +232,7 @@ std::int32_t CQVSCreature::HandleMoveToPoint(CQVSQueuedAction& action)
     if (DeadlineReached(request.deadlineDay, request.deadlineTime)) {
         walker.Report(0, 0, "Force Timeout, executing a forced move to point.");
         moveState = kMovementStopped;
-        ForceMoveTo(request.point, request.areaId, request.goalObject);
+        RunForcedMove(MakeForcedMove(action.groupId, request.point, request.areaId, request.goalObject));
         return kActionDone;
     }
     if (request.timeout > 0.0f) {
@@ -245,6 +248,12 @@ std::int32_t CQVSCreature::HandleMoveToPoint(CQVSQueuedAction& action)
         QueueMoveToPointAtFront(action.groupId, copy);
         walker.forcedMoveValues = {};
         moveState = kMovementStopped;
+        // Should the walk not come round to its deadline (held behind other
+        // actions), the forced-action event jumps the creature then, unless
+        // the walk's group is gone by that time.
+        GetServerExoApp()->GetAIMaster()->AddEvent(
+            copy.deadlineDay, copy.deadlineTime, GetId(), GetId(), kEventForcedAction,
+            new CQVSActionNode(MakeForcedMove(action.groupId, request.point, request.areaId, request.goalObject)));
         return kActionDone;
     }
     bool walk = true;

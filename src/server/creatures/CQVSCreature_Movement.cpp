@@ -13,6 +13,7 @@
 #include "server/combat/CQVSCombatRound.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSActionNode.h"
 #include "server/world/CQVCollisionMesh.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDetour.h"
@@ -216,8 +217,11 @@ std::int32_t CQVSCreature::UpdateWalkFine(std::int32_t first)
         DeadlineReached(walker.forcedMoveValues[kForcedDay], walker.forcedMoveValues[kForcedTime])) {
         walker.Report(0, 0, "Force Timeout, executing a forced move to point.");
         moveState = kMovementStopped;
-        ForceMoveTo(walker.goal, walker.goalAreaId, walker.targetId);
+        const auto& queue = GetActionQueue();
+        const std::uint16_t group = queue.empty() ? GetCurrentGroupId() : queue.front()->groupId;
+        const CQVSActionNode jump = MakeForcedMove(group, walker.goal, walker.goalAreaId, walker.targetId);
         DropHeadMove();
+        RunForcedMove(jump);
         PlayAnimation(IdleAnimation());
         walker.forcedMoveValues = {};
         return kWalkEnded;
@@ -716,27 +720,39 @@ void CQVSCreature::ResetWalkState()
     walker.progressFacing = GetOrientation();
 }
 
-void CQVSCreature::ForceMoveTo(const Vector& point, ObjectId areaId, ObjectId object)
+CQVSActionNode CQVSCreature::MakeForcedMove(std::uint16_t group, const Vector& point, ObjectId areaId,
+                                            ObjectId object)
 {
-    CServerExoApp* const server = GetServerExoApp();
-    if (server == nullptr) {
-        return;
-    }
-    Vector place = point;
-    CQVSArea* area = server->FindArea(areaId);
-    if (const CQVSObject* const target = FindServerObject(object); target != nullptr && target->LookUpArea() != nullptr) {
-        place = target->GetPosition();
-        area = target->LookUpArea();
-    }
-    if (area == nullptr) {
-        area = LookUpArea();
-    }
+    CQVSActionNode node;
+    node.actionId = kActionMoveToPoint;
+    node.groupId = group;
+    node.targetArea = areaId;
+    node.targetLocation = point;
+    node.targetObject = object;
+    return node;
+}
+
+std::int32_t CQVSCreature::RunForcedMove(const CQVSActionNode& node)
+{
+    // The search limit and facing of the jump to a point: the goal itself
+    // or a spot within 1 m of it.
+    constexpr float kForcedJumpLimit = 1.0f;
+    constexpr float kForcedJumpFacingX = 0.0f;
     ResetWalkState();
-    if (area != nullptr && area != LookUpArea()) {
-        PlaceInArea(area, 0, 1, place.x, place.y, place.z);
-    } else {
-        SetPosition(place);
+    CQVSQueuedAction jump;
+    jump.groupId = static_cast<std::uint16_t>(node.groupId);
+    if (node.targetObject != kInvalidObjectId) {
+        jump.type = kActionJumpToObject;
+        jump.SetParameters(ActionParameters(CQVSActionParameter::Object(node.targetObject), CQVSActionParameter::Int(1)));
+        return RunJumpToObjectAction(jump);
     }
+    jump.type = kActionJumpToPoint;
+    jump.SetParameters(ActionParameters(
+        CQVSActionParameter::Float(node.targetLocation.x), CQVSActionParameter::Float(node.targetLocation.y),
+        CQVSActionParameter::Float(node.targetLocation.z), CQVSActionParameter::Object(node.targetArea),
+        CQVSActionParameter::Int(1), CQVSActionParameter::Float(kForcedJumpLimit),
+        CQVSActionParameter::Float(kForcedJumpFacingX)));
+    return RunJumpToPointAction(jump);
 }
 
 std::int32_t CQVSCreature::WillMakeWayFor(const CQVSCreature& other) const

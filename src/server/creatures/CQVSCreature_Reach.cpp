@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "resources/C2DA.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
@@ -152,6 +153,13 @@ float CQVSCreature::GetWalkSpeed() const
     const float speed = GetStatistics().WalkRate * 1000.0f * GetMovementRateFactor();
     if (speed <= kSlowestWalk) {
         return 0.0f;
+    }
+    // In stealth the creature walks at the pace its client copy shows.
+    float rate = 0.0f;
+    const CServerClientLink* const link = GetServerClientLink();
+    if (HasActivityFlag(kActivityStealth) && link != nullptr &&
+        link->GetClientCreatureWalkRate(ServerToClientObjectId(GetId()), rate)) {
+        return rate * 1000.0f;
     }
     return speed;
 }

@@ -329,7 +329,7 @@ void CQVSCreature::QueueApproachAndAct(const SpellApproach& approach, std::int32
         CServerClientLink* const link = GetServerClientLink();
         if (IsPlayerSteered(*this) && link != nullptr && server != nullptr &&
             DistanceSquared(GetPosition(), approach.point) > kHudWalkSquared) {
-            link->SetPartyMemberStatusStrRef(GetId(), kHudWalkingToCast);
+            link->SetPartyMemberStatusStrRef(ServerToClientObjectId(GetId()), kHudWalkingToCast);
         }
     }
 }

@@ -30,6 +30,7 @@ constexpr std::int32_t kDamageMeleeFlag = 15;
 constexpr std::int32_t kDamageReactionSlot = 16;
 constexpr std::int32_t kDamageFlagSlots[] = {19, 21};
 constexpr std::int32_t kDamageRangedFlag = 20;
+constexpr std::int32_t kAnimationReady = 10001;
 
 } // namespace
 
@@ -105,4 +106,23 @@ void CQVSCreature::PlayStrike(std::int32_t ranged, ObjectId target)
         }
     }
     record.effectsOnTarget.clear();
+}
+
+void CQVSCreature::StartAttacks(ObjectId target, std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                std::int32_t)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSObject* const object = server != nullptr ? server->FindServerObject(target) : nullptr;
+    const bool attackable = object != nullptr && (object->AsServerCreature() != nullptr ||
+                                                  object->AsServerDoor() != nullptr ||
+                                                  object->AsServerPlaceable() != nullptr);
+    CQVSCombatRound& round = GetCombatRound();
+    if (!attackable) {
+        round.SetPaused(0, kInvalidObjectId);
+        round.AddPauseTime(0, 0);
+        ChangeAnimation(kAnimationReady);
+        return;
+    }
+    currentAttackTarget = target;
+    InterruptActivities(kInterruptConversation);
 }

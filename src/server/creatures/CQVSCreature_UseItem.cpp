@@ -148,6 +148,7 @@ std::int32_t CQVSCreature::RunUseItemAction(CQVSQueuedAction& entry)
         entry.SetParameter(kUseStartDay, CQVSActionParameter::Int(static_cast<std::int32_t>(day)));
         entry.SetParameter(kUseStartTime, CQVSActionParameter::Int(static_cast<std::int32_t>(time)));
     }
+    ShowHudBusyStatus();
     combatTimer = kUseCombatTimer;
     if (!CanTakeActions()) {
         ChangeAnimation(kAnimationPause);

@@ -91,6 +91,7 @@ void CQVSpellEntry::Load(const C2DA& table, int row)
     CastTime = static_cast<std::uint32_t>(cells.Int("CastTime"));
     CastAnimation = static_cast<std::uint16_t>(CodeOf(cells.Text("CastAnim"), kCastAnimations));
     ConjAnimation = CastAnimation;
+    CatchAnimation = CastAnimation;
     CastHeadVisual = cells.Text("CastHeadVisual");
     CastHandVisual = cells.Text("CastHandVisual");
     CastSound = cells.Text("CastSound");

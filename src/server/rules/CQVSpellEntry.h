@@ -75,6 +75,8 @@ public:
     CResName CastGrndVisual;
     CResName CastSound;
     std::uint32_t CatchTime = 0;
+    // The animation code the catch shows by: 0 plays the catch animation.
+    std::uint16_t CatchAnimation = 0;
     std::uint32_t Proj = 0;
     CResName ProjModel = "sp_sumfire";
     std::uint32_t ProjType = 1;

@@ -109,11 +109,26 @@ CQVSObject::~CQVSObject()
             }
         }
     }
+    if (m_clientObject != nullptr) {
+        if (CServerClientLink* const link = GetServerClientLink()) {
+            link->UnlinkClientObject(m_clientObject);
+        }
+    }
     // Effects go from the last to the first, as they were stacked.
     while (!m_effects.empty()) {
         m_effects.pop_back();
     }
     m_actionQueue.clear();
+}
+
+CGameObject* CQVSObject::GetClientObject() const
+{
+    if (m_clientObject == nullptr) {
+        if (CServerClientLink* const link = GetServerClientLink()) {
+            m_clientObject = link->FindClientObject(ServerToClientObjectId(GetId()), const_cast<CQVSObject*>(this));
+        }
+    }
+    return m_clientObject;
 }
 
 bool CQVSObject::ReadTickStart(std::uint32_t& day, std::uint32_t& time, std::uint64_t& microseconds) const

@@ -99,7 +99,7 @@ public:
     // What a conversation with the object asks of it: the dialogue to run,
     // whether others may break in, and the gender its lines are spoken in.
     virtual CResName GetConversationResName() const { return CResName(); }
-    virtual std::int32_t IsConversationInterruptible() const { return 0; }
+    virtual std::int32_t IsConversationInterruptible() const { return 1; }
     virtual std::uint8_t GetGenderCode() const { return 0; }
     virtual void SetAttentionTargetId(ObjectId) {}
     virtual ObjectId GetAttentionTargetId() const { return kInvalidObjectId; }
@@ -145,9 +145,11 @@ public:
     std::int32_t GetAnimation() const { return m_animation; }
     void GetAnimationStartTime(std::uint32_t& day, std::uint32_t& time) const;
 
-    // The client's copy of this object, cached as the client makes it and
-    // forgotten as it goes; null while it has none.
-    CGameObject* GetClientObject() const { return m_clientObject; }
+    // The client's copy of this object: the cached one, else the client's
+    // object under this object's client id, which is then cached and linked
+    // back to this object; null while the client has none.
+    CGameObject* GetClientObject() const;
+    CGameObject* GetCachedClientObject() const { return m_clientObject; }
     void SetClientObject(CGameObject* clientObject) { m_clientObject = clientObject; }
     void ForgetClientObject() { m_clientObject = nullptr; }
 
@@ -480,6 +482,6 @@ private:
     std::int32_t m_destroyFade = 0;
     std::int32_t m_deathFadeDefault = 0;
     std::int32_t m_fadeDelay = 0;
-    CGameObject* m_clientObject = nullptr;
+    mutable CGameObject* m_clientObject = nullptr;
     std::vector<CQVSVisualEffectEntry> m_visualEffects;
 };

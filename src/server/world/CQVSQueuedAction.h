@@ -156,6 +156,5 @@ private:
 };
 
 // Writes the entry's "ActionId", "GroupActionId", "NumParams" and its
-// parameters into the struct: one element of an object's saved action list,
-// or the payload of a forced-action event.
+// parameters into the struct: one element of an object's saved action list.
 void SaveActionRecord(const CQVSQueuedAction& entry, CResGFF& file, const CResGFFStruct& element);

@@ -21,6 +21,7 @@
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSSpellImpact.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/world/CQVSActionNode.h"
 #include "server/world/CQVSQueuedAction.h"
 
 namespace {
@@ -135,7 +136,7 @@ void AddOneOfEachPayload(CQVSAIMaster& master)
     master.AddEvent(1, 0, 0, 1, kEventAreaTransition, new CScriptEventData());
     master.AddEvent(1, 0, 0, 1, kEventSpawnBodyBag, new CQVSBodyBagEventData());
     master.AddEvent(1, 0, 0, 1, kEventFeedbackMessage, new CQVMessageData());
-    master.AddEvent(1, 0, 0, 1, kEventForcedAction, new CQVSQueuedAction());
+    master.AddEvent(1, 0, 0, 1, kEventForcedAction, new CQVSActionNode());
     master.AddEvent(1, 0, 0, 1, kEventPlayAnimation, CQVSEvent::SmallIntegerData(-3));
 }
 
@@ -168,11 +169,11 @@ TEST(CQVSAIMasterEventQueueTest, SavedQueueLoadsBackWithItsPayloads)
     effect->type = 62;
     effect->SetInt(0, 7);
     saved.AddEvent(5, 100, 0x20, 0x10, kEventItemOnHitSpellImpact, impact);
-    auto* forced = new CQVSQueuedAction();
-    forced->type = kActionOpenDoor;
-    std::vector<CQVSActionParameter> parameters;
-    parameters.push_back(CQVSActionParameter::Object(0x44));
-    forced->SetParameters(std::move(parameters));
+    auto* forced = new CQVSActionNode();
+    forced->actionId = kActionMoveToPoint;
+    forced->groupId = 9;
+    forced->targetArea = 0x44;
+    forced->targetLocation = Vector{1.5f, 2.5f, 3.5f};
     saved.AddEvent(5, 100, 0x21, 0x10, kEventForcedAction, forced);
     saved.AddEvent(5, 100, 0x22, 0x10, kEventSpawnBodyBag, bag);
     saved.AddEvent(5, 100, 0x23, 0x10, kEventSignalEvent, signal);
@@ -194,13 +195,22 @@ TEST(CQVSAIMasterEventQueueTest, SavedQueueLoadsBackWithItsPayloads)
     ASSERT_TRUE(file.ReadList(list, root, "EventQueue"));
     CResGFFStruct element;
     CResGFFStruct data;
-    // A forced action is saved with its action's fields.
+    // A forced jump is saved with its target, field by field in order.
     ASSERT_TRUE(file.GetListItem(element, list, 1));
     ASSERT_TRUE(file.ReadStruct(data, element, "EventData"));
     EXPECT_EQ(file.GetStructId(data), 0x8888u);
     bool found = false;
-    EXPECT_EQ(file.ReadUInt32(data, "ActionId", found, 0), static_cast<std::uint32_t>(kActionOpenDoor));
-    EXPECT_EQ(file.ReadUInt16(data, "NumParams", found, 0), 1);
+    ASSERT_EQ(file.GetFieldCount(data), 7);
+    std::vector<std::uint32_t> types;
+    for (std::uint32_t position = 0; position < 7; ++position) {
+        types.push_back(file.GetFieldType(data, nullptr, position));
+    }
+    EXPECT_EQ(types, (std::vector<std::uint32_t>{4, 2, 4, 4, 8, 8, 8})) << "DWORD, WORD, two DWORDs, three FLOATs";
+    EXPECT_EQ(file.ReadUInt32(data, "ActionId", found, 0), static_cast<std::uint32_t>(kActionMoveToPoint));
+    EXPECT_EQ(file.ReadUInt16(data, "GroupId", found, 0), 9);
+    EXPECT_EQ(file.ReadUInt32(data, "Target_Area", found, 0), 0x44u);
+    EXPECT_EQ(file.ReadUInt32(data, "Target_Object", found, 0), kInvalidObjectId);
+    EXPECT_FLOAT_EQ(file.ReadFloat(data, "Target_LocY", found, 0.0f), 2.5f);
     ASSERT_TRUE(file.GetListItem(element, list, 8));
     ASSERT_TRUE(file.ReadStruct(data, element, "EventData"));
     EXPECT_EQ(file.GetStructId(data), 0xFFFFu);

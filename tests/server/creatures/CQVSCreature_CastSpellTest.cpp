@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "server/app/CQVSMessage.h"
+#include "server/app/CServerClientLink.h"
+#include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/EffectFixture.h"
@@ -17,6 +19,12 @@ using P = CQVSActionParameter;
 constexpr std::int32_t kPlainSpell = 0;
 constexpr std::int32_t kCaughtSpell = 1;
 constexpr std::int32_t kArmedSpell = 2;
+// Caught like kCaughtSpell, with an animation of its own for the catch, and
+// seen by others.
+constexpr std::int32_t kAnimatedCatchSpell = 3;
+// Seen by its user alone.
+constexpr std::int32_t kSelfOnlySpell = 4;
+constexpr std::int32_t kQuickCast = 1 << 30;
 constexpr std::int32_t kNoFeat = -1;
 // Feat 2 has three uses a day.
 constexpr std::int32_t kDailyFeat = 2;
@@ -29,8 +37,16 @@ protected:
         EffectFixture::SetUp();
         SetCells("spells", kPlainSpell,
                  {{"ConjTime", "1000"}, {"CastTime", "1500"}, {"CatchTime", "0"}, {"ForcePoints", "5"}});
-        SetCells("spells", kCaughtSpell, {{"ConjTime", "1000"}, {"CastTime", "1500"}, {"CatchTime", "500"}});
+        SetCells("spells", kCaughtSpell,
+                 {{"ConjTime", "1000"}, {"CastTime", "1500"}, {"CatchTime", "500"}, {"CastAnim", ""}});
         SetCells("spells", kArmedSpell, {{"RequireItemMask", "1"}});
+        SetCells("spells", kAnimatedCatchSpell,
+                 {{"ConjTime", "1000"},
+                  {"CastTime", "1500"},
+                  {"CatchTime", "500"},
+                  {"CastAnim", "self"},
+                  {"UserType", "2"}});
+        SetCells("spells", kSelfOnlySpell, {{"ConjTime", "1000"}, {"UserType", "1"}, {"AltMessage", "0"}});
         LoadRules();
         MakeArea();
         m_caster = &Make<CQVSCreature>(1.0f);
@@ -51,6 +67,18 @@ protected:
         SetWorldTime(kDay, time);
         m_caster->RunActionQueue(kDay, time, 0);
     }
+
+    // What the client is told of the HUD's party lines.
+    struct StatusLink : CServerClientLink {
+        bool IsLoadingModule() const override { return false; }
+        bool IsBlocking() const override { return false; }
+        void ChangePauseBit(std::uint8_t, bool, const std::vector<ObjectId>&) override {}
+        void SetPartyMemberStatusStrRef(ObjectId clientId, std::int32_t stringRef) override
+        {
+            statuses.emplace_back(clientId, stringRef);
+        }
+        std::vector<std::pair<ObjectId, std::int32_t>> statuses;
+    };
 
     std::int32_t UsesLeft() { return m_caster->GetStatistics().GetRemainingFeatUses(kDailyFeat); }
 
@@ -91,15 +119,58 @@ TEST_F(CastSpellTest, ACastConjuresReleasesAndEndsDoneWithItsFeatUseSpent)
 
 TEST_F(CastSpellTest, ACaughtSpellStillSpendsItsFeatUseOnceReleased)
 {
-    Cast(kCaughtSpell, 0, kDailyFeat);
-    for (const std::uint32_t time : {kTime, kTime + 1000, kTime + 2000}) {
-        Tick(time);
+    // The catch animation plays for a spell whose animation code is 0; one
+    // with an animation of its own keeps showing its cast.
+    for (const auto& [spell, animation] : {std::pair{kCaughtSpell, 10161}, std::pair{kAnimatedCatchSpell, 10017}}) {
+        Cast(spell, 0, kDailyFeat);
+        for (const std::uint32_t time : {kTime, kTime + 1000, kTime + 2000}) {
+            Tick(time);
+        }
+        EXPECT_EQ(m_caster->GetQueuedActionCount(), 1);
+        Tick(kTime + 2500);
+        EXPECT_EQ(m_caster->GetAnimation(), animation) << "catching spell " << spell;
+        EXPECT_EQ(m_caster->GetQueuedActionCount(), 0);
+        SetWorldTime(kDay, kTime);
     }
-    EXPECT_EQ(m_caster->GetQueuedActionCount(), 1);
-    Tick(kTime + 2500);
-    EXPECT_EQ(m_caster->GetAnimation(), 10161) << "catching";
-    EXPECT_EQ(m_caster->GetQueuedActionCount(), 0);
-    EXPECT_EQ(UsesLeft(), 2);
+    EXPECT_EQ(UsesLeft(), 1);
+}
+
+TEST_F(CastSpellTest, APlayersCasterShowsItIsBusyAndNearbyCreaturesWitnessTheCast)
+{
+    StatusLink link;
+    SetServerClientLink(&link);
+    // The witnesses come from the area's list of objects.
+    const ObjectId far = Make<CQVSCreature>(20.0f).GetId();
+    for (const ObjectId id : {m_caster->GetId(), m_target->GetId(), far}) {
+        m_area->AttachObject(id, 0);
+    }
+    Cast(kAnimatedCatchSpell, 0, kNoFeat);
+    Tick(kTime);
+    EXPECT_TRUE(link.statuses.empty()) << "a creature the player does not control";
+    EXPECT_EQ(m_caster->spellWitnesses, (std::vector<ObjectId>{m_caster->GetId(), m_target->GetId()}))
+        << "within the 12.5 m of range row 4, not at 19 m";
+
+    m_caster = &Make<CQVSCreature>(2.0f);
+    m_caster->playerControlled = 1;
+    Cast(kSelfOnlySpell, 0, kNoFeat);
+    Tick(kTime);
+    EXPECT_EQ(link.statuses,
+              (std::vector<std::pair<ObjectId, std::int32_t>>{{m_caster->GetId() | kClientObjectIdBit, 48208}}));
+    EXPECT_TRUE(m_caster->spellWitnesses.empty()) << "a spell its user alone sees";
+    SetServerClientLink(nullptr);
+}
+
+TEST_F(CastSpellTest, AQuickCastAttacksItsTargetAndReleasesTheSpellAtOnce)
+{
+    Cast(kPlainSpell, kQuickCast, kNoFeat, 3);
+    Tick(kTime);
+    EXPECT_EQ(m_caster->GetQueuedActionCount(), 0) << "done at once";
+    EXPECT_EQ(m_caster->GetAnimation(), 10009);
+    EXPECT_EQ(m_caster->currentAttackTarget, m_target->GetId());
+    EXPECT_EQ(m_caster->GetCombatRound().roundPaused, 1);
+    EXPECT_EQ(m_caster->GetCombatRound().GetCurrentActionType(), 28);
+    EXPECT_EQ(m_caster->castClass, 3);
+    EXPECT_EQ(EventKinds(), (std::vector<std::uint32_t>{8})) << "the spell's impact";
 }
 
 TEST_F(CastSpellTest, AProjectileOnlyCastLaunchesOneProjectileUnpaid)

@@ -4,9 +4,11 @@
 
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CQVSEvent.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerAppCore.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSActionNode.h"
 #include "server/world/CQVSTrigger.h"
 #include "server/world/WalkWorld.h"
 
@@ -172,13 +174,75 @@ TEST_F(CreatureMovementTest, ATimeOutBecomesADeadlineThatForcesTheMove)
     EXPECT_EQ(static_cast<std::uint32_t>(day), kDay);
     EXPECT_EQ(static_cast<std::uint32_t>(time), m_worldTime + 3000);
 
+    // The deadline is backed by a forced-action event for the walk's group
+    // at that moment.
+    std::vector<const CQVSEvent*> forced;
+    for (const CQVSEvent* event : m_server->GetAIMaster()->GetQueuedEvents()) {
+        if (event->kind == kEventForcedAction) {
+            forced.push_back(event);
+        }
+    }
+    ASSERT_EQ(forced.size(), 1u);
+    EXPECT_EQ(forced[0]->target, creature.GetId());
+    EXPECT_EQ(forced[0]->time, m_worldTime + 3000);
+    const auto& jump = *static_cast<const CQVSActionNode*>(forced[0]->GetData());
+    EXPECT_EQ(jump.actionId, static_cast<std::uint32_t>(kActionMoveToPoint));
+    EXPECT_EQ(jump.groupId, head.groupId);
+    EXPECT_EQ(jump.targetArea, m_yard->GetId());
+    EXPECT_FLOAT_EQ(jump.targetLocation.x, 7.5f);
+    EXPECT_EQ(jump.targetObject, kInvalidObjectId);
+
     Frame();
     EXPECT_EQ(creature.moveState, CQVSCreature::kMoveWalking);
     Frame(3000);
-    EXPECT_EQ(creature.GetQueuedActionCount(), 0) << "the deadline passed before the creature arrived";
-    EXPECT_FLOAT_EQ(creature.GetPosition().x, 7.5f);
+    EXPECT_FLOAT_EQ(creature.GetPosition().x, 7.5f) << "the deadline passed before the creature arrived";
     EXPECT_FLOAT_EQ(creature.GetPosition().y, 3.5f);
     EXPECT_EQ(creature.moveState, CQVSCreature::kMovementStopped);
+    // The jump ends in the short wait every jump leaves behind.
+    EXPECT_LT(WalkUntilIdle(creature), 400) << "the walk is over";
+}
+
+TEST_F(CreatureMovementTest, AForcedActionEventSetsAWaitingWalkerDownAtItsGoal)
+{
+    // The walk's group still waiting: it goes and the creature jumps to the
+    // goal. A group already gone, or a forced action that is no walk, moves
+    // nobody.
+    struct Case {
+        const char* what;
+        bool groupWaits;
+        std::uint32_t actionId;
+        bool jumps;
+    };
+    const Case cases[] = {
+        {"a waiting walk", true, kActionMoveToPoint, true},
+        {"a walk already over", false, kActionMoveToPoint, false},
+        {"not a walk", true, kActionOpenDoor, false},
+    };
+    for (const Case& c : cases) {
+        CQVSCreature& creature = Mover({4.5f, 0.5f, 0.0f});
+        creature.QueueMoveToPoint(CQVSObject::kNewGroup, To({7.5f, 3.5f, 0.0f}));
+        const std::uint16_t group = creature.GetActionQueue().front()->groupId;
+        if (!c.groupWaits) {
+            creature.RemoveAllActions();
+        }
+        auto* jump = new CQVSActionNode(
+            CQVSCreature::MakeForcedMove(group, {7.5f, 3.5f, 0.0f}, m_yard->GetId(), kInvalidObjectId));
+        jump->actionId = c.actionId;
+        creature.HandleEvent(kEventForcedAction, creature.GetId(), jump, kDay, m_worldTime);
+        EXPECT_EQ(creature.GetPosition().x == 7.5f && creature.GetPosition().y == 3.5f, c.jumps) << c.what;
+        EXPECT_EQ(creature.FindQueuedAction(kActionMoveToPoint), nullptr) << c.what;
+    }
+
+    // A goal object sets the creature down beside the object instead.
+    CQVSCreature& goal = Mover({6.5f, 2.5f, 0.0f});
+    CQVSCreature& walker = Mover({4.5f, 0.5f, 0.0f});
+    walker.QueueMoveToPoint(CQVSObject::kNewGroup, To({7.5f, 3.5f, 0.0f}));
+    const std::uint16_t group = walker.GetActionQueue().front()->groupId;
+    walker.HandleEvent(
+        kEventForcedAction, walker.GetId(),
+        new CQVSActionNode(CQVSCreature::MakeForcedMove(group, {7.5f, 3.5f, 0.0f}, m_yard->GetId(), goal.GetId())),
+        kDay, m_worldTime);
+    EXPECT_LT(DistanceSquared(walker.GetPosition(), goal.GetPosition()), 1.5f * 1.5f);
 }
 
 TEST_F(CreatureMovementTest, ARangeToAGoalBehindAWallCountsForNothing)

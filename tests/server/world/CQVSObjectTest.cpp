@@ -166,6 +166,17 @@ TEST_F(CQVSObjectTest, AnimationQueries)
     EXPECT_EQ(CQVSObject::IsFixedPoseAnimation(10004), 0);
 }
 
+TEST_F(CQVSObjectTest, OnlyACreatureMayHoldItsConversationAgainstInterruption)
+{
+    // Any object lets a conversation with it be broken into; a creature
+    // answers from its statistics.
+    CQVSItem item;
+    EXPECT_EQ(item.IsConversationInterruptible(), 1);
+    CQVSCreature creature;
+    creature.GetStatistics().Interruptable = 0;
+    EXPECT_EQ(creature.IsConversationInterruptible(), 0);
+}
+
 TEST_F(CQVSObjectTest, LastAttackerRules)
 {
     CQVSCreature victim;
