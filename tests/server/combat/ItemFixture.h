@@ -32,8 +32,13 @@ public:
         statusEvents.emplace_back(type, value);
     }
     bool IsInfiniteUsesOn() const override { return infiniteUses; }
+    void SetPartyMemberStatusStrRef(ObjectId clientId, std::int32_t stringRef) override
+    {
+        memberStatuses.emplace_back(clientId, stringRef);
+    }
 
     std::vector<std::pair<std::int32_t, std::int32_t>> statusEvents;
+    std::vector<std::pair<ObjectId, std::int32_t>> memberStatuses;
     bool infiniteUses = false;
 };
 

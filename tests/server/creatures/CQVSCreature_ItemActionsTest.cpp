@@ -375,9 +375,13 @@ TEST_F(ItemActionsTest, AnExhaustedPowerFailsBeforeTheSpell)
                                         CQVSActionParameter::Float(3.0f), CQVSActionParameter::Float(0.0f),
                                         CQVSActionParameter::Float(0.0f), CQVSActionParameter::Int(0)));
     ASSERT_EQ(grenade->GetUsesLeft(0), 0);
+    Hero().playerControlled = 1;
     EXPECT_EQ(Hero().RunUseItemAction(*entry), kActionFailed);
     EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{CQVSCreature::kFeedbackNoUsesLeft});
     EXPECT_TRUE(EventKindsFor(Hero().GetId()).empty());
+    EXPECT_EQ(m_itemLink.memberStatuses,
+              (std::vector<std::pair<ObjectId, std::int32_t>>{{Hero().GetId() | kClientObjectIdBit, 48208}}))
+        << "the player's party member shows it is busy";
 }
 
 TEST_F(ItemActionsTest, AMedpackCuresADiseaseAndHeals)
