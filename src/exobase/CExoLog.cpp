@@ -2,19 +2,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <string>
 
 #include "platform/WinRuntime.h"
 
 namespace {
-
-// The Abort, Retry and Ignore words are text only: nothing stops the program
-// and nobody is asked anything.
-constexpr const char* kWarningWithComment =
-    "A warning has occured:\n\n File: %s\n\nLine #: %d \n\nProgrammer says: %s\n\n"
-    "Press Abort to quit, Retry to debug, or Ignore to continue";
-constexpr const char* kWarningWithoutComment =
-    "A warning has occured:\n\n File: %s\n\nLine #: %d\n\n"
-    "Press Abort to quit, Retry to debug, or Ignore to continue";
 
 // Text mode, which on this platform reads and writes bytes unchanged.
 constexpr const char* kAppendMode = "at";
@@ -24,27 +16,54 @@ constexpr const char* kAppendMode = "at";
 constexpr std::size_t kTimeTextSize = 26;
 constexpr int kTimeStampLength = 19;
 
+// The source file's own name: callers pass __FILE__, which holds the path
+// of the machine the engine was built on.
+const char* BaseName(const char* path)
+{
+    if (path == nullptr) {
+        return "";
+    }
+    const char* name = path;
+    for (const char* c = path; *c != '\0'; ++c) {
+        if (*c == '/' || *c == '\\') {
+            name = c + 1;
+        }
+    }
+    return name;
+}
+
+// One line per warning: what happened (the comment names the data it
+// concerns), then where in the engine it was noticed. Line breaks inside
+// the comment become spaces so that each warning stays on its line.
+CExoText WarningLine(int line, const char* sourceFileName, const char* comment)
+{
+    CExoText message;
+    if (comment != nullptr && *comment != '\0') {
+        message.Format("Warning: %s (%s:%d)", comment, BaseName(sourceFileName), line);
+    } else {
+        message.Format("Warning (%s:%d)", BaseName(sourceFileName), line);
+    }
+    std::string text = message.GetChars();
+    for (char& c : text) {
+        if (c == '\n' || c == '\r') {
+            c = ' ';
+        }
+    }
+    return CExoText(text.c_str());
+}
+
 } // namespace
 
 void CExoLogInternal::ReportWarning(int line, const char* sourceFileName,
                                     const char* comment) const
 {
-    const char* const fileName = sourceFileName != nullptr ? sourceFileName : "";
-    CExoText message;
-    if (comment != nullptr) {
-        message.Format(kWarningWithComment, fileName, line, comment);
-    } else {
-        message.Format(kWarningWithoutComment, fileName, line);
-    }
-
-    std::FILE* const file = Zel::fopen(kWarningsLogFileName, kAppendMode);
-    if (file != nullptr) {
-        std::fwrite(message.GetChars(), 1, static_cast<std::size_t>(message.Length()), file);
-    }
-    std::printf("%s\n", message.GetChars());
-    if (file != nullptr) {
+    const CExoText message = WarningLine(line, sourceFileName, comment);
+    if (std::FILE* const file = Zel::fopen(kWarningsLogFileName, kAppendMode)) {
+        std::fprintf(file, "%s\n", message.GetChars());
         std::fclose(file);
     }
+    std::printf("%s\n", message.GetChars());
+    std::fflush(stdout);
 }
 
 void CExoLogInternal::GetTimeStamp(CExoText& timeStamp) const

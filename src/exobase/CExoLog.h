@@ -1,23 +1,27 @@
 // The engine's warnings log. Programming warnings (a failed check in the base
 // library, the resource manager, the input layer, ...) are reported through
 // the base system object's log: each is appended to the warnings file and
-// written to the standard output. The log also gives time stamps.
+// written to the standard output, one line per warning. The log also gives
+// time stamps.
 #pragma once
 
 #include <memory>
 
 #include "exobase/CExoText.h"
 
-// Where warnings are appended; the fopen emulation makes the Logs folder in
-// the application's folder when it is missing.
+// Where warnings are appended: "logs/qvcwarnings.txt" in the application's
+// folder, as the path translation names every file in lower case; the fopen
+// emulation makes the folder when it is missing.
 inline constexpr const char* kWarningsLogFileName =
     "{kApplicationSupportFolderType}\\Logs\\qvcWarnings.txt";
 
 class CExoLogInternal {
 public:
-    // Appends the warning's message to the warnings file (each call opens and
-    // closes it) and writes it with a line feed to the standard output.
-    // sourceFileName may be null; comment may be null for none.
+    // Appends the warning as one line to the warnings file (each call opens
+    // and closes it) and writes the same line to the standard output:
+    // "Warning: <comment> (<source file name>:<line>)", the source file
+    // without its folders. sourceFileName may be null; comment may be null
+    // for none.
     void ReportWarning(int line, const char* sourceFileName, const char* comment) const;
     // The first 19 characters of the C library's text form of the current
     // time, such as "Sun Dec 13 08:30:54".

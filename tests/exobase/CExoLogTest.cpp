@@ -1,6 +1,7 @@
-// The warnings log: warnings are appended to the warnings file with nothing
-// between them and echoed to the standard output, warnings of the base
-// library reach it through the base system object, and time stamps.
+// The warnings log: one line per warning, in the file and on the standard
+// output, naming the source file without the build machine's folders;
+// warnings of the base library reach it through the base system object;
+// time stamps.
 #include "exobase/CExoLog.h"
 
 #include <gtest/gtest.h>
@@ -23,24 +24,26 @@ protected:
     void TearDown() override { Zel::remove(kWarningsLogFileName); }
 };
 
-TEST_F(CExoLogTest, WarningsAreAppendedWithoutSeparatorAndEchoed)
+TEST_F(CExoLogTest, EachWarningIsOneLineInTheFileAndOnTheOutput)
 {
-    const std::string withComment =
-        "A warning has occured:\n\n File: CExoThing.cpp\n\nLine #: 42 \n\n"
-        "Programmer says: Bad index\n\n"
-        "Press Abort to quit, Retry to debug, or Ignore to continue";
-    const std::string withoutComment =
-        "A warning has occured:\n\n File: Other.cpp\n\nLine #: -7\n\n"
-        "Press Abort to quit, Retry to debug, or Ignore to continue";
-
     const CExoLog log;
     testing::internal::CaptureStdout();
-    log.ReportWarning(42, "CExoThing.cpp", "Bad index");
-    log.ReportWarning(-7, "Other.cpp", nullptr);
+    log.ReportWarning(42, "/home/builder/zerun/src/exobase/CExoThing.cpp",
+                      "Bad index 7 in \"tw_gate.utd\"");
+    log.ReportWarning(-7, "C:\\work\\Other.cpp", nullptr);
+    log.ReportWarning(3, nullptr, "two\nlines");
     const std::string output = testing::internal::GetCapturedStdout();
 
-    EXPECT_EQ(Zel::Test::ReadWarningsLog(), withComment + withoutComment);
-    EXPECT_EQ(output, withComment + "\n" + withoutComment + "\n");
+    const std::string expected = "Warning: Bad index 7 in \"tw_gate.utd\" (CExoThing.cpp:42)\n"
+                                 "Warning (Other.cpp:-7)\n"
+                                 "Warning: two lines (:3)\n";
+    EXPECT_EQ(Zel::Test::ReadWarningsLog(), expected);
+    EXPECT_EQ(output, expected);
+
+    // The file the README names.
+    char path[Zel::kMaxPathBuffer];
+    ASSERT_TRUE(Zel::TranslateWindowsPathChecked(kWarningsLogFileName, path, sizeof path));
+    EXPECT_TRUE(std::string(path).ends_with("/logs/qvcwarnings.txt")) << path;
 }
 
 TEST_F(CExoLogTest, BaseLibraryWarningsGoThroughTheSystemLog)
@@ -60,13 +63,12 @@ TEST_F(CExoLogTest, BaseLibraryWarningsGoThroughTheSystemLog)
     SetExoSystem(nullptr);
 
     const std::string warning = Zel::Test::ReadWarningsLog();
-    EXPECT_EQ(warning.rfind("A warning has occured:\n\n File: CExoLinkedListInternal.cpp\n\n", 0),
+    EXPECT_EQ(warning.rfind("Warning: CExoLinkedListInternal::RemoveHead() Removing from empty List "
+                            "(CExoLinkedListInternal.cpp:",
+                            0),
               0u)
         << warning;
-    EXPECT_NE(warning.find("Programmer says: CExoLinkedListInternal::RemoveHead() Removing "
-                           "from empty List"),
-              std::string::npos)
-        << warning;
+    EXPECT_TRUE(warning.ends_with(")\n")) << warning;
 }
 
 TEST(CExoLogTimeStampTest, TimeStampIsTheTimeTextUpToTheSeconds)

@@ -197,7 +197,8 @@ int HandleWindowEvent(const SDL_WindowEvent& event)
         ResumeAfterFocusGain();
         break;
     default:
-        std::printf("Unsupported SDL Window event type: %d\n", static_cast<int>(event.event));
+        // Moves, resizes, exposures and the pointer entering or leaving are
+        // not the game's concern; naming each one only fills the terminal.
         break;
     }
     std::fflush(stdout);

@@ -261,7 +261,11 @@ TEST_F(GameHooksTest, FocusLossPausesWithoutBlockingAndFocusGainResumes)
     EXPECT_TRUE(IsPaused());
     EXPECT_TRUE(IsAudioSessionSuspended());
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), 1);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_MOVED)), 1);
+    EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_ENTER)), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SDL_WINDOWEVENT\nSDL_WINDOWEVENT\n")
+        << "other window events are not reported one by one";
 
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)), 1);
     EXPECT_FALSE(IsPaused()) << "a repeated loss must not take the game's pause for the player's";
