@@ -85,27 +85,37 @@ TEST(ResourceFolderCheckTest, AFolderThatCannotBeListedIsUnusable)
 }
 
 // Runs the program with the given argument and environment value of
-// ZERUN_DATA; the exit status and what it wrote to standard error.
+// ZERUN_DATA; the exit status and what it wrote to standard output and
+// standard error.
 struct ProgramRun {
     int status = -1;
+    std::string output;
     std::string errors;
 };
 
-ProgramRun RunProgram(const std::string& argument, const char* environmentFolder)
+std::string ReadWhole(const fs::path& path)
 {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+ProgramRun RunProgram(const std::string& argument, const char* environmentFolder,
+                      const std::string& environment = "")
+{
+    const fs::path output = Scratch("stdout.txt");
     const fs::path errors = Scratch("stderr.txt");
-    std::string command;
+    std::string command = environment;
     if (environmentFolder)
         command += "ZERUN_DATA='" + std::string(environmentFolder) + "' ";
     command += "'" + std::string(ZEL_PROGRAM_PATH) + "'";
     if (!argument.empty())
         command += " '" + argument + "'";
-    command += " 2>'" + errors.string() + "' >/dev/null";
+    command += " 2>'" + errors.string() + "' >'" + output.string() + "'";
     ProgramRun run;
     const int result = std::system(command.c_str());
     run.status = WIFEXITED(result) ? WEXITSTATUS(result) : -1;
-    std::ifstream in(errors);
-    run.errors.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    run.output = ReadWhole(output);
+    run.errors = ReadWhole(errors);
     return run;
 }
 
@@ -120,6 +130,31 @@ TEST(ResourceFolderCheckTest, TheProgramStopsOnAMissingFolderAndSaysWhich)
     const ProgramRun fromEnvironment = RunProgram("", missing.c_str());
     EXPECT_NE(fromEnvironment.status, 0);
     EXPECT_NE(fromEnvironment.errors.find("ZERUN_DATA"), std::string::npos) << fromEnvironment.errors;
+}
+
+// Asking for help starts nothing, even with a folder that does not exist:
+// the usage names the argument, ZERUN_DATA and this user's folders.
+TEST(ResourceFolderCheckTest, HelpPrintsTheUsageAndExits)
+{
+    const fs::path home = Scratch("help-home");
+    const std::string environment = "XDG_DATA_HOME='" + home.string() + "' ";
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ProgramRun run = RunProgram(option, "/nowhere/at/all", environment);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.errors, "");
+        EXPECT_EQ(run.output.rfind("Usage: zerun [resource-folder]\n", 0), 0u) << run.output;
+        const std::string parts[] = {"ZERUN_DATA",
+                                     "Now: /nowhere/at/all\n",
+                                     "settings      " + home.string() + "/Zerun/vovizaz.ini\n",
+                                     "saves         " + home.string() + "/Zerun/saves\n",
+                                     "warnings log  " + home.string() + "/Zerun/logs/qvcwarnings.txt\n",
+                                     "preferences   "};
+        for (const std::string& part : parts) {
+            EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
+        }
+        EXPECT_FALSE(fs::exists(home)) << "nothing was started or written";
+    }
 }
 
 } // namespace

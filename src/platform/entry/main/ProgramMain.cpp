@@ -3,17 +3,22 @@
 // start-up would.
 //
 //   zerun [resource-folder]
+//   zerun --help
 //
 // The resource folder may also be given by the environment variable
 // ZERUN_DATA; without either the engine runs on the demo data it was built
 // with. A folder that is missing or cannot be read stops the program with a
-// message on standard error; an empty one is only a warning.
+// message on standard error; an empty one is only a warning. "--help" (or
+// "-h") prints the usage and where the engine keeps its files, and starts
+// nothing.
 #include <SDL.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "platform/DeviceServices.h"
+#include "platform/entry/ProgramUsage.h"
 #include "platform/entry/ResourceFolderCheck.h"
 
 namespace {
@@ -35,6 +40,10 @@ void ChooseHeadlessDrivers()
 
 int main(int argc, char* argv[])
 {
+    if (Zel::AsksForUsage(argc, argv)) {
+        std::fputs(Zel::ProgramUsage().c_str(), stdout);
+        return EXIT_SUCCESS;
+    }
     // Made absolute now: the runner changes the current folder before the
     // entry changes to this one.
     const bool namedOnCommandLine = argc > 1 && argv[1][0] != '-';
