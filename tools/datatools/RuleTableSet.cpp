@@ -309,7 +309,9 @@ void MakeSkills(SetMaker& maker)
         // Each class trains every other skill and recommends its first two.
         for (std::size_t index = 0; index < std::size(kClasses); ++index) {
             const std::string prefix = kClasses[index].prefix;
-            cells[prefix + "_Class"] = (row + index) % 2 == 0 ? "1" : "0";
+            // One character built in place: GCC 12 misreads assigning a
+            // literal here as an overlapping copy and warns (-Wrestrict).
+            cells[prefix + "_Class"] = std::string(1, (row + index) % 2 == 0 ? '1' : '0');
             if ((row + index) % 2 == 0 && row < 4) {
                 cells[prefix + "_Reco"] = std::to_string(row / 2 + 1);
             }
@@ -689,7 +691,7 @@ void MakeSpells(SetMaker& maker)
               {"Light_Recom", "2"}});
 
     // Power cost factors by the caster's GoodEvil, a row per ten points:
-    // dark powers cost less to the dark, light ones less to the light.
+    // evil powers cost less to evil casters, good ones less to good casters.
     TwoDATable& adjust = maker.Table("forceadjust", {"Label", "EvilCost", "GoodCost"});
     for (int row = 0; row <= 10; ++row) {
         SetCells(adjust, static_cast<std::size_t>(row),

@@ -243,12 +243,12 @@ void CQVSQuestJournal::SetDayStamp(const CExoText& tag, std::uint32_t value, boo
     const std::uint16_t quietBit = quiet ? kJournalQuiet : 0;
     CQVSJournalSync& sync = player->journalSync;
     if (CQVJournalChange* change = sync.FindPending(tag)) {
-        change->flags = isNew ? kJournalNew
+        change->flags = isNew ? static_cast<std::uint16_t>(kJournalNew)
                               : static_cast<std::uint16_t>((change->flags & ~kJournalRemoved) | bit);
         change->flags |= quietBit;
         return;
     }
-    sync.pending.Add(CQVJournalChange{static_cast<std::uint16_t>((isNew ? kJournalNew : bit) | quietBit),
+    sync.pending.Add(CQVJournalChange{static_cast<std::uint16_t>((isNew ? static_cast<std::uint16_t>(kJournalNew) : bit) | quietBit),
                                       LowerAscii(tag)});
 }
 
