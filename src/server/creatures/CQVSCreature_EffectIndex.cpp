@@ -24,21 +24,21 @@ constexpr std::uint16_t kAbilityDecrease = 37;
 constexpr std::uint16_t kDeath = 19;
 constexpr std::uint16_t kConcealment = 47;
 constexpr std::uint16_t kSanctuary = 63;
-// The dark side's bonus bundle (the alignment bonus effect at GoodEvil 0).
-constexpr std::uint16_t kDarkBonusBundle = 109;
+// The evil alignment's bonus (the alignment bonus effect at GoodEvil 0).
+constexpr std::uint16_t kEvilAlignmentBonus = 109;
 
 // A concealment effect whose integer 0 is this ends when the creature acts.
 constexpr std::int32_t kConcealmentBrokenByAction = 1;
 
 // Creatures of this race have no force.
 constexpr std::uint16_t kRaceWithoutForce = 5;
-// The force-using classes, and the one whose dark bonus bundle adds force
-// points.
+// The force-using classes, and the one whose evil alignment bonus adds
+// force points.
 constexpr std::uint8_t kForceClasses[] = {3, 4, 5};
-constexpr std::uint8_t kDarkBundleClass = 4;
+constexpr std::uint8_t kEvilBonusClass = 4;
 constexpr std::uint16_t kFeatForcePoints = 116;
 constexpr std::int32_t kFeatForcePointsBonus = 40;
-constexpr std::int32_t kDarkBundleForcePoints = 50;
+constexpr std::int32_t kEvilBonusForcePoints = 50;
 
 bool IsForceClass(std::uint8_t classId)
 {
@@ -165,8 +165,8 @@ std::int32_t CQVSCreature::ComputeMaxForcePoints() const
     if (stats.HasFeat(kFeatForcePoints)) {
         total += kFeatForcePointsBonus;
     }
-    if (HasClass(stats, kDarkBundleClass) && HasEffectOfType(kDarkBonusBundle)) {
-        total += kDarkBundleForcePoints;
+    if (HasClass(stats, kEvilBonusClass) && HasEffectOfType(kEvilAlignmentBonus)) {
+        total += kEvilBonusForcePoints;
     }
     if (!playerSteersCharacter) {
         if (!stats.HasSpellcasterClass()) {

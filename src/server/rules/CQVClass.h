@@ -34,7 +34,8 @@ struct CQVClassFeat {
     std::int32_t recommendedOrder = 0;
 };
 
-// A power the class may recommend, for the light and the dark side.
+// A power the class may recommend, in its order for good and for evil
+// alignment.
 struct CQVClassSpell {
     std::uint16_t spellId = 0;
     std::int32_t goodOrder = 0;

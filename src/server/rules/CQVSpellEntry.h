@@ -91,7 +91,7 @@ public:
     std::uint32_t HostileSetting = 0;
     std::uint16_t FeatID = 0;
     std::uint8_t ForcePoints = 0;
-    // 'E' a dark power, 'G' a light power, anything else neutral.
+    // 'E' an evil power, 'G' a good power, anything else neutral.
     char GoodEvil = 0;
     CExoText Prerequisites;
     CExoText MasterSpell;

@@ -101,7 +101,7 @@ TEST_F(CQVSpellTableTest, PrerequisiteAndMasterLists)
 
 TEST_F(CQVSpellTableTest, ForcePointCosts)
 {
-    // Row 9 of "ForceAdjust": dark powers cost 1.625 times, light 0.625
+    // Row 9 of "ForceAdjust": evil powers cost 1.625 times, good 0.625
     // times, truncated.
     SetCells(Table("forceadjust"), 10, {{"EvilCost", "1e30"}, {"GoodCost", "nan"}});
     const CQVRules& rules = LoadRules();
