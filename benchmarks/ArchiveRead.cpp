@@ -125,4 +125,10 @@ BENCHMARK(BM_ReadThePlainFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"reading every archive entry within 1.5x of the plain file's reads",
+     Bench::TimeWithin("BM_ReadThePlainFile", "BM_ReadEveryArchiveEntry", 1.5)},
+});
+
+ZEL_BENCHMARK_MAIN()

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "BenchmarkSupport.h"
 #include "exobase/CExoSystem.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CServerExoApp.h"
@@ -83,4 +84,18 @@ BENCHMARK(BM_SumEffectBonuses)
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"bonus kind 1: among 200 other effects within 1.5x of among 10",
+     Bench::TimeWithin("BM_SumEffectBonuses/kind:1/others:10", "BM_SumEffectBonuses/kind:1/others:200", 1.5)},
+    {"bonus kind 2: among 200 other effects within 1.5x of among 10",
+     Bench::TimeWithin("BM_SumEffectBonuses/kind:2/others:10", "BM_SumEffectBonuses/kind:2/others:200", 1.5)},
+    {"bonus kind 3: among 200 other effects within 1.5x of among 10",
+     Bench::TimeWithin("BM_SumEffectBonuses/kind:3/others:10", "BM_SumEffectBonuses/kind:3/others:200", 1.5)},
+    {"bonus kind 4: among 200 other effects within 1.5x of among 10",
+     Bench::TimeWithin("BM_SumEffectBonuses/kind:4/others:10", "BM_SumEffectBonuses/kind:4/others:200", 1.5)},
+    {"bonus kind 5: among 200 other effects within 1.5x of among 10",
+     Bench::TimeWithin("BM_SumEffectBonuses/kind:5/others:10", "BM_SumEffectBonuses/kind:5/others:200", 1.5)},
+});
+
+ZEL_BENCHMARK_MAIN()

@@ -2,14 +2,15 @@
 // queued waits, their heartbeat and perception timers spread as the
 // creature's random intervals spread them, the world clock moving 50 ms a
 // pass. All 100 have to fit the AI master's level-4 share of a server tick,
-// 1,800 of its 3,000 microseconds; the counter reports the mean per
-// creature.
+// 1,800 of its 3,000 microseconds (the goal printed with the figures); the
+// counter "per_creature" reports the mean per creature.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "exobase/CExoSystem.h"
 #include "platform/WinRuntime.h"
 #include "server/app/CQVSAIMaster.h"
@@ -78,9 +79,9 @@ void BM_CreatureTicks(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * kCreatureCount);
-    state.counters["us_per_creature"] = benchmark::Counter(
-        static_cast<double>(state.iterations() * kCreatureCount) / 1e6,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // The time per creature, printed in seconds with their prefix ("17us").
+    state.counters["per_creature"] = benchmark::Counter(static_cast<double>(state.iterations() * kCreatureCount),
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 
     creatures.clear();
     server.reset();
@@ -90,4 +91,10 @@ BENCHMARK(BM_CreatureTicks)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"100 creature ticks within the AI master's level-4 share, 1,800 of its 3,000 us",
+     Bench::TimeAtMost("BM_CreatureTicks", 1800.0)},
+});
+
+ZEL_BENCHMARK_MAIN()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "exobase/CExoSystem.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVWorldClock.h"
@@ -70,4 +71,10 @@ BENCHMARK(BM_WalkFineUpdate)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"a frame of 100 walking creatures within the AI master's 3,000 us",
+     Bench::TimeAtMost("BM_WalkFineUpdate/100", 3000.0)},
+});
+
+ZEL_BENCHMARK_MAIN()

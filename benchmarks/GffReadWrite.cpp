@@ -197,4 +197,10 @@ BENCHMARK(BM_BuildAndSave)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"reading every field within 20x of touching the bytes (a small factor: the reads use the file in place)",
+     Bench::TimeWithin("BM_TouchBytes", "BM_ReadEveryField", 20.0)},
+});
+
+ZEL_BENCHMARK_MAIN()

@@ -4,8 +4,17 @@
 //
 //   BM_RouteSearch: a route over 500 path points (a grid of 50 x 10, 4 m
 //   apart) across a field of 200 x 40 m, from one corner to the other;
-//   BM_GridSearch: a grid search across 60 m of floor with a pillar every
-//   4 m, from one end to the other past the pillars.
+//   BM_GridSearch: a grid search across 20 m of floor with a pillar every
+//   4 m, from one corner to the other past the pillars on its line;
+//   BM_GridSearchThroughARow: across 60 m, through a row of pillars;
+//   BM_GridSearchGivesUp: across 60 m with a pillar every 4 m, where the
+//   detours past the pillars on the line cost more than the search allows
+//   beyond the straight line (36 cells), so it gives up: a search that
+//   fails keeps to the budget too.
+//
+// A search that ends otherwise than its benchmark expects (found, or given
+// up) is reported as an error, so the figures are those of the search the
+// benchmark names.
 //
 // The counters give the calls to completion, the median call and the worst
 // call, in microseconds: the median should stay within the budget and the
@@ -53,8 +62,10 @@ constexpr int kFieldRoomsY = 2;
 constexpr int kPointsX = 50;
 constexpr int kPointsY = 10;
 constexpr float kPointSpacing = 4.0f;
-// The pillar hall: 15 x 3 pillar rooms of 4 m.
+// The pillar hall: 15 x 3 pillar rooms of 4 m; the court is its first five
+// columns.
 constexpr int kHallRoomsX = 15;
+constexpr int kCourtRoomsX = 5;
 constexpr int kHallRoomsY = 3;
 constexpr float kHallRoom = 4.0f;
 
@@ -114,10 +125,15 @@ public:
             }
         }
         ModuleArea hall{"bn_hall", "bn_hall", {}, {}, {}, {}};
+        ModuleArea court{"bn_court", "bn_court", {}, {}, {}, {}};
         for (int x = 0; x < kHallRoomsX; ++x) {
             for (int y = 0; y < kHallRoomsY; ++y) {
-                hall.rooms.push_back({"bn_pillar", kHallRoom * static_cast<float>(x),
-                                      kHallRoom * static_cast<float>(y), 0.0f});
+                const LayoutPlacement room{"bn_pillar", kHallRoom * static_cast<float>(x),
+                                      kHallRoom * static_cast<float>(y), 0.0f};
+                hall.rooms.push_back(room);
+                if (x < kCourtRoomsX) {
+                    court.rooms.push_back(room);
+                }
             }
         }
         // The same hall with pillars along its middle row only.
@@ -128,7 +144,7 @@ public:
                                        kHallRoom * static_cast<float>(y), 0.0f});
             }
         }
-        module.areas = {field, hall, aisle};
+        module.areas = {field, hall, aisle, court};
         for (const ArchiveEntry& file : BuildModuleFiles(module)) {
             WriteFile(m_folder.Path(), file);
         }
@@ -146,6 +162,8 @@ public:
         m_hall->LoadArea(0);
         m_aisle = std::make_unique<CQVSArea>(CResName("bn_aisle"), 0, kInvalidObjectId);
         m_aisle->LoadArea(0);
+        m_court = std::make_unique<CQVSArea>(CResName("bn_court"), 0, kInvalidObjectId);
+        m_court->LoadArea(0);
     }
 
     ~PathWorld()
@@ -153,6 +171,7 @@ public:
         m_route.reset();
         m_hall.reset();
         m_aisle.reset();
+        m_court.reset();
         m_server.reset();
         SetRules(nullptr);
         m_rules.reset();
@@ -163,6 +182,7 @@ public:
     CQVSArea& Route() { return *m_route; }
     CQVSArea& Hall() { return *m_hall; }
     CQVSArea& Aisle() { return *m_aisle; }
+    CQVSArea& Court() { return *m_court; }
 
 private:
     Bench::BenchFolder m_folder;
@@ -172,6 +192,7 @@ private:
     std::unique_ptr<CQVSArea> m_route;
     std::unique_ptr<CQVSArea> m_hall;
     std::unique_ptr<CQVSArea> m_aisle;
+    std::unique_ptr<CQVSArea> m_court;
 };
 
 // The processor time of this thread, in microseconds.
@@ -182,10 +203,13 @@ double ThreadMicroseconds()
     return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
 }
 
+enum class Expect { Found, GivesUp };
+
 // Runs a search to its end, one budgeted call at a time, as the module's
-// path request does tick by tick.
+// path request does tick by tick; every search must end as expected.
 template <typename Search>
-void RunSliced(benchmark::State& state, CQVSArea& area, const Vector& start, const Vector& goal, Search search)
+void RunSliced(benchmark::State& state, CQVSArea& area, const Vector& start, const Vector& goal, Expect expect,
+               Search search)
 {
     std::vector<double> calls;
     std::vector<double> processor;
@@ -210,6 +234,11 @@ void RunSliced(benchmark::State& state, CQVSArea& area, const Vector& start, con
         ++searches;
         found += result == kFound ? 1 : 0;
     }
+    if (found != (expect == Expect::Found ? searches : 0)) {
+        state.SkipWithError(expect == Expect::Found ? "a search did not find its path"
+                                                    : "a search found a path it should not reach");
+        return;
+    }
     std::sort(calls.begin(), calls.end());
     std::sort(processor.begin(), processor.end());
     const std::size_t perSearch = searches > 0 ? calls.size() / static_cast<std::size_t>(searches) : 0;
@@ -229,19 +258,28 @@ void BM_RouteSearch(benchmark::State& state)
     PathWorld world;
     const Vector start{1.0f, 1.0f, 0.0f};
     const Vector goal{kPointSpacing * kPointsX - 1.0f, kPointSpacing * kPointsY - 1.0f, 0.0f};
-    RunSliced(state, world.Route(), start, goal,
+    RunSliced(state, world.Route(), start, goal, Expect::Found,
               [](CQVSArea& area, CQVSPathSearch& walker) { return area.FindPath(&walker, kBudget); });
 }
 BENCHMARK(BM_RouteSearch)->Unit(benchmark::kMillisecond);
 
-// Corner to corner of the hall: the straight line runs into pillars on its
-// way.
+std::int32_t GridSearch(CQVSArea& area, CQVSPathSearch& walker)
+{
+    return area.GridSearch(&walker, kBudget);
+}
+
+// Corner to corner of a pillared area of the given width in rooms.
+Vector FarCorner(int roomsX)
+{
+    return {kHallRoom * static_cast<float>(roomsX) - 0.5f, kHallRoom * kHallRoomsY - 0.5f, 0.0f};
+}
+
+// Corner to corner of the court: the straight line runs into pillars on
+// its way.
 void BM_GridSearch(benchmark::State& state)
 {
     PathWorld world;
-    RunSliced(state, world.Hall(), {0.5f, 0.5f, 0.0f},
-              {kHallRoom * kHallRoomsX - 0.5f, kHallRoom * kHallRoomsY - 0.5f, 0.0f},
-              [](CQVSArea& area, CQVSPathSearch& walker) { return area.GridSearch(&walker, kBudget); });
+    RunSliced(state, world.Court(), {0.5f, 0.5f, 0.0f}, FarCorner(kCourtRoomsX), Expect::Found, GridSearch);
 }
 BENCHMARK(BM_GridSearch)->Unit(benchmark::kMillisecond);
 
@@ -250,12 +288,39 @@ BENCHMARK(BM_GridSearch)->Unit(benchmark::kMillisecond);
 void BM_GridSearchThroughARow(benchmark::State& state)
 {
     PathWorld world;
-    RunSliced(state, world.Aisle(), {0.5f, 0.5f, 0.0f},
-              {kHallRoom * kHallRoomsX - 0.5f, kHallRoom * kHallRoomsY - 0.5f, 0.0f},
-              [](CQVSArea& area, CQVSPathSearch& walker) { return area.GridSearch(&walker, kBudget); });
+    RunSliced(state, world.Aisle(), {0.5f, 0.5f, 0.0f}, FarCorner(kHallRoomsX), Expect::Found, GridSearch);
 }
 BENCHMARK(BM_GridSearchThroughARow)->Unit(benchmark::kMillisecond);
 
+// Corner to corner of the whole pillar hall: more detours than the search
+// allows, so it gives up.
+void BM_GridSearchGivesUp(benchmark::State& state)
+{
+    PathWorld world;
+    RunSliced(state, world.Hall(), {0.5f, 0.5f, 0.0f}, FarCorner(kHallRoomsX), Expect::GivesUp, GridSearch);
+}
+BENCHMARK(BM_GridSearchGivesUp)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"BM_RouteSearch: the median call within the 1,000 us budget (processor time)",
+     Bench::CounterBound("BM_RouteSearch", "cpu_median_us", 1000.0, false, "%.0f us")},
+    {"BM_RouteSearch: the worst call within twice the budget, 2,000 us (processor time)",
+     Bench::CounterBound("BM_RouteSearch", "cpu_worst_us", 2000.0, false, "%.0f us")},
+    {"BM_GridSearch: the median call within the 1,000 us budget (processor time)",
+     Bench::CounterBound("BM_GridSearch", "cpu_median_us", 1000.0, false, "%.0f us")},
+    {"BM_GridSearch: the worst call within twice the budget, 2,000 us (processor time)",
+     Bench::CounterBound("BM_GridSearch", "cpu_worst_us", 2000.0, false, "%.0f us")},
+    {"BM_GridSearchThroughARow: the median call within the 1,000 us budget (processor time)",
+     Bench::CounterBound("BM_GridSearchThroughARow", "cpu_median_us", 1000.0, false, "%.0f us")},
+    {"BM_GridSearchThroughARow: the worst call within twice the budget, 2,000 us (processor time)",
+     Bench::CounterBound("BM_GridSearchThroughARow", "cpu_worst_us", 2000.0, false, "%.0f us")},
+    {"BM_GridSearchGivesUp: the median call within the 1,000 us budget (processor time)",
+     Bench::CounterBound("BM_GridSearchGivesUp", "cpu_median_us", 1000.0, false, "%.0f us")},
+    {"BM_GridSearchGivesUp: the worst call within twice the budget, 2,000 us (processor time)",
+     Bench::CounterBound("BM_GridSearchGivesUp", "cpu_worst_us", 2000.0, false, "%.0f us")},
+});
+
+ZEL_BENCHMARK_MAIN()

@@ -121,4 +121,12 @@ BENCHMARK(BM_LookUpMissingKey)->Arg(1000)->Arg(10000)->Arg(100000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"a present name among 100,000 keys within 2x of among 1,000",
+     Bench::TimeWithin("BM_LookUpKey/1000", "BM_LookUpKey/100000", 2.0)},
+    {"an absent name among 100,000 keys within 2x of among 1,000",
+     Bench::TimeWithin("BM_LookUpMissingKey/1000", "BM_LookUpMissingKey/100000", 2.0)},
+});
+
+ZEL_BENCHMARK_MAIN()

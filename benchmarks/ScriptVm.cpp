@@ -291,4 +291,16 @@ BENCHMARK(BM_ScriptVmCalls);
 BENCHMARK(BM_ShortScripts)->Iterations(10000);
 BENCHMARK(BM_ShortScripts)->Iterations(40000);
 BENCHMARK(BM_ShortScripts)->Iterations(100000);
-BENCHMARK_MAIN();
+
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"the loop at least half Lua's instruction rate (ratio at least 0.5)",
+     Bench::CounterBound("BM_ScriptVmLoop", "ratio", 0.5, true, "ratio %.2f")},
+    {"the calls at least half Lua's instruction rate (ratio at least 0.5)",
+     Bench::CounterBound("BM_ScriptVmCalls", "ratio", 0.5, true, "ratio %.2f")},
+    {"short scripts per second flat from 10,000 to 100,000 runs (within 1.5x)",
+     Bench::CounterWithin("BM_ShortScripts/iterations:10000", "BM_ShortScripts/iterations:100000", "scripts/s", 1.5,
+                          Bench::Better::Higher)},
+});
+
+ZEL_BENCHMARK_MAIN()

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "exobase/CExoSystem.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
@@ -109,4 +110,14 @@ BENCHMARK(BM_FindObjectByTag)->Arg(100)->Arg(10000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"one AI tick over 1,000 objects within the 3,000 us budget plus one object's tick",
+     Bench::TimeAtMostPlusShare("BM_UpdateOverFiveLevels/1000", 3000.0, 1.0 / 1000.0)},
+    {"scheduling and delivering with 10,000 events queued within 2x of with 100",
+     Bench::TimeWithin("BM_ScheduleAndDeliver/100", "BM_ScheduleAndDeliver/10000", 2.0)},
+    {"finding an object among 10,000 tags within 2x of among 100",
+     Bench::TimeWithin("BM_FindObjectByTag/100", "BM_FindObjectByTag/10000", 2.0)},
+});
+
+ZEL_BENCHMARK_MAIN()

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "exobase/CExoSystem.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
@@ -73,4 +74,10 @@ void BM_ServerTick(benchmark::State& state)
 
 BENCHMARK(BM_ServerTick)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"per object within 2x from 1,000 to 10,000 objects",
+     Bench::CounterWithin("BM_ServerTick/1000", "BM_ServerTick/10000", "per_object", 2.0, Bench::Better::Lower)},
+});
+
+ZEL_BENCHMARK_MAIN()

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "exobase/CExoSystem.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -98,4 +99,10 @@ BENCHMARK(BM_CheckCreatureClearanceSameCrowd)->Arg(100)->Arg(1000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"the same crowd among 1,000 creatures within 2x of among 100",
+     Bench::TimeWithin("BM_CheckCreatureClearanceSameCrowd/100", "BM_CheckCreatureClearanceSameCrowd/1000", 2.0)},
+});
+
+ZEL_BENCHMARK_MAIN()

@@ -108,4 +108,12 @@ BENCHMARK(BM_GetHeightAt)->Arg(2000)->Arg(20000);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The goals, printed beside the figures.
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"reading a room of 20,000 faces within 15x of one of 2,000",
+     Bench::TimeWithin("BM_ReadTextRoom/2000", "BM_ReadTextRoom/20000", 15.0)},
+    {"a ground height in the room of 20,000 faces within 2x of in the room of 2,000",
+     Bench::TimeWithin("BM_GetHeightAt/2000", "BM_GetHeightAt/20000", 2.0)},
+});
+
+ZEL_BENCHMARK_MAIN()
