@@ -112,6 +112,12 @@ inline std::string Format(const char* format, double value)
     return text;
 }
 
+// A time in microseconds: whole ones from a hundred up, else three digits.
+inline std::string Microseconds(double value)
+{
+    return Format(value >= 100.0 ? "%.0f us" : "%.3g us", value);
+}
+
 inline const Result* FindResult(const Results& results, const std::string& run)
 {
     const auto found = results.find(run);
@@ -140,7 +146,7 @@ inline GoalCheck TimeAtMost(std::string run, double microseconds)
         if (result == nullptr) {
             return std::nullopt;
         }
-        return Verdict{result->cpuMicroseconds <= microseconds, Format("%.0f us", result->cpuMicroseconds)};
+        return Verdict{result->cpuMicroseconds <= microseconds, Microseconds(result->cpuMicroseconds)};
     };
 }
 
@@ -155,7 +161,7 @@ inline GoalCheck TimeAtMostPlusShare(std::string run, double microseconds, doubl
             return std::nullopt;
         }
         const double time = result->cpuMicroseconds;
-        return Verdict{time <= microseconds + time * share, Format("%.0f us", time)};
+        return Verdict{time <= microseconds + time * share, Microseconds(time)};
     };
 }
 
