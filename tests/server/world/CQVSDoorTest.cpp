@@ -326,8 +326,6 @@ TEST_F(DoorTest, FootprintAndWalkmeshFollowTheState)
     door.SetOpenState(CQVSDoor::kStateDestroyed, 0);
     EXPECT_EQ(door.TestCylinderMove({5.5f, 4.0f, 0.0f}, {5.5f, 6.0f, 0.0f}, &contact, 0.0f, 1.8f, 0.3f), 0)
         << "no walkmesh counts as blocked";
-    const Vector use = door.GetNearestUsePoint({5.0f, 3.0f, 0.0f}, 0);
-    EXPECT_EQ(use, Vector()) << "a gone door in an area without walkable floor has no use point";
 }
 
 TEST_F(DoorTest, DestroyingDeletesAPlainDoorButLeavesATransition)

@@ -33,6 +33,10 @@ class WalkWorldFixture : public Zel::Test::TestWorldFixture {
 protected:
     // Rows of the rule tables.
     static constexpr std::uint8_t kCrateRow = 1;
+    // A seat with use points 1.5 m along its local x either way, and a stool
+    // with only the first.
+    static constexpr std::uint8_t kSeatRow = 2;
+    static constexpr std::uint8_t kStoolRow = 3;
     static constexpr std::uint8_t kSolidDoorType = 1;
     static constexpr std::uint8_t kGrilleRow = 1;
     // Appearance rows: every size set, and only the personal space.
@@ -46,6 +50,8 @@ protected:
         DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
         DataTools::SetCells(set.tables.at("placeables").table, kCrateRow,
                             {{"ModelName", "TW_Crate"}, {"PreciseUse", "1"}});
+        DataTools::SetCells(set.tables.at("placeables").table, kSeatRow, {{"ModelName", "TW_Seat"}});
+        DataTools::SetCells(set.tables.at("placeables").table, kStoolRow, {{"ModelName", "TW_Stool"}});
         DataTools::SetCells(set.tables.at("doortypes").table, kSolidDoorType,
                             {{"Model", "tw_gate"}, {"BlockSight", "1"}});
         DataTools::SetCells(set.tables.at("genericdoors").table, kGrilleRow,
@@ -105,10 +111,13 @@ protected:
         return creature;
     }
 
-    CQVSPlaceable& Crate(CQVSArea& area, const Vector& position)
+    // A placeable of the row, facing the way given.
+    CQVSPlaceable& Crate(CQVSArea& area, const Vector& position, std::uint8_t row = kCrateRow,
+                         const Vector& facing = kUnitX)
     {
         CQVSPlaceable& crate = Place<CQVSPlaceable>(area, position);
-        crate.appearance = kCrateRow;
+        crate.appearance = row;
+        crate.SetOrientation(facing);
         crate.AddToArea(&area, position);
         return crate;
     }
@@ -150,6 +159,11 @@ private:
         AddFile("tw_cell", CResDZN::kRoomType, BuildBinaryWalkmesh(cell));
         AddFile("tw_crate", CResDZN::kPlaceableType,
                 BuildTrimeshBlock(WallBlock(-0.5f, -0.5f, 0.5f, 0.5f, 1.0f), "tw_crate_wg"));
+        // Use-point markers are named from their fifth character on.
+        const std::string seat = BuildTrimeshBlock(WallBlock(-0.5f, -0.2f, 0.5f, 0.2f, 0.5f), "tw_seat_wg") +
+                                 BuildDummyBlock("seatpwk_use01", {1.5f, 0.0f, 0.0f});
+        AddFile("tw_stool", CResDZN::kPlaceableType, seat);
+        AddFile("tw_seat", CResDZN::kPlaceableType, seat + BuildDummyBlock("seatpwk_use02", {-1.5f, 0.0f, 0.0f}));
         const std::string door = BuildDoorWalkmeshText(1.0f, 2.0f);
         for (const char* state : {"tw_gate0", "tw_gate1", "tw_gate2"}) {
             AddFile(state, CResDZN::kDoorType, door);
