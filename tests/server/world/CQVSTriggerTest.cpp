@@ -56,13 +56,22 @@ TEST(CQVSTriggerShapeTest, TheInsidePointIsAGridPointAndZeroWidthEnds)
     EXPECT_EQ(inside, (Vector{4.0f, 4.0f, 0.0f})) << "the nearest inside point of the 2 m grid";
 
     // A flat outline has no width: its one line of the grid is tested once
-    // and the search ends, on that line if anywhere.
-    CQVSTrigger line;
-    line.points = {{0.0f, 0.0f, 0.0f}, {0.0f, 5.0f, 0.0f}, {0.0f, 5.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    // and the search ends. By the crossing rules the points of the upright
+    // line strictly between its ends count as inside; the nearest is taken.
+    CQVSTrigger upright;
+    upright.points = {{0.0f, 0.0f, 0.0f}, {0.0f, 5.0f, 0.0f}, {0.0f, 5.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
     inside = Vector{9.0f, 9.0f, 9.0f};
-    if (line.FindPointInside(Vector{0.0f, 1.0f, 0.0f}, inside) != 0) {
-        EXPECT_EQ(inside.x, 0.0f);
-    }
+    ASSERT_EQ(upright.FindPointInside(Vector{3.0f, 3.4f, 0.0f}, inside), 1);
+    EXPECT_EQ(inside, (Vector{0.0f, 3.0f, 0.0f}));
+    EXPECT_EQ(upright.FindPointInside(Vector{0.0f, 9.0f, 0.0f}, inside), 1);
+    EXPECT_EQ(inside, (Vector{0.0f, 4.0f, 0.0f})) << "the top end itself is outside";
+    // A line of no height holds no inside point at all: the search ends
+    // without one and leaves the point alone.
+    CQVSTrigger level;
+    level.points = {{0.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, {5.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}};
+    inside = Vector{9.0f, 9.0f, 9.0f};
+    EXPECT_EQ(level.FindPointInside(Vector{2.0f, 1.0f, 0.0f}, inside), 0);
+    EXPECT_EQ(inside, (Vector{9.0f, 9.0f, 9.0f}));
     CQVSTrigger none;
     EXPECT_EQ(none.FindPointInside(Vector{0.0f, 1.0f, 0.0f}, inside), 0);
 }
