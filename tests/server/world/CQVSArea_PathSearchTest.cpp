@@ -202,12 +202,37 @@ TEST_F(AreaPathSearchTest, GridSearchFailsBoxedInAndReversed)
     CQVSArea& cell = LoadArea("tw_void");
     CQVSPathSearch& walker = Request(cell, {0.5f, 0.5f, 0.0f}, {0.5f, 3.5f, 0.0f}, 0.6f);
     // Every neighbour cell lies off the walkmesh: the bound grows to its
-    // limit and the search gives up.
-    EXPECT_EQ(RunToEnd([&] { return cell.GridSearch(&walker, 1000); }), kFailed);
+    // limit and the search gives up. With the clock standing still no time
+    // rule can end it, so it ends in its first call for that reason alone,
+    // handing on no path and keeping nothing to resume.
+    AdvancingTimeSource still(0);
+    m_system.GetClock().SetTimeSource(still);
+    std::int32_t calls = 0;
+    const std::int32_t result = RunToEnd([&] { return cell.GridSearch(&walker, 1000); }, &calls);
+    m_system.GetClock().SetTimeSource(m_time);
+    EXPECT_EQ(result, kFailed);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(walker.rawPath.empty());
+    EXPECT_TRUE(walker.smoothedPath.empty());
     EXPECT_EQ(walker.gridResumeTable, nullptr);
+    EXPECT_TRUE(walker.gridBestRoute.empty());
+    EXPECT_TRUE(walker.gridPassFrames.empty());
+    EXPECT_EQ(walker.gridSmoothStage, 0u);
 
-    walker.pointsReversed = 1;
-    EXPECT_EQ(cell.GridSearch(&walker, 1000), kFailed);
+    // The same walker, asked for a way on open floor, finds it: the failure
+    // left nothing behind that a new search would take up.
+    CQVSArea& yard = Yard();
+    walker.start = {5.0f, 1.0f, 0.0f};
+    walker.goal = {7.0f, 3.0f, 0.0f};
+    walker.UpdateStepCount();
+    yard.SetCurrentWalker(&walker);
+    EXPECT_EQ(RunToEnd([&] { return yard.GridSearch(&walker, 1000); }), kFound);
+    ASSERT_GE(walker.rawPath.size(), 4u);
+    EXPECT_FLOAT_EQ(walker.rawPath[0], 5.0f);
+
+    CQVSPathSearch& reversed = Request(cell, {0.5f, 0.5f, 0.0f}, {0.5f, 3.5f, 0.0f}, 0.6f);
+    reversed.pointsReversed = 1;
+    EXPECT_EQ(cell.GridSearch(&reversed, 1000), kFailed);
 }
 
 TEST_F(AreaPathSearchTest, PathPointsLoadSortedByXWithTheirLinksRenumbered)
