@@ -89,7 +89,12 @@ TEST_F(DemoModuleTest, TheDemoGlobalsCatalogueEntersWhole)
     EXPECT_EQ(globals.GetCount(CQVScriptGlobals::kString), 1);
 }
 
-TEST_F(DemoModuleTest, TheHarbourmasterCarriesASatchelWithAStack)
+// The satchel the harbourmaster's template lists, read as a creature's item
+// list entry is: the container with its stack of stims. A creature loaded
+// from the template does not take its "ItemList" yet, so the loaded
+// harbourmaster is checked for what he does take (the statistics test
+// below).
+TEST_F(DemoModuleTest, TheHarbourmastersTemplateListsASatchelWithAStack)
 {
     ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
     const Zel::Test::ScopedRules rules;
@@ -167,6 +172,7 @@ TEST_F(DemoModuleTest, TheHarbourmasterHasHisStatistics)
     CQVSCreature harbourmaster;
     ASSERT_EQ(harbourmaster.ReadTemplate(CResName("tw_hmaster"), 1), 1);
     const CQVSCreatureStatistics& stats = harbourmaster.GetStatistics();
+    EXPECT_STREQ(harbourmaster.tag.GetChars(), "tw_harbourmaster");
     EXPECT_EQ(harbourmaster.GetFirstNameText(), CExoText("Hollis"));
     EXPECT_EQ(harbourmaster.GetLastNameText(), CExoText("Wrenmoor"));
     EXPECT_EQ(stats.IsPC, 0);
