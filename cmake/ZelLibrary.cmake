@@ -2,11 +2,15 @@
 # subfolders, which are layers of their own) belongs to it; includes are
 # written from src/, as in "exobase/CExoText.h". A RECURSIVE library also
 # takes its subfolders: the server's subsystems call each other in both
-# directions, so they are one library with a folder each.
+# directions, so they are one library with a folder each. EXCLUDE names
+# subfolders that are layers of their own below it.
 function(zel_library name folder)
-  cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS;EXCLUDE" ${ARGN})
   if(ARG_RECURSIVE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    foreach(excluded ${ARG_EXCLUDE})
+      list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${excluded}/")
+    endforeach()
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   endif()
@@ -27,15 +31,22 @@ endfunction()
 # Tests run headless: SDL's offscreen video driver, no audio device, and a
 # private home so that preferences and documents never touch the user's.
 function(zel_test name folder)
-  cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS;EXCLUDE;EXTRA" ${ARGN})
   if(ARG_RECURSIVE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
+    foreach(excluded ${ARG_EXCLUDE})
+      list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/${folder}/${excluded}/")
+    endforeach()
   else()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   endif()
   if(NOT sources)
     return()
   endif()
+  # EXTRA: shared helpers of another test folder (a GL test context).
+  foreach(extra ${ARG_EXTRA})
+    list(APPEND sources ${CMAKE_CURRENT_SOURCE_DIR}/${extra})
+  endforeach()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} zel_testsupport GTest::gtest GTest::gmock)
   # Tests that read files of the source tree find it here (__FILE__ may be

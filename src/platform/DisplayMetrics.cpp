@@ -56,8 +56,52 @@ std::string DataHomeFolder()
 
 namespace Zel {
 
+namespace {
+
+DeviceProfile g_profile;
+
+} // namespace
+
+const DeviceProfile& GetDeviceProfile()
+{
+    return g_profile;
+}
+
+void SetDeviceProfile(const DeviceProfile& profile)
+{
+    g_profile = profile;
+}
+
+void ResetDeviceProfile()
+{
+    g_profile = DeviceProfile{};
+}
+
+std::int32_t GetPhoneModelNumber()
+{
+    if (g_profile.kind == DeviceKind::Desktop) {
+        int width = 0;
+        int height = 0;
+        return GetGameScreenSize(&width, &height) == 1 ? 0 : -1;
+    }
+    return g_profile.kind == DeviceKind::Phone ? g_profile.modelNumber : -1;
+}
+
+std::int32_t GetTabletModelNumber()
+{
+    if (g_profile.kind == DeviceKind::Desktop) {
+        int width = 0;
+        int height = 0;
+        return GetGameScreenSize(&width, &height) == 1 ? -1 : 0;
+    }
+    return g_profile.kind == DeviceKind::Tablet ? g_profile.modelNumber : -1;
+}
+
 ScreenRect GetScreenBounds()
 {
+    if (g_profile.pointWidth > 0 && g_profile.pointHeight > 0)
+        return ScreenRect{0, 0, static_cast<double>(g_profile.pointWidth),
+                          static_cast<double>(g_profile.pointHeight)};
     SDL_Rect bounds{};
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 || SDL_GetDisplayBounds(kMainDisplay, &bounds) != 0)
         return ScreenRect{0, 0, kFallbackScreenWidth, kFallbackScreenHeight};
@@ -95,7 +139,7 @@ int GetGameScreenSize(int* width, int* height)
 
 bool IsHighResolutionScreen()
 {
-    return false;
+    return g_profile.scale == 2.0 && GetScreenBounds().height > 480;
 }
 
 void GetDocumentsFolderPath(char* buffer, std::size_t size)

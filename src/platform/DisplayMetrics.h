@@ -21,7 +21,35 @@ struct ScreenRect {
     double height = 0;
 };
 
-// The main screen (SDL display 0) in points; the fallback size at the origin
+// What kind of device the engine runs on, as the device-class tests read
+// it: the hardware kind with its model number, and the main screen in points
+// with its scale. The platform's own profile is a desktop (neither phone nor
+// tablet) at SDL's display size and scale 1; tests set another.
+enum class DeviceKind { Desktop, Phone, Tablet };
+
+struct DeviceProfile {
+    DeviceKind kind = DeviceKind::Desktop;
+    // The hardware model number of a phone or tablet (0 when its name has
+    // no digits).
+    std::int32_t modelNumber = 0;
+    // The main screen in points; 0 takes SDL's display size.
+    int pointWidth = 0;
+    int pointHeight = 0;
+    double scale = 1.0;
+};
+
+const DeviceProfile& GetDeviceProfile();
+void SetDeviceProfile(const DeviceProfile& profile);
+// Back to the platform's own profile.
+void ResetDeviceProfile();
+
+// The model number when the device is a phone (or tablet), else -1. A
+// desktop answers 0 for the kind its screen has: a phone-size screen is
+// a phone's, any other a tablet's.
+std::int32_t GetPhoneModelNumber();
+std::int32_t GetTabletModelNumber();
+
+// The main screen (SDL display 0) in points, or the profile's size; the fallback size at the origin
 // when SDL video is not initialised or the display cannot be read.
 ScreenRect GetScreenBounds();
 
@@ -33,8 +61,8 @@ int GameScreenSizeForPoints(int pointWidth, int pointHeight, int* width, int* he
 int GetGameScreenSize(int* width, int* height);
 
 // True for a double-scale screen more than 480 points high. SDL 2 reports no
-// scale for a display before a window exists, so every screen here counts
-// as single-scale and the answer is false.
+// scale for a display before a window exists, so the profile's scale (1 for
+// the platform's own) decides.
 bool IsHighResolutionScreen();
 
 // Writes the user's documents folder ($XDG_DATA_HOME, else ~/.local/share)

@@ -31,6 +31,7 @@
 #include "render/CVorpen.h"
 #include "render/DebugText.h"
 #include "render/RendererState.h"
+#include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -125,18 +126,6 @@ void ReadSoundSwitch()
     settings.WriteEntry(zero, kSettingsFileName, "Sound Options", "Disable Sound");
 }
 
-void ApplyWriteOnlyVBOSetting()
-{
-    CExoSettingsFile settings;
-    CExoText value;
-    if (!settings.ReadEntry(value, kSettingsFileName, "Graphics Options", "Disable Write-Only VBO"))
-        return;
-    if (value.ToInt() == 1)
-        DisableWriteOnlyVBO();
-    else
-        EnableWriteOnlyVBO();
-}
-
 void SetDisplayGLState()
 {
     glClearColor(0, 0, 0, 0);
@@ -183,7 +172,7 @@ bool StartClient()
     client->CreateSessionObjects();
     client->SetInputActive(1, 0);
     ExecuteCommandFile("startup.txt");
-    SetPackedRGBAColor(0, 0, 0, 0);
+    GLRender::SetPackedColour(0, 0, 0, 0);
     for (std::int32_t stage = 0; stage < 5; ++stage)
         client->SetLoadBarStageShare(stage, kLoadBarStageShares[stage]);
     if (g_run.firstRun)
@@ -385,7 +374,7 @@ void ChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t dep
     }
     renderer->CreateRenderWindow(g_run.parentWindow, g_run.mainWindow, width, height, depth,
                                  refreshRate, fullScreen ? 1 : 0);
-    ApplyWriteOnlyVBOSetting();
+    GLRender::ApplyGraphicsSettings();
     ShowWindow(g_run.mainWindow, 5);
     SetDisplayGLState();
 

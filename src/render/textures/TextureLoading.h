@@ -1,0 +1,8 @@
+// The texture cache's per-frame and per-context services.
+#pragma once
+
+// The per-frame texture service; its answer goes back to the frame's
+// housekeeping.
+int ServiceTextureCache();
+// Re-creates the GL textures of every loaded texture for a new context.
+void RecreateAllTextures();
