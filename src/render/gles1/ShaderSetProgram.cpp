@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <memory>
 
+#include "render/gles1/BundleResource.h"
+#include "render/gles1/GLEntryPoints.h"
 #include "render/gles1/OpenGLES20Context.h"
 
 namespace OpenGLES {
@@ -23,14 +27,71 @@ constexpr ProgramFlags kProgramFlags[] = {
     {39, 0x0A}, {24, 0x0C}, {29, 0x0C}, {26, 0x02}, {40, 0x10}, {41, 0x80}, {43, 0x48},
 };
 
-// Copies values into the copy and answers whether any differed.
-template <std::size_t Size>
-bool TakeIfChanged(std::array<float, Size>& copy, const float* values)
+constexpr const char* kSlotNames[kShaderSetSlotCount] = {
+    "a_matrixIndices",   "a_matrixWeights",   "a_position",        "a_normal",          "a_color",
+    "a_texCoord0",       "a_texCoord1",       "u_texture0Sampler", "u_texture1Sampler", "u_texture2Sampler",
+    "u_texture3Sampler", "u_matrices",        "u_cameraMatrix",    "u_boneMatrices",    "u_lightData",
+    "u_fogColor",        "u_fogData",         "u_lightMaterialData", "u_fragmentShaderParams",
+    "u_vertexShaderParams", "u_preLitColors",
+};
+constexpr int kFirstUniformSlot = kSlotTexture0;
+constexpr int kBoneRegisters = 51;
+
+struct DefineLine {
+    const char* name;
+    std::uint32_t flag;
+};
+// In the order they are written.
+constexpr DefineLine kDefines[] = {
+    {"USE_SKIN", kShaderSetSkin},           {"USE_ALPHATEST", kShaderSetAlphaTest},
+    {"USE_LIGHTMAP", kShaderSetLightMap},   {"USE_FLAT_CUBEMAP", kShaderSetFlatCubeMap},
+    {"USE_CUBEMAP", kShaderSetCubeMap},     {"USE_BUMPMAP", kShaderSetBumpMap},
+};
+
+std::string InfoLog(GLuint object, bool program)
 {
-    if (std::equal(copy.begin(), copy.end(), values))
-        return false;
-    std::copy(values, values + Size, copy.begin());
-    return true;
+    const GLES2Functions& gl = GLES2();
+    GLint length = 0;
+    if (program)
+        gl.GetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+    else
+        gl.GetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+    if (length <= 1)
+        return {};
+    std::string log(static_cast<std::size_t>(length), '\0');
+    if (program)
+        gl.GetProgramInfoLog(object, length, nullptr, log.data());
+    else
+        gl.GetShaderInfoLog(object, length, nullptr, log.data());
+    log.resize(std::strlen(log.c_str()));
+    return log;
+}
+
+// A compiled shader of the stage from the defines and the file; 0 when the
+// file is missing or does not compile.
+GLuint LoadShaderFile(const char* fileName, GLenum stage, const std::string& defines)
+{
+    std::string text;
+    if (!ReadShaderSetFile(fileName, &text)) {
+        std::printf("Zerun shader error: cannot open %s\n", fileName);
+        return 0;
+    }
+    const GLES2Functions& gl = GLES2();
+    const GLuint shader = gl.CreateShader(stage);
+    const GLchar* sources[2] = {defines.c_str(), text.c_str()};
+    gl.ShaderSource(shader, 2, sources, nullptr);
+    gl.CompileShader(shader);
+    GLint compiled = 0;
+    gl.GetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    const std::string log = InfoLog(shader, false);
+    if (!log.empty())
+        std::printf("Zerun shader error: %s\n", log.c_str());
+    if (!compiled) {
+        gl.DeleteShader(shader);
+        return 0;
+    }
+    std::printf("Compiled shader\n");
+    return shader;
 }
 
 } // namespace
@@ -54,6 +115,45 @@ void ReleaseCurrentProgram()
         context->glUseProgram(0);
 }
 
+bool ReadShaderSetFile(const char* fileName, std::string* text)
+{
+    const std::string path = BundleResourcePath(fileName);
+    if (path.empty())
+        return false;
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
+        return false;
+    text->assign(kShaderSetFileLimit, '\0');
+    const std::size_t read = std::fread(text->data(), 1, kShaderSetFileLimit, file.get());
+    text->resize(read);
+    return true;
+}
+
+std::string ShaderSetDefines(std::uint32_t flags)
+{
+    std::string block;
+    for (const DefineLine& line : kDefines) {
+        block += "#define ";
+        block += line.name;
+        block += (flags & line.flag) ? " 1\n" : " 0\n";
+    }
+    return block;
+}
+
+const char* ShaderSetVertexFile(std::uint32_t flags)
+{
+    if (flags & kShaderSetBloom)
+        return "zerunbloom.vert";
+    return (flags & kShaderSetPost) ? "zerunpost1.vert" : "zerun.vert";
+}
+
+const char* ShaderSetFragmentFile(std::uint32_t flags)
+{
+    if (flags & kShaderSetBloom)
+        return "zerunbloom.frag";
+    return (flags & kShaderSetPost) ? "zerunpost1.frag" : "zerun.frag";
+}
+
 ShaderSetProgram::ShaderSetProgram(std::uint32_t flags) : m_flags(flags)
 {
     m_lightData.fill(kUnsent);
@@ -62,6 +162,7 @@ ShaderSetProgram::ShaderSetProgram(std::uint32_t flags) : m_flags(flags)
     m_lightMaterial.fill(kUnsent);
     m_fragmentParams.fill(kUnsent);
     m_vertexParams.fill(kUnsent);
+    m_locations.fill(-1);
 }
 
 std::unique_ptr<ShaderSetProgram> ShaderSetProgram::Construct(std::uint32_t flags)
@@ -71,44 +172,171 @@ std::unique_ptr<ShaderSetProgram> ShaderSetProgram::Construct(std::uint32_t flag
     return program;
 }
 
-void ShaderSetProgram::Use()
+void ShaderSetProgram::Build()
 {
-    if (auto* context = OpenGLES2::GetCurrentContext())
-        context->glUseProgram(m_program);
+    const std::string defines = ShaderSetDefines(m_flags);
+    const GLES2Functions& gl = GLES2();
+    const GLuint vertexShader = LoadShaderFile(ShaderSetVertexFile(m_flags), GL_VERTEX_SHADER, defines);
+    const GLuint fragmentShader = vertexShader ? LoadShaderFile(ShaderSetFragmentFile(m_flags), GL_FRAGMENT_SHADER,
+                                                                defines)
+                                               : 0;
+    if (!vertexShader || !fragmentShader) {
+        if (vertexShader)
+            gl.DeleteShader(vertexShader);
+        m_failed = true;
+        return;
+    }
+    const GLuint program = gl.CreateProgram();
+    gl.AttachShader(program, vertexShader);
+    gl.AttachShader(program, fragmentShader);
+    gl.LinkProgram(program);
+    // The program keeps what it needs of the shaders.
+    gl.DeleteShader(vertexShader);
+    gl.DeleteShader(fragmentShader);
+    GLint linked = 0;
+    gl.GetProgramiv(program, GL_LINK_STATUS, &linked);
+    const std::string log = InfoLog(program, true);
+    if (!log.empty())
+        std::printf("Zerun shader link error: %s\n", log.c_str());
+    if (!linked) {
+        gl.DeleteProgram(program);
+        m_failed = true;
+        return;
+    }
+    std::printf("Linked program\n");
+    m_program = program;
+    gl.UseProgram(program);
+    for (int slot = 0; slot < kShaderSetSlotCount; ++slot) {
+        m_locations[slot] = slot < kFirstUniformSlot ? gl.GetAttribLocation(program, kSlotNames[slot])
+                                                     : gl.GetUniformLocation(program, kSlotNames[slot]);
+    }
+    for (int unit = 0; unit < 4; ++unit) {
+        if (m_locations[kSlotTexture0 + unit] >= 0)
+            gl.Uniform1i(m_locations[kSlotTexture0 + unit], unit);
+    }
 }
 
-void ShaderSetProgram::BindArrays(const ArrayRecord*, bool) {}
+void ShaderSetProgram::Use()
+{
+    if (m_program == 0 && !m_failed)
+        Build();
+    // A failed program leaves the emulation's own to draw.
+    if (auto* context = OpenGLES2::GetCurrentContext()) {
+        if (m_program == 0)
+            context->glUseProgram(0);
+        else
+            context->glUseProgram(m_program);
+    }
+}
 
-void ShaderSetProgram::SendMatrices(const float*, const float*) {}
+template <std::size_t Size>
+bool ShaderSetProgram::TakeIfChanged(std::array<float, Size>& copy, bool& sent, const float* values)
+{
+    if (sent && std::equal(copy.begin(), copy.end(), values))
+        return false;
+    std::copy(values, values + Size, copy.begin());
+    sent = true;
+    return true;
+}
 
-void ShaderSetProgram::SendCameraMatrix(const float*) {}
+void ShaderSetProgram::BindArrays(const ArrayRecord* records, bool preLitColours)
+{
+    if (m_program == 0 || !records)
+        return;
+    const auto bind = [this](ShaderSetSlot slot, const ArrayRecord& record, bool normalised) {
+        const GLint location = m_locations[slot];
+        if (location < 0)
+            return;
+        const auto index = static_cast<GLuint>(location);
+        if (record.enabled && record.pointer != -1) {
+            // Through the context, which forgets what it sent at this index.
+            glVertexAttribPointer(index, record.size, record.type, normalised ? GL_TRUE : GL_FALSE, record.stride,
+                                  reinterpret_cast<const void*>(record.pointer));
+            glEnableVertexAttribArray(index);
+            return;
+        }
+        switch (record.size) {
+        case 1:
+            glVertexAttrib1f(index, 1.0f);
+            break;
+        case 2:
+            glVertexAttrib2f(index, 1.0f, 1.0f);
+            break;
+        case 3:
+            glVertexAttrib3f(index, 1.0f, 1.0f, 1.0f);
+            break;
+        default:
+            glVertexAttrib4f(index, 1.0f, 1.0f, 1.0f, 1.0f);
+            break;
+        }
+        glDisableVertexAttribArray(index);
+    };
+    bind(kSlotPosition, records[kVertexRecord], false);
+    bind(kSlotNormal, records[kNormalRecord], false);
+    bind(kSlotColour, records[kColourRecord], true);
+    if (m_locations[kSlotPreLitColours] >= 0)
+        GLES2().Uniform1f(m_locations[kSlotPreLitColours], preLitColours ? 1.0f : 0.0f);
+    bind(kSlotTexCoord0, records[kTexCoord0Record], false);
+    if (m_flags & kShaderSetLightMap)
+        bind(kSlotTexCoord1, records[kTexCoord0Record + 1], false);
+    if (m_flags & kShaderSetSkin) {
+        bind(kSlotMatrixWeights, records[kWeightsRecord], false);
+        bind(kSlotMatrixIndices, records[kIndicesRecord], false);
+    }
+}
 
-void ShaderSetProgram::SendBoneMatrices(const float*) {}
+void ShaderSetProgram::SendMatrices(const float* modelView, const float* modelViewProjection)
+{
+    if (m_locations[kSlotMatrices] < 0)
+        return;
+    float matrices[32];
+    std::copy(modelView, modelView + 16, matrices);
+    std::copy(modelViewProjection, modelViewProjection + 16, matrices + 16);
+    GLES2().UniformMatrix4fv(m_locations[kSlotMatrices], 2, GL_FALSE, matrices);
+}
+
+void ShaderSetProgram::SendCameraMatrix(const float* camera)
+{
+    if (m_locations[kSlotCameraMatrix] >= 0)
+        GLES2().UniformMatrix4fv(m_locations[kSlotCameraMatrix], 1, GL_FALSE, camera);
+}
+
+void ShaderSetProgram::SendBoneMatrices(const float* bones)
+{
+    if ((m_flags & kShaderSetSkin) && m_locations[kSlotBoneMatrices] >= 0)
+        GLES2().Uniform4fv(m_locations[kSlotBoneMatrices], kBoneRegisters, bones);
+}
 
 void ShaderSetProgram::SendLightData(const float* lights)
 {
-    TakeIfChanged(m_lightData, lights);
+    if (TakeIfChanged(m_lightData, m_lightDataSent, lights) && m_locations[kSlotLightData] >= 0)
+        GLES2().Uniform4fv(m_locations[kSlotLightData], kLightDataFloats / 4, lights);
 }
 
 void ShaderSetProgram::SendLightMaterial(const float* material)
 {
-    TakeIfChanged(m_lightMaterial, material);
+    if (TakeIfChanged(m_lightMaterial, m_lightMaterialSent, material) && m_locations[kSlotLightMaterial] >= 0)
+        GLES2().Uniform4fv(m_locations[kSlotLightMaterial], kLightMaterialFloats / 4, material);
 }
 
 void ShaderSetProgram::SendFog(const float* range, const float* colour)
 {
-    TakeIfChanged(m_fogColour, colour);
-    TakeIfChanged(m_fogData, range);
+    if (TakeIfChanged(m_fogColour, m_fogColourSent, colour) && m_locations[kSlotFogColour] >= 0)
+        GLES2().Uniform3fv(m_locations[kSlotFogColour], 1, colour);
+    if (TakeIfChanged(m_fogData, m_fogDataSent, range) && m_locations[kSlotFogData] >= 0)
+        GLES2().Uniform4fv(m_locations[kSlotFogData], 1, range);
 }
 
 void ShaderSetProgram::SendFragmentParams(const float* params)
 {
-    TakeIfChanged(m_fragmentParams, params);
+    if (TakeIfChanged(m_fragmentParams, m_fragmentParamsSent, params) && m_locations[kSlotFragmentParams] >= 0)
+        GLES2().Uniform4fv(m_locations[kSlotFragmentParams], kFragmentParamFloats / 4, params);
 }
 
 void ShaderSetProgram::SendVertexParams(const float* params)
 {
-    TakeIfChanged(m_vertexParams, params);
+    if (TakeIfChanged(m_vertexParams, m_vertexParamsSent, params) && m_locations[kSlotVertexParams] >= 0)
+        GLES2().Uniform4fv(m_locations[kSlotVertexParams], 1, params);
 }
 
 } // namespace OpenGLES

@@ -1,15 +1,17 @@
 // The programs the state front-end binds in place of the engine's ARB
 // fragment programs: one object per flag set of the engine's shader set,
-// with the values it last received so that unchanged values are not sent
-// again. The shader set's source files and program build come with the
-// renderer's device layer; until then a program object has no GL program
-// and no locations, so its senders keep their copies and send nothing, and
-// the context's own emulation draws in its place.
+// built from a pair of the application's GLSL files ("zerun", "zerunpost1"
+// or "zerunbloom", .vert and .frag) behind a block of defines, with the
+// values it last received so that unchanged values are not sent again. A
+// program whose file is missing or that does not compile or link keeps no
+// GL program: it is marked failed (the log printed once) and the context's
+// own emulation draws in its place.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "render/gles1/GLES2Functions.h"
 
@@ -45,6 +47,44 @@ std::uint32_t ShaderSetFlagsForProgram(int programNumber, bool skinning, bool al
 // Leaves the context without a program of the shader set.
 void ReleaseCurrentProgram();
 
+// The longest shader file read; the rest is cut off.
+constexpr std::size_t kShaderSetFileLimit = 131072;
+
+// The text of a shader file of the resource folder, at most
+// kShaderSetFileLimit bytes; false when it cannot be opened.
+bool ReadShaderSetFile(const char* fileName, std::string* text);
+// The defines block of a flag set, as it goes in front of both files.
+std::string ShaderSetDefines(std::uint32_t flags);
+// The two file names of a flag set.
+const char* ShaderSetVertexFile(std::uint32_t flags);
+const char* ShaderSetFragmentFile(std::uint32_t flags);
+
+// Attribute slots 0-6 and uniform slots 7-20 of a program.
+enum ShaderSetSlot {
+    kSlotMatrixIndices,
+    kSlotMatrixWeights,
+    kSlotPosition,
+    kSlotNormal,
+    kSlotColour,
+    kSlotTexCoord0,
+    kSlotTexCoord1,
+    kSlotTexture0,
+    kSlotTexture1,
+    kSlotTexture2,
+    kSlotTexture3,
+    kSlotMatrices,
+    kSlotCameraMatrix,
+    kSlotBoneMatrices,
+    kSlotLightData,
+    kSlotFogColour,
+    kSlotFogData,
+    kSlotLightMaterial,
+    kSlotFragmentParams,
+    kSlotVertexParams,
+    kSlotPreLitColours,
+    kShaderSetSlotCount
+};
+
 constexpr int kLightDataFloats = 60;
 constexpr int kFogColourFloats = 3;
 constexpr int kFogDataFloats = 4;
@@ -59,6 +99,9 @@ public:
 
     std::uint32_t flags() const { return m_flags; }
     GLuint program() const { return m_program; }
+    // True once a build failed; the object is not built again.
+    bool failed() const { return m_failed; }
+    GLint location(ShaderSetSlot slot) const { return m_locations[slot]; }
     // Makes the program current in the context.
     void Use();
 
@@ -86,9 +129,21 @@ public:
 
 private:
     explicit ShaderSetProgram(std::uint32_t flags);
+    void Build();
+    // Sends a block when it differs from the copy, and always the first time.
+    template <std::size_t Size>
+    bool TakeIfChanged(std::array<float, Size>& copy, bool& sent, const float* values);
 
     std::uint32_t m_flags;
     GLuint m_program = 0;
+    bool m_failed = false;
+    std::array<GLint, kShaderSetSlotCount> m_locations;
+    bool m_lightDataSent = false;
+    bool m_fogColourSent = false;
+    bool m_fogDataSent = false;
+    bool m_lightMaterialSent = false;
+    bool m_fragmentParamsSent = false;
+    bool m_vertexParamsSent = false;
     std::array<float, kLightDataFloats> m_lightData;
     std::array<float, kFogColourFloats> m_fogColour;
     std::array<float, kFogDataFloats> m_fogData;
