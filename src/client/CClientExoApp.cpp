@@ -21,6 +21,7 @@
 #include "platform/EntryState.h"
 #include "platform/StrConv.h"
 #include "render/CVorpen.h"
+#include "render/device/CVorInternalGL.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
 #include "server/app/CServerClientLink.h"
@@ -98,8 +99,9 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
     // The base library's read-ahead worker lives as long as the client.
     if (!GetExoAsyncFileReader())
         SetExoAsyncFileReader(new CExoAsyncFileReader());
+    // The renderer object lives as long as the client holds it.
     if (!GetVorpen())
-        SetVorpen(new CVorpen());
+        GetRenderer();
     // The talk table reads its token table through the resource sources, so
     // it opens once they are all in place.
     m_core->StartTalkTable(std::make_unique<ClientTalkTableHooks>(*this));
@@ -125,8 +127,7 @@ void CClientExoApp::Shutdown()
     }
     if (CVorpen* renderer = GetVorpen()) {
         renderer->Shutdown(0, 1);
-        SetVorpen(nullptr);
-        delete renderer;
+        ReleaseRenderer();
     }
     m_core->options.reset();
 }

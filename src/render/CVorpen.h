@@ -1,51 +1,50 @@
-// The renderer object: owns the render window's GL context and answers the
-// entry's display calls (window mode, display modes, gamma). One instance
-// lives behind a program-wide pointer, null before the client makes it.
+// The renderer interface: what the entry and the client ask of the renderer
+// object that turns the application window into a GL drawing surface. The
+// one renderer object (CVorInternalGL, made by GetRenderer) publishes itself
+// here for the layers that only look at it.
 #pragma once
-
-#include <SDL.h>
 
 #include <cstdint>
 
 #include "platform/WinTypes.h"
 
+struct HGLRC_Mac;
+class CVorInternalGL;
+
 class CVorpen {
 public:
-    CVorpen();
-    virtual ~CVorpen();
+    CVorpen() = default;
+    virtual ~CVorpen() = default;
     CVorpen(const CVorpen&) = delete;
     CVorpen& operator=(const CVorpen&) = delete;
 
-    // 1 when the render window is full screen.
-    virtual std::int32_t GetWindowMode();
-    // Sizes the window's platform window and makes its GL context; 1 on
-    // success.
-    virtual std::int32_t CreateRenderWindow(HWND parent, HWND window, std::int32_t width,
-                                            std::int32_t height, std::int32_t depth,
-                                            std::int32_t refreshRate, std::int32_t fullScreen);
-    // Adjusts the four values in place to the closest mode display 0 offers.
-    virtual std::int32_t FindDisplayMode(std::int32_t* width, std::int32_t* height,
-                                         std::int32_t* depth, std::int32_t* refreshRate,
-                                         std::int32_t flag);
-    virtual void ResetGamma();
-    virtual void RestoreGamma();
-    // Drops the GL context; leaveFullScreen takes the window out of full
-    // screen.
-    virtual void Shutdown(std::int32_t flags, std::int32_t leaveFullScreen);
-    virtual void SetGamma(std::int32_t flag, float first, float second);
-
-    SDL_Window* GetSDLWindow() const { return m_window; }
-    bool HasContext() const { return m_context != nullptr; }
-
-private:
-    SDL_Window* m_window = nullptr;
-    SDL_GLContext m_context = nullptr;
-    bool m_fullScreen = false;
-    float m_gamma[2] = {1.0f, 1.0f};
+    // 1 full screen, 0 windowed.
+    virtual std::int32_t GetWindowMode() = 0;
+    // Styles and sizes the window, picks a pixel format and makes and binds
+    // its GL context; 1 on success, 0 (with no context) on failure.
+    virtual std::int32_t CreateWindowContext(HWND parent, HWND window, std::int32_t width, std::int32_t height,
+                                             std::int32_t bitsPerPixel, std::int32_t refreshRate,
+                                             std::int32_t fullScreen, std::int32_t colourBits,
+                                             std::int32_t depthBits) = 0;
+    // The best display mode within the request; with adjust it is written
+    // back. 1 when found (without adjust: only an exact one).
+    virtual std::int32_t FindDisplayMode(std::int32_t* width, std::int32_t* height, std::uint8_t* bitsPerPixel,
+                                         std::int32_t* refreshRate, std::int32_t adjust) = 0;
+    // Changes mode and window, keeping the GL context.
+    virtual std::int32_t ApplyDisplayMode(HWND parent, HWND window, std::int32_t width, std::int32_t height,
+                                          std::int32_t bitsPerPixel, std::int32_t refreshRate,
+                                          std::int32_t fullScreen) = 0;
+    virtual void SetViewportSize(std::int32_t width, std::int32_t height) = 0;
+    // Desktop gamma and mode (the application going to the background) and
+    // back.
+    virtual void ResetGamma() = 0;
+    virtual void RestoreGamma() = 0;
+    virtual void Shutdown(std::int32_t releaseAll, std::int32_t restoreDisplay) = 0;
+    virtual std::int32_t SetGamma(std::int32_t keepSaved, float value) = 0;
+    virtual HGLRC_Mac* GetRenderContext() = 0;
+    virtual CVorInternalGL* GetInternalGL() = 0;
 };
 
+// The published renderer, null while none exists.
 CVorpen* GetVorpen();
 void SetVorpen(CVorpen* renderer);
-
-// The renderer's version text: "QVPC 0027".
-const char* GetRendererVersionText();

@@ -56,3 +56,8 @@ const std::vector<TimedDebugText>& GetTimedDebugTexts()
 {
     return Texts();
 }
+
+void ReleaseDebugConsole()
+{
+    Texts().clear();
+}

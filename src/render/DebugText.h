@@ -25,3 +25,5 @@ void DrawConsoleText(const char* text, std::int32_t column, std::int32_t row);
 // Draws every timed line and retires the expired ones.
 void DrawDebugTexts();
 const std::vector<TimedDebugText>& GetTimedDebugTexts();
+// Releases the console's timed lines (the renderer object's end).
+void ReleaseDebugConsole();

@@ -336,7 +336,7 @@ void CreateRenderWindow(HINSTANCE instance, int)
 {
     SetVersionInfo();
     CExoText& buildNumber = GetVersionInfo().buildNumber;
-    buildNumber = buildNumber + CExoText(" Graphics ") + CExoText(GetRendererVersionText());
+    buildNumber = buildNumber + CExoText(" Graphics ") + CExoText(GLRender::GetRendererIdText());
     HWND window = CreateMainWindow(instance);
     if (window)
         g_run.mainWindow = window;
@@ -370,10 +370,12 @@ void ChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t dep
         Zel::GetGameScreenSize(&gameWidth, &gameHeight);
         width = gameWidth;
         height = gameHeight;
-        renderer->FindDisplayMode(&width, &height, &depth, &refreshRate, 1);
+        std::uint8_t bits = static_cast<std::uint8_t>(depth);
+        renderer->FindDisplayMode(&width, &height, &bits, &refreshRate, 1);
+        depth = bits;
     }
-    renderer->CreateRenderWindow(g_run.parentWindow, g_run.mainWindow, width, height, depth,
-                                 refreshRate, fullScreen ? 1 : 0);
+    renderer->CreateWindowContext(g_run.parentWindow, g_run.mainWindow, width, height, depth, refreshRate,
+                                  fullScreen ? 1 : 0, depth, depth);
     GLRender::ApplyGraphicsSettings();
     ShowWindow(g_run.mainWindow, 5);
     SetDisplayGLState();

@@ -18,6 +18,9 @@ struct Binding {
 };
 
 Binding g_current;
+// The context the fixed-function emulation was made for: every creation
+// makes a new emulation.
+SDL_GLContext g_emulationContext = nullptr;
 std::map<HDC, std::vector<AttributeMap>> g_formats;
 
 const std::vector<AttributeMap>& BuiltInFormats()
@@ -147,7 +150,8 @@ HGLRC wglCreateContext(HDC deviceContext)
         RestoreBinding(g_current);
         return nullptr;
     }
-    auto* record = new HGLRC_Mac{created, beside};
+    g_emulationContext = created;
+    auto* record = new HGLRC_Mac{created, window, beside};
     if (window && Zel::IsFullScreenWindow(window)) {
         if (HWND_Mac* windowRecord = Zel::FindWindowRecord(deviceContext->window)) {
             Zel::UpdateWindowScale(*windowRecord);
@@ -169,10 +173,16 @@ BOOL wglDeleteContext(HGLRC context)
     if (!context)
         return 0;
     if (g_current.context == context) {
-        // The emulation's programs go before the context that holds them.
-        DestroyGLESContext();
         SDL_GL_MakeCurrent(nullptr, nullptr);
         g_current = {};
+    }
+    if (context->context == g_emulationContext) {
+        // The emulation's programs go, in their own context, before the
+        // context that holds them.
+        SDL_GL_MakeCurrent(context->window, context->context);
+        DestroyGLESContext();
+        g_emulationContext = nullptr;
+        RestoreBinding(g_current);
     }
     SDL_GL_DeleteContext(context->context);
     delete context;

@@ -36,6 +36,7 @@ constexpr int kDepthTexturePixelFormat = -2;
 
 struct HGLRC_Mac {
     SDL_GLContext context = nullptr;
+    SDL_Window* window = nullptr;
     // The context that was current when a pbuffer-format context was made
     // beside it; none otherwise.
     SDL_GLContext createdBeside = nullptr;

@@ -57,7 +57,8 @@ ViewportRecord g_viewport;
 std::string g_extensions;
 std::unordered_map<GLuint, TextureFormat> g_textureFormats;
 // Whether GL light 0 is known to be off; unknown for a new context.
-bool g_light0KnownOff = false;
+// GL light 0: -1 unknown (after a new context), 0 off, 1 on.
+std::int32_t g_light0State = -1;
 
 OpenGLES20Context* Context()
 {
@@ -170,7 +171,7 @@ void CreateGLESContext()
     delete g_context;
     g_context = new OpenGLES20Context();
     g_textureFormats.clear();
-    g_light0KnownOff = false;
+    g_light0State = -1;
     OpenGLES::ResetImmediateBuffers();
     OpenGLES::ResetStateFrontEnd();
 }
@@ -219,10 +220,28 @@ void SetRememberedViewport(float width, float height)
 
 void DisableLight0()
 {
-    if (g_light0KnownOff)
+    if (g_light0State == 0)
         return;
     glDisable(GL_LIGHT0);
-    g_light0KnownOff = true;
+    g_light0State = 0;
+}
+
+void EnableLight0()
+{
+    if (g_light0State == 1)
+        return;
+    glEnable(GL_LIGHT0);
+    g_light0State = 1;
+}
+
+std::int32_t GetLight0State()
+{
+    return g_light0State;
+}
+
+void ForgetLight0State()
+{
+    g_light0State = -1;
 }
 
 extern "C" {

@@ -9,6 +9,8 @@
 // immediate mode come with it.
 #pragma once
 
+#include <cstdint>
+
 #include "render/gles1/GLEnums.h"
 #include "render/gles1/ImmediateMode.h"
 #include "render/gles1/StateFrontEnd.h"
@@ -180,6 +182,12 @@ void SetRememberedViewport(float width, float height);
 // Turns GL light 0 off unless it is known to be off; after a new context its
 // state is unknown, so the next call always reaches the GL.
 void DisableLight0();
+// Turns GL light 0 on unless it is known to be on.
+void EnableLight0();
+// -1 unknown, 0 off, 1 on.
+std::int32_t GetLight0State();
+// The next EnableLight0 or DisableLight0 reaches the GL.
+void ForgetLight0State();
 
 namespace OpenGLES {
 

@@ -104,8 +104,27 @@ public:
 class FakeRenderer : public CVorpen {
 public:
     std::int32_t GetWindowMode() override { return fullScreen ? 1 : 0; }
+    std::int32_t CreateWindowContext(HWND, HWND, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                     std::int32_t, std::int32_t, std::int32_t) override
+    {
+        return 0;
+    }
+    std::int32_t FindDisplayMode(std::int32_t*, std::int32_t*, std::uint8_t*, std::int32_t*, std::int32_t) override
+    {
+        return 0;
+    }
+    std::int32_t ApplyDisplayMode(HWND, HWND, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
+                                  std::int32_t) override
+    {
+        return 0;
+    }
+    void SetViewportSize(std::int32_t, std::int32_t) override {}
     void ResetGamma() override { ++gammaResets; }
     void RestoreGamma() override { ++gammaRestores; }
+    void Shutdown(std::int32_t, std::int32_t) override {}
+    std::int32_t SetGamma(std::int32_t, float) override { return 1; }
+    HGLRC_Mac* GetRenderContext() override { return nullptr; }
+    CVorInternalGL* GetInternalGL() override { return nullptr; }
 
     bool fullScreen = false;
     int gammaResets = 0;

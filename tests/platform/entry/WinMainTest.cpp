@@ -35,6 +35,9 @@
 #include "platform/win32/Threads.h"
 #include "platform/win32/WindowMessageCodes.h"
 #include "platform/win32/Windows.h"
+#include "render/CVorpen.h"
+#include "render/device/GLRender.h"
+#include "render/device/VertexProgram.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVWorldClock.h"
@@ -187,6 +190,34 @@ TEST_F(WinMainTest, ADisplayChangeDestroysTheWindowItReplaces)
     };
     EXPECT_EQ(RunEntry(ScriptedHooks::Action::None), 7);
     EXPECT_TRUE(checked);
+}
+
+// The client's start-up makes the renderer object, whose window context sets
+// the device up with the settings file's graphics options; the client's end
+// releases it.
+TEST_F(WinMainTest, StartUpMakesTheRendererAndItsDevice)
+{
+    fs::create_directories(SettingsPath().parent_path());
+    std::ofstream(SettingsPath()) << "[Graphics Options]\nGrass=0\n";
+    bool checked = false;
+    m_hooks.step = [&] {
+        if (checked || Zel::GetFramesDrawn() < 1)
+            return;
+        CVorpen* renderer = GetVorpen();
+        ASSERT_NE(renderer, nullptr);
+        EXPECT_NE(renderer->GetRenderContext(), nullptr);
+        EXPECT_NE(renderer->GetInternalGL(), nullptr);
+        EXPECT_NE(GLRender::GetRequestPool(), nullptr);
+        EXPECT_NE(GetRendererVertexProgram(0), nullptr);
+        EXPECT_EQ(GLRender::GetRenderOptions().grass, 0);
+        checked = true;
+        m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_TRUE(checked);
+    EXPECT_EQ(GetVorpen(), nullptr);
+    EXPECT_EQ(GLRender::GetRequestPool(), nullptr);
+    GLRender::EnableGrass();
 }
 
 // The client's start-up gives the render window the client's services: the

@@ -67,6 +67,9 @@ std::string ShaderFolder()
 bool EnsureGLContext()
 {
     static const Window window = MakeWindow();
+    // Tests of the renderer object make and delete contexts of their own.
+    if (window.context && SDL_GL_GetCurrentContext() != window.context)
+        SDL_GL_MakeCurrent(window.window, window.context);
     return window.context != nullptr;
 }
 
