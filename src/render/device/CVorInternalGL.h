@@ -74,6 +74,16 @@ void ReleaseRenderer();
 
 namespace GLRender {
 
+// The options layer's way to the renderer object.
+inline CVorInternalGL* GetRenderer()
+{
+    return ::GetRenderer();
+}
+inline void ReleaseRenderer()
+{
+    ::ReleaseRenderer();
+}
+
 // The colour and depth bits of the chosen pixel format.
 std::uint16_t GetColourBits();
 std::uint16_t GetDepthBits();

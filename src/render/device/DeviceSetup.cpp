@@ -243,6 +243,12 @@ const ShadingCallbacks& GetShadingCallbacks()
     return State().callbacks;
 }
 
+void ResetTextureStages()
+{
+    if (const StageSetupFunction stage = State().callbacks.stageSetup)
+        stage(0, nullptr, nullptr, nullptr, nullptr);
+}
+
 void SetCombinerConstant0(const Vector&, float) {}
 
 void SetCombinerConstant1(const Vector&, float) {}

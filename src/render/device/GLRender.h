@@ -98,6 +98,8 @@ const ShadingCallbacks& GetShadingCallbacks();
 // The fixed-function path's combiner constants: they do nothing here.
 void SetCombinerConstant0(const Vector& colour, float alpha);
 void SetCombinerConstant1(const Vector& colour, float alpha);
+// Back to the plain texture stages: stage 0 of the installed callback.
+void ResetTextureStages();
 // The fixed-function path's stage set-up: binds texture 0 on unit 0.
 void FixedFunctionStageSetup(int kind, CVorTexture* texture0, CVorTexture* texture1, CVorTexture* texture2,
                              CVorTexture* texture3);
@@ -231,6 +233,21 @@ bool HasPbufferEffects();
 bool HasSoftShadowPbuffer();
 bool HasTextureRectangleTarget();
 bool MarkPbufferQueries();
+// Compressed (DXT) textures upload: the entry points decode them.
+inline bool HasCompressedTextures()
+{
+    return true;
+}
+// The scene's names for the same services.
+inline void DrawDebugLines()
+{
+    DrawOutlineQuads();
+}
+inline std::int32_t GetShadowStencilRef()
+{
+    // The scene clears the stencil to this value before its shadow volumes.
+    return GetStencilMask();
+}
 // Forgets every cached answer (tests only: the engine computes each once).
 void ResetCapabilityCachesForTest();
 

@@ -131,7 +131,7 @@ protected:
     {
         if (m_renderer) {
             m_renderer->Shutdown(1, 1);
-            ReleaseRenderer();
+            ::ReleaseRenderer();
         }
         WindowTest::TearDown();
     }
@@ -139,7 +139,7 @@ protected:
     CVorInternalGL& Renderer()
     {
         if (!m_renderer)
-            m_renderer = GetRenderer();
+            m_renderer = ::GetRenderer();
         return *m_renderer;
     }
 
@@ -153,15 +153,15 @@ protected:
 
 TEST_F(RendererTest, OneObjectPublishedWhileReferenced)
 {
-    CVorInternalGL* first = GetRenderer();
-    CVorInternalGL* second = GetRenderer();
+    CVorInternalGL* first = ::GetRenderer();
+    CVorInternalGL* second = ::GetRenderer();
     EXPECT_EQ(first, second);
     EXPECT_EQ(GetVorpen(), first);
     EXPECT_EQ(first->GetInternalGL(), first);
     EXPECT_EQ(first->GetWindowMode(), 0);
-    ReleaseRenderer();
+    ::ReleaseRenderer();
     EXPECT_EQ(GetVorpen(), first);
-    ReleaseRenderer();
+    ::ReleaseRenderer();
     EXPECT_EQ(GetVorpen(), nullptr);
 }
 

@@ -1,0 +1,215 @@
+// The render device's two hot paths beside the plain GL work they stand on,
+// each printing its goal:
+// - 1,000 buffer requests, each rewritten three times through whole-request
+//   locks and then drawn, within 1.3 times 1,000 direct glBufferData uploads
+//   and the same draws (the pool uploads each dirty request once);
+// - 1,000 draws through a program of the engine's shader set with unchanged
+//   light blocks, within 2 times the same draws sending only the matrices
+//   (the unchanged blocks cost a comparison, not an upload).
+// Runs on SDL's offscreen driver; a machine without an OpenGL ES 2.0 context
+// fails the run.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/DeviceServices.h"
+#include "render/device/GLRender.h"
+#include "render/gles1/GLEntryPoints.h"
+
+namespace {
+
+constexpr int kRequests = 1000;
+constexpr int kDraws = 1000;
+bool g_failed = false;
+
+struct Window {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+};
+
+bool EnsureContext()
+{
+    static const Window window = [] {
+        Window made;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+            return made;
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        made.window = SDL_CreateWindow("bench", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        if (made.window)
+            made.context = SDL_GL_CreateContext(made.window);
+        if (made.context) {
+            SDL_GL_MakeCurrent(made.window, made.context);
+            Zel::SetBundleResourceFolder((std::filesystem::path(ZEL_SOURCE_DIR) / "demo" / "data").string());
+            CreateGLESContext();
+            GLRender::SetupDevice();
+            glViewport(0, 0, 16, 16);
+            glDisable(GL_LIGHTING);
+            glDisable(GL_TEXTURE_2D);
+        }
+        return made;
+    }();
+    return window.context != nullptr;
+}
+
+bool Start(benchmark::State& state, const char* goal)
+{
+    state.SetLabel(goal);
+    if (EnsureContext())
+        return true;
+    g_failed = true;
+    state.SkipWithError("no OpenGL ES 2.0 context");
+    return false;
+}
+
+// Four 24-byte vertices of a small quad.
+std::array<GLRender::ColouredTexturedVertex, 4> Quad(int index)
+{
+    const float offset = static_cast<float>(index % 7) * 0.01f;
+    return {{{{-0.1f + offset, -0.1f, 0}, {255, 0, 0, 255}, {0, 0}},
+             {{0.1f, -0.1f, 0}, {0, 255, 0, 255}, {1, 0}},
+             {{0.1f, 0.1f, 0}, {0, 0, 255, 255}, {1, 1}},
+             {{-0.1f, 0.1f, 0}, {255, 255, 255, 255}, {0, 1}}}};
+}
+
+void BM_PoolRequestsRewrittenThenDrawn(benchmark::State& state)
+{
+    if (!Start(state, "goal: within 1.3x of BM_DirectBufferDataAndDraws"))
+        return;
+    GLRender::RequestPoolManager* pool = GLRender::GetRequestPool();
+    std::vector<GLRender::RequestHandle> handles;
+    for (int index = 0; index < kRequests; ++index)
+        handles.push_back(pool->Alloc(false, 4 * sizeof(GLRender::ColouredTexturedVertex), GLRender::kLockWrite));
+    // The emulation builds its program at its first draw, which neither side
+    // should pay for.
+    GLRender::DrawRequestQuads(handles[0], 4);
+    OpenGLES::GLES2().Finish();
+    for (auto _ : state) {
+        for (int pass = 0; pass < 3; ++pass) {
+            for (int index = 0; index < kRequests; ++index) {
+                void* data = pool->Lock(handles[index], 0, 0, GLRender::kLockWrite);
+                const auto quad = Quad(index + pass);
+                std::memcpy(data, quad.data(), sizeof(quad));
+                pool->Unlock(handles[index]);
+            }
+        }
+        for (const GLRender::RequestHandle handle : handles)
+            GLRender::DrawRequestQuads(handle, 4);
+        OpenGLES::GLES2().Finish();
+    }
+    for (const GLRender::RequestHandle handle : handles)
+        pool->Free(handle);
+}
+
+void BM_DirectBufferDataAndDraws(benchmark::State& state)
+{
+    if (!Start(state, "reference of BM_PoolRequestsRewrittenThenDrawn"))
+        return;
+    std::vector<GLuint> buffers(kRequests);
+    glGenBuffers(kRequests, buffers.data());
+    for (auto _ : state) {
+        for (int index = 0; index < kRequests; ++index) {
+            const auto quad = Quad(index + 2);
+            glBindBuffer(GL_ARRAY_BUFFER, buffers[index]);
+            glBufferData(GL_ARRAY_BUFFER, sizeof(quad), quad.data(), GL_DYNAMIC_DRAW);
+            constexpr GLsizei stride = sizeof(GLRender::ColouredTexturedVertex);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glVertexPointer(3, GL_FLOAT, stride, nullptr);
+            glColorPointer(4, GL_UNSIGNED_BYTE, stride, reinterpret_cast<const void*>(12));
+            glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(16));
+            glDrawArrays(GL_QUADS, 0, 4);
+            glBindBuffer(GL_ARRAY_BUFFER, 0);
+        }
+        OpenGLES::GLES2().Finish();
+    }
+    glDeleteBuffers(kRequests, buffers.data());
+}
+
+constexpr GLfloat kTriangle[] = {-0.1f, -0.1f, 0, 0.1f, -0.1f, 0, 0, 0.1f, 0};
+
+void BM_ShaderSetDrawsWithUnchangedLights(benchmark::State& state)
+{
+    if (!Start(state, "goal: within 2x of BM_DrawsSendingOnlyMatrices"))
+        return;
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 38);
+    if (!OpenGLES::GetStateFrontEnd().currentProgram || OpenGLES::GetStateFrontEnd().currentProgram->program() == 0) {
+        g_failed = true;
+        state.SkipWithError("the shader set's program did not build");
+        return;
+    }
+    for (GLuint index = 73; index <= 95; ++index)
+        glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, index, 0.5f, 0.5f, 0.5f, 1.0f);
+    glEnable(GL_LIGHTING);
+    // Only positions: the quads' arrays pointed into buffers no longer bound.
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexPointer(3, GL_FLOAT, 0, kTriangle);
+    for (auto _ : state) {
+        for (int draw = 0; draw < kDraws; ++draw)
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+        OpenGLES::GLES2().Finish();
+    }
+    glDisable(GL_LIGHTING);
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);
+}
+
+void BM_DrawsSendingOnlyMatrices(benchmark::State& state)
+{
+    if (!Start(state, "reference of BM_ShaderSetDrawsWithUnchangedLights"))
+        return;
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 38);
+    const OpenGLES::ShaderSetProgram* program = OpenGLES::GetStateFrontEnd().currentProgram;
+    if (!program || program->program() == 0) {
+        g_failed = true;
+        state.SkipWithError("the shader set's program did not build");
+        return;
+    }
+    const OpenGLES::GLES2Functions& gl = OpenGLES::GLES2();
+    const GLint position = program->location(OpenGLES::kSlotPosition);
+    const GLint matrices = program->location(OpenGLES::kSlotMatrices);
+    const GLfloat identity[32] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
+                                  1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    gl.UseProgram(program->program());
+    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
+    gl.EnableVertexAttribArray(static_cast<GLuint>(position));
+    for (auto _ : state) {
+        for (int draw = 0; draw < kDraws; ++draw) {
+            gl.VertexAttribPointer(static_cast<GLuint>(position), 3, GL_FLOAT, GL_FALSE, 0, kTriangle);
+            gl.UniformMatrix4fv(matrices, 2, GL_FALSE, identity);
+            gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        }
+        gl.Finish();
+    }
+    gl.DisableVertexAttribArray(static_cast<GLuint>(position));
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);
+}
+
+// The shader-set pair runs first: after the emulation's own draws the
+// driver has been seen to fault inside the shader set's first draw here.
+BENCHMARK(BM_ShaderSetDrawsWithUnchangedLights)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawsSendingOnlyMatrices)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PoolRequestsRewrittenThenDrawn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DirectBufferDataAndDraws)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return g_failed ? 1 : 0;
+}
