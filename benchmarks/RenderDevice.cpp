@@ -154,7 +154,6 @@ void BM_ShaderSetDrawsWithUnchangedLights(benchmark::State& state)
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
     glVertexPointer(3, GL_FLOAT, 0, kTriangle);
     for (auto _ : state) {
         for (int draw = 0; draw < kDraws; ++draw)
@@ -196,8 +195,6 @@ void BM_DrawsSendingOnlyMatrices(benchmark::State& state)
     glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);
 }
 
-// The shader-set pair runs first: after the emulation's own draws the
-// driver has been seen to fault inside the shader set's first draw here.
 BENCHMARK(BM_ShaderSetDrawsWithUnchangedLights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawsSendingOnlyMatrices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PoolRequestsRewrittenThenDrawn)->Unit(benchmark::kMillisecond);

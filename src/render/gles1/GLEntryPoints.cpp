@@ -172,6 +172,7 @@ void CreateGLESContext()
     g_context = new OpenGLES20Context();
     g_textureFormats.clear();
     g_light0State = -1;
+    OpenGLES::NoteArrayBufferBinding(0);
     OpenGLES::ResetImmediateBuffers();
     OpenGLES::ResetStateFrontEnd();
 }
@@ -265,6 +266,8 @@ void glClientActiveTextureARB(GLenum texture)
 
 void glBindBuffer(GLenum target, GLuint buffer)
 {
+    if (target == GL_ARRAY_BUFFER)
+        OpenGLES::NoteArrayBufferBinding(buffer);
     if (OpenGLES20Context* context = Context())
         context->glBindBuffer(target, buffer);
 }
@@ -620,6 +623,8 @@ void glGenerateMipmap(GLenum target)
 
 void glBindBufferARB(GLenum target, GLuint buffer)
 {
+    if (target == GL_ARRAY_BUFFER)
+        OpenGLES::NoteArrayBufferBinding(buffer);
     GLES2().BindBuffer(target, buffer);
 }
 

@@ -96,6 +96,22 @@ GLuint LoadShaderFile(const char* fileName, GLenum stage, const std::string& def
 
 } // namespace
 
+namespace {
+
+GLuint g_arrayBuffer = 0;
+
+} // namespace
+
+void NoteArrayBufferBinding(GLuint buffer)
+{
+    g_arrayBuffer = buffer;
+}
+
+GLuint CurrentArrayBuffer()
+{
+    return g_arrayBuffer;
+}
+
 std::uint32_t ShaderSetFlagsForProgram(int programNumber, bool skinning, bool alphaTest)
 {
     std::uint32_t flags = (skinning ? kShaderSetSkin : 0u) | (alphaTest ? kShaderSetAlphaTest : 0u);
@@ -249,9 +265,16 @@ void ShaderSetProgram::BindArrays(const ArrayRecord* records, bool preLitColours
             return;
         const auto index = static_cast<GLuint>(location);
         if (record.enabled && record.pointer != -1) {
+            // The pointer means what it meant when it was given: an offset
+            // into the buffer bound then, or an address.
+            const GLuint bound = CurrentArrayBuffer();
+            if (record.buffer != bound)
+                GLES2().BindBuffer(GL_ARRAY_BUFFER, record.buffer);
             // Through the context, which forgets what it sent at this index.
             glVertexAttribPointer(index, record.size, record.type, normalised ? GL_TRUE : GL_FALSE, record.stride,
                                   reinterpret_cast<const void*>(record.pointer));
+            if (record.buffer != bound)
+                GLES2().BindBuffer(GL_ARRAY_BUFFER, bound);
             glEnableVertexAttribArray(index);
             return;
         }

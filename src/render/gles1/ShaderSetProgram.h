@@ -24,6 +24,9 @@ struct ArrayRecord {
     GLsizei stride = 0;
     // -1 until a pointer call sets it.
     std::intptr_t pointer = -1;
+    // The array buffer bound when the pointer was given: the pointer is an
+    // offset into it, or an address when it is 0.
+    GLuint buffer = 0;
     bool enabled = false;
 };
 
@@ -43,6 +46,11 @@ enum ShaderSetFlag : std::uint32_t {
 // skinning attribute arrays and the alpha test are on. An unknown number
 // writes "ERROR SHADER" and gets the plain variant.
 std::uint32_t ShaderSetFlagsForProgram(int programNumber, bool skinning, bool alphaTest);
+
+// The GL_ARRAY_BUFFER binding made through the engine's entry points (0
+// after a new context).
+void NoteArrayBufferBinding(GLuint buffer);
+GLuint CurrentArrayBuffer();
 
 // Leaves the context without a program of the shader set.
 void ReleaseCurrentProgram();

@@ -71,6 +71,7 @@ void RecordPointer(ArrayRecord* record, GLint size, GLenum type, GLsizei stride,
     record->type = type;
     record->stride = stride;
     record->pointer = reinterpret_cast<std::intptr_t>(pointer);
+    record->buffer = OpenGLES::CurrentArrayBuffer();
 }
 
 // The register of a block of count registers from first, or null when

@@ -231,3 +231,28 @@ TEST_F(ShaderSetTest, BlocksAreSentFirstThenOnlyWhenChanged)
 }
 
 } // namespace
+
+namespace {
+
+// The immediate mode's arrays point into its own buffer; a later program's
+// client arrays are addresses, and each pointer is taken as it was given.
+TEST_F(ShaderSetTest, AProgramDrawsAfterTheEmulationsOwnDraws)
+{
+    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, 93, 0, 0, 1, 0);
+    glBegin(GL_TRIANGLES);
+    glVertex3f(0, 0, 0);
+    glVertex3f(0.1f, 0, 0);
+    glVertex3f(0, 0.1f, 0);
+    glEnd();
+    glEnable(GL_LIGHTING);
+    glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 38);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    static const GLfloat triangle[] = {-1, -1, 0, 3, -1, 0, -1, 3, 0};
+    glVertexPointer(3, GL_FLOAT, 0, triangle);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    EXPECT_TRUE(PixelNear(ReadPixel(32, 32), {0, 0, 255, 255}, 1));
+}
+
+} // namespace
