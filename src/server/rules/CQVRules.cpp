@@ -239,14 +239,7 @@ CResName CQVRules::GetMasterFeatIcon(std::uint32_t index) const
     return index < m_masterFeatIcons.size() ? m_masterFeatIcons[index] : CResName();
 }
 
-const C2DA* CQVRules::GetPlotTable()
+const C2DA* CQVRules::GetPlotTable() const
 {
-    if (!m_plotTableRead) {
-        m_plotTableRead = true;
-        auto table = std::make_unique<C2DA>(CResName("Plot"), false);
-        if (table->LoadTable()) {
-            m_plotTable = std::move(table);
-        }
-    }
-    return m_plotTable.get();
+    return m_tableSet != nullptr ? m_tableSet->GetTable(CQVRulesTableSet::Plot) : nullptr;
 }

@@ -93,9 +93,9 @@ public:
     CQVSpellTable* GetSpellTable() const { return m_spells.get(); }
     CQVRulesTableSet* GetTableSet() const { return m_tableSet.get(); }
 
-    // The "Plot" table (column "XP", a row per plot index), read on first
-    // use; null when it does not load.
-    const C2DA* GetPlotTable();
+    // The "Plot" table of the table set (column "XP", a row per plot
+    // index); null before the set exists.
+    const C2DA* GetPlotTable() const;
 
 private:
     void LoadRanges();
@@ -129,8 +129,6 @@ private:
     std::unique_ptr<CQVRulesTableSet> m_tableSet;
     // Element [level][row].
     std::array<std::array<std::uint8_t, kDifficultyRows>, kDifficultyLevels> m_difficulty{};
-    std::unique_ptr<C2DA> m_plotTable;
-    bool m_plotTableRead = false;
 };
 
 // The rules pointer: null until the client makes the rules.

@@ -195,7 +195,10 @@ CQVSLevelStats* CQVSCreatureStatistics::GetLevelStats(std::int32_t index) const
 
 std::int32_t CQVSCreatureStatistics::GetForceResistance() const
 {
-    return std::max(0, ForceResistanceBonus - static_cast<std::int8_t>(ForceResistancePenalty));
+    // The penalty is a size (decreases below 0 are refused as they are
+    // applied): read as a signed byte, a penalty of 128 or more would raise
+    // the resistance it lowers.
+    return std::max(0, ForceResistanceBonus - ForceResistancePenalty);
 }
 
 void CQVSCreatureStatistics::UpdateCombatInformation()

@@ -192,8 +192,7 @@ public:
     void SetForceResistancePenalty(std::uint8_t value);
     // Keeps no value: spell failure stays 0.
     void SetSpellFailure(std::uint32_t value);
-    // ForceResistanceBonus less the penalty taken as a signed byte; 0 when
-    // negative.
+    // ForceResistanceBonus less the penalty; 0 when negative.
     std::int32_t GetForceResistance() const;
     std::int32_t GetNaturalAC() const;
     // The damage the character sheet shows for a weapon, or unarmed.

@@ -402,7 +402,7 @@ std::int32_t CQVSEffectListHandler::ApplySpellResistanceDecrease(CQVSObject* obj
     RequestStatisticsRefresh(*creature);
     const std::int32_t amount = std::min(effect->GetInt(0), kMaxSpellResistance);
     CQVSCreatureStatistics& statistics = creature->GetStatistics();
-    if (amount >= static_cast<std::int8_t>(statistics.ForceResistancePenalty)) {
+    if (amount >= statistics.ForceResistancePenalty) {
         statistics.SetForceResistancePenalty(static_cast<std::uint8_t>(amount));
     }
     return 0;
@@ -422,7 +422,9 @@ std::int32_t CQVSEffectListHandler::RemoveSpellResistanceIncrease(CQVSObject* ob
             best = std::max(best, other.GetInt(0));
         }
     });
-    creature->GetStatistics().SetForceResistanceBonus(static_cast<std::uint8_t>(best));
+    // Capped as they were when applied: cut to a byte, 300 would read 44.
+    creature->GetStatistics().SetForceResistanceBonus(
+        static_cast<std::uint8_t>(std::min(best, kMaxSpellResistance)));
     return 1;
 }
 
@@ -436,7 +438,8 @@ std::int32_t CQVSEffectListHandler::RemoveSpellResistanceDecrease(CQVSObject* ob
     std::int32_t best = 0;
     ForEachOtherOfType(*creature, *effect, kTypeSpellResistanceDecrease,
                        [&](const CGameEffectData& other) { best = std::max(best, other.GetInt(0)); });
-    creature->GetStatistics().SetForceResistancePenalty(static_cast<std::uint8_t>(best));
+    creature->GetStatistics().SetForceResistancePenalty(
+        static_cast<std::uint8_t>(std::min(best, kMaxSpellResistance)));
     return 1;
 }
 

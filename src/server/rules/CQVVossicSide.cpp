@@ -107,6 +107,13 @@ std::int32_t CQVVossicSide::FindBestHandCard(std::int32_t& index, bool lowest)
             }
         }
     }
+    // Only the chosen card keeps a sign: a plus/minus card an earlier search
+    // flipped is unflipped again.
+    for (int slot = 0; slot < kHandSize; ++slot) {
+        if (slot != chosen && IsPlusMinusCard(hand[slot].card)) {
+            hand[slot].flipped = 0;
+        }
+    }
     if (chosen >= 0) {
         index = chosen;
         hand[chosen].flipped = chosenFlip;

@@ -104,6 +104,7 @@ TEST_F(CQVRulesTest, EverySlotHoldsItsLoadedTableWithCachedColumns)
     }
     EXPECT_EQ(set.GetTable(CQVRulesTableSet::kSlotCount), nullptr);
     EXPECT_EQ(set.GetTable(Slot::Feat)->GetRowCount(), rules.GetFeatCount());
+    EXPECT_EQ(rules.GetPlotTable(), set.GetTable(Slot::Plot)) << "one \"Plot\" table, the set's";
 
     struct Case {
         RulesColumn column;

@@ -133,7 +133,10 @@ TEST_F(CQVSCreatureStatisticsTest, ForceResistanceIsNeverNegative)
         std::uint8_t penalty;
         std::int32_t expected;
     };
-    for (const Case& c : {Case{10, 4, 6}, Case{4, 10, 0}, Case{200, 0, 200}, Case{20, 250, 26}}) {
+    // A penalty is a size however large: 128 and up lower as much as they
+    // say.
+    for (const Case& c : {Case{10, 4, 6}, Case{4, 10, 0}, Case{200, 0, 200}, Case{50, 128, 0}, Case{200, 128, 72},
+                          Case{20, 250, 0}}) {
         stats.ForceResistanceBonus = c.bonus;
         stats.ForceResistancePenalty = c.penalty;
         EXPECT_EQ(stats.GetForceResistance(), c.expected) << int{c.bonus} << " - " << int{c.penalty};

@@ -232,6 +232,25 @@ TEST_F(EffectListHandlerTest, SpeedSpellResistanceAndExtraAttacks)
     EXPECT_EQ(Apply(*m_creature, Effect(Handler::kTypeExtraAttacks, {1})), 0u);
 }
 
+TEST_F(EffectListHandlerTest, ASpellResistanceDecreaseNeverRaisesIt)
+{
+    LoadRules();
+    CQVSCreatureStatistics& statistics = m_creature->GetStatistics();
+    Apply(*m_creature, Effect(Handler::kTypeSpellResistanceIncrease, {50}));
+    ASSERT_EQ(statistics.GetForceResistance(), 50);
+    const std::uint64_t small = Apply(*m_creature, Effect(Handler::kTypeSpellResistanceDecrease, {20}));
+    EXPECT_EQ(statistics.GetForceResistance(), 30);
+    Apply(*m_creature, Effect(Handler::kTypeSpellResistanceDecrease, {200}));
+    EXPECT_EQ(statistics.GetForceResistance(), 0) << "capped at 128, the decrease still lowers";
+    Apply(*m_creature, Effect(Handler::kTypeSpellResistanceDecrease, {20}));
+    EXPECT_EQ(statistics.GetForceResistance(), 0) << "a smaller decrease leaves the larger in place";
+    // Rebuilt from the others as one goes: the 300 counts as 128 again,
+    // not as its low byte.
+    Apply(*m_creature, Effect(Handler::kTypeSpellResistanceDecrease, {300}));
+    m_creature->RemoveGameEffectById(small);
+    EXPECT_EQ(statistics.GetForceResistance(), 0);
+}
+
 TEST_F(EffectListHandlerTest, EffectsWithFewIntegersReadZeroForTheRest)
 {
     LoadRules();

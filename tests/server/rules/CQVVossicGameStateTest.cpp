@@ -72,6 +72,32 @@ TEST(CQVVossicSideTest, TotalsAndLayingCards)
     EXPECT_EQ(odd.GetTableTotal(), 5);
 }
 
+TEST(CQVVossicSideTest, ASearchLeavesOnlyItsChosenCardFlipped)
+{
+    CQVVossicSide side;
+    Lay(side, {Card(Main(10)), Card(Main(5))});
+    side.hand[0] = Card(PlusMinus(2));
+    side.hand[1] = Card(Plus(3));
+    side.hand[2] = Card(PlusMinus(4), 1);
+    std::int32_t lowIndex = -1;
+    EXPECT_EQ(side.FindBestHandCard(lowIndex, true), 11);
+    EXPECT_EQ(lowIndex, 2);
+    EXPECT_EQ(side.hand[2].flipped, 1u);
+    EXPECT_EQ(side.hand[0].flipped, 0u);
+    // The highest is the plus 3: the plus/minus card the lowest search
+    // flipped goes back to its plain side.
+    std::int32_t highIndex = -1;
+    EXPECT_EQ(side.FindBestHandCard(highIndex, false), 19);
+    EXPECT_EQ(highIndex, 2);
+    EXPECT_EQ(side.hand[2].flipped, 0u);
+    side.hand[2] = Card(-1);
+    EXPECT_EQ(side.FindBestHandCard(lowIndex, true), 13);
+    EXPECT_EQ(side.hand[0].flipped, 1u);
+    EXPECT_EQ(side.FindBestHandCard(highIndex, false), 18);
+    EXPECT_EQ(highIndex, 1);
+    EXPECT_EQ(side.hand[0].flipped, 0u);
+}
+
 TEST(CQVVossicSideTest, DealingAHand)
 {
     CQVVossicGameState::SideDeck deck;
