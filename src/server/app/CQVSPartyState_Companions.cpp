@@ -99,8 +99,9 @@ ObjectId CQVSPartyState::FetchNPCCreature(std::int32_t slot, std::int32_t load, 
         delete creature;
         return kInvalidObjectId;
     }
+    // The resurrection only raises a creature that may be raised.
     if (reviveIfDead != 0 && creature->GetHitPointsLeft(0) < 1) {
-        creature->deadFlag = 1;
+        creature->raisable = 1;
         auto* const resurrection = new CGameEffectData(1);
         resurrection->type = kEffectResurrection;
         resurrection->SetDurationType(kDurationInstant);

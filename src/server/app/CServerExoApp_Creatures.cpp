@@ -22,8 +22,6 @@
 
 namespace {
 
-// Below this share of its maximum a creature counts as badly hurt.
-constexpr double kLowHealthShare = 0.2;
 // Saved module states in the game in progress: "rsv" and "sav".
 constexpr std::uint16_t kTypeSavedModule[] = {3009, 2057};
 
@@ -32,14 +30,7 @@ constexpr std::uint16_t kTypeSavedModule[] = {3009, 2057};
 bool CServerExoApp::IsCreatureHealthLow(ObjectId clientId) const
 {
     const CQVSCreature* const creature = FindCreature(ServerIdFromClientId(clientId));
-    if (creature == nullptr) {
-        return false;
-    }
-    const std::int32_t maximum = creature->GetHitPointsMax(1);
-    if (maximum <= 0) {
-        return false;
-    }
-    return static_cast<double>(creature->GetHitPointsLeft(0)) / maximum < kLowHealthShare;
+    return creature != nullptr && creature->IsInjured() != 0;
 }
 
 void CServerExoApp::HaltCreature(ObjectId id)

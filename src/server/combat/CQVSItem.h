@@ -153,8 +153,12 @@ public:
     void CloseContainer(ObjectId closer, std::int32_t moveContents);
     void CloseForViewers();
     // Moves the item from its holder (or the ground) into this container;
-    // 0 when the item is not where the caller said.
+    // 0 when the item is not where the caller said, or when this container
+    // lies inside the item (a bag never ends up inside itself).
     std::int32_t TakeItemIntoContainer(CQVSItem*& item, ObjectId expectedHolder, std::int32_t feedback);
+    // Whether this item lies in the container, directly or in a container
+    // inside it.
+    bool IsInside(const CQVSItem& container) const;
 
     ObjectId possessor = kInvalidObjectId;
     std::int32_t stackSize = 1;

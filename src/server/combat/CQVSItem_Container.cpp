@@ -92,7 +92,7 @@ void CQVSItem::CloseForViewers()
 
 std::int32_t CQVSItem::TakeItemIntoContainer(CQVSItem*& item, ObjectId expectedHolder, std::int32_t feedback)
 {
-    if (item == nullptr || item == this || m_container == nullptr) {
+    if (item == nullptr || item == this || m_container == nullptr || IsInside(*item)) {
         return 0;
     }
     CServerExoApp* const server = ItemWorld::Server();
@@ -129,4 +129,16 @@ std::int32_t CQVSItem::TakeItemIntoContainer(CQVSItem*& item, ObjectId expectedH
         item->ChangePossessor(GetId(), 1, feedback);
     }
     return 1;
+}
+
+bool CQVSItem::IsInside(const CQVSItem& container) const
+{
+    CServerExoApp* const server = ItemWorld::Server();
+    for (const CQVSItem* holder = server == nullptr ? nullptr : server->FindItem(possessor); holder != nullptr;
+         holder = server->FindItem(holder->possessor)) {
+        if (holder == &container) {
+            return true;
+        }
+    }
+    return false;
 }

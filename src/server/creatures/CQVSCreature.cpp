@@ -13,6 +13,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSActionNode.h"
 #include "server/world/CQVInventory.h"
+#include "server/world/CQVSFaction.h"
 #include "server/world/CQVSPathSearch.h"
 
 namespace {
@@ -67,6 +68,12 @@ CQVSCreature::~CQVSCreature()
 {
     if (GetAreaId() != kInvalidObjectId) {
         RemoveFromArea(0);
+    }
+    // Out of its faction's member list while the id still names it.
+    if (m_statistics != nullptr) {
+        if (CQVSFaction* const faction = LookUpFaction()) {
+            faction->RemoveMember(GetId());
+        }
     }
     CServerExoApp* const server = GetServerExoApp();
     if (server != nullptr) {

@@ -620,6 +620,11 @@ public:
     // injured or stealth forms; a dead or downed creature takes only the
     // death and getting-up poses.
     void ChangeAnimation(std::int32_t animation) override;
+    // Picks the stance state for the creature's condition and asks for the
+    // ready animation in it: a dead or downed creature keeps a lying state
+    // (3, 4 or 14) or takes 14 or 4 by its pose; a creature on its feet
+    // stands in state 0.
+    void UpdateAmbientAnimState();
     std::int32_t GetReadyAnimation() const;
     void CancelRest(std::int32_t feedbackId);
     // The equip and unequip actions the round scheduled, once the first of
@@ -745,9 +750,6 @@ public:
     // "NPC" table's "PercentXP" of the creature's companion slot, when it
     // has one, and of the player's row, rounded up.
     void GiveExperience(std::int32_t amount);
-    // Set when a companion file is fetched dead to be revived: the
-    // resurrection needs it.
-    std::int32_t deadFlag = 0;
 
     // Items (CQVSCreature_Items.cpp): the creature's repository, its
     // credits and cards, feedback to its player and items changing hands.
@@ -914,7 +916,11 @@ public:
     // The creature's stance when an animation ends: the client model's, or
     // 10001 in combat and 10000 otherwise.
     std::int32_t GetDefaultAnimation() const;
-    // One item of a stack is used up: the whole item for the last one.
+    // Whether the creature holds the item: equipped, among its carried
+    // items (the party's for a party member) or in a bag it carries.
+    bool CarriesItem(const CQVSItem& item);
+    // One item of a stack the creature carries is used up: the whole item
+    // for the last one.
     void ConsumeItem(CQVSItem* item);
     // The skill roll's record (the skill-check message) to the player whose
     // object the creature is.
@@ -946,6 +952,10 @@ public:
     void SetPortraitResName(const CResName& name) override;
     // Members of the client's party never count as dead: they go down.
     std::int32_t IsDead() const override;
+    // The one low-health rule, for the injured walk and stance and for the
+    // client's question: hit points (temporary ones included) below a fifth
+    // of the maximum, unless the appearance's "DisableInjuredAnim" is set.
+    std::int32_t IsInjured() const;
     // Reads the items of the off hand, on hand, body and head slots into the
     // cache the object-update builder compares against, storing all four
     // when one changed; returns the head slot's item.

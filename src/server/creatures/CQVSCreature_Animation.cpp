@@ -46,8 +46,6 @@ constexpr std::uint8_t kFirstStanceState = 2;
 constexpr std::uint8_t kFreeLookCamera = 5;
 // Scheduled round actions of this kind go when a cast is dropped.
 constexpr std::uint8_t kScheduledKindTwo = 2;
-// Below this share of its maximum hit points a creature walks injured.
-constexpr float kLowHealthShare = 0.25f;
 
 // Move actions whose flag byte reaches this have no place on the display.
 constexpr std::int32_t kHiddenMoveFlag = 64;
@@ -100,18 +98,11 @@ CQVSPlayer* PlayerOf(const CQVSCreature& creature)
     return nullptr;
 }
 
-bool IsHealthLow(const CQVSCreature& creature)
-{
-    const std::int32_t maximum = creature.GetHitPointsMax(1);
-    return maximum > 0 &&
-           static_cast<float>(creature.GetHitPointsLeft(0)) / static_cast<float>(maximum) < kLowHealthShare;
-}
-
 // The injured forms show unless the player steers this creature in free
 // look as the party's leader.
 bool ShowsInjuredForms(const CQVSCreature& creature)
 {
-    if (!IsHealthLow(creature)) {
+    if (creature.IsInjured() == 0) {
         return false;
     }
     const CServerClientLink* const link = ClientLink();
@@ -158,6 +149,23 @@ void CQVSCreature::ChangeAnimation(std::int32_t animation)
         return;
     }
     CQVSObject::ChangeAnimation(shown);
+}
+
+void CQVSCreature::UpdateAmbientAnimState()
+{
+    constexpr std::uint8_t kStateStanding = 0;
+    constexpr std::uint8_t kStatesLying[] = {3, 4, 14};
+    constexpr std::int32_t kPosesOfState14[] = {10117, 10400, 10139};
+    if (IsDeadOrDowned(*this)) {
+        if (std::find(std::begin(kStatesLying), std::end(kStatesLying), ambientAnimState) == std::end(kStatesLying)) {
+            const bool pose14 = std::find(std::begin(kPosesOfState14), std::end(kPosesOfState14), GetAnimation()) !=
+                                std::end(kPosesOfState14);
+            ambientAnimState = pose14 ? 14 : 4;
+        }
+    } else {
+        ambientAnimState = kStateStanding;
+    }
+    ChangeAnimation(kAnimationReady);
 }
 
 std::int32_t CQVSCreature::GetReadyAnimation() const

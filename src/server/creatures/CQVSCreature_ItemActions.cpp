@@ -94,10 +94,11 @@ std::int32_t CQVSCreature::ReleaseItem(CQVSItem* item, std::int32_t passOn, std:
     if (carried.ContainsItem(item, 0) != 0) {
         carried.ExtractItem(item);
     } else if (item->possessor != GetId()) {
-        // Only a container the creature carries may hold it.
+        // Only a container the creature carries (or one inside it) may
+        // hold it.
         CQVSItem* const container = FindItem(item->possessor);
         if (container == nullptr || container->GetContainer() == nullptr ||
-            (container->possessor != GetId() && carried.ContainsItem(container, 0) == 0) ||
+            (container->possessor != GetId() && carried.ContainsItem(container, 1) == 0) ||
             container->GetContainer()->ExtractItem(item) == 0) {
             return 0;
         }
@@ -234,15 +235,20 @@ std::int32_t CQVSCreature::RunDropItemAction(CQVSQueuedAction& entry)
         return fail();
     }
     // An item of the creature's own must be among its carried items or in a
-    // container it carries; credits are made for the drop and held by no
-    // one.
-    if (item != nullptr && mode == kDropItem) {
+    // container it carries. Credits are made for the drop with the creature
+    // as their possessor: anyone else's, a pile on the floor or an item
+    // that is not credits is not this creature's to drop as credits.
+    if (item != nullptr) {
         CQVItemRepository& carried = GetItemRepository(1);
         const CQVSItem* const container = FindItem(item->possessor);
-        const bool owned = carried.ContainsItem(item, 0) != 0 ||
-                           (container != nullptr && container->GetContainer() != nullptr &&
-                            carried.ContainsItem(container, 0) != 0 &&
-                            container->GetContainer()->ContainsItem(item, 0) != 0);
+        const CQVBaseItemEntry* const row = item->GetBaseItemRow();
+        const bool owned = mode == kDropCredits
+                               ? item->possessor == GetId() && row != nullptr &&
+                                     row->ItemType == CQVSItem::kItemTypeCredits
+                               : carried.ContainsItem(item, 0) != 0 ||
+                                     (container != nullptr && container->GetContainer() != nullptr &&
+                                      carried.ContainsItem(container, 0) != 0 &&
+                                      container->GetContainer()->ContainsItem(item, 0) != 0);
         if (!owned) {
             return fail();
         }
@@ -331,9 +337,14 @@ std::int32_t CQVSCreature::RunUnequipItemAction(CQVSQueuedAction& entry)
     return UnequipItemNow(FindItem(itemId), receiver, 1, nullptr, value) == 1 ? kActionDone : kActionFailed;
 }
 
+bool CQVSCreature::CarriesItem(const CQVSItem& item)
+{
+    return GetInventory().HasItemEquipped(&item) != 0 || GetItemRepository(1).ContainsItem(&item, 1) != 0;
+}
+
 void CQVSCreature::ConsumeItem(CQVSItem* item)
 {
-    if (item == nullptr || GetItemRepository(1).ContainsItem(item, 0) == 0) {
+    if (item == nullptr || !CarriesItem(*item)) {
         return;
     }
     if (item->stackSize > 1) {

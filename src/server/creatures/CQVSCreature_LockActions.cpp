@@ -23,10 +23,11 @@ std::int32_t CQVSCreature::SetLockWithKey(CQVSObject* target, std::int32_t locke
     if (lock->keyName.IsEmpty() || server == nullptr) {
         return 0;
     }
-    CQVSItem* key = server->FindItem(GetItemRepository(1).FindItemIdByTag(lock->keyName));
+    const CExoText keyTag = lock->keyName.ToLower();
+    CQVSItem* key = server->FindItem(GetItemRepository(1).FindItemIdByTag(keyTag));
     for (std::int32_t slot = 0; key == nullptr && slot < CQVInventory::kSlotCount; ++slot) {
         CQVSItem* const equipped = GetInventory().GetEquippedItem(1u << slot);
-        if (equipped != nullptr && equipped->tag == lock->keyName) {
+        if (equipped != nullptr && equipped->tag == keyTag) {
             key = equipped;
         }
     }

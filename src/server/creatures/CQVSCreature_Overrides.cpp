@@ -5,12 +5,15 @@
 // conversation code use: the cached equipped items, the kinds of item worn,
 // the per-hand update flags, the contact mark, the end-of-dialogue script
 // and whether the creature sees a creature a player steers.
+#include "resources/C2DA.h"
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
 
@@ -55,6 +58,24 @@ CExoText FirstVariant(const CExoLocText& text)
     return value;
 }
 
+// Below this share of its maximum hit points a creature looks injured.
+constexpr double kInjuredShare = 0.2;
+
+// The "DisableInjuredAnim" cell of the creature's appearance row; 0 when it
+// cannot be read.
+bool InjuredLookDisabled(const CQVSCreature& creature)
+{
+    const CQVRules* const rules = GetRules();
+    const C2DA* const table =
+        rules != nullptr && rules->GetTableSet() != nullptr ? rules->GetTableSet()->GetTable(CQVRulesTableSet::Appearance)
+                                                            : nullptr;
+    std::int32_t disabled = 0;
+    return table != nullptr &&
+           table->GetIntAt(creature.appearanceType, GetRulesColumn(RulesColumn::Appearance_DisableInjuredAnim),
+                           disabled) &&
+           disabled != 0;
+}
+
 } // namespace
 
 void CQVSCreature::ReleaseStatistics()
@@ -94,6 +115,15 @@ std::int32_t CQVSCreature::IsDead() const
         return 0;
     }
     return CQVSObject::IsDead();
+}
+
+std::int32_t CQVSCreature::IsInjured() const
+{
+    const std::int32_t maximum = GetHitPointsMax(1);
+    if (maximum <= 0 || InjuredLookDisabled(*this)) {
+        return 0;
+    }
+    return static_cast<double>(GetHitPointsLeft(0)) / maximum < kInjuredShare ? 1 : 0;
 }
 
 CResName CQVSCreature::GetPortraitResName() const

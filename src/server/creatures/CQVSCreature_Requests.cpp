@@ -391,8 +391,9 @@ std::int32_t CQVSCreature::RequestCastSpell(const SpellRequest& request)
     return 1;
 }
 
+// The two ints the callers pass ride along with neither form of the use.
 std::int32_t CQVSCreature::RequestUseItemPower(ObjectId itemId, std::int32_t property, std::int32_t value,
-                                               ObjectId target, std::int32_t first, std::int32_t second,
+                                               ObjectId target, std::int32_t /*first*/, std::int32_t /*second*/,
                                                std::int32_t atFront, const Vector& targetPoint, std::int32_t asLocation,
                                                std::int32_t direct)
 {
@@ -424,10 +425,13 @@ std::int32_t CQVSCreature::RequestUseItemPower(ObjectId itemId, std::int32_t pro
     approach.asLocation = asLocation;
     approach.atFront = atFront;
     approach.range = GetSpellRangeToTarget(spell->Range, target);
+    // A fresh use: the handler stamps its start day and time into the
+    // entry's eighth and ninth places and reads a longer entry as a use
+    // already under way.
     QueueApproachAndAct(approach, kActionUseItemOrTalent,
                         ActionParameters(P::Object(itemId), P::Int(property), P::Int(value),
                                          P::Object(asLocation != 0 ? kInvalidObjectId : target), P::Float(point.x),
-                                         P::Float(point.y), P::Float(point.z), P::Int(first), P::Int(second)));
+                                         P::Float(point.y), P::Float(point.z)));
     spellTargetId = asLocation != 0 ? GetAreaId() : target;
     return 1;
 }
@@ -494,8 +498,9 @@ std::int32_t CQVSCreature::RequestUseItemOnCreature(ObjectId itemId, ObjectId ta
     if (commandable == 0) {
         return 0;
     }
+    // The handler reads the patient first and the medical item second.
     QueueAction(kActionUseItemOnCreature, kNewGroup,
-                ActionParameters(P::Object(itemId), P::Object(target), P::Int(value), P::Int(1)));
+                ActionParameters(P::Object(target), P::Object(itemId), P::Int(value), P::Int(1)));
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "server/rules/CQVSEffectListHandler.h"
 
+#include <vector>
+
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -167,6 +169,7 @@ void CQVSEffectListHandler::FillEffectTables()
     RegisterStatisticEffects();
     RegisterVisualEffects();
     m_apply[kTypeRegeneration] = &CQVSEffectListHandler::ApplyRegeneration;
+    m_apply[kTypeResurrection] = &CQVSEffectListHandler::ApplyResurrection;
 }
 
 void CQVSEffectListHandler::SetHandlers(std::uint16_t type, ApplyHandler apply, RemoveHandler remove)
@@ -249,4 +252,32 @@ std::int32_t CQVSEffectListHandler::ApplyRegeneration(CQVSObject* object, CGameE
         effect->SetInt(3, static_cast<std::int32_t>(time));
     }
     return 0;
+}
+
+std::int32_t CQVSEffectListHandler::ApplyResurrection(CQVSObject* object, CGameEffectData*, std::int32_t)
+{
+    constexpr std::int32_t kDurationTemporary = 1;
+    CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
+    if (object == nullptr || object->raisable == 0 || creature == nullptr) {
+        return 1;
+    }
+    if (creature->GetHitPointsLeft(0) < 1) {
+        creature->SetHitPointsLeft(1);
+    }
+    creature->ClearActionQueue(1);
+    creature->actionMask = CQVSCreature::kActionMaskFree;
+    creature->commandable = 1;
+    creature->UpdateAmbientAnimState();
+    // The drift that was bleeding the creature out stops with its death.
+    std::vector<std::uint64_t> drifts;
+    for (std::int32_t index = 0; index < creature->GetEffectCount(); ++index) {
+        const CGameEffectData* const other = creature->GetEffect(index);
+        if (other->type == kTypeHitPointDrift && other->GetDurationType() == kDurationTemporary) {
+            drifts.push_back(other->id);
+        }
+    }
+    for (const std::uint64_t id : drifts) {
+        creature->RemoveGameEffectById(id);
+    }
+    return 1;
 }

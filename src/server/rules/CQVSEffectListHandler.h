@@ -43,6 +43,7 @@ public:
     // Effect types the handlers here name.
     enum : std::uint16_t {
         kTypeHaste = 1,
+        kTypeResurrection = 4,
         kTypeDamageResistance = 2,
         kTypeSlow = 3,
         kTypeRegeneration = 7,
@@ -73,6 +74,7 @@ public:
         kTypeCreatureVisualEffect = 54,
         kTypeSkillIncrease = 55,
         kTypeSkillDecrease = 56,
+        kTypeHitPointDrift = 57,
         kTypeClientDisplayByte = 58,
         kTypeDamageShield = 61,
         kTypeStatusIcon = 67,
@@ -118,6 +120,9 @@ private:
     std::int32_t ApplyNonPlayerMarker(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
     // Regeneration: notes the current world time as its last tick; kept.
     std::int32_t ApplyRegeneration(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // Resurrection: a raisable creature stands up with at least one hit
+    // point, an emptied queue and its commands back; never kept.
+    std::int32_t ApplyResurrection(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
 
     // Statistic modifiers.
     std::int32_t ApplyRecompute(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);

@@ -40,21 +40,21 @@ void NotifyStatus(std::int32_t kind, std::int32_t value)
 }
 
 // What the giver loses of its credits or its party's cards with the units
-// it hands over.
-void ChargeGiver(CQVSCreature& giver, const CQVSItem& item, std::int32_t units)
+// it handed over; the item's type and card kind are taken before the
+// delivery, which may merge the item away.
+void ChargeGiver(CQVSCreature& giver, std::uint8_t itemType, std::int32_t cardKind, std::int32_t units)
 {
-    if (ItemTypeOf(item) == CQVSItem::kItemTypeCredits) {
+    if (itemType == CQVSItem::kItemTypeCredits) {
         giver.RemoveGold(units, 0);
         return;
     }
     CServerExoApp* const server = GetServerExoApp();
-    const std::int32_t kind = static_cast<std::int32_t>(item.modelVariation) - 1;
-    if (ItemTypeOf(item) != CQVSItem::kItemTypeCard || server == nullptr || kind < 0 ||
-        kind >= CQVSPartyState::kCardKindCount) {
+    if (itemType != CQVSItem::kItemTypeCard || server == nullptr || cardKind < 0 ||
+        cardKind >= CQVSPartyState::kCardKindCount) {
         return;
     }
     CQVSPartyState& party = server->GetPartyState();
-    party.SetCardCount(kind, std::max(party.GetCardCount(kind) - units, 0));
+    party.SetCardCount(cardKind, std::max(party.GetCardCount(cardKind) - units, 0));
 }
 
 // Hands the item to the receiver; false when the receiver cannot hold it.
@@ -114,22 +114,33 @@ std::int32_t GiveItem(CQVSObject& object, CQVSQueuedAction& entry)
         return kActionFailed;
     }
     // Only the units given are charged: a part of a stack of credits costs
-    // the giver that part, not the whole stack.
+    // the giver that part, not the whole stack. Nothing changes hands until
+    // the receiver has taken them: a refused part goes back onto its stack
+    // and the giver keeps what it would have paid.
     const std::int32_t units = count == kWholeStack ? item->stackSize : std::min(count, item->stackSize);
-    if (giver != nullptr) {
-        ChargeGiver(*giver, *item, units);
-    }
+    const std::uint8_t itemType = ItemTypeOf(*item);
+    const std::int32_t cardKind = static_cast<std::int32_t>(item->modelVariation) - 1;
+    CQVSItem* const stack = item;
+    std::unique_ptr<CQVSItem> part;
     if (count != kWholeStack && count < item->stackSize) {
-        std::unique_ptr<CQVSItem> part = item->SplitStack(count);
+        part = item->SplitStack(count);
         if (part == nullptr) {
             return kActionFailed;
         }
-        item = part.release();
+        item = part.get();
     }
-    const std::int32_t feedback = ItemTypeOf(*item) == CQVSItem::kItemTypeCredits ? 0 : 1;
+    const std::int32_t feedback = itemType == CQVSItem::kItemTypeCredits ? 0 : 1;
     const std::int32_t given = item->stackSize;
     if (!Deliver(*receiver, item, feedback)) {
+        if (part != nullptr) {
+            stack->stackSize += part->stackSize;
+        }
         return kActionFailed;
+    }
+    // The receiver holds the part now, or merged it into a stack of its own.
+    static_cast<void>(part.release());
+    if (giver != nullptr) {
+        ChargeGiver(*giver, itemType, cardKind, units);
     }
     const CQVSCreature* const taker = receiver->AsServerCreature();
     if (notify != 0 && taker != nullptr && taker->IsPlayerControlled()) {

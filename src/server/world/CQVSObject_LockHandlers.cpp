@@ -200,21 +200,17 @@ std::int32_t EndLockWork(CQVSCreature* creature, std::int32_t result)
     return result;
 }
 
-// The bonus the tool gives the lock roll: the value of its property of
-// the index, when that property counts on the tool.
-std::int32_t ToolBonus(CQVSItem* tool, std::int32_t propertyIndex)
+// The bonus the tool gives the creature's lock roll: the value of its
+// property of the index, when the creature carries the tool and that
+// property counts on it.
+std::int32_t ToolBonus(CQVSCreature& creature, CQVSItem* tool, std::int32_t propertyIndex)
 {
-    if (tool == nullptr || propertyIndex < 0 || propertyIndex >= tool->GetStaticPropertyCount()) {
+    if (tool == nullptr || !creature.CarriesItem(*tool) || propertyIndex < 0 ||
+        propertyIndex >= tool->GetStaticPropertyCount()) {
         return 0;
     }
     const CQVItemPropertyEntry* const property = tool->GetStaticProperty(propertyIndex);
     return property != nullptr && tool->IsPropertyActive(*property) ? property->costValue : 0;
-}
-
-// Whether the item is among those the creature (or its party) carries.
-bool Carries(CQVSCreature& creature, const CQVSItem& item)
-{
-    return creature.GetItemRepository(1).ContainsItem(&item, 1) != 0 || item.possessor == creature.GetId();
 }
 
 // The "Opened" sound of the placeable's appearance: its "Placeables" row's
@@ -443,7 +439,7 @@ std::int32_t WorkLock(CQVSObject& object, CQVSQueuedAction& entry, bool opening)
         entry.GetObjectId(kLockTool, toolId);
         entry.GetInt(kLockToolProperty, property);
         tool = Server()->FindItem(toolId);
-        bonus = ToolBonus(tool, property);
+        bonus = ToolBonus(*creature, tool, property);
     }
     const std::int32_t skill = creature->GetStatistics().GetSkillRank(kLockSkill, target, 0) + bonus;
     const std::int32_t dc = std::max<std::int32_t>(opening ? lock->openLockDC : lock->closeLockDC, 1);
@@ -462,9 +458,7 @@ std::int32_t WorkLock(CQVSObject& object, CQVSQueuedAction& entry, bool opening)
     }
     creature->PlaySoundCueNearby(success ? kCueLockDone : kCueLockFailed);
     SendLockRoll(*creature, roll, skill, dc, !rolled, outcome);
-    if (tool != nullptr && Carries(*creature, *tool)) {
-        creature->ConsumeItem(tool);
-    }
+    creature->ConsumeItem(tool);
     return EndLockWork(creature, kActionDone);
 }
 

@@ -214,20 +214,23 @@ void CQVSTrigger::FireTrap(std::int32_t force)
     // A key the creature carries disarms the trap: in its repository first,
     // else the last equipped item of the key's tag.
     CServerExoApp* const server = GetServerExoApp();
-    CQVSItem* key = keyName.IsEmpty() ? nullptr
-                                      : server->FindItem(creature->GetItemRepository(1).FindItemIdByTag(keyName));
-    if (key == nullptr && !keyName.IsEmpty()) {
+    const CExoText keyTag = keyName.ToLower();
+    CQVSItem* key = keyTag.IsEmpty() ? nullptr
+                                     : server->FindItem(creature->GetItemRepository(1).FindItemIdByTag(keyTag));
+    if (key == nullptr && !keyTag.IsEmpty()) {
         for (std::uint32_t slot = kFirstKeySlot; slot <= kLastKeySlot; slot <<= 1) {
             CQVSItem* const item = creature->GetInventory().GetEquippedItem(slot);
-            if (item != nullptr && item->tag == keyName) {
+            if (item != nullptr && item->tag == keyTag) {
                 key = item;
             }
         }
     }
     if (key != nullptr) {
+        // The key leaves whatever holds it (the equipment, the carried
+        // items or a bag among them) before it goes.
         if (autoRemoveKey != 0) {
-            creature->GetItemRepository(1).ExtractItem(key);
             creature->GetInventory().RemoveItem(key);
+            creature->ReleaseItem(key, 0, 0, nullptr);
             delete key;
         }
         lastDisarmedBy = lastEnteredBy;

@@ -17,6 +17,17 @@ namespace {
 class PartyCompanionsTest : public PartyFixture {
 protected:
     std::filesystem::path GameInProgress() const { return m_folder / "gameinprogress"; }
+
+    // The joined player's creature, in faction 0 of a registry of four.
+    CQVSCreature& PlayerInFactionZero()
+    {
+        JoinClient();
+        CQVSCreature& player = MakeCompanion();
+        Core().GetPlayers().front()->SetControlledCreature(player.GetId());
+        m_server->GetFactionRegistry()->SetFactionCount(4);
+        player.GetStatistics().FactionID = 0;
+        return player;
+    }
 };
 
 TEST_F(PartyCompanionsTest, ARecruitIsWrittenToItsSlotsFileAndFetchedFromIt)
@@ -57,12 +68,8 @@ TEST_F(PartyCompanionsTest, ARecruitIsWrittenToItsSlotsFileAndFetchedFromIt)
 
 TEST_F(PartyCompanionsTest, ARecruitJoinsThePlayersFaction)
 {
-    JoinClient();
-    CQVSCreature& player = MakeCompanion();
-    Core().GetPlayers().front()->SetControlledCreature(player.GetId());
+    CQVSCreature& player = PlayerInFactionZero();
     CQVSFactionTable& factions = *m_server->GetFactionRegistry();
-    factions.SetFactionCount(4);
-    player.GetStatistics().FactionID = 0;
     CQVSCreature& recruit = MakeCompanion();
     recruit.GetStatistics().FactionID = 3;
     factions.GetFactionById(3)->EnrollMember(recruit.GetId(), 1);
@@ -81,17 +88,48 @@ TEST_F(PartyCompanionsTest, ARecruitJoinsThePlayersFaction)
     EXPECT_EQ(loner.GetStatistics().FactionID, 3);
 }
 
-TEST_F(PartyCompanionsTest, ACompanionFetchedDeadToBeRevivedIsMarkedDead)
+TEST_F(PartyCompanionsTest, ACompanionFetchedDeadToBeRevivedStandsUpAlive)
 {
     for (const std::int32_t revive : {0, 1}) {
         CQVSCreature recruit;
         recruit.maxHitPoints = 10;
         recruit.SetHitPointsLeft(-2);
         ASSERT_EQ(Party().MakeNPCAvailable(6 + revive, &recruit), 1);
-        const CQVSCreature* const fetched = m_server->FindCreature(Party().FetchNPCCreature(6 + revive, 1, revive));
+        CQVSCreature* const fetched = m_server->FindCreature(Party().FetchNPCCreature(6 + revive, 1, revive));
         ASSERT_NE(fetched, nullptr);
-        EXPECT_EQ(fetched->deadFlag, revive);
+        EXPECT_EQ(fetched->IsDead(), revive == 0 ? 1 : 0) << revive;
+        EXPECT_EQ(fetched->GetHitPointsLeft(0), revive == 0 ? -2 : 1) << revive;
+        if (revive != 0) {
+            EXPECT_EQ(fetched->commandable, 1);
+            EXPECT_EQ(fetched->GetAnimation(), 10000) << "on its feet";
+        }
     }
+}
+
+TEST_F(PartyCompanionsTest, TheTemporaryCreatureOfATemplateLeavesNoFactionMember)
+{
+    using DataTools::GffField;
+    Write("templates/tw_guard.utc",
+          DataTools::BuildGff("UTC ", DataTools::GffStruct{.fields = {GffField::Text("Tag", "guard")}}));
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:templates"));
+    PlayerInFactionZero();
+    // The recruit is made in the player's faction and gone once its file
+    // is written.
+    ASSERT_EQ(Party().MakeNPCAvailableFromTemplate(3, "tw_guard"), 1);
+    EXPECT_TRUE(m_server->GetFactionRegistry()->GetFactionById(0)->GetMembers().empty());
+}
+
+TEST_F(PartyCompanionsTest, ADestroyedCreatureLeavesItsFaction)
+{
+    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    factions.SetFactionCount(4);
+    CQVSCreature& stays = MakeCompanion();
+    auto* const goes = new CQVSCreature();
+    const ObjectId gone = goes->GetId();
+    factions.GetFactionById(3)->EnrollMember(stays.GetId(), 1);
+    factions.GetFactionById(3)->EnrollMember(gone, 1);
+    delete goes;
+    EXPECT_EQ(factions.GetFactionById(3)->GetMembers(), std::vector<ObjectId>{stays.GetId()});
 }
 
 TEST_F(PartyCompanionsTest, AnActiveMemberIsNotDespawned)

@@ -12,7 +12,15 @@
 
 namespace {
 
-class ServerCreatureOperationsTest : public ItemFixture {};
+class ServerCreatureOperationsTest : public ItemFixture {
+protected:
+    static constexpr std::uint16_t kAppearanceNeverInjured = 5;
+
+    void AddRules(DataTools::RuleTableSet& set) override
+    {
+        DataTools::SetCells(set.tables["appearance"].table, kAppearanceNeverInjured, {{"DisableInjuredAnim", "1"}});
+    }
+};
 
 TEST_F(ServerCreatureOperationsTest, HealthIsLowBelowAFifthOfTheMaximum)
 {
@@ -24,6 +32,26 @@ TEST_F(ServerCreatureOperationsTest, HealthIsLowBelowAFifthOfTheMaximum)
         EXPECT_EQ(m_server->IsCreatureHealthLow(clientId), low) << hitPoints;
     }
     EXPECT_FALSE(m_server->IsCreatureHealthLow(ServerToClientObjectId(NewItem(0)->GetId()))) << "no creature";
+}
+
+TEST_F(ServerCreatureOperationsTest, TheInjuredWalkAndTheFacadeFollowOneRule)
+{
+    CQVSCreature& creature = Make<CQVSCreature>(1.0f);
+    creature.maxHitPoints = 100;
+    const ObjectId clientId = ServerToClientObjectId(creature.GetId());
+    struct Case {
+        std::uint16_t appearance;
+        std::int32_t hitPoints;
+        bool injured;
+    };
+    for (const Case& c : {Case{0, 22, false}, Case{0, 20, false}, Case{0, 19, true},
+                          Case{kAppearanceNeverInjured, 19, false}}) {
+        creature.appearanceType = c.appearance;
+        creature.hitPoints = c.hitPoints;
+        creature.ChangeAnimation(10002);
+        EXPECT_EQ(creature.GetAnimation(), c.injured ? 10093 : 10002) << c.hitPoints << " " << c.appearance;
+        EXPECT_EQ(m_server->IsCreatureHealthLow(clientId), c.injured) << c.hitPoints << " " << c.appearance;
+    }
 }
 
 TEST_F(ServerCreatureOperationsTest, HaltingStopsTheQueueTheRoundAndEveryTarget)

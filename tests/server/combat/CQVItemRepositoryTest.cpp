@@ -214,4 +214,22 @@ TEST_F(ItemRepositoryTest, MovingIntoAContainerTheCreatureCarries)
     EXPECT_EQ(bag->TakeItemIntoContainer(bag, Hero().GetId(), 0), 0) << "not into itself";
 }
 
+TEST_F(ItemRepositoryTest, ABagNeverGoesIntoABagInsideIt)
+{
+    CQVSItem* outer = NewItem(kSatchel);
+    CQVSItem* middle = NewItem(kSatchel);
+    CQVSItem* inner = NewItem(kSatchel);
+    Hero().ReceiveItem(outer, kInvalidObjectId, kInvalidObjectId, 1);
+    Hero().ReceiveItem(middle, kInvalidObjectId, kInvalidObjectId, 1);
+    Hero().ReceiveItem(inner, kInvalidObjectId, kInvalidObjectId, 1);
+    ASSERT_EQ(outer->TakeItemIntoContainer(middle, Hero().GetId(), 0), 1);
+    ASSERT_EQ(middle->TakeItemIntoContainer(inner, Hero().GetId(), 0), 1);
+    // Into what it holds, directly or deeper down: refused, nothing moves.
+    EXPECT_EQ(middle->TakeItemIntoContainer(outer, Hero().GetId(), 0), 0);
+    EXPECT_EQ(inner->TakeItemIntoContainer(outer, Hero().GetId(), 0), 0);
+    EXPECT_EQ(outer->possessor, Hero().GetId());
+    EXPECT_EQ(Hero().GetItemRepository(1).GetIds(), Ids({outer}));
+    EXPECT_EQ(outer->GetTotalWeight(), 30u) << "three bags of 1 lb, counted once each";
+}
+
 } // namespace

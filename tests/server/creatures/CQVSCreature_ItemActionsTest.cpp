@@ -51,6 +51,28 @@ protected:
                                                          CQVSActionParameter::Int(1)));
     }
 
+    // A carried grenade whose one power has no uses left.
+    CQVSItem* SpentGrenade()
+    {
+        CQVSItem* grenade = Carried(kFlashGrenade);
+        CQVItemPropertyEntry power = UseProperty(1);
+        power.subtype = 1;
+        power.usable = 0;
+        grenade->useProperties.push_back(power);
+        grenade->charges = 0;
+        return grenade;
+    }
+
+    // Runs the hero's queue every 100 ms of world time from the test's
+    // start plus firstMs to lastMs, until the queue is empty.
+    void RunQueue(std::uint32_t firstMs, std::uint32_t lastMs)
+    {
+        for (std::uint32_t ms = firstMs; ms <= lastMs && Hero().GetQueuedActionCount() > 0; ms += 100) {
+            SetWorldTime(kDay, kTime + ms);
+            Hero().RunActionQueue(kDay, kTime + ms, 0);
+        }
+    }
+
     std::unique_ptr<CQVSQueuedAction> Drop(ObjectId item, const Vector& point, std::int32_t mode)
     {
         return Entry(kActionDropItem,
@@ -296,14 +318,37 @@ TEST_F(ItemActionsTest, ADropReachesHighOrLow)
 
 TEST_F(ItemActionsTest, DroppedCreditsComeOffThePartysCredits)
 {
+    // Credits made for the drop name the creature as their possessor.
     for (const auto& [held, left] : {std::pair{500u, 200u}, std::pair{200u, 0u}}) {
         Core().GetPartyState().SetGold(held);
         Hero().dropPhase = 1;
         CQVSItem* credits = NewItem(kCredits, 300);
+        credits->possessor = Hero().GetId();
         EXPECT_EQ(Hero().RunDropItemAction(*Drop(credits->GetId(), Vector{1.0f, 0.0f, 0.0f}, 1)), kActionDone);
         EXPECT_EQ(Core().GetPartyState().GetGold(), left);
         EXPECT_EQ(credits->stackSize, 300);
     }
+}
+
+TEST_F(ItemActionsTest, OnlyCreditsOfTheCreaturesOwnAreDroppedAsCredits)
+{
+    CQVSCreature& other = Make<CQVSCreature>(1.5f);
+    CQVSItem* pile = NewItem(kCredits, 300);
+    pile->PlaceInArea(m_area.get(), 0, Vector{1.5f, 0.0f, 0.0f});
+    CQVSItem* others = NewItem(kCredits, 300);
+    others->possessor = other.GetId();
+    CQVSItem* vest = Carried(kVest);
+    for (CQVSItem* item : {pile, others, vest}) {
+        Core().GetPartyState().SetGold(500);
+        Hero().dropPhase = 1;
+        ItemResults();
+        const ObjectId holder = item->possessor;
+        EXPECT_EQ(Hero().RunDropItemAction(*Drop(item->GetId(), Vector{1.0f, 0.0f, 0.0f}, 1)), kActionFailed);
+        EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{4});
+        EXPECT_EQ(Core().GetPartyState().GetGold(), 500u);
+        EXPECT_EQ(item->possessor, holder);
+    }
+    EXPECT_EQ(Hero().GetItemRepository(1).ContainsItem(vest, 0), 1);
 }
 
 TEST_F(ItemActionsTest, ReleasingAndReceiving)
@@ -363,12 +408,7 @@ TEST_F(ItemActionsTest, AGrenadeThrownAtAPointFiresThenEnds)
 
 TEST_F(ItemActionsTest, AnExhaustedPowerFailsBeforeTheSpell)
 {
-    CQVSItem* grenade = Carried(kFlashGrenade);
-    CQVItemPropertyEntry power = UseProperty(1);
-    power.subtype = 1;
-    power.usable = 0;
-    grenade->useProperties.push_back(power);
-    grenade->charges = 0;
+    CQVSItem* grenade = SpentGrenade();
     auto entry = Entry(kActionUseItemOrTalent,
                        ActionParameters(CQVSActionParameter::Object(grenade->GetId()), CQVSActionParameter::Int(0),
                                         CQVSActionParameter::Int(0), CQVSActionParameter::Object(kInvalidObjectId),
@@ -382,6 +422,80 @@ TEST_F(ItemActionsTest, AnExhaustedPowerFailsBeforeTheSpell)
     EXPECT_EQ(m_itemLink.memberStatuses,
               (std::vector<std::pair<ObjectId, std::int32_t>>{{Hero().GetId() | kClientObjectIdBit, 48208}}))
         << "the player's party member shows it is busy";
+}
+
+TEST_F(ItemActionsTest, ARequestedItemPowerStartsAFreshUse)
+{
+    // Spent: the use fails on its uses before anything is cast.
+    CQVSItem* spent = SpentGrenade();
+    ASSERT_EQ(Hero().RequestUseItemPower(spent->GetId(), 0, 0, kInvalidObjectId, 5, 6, 0, Vector{3.0f, 0.0f, 0.0f},
+                                         1, 1),
+              1);
+    RunQueue(0, 2000);
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{CQVSCreature::kFeedbackNoUsesLeft});
+    EXPECT_TRUE(EventKindsFor(Hero().GetId()).empty()) << "nothing fired";
+
+    // With uses left it fires once its effect time has passed, and not
+    // before.
+    CQVSItem* grenade = Carried(kFlashGrenade, 2);
+    CQVItemPropertyEntry power = UseProperty(7);
+    power.subtype = 1;
+    grenade->useProperties.push_back(power);
+    SetWorldTime(kDay, kTime);
+    ASSERT_EQ(Hero().RequestUseItemPower(grenade->GetId(), 0, 0, kInvalidObjectId, 5, 6, 0,
+                                         Vector{3.0f, 0.0f, 0.0f}, 1, 1),
+              1);
+    RunQueue(0, 700);
+    EXPECT_TRUE(EventKindsFor(Hero().GetId()).empty()) << "still winding up";
+    RunQueue(800, 2000);
+    EXPECT_EQ(EventKindsFor(Hero().GetId()), std::vector<std::uint32_t>{kEventSpellImpact});
+    EXPECT_EQ(Hero().GetQueuedActionCount(), 0);
+}
+
+TEST_F(ItemActionsTest, PickUpAndDropRequestsRunThroughTheQueue)
+{
+    CQVSItem* rope = NewItem(kMedpack);
+    rope->PlaceInArea(m_area.get(), 0, Vector{1.5f, 0.0f, 0.0f});
+    EXPECT_EQ(Hero().RequestPickUpItem(0x7EFFFFF0, kInvalidObjectId, 1), 0) << "no such item";
+    ASSERT_EQ(Hero().RequestPickUpItem(rope->GetId(), kInvalidObjectId, 1), 1);
+    RunQueue(0, 3000);
+    EXPECT_EQ(rope->possessor, Hero().GetId());
+    EXPECT_EQ(Hero().GetItemRepository(1).ContainsItem(rope, 0), 1);
+
+    ItemResults();
+    ASSERT_EQ(Hero().RequestDropItem(rope->GetId(), Vector{1.8f, 0.0f, 0.0f}, 0), 1);
+    RunQueue(0, 3000);
+    EXPECT_EQ(rope->possessor, kInvalidObjectId);
+    EXPECT_EQ(rope->GetAreaId(), m_area->GetId());
+    EXPECT_FLOAT_EQ(rope->GetPosition().x, 1.8f);
+    EXPECT_EQ(ItemResults(), std::vector<std::uint8_t>{3});
+
+    // Worn body armour stays on in combat; a creature that takes no
+    // commands queues nothing.
+    CQVSItem* plate = Worn(kArmour, CQVInventory::kSlotBody);
+    Hero().inCombat = 1;
+    Feedback();
+    EXPECT_EQ(Hero().RequestDropItem(plate->GetId(), Vector{1.5f, 0.0f, 0.0f}, 0), 0);
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{CQVSCreature::kFeedbackArmourOffInCombat});
+    Hero().inCombat = 0;
+    Hero().commandable = 0;
+    EXPECT_EQ(Hero().RequestPickUpItem(rope->GetId(), kInvalidObjectId, 1), 0);
+    EXPECT_EQ(Hero().RequestDropItem(plate->GetId(), Vector{1.5f, 0.0f, 0.0f}, 0), 0);
+    EXPECT_EQ(Hero().GetQueuedActionCount(), 0);
+}
+
+TEST_F(ItemActionsTest, AMedpackRequestedForACreatureTreatsIt)
+{
+    AIMaster().SetEffectHandler(std::make_unique<KeepEveryEffect>());
+    CQVSCreature& patient = Make<CQVSCreature>(1.5f);
+    patient.maxHitPoints = 30;
+    patient.hitPoints = 10;
+    CQVSItem* medpack = Carried(kMedpack, 2);
+    ASSERT_EQ(Hero().RequestUseItemOnCreature(medpack->GetId(), patient.GetId(), 0), 1);
+    RunQueue(0, 3000);
+    EXPECT_EQ(medpack->stackSize, 1) << "one used";
+    ASSERT_EQ(patient.GetEffectCount(), 2);
+    EXPECT_EQ(patient.GetEffect(1)->type, 39) << "healed";
 }
 
 TEST_F(ItemActionsTest, AMedpackCuresADiseaseAndHeals)

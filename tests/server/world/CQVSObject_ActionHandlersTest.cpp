@@ -199,6 +199,34 @@ TEST_F(ObjectActionHandlersTest, ACreatureGivingCreditsIsChargedOnlyTheCountGive
     EXPECT_EQ(credits->stackSize, 7);
 }
 
+TEST_F(ObjectActionHandlersTest, NothingChangesHandsWhenTheReceiverRefuses)
+{
+    // A placeable without an inventory takes nothing.
+    CQVSCreature& broker = Make<CQVSCreature>(2.0f);
+    CQVSPlaceable& statue = Make<CQVSPlaceable>(2.5f);
+    broker.goldHeld = 100;
+    struct Case {
+        std::int32_t baseItem;
+        std::int32_t count;
+    };
+    for (const Case& c : {Case{kCredits, 3}, Case{kCredits, -1}, Case{kGrenade, 3}}) {
+        CQVSItem* const stack = NewItem(c.baseItem, 10);
+        const ObjectId before = stack->GetId();
+        broker.QueueAction(kActionGiveItem, CQVSObject::kNewGroup,
+                           ActionParameters(P::Object(stack->GetId()), P::Object(statue.GetId()), P::Int(c.count),
+                                            P::Int(0)));
+        Run(broker);
+        EXPECT_EQ(broker.GetQueuedActionCount(), 0);
+        EXPECT_EQ(broker.goldHeld, 100) << c.baseItem << " x" << c.count;
+        EXPECT_EQ(stack->stackSize, 10) << c.baseItem << " x" << c.count;
+        // No split part was left in the world held by nothing.
+        const ObjectId after = NewItem(kMedpack)->GetId();
+        for (ObjectId id = before + 1; id < after; ++id) {
+            EXPECT_EQ(m_server->FindItem(id), nullptr) << c.baseItem << " x" << c.count;
+        }
+    }
+}
+
 TEST_F(ObjectActionHandlersTest, ACreatureWalksToTheReceiverBeforeGiving)
 {
     CQVSCreature& broker = Make<CQVSCreature>(2.0f);

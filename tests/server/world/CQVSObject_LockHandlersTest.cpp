@@ -12,6 +12,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSDoor.h"
+#include "server/world/CQVSTrigger.h"
 #include "server/world/ObjectActionFixture.h"
 
 namespace {
@@ -258,6 +259,49 @@ TEST_F(LockHandlersTest, KeysAreSoughtInTheCarriedItemsThenTheEquipment)
     EXPECT_EQ(hero.SetLockWithKey(&hero, 1), 0) << "creatures have no lock";
 }
 
+TEST_F(LockHandlersTest, AKeyNameInAnyCaseFindsItsKey)
+{
+    // Item tags are read lower-cased; lock key names keep their case.
+    CQVSCreature& hero = AtOrigin();
+    CQVSDoor& door = Door();
+    door.lock.locked = 1;
+    door.lock.keyName = CExoText("TW_Gate_Key");
+    Key(hero, "tw_gate_key");
+    EXPECT_EQ(hero.SetLockWithKey(&door, 0), 1);
+    EXPECT_EQ(door.lock.locked, 0);
+
+    CQVSPlaceable& chest = Make<CQVSPlaceable>(0.0f);
+    chest.lock.keyName = CExoText("Tw_Chest_KEY");
+    CQVSItem* worn = NewItem(kVest);
+    worn->tag = CExoText("tw_chest_key");
+    hero.GetInventory().SetEquippedItem(CQVInventory::kSlotBody, *worn);
+    EXPECT_EQ(hero.SetLockWithKey(&chest, 1), 1) << "an equipped key too";
+    hero.GetInventory().RemoveItem(worn);
+}
+
+TEST_F(LockHandlersTest, ATrapsKeyTakenFromABagLeavesTheBag)
+{
+    CQVSCreature& hero = AtOrigin();
+    CQVSItem* bag = NewItem(kSatchel);
+    ASSERT_EQ(hero.ReceiveItem(bag, kInvalidObjectId, kInvalidObjectId, 0), 1);
+    CQVSItem* key = NewItem(kVest);
+    key->tag = CExoText("tw_trap_key");
+    ASSERT_EQ(hero.ReceiveItem(key, kInvalidObjectId, bag->GetId(), 0), 1);
+    const ObjectId keyId = key->GetId();
+    auto trap = std::make_unique<CQVSTrigger>();
+    trap->isTrap = 1;
+    trap->faction = 2;
+    trap->keyName = "TW_Trap_Key";
+    trap->autoRemoveKey = 1;
+    trap->AddToArea(m_area.get(), 0, 3.0f, 3.0f, 0.0f);
+    trap->lastEnteredBy = hero.GetId();
+    trap->FireTrap(1);
+    EXPECT_EQ(trap->lastDisarmedBy, hero.GetId()) << "the key in the bag disarms it, its name in any case";
+    EXPECT_EQ(m_server->FindItem(keyId), nullptr) << "the key is taken";
+    EXPECT_EQ(bag->GetContainer()->GetCount(), 0) << "and the bag no longer lists it";
+    m_objects.push_back(std::move(trap));
+}
+
 TEST_F(LockHandlersTest, PickingALockWalksFacesAnnouncesAndAnimatesFirst)
 {
     CQVSCreature& hero = Hero();
@@ -425,6 +469,40 @@ TEST_F(LockHandlersTest, ALockToolAddsItsBonusAndIsUsedUp)
         EXPECT_EQ(rolls[0].modifier, c.modifier) << c.property;
     }
     EXPECT_EQ(spikes->stackSize, 2) << "one spike per try";
+}
+
+TEST_F(LockHandlersTest, ALockToolCountsOnlyWhenCarriedAndIsUsedUpFromABag)
+{
+    CQVSCreature& hero = AtOrigin();
+    CQVSDoor& door = Door();
+    const std::int32_t rank = hero.GetStatistics().GetSkillRank(6, &door, 0);
+    CQVItemPropertyEntry bonus;
+    bonus.costValue = 5;
+    bonus.upgradeSlot = CQVItemPropertyEntry::kUnset;
+    CQVSItem* loose = NewItem(kGrenade, 5);
+    loose->staticProperties.push_back(bonus);
+    CQVSItem* bag = NewItem(kSatchel);
+    ASSERT_EQ(hero.ReceiveItem(bag, kInvalidObjectId, kInvalidObjectId, 0), 1);
+    CQVSItem* bagged = NewItem(kGrenade, 5);
+    bagged->staticProperties.push_back(bonus);
+    ASSERT_EQ(hero.ReceiveItem(bagged, kInvalidObjectId, bag->GetId(), 0), 1);
+    struct Case {
+        CQVSItem* tool;
+        std::int32_t modifier;
+    };
+    for (const Case& c : {Case{loose, rank}, Case{bagged, rank + 5}}) {
+        door.lock.locked = 1;
+        door.lock.openLockDC = 90;
+        ReadyToPick(hero);
+        hero.QueueAction(kActionOpenLock, CQVSObject::kNewGroup,
+                         ActionParameters(P::Object(door.GetId()), P::Object(c.tool->GetId()), P::Int(0)));
+        EXPECT_EQ(Step(hero), kActionDone);
+        const std::vector<LockRoll> rolls = Rolls();
+        ASSERT_EQ(rolls.size(), 1u);
+        EXPECT_EQ(rolls[0].modifier, c.modifier) << (c.tool == loose ? "loose" : "bagged");
+    }
+    EXPECT_EQ(loose->stackSize, 5) << "someone else's tool: neither counted nor used";
+    EXPECT_EQ(bagged->stackSize, 4) << "the bag's tool is used";
 }
 
 TEST_F(LockHandlersTest, UsingAnObjectClosesItAndUsingAPlaceableRunsItsUse)
