@@ -87,3 +87,22 @@ VertexProgram* GetRendererVertexProgram(int index)
         return nullptr;
     return RendererPrograms()[index].get();
 }
+
+namespace {
+std::uint32_t g_bindingGeneration = 0;
+}
+
+std::uint32_t GetVertexProgramBindingGeneration()
+{
+    return g_bindingGeneration;
+}
+
+void InvalidateVertexProgramBinding()
+{
+    ++g_bindingGeneration;
+}
+
+void ResetVertexPrograms()
+{
+    InvalidateVertexProgramBinding();
+}

@@ -39,3 +39,11 @@ void CreateRendererVertexPrograms();
 void DeleteRendererVertexPrograms();
 // The objects made, null before CreateRendererVertexPrograms.
 VertexProgram* GetRendererVertexProgram(int index);
+
+// The binding generation: a draw binds its vertex program again when the
+// generation moved since its last bind.
+std::uint32_t GetVertexProgramBindingGeneration();
+void InvalidateVertexProgramBinding();
+// Forgets the registered programs' cached binding state (a new scene starts
+// from unbound programs).
+void ResetVertexPrograms();

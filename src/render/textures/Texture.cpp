@@ -22,3 +22,21 @@ std::uint32_t CVorTexture::GetGLTextureId(const CVorTexture* texture)
 {
     return texture ? texture->GetGLName() : 0;
 }
+
+CVorTexture* CVorTexture::Acquire(const char* name, const char* /*fileName*/)
+{
+    auto* texture = new CVorTexture;
+    texture->m_name = name != nullptr ? name : "";
+    return texture;
+}
+
+void CVorTexture::ReleaseIfUnused(CVorTexture* texture)
+{
+    if (texture != nullptr && texture->GetSafePointerCount() == 0)
+        delete texture;
+}
+
+CVorTexture* GetNormalisationCubeMap()
+{
+    return nullptr;
+}

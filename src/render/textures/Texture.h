@@ -3,8 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
-class CVorTexture {
+#include "render/scene/SafePointer.h"
+
+// Safe pointers to a texture are its references: the texture cache releases a
+// texture that none refers to.
+class CVorTexture : public SafePointerList<CVorTexture> {
 public:
     CVorTexture() = default;
     virtual ~CVorTexture() = default;
@@ -24,7 +29,19 @@ public:
     // The GL name; 0 for none.
     static std::uint32_t GetGLTextureId(const CVorTexture* texture);
 
+    // A new reference to the texture of that name; the caller keeps it in a
+    // safe pointer and gives it back through ReleaseIfUnused.
+    static CVorTexture* Acquire(const char* name, const char* fileName = nullptr);
+    // Deletes the texture when no safe pointer refers to it any more.
+    static void ReleaseIfUnused(CVorTexture* texture);
+
+    const char* GetName() const { return m_name.c_str(); }
+
 private:
     std::uint32_t m_glName = 0;
     bool m_cubeMap = false;
+    std::string m_name;
 };
+
+// The shared normalisation cube map; null while the device makes none.
+CVorTexture* GetNormalisationCubeMap();

@@ -10,3 +10,8 @@ void RecreateAllTextures()
 {
     // Textures hold no GL names across contexts yet.
 }
+
+void AnimateBoundTextures()
+{
+    // No texture is driven by a controller yet.
+}

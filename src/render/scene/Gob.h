@@ -1,0 +1,101 @@
+// The gob: one instance of a model placed in a scene. Gobs are tracked
+// objects (safe pointers to them become null when they die) and are listed
+// by name in one process-wide registry that scene naming also consults.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "exobase/Quaternion.h"
+#include "exobase/Vector.h"
+#include "render/scene/SafePointer.h"
+
+class CVorScene;
+class Scene;
+class Model;
+class Part;
+class Gob;
+
+// The tracked base of every scene object.
+class CVorObject : public SafePointerList<CVorObject> {
+public:
+    virtual ~CVorObject() = default;
+};
+
+// Something that hears a gob's events ("UpdateScenes", animation keys).
+class GobListener {
+public:
+    virtual ~GobListener() = default;
+    virtual void OnGobEvent(Gob& gob, const char* event) = 0;
+};
+
+class Gob : public CVorObject {
+public:
+    explicit Gob(const char* name);
+    ~Gob() override;
+    Gob(const Gob&) = delete;
+    Gob& operator=(const Gob&) = delete;
+
+    const char* GetName() const { return m_name.c_str(); }
+
+    Model* GetModel() const { return m_model; }
+    // Holds one reference to the model; the previous model's is given back.
+    void SetModel(Model* model);
+
+    Scene* GetScene() const { return m_scene; }
+    // Moves the gob between scenes; null takes it out of every scene.
+    void SetScene(Scene* scene);
+    int MoveToScene(Scene* scene)
+    {
+        SetScene(scene);
+        return 1;
+    }
+
+    Part* GetRootPart() const { return m_rootPart; }
+
+    void SetPosition(float x, float y, float z) { m_position = {x, y, z}; }
+    void SetOrientation(const Quaternion& orientation) { m_orientation = orientation; }
+    Vector GetPosition() const { return m_position; }
+    Quaternion GetOrientation() const { return m_orientation; }
+
+    // The per-frame update. Records the scene frame it ran in, so that a gob
+    // reached twice in one frame (through its scene and a behaviour) only
+    // updates once.
+    virtual void Update(float seconds);
+    // The per-render step: draws the gob's parts at its transform and
+    // records the transform it drew at.
+    virtual void UpdateTransform(int flag);
+    // Non-null for cameras.
+    virtual class CVorCameraInterface* AsCameraInterface() { return nullptr; }
+
+    bool GetSkipSceneUpdate() const { return m_skipSceneUpdate; }
+    void SetSkipSceneUpdate(bool skip) { m_skipSceneUpdate = skip; }
+
+    void AddListener(GobListener* listener);
+    void RemoveListener(GobListener* listener);
+    // Tells every listener; a listener may remove itself or others while it
+    // is told, and none is told twice or skipped.
+    void ReportEvent(const char* event);
+
+protected:
+    // Whether the update of this scene frame has already run.
+    bool BeginFrameUpdate();
+
+private:
+    std::string m_name;
+    Model* m_model = nullptr;
+    Scene* m_scene = nullptr;
+    Part* m_rootPart = nullptr;
+    Vector m_position;
+    Quaternion m_orientation;
+    Vector m_previousPosition;
+    bool m_firstUpdate = true;
+    bool m_skipSceneUpdate = false;
+    std::uint32_t m_lastSceneFrame = 0;
+    std::vector<GobListener*> m_listeners;
+    std::vector<GobListener*>* m_reporting = nullptr;
+};
+
+// Binary search of the name registry, without regard to case.
+Gob* FindGobByName(const char* name);

@@ -1,0 +1,41 @@
+// A part of a gob's part tree, standing for one node of its model. The
+// kinds (meshes, lights, emitters, ...) derive from it and answer the typed
+// casts for themselves.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+class Gob;
+class PartLight;
+class PartEmitter;
+struct ModelNode;
+
+class Part {
+public:
+    explicit Part(ModelNode* node) : m_node(node) {}
+    virtual ~Part();
+    Part(const Part&) = delete;
+    Part& operator=(const Part&) = delete;
+
+    ModelNode* GetNode() const { return m_node; }
+    Part* GetParent() const { return m_parent; }
+    Gob* GetGob() const { return m_gob; }
+    void SetGob(Gob* gob) { m_gob = gob; }
+
+    const std::vector<Part*>& GetChildren() const { return m_children; }
+    // Takes ownership of the child.
+    void AddChild(Part* child);
+
+    virtual PartLight* AsLight() { return nullptr; }
+    virtual PartEmitter* AsEmitter() { return nullptr; }
+
+    // The per-frame step of an animated part.
+    virtual void Tick(float /*seconds*/) {}
+
+private:
+    ModelNode* m_node = nullptr;
+    Part* m_parent = nullptr;
+    Gob* m_gob = nullptr;
+    std::vector<Part*> m_children;
+};

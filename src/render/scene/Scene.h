@@ -1,0 +1,151 @@
+// A scene: one world the renderer draws, with its gobs, rooms, lights, fog,
+// wind and focus point. Every scene is listed in a program-wide registry so
+// that it can be found by name; the current scene is set while one draws or
+// updates.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "exobase/Vector.h"
+#include "render/scene/Gob.h"
+#include "render/scene/SafePointer.h"
+
+class CVorTexture;
+class LightManager;
+class WindField;
+class PartEmitter;
+struct RoomNode;
+
+// The scene interface that gobs, lights and the camera see.
+class CVorScene : public SafePointerList<CVorScene> {
+public:
+    virtual ~CVorScene() = default;
+
+    virtual void SetFogEnabled(int enabled) = 0;
+    virtual void SetFogColor(const Vector& color) = 0;
+    virtual Gob* FindGob(const char* name) = 0;
+    virtual void DrawFrame() = 0;
+    virtual void Update(float seconds) = 0;
+    virtual void GetFogRange(float& start, float& end) const = 0;
+    virtual void SetFogRange(float start, float end) = 0;
+    virtual void SetFocusPosition(float x, float y, float z) = 0;
+    virtual int SetSceneMode(int mode) = 0;
+    virtual int IsSceneMode1() const = 0;
+    virtual int GetGobCount() const = 0;
+    virtual int GetRoomCount() const = 0;
+    virtual void EnableMotion() = 0;
+    virtual void DisableMotion() = 0;
+    virtual std::uint8_t IsMotionEnabled() const = 0;
+    virtual void MoveGobToFront(Gob* gob) = 0;
+    virtual void MoveGobToBack(Gob* gob) = 0;
+    virtual void MoveGobAfter(Gob* gob, Gob* other) = 0;
+    virtual void MoveGobBefore(Gob* gob, Gob* other) = 0;
+    virtual void InsertGob(Gob* gob) = 0;
+    virtual void AddGob(Gob* gob) = 0;
+    virtual void RemoveGob(Gob* gob) = 0;
+};
+
+class Scene : public CVorScene {
+public:
+    static constexpr int kNameSize = 64;
+
+    // Allocates a scene named after `name`, numbered when the name is taken.
+    static Scene* New(const char* name);
+    explicit Scene(const char* name);
+    ~Scene() override;
+
+    const char* GetName() const { return m_name; }
+    std::int32_t GetFrameCount() const { return m_frameCount; }
+    const std::vector<Gob*>& GetGobs() const { return m_gobs; }
+    const std::vector<Gob*>& GetCameras() const { return m_cameras; }
+    const std::vector<PartEmitter*>& GetEmitters() const { return m_emitters; }
+    Gob& GetFocusGob() { return m_focusGob; }
+    LightManager& GetLightManager() { return *m_lightManager; }
+    WindField& GetWindField() { return *m_windField; }
+    CVorTexture* GetNormCubeMap() const { return m_normCubeMap.Get(); }
+    const Vector& GetAmbientColor() const { return m_ambientColor; }
+    const Vector& GetFocusPosition() const { return m_focusPosition; }
+    int GetFogEnabled() const { return m_fogEnabled; }
+    const Vector& GetFogColor() const { return m_fogColor; }
+    int GetFogMode() const { return m_fogMode; }
+    float GetFogDensity() const { return m_fogDensity; }
+
+    void SetAmbientColor(float red, float green, float blue) { m_ambientColor = {red, green, blue}; }
+    void AddPartLightsAndEmitters(Part* part);
+    void RemovePartLightsAndEmitters(Part* part);
+    // Draws a scene that has no rooms: each gob lit by the lights near it.
+    void RenderWithoutRooms();
+
+    void SetFogEnabled(int enabled) override { m_fogEnabled = enabled; }
+    void SetFogColor(const Vector& color) override { m_fogColor = color; }
+    Gob* FindGob(const char* name) override;
+    void DrawFrame() override;
+    void Update(float seconds) override;
+    void GetFogRange(float& start, float& end) const override
+    {
+        start = m_fogStart;
+        end = m_fogEnd;
+    }
+    void SetFogRange(float start, float end) override
+    {
+        m_fogStart = start;
+        m_fogEnd = end;
+    }
+    void SetFocusPosition(float x, float y, float z) override { m_focusPosition = {x, y, z}; }
+    int SetSceneMode(int mode) override;
+    int IsSceneMode1() const override;
+    int GetGobCount() const override { return static_cast<int>(m_gobs.size()); }
+    int GetRoomCount() const override { return 0; }
+    void EnableMotion() override { m_motionEnabled = 1; }
+    void DisableMotion() override { m_motionEnabled = 0; }
+    std::uint8_t IsMotionEnabled() const override { return m_motionEnabled; }
+    void MoveGobToFront(Gob* gob) override;
+    void MoveGobToBack(Gob* gob) override;
+    void MoveGobAfter(Gob* gob, Gob* other) override;
+    void MoveGobBefore(Gob* gob, Gob* other) override;
+    void InsertGob(Gob* gob) override { AddGob(gob); }
+    void AddGob(Gob* gob) override;
+    void RemoveGob(Gob* gob) override;
+
+private:
+    void ChooseName(const char* name);
+    // Removes the last occurrence; false when the gob is not listed.
+    bool TakeGob(Gob* gob);
+
+    char m_name[kNameSize] = {};
+    std::int32_t m_frameCount = 0;
+    std::vector<Gob*> m_gobs;
+    int m_fogEnabled = 0;
+    float m_fogStart = 5.0f;
+    float m_fogEnd = 40.0f;
+    int m_fogMode = 0;
+    float m_fogDensity = 0.1f;
+    Vector m_fogColor{1.0f, 1.0f, 1.0f};
+    std::unique_ptr<LightManager> m_lightManager;
+    std::unique_ptr<WindField> m_windField;
+    Vector m_ambientColor;
+    std::vector<PartEmitter*> m_emitters;
+    SafePointer<CVorTexture> m_normCubeMap;
+    Vector m_focusPosition;
+    std::uint8_t m_motionEnabled = 1;
+    SafePointer<CVorTexture> m_filmNoiseTexture;
+    SafePointer<CVorTexture> m_distortionTexture;
+    std::vector<Gob*> m_cameras;
+    Gob m_focusGob{"c_FocusGob"};
+};
+
+// The first registered scene of that name, without regard to case.
+Scene* FindScene(const char* name);
+// The scene drawing or updating now; null outside DrawFrame, Render and Update.
+Scene* CurrentScene();
+
+// The area flag of the update-gobs-while-drawing mode.
+void EnableGobUpdateWhileDrawing();
+void DisableGobUpdateWhileDrawing();
+
+// The hook the gob passes call before each gob (the entry's message pump).
+using SceneIdleHook = void (*)();
+void SetSceneIdleHook(SceneIdleHook hook);
+void CallSceneIdleHook();
