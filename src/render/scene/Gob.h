@@ -67,7 +67,7 @@ public:
     // records the transform it drew at.
     virtual void UpdateTransform(int flag);
     // Non-null for cameras.
-    virtual class CVorCameraInterface* AsCameraInterface() { return nullptr; }
+    virtual class CVorCamera* AsCameraInterface() { return nullptr; }
 
     bool GetSkipSceneUpdate() const { return m_skipSceneUpdate; }
     void SetSkipSceneUpdate(bool skip) { m_skipSceneUpdate = skip; }

@@ -28,6 +28,7 @@ int g_dummyModelCounter = 0;
 int g_sceneMode = 1;
 int g_framePhase = 2;
 bool g_gobUpdateWhileDrawingArea = false;
+float g_viewDistance = 10000.0f;
 
 // Tuning values of the frame.
 constexpr bool kRenderEnabled = true;
@@ -332,6 +333,16 @@ Scene* FindScene(const char* name)
 Scene* CurrentScene()
 {
     return g_currentScene;
+}
+
+float GetSceneViewDistance()
+{
+    return g_viewDistance;
+}
+
+void SetSceneViewDistance(float distance)
+{
+    g_viewDistance = distance;
 }
 
 void EnableGobUpdateWhileDrawing()

@@ -58,6 +58,8 @@ public:
 
     const char* GetName() const { return m_name; }
     std::int32_t GetFrameCount() const { return m_frameCount; }
+    // A camera whose viewport is off the screen still counts its frame.
+    void AdvanceFrameCount() { ++m_frameCount; }
     const std::vector<Gob*>& GetGobs() const { return m_gobs; }
     const std::vector<Gob*>& GetCameras() const { return m_cameras; }
     const std::vector<PartEmitter*>& GetEmitters() const { return m_emitters; }
@@ -140,6 +142,11 @@ private:
 Scene* FindScene(const char* name);
 // The scene drawing or updating now; null outside DrawFrame, Render and Update.
 Scene* CurrentScene();
+
+// The program-wide far distance the fog set-up writes and cameras read;
+// 10000 until the first fog set-up.
+float GetSceneViewDistance();
+void SetSceneViewDistance(float distance);
 
 // The area flag of the update-gobs-while-drawing mode.
 void EnableGobUpdateWhileDrawing();

@@ -35,13 +35,20 @@ inline GLRender::RequestHandle MakeQuadRequest(std::uint8_t red, std::uint8_t gr
     return handle;
 }
 
-// Plain unlit, untextured drawing of vertex colours.
-inline void PlainDrawingState()
+// Plain unlit, untextured drawing of vertex colours under the matrices set.
+inline void PlainDrawingStateKeepingMatrices()
 {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
+    glDisable(GL_ALPHA_TEST);
+}
+
+// The same with identity matrices.
+inline void PlainDrawingState()
+{
+    PlainDrawingStateKeepingMatrices();
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);

@@ -1,0 +1,114 @@
+// The camera: a gob that looks at its scene and draws it, with a perspective
+// or orthographic projection, an optional sub-viewport, near and far
+// distances, the six world-space frustum planes used for culling, and an
+// eased field-of-view transition. While one renders it is published as
+// CurrentRenderCamera.
+#pragma once
+
+#include <memory>
+
+#include "exobase/Quaternion.h"
+#include "exobase/Vector.h"
+#include "render/scene/Gob.h"
+
+class Camera;
+
+// A frustum plane: a point p is outside when dot(normal, p) + offset > 0.
+struct CameraPlane {
+    Vector normal;
+    float offset = 0.0f;
+};
+
+// The renderer's camera interface.
+class CVorCamera {
+public:
+    virtual Gob* AsGob() = 0;
+    virtual void Render() = 0;
+    virtual void SetViewport(int x, int y, int width, int height) = 0;
+    virtual void GetNearFar(float& nearDistance, float& farDistance) const = 0;
+    virtual void SetNearFar(float nearDistance, float farDistance) = 0;
+    virtual void SetFieldOfView(float degrees) = 0;
+    virtual float GetFieldOfView() const = 0;
+    virtual int HasRendered() const = 0;
+    virtual const CameraPlane& GetPlane(int index) const = 0;
+
+protected:
+    ~CVorCamera() = default;
+};
+
+struct CameraFovTransition {
+    enum Curve { kLinear = 0, kEaseInOut = 1, kEaseIn = 2, kEaseOut = 3 };
+    float duration = 0.0f;
+    float elapsed = 0.0f;
+    float startFov = 0.0f;
+    float targetFov = 0.0f;
+    int curve = kLinear;
+};
+
+class Camera : public CVorCamera, public Gob {
+public:
+    static constexpr float kDefaultFieldOfView = 45.0f;
+    static constexpr int kPlaneCount = 6;
+
+    static Camera* Create(const char* name);
+    explicit Camera(const char* name);
+    ~Camera() override;
+
+    Gob* AsGob() override { return this; }
+    CVorCamera* AsCameraInterface() override { return this; }
+
+    // Draws the camera's scene through its projection; nothing without one.
+    void Render() override;
+    // Advances the field-of-view transition, then the gob's update.
+    void Update(float seconds) override;
+    // A camera's own transform step runs only while another camera renders.
+    void UpdateTransform(int flag) override;
+
+    void SetViewport(int x, int y, int width, int height) override;
+    void GetViewport(int& x, int& y, int& width, int& height) const;
+    int GetViewportHeight() const { return m_viewport[3]; }
+    void GetNearFar(float& nearDistance, float& farDistance) const override
+    {
+        nearDistance = m_near;
+        farDistance = m_far;
+    }
+    void SetNearFar(float nearDistance, float farDistance) override
+    {
+        m_near = nearDistance;
+        m_far = farDistance;
+    }
+    void SetFieldOfView(float degrees) override { m_fieldOfView = degrees; }
+    float GetFieldOfView() const override { return m_fieldOfView; }
+    float GetOrthographicScale() const { return m_orthoScale; }
+    int HasRendered() const override { return m_rendered; }
+    const CameraPlane& GetPlane(int index) const override;
+
+    CameraFovTransition* StartFieldOfViewTransition(int curve, float target, float duration);
+    void StopFieldOfViewTransition(bool reset);
+    const CameraFovTransition* GetFieldOfViewTransition() const { return m_transition.get(); }
+
+    // The unit world direction through a viewport pixel.
+    Vector ScreenToWorldDirection(float px, float py) const;
+    // The viewport pixel of a world point (perspective only; 0, 0 otherwise);
+    // normalised, the fraction of the game screen.
+    void WorldToScreen(bool normalised, const Vector& point, float& sx, float& sy) const;
+
+private:
+    bool HasOwnViewport() const { return m_viewport[2] != 0 || m_viewport[3] != 0; }
+    // The viewport the projection uses: the camera's own or the GL one.
+    void ReadViewport(int viewport[4]) const;
+    void SetUpProjection(float aspect);
+    void SetUpView();
+
+    float m_fieldOfView = kDefaultFieldOfView;
+    std::unique_ptr<CameraFovTransition> m_transition;
+    float m_orthoScale = 1.0f;
+    float m_near = 0.1f;
+    float m_far = 100.0f;
+    int m_viewport[4] = {};
+    int m_rendered = 0;
+    CameraPlane m_planes[kPlaneCount];
+};
+
+// The camera inside Camera::Render; null otherwise.
+Camera* CurrentRenderCamera();
