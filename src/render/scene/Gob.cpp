@@ -58,6 +58,20 @@ void Gob::SetScene(Scene* scene)
     ReportEvent("UpdateScenes");
 }
 
+int Gob::SetScale(bool relative, float value)
+{
+    if (m_model == nullptr)
+        return 0;
+    if (relative) {
+        if (m_baseScale != 0.0f)
+            m_scale = value * m_scale / m_baseScale;
+        m_baseScale = value;
+    } else {
+        m_scale = m_baseScale * value;
+    }
+    return 1;
+}
+
 void Gob::Update(float /*seconds*/)
 {
     BeginFrameUpdate();

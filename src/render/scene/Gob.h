@@ -59,6 +59,12 @@ public:
     Vector GetPosition() const { return m_position; }
     Quaternion GetOrientation() const { return m_orientation; }
 
+    // Relative: scale = value x scale / base scale and the base becomes the
+    // value; absolute: scale = base x value. 0 when the gob has no model.
+    int SetScale(bool relative, float value);
+    float GetScale() const { return m_scale; }
+    float GetBaseScale() const { return m_baseScale; }
+
     // The per-frame update. Records the scene frame it ran in, so that a gob
     // reached twice in one frame (through its scene and a behaviour) only
     // updates once.
@@ -90,6 +96,8 @@ private:
     Vector m_position;
     Quaternion m_orientation;
     Vector m_previousPosition;
+    float m_scale = 1.0f;
+    float m_baseScale = 1.0f;
     bool m_firstUpdate = true;
     bool m_skipSceneUpdate = false;
     std::uint32_t m_lastSceneFrame = 0;

@@ -29,13 +29,11 @@ int g_sceneMode = 1;
 int g_framePhase = 2;
 bool g_gobUpdateWhileDrawingArea = false;
 float g_viewDistance = 10000.0f;
+Gob* g_visionEffect = nullptr;
 
 // Tuning values of the frame.
 constexpr bool kRenderEnabled = true;
 constexpr bool kUpdateGobsWhileDrawing = true;
-
-void DoNothing() {}
-SceneIdleHook g_idleHook = DoNothing;
 
 bool UpdatingGobsWhileDrawing()
 {
@@ -224,6 +222,26 @@ void Scene::Update(float seconds)
     }
 }
 
+void Scene::SetGobScale(Gob* gob, float scale)
+{
+    gob->SetScale(true, scale);
+}
+
+float Scene::GetGobScale(Gob* gob)
+{
+    return gob->GetScale();
+}
+
+void Scene::SetVisionEffect(Gob* visionObject)
+{
+    g_visionEffect = visionObject;
+}
+
+Gob* GetVisionEffect()
+{
+    return g_visionEffect;
+}
+
 int Scene::SetSceneMode(int mode)
 {
     if (mode != 1 && mode != 2 && mode != 4)
@@ -355,12 +373,3 @@ void DisableGobUpdateWhileDrawing()
     g_gobUpdateWhileDrawingArea = false;
 }
 
-void SetSceneIdleHook(SceneIdleHook hook)
-{
-    g_idleHook = hook != nullptr ? hook : DoNothing;
-}
-
-void CallSceneIdleHook()
-{
-    g_idleHook();
-}

@@ -26,6 +26,11 @@ public:
     virtual void SetFogEnabled(int enabled) = 0;
     virtual void SetFogColor(const Vector& color) = 0;
     virtual Gob* FindGob(const char* name) = 0;
+    virtual void SetGobScale(Gob* gob, float scale) = 0;
+    virtual float GetGobScale(Gob* gob) = 0;
+    // While a vision effect's object is set (program-wide) scenes draw
+    // without vertex colours and with black fog.
+    virtual void SetVisionEffect(Gob* visionObject) = 0;
     virtual void DrawFrame() = 0;
     virtual void Update(float seconds) = 0;
     virtual void GetFogRange(float& start, float& end) const = 0;
@@ -83,6 +88,10 @@ public:
     void SetFogEnabled(int enabled) override { m_fogEnabled = enabled; }
     void SetFogColor(const Vector& color) override { m_fogColor = color; }
     Gob* FindGob(const char* name) override;
+    // Scales the gob relative to its base scale.
+    void SetGobScale(Gob* gob, float scale) override;
+    float GetGobScale(Gob* gob) override;
+    void SetVisionEffect(Gob* visionObject) override;
     void DrawFrame() override;
     void Update(float seconds) override;
     void GetFogRange(float& start, float& end) const override
@@ -152,7 +161,6 @@ void SetSceneViewDistance(float distance);
 void EnableGobUpdateWhileDrawing();
 void DisableGobUpdateWhileDrawing();
 
-// The hook the gob passes call before each gob (the entry's message pump).
-using SceneIdleHook = void (*)();
-void SetSceneIdleHook(SceneIdleHook hook);
-void CallSceneIdleHook();
+// The object of the client's active vision effect (Scene::SetVisionEffect),
+// or null.
+Gob* GetVisionEffect();

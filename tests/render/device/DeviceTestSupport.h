@@ -42,7 +42,6 @@ inline void PlainDrawingStateKeepingMatrices()
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_ALPHA_TEST);
 }
 
 // The same with identity matrices.

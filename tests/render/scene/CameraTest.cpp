@@ -20,6 +20,7 @@ public:
     {
         Gob::UpdateTransform(flag);
         DeviceTest::PlainDrawingStateKeepingMatrices();
+        glDisable(GL_ALPHA_TEST);
         const GLRender::ColouredVertex quad[4] = {{{-1, -1, -4}, {255, 255, 255, 255}},
                                                   {{1, -1, -4}, {255, 255, 255, 255}},
                                                   {{1, 1, -4}, {255, 255, 255, 255}},

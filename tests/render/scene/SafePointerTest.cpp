@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "render/scene/Gob.h"
 #include "render/scene/SafePointer.h"
 
 namespace {
@@ -10,17 +11,17 @@ struct Tracked : SafePointerList<Tracked> {
     virtual ~Tracked() = default;
 };
 
-TEST(SafePointerTest, TenPointersGrowTheListInRegistrationOrder)
+TEST(SafePointerTest, TenPointersOnAGobGrowTheListInRegistrationOrder)
 {
-    Tracked target;
-    SafePointer<Tracked> pointers[10];
+    Gob target("safe_pointer_target");
+    SafePointer<CVorObject> pointers[10];
     for (int i = 0; i < 10; ++i) {
         pointers[i].Set(&target);
         EXPECT_EQ(target.GetSafePointerCapacity(), i < 8 ? 8 : 16) << i;
     }
     ASSERT_EQ(target.GetSafePointerCount(), 10);
     for (int i = 0; i < 10; ++i)
-        EXPECT_EQ(target.GetSafePointerEntry(i), reinterpret_cast<Tracked**>(&pointers[i]));
+        EXPECT_EQ(target.GetSafePointerEntry(i), reinterpret_cast<CVorObject**>(&pointers[i]));
 }
 
 TEST(SafePointerTest, TargetDeathNullsEveryPointerAndPointerDeathUnregisters)

@@ -7,6 +7,7 @@
 
 #include "render/models/Model.h"
 #include "render/scene/Gob.h"
+#include "render/scene/Part.h"
 #include "render/scene/Scene.h"
 
 namespace {
@@ -159,6 +160,46 @@ TEST(SceneTest, SceneModeAcceptsOneTwoAndFour)
     EXPECT_EQ(scene->IsSceneMode1(), 0);
     EXPECT_EQ(scene->SetSceneMode(1), 1);
     EXPECT_EQ(scene->IsSceneMode1(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A part that stands for an emitter, for the scene's emitter list.
+class EmitterPart : public Part {
+public:
+    EmitterPart() : Part(nullptr) {}
+    PartEmitter* AsEmitter() override { return reinterpret_cast<PartEmitter*>(this); }
+};
+
+TEST(SceneTest, SharedEmitterIsListedOnceAndLeavesWithItsTree)
+{
+    ScenePtr scene(Scene::New("emitters"));
+    Part root(nullptr);
+    auto* emitter = new EmitterPart;
+    root.AddChild(emitter);
+    scene->AddPartLightsAndEmitters(&root);
+    scene->AddPartLightsAndEmitters(emitter);
+    ASSERT_EQ(scene->GetEmitters().size(), 1u);
+    scene->RemovePartLightsAndEmitters(&root);
+    EXPECT_TRUE(scene->GetEmitters().empty());
+}
+
+TEST(SceneTest, GobScaleIsRelativeToTheBaseScale)
+{
+    ScenePtr scene(Scene::New("scales"));
+    Gob plain("scale_plain");
+    scene->SetGobScale(&plain, 2.0f);
+    EXPECT_FLOAT_EQ(scene->GetGobScale(&plain), 1.0f) << "a gob without a model keeps its scale";
+
+    Gob& focus = scene->GetFocusGob();
+    scene->SetGobScale(&focus, 2.0f);
+    EXPECT_FLOAT_EQ(scene->GetGobScale(&focus), 2.0f);
+    scene->SetGobScale(&focus, 3.0f);
+    EXPECT_FLOAT_EQ(scene->GetGobScale(&focus), 3.0f);
+    EXPECT_EQ(focus.SetScale(false, 0.5f), 1);
+    EXPECT_FLOAT_EQ(focus.GetScale(), 1.5f);
 }
 
 } // namespace
