@@ -148,3 +148,39 @@ TEST_F(CameraTest, QuadAheadFillsTheCentreAndNotBehind)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CameraTest, ScreenAndWorldConversionsMeetAtTheViewportCentre)
+{
+    SetUpScene();
+    m_camera->SetPosition(2.0f, 3.0f, 1.0f);
+    m_camera->SetOrientation(Quaternion::FromAxisAngle({1.0f, 0.0f, 0.0f}, kPi / 2.0f));
+    m_camera->SetViewport(0, 0, 64, 32);
+
+    const Vector direction = m_camera->ScreenToWorldDirection(32.0f, 16.0f);
+    const Vector expected = RotateVector(m_camera->GetOrientation(), {0.0f, 0.0f, -1.0f});
+    EXPECT_NEAR(direction.x, expected.x, 1e-5f);
+    EXPECT_NEAR(direction.y, expected.y, 1e-5f);
+    EXPECT_NEAR(direction.z, expected.z, 1e-5f);
+
+    float sx = 0.0f;
+    float sy = 0.0f;
+    const Vector ahead = m_camera->GetPosition() + expected * 5.0f;
+    m_camera->WorldToScreen(false, ahead, sx, sy);
+    EXPECT_NEAR(sx, 32.0f, 1e-3f);
+    EXPECT_NEAR(sy, 16.0f, 1e-3f);
+
+    // A point one pixel's worth up and right of the centre comes back there.
+    const Vector offPixel = m_camera->ScreenToWorldDirection(40.0f, 20.0f);
+    m_camera->WorldToScreen(false, m_camera->GetPosition() + offPixel * 7.0f, sx, sy);
+    EXPECT_NEAR(sx, 40.0f, 1e-3f);
+    EXPECT_NEAR(sy, 20.0f, 1e-3f);
+
+    m_camera->SetFieldOfView(0.0f);
+    m_camera->WorldToScreen(false, ahead, sx, sy);
+    EXPECT_EQ(sx, 0.0f);
+    EXPECT_EQ(sy, 0.0f);
+}
+
+} // namespace
