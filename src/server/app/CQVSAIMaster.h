@@ -70,7 +70,8 @@ public:
     // their AI tick in turn while the level's share of the tick's real-time
     // budget lasts, with the due events delivered before and between them;
     // then the pending animation, position and facing changes of objects in
-    // view go to their client copies.
+    // view go to their client copies, and last the running module takes its
+    // turn (its clock or its area).
     void Update();
 
     // The trace of the current AI tick, for the AI diagnostics: the action

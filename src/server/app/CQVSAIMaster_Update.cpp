@@ -59,6 +59,9 @@ void CQVSAIMaster::Update()
         remaining -= std::min(spent, slice);
     }
     PushPendingChanges();
+    if (CQVSModule* const module = m_core->module.get()) {
+        module->RunAiUpdate();
+    }
 }
 
 std::uint64_t CQVSAIMaster::RunLevel(std::int32_t level, std::uint64_t slice, std::uint32_t day, std::uint32_t time)

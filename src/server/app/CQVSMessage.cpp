@@ -10,6 +10,7 @@
 #include "net/CNetLayer.h"
 #include "resources/CExoLocText.h"
 #include "server/app/CQVJournalEntry.h"
+#include "server/app/CQVSModule.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
@@ -155,6 +156,45 @@ bool CQVSMessage::SendJournalRemove(std::uint32_t playerId, const CExoText& tag)
     BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
     WriteText(tag, 32);
     return Send(playerId, kMajorJournal, kJournalRemove);
+}
+
+bool CQVSMessage::SendWorldTime(std::uint32_t playerId, std::uint8_t flags, std::uint32_t year, std::uint32_t month,
+                                std::uint32_t day, std::uint32_t hour, std::uint8_t state, std::uint32_t transition)
+{
+    // Each flag is followed by its value, in flag order.
+    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt8(flags, 8);
+    if ((flags & CQVSModule::kCalendarState) != 0) {
+        WriteUInt8(state, 8);
+        if (state == CQVSModule::kDawn || state == CQVSModule::kDusk) {
+            WriteUInt32(transition, 32);
+        }
+    }
+    if ((flags & CQVSModule::kCalendarHour) != 0) {
+        WriteUInt8(static_cast<std::uint8_t>(hour), 8);
+    }
+    if ((flags & CQVSModule::kCalendarDay) != 0) {
+        WriteUInt8(static_cast<std::uint8_t>(day), 8);
+    }
+    if ((flags & CQVSModule::kCalendarMonth) != 0) {
+        WriteUInt8(static_cast<std::uint8_t>(month), 8);
+    }
+    if ((flags & CQVSModule::kCalendarYear) != 0) {
+        WriteUInt32(year, 32);
+    }
+    return Send(playerId, kMajorModule, kModuleWorldTime);
+}
+
+bool CQVSMessage::SendGameObjUpdate(CQVSPlayer&)
+{
+    return false;
+}
+
+bool CQVSMessage::SendControlledObject(std::uint32_t playerId, ObjectId object)
+{
+    BeginWrite(8, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(object);
+    return Send(playerId, kMajorGameObject, kGameObjectControlled);
 }
 
 bool CQVSMessage::SendWeather(std::uint32_t playerId, std::uint8_t type, std::int32_t on)

@@ -14,6 +14,7 @@
 class CNetLayer;
 class CExoLocText;
 class CQVMessageData;
+class CQVSPlayer;
 struct CQVJournalEntry;
 
 class CQVSMessage : public CQVMessage {
@@ -32,7 +33,12 @@ public:
     // The player's view (camera) family and its minor that turns the view.
     static constexpr std::uint8_t kMajorCamera = 16;
     static constexpr std::uint8_t kCameraView = 1;
+    // The module family and its minor that carries the world time.
+    static constexpr std::uint8_t kMajorModule = 3;
+    static constexpr std::uint8_t kModuleWorldTime = 3;
     // Minors of the game object family.
+    static constexpr std::uint8_t kGameObjectUpdate = 1;
+    static constexpr std::uint8_t kGameObjectControlled = 2;
     static constexpr std::uint8_t kGameObjectVisualEffect = 3;
     // The general feedback minor of the client-side messages.
     static constexpr std::uint8_t kFeedbackGeneral = 11;
@@ -73,6 +79,19 @@ public:
     // line per file: its name, ':' and the folder and name it is found as,
     // the modules folder's archives first, then the single-file modules.
     bool SendModuleList(std::uint32_t playerId);
+
+    // What of the calendar changed (the module's calendar flags) and, for
+    // each flag, its value: the day and night state (with the time spent so
+    // far in a dawn or dusk), hour, day, month and year.
+    bool SendWorldTime(std::uint32_t playerId, std::uint8_t flags, std::uint32_t year, std::uint32_t month,
+                       std::uint32_t day, std::uint32_t hour, std::uint8_t state, std::uint32_t transition);
+    // The player's pass of object updates: the objects of its area that
+    // appear, change and go. The record stream belongs to the object update
+    // builder, which this server does not have yet: nothing is sent and the
+    // answer is false.
+    bool SendGameObjUpdate(CQVSPlayer& player);
+    // The object the player now controls; kInvalidObjectId for none.
+    bool SendControlledObject(std::uint32_t playerId, ObjectId object);
 
     // The seconds left before the server shuts down.
     bool SendShutDownServer(std::uint32_t playerId, std::uint32_t seconds);

@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr std::uint16_t kScriptEventHeartbeat = 0;
+
 // The module script each script event type runs.
 constexpr std::pair<std::uint16_t, CQVSModule::Script> kScriptOfEventType[] = {
     {0, CQVSModule::kOnHeartbeat},       {10, CQVSModule::kOnPlayerDeath},   {11, CQVSModule::kOnUserDefined},
@@ -75,10 +77,16 @@ void CQVSModule::ForgetArea(const CQVSArea* area)
     }
 }
 
-void CQVSModule::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
+void CQVSModule::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t day, std::uint32_t time)
 {
     if (kind == kEventSignalEvent && data != nullptr) {
         const auto* const event = static_cast<const CScriptEventData*>(data);
+        // A signalled heartbeat counts as one: the next falls due six game
+        // seconds after it.
+        if (event->eventType == kScriptEventHeartbeat) {
+            m_lastHeartbeatDay = day;
+            m_lastHeartbeatTime = time;
+        }
         const CExoText* script = nullptr;
         for (const auto& [type, index] : kScriptOfEventType) {
             if (type == event->eventType) {

@@ -6,7 +6,8 @@
 // The class spans several sources by concern: CQVSModule.cpp (the object
 // and its events), _Load.cpp (the resource sources, the information file,
 // the area and the end of a load), _Tags.cpp (the tag table's look-ups),
-// _Path.cpp (the path requests of walking creatures).
+// _Path.cpp (the path requests of walking creatures), _Update.cpp (the
+// per-tick update: heartbeat, calendar, the area's turn).
 #pragma once
 
 #include <array>
@@ -215,6 +216,36 @@ public:
     // hours are the same.
     static std::uint8_t DayNightStateAt(std::uint8_t dawn, std::uint8_t dusk, std::uint8_t hour);
 
+    // ---- Per-tick update (CQVSModule_Update.cpp) ----
+    // The game time between two heartbeats.
+    static constexpr std::uint32_t kHeartbeatIntervalMs = 6000;
+    // The flags of a calendar change, as the calendar message sends them.
+    static constexpr std::uint8_t kCalendarState = 0x01;
+    static constexpr std::uint8_t kCalendarHour = 0x02;
+    static constexpr std::uint8_t kCalendarDay = 0x04;
+    static constexpr std::uint8_t kCalendarMonth = 0x08;
+    static constexpr std::uint8_t kCalendarYear = 0x10;
+
+    // The AI master's call once a server tick: the module's clock and its
+    // area's update take turns, the clock first.
+    void RunAiUpdate();
+    // The module heartbeat once six game seconds have passed since the last
+    // (the first check only records the time), else the calendar; 1 when
+    // the heartbeat fell due.
+    std::int32_t UpdateClock();
+    // Moves the calendar to the moment; elapsed (game ms since the last
+    // update) counts toward a dawn or dusk under way. Every player learns
+    // what changed.
+    void UpdateCalendar(std::uint32_t day, std::uint32_t time, std::uint32_t elapsed);
+    // Ends the pause that waits on forced actions once no object of its
+    // list still has one queued.
+    void CheckPauseKind1();
+    void GetLastHeartbeat(std::uint32_t& day, std::uint32_t& time) const
+    {
+        day = m_lastHeartbeatDay;
+        time = m_lastHeartbeatTime;
+    }
+
     // ---- Path requests (CQVSModule_Path.cpp) ----
     // The answers: call again next frame, the walker's smoothed path is
     // ready, or there is none.
@@ -283,6 +314,10 @@ private:
     std::uint8_t m_dayNightState = 0;
     std::uint32_t m_lastCalendarDay = 0;
     std::uint32_t m_lastCalendarTime = 0;
+    std::uint32_t m_lastHeartbeatDay = 0;
+    std::uint32_t m_lastHeartbeatTime = 0;
+    // 1: the next update runs the clock; 0: the area.
+    std::int32_t m_updateAlternation = 1;
     std::int32_t m_isSaveGame = 0;
     // False when the module's archives could not be attached.
     bool m_sourcesAttached = true;

@@ -39,6 +39,7 @@
 #include "render/device/GLRender.h"
 #include "render/device/VertexProgram.h"
 #include "resources/CResGFF.h"
+#include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
@@ -47,6 +48,7 @@
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
+#include "support/ServerFixture.h"
 
 namespace {
 
@@ -55,7 +57,9 @@ namespace fs = std::filesystem;
 const char* const kSettingsFile = "{kApplicationSupportFolderType}\\vovizaz.ini";
 
 // Hooks that act once the render window exists: either ask SDL to quit (as
-// the window's close button or SIGINT would) or post a quit message.
+// the window's close button or SIGINT would) or post a quit message. A test
+// may also drive the program's clock: from the first pump on, it reads a
+// time that moves on by a fixed step at each pump and at nothing else.
 class ScriptedHooks : public Zel::AppHooks {
 public:
     enum class Action { None, PlatformQuit, QuitMessage };
@@ -64,6 +68,9 @@ public:
     // Called at each pump once the render window exists, before the action;
     // it may set the action.
     std::function<void()> step;
+    // Non-zero: the program's clock moves on this many microseconds a pump.
+    std::uint64_t pumpMicroseconds = 0;
+    Zel::Test::MicrosecondTimeSource time;
 
     void GetExtraCommandLine(std::string&) override {}
     void OnShutdown() override {}
@@ -74,6 +81,7 @@ public:
     {
         if (!Zel::GetMainWindow())
             return;
+        DriveTime();
         if (step)
             step();
         if (action == Action::None)
@@ -87,6 +95,24 @@ public:
         }
         action = Action::None;
     }
+
+private:
+    void DriveTime()
+    {
+        CExoSystem* const system = GetExoSystem();
+        if (pumpMicroseconds == 0 || system == nullptr)
+            return;
+        if (m_drivenSystem != system) {
+            // Carries on from the time the program has read so far: its
+            // clocks never see time go back.
+            time.microseconds = system->GetClock().GetMicroseconds();
+            system->GetClock().SetTimeSource(time);
+            m_drivenSystem = system;
+        }
+        time.microseconds += pumpMicroseconds;
+    }
+
+    CExoSystem* m_drivenSystem = nullptr;
 };
 
 class WinMainTest : public testing::Test {
@@ -446,6 +472,8 @@ TEST_F(WinMainTest, TheDemoQuayKeepsItsObjectsThroughASaveAndLoad)
 TEST_F(WinMainTest, TheHarbourmasterStandsOnTheQuayAndHisHeartbeatRuns)
 {
     Zel::SetBundleResourceFolder("");
+    // A second of program time a frame.
+    m_hooks.pumpMicroseconds = 1000000;
     bool placed = false;
     bool heartbeatRan = false;
     m_hooks.step = [&] {
@@ -454,12 +482,10 @@ TEST_F(WinMainTest, TheHarbourmasterStandsOnTheQuayAndHisHeartbeatRuns)
             CQVSModule* const module = server->GetModule();
             CQVSCreature* const harbourmaster =
                 server->FindCreature(module->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
+            // With no player on the quay he thinks at the lowest level,
+            // where heartbeats come seldom.
             placed = harbourmaster != nullptr && harbourmaster->LookUpArea() == module->GetCurrentArea() &&
                      harbourmaster->GetFirstNameText() == CExoText("Hollis");
-            // A game second a frame: with no player on the quay he thinks
-            // at the lowest level, where heartbeats come seldom.
-            if (placed)
-                server->GetMainClock()->SetFixedStep(1, 1);
         }
         if (placed && GetExoSystem() &&
             std::string(GetExoSystem()->GetLog().GetTextBuffer().GetChars()).find("tw_hmaster_hb") != std::string::npos)
@@ -470,6 +496,82 @@ TEST_F(WinMainTest, TheHarbourmasterStandsOnTheQuayAndHisHeartbeatRuns)
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_TRUE(placed);
     EXPECT_TRUE(heartbeatRan);
+}
+
+// The demo module runs its world as the program runs: the quay's heartbeat
+// script every six game seconds, and the module's hour turning with the
+// world clock, two minutes of program time to a game hour from 18:00.
+TEST_F(WinMainTest, TheQuayBeatsEverySixGameSecondsAndTheHourTurnsAtTheDemosRate)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 1000000;
+    std::vector<std::uint64_t> beats;
+    std::uint64_t lastStamp = 0;
+    std::uint32_t scriptRuns = 0;
+    bool started = false;
+    std::uint32_t startTime = 0;
+    std::uint64_t startProgram = 0;
+    bool turned = false;
+    std::uint32_t turnHour = 0;
+    std::uint32_t turnTime = 0;
+    std::uint64_t turnProgram = 0;
+    m_hooks.step = [&] {
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        if (server == nullptr || server->GetSessionState() != 2 || server->GetModule() == nullptr)
+            return;
+        CQVSModule& module = *server->GetModule();
+        CQVSArea* const quay = module.GetCurrentArea();
+        CQVWorldClock& clock = *server->GetMainClock();
+        std::uint32_t day = 0;
+        std::uint32_t time = 0;
+        clock.CurrentDayAndTime(day, time);
+        const std::uint64_t program = GetExoSystem()->GetClock().GetMicroseconds();
+        if (!started) {
+            started = true;
+            startTime = time;
+            startProgram = program;
+            EXPECT_EQ(module.GetHour(), 18u);
+            EXPECT_EQ(clock.GetMinutesPerHour(), 2u);
+        }
+        std::uint32_t beatDay = 0;
+        std::uint32_t beatTime = 0;
+        quay->GetLastHeartbeat(beatDay, beatTime);
+        const std::uint64_t stamp = static_cast<std::uint64_t>(beatDay) * clock.GetMsPerDay() + beatTime;
+        if (beatTime != 0 && stamp != lastStamp) {
+            lastStamp = stamp;
+            beats.push_back(stamp);
+            if (std::string(server->GetAIMaster()->GetStartedScripts().GetChars()).find("tw_quay_hb") !=
+                std::string::npos)
+                ++scriptRuns;
+        }
+        if (!turned && module.GetHour() != 18) {
+            turned = true;
+            turnHour = module.GetHour();
+            turnTime = time;
+            turnProgram = program;
+        }
+        if ((turned && beats.size() >= 6) || Zel::GetFramesDrawn() >= 600)
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_TRUE(started);
+
+    // The first stamp only records the time; each later one is a run of
+    // the script, six game seconds after the one before.
+    ASSERT_GE(beats.size(), 6u);
+    EXPECT_EQ(scriptRuns, beats.size() - 1);
+    for (std::size_t index = 2; index < beats.size(); ++index)
+        EXPECT_EQ(beats[index] - beats[index - 1], 6000u) << index;
+
+    // The module's hour turns to 19 within a few game seconds of the clock,
+    // and the clock followed the program's time: a game hour of 120 s.
+    constexpr std::uint32_t kMsPerHour = 2 * 60000;
+    ASSERT_TRUE(turned);
+    EXPECT_EQ(turnHour, 19u);
+    EXPECT_GE(startTime, 18 * kMsPerHour);
+    EXPECT_GE(turnTime, 19 * kMsPerHour);
+    EXPECT_LE(turnTime, 19 * kMsPerHour + 4000);
+    EXPECT_EQ(turnTime - startTime, (turnProgram - startProgram) / 1000);
 }
 
 class AppHostTest : public testing::Test {
