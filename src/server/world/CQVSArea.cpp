@@ -45,6 +45,7 @@ constexpr std::uint16_t kScriptEventExited = 13;
 constexpr std::uint16_t kEffectDamageAtLocation = 6;
 constexpr std::uint16_t kEffectVisualEffect = 30;
 constexpr std::uint16_t kEffectAreaOfEffect = 31;
+constexpr std::uint16_t kEffectLink = 40;
 // The area-of-effect effect's subtype bits that tie the object to its
 // creator, and those of its duration type.
 constexpr std::uint16_t kSubTypeCreatorMask = 0x18;
@@ -672,6 +673,20 @@ void CQVSArea::ApplyEffectAtPosition(CGameEffectData* effect, const Vector& posi
     case kEffectVisualEffect:
         BroadcastVisualEffect(owned->GetInt(0) & 0xFFFF, position);
         break;
+    case kEffectLink: {
+        // A link carries its effects: each takes the link's creator,
+        // duration and spell and is placed here in its own right.
+        owned->PropagateToLinked();
+        CGameEffectData* const first = owned->GetLinkedEffect(0);
+        CGameEffectData* const second = owned->GetLinkedEffect(1);
+        owned->SetLinkedEffects(nullptr, nullptr);
+        for (CGameEffectData* const linked : {first, second}) {
+            if (linked != nullptr) {
+                ApplyEffectAtPosition(linked, position, orientation);
+            }
+        }
+        break;
+    }
     default:
         break;
     }
@@ -750,6 +765,29 @@ void CQVSArea::AwardStealthXP(ObjectId creature)
     }
     m_stealthXPCurrent = 0;
     m_stealthXPEnabled = 0;
+}
+
+void CQVSArea::MarkCreaturesWithHead(std::int32_t head)
+{
+    CQVRules* const rules = GetRules();
+    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
+    const C2DA* const table = tables != nullptr ? tables->GetTable(CQVRulesTableSet::Appearance) : nullptr;
+    if (table == nullptr) {
+        return;
+    }
+    const std::int32_t column = GetRulesColumn(RulesColumn::Appearance_NORMALHEAD);
+    for (const ObjectId id : m_objects) {
+        CQVSObject* const object = FindObject(id);
+        CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
+        if (creature == nullptr) {
+            continue;
+        }
+        const std::uint16_t row = creature->isDisguised != 0 ? creature->disguiseAppearance : creature->appearanceType;
+        std::int32_t normalHead = 0;
+        if (table->GetIntAt(row, column, normalHead) && normalHead == head) {
+            creature->headUpdateFlag = 1;
+        }
+    }
 }
 
 std::int32_t CQVSArea::CanPlaceMoreTraps() const

@@ -161,6 +161,9 @@ public:
     void SetSunFogColor(const Vector& rgb);
     void AwardStealthXP(ObjectId creature);
     std::int32_t CanPlaceMoreTraps() const;
+    // Asks the next object updates to send the head again of every creature
+    // whose look (its disguise's while disguised) wears this head.
+    void MarkCreaturesWithHead(std::int32_t head);
 
     // The client's area of the same id, cached once found.
     CGameObject* GetClientArea();

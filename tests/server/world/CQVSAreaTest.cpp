@@ -12,6 +12,10 @@
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
 #include "platform/WinRuntime.h"
+#include "datatools/RuleTableSet.h"
+#include "server/rules/CGameEffectData.h"
+#include "support/ScopedRules.h"
+#include "support/TestWorld.h"
 
 namespace {
 
@@ -227,6 +231,39 @@ TEST_F(AreaTest, RainFromTheFirstUpdateAndNoWeatherWithFlagZero)
     EXPECT_EQ(dry.GetWeatherTimer(), 0u);
 }
 
+// A link placed at a location places each effect it carries, links within
+// links too: two visual effects reach the player standing near.
+TEST_F(AreaTest, ALinkAtALocationPlacesTheEffectsItCarries)
+{
+    CQVSArea& area = MakeArea();
+    CQVSCreature& hero = Make<CQVSCreature>(1.0f);
+    Player().SetControlledCreature(hero.GetId());
+    ASSERT_EQ(area.AttachObject(hero.GetId(), 0), 1);
+    const auto visualEffect = [](std::int32_t row) {
+        auto* const effect = new CGameEffectData(1);
+        effect->type = 30;
+        effect->SetIntCount(1);
+        effect->SetInt(0, row);
+        return effect;
+    };
+    const auto link = [](CGameEffectData* first, CGameEffectData* second) {
+        auto* const effect = new CGameEffectData(1);
+        effect->type = 40;
+        effect->SetLinkedEffects(first, second);
+        return effect;
+    };
+    m_client.Take(CQVSMessage::kMajorArea);
+    area.ApplyEffectAtPosition(link(visualEffect(5), link(nullptr, visualEffect(7))), Vector{2.0f, 0.0f, 0.0f},
+                               Vector{});
+    std::vector<std::uint16_t> rows;
+    for (const auto& message : m_client.Take(CQVSMessage::kMajorArea)) {
+        EXPECT_EQ(message.minor, CQVSMessage::kAreaVisualEffect);
+        BodyReader body(message);
+        rows.push_back(body->ReadUInt16(16));
+    }
+    EXPECT_EQ(rows, (std::vector<std::uint16_t>{5, 7}));
+}
+
 TEST_F(AreaTest, WeatherReachesOnlyPlayersInTheArea)
 {
     CQVSArea& area = MakeArea();
@@ -337,6 +374,66 @@ TEST_F(AreaTest, UserDefinedAndHeartbeatEventsRunTheirScripts)
     area.GetLastHeartbeat(day, time);
     EXPECT_EQ(day, kDay);
     EXPECT_EQ(time, kTime);
+}
+
+} // namespace
+
+namespace {
+
+// Appearance rows 1 and 2 wear head 12, row 3 head 30.
+class AreaHeadsTest : public Zel::Test::TestWorldFixture {
+protected:
+    void SetUp() override
+    {
+        TestWorldFixture::SetUp();
+        DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
+        DataTools::TwoDATable& appearance = set.tables.at("appearance").table;
+        DataTools::SetCells(appearance, 1, {{"NORMALHEAD", "12"}});
+        DataTools::SetCells(appearance, 2, {{"NORMALHEAD", "12"}});
+        DataTools::SetCells(appearance, 3, {{"NORMALHEAD", "30"}});
+        Zel::Test::WriteRuleTables(Folder(), set);
+        ServeFolder();
+        m_rules = std::make_unique<Zel::Test::ScopedRules>();
+    }
+
+    void TearDown() override
+    {
+        m_rules.reset();
+        TestWorldFixture::TearDown();
+    }
+
+    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
+};
+
+TEST_F(AreaHeadsTest, CreaturesWearingTheHeadAreMarkedByTheirDisguiseWhileDisguised)
+{
+    CQVSArea& area = MakeArea();
+    struct Case {
+        const char* what;
+        std::uint16_t appearance;
+        std::int32_t disguised;
+        std::uint16_t disguise;
+        std::int32_t marked;
+    };
+    const Case cases[] = {
+        {"wears the head", 1, 0, 0, 1},
+        {"wears another head", 3, 0, 0, 0},
+        {"disguised as one who wears it", 3, 1, 2, 1},
+        {"disguised as one who does not", 1, 1, 3, 0},
+        {"a row the table lacks", 200, 0, 0, 0},
+    };
+    std::vector<CQVSCreature*> creatures;
+    for (const Case& c : cases) {
+        CQVSCreature& creature = Place<CQVSCreature>(area, Vector{static_cast<float>(creatures.size()), 0.0f, 0.0f});
+        creature.appearanceType = c.appearance;
+        creature.isDisguised = c.disguised;
+        creature.disguiseAppearance = c.disguise;
+        creatures.push_back(&creature);
+    }
+    area.MarkCreaturesWithHead(12);
+    for (std::size_t index = 0; index < creatures.size(); ++index) {
+        EXPECT_EQ(creatures[index]->headUpdateFlag, cases[index].marked) << cases[index].what;
+    }
 }
 
 } // namespace
