@@ -39,6 +39,12 @@ public:
 
     // 0 not in the game, 1 entering, 2 in the game.
     std::uint8_t playerState = 0;
+    // Set as the entering player's client reports the area built.
+    std::int32_t enteredArea = 0;
+    // When the player last had its object updates (real microseconds), and
+    // the controlled object its client last heard of.
+    std::uint64_t lastUpdateMicroseconds = 0;
+    ObjectId announcedObject = kInvalidObjectId;
     // How the player's character reached the server: 1 uploaded by the
     // client, 3 and 4 kept by the server (4 from its vault).
     std::uint8_t characterKind = 0;

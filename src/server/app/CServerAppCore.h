@@ -239,6 +239,13 @@ public:
     CQVSFactionTable* GetFactionTable() const { return m_factions.get(); }
     CQVVirtualMachineCommands* GetCommandSet() const { return m_commandSet.get(); }
     CQVSPartyState& GetPartyState() { return m_party; }
+    // The player's object updates, at most once every 200 ms unless forced,
+    // and the object it controls once that stands in an area; now is the
+    // real time in microseconds (0 with force: read it here). Nothing for a
+    // player not yet in the game.
+    void UpdatePlayer(CQVSPlayer& player, std::int32_t force, std::uint64_t now);
+    // UpdatePlayer for every player at the current real time.
+    void UpdateAllPlayers(std::int32_t force);
     // The tick's party recovery: downed members get up again after five
     // seconds with no hostile watching, far members return to their
     // formation spots; a party whose every member is down shows its death.

@@ -304,6 +304,13 @@ std::int32_t CServerAppCore::UnloadModule()
     m_pause1Exempt.clear();
     for (const auto& player : m_players) {
         player->SetControlledCreature(kInvalidObjectId);
+        player->enteredArea = 0;
+        // The client lets go of the creature it steered: the next module
+        // announces its own.
+        player->announcedObject = kInvalidObjectId;
+        if (m_messageObject) {
+            m_messageObject->SendControlledObject(player->GetPlayerId(), kInvalidObjectId);
+        }
     }
     if (CTlkTable* const talkTable = GetTlkTable()) {
         talkTable->ClearCustomTokens();

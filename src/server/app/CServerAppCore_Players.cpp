@@ -58,6 +58,7 @@ bool CServerAppCore::LoadGame(std::int32_t number, const CExoText& saveName, con
 
 bool CServerAppCore::EnterArea(CQVSPlayer& player)
 {
+    player.enteredArea = 1;
     if (!module) {
         return false;
     }

@@ -30,6 +30,11 @@ constexpr std::uint64_t kAutoSaveSpaceNeeded = 26230784;
 constexpr std::uint32_t kAutoSaveNumber = 1;
 constexpr const char* kAutoSaveName = "AUTOSAVE";
 constexpr const char* kSavesFolder = "SAVES:";
+// A player's object updates go out at most this often unless forced.
+constexpr std::uint64_t kPlayerUpdateIntervalMicroseconds = 200000;
+// Player states.
+constexpr std::uint8_t kPlayerEntering = 1;
+constexpr std::uint8_t kPlayerInGame = 2;
 
 } // namespace
 
@@ -65,6 +70,10 @@ std::int32_t CServerAppCore::RunTick()
         RecoverDownedParty();
         if (!IsRequestActive() && gameState == kModuleRunning) {
             aiMaster->Update();
+            const std::uint64_t now = ServerMicroseconds();
+            for (const auto& player : m_players) {
+                UpdatePlayer(*player, 0, now);
+            }
         }
         RevealMapAroundParty();
         ChangeModuleWhenPending();
@@ -76,6 +85,44 @@ std::int32_t CServerAppCore::RunTick()
     }
     CountDownShutdown();
     return 0;
+}
+
+void CServerAppCore::UpdatePlayer(CQVSPlayer& player, std::int32_t force, std::uint64_t now)
+{
+    if (force == 1 && now == 0) {
+        now = ServerMicroseconds();
+    }
+    CGameObject* object = nullptr;
+    objectTable->GetObject(player.GetControlledObject(), object);
+    const CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
+    const bool standsInArea = creature != nullptr && creature->GetAreaId() != kInvalidObjectId;
+    const bool inGame = player.playerState == kPlayerInGame ||
+                        (player.playerState == kPlayerEntering && player.enteredArea != 0 && standsInArea);
+    if (!inGame || !m_messageObject) {
+        return;
+    }
+    if (force == 1 || now - player.lastUpdateMicroseconds >= kPlayerUpdateIntervalMicroseconds) {
+        m_messageObject->SendGameObjUpdate(player);
+        if (standsInArea && player.GetControlledObject() != player.announcedObject) {
+            m_messageObject->SendControlledObject(player.GetPlayerId(), player.GetControlledObject());
+            player.announcedObject = player.GetControlledObject();
+        }
+        player.lastUpdateMicroseconds = now;
+    }
+    // A client must not go on steering a creature that left every area.
+    if (!standsInArea && player.announcedObject != kInvalidObjectId) {
+        m_messageObject->SendControlledObject(player.GetPlayerId(), kInvalidObjectId);
+        player.announcedObject = kInvalidObjectId;
+        player.lastUpdateMicroseconds = now;
+    }
+}
+
+void CServerAppCore::UpdateAllPlayers(std::int32_t force)
+{
+    const std::uint64_t now = ServerMicroseconds();
+    for (const auto& player : m_players) {
+        UpdatePlayer(*player, force, now);
+    }
 }
 
 void CServerAppCore::RevealMapAroundParty()

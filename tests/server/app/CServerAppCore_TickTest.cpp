@@ -8,6 +8,9 @@
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVWorldClock.h"
+#include "server/app/CServerClientLink.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSArea.h"
 
 namespace {
 
@@ -56,6 +59,67 @@ protected:
         return moved;
     }
 };
+
+// The objects a player's client heard of as its controlled one, in order.
+std::vector<ObjectId> Announced(CapturingClient& client)
+{
+    std::vector<ObjectId> ids;
+    for (const auto& message : client.Take(CQVSMessage::kMajorGameObject)) {
+        EXPECT_EQ(message.minor, CQVSMessage::kGameObjectControlled);
+        BodyReader body(message);
+        ids.push_back(static_cast<ObjectId>(body->ReadUInt64()));
+    }
+    return ids;
+}
+
+TEST_F(ServerTickTest, APlayerHearsOfTheCreatureItControlsOnceItStandsInAnAreaAtMostEvery200ms)
+{
+    JoinClient();
+    CQVSPlayer& player = *Core().GetPlayers().front();
+    CQVSArea area(CResName("tst_yard"), 0, kInvalidObjectId);
+    CQVSCreature hero;
+    CQVSCreature other;
+    player.SetControlledCreature(hero.GetId());
+    const ObjectId heroId = ServerToClientObjectId(hero.GetId());
+    const ObjectId otherId = ServerToClientObjectId(other.GetId());
+    const ObjectId none = ServerToClientObjectId(kInvalidObjectId);
+
+    Core().UpdatePlayer(player, 1, 0);
+    EXPECT_TRUE(Announced(m_client).empty()) << "not in the game";
+    player.playerState = 1;
+    player.enteredArea = 1;
+    Core().UpdatePlayer(player, 1, 0);
+    EXPECT_TRUE(Announced(m_client).empty()) << "entering, with its creature in no area";
+
+    hero.AssignArea(&area);
+    Core().UpdatePlayer(player, 0, 10 * kSecond);
+    EXPECT_EQ(Announced(m_client), std::vector<ObjectId>{heroId});
+    Core().UpdatePlayer(player, 0, 11 * kSecond);
+    EXPECT_TRUE(Announced(m_client).empty()) << "announced once";
+
+    other.AssignArea(&area);
+    player.SetControlledCreature(other.GetId());
+    Core().UpdatePlayer(player, 0, 11 * kSecond + 199999);
+    EXPECT_TRUE(Announced(m_client).empty()) << "within 200 ms of the last update";
+    Core().UpdatePlayer(player, 0, 11 * kSecond + 200000);
+    EXPECT_EQ(Announced(m_client), std::vector<ObjectId>{otherId});
+
+    // A creature that leaves every area is taken back at once; in the game
+    // the player needs no area for its updates.
+    player.playerState = 2;
+    other.AssignArea(nullptr);
+    Core().UpdatePlayer(player, 0, 11 * kSecond + 200001);
+    EXPECT_EQ(Announced(m_client), std::vector<ObjectId>{none});
+    EXPECT_EQ(player.announcedObject, kInvalidObjectId);
+
+    // The tick updates every player while the module runs.
+    other.AssignArea(&area);
+    Core().gameState = CServerAppCore::kModuleRunning;
+    AdvanceMicroseconds(kSecond);
+    Core().RunTick();
+    EXPECT_EQ(Announced(m_client), std::vector<ObjectId>{otherId});
+    Core().gameState = CServerAppCore::kNoModule;
+}
 
 TEST_F(ServerTickTest, ThePauseBitsChooseTheClocksThatRun)
 {
