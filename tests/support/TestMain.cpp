@@ -2,9 +2,12 @@
 // test touches SDL, preferences or the documents folder.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -39,6 +42,23 @@ void KeepEGLLoaded()
     dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE);
 }
 
+// A shuffled run names its seed before it starts, so that an order that
+// fails can be run again: the seed is chosen here when none was given.
+void AnnounceShuffleSeed()
+{
+    if (!GTEST_FLAG_GET(shuffle)) {
+        return;
+    }
+    if (GTEST_FLAG_GET(random_seed) == 0) {
+        // The library's seeds run from 1 to 99999.
+        constexpr std::int32_t kMaxSeed = 99999;
+        GTEST_FLAG_SET(random_seed, static_cast<std::int32_t>(std::random_device{}() % kMaxSeed) + 1);
+    }
+    std::printf("Tests run shuffled with seed %d: repeat the order with --gtest_shuffle --gtest_random_seed=%d\n",
+                GTEST_FLAG_GET(random_seed), GTEST_FLAG_GET(random_seed));
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -46,6 +66,7 @@ int main(int argc, char** argv)
     MakeRunHeadlessAndPrivate();
     KeepEGLLoaded();
     testing::InitGoogleTest(&argc, argv);
+    AnnounceShuffleSeed();
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(std::getenv("HOME"), ignored);

@@ -21,9 +21,13 @@ namespace fs = std::filesystem;
 using Zel::ResourceFolderSource;
 using Zel::ResourceFolderState;
 
+// A fresh path under the test's own folder, which exists whichever test
+// runs first.
 fs::path Scratch(const char* name)
 {
-    const fs::path path = fs::path(std::getenv("HOME")) / "resource-folder-check" / name;
+    const fs::path folder = fs::path(std::getenv("HOME")) / "resource-folder-check";
+    fs::create_directories(folder);
+    const fs::path path = folder / name;
     fs::remove_all(path);
     return path;
 }
