@@ -11,6 +11,8 @@
 #include <string>
 #include <unistd.h>
 
+#include "platform/WinRuntime.h"
+
 namespace {
 
 void SetDefault(const char* name, const std::string& value)
@@ -59,6 +61,15 @@ void AnnounceShuffleSeed()
     std::fflush(stdout);
 }
 
+// The engine's one random sequence is shared by every test in a program, so
+// each test starts it from the runtime's own initial seed: what a test draws
+// then never depends on which tests ran before it.
+class RandomSequenceReset : public testing::EmptyTestEventListener {
+    void OnTestStart(const testing::TestInfo&) override { Zel::srand(kRuntimeInitialSeed); }
+
+    static constexpr unsigned int kRuntimeInitialSeed = 1;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -67,6 +78,7 @@ int main(int argc, char** argv)
     KeepEGLLoaded();
     testing::InitGoogleTest(&argc, argv);
     AnnounceShuffleSeed();
+    testing::UnitTest::GetInstance()->listeners().Append(new RandomSequenceReset);
     const int result = RUN_ALL_TESTS();
     std::error_code ignored;
     std::filesystem::remove_all(std::getenv("HOME"), ignored);
