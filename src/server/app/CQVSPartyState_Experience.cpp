@@ -50,9 +50,7 @@ void AwardPlotXP(CQVSPartyState& party, const C2DA& plot, std::int32_t row, floa
 
 double CQVSPartyState::GetExperienceFraction(std::int32_t row)
 {
-    const CQVRules* const rules = GetRules();
-    const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    const C2DA* const npc = tables != nullptr ? tables->GetTable(CQVRulesTableSet::Slot::NPC) : nullptr;
+    const C2DA* const npc = GetRulesTable(CQVRulesTableSet::NPC);
     std::int32_t percent = 0;
     if (npc == nullptr || !npc->GetInt(row, CExoText("PercentXP"), percent) || percent == 0) {
         return 1.0;

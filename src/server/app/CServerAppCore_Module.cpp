@@ -26,7 +26,6 @@
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/ServerLog.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSFactionTable.h"
 
@@ -238,9 +237,7 @@ void CServerAppCore::RunLoadStage(CAppLoadRequest& request)
         }
         module = std::make_unique<CQVSModule>(request.name, 0);
         // The module's factions start from the rules' default reputations.
-        const CQVRules* const rules = GetRules();
-        const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-        const C2DA* const repute = tables != nullptr ? tables->GetTable(CQVRulesTableSet::Repute) : nullptr;
+        const C2DA* const repute = GetRulesTable(CQVRulesTableSet::Repute);
         if (m_factions && repute != nullptr) {
             m_factions->BuildFromReputeTable(*repute);
         }

@@ -9,7 +9,6 @@
 #include "server/combat/ItemWorld.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSItemPropertyHandler.h"
 
@@ -219,10 +218,7 @@ std::uint8_t CQVSItem::GetValueTier() const
     if (plot != 0) {
         return 1;
     }
-    const CQVRules* const rules = GetRules();
-    const C2DA* const table =
-        rules == nullptr || rules->GetTableSet() == nullptr ? nullptr
-                                                            : rules->GetTableSet()->GetTable(CQVRulesTableSet::ItemValue);
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::ItemValue);
     const std::int32_t rows = table == nullptr ? 0 : table->GetRowCount();
     const std::uint32_t cost = ComputeCost();
     const CExoText column("MAXSINGLEITEMVALUE");

@@ -98,13 +98,6 @@ void SendToController(ObjectId object, std::uint8_t minor, const CQVMessageData&
     }
 }
 
-const C2DA* RuleTable(CQVRulesTableSet::Slot slot)
-{
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(slot) : nullptr;
-}
-
 } // namespace
 
 std::int32_t CQVSCreature::MakeSavingThrow(std::int32_t saveType, std::uint16_t dc, std::uint8_t saveKind,
@@ -183,7 +176,7 @@ std::int32_t CQVSCreature::RunDiseaseCheck(CGameEffectData* disease, std::uint32
     if (disease == nullptr || disease->type != kTypeDisease) {
         return 0;
     }
-    const C2DA* const table = RuleTable(CQVRulesTableSet::disease);
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::disease);
     const std::int32_t row = disease->GetInt(0);
     std::int32_t saveDc = 0;
     if (table != nullptr) {
@@ -263,7 +256,7 @@ std::int32_t CQVSCreature::RunDiseaseCheck(CGameEffectData* disease, std::uint32
 std::int32_t CQVSCreature::ApplyPoisonDamage(std::int32_t row, CGameEffectData* poison, std::int32_t loading,
                                              float periods)
 {
-    const C2DA* const table = RuleTable(CQVRulesTableSet::poison);
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::poison);
     if (table == nullptr || poison == nullptr) {
         return 0;
     }

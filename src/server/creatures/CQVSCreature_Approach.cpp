@@ -17,7 +17,6 @@
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/ActionParameterChecks.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
@@ -652,9 +651,7 @@ std::int32_t CQVSCreature::RunFollowPartyLeaderAction(CQVSQueuedAction& entry)
 
 std::int32_t CQVSCreature::QueueMoveToPointAroundObject(ObjectId objectId, std::int32_t row, std::int32_t index)
 {
-    const CQVRules* const rules = GetRules();
-    const C2DA* const table =
-        rules != nullptr ? rules->GetTableSet()->GetTable(CQVRulesTableSet::Slot::Formations) : nullptr;
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Formations);
     const CQVSObject* const object = FindObject(objectId);
     if (table == nullptr || object == nullptr) {
         return 0;

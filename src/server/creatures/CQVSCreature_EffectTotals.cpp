@@ -183,8 +183,7 @@ class DamageCostTable {
 public:
     DamageCostTable()
     {
-        const CQVRules* const rules = GetRules();
-        m_table = rules != nullptr ? rules->GetTableSet()->GetTable(CQVRulesTableSet::IPRP_DAMAGECOST) : nullptr;
+        m_table = GetRulesTable(CQVRulesTableSet::IPRP_DAMAGECOST);
         if (m_table != nullptr) {
             m_rank = m_table->FindColumn(CExoText("Rank"));
             m_numDice = m_table->FindColumn(CExoText("NumDice"));

@@ -13,7 +13,6 @@
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSPathSearch.h"
@@ -181,8 +180,5 @@ void CQVSCreature::CompleteLoad()
 
 void CQVSCreature::ApplyAppearanceRadii()
 {
-    const CQVRules* const rules = GetRules();
-    const C2DA* const table =
-        rules != nullptr ? rules->GetTableSet()->GetTable(CQVRulesTableSet::Slot::Appearance) : nullptr;
-    GetPathSearch().ReadAppearanceSizes(table, GetStatistics().Appearance_Type);
+    GetPathSearch().ReadAppearanceSizes(GetRulesTable(CQVRulesTableSet::Appearance), GetStatistics().Appearance_Type);
 }

@@ -9,7 +9,6 @@
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
@@ -51,10 +50,7 @@ CQVSObject* FindServerObject(ObjectId id)
 // read.
 float HitRadiusOf(const CQVSCreature& creature)
 {
-    const CQVRules* const rules = GetRules();
-    const C2DA* const table =
-        rules != nullptr && rules->GetTableSet() != nullptr ? rules->GetTableSet()->GetTable(CQVRulesTableSet::Appearance)
-                                                            : nullptr;
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Appearance);
     float radius = 0.0f;
     if (table == nullptr ||
         !table->GetFloatAt(creature.appearanceType, GetRulesColumn(RulesColumn::Appearance_HITRADIUS), radius)) {

@@ -22,7 +22,6 @@
 #include "server/combat/CQVSAttackRecord.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSAmbientSound.h"
@@ -125,13 +124,6 @@ void RunScript(const CExoText& name, ObjectId self)
     if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine(); machine != nullptr && !name.IsEmpty()) {
         machine->RunNamedScript(name, self, 1);
     }
-}
-
-const C2DA* RulesTable(CQVRulesTableSet::Slot slot)
-{
-    const CQVRules* const rules = GetRules();
-    const CQVRulesTableSet* const set = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return set != nullptr ? set->GetTable(slot) : nullptr;
 }
 
 // The "StateScripts" row a state selects; -1 for none.
@@ -271,7 +263,7 @@ void CQVSCreature::Regenerate()
     const int row = inCombat == 0 || combatEngagement == 2 ? kRegenerationAtPeace : kRegenerationInCombat;
     float healthPercent = 0.0f;
     float forcePercent = 0.0f;
-    if (const C2DA* const table = RulesTable(CQVRulesTableSet::Regeneration)) {
+    if (const C2DA* const table = GetRulesTable(CQVRulesTableSet::Regeneration)) {
         table->GetFloatAt(row, GetRulesColumn(RulesColumn::Regeneration_HealthRegen), healthPercent);
         table->GetFloatAt(row, GetRulesColumn(RulesColumn::Regeneration_ForceRegen), forcePercent);
     }
@@ -420,7 +412,7 @@ void CQVSCreature::RunHeartbeat()
     const int row = StateScriptRowFor(stateScriptRow);
     if (row >= 0) {
         CExoText script;
-        if (const C2DA* const table = RulesTable(CQVRulesTableSet::StateScripts)) {
+        if (const C2DA* const table = GetRulesTable(CQVRulesTableSet::StateScripts)) {
             table->GetString(row, CExoText("SCRIPTNAME"), script);
         }
         RunScript(script, GetId());
@@ -505,7 +497,7 @@ void CQVSCreature::UpdateExcitedTimer()
 void CQVSCreature::SetExcitedState(std::int32_t row)
 {
     std::int32_t duration = 0;
-    const C2DA* const table = RulesTable(CQVRulesTableSet::ExcitedDuration);
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::ExcitedDuration);
     if (table == nullptr || !table->GetInt(row, CExoText("DURATION"), duration) || duration <= excitedTime) {
         return;
     }

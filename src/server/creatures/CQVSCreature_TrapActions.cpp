@@ -107,17 +107,10 @@ CQVSObject* FindObject(ObjectId id)
     return Server() != nullptr ? Server()->FindServerObject(id) : nullptr;
 }
 
-const C2DA* TrapsTable()
-{
-    const CQVRules* const rules = GetRules();
-    const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(CQVRulesTableSet::Traps) : nullptr;
-}
-
 std::int32_t TrapsInt(std::int32_t row, const char* column, std::int32_t fallback = 0)
 {
     std::int32_t value = fallback;
-    if (const C2DA* const table = TrapsTable()) {
+    if (const C2DA* const table = GetRulesTable(CQVRulesTableSet::Traps)) {
         table->GetInt(row, CExoText(column), value);
     }
     return value;
@@ -126,7 +119,7 @@ std::int32_t TrapsInt(std::int32_t row, const char* column, std::int32_t fallbac
 CExoText TrapsText(std::int32_t row, const char* column)
 {
     CExoText value;
-    if (const C2DA* const table = TrapsTable()) {
+    if (const C2DA* const table = GetRulesTable(CQVRulesTableSet::Traps)) {
         table->GetString(row, CExoText(column), value);
     }
     return value;

@@ -72,18 +72,6 @@ struct UseTiming {
     std::int32_t totalMs = 1;
 };
 
-const CQVRulesTableSet* Tables()
-{
-    const CQVRules* const rules = GetRules();
-    return rules != nullptr ? rules->GetTableSet() : nullptr;
-}
-
-const C2DA* Table(CQVRulesTableSet::Slot slot)
-{
-    const CQVRulesTableSet* const tables = Tables();
-    return tables != nullptr ? tables->GetTable(slot) : nullptr;
-}
-
 const CQVSpellEntry* SpellRow(std::int32_t id)
 {
     const CQVRules* const rules = GetRules();
@@ -94,7 +82,7 @@ const CQVSpellEntry* SpellRow(std::int32_t id)
 // whole body.
 bool IsFullBody(const CQVSCreature& creature)
 {
-    const C2DA* const table = Table(CQVRulesTableSet::Appearance);
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Appearance);
     CExoText type;
     if (table == nullptr || !table->GetString(creature.appearanceType, CExoText("MODELTYPE"), type)) {
         return false;
@@ -349,7 +337,7 @@ std::int32_t CQVSCreature::RunUseItemOnCreatureAction(CQVSQueuedAction& entry)
     std::int32_t dc = 0;
     if (affliction != nullptr) {
         const bool poison = affliction->type == kEffectPoison;
-        const C2DA* const table = Table(poison ? CQVRulesTableSet::poison : CQVRulesTableSet::disease);
+        const C2DA* const table = GetRulesTable(poison ? CQVRulesTableSet::poison : CQVRulesTableSet::disease);
         if (table != nullptr) {
             table->GetInt(affliction->GetInt(0), CExoText(poison ? "Save_DC" : "Subs_Save"), dc);
         }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "resources/C2DA.h"
+#include "server/rules/CQVRules.h"
 
 namespace {
 
@@ -321,6 +322,13 @@ C2DA* CQVRulesTableSet::GetTable(Slot slot) const
 {
     const auto index = static_cast<std::size_t>(slot);
     return index < m_slots.size() ? m_slots[index].get() : nullptr;
+}
+
+const C2DA* GetRulesTable(CQVRulesTableSet::Slot slot)
+{
+    const CQVRules* const rules = GetRules();
+    const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
+    return tables != nullptr ? tables->GetTable(slot) : nullptr;
 }
 
 C2DA* CQVRulesTableSet::GetCostTable(std::uint32_t index) const

@@ -257,3 +257,7 @@ private:
     TableList m_costTables;
     TableList m_paramTables;
 };
+
+// The table of a slot in the rules' table set, through the rules pointer;
+// null before the rules are made.
+const C2DA* GetRulesTable(CQVRulesTableSet::Slot slot);

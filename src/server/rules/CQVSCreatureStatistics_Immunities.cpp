@@ -64,13 +64,6 @@ std::int32_t FeedbackOfKind(std::int32_t kind)
     return -1;
 }
 
-const C2DA* GameEffectsTable()
-{
-    const CQVRules* rules = GetRules();
-    const CQVRulesTableSet* set = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return set != nullptr ? set->GetTable(CQVRulesTableSet::GameEffects) : nullptr;
-}
-
 } // namespace
 
 bool CQVSCreatureStatistics::IsImmuneTo(std::int32_t kind, const CQVSCreature* versus) const
@@ -128,7 +121,7 @@ bool CQVSCreatureStatistics::CheckEffectImmunity(CGameEffectData* effect) const
     }
     if (effect->type != kTypeLink && effect->type != kTypeVisualEffect) {
         const std::int32_t row = GetImmunityRow(effect->type, effect->GetInt(0));
-        const C2DA* table = GameEffectsTable();
+        const C2DA* table = GetRulesTable(CQVRulesTableSet::GameEffects);
         for (std::int32_t kind = 0; row != 0 && table != nullptr && kind < kImmunityKinds; ++kind) {
             std::int32_t blocks = 0;
             if (!table->GetIntAt(row, kind + 1, blocks) || blocks == 0 || !IsImmuneTo(kind, nullptr)) {

@@ -7,7 +7,6 @@
 #include "resources/C2DA.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 
 namespace {
@@ -17,19 +16,12 @@ constexpr std::uint32_t kRateOfAppearance = 7;
 constexpr std::uint32_t kRateImmobile = 1;
 constexpr std::uint16_t kTypeActionMask = 23;
 
-const C2DA* RulesTable(CQVRulesTableSet::Slot slot)
-{
-    const CQVRules* rules = GetRules();
-    const CQVRulesTableSet* set = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return set != nullptr ? set->GetTable(slot) : nullptr;
-}
-
 // The "CreatureSpeed" row whose "2DAName" is the appearance's "MOVERATE",
 // compared in lower case; 0 when the cell is empty or no row matches.
 std::uint32_t RowOfAppearanceRate(std::uint16_t appearance)
 {
-    const C2DA* appearances = RulesTable(CQVRulesTableSet::Appearance);
-    const C2DA* speeds = RulesTable(CQVRulesTableSet::CreatureSpeed);
+    const C2DA* appearances = GetRulesTable(CQVRulesTableSet::Appearance);
+    const C2DA* speeds = GetRulesTable(CQVRulesTableSet::CreatureSpeed);
     CExoText rate;
     if (appearances == nullptr || speeds == nullptr || !appearances->GetString(appearance, "MOVERATE", rate)) {
         return 0;
@@ -47,7 +39,7 @@ std::uint32_t RowOfAppearanceRate(std::uint16_t appearance)
 
 float SpeedAt(std::uint32_t row, RulesColumn column)
 {
-    const C2DA* speeds = RulesTable(CQVRulesTableSet::CreatureSpeed);
+    const C2DA* speeds = GetRulesTable(CQVRulesTableSet::CreatureSpeed);
     float value = 0.0f;
     if (speeds != nullptr) {
         speeds->GetFloatAt(static_cast<int>(row), GetRulesColumn(column), value);

@@ -14,7 +14,6 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/BeamVisualEffects.h"
 #include "server/rules/CGameEffectData.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/CQVSEffectListHandler.h"
@@ -38,13 +37,6 @@ constexpr std::int32_t kAnimationBeamImpact = 10145;
 constexpr std::uint16_t kAppearanceResistanceCategory = 8;
 constexpr int kAppearanceColumnCount = 4;
 
-const C2DA* RulesTable(CQVRulesTableSet::Slot slot)
-{
-    const CQVRules* const rules = GetRules();
-    const CQVRulesTableSet* const set = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return set != nullptr ? set->GetTable(slot) : nullptr;
-}
-
 std::int32_t ReadIntOrZero(const C2DA* table, int row, const char* column)
 {
     std::int32_t value = 0;
@@ -57,7 +49,7 @@ std::int32_t ReadIntOrZero(const C2DA* table, int row, const char* column)
 // Whether "Type_FD" of the row reads "F" (fire and forget: plays once).
 bool IsFireAndForget(std::int32_t row)
 {
-    const C2DA* const table = RulesTable(CQVRulesTableSet::visualeffects);
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::visualeffects);
     CExoText value;
     if (table == nullptr || !table->GetStringByLabels(CExoText(row), CExoText("Type_FD"), value)) {
         return false;
@@ -240,7 +232,7 @@ std::int32_t CQVSEffectListHandler::ApplyAppearanceVisualEffect(CQVSObject* obje
             }
         }
     }
-    const C2DA* const shields = RulesTable(CQVRulesTableSet::ForceShields);
+    const C2DA* const shields = GetRulesTable(CQVRulesTableSet::ForceShields);
     const int row = effect->GetInt(0);
     CExoText column("VisualEffectDef");
     const std::int32_t appearance = creature->appearanceType;
@@ -281,7 +273,7 @@ std::int32_t CQVSEffectListHandler::ApplyStatusIcon(CQVSObject* object, CGameEff
     if (std::any_of(icons.begin(), icons.end(), [row](const CQVSStatusIcon& icon) { return icon.row == row; })) {
         return 0;
     }
-    const C2DA* const table = RulesTable(CQVRulesTableSet::EffectIcon);
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::EffectIcon);
     CExoText icon;
     std::int32_t priority = 0;
     std::int32_t good = 0;

@@ -234,9 +234,7 @@ std::int32_t CQVSpellEntry::GetForcePointCost(std::uint32_t goodEvil, bool adjus
         return ForcePoints;
     }
     float factor = 1.0f;
-    const CQVRules* const rules = GetRules();
-    const C2DA* const adjustments =
-        rules != nullptr ? rules->GetTableSet()->GetTable(CQVRulesTableSet::ForceAdjust) : nullptr;
+    const C2DA* const adjustments = GetRulesTable(CQVRulesTableSet::ForceAdjust);
     const auto row =
         static_cast<int>(std::min<std::uint32_t>(goodEvil / 10, std::numeric_limits<int>::max()));
     if (adjustments != nullptr && GoodEvil == 'E') {

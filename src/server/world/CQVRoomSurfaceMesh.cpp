@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "resources/C2DA.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/WalkmeshBinary.h"
 
@@ -32,9 +31,7 @@ CQVSurfaceMaterialMasks CQVSurfaceMaterialMasks::FromTable(const C2DA* table)
 
 const C2DA* CQVRoomSurfaceMesh::GetRulesSurfaceMaterials()
 {
-    const CQVRules* const rules = GetRules();
-    const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(CQVRulesTableSet::SURFACEMAT) : nullptr;
+    return GetRulesTable(CQVRulesTableSet::SURFACEMAT);
 }
 
 CQVRoomSurfaceMesh::CQVRoomSurfaceMesh() : CQVRoomSurfaceMesh(GetRulesSurfaceMaterials()) {}

@@ -23,7 +23,6 @@
 #include "server/creatures/CQVSCreature.h"
 #include "resources/C2DA.h"
 #include "server/rules/CGameEffectData.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
@@ -815,16 +814,12 @@ CGameObject* CQVSArea::GetClientArea()
 
 const C2DA* CQVSArea::SurfaceMaterialTable()
 {
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(CQVRulesTableSet::SURFACEMAT) : nullptr;
+    return GetRulesTable(CQVRulesTableSet::SURFACEMAT);
 }
 
 float CQVSArea::VisualEffectRadius(std::int32_t visualEffect)
 {
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    const C2DA* const table = tables != nullptr ? tables->GetTable(CQVRulesTableSet::visualeffects) : nullptr;
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::visualeffects);
     float radius = 0.0f;
     if (table == nullptr || !table->GetFloat(visualEffect, "RADIUS", radius)) {
         return 0.0f;

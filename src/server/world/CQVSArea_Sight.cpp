@@ -14,7 +14,6 @@
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
 #include "server/app/ServerTime.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVCollisionMesh.h"
 #include "server/world/CQVRoomSurfaceMesh.h"
@@ -44,19 +43,12 @@ CQVSObject* FindServerObject(ObjectId id)
     return server != nullptr ? server->FindServerObject(id) : nullptr;
 }
 
-const C2DA* RulesTable(CQVRulesTableSet::Slot slot)
-{
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(slot) : nullptr;
-}
-
 // Whether the door's appearance row blocks sight; a row without the cell
 // blocks.
 bool DoorBlocksSight(const CQVSDoor& door)
 {
     const bool typed = door.appearance != 0;
-    const C2DA* const table = RulesTable(typed ? CQVRulesTableSet::DoorTypes : CQVRulesTableSet::GenericDoors);
+    const C2DA* const table = GetRulesTable(typed ? CQVRulesTableSet::DoorTypes : CQVRulesTableSet::GenericDoors);
     std::int32_t blocks = 1;
     if (table != nullptr) {
         table->GetInt(typed ? door.appearance : door.genericType, CExoText("BlockSight"), blocks);

@@ -10,7 +10,6 @@
 #include "resources/CResGFF.h"
 #include "resources/CResGFFFieldWriter.h"
 #include "resources/CResGFFStruct.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVDoorSurfaceMesh.h"
 #include "server/world/CQVSDoor.h"
@@ -67,13 +66,6 @@ CExoText& ScriptOf(CQVSDoor& door, const ScriptField& field)
 const CExoText& ScriptOf(const CQVSDoor& door, const ScriptField& field)
 {
     return ScriptOf(const_cast<CQVSDoor&>(door), field);
-}
-
-const C2DA* RuleTable(CQVRulesTableSet::Slot slot)
-{
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(slot) : nullptr;
 }
 
 // Reads a one-byte field into a wider member; absent keeps the member.
@@ -197,13 +189,13 @@ void CQVSDoor::LoadWalkmeshes()
 {
     CExoText model;
     if (appearance != 0) {
-        if (const C2DA* const types = RuleTable(CQVRulesTableSet::DoorTypes)) {
+        if (const C2DA* const types = GetRulesTable(CQVRulesTableSet::DoorTypes)) {
             types->GetString(appearance, CExoText("Model"), model);
             std::int32_t visible = 1;
             visibleModel = types->GetInt(appearance, CExoText("VisibleModel"), visible) ? visible : 1;
         }
         preciseUse = 0;
-    } else if (const C2DA* const generic = RuleTable(CQVRulesTableSet::GenericDoors)) {
+    } else if (const C2DA* const generic = GetRulesTable(CQVRulesTableSet::GenericDoors)) {
         generic->GetString(genericType, CExoText("ModelName"), model);
         std::int32_t precise = 0;
         preciseUse = generic->GetInt(genericType, CExoText("PreciseUse"), precise) && precise != 0 ? 1 : 0;
@@ -231,7 +223,7 @@ void CQVSDoor::ApplyLoadedState()
     }
     if (isStatic != 0) {
         CExoText staticAnimation;
-        if (const C2DA* const generic = RuleTable(CQVRulesTableSet::GenericDoors)) {
+        if (const C2DA* const generic = GetRulesTable(CQVRulesTableSet::GenericDoors)) {
             generic->GetString(genericType, CExoText("StaticAnim"), staticAnimation);
         }
         if (staticAnimation.ToLower() == kBustedAnimation) {

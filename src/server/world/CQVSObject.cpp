@@ -6,7 +6,6 @@
 #include "exobase/CExoClock.h"
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
@@ -349,9 +348,7 @@ void CQVSObject::SetPortraitId(std::uint16_t id)
 {
     CResName portrait;
     if (id < 0xFFFE) {
-        const CQVRules* const rules = GetRules();
-        const C2DA* const table =
-            rules != nullptr ? rules->GetTableSet()->GetTable(CQVRulesTableSet::Slot::Portraits) : nullptr;
+        const C2DA* const table = GetRulesTable(CQVRulesTableSet::Portraits);
         CExoText baseName;
         if (table != nullptr && table->GetString(id, CExoText("BaseResRef"), baseName)) {
             portrait = CResName(CExoText("po_") + baseName);

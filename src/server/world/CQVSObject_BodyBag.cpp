@@ -12,7 +12,6 @@
 #include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSArea.h"
@@ -28,17 +27,10 @@ constexpr std::uint8_t kDefaultBagAppearance = 3;
 // Equipment slots whose items a bag takes: 0x1 up to 0x2000.
 constexpr std::int32_t kLootedSlots = 14;
 
-const C2DA* RulesTable(CQVRulesTableSet::Slot slot)
-{
-    const CQVRules* const rules = GetRules();
-    const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(slot) : nullptr;
-}
-
 std::int32_t Cell(CQVRulesTableSet::Slot slot, std::int32_t row, const char* column, std::int32_t fallback)
 {
     std::int32_t value = fallback;
-    const C2DA* const table = RulesTable(slot);
+    const C2DA* const table = GetRulesTable(slot);
     if (table == nullptr || !table->GetInt(row, CExoText(column), value)) {
         return fallback;
     }
@@ -47,7 +39,7 @@ std::int32_t Cell(CQVRulesTableSet::Slot slot, std::int32_t row, const char* col
 
 bool HasCell(CQVRulesTableSet::Slot slot, std::int32_t row, const char* column, std::int32_t& value)
 {
-    const C2DA* const table = RulesTable(slot);
+    const C2DA* const table = GetRulesTable(slot);
     return table != nullptr && table->GetInt(row, CExoText(column), value);
 }
 

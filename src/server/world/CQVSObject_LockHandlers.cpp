@@ -217,10 +217,8 @@ std::int32_t ToolBonus(CQVSCreature& creature, CQVSItem* tool, std::int32_t prop
 // "SoundAppType" row of "placeableobjsnds"; empty when a cell is missing.
 CExoText OpenedSound(const CQVSPlaceable& placeable)
 {
-    const CQVRules* const rules = GetRules();
-    const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    const C2DA* const placeables = tables != nullptr ? tables->GetTable(CQVRulesTableSet::Placeables) : nullptr;
-    const C2DA* const sounds = tables != nullptr ? tables->GetTable(CQVRulesTableSet::placeableobjsnds) : nullptr;
+    const C2DA* const placeables = GetRulesTable(CQVRulesTableSet::Placeables);
+    const C2DA* const sounds = GetRulesTable(CQVRulesTableSet::placeableobjsnds);
     std::int32_t soundRow = 0;
     CExoText sound;
     if (placeables != nullptr && sounds != nullptr &&

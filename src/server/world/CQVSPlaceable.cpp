@@ -11,7 +11,6 @@
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVPlaceableSurfaceMesh.h"
 #include "server/world/CQVSArea.h"
@@ -20,13 +19,6 @@ namespace {
 
 // Resource names keep at most this many characters.
 constexpr std::size_t kMaxResourceNameLength = 16;
-
-const C2DA* PlaceablesTable()
-{
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(CQVRulesTableSet::Placeables) : nullptr;
-}
 
 std::int32_t CellIsOne(const C2DA& table, int row, const char* column)
 {
@@ -93,7 +85,7 @@ void CQVSPlaceable::AddToArea(CQVSArea* area, const Vector& position)
     }
     AssignArea(area);
     SetPosition(position, 0);
-    if (const C2DA* const table = PlaceablesTable()) {
+    if (const C2DA* const table = GetRulesTable(CQVRulesTableSet::Placeables)) {
         preciseUse = CellIsOne(*table, appearance, "PreciseUse");
         hostile = CellIsOne(*table, appearance, "Hostile");
         CExoText model;
@@ -171,7 +163,7 @@ Vector CQVSPlaceable::GetNearestUsePoint(const Vector& position) const
 
 bool CQVSPlaceable::HasLightColor() const
 {
-    const C2DA* const table = PlaceablesTable();
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Placeables);
     CExoText color;
     return table != nullptr && table->GetString(appearance, CExoText("LightColor"), color);
 }

@@ -21,7 +21,6 @@
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSPlaceable.h"
@@ -48,13 +47,6 @@ constexpr std::uint32_t kBagFaction = 1;
 CServerExoApp* Server()
 {
     return GetServerExoApp();
-}
-
-const C2DA* RulesTable(CQVRulesTableSet::Slot slot)
-{
-    const CQVRules* const rules = GetRules();
-    const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(slot) : nullptr;
 }
 
 void PostScriptEvent(ObjectId caller, ObjectId target, std::uint16_t type)
@@ -281,14 +273,14 @@ std::int32_t CQVSPlaceable::CountItems(std::int32_t droppableOnly)
 
 std::uint8_t CQVSPlaceable::GetBodyBagAppearance() const
 {
-    const C2DA* const bags = RulesTable(CQVRulesTableSet::bodybag);
+    const C2DA* const bags = GetRulesTable(CQVRulesTableSet::bodybag);
     const CExoText column("Appearance");
     std::int32_t appearanceRow = 0;
     if (bags != nullptr && bags->GetInt(bodyBag, column, appearanceRow)) {
         return static_cast<std::uint8_t>(appearanceRow);
     }
     std::int32_t bagRow = 0;
-    if (const C2DA* const appearances = RulesTable(CQVRulesTableSet::Appearance)) {
+    if (const C2DA* const appearances = GetRulesTable(CQVRulesTableSet::Appearance)) {
         appearances->GetInt(appearance, CExoText("BodyBag"), bagRow);
     }
     if (bags != nullptr && bags->GetInt(bagRow, column, appearanceRow)) {
@@ -305,7 +297,7 @@ std::int32_t CQVSPlaceable::InitAsBodyBag(std::uint8_t appearanceRow)
         module->RemoveTaggedObject(tag, GetId());
     }
     std::int32_t nameRef = 0;
-    if (const C2DA* const placeables = RulesTable(CQVRulesTableSet::Placeables)) {
+    if (const C2DA* const placeables = GetRulesTable(CQVRulesTableSet::Placeables)) {
         placeables->GetInt(appearanceRow, CExoText("StrRef"), nameRef);
     }
     name = CExoLocText();

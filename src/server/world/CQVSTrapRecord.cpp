@@ -5,7 +5,6 @@
 #include "resources/C2DA.h"
 #include "resources/CResGFFFieldReader.h"
 #include "resources/CResGFFFieldWriter.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 
 void CQVSTrapRecord::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, const CQVSTrapRecord& defaults)
@@ -53,9 +52,7 @@ void CQVSTrapRecord::ResolveTrapScript(const char* column)
     if (!trapScript.IsEmpty() && trapScript != "default") {
         return;
     }
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    const C2DA* const traps = tables != nullptr ? tables->GetTable(CQVRulesTableSet::Traps) : nullptr;
+    const C2DA* const traps = GetRulesTable(CQVRulesTableSet::Traps);
     CExoText script;
     if (traps != nullptr && traps->GetString(trapType, CExoText(column), script)) {
         trapScript = script;

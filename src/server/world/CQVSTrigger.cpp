@@ -10,7 +10,6 @@
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CServerExoApp.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSWaypoint.h"
@@ -32,9 +31,7 @@ float g_trapRadius = kDefaultTrapRadius;
 
 void ReadTrapRadius()
 {
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    const C2DA* const ranges = tables != nullptr ? tables->GetTable(CQVRulesTableSet::Ranges) : nullptr;
+    const C2DA* const ranges = GetRulesTable(CQVRulesTableSet::Ranges);
     float radius = kDefaultTrapRadius;
     if (ranges == nullptr || !ranges->GetFloat(kTrapRadiusRow, "PrimaryRange", radius)) {
         radius = kDefaultTrapRadius;

@@ -9,7 +9,6 @@
 #include "resources/GffFloatTriple.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
-#include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSTrigger.h"
 #include "server/world/FixedObjectEvents.h"
@@ -18,13 +17,6 @@ namespace {
 
 constexpr std::uint32_t kPointStructId = 3;
 constexpr std::uint16_t kFirstReservedPortrait = 0xFFFE;
-
-const C2DA* TrapsTable()
-{
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    return tables != nullptr ? tables->GetTable(CQVRulesTableSet::Traps) : nullptr;
-}
 
 } // namespace
 
@@ -94,7 +86,7 @@ std::int32_t CQVSTrigger::ReadFields(const CResGFF& file, const CResGFFStruct& g
     keyName = file.ReadText(gffStruct, "KeyName", found, CExoText());
     trap.trapDisarmable = file.ReadUInt8(gffStruct, "TrapDisarmable", found, 0);
     trap.trapDetectable = file.ReadUInt8(gffStruct, "TrapDetectable", found, 0);
-    if (const C2DA* const traps = TrapsTable()) {
+    if (const C2DA* const traps = GetRulesTable(CQVRulesTableSet::Traps)) {
         std::int32_t value = 0;
         if (traps->GetInt(trap.trapType, "DisarmDCMod", value)) {
             disarmDCMod = value;
