@@ -79,6 +79,11 @@ CServerAppCore* GetServerAppCore()
     return g_core;
 }
 
+CQVSPlayer* FindPlayerControlling(ObjectId object)
+{
+    return g_core != nullptr ? g_core->FindPlayerByObjectId(object) : nullptr;
+}
+
 CServerAppCore::CServerAppCore()
     : aiMaster(std::make_unique<CQVSAIMaster>()),
       mainClock(std::make_unique<CQVWorldClock>()),
@@ -382,18 +387,5 @@ ObjectId CServerAppCore::GetPlayerCreatureId() const
 
 CQVSPlayer* CServerAppCore::FindLocalPlayer() const
 {
-    return FindPlayerByObject(GetPlayerCreatureId());
-}
-
-CQVSPlayer* CServerAppCore::FindPlayerByObject(ObjectId object) const
-{
-    if (object == kInvalidObjectId) {
-        return nullptr;
-    }
-    for (const auto& player : m_players) {
-        if (player->GetControlledObject() == object) {
-            return player.get();
-        }
-    }
-    return nullptr;
+    return FindPlayerByObjectId(GetPlayerCreatureId());
 }

@@ -105,8 +105,6 @@ public:
     ObjectId GetPlayerCreatureId() const;
     // The player controlling the local player's creature; null when none.
     CQVSPlayer* FindLocalPlayer() const;
-    // The player whose controlled object is the id; null when none.
-    CQVSPlayer* FindPlayerByObject(ObjectId object) const;
     const std::list<std::unique_ptr<CQVSPlayer>>& GetPlayers() const { return m_players; }
 
     // Connections and look-ups over them. Selector 0 searches the players
@@ -329,6 +327,9 @@ private:
 
 // The program's server core; null when none exists.
 CServerAppCore* GetServerAppCore();
+// The player controlling the object in the program's server core; null
+// when no core exists, for the invalid id and when no player controls it.
+CQVSPlayer* FindPlayerControlling(ObjectId object);
 
 // Splits an option line into category, option and value: 0 when it is no
 // option line, 1 with a category only, 2 with an option, 3 with a value.

@@ -37,7 +37,7 @@ void CQVSItem::OpenContainer(ObjectId opener)
     if (HasFlag(kFlagOpen) || m_container == nullptr) {
         return;
     }
-    CQVSPlayer* const player = ItemWorld::FindPlayerControlling(opener);
+    CQVSPlayer* const player = FindPlayerControlling(opener);
     CQVSMessage* const messages = ItemWorld::Messages();
     if (player != nullptr && messages != nullptr) {
         messages->SendOpenContainer(player->GetPlayerId(), GetId(), m_container->GetCount() > 0);
@@ -55,7 +55,7 @@ void CQVSItem::CloseContainer(ObjectId closer, std::int32_t moveContents)
     m_container->DropMissingItems();
     CServerExoApp* const server = ItemWorld::Server();
     CQVSCreature* const creature =
-        moveContents != 0 && server != nullptr && ItemWorld::FindPlayerControlling(closer) != nullptr
+        moveContents != 0 && server != nullptr && FindPlayerControlling(closer) != nullptr
             ? server->FindCreature(closer)
             : nullptr;
     if (creature != nullptr) {

@@ -9,6 +9,7 @@
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVWorldClock.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/combat/ItemWorld.h"
@@ -117,7 +118,7 @@ void CQVSItem::SendUsesUpdate()
     }
     sentUsableMask = mask;
     sentUsesCounts = counts;
-    CQVSPlayer* const player = ItemWorld::FindPlayerControlling(possessor);
+    CQVSPlayer* const player = FindPlayerControlling(possessor);
     CQVSMessage* const messages = ItemWorld::Messages();
     if (player != nullptr && messages != nullptr) {
         messages->SendItemUses(player->GetPlayerId(), GetId(), mask, changed, counts.data());

@@ -32,12 +32,6 @@ ObjectId ModuleId()
     return module == nullptr ? kInvalidObjectId : module->GetId();
 }
 
-CQVSPlayer* FindPlayerControlling(ObjectId object)
-{
-    CServerAppCore* const core = Core();
-    return core == nullptr ? nullptr : core->FindPlayerByObject(object);
-}
-
 CQVSMessage* Messages()
 {
     CServerAppCore* const core = Core();

@@ -21,8 +21,6 @@ CServerExoApp* Server();
 CServerAppCore* Core();
 // The running module's id; kInvalidObjectId when none runs.
 ObjectId ModuleId();
-// The player whose controlled object is the id; null when none.
-CQVSPlayer* FindPlayerControlling(ObjectId object);
 CQVSMessage* Messages();
 // Queues the script event from caller to target with no delay; the event
 // is released when there is no AI master.

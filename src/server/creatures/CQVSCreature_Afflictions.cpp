@@ -92,7 +92,7 @@ void SendToController(ObjectId object, std::uint8_t minor, const CQVMessageData&
 {
     CServerAppCore* const core = Core();
     CQVSMessage* const messages = core != nullptr ? core->GetMessageObject() : nullptr;
-    CQVSPlayer* const player = core != nullptr ? core->FindPlayerByObjectId(object) : nullptr;
+    CQVSPlayer* const player = FindPlayerControlling(object);
     if (messages != nullptr && player != nullptr) {
         messages->SendFeedbackMessage(player->GetPlayerId(), minor, &data, 0);
     }

@@ -61,7 +61,7 @@ void CQVSCreature::SendItemResult(std::uint8_t minor, ObjectId item, std::uint32
     CServerExoApp* const server = GetServerExoApp();
     CServerAppCore* const core = server != nullptr ? server->GetCore() : nullptr;
     CQVSMessage* const messages = core != nullptr ? core->GetMessageObject() : nullptr;
-    const CQVSPlayer* const player = core != nullptr ? core->FindPlayerByObject(GetId()) : nullptr;
+    const CQVSPlayer* const player = FindPlayerControlling(GetId());
     if (messages != nullptr && player != nullptr) {
         messages->SendItemActionDropped(player->GetPlayerId(), minor, item, slot);
     }

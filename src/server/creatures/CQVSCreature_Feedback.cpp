@@ -42,7 +42,7 @@ std::int32_t CQVSCreature::ForwardMessageToPlayer(const CQVMessageData* data)
     CServerExoApp* const server = GetServerExoApp();
     CServerAppCore* const core = server != nullptr ? server->GetCore() : nullptr;
     CQVSMessage* const messages = core != nullptr ? core->GetMessageObject() : nullptr;
-    CQVSPlayer* const player = core != nullptr ? core->FindPlayerByObjectId(GetId()) : nullptr;
+    CQVSPlayer* const player = FindPlayerControlling(GetId());
     if (messages == nullptr || player == nullptr || data == nullptr) {
         return 0;
     }

@@ -4,6 +4,7 @@
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/combat/ItemWorld.h"
@@ -284,7 +285,7 @@ std::int32_t CQVSCreature::RunDropItemAction(CQVSQueuedAction& entry)
         return fail();
     }
     if (mode == kDropItem) {
-        const CQVSPlayer* const player = ItemWorld::FindPlayerControlling(GetId());
+        const CQVSPlayer* const player = FindPlayerControlling(GetId());
         if (item->IsContainer() && player != nullptr && player->openInventoryId == itemId) {
             item->CloseContainer(GetId(), 1);
         }

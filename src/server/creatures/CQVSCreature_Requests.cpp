@@ -13,6 +13,7 @@
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSCombatRound.h"
@@ -54,12 +55,6 @@ constexpr std::uint32_t kPerceptionValueMask = 0xC;
 constexpr std::uint32_t kPerceptionValueRefused = 0x4;
 constexpr std::uint32_t kPerceptionSeen = 0x1;
 constexpr std::uint32_t kPerceptionState = 0x10;
-
-bool IsPlayerSteered(const CQVSCreature& creature)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr && server->FindPlayerByObjectId(creature.GetId()) != nullptr;
-}
 
 // The creature's perception entry for the target holds the refused value
 // in bits 2-3.
@@ -130,7 +125,7 @@ bool HasPointsForSpell(const CQVSCreatureStatistics& statistics, const CQVSpellE
 
 void CQVSCreature::PrepareForPlayerCommand(std::int32_t kind)
 {
-    if (!IsPlayerSteered(*this)) {
+    if (FindPlayerControlling(GetId()) == nullptr) {
         return;
     }
     RefreshActionPriority();
@@ -143,7 +138,7 @@ void CQVSCreature::PrepareForPlayerCommand(std::int32_t kind)
 
 void CQVSCreature::RefreshAiDriven()
 {
-    aiDriven = IsPlayerSteered(*this) ? 0 : 1;
+    aiDriven = FindPlayerControlling(GetId()) != nullptr ? 0 : 1;
 }
 
 void CQVSCreature::QueueCombatStepOnce()
@@ -168,7 +163,7 @@ std::int32_t CQVSCreature::RequestAttack(ObjectId target, std::int32_t roundValu
             round.ClearPendingAttacks();
         }
         round.ScheduleAttack(target, roundValue, clearRound, kAttackDelayMs, 1);
-        if (inCombat == 0 && IsPlayerSteered(*this)) {
+        if (inCombat == 0 && FindPlayerControlling(GetId()) != nullptr) {
             RefreshActionPriority();
             ClearActionQueue(1);
         }
@@ -271,7 +266,7 @@ bool CQVSCreature::AcceptsSpellTarget(ObjectId target, std::int32_t noChecks, Ve
 {
     CServerExoApp* const server = GetServerExoApp();
     if (noChecks == 0 && target != GetId() && server != nullptr && server->FindCreature(target) != nullptr &&
-        !IsPlayerSteered(*this)) {
+        FindPlayerControlling(GetId()) == nullptr) {
         const CQVSPerceptionEntry* const entry = FindPerceptionEntry(target);
         if (entry == nullptr || (entry->flags & kPerceptionValueMask) == kPerceptionValueRefused ||
             ((entry->flags & kPerceptionState) != 0 && (entry->flags & kPerceptionSeen) == 0)) {
@@ -327,7 +322,7 @@ void CQVSCreature::QueueApproachAndAct(const SpellApproach& approach, std::int32
         QueueActionAtFront(approachType, kCurrentGroup, approachParameters());
         QueueMoveToPointAtFront(kCurrentGroup, move);
         CServerClientLink* const link = GetServerClientLink();
-        if (IsPlayerSteered(*this) && link != nullptr && server != nullptr &&
+        if (FindPlayerControlling(GetId()) != nullptr && link != nullptr && server != nullptr &&
             DistanceSquared(GetPosition(), approach.point) > kHudWalkSquared) {
             link->SetPartyMemberStatusStrRef(ServerToClientObjectId(GetId()), kHudWalkingToCast);
         }
@@ -451,7 +446,7 @@ void CQVSCreature::ScheduleRoundActionAtPoint(std::int32_t first, const Vector& 
 
 void CQVSCreature::FollowRoundSchedule()
 {
-    if (inCombat == 0 && GetCombatRound().HasDueAction() == 0 && IsPlayerSteered(*this)) {
+    if (inCombat == 0 && GetCombatRound().HasDueAction() == 0 && FindPlayerControlling(GetId()) != nullptr) {
         RefreshActionPriority();
         ClearActionQueue(1);
     }
@@ -513,7 +508,7 @@ std::int32_t CQVSCreature::RequestTrapAction(ObjectId target, std::int32_t type,
     if (type == kActionSetTrap && (area == nullptr || area->CanPlaceMoreTraps() == 0)) {
         return 0;
     }
-    if (IsPlayerSteered(*this)) {
+    if (FindPlayerControlling(GetId()) != nullptr) {
         RefreshActionPriority();
         if (actionPriority <= kHighestRoutinePriority) {
             ClearActionQueue(1);

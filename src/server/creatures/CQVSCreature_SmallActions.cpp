@@ -144,10 +144,9 @@ std::int32_t CQVSCreature::RunSendPlayerMessageAction(CQVSQueuedAction& entry)
         entry.GetFloat(i + 1, floats[i]);
     }
     entry.GetInt(4, byte);
-    CServerExoApp* const server = GetServerExoApp();
-    CQVSPlayer* const player = server != nullptr ? server->FindPlayerByObjectId(GetId()) : nullptr;
+    CQVSPlayer* const player = FindPlayerControlling(GetId());
     if (player != nullptr) {
-        if (CQVSMessage* const message = server->GetCore()->GetMessageObject()) {
+        if (CQVSMessage* const message = GetServerAppCore()->GetMessageObject()) {
             message->SendPlayerViewMessage(player->GetPlayerId(), static_cast<std::uint8_t>(flags),
                                            static_cast<std::uint8_t>(byte), floats);
         }

@@ -523,7 +523,7 @@ std::int32_t CQVSCreature::RunTrapSkillAction(CQVSQueuedAction& entry, std::int3
              OutcomeOf(own, success, roll, dc, disarming));
 
     if (type == kActionExamineTrap) {
-        CQVSPlayer* const player = ItemWorld::FindPlayerControlling(GetId());
+        CQVSPlayer* const player = FindPlayerControlling(GetId());
         CQVSMessage* const messages = ItemWorld::Messages();
         if (player != nullptr && messages != nullptr) {
             messages->SendTrapExamination(player->GetPlayerId(), targetId, success, trap.HasTrap(), trapType,

@@ -255,7 +255,7 @@ void CQVSCreature::SendRollFeedback(std::unique_ptr<CQVMessageData> data)
     CServerExoApp* const server = GetServerExoApp();
     CServerAppCore* const core = server != nullptr ? server->GetCore() : nullptr;
     CQVSMessage* const messages = core != nullptr ? core->GetMessageObject() : nullptr;
-    const CQVSPlayer* const player = core != nullptr ? core->FindPlayerByObject(GetId()) : nullptr;
+    const CQVSPlayer* const player = FindPlayerControlling(GetId());
     if (messages != nullptr && player != nullptr && data != nullptr) {
         messages->SendFeedbackMessage(player->GetPlayerId(), CQVSMessage::kFeedbackSkillCheck, data.get(), 0);
     }

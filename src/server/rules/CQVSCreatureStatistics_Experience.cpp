@@ -36,12 +36,6 @@ bool SpellExists(std::uint32_t spellId)
     return spells != nullptr && spells->GetEntry(static_cast<std::int32_t>(spellId)) != nullptr;
 }
 
-bool PlayerSteers(const CQVSCreature* creature)
-{
-    const CServerAppCore* const core = GetServerAppCore();
-    return creature != nullptr && core != nullptr && core->FindPlayerByObject(creature->GetId()) != nullptr;
-}
-
 } // namespace
 
 std::uint32_t CQVSCreatureStatistics::GetExperienceForNextLevel() const
@@ -87,7 +81,7 @@ void CQVSCreatureStatistics::SetExperience(std::uint32_t value, std::int32_t app
             break;
         }
     }
-    if (PlayerSteers(Creature) && CanLevelUp() && before < GetExperienceForNextLevel()) {
+    if (Creature != nullptr && FindPlayerControlling(Creature->GetId()) != nullptr && CanLevelUp() && before < GetExperienceForNextLevel()) {
         Creature->NotifyFeedback(kFeedbackCanLevelUp, nullptr);
     }
 }

@@ -88,13 +88,6 @@ CQVSAIMaster* AIMaster()
     return server != nullptr ? server->GetAIMaster() : nullptr;
 }
 
-// The player who controls the object; null when none does.
-CQVSPlayer* FindPlayerByObjectId(ObjectId id)
-{
-    CServerAppCore* const core = Core();
-    return core == nullptr ? nullptr : core->FindPlayerByObject(id);
-}
-
 } // namespace
 
 CQVSArea::CQVSArea(const CResName& areaName, std::int32_t prefetch, ObjectId id)
@@ -223,7 +216,7 @@ std::int32_t CQVSArea::AttachObject(ObjectId id, std::int32_t notify)
     if (object->AsServerCreature() == nullptr) {
         return 1;
     }
-    if (FindPlayerByObjectId(id) != nullptr) {
+    if (FindPlayerControlling(id) != nullptr) {
         AddPlayer();
     }
     if (notify == 1) {
@@ -242,7 +235,7 @@ std::int32_t CQVSArea::DetachObject(ObjectId id)
     if (object == nullptr || object->IsDead() != 0 || object->AsServerCreature() == nullptr) {
         return 1;
     }
-    if (FindPlayerByObjectId(id) != nullptr) {
+    if (FindPlayerControlling(id) != nullptr) {
         RemovePlayer();
     }
     PostEnterOrExit(id, kScriptEventExited);
@@ -708,7 +701,7 @@ void CQVSArea::BroadcastVisualEffect(std::int32_t visualEffect, const Vector& po
         if (object == nullptr || object->GetPosition().x > position.x + reach) {
             break;
         }
-        CQVSPlayer* const player = FindPlayerByObjectId(object->GetId());
+        CQVSPlayer* const player = FindPlayerControlling(object->GetId());
         Vector offset = object->GetPosition();
         offset -= position;
         if (player != nullptr && offset.Magnitude() <= reach) {

@@ -8,6 +8,7 @@
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/commands/CQVMessageData.h"
@@ -196,7 +197,7 @@ void CQVSDoor::HandleClick(const CScriptEventData& event)
     CServerExoApp* const server = GetServerExoApp();
     CQVSCreature* const creature = server != nullptr ? server->FindCreature(lastClickedBy) : nullptr;
     if (IsAreaTransition() == 0) {
-        CQVSPlayer* const player = server != nullptr ? server->FindPlayerByObjectId(lastClickedBy) : nullptr;
+        CQVSPlayer* const player = FindPlayerControlling(lastClickedBy);
         if (player != nullptr && loadScreenId != 0) {
             player->SetAreaTransitionScreen(loadScreenId, CExoText());
         }

@@ -243,8 +243,7 @@ std::int32_t PlayOpenedSound(const CQVSPlaceable& placeable)
 // the actor's player has it open; otherwise it opens for that player.
 void UseContainerItem(CQVSObject& actor, CQVSItem& container)
 {
-    CServerExoApp* const server = Server();
-    CQVSPlayer* const player = server != nullptr ? server->FindPlayerByObjectId(actor.GetId()) : nullptr;
+    CQVSPlayer* const player = FindPlayerControlling(actor.GetId());
     CQVSCreature* const creature = actor.AsServerCreature();
     if (player != nullptr && player->openInventoryId == container.GetId()) {
         CQVItemRepository* const held = container.GetContainer();
@@ -258,7 +257,7 @@ void UseContainerItem(CQVSObject& actor, CQVSItem& container)
     }
     if (player != nullptr) {
         player->openInventoryId = container.GetId();
-        if (CQVSMessage* const messages = server->GetCore()->GetMessageObject()) {
+        if (CQVSMessage* const messages = GetServerAppCore()->GetMessageObject()) {
             messages->SendOpenContainer(player->GetPlayerId(), container.GetId(),
                                         container.GetContainer()->GetCount() > 0);
         }
@@ -531,8 +530,7 @@ std::int32_t UsePlaceable(CQVSObject& object, CQVSQueuedAction& entry)
         PostScriptEvent(object.GetId(), targetId, ScriptEventType::kUsed);
         return kActionDone;
     }
-    CServerExoApp* const server = Server();
-    if (server->FindPlayerByObjectId(object.GetId()) != nullptr) {
+    if (FindPlayerControlling(object.GetId()) != nullptr) {
         if (placeable->open == 1) {
             return kActionDone;
         }

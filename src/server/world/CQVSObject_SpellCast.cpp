@@ -41,7 +41,7 @@ void CQVSObject::ReportCastToCaster(std::int32_t spellId, ObjectId target, Objec
     if (caster == nullptr || core == nullptr) {
         return;
     }
-    CQVSPlayer* const player = core->FindPlayerByObjectId(GetId());
+    CQVSPlayer* const player = FindPlayerControlling(GetId());
     CQVSMessage* const messages = core->GetMessageObject();
     if (player == nullptr || messages == nullptr) {
         return;

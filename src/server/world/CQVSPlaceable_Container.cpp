@@ -129,8 +129,7 @@ void CQVSPlaceable::OpenInventory(ObjectId opener, std::int32_t animate)
         ChangeAnimation(kAnimationClosed);
         return;
     }
-    CServerExoApp* const server = Server();
-    CQVSPlayer* const player = server != nullptr ? server->FindPlayerByObjectId(opener) : nullptr;
+    CQVSPlayer* const player = FindPlayerControlling(opener);
     CQVSMessage* const messages = ItemWorld::Messages();
     if (player != nullptr) {
         player->openInventoryId = GetId();
@@ -151,9 +150,9 @@ void CQVSPlaceable::CloseInventory(ObjectId closer, std::int32_t giveAll)
         return;
     }
     CServerExoApp* const server = Server();
-    CQVSPlayer* const player = server != nullptr ? server->FindPlayerByObjectId(closer) : nullptr;
+    CQVSPlayer* const player = FindPlayerControlling(closer);
     CQVSCreature* const creature =
-        player != nullptr ? server->FindCreature(player->GetControlledObject()) : nullptr;
+        player != nullptr && server != nullptr ? server->FindCreature(player->GetControlledObject()) : nullptr;
     if (giveAll != 0 && creature != nullptr) {
         CQVItemRepository& source = GetItemRepository();
         CQVItemRepository& target = creature->GetItemRepository(1);

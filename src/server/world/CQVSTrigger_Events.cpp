@@ -11,6 +11,7 @@
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVWorldClock.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSItem.h"
@@ -156,8 +157,7 @@ void CQVSTrigger::HandleScriptEvent(ObjectId caller, void* data)
         if (IsDefaultScript(onClick) && isTransition == 1) {
             onClick = kTransitionScript;
         }
-        CServerExoApp* const server = GetServerExoApp();
-        CQVSPlayer* const player = server != nullptr ? server->FindPlayerByObjectId(lastEnteredBy) : nullptr;
+        CQVSPlayer* const player = FindPlayerControlling(lastEnteredBy);
         if (player != nullptr && loadScreenId != 0) {
             player->SetAreaTransitionScreen(loadScreenId, CExoText());
         }
