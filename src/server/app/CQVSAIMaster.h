@@ -26,6 +26,7 @@ class CQVSObject;
 class CServerAppCore;
 class CResGFF;
 struct CResGFFStruct;
+class CScriptEventData;
 
 class CQVSAIMaster {
 public:
@@ -169,3 +170,10 @@ private:
     // Reserved at its full length, so that noting a script never allocates.
     std::string m_startedScripts;
 };
+
+// Hands the script event from the caller to the target to the running
+// server's AI master as a script event due now (AI event 10); the event is
+// released when no server runs.
+void PostScriptEvent(ObjectId caller, ObjectId target, CScriptEventData* event);
+// The same for a script event that carries only its type.
+void PostScriptEventOfType(ObjectId caller, ObjectId target, std::uint16_t eventType);

@@ -159,3 +159,20 @@ std::int32_t CQVSAIMaster::LoadEventQueue(const CResGFF& file, const CResGFFStru
     }
     return 1;
 }
+
+void PostScriptEvent(ObjectId caller, ObjectId target, CScriptEventData* event)
+{
+    std::unique_ptr<CScriptEventData> owned(event);
+    CServerAppCore* const core = GetServerAppCore();
+    CQVSAIMaster* const master = core != nullptr ? core->GetAIMaster() : nullptr;
+    if (master != nullptr) {
+        master->ScheduleEventAfter(0, 0, caller, target, kEventSignalEvent, owned.release());
+    }
+}
+
+void PostScriptEventOfType(ObjectId caller, ObjectId target, std::uint16_t eventType)
+{
+    auto event = std::make_unique<CScriptEventData>();
+    event->eventType = eventType;
+    PostScriptEvent(caller, target, event.release());
+}

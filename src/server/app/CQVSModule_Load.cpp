@@ -474,11 +474,7 @@ std::int32_t CQVSModule::FinishLoad()
     if (CAppLoadRequest* const request = GetAppLoadRequest()) {
         request->stepsDone = request->stepsTotal;
     }
-    if (CServerExoApp* const server = GetServerExoApp(); server != nullptr && server->GetAIMaster() != nullptr) {
-        auto* const event = new CScriptEventData();
-        event->eventType = kScriptEventModuleLoad;
-        server->GetAIMaster()->ScheduleEventAfter(0, 0, GetId(), GetId(), kEventSignalEvent, event);
-    }
+    PostScriptEventOfType(GetId(), GetId(), kScriptEventModuleLoad);
     UnpinIfo();
     return kLoadOk;
 }

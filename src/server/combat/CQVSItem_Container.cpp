@@ -1,5 +1,6 @@
 // Container items: their repository, the open and close protocol with the
 // player's inventory screen, and moving an item into a container.
+#include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
@@ -11,17 +12,6 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
 #include "server/world/CQVSPlaceable.h"
-
-namespace {
-
-void PostContainerEvent(std::uint16_t type, ObjectId caller, ObjectId container)
-{
-    auto* const event = new CScriptEventData();
-    event->eventType = type;
-    ItemWorld::PostScriptEvent(caller, container, event);
-}
-
-} // namespace
 
 void CQVSItem::MakeContainerForBaseItem()
 {
@@ -42,7 +32,7 @@ void CQVSItem::OpenContainer(ObjectId opener)
     if (player != nullptr && messages != nullptr) {
         messages->SendOpenContainer(player->GetPlayerId(), GetId(), m_container->GetCount() > 0);
     }
-    PostContainerEvent(kScriptEventOpened, opener, GetId());
+    PostScriptEventOfType(opener, GetId(), kScriptEventOpened);
     SetFlag(kFlagOpen, true);
 }
 
@@ -71,7 +61,7 @@ void CQVSItem::CloseContainer(ObjectId closer, std::int32_t moveContents)
             }
         }
     }
-    PostContainerEvent(kScriptEventClosed, closer, GetId());
+    PostScriptEventOfType(closer, GetId(), kScriptEventClosed);
     SetFlag(kFlagOpen, false);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "server/app/CServerExoApp.h"
+#include "server/app/CQVSAIMaster.h"
 #include "server/combat/CQVSItem.h"
 #include "server/combat/ItemWorld.h"
 #include "server/commands/CQVMessageData.h"
@@ -62,7 +63,7 @@ void PostDisturbed(const CQVSPlaceable* placeable, ObjectId sender, std::int32_t
     }
     CScriptEventData* const event = ItemEvent(CQVSItem::kScriptEventDisturbed, item);
     event->SetInt(0, removed);
-    ItemWorld::PostScriptEvent(sender, placeable->GetId(), event);
+    PostScriptEvent(sender, placeable->GetId(), event);
 }
 
 ObjectId IdOf(const CGameObject* object)
@@ -79,7 +80,7 @@ void CQVSItem::ChangePossessor(ObjectId newPossessor, std::int32_t events, std::
     if (newPossessor == possessor) {
         CScriptEventData* const event = ItemEvent(kScriptEventAcquired, GetId());
         event->SetObjectId(1, possessor);
-        ItemWorld::PostScriptEvent(GetId(), module, event);
+        PostScriptEvent(GetId(), module, event);
         return;
     }
     bool suppressed = false;
@@ -93,7 +94,7 @@ void CQVSItem::ChangePossessor(ObjectId newPossessor, std::int32_t events, std::
     if (!suppressed && before.creature != after.creature) {
         if (before.creature != nullptr) {
             if (events != 0) {
-                ItemWorld::PostScriptEvent(GetId(), module, ItemEvent(kScriptEventLost, GetId()));
+                PostScriptEvent(GetId(), module, ItemEvent(kScriptEventLost, GetId()));
             }
             if (feedback != 0) {
                 SendItemFeedback(*before.creature, kFeedbackItemLost, GetId());
@@ -112,7 +113,7 @@ void CQVSItem::ChangePossessor(ObjectId newPossessor, std::int32_t events, std::
     if (events != 0 && after.creature != nullptr) {
         CScriptEventData* const event = ItemEvent(kScriptEventAcquired, GetId());
         event->SetObjectId(1, after.creature->GetId());
-        ItemWorld::PostScriptEvent(GetId(), module, event);
+        PostScriptEvent(GetId(), module, event);
     }
     if (events != 0) {
         const ObjectId gainer = after.creature != nullptr ? IdOf(after.creature) : IdOf(after.placeable);

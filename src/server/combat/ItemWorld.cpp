@@ -38,16 +38,6 @@ CQVSMessage* Messages()
     return core == nullptr ? nullptr : core->GetMessageObject();
 }
 
-void PostScriptEvent(ObjectId caller, ObjectId target, CScriptEventData* event)
-{
-    std::unique_ptr<CScriptEventData> owned(event);
-    CServerExoApp* const server = Server();
-    CQVSAIMaster* const master = server == nullptr ? nullptr : server->GetAIMaster();
-    if (master != nullptr) {
-        master->ScheduleEventAfter(0, 0, caller, target, kEventSignalEvent, owned.release());
-    }
-}
-
 void SendDestroyItem(ObjectId playerObject, ObjectId item)
 {
     CQVSPlayer* const player = FindPlayerControlling(playerObject);

@@ -22,9 +22,6 @@ CServerAppCore* Core();
 // The running module's id; kInvalidObjectId when none runs.
 ObjectId ModuleId();
 CQVSMessage* Messages();
-// Queues the script event from caller to target with no delay; the event
-// is released when there is no AI master.
-void PostScriptEvent(ObjectId caller, ObjectId target, CScriptEventData* event);
 // Tells the player controlling the object that the item is gone.
 void SendDestroyItem(ObjectId playerObject, ObjectId item);
 // The client's infinite-uses switch.

@@ -1087,7 +1087,8 @@ private:
     std::int32_t FollowTransitionGoal();
     std::int32_t MillisecondsSinceWalkStamp(bool first);
     void TakeWalkStamp();
-    void PostScriptEvent(ObjectId from, ObjectId to, std::int32_t eventType);
+    // A script event of the type that carries the creature as its object 0.
+    void PostOwnScriptEvent(ObjectId from, ObjectId to, std::int32_t eventType);
     std::int32_t AimAtGoalObject(const MoveRequest& request, bool& walk);
     std::int32_t StartWalk(CQVSQueuedAction& action, const MoveRequest& request);
     std::int32_t RequeueToward(const MoveRequest& request, const Vector& point, ObjectId goalObject, float range);

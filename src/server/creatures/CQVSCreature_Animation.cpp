@@ -62,7 +62,6 @@ constexpr std::int32_t kFeedbackRestInterrupted = 20;
 constexpr std::uint32_t kActivityResting = 0x8;
 constexpr std::uint16_t kScriptEventPlayerRest = 35;
 constexpr std::int32_t kRestCancelled = 3;
-constexpr std::uint32_t kEventSignal = 10;
 
 // Item actions whose drop the player's client is told of, with the minor
 // of the item-action family.
@@ -317,7 +316,7 @@ void CQVSCreature::CancelRest(std::int32_t feedbackId)
         auto* event = new CScriptEventData();
         event->eventType = kScriptEventPlayerRest;
         event->SetInt(0, kRestCancelled);
-        server->GetAIMaster()->AddEvent(0, 0, GetId(), module->GetId(), kEventSignal, event);
+        PostScriptEvent(GetId(), module->GetId(), event);
     }
     ClearTimedPlayerEffect();
 }

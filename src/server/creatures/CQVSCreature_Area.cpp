@@ -39,15 +39,11 @@ CQVSPlayer* FindControllingPlayer(const CQVSCreature& creature)
 
 void PostPerceptionEvent(ObjectId from, ObjectId to, std::int32_t kind)
 {
-    CServerExoApp* const server = GetServerExoApp();
-    if (server == nullptr) {
-        return;
-    }
     auto* const event = new CScriptEventData();
     event->eventType = kScriptEventPerception;
     event->SetInt(0, kind);
     event->SetObjectId(0, from);
-    server->GetAIMaster()->ScheduleEventAfter(0, 0, from, to, kEventSignalEvent, event);
+    PostScriptEvent(from, to, event);
 }
 
 } // namespace

@@ -299,7 +299,7 @@ std::int32_t CQVSCreature::EquipItem(std::uint32_t slot, CQVSItem* item, std::in
         auto* const event = new CScriptEventData();
         event->eventType = kScriptEventEquipped;
         event->SetObjectId(0, item->GetId());
-        server->GetAIMaster()->ScheduleEventAfter(0, 0, GetId(), module->GetId(), kEventSignalEvent, event);
+        PostScriptEvent(GetId(), module->GetId(), event);
     }
     return 1;
 }

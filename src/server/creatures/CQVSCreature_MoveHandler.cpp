@@ -346,7 +346,7 @@ std::int32_t CQVSCreature::AimAtGoalObject(const MoveRequest& request, bool& wal
     if (CQVSTrigger* const trigger = goal->AsServerTrigger()) {
         if (trigger->isTrap == 0) {
             if (IsWithinRange(request.goalObject, 0, 0.0f) != 0) {
-                PostScriptEvent(GetId(), trigger->GetId(), kScriptEventClicked);
+                PostOwnScriptEvent(GetId(), trigger->GetId(), kScriptEventClicked);
                 return kActionDone;
             }
             walk = true;

@@ -127,16 +127,12 @@ Vector CQVSCreature::GetGoalObjectLastPosition() const
     return Vector{std::bit_cast<float>(values[0]), std::bit_cast<float>(values[1]), std::bit_cast<float>(values[2])};
 }
 
-void CQVSCreature::PostScriptEvent(ObjectId from, ObjectId to, std::int32_t eventType)
+void CQVSCreature::PostOwnScriptEvent(ObjectId from, ObjectId to, std::int32_t eventType)
 {
-    CServerExoApp* const server = GetServerExoApp();
-    if (server == nullptr) {
-        return;
-    }
     auto* const event = new CScriptEventData();
     event->eventType = static_cast<std::uint16_t>(eventType);
     event->SetObjectId(0, GetId());
-    server->GetAIMaster()->ScheduleEventAfter(0, 0, from, to, kEventSignalEvent, event);
+    PostScriptEvent(from, to, event);
 }
 
 std::int32_t CQVSCreature::HasQueuedAction(std::int32_t type) const
@@ -386,7 +382,7 @@ std::int32_t CQVSCreature::FollowTransitionGoal()
     if (trigger == nullptr || trigger->isTrap != 0 || IsWithinRange(trigger->GetId(), 0, 0.0f) == 0) {
         return 0;
     }
-    PostScriptEvent(GetId(), trigger->GetId(), kScriptEventClicked);
+    PostOwnScriptEvent(GetId(), trigger->GetId(), kScriptEventClicked);
     PlayAnimation(kAnimationPause);
     return kWalkEnded;
 }
@@ -595,7 +591,7 @@ bool CQVSCreature::IsSegmentClear(const Vector& from, const Vector& to, Vector& 
         blocker = objectBlocker;
         CQVSObject* const object = FindServerObject(objectBlocker);
         if (object != nullptr && object->AsServerDoor() != nullptr && object->GetAnimation() == kAnimationDoorBlocked) {
-            PostScriptEvent(objectBlocker, GetId(), kScriptEventBlocked);
+            PostOwnScriptEvent(objectBlocker, GetId(), kScriptEventBlocked);
         }
     }
     walker.targetId = target;
@@ -648,7 +644,7 @@ void CQVSCreature::DiffTriggerContacts(const std::vector<ObjectId>& contacts, st
         for (const ObjectId id : triggerContacts) {
             CQVSObject* const object = Listed(contacts, id) ? nullptr : FindServerObject(id);
             if (object != nullptr && object->AsServerDoor() == nullptr) {
-                PostScriptEvent(GetId(), id, kScriptEventExited);
+                PostOwnScriptEvent(GetId(), id, kScriptEventExited);
             }
         }
         CServerExoApp* const server = GetServerExoApp();
@@ -661,13 +657,13 @@ void CQVSCreature::DiffTriggerContacts(const std::vector<ObjectId>& contacts, st
             const CQVSTrigger* const trigger = object->AsServerTrigger();
             if (transitionsSpecial != 0 && trigger != nullptr && trigger->isTransition != 0) {
                 if (!IsPlayerControlled()) {
-                    PostScriptEvent(GetId(), id, 0);
+                    PostOwnScriptEvent(GetId(), id, 0);
                 } else if (leader) {
-                    PostScriptEvent(GetId(), id, kScriptEventClicked);
+                    PostOwnScriptEvent(GetId(), id, kScriptEventClicked);
                 }
                 continue;
             }
-            PostScriptEvent(GetId(), id, kScriptEventEntered);
+            PostOwnScriptEvent(GetId(), id, kScriptEventEntered);
         }
     }
     if (contacts != triggerContacts) {

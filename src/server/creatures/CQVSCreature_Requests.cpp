@@ -211,9 +211,7 @@ std::int32_t CQVSCreature::RequestAttack(ObjectId target, std::int32_t roundValu
         attackRequestValue = attackValue;
     }
     if (object != nullptr && object->AsServerDoor() != nullptr && object->plot == 1) {
-        auto* event = new CScriptEventData();
-        event->eventType = kScriptEventFailedToOpen;
-        server->GetAIMaster()->AddEvent(0, 0, GetId(), target, kEventSignalEvent, event);
+        PostScriptEventOfType(GetId(), target, kScriptEventFailedToOpen);
     }
     return 1;
 }

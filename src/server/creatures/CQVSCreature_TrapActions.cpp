@@ -225,7 +225,7 @@ void LeaveTrappedList(CQVSObject& object)
 }
 
 // A script event from the creature to the object, delivered at once.
-void PostScriptEvent(ObjectId caller, ObjectId target, std::uint16_t type, ObjectId object0, std::int32_t int0)
+void PostTrapEvent(ObjectId caller, ObjectId target, std::uint16_t type, ObjectId object0, std::int32_t int0)
 {
     auto* const event = new CScriptEventData();
     event->eventType = type;
@@ -235,7 +235,7 @@ void PostScriptEvent(ObjectId caller, ObjectId target, std::uint16_t type, Objec
     if (int0 != 0) {
         event->SetInt(0, int0);
     }
-    ItemWorld::PostScriptEvent(caller, target, event);
+    PostScriptEvent(caller, target, event);
 }
 
 // The trap goes off on the creature: a trigger as if entered, a door or
@@ -243,9 +243,9 @@ void PostScriptEvent(ObjectId caller, ObjectId target, std::uint16_t type, Objec
 void SetOffTrap(const TrapTarget& trap, ObjectId creature, std::int32_t forced)
 {
     if (trap.trigger != nullptr) {
-        PostScriptEvent(creature, trap.object->GetId(), kScriptEventEntered, creature, forced);
+        PostTrapEvent(creature, trap.object->GetId(), kScriptEventEntered, creature, forced);
     } else if (trap.record != nullptr) {
-        PostScriptEvent(creature, trap.object->GetId(), ScriptEventType::kTrapTriggered, kInvalidObjectId, forced);
+        PostTrapEvent(creature, trap.object->GetId(), ScriptEventType::kTrapTriggered, kInvalidObjectId, forced);
     }
 }
 
@@ -253,7 +253,7 @@ void SetOffTrap(const TrapTarget& trap, ObjectId creature, std::int32_t forced)
 // trigger then goes.
 void EndTrap(const TrapTarget& trap, ObjectId creature)
 {
-    PostScriptEvent(creature, trap.object->GetId(), ScriptEventType::kDisarmed, kInvalidObjectId, 0);
+    PostTrapEvent(creature, trap.object->GetId(), ScriptEventType::kDisarmed, kInvalidObjectId, 0);
     if (trap.trigger != nullptr) {
         trap.trigger->SetFadeDelay(kTrapFadeDelayMs);
         if (Server() != nullptr && Server()->GetAIMaster() != nullptr) {

@@ -242,7 +242,7 @@ void PostConversationStart(const CQVSObject& actor, ObjectId partner, const CQVS
     event->SetInt(2, value);
     event->SetInt(3, stay);
     event->SetText(0, dialog);
-    server->GetAIMaster()->AddEvent(0, 0, actor.GetId(), partner, kEventSignalEvent, event);
+    PostScriptEvent(actor.GetId(), partner, event);
 }
 
 } // namespace
@@ -300,17 +300,6 @@ CQVSCreature::MoveRequest MoveTo(const CQVSObject& walker, const Vector& point, 
     request.run = run;
     request.range = range;
     return request;
-}
-
-void PostScriptEvent(ObjectId from, ObjectId to, std::uint16_t eventType)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    if (server == nullptr) {
-        return;
-    }
-    auto* event = new CScriptEventData();
-    event->eventType = eventType;
-    server->GetAIMaster()->AddEvent(0, 0, from, to, kEventSignalEvent, event);
 }
 
 std::int32_t PlayAnimation(CQVSObject& object, CQVSQueuedAction& entry)

@@ -32,9 +32,6 @@ void Requeue(CQVSObject& object, const CQVSQueuedAction& entry, std::uint16_t gr
 // A move to the point in the object's area, aiming at the goal object.
 CQVSCreature::MoveRequest MoveTo(const CQVSObject& walker, const Vector& point, ObjectId goalObject,
                                  std::int32_t run, float range);
-// Script event of the type from one object to another, delivered by the
-// AI master's next update.
-void PostScriptEvent(ObjectId from, ObjectId to, std::uint16_t eventType);
 
 // The handlers of the object actions.
 std::int32_t PlayAnimation(CQVSObject& object, CQVSQueuedAction& entry);

@@ -168,7 +168,7 @@ void AfterLockChanged(CQVSCreature& creature, CQVSObject& target, bool opened, b
                                         ActionParameters(CQVSActionParameter::Object(target.GetId())));
         }
     }
-    PostScriptEvent(creature.GetId(), target.GetId(), opened ? ScriptEventType::kUnlocked : ScriptEventType::kLocked);
+    PostScriptEventOfType(creature.GetId(), target.GetId(), opened ? ScriptEventType::kUnlocked : ScriptEventType::kLocked);
 }
 
 // The lock roll's record for the creature's player.
@@ -297,11 +297,11 @@ std::int32_t OpenDoor(CQVSObject& object, CQVSQueuedAction& entry)
         return kActionDone;
     }
     if (TrapCatches(*door, *creature)) {
-        PostScriptEvent(creature->GetId(), doorId, ScriptEventType::kTrapTriggered);
+        PostScriptEventOfType(creature->GetId(), doorId, ScriptEventType::kTrapTriggered);
         return kActionFailed;
     }
     if (door->lock.locked != 0 && creature->SetLockWithKey(door, 0) == 0) {
-        PostScriptEvent(creature->GetId(), doorId, ScriptEventType::kFailedToOpen);
+        PostScriptEventOfType(creature->GetId(), doorId, ScriptEventType::kFailedToOpen);
         creature->openingDoor = 0;
         return kActionFailed;
     }
@@ -406,7 +406,7 @@ std::int32_t WorkLock(CQVSObject& object, CQVSQueuedAction& entry, bool opening)
         return EndLockWork(creature, kActionDone);
     }
     if (opening && door && TrapCatches(*target, *creature)) {
-        PostScriptEvent(creature->GetId(), targetId, ScriptEventType::kTrapTriggered);
+        PostScriptEventOfType(creature->GetId(), targetId, ScriptEventType::kTrapTriggered);
     }
     if (lock->locked == wanted) {
         if (opening) {
@@ -417,7 +417,7 @@ std::int32_t WorkLock(CQVSObject& object, CQVSQueuedAction& entry, bool opening)
         return EndLockWork(creature, kActionFailed);
     }
     if (lock->keyRequired != 0) {
-        PostScriptEvent(creature->GetId(), targetId, ScriptEventType::kFailedToOpen);
+        PostScriptEventOfType(creature->GetId(), targetId, ScriptEventType::kFailedToOpen);
         creature->NotifyFeedback(kFeedbackKeyOnly, nullptr);
         if (opening) {
             SendLockRoll(*creature, 0, 0, lock->openLockDC, false, kOutcomeOutOfReach);
@@ -518,16 +518,16 @@ std::int32_t UsePlaceable(CQVSObject& object, CQVSQueuedAction& entry)
         return kActionFailed;
     }
     if (creature != nullptr && TrapCatches(*placeable, *creature)) {
-        PostScriptEvent(object.GetId(), targetId, ScriptEventType::kTrapTriggered);
+        PostScriptEventOfType(object.GetId(), targetId, ScriptEventType::kTrapTriggered);
         return kActionFailed;
     }
     if (placeable->hasInventory == 0) {
-        PostScriptEvent(object.GetId(), targetId, ScriptEventType::kUsed);
+        PostScriptEventOfType(object.GetId(), targetId, ScriptEventType::kUsed);
         return kActionDone;
     }
     if (placeable->lock.locked != 0 && creature != nullptr && creature->SetLockWithKey(placeable, 0) == 0) {
         NotifyAboutObject(*creature, kFeedbackLocked, targetId);
-        PostScriptEvent(object.GetId(), targetId, ScriptEventType::kUsed);
+        PostScriptEventOfType(object.GetId(), targetId, ScriptEventType::kUsed);
         return kActionDone;
     }
     if (FindPlayerControlling(object.GetId()) != nullptr) {
@@ -538,7 +538,7 @@ std::int32_t UsePlaceable(CQVSObject& object, CQVSQueuedAction& entry)
             placeable->OpenInventory(object.GetId(), 1);
             placeable->opening = 0;
             placeable->animationParameter = 1.0f;
-            PostScriptEvent(object.GetId(), targetId, ScriptEventType::kUsed);
+            PostScriptEventOfType(object.GetId(), targetId, ScriptEventType::kUsed);
             return kActionDone;
         }
         Requeue(object, entry, entry.groupId);
@@ -555,7 +555,7 @@ std::int32_t UsePlaceable(CQVSObject& object, CQVSQueuedAction& entry)
     placeable->opening = 0;
     placeable->ChangeAnimation(CQVSPlaceable::kAnimationOpen);
     PlayOpenedSound(*placeable);
-    PostScriptEvent(object.GetId(), targetId, ScriptEventType::kUsed);
+    PostScriptEventOfType(object.GetId(), targetId, ScriptEventType::kUsed);
     return kActionDone;
 }
 

@@ -49,13 +49,6 @@ CServerExoApp* Server()
     return GetServerExoApp();
 }
 
-void PostScriptEvent(ObjectId caller, ObjectId target, std::uint16_t type)
-{
-    auto* const event = new CScriptEventData();
-    event->eventType = type;
-    ItemWorld::PostScriptEvent(caller, target, event);
-}
-
 } // namespace
 
 std::int32_t CQVSPlaceable::DetachItem(CQVSItem* item)
@@ -137,7 +130,7 @@ void CQVSPlaceable::OpenInventory(ObjectId opener, std::int32_t animate)
             messages->SendOpenContainer(player->GetPlayerId(), GetId(), GetItemRepository().GetCount() > 0);
         }
     }
-    PostScriptEvent(opener, GetId(), kScriptEventOpened);
+    PostScriptEventOfType(opener, GetId(), kScriptEventOpened);
     if (animate != 0) {
         ChangeAnimation(kAnimationOpen);
     }
@@ -176,7 +169,7 @@ void CQVSPlaceable::CloseInventory(ObjectId closer, std::int32_t giveAll)
     if (player != nullptr && player->openInventoryId == GetId()) {
         player->openInventoryId = kInvalidObjectId;
     }
-    PostScriptEvent(closer, GetId(), kScriptEventClosed);
+    PostScriptEventOfType(closer, GetId(), kScriptEventClosed);
     ChangeAnimation(kAnimationClosed);
     open = 0;
     if (hasInventory != 0 && dieWhenEmpty != 0 && GetItemRepository().GetCount() == 0) {

@@ -124,11 +124,7 @@ void HandleMeleeAttacked(CQVSObject& self, ObjectId caller, std::unique_ptr<CQVS
     if (DotProduct(apart, apart) > kMeleeTrapRangeSquared) {
         return;
     }
-    auto event = std::make_unique<CScriptEventData>();
-    event->eventType = ScriptEventType::kTrapTriggered;
-    if (CQVSAIMaster* const master = GetServerExoApp()->GetAIMaster()) {
-        master->ScheduleEventAfter(0, 0, caller, self.GetId(), kEventSignalEvent, event.release());
-    }
+    PostScriptEventOfType(caller, self.GetId(), ScriptEventType::kTrapTriggered);
 }
 
 // The record a door or a placeable keeps in the member.
