@@ -210,20 +210,6 @@ bool IsOwnTrap(const TrapTarget& trap, ObjectId creature, bool sideCounts)
     return sideCounts && IsOnPlayersSide(creator) && IsOnPlayersSide(creature);
 }
 
-// Takes the object out of its area's trapped-object list when it is listed
-// there exactly once.
-void LeaveTrappedList(CQVSObject& object)
-{
-    CQVSArea* const area = object.LookUpArea();
-    if (area == nullptr) {
-        return;
-    }
-    std::vector<ObjectId>& trapped = area->GetTrappedObjects();
-    if (std::count(trapped.begin(), trapped.end(), object.GetId()) == 1) {
-        trapped.erase(std::find(trapped.begin(), trapped.end(), object.GetId()));
-    }
-}
-
 // A script event from the creature to the object, delivered at once.
 void PostTrapEvent(ObjectId caller, ObjectId target, std::uint16_t type, ObjectId object0, std::int32_t int0)
 {
@@ -261,7 +247,9 @@ void EndTrap(const TrapTarget& trap, ObjectId creature)
                                                         kEventDestroyObject, nullptr);
         }
     }
-    LeaveTrappedList(*trap.object);
+    if (CQVSArea* const area = trap.object->LookUpArea()) {
+        area->RemoveTrappedObject(trap.object->GetId());
+    }
 }
 
 // The roll of the trap skill.

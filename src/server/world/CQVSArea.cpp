@@ -795,6 +795,13 @@ std::int32_t CQVSArea::CanPlaceMoreTraps() const
     return count < kMaxPlayerTraps ? 1 : 0;
 }
 
+void CQVSArea::RemoveTrappedObject(ObjectId id)
+{
+    if (std::count(m_trappedObjects.begin(), m_trappedObjects.end(), id) == 1) {
+        m_trappedObjects.erase(std::find(m_trappedObjects.begin(), m_trappedObjects.end(), id));
+    }
+}
+
 CGameObject* CQVSArea::GetClientArea()
 {
     if (m_clientArea == nullptr) {

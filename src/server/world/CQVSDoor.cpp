@@ -115,10 +115,7 @@ void CQVSDoor::RemoveFromArea()
     CQVSArea* const area = LookUpArea();
     if (area != nullptr) {
         area->DetachObject(GetId());
-        std::vector<ObjectId>& trapped = area->GetTrappedObjects();
-        if (std::count(trapped.begin(), trapped.end(), GetId()) == 1) {
-            trapped.erase(std::find(trapped.begin(), trapped.end(), GetId()));
-        }
+        area->RemoveTrappedObject(GetId());
         std::vector<ObjectId>& regions = area->GetRegionObjects();
         if (const auto found = std::find(regions.begin(), regions.end(), GetId()); found != regions.end()) {
             regions.erase(found);

@@ -128,10 +128,7 @@ void CQVSTrigger::RemoveFromArea()
     if (const auto found = std::find(regions.begin(), regions.end(), GetId()); found != regions.end()) {
         regions.erase(found);
     }
-    std::vector<ObjectId>& trapped = area->GetTrappedObjects();
-    if (std::count(trapped.begin(), trapped.end(), GetId()) == 1) {
-        trapped.erase(std::find(trapped.begin(), trapped.end(), GetId()));
-    }
+    area->RemoveTrappedObject(GetId());
     AssignArea(nullptr);
     SetPosition(Vector{0.0f, 0.0f, 0.0f}, 1);
 }

@@ -246,10 +246,7 @@ void HandleTrapTriggered(CQVSObject& self, CQVSTrapRecord& trap, std::int32_t ob
     if (trap.trapOneShot != 0) {
         trap.trapFlag = 0;
         if (CQVSArea* const area = self.LookUpArea()) {
-            std::vector<ObjectId>& trapped = area->GetTrappedObjects();
-            if (std::count(trapped.begin(), trapped.end(), self.GetId()) == 1) {
-                trapped.erase(std::find(trapped.begin(), trapped.end(), self.GetId()));
-            }
+            area->RemoveTrappedObject(self.GetId());
         }
     }
     trap.ForgetDetectors();
