@@ -939,6 +939,11 @@ public:
     // from the stack). 0 for any other object, a lock without a key name,
     // or no key.
     std::int32_t SetLockWithKey(CQVSObject* target, std::int32_t locked);
+    // The key of the tag the creature carries: the item of the tag in its
+    // party-aware repository (containers included), else an equipped item of
+    // the tag, the first in slot order or, with lastEquipped, the last. Null
+    // for an empty tag, without a running server and without a key.
+    CQVSItem* FindKey(const CExoText& tag, bool lastEquipped);
 
     // ---- Overrides and small accessors (CQVSCreature_Overrides.cpp).
     // Names, gender, conversation and portrait from the statistics; the

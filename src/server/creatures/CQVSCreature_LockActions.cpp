@@ -10,6 +10,27 @@
 #include "server/world/CQVSLockRecord.h"
 #include "server/world/FixedObjectEvents.h"
 
+CQVSItem* CQVSCreature::FindKey(const CExoText& tag, bool lastEquipped)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    // Tags are kept lower-cased; a key name matches whatever its case.
+    const CExoText keyTag = tag.ToLower();
+    if (keyTag.IsEmpty() || server == nullptr) {
+        return nullptr;
+    }
+    if (CQVSItem* const carried = server->FindItem(GetItemRepository(1).FindItemIdByTag(keyTag))) {
+        return carried;
+    }
+    CQVSItem* key = nullptr;
+    for (std::int32_t slot = 0; slot < CQVInventory::kSlotCount && (key == nullptr || lastEquipped); ++slot) {
+        CQVSItem* const equipped = GetInventory().GetEquippedItem(1u << slot);
+        if (equipped != nullptr && equipped->tag == keyTag) {
+            key = equipped;
+        }
+    }
+    return key;
+}
+
 std::int32_t CQVSCreature::SetLockWithKey(CQVSObject* target, std::int32_t locked)
 {
     CQVSLockRecord* const lock = FixedObjectEvents::LockOf(target);
@@ -19,21 +40,11 @@ std::int32_t CQVSCreature::SetLockWithKey(CQVSObject* target, std::int32_t locke
     if (lock->locked == locked) {
         return 1;
     }
-    CServerExoApp* const server = GetServerExoApp();
-    if (lock->keyName.IsEmpty() || server == nullptr) {
-        return 0;
-    }
-    const CExoText keyTag = lock->keyName.ToLower();
-    CQVSItem* key = server->FindItem(GetItemRepository(1).FindItemIdByTag(keyTag));
-    for (std::int32_t slot = 0; key == nullptr && slot < CQVInventory::kSlotCount; ++slot) {
-        CQVSItem* const equipped = GetInventory().GetEquippedItem(1u << slot);
-        if (equipped != nullptr && equipped->tag == keyTag) {
-            key = equipped;
-        }
-    }
+    CQVSItem* const key = FindKey(lock->keyName, false);
     if (key == nullptr) {
         return 0;
     }
+    CServerExoApp* const server = GetServerExoApp();
     if (lock->autoRemoveKey != 0 && server->GetAIMaster() != nullptr) {
         server->GetAIMaster()->ScheduleEventAfter(0, 0, GetId(), key->GetId(), kEventDecrementStackSize, nullptr);
     }

@@ -27,9 +27,6 @@ namespace {
 
 // The immunity kind of traps.
 constexpr std::int32_t kImmunityTraps = 5;
-// The equipment slots searched for a key, in order.
-constexpr std::uint32_t kFirstKeySlot = 0x1;
-constexpr std::uint32_t kLastKeySlot = 0x20000;
 // The click script of a transition that names none.
 constexpr const char* kTransitionScript = "ZB_G0_Transition";
 
@@ -213,18 +210,7 @@ void CQVSTrigger::FireTrap(std::int32_t force)
     }
     // A key the creature carries disarms the trap: in its repository first,
     // else the last equipped item of the key's tag.
-    CServerExoApp* const server = GetServerExoApp();
-    const CExoText keyTag = keyName.ToLower();
-    CQVSItem* key = keyTag.IsEmpty() ? nullptr
-                                     : server->FindItem(creature->GetItemRepository(1).FindItemIdByTag(keyTag));
-    if (key == nullptr && !keyTag.IsEmpty()) {
-        for (std::uint32_t slot = kFirstKeySlot; slot <= kLastKeySlot; slot <<= 1) {
-            CQVSItem* const item = creature->GetInventory().GetEquippedItem(slot);
-            if (item != nullptr && item->tag == keyTag) {
-                key = item;
-            }
-        }
-    }
+    CQVSItem* const key = creature->FindKey(keyName, true);
     if (key != nullptr) {
         // The key leaves whatever holds it (the equipment, the carried
         // items or a bag among them) before it goes.
@@ -245,5 +231,7 @@ void CQVSTrigger::FireTrap(std::int32_t force)
             return;
         }
     }
-    server->GetAIMaster()->ScheduleEventAfter(0, 0, GetId(), GetId(), kEventDestroyObject, nullptr);
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        server->GetAIMaster()->ScheduleEventAfter(0, 0, GetId(), GetId(), kEventDestroyObject, nullptr);
+    }
 }
