@@ -38,8 +38,6 @@ namespace {
 
 constexpr std::int32_t kInterruptForAction = 2;
 constexpr float kSettleSeconds = 0.5f;
-// Objects that regard a creature above this let it pass their traps.
-constexpr std::int32_t kTrapFriendReputation = 89;
 
 // Feedback numbers.
 constexpr std::int32_t kFeedbackLocked = 13;
@@ -113,8 +111,7 @@ bool TrapCatches(CQVSObject& object, const CQVSCreature& creature)
 {
     const CQVSTrapRecord* const trap = FixedObjectEvents::TrapOf(&object);
     return trap != nullptr && trap->trapFlag != 0 &&
-           object.GetReputationToward(creature.GetId()) <= kTrapFriendReputation &&
-           FactionOf(object) != creature.GetFactionId();
+           !FixedObjectEvents::TrapSpares(object, FactionOf(object), creature.GetId());
 }
 
 // The creature walks to the target's approach point: the move goes in

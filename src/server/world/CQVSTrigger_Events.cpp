@@ -65,8 +65,7 @@ std::int32_t CQVSTrigger::TrapAnimationForPlayer() const
     if (creature == nullptr) {
         return kAnimationTrapHidden;
     }
-    if (FactionOf(creature) == static_cast<std::int32_t>(faction) ||
-        GetReputationToward(player) >= kFriendlyReputation) {
+    if (FixedObjectEvents::TrapSpares(*this, static_cast<std::int32_t>(faction), player)) {
         return kAnimationTrapShown;
     }
     return trap.HasDetected(player) ? kAnimationTrapShown : kAnimationTrapHidden;

@@ -155,6 +155,13 @@ CQVSTrapRecord* TrapOf(CQVSObject* object)
     return RecordOf(object, &CQVSDoor::trap, &CQVSPlaceable::trap);
 }
 
+bool TrapSpares(const CQVSObject& object, std::int32_t trapFaction, ObjectId creature)
+{
+    const CQVSCreature* const found = FindCreature(creature);
+    return object.GetReputationToward(creature) > kFriendlyReputation ||
+           (found != nullptr && found->GetFactionId() == trapFaction);
+}
+
 std::int32_t RunScript(const CQVSObject& self, const CExoText& script)
 {
     CScriptVirtualMachine* const machine = GetScriptVirtualMachine();
@@ -228,12 +235,8 @@ void HandleTrapTriggered(CQVSObject& self, CQVSTrapRecord& trap, std::int32_t ob
     if (creature != nullptr && creature->GetStatistics().IsImmuneTo(kImmunityTraps, nullptr)) {
         return;
     }
-    if (forced == 0) {
-        // A caller that is no creature shares no faction.
-        const bool sameFaction = creature != nullptr && creature->GetFactionId() == objectFaction;
-        if (self.GetReputationToward(caller) > kFriendlyReputation || sameFaction) {
-            return;
-        }
+    if (forced == 0 && TrapSpares(self, objectFaction, caller)) {
+        return;
     }
     if (trap.trapFlag == 0) {
         return;

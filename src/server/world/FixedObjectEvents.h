@@ -97,6 +97,11 @@ void HandleDamaged(CQVSObject& self, ObjectId caller, const CExoText& script);
 // The lock and the trap of a door or placeable; null for any other object.
 CQVSLockRecord* LockOf(CQVSObject* object);
 CQVSTrapRecord* TrapOf(CQVSObject* object);
+// Whether the trap of the object, of the trap's faction, spares the
+// creature: the object regards it as a friend (reputation above 89) or the
+// creature is of the trap's faction. An id that is no creature is of no
+// faction.
+bool TrapSpares(const CQVSObject& object, std::int32_t trapFaction, ObjectId creature);
 
 // One pass of the area transition that a door's click or a trigger's entry
 // starts, for the creature of the pass's event. The first pass (no
