@@ -44,11 +44,6 @@ struct FormatScratch {
 
 thread_local FormatScratch t_formatScratch;
 
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 char AsciiUpper(char c)
 {
     return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
@@ -89,6 +84,11 @@ ByteSet AllowedBytes(bool lowerCase, bool allowAddressMarks, bool allowPunctuati
 }
 
 } // namespace
+
+char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 CExoText::CExoText(const char* source)
 {

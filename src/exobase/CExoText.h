@@ -12,6 +12,10 @@
 #include <cstdint>
 #include <memory>
 
+// The ASCII letter lower-cased, every other byte as it is, whatever locale
+// the program runs in: names, tags and labels fold only ASCII letters.
+char AsciiLower(char c);
+
 class CExoText {
 public:
     CExoText() = default;

@@ -115,13 +115,7 @@ CExoText ToText(std::string_view token)
 // Labels of the text form are kept with their ASCII letters lower-cased.
 CExoText ToLabel(std::string_view token)
 {
-    std::string label(token);
-    for (char& character : label) {
-        if (character >= 'A' && character <= 'Z') {
-            character = static_cast<char>(character - 'A' + 'a');
-        }
-    }
-    return CExoText(label.c_str());
+    return CExoText(std::string(token).c_str()).ToLower();
 }
 
 bool EqualsUpperCase(std::string_view token, std::string_view upper)

@@ -31,11 +31,6 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable()
 
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
-std::uint32_t ToLowerAscii(std::uint8_t character)
-{
-    return character >= 'A' && character <= 'Z' ? character - 'A' + 'a' : character;
-}
-
 } // namespace
 
 std::uint32_t ComputeStringCrc(const char* text, std::uint32_t maximumLength)
@@ -142,7 +137,7 @@ std::uint32_t CExoKeyTable::StartSlot(const CResName& name, std::uint16_t type) 
     std::uint32_t hash = 0;
     const char* const chars = name.GetBytes();
     for (int index = 0; index < CResName::kLength && chars[index] != 0; ++index) {
-        const std::uint32_t character = ToLowerAscii(static_cast<std::uint8_t>(chars[index]));
+        const std::uint32_t character = static_cast<std::uint8_t>(AsciiLower(chars[index]));
         hash = kCrcTable[(hash ^ (character + type)) & 0xFF] ^ (hash >> 8);
     }
     return hash % m_capacity;

@@ -1051,7 +1051,7 @@ bool CResGFF::WriteResName(const CResGFFStruct& gffStruct, const CResName& value
     bytes[0] = static_cast<std::uint8_t>(length);
     for (int i = 0; i < length; ++i) {
         const char c = value.GetBytes()[i];
-        bytes[1 + i] = static_cast<std::uint8_t>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        bytes[1 + i] = static_cast<std::uint8_t>(AsciiLower(c));
     }
     return WriteFieldDataField(gffStruct, kTypeResName, bytes, 1 + length, label);
 }

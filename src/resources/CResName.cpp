@@ -4,17 +4,6 @@
 #include <cstring>
 #include <string_view>
 
-namespace {
-
-// Names fold only the ASCII letters, whatever locale the program runs in.
-char ToLowerAscii(char character)
-{
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
-                                                : character;
-}
-
-} // namespace
-
 CResName::CResName()
 {
     Clear();
@@ -62,7 +51,7 @@ CResName& CResName::operator=(const CExoText& text)
 CResName& CResName::operator=(const CResName& other)
 {
     for (int i = 0; i < kLength; ++i) {
-        m_chars[i] = ToLowerAscii(other.m_chars[i]);
+        m_chars[i] = AsciiLower(other.m_chars[i]);
     }
     return *this;
 }
@@ -130,7 +119,7 @@ bool CResName::operator==(const char* text) const
         return !IsSet();
     }
     for (int i = 0; i < kLength; ++i) {
-        if (ToLowerAscii(text[i]) != ToLowerAscii(m_chars[i])) {
+        if (AsciiLower(text[i]) != AsciiLower(m_chars[i])) {
             return false;
         }
         if (text[i] == 0) {
@@ -159,6 +148,6 @@ void CResName::Clear()
 void CResName::StoreLowerCase(const char* text, int count)
 {
     for (int i = 0; i < count; ++i) {
-        m_chars[i] = ToLowerAscii(text[i]);
+        m_chars[i] = AsciiLower(text[i]);
     }
 }

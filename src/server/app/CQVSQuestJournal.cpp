@@ -14,17 +14,6 @@ namespace {
 
 std::int32_t g_journalSortOrder = 0;
 
-CExoText LowerAscii(const CExoText& text)
-{
-    std::string lower(text.GetChars(), static_cast<std::size_t>(text.Length()));
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return CExoText(lower.c_str());
-}
-
 // XP_Percentage of the plot's "XP", rounded; a product past the int range
 // saturates rather than wrapping.
 std::int32_t QuestXP(float percentage, std::int32_t plotIndex)
@@ -101,7 +90,7 @@ CQVJournalEntry& CQVSQuestJournal::FindOrAppend(const CExoText& tag, bool& isNew
         return m_entries[index];
     }
     CQVJournalEntry entry;
-    entry.tag = LowerAscii(tag);
+    entry.tag = tag.ToLower();
     AppendEntry(entry);
     return m_entries[m_entries.GetCount() - 1];
 }
@@ -171,7 +160,7 @@ void CQVSQuestJournal::RecordPending(CQVSPlayer& player, const CExoText& tag, st
         }
         return;
     }
-    sync.pending.Add(CQVJournalChange{word, LowerAscii(tag)});
+    sync.pending.Add(CQVJournalChange{word, tag.ToLower()});
 }
 
 void CQVSQuestJournal::SetQuestState(const CExoText& tag, std::int32_t state, bool quiet)
@@ -249,7 +238,7 @@ void CQVSQuestJournal::SetDayStamp(const CExoText& tag, std::uint32_t value, boo
         return;
     }
     sync.pending.Add(CQVJournalChange{static_cast<std::uint16_t>((isNew ? static_cast<std::uint16_t>(kJournalNew) : bit) | quietBit),
-                                      LowerAscii(tag)});
+                                      tag.ToLower()});
 }
 
 void CQVSQuestJournal::SetQuestDate(const CExoText& tag, std::uint32_t date, bool quiet)
@@ -290,7 +279,7 @@ void CQVSQuestJournal::RemoveQuest(const CExoText& tag)
     CQVSMessage* message = MessageObject();
     if (player->journalSync.open != 0) {
         if (message) {
-            message->SendJournalRemove(player->GetPlayerId(), LowerAscii(tag));
+            message->SendJournalRemove(player->GetPlayerId(), tag.ToLower());
         }
         return;
     }
@@ -298,7 +287,7 @@ void CQVSQuestJournal::RemoveQuest(const CExoText& tag)
         if (CQVJournalChange* change = player->journalSync.FindPending(tag)) {
             change->flags = kJournalRemoved;
         } else {
-            player->journalSync.pending.Add(CQVJournalChange{kJournalRemoved, LowerAscii(tag)});
+            player->journalSync.pending.Add(CQVJournalChange{kJournalRemoved, tag.ToLower()});
         }
     }
     if (message) {

@@ -4,20 +4,6 @@
 
 namespace {
 
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-std::string LowerCopy(const CExoText& text)
-{
-    std::string lower(text.GetChars(), static_cast<std::size_t>(text.Length()));
-    for (char& c : lower) {
-        c = LowerAscii(c);
-    }
-    return lower;
-}
-
 bool EndsLiteral(char c)
 {
     return c == '(' || c == ')' || c == '*' || c == '|';
@@ -105,7 +91,7 @@ void CScriptPatternMatcher::Clear()
 
 std::int32_t CScriptPatternMatcher::Compile(CExoText& pattern)
 {
-    pattern = CExoText(LowerCopy(pattern).c_str());
+    pattern = pattern.ToLower();
     if (m_first != nullptr && pattern == m_pattern) {
         return 1;
     }
@@ -176,7 +162,7 @@ std::int32_t CScriptPatternMatcher::Match(const CExoText& text, std::int32_t col
     if (m_first == nullptr) {
         return 0;
     }
-    const std::string lower = LowerCopy(text);
+    const std::string lower = text.ToLower().GetChars();
     const auto length = static_cast<std::int32_t>(lower.size());
     const auto at = [&](std::int32_t position) {
         return position < length ? lower[static_cast<std::size_t>(position)] : '\0';

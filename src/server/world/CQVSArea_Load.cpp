@@ -31,14 +31,6 @@ constexpr std::int32_t kLayoutValue = 40;
 constexpr const char* kDefaultGrassTexture = "grass";
 constexpr const char* kMapImageFormat = "lbl_map%s";
 
-CExoText LowerCase(const CExoText& text)
-{
-    std::string lowered(text.GetChars());
-    std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return CExoText(lowered.c_str());
-}
-
 CExoText ResNameText(const CResName& name)
 {
     return name.GetText();
@@ -106,7 +98,7 @@ void CQVSArea::LoadAreaDescription(const CResGFF& file, const CResGFFStruct& roo
     m_enterScript = ResNameText(file.ReadResName(root, "OnEnter", found, CResName()));
     m_exitScript = ResNameText(file.ReadResName(root, "OnExit", found, CResName()));
     m_name = file.ReadLocText(root, "Name", found, CExoLocText());
-    m_tag = LowerCase(file.ReadText(root, "Tag", found, CExoText()));
+    m_tag = file.ReadText(root, "Tag", found, CExoText()).ToLower();
     base.flags = file.ReadUInt32(root, "Flags", found, 0);
     base.cameraStyle = file.ReadInt32(root, "CameraStyle", found, 0);
     base.defaultEnvMap = file.ReadResName(root, "DefaultEnvMap", found, CResName());

@@ -90,11 +90,8 @@ void CQVSPlaceable::AddToArea(CQVSArea* area, const Vector& position)
         hostile = CellIsOne(*table, appearance, "Hostile");
         CExoText model;
         table->GetString(appearance, CExoText("ModelName"), model);
-        std::string name = model.GetChars();
+        std::string name = model.ToLower().GetChars();
         name.resize(std::min(name.size(), kMaxResourceNameLength));
-        for (char& c : name) {
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        }
         m_walkmesh->SetWalkmeshResName(CResName(name.c_str()));
     }
     if (m_walkmesh->LoadWalkmesh(0) != 0) {

@@ -297,11 +297,7 @@ std::int32_t CQVSPlaceable::InitAsBodyBag(std::uint8_t appearanceRow)
     description = CExoLocText();
     description.SetStringRef(kBagDescriptionRef);
     templateResRef = CResName();
-    std::string bagTag = "Body Bag";
-    for (char& c : bagTag) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    tag = CExoText(bagTag.c_str());
+    tag = CExoText("Body Bag").ToLower();
     // Nothing of a lock; a trap that is off but could be found and taken.
     lock = CQVSLockRecord{};
     lock.openLockDC = kBagOpenLockDC;

@@ -41,15 +41,6 @@ constexpr std::array<std::pair<const char*, std::size_t>, CQVSPlaceable::kScript
 // The disarm script is saved after "OnDeath".
 constexpr std::size_t kDisarmSavedAfter = 3;
 
-CExoText LowerCase(const CExoText& text)
-{
-    std::string lowered = text.GetChars();
-    for (char& c : lowered) {
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return CExoText(lowered.c_str());
-}
-
 CExoText ScriptText(const CResName& name)
 {
     return CExoText(name.GetText().GetChars());
@@ -80,7 +71,7 @@ std::int32_t CQVSPlaceable::ReadFields(const CResGFF& file, const CResGFFStruct&
     if (CQVSModule* const module = GetServerExoApp() != nullptr ? GetServerExoApp()->GetModule() : nullptr) {
         module->RemoveTaggedObject(tag, GetId());
     }
-    tag = LowerCase(file.ReadText(gffStruct, "Tag", found, CExoText()));
+    tag = file.ReadText(gffStruct, "Tag", found, CExoText()).ToLower();
     templateResRef = file.ReadResName(gffStruct, "TemplateResRef", found, CResName());
     name = file.ReadLocText(gffStruct, "LocName", found, name);
     faction = file.ReadUInt32(gffStruct, "Faction", found, 0);
