@@ -106,7 +106,11 @@ inline float DistanceSquared(const Vector& a, const Vector& b)
     const float dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
 }
-// Lengths and distances in the ground plane, z left out.
+inline float Distance(const Vector& a, const Vector& b)
+{
+    return std::sqrt(DistanceSquared(a, b));
+}
+// Lengths, distances and the cross product in the ground plane, z left out.
 inline float LengthXY(const Vector& v)
 {
     return std::sqrt(v.x * v.x + v.y * v.y);
@@ -116,6 +120,21 @@ inline float DistanceSquaredXY(const Vector& a, const Vector& b)
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
     return dx * dx + dy * dy;
+}
+inline float DistanceXY(const Vector& a, const Vector& b)
+{
+    return std::sqrt(DistanceSquaredXY(a, b));
+}
+// The z component of a x b: positive when b turns counter-clockwise from a
+// seen from above.
+inline float CrossXY(const Vector& a, const Vector& b)
+{
+    return a.x * b.y - a.y * b.x;
+}
+// The vector with its z set to 0.
+inline Vector FlatXY(const Vector& v)
+{
+    return {v.x, v.y, 0.0f};
 }
 inline Vector CrossProduct(const Vector& a, const Vector& b)
 {

@@ -44,16 +44,6 @@ constexpr float kFollowWait = 0.25f;
 constexpr float kFollowWaitControlled = 0.025f;
 constexpr float kSettledSquared = 0.01f;
 
-float Distance3D(const Vector& a, const Vector& b)
-{
-    return (a - b).Magnitude();
-}
-
-float Distance2D(const Vector& a, const Vector& b)
-{
-    return std::sqrt(DistanceSquaredXY(a, b));
-}
-
 CQVSObject* FindObject(ObjectId id)
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -222,7 +212,7 @@ std::int32_t CQVSCreature::RunMoveToLocationAction(CQVSQueuedAction& entry)
     }
     const Vector point = ReadPoint(entry, 0);
     const bool inArea = GetAreaId() == areaId || GetAreaId() == kInvalidObjectId;
-    if (inArea && Distance3D(GetPosition(), point) < 2.0f * GetPathSearch().personalSpace) {
+    if (inArea && Distance(GetPosition(), point) < 2.0f * GetPathSearch().personalSpace) {
         return kActionDone;
     }
     QueueActionAtFront(kActionMoveToLocation, entry.groupId, ActionEntry::Copy(entry));
@@ -245,7 +235,7 @@ std::int32_t CQVSCreature::RunMoveToLocationInRangeAction(CQVSQueuedAction& entr
     const Vector point = ReadPoint(entry, 0);
     const float range = FloatAt(entry, 6);
     const bool inArea = GetAreaId() == areaId || GetAreaId() == kInvalidObjectId;
-    if (inArea && Distance2D(GetPosition(), point) <= range + kRangeSlack) {
+    if (inArea && DistanceXY(GetPosition(), point) <= range + kRangeSlack) {
         return kActionDone;
     }
     QueueActionAtFront(kActionMoveToLocationInRange, entry.groupId, ActionEntry::Copy(entry));
@@ -305,7 +295,7 @@ std::int32_t CQVSCreature::RunMoveAwayFromObjectAction(CQVSQueuedAction& entry)
     const std::int32_t attemptsLeft = IntAt(entry, 3);
     CQVSArea* const area = LookUpArea();
     if (area != nullptr && object->GetAreaId() == GetAreaId() &&
-        Distance3D(GetPosition(), object->GetPosition()) <= distance && attemptsLeft > 0) {
+        Distance(GetPosition(), object->GetPosition()) <= distance && attemptsLeft > 0) {
         const Vector away = area->FindPointAwayFrom(GetPosition(), object->GetPosition(), &GetPathSearch(), distance);
         std::vector<CQVSActionParameter> copy = ActionEntry::Copy(entry);
         copy[3] = P::Int(attemptsLeft - 1);
@@ -325,7 +315,7 @@ std::int32_t CQVSCreature::RunMoveAwayFromPointAction(CQVSQueuedAction& entry)
     const Vector point = ReadPoint(entry, 0);
     const float distance = FloatAt(entry, 4);
     CQVSArea* const area = LookUpArea();
-    if (area != nullptr && Distance3D(GetPosition(), point) <= distance) {
+    if (area != nullptr && Distance(GetPosition(), point) <= distance) {
         const Vector away = area->FindPointAwayFrom(GetPosition(), point, &GetPathSearch(), distance);
         QueueActionAtFront(kActionMoveAwayFromPoint, entry.groupId, ActionEntry::Copy(entry));
         QueueMoveToPointAtFront(entry.groupId, Move(away, area->GetId(), kInvalidObjectId, IntAt(entry, 3)));

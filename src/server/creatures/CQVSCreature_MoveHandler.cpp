@@ -66,11 +66,6 @@ constexpr std::uint16_t kScriptEventClicked = 30;
 constexpr float kShortPauseSeconds = 0.3f;
 constexpr float kShortPauseControlledSeconds = 0.1f;
 
-float Distance2D(const Vector& a, const Vector& b)
-{
-    return std::sqrt(DistanceSquaredXY(a, b));
-}
-
 } // namespace
 
 bool CQVSCreature::DeadlineReached(std::uint32_t day, std::uint32_t time)
@@ -222,7 +217,7 @@ std::int32_t CQVSCreature::HandleMoveToPoint(CQVSQueuedAction& action)
     // A range the creature is already within counts only in sight of the
     // goal: behind a wall it must walk round to the point itself.
     CQVSArea* const area = LookUpArea();
-    if (request.range > 0.0f && Distance2D(GetPosition(), request.point) < request.range) {
+    if (request.range > 0.0f && DistanceXY(GetPosition(), request.point) < request.range) {
         const bool inSight = area != nullptr && area->TestLineOfSight(GetPosition(), request.point, nullptr, nullptr,
                                                                       kInvalidObjectId, kInvalidObjectId, 0, 0) == 1;
         if (!inSight) {
@@ -311,10 +306,10 @@ std::int32_t CQVSCreature::AimAtGoalObject(const MoveRequest& request, bool& wal
             aim.x += request.offsetX * facing.y + request.offsetY * facing.x;
             aim.y += -request.offsetX * facing.x + request.offsetY * facing.y;
         }
-        const float distance = Distance2D(GetPosition(), aim);
+        const float distance = DistanceXY(GetPosition(), aim);
         const bool sameArea = aimArea->GetId() == request.areaId;
         const float slack = std::max(distance / kFollowSlackDivisor, kMinFollowSlack);
-        if (!sameArea || Distance2D(request.point, aim) > slack) {
+        if (!sameArea || DistanceXY(request.point, aim) > slack) {
             Vector spot = aim;
             if (aimArea->FindStandingSpotNear(aim, &walker, 0, spot, kFollowSearchSize) != 0 &&
                 DistanceSquaredXY(spot, creature->GetPosition()) <
@@ -355,7 +350,7 @@ std::int32_t CQVSCreature::AimAtGoalObject(const MoveRequest& request, bool& wal
         Vector nearest;
         trigger->GetNearestEdgePoint(GetPosition(), nearest);
         Vector away = GetPosition() - nearest;
-        const float length = Distance2D(GetPosition(), nearest);
+        const float length = DistanceXY(GetPosition(), nearest);
         const Vector aim = length > 0.0f ? nearest + away * (kTrapApproachGap / length) : nearest;
         return RequeueToward(request, aim, kInvalidObjectId, request.range);
     }
@@ -389,7 +384,7 @@ std::int32_t CQVSCreature::StartWalk(CQVSQueuedAction& action, const MoveRequest
     steeringActive = 0;
     const Vector& currentGoal = walker.pointsReversed != 0 ? walker.start : walker.goal;
     const ObjectId currentGoalArea = walker.pointsReversed != 0 ? walker.startAreaId : walker.goalAreaId;
-    if (currentGoalArea != request.areaId || Distance2D(currentGoal, request.point) >= kGoalChangedDistance) {
+    if (currentGoalArea != request.areaId || DistanceXY(currentGoal, request.point) >= kGoalChangedDistance) {
         walker.goal = request.point;
         walker.goalAreaId = request.areaId;
         walker.arrivalDistance = request.range;

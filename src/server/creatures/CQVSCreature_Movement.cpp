@@ -63,11 +63,6 @@ bool IsWalkAnimation(std::int32_t animation)
     return animation == kAnimationWalk || animation == kAnimationBackwards || animation == kAnimationRun;
 }
 
-Vector Flat(const Vector& v)
-{
-    return Vector{v.x, v.y, 0.0f};
-}
-
 CQVSObject* FindServerObject(ObjectId id)
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -337,7 +332,7 @@ void CQVSCreature::StepTo(const Vector& from, const Vector& to, const Vector& di
 {
     UpdateTriggerContacts(from, to, 1, &crossed, 1);
     SetPosition(to);
-    const Vector flat = Flat(direction);
+    const Vector flat = FlatXY(direction);
     const float length = LengthXY(flat);
     if (length > 0.0f) {
         SetOrientation(flat * (1.0f / length));
@@ -461,7 +456,7 @@ bool CQVSCreature::AdvanceAlongPath(float distance, Vector& position, Vector& di
     float remaining = distance;
     while (walker.pathCursor + 1 < path.size()) {
         Vector point{path[walker.pathCursor], path[walker.pathCursor + 1], 0.0f};
-        const Vector leg = Flat(point - position);
+        const Vector leg = FlatXY(point - position);
         const float legLength = LengthXY(leg);
         const float d = remaining <= legLength || legLength == 0.0f ? remaining : legLength;
         const Vector unit = legLength > 0.0f ? leg * (1.0f / legLength) : Vector{};
@@ -774,7 +769,7 @@ std::int32_t CQVSCreature::BumpCreature(CQVSCreature& blocker, const Vector&, co
     }
     CQVSPathSearch& aside = blocker.GetPathSearch();
     const float gap = GetPathSearch().personalSpace + aside.personalSpace + kMakeWayGap;
-    const Vector facing = Flat(GetOrientation());
+    const Vector facing = FlatXY(GetOrientation());
     const Vector start = blocker.GetPosition();
     Vector spot = start;
     const bool found =

@@ -32,14 +32,6 @@ CQVSPlayer* ControllingPlayer(const CQVSCreature& creature)
     return nullptr;
 }
 
-float DistanceSquared2(const Vector& a, const Vector& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
 } // namespace
 
 void CQVSCreature::StartActionProgress(std::uint32_t ms, std::uint8_t kind)
@@ -71,7 +63,7 @@ void CQVSCreature::PlaySoundCueNearby(std::uint8_t cue)
     for (const auto& player : core->GetPlayers()) {
         const CQVSObject* const listener = server->FindServerObject(player->GetControlledObject());
         if (listener != nullptr && listener->GetAreaId() == GetAreaId() &&
-            DistanceSquared2(listener->GetPosition(), GetPosition()) <= kSoundCueRange * kSoundCueRange) {
+            DistanceSquared(listener->GetPosition(), GetPosition()) <= kSoundCueRange * kSoundCueRange) {
             core->GetMessageObject()->SendPlaySoundSetEntry(player->GetPlayerId(), GetId(), cue);
         }
     }

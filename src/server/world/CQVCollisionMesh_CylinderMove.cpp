@@ -15,46 +15,10 @@ constexpr float kEdgeClearance = 0.03f;
 constexpr float kEndCircleSlack = 0.001f;
 constexpr float kTestBoxMargin = 0.01f;
 
-float Cross2D(const Vector& a, const Vector& b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-
-Vector Flat(const Vector& v)
-{
-    return {v.x, v.y, 0.0f};
-}
-
 // (0, 0, 1) x v.
 Vector UpCross(const Vector& v)
 {
     return {-v.y, v.x, 0.0f};
-}
-
-// The points (up to two) where the segment ab meets the circle about the
-// centre in the ground plane; their number.
-int SegmentCircleCrossings(const Vector& centre, const Vector& a, const Vector& b, float radius, Vector crossings[2])
-{
-    const Vector d = Flat(b - a);
-    const Vector f = Flat(a - centre);
-    const float qa = DotProduct(d, d);
-    if (qa == 0.0f) {
-        return 0;
-    }
-    const float qb = 2.0f * DotProduct(f, d);
-    const float qc = DotProduct(f, f) - radius * radius;
-    const float discriminant = qb * qb - 4.0f * qa * qc;
-    if (discriminant < 0.0f) {
-        return 0;
-    }
-    const float root = std::sqrt(discriminant);
-    int count = 0;
-    for (const float t : {(-qb - root) / (2.0f * qa), (-qb + root) / (2.0f * qa)}) {
-        if (t >= 0.0f && t <= 1.0f && (count == 0 || root > 0.0f)) {
-            crossings[count++] = a + (b - a) * t;
-        }
-    }
-    return count;
 }
 
 enum class ContactType { kNone, kVertex, kEdge };
@@ -82,7 +46,7 @@ std::int32_t CQVCollisionMesh::TestCylinderMove(const Vector& start, const Vecto
     if (s.x == e.x && s.y == e.y) {
         return 1;
     }
-    Vector u = Flat(e - s);
+    Vector u = FlatXY(e - s);
     const float length = u.Magnitude();
     u = u.Normalized();
     const Vector w{-u.y, u.x, 0.0f};
@@ -98,10 +62,10 @@ std::int32_t CQVCollisionMesh::TestCylinderMove(const Vector& start, const Vecto
     boxMin -= Vector{kTestBoxMargin, kTestBoxMargin, 0.0f};
     boxMax += Vector{kTestBoxMargin, kTestBoxMargin, 0.0f};
 
-    const auto along = [&](const Vector& p) { return DotProduct(u, Flat(p - s)); };
+    const auto along = [&](const Vector& p) { return DotProduct(u, FlatXY(p - s)); };
     const auto insideShape = [&](const Vector& p) {
         const float d = along(p);
-        const float fromLeft = r - DotProduct(w, Flat(p - s));
+        const float fromLeft = r - DotProduct(w, FlatXY(p - s));
         if (d >= 0.0f && d <= length && fromLeft >= 0.0f && fromLeft <= 2.0f * r) {
             return true;
         }
@@ -161,7 +125,7 @@ std::int32_t CQVCollisionMesh::TestCylinderMove(const Vector& start, const Vecto
                 }
             }
             Vector crossings[2];
-            const int count = SegmentCircleCrossings(e, a, b, r + kEndCircleSlack, crossings);
+            const int count = SegmentCircleCrossings(e, a, b, crossings[0], crossings[1], r + kEndCircleSlack);
             for (int c = 0; c < count; ++c) {
                 if (along(crossings[c]) >= 0.0f) {
                     if (contact == nullptr) {
@@ -202,8 +166,8 @@ std::int32_t CQVCollisionMesh::TestCylinderMove(const Vector& start, const Vecto
     Vector contactStart = best.point;
     Vector contactEnd = best.point;
     std::int32_t contactClass = CQVMoveContact::kClassVertex;
-    const Vector edgeDirection = Flat(q1 - q).Normalized();
-    const float sine = std::fabs(Cross2D(u, edgeDirection));
+    const Vector edgeDirection = FlatXY(q1 - q).Normalized();
+    const float sine = std::fabs(CrossXY(u, edgeDirection));
     if (best.type == ContactType::kVertex || upright) {
         stop = s + u * (best.distance + kVertexClearance - r);
         stop.z = s.z;
@@ -214,7 +178,7 @@ std::int32_t CQVCollisionMesh::TestCylinderMove(const Vector& start, const Vecto
     } else if (sine > 1e-6f) {
         // Back from where the axis meets the edge's line far enough for the
         // cylinder to clear the edge: r / sin(theta), and a little more.
-        const float t = Cross2D(q - s, edgeDirection) / Cross2D(u, edgeDirection);
+        const float t = CrossXY(q - s, edgeDirection) / CrossXY(u, edgeDirection);
         const Vector meet = s + u * t;
         const float cotangent = std::fabs(DotProduct(u, edgeDirection)) / sine;
         float back = std::sqrt(r * r + (r * cotangent) * (r * cotangent)) + kEdgeClearance;
@@ -224,7 +188,7 @@ std::int32_t CQVCollisionMesh::TestCylinderMove(const Vector& start, const Vecto
         }
         stop = meet - u * back;
         stop.z = s.z;
-        const Vector unitEdge = Flat(q - q1).Normalized();
+        const Vector unitEdge = FlatXY(q - q1).Normalized();
         normal = {-unitEdge.y, unitEdge.x, 0.0f};
         contactStart = q;
         contactEnd = q1;

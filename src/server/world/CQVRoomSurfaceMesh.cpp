@@ -423,12 +423,6 @@ struct RecordSpan {
     Vector end;
 };
 
-float SquaredDistance(const Vector& a, const Vector& b)
-{
-    const Vector d = a - b;
-    return DotProduct(d, d);
-}
-
 } // namespace
 
 std::int32_t CQVRoomSurfaceMesh::WeldPerimeterVertices(CQVRoomSurfaceMesh& other, float squaredDistance)
@@ -441,7 +435,7 @@ std::int32_t CQVRoomSurfaceMesh::WeldPerimeterVertices(CQVRoomSurfaceMesh& other
         const Vector& p = m_vertices[EdgeStartVertex(m_edges[mine].edge)];
         for (std::int32_t theirs = 0; theirs < other.m_edgeCount; ++theirs) {
             Vector& q = other.m_vertices[other.EdgeStartVertex(other.m_edges[theirs].edge)];
-            if (SquaredDistance(p, q) < squaredDistance) {
+            if (DistanceSquared(p, q) < squaredDistance) {
                 q = p;
                 ++snaps;
             }
@@ -478,8 +472,8 @@ std::int32_t CQVRoomSurfaceMesh::LinkPerimeterEdges(CQVRoomSurfaceMesh& other, s
     std::int32_t links = 0;
     for (std::size_t i = 0; i < mySpans.size(); ++i) {
         for (std::size_t j = 0; j < theirSpans.size(); ++j) {
-            if (SquaredDistance(mySpans[i].start, theirSpans[j].end) < kLinkSquaredDistance &&
-                SquaredDistance(mySpans[i].end, theirSpans[j].start) < kLinkSquaredDistance) {
+            if (DistanceSquared(mySpans[i].start, theirSpans[j].end) < kLinkSquaredDistance &&
+                DistanceSquared(mySpans[i].end, theirSpans[j].start) < kLinkSquaredDistance) {
                 m_edges[i].transition = theirs;
                 other.m_edges[j].transition = mine;
                 ++links;

@@ -11,16 +11,6 @@ namespace {
 // The small step a probe that found nothing retries after.
 constexpr float kRetryStep = 0.001f;
 
-float Cross2D(const Vector& a, const Vector& b)
-{
-    return a.x * b.y - a.y * b.x;
-}
-
-float GroundDistance(const Vector& a, const Vector& b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 // Which sides of the box a point lies beyond, one bit per side, as the
 // box test counts them. A segment both of whose ends lie beyond one side
 // misses the box: the tree walk rejects most nodes by this alone.
@@ -313,9 +303,9 @@ std::int32_t CQVRoomSurfaceMesh::ClipSegmentToPerimeter(const Vector& start, con
         clipEnd = end;
         return 0;
     }
-    const float reach = GroundDistance(start, end);
+    const float reach = DistanceXY(start, end);
     const auto clipEndAt = [&](const Vector& crossing) {
-        if (reach < GroundDistance(start, crossing)) {
+        if (reach < DistanceXY(start, crossing)) {
             clipEnd.x = end.x;
             clipEnd.y = end.y;
         } else {
@@ -327,7 +317,7 @@ std::int32_t CQVRoomSurfaceMesh::ClipSegmentToPerimeter(const Vector& start, con
         clipEndAt(m_crossingPoints[0]);
         return 1;
     }
-    if (reach < GroundDistance(start, m_crossingPoints[0])) {
+    if (reach < DistanceXY(start, m_crossingPoints[0])) {
         clipStart = start;
         clipEnd = end;
         return 0;
@@ -380,7 +370,7 @@ std::int32_t CQVRoomSurfaceMesh::WalkSurface(const Vector& start, const Vector& 
         for (int k = 0; k < 3; ++k) {
             const Vector& p = corners[k];
             const Vector& q = corners[(k + 1) % 3];
-            outside[k] = Cross2D(q - p, end - p) < 0.0f;
+            outside[k] = CrossXY(q - p, end - p) < 0.0f;
             outsideCount += outside[k] ? 1 : 0;
         }
         if (outsideCount == 0) {

@@ -50,13 +50,6 @@ std::int32_t CellKey(std::int32_t x, std::int32_t y)
     return static_cast<std::int32_t>(((raw % 256) + 256) % 256);
 }
 
-float SquaredPlaneDistance(const Vector& a, const Vector& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 std::int32_t Estimate(const CQVSArea::GridSuccessor& entry)
 {
     return std::abs(entry.x) + std::abs(entry.y);
@@ -89,8 +82,8 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
         return more != 0 ? kSearching : kFound;
     };
     if (w.gridSmoothStage != 0) {
-        if (SquaredPlaneDistance(start, w.gridResumeStart) < kResumeTolerance &&
-            SquaredPlaneDistance(goal, w.gridResumeGoal) < kResumeTolerance) {
+        if (DistanceSquaredXY(start, w.gridResumeStart) < kResumeTolerance &&
+            DistanceSquaredXY(goal, w.gridResumeGoal) < kResumeTolerance) {
             return smoothInSlices();
         }
         w.gridSmoothStage = 0;
@@ -114,8 +107,8 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
     w.gridRoute.reserve(static_cast<std::size_t>(n) + kRouteRoom);
 
     std::int32_t bound = n;
-    const bool resuming = w.gridResumeTable != nullptr && SquaredPlaneDistance(start, w.gridResumeStart) < kResumeTolerance &&
-                          SquaredPlaneDistance(goal, w.gridResumeGoal) < kResumeTolerance;
+    const bool resuming = w.gridResumeTable != nullptr && DistanceSquaredXY(start, w.gridResumeStart) < kResumeTolerance &&
+                          DistanceSquaredXY(goal, w.gridResumeGoal) < kResumeTolerance;
     if (resuming) {
         m_gridTable = std::move(w.gridResumeTable);
         bound = static_cast<std::int32_t>(w.gridResumeBound);

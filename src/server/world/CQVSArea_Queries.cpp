@@ -35,13 +35,6 @@ constexpr float kClipDrop = 0.01f;
 // rounding would keep going.
 constexpr int kMaxClipSweeps = 64;
 
-float SquaredXY(const Vector& a, const Vector& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 } // namespace
 
 std::int32_t CQVSArea::CountPlayersSeeing(const Vector& point, std::int32_t cap)
@@ -144,7 +137,7 @@ bool CQVSArea::ClipSegmentAtCreatures(const Vector& from, const Vector& to, Vect
         }
         const float space = creature->GetPathSearch().personalSpace;
         // A creature standing on the start is the one that moves.
-        if (SquaredXY(position, from) <= space * space) {
+        if (DistanceSquaredXY(position, from) <= space * space) {
             continue;
         }
         candidates.push_back(creature);
@@ -159,7 +152,7 @@ bool CQVSArea::ClipSegmentAtCreatures(const Vector& from, const Vector& to, Vect
         for (CQVSCreature* const creature : candidates) {
             const Vector& position = creature->GetPosition();
             const float radius = creature->GetPathSearch().cameraSpace;
-            if (SquaredXY(position, end) >= radius * radius) {
+            if (DistanceSquaredXY(position, end) >= radius * radius) {
                 continue;
             }
             const Vector before{end.x, end.y, 0.0f};
@@ -175,8 +168,8 @@ bool CQVSArea::ClipSegmentAtCreatures(const Vector& from, const Vector& to, Vect
             } else {
                 continue;
             }
-            const float full = SquaredXY(start, before);
-            clipped.z = full > 0.0f ? lowZ + SquaredXY(start, clipped) / full * (highZ - lowZ) - kClipDrop : end.z;
+            const float full = DistanceSquaredXY(start, before);
+            clipped.z = full > 0.0f ? lowZ + DistanceSquaredXY(start, clipped) / full * (highZ - lowZ) - kClipDrop : end.z;
             end = clipped;
             changed = true;
             moved = true;

@@ -54,17 +54,6 @@ std::int32_t PointKey(float x, float y)
     return static_cast<std::int32_t>(((raw % 256) + 256) % 256);
 }
 
-float SquaredDistance(const Vector& a, const Vector& b)
-{
-    const Vector d = a - b;
-    return d.x * d.x + d.y * d.y + d.z * d.z;
-}
-
-float PlaneDistance(float ax, float ay, float bx, float by)
-{
-    return std::hypot(bx - ax, by - ay);
-}
-
 
 // One leg between an end of the walk and the path point nearest it: the
 // start leg runs from the start to the first point of the route, the end
@@ -193,11 +182,11 @@ std::int32_t CQVSArea::FindPath(CQVSPathSearch* walker, std::uint32_t budget)
     if (w.searchState == kStateRoute) {
         w.pointRoute.clear();
         w.pointRoute.reserve(m_pathPoints.size());
-        const float distance = std::sqrt(SquaredDistance(G, S));
+        const float distance = std::sqrt(DistanceSquared(G, S));
         const float boundStep = std::max(0.25f * distance, kSmallestBoundStep);
         float bound = 0.0f;
-        if (w.routeResumeTable != nullptr && SquaredDistance(S, w.routeResumeStart) < kResumeTolerance &&
-            SquaredDistance(G, w.routeResumeGoal) < kResumeTolerance) {
+        if (w.routeResumeTable != nullptr && DistanceSquared(S, w.routeResumeStart) < kResumeTolerance &&
+            DistanceSquared(G, w.routeResumeGoal) < kResumeTolerance) {
             m_routeTable = std::move(w.routeResumeTable);
             bound = w.routeResumeBound + boundStep;
         } else {
@@ -388,7 +377,7 @@ std::int32_t CQVSArea::RouteSearchStep(std::int32_t depth, std::int32_t point, s
     }
     const PathPoint& here = m_pathPoints[static_cast<std::size_t>(point)];
     const PathPoint& end = m_pathPoints[static_cast<std::size_t>(endPoint)];
-    if (PlaneDistance(here.x, here.y, end.x, end.y) > budget) {
+    if (DistanceXY(Vector{here.x, here.y, 0.0f}, Vector{end.x, end.y, 0.0f}) > budget) {
         m_routeBoundCut = 1;
         return 0;
     }
@@ -447,7 +436,7 @@ std::int32_t CQVSArea::RouteSuccessors(std::int32_t point, std::vector<RouteSucc
         const std::uint32_t destination = m_pathConnections[here.firstConnection + c];
         const PathPoint& there = m_pathPoints[destination];
         const Vector to{there.x, there.y, 0.0f};
-        float cost = PlaneDistance(here.x, here.y, there.x, there.y);
+        float cost = DistanceXY(from, to);
 
         // A creature on the way: the step goes round it.
         ObjectId blocker = kInvalidObjectId;
@@ -464,9 +453,8 @@ std::int32_t CQVSArea::RouteSuccessors(std::int32_t point, std::vector<RouteSucc
             const float sideY = length > 0.0f ? dx / length : 0.0f;
             const float offset = radius + creature->GetPathSearch().personalSpace;
             const Vector position = creature->GetPosition();
-            const float passX = position.x + sideX * offset;
-            const float passY = position.y + sideY * offset;
-            cost = PlaneDistance(here.x, here.y, passX, passY) + PlaneDistance(passX, passY, there.x, there.y);
+            const Vector pass{position.x + sideX * offset, position.y + sideY * offset, 0.0f};
+            cost = DistanceXY(from, pass) + DistanceXY(pass, to);
         }
 
         // A placeable or a static door on the way rules the step out.
@@ -483,7 +471,7 @@ std::int32_t CQVSArea::RouteSuccessors(std::int32_t point, std::vector<RouteSucc
         }
 
         list.push_back({static_cast<std::int32_t>(destination), cost,
-                        PlaneDistance(there.x, there.y, end.x, end.y)});
+                        DistanceXY(to, Vector{end.x, end.y, 0.0f})});
         for (std::size_t index = list.size() - 1; index >= 1; --index) {
             if (list[index].estimate <= list[index - 1].estimate) {
                 std::swap(list[index - 1], list[index]);

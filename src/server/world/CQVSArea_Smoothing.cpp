@@ -47,11 +47,6 @@ void Append(std::vector<float>& path, const Vector& point)
     path.push_back(point.y);
 }
 
-float PlaneDistance(const Vector& a, const Vector& b)
-{
-    return std::hypot(b.x - a.x, b.y - a.y);
-}
-
 } // namespace
 
 std::int32_t CQVSArea::RunStraightenPass(const std::vector<float>& input, std::vector<float>& output, bool subdivide,
@@ -124,7 +119,7 @@ std::int32_t CQVSArea::RunStraightenPass(const std::vector<float>& input, std::v
                 next = PointAt(input, static_cast<std::size_t>(cursor));
             }
         }
-        const float distance = PlaneDistance(from, next);
+        const float distance = DistanceXY(from, next);
         if (subdivide && distance >= threshold) {
             // Points at d, d - 1, d - 2, ... from the last one; the nearest
             // is emitted now, the others pending, nearest at the back.
@@ -329,8 +324,8 @@ std::int32_t CQVSArea::SmoothGridPath()
 bool CQVSArea::CutCorner(Vector& p1, Vector& p2, const Vector& a, const Vector& b, const Vector& c, float radius,
                          float height)
 {
-    const float g = PlaneDistance(a, b);
-    const float h = PlaneDistance(b, c);
+    const float g = DistanceXY(a, b);
+    const float h = DistanceXY(b, c);
     if (g < kShortestLeg || h < kShortestLeg) {
         return false;
     }

@@ -67,11 +67,6 @@ bool ReachedInGround(const Vector& point, const Vector& target)
     return std::fabs(point.x - target.x) < kReachTolerance && std::fabs(point.y - target.y) < kReachTolerance;
 }
 
-float GroundDistance(const Vector& a, const Vector& b)
-{
-    return std::hypot(a.x - b.x, a.y - b.y);
-}
-
 float SearchStep(const CQVSPathSearch& walker)
 {
     return std::max(walker.personalSpace, kMinSearchStep);
@@ -118,10 +113,10 @@ public:
             return footX - halfWidth <= m_maxX && footX + halfWidth >= m_minX;
         }
         if (centre.y <= m_minY) {
-            return GroundDistance(centre, Vector{m_x, m_minY, 0.0f}) < radius;
+            return DistanceXY(centre, Vector{m_x, m_minY, 0.0f}) < radius;
         }
         if (centre.y >= m_maxY) {
-            return GroundDistance(centre, Vector{m_x, m_maxY, 0.0f}) < radius;
+            return DistanceXY(centre, Vector{m_x, m_maxY, 0.0f}) < radius;
         }
         return std::fabs(centre.x - m_x) < radius;
     }
@@ -303,7 +298,7 @@ std::int32_t CQVSArea::CanIgnoreBlocker(const CQVSCreature& candidate, const Vec
     }
     const float together =
         candidate.GetPathSearch().creaturePersonalSpace + target->GetPathSearch().creaturePersonalSpace;
-    return GroundDistance(candidate.GetPosition(), target->GetPosition()) < together ? 0 : 1;
+    return DistanceXY(candidate.GetPosition(), target->GetPosition()) < together ? 0 : 1;
 }
 
 void CQVSArea::FillCreatureContact(CQVMoveContact* contact, const Vector& from, const Vector& to,

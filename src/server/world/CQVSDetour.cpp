@@ -23,13 +23,6 @@ constexpr float kDetourMargin = 0.2f;
 // A path point this near a corner (squared) touches it.
 constexpr float kTouchSquared = 0.001f;
 
-float SquaredXY(const Vector& a, const Vector& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return dx * dx + dy * dy;
-}
-
 Vector PathPoint(const std::vector<float>& path, std::size_t index)
 {
     return Vector{path[2 * index], path[2 * index + 1], 0.0f};
@@ -168,10 +161,10 @@ bool CQVSDetour::FindPathCrossings(const CQVSPathSearch& walker)
             Vector c1 = corners[static_cast<std::size_t>((i + 1) % kCorners)];
             c0.z = 0.0f;
             c1.z = 0.0f;
-            const bool aTouches = SquaredXY(a, c0) <= kTouchSquared || SquaredXY(a, c1) <= kTouchSquared;
-            const bool bTouches = SquaredXY(b, c0) <= kTouchSquared || SquaredXY(b, c1) <= kTouchSquared;
-            const int touching = (SquaredXY(a, c0) <= kTouchSquared) + (SquaredXY(a, c1) <= kTouchSquared) +
-                                 (SquaredXY(b, c0) <= kTouchSquared) + (SquaredXY(b, c1) <= kTouchSquared);
+            const bool aTouches = DistanceSquaredXY(a, c0) <= kTouchSquared || DistanceSquaredXY(a, c1) <= kTouchSquared;
+            const bool bTouches = DistanceSquaredXY(b, c0) <= kTouchSquared || DistanceSquaredXY(b, c1) <= kTouchSquared;
+            const int touching = (DistanceSquaredXY(a, c0) <= kTouchSquared) + (DistanceSquaredXY(a, c1) <= kTouchSquared) +
+                                 (DistanceSquaredXY(b, c0) <= kTouchSquared) + (DistanceSquaredXY(b, c1) <= kTouchSquared);
             if (touching >= 2) {
                 // The path runs along the edge.
                 if (!haveCurrent && aTouches) {

@@ -15,12 +15,6 @@ namespace {
 constexpr float kNoUsePoint = -9999999.0f;
 constexpr float kFarUseDistance = 1000.0f;
 
-float SquaredDistance(const Vector& a, const Vector& b)
-{
-    const Vector d = a - b;
-    return DotProduct(d, d);
-}
-
 } // namespace
 
 CQVSDoor::CQVSDoor(ObjectId id) : CQVSObject(kObjectTypeDoor, id)
@@ -275,13 +269,13 @@ Vector CQVSDoor::GetNearestUsePoint(const Vector& position, std::int32_t useClos
     };
     Vector best;
     float distance = kFarUseDistance;
-    if (area != nullptr && SquaredDistance(position, first) < SquaredDistance(position, second) &&
+    if (area != nullptr && DistanceSquared(position, first) < DistanceSquared(position, second) &&
         walkable(first)) {
         best = first;
-        distance = SquaredDistance(position, first);
+        distance = DistanceSquared(position, first);
     } else if (walkable(second)) {
         best = second;
-        distance = SquaredDistance(position, second);
+        distance = DistanceSquared(position, second);
     }
     if (animation == kAnimationClosed) {
         return best;
@@ -290,10 +284,10 @@ Vector CQVSDoor::GetNearestUsePoint(const Vector& position, std::int32_t useClos
     PlaceWalkmesh(closed);
     const Vector closedFirst = closed.LocalToWorld(closed.GetUsePoint1());
     const Vector closedSecond = closed.LocalToWorld(closed.GetUsePoint2());
-    if (area != nullptr && SquaredDistance(position, closedFirst) < distance && walkable(closedFirst)) {
+    if (area != nullptr && DistanceSquared(position, closedFirst) < distance && walkable(closedFirst)) {
         return closedFirst;
     }
-    if (SquaredDistance(position, closedSecond) < distance) {
+    if (DistanceSquared(position, closedSecond) < distance) {
         return walkable(closedSecond) ? closedSecond : best;
     }
     return best;
