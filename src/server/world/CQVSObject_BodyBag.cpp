@@ -24,8 +24,6 @@ namespace {
 constexpr std::int32_t kBagPlacementDelayMs = 500;
 // The bag's look when the tables name none.
 constexpr std::uint8_t kDefaultBagAppearance = 3;
-// Equipment slots whose items a bag takes: 0x1 up to 0x2000.
-constexpr std::int32_t kLootedSlots = 14;
 
 std::int32_t Cell(CQVRulesTableSet::Slot slot, std::int32_t row, const char* column, std::int32_t fallback)
 {
@@ -41,25 +39,6 @@ bool HasCell(CQVRulesTableSet::Slot slot, std::int32_t row, const char* column, 
 {
     const C2DA* const table = GetRulesTable(slot);
     return table != nullptr && table->GetInt(row, CExoText(column), value);
-}
-
-// Whether the creature has an item a bag would take.
-bool HoldsDroppableItems(CQVSCreature& creature)
-{
-    for (std::int32_t slot = 0; slot < kLootedSlots; ++slot) {
-        const CQVSItem* const item = creature.GetInventory().GetEquippedItem(1u << slot);
-        if (item != nullptr && item->HasFlag(CQVSItem::kFlagDropable)) {
-            return true;
-        }
-    }
-    const CQVItemRepository& carried = creature.GetItemRepository(1);
-    for (std::int32_t index = 0; index < carried.GetCount(); ++index) {
-        const CQVSItem* const item = carried.GetItemAt(index);
-        if (item != nullptr && item->HasFlag(CQVSItem::kFlagDropable)) {
-            return true;
-        }
-    }
-    return false;
 }
 
 // What the dead object's bag is: its "bodybag" row, its look, and whether
@@ -95,7 +74,7 @@ ObjectId CQVSObject::CreateBodyBag()
         kind.corpse = Cell(CQVRulesTableSet::bodybag, kind.row, "Corpse", 0) != 0;
         kind.appearance = static_cast<std::uint8_t>(
             Cell(CQVRulesTableSet::bodybag, kind.row, "Appearance", kDefaultBagAppearance));
-        if (!kind.corpse && !HoldsDroppableItems(*creature) && creature->GetGoldHeld() <= 0) {
+        if (!kind.corpse && CQVSPlaceable::CollectLootableItems(*creature, true).empty() && creature->GetGoldHeld() <= 0) {
             return kInvalidObjectId;
         }
     } else {

@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "exobase/Quaternion.h"
 #include "resources/CExoLocText.h"
@@ -27,6 +28,7 @@
 struct CQVMoveContact;
 class CQVCPlaceable;
 class CQVPlaceableSurfaceMesh;
+class CQVSCreature;
 class CQVSItem;
 class CScriptEventData;
 
@@ -197,6 +199,10 @@ public:
     // Loots a creature (its equipment below slot 0x4000, its carried items
     // and its credits) or a placeable; the number of items moved.
     std::int32_t TakeAllItemsFrom(ObjectId source, std::int32_t droppableOnly);
+    // The items a body bag takes from the creature: those equipped in the
+    // slots 0x1 up to 0x2000 in slot order, then those it carries; with
+    // droppableOnly, only the droppable ones.
+    static std::vector<CQVSItem*> CollectLootableItems(CQVSCreature& creature, bool droppableOnly);
     std::int32_t CountItems(std::int32_t droppableOnly);
     // The "bodybag" row's appearance of the placeable's bag.
     std::uint8_t GetBodyBagAppearance() const;

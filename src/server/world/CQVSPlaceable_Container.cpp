@@ -33,7 +33,7 @@ constexpr std::uint16_t kScriptEventClosed = 23;
 constexpr const char* kCreditsTemplate = "g_i_credits001";
 // Equipment slots a body bag takes: 0x1 up to 0x2000; never those from
 // 0x4000 up.
-constexpr std::int32_t kLootedSlots = 14;
+constexpr std::uint32_t kLootedSlots = 14;
 // Body bag values.
 constexpr std::uint8_t kSoftBagAppearance = 217;
 constexpr std::int32_t kBagHitPoints = 15;
@@ -194,6 +194,24 @@ void CQVSPlaceable::CloseForAllPlayers()
     }
 }
 
+std::vector<CQVSItem*> CQVSPlaceable::CollectLootableItems(CQVSCreature& creature, bool droppableOnly)
+{
+    std::vector<CQVSItem*> items;
+    const auto collect = [&](CQVSItem* item) {
+        if (item != nullptr && (!droppableOnly || item->HasFlag(CQVSItem::kFlagDropable))) {
+            items.push_back(item);
+        }
+    };
+    for (std::uint32_t slot = 0; slot < kLootedSlots; ++slot) {
+        collect(creature.GetInventory().GetEquippedItem(1u << slot));
+    }
+    const CQVItemRepository& carried = creature.GetItemRepository(1);
+    for (std::int32_t index = 0; index < carried.GetCount(); ++index) {
+        collect(carried.GetItemAt(index));
+    }
+    return items;
+}
+
 std::int32_t CQVSPlaceable::TakeAllItemsFrom(ObjectId sourceId, std::int32_t droppableOnly)
 {
     CServerExoApp* const server = Server();
@@ -203,25 +221,14 @@ std::int32_t CQVSPlaceable::TakeAllItemsFrom(ObjectId sourceId, std::int32_t dro
         return 0;
     }
     std::vector<CQVSItem*> collected;
-    collected.reserve(16);
-    auto collect = [&](CQVSItem* item, bool filter) {
-        if (item != nullptr && (!filter || item->HasFlag(CQVSItem::kFlagDropable))) {
-            collected.push_back(item);
-        }
-    };
     if (creature != nullptr) {
-        const bool filter = droppableOnly != 0;
-        for (std::int32_t slot = 0; slot < kLootedSlots; ++slot) {
-            collect(creature->GetInventory().GetEquippedItem(1u << slot), filter);
-        }
-        const CQVItemRepository& carried = creature->GetItemRepository(1);
-        for (std::int32_t index = 0; index < carried.GetCount(); ++index) {
-            collect(carried.GetItemAt(index), filter);
-        }
+        collected = CollectLootableItems(*creature, droppableOnly != 0);
     } else {
         const CQVItemRepository& held = placeable->GetItemRepository();
         for (std::int32_t index = 0; index < held.GetCount(); ++index) {
-            collect(held.GetItemAt(index), false);
+            if (CQVSItem* const item = held.GetItemAt(index)) {
+                collected.push_back(item);
+            }
         }
     }
     std::int32_t moved = 0;
