@@ -410,7 +410,6 @@ public:
     // Left hand, right hand, body, head.
     std::array<ObjectId, 4> visibleEquipmentIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
                                                  kInvalidObjectId};
-    std::uint16_t appearanceType = 0;
     std::array<std::uint8_t, 6> appearanceBytes{};
     std::uint8_t appearanceFlag = 1;
     std::int32_t headUpdateFlag = 0;

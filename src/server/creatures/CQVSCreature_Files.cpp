@@ -109,9 +109,9 @@ std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t)
     SetPosition(ReadFloatTriple(file, root, kGffPosition, GetPosition()), 0);
     SetOrientation(ReadFloatTriple(file, root, kGffOrientation, GetOrientation()));
     joiningXP = file.ReadInt32(root, kJoiningXPLabel, found, joiningXP);
-    const std::uint16_t appearance = file.ReadUInt16(root, kAppearanceLabel, found, appearanceType);
+    const std::uint16_t appearance =
+        file.ReadUInt16(root, kAppearanceLabel, found, GetStatistics().Appearance_Type);
     if (found) {
-        appearanceType = appearance;
         GetStatistics().Appearance_Type = appearance;
         ApplyAppearanceRadii();
     }
@@ -128,8 +128,6 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
     if (GetStatistics().Load(file, gffStruct) != CQVSCreatureStatistics::kLoadOk) {
         return 0;
     }
-    const std::uint16_t appearance = GetStatistics().Appearance_Type;
-    appearanceType = appearance;
     ApplyAppearanceRadii();
     // "DetectMode" is not taken: detection is on after loading, as after
     // construction.

@@ -71,7 +71,7 @@ bool InjuredLookDisabled(const CQVSCreature& creature)
                                                             : nullptr;
     std::int32_t disabled = 0;
     return table != nullptr &&
-           table->GetIntAt(creature.appearanceType, GetRulesColumn(RulesColumn::Appearance_DisableInjuredAnim),
+           table->GetIntAt(creature.GetStatistics().Appearance_Type, GetRulesColumn(RulesColumn::Appearance_DisableInjuredAnim),
                            disabled) &&
            disabled != 0;
 }

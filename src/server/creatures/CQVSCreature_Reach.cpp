@@ -53,7 +53,7 @@ float HitRadiusOf(const CQVSCreature& creature)
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::Appearance);
     float radius = 0.0f;
     if (table == nullptr ||
-        !table->GetFloatAt(creature.appearanceType, GetRulesColumn(RulesColumn::Appearance_HITRADIUS), radius)) {
+        !table->GetFloatAt(creature.GetStatistics().Appearance_Type, GetRulesColumn(RulesColumn::Appearance_HITRADIUS), radius)) {
         return 0.0f;
     }
     return radius;

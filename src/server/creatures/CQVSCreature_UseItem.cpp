@@ -84,7 +84,7 @@ bool IsFullBody(const CQVSCreature& creature)
 {
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::Appearance);
     CExoText type;
-    if (table == nullptr || !table->GetString(creature.appearanceType, CExoText("MODELTYPE"), type)) {
+    if (table == nullptr || !table->GetString(creature.GetStatistics().Appearance_Type, CExoText("MODELTYPE"), type)) {
         return false;
     }
     return type == CExoText("B") || type == CExoText("F");

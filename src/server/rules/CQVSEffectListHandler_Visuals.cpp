@@ -235,7 +235,7 @@ std::int32_t CQVSEffectListHandler::ApplyAppearanceVisualEffect(CQVSObject* obje
     const C2DA* const shields = GetRulesTable(CQVRulesTableSet::ForceShields);
     const int row = effect->GetInt(0);
     CExoText column("VisualEffectDef");
-    const std::int32_t appearance = creature->appearanceType;
+    const std::int32_t appearance = creature->GetStatistics().Appearance_Type;
     for (int slot = 1; slot <= kAppearanceColumnCount; ++slot) {
         std::int32_t value = 0;
         const CExoText suffix = CExoText("_0") + CExoText(slot);

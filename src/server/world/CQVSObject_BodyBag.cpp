@@ -13,6 +13,7 @@
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRulesTableSet.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSObject.h"
@@ -70,7 +71,7 @@ ObjectId CQVSObject::CreateBodyBag()
     if (creature != nullptr) {
         kind.row = creature->bodyBag != 0
                        ? creature->bodyBag
-                       : Cell(CQVRulesTableSet::Appearance, creature->appearanceType, "BODY_BAG", 0);
+                       : Cell(CQVRulesTableSet::Appearance, creature->GetStatistics().Appearance_Type, "BODY_BAG", 0);
         kind.corpse = Cell(CQVRulesTableSet::bodybag, kind.row, "Corpse", 0) != 0;
         kind.appearance = static_cast<std::uint8_t>(
             Cell(CQVRulesTableSet::bodybag, kind.row, "Appearance", kDefaultBagAppearance));

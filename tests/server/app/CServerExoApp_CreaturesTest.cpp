@@ -46,7 +46,7 @@ TEST_F(ServerCreatureOperationsTest, TheInjuredWalkAndTheFacadeFollowOneRule)
     };
     for (const Case& c : {Case{0, 22, false}, Case{0, 20, false}, Case{0, 19, true},
                           Case{kAppearanceNeverInjured, 19, false}}) {
-        creature.appearanceType = c.appearance;
+        creature.GetStatistics().Appearance_Type = c.appearance;
         creature.hitPoints = c.hitPoints;
         creature.ChangeAnimation(10002);
         EXPECT_EQ(creature.GetAnimation(), c.injured ? 10093 : 10002) << c.hitPoints << " " << c.appearance;

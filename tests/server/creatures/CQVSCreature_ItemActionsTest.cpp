@@ -10,6 +10,7 @@
 #include "server/creatures/CreatureEffectsFixture.h"
 #include "server/creatures/EquipFixture.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSQueuedAction.h"
 
 namespace {
@@ -374,7 +375,7 @@ TEST_F(ItemActionsTest, ReleasingAndReceiving)
 
 TEST_F(ItemActionsTest, AGrenadeThrownAtAPointFiresThenEnds)
 {
-    Hero().appearanceType = kAppearanceFullBody;
+    Hero().GetStatistics().Appearance_Type = kAppearanceFullBody;
     CQVSItem* grenade = Carried(kFlashGrenade, 2);
     CQVItemPropertyEntry power = UseProperty(7);
     power.subtype = 1;

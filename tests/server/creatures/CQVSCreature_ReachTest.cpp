@@ -189,10 +189,10 @@ TEST_F(CreatureBodyReachTest, HitRadiiReachOneAndSixTenthsApart)
     CQVSArea& area = MakeArea();
     CQVSCreature& small = Place<CQVSCreature>(area, {0.0f, 0.0f, 0.0f});
     CQVSCreature& large = Place<CQVSCreature>(area, {1.0f, 0.0f, 0.0f});
-    small.appearanceType = 1;
-    large.appearanceType = 2;
+    small.GetStatistics().Appearance_Type = 1;
+    large.GetStatistics().Appearance_Type = 2;
     EXPECT_FLOAT_EQ(small.GetReachTo(large.GetId(), 0), 2.6f);
-    large.appearanceType = 99;
+    large.GetStatistics().Appearance_Type = 99;
     EXPECT_FLOAT_EQ(small.GetReachTo(large.GetId(), 0), 2.0f) << "an unreadable cell counts 0";
 }
 
@@ -201,8 +201,8 @@ TEST_F(CreatureBodyReachTest, RangedWeaponsReachAsFarAsTheirRowSays)
     CQVSArea& area = MakeArea();
     CQVSCreature& fighter = Place<CQVSCreature>(area, {0.0f, 0.0f, 0.0f});
     CQVSCreature& target = Place<CQVSCreature>(area, {1.0f, 0.0f, 0.0f});
-    fighter.appearanceType = 1;
-    target.appearanceType = 2;
+    fighter.GetStatistics().Appearance_Type = 1;
+    target.GetStatistics().Appearance_Type = 2;
     struct Case {
         const char* what;
         std::int32_t baseItem;

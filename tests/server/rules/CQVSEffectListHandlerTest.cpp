@@ -375,7 +375,7 @@ TEST_F(VisualEffectTest, AnAppearanceVisualUsesTheColumnOfTheMatchingAppearance)
 {
     for (const auto& [appearance, visual] : {std::pair{77, 33}, std::pair{12, 31}}) {
         CQVSCreature& wearer = Make<CQVSCreature>(4.0f);
-        wearer.appearanceType = static_cast<std::uint16_t>(appearance);
+        wearer.GetStatistics().Appearance_Type = static_cast<std::uint16_t>(appearance);
         const std::uint64_t id = Apply(wearer, Effect(Handler::kTypeAppearanceVisualEffect, {2}));
         ASSERT_NE(id, 0u);
         ASSERT_EQ(wearer.GetVisualEffects().size(), 1u);

@@ -7,6 +7,7 @@
 #include "resources/C2DA.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVCollisionMesh.h"
 #include "server/world/CQVSRoom.h"
 
@@ -291,7 +292,7 @@ TEST_F(AreaWalkTest, ACreatureTemplateNamingItsAppearanceTakesItsSizes)
     AddFile("tw_walker", CQVSCreature::kTemplateResourceType, DataTools::BuildGff("UTC ", root));
     CQVSCreature& walker = Creature(Yard(), {5.0f, 1.0f, 0.0f});
     ASSERT_EQ(walker.ReadTemplate(CResName("tw_walker"), 1), 1);
-    EXPECT_EQ(walker.appearanceType, kFullAppearance);
+    EXPECT_EQ(walker.GetStatistics().Appearance_Type, kFullAppearance);
     EXPECT_FLOAT_EQ(walker.GetPathSearch().personalSpace, 0.4f);
     EXPECT_FLOAT_EQ(walker.GetPathSearch().height, 2.1f);
 }

@@ -5,6 +5,7 @@
 #include "server/app/CQVSEvent.h"
 #include "server/combat/ItemFixture.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
 
 namespace {
@@ -136,7 +137,7 @@ TEST_F(BodyBagTest, OnlyCorpsesAndCreaturesWithSomethingToDropLeaveABag)
 
     // The appearance's row makes the creature a corpse.
     CQVSCreature& fallen = Raider(false);
-    fallen.appearanceType = kRaiderAppearance;
+    fallen.GetStatistics().Appearance_Type = kRaiderAppearance;
     CQVSPlaceable* corpse = Bag(Keep(fallen.CreateBodyBag()));
     ASSERT_NE(corpse, nullptr);
     EXPECT_EQ(corpse->appearance, kPileAppearance);
