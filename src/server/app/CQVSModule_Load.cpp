@@ -70,12 +70,6 @@ void Warn(int line, const char* format, const char* argument, std::uint32_t numb
     ReportServerWarning(line, __FILE__, warning);
 }
 
-CServerAppCore* Core()
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->GetCore() : nullptr;
-}
-
 } // namespace
 
 CQVSModule::CQVSModule(const CExoText& name, std::int32_t requestFlag)
@@ -226,7 +220,7 @@ void CQVSModule::ReadRootFields(const CResGFF& file, const CResGFFStruct& root, 
     m_identity.creatorId = file.ReadInt32(root, "Mod_Creator_ID", found, 0);
     m_identity.version = file.ReadUInt32(root, "Mod_Version", found, 0);
     m_name = file.ReadLocText(root, "Mod_Name", found, CExoLocText());
-    if (CServerAppCore* const core = Core(); core != nullptr && core->GetServerInfo() != nullptr) {
+    if (CServerAppCore* const core = GetServerAppCore(); core != nullptr && core->GetServerInfo() != nullptr) {
         core->GetServerInfo()->moduleName = AfterFirstColon(m_path);
     }
     m_description = file.ReadLocText(root, "Mod_Description", found, CExoLocText());

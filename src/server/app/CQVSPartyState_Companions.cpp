@@ -22,12 +22,6 @@ namespace {
 constexpr std::uint16_t kEffectResurrection = 4;
 constexpr std::int32_t kDurationInstant = 0;
 
-CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindCreature(id) : nullptr;
-}
-
 CExoText CompanionFileName(std::int32_t slot)
 {
     char name[16];
@@ -61,7 +55,7 @@ std::int32_t CQVSPartyState::MakeNPCAvailable(std::int32_t slot, CQVSCreature* c
     creature->joiningXP = levelXp > target ? static_cast<std::int32_t>(std::min<std::int64_t>(levelXp - target, INT32_MAX)) : 0;
     // The companion joins the faction of the player's creature.
     CServerExoApp* const server = GetServerExoApp();
-    const CQVSCreature* const player = server != nullptr ? FindCreature(server->GetPlayerCreatureId()) : nullptr;
+    const CQVSCreature* const player = server != nullptr ? FindServerCreature(server->GetPlayerCreatureId()) : nullptr;
     if (CQVSFaction* const faction = player != nullptr ? player->LookUpFaction() : nullptr) {
         faction->EnrollMember(creature->GetId(), 0);
     }
@@ -118,7 +112,7 @@ std::int32_t CQVSPartyState::DespawnNPC(std::int32_t slot, std::int32_t fadeOut)
     }
     const ObjectId id = m_npcCreatures[slot];
     m_npcCreatures[slot] = kInvalidObjectId;
-    CQVSCreature* const creature = FindCreature(id);
+    CQVSCreature* const creature = FindServerCreature(id);
     if (creature == nullptr) {
         return 0;
     }
@@ -133,7 +127,7 @@ std::int32_t CQVSPartyState::DespawnNPC(std::int32_t slot, std::int32_t fadeOut)
 
 bool CQVSPartyState::SaveNPCCreature(std::int32_t slot, std::int32_t clearActions)
 {
-    CQVSCreature* const creature = FindCreature(GetNPCCreatureId(slot));
+    CQVSCreature* const creature = FindServerCreature(GetNPCCreatureId(slot));
     if (creature == nullptr) {
         return true;
     }

@@ -24,12 +24,6 @@ namespace {
 
 constexpr const char* kItemListLabel = "ItemList";
 
-CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindCreature(id) : nullptr;
-}
-
 ObjectId LocalPlayerCreatureId()
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -118,7 +112,7 @@ void CQVSPartyState::RestorePartyAfterLoad()
         const std::int32_t revive = server != nullptr && server->GetPlayerPlacementFlag() == 0 ? 1 : 0;
         for (std::int32_t index = 0; index < m_memberCount; ++index) {
             const ObjectId id = SpawnPartyMember(m_members[index], 0, Vector{}, Vector{}, revive);
-            CQVSCreature* const member = FindCreature(id);
+            CQVSCreature* const member = FindServerCreature(id);
             if (member == nullptr) {
                 continue;
             }
@@ -157,9 +151,9 @@ void CQVSPartyState::RestorePartyAfterLoad()
     }
     CloseGameInProgressSource();
 
-    std::vector<CQVSCreature*> creatures{FindCreature(playerId)};
+    std::vector<CQVSCreature*> creatures{FindServerCreature(playerId)};
     for (const ObjectId id : m_npcCreatures) {
-        creatures.push_back(FindCreature(id));
+        creatures.push_back(FindServerCreature(id));
     }
     for (CQVSCreature* const creature : creatures) {
         if (creature != nullptr) {
@@ -177,14 +171,14 @@ void CQVSPartyState::RestorePartyAfterLoad()
 void CQVSPartyState::PlacePartyAroundPlayer()
 {
     CServerExoApp* const server = GetServerExoApp();
-    const CQVSCreature* const player = FindCreature(LocalPlayerCreatureId());
+    const CQVSCreature* const player = FindServerCreature(LocalPlayerCreatureId());
     CServerClientLink* const client = GetServerClientLink();
     if (player != nullptr && client != nullptr) {
         client->RestartPartyFollowing(player->GetPosition(), player->GetOrientation());
     }
     if (m_keepLoadedPositions == 0 && player != nullptr && server != nullptr) {
         for (std::int32_t index = 0; index < m_memberCount; ++index) {
-            CQVSCreature* const member = FindCreature(m_npcCreatures[m_members[index]]);
+            CQVSCreature* const member = FindServerCreature(m_npcCreatures[m_members[index]]);
             Vector point = player->GetPosition();
             if (member == nullptr || (client != nullptr && !client->GetFormationFollowPoint(member->GetId(), point))) {
                 continue;
@@ -208,7 +202,7 @@ void CQVSPartyState::PlacePartyAroundPlayer()
 void CQVSPartyState::LevelUpMembersIfAllowed()
 {
     for (std::int32_t index = 0; index < m_memberCount; ++index) {
-        CQVSCreature* const member = FindCreature(m_npcCreatures[m_members[index]]);
+        CQVSCreature* const member = FindServerCreature(m_npcCreatures[m_members[index]]);
         if (member != nullptr && member->GetStatistics().CanLevelUp()) {
             member->GetStatistics().AutoLevelUp(1);
         }

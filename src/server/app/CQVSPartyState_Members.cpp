@@ -5,23 +5,13 @@
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 
-namespace {
-
-CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindCreature(id) : nullptr;
-}
-
-} // namespace
-
 std::int32_t CQVSPartyState::AddPartyMember(std::int32_t slot, ObjectId id)
 {
     if (m_controlledNpc != -1 || SlotIndex(slot) < 0 || m_memberCount >= kMaxMembers ||
         m_npcAvailable[slot] == 0 || IsSlotInParty(slot)) {
         return 0;
     }
-    CQVSCreature* const creature = FindCreature(id);
+    CQVSCreature* const creature = FindServerCreature(id);
     if (creature == nullptr) {
         return 0;
     }
@@ -42,7 +32,7 @@ std::int32_t CQVSPartyState::AddPartyMember(std::int32_t slot, ObjectId id)
     // The first companion to join a sneaking player keeps the party apart.
     if (m_memberCount == 0) {
         CServerExoApp* const server = GetServerExoApp();
-        const CQVSCreature* const player = FindCreature(server->GetPlayerCreatureId());
+        const CQVSCreature* const player = FindServerCreature(server->GetPlayerCreatureId());
         if (player != nullptr && player->stealthMode == 1) {
             m_soloMode = 1;
         }
@@ -56,7 +46,7 @@ std::int32_t CQVSPartyState::RemovePartyMember(std::int32_t slot)
     if (m_controlledNpc != -1 || SlotIndex(slot) < 0 || m_memberCount < 1 || m_npcAvailable[slot] == 0) {
         return 0;
     }
-    if (CQVSCreature* const creature = FindCreature(m_npcCreatures[slot])) {
+    if (CQVSCreature* const creature = FindServerCreature(m_npcCreatures[slot])) {
         creature->StripEffects(0);
     }
     std::int32_t index = 0;

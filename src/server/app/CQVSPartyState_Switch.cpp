@@ -20,12 +20,6 @@ namespace {
 // How far from the wanted point a spawned companion may stand.
 constexpr float kSpawnSearchLimit = 20.0f;
 
-CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindCreature(id) : nullptr;
-}
-
 void SetPlayerCharacterMarks(CQVSCreature& creature, std::int32_t on)
 {
     creature.GetStatistics().IsPC = on;
@@ -37,7 +31,7 @@ void SetPlayerCharacterMarks(CQVSCreature& creature, std::int32_t on)
 ObjectId CQVSPartyState::SpawnPartyMember(std::int32_t slot, std::int32_t usePoint, const Vector& point,
                                           const Vector& facing, std::int32_t reviveIfDead)
 {
-    CQVSCreature* const creature = FindCreature(FetchNPCCreature(slot, 1, reviveIfDead));
+    CQVSCreature* const creature = FindServerCreature(FetchNPCCreature(slot, 1, reviveIfDead));
     if (creature == nullptr) {
         return kInvalidObjectId;
     }
@@ -77,7 +71,7 @@ std::int32_t CQVSPartyState::SwitchPlayerCharacter(std::int32_t slot)
 {
     CServerAppCore* const core = GetServerAppCore();
     CQVSPlayer* const player = core != nullptr && !core->GetPlayers().empty() ? core->GetPlayers().front().get() : nullptr;
-    CQVSCreature* const current = player != nullptr ? FindCreature(player->GetControlledObject()) : nullptr;
+    CQVSCreature* const current = player != nullptr ? FindServerCreature(player->GetControlledObject()) : nullptr;
     if (current == nullptr || (slot != -1 && GetNPCAvailability(slot) == 0)) {
         return 0;
     }
@@ -113,9 +107,9 @@ std::int32_t CQVSPartyState::SwitchPlayerCharacter(std::int32_t slot)
         }
         moved = true;
     } else {
-        next = FindCreature(m_npcCreatures[slot]);
+        next = FindServerCreature(m_npcCreatures[slot]);
         if (next == nullptr) {
-            next = FindCreature(FetchNPCCreature(slot, 1, 1));
+            next = FindServerCreature(FetchNPCCreature(slot, 1, 1));
             moved = true;
         }
         if (next == nullptr) {

@@ -43,6 +43,41 @@ CServerExoApp* GetServerExoApp()
     return g_server;
 }
 
+CQVSObject* FindServerObject(ObjectId id)
+{
+    return g_server != nullptr ? g_server->FindServerObject(id) : nullptr;
+}
+
+CQVSCreature* FindServerCreature(ObjectId id)
+{
+    return g_server != nullptr ? g_server->FindCreature(id) : nullptr;
+}
+
+CQVSItem* FindServerItem(ObjectId id)
+{
+    return g_server != nullptr ? g_server->FindItem(id) : nullptr;
+}
+
+CQVSArea* FindServerArea(ObjectId id)
+{
+    return g_server != nullptr ? g_server->FindArea(id) : nullptr;
+}
+
+CQVSAIMaster* GetServerAIMaster()
+{
+    return g_server != nullptr ? g_server->GetAIMaster() : nullptr;
+}
+
+CQVSModule* GetServerModule()
+{
+    return g_server != nullptr ? g_server->GetModule() : nullptr;
+}
+
+CQVSMessage* GetServerMessages()
+{
+    return g_server != nullptr ? g_server->GetMessageObject() : nullptr;
+}
+
 CServerExoApp::CServerExoApp() : m_core(std::make_unique<CServerAppCore>())
 {
     g_server = this;

@@ -294,3 +294,13 @@ private:
 
 // The running server; null when no game runs.
 CServerExoApp* GetServerExoApp();
+
+// Look-ups through the running server, for code that may run without one:
+// each answers null when no game runs.
+CQVSObject* FindServerObject(ObjectId id);
+CQVSCreature* FindServerCreature(ObjectId id);
+CQVSItem* FindServerItem(ObjectId id);
+CQVSArea* FindServerArea(ObjectId id);
+CQVSAIMaster* GetServerAIMaster();
+CQVSModule* GetServerModule();
+CQVSMessage* GetServerMessages();

@@ -13,12 +13,6 @@
 
 namespace {
 
-CQVSItem* FindItem(ObjectId id)
-{
-    CServerExoApp* const server = ItemWorld::Server();
-    return server == nullptr ? nullptr : server->FindItem(id);
-}
-
 // The item's name in the client's language, for the party's order.
 CExoText SortName(const CQVSItem& item)
 {
@@ -40,7 +34,7 @@ template <typename Match>
 ObjectId FindFirstHeld(const std::vector<ObjectId>& ids, const Match& match)
 {
     for (const ObjectId id : ids) {
-        const CQVSItem* const held = FindItem(id);
+        const CQVSItem* const held = FindServerItem(id);
         if (held == nullptr) {
             continue;
         }
@@ -68,7 +62,7 @@ CQVItemRepository::~CQVItemRepository() = default;
 
 CQVSCreature* CQVItemRepository::FindReceiver() const
 {
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     CGameObject* const owner = server == nullptr ? nullptr : server->FindGameObject(m_owner);
     if (owner == nullptr) {
         return nullptr;
@@ -86,7 +80,7 @@ CQVSCreature* CQVItemRepository::FindReceiver() const
 
 void CQVItemRepository::TellOwnerItemDestroyed(ObjectId item) const
 {
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     if (server == nullptr) {
         return;
     }
@@ -166,7 +160,7 @@ std::int32_t CQVItemRepository::StoreItem(CQVSItem*& item, std::int32_t merge, s
     }
 
     if (IsParty()) {
-        CServerAppCore* const core = ItemWorld::Core();
+        CServerAppCore* const core = GetServerAppCore();
         if (const CQVSPlayer* const player = core == nullptr ? nullptr : core->FindPlayer(0)) {
             item->ChangePossessor(player->GetControlledObject(), events, events);
         }
@@ -223,7 +217,7 @@ std::int32_t CQVItemRepository::ContainsItem(const CQVSItem* item, std::int32_t 
         return 0;
     }
     for (const ObjectId id : m_ids) {
-        const CQVSItem* const held = FindItem(id);
+        const CQVSItem* const held = FindServerItem(id);
         if (held != nullptr && held->GetContainer() != nullptr && held->GetContainer()->ContainsItem(item, 1)) {
             return 1;
         }
@@ -234,7 +228,7 @@ std::int32_t CQVItemRepository::ContainsItem(const CQVSItem* item, std::int32_t 
 CQVSItem* CQVItemRepository::GetItemAt(std::int32_t position) const
 {
     const ObjectId id = GetItemIdAt(position);
-    return id == kInvalidObjectId ? nullptr : FindItem(id);
+    return id == kInvalidObjectId ? nullptr : FindServerItem(id);
 }
 
 ObjectId CQVItemRepository::GetItemIdAt(std::int32_t position) const
@@ -264,7 +258,7 @@ ObjectId CQVItemRepository::FindNthItemOfItemType(std::uint8_t itemType, std::in
 {
     std::int32_t count = 0;
     for (const ObjectId id : m_ids) {
-        const CQVSItem* const held = FindItem(id);
+        const CQVSItem* const held = FindServerItem(id);
         if (held == nullptr) {
             continue;
         }
@@ -288,7 +282,7 @@ ObjectId CQVItemRepository::FindNthItemOfItemType(std::uint8_t itemType, std::in
 void CQVItemRepository::ClearNewMarks(std::vector<ObjectId>& ids)
 {
     for (std::size_t index = ids.size(); index-- > 0;) {
-        CQVSItem* const item = FindItem(ids[index]);
+        CQVSItem* const item = FindServerItem(ids[index]);
         if (item == nullptr) {
             continue;
         }
@@ -308,7 +302,7 @@ void CQVItemRepository::SetOwner(ObjectId owner)
 {
     m_owner = owner;
     for (const ObjectId id : m_ids) {
-        if (CQVSItem* const item = FindItem(id)) {
+        if (CQVSItem* const item = FindServerItem(id)) {
             item->ChangePossessor(owner, 0, 0);
         }
     }
@@ -318,7 +312,7 @@ std::uint32_t CQVItemRepository::GetTotalWeight() const
 {
     std::uint32_t total = 0;
     for (const ObjectId id : m_ids) {
-        if (const CQVSItem* const item = FindItem(id)) {
+        if (const CQVSItem* const item = FindServerItem(id)) {
             total += item->GetTotalWeight();
         }
     }
@@ -331,11 +325,11 @@ void CQVItemRepository::DeleteHeldItems()
     ids.swap(m_ids);
     m_newCount = 0;
     for (const ObjectId id : ids) {
-        delete FindItem(id);
+        delete FindServerItem(id);
     }
 }
 
 void CQVItemRepository::DropMissingItems()
 {
-    std::erase_if(m_ids, [](ObjectId id) { return FindItem(id) == nullptr; });
+    std::erase_if(m_ids, [](ObjectId id) { return FindServerItem(id) == nullptr; });
 }

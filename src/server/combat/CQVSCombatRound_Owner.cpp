@@ -29,18 +29,6 @@ constexpr std::int32_t kCombatActionSpell = 4;
 constexpr std::int32_t kQueuedAttack = 1;
 constexpr std::int32_t kQueuedSpellCast = 15;
 
-CQVSObject* FindObject(ObjectId id)
-{
-    CServerExoApp* server = GetServerExoApp();
-    return server != nullptr && id != kInvalidObjectId ? server->FindServerObject(id) : nullptr;
-}
-
-CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* server = GetServerExoApp();
-    return server != nullptr && id != kInvalidObjectId ? server->FindCreature(id) : nullptr;
-}
-
 bool IsDeadOrDown(const CQVSCreature& creature)
 {
     return creature.IsDead() != 0 || CQVSCreature::IsDownedPartyMember(&creature) != 0;
@@ -49,7 +37,7 @@ bool IsDeadOrDown(const CQVSCreature& creature)
 // A remembered target that is gone or dead is forgotten.
 void ForgetIfGone(ObjectId& id)
 {
-    const CQVSObject* object = FindObject(id);
+    const CQVSObject* object = FindServerObject(id);
     if (object == nullptr || object->IsDead() != 0) {
         id = kInvalidObjectId;
     }
@@ -73,13 +61,13 @@ bool IsPlayerLed(const CQVSCreature& creature)
 
 CQVSCombatRound* CQVSCombatRound::RoundOf(ObjectId creature)
 {
-    CQVSCreature* found = FindCreature(creature);
+    CQVSCreature* found = FindServerCreature(creature);
     return found != nullptr ? &found->GetCombatRound() : nullptr;
 }
 
 bool CQVSCombatRound::ObjectExists(ObjectId id)
 {
-    return FindObject(id) != nullptr;
+    return FindServerObject(id) != nullptr;
 }
 
 ObjectId CQVSCombatRound::OwnerId() const
@@ -152,7 +140,7 @@ void CQVSCombatRound::ClearRoundTargetIfGone()
     if (roundTarget == kInvalidObjectId) {
         return;
     }
-    CQVSObject* target = FindObject(roundTarget);
+    CQVSObject* target = FindServerObject(roundTarget);
     if (target == nullptr) {
         roundTarget = kInvalidObjectId;
         return;

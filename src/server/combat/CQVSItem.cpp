@@ -31,7 +31,7 @@ constexpr std::int32_t kMsPerCooldownStep = 60000;
 
 CQVSItem::CQVSItem(ObjectId id) : CQVSObject(kObjectTypeItem, id)
 {
-    if (CServerExoApp* const server = ItemWorld::Server()) {
+    if (CServerExoApp* const server = GetServerExoApp()) {
         if (CQVSAIMaster* const master = server->GetAIMaster()) {
             master->EnrollObject(this, 0);
         }
@@ -46,7 +46,7 @@ CQVSItem::~CQVSItem()
     // with it.
     m_container.reset();
     RemoveFromArea();
-    if (CServerExoApp* const server = ItemWorld::Server()) {
+    if (CServerExoApp* const server = GetServerExoApp()) {
         if (CQVSAIMaster* const master = server->GetAIMaster()) {
             master->WithdrawObject(this);
         }
@@ -65,7 +65,7 @@ void CQVSItem::MarkIdentified(std::int32_t identified)
 
 void CQVSItem::RegisterTag() const
 {
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     if (CQVSModule* const module = server == nullptr ? nullptr : server->GetModule()) {
         module->AddTaggedObject(tag, GetId());
     }
@@ -73,7 +73,7 @@ void CQVSItem::RegisterTag() const
 
 void CQVSItem::UnregisterTag() const
 {
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     if (CQVSModule* const module = server == nullptr ? nullptr : server->GetModule()) {
         module->RemoveTaggedObject(tag, GetId());
     }
@@ -152,7 +152,7 @@ void CQVSItem::RunAiTick()
 
 void CQVSItem::ExpireCooldowns()
 {
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     CQVWorldClock* const clock = server == nullptr ? nullptr : server->GetClockForObject(this);
     if (clock == nullptr) {
         return;
@@ -196,7 +196,7 @@ void CQVSItem::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32
         }
         return;
     case kEventDecrementStackSize: {
-        CServerExoApp* const server = ItemWorld::Server();
+        CServerExoApp* const server = GetServerExoApp();
         CQVSCreature* const holder = server == nullptr ? nullptr : server->FindCreature(possessor);
         if (stackSize >= 2) {
             --stackSize;
@@ -231,7 +231,7 @@ void CQVSItem::Destroy(std::intptr_t data)
 
 void CQVSItem::TakeOutOfPossessor(std::intptr_t data)
 {
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     CGameObject* const holder = server == nullptr ? nullptr : server->FindGameObject(possessor);
     if (holder == nullptr) {
         return;

@@ -28,7 +28,7 @@ void CQVSItem::OpenContainer(ObjectId opener)
         return;
     }
     CQVSPlayer* const player = FindPlayerControlling(opener);
-    CQVSMessage* const messages = ItemWorld::Messages();
+    CQVSMessage* const messages = GetServerMessages();
     if (player != nullptr && messages != nullptr) {
         messages->SendOpenContainer(player->GetPlayerId(), GetId(), m_container->GetCount() > 0);
     }
@@ -43,7 +43,7 @@ void CQVSItem::CloseContainer(ObjectId closer, std::int32_t moveContents)
     }
     // Every id moved must name an item: ones that name nothing go.
     m_container->DropMissingItems();
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     CQVSCreature* const creature =
         moveContents != 0 && server != nullptr && FindPlayerControlling(closer) != nullptr
             ? server->FindCreature(closer)
@@ -67,14 +67,14 @@ void CQVSItem::CloseContainer(ObjectId closer, std::int32_t moveContents)
 
 void CQVSItem::CloseForViewers()
 {
-    CServerAppCore* const core = ItemWorld::Core();
+    CServerAppCore* const core = GetServerAppCore();
     if (core == nullptr) {
         return;
     }
     for (const auto& player : core->GetPlayers()) {
         const ObjectId controlled = player->GetControlledObject();
         if (player->openInventoryId == GetId() && core->GetObjectTable() != nullptr &&
-            ItemWorld::Server()->FindGameObject(controlled) != nullptr) {
+            GetServerExoApp()->FindGameObject(controlled) != nullptr) {
             CloseContainer(controlled, 1);
         }
     }
@@ -85,7 +85,7 @@ std::int32_t CQVSItem::TakeItemIntoContainer(CQVSItem*& item, ObjectId expectedH
     if (item == nullptr || item == this || m_container == nullptr || IsInside(*item)) {
         return 0;
     }
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     ObjectId holderId = expectedHolder;
     if (item->possessor != expectedHolder) {
         const CQVSItem* const carrier = server == nullptr ? nullptr : server->FindItem(item->possessor);
@@ -123,7 +123,7 @@ std::int32_t CQVSItem::TakeItemIntoContainer(CQVSItem*& item, ObjectId expectedH
 
 bool CQVSItem::IsInside(const CQVSItem& container) const
 {
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     for (const CQVSItem* holder = server == nullptr ? nullptr : server->FindItem(possessor); holder != nullptr;
          holder = server->FindItem(holder->possessor)) {
         if (holder == &container) {

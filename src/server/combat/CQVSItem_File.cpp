@@ -246,7 +246,7 @@ ObjectId CQVSItem::UsableSavedId(ObjectId saved)
 {
     // An id of a live object, or one no server object can hold, is not
     // taken: the item gets a fresh one.
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     if ((saved & kClientObjectIdBit) != 0 ||
         (saved != kInvalidObjectId && server != nullptr && server->FindGameObject(saved) != nullptr)) {
         Warn("Saved item id 0x%08X is taken; the item gets a fresh id", saved);

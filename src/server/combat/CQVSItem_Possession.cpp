@@ -24,7 +24,7 @@ struct Owners {
 Owners OwnersOf(ObjectId id)
 {
     Owners owners;
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     CGameObject* const object = server == nullptr ? nullptr : server->FindGameObject(id);
     if (object == nullptr) {
         return owners;

@@ -25,7 +25,7 @@ bool SameProperties(const std::vector<CQVItemPropertyEntry>& left, const std::ve
 // The item property handler of the running server's AI master.
 CQVSItemPropertyHandler* PropertyHandler()
 {
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     CQVSAIMaster* const master = server == nullptr ? nullptr : server->GetAIMaster();
     return master == nullptr ? nullptr : master->GetItemPropertyHandler();
 }

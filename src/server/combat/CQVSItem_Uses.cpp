@@ -119,7 +119,7 @@ void CQVSItem::SendUsesUpdate()
     sentUsableMask = mask;
     sentUsesCounts = counts;
     CQVSPlayer* const player = FindPlayerControlling(possessor);
-    CQVSMessage* const messages = ItemWorld::Messages();
+    CQVSMessage* const messages = GetServerMessages();
     if (player != nullptr && messages != nullptr) {
         messages->SendItemUses(player->GetPlayerId(), GetId(), mask, changed, counts.data());
     }
@@ -136,7 +136,7 @@ void CQVSItem::QueueDestruction(ObjectId user)
 {
     ItemWorld::SendDestroyItem(user, GetId());
     SetFlag(kFlagDeleting, true);
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     if (CQVSAIMaster* const master = server == nullptr ? nullptr : server->GetAIMaster()) {
         master->ScheduleEventAfter(0, 0, user, GetId(), kEventDestroyObject, nullptr);
     }
@@ -207,7 +207,7 @@ void CQVSItem::SpendUse(std::int32_t index, ObjectId user)
         return;
     }
     if (IsCooldown(cost)) {
-        CServerExoApp* const server = ItemWorld::Server();
+        CServerExoApp* const server = GetServerExoApp();
         if (CQVWorldClock* const clock = server == nullptr ? nullptr : server->GetClockForObject(this)) {
             std::uint32_t day = 0;
             std::uint32_t time = 0;

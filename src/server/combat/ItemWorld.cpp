@@ -14,34 +14,16 @@
 
 namespace ItemWorld {
 
-CServerExoApp* Server()
-{
-    return GetServerExoApp();
-}
-
-CServerAppCore* Core()
-{
-    CServerExoApp* const server = Server();
-    return server == nullptr ? nullptr : server->GetCore();
-}
-
 ObjectId ModuleId()
 {
-    CServerExoApp* const server = Server();
-    CQVSModule* const module = server == nullptr ? nullptr : server->GetModule();
+    CQVSModule* const module = GetServerModule();
     return module == nullptr ? kInvalidObjectId : module->GetId();
-}
-
-CQVSMessage* Messages()
-{
-    CServerAppCore* const core = Core();
-    return core == nullptr ? nullptr : core->GetMessageObject();
 }
 
 void SendDestroyItem(ObjectId playerObject, ObjectId item)
 {
     CQVSPlayer* const player = FindPlayerControlling(playerObject);
-    CQVSMessage* const messages = Messages();
+    CQVSMessage* const messages = GetServerMessages();
     if (player != nullptr && messages != nullptr) {
         messages->SendDestroyItem(player->GetPlayerId(), item);
     }

@@ -81,16 +81,10 @@ std::int32_t ImmunityKindOfSave(std::uint8_t saveKind, std::int32_t castSpellId)
     }
 }
 
-CServerAppCore* Core()
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->GetCore() : nullptr;
-}
-
 // The report to the player controlling the object, when one does.
 void SendToController(ObjectId object, std::uint8_t minor, const CQVMessageData& data)
 {
-    CServerAppCore* const core = Core();
+    CServerAppCore* const core = GetServerAppCore();
     CQVSMessage* const messages = core != nullptr ? core->GetMessageObject() : nullptr;
     CQVSPlayer* const player = FindPlayerControlling(object);
     if (messages != nullptr && player != nullptr) {

@@ -44,18 +44,6 @@ constexpr float kFollowWait = 0.25f;
 constexpr float kFollowWaitControlled = 0.025f;
 constexpr float kSettledSquared = 0.01f;
 
-CQVSObject* FindObject(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindServerObject(id) : nullptr;
-}
-
-CQVSArea* FindArea(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindArea(id) : nullptr;
-}
-
 Vector ReadPoint(const CQVSQueuedAction& entry, std::uint32_t first)
 {
     Vector point;
@@ -107,7 +95,7 @@ std::int32_t CQVSCreature::RunFaceObjectAction(CQVSQueuedAction& entry)
     if (!ActionEntry::Match(entry, 1, {P::kObject}) || !CanTakeActions()) {
         return kActionFailed;
     }
-    const CQVSObject* const target = FindObject(ObjectAt(entry, 0));
+    const CQVSObject* const target = FindServerObject(ObjectAt(entry, 0));
     if (target == nullptr || target->GetObjectType() <= kObjectTypeArea || target->GetAreaId() != GetAreaId()) {
         return kActionFailed;
     }
@@ -139,7 +127,7 @@ std::int32_t CQVSCreature::RunMoveToObjectAction(CQVSQueuedAction& entry)
         return kActionFailed;
     }
     const ObjectId targetId = ObjectAt(entry, 0);
-    CQVSObject* const target = FindObject(targetId);
+    CQVSObject* const target = FindServerObject(targetId);
     if (target == nullptr) {
         return kActionFailed;
     }
@@ -176,7 +164,7 @@ std::int32_t CQVSCreature::RunMoveToObjectInRangeAction(CQVSQueuedAction& entry)
         return kActionFailed;
     }
     const ObjectId targetId = ObjectAt(entry, 0);
-    CQVSObject* const target = FindObject(targetId);
+    CQVSObject* const target = FindServerObject(targetId);
     if (target == nullptr) {
         return kActionFailed;
     }
@@ -207,7 +195,7 @@ std::int32_t CQVSCreature::RunMoveToLocationAction(CQVSQueuedAction& entry)
         return kActionFailed;
     }
     const ObjectId areaId = ObjectAt(entry, 3);
-    if ((movementAbility & kAbilityWalk) == 0 || FindArea(areaId) == nullptr) {
+    if ((movementAbility & kAbilityWalk) == 0 || FindServerArea(areaId) == nullptr) {
         return kActionFailed;
     }
     const Vector point = ReadPoint(entry, 0);
@@ -229,7 +217,7 @@ std::int32_t CQVSCreature::RunMoveToLocationInRangeAction(CQVSQueuedAction& entr
         return kActionFailed;
     }
     const ObjectId areaId = ObjectAt(entry, 3);
-    if (FindArea(areaId) == nullptr) {
+    if (FindServerArea(areaId) == nullptr) {
         return kActionFailed;
     }
     const Vector point = ReadPoint(entry, 0);
@@ -254,7 +242,7 @@ std::int32_t CQVSCreature::RunMoveNearLocationAction(CQVSQueuedAction& entry)
         !CanTakeActions()) {
         return kActionFailed;
     }
-    if (FindArea(ObjectAt(entry, 3)) == nullptr) {
+    if (FindServerArea(ObjectAt(entry, 3)) == nullptr) {
         return kActionFailed;
     }
     // Near enough or not, the action ends: away from the point, a member of
@@ -271,7 +259,7 @@ std::int32_t CQVSCreature::RunMoveAwayFromObjectAction(CQVSQueuedAction& entry)
         return kActionFailed;
     }
     const ObjectId objectId = ObjectAt(entry, 0);
-    const CQVSObject* const object = FindObject(objectId);
+    const CQVSObject* const object = FindServerObject(objectId);
     if (object == nullptr) {
         return kActionFailed;
     }
@@ -347,7 +335,7 @@ std::int32_t CQVSCreature::RunFollowStoredPathAction(CQVSQueuedAction& entry)
         --walker.routeLegCount;
         // The next leg heads for the use point of the next transition.
         CQVSObject* const transition =
-            walker.routeTransitionIds.empty() ? nullptr : FindObject(walker.routeTransitionIds.front());
+            walker.routeTransitionIds.empty() ? nullptr : FindServerObject(walker.routeTransitionIds.front());
         if (transition != nullptr) {
             const CQVSDoor* const door = transition->AsServerDoor();
             walker.goal = door != nullptr ? door->GetNearestUsePoint(GetPosition(), 1) : transition->GetPosition();
@@ -382,7 +370,7 @@ struct JumpTarget {
 // stored-path follow-up.
 static std::int32_t FinishJump(CQVSCreature& creature, const JumpTarget& target, std::uint16_t group)
 {
-    CQVSArea* const area = FindArea(target.areaId);
+    CQVSArea* const area = FindServerArea(target.areaId);
     if (area == nullptr) {
         return kActionFailed;
     }
@@ -422,7 +410,7 @@ std::int32_t CQVSCreature::RunJumpToObjectAction(CQVSQueuedAction& entry)
     if (!ActionEntry::Match(entry, 1, {P::kObject, P::kInt}) || !CanTakeActions()) {
         return kActionFailed;
     }
-    CQVSObject* const object = FindObject(ObjectAt(entry, 0));
+    CQVSObject* const object = FindServerObject(ObjectAt(entry, 0));
     if (object == nullptr) {
         return kActionFailed;
     }
@@ -476,11 +464,11 @@ bool CQVSCreature::RefreshTriggerPresence(const Vector& point, ObjectId areaId, 
 {
     std::vector<ObjectId> inside;
     bool fromArea = false;
-    if (CQVSArea* const area = FindArea(areaId)) {
+    if (CQVSArea* const area = FindServerArea(areaId)) {
         fromArea = area->CollectVolumesContainingPoint(point, inside);
     }
     for (const ObjectId id : areaOfEffectIds) {
-        CQVSObject* const object = FindObject(id);
+        CQVSObject* const object = FindServerObject(id);
         if (object == nullptr || object->AsServerAreaOfEffect() == nullptr) {
             continue;
         }
@@ -537,7 +525,7 @@ std::int32_t CQVSCreature::RunRandomWalkAction(CQVSQueuedAction& entry)
     if (!ActionEntry::Match(entry, 4, {P::kFloat, P::kFloat, P::kFloat, P::kObject})) {
         return kActionFailed;
     }
-    CQVSArea* const area = FindArea(ObjectAt(entry, 3));
+    CQVSArea* const area = FindServerArea(ObjectAt(entry, 3));
     if (area == nullptr) {
         return kActionFailed;
     }
@@ -603,7 +591,7 @@ std::int32_t CQVSCreature::RunFollowPartyLeaderAction(CQVSQueuedAction& entry)
         !CanTakeActions()) {
         return kActionFailed;
     }
-    const CQVSObject* const leader = FindObject(ObjectAt(entry, 0));
+    const CQVSObject* const leader = FindServerObject(ObjectAt(entry, 0));
     if (leader == nullptr || leader->GetAreaId() == kInvalidObjectId) {
         return kActionFailed;
     }
@@ -642,7 +630,7 @@ std::int32_t CQVSCreature::RunFollowPartyLeaderAction(CQVSQueuedAction& entry)
 std::int32_t CQVSCreature::QueueMoveToPointAroundObject(ObjectId objectId, std::int32_t row, std::int32_t index)
 {
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::Formations);
-    const CQVSObject* const object = FindObject(objectId);
+    const CQVSObject* const object = FindServerObject(objectId);
     if (table == nullptr || object == nullptr) {
         return 0;
     }

@@ -37,12 +37,6 @@ constexpr std::uint8_t kModeRanged = 6;
 constexpr std::uint8_t kModeUnarmed = 5;
 constexpr std::uint8_t kModeLastMelee = 3;
 
-CQVSItem* FindItem(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindItem(id) : nullptr;
-}
-
 bool IsLockedSlot(std::uint32_t slot)
 {
     return slot == CQVInventory::kSlotHead || slot == CQVInventory::kSlotBody ||
@@ -80,7 +74,7 @@ std::int32_t CQVSCreature::RequestEquipItem(ObjectId itemId, std::uint32_t slot,
                                             std::int32_t skipRound, std::int32_t value, std::int32_t handValue,
                                             std::int32_t noRetarget)
 {
-    CQVSItem* const item = FindItem(itemId);
+    CQVSItem* const item = FindServerItem(itemId);
     if (IsLockedSlot(slot) && GetInventory().HasItemEquipped(item) != 0) {
         return 0;
     }
@@ -146,7 +140,7 @@ std::int32_t CQVSCreature::RequestUnequipItem(ObjectId itemId, ObjectId containe
     if (commandable == 0) {
         return 0;
     }
-    CQVSItem* const item = FindItem(itemId);
+    CQVSItem* const item = FindServerItem(itemId);
     if (item != nullptr && GetInventory().FindSlotOfItem(item) == CQVInventory::kSlotBody && InDirectCombat(*this)) {
         SendItemResult(kUnequipFailed, itemId, 0);
         NotifyFeedback(kFeedbackArmourOffInCombat, nullptr);
@@ -198,7 +192,7 @@ std::int32_t CQVSCreature::EquipItemNow(CQVSItem* item, std::uint32_t slot, std:
     CQVItemRepository* store = nullptr;
     if (item != nullptr && carried.ContainsItem(item, 0) != 0) {
         store = &carried;
-    } else if (CQVSItem* const container = item != nullptr ? FindItem(item->possessor) : nullptr;
+    } else if (CQVSItem* const container = item != nullptr ? FindServerItem(item->possessor) : nullptr;
                container != nullptr && container->GetContainer() != nullptr &&
                (container->possessor == GetId() || carried.ContainsItem(container, 0) != 0) &&
                container->GetContainer()->ContainsItem(item, 0) != 0) {
@@ -342,7 +336,7 @@ std::int32_t CQVSCreature::UnequipItemNow(CQVSItem* item, ObjectId containerId, 
     CQVItemRepository* destination = nullptr;
     if (containerId == kInvalidObjectId) {
         destination = &GetItemRepository(1);
-    } else if (CQVSItem* const container = FindItem(containerId);
+    } else if (CQVSItem* const container = FindServerItem(containerId);
                container != nullptr && container != item && container->GetContainer() != nullptr &&
                (container->possessor == GetId() || GetItemRepository(1).ContainsItem(container, 0) != 0)) {
         destination = container->GetContainer();

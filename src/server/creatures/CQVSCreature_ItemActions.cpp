@@ -46,16 +46,6 @@ constexpr float kHighDropHeight = 1.0f;
 constexpr std::int32_t kDropItem = 0;
 constexpr std::int32_t kDropCredits = 1;
 
-CServerExoApp* Server()
-{
-    return GetServerExoApp();
-}
-
-CQVSItem* FindItem(ObjectId id)
-{
-    return Server() != nullptr ? Server()->FindItem(id) : nullptr;
-}
-
 // The point short of the goal on the way from the creature.
 Vector PointShortOf(const Vector& goal, const Vector& from)
 {
@@ -97,7 +87,7 @@ std::int32_t CQVSCreature::ReleaseItem(CQVSItem* item, std::int32_t passOn, std:
     } else if (item->possessor != GetId()) {
         // Only a container the creature carries (or one inside it) may
         // hold it.
-        CQVSItem* const container = FindItem(item->possessor);
+        CQVSItem* const container = FindServerItem(item->possessor);
         if (container == nullptr || container->GetContainer() == nullptr ||
             (container->possessor != GetId() && carried.ContainsItem(container, 1) == 0) ||
             container->GetContainer()->ExtractItem(item) == 0) {
@@ -118,13 +108,13 @@ std::int32_t CQVSCreature::ReceiveItem(CQVSItem*& item, ObjectId giver, ObjectId
     if (item == nullptr) {
         return 0;
     }
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     // The giver holds the item, or carries the container that does.
-    const CQVSItem* const carrier = FindItem(item->possessor);
+    const CQVSItem* const carrier = FindServerItem(item->possessor);
     if (item->possessor != giver && (carrier == nullptr || carrier->possessor != giver)) {
         return 0;
     }
-    CQVSItem* const container = containerId != kInvalidObjectId ? FindItem(containerId) : nullptr;
+    CQVSItem* const container = containerId != kInvalidObjectId ? FindServerItem(containerId) : nullptr;
     if (containerId != kInvalidObjectId && (container == nullptr || container->GetContainer() == nullptr)) {
         return 0;
     }
@@ -168,7 +158,7 @@ std::int32_t CQVSCreature::RunPickUpItemAction(CQVSQueuedAction& entry)
     InterruptActivities(kInterruptCombatModes);
     ObjectId itemId = kInvalidObjectId;
     entry.GetObjectId(0, itemId);
-    CQVSItem* item = FindItem(itemId);
+    CQVSItem* item = FindServerItem(itemId);
     if (!CanTakeActions() || item == nullptr) {
         SendItemResult(kPickUpFailed, itemId, 0);
         pickUpPhase = 0;
@@ -226,7 +216,7 @@ std::int32_t CQVSCreature::RunDropItemAction(CQVSQueuedAction& entry)
     entry.GetFloat(2, point.y);
     entry.GetFloat(3, point.z);
     entry.GetInt(4, mode);
-    CQVSItem* const item = FindItem(itemId);
+    CQVSItem* const item = FindServerItem(itemId);
     auto fail = [this, itemId]() {
         SendItemResult(kDropFailed, itemId, 0);
         dropPhase = 0;
@@ -241,7 +231,7 @@ std::int32_t CQVSCreature::RunDropItemAction(CQVSQueuedAction& entry)
     // that is not credits is not this creature's to drop as credits.
     if (item != nullptr) {
         CQVItemRepository& carried = GetItemRepository(1);
-        const CQVSItem* const container = FindItem(item->possessor);
+        const CQVSItem* const container = FindServerItem(item->possessor);
         const CQVBaseItemEntry* const row = item->GetBaseItemRow();
         const bool owned = mode == kDropCredits
                                ? item->possessor == GetId() && row != nullptr &&
@@ -318,7 +308,7 @@ std::int32_t CQVSCreature::RunEquipItemAction(CQVSQueuedAction& entry)
         return kActionFailed;
     }
     // The immediate form tells the player why it refused.
-    return EquipItemNow(FindItem(itemId), static_cast<std::uint32_t>(slot), value) == 1 ? kActionDone
+    return EquipItemNow(FindServerItem(itemId), static_cast<std::uint32_t>(slot), value) == 1 ? kActionDone
                                                                                           : kActionFailed;
 }
 
@@ -335,7 +325,7 @@ std::int32_t CQVSCreature::RunUnequipItemAction(CQVSQueuedAction& entry)
         SendItemResult(kUnequipFailed, itemId, 0);
         return kActionFailed;
     }
-    return UnequipItemNow(FindItem(itemId), receiver, 1, nullptr, value) == 1 ? kActionDone : kActionFailed;
+    return UnequipItemNow(FindServerItem(itemId), receiver, 1, nullptr, value) == 1 ? kActionDone : kActionFailed;
 }
 
 bool CQVSCreature::CarriesItem(const CQVSItem& item)
@@ -356,8 +346,8 @@ void CQVSCreature::ConsumeItem(CQVSItem* item)
         return;
     }
     ItemWorld::SendDestroyItem(GetId(), item->GetId());
-    if (Server() != nullptr) {
-        Server()->GetAIMaster()->ScheduleEventAfter(0, 0, item->GetId(), item->GetId(), kEventDestroyObject,
+    if (GetServerExoApp() != nullptr) {
+        GetServerExoApp()->GetAIMaster()->ScheduleEventAfter(0, 0, item->GetId(), item->GetId(), kEventDestroyObject,
                                                     nullptr);
     }
 }

@@ -24,7 +24,7 @@ namespace {
 
 CQVSPartyState* PartyState()
 {
-    CServerAppCore* const core = ItemWorld::Core();
+    CServerAppCore* const core = GetServerAppCore();
     return core == nullptr ? nullptr : &core->GetPartyState();
 }
 
@@ -128,7 +128,7 @@ void CQVSCreature::EnsureDefaultClothing()
         return;
     }
     CQVItemRepository& carried = GetItemRepository(1);
-    CServerExoApp* const server = ItemWorld::Server();
+    CServerExoApp* const server = GetServerExoApp();
     CQVSItem* clothes =
         server != nullptr ? server->FindItem(carried.FindItemIdByTag(CExoText(kDefaultClothing))) : nullptr;
     if (clothes != nullptr) {

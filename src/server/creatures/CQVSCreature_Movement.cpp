@@ -63,12 +63,6 @@ bool IsWalkAnimation(std::int32_t animation)
     return animation == kAnimationWalk || animation == kAnimationBackwards || animation == kAnimationRun;
 }
 
-CQVSObject* FindServerObject(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindServerObject(id) : nullptr;
-}
-
 bool Listed(const std::vector<ObjectId>& ids, ObjectId id)
 {
     return std::find(ids.begin(), ids.end(), id) != ids.end();

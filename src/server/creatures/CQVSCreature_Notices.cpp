@@ -11,16 +11,10 @@ namespace {
 
 constexpr float kSoundCueRange = 30.0f;
 
-CServerAppCore* Core()
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->GetCore() : nullptr;
-}
-
 // The player whose controlled object is the creature; null when none.
 CQVSPlayer* ControllingPlayer(const CQVSCreature& creature)
 {
-    CServerAppCore* const core = Core();
+    CServerAppCore* const core = GetServerAppCore();
     if (core == nullptr) {
         return nullptr;
     }
@@ -36,7 +30,7 @@ CQVSPlayer* ControllingPlayer(const CQVSCreature& creature)
 
 void CQVSCreature::StartActionProgress(std::uint32_t ms, std::uint8_t kind)
 {
-    CServerAppCore* const core = Core();
+    CServerAppCore* const core = GetServerAppCore();
     CQVSPlayer* const player = ControllingPlayer(*this);
     if (core != nullptr && player != nullptr && core->GetMessageObject() != nullptr) {
         core->GetMessageObject()->SendActionProgress(player->GetPlayerId(), true, kind, ms);
@@ -45,7 +39,7 @@ void CQVSCreature::StartActionProgress(std::uint32_t ms, std::uint8_t kind)
 
 void CQVSCreature::StopActionProgress()
 {
-    CServerAppCore* const core = Core();
+    CServerAppCore* const core = GetServerAppCore();
     CQVSPlayer* const player = ControllingPlayer(*this);
     if (core != nullptr && player != nullptr && core->GetMessageObject() != nullptr) {
         core->GetMessageObject()->SendActionProgress(player->GetPlayerId(), false, 0, 0);
@@ -55,7 +49,7 @@ void CQVSCreature::StopActionProgress()
 void CQVSCreature::PlaySoundCueNearby(std::uint8_t cue)
 {
     CServerExoApp* const server = GetServerExoApp();
-    CServerAppCore* const core = Core();
+    CServerAppCore* const core = GetServerAppCore();
     if (server == nullptr || core == nullptr || core->GetMessageObject() == nullptr ||
         GetAreaId() == kInvalidObjectId) {
         return;

@@ -40,12 +40,6 @@ constexpr float kSearchRangeGap = 2.0f;
 constexpr float kSlowestWalk = 100.0f;
 constexpr float kSlowestRun = 1000.0f;
 
-CQVSObject* FindServerObject(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindServerObject(id) : nullptr;
-}
-
 // The "HITRADIUS" cell of the creature's appearance row; 0 when it cannot be
 // read.
 float HitRadiusOf(const CQVSCreature& creature)

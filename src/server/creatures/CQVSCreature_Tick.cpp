@@ -106,15 +106,9 @@ std::uint32_t MsSince(const CQVSCreature::WorldStamp& now, const CQVSCreature::W
     return MsSince(now, then.day, then.time);
 }
 
-CQVSAIMaster* AIMaster()
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->GetAIMaster() : nullptr;
-}
-
 void ChangeLevel(CQVSCreature& creature, std::int32_t level)
 {
-    if (CQVSAIMaster* const master = AIMaster()) {
+    if (CQVSAIMaster* const master = GetServerAIMaster()) {
         master->ChangeObjectLevel(&creature, static_cast<std::uint32_t>(level));
     }
 }

@@ -97,16 +97,6 @@ const TrapActionKind& KindOf(std::int32_t type)
     return kTrapActionKinds[type - kActionDisarmTrap];
 }
 
-CServerExoApp* Server()
-{
-    return GetServerExoApp();
-}
-
-CQVSObject* FindObject(ObjectId id)
-{
-    return Server() != nullptr ? Server()->FindServerObject(id) : nullptr;
-}
-
 std::int32_t TrapsInt(std::int32_t row, const char* column, std::int32_t fallback = 0)
 {
     std::int32_t value = fallback;
@@ -183,7 +173,7 @@ TrapTarget ResolveTrap(CQVSObject* object)
 // a player character by its statistics.
 bool IsOnPlayersSide(ObjectId id)
 {
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     if (server == nullptr || id == kInvalidObjectId) {
         return false;
     }
@@ -242,8 +232,8 @@ void EndTrap(const TrapTarget& trap, ObjectId creature)
     PostTrapEvent(creature, trap.object->GetId(), ScriptEventType::kDisarmed, kInvalidObjectId, 0);
     if (trap.trigger != nullptr) {
         trap.trigger->SetFadeDelay(kTrapFadeDelayMs);
-        if (Server() != nullptr && Server()->GetAIMaster() != nullptr) {
-            Server()->GetAIMaster()->ScheduleEventAfter(0, 0, trap.object->GetId(), trap.object->GetId(),
+        if (GetServerExoApp() != nullptr && GetServerExoApp()->GetAIMaster() != nullptr) {
+            GetServerExoApp()->GetAIMaster()->ScheduleEventAfter(0, 0, trap.object->GetId(), trap.object->GetId(),
                                                         kEventDestroyObject, nullptr);
         }
     }
@@ -395,7 +385,7 @@ std::int32_t CQVSCreature::RunTrapSkillAction(CQVSQueuedAction& entry, std::int3
     }
     ObjectId targetId = kInvalidObjectId;
     entry.GetObjectId(0, targetId);
-    const TrapTarget trap = ResolveTrap(FindObject(targetId));
+    const TrapTarget trap = ResolveTrap(FindServerObject(targetId));
     if (trap.object == nullptr) {
         return EndTrapAction(kActionFailed);
     }
@@ -512,7 +502,7 @@ std::int32_t CQVSCreature::RunTrapSkillAction(CQVSQueuedAction& entry, std::int3
 
     if (type == kActionExamineTrap) {
         CQVSPlayer* const player = FindPlayerControlling(GetId());
-        CQVSMessage* const messages = ItemWorld::Messages();
+        CQVSMessage* const messages = GetServerMessages();
         if (player != nullptr && messages != nullptr) {
             messages->SendTrapExamination(player->GetPlayerId(), targetId, success, trap.HasTrap(), trapType,
                                           GetTrapDifficultyGrade(roll.skill, disarmDC, trap.Disarmable()));
@@ -536,11 +526,11 @@ std::int32_t CQVSCreature::RunSetTrapAction(CQVSQueuedAction& entry)
     entry.GetFloat(2, point.x);
     entry.GetFloat(3, point.y);
     entry.GetFloat(4, point.z);
-    CQVSItem* const item = Server() != nullptr ? Server()->FindItem(itemId) : nullptr;
+    CQVSItem* const item = GetServerExoApp() != nullptr ? GetServerExoApp()->FindItem(itemId) : nullptr;
     if (item == nullptr) {
         return EndTrapAction(kActionFailed);
     }
-    CQVSObject* const targetObject = targetId != kInvalidObjectId ? FindObject(targetId) : nullptr;
+    CQVSObject* const targetObject = targetId != kInvalidObjectId ? FindServerObject(targetId) : nullptr;
     const TrapTarget target = ResolveTrap(targetObject);
     if (targetObject != nullptr) {
         point = targetObject->GetPosition();

@@ -59,33 +59,10 @@ constexpr std::int32_t kFirstMovieText = 2;
 // A broadcast visual effect reaches players this far beyond its radius.
 constexpr float kVisualEffectReach = 250.0f;
 
-CServerExoApp* Server()
-{
-    return GetServerExoApp();
-}
-
-CServerAppCore* Core()
-{
-    CServerExoApp* const server = Server();
-    return server != nullptr ? server->GetCore() : nullptr;
-}
-
 CGameObjectTable* ServerObjectTable()
 {
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     return server != nullptr ? server->GetObjectTable() : nullptr;
-}
-
-CQVSObject* FindObject(ObjectId id)
-{
-    CServerExoApp* const server = Server();
-    return server != nullptr ? server->FindServerObject(id) : nullptr;
-}
-
-CQVSAIMaster* AIMaster()
-{
-    CServerExoApp* const server = Server();
-    return server != nullptr ? server->GetAIMaster() : nullptr;
 }
 
 } // namespace
@@ -104,14 +81,14 @@ CQVSArea::CQVSArea(const CResName& areaName, std::int32_t prefetch, ObjectId id)
         }
     }
     m_ambientSound = std::make_unique<CQVSAmbientSound>(GetId());
-    if (CQVWorldClock* const clock = Server() != nullptr ? Server()->GetMainClock() : nullptr) {
+    if (CQVWorldClock* const clock = GetServerExoApp() != nullptr ? GetServerExoApp()->GetMainClock() : nullptr) {
         clock->CurrentDayAndTime(m_lastWeatherDay, m_lastWeatherTime);
     }
 }
 
 CQVSArea::~CQVSArea()
 {
-    if (CServerExoApp* const server = Server()) {
+    if (CServerExoApp* const server = GetServerExoApp()) {
         // The server's look-up keeps the last area it found.
         server->ClearCachedArea();
         if (CQVSModule* const module = server->GetModule()) {
@@ -167,7 +144,7 @@ std::int32_t CQVSArea::FindObjectIndexByX(std::int32_t& index, float x) const
     std::size_t high = m_objects.size();
     while (low < high) {
         const std::size_t middle = low + (high - low) / 2;
-        const CQVSObject* const object = FindObject(m_objects[middle]);
+        const CQVSObject* const object = FindServerObject(m_objects[middle]);
         if (object == nullptr) {
             return 0;
         }
@@ -186,21 +163,21 @@ std::int32_t CQVSArea::FindObjectIndexByX(std::int32_t& index, float x) const
 
 void CQVSArea::PostEnterOrExit(ObjectId object, std::uint16_t eventType)
 {
-    CQVSAIMaster* const master = AIMaster();
+    CQVSAIMaster* const master = GetServerAIMaster();
     if (master == nullptr) {
         return;
     }
     auto* const event = new CScriptEventData();
     event->eventType = eventType;
     if (eventType == kScriptEventEntered) {
-        event->SetInt(0, Server()->GetPlayerPlacementFlag());
+        event->SetInt(0, GetServerExoApp()->GetPlayerPlacementFlag());
     }
     master->ScheduleEventAfter(0, 0, object, GetId(), kEventSignalEvent, event);
 }
 
 std::int32_t CQVSArea::AttachObject(ObjectId id, std::int32_t notify)
 {
-    CQVSObject* const object = FindObject(id);
+    CQVSObject* const object = FindServerObject(id);
     if (object == nullptr) {
         return 0;
     }
@@ -231,7 +208,7 @@ std::int32_t CQVSArea::DetachObject(ObjectId id)
     if (found != m_objects.end()) {
         m_objects.erase(found);
     }
-    CQVSObject* const object = FindObject(id);
+    CQVSObject* const object = FindServerObject(id);
     if (object == nullptr || object->IsDead() != 0 || object->AsServerCreature() == nullptr) {
         return 1;
     }
@@ -250,11 +227,11 @@ void CQVSArea::UpdateObjectPosition(CQVSObject* object)
     }
     std::size_t index = static_cast<std::size_t>(found - m_objects.begin());
     const float x = object->GetPosition().x;
-    const CQVSObject* const next = index + 1 < m_objects.size() ? FindObject(m_objects[index + 1]) : nullptr;
+    const CQVSObject* const next = index + 1 < m_objects.size() ? FindServerObject(m_objects[index + 1]) : nullptr;
     if (next != nullptr && next->GetPosition().x < x) {
         // Forward past smaller successors; an equal one stays after it.
         while (index + 1 < m_objects.size()) {
-            const CQVSObject* const successor = FindObject(m_objects[index + 1]);
+            const CQVSObject* const successor = FindServerObject(m_objects[index + 1]);
             if (successor == nullptr || successor->GetPosition().x >= x) {
                 break;
             }
@@ -265,7 +242,7 @@ void CQVSArea::UpdateObjectPosition(CQVSObject* object)
     }
     // Backward past larger predecessors; an equal one stays before it.
     while (index > 0) {
-        const CQVSObject* const previous = FindObject(m_objects[index - 1]);
+        const CQVSObject* const previous = FindServerObject(m_objects[index - 1]);
         if (previous == nullptr || previous->GetPosition().x <= x) {
             break;
         }
@@ -294,7 +271,7 @@ void CQVSArea::DestroyAllObjects()
     // Each object's destructor may detach itself: work on a copy.
     const std::vector<ObjectId> ids = m_objects;
     for (auto it = ids.rbegin(); it != ids.rend(); ++it) {
-        delete FindObject(*it);
+        delete FindServerObject(*it);
     }
     m_objects.clear();
 }
@@ -303,12 +280,12 @@ void CQVSArea::DestroyAllObjects()
 
 void CQVSArea::Wake()
 {
-    CQVSAIMaster* const master = AIMaster();
+    CQVSAIMaster* const master = GetServerAIMaster();
     if (master == nullptr) {
         return;
     }
     for (const ObjectId id : m_objects) {
-        CQVSObject* const object = FindObject(id);
+        CQVSObject* const object = FindServerObject(id);
         if (object == nullptr || object->aiLevel != 0) {
             continue;
         }
@@ -340,12 +317,12 @@ void CQVSArea::Wake()
 
 void CQVSArea::Sleep()
 {
-    CQVSAIMaster* const master = AIMaster();
+    CQVSAIMaster* const master = GetServerAIMaster();
     if (master == nullptr) {
         return;
     }
     for (const ObjectId id : m_objects) {
-        CQVSObject* const object = FindObject(id);
+        CQVSObject* const object = FindServerObject(id);
         if (object != nullptr && object->AsServerCreature() != nullptr && object->aiLevel == 1) {
             master->ChangeObjectLevel(object, 0);
         }
@@ -410,7 +387,7 @@ void CQVSArea::RollWeather(std::uint32_t elapsed)
 
 std::int32_t CQVSArea::Update()
 {
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     CQVWorldClock* const clock = server != nullptr ? server->GetMainClock() : nullptr;
     if (clock == nullptr) {
         return 0;
@@ -439,13 +416,13 @@ std::int32_t CQVSArea::Update()
 
 void CQVSArea::SetWeather(std::uint8_t type, std::int32_t on)
 {
-    CServerAppCore* const core = Core();
+    CServerAppCore* const core = GetServerAppCore();
     CQVSMessage* const message = core != nullptr ? core->GetMessageObject() : nullptr;
     if (message == nullptr) {
         return;
     }
     for (const auto& player : core->GetPlayers()) {
-        const CQVSObject* const object = FindObject(player->GetControlledObject());
+        const CQVSObject* const object = FindServerObject(player->GetControlledObject());
         if (object != nullptr && object->GetAreaId() == GetId()) {
             message->SendWeather(player->GetPlayerId(), type, on);
         }
@@ -470,7 +447,7 @@ void CQVSArea::HandleScriptEvent(ObjectId caller, void* data, std::uint32_t day,
         break;
     case kScriptEventEntered: {
         m_enteringObject = caller;
-        CServerExoApp* const server = Server();
+        CServerExoApp* const server = GetServerExoApp();
         const std::int32_t saved = server->GetPlayerPlacementFlag();
         server->SetPlayerPlacementFlag(event->GetInt(0));
         RunScript(m_enterScript);
@@ -501,7 +478,7 @@ void CQVSArea::HandleModuleChange(void* data)
             copy->SetText(text, event->GetText(text));
         }
         const std::uint8_t id = static_cast<std::uint8_t>(copy->GetInt(0));
-        if (CQVSAIMaster* const master = AIMaster()) {
+        if (CQVSAIMaster* const master = GetServerAIMaster()) {
             master->ScheduleEventAfter(0, kModuleChangeDelayMs, GetId(), GetId(), kEventAreaTransition,
                                        copy.release());
         }
@@ -523,7 +500,7 @@ void CQVSArea::HandleModuleChange(void* data)
     // dropped, but the transition still ends so the player is not stuck.
     const CExoText module = event->GetText(0);
     const CExoText waypoint = event->GetText(1);
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     if (!module.IsEmpty() && CResName::IsPlainName(module) && CResName::IsPlainName(waypoint)) {
         server->SetModuleChangePending(1);
         server->SetNextModuleName(module);
@@ -628,7 +605,7 @@ void CQVSArea::ApplyEffectAtPosition(CGameEffectData* effect, const Vector& posi
         auto* const object = new CQVSAreaOfEffectObject(kInvalidObjectId);
         object->SetCreatorId(owned->creatorId);
         if ((owned->subType & kSubTypeCreatorMask) == kSubTypeCreatorBound) {
-            if (CQVSObject* const creator = FindObject(owned->creatorId)) {
+            if (CQVSObject* const creator = FindServerObject(owned->creatorId)) {
                 auto& list = creator->areaOfEffectIds;
                 if (std::find(list.begin(), list.end(), object->GetId()) == list.end()) {
                     list.push_back(object->GetId());
@@ -652,7 +629,7 @@ void CQVSArea::ApplyEffectAtPosition(CGameEffectData* effect, const Vector& posi
         break;
     }
     case kEffectDamageAtLocation: {
-        CQVSCreature* const creature = Server() != nullptr ? Server()->FindCreature(owned->creatorId) : nullptr;
+        CQVSCreature* const creature = GetServerExoApp() != nullptr ? GetServerExoApp()->FindCreature(owned->creatorId) : nullptr;
         if (creature != nullptr) {
             owned->SetObjectId(0, GetId());
             owned->SetFloat(0, position.x);
@@ -686,7 +663,7 @@ void CQVSArea::ApplyEffectAtPosition(CGameEffectData* effect, const Vector& posi
 
 void CQVSArea::BroadcastVisualEffect(std::int32_t visualEffect, const Vector& position)
 {
-    CServerAppCore* const core = Core();
+    CServerAppCore* const core = GetServerAppCore();
     CQVSMessage* const message = core != nullptr ? core->GetMessageObject() : nullptr;
     if (message == nullptr) {
         return;
@@ -697,7 +674,7 @@ void CQVSArea::BroadcastVisualEffect(std::int32_t visualEffect, const Vector& po
         return;
     }
     for (std::size_t at = static_cast<std::size_t>(index); at < m_objects.size(); ++at) {
-        const CQVSObject* const object = FindObject(m_objects[at]);
+        const CQVSObject* const object = FindServerObject(m_objects[at]);
         if (object == nullptr || object->GetPosition().x > position.x + reach) {
             break;
         }
@@ -716,7 +693,7 @@ void CQVSArea::BroadcastVisualEffect(std::int32_t visualEffect, const Vector& po
 void CQVSArea::SetRestrictMode(std::int32_t mode)
 {
     if (mode != 0 && mode != m_restrictMode) {
-        if (CServerAppCore* const core = Core()) {
+        if (CServerAppCore* const core = GetServerAppCore()) {
             core->GetPartyState().ClearPartyStealth(0);
         }
     }
@@ -746,7 +723,7 @@ void CQVSArea::SetSunFogColor(const Vector& rgb)
 
 void CQVSArea::AwardStealthXP(ObjectId creature)
 {
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     if (server == nullptr || server->FindCreature(creature) == nullptr || m_stealthXPEnabled == 0 ||
         m_stealthXPCurrent == 0) {
         return;
@@ -786,7 +763,7 @@ std::int32_t CQVSArea::CanPlaceMoreTraps() const
 {
     std::int32_t count = 0;
     for (const ObjectId id : m_trappedObjects) {
-        CQVSObject* const object = FindObject(id);
+        CQVSObject* const object = FindServerObject(id);
         const CQVSTrigger* const trigger = object != nullptr ? object->AsServerTrigger() : nullptr;
         if (trigger != nullptr && trigger->setByPlayerParty != 0) {
             ++count;

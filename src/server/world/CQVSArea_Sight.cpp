@@ -37,12 +37,6 @@ constexpr float kDoorObstruction = 0.55f;
 constexpr float kObstructionStep = 0.1f;
 constexpr std::uint64_t kObstructionBudgetMs = 99;
 
-CQVSObject* FindServerObject(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindServerObject(id) : nullptr;
-}
-
 // Whether the door's appearance row blocks sight; a row without the cell
 // blocks.
 bool DoorBlocksSight(const CQVSDoor& door)

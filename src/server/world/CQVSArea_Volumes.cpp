@@ -16,12 +16,6 @@ bool Listed(std::span<const ObjectId> ids, ObjectId id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-CQVSObject* FindServerObject(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindServerObject(id) : nullptr;
-}
-
 } // namespace
 
 bool CQVSArea::CollectVolumesCrossedBySegment(const Vector& from, const Vector& to, std::vector<ObjectId>& ids)

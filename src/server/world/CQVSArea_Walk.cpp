@@ -50,18 +50,6 @@ constexpr float kAwayStep = 0.7853982f;
 constexpr float kAwayWeights[kAwayDirections] = {1.0f, 4.0f, 16.0f, 64.0f, 256.0f, 64.0f, 16.0f, 4.0f};
 constexpr int kAwayHalvings = 8;
 
-CQVSObject* FindServerObject(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindServerObject(id) : nullptr;
-}
-
-CQVSCreature* FindCreature(ObjectId id)
-{
-    CQVSObject* const object = FindServerObject(id);
-    return object != nullptr ? object->AsServerCreature() : nullptr;
-}
-
 bool ReachedInGround(const Vector& point, const Vector& target)
 {
     return std::fabs(point.x - target.x) < kReachTolerance && std::fabs(point.y - target.y) < kReachTolerance;
@@ -292,7 +280,7 @@ std::int32_t CQVSArea::CanIgnoreBlocker(const CQVSCreature& candidate, const Vec
     if (targetExemption == 0) {
         return 1;
     }
-    const CQVSCreature* const target = FindCreature(walker.targetId);
+    const CQVSCreature* const target = FindServerCreature(walker.targetId);
     if (target == nullptr) {
         return 1;
     }
@@ -610,7 +598,7 @@ void CQVSArea::MoveCreaturesOutOfBox(const Vector& centre, const Vector& minimum
     // reorders the object list.
     std::vector<CQVSCreature*> nearBox;
     for (std::size_t at = static_cast<std::size_t>(index); at < m_objects.size(); ++at) {
-        CQVSCreature* const creature = FindCreature(m_objects[at]);
+        CQVSCreature* const creature = FindServerCreature(m_objects[at]);
         if (creature == nullptr) {
             continue;
         }

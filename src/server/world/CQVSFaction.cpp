@@ -6,16 +6,6 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 
-namespace {
-
-CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindCreature(id) : nullptr;
-}
-
-} // namespace
-
 std::int32_t CQVSFaction::IsMember(ObjectId id) const
 {
     return std::find(m_members.begin(), m_members.end(), id) != m_members.end() ? 1 : 0;
@@ -23,7 +13,7 @@ std::int32_t CQVSFaction::IsMember(ObjectId id) const
 
 void CQVSFaction::EnrollMember(ObjectId id, std::int32_t /*silent*/)
 {
-    CQVSCreature* const creature = FindCreature(id);
+    CQVSCreature* const creature = FindServerCreature(id);
     if (creature == nullptr || IsMember(id) != 0) {
         return;
     }
@@ -36,7 +26,7 @@ void CQVSFaction::EnrollMember(ObjectId id, std::int32_t /*silent*/)
 
 void CQVSFaction::RemoveMember(ObjectId id)
 {
-    if (FindCreature(id) == nullptr) {
+    if (FindServerCreature(id) == nullptr) {
         return;
     }
     const auto found = std::find(m_members.begin(), m_members.end(), id);

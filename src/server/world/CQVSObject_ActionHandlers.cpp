@@ -69,18 +69,6 @@ constexpr float kGatherSquared = 900.0f;
 constexpr float kTalkFadeSeconds = 0.75f;
 constexpr std::uint16_t kScriptEventHeardSpeech = 7;
 
-CServerAppCore* Core()
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->GetCore() : nullptr;
-}
-
-CQVSMessage* Messages()
-{
-    CServerAppCore* const core = Core();
-    return core != nullptr ? core->GetMessageObject() : nullptr;
-}
-
 // The sound a lock or mine animation of the player's creature plays, and
 // when into the animation it plays.
 const char* AnimationSound(std::int32_t animation)
@@ -145,7 +133,7 @@ template <typename Send>
 void ForPlayersNear(const CQVSObject& speaker, float squared, Send send)
 {
     CServerExoApp* const server = GetServerExoApp();
-    CServerAppCore* const core = Core();
+    CServerAppCore* const core = GetServerAppCore();
     if (server == nullptr || core == nullptr) {
         return;
     }
@@ -416,8 +404,8 @@ std::int32_t SpeakString(CQVSObject& object, CQVSQueuedAction& entry)
         return kActionFailed;
     }
     InterruptForSpeech(object);
-    CServerAppCore* const core = Core();
-    CQVSMessage* const messages = Messages();
+    CServerAppCore* const core = GetServerAppCore();
+    CQVSMessage* const messages = GetServerMessages();
     if (core != nullptr && messages != nullptr) {
         for (const auto& player : core->GetPlayers()) {
             messages->SendChatText(player->GetPlayerId(), object.GetId(), text, object.GetPosition(),
@@ -436,8 +424,8 @@ std::int32_t SendChannelCode(CQVSObject& object, CQVSQueuedAction& entry)
     }
     InterruptForSpeech(object);
     const auto channel = static_cast<std::uint8_t>(channelWord & 0xFF);
-    CServerAppCore* const core = Core();
-    CQVSMessage* const messages = Messages();
+    CServerAppCore* const core = GetServerAppCore();
+    CQVSMessage* const messages = GetServerMessages();
     if (core == nullptr || messages == nullptr) {
         return kActionDone;
     }
@@ -462,7 +450,7 @@ std::int32_t BroadcastTextNearby(CQVSObject& object, CQVSQueuedAction& entry)
     if (!entry.GetText(0, text)) {
         return kActionFailed;
     }
-    CQVSMessage* const messages = Messages();
+    CQVSMessage* const messages = GetServerMessages();
     if (messages == nullptr) {
         return kActionDone;
     }

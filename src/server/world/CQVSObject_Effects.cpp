@@ -89,19 +89,13 @@ std::unique_ptr<CQVMessageData> FeedbackValues(std::int32_t first, std::int32_t 
     return data;
 }
 
-CQVSAIMaster* AIMaster()
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->GetAIMaster() : nullptr;
-}
-
 } // namespace
 
 std::int32_t CQVSObject::ApplyGameEffect(CGameEffectData* effect, std::int32_t loading, std::int32_t fromEvent)
 {
     std::unique_ptr<CGameEffectData> owned(effect);
     CServerExoApp* const server = GetServerExoApp();
-    CQVSAIMaster* const master = AIMaster();
+    CQVSAIMaster* const master = GetServerAIMaster();
     if (owned == nullptr || master == nullptr) {
         return 0;
     }
@@ -194,7 +188,7 @@ void CQVSObject::ForgetAffectedObject(ObjectId other)
 
 bool CQVSObject::RemoveGameEffectById(std::uint64_t effectId)
 {
-    CQVSAIMaster* const master = AIMaster();
+    CQVSAIMaster* const master = GetServerAIMaster();
     bool removed = false;
     for (std::size_t index = 0; master != nullptr && index < m_effects.size();) {
         CGameEffectData* const effect = m_effects[index].get();
@@ -215,7 +209,7 @@ bool CQVSObject::RemoveGameEffectById(std::uint64_t effectId)
 
 void CQVSObject::RemoveEffect(CGameEffectData* effect)
 {
-    CQVSAIMaster* const master = AIMaster();
+    CQVSAIMaster* const master = GetServerAIMaster();
     const auto found = std::find_if(m_effects.begin(), m_effects.end(),
                                     [effect](const auto& held) { return held.get() == effect; });
     if (master == nullptr || found == m_effects.end() || master->RemoveEffect(this, effect) != 1) {

@@ -77,17 +77,6 @@ constexpr std::int32_t kClientOpenAnimation = 312;
 constexpr std::int32_t kPlacedSoundGroup = 22;
 constexpr float kNoClientAnimationMs = 500.0f;
 
-CServerExoApp* Server()
-{
-    return GetServerExoApp();
-}
-
-CQVSObject* FindObject(ObjectId id)
-{
-    CServerExoApp* const server = Server();
-    return server != nullptr ? server->FindServerObject(id) : nullptr;
-}
-
 std::vector<CQVSActionParameter> Wait(float seconds)
 {
     return ActionParameters(CQVSActionParameter::Float(seconds));
@@ -120,7 +109,7 @@ void QueueWalkTo(CQVSCreature& creature, ObjectId target, std::uint16_t group, s
 {
     Vector point = creature.GetPosition();
     float range = 0.0f;
-    if (CQVSObject* const object = FindObject(target)) {
+    if (CQVSObject* const object = FindServerObject(target)) {
         point = object->GetPosition();
     }
     creature.GetApproachPoint(target, point, range, 0);
@@ -273,7 +262,7 @@ std::int32_t OpenDoor(CQVSObject& object, CQVSQueuedAction& entry)
     }
     entry.GetInt(1, run);
     creature->InterruptActivities(kInterruptForAction);
-    CQVSObject* const target = FindObject(doorId);
+    CQVSObject* const target = FindServerObject(doorId);
     CQVSDoor* const door = target != nullptr ? target->AsServerDoor() : nullptr;
     if (door == nullptr) {
         creature->openingDoor = 0;
@@ -308,7 +297,7 @@ std::int32_t OpenDoor(CQVSObject& object, CQVSQueuedAction& entry)
         return kActionDone;
     }
     creature->openingDoor = 0;
-    Server()->GetAIMaster()->ScheduleEventAfter(0, 0, creature->GetId(), doorId, kEventOpenObject, nullptr);
+    GetServerExoApp()->GetAIMaster()->ScheduleEventAfter(0, 0, creature->GetId(), doorId, kEventOpenObject, nullptr);
     object.QueueActionAtFront(kActionWait, entry.groupId, Wait(kSettleSeconds));
     return kActionDone;
 }
@@ -323,7 +312,7 @@ std::int32_t UseObject(CQVSObject& object, CQVSQueuedAction& entry)
     if (creature != nullptr) {
         creature->InterruptActivities(kInterruptForAction);
     }
-    CQVSObject* const target = FindObject(targetId);
+    CQVSObject* const target = FindServerObject(targetId);
     if (target == nullptr || (target->AsServerDoor() == nullptr && target->AsServerPlaceable() == nullptr)) {
         return kActionFailed;
     }
@@ -334,7 +323,7 @@ std::int32_t UseObject(CQVSObject& object, CQVSQueuedAction& entry)
         QueueWalkTo(*creature, targetId, entry.groupId, run);
         return kActionDone;
     }
-    Server()->GetAIMaster()->ScheduleEventAfter(0, 0, object.GetId(), targetId, kEventCloseObject, nullptr);
+    GetServerExoApp()->GetAIMaster()->ScheduleEventAfter(0, 0, object.GetId(), targetId, kEventCloseObject, nullptr);
     object.QueueActionAtFront(kActionWait, entry.groupId, Wait(kSettleSeconds));
     return kActionDone;
 }
@@ -352,7 +341,7 @@ std::int32_t WorkLock(CQVSObject& object, CQVSQueuedAction& entry, bool opening)
     if (creature != nullptr) {
         creature->InterruptActivities(kInterruptForAction);
     }
-    CQVSObject* const target = FindObject(targetId);
+    CQVSObject* const target = FindServerObject(targetId);
     CQVSLockRecord* const lock = FixedObjectEvents::LockOf(target);
     if (lock == nullptr) {
         return EndLockWork(creature, kActionFailed);
@@ -432,7 +421,7 @@ std::int32_t WorkLock(CQVSObject& object, CQVSQueuedAction& entry, bool opening)
         std::int32_t property = -1;
         entry.GetObjectId(kLockTool, toolId);
         entry.GetInt(kLockToolProperty, property);
-        tool = Server()->FindItem(toolId);
+        tool = GetServerExoApp()->FindItem(toolId);
         bonus = ToolBonus(*creature, tool, property);
     }
     const std::int32_t skill = creature->GetStatistics().GetSkillRank(kLockSkill, target, 0) + bonus;
@@ -442,7 +431,7 @@ std::int32_t WorkLock(CQVSObject& object, CQVSQueuedAction& entry, bool opening)
         lock->locked = wanted;
         AfterLockChanged(*creature, *target, opening, true);
         if (opening) {
-            Server()->GetAIMaster()->ScheduleEventAfter(0, 0, creature->GetId(), targetId, kEventUnlockObject,
+            GetServerExoApp()->GetAIMaster()->ScheduleEventAfter(0, 0, creature->GetId(), targetId, kEventUnlockObject,
                                                         nullptr);
         }
     }
@@ -479,7 +468,7 @@ std::int32_t UsePlaceable(CQVSObject& object, CQVSQueuedAction& entry)
     if (creature != nullptr && creature->IsPlayerControlled() && link != nullptr && link->IsBlocking()) {
         return kActionFailed;
     }
-    CQVSObject* const target = FindObject(targetId);
+    CQVSObject* const target = FindServerObject(targetId);
     if (target == nullptr || target->IsDead() != 0) {
         return kActionFailed;
     }

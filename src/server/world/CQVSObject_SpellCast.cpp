@@ -25,18 +25,12 @@ constexpr std::uint32_t kSpellPathKindMask = 0xFF;
 constexpr std::uint8_t kProjectileKindSpell = 6;
 constexpr std::uint8_t kProjectileKindExplicitPath = 7;
 
-CServerAppCore* Core()
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->GetCore() : nullptr;
-}
-
 } // namespace
 
 void CQVSObject::ReportCastToCaster(std::int32_t spellId, ObjectId target, ObjectId item)
 {
     CServerExoApp* const server = GetServerExoApp();
-    CServerAppCore* const core = Core();
+    CServerAppCore* const core = GetServerAppCore();
     CQVSCreature* const caster = AsServerCreature();
     if (caster == nullptr || core == nullptr) {
         return;
@@ -68,7 +62,7 @@ void CQVSObject::BroadcastSpellProjectile(const Vector& origin, ObjectId target,
                                           std::int32_t spellId, std::uint32_t flags)
 {
     CServerExoApp* const server = GetServerExoApp();
-    CServerAppCore* const core = Core();
+    CServerAppCore* const core = GetServerAppCore();
     CQVSMessage* const messages = core != nullptr ? core->GetMessageObject() : nullptr;
     if (messages == nullptr) {
         return;

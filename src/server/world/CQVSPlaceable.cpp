@@ -26,18 +26,6 @@ std::int32_t CellIsOne(const C2DA& table, int row, const char* column)
     return table.GetInt(row, CExoText(column), value) && value == 1 ? 1 : 0;
 }
 
-CQVSModule* Module()
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->GetModule() : nullptr;
-}
-
-CQVSAIMaster* AIMaster()
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->GetAIMaster() : nullptr;
-}
-
 } // namespace
 
 CQVSPlaceable::CQVSPlaceable(ObjectId id)
@@ -45,7 +33,7 @@ CQVSPlaceable::CQVSPlaceable(ObjectId id)
       createdWithoutId(id == kInvalidObjectId ? 1 : 0),
       m_walkmesh(std::make_unique<CQVPlaceableSurfaceMesh>())
 {
-    if (CQVSAIMaster* const master = AIMaster()) {
+    if (CQVSAIMaster* const master = GetServerAIMaster()) {
         master->EnrollObject(this, 0);
     }
 }
@@ -57,10 +45,10 @@ CQVSPlaceable::~CQVSPlaceable()
     if (GetAreaId() != kInvalidObjectId) {
         RemoveFromArea();
     }
-    if (CQVSAIMaster* const master = AIMaster()) {
+    if (CQVSAIMaster* const master = GetServerAIMaster()) {
         master->WithdrawObject(this);
     }
-    if (CQVSModule* const module = Module()) {
+    if (CQVSModule* const module = GetServerModule()) {
         module->RemoveTaggedObject(tag, GetId());
     }
 }

@@ -44,11 +44,6 @@ constexpr std::uint8_t kBagDisarmDC = 15;
 constexpr std::uint8_t kBagFortitude = 16;
 constexpr std::uint32_t kBagFaction = 1;
 
-CServerExoApp* Server()
-{
-    return GetServerExoApp();
-}
-
 } // namespace
 
 std::int32_t CQVSPlaceable::DetachItem(CQVSItem* item)
@@ -71,7 +66,7 @@ std::int32_t CQVSPlaceable::TakeItemIntoInventory(CQVSItem*& item, ObjectId expe
     if (hasInventory == 0) {
         return 0;
     }
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     CGameObject* const holder = server != nullptr ? server->FindGameObject(item->possessor) : nullptr;
     ObjectId previous = kInvalidObjectId;
     // How to give the item back should the inventory refuse it.
@@ -123,7 +118,7 @@ void CQVSPlaceable::OpenInventory(ObjectId opener, std::int32_t animate)
         return;
     }
     CQVSPlayer* const player = FindPlayerControlling(opener);
-    CQVSMessage* const messages = ItemWorld::Messages();
+    CQVSMessage* const messages = GetServerMessages();
     if (player != nullptr) {
         player->openInventoryId = GetId();
         if (messages != nullptr) {
@@ -142,7 +137,7 @@ void CQVSPlaceable::CloseInventory(ObjectId closer, std::int32_t giveAll)
     if (open == 0) {
         return;
     }
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     CQVSPlayer* const player = FindPlayerControlling(closer);
     CQVSCreature* const creature =
         player != nullptr && server != nullptr ? server->FindCreature(player->GetControlledObject()) : nullptr;
@@ -182,7 +177,7 @@ void CQVSPlaceable::CloseInventory(ObjectId closer, std::int32_t giveAll)
 
 void CQVSPlaceable::CloseForAllPlayers()
 {
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     if (server == nullptr) {
         return;
     }
@@ -214,7 +209,7 @@ std::vector<CQVSItem*> CQVSPlaceable::CollectLootableItems(CQVSCreature& creatur
 
 std::int32_t CQVSPlaceable::TakeAllItemsFrom(ObjectId sourceId, std::int32_t droppableOnly)
 {
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     CQVSCreature* const creature = server != nullptr ? server->FindCreature(sourceId) : nullptr;
     CQVSPlaceable* const placeable = server != nullptr ? server->FindPlaceable(sourceId) : nullptr;
     if ((creature == nullptr && placeable == nullptr) || (placeable != nullptr && placeable->hasInventory == 0)) {
@@ -290,7 +285,7 @@ std::uint8_t CQVSPlaceable::GetBodyBagAppearance() const
 
 std::int32_t CQVSPlaceable::InitAsBodyBag(std::uint8_t appearanceRow)
 {
-    CServerExoApp* const server = Server();
+    CServerExoApp* const server = GetServerExoApp();
     CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
     if (module != nullptr) {
         module->RemoveTaggedObject(tag, GetId());

@@ -30,12 +30,6 @@ constexpr std::int32_t kImmunityTraps = 5;
 // The click script of a transition that names none.
 constexpr const char* kTransitionScript = "ZB_G0_Transition";
 
-CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindCreature(id) : nullptr;
-}
-
 bool IsDefaultScript(const CExoText& name)
 {
     return name.IsEmpty() || name == CExoText("default");
@@ -58,7 +52,7 @@ std::int32_t CQVSTrigger::TrapAnimationForPlayer() const
 {
     CServerExoApp* const server = GetServerExoApp();
     const ObjectId player = server != nullptr ? server->GetPlayerCreatureId() : kInvalidObjectId;
-    const CQVSCreature* const creature = FindCreature(player);
+    const CQVSCreature* const creature = FindServerCreature(player);
     if (trap.trapFlagged != 0) {
         return kAnimationTrapShown;
     }
@@ -169,7 +163,7 @@ void CQVSTrigger::HandleEntered(const CScriptEventData& event)
 {
     lastEnteredBy = event.GetObjectId(0);
     if (isTransition != 0) {
-        FixedObjectEvents::RunAreaTransition(*this, FindCreature(lastEnteredBy), event, 1, linkedToModule, linkedTo);
+        FixedObjectEvents::RunAreaTransition(*this, FindServerCreature(lastEnteredBy), event, 1, linkedToModule, linkedTo);
     } else if (isTrap != 0) {
         FireTrap(event.GetInt(0));
     } else {
@@ -180,7 +174,7 @@ void CQVSTrigger::HandleEntered(const CScriptEventData& event)
 
 std::int32_t CQVSTrigger::TrapFiresFor(ObjectId creatureId, std::int32_t force) const
 {
-    const CQVSCreature* const creature = FindCreature(creatureId);
+    const CQVSCreature* const creature = FindServerCreature(creatureId);
     if (creature == nullptr) {
         return 1;
     }
@@ -191,7 +185,7 @@ std::int32_t CQVSTrigger::TrapFiresFor(ObjectId creatureId, std::int32_t force) 
         return 1;
     }
     const bool ownFaction = FactionOf(creature) == static_cast<std::int32_t>(faction);
-    const CQVSCreature* const creator = FindCreature(creatorId);
+    const CQVSCreature* const creator = FindServerCreature(creatorId);
     if (creator != nullptr) {
         return FactionOf(creator) < 0 ||
                        (creature->GetReputationToward(creatorId) <= kHostileReputation && !ownFaction)
@@ -203,7 +197,7 @@ std::int32_t CQVSTrigger::TrapFiresFor(ObjectId creatureId, std::int32_t force) 
 
 void CQVSTrigger::FireTrap(std::int32_t force)
 {
-    CQVSCreature* const creature = FindCreature(lastEnteredBy);
+    CQVSCreature* const creature = FindServerCreature(lastEnteredBy);
     if (creature == nullptr || TrapFiresFor(lastEnteredBy, force) == 0) {
         return;
     }

@@ -52,12 +52,6 @@ constexpr float kTransitionFadeSeconds = 0.5f;
 constexpr std::uint8_t kPlayerPauseBit = 2;
 constexpr const char* kTransitionFailScript = "k_trg_transfail";
 
-CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindCreature(id) : nullptr;
-}
-
 // The equipment slot of the weapon an attack record's weapon kind names;
 // 0 for none.
 std::uint32_t WeaponSlotOf(std::uint8_t weaponKind)
@@ -84,7 +78,7 @@ std::uint32_t WeaponSlotOf(std::uint8_t weaponKind)
 
 void HandleFeedback(ObjectId caller, std::unique_ptr<CQVMessageData> data)
 {
-    CQVSCreature* const creature = FindCreature(caller);
+    CQVSCreature* const creature = FindServerCreature(caller);
     if (creature == nullptr || data == nullptr) {
         return;
     }
@@ -99,7 +93,7 @@ void HandleFeedback(ObjectId caller, std::unique_ptr<CQVMessageData> data)
 void HandleMeleeAttacked(CQVSObject& self, ObjectId caller, std::unique_ptr<CQVSAttackRecord> record,
                          std::int32_t trapFlag, const CExoText& script)
 {
-    CQVSCreature* const attacker = record != nullptr ? FindCreature(caller) : nullptr;
+    CQVSCreature* const attacker = record != nullptr ? FindServerCreature(caller) : nullptr;
     CQVSItem* weapon = nullptr;
     if (record != nullptr) {
         self.lastAttackType = record->attackType;
@@ -157,7 +151,7 @@ CQVSTrapRecord* TrapOf(CQVSObject* object)
 
 bool TrapSpares(const CQVSObject& object, std::int32_t trapFaction, ObjectId creature)
 {
-    const CQVSCreature* const found = FindCreature(creature);
+    const CQVSCreature* const found = FindServerCreature(creature);
     return object.GetReputationToward(creature) > kFriendlyReputation ||
            (found != nullptr && found->GetFactionId() == trapFaction);
 }
@@ -231,7 +225,7 @@ bool HandleSharedEvent(CQVSObject& self, std::uint32_t kind, ObjectId caller, vo
 void HandleTrapTriggered(CQVSObject& self, CQVSTrapRecord& trap, std::int32_t objectFaction, ObjectId caller,
                          std::int32_t forced, ObjectId& lastTriggeredBy)
 {
-    CQVSCreature* const creature = FindCreature(caller);
+    CQVSCreature* const creature = FindServerCreature(caller);
     if (creature != nullptr && creature->GetStatistics().IsImmuneTo(kImmunityTraps, nullptr)) {
         return;
     }
@@ -295,7 +289,7 @@ void HandleSpellCastAt(CQVSObject& self, const CScriptEventData& event, const CE
     self.lastSpellHarmful = event.GetInt(1);
     if (self.lastSpellHarmful != 0) {
         self.RecordLastAttacker(caster, 0);
-        if (CQVSCreature* const creature = FindCreature(caster)) {
+        if (CQVSCreature* const creature = FindServerCreature(caster)) {
             creature->UpdateHostility(kInvalidObjectId);
             creature->SetExcitedState(kExcitedBySpell);
             creature->BreakConcealment();
