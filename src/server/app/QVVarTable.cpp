@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "resources/CResGFF.h"
+#include "resources/GffListIo.h"
 
 namespace {
 
@@ -11,40 +12,6 @@ constexpr char kBitListLabel[] = "BitArray";
 constexpr char kByteListLabel[] = "ByteArray";
 constexpr char kValueLabel[] = "Variable";
 constexpr std::uint32_t kStructId = 0;
-
-// Writes a list of count elements, each filled by write(element, index).
-template <typename Write>
-void SaveList(CResGFF& file, const CResGFFStruct& table, const char* label, std::size_t count, Write write)
-{
-    CResGFFList list;
-    if (!file.WriteList(list, table, label)) {
-        return;
-    }
-    for (std::size_t index = 0; index < count; ++index) {
-        CResGFFStruct element;
-        if (file.AppendListItem(element, list, kStructId)) {
-            write(element, index);
-        }
-    }
-}
-
-// Reads the first elements of a list, at most capacity of them, each by
-// read(element, index); elements that cannot be fetched are skipped.
-template <typename Read>
-void LoadList(const CResGFF& file, const CResGFFStruct& table, const char* label, std::size_t capacity, Read read)
-{
-    CResGFFList list;
-    if (!file.ReadList(list, table, label)) {
-        return;
-    }
-    const std::size_t count = std::min<std::size_t>(file.GetListSize(list), capacity);
-    for (std::size_t index = 0; index < count; ++index) {
-        CResGFFStruct element;
-        if (file.GetListItem(element, list, static_cast<std::uint32_t>(index))) {
-            read(element, index);
-        }
-    }
-}
 
 } // namespace
 
@@ -93,12 +60,14 @@ void QVVarTable::Save(CResGFF& file, const CResGFFStruct& owner) const
     if (!file.WriteStruct(table, owner, kTableLabel, kStructId)) {
         return;
     }
-    SaveList(file, table, kBitListLabel, m_booleans.size(), [&](const CResGFFStruct& element, std::size_t index) {
-        file.WriteUInt32(element, m_booleans[index], kValueLabel);
-    });
-    SaveList(file, table, kByteListLabel, m_numbers.size(), [&](const CResGFFStruct& element, std::size_t index) {
-        file.WriteUInt8(element, m_numbers[index], kValueLabel);
-    });
+    WriteGffList(file, table, kBitListLabel, kStructId, m_booleans.size(),
+                 [&](const CResGFFStruct& element, std::size_t index) {
+                     file.WriteUInt32(element, m_booleans[index], kValueLabel);
+                 });
+    WriteGffList(file, table, kByteListLabel, kStructId, m_numbers.size(),
+                 [&](const CResGFFStruct& element, std::size_t index) {
+                     file.WriteUInt8(element, m_numbers[index], kValueLabel);
+                 });
 }
 
 void QVVarTable::Load(const CResGFF& file, const CResGFFStruct& owner)
@@ -108,10 +77,10 @@ void QVVarTable::Load(const CResGFF& file, const CResGFFStruct& owner)
         return;
     }
     bool found = false;
-    LoadList(file, table, kBitListLabel, m_booleans.size(), [&](const CResGFFStruct& element, std::size_t index) {
+    ReadGffList(file, table, kBitListLabel, m_booleans.size(), [&](const CResGFFStruct& element, std::size_t index) {
         m_booleans[index] = file.ReadUInt32(element, kValueLabel, found, 0);
     });
-    LoadList(file, table, kByteListLabel, m_numbers.size(), [&](const CResGFFStruct& element, std::size_t index) {
+    ReadGffList(file, table, kByteListLabel, m_numbers.size(), [&](const CResGFFStruct& element, std::size_t index) {
         m_numbers[index] = file.ReadUInt8(element, kValueLabel, found, 0);
     });
 }

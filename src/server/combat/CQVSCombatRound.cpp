@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "resources/CResGFF.h"
+#include "resources/GffListIo.h"
 #include "server/app/ServerLog.h"
 
 namespace {
@@ -16,27 +17,11 @@ constexpr std::uint32_t kRoundActionStructId = 0xDAEA;
 // Special attacks that give the round one more on-hand attack.
 constexpr std::int32_t kExtraAttackSpecials[] = {11, 26, 30, 53, 91, 92};
 
-template <typename Read>
-void ForEachListItem(const CResGFF& file, const CResGFFStruct& parent, const char* label, Read read)
-{
-    CResGFFList list;
-    if (!file.ReadList(list, parent, label)) {
-        return;
-    }
-    const std::uint32_t count = file.GetListSize(list);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        CResGFFStruct element;
-        if (file.GetListItem(element, list, i)) {
-            read(i, element);
-        }
-    }
-}
-
 std::vector<std::uint16_t> LoadIds(const CResGFF& file, const CResGFFStruct& parent, const char* listLabel,
                                    const char* fieldLabel)
 {
     std::vector<std::uint16_t> ids;
-    ForEachListItem(file, parent, listLabel, [&](std::uint32_t, const CResGFFStruct& element) {
+    ReadGffList(file, parent, listLabel, [&](const CResGFFStruct& element, std::size_t) {
         bool found = false;
         ids.push_back(file.ReadUInt16(element, fieldLabel, found, 0));
     });
@@ -267,14 +252,14 @@ void CQVSCombatRound::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
     infinitePause = 0;
     effectAttacks = 0;
 
-    ForEachListItem(file, gffStruct, "AttackList", [&](std::uint32_t i, const CResGFFStruct& element) {
-        if (i < static_cast<std::uint32_t>(kSavedAttackRecords)) {
+    ReadGffList(file, gffStruct, "AttackList", [&](const CResGFFStruct& element, std::size_t i) {
+        if (i < static_cast<std::size_t>(kSavedAttackRecords)) {
             attackRecords[i].Load(file, element);
         }
     });
     specialAttacks = LoadIds(file, gffStruct, "SpecAttackList", "SpecialAttack");
     specialAttackIds = LoadIds(file, gffStruct, "SpecAttackIdList", "SpecialAttackId");
-    ForEachListItem(file, gffStruct, "SchedActionList", [&](std::uint32_t, const CResGFFStruct& element) {
+    ReadGffList(file, gffStruct, "SchedActionList", [&](const CResGFFStruct& element, std::size_t) {
         auto action = std::make_unique<CQVSRoundAction>();
         action->Load(file, element);
         scheduledActions.push_back(std::move(action));

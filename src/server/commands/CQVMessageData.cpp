@@ -1,44 +1,12 @@
 #include "server/commands/CQVMessageData.h"
 
 #include "resources/CResGFF.h"
+#include "resources/GffListIo.h"
 
 namespace {
 
 // The struct id of every saved list element.
 constexpr std::uint32_t kElementStructId = 47789;
-
-template <typename T, typename Write>
-void SaveList(CResGFF& file, const CResGFFStruct& gffStruct, const char* label, const CExoArray<T>& list,
-              Write write)
-{
-    CResGFFList gffList;
-    if (!file.WriteList(gffList, gffStruct, label)) {
-        return;
-    }
-    for (int i = 0; i < list.GetCount(); ++i) {
-        CResGFFStruct element;
-        if (file.AppendListItem(element, gffList, kElementStructId)) {
-            write(element, list[i]);
-        }
-    }
-}
-
-// Calls store(index, element) for each element of the saved list.
-template <typename Store>
-void LoadList(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label, Store store)
-{
-    CResGFFList gffList;
-    if (!file.ReadList(gffList, gffStruct, label)) {
-        return;
-    }
-    const std::uint32_t count = file.GetListSize(gffList);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        CResGFFStruct element;
-        if (file.GetListItem(element, gffList, i)) {
-            store(static_cast<std::int32_t>(i), element);
-        }
-    }
-}
 
 } // namespace
 
@@ -70,18 +38,22 @@ void CQVMessageData::CopyTo(CQVMessageData* target) const
 std::int32_t CQVMessageData::Save(CResGFF& file, const CResGFFStruct& gffStruct) const
 {
     file.WriteUInt8(gffStruct, type, "Type");
-    SaveList(file, gffStruct, "IntList", ints, [&](const CResGFFStruct& element, std::int32_t value) {
-        file.WriteInt32(element, value, "IntegerValue");
-    });
-    SaveList(file, gffStruct, "FloatList", floats, [&](const CResGFFStruct& element, float value) {
-        file.WriteFloat(element, value, "FloatValue");
-    });
-    SaveList(file, gffStruct, "ObjectIDList", objects, [&](const CResGFFStruct& element, ObjectId value) {
-        file.WriteUInt32(element, value, "ObjectValue");
-    });
-    SaveList(file, gffStruct, "StringList", texts, [&](const CResGFFStruct& element, const CExoText& value) {
-        file.WriteText(element, value, "StringValue");
-    });
+    WriteGffList(file, gffStruct, "IntList", kElementStructId, ints.GetCount(),
+                 [&](const CResGFFStruct& element, std::size_t i) {
+                     file.WriteInt32(element, ints[i], "IntegerValue");
+                 });
+    WriteGffList(file, gffStruct, "FloatList", kElementStructId, floats.GetCount(),
+                 [&](const CResGFFStruct& element, std::size_t i) {
+                     file.WriteFloat(element, floats[i], "FloatValue");
+                 });
+    WriteGffList(file, gffStruct, "ObjectIDList", kElementStructId, objects.GetCount(),
+                 [&](const CResGFFStruct& element, std::size_t i) {
+                     file.WriteUInt32(element, objects[i], "ObjectValue");
+                 });
+    WriteGffList(file, gffStruct, "StringList", kElementStructId, texts.GetCount(),
+                 [&](const CResGFFStruct& element, std::size_t i) {
+                     file.WriteText(element, texts[i], "StringValue");
+                 });
     return 1;
 }
 
@@ -89,16 +61,16 @@ std::int32_t CQVMessageData::Load(const CResGFF& file, const CResGFFStruct& gffS
 {
     bool found = false;
     type = file.ReadUInt8(gffStruct, "Type", found, 0);
-    LoadList(file, gffStruct, "IntList", [&](std::int32_t i, const CResGFFStruct& element) {
+    ReadGffList(file, gffStruct, "IntList", [&](const CResGFFStruct& element, std::size_t i) {
         SetInt(i, file.ReadInt32(element, "IntegerValue", found, 0));
     });
-    LoadList(file, gffStruct, "FloatList", [&](std::int32_t i, const CResGFFStruct& element) {
+    ReadGffList(file, gffStruct, "FloatList", [&](const CResGFFStruct& element, std::size_t i) {
         SetFloat(i, file.ReadFloat(element, "FloatValue", found, 0.0f));
     });
-    LoadList(file, gffStruct, "ObjectIDList", [&](std::int32_t i, const CResGFFStruct& element) {
+    ReadGffList(file, gffStruct, "ObjectIDList", [&](const CResGFFStruct& element, std::size_t i) {
         SetObjectId(i, file.ReadUInt32(element, "ObjectValue", found, kInvalidObjectId));
     });
-    LoadList(file, gffStruct, "StringList", [&](std::int32_t i, const CResGFFStruct& element) {
+    ReadGffList(file, gffStruct, "StringList", [&](const CResGFFStruct& element, std::size_t i) {
         SetText(i, file.ReadText(element, "StringValue", found, CExoText()));
     });
     return 1;

@@ -1,6 +1,7 @@
 #include "server/commands/CScriptEventData.h"
 
 #include "resources/CResGFF.h"
+#include "resources/GffListIo.h"
 
 namespace {
 
@@ -21,39 +22,14 @@ bool ListsEqual(const CExoArray<T>& first, const CExoArray<T>& second, Same same
     return true;
 }
 
+// An empty list is not written.
 template <typename T, typename Write>
 void SaveList(CResGFF& file, const CResGFFStruct& gffStruct, const char* label, const CExoArray<T>& list,
               Write write)
 {
-    if (list.GetCount() == 0) {
-        return;
-    }
-    CResGFFList gffList;
-    if (!file.WriteList(gffList, gffStruct, label)) {
-        return;
-    }
-    for (int i = 0; i < list.GetCount(); ++i) {
-        CResGFFStruct element;
-        if (file.AppendListItem(element, gffList, kParameterStructId)) {
-            write(element, list[i]);
-        }
-    }
-}
-
-template <typename T, typename Read>
-void LoadList(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label, CExoArray<T>& list,
-              Read read)
-{
-    CResGFFList gffList;
-    if (!file.ReadList(gffList, gffStruct, label)) {
-        return;
-    }
-    const std::uint32_t count = file.GetListSize(gffList);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        CResGFFStruct element;
-        if (file.GetListItem(element, gffList, i)) {
-            list.Add(read(element));
-        }
+    if (list.GetCount() > 0) {
+        WriteGffList(file, gffStruct, label, kParameterStructId, list.GetCount(),
+                     [&](const CResGFFStruct& element, std::size_t i) { write(element, list[i]); });
     }
 }
 
@@ -102,17 +78,17 @@ std::int32_t CScriptEventData::Load(const CResGFF& file, const CResGFFStruct& gf
 {
     bool found = false;
     eventType = file.ReadUInt16(gffStruct, "EventType", found, 0);
-    LoadList(file, gffStruct, "IntList", ints, [&](const CResGFFStruct& element) {
-        return file.ReadInt32(element, "Parameter", found, 0);
+    ReadGffList(file, gffStruct, "IntList", [&](const CResGFFStruct& element, std::size_t) {
+        ints.Add(file.ReadInt32(element, "Parameter", found, 0));
     });
-    LoadList(file, gffStruct, "FloatList", floats, [&](const CResGFFStruct& element) {
-        return file.ReadFloat(element, "Parameter", found, 0.0f);
+    ReadGffList(file, gffStruct, "FloatList", [&](const CResGFFStruct& element, std::size_t) {
+        floats.Add(file.ReadFloat(element, "Parameter", found, 0.0f));
     });
-    LoadList(file, gffStruct, "StringList", texts, [&](const CResGFFStruct& element) {
-        return file.ReadText(element, "Parameter", found, CExoText());
+    ReadGffList(file, gffStruct, "StringList", [&](const CResGFFStruct& element, std::size_t) {
+        texts.Add(file.ReadText(element, "Parameter", found, CExoText()));
     });
-    LoadList(file, gffStruct, "ObjectList", objects, [&](const CResGFFStruct& element) {
-        return file.ReadUInt32(element, "Parameter", found, kInvalidObjectId);
+    ReadGffList(file, gffStruct, "ObjectList", [&](const CResGFFStruct& element, std::size_t) {
+        objects.Add(file.ReadUInt32(element, "Parameter", found, kInvalidObjectId));
     });
     return 1;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "resources/CResGFF.h"
+#include "resources/GffListIo.h"
 #include "server/app/CServerExoApp.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
 #include "server/world/CQVSObject.h"
@@ -48,23 +49,6 @@ template <typename T, std::size_t N>
 bool InRange(const std::array<T, N>&, std::int32_t index)
 {
     return index >= 0 && static_cast<std::size_t>(index) < N;
-}
-
-// Writes one list of count structs, each holding its value as "Value".
-template <typename Write>
-void SaveValueList(CResGFF& file, const CResGFFStruct& gffStruct, const char* label,
-                   std::uint32_t structId, std::size_t count, Write write)
-{
-    CResGFFList list;
-    if (!file.WriteList(list, gffStruct, label)) {
-        return;
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        CResGFFStruct element;
-        if (file.AppendListItem(element, list, structId)) {
-            write(element, i);
-        }
-    }
 }
 
 // Reads the "Value" of each element of a list, up to count; false when the
@@ -333,23 +317,23 @@ void CGameEffectData::Save(CResGFF& file, const CResGFFStruct& gffStruct) const
     file.WriteInt32(gffStruct, isExposed, "IsExposed");
     file.WriteInt32(gffStruct, GetIntCount(), "NumIntegers");
     if (!m_ints.empty()) {
-        SaveValueList(file, gffStruct, "IntList", kIntStructId, m_ints.size(),
-                      [&](const CResGFFStruct& element, std::size_t i) {
-                          file.WriteInt32(element, m_ints[i], "Value");
-                      });
+        WriteGffList(file, gffStruct, "IntList", kIntStructId, m_ints.size(),
+                     [&](const CResGFFStruct& element, std::size_t i) {
+                         file.WriteInt32(element, m_ints[i], "Value");
+                     });
     }
-    SaveValueList(file, gffStruct, "FloatList", kFloatStructId, m_floats.size(),
-                  [&](const CResGFFStruct& element, std::size_t i) {
-                      file.WriteFloat(element, m_floats[i], "Value");
-                  });
-    SaveValueList(file, gffStruct, "StringList", kTextStructId, m_texts.size(),
-                  [&](const CResGFFStruct& element, std::size_t i) {
-                      file.WriteText(element, m_texts[i], "Value");
-                  });
-    SaveValueList(file, gffStruct, "ObjectList", kObjectStructId, m_objects.size(),
-                  [&](const CResGFFStruct& element, std::size_t i) {
-                      file.WriteUInt32(element, m_objects[i], "Value");
-                  });
+    WriteGffList(file, gffStruct, "FloatList", kFloatStructId, m_floats.size(),
+                 [&](const CResGFFStruct& element, std::size_t i) {
+                     file.WriteFloat(element, m_floats[i], "Value");
+                 });
+    WriteGffList(file, gffStruct, "StringList", kTextStructId, m_texts.size(),
+                 [&](const CResGFFStruct& element, std::size_t i) {
+                     file.WriteText(element, m_texts[i], "Value");
+                 });
+    WriteGffList(file, gffStruct, "ObjectList", kObjectStructId, m_objects.size(),
+                 [&](const CResGFFStruct& element, std::size_t i) {
+                     file.WriteUInt32(element, m_objects[i], "Value");
+                 });
 }
 
 void CGameEffectData::Load(const CResGFF& file, const CResGFFStruct& gffStruct)

@@ -5,6 +5,7 @@
 #include "resources/CResGFF.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
+#include "resources/GffListIo.h"
 #include "server/rules/CQVRules.h"
 
 namespace {
@@ -44,39 +45,23 @@ bool SameModifiers(const std::vector<std::unique_ptr<CQVCombatModifierData>>& a,
 void SaveModifiers(CResGFF& file, const CResGFFStruct& parent, const char* label, std::uint32_t structId,
                    const std::vector<std::unique_ptr<CQVCombatModifierData>>& modifiers, bool withType)
 {
-    CResGFFList list;
-    if (!file.WriteList(list, parent, label)) {
-        return;
-    }
-    for (const auto& modifier : modifiers) {
-        CResGFFStruct element;
-        if (!file.AppendListItem(element, list, structId)) {
-            continue;
-        }
-        file.WriteInt8(element, modifier->modifier, "Modifier");
+    WriteGffList(file, parent, label, structId, modifiers.size(), [&](const CResGFFStruct& element, std::size_t i) {
+        const CQVCombatModifierData& modifier = *modifiers[i];
+        file.WriteInt8(element, modifier.modifier, "Modifier");
         if (withType) {
-            file.WriteUInt8(element, modifier->modifierType, "ModifierType");
+            file.WriteUInt8(element, modifier.modifierType, "ModifierType");
         }
-        file.WriteUInt8(element, modifier->weaponWield, "WeaponWield");
-        file.WriteUInt8(element, modifier->versusGoodEvil, "VersusGoodEvil");
-        file.WriteUInt8(element, modifier->versusRace, "VersusRace");
-    }
+        file.WriteUInt8(element, modifier.weaponWield, "WeaponWield");
+        file.WriteUInt8(element, modifier.versusGoodEvil, "VersusGoodEvil");
+        file.WriteUInt8(element, modifier.versusRace, "VersusRace");
+    });
 }
 
 template <typename Add>
 void LoadModifiers(const CResGFF& file, const CResGFFStruct& parent, const char* label, bool withType, Add add)
 {
-    CResGFFList list;
-    if (!file.ReadList(list, parent, label)) {
-        return;
-    }
     const std::uint8_t anyRace = RacialTypeCount();
-    const std::uint32_t size = file.GetListSize(list);
-    for (std::uint32_t i = 0; i < size; ++i) {
-        CResGFFStruct element;
-        if (!file.GetListItem(element, list, i)) {
-            continue;
-        }
+    ReadGffList(file, parent, label, [&](const CResGFFStruct& element, std::size_t) {
         bool found = false;
         auto modifier = std::make_unique<CQVCombatModifierData>();
         modifier->modifier = file.ReadInt8(element, "Modifier", found, 0);
@@ -87,7 +72,7 @@ void LoadModifiers(const CResGFF& file, const CResGFFStruct& parent, const char*
         modifier->versusGoodEvil = file.ReadUInt8(element, "VersusGoodEvil", found, 0);
         modifier->versusRace = file.ReadUInt8(element, "VersusRace", found, anyRace);
         add(std::move(modifier));
-    }
+    });
 }
 
 } // namespace
