@@ -83,20 +83,6 @@ CQVSMessage* MessageObject()
     return server != nullptr && server->GetCore() != nullptr ? server->GetCore()->GetMessageObject() : nullptr;
 }
 
-CQVSPlayer* PlayerOf(const CQVSCreature& creature)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    if (server == nullptr || server->GetCore() == nullptr) {
-        return nullptr;
-    }
-    for (const auto& player : server->GetCore()->GetPlayers()) {
-        if (player->GetControlledObject() == creature.GetId()) {
-            return player.get();
-        }
-    }
-    return nullptr;
-}
-
 // The injured forms show unless the player steers this creature in free
 // look as the party's leader.
 bool ShowsInjuredForms(const CQVSCreature& creature)
@@ -185,7 +171,7 @@ std::int32_t CQVSCreature::CancelQueuedAction(CQVSQueuedAction& entry, std::int3
         return 0;
     }
     CQVSMessage* const messages = MessageObject();
-    if (CQVSPlayer* const player = PlayerOf(*this); player != nullptr && messages != nullptr) {
+    if (CQVSPlayer* const player = FindPlayerControlling(GetId()); player != nullptr && messages != nullptr) {
         for (const DroppedItemAction& dropped : kDroppedItemActions) {
             ObjectId item = kInvalidObjectId;
             if (dropped.type == entry.type && entry.GetObjectId(0, item)) {
@@ -350,7 +336,7 @@ void CQVSCreature::ApplyScheduledEquipChanges()
 void CQVSCreature::ClearTimedPlayerEffect()
 {
     CQVSMessage* const messages = MessageObject();
-    CQVSPlayer* const player = PlayerOf(*this);
+    CQVSPlayer* const player = FindPlayerControlling(GetId());
     if (IsPlayerCharacter() && messages != nullptr && player != nullptr) {
         messages->SendTimedEffect(player->GetPlayerId(), 0, 0, 0);
     }

@@ -23,20 +23,6 @@ constexpr std::int32_t kPerceptionEventSeen = 3;
 constexpr std::int32_t kAiLevelAsleep = 0;
 constexpr std::int32_t kAiLevelAwake = 1;
 
-CQVSPlayer* FindControllingPlayer(const CQVSCreature& creature)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    if (server == nullptr) {
-        return nullptr;
-    }
-    for (const auto& player : server->GetCore()->GetPlayers()) {
-        if (player->GetControlledObject() == creature.GetId()) {
-            return player.get();
-        }
-    }
-    return nullptr;
-}
-
 void PostPerceptionEvent(ObjectId from, ObjectId to, std::int32_t kind)
 {
     auto* const event = new CScriptEventData();
@@ -91,7 +77,7 @@ void CQVSCreature::PlaceInArea(CQVSArea* area, std::int32_t forceReenter, std::i
                                float y, float z)
 {
     CServerExoApp* const server = GetServerExoApp();
-    CQVSPlayer* const player = FindControllingPlayer(*this);
+    CQVSPlayer* const player = FindPlayerControlling(GetId());
     const ObjectId currentArea = GetAreaId();
     const ObjectId newArea = area != nullptr ? area->GetId() : kInvalidObjectId;
     const bool areaChanged = newArea != currentArea;

@@ -11,27 +11,12 @@ namespace {
 
 constexpr float kSoundCueRange = 30.0f;
 
-// The player whose controlled object is the creature; null when none.
-CQVSPlayer* ControllingPlayer(const CQVSCreature& creature)
-{
-    CServerAppCore* const core = GetServerAppCore();
-    if (core == nullptr) {
-        return nullptr;
-    }
-    for (const auto& player : core->GetPlayers()) {
-        if (player->GetControlledObject() == creature.GetId()) {
-            return player.get();
-        }
-    }
-    return nullptr;
-}
-
 } // namespace
 
 void CQVSCreature::StartActionProgress(std::uint32_t ms, std::uint8_t kind)
 {
     CServerAppCore* const core = GetServerAppCore();
-    CQVSPlayer* const player = ControllingPlayer(*this);
+    CQVSPlayer* const player = FindPlayerControlling(GetId());
     if (core != nullptr && player != nullptr && core->GetMessageObject() != nullptr) {
         core->GetMessageObject()->SendActionProgress(player->GetPlayerId(), true, kind, ms);
     }
@@ -40,7 +25,7 @@ void CQVSCreature::StartActionProgress(std::uint32_t ms, std::uint8_t kind)
 void CQVSCreature::StopActionProgress()
 {
     CServerAppCore* const core = GetServerAppCore();
-    CQVSPlayer* const player = ControllingPlayer(*this);
+    CQVSPlayer* const player = FindPlayerControlling(GetId());
     if (core != nullptr && player != nullptr && core->GetMessageObject() != nullptr) {
         core->GetMessageObject()->SendActionProgress(player->GetPlayerId(), false, 0, 0);
     }

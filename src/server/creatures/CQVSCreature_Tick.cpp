@@ -135,20 +135,6 @@ int StateScriptRowFor(std::uint8_t state)
     }
 }
 
-CQVSPlayer* PlayerControlling(const CQVSCreature& creature)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    if (server == nullptr || server->GetCore() == nullptr) {
-        return nullptr;
-    }
-    for (const auto& player : server->GetCore()->GetPlayers()) {
-        if (player->GetControlledObject() == creature.GetId()) {
-            return player.get();
-        }
-    }
-    return nullptr;
-}
-
 // The whole points a rate (share of the maximum per second) gives over the
 // elapsed time, the fraction kept in the remainder the statistics hold.
 std::int32_t WholeRegeneration(float percent, std::int32_t maximum, std::uint32_t elapsedMs,
@@ -483,7 +469,7 @@ void CQVSCreature::UpdateExcitedTimer()
     }
     excitedTime = 0;
     CQVSArea* const area = LookUpArea();
-    if (PlayerControlling(*this) != nullptr && area != nullptr) {
+    if (FindPlayerControlling(GetId()) != nullptr && area != nullptr) {
         area->GetAmbientSound().PlayBattleMusic(0);
     }
 }
@@ -497,7 +483,7 @@ void CQVSCreature::SetExcitedState(std::int32_t row)
     }
     excitedTime = duration;
     CQVSArea* const area = LookUpArea();
-    if (PlayerControlling(*this) != nullptr && area != nullptr &&
+    if (FindPlayerControlling(GetId()) != nullptr && area != nullptr &&
         GetNearestSeenEnemy(kBattleMusicRange) != kInvalidObjectId) {
         area->GetAmbientSound().PlayBattleMusic(1);
     }
