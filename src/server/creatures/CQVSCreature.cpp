@@ -187,38 +187,3 @@ void CQVSCreature::SetPlayerControlled(std::int32_t controlled, std::int32_t upd
     }
 }
 
-// Perception list --------------------------------------------------------------
-
-CQVSPerceptionEntry* CQVSCreature::FindPerceptionEntry(ObjectId id) const
-{
-    for (const auto& entry : m_perception) {
-        if (entry->objectId == id) {
-            return entry.get();
-        }
-    }
-    return nullptr;
-}
-
-void CQVSCreature::AddPerceptionEntry(ObjectId id, std::int32_t seen, std::int32_t heard, std::int32_t value,
-                                      std::int32_t state)
-{
-    if (FindPerceptionEntry(id) != nullptr) {
-        return;
-    }
-    auto entry = std::make_unique<CQVSPerceptionEntry>();
-    entry->objectId = id;
-    entry->flags = static_cast<std::uint8_t>((seen & 1) | ((heard & 1) << 1) | ((value & 3) << 2) |
-                                             ((state & 1) << 4));
-    m_perception.push_back(std::move(entry));
-}
-
-void CQVSCreature::RemovePerceptionEntries(ObjectId id)
-{
-    std::erase_if(m_perception, [id](const auto& entry) { return entry->objectId == id; });
-}
-
-void CQVSCreature::ClearPerceptionList()
-{
-    const ObjectId self = GetId();
-    std::erase_if(m_perception, [self](const auto& entry) { return entry->objectId != self; });
-}

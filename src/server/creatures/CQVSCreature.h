@@ -6,9 +6,10 @@
 //
 // The class spans several sources by concern: CQVSCreature.cpp (life cycle,
 // identity and the object operations it overrides), _Activity.cpp (the
-// activity flags), _Area.cpp (entering and leaving areas, the attention
-// target, action priority), _Combat.cpp (what the creature keeps of its
-// fights), _Reach.cpp (approach points, reach and speeds), _Movement.cpp and
+// activity flags, action priority, the attention target), _Area.cpp
+// (entering and leaving areas), _Perception.cpp (the perception list and
+// its passes), _Combat.cpp (what the creature keeps of its fights),
+// _Reach.cpp (approach points, reach and speeds), _Movement.cpp and
 // _MoveHandler.cpp (walking).
 #pragma once
 
@@ -134,7 +135,8 @@ public:
     CQVSPathSearch& GetPathSearch() const { return *m_pathSearch; }
     CQVInventory& GetInventory() const { return *m_inventory; }
 
-    // Activity flags (CQVSCreature_Activity.cpp).
+    // Activity (CQVSCreature_Activity.cpp): the activity flags, the
+    // priority of what the creature is about to do and whom it attends to.
     // on 1 sets, 0 clears; any other value clears without ending stealth or
     // the conversation. Locked bits stay as they are.
     void ChangeActivityFlags(std::uint32_t bits, std::int32_t on, std::int32_t arg);
@@ -146,6 +148,13 @@ public:
     void SetDetectMode(std::int32_t on);
     // Ends the creature's conversation: the conversation bit goes.
     void StopConversation();
+    void SetAttentionTarget(ObjectId id, std::int32_t force);
+    void SetAttentionTargetId(ObjectId id) override { attentionTarget = id; }
+    ObjectId GetAttentionTargetId() const override { return attentionTarget; }
+    void RefreshActionPriority();
+    // The priority rule: what one queued action of the type raises the code
+    // to.
+    void RaiseActionPriority(std::int32_t type, ObjectId target);
 
     // The movement-rate factor, clamped to 0.125 .. 1.5.
     void SetMovementRateFactor(float factor);
@@ -164,21 +173,30 @@ public:
     void RemoveFromArea(std::int32_t keepPerception);
     void PlaceInArea(CQVSArea* area, std::int32_t forceReenter, std::int32_t updateContacts, float x, float y,
                      float z);
-    void SetAttentionTarget(ObjectId id, std::int32_t force);
-    void SetAttentionTargetId(ObjectId id) override { attentionTarget = id; }
-    ObjectId GetAttentionTargetId() const override { return attentionTarget; }
-    void RefreshActionPriority();
-    // The priority rule: what one queued action of the type raises the code
-    // to.
-    void RaiseActionPriority(std::int32_t type, ObjectId target);
 
-    // Perception list.
+    // Perception (CQVSCreature_Perception.cpp): the list and its passes.
     CQVSPerceptionEntry* FindPerceptionEntry(ObjectId id) const;
     void AddPerceptionEntry(ObjectId id, std::int32_t seen, std::int32_t heard, std::int32_t value,
                             std::int32_t state);
     void RemovePerceptionEntries(ObjectId id);
     void ClearPerceptionList();
     const std::vector<std::unique_ptr<CQVSPerceptionEntry>>& GetPerceptionList() const { return m_perception; }
+    // Perception passes: every creature in range, the player's party
+    // members, or those outside the party.
+    static constexpr std::int32_t kPerceiveAll = 0;
+    static constexpr std::int32_t kPerceiveParty = 1;
+    static constexpr std::int32_t kPerceiveOthers = 2;
+    void UpdatePerceptionList(std::int32_t mode);
+    // Notes the other object in the creature's perception list.
+    void PerceiveObject(CQVSObject& other);
+    // The nearest hostile creature the creature perceives within the range;
+    // the invalid id when none.
+    ObjectId GetNearestSeenEnemy(float range) const;
+    // Traps the creature notices around it; nothing for now, as areas hold
+    // no traps yet.
+    void DetectTraps();
+    // Forgets the recent combat contacts whose time is over.
+    void ExpireRecentContacts();
 
     // Combat (CQVSCreature_Combat.cpp).
     // 1 while a disabling effect holds the creature or it is a downed party
@@ -575,19 +593,6 @@ public:
     // Enters (1) or leaves (0) the combat state; kind 1 when the creature
     // itself was the target of the hostile act, 2 when it joined in.
     void SetCombatState(std::int32_t state, std::uint8_t kind);
-    // Perception passes: mode 0 every creature in range, 1 the player's
-    // party members, 2 those outside the party.
-    void UpdatePerceptionList(std::int32_t mode);
-    // Notes the other object in the creature's perception list.
-    void PerceiveObject(CQVSObject& other);
-    // The nearest hostile creature the creature perceives within the range;
-    // the invalid id when none.
-    ObjectId GetNearestSeenEnemy(float range) const;
-    // Traps the creature notices around it; nothing for now, as areas hold
-    // no traps yet.
-    void DetectTraps();
-    // Forgets the recent combat contacts whose time is over.
-    void ExpireRecentContacts();
     // A combat cue of the creature's sound set to the local player nearby.
     void PlayCombatVoiceCue();
     // 1 while the creature is held by something that leaves it unable to

@@ -1,6 +1,4 @@
-// How a creature enters and leaves areas, whom it attends to, and the
-// priority of what it is about to do.
-#include <cmath>
+// How a creature enters and leaves areas.
 
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
@@ -122,95 +120,5 @@ void CQVSCreature::PlaceInArea(CQVSArea* area, std::int32_t forceReenter, std::i
     }
     if (updateContacts != 0) {
         RefreshTriggerPresence(server != nullptr && server->GetPlayerPlacementFlag() == 0 ? 1 : 0);
-    }
-}
-
-void CQVSCreature::SetAttentionTarget(ObjectId id, std::int32_t force)
-{
-    if (force == 0 && (IsDead() != 0 || IsDownedPartyMember(this) != 0)) {
-        return;
-    }
-    const ObjectId previous = attentionTarget;
-    CServerExoApp* const server = GetServerExoApp();
-    if (id == kInvalidObjectId && previous != kInvalidObjectId && previous != GetId() && server != nullptr) {
-        const CQVSObject* const object = server->FindServerObject(previous);
-        if (object != nullptr && object->GetObjectType() > kObjectTypeArea) {
-            Vector toward = object->GetPosition() - GetPosition();
-            const float length = std::sqrt(toward.x * toward.x + toward.y * toward.y + toward.z * toward.z);
-            if (length > 0.0f) {
-                SetOrientation(toward * (1.0f / length));
-            }
-        }
-    }
-    attentionTarget = id;
-}
-
-void CQVSCreature::RefreshActionPriority()
-{
-    actionPriority = 0;
-    actionPriorityTarget = kInvalidObjectId;
-    const auto offer = [this](const CQVSQueuedAction& action) {
-        ObjectId target = kInvalidObjectId;
-        if (action.type != kActionAttackObject || !action.GetObjectId(0, target)) {
-            target = kInvalidObjectId;
-        }
-        RaiseActionPriority(action.type, target);
-    };
-    for (const auto& action : GetActionQueue()) {
-        offer(*action);
-    }
-    if (const CQVSQueuedAction* const running = GetCurrentAction()) {
-        offer(*running);
-    }
-}
-
-void CQVSCreature::RaiseActionPriority(std::int32_t type, ObjectId target)
-{
-    // Item, spell and object actions: the code each sets over a code of 9 or
-    // less.
-    struct ObjectActionCode {
-        std::int32_t type;
-        std::uint8_t code;
-    };
-    static constexpr ObjectActionCode kObjectActionCodes[] = {
-        {kActionPickUpItem, 10},     {kActionDropItem, 11},      {kActionEquipItem, 12},
-        {kActionUnequipItem, 13},    {kActionCastSpell, 14},     {kActionUseItemOrTalent, 14},
-        {kActionOpenDoor, 15},       {kActionUseObject, 16},     {kActionDisarmTrap, 17},
-        {kActionRecoverTrap, 18},    {kActionFlagTrap, 19},      {kActionExamineTrap, 20},
-        {kActionSetTrap, 21},        {kActionGiveItem, 22},      {kActionTakeItem, 23},
-        {kActionOpenLock, 24},       {kActionLockObject, 25},    {kActionUsePlaceable, 26},
-        {kActionAlwaysFail41, 27},   {kActionAlwaysSucceed42, 28}, {kActionAlwaysFail54, 29},
-        {kActionUseItemOnCreature, 30},
-    };
-    constexpr std::uint8_t kMoving = 1;
-    constexpr std::uint8_t kApproaching = 2;
-    constexpr std::uint8_t kAttacking = 2;
-    constexpr std::uint8_t kHighestPlainCode = 9;
-    if (type == kActionMoveToPoint || type == kActionMoveInDirection) {
-        if (actionPriority == 0) {
-            actionPriority = kMoving;
-        }
-        return;
-    }
-    if (type == kActionApproachCreature) {
-        if (actionPriority <= kMoving) {
-            actionPriority = kApproaching;
-        }
-        return;
-    }
-    if (type == kActionAttackObject) {
-        if (actionPriority < kAttacking) {
-            actionPriority = kAttacking;
-            actionPriorityTarget = target;
-        }
-        return;
-    }
-    for (const ObjectActionCode& entry : kObjectActionCodes) {
-        if (entry.type == type) {
-            if (actionPriority <= kHighestPlainCode) {
-                actionPriority = entry.code;
-            }
-            return;
-        }
     }
 }

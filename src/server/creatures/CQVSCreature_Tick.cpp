@@ -48,10 +48,6 @@ constexpr std::int32_t kPerceptionCountSpread = 50;
 // skipped.
 constexpr std::int32_t kIdleHeartbeatShift = 6;
 
-constexpr std::int32_t kPerceiveAll = 0;
-constexpr std::int32_t kPerceiveParty = 1;
-constexpr std::int32_t kPerceiveOthers = 2;
-
 constexpr std::int32_t kCombatTimeoutMs = 8000;
 constexpr std::uint8_t kEntryTargeted = 1;
 constexpr std::int32_t kPeacefulFaction = 5;
@@ -551,45 +547,3 @@ void CQVSCreature::PlayCombatVoiceCue()
     }
     core->GetMessageObject()->SendPlaySoundSetEntry(player->GetPlayerId(), GetId(), cue);
 }
-
-void CQVSCreature::UpdatePerceptionList(std::int32_t mode)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    const CQVSArea* const area = LookUpArea();
-    if (server == nullptr || area == nullptr) {
-        return;
-    }
-    const CServerClientLink* const link = GetServerClientLink();
-    const std::vector<ObjectId> party = link != nullptr ? link->GetPartyMemberIds() : std::vector<ObjectId>{};
-    for (const ObjectId id : area->GetObjectIds()) {
-        CQVSCreature* const other = id != GetId() ? server->FindCreature(id) : nullptr;
-        if (other == nullptr) {
-            continue;
-        }
-        const bool member = std::find(party.begin(), party.end(), id) != party.end();
-        if ((mode == kPerceiveParty && !member) || (mode == kPerceiveOthers && member)) {
-            continue;
-        }
-        PerceiveObject(*other);
-    }
-}
-
-void CQVSCreature::PerceiveObject(CQVSObject& other)
-{
-    // Every creature of the area is seen and heard until sight and hearing
-    // tests decide.
-    if (FindPerceptionEntry(other.GetId()) == nullptr) {
-        AddPerceptionEntry(other.GetId(), 1, 1, 0, 0);
-    }
-}
-
-ObjectId CQVSCreature::GetNearestSeenEnemy(float) const
-{
-    // Hostility between creatures comes with the factions' reputations;
-    // until then no perceived creature counts as an enemy.
-    return kInvalidObjectId;
-}
-
-void CQVSCreature::DetectTraps() {}
-
-void CQVSCreature::ExpireRecentContacts() {}
