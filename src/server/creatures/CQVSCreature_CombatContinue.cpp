@@ -6,8 +6,8 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/creatures/CQVSObject_ActionSupport.h"
 #include "server/world/CQVSArea.h"
-#include "server/world/CQVSObject_ActionSupport.h"
 
 namespace {
 

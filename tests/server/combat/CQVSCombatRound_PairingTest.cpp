@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "server/creatures/CQVSCreature.h"
+#include "server/creatures/ObjectActionFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSDoor.h"
-#include "server/world/ObjectActionFixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSItem.h"
+#include "server/creatures/ObjectActionFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "server/world/ObjectActionFixture.h"
 
 namespace {
 

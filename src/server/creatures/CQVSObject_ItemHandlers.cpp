@@ -9,10 +9,10 @@
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
+#include "server/creatures/CQVSObject_ActionSupport.h"
 #include "server/rules/CQVBaseItemEntry.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSObject.h"
-#include "server/world/CQVSObject_ActionSupport.h"
 #include "server/world/CQVSPlaceable.h"
 
 namespace ObjectActions {

@@ -9,11 +9,11 @@
 #include "server/creatures/ActionParameterChecks.h"
 #include "server/creatures/CQVSActionHandlerTable.h"
 #include "server/combat/CQVSItem.h"
+#include "server/creatures/ObjectActionFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSTrigger.h"
-#include "server/world/ObjectActionFixture.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include "server/creatures/ActionParameterChecks.h"
 #include "server/creatures/CQVSActionHandlerTable.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/creatures/CQVSObject_ActionSupport.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSObject.h"
-#include "server/world/CQVSObject_ActionSupport.h"
 
 namespace ObjectActions {
 

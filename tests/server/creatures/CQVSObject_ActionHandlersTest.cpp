@@ -6,7 +6,7 @@
 
 #include "server/app/CQVSMessage.h"
 #include "server/combat/CQVSItem.h"
-#include "server/world/ObjectActionFixture.h"
+#include "server/creatures/ObjectActionFixture.h"
 
 namespace {
 
