@@ -24,6 +24,7 @@
 #include "resources/C2DA.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVRulesTableSet.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
 #include "server/world/CQVSDoor.h"
@@ -738,20 +739,18 @@ void CQVSArea::AwardStealthXP(ObjectId creature)
 
 void CQVSArea::MarkCreaturesWithHead(std::int32_t head)
 {
-    CQVRules* const rules = GetRules();
-    CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
-    const C2DA* const table = tables != nullptr ? tables->GetTable(CQVRulesTableSet::Appearance) : nullptr;
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Appearance);
     if (table == nullptr) {
         return;
     }
     const std::int32_t column = GetRulesColumn(RulesColumn::Appearance_NORMALHEAD);
     for (const ObjectId id : m_objects) {
-        CQVSObject* const object = FindObject(id);
-        CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
+        CQVSCreature* const creature = FindServerCreature(id);
         if (creature == nullptr) {
             continue;
         }
-        const std::uint16_t row = creature->isDisguised != 0 ? creature->disguiseAppearance : creature->appearanceType;
+        const std::uint16_t row = creature->isDisguised != 0 ? creature->disguiseAppearance
+                                                             : creature->GetStatistics().Appearance_Type;
         std::int32_t normalHead = 0;
         if (table->GetIntAt(row, column, normalHead) && normalHead == head) {
             creature->headUpdateFlag = 1;

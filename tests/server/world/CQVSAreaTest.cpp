@@ -14,6 +14,7 @@
 #include "platform/WinRuntime.h"
 #include "datatools/RuleTableSet.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "support/ScopedRules.h"
 #include "support/TestWorld.h"
 
@@ -425,7 +426,7 @@ TEST_F(AreaHeadsTest, CreaturesWearingTheHeadAreMarkedByTheirDisguiseWhileDisgui
     std::vector<CQVSCreature*> creatures;
     for (const Case& c : cases) {
         CQVSCreature& creature = Place<CQVSCreature>(area, Vector{static_cast<float>(creatures.size()), 0.0f, 0.0f});
-        creature.appearanceType = c.appearance;
+        creature.GetStatistics().Appearance_Type = c.appearance;
         creature.isDisguised = c.disguised;
         creature.disguiseAppearance = c.disguise;
         creatures.push_back(&creature);
