@@ -219,6 +219,10 @@ public:
     // False when a field could not be written.
     bool Save(CResGFF& file, const CResGFFStruct& gffStruct) const;
     bool SaveLists(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    // The powers the class slots know ("KnownList0" of each "ClassList"
+    // element); read after Load from the same struct. Powers the spell
+    // table lacks are left out.
+    void ReadKnownSpells(const CResGFF& file, const CResGFFStruct& gffStruct);
 
     // Experience and levels (_Experience.cpp).
     // A value below the experience held is refused; with apply, level
@@ -377,6 +381,9 @@ private:
     std::int32_t ReadClassList(const CResGFF& file, const CResGFFStruct& gffStruct);
     // Hit points and force points with the feats that raise them.
     void ReadPoints(const CResGFF& file, const CResGFFStruct& gffStruct);
+    // "LvlStatList": one level record per level held.
+    void ReadLevelStats(const CResGFF& file, const CResGFFStruct& gffStruct);
+    bool SaveLevelStats(CResGFF& file, const CResGFFStruct& gffStruct) const;
     // The class slot, or null when the slot is not below ClassCount.
     const CQVSClassSlot* UsedSlot(std::int32_t slot) const;
     // The base score and cached modifier of an ability.

@@ -10,9 +10,15 @@
 #include "resources/CResGFF.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
+#include "server/app/CQVSPartyState.h"
+#include "server/app/CServerAppCore.h"
+#include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVClass.h"
 #include "server/rules/CQVCombatInfoData.h"
 #include "server/rules/CQVRules.h"
+#include "server/rules/CQVSLevelStats.h"
+#include "server/rules/CQVSpellTable.h"
 
 namespace {
 
@@ -22,6 +28,16 @@ constexpr std::uint16_t kPortraitNone = 0xFFFF;
 constexpr std::uint16_t kPortraitByName = 0xFFFE;
 constexpr std::uint32_t kClassStructId = 2;
 constexpr std::uint32_t kFeatStructId = 1;
+constexpr std::uint32_t kKnownSpellStructId = 3;
+constexpr std::uint32_t kSpecialAbilityStructId = 4;
+constexpr std::uint32_t kSpellsPerDayStructId = 0x4567;
+// The files keep the ranks of the first eight skills.
+constexpr std::uint32_t kSavedSkills = 8;
+constexpr std::uint16_t kNoSpell = 0xFFFF;
+// "FactionID" is 16 bits wide: the no-faction -1 is stored as 0xFFFF.
+constexpr std::uint16_t kSavedNoFaction = 0xFFFF;
+constexpr const char* kKnownListLabel = "KnownList0";
+constexpr const char* kKnownRemoveListLabel = "KnownRemoveList0";
 
 struct AbilityField {
     const char* label;
@@ -48,6 +64,96 @@ std::int32_t LevelledCurrent(std::int32_t base, std::int32_t current, std::int32
         return current + level * modifier;
     }
     return current >= base ? level : current - base + level;
+}
+
+// Calls read with each element of a list the struct holds; elements that
+// cannot be opened are skipped.
+template <typename Read>
+void ForEachElement(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label, Read read)
+{
+    CResGFFList list;
+    if (!file.ReadList(list, gffStruct, label)) {
+        return;
+    }
+    const std::uint32_t count = file.GetListSize(list);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CResGFFStruct element;
+        if (file.GetListItem(element, list, index)) {
+            read(element, index);
+        }
+    }
+}
+
+// Each element's "Spell" appended to the ids.
+void ReadSpellList(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label,
+                   std::vector<std::uint32_t>& spells)
+{
+    ForEachElement(file, gffStruct, label, [&](const CResGFFStruct& element, std::uint32_t) {
+        bool found = false;
+        spells.push_back(file.ReadUInt16(element, "Spell", found, kNoSpell));
+    });
+}
+
+bool WriteSpellList(CResGFF& file, const CResGFFStruct& gffStruct, const char* label,
+                    const std::vector<std::uint32_t>& spells, std::uint32_t structId)
+{
+    CResGFFList list;
+    bool written = file.WriteList(list, gffStruct, label);
+    for (std::size_t index = 0; written && index < spells.size(); ++index) {
+        CResGFFStruct element;
+        written = file.AppendListItem(element, list, structId) &&
+                  file.WriteUInt16(element, static_cast<std::uint16_t>(spells[index]), "Spell");
+    }
+    return written;
+}
+
+// "SkillList": one "Rank" per skill.
+bool WriteSkillList(CResGFF& file, const CResGFFStruct& gffStruct, const std::vector<std::int8_t>& ranks,
+                    std::size_t count)
+{
+    CResGFFList list;
+    bool written = file.WriteList(list, gffStruct, "SkillList");
+    for (std::size_t skill = 0; written && skill < count; ++skill) {
+        CResGFFStruct element;
+        // -128 has no positive twin: it is kept as -127.
+        const std::int8_t rank = skill < ranks.size() ? std::max<std::int8_t>(ranks[skill], -127) : 0;
+        written = file.AppendListItem(element, list, 0) &&
+                  file.WriteUInt8(element, static_cast<std::uint8_t>(rank), "Rank");
+    }
+    return written;
+}
+
+bool WriteFeatList(CResGFF& file, const CResGFFStruct& gffStruct, const std::vector<std::uint16_t>& feats,
+                   std::uint32_t structId)
+{
+    CResGFFList list;
+    bool written = file.WriteList(list, gffStruct, "FeatList");
+    for (std::size_t index = 0; written && index < feats.size(); ++index) {
+        CResGFFStruct element;
+        written = file.AppendListItem(element, list, structId) && file.WriteUInt16(element, feats[index], "Feat");
+    }
+    return written;
+}
+
+std::size_t RulesSkillCount()
+{
+    const CQVRules* const rules = GetRules();
+    return rules != nullptr ? static_cast<std::size_t>(rules->GetSkillCount()) : 0;
+}
+
+bool SpellExists(std::uint32_t spellId)
+{
+    const CQVRules* const rules = GetRules();
+    const CQVSpellTable* const spells = rules != nullptr ? rules->GetSpellTable() : nullptr;
+    return spells != nullptr && spells->GetEntry(static_cast<std::int32_t>(spellId)) != nullptr;
+}
+
+// The level records are kept while the player steers the player character
+// itself, not a companion.
+bool PlayerControlsNoCompanion()
+{
+    CServerAppCore* const core = GetServerAppCore();
+    return core == nullptr || core->GetPartyState().GetControlledNPC() == -1;
 }
 
 } // namespace
@@ -86,6 +192,16 @@ std::int32_t CQVSCreatureStatistics::ReadClassList(const CResGFF& file, const CR
         }
         classSlot.ClassLevel = static_cast<std::uint8_t>(file.ReadInt16(element, "ClassLevel", found, classSlot.ClassLevel));
         classSlot.LostLevels = 0;
+        if (IsSpellcasterClassId(classSlot.ClassId)) {
+            // Only the first element counts: it holds the uses left today.
+            CResGFFList perDay;
+            CResGFFStruct first;
+            if (file.ReadList(perDay, element, "SpellsPerDayList") && file.GetListItem(first, perDay, 0)) {
+                const std::uint8_t left = file.ReadUInt8(first, "NumSpellsLeft", found, 0);
+                classSlot.SpellsPerDayLeft = left;
+                classSlot.SpellsPerDayMax = left;
+            }
+        }
     }
     if (ClassCount == 2 && Classes[1].ClassId == kNoClass) {
         ClassCount = 1;
@@ -130,12 +246,21 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
     }
     NaturalAC = file.ReadUInt8(gffStruct, "NaturalAC", found, NaturalAC);
     if (Creature != nullptr) {
+        Creature->soundSetId = file.ReadUInt16(gffStruct, "SoundSetFile", found, Creature->soundSetId);
+        // A player-controlled creature holds the party's credits, which the
+        // party table keeps.
+        if (!Creature->IsPlayerControlled()) {
+            const std::uint32_t gold =
+                file.ReadUInt32(gffStruct, "Gold", found, static_cast<std::uint32_t>(Creature->GetGoldHeld()));
+            Creature->SetGoldHeld(static_cast<std::int32_t>(std::min<std::uint32_t>(gold, CQVSCreature::kMaxGold)));
+        }
         // "Plot" is the older name of "Invulnerable".
         const std::uint8_t plot = file.ReadUInt8(gffStruct, "Invulnerable", found, static_cast<std::uint8_t>(Creature->plot));
         Creature->plot = found ? plot : file.ReadUInt8(gffStruct, "Plot", found, static_cast<std::uint8_t>(Creature->plot));
         Creature->min1Hp = file.ReadUInt8(gffStruct, "Min1HP", found, static_cast<std::uint8_t>(Creature->min1Hp));
         Creature->partyInteract =
             file.ReadUInt8(gffStruct, "PartyInteract", found, static_cast<std::uint8_t>(Creature->partyInteract));
+        Creature->disarmable = file.ReadUInt8(gffStruct, "Disarmable", found, static_cast<std::uint8_t>(Creature->disarmable));
     }
     // Experience only grows: a lower value leaves it.
     Experience = std::max(Experience, file.ReadUInt32(gffStruct, "Experience", found, Experience));
@@ -148,12 +273,27 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
     }
     GoodEvil = std::min<std::int16_t>(file.ReadUInt8(gffStruct, "GoodEvil", found, static_cast<std::uint8_t>(GoodEvil)),
                                       kMaxGoodEvil);
+    Color_Skin = file.ReadUInt8(gffStruct, "Color_Skin", found, Color_Skin);
+    Color_Hair = file.ReadUInt8(gffStruct, "Color_Hair", found, Color_Hair);
+    Color_Tattoo1 = file.ReadUInt8(gffStruct, "Color_Tattoo1", found, Color_Tattoo1);
+    Color_Tattoo2 = file.ReadUInt8(gffStruct, "Color_Tattoo2", found, Color_Tattoo2);
+    Phenotype = static_cast<std::uint8_t>(file.ReadInt32(gffStruct, "Phenotype", found, Phenotype));
     Appearance_Type = file.ReadUInt16(gffStruct, "Appearance_Type", found, Appearance_Type);
+    Appearance_Head = std::max<std::uint8_t>(file.ReadUInt8(gffStruct, "Appearance_Head", found, Appearance_Head), 1);
+    DuplicatingHead = file.ReadUInt8(gffStruct, "DuplicatingHead", found, DuplicatingHead);
+    UseBackupHead = file.ReadUInt8(gffStruct, "UseBackupHead", found, static_cast<std::uint8_t>(UseBackupHead));
+    // Written for the client's models, never taken back.
+    Tail = 0;
+    Wings = 0;
     const std::uint16_t faction = file.ReadUInt16(gffStruct, "FactionID", found, 0);
     if (found) {
-        FactionID = faction;
+        FactionID = faction == kSavedNoFaction ? -1 : faction;
     }
     ChallengeRating = file.ReadFloat(gffStruct, "ChallengeRating", found, ChallengeRating);
+    AIState = static_cast<std::uint16_t>(file.ReadInt32(gffStruct, "AIState", found, AIState));
+    if (Creature != nullptr) {
+        Creature->bodyBag = file.ReadUInt8(gffStruct, "BodyBag", found, Creature->bodyBag);
+    }
 
     if (const std::int32_t result = ReadClassList(file, gffStruct); result != kLoadOk) {
         return result;
@@ -161,18 +301,116 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
     willbonus = static_cast<std::int8_t>(file.ReadInt16(gffStruct, "willbonus", found, willbonus));
     fortbonus = static_cast<std::int8_t>(file.ReadInt16(gffStruct, "fortbonus", found, fortbonus));
     refbonus = static_cast<std::int8_t>(file.ReadInt16(gffStruct, "refbonus", found, refbonus));
+    if (IsPC != 0) {
+        ReadLevelStats(file, gffStruct);
+    }
 
     ReadPoints(file, gffStruct);
+    if (Creature != nullptr) {
+        ForEachElement(file, gffStruct, "PerceptionList", [&](const CResGFFStruct& element, std::uint32_t) {
+            const ObjectId id = file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId);
+            if (!found) {
+                return;
+            }
+            const std::uint8_t data = file.ReadUInt8(element, "PerceptionData", found, 0);
+            Creature->AddPerceptionEntry(id, data & 1, (data >> 1) & 1, (data >> 2) & 3, (data >> 4) & 1);
+        });
+        // An empty struct leaves the round idle.
+        CResGFFStruct round;
+        if (file.ReadStruct(round, gffStruct, "CombatRoundData")) {
+            Creature->GetCombatRound().Load(file, round);
+        }
+    }
+    SkillPoints = file.ReadUInt16(gffStruct, "SkillPoints", found, SkillPoints);
+    CResGFFList skills;
+    if (file.ReadList(skills, gffStruct, "SkillList")) {
+        std::fill_n(SkillRanks.begin(), std::min<std::size_t>(SkillRanks.size(), kSavedSkills), 0);
+        ForEachElement(file, gffStruct, "SkillList", [&](const CResGFFStruct& element, std::uint32_t skill) {
+            if (skill < kSavedSkills && skill < SkillRanks.size()) {
+                SkillRanks[skill] = static_cast<std::int8_t>(file.ReadUInt8(element, "Rank", found, 0));
+            }
+        });
+    }
 
     std::uint32_t rate = file.ReadUInt8(gffStruct, "MovementRate", found, static_cast<std::uint8_t>(MovementRate));
     if (!found) {
         rate = static_cast<std::uint32_t>(file.ReadInt32(gffStruct, "WalkRate", found, static_cast<std::int32_t>(MovementRate)));
     }
     SetMovementRate(rate);
+    ForEachElement(file, gffStruct, "SpecAbilityList", [&](const CResGFFStruct& element, std::uint32_t) {
+        CQVSSpecialAbility ability;
+        ability.spellId = file.ReadUInt16(element, "Spell", found, 0);
+        ability.ready = file.ReadUInt8(element, "SpellFlags", found, 0);
+        ability.casterLevel = file.ReadUInt8(element, "SpellCasterLevel", found, 0);
+        SpecialAbilities.push_back(ability);
+    });
     if (CombatInfo != nullptr) {
         CombatInfo->Load(file, gffStruct);
     }
     return kLoadOk;
+}
+
+void CQVSCreatureStatistics::ReadLevelStats(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    // One record per level held, the first the one made with the
+    // statistics; elements the list lacks leave fresh records.
+    LevelStats.resize(1);
+    if (LevelStats[0] == nullptr) {
+        LevelStats[0] = std::make_unique<CQVSLevelStats>();
+    }
+    const std::int32_t levels = GetTotalLevel(0);
+    for (std::int32_t level = 1; level < levels; ++level) {
+        LevelStats.push_back(std::make_unique<CQVSLevelStats>());
+    }
+    bool found = false;
+    ForEachElement(file, gffStruct, "LvlStatList", [&](const CResGFFStruct& element, std::uint32_t index) {
+        if (index >= LevelStats.size()) {
+            return;
+        }
+        CQVSLevelStats& record = *LevelStats[index];
+        record.ability = file.ReadUInt8(element, "LvlStatAbility", found, record.ability);
+        record.hitDie = file.ReadUInt8(element, "LvlStatHitDie", found, record.hitDie);
+        record.forceDie = file.ReadUInt8(element, "LvlStatForce", found, record.forceDie);
+        record.classId = file.ReadUInt8(element, "LvlStatClass", found, record.classId);
+        ReadSpellList(file, element, kKnownListLabel, record.knownSpellsAdded);
+        ReadSpellList(file, element, kKnownRemoveListLabel, record.knownSpellsRemoved);
+        record.skillPoints = file.ReadUInt16(element, "SkillPoints", found, SkillPoints);
+        CResGFFList skills;
+        if (file.ReadList(skills, element, "SkillList")) {
+            std::fill(record.skillRanks.begin(), record.skillRanks.end(), 0);
+            ForEachElement(file, element, "SkillList", [&](const CResGFFStruct& rank, std::uint32_t skill) {
+                record.SetSkillRank(skill, static_cast<std::int8_t>(file.ReadUInt8(rank, "Rank", found,
+                                                                                    static_cast<std::uint8_t>(record.GetSkillRank(skill)))));
+            });
+        }
+        ForEachElement(file, element, "FeatList", [&](const CResGFFStruct& feat, std::uint32_t) {
+            const std::uint16_t id = file.ReadUInt16(feat, "Feat", found, kNoFeat);
+            if (found) {
+                record.AddFeat(id);
+            }
+        });
+    });
+}
+
+void CQVSCreatureStatistics::ReadKnownSpells(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    ForEachElement(file, gffStruct, "ClassList", [&](const CResGFFStruct& element, std::uint32_t slot) {
+        if (slot >= ClassCount || slot >= kClassSlots) {
+            return;
+        }
+        CQVSClassSlot& classSlot = Classes[slot];
+        // A player character learns powers only in a force-using class.
+        if (IsPC != 0 && !IsSpellcasterClassId(classSlot.ClassId)) {
+            return;
+        }
+        std::vector<std::uint32_t> spells;
+        ReadSpellList(file, element, kKnownListLabel, spells);
+        for (const std::uint32_t spell : spells) {
+            if (SpellExists(spell)) {
+                classSlot.InsertKnownSpell(0, spell);
+            }
+        }
+    });
 }
 
 void CQVSCreatureStatistics::ReadPoints(const CResGFF& file, const CResGFFStruct& gffStruct)
@@ -249,6 +487,11 @@ bool CQVSCreatureStatistics::Save(CResGFF& file, const CResGFFStruct& gffStruct)
     written = file.WriteUInt8(gffStruct, NaturalAC, "NaturalAC") && written;
     if (Creature != nullptr) {
         const CQVSCreature& creature = *Creature;
+        written = file.WriteUInt32(gffStruct, static_cast<std::uint32_t>(std::max(creature.GetGoldHeld(), 0)), "Gold") &&
+                  written;
+        written = file.WriteUInt16(gffStruct, creature.soundSetId, "SoundSetFile") && written;
+        written = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(creature.disarmable), "Disarmable") && written;
+        written = file.WriteUInt8(gffStruct, creature.bodyBag, "BodyBag") && written;
         const std::int32_t maximum = creature.GetHitPointsMax(1);
         const std::int32_t current = creature.GetHitPointsLeft(1);
         const std::int32_t maxForce = creature.ComputeMaxForcePoints();
@@ -277,9 +520,20 @@ bool CQVSCreatureStatistics::Save(CResGFF& file, const CResGFFStruct& gffStruct)
         written = file.WriteUInt16(gffStruct, portraitId, "PortraitId") && written;
     }
     written = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(GoodEvil), "GoodEvil") && written;
+    written = file.WriteUInt8(gffStruct, Color_Skin, "Color_Skin") && written;
+    written = file.WriteUInt8(gffStruct, Color_Hair, "Color_Hair") && written;
+    written = file.WriteUInt8(gffStruct, Color_Tattoo1, "Color_Tattoo1") && written;
+    written = file.WriteUInt8(gffStruct, Color_Tattoo2, "Color_Tattoo2") && written;
+    written = file.WriteInt32(gffStruct, Phenotype, "Phenotype") && written;
     written = file.WriteUInt16(gffStruct, Appearance_Type, "Appearance_Type") && written;
+    written = file.WriteUInt8(gffStruct, Appearance_Head, "Appearance_Head") && written;
+    written = file.WriteUInt8(gffStruct, DuplicatingHead, "DuplicatingHead") && written;
+    written = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(UseBackupHead), "UseBackupHead") && written;
+    written = file.WriteUInt8(gffStruct, Tail, "Tail") && written;
+    written = file.WriteUInt8(gffStruct, Wings, "Wings") && written;
     written = file.WriteUInt16(gffStruct, static_cast<std::uint16_t>(FactionID), "FactionID") && written;
     written = file.WriteFloat(gffStruct, ChallengeRating, "ChallengeRating") && written;
+    written = file.WriteInt32(gffStruct, AIState, "AIState") && written;
     written = SaveLists(file, gffStruct) && written;
     if (CombatInfo != nullptr) {
         written = CombatInfo->Save(file, gffStruct) != 0 && written;
@@ -297,17 +551,69 @@ bool CQVSCreatureStatistics::SaveLists(CResGFF& file, const CResGFFStruct& gffSt
         written = file.AppendListItem(element, classes, kClassStructId) &&
                   file.WriteInt32(element, classSlot.ClassId, "Class") &&
                   file.WriteInt16(element, classSlot.ClassLevel, "ClassLevel");
+        if (written && IsSpellcasterClassId(classSlot.ClassId)) {
+            CResGFFList perDay;
+            CResGFFStruct uses;
+            written = file.WriteList(perDay, element, "SpellsPerDayList") &&
+                      file.AppendListItem(uses, perDay, kSpellsPerDayStructId) &&
+                      file.WriteUInt8(uses, classSlot.SpellsPerDayLeft, "NumSpellsLeft");
+        }
+        if (written && !classSlot.KnownSpells[0].empty()) {
+            written = WriteSpellList(file, element, kKnownListLabel, classSlot.KnownSpells[0], kKnownSpellStructId);
+        }
+    }
+    if (IsPC != 0 && PlayerControlsNoCompanion()) {
+        written = SaveLevelStats(file, gffStruct) && written;
     }
     written = file.WriteUInt16(gffStruct, SkillPoints, "SkillPoints") && written;
+    written = WriteSkillList(file, gffStruct, SkillRanks, kSavedSkills) && written;
     if (!FeatList.empty()) {
-        CResGFFList feats;
-        bool listWritten = file.WriteList(feats, gffStruct, "FeatList");
-        for (std::size_t index = 0; listWritten && index < FeatList.size(); ++index) {
+        written = WriteFeatList(file, gffStruct, FeatList, kFeatStructId) && written;
+    }
+    if (!SpecialAbilities.empty()) {
+        CResGFFList abilities;
+        bool listWritten = file.WriteList(abilities, gffStruct, "SpecAbilityList");
+        for (std::size_t index = 0; listWritten && index < SpecialAbilities.size(); ++index) {
+            const CQVSSpecialAbility& ability = SpecialAbilities[index];
             CResGFFStruct element;
-            listWritten = file.AppendListItem(element, feats, kFeatStructId) &&
-                          file.WriteUInt16(element, FeatList[index], "Feat");
+            listWritten = file.AppendListItem(element, abilities, kSpecialAbilityStructId) &&
+                          file.WriteUInt16(element, static_cast<std::uint16_t>(ability.spellId), "Spell") &&
+                          file.WriteUInt8(element, static_cast<std::uint8_t>(ability.ready), "SpellFlags") &&
+                          file.WriteUInt8(element, ability.casterLevel, "SpellCasterLevel");
         }
         written = listWritten && written;
+    }
+    return written;
+}
+
+bool CQVSCreatureStatistics::SaveLevelStats(CResGFF& file, const CResGFFStruct& gffStruct) const
+{
+    CResGFFList list;
+    bool written = file.WriteList(list, gffStruct, "LvlStatList");
+    const std::size_t levels = std::min<std::size_t>(GetTotalLevel(0), LevelStats.size());
+    for (std::size_t level = 0; written && level < levels; ++level) {
+        const CQVSLevelStats* const record = LevelStats[level].get();
+        CResGFFStruct element;
+        if (record == nullptr || !file.AppendListItem(element, list, 0)) {
+            written = record == nullptr && written;
+            continue;
+        }
+        // The first level raises no ability.
+        if (level > 0 && record->ability != CQVSLevelStats::kNoAbility) {
+            written = file.WriteUInt8(element, record->ability, "LvlStatAbility") && written;
+        }
+        written = file.WriteUInt8(element, record->hitDie, "LvlStatHitDie") && written;
+        written = file.WriteUInt8(element, record->forceDie, "LvlStatForce") && written;
+        written = file.WriteUInt8(element, record->classId, "LvlStatClass") && written;
+        if (!record->knownSpellsAdded.empty()) {
+            written = WriteSpellList(file, element, kKnownListLabel, record->knownSpellsAdded, 0) && written;
+        }
+        if (!record->knownSpellsRemoved.empty()) {
+            written = WriteSpellList(file, element, kKnownRemoveListLabel, record->knownSpellsRemoved, 0) && written;
+        }
+        written = file.WriteUInt16(element, record->skillPoints, "SkillPoints") && written;
+        written = WriteSkillList(file, element, record->skillRanks, RulesSkillCount()) && written;
+        written = WriteFeatList(file, element, record->feats, 0) && written;
     }
     return written;
 }

@@ -1,6 +1,7 @@
 // The statistics' fields of a creature file: what a template gives, the
 // hit points of creatures no player builds, refused races and classes, and
-// a creature written and read back.
+// a creature written and read back with its skills, powers, level records
+// and faction.
 #include "server/rules/CQVSCreatureStatistics.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/creatures/CreatureEffectsFixture.h"
+#include "server/rules/CQVSLevelStats.h"
 
 namespace {
 
@@ -179,6 +181,89 @@ TEST_F(CQVSCreatureStatisticsFileTest, AWrittenCreatureReadsBackWithItsDamageAnd
     EXPECT_EQ(copy.GetPortraitResName(), CResName("po_deckhand"));
     EXPECT_EQ(copy.maxHitPoints, 30);
     EXPECT_EQ(copy.GetHitPointsLeft(1), 21) << "a player character keeps the damage it took";
+}
+
+TEST_F(CQVSCreatureStatisticsFileTest, APlayerCharactersSkillsPowersLevelsAndFactionReadBack)
+{
+    CQVSCreature& original = MakeCreature();
+    CQVSCreatureStatistics& stats = original.GetStatistics();
+    stats.IsPC = 1;
+    stats.Classes[0] = CQVSClassSlot{};
+    stats.Classes[0].ClassId = 3;
+    stats.Classes[0].ClassLevel = 2;
+    stats.Classes[0].InsertKnownSpell(0, 1);
+    stats.Classes[0].InsertKnownSpell(0, 2);
+    stats.Classes[0].SpellsPerDayLeft = 2;
+    stats.SkillPoints = 4;
+    stats.SkillRanks[0] = 3;
+    stats.SkillRanks[7] = 5;
+    stats.FactionID = -1;
+    stats.AIState = 6;
+    stats.Color_Hair = 9;
+    stats.Phenotype = 2;
+    stats.Appearance_Head = 3;
+    stats.SpecialAbilities.push_back(CQVSSpecialAbility{2, 1, 7});
+    // The second level: an ability, a hit die, a rank, a feat, a power and
+    // points left to spend.
+    stats.LevelStats.push_back(std::make_unique<CQVSLevelStats>());
+    CQVSLevelStats& second = *stats.LevelStats[1];
+    second.ability = 1;
+    second.hitDie = 6;
+    second.classId = 3;
+    second.skillPoints = 4;
+    second.SetSkillRank(7, 2);
+    second.AddFeat(9);
+    second.knownSpellsAdded.push_back(2);
+    original.soundSetId = 12;
+
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(stats.Save(file, root));
+
+    CQVSCreature& copy = MakeCreature();
+    ASSERT_EQ(copy.GetStatistics().Load(file, root), CQVSCreatureStatistics::kLoadOk);
+    copy.GetStatistics().ReadKnownSpells(file, root);
+    const CQVSCreatureStatistics& read = copy.GetStatistics();
+    EXPECT_EQ(read.FactionID, -1) << "no faction, stored in 16 bits, stays no faction";
+    EXPECT_EQ(read.SkillPoints, 4);
+    EXPECT_EQ(read.SkillRanks[0], 3);
+    EXPECT_EQ(read.SkillRanks[7], 5);
+    EXPECT_EQ(read.Classes[0].KnownSpells[0], (std::vector<std::uint32_t>{1, 2}));
+    EXPECT_EQ(read.Classes[0].SpellsPerDayLeft, 2);
+    EXPECT_EQ(read.Classes[0].SpellsPerDayMax, 2);
+    EXPECT_EQ(read.AIState, 6);
+    EXPECT_EQ(read.Color_Hair, 9);
+    EXPECT_EQ(read.Phenotype, 2);
+    EXPECT_EQ(read.Appearance_Head, 3);
+    EXPECT_EQ(copy.soundSetId, 12);
+    ASSERT_EQ(read.SpecialAbilities.size(), 1u);
+    EXPECT_EQ(read.SpecialAbilities[0].spellId, 2u);
+    EXPECT_EQ(read.SpecialAbilities[0].casterLevel, 7);
+    ASSERT_EQ(read.LevelStats.size(), 2u) << "one record per level";
+    const CQVSLevelStats& level = *read.LevelStats[1];
+    EXPECT_EQ(level.ability, 1);
+    EXPECT_EQ(level.hitDie, 6);
+    EXPECT_EQ(level.classId, 3);
+    EXPECT_EQ(level.skillPoints, 4);
+    EXPECT_EQ(level.GetSkillRank(7), 2);
+    EXPECT_EQ(level.feats, (std::vector<std::uint16_t>{9}));
+    EXPECT_EQ(level.knownSpellsAdded, (std::vector<std::uint32_t>{2}));
+
+    // A power the spell table lacks is not learnt; a creature no player
+    // builds keeps no level records.
+    CResGFF other;
+    CResGFFStruct otherRoot;
+    ASSERT_TRUE(other.CreateEmpty(otherRoot, "UTC "));
+    stats.Classes[0].InsertKnownSpell(0, 999);
+    stats.IsPC = 0;
+    ASSERT_TRUE(stats.Save(other, otherRoot));
+    CResGFFList levels;
+    EXPECT_FALSE(other.ReadList(levels, otherRoot, "LvlStatList"));
+    CQVSCreature& npc = MakeCreature();
+    ASSERT_EQ(npc.GetStatistics().Load(other, otherRoot), CQVSCreatureStatistics::kLoadOk);
+    npc.GetStatistics().ReadKnownSpells(other, otherRoot);
+    EXPECT_EQ(npc.GetStatistics().Classes[0].KnownSpells[0], (std::vector<std::uint32_t>{1, 2}));
 }
 
 } // namespace
