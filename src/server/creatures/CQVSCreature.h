@@ -744,6 +744,16 @@ public:
     std::int32_t LoadInstance(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t restoring);
     // The fourteen event scripts; a missing field keeps the slot's script.
     void ReadScriptSlots(const CResGFF& file, const CResGFFStruct& gffStruct);
+    // "Equip_ItemList" (each element's struct id the slot) and "ItemList"
+    // (the creature's own carried items), each element an item's id and
+    // fields. Read with idsFromFile, items keep their saved ids while free;
+    // an equipped item that no longer fits goes with the carried ones.
+    bool SaveItemLists(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    void ReadItemLists(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t idsFromFile);
+    // "PerceptionList": each entry's object id and flags ("PerceptionData":
+    // bit 0 seen, bit 1 heard, bits 2-3 the value, bit 4 the state), read
+    // back with the statistics.
+    bool SavePerceptionList(CResGFF& file, const CResGFFStruct& gffStruct) const;
     // The steps after every read: the tag is filed with the module.
     void CompleteLoad();
     // The walking sizes from the statistics' row of the appearance table;

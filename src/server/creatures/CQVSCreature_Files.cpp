@@ -4,17 +4,22 @@
 // read and write their own fields in the same struct; a template or an
 // instance whose statistics cannot load is refused.
 #include <array>
+#include <memory>
 #include <utility>
 
 #include "resources/CResGFF.h"
 #include "resources/CResGFFFieldWriter.h"
+#include "resources/CResGFFList.h"
 #include "resources/CResName.h"
 #include "resources/GffFloatTriple.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSCombatRound.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSPathSearch.h"
 
 namespace {
@@ -46,6 +51,54 @@ constexpr std::array<std::pair<const char*, CExoText CQVSCreature::*>, CQVSCreat
 constexpr std::int32_t kInstanceCreatureSize = 3;
 constexpr std::int32_t kInstanceAnimation = 10000;
 
+constexpr const char* kEquippedListLabel = "Equip_ItemList";
+constexpr const char* kCarriedListLabel = "ItemList";
+constexpr const char* kItemIdLabel = "ObjectId";
+
+// One element of an item list: the item's id, then its own fields.
+bool WriteItemElement(CResGFF& file, CResGFFList& list, std::uint32_t structId, const CQVSItem& item)
+{
+    CResGFFStruct element;
+    return file.AppendListItem(element, list, structId) && file.WriteUInt32(element, item.GetId(), kItemIdLabel) &&
+           item.SaveToGff(file, element) != 0;
+}
+
+// A new item from an item list element: its saved id when asked and still
+// free, the template it names or the fields it holds. Null when it cannot
+// be read.
+std::unique_ptr<CQVSItem> ReadItemElement(const CResGFF& file, const CResGFFStruct& element, std::int32_t idsFromFile)
+{
+    bool found = false;
+    const ObjectId saved = file.ReadUInt32(element, kItemIdLabel, found, kInvalidObjectId);
+    auto item = std::make_unique<CQVSItem>(idsFromFile != 0 ? CQVSItem::UsableSavedId(saved) : kInvalidObjectId);
+    if (item->ReadFromItemListEntry(file, element) == 0) {
+        return nullptr;
+    }
+    return item;
+}
+
+// Hands each item of the list that can be read to take, with its element's
+// struct id; the others are dropped one by one.
+template <typename Take>
+void ForEachItemElement(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label,
+                        std::int32_t idsFromFile, Take take)
+{
+    CResGFFList list;
+    if (!file.ReadList(list, gffStruct, label)) {
+        return;
+    }
+    const std::uint32_t count = file.GetListSize(list);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CResGFFStruct element;
+        if (!file.GetListItem(element, list, index)) {
+            continue;
+        }
+        if (std::unique_ptr<CQVSItem> item = ReadItemElement(file, element, idsFromFile)) {
+            take(std::move(item), file.GetStructId(element));
+        }
+    }
+}
+
 CQVSModule* CurrentModule()
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -76,6 +129,12 @@ bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) cons
     for (const auto& [label, member] : kScriptFields) {
         write.Script(label, this->*member);
     }
+    write.Require(SaveItemLists(file, gffStruct));
+    write.Require(SavePerceptionList(file, gffStruct));
+    // Always present; the round fills it only while one runs.
+    CResGFFStruct round;
+    write.Require(file.WriteStruct(round, gffStruct, "CombatRoundData", CQVSCombatRound::kSaveStructId));
+    GetCombatRound().Save(file, round);
     write.UInt32("AreaId", GetAreaId());
     write.UInt8("AmbientAnimState", ambientAnimState);
     write.Int32("Animation", GetAnimation());
@@ -105,6 +164,8 @@ std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t)
         return 0;
     }
     ReadScriptSlots(file, root);
+    ReadItemLists(file, root, 0);
+    GetStatistics().ReadKnownSpells(file, root);
     stealthMode = file.ReadUInt8(root, kStealthModeLabel, found, stealthMode);
     SetPosition(ReadFloatTriple(file, root, kGffPosition, GetPosition()), 0);
     SetOrientation(ReadFloatTriple(file, root, kGffOrientation, GetOrientation()));
@@ -145,6 +206,8 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
         spawnScriptFired = 1;
     }
     ReadScriptSlots(file, gffStruct);
+    ReadItemLists(file, gffStruct, 1);
+    GetStatistics().ReadKnownSpells(file, gffStruct);
     isDisguised = file.ReadUInt8(gffStruct, "PM_IsDisguised", found, 0);
     if (isDisguised != 0) {
         disguiseAppearance = file.ReadUInt16(gffStruct, "PM_Appearance", found, 0);
@@ -167,6 +230,78 @@ void CQVSCreature::ReadScriptSlots(const CResGFF& file, const CResGFFStruct& gff
             slot = CExoText(name.GetText().GetChars());
         }
     }
+}
+
+bool CQVSCreature::SaveItemLists(CResGFF& file, const CResGFFStruct& gffStruct) const
+{
+    CResGFFList equipped;
+    bool written = file.WriteList(equipped, gffStruct, kEquippedListLabel);
+    for (std::int32_t index = 0; written && index < CQVInventory::kSlotCount; ++index) {
+        const std::uint32_t slot = 1u << index;
+        if (const CQVSItem* const item = GetInventory().GetEquippedItem(slot)) {
+            written = WriteItemElement(file, equipped, slot, *item);
+        }
+    }
+    // The creature's own carried items: a party member's wait in the
+    // party's inventory, which the party writes itself.
+    CResGFFList carried;
+    written = file.WriteList(carried, gffStruct, kCarriedListLabel) && written;
+    const CQVItemRepository* const own = m_itemRepository.get();
+    for (std::int32_t position = 0; written && own != nullptr && position < own->GetCount(); ++position) {
+        if (const CQVSItem* const item = own->GetItemAt(position)) {
+            written = WriteItemElement(file, carried, 0, *item);
+        }
+    }
+    return written;
+}
+
+bool CQVSCreature::SavePerceptionList(CResGFF& file, const CResGFFStruct& gffStruct) const
+{
+    CResGFFList list;
+    bool written = file.WriteList(list, gffStruct, "PerceptionList");
+    for (const auto& entry : m_perception) {
+        CResGFFStruct element;
+        // The entry's five flag bits as they stand: the reader takes them
+        // back in the same places.
+        written = written && file.AppendListItem(element, list, 0) &&
+                  file.WriteUInt32(element, entry->objectId, kItemIdLabel) &&
+                  file.WriteUInt8(element, static_cast<std::uint8_t>(entry->flags & 0x1F), "PerceptionData");
+    }
+    return written;
+}
+
+void CQVSCreature::ReadItemLists(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t idsFromFile)
+{
+    needsClothes = 0;
+    ForEachItemElement(file, gffStruct, kEquippedListLabel, idsFromFile,
+                       [this](std::unique_ptr<CQVSItem> item, std::uint32_t slot) {
+                           item->ChangePossessor(GetId(), 0, 0);
+                           if (CanEquipItem(item.get(), slot, 0, 1, 0) != 0) {
+                               EquipItem(slot, item.release(), 1, 1, 1);
+                               return;
+                           }
+                           if (slot == CQVInventory::kSlotBody) {
+                               needsClothes = 1;
+                           }
+                           CQVSItem* stored = item.get();
+                           if (GetItemRepository(0).StoreItem(stored, 1, 0, 0) != 0) {
+                               item.release();
+                           }
+                       });
+    ForEachItemElement(file, gffStruct, kCarriedListLabel, idsFromFile,
+                       [this](std::unique_ptr<CQVSItem> item, std::uint32_t) {
+                           CQVSItem* const made = item.get();
+                           CQVSItem* stored = made;
+                           if (GetItemRepository(1).StoreItem(stored, 1, 0, 0) == 0) {
+                               return;
+                           }
+                           item.release();
+                           // Credits and cards, and a stack that merged into
+                           // a held one, are gone.
+                           if (stored == made) {
+                               made->ChangePossessor(GetId(), 0, 0);
+                           }
+                       });
 }
 
 void CQVSCreature::CompleteLoad()

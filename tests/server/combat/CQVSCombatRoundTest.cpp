@@ -191,13 +191,15 @@ TEST_F(CQVSCombatRoundTest, ARunningRoundSavesFiveRecordsOfFifteenDamageEntries)
     CQVSCreature target;
     CQVSCombatRound& round = fighter.GetCombatRound();
 
-    CResGFF file;
-    CResGFFStruct root;
-    ASSERT_TRUE(file.CreateEmpty(root, "BIC "));
+    // The creature's own writer always carries the round's struct.
+    CResGFF idleFile;
+    CResGFFStruct idleRoot;
+    ASSERT_TRUE(idleFile.CreateEmpty(idleRoot, "UTC "));
+    ASSERT_TRUE(fighter.SaveToGff(idleFile, idleRoot));
     CResGFFStruct idle;
-    ASSERT_TRUE(file.WriteStruct(idle, root, "Idle", CQVSCombatRound::kSaveStructId));
-    round.Save(file, idle);
-    EXPECT_EQ(file.GetFieldCount(idle), 0);
+    ASSERT_TRUE(idleFile.ReadStruct(idle, idleRoot, "CombatRoundData"));
+    EXPECT_EQ(idleFile.GetStructId(idle), CQVSCombatRound::kSaveStructId);
+    EXPECT_EQ(idleFile.GetFieldCount(idle), 0);
 
     round.InitializeNewRound(target.GetId(), 0, 0, 0, 0);
     round.infinitePause = 1;
@@ -211,9 +213,12 @@ TEST_F(CQVSCombatRoundTest, ARunningRoundSavesFiveRecordsOfFifteenDamageEntries)
     action->actionTimer = 700;
     round.scheduledActions.push_back(std::move(action));
     round.specialAttacks = {40, 41};
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(fighter.SaveToGff(file, root));
     CResGFFStruct saved;
-    ASSERT_TRUE(file.WriteStruct(saved, root, "CombatRoundData", CQVSCombatRound::kSaveStructId));
-    round.Save(file, saved);
+    ASSERT_TRUE(file.ReadStruct(saved, root, "CombatRoundData"));
 
     CResGFFList attacks;
     ASSERT_TRUE(file.ReadList(attacks, saved, "AttackList"));
@@ -227,7 +232,7 @@ TEST_F(CQVSCombatRoundTest, ARunningRoundSavesFiveRecordsOfFifteenDamageEntries)
     CQVSCreature reloaded;
     CQVSCombatRound& back = reloaded.GetCombatRound();
     back.GetAttackRecord(5).attackType = 77;
-    back.Load(file, idle);
+    back.Load(idleFile, idle);
     EXPECT_EQ(back.roundStarted, 0);
     back.Load(file, saved);
     EXPECT_EQ(back.roundStarted, 1);
