@@ -11,9 +11,11 @@
 #include "resources/CResName.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSFaction.h"
 
 namespace {
@@ -72,7 +74,16 @@ std::int32_t CQVSPartyState::MakeNPCAvailableFromTemplate(std::int32_t slot, con
     if (creature.ReadTemplate(templateName, 1) == 0) {
         return 0;
     }
-    return MakeNPCAvailable(slot, &creature);
+    const std::int32_t made = MakeNPCAvailable(slot, &creature);
+    // What the stand-in wears is in the companion's file now; the items
+    // themselves go with it.
+    for (std::int32_t index = 0; index < CQVInventory::kSlotCount; ++index) {
+        if (CQVSItem* const item = creature.GetInventory().GetEquippedItem(1u << index)) {
+            creature.GetInventory().RemoveItem(item);
+            delete item;
+        }
+    }
+    return made;
 }
 
 ObjectId CQVSPartyState::FetchNPCCreature(std::int32_t slot, std::int32_t load, std::int32_t reviveIfDead)
@@ -151,6 +162,7 @@ bool CQVSPartyState::SaveParty(const CExoText& folder, std::int32_t withCreature
     bool written = true;
     if (withCreatures != 0) {
         written = SaveAvailableNPCs(0);
+        written = SavePartyInventory(0) && written;
     }
     return WritePartyTable(folder) && written;
 }

@@ -309,6 +309,10 @@ std::int32_t CServerAppCore::UnloadModule()
             m_messageObject->SendControlledObject(player->GetPlayerId(), kInvalidObjectId);
         }
     }
+    // The party's items and companions go with the module's objects; the
+    // game in progress keeps them for the next one.
+    m_party.ClearPartyInventory();
+    m_party.ClearNPCCreatureIds();
     if (CTlkTable* const talkTable = GetTlkTable()) {
         talkTable->ClearCustomTokens();
     }
@@ -334,6 +338,11 @@ bool CServerAppCore::RunModule()
     }
     gameState = kModuleRunning;
     SendStatusToAdmins();
+    // After a module change, or in a saved module, the party's inventory
+    // and companions come back from the game in progress.
+    if (transitionNoticePending == 1 || (module && module->IsSaveGame() != 0)) {
+        m_party.RestorePartyAfterLoad();
+    }
     for (const auto& player : m_players) {
         if (player->playerState != 0) {
             PlacePlayer(*player);

@@ -148,6 +148,8 @@ void CServerAppCore::PerformSave(CAppLoadRequest& request)
 bool CServerAppCore::ChangeModule(const CExoText& name)
 {
     if (loadingFlag == 1) {
+        Warn(__LINE__, CExoText("CServerAppCore: the change to module ") + name +
+                           CExoText(" is refused while a module loads"));
         return false;
     }
     CExoResourceManager* const manager = GetExoResourceManager();

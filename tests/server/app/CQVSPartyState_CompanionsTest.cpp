@@ -4,12 +4,22 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "PartyFixture.h"
 #include "datatools/GffBuilder.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVItemRepository.h"
+#include "server/combat/CQVSCombatRound.h"
+#include "server/combat/CQVSItem.h"
+#include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSFactionTable.h"
 
 namespace {
@@ -158,7 +168,19 @@ TEST_F(PartyCompanionsTest, ATemplateRecruitsThroughATemporaryCreature)
                           .fields = {GffField::Text("Tag", "scout"),
                                      GffField::List("ClassList", {DataTools::GffStruct{
                                                                      2, {GffField::Int32("Class", 1),
-                                                                         GffField::Int16("ClassLevel", 2)}}})}}));
+                                                                         GffField::Int16("ClassLevel", 2)}}}),
+                                     GffField::List("Equip_ItemList",
+                                                    {DataTools::GffStruct{
+                                                        2, {GffField::ResName("EquippedRes", "tw_vest")}}}),
+                                     GffField::List("ItemList",
+                                                    {DataTools::GffStruct{
+                                                        0, {GffField::ResName("InventoryRes", "tw_medpack")}}})}}));
+    Write("templates/tw_vest.uti", DataTools::BuildGff("UTI ", DataTools::GffStruct{
+                                                                   .fields = {GffField::Int32("BaseItem", 2),
+                                                                              GffField::Text("Tag", "vest")}}));
+    Write("templates/tw_medpack.uti",
+          DataTools::BuildGff("UTI ", DataTools::GffStruct{.fields = {GffField::Int32("BaseItem", 3),
+                                                                      GffField::Text("Tag", "medpack")}}));
     ASSERT_TRUE(Manager().AddDirectorySource("ARC:templates"));
     EXPECT_EQ(Party().MakeNPCAvailableFromTemplate(6, "tw_missing"), 0);
     EXPECT_EQ(Party().GetNPCAvailability(6), 0);
@@ -167,6 +189,82 @@ TEST_F(PartyCompanionsTest, ATemplateRecruitsThroughATemporaryCreature)
     ASSERT_NE(scout, nullptr);
     EXPECT_STREQ(scout->tag.GetChars(), "scout");
     EXPECT_EQ(scout->joiningXP, 1000) << "level 2's experience, the pool being empty";
+    // The template's items: the one it carries joins the party's, the one
+    // it wears comes back with it from its file.
+    ASSERT_EQ(Party().GetPartyInventory().GetCount(), 1);
+    EXPECT_STREQ(m_server->FindItem(Party().GetPartyInventory().GetItemIdAt(0))->tag.GetChars(), "medpack");
+    const CQVSItem* const vest = scout->GetInventory().GetEquippedItem(CQVInventory::kSlotBody);
+    ASSERT_NE(vest, nullptr);
+    EXPECT_STREQ(vest->tag.GetChars(), "vest");
+}
+
+TEST_F(PartyCompanionsTest, ASaveMadeMidFightComesBackWholeInAFreshServer)
+{
+    // A force-using companion of no faction who knows a power.
+    {
+        CQVSCreature recruit;
+        recruit.tag = "gunner";
+        recruit.maxHitPoints = 20;
+        recruit.SetHitPointsLeft(20);
+        CQVSCreatureStatistics& recruitStats = recruit.GetStatistics();
+        recruitStats.Classes[0].ClassId = 3;
+        recruitStats.Classes[0].ClassLevel = 1;
+        recruitStats.Classes[0].InsertKnownSpell(0, 1);
+        ASSERT_EQ(recruitStats.FactionID, -1);
+        ASSERT_EQ(Party().MakeNPCAvailable(1, &recruit), 1);
+    }
+    const ObjectId id = Party().FetchNPCCreature(1, 1, 0);
+    ASSERT_EQ(Party().AddPartyMember(1, id), 1);
+    CQVSCreature& member = *m_server->FindCreature(id);
+
+    // It levels up and leaves its points unspent, picks up an item and
+    // starts a fight.
+    CQVSCreatureStatistics& stats = member.GetStatistics();
+    stats.SetExperience(GetRules()->GetExperienceForLevel(1), 0);
+    stats.AutoLevelUp(0);
+    ASSERT_EQ(stats.GetTotalLevel(0), 2);
+    const std::uint16_t points = stats.SkillPoints;
+    ASSERT_GT(points, 0);
+    auto* medpac = new CQVSItem();
+    medpac->tag = "medpac";
+    Party().GetPartyInventory().StoreItem(medpac, 0, 0, 0);
+    CQVSCreature& foe = MakeCompanion();
+    member.GetCombatRound().InitializeNewRound(foe.GetId(), 0, 0, 0, 0);
+    member.GetCombatRound().timer = 900;
+
+    std::filesystem::create_directories(m_folder / "save");
+    ASSERT_TRUE(Party().SaveParty("ARC:save", 1));
+
+    // A fresh server starts with an empty game in progress, into which the
+    // client unpacks the save's files before it asks for the load; then the
+    // party table is read and the party restored.
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(GameInProgress())) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        saved.emplace_back(entry.path().filename().string(), std::string(std::istreambuf_iterator<char>(in), {}));
+    }
+    StopServer();
+    StartServer();
+    SetServerClientLink(&m_partyLink);
+    for (const auto& [name, bytes] : saved) {
+        Write("gameinprogress/" + name, bytes);
+    }
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:save"));
+    ASSERT_TRUE(Party().ReadPartyTable());
+    Manager().DeleteDirectorySource("ARC:save");
+    Party().RestorePartyAfterLoad();
+
+    ASSERT_EQ(Party().GetPartyInventory().GetCount(), 1);
+    EXPECT_EQ(m_server->FindItem(Party().GetPartyInventory().GetItemIdAt(0))->tag, "medpac");
+    const CQVSCreature* const back = m_server->FindCreature(Party().GetNPCCreatureId(1));
+    ASSERT_NE(back, nullptr);
+    const CQVSCreatureStatistics& read = back->GetStatistics();
+    EXPECT_EQ(read.GetTotalLevel(0), 2);
+    EXPECT_EQ(read.SkillPoints, points) << "the points left to spend";
+    EXPECT_EQ(read.Classes[0].KnownSpells[0], (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(read.FactionID, -1);
+    EXPECT_EQ(back->GetCombatRound().roundStarted, 1) << "the round in progress";
+    EXPECT_EQ(back->GetCombatRound().timer, 900);
 }
 
 TEST_F(PartyCompanionsTest, SavingTheCompanionsReportsAFileThatCannotBeWritten)

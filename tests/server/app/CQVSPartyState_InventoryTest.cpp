@@ -190,6 +190,20 @@ TEST_F(PartyInventoryTest, TheInventoryFileIsReadBackOncePerLoad)
     EXPECT_EQ(Party().GetPartyInventory().GetCount(), 0);
 }
 
+TEST_F(PartyInventoryTest, AGamesSaveCarriesTheItemsPickedUpSinceTheLastChange)
+{
+    GiveItem(*m_player, "rope");
+    Party().MergeCreatureInventory(*m_player);
+    std::filesystem::create_directories(m_folder / "save");
+    ASSERT_TRUE(Party().SaveParty("ARC:save", 1));
+    EXPECT_TRUE(std::filesystem::exists(m_folder / "gameinprogress" / "inventory.res"));
+    EXPECT_EQ(Party().GetPartyInventory().GetCount(), 1) << "a save keeps the party's items";
+
+    Party().ClearPartyInventory();
+    Party().RestorePartyAfterLoad();
+    EXPECT_EQ(PartyTags(), std::vector<CExoText>{CExoText("rope")});
+}
+
 TEST_F(PartyInventoryTest, AwardsReachEveryMemberAndThePlayer)
 {
     // Slot 2 takes half of what the party earns.

@@ -13,15 +13,21 @@
 #include "datatools/Archives.h"
 #include "datatools/GffBuilder.h"
 #include "datatools/ModuleBuilder.h"
+#include "datatools/RuleTableSet.h"
 #include "game/CGameObjectTable.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVWorldClock.h"
+#include "server/combat/CQVItemRepository.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaMap.h"
+#include "support/ScopedRules.h"
+#include "support/WarningsLog.h"
 
 namespace {
 
@@ -277,6 +283,84 @@ TEST_F(ServerSaveTest, TheCharacterSaveRequestIsHandledOnce)
     Core().RunTick();
     EXPECT_EQ(Core().saveCharactersRequested, 0);
     EXPECT_EQ(Core().SavePlayerCharacters(), 1);
+}
+
+// With the rules published, so that companions can be read back from their
+// files.
+class ModuleChangePartyTest : public ServerSaveTest {
+protected:
+    void SetUp() override
+    {
+        ServerSaveTest::SetUp();
+        Zel::Test::WriteRuleTables(m_folder / "rules", DataTools::BuildRuleTableSet());
+        ASSERT_TRUE(Manager().AddDirectorySource("ARC:rules"));
+        m_rules = std::make_unique<Zel::Test::ScopedRules>();
+    }
+
+    void TearDown() override
+    {
+        // The rules go after the server's creatures and before the
+        // resources their tables were read from.
+        if (m_server) {
+            Core().module.reset();
+        }
+        StopServer();
+        m_rules.reset();
+        ServerSaveTest::TearDown();
+    }
+
+    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
+};
+
+TEST_F(ModuleChangePartyTest, AModuleChangeKeepsThePartysItemsAndBringsItsCompanionsBack)
+{
+    RunModule("tst_harbour");
+    WriteModule("tst_ferry");
+    EnterPlayer();
+    CQVSPartyState& party = Core().GetPartyState();
+    {
+        CQVSCreature recruit;
+        recruit.tag = "deckhand";
+        ASSERT_EQ(party.MakeNPCAvailable(2, &recruit), 1);
+    }
+    const ObjectId companion = party.FetchNPCCreature(2, 1, 0);
+    ASSERT_NE(companion, kInvalidObjectId);
+    ASSERT_EQ(party.AddPartyMember(2, companion), 1);
+    auto* lantern = new CQVSItem();
+    lantern->tag = "lantern";
+    party.GetPartyInventory().StoreItem(lantern, 0, 0, 0);
+
+    m_server->SetNextModuleName(CExoText("tst_ferry"));
+    m_server->SetModuleChangePending(1);
+    Core().RunTick();
+    ASSERT_EQ(m_request.name, "tst_ferry");
+    for (int tick = 0; tick < 3; ++tick) {
+        Core().RunTick();
+    }
+    ASSERT_EQ(m_request.result, 0);
+    ASSERT_TRUE(Core().RunModule());
+
+    ASSERT_EQ(party.GetPartyInventory().GetCount(), 1);
+    const CQVSItem* const item = m_server->FindItem(party.GetPartyInventory().GetItemIdAt(0));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->tag, "lantern");
+    const CQVSCreature* const back = m_server->FindCreature(party.GetNPCCreatureId(2));
+    ASSERT_NE(back, nullptr) << "the companion is spawned again in the new module";
+    EXPECT_EQ(back->tag, "deckhand");
+    EXPECT_TRUE(back->IsPlayerControlled());
+    EXPECT_EQ(back->GetAreaId(), Core().module->GetCurrentArea()->GetId());
+}
+
+TEST_F(ServerSaveTest, ARefusedModuleChangeIsLogged)
+{
+    RunModule("tst_harbour");
+    Core().loadingFlag = 1;
+    EXPECT_FALSE(Core().ChangeModule(CExoText("tst_ferry")));
+    Core().loadingFlag = 0;
+    EXPECT_FALSE(Core().ChangeModule(CExoText("tst_nowhere")));
+    const std::string log = Zel::Test::ReadWarningsLog();
+    EXPECT_NE(log.find("tst_ferry is refused while a module loads"), std::string::npos) << log;
+    EXPECT_NE(log.find("no module tst_nowhere to change to"), std::string::npos) << log;
 }
 
 } // namespace
