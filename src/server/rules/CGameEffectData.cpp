@@ -340,6 +340,11 @@ void CGameEffectData::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
     id = file.ReadUInt64(gffStruct, "Id", found, 0);
+    // A restored id is taken: new effects count on past it, so that no two
+    // effects share one even where the saved counter is missing or behind.
+    if (id != UINT64_MAX && id >= g_nextEffectId) {
+        g_nextEffectId = id + 1;
+    }
     type = file.ReadUInt16(gffStruct, "Type", found, 0);
     subType = file.ReadUInt16(gffStruct, "SubType", found, 0);
     duration = file.ReadFloat(gffStruct, "Duration", found, 0.0f);

@@ -19,6 +19,7 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
+#include "server/app/ServerLog.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
 #include "resources/C2DA.h"
@@ -506,6 +507,11 @@ void CQVSArea::HandleModuleChange(void* data)
         server->SetModuleChangePending(1);
         server->SetNextModuleName(module);
         server->SetNextModuleWaypoint(waypoint);
+    } else {
+        CExoText text;
+        text.Format("CQVSArea: the change to module \"%s\" at waypoint \"%s\" is refused: not a resource name",
+                    module.GetChars(), waypoint.GetChars());
+        ReportServerWarning(__LINE__, __FILE__, text);
     }
     if (client != nullptr) {
         for (std::int32_t text = kFirstMovieText; text < kModuleChangeTextCount; ++text) {

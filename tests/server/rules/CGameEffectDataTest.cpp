@@ -59,6 +59,28 @@ TEST_F(GameEffectRecordTest, IdsComeFromOneCounterThatTheModuleRestores)
     EXPECT_EQ(hidden.id, 500u);
 }
 
+TEST_F(GameEffectRecordTest, ARestoredEffectsIdIsNeverGivenAgain)
+{
+    // A load in a new process: the counter starts over while a saved effect
+    // holds a later id.
+    CGameEffectData::SetNextId(900);
+    CGameEffectData saved(1);
+    MemoryGff gff;
+    saved.Save(gff.file, gff.root);
+    CGameEffectData::SetNextId(1);
+    CGameEffectData restored(0);
+    restored.Load(gff.file, gff.root);
+    EXPECT_EQ(restored.id, 900u);
+    CGameEffectData fresh(1);
+    EXPECT_EQ(fresh.id, 901u);
+
+    // An earlier id leaves the counter where it is.
+    CGameEffectData older(0);
+    older.Load(gff.file, gff.root);
+    CGameEffectData next(1);
+    EXPECT_EQ(next.id, 902u);
+}
+
 TEST_F(GameEffectRecordTest, CreatorOfAnAreaOfEffectIsTheObjectThatMadeIt)
 {
     CQVSAreaOfEffectObject area;

@@ -17,6 +17,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "support/ScopedRules.h"
 #include "support/TestWorld.h"
+#include "support/WarningsLog.h"
 
 namespace {
 
@@ -352,6 +353,9 @@ TEST_F(AreaTest, DelayedModuleChangeHappensOnceAndTakesOnlyResourceNames)
     area.HandleEvent(kEventAreaTransition, area.GetId(), bad, kDay, kTime);
     EXPECT_EQ(m_server->IsModuleChangePending(), 0);
     EXPECT_EQ(area.IsTransitionPending(), 0);
+    EXPECT_NE(Zel::Test::ReadWarningsLog().find("the change to module \"..\\saves\\x\" at waypoint \"wp_arrive\" is "
+                                                "refused"),
+              std::string::npos);
 }
 
 TEST_F(AreaTest, UserDefinedAndHeartbeatEventsRunTheirScripts)
