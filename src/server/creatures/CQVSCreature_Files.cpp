@@ -14,6 +14,7 @@
 #include "resources/GffFloatTriple.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
+#include "server/app/ServerLog.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
@@ -54,6 +55,9 @@ constexpr std::int32_t kInstanceAnimation = 10000;
 constexpr const char* kEquippedListLabel = "Equip_ItemList";
 constexpr const char* kCarriedListLabel = "ItemList";
 constexpr const char* kItemIdLabel = "ObjectId";
+// The items one of a creature's lists gives: each is merged with those
+// before it.
+constexpr std::uint32_t kMaxListedItems = 4096;
 
 // One element of an item list: the item's id, then its own fields.
 bool WriteItemElement(CResGFF& file, CResGFFList& list, std::uint32_t structId, const CQVSItem& item)
@@ -88,7 +92,13 @@ void ForEachItemElement(const CResGFF& file, const CResGFFStruct& gffStruct, con
         return;
     }
     const std::uint32_t count = file.GetListSize(list);
-    for (std::uint32_t index = 0; index < count; ++index) {
+    if (count > kMaxListedItems) {
+        CExoText text;
+        text.Format("CQVSCreature: a creature's \"%s\" of %u items is cut at %u", label, count,
+                    static_cast<unsigned>(kMaxListedItems));
+        ReportServerWarning(__LINE__, __FILE__, text);
+    }
+    for (std::uint32_t index = 0; index < count && index < kMaxListedItems; ++index) {
         CResGFFStruct element;
         if (!file.GetListItem(element, list, index)) {
             continue;

@@ -6,12 +6,14 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "resources/CResGFF.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CServerAppCore.h"
+#include "server/app/ServerLog.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVClass.h"
@@ -36,6 +38,8 @@ constexpr std::uint32_t kSavedSkills = 8;
 constexpr std::uint16_t kNoSpell = 0xFFFF;
 // "FactionID" is 16 bits wide: the no-faction -1 is stored as 0xFFFF.
 constexpr std::uint16_t kSavedNoFaction = 0xFFFF;
+// The perception entries one read takes.
+constexpr std::uint32_t kMaxPerceptionEntries = 1024;
 constexpr const char* kKnownListLabel = "KnownList0";
 constexpr const char* kKnownRemoveListLabel = "KnownRemoveList0";
 
@@ -307,9 +311,17 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
 
     ReadPoints(file, gffStruct);
     if (Creature != nullptr) {
-        ForEachElement(file, gffStruct, "PerceptionList", [&](const CResGFFStruct& element, std::uint32_t) {
+        ForEachElement(file, gffStruct, "PerceptionList", [&](const CResGFFStruct& element, std::uint32_t index) {
+            // Each entry is looked for among those before it: a longer
+            // list than any area holds objects is cut.
+            if (index == kMaxPerceptionEntries) {
+                CExoText text;
+                text.Format("CQVSCreatureStatistics: a creature's \"PerceptionList\" is cut at %u entries",
+                            static_cast<unsigned>(kMaxPerceptionEntries));
+                ReportServerWarning(__LINE__, __FILE__, text);
+            }
             const ObjectId id = file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId);
-            if (!found) {
+            if (!found || index >= kMaxPerceptionEntries) {
                 return;
             }
             const std::uint8_t data = file.ReadUInt8(element, "PerceptionData", found, 0);
@@ -383,10 +395,16 @@ void CQVSCreatureStatistics::ReadLevelStats(const CResGFF& file, const CResGFFSt
                                                                                     static_cast<std::uint8_t>(record.GetSkillRank(skill)))));
             });
         }
+        // Each feat once, without a search per element.
+        std::vector<bool> taken(std::numeric_limits<std::uint16_t>::max() + 1, false);
+        for (const std::uint16_t feat : record.feats) {
+            taken[feat] = true;
+        }
         ForEachElement(file, element, "FeatList", [&](const CResGFFStruct& feat, std::uint32_t) {
             const std::uint16_t id = file.ReadUInt16(feat, "Feat", found, kNoFeat);
-            if (found) {
-                record.AddFeat(id);
+            if (found && !taken[id]) {
+                taken[id] = true;
+                record.feats.push_back(id);
             }
         });
     });

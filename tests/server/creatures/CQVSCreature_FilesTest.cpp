@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/EquipFixture.h"
+#include "support/WarningsLog.h"
 
 namespace {
 
@@ -71,6 +73,26 @@ TEST_F(CreatureFilesTest, ASavedCreatureKeepsItsItemsAndItsRoundInProgress)
     ASSERT_EQ(idle.LoadInstance(idleFile, idleRoot, 1), 1);
     EXPECT_EQ(idle.GetCombatRound().roundStarted, 0);
     EXPECT_EQ(idle.GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand), nullptr);
+}
+
+TEST_F(CreatureFilesTest, AnOverlongPerceptionListIsCutWithAWarning)
+{
+    CQVSCreature& creature = Companion(1.0f);
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
+    CResGFFList list;
+    ASSERT_TRUE(file.WriteList(list, root, "PerceptionList"));
+    for (std::uint32_t id = 1; id <= 1100; ++id) {
+        CResGFFStruct element;
+        ASSERT_TRUE(file.AppendListItem(element, list, 0));
+        file.WriteUInt32(element, 0x10000 + id, "ObjectId");
+        file.WriteUInt8(element, 1, "PerceptionData");
+    }
+    ASSERT_EQ(creature.GetStatistics().Load(file, root), CQVSCreatureStatistics::kLoadOk);
+    EXPECT_NE(creature.FindPerceptionEntry(0x10000 + 1024), nullptr);
+    EXPECT_EQ(creature.FindPerceptionEntry(0x10000 + 1025), nullptr);
+    EXPECT_NE(Zel::Test::ReadWarningsLog().find("\"PerceptionList\" is cut at 1024 entries"), std::string::npos);
 }
 
 } // namespace
