@@ -505,7 +505,9 @@ bool CQVSCreatureStatistics::Save(CResGFF& file, const CResGFFStruct& gffStruct)
     written = file.WriteUInt8(gffStruct, NaturalAC, "NaturalAC") && written;
     if (Creature != nullptr) {
         const CQVSCreature& creature = *Creature;
-        written = file.WriteUInt32(gffStruct, static_cast<std::uint32_t>(std::max(creature.GetGoldHeld(), 0)), "Gold") &&
+        // The creature's own credits: a party member's are the party's,
+        // which the party table keeps.
+        written = file.WriteUInt32(gffStruct, static_cast<std::uint32_t>(std::max(creature.goldHeld, 0)), "Gold") &&
                   written;
         written = file.WriteUInt16(gffStruct, creature.soundSetId, "SoundSetFile") && written;
         written = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(creature.disarmable), "Disarmable") && written;

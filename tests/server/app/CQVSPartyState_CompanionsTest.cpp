@@ -232,6 +232,7 @@ TEST_F(PartyCompanionsTest, ASaveMadeMidFightComesBackWholeInAFreshServer)
     member.GetCombatRound().InitializeNewRound(foe.GetId(), 0, 0, 0, 0);
     member.GetCombatRound().timer = 900;
 
+    Party().SetGold(100);
     std::filesystem::create_directories(m_folder / "save");
     ASSERT_TRUE(Party().SaveParty("ARC:save", 1));
 
@@ -256,6 +257,7 @@ TEST_F(PartyCompanionsTest, ASaveMadeMidFightComesBackWholeInAFreshServer)
 
     ASSERT_EQ(Party().GetPartyInventory().GetCount(), 1);
     EXPECT_EQ(m_server->FindItem(Party().GetPartyInventory().GetItemIdAt(0))->tag, "medpac");
+    EXPECT_EQ(Party().GetGold(), 100u) << "the party's credits are not counted again with its members'";
     const CQVSCreature* const back = m_server->FindCreature(Party().GetNPCCreatureId(1));
     ASSERT_NE(back, nullptr);
     const CQVSCreatureStatistics& read = back->GetStatistics();
