@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
 #include "resources/CExoKeyTable.h"
 #include "resources/CTlkFile.h"
@@ -21,6 +22,29 @@ constexpr int kCustomTokenPrefixLength = 6;
 constexpr int kTokenKindColumn = 1;
 constexpr int kTokenParameterColumn = 2;
 constexpr int kTokenFirstStringColumn = 3;
+
+// The expansion under way on this thread, across the nested expansions of
+// token values, which may run on another table (the engine's own): its
+// depth, and the characters written and tokens resolved so far.
+struct ExpansionState {
+    int depth = 0;
+    std::size_t length = 0;
+    int tokens = 0;
+    bool stopped = false;
+};
+thread_local ExpansionState t_expansion;
+
+// Counts characters about to be written; false, and the expansion stops,
+// when they would pass the limit.
+bool SpendLength(std::size_t count)
+{
+    if (t_expansion.stopped || count > CTlkTable::kMaxExpandedLength - t_expansion.length) {
+        t_expansion.stopped = true;
+        return false;
+    }
+    t_expansion.length += count;
+    return true;
+}
 
 std::uint32_t HashTokenName(const CExoText& name)
 {
@@ -180,24 +204,25 @@ CExoText CTlkTable::GetText(std::uint32_t stringRef)
 void CTlkTable::ExpandTokens(CExoText& text)
 {
     m_suppress = false;
-    if (text.FindCharacter('<') < 0 || m_expansionDepth >= kMaxExpansionDepth) {
+    if (text.FindCharacter('<') < 0 || t_expansion.depth >= kMaxExpansionDepth ||
+        t_expansion.stopped) {
         return;
     }
-    ++m_expansionDepth;
+    ++t_expansion.depth;
     const std::string source(text.GetChars(), static_cast<std::size_t>(text.Length()));
     std::string result;
     std::size_t position = 0;
-    while (position < source.size()) {
+    while (position < source.size() && !t_expansion.stopped) {
         const char character = source[position];
         if (character != '<') {
-            if (!m_suppress) {
+            if (!m_suppress && SpendLength(1)) {
                 result += character;
             }
             ++position;
             continue;
         }
         if (position + 1 < source.size() && source[position + 1] == '<') {
-            if (!m_suppress) {
+            if (!m_suppress && SpendLength(1)) {
                 result += '<';
             }
             position += 2;
@@ -208,12 +233,29 @@ void CTlkTable::ExpandTokens(CExoText& text)
             result += kUnrecognizedToken;
             break;
         }
+        if (++t_expansion.tokens > kMaxExpandedTokens) {
+            t_expansion.stopped = true;
+            break;
+        }
         const CExoText name(source.substr(position + 1, end - position - 1).c_str());
-        result += ExpandToken(name).GetChars();
+        const CExoText value = ExpandToken(name);
+        if (SpendLength(static_cast<std::size_t>(value.Length()))) {
+            result += value.GetChars();
+        }
         position = end + 1;
     }
     text = result.c_str();
-    --m_expansionDepth;
+    if (--t_expansion.depth == 0) {
+        if (t_expansion.stopped) {
+            CExoText warning;
+            warning.Format("Talk-table text expansion stopped after %d characters and %d tokens "
+                           "(at most %d and %d)",
+                           static_cast<int>(t_expansion.length), t_expansion.tokens,
+                           static_cast<int>(kMaxExpandedLength), kMaxExpandedTokens);
+            ReportExoWarning(__LINE__, __FILE_NAME__, warning.GetChars());
+        }
+        t_expansion = ExpansionState();
+    }
 }
 
 CExoText CTlkTable::ExpandToken(const CExoText& name)

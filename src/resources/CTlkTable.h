@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -61,6 +62,13 @@ public:
     // deeper than this the text is left as it is, so that a text whose
     // tokens lead back to it cannot recurse without end.
     static constexpr int kMaxExpansionDepth = 8;
+    // One expansion, with every expansion nested in it, writes at most this
+    // many characters and resolves at most this many tokens: a text whose
+    // token holds itself several times would otherwise multiply at each
+    // level. Past either limit the text ends where it reached it, with a
+    // warning.
+    static constexpr std::size_t kMaxExpandedLength = 16384;
+    static constexpr int kMaxExpandedTokens = 1024;
 
     CTlkTable();
     virtual ~CTlkTable();
@@ -92,7 +100,9 @@ public:
 
     // Replaces the tokens of the text in place. "<<" gives "<"; a token's
     // value is appended as it is, never suppressed and not scanned again;
-    // a "<" without ">" ends the text with an unrecognised token.
+    // a "<" without ">" ends the text with an unrecognised token. The
+    // expansion stops at kMaxExpandedLength characters or kMaxExpandedTokens
+    // tokens.
     void ExpandTokens(CExoText& text);
 
     // A negative number is ignored; an existing number takes the new value.
@@ -137,7 +147,6 @@ private:
     std::vector<CTlkCustomToken> m_customTokens;
     bool m_suppress = false;
     bool m_showReferences = false;
-    int m_expansionDepth = 0;
 };
 
 // The engine's talk table; null until the client makes one.

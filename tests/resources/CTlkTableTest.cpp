@@ -347,6 +347,44 @@ TEST_F(CTlkTableTest, GameTokensWithoutAClient)
     }
 }
 
+// A text whose string token holds itself several times would multiply at
+// each level of nesting; one expansion stops at its length and token limits,
+// quickly, and says so.
+TEST_F(CTlkTableTest, ExpansionStopsAtItsLimits)
+{
+    TlkFileSpec spec = kMain;
+    spec.entries.resize(8);
+    spec.entries[5].text = "<Echo><Echo><Echo><Echo><Echo>";
+    spec.entries[6].text = std::string(4000, 'w') + "<Wide><Wide><Wide><Wide><Wide>";
+    spec.entries[7].text = "<Self>";
+    WriteTlk("dialog", spec);
+    WriteTokens({{"Echo", "0", "0", "5"}, {"Wide", "0", "0", "6"}, {"Self", "0", "0", "7"}});
+    CQVTlkTable table;
+    ASSERT_TRUE(table.Open("ARC:dialog"));
+
+    struct Case {
+        const char* text;
+        bool stops;
+    };
+    const Case cases[] = {
+        // 5^8 tokens without the limit.
+        {"<Echo>", true},
+        // Few tokens, but each level writes five times the last.
+        {"<Wide>", true},
+        // Deep but narrow: only the depth limit applies.
+        {"<Self>", false},
+    };
+    for (const Case& c : cases) {
+        Zel::remove(kWarningsLogFileName);
+        const std::string expanded = Expanded(table, c.text);
+        EXPECT_LE(expanded.size(), CTlkTable::kMaxExpandedLength) << c.text;
+        EXPECT_EQ(Warnings().find("expansion stopped") != std::string::npos, c.stops)
+            << c.text << Warnings();
+    }
+    // The limits belong to one expansion: the next starts afresh.
+    EXPECT_EQ(Expanded(table, "a<Self>b"), "a<Self>b");
+}
+
 TEST_F(CTlkTableTest, DemoSourceBuildsATalkTable)
 {
     std::string error;
