@@ -1,6 +1,7 @@
 #include "server/app/CQVSAIMaster.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "server/app/CQVSEvent.h"
 #include "server/rules/CQVSEffectListHandler.h"
@@ -26,9 +27,8 @@ std::int32_t CQVSAIMaster::EnrollObject(CQVSObject* object, std::int32_t level)
         return 0;
     }
     WithdrawObject(object);
-    std::vector<ObjectId>& list = m_levels[level];
-    if (std::find(list.begin(), list.end(), object->GetId()) == list.end()) {
-        list.push_back(object->GetId());
+    if (m_enrolled[level].insert(object->GetId()).second) {
+        m_levels[level].push_back(object->GetId());
     }
     object->aiLevel = level;
     return 1;
@@ -39,10 +39,13 @@ std::int32_t CQVSAIMaster::WithdrawObject(CQVSObject* object)
     if (object == nullptr || static_cast<std::uint32_t>(object->aiLevel) >= kLevelCount) {
         return 0;
     }
+    // An id is listed once. The most recently enrolled objects, at the end,
+    // are the likeliest to go first (the items of a read that failed, the
+    // contents of a container going with it).
     std::vector<ObjectId>& list = m_levels[object->aiLevel];
-    const auto found = std::find(list.begin(), list.end(), object->GetId());
-    if (found != list.end()) {
-        list.erase(found);
+    if (m_enrolled[object->aiLevel].erase(object->GetId()) != 0) {
+        const auto found = std::find(list.rbegin(), list.rend(), object->GetId());
+        list.erase(std::next(found).base());
     }
     object->aiLevel = kNoLevel;
     return 1;

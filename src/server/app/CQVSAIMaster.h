@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "exobase/CExoText.h"
@@ -159,6 +160,9 @@ private:
 
     CServerAppCore* m_core = nullptr;
     std::array<std::vector<ObjectId>, kLevelCount> m_levels;
+    // The ids in each level's list, so that enrolment finds whether an id
+    // is listed without walking the list.
+    std::array<std::unordered_set<ObjectId>, kLevelCount> m_enrolled;
     // The round-robin cursor of each level; it persists between ticks, so a
     // level whose share runs out goes on where it stopped.
     std::array<std::int32_t, kLevelCount> m_cursors{};

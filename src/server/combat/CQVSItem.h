@@ -45,6 +45,10 @@ public:
     // Containers inside containers are read this deep; deeper lists are
     // dropped, so a file cannot nest its way through the stack.
     static constexpr std::int32_t kMaxContainerDepth = 8;
+    // One read of an item list makes at most this many items, counting those
+    // of the lists nested in it: a list may name one struct many times, even
+    // the struct that holds it, and would otherwise multiply at each level.
+    static constexpr std::uint32_t kMaxItemsPerRead = 512;
     // The data of a destroy event that the script destroy command queues.
     static constexpr std::intptr_t kScriptDestroy = 1;
     // Feedback and script event numbers of possession changes.

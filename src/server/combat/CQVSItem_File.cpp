@@ -75,6 +75,48 @@ void Warn(const char* format, unsigned value)
     ReportExoWarning(__LINE__, __FILE__, comment);
 }
 
+// The items made so far by the outermost item-list read under way on this
+// thread, which the lists nested in it share.
+struct ItemListRead {
+    int nesting = 0;
+    std::uint32_t made = 0;
+    bool stopped = false;
+};
+thread_local ItemListRead t_itemListRead;
+
+// Marks one item-list read; the outermost one starts the count afresh and,
+// as it ends, warns when the count stopped it.
+class ItemListReadScope {
+public:
+    ItemListReadScope()
+    {
+        if (t_itemListRead.nesting++ == 0) {
+            t_itemListRead = ItemListRead{1, 0, false};
+        }
+    }
+    ~ItemListReadScope()
+    {
+        if (--t_itemListRead.nesting == 0 && t_itemListRead.stopped) {
+            Warn("An item list holds more than %u items, counting those inside containers; the rest are dropped",
+                 static_cast<unsigned>(CQVSItem::kMaxItemsPerRead));
+        }
+    }
+    ItemListReadScope(const ItemListReadScope&) = delete;
+    ItemListReadScope& operator=(const ItemListReadScope&) = delete;
+
+    // Counts an item about to be made; false once the read has made its
+    // share.
+    static bool TakeOne()
+    {
+        if (t_itemListRead.made >= CQVSItem::kMaxItemsPerRead) {
+            t_itemListRead.stopped = true;
+            return false;
+        }
+        ++t_itemListRead.made;
+        return true;
+    }
+};
+
 } // namespace
 
 std::int32_t CQVSItem::ReadTemplate(const CResName& name)
@@ -221,10 +263,14 @@ void CQVSItem::ReadItemListAtDepth(const CResGFF& file, const CResGFFStruct& gff
         Warn("A container nested deeper than %u levels loses its contents", static_cast<unsigned>(kMaxContainerDepth));
         return;
     }
+    const ItemListReadScope scope;
     for (std::uint32_t index = 0; index < count; ++index) {
         CResGFFStruct element;
         if (!file.GetListItem(element, list, index)) {
             continue;
+        }
+        if (!ItemListReadScope::TakeOne()) {
+            break;
         }
         bool found = false;
         const ObjectId id = UsableSavedId(file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId));

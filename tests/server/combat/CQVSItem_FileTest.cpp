@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ItemFixture.h"
+#include "datatools/ByteWriter.h"
 #include "resources/CResGFF.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
@@ -171,6 +172,40 @@ TEST_F(ItemFileTest, NestedListsAreBoundedAndTakenIdsAreRenewed)
     ASSERT_EQ(bag->GetContainer()->GetCount(), 1);
     EXPECT_NE(bag->GetContainer()->GetItemIdAt(0), taken);
     EXPECT_EQ(m_server->FindCreature(taken), &Hero());
+}
+
+// A bag whose "ItemList" names the bag's own struct several times: each
+// level would hold that many copies of the level below. One read stops at
+// its item limit, with a warning, and returns quickly.
+TEST_F(ItemFileTest, AListNamingItsOwnStructStopsAtTheItemLimit)
+{
+    const GffStruct entry{0, {GffField::Int32("BaseItem", kSatchel)}};
+    const GffStruct root{0xFFFFFFFF, {GffField::Int32("BaseItem", kSatchel),
+                                      GffField::List("ItemList", {entry, entry, entry, entry})}};
+    std::string bytes = DataTools::BuildGff("UTI ", root);
+    // The list's four elements all become struct 0, the root.
+    const std::uint32_t listIndices = DataTools::PeekU32(bytes, DataTools::GffLayout::kListIndicesOffsetOffset);
+    for (std::size_t element = 1; element <= 4; ++element) {
+        DataTools::PokeU32(bytes, listIndices + 4 * element, 0);
+    }
+    std::filesystem::create_directories(m_folder / "items");
+    Write("items/it_mirror.uti", bytes);
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:items"));
+
+    CQVSItem* const bag = NewItem(0);
+    ASSERT_EQ(bag->ReadTemplate(CResName("it_mirror")), 1);
+    std::uint32_t made = 0;
+    std::vector<const CQVSItem*> open = {bag};
+    while (!open.empty()) {
+        const CQVSItem* const next = open.back();
+        open.pop_back();
+        for (int index = 0; next->IsContainer() && index < next->GetContainer()->GetCount(); ++index) {
+            open.push_back(next->GetContainer()->GetItemAt(index));
+            ++made;
+        }
+    }
+    EXPECT_EQ(made, CQVSItem::kMaxItemsPerRead);
+    EXPECT_NE(Warnings().find("the rest are dropped"), std::string::npos) << Warnings();
 }
 
 TEST_F(ItemFileTest, SavedFieldsReadBackTheSame)
