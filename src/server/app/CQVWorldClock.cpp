@@ -234,12 +234,17 @@ std::int32_t CQVWorldClock::OffsetDayTime(std::uint32_t day, std::uint32_t time,
     if (time >= m_msPerDay || addMs >= m_msPerDay) {
         return kRefused;
     }
-    outDay = day + addDays;
-    outTime = time + addMs;
-    if (outTime >= m_msPerDay) {
-        ++outDay;
-        outTime -= m_msPerDay;
+    // A pair past the clock's last day stays at its last moment: wrapping
+    // would make a long duration end before it began.
+    const std::uint64_t carry = time + addMs >= m_msPerDay ? 1 : 0;
+    const std::uint64_t later = static_cast<std::uint64_t>(day) + addDays + carry;
+    if (later > std::numeric_limits<std::uint32_t>::max()) {
+        outDay = std::numeric_limits<std::uint32_t>::max();
+        outTime = m_msPerDay - 1;
+        return 0;
     }
+    outDay = static_cast<std::uint32_t>(later);
+    outTime = carry != 0 ? time + addMs - m_msPerDay : time + addMs;
     return 0;
 }
 

@@ -64,6 +64,7 @@ public:
     std::uint64_t ElapsedMs(std::uint32_t day, std::uint32_t time, std::uint32_t sinceDay,
                             std::uint32_t sinceTime) const;
     // The pair moved on by the amount; kRefused when a time is a day or more.
+    // Past the last day the pair is the last moment of the last day.
     std::int32_t OffsetDayTime(std::uint32_t day, std::uint32_t time, std::uint32_t addDays, std::uint32_t addMs,
                                std::uint32_t& outDay, std::uint32_t& outTime) const;
     // 1 when the first pair is later, -1 when earlier, 0 when equal;

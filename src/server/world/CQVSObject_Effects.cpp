@@ -3,6 +3,7 @@
 // percentages and the damage-reduction chain combat runs before damage.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
@@ -406,10 +407,13 @@ void CQVSObject::UpdateTimedEffects(std::uint32_t day, std::uint32_t time)
     }
     CQVWorldClock* const clock = server->GetClockForObject(this);
     // Every change to the list starts the scan again from the first effect;
-    // each restart follows a removal or a fresh tick stamp, so it ends.
+    // each restart follows a removal or a regeneration tick, and each
+    // regeneration ticks at most once a step (its interval may be 0 and its
+    // heal may change nothing), so it ends.
+    std::vector<const CGameEffectData*> ticked;
     for (std::size_t index = 0; index < m_effects.size();) {
         CGameEffectData* const effect = m_effects[index].get();
-        if (effect->type == kTypeRegeneration) {
+        if (effect->type == kTypeRegeneration && std::find(ticked.begin(), ticked.end(), effect) == ticked.end()) {
             std::uint32_t days = 0;
             std::uint32_t ms = 0;
             const auto lastDay = static_cast<std::uint32_t>(effect->GetInt(2));
@@ -425,6 +429,7 @@ void CQVSObject::UpdateTimedEffects(std::uint32_t day, std::uint32_t time)
                 heal->creatorId = effect->creatorId;
                 effect->SetInt(2, static_cast<std::int32_t>(day));
                 effect->SetInt(3, static_cast<std::int32_t>(time));
+                ticked.push_back(effect);
                 ApplyGameEffect(heal.release(), 0, 0);
                 index = 0;
                 continue;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 
 #include "ServerTimeFixture.h"
@@ -91,6 +92,14 @@ TEST_F(CQVWorldClockTest, PairArithmetic)
     EXPECT_EQ(day, 6u);
     EXPECT_EQ(time, 0u);
     EXPECT_EQ(clock.OffsetDayTime(5, 0, 0, 7200000, day, time), CQVWorldClock::kRefused);
+    // Past the last day: its last moment, not a wrap to the first days.
+    constexpr std::uint32_t kLastDay = std::numeric_limits<std::uint32_t>::max();
+    for (const auto [fromDay, fromTime, addDays, addMs] :
+         {std::array<std::uint32_t, 4>{5, 100, kLastDay, 0}, {kLastDay, 7199999, 0, 1}, {kLastDay - 1, 10, 1, 0}}) {
+        EXPECT_EQ(clock.OffsetDayTime(fromDay, fromTime, addDays, addMs, day, time), 0);
+        EXPECT_EQ(day, kLastDay) << fromDay << " + " << addDays;
+        EXPECT_EQ(time, fromDay == kLastDay - 1 ? 10u : 7199999u) << fromDay << " + " << addDays;
+    }
 
     struct Case {
         std::uint32_t day1, time1, day2, time2;
@@ -130,7 +139,9 @@ TEST_F(CQVWorldClockTest, DurationsConvertByDivisionAndSaturate)
         {0.5f, 0, 500},
         {-3.0f, 0, 0},
         {std::numeric_limits<float>::quiet_NaN(), 0, 0},
-        {1e30f, std::numeric_limits<std::uint32_t>::max(), clock.SecondsToDayMs(1e30f)},
+        // 1e30f is 1000000015047466219876688855040 s, 6240 s past a
+        // whole number of 7200 s days.
+        {1e30f, std::numeric_limits<std::uint32_t>::max(), 6240000},
         {infinity, std::numeric_limits<std::uint32_t>::max(), 0},
         {-infinity, 0, 0},
     };

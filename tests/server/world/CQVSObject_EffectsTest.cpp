@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <set>
 
 #include "server/app/CQVSAIMaster.h"
@@ -34,14 +35,22 @@ public:
     explicit KeepingApplier(std::multiset<std::uint16_t>* applied) : m_applied(applied) {}
 
     void FillEffectTables() override {}
-    std::int32_t ApplyEffectByType(CQVSObject*, CGameEffectData* effect, std::int32_t) override
+    std::int32_t ApplyEffectByType(CQVSObject* object, CGameEffectData* effect, std::int32_t) override
     {
         m_applied->insert(effect->type);
+        // A heal refused this many times gives in and heals fully, so that
+        // a caller that retries a refused heal without end stops, and the
+        // count shows it.
+        if (effect->type == kHeal && m_applied->count(kHeal) >= kHealsBeforeGivingIn && object != nullptr) {
+            object->hitPoints = object->maxHitPoints;
+        }
         return refused.count(effect->type) != 0 ? 1 : 0;
     }
     std::int32_t RemoveEffectByType(CQVSObject*, CGameEffectData*) override { return 1; }
 
-    std::set<std::uint16_t> refused{39};
+    static constexpr std::uint16_t kHeal = 39;
+    static constexpr std::size_t kHealsBeforeGivingIn = 100;
+    std::set<std::uint16_t> refused{kHeal};
 
 private:
     std::multiset<std::uint16_t>* m_applied;
@@ -204,6 +213,15 @@ TEST_F(CQVSObjectEffectsTest, TemporaryEffectsExpire)
     EXPECT_EQ(item.GetEffectCount(), 1) << "not before its expiry";
     item.UpdateTimedEffects(kDay, kTime + 10001);
     EXPECT_EQ(item.GetEffectCount(), 0);
+
+    // A duration past the clock's last day lasts until that day.
+    CGameEffectData* lasting = Reduction(1, 1, 0);
+    lasting->subType = kTemporary;
+    lasting->duration = 1e30f;
+    item.ApplyGameEffect(lasting, 0, 0);
+    EXPECT_EQ(lasting->expireDay, std::numeric_limits<std::uint32_t>::max());
+    item.UpdateTimedEffects(kDay + 1000, kTime);
+    EXPECT_EQ(item.GetEffectCount(), 1);
 }
 
 TEST_F(CQVSObjectEffectsTest, RegenerationHealsWhenItsIntervalHasPassed)
@@ -226,6 +244,14 @@ TEST_F(CQVSObjectEffectsTest, RegenerationHealsWhenItsIntervalHasPassed)
     item.hitPoints = 20;
     item.UpdateTimedEffects(kDay + 1, kTime);
     EXPECT_EQ(m_applied.count(39), 1u) << "nothing to heal";
+
+    // An interval of 0 heals once a step, also when the heal changes nothing.
+    item.hitPoints = 5;
+    regeneration->SetInt(1, 0);
+    item.UpdateTimedEffects(kDay + 1, kTime + 1);
+    EXPECT_EQ(m_applied.count(39), 2u);
+    item.UpdateTimedEffects(kDay + 1, kTime + 1);
+    EXPECT_EQ(m_applied.count(39), 3u) << "the same moment again";
 }
 
 TEST_F(CQVSObjectEffectsTest, StripEffectsKeepsWhatIsWornInnateOrOwn)
