@@ -109,6 +109,9 @@ void CServerAppCore::ChangePauseBit(std::uint8_t bit, bool on)
             m_clock2->Freeze();
         }
     } else if (bit == kEffectPause) {
+        // Under the player's pause the main clock and clock 2 stay frozen
+        // (only clock 3 runs): the end of that pause thaws them, once.
+        const bool playerPaused = (pauseBits & kPlayerPause) != 0;
         pauseBits &= static_cast<std::uint8_t>(~kEffectPause);
         m_clock2->Freeze();
         m_clock3->Freeze();
@@ -122,7 +125,9 @@ void CServerAppCore::ChangePauseBit(std::uint8_t bit, bool on)
             clock->ResetStep();
         }
         for (CQVWorldClock* clock : {mainClock.get(), m_clock2.get(), m_clock3.get()}) {
-            clock->Thaw();
+            if (!playerPaused || clock == m_clock3.get()) {
+                clock->Thaw();
+            }
         }
     } else if (bit == kPlayerPause) {
         pauseBits &= static_cast<std::uint8_t>(~kPlayerPause);

@@ -136,6 +136,30 @@ TEST_F(ServerTickTest, ThePauseBitsChooseTheClocksThatRun)
     EXPECT_EQ(ClocksThatRun(), "M23");
 }
 
+// The player's pause outlasting an effect pause: the main clock stays
+// frozen until the last pause ends, and then resumes where the world was
+// paused, however long the pause lasted.
+TEST_F(ServerTickTest, AnEffectPauseEndingInsideThePlayersPauseKeepsTheWorldStopped)
+{
+    Core().ChangePauseBit(CServerAppCore::kEffectPause, true);
+    std::uint32_t pausedDay = 0, pausedTime = 0;
+    Core().GetMainClock()->CurrentDayAndTime(pausedDay, pausedTime);
+    Core().ChangePauseBit(CServerAppCore::kPlayerPause, true);
+    Core().ChangePauseBit(CServerAppCore::kEffectPause, false);
+    EXPECT_TRUE(Core().GetMainClock()->IsFrozen());
+    EXPECT_TRUE(Core().GetClock2()->IsFrozen());
+    for (int second = 0; second < 100; ++second) {
+        EXPECT_EQ(ClocksThatRun(), "--3");
+    }
+    Core().ChangePauseBit(CServerAppCore::kPlayerPause, false);
+    EXPECT_FALSE(Core().GetMainClock()->IsFrozen());
+    std::uint32_t day = 0, time = 0;
+    Core().GetMainClock()->CurrentDayAndTime(day, time);
+    EXPECT_EQ(day, pausedDay);
+    EXPECT_EQ(time, pausedTime) << "not 100 s later";
+    EXPECT_EQ(ClocksThatRun(), "M23");
+}
+
 TEST_F(ServerTickTest, AnActiveRequestAdvancesNoClockAndDrainsNothing)
 {
     m_request.active = 1;
