@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
+#include "exobase/CExoSystem.h"
 #include "exobase/Quaternion.h"
 #include "exobase/Vector.h"
 
@@ -72,6 +74,8 @@ void CQVSAreaMap::Initialize(std::int32_t enabled, std::int32_t resolutionX, std
     // Without these the transform divides by zero, or a negative resolution
     // would reach negative cells: such a map stays without a grid.
     if (resolutionX < 0 || zoom == 0 || mapX1 == mapX2 || mapY1 == mapY2) {
+        ReportExoWarning(__LINE__, __FILE_NAME__,
+                         "Area map refused: its map points coincide, or its resolution or zoom is unusable");
         return;
     }
     const std::int32_t cellsX = resolutionX == 0 || resolutionX > kMaxResolution ? kMaxResolution : resolutionX;
@@ -88,10 +92,13 @@ void CQVSAreaMap::Initialize(std::int32_t enabled, std::int32_t resolutionX, std
     float vb = 0.0f;
     Rotate(worldX1, worldY1, ua, va);
     Rotate(worldX2, worldY2, ub, vb);
-    const float scaleX = (ub - ua) / static_cast<float>(mapX2 - mapX1);
-    const float scaleY = (vb - va) / static_cast<float>(mapY2 - mapY1);
+    // The map points may lie at the ends of their range: their distance
+    // needs more than 32 bits.
+    const float scaleX = (ub - ua) / static_cast<float>(static_cast<std::int64_t>(mapX2) - mapX1);
+    const float scaleY = (vb - va) / static_cast<float>(static_cast<std::int64_t>(mapY2) - mapY1);
     if (scaleX == 0.0f || scaleY == 0.0f || !std::isfinite(scaleX) || !std::isfinite(scaleY)) {
         // Equal world points: every position would divide by zero.
+        ReportExoWarning(__LINE__, __FILE_NAME__, "Area map refused: its world points coincide or are not finite");
         m_northAxis = savedAxis;
         return;
     }

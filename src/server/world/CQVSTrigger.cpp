@@ -25,7 +25,7 @@ constexpr float kAtCentreSquared = 0.0001f;
 // The inside-point search keeps a grid point only below this distance.
 constexpr float kNoPointYet = 1e11f;
 constexpr float kFoundLimit = 1e10f;
-constexpr int kGridSteps = 5;
+constexpr std::size_t kGridSteps = 5;
 
 float g_trapRadius = kDefaultTrapRadius;
 
@@ -40,7 +40,9 @@ void ReadTrapRadius()
 }
 
 // The grid's coordinates along one side: from the minimum in steps of a
-// fifth of the side; a side of no length is tested once.
+// fifth of the side; a side of no length is tested once. A side narrower
+// than the floats at its coordinates can tell apart gives steps that move
+// nothing: the line then ends after its usual count of points.
 std::vector<float> GridLine(float minimum, float maximum)
 {
     const float step = (maximum - minimum) / kGridSteps;
@@ -48,7 +50,7 @@ std::vector<float> GridLine(float minimum, float maximum)
         return {minimum};
     }
     std::vector<float> line;
-    for (float value = minimum; value <= maximum; value += step) {
+    for (float value = minimum; value <= maximum && line.size() <= kGridSteps; value += step) {
         line.push_back(value);
     }
     return line;

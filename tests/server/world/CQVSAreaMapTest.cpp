@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "AreaFixture.h"
 #include "server/app/CQVSModule.h"
 
@@ -79,6 +81,19 @@ TEST(CQVSAreaMapTest, MapsWithoutAUsableTransformGetNoGrid)
         EXPECT_EQ(map.IsExplored(100.0f, 100.0f), 0) << c.what;
         EXPECT_EQ(map.GetMarkerPosition(0, x, y), 0) << c.what;
     }
+}
+
+TEST(CQVSAreaMapTest, MapPointsAtTheEndsOfTheirRange)
+{
+    // Their distance does not fit 32 bits.
+    CQVSAreaMap map;
+    map.Initialize(1, 40, 0, -2000000000, 0, 2000000000, 256, 0.0f, 0.0f, 440.0f, 256.0f, 1);
+    ASSERT_TRUE(map.HasGrid());
+    std::int32_t x = -1;
+    std::int32_t y = -1;
+    ASSERT_EQ(map.WorldToMap(220.0f, 100.0f, x, y), 1);
+    EXPECT_LE(std::abs(x), 1) << "the world's middle is the map's middle";
+    EXPECT_EQ(y, 100);
 }
 
 TEST(CQVSAreaMapTest, NorthAxisTurnsWorldPointsBeforeScaling)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "server/app/CQVSEvent.h"
@@ -74,6 +75,14 @@ TEST(CQVSTriggerShapeTest, TheInsidePointIsAGridPointAndZeroWidthEnds)
     EXPECT_EQ(inside, (Vector{9.0f, 9.0f, 9.0f}));
     CQVSTrigger none;
     EXPECT_EQ(none.FindPointInside(Vector{0.0f, 1.0f, 0.0f}, inside), 0);
+
+    // Far from the origin, an outline narrower than half the distance
+    // between two floats there: a fifth of its width moves no coordinate.
+    CQVSTrigger sliver;
+    const float far = 1.0e6f;
+    const float next = std::nextafter(far, 2.0e6f);
+    sliver.points = {{far, far, 0.0f}, {far, next, 0.0f}, {next, next, 0.0f}, {next, far, 0.0f}};
+    sliver.FindPointInside(Vector{far, far, 0.0f}, inside);
 }
 
 class TriggerTest : public AreaFixture {
