@@ -27,6 +27,15 @@ constexpr float kBisectFirstMove = 0.25f;
 constexpr float kBisectLastMove = 0.005f;
 // The direct result when the farthest-point search found nothing.
 constexpr std::int32_t kNoStraightPart = -4;
+// No area reaches this far from its origin: a start or goal beyond it, or
+// one that is not a finite number, lies outside every area.
+constexpr float kMaxAreaCoordinate = 100000.0f;
+
+bool WithinAreaReach(const Vector& point)
+{
+    return std::fabs(point.x) <= kMaxAreaCoordinate && std::fabs(point.y) <= kMaxAreaCoordinate &&
+           std::isfinite(point.z);
+}
 
 bool SearchesAreaForResult(std::int32_t direct)
 {
@@ -143,6 +152,11 @@ std::int32_t CQVSModule::PlanPathInArea(CQVSPathSearch& walker, std::uint32_t bu
 {
     CQVSArea* const area = m_currentArea;
     if (area == nullptr || area->GetId() != walker.startAreaId) {
+        return kPathFailed;
+    }
+    if (!WithinAreaReach(walker.start) || !WithinAreaReach(walker.goal)) {
+        walker.Report(1, 2, "start or goal outside the area");
+        walker.pathComplete = 1;
         return kPathFailed;
     }
     ++walker.requestCallCount;

@@ -271,7 +271,10 @@ public:
     std::int32_t CanStandAt(const Vector& point, CQVSPathSearch* walker);
     // The nearest spot to the point where the walker can stand, on square
     // rings out to the limit; with the reachable flag the spot must also
-    // reach the point in a straight walk. 0 leaves out at the point.
+    // reach the point in a straight walk. 0 leaves out at the point. A limit
+    // above kMaxStandingSearchLimit searches that far; one that is not a
+    // finite number searches nothing.
+    static constexpr float kMaxStandingSearchLimit = 20.0f;
     std::int32_t FindStandingSpotNear(const Vector& point, CQVSPathSearch* walker, std::int32_t reachable,
                                       Vector& out, float limit);
     // The same, trying first the point plus the offset and then rows across

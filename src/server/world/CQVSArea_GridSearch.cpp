@@ -41,6 +41,9 @@ constexpr float kBisectLastStep = 0.005f;
 constexpr std::uint64_t kClosestAfter = 4;
 constexpr std::uint64_t kGiveUpWithoutProgress = 10;
 constexpr std::uint64_t kGiveUpAfter = 40;
+// A grid longer than this many cells from start to goal is not searched:
+// no area is that wide, and the count must fit the cells' integers.
+constexpr float kMaxGridCells = 1000000.0f;
 
 // The position table's key of a cell, in 0..255 also for cells far in
 // negative coordinates.
@@ -96,7 +99,12 @@ std::int32_t CQVSArea::GridSearch(CQVSPathSearch* walker, std::uint32_t budget)
     const float length = std::hypot(dx, dy);
     const float ux = length > 0.0f ? dx / length : 1.0f;
     const float uy = length > 0.0f ? dy / length : 0.0f;
-    const std::int32_t n = static_cast<std::int32_t>(length / step + 0.5f);
+    const float cells = length / step + 0.5f;
+    if (!(cells < kMaxGridCells)) {
+        w.Report(1, 2, "Exceeded limits:start and goal too far apart");
+        return kFailed;
+    }
+    const std::int32_t n = static_cast<std::int32_t>(cells);
     w.gridOrigin = Vector{w.goal.x, w.goal.y, 0.0f};
     w.gridAxisX = Vector{step * uy, -step * ux, 0.0f};
     w.gridAxisY = Vector{step * ux, step * uy, 0.0f};

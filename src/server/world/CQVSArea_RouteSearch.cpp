@@ -12,6 +12,7 @@
 #include <cmath>
 #include <limits>
 
+#include "exobase/FloatConversions.h"
 #include "server/app/CServerExoApp.h"
 #include "server/app/ServerTime.h"
 #include "server/creatures/CQVSCreature.h"
@@ -50,7 +51,7 @@ constexpr float kObjectBand = 1000.0f;
 // coordinates.
 std::int32_t PointKey(float x, float y)
 {
-    const std::int64_t raw = 17LL * static_cast<std::int64_t>(x) + 23LL * static_cast<std::int64_t>(y) + 6000;
+    const std::int64_t raw = 17LL * SaturatingInt32(x) + 23LL * SaturatingInt32(y) + 6000;
     return static_cast<std::int32_t>(((raw % 256) + 256) % 256);
 }
 

@@ -55,6 +55,14 @@ bool ReachedInGround(const Vector& point, const Vector& target)
     return std::fabs(point.x - target.x) < kReachTolerance && std::fabs(point.y - target.y) < kReachTolerance;
 }
 
+// The standing-spot searches' cost grows with the square of their limit:
+// a limit from a save or a script is bounded by the largest the engine
+// itself asks, and one that is not a finite number searches nothing.
+float BoundedSearchLimit(float limit)
+{
+    return std::isfinite(limit) ? std::min(limit, CQVSArea::kMaxStandingSearchLimit) : 0.0f;
+}
+
 float SearchStep(const CQVSPathSearch& walker)
 {
     return std::max(walker.personalSpace, kMinSearchStep);
@@ -455,6 +463,7 @@ std::int32_t CQVSArea::FindStandingSpotNear(const Vector& point, CQVSPathSearch*
     if (point == Vector() || walker == nullptr) {
         return 0;
     }
+    limit = BoundedSearchLimit(limit);
     m_currentWalker = walker;
     const Vector floor{point.x, point.y, GetHeightAt(point, 1)};
     if (CanStandAt(floor, walker) != 0) {
@@ -516,6 +525,7 @@ std::int32_t CQVSArea::FindStandingSpotAlong(const Vector& point, const Vector& 
     const Vector along = Vector{offset.x, offset.y, 0.0f}.Normalized();
     const Vector across{along.y, -along.x, 0.0f};
     const float step = SearchStep(*walker);
+    limit = BoundedSearchLimit(limit);
     for (float reach = step; reach < limit; reach += step) {
         const int rows = static_cast<int>((reach + 0.01f) / step);
         for (int i = -rows; i <= rows; ++i) {

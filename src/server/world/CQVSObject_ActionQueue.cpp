@@ -1,6 +1,7 @@
 // The action queue of a server object: adding, grouping, finding and
 // removing entries, the cancel rule of a clear, and the queue's GFF form.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 
@@ -429,6 +430,7 @@ void CQVSObject::LoadActionQueue(const CResGFF& file, const CResGFFStruct& gffSt
         CResGFFList saved;
         const bool hasList = parameterCount > 0 && file.ReadList(saved, element, kParametersLabel);
         bool complete = parameterCount == 0 || (hasList && file.GetListSize(saved) >= parameterCount);
+        const char* refusal = "parameters missing or unreadable";
         for (std::uint32_t slot = 0; complete && slot < parameterCount; ++slot) {
             CResGFFStruct value;
             if (!file.GetListItem(value, saved, slot)) {
@@ -441,9 +443,19 @@ void CQVSObject::LoadActionQueue(const CResGFF& file, const CResGFFStruct& gffSt
             case CQVSActionParameter::kInt:
                 parameter = CQVSActionParameter::Int(file.ReadInt32(value, kValueLabel, found, 0));
                 break;
-            case CQVSActionParameter::kFloat:
-                parameter = CQVSActionParameter::Float(file.ReadFloat(value, kValueLabel, found, 0.0f));
+            case CQVSActionParameter::kFloat: {
+                // Handlers bound searches and loops by their float
+                // parameters: one that is not a number, or infinite, is
+                // damage.
+                const float number = file.ReadFloat(value, kValueLabel, found, 0.0f);
+                if (!std::isfinite(number)) {
+                    refusal = "a float parameter is not a finite number";
+                    complete = false;
+                    break;
+                }
+                parameter = CQVSActionParameter::Float(number);
                 break;
+            }
             case CQVSActionParameter::kObject:
                 parameter = CQVSActionParameter::Object(file.ReadUInt32(value, kValueLabel, found, 0));
                 break;
@@ -471,7 +483,7 @@ void CQVSObject::LoadActionQueue(const CResGFF& file, const CResGFFStruct& gffSt
             parameters.push_back(std::move(parameter));
         }
         if (!complete) {
-            ReportRefusedAction("parameters missing or unreadable", type);
+            ReportRefusedAction(refusal, type);
             continue;
         }
         QueueAction(static_cast<std::int32_t>(type), group, std::move(parameters));

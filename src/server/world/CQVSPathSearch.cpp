@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "exobase/FloatConversions.h"
 #include "resources/C2DA.h"
 
 CQVSPathSearch::CQVSPathSearch()
@@ -96,11 +97,8 @@ void CQVSPathSearch::Reset()
 
 void CQVSPathSearch::UpdateStepCount()
 {
-    if (personalSpace == 0.0f) {
-        arrivalSteps = static_cast<std::int32_t>(arrivalDistance);
-        return;
-    }
-    arrivalSteps = static_cast<std::int32_t>(arrivalDistance / personalSpace);
+    // A range beyond what the count holds counts the most it holds.
+    arrivalSteps = SaturatingInt32(personalSpace == 0.0f ? arrivalDistance : arrivalDistance / personalSpace);
 }
 
 void CQVSPathSearch::SwapStartAndGoal()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
@@ -160,6 +161,20 @@ TEST_F(ModulePathTest, RequestsOutsideTheModulesAreaFail)
     CQVSPathSearch& across = Request({0.5f, 0.5f, 0.0f}, {3.5f, 0.5f, 0.0f});
     across.goalAreaId = m_yard->GetId() + 1;
     EXPECT_EQ(Module().FindPath(&across, 1000), CQVSModule::kPathFailed) << "no route leads out of the area";
+
+    // Goals no area reaches, and goals that are not numbers, from a save
+    // or a script; also handed to the grid search directly.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Vector goal : {Vector{3e9f, 0.5f, 0.0f}, Vector{0.5f, -3e9f, 0.0f}, Vector{nan, 0.5f, 0.0f},
+                              Vector{3.5f, 0.5f, nan}}) {
+        CQVSPathSearch& far = Request({0.5f, 0.5f, 0.0f}, goal);
+        EXPECT_EQ(Module().FindPath(&far, 1000), CQVSModule::kPathFailed) << goal.x << ", " << goal.y;
+        EXPECT_EQ(far.pathComplete, 1u);
+    }
+    for (const Vector goal : {Vector{3e9f, 0.5f, 0.0f}, Vector{nan, 0.5f, 0.0f}}) {
+        CQVSPathSearch& far = Request({0.5f, 0.5f, 0.0f}, goal);
+        EXPECT_EQ(m_yard->GridSearch(&far, 1000), 3) << "failed: " << goal.x;
+    }
 
     CQVSPathSearch& stranded = Request({0.5f, 0.5f, 0.0f}, {3.5f, 0.5f, 0.0f});
     Module().SetCurrentArea(nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "WalkWorld.h"
 #include "datatools/GffBuilder.h"
@@ -196,6 +197,22 @@ TEST_F(AreaWalkTest, StandingSpotRingsStartAtHalfSizeOne)
 
     // With the reachable flag the spot must also reach the point.
     ASSERT_EQ(yard.FindStandingSpotNear({1.0f, 1.0f, 0.0f}, &walker, 1, spot, 5.0f), 1);
+}
+
+// A limit from a save or a script: one beyond the engine's largest searches
+// that far, and one that is not a finite number searches nothing.
+TEST_F(AreaWalkTest, StandingSpotLimitsAreBounded)
+{
+    CQVSArea& yard = Yard();
+    CQVSPathSearch& walker = Walker(yard, {0.5f, 0.5f, 0.0f}, 0.3f).GetPathSearch();
+    const Vector nowhere{500.0f, 500.0f, 0.0f};
+    Vector spot;
+    for (const float limit : {1.0e9f, std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+        EXPECT_EQ(yard.FindStandingSpotNear(nowhere, &walker, 0, spot, limit), 0) << limit;
+        EXPECT_EQ(yard.FindStandingSpotAlong(nowhere, {1.0f, 0.0f, 0.0f}, &walker, 0, spot, limit), 0) << limit;
+    }
+    // The yard lies within the largest limit of a point beside it.
+    EXPECT_EQ(yard.FindStandingSpotNear({15.0f, 2.5f, 0.0f}, &walker, 0, spot, 1.0e9f), 1);
 }
 
 TEST_F(AreaWalkTest, StandingSpotSearchesStepAtLeastATenth)

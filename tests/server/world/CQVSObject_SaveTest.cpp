@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 
 #include "datatools/GffBuilder.h"
 #include "resources/CResGFF.h"
@@ -14,6 +15,7 @@
 #include "server/rules/CGameEffectData.h"
 #include "server/world/CQVSListenExpression.h"
 #include "support/TestWorld.h"
+#include "support/WarningsLog.h"
 
 namespace {
 
@@ -174,15 +176,24 @@ TEST_F(CQVSObjectSaveTest, DamagedActionEntriesAreRefused)
     auto intParameter = [](std::int32_t value) {
         return GffStruct{1, {GffField::UInt32("Type", 1), GffField::Int32("Value", value)}};
     };
+    auto floatParameter = [](float value) {
+        return GffStruct{1, {GffField::UInt32("Type", 2), GffField::Float("Value", value)}};
+    };
     GffStruct root;
     root.fields.push_back(GffField::List(
         "ActionList", {action(14, std::vector<GffStruct>(14, intParameter(1))), action(2, {intParameter(5)}),
                        action(1, {GffStruct{1, {GffField::UInt32("Type", 5), GffField::Int32("Value", 99)}}}),
+                       action(1, {floatParameter(std::numeric_limits<float>::infinity())}),
+                       action(1, {floatParameter(std::numeric_limits<float>::quiet_NaN())}),
                        action(1, {intParameter(8)})}));
     const std::unique_ptr<CResGFF> file = WriteAndOpen("tw_damaged", root);
+    Zel::remove(kWarningsLogFileName);
     CQVSItem loaded;
     loaded.LoadActionQueue(*file, Root(*file));
-    ASSERT_EQ(loaded.GetQueuedActionCount(), 1) << "too many parameters, too few, an int for a continuation";
+    ASSERT_EQ(loaded.GetQueuedActionCount(), 1)
+        << "too many parameters, too few, an int for a continuation, an infinite float, NaN";
+    const std::string warnings = Zel::Test::ReadWarningsLog();
+    EXPECT_NE(warnings.find("not a finite number"), std::string::npos) << warnings;
     std::int32_t value = 0;
     EXPECT_TRUE(loaded.GetActionQueue().front()->GetInt(0, value));
     EXPECT_EQ(value, 8);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "server/world/CQVSPathSearch.h"
 
 namespace {
@@ -30,7 +33,10 @@ TEST(PathSearchTest, StepCountTruncatesTheArrivalDistanceInRadii)
         float arrivalDistance;
         std::int32_t steps;
     };
-    for (const Case& c : {Case{0.0f, 2.7f, 2}, Case{0.6f, 2.0f, 3}, Case{0.5f, 0.4f, 0}}) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // Ranges beyond the count saturate; one that is not a number counts none.
+    for (const Case& c : {Case{0.0f, 2.7f, 2}, Case{0.6f, 2.0f, 3}, Case{0.5f, 0.4f, 0}, Case{0.5f, 3e9f, INT32_MAX},
+                          Case{0.0f, -3e9f, INT32_MIN}, Case{0.5f, nan, 0}}) {
         CQVSPathSearch state;
         state.personalSpace = c.personalSpace;
         state.arrivalDistance = c.arrivalDistance;
