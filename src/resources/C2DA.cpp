@@ -6,6 +6,7 @@
 
 #include "platform/WinRuntime.h"
 #include "resources/ByteReader.h"
+#include "resources/RefusedResources.h"
 
 namespace {
 
@@ -232,6 +233,9 @@ bool C2DA::LoadTable()
         resource->Unpin();
     }
     if (!parsed) {
+        ReportRefusedResource("C2DA::LoadTable", *resource,
+                              m_binary ? "its labels, cell offsets or cells lie outside the table"
+                                       : "it has no column labels, or more cells than a table may hold");
         Clear();
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "resources/RefusedResources.h"
+
 namespace {
 
 constexpr const char kFileType[] = "2DA ";
@@ -19,6 +21,9 @@ bool CRes2DA::OnDataLoaded()
     std::uint8_t* const data = GetDataPointer();
     if (data == nullptr || GetDataSize() < kHeaderSize ||
         std::memcmp(data, kFileType, kTagLength) != 0) {
+        if (data != nullptr) {
+            ReportRefusedResource("CRes2DA::OnDataLoaded", *this, "its header is cut short or is not a table's");
+        }
         OnDataFreed();
         return false;
     }
@@ -26,6 +31,7 @@ bool CRes2DA::OnDataLoaded()
     const bool text = std::memcmp(version, kTextVersion, kTagLength) == 0;
     const bool binary = std::memcmp(version, kBinaryVersion, kTagLength) == 0;
     if (!text && !binary) {
+        ReportRefusedResource("CRes2DA::OnDataLoaded", *this, "its version is neither the text nor the binary form's");
         OnDataFreed();
         return false;
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "resources/ByteReader.h"
+#include "resources/RefusedResources.h"
 
 namespace {
 
@@ -40,6 +41,7 @@ bool CResZQP::OnDataLoaded()
     }
     m_rejectedHeader = !IsCompiledScriptHeader(GetDataPointer(), GetDataSize());
     if (m_rejectedHeader) {
+        ReportRefusedResource("CResZQP::OnDataLoaded", *this, "its header is cut short or is not a compiled script's");
         return false;
     }
     if (!m_loaded) {

@@ -46,6 +46,16 @@ bool SpendLength(std::size_t count)
     return true;
 }
 
+// A talk table whose file exists but does not start with a talk table's
+// header is named in the warnings log.
+void ReportRefusedTalkTable(const CExoText& aliasedName)
+{
+    CExoText warning;
+    warning.Format("Talk table \"%s.tlk\" refused: its header is cut short or is not a \"TLK \" header",
+                   aliasedName.GetChars());
+    ReportExoWarning(__LINE__, __FILE_NAME__, warning.GetChars());
+}
+
 std::uint32_t HashTokenName(const CExoText& name)
 {
     return ComputeStringCrc(name.GetChars(), static_cast<std::uint32_t>(name.Length()));
@@ -112,12 +122,18 @@ bool CTlkTable::OpenFile(const CExoText& aliasedName, int slot)
     target.feminine.reset();
 
     auto main = std::make_unique<CTlkFile>(aliasedName);
-    if (!main->IsOpen() || !main->ReadHeader()) {
+    if (!main->IsOpen()) {
         return false;
     }
-    auto feminine = std::make_unique<CTlkFile>(aliasedName + kFeminineSuffix);
+    if (!main->ReadHeader()) {
+        ReportRefusedTalkTable(aliasedName);
+        return false;
+    }
+    const CExoText feminineName = aliasedName + kFeminineSuffix;
+    auto feminine = std::make_unique<CTlkFile>(feminineName);
     if (feminine->IsOpen()) {
         if (!feminine->ReadHeader()) {
+            ReportRefusedTalkTable(feminineName);
             return false;
         }
         target.feminine = std::move(feminine);

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ResourceManagerFixture.h"
@@ -307,6 +308,10 @@ TEST_F(C2DATest, TablesThatDoNotLoad)
         EXPECT_EQ(Text(*table, 0, "A"), "!");
         if (table->GetRes() != nullptr) {
             EXPECT_EQ(table->GetRes()->GetPinCount(), 0);
+        }
+        // Each refused table is named, with what was wrong.
+        if (std::string_view(name) != "missing") {
+            EXPECT_NE(Warnings().find(std::string("refused ") + name + ".2da: "), std::string::npos) << Warnings();
         }
     }
     const auto table = Load("good");

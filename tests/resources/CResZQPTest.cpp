@@ -49,6 +49,7 @@ TEST_F(CResZQPTest, RefusesAFileThatIsNoCompiledScript)
         EXPECT_EQ(script->Pin(), nullptr);
         EXPECT_TRUE(script->HasRejectedHeader());
         EXPECT_EQ(script->GetCode(), nullptr);
+        EXPECT_NE(Warnings().find(std::string("refused ") + name + ".zqp: "), std::string::npos) << Warnings();
     }
     ScriptHolder missing;
     missing.SetResName("k_missing");

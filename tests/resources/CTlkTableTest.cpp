@@ -193,6 +193,12 @@ TEST_F(CTlkTableTest, FilesThatDoNotOpen)
         EXPECT_FALSE(FetchFrom(table, 0).found) << name;
         EXPECT_EQ(table.GetLanguageId(), 0u) << name;
     }
+    // Each file refused, not missing, is named in the warnings log.
+    for (const char* file : {"ARC:badtype.tlk", "ARC:short.tlk", "ARC:badcompanionF.tlk"}) {
+        EXPECT_NE(Warnings().find(std::string("Talk table \"") + file + "\" refused"), std::string::npos)
+            << file << Warnings();
+    }
+    EXPECT_EQ(Warnings().find("missing"), std::string::npos);
 }
 
 TEST_F(CTlkTableTest, DamagedEntries)
