@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "exobase/FloatConversions.h"
 #include "server/app/ServerTime.h"
 
 namespace {
@@ -317,15 +318,7 @@ float CQVWorldClock::SetSpeed(float factor)
     const float percentage = factor * 100.0f;
     // A factor too large for the percentage runs the clock as fast as it
     // can count; one that is not a number stops it.
-    if (std::isnan(percentage)) {
-        m_speed = 0;
-    } else if (percentage >= static_cast<float>(std::numeric_limits<std::int32_t>::max())) {
-        m_speed = std::numeric_limits<std::int32_t>::max();
-    } else if (percentage <= static_cast<float>(std::numeric_limits<std::int32_t>::min())) {
-        m_speed = std::numeric_limits<std::int32_t>::min();
-    } else {
-        m_speed = static_cast<std::int32_t>(percentage);
-    }
+    m_speed = SaturatingInt32(percentage);
     return percentage;
 }
 
