@@ -208,6 +208,23 @@ TEST_F(ItemFileTest, AListNamingItsOwnStructStopsAtTheItemLimit)
     EXPECT_NE(Warnings().find("the rest are dropped"), std::string::npos) << Warnings();
 }
 
+// A damaged template is named in the warnings log with what was wrong.
+TEST_F(ItemFileTest, ADamagedTemplateIsNamedInTheWarnings)
+{
+    std::string cut = DataTools::BuildGff("UTI ", GffStruct{0xFFFFFFFF, {GffField::Int32("BaseItem", kMedpack)}});
+    cut.resize(40);
+    std::string wrongType = DataTools::BuildGff("UTC ", GffStruct{0xFFFFFFFF, {GffField::Int32("BaseItem", kMedpack)}});
+    std::filesystem::create_directories(m_folder / "items");
+    Write("items/it_cut.uti", cut);
+    Write("items/it_wrongtype.uti", wrongType);
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:items"));
+    for (const char* name : {"it_cut", "it_wrongtype"}) {
+        CQVSItem* const item = NewItem(0);
+        EXPECT_EQ(item->ReadTemplate(CResName(name)), 0) << name;
+        EXPECT_NE(Warnings().find(std::string("refused ") + name + ".uti: "), std::string::npos) << Warnings();
+    }
+}
+
 TEST_F(ItemFileTest, SavedFieldsReadBackTheSame)
 {
     CQVSItem* const item = NewItem(kGrenade, 4);
