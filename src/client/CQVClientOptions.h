@@ -29,6 +29,8 @@ public:
     // The camera: 5 is the free-look camera.
     static constexpr std::uint8_t kCameraFreeLook = 5;
     std::uint8_t cameraMode = 0;
+    // The difficulty the player chose: a row of "difficultyopt".
+    std::uint8_t difficulty = 0;
 
     std::int32_t reverseMouseButtons = 0;
     float gamma[2] = {1.0f, 1.0f};

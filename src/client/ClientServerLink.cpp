@@ -230,6 +230,12 @@ std::uint8_t ClientServerLink::GetCameraMode() const
     return options != nullptr ? options->cameraMode : 0;
 }
 
+std::int32_t ClientServerLink::GetDifficultyOption() const
+{
+    const CQVClientOptions* const options = m_app.GetOptions();
+    return options != nullptr ? options->difficulty : -1;
+}
+
 void ClientServerLink::RestoreLeaderCamera(ObjectId clientId)
 {
     CClientAppCore& core = *m_app.GetCore();

@@ -69,6 +69,7 @@ public:
     // Kept in the member's record of the party formation.
     void SetPartyMemberStatusStrRef(ObjectId clientId, std::int32_t stringRef) override;
     std::uint8_t GetCameraMode() const override;
+    std::int32_t GetDifficultyOption() const override;
 
 private:
     CClientExoApp& m_app;

@@ -175,6 +175,12 @@ public:
     virtual void SetCamera(std::int32_t, const CQVAreaCamera&) {}
     virtual std::int32_t GetCameraCount() const { return 0; }
     virtual CQVAreaCamera GetCamera(std::int32_t) const { return {}; }
+    // The client options' difficulty, a row of "difficultyopt"; -1 without
+    // options.
+    virtual std::int32_t GetDifficultyOption() const { return -1; }
+    // A short text over the client object: kind 0 a damage number, kind 3
+    // an experience number.
+    virtual void ShowFloatingFeedback(ObjectId, std::int32_t, std::int32_t) {}
 };
 
 CServerClientLink* GetServerClientLink();

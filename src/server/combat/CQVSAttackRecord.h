@@ -36,6 +36,46 @@ struct CQVSStrikeDetails {
     static constexpr int kArmourBreakdownCount = 8;
     static constexpr int kDamageBreakdownCount = 16;
 
+    // The places of the attack terms in modifiers, of the defence terms in
+    // armourBreakdown and of the damage terms in damageBreakdown, in the
+    // order the attack report sends them.
+    enum AttackTerm : int {
+        kAtkStrengthModifier,
+        kAtkDexterityModifier,
+        kAtkSpecialModifier,
+        kAtkBaseAttackBonus,
+        kAtkOffHand,
+        kAtkTwoWeaponBasePenalty,
+        kAtkLightWeaponReduction,
+        kAtkFeatReduction,
+        kAtkTwoWeaponFeat,
+        kAtkDuelingBonus,
+        kAtkDuelingFeat,
+        kAtkGoodAim,
+        kAtkTrainingBonus,
+        kAtkWeaponFocus,
+        kAtkEffectBonus,
+    };
+    enum DefenceTerm : int {
+        kDefArmorAC,
+        kDefDexterityUsed,
+        kDefDexterityModifier,
+        kDefClassAC,
+        kDefNaturalAC,
+        kDefDodgeAC,
+        kDefDuelingAC,
+        kDefDisabledPenalty,
+    };
+    enum DamageTerm : int {
+        kDmgBaseRoll,
+        kDmgBonus,
+        kDmgUnused,
+        kDmgSneakAttack,
+        kDmgStrength,
+        kDmgSpecialization,
+        kDmgEffectBonus,
+    };
+
     // Zero, except the save result (none) and the breakdowns (-1).
     void Reset();
 

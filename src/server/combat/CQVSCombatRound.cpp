@@ -6,6 +6,10 @@
 #include "resources/CResGFF.h"
 #include "resources/GffListIo.h"
 #include "server/app/ServerLog.h"
+#include "server/combat/CQVSItem.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/WeaponRows.h"
+#include "server/world/CQVInventory.h"
 
 namespace {
 
@@ -13,6 +17,14 @@ constexpr std::uint32_t kAttackStructId = 0xAAEE;
 constexpr std::uint32_t kSpecialAttackStructId = 0xDAEE;
 constexpr std::uint32_t kSpecialAttackIdStructId = 0xDAAE;
 constexpr std::uint32_t kRoundActionStructId = 0xDAEA;
+
+// Equipment slots the attack kinds strike with.
+constexpr std::uint32_t kSlotUnarmed = 0x8;
+constexpr std::uint32_t kSlotOnHand = 0x10;
+constexpr std::uint32_t kSlotOffHand = 0x20;
+constexpr std::uint32_t kSlotCreatureWeapon1 = 0x4000;
+constexpr std::uint32_t kSlotCreatureWeapon2 = 0x8000;
+constexpr std::uint32_t kSlotCreatureWeapon3 = 0x10000;
 
 // Special attacks that give the round one more on-hand attack.
 constexpr std::int32_t kExtraAttackSpecials[] = {11, 26, 30, 53, 91, 92};
@@ -66,6 +78,39 @@ void CQVSCombatRound::ReportReset(const char* format, ...) const
 CQVSAttackRecord& CQVSCombatRound::GetAttackRecord(std::int32_t index)
 {
     return attackRecords[index >= 0 && index < kAttackRecordCount ? index : 0];
+}
+
+std::int32_t CQVSCombatRound::GetAttackKind()
+{
+    return GetCurrentAttackRecord().weaponAttackType;
+}
+
+CQVSItem* CQVSCombatRound::GetAttackWeapon(std::int32_t kind)
+{
+    if (owner == nullptr) {
+        return nullptr;
+    }
+    if (kind == 0) {
+        kind = GetAttackKind();
+    }
+    const CQVInventory& inventory = owner->GetInventory();
+    switch (kind) {
+    case 1:
+    case 6: return inventory.GetEquippedItem(kSlotOnHand);
+    case 2: {
+        CQVSItem* const onHand = inventory.GetEquippedItem(kSlotOnHand);
+        if (WeaponRows::FillsBothHands(onHand)) {
+            return onHand;
+        }
+        return inventory.GetEquippedItem(kSlotOffHand);
+    }
+    case 3: return inventory.GetEquippedItem(kSlotCreatureWeapon1);
+    case 4: return inventory.GetEquippedItem(kSlotCreatureWeapon2);
+    case 5: return inventory.GetEquippedItem(kSlotCreatureWeapon3);
+    case 7:
+    case 8: return inventory.GetEquippedItem(kSlotUnarmed);
+    default: return nullptr;
+    }
 }
 
 std::int32_t CQVSCombatRound::GetAttackCount() const

@@ -17,6 +17,7 @@
 #include "server/combat/CQVSRoundAction.h"
 
 class CQVSCreature;
+class CQVSItem;
 class CResGFF;
 struct CResGFFStruct;
 
@@ -71,6 +72,16 @@ public:
     std::int32_t GetAttackCount() const;
     // A negative or too large index gives record 0.
     CQVSAttackRecord& GetAttackRecord(std::int32_t index);
+    CQVSAttackRecord& GetCurrentAttackRecord() { return GetAttackRecord(currentAttack); }
+    // The attack kind of the current attack: 1 on-hand weapon, 2 off-hand
+    // weapon, 3-5 creature weapons, 6 extra attack with a weapon, 7
+    // unarmed, 8 extra unarmed attack, 0 none.
+    std::int32_t GetAttackKind();
+    // The weapon an attack of the kind strikes with (the current kind for
+    // 0): the on-hand item for 1 and 6, for 2 the on-hand item when it
+    // fills both hands else the off-hand one, the creature weapon slots for
+    // 3-5, the unarmed slot for 7 and 8; null otherwise.
+    CQVSItem* GetAttackWeapon(std::int32_t kind);
     void ComputeOffHandAttacks();
 
     void SetOffHandStrike(std::int32_t value) { offHandStrike = value; }

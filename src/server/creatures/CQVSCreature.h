@@ -593,6 +593,24 @@ public:
     // Enters (1) or leaves (0) the combat state; kind 1 when the creature
     // itself was the target of the hostile act, 2 when it joined in.
     void SetCombatState(std::int32_t state, std::uint8_t kind);
+    // Vision flags the vision effects set: bit 0 and bit 2 see through
+    // concealment, bit 1 is true seeing, bit 3 impairs sight unless bit 1
+    // is set, bit 4 blinds.
+    std::uint8_t visionFlags = 0;
+    // 1 when the creature's own sight is impaired (CQVSCreature_Sight.cpp).
+    std::int32_t IsSightImpaired() const;
+    // 1 when a concealment effect of this creature hides it from the
+    // viewer: the first concealment effect whose race and alignment
+    // filters admit the viewer decides, unless the viewer's vision sees
+    // through its kind.
+    std::int32_t IsConcealedFrom(const CQVSCreature& viewer) const;
+    // Weapons (CQVSCreature_Weapons.cpp).
+    // The item's "WeaponSize" less the creature's size; -10 below -2 or
+    // above 1.
+    std::int32_t GetWeaponSizeDifference(const CQVSItem* item) const;
+    // The damage flags of the weapon of the current attack (8 for a
+    // weapon whose row has none), 1 without a weapon.
+    std::uint32_t GetCurrentWeaponDamageFlags() const;
     // A combat cue of the creature's sound set to the local player nearby.
     void PlayCombatVoiceCue();
     // 1 while the creature is held by something that leaves it unable to
@@ -806,6 +824,28 @@ public:
     // The class bonus bundles of the extreme alignments: type 108 at
     // GoodEvil 100, type 109 at 0, none between.
     void UpdateAlignmentBonusEffect();
+
+    // ---- Armour class, hit points and damage intake
+    // (CQVSCreature_Vitals.cpp).
+    // The character sheet's armour class, without an opponent.
+    std::int16_t ComputeArmorClass() const;
+    // The damage effect's path: a player's side takes damage scaled by the
+    // chosen difficulty, temporary hit points soak it first, and the
+    // difficulty may keep the player's character at 1 hit point.
+    void ApplyDamage(std::int32_t damage, std::int32_t noFeedback);
+    std::int32_t GetSpellSaveDC() const;
+    std::uint8_t GetEffectiveCharisma() const;
+
+    // ---- Kill experience (CQVSCreature_KillExperience.cpp).
+    // The dead creature's experience for the party and the report of it.
+    void AwardKillExperience();
+    // What the kill is worth before the party's bonus: the "XPTable" cell
+    // of the reference player's level and the creature's challenge rating,
+    // scaled by the "NPC" table.
+    float GetKillExperienceValue() const;
+    // Feedback 4 with the data to the players of the earner's faction in
+    // its area within 30 m.
+    void SendKillExperienceFeedback(const CQVMessageData& data) const;
 
     // ---- Creature action handlers: conventions and small handlers
     // (CQVSCreature_SmallActions.cpp) and the approach, facing and
@@ -1068,6 +1108,9 @@ private:
     void QueueApproachAndAct(const SpellApproach& approach, std::int32_t actType,
                              std::vector<CQVSActionParameter> actParameters);
     bool IsWornBodyArmour(ObjectId item) const;
+    // Damage intake helpers (CQVSCreature_Vitals.cpp).
+    std::int32_t ScaleDamageForDifficulty(std::int32_t damage) const;
+    std::int32_t SoakWithTemporaryHitPoints(std::int32_t damage);
     static bool IsUndisarmableTrap(CQVSObject& object);
     // Trap action helpers (CQVSCreature_TrapActions.cpp): the steps 25-28
     // share, and the end of every trap action.

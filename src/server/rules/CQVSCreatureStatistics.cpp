@@ -201,11 +201,6 @@ std::int32_t CQVSCreatureStatistics::GetForceResistance() const
     return std::max(0, ForceResistanceBonus - ForceResistancePenalty);
 }
 
-void CQVSCreatureStatistics::UpdateCombatInformation()
-{
-    CombatInfo = std::make_unique<CQVCombatInfoData>();
-}
-
 std::int32_t CQVSCreatureStatistics::GetEffectIndexEntry(std::int32_t effectType)
 {
     for (std::int32_t entry = 1; entry < kEffectIndexEntries; ++entry) {

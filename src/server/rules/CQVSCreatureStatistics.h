@@ -13,7 +13,9 @@
 // modifiers and saving throws), _Immunities.cpp (immunities and class
 // saves), _Movement.cpp (movement rate, regeneration, force resistance and
 // sheet values), _Powers.cpp (force uses per day), _Weapons.cpp (critical
-// multiplier and damage range), _File.cpp (creature file fields).
+// multiplier and damage range), _Combat.cpp (armour class, attack and
+// damage of one attack), _CombatInfo.cpp (the combat information summary),
+// _File.cpp (creature file fields).
 #pragma once
 
 #include <array>
@@ -140,6 +142,9 @@ public:
     // -127..127; the stored rank alone with baseOnly. 0 for an unknown skill
     // and for an untrained one that needs training.
     std::int8_t GetSkillRank(std::uint8_t skill, CQVSObject* versus, std::int32_t baseOnly) const;
+    // The bonus of the placeable the creature talks with; 0 when it talks
+    // with none.
+    std::int32_t PlaceableSkillBonus() const;
 
     // Level records exist only for a player character; null otherwise and
     // outside the list.
@@ -249,8 +254,49 @@ public:
     // granted feats; ranks, feat and power choices stay with the player.
     void AutoLevelUp(std::int32_t show);
 
-    // The combat information summary; for now a fresh record.
+    // The figures of one attack (_Combat.cpp). Each term goes into the
+    // attacker's current attack record, and while the server's combat
+    // debug flag is on a line of it into the record's breakdown text.
+    // The armour class against the attacker, with the touch flag without
+    // what is worn; without an attacker the terms that need none, nothing
+    // recorded.
+    std::int16_t ComputeArmorClass(CQVSCreature* attacker, std::int32_t touch) const;
+    // 1 to 3 by the dueling feats while one weapon is held in one hand and
+    // nothing in the other; the feat that gave it into feat.
+    std::int32_t GetDuelingBonus(std::uint16_t* feat) const;
+    // Over the used class slots, lost levels not subtracted.
+    std::int32_t GetBaseAttackBonus() const;
+    std::int32_t GetClassArmorClass() const;
+    std::int32_t GetSpecialAttackToHitModifier() const;
+    // The attack modifier of the current attack against the target (may
+    // be null).
+    std::int32_t GetAttackModifierVersus(CQVSCreature* target) const;
+    // Power attack and special attack damage; records the Strength and
+    // specialization terms.
+    std::int8_t GetDamageBonus(CQVSCreature* target, std::int32_t offHand) const;
+    // The damage of a hit on the target (may be null), through its
+    // immunity, resistance and reduction; never below 0.
+    std::int16_t GetDamageRoll(CQVSObject* target, std::int32_t offHand, std::int32_t critical, std::int32_t sneak,
+                               std::int32_t maximise, std::int32_t record) const;
+    std::int32_t RollUnarmedDamage(const CQVSObject* target) const;
+    // +1 for a weapon of the creature's focus feat, +2 of its
+    // specialization feat.
+    std::int32_t GetWeaponFocusBonus(const CQVSItem* weapon) const;
+    std::int32_t GetWeaponSpecializationBonus(const CQVSItem* weapon) const;
+    // One size below the creature's, or a weapon that fills both hands.
+    bool IsLightWeapon(const CQVSItem* weapon) const;
+
+    // The combat information summary (_CombatInfo.cpp): rebuilds the
+    // record from the equipment and the attack and damage effects.
     void UpdateCombatInformation();
+    // The modifiers of a hand without an opponent.
+    std::int32_t GetMeleeAttackModifier(std::int32_t hand, std::int32_t includeBase, std::int32_t skipTwoWeapon,
+                                        std::int32_t useOnHand) const;
+    std::int32_t GetMeleeDamageModifier(std::int32_t hand) const;
+    std::int32_t GetRangedAttackModifier(std::int32_t offHandPenalty, std::int32_t includeBase) const;
+    std::int32_t GetRangedDamageModifier() const;
+    // The lowest d20 roll that threatens a critical hit.
+    std::int32_t GetCriticalThreatRoll(std::int32_t hand) const;
 
     // Fixed answers the combat round, hearing test and update writer read.
     std::int32_t GetBaseAttackCount() const { return 1; }
@@ -396,6 +442,11 @@ private:
     std::int32_t SaveEffectBonus(std::int32_t saveType) const;
     // The denied form of the cached Dexterity modifier.
     std::int8_t EffectiveDexterityModifier() const;
+    // A damage die adjusted for the difficulty between this creature and
+    // the target.
+    std::int32_t AdjustDamageForDifficulty(std::int32_t roll, std::int32_t greatest, const CQVSObject* target) const;
+    // The base attack bonus and the attack effects of a hand.
+    std::int32_t BaseAttackTerms(std::int32_t offHand) const;
     // The bonus the save feats give, the best of them.
     std::int32_t SaveFeatBonus() const;
     std::int8_t ClassSave(std::uint8_t (CQVClass::*save)(int) const) const;

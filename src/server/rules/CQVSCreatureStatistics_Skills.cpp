@@ -1,7 +1,9 @@
 // Feat uses per day and the skill figure of skill checks.
 #include <algorithm>
 
+#include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSPlaceable.h"
 #include "server/rules/CQVFeatEntry.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -12,6 +14,9 @@ namespace {
 constexpr std::uint8_t kUnlimitedUses = 100;
 constexpr std::uint8_t kNoneSelected = 255;
 constexpr std::int32_t kSkillRankLimit = 127;
+constexpr std::int32_t kSightPenalty = 4;
+// The skill a placeable the creature talks with can raise.
+constexpr std::uint8_t kPlaceableSkill = 0;
 
 // The feat chain of a skill: the first feat held gives 3, 2 or 1.
 struct SkillFeatChain {
@@ -58,6 +63,16 @@ void CQVSCreatureStatistics::UseFeat(std::uint16_t feat)
     }
 }
 
+std::int32_t CQVSCreatureStatistics::PlaceableSkillBonus() const
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (Creature == nullptr || server == nullptr) {
+        return 0;
+    }
+    const CQVSPlaceable* const partner = server->FindPlaceable(Creature->conversationPartner);
+    return partner != nullptr ? partner->skillBonus : 0;
+}
+
 std::int8_t CQVSCreatureStatistics::GetSkillRank(std::uint8_t skill, CQVSObject* versus, std::int32_t baseOnly) const
 {
     const CQVRules* const rules = GetRules();
@@ -75,9 +90,11 @@ std::int8_t CQVSCreatureStatistics::GetSkillRank(std::uint8_t skill, CQVSObject*
             rank += Creature->SumEffectBonuses(CQVSCreature::kBonusSkill, versus, nullptr, 0, 0, 0, 0, skill,
                                                kNoneSelected, 0);
         }
+        // Strength and Dexterity skills need the creature to see.
+        const std::int32_t sightPenalty = Creature != nullptr && Creature->IsSightImpaired() != 0 ? kSightPenalty : 0;
         switch (entry->keyAbility) {
-        case kStrength: rank += StrMod; break;
-        case kDexterity: rank += EffectiveDexterityModifier(); break;
+        case kStrength: rank += StrMod - sightPenalty; break;
+        case kDexterity: rank += EffectiveDexterityModifier() - sightPenalty; break;
         case kConstitution: rank += ConMod; break;
         case kIntelligence: rank += IntMod; break;
         case kWisdom: rank += WisMod; break;
@@ -93,6 +110,9 @@ std::int8_t CQVSCreatureStatistics::GetSkillRank(std::uint8_t skill, CQVSObject*
             } else if (HasFeat(chain.plusOne)) {
                 rank += 1;
             }
+        }
+        if (skill == kPlaceableSkill) {
+            rank += PlaceableSkillBonus();
         }
     }
     return static_cast<std::int8_t>(std::clamp(rank, -kSkillRankLimit, kSkillRankLimit));

@@ -133,8 +133,9 @@ constexpr EffectTypeInfo kEffectTypes[CQVSEffectListHandler::kEffectTypeCount] =
 };
 
 // Marker types: kept for the code that looks for them, taken out when they
-// go.
-constexpr std::uint16_t kMarkerTypes[] = {22, 43, 50, 61, 65, 66, 78, 92, 93, 94, 97, 99};
+// go. The class bonus bundles of the extreme alignments (108, 109) stand
+// for their bonuses: the alignment keeps exactly one of them.
+constexpr std::uint16_t kMarkerTypes[] = {22, 43, 50, 61, 65, 66, 78, 92, 93, 94, 97, 99, 108, 109};
 
 bool IsKnownType(std::int32_t type)
 {

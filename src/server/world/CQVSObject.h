@@ -362,6 +362,8 @@ public:
     // Set by the conversation panel for the objects it shows talking; the
     // object's update code tests it.
     std::int32_t inConversationMark = 0;
+    // The object this one is talking with; the invalid id when none.
+    ObjectId conversationPartner = kInvalidObjectId;
     // Sets castDelayMs: how long the cast spell's projectile flies to its
     // target; kind 0 takes the spell's own projectile kind.
     void ComputeSpellImpactDelay(std::int32_t projectileKind);

@@ -165,6 +165,8 @@ public:
     std::int32_t createdWithoutId = 0;
     // "IsCorpse": the remains of a creature, used from farther away.
     std::int32_t isCorpse = 0;
+    // Added to skill 0 of a creature talking with the placeable.
+    std::int32_t skillBonus = 0;
     // Where the script commands' walk over the inventory stands: the index
     // in the repository, the index inside the container item walked, and
     // that container item.
