@@ -53,8 +53,9 @@ function(zel_test name folder)
   # relative when the compiler cache rewrites paths).
   target_compile_definitions(${name} PRIVATE ZEL_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # One ctest entry per program: a sanitized process start costs more than
-  # most tests, so each program runs its tests in one process. A run with
-  # --gtest_shuffle prints the seed that repeats its order.
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  # most tests, so each program runs its tests in one process. The tests run
+  # in a new order each time, so that none comes to rely on another; the
+  # program prints the seed that repeats a failing order.
+  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_shuffle)
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZEL_TEST_ENVIRONMENT}")
 endfunction()

@@ -90,6 +90,9 @@ protected:
         ResetTouchAxis(true);
         SetTouchHookInputs({});
         Zel::SetGameControllerType(0);
+        // A pause for the background waits for the next in-game input read,
+        // which these tests never make: it must not reach the next test's.
+        Zel::GetEntryState().pausedByBackground = false;
         delete GetAppHost();
         SetAppHost(nullptr);
     }
