@@ -90,10 +90,9 @@ TEST_F(DemoModuleTest, TheDemoGlobalsCatalogueEntersWhole)
 }
 
 // The satchel the harbourmaster's template lists, read as a creature's item
-// list entry is: the container with its stack of stims. A creature loaded
-// from the template does not take its "ItemList" yet, so the loaded
-// harbourmaster is checked for what he does take (the statistics test
-// below).
+// list entry is: the container with its stack of stims, each stim held by
+// the satchel. The loaded harbourmaster's own satchel is checked with his
+// statistics below.
 TEST_F(DemoModuleTest, TheHarbourmastersTemplateListsASatchelWithAStack)
 {
     ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
@@ -189,6 +188,16 @@ TEST_F(DemoModuleTest, TheHarbourmasterHasHisStatistics)
     EXPECT_EQ(harbourmaster.GetHitPointsLeft(1), 26);
     EXPECT_EQ(harbourmaster.GetHitPointsMax(1), 26);
     EXPECT_STREQ(harbourmaster.scriptHeartbeat.GetChars(), "tw_hmaster_hb");
+
+    // He carries the satchel of stims his template lists.
+    CQVItemRepository& carried = harbourmaster.GetItemRepository();
+    ASSERT_EQ(carried.GetCount(), 1);
+    const CQVSItem* const satchel = carried.GetItemAt(0);
+    ASSERT_NE(satchel, nullptr);
+    EXPECT_STREQ(satchel->tag.GetChars(), "tw_satchel");
+    ASSERT_TRUE(satchel->IsContainer());
+    ASSERT_EQ(satchel->GetContainer()->GetCount(), 1);
+    EXPECT_EQ(satchel->GetContainer()->GetItemAt(0)->stackSize, 5);
 }
 
 TEST_F(DemoModuleTest, TheFerryGateIsATransitionBackToTheQuay)
