@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "DeviceTestSupport.h"
 
@@ -105,6 +106,37 @@ TEST_F(RequestPoolTest, ReadOnlyAndPartialUnlocksOfADirtyRequestUploadNothing)
     ASSERT_NE(pool.Lock(handle, 16, 16, 1), nullptr);
     pool.Unlock(handle);
     EXPECT_EQ(subData.count(), 1);
+}
+
+TEST_F(RequestPoolTest, ReadOnlyUnlockOfACleanRequestUploadsNothing)
+{
+    ASSERT_EQ(GLRender::SetupDevice(), 1);
+    DeviceTest::PlainDrawingState();
+    const RequestHandle handle = DeviceTest::MakeQuadRequest(0, 255, 0);
+    GLRender::DrawRequestQuads(handle, 4);
+    auto* pool = static_cast<GLRender::RequestPoolManagerVBO*>(GLRender::GetRequestPool());
+    ASSERT_FALSE(pool->IsDirty(handle));
+
+    GLTest::CallWatch<&OpenGLES::GLES2Functions::BufferSubData> subData;
+    GLTest::CallWatch<&OpenGLES::GLES2Functions::BufferData> data;
+    // Whole and partial read-only locks, written through all the same: the
+    // bytes stay in the copy and nothing reaches the GL buffer.
+    const std::uint32_t partOffset = sizeof(GLRender::ColouredTexturedVertex);
+    for (const auto& [offset, size] : {std::pair<std::uint32_t, std::uint32_t>{0, 0}, {partOffset, partOffset}}) {
+        auto* bytes = static_cast<std::uint8_t*>(pool->Lock(handle, offset, size, GLRender::kLockReadOnly));
+        ASSERT_NE(bytes, nullptr);
+        auto* vertex = reinterpret_cast<GLRender::ColouredTexturedVertex*>(bytes);
+        vertex->colour[0] = 255;
+        vertex->colour[1] = 0;
+        pool->Unlock(handle);
+    }
+    EXPECT_FALSE(pool->IsDirty(handle));
+    EXPECT_NE(pool->GetArrayBuffer(handle), 0u);
+    EXPECT_EQ(subData.count(), 0);
+    EXPECT_EQ(data.count(), 0) << "nothing is left pending for the draw either";
+    glClear(GL_COLOR_BUFFER_BIT);
+    GLRender::DrawRequestQuads(handle, 4);
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(32, 32), {0, 255, 0, 255}, 1)) << "the buffer keeps its colour";
 }
 
 TEST_F(RequestPoolTest, DroppedBuffersComeBackWithTheirContents)
