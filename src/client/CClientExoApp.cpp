@@ -22,6 +22,7 @@
 #include "platform/StrConv.h"
 #include "render/CVorpen.h"
 #include "render/device/CVorInternalGL.h"
+#include "render/scene/Scene.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
 #include "server/app/CServerClientLink.h"
@@ -155,6 +156,9 @@ void CClientExoApp::SetLoadBarStageShare(std::int32_t stage, std::int32_t percen
 std::int32_t CClientExoApp::RunFrame()
 {
     m_core->worldTimer.Advance();
+    // The renderer's lights, passes and effects step by the world clock's
+    // advance (0 while it is frozen).
+    SetFrameTimeStep(static_cast<float>(m_core->worldTimer.StepMicroseconds()) / 1000000.0f);
     if (CExoResourceManager* manager = GetExoResourceManager())
         manager->ServicePrefetchQueue();
     // The frame takes the events of its input mode's class; nothing acts on

@@ -18,6 +18,8 @@
 #include "exobase/CExoMoviePlayerInternal.h"
 #include "exobase/CExoSystem.h"
 #include "exobase/FileUtilities.h"
+#include "render/scene/Scene.h"
+#include "server/app/CQVWorldClock.h"
 #include "game/CGameObject.h"
 #include "platform/movie/MovieTestSupport.h"
 #include "resources/CExoLocText.h"
@@ -282,6 +284,25 @@ TEST_F(ClientStartUpTest, MoviesPlayAtTheClientsVolume)
     m_client.Shutdown();
     EXPECT_EQ(GetMovieHost(), nullptr);
     EXPECT_EQ(m_client.GetCore()->GetMoviePlayer(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClientStartUpTest, EachFrameGivesTheRendererTheWorldClocksStep)
+{
+    StartClient();
+    CQVWorldClock* clock = m_client.GetWorldTimer();
+    ASSERT_NE(clock, nullptr);
+    clock->SetFixedStep(1, 20);
+    m_client.RunFrame();
+    EXPECT_FLOAT_EQ(GetFrameTimeStep(), 0.05f);
+    clock->Freeze();
+    m_client.RunFrame();
+    EXPECT_EQ(GetFrameTimeStep(), 0.0f) << "a frozen clock steps nothing";
+    SetFrameTimeStep(0.1f);
+    m_client.Shutdown();
 }
 
 } // namespace

@@ -7,7 +7,9 @@
 #include "platform/DisplayMetrics.h"
 #include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
+#include "render/scene/Behavior.h"
 #include "render/scene/Scene.h"
+#include "render/scene/SceneHitTest.h"
 
 namespace {
 
@@ -18,6 +20,11 @@ Camera* g_renderCamera = nullptr;
 constexpr int kTabletWidth = 1024;
 constexpr int kTabletHeight = 768;
 constexpr float kOrthographicUnitsPerPixel = 0.01f;
+// The far distance while a view effect is on.
+constexpr float kViewEffectFarDistance = 10000.0f;
+// How far outside a plane a crossing may lie and still count as on the
+// frustum's surface (corner crossings sit on two planes at once).
+constexpr float kPlaneTolerance = 1e-4f;
 
 enum PlaneIndex { kNear = 0, kFar = 1, kLeft = 2, kRight = 3, kTop = 4, kBottom = 5 };
 
@@ -206,8 +213,12 @@ void Camera::Render()
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    if (!retinaTablet && GetSceneViewDistance() > 0.0f)
-        m_far = GetSceneViewDistance();
+    if (!retinaTablet) {
+        if (GetSceneViewDistance() > 0.0f)
+            m_far = GetSceneViewDistance();
+        if (GLRender::IsSaturationEffectOn())
+            m_far = kViewEffectFarDistance;
+    }
     SetUpProjection(aspect);
     SetUpView();
 
@@ -339,4 +350,130 @@ void Camera::WorldToScreen(bool normalised, const Vector& point, float& sx, floa
         const float share = W * 0.0009765625f;
         sx = screenX / w * share + (1.0f - share) * 0.5f;
     }
+}
+
+int Camera::PickAt(float px, float py, SceneHitTest* hitTest, Vector* point)
+{
+    Scene* scene = GetScene();
+    if (scene == nullptr)
+        return 0;
+    const Vector position = GetPosition();
+    Vector start;
+    Vector end;
+    if (m_fieldOfView > 0.0f) {
+        const Vector direction = ScreenToWorldDirection(px, py);
+        start = position + direction * m_near;
+        end = position + direction * m_far;
+    } else {
+        int viewport[4];
+        ReadViewport(viewport);
+        const float dx = px - static_cast<float>(viewport[0]);
+        const float dy = py - static_cast<float>(viewport[1]);
+        const float w = static_cast<float>(viewport[2]);
+        const float h = static_cast<float>(viewport[3]);
+        if (!(dx >= 0.0f && dx < w && dy >= 0.0f && dy < h))
+            return 0;
+        const float a = (dx + 0.5f) / h * m_orthoScale + position.x;
+        const float b = (dy + 0.5f) / h * m_orthoScale + position.y;
+        start = {a, b, position.z - m_near};
+        end = {a, b, position.z - m_near - m_far};
+    }
+    return scene->IntersectSegment(point, hitTest, start.x, start.y, start.z, end.x, end.y, end.z);
+}
+
+float Camera::ClipSegmentToFrustum(const Vector& from, const Vector& to, Vector& point, int& found) const
+{
+    found = 0;
+    float best = m_far;
+    const Vector position = GetPosition();
+    const Vector& forward = m_planes[kFar].normal;
+    for (int side = kLeft; side <= kBottom; ++side) {
+        const CameraPlane& plane = m_planes[side];
+        // A line along the plane never crosses it.
+        if (DotProduct(plane.normal, to - from) == 0.0f)
+            continue;
+        const Vector crossing = LinePlaneIntersection(plane.normal, from, to, plane.offset);
+        if (crossing.x == 0.0f && crossing.y == 0.0f && crossing.z == 0.0f)
+            continue;
+        bool inside = true;
+        for (int other = 0; other < kPlaneCount && inside; ++other) {
+            if (other != side && DotProduct(m_planes[other].normal, crossing) + m_planes[other].offset > kPlaneTolerance)
+                inside = false;
+        }
+        if (!inside)
+            continue;
+        const float distance = DotProduct(crossing - position, forward);
+        if (distance > 0.0f && distance < best) {
+            best = distance;
+            point = crossing;
+            found = 1;
+        }
+    }
+    return best;
+}
+
+int Camera::ProjectToPlane(const CameraPlane& plane, Vector& point) const
+{
+    static constexpr int kCornerPairs[4][2] = {{kTop, kLeft}, {kBottom, kRight}, {kRight, kTop}, {kLeft, kBottom}};
+    const Vector position = GetPosition();
+    const Vector& forward = m_planes[kFar].normal;
+    Vector ray;
+    float bestRise = 0.0f;
+    bool chosen = false;
+    for (const auto& pair : kCornerPairs) {
+        // Both side planes pass through the eye: their crossing line is the
+        // corner ray, turned to look ahead.
+        Vector direction = CrossProduct(m_planes[pair[0]].normal, m_planes[pair[1]].normal);
+        if (DotProduct(direction, forward) < 0.0f)
+            direction = direction * -1.0f;
+        direction.Normalize();
+        const float rise = DotProduct(plane.normal, direction);
+        if (!chosen || rise > bestRise) {
+            bestRise = rise;
+            ray = direction;
+            chosen = true;
+        }
+    }
+    // The ray's length to its far end: the far distance measured along the
+    // view direction.
+    const float alongView = DotProduct(ray, forward);
+    const float length = alongView > 0.0f ? m_far / alongView : m_far;
+    const Vector farEnd = position + ray * length;
+    const float startSide = DotProduct(plane.normal, position) + plane.offset;
+    const float endSide = DotProduct(plane.normal, farEnd) + plane.offset;
+    if (startSide == endSide || (startSide > 0.0f) == (endSide > 0.0f)) {
+        point = farEnd;
+        return 0;
+    }
+    point = LinePlaneIntersection(plane.normal, position, farEnd, plane.offset);
+    return 1;
+}
+
+CVorBehaviorCameraFollow* Camera::GetFollowBehavior() const
+{
+    CVorBehavior* behavior = GetBehavior();
+    return behavior != nullptr ? behavior->AsCameraFollow() : nullptr;
+}
+
+void Camera::AttachFollowBehavior(Gob* followed)
+{
+    SetBehavior(followed != nullptr ? new CVorBehaviorCameraFollow(this, followed) : nullptr);
+}
+
+float Camera::GetFollowDistance() const
+{
+    const CVorBehaviorCameraFollow* follow = GetFollowBehavior();
+    return follow != nullptr ? follow->distance : 0.0f;
+}
+
+float Camera::GetFollowYaw() const
+{
+    const CVorBehaviorCameraFollow* follow = GetFollowBehavior();
+    return follow != nullptr ? follow->yaw : 0.0f;
+}
+
+float Camera::GetFollowPitch() const
+{
+    const CVorBehaviorCameraFollow* follow = GetFollowBehavior();
+    return follow != nullptr ? follow->pitch : 0.0f;
 }

@@ -12,6 +12,8 @@
 #include "render/scene/Gob.h"
 
 class Camera;
+class CVorBehaviorCameraFollow;
+struct SceneHitTest;
 
 // A frustum plane: a point p is outside when dot(normal, p) + offset > 0.
 struct CameraPlane {
@@ -92,6 +94,33 @@ public:
     // The viewport pixel of a world point (perspective only; 0, 0 otherwise);
     // normalised, the fraction of the game screen.
     void WorldToScreen(bool normalised, const Vector& point, float& sx, float& sy) const;
+    // The scene's segment test along the line of sight through a viewport
+    // pixel, from the near to the far distance (a null hit test uses the
+    // scene's default); 0 without a scene, or for an orthographic pixel
+    // outside the viewport. A hit's point goes to `point` when given.
+    int PickAt(float px, float py, SceneHitTest* hitTest, Vector* point = nullptr);
+    // Where the line through two points first enters the frustum through a
+    // side plane: the nearest such crossing ahead of the camera and short of
+    // the far distance sets `point` and found = 1 and gives its distance;
+    // none leaves found 0 and gives the far distance.
+    float ClipSegmentToFrustum(const Vector& from, const Vector& to, Vector& point, int& found) const;
+    // Where the view first reaches a plane that faces outward as the
+    // frustum's own planes do (its positive side is the side not to be
+    // seen, e.g. below the ground): of the four corner rays, the one whose
+    // direction has the largest signed distance to the plane, and the point
+    // where it meets the plane: 1 with the point; 0 when that ray meets it
+    // nowhere ahead within the far distance, the point then being the ray's
+    // far end.
+    int ProjectToPlane(const CameraPlane& plane, Vector& point) const;
+
+    // Makes the camera follow a gob (null: follow nothing) with a new
+    // camera-follow behaviour, installed as the camera's behaviour.
+    void AttachFollowBehavior(Gob* followed);
+    void Follow(Gob* followed) { AttachFollowBehavior(followed); }
+    // The follow behaviour's distance, yaw and pitch; 0 without one.
+    float GetFollowDistance() const;
+    float GetFollowYaw() const;
+    float GetFollowPitch() const;
 
 private:
     bool HasOwnViewport() const { return m_viewport[2] != 0 || m_viewport[3] != 0; }
@@ -99,6 +128,7 @@ private:
     void ReadViewport(int viewport[4]) const;
     void SetUpProjection(float aspect);
     void SetUpView();
+    CVorBehaviorCameraFollow* GetFollowBehavior() const;
 
     float m_fieldOfView = kDefaultFieldOfView;
     std::unique_ptr<CameraFovTransition> m_transition;

@@ -1,9 +1,12 @@
 #include "render/scene/Gob.h"
 
 #include <algorithm>
+#include <utility>
 #include <strings.h>
 
 #include "render/models/Model.h"
+#include "render/scene/Behavior.h"
+#include "render/scene/FrameLists.h"
 #include "render/scene/Scene.h"
 
 namespace {
@@ -29,6 +32,8 @@ Gob::Gob(const char* name) : m_name(name != nullptr ? name : "")
 
 Gob::~Gob()
 {
+    m_behavior.reset();
+    RemoveGobFromFrameLists(this);
     SetScene(nullptr);
     SetModel(nullptr);
     auto& gobs = NamedGobs();
@@ -56,6 +61,16 @@ void Gob::SetScene(Scene* scene)
     if (m_scene != nullptr)
         m_scene->AddGob(this);
     ReportEvent("UpdateScenes");
+}
+
+void Gob::SetBehavior(CVorBehavior* behavior)
+{
+    if (behavior == m_behavior.get())
+        return;
+    // The old behaviour goes after the new one is in place, so nothing it
+    // does on its way out finds it still installed.
+    std::unique_ptr<CVorBehavior> previous = std::move(m_behavior);
+    m_behavior.reset(behavior);
 }
 
 int Gob::SetScale(bool relative, float value)

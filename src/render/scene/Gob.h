@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ class Scene;
 class Model;
 class Part;
 class Gob;
+class CVorBehavior;
 
 // The tracked base of every scene object.
 class CVorObject : public SafePointerList<CVorObject> {
@@ -72,8 +74,27 @@ public:
     // The per-render step: draws the gob's parts at its transform and
     // records the transform it drew at.
     virtual void UpdateTransform(int flag);
+    // Draws the gob with its uniform scale applied (the blended pass).
+    virtual void DrawScaled() { UpdateTransform(0); }
+    // Non-zero while the gob is shown.
+    virtual int IsShown() const { return 1; }
+    // The debug circles the scene draws around the gob: its personal radius
+    // and a second one.
+    void SetDebugCircle(bool on, float personalRadius, float secondRadius)
+    {
+        m_debugCircle = on;
+        m_personalRadius = personalRadius;
+        m_secondRadius = secondRadius;
+    }
+    bool GetDebugCircle() const { return m_debugCircle; }
+    float GetPersonalRadius() const { return m_personalRadius; }
+    float GetSecondRadius() const { return m_secondRadius; }
     // Non-null for cameras.
     virtual class CVorCamera* AsCameraInterface() { return nullptr; }
+
+    // The gob owns its behaviour: a new one (or null) deletes the previous.
+    void SetBehavior(CVorBehavior* behavior);
+    CVorBehavior* GetBehavior() const { return m_behavior.get(); }
 
     bool GetSkipSceneUpdate() const { return m_skipSceneUpdate; }
     void SetSkipSceneUpdate(bool skip) { m_skipSceneUpdate = skip; }
@@ -100,9 +121,13 @@ private:
     float m_baseScale = 1.0f;
     bool m_firstUpdate = true;
     bool m_skipSceneUpdate = false;
+    bool m_debugCircle = false;
+    float m_personalRadius = 0.0f;
+    float m_secondRadius = 0.0f;
     std::uint32_t m_lastSceneFrame = 0;
     std::vector<GobListener*> m_listeners;
     std::vector<GobListener*>* m_reporting = nullptr;
+    std::unique_ptr<CVorBehavior> m_behavior;
 };
 
 // Binary search of the name registry, without regard to case.

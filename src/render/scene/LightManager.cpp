@@ -21,6 +21,11 @@ void LightManager::ApplyFadedLights()
     // preparation computes; until it runs the set is empty.
 }
 
+void LightManager::ApplyFadedDynamicLights()
+{
+    // As ApplyFadedLights: empty until the frame preparation weighs lights.
+}
+
 void LightManager::ApplyLightsNearPoint(const Vector& /*point*/)
 {
     // Model lights are chosen by the light selection; with none chosen the

@@ -16,6 +16,8 @@ public:
 
     // Loads the faded light set of the frame into the GL lights.
     void ApplyFadedLights();
+    // The same for the set that includes the dynamic lights (room meshes).
+    void ApplyFadedDynamicLights();
     // Chooses and loads the lights nearest a point for the next draw.
     void ApplyLightsNearPoint(const Vector& point);
 

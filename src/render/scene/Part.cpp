@@ -1,5 +1,7 @@
 #include "render/scene/Part.h"
 
+#include "render/scene/FrameLists.h"
+
 Part::~Part()
 {
     while (!m_children.empty()) {
@@ -12,4 +14,9 @@ void Part::AddChild(Part* child)
 {
     child->m_parent = this;
     m_children.push_back(child);
+}
+
+PartEmitter::~PartEmitter()
+{
+    RemovePartFromFrameLists(this);
 }

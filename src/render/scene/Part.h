@@ -39,3 +39,17 @@ private:
     Gob* m_gob = nullptr;
     std::vector<Part*> m_children;
 };
+
+// A particle emitter part: moves and draws its particles.
+class PartEmitter : public Part {
+public:
+    explicit PartEmitter(ModelNode* node) : Part(node) {}
+    // Leaves the frame's emitter list.
+    ~PartEmitter() override;
+
+    PartEmitter* AsEmitter() override { return this; }
+    // Moves the particles on by the seconds given.
+    virtual void Update(float /*seconds*/) {}
+    // Draws the particles inside the scene's emitter pass.
+    virtual void Render() {}
+};

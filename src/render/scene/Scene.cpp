@@ -1,16 +1,24 @@
 #include "render/scene/Scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
 
+#include "exobase/CExoClock.h"
+#include "platform/EntryState.h"
+#include "render/device/FrameStatistics.h"
+#include "render/device/RenderTargets.h"
 #include "render/device/GLRender.h"
 #include "render/device/VertexProgram.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/models/Model.h"
+#include "render/scene/Camera.h"
+#include "render/scene/FrameLists.h"
 #include "render/scene/LightManager.h"
 #include "render/scene/Part.h"
+#include "render/scene/SceneHitTest.h"
 #include "render/scene/WindField.h"
 #include "render/textures/Texture.h"
 #include "render/textures/TextureLoading.h"
@@ -31,22 +39,142 @@ bool g_gobUpdateWhileDrawingArea = false;
 float g_viewDistance = 10000.0f;
 Gob* g_visionEffect = nullptr;
 
+float g_frameTimeStep = 0.1f;
+bool g_triggerVolumeDisplay = false;
+bool g_debugCirclesOfAllGobs = false;
+
 // Tuning values of the frame.
 constexpr bool kRenderEnabled = true;
+constexpr bool kOpaquePassEnabled = true;
+constexpr bool kGobPassEnabled = true;
 constexpr bool kUpdateGobsWhileDrawing = true;
+constexpr bool kGrassEnabled = true;
+constexpr bool kEmittersEnabled = true;
+constexpr float kGrassAlphaReference = 0.4f;
+// Emitters move on by at most this much in one frame.
+constexpr float kMaxEmitterStep = 0.1f;
+// The first frame runs each emitter this many steps ahead, so that it
+// shows its particles already in flight.
+constexpr int kPrewarmSteps = 100;
+constexpr float kPrewarmStep = 0.1f;
+
+// The far distance without fog, and with the fog colour that keeps fog on
+// every device.
+constexpr float kFarWithoutFog = 9500.0f;
+constexpr float kFarWithOpenFog = 20000.0f;
+// Vertex-program environment registers of the camera transform.
+constexpr unsigned kCameraRowRegisters[3] = {92, 91, 90};
+constexpr unsigned kCameraLastRowRegister = 89;
+
+// The fog colours (as bytes) that phones and small tablets draw without
+// fog, or with a longer fog, and the one that keeps fog on every device.
+struct FogColourRule {
+    unsigned char red, green, blue;
+    bool fogOff;
+};
+constexpr FogColourRule kFogColourRules[] = {
+    {9, 26, 30, true},     {26, 22, 17, true},    {29, 50, 75, false},   {31, 26, 5, true},
+    {73, 52, 58, true},    {140, 147, 143, true}, {150, 160, 190, true}, {177, 146, 103, true},
+    {191, 197, 180, true}, {214, 171, 169, true},
+};
+constexpr unsigned char kOpenFogColour[3] = {112, 143, 142};
+// The fog end the (29, 50, 75) row raises a shorter one to.
+constexpr float kRaisedFogEnd = 60.0f;
+
+bool FogColourIs(const Vector& colour, unsigned char red, unsigned char green, unsigned char blue)
+{
+    // Compared as whole bytes: the colour times 255, rounded, so that a
+    // byte colour divided by 255 finds its row whatever the float error.
+    const auto byte = [](float channel) { return std::isfinite(channel) ? std::lround(channel * 255.0f) : -1L; };
+    return byte(colour.x) == red && byte(colour.y) == green && byte(colour.z) == blue;
+}
+
+const CExoClockInternal& SceneClock()
+{
+    static const CExoClockInternal clock(GetPlatformTimeSource());
+    return clock;
+}
+
+float MillisecondsSince(std::uint64_t startMicroseconds)
+{
+    return static_cast<float>(SceneClock().GetMicroseconds() - startMicroseconds) / 1000.0f;
+}
+
+// To clear the stencil: to 2^(n-1) - 1 with n stencil bits, every bit
+// written.
+void ClearStencil()
+{
+    const std::int32_t bits = GLRender::GetStencilBits();
+    if (bits > 0)
+        glClearStencil((1 << (bits - 1)) - 1);
+    glStencilMask(0xFF);
+    glClear(GL_STENCIL_BUFFER_BIT);
+}
+
+void SetAmbient(float red, float green, float blue)
+{
+    const GLfloat ambient[4] = {red, green, blue, 1.0f};
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+}
+
+// Front and back material: ambient and diffuse white, no emission.
+void SetWhiteMaterial()
+{
+    const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, white);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
+}
+
+// The camera transform the point-light programs read: the rows of the
+// camera's rotation with its position, then (0, 0, 0, 1).
+void LoadCameraProgramRegisters()
+{
+    const Camera* camera = CurrentRenderCamera();
+    const Quaternion orientation = camera != nullptr ? camera->GetOrientation() : Quaternion{};
+    const Vector position = camera != nullptr ? camera->GetPosition() : Vector{};
+    const Vector columns[3] = {RotateVector(orientation, {1.0f, 0.0f, 0.0f}),
+                               RotateVector(orientation, {0.0f, 1.0f, 0.0f}),
+                               RotateVector(orientation, {0.0f, 0.0f, 1.0f})};
+    const float positionComponents[3] = {position.x, position.y, position.z};
+    for (int row = 0; row < 3; ++row) {
+        const auto component = [row](const Vector& v) { return row == 0 ? v.x : row == 1 ? v.y : v.z; };
+        glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, kCameraRowRegisters[row], component(columns[0]),
+                                   component(columns[1]), component(columns[2]), positionComponents[row]);
+    }
+    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, kCameraLastRowRegister, 0.0f, 0.0f, 0.0f, 1.0f);
+}
+
+// Times one step of the render into the frame statistics.
+class StepTimer {
+public:
+    explicit StepTimer(float& slot) : m_slot(slot), m_start(SceneClock().GetMicroseconds()) {}
+    ~StepTimer() { m_slot = MillisecondsSince(m_start); }
+    StepTimer(const StepTimer&) = delete;
+    StepTimer& operator=(const StepTimer&) = delete;
+
+private:
+    float& m_slot;
+    std::uint64_t m_start;
+};
 
 bool UpdatingGobsWhileDrawing()
 {
     return kUpdateGobsWhileDrawing && g_gobUpdateWhileDrawingArea;
 }
 
-// Sets the current scene for one entry point and clears it on the way out.
+// Sets the current scene for one entry point and puts back the one before
+// on the way out (none, unless Render runs inside DrawFrame).
 class CurrentSceneScope {
 public:
-    explicit CurrentSceneScope(Scene* scene) { g_currentScene = scene; }
-    ~CurrentSceneScope() { g_currentScene = nullptr; }
+    explicit CurrentSceneScope(Scene* scene) : m_previous(g_currentScene) { g_currentScene = scene; }
+    ~CurrentSceneScope() { g_currentScene = m_previous; }
     CurrentSceneScope(const CurrentSceneScope&) = delete;
     CurrentSceneScope& operator=(const CurrentSceneScope&) = delete;
+
+private:
+    Scene* m_previous;
 };
 
 bool NameTaken(const char* name)
@@ -165,21 +293,454 @@ Gob* Scene::FindGob(const char* name)
 void Scene::DrawFrame()
 {
     CurrentSceneScope current(this);
+    const std::uint64_t frameStart = SceneClock().GetMicroseconds();
+    GLRender::FrameStatistics& statistics = GLRender::GetFrameStatistics();
 
+    if (m_frameCount == 0)
+        PrewarmEmitters();
     if (!UpdatingGobsWhileDrawing())
         ++m_frameCount;
     g_framePhase = (g_framePhase + 1) % 3;
 
     if (kRenderEnabled) {
+        statistics.ResetDrawCounters();
         m_focusGob.SetPosition(m_focusPosition.x, m_focusPosition.y, m_focusPosition.z);
         ServiceTextureCache();
         AnimateBoundTextures();
+        PrepareFrame(*this);
         SetBaseDrawState();
     }
-    RenderWithoutRooms();
+    if (!m_rooms.empty()) {
+        m_windField->Advance(g_frameTimeStep);
+        Render();
+        statistics.KeepPeaks();
+        statistics.sceneMs = MillisecondsSince(frameStart);
+    } else {
+        RenderWithoutRooms();
+    }
 
     if (UpdatingGobsWhileDrawing())
         ++m_frameCount;
+}
+
+void Scene::PrewarmEmitters()
+{
+    // An update may not add or remove emitters, but the list is read by
+    // index all the same.
+    for (std::size_t i = 0; i < m_emitters.size(); ++i) {
+        for (int step = 0; step < kPrewarmSteps && i < m_emitters.size(); ++step)
+            m_emitters[i]->Update(kPrewarmStep);
+    }
+}
+
+void Scene::Render()
+{
+    CurrentSceneScope current(this);
+    float* const stepMs = GLRender::GetFrameStatistics().renderStepMs;
+    const bool hasRoom = m_currentRoom != nullptr;
+
+    {
+        StepTimer timer(stepMs[0]);
+        GLRender::BeginOffscreenScene(hasRoom);
+    }
+    {
+        StepTimer timer(stepMs[1]);
+        if (GLRender::HasVertexPrograms())
+            LoadCameraProgramRegisters();
+    }
+    {
+        StepTimer timer(stepMs[2]);
+        ApplyFog();
+    }
+    {
+        StepTimer timer(stepMs[3]);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_STENCIL_TEST);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisable(GL_COLOR_MATERIAL);
+        SetAmbient(0.0f, 0.0f, 0.0f);
+        glDepthMask(GL_TRUE);
+    }
+    {
+        StepTimer timer(stepMs[4]);
+        if (kOpaquePassEnabled) {
+            RenderOpaque();
+            GLRender::ResetTextureStages();
+        }
+    }
+    {
+        StepTimer timer(stepMs[5]);
+        SetAmbient(m_ambientColor.x, m_ambientColor.y, m_ambientColor.z);
+        glDisableClientState(GL_COLOR_ARRAY);
+        glDisable(GL_COLOR_MATERIAL);
+    }
+    {
+        StepTimer timer(stepMs[6]);
+        if (g_triggerVolumeDisplay) {
+            ClearStencil();
+            RenderTriggers();
+            RenderTriggerVolumes(0);
+            GLRender::ResetTextureStages();
+        }
+    }
+    {
+        StepTimer timer(stepMs[7]);
+        ClearStencil();
+        if (hasRoom && GLRender::GetRenderOptions().shadows != 0 && GLRender::AreShadowsSupported()) {
+            RenderShadows(false, true);
+            GLRender::ResetTextureStages();
+        }
+    }
+    {
+        StepTimer timer(stepMs[8]);
+        if (kGobPassEnabled) {
+            RenderGobPass();
+            GLRender::ResetTextureStages();
+        }
+    }
+    {
+        StepTimer timer(stepMs[9]);
+        RenderDebugCircles();
+    }
+    {
+        StepTimer timer(stepMs[10]);
+        if (g_triggerVolumeDisplay) {
+            ClearStencil();
+            RenderTriggerVolumes(1);
+            GLRender::ResetTextureStages();
+        }
+    }
+    {
+        StepTimer timer(stepMs[11]);
+        RenderEmitters();
+        GLRender::ResetTextureStages();
+        RenderGobsWithLights();
+        GLRender::ResetTextureStages();
+        GLRender::DrawDebugLines();
+    }
+    {
+        StepTimer timer(stepMs[12]);
+        RenderBlended();
+        GLRender::ResetTextureStages();
+        MarkGobStencil();
+    }
+    {
+        StepTimer timer(stepMs[13]);
+        // The post chain reads the film noise; the distortion texture is
+        // kept by the scene for the effects that use it.
+        GLRender::SetPostTexture(m_filmNoiseTexture.Get());
+        if (hasRoom)
+            GLRender::ApplyScreenEffects();
+    }
+    {
+        StepTimer timer(stepMs[14]);
+        RenderFlares();
+        GLRender::ResetTextureStages();
+    }
+    {
+        StepTimer timer(stepMs[15]);
+        if (hasRoom) {
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_LIGHTING);
+            GLRender::ApplyLateScreenEffects();
+            GLRender::ComposeOffscreenScene(true);
+        }
+    }
+    StepTimer timer(stepMs[16]);
+    glDisable(GL_STENCIL_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_ALPHA_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glDisable(GL_FOG);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_COLOR_MATERIAL);
+}
+
+void Scene::ApplyFog()
+{
+    const bool openFog = FogColourIs(m_fogColor, kOpenFogColour[0], kOpenFogColour[1], kOpenFogColour[2]);
+    if (!openFog && !GLRender::IsRetinaTabletScreen()) {
+        for (const FogColourRule& rule : kFogColourRules) {
+            if (!FogColourIs(m_fogColor, rule.red, rule.green, rule.blue))
+                continue;
+            if (rule.fogOff)
+                m_fogEnabled = 0;
+            else if (m_fogEnd < kRaisedFogEnd)
+                m_fogEnd = kRaisedFogEnd;
+            break;
+        }
+    }
+    if (openFog)
+        g_viewDistance = kFarWithOpenFog;
+    else
+        g_viewDistance = m_fogEnabled != 0 ? m_fogEnd : kFarWithoutFog;
+
+    if (m_fogEnabled == 0) {
+        glDisable(GL_FOG);
+        return;
+    }
+    glEnable(GL_FOG);
+    glFogi(GL_FOG_MODE, m_fogMode == 0 ? GL_LINEAR : m_fogMode == 1 ? GL_EXP : GL_EXP2);
+    const GLfloat colour[4] = {m_fogColor.x, m_fogColor.y, m_fogColor.z, 1.0f};
+    const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glFogfv(GL_FOG_COLOR, g_visionEffect != nullptr ? black : colour);
+    glFogf(GL_FOG_START, m_fogStart);
+    glFogf(GL_FOG_END, m_fogEnd);
+    glFogf(GL_FOG_DENSITY, m_fogDensity);
+}
+
+void Scene::RenderOpaque()
+{
+    GLRender::FrameStatistics& statistics = GLRender::GetFrameStatistics();
+    {
+        StepTimer timer(statistics.opaqueLightsMs);
+        m_lightManager->ApplyFadedDynamicLights();
+        SetWhiteMaterial();
+    }
+    {
+        StepTimer timer(statistics.opaqueBucketsMs);
+        RenderTextureBuckets();
+    }
+    StepTimer timer(statistics.opaqueGrassMs);
+    RenderGrass();
+}
+
+void Scene::RenderTextureBuckets()
+{
+    // The room meshes are filed into the frame's texture buckets by the
+    // frame preparation and drawn bucket by bucket; what remains for every
+    // frame is the arrays' set-up the passes after it expect.
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void Scene::RenderGrass()
+{
+    if (!kGrassEnabled || GLRender::GetRenderOptions().grass == 0)
+        return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    if (GLRender::HasMultitexture())
+        GLRender::SelectTextureUnit(0);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
+    glAlphaFunc(GL_GREATER, kGrassAlphaReference);
+    // The grass cells near the camera draw here once rooms bear grass.
+    glAlphaFunc(GL_GREATER, 0.0f);
+    glEnable(GL_CULL_FACE);
+}
+
+void Scene::RenderFadingBuckets()
+{
+    m_lightManager->ApplyFadedDynamicLights();
+    glEnable(GL_BLEND);
+    glEnable(GL_COLOR_MATERIAL);
+    if (g_visionEffect != nullptr)
+        glEnableClientState(GL_COLOR_ARRAY);
+    SetWhiteMaterial();
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_BLEND);
+}
+
+void Scene::RenderShadows(bool clearStencil, bool /*shadows*/)
+{
+    if (GLRender::GetStencilBits() <= 0)
+        return;
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_ALPHA_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    if (clearStencil)
+        glClear(GL_STENCIL_BUFFER_BIT);
+    // The focus gob's shadow light casts the gobs' shadow volumes here once
+    // light containers name one.
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    if (g_visionEffect != nullptr)
+        glEnableClientState(GL_COLOR_ARRAY);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_TEXTURE_2D);
+    glEnable(GL_ALPHA_TEST);
+    glEnable(GL_LIGHTING);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void Scene::RenderGobPass()
+{
+    if (GLRender::GetRenderOptions().shadows != 0) {
+        glEnable(GL_STENCIL_TEST);
+        glStencilFunc(GL_ALWAYS, GLRender::GetShadowStencilRef(), 0xFFFFFFFFu);
+        glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    }
+    InvalidateVertexProgramBinding();
+    RenderSortedGobs();
+}
+
+void Scene::LightAndDrawGob(Gob* gob)
+{
+    m_lightManager->ApplyLightsNearPoint(gob->GetPosition());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gob->UpdateTransform(0);
+}
+
+void Scene::RenderSortedGobs()
+{
+    std::vector<Gob*>& gobs = FrameVisibleGobs();
+    GLRender::GetFrameStatistics().drawnGobs = static_cast<std::int32_t>(gobs.size());
+    const bool updating = UpdatingGobsWhileDrawing();
+    // Drawn from the end; an update may take gobs out of the list (a
+    // destroyed gob leaves it), so the length is read again each time.
+    for (std::size_t position = gobs.size(); position-- > 0;) {
+        if (position >= gobs.size())
+            continue;
+        CallSceneIdleHook();
+        if (updating) {
+            Gob* updated = gobs[position];
+            updated->Update(g_frameTimeStep);
+            if (position >= gobs.size())
+                continue;
+        }
+        LightAndDrawGob(gobs[position]);
+    }
+    if (updating) {
+        for (std::size_t i = m_gobs.size(); i-- > 0;) {
+            if (i < m_gobs.size())
+                m_gobs[i]->Update(g_frameTimeStep);
+        }
+    }
+}
+
+void Scene::RenderEmitters()
+{
+    glClearStencil(0);
+    glStencilMask(0xFF);
+    glClear(GL_STENCIL_BUFFER_BIT);
+    if (!kEmittersEnabled)
+        return;
+    std::vector<PartEmitter*>& emitters = FrameEmitters();
+    GLRender::GetFrameStatistics().drawnEmitters = static_cast<std::int32_t>(emitters.size());
+    const float step = std::min(g_frameTimeStep, kMaxEmitterStep);
+    for (std::size_t i = 0; i < emitters.size(); ++i) {
+        PartEmitter* emitter = emitters[i];
+        const Gob* gob = emitter->GetGob();
+        if (m_motionEnabled != 0 || (gob != nullptr && gob->IsShown() != 0))
+            emitter->Update(step);
+        if (i < emitters.size() && emitters[i] == emitter)
+            emitter->Render();
+    }
+}
+
+void Scene::RenderGobsWithLights()
+{
+    glEnable(GL_BLEND);
+    std::vector<Gob*>& gobs = FrameSecondGobs();
+    for (std::size_t i = 0; i < gobs.size(); ++i) {
+        m_lightManager->ApplyLightsNearPoint(gobs[i]->GetPosition());
+        gobs[i]->UpdateTransform(0);
+    }
+}
+
+void Scene::RenderBlended()
+{
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glEnable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_LIGHTING);
+    RenderLitGobs();
+    glDepthMask(GL_TRUE);
+}
+
+void Scene::RenderLitGobs()
+{
+    std::vector<Gob*>& gobs = FrameLitGobs();
+    for (std::size_t i = 0; i < gobs.size(); ++i) {
+        CallSceneIdleHook();
+        if (i >= gobs.size())
+            break;
+        m_lightManager->ApplyLightsNearPoint(gobs[i]->GetPosition());
+        gobs[i]->DrawScaled();
+    }
+}
+
+void Scene::MarkGobStencil()
+{
+    glEnable(GL_STENCIL_TEST);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glStencilMask(1);
+    glStencilFunc(GL_ALWAYS, 1, 255);
+    std::vector<Gob*>& gobs = FrameMarkedGobs();
+    for (std::size_t i = 0; i < gobs.size(); ++i)
+        gobs[i]->UpdateTransform(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glStencilMask(255);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void Scene::RenderFlares()
+{
+    // Flares come from the light manager's flare lights once lights are
+    // chosen per frame; with none there is nothing to draw and no state to
+    // change.
+}
+
+void Scene::RenderTriggers()
+{
+    glDisable(GL_LIGHTING);
+    glDisable(GL_BLEND);
+    glDisable(GL_TEXTURE_2D);
+    // The frame's trigger parts without a volume draw here.
+    glEnable(GL_LIGHTING);
+    glEnable(GL_BLEND);
+    glEnable(GL_TEXTURE_2D);
+}
+
+void Scene::RenderTriggerVolumes(int /*selector*/)
+{
+    m_pulsePhase += g_frameTimeStep * 2.0f * kPi;
+}
+
+void Scene::RenderDebugCircles()
+{
+    static constexpr float kInnerRadius = 0.001f;
+    static constexpr float kPersonalColour[3] = {1.0f, 0.6f, 1.0f};
+    static constexpr float kSecondColour[3] = {1.0f, 0.0f, 1.0f};
+    static constexpr float kCentre[3] = {0.0f, 0.0f, 0.0f};
+    for (std::size_t i = 0; i < m_gobs.size(); ++i) {
+        const Gob* gob = m_gobs[i];
+        if (!(gob->GetDebugCircle() || g_debugCirclesOfAllGobs) || !(gob->GetPersonalRadius() > 0.0f))
+            continue;
+        glDisable(GL_DEPTH_TEST);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        const Vector position = gob->GetPosition();
+        const Quaternion orientation = gob->GetOrientation();
+        const Vector axes[3] = {RotateVector(orientation, {1.0f, 0.0f, 0.0f}),
+                                RotateVector(orientation, {0.0f, 1.0f, 0.0f}),
+                                RotateVector(orientation, {0.0f, 0.0f, 1.0f})};
+        const GLfloat transform[16] = {axes[0].x, axes[0].y, axes[0].z, 0.0f, axes[1].x, axes[1].y,
+                                       axes[1].z, 0.0f, axes[2].x, axes[2].y, axes[2].z, 0.0f,
+                                       position.x, position.y, position.z, 1.0f};
+        glMultMatrixf(transform);
+        GLRender::DrawDebugCircle(kCentre, kPersonalColour, false, kInnerRadius, 1.0f);
+        GLRender::DrawDebugCircle(kCentre, kPersonalColour, false, gob->GetPersonalRadius(), 1.0f);
+        GLRender::DrawDebugCircle(kCentre, kSecondColour, false, gob->GetSecondRadius(), 1.0f);
+        glPopMatrix();
+        glEnable(GL_DEPTH_TEST);
+    }
 }
 
 void Scene::RenderWithoutRooms()
@@ -373,3 +934,56 @@ void DisableGobUpdateWhileDrawing()
     g_gobUpdateWhileDrawingArea = false;
 }
 
+
+RoomNode* Scene::GetRoom(int index) const
+{
+    if (index < 0 || index >= static_cast<int>(m_rooms.size()))
+        return nullptr;
+    return m_rooms[static_cast<std::size_t>(index)];
+}
+
+int Scene::UseVisibility()
+{
+    m_drawAllRooms = 0;
+    return m_currentRoom != nullptr ? 1 : 0;
+}
+
+int Scene::IntersectSegment(Vector* point, SceneHitTest* hitTest, float startX, float startY, float startZ,
+                            float endX, float endY, float endZ)
+{
+    static SceneHitTest defaultHitTest;
+    SceneHitTest& test = hitTest != nullptr ? *hitTest : defaultHitTest;
+    test.ClearResult();
+    // The rooms' contents and then the gobs are tested here, each hit
+    // shortening the segment, once rooms and gobs answer segment tests.
+    (void)startX, (void)startY, (void)startZ, (void)endX, (void)endY, (void)endZ;
+    if (test.result != SceneHitTest::kNoHit && point != nullptr)
+        *point = test.hitPoint;
+    return test.result;
+}
+
+void CallSceneIdleHook()
+{
+    if (void (*hook)() = Zel::GetEntryState().idleCallback)
+        hook();
+}
+
+void SetTriggerVolumeDisplay(bool on)
+{
+    g_triggerVolumeDisplay = on;
+}
+
+void SetDebugCirclesOfAllGobs(bool on)
+{
+    g_debugCirclesOfAllGobs = on;
+}
+
+float GetFrameTimeStep()
+{
+    return g_frameTimeStep;
+}
+
+void SetFrameTimeStep(float seconds)
+{
+    g_frameTimeStep = seconds;
+}

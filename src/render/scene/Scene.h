@@ -17,6 +17,7 @@ class LightManager;
 class WindField;
 class PartEmitter;
 struct RoomNode;
+struct SceneHitTest;
 
 // The scene interface that gobs, lights and the camera see.
 class CVorScene : public SafePointerList<CVorScene> {
@@ -33,6 +34,10 @@ public:
     virtual void SetVisionEffect(Gob* visionObject) = 0;
     virtual void DrawFrame() = 0;
     virtual void Update(float seconds) = 0;
+    // The nearest hit along the segment (Result of the hit test; a null one
+    // uses the program's default query); the hit point goes to `point`.
+    virtual int IntersectSegment(Vector* point, SceneHitTest* hitTest, float startX, float startY, float startZ,
+                                 float endX, float endY, float endZ) = 0;
     virtual void GetFogRange(float& start, float& end) const = 0;
     virtual void SetFogRange(float start, float end) = 0;
     virtual void SetFocusPosition(float x, float y, float z) = 0;
@@ -50,6 +55,12 @@ public:
     virtual void InsertGob(Gob* gob) = 0;
     virtual void AddGob(Gob* gob) = 0;
     virtual void RemoveGob(Gob* gob) = 0;
+    virtual void SetCurrentRoom(RoomNode* room) = 0;
+    virtual void SetCurrentRoomByIndex(int index) = 0;
+    virtual std::int16_t GetDrawAllRooms() const = 0;
+    virtual int UseVisibility() = 0;
+    virtual void DrawAllRooms() = 0;
+    virtual void Render() = 0;
 };
 
 class Scene : public CVorScene {
@@ -82,8 +93,40 @@ public:
     void SetAmbientColor(float red, float green, float blue) { m_ambientColor = {red, green, blue}; }
     void AddPartLightsAndEmitters(Part* part);
     void RemovePartLightsAndEmitters(Part* part);
+    RoomNode* GetRoom(int index) const;
+    RoomNode* GetCurrentRoom() const { return m_currentRoom; }
+    float GetPulsePhase() const { return m_pulsePhase; }
+    CVorTexture* GetFilmNoiseTexture() const { return m_filmNoiseTexture.Get(); }
+    CVorTexture* GetDistortionTexture() const { return m_distortionTexture.Get(); }
+
+    // The render passes, in the order Render runs them.
+    // Fog from the scene's fields; sets the far distance cameras read.
+    virtual void ApplyFog();
+    virtual void RenderOpaque();
+    virtual void RenderTextureBuckets();
+    virtual void RenderGrass();
+    virtual void RenderShadows(bool clearStencil, bool shadows);
+    virtual void RenderGobPass();
+    virtual void RenderSortedGobs();
+    virtual void RenderEmitters();
+    virtual void RenderGobsWithLights();
+    virtual void RenderBlended();
+    virtual void RenderLitGobs();
+    virtual void MarkGobStencil();
+    virtual void RenderFlares();
+    virtual void RenderTriggers();
+    virtual void RenderTriggerVolumes(int selector);
+    // Passes that draw nothing and change no GL state.
+    virtual void RenderSecondBuckets() {}
+    virtual void RenderShadowVolumes() {}
+    virtual void RenderRoomMeshes() {}
+    virtual void RenderRoomShadowVolumes() {}
+    virtual void TileRefreshHook() {}
+    // Runs the fading light set and the blended colour set-up, drawing
+    // nothing.
+    virtual void RenderFadingBuckets();
     // Draws a scene that has no rooms: each gob lit by the lights near it.
-    void RenderWithoutRooms();
+    virtual void RenderWithoutRooms();
 
     void SetFogEnabled(int enabled) override { m_fogEnabled = enabled; }
     void SetFogColor(const Vector& color) override { m_fogColor = color; }
@@ -108,7 +151,16 @@ public:
     int SetSceneMode(int mode) override;
     int IsSceneMode1() const override;
     int GetGobCount() const override { return static_cast<int>(m_gobs.size()); }
-    int GetRoomCount() const override { return 0; }
+    int GetRoomCount() const override { return static_cast<int>(m_rooms.size()); }
+    int IntersectSegment(Vector* point, SceneHitTest* hitTest, float startX, float startY, float startZ, float endX,
+                         float endY, float endZ) override;
+    void SetCurrentRoom(RoomNode* room) override { m_currentRoom = room; }
+    void SetCurrentRoomByIndex(int index) override { m_currentRoom = GetRoom(index); }
+    std::int16_t GetDrawAllRooms() const override { return m_drawAllRooms; }
+    int UseVisibility() override;
+    void DrawAllRooms() override { m_drawAllRooms = 1; }
+    // The frame's passes in their fixed order (a scene with rooms).
+    void Render() override;
     void EnableMotion() override { m_motionEnabled = 1; }
     void DisableMotion() override { m_motionEnabled = 0; }
     std::uint8_t IsMotionEnabled() const override { return m_motionEnabled; }
@@ -122,6 +174,11 @@ public:
 
 private:
     void ChooseName(const char* name);
+    void PrewarmEmitters();
+    // The debug circles of the gobs that carry them.
+    void RenderDebugCircles();
+    // Lights for one gob of a gob pass, then its draw.
+    void LightAndDrawGob(Gob* gob);
     // Removes the last occurrence; false when the gob is not listed.
     bool TakeGob(Gob* gob);
 
@@ -140,6 +197,10 @@ private:
     std::vector<PartEmitter*> m_emitters;
     SafePointer<CVorTexture> m_normCubeMap;
     Vector m_focusPosition;
+    float m_pulsePhase = 0.0f;
+    std::vector<RoomNode*> m_rooms;
+    RoomNode* m_currentRoom = nullptr;
+    std::int16_t m_drawAllRooms = 1;
     std::uint8_t m_motionEnabled = 1;
     SafePointer<CVorTexture> m_filmNoiseTexture;
     SafePointer<CVorTexture> m_distortionTexture;
@@ -156,6 +217,20 @@ Scene* CurrentScene();
 // 10000 until the first fog set-up.
 float GetSceneViewDistance();
 void SetSceneViewDistance(float distance);
+
+// The function the gob passes call before each gob: the program's message
+// pump once the entry has installed it, nothing before.
+void CallSceneIdleHook();
+
+// Program-wide display settings of the render, both off by default: the
+// trigger volumes, and the debug circles of every gob.
+void SetTriggerVolumeDisplay(bool on);
+void SetDebugCirclesOfAllGobs(bool on);
+
+// The time step of the current client frame in seconds (0.1 before the
+// first frame): the client stores it, lights, passes and effects read it.
+float GetFrameTimeStep();
+void SetFrameTimeStep(float seconds);
 
 // The area flag of the update-gobs-while-drawing mode.
 void EnableGobUpdateWhileDrawing();

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <utility>
 
 #include "exobase/Quaternion.h"
 #include "platform/DisplayMetrics.h"
 #include "render/device/GLRender.h"
+#include "render/scene/Behavior.h"
 #include "render/scene/Camera.h"
+#include "render/scene/SceneHitTest.h"
 #include "render/scene/Scene.h"
 #include "../device/DeviceTestSupport.h"
 
@@ -181,6 +185,189 @@ TEST_F(CameraTest, ScreenAndWorldConversionsMeetAtTheViewportCentre)
     m_camera->WorldToScreen(false, ahead, sx, sy);
     EXPECT_EQ(sx, 0.0f);
     EXPECT_EQ(sy, 0.0f);
+}
+
+} // namespace
+
+namespace {
+
+// A scene that records the segment queries put to it.
+class SegmentScene : public Scene {
+public:
+    SegmentScene() : Scene("segment_scene") {}
+    int IntersectSegment(Vector* point, SceneHitTest* hitTest, float sx, float sy, float sz, float ex, float ey,
+                         float ez) override
+    {
+        ++queries;
+        start = {sx, sy, sz};
+        end = {ex, ey, ez};
+        lastHitTest = hitTest;
+        if (point != nullptr)
+            *point = end;
+        return answer;
+    }
+    int queries = 0;
+    Vector start;
+    Vector end;
+    SceneHitTest* lastHitTest = nullptr;
+    int answer = SceneHitTest::kGobHit;
+};
+
+void ExpectNear(const Vector& actual, const Vector& expected, float tolerance = 1e-4f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST_F(CameraTest, PickingRunsTheScenesSegmentTestAlongTheLineOfSight)
+{
+    SegmentScene scene;
+    Camera camera("pick_eye");
+    SceneHitTest hitTest;
+    EXPECT_EQ(camera.PickAt(1.0f, 1.0f, &hitTest), 0) << "no scene, no answer";
+
+    camera.SetScene(&scene);
+    camera.SetPosition(1.0f, 2.0f, 3.0f);
+    camera.SetOrientation(Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f}, 0.3f));
+    camera.SetViewport(0, 0, 64, 32);
+    camera.SetNearFar(0.5f, 50.0f);
+    Vector hit;
+    EXPECT_EQ(camera.PickAt(40.0f, 10.0f, &hitTest, &hit), SceneHitTest::kGobHit);
+    const Vector direction = camera.ScreenToWorldDirection(40.0f, 10.0f);
+    ExpectNear(scene.start, camera.GetPosition() + direction * 0.5f);
+    ExpectNear(scene.end, camera.GetPosition() + direction * 50.0f);
+    EXPECT_EQ(scene.lastHitTest, &hitTest);
+    ExpectNear(hit, scene.end);
+
+    // Orthographic: straight down -z from the pixel's place in the view,
+    // and nothing outside the viewport.
+    camera.SetFieldOfView(0.0f);
+    camera.Render();
+    const float scale = camera.GetOrthographicScale();
+    ASSERT_FLOAT_EQ(scale, 0.32f);
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    camera.GetNearFar(nearDistance, farDistance);
+    EXPECT_EQ(camera.PickAt(10.0f, 5.0f, nullptr), SceneHitTest::kGobHit);
+    ExpectNear(scene.start, {10.5f / 32.0f * scale + 1.0f, 5.5f / 32.0f * scale + 2.0f, 3.0f - nearDistance});
+    ExpectNear(scene.end, {scene.start.x, scene.start.y, 3.0f - nearDistance - farDistance}, 1e-2f);
+    const int queries = scene.queries;
+    for (const auto& [px, py] : {std::pair{64.0f, 5.0f}, std::pair{-0.5f, 5.0f}, std::pair{3.0f, 32.0f}})
+        EXPECT_EQ(camera.PickAt(px, py, nullptr), 0) << px << ", " << py;
+    EXPECT_EQ(scene.queries, queries);
+    camera.SetScene(nullptr);
+}
+
+TEST_F(CameraTest, SegmentsAreClippedWhereTheyEnterTheFrustum)
+{
+    SetUpScene();
+    m_camera->SetFieldOfView(90.0f);
+    m_camera->SetViewport(0, 0, 64, 64);
+    m_camera->Render();
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    m_camera->GetNearFar(nearDistance, farDistance);
+
+    struct Case {
+        const char* what;
+        Vector from, to;
+        int found;
+        Vector point;
+        float distance;
+    };
+    // At depth d a 90-degree view is d wide either way of its axis.
+    const Case cases[] = {
+        {"through both sides, left nearer", {-10, 0, -5}, {10, 0, -10}, 1, {-6, 0, -6}, 6.0f},
+        {"only through the top", {0, -1, -3}, {0, 10, -3}, 1, {0, 3, -3}, 3.0f},
+        {"behind the camera", {-10, 0, 5}, {10, 0, 5}, 0, {}, farDistance},
+        {"along the view axis", {0, 0, -1}, {0, 0, -9}, 0, {}, farDistance},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Vector point{7, 7, 7};
+        int found = -1;
+        EXPECT_NEAR(m_camera->ClipSegmentToFrustum(c.from, c.to, point, found), c.distance, 1e-3f);
+        EXPECT_EQ(found, c.found);
+        if (c.found != 0)
+            ExpectNear(point, c.point, 1e-3f);
+    }
+}
+
+TEST_F(CameraTest, TheViewReachesAPlaneAlongItsDeepestCornerRay)
+{
+    SetUpScene();
+    m_camera->SetFieldOfView(60.0f);
+    m_camera->SetViewport(0, 0, 64, 32);
+    m_camera->SetPosition(2.0f, -1.0f, 10.0f);
+    // Looking down -z, tilted about x, rolled a little about y (so that no
+    // two corners reach equally deep) and turned about z.
+    const Quaternion orientation = Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f}, 0.2f) *
+                                   Quaternion::FromAxisAngle({1.0f, 0.0f, 0.0f}, 0.5f) *
+                                   Quaternion::FromAxisAngle({0.0f, 1.0f, 0.0f}, 0.15f);
+    m_camera->SetOrientation(orientation);
+    m_camera->Render();
+
+    // The ground as the frustum's planes face: its outside is below.
+    const CameraPlane ground{{0.0f, 0.0f, -1.0f}, 0.0f};
+    const float t = std::tan(30.0f * kDegreesToRadians);
+    const float x = 2.0f * t;
+    Vector deepest;
+    float deepestRise = -2.0f;
+    for (const Vector corner : {Vector{-x, t, -1}, Vector{x, t, -1}, Vector{-x, -t, -1}, Vector{x, -t, -1}}) {
+        const Vector direction = RotateVector(orientation, corner).Normalized();
+        const float rise = DotProduct(ground.normal, direction);
+        if (rise > deepestRise) {
+            deepestRise = rise;
+            deepest = direction;
+        }
+    }
+    const Vector position = m_camera->GetPosition();
+    const Vector expected = position + deepest * (position.z / -deepest.z);
+    Vector point;
+    EXPECT_EQ(m_camera->ProjectToPlane(ground, point), 1);
+    ExpectNear(point, expected, 1e-3f);
+    EXPECT_NEAR(point.z, 0.0f, 1e-4f);
+
+    // A plane behind the camera is never reached: the ray's far end.
+    const CameraPlane behind{{0.0f, 0.0f, 1.0f}, -20.0f};
+    EXPECT_EQ(m_camera->ProjectToPlane(behind, point), 0);
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    m_camera->GetNearFar(nearDistance, farDistance);
+    const Vector forward = RotateVector(orientation, {0.0f, 0.0f, -1.0f});
+    EXPECT_NEAR(DotProduct(point - position, forward), farDistance, farDistance * 1e-4f);
+}
+
+TEST_F(CameraTest, FollowInstallsACameraFollowBehaviourOnTheCamera)
+{
+    Camera camera("follow_eye");
+    EXPECT_EQ(camera.GetFollowDistance(), 0.0f);
+    auto followed = std::make_unique<Gob>("follow_target");
+    followed->SetPosition(4.0f, 5.0f, 6.0f);
+    camera.Follow(followed.get());
+    CVorBehavior* behavior = camera.GetBehavior();
+    ASSERT_NE(behavior, nullptr);
+    EXPECT_EQ(behavior->GetTypeId(), 1005);
+    CVorBehaviorCameraFollow* follow = behavior->AsCameraFollow();
+    ASSERT_NE(follow, nullptr);
+    EXPECT_EQ(follow->GetOwner(), &camera);
+    ExpectNear(follow->smoothedPoint, {4.0f, 5.0f, 6.0f});
+    EXPECT_EQ(camera.GetFollowDistance(), 8.0f);
+    EXPECT_EQ(camera.GetFollowPitch(), 45.0f);
+    EXPECT_EQ(camera.GetFollowYaw(), 0.0f);
+
+    // A new target replaces the behaviour; a dead one is let go.
+    Gob other("follow_other");
+    camera.AttachFollowBehavior(&other);
+    EXPECT_NE(camera.GetBehavior(), behavior);
+    camera.Follow(followed.get());
+    follow = camera.GetBehavior()->AsCameraFollow();
+    followed.reset();
+    EXPECT_EQ(follow->GetTarget(), nullptr);
+    camera.AttachFollowBehavior(nullptr);
+    EXPECT_EQ(camera.GetBehavior(), nullptr);
+    EXPECT_EQ(camera.GetFollowDistance(), 0.0f);
 }
 
 } // namespace

@@ -166,11 +166,10 @@ TEST(SceneTest, SceneModeAcceptsOneTwoAndFour)
 
 namespace {
 
-// A part that stands for an emitter, for the scene's emitter list.
-class EmitterPart : public Part {
+// A bare emitter part, for the scene's emitter list.
+class EmitterPart : public PartEmitter {
 public:
-    EmitterPart() : Part(nullptr) {}
-    PartEmitter* AsEmitter() override { return reinterpret_cast<PartEmitter*>(this); }
+    EmitterPart() : PartEmitter(nullptr) {}
 };
 
 TEST(SceneTest, SharedEmitterIsListedOnceAndLeavesWithItsTree)
@@ -200,6 +199,29 @@ TEST(SceneTest, GobScaleIsRelativeToTheBaseScale)
     EXPECT_FLOAT_EQ(scene->GetGobScale(&focus), 3.0f);
     EXPECT_EQ(focus.SetScale(false, 0.5f), 1);
     EXPECT_FLOAT_EQ(focus.GetScale(), 1.5f);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SceneTest, RoomIndexesOutsideTheListAreNoRoom)
+{
+    ScenePtr scene(Scene::New("rooms"));
+    EXPECT_EQ(scene->GetRoomCount(), 0);
+    for (const int index : {-1, 0, 1}) {
+        scene->SetCurrentRoomByIndex(index);
+        EXPECT_EQ(scene->GetCurrentRoom(), nullptr) << index;
+        EXPECT_EQ(scene->GetRoom(index), nullptr) << index;
+    }
+    EXPECT_EQ(scene->GetDrawAllRooms(), 1);
+    EXPECT_EQ(scene->UseVisibility(), 0) << "no current room";
+    EXPECT_EQ(scene->GetDrawAllRooms(), 0);
+    alignas(16) unsigned char roomStandIn[16] = {};
+    scene->SetCurrentRoom(reinterpret_cast<RoomNode*>(roomStandIn));
+    EXPECT_EQ(scene->UseVisibility(), 1);
+    scene->DrawAllRooms();
+    EXPECT_EQ(scene->GetDrawAllRooms(), 1);
 }
 
 } // namespace

@@ -1,0 +1,82 @@
+// A segment query put to a scene: what may be hit, which walk-mesh surfaces
+// count and which gobs to pass through, and the answer (where, what, which
+// face). The scene shortens the segment at every hit so that the nearest
+// one wins.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "exobase/Vector.h"
+#include "render/scene/Gob.h"
+#include "render/scene/SafePointer.h"
+
+struct RoomNode;
+
+struct SceneHitTest {
+    // Every walk-mesh surface material but 30.
+    static constexpr std::uint32_t kDefaultSurfaceMask = 0xBFFFFFFFu;
+    // Results: nothing hit, something in a room hit last, a gob hit last.
+    enum Result : std::int32_t { kNoHit = 0, kRoomHit = 1, kGobHit = 2 };
+
+    explicit SceneHitTest(std::int32_t kind = 0, std::uint32_t mask = kDefaultSurfaceMask, std::int32_t flags = 0)
+    {
+        Reset(kind, mask, flags);
+    }
+    SceneHitTest(const SceneHitTest&) = delete;
+    SceneHitTest& operator=(const SceneHitTest&) = delete;
+
+    // The question anew: options back to their defaults, no gobs ignored.
+    void Reset(std::int32_t newKind, std::uint32_t mask, std::int32_t flags)
+    {
+        kind = newKind;
+        surfaceMask = mask;
+        callerFlags = flags;
+        ignoreGobs.clear();
+        excludeClasses = 0;
+        skipFaded = 1;
+        skipFlaggedGobs = 0;
+        gobsOnly = 0;
+        includeClass1 = 0;
+        ClearResult();
+    }
+
+    void ClearResult()
+    {
+        result = kNoHit;
+        hitGob.Clear();
+        hitPoint = {};
+        meshHitPoint = {};
+        surfaceBit = 0;
+        faceIndex = -1;
+        hitNormal = {};
+        resultWords[0] = 0;
+        resultWords[1] = 0;
+        hitPart = nullptr;
+        hitRoom = nullptr;
+    }
+
+    // 0: rooms and gobs; any other value: rooms only.
+    std::int32_t kind = 0;
+    std::uint32_t surfaceMask = kDefaultSurfaceMask;
+    std::vector<Gob*> ignoreGobs;
+    // Kept for the caller; the scene's tests do not read it.
+    std::int32_t callerFlags = 0;
+    std::int32_t result = kNoHit;
+    Vector hitPoint;
+    Vector meshHitPoint;
+    std::uint32_t surfaceBit = 0;
+    SafePointer<CVorObject> hitGob;
+    std::int32_t faceIndex = -1;
+    Vector hitNormal;
+    std::int32_t resultWords[2] = {0, 0};
+    void* hitPart = nullptr;
+    RoomNode* hitRoom = nullptr;
+    // When set, a part whose box contains the segment's start is not hit.
+    std::int32_t skipInsideStart = 0;
+    std::uint8_t excludeClasses = 0;
+    std::uint8_t skipFaded = 1;
+    std::uint8_t skipFlaggedGobs = 0;
+    std::uint8_t gobsOnly = 0;
+    std::uint8_t includeClass1 = 0;
+};
