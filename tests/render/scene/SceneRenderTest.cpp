@@ -171,6 +171,52 @@ TEST_F(SceneRenderTest, GobsUpdatedWhileDrawingMayDestroyOthers)
     EXPECT_EQ(first.updates, 1);
 }
 
+// Whether a pixel near (x, y) has the colour.
+bool ColourNear(int x, int y, const GLTest::Pixel& colour)
+{
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (GLTest::PixelNear(GLTest::ReadPixel(x + dx, y + dy), colour, 2))
+                return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(SceneRenderTest, DebugCirclesRingTheGobsThatAskForThem)
+{
+    // A 90-degree view: one unit across at four units ahead is 8 pixels.
+    m_camera->SetFieldOfView(90.0f);
+    LoggingGob ringed("ringed");
+    ringed.SetPosition(0.0f, 0.0f, -4.0f);
+    ringed.SetScene(m_scene.get());
+    const int centre = GLTest::kWindowSize / 2;
+    const GLTest::Pixel personal{255, 153, 255, 255};
+    const GLTest::Pixel second{255, 0, 255, 255};
+
+    ringed.SetDebugCircle(false, 1.0f, 2.0f);
+    m_camera->Render();
+    EXPECT_FALSE(ColourNear(centre, centre + 8, personal)) << "no circle unless asked";
+
+    for (const bool everyGob : {false, true}) {
+        SCOPED_TRACE(everyGob ? "every gob's circles" : "the gob's own flag");
+        ringed.SetDebugCircle(!everyGob, 1.0f, 2.0f);
+        SetDebugCirclesOfAllGobs(everyGob);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        m_camera->Render();
+        SetDebugCirclesOfAllGobs(false);
+        EXPECT_TRUE(ColourNear(centre, centre + 8, personal));
+        EXPECT_TRUE(ColourNear(centre + 16, centre, second));
+        EXPECT_FALSE(ColourNear(centre + 12, centre, second));
+    }
+
+    // A gob without a personal radius shows none.
+    ringed.SetDebugCircle(true, 0.0f, 2.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    m_camera->Render();
+    EXPECT_FALSE(ColourNear(centre + 16, centre, second));
+}
+
 TEST_F(SceneRenderTest, DestroyedGobsLeaveEveryFrameList)
 {
     auto gob = std::make_unique<LoggingGob>("listed");
