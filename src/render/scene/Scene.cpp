@@ -251,6 +251,8 @@ Scene::~Scene()
         g_currentScene = nullptr;
 
     m_lightManager.reset();
+    // The frame's lists may still name this scene's gobs and parts.
+    ResetFrameLists();
     m_windField.reset();
 
     CVorTexture* normCubeMap = m_normCubeMap.Get();
@@ -757,6 +759,7 @@ void Scene::RenderWithoutRooms()
 
 void Scene::Update(float seconds)
 {
+    const std::uint64_t updateStart = SceneClock().GetMicroseconds();
     CurrentSceneScope current(this);
     const auto updateFromLast = [this, seconds](const std::vector<Gob*>& gobs, bool honourSkipFlag) {
         // An update may remove or destroy gobs, its own or others: the gobs
@@ -781,6 +784,7 @@ void Scene::Update(float seconds)
     } else {
         updateFromLast(m_gobs, false);
     }
+    GLRender::GetFrameStatistics().updateMs = MillisecondsSince(updateStart);
 }
 
 void Scene::SetGobScale(Gob* gob, float scale)

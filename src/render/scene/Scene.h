@@ -55,6 +55,12 @@ public:
     virtual void InsertGob(Gob* gob) = 0;
     virtual void AddGob(Gob* gob) = 0;
     virtual void RemoveGob(Gob* gob) = 0;
+    // The tile grid's set-up (size, two counts, a spacing) and the hooks the
+    // client area calls after loading and on refresh: nothing to do for a
+    // scene whose tiles are plain gobs.
+    virtual void InitTileGrid(int /*width*/, int /*height*/, int /*a*/, int /*b*/, float /*spacing*/) {}
+    virtual void RefreshHook() = 0;
+    virtual void AreaLoadedHook() {}
     virtual void SetCurrentRoom(RoomNode* room) = 0;
     virtual void SetCurrentRoomByIndex(int index) = 0;
     virtual std::int16_t GetDrawAllRooms() const = 0;
@@ -154,6 +160,7 @@ public:
     int GetRoomCount() const override { return static_cast<int>(m_rooms.size()); }
     int IntersectSegment(Vector* point, SceneHitTest* hitTest, float startX, float startY, float startZ, float endX,
                          float endY, float endZ) override;
+    void RefreshHook() override { TileRefreshHook(); }
     void SetCurrentRoom(RoomNode* room) override { m_currentRoom = room; }
     void SetCurrentRoomByIndex(int index) override { m_currentRoom = GetRoom(index); }
     std::int16_t GetDrawAllRooms() const override { return m_drawAllRooms; }

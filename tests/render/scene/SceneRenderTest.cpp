@@ -233,6 +233,14 @@ TEST_F(SceneRenderTest, DestroyedGobsLeaveEveryFrameList)
     EXPECT_TRUE(FrameSecondGobs().empty());
     EXPECT_TRUE(FrameLitGobs().empty());
     EXPECT_TRUE(FrameEmitters().empty());
+
+    // A scene going takes the frame's lists with it: they may name its
+    // gobs and parts.
+    LoggingGob kept("kept");
+    FrameVisibleGobs() = {&kept};
+    m_camera.reset();
+    m_scene.reset();
+    EXPECT_TRUE(FrameVisibleGobs().empty());
 }
 
 TEST_F(SceneRenderTest, FogColoursSetTheFarDistanceCamerasUse)
