@@ -214,8 +214,11 @@ void Camera::Render()
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (!retinaTablet) {
-        if (GetSceneViewDistance() > 0.0f)
-            m_far = GetSceneViewDistance();
+        // The fog's distance comes from area data: an unbounded one would
+        // leave the projection without a far plane.
+        const float viewDistance = GetSceneViewDistance();
+        if (viewDistance > 0.0f && std::isfinite(viewDistance))
+            m_far = viewDistance;
         if (GLRender::IsSaturationEffectOn())
             m_far = kViewEffectFarDistance;
     }
@@ -355,7 +358,7 @@ void Camera::WorldToScreen(bool normalised, const Vector& point, float& sx, floa
 int Camera::PickAt(float px, float py, SceneHitTest* hitTest, Vector* point)
 {
     Scene* scene = GetScene();
-    if (scene == nullptr)
+    if (scene == nullptr || !std::isfinite(px) || !std::isfinite(py))
         return 0;
     const Vector position = GetPosition();
     Vector start;

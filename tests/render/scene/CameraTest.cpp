@@ -253,8 +253,13 @@ TEST_F(CameraTest, PickingRunsTheScenesSegmentTestAlongTheLineOfSight)
     ExpectNear(scene.start, {10.5f / 32.0f * scale + 1.0f, 5.5f / 32.0f * scale + 2.0f, 3.0f - nearDistance});
     ExpectNear(scene.end, {scene.start.x, scene.start.y, 3.0f - nearDistance - farDistance}, 1e-2f);
     const int queries = scene.queries;
-    for (const auto& [px, py] : {std::pair{64.0f, 5.0f}, std::pair{-0.5f, 5.0f}, std::pair{3.0f, 32.0f}})
+    const float notANumber = std::nanf("");
+    for (const auto& [px, py] : {std::pair{64.0f, 5.0f}, std::pair{-0.5f, 5.0f}, std::pair{3.0f, 32.0f},
+                                 std::pair{notANumber, 5.0f}})
         EXPECT_EQ(camera.PickAt(px, py, nullptr), 0) << px << ", " << py;
+    EXPECT_EQ(scene.queries, queries);
+    camera.SetFieldOfView(45.0f);
+    EXPECT_EQ(camera.PickAt(notANumber, 5.0f, nullptr), 0) << "no segment from a pixel that is no number";
     EXPECT_EQ(scene.queries, queries);
     camera.SetScene(nullptr);
 }

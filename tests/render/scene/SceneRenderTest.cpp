@@ -291,6 +291,12 @@ TEST_F(SceneRenderTest, FogColoursSetTheFarDistanceCamerasUse)
     float farDistance = 0.0f;
     m_camera->GetNearFar(nearDistance, farDistance);
     EXPECT_FLOAT_EQ(farDistance, 45.0f);
+    // An unbounded fog end leaves the far plane where it was.
+    m_scene->SetFogRange(2.0f, INFINITY);
+    m_camera->Render();
+    m_camera->Render();
+    m_camera->GetNearFar(nearDistance, farDistance);
+    EXPECT_FLOAT_EQ(farDistance, 45.0f);
     // A view effect pushes the far plane out to 10000 whatever the fog.
     GLRender::EnableSaturationEffect();
     m_camera->Render();
