@@ -1,40 +1,260 @@
 #include "render/models/ModelCache.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "exobase/CExoSystem.h"
+#include "platform/WinRuntime.h"
+#include "render/models/BinaryModel.h"
 #include "render/models/Model.h"
+#include "resources/CResHelper.h"
+#include "resources/CResMDL.h"
+#include "resources/CResName.h"
 
 namespace {
 
+// The vertex data of a model: the same plain bytes as the model resource,
+// under its own type.
+constexpr std::uint16_t kVertexDataResourceType = 3008;
+constexpr std::size_t kFormMarkerSize = 4;
+
 std::vector<Model*>& CachedModels()
 {
-    static std::vector<Model*> models;
+    static std::vector<Model*> models = [] {
+        std::vector<Model*> list;
+        list.reserve(8);
+        return list;
+    }();
     return models;
 }
 
+// The names of the models being read, outermost first: a supermodel that
+// names one of them would be read forever.
+std::vector<std::string>& ModelsInProgress()
+{
+    static std::vector<std::string> names;
+    return names;
+}
+
+bool IsNoModelName(const char* name)
+{
+    return name == nullptr || name[0] == '\0' || _stricmp(name, "NULL") == 0;
+}
+
+bool IsInProgress(const char* name)
+{
+    const auto& names = ModelsInProgress();
+    return std::any_of(names.begin(), names.end(),
+                       [name](const std::string& entry) { return _stricmp(entry.c_str(), name) == 0; });
+}
+
+// Keeps a name on the in-progress list while a model is read.
+class InProgressName {
+public:
+    explicit InProgressName(const char* name) { ModelsInProgress().emplace_back(name); }
+    ~InProgressName() { ModelsInProgress().pop_back(); }
+    InProgressName(const InProgressName&) = delete;
+    InProgressName& operator=(const InProgressName&) = delete;
+};
+
+void LogNamesDiffer(const char* ownName, const char* requestedName)
+{
+    if (std::FILE* log = Zel::fopen(kModelErrorLogFileName, "w")) {
+        std::fprintf(log, "Names Differ: %s %s", ownName, requestedName);
+        std::fclose(log);
+    }
+}
+
+// Every byte of a file the loader owns, which it then closes.
+std::vector<std::uint8_t> ReadAndCloseFile(std::FILE* file)
+{
+    std::vector<std::uint8_t> bytes;
+    if (file == nullptr)
+        return bytes;
+    std::uint8_t chunk[65536];
+    std::size_t read = 0;
+    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + read);
+    std::fclose(file);
+    return bytes;
+}
+
+// Reads the model from its bytes by the form its first byte gives. The text
+// form is never run as console commands (a model in an override folder could
+// run any command through them), so it gives no model.
+Model* ReadModelBytes(const char* source, const std::uint8_t* modelBytes, std::size_t modelSize,
+                      const std::uint8_t* vertexBytes, std::size_t vertexSize)
+{
+    if (modelSize < kFormMarkerSize)
+        return nullptr;
+    if (modelBytes[0] == 0)
+        return ReadBinaryModel(modelBytes, modelSize, vertexBytes, vertexSize, source);
+    const std::string message = std::string("LoadModel: ") + source + " is a text model, which is not read";
+    ReportExoWarning(__LINE__, __FILE_NAME__, message.c_str());
+    return nullptr;
+}
+
+// Binary search by name; an equal name ends the search, or, for an insertion
+// point, goes on to the right.
+std::size_t SearchCache(const char* name, bool insertion, bool& found)
+{
+    const auto& models = CachedModels();
+    std::ptrdiff_t low = 0;
+    std::ptrdiff_t high = static_cast<std::ptrdiff_t>(models.size()) - 1;
+    found = false;
+    while (low <= high) {
+        const std::ptrdiff_t middle = (low + high) / 2;
+        const int order = _stricmp(name, models[static_cast<std::size_t>(middle)]->GetName());
+        if (order == 0 && !insertion) {
+            found = true;
+            return static_cast<std::size_t>(middle);
+        }
+        if (order < 0)
+            high = middle - 1;
+        else
+            low = middle + 1;
+    }
+    return static_cast<std::size_t>(low);
+}
+
 } // namespace
-
-void AddModelToCache(Model* model)
-{
-    CachedModels().push_back(model);
-}
-
-void RemoveModelFromCache(Model* model)
-{
-    auto& models = CachedModels();
-    const auto found = std::find(models.begin(), models.end(), model);
-    if (found != models.end())
-        models.erase(found);
-}
 
 Model* FindCachedModel(const char* name)
 {
     if (name == nullptr)
         return nullptr;
-    for (Model* model : CachedModels())
-        if (std::strcmp(model->GetName(), name) == 0)
-            return model;
-    return nullptr;
+    bool found = false;
+    const std::size_t index = SearchCache(name, false, found);
+    return found ? CachedModels()[index] : nullptr;
+}
+
+void AddModelToCache(Model* model)
+{
+    bool found = false;
+    const std::size_t index = SearchCache(model->GetName(), true, found);
+    auto& models = CachedModels();
+    models.insert(models.begin() + static_cast<std::ptrdiff_t>(index), model);
+}
+
+void RemoveModelFromCache(Model* model)
+{
+    auto& models = CachedModels();
+    const auto found = std::find(models.rbegin(), models.rend(), model);
+    if (found != models.rend())
+        models.erase(std::next(found).base());
+}
+
+std::size_t GetCachedModelCount()
+{
+    return CachedModels().size();
+}
+
+Model* FindOrLoadModel(const char* name)
+{
+    if (IsNoModelName(name))
+        return nullptr;
+    if (Model* cached = FindCachedModel(name))
+        return cached;
+    if (IsInProgress(name))
+        return nullptr;
+    Model* model = nullptr;
+    {
+        const InProgressName reading(name);
+        model = LoadModelFile(name);
+    }
+    if (model != nullptr && _stricmp(model->GetName(), name) != 0)
+        LogNamesDiffer(model->GetName(), name);
+    return model;
+}
+
+Model* FindSuperModel(const char* modelName, const char* superModelName)
+{
+    if (IsNoModelName(superModelName))
+        return nullptr;
+    if (_stricmp(superModelName, modelName) == 0 || IsInProgress(superModelName)) {
+        const std::string message = std::string("FindSuperModel: ") + modelName + " is read without its supermodel " +
+                                    superModelName + ", which leads back to it";
+        ReportExoWarning(__LINE__, __FILE_NAME__, message.c_str());
+        return nullptr;
+    }
+    if (Model* cached = FindCachedModel(superModelName))
+        return cached;
+    if (ModelsInProgress().size() >= static_cast<std::size_t>(kMaxSuperModelChain)) {
+        const std::string message = std::string("FindSuperModel: ") + modelName + " is read without its supermodel " +
+                                    superModelName + ": the chain is longer than " +
+                                    std::to_string(kMaxSuperModelChain);
+        ReportExoWarning(__LINE__, __FILE_NAME__, message.c_str());
+        return nullptr;
+    }
+    // A model read from open files is not on the list yet; one read by name
+    // is, and counts once towards the chain.
+    if (IsInProgress(modelName))
+        return FindOrLoadModel(superModelName);
+    const InProgressName reading(modelName);
+    return FindOrLoadModel(superModelName);
+}
+
+Model* LoadModelFile(const char* name)
+{
+    CExoResourceManager* manager = GetExoResourceManager();
+    // A longer name would reach another resource by its first 16 characters.
+    if (manager == nullptr || std::strlen(name) > static_cast<std::size_t>(CResName::kLength))
+        return nullptr;
+    const CResName resName(name);
+    if (!manager->HasResource(resName, CResMDL::kResourceType))
+        return nullptr;
+
+    CResHelper<CResMDL, CResMDL::kResourceType> modelResource;
+    CResHelper<CResMDL, kVertexDataResourceType> vertexResource;
+    modelResource.SetResName(resName);
+    CResMDL* model = modelResource.GetRes();
+    if (model == nullptr || model->Pin() == nullptr)
+        return nullptr;
+    CResMDL* vertexData = nullptr;
+    if (manager->HasResource(resName, kVertexDataResourceType)) {
+        vertexResource.SetResName(resName);
+        vertexData = vertexResource.GetRes();
+        if (vertexData != nullptr && vertexData->Pin() == nullptr)
+            vertexData = nullptr;
+    }
+
+    const std::string source = std::string(name) + ".mdl";
+    Model* result = ReadModelBytes(source.c_str(), model->GetData(), static_cast<std::size_t>(model->GetSize()),
+                                   vertexData ? vertexData->GetData() : nullptr,
+                                   vertexData ? static_cast<std::size_t>(vertexData->GetSize()) : 0);
+    if (vertexData != nullptr)
+        vertexData->Unpin();
+    model->Unpin();
+    return result;
+}
+
+Model* LoadModelStream(std::FILE* modelFile, std::FILE* vertexFile)
+{
+    const std::vector<std::uint8_t> modelBytes = ReadAndCloseFile(modelFile);
+    const bool hasVertexData = vertexFile != nullptr;
+    const std::vector<std::uint8_t> vertexBytes = ReadAndCloseFile(vertexFile);
+    return ReadModelBytes("a model file", modelBytes.data(), modelBytes.size(),
+                          hasVertexData ? vertexBytes.data() : nullptr, vertexBytes.size());
+}
+
+Model* LoadModelFromFiles(std::FILE* modelFile, std::FILE* vertexFile)
+{
+    if (modelFile == nullptr) {
+        if (vertexFile != nullptr)
+            std::fclose(vertexFile);
+        return nullptr;
+    }
+    Model* model = LoadModelStream(modelFile, vertexFile);
+    if (model == nullptr)
+        return nullptr;
+    for (Model* cached : CachedModels()) {
+        if (cached != model && _stricmp(cached->GetName(), model->GetName()) == 0) {
+            model->Destroy();
+            return cached;
+        }
+    }
+    return model;
 }

@@ -3,6 +3,7 @@
 // casts for themselves.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -32,6 +33,11 @@ public:
 
     // The per-frame step of an animated part.
     virtual void Tick(float /*seconds*/) {}
+
+    // Where a controller's rest value lies in the node records, from its
+    // position in the binary form's node: position 16 and orientation 28
+    // move, negative values stay, anything else becomes -1.
+    static std::int16_t GetDefaultOffset64(std::int16_t offset);
 
 private:
     ModelNode* m_node = nullptr;

@@ -1,0 +1,61 @@
+// Fuzzes the binary model reader through the open-file loader, without a GL
+// context (buffer requests then come back empty). An input is one flag byte
+// (bit 0: a vertex-data file is given), the vertex data with its 16-bit
+// length, and the model resource. A model that loads is walked node by node
+// and given back, which must leave the cache and the arenas as they were.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "FuzzInput.h"
+#include "render/models/BinaryModel.h"
+#include "render/models/Model.h"
+#include "render/models/ModelCache.h"
+
+namespace {
+
+std::FILE* MemoryFile(std::string& bytes)
+{
+    return fmemopen(bytes.data(), bytes.size(), "rb");
+}
+
+// Touches every field a consumer follows: names, parents, children,
+// controllers and their keys.
+void Walk(const Model& model, const ModelNode& node)
+{
+    FuzzRequire(model.GetNodeName(node) != nullptr);
+    for (const NodeController& controller : node.controllers)
+        FuzzRequire(controller.timeIndex + controller.rowCount <= node.controllerData.count);
+    for (const ModelNode* child : node.children)
+        Walk(model, *child);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    FuzzInput input(data, size);
+    const bool hasVertexData = (input.TakeByte() & 1) != 0;
+    std::string vertexData = input.TakePart();
+    std::string model = input.TakeRest();
+    if (model.empty())
+        return 0;
+    const std::size_t cached = GetCachedModelCount();
+    const std::size_t arenas = GetModelArenaCount();
+    std::FILE* vertexFile = hasVertexData && !vertexData.empty() ? MemoryFile(vertexData) : nullptr;
+    Model* loaded = LoadModelStream(MemoryFile(model), vertexFile);
+    if (loaded == nullptr) {
+        FuzzRequire(GetCachedModelCount() == cached && GetModelArenaCount() == arenas);
+        return 0;
+    }
+    if (loaded->rootNode != nullptr)
+        Walk(*loaded, *loaded->rootNode);
+    for (const ModelAnimation* animation : loaded->animations)
+        if (animation->rootNode != nullptr)
+            Walk(*loaded, *animation->rootNode);
+    loaded->AddReference();
+    loaded->ReleaseReference();
+    FuzzRequire(GetCachedModelCount() == cached && GetModelArenaCount() == arenas);
+    return 0;
+}

@@ -1,0 +1,679 @@
+#include "datatools/BinaryModelWriter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+#include "datatools/ByteWriter.h"
+
+namespace DataTools {
+
+namespace {
+
+constexpr std::uint32_t kModelHeaderSize = 196;
+constexpr std::uint32_t kAnimationHeaderSize = 136;
+constexpr std::uint32_t kVertexStride = 32;
+constexpr std::uint32_t kNoExtraIndexList = 0xFFFFFFFF;
+constexpr std::uint8_t kKindModel = 2;
+constexpr std::uint8_t kKindAnimation = 5;
+// Vertex components: position, texture set 0, normal.
+constexpr std::uint32_t kVertexComponents = 0x01 | 0x02 | 0x20;
+
+std::uint32_t RecordSize(std::uint16_t type)
+{
+    switch (type) {
+    case kModelNodeLight:
+        return 172;
+    case kModelNodeEmitter:
+        return 304;
+    case kModelNodeReference:
+        return 116;
+    case kModelNodeTriMesh:
+        return 412;
+    case kModelNodeSkin:
+        return 510;
+    case kModelNodeDangly:
+        return 440;
+    case kModelNodeAabb:
+        return 416;
+    case kModelNodeGlowblade:
+        return 432;
+    default:
+        return 80;
+    }
+}
+
+bool IsMesh(std::uint16_t type)
+{
+    return (type & kModelNodeTriMesh) == kModelNodeTriMesh;
+}
+
+int WordsPerKey(const ModelController& controller)
+{
+    const int words = controller.columns == 2 ? 1 : controller.columns;
+    return controller.bezier ? words * 3 : words;
+}
+
+ModelPoint Sub(const ModelPoint& a, const ModelPoint& b)
+{
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+}
+
+ModelPoint Cross(const ModelPoint& a, const ModelPoint& b)
+{
+    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+float Dot(const ModelPoint& a, const ModelPoint& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The image being laid out: fixed records first, then every variable-sized
+// block appended behind them, each at a 4-byte boundary.
+class ImageBuilder {
+public:
+    std::uint32_t Reserve(std::uint32_t size)
+    {
+        const auto offset = static_cast<std::uint32_t>(m_bytes.size());
+        m_bytes.append(size, '\0');
+        return offset;
+    }
+
+    // The block's offset; 0 (none) for an empty block.
+    std::uint32_t Append(const void* data, std::size_t size)
+    {
+        if (size == 0)
+            return 0;
+        m_bytes.append((4 - m_bytes.size() % 4) % 4, '\0');
+        const auto offset = static_cast<std::uint32_t>(m_bytes.size());
+        m_bytes.append(static_cast<const char*>(data), size);
+        return offset;
+    }
+    template <class T>
+    std::uint32_t AppendArray(const std::vector<T>& values)
+    {
+        return Append(values.data(), values.size() * sizeof(T));
+    }
+    std::uint32_t AppendText(const std::string& text) { return Append(text.c_str(), text.size() + 1); }
+
+    void U8(std::uint32_t at, std::uint8_t value) { m_bytes[at] = static_cast<char>(value); }
+    void U16(std::uint32_t at, std::uint16_t value) { PokeU16(m_bytes, at, value); }
+    void U32(std::uint32_t at, std::uint32_t value) { PokeU32(m_bytes, at, value); }
+    void I32(std::uint32_t at, std::int32_t value) { U32(at, static_cast<std::uint32_t>(value)); }
+    void F32(std::uint32_t at, float value)
+    {
+        std::uint32_t raw = 0;
+        std::memcpy(&raw, &value, sizeof raw);
+        U32(at, raw);
+    }
+    void Point(std::uint32_t at, const ModelPoint& point)
+    {
+        for (std::uint32_t i = 0; i < 3; ++i)
+            F32(at + 4 * i, point[i]);
+    }
+    void Text(std::uint32_t at, const std::string& text, std::size_t width)
+    {
+        const std::size_t length = std::min(text.size(), width - 1);
+        std::memcpy(&m_bytes[at], text.data(), length);
+    }
+    void List(std::uint32_t at, std::uint32_t offset, std::size_t count)
+    {
+        U32(at, count != 0 ? offset : 0);
+        U32(at + 4, static_cast<std::uint32_t>(count));
+        U32(at + 8, static_cast<std::uint32_t>(count));
+    }
+
+    std::string& Bytes() { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
+class ModelLayout {
+public:
+    explicit ModelLayout(const ModelSpec& model) : m_model(model) {}
+
+    BinaryModelFiles Write();
+
+private:
+    std::uint32_t NameIndex(const std::string& name);
+    void WriteNodeList(const std::vector<ModelNodeSpec>& nodes, const std::vector<std::uint32_t>& offsets,
+                       std::uint32_t owner);
+    void WriteNode(const ModelNodeSpec& node, std::uint32_t at, std::uint32_t owner, std::uint32_t parent,
+                   const std::vector<std::uint32_t>& offsets);
+    void WriteControllers(const ModelNodeSpec& node, std::uint32_t at);
+    void WriteLight(const ModelNodeSpec& node, std::uint32_t at);
+    void WriteEmitter(const ModelNodeSpec& node, std::uint32_t at);
+    void WriteMesh(const ModelNodeSpec& node, std::uint32_t at);
+    std::uint32_t WriteFaceTree(const std::vector<ModelPoint>& centres, const std::vector<std::int32_t>& faces,
+                                const ModelNodeSpec& node);
+
+    const ModelSpec& m_model;
+    ImageBuilder m_image;
+    std::string m_vertexData;
+    std::vector<std::string> m_names;
+    std::vector<std::uint32_t> m_indexGroupOffsets;
+};
+
+std::uint32_t ModelLayout::NameIndex(const std::string& name)
+{
+    const auto found = std::find(m_names.begin(), m_names.end(), name);
+    if (found != m_names.end())
+        return static_cast<std::uint32_t>(found - m_names.begin());
+    m_names.push_back(name);
+    return static_cast<std::uint32_t>(m_names.size() - 1);
+}
+
+BinaryModelFiles ModelLayout::Write()
+{
+    BinaryModelFiles files;
+    const std::uint32_t header = m_image.Reserve(kModelHeaderSize);
+    std::vector<std::uint32_t> animationHeaders;
+    for (std::size_t i = 0; i < m_model.animations.size(); ++i)
+        animationHeaders.push_back(m_image.Reserve(kAnimationHeaderSize));
+    auto reserveNodes = [this, &files](const std::vector<ModelNodeSpec>& nodes) {
+        std::vector<std::uint32_t> offsets;
+        for (const ModelNodeSpec& node : nodes)
+            offsets.push_back(m_image.Reserve(RecordSize(node.type)));
+        files.nodeOffsets.insert(files.nodeOffsets.end(), offsets.begin(), offsets.end());
+        return offsets;
+    };
+    const std::vector<std::uint32_t> modelNodes = reserveNodes(m_model.nodes);
+    std::vector<std::vector<std::uint32_t>> animationNodes;
+    for (const ModelAnimationSpec& animation : m_model.animations)
+        animationNodes.push_back(reserveNodes(animation.nodes));
+
+    // Names: the model's nodes first, so that an animation node of the same
+    // name shares its entry.
+    for (const ModelNodeSpec& node : m_model.nodes)
+        NameIndex(node.name);
+    for (const ModelAnimationSpec& animation : m_model.animations)
+        for (const ModelNodeSpec& node : animation.nodes)
+            NameIndex(node.name);
+
+    WriteNodeList(m_model.nodes, modelNodes, header);
+    for (std::size_t a = 0; a < m_model.animations.size(); ++a) {
+        const ModelAnimationSpec& animation = m_model.animations[a];
+        const std::uint32_t at = animationHeaders[a];
+        WriteNodeList(animation.nodes, animationNodes[a], at);
+        m_image.Text(at + 8, animation.name, 32);
+        m_image.U32(at + 40, animationNodes[a].empty() ? 0 : animationNodes[a][0]);
+        m_image.U32(at + 44, static_cast<std::uint32_t>(animation.nodes.size()));
+        m_image.U8(at + 76, kKindAnimation);
+        m_image.F32(at + 80, animation.length);
+        m_image.F32(at + 84, animation.transitionTime);
+        m_image.Text(at + 88, animation.rootNodeName, 32);
+        std::string events;
+        for (const auto& [time, name] : animation.events) {
+            std::string record(36, '\0');
+            std::memcpy(&record[0], &time, 4);
+            std::memcpy(&record[4], name.data(), std::min<std::size_t>(name.size(), 31));
+            events += record;
+        }
+        m_image.List(at + 120, m_image.Append(events.data(), events.size()), animation.events.size());
+    }
+
+    std::vector<std::uint32_t> nameOffsets;
+    for (const std::string& name : m_names)
+        nameOffsets.push_back(m_image.AppendText(name));
+    m_image.List(header + 184, m_image.AppendArray(nameOffsets), nameOffsets.size());
+    m_image.List(header + 88, m_image.AppendArray(animationHeaders), animationHeaders.size());
+
+    m_image.Text(header + 8, m_model.name, 32);
+    m_image.U32(header + 40, modelNodes.empty() ? 0 : modelNodes[0]);
+    m_image.U32(header + 44, static_cast<std::uint32_t>(m_model.nodes.size()));
+    m_image.U8(header + 76, kKindModel);
+    m_image.U16(header + 80, m_model.classification);
+    m_image.Point(header + 104, m_model.boundsMin);
+    m_image.Point(header + 116, m_model.boundsMax);
+    m_image.F32(header + 128, m_model.radius);
+    m_image.F32(header + 132, m_model.animationScale);
+    m_image.Text(header + 136, m_model.superModel, 32);
+    if (m_model.animationRoot >= 0)
+        m_image.U32(header + 168, modelNodes[static_cast<std::size_t>(m_model.animationRoot)]);
+    m_image.U32(header + 172, 0);
+    m_image.U32(header + 176, static_cast<std::uint32_t>(m_vertexData.size()));
+
+    ByteWriter resource;
+    resource.PutU32(0);
+    resource.PutU32(static_cast<std::uint32_t>(m_image.Bytes().size()));
+    resource.PutU32(static_cast<std::uint32_t>(m_vertexData.size()));
+    resource.PutBytes(m_image.Bytes());
+    files.mdl = resource.Take();
+    files.mdx = m_vertexData;
+    files.indexGroupOffsets = m_indexGroupOffsets;
+    return files;
+}
+
+void ModelLayout::WriteNodeList(const std::vector<ModelNodeSpec>& nodes, const std::vector<std::uint32_t>& offsets,
+                                std::uint32_t owner)
+{
+    std::vector<std::uint32_t> parents(nodes.size(), 0);
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        for (const int child : nodes[i].children)
+            if (parents[static_cast<std::size_t>(child)] == 0)
+                parents[static_cast<std::size_t>(child)] = offsets[i];
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        WriteNode(nodes[i], offsets[i], owner, parents[i], offsets);
+}
+
+void ModelLayout::WriteNode(const ModelNodeSpec& node, std::uint32_t at, std::uint32_t owner, std::uint32_t parent,
+                            const std::vector<std::uint32_t>& offsets)
+{
+    const auto modelNumber = std::find_if(m_model.nodes.begin(), m_model.nodes.end(),
+                                          [&node](const ModelNodeSpec& other) { return other.name == node.name; });
+    m_image.U16(at, node.type);
+    m_image.U16(at + 2, static_cast<std::uint16_t>(modelNumber - m_model.nodes.begin()));
+    m_image.U32(at + 4, NameIndex(node.name));
+    m_image.U32(at + 8, owner);
+    m_image.U32(at + 12, parent);
+    m_image.Point(at + 16, node.position);
+    for (std::uint32_t i = 0; i < 4; ++i)
+        m_image.F32(at + 28 + 4 * i, node.orientation[i]);
+    std::vector<std::uint32_t> children;
+    for (const int child : node.children)
+        children.push_back(offsets[static_cast<std::size_t>(child)]);
+    m_image.List(at + 44, m_image.AppendArray(children), children.size());
+    WriteControllers(node, at);
+
+    if (node.type == kModelNodeLight)
+        WriteLight(node, at);
+    else if (node.type == kModelNodeEmitter)
+        WriteEmitter(node, at);
+    else if (node.type == kModelNodeReference)
+        m_image.Text(at + 80, node.refModel, 32);
+    else if (IsMesh(node.type))
+        WriteMesh(node, at);
+}
+
+void ModelLayout::WriteControllers(const ModelNodeSpec& node, std::uint32_t at)
+{
+    std::string records;
+    std::vector<float> data;
+    for (const ModelController& controller : node.controllers) {
+        const auto rows = static_cast<std::uint16_t>(controller.times.size());
+        std::string record(16, '\0');
+        std::memcpy(&record[0], &controller.target, 4);
+        std::memcpy(&record[4], &controller.defaultOffset, 2);
+        std::memcpy(&record[6], &rows, 2);
+        const auto timeIndex = static_cast<std::uint16_t>(data.size());
+        data.insert(data.end(), controller.times.begin(), controller.times.end());
+        const auto dataIndex = static_cast<std::uint16_t>(data.size());
+        std::vector<float> values = controller.values;
+        values.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(WordsPerKey(controller)), 0.0f);
+        data.insert(data.end(), values.begin(), values.end());
+        std::memcpy(&record[8], &timeIndex, 2);
+        std::memcpy(&record[10], &dataIndex, 2);
+        record[12] = static_cast<char>(controller.columns | (controller.bezier ? 0x10 : 0));
+        records += record;
+    }
+    m_image.List(at + 56, m_image.Append(records.data(), records.size()), node.controllers.size());
+    m_image.List(at + 68, m_image.AppendArray(data), data.size());
+}
+
+void ModelLayout::WriteLight(const ModelNodeSpec& node, std::uint32_t at)
+{
+    std::vector<float> shifts;
+    for (const ModelPoint& shift : node.flareColorShifts)
+        shifts.insert(shifts.end(), shift.begin(), shift.end());
+    std::vector<std::uint32_t> names;
+    for (const std::string& texture : node.flareTextures)
+        names.push_back(m_image.AppendText(texture));
+    m_image.F32(at + 80, node.flareRadius);
+    m_image.List(at + 96, m_image.AppendArray(node.flareSizes), node.flareSizes.size());
+    m_image.List(at + 108, m_image.AppendArray(node.flarePositions), node.flarePositions.size());
+    m_image.List(at + 120, m_image.AppendArray(shifts), node.flareColorShifts.size());
+    m_image.List(at + 132, m_image.AppendArray(names), names.size());
+    m_image.I32(at + 144, node.lightPriority);
+    m_image.I32(at + 152, node.dynamicType);
+    m_image.I32(at + 156, 1);
+    m_image.I32(at + 160, node.shadow);
+    m_image.I32(at + 164, node.generateFlare);
+    m_image.I32(at + 168, 1);
+}
+
+void ModelLayout::WriteEmitter(const ModelNodeSpec& node, std::uint32_t at)
+{
+    m_image.I32(at + 100, node.xGrid);
+    m_image.I32(at + 104, node.yGrid);
+    m_image.Text(at + 112, node.update, 32);
+    m_image.Text(at + 144, node.render, 32);
+    m_image.Text(at + 176, node.blend, 32);
+    m_image.Text(at + 208, node.emitterTexture, 32);
+}
+
+void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
+{
+    ModelPoint low{0, 0, 0};
+    ModelPoint high{0, 0, 0};
+    ModelPoint average{0, 0, 0};
+    std::vector<float> positions;
+    for (std::size_t i = 0; i < node.vertices.size(); ++i) {
+        const ModelPoint& point = node.vertices[i].position;
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            low[axis] = i == 0 ? point[axis] : std::min(low[axis], point[axis]);
+            high[axis] = i == 0 ? point[axis] : std::max(high[axis], point[axis]);
+            average[axis] += point[axis] / static_cast<float>(node.vertices.size());
+        }
+        positions.insert(positions.end(), point.begin(), point.end());
+    }
+    float radius = 0.0f;
+    for (const ModelVertex& vertex : node.vertices) {
+        const ModelPoint offset = Sub(vertex.position, average);
+        radius = std::max(radius, std::sqrt(Dot(offset, offset)));
+    }
+
+    // Faces: plane, no surface, no neighbours, corners.
+    std::string faces;
+    std::vector<ModelPoint> centres;
+    float area = 0.0f;
+    for (const auto& corners : node.faces) {
+        const ModelPoint& a = node.vertices[static_cast<std::size_t>(corners[0])].position;
+        const ModelPoint& b = node.vertices[static_cast<std::size_t>(corners[1])].position;
+        const ModelPoint& c = node.vertices[static_cast<std::size_t>(corners[2])].position;
+        ModelPoint normal = Cross(Sub(b, a), Sub(c, a));
+        const float length = std::sqrt(Dot(normal, normal));
+        area += length / 2.0f;
+        if (length > 0.0f)
+            normal = {normal[0] / length, normal[1] / length, normal[2] / length};
+        const float distance = -Dot(normal, a);
+        std::string record(32, '\0');
+        std::memcpy(&record[0], normal.data(), 12);
+        std::memcpy(&record[12], &distance, 4);
+        const std::int16_t none[3] = {-1, -1, -1};
+        std::memcpy(&record[20], none, 6);
+        std::memcpy(&record[26], corners.data(), 6);
+        faces += record;
+        centres.push_back({(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3});
+    }
+    m_image.List(at + 88, m_image.Append(faces.data(), faces.size()), node.faces.size());
+
+    m_image.Point(at + 100, low);
+    m_image.Point(at + 112, high);
+    m_image.F32(at + 124, radius);
+    m_image.Point(at + 128, average);
+    m_image.Point(at + 140, node.diffuse);
+    m_image.Point(at + 152, node.ambient);
+    m_image.I32(at + 164, node.transparencyHint);
+    m_image.Text(at + 168, node.texture0, 32);
+    m_image.Text(at + 200, node.texture1, 32);
+
+    std::vector<std::vector<std::uint16_t>> groups;
+    if (node.indexGroups) {
+        groups = *node.indexGroups;
+    } else if (!node.faces.empty()) {
+        groups.emplace_back();
+        for (const auto& corners : node.faces)
+            for (const std::int16_t corner : corners)
+                groups.back().push_back(static_cast<std::uint16_t>(corner));
+    }
+    std::vector<std::int32_t> counts;
+    std::vector<std::uint32_t> groupOffsets;
+    for (const std::vector<std::uint16_t>& group : groups) {
+        counts.push_back(static_cast<std::int32_t>(group.size()));
+        groupOffsets.push_back(m_image.AppendArray(group));
+    }
+    if (!groupOffsets.empty())
+        m_indexGroupOffsets.push_back(groupOffsets.front());
+    const std::vector<std::uint32_t> handles(groups.size(), 0);
+    m_image.List(at + 256, m_image.AppendArray(counts), counts.size());
+    m_image.List(at + 268, m_image.AppendArray(groupOffsets), groupOffsets.size());
+    m_image.List(at + 280, m_image.AppendArray(handles), handles.size());
+    m_image.U32(at + 296, kNoExtraIndexList);
+    m_image.U32(at + 304, 3);
+
+    const std::size_t vertexCount = node.vertices.size();
+    m_image.I32(at + 332, static_cast<std::int32_t>(kVertexStride));
+    m_image.U32(at + 336, kVertexComponents);
+    const std::int32_t componentOffsets[11] = {0, 12, -1, 24, -1, -1, -1, -1, -1, -1, -1};
+    for (std::uint32_t slot = 0; slot < 11; ++slot)
+        m_image.I32(at + 340 + 4 * slot, componentOffsets[slot]);
+    m_image.U16(at + 384, static_cast<std::uint16_t>(vertexCount));
+    m_image.U16(at + 386, 1);
+    m_image.U8(at + 393, 1);
+    m_image.F32(at + 396, area);
+    m_image.I32(at + 404, static_cast<std::int32_t>(m_vertexData.size()));
+    if (vertexCount != 0) {
+        m_image.U32(at + 408, m_image.AppendArray(positions));
+        for (const ModelVertex& vertex : node.vertices) {
+            m_vertexData.append(reinterpret_cast<const char*>(vertex.position.data()), 12);
+            m_vertexData.append(reinterpret_cast<const char*>(vertex.normal.data()), 12);
+            m_vertexData.append(reinterpret_cast<const char*>(vertex.uv.data()), 8);
+        }
+    }
+
+    const auto appendPoints = [this, vertexCount, &node](std::size_t floatsPerVertex) {
+        std::vector<float> values;
+        for (std::size_t i = 0; i < vertexCount; ++i)
+            for (std::size_t k = 0; k < floatsPerVertex; ++k)
+                values.push_back(k < 3 ? node.vertices[i].position[k] : 0.0f);
+        return m_image.AppendArray(values);
+    };
+    switch (node.type) {
+    case kModelNodeSkin:
+        m_image.U32(at + 432, m_image.AppendArray(node.boneMap));
+        m_image.U32(at + 436, static_cast<std::uint32_t>(node.boneMap.size()));
+        for (std::uint32_t i = 0; i < 17; ++i)
+            m_image.U16(at + 476 + 2 * i, 0xFFFF);
+        break;
+    case kModelNodeDangly: {
+        std::vector<float> constraints = node.constraints;
+        constraints.resize(vertexCount, 0.0f);
+        m_image.List(at + 412, m_image.AppendArray(constraints), constraints.size());
+        m_image.F32(at + 424, node.displacement);
+        m_image.F32(at + 428, node.tightness);
+        m_image.F32(at + 432, node.period);
+        m_image.U32(at + 436, appendPoints(3));
+        break;
+    }
+    case kModelNodeAabb: {
+        std::vector<std::int32_t> all(node.faces.size());
+        std::iota(all.begin(), all.end(), 0);
+        if (!all.empty())
+            m_image.U32(at + 412, WriteFaceTree(centres, all, node));
+        break;
+    }
+    case kModelNodeGlowblade:
+        m_image.U32(at + 412, appendPoints(3));
+        m_image.U32(at + 416, appendPoints(2));
+        m_image.U32(at + 420, appendPoints(3));
+        break;
+    default:
+        break;
+    }
+}
+
+// A face tree split at the median along the longest side of the centres'
+// box; each leaf holds one face. Children are written before their parent.
+std::uint32_t ModelLayout::WriteFaceTree(const std::vector<ModelPoint>& centres, const std::vector<std::int32_t>& faces,
+                                         const ModelNodeSpec& node)
+{
+    ModelPoint low{INFINITY, INFINITY, INFINITY};
+    ModelPoint high{-INFINITY, -INFINITY, -INFINITY};
+    for (const std::int32_t face : faces)
+        for (const std::int16_t corner : node.faces[static_cast<std::size_t>(face)])
+            for (std::size_t axis = 0; axis < 3; ++axis) {
+                const float value = node.vertices[static_cast<std::size_t>(corner)].position[axis];
+                low[axis] = std::min(low[axis], value);
+                high[axis] = std::max(high[axis], value);
+            }
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    std::int32_t leafFace = -1;
+    std::int32_t plane = 0;
+    if (faces.size() == 1) {
+        leafFace = faces.front();
+    } else {
+        const ModelPoint size = Sub(high, low);
+        const std::size_t axis = size[0] >= size[1] && size[0] >= size[2] ? 0 : (size[1] >= size[2] ? 1 : 2);
+        plane = 1 << axis;
+        std::vector<std::int32_t> sorted = faces;
+        std::sort(sorted.begin(), sorted.end(), [&centres, axis](std::int32_t a, std::int32_t b) {
+            return centres[static_cast<std::size_t>(a)][axis] < centres[static_cast<std::size_t>(b)][axis];
+        });
+        const auto half = sorted.begin() + static_cast<std::ptrdiff_t>(sorted.size() / 2);
+        first = WriteFaceTree(centres, std::vector<std::int32_t>(sorted.begin(), half), node);
+        second = WriteFaceTree(centres, std::vector<std::int32_t>(half, sorted.end()), node);
+    }
+    const std::uint32_t at = m_image.Append(std::string(40, '\0').data(), 40);
+    m_image.Point(at, low);
+    m_image.Point(at + 12, high);
+    m_image.U32(at + 24, first);
+    m_image.U32(at + 28, second);
+    m_image.I32(at + 32, leafFace);
+    m_image.I32(at + 36, plane);
+    return at;
+}
+
+ModelNodeSpec PlainNode(std::string_view name)
+{
+    ModelNodeSpec node;
+    node.name = name;
+    return node;
+}
+
+} // namespace
+
+BinaryModelFiles WriteBinaryModel(const ModelSpec& model)
+{
+    return ModelLayout(model).Write();
+}
+
+ModelNodeSpec BoxMeshNode(std::string_view name, const ModelPoint& low, const ModelPoint& high,
+                          std::string_view texture)
+{
+    ModelNodeSpec mesh;
+    mesh.type = kModelNodeTriMesh;
+    mesh.name = name;
+    mesh.texture0 = texture;
+    for (int corner = 0; corner < 8; ++corner) {
+        ModelVertex vertex;
+        vertex.position = {(corner & 1) ? high[0] : low[0], (corner & 2) ? high[1] : low[1],
+                           (corner & 4) ? high[2] : low[2]};
+        vertex.uv = {(corner & 1) ? 1.0f : 0.0f, (corner & 2) ? 1.0f : 0.0f};
+        mesh.vertices.push_back(vertex);
+    }
+    // Two outward-facing triangles a side.
+    mesh.faces = {{0, 2, 1}, {1, 2, 3}, {4, 5, 6}, {5, 7, 6}, {0, 1, 4}, {1, 5, 4},
+                  {2, 6, 3}, {3, 6, 7}, {0, 4, 2}, {2, 4, 6}, {1, 3, 5}, {3, 7, 5}};
+    return mesh;
+}
+
+ModelSpec CubeModel(std::string_view name, std::string_view texture, float size)
+{
+    ModelSpec model;
+    model.name = name;
+    const float half = size / 2.0f;
+    model.boundsMin = {-half, -half, -half};
+    model.boundsMax = {half, half, half};
+    model.radius = half * std::sqrt(3.0f);
+    model.nodes.push_back(PlainNode(name));
+    model.nodes[0].children = {1};
+    model.nodes.push_back(BoxMeshNode(std::string(name) + "_mesh", {-half, -half, -half}, {half, half, half}, texture));
+    return model;
+}
+
+ModelSpec SharedChildModel(std::string_view name)
+{
+    ModelSpec model;
+    model.name = name;
+    model.nodes = {PlainNode(name), PlainNode("left"), PlainNode("right"),
+                   BoxMeshNode("shared", {0, 0, 0}, {1, 1, 1}, "shared_tex")};
+    model.nodes[0].children = {1, 2};
+    model.nodes[1].children = {3};
+    model.nodes[2].children = {3};
+    return model;
+}
+
+ModelSpec LightWithFlaresModel(std::string_view name)
+{
+    ModelSpec model;
+    model.name = name;
+    model.nodes = {PlainNode(name), PlainNode("lamp")};
+    model.nodes[0].children = {1};
+    ModelNodeSpec& light = model.nodes[1];
+    light.type = kModelNodeLight;
+    light.position = {0.0f, 0.0f, 2.0f};
+    light.flareRadius = 3.0f;
+    light.generateFlare = 1;
+    light.flareTextures = {"flare_a", "flare_b", "flare_c"};
+    light.flareSizes = {1.0f, 0.5f, 0.25f};
+    light.flarePositions = {0.0f, 0.5f, 1.0f};
+    light.flareColorShifts = {{0, 0, 0}, {0.1f, 0, 0}, {0, 0.1f, 0}};
+    light.controllers.push_back({kControllerLightColor, -1, 3, false, {0.0f}, {1.0f, 0.8f, 0.6f}});
+    light.controllers.push_back({kControllerLightRadius, -1, 1, false, {0.0f}, {6.0f}});
+    return model;
+}
+
+ModelSpec FiveIndexModel(std::string_view name)
+{
+    ModelSpec model = CubeModel(name);
+    model.nodes[1].indexGroups = std::vector<std::vector<std::uint16_t>>{{0, 1, 2, 3, 4}};
+    return model;
+}
+
+ModelSpec SuperModelLink(std::string_view name, std::string_view superModel)
+{
+    ModelSpec model;
+    model.name = name;
+    model.superModel = superModel;
+    model.nodes.push_back(PlainNode(name));
+    return model;
+}
+
+ModelSpec EveryKindModel(std::string_view name)
+{
+    ModelSpec model;
+    model.name = name;
+    model.classification = 0x04;
+    model.nodes.push_back(PlainNode(name));
+    const std::uint16_t meshKinds[] = {kModelNodeTriMesh, kModelNodeSkin, kModelNodeDangly, kModelNodeAabb,
+                                       kModelNodeGlowblade};
+    for (const std::uint16_t kind : meshKinds) {
+        ModelNodeSpec mesh = BoxMeshNode("mesh" + std::to_string(kind), {0, 0, 0}, {1, 1, 1}, "kind_tex");
+        mesh.type = kind;
+        if (kind == kModelNodeSkin)
+            mesh.boneMap = {0, 1, -1};
+        if (kind == kModelNodeDangly) {
+            mesh.constraints.assign(8, 0.5f);
+            mesh.displacement = 0.1f;
+            mesh.tightness = 2.0f;
+            mesh.period = 1.0f;
+        }
+        model.nodes.push_back(mesh);
+    }
+    ModelSpec light = LightWithFlaresModel("unused");
+    model.nodes.push_back(light.nodes[1]);
+    ModelNodeSpec emitter = PlainNode("sparks");
+    emitter.type = kModelNodeEmitter;
+    emitter.emitterTexture = "spark_tex";
+    model.nodes.push_back(emitter);
+    ModelNodeSpec reference = PlainNode("hook");
+    reference.type = kModelNodeReference;
+    reference.refModel = "hooked";
+    model.nodes.push_back(reference);
+    for (int i = 1; i < static_cast<int>(model.nodes.size()); ++i)
+        model.nodes[0].children.push_back(i);
+
+    // A keyed position, a Bezier scalar and a keyed orientation.
+    model.nodes[1].controllers.push_back({kControllerPosition, 16, 3, false, {0.0f, 1.0f}, {0, 0, 0, 0, 0, 1}});
+    model.nodes[1].controllers.push_back(
+        {kControllerMeshAlpha, -1, 1, true, {0.0f, 1.0f}, {1.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.0f}});
+    model.nodes[1].controllers.push_back({kControllerOrientation, 28, 4, false, {0.0f}, {0, 0, 0, 1}});
+    model.animationRoot = 0;
+
+    ModelAnimationSpec wave;
+    wave.name = "wave";
+    wave.length = 2.0f;
+    wave.rootNodeName = std::string(name);
+    wave.events = {{0.5f, "hit"}, {1.5f, "snd_footstep"}};
+    wave.nodes = {PlainNode(name), PlainNode(model.nodes[1].name)};
+    wave.nodes[0].children = {1};
+    wave.nodes[1].controllers.push_back({kControllerPosition, 16, 3, false, {0.0f, 2.0f}, {0, 0, 0, 0, 0, 2}});
+    model.animations.push_back(wave);
+    return model;
+}
+
+} // namespace DataTools

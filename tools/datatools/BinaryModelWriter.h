@@ -1,0 +1,171 @@
+// The binary model writer: lays out a model described node by node as the
+// binary form's image (the 12-byte resource header, the model and animation
+// headers, node records of every kind the form carries, controllers with
+// keyed and Bezier rows, animation events, face trees and index groups) and
+// its ".mdx" vertex data. Tests, fuzz seeds and the demo data share it, and
+// a few fixtures give the shapes the model tests need.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace DataTools {
+
+using ModelPoint = std::array<float, 3>;
+
+// Node type words of the binary form.
+inline constexpr std::uint16_t kModelNodePlain = 1;
+inline constexpr std::uint16_t kModelNodeLight = 3;
+inline constexpr std::uint16_t kModelNodeEmitter = 5;
+inline constexpr std::uint16_t kModelNodeReference = 17;
+inline constexpr std::uint16_t kModelNodeTriMesh = 33;
+inline constexpr std::uint16_t kModelNodeSkin = 97;
+inline constexpr std::uint16_t kModelNodeDangly = 289;
+inline constexpr std::uint16_t kModelNodeAabb = 545;
+inline constexpr std::uint16_t kModelNodeGlowblade = 2081;
+
+// Controller codes of the binary form.
+inline constexpr std::uint32_t kControllerPosition = 8;
+inline constexpr std::uint32_t kControllerOrientation = 20;
+inline constexpr std::uint32_t kControllerScale = 36;
+inline constexpr std::uint32_t kControllerMeshAlpha = 132;
+inline constexpr std::uint32_t kControllerLightColor = 76;
+inline constexpr std::uint32_t kControllerLightRadius = 88;
+
+// One controller: rows of keys, each a time and its words (1 scalar, 1
+// packed orientation, 3 vector, 4 orientation; three times as many with
+// Bezier tangents).
+struct ModelController {
+    std::uint32_t target = kControllerPosition;
+    // The rest value's position in the node record, or -1.
+    std::int16_t defaultOffset = -1;
+    int columns = 3;
+    bool bezier = false;
+    std::vector<float> times;
+    std::vector<float> values;
+};
+
+// A vertex of the .mdx data: 32 bytes of position, normal and texture set 0.
+struct ModelVertex {
+    ModelPoint position{};
+    ModelPoint normal{0.0f, 0.0f, 1.0f};
+    std::array<float, 2> uv{};
+};
+
+struct ModelNodeSpec {
+    std::uint16_t type = kModelNodePlain;
+    std::string name;
+    ModelPoint position{};
+    // w, x, y, z.
+    std::array<float, 4> orientation{1.0f, 0.0f, 0.0f, 0.0f};
+    // Indices into the same node list; a node two parents list is shared.
+    std::vector<int> children;
+    std::vector<ModelController> controllers;
+
+    // Lights.
+    float flareRadius = 0.0f;
+    std::vector<std::string> flareTextures;
+    std::vector<float> flareSizes;
+    std::vector<float> flarePositions;
+    std::vector<ModelPoint> flareColorShifts;
+    std::int32_t lightPriority = 5;
+    std::int32_t dynamicType = 1;
+    std::int32_t shadow = 1;
+    std::int32_t generateFlare = 0;
+
+    // Emitters.
+    std::string update = "Fountain";
+    std::string render = "Normal";
+    std::string blend = "Normal";
+    std::string emitterTexture;
+    std::int32_t xGrid = 1;
+    std::int32_t yGrid = 1;
+
+    // References.
+    std::string refModel;
+
+    // Meshes: vertices, faces by corner and the textures. The index data is
+    // one triangle-list group of the faces' corners unless given.
+    std::vector<ModelVertex> vertices;
+    std::vector<std::array<std::int16_t, 3>> faces;
+    std::string texture0;
+    std::string texture1;
+    ModelPoint diffuse{0.8f, 0.8f, 0.8f};
+    ModelPoint ambient{0.2f, 0.2f, 0.2f};
+    std::optional<std::vector<std::vector<std::uint16_t>>> indexGroups;
+    std::int32_t transparencyHint = 0;
+
+    // Skins, dangly meshes.
+    std::vector<std::int32_t> boneMap;
+    std::vector<float> constraints;
+    float displacement = 0.0f;
+    float tightness = 0.0f;
+    float period = 0.0f;
+};
+
+struct ModelAnimationSpec {
+    std::string name;
+    float length = 1.0f;
+    float transitionTime = 0.25f;
+    std::string rootNodeName;
+    std::vector<std::pair<float, std::string>> events;
+    // Node 0 is the animation's root.
+    std::vector<ModelNodeSpec> nodes;
+};
+
+struct ModelSpec {
+    std::string name;
+    std::string superModel = "NULL";
+    std::uint16_t classification = 0;
+    ModelPoint boundsMin{-1.0f, -1.0f, -1.0f};
+    ModelPoint boundsMax{1.0f, 1.0f, 1.0f};
+    float radius = 2.0f;
+    float animationScale = 1.0f;
+    // Node 0 is the root.
+    std::vector<ModelNodeSpec> nodes;
+    // The node animations apply from; -1 for none.
+    int animationRoot = -1;
+    std::vector<ModelAnimationSpec> animations;
+};
+
+struct BinaryModelFiles {
+    // The ".mdl" resource: form marker, image size, vertex-data size, image.
+    std::string mdl;
+    std::string mdx;
+    // Image offsets (add kBinaryModelImageStart for the resource) of the
+    // model's nodes in list order, then each animation's.
+    std::vector<std::uint32_t> nodeOffsets;
+    // Image offset of each mesh's first index group.
+    std::vector<std::uint32_t> indexGroupOffsets;
+};
+
+inline constexpr std::uint32_t kBinaryModelImageStart = 12;
+
+BinaryModelFiles WriteBinaryModel(const ModelSpec& model);
+
+// ---- Shapes and fixtures ----
+
+// A plain root over one mesh node: a unit cube (8 vertices, 12 faces) with
+// the texture given, its corners at +-size/2 around the origin.
+ModelSpec CubeModel(std::string_view name, std::string_view texture = "cube_tex", float size = 1.0f);
+// A box of the given corners, open nowhere, as a mesh node.
+ModelNodeSpec BoxMeshNode(std::string_view name, const ModelPoint& low, const ModelPoint& high,
+                          std::string_view texture);
+// A root whose two children both list one grandchild mesh.
+ModelSpec SharedChildModel(std::string_view name);
+// A root over a light with three flares.
+ModelSpec LightWithFlaresModel(std::string_view name);
+// A cube whose mesh's one index group holds five indices.
+ModelSpec FiveIndexModel(std::string_view name);
+// A plain model naming a supermodel.
+ModelSpec SuperModelLink(std::string_view name, std::string_view superModel);
+// A model of every node kind the form carries, with a keyed and a Bezier
+// controller and an animation with events.
+ModelSpec EveryKindModel(std::string_view name);
+
+} // namespace DataTools
