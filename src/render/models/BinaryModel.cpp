@@ -6,7 +6,6 @@
 #include <new>
 #include <string>
 #include <type_traits>
-#include <unordered_set>
 #include <vector>
 
 #include "exobase/CExoSystem.h"
@@ -57,7 +56,7 @@ struct ListField {
 class BinaryModelReader {
 public:
     BinaryModelReader(const ByteReader& image, const ByteReader& vertexData, ModelArena& arena)
-        : m_image(image), m_vertexData(vertexData), m_arena(arena)
+        : m_image(image), m_bytes(image.GetBytes(0, image.GetSize())), m_vertexData(vertexData), m_arena(arena)
     {
     }
 
@@ -74,11 +73,21 @@ private:
     }
 
     // Values of the image; each refuses the model when it lies outside.
-    bool U8(std::uint64_t at, std::uint8_t& value);
-    bool U16(std::uint64_t at, std::uint16_t& value);
-    bool U32(std::uint64_t at, std::uint32_t& value);
-    bool I32(std::uint64_t at, std::int32_t& value);
-    bool F32(std::uint64_t at, float& value);
+    // Inline, as a model reads thousands of them.
+    template <class T>
+    bool Value(std::uint64_t at, T& value)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        if (at > m_image.GetSize() || m_image.GetSize() - at < sizeof(T))
+            return Refuse("a field lies past the image");
+        std::memcpy(&value, m_bytes + at, sizeof(T));
+        return true;
+    }
+    bool U8(std::uint64_t at, std::uint8_t& value) { return Value(at, value); }
+    bool U16(std::uint64_t at, std::uint16_t& value) { return Value(at, value); }
+    bool U32(std::uint64_t at, std::uint32_t& value) { return Value(at, value); }
+    bool I32(std::uint64_t at, std::int32_t& value) { return Value(at, value); }
+    bool F32(std::uint64_t at, float& value) { return Value(at, value); }
     bool VectorAt(std::uint64_t at, Vector& value);
     // A zero-terminated text field of width bytes.
     bool Text(std::uint64_t at, char* out, std::size_t width);
@@ -126,54 +135,19 @@ private:
     AabbTreeNode* ConvertAabbTree(std::uint32_t offset, const MeshNode& mesh, int depth);
 
     ByteReader m_image;
+    // The image's bytes, read through Value's bounds check.
+    const std::uint8_t* m_bytes;
     ByteReader m_vertexData;
     ModelArena& m_arena;
     Model* m_model = nullptr;
     std::string m_reason;
-    // Records on the path from the root being walked, and those done.
-    std::unordered_set<std::uint32_t> m_nodePath;
-    std::unordered_set<std::uint32_t> m_relocated;
-    std::unordered_set<std::uint32_t> m_aabbPath;
+    // The records on the path from the root being walked; a node already
+    // relocated has its owner set.
+    std::vector<std::uint32_t> m_nodePath;
+    std::vector<std::uint32_t> m_aabbPath;
     std::uint32_t m_sliceOffset = 0;
     std::uint32_t m_sliceSize = 0;
 };
-
-bool BinaryModelReader::U8(std::uint64_t at, std::uint8_t& value)
-{
-    const std::uint8_t* byte = m_image.GetBytes(at, 1);
-    if (byte == nullptr)
-        return Refuse("a field lies past the image");
-    value = *byte;
-    return true;
-}
-
-bool BinaryModelReader::U16(std::uint64_t at, std::uint16_t& value)
-{
-    return m_image.ReadU16(at, value) || Refuse("a field lies past the image");
-}
-
-bool BinaryModelReader::U32(std::uint64_t at, std::uint32_t& value)
-{
-    return m_image.ReadU32(at, value) || Refuse("a field lies past the image");
-}
-
-bool BinaryModelReader::I32(std::uint64_t at, std::int32_t& value)
-{
-    std::uint32_t raw = 0;
-    if (!U32(at, raw))
-        return false;
-    value = static_cast<std::int32_t>(raw);
-    return true;
-}
-
-bool BinaryModelReader::F32(std::uint64_t at, float& value)
-{
-    std::uint32_t raw = 0;
-    if (!U32(at, raw))
-        return false;
-    std::memcpy(&value, &raw, sizeof value);
-    return true;
-}
 
 bool BinaryModelReader::VectorAt(std::uint64_t at, Vector& value)
 {
@@ -284,6 +258,8 @@ bool BinaryModelReader::CopyNameList(std::uint64_t at, ModelList<char*>& out, st
     out.data = NewArray<char*>(list.count);
     if (out.data == nullptr)
         return false;
+    if (names != nullptr)
+        names->reserve(list.count);
     for (std::uint32_t i = 0; i < list.count; ++i) {
         std::uint32_t nameOffset = 0;
         if (!U32(list.offset + 4ull * i, nameOffset) || !CopyName(nameOffset, out.data[i]))
@@ -311,6 +287,14 @@ Model* BinaryModelReader::Read()
     // Chooses how index byte order is fixed, which a little-endian host
     // never needs; read once a model rather than once a mesh.
     static_cast<void>(Zel::GetPrefInt(kIndexSwapPreference, kIndexSwapDefault));
+
+    // The tables grow to about the node count; no more than the image can
+    // hold is reserved whatever the header says.
+    std::uint32_t nodeCount = 0;
+    if (!U32(44, nodeCount))
+        return nullptr;
+    const std::size_t expected = std::min<std::uint64_t>(nodeCount, m_image.GetSize() / L::kNodeSize);
+    m_arena.nodes.reserve(expected);
 
     m_model = Model::CreateForReading(name);
     m_model->kind = ModelGeometry::kKindModel | ModelGeometry::kBinaryKindFlag;
@@ -593,10 +577,10 @@ bool BinaryModelReader::CheckVertexLayout(const MeshNode& mesh)
 
 bool BinaryModelReader::RelocateTree(ModelNode& node, std::uint32_t offset, ModelGeometry& owner, int depth)
 {
-    if (m_relocated.count(offset) != 0)
+    // A child two parents share is relocated once.
+    if (node.owner != nullptr)
         return true;
-    m_relocated.insert(offset);
-    m_nodePath.insert(offset);
+    m_nodePath.push_back(offset);
     if (!RelocateNode(node, offset, owner))
         return false;
 
@@ -613,7 +597,7 @@ bool BinaryModelReader::RelocateTree(ModelNode& node, std::uint32_t offset, Mode
         std::uint32_t childOffset = 0;
         if (!U32(children.offset + 4ull * i, childOffset))
             return false;
-        if (m_nodePath.count(childOffset) != 0)
+        if (std::find(m_nodePath.begin(), m_nodePath.end(), childOffset) != m_nodePath.end())
             return Refuse("a node is its own ancestor");
         if (depth >= kMaxTreeDepth)
             return Refuse("the node tree is deeper than " + std::to_string(kMaxTreeDepth));
@@ -622,7 +606,7 @@ bool BinaryModelReader::RelocateTree(ModelNode& node, std::uint32_t offset, Mode
             return false;
         node.children.data[i] = child;
     }
-    m_nodePath.erase(offset);
+    m_nodePath.pop_back();
     return true;
 }
 
@@ -764,22 +748,26 @@ bool BinaryModelReader::UploadIndexGroup(const MeshNode& mesh, std::uint32_t off
     const std::uint64_t stored = static_cast<std::uint64_t>(count);
     if (!CheckRange(offset, stored, 2, "index data"))
         return false;
+    const std::uint8_t* source = m_image.GetBytes(offset, stored * 2);
+    std::uint16_t largest = 0;
+    for (std::uint64_t i = 0; i < stored; ++i) {
+        std::uint16_t index = 0;
+        std::memcpy(&index, source + 2 * i, sizeof index);
+        largest = std::max(largest, index);
+    }
+    if (largest >= static_cast<std::uint16_t>(mesh.vertexCount))
+        return Refuse("an index group names a vertex the mesh does not have");
     // Odd groups are drawn as pairs: the group is padded with its last
     // index, which draws nothing new, rather than read past its data.
-    std::vector<std::uint16_t> indices(stored + (stored & 1));
-    std::memcpy(indices.data(), m_image.GetBytes(offset, stored * 2), stored * 2);
-    if (stored & 1)
-        indices.back() = indices[stored - 1];
-    for (const std::uint16_t index : indices)
-        if (index >= static_cast<std::uint16_t>(mesh.vertexCount))
-            return Refuse("an index group names a vertex the mesh does not have");
-    count = static_cast<std::int32_t>(indices.size());
-    const auto bytes = static_cast<std::uint32_t>(indices.size() * 2);
-    handle = RequestPoolAlloc(true, bytes, kStaticBufferUsage, 0, nullptr);
+    const std::uint64_t padded = stored + (stored & 1);
+    count = static_cast<std::int32_t>(padded);
+    handle = RequestPoolAlloc(true, static_cast<std::uint32_t>(padded * 2), kStaticBufferUsage, 0, nullptr);
     if (handle == GLRender::kNoRequest)
         return true;
-    if (void* buffer = RequestPoolLock(handle, 0, 0, GLRender::kLockWrite)) {
-        std::memcpy(buffer, indices.data(), bytes);
+    if (auto* buffer = static_cast<std::uint8_t*>(RequestPoolLock(handle, 0, 0, GLRender::kLockWrite))) {
+        std::memcpy(buffer, source, stored * 2);
+        if (padded != stored)
+            std::memcpy(buffer + stored * 2, source + (stored - 1) * 2, 2);
         RequestPoolUnlock(handle);
     }
     m_model->bufferHandles.push_back(handle);
@@ -856,11 +844,11 @@ AabbTreeNode* BinaryModelReader::ConvertAabbTree(std::uint32_t offset, const Mes
         Refuse("a face-tree leaf names a face the mesh does not have");
         return nullptr;
     }
-    m_aabbPath.insert(offset);
+    m_aabbPath.push_back(offset);
     for (const auto& [childOffset, slot] : {std::pair{first, &tree->firstChild}, std::pair{second, &tree->secondChild}}) {
         if (childOffset == 0)
             continue;
-        if (m_aabbPath.count(childOffset) != 0) {
+        if (std::find(m_aabbPath.begin(), m_aabbPath.end(), childOffset) != m_aabbPath.end()) {
             Refuse("a face-tree node is its own ancestor");
             return nullptr;
         }
@@ -868,7 +856,7 @@ AabbTreeNode* BinaryModelReader::ConvertAabbTree(std::uint32_t offset, const Mes
         if (*slot == nullptr)
             return nullptr;
     }
-    m_aabbPath.erase(offset);
+    m_aabbPath.pop_back();
     m_arena.aabbTreeNodes[offset] = tree;
     return tree;
 }
@@ -881,7 +869,6 @@ void* ModelArena::Allocate(std::size_t bytes, std::size_t alignment)
     if (start > size || bytes > size - start)
         return nullptr;
     fill = start + bytes;
-    std::memset(buffer.get() + start, 0, bytes);
     return buffer.get() + start;
 }
 
@@ -911,7 +898,7 @@ Model* ReadBinaryModel(const std::uint8_t* modelBytes, std::size_t modelSize, co
     ModelArena& arena = *owned;
     arena.number = state.nextNumber++;
     arena.size = static_cast<std::size_t>(imageSize * 1.5);
-    arena.buffer = std::make_unique<std::uint8_t[]>(arena.size);
+    arena.buffer = std::make_unique_for_overwrite<std::uint8_t[]>(arena.size);
     state.arenas.push_back(std::move(owned));
     state.current.push_back(&arena);
 

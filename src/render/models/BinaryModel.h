@@ -57,8 +57,8 @@ struct ModelArena {
     std::unordered_map<std::uint32_t, ModelNode*> nodes;
     std::unordered_map<std::uint32_t, AabbTreeNode*> aabbTreeNodes;
 
-    // Zeroed room for bytes at the fill position, aligned; null when the
-    // arena has no room left.
+    // Room for bytes at the fill position, aligned and not cleared; null
+    // when the arena has no room left.
     void* Allocate(std::size_t bytes, std::size_t alignment);
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,16 +69,38 @@ void LogNamesDiffer(const char* ownName, const char* requestedName)
     }
 }
 
-// Every byte of a file the loader owns, which it then closes.
-std::vector<std::uint8_t> ReadAndCloseFile(std::FILE* file)
+// Every byte of a file the loader owns, which it then closes: in one read
+// when the file tells its length, else chunk by chunk.
+struct FileBytes {
+    std::unique_ptr<std::uint8_t[]> data;
+    std::size_t size = 0;
+};
+
+FileBytes ReadAndCloseFile(std::FILE* file)
 {
-    std::vector<std::uint8_t> bytes;
+    FileBytes bytes;
     if (file == nullptr)
         return bytes;
-    std::uint8_t chunk[65536];
-    std::size_t read = 0;
-    while ((read = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + read);
+    std::size_t capacity = 0;
+    const long length = Zel::GetFileLength(file);
+    if (length > 0) {
+        capacity = static_cast<std::size_t>(length);
+        bytes.data = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+    }
+    for (;;) {
+        if (bytes.size == capacity) {
+            // Past the length it told, or without one: room for more.
+            capacity = std::max<std::size_t>(capacity * 2, 4096);
+            auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
+            if (bytes.size != 0)
+                std::memcpy(grown.get(), bytes.data.get(), bytes.size);
+            bytes.data = std::move(grown);
+        }
+        const std::size_t read = std::fread(bytes.data.get() + bytes.size, 1, capacity - bytes.size, file);
+        if (read == 0)
+            break;
+        bytes.size += read;
+    }
     std::fclose(file);
     return bytes;
 }
@@ -233,11 +256,14 @@ Model* LoadModelFile(const char* name)
 
 Model* LoadModelStream(std::FILE* modelFile, std::FILE* vertexFile)
 {
-    const std::vector<std::uint8_t> modelBytes = ReadAndCloseFile(modelFile);
+    const FileBytes modelBytes = ReadAndCloseFile(modelFile);
     const bool hasVertexData = vertexFile != nullptr;
-    const std::vector<std::uint8_t> vertexBytes = ReadAndCloseFile(vertexFile);
-    return ReadModelBytes("a model file", modelBytes.data(), modelBytes.size(),
-                          hasVertexData ? vertexBytes.data() : nullptr, vertexBytes.size());
+    const FileBytes vertexBytes = ReadAndCloseFile(vertexFile);
+    // An empty vertex-data file still counts as given.
+    static const std::uint8_t kNoBytes = 0;
+    const std::uint8_t* vertexData = vertexBytes.data ? vertexBytes.data.get() : &kNoBytes;
+    return ReadModelBytes("a model file", modelBytes.data.get(), modelBytes.size,
+                          hasVertexData ? vertexData : nullptr, vertexBytes.size);
 }
 
 Model* LoadModelFromFiles(std::FILE* modelFile, std::FILE* vertexFile)
