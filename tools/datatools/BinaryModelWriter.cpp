@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <numeric>
+#include <sstream>
+#include <tuple>
 
 #include "datatools/ByteWriter.h"
 
@@ -674,6 +677,266 @@ ModelSpec EveryKindModel(std::string_view name)
     wave.nodes[1].controllers.push_back({kControllerPosition, 16, 3, false, {0.0f, 2.0f}, {0, 0, 0, 0, 0, 2}});
     model.animations.push_back(wave);
     return model;
+}
+
+namespace {
+
+// The state of one model source while its lines are read.
+class ModelTextReader {
+public:
+    explicit ModelTextReader(ModelSpec& model) : m_model(model) {}
+
+    bool Read(const std::string& text, std::string& error);
+
+private:
+    bool Fail(const std::string& fault)
+    {
+        m_error = "line " + std::to_string(m_lineNumber) + ": " + fault;
+        return false;
+    }
+    // The next line that is not blank or a comment, its words in words.
+    bool NextLine(std::istringstream& lines, std::istringstream& words, std::string& keyword);
+    bool ReadModelLine(std::istringstream& lines, const std::string& keyword, std::istringstream& words);
+    bool ReadNodeLine(std::istringstream& lines, const std::string& keyword, std::istringstream& words);
+    bool ReadCountedLines(std::istringstream& lines, std::istringstream& words, int floatsPerLine,
+                          std::vector<std::vector<float>>& rows);
+    bool FinishNode();
+
+    ModelSpec& m_model;
+    std::string m_error;
+    int m_lineNumber = 0;
+    bool m_inNode = false;
+    ModelNodeSpec m_node;
+    std::vector<std::vector<float>> m_verts;
+    std::vector<std::vector<float>> m_tverts;
+    std::vector<std::vector<float>> m_faces;
+};
+
+bool ModelTextReader::NextLine(std::istringstream& lines, std::istringstream& words, std::string& keyword)
+{
+    for (std::string line; std::getline(lines, line);) {
+        ++m_lineNumber;
+        const std::size_t start = line.find_first_not_of(" \t\r");
+        if (start == std::string::npos || line[start] == '#')
+            continue;
+        words.clear();
+        words.str(line.substr(start));
+        words >> keyword;
+        std::transform(keyword.begin(), keyword.end(), keyword.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return true;
+    }
+    return false;
+}
+
+bool ModelTextReader::Read(const std::string& text, std::string& error)
+{
+    std::istringstream lines(text);
+    std::istringstream words;
+    std::string keyword;
+    bool ended = false;
+    if (!NextLine(lines, words, keyword) || keyword != "model" || !(words >> m_model.name)) {
+        error = "the source does not start with \"model <name>\"";
+        return false;
+    }
+    while (!ended && NextLine(lines, words, keyword)) {
+        const bool read = keyword == "endmodel" ? (ended = true, !m_inNode || Fail("endmodel inside a node"))
+                          : m_inNode           ? ReadNodeLine(lines, keyword, words)
+                                               : ReadModelLine(lines, keyword, words);
+        if (!read) {
+            error = m_error;
+            return false;
+        }
+    }
+    if (!ended || m_model.nodes.empty()) {
+        error = ended ? "the model has no nodes" : "the source has no \"endmodel\"";
+        return false;
+    }
+    return true;
+}
+
+bool ModelTextReader::ReadModelLine(std::istringstream&, const std::string& keyword, std::istringstream& words)
+{
+    if (keyword == "radius")
+        return static_cast<bool>(words >> m_model.radius) || Fail("radius needs a number");
+    if (keyword == "bmin" || keyword == "bmax") {
+        ModelPoint& point = keyword == "bmin" ? m_model.boundsMin : m_model.boundsMax;
+        return static_cast<bool>(words >> point[0] >> point[1] >> point[2]) || Fail(keyword + " needs three numbers");
+    }
+    if (keyword != "node")
+        return Fail("\"" + keyword + "\" is not a model line");
+    std::string kind;
+    m_node = ModelNodeSpec();
+    m_verts.clear();
+    m_tverts.clear();
+    m_faces.clear();
+    if (!(words >> kind >> m_node.name))
+        return Fail("node needs a kind and a name");
+    const std::map<std::string, std::uint16_t> kinds = {{"dummy", kModelNodePlain},
+                                                        {"trimesh", kModelNodeTriMesh},
+                                                        {"aabb", kModelNodeAabb},
+                                                        {"danglymesh", kModelNodeDangly},
+                                                        {"light", kModelNodeLight}};
+    const auto found = kinds.find(kind);
+    if (found == kinds.end())
+        return Fail("the node kind \"" + kind + "\" is not one the writer carries");
+    m_node.type = found->second;
+    m_inNode = true;
+    return true;
+}
+
+bool ModelTextReader::ReadCountedLines(std::istringstream& lines, std::istringstream& words, int floatsPerLine,
+                                       std::vector<std::vector<float>>& rows)
+{
+    int count = 0;
+    if (!(words >> count) || count < 0 || count > 32767)
+        return Fail("a list needs its count");
+    std::istringstream row;
+    std::string first;
+    for (int i = 0; i < count; ++i) {
+        if (!NextLine(lines, row, first))
+            return Fail("the list ends early");
+        std::vector<float> values(static_cast<std::size_t>(floatsPerLine));
+        std::istringstream number(first);
+        if (!(number >> values[0]))
+            return Fail("a list line needs " + std::to_string(floatsPerLine) + " numbers");
+        for (int k = 1; k < floatsPerLine; ++k)
+            if (!(row >> values[static_cast<std::size_t>(k)]))
+                return Fail("a list line needs " + std::to_string(floatsPerLine) + " numbers");
+        rows.push_back(values);
+    }
+    return true;
+}
+
+bool ModelTextReader::ReadNodeLine(std::istringstream& lines, const std::string& keyword, std::istringstream& words)
+{
+    auto point = [&words](ModelPoint& value) { return static_cast<bool>(words >> value[0] >> value[1] >> value[2]); };
+    const bool isMesh = IsMesh(m_node.type);
+    const bool isLight = m_node.type == kModelNodeLight;
+    if (keyword == "endnode")
+        return FinishNode();
+    if (keyword == "parent") {
+        std::string parent;
+        words >> parent;
+        std::transform(parent.begin(), parent.end(), parent.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (parent == "null")
+            return m_model.nodes.empty() || Fail("a second node without a parent");
+        const auto found = std::find_if(m_model.nodes.begin(), m_model.nodes.end(), [&parent](const ModelNodeSpec& node) {
+            std::string name = node.name;
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            return name == parent;
+        });
+        if (found == m_model.nodes.end())
+            return Fail("the parent \"" + parent + "\" comes before no node");
+        found->children.push_back(static_cast<int>(m_model.nodes.size()));
+        return true;
+    }
+    if (keyword == "position")
+        return point(m_node.position) || Fail("position needs three numbers");
+    if (keyword == "orientation") {
+        ModelPoint axis;
+        float angle = 0.0f;
+        if (!point(axis) || !(words >> angle))
+            return Fail("orientation needs an axis and an angle");
+        const float length = std::sqrt(Dot(axis, axis));
+        if (length > 0.0f) {
+            const float s = std::sin(angle / 2.0f) / length;
+            m_node.orientation = {std::cos(angle / 2.0f), axis[0] * s, axis[1] * s, axis[2] * s};
+        }
+        return true;
+    }
+    if (isMesh && keyword == "bitmap")
+        return static_cast<bool>(words >> m_node.texture0) || Fail("bitmap needs a name");
+    if (isMesh && (keyword == "diffuse" || keyword == "ambient"))
+        return point(keyword == "diffuse" ? m_node.diffuse : m_node.ambient) || Fail(keyword + " needs three numbers");
+    if (isMesh && keyword == "verts")
+        return ReadCountedLines(lines, words, 3, m_verts);
+    if (isMesh && keyword == "tverts")
+        return ReadCountedLines(lines, words, 3, m_tverts);
+    if (isMesh && keyword == "faces")
+        return ReadCountedLines(lines, words, 8, m_faces);
+    if (isLight && (keyword == "color" || keyword == "radius")) {
+        ModelController controller;
+        controller.times = {0.0f};
+        controller.target = keyword == "color" ? kControllerLightColor : kControllerLightRadius;
+        controller.columns = keyword == "color" ? 3 : 1;
+        controller.values.resize(static_cast<std::size_t>(controller.columns));
+        for (float& value : controller.values)
+            if (!(words >> value))
+                return Fail(keyword + " needs " + std::to_string(controller.columns) + " numbers");
+        m_node.controllers.push_back(controller);
+        return true;
+    }
+    if (isLight && keyword == "flareradius")
+        return static_cast<bool>(words >> m_node.flareRadius) || Fail("flareradius needs a number");
+    if (isLight && keyword == "lightpriority")
+        return static_cast<bool>(words >> m_node.lightPriority) || Fail("lightpriority needs a number");
+    if (isLight && keyword == "shadow")
+        return static_cast<bool>(words >> m_node.shadow) || Fail("shadow needs a number");
+    return Fail("\"" + keyword + "\" is not a line of this node");
+}
+
+bool ModelTextReader::FinishNode()
+{
+    m_inNode = false;
+    if (!m_model.nodes.empty() &&
+        std::none_of(m_model.nodes.begin(), m_model.nodes.end(), [this](const ModelNodeSpec& node) {
+            return std::find(node.children.begin(), node.children.end(), static_cast<int>(m_model.nodes.size())) !=
+                   node.children.end();
+        }))
+        return Fail("the node \"" + m_node.name + "\" has no parent");
+    // One vertex per distinct corner: position, texture vertex and face normal.
+    std::map<std::tuple<int, int, float, float, float>, std::int16_t> corners;
+    for (const std::vector<float>& face : m_faces) {
+        int position[3];
+        int texture[3];
+        for (int k = 0; k < 3; ++k) {
+            position[k] = static_cast<int>(face[static_cast<std::size_t>(k)]);
+            texture[k] = static_cast<int>(face[static_cast<std::size_t>(4 + k)]);
+            if (position[k] < 0 || static_cast<std::size_t>(position[k]) >= m_verts.size() ||
+                (!m_tverts.empty() && (texture[k] < 0 || static_cast<std::size_t>(texture[k]) >= m_tverts.size())))
+                return Fail("a face of \"" + m_node.name + "\" names a vertex it does not have");
+        }
+        auto at = [this](int index) {
+            const std::vector<float>& v = m_verts[static_cast<std::size_t>(index)];
+            return ModelPoint{v[0], v[1], v[2]};
+        };
+        ModelPoint normal = Cross(Sub(at(position[1]), at(position[0])), Sub(at(position[2]), at(position[0])));
+        const float length = std::sqrt(Dot(normal, normal));
+        if (length > 0.0f)
+            normal = {normal[0] / length, normal[1] / length, normal[2] / length};
+        std::array<std::int16_t, 3> indices{};
+        for (int k = 0; k < 3; ++k) {
+            const int tvert = m_tverts.empty() ? -1 : texture[k];
+            const auto key = std::make_tuple(position[k], tvert, normal[0], normal[1], normal[2]);
+            auto found = corners.find(key);
+            if (found == corners.end()) {
+                ModelVertex vertex;
+                vertex.position = at(position[k]);
+                vertex.normal = normal;
+                if (tvert >= 0)
+                    vertex.uv = {m_tverts[static_cast<std::size_t>(tvert)][0], m_tverts[static_cast<std::size_t>(tvert)][1]};
+                found = corners.emplace(key, static_cast<std::int16_t>(m_node.vertices.size())).first;
+                m_node.vertices.push_back(vertex);
+            }
+            indices[static_cast<std::size_t>(k)] = found->second;
+        }
+        m_node.faces.push_back(indices);
+    }
+    if (m_node.type == kModelNodeDangly)
+        m_node.constraints.assign(m_node.vertices.size(), 0.0f);
+    m_model.nodes.push_back(m_node);
+    return true;
+}
+
+} // namespace
+
+bool ParseModelText(const std::string& text, ModelSpec& model, std::string& error)
+{
+    model = ModelSpec();
+    return ModelTextReader(model).Read(text, error);
 }
 
 } // namespace DataTools

@@ -168,4 +168,19 @@ ModelSpec SuperModelLink(std::string_view name, std::string_view superModel);
 // controller and an animation with events.
 ModelSpec EveryKindModel(std::string_view name);
 
+// ---- The demo data's model sources ----
+
+// Reads a model written in the lines of the text model form that the writer
+// can carry, between "model <name>" and "endmodel": the model lines
+// "radius", "bmin" and "bmax"; "node <kind> <name>" ... "endnode" blocks
+// (kinds "dummy", "trimesh", "aabb", "danglymesh", "light") with "parent",
+// "position", "orientation" (axis and angle), and for meshes "bitmap",
+// "diffuse", "ambient" and the counted lists "verts", "tverts" and "faces"
+// (three corners, smoothing group, three texture corners, surface), for
+// lights "color", "radius", "flareradius", "lightpriority" and "shadow".
+// Blank lines and lines starting '#' are skipped. A mesh gets one vertex per
+// distinct corner with its face's normal. False, with the line and the fault
+// in error, for a source it cannot read.
+bool ParseModelText(const std::string& text, ModelSpec& model, std::string& error);
+
 } // namespace DataTools

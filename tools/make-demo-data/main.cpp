@@ -38,6 +38,10 @@
 // form, becomes "override/<name>.utd";
 // each "<name>.txt" of the "triggers" folder, a trigger in the trigger
 // builder's text form, becomes "override/<name>.utt".
+// Each "<name>.txt" of the "models" folder, a model in the lines of the text
+// model form that the binary model writer carries, becomes the binary model
+// "override/<name>.mdl" with its vertex data "override/<name>.mdx"; the model
+// inside must carry the file's name.
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -55,6 +59,7 @@
 #include <vector>
 
 #include "datatools/Archives.h"
+#include "datatools/BinaryModelWriter.h"
 #include "datatools/DataFolder.h"
 #include "datatools/DoorBuilder.h"
 #include "datatools/ItemBuilder.h"
@@ -93,6 +98,7 @@ constexpr const char* kPlaceablesFolder = "placeables";
 constexpr const char* kDoorsFolder = "doors";
 constexpr const char* kTriggersFolder = "triggers";
 constexpr const char* kTemplateSourceExtension = ".txt";
+constexpr const char* kModelsFolder = "models";
 // Resource names are at most this long.
 constexpr std::size_t kMaxEntryName = 16;
 
@@ -427,6 +433,26 @@ bool BuildDoorWalkmeshes(const fs::path& demo, const fs::path& destination, std:
                            });
 }
 
+bool BuildModels(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    return BuildEachSource(
+        demo / kModelsFolder, kTemplateSourceExtension, error,
+        [&](const fs::path& path, const std::string& name, const std::string& source) {
+            DataTools::ModelSpec model;
+            if (!DataTools::ParseModelText(source, model, *error)) {
+                *error = path.string() + ": " + *error;
+                return false;
+            }
+            if (model.name != name) {
+                *error = path.string() + ": the model is named \"" + model.name + "\", not after its file";
+                return false;
+            }
+            const DataTools::BinaryModelFiles files = DataTools::WriteBinaryModel(model);
+            return DataTools::WriteDataFile(destination / "override" / (name + ".mdl"), files.mdl, error) &&
+                   DataTools::WriteDataFile(destination / "override" / (name + ".mdx"), files.mdx, error);
+        });
+}
+
 bool BuildJournal(const fs::path& demo, const fs::path& destination, std::string* error)
 {
     std::error_code ignored;
@@ -514,6 +540,7 @@ int main(int argc, char* argv[])
         !BuildWalkmeshes(sources.parent_path(), destination, &error) ||
         !BuildDoorWalkmeshes(sources.parent_path(), destination, &error) ||
         !BuildJournal(sources.parent_path(), destination, &error) ||
+        !BuildModels(sources.parent_path(), destination, &error) ||
         !BuildItemTemplates(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;

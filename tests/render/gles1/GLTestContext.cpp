@@ -100,6 +100,7 @@ void GLES1Test::SetUp()
         GTEST_SKIP() << "no OpenGL ES 2.0 context on this machine";
     m_savedSwitches = OpenGLES::GetBuildSwitches();
     OpenGLES::SetBuildSwitches(Switches());
+    m_savedBundleFolder = Zel::GetBundleResourceFolder();
     Zel::SetBundleResourceFolder(ShaderFolder());
     CreateGLESContext();
     ResetGLState();
@@ -112,6 +113,7 @@ void GLES1Test::TearDown()
 {
     DestroyGLESContext();
     OpenGLES::SetBuildSwitches(m_savedSwitches);
+    Zel::SetBundleResourceFolder(m_savedBundleFolder);
 }
 
 } // namespace GLTest

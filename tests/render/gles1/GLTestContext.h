@@ -50,6 +50,8 @@ protected:
 
 private:
     OpenGLES::BuildSwitches m_savedSwitches;
+    // The resource folder before the test pointed it at the shader files.
+    std::string m_savedBundleFolder;
 };
 
 // Per-state programs, where every fixed-function feature is compiled in.
