@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "client/DemoDataFixture.h"
+#include "datatools/BinaryModelWriter.h"
 #include "render/models/Model.h"
 #include "render/models/ModelCache.h"
 #include "render/models/ModelTestSupport.h"
@@ -63,6 +66,41 @@ TEST_F(DemoModelsTest, TheNorthLandingCarriesItsLamp)
     EXPECT_EQ(lamp.position.z, 3.0f);
     EXPECT_EQ(lamp.controllers.count, 2u);
     ModelTest::Release(model);
+}
+
+// The sources' reader: corners shared by faces of one plane become one
+// vertex, and a source that does not hold together names its line.
+TEST(ModelSourceTest, SourcesBecomeModelsOrNameTheirFault)
+{
+    const std::string quad = "model slab\nnode dummy slab\n parent NULL\nendnode\n"
+                             "node trimesh top\n parent slab\n bitmap slab_tex\n"
+                             " verts 4\n  0 0 0\n  1 0 0\n  1 1 0\n  0 1 0\n"
+                             " faces 2\n  0 1 2 1 0 0 0 1\n  0 2 3 1 0 0 0 1\nendnode\nendmodel\n";
+    DataTools::ModelSpec model;
+    std::string error;
+    ASSERT_TRUE(DataTools::ParseModelText(quad, model, error)) << error;
+    ASSERT_EQ(model.nodes.size(), 2u);
+    EXPECT_EQ(model.nodes[0].children, std::vector<int>{1});
+    EXPECT_EQ(model.nodes[1].vertices.size(), 4u);
+    EXPECT_EQ(model.nodes[1].texture0, "slab_tex");
+
+    struct Case {
+        std::string source;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {"node dummy a\nendnode\nendmodel\n", "does not start"},
+        {"model a\nnode dummy a\n parent NULL\nendnode\n", "no \"endmodel\""},
+        {"model a\nnode camera a\nendnode\nendmodel\n", "line 2: the node kind"},
+        {"model a\nnode dummy a\nendnode\nnode dummy b\n parent c\nendnode\nendmodel\n", "line 5"},
+        {"model a\nnode dummy a\nendnode\nnode trimesh b\n parent a\n verts 1\n  0 0 0\n"
+         " faces 1\n  0 1 2 1 0 0 0 1\nendnode\nendmodel\n",
+         "names a vertex"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(DataTools::ParseModelText(c.source, model, error)) << c.source;
+        EXPECT_NE(error.find(c.fault), std::string::npos) << error;
+    }
 }
 
 } // namespace
