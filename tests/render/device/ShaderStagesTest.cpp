@@ -30,12 +30,12 @@ protected:
 
 TEST_F(ShaderStagesTest, StagesChooseTheirProgramsAndUnits)
 {
-    CVorTexture base;
-    CVorTexture cube;
-    cube.SetCubeMap(true);
-    cube.SetGLName(7);
-    CVorTexture flat;
-    flat.SetGLName(9);
+    CVorTextureBasic base("stagebase", nullptr);
+    CVorTextureBasic cube("stagecube", nullptr);
+    cube.cube = true;
+    cube.currentGLName = 7;
+    CVorTextureBasic flat("stageflat", nullptr);
+    flat.currentGLName = 9;
     const StageSetupFunction stage = GetShadingCallbacks().stageSetup;
     ASSERT_EQ(stage, &ShadingStageCallback);
 
