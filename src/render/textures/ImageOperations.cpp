@@ -61,8 +61,8 @@ std::vector<std::vector<Overlap>> Overlaps(int sourceCount, int destinationCount
 
 } // namespace
 
-ImageBuffer CopyImageRect(const std::uint8_t* source, int sourceWidth, int sourceHeight, int bytesPerPixel, int x, int y,
-                          int width, int height)
+ImageBuffer CopyImageRect(const std::uint8_t* source, int sourceWidth, int sourceHeight, int bytesPerPixel, int x,
+                          int y, int width, int height)
 {
     if (!source || !IsPixelSize(bytesPerPixel) || width <= 0 || height <= 0 || x < 0 || y < 0 ||
         x > sourceWidth - width || y > sourceHeight - height)
@@ -90,8 +90,8 @@ ImageBuffer ResampleImage(const std::uint8_t* source, int sourceWidth, int sourc
     for (int row = 0; row < height; ++row) {
         std::fill(sums.begin(), sums.end(), 0);
         for (const Overlap& vertical : rows[static_cast<std::size_t>(row)]) {
-            const std::uint8_t* sourceRow =
-                source + static_cast<std::size_t>(vertical.source) * static_cast<std::size_t>(sourceWidth) * bytesPerPixel;
+            const std::uint8_t* sourceRow = source + static_cast<std::size_t>(vertical.source) *
+                                                         static_cast<std::size_t>(sourceWidth) * bytesPerPixel;
             for (int column = 0; column < width; ++column) {
                 std::uint64_t* sum = &sums[static_cast<std::size_t>(column) * bytesPerPixel];
                 for (const Overlap& horizontal : columns[static_cast<std::size_t>(column)]) {
@@ -102,7 +102,8 @@ ImageBuffer ResampleImage(const std::uint8_t* source, int sourceWidth, int sourc
                 }
             }
         }
-        std::uint8_t* out = result.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * bytesPerPixel;
+        std::uint8_t* out =
+            result.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * bytesPerPixel;
         for (std::size_t index = 0; index < sums.size(); ++index)
             out[index] = static_cast<std::uint8_t>((total / 2 + sums[index]) / total);
     }
@@ -155,15 +156,16 @@ ImageBuffer HeightMapToNormalMap(const std::uint8_t* heights, std::size_t length
         const std::uint8_t* row = heights + static_cast<std::size_t>(i) * stride;
         const std::uint8_t* next = heights + static_cast<std::size_t>((i + 1) % wrapRows) * stride;
         for (int j = 0; j < width; ++j, out += kNormalMapBytes) {
-            const float c = row[j] / 255.0f;
-            const float d = next[j] / 255.0f;
-            const float e = row[(j + 1) % stride] / 255.0f;
-            const float v = (c - d) * scale;
-            const float u = (c - e) * scale;
-            const float f = 1.0f / std::sqrt(u * u + v * v + 1.0f);
-            out[0] = EncodeComponent(f);
-            out[1] = static_cast<std::uint8_t>(static_cast<int>(128.0f - 127.0f * u * f));
-            out[2] = EncodeComponent(v * f);
+            // In double: a huge finite scale must not overflow the squares.
+            const double c = row[j] / 255.0;
+            const double d = next[j] / 255.0;
+            const double e = row[(j + 1) % stride] / 255.0;
+            const double v = (c - d) * scale;
+            const double u = (c - e) * scale;
+            const double f = 1.0 / std::sqrt(u * u + v * v + 1.0);
+            out[0] = EncodeComponent(static_cast<float>(f));
+            out[1] = static_cast<std::uint8_t>(static_cast<int>(128.0 - 127.0 * (u * f)));
+            out[2] = EncodeComponent(static_cast<float>(v * f));
             out[3] = 255;
         }
     }

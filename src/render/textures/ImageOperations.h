@@ -13,8 +13,8 @@ using ImageBuffer = std::vector<std::uint8_t>;
 
 // The width x height pixels whose row r is source row y + r from column x;
 // empty unless the rectangle lies inside the source width x height.
-ImageBuffer CopyImageRect(const std::uint8_t* source, int sourceWidth, int sourceHeight, int bytesPerPixel, int x, int y,
-                          int width, int height);
+ImageBuffer CopyImageRect(const std::uint8_t* source, int sourceWidth, int sourceHeight, int bytesPerPixel, int x,
+                          int y, int width, int height);
 
 // The source resized to width x height, each channel the exact area average
 // rounded half up (for enlarging and reducing alike); empty when a size is 0.

@@ -87,7 +87,8 @@ TEST(ImageOperationsTest, HeightMapToNormalMapReadsTheNextRowAndColumn)
         float scale;
         const char* what;
     };
-    for (const Case& c : {Case{8, 3, 3, 1.0f, "stride x wrap rows past the data"}, Case{9, 1, 3, 1.0f, "stride below width"},
+    for (const Case& c : {Case{8, 3, 3, 1.0f, "stride x wrap rows past the data"},
+                          Case{9, 1, 3, 1.0f, "stride below width"},
                           Case{9, 3, 1, 1.0f, "wrap rows below height"}, Case{9, 3, 3, NAN, "no finite scale"}})
         EXPECT_TRUE(HeightMapToNormalMap(edge.data(), c.length, 2, 2, c.stride, c.wrapRows, c.scale).empty()) << c.what;
 }
