@@ -5,7 +5,9 @@
 //   and the same draws (the pool uploads each dirty request once);
 // - 1,000 draws through a program of the engine's shader set with unchanged
 //   light blocks, within 2 times the same draws sending only the matrices
-//   (the unchanged blocks cost a comparison, not an upload).
+//   (the unchanged blocks cost a comparison, not an upload);
+// - a 1024 x 1024 texture of 4-4-4-4 texels uploaded with the mip chain built
+//   by box filtering, within 3 times uploading the same levels precomputed.
 // Runs on SDL's offscreen driver; a machine without an OpenGL ES 2.0 context
 // fails the run.
 #include <benchmark/benchmark.h>
@@ -22,6 +24,7 @@
 #include "platform/DeviceServices.h"
 #include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
+#include "render/textures/TextureUpload.h"
 
 namespace {
 
@@ -195,10 +198,58 @@ void BM_DrawsSendingOnlyMatrices(benchmark::State& state)
     glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);
 }
 
+// A 1024 x 1024 image of 16-bit texels, its levels uploaded into one texture.
+constexpr int kMipChainSize = 1024;
+
+std::vector<std::uint8_t> SixteenBitImage(int size)
+{
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size * 2);
+    for (std::size_t index = 0; index < pixels.size(); ++index)
+        pixels[index] = static_cast<std::uint8_t>(index * 37 + index / 2048);
+    return pixels;
+}
+
+void BM_BuildMipChain(benchmark::State& state)
+{
+    if (!Start(state, "goal: within 3x of BM_UploadPrecomputedLevels"))
+        return;
+    const std::vector<std::uint8_t> pixels = SixteenBitImage(kMipChainSize);
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    for (auto _ : state) {
+        GLRender::BuildMipChain(kMipChainSize, kMipChainSize, 2, pixels.data(), false);
+        OpenGLES::GLES2().Finish();
+    }
+    glDeleteTextures(1, &texture);
+}
+
+void BM_UploadPrecomputedLevels(benchmark::State& state)
+{
+    if (!Start(state, "reference of BM_BuildMipChain"))
+        return;
+    std::vector<std::vector<std::uint8_t>> levels;
+    for (int size = kMipChainSize; size >= 1; size /= 2)
+        levels.push_back(SixteenBitImage(size));
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    for (auto _ : state) {
+        int size = kMipChainSize;
+        for (std::size_t level = 0; level < levels.size(); ++level, size /= 2)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 4, size, size, 0, GL_RGBA,
+                         GL_UNSIGNED_SHORT_4_4_4_4, levels[level].data());
+        OpenGLES::GLES2().Finish();
+    }
+    glDeleteTextures(1, &texture);
+}
+
 BENCHMARK(BM_ShaderSetDrawsWithUnchangedLights)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DrawsSendingOnlyMatrices)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PoolRequestsRewrittenThenDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectBufferDataAndDraws)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMipChain)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UploadPrecomputedLevels)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

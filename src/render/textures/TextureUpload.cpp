@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "exobase/CExoSystem.h"
@@ -166,44 +167,83 @@ void UploadBump(const UploadSource& source, const UploadPiece& piece, const std:
     BuildBumpMap(data, length, width, height, bytesPerPixel, update, source.normalMap, source.bumpScale);
 }
 
-// The next level of a square image: each texel the truncated average of the
-// 2 x 2 block above it, per 4-bit channel for 16-bit texels, else per byte.
-ImageBuffer AverageLevel(const std::uint8_t* pixels, int size, int bytesPerPixel)
+// A 16-bit texel at any byte address.
+inline std::uint16_t LoadTexel(const std::uint8_t* at)
+{
+    std::uint16_t texel = 0;
+    std::memcpy(&texel, at, sizeof texel);
+    return texel;
+}
+
+// Four 4-4-4-4 texels averaged per 4-bit channel, truncating: alternate
+// nibbles are summed in byte lanes, where a sum of four still fits.
+inline std::uint16_t AverageNibbles(std::uint16_t a, std::uint16_t b, std::uint16_t c, std::uint16_t d)
+{
+    constexpr std::uint16_t kLowNibbles = 0x0F0F;
+    const auto low = static_cast<std::uint16_t>((a & kLowNibbles) + (b & kLowNibbles) + (c & kLowNibbles) +
+                                                (d & kLowNibbles));
+    const auto high = static_cast<std::uint16_t>(((a >> 4) & kLowNibbles) + ((b >> 4) & kLowNibbles) +
+                                                 ((c >> 4) & kLowNibbles) + ((d >> 4) & kLowNibbles));
+    return static_cast<std::uint16_t>(((low >> 2) & kLowNibbles) | (((high >> 2) & kLowNibbles) << 4));
+}
+
+// The next level of 16-bit texels, written to next.
+void AverageSixteenBitLevel(const std::uint8_t* pixels, int size, std::uint8_t* next)
 {
     const int half = size / 2;
-    const std::size_t rowBytes = static_cast<std::size_t>(size) * bytesPerPixel;
-    ImageBuffer next(static_cast<std::size_t>(half) * static_cast<std::size_t>(half) * bytesPerPixel);
-    std::uint8_t* out = next.data();
+    const std::size_t rowBytes = static_cast<std::size_t>(size) * 2;
     for (int row = 0; row < half; ++row) {
         const std::uint8_t* top = pixels + static_cast<std::size_t>(2 * row) * rowBytes;
         const std::uint8_t* bottom = top + rowBytes;
-        for (int column = 0; column < half; ++column, out += bytesPerPixel) {
-            const std::size_t left = static_cast<std::size_t>(2 * column) * bytesPerPixel;
-            const std::size_t right = left + bytesPerPixel;
-            if (bytesPerPixel == 2) {
-                std::uint16_t texels[4];
-                std::memcpy(&texels[0], top + left, 2);
-                std::memcpy(&texels[1], top + right, 2);
-                std::memcpy(&texels[2], bottom + left, 2);
-                std::memcpy(&texels[3], bottom + right, 2);
-                std::uint16_t average = 0;
-                for (int shift = 0; shift < 16; shift += 4) {
-                    unsigned sum = 0;
-                    for (const std::uint16_t texel : texels)
-                        sum += (texel >> shift) & 0xFu;
-                    average = static_cast<std::uint16_t>(average | ((sum / 4) << shift));
-                }
-                std::memcpy(out, &average, 2);
-                continue;
-            }
-            for (int channel = 0; channel < bytesPerPixel; ++channel) {
-                const unsigned sum = top[left + channel] + top[right + channel] + bottom[left + channel] +
-                                     bottom[right + channel];
-                out[channel] = static_cast<std::uint8_t>(sum >> 2);
+        std::uint8_t* out = next + static_cast<std::size_t>(row) * half * 2;
+        for (int column = 0; column < half; ++column) {
+            const std::uint16_t average = AverageNibbles(LoadTexel(top + 4 * column), LoadTexel(top + 4 * column + 2),
+                                                         LoadTexel(bottom + 4 * column),
+                                                         LoadTexel(bottom + 4 * column + 2));
+            std::memcpy(out + 2 * column, &average, sizeof average);
+        }
+    }
+}
+
+// The next level of byte channels, written to next: each the truncated
+// average of the 2 x 2 block above it.
+template <int kBytes>
+void AverageByteLevel(const std::uint8_t* pixels, int size, std::uint8_t* next)
+{
+    const int half = size / 2;
+    const std::size_t rowBytes = static_cast<std::size_t>(size) * kBytes;
+    for (int row = 0; row < half; ++row) {
+        const std::uint8_t* top = pixels + static_cast<std::size_t>(2 * row) * rowBytes;
+        const std::uint8_t* bottom = top + rowBytes;
+        std::uint8_t* out = next + static_cast<std::size_t>(row) * half * kBytes;
+        for (int column = 0; column < half; ++column) {
+            for (int channel = 0; channel < kBytes; ++channel) {
+                const int left = 2 * column * kBytes + channel;
+                const unsigned sum = top[left] + top[left + kBytes] + bottom[left] + bottom[left + kBytes];
+                out[column * kBytes + channel] = static_cast<std::uint8_t>(sum >> 2);
             }
         }
     }
-    return next;
+}
+
+// The next level of a square image, written to next: per 4-bit channel for
+// 16-bit texels, else per byte.
+void AverageLevel(const std::uint8_t* pixels, int size, int bytesPerPixel, std::uint8_t* next)
+{
+    switch (bytesPerPixel) {
+    case 1:
+        AverageByteLevel<1>(pixels, size, next);
+        break;
+    case 2:
+        AverageSixteenBitLevel(pixels, size, next);
+        break;
+    case 3:
+        AverageByteLevel<3>(pixels, size, next);
+        break;
+    default:
+        AverageByteLevel<4>(pixels, size, next);
+        break;
+    }
 }
 
 // One byte of the normalisation cube map for a component in -1..1.
@@ -323,20 +363,28 @@ void BuildMipChain(int size, int otherSize, int bytesPerPixel, const std::uint8_
 {
     if (!pixels || size <= 0 || otherSize <= 0 || bytesPerPixel < 1 || bytesPerPixel > kMaxBytesPerPixel)
         return;
-    ImageBuffer level;
+    ImageBuffer square;
     const std::uint8_t* current = pixels;
     if (size != otherSize) {
         const int side = std::max(size, otherSize);
-        level = ResampleImage(pixels, size, otherSize, bytesPerPixel, side, side);
-        current = level.data();
+        square = ResampleImage(pixels, size, otherSize, bytesPerPixel, side, side);
+        current = square.data();
         size = side;
     }
     const PackedRows packed;
     const PixelFormat format = ImageFormat(bytesPerPixel, false);
     UploadLevel(GL_TEXTURE_2D, 0, size, size, format, current, update);
+    // Levels alternate between two buffers, the second a quarter of the
+    // first; neither needs clearing, as every level is written whole.
+    const std::size_t half = static_cast<std::size_t>(size / 2);
+    std::unique_ptr<std::uint8_t[]> levels[2] = {
+        std::unique_ptr<std::uint8_t[]>(new std::uint8_t[half * half * bytesPerPixel + 1]),
+        std::unique_ptr<std::uint8_t[]>(new std::uint8_t[half * half / 4 * bytesPerPixel + 1]),
+    };
     for (int number = 1; size * size >= 2; ++number) {
-        level = AverageLevel(current, size, bytesPerPixel);
-        current = level.data();
+        std::uint8_t* next = levels[(number - 1) % 2].get();
+        AverageLevel(current, size, bytesPerPixel, next);
+        current = next;
         size /= 2;
         UploadLevel(GL_TEXTURE_2D, number, size, size, format, current, update);
     }

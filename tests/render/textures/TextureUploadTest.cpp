@@ -212,7 +212,8 @@ TEST_F(TextureUploadTest, AFrameOfTheGridIsCutFromItsColumnAndRow)
     // Drawn, the frame shows its colour: column 3, row 1.
     DeviceTest::PlainDrawingState();
     glEnable(GL_TEXTURE_2D);
-    const TexturedVertex quad[4] = {{{-1, -1, 0}, {0, 0}}, {{1, -1, 0}, {1, 0}}, {{1, 1, 0}, {1, 1}}, {{-1, 1, 0}, {0, 1}}};
+    const TexturedVertex quad[4] = {
+        {{-1, -1, 0}, {0, 0}}, {{1, -1, 0}, {1, 0}}, {{1, 1, 0}, {1, 1}}, {{-1, 1, 0}, {0, 1}}};
     DrawTexturedQuads(quad, 4);
     EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(10, 10), {0x13, 0, 0, 255}, 1));
     EXPECT_EQ(OpenGLES::GLES2().GetError(), static_cast<GLenum>(GL_NO_ERROR));
