@@ -1,8 +1,11 @@
 #include "datatools/ImageBuilder.h"
 
 #include <bit>
+#include <cmath>
+#include <sstream>
 
 #include "datatools/ByteWriter.h"
+#include "platform/WinRuntime.h"
 
 namespace DataTools {
 
@@ -78,6 +81,105 @@ std::string BuildTpc(const TpcImage& image)
     out.PutBytes(image.pixelData);
     out.PutBytes(image.trailingText);
     return out.Take();
+}
+
+} // namespace DataTools
+
+namespace DataTools {
+
+namespace {
+
+struct Recipe {
+    int width = 0;
+    int height = 0;
+    int channels = 1;
+    enum class Pattern { None, Noise, Ripple } pattern = Pattern::None;
+    unsigned seed = 0;
+    int low = 0;
+    int high = 255;
+    double wavelength = 1.0;
+    double amplitude = 0.0;
+};
+
+// The pixel bytes as a TGA stores them: blue, green, red (and alpha).
+std::string RecipePixels(const Recipe& recipe)
+{
+    constexpr double kTurn = 6.283185307179586;
+    std::string pixels;
+    pixels.reserve(static_cast<std::size_t>(recipe.width) * recipe.height * recipe.channels);
+    Zel::srand(recipe.seed);
+    for (int y = 0; y < recipe.height; ++y) {
+        for (int x = 0; x < recipe.width; ++x) {
+            if (recipe.pattern == Recipe::Pattern::Noise) {
+                for (int channel = 0; channel < recipe.channels; ++channel)
+                    pixels += static_cast<char>(recipe.low + Zel::rand() % (recipe.high - recipe.low + 1));
+                continue;
+            }
+            const auto offset = [&](int position) {
+                return static_cast<char>(
+                    std::lround(128.0 + recipe.amplitude * std::sin(kTurn * position / recipe.wavelength)));
+            };
+            if (recipe.channels == 1) {
+                pixels += offset(x);
+                continue;
+            }
+            pixels += static_cast<char>(128);
+            pixels += offset(y);
+            pixels += offset(x);
+            if (recipe.channels == 4)
+                pixels += static_cast<char>(255);
+        }
+    }
+    return pixels;
+}
+
+} // namespace
+
+bool ParseImageRecipe(const std::string& text, TgaImage& image, std::string& error)
+{
+    Recipe recipe;
+    std::istringstream lines(text);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        ++number;
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword) || keyword[0] == ';')
+            continue;
+        bool good = false;
+        if (keyword == "size")
+            good = static_cast<bool>(words >> recipe.width >> recipe.height) && recipe.width > 0 &&
+                   recipe.height > 0 && recipe.width <= 0xFFFF && recipe.height <= 0xFFFF;
+        else if (keyword == "channels")
+            good = static_cast<bool>(words >> recipe.channels) &&
+                   (recipe.channels == 1 || recipe.channels == 3 || recipe.channels == 4);
+        else if (keyword == "noise")
+            good = static_cast<bool>(words >> recipe.seed >> recipe.low >> recipe.high) && recipe.low >= 0 &&
+                   recipe.low <= recipe.high && recipe.high <= 255;
+        else if (keyword == "ripple")
+            good = static_cast<bool>(words >> recipe.wavelength >> recipe.amplitude) && recipe.wavelength > 0.0 &&
+                   recipe.amplitude >= 0.0 && recipe.amplitude <= 127.0;
+        if (keyword == "noise")
+            recipe.pattern = Recipe::Pattern::Noise;
+        else if (keyword == "ripple")
+            recipe.pattern = Recipe::Pattern::Ripple;
+        if (!good) {
+            error = "line " + std::to_string(number) + ": \"" + line + "\" is not a recipe line";
+            return false;
+        }
+    }
+    if (recipe.width == 0 || recipe.pattern == Recipe::Pattern::None) {
+        error = "a recipe needs a size and a noise or ripple line";
+        return false;
+    }
+    image = TgaImage{};
+    image.imageType = recipe.channels == 1 ? TgaLayout::kTypeGrey : TgaLayout::kTypeTrueColour;
+    image.width = static_cast<std::uint16_t>(recipe.width);
+    image.height = static_cast<std::uint16_t>(recipe.height);
+    image.depth = static_cast<std::uint8_t>(recipe.channels * 8);
+    image.descriptor = recipe.channels == 4 ? 8 : 0;
+    image.imageData = RecipePixels(recipe);
+    return true;
 }
 
 } // namespace DataTools

@@ -69,3 +69,18 @@ struct TpcImage {
 std::string BuildTpc(const TpcImage& image);
 
 } // namespace DataTools
+
+namespace DataTools {
+
+// An image described in a few text lines (';' starts a comment):
+//   size <width> <height>
+//   channels <1 grey | 3 colour | 4 colour with alpha>
+//   noise <seed> <low> <high>   every channel of every pixel a value from
+//                               low to high, from the engine's rand seeded
+//   ripple <wavelength> <amplitude>   red and green are 128 plus amplitude
+//                               times a sine along x and along y, blue 128
+// The last of noise or ripple makes the pixels; alpha is 255 unless noise
+// sets it. The image becomes an uncompressed TGA (grey or true colour).
+bool ParseImageRecipe(const std::string& text, TgaImage& image, std::string& error);
+
+} // namespace DataTools

@@ -42,6 +42,9 @@
 // model form that the binary model writer carries, becomes the binary model
 // "override/<name>.mdl" with its vertex data "override/<name>.mdx"; the model
 // inside must carry the file's name.
+// Each "<name>.txt" of the "textures" folder, an image recipe (size,
+// channels and a noise or ripple pattern), becomes the TGA image
+// "override/<name>.tga".
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -62,6 +65,7 @@
 #include "datatools/BinaryModelWriter.h"
 #include "datatools/DataFolder.h"
 #include "datatools/DoorBuilder.h"
+#include "datatools/ImageBuilder.h"
 #include "datatools/ItemBuilder.h"
 #include "datatools/PlaceableBuilder.h"
 #include "datatools/JournalBuilder.h"
@@ -97,6 +101,7 @@ constexpr const char* kCreaturesFolder = "creatures";
 constexpr const char* kPlaceablesFolder = "placeables";
 constexpr const char* kDoorsFolder = "doors";
 constexpr const char* kTriggersFolder = "triggers";
+constexpr const char* kTexturesFolder = "textures";
 constexpr const char* kTemplateSourceExtension = ".txt";
 constexpr const char* kModelsFolder = "models";
 // Resource names are at most this long.
@@ -507,6 +512,20 @@ bool BuildItemTemplates(const fs::path& demo, const fs::path& destination, std::
                                                       error);
 }
 
+bool BuildTextures(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    return BuildEachSource(demo / kTexturesFolder, kTemplateSourceExtension, error,
+                           [&](const fs::path& path, const std::string& name, const std::string& recipe) {
+                               DataTools::TgaImage image;
+                               if (!DataTools::ParseImageRecipe(recipe, image, *error)) {
+                                   *error = path.string() + ": " + *error;
+                                   return false;
+                               }
+                               return DataTools::WriteDataFile(destination / "override" / (name + ".tga"),
+                                                               DataTools::BuildTga(image), error);
+                           });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -526,7 +545,8 @@ int main(int argc, char* argv[])
                                    demo / fs::path(kTalkTableSource).parent_path(),
                                    demo / kScriptsFolder, demo / kModulesFolder,
                                    demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder,
-                                   demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder}) {
+                                   demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
+                                   demo / kTexturesFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;
@@ -541,7 +561,8 @@ int main(int argc, char* argv[])
         !BuildDoorWalkmeshes(sources.parent_path(), destination, &error) ||
         !BuildJournal(sources.parent_path(), destination, &error) ||
         !BuildModels(sources.parent_path(), destination, &error) ||
-        !BuildItemTemplates(sources.parent_path(), destination, &error)) {
+        !BuildItemTemplates(sources.parent_path(), destination, &error) ||
+        !BuildTextures(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }
