@@ -128,6 +128,20 @@ void UploadCompressedPieces(const UploadSource& source, const UploadPlan& plan)
     }
 }
 
+// Pieces read in place: compressed levels, or levels in the pixels' own
+// layout (a wider format would read past each level).
+void UploadStoredPieces(const UploadSource& source, const UploadPlan& plan, bool cube, bool update)
+{
+    if (plan.compressed) {
+        UploadCompressedPieces(source, plan);
+        return;
+    }
+    const PixelFormat format = ImageFormat(source.bytesPerPixel, cube);
+    for (const UploadPiece& piece : plan.pieces)
+        UploadLevel(piece.target, piece.level, piece.width, piece.height, format, source.pixels + piece.offset,
+                    update);
+}
+
 GLint MagnificationFilter(const UploadSource& source)
 {
     return source.linear ? GL_LINEAR : GL_NEAREST;
@@ -309,14 +323,7 @@ void UploadTextureLevels(const CVorTexture& texture, bool update, int frame)
         UploadBump(source, piece, source.pixels + piece.offset, 1, update);
         return;
     }
-    if (plan.compressed) {
-        UploadCompressedPieces(source, plan);
-    } else {
-        const PixelFormat format = ImageFormat(source.bytesPerPixel, false);
-        for (const UploadPiece& piece : plan.pieces)
-            UploadLevel(piece.target, piece.level, piece.width, piece.height, format, source.pixels + piece.offset,
-                        update);
-    }
+    UploadStoredPieces(source, plan, false, update);
     SetImageParameters(source);
 }
 
@@ -347,15 +354,7 @@ void UploadCubeMapLevels(const CVorTexture& texture, bool update, int frame)
     if (!Plan(texture, UploadKind::CubeStoredLevels, frame, source, plan))
         return;
     const PackedRows packed;
-    if (plan.compressed) {
-        UploadCompressedPieces(source, plan);
-    } else {
-        // The pixels' own layout: a wider format would read past each level.
-        const PixelFormat format = ImageFormat(source.bytesPerPixel, true);
-        for (const UploadPiece& piece : plan.pieces)
-            UploadLevel(piece.target, piece.level, piece.width, piece.height, format, source.pixels + piece.offset,
-                        update);
-    }
+    UploadStoredPieces(source, plan, true, update);
     SetCubeMapParameters(source);
 }
 

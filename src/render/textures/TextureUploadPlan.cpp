@@ -46,14 +46,8 @@ public:
     {
         if (offset > m_source.length || size > m_source.length - offset)
             return Fail("its data is shorter than its images");
-        UploadPiece piece;
-        piece.target = target;
-        piece.level = level;
-        piece.width = width;
-        piece.height = height;
-        piece.offset = offset;
-        piece.size = size;
-        m_plan.pieces.push_back(piece);
+        m_plan.pieces.push_back(
+            {.target = target, .level = level, .width = width, .height = height, .offset = offset, .size = size});
         return true;
     }
 
@@ -63,17 +57,15 @@ public:
         const int bpp = m_source.bytesPerPixel;
         if (Bytes(m_source.width, m_source.height, bpp) > m_source.length)
             return Fail("its data is shorter than its image");
-        UploadPiece piece;
-        piece.target = target;
-        piece.width = width;
-        piece.height = height;
-        piece.rectangle = true;
-        piece.x = x;
-        piece.y = y;
-        piece.turns = turns;
-        piece.offset = Bytes(m_source.width, y, bpp) + Bytes(x, 1, bpp);
-        piece.size = Bytes(m_source.width, height - 1, bpp) + Bytes(width, 1, bpp);
-        m_plan.pieces.push_back(piece);
+        m_plan.pieces.push_back({.target = target,
+                                 .width = width,
+                                 .height = height,
+                                 .offset = Bytes(m_source.width, y, bpp) + Bytes(x, 1, bpp),
+                                 .size = Bytes(m_source.width, height - 1, bpp) + Bytes(width, 1, bpp),
+                                 .rectangle = true,
+                                 .x = x,
+                                 .y = y,
+                                 .turns = turns});
         return true;
     }
 
