@@ -184,9 +184,25 @@ TEST_F(TextureUploadTest, BuildMipChainAveragesSixteenBitTexelsPerChannel)
     UploadTexture(still, false, 0);
     ASSERT_EQ(recorder.uploads.size(), 3u);
     EXPECT_EQ(recorder.uploads[0].type, static_cast<GLenum>(GL_UNSIGNED_SHORT_4_4_4_4));
+    // An update replaces the levels in place, keeping the 16-bit type.
+    recorder.uploads.clear();
+    UploadTexture(still, true, 0);
+    ASSERT_EQ(recorder.updates.count(), 3);
+    EXPECT_EQ(recorder.uploads[1].type, static_cast<GLenum>(GL_UNSIGNED_SHORT_4_4_4_4));
+
     const Bytes rgb = {250, 2, 6, 250, 2, 6, 0, 0, 0, 2, 2, 2};
     BuildMipChain(2, 2, 3, rgb.data(), false);
     EXPECT_EQ(recorder.Last(GL_TEXTURE_2D, 1)->texels, (Bytes{125, 1, 3}));
+    // A 3-byte still goes through the general mipmap builder, which rounds
+    // where the chain truncates.
+    recorder.uploads.clear();
+    still.bytesPerPixel = 3;
+    still.width = still.height = 2;
+    still.bytes = rgb;
+    UploadTexture(still, false, 0);
+    ASSERT_EQ(recorder.uploads.size(), 2u);
+    EXPECT_EQ(recorder.uploads[1].format, static_cast<GLenum>(GL_RGB));
+    EXPECT_EQ(recorder.uploads[1].texels, (Bytes{126, 2, 4}));
     EXPECT_EQ(OpenGLES::GLES2().GetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
@@ -203,9 +219,19 @@ TEST_F(TextureUploadTest, AFrameOfTheGridIsCutFromItsColumnAndRow)
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 16; ++x)
             frames.bytes.insert(frames.bytes.end(), {static_cast<std::uint8_t>(16 * (y / 2) + x / 2), 0, 0, 255});
+    frames.clamp = 1;
     Recorder recorder;
     UploadTexture(frames, false, 11);
     ASSERT_EQ(recorder.uploads.size(), 1u);
+    GLint wrapS = 0;
+    GLint wrapT = 0;
+    GLint minification = 0;
+    OpenGLES::GLES2().GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrapS);
+    OpenGLES::GLES2().GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &wrapT);
+    OpenGLES::GLES2().GetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minification);
+    EXPECT_EQ(wrapS, GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(wrapT, GL_REPEAT);
+    EXPECT_EQ(minification, GL_LINEAR) << "no mipmaps: the magnification filter";
     EXPECT_EQ(recorder.uploads[0].width, 2);
     EXPECT_EQ(recorder.uploads[0].texels, (Bytes{0x13, 0, 0, 255, 0x13, 0, 0, 255, 0x13, 0, 0, 255, 0x13, 0, 0, 255}));
 
