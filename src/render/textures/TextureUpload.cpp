@@ -201,8 +201,10 @@ inline std::uint16_t AverageNibbles(std::uint16_t a, std::uint16_t b, std::uint1
     return static_cast<std::uint16_t>(((low >> 2) & kLowNibbles) | (((high >> 2) & kLowNibbles) << 4));
 }
 
-// The next level of 16-bit texels, written to next.
-void AverageSixteenBitLevel(const std::uint8_t* pixels, int size, std::uint8_t* next)
+// The next level of 16-bit texels, written to next. Built twice, and the
+// wider vector instructions taken where the processor has them: the chain
+// of a large 16-bit texture is most of its upload time.
+__attribute__((target_clones("avx2", "default"))) void AverageSixteenBitLevel(const std::uint8_t* pixels, int size, std::uint8_t* next)
 {
     const int half = size / 2;
     const std::size_t rowBytes = static_cast<std::size_t>(size) * 2;
