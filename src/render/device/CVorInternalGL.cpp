@@ -335,6 +335,8 @@ void CVorInternalGL::Shutdown(std::int32_t releaseAll, std::int32_t restoreDispl
     ReleaseAllVertexPrograms();
     DeleteRendererVertexPrograms();
     GLRender::ReleaseDeviceResources(releaseAll != 0);
+    // The targets' GL objects go while their context is still current.
+    GLRender::ReleaseRenderTargets();
     if (m_context) {
         wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(m_context);
