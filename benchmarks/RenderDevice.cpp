@@ -1,4 +1,4 @@
-// The render device's two hot paths beside the plain GL work they stand on,
+// The render device's hot paths beside the plain GL work they stand on,
 // each printing its goal:
 // - 1,000 buffer requests, each rewritten three times through whole-request
 //   locks and then drawn, within 1.3 times 1,000 direct glBufferData uploads
@@ -7,7 +7,10 @@
 //   light blocks, within 2 times the same draws sending only the matrices
 //   (the unchanged blocks cost a comparison, not an upload);
 // - a 1024 x 1024 texture of 4-4-4-4 texels uploaded with the mip chain built
-//   by box filtering, within 3 times uploading the same levels precomputed.
+//   by box filtering, within 3 times uploading the same levels precomputed;
+// - composing a 1024 x 768 off-screen frame (clear, reduction, two bloom
+//   passes, composite, bloom add) within 5 times one full-screen textured
+//   quad of that size.
 // Runs on SDL's offscreen driver; a machine without an OpenGL ES 2.0 context
 // fails the run.
 #include <benchmark/benchmark.h>
@@ -22,8 +25,11 @@
 #include <vector>
 
 #include "platform/DeviceServices.h"
+#include "platform/EntryState.h"
 #include "render/device/GLRender.h"
+#include "render/device/RenderTargets.h"
 #include "render/gles1/GLEntryPoints.h"
+#include "render/gles1/ImmediateMode.h"
 #include "render/textures/TextureUpload.h"
 
 namespace {
@@ -250,6 +256,101 @@ BENCHMARK(BM_PoolRequestsRewrittenThenDrawn)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DirectBufferDataAndDraws)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildMipChain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UploadPrecomputedLevels)->Unit(benchmark::kMillisecond);
+
+// ---- The off-screen frame ----
+
+constexpr int kFrameWidth = 1024;
+constexpr int kFrameHeight = 768;
+
+// A 1024 x 768 display whose window is an outer framebuffer of that size,
+// with the off-screen targets made; both go with the object.
+class FrameSetUp {
+public:
+    FrameSetUp()
+    {
+        Zel::GetEntryState().screenWidth = kFrameWidth;
+        Zel::GetEntryState().screenHeight = kFrameHeight;
+        const OpenGLES::GLES2Functions& gl = OpenGLES::GLES2();
+        glGenTextures(1, &m_texture);
+        glBindTexture(GL_TEXTURE_2D, m_texture);
+        std::vector<GLubyte> grey(4 * kFrameWidth * kFrameHeight, 96);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kFrameWidth, kFrameHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, grey.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenTextures(1, &m_outerTexture);
+        glBindTexture(GL_TEXTURE_2D, m_outerTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kFrameWidth, kFrameHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        gl.GenFramebuffers(1, &m_outer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, m_outer);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_outerTexture, 0);
+        SetViewportUnshifted(0, 0, kFrameWidth, kFrameHeight);
+        GLRender::CreateRenderTargets();
+    }
+    ~FrameSetUp()
+    {
+        GLRender::ReleaseRenderTargets();
+        OpenGLES::GLES2().BindFramebuffer(GL_FRAMEBUFFER, 0);
+        OpenGLES::GLES2().DeleteFramebuffers(1, &m_outer);
+        glDeleteTextures(1, &m_outerTexture);
+        glDeleteTextures(1, &m_texture);
+    }
+    FrameSetUp(const FrameSetUp&) = delete;
+    FrameSetUp& operator=(const FrameSetUp&) = delete;
+
+    GLuint texture() const { return m_texture; }
+
+private:
+    GLuint m_texture = 0;
+    GLuint m_outerTexture = 0;
+    GLuint m_outer = 0;
+};
+
+void BM_ComposeOffscreenFrame(benchmark::State& state)
+{
+    if (!Start(state, "goal: within 5x of BM_FullScreenTexturedQuad"))
+        return;
+    const FrameSetUp frame;
+    if (!GLRender::HasUsableRenderTargets()) {
+        g_failed = true;
+        state.SkipWithError("the off-screen targets are not complete");
+        return;
+    }
+    for (auto _ : state) {
+        GLRender::BeginOffscreenScene(true);
+        GLRender::ComposeOffscreenScene(true);
+        OpenGLES::GLES2().Finish();
+    }
+}
+
+void BM_FullScreenTexturedQuad(benchmark::State& state)
+{
+    if (!Start(state, "reference of BM_ComposeOffscreenFrame"))
+        return;
+    const FrameSetUp frame;
+    for (auto _ : state) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, frame.texture());
+        GLRender::Begin2D();
+        glBegin(GL_QUADS);
+        glTexCoord2f(0, 0);
+        glVertex3f(0, 0, 0);
+        glTexCoord2f(1, 0);
+        glVertex3f(kFrameWidth, 0, 0);
+        glTexCoord2f(1, 1);
+        glVertex3f(kFrameWidth, kFrameHeight, 0);
+        glTexCoord2f(0, 1);
+        glVertex3f(0, kFrameHeight, 0);
+        glEnd();
+        GLRender::End2D();
+        OpenGLES::GLES2().Finish();
+    }
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDisable(GL_TEXTURE_2D);
+}
+
+BENCHMARK(BM_ComposeOffscreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullScreenTexturedQuad)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
