@@ -151,6 +151,21 @@ PostSettings ReadPostSettings()
     return settings;
 }
 
+// The part of the scene target a frame drew: the display's size where it is
+// smaller than the target (a desktop window need not be 1024 x 768).
+struct SourceExtent {
+    float right;
+    float top;
+};
+
+SourceExtent SceneExtent(const OffscreenTarget& scene)
+{
+    const auto share = [](std::int32_t used, std::int32_t size) {
+        return size > 0 && used > 0 && used < size ? static_cast<float>(used) / static_cast<float>(size) : 1.0f;
+    };
+    return {share(DisplayWidth(), scene.width), share(DisplayHeight(), scene.height)};
+}
+
 void SetModulationRegister(const PostSettings& settings)
 {
     SetRegister(0, settings.modulation[0], settings.modulation[1], settings.modulation[2], settings.saturation);
@@ -286,6 +301,11 @@ void ApplyLateScreenEffects() {}
 
 void DrawScreenQuad()
 {
+    DrawScreenQuadOver(1.0f, 1.0f);
+}
+
+void DrawScreenQuadOver(float right, float top)
+{
     Begin2D();
     // Without a film-noise texture unit 1 stays off: an enabled unit with
     // nothing bound would darken the fixed-function bloom quad.
@@ -298,7 +318,7 @@ void DrawScreenQuad()
 
     const float width = static_cast<float>(DisplayWidth());
     const float height = static_cast<float>(DisplayHeight());
-    const float corners[4][4] = {{0, 1, 0, height}, {0, 0, 0, 0}, {1, 0, width, 0}, {1, 1, width, height}};
+    const float corners[4][4] = {{0, top, 0, height}, {0, 0, 0, 0}, {right, 0, width, 0}, {right, top, width, height}};
     glBegin(GL_QUADS);
     for (const auto& corner : corners) {
         glColor4f(1, 1, 1, 1);
@@ -331,6 +351,7 @@ void ComposeOffscreenScene(bool active)
     const OffscreenTarget& half2 = *g_targets.half[1];
     const PostSettings settings = ReadPostSettings();
     const float step = kBloomStep * settings.texelStep;
+    const SourceExtent extent = SceneExtent(scene);
 
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -344,7 +365,7 @@ void ComposeOffscreenScene(bool active)
     SetModulationRegister(settings);
     SetRegister(1, settings.scanNoise, kBloomThreshold, kBloomScale, 1.0f);
     BindSource(scene);
-    DrawScreenQuad();
+    DrawScreenQuadOver(extent.right, extent.top);
 
     RunPostPass(kBloomFragmentProgram, half2, half1, {0, 0, 0, 1.0f}, {step, 0, 1.0f, 1.0f});
     RunPostPass(kBloomFragmentProgram, half1, half2, {0, 0, 0, 3.0f}, {0, step, 1.0f, 3.0f});
@@ -359,7 +380,7 @@ void ComposeOffscreenScene(bool active)
     SetRegister(1, settings.scanNoise, step, (gamma + 1.0f) / 2.0f, 3.0f);
     SetViewportUnshifted(0, 0, DisplayWidth(), DisplayHeight());
     BindSource(scene);
-    DrawScreenQuad();
+    DrawScreenQuadOver(extent.right, extent.top);
 
     // The bloom added on top through the fixed-function path, which shows
     // the bloom only with texturing on.

@@ -74,6 +74,8 @@ void ComposeOffscreenScene(bool active);
 // One quad over the display with the bound source on unit 0 and the post
 // texture on unit 1.
 void DrawScreenQuad();
+// The same showing the source from (0, 0) to (right, top) only.
+void DrawScreenQuadOver(float right, float top);
 
 // The scene's names for the same steps (the stage flags select nothing).
 inline void BeginPostEffectTarget(bool active)

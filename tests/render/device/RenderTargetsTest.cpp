@@ -74,7 +74,8 @@ protected:
     {
         glClearColor(grey / 255.0f, grey / 255.0f, grey / 255.0f, 1.0f);
         GLRender::BeginPostEffectTarget(true);
-        SetViewportUnshifted(0, 0, kDisplayWidth, kDisplayHeight);
+        // The camera's viewport: the display.
+        SetViewportUnshifted(0, 0, Zel::GetEntryState().screenWidth, Zel::GetEntryState().screenHeight);
         if (right > left) {
             GLRender::Begin2D();
             glDisable(GL_TEXTURE_2D);
@@ -232,6 +233,16 @@ TEST_F(RenderTargetsTest, AWhiteSquareGainsAHaloJustOutsideItsEdge)
     // bloom quad shows the bloom.
     GLRender::SetPostTexture(nullptr);
     DrawWhiteSquareAndExpectItsHalo();
+}
+
+TEST_F(RenderTargetsTest, ASmallerDisplayComposesThePartOfTheTargetItDrew)
+{
+    Zel::GetEntryState().screenWidth = 800;
+    Zel::GetEntryState().screenHeight = 600;
+    DrawFrame(0, 350, 250, 450, 350);
+    EXPECT_TRUE(PixelNear(ReadPixel(400, 300), {255, 255, 255, 255}, 2)) << "where the scene drew it";
+    EXPECT_TRUE(PixelNear(ReadPixel(400, 400), {0, 0, 0, 255}, 1));
+    EXPECT_TRUE(PixelNear(ReadPixel(900, 300), {0, 0, 0, 0}, 1)) << "nothing past the display";
 }
 
 TEST_F(RenderTargetsTest, RedModulationLeavesRedOnly)
