@@ -6,6 +6,7 @@
 #include "exobase/CExoText.h"
 #include "platform/win32/KernelServices.h"
 #include "render/device/GLRender.h"
+#include "render/device/Material.h"
 #include "render/device/WGL.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/textures/TextureLoading.h"
@@ -483,6 +484,9 @@ void ApplyGraphicsSettings()
     }
     if (read("Disable Write-Only VBO", &value))
         value == 1 ? DisableWriteOnlyVBO() : EnableWriteOnlyVBO();
+    CExoText fragments;
+    if (settings.ReadEntry(fragments, kSettingsFileName, kGraphicsSection, "Punch-Through Textures"))
+        SetPunchThroughNameFragments(fragments.GetChars());
 }
 
 float GetAvailableMemoryKB()

@@ -8,6 +8,7 @@
 #include "exobase/CExoSettingsFile.h"
 #include "exobase/CExoText.h"
 #include "platform/Preferences.h"
+#include "render/device/Material.h"
 #include "render/device/ShaderStages.h"
 
 namespace {
@@ -194,7 +195,9 @@ TEST_F(DeviceSetupTest, StartUpAppliesTheGraphicsOptions)
     write("Grass", "0");
     write("Frame Buffer", "0");
     write("Disable Write-Only VBO", "1");
+    write("Punch-Through Textures", "fx_grate, leaf ,");
     ApplyGraphicsSettings();
+    EXPECT_EQ(GetPunchThroughNameFragments(), (std::vector<std::string>{"fx_grate", "leaf"}));
     EXPECT_EQ(GetRenderOptions().shadows, 0);
     EXPECT_EQ(GetRenderOptions().softShadows, 0);
     EXPECT_EQ(GetRenderOptions().grass, 0);
@@ -209,6 +212,8 @@ TEST_F(DeviceSetupTest, StartUpAppliesTheGraphicsOptions)
     EXPECT_EQ(GetRenderOptions().writeOnlyVBO, 1);
     for (const char* key : {"Shadows", "Grass", "Frame Buffer", "Disable Write-Only VBO", "Soft Shadows"})
         write(key, "1");
+    write("Punch-Through Textures", "");
+    SetPunchThroughNameFragments("");
 }
 
 } // namespace

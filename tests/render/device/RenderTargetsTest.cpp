@@ -245,6 +245,24 @@ TEST_F(RenderTargetsTest, ASmallerDisplayComposesThePartOfTheTargetItDrew)
     EXPECT_TRUE(PixelNear(ReadPixel(900, 300), {0, 0, 0, 0}, 1)) << "nothing past the display";
 }
 
+TEST_F(RenderTargetsTest, AWhiteFilmNoiseTextureChangesNothing)
+{
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    const GLubyte texel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    CVorTextureBasic filmNoise("rt_filmwhite", nullptr);
+    filmNoise.currentGLName = white;
+
+    GLRender::SetPostTexture(&filmNoise);
+    DrawWhiteSquareAndExpectItsHalo();
+    GLRender::SetPostTexture(nullptr);
+    glDeleteTextures(1, &white);
+}
+
 TEST_F(RenderTargetsTest, RedModulationLeavesRedOnly)
 {
     GLRender::SetColourModulation(1.0f, 0.0f, 0.0f, 0.0f);
