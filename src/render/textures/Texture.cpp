@@ -8,6 +8,7 @@
 #include "platform/WinRuntime.h"
 #include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
+#include "render/textures/SettingLineParsers.h"
 #include "render/textures/TextureUpload.h"
 
 namespace {
@@ -43,58 +44,11 @@ bool SameName(const char* a, const char* b)
     return a && b && _stricmp(a, b) == 0;
 }
 
-// The text after a keyword matched without regard to case, or null.
-const char* ValueAfter(const char* line, const char* keyword)
-{
-    const std::size_t length = std::strlen(keyword);
-    if (_strnicmp(line, keyword, length) != 0)
-        return nullptr;
-    const char end = line[length];
-    if (end != '\0' && end != ' ' && end != '\t' && end != '\r' && end != '\n')
-        return nullptr;
-    return line + length;
-}
-
-// "true" or "1" give true, "false" or "0" false, in any case; other words
-// leave the value.
-void ParseBool(const char* text, bool& value)
-{
-    char word[8] = {};
-    if (std::sscanf(text, " %7s", word) != 1)
-        return;
-    if (_stricmp(word, "true") == 0 || std::strcmp(word, "1") == 0)
-        value = true;
-    else if (_stricmp(word, "false") == 0 || std::strcmp(word, "0") == 0)
-        value = false;
-}
-
-void ParseInt(const char* text, int& value)
-{
-    int parsed = 0;
-    if (std::sscanf(text, " %d", &parsed) == 1)
-        value = parsed;
-}
-
-// An integer, else "TRUE" 1 and "FALSE" 0.
-void ParseIntOrBool(const char* text, int& value)
-{
-    char word[16] = {};
-    if (std::sscanf(text, " %15s", word) != 1)
-        return;
-    if (_stricmp(word, "TRUE") == 0)
-        value = 1;
-    else if (_stricmp(word, "FALSE") == 0)
-        value = 0;
-    else
-        ParseInt(text, value);
-}
-
-void ParseFloat(const char* text, float& value)
-{
-    float parsed = 0.0f;
-    if (std::sscanf(text, " %f", &parsed) == 1)
-        value = parsed;
-}
+using SettingLine::ParseBool;
+using SettingLine::ParseFloat;
+using SettingLine::ParseInt;
+using SettingLine::ParseIntOrBool;
+using SettingLine::ValueAfter;
 
 void RemoveFromLoadQueue(CVorTextureBasic* data)
 {
