@@ -25,6 +25,9 @@ void MakeRunHeadlessAndPrivate()
     SetDefault("SDL_VIDEODRIVER", "offscreen");
     SetDefault("SDL_AUDIODRIVER", "dummy");
     SetDefault("ALSOFT_DRIVERS", "null");
+    // Mesa's shader disk cache writes from a thread of its own; with it off
+    // the leak checker has one thread fewer to stop at exit.
+    SetDefault("MESA_SHADER_CACHE_DISABLE", "true");
 
     const std::filesystem::path home = std::filesystem::temp_directory_path() /
                                        ("zerun-test-" + std::to_string(getpid()));

@@ -583,6 +583,9 @@ protected:
     }
     void TearDown() override
     {
+        // A pause for the background waits for the next in-game input read,
+        // which these tests never make: it must not reach the next test's.
+        Zel::GetEntryState().pausedByBackground = false;
         delete GetAppHost();
         SetAppHost(nullptr);
     }
