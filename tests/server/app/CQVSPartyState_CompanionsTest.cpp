@@ -102,6 +102,9 @@ TEST_F(PartyCompanionsTest, ACompanionFetchedDeadToBeRevivedStandsUpAlive)
 {
     for (const std::int32_t revive : {0, 1}) {
         CQVSCreature recruit;
+        // A companion, whose Constitution adds nothing to its hit points.
+        recruit.GetStatistics().IsPC = 0;
+        recruit.GetStatistics().Con = 10;
         recruit.maxHitPoints = 10;
         recruit.SetHitPointsLeft(-2);
         ASSERT_EQ(Party().MakeNPCAvailable(6 + revive, &recruit), 1);
