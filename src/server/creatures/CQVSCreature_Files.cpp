@@ -284,12 +284,15 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
     SetPosition(ReadFloatTriple(file, gffStruct, kGffPosition, GetPosition()), 0);
     SetOrientation(ReadFloatTriple(file, gffStruct, kGffOrientation, GetOrientation()));
     joiningXP = file.ReadInt32(gffStruct, kJoiningXPLabel, found, 0);
+    // The common fields come before the steps that end every read: a
+    // creature loaded without hit points is not commandable, whatever its
+    // saved "Commandable" says.
+    LoadCommonBlock(file, gffStruct);
     CompleteLoad();
     CResGFFStruct follow;
     if (m_followInfo == nullptr && file.ReadStruct(follow, gffStruct, kFollowInfoLabel)) {
         LoadFollowInfo(file, follow);
     }
-    LoadCommonBlock(file, gffStruct);
     return 1;
 }
 
@@ -487,15 +490,21 @@ void CQVSCreature::JoinSavedFaction()
         return;
     }
     const std::int32_t saved = statistics.FactionID;
-    statistics.FactionID = -1;
     CQVSFaction* faction = table->GetFactionById(saved);
     if (faction == nullptr) {
         faction = table->GetFactionById(kFallbackFaction);
     }
-    if (faction != nullptr) {
-        faction->EnrollMember(GetId(), 1);
+    if (faction == nullptr) {
+        // A module without factions: the saved id stays for later.
+        statistics.StartingFactionID = saved;
+        return;
     }
-    statistics.StartingFactionID = faction != nullptr ? faction->GetId() : kFallbackFaction;
+    // Out of the saved faction's reach first, so that joining moves no one
+    // else's membership; a creature read again is a member already.
+    statistics.FactionID = -1;
+    faction->EnrollMember(GetId(), 1);
+    statistics.FactionID = faction->GetId();
+    statistics.StartingFactionID = faction->GetId();
 }
 
 void CQVSCreature::ApplyAppearanceColumns(std::int32_t refreshMovementRate)
