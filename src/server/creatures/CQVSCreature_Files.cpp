@@ -514,8 +514,12 @@ void CQVSCreature::ApplyAppearanceColumns(std::int32_t refreshMovementRate)
     std::int32_t value = 0;
     float number = 0.0f;
     if (table != nullptr) {
-        hasLegs = table->GetInt(row, CExoText("haslegs"), value) ? value : 0;
-        hasArms = table->GetInt(row, CExoText("hasarms"), value) ? value : 0;
+        // A missing cell gives the table's default.
+        table->GetInt(row, CExoText("haslegs"), value);
+        hasLegs = value;
+        value = 0;
+        table->GetInt(row, CExoText("hasarms"), value);
+        hasArms = value;
         if (table->GetInt(row, CExoText("SIZECATEGORY"), value)) {
             creatureSize = value;
         }

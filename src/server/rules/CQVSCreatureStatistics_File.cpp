@@ -16,8 +16,11 @@
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/ServerLog.h"
+#include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSCombatRound.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVBaseItemEntry.h"
 #include "server/rules/CQVClass.h"
 #include "server/rules/CQVCombatInfoData.h"
 #include "server/rules/CQVRules.h"
@@ -159,6 +162,26 @@ bool PlayerControlsNoCompanion()
 {
     CServerAppCore* const core = GetServerAppCore();
     return core == nullptr || core->GetPartyState().GetControlledNPC() == -1;
+}
+
+// The names of the weapons in the hands and the dice of the right one, as
+// a saved game's character sheet shows them.
+void RefreshCombatInfoWeapons(CQVCombatInfoData& info)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr) {
+        return;
+    }
+    if (const CQVSItem* const left = server->FindItem(info.leftEquip)) {
+        left->name.GetStringNoCache(0, info.leftString, 0);
+    }
+    if (const CQVSItem* const right = server->FindItem(info.rightEquip)) {
+        right->name.GetStringNoCache(0, info.rightString, 0);
+        if (const CQVBaseItemEntry* const row = right->GetBaseItemRow()) {
+            info.damageDice = row->NumDice;
+            info.damageDie = row->DieToRoll;
+        }
+    }
 }
 
 } // namespace
@@ -614,6 +637,7 @@ bool CQVSCreatureStatistics::Save(CResGFF& file, const CResGFFStruct& gffStruct)
     written = file.WriteInt32(gffStruct, AIState, "AIState") && written;
     written = SaveLists(file, gffStruct) && written;
     if (CombatInfo != nullptr) {
+        RefreshCombatInfoWeapons(*CombatInfo);
         written = CombatInfo->Save(file, gffStruct) != 0 && written;
     }
     return written;

@@ -54,7 +54,9 @@ TEST_F(CreatureFilesTest, ASavedCreatureKeepsItsItemsAndItsRoundInProgress)
     CQVSCreature& foe = Companion(2.0f);
     CQVSItem* const sword = NewItem(kSword);
     sword->possessor = fighter.GetId();
+    sword->name.SetString(0, CExoText("Riverblade"), 0);
     ASSERT_EQ(fighter.EquipItem(CQVInventory::kSlotRightHand, sword, 0, 1, 1), 1);
+    fighter.GetStatistics().UpdateCombatInformation();
     CQVSItem* grenades = NewItem(kGrenade, 3);
     ASSERT_EQ(fighter.ReceiveItem(grenades, kInvalidObjectId, kInvalidObjectId, 0), 1);
     fighter.GetCombatRound().InitializeNewRound(foe.GetId(), 0, 0, 0, 0);
@@ -65,6 +67,12 @@ TEST_F(CreatureFilesTest, ASavedCreatureKeepsItsItemsAndItsRoundInProgress)
     CResGFFStruct root;
     ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
     ASSERT_TRUE(fighter.SaveToGff(file, root));
+
+    // The sheet of the saved game names the weapon in hand.
+    CResGFFStruct info;
+    ASSERT_TRUE(file.ReadStruct(info, root, "CombatInfo"));
+    bool found = false;
+    EXPECT_EQ(file.ReadText(info, "RightString", found, CExoText()), CExoText("Riverblade"));
 
     CQVSCreature& copy = Make<CQVSCreature>(5.0f);
     ASSERT_EQ(copy.LoadInstance(file, root, 1), 1);
