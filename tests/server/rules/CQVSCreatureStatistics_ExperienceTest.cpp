@@ -9,6 +9,11 @@
 #include <string>
 
 #include "datatools/RuleTableSet.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerAppCore.h"
+#include "server/commands/CScriptEventData.h"
 #include "server/creatures/CreatureEffectsFixture.h"
 #include "server/rules/CQVSLevelStats.h"
 
@@ -244,6 +249,26 @@ TEST_F(CQVSCreatureStatisticsExperienceTest, PowersFeatsAndAbilitiesOfACreature)
     stats.SetLostLevels(1, 1);
     EXPECT_EQ(stats.GetLostLevels(0), 1);
     EXPECT_EQ(stats.GetLostLevels(1), 0) << "no second slot in use";
+}
+
+TEST_F(CQVSCreatureStatisticsExperienceTest, APlayerCharactersLevelUpIsSignalledToTheModule)
+{
+    Server().GetCore()->module = std::make_unique<CQVSModule>();
+    const auto levelUpSignals = [this](ObjectId creature) {
+        int count = 0;
+        for (const CQVSEvent* event : Server().GetAIMaster()->GetQueuedEvents()) {
+            const auto* const data = static_cast<const CScriptEventData*>(event->GetData());
+            count += event->kind == kEventSignalEvent && data->eventType == 37 && data->GetObjectId(0) == creature;
+        }
+        return count;
+    };
+    for (const std::int32_t isPC : {0, 1}) {
+        CQVSCreature& creature = MakeSoldier(1);
+        creature.GetStatistics().IsPC = isPC;
+        creature.GetStatistics().SetExperience(1000, 0);
+        ASSERT_TRUE(creature.GetStatistics().LevelUp(Record(0, 8, CQVSLevelStats::kNoAbility)));
+        EXPECT_EQ(levelUpSignals(creature.GetId()), isPC) << isPC;
+    }
 }
 
 } // namespace
