@@ -94,6 +94,9 @@ void AddCreatureStatistics(GffStruct& root, const CreatureStatisticsSpec& statis
     if (statistics.appearance) {
         fields.push_back(GffField::UInt16("Appearance_Type", *statistics.appearance));
     }
+    if (statistics.perceptionRange) {
+        fields.push_back(GffField::UInt8("PerceptionRange", *statistics.perceptionRange));
+    }
     if (!statistics.classes.empty()) {
         std::vector<GffStruct> classes;
         for (const CreatureClassSpec& slot : statistics.classes) {
@@ -217,6 +220,9 @@ bool ParseStatisticsStatement(const std::string& keyword, std::istringstream& wo
     }
     if (keyword == "experience") {
         return ReadNumber(words, statistics.experience);
+    }
+    if (keyword == "perception") {
+        return ReadNumber(words, statistics.perceptionRange);
     }
     if (keyword == "forcepoints") {
         return ReadNumber(words, statistics.forcePoints);

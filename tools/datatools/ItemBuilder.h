@@ -24,6 +24,7 @@
 //   forcepoints <base>
 //   goodevil <0-100>  /  experience <points>
 //   feat <feat id>                       (once per feat)
+//   perception <"Ranges" row>
 //
 // Blank lines and lines starting with "#" are skipped.
 #pragma once
@@ -80,6 +81,8 @@ struct CreatureStatisticsSpec {
     std::optional<std::uint8_t> goodEvil{};
     std::optional<std::uint32_t> experience{};
     std::vector<std::uint16_t> feats{};
+    // The "Ranges" row of its perception; 11 takes the appearance's.
+    std::optional<std::uint8_t> perceptionRange{};
 };
 
 struct CreatureScript {

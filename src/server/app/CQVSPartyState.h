@@ -238,7 +238,7 @@ public:
 private:
     // Writes the creature as a creature file of the name in the
     // game-in-progress folder; false when it was not written.
-    static bool WriteCreatureFile(const CQVSCreature& creature, const CExoText& name);
+    static bool WriteCreatureFile(CQVSCreature& creature, const CExoText& name);
     // The slot's index when it is 0-8; -1 otherwise.
     static std::int32_t SlotIndex(std::int32_t slot);
     // Adds the rounded seconds since the play timer's stamp to the played

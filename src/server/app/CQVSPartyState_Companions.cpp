@@ -33,7 +33,7 @@ CExoText CompanionFileName(std::int32_t slot)
 
 } // namespace
 
-bool CQVSPartyState::WriteCreatureFile(const CQVSCreature& creature, const CExoText& name)
+bool CQVSPartyState::WriteCreatureFile(CQVSCreature& creature, const CExoText& name)
 {
     CResGFF file;
     CResGFFStruct root;

@@ -105,7 +105,7 @@ std::int32_t CQVItemRepository::StoreItem(CQVSItem*& item, std::int32_t merge, s
             if (itemType == CQVSItem::kItemTypeCredits) {
                 receiver->AddGold(item->stackSize, 1);
             } else {
-                receiver->AddCardGameCard(*item);
+                receiver->AddCardsToCollection(*item);
             }
             delete item;
             item = nullptr;

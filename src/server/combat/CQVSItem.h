@@ -119,6 +119,10 @@ public:
     std::int32_t MergeStack(CQVSItem& other);
     // A new item of n units taken off this stack; null unless 0 < n < stack.
     std::unique_ptr<CQVSItem> SplitStack(std::int32_t count);
+    // The entry of the party's card collection a card of this model
+    // variation counts in: (ModelVariation + 11) mod 18 for variations 1
+    // to 18, -1 for any other.
+    std::int32_t GetCardKind() const;
     std::int32_t CopyFrom(const CQVSItem* source);
     // Whether the property counts: not an upgrade, or its slot installed.
     bool IsPropertyActive(const CQVItemPropertyEntry& entry) const;

@@ -77,6 +77,16 @@ std::int32_t CQVSItem::MergeStack(CQVSItem& other)
     return 1;
 }
 
+std::int32_t CQVSItem::GetCardKind() const
+{
+    constexpr std::int32_t kCardKinds = 18;
+    constexpr std::int32_t kFirstVariationEntry = 11;
+    if (modelVariation < 1 || modelVariation > kCardKinds) {
+        return -1;
+    }
+    return (modelVariation + kFirstVariationEntry) % kCardKinds;
+}
+
 std::unique_ptr<CQVSItem> CQVSItem::SplitStack(std::int32_t count)
 {
     if (count <= 0 || count >= stackSize) {

@@ -404,6 +404,8 @@ public:
     std::int32_t dropPhase = 0;
     std::array<std::int32_t, 8> countdowns{};
 
+    // 0 when the creature keeps its facing ("NotReorienting").
+    std::int32_t mayReorient = 1;
     std::int32_t goldHeld = 0;
     std::uint16_t soundSetId = 0xFFFF;
     std::uint8_t bodyBag = 0;
@@ -755,7 +757,10 @@ public:
     // values.
     std::int32_t ReadTemplate(const CResName& name, std::int32_t templateFlag);
     // False when a field could not be written.
-    bool SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    // Written as of a creature no player steers: a player-controlled one
+    // is steered again afterwards with a fresh follow record at AI level 4;
+    // any other ends at AI level 2.
+    bool SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct);
     // An instance as SaveToGff writes it (an area's saved "Creature List"
     // entry); restoring is 1 for a saved game. 0 when the statistics refuse
     // it. The caller places the creature afterwards.
@@ -772,8 +777,28 @@ public:
     // bit 0 seen, bit 1 heard, bits 2-3 the value, bit 4 the state), read
     // back with the statistics.
     bool SavePerceptionList(CResGFF& file, const CResGFFStruct& gffStruct) const;
-    // The steps after every read: the tag is filed with the module.
+    // The steps after every read: a player character's AI level and
+    // droppable items, the tag filed with the module, the faction, the
+    // walking sizes, the racial-type marker, the dead state of a creature
+    // without hit points and the appearance's columns.
     void CompleteLoad();
+    // "PM_IsDisguised" and, when set, "PM_Appearance".
+    void ReadDisguise(const CResGFF& file, const CResGFFStruct& gffStruct);
+    // "StealthMode" turns the stealth activity on (unless the creature
+    // talks or is kept from stealth) or off.
+    void ReadStealthMode(const CResGFF& file, const CResGFFStruct& gffStruct);
+    // The lying states 3 and 4 become 14 while the creature lies in a
+    // death or knock-down pose.
+    void SetAmbientAnimState(std::uint8_t state);
+    // Legs, arms, size, weapon scale and preferred attack distance from the
+    // appearance's row, with the movement rate when asked; the statistics
+    // refresh on the next tick.
+    void ApplyAppearanceColumns(std::int32_t refreshMovementRate);
+    // The quest journal a player character file keeps, taken only while
+    // the party's journal is empty.
+    void ReadJournal(const CResGFF& file, const CResGFFStruct& gffStruct);
+    // The saved faction joined again; an unknown one gives faction 1.
+    void JoinSavedFaction();
     // The walking sizes from the statistics' row of the appearance table;
     // a template that names its appearance applies them as it is read.
     void ApplyAppearanceRadii();
@@ -810,10 +835,32 @@ public:
     static constexpr std::int32_t kFeedbackGoldLost = 149;
     // Sets the credits GetGoldHeld reads, held to 0..kMaxGold.
     void SetGoldHeld(std::int32_t amount);
-    // The card's stack joins the party's collection entry of its model
-    // variation; the first card brings the side deck ("g_I_VosSidebd001",
-    // base item 43) among the party's items.
-    void AddCardGameCard(const CQVSItem& card);
+    // The card's stack joins the party's collection entry of its kind
+    // (CQVSItem::GetCardKind); the first card brings the side deck
+    // ("g_I_VosSidebd001", base item 43) among the party's items.
+    void AddCardsToCollection(const CQVSItem& card);
+    // The card's stack leaves its collection entry, which stays at 0 or
+    // more.
+    void RemoveCardsFromCollection(const CQVSItem& card);
+    // Hands credits to the target: a creature receives them, a placeable
+    // container or container item is given a credits item, no target drops
+    // one at the location. The amount is at most the credits held. 1 when
+    // handed over; 0 for no amount, a missing credits template or a target
+    // that cannot take them.
+    std::int32_t GiveCredits(ObjectId target, const Vector& location, std::int32_t amount);
+    // Items worn in the first 14 slots unless repositoryOnly, and the
+    // party-aware repository's, only droppable ones with droppableOnly and
+    // no plot item with skipPlot.
+    std::int32_t CountItems(std::int32_t droppableOnly, std::int32_t repositoryOnly, std::int32_t skipPlot);
+    // ---- Item stacks (CQVSCreature_Stacks.cpp): the player's stack
+    // requests. B dropped onto A joins A's stack as far as the base item's
+    // "Stacking" allows; when A is worn and B keeps items (or they do not
+    // stack), B is equipped in A's slot in its place.
+    void MergeItemIntoStack(CQVSItem* stack, CQVSItem* dropped);
+    // Splits count items off into a new stack stored where the item is
+    // carried: the party-aware repository, or the carried container that
+    // holds it.
+    void SplitItemStack(CQVSItem* item, std::int32_t count);
 
     // The allowed-action mask: 0xFFFF free, 0 dead; bit 1 move, bits 2 and
     // 7 attack, bit 3 use force powers, bit 8 stand. Effects of type 23

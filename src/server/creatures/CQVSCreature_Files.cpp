@@ -4,23 +4,31 @@
 // read and write their own fields in the same struct; a template or an
 // instance whose statistics cannot load is refused.
 #include <array>
+#include <cmath>
 #include <memory>
 #include <utility>
 
+#include "resources/C2DA.h"
 #include "resources/CResGFF.h"
 #include "resources/CResGFFFieldWriter.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResName.h"
 #include "resources/GffFloatTriple.h"
+#include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CQVSPartyState.h"
+#include "server/app/CQVSQuestJournal.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/app/ServerLog.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
+#include "server/world/CQVSFactionTable.h"
 #include "server/world/CQVSPathSearch.h"
 
 namespace {
@@ -28,7 +36,6 @@ namespace {
 constexpr const char* kTagLabel = "Tag";
 constexpr const char* kStealthModeLabel = "StealthMode";
 constexpr const char* kJoiningXPLabel = "JoiningXP";
-constexpr const char* kAppearanceLabel = "Appearance_Type";
 
 // The fourteen event scripts and their fields, in the order they are saved.
 constexpr std::array<std::pair<const char*, CExoText CQVSCreature::*>, CQVSCreature::kScriptCount> kScriptFields = {{
@@ -51,6 +58,25 @@ constexpr std::array<std::pair<const char*, CExoText CQVSCreature::*>, CQVSCreat
 // An instance's defaults where its fields are missing.
 constexpr std::int32_t kInstanceCreatureSize = 3;
 constexpr std::int32_t kInstanceAnimation = 10000;
+// The template spawned in place of one the data lacks.
+constexpr const char* kFallbackTemplate = "ZB_BADGER";
+constexpr const char* kFollowInfoLabel = "FollowInfo";
+// AI levels: an idle creature, and one a player steers.
+constexpr std::uint32_t kAiLevelIdle = 2;
+constexpr std::uint32_t kAiLevelPlayer = 4;
+// The racial-type marker effect, present for the creature's whole life.
+constexpr std::uint16_t kEffectRacialType = 68;
+constexpr std::int32_t kDurationInnate = 4;
+// A creature loaded at 0 hit points or fewer lies dead; a player character
+// above -10 is only dying and may still act.
+constexpr std::int32_t kAnimationDead = 10008;
+constexpr std::int32_t kDyingHitPoints = -10;
+// The faction of the player's side, and the one a creature of an unknown
+// faction joins.
+constexpr std::int32_t kPlayerFaction = 0;
+constexpr std::int32_t kFallbackFaction = 1;
+// The movement-rate row that stands for the appearance's own rate.
+constexpr std::uint32_t kAppearanceMovementRate = 7;
 
 constexpr const char* kEquippedListLabel = "Equip_ItemList";
 constexpr const char* kCarriedListLabel = "ItemList";
@@ -115,6 +141,15 @@ CQVSModule* CurrentModule()
     return server != nullptr ? server->GetModule() : nullptr;
 }
 
+// Moves the creature to the AI level unless it is there.
+void ChangeAiLevelOf(CQVSCreature& creature, std::uint32_t level)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server != nullptr && creature.aiLevel != static_cast<std::int32_t>(level)) {
+        server->GetAIMaster()->ChangeObjectLevel(&creature, level);
+    }
+}
+
 // A creature read again files its tag afresh: the tag it had leaves the
 // module's table first.
 void ForgetTag(const CQVSCreature& creature)
@@ -126,8 +161,15 @@ void ForgetTag(const CQVSCreature& creature)
 
 } // namespace
 
-bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const
+bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct)
 {
+    // The instance is written as of a creature no player steers; the
+    // creature is steered again afterwards with a fresh follow record.
+    const std::int32_t controlled = playerControlled;
+    playerControlled = 0;
+    m_followInfo.reset();
+    ChangeAiLevelOf(*this, kAiLevelIdle);
+
     CResGFFFieldWriter write(file, gffStruct);
     write.Text(kTagLabel, tag);
     write.Require(GetStatistics().Save(file, gffStruct));
@@ -135,6 +177,7 @@ bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) cons
     write.UInt8(kStealthModeLabel, stealthMode);
     write.Int32("CreatureSize", creatureSize);
     write.UInt8("IsDestroyable", destroyable);
+    write.UInt8("IsRaiseable", raisable);
     write.UInt8("DeadSelectable", selectableWhenDead);
     for (const auto& [label, member] : kScriptFields) {
         write.Script(label, this->*member);
@@ -153,40 +196,52 @@ bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) cons
     if (isDisguised == 1) {
         write.UInt16("PM_Appearance", disguiseAppearance);
     }
+    write.UInt8("Listening", listening);
+    SaveListenPatterns(file, gffStruct);
     write.Require(WriteFloatTriple(file, gffStruct, kGffPosition, GetPosition()));
     write.Require(WriteFloatTriple(file, gffStruct, kGffOrientation, GetOrientation()));
     write.Int32(kJoiningXPLabel, joiningXP);
+
+    SetPlayerControlled(controlled, 1);
+    if (m_followInfo != nullptr) {
+        write.Require(m_followInfo->Save(file, gffStruct));
+    }
     SaveCommonBlock(file, gffStruct);
     return write.Ok();
 }
 
-std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t)
+std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t templateFlag)
 {
-    CResGFF file(kTemplateResourceType, CExoText(kTemplateFileType), name);
+    auto file = std::make_unique<CResGFF>(kTemplateResourceType, CExoText(kTemplateFileType), name);
+    // A kind of creature the data lacks is spawned as the stand-in kind; a
+    // creature's own file (a companion, the player character) has none.
+    if (!file->IsLoaded() && templateFlag != 0) {
+        file = std::make_unique<CResGFF>(kTemplateResourceType, CExoText(kTemplateFileType),
+                                         CResName(kFallbackTemplate));
+    }
     CResGFFStruct root;
-    if (!file.IsLoaded() || !file.GetRootStruct(root)) {
+    if (!file->IsLoaded() || !file->GetRootStruct(root)) {
         return 0;
     }
     bool found = false;
     ForgetTag(*this);
-    tag = file.ReadText(root, kTagLabel, found, tag);
-    if (GetStatistics().Load(file, root) != CQVSCreatureStatistics::kLoadOk) {
+    tag = file->ReadText(root, kTagLabel, found, tag);
+    if (GetStatistics().Load(*file, root) != CQVSCreatureStatistics::kLoadOk) {
         return 0;
     }
-    ReadScriptSlots(file, root);
-    ReadItemLists(file, root, 0);
-    GetStatistics().ReadKnownSpells(file, root);
-    stealthMode = file.ReadUInt8(root, kStealthModeLabel, found, stealthMode);
-    SetPosition(ReadFloatTriple(file, root, kGffPosition, GetPosition()), 0);
-    SetOrientation(ReadFloatTriple(file, root, kGffOrientation, GetOrientation()));
-    joiningXP = file.ReadInt32(root, kJoiningXPLabel, found, joiningXP);
-    const std::uint16_t appearance =
-        file.ReadUInt16(root, kAppearanceLabel, found, GetStatistics().Appearance_Type);
-    if (found) {
-        GetStatistics().Appearance_Type = appearance;
-        ApplyAppearanceRadii();
+    ApplyAppearanceRadii();
+    ReadScriptSlots(*file, root);
+    ReadItemLists(*file, root, 0);
+    GetStatistics().ReadKnownSpells(*file, root);
+    ReadDisguise(*file, root);
+    ReadStealthMode(*file, root);
+    LoadCommonBlock(*file, root);
+    SetPosition(ReadFloatTriple(*file, root, kGffPosition, Vector{}), 0);
+    const Vector facing = ReadFloatTriple(*file, root, kGffOrientation, Vector{});
+    if (facing.x != 0.0f || facing.y != 0.0f || facing.z != 0.0f) {
+        SetOrientation(facing);
     }
-    LoadCommonBlock(file, root);
+    joiningXP = file->ReadInt32(root, kJoiningXPLabel, found, 0);
     CompleteLoad();
     return 1;
 }
@@ -202,11 +257,16 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
     ApplyAppearanceRadii();
     // "DetectMode" is not taken: detection is on after loading, as after
     // construction.
-    stealthMode = file.ReadUInt8(gffStruct, kStealthModeLabel, found, 0);
+    if ((activityLocks & kActivityDetect) == 0 && (activityFlags & kActivityDetect) == 0) {
+        activityFlags |= kActivityDetect;
+        SetDetectMode(1);
+    }
+    ReadStealthMode(file, gffStruct);
     creatureSize = file.ReadInt32(gffStruct, "CreatureSize", found, kInstanceCreatureSize);
     destroyable = file.ReadUInt8(gffStruct, "IsDestroyable", found, 1);
+    raisable = file.ReadUInt8(gffStruct, "IsRaiseable", found, 1);
     selectableWhenDead = file.ReadUInt8(gffStruct, "DeadSelectable", found, 1);
-    ambientAnimState = file.ReadUInt8(gffStruct, "AmbientAnimState", found, 0);
+    SetAmbientAnimState(file.ReadUInt8(gffStruct, "AmbientAnimState", found, 0));
     ChangeAnimation(file.ReadInt32(gffStruct, "Animation", found, kInstanceAnimation));
     // A restored creature whose entry does not say has run its spawn script.
     const std::uint8_t fired = file.ReadUInt8(gffStruct, "CreatnScrptFird", found, 0);
@@ -218,16 +278,67 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
     ReadScriptSlots(file, gffStruct);
     ReadItemLists(file, gffStruct, 1);
     GetStatistics().ReadKnownSpells(file, gffStruct);
+    ReadDisguise(file, gffStruct);
+    listening = file.ReadUInt8(gffStruct, "Listening", found, 0);
+    LoadListenPatterns(file, gffStruct);
+    SetPosition(ReadFloatTriple(file, gffStruct, kGffPosition, GetPosition()), 0);
+    SetOrientation(ReadFloatTriple(file, gffStruct, kGffOrientation, GetOrientation()));
+    joiningXP = file.ReadInt32(gffStruct, kJoiningXPLabel, found, 0);
+    // The common fields come before the steps that end every read: a
+    // creature loaded without hit points is not commandable, whatever its
+    // saved "Commandable" says.
+    LoadCommonBlock(file, gffStruct);
+    CompleteLoad();
+    CResGFFStruct follow;
+    if (m_followInfo == nullptr && file.ReadStruct(follow, gffStruct, kFollowInfoLabel)) {
+        LoadFollowInfo(file, follow);
+    }
+    return 1;
+}
+
+void CQVSCreature::ReadDisguise(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    bool found = false;
     isDisguised = file.ReadUInt8(gffStruct, "PM_IsDisguised", found, 0);
     if (isDisguised != 0) {
         disguiseAppearance = file.ReadUInt16(gffStruct, "PM_Appearance", found, 0);
     }
-    SetPosition(ReadFloatTriple(file, gffStruct, kGffPosition, GetPosition()), 0);
-    SetOrientation(ReadFloatTriple(file, gffStruct, kGffOrientation, GetOrientation()));
-    joiningXP = file.ReadInt32(gffStruct, kJoiningXPLabel, found, 0);
-    CompleteLoad();
-    LoadCommonBlock(file, gffStruct);
-    return 1;
+}
+
+void CQVSCreature::ReadStealthMode(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    bool found = false;
+    const std::uint8_t value = file.ReadUInt8(gffStruct, kStealthModeLabel, found, 0);
+    stealthMode = value;
+    if ((activityLocks & kActivityStealth) != 0) {
+        return;
+    }
+    const bool wasOn = (activityFlags & kActivityStealth) != 0;
+    const bool on = value == 1;
+    if (on == wasOn) {
+        return;
+    }
+    if (on) {
+        // A creature in conversation or kept from stealth stays seen.
+        if ((activityFlags & (kActivityConversation | kActivityBlocksStealth)) == 0) {
+            activityFlags |= kActivityStealth;
+            SetStealthMode(1, 0);
+        }
+        return;
+    }
+    activityFlags &= ~kActivityStealth;
+    if (value == 0) {
+        SetStealthMode(0, 0);
+    }
+}
+
+void CQVSCreature::SetAmbientAnimState(std::uint8_t state)
+{
+    // A creature lying down keeps its pose rather than the lying states.
+    constexpr std::uint8_t kLyingPose = 14;
+    const std::int32_t animation = GetAnimation();
+    const bool lying = animation == 10117 || animation == 10139 || animation == 10400;
+    ambientAnimState = (state == 3 || state == 4) && lying ? kLyingPose : state;
 }
 
 void CQVSCreature::ReadScriptSlots(const CResGFF& file, const CResGFFStruct& gffStruct)
@@ -316,8 +427,125 @@ void CQVSCreature::ReadItemLists(const CResGFF& file, const CResGFFStruct& gffSt
 
 void CQVSCreature::CompleteLoad()
 {
+    CQVSCreatureStatistics& statistics = GetStatistics();
+    const bool playerCharacter = statistics.IsPC != 0;
+    if (playerCharacter) {
+        ChangeAiLevelOf(*this, kAiLevelPlayer);
+        // Whatever a player character holds may be dropped.
+        for (std::int32_t index = 0; index < CQVInventory::kSlotCount; ++index) {
+            if (CQVSItem* const item = GetInventory().GetEquippedItem(1u << index)) {
+                item->flags |= CQVSItem::kFlagDropable;
+            }
+        }
+        const CQVItemRepository& carried = GetItemRepository(1);
+        for (std::int32_t position = 0; position < carried.GetCount(); ++position) {
+            if (CQVSItem* const item = carried.GetItemAt(position)) {
+                item->flags |= CQVSItem::kFlagDropable;
+            }
+        }
+    }
     if (CQVSModule* const module = CurrentModule()) {
         module->AddTaggedObject(tag, GetId());
+    }
+    SetPlayerCharacter(playerCharacter ? 1 : 0);
+    JoinSavedFaction();
+    ApplyAppearanceRadii();
+
+    // The racial-type marker, as an effect that goes with the creature's
+    // race rather than with its saved effects.
+    auto marker = std::make_unique<CGameEffectData>(0);
+    marker->type = kEffectRacialType;
+    marker->SetDurationType(kDurationInnate);
+    marker->creatorId = GetId();
+    marker->SetIntCount(1);
+    marker->SetInt(0, statistics.Race);
+    ApplyGameEffect(marker.release(), 1, 0);
+
+    if (GetHitPointsLeft(0) <= 0) {
+        ChangeAnimation(kAnimationDead);
+        commandable = 0;
+        if (!playerCharacter || GetHitPointsLeft(0) <= kDyingHitPoints) {
+            actionMask = 0;
+        }
+    }
+    if (playerCharacter) {
+        raisable = 1;
+    }
+    ApplyAppearanceColumns(0);
+}
+
+void CQVSCreature::JoinSavedFaction()
+{
+    CServerAppCore* const core = GetServerAppCore();
+    CQVSFactionTable* const table = core != nullptr ? core->GetFactionTable() : nullptr;
+    CQVSCreatureStatistics& statistics = GetStatistics();
+    if (table == nullptr) {
+        return;
+    }
+    if (IsPlayerCharacter()) {
+        if (CQVSFaction* const players = table->GetFactionById(kPlayerFaction)) {
+            players->EnrollMember(GetId(), 1);
+        }
+        statistics.StartingFactionID = kPlayerFaction;
+        return;
+    }
+    const std::int32_t saved = statistics.FactionID;
+    CQVSFaction* faction = table->GetFactionById(saved);
+    if (faction == nullptr) {
+        faction = table->GetFactionById(kFallbackFaction);
+    }
+    if (faction == nullptr) {
+        // A module without factions: the saved id stays for later.
+        statistics.StartingFactionID = saved;
+        return;
+    }
+    // Out of the saved faction's reach first, so that joining moves no one
+    // else's membership; a creature read again is a member already.
+    statistics.FactionID = -1;
+    faction->EnrollMember(GetId(), 1);
+    statistics.FactionID = faction->GetId();
+    statistics.StartingFactionID = faction->GetId();
+}
+
+void CQVSCreature::ApplyAppearanceColumns(std::int32_t refreshMovementRate)
+{
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Appearance);
+    const std::int32_t row = GetStatistics().Appearance_Type;
+    std::int32_t value = 0;
+    float number = 0.0f;
+    if (table != nullptr) {
+        // A missing cell gives the table's default.
+        table->GetInt(row, CExoText("haslegs"), value);
+        hasLegs = value;
+        value = 0;
+        table->GetInt(row, CExoText("hasarms"), value);
+        hasArms = value;
+        if (table->GetInt(row, CExoText("SIZECATEGORY"), value)) {
+            creatureSize = value;
+        }
+    }
+    weaponScale = table != nullptr && table->GetFloat(row, CExoText("weaponscale"), number) && std::isfinite(number)
+                      ? number
+                      : 1.0f;
+    if (refreshMovementRate != 0) {
+        GetStatistics().SetMovementRate(kAppearanceMovementRate);
+    }
+    preferredAttackDistance =
+        table != nullptr && table->GetFloat(row, CExoText("PREFATCKDIST"), number) && std::isfinite(number) ? number
+                                                                                                              : 0.0f;
+    statsDirty = 1;
+}
+
+void CQVSCreature::ReadJournal(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    CServerAppCore* const core = GetServerAppCore();
+    if (core == nullptr) {
+        return;
+    }
+    // A journal already under way is not overwritten by the file's.
+    CQVSQuestJournal& journal = core->GetPartyState().GetQuestJournal();
+    if (journal.GetEntryCount() == 0) {
+        journal.LoadFromPartyTable(file, gffStruct);
     }
 }
 

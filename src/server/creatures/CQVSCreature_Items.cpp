@@ -94,14 +94,15 @@ void CQVSCreature::SetGoldHeld(std::int32_t amount)
     }
 }
 
-void CQVSCreature::AddCardGameCard(const CQVSItem& card)
+void CQVSCreature::AddCardsToCollection(const CQVSItem& card)
 {
     CQVSPartyState* const party = PartyState();
-    if (party == nullptr) {
+    const std::int32_t kind = card.GetCardKind();
+    if (party == nullptr || kind < 0) {
         return;
     }
-    const std::int64_t count = static_cast<std::int64_t>(party->GetCardCount(card.modelVariation)) + card.stackSize;
-    party->SetCardCount(card.modelVariation, static_cast<std::int32_t>(std::min<std::int64_t>(count, kMaxGold)));
+    const std::int64_t count = static_cast<std::int64_t>(party->GetCardCount(kind)) + card.stackSize;
+    party->SetCardCount(kind, static_cast<std::int32_t>(std::min<std::int64_t>(count, kMaxGold)));
 
     // The side deck the card game is played from comes with the first card.
     static constexpr std::int32_t kSideDeckBaseItem = 43;
@@ -119,6 +120,85 @@ void CQVSCreature::AddCardGameCard(const CQVSItem& card)
     if (stored != nullptr && !carried.IsParty()) {
         stored->possessor = GetId();
     }
+}
+
+void CQVSCreature::RemoveCardsFromCollection(const CQVSItem& card)
+{
+    CQVSPartyState* const party = PartyState();
+    const std::int32_t kind = card.GetCardKind();
+    if (party == nullptr || kind < 0) {
+        return;
+    }
+    const std::int32_t held = party->GetCardCount(kind);
+    party->SetCardCount(kind, held - std::clamp(card.stackSize, 0, held));
+}
+
+std::int32_t CQVSCreature::GiveCredits(ObjectId target, const Vector& location, std::int32_t amount)
+{
+    static constexpr const char* kCreditsTemplate = "g_i_credits001";
+    // Compared unsigned: no amount can be negative.
+    const auto held = static_cast<std::uint32_t>(std::max(GetGoldHeld(), 0));
+    const std::uint32_t given = std::min(static_cast<std::uint32_t>(amount), held);
+    if (given == 0) {
+        return 0;
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    auto credits = std::make_unique<CQVSItem>();
+    if (server == nullptr || credits->ReadTemplate(CResName(kCreditsTemplate)) == 0) {
+        return 0;
+    }
+    credits->stackSize = static_cast<std::int32_t>(given);
+    credits->possessor = GetId();
+    if (target == kInvalidObjectId) {
+        // The drop takes the credits from the creature as they land.
+        if (RequestDropItem(credits->GetId(), location, 1) == 0) {
+            return 0;
+        }
+        credits.release();
+        return 1;
+    }
+    CGameObject* const object = server->FindGameObject(target);
+    if (CQVSCreature* const receiver = object != nullptr ? object->AsServerCreature() : nullptr) {
+        // The receiver's repository turns the credits into its gold; the
+        // giver pays them.
+        CQVSItem* stored = credits.get();
+        if (receiver->GetItemRepository(1).StoreItem(stored, 1, 0, 0) == 0) {
+            return 0;
+        }
+        credits.release();
+        RemoveGold(static_cast<std::int32_t>(given), 1);
+        return 1;
+    }
+    const CQVSPlaceable* const placeable = object != nullptr ? object->AsServerPlaceable() : nullptr;
+    const CQVSItem* const container = object != nullptr ? object->AsServerItem() : nullptr;
+    if ((placeable != nullptr && placeable->hasInventory != 0) ||
+        (container != nullptr && container->IsContainer())) {
+        // The give action charges the giver once the target holds them.
+        if (QueueGiveItemAction(credits->GetId(), target, -1, 0) == 0) {
+            return 0;
+        }
+        credits.release();
+        return 1;
+    }
+    return 0;
+}
+
+std::int32_t CQVSCreature::CountItems(std::int32_t droppableOnly, std::int32_t repositoryOnly, std::int32_t skipPlot)
+{
+    const auto counts = [droppableOnly, skipPlot](const CQVSItem* item) {
+        return item != nullptr && (droppableOnly == 0 || item->HasFlag(CQVSItem::kFlagDropable)) &&
+               (skipPlot == 0 || item->plot == 0);
+    };
+    static constexpr std::int32_t kCountedSlots = 14;
+    std::int32_t count = 0;
+    for (std::int32_t index = 0; repositoryOnly == 0 && index < kCountedSlots; ++index) {
+        count += counts(GetInventory().GetEquippedItem(1u << index)) ? 1 : 0;
+    }
+    const CQVItemRepository& carried = GetItemRepository(1);
+    for (std::int32_t position = 0; position < carried.GetCount(); ++position) {
+        count += counts(carried.GetItemAt(position)) ? 1 : 0;
+    }
+    return count;
 }
 
 void CQVSCreature::EnsureDefaultClothing()

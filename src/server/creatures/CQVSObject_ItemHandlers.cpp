@@ -119,7 +119,7 @@ std::int32_t GiveItem(CQVSObject& object, CQVSQueuedAction& entry)
     // and the giver keeps what it would have paid.
     const std::int32_t units = count == kWholeStack ? item->stackSize : std::min(count, item->stackSize);
     const std::uint8_t itemType = ItemTypeOf(*item);
-    const std::int32_t cardKind = static_cast<std::int32_t>(item->modelVariation) - 1;
+    const std::int32_t cardKind = item->GetCardKind();
     CQVSItem* const stack = item;
     std::unique_ptr<CQVSItem> part;
     if (count != kWholeStack && count < item->stackSize) {

@@ -175,6 +175,19 @@ void CQVSCreatureStatistics::AddFeat(std::uint16_t feat)
     }
 }
 
+void CQVSCreatureStatistics::RemoveFeat(std::uint16_t feat)
+{
+    const auto held = std::find(FeatList.begin(), FeatList.end(), feat);
+    if (held != FeatList.end()) {
+        FeatList.erase(held);
+    }
+    const auto use = std::find_if(FeatUses.rbegin(), FeatUses.rend(),
+                                  [feat](const auto& record) { return record->featId == feat; });
+    if (use != FeatUses.rend()) {
+        FeatUses.erase(std::next(use).base());
+    }
+}
+
 std::uint16_t CQVSCreatureStatistics::GetFeatAt(std::int32_t index) const
 {
     return FeatInList(FeatList, index);

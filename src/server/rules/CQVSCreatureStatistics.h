@@ -127,6 +127,8 @@ public:
     // Feats: held when in FeatList or BonusFeatList.
     bool HasFeat(std::uint16_t feat) const;
     void AddFeat(std::uint16_t feat);
+    // Takes the feat out of FeatList and its use record away.
+    void RemoveFeat(std::uint16_t feat);
     // 0xFFFF outside the list.
     std::uint16_t GetFeatAt(std::int32_t index) const;
     std::uint16_t GetSecondaryFeatAt(std::int32_t index) const;
@@ -207,6 +209,30 @@ public:
     // Force powers.
     // The per-day maxima of the force-using slots from their classes.
     void RecomputeSpellsPerDay();
+    // Known powers (_Powers.cpp). A power joins a used slot's level-0 list
+    // when the spell table has it; a player character learns powers only in
+    // a force-using class.
+    void AddKnownSpell(std::int32_t slot, std::uint32_t spellId);
+    // Whether the rules' spell table has the id.
+    static bool SpellTableHas(std::uint32_t spellId);
+    // 0 for a slot not below ClassCount.
+    std::int32_t GetKnownSpellCount(std::int32_t slot, std::int32_t spellLevel) const;
+    // -1 for a slot not below ClassCount, a level other than 0 or an index
+    // past the list.
+    std::int32_t GetKnownSpell(std::int32_t slot, std::int32_t spellLevel, std::int32_t index) const;
+    // Known in the level's list of a used slot; with payable, the spendable
+    // force points must reach its cost too.
+    bool HasKnownSpell(std::int32_t spellLevel, std::uint32_t spellId, std::int32_t payable) const;
+    // The uses left today of a used slot when the flag is 0; 0 otherwise.
+    std::uint8_t GetSpellsPerDayLeft(std::int32_t slot, std::int32_t flag) const;
+    // Special abilities, in the order added.
+    void AddSpecialAbility(std::uint32_t spellId, std::uint8_t ready, std::uint8_t casterLevel);
+    bool HasReadySpecialAbility(std::uint32_t spellId) const;
+    // The first entry of the spell and caster level whose ready value
+    // differs takes the new one.
+    void SetSpecialAbilityReady(std::uint32_t spellId, std::int32_t ready, std::uint8_t casterLevel);
+    // 255 when the creature has no such ability.
+    std::uint8_t GetSpecialAbilityCasterLevel(std::uint32_t spellId) const;
     // The critical multiplier of the on-hand or off-hand weapon; 2 without
     // one.
     std::uint8_t GetCriticalMultiplier(std::int32_t offHand) const;
@@ -217,6 +243,7 @@ public:
     // "Class" must name rows of the rules.
     static constexpr std::int32_t kLoadOk = 0;
     static constexpr std::int32_t kLoadBadRace = 1524;
+    static constexpr std::int32_t kLoadBadPerception = 1525;
     static constexpr std::int32_t kLoadEmptyClassList = 1526;
     static constexpr std::int32_t kLoadBadClass = 1527;
     static constexpr std::int32_t kLoadNoClass = 1528;
@@ -247,8 +274,26 @@ public:
     // the caller keeping the record.
     bool LevelUp(std::unique_ptr<CQVSLevelStats> record);
     // Applies a level record already among the level records; a record of
-    // a third class, with both slots taken, changes nothing.
-    void ApplyLevelUp(CQVSLevelStats& record);
+    // a third class, with both slots taken, is refused: false, nothing
+    // changed.
+    bool ApplyLevelUp(CQVSLevelStats& record);
+    // Takes back the level the record (one of LevelStats) gave and deletes
+    // the record; the damage taken stays, and a slot at level 0 keeps it.
+    void RemoveLevel(CQVSLevelStats* record);
+    // A further class slot (the second overwritten once both are used) of
+    // the class at the level.
+    void AddClass(std::uint8_t classId, std::uint8_t level);
+    // Ignored for a slot not below ClassCount.
+    void SetLostLevels(std::int32_t slot, std::uint8_t count);
+    // The base abilities with their modifiers; Intelligence, Wisdom and
+    // Charisma recompute the uses per day. SetCon with hitPoints keeps the
+    // damage taken as the maximum moves.
+    void SetStr(std::uint8_t value);
+    void SetDex(std::uint8_t value);
+    void SetInt(std::uint8_t value);
+    void SetWis(std::uint8_t value);
+    void SetCha(std::uint8_t value);
+    void SetCon(std::uint8_t value, std::int32_t hitPoints);
     // Levels the creature up in its last class while its experience
     // allows: the class's ability, hit and force dice, skill points and
     // granted feats; ranks, feat and power choices stay with the player.
@@ -331,6 +376,9 @@ public:
     std::uint32_t Experience = 0;
     std::int32_t IsPC = 1;
     std::int32_t FactionID = -1;
+    // The faction the creature joined as it loaded: the player faction, its
+    // saved faction, or faction 1 when the saved one is gone.
+    std::int32_t StartingFactionID = -1;
     float ChallengeRating = 0.0f;
     std::uint8_t StartingPackage = 0;
     // Used class slots, 0 to 2.
@@ -425,6 +473,10 @@ public:
 
 private:
     std::int32_t ReadClassList(const CResGFF& file, const CResGFFStruct& gffStruct);
+    // The creature's two perception ranges from their "Ranges" row: 12 for
+    // a player character, else "PerceptionRange" (11: the appearance's
+    // "PERCEPTIONDIST").
+    std::int32_t ReadPerceptionRanges(const CResGFF& file, const CResGFFStruct& gffStruct);
     // Hit points and force points with the feats that raise them.
     void ReadPoints(const CResGFF& file, const CResGFFStruct& gffStruct);
     // "LvlStatList": one level record per level held.
@@ -432,6 +484,12 @@ private:
     bool SaveLevelStats(CResGFF& file, const CResGFFStruct& gffStruct) const;
     // The class slot, or null when the slot is not below ClassCount.
     const CQVSClassSlot* UsedSlot(std::int32_t slot) const;
+    // A base ability with its modifier and, for Intelligence, Wisdom and
+    // Charisma, the uses per day; ability 6 (none) changes nothing.
+    void SetBaseAbility(std::uint8_t ability, std::uint8_t value);
+    void ChangeBaseAbility(std::uint8_t ability, std::int32_t step);
+    // The module hears of a player character's level-up (script event 37).
+    void SignalPlayerLevelUp() const;
     // The base score and cached modifier of an ability.
     std::uint8_t BaseAbility(std::uint8_t ability) const;
     std::int8_t* CachedModifier(std::uint8_t ability);

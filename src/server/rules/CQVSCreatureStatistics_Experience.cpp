@@ -9,7 +9,12 @@
 #include <cmath>
 #include <memory>
 
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSModule.h"
 #include "server/app/CServerAppCore.h"
+#include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSItem.h"
+#include "server/commands/CScriptEventData.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVClass.h"
@@ -18,6 +23,7 @@
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSLevelStats.h"
 #include "server/rules/CQVSpellTable.h"
+#include "server/world/CQVInventory.h"
 
 namespace {
 
@@ -28,13 +34,8 @@ constexpr std::int32_t kFeedbackCanLevelUp = 11;
 // Every fourth class level raises the class's primary ability.
 constexpr std::int32_t kAbilityLevelStep = 4;
 constexpr double kMulticlassPenalty = 0.2;
-
-bool SpellExists(std::uint32_t spellId)
-{
-    const CQVRules* const rules = GetRules();
-    const CQVSpellTable* const spells = rules != nullptr ? rules->GetSpellTable() : nullptr;
-    return spells != nullptr && spells->GetEntry(static_cast<std::int32_t>(spellId)) != nullptr;
-}
+// The script event a player character's level-up signals to the module.
+constexpr std::uint16_t kScriptEventPlayerLevelUp = 37;
 
 } // namespace
 
@@ -75,9 +76,9 @@ void CQVSCreatureStatistics::SetExperience(std::uint32_t value, std::int32_t app
     }
     // Records kept from an earlier save replay as the experience allows.
     while (CanLevelUp() && GetTotalLevel(0) < LevelStats.size()) {
+        // A record no slot can take ends the replay.
         const std::size_t level = GetTotalLevel(0);
-        ApplyLevelUp(*LevelStats[level]);
-        if (GetTotalLevel(0) <= level) {
+        if (!ApplyLevelUp(*LevelStats[level]) || GetTotalLevel(0) <= level) {
             break;
         }
     }
@@ -115,7 +116,7 @@ void CQVSCreatureStatistics::AddExperience(std::uint32_t amount)
     SetExperience(static_cast<std::uint32_t>(std::min<std::uint64_t>(total, UINT32_MAX)), 1);
 }
 
-void CQVSCreatureStatistics::ApplyLevelUp(CQVSLevelStats& record)
+bool CQVSCreatureStatistics::ApplyLevelUp(CQVSLevelStats& record)
 {
     const std::int32_t forceBefore = Creature != nullptr ? Creature->ComputeMaxForcePoints() : 0;
 
@@ -123,15 +124,19 @@ void CQVSCreatureStatistics::ApplyLevelUp(CQVSLevelStats& record)
     std::int32_t levelSlot = -1;
     for (std::int32_t slot = 0; slot < ClassCount && slot < kClassSlots; ++slot) {
         if (Classes[static_cast<std::size_t>(slot)].ClassId == record.classId) {
-            ++Classes[static_cast<std::size_t>(slot)].ClassLevel;
             levelSlot = slot;
         }
     }
-    if (levelSlot < 0) {
-        if (ClassCount >= kClassSlots) {
-            // Both slots hold other classes: there is no place for a third.
-            return;
+    if (levelSlot < 0 && ClassCount >= kClassSlots) {
+        // Both slots hold other classes: there is no place for a third.
+        return false;
+    }
+    for (std::int32_t slot = 0; slot < ClassCount && slot < kClassSlots; ++slot) {
+        if (Classes[static_cast<std::size_t>(slot)].ClassId == record.classId) {
+            ++Classes[static_cast<std::size_t>(slot)].ClassLevel;
         }
+    }
+    if (levelSlot < 0) {
         levelSlot = ClassCount++;
         Classes[static_cast<std::size_t>(levelSlot)].ClassId = record.classId;
         Classes[static_cast<std::size_t>(levelSlot)].ClassLevel = 1;
@@ -141,14 +146,7 @@ void CQVSCreatureStatistics::ApplyLevelUp(CQVSLevelStats& record)
         Creature->maxHitPoints = static_cast<std::int16_t>(Creature->maxHitPoints + record.hitDie);
     }
     ForcePointsBase = static_cast<std::int16_t>(ForcePointsBase + record.forceDie);
-    if (record.ability < kAbilityCount) {
-        std::uint8_t* const scores[] = {&Str, &Dex, &Con, &Int, &Wis, &Cha};
-        ++*scores[record.ability];
-        RefreshAbilityModifier(record.ability);
-        if (record.ability == kIntelligence || record.ability == kWisdom || record.ability == kCharisma) {
-            RecomputeSpellsPerDay();
-        }
-    }
+    ChangeBaseAbility(record.ability, 1);
     for (std::size_t skill = 0; skill < SkillRanks.size(); ++skill) {
         const std::int8_t added = record.GetSkillRank(static_cast<std::uint32_t>(skill));
         if (added != 0) {
@@ -162,19 +160,154 @@ void CQVSCreatureStatistics::ApplyLevelUp(CQVSLevelStats& record)
     }
     CQVSClassSlot& slot = Classes[static_cast<std::size_t>(levelSlot)];
     for (const std::uint32_t spell : record.knownSpellsRemoved) {
-        if (SpellExists(spell)) {
+        if (SpellTableHas(spell)) {
             slot.RemoveKnownSpell(spell);
         }
     }
     for (const std::uint32_t spell : record.knownSpellsAdded) {
-        if (SpellExists(spell) && (IsPC == 0 || IsSpellcasterClassId(slot.ClassId))) {
-            slot.InsertKnownSpell(0, spell);
-        }
+        AddKnownSpell(levelSlot, spell);
     }
     if (Creature != nullptr) {
         // A level-up heals fully.
         Creature->SetHitPointsLeft(Creature->GetHitPointsMax(1));
         CurrentForce = static_cast<std::int16_t>(CurrentForce + Creature->ComputeMaxForcePoints() - forceBefore);
+    }
+    return true;
+}
+
+void CQVSCreatureStatistics::RemoveLevel(CQVSLevelStats* record)
+{
+    const auto held = std::find_if(LevelStats.begin(), LevelStats.end(),
+                                   [record](const auto& kept) { return kept.get() == record; });
+    if (record == nullptr || held == LevelStats.end()) {
+        return;
+    }
+    const std::int32_t maximumBefore = Creature != nullptr ? Creature->GetHitPointsMax(1) : 0;
+
+    std::int32_t levelSlot = -1;
+    for (std::int32_t slot = 0; slot < ClassCount && slot < kClassSlots; ++slot) {
+        if (Classes[static_cast<std::size_t>(slot)].ClassId == record->classId) {
+            levelSlot = slot;
+            break;
+        }
+    }
+    if (levelSlot >= 0) {
+        // A slot at level 0 keeps its class and its level.
+        std::uint8_t& level = Classes[static_cast<std::size_t>(levelSlot)].ClassLevel;
+        level = level > 0 ? static_cast<std::uint8_t>(level - 1) : 0;
+    }
+    if (Creature != nullptr) {
+        Creature->maxHitPoints = static_cast<std::int16_t>(Creature->maxHitPoints - record->hitDie);
+    }
+    ChangeBaseAbility(record->ability, -1);
+    for (std::size_t skill = 0; skill < SkillRanks.size(); ++skill) {
+        const std::int8_t added = record->GetSkillRank(static_cast<std::uint32_t>(skill));
+        if (added != 0) {
+            SkillRanks[skill] = static_cast<std::int8_t>(SkillRanks[skill] - added);
+        }
+    }
+    SkillPoints = 0;
+    for (const std::uint16_t feat : record->feats) {
+        RemoveFeat(feat);
+    }
+    if (levelSlot >= 0) {
+        CQVSClassSlot& slot = Classes[static_cast<std::size_t>(levelSlot)];
+        for (const std::uint32_t spell : record->knownSpellsAdded) {
+            if (SpellTableHas(spell)) {
+                slot.RemoveKnownSpell(spell);
+            }
+        }
+        for (const std::uint32_t spell : record->knownSpellsRemoved) {
+            AddKnownSpell(levelSlot, spell);
+        }
+    }
+    LevelStats.erase(held);
+    if (Creature == nullptr) {
+        return;
+    }
+    // What the creature can no longer wear comes off.
+    for (std::int32_t index = 0; index < CQVInventory::kSlotCount; ++index) {
+        std::uint32_t slot = 1u << index;
+        CQVSItem* const item = Creature->GetInventory().GetEquippedItem(slot);
+        if (item != nullptr && Creature->CanEquipItem(item, slot, 0, 0, 0) == 0) {
+            Creature->UnequipItem(item);
+        }
+    }
+    // The damage taken stays what it was.
+    Creature->SetHitPointsLeft(Creature->GetHitPointsLeft(1) + Creature->GetHitPointsMax(1) - maximumBefore);
+}
+
+void CQVSCreatureStatistics::AddClass(std::uint8_t classId, std::uint8_t level)
+{
+    if (ClassCount < kClassSlots) {
+        ++ClassCount;
+    }
+    CQVSClassSlot& slot = Classes[static_cast<std::size_t>(ClassCount - 1)];
+    slot.ClassId = classId;
+    slot.ClassLevel = level;
+    if (Creature != nullptr) {
+        Creature->UpdateAlignmentBonusEffect();
+    }
+}
+
+void CQVSCreatureStatistics::SetLostLevels(std::int32_t slot, std::uint8_t count)
+{
+    if (UsedSlot(slot) != nullptr) {
+        Classes[static_cast<std::size_t>(slot)].LostLevels = count;
+    }
+}
+
+void CQVSCreatureStatistics::SetBaseAbility(std::uint8_t ability, std::uint8_t value)
+{
+    std::uint8_t* const scores[] = {&Str, &Dex, &Con, &Int, &Wis, &Cha};
+    if (ability >= kAbilityCount) {
+        return;
+    }
+    *scores[ability] = value;
+    RefreshAbilityModifier(ability);
+    if (ability == kIntelligence || ability == kWisdom || ability == kCharisma) {
+        RecomputeSpellsPerDay();
+    }
+}
+
+void CQVSCreatureStatistics::ChangeBaseAbility(std::uint8_t ability, std::int32_t step)
+{
+    if (ability < kAbilityCount) {
+        SetBaseAbility(ability, static_cast<std::uint8_t>(BaseAbility(ability) + step));
+    }
+}
+
+void CQVSCreatureStatistics::SetStr(std::uint8_t value)
+{
+    SetBaseAbility(kStrength, value);
+}
+
+void CQVSCreatureStatistics::SetDex(std::uint8_t value)
+{
+    SetBaseAbility(kDexterity, value);
+}
+
+void CQVSCreatureStatistics::SetInt(std::uint8_t value)
+{
+    SetBaseAbility(kIntelligence, value);
+}
+
+void CQVSCreatureStatistics::SetWis(std::uint8_t value)
+{
+    SetBaseAbility(kWisdom, value);
+}
+
+void CQVSCreatureStatistics::SetCha(std::uint8_t value)
+{
+    SetBaseAbility(kCharisma, value);
+}
+
+void CQVSCreatureStatistics::SetCon(std::uint8_t value, std::int32_t hitPoints)
+{
+    const std::int32_t maximumBefore = Creature != nullptr ? Creature->GetHitPointsMax(1) : 0;
+    SetBaseAbility(kConstitution, value);
+    if (hitPoints == 1 && Creature != nullptr) {
+        Creature->SetHitPointsLeft(Creature->GetHitPointsLeft(1) + Creature->GetHitPointsMax(1) - maximumBefore);
     }
 }
 
@@ -183,11 +316,27 @@ bool CQVSCreatureStatistics::LevelUp(std::unique_ptr<CQVSLevelStats> record)
     if (record == nullptr || !CanLevelUp()) {
         return false;
     }
-    CQVSLevelStats& applied = *record;
+    if (!ApplyLevelUp(*record)) {
+        return false;
+    }
+    SignalPlayerLevelUp();
     LevelStats.push_back(std::move(record));
-    ApplyLevelUp(applied);
     UpdateCombatInformation();
     return true;
+}
+
+void CQVSCreatureStatistics::SignalPlayerLevelUp() const
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
+    if (IsPC == 0 || Creature == nullptr || module == nullptr) {
+        return;
+    }
+    auto* const event = new CScriptEventData();
+    event->eventType = kScriptEventPlayerLevelUp;
+    event->SetObjectId(0, Creature->GetId());
+    event->SetObjectId(1, module->GetId());
+    PostScriptEvent(Creature->GetId(), module->GetId(), event);
 }
 
 void CQVSCreatureStatistics::AutoLevelUp(std::int32_t)

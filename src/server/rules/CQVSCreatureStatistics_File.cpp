@@ -6,19 +6,25 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
+#include "resources/C2DA.h"
 #include "resources/CResGFF.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/ServerLog.h"
+#include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSCombatRound.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVBaseItemEntry.h"
 #include "server/rules/CQVClass.h"
 #include "server/rules/CQVCombatInfoData.h"
 #include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSLevelStats.h"
 #include "server/rules/CQVSpellTable.h"
 
@@ -33,14 +39,19 @@ constexpr std::uint32_t kFeatStructId = 1;
 constexpr std::uint32_t kKnownSpellStructId = 3;
 constexpr std::uint32_t kSpecialAbilityStructId = 4;
 constexpr std::uint32_t kSpellsPerDayStructId = 0x4567;
-// The files keep the ranks of the first eight skills.
-constexpr std::uint32_t kSavedSkills = 8;
+// "SkillList" holds at least eight ranks, zeros past the rules' skills.
+constexpr std::size_t kSavedSkills = 8;
+// The "PerceptionRange" that names the appearance's own distance, and the
+// row only a player character's perception uses.
+constexpr std::uint8_t kAppearancePerception = 11;
+constexpr std::uint8_t kPlayerPerception = 12;
 constexpr std::uint16_t kNoSpell = 0xFFFF;
 // "FactionID" is 16 bits wide: the no-faction -1 is stored as 0xFFFF.
 constexpr std::uint16_t kSavedNoFaction = 0xFFFF;
 // The perception entries one read takes.
 constexpr std::uint32_t kMaxPerceptionEntries = 1024;
 constexpr const char* kKnownListLabel = "KnownList0";
+constexpr const char* kPerceptionDistance = "PERCEPTIONDIST";
 constexpr const char* kKnownRemoveListLabel = "KnownRemoveList0";
 
 struct AbilityField {
@@ -145,13 +156,6 @@ std::size_t RulesSkillCount()
     return rules != nullptr ? static_cast<std::size_t>(rules->GetSkillCount()) : 0;
 }
 
-bool SpellExists(std::uint32_t spellId)
-{
-    const CQVRules* const rules = GetRules();
-    const CQVSpellTable* const spells = rules != nullptr ? rules->GetSpellTable() : nullptr;
-    return spells != nullptr && spells->GetEntry(static_cast<std::int32_t>(spellId)) != nullptr;
-}
-
 // The level records are kept while the player steers the player character
 // itself, not a companion.
 bool PlayerControlsNoCompanion()
@@ -160,7 +164,64 @@ bool PlayerControlsNoCompanion()
     return core == nullptr || core->GetPartyState().GetControlledNPC() == -1;
 }
 
+// The names of the weapons in the hands and the dice of the right one, as
+// a saved game's character sheet shows them.
+void RefreshCombatInfoWeapons(CQVCombatInfoData& info)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr) {
+        return;
+    }
+    if (const CQVSItem* const left = server->FindItem(info.leftEquip)) {
+        left->name.GetStringNoCache(0, info.leftString, 0);
+    }
+    if (const CQVSItem* const right = server->FindItem(info.rightEquip)) {
+        right->name.GetStringNoCache(0, info.rightString, 0);
+        if (const CQVBaseItemEntry* const row = right->GetBaseItemRow()) {
+            info.damageDice = row->NumDice;
+            info.damageDie = row->DieToRoll;
+        }
+    }
+}
+
 } // namespace
+
+std::int32_t CQVSCreatureStatistics::ReadPerceptionRanges(const CResGFF& file, const CResGFFStruct& gffStruct)
+{
+    std::int32_t row = kPlayerPerception;
+    if (IsPC == 0) {
+        bool found = false;
+        const std::uint8_t range = file.ReadUInt8(gffStruct, "PerceptionRange", found, kAppearancePerception);
+        if (range == kPlayerPerception) {
+            return kLoadBadPerception;
+        }
+        row = range;
+        const C2DA* const appearance = GetRulesTable(CQVRulesTableSet::Appearance);
+        // A table without the column gives every appearance the default
+        // row; a row whose cell cannot be read refuses the creature.
+        if (range == kAppearancePerception && appearance != nullptr &&
+            appearance->FindColumn(CExoText(kPerceptionDistance)) >= 0 &&
+            !appearance->GetInt(Appearance_Type, CExoText(kPerceptionDistance), row)) {
+            return kLoadBadPerception;
+        }
+    }
+    // Without rule tables at all the ranges stay as they are.
+    const C2DA* const ranges = GetRulesTable(CQVRulesTableSet::Ranges);
+    if (ranges == nullptr) {
+        return kLoadOk;
+    }
+    float primary = 0.0f;
+    float secondary = 0.0f;
+    if (!ranges->GetFloat(row, CExoText("PrimaryRange"), primary) ||
+        !ranges->GetFloat(row, CExoText("SecondaryRange"), secondary) || !std::isfinite(primary) ||
+        !std::isfinite(secondary)) {
+        return kLoadBadPerception;
+    }
+    if (Creature != nullptr) {
+        Creature->perceptionRanges = {primary, secondary};
+    }
+    return kLoadOk;
+}
 
 std::int32_t CQVSCreatureStatistics::ReadClassList(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
@@ -194,7 +255,12 @@ std::int32_t CQVSCreatureStatistics::ReadClassList(const CResGFF& file, const CR
         if (classSlot.ClassId == kNoClass) {
             continue;
         }
-        classSlot.ClassLevel = static_cast<std::uint8_t>(file.ReadInt16(element, "ClassLevel", found, classSlot.ClassLevel));
+        // A level the slot cannot hold is refused rather than cut.
+        const std::int16_t level = file.ReadInt16(element, "ClassLevel", found, classSlot.ClassLevel);
+        if (level < 0 || level > std::numeric_limits<std::uint8_t>::max()) {
+            return kLoadBadClass;
+        }
+        classSlot.ClassLevel = static_cast<std::uint8_t>(level);
         classSlot.LostLevels = 0;
         if (IsSpellcasterClassId(classSlot.ClassId)) {
             // Only the first element counts: it holds the uses left today.
@@ -265,6 +331,9 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
         Creature->partyInteract =
             file.ReadUInt8(gffStruct, "PartyInteract", found, static_cast<std::uint8_t>(Creature->partyInteract));
         Creature->disarmable = file.ReadUInt8(gffStruct, "Disarmable", found, static_cast<std::uint8_t>(Creature->disarmable));
+        const std::uint8_t fixed =
+            file.ReadUInt8(gffStruct, "NotReorienting", found, static_cast<std::uint8_t>(Creature->mayReorient == 0));
+        Creature->mayReorient = fixed == 0 ? 1 : 0;
     }
     // Experience only grows: a lower value leaves it.
     Experience = std::max(Experience, file.ReadUInt32(gffStruct, "Experience", found, Experience));
@@ -297,6 +366,9 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
     AIState = static_cast<std::uint16_t>(file.ReadInt32(gffStruct, "AIState", found, AIState));
     if (Creature != nullptr) {
         Creature->bodyBag = file.ReadUInt8(gffStruct, "BodyBag", found, Creature->bodyBag);
+    }
+    if (const std::int32_t result = ReadPerceptionRanges(file, gffStruct); result != kLoadOk) {
+        return result;
     }
 
     if (const std::int32_t result = ReadClassList(file, gffStruct); result != kLoadOk) {
@@ -336,9 +408,10 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
     SkillPoints = file.ReadUInt16(gffStruct, "SkillPoints", found, SkillPoints);
     CResGFFList skills;
     if (file.ReadList(skills, gffStruct, "SkillList")) {
-        std::fill_n(SkillRanks.begin(), std::min<std::size_t>(SkillRanks.size(), kSavedSkills), 0);
+        // Every skill the rules know is kept, not only the first eight.
+        std::fill(SkillRanks.begin(), SkillRanks.end(), 0);
         ForEachElement(file, gffStruct, "SkillList", [&](const CResGFFStruct& element, std::uint32_t skill) {
-            if (skill < kSavedSkills && skill < SkillRanks.size()) {
+            if (skill < SkillRanks.size()) {
                 SkillRanks[skill] = static_cast<std::int8_t>(file.ReadUInt8(element, "Rank", found, 0));
             }
         });
@@ -424,7 +497,7 @@ void CQVSCreatureStatistics::ReadKnownSpells(const CResGFF& file, const CResGFFS
         std::vector<std::uint32_t> spells;
         ReadSpellList(file, element, kKnownListLabel, spells);
         for (const std::uint32_t spell : spells) {
-            if (SpellExists(spell)) {
+            if (SpellTableHas(spell)) {
                 classSlot.InsertKnownSpell(0, spell);
             }
         }
@@ -496,6 +569,7 @@ bool CQVSCreatureStatistics::Save(CResGFF& file, const CResGFFStruct& gffStruct)
     written = file.WriteUInt8(gffStruct, SubraceIndex, "SubraceIndex") && written;
     written = file.WriteUInt8(gffStruct, StartingPackage, "StartingPackage") && written;
     written = file.WriteText(gffStruct, Deity, "Deity") && written;
+    written = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(ClassCount - 1), "MClassLevUpIn") && written;
     written = file.WriteInt16(gffStruct, willbonus, "willbonus") && written;
     written = file.WriteInt16(gffStruct, fortbonus, "fortbonus") && written;
     written = file.WriteInt16(gffStruct, refbonus, "refbonus") && written;
@@ -509,6 +583,11 @@ bool CQVSCreatureStatistics::Save(CResGFF& file, const CResGFFStruct& gffStruct)
         // which the party table keeps.
         written = file.WriteUInt32(gffStruct, static_cast<std::uint32_t>(std::max(creature.goldHeld, 0)), "Gold") &&
                   written;
+        // The figures the sheet of a saved game shows; never read back.
+        written = file.WriteInt8(gffStruct, GetReflexSave(0), "RefSaveThrow") && written;
+        written = file.WriteInt8(gffStruct, GetWillSave(0), "WillSaveThrow") && written;
+        written = file.WriteInt8(gffStruct, GetFortitudeSave(0), "FortSaveThrow") && written;
+        written = file.WriteInt16(gffStruct, creature.ComputeArmorClass(), "ArmorClass") && written;
         written = file.WriteUInt16(gffStruct, creature.soundSetId, "SoundSetFile") && written;
         written = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(creature.disarmable), "Disarmable") && written;
         written = file.WriteUInt8(gffStruct, creature.bodyBag, "BodyBag") && written;
@@ -518,6 +597,8 @@ bool CQVSCreatureStatistics::Save(CResGFF& file, const CResGFFStruct& gffStruct)
         written = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(creature.plot), "Plot") && written;
         written = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(creature.min1Hp), "Min1HP") && written;
         written = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(creature.partyInteract), "PartyInteract") &&
+                  written;
+        written = file.WriteUInt8(gffStruct, static_cast<std::uint8_t>(creature.mayReorient == 0), "NotReorienting") &&
                   written;
         written = file.WriteInt16(gffStruct, creature.maxHitPoints, "HitPoints") && written;
         written = file.WriteInt16(gffStruct, static_cast<std::int16_t>(current + creature.maxHitPoints - maximum),
@@ -556,6 +637,7 @@ bool CQVSCreatureStatistics::Save(CResGFF& file, const CResGFFStruct& gffStruct)
     written = file.WriteInt32(gffStruct, AIState, "AIState") && written;
     written = SaveLists(file, gffStruct) && written;
     if (CombatInfo != nullptr) {
+        RefreshCombatInfoWeapons(*CombatInfo);
         written = CombatInfo->Save(file, gffStruct) != 0 && written;
     }
     return written;
@@ -586,7 +668,8 @@ bool CQVSCreatureStatistics::SaveLists(CResGFF& file, const CResGFFStruct& gffSt
         written = SaveLevelStats(file, gffStruct) && written;
     }
     written = file.WriteUInt16(gffStruct, SkillPoints, "SkillPoints") && written;
-    written = WriteSkillList(file, gffStruct, SkillRanks, kSavedSkills) && written;
+    written = WriteSkillList(file, gffStruct, SkillRanks, std::max<std::size_t>(SkillRanks.size(), kSavedSkills)) &&
+              written;
     if (!FeatList.empty()) {
         written = WriteFeatList(file, gffStruct, FeatList, kFeatStructId) && written;
     }

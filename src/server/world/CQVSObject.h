@@ -335,6 +335,8 @@ public:
     std::int32_t destroyable = 1;
     std::int32_t raisable = 0;
     std::int32_t selectableWhenDead = 0;
+    // Set while the object hears the speech its listen patterns match.
+    std::int32_t listening = 0;
     // Damage deals 0, no attacker is recorded, placeables and doors never
     // die.
     std::int32_t plot = 0;

@@ -12,6 +12,8 @@
 
 #include "PartyFixture.h"
 #include "datatools/GffBuilder.h"
+#include "resources/CResGFF.h"
+#include "resources/CResGFFList.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVItemRepository.h"
@@ -102,6 +104,9 @@ TEST_F(PartyCompanionsTest, ACompanionFetchedDeadToBeRevivedStandsUpAlive)
 {
     for (const std::int32_t revive : {0, 1}) {
         CQVSCreature recruit;
+        // A companion, whose Constitution adds nothing to its hit points.
+        recruit.GetStatistics().IsPC = 0;
+        recruit.GetStatistics().Con = 10;
         recruit.maxHitPoints = 10;
         recruit.SetHitPointsLeft(-2);
         ASSERT_EQ(Party().MakeNPCAvailable(6 + revive, &recruit), 1);
@@ -367,6 +372,26 @@ TEST_F(PartySwitchTest, ASpawnedMemberComesFromItsFileWithAnEmptyActionQueue)
     ASSERT_NE(m_server->FindCreature(id), nullptr);
     EXPECT_EQ(Party().GetNPCCreatureId(3), id);
     EXPECT_EQ(Party().SpawnPartyMember(8, 0, Vector{}, Vector{}, 0), kInvalidObjectId);
+}
+
+TEST_F(PartySwitchTest, ACharacterSavedWhileACompanionIsSteeredKeepsNoLevelRecords)
+{
+    const auto writesLevels = [](CQVSCreature& creature) {
+        creature.GetStatistics().IsPC = 1;
+        CResGFF file;
+        CResGFFStruct root;
+        EXPECT_TRUE(file.CreateEmpty(root, "UTC "));
+        EXPECT_TRUE(creature.SaveToGff(file, root));
+        CResGFFList levels;
+        return file.ReadList(levels, root, "LvlStatList");
+    };
+    MakeAvailable(2);
+    ASSERT_EQ(Party().SwitchPlayerCharacter(2), 1);
+    ASSERT_NE(Controlled(), nullptr);
+    EXPECT_FALSE(writesLevels(*Controlled())) << "the records are the character's, not the companion's";
+    ASSERT_EQ(Party().SwitchPlayerCharacter(-1), 1);
+    ASSERT_NE(Controlled(), nullptr);
+    EXPECT_TRUE(writesLevels(*Controlled()));
 }
 
 } // namespace

@@ -198,6 +198,32 @@ TEST_F(DemoModuleTest, TheHarbourmasterHasHisStatistics)
     ASSERT_TRUE(satchel->IsContainer());
     ASSERT_EQ(satchel->GetContainer()->GetCount(), 1);
     EXPECT_EQ(satchel->GetContainer()->GetItemAt(0)->stackSize, 5);
+
+    // Written and read back as a saved game holds him, he is whole.
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(harbourmaster.SaveToGff(file, root));
+    CQVSCreature restored;
+    ASSERT_EQ(restored.LoadInstance(file, root, 1), 1);
+    EXPECT_EQ(restored.GetFirstNameText(), CExoText("Hollis"));
+    EXPECT_EQ(restored.GetStatistics().GetTotalLevel(0), 3);
+    EXPECT_EQ(restored.GetHitPointsLeft(1), 26);
+    EXPECT_STREQ(restored.scriptHeartbeat.GetChars(), "tw_hmaster_hb");
+    ASSERT_EQ(restored.GetItemRepository().GetCount(), 1);
+    EXPECT_EQ(restored.GetItemRepository().GetItemAt(0)->GetContainer()->GetItemAt(0)->stackSize, 5);
+}
+
+TEST_F(DemoModuleTest, AKindOfCreatureTheDataLacksComesAsTheMarshBadger)
+{
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    const Zel::Test::ScopedRules rules;
+    CServerExoApp server;
+    CQVSCreature stray;
+    ASSERT_EQ(stray.ReadTemplate(CResName("tw_sea_serpent"), 1), 1);
+    EXPECT_STREQ(stray.tag.GetChars(), "zb_badger");
+    EXPECT_EQ(stray.GetLastNameText(), CExoText("Badger"));
+    EXPECT_FLOAT_EQ(stray.perceptionRanges[0], 25.0f) << "row 9 of the demo's ranges";
 }
 
 TEST_F(DemoModuleTest, TheFerryGateIsATransitionBackToTheQuay)

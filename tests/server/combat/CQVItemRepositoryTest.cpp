@@ -78,14 +78,14 @@ TEST_F(ItemRepositoryTest, CreditsBecomeTheCreaturesCredits)
     card->modelVariation = 6;
     bag->GetContainer()->StoreItem(card, 1, 0, 0);
     EXPECT_EQ(card, nullptr);
-    EXPECT_EQ(Core().GetPartyState().GetCardCount(6), 3);
+    EXPECT_EQ(Core().GetPartyState().GetCardCount(17), 3) << "variation 6 counts in entry (6 + 11) mod 18";
 }
 
 TEST_F(ItemRepositoryTest, TheFirstCardBringsTheSideDeckOnce)
 {
     CQVItemRepository& party = Hero().GetItemRepository(1);
     ASSERT_TRUE(party.IsParty());
-    const std::int32_t cards = Core().GetPartyState().GetCardCount(6);
+    const std::int32_t cards = Core().GetPartyState().GetCardCount(17);
     CQVSItem* card = NewItem(kCard, 2);
     card->modelVariation = 6;
     party.StoreItem(card, 1, 0, 0);
@@ -101,7 +101,7 @@ TEST_F(ItemRepositoryTest, TheFirstCardBringsTheSideDeckOnce)
     ASSERT_EQ(party.GetCount(), 1);
     EXPECT_EQ(party.GetItemAt(0)->baseItem, 43);
     EXPECT_EQ(party.GetItemAt(0)->possessor, Hero().GetId());
-    EXPECT_EQ(Core().GetPartyState().GetCardCount(6), cards + 4);
+    EXPECT_EQ(Core().GetPartyState().GetCardCount(17), cards + 4);
 }
 
 TEST_F(ItemRepositoryTest, ThePartyRepositoryKeepsItsOrder)

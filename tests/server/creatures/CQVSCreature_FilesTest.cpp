@@ -3,10 +3,13 @@
 // fight it was in.
 #include <gtest/gtest.h>
 
+#include "datatools/ItemBuilder.h"
 #include "resources/CResGFF.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
+#include "server/app/CQVSAIMaster.h"
 #include "server/combat/CQVSCombatRound.h"
+#include "server/world/CQVSFactionTable.h"
 #include "server/creatures/EquipFixture.h"
 #include "support/WarningsLog.h"
 
@@ -21,6 +24,28 @@ protected:
         creature.GetStatistics().Classes[0].ClassLevel = 1;
         return creature;
     }
+
+    // A creature template served from the test's folder.
+    void WriteCreature(const std::string& name, const DataTools::CreatureItems& creature)
+    {
+        std::filesystem::create_directories(m_folder / "creatures");
+        Write("creatures/" + name + ".utc", DataTools::BuildCreatureItemsTemplate(creature));
+        ASSERT_TRUE(Manager().AddDirectorySource("ARC:creatures"));
+    }
+
+    // The creature written as an instance and read into a new one.
+    CQVSCreature& SavedAndLoaded(CQVSCreature& original, float x)
+    {
+        m_saved = std::make_unique<CResGFF>();
+        EXPECT_TRUE(m_saved->CreateEmpty(m_savedRoot, "UTC "));
+        EXPECT_TRUE(original.SaveToGff(*m_saved, m_savedRoot));
+        CQVSCreature& copy = Make<CQVSCreature>(x);
+        EXPECT_EQ(copy.LoadInstance(*m_saved, m_savedRoot, 1), 1);
+        return copy;
+    }
+
+    std::unique_ptr<CResGFF> m_saved;
+    CResGFFStruct m_savedRoot;
 };
 
 TEST_F(CreatureFilesTest, ASavedCreatureKeepsItsItemsAndItsRoundInProgress)
@@ -29,7 +54,9 @@ TEST_F(CreatureFilesTest, ASavedCreatureKeepsItsItemsAndItsRoundInProgress)
     CQVSCreature& foe = Companion(2.0f);
     CQVSItem* const sword = NewItem(kSword);
     sword->possessor = fighter.GetId();
+    sword->name.SetString(0, CExoText("Riverblade"), 0);
     ASSERT_EQ(fighter.EquipItem(CQVInventory::kSlotRightHand, sword, 0, 1, 1), 1);
+    fighter.GetStatistics().UpdateCombatInformation();
     CQVSItem* grenades = NewItem(kGrenade, 3);
     ASSERT_EQ(fighter.ReceiveItem(grenades, kInvalidObjectId, kInvalidObjectId, 0), 1);
     fighter.GetCombatRound().InitializeNewRound(foe.GetId(), 0, 0, 0, 0);
@@ -40,6 +67,12 @@ TEST_F(CreatureFilesTest, ASavedCreatureKeepsItsItemsAndItsRoundInProgress)
     CResGFFStruct root;
     ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
     ASSERT_TRUE(fighter.SaveToGff(file, root));
+
+    // The sheet of the saved game names the weapon in hand.
+    CResGFFStruct info;
+    ASSERT_TRUE(file.ReadStruct(info, root, "CombatInfo"));
+    bool found = false;
+    EXPECT_EQ(file.ReadText(info, "RightString", found, CExoText()), CExoText("Riverblade"));
 
     CQVSCreature& copy = Make<CQVSCreature>(5.0f);
     ASSERT_EQ(copy.LoadInstance(file, root, 1), 1);
@@ -93,6 +126,129 @@ TEST_F(CreatureFilesTest, AnOverlongPerceptionListIsCutWithAWarning)
     EXPECT_NE(creature.FindPerceptionEntry(0x10000 + 1024), nullptr);
     EXPECT_EQ(creature.FindPerceptionEntry(0x10000 + 1025), nullptr);
     EXPECT_NE(Zel::Test::ReadWarningsLog().find("\"PerceptionList\" is cut at 1024 entries"), std::string::npos);
+}
+
+TEST_F(CreatureFilesTest, AMissingTemplateSpawnsTheStandInKindButACreaturesOwnFileDoesNot)
+{
+    DataTools::CreatureItems badger;
+    badger.tag = "zb_badger";
+    badger.statistics.isPC = 0;
+    badger.statistics.classes = {{0, 1}};
+    badger.statistics.hitPoints = 6;
+    CQVSCreature& spawned = Make<CQVSCreature>(2.0f);
+    EXPECT_EQ(spawned.ReadTemplate(CResName("tw_lost_kind"), 1), 0) << "no template, no stand-in";
+    WriteCreature("zb_badger", badger);
+    ASSERT_EQ(spawned.ReadTemplate(CResName("tw_lost_kind"), 1), 1);
+    EXPECT_STREQ(spawned.tag.GetChars(), "zb_badger");
+    EXPECT_EQ(spawned.maxHitPoints, 6);
+    CQVSCreature& companion = Make<CQVSCreature>(3.0f);
+    EXPECT_EQ(companion.ReadTemplate(CResName("availnpc7"), 0), 0) << "a companion's file is no kind of creature";
+
+    // A perception range of 12 belongs to player characters only.
+    badger.statistics.perceptionRange = 12;
+    WriteCreature("tw_watcher", badger);
+    CQVSCreature& watcher = Make<CQVSCreature>(4.0f);
+    EXPECT_EQ(watcher.ReadTemplate(CResName("tw_watcher"), 1), 0);
+}
+
+TEST_F(CreatureFilesTest, ACreatureSavedWhileSteeredIsSteeredAgainWithADefaultFollowRecord)
+{
+    CQVSCreature& steered = Companion(1.0f);
+    steered.SetPlayerControlled(1, 1);
+    steered.GetFollowInfo()->followObject = 0x4242;
+    CQVSCreature& copy = SavedAndLoaded(steered, 5.0f);
+    EXPECT_TRUE(steered.IsPlayerControlled());
+    EXPECT_EQ(steered.aiLevel, 4);
+    ASSERT_NE(steered.GetFollowInfo(), nullptr);
+    EXPECT_EQ(steered.GetFollowInfo()->followObject, kInvalidObjectId) << "a fresh record";
+    CResGFFStruct follow;
+    ASSERT_TRUE(m_saved->ReadStruct(follow, m_savedRoot, "FollowInfo"));
+    bool found = false;
+    EXPECT_EQ(m_saved->ReadUInt32(follow, "FollowObject", found, 0), kInvalidObjectId);
+    ASSERT_NE(copy.GetFollowInfo(), nullptr) << "the saved record comes back";
+    EXPECT_FALSE(copy.IsPlayerControlled());
+
+    CQVSCreature& idle = Companion(2.0f);
+    SavedAndLoaded(idle, 6.0f);
+    EXPECT_EQ(idle.aiLevel, 2);
+    EXPECT_EQ(idle.GetFollowInfo(), nullptr);
+    EXPECT_FALSE(m_saved->ReadStruct(follow, m_savedRoot, "FollowInfo"));
+}
+
+TEST_F(CreatureFilesTest, ACreatureWithoutHitPointsLoadsLyingDead)
+{
+    const struct Case {
+        std::int32_t isPC;
+        std::int32_t hitPoints;
+        bool dead;
+        std::uint16_t mask;
+    } cases[] = {
+        {0, 0, true, 0},
+        {0, 3, false, CQVSCreature::kActionMaskFree},
+        {1, -5, true, CQVSCreature::kActionMaskFree},
+        {1, -12, true, 0},
+    };
+    float x = 1.0f;
+    for (const Case& c : cases) {
+        CQVSCreature& original = Companion(x += 1.0f);
+        original.GetStatistics().IsPC = c.isPC;
+        original.GetStatistics().Con = 10;
+        original.maxHitPoints = 10;
+        original.hitPoints = c.hitPoints;
+        CQVSCreature& copy = SavedAndLoaded(original, x + 10.0f);
+        EXPECT_EQ(copy.GetHitPointsLeft(0), c.hitPoints);
+        EXPECT_EQ(copy.GetAnimation() == 10008, c.dead) << c.hitPoints;
+        EXPECT_EQ(copy.commandable, c.dead ? 0 : 1) << c.hitPoints;
+        EXPECT_EQ(copy.actionMask, c.mask) << c.hitPoints;
+        EXPECT_EQ(copy.IsPlayerCharacter(), c.isPC == 1);
+        EXPECT_EQ(copy.raisable, c.isPC == 1 ? 1 : original.raisable) << "a player character is always raisable";
+    }
+}
+
+TEST_F(CreatureFilesTest, ASavedCreatureLoadsBackWithEveryField)
+{
+    m_server->GetFactionRegistry()->SetFactionCount(4);
+    CQVSCreature& original = Companion(1.0f);
+    original.GetStatistics().IsPC = 0;
+    original.GetStatistics().FactionID = 3;
+    original.tag = "tw_ropewright";
+    original.raisable = 0;
+    original.listening = 1;
+    original.AddListenExpression(CExoText("**rope**"), 4);
+    original.selectableWhenDead = 0;
+    original.destroyable = 0;
+    original.creatureSize = 2;
+    original.isDisguised = 1;
+    original.disguiseAppearance = 17;
+    original.joiningXP = 750;
+    original.spawnScriptFired = 1;
+    original.mayReorient = 0;
+    original.scriptDeath = "tw_rope_death";
+    original.GetStatistics().SkillRanks[5] = 4;
+    original.SetPosition(Vector{3.0f, 4.0f, 0.0f}, 0);
+
+    CQVSCreature& copy = SavedAndLoaded(original, 7.0f);
+    EXPECT_STREQ(copy.tag.GetChars(), "tw_ropewright");
+    EXPECT_EQ(copy.GetStatistics().FactionID, 3);
+    EXPECT_EQ(m_server->GetFactionRegistry()->GetFactionById(3)->IsMember(copy.GetId()), 1);
+    EXPECT_EQ(copy.raisable, 0);
+    EXPECT_EQ(copy.listening, 1);
+    ASSERT_EQ(copy.GetListenPatterns().size(), 1u);
+    EXPECT_EQ(copy.selectableWhenDead, 0);
+    EXPECT_EQ(copy.destroyable, 0);
+    EXPECT_EQ(copy.isDisguised, 1);
+    EXPECT_EQ(copy.disguiseAppearance, 17);
+    EXPECT_EQ(copy.joiningXP, 750);
+    EXPECT_EQ(copy.spawnScriptFired, 1);
+    EXPECT_EQ(copy.mayReorient, 0);
+    EXPECT_STREQ(copy.scriptDeath.GetChars(), "tw_rope_death");
+    EXPECT_EQ(copy.GetStatistics().SkillRanks[5], 4);
+    EXPECT_TRUE(copy.HasActivityFlag(CQVSCreature::kActivityDetect)) << "detection is on after loading";
+    EXPECT_FLOAT_EQ(copy.GetPosition().y, 4.0f);
+
+    // A faction the module lacks gives faction 1.
+    original.GetStatistics().FactionID = 9;
+    EXPECT_EQ(SavedAndLoaded(original, 8.0f).GetStatistics().FactionID, 1);
 }
 
 } // namespace

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 #include "resources/CResGFF.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
+#include "datatools/RuleTableSet.h"
 #include "server/creatures/CreatureEffectsFixture.h"
 #include "server/rules/CQVSLevelStats.h"
 
@@ -21,6 +23,16 @@ protected:
     void SetUp() override
     {
         CreatureEffectsFixture::SetUp();
+        // Ten skills, two past the eight the oldest files keep; appearance 3
+        // sees to range 14, appearance 4 has no distance at all.
+        for (std::size_t skill = 8; skill < 10; ++skill) {
+            DataTools::SetCells(Table("skills"), skill, {{"Label", "extra" + std::to_string(skill)}});
+        }
+        for (std::size_t row = 0; row < 3; ++row) {
+            DataTools::SetCells(Table("appearance"), row, {{"PERCEPTIONDIST", "11"}});
+        }
+        DataTools::SetCells(Table("appearance"), 3, {{"LABEL", "Lookout"}, {"PERCEPTIONDIST", "14"}});
+        DataTools::SetCells(Table("appearance"), 4, {{"LABEL", "Blind"}});
         LoadRules();
     }
 
@@ -105,6 +117,20 @@ TEST_F(CQVSCreatureStatisticsFileTest, BadRacesAndClassesRefuseTheFile)
          CQVSCreatureStatistics::kLoadBadClass},
         {"one class in both slots", [](CResGFF& f, CResGFFStruct& r) { WriteClasses(f, r, {{1, 1}, {1, 2}}); },
          CQVSCreatureStatistics::kLoadBadClass},
+        {"a level past 8 bits", [](CResGFF& f, CResGFFStruct& r) { WriteClasses(f, r, {{1, 300}}); },
+         CQVSCreatureStatistics::kLoadBadClass},
+        {"a perception range of player characters",
+         [](CResGFF& f, CResGFFStruct& r) {
+             f.WriteUInt8(r, 0, "IsPC");
+             f.WriteUInt8(r, 12, "PerceptionRange");
+         },
+         CQVSCreatureStatistics::kLoadBadPerception},
+        {"a perception range past the table",
+         [](CResGFF& f, CResGFFStruct& r) {
+             f.WriteUInt8(r, 0, "IsPC");
+             f.WriteUInt8(r, 40, "PerceptionRange");
+         },
+         CQVSCreatureStatistics::kLoadBadPerception},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Load(MakeCreature(), c.write), c.code) << c.what;
@@ -264,6 +290,47 @@ TEST_F(CQVSCreatureStatisticsFileTest, APlayerCharactersSkillsPowersLevelsAndFac
     ASSERT_EQ(npc.GetStatistics().Load(other, otherRoot), CQVSCreatureStatistics::kLoadOk);
     npc.GetStatistics().ReadKnownSpells(other, otherRoot);
     EXPECT_EQ(npc.GetStatistics().Classes[0].KnownSpells[0], (std::vector<std::uint32_t>{1, 2}));
+}
+
+TEST_F(CQVSCreatureStatisticsFileTest, EverySkillAndThePerceptionRangesComeFromTheFile)
+{
+    CQVSCreature& original = MakeCreature();
+    original.GetStatistics().SkillRanks.at(9) = 6;
+    original.GetStatistics().SkillRanks.at(2) = -128;
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(original.GetStatistics().Save(file, root));
+    CQVSCreature& copy = MakeCreature();
+    ASSERT_EQ(copy.GetStatistics().Load(file, root), CQVSCreatureStatistics::kLoadOk);
+    EXPECT_EQ(copy.GetStatistics().SkillRanks[9], 6);
+    EXPECT_EQ(copy.GetStatistics().SkillRanks[2], -127) << "-128 is kept as -127";
+    EXPECT_FLOAT_EQ(copy.perceptionRanges[0], 32.5f) << "a player character's row 12";
+
+    const struct Case {
+        std::uint16_t appearance;
+        std::uint8_t range;
+        std::int32_t code;
+        float primary;
+    } cases[] = {
+        {3, 11, CQVSCreatureStatistics::kLoadOk, 37.5f},
+        {3, 2, CQVSCreatureStatistics::kLoadOk, 7.5f},
+        {4, 11, CQVSCreatureStatistics::kLoadBadPerception, 0.0f},
+    };
+    for (const Case& c : cases) {
+        CQVSCreature& creature = MakeCreature();
+        EXPECT_EQ(Load(creature,
+                       [&c](CResGFF& f, CResGFFStruct& r) {
+                           f.WriteUInt8(r, 0, "IsPC");
+                           f.WriteUInt16(r, c.appearance, "Appearance_Type");
+                           f.WriteUInt8(r, c.range, "PerceptionRange");
+                       }),
+                  c.code)
+            << c.appearance << " " << int(c.range);
+        if (c.code == CQVSCreatureStatistics::kLoadOk) {
+            EXPECT_FLOAT_EQ(creature.perceptionRanges[0], c.primary);
+        }
+    }
 }
 
 } // namespace
