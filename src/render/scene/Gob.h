@@ -10,6 +10,7 @@
 
 #include "exobase/Quaternion.h"
 #include "exobase/Vector.h"
+#include "render/scene/PathInfo.h"
 #include "render/scene/SafePointer.h"
 
 class CVorScene;
@@ -99,6 +100,9 @@ public:
     bool GetSkipSceneUpdate() const { return m_skipSceneUpdate; }
     void SetSkipSceneUpdate(bool skip) { m_skipSceneUpdate = skip; }
 
+    // The path the gob's owner reports for the debug display.
+    CVorPathInfo& GetPathInfo() { return m_pathInfo; }
+
     void AddListener(GobListener* listener);
     void RemoveListener(GobListener* listener);
     // Tells every listener; a listener may remove itself or others while it
@@ -128,6 +132,7 @@ private:
     std::vector<GobListener*> m_listeners;
     std::vector<GobListener*>* m_reporting = nullptr;
     std::unique_ptr<CVorBehavior> m_behavior;
+    CVorPathInfo m_pathInfo;
 };
 
 // Binary search of the name registry, without regard to case.

@@ -50,6 +50,8 @@ TEST(SceneTest, TakenNamesAreNumberedAndLongNamesCutBeforeTheNumber)
     EXPECT_EQ(FindScene("Scene1"), second.get());
 
     Gob gob("quayview");
+    EXPECT_EQ(gob.GetPathInfo().count, 0u);
+    EXPECT_EQ(gob.GetPathInfo().points, nullptr);
     ScenePtr named(Scene::New("quayview"));
     EXPECT_STREQ(named->GetName(), "quayview1");
 
