@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <sys/types.h>
 
+#include "exobase/CExoSystem.h"
 #include "exobase/FileUtilities.h"
 #include "platform/Preferences.h"
 #include "platform/WinRuntime.h"
@@ -74,6 +76,41 @@ CExoText ReadLine(std::string_view bytes)
     return bytes.ends_with('\n') ? text + "\n" : text;
 }
 
+// Reports what is wrong with a settings file through the warnings log, naming
+// the file.
+void ReportSettingsProblem(const CExoText& fileName, const char* problem)
+{
+    CExoText message;
+    message.Format("Settings file %s: %s", fileName.GetChars(), problem);
+    ReportExoWarning(__LINE__, __FILE_NAME__, message.GetChars());
+}
+
+// The lines of one kind of damage: how many, and the first.
+struct DamagedLines {
+    int count = 0;
+    int first = 0;
+
+    void Note(int line)
+    {
+        first = count++ == 0 ? line : first;
+    }
+
+    void Report(const CExoText& fileName, const char* what) const
+    {
+        if (count == 0) {
+            return;
+        }
+        CExoText problem;
+        problem.Format("%d %s (first: line %d)", count, what, first);
+        ReportSettingsProblem(fileName, problem.GetChars());
+    }
+};
+
+bool IsBlank(std::string_view bytes)
+{
+    return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
 } // namespace
 
 bool CExoSettingsFileInternal::ReadEntry(CExoText& value, const CExoText& fileName,
@@ -127,7 +164,11 @@ bool CExoSettingsFileInternal::WriteEntry(const CExoText& value, const CExoText&
         // The blank line sets the new section apart from the one before it.
         m_sections.push_back({CExoText("\n[") + section + "]\n", {line}});
     }
-    return WriteFile();
+    if (!WriteFile()) {
+        ReportSettingsProblem(m_fileName, "cannot be written; the file on disk is left as it was");
+        return false;
+    }
+    return true;
 }
 
 void CExoSettingsFileInternal::ClearCache()
@@ -149,10 +190,16 @@ CExoSettingsFileInternal::LoadResult CExoSettingsFileInternal::Load(const CExoTe
     if (!file) {
         // Only a file that is not there may be created afresh: one that exists
         // but cannot be read must not be replaced by the few lines cached.
-        return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
+        if (errno == ENOENT) {
+            return LoadResult::Missing;
+        }
+        const CExoText problem = CExoText("cannot be opened: ") + std::strerror(errno);
+        ReportSettingsProblem(fileName, problem.GetChars());
+        return LoadResult::Failed;
     }
     if (!ReadFile(file.get())) {
         ClearCache();
+        ReportSettingsProblem(fileName, "cannot be read to its end; it is neither used nor rewritten");
         return LoadResult::Failed;
     }
     return LoadResult::Loaded;
@@ -164,20 +211,39 @@ bool CExoSettingsFileInternal::ReadFile(std::FILE* file)
     std::size_t capacity = 0;
     ssize_t length = 0;
     bool complete = true;
+    // A text file holds no zero bytes and keeps its entries in sections: a
+    // file that does not is damaged, and the warnings log says where.
+    int number = 0;
+    DamagedLines outside;
+    DamagedLines unclosed;
+    DamagedLines zeroBytes;
     while ((length = ::getline(&buffer, &capacity, file)) > 0) {
         if (length > INT_MAX) {
             complete = false;
             break;
         }
-        const CExoText line = ReadLine(std::string_view(buffer, static_cast<std::size_t>(length)));
+        ++number;
+        const std::string_view bytes(buffer, static_cast<std::size_t>(length));
+        if (bytes.find('\0') != std::string_view::npos) {
+            zeroBytes.Note(number);
+        }
+        const CExoText line = ReadLine(bytes);
         // Lines before the first section belong to none and are dropped.
         if (buffer[0] == '[') {
+            if (std::string_view(line.GetChars()).find(']') == std::string_view::npos) {
+                unclosed.Note(number);
+            }
             m_sections.push_back({line, {}});
         } else if (!m_sections.empty()) {
             m_sections.back().lines.push_back(line);
+        } else if (!IsBlank(bytes)) {
+            outside.Note(number);
         }
     }
     std::free(buffer);
+    zeroBytes.Report(m_fileName, "lines hold a zero byte and are cut there");
+    outside.Report(m_fileName, "lines stand before the first section and are dropped");
+    unclosed.Report(m_fileName, "section headers lack their closing ']' and name no section");
     // A partly read file must not be cached: a rewrite would drop the rest.
     return complete && !std::ferror(file);
 }

@@ -8,8 +8,10 @@
 #include <string>
 #include <string_view>
 
+#include "exobase/CExoSystem.h"
 #include "platform/Preferences.h"
 #include "platform/WinRuntime.h"
+#include "support/WarningsLog.h"
 
 namespace {
 
@@ -227,3 +229,58 @@ TEST_F(SettingsFileTest, EntriesThatWouldNotReadBackAreRefused)
 }
 
 } // namespace
+
+// A damaged settings file is named in the warnings log with what was wrong;
+// what can still be read is read.
+TEST_F(SettingsFileTest, ADamagedFileIsNamedInTheWarningsLog)
+{
+    CExoSystem system;
+    SetExoSystem(&system);
+    struct Case {
+        std::string_view contents;
+        const char* warning;
+        bool found;
+    };
+    const Case cases[] = {
+        {"\x7f\x01garbage\n[S]\nX=1\n", "1 lines stand before the first section and are dropped (first: line 1)", true},
+        {"[S]\nX=1\n\x02\0\x9a\n"sv, "1 lines hold a zero byte and are cut there (first: line 3)", true},
+        {"[S\nX=1\n[T\n", "2 section headers lack their closing ']' and name no section (first: line 1)", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        Zel::remove(kWarningsLogFileName);
+        WriteFile(std::string(c.contents));
+        CExoText value;
+        EXPECT_EQ(CExoSettingsFile().ReadEntry(value, kFileName, "S", "X"), c.found);
+        EXPECT_NE(Zel::Test::ReadWarningsLog().find(std::string("Settings file ") + kFileName + ": " + c.warning),
+                  std::string::npos)
+            << Zel::Test::ReadWarningsLog();
+    }
+
+    // An intact file says nothing; nor does a missing one.
+    Zel::remove(kWarningsLogFileName);
+    WriteFile("\n\r\n[S]\n; kept\nnote\nX=1\n");
+    CExoText value;
+    EXPECT_TRUE(CExoSettingsFile().ReadEntry(value, kFileName, "S", "X"));
+    EXPECT_FALSE(CExoSettingsFile().ReadEntry(value, kOtherFileName, "S", "X"));
+    EXPECT_EQ(Zel::Test::ReadWarningsLog().find("Settings file"), std::string::npos) << Zel::Test::ReadWarningsLog();
+
+    // A file that cannot be opened, and a write that cannot land.
+    std::filesystem::remove(m_path);
+    std::filesystem::create_directory(m_path);
+    EXPECT_FALSE(CExoSettingsFile().WriteEntry("1", kFileName, "S", "X"));
+    EXPECT_NE(Zel::Test::ReadWarningsLog().find(std::string("Settings file ") + kFileName + ": cannot be"),
+              std::string::npos)
+        << Zel::Test::ReadWarningsLog();
+    std::filesystem::remove(m_path);
+    WriteFile("[S]\nX=1\n");
+    std::filesystem::create_directory(m_temporaryPath);
+    Zel::remove(kWarningsLogFileName);
+    EXPECT_FALSE(CExoSettingsFile().WriteEntry("2", kFileName, "S", "X"));
+    EXPECT_NE(Zel::Test::ReadWarningsLog().find(std::string("Settings file ") + kFileName +
+                                                ": cannot be written; the file on disk is left as it was"),
+              std::string::npos)
+        << Zel::Test::ReadWarningsLog();
+    Zel::remove(kWarningsLogFileName);
+    SetExoSystem(nullptr);
+}
