@@ -163,29 +163,43 @@ TEST_F(WalkmeshFilesTest, DamagedBinaryRoomIsAnEmptyMeshWithAWarningNamingIt)
         ASSERT_EQ(good->GetFaceCount(), 2);
         EXPECT_FLOAT_EQ(good->GetHeightAt(1, 0.25f, 0.75f, 0.0f), 0.0f);
     }
+    // Each damage, and the start of what the warning says was wrong.
     struct Case {
         const char* what;
         void (*damage)(DataTools::BinaryWalkmesh&);
         std::size_t field = 0;
         std::uint32_t value = 0;
+        const char* warning = "";
     };
     const Case cases[] = {
-        {"face names a missing vertex", [](auto& w) { w.geometry.faces[1].vertices[2] = 9; }},
-        {"negative vertex", [](auto& w) { w.geometry.faces[0].vertices[0] = -1; }},
-        {"more walkable faces than faces", [](auto& w) { w.walkableFaceCount = 3; }},
-        {"tree child past the nodes", [](auto& w) { w.nodes[0].secondChild = 3; }},
-        {"tree face past the faces", [](auto& w) { w.nodes[1].face = 2; }},
-        {"root past the nodes", [](auto& w) { w.rootNode = 3; }},
-        {"adjacency past the edges", [](auto& w) { w.adjacency[2] = 6; }},
-        {"edge record past the edges", [](auto& w) { w.edges[3].edge = 6; }},
-        {"transition below -1", [](auto& w) { w.edges[0].transition = -2; }},
-        {"perimeter past the edges", [](auto& w) { w.perimeters = {5}; }},
-        {"perimeters out of order", [](auto& w) { w.perimeters = {3, 2}; }},
-        {"vertex count past the data", nullptr, DataTools::kWalkmeshVertexCountField, 0x40000000},
-        {"vertex offset wraps in 32 bits", nullptr, DataTools::kWalkmeshVertexOffsetField, 0xFFFFFFF8},
-        {"misaligned faces", nullptr, DataTools::kWalkmeshFaceOffsetField, 137},
-        {"node count past the data", nullptr, DataTools::kWalkmeshNodeCountField, 0x7FFFFFFF},
-        {"edge count beyond 31 bits", nullptr, DataTools::kWalkmeshEdgeCountField, 0x80000001},
+        {"face names a missing vertex", [](auto& w) { w.geometry.faces[1].vertices[2] = 9; }, 0, 0,
+         "face 1 names vertex 9 of "},
+        {"negative vertex", [](auto& w) { w.geometry.faces[0].vertices[0] = -1; }, 0, 0, "face 0 names vertex -1 of "},
+        {"more walkable faces than faces", [](auto& w) { w.walkableFaceCount = 3; }, 0, 0, "3 walkable faces of 2"},
+        {"tree child past the nodes", [](auto& w) { w.nodes[0].secondChild = 3; }, 0, 0,
+         "tree node 0 names a face or node that does not exist"},
+        {"tree face past the faces", [](auto& w) { w.nodes[1].face = 2; }, 0, 0,
+         "tree node 1 names a face or node that does not exist"},
+        {"root past the nodes", [](auto& w) { w.rootNode = 3; }, 0, 0, "the tree's root 3 is not one of its "},
+        {"adjacency past the edges", [](auto& w) { w.adjacency[2] = 6; }, 0, 0,
+         "an adjacency entry names an edge that does not exist"},
+        {"edge record past the edges", [](auto& w) { w.edges[3].edge = 6; }, 0, 0,
+         "edge record 3 names an edge or room that does not exist"},
+        {"transition below -1", [](auto& w) { w.edges[0].transition = -2; }, 0, 0,
+         "edge record 0 names an edge or room that does not exist"},
+        {"perimeter past the edges", [](auto& w) { w.perimeters = {5}; }, 0, 0,
+         "perimeter entry 0 is out of order or past the edges"},
+        {"perimeters out of order", [](auto& w) { w.perimeters = {3, 2}; }, 0, 0,
+         "perimeter entry 1 is out of order or past the edges"},
+        {"vertex count past the data", nullptr, DataTools::kWalkmeshVertexCountField, 0x40000000,
+         "the vertex array runs past the end of the data"},
+        {"vertex offset wraps in 32 bits", nullptr, DataTools::kWalkmeshVertexOffsetField, 0xFFFFFFF8,
+         "the vertex array runs past the end of the data"},
+        {"misaligned faces", nullptr, DataTools::kWalkmeshFaceOffsetField, 137, "the face array is not aligned"},
+        {"node count past the data", nullptr, DataTools::kWalkmeshNodeCountField, 0x7FFFFFFF,
+         "the tree node array runs past the end of the data"},
+        {"edge count beyond 31 bits", nullptr, DataTools::kWalkmeshEdgeCountField, 0x80000001,
+         "a count is out of range"},
     };
     for (const Case& c : cases) {
         DataTools::BinaryWalkmesh walkmesh = DataTools::BinaryUnitSquareRoom();
@@ -201,12 +215,19 @@ TEST_F(WalkmeshFilesTest, DamagedBinaryRoomIsAnEmptyMeshWithAWarningNamingIt)
         EXPECT_EQ(room->GetFaceCount(), 0) << c.what;
         EXPECT_FALSE(room->IsResourceBacked()) << c.what;
         EXPECT_EQ(room->GetHeightAt(1, 0.25f, 0.75f, 0.0f), CQVRoomSurfaceMesh::kNoHeight) << c.what;
-        EXPECT_NE(Warnings().find("bad.wok"), std::string::npos) << c.what;
+        EXPECT_NE(Warnings().find(std::string("CQVCollisionMesh::LoadWalkmesh: refused bad.wok: ") + c.warning),
+                  std::string::npos)
+            << c.what << "\n"
+            << Warnings();
         Zel::remove(kWarningsLogFileName);
     }
     // A header cut short is no walkmesh either.
     WriteResource("bad.wok", DataTools::BuildBinaryWalkmesh(DataTools::BinaryUnitSquareRoom()).substr(0, 100));
     EXPECT_EQ(LoadRoom("bad")->GetFaceCount(), 0);
+    EXPECT_NE(Warnings().find("CQVCollisionMesh::LoadWalkmesh: refused bad.wok: the data is shorter than the header"),
+              std::string::npos)
+        << Warnings();
+    Zel::remove(kWarningsLogFileName);
 }
 
 TEST_F(WalkmeshFilesTest, CyclicTreeIsWalkedAtMostOncePerNode)
@@ -334,24 +355,32 @@ TEST_F(WalkmeshFilesTest, BadTextCountsAndIndices)
         const char* what;
         const char* text;
         std::int32_t faces;
-        bool warned;
+        // What the warning says was wrong; none for null.
+        const char* warning;
     };
     const Case cases[] = {
         {"counts larger than the text are read as far as it goes",
-         "node aabb c\n  faces 1\n 0 1 2 1 0 0 0 1\n  verts 2000000000\n 0 0 0\n 1 0 0\n 1 1 0\n", 1, false},
+         "node aabb c\n  faces 1\n 0 1 2 1 0 0 0 1\n  verts 2000000000\n 0 0 0\n 1 0 0\n 1 1 0\n", 1, nullptr},
         {"a face naming a missing vertex",
          "node aabb c\n  verts 3\n 0 0 0\n 1 0 0\n 1 1 0\n  faces 1\n 0 1 3 1 0 0 0 1\n  aabb 0 0 0 1 1 0 0\nendnode\n", 0,
-         true},
+         "a face names vertex 3 of 3"},
         {"a tree leaf naming a missing face",
          "node aabb c\n  verts 3\n 0 0 0\n 1 0 0\n 1 1 0\n  faces 1\n 0 1 2 1 0 0 0 1\n  aabb 0 0 0 1 1 0 4\nendnode\n", 0,
-         true},
-        {"a negative count", "node aabb c\n  verts -5\n  faces -1\nendnode\n", 0, false},
+         "a tree node names face 4 of 1"},
+        {"a negative count", "node aabb c\n  verts -5\n  faces -1\nendnode\n", 0, nullptr},
     };
     for (const Case& c : cases) {
         WriteResource("counts.wok", c.text);
         auto room = LoadRoom("counts");
         EXPECT_EQ(room->GetFaceCount(), c.faces) << c.what;
-        EXPECT_EQ(Warnings().find("counts.wok") != std::string::npos, c.warned) << c.what;
+        if (c.warning == nullptr) {
+            EXPECT_EQ(Warnings().find("counts.wok"), std::string::npos) << c.what;
+        } else {
+            EXPECT_NE(Warnings().find(std::string("CQVCollisionMesh::LoadWalkmesh: refused counts.wok: ") + c.warning),
+                      std::string::npos)
+                << c.what << "\n"
+                << Warnings();
+        }
         // A room whose text ends early builds no adjacency or perimeters.
         EXPECT_EQ(room->GetPerimeterCount(), 0) << c.what;
         Zel::remove(kWarningsLogFileName);
