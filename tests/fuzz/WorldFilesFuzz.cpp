@@ -6,57 +6,35 @@
 // templates of a creature, a placeable, a door, a trigger, a waypoint and an
 // item, all named "fz_obj", the party table, the globals file and a field
 // file whose root holds an event queue. They load into a small world: a
-// server with a module and the shared rule tables. The AI master then runs a
-// few ticks
-// over what was loaded, so that every count, position and number the
-// readers let through is used. A hang or a crash in either half is a
-// finding.
+// server with a module, the shared rule tables, a room's walkmesh and the
+// map's image. The AI master then runs a few ticks over what was loaded, so
+// that every count, position and number the readers let through is used. A
+// hang or a crash in either half is a finding.
 #include <cstdint>
 #include <memory>
 #include <string>
 
-#include "FormatReaderFuzzing.h"
 #include "FuzzInput.h"
-#include "datatools/RuleTableSet.h"
-#include "server/app/CQVSAIMaster.h"
+#include "WorldFuzzing.h"
 #include "resources/CResGFF.h"
 #include "resources/CResGFFStruct.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVScriptGlobals.h"
-#include "server/app/CServerAppCore.h"
-#include "server/app/CServerExoApp.h"
-#include "server/rules/CQVRules.h"
 #include "server/world/CQVSArea.h"
 
 namespace {
 
-constexpr const char* kRulesAlias = "FUZZRULES";
-constexpr const char* kRulesFolder = "{kApplicationSupportFolderType}\\fuzzrules";
 constexpr const char* kParts[] = {"input.are",  "input.lyt",  "input.git",  "input.pth",      "fz_obj.utc",
                                   "fz_obj.utp", "fz_obj.utd", "fz_obj.utt", "fz_obj.utw",     "fz_obj.uti",
                                   "partytable.res", "globalvars.res", "fz_events.ifo"};
 constexpr std::uint16_t kEventFileType = 2014;
 constexpr int kAiTicks = 3;
 
-CServerExoApp*& Server()
-{
-    static CServerExoApp* server = nullptr;
-    return server;
-}
-
+// The room the seeds' layout names has its walkmesh, and the map its image.
 void SetUp()
 {
-    FormatReaderFuzzing::SetUp();
-    GetExoSystem()->GetPathAliases().AddAlias(kRulesAlias, kRulesFolder);
-    std::string error;
-    DataTools::WriteRuleTableSet(DataTools::BuildRuleTableSet(), ArchiveFuzzing::DevicePath(kRulesFolder), &error);
-    GetExoResourceManager()->AddDirectorySource(CExoText(kRulesAlias) + CExoText(":"));
-    static CQVRules rules;
-    SetRules(&rules);
-    // Objects live in the server's object table; the server stays for the run.
-    Server() = new CServerExoApp();
-    Server()->GetCore()->module = std::make_unique<CQVSModule>();
+    WorldFuzzing::SetUp(WorldFuzzFiles::RoomFiles());
 }
 
 } // namespace
@@ -78,24 +56,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)added;
     manager->RebuildDirectorySource("FUZZ:");
     {
-        Server()->GetPartyState().ReadPartyTable();
+        WorldFuzzing::Server()->GetPartyState().ReadPartyTable();
         CQVScriptGlobals globals;
         globals.ReadFile(CResName(CQVScriptGlobals::kResourceName));
         CResGFF events(kEventFileType, CExoText("IFO "), CResName("fz_events"));
         CResGFFStruct root;
         if (events.GetRootStruct(root)) {
-            Server()->GetAIMaster()->LoadEventQueue(events, root);
+            WorldFuzzing::Server()->GetAIMaster()->LoadEventQueue(events, root);
         }
         auto area = std::make_unique<CQVSArea>(CResName(FormatReaderFuzzing::kInputName), 0, kInvalidObjectId);
         if (area->LoadArea(selector & 1) != 0) {
-            CQVSModule* const module = Server()->GetModule();
+            CQVSModule* const module = WorldFuzzing::Server()->GetModule();
             module->SetCurrentArea(area.get());
             for (int tick = 0; tick < kAiTicks; ++tick) {
-                Server()->GetAIMaster()->Update();
+                WorldFuzzing::Server()->GetAIMaster()->Update();
             }
             module->SetCurrentArea(nullptr);
         }
     }
-    Server()->GetAIMaster()->ClearEventQueue();
+    WorldFuzzing::Server()->GetAIMaster()->ClearEventQueue();
     return 0;
 }
