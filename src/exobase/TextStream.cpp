@@ -264,3 +264,8 @@ void FreeTextBytes(TextStream* stream, char* bytes)
         delete[] bytes;
     }
 }
+
+TextStream* GetTopTextStream()
+{
+    return Top();
+}

@@ -66,3 +66,7 @@ char* ReadTextBytes(int count, TextStream* stream);
 // Frees a buffer that ReadTextBytes made for a file stream; memory-stream
 // pointers and null are left alone.
 void FreeTextBytes(TextStream* stream, char* bytes);
+
+// The stream the line readers read, the top of the stack; null when none is
+// open.
+TextStream* GetTopTextStream();
