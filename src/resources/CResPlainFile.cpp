@@ -1,11 +1,11 @@
-#include "resources/CResMDL.h"
+#include "resources/CResPlainFile.h"
 
-CResMDL::CResMDL()
+CResPlainFile::CResPlainFile()
 {
     SetLeadingSpace(true);
 }
 
-bool CResMDL::OnDataLoaded()
+bool CResPlainFile::OnDataLoaded()
 {
     if (GetDataPointer() == nullptr) {
         return false;
@@ -19,7 +19,7 @@ bool CResMDL::OnDataLoaded()
     return true;
 }
 
-bool CResMDL::OnDataFreed()
+bool CResPlainFile::OnDataFreed()
 {
     m_parsed = false;
     m_size = 0;
