@@ -173,6 +173,31 @@ void DrawTexturedQuads(const TexturedVertex* vertices, std::int32_t vertexCount)
     glEnd();
 }
 
+void DrawQuadVertices(const ColouredTexturedVertex* vertices, std::int32_t vertexCount)
+{
+    if (!vertices || vertexCount <= 0)
+        return;
+    if (HasVertexBuffers()) {
+        constexpr GLsizei stride = sizeof(ColouredTexturedVertex);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_COLOR_ARRAY);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glVertexPointer(3, GL_FLOAT, stride, vertices[0].position);
+        glColorPointer(4, GL_UNSIGNED_BYTE, stride, vertices[0].colour);
+        glTexCoordPointer(2, GL_FLOAT, stride, vertices[0].texCoord);
+        glDrawArrays(GL_QUADS, 0, vertexCount);
+        return;
+    }
+    glBegin(GL_QUADS);
+    for (std::int32_t index = 0; index < vertexCount; ++index) {
+        glColor4ubv(vertices[index].colour);
+        glTexCoord2f(vertices[index].texCoord[0], vertices[index].texCoord[1]);
+        glVertex3fv(vertices[index].position);
+    }
+    glEnd();
+}
+
 void DrawColouredVertices(int primitiveKind, const ColouredVertex* vertices, std::int32_t count)
 {
     const GLenum mode = PrimitiveEnum(primitiveKind);

@@ -160,6 +160,8 @@ struct WalkFace {
 void DrawRequestVertices(int primitiveKind, RequestHandle request, std::int32_t count);
 void DrawRequestQuads(RequestHandle request, std::int32_t vertexCount);
 void DrawTexturedQuads(const TexturedVertex* vertices, std::int32_t vertexCount);
+// Quads of four coloured, textured vertices each (the GUI's batched images).
+void DrawQuadVertices(const ColouredTexturedVertex* vertices, std::int32_t vertexCount);
 void DrawColouredVertices(int primitiveKind, const ColouredVertex* vertices, std::int32_t count);
 // Faces whose indices pass the positions or whose material passes the
 // colour table are skipped.
