@@ -1,6 +1,7 @@
 #include "datatools/TextureFileBuilder.h"
 
 #include <bit>
+#include <cstdio>
 
 #include "datatools/ByteWriter.h"
 #include "datatools/ImageBuilder.h"
@@ -129,6 +130,67 @@ std::string BuildTxi(std::initializer_list<std::string_view> lines)
         text.append("\r\n");
     }
     return text;
+}
+
+namespace {
+
+constexpr int kFontCharacters = 128;
+constexpr int kFontCellsPerRow = 16;
+
+std::string FontCorner(float x, float y)
+{
+    char line[64];
+    std::snprintf(line, sizeof line, "%.6f %.6f 0", x, y);
+    return line;
+}
+
+} // namespace
+
+BitmapFontFiles BuildBitmapFont(const BitmapFont& font)
+{
+    // Square: the GUI text steps its lines by the texture's width.
+    const int side = font.cellSize * kFontCellsPerRow;
+    const int height = side;
+    // Rows bottom first, as the texture layer uploads them.
+    std::string pixels(static_cast<std::size_t>(side) * height * 4, '\0');
+    for (int c = 0; c < kFontCharacters; ++c) {
+        const int left = (c % kFontCellsPerRow) * font.cellSize;
+        const int top = (c / kFontCellsPerRow) * font.cellSize;
+        for (int y = top; y < top + font.glyphHeight; ++y) {
+            const int row = height - 1 - y;
+            for (int x = left; x < left + font.glyphWidth; ++x) {
+                pixels.replace((static_cast<std::size_t>(row) * side + x) * 4, 4, "\xFF\xFF\xFF\xFF");
+            }
+        }
+    }
+    BitmapFontFiles files;
+    files.tga = BuildTga({TgaLayout::kTypeTrueColour, static_cast<std::uint16_t>(side),
+                          static_cast<std::uint16_t>(height), 32, "", 0, 0, pixels});
+    char number[64];
+    const auto line = [&](const char* keyword, float value) {
+        std::snprintf(number, sizeof number, "%s %.6f\r\n", keyword, value);
+        files.txi += number;
+    };
+    files.txi += "numchars 128\r\n";
+    // One font unit is 100 pixels at scale 1; the texture's width in font
+    // units makes a glyph's texture width its width in pixels.
+    line("fontheight", font.glyphHeight / 100.0f);
+    line("baselineheight", font.glyphHeight / 100.0f);
+    line("texturewidth", side / 100.0f);
+    line("spacingR", font.spacingR);
+    line("spacingB", font.spacingB);
+    std::string upperLeft = "upperleftcoords 128\r\n";
+    std::string lowerRight = "lowerrightcoords 128\r\n";
+    for (int c = 0; c < kFontCharacters; ++c) {
+        const float left = static_cast<float>((c % kFontCellsPerRow) * font.cellSize) / side;
+        const float top = 1.0f - static_cast<float>((c / kFontCellsPerRow) * font.cellSize) / height;
+        upperLeft += FontCorner(left, top) + "\r\n";
+        lowerRight += FontCorner(left + static_cast<float>(font.glyphWidth) / side,
+                                 top - static_cast<float>(font.glyphHeight) / height) +
+                      "\r\n";
+    }
+    files.txi += upperLeft + lowerRight;
+    return files;
 }
 
 } // namespace DataTools

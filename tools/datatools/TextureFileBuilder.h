@@ -76,4 +76,25 @@ std::string PackPltRunLength(std::string_view bytes);
 // feed.
 std::string BuildTxi(std::initializer_list<std::string_view> lines);
 
+// A bitmap font whose glyphs are solid boxes: 128 characters in cells of
+// cellSize pixels, sixteen to a row of a square texture, each glyph box the
+// top-left glyphWidth x glyphHeight pixels of its cell, opaque white, the
+// rest of the texture transparent black. The TXI text gives the boxes'
+// corners and the spacing.
+struct BitmapFont {
+    int cellSize = 16;
+    int glyphWidth = 8;
+    int glyphHeight = 16;
+    float spacingR = 0.0f;
+    float spacingB = 0.0f;
+};
+
+struct BitmapFontFiles {
+    // A 32-bit uncompressed TGA.
+    std::string tga;
+    std::string txi;
+};
+
+BitmapFontFiles BuildBitmapFont(const BitmapFont& font);
+
 } // namespace DataTools
