@@ -13,13 +13,11 @@
 #include "render/models/Model.h"
 #include "resources/CResHelper.h"
 #include "resources/CResMDL.h"
+#include "resources/CResMDX.h"
 #include "resources/CResName.h"
 
 namespace {
 
-// The vertex data of a model: the same plain bytes as the model resource,
-// under its own type.
-constexpr std::uint16_t kVertexDataResourceType = 3008;
 constexpr std::size_t kFormMarkerSize = 4;
 
 std::vector<Model*>& CachedModels()
@@ -231,13 +229,13 @@ Model* LoadModelFile(const char* name)
         return nullptr;
 
     CResHelper<CResMDL, CResMDL::kResourceType> modelResource;
-    CResHelper<CResMDL, kVertexDataResourceType> vertexResource;
+    CResHelper<CResMDX, CResMDX::kResourceType> vertexResource;
     modelResource.SetResName(resName);
     CResMDL* model = modelResource.GetRes();
     if (model == nullptr || model->Pin() == nullptr)
         return nullptr;
-    CResMDL* vertexData = nullptr;
-    if (manager->HasResource(resName, kVertexDataResourceType)) {
+    CResMDX* vertexData = nullptr;
+    if (manager->HasResource(resName, CResMDX::kResourceType)) {
         vertexResource.SetResName(resName);
         vertexData = vertexResource.GetRes();
         if (vertexData != nullptr && vertexData->Pin() == nullptr)
