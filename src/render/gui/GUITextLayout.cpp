@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "render/gles1/GLEntryPoints.h"
@@ -70,6 +71,12 @@ private:
     float m_scale;
 };
 
+// The low 16 bits of a value, as the layout's 16-bit sums keep them.
+std::int16_t Low16(std::int64_t value)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(value)));
+}
+
 unsigned char At(std::string_view text, std::size_t index)
 {
     return index < text.size() ? static_cast<unsigned char>(text[index]) : '\0';
@@ -91,7 +98,8 @@ void BreakLines(std::string_view text, const FontMeasure& measure, int maxWidth,
 {
     const std::size_t end = text.size();
     std::size_t start = 0;
-    int width = measure.First(At(text, 0));
+    // Wide enough that no sum of glyph widths wraps.
+    std::int64_t width = measure.First(At(text, 0));
     while (true) {
         while (At(text, start) == '\n') {
             AddLine(lines, 0, 0);
@@ -103,7 +111,7 @@ void BreakLines(std::string_view text, const FontMeasure& measure, int maxWidth,
         }
         enum class Break { None, Space, Hyphen } kind = Break::None;
         std::size_t breakAt = 0;
-        int breakWidth = 0;
+        std::int64_t breakWidth = 0;
         std::size_t p = start;
         bool overflow = width >= maxWidth;
         while (!overflow) {
@@ -125,18 +133,18 @@ void BreakLines(std::string_view text, const FontMeasure& measure, int maxWidth,
             overflow = width >= maxWidth;
         }
         if (!overflow) {
-            AddLine(lines, width, static_cast<int>(p - start));
+            AddLine(lines, static_cast<int>(width), static_cast<int>(p - start));
             start = At(text, p) == '\n' ? p + 1 : p;
         } else if (kind == Break::Space) {
-            AddLine(lines, static_cast<std::int16_t>(breakWidth) - measure.Spaced(' '),
+            AddLine(lines, Low16(breakWidth) - measure.Spaced(' '),
                     static_cast<int>(breakAt - start));
             start = breakAt + 1;
         } else if (kind == Break::Hyphen) {
-            AddLine(lines, breakWidth, static_cast<int>(breakAt - start + 1));
+            AddLine(lines, static_cast<int>(breakWidth), static_cast<int>(breakAt - start + 1));
             start = breakAt + 1;
         } else if (p == start) {
             // Not even the first character fits: it takes a line of its own.
-            AddLine(lines, width, 1);
+            AddLine(lines, static_cast<int>(width), 1);
             start = p + 1;
         } else {
             const std::size_t q = p - 1;
@@ -145,8 +153,7 @@ void BreakLines(std::string_view text, const FontMeasure& measure, int maxWidth,
                 lines.lengths.clear();
                 return;
             }
-            const int cut = static_cast<std::int16_t>(width - measure.Spaced(At(text, p)) -
-                                                      measure.Spaced(At(text, q)));
+            const int cut = Low16(width - measure.Spaced(At(text, p)) - measure.Spaced(At(text, q)));
             // With only one character before the break, that one stays on
             // the line, so every line moves on.
             const std::size_t kept = q > start ? q : q + 1;
@@ -204,8 +211,9 @@ int MeasureGUITextHeight(std::string_view text, const FontMetrics& font, float& 
     if (width == -1) {
         return FontMeasure::Truncate(scale * lineUnits * kPixelsPerUnit * count + 0.5f);
     }
-    return count * FontMeasure::Truncate(
-                       scale * FontMeasure::Truncate(lineUnits * kPixelsPerUnit + 0.5f) + 0.5f);
+    const std::int64_t height =
+        count * std::int64_t{FontMeasure::Truncate(scale * FontMeasure::Truncate(lineUnits * kPixelsPerUnit + 0.5f) + 0.5f)};
+    return static_cast<int>(std::clamp<std::int64_t>(height, INT32_MIN, INT32_MAX));
 }
 
 std::vector<GUIGlyphQuad> BuildGUITextQuads(std::string_view text, const FontMetrics& font,
@@ -295,8 +303,8 @@ std::vector<GUIGlyphQuad> BuildGUITextQuads(std::string_view text, const FontMet
         }
         x = box.x / W;
         if (lines.widths.empty()) {
-            const auto estimate = static_cast<std::int16_t>(static_cast<std::int16_t>(text.size()) *
-                                                           measure.Spaced(At(text, pointer)));
+            const std::int16_t estimate =
+                Low16(std::int64_t{Low16(static_cast<std::int64_t>(text.size()))} * measure.Spaced(At(text, pointer)));
             lines.widths.push_back(estimate - FontMeasure::Truncate(k * font.spacingR * kPixelsPerUnit));
         }
         const int lineWidth = lines.widths[std::min<std::size_t>(line, lines.widths.size() - 1)];

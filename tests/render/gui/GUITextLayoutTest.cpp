@@ -86,6 +86,26 @@ TEST(GUITextLayoutTest, NarrowBoxResetsTheScaleAndHeightsCountLines)
     EXPECT_EQ(lines.lengths, (Lengths{3, 0, 3}));
 }
 
+// A damaged font's sizes make glyphs of two billion pixels: the sums stay
+// numbers and the estimate of text never laid out stays in range.
+TEST(GUITextLayoutTest, AbsurdFontSizesKeepTheArithmeticInRange)
+{
+    FontMetrics font = TestFont();
+    font.textureWidth = 1e12f;
+    font.fontHeight = 1e12f;
+    const std::string text(72, 'a');
+    float scale = 1.0f;
+    GUITextLines lines;
+    LayoutGUIText(text, font, scale, {0, 0, 5000, 100}, 2000000000, lines);
+    EXPECT_EQ(lines.lengths.size(), 72u);
+    EXPECT_EQ(MeasureGUITextHeight(text, font, scale, {0, 0, 5000, 100}, 2000000000, lines), INT32_MAX);
+    GUITextLines never;
+    never.lengths = {72};
+    BuildGUITextQuads(text, font, 1.0f, {0, 0, 5000, 100}, kGUIAlignLeft | kGUIAlignTop, {1, 1, 1}, 1.0f,
+                      {640, 480, 1.0f, false}, never);
+    EXPECT_EQ(never.widths.size(), 1u);
+}
+
 std::vector<GUIGlyphQuad> Quads(const std::string& text, int boxWidth, const GUITextFrame& frame,
                                 std::uint8_t alignment = kGUIAlignLeft | kGUIAlignTop)
 {
