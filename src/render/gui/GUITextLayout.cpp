@@ -104,6 +104,10 @@ void BreakLines(std::string_view text, const FontMeasure& measure, int maxWidth,
         while (At(text, start) == '\n') {
             AddLine(lines, 0, 0);
             ++start;
+            // A run of newlines counts toward the line limit too.
+            if (static_cast<int>(lines.lengths.size()) > kMaxGUITextLines) {
+                return;
+            }
             if (start >= end) {
                 AddLine(lines, maxWidth, 0);
                 return;

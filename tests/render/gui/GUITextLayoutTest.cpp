@@ -61,6 +61,7 @@ TEST(GUITextLayoutTest, LinesBreakAtNewlinesSpacesHyphensAndInsideWords)
     // The space's spaced width truncates 9.99... pixels to 9.
     EXPECT_EQ(Layout("one two three", 75).widths, (Lengths{69, 48}));
     EXPECT_EQ(Layout(std::string(5000, 'x'), 30).lengths.size(), 1001u);
+    EXPECT_EQ(Layout(std::string(990, 'x') + std::string(5000, '\n'), 30).lengths.size(), 1001u);
 }
 
 TEST(GUITextLayoutTest, NarrowBoxResetsTheScaleAndHeightsCountLines)
