@@ -6,14 +6,13 @@
 // machine without an OpenGL ES 2.0 context fails the run.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "BenchmarkSupport.h"
+#include "GLBenchmarkContext.h"
 #include "datatools/BinaryModelWriter.h"
 #include "datatools/DataFolder.h"
 #include "render/device/GLRender.h"
@@ -29,26 +28,6 @@ constexpr int kMeshNodes = 499;
 // long as the others, which brings the total to 30,000.
 constexpr int kGridWidth = 6;
 constexpr int kGridLength = 10;
-
-bool EnsureContext()
-{
-    static const bool made = [] {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (context == nullptr)
-            return false;
-        SDL_GL_MakeCurrent(window, context);
-        CreateGLESContext();
-        GLRender::SetupDevice();
-        return true;
-    }();
-    return made;
-}
 
 DataTools::ModelNodeSpec GridMesh(int index, int length)
 {
@@ -143,7 +122,7 @@ BENCHMARK(BM_ReadAndCopyBytes);
 
 void BM_LoadBinaryModel(benchmark::State& state)
 {
-    if (!EnsureContext()) {
+    if (!Bench::EnsureGLContext()) {
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;
     }
