@@ -197,11 +197,6 @@ void ReadCountedOnlyList(const char* valueText, std::vector<T>& list, ParseLine 
     ReadCountedList(list, value.count, parseLine);
 }
 
-void ParseIntLine(const char* line, std::int32_t& value)
-{
-    ScanInt(line, value);
-}
-
 } // namespace
 
 const char* SkipBlanks(const char* text)
@@ -261,6 +256,11 @@ int ParseString(const char* text, std::string& word)
 int ParseFloat(const char* text, float& value)
 {
     return ScanFloat(text, value) ? 1 : 0;
+}
+
+int ParseInt(const char* text, std::int32_t& value)
+{
+    return ScanInt(text, value) ? 1 : 0;
 }
 
 int ParseIntOrBool(const char* text, std::int32_t& value)
@@ -361,6 +361,7 @@ void ReadIntListList(const char* valueText, std::vector<std::vector<std::int32_t
     ReadCountedOnlyList(valueText, list, [](const char* line, std::vector<std::int32_t>& entry) {
         std::int32_t count = 0;
         ScanInt(line, count);
-        ReadCountedList(entry, count > 0 ? static_cast<std::size_t>(count) : 0, ParseIntLine);
+        ReadCountedList(entry, count > 0 ? static_cast<std::size_t>(count) : 0,
+                        [](const char* line, std::int32_t& value) { ParseInt(line, value); });
     });
 }

@@ -64,6 +64,8 @@ int ParseVector3(const char* text, Vector& vector);
 // The first word, or the empty string when there is none (answering 0).
 int ParseString(const char* text, std::string& word);
 int ParseFloat(const char* text, float& value);
+// One "%d": an integer, held to the 32-bit range.
+int ParseInt(const char* text, std::int32_t& value);
 // An integer; failing that a word: "TRUE" 1, "FALSE" 0, in any case.
 int ParseIntOrBool(const char* text, std::int32_t& value);
 // An integer's low 16 bits.
