@@ -7,8 +7,7 @@
 #include "platform/EntryState.h"
 #include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
-#include "render/scene/SafePointer.h"
-#include "render/textures/Texture.h"
+#include "render/device/Material.h"
 #include "render/textures/TextureLoading.h"
 
 namespace {
@@ -59,7 +58,9 @@ struct QuadBatch {
     std::array<GLRender::TexturedVertex, kBatchFloats / kPlainVertexFloats> plainVertices{};
     int count = 0;
     std::uint32_t glTexture = 0;
-    SafePointer<CVorTexture> texture;
+    // The material of the image that started the batch; it lets the batch
+    // go before it is deleted.
+    Material* material = nullptr;
     bool coloured = false;
     float alpha = 1.0f;
 };
@@ -114,11 +115,10 @@ void FillClipRect(const Vector& colour, float alpha)
 // The texture and blending the batch's quads draw with.
 void BindBatchTexture(QuadBatch& batch)
 {
-    if (batch.texture) {
-        batch.texture->Bind();
+    if (batch.material != nullptr) {
+        batch.material->BindBaseTexture();
+        batch.material->ApplyBlend();
     }
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glAlphaFunc(GL_GREATER, 0.0f);
 }
 
 } // namespace
@@ -256,7 +256,7 @@ int GUIBatchQuarterTurns(float degrees)
     return static_cast<int>((degrees + 45.0f) / 90.0f) % 4;
 }
 
-void AddGUIBatchQuad(std::uint32_t glTexture, CVorTexture* texture, const GUIQuad& quad,
+void AddGUIBatchQuad(std::uint32_t glTexture, Material* material, const GUIQuad& quad,
                      const Vector& colour, float alpha)
 {
     QuadBatch& batch = Batch();
@@ -265,7 +265,7 @@ void AddGUIBatchQuad(std::uint32_t glTexture, CVorTexture* texture, const GUIQua
     if (glTexture != batch.glTexture || coloured != batch.coloured || alpha != batch.alpha || full) {
         FlushGUIQuadBatch(batch.alpha);
         batch.glTexture = glTexture;
-        batch.texture.Set(texture);
+        batch.material = material;
         batch.coloured = coloured;
         batch.alpha = alpha;
     }
@@ -321,13 +321,13 @@ float GetGUIBatchAlpha()
     return Batch().alpha;
 }
 
-void ReleaseGUIBatchTexture(std::uint32_t glTexture)
+void ReleaseGUIBatchTexture(std::uint32_t glTexture, const Material* material)
 {
     QuadBatch& batch = Batch();
-    if (batch.glTexture != glTexture) {
+    if (batch.glTexture != glTexture && (material == nullptr || batch.material != material)) {
         return;
     }
     FlushGUIQuadBatch(batch.alpha);
     batch.glTexture = 0;
-    batch.texture.Set(nullptr);
+    batch.material = nullptr;
 }

@@ -12,7 +12,7 @@
 
 #include "exobase/Vector.h"
 
-class CVorTexture;
+class Material;
 
 // The colour that means no tint (and, for a clip rectangle, no fill).
 inline constexpr float kNoColour = -1.0f;
@@ -62,11 +62,12 @@ int GUIBatchQuarterTurns(float degrees);
 // The colour's byte for a component from 0 to 1.
 std::uint8_t GUIColourByte(float component);
 
-// Appends a quad whose texture is the GL name and which binds through
-// texture (null: the caller binds), tinted by colour unless it is
-// (kNoColour, kNoColour, kNoColour), at alpha x the alpha product. The batch
-// is flushed first when the texture, tinting or alpha differ or it is full.
-void AddGUIBatchQuad(std::uint32_t glTexture, CVorTexture* texture, const GUIQuad& quad,
+// Appends a quad whose texture is the GL name, drawn with the material's
+// base texture and blending (null: the caller binds), tinted by colour unless
+// it is (kNoColour, kNoColour, kNoColour), at alpha x the alpha product. The
+// batch is flushed first when the texture, tinting or alpha differ or it is
+// full.
+void AddGUIBatchQuad(std::uint32_t glTexture, Material* material, const GUIQuad& quad,
                      const Vector& colour, float alpha);
 // Draws and empties the batch in the current viewport and alpha product.
 void FlushGUIQuadBatch(float alpha);
@@ -74,6 +75,6 @@ void FlushGUIQuadBatch(float alpha);
 std::uint32_t GetGUIBatchTexture();
 int GetGUIBatchQuadCount();
 float GetGUIBatchAlpha();
-// Flushes the batch when it uses the GL name and forgets its texture: an
-// image whose texture goes calls it.
-void ReleaseGUIBatchTexture(std::uint32_t glTexture);
+// Flushes the batch when it uses the GL name or the material and forgets
+// both: an image that goes calls it with its own.
+void ReleaseGUIBatchTexture(std::uint32_t glTexture, const Material* material = nullptr);
