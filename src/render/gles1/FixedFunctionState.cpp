@@ -526,6 +526,9 @@ void FixedFunctionState::lightfv(GLenum light, GLenum name, const GLfloat* param
         return;
     }
     default:
+        // The scalar parameters (spot exponent and cutoff, attenuation)
+        // come through the vector form too, as in desktop GL.
+        lightf(light, name, params[0]);
         return;
     }
 }

@@ -7,10 +7,14 @@
 #include <memory>
 #include <vector>
 
+#include "exobase/Quaternion.h"
+#include "exobase/Vector.h"
+
 class Gob;
 class PartLight;
 class PartEmitter;
 struct ModelNode;
+struct LightNode;
 
 class Part {
 public:
@@ -28,6 +32,18 @@ public:
     // Takes ownership of the child.
     void AddChild(Part* child);
 
+    // The part's place relative to its parent (scale 1 from construction).
+    void SetLocalTransform(const Vector& position, const Quaternion& orientation, float scale = 1.0f)
+    {
+        m_position = position;
+        m_orientation = orientation;
+        m_scale = scale;
+    }
+    // The world pose: the parent chain's scale, orientation and position,
+    // then the gob's scale (when not 1), orientation and position. A part of
+    // no gob answers its place relative to its parent.
+    void GetWorldTransform(Vector& position, Quaternion& orientation) const;
+
     virtual PartLight* AsLight() { return nullptr; }
     virtual PartEmitter* AsEmitter() { return nullptr; }
 
@@ -44,6 +60,9 @@ private:
     Part* m_parent = nullptr;
     Gob* m_gob = nullptr;
     std::vector<Part*> m_children;
+    Vector m_position;
+    Quaternion m_orientation;
+    float m_scale = 1.0f;
 };
 
 // A particle emitter part: moves and draws its particles.
@@ -58,4 +77,41 @@ public:
     virtual void Update(float /*seconds*/) {}
     // Draws the particles inside the scene's emitter pass.
     virtual void Render() {}
+};
+
+// A light part: a point light of a gob or a room, which the scene's light
+// manager ranks and sends to the GL lights. The settings start as the light
+// node's; the animated ones (colour, radius, multiplier) change with it.
+class PartLight : public Part {
+public:
+    explicit PartLight(ModelNode* node);
+    // Leaves every gob's object light set.
+    ~PartLight() override;
+
+    PartLight* AsLight() override { return this; }
+    // The node as a light node, or null when it is none.
+    const LightNode* GetLightNode() const;
+    // The priority that ranks the light: its own, else the node's.
+    std::int32_t GetEffectivePriority() const;
+    // Non-zero when the light fades in and out rather than popping.
+    std::int32_t IsFading() const;
+    // Non-zero when the light's node lists lens flares.
+    bool HasFlares() const;
+
+    Vector color;
+    float radius = 0.0f;
+    std::int32_t castsShadow = 0;
+    float shadowRadius = -1.0f;
+    float verticalDisplacement = 0.0f;
+    std::int32_t ambientOnly = 0;
+    std::int32_t affectDynamic = 0;
+    std::int32_t dynamicType = 0;
+    // 0: the node's priority ranks the light.
+    std::int32_t priority = 0;
+    float fadeWeight = 1.0f;
+    float dynamicFadeWeight = 0.0f;
+    float sortKey = 0.0f;
+    float multiplier = 1.0f;
+    float shadowFade = 0.0f;
+    Vector worldPosition;
 };

@@ -62,9 +62,6 @@ constexpr float kPrewarmStep = 0.1f;
 // every device.
 constexpr float kFarWithoutFog = 9500.0f;
 constexpr float kFarWithOpenFog = 20000.0f;
-// Vertex-program environment registers of the camera transform.
-constexpr unsigned kCameraRowRegisters[3] = {92, 91, 90};
-constexpr unsigned kCameraLastRowRegister = 89;
 
 // The fog colours (as bytes) that phones and small tablets draw without
 // fog, or with a longer fog, and the one that keeps fog on every device.
@@ -125,25 +122,6 @@ void SetWhiteMaterial()
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, white);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, white);
     glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, black);
-}
-
-// The camera transform the point-light programs read: the rows of the
-// camera's rotation with its position, then (0, 0, 0, 1).
-void LoadCameraProgramRegisters()
-{
-    const Camera* camera = CurrentRenderCamera();
-    const Quaternion orientation = camera != nullptr ? camera->GetOrientation() : Quaternion{};
-    const Vector position = camera != nullptr ? camera->GetPosition() : Vector{};
-    const Vector columns[3] = {RotateVector(orientation, {1.0f, 0.0f, 0.0f}),
-                               RotateVector(orientation, {0.0f, 1.0f, 0.0f}),
-                               RotateVector(orientation, {0.0f, 0.0f, 1.0f})};
-    const float positionComponents[3] = {position.x, position.y, position.z};
-    for (int row = 0; row < 3; ++row) {
-        const auto component = [row](const Vector& v) { return row == 0 ? v.x : row == 1 ? v.y : v.z; };
-        glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, kCameraRowRegisters[row], component(columns[0]),
-                                   component(columns[1]), component(columns[2]), positionComponents[row]);
-    }
-    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, kCameraLastRowRegister, 0.0f, 0.0f, 0.0f, 1.0f);
 }
 
 // Times one step of the render into the frame statistics.
