@@ -239,6 +239,9 @@ Scene::~Scene()
     for (SafePointer<CVorTexture>* slot : {&m_filmNoiseTexture, &m_distortionTexture}) {
         CVorTexture* texture = slot->Get();
         slot->Clear();
+        // The post chain must not keep drawing with a texture that may go now.
+        if (texture != nullptr && GLRender::GetPostTexture() == texture)
+            GLRender::SetPostTexture(nullptr);
         CVorTexture::ReleaseIfUnused(texture);
     }
     m_focusGob.SetModel(nullptr);
