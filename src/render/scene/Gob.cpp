@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include "render/models/Model.h"
+#include "render/models/ModelCache.h"
 #include "render/scene/Behavior.h"
 #include "render/scene/FrameLists.h"
 #include "render/scene/Scene.h"
@@ -151,4 +152,18 @@ Gob* FindGobByName(const char* name)
     auto& gobs = NamedGobs();
     const auto found = std::lower_bound(gobs.begin(), gobs.end(), name, NameLess);
     return found != gobs.end() && strcasecmp((*found)->GetName(), name) == 0 ? *found : nullptr;
+}
+
+Gob* CreateModelGob(const char* modelName, const char* gobName, std::FILE* modelFile, std::FILE* vertexFile)
+{
+    Model* model = modelFile != nullptr ? LoadModelFromFiles(modelFile, vertexFile) : FindOrLoadModel(modelName);
+    if (model == nullptr)
+        return nullptr;
+    std::string name = gobName != nullptr && gobName[0] != '\0' ? gobName : model->GetName();
+    const std::string base = name;
+    for (int n = 1; FindGobByName(name.c_str()) != nullptr; ++n)
+        name = base + std::to_string(n);
+    Gob* gob = new Gob(name.c_str());
+    gob->SetModel(model);
+    return gob;
 }

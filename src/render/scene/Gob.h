@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,3 +138,9 @@ private:
 
 // Binary search of the name registry, without regard to case.
 Gob* FindGobByName(const char* name);
+
+// A gob showing the model found by name through the model cache, or read
+// from the two open files (vertexFile may be null); it holds a reference to
+// the model. An empty or null gob name names it after the model, numbered
+// when that name is taken. Null when the model cannot be made.
+Gob* CreateModelGob(const char* modelName, const char* gobName, std::FILE* modelFile, std::FILE* vertexFile);

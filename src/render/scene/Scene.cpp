@@ -19,6 +19,7 @@
 #include "render/scene/LightManager.h"
 #include "render/scene/Part.h"
 #include "render/scene/SceneHitTest.h"
+#include "render/scene/SceneTreeNode.h"
 #include "render/scene/WindField.h"
 #include "render/textures/Texture.h"
 #include "render/textures/TextureLoading.h"
@@ -220,6 +221,10 @@ Scene::~Scene()
             m_gobs.pop_back();
     }
     m_focusGob.SetScene(nullptr);
+    for (RoomNode* room : m_rooms)
+        delete room;
+    m_rooms.clear();
+    m_currentRoom = nullptr;
 
     auto& registry = Registry();
     const auto found = std::find(registry.rbegin(), registry.rend(), this);

@@ -16,7 +16,8 @@ class CVorTexture;
 class LightManager;
 class WindField;
 class PartEmitter;
-struct RoomNode;
+struct SceneTreeNode;
+using RoomNode = SceneTreeNode;
 struct SceneHitTest;
 
 // The scene interface that gobs, lights and the camera see.
@@ -100,6 +101,24 @@ public:
     void AddPartLightsAndEmitters(Part* part);
     void RemovePartLightsAndEmitters(Part* part);
     RoomNode* GetRoom(int index) const;
+
+    // Rooms from the area's layout "NAME.lyt": builds each room line after
+    // "roomcount", places a gob for each track line after "trackcount", then
+    // reads the visibility. The number of rooms; 0 for a missing layout.
+    int ReadLayout(const char* name);
+    // Builds one room of the model at the position and orientation and
+    // appends it to the rooms. The room's gob for an animated room, else
+    // null; nothing is built for a model that cannot be found.
+    Gob* BuildRooms(const char* modelName, const Vector& position, const Quaternion& orientation);
+    // The first room of that name, without regard to case, or null.
+    RoomNode* FindRoom(const char* name) const;
+    // Rebuilds every room's visible list from "NAME.vis": 1 when read, 0
+    // when it is missing (the lists then stay empty).
+    int ReadVisibility(const char* name);
+    // Writes the visible lists to DIR/NAME.VIS ("." for no directory)
+    // through a temporary file renamed into place: 1 when written, 0 when
+    // any step fails.
+    int WriteVisibility(const char* directory, const char* name);
     RoomNode* GetCurrentRoom() const { return m_currentRoom; }
     float GetPulsePhase() const { return m_pulsePhase; }
     CVorTexture* GetFilmNoiseTexture() const { return m_filmNoiseTexture.Get(); }

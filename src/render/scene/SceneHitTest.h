@@ -11,7 +11,8 @@
 #include "render/scene/Gob.h"
 #include "render/scene/SafePointer.h"
 
-struct RoomNode;
+struct SceneTreeNode;
+using RoomNode = SceneTreeNode;
 
 struct SceneHitTest {
     // Every walk-mesh surface material but 30.

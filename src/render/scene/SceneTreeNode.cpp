@@ -1,0 +1,18 @@
+#include "render/scene/SceneTreeNode.h"
+
+#include <algorithm>
+
+SceneTreeNode::~SceneTreeNode()
+{
+    delete contents;
+}
+
+void LinkRooms(SceneTreeNode* a, SceneTreeNode* b)
+{
+    if (a == nullptr || b == nullptr)
+        return;
+    if (std::find(b->visibleRooms.begin(), b->visibleRooms.end(), a) != b->visibleRooms.end())
+        return;
+    b->visibleRooms.push_back(a);
+    a->visibleRooms.push_back(b);
+}
