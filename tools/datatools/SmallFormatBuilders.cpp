@@ -103,6 +103,18 @@ std::string BuildLayoutText(const Layout& layout)
     return text;
 }
 
+std::string BuildVisibilityText(const std::vector<VisibilityEntry>& entries)
+{
+    std::string text;
+    for (const VisibilityEntry& entry : entries) {
+        text += entry.room + " " + std::to_string(entry.visible.size()) + "\n";
+        for (const std::string& visible : entry.visible) {
+            text += "  " + visible + "\n";
+        }
+    }
+    return text;
+}
+
 std::string BuildLip(float length, const std::vector<LipKey>& keys)
 {
     ByteWriter out;

@@ -48,6 +48,15 @@ struct Layout {
 // Every line ends in CR LF.
 std::string BuildLayoutText(const Layout& layout);
 
+// A room visibility text: for each room in order, the room and the number
+// of rooms it sees ("%s %d"), then one line per seen room, two spaces before
+// the name. Lines end in LF, as the engine writes them.
+struct VisibilityEntry {
+    std::string room;
+    std::vector<std::string> visible;
+};
+std::string BuildVisibilityText(const std::vector<VisibilityEntry>& entries);
+
 struct LipKey {
     float time = 0.0f;
     std::uint8_t shape = 0;
