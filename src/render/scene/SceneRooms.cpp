@@ -139,9 +139,10 @@ Gob* Scene::BuildRooms(const char* modelName, const Vector& position, const Quat
         break;
     }
 
-    // The room's meshes, lights and emitters join its contents from the
-    // model's part tree, and a walk mesh gives the room its box. A room
-    // without a walk mesh keeps an empty box: segment tests never enter it.
+    // The contents hold the room's own parts; models are not yet instanced
+    // into part trees here, so a room holds no meshes, lights or emitters
+    // and has no walk mesh. A room without a walk mesh keeps an empty box,
+    // however large its meshes: segment tests never enter it.
     if (room->contents->walkMesh == nullptr)
         room->MakeBoxEmpty();
     m_rooms.push_back(room);

@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "render/scene/Gob.h"
+
 SceneTreeNode::~SceneTreeNode()
 {
     delete contents;
+    for (Gob* gob : ownGobs)
+        delete gob;
 }
 
 void LinkRooms(SceneTreeNode* a, SceneTreeNode* b)

@@ -47,7 +47,11 @@ struct SceneTreeNode {
     Vector boxMax{kEmptyBoxMax, kEmptyBoxMax, kEmptyBoxMax};
     RoomContents* contents = nullptr;
     std::vector<SceneTreeNode*> visibleRooms;
+    // Gobs the room builder made for the room's reference parts; the room
+    // deletes them.
     std::vector<Gob*> ownGobs;
+    // The gob of an animated room, which the room builder hands to its
+    // caller: the caller deletes it.
     Gob* roomGob = nullptr;
     char name[kNameSize] = {};
 };

@@ -171,6 +171,26 @@ TEST_F(SceneRoomsTest, LayoutSkipsMissingModelsBadLinesAndLongNames)
     EXPECT_EQ(m_scene->GetRoomCount(), 1);
 }
 
+TEST_F(SceneRoomsTest, AnAnimatedRoomGetsItsGobAndARepeatedRoomIsBuiltTwice)
+{
+    // The node named after the model with "a" appended, in this case only.
+    m_models[1]->nodeNames = {"zt_cobalt", "zt_cobalta"};
+    m_models[0]->nodeNames = {"zt_amber", "ZT_AMBERA"};
+    const Quaternion turned{0.70710677f, 0.0f, 0.0f, 0.70710677f};
+    EXPECT_EQ(m_scene->BuildRooms("zt_amber", {}, Quaternion{}), nullptr);
+    const std::unique_ptr<Gob> gob(m_scene->BuildRooms("zt_cobalt", {4.0f, 5.0f, 6.0f}, turned));
+    EXPECT_EQ(m_scene->BuildRooms("ZT_AMBER", {}, Quaternion{}), nullptr);
+    ASSERT_NE(gob, nullptr);
+    EXPECT_EQ(gob->GetScene(), m_scene.get());
+    EXPECT_EQ(gob->GetModel(), m_models[1]);
+    EXPECT_EQ(gob->GetPosition().y, 5.0f);
+    EXPECT_EQ(gob->GetOrientation().z, turned.z);
+    EXPECT_EQ(m_scene->GetRoom(1)->roomGob, gob.get());
+    ASSERT_EQ(m_scene->GetRoomCount(), 3);
+    EXPECT_EQ(m_scene->FindRoom("zt_amber"), m_scene->GetRoom(0));
+    EXPECT_STREQ(m_scene->GetRoom(2)->name, "ZT_AMBER");
+}
+
 TEST_F(SceneRoomsTest, VisibilityLinksRoomsBothWays)
 {
     BuildTwoRooms();
