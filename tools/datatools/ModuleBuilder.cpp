@@ -13,6 +13,7 @@ constexpr std::uint16_t kTypeIfo = 2014;
 constexpr std::uint16_t kTypeAre = 2012;
 constexpr std::uint16_t kTypeGit = 2023;
 constexpr std::uint16_t kTypeLyt = 3000;
+constexpr std::uint16_t kTypeVis = 3001;
 constexpr std::uint16_t kTypePth = 3003;
 constexpr float kDegreesToRadians = 3.14159265f / 180.0f;
 
@@ -224,6 +225,9 @@ std::vector<ArchiveEntry> BuildModuleFiles(const ModuleDescription& module)
         files.push_back({area.name, kTypeAre, BuildAreaFile(area)});
         files.push_back({area.name, kTypeGit, BuildInstanceFile(area)});
         files.push_back({area.name, kTypeLyt, BuildLayoutFile(area)});
+        if (!area.visibility.empty()) {
+            files.push_back({area.name, kTypeVis, BuildVisibilityText(area.visibility)});
+        }
         const auto areaPoints = module.pathPoints.find(area.name);
         if (areaPoints != module.pathPoints.end() && !areaPoints->second.empty()) {
             std::vector<PathPointEntry> points;
@@ -301,6 +305,12 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
                 return Fail(error, number, "room needs an area and <model> x y z");
             }
             module.areas.back().rooms.push_back(LayoutPlacement{words[1], place[0], place[1], place[2]});
+        } else if (keyword == "visible") {
+            if (module.areas.empty() || words.size() < 2) {
+                return Fail(error, number, "visible needs an area and <room> <seen room>...");
+            }
+            module.areas.back().visibility.push_back(
+                VisibilityEntry{words[1], std::vector<std::string>(words.begin() + 2, words.end())});
         } else if (keyword == "weather" || keyword == "music" || keyword == "ambient") {
             std::int32_t values[4] = {0, 0, 0, 0};
             const std::size_t count = keyword == "weather" ? 2 : (keyword == "music" ? 3 : 4);

@@ -50,6 +50,8 @@ struct ModuleArea {
     // names above) and the music and ambient sound of its instance file.
     AreaDescription settings{};
     AreaSoundValues sound{};
+    // The rooms each room sees; an area without any has no visibility file.
+    std::vector<VisibilityEntry> visibility{};
 };
 
 // A path point long walks follow, with the indexes of the points it links
@@ -100,6 +102,7 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 //   script <field label> <script>       (a module script, "Mod_OnModLoad" ...)
 //   area <name> "<display name>"         (the objects below belong to it)
 //   room <model> <x> <y> <z>
+//   visible <room> <seen room>...        (the area's visibility file)
 //   weather <rain chance> <snow chance>  (the area's settings and sound)
 //   heartbeat <script>
 //   music <day track> <night track> <delay ms>
