@@ -259,6 +259,13 @@ WalkmeshGeometry FloorWithPillar(float height)
     return geometry;
 }
 
+WalkmeshGeometry FloorWithWall(int size, float wallX, float thickness, float height)
+{
+    WalkmeshGeometry geometry = FlatSquare(size);
+    AppendGeometry(geometry, WallBlock(wallX, 0.0f, wallX + thickness, static_cast<float>(size), height));
+    return geometry;
+}
+
 void AppendGeometry(WalkmeshGeometry& to, const WalkmeshGeometry& from)
 {
     const auto offset = static_cast<std::int32_t>(to.vertices.size());

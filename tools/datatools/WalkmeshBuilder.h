@@ -56,6 +56,9 @@ WalkmeshGeometry PatchWithHole();
 // A 4 x 4 floor with a 1 x 1 pillar of wall faces standing on cell (2, 2),
 // from the floor up to the height.
 WalkmeshGeometry FloorWithPillar(float height = 2.0f);
+// A size x size floor split by a wall of the thickness standing across
+// it from y 0 to y size, its near face at x = wallX, up to the height.
+WalkmeshGeometry FloorWithWall(int size, float wallX, float thickness, float height = 3.0f);
 // The four walls and the top of an upright block of wall faces over the
 // ground rectangle, from the floor height up by the height: a pillar, a
 // crate, a door's leaf.

@@ -317,7 +317,11 @@ bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor
         WriteUInt32(static_cast<std::uint32_t>(data->GetInt(6)), 32);
         return Send(playerId, kMajorClientSideMessage, minor);
     }
-    if (data == nullptr || minor != kFeedbackGeneral) {
+    if (data != nullptr && minor != kFeedbackGeneral) {
+        BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
+        return WriteCreatureReportBody(minor, *data) && Send(playerId, kMajorClientSideMessage, minor);
+    }
+    if (data == nullptr) {
         return false;
     }
     const std::int32_t id = data->GetInt(9);
@@ -540,4 +544,84 @@ bool CQVSMessage::SendActionProgress(std::uint32_t playerId, bool on, std::uint8
         WriteUInt8(kind, 8);
     }
     return Send(playerId, kMajorActionProgress, 1);
+}
+
+bool CQVSMessage::WriteCreatureReportBody(std::uint8_t minor, const CQVMessageData& data)
+{
+    const auto int32s = [this, &data](std::int32_t first, std::int32_t count) {
+        for (std::int32_t slot = first; slot < first + count; ++slot) {
+            WriteInt32(data.GetInt(slot), 32);
+        }
+    };
+    const auto int16s = [this, &data](std::int32_t first, std::int32_t count) {
+        for (std::int32_t slot = first; slot < first + count; ++slot) {
+            WriteInt16(static_cast<std::int16_t>(data.GetInt(slot)), 16);
+        }
+    };
+    switch (minor) {
+    case 2:
+    case 3: {
+        constexpr std::int32_t kDamageEntries = 15;
+        WriteObjectId(data.GetObjectId(0));
+        if (minor == 3) {
+            WriteObjectId(data.GetObjectId(1));
+        }
+        for (std::int32_t slot = 0; slot < kDamageEntries; ++slot) {
+            const std::int32_t amount = data.GetInt(slot);
+            WriteBool(amount >= 0 ? 1 : 0);
+            if (amount >= 0) {
+                WriteUInt16(static_cast<std::uint16_t>(std::min(amount, 0xFFFF)), 16);
+            }
+        }
+        if (minor == 3) {
+            const CExoText debug = data.GetText(0);
+            WriteBool(debug.IsEmpty() ? 0 : 1);
+            if (!debug.IsEmpty()) {
+                WriteText(debug, 32);
+            }
+        }
+        return true;
+    }
+    case 4:
+        WriteObjectId(data.GetObjectId(0));
+        WriteObjectId(data.GetObjectId(1));
+        int32s(0, 1);
+        return true;
+    case 16:
+        WriteObjectId(data.GetObjectId(0));
+        WriteObjectId(data.GetObjectId(1));
+        WriteBool(data.GetInt(0) != 0 ? 1 : 0);
+        int16s(1, 10);
+        return true;
+    case 18:
+        WriteObjectId(data.GetObjectId(0));
+        WriteObjectId(data.GetObjectId(1));
+        int32s(0, 1);
+        WriteUInt16(static_cast<std::uint16_t>(data.GetInt(1)), 16);
+        int32s(2, 7);
+        for (std::int32_t slot = 9; slot < 12; ++slot) {
+            WriteBool(data.GetInt(slot) != 0 ? 1 : 0);
+        }
+        return true;
+    case 19:
+        WriteObjectId(data.GetObjectId(0));
+        WriteObjectId(data.GetObjectId(1));
+        int16s(0, 3);
+        return true;
+    case 20: int32s(0, 21); return true;
+    case 21: int32s(0, 7); return true;
+    case 22: int32s(0, 9); return true;
+    case 23: int32s(0, 28); return true;
+    case 25:
+    case 26:
+        WriteObjectId(data.GetObjectId(0));
+        int32s(0, 9);
+        return true;
+    case 27:
+        WriteObjectId(data.GetObjectId(0));
+        int32s(0, 1);
+        return true;
+    default:
+        return false;
+    }
 }

@@ -117,8 +117,10 @@ public:
                        std::int32_t value);
 
     // A feedback report to the player: the minor names its kind and the
-    // data's slots fill its fields. The saving-throw (7), skill-check (9)
-    // and general (11) reports are written; false for every other minor and
+    // data's slots fill its fields. The damage (2, 3), kill experience (4),
+    // saving-throw (7), spell (8), skill-check (9), general (11), stealth
+    // (16), attack result (18), trap found (19), attack part (20-23, 25, 26)
+    // and poison (27) reports are written; false for every other minor and
     // without data.
     bool SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor, const CQVMessageData* data,
                              std::int32_t flag);
@@ -195,6 +197,9 @@ public:
 private:
     // An object id in the client's form.
     void WriteObjectId(ObjectId id);
+    // The body of the creature reports of the minors 2-4, 16, 18-23 and
+    // 25-27; false for another minor.
+    bool WriteCreatureReportBody(std::uint8_t minor, const CQVMessageData& data);
     // Finishes the message begun with BeginWrite, fills its header and sends
     // it to the player; false when it could not be built or sent.
     bool Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor);

@@ -46,6 +46,9 @@ public:
     // client id; false when the client has no such creature or it has no
     // speed yet.
     virtual bool GetClientCreatureWalkRate(ObjectId, float&) const { return false; }
+    // Whether the client creature of the client id runs; false when the
+    // client does not move that creature itself.
+    virtual bool GetClientCreatureRunning(ObjectId, std::int32_t&) const { return false; }
     // The server ids of the members of the client's party formation, in
     // formation order; empty while the client forms none.
     virtual std::vector<ObjectId> GetPartyMemberIds() const { return {}; }

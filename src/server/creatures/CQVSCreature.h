@@ -187,14 +187,66 @@ public:
     static constexpr std::int32_t kPerceiveParty = 1;
     static constexpr std::int32_t kPerceiveOthers = 2;
     void UpdatePerceptionList(std::int32_t mode);
-    // Notes the other object in the creature's perception list.
-    void PerceiveObject(CQVSObject& other);
-    // The nearest hostile creature the creature perceives within the range;
-    // the invalid id when none.
-    ObjectId GetNearestSeenEnemy(float range) const;
-    // Traps the creature notices around it; nothing for now, as areas hold
-    // no traps yet.
+    // Whether the creature sees and hears the target now: the entry is
+    // made, changed or dropped, and the AI hears of each change (AI event
+    // 10, kinds 0 heard, 1 inaudible, 2 seen, 3 vanished).
+    void PerceiveObject(CQVSCreature& target);
+    static constexpr std::int32_t kPerceptionKindHeard = 0;
+    static constexpr std::int32_t kPerceptionKindInaudible = 1;
+    static constexpr std::int32_t kPerceptionKindSeen = 2;
+    static constexpr std::int32_t kPerceptionKindVanished = 3;
+    // 1 when the creature sees (hears) the target; hidden is 1 when the
+    // target is concealed from it.
+    std::int32_t TestSight(CQVSCreature& target, std::int32_t hidden);
+    std::int32_t TestHearing(CQVSCreature& target, std::int32_t hidden);
+    // The perception ranges; in combat, unless it is the local player's
+    // creature, those of the "Ranges" table's row 18.
+    float GetPerceptionRangePrimary() const;
+    float GetPerceptionRangeSecondary() const;
+    // The four perception rolls are rolled anew once 20 s of world time
+    // passed since the last.
+    void RerollPerceptionWhenDue();
+    // Drops the queued attacks, casts and type-46 actions against the
+    // object, or all of them for null.
+    void DropActionsAgainst(const CQVSObject* object);
+    // The viewer stops targeting this object: it leaves combat, forgets this
+    // object as its last attacker and drops its actions against it.
+    void ClearTargetingBy(CQVSCreature& viewer) const;
+    // The same for every creature of this object's area.
+    void ClearTargetingInArea() const;
+    // Set while a silence effect holds: the creature cannot be heard.
+    std::int32_t silenced = 0;
+    // Set for one perception pass: the creature's perception posts no
+    // events.
+    std::int32_t perceptionEventsQuiet = 0;
+    // The nearest hostile creature (to the reference creature when one is
+    // named) that this creature has seen and has a clear line to, not the
+    // excluded one, within the distance; the invalid id when none.
+    ObjectId GetNearestSeenEnemy(ObjectId excluded, ObjectId reference, float maximum);
+    // Targets (CQVSCreature_Targets.cpp). 1 when the creature may act
+    // against the object (a creature it sees, a trap it knows, a usable
+    // placeable, a closed door), with hostile set for an enemy.
+    std::int32_t IsValidTarget(CQVSObject* object, std::int32_t& hostile);
+    // The valid targets within the radius (the hostile one for enemies):
+    // all of them by angle from the facing, and into front (which the
+    // caller passes empty) those ahead in a 30-degree cone, nearest first.
+    void CollectNearbyTargets(std::vector<ObjectId>& front, std::vector<ObjectId>& all, float hostileRadius,
+                              float otherRadius);
+    // The creature's place in its area's object list; -1 when it is not
+    // there.
+    std::int32_t FindIndexInArea(const CQVSArea& area) const;
+    // Looks for the traps of the triggers, doors and placeables around it:
+    // 3 m every 3 s, or 20 m every 0.1 s with +10 in detect mode.
     void DetectTraps();
+    // The running flag: for a player character whose client moves its
+    // creature itself, the client creature's.
+    bool IsRunningNow() const;
+    // Detect mode as others see it: 2 while standing in animation 10000
+    // without detect mode 1.
+    std::uint8_t GetEffectiveDetectMode() const;
+    // Feedback 19 with the record to the players whose creatures are of
+    // this creature's faction in its area.
+    void SendFeedbackToFactionInArea(const CQVMessageData& data) const;
     // Forgets the recent combat contacts whose time is over.
     void ExpireRecentContacts();
 
@@ -605,7 +657,9 @@ public:
     // viewer: the first concealment effect whose race and alignment
     // filters admit the viewer decides, unless the viewer's vision sees
     // through its kind.
-    std::int32_t IsConcealedFrom(const CQVSCreature& viewer) const;
+    // A sanctuary of this creature hides it from a hostile viewer that
+    // fails its Will save (the viewer's entry keeps the outcome).
+    std::int32_t IsConcealedFrom(CQVSCreature& viewer) const;
     // Weapons (CQVSCreature_Weapons.cpp).
     // The item's "WeaponSize" less the creature's size; -10 below -2 or
     // above 1.
@@ -748,6 +802,35 @@ public:
     // The sound-set cue to every player whose creature is in this area
     // within 30 m.
     void PlaySoundCueNearby(std::uint8_t cue);
+
+    // ---- Reports to nearby players (CQVSCreature_Reports.cpp): the
+    // client-side messages (major 18, the kind as minor) that go to the
+    // players of the creature's faction whose creatures stand in its area,
+    // within 30 m where the name says "nearby". The caller keeps the data.
+    static constexpr float kReportRange = 30.0f;
+    // Kind 16, the stealth roll report, to the whole area.
+    void SendStealthReport(const CQVMessageData& data) const;
+    // Kind 2 with the flag, else 3: the damage effect's reports.
+    void SendDamageReportNearby(const CQVMessageData& data, std::int32_t flag) const;
+    // Kind 11, feedback whose number is the data's integer 9.
+    void BroadcastFeedbackNearby(const CQVMessageData& data) const;
+    // Kind 9 to the player controlling the creature; the data goes.
+    void SendToOwnPlayer(std::unique_ptr<CQVMessageData> data) const;
+    // Kind 18, the attack roll report.
+    void SendAttackReportNearby(const CQVMessageData& data) const;
+    void SendReportNearby(std::uint8_t kind, const CQVMessageData& data) const;
+    // The parts of an attack's report: to this creature's faction players
+    // and those of the other creature, each player once.
+    void SendCombatReport20(ObjectId other, const CQVMessageData& data) const;
+    void SendCombatReport21(ObjectId other, const CQVMessageData& data) const;
+    void SendCombatReport22(ObjectId other, const CQVMessageData& data) const;
+    void SendCombatReport23(ObjectId other, const CQVMessageData& data) const;
+    void SendCombatReport25(ObjectId other, const CQVMessageData& data) const;
+    void SendCombatReport26(ObjectId other, const CQVMessageData& data) const;
+    // Kind 27, the poison notice.
+    void SendPoisonReportNearby(const CQVMessageData& data) const;
+    // The timed effect (major 48) to a player character's player.
+    void SendTimedPlayerEffect(std::uint32_t duration, std::uint8_t code) const;
 
     // Creature files ("UTC "), as the party's companion files keep them: a
     // creature written with SaveToGff reads back with ReadTemplate.
@@ -1163,6 +1246,12 @@ private:
     // share, and the end of every trap action.
     std::int32_t RunTrapSkillAction(CQVSQueuedAction& entry, std::int32_t type);
     std::int32_t EndTrapAction(std::int32_t result);
+    // Report helpers (CQVSCreature_Reports.cpp): the ids of the players of
+    // the creature's faction in its area, within 30 m when nearby is set,
+    // appended to the list unless they are in it.
+    void CollectFactionPlayers(bool nearby, std::vector<std::uint32_t>& players) const;
+    void SendToFactionPlayers(std::uint8_t kind, const CQVMessageData& data, bool nearby) const;
+    void SendCombatReport(std::uint8_t kind, ObjectId other, const CQVMessageData& data) const;
 
     std::array<ObjectId, 4> m_equippedItemIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
                                               kInvalidObjectId};

@@ -26,10 +26,28 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrapRecord.h"
+#include "server/world/CQVSTrigger.h"
+#include "server/rules/CQVRules.h"
 
 namespace {
 
 constexpr std::int32_t kTopLevel = 4;
+
+// Trap searches: every 3 s within 3 m, or every 0.1 s within 20 m with +10
+// while searching.
+constexpr std::uint32_t kTrapSearchMs = 3000;
+constexpr std::uint32_t kDetectModeSearchMs = 100;
+constexpr float kTrapSearchRangeSquared = 9.0f;
+constexpr float kDetectModeRangeSquared = 400.0f;
+constexpr std::int32_t kSearchBonus = 10;
+constexpr std::int32_t kRunningPenalty = 5;
+constexpr std::int32_t kSearchAnimation = 10000;
+constexpr std::uint8_t kSkillAwareness = 3;
+// A trap that regards the creature above this never shows itself to it.
+constexpr std::int32_t kTrapFriendReputation = 89;
 constexpr std::int32_t kCombatLevel = 2;
 constexpr std::int32_t kPlayersNearLevel = 1;
 constexpr std::int32_t kIdleLevel = 0;
@@ -480,7 +498,7 @@ void CQVSCreature::SetExcitedState(std::int32_t row)
     excitedTime = duration;
     CQVSArea* const area = LookUpArea();
     if (FindPlayerControlling(GetId()) != nullptr && area != nullptr &&
-        GetNearestSeenEnemy(kBattleMusicRange) != kInvalidObjectId) {
+        GetNearestSeenEnemy(kInvalidObjectId, kInvalidObjectId, kBattleMusicRange) != kInvalidObjectId) {
         area->GetAmbientSound().PlayBattleMusic(1);
     }
 }
@@ -546,4 +564,99 @@ void CQVSCreature::PlayCombatVoiceCue()
         return;
     }
     core->GetMessageObject()->SendPlaySoundSetEntry(player->GetPlayerId(), GetId(), cue);
+}
+
+void CQVSCreature::DetectTraps()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSArea* const area = LookUpArea();
+    if (server == nullptr || area == nullptr) {
+        return;
+    }
+    const WorldStamp now = Now(*this);
+    const bool searching = GetEffectiveDetectMode() != 0;
+    if (MsSince(now, trapSearchStamp) < (searching ? kDetectModeSearchMs : kTrapSearchMs)) {
+        return;
+    }
+    const float rangeSquared = searching ? kDetectModeRangeSquared : kTrapSearchRangeSquared;
+    const bool bonus = detectMode == 1 || detectMode == 2 || GetAnimation() == kSearchAnimation;
+    const bool running = IsRunningNow();
+    const ObjectId self = GetId();
+    const std::int32_t faction = GetFactionId();
+    const Vector position = GetPosition();
+
+    // The finder's party finds it with a player-controlled finder.
+    const auto markFound = [this, self](CQVSTrapRecord& trap) {
+        const CServerClientLink* const link = GetServerClientLink();
+        if (playerControlled != 0 && link != nullptr) {
+            for (const ObjectId member : link->GetPartyMemberIds()) {
+                trap.AddDetector(member);
+            }
+        } else {
+            trap.AddDetector(self);
+        }
+    };
+    // A copy: what a find sets off may change the list.
+    const std::vector<ObjectId> objects = area->GetObjectIds();
+    for (const ObjectId id : objects) {
+        CGameObject* const object = server->FindGameObject(id);
+        if (object == nullptr) {
+            continue;
+        }
+        std::int32_t roll = CQVRules::RollDice(1, 10);
+        roll += bonus ? kSearchBonus : 0;
+        roll -= running ? kRunningPenalty : 0;
+
+        CQVSTrapRecord* trap = nullptr;
+        const CQVSObject* owner = nullptr;
+        Vector spot;
+        std::uint32_t trapFaction = 0;
+        std::int32_t dc = 0;
+        CQVSTrigger* const trigger = object->AsServerTrigger();
+        if (trigger != nullptr) {
+            if (trigger->isTrap == 0) {
+                continue;
+            }
+            trap = &trigger->trap;
+            trigger->GetNearestEdgePoint(position, spot);
+            trapFaction = trigger->faction;
+            dc = trigger->detectDCMod;
+            owner = trigger;
+        } else if (CQVSDoor* const door = object->AsServerDoor()) {
+            trap = &door->trap;
+            spot = door->GetPosition();
+            trapFaction = door->faction;
+            dc = door->trap.trapDetectDC;
+            owner = door;
+        } else if (CQVSPlaceable* const placeable = object->AsServerPlaceable()) {
+            trap = &placeable->trap;
+            spot = placeable->GetPosition();
+            trapFaction = placeable->faction;
+            dc = placeable->trap.trapDetectDC;
+            owner = placeable;
+        }
+        // Doors and placeables without a live trap hold nothing to find.
+        if (trap == nullptr || (trigger == nullptr && trap->trapFlag == 0) || trap->HasDetected(self) ||
+            trap->trapDetectable != 1 || DistanceSquared(position, spot) > rangeSquared ||
+            owner->GetReputationToward(self) > kTrapFriendReputation ||
+            static_cast<std::int32_t>(trapFaction) == faction) {
+            continue;
+        }
+        const std::int32_t rank = GetStatistics().GetSkillRank(kSkillAwareness, nullptr, 0);
+        if (roll + rank >= dc) {
+            if (trigger != nullptr && trap->trapFlagged == 0) {
+                CQVMessageData found;
+                found.SetObjectId(0, self);
+                found.SetObjectId(1, trigger->GetId());
+                found.SetInt(0, roll);
+                found.SetInt(1, rank);
+                found.SetInt(2, dc);
+                SendFeedbackToFactionInArea(found);
+            }
+            markFound(*trap);
+        } else if (trap->trapFlagged != 0) {
+            markFound(*trap);
+        }
+    }
+    trapSearchStamp = now;
 }

@@ -181,6 +181,13 @@ public:
     std::int32_t CancelActionGroup(std::uint16_t group);
     // Removes every entry, asking no cancel rule.
     void RemoveAllActions() { m_actionQueue.clear(); }
+    // Removes the entries the predicate picks, asking no cancel rule (the
+    // entry that is running is out of the queue while it runs).
+    template <typename Predicate>
+    void RemoveQueuedActionsIf(Predicate drop)
+    {
+        m_actionQueue.remove_if([&drop](const auto& entry) { return drop(*entry); });
+    }
     CQVSQueuedAction* FindQueuedAction(std::int32_t type) const;
     std::int32_t CountActionGroups() const;
     // The first entry of the n-th run of equal group ids (0 = the head).

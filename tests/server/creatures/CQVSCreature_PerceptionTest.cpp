@@ -1,0 +1,187 @@
+// What a creature sees and hears of another: walls, stealth against
+// awareness, the party, the perception events and the sanctuary's save.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "datatools/WalkmeshBuilder.h"
+#include "server/app/CQVSEvent.h"
+#include "server/commands/CScriptEventData.h"
+#include "server/creatures/CreatureEffectsFixture.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CResDZN.h"
+
+namespace {
+
+constexpr std::uint8_t kSkillStealth = 2;
+constexpr std::uint8_t kSkillAwareness = 3;
+constexpr std::int32_t kPassiveStance = 10003;
+
+struct PerceptionEvent {
+    ObjectId target;
+    ObjectId perceived;
+    std::int32_t kind;
+    bool operator==(const PerceptionEvent&) const = default;
+};
+
+// A hall of 10 x 10 m split at x = 5 by a wall 0.1 m thick.
+class CreaturePerceptionTest : public CreatureEffectsFixture {
+protected:
+    void SetUp() override
+    {
+        CreatureEffectsFixture::SetUp();
+        AddFile("pc_wall", CResDZN::kRoomType,
+                DataTools::BuildRoomWalkmeshText(DataTools::FloorWithWall(10, 5.0f, 0.1f), "pc_wall"));
+        BuildModule(Zel::Test::Module("pc_test").Area("pc_hall").Room("pc_wall"));
+        DataTools::SetCells(Table("ranges"), 18, {{"PrimaryRange", "4"}, {"SecondaryRange", "2"}});
+        LoadRules();
+        m_hall = &LoadArea("pc_hall");
+    }
+
+    CQVSCreature& Creature(float x, float y = 5.0f)
+    {
+        CQVSCreature& creature = Place<CQVSCreature>(*m_hall, Vector{x, y, 0.0f});
+        creature.GetStatistics().IsPC = 0;
+        creature.perceptionRanges = {20.0f, 20.0f};
+        creature.SetOrientation(kUnitX);
+        // No re-roll until the test moves the clock 20 s on.
+        creature.perceptionRollStamp = {kDay, kTime};
+        creature.perceptionRolls = {15, 15, 5, 5};
+        // Not searching (creatures start in detect mode), in a passive
+        // stance (animation 10000 searches too).
+        creature.detectMode = 0;
+        creature.CQVSObject::ChangeAnimation(kPassiveStance);
+        return creature;
+    }
+
+    // The perception events queued so far, in order.
+    std::vector<PerceptionEvent> Events() const
+    {
+        std::vector<PerceptionEvent> events;
+        for (const CQVSEvent* event : Server().GetAIMaster()->GetQueuedEvents()) {
+            const auto* const data = static_cast<const CScriptEventData*>(event->GetData());
+            if (event->kind == kEventSignalEvent && data->eventType == 1) {
+                events.push_back({event->target, data->GetObjectId(0), data->GetInt(0)});
+            }
+        }
+        return events;
+    }
+
+    void ClearEvents() { Server().GetAIMaster()->ClearEventQueue(); }
+
+    static std::uint8_t Flags(const CQVSCreature& perceiver, const CQVSCreature& target)
+    {
+        const CQVSPerceptionEntry* const entry = perceiver.FindPerceptionEntry(target.GetId());
+        return entry != nullptr ? entry->flags : 0xFF;
+    }
+
+    CQVSArea* m_hall = nullptr;
+};
+
+TEST_F(CreaturePerceptionTest, AThinWallIsHeardThroughButNeverSeenThrough)
+{
+    CQVSCreature& guard = Creature(3.5f);
+    CQVSCreature& behind = Creature(6.5f);
+    CQVSCreature& beside = Creature(1.0f);
+    guard.PerceiveObject(behind);
+    guard.PerceiveObject(beside);
+    EXPECT_EQ(Flags(guard, behind), CQVSPerceptionEntry::kHeard);
+    EXPECT_EQ(Flags(guard, beside), CQVSPerceptionEntry::kHeard | CQVSPerceptionEntry::kSeen);
+    EXPECT_EQ(Events(), (std::vector<PerceptionEvent>{{guard.GetId(), behind.GetId(), 0},
+                                                      {guard.GetId(), beside.GetId(), 0},
+                                                      {guard.GetId(), beside.GetId(), 2}}));
+
+    // A sneaker behind the wall: a wall under a metre thick costs nothing,
+    // so the guard's awareness decides.
+    CQVSCreature& sneaker = Creature(6.5f, 7.0f);
+    sneaker.stealthMode = 1;
+    sneaker.GetStatistics().SetSkillRank(kSkillStealth, 3);
+    guard.GetStatistics().SetSkillRank(kSkillAwareness, 40);
+    guard.PerceiveObject(sneaker);
+    EXPECT_EQ(Flags(guard, sneaker), CQVSPerceptionEntry::kHeard);
+    guard.GetStatistics().SetSkillRank(kSkillAwareness, 0);
+    CQVSCreature& quiet = Creature(6.5f, 3.0f);
+    quiet.stealthMode = 1;
+    quiet.GetStatistics().SetSkillRank(kSkillStealth, 3);
+    guard.PerceiveObject(quiet);
+    EXPECT_EQ(Flags(guard, quiet), 0xFF) << "neither seen nor heard: no entry";
+}
+
+TEST_F(CreaturePerceptionTest, PartyMembersAlwaysSeeAndHearEachOther)
+{
+    CQVSCreature& first = Creature(1.0f);
+    CQVSCreature& second = Creature(9.0f, 9.0f);
+    second.stealthMode = 1;
+    second.GetStatistics().SetSkillRank(kSkillStealth, 60);
+    second.silenced = 1;
+    first.perceptionRanges = {1.0f, 1.0f};
+    m_party.party = {first.GetId(), second.GetId()};
+    first.PerceiveObject(second);
+    EXPECT_EQ(Flags(first, second), CQVSPerceptionEntry::kHeard | CQVSPerceptionEntry::kSeen);
+    m_party.party.clear();
+    CQVSCreature& stranger = Creature(9.0f, 1.0f);
+    first.PerceiveObject(stranger);
+    EXPECT_EQ(Flags(first, stranger), 0xFF);
+}
+
+TEST_F(CreaturePerceptionTest, RollsChangeAtMostEveryTwentySecondsOfWorldTime)
+{
+    CQVSCreature& guard = Creature(1.0f);
+    CQVSCreature& other = Creature(2.0f);
+    guard.stealthMode = 1;
+    guard.perceptionRolls = {0, 0, 0, 0};
+    SetWorldTime(kDay, kTime + 19999);
+    guard.PerceiveObject(other);
+    EXPECT_EQ(guard.perceptionRolls, (std::array<std::uint8_t, 4>{0, 0, 0, 0}));
+    SetWorldTime(kDay, kTime + 20000);
+    guard.PerceiveObject(other);
+    for (std::size_t index = 0; index < 4; ++index) {
+        const int low = index < 2 ? 11 : 1;
+        EXPECT_GE(guard.perceptionRolls[index], low) << index;
+        EXPECT_LE(guard.perceptionRolls[index], low + 9) << index;
+    }
+    EXPECT_EQ(guard.perceptionRollStamp.time, kTime + 20000);
+    // Searching rolls a d20 for awareness.
+    guard.detectMode = 1;
+    SetWorldTime(kDay, kTime + 40000);
+    bool aboveTen = false;
+    for (int pass = 0; pass < 40 && !aboveTen; ++pass) {
+        SetWorldTime(kDay, kTime + 40000 + 20000 * pass);
+        guard.PerceiveObject(other);
+        aboveTen = guard.perceptionRolls[2] > 10 || guard.perceptionRolls[3] > 10;
+    }
+    EXPECT_TRUE(aboveTen);
+}
+
+TEST_F(CreaturePerceptionTest, AnEntryThatIsNeitherSeenHeardNorHiddenGoes)
+{
+    CQVSCreature& guard = Creature(1.0f);
+    CQVSCreature& walker = Creature(3.0f);
+    guard.PerceiveObject(walker);
+    ASSERT_EQ(Flags(guard, walker), CQVSPerceptionEntry::kHeard | CQVSPerceptionEntry::kSeen);
+    ClearEvents();
+    // Out of both ranges.
+    guard.perceptionRanges = {1.0f, 1.0f};
+    guard.PerceiveObject(walker);
+    EXPECT_EQ(Flags(guard, walker), 0xFF);
+    EXPECT_EQ(Events(), (std::vector<PerceptionEvent>{{guard.GetId(), walker.GetId(), 1},
+                                                      {guard.GetId(), walker.GetId(), 3}}));
+
+    // In combat the table's ranges hold: 4 m of sight, 2 m of hearing.
+    guard.perceptionRanges = {20.0f, 20.0f};
+    guard.inCombat = 1;
+    walker.SetPosition(Vector{1.0f, 9.5f, 0.0f});
+    guard.PerceiveObject(walker);
+    EXPECT_EQ(Flags(guard, walker), 0xFF) << "4.5 m away in combat";
+    EXPECT_FLOAT_EQ(guard.GetPerceptionRangePrimary(), 4.0f);
+
+    // Silenced events post nothing for the pass.
+    guard.inCombat = 0;
+    ClearEvents();
+    guard.perceptionEventsQuiet = 1;
+    guard.PerceiveObject(walker);
+    EXPECT_NE(Flags(guard, walker), 0xFF);
+    EXPECT_TRUE(Events().empty());
+}
+
+} // namespace

@@ -1,0 +1,219 @@
+// Who hears a creature's reports (the players of its faction in its area,
+// within 30 m for the nearby ones), and the sanctuary's hold on a hostile
+// viewer.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "server/combat/ItemFixture.h"
+#include "server/commands/CQVMessageData.h"
+#include "server/creatures/CreatureEffectsFixture.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSFaction.h"
+#include "server/world/CQVSFactionTable.h"
+
+namespace {
+
+constexpr std::int32_t kOwnFaction = 1;
+constexpr std::int32_t kOtherFaction = 2;
+
+class CreatureReportsTest : public ItemFixture {
+protected:
+    void SetUp() override
+    {
+        ItemFixture::SetUp();
+        CQVSFactionTable& factions = Factions();
+        factions.SetFactionCount(3);
+        factions.SetReputation(kOwnFaction, kOtherFaction, 0);
+        factions.SetReputation(kOtherFaction, kOwnFaction, 0);
+    }
+
+    CQVSFactionTable& Factions() { return *m_server->GetFactionRegistry(); }
+
+    CQVSCreature& Member(float x, std::int32_t faction, float y = 0.0f)
+    {
+        CQVSCreature& creature = Make<CQVSCreature>(x);
+        creature.SetPosition(Vector{x, y, 0.0f});
+        m_area->AttachObject(creature.GetId(), 0);
+        creature.GetStatistics().FactionID = faction;
+        Factions().GetFactionById(faction)->EnrollMember(creature.GetId(), 1);
+        return creature;
+    }
+
+    // The hero, of the creature's own faction.
+    CQVSCreature& Listener(float x)
+    {
+        CQVSCreature& hero = Hero();
+        hero.SetPosition(Vector{x, 0.0f, 0.0f});
+        hero.GetStatistics().FactionID = kOwnFaction;
+        Factions().GetFactionById(kOwnFaction)->EnrollMember(hero.GetId(), 1);
+        return hero;
+    }
+
+    // The kinds of the client-side messages the player received.
+    std::vector<std::uint8_t> Kinds()
+    {
+        std::vector<std::uint8_t> kinds;
+        for (const auto& message : m_client.Take(CQVSMessage::kMajorClientSideMessage)) {
+            kinds.push_back(message.minor);
+        }
+        return kinds;
+    }
+};
+
+TEST_F(CreatureReportsTest, NearbyReportsReachThirtyMetresAndNoFarther)
+{
+    CQVSCreature& sender = Member(1.0f, kOwnFaction);
+    CQVSCreature& hero = Listener(31.0f);
+    CQVMessageData data;
+    sender.SendAttackReportNearby(data);
+    sender.SendDamageReportNearby(data, 1);
+    sender.SendDamageReportNearby(data, 0);
+    sender.SendPoisonReportNearby(data);
+    sender.SendReportNearby(4, data);
+    sender.BroadcastFeedbackNearby(data);
+    EXPECT_EQ(Kinds(), (std::vector<std::uint8_t>{18, 2, 3, 27, 4, 11}));
+    hero.SetPosition(Vector{31.01f, 0.0f, 0.0f});
+    sender.SendAttackReportNearby(data);
+    EXPECT_TRUE(Kinds().empty()) << "30.01 m";
+    sender.SendStealthReport(data);
+    EXPECT_EQ(Kinds(), (std::vector<std::uint8_t>{16})) << "the stealth report reaches the whole area";
+
+    // Another area, or a faction member no player controls: nothing.
+    CQVSArea& elsewhere = *m_area;
+    hero.SetPosition(Vector{2.0f, 0.0f, 0.0f});
+    MakeArea("elsewhere");
+    hero.AssignArea(m_area.get());
+    sender.SendStealthReport(data);
+    sender.SendAttackReportNearby(data);
+    EXPECT_TRUE(Kinds().empty());
+    (void)elsewhere;
+}
+
+TEST_F(CreatureReportsTest, CombatReportsReachAPlayerInBothFactionsOnce)
+{
+    CQVSCreature& attacker = Member(1.0f, kOwnFaction);
+    CQVSCreature& defender = Member(3.0f, kOwnFaction);
+    Listener(2.0f);
+    CQVMessageData data;
+    attacker.SendCombatReport20(defender.GetId(), data);
+    attacker.SendCombatReport26(kInvalidObjectId, data);
+    EXPECT_EQ(Kinds(), (std::vector<std::uint8_t>{20, 26}));
+    // Through the other creature's faction alone.
+    CQVSCreature& stranger = Member(4.0f, kOtherFaction);
+    stranger.SendCombatReport23(attacker.GetId(), data);
+    EXPECT_EQ(Kinds(), (std::vector<std::uint8_t>{23}));
+}
+
+TEST_F(CreatureReportsTest, OwnPlayerAndTimedEffect)
+{
+    CQVSCreature& hero = Listener(1.0f);
+    hero.SendToOwnPlayer(std::make_unique<CQVMessageData>());
+    EXPECT_EQ(Kinds(), (std::vector<std::uint8_t>{9}));
+    CQVSCreature& other = Member(2.0f, kOwnFaction);
+    other.SendToOwnPlayer(std::make_unique<CQVMessageData>());
+    EXPECT_TRUE(Kinds().empty());
+    hero.SendTimedPlayerEffect(1500, 7);
+    EXPECT_EQ(m_client.Take(48).size(), 1u);
+}
+
+TEST_F(CreatureReportsTest, ASanctuaryIsSavedAgainstOnceAndTheOutcomeKept)
+{
+    m_server->GetAIMaster()->SetEffectHandler(std::make_unique<KeepEveryEffect>());
+    CQVSCreature& viewer = Member(1.0f, kOwnFaction);
+    CQVSCreature& monk = Member(2.0f, kOtherFaction);
+    ASSERT_EQ(monk.GetAttitudeTo(viewer.GetId()), CQVSObject::kAttitudeHostile);
+    const std::int32_t anyRace = GetRules()->GetRacialTypeCount();
+    const auto sanctuary = [anyRace](std::int32_t dc) {
+        auto* effect = new CGameEffectData(1);
+        effect->type = 63;
+        effect->SetDurationType(2);
+        effect->SetInt(1, anyRace);
+        effect->SetInt(4, dc);
+        return effect;
+    };
+    // An entry of state 0 already there: the outcome of the save is stored
+    // in it, so the save is not rolled again.
+    viewer.AddPerceptionEntry(monk.GetId(), 1, 1, 0, 0);
+    ASSERT_EQ(monk.ApplyGameEffect(sanctuary(0), 0, 0), 1);
+    EXPECT_EQ(monk.IsConcealedFrom(viewer), 0) << "DC 0 is always saved";
+    EXPECT_EQ(viewer.FindPerceptionEntry(monk.GetId())->GetSanctuaryState(),
+              CQVSPerceptionEntry::kSanctuarySeenThrough);
+
+    CQVSCreature& hermit = Member(3.0f, kOtherFaction);
+    ASSERT_EQ(hermit.ApplyGameEffect(sanctuary(200), 0, 0), 1);
+    viewer.SetCombatState(1, 2);
+    viewer.combatTargetIds[0] = hermit.GetId();
+    EXPECT_EQ(hermit.IsConcealedFrom(viewer), 1);
+    ASSERT_NE(viewer.FindPerceptionEntry(hermit.GetId()), nullptr);
+    EXPECT_EQ(viewer.FindPerceptionEntry(hermit.GetId())->GetSanctuaryState(), CQVSPerceptionEntry::kSanctuaryLost);
+    EXPECT_EQ(viewer.inCombat, 0) << "the viewer stops targeting it";
+    EXPECT_EQ(hermit.IsConcealedFrom(viewer), 1) << "no second save";
+    viewer.visionFlags = 0x4;
+    EXPECT_EQ(hermit.IsConcealedFrom(viewer), 0) << "seeing everything sees through a lost sanctuary";
+}
+
+class CreatureTargetsTest : public CreatureReportsTest {
+protected:
+    static constexpr std::int32_t kLargeBlade = 9;
+    static constexpr std::int32_t kTinyBlade = 10;
+
+    void AddRules(DataTools::RuleTableSet& set) override
+    {
+        DataTools::TwoDATable& items = set.tables["baseitems"].table;
+        DataTools::SetCells(items, kLargeBlade, {{"label", "large blade"}, {"WeaponSize", "4"}, {"WeaponType", "1"}});
+        DataTools::SetCells(items, kTinyBlade, {{"label", "tiny blade"}, {"WeaponSize", "0"}, {"WeaponType", "1"}});
+    }
+
+    // A hostile creature the viewer has seen.
+    CQVSCreature& Enemy(CQVSCreature& viewer, float x, float y, bool seen = true)
+    {
+        CQVSCreature& enemy = Member(x, kOtherFaction, y);
+        if (seen) {
+            viewer.AddPerceptionEntry(enemy.GetId(), 1, 1, 0, 0);
+        }
+        return enemy;
+    }
+};
+
+TEST_F(CreatureTargetsTest, AWeaponOneSizeUpCountsAndThreeDownIsUnfit)
+{
+    CQVSCreature& creature = Member(1.0f, kOwnFaction);
+    creature.creatureSize = 3;
+    EXPECT_EQ(creature.GetWeaponSizeDifference(NewItem(kLargeBlade)), 1);
+    EXPECT_EQ(creature.GetWeaponSizeDifference(NewItem(kTinyBlade)), -10);
+    creature.creatureSize = 2;
+    EXPECT_EQ(creature.GetWeaponSizeDifference(NewItem(kTinyBlade)), -2);
+}
+
+TEST_F(CreatureTargetsTest, TargetsAheadAndAround)
+{
+    CQVSCreature& viewer = Member(0.0f, kOwnFaction);
+    viewer.SetOrientation(kUnitX);
+    CQVSCreature& ahead = Enemy(viewer, 10.0f, 0.0f);
+    CQVSCreature& side = Enemy(viewer, 0.0f, 10.0f);
+    Enemy(viewer, -35.0f, 0.0f);
+    std::vector<ObjectId> front;
+    std::vector<ObjectId> all;
+    viewer.CollectNearbyTargets(front, all, 30.0f, 30.0f);
+    EXPECT_EQ(front, (std::vector<ObjectId>{ahead.GetId()}));
+    EXPECT_EQ(all, (std::vector<ObjectId>{ahead.GetId(), side.GetId()}));
+}
+
+TEST_F(CreatureTargetsTest, TheNearestEnemyIsOneTheCreatureHasSeen)
+{
+    CQVSCreature& viewer = Member(0.0f, kOwnFaction);
+    Enemy(viewer, 2.0f, 0.0f, false);
+    CQVSCreature& seen = Enemy(viewer, -5.0f, 0.0f);
+    CQVSCreature& farther = Enemy(viewer, 8.0f, 0.0f);
+    Member(1.0f, kOwnFaction);
+    EXPECT_EQ(viewer.GetNearestSeenEnemy(kInvalidObjectId, kInvalidObjectId, 30.0f), seen.GetId());
+    EXPECT_EQ(viewer.GetNearestSeenEnemy(seen.GetId(), kInvalidObjectId, 30.0f), farther.GetId());
+    EXPECT_EQ(viewer.GetNearestSeenEnemy(seen.GetId(), kInvalidObjectId, 6.0f), kInvalidObjectId);
+    const CQVSCreature& ally = Member(9.0f, kOwnFaction);
+    EXPECT_EQ(viewer.GetNearestSeenEnemy(kInvalidObjectId, ally.GetId(), 30.0f), farther.GetId())
+        << "measured from the reference creature";
+}
+
+} // namespace
