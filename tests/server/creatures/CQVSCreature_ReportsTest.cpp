@@ -11,7 +11,10 @@
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSFaction.h"
+#include "server/world/CQVSDoor.h"
 #include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrigger.h"
 
 namespace {
 
@@ -214,6 +217,142 @@ TEST_F(CreatureTargetsTest, TheNearestEnemyIsOneTheCreatureHasSeen)
     const CQVSCreature& ally = Member(9.0f, kOwnFaction);
     EXPECT_EQ(viewer.GetNearestSeenEnemy(kInvalidObjectId, ally.GetId(), 30.0f), farther.GetId())
         << "measured from the reference creature";
+}
+
+} // namespace
+
+namespace {
+
+// Traps on placeables, doors and triggers of the area, each of the other
+// faction and of detect difficulty 0 unless a test says otherwise.
+class CreatureTrapSearchTest : public CreatureReportsTest {
+protected:
+    void SetUp() override
+    {
+        CreatureReportsTest::SetUp();
+        m_finder = &Member(0.0f, kOwnFaction);
+        m_finder->detectMode = 0;
+        m_finder->CQVSObject::ChangeAnimation(kPassiveStance);
+        m_finder->GetStatistics().WisMod = 0;
+        m_finder->trapSearchStamp = {kDay, kTime - 3000};
+    }
+
+    template <typename Holder>
+    Holder& Trapped(float x, std::int32_t dc = 0)
+    {
+        Holder& holder = Make<Holder>(x);
+        holder.SetPosition(Vector{x, 0.0f, 0.0f});
+        holder.faction = kOtherFaction;
+        holder.trap.trapFlag = 1;
+        holder.trap.trapDetectDC = static_cast<std::uint8_t>(dc);
+        m_area->AttachObject(holder.GetId(), 0);
+        return holder;
+    }
+
+    CQVSTrigger& TrapTrigger(float x, std::int32_t dc)
+    {
+        CQVSTrigger& trigger = Make<CQVSTrigger>(x);
+        trigger.SetPosition(Vector{x, 0.0f, 0.0f});
+        trigger.faction = kOtherFaction;
+        trigger.isTrap = 1;
+        trigger.detectDCMod = dc;
+        m_area->AttachObject(trigger.GetId(), 0);
+        return trigger;
+    }
+
+    bool Found(const CQVSTrapRecord& trap) const { return trap.HasDetected(m_finder->GetId()); }
+
+    static constexpr std::int32_t kPassiveStance = 10003;
+    CQVSCreature* m_finder = nullptr;
+};
+
+TEST_F(CreatureTrapSearchTest, ReachOfTheSearch)
+{
+    CQVSPlaceable& near = Trapped<CQVSPlaceable>(3.0f);
+    CQVSDoor& beyond = Trapped<CQVSDoor>(3.01f);
+    CQVSPlaceable& far = Trapped<CQVSPlaceable>(20.0f);
+    CQVSPlaceable& farther = Trapped<CQVSPlaceable>(20.01f);
+    m_finder->DetectTraps();
+    EXPECT_TRUE(Found(near.trap));
+    EXPECT_FALSE(Found(beyond.trap));
+    EXPECT_FALSE(Found(far.trap));
+
+    // Searching: 20 m, every 0.1 s.
+    m_finder->detectMode = 1;
+    SetWorldTime(kDay, kTime + 100);
+    m_finder->DetectTraps();
+    EXPECT_TRUE(Found(beyond.trap));
+    EXPECT_TRUE(Found(far.trap));
+    EXPECT_FALSE(Found(farther.trap));
+}
+
+TEST_F(CreatureTrapSearchTest, StandingInAnimation10000SearchesWithTen)
+{
+    // A d10 alone never reaches 11.
+    CQVSPlaceable& hard = Trapped<CQVSPlaceable>(15.0f, 11);
+    m_finder->DetectTraps();
+    EXPECT_FALSE(Found(hard.trap));
+    m_finder->CQVSObject::ChangeAnimation(10000);
+    EXPECT_EQ(m_finder->GetEffectiveDetectMode(), 2);
+    SetWorldTime(kDay, kTime + 100);
+    m_finder->DetectTraps();
+    EXPECT_TRUE(Found(hard.trap));
+}
+
+TEST_F(CreatureTrapSearchTest, AFriendlyTrapIsNeverFound)
+{
+    CQVSPlaceable& own = Trapped<CQVSPlaceable>(1.0f);
+    own.faction = kOwnFaction;
+    CQVSPlaceable& friendly = Trapped<CQVSPlaceable>(2.0f);
+    friendly.faction = 0;
+    Factions().SetReputation(0, kOwnFaction, 90);
+    Factions().SetReputation(kOwnFaction, 0, 90);
+    m_finder->DetectTraps();
+    EXPECT_FALSE(Found(own.trap));
+    EXPECT_FALSE(Found(friendly.trap)) << "reputation 90";
+    Factions().SetReputation(0, kOwnFaction, 89);
+    Factions().SetReputation(kOwnFaction, 0, 89);
+    SetWorldTime(kDay, kTime + 3000);
+    m_finder->DetectTraps();
+    EXPECT_TRUE(Found(friendly.trap)) << "reputation 89";
+}
+
+TEST_F(CreatureTrapSearchTest, APlayersFinderFindsForTheWholeParty)
+{
+    CQVSCreature& companion = Member(-1.0f, kOwnFaction);
+    m_finder->playerControlled = 1;
+    m_itemLink.party = {m_finder->GetId(), companion.GetId()};
+    CQVSPlaceable& chest = Trapped<CQVSPlaceable>(2.0f);
+    m_finder->DetectTraps();
+    EXPECT_EQ(chest.trap.GetDetectedBy(), (std::vector<ObjectId>{m_finder->GetId(), companion.GetId()}));
+}
+
+TEST_F(CreatureTrapSearchTest, TriggerFindsAreToldUnlessTheTrapIsAlreadyDetected)
+{
+    Listener(1.0f);
+    CQVSTrigger& found = TrapTrigger(0.0f, 0);
+    CQVSTrigger& flagged = TrapTrigger(0.0f, 100);
+    flagged.trap.trapFlagged = 1;
+    CQVSTrigger& hidden = TrapTrigger(0.0f, 100);
+    m_finder->DetectTraps();
+    EXPECT_TRUE(Found(found.trap));
+    EXPECT_TRUE(Found(flagged.trap)) << "joins whatever the roll";
+    EXPECT_FALSE(Found(hidden.trap));
+    EXPECT_EQ(Kinds(), (std::vector<std::uint8_t>{19})) << "one find told, the flagged one not";
+}
+
+TEST_F(CreatureTrapSearchTest, ASearchNotYetDueKeepsTheStoredTime)
+{
+    m_finder->trapSearchStamp = {kDay, kTime};
+    CQVSPlaceable& chest = Trapped<CQVSPlaceable>(2.0f);
+    SetWorldTime(kDay, kTime + 2999);
+    m_finder->DetectTraps();
+    EXPECT_FALSE(Found(chest.trap));
+    EXPECT_EQ(m_finder->trapSearchStamp.time, kTime);
+    SetWorldTime(kDay, kTime + 3000);
+    m_finder->DetectTraps();
+    EXPECT_TRUE(Found(chest.trap));
+    EXPECT_EQ(m_finder->trapSearchStamp.time, kTime + 3000);
 }
 
 } // namespace
