@@ -10,7 +10,10 @@
 #include "server/creatures/CreatureEffectsFixture.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSFaction.h"
 #include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrigger.h"
 
 namespace {
 
@@ -43,6 +46,9 @@ protected:
         DataTools::SetCells(set.tables["difficultyopt"].table, 0, {{"Label", "easy"}, {"MULTIPLIER", "0.5"}});
         DataTools::SetCells(set.tables["npc"].table, 9, {{"Label", "player"}, {"PercentXP", "50"}});
         DataTools::SetCells(set.tables["npc"].table, 10, {{"Label", "member"}, {"PercentXP", "20"}});
+        // Difficulty setting 5 keeps the player's character standing.
+        DataTools::SetCells(set.tables["diffsettings"].table, 5,
+                            {{"VeryEasy", "1"}, {"Easy", "1"}, {"Normal", "1"}, {"Hard", "1"}, {"VeryHard", "1"}});
         DataTools::TwoDATable& xp = set.tables["xptable"].table;
         for (std::size_t row = 0; row < 21; ++row) {
             DataTools::SetCells(xp, row,
@@ -144,6 +150,20 @@ TEST_F(CQVSCreatureVitalsTest, PlayersSideTakesDamageByDifficulty)
     EXPECT_EQ(other.hitPoints, 21) << "no scaling for others";
 }
 
+TEST_F(CQVSCreatureVitalsTest, TheDifficultyKeepsThePlayersCharacterAtOneHitPoint)
+{
+    CQVSCreature& hero = Hero();
+    hero.maxHitPoints = 30;
+    hero.hitPoints = 6;
+    hero.ApplyDamage(20, 1);
+    EXPECT_EQ(hero.hitPoints, 1);
+    CQVSCreature& other = Creature(2.0f);
+    other.maxHitPoints = 30;
+    other.hitPoints = 6;
+    other.ApplyDamage(20, 1);
+    EXPECT_LT(other.hitPoints, 1) << "only the player's character";
+}
+
 TEST_F(CQVSCreatureVitalsTest, AlignmentKeepsOneBundle)
 {
     CQVSCreature& creature = Creature(1.0f);
@@ -193,6 +213,97 @@ TEST_F(CQVSCreatureVitalsTest, KillExperience)
     m_floating.shown.clear();
     hero.AwardKillExperience();
     EXPECT_TRUE(m_floating.shown.empty()) << "a player character earns nothing";
+}
+
+// The kill report's killed creature, earner and experience.
+struct KillReport {
+    ObjectId killed;
+    ObjectId earner;
+    std::int32_t experience;
+    bool operator==(const KillReport&) const = default;
+};
+
+class KillReportTest : public CQVSCreatureVitalsTest {
+protected:
+    void SetUp() override
+    {
+        CQVSCreatureVitalsTest::SetUp();
+        CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+        factions.SetFactionCount(3);
+        factions.SetReputation(0, 1, 10);
+        CQVSCreature& hero = Hero();
+        hero.GetStatistics().Experience = 0;
+        hero.GetStatistics().FactionID = 2;
+        factions.GetFactionById(2)->EnrollMember(hero.GetId(), 1);
+        m_foe = &Creature(5.0f);
+        m_foe->GetStatistics().IsPC = 0;
+        m_foe->GetStatistics().FactionID = 1;
+        m_foe->GetStatistics().ChallengeRating = 2.9f;
+        m_foe->lastDamager = hero.GetId();
+        m_client.received.clear();
+    }
+
+    std::vector<KillReport> Reports()
+    {
+        std::vector<KillReport> reports;
+        for (const auto& message : m_client.Take(CQVSMessage::kMajorClientSideMessage)) {
+            if (message.minor != 4) {
+                continue;
+            }
+            BodyReader body(message);
+            const auto killed = static_cast<ObjectId>(body->ReadUInt64() & 0x7FFFFFFF);
+            const auto earner = static_cast<ObjectId>(body->ReadUInt64() & 0x7FFFFFFF);
+            reports.push_back({killed, earner, body->ReadInt32(32)});
+        }
+        return reports;
+    }
+
+    std::int32_t Pool() { return Core().GetPartyState().GetExperiencePool(); }
+
+    CQVSCreature* m_foe = nullptr;
+};
+
+TEST_F(KillReportTest, ThePartyGetsTheRoundedUpValueAndTheReportItsWholePart)
+{
+    m_foe->GetStatistics().ChallengeRating = 4.0f;
+    const std::int32_t before = Pool();
+    m_foe->AwardKillExperience();
+    EXPECT_EQ(Pool() - before, 13) << "12.2 rounded up";
+    EXPECT_EQ(Reports(), (std::vector<KillReport>{{m_foe->GetId(), Hero().GetId(), 12}}));
+}
+
+TEST_F(KillReportTest, EachCompanionAddsItsShare)
+{
+    // The party holds two companions at most: 10 x (0.2 x 2 + 1).
+    CQVSPartyState& party = Core().GetPartyState();
+    for (std::int32_t slot = 0; slot < 2; ++slot) {
+        CQVSCreature& companion = Creature(2.0f + static_cast<float>(slot));
+        ASSERT_EQ(party.MakeNPCAvailable(slot, &companion), 1);
+        ASSERT_EQ(party.AddPartyMember(slot, companion.GetId()), 1);
+    }
+    ASSERT_EQ(party.GetMemberCount(), 2);
+    const std::int32_t before = Pool();
+    m_foe->AwardKillExperience();
+    EXPECT_EQ(Pool() - before, 14);
+}
+
+TEST_F(KillReportTest, AMineCreditsItsPlacer)
+{
+    CQVSCreature& sapper = Creature(3.0f);
+    sapper.GetStatistics().FactionID = 2;
+    m_server->GetFactionRegistry()->GetFactionById(2)->EnrollMember(sapper.GetId(), 1);
+    CQVSTrigger& mine = Make<CQVSTrigger>(4.0f);
+    mine.isTrap = 1;
+    mine.creatorId = sapper.GetId();
+    m_foe->lastDamager = mine.GetId();
+    m_foe->AwardKillExperience();
+    EXPECT_EQ(Reports(), (std::vector<KillReport>{{m_foe->GetId(), sapper.GetId(), 10}}));
+
+    // A killer that is no creature: the player's creature earns it.
+    CQVSPlaceable& crate = Make<CQVSPlaceable>(4.0f);
+    m_foe->lastDamager = crate.GetId();
+    m_foe->AwardKillExperience();
+    EXPECT_EQ(Reports(), (std::vector<KillReport>{{m_foe->GetId(), Hero().GetId(), 10}}));
 }
 
 } // namespace
