@@ -41,7 +41,9 @@ const std::map<std::string, Columns>& SetTableColumns()
                         "HEADTRACK",    "HEIGHT",        "HITRADIUS",          "hitdist",
                         "GROUNDTILT",   "MODELTYPE",     "NORMALHEAD",         "PERSPACE",
                         "RACE",         "RUNDIST",       "SIZECATEGORY",       "SoundAppType",
-                        "WALKDIST",     "MOVERATE"}},
+                        "WALKDIST",     "MOVERATE",
+                        // How long a corpse stays, and fades, after death.
+                        "DestroyObjectDelay", "FadeDelayOnDeath"}},
         {"gender", {"NAME", "GENDER"}},
         {"loadscreens", {"Label", "BMPResRef"}},
         {"vfx_persistent",
@@ -124,7 +126,8 @@ const std::map<std::string, Columns>& SetTableColumns()
         {"tutorial", {"Label"}},
         {"movies", {"Label"}},
         {"effecticon", {"Label", "IconResRef", "Priority", "Good"}},
-        {"removefxondeath", {"Label"}},
+        // The script effect types that outlive a creature's death.
+        {"removefxondeath", {"Label", "EffectType"}},
         {"texpacks", {"Label"}},
         {"excitedduration", {"Label", "DURATION"}},
     };

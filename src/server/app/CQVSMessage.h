@@ -42,6 +42,11 @@ public:
     static constexpr std::uint8_t kGameObjectVisualEffect = 3;
     // The general feedback minor of the client-side messages.
     static constexpr std::uint8_t kFeedbackGeneral = 11;
+    // The damage reports of a damage effect: without an attacker known,
+    // and from an attacker; each carries the 15 amounts of the damage.
+    static constexpr std::uint8_t kFeedbackDamageAlone = 2;
+    static constexpr std::uint8_t kFeedbackDamageFromAttacker = 3;
+    static constexpr std::int32_t kDamageReportAmounts = 15;
     // The saving-throw minor of the client-side messages.
     static constexpr std::uint8_t kFeedbackSavingThrow = 7;
     // The skill-check minor of the client-side messages.

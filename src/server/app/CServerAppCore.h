@@ -255,6 +255,8 @@ public:
     // Set by the client's debug message; the action runner's limit warnings
     // go out only while it is on.
     std::int32_t debugMode = 0;
+    // The cheat that keeps every object from taking damage.
+    std::int32_t noDamage = 0;
     std::uint64_t shutdownRemaining = 0;
     std::uint64_t shutdownStamp = 0;
     std::uint64_t shutdownDelay = 0;

@@ -184,6 +184,13 @@ public:
     // A short text over the client object: kind 0 a damage number, kind 3
     // an experience number.
     virtual void ShowFloatingFeedback(ObjectId, std::int32_t, std::int32_t) {}
+    // What a creature's death and events ask of the client: a dying party
+    // member the player controls (client id) noted, the control switched to
+    // another party member as the player's own creature falls, and a
+    // rumble pattern started on the game controller.
+    virtual void NoteFallenPartyMember(ObjectId) {}
+    virtual void CyclePartyLeader() {}
+    virtual void StartRumble(std::int32_t) {}
 };
 
 CServerClientLink* GetServerClientLink();

@@ -589,6 +589,16 @@ bool CServerExoApp::IsDebugMode() const
     return m_core->debugMode != 0;
 }
 
+bool CServerExoApp::IsNoDamageOn() const
+{
+    return m_core->noDamage != 0;
+}
+
+void CServerExoApp::SetNoDamage(std::int32_t value)
+{
+    m_core->noDamage = value;
+}
+
 bool CServerExoApp::IsPaused(std::uint8_t bit) const
 {
     return m_core->IsPaused(bit);

@@ -204,6 +204,9 @@ public:
     void SetDebugOptions(std::int32_t value);
     // The debug mode the client's debug message switches.
     bool IsDebugMode() const;
+    // While on, damage effects deal nothing.
+    bool IsNoDamageOn() const;
+    void SetNoDamage(std::int32_t value);
 
     // Pause and clocks. Flag bit 2 (value 2) names the player's pause, bit
     // 1 the effect pause.

@@ -108,6 +108,16 @@ public:
     void ScheduleEquip(ObjectId item, std::uint32_t slot, std::int32_t flag, std::int32_t requestFlag);
     void ScheduleUnequip(ObjectId item, ObjectId container, std::int32_t flag);
     void FlushScheduledActions();
+    // A special attack (the feat) against the target, lasting ms, asked of
+    // the round; the round notes it for the combat code that plays it.
+    struct SpecialAttackRequest {
+        std::uint16_t feat = 0;
+        ObjectId target = kInvalidObjectId;
+        std::int32_t ms = 0;
+        std::int32_t flag = 0;
+    };
+    void AddSpecialAttack(std::uint16_t feat, ObjectId target, std::int32_t ms, std::int32_t flag);
+    std::vector<SpecialAttackRequest> requestedSpecialAttacks;
     // 1 when the head scheduled action is due.
     std::int32_t HasDueAction() const;
 

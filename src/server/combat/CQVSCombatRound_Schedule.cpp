@@ -157,3 +157,8 @@ void CQVSCombatRound::RetargetScheduledAttacks(ObjectId target)
         }
     }
 }
+
+void CQVSCombatRound::AddSpecialAttack(std::uint16_t feat, ObjectId target, std::int32_t ms, std::int32_t flag)
+{
+    requestedSpecialAttacks.push_back({feat, target, ms, flag});
+}

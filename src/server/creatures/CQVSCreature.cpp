@@ -21,7 +21,6 @@ namespace {
 constexpr std::int32_t kStanceAnimation = 10001;
 constexpr std::int32_t kAiLevelControlled = 4;
 constexpr std::int32_t kAiLevelReleased = 2;
-constexpr std::uint16_t kTypeLinkEffect = 40;
 
 } // namespace
 
@@ -110,31 +109,6 @@ void CQVSCreature::SetUpdateTimestamps(std::uint32_t day, std::uint32_t time)
     lastHeartbeatStamp = {day, time};
     lastPerceptionStamp = {day, time};
     SetLastActionTime(day, time);
-}
-
-void CQVSCreature::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
-{
-    // The handler owns the payload: an applied effect joins the creature's
-    // list; every other payload is released here.
-    if (kind == kEventApplyEffect && data != nullptr) {
-        auto* effect = static_cast<CGameEffectData*>(data);
-        ApplyGameEffect(effect, 0, effect->type == kTypeLinkEffect ? 1 : 0);
-        return;
-    }
-    if (kind == kEventForcedAction && data != nullptr) {
-        // The walk the jump backs is still waiting: it goes, and the
-        // creature is set down at its goal.
-        const auto* jump = static_cast<const CQVSActionNode*>(data);
-        if (CancelActionGroup(static_cast<std::uint16_t>(jump->groupId)) != 0 && jump->actionId == kActionMoveToPoint) {
-            RunForcedMove(*jump);
-        }
-    }
-    if (kind == kEventRemoveEffect && data != nullptr) {
-        // The payload is a copy of the applied effect's header: its id
-        // names every effect to go.
-        RemoveGameEffectById(static_cast<CGameEffectData*>(data)->id);
-    }
-    CQVSAIMaster::FreeEventData(kind, data);
 }
 
 std::int32_t CQVSCreature::GetFactionId() const

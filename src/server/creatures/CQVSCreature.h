@@ -33,6 +33,9 @@ class CQVMessageData;
 class CQVSItem;
 class CQVSCombatRound;
 class CQVSCreatureStatistics;
+class CQVSAttackRecord;
+class CQVSSpellImpact;
+class CScriptEventData;
 class CQVSFaction;
 class CQVSPathSearch;
 class CResGFF;
@@ -1203,6 +1206,84 @@ public:
     // busy casting or using an item.
     void ShowHudBusyStatus() const;
 
+    // ---- Events and death (CQVSCreature_Events.cpp, _Death.cpp).
+    // What the event scripts read back: the perception, spell, dialogue,
+    // disturbance and blocking that started them.
+    ObjectId lastPerceivedId = kInvalidObjectId;
+    std::int32_t lastPerceptionHeard = 0;
+    std::int32_t lastPerceptionSeen = 0;
+    std::int32_t lastPerceptionInaudible = 0;
+    std::int32_t lastPerceptionVanished = 0;
+    ObjectId blockingObjectId = kInvalidObjectId;
+    // The spell impact whose script runs; the on-hit values only while an
+    // item's on-hit impact script runs (1 and its extra value), else 0 and
+    // -1.
+    std::int32_t spellImpactSpellId = -1;
+    ObjectId spellImpactTargetId = kInvalidObjectId;
+    Vector spellImpactTargetPosition{};
+    ObjectId spellImpactItemId = kInvalidObjectId;
+    std::int32_t onHitSpellActive = 0;
+    std::int32_t onHitSpellValue = -1;
+    std::int32_t eventSpellId = -1;
+    std::uint8_t lastAttackMode = 0;
+    // The record to the player controlling the creature (feedback message
+    // 7); nothing without one. The caller keeps the record.
+    void SendFeedbackToOwnPlayer(const CQVMessageData* data);
+    // Kind 11: gone for good after death (the body bag, the fade, out of
+    // the area, the spawning encounter told). Nothing for a player
+    // character, a creature that is not destroyable or one a player
+    // controls. May delete the creature.
+    void HandleDestroyEvent(std::int32_t noFade);
+    // The spawning encounter, while it exists, counts the creature gone,
+    // once.
+    void NotifySpawningEncounter();
+    // The damage shields (effect type 61) of the creature strike back at
+    // the attacker of a melee hit the combat code resolved.
+    void ApplyDamageShields(CQVSCreature* attacker);
+    // Closes the container the creature's player has open, its items moving
+    // to the party.
+    void CloseOpenContainer();
+
+    // ---- Player requests (CQVSCreature_PlayerRequests.cpp).
+    // The strongest condition effect (type 8) on the creature; 0 for none.
+    std::uint8_t conditionKind = 0;
+    // The feat of the mode toggled on (2, 25 or 54), 0 for none.
+    std::uint16_t toggledModeFeat = 0;
+    // Spells cost nothing while set.
+    std::int32_t freeCasting = 0;
+    static constexpr std::int32_t kAnyCasterLevel = -1;
+    // The stance state of the condition kind: 3 gives 8, 4 gives 2 and so
+    // on; 0 for none.
+    std::uint8_t GetConditionStance() const;
+    // The feat, or the highest of its "SUCCESSOR" chain the creature has,
+    // against the target: a special attack of the round for the feats that
+    // are one (1), a mode toggle for feats 2, 25 and 54.
+    std::int32_t UseFeat(std::uint16_t feat, std::int32_t unused, ObjectId target);
+    std::int32_t UseSkill(std::uint8_t skill, std::uint8_t subId, ObjectId target, const Vector& location,
+                          std::int32_t unused, ObjectId item, std::int32_t propertyIndex);
+    // 0 refused, 1 done, 2 the target is lost to sanctuary.
+    std::int32_t UseItemProperty(ObjectId item, std::int32_t propertyIndex, std::int32_t unused, ObjectId target,
+                                 const Vector& location, std::int32_t unusedA, std::int32_t unusedB);
+    // The input handler's requests on a target or a place: kind 0 a spell
+    // or item power, 1 an attack, 2 a skill.
+    std::int32_t RequestUseOnTarget(std::int32_t kind, std::int32_t id, ObjectId target, std::int32_t spellId,
+                                    ObjectId item, std::int32_t propertyIndex);
+    std::int32_t RequestUseAtLocation(std::int32_t immediate, std::int32_t spellId, const Vector& location,
+                                      ObjectId target, ObjectId item, std::int32_t propertyIndex);
+    std::int32_t RequestApproach(ObjectId target);
+    void RequestRest();
+    std::int32_t QueueLimboAction();
+    // With the flag set the creature leaves its area 2 s on, else it is
+    // destroyed then.
+    std::int32_t QueueLimboReturnAction(std::int32_t flag);
+    // 1 when the spell is paid: free casting, a special ability (class
+    // 254) marked used, else the force points.
+    std::int32_t PayForSpell(std::int32_t spellId, std::int32_t classSlot, std::int32_t unusedA,
+                             std::int32_t unusedB, std::int32_t casterLevel);
+    // 1 when the first queued action holds the creature for the player's
+    // creature (type 61).
+    std::int32_t IsHeadActionType61() const;
+
     // ---- Trap actions (CQVSCreature_TrapActions.cpp): disarming,
     // recovering, flagging and examining the trap of a trigger, door or
     // placeable, and setting a trap from a trap item, each with a roll of
@@ -1223,6 +1304,15 @@ protected:
     void ReleaseStatistics();
 
 private:
+    // Event handlers (CQVSCreature_Events.cpp): each owns its record.
+    void HandleSpellImpact(std::uint32_t kind, ObjectId caller, std::unique_ptr<CQVSSpellImpact> impact);
+    void HandleScriptEvent(ObjectId caller, std::unique_ptr<CScriptEventData> event);
+    void HandleMeleeAttacked(ObjectId caller, std::unique_ptr<CQVSAttackRecord> record);
+    void HandleFeedbackEvent(ObjectId caller, std::unique_ptr<CQVMessageData> data);
+    // A spell, as a known one or as the power of the item that carries it
+    // (CQVSCreature_PlayerRequests.cpp).
+    std::int32_t RequestSpellOrItemPower(std::int32_t spellId, ObjectId target, const Vector& location,
+                                         std::int32_t atLocation, ObjectId item, std::int32_t propertyIndex);
     // Request helpers (CQVSCreature_Requests.cpp).
     struct SpellApproach {
         ObjectId target = kInvalidObjectId;

@@ -138,7 +138,6 @@ void CQVSCreature::ChangeAnimation(std::int32_t animation)
 
 void CQVSCreature::UpdateAmbientAnimState()
 {
-    constexpr std::uint8_t kStateStanding = 0;
     constexpr std::uint8_t kStatesLying[] = {3, 4, 14};
     constexpr std::int32_t kPosesOfState14[] = {10117, 10400, 10139};
     if (IsDeadOrDowned(*this)) {
@@ -148,7 +147,7 @@ void CQVSCreature::UpdateAmbientAnimState()
             ambientAnimState = pose14 ? 14 : 4;
         }
     } else {
-        ambientAnimState = kStateStanding;
+        ambientAnimState = GetConditionStance();
     }
     ChangeAnimation(kAnimationReady);
 }

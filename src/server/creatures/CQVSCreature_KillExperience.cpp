@@ -30,7 +30,6 @@ constexpr std::int32_t kKillShareRow = 9;
 constexpr std::int32_t kMemberShareRow = 10;
 constexpr std::uint8_t kKillFeedback = 4;
 constexpr std::int32_t kFloatingExperience = 3;
-constexpr float kReportRangeSquared = 900.0f;
 // Challenge ratings from creature files pick an "XPTable" column: one
 // past this reads the table's default rather than a converted overflow.
 constexpr float kHighestChallengeRating = 1000.0f;
@@ -149,22 +148,5 @@ void CQVSCreature::AwardKillExperience()
 
 void CQVSCreature::SendKillExperienceFeedback(const CQVMessageData& data) const
 {
-    CServerExoApp* const server = GetServerExoApp();
-    CServerAppCore* const core = server != nullptr ? server->GetCore() : nullptr;
-    CQVSMessage* const messages = core != nullptr ? core->GetMessageObject() : nullptr;
-    const CQVSFaction* const faction = LookUpFaction();
-    if (messages == nullptr || faction == nullptr) {
-        return;
-    }
-    for (const ObjectId member : faction->GetMembers()) {
-        const CQVSPlayer* const player = server->FindPlayerByObjectId(member);
-        CGameObject* const controlled =
-            player != nullptr ? server->FindGameObject(player->GetControlledObject()) : nullptr;
-        const CQVSObject* const object = controlled != nullptr ? controlled->AsServerObject() : nullptr;
-        if (object == nullptr || object->GetAreaId() != GetAreaId() ||
-            DistanceSquared(object->GetPosition(), GetPosition()) > kReportRangeSquared) {
-            continue;
-        }
-        messages->SendFeedbackMessage(player->GetPlayerId(), kKillFeedback, &data, 0);
-    }
+    SendReportNearby(kKillFeedback, data);
 }

@@ -27,4 +27,7 @@ public:
     ObjectId itemId = 0;
     CExoText script;
     Vector targetPosition;
+    // What an item's on-hit impact carries beside the spell (event 19
+    // only); never saved.
+    std::int32_t extraValue = 0;
 };

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "exobase/CExoText.h"
+#include "game/CGameObject.h"
 #include "resources/CExoLocText.h"
 #include "resources/CResName.h"
 
@@ -469,6 +470,10 @@ public:
     // Takes the cost from the bonus points first; false for an unknown
     // spell.
     bool SpendForcePoints(std::int32_t spellId);
+    // The item carrying the spell as a use power, with the power's index;
+    // the creature's items carry no spells the talent code looks for yet,
+    // so none is found.
+    ObjectId FindItemWithSpell(std::int32_t spellId, std::int32_t& propertyIndex) const;
     std::int32_t GetForcePointCost(std::int32_t spellId) const;
 
 private:

@@ -156,10 +156,10 @@ CQVSEffectListHandler::Family CQVSEffectListHandler::GetEffectTypeFamily(std::in
 
 bool CQVSEffectListHandler::IsFamilyBuilt(Family family)
 {
-    // Damage and death, healing (but for regeneration), conditions,
+    // Healing (but for regeneration), conditions,
     // concealment, afflictions, summons and the special effects register
     // their handlers as they are built; until then their types keep nothing.
-    return family == Family::Statistics || family == Family::Visuals;
+    return family == Family::Statistics || family == Family::Visuals || family == Family::DamageAndDeath;
 }
 
 void CQVSEffectListHandler::FillEffectTables()
@@ -169,6 +169,7 @@ void CQVSEffectListHandler::FillEffectTables()
     RegisterMarkers();
     RegisterStatisticEffects();
     RegisterVisualEffects();
+    RegisterDamageAndDeathEffects();
     m_apply[kTypeRegeneration] = &CQVSEffectListHandler::ApplyRegeneration;
     m_apply[kTypeResurrection] = &CQVSEffectListHandler::ApplyResurrection;
 }

@@ -86,6 +86,14 @@ public:
         kTypeSecondVisual = 106,
         kTypeAppearanceVisualEffect = 107,
     };
+    // Damage and death.
+    enum : std::uint16_t {
+        kTypeDeath = 19,
+        kTypeDamage = 38,
+        kTypeRacialTypeMarker = 68,
+    };
+    // The damage effect's amounts by damage type, the last the total.
+    static constexpr std::int32_t kDamageTypeTableSize = 15;
 
     // The type's name and family; "unknown" and None outside 0..109.
     static const char* GetEffectTypeName(std::int32_t type);
@@ -113,6 +121,7 @@ private:
     void RegisterStatisticEffects();
     void RegisterVisualEffects();
     void RegisterMarkers();
+    void RegisterDamageAndDeathEffects();
 
     // Markers: kept as they are for the code that looks for them.
     std::int32_t ApplyKeptAsIs(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
@@ -149,6 +158,21 @@ private:
     std::int32_t ApplyStatisticsBonus(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
     std::int32_t ApplySpellFailure(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
     std::int32_t RemoveSpellFailure(CQVSObject* object, CGameEffectData* effect);
+
+    // Damage and death (CQVSEffectListHandler_Damage.cpp).
+    std::int32_t ApplyDamage(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyDeath(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // Kept on creatures only.
+    std::int32_t ApplyRacialTypeMarker(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // A creature busy casting that took the amount of damage holds its
+    // spell with d20 against amount + spell level + 10, else loses it and
+    // pays for it all the same.
+    static void CheckConcentration(CQVSCreature& creature, std::int32_t amount);
+    // A door or placeable destroyed by damage from the creator.
+    static void BreakOpen(CQVSObject& object, ObjectId creator, std::int32_t loading);
+    // Every effect goes but the equipped, the innate and those whose script
+    // type "removefxondeath" lists.
+    static void StripEffectsAtDeath(CQVSCreature& creature);
 
     // Visual effects and status icons.
     std::int32_t ApplyVisualEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);

@@ -124,6 +124,9 @@ public:
     std::int32_t OpenToward(ObjectId opener);
     // Closes the door and a linked door; the result of the OnClosed script.
     std::int32_t Close(ObjectId closer);
+    // Destroyed by the object: the door swings open away from it, with the
+    // door it leads to, and its open script runs.
+    std::int32_t BreakDoor(ObjectId breaker);
     // The state (3 for a door without a visible model) goes to the pending
     // state and, unless pending only, to the current one; the animation
     // follows.

@@ -138,6 +138,11 @@ std::int32_t CQVSDoor::OpenToward(ObjectId opener)
     return FixedObjectEvents::RunScript(*this, scripts[kOnOpen]);
 }
 
+std::int32_t CQVSDoor::BreakDoor(ObjectId breaker)
+{
+    return OpenToward(breaker);
+}
+
 std::int32_t CQVSDoor::Close(ObjectId closer)
 {
     lastClosedBy = closer;

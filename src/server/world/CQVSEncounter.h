@@ -23,4 +23,12 @@ public:
 
     // The faction the spawned creatures join ("Faction").
     std::uint32_t faction = 0;
+
+    // One of the encounter's creatures is gone (killed when the flag is
+    // set): one live creature fewer, and the spawn power of its challenge
+    // rating freed, neither below 0.
+    void ReleaseSpawnedCreature(std::int32_t killed, float challengeRating);
+    std::int32_t liveCreatures = 0;
+    float currentSpawnPower = 0.0f;
+    std::int32_t creaturesKilled = 0;
 };

@@ -42,6 +42,11 @@ bool CQVSTrapRecord::HasDetected(ObjectId creature) const
     return std::find(m_detectedBy.begin(), m_detectedBy.end(), creature) != m_detectedBy.end();
 }
 
+void CQVSTrapRecord::RemoveDetector(ObjectId creature)
+{
+    m_detectedBy.erase(std::remove(m_detectedBy.begin(), m_detectedBy.end(), creature), m_detectedBy.end());
+}
+
 void CQVSTrapRecord::ForgetDetectors()
 {
     std::vector<ObjectId>().swap(m_detectedBy);

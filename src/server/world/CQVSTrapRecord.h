@@ -29,6 +29,8 @@ public:
     // Adds the creature to the finders unless it is there already.
     void AddDetector(ObjectId creature);
     bool HasDetected(ObjectId creature) const;
+    // The creature is no finder any more.
+    void RemoveDetector(ObjectId creature);
     // Forgets every finder and gives the list's memory back.
     void ForgetDetectors();
     const std::vector<ObjectId>& GetDetectedBy() const { return m_detectedBy; }

@@ -52,30 +52,6 @@ constexpr float kTransitionFadeSeconds = 0.5f;
 constexpr std::uint8_t kPlayerPauseBit = 2;
 constexpr const char* kTransitionFailScript = "k_trg_transfail";
 
-// The equipment slot of the weapon an attack record's weapon kind names;
-// 0 for none.
-std::uint32_t WeaponSlotOf(std::uint8_t weaponKind)
-{
-    switch (weaponKind) {
-    case 1:
-    case 6:
-        return CQVInventory::kSlotRightHand;
-    case 2:
-        return CQVInventory::kSlotLeftHand;
-    case 3:
-        return 0x4000;
-    case 4:
-        return 0x8000;
-    case 5:
-        return 0x10000;
-    case 7:
-    case 8:
-        return 0x8;
-    default:
-        return 0;
-    }
-}
-
 void HandleFeedback(ObjectId caller, std::unique_ptr<CQVMessageData> data)
 {
     CQVSCreature* const creature = FindServerCreature(caller);
@@ -154,6 +130,28 @@ bool TrapSpares(const CQVSObject& object, std::int32_t trapFaction, ObjectId cre
     const CQVSCreature* const found = FindServerCreature(creature);
     return object.GetReputationToward(creature) > kFriendlyReputation ||
            (found != nullptr && found->GetFactionId() == trapFaction);
+}
+
+std::uint32_t WeaponSlotOf(std::uint8_t weaponKind)
+{
+    switch (weaponKind) {
+    case 1:
+    case 6:
+        return CQVInventory::kSlotRightHand;
+    case 2:
+        return CQVInventory::kSlotLeftHand;
+    case 3:
+        return 0x4000;
+    case 4:
+        return 0x8000;
+    case 5:
+        return 0x10000;
+    case 7:
+    case 8:
+        return 0x8;
+    default:
+        return 0;
+    }
 }
 
 std::int32_t RunScript(const CQVSObject& self, const CExoText& script)
@@ -275,7 +273,10 @@ void HandleHeardSpeech(CQVSObject& self, const CScriptEventData& event, ObjectId
         server->SetDialogEventValue(event.GetInt(3));
     }
     self.ClearHeardStrings();
-    for (std::int32_t index = 1; index < event.GetInt(0); ++index) {
+    // The count is the sender's word: only the strings the record holds are
+    // copied.
+    const std::int32_t count = std::min(event.GetInt(0), event.texts.GetCount());
+    for (std::int32_t index = 1; index < count; ++index) {
         self.AddHeardString(event.GetText(index));
     }
     RunScript(self, dialogScript);

@@ -51,6 +51,10 @@ inline constexpr std::int32_t kFeedbackTrapTriggered = 82;
 // The script that hears speech for objects without their own.
 inline constexpr const char* kDefaultDialogScript = "k_hen_dialogue01";
 
+// The equipment slot of the weapon an attack record's weapon kind (1-8)
+// names; 0 for none.
+std::uint32_t WeaponSlotOf(std::uint8_t weaponKind);
+
 // Runs the script with the object as self; 0 for an empty name or without
 // a script machine, else the machine's result.
 std::int32_t RunScript(const CQVSObject& self, const CExoText& script);

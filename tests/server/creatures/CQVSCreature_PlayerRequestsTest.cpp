@@ -1,0 +1,175 @@
+// The player's requests: feats and their successors, mode toggles, skills
+// on friends, rest, paying for powers, the stance of a condition and the
+// limbo actions.
+#include <gtest/gtest.h>
+
+#include "server/app/CQVSEvent.h"
+#include "server/combat/CQVSCombatRound.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/creatures/ObjectActionFixture.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSFactionTable.h"
+
+namespace {
+
+// Special-attack feats chained 17 -> 18 -> 19, and 26 <-> 28 in a cycle.
+constexpr std::uint16_t kChainFirst = 17;
+constexpr std::uint16_t kChainSecond = 18;
+constexpr std::uint16_t kChainThird = 19;
+constexpr std::uint16_t kCycleFirst = 26;
+constexpr std::uint16_t kCycleSecond = 28;
+constexpr std::uint16_t kModeFeat = 25;
+// A skill marked hostile.
+constexpr std::uint8_t kHostileSkill = 1;
+constexpr std::int32_t kAbilitySpell = 1;
+
+class PlayerRequestsTest : public ObjectActionFixture {
+protected:
+    void AddRules(DataTools::RuleTableSet& set) override
+    {
+        DataTools::TwoDATable& feats = set.tables.at("feat").table;
+        DataTools::SetCells(feats, kChainFirst, {{"Label", "LungeI"}, {"Name", "1"}, {"SUCCESSOR", "18"}});
+        DataTools::SetCells(feats, kChainSecond, {{"Label", "LungeII"}, {"Name", "1"}, {"SUCCESSOR", "19"}});
+        DataTools::SetCells(feats, kChainThird, {{"Label", "LungeIII"}, {"Name", "1"}});
+        DataTools::SetCells(feats, kModeFeat, {{"Label", "Guarded"}, {"Name", "1"}});
+        DataTools::SetCells(feats, kCycleFirst, {{"Label", "SweepA"}, {"Name", "1"}, {"SUCCESSOR", "28"}});
+        DataTools::SetCells(feats, kCycleSecond, {{"Label", "SweepB"}, {"Name", "1"}, {"SUCCESSOR", "26"}});
+        DataTools::SetCells(set.tables.at("skills").table, kHostileSkill, {{"HostileSkill", "1"}});
+    }
+
+    std::uint16_t LastSpecialAttack(CQVSCreature& creature)
+    {
+        const auto& requests = creature.GetCombatRound().requestedSpecialAttacks;
+        return requests.empty() ? 0 : requests.back().feat;
+    }
+};
+
+TEST_F(PlayerRequestsTest, AFeatChainUsesTheHighestHeldAndACycleStops)
+{
+    CQVSCreature& hero = Hero();
+    CQVSCreature& foe = Make<CQVSCreature>(3.0f);
+    CQVSCreatureStatistics& stats = hero.GetStatistics();
+    EXPECT_EQ(hero.UseFeat(kChainFirst, 0, foe.GetId()), 0) << "a feat not held";
+    stats.AddFeat(kChainFirst);
+    EXPECT_EQ(hero.UseFeat(kChainFirst, 0, foe.GetId()), 1);
+    EXPECT_EQ(LastSpecialAttack(hero), kChainFirst) << "its successor not held";
+    stats.AddFeat(kChainSecond);
+    stats.AddFeat(kChainThird);
+    EXPECT_EQ(hero.UseFeat(kChainFirst, 0, foe.GetId()), 1);
+    EXPECT_EQ(LastSpecialAttack(hero), kChainThird);
+    EXPECT_EQ(hero.GetCombatRound().requestedSpecialAttacks.back().target, foe.GetId());
+    EXPECT_EQ(hero.GetCombatRound().requestedSpecialAttacks.back().ms, 1500);
+
+    stats.AddFeat(kCycleFirst);
+    stats.AddFeat(kCycleSecond);
+    EXPECT_EQ(hero.UseFeat(kCycleFirst, 0, foe.GetId()), 1);
+    EXPECT_EQ(LastSpecialAttack(hero), kCycleSecond) << "the chain stops where it comes round";
+}
+
+TEST_F(PlayerRequestsTest, AModeFeatTogglesOnAndOff)
+{
+    CQVSCreature& hero = Hero();
+    hero.GetStatistics().AddFeat(kModeFeat);
+    EXPECT_EQ(hero.UseFeat(kModeFeat, 0, kInvalidObjectId), 0);
+    EXPECT_EQ(hero.toggledModeFeat, kModeFeat);
+    hero.UseFeat(kModeFeat, 0, kInvalidObjectId);
+    EXPECT_EQ(hero.toggledModeFeat, 0);
+}
+
+TEST_F(PlayerRequestsTest, AHostileSkillOnAFriendIsRefused)
+{
+    CQVSCreature& hero = Hero();
+    CQVSCreature& friendly = Make<CQVSCreature>(3.0f);
+    friendly.GetStatistics().FactionID = 2;
+    m_server->GetFactionRegistry()->SetReputation(2, 0, 95);
+    m_server->GetFactionRegistry()->SetReputation(0, 2, 95);
+    hero.GetStatistics().SetSkillRank(kHostileSkill, 4);
+    Feedback();
+    EXPECT_EQ(hero.UseSkill(kHostileSkill, 0, friendly.GetId(), friendly.GetPosition(), 0, kInvalidObjectId, 0), 0);
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{187});
+    EXPECT_EQ(hero.GetQueuedActionCount(), 0);
+    // Nothing to aim at: done without doing anything.
+    EXPECT_EQ(hero.UseSkill(kHostileSkill, 0, kInvalidObjectId, Vector{}, 0, kInvalidObjectId, 0), 1);
+    EXPECT_EQ(hero.GetQueuedActionCount(), 0);
+}
+
+TEST_F(PlayerRequestsTest, RestQueuesTheRestActionUnlessForbidden)
+{
+    CQVSCreature& hero = Hero();
+    CQVSCreature& foe = Make<CQVSCreature>(32.0f);
+    foe.GetStatistics().FactionID = 1;
+    m_server->GetFactionRegistry()->SetFactionCount(2);
+    m_server->GetFactionRegistry()->SetReputation(0, 1, 0);
+    m_server->GetFactionRegistry()->SetReputation(1, 0, 0);
+    hero.AddPerceptionEntry(foe.GetId(), 1, 1, 0, 0);
+    Feedback();
+    hero.RequestRest();
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{18}) << "an enemy 31 m away does not stop it";
+    ASSERT_EQ(hero.GetQueuedActionCount(), 1);
+    EXPECT_EQ(hero.GetActionQueue().front()->type, kActionAlwaysSucceed42);
+
+    m_area->GetProperties().noRest = 1;
+    hero.RequestRest();
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{54});
+    m_area->GetProperties().noRest = 0;
+    hero.excitedTime = 500;
+    hero.RequestRest();
+    EXPECT_EQ(Feedback(), (std::vector<std::uint16_t>{20, 17})) << "the rest is called off; the battle music plays";
+    EXPECT_EQ(hero.GetQueuedActionCount(), 0);
+}
+
+TEST_F(PlayerRequestsTest, FreeCastingPaysAtOnceAndASpecialAbilityIsMarkedUsed)
+{
+    CQVSCreature& hero = Hero();
+    CQVSCreatureStatistics& stats = hero.GetStatistics();
+    stats.CurrentForce = 0;
+    hero.freeCasting = 1;
+    EXPECT_EQ(hero.PayForSpell(0, 0, 0, 0, 1), 1);
+    EXPECT_EQ(stats.CurrentForce, 0);
+    hero.freeCasting = 0;
+
+    CQVSSpecialAbility ability;
+    ability.spellId = kAbilitySpell;
+    ability.casterLevel = 3;
+    stats.SpecialAbilities.push_back(ability);
+    EXPECT_EQ(hero.PayForSpell(kAbilitySpell, 254, 0, 0, 3), 1);
+    EXPECT_EQ(stats.SpecialAbilities.back().ready, 0);
+}
+
+TEST_F(PlayerRequestsTest, TheStanceFollowsDeathPosesAndConditions)
+{
+    CQVSCreature& creature = Make<CQVSCreature>(3.0f);
+    creature.GetStatistics().IsPC = 0;
+    creature.conditionKind = 3;
+    creature.UpdateAmbientAnimState();
+    EXPECT_EQ(creature.ambientAnimState, 8);
+    creature.conditionKind = 11;
+    creature.UpdateAmbientAnimState();
+    EXPECT_EQ(creature.ambientAnimState, 0);
+
+    creature.ChangeAnimation(10117);
+    creature.hitPoints = -11;
+    creature.ambientAnimState = 0;
+    creature.UpdateAmbientAnimState();
+    EXPECT_EQ(creature.ambientAnimState, 14);
+}
+
+TEST_F(PlayerRequestsTest, ALimboReturnSchedulesItsEventTwoSecondsOn)
+{
+    CQVSCreature& creature = Make<CQVSCreature>(3.0f);
+    for (const std::int32_t flag : {1, 0}) {
+        AIMaster().ClearEventQueue();
+        EXPECT_EQ(creature.QueueLimboReturnAction(flag), 1);
+        ASSERT_EQ(AIMaster().GetEventCount(), 1u);
+        const CQVSEvent& event = *AIMaster().GetQueuedEvents().front();
+        EXPECT_EQ(event.kind, flag != 0 ? kEventRemoveFromArea : kEventDestroyObject);
+        EXPECT_EQ(event.time, kTime + 2000);
+        EXPECT_EQ(CQVSEvent::SmallInteger(event.GetData()), flag);
+    }
+    AIMaster().ClearEventQueue();
+    EXPECT_EQ(creature.GetActionQueue().back()->type, kActionHoldAnimation10062);
+    creature.commandable = 0;
+    EXPECT_EQ(creature.QueueLimboAction(), 0);
+}
+
+} // namespace
