@@ -12,12 +12,18 @@
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/app/CQVScriptGlobals.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
+#include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/rules/CQVSEffectListHandler.h"
 #include "server/world/CQVDoorSurfaceMesh.h"
+#include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
 #include "support/ScopedRules.h"
@@ -224,6 +230,48 @@ TEST_F(DemoModuleTest, AKindOfCreatureTheDataLacksComesAsTheMarshBadger)
     EXPECT_STREQ(stray.tag.GetChars(), "zb_badger");
     EXPECT_EQ(stray.GetLastNameText(), CExoText("Badger"));
     EXPECT_FLOAT_EQ(stray.perceptionRanges[0], 25.0f) << "row 9 of the demo's ranges";
+}
+
+TEST_F(DemoModuleTest, TheDeadHarbourmasterLeavesHisRemainsAfterHisAppearancesDelay)
+{
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    const Zel::Test::ScopedRules rules;
+    CServerExoApp server;
+    CQVSArea quay(kInvalidObjectId);
+
+    auto* const harbourmaster = new CQVSCreature();
+    ASSERT_EQ(harbourmaster->ReadTemplate(CResName("tw_hmaster"), 1), 1);
+    harbourmaster->spawnScriptFired = 1;
+    harbourmaster->AssignArea(&quay);
+    auto* const death = new CGameEffectData(1);
+    death->type = CQVSEffectListHandler::kTypeDeath;
+    death->SetInt(0, 1);
+    death->SetInt(1, 1);
+    harbourmaster->ApplyGameEffect(death, 0, 0);
+    ASSERT_EQ(harbourmaster->actionMask, 0);
+    ASSERT_EQ(server.GetAIMaster()->GetEventCount(), 1u);
+    const CQVSEvent& removal = *server.GetAIMaster()->GetQueuedEvents().front();
+    EXPECT_EQ(removal.kind, kEventDestroyObject);
+    std::uint32_t day = 0;
+    std::uint32_t now = 0;
+    server.GetMainClock()->CurrentDayAndTime(day, now);
+    EXPECT_EQ(removal.time - now, 4000u) << "the person's appearance keeps a corpse 4 s";
+
+    // His removal leaves his remains, set down by the area shortly after.
+    const ObjectId id = harbourmaster->GetId();
+    harbourmaster->HandleEvent(kEventDestroyObject, kInvalidObjectId, nullptr, day, now);
+    EXPECT_EQ(server.FindCreature(id), nullptr);
+    const CQVSBodyBagEventData* bag = nullptr;
+    for (const CQVSEvent* event : server.GetAIMaster()->GetQueuedEvents()) {
+        if (event->kind == kEventSpawnBodyBag) {
+            bag = static_cast<const CQVSBodyBagEventData*>(event->GetData());
+        }
+    }
+    ASSERT_NE(bag, nullptr);
+    const CQVSPlaceable* const remains = server.FindPlaceable(bag->bodyBagId);
+    ASSERT_NE(remains, nullptr);
+    EXPECT_EQ(remains->isCorpse, 1);
+    server.GetAIMaster()->ClearEventQueue();
 }
 
 TEST_F(DemoModuleTest, TheFerryGateIsATransitionBackToTheQuay)
