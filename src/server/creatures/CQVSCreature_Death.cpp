@@ -1,6 +1,6 @@
 // What a creature's damage and death do beyond the effects themselves: the
-// spawning encounter told of a creature gone, the container its player had open closed, and the damage
-// shields that strike back.
+// spawning encounter told of a creature gone, the container its player had
+// open closed, and the damage shields that strike back.
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"

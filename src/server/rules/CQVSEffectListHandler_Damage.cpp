@@ -82,8 +82,8 @@ constexpr std::int32_t kDyingVisualEffect = 6003;
 constexpr std::int32_t kInterruptedVisualEffect = 0;
 constexpr std::uint8_t kSoundSetDeath = 16;
 constexpr std::int32_t kFloatingDamage = 0;
-constexpr std::uint8_t kDamageReportWithAttacker = 0;
-constexpr std::uint8_t kDamageReportAlone = 1;
+constexpr std::int32_t kDamageReportWithAttacker = 0;
+constexpr std::int32_t kDamageReportAlone = 1;
 // The client's auto-pause option for a fallen party member.
 constexpr std::uint32_t kAutoPauseMemberDown = 1u << 14;
 constexpr std::int32_t kAutoPauseReasonMemberDown = 9;
