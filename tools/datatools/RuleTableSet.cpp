@@ -108,7 +108,6 @@ const std::map<std::string, Columns>& SetTableColumns()
         {"damagehitvisual", {"Label", "RangedEffect", "VisualEffect"}},
         {"bodybag", {"Label", "Appearance", "Body_Bag"}},
         {"gameeffects", GameEffectsColumns()},
-        {"repute", {"Label"}},
         {"weapondischarge", {"Label", "Shots", "Hits", "SwitchMask"}},
         {"tinnikdischarge", {"Label", "Shots", "Hits", "SwitchMask"}},
         {"plot", {"Label", "XP"}},
@@ -769,6 +768,50 @@ void SetCells(TwoDATable& table, std::size_t row, const std::map<std::string, st
     }
 }
 
+namespace {
+
+// The standard factions, one row each with how it regards factions 1..6
+// (faction 0, the player's, has no column).
+void MakeFactions(SetMaker& maker)
+{
+    TwoDATable& repute = maker.Table(
+        "repute", {"LABEL", "hostile_1", "friendly_1", "hostile_2", "friendly_2", "neutral", "insane"});
+    const char* const rows[][7] = {
+        {"player", "0", "100", "0", "100", "50", "0"},      {"hostile_1", "100", "0", "100", "0", "50", "0"},
+        {"friendly_1", "0", "100", "0", "100", "50", "0"},  {"hostile_2", "100", "0", "100", "0", "50", "0"},
+        {"friendly_2", "0", "100", "0", "100", "50", "0"},  {"neutral", "50", "50", "50", "50", "100", "50"},
+        {"insane", "0", "0", "0", "0", "0", "0"}};
+    for (std::size_t row = 0; row < std::size(rows); ++row) {
+        std::map<std::string, std::string> cells;
+        for (std::size_t column = 0; column < 7; ++column) {
+            cells[repute.columns[column]] = rows[row][column];
+        }
+        SetCells(repute, row, cells);
+    }
+}
+
+// The lingering areas of effect (a ring and a strip), the encounters'
+// difficulties and the challenge-rating fractions.
+void MakeRegionTables(RuleTableSet& set)
+{
+    TwoDATable& persistent = set.tables["vfx_persistent"].table;
+    SetCells(persistent, 0, {{"LABEL", "VFX_MIST_RING"}, {"SHAPE", "C"}, {"RADIUS", "5"}, {"ONENTER", "mist_in"},
+                             {"HEARTBEAT", "mist_beat"}, {"ONEXIT", "mist_out"}});
+    SetCells(persistent, 1, {{"LABEL", "VFX_WARD_STRIP"}, {"SHAPE", "R"}, {"WIDTH", "4"}, {"LENGTH", "10"}});
+    TwoDATable& difficulty = set.tables["encdifficulty"].table;
+    const char* const levels[][2] = {{"VeryEasy", "-2"}, {"Easy", "-1"}, {"Normal", "0"}, {"Hard", "1"}};
+    for (std::size_t row = 0; row < std::size(levels); ++row) {
+        SetCells(difficulty, row, {{"Label", levels[row][0]}, {"VALUE", levels[row][1]}});
+    }
+    TwoDATable& fractions = set.tables["fractionalcr"].table;
+    const char* const minimums[] = {"0.75", "0.5", "0.3", "0.2", "0.1"};
+    for (std::size_t row = 0; row < std::size(minimums); ++row) {
+        SetCells(fractions, row, {{"Label", "Fraction" + std::to_string(row)}, {"Min", minimums[row]}});
+    }
+}
+
+} // namespace
+
 RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
 {
     SetMaker maker(firstTextRef);
@@ -786,7 +829,9 @@ RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
     MakeSpells(maker);
     MakeItemPropertyTables(maker);
     MakeCardDecks(maker);
+    MakeFactions(maker);
     RuleTableSet set = maker.Take();
+    MakeRegionTables(set);
     for (const char* name : kBinaryTables) {
         set.tables[name].binary = true;
     }

@@ -453,6 +453,23 @@ bool CQVSMessage::SendOpenContainer(std::uint32_t playerId, ObjectId container, 
     return Send(playerId, kMajorContainer, kContainerOpen);
 }
 
+bool CQVSMessage::SendFactionMembers(std::uint32_t playerId, const ObjectId* ids, std::int32_t count,
+                                     std::uint8_t minor, ObjectId excluded)
+{
+    BeginWrite(9, static_cast<std::int32_t>(playerId), 0);
+    std::int32_t written = 0;
+    for (std::int32_t index = 0; index < count; ++index) {
+        written += ids[index] != excluded ? 1 : 0;
+    }
+    WriteInt32(written, 32);
+    for (std::int32_t index = 0; index < count; ++index) {
+        if (ids[index] != excluded) {
+            WriteObjectId(ids[index]);
+        }
+    }
+    return Send(playerId, kMajorFaction, minor);
+}
+
 std::int32_t ComposeFullName(std::int32_t /*playerId*/, const CExoLocText& firstName, const CExoLocText& lastName,
                              CExoText& text, std::int32_t gender)
 {

@@ -192,6 +192,16 @@ public:
     bool SendTrapExamination(std::uint32_t playerId, ObjectId object, bool success, bool trapFields,
                              std::uint8_t trapType, std::uint8_t grade);
 
+    // ---- Faction member lists (major 14): the minor names the change (1
+    // the whole list, 3 a member joined, 4 a member left); the ids other
+    // than the excluded one follow their count.
+    static constexpr std::uint8_t kMajorFaction = 14;
+    static constexpr std::uint8_t kFactionWholeList = 1;
+    static constexpr std::uint8_t kFactionMemberJoined = 3;
+    static constexpr std::uint8_t kFactionMemberLeft = 4;
+    bool SendFactionMembers(std::uint32_t playerId, const ObjectId* ids, std::int32_t count, std::uint8_t minor,
+                            ObjectId excluded);
+
     // A localised text as the message's player reads it: false and the
     // text in the player's language (else language 0, else any language the
     // record holds); without a local text, true, the gender and the

@@ -236,10 +236,10 @@ void CServerAppCore::RunLoadStage(CAppLoadRequest& request)
             return;
         }
         module = std::make_unique<CQVSModule>(request.name, 0);
-        // The module's factions start from the rules' default reputations.
-        const C2DA* const repute = GetRulesTable(CQVRulesTableSet::Repute);
-        if (m_factions && repute != nullptr) {
-            m_factions->BuildFromReputeTable(*repute);
+        // The module's factions come from the game in progress's faction
+        // file, else from the rules' default reputations.
+        if (m_factions) {
+            m_factions->LoadForModule();
         }
         if (request.resourceType == kTypeRsv) {
             module->SetZBMFile(request.name);

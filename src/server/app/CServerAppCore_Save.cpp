@@ -24,6 +24,7 @@
 #include "server/app/ServerLog.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSFactionTable.h"
 
 namespace {
 
@@ -91,7 +92,11 @@ std::int32_t CServerAppCore::SaveModuleState()
 {
     // The module's own state archive comes with the module's save-game
     // writer; until then a save keeps the party, the global variables and
-    // the files the game in progress already holds.
+    // the files the game in progress already holds, and writes the
+    // factions' file.
+    if (m_factions && module && !m_factions->SaveForModule()) {
+        return 0;
+    }
     return 1;
 }
 

@@ -191,6 +191,25 @@ public:
     virtual void NoteFallenPartyMember(ObjectId) {}
     virtual void CyclePartyLeader() {}
     virtual void StartRumble(std::int32_t) {}
+
+    // What a server object's conversation asks of the client: the client
+    // states cleared as one starts; whether the client can take a new line
+    // for the owner and speaker (client ids); the states a line may wait on
+    // (the speech playing, two in-game GUI states, a module state); cutting
+    // the current line short; the owner the in-game GUI director shows; the
+    // conversation view coming up; a blocking GUI state; and the camera the
+    // conversation view takes (camera option 5).
+    static constexpr std::uint8_t kConversationCameraMode = 5;
+    virtual void ClearConversationStates() {}
+    virtual bool CanTakeConversationLine(ObjectId, ObjectId) const { return true; }
+    virtual bool IsSpeechPlaying() const { return false; }
+    virtual bool IsConversationGuiBusy(std::int32_t) const { return false; }
+    virtual bool IsModuleConversationBusy() const { return false; }
+    virtual void StopConversationLine() {}
+    virtual void SetConversationOwner(ObjectId) {}
+    virtual void ShowConversationView() {}
+    virtual bool HasBlockingGuiState() const { return false; }
+    virtual void PrepareConversationCamera() {}
 };
 
 CServerClientLink* GetServerClientLink();

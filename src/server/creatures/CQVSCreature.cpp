@@ -68,10 +68,11 @@ CQVSCreature::~CQVSCreature()
     if (GetAreaId() != kInvalidObjectId) {
         RemoveFromArea(0);
     }
-    // Out of its faction's member list while the id still names it.
+    // Out of its faction's member list, whether or not the id still names
+    // it; a player character gets no faction of its own on the way out.
     if (m_statistics != nullptr) {
         if (CQVSFaction* const faction = LookUpFaction()) {
-            faction->RemoveMember(GetId());
+            faction->ForgetMember(GetId());
         }
     }
     CServerExoApp* const server = GetServerExoApp();

@@ -149,8 +149,9 @@ public:
     // Stealth and detect modes as the activity flags switch them.
     void SetStealthMode(std::int32_t on, std::int32_t arg);
     void SetDetectMode(std::int32_t on);
-    // Ends the creature's conversation: the conversation bit goes.
-    void StopConversation();
+    // Ends the creature's part in its conversation: the conversation bit
+    // goes, then the object's stop (CQVSCreature_Activity.cpp).
+    std::int32_t StopConversation() override;
     void SetAttentionTarget(ObjectId id, std::int32_t force);
     void SetAttentionTargetId(ObjectId id) override { attentionTarget = id; }
     ObjectId GetAttentionTargetId() const override { return attentionTarget; }
@@ -477,6 +478,9 @@ public:
     std::uint8_t statusEffectFlag = 0;
     std::int32_t steeringActive = 0;
     std::int32_t jumped = 0;
+    // The areas of effect whose shapes the creature stands in, kept by
+    // the areas of effect as they move and as creatures enter and leave.
+    std::vector<ObjectId> standingInAreaEffects;
     ObjectId encounterId = kInvalidObjectId;
     std::int32_t encounterNotified = 0;
     std::int32_t equippedWeight = 0;
@@ -1297,6 +1301,48 @@ public:
     // 4 (beyond reach, or not disarmable at all).
     static std::uint8_t GetTrapDifficultyGrade(std::int32_t rank, std::int32_t disarmDC, std::int32_t disarmable);
 
+    // ---- Faction standing and party invitations (CQVSCreature_Faction.cpp).
+    // A sent invitation counts for 30 s of world time, a decline for 60 s.
+    static constexpr std::uint64_t kInvitationLifetimeMs = 30000;
+    static constexpr std::uint64_t kDeclineLifetimeMs = 60000;
+    // Feedback to an invitee whose invitation lapsed.
+    static constexpr std::int32_t kFeedbackInvitationLapsed = 43;
+    enum InvitationAnswer : std::int32_t { kAnswerAccept = 0, kAnswerWithdraw = 1, kAnswerDecline = 2 };
+    struct InvitationRecord {
+        ObjectId id = kInvalidObjectId;
+        WorldStamp stamp;
+    };
+    // The creature's faction's view of the faction moves by the delta from
+    // where it stands; nothing for an invalid faction or its own.
+    void AdjustFactionReputation(std::int32_t faction, std::int32_t delta);
+    void RememberSentInvitation(ObjectId invitee);
+    // 1 while an invitation to the invitee is no older than its lifetime;
+    // older entries of the id are dropped on the way.
+    std::int32_t HasSentInvitationTo(ObjectId invitee);
+    void RememberDeclinedInviter(ObjectId inviter);
+    std::int32_t HasDeclinedInviter(ObjectId inviter);
+    std::int32_t GetSentInvitationCount() const { return static_cast<std::int32_t>(sentInvitations.size()); }
+    // The invitee's answer to the inviter: 1 when taken, 0 when the
+    // invitation is not (or no longer) there or the answer unknown.
+    std::int32_t AnswerPartyInvitation(std::int32_t answer, ObjectId inviter);
+    // The heartbeat's expiry of lapsed invitations and declines.
+    void ExpirePartyInvitations();
+    std::vector<InvitationRecord> sentInvitations;
+    std::vector<InvitationRecord> declinedInviters;
+
+    // ---- Combat mode, engagement and standing down
+    // (CQVSCreature_CombatMode.cpp).
+    static constexpr std::int32_t kFeedbackCombatModeRefused = 188;
+    static constexpr std::int32_t kFeedbackCannotMove = 7;
+    // Walks up to a creature and holds stance 4 facing it (action 50).
+    std::int32_t RunApproachCreatureAction(CQVSQueuedAction& entry);
+    // Stands the creature down with the hostile creatures near it (65).
+    std::int32_t RunResetCreatureStateAction(CQVSQueuedAction& entry);
+    // Ends the combat of the creature and of the creatures within 250 m it
+    // regards as hostile, strips their effects (keeping their own with
+    // strip 0), and enrols it in the standard faction "neutral".
+    void StandDown(std::int32_t strip);
+
 protected:
     // Queues the death the killer caused, applied at once.
     void QueueDeathFrom(ObjectId killer);
@@ -1313,6 +1359,18 @@ private:
     // (CQVSCreature_PlayerRequests.cpp).
     std::int32_t RequestSpellOrItemPower(std::int32_t spellId, ObjectId target, const Vector& location,
                                          std::int32_t atLocation, ObjectId item, std::int32_t propertyIndex);
+    // Whether a step's enter or exit event reaches the volume: always for
+    // triggers and encounters, for an area of effect only when the
+    // creature's stands-in list changes (CQVSCreature_Movement.cpp).
+    bool EnterAreaEffect(const CQVSObject& object);
+    bool LeaveAreaEffect(const CQVSObject& object);
+    // Combat mode helpers (CQVSCreature_CombatMode.cpp): whether the weapon
+    // in hand refuses the mode (the melee modes tested only when asked),
+    // the activity bits of a mode change, and one creature's end of combat.
+    bool RefusesCombatMode(std::uint8_t mode, bool testMelee) const;
+    void SwitchCombatModeBits(std::uint8_t oldMode, std::uint8_t newMode);
+    void EndCombatAndStrip(std::int32_t strip);
+
     // Request helpers (CQVSCreature_Requests.cpp).
     struct SpellApproach {
         ObjectId target = kInvalidObjectId;

@@ -94,9 +94,10 @@ void CQVSCreature::SetDetectMode(std::int32_t on)
     detectMode = on != 0 ? 1 : 0;
 }
 
-void CQVSCreature::StopConversation()
+std::int32_t CQVSCreature::StopConversation()
 {
     activityFlags &= ~kActivityConversation;
+    return CQVSObject::StopConversation();
 }
 
 void CQVSCreature::SetAttentionTarget(ObjectId id, std::int32_t force)

@@ -483,9 +483,3 @@ std::int32_t CQVSCreature::ToggleMode(std::int32_t kind)
     return 1;
 }
 
-void CQVSCreature::ChangeCombatMode(std::uint8_t mode, std::int32_t)
-{
-    // The mode's own effects on the creature come with the combat modes; the
-    // creature keeps the mode its input chose.
-    combatMode = mode;
-}

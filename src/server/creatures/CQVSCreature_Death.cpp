@@ -20,7 +20,7 @@ void CQVSCreature::NotifySpawningEncounter()
     if (encounterNotified != 0 || encounter == nullptr) {
         return;
     }
-    encounter->ReleaseSpawnedCreature(1, GetStatistics().ChallengeRating);
+    encounter->OnSpawnedCreatureGone(0, GetStatistics().ChallengeRating);
     encounterNotified = 1;
 }
 

@@ -626,13 +626,42 @@ void CQVSCreature::RefreshTriggerPresence(std::int32_t transitionsSpecial)
     DiffTriggerContacts(inside, 1, transitionsSpecial);
 }
 
+// An area of effect keeps the creatures inside in their stands-in lists,
+// also as it moves: a step's enter or exit event goes only where the list
+// changes, so the two never tell it twice. Other volumes always hear.
+bool CQVSCreature::EnterAreaEffect(const CQVSObject& object)
+{
+    if (object.GetObjectType() != kObjectTypeAreaOfEffect) {
+        return true;
+    }
+    if (std::find(standingInAreaEffects.begin(), standingInAreaEffects.end(), object.GetId()) !=
+        standingInAreaEffects.end()) {
+        return false;
+    }
+    standingInAreaEffects.push_back(object.GetId());
+    return true;
+}
+
+bool CQVSCreature::LeaveAreaEffect(const CQVSObject& object)
+{
+    if (object.GetObjectType() != kObjectTypeAreaOfEffect) {
+        return true;
+    }
+    const auto found = std::find(standingInAreaEffects.begin(), standingInAreaEffects.end(), object.GetId());
+    if (found == standingInAreaEffects.end()) {
+        return false;
+    }
+    standingInAreaEffects.erase(found);
+    return true;
+}
+
 void CQVSCreature::DiffTriggerContacts(const std::vector<ObjectId>& contacts, std::int32_t postEvents,
                                        std::int32_t transitionsSpecial)
 {
     if (postEvents != 0) {
         for (const ObjectId id : triggerContacts) {
             CQVSObject* const object = Listed(contacts, id) ? nullptr : FindServerObject(id);
-            if (object != nullptr && object->AsServerDoor() == nullptr) {
+            if (object != nullptr && object->AsServerDoor() == nullptr && LeaveAreaEffect(*object)) {
                 PostOwnScriptEvent(GetId(), id, kScriptEventExited);
             }
         }
@@ -652,7 +681,9 @@ void CQVSCreature::DiffTriggerContacts(const std::vector<ObjectId>& contacts, st
                 }
                 continue;
             }
-            PostOwnScriptEvent(GetId(), id, kScriptEventEntered);
+            if (EnterAreaEffect(*object)) {
+                PostOwnScriptEvent(GetId(), id, kScriptEventEntered);
+            }
         }
     }
     if (contacts != triggerContacts) {

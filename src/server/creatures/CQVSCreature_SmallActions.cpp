@@ -96,6 +96,8 @@ void CQVSCreature::RegisterActionHandlers(CQVSActionHandlerTable& table)
     creatures(kActionStartFollowing, &RunOnCreature<&C::RunStartFollowingAction>);
     creatures(kActionWaitForAreaEntry, &RunOnCreature<&C::RunWaitForAreaEntryAction>);
     creatures(kActionMoveNearLocation, &RunOnCreature<&C::RunMoveNearLocationAction>);
+    creatures(kActionApproachCreature, &RunOnCreature<&C::RunApproachCreatureAction>);
+    creatures(kActionResetCreatureState, &RunOnCreature<&C::RunResetCreatureStateAction>);
     // The runner holds this one back while the client has no player
     // creature, and lets only player-controlled creatures run it.
     table.Set(kActionHoldForPlayerCreature,

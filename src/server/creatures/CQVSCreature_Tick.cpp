@@ -120,6 +120,13 @@ std::uint32_t MsSince(const CQVSCreature::WorldStamp& now, const CQVSCreature::W
     return MsSince(now, then.day, then.time);
 }
 
+// As MsSince, whole days included.
+std::uint64_t WholeMsSince(const CQVSCreature::WorldStamp& now, const CQVSCreature::WorldStamp& then)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->GetMainClock()->ElapsedMs(now.day, now.time, then.day, then.time) : 0;
+}
+
 void ChangeLevel(CQVSCreature& creature, std::int32_t level)
 {
     if (CQVSAIMaster* const master = GetServerAIMaster()) {
@@ -337,7 +344,9 @@ void CQVSCreature::UpdateScriptTimers(std::int32_t fromTick)
     const bool spawned = spawnScriptFired != 0;
 
     // Heartbeat.
-    if ((fromTick == 1 && MsSince(now, lastHeartbeatStamp) >= static_cast<std::uint32_t>(heartbeatInterval)) ||
+    // Whole days count too: a heartbeat a day and a moment late is due.
+    const std::uint64_t sinceHeartbeat = WholeMsSince(now, lastHeartbeatStamp);
+    if ((fromTick == 1 && sinceHeartbeat >= static_cast<std::uint64_t>(heartbeatInterval)) ||
         !spawned) {
         ++heartbeatCounter;
         bool run = true;
@@ -413,6 +422,7 @@ void CQVSCreature::RunHeartbeat()
         commandable = 0;
     }
     ExpireRecentContacts();
+    ExpirePartyInvitations();
 }
 
 void CQVSCreature::UpdateCombatRound()

@@ -610,7 +610,7 @@ void CQVSArea::ApplyEffectAtPosition(CGameEffectData* effect, const Vector& posi
     switch (owned->type) {
     case kEffectAreaOfEffect: {
         auto* const object = new CQVSAreaOfEffectObject(kInvalidObjectId);
-        object->SetCreatorId(owned->creatorId);
+        object->SetCreator(owned->creatorId);
         if ((owned->subType & kSubTypeCreatorMask) == kSubTypeCreatorBound) {
             if (CQVSObject* const creator = FindServerObject(owned->creatorId)) {
                 auto& list = creator->areaOfEffectIds;

@@ -2,33 +2,260 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 
+#include "exobase/CExoClock.h"
+#include "exobase/CExoSystem.h"
+#include "resources/C2DA.h"
+#include "resources/CResGFF.h"
+#include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
+#include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVRulesTableSet.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/FixedObjectEvents.h"
 
-CQVSAreaOfEffectObject::CQVSAreaOfEffectObject(ObjectId id) : CQVSObject(kObjectTypeAreaOfEffect, id) {}
+namespace {
+
+void RunScript(const CExoText& name, ObjectId self)
+{
+    if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine(); machine != nullptr && !name.IsEmpty()) {
+        machine->RunNamedScript(name, self, 1);
+    }
+}
+
+void RemoveId(std::vector<ObjectId>& list, ObjectId id)
+{
+    if (const auto found = std::find(list.begin(), list.end(), id); found != list.end()) {
+        list.erase(found);
+    }
+}
+
+void AddId(std::vector<ObjectId>& list, ObjectId id)
+{
+    if (std::find(list.begin(), list.end(), id) == list.end()) {
+        if (list.empty()) {
+            list.reserve(16);
+        }
+        list.push_back(id);
+    }
+}
+
+bool Contains(const std::vector<ObjectId>& list, ObjectId id)
+{
+    return std::find(list.begin(), list.end(), id) != list.end();
+}
+
+CQVSCreature* CreatureOf(ObjectId id)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->FindCreature(id) : nullptr;
+}
+
+CScriptEventData* CreatureEvent(std::uint16_t type, ObjectId creature)
+{
+    auto* const event = new CScriptEventData();
+    event->eventType = type;
+    event->SetObjectId(0, creature);
+    return event;
+}
+
+} // namespace
+
+CQVSAreaOfEffectObject::CQVSAreaOfEffectObject(ObjectId id) : CQVSObject(kObjectTypeAreaOfEffect, id)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server != nullptr) {
+        server->GetMainClock()->CurrentDayAndTime(m_lastTickDay, m_lastTickTime);
+        server->GetAIMaster()->EnrollObject(this, 0);
+    }
+}
+
+CQVSAreaOfEffectObject::~CQVSAreaOfEffectObject()
+{
+    if (CQVSCreature* const creature = CreatureOf(linkedToObject)) {
+        RemoveId(creature->areaOfEffectIds, GetId());
+    }
+    RemoveFromArea();
+    CServerExoApp* const server = GetServerExoApp();
+    if (server != nullptr) {
+        server->GetAIMaster()->WithdrawObject(this);
+        if (CQVSModule* const module = server->GetModule()) {
+            module->RemoveTaggedObject(tag, GetId());
+        }
+    }
+}
+
+void CQVSAreaOfEffectObject::PostCreatureEvent(std::uint16_t type, ObjectId creature) const
+{
+    if (CQVSAIMaster* const master = GetServerAIMaster()) {
+        master->ScheduleEventAfter(0, 0, creature, GetId(), kEventSignalEvent, CreatureEvent(type, creature));
+    }
+}
+
+void CQVSAreaOfEffectObject::PostDestroy() const
+{
+    if (CQVSAIMaster* const master = GetServerAIMaster()) {
+        master->ScheduleEventAfter(0, 0, GetId(), GetId(), kEventDestroyObject, nullptr);
+    }
+}
 
 void CQVSAreaOfEffectObject::RunAiTick()
 {
+    CServerExoApp* const server = GetServerExoApp();
+    CExoSystem* const system = GetExoSystem();
+    if (server == nullptr) {
+        return;
+    }
+    const std::uint64_t tickStart = system != nullptr ? system->GetClock().GetMicroseconds() : 0;
+    CQVWorldClock& clock = *server->GetMainClock();
     std::uint32_t day = 0;
     std::uint32_t time = 0;
-    std::uint64_t tickStart = 0;
-    if (ReadTickStart(day, time, tickStart)) {
-        RunActionQueue(day, time, tickStart);
+    clock.CurrentDayAndTime(day, time);
+    const std::uint64_t elapsed = clock.ElapsedMs(day, time, m_lastTickDay, m_lastTickTime);
+    const std::uint64_t sinceHeartbeat = clock.ElapsedMs(day, time, lastHeartbeatDay, lastHeartbeatTime);
+    m_lastTickDay = day;
+    m_lastTickTime = time;
+
+    if (sinceHeartbeat >= kHeartbeatMs) {
+        if (lastHeartbeatTime != 0) {
+            RunScript(heartbeatScript, GetId());
+        }
+        lastHeartbeatDay = day;
+        lastHeartbeatTime = time;
     }
+    if (m_shape == kShapeCircle && linkedToObject != kInvalidObjectId) {
+        CQVSObject* const linked = server->FindServerObject(linkedToObject);
+        if (linked == nullptr) {
+            PostDestroy();
+        } else {
+            const Vector center = linked->GetPosition();
+            if (LookUpArea() != nullptr) {
+                UpdateObjectsInside(&center);
+            }
+            SetPosition(center);
+        }
+    }
+    if (m_durationType == kDurationTemporary) {
+        if (m_duration <= elapsed) {
+            m_duration = 0;
+            PostDestroy();
+            return;
+        }
+        m_duration -= static_cast<std::uint32_t>(elapsed);
+    }
+    RunActionQueue(day, time, tickStart);
 }
 
 void CQVSAreaOfEffectObject::HandleEvent(std::uint32_t kind, ObjectId, void* data, std::uint32_t, std::uint32_t)
 {
-    CQVSAIMaster::FreeEventData(kind, data);
+    switch (kind) {
+    case kEventTimedEvent: {
+        std::unique_ptr<CScriptContinuation> continuation(static_cast<CScriptContinuation*>(data));
+        CScriptVirtualMachine* const machine = GetScriptVirtualMachine();
+        if (continuation && machine != nullptr) {
+            machine->RunContinuation(std::move(continuation), GetId(), 1);
+        }
+        return;
+    }
+    case kEventSignalEvent: {
+        std::unique_ptr<CScriptEventData> event(static_cast<CScriptEventData*>(data));
+        if (!event) {
+            return;
+        }
+        if (event->eventType == ScriptEventType::kExited) {
+            lastLeft = event->GetObjectId(0);
+            RunScript(exitScript, GetId());
+        } else if (event->eventType == ScriptEventType::kEntered) {
+            lastEntered = event->GetObjectId(0);
+            RunScript(enterScript, GetId());
+        }
+        return;
+    }
+    case kEventDestroyObject:
+        CQVSAIMaster::FreeEventData(kind, data);
+        if (destroyable != 0) {
+            RemoveFromArea();
+            delete this;
+        }
+        return;
+    default:
+        CQVSAIMaster::FreeEventData(kind, data);
+        return;
+    }
 }
 
-void CQVSAreaOfEffectObject::SetDuration(std::int32_t durationType, float duration)
+void CQVSAreaOfEffectObject::SetCreator(ObjectId creator)
 {
-    m_durationType = durationType;
-    m_duration = duration;
+    m_creatorId = creator;
+    const CQVSCreature* const creature = CreatureOf(creator);
+    if (creature == nullptr || creature->GetCastSpellId() == -1) {
+        return;
+    }
+    metaMagicType = creature->castMetaMagic;
+    spellSaveDC = creature->GetSpellSaveDC();
+    if (creature->castClass < 254) {
+        spellLevel = creature->GetStatistics().GetClassLevel(creature->castClass, 1);
+    }
+}
+
+void CQVSAreaOfEffectObject::SetAreaEffectId(std::int32_t row)
+{
+    m_areaEffectId = row;
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::VFX_Persistent);
+    if (table == nullptr) {
+        return;
+    }
+    CExoText shape;
+    table->GetString(row, CExoText("SHAPE"), shape);
+    if (shape.EqualsNoCase("C")) {
+        float radius = 0.0f;
+        table->GetFloat(row, CExoText("RADIUS"), radius);
+        SetCircle(std::isfinite(radius) ? radius : 0.0f);
+    } else if (shape.EqualsNoCase("R")) {
+        float width = 0.0f;
+        float length = 0.0f;
+        table->GetFloat(row, CExoText("WIDTH"), width);
+        table->GetFloat(row, CExoText("LENGTH"), length);
+        SetRectangle(std::isfinite(width) ? width : 0.0f, std::isfinite(length) ? length : 0.0f);
+    }
+    table->GetString(row, CExoText("ONENTER"), enterScript);
+    table->GetString(row, CExoText("HEARTBEAT"), heartbeatScript);
+    table->GetString(row, CExoText("ONEXIT"), exitScript);
+    CExoText label;
+    table->GetString(row, CExoText("LABEL"), label);
+    tag = label.ToLower();
+    if (CQVSModule* const module = GetServerModule()) {
+        module->AddTaggedObject(tag, GetId());
+    }
+}
+
+void CQVSAreaOfEffectObject::SetDuration(std::int32_t durationType, float seconds)
+{
+    m_durationType = static_cast<std::uint8_t>(durationType);
+    if (std::isfinite(seconds) && seconds > 0.0f) {
+        // Beyond 49 days the count stops at its largest value.
+        const double ms = static_cast<double>(seconds) * 1000.0;
+        m_duration = ms >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms);
+    }
+}
+
+void CQVSAreaOfEffectObject::SetLinkedToObject(ObjectId id)
+{
+    if (CQVSCreature* const old = CreatureOf(linkedToObject)) {
+        RemoveId(old->areaOfEffectIds, GetId());
+    }
+    linkedToObject = id;
+    if (CQVSCreature* const creature = CreatureOf(id)) {
+        AddId(creature->areaOfEffectIds, GetId());
+    }
 }
 
 void CQVSAreaOfEffectObject::AddToArea(CQVSArea* area, std::int32_t notify, const Vector& position)
@@ -36,23 +263,205 @@ void CQVSAreaOfEffectObject::AddToArea(CQVSArea* area, std::int32_t notify, cons
     if (area == nullptr) {
         return;
     }
-    SetPosition(position, 0, 1);
     AssignArea(area);
+    SetPosition(position, 0, 1);
     ComputeCorners();
     area->AttachObject(GetId(), notify);
     area->GetRegionObjects().push_back(GetId());
+    ChangeAnimation(1);
+    UpdateObjectsInside(nullptr);
 }
 
 void CQVSAreaOfEffectObject::RemoveFromArea()
 {
     if (CQVSArea* const area = LookUpArea()) {
+        ExitAllObjectsInside(true);
         area->DetachObject(GetId());
-        std::vector<ObjectId>& regions = area->GetRegionObjects();
-        if (const auto found = std::find(regions.begin(), regions.end(), GetId()); found != regions.end()) {
-            regions.erase(found);
-        }
+        RemoveId(area->GetRegionObjects(), GetId());
     }
     AssignArea(nullptr);
+    SetPosition(Vector{0.0f, 0.0f, 0.0f});
+    ChangeAnimation(0);
+}
+
+void CQVSAreaOfEffectObject::FollowLinkedCreature(CQVSArea* area, const Vector& position)
+{
+    CQVSCreature* const creature = CreatureOf(linkedToObject);
+    if (creature == nullptr || area == nullptr || area->GetId() != GetAreaId()) {
+        return;
+    }
+    RemoveId(creature->standingInAreaEffects, GetId());
+    ExitAllObjectsInside(false);
+    SetPosition(position);
+    AddId(creature->standingInAreaEffects, GetId());
+    UpdateObjectsInside(nullptr);
+}
+
+void CQVSAreaOfEffectObject::UpdateObjectsInside(const Vector* newCenter)
+{
+    CQVSArea* const area = LookUpArea();
+    CServerExoApp* const server = GetServerExoApp();
+    if (area == nullptr || server == nullptr) {
+        return;
+    }
+    // A moving shape starts from where the object last stood: a linked
+    // circle's centre already stands on its creature's new place.
+    const Vector center = newCenter != nullptr ? GetPosition() : GetCenter();
+    float lo = center.x;
+    float hi = center.x;
+    if (newCenter != nullptr) {
+        lo = std::min(center.x, newCenter->x);
+        hi = std::max(center.x, newCenter->x);
+    }
+    const float radiusSquared = m_radius * m_radius;
+    std::int32_t first = 0;
+    area->FindObjectIndexByX(first, lo - m_radius);
+    // Events are posted, never handled here, so the list stays as it is.
+    const std::vector<ObjectId>& ids = area->GetObjectIds();
+    for (std::size_t at = static_cast<std::size_t>(std::max(first, 0)); at < ids.size(); ++at) {
+        CQVSObject* const object = server->FindServerObject(ids[at]);
+        if (object == nullptr) {
+            continue;
+        }
+        CQVSCreature* const creature = object->AsServerCreature();
+        bool nowInside = false;
+        if (creature != nullptr) {
+            const Vector& point = creature->GetPosition();
+            const bool before = Contains(creature->standingInAreaEffects, GetId());
+            if (m_shape == kShapeRectangle) {
+                nowInside = ContainsPoint(point.x, point.y, point.z) != 0;
+            } else if (newCenter == nullptr) {
+                nowInside = DistanceSquared(point, center) <= radiusSquared;
+            } else {
+                // The point of the path from the old centre to the new one
+                // nearest the creature.
+                const Vector path = *newCenter - center;
+                const float length = DotProduct(path, path);
+                const float along =
+                    length > 0.0f ? std::clamp(DotProduct(point - center, path) / length, 0.0f, 1.0f) : 0.0f;
+                const Vector nearest = center + path * along;
+                if (DistanceSquared(point, nearest) <= radiusSquared) {
+                    nowInside = true;
+                    if (!before && DistanceSquared(point, *newCenter) > radiusSquared) {
+                        // The moving shape passed over the creature.
+                        AddId(creature->standingInAreaEffects, GetId());
+                        PostCreatureEvent(ScriptEventType::kEntered, creature->GetId());
+                        RemoveId(creature->standingInAreaEffects, GetId());
+                        PostCreatureEvent(ScriptEventType::kExited, creature->GetId());
+                        nowInside = false;
+                    }
+                }
+            }
+            if (!before && nowInside) {
+                AddId(creature->standingInAreaEffects, GetId());
+                PostCreatureEvent(ScriptEventType::kEntered, creature->GetId());
+            } else if (before && !nowInside) {
+                RemoveId(creature->standingInAreaEffects, GetId());
+                PostCreatureEvent(ScriptEventType::kExited, creature->GetId());
+            }
+        }
+        if (!nowInside && object->GetPosition().x > hi + m_radius) {
+            break;
+        }
+    }
+}
+
+void CQVSAreaOfEffectObject::ExitAllObjectsInside(bool immediate)
+{
+    CQVSArea* const area = LookUpArea();
+    CServerExoApp* const server = GetServerExoApp();
+    if (area == nullptr || server == nullptr) {
+        return;
+    }
+    // Scripts run at once may change the list: walk a copy.
+    const std::vector<ObjectId> ids = area->GetObjectIds();
+    for (const ObjectId id : ids) {
+        CQVSCreature* const creature = server->FindCreature(id);
+        if (creature == nullptr || !Contains(creature->standingInAreaEffects, GetId())) {
+            continue;
+        }
+        const Vector& point = creature->GetPosition();
+        if (ContainsPoint(point.x, point.y, point.z) == 0) {
+            continue;
+        }
+        RemoveId(creature->standingInAreaEffects, GetId());
+        if (immediate) {
+            HandleEvent(kEventSignalEvent, id, CreatureEvent(ScriptEventType::kExited, id), 0, 0);
+        } else {
+            PostCreatureEvent(ScriptEventType::kExited, id);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The area's instance file
+
+std::int32_t CQVSAreaOfEffectObject::LoadFromGff(const CResGFF& file, const CResGFFStruct& entry)
+{
+    bool found = false;
+    tag = file.ReadText(entry, "Tag", found, CExoText()).ToLower();
+    m_areaEffectId = file.ReadInt32(entry, "AreaEffectId", found, 0);
+    m_spellId = static_cast<std::int32_t>(file.ReadUInt32(entry, "SpellId", found, 0));
+    const std::uint8_t shape = file.ReadUInt8(entry, "Shape", found, 0);
+    metaMagicType = file.ReadUInt8(entry, "MetaMagicType", found, 0);
+    spellSaveDC = file.ReadInt32(entry, "SpellSaveDC", found, 0);
+    spellLevel = file.ReadInt32(entry, "SpellLevel", found, 0);
+    const auto finite = [](float value) { return std::isfinite(value) ? value : 0.0f; };
+    if (shape == kShapeRectangle) {
+        SetRectangle(finite(file.ReadFloat(entry, "Width", found, 0.0f)),
+                     finite(file.ReadFloat(entry, "Length", found, 0.0f)));
+    } else {
+        SetCircle(shape == kShapeCircle ? finite(file.ReadFloat(entry, "Radius", found, 0.0f)) : 0.0f);
+    }
+    m_creatorId = file.ReadUInt32(entry, "CreatorId", found, 0);
+    linkedToObject = file.ReadUInt32(entry, "LinkedToObject", found, 0);
+    lastEntered = file.ReadUInt32(entry, "LastEntered", found, 0);
+    lastLeft = file.ReadUInt32(entry, "LastLeft", found, 0);
+    m_duration = file.ReadUInt32(entry, "Duration", found, 0);
+    m_durationType = file.ReadUInt8(entry, "DurationType", found, 0);
+    lastHeartbeatDay = file.ReadUInt32(entry, "LastHrtbtDay", found, 0);
+    lastHeartbeatTime = file.ReadUInt32(entry, "LastHrtbtTime", found, 0);
+    heartbeatScript = file.ReadText(entry, "OnHeartbeat", found, CExoText());
+    userDefinedScript = file.ReadText(entry, "OnUserDefined", found, CExoText());
+    enterScript = file.ReadText(entry, "OnObjEnter", found, CExoText());
+    exitScript = file.ReadText(entry, "OnObjExit", found, CExoText());
+    return 1;
+}
+
+void CQVSAreaOfEffectObject::SaveToGff(CResGFF& file, const CResGFFStruct& entry) const
+{
+    file.WriteText(entry, tag, "Tag");
+    file.WriteInt32(entry, m_areaEffectId, "AreaEffectId");
+    file.WriteUInt32(entry, static_cast<std::uint32_t>(GetCastSpellId()), "SpellId");
+    file.WriteUInt8(entry, m_shape, "Shape");
+    file.WriteUInt8(entry, metaMagicType, "MetaMagicType");
+    file.WriteInt32(entry, spellSaveDC, "SpellSaveDC");
+    file.WriteInt32(entry, spellLevel, "SpellLevel");
+    if (m_shape == kShapeRectangle) {
+        file.WriteFloat(entry, m_length, "Length");
+        file.WriteFloat(entry, m_width, "Width");
+    } else {
+        file.WriteFloat(entry, m_radius, "Radius");
+    }
+    file.WriteUInt32(entry, m_creatorId, "CreatorId");
+    file.WriteUInt32(entry, linkedToObject, "LinkedToObject");
+    file.WriteUInt32(entry, lastEntered, "LastEntered");
+    file.WriteUInt32(entry, lastLeft, "LastLeft");
+    file.WriteUInt32(entry, m_duration, "Duration");
+    file.WriteUInt8(entry, m_durationType, "DurationType");
+    file.WriteUInt32(entry, lastHeartbeatDay, "LastHrtbtDay");
+    file.WriteUInt32(entry, lastHeartbeatTime, "LastHrtbtTime");
+    file.WriteText(entry, heartbeatScript, "OnHeartbeat");
+    file.WriteText(entry, userDefinedScript, "OnUserDefined");
+    file.WriteText(entry, enterScript, "OnObjEnter");
+    file.WriteText(entry, exitScript, "OnObjExit");
+    const Vector center = GetCenter();
+    file.WriteFloat(entry, center.x, "PositionX");
+    file.WriteFloat(entry, center.y, "PositionY");
+    file.WriteFloat(entry, center.z, "PositionZ");
+    file.WriteFloat(entry, GetOrientation().x, "OrientationX");
+    file.WriteFloat(entry, GetOrientation().y, "OrientationY");
+    file.WriteFloat(entry, GetOrientation().z, "OrientationZ");
 }
 
 // ---------------------------------------------------------------------------

@@ -1,7 +1,9 @@
-// A server area of effect: a lingering region a spell or a script leaves in
-// an area. Effects it applies are credited to the object that made it. For
-// now it keeps what the area sets as it places one: its creator, its row of
-// the effect table, its duration, spell and scripts.
+// A server area of effect: a circle or rectangle on the ground of an area,
+// usually around the creature that carries it. Creatures that walk into or
+// out of the shape fire its enter and exit scripts; while it exists it fires
+// a heartbeat script every 6 s of world time, and a temporary one expires
+// after its duration. Effects it applies are credited to the object that
+// made it. The path finder asks it whether a point or a step touches it.
 #pragma once
 
 #include <cstdint>
@@ -12,16 +14,28 @@
 #include "server/world/CQVSObject.h"
 
 class CQVSArea;
+class CResGFF;
+struct CResGFFStruct;
 
 class CQVSAreaOfEffectObject : public CQVSObject {
 public:
+    static constexpr std::uint8_t kDurationTemporary = 1;
+    static constexpr std::uint8_t kDurationPermanent = 2;
+    static constexpr std::uint32_t kHeartbeatMs = 6000;
+    // The struct id of an entry of the area's "AreaEffectList".
+    static constexpr std::uint32_t kGitStructId = 13;
+
     // kInvalidObjectId asks for a fresh id.
     explicit CQVSAreaOfEffectObject(ObjectId id = kInvalidObjectId);
+    ~CQVSAreaOfEffectObject() override;
 
     CQVSAreaOfEffectObject* AsServerAreaOfEffect() override { return this; }
 
+    // The heartbeat, a linked circle following its creature, the duration
+    // counting down, then the action queue.
     void RunAiTick() override;
-    // The object frees the payload of every event it receives.
+    // Script events 12 and 13 run the enter and exit scripts, 11 ends a
+    // destroyable object. The object frees the payload of every event.
     void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day,
                      std::uint32_t time) override;
 
@@ -31,18 +45,43 @@ public:
     // The object that made the area.
     ObjectId GetCreatorId() const { return m_creatorId; }
     void SetCreatorId(ObjectId creator) { m_creatorId = creator; }
-    void SetAreaEffectId(std::int32_t id) { m_areaEffectId = id; }
+    // The creator, and from a creature casting a spell its metamagic, save
+    // difficulty and caster level.
+    void SetCreator(ObjectId creator);
+    // The row of "VFX_Persistent": its shape ("SHAPE" "C" a circle of
+    // "RADIUS", "R" a rectangle of "WIDTH" by "LENGTH"; any other keeps
+    // the shape), scripts and tag.
+    void SetAreaEffectId(std::int32_t row);
     std::int32_t GetAreaEffectId() const { return m_areaEffectId; }
-    void SetDuration(std::int32_t durationType, float duration);
+    // The type, and for seconds above 0 the milliseconds left.
+    void SetDuration(std::int32_t durationType, float seconds);
     std::int32_t GetDurationType() const { return m_durationType; }
-    float GetDuration() const { return m_duration; }
+    std::uint32_t GetDuration() const { return m_duration; }
+    // The object a circle travels with; a creature keeps the object in its
+    // linked list.
+    void SetLinkedToObject(ObjectId id);
     // Places the object in the area at the position and files it there and
     // in the area's region list; a rectangle's corners follow the new
-    // centre.
+    // centre; the creatures already inside enter.
     void AddToArea(CQVSArea* area, std::int32_t notify, const Vector& position);
-    // Leaves its area's object list and region list; nothing when it is in
-    // none.
+    // Every creature inside leaves at once, and the object leaves its
+    // area's object list and region list.
     void RemoveFromArea();
+    // The linked creature was set to the position in the area: the object
+    // moves with it, the creatures it leaves exit and those it reaches
+    // enter; the carrier itself neither.
+    void FollowLinkedCreature(CQVSArea* area, const Vector& position);
+    // Keeps the creatures' stands-in lists in step with the shape, as it
+    // stands (newCenter null) or as it moves to newCenter; only the slice
+    // of the area's x-sorted list the shape can reach is walked.
+    void UpdateObjectsInside(const Vector* newCenter);
+    // Every creature inside leaves: handled at once (immediate) or posted.
+    void ExitAllObjectsInside(bool immediate);
+
+    // The entry of the area's "AreaEffectList" (the list, the id, the
+    // position and the orientation are the area's). The loader returns 1.
+    std::int32_t LoadFromGff(const CResGFF& file, const CResGFFStruct& entry);
+    void SaveToGff(CResGFF& file, const CResGFFStruct& entry) const;
 
     // ---- The shape on the ground ----
     static constexpr std::uint8_t kShapeCircle = 0;
@@ -70,13 +109,21 @@ public:
     CExoText enterScript;
     CExoText heartbeatScript;
     CExoText exitScript;
+    CExoText userDefinedScript;
+    ObjectId lastEntered = kInvalidObjectId;
+    ObjectId lastLeft = kInvalidObjectId;
+    std::int32_t spellSaveDC = 14;
+    std::int32_t spellLevel = 0;
+    std::uint8_t metaMagicType = 0;
+    std::uint32_t lastHeartbeatDay = 0;
+    std::uint32_t lastHeartbeatTime = 0;
 
 private:
     ObjectId m_creatorId = kInvalidObjectId;
     std::int32_t m_spellId = -1;
     std::int32_t m_areaEffectId = 0;
-    std::int32_t m_durationType = 0;
-    float m_duration = 0.0f;
+    std::uint8_t m_durationType = kDurationPermanent;
+    std::uint32_t m_duration = 0;
     std::uint8_t m_shape = kShapeCircle;
     float m_radius = 0.0f;
     float m_width = 0.0f;
@@ -84,6 +131,12 @@ private:
     // A rectangle's corners in area coordinates, 0 to 3, set when it is
     // placed.
     std::vector<Vector> m_corners;
+    std::uint32_t m_lastTickDay = 0;
+    std::uint32_t m_lastTickTime = 0;
 
     void ComputeCorners();
+    // Posts the enter (12) or exit (13) event of the creature to itself.
+    void PostCreatureEvent(std::uint16_t type, ObjectId creature) const;
+    // Posts its own destroy event.
+    void PostDestroy() const;
 };

@@ -5,6 +5,7 @@
 // weather. The ten object lists are read in a fixed order, then the area's
 // music, ambient sound and stealth settings, the explored map's grid and the
 // area cameras.
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -22,6 +23,8 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaOfEffectObject.h"
+#include "server/world/CQVSEncounter.h"
 #include "server/world/CQVSAreaMap.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
@@ -306,10 +309,27 @@ std::int32_t CQVSArea::LoadTriggerList(const CResGFF& file, const CResGFFStruct&
     return 1;
 }
 
-std::int32_t CQVSArea::LoadEncounterList(const CResGFF& file, const CResGFFStruct& root, std::int32_t,
+std::int32_t CQVSArea::LoadEncounterList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
                                          std::int32_t)
 {
-    SkipList(file, root, "Encounter List");
+    // A fresh module's entry names the template and gives the place, the
+    // outline and the spawn points over the template's; a save's entry is
+    // the whole encounter.
+    ForEachEntry(file, root, "Encounter List", CQVSEncounter::kGitStructId, [&](const CResGFFStruct& entry) {
+        CQVSEncounter* const encounter =
+            ReadEntry<CQVSEncounter>(file, entry, "Encounter List", fromSave, [&](CQVSEncounter& object) {
+                if (fromSave != 0) {
+                    return object.LoadFromGff(file, entry) != 0;
+                }
+                bool found = false;
+                const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+                return object.ReadTemplate(name) != 0 && object.LoadFromGff(file, entry) != 0;
+            });
+        if (encounter == nullptr) {
+            return;
+        }
+        encounter->AddToArea(this, fromSave != 0 ? 0 : 1, encounter->GetPosition());
+    });
     return 1;
 }
 
@@ -368,9 +388,24 @@ std::int32_t CQVSArea::LoadStoreList(const CResGFF& file, const CResGFFStruct& r
     return 1;
 }
 
-std::int32_t CQVSArea::LoadAreaEffectList(const CResGFF& file, const CResGFFStruct& root, std::int32_t)
+std::int32_t CQVSArea::LoadAreaEffectList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave)
 {
-    SkipList(file, root, "AreaEffectList");
+    ForEachEntry(file, root, "AreaEffectList", CQVSAreaOfEffectObject::kGitStructId, [&](const CResGFFStruct& entry) {
+        CQVSAreaOfEffectObject* const effect = ReadEntry<CQVSAreaOfEffectObject>(
+            file, entry, "AreaEffectList", fromSave,
+            [&](CQVSAreaOfEffectObject& object) { return object.LoadFromGff(file, entry) != 0; });
+        if (effect == nullptr) {
+            return;
+        }
+        // An area of effect names its place "PositionX" and "OrientationX".
+        bool found = false;
+        const auto read = [&](const char* label) {
+            const float value = file.ReadFloat(entry, label, found, 0.0f);
+            return std::isfinite(value) ? value : 0.0f;
+        };
+        effect->SetOrientation(Vector{read("OrientationX"), read("OrientationY"), read("OrientationZ")});
+        effect->AddToArea(this, fromSave != 0 ? 0 : 1, Vector{read("PositionX"), read("PositionY"), read("PositionZ")});
+    });
     return 1;
 }
 

@@ -16,6 +16,8 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaOfEffectObject.h"
+#include "server/world/CQVSEncounter.h"
 #include "server/world/CQVSAreaMap.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
@@ -229,7 +231,13 @@ std::int32_t CQVSArea::SaveTriggerList(CResGFF& file, const CResGFFStruct& root,
 
 std::int32_t CQVSArea::SaveEncounterList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)
 {
-    return WriteEmptyList(file, root, "Encounter List", objects) ? 1 : 0;
+    return WriteList(file, root, "Encounter List", CQVSEncounter::kGitStructId, objects, true,
+                     [&](CQVSObject& object, const CResGFFStruct& entry) {
+                         object.AsServerEncounter()->SaveToGff(file, entry);
+                         return true;
+                     })
+               ? 1
+               : 0;
 }
 
 std::int32_t CQVSArea::SaveWaypointList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)
@@ -274,7 +282,14 @@ std::int32_t CQVSArea::SaveStoreList(CResGFF& file, const CResGFFStruct& root, c
 
 std::int32_t CQVSArea::SaveAreaEffectList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)
 {
-    return WriteEmptyList(file, root, "AreaEffectList", objects) ? 1 : 0;
+    // The entry's position and orientation are the object's own fields.
+    return WriteList(file, root, "AreaEffectList", CQVSAreaOfEffectObject::kGitStructId, objects, true,
+                     [&](CQVSObject& object, const CResGFFStruct& entry) {
+                         object.AsServerAreaOfEffect()->SaveToGff(file, entry);
+                         return true;
+                     })
+               ? 1
+               : 0;
 }
 
 std::int32_t CQVSArea::SaveAreaProperties(CResGFF& file, const CResGFFStruct& root) const

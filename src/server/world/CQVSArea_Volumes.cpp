@@ -7,6 +7,7 @@
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
 #include "server/world/CQVSDoor.h"
+#include "server/world/CQVSEncounter.h"
 #include "server/world/CQVSTrigger.h"
 
 namespace {
@@ -31,6 +32,8 @@ bool CQVSArea::CollectVolumesCrossedBySegment(const Vector& from, const Vector& 
             crosses = trigger->SegmentCrossesShape(from, to) != 0;
         } else if (const CQVSAreaOfEffectObject* const effect = object->AsServerAreaOfEffect()) {
             crosses = effect->SegmentCrossesShape(from.x, from.y, to.x, to.y) != 0;
+        } else if (const CQVSEncounter* const encounter = object->AsServerEncounter()) {
+            crosses = encounter->SegmentCrossesGeometry(from, to) != 0;
         }
         if (crosses) {
             ids.push_back(id);
@@ -58,6 +61,8 @@ bool CQVSArea::CollectVolumesContainingPoint(const Vector& point, std::vector<Ob
             inside = trigger->ContainsPoint(point) != 0;
         } else if (const CQVSAreaOfEffectObject* const effect = object->AsServerAreaOfEffect()) {
             inside = effect->ContainsPoint(point.x, point.y, point.z) != 0;
+        } else if (const CQVSEncounter* const encounter = object->AsServerEncounter()) {
+            inside = encounter->ContainsPoint(point.x, point.y) != 0;
         }
         if (!inside) {
             if (const CQVSDoor* const door = object->AsServerDoor()) {

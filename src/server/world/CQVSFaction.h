@@ -1,12 +1,14 @@
 // One faction of the running module and the creatures that belong to it. A
 // creature belongs to exactly one faction: its statistics hold the
 // faction's id and the faction's member list holds the creature's id.
-// Joining a faction takes the creature out of its old one.
+// Joining a faction takes the creature out of its old one, and the players
+// whose creatures are members hear of every change.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 
 class CQVSFaction {
@@ -14,17 +16,47 @@ public:
     explicit CQVSFaction(std::int32_t id) : m_id(id) {}
 
     std::int32_t GetId() const { return m_id; }
+    const CExoText& GetName() const { return m_name; }
+    void SetName(const CExoText& name) { m_name = name; }
+    std::int32_t GetParentId() const { return m_parentId; }
+    void SetParentId(std::int32_t id) { m_parentId = id; }
+    std::int32_t GetGlobal() const { return m_global; }
+    void SetGlobal(std::int32_t global) { m_global = global; }
+
     const std::vector<ObjectId>& GetMembers() const { return m_members; }
     std::int32_t IsMember(ObjectId id) const;
     // Nothing for an id that names no creature or a member already; else
-    // the creature leaves its old faction, joins the end of the list and
-    // takes this faction's id. The member-list notices to players (unless
-    // silent) go out once the protocol carries them.
+    // the creature leaves its old faction, the members' players hear that
+    // it joined (unless silent), it joins the end of the list and takes
+    // this faction's id, and its own player gets the whole list.
     void EnrollMember(ObjectId id, std::int32_t silent);
-    // Takes the first occurrence of a creature's id out of the list.
+    // Takes the first occurrence of a creature's id out of the list. A
+    // player character goes on alone in a faction of its own; the members
+    // left hear of it; a faction outside 1..N that a player character left
+    // empty is deleted (and this object with it).
     void RemoveMember(ObjectId id);
+    // The creature's destructor: its id leaves the list, and the members'
+    // players hear of it; no faction is made or deleted.
+    void ForgetMember(ObjectId id);
+    // The leader: of a faction 1..N the member of highest challenge rating
+    // above 0 (the first of equals), of any other the first player
+    // character; the invalid id when there is none or no module runs.
+    ObjectId PickLeaderId() const;
+
+    // Marks the invitee as invited by the inviter now; 0 when the inviter
+    // is not a creature, else the inviter remembers the invitation and 1.
+    std::int32_t InviteMember(ObjectId invitee, ObjectId inviter);
 
 private:
-    std::int32_t m_id = 0;
+    // RemoveMember; a player character gets a faction of its own only with
+    // ownFaction set (not when it leaves to join another).
+    void Leave(ObjectId id, bool ownFaction);
+    // Sends every member that a player controls the list's change.
+    void TellMembers(const ObjectId* ids, std::int32_t count, std::uint8_t minor) const;
+
     std::vector<ObjectId> m_members;
+    std::int32_t m_id = 0;
+    std::int32_t m_parentId = -1;
+    CExoText m_name;
+    std::int32_t m_global = 1;
 };

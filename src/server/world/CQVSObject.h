@@ -23,6 +23,7 @@
 #include "game/CGameObject.h"
 #include "resources/CExoLocText.h"
 #include "resources/CResName.h"
+#include "server/app/CQVSDialog.h"
 #include "server/app/CQVScriptVarTable.h"
 #include "server/app/QVVarTable.h"
 #include "server/commands/CQVSLocation.h"
@@ -373,6 +374,57 @@ public:
     std::int32_t inConversationMark = 0;
     // The object this one is talking with; the invalid id when none.
     ObjectId conversationPartner = kInvalidObjectId;
+
+    // ---- Conversations the object owns or takes part in, and hearing
+    // (CQVSObject_Conversation.cpp).
+    // 1 with the conversation running (or already owned), 0 when it could
+    // not start.
+    std::int32_t StartConversation(ObjectId partner, const CExoText& dialogName, std::int32_t value);
+    void SetConversationPartner(ObjectId id) { conversationPartner = id; }
+    // The current line lasts the seconds of world time from now.
+    void SetConversationLineTimer(float seconds);
+    std::int32_t IsConversationLineBusy();
+    void SkipConversationLine();
+    std::int32_t RunConversationNode(std::int32_t index);
+    std::int32_t ContinueConversation();
+    // 1 when the object owns a dialog (which took the reply), else 0.
+    std::int32_t SelectConversationReply(std::int32_t reply);
+    // The client frame's update of the owner's conversation.
+    std::int32_t UpdateConversation();
+    // Ends the owner's conversation, or takes a participant out of its
+    // owner's; a creature also stops attending to anyone.
+    virtual std::int32_t StopConversation();
+    void DeleteDialog();
+    void StampConversationStart();
+    // Speaks a one-liner of the conversation to the listener.
+    bool SpeakOneLiner(const CExoText& dialogName, ObjectId listener);
+    // The nearest object of the tag in this object's area, within the
+    // radius when it is above 0; the invalid id when none.
+    ObjectId FindNearestObjectByTag(const CExoText& tag, float radius);
+    // The objects listening around this speaker hear the text.
+    void HearSpokenText(const CExoText& text, std::int32_t whisper, float range);
+    CQVSDialog* GetDialog() const { return m_dialog.get(); }
+    // Puts a dialog in place (the start makes its own).
+    void SetDialog(std::unique_ptr<CQVSDialog> dialog) { m_dialog = std::move(dialog); }
+    // Makes the conversation object a start reads; a test may replace it.
+    static std::unique_ptr<CQVSDialog> (*dialogFactory)();
+    struct ConversationState {
+        std::uint32_t lineEndDay = 0;
+        std::uint32_t lineEndTime = 0;
+        std::uint32_t lineStartDay = 0;
+        std::uint32_t lineStartTime = 0;
+        std::int32_t replyPending = 0;
+        std::int32_t pendingReplyIndex = -1;
+        // Bits 0-3 pick the client states that hold the line.
+        std::uint32_t waitFlags = 0;
+        std::uint64_t startStamp = 0;
+        std::uint64_t viewValue = 0;
+        std::int32_t stampState = 0;
+        std::int32_t viewState = 1;
+        std::int32_t skipRequested = 0;
+        std::int32_t ended = 0;
+        std::int32_t lineSkipped = 0;
+    } conversation;
     // Sets castDelayMs: how long the cast spell's projectile flies to its
     // target; kind 0 takes the spell's own projectile kind.
     void ComputeSpellImpactDelay(std::int32_t projectileKind);
@@ -484,6 +536,8 @@ private:
     ObjectId m_lastAttacker = kInvalidObjectId;
     std::vector<std::int32_t> m_damageByType = std::vector<std::int32_t>(kDamageTypeCount, -1);
     std::vector<std::unique_ptr<CQVSListenExpression>> m_listenPatterns;
+    // The conversation this object owns; null when none.
+    std::unique_ptr<CQVSDialog> m_dialog;
     std::vector<CExoText> m_heardStrings;
     // -100..100 per damage type.
     std::vector<std::int8_t> m_immunity = std::vector<std::int8_t>(kDamageTypeCount, 0);

@@ -246,7 +246,7 @@ TEST_F(CQVSCreatureEventsTest, DestroyLeavesPlayerCharactersAndKeepsTheEncounter
     // A dead creature with credits leaves a bag; its encounter hears of it
     // once.
     CQVSEncounter encounter;
-    encounter.liveCreatures = 3;
+    encounter.numberSpawned = 3;
     auto* const dead = new CQVSCreature();
     dead->SetPosition(Vector{5.0f, 0.0f, 0.0f}, 0, 1);
     dead->AssignArea(m_area.get());
@@ -259,7 +259,7 @@ TEST_F(CQVSCreatureEventsTest, DestroyLeavesPlayerCharactersAndKeepsTheEncounter
     const ObjectId deadId = dead->GetId();
     dead->HandleEvent(kEventDestroyObject, kInvalidObjectId, nullptr, kDay, kTime);
     EXPECT_EQ(m_server->FindCreature(deadId), nullptr);
-    EXPECT_EQ(encounter.liveCreatures, 2);
+    EXPECT_EQ(encounter.numberSpawned, 2);
     std::int32_t bags = 0;
     for (const CQVSEvent* event : AIMaster().GetQueuedEvents()) {
         bags += event->kind == kEventSpawnBodyBag ? 1 : 0;

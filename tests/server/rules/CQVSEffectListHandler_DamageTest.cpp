@@ -268,10 +268,10 @@ TEST_F(DamageAndDeathTest, TheCorpseGoesAfterItsAppearancesDelayAndItsEncounterH
     CQVSCreature& victim = Victim(5);
     victim.GetStatistics().Appearance_Type = kSlowFade;
     CQVSEncounter encounter;
-    encounter.liveCreatures = 2;
+    encounter.numberSpawned = 2;
     victim.encounterId = encounter.GetId();
     Apply(victim, Death(kInvalidObjectId));
-    EXPECT_EQ(encounter.liveCreatures, 1);
+    EXPECT_EQ(encounter.numberSpawned, 1);
     EXPECT_EQ(victim.encounterNotified, 1);
     const std::vector<const CQVSEvent*> queued = AIMaster().GetQueuedEvents();
     const auto destroy = std::find_if(queued.begin(), queued.end(), [&](const CQVSEvent* event) {
@@ -294,7 +294,7 @@ TEST_F(DamageAndDeathTest, TheCorpseGoesAfterItsAppearancesDelayAndItsEncounterH
     EXPECT_TRUE(found);
 
     victim.NotifySpawningEncounter();
-    EXPECT_EQ(encounter.liveCreatures, 1) << "told once";
+    EXPECT_EQ(encounter.numberSpawned, 1) << "told once";
 }
 
 TEST_F(DamageAndDeathTest, TheRacialTypeMarkerStaysOnCreaturesOnly)
