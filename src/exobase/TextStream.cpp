@@ -269,3 +269,13 @@ TextStream* GetTopTextStream()
 {
     return Top();
 }
+
+TextStream* PushTextMemoryStream(const char* text, int length)
+{
+    if (!text || length < 0) {
+        return nullptr;
+    }
+    TextStream* stream = PushMemoryStream(const_cast<char*>(text), length);
+    stream->providerData = nullptr;
+    return stream;
+}

@@ -70,3 +70,7 @@ void FreeTextBytes(TextStream* stream, char* bytes);
 // The stream the line readers read, the top of the stack; null when none is
 // open.
 TextStream* GetTopTextStream();
+
+// Pushes a stream over text the caller keeps (it is only read, and nothing is
+// handed back on close), so a stored copy of a file reads like the file.
+TextStream* PushTextMemoryStream(const char* text, int length);

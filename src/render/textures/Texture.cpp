@@ -1,10 +1,13 @@
 #include "render/textures/Texture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "exobase/TextStream.h"
 #include "platform/WinRuntime.h"
 #include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
@@ -14,15 +17,29 @@
 namespace {
 
 constexpr const char* kNormCubeMapName = "NormCubeMap";
-constexpr int kMaxLayerValues = 256;
 // Every format code of uncompressed data is derived from its bytes a texel.
 constexpr int kUnsetFormat = 7;
+constexpr std::int32_t kNameHashModulus = 65101;
 
-// Every texture data object, in creation order, and those waiting to load.
+// TXI values are held to what the loader and the uploads can use: sub-images
+// across and down, numbered frame files, and the size of a procedural image.
+constexpr int kMaxSubImagesPerSide = 64;
+constexpr int kMaxFileRange = 256;
+constexpr int kMaxDefaultSize = 4096;
+// Longer TXI lines do not fit the line reader and are skipped whole.
+constexpr std::size_t kMaxTXILineLength = 8191;
+
+// Every texture data object by name hash, and those waiting to load.
 std::vector<CVorTextureBasic*>& TextureList()
 {
     static std::vector<CVorTextureBasic*> list;
     return list;
+}
+
+std::vector<CVorTextureBasic*>& ClassList(bool dynamicClass)
+{
+    static std::vector<CVorTextureBasic*> lists[2];
+    return lists[dynamicClass ? 1 : 0];
 }
 
 std::vector<CVorTextureBasic*>& LoadQueue()
@@ -30,6 +47,24 @@ std::vector<CVorTextureBasic*>& LoadQueue()
     static std::vector<CVorTextureBasic*> queue;
     return queue;
 }
+
+bool g_dynamicTextureClass = true;
+
+// Puts new textures into a class for its lifetime and gives back the class
+// in force before, so a bracket around it (the room builder's) still holds.
+class TextureClassScope {
+public:
+    explicit TextureClassScope(bool dynamicClass) : m_saved(g_dynamicTextureClass)
+    {
+        g_dynamicTextureClass = dynamicClass;
+    }
+    ~TextureClassScope() { g_dynamicTextureClass = m_saved; }
+    TextureClassScope(const TextureClassScope&) = delete;
+    TextureClassScope& operator=(const TextureClassScope&) = delete;
+
+private:
+    bool m_saved;
+};
 
 // The global that holds the null texture is itself one of its references,
 // so the null texture is never released.
@@ -46,7 +81,6 @@ bool SameName(const char* a, const char* b)
 
 using SettingLine::ParseBool;
 using SettingLine::ParseFloat;
-using SettingLine::ParseInt;
 using SettingLine::ParseIntOrBool;
 using SettingLine::ValueAfter;
 
@@ -56,6 +90,57 @@ void RemoveFromLoadQueue(CVorTextureBasic* data)
     const auto found = std::find(queue.begin(), queue.end(), data);
     if (found != queue.end())
         queue.erase(found);
+}
+
+// Removes the entry nearest the end, keeping the order of the rest.
+void RemoveLast(std::vector<CVorTextureBasic*>& list, CVorTextureBasic* data)
+{
+    const auto found = std::find(list.rbegin(), list.rend(), data);
+    if (found != list.rend())
+        list.erase(std::next(found).base());
+}
+
+// After every entry of a lower or equal hash, so equal hashes keep their
+// creation order; then at the end of its class list.
+void LinkIntoLists(CVorTextureBasic* data)
+{
+    auto& list = TextureList();
+    const auto place = std::upper_bound(list.begin(), list.end(), data->nameHash,
+                                        [](std::uint16_t hash, const CVorTextureBasic* entry) {
+                                            return hash < entry->nameHash;
+                                        });
+    list.insert(place, data);
+    ClassList(data->dynamicClass).push_back(data);
+}
+
+void UnlinkFromLists(CVorTextureBasic* data)
+{
+    RemoveLast(TextureList(), data);
+    RemoveLast(ClassList(data->dynamicClass), data);
+}
+
+bool NameFits(const char* name)
+{
+    return std::strlen(name) <= kMaxTextureNameLength;
+}
+
+// A 16-bit TXI integer (its low 16 bits, as the format stores it), held to a
+// range.
+void ParseShortInRange(const char* text, int& value, int low, int high)
+{
+    int parsed = 0;
+    if (std::sscanf(text, " %d", &parsed) == 1)
+        value = std::clamp(static_cast<int>(static_cast<std::int16_t>(parsed)), low, high);
+}
+
+void ParseColour(const char* text, float (&colour)[3])
+{
+    float parsed[3] = {colour[0], colour[1], colour[2]};
+    const int count = std::sscanf(text, " %f %f %f", &parsed[0], &parsed[1], &parsed[2]);
+    for (int i = 0; i < count && i < 3; ++i) {
+        if (std::isfinite(parsed[i]))
+            colour[i] = parsed[i];
+    }
 }
 
 // Deletes a data object that no reference holds any more.
@@ -206,16 +291,18 @@ void CVorTexture::SetPendingLoad(CVorTexture* texture, bool on)
 void CVorTexture::SetLayerValues(CVorTexture* texture, const char* fileName, const std::int32_t* values, int count)
 {
     CVorTextureBasic* data = texture ? texture->Resolve()->GetData() : nullptr;
-    if (!data)
+    if (!data || count < 0 || count > kMaxLayerValues || (fileName && !NameFits(fileName)))
         return;
-    if (fileName && *fileName && std::strlen(fileName) <= kMaxTextureNameLength)
+    if (fileName && *fileName)
         data->fileName = fileName;
-    count = std::clamp(count, 0, kMaxLayerValues);
     if (values)
         data->layerValues.assign(values, values + count);
     else
         data->layerValues.assign(static_cast<std::size_t>(count), 0);
     data->bytesPerPixel = 4;
+    UnlinkFromLists(data);
+    data->nameHash = ComputeTextureNameHash(data->fileName.c_str(), data->layerValues.data(), count);
+    LinkIntoLists(data);
     QueueTextureLoad(data);
 }
 
@@ -228,23 +315,31 @@ int CVorTexture::ChangeFile(CVorTexture* texture, const char* name, const char* 
     if (name && !SameName(name, old->name.c_str()))
         return 0;
     const bool environmentMapped = old->environmentMapped;
+    // The names are copied first: the old data, and the strings of it the
+    // caller may have passed, can go before the new data is found.
     const std::string oldName = old->name;
+    const std::string newName = name ? name : "";
+    const std::string newFile = fileName ? fileName : "";
     bool replaced = false;
     CVorTextureBasic* data = nullptr;
-    if (alternativeFileName) {
-        if (SameName(alternativeFileName, old->fileName.c_str())) {
+    {
+        const TextureClassScope sameClass(old->dynamicClass ? g_dynamicTextureClass : false);
+        if (alternativeFileName) {
+            const std::string alternative = alternativeFileName;
+            if (SameName(alternative.c_str(), old->fileName.c_str())) {
+                texture->SetTarget(nullptr);
+                DeleteIfUnreferenced(old);
+                replaced = true;
+            }
+            data = FindOrCreateTexture(oldName.c_str(), alternative.c_str(), values, count);
+        } else if (name) {
             texture->SetTarget(nullptr);
             DeleteIfUnreferenced(old);
             replaced = true;
+            data = FindOrCreateTexture(newName.c_str(), fileName ? newFile.c_str() : nullptr, values, count);
+        } else {
+            data = FindOrCreateTexture(oldName.c_str(), fileName ? newFile.c_str() : nullptr, values, count);
         }
-        data = FindOrCreateTexture(oldName.c_str(), alternativeFileName, values, count);
-    } else if (name) {
-        texture->SetTarget(nullptr);
-        DeleteIfUnreferenced(old);
-        replaced = true;
-        data = FindOrCreateTexture(name, fileName, values, count);
-    } else {
-        data = FindOrCreateTexture(oldName.c_str(), fileName, values, count);
     }
     if (!data)
         return 0;
@@ -269,23 +364,39 @@ int CVorTexture::ApplyTXILine(CVorTexture* texture, const char* line)
     return 1;
 }
 
+int CVorTexture::ReloadTXI(CVorTexture* texture, const char* fileName)
+{
+    CVorTextureBasic* data = texture ? texture->Resolve()->GetData() : nullptr;
+    if (!data || !fileName)
+        return 0;
+    data->ReadTXI(fileName);
+    QueueTextureLoad(data);
+    return 1;
+}
+
+std::uint16_t CVorTexture::GetNameHash(const CVorTexture* texture)
+{
+    const CVorTextureBasic* data = texture ? texture->Resolve()->GetData() : nullptr;
+    return data ? data->nameHash : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Texture data
 
 CVorTextureBasic::CVorTextureBasic(const char* name, const char* fileName)
     : name(name ? name : ""), fileName(fileName && *fileName ? fileName : (name ? name : ""))
 {
-    TextureList().push_back(this);
+    dynamicClass = g_dynamicTextureClass;
+    nameHash = ComputeTextureNameHash(this->fileName.c_str(), nullptr, 0);
+    LinkIntoLists(this);
 }
 
 CVorTextureBasic::~CVorTextureBasic()
 {
+    controller.reset();
     if (!glNames.empty())
         glDeleteTextures(static_cast<GLsizei>(glNames.size()), glNames.data());
-    auto& list = TextureList();
-    const auto found = std::find(list.rbegin(), list.rend(), this);
-    if (found != list.rend())
-        list.erase(std::next(found).base());
+    UnlinkFromLists(this);
     RemoveFromLoadQueue(this);
 }
 
@@ -314,35 +425,128 @@ void CVorTextureBasic::FreePixelData()
 
 void CVorTextureBasic::ParseTXILine(const char* line)
 {
-    const char* value = nullptr;
-    if ((value = ValueAfter(line, "downsamplemax")))
-        ParseInt(value, downsampleMax);
-    else if ((value = ValueAfter(line, "downsamplemin")))
-        ParseInt(value, downsampleMin);
-    else if ((value = ValueAfter(line, "mipmap")))
-        ParseBool(value, mipmap);
-    else if ((value = ValueAfter(line, "filter")))
-        ParseBool(value, filter);
-    else if ((value = ValueAfter(line, "isbumpmap")))
+    if (!line || strnlen(line, kMaxTXILineLength + 1) > kMaxTXILineLength)
+        return;
+    struct ShortKeyword {
+        const char* keyword;
+        int CVorTextureBasic::*field;
+        int low;
+        int high;
+    };
+    static constexpr ShortKeyword kShorts[] = {
+        {"filerange", &CVorTextureBasic::fileRange, 0, kMaxFileRange},
+        {"defaultwidth", &CVorTextureBasic::defaultWidth, 1, kMaxDefaultSize},
+        {"defaultheight", &CVorTextureBasic::defaultHeight, 1, kMaxDefaultSize},
+        {"downsamplemax", &CVorTextureBasic::downsampleMax, INT16_MIN, INT16_MAX},
+        {"downsamplemin", &CVorTextureBasic::downsampleMin, INT16_MIN, INT16_MAX},
+        {"clamp", &CVorTextureBasic::clamp, INT16_MIN, INT16_MAX},
+        {"numx", &CVorTextureBasic::numX, 1, kMaxSubImagesPerSide},
+        {"numy", &CVorTextureBasic::numY, 1, kMaxSubImagesPerSide},
+    };
+    struct BoolKeyword {
+        const char* keyword;
+        bool CVorTextureBasic::*field;
+    };
+    static constexpr BoolKeyword kBools[] = {
+        {"mipmap", &CVorTextureBasic::mipmap},
+        {"filter", &CVorTextureBasic::filter},
+        {"maptexelstopixels", &CVorTextureBasic::mapTexelsToPixels},
+        {"isdiffusebumpmap", &CVorTextureBasic::diffuseBumpMap},
+        {"isspecularbumpmap", &CVorTextureBasic::specularBumpMap},
+        {"cube", &CVorTextureBasic::cube},
+        {"temporary", &CVorTextureBasic::temporary},
+        {"useglobalalpha", &CVorTextureBasic::useGlobalAlpha},
+        {"isenvironmentmapped", &CVorTextureBasic::environmentMapped},
+    };
+    struct FloatKeyword {
+        const char* keyword;
+        float CVorTextureBasic::*field;
+    };
+    static constexpr FloatKeyword kFloats[] = {
+        {"gamma", &CVorTextureBasic::gamma},
+        {"alphamean", &CVorTextureBasic::alphaMean},
+        {"bumpmapscaling", &CVorTextureBasic::bumpMapScaling},
+        {"bumpintensity", &CVorTextureBasic::bumpIntensity},
+        {"envmapalpha", &CVorTextureBasic::envMapAlpha},
+        {"diffusebumpintensity", &CVorTextureBasic::diffuseBumpIntensity},
+        {"specularbumpintensity", &CVorTextureBasic::specularBumpIntensity},
+    };
+
+    if (const char* value = ValueAfter(line, "proceduretype")) {
+        char word[64] = {};
+        if (std::sscanf(value, " %63s", word) == 1) {
+            // Any word drops the controller; only a procedure type makes one.
+            controller.reset();
+            controller = CreateTextureController(word, this);
+        }
+    }
+    for (const ShortKeyword& entry : kShorts) {
+        if (const char* value = ValueAfter(line, entry.keyword))
+            ParseShortInRange(value, this->*entry.field, entry.low, entry.high);
+    }
+    for (const BoolKeyword& entry : kBools) {
+        if (const char* value = ValueAfter(line, entry.keyword))
+            ParseBool(value, this->*entry.field);
+    }
+    for (const FloatKeyword& entry : kFloats) {
+        if (const char* value = ValueAfter(line, entry.keyword))
+            ParseFloat(value, this->*entry.field);
+    }
+    if (const char* value = ValueAfter(line, "isbumpmap"))
         ParseIntOrBool(value, bumpMapKind);
-    else if ((value = ValueAfter(line, "clamp")))
-        ParseInt(value, clamp);
-    else if ((value = ValueAfter(line, "isdiffusebumpmap")))
-        ParseBool(value, diffuseBumpMap);
-    else if ((value = ValueAfter(line, "isspecularbumpmap")))
-        ParseBool(value, specularBumpMap);
-    else if ((value = ValueAfter(line, "bumpmapscaling")))
-        ParseFloat(value, bumpMapScaling);
-    else if ((value = ValueAfter(line, "numx")))
-        ParseInt(value, numX);
-    else if ((value = ValueAfter(line, "numy")))
-        ParseInt(value, numY);
-    else if ((value = ValueAfter(line, "cube")))
-        ParseBool(value, cube);
-    else if ((value = ValueAfter(line, "isenvironmentmapped")))
-        ParseBool(value, environmentMapped);
+    if (const char* value = ValueAfter(line, "specularcolor"))
+        ParseColour(value, specularColor);
+    if (controller)
+        controller->ReadParameter(line);
     if (downsampleMin > 0)
         downsampleLevel = downsampleMin;
+}
+
+void CVorTextureBasic::ReadTXI(const char* txiFileName)
+{
+    if (!txiTextStored) {
+        int sizeValue = 0;
+        TextStream* stream = OpenTextStream(txiFileName, "txi", &sizeValue, kTextStreamProviderOnly);
+        if (stream) {
+            // A negative size marks the text trailing a processed texture.
+            const int length = sizeValue >= 0 ? sizeValue : ~sizeValue;
+            if (length >= 1) {
+                char* bytes = ReadTextBytes(length, stream);
+                if (bytes)
+                    txiText.assign(bytes, static_cast<std::size_t>(length));
+                FreeTextBytes(stream, bytes);
+            }
+            CloseTextStream(stream, sizeValue);
+        } else {
+            txiText.clear();
+        }
+        txiTextStored = true;
+    }
+    ApplyTXIText();
+    if (!GLRender::HasCubeMapMultitexture())
+        cube = false;
+}
+
+void CVorTextureBasic::ApplyTXIText()
+{
+    if (txiText.empty())
+        return;
+    // The stored copy is read as a stream, so list keywords read their
+    // element lines from it; a line the reader gives in pieces is too long
+    // and skipped whole.
+    TextStream* stream = PushTextMemoryStream(txiText.data(), static_cast<int>(txiText.size()));
+    bool skipping = false;
+    while (const char* line = ReadTextLineFrom(stream)) {
+        const std::size_t length = std::strlen(line);
+        const bool complete = length > 0 && line[length - 1] == '\n';
+        if (skipping)
+            skipping = !complete;
+        else if (complete || length < kMaxTXILineLength)
+            ParseTXILine(line + std::strspn(line, " \t"));
+        else
+            skipping = true;
+    }
+    CloseTextStream(stream, 0);
 }
 
 void CVorTextureBasic::BuildNormalisationCubeMap()
@@ -384,14 +588,65 @@ void BindGLTexture(std::uint32_t name, bool cube)
     GLRender::SetBoundTextureCache(GLRender::GetCurrentTextureUnit(), name);
 }
 
+std::uint16_t ComputeTextureNameHash(const char* fileName, const std::int32_t* values, int count)
+{
+    // 32-bit signed arithmetic: products wrap and the remainder keeps the
+    // dividend's sign, as the stored hashes were made.
+    auto step = [](std::int32_t hash, std::int32_t factor) {
+        const auto product = static_cast<std::uint32_t>(factor) * static_cast<std::uint32_t>(hash != 0 ? hash : 1);
+        return static_cast<std::int32_t>(product) % kNameHashModulus;
+    };
+    std::int32_t hash = 0;
+    for (const char* c = fileName ? fileName : ""; *c != '\0'; ++c) {
+        auto character = static_cast<std::int32_t>(static_cast<signed char>(*c));
+        if (character >= 'A' && character <= 'Z')
+            character += 'a' - 'A';
+        hash = step(hash, character);
+    }
+    for (int i = 0; values && i < count; ++i)
+        hash = step(hash, values[i]);
+    return static_cast<std::uint16_t>(hash);
+}
+
+const std::vector<CVorTextureBasic*>& GetTextureList()
+{
+    return TextureList();
+}
+
+const std::vector<CVorTextureBasic*>& GetTextureClassList(bool dynamicClass)
+{
+    return ClassList(dynamicClass);
+}
+
+void BeginStaticTextures()
+{
+    g_dynamicTextureClass = false;
+}
+
+void EndStaticTextures()
+{
+    g_dynamicTextureClass = true;
+}
+
+bool IsDynamicTextureClass()
+{
+    return g_dynamicTextureClass;
+}
+
 CVorTextureBasic* FindTextureData(const char* fileName, const std::int32_t* values, int count)
 {
-    count = std::clamp(count, 0, kMaxLayerValues);
-    for (CVorTextureBasic* data : TextureList()) {
-        if (!SameName(data->fileName.c_str(), fileName) || data->layerValues.size() != static_cast<std::size_t>(count))
+    if (!fileName || count < 0 || count > kMaxLayerValues)
+        return nullptr;
+    const std::uint16_t hash = ComputeTextureNameHash(fileName, values, count);
+    const auto& list = TextureList();
+    auto entry = std::lower_bound(list.begin(), list.end(), hash,
+                                  [](const CVorTextureBasic* data, std::uint16_t key) { return data->nameHash < key; });
+    for (; entry != list.end() && (*entry)->nameHash == hash; ++entry) {
+        const CVorTextureBasic* data = *entry;
+        if (data->layerValues.size() != static_cast<std::size_t>(count) || !SameName(data->fileName.c_str(), fileName))
             continue;
         if (count == 0 || std::equal(data->layerValues.begin(), data->layerValues.end(), values))
-            return data;
+            return *entry;
     }
     return nullptr;
 }
@@ -399,14 +654,19 @@ CVorTextureBasic* FindTextureData(const char* fileName, const std::int32_t* valu
 CVorTextureBasic* FindOrCreateTexture(const char* name, const char* fileName, const std::int32_t* values, int count)
 {
     const char* file = fileName && *fileName ? fileName : name;
-    if (!file || std::strlen(file) > kMaxTextureNameLength || (name && std::strlen(name) > kMaxTextureNameLength))
+    // Longer names would be cut to another texture's name: they are refused.
+    if (!file || !NameFits(file) || (name && !NameFits(name)) || count < 0 || count > kMaxLayerValues)
         return nullptr;
     if (CVorTextureBasic* found = FindTextureData(file, values, count))
         return found;
     auto* data = new CVorTextureBasic(name ? name : file, file);
-    count = std::clamp(count, 0, kMaxLayerValues);
-    if (values && count > 0)
+    if (values && count > 0) {
+        UnlinkFromLists(data);
         data->layerValues.assign(values, values + count);
+        data->nameHash = ComputeTextureNameHash(file, values, count);
+        LinkIntoLists(data);
+    }
+    data->ReadTXI(file);
     QueueTextureLoad(data);
     return data;
 }
@@ -415,6 +675,11 @@ void QueueTextureLoad(CVorTextureBasic* data)
 {
     if (data && !IsQueuedForLoad(data))
         LoadQueue().push_back(data);
+}
+
+std::vector<CVorTextureBasic*>& GetTextureLoadQueue()
+{
+    return LoadQueue();
 }
 
 bool IsQueuedForLoad(const CVorTextureBasic* data)

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "render/scene/SafePointer.h"
+#include "render/textures/TextureController.h"
 
 class CVorTextureBasic;
 
@@ -106,6 +107,11 @@ public:
     // Applies one TXI line to the resolved data and queues it: 1, or 0 for a
     // null pointer or no data.
     static int ApplyTXILine(CVorTexture* texture, const char* line);
+    // Reads the TXI text of the file into the resolved data and queues it: 1,
+    // or 0 for a null pointer or no data.
+    static int ReloadTXI(CVorTexture* texture, const char* fileName);
+    // The resolved data's name hash; 0 without data.
+    static std::uint16_t GetNameHash(const CVorTexture* texture);
 
 private:
     SafePointer<CVorTexture> m_target;
@@ -127,6 +133,11 @@ public:
     void FreePixelData();
     // Applies one TXI line (its leading blanks removed) to the settings.
     void ParseTXILine(const char* line);
+    // Applies the texture's TXI text: the stored copy when there is one, else
+    // the provider's text for the file (never a loose file), which is kept.
+    void ReadTXI(const char* txiFileName);
+    // Applies the stored TXI text line by line.
+    void ApplyTXIText();
     // Fills the data with the normalisation cube map's six faces, generated
     // on the GL, and binds it as a cube map on texture unit 1 while it does.
     void BuildNormalisationCubeMap();
@@ -147,6 +158,27 @@ public:
     int downsampleMax = 15;
     int downsampleMin = 0;
     int downsampleLevel = 0;
+    int loadedLevel = 0;
+    int fileRange = 0;
+    int defaultWidth = 2;
+    int defaultHeight = 2;
+    float alphaMean = -1.0f;
+    float gamma = 1.0f;
+    float bumpIntensity = 1.0f;
+    float envMapAlpha = 1.0f;
+    float diffuseBumpIntensity = 1.0f;
+    float specularBumpIntensity = 1.0f;
+    float specularColor[3] = {1.0f, 1.0f, 1.0f};
+    bool temporary = false;
+    bool useGlobalAlpha = false;
+    bool mapTexelsToPixels = false;
+    // Made by "proceduretype"; animates the image.
+    std::unique_ptr<TextureController> controller;
+    // Ordering key of the texture list: the file name and layer values hashed.
+    std::uint16_t nameHash = 0;
+    // Textures made between BeginStaticTextures and EndStaticTextures are
+    // static; every other one is dynamic. The memory budget shares by class.
+    bool dynamicClass = true;
     bool mipmap = true;
     bool filter = true;
     bool cube = false;
@@ -169,6 +201,23 @@ public:
 
 // The longest texture name or file name the cache takes.
 constexpr std::size_t kMaxTextureNameLength = 31;
+// The most layer values a layered texture takes.
+constexpr int kMaxLayerValues = 256;
+
+// The cache's hash of a file name (ignoring case) and layer values: the list
+// of texture data is ordered by it.
+std::uint16_t ComputeTextureNameHash(const char* fileName, const std::int32_t* values, int count);
+// Every texture data object, by name hash (equal hashes in creation order).
+const std::vector<CVorTextureBasic*>& GetTextureList();
+// The texture data of the static or the dynamic budget class, in creation
+// order.
+const std::vector<CVorTextureBasic*>& GetTextureClassList(bool dynamicClass);
+// Textures made between these two fall into the static budget class. The
+// room and tile builders bracket their textures with them.
+void BeginStaticTextures();
+void EndStaticTextures();
+// Whether new textures fall into the dynamic class.
+bool IsDynamicTextureClass();
 
 // The data of the file with exactly these layer values (names ignore case),
 // or null.
@@ -179,6 +228,8 @@ CVorTextureBasic* FindOrCreateTexture(const char* name, const char* fileName, co
 // Appends the data to the load queue when it is not waiting there already.
 void QueueTextureLoad(CVorTextureBasic* data);
 bool IsQueuedForLoad(const CVorTextureBasic* data);
+// The textures waiting to load, oldest first.
+std::vector<CVorTextureBasic*>& GetTextureLoadQueue();
 
 // Binds one GL name on the active unit: to the cube-map target for a cube
 // (with the target switched on, and off for other textures, where the device

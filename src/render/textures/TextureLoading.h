@@ -6,5 +6,6 @@
 int ServiceTextureCache();
 // Binds again the controller-driven textures used since the last sweep.
 void AnimateBoundTextures();
-// Re-creates the GL textures of every loaded texture for a new context.
+// For a new context: forgets every texture's GL names (the new context may
+// reuse the numbers, so none is deleted) and queues every texture to load.
 void RecreateAllTextures();

@@ -139,7 +139,9 @@ TEST_F(MaterialTest, TheEnvironmentMapWinsOverTheBumpyShinyOneAndQueuesTheBase)
         {"mt_shinyonly", "bumpyshinytexture mt_shiny", "mt_shiny", false},
     };
     for (const Case& c : cases) {
-        // The base's data made beforehand, its pending-load flag off.
+        // The base's data made beforehand (reading its TXI then), its
+        // pending-load flag off.
+        TxiFiles::texts[c.base] = c.txi;
         SafePointer<CVorTexture> held;
         held.Set(CVorTexture::Acquire(c.base));
         CVorTextureBasic* base = held->Resolve()->GetData();

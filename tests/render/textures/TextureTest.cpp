@@ -1,22 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "render/textures/Texture.h"
+#include "render/textures/TextureHolder.h"
+#include "render/textures/TextureLoading.h"
 
 namespace {
 
-// A reference held the way users hold one, let go when the holder goes.
-struct Holder {
-    explicit Holder(CVorTexture* texture) { pointer.Set(texture); }
-    ~Holder()
-    {
-        CVorTexture* texture = pointer.Get();
-        pointer.Clear();
-        CVorTexture::ReleaseIfUnused(texture);
-    }
-    SafePointer<CVorTexture> pointer;
-};
+using Holder = TextureHolder;
 
 TEST(TextureTest, ReferencesShareTheDataOfTheirFileUntilTheLastGoes)
 {
@@ -89,6 +85,141 @@ TEST(TextureTest, ChangeFileRepointsTheReferenceAndLetsTheOldDataGo)
     CVorTexture::SetLayerValues(texture, "tw_flag_c", values, 2);
     EXPECT_EQ(FindTextureData("tw_flag_c", values, 2), texture->Resolve());
     EXPECT_EQ(texture->GetBytesPerPixel(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// Two distinct file names of one name hash, found by trying short names.
+std::pair<std::string, std::string> TwoNamesOfOneHash()
+{
+    std::vector<std::string> byHash(65536);
+    for (char a = 'a'; a <= 'z'; ++a) {
+        for (char b = 'a'; b <= 'z'; ++b) {
+            for (char c = 'a'; c <= 'z'; ++c) {
+                const std::string name = std::string("hq_") + a + b + c;
+                std::string& seen = byHash[ComputeTextureNameHash(name.c_str(), nullptr, 0)];
+                if (!seen.empty())
+                    return {seen, name};
+                seen = name;
+            }
+        }
+    }
+    return {};
+}
+
+bool Contains(const std::vector<CVorTextureBasic*>& list, const CVorTextureBasic* data)
+{
+    return std::find(list.begin(), list.end(), data) != list.end();
+}
+
+TEST(TextureCacheTest, TheListIsOrderedByHashAndEqualHashesAreEachFound)
+{
+    const auto [first, second] = TwoNamesOfOneHash();
+    ASSERT_FALSE(first.empty());
+    Holder a(CVorTexture::Acquire(first.c_str()));
+    Holder b(CVorTexture::Acquire(second.c_str()));
+    Holder c(CVorTexture::Acquire("hq_other"));
+    CVorTextureBasic* dataA = a.pointer->Resolve()->GetData();
+    CVorTextureBasic* dataB = b.pointer->Resolve()->GetData();
+    ASSERT_NE(dataA, dataB);
+    EXPECT_EQ(FindTextureData(first.c_str(), nullptr, 0), dataA);
+    EXPECT_EQ(FindTextureData(second.c_str(), nullptr, 0), dataB);
+
+    const auto& list = GetTextureList();
+    EXPECT_TRUE(std::is_sorted(list.begin(), list.end(), [](const CVorTextureBasic* x, const CVorTextureBasic* y) {
+        return x->nameHash < y->nameHash;
+    }));
+    const auto placeA = std::find(list.begin(), list.end(), dataA);
+    const auto placeB = std::find(list.begin(), list.end(), dataB);
+    EXPECT_LT(placeA, placeB) << "equal hashes keep their creation order";
+    EXPECT_EQ(CVorTexture::GetNameHash(a.pointer.Get()), CVorTexture::GetNameHash(b.pointer.Get()));
+}
+
+TEST(TextureCacheTest, TheLastReleaseTakesTheDataOffEveryList)
+{
+    CVorTextureBasic* data = nullptr;
+    {
+        Holder first(CVorTexture::Acquire("hq_crate"));
+        Holder second(CVorTexture::Acquire("hq_crate"));
+        data = first.pointer->Resolve()->GetData();
+        EXPECT_EQ(second.pointer->Resolve(), data);
+        EXPECT_TRUE(Contains(GetTextureList(), data));
+        EXPECT_TRUE(Contains(GetTextureClassList(true), data));
+        EXPECT_TRUE(IsQueuedForLoad(data));
+    }
+    EXPECT_FALSE(Contains(GetTextureList(), data));
+    EXPECT_FALSE(Contains(GetTextureClassList(true), data));
+    EXPECT_FALSE(Contains(GetTextureLoadQueue(), data));
+}
+
+TEST(TextureCacheTest, StaticTexturesKeepTheirClassThroughFileChanges)
+{
+    BeginStaticTextures();
+    Holder wall(CVorTexture::Acquire("hq_wall", "hq_wall_a"));
+    CVorTextureBasic* data = wall.pointer->Resolve()->GetData();
+    EXPECT_FALSE(data->dynamicClass);
+    EXPECT_TRUE(Contains(GetTextureClassList(false), data));
+    EXPECT_EQ(CVorTexture::ChangeFile(wall.pointer.Get(), nullptr, "hq_wall_b", nullptr, nullptr, 0), 1);
+    EXPECT_FALSE(wall.pointer->Resolve()->GetData()->dynamicClass);
+    EXPECT_FALSE(IsDynamicTextureClass()) << "a file change inside the bracket leaves it open";
+    EndStaticTextures();
+
+    Holder floor(CVorTexture::Acquire("hq_floor"));
+    EXPECT_TRUE(floor.pointer->Resolve()->GetData()->dynamicClass);
+    EXPECT_EQ(CVorTexture::ChangeFile(floor.pointer.Get(), nullptr, "hq_floor_b", nullptr, nullptr, 0), 1);
+    EXPECT_TRUE(floor.pointer->Resolve()->GetData()->dynamicClass);
+}
+
+TEST(TextureCacheTest, AFileChangeByTheTexturesOwnNameOutlivesTheOldData)
+{
+    Holder holder(CVorTexture::Acquire("hq_banner", "hq_banner_a"));
+    CVorTexture* texture = holder.pointer.Get();
+    // The name handed in is the old data's own string, which goes first.
+    EXPECT_EQ(CVorTexture::ChangeFile(texture, texture->GetName(), "hq_banner_b", nullptr, nullptr, 0), 1);
+    EXPECT_STREQ(texture->GetName(), "hq_banner");
+    EXPECT_STREQ(texture->GetFileName(), "hq_banner_b");
+    EXPECT_EQ(CVorTexture::ChangeFile(texture, nullptr, nullptr, texture->GetFileName(), nullptr, 0), 1)
+        << "an alternative file equal to its own replaces the data";
+    EXPECT_STREQ(texture->GetFileName(), "hq_banner_b");
+}
+
+TEST(TextureCacheTest, LimitsOfNamesAndLayerValuesAreRefused)
+{
+    const std::string longest(kMaxTextureNameLength, 'q');
+    const std::string tooLong = longest + "q";
+    EXPECT_EQ(CVorTexture::Acquire(tooLong.c_str()), nullptr);
+    EXPECT_EQ(CVorTexture::Acquire("hq_short", tooLong.c_str()), nullptr);
+    Holder holder(CVorTexture::Acquire(longest.c_str()));
+    ASSERT_NE(holder.pointer.Get(), nullptr);
+
+    Holder layered(CVorTexture::Acquire("hq_cloak"));
+    CVorTexture* texture = layered.pointer.Get();
+    const std::uint16_t plainHash = CVorTexture::GetNameHash(texture);
+    std::vector<std::int32_t> values(257, 3);
+    CVorTexture::SetLayerValues(texture, nullptr, values.data(), 257);
+    EXPECT_TRUE(texture->Resolve()->GetData()->layerValues.empty()) << "257 values are refused";
+    CVorTexture::SetLayerValues(texture, nullptr, values.data(), 256);
+    EXPECT_EQ(texture->Resolve()->GetData()->layerValues.size(), 256u);
+    EXPECT_NE(CVorTexture::GetNameHash(texture), plainHash) << "the values join the hash";
+    EXPECT_EQ(FindTextureData("hq_cloak", values.data(), 256), texture->Resolve());
+    EXPECT_EQ(FindTextureData("hq_cloak", nullptr, 0), nullptr);
+}
+
+TEST(TextureCacheTest, RecreatingTexturesForgetsTheirNamesAndQueuesThem)
+{
+    Holder holder(CVorTexture::Acquire("hq_lamp"));
+    CVorTextureBasic* data = holder.pointer->Resolve()->GetData();
+    GetTextureLoadQueue().clear();
+    data->glNames = {41, 42};
+    data->currentGLName = 41;
+    data->loaded = true;
+    RecreateAllTextures();
+    EXPECT_TRUE(data->glNames.empty()) << "forgotten, not deleted: no GL context is current here";
+    EXPECT_EQ(CVorTexture::GetGLTextureId(holder.pointer.Get()), 0u);
+    EXPECT_FALSE(data->loaded);
+    EXPECT_TRUE(IsQueuedForLoad(data));
 }
 
 } // namespace
