@@ -12,6 +12,7 @@
 #include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/textures/SettingLineParsers.h"
+#include "render/textures/TextureLoading.h"
 #include "render/textures/TextureUpload.h"
 
 namespace {
@@ -235,10 +236,15 @@ void CVorTexture::SetTXITextStored(bool stored)
 
 void CVorTexture::Bind()
 {
-    const CVorTexture* resolved = Resolve();
-    const CVorTextureBasic* data = resolved->GetData();
-    const std::uint32_t name = data ? data->currentGLName : 0;
-    BindGLTexture(name, data && data->cube);
+    CVorTextureBasic* data = Resolve()->GetData();
+    if (!data) {
+        BindGLTexture(0, false);
+        return;
+    }
+    BindGLTexture(data->currentGLName, data->cube);
+    if (data->controller)
+        data->controller->Update();
+    data->usedSinceSweep = true;
 }
 
 std::uint32_t CVorTexture::GetGLTextureId(const CVorTexture* texture)
@@ -394,6 +400,11 @@ CVorTextureBasic::CVorTextureBasic(const char* name, const char* fileName)
 CVorTextureBasic::~CVorTextureBasic()
 {
     controller.reset();
+    if (!temporary) {
+        TextureMemoryEstimate estimate;
+        EstimateMemory(estimate);
+        ReduceTextureMemoryTotals(estimate);
+    }
     if (!glNames.empty())
         glDeleteTextures(static_cast<GLsizei>(glNames.size()), glNames.data());
     UnlinkFromLists(this);
@@ -419,6 +430,10 @@ void CVorTextureBasic::SetCompressed(int size, int code, int count)
 
 void CVorTextureBasic::FreePixelData()
 {
+    if (pixels.empty())
+        return;
+    // The next TXI read asks the provider again.
+    txiTextStored = false;
     pixels.clear();
     pixels.shrink_to_fit();
 }
@@ -613,7 +628,7 @@ const std::vector<CVorTextureBasic*>& GetTextureList()
     return TextureList();
 }
 
-const std::vector<CVorTextureBasic*>& GetTextureClassList(bool dynamicClass)
+std::vector<CVorTextureBasic*>& GetTextureClassList(bool dynamicClass)
 {
     return ClassList(dynamicClass);
 }

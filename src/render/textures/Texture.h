@@ -20,6 +20,15 @@
 
 class CVorTextureBasic;
 
+// Bytes of texture memory: the total, and the one category it also counts in.
+struct TextureMemoryEstimate {
+    std::int32_t total = 0;
+    std::int32_t lightmap = 0;
+    std::int32_t compressed = 0;
+    std::int32_t cubeMap = 0;
+    std::int32_t bumpMap = 0;
+};
+
 // Safe pointers to a texture are its references: the texture cache releases a
 // texture that none refers to.
 class CVorTexture : public SafePointerList<CVorTexture> {
@@ -78,10 +87,15 @@ public:
     virtual void SetTXIText(const char* text, int length);
     virtual void SetTXITextStored(bool stored);
 
+    // Uploads the resolved data's pixels, or the given ones in their place
+    // (the caller keeps them): its current GL name, 0 without data.
+    std::uint32_t Upload(bool replace, const std::uint8_t* pixels, std::size_t length);
+
     // Binds the current GL name on the current texture unit (as a cube map
     // for cube textures, with GL_TEXTURE_CUBE_MAP switched to match), sets
     // the anisotropy and records the name in the bound-texture cache. The
-    // null texture and a texture without data bind name 0.
+    // null texture and a texture without data bind name 0. A controller
+    // animates the image first.
     void Bind();
 
     // The current GL name; 0 for a null pointer, no data or the null texture.
@@ -138,6 +152,21 @@ public:
     void ReadTXI(const char* txiFileName);
     // Applies the stored TXI text line by line.
     void ApplyTXIText();
+    // Loading (the texture service): reads the image when not loaded,
+    // uploads it, works out its mean alpha and lets the pixels go.
+    void Service();
+    // Reads the image (layered, frames or one file); without one a texture
+    // with a controller gets a grey image of its default size, any other is
+    // missing.
+    void LoadPixels();
+    void LoadImageFrames();
+    // Uploads the pixels to one GL name a sub-image: the current GL name.
+    std::uint32_t UploadToGL(bool replace);
+    // Lets the pixels, the TXI text and the GL names go; queued to reload.
+    void Unload();
+    // This texture's share of texture memory at its downsample level.
+    void EstimateMemory(TextureMemoryEstimate& estimate);
+
     // Fills the data with the normalisation cube map's six faces, generated
     // on the GL, and binds it as a cube map on texture unit 1 while it does.
     void BuildNormalisationCubeMap();
@@ -169,6 +198,12 @@ public:
     float diffuseBumpIntensity = 1.0f;
     float specularBumpIntensity = 1.0f;
     float specularColor[3] = {1.0f, 1.0f, 1.0f};
+    // The uncompressed total a processed texture reports.
+    int dataSize = 0;
+    int estimatedBytes = -1;
+    bool estimateStale = true;
+    // Set by binding, cleared by the controller sweep.
+    bool usedSinceSweep = true;
     bool temporary = false;
     bool useGlobalAlpha = false;
     bool mapTexelsToPixels = false;
@@ -211,7 +246,7 @@ std::uint16_t ComputeTextureNameHash(const char* fileName, const std::int32_t* v
 const std::vector<CVorTextureBasic*>& GetTextureList();
 // The texture data of the static or the dynamic budget class, in creation
 // order.
-const std::vector<CVorTextureBasic*>& GetTextureClassList(bool dynamicClass);
+std::vector<CVorTextureBasic*>& GetTextureClassList(bool dynamicClass);
 // Textures made between these two fall into the static budget class. The
 // room and tile builders bracket their textures with them.
 void BeginStaticTextures();
