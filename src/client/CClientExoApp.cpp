@@ -23,6 +23,7 @@
 #include "render/CVorpen.h"
 #include "render/device/CVorInternalGL.h"
 #include "render/scene/Scene.h"
+#include "render/textures/ResourceProviders.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
 #include "server/app/CServerClientLink.h"
@@ -97,6 +98,8 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
 {
     m_core->options = std::make_unique<CQVClientOptions>();
     m_core->AddResourceSources();
+    // Textures and texture info come from the resources from here on.
+    InstallResourceProviders();
     // The base library's read-ahead worker lives as long as the client.
     if (!GetExoAsyncFileReader())
         SetExoAsyncFileReader(new CExoAsyncFileReader());

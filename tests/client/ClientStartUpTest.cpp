@@ -11,6 +11,7 @@
 #include "ClientFolderFixture.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "datatools/ImageBuilder.h"
 #include "datatools/TlkBuilder.h"
 #include "datatools/TwoDABuilder.h"
 #include "exobase/CExoMovieHost.h"
@@ -18,7 +19,11 @@
 #include "exobase/CExoMoviePlayerInternal.h"
 #include "exobase/CExoSystem.h"
 #include "exobase/FileUtilities.h"
+#include "exobase/TextStream.h"
 #include "render/scene/Scene.h"
+#include "render/textures/ResourceProviders.h"
+#include "render/textures/Texture.h"
+#include "render/textures/TextureFiles.h"
 #include "server/app/CQVWorldClock.h"
 #include "game/CGameObject.h"
 #include "platform/movie/MovieTestSupport.h"
@@ -302,6 +307,33 @@ TEST_F(ClientStartUpTest, EachFrameGivesTheRendererTheWorldClocksStep)
     m_client.RunFrame();
     EXPECT_EQ(GetFrameTimeStep(), 0.0f) << "a frozen clock steps nothing";
     SetFrameTimeStep(0.1f);
+    m_client.Shutdown();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ClientStartUpTest, TexturesComeFromTheResourcesOnceTheClientStarts)
+{
+    DataTools::TgaImage crest;
+    crest.width = 2;
+    crest.height = 1;
+    crest.imageData = "\x01\x02\x03\x04\x05\x06";
+    Write("override/cs_crest.tga", DataTools::BuildTga(crest));
+    StartClient();
+    EXPECT_EQ(OpenTGAHook, &ProvideTGA);
+    EXPECT_EQ(TextStreamOpenHook, &ProvideFileData);
+
+    SafePointer<CVorTexture> held;
+    held.Set(CVorTexture::Acquire("cs_crest"));
+    CVorTextureBasic* data = held->Resolve()->GetData();
+    data->LoadPixels();
+    EXPECT_FALSE(data->missing);
+    EXPECT_EQ(data->pixels, (std::vector<std::uint8_t>{3, 2, 1, 6, 5, 4})) << "red first, from the override folder";
+    CVorTexture* reference = held.Get();
+    held.Clear();
+    CVorTexture::ReleaseIfUnused(reference);
     m_client.Shutdown();
 }
 
