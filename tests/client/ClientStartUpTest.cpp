@@ -23,7 +23,7 @@
 #include "render/scene/Scene.h"
 #include "render/textures/ResourceProviders.h"
 #include "render/textures/Texture.h"
-#include "render/textures/TextureFiles.h"
+#include "render/textures/TextureTestSupport.h"
 #include "server/app/CQVWorldClock.h"
 #include "game/CGameObject.h"
 #include "platform/movie/MovieTestSupport.h"
@@ -335,6 +335,8 @@ TEST_F(ClientStartUpTest, TexturesComeFromTheResourcesOnceTheClientStarts)
     held.Clear();
     CVorTexture::ReleaseIfUnused(reference);
     m_client.Shutdown();
+    // The program keeps the providers; the tests after this one do not.
+    RemoveTextureProviders();
 }
 
 } // namespace

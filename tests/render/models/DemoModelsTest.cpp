@@ -11,6 +11,9 @@
 #include "render/models/Model.h"
 #include "render/models/ModelCache.h"
 #include "render/models/ModelTestSupport.h"
+#include "render/textures/ResourceProviders.h"
+#include "render/textures/Texture.h"
+#include "render/textures/TextureTestSupport.h"
 #include "resources/CExoResourceManager.h"
 
 namespace {
@@ -101,6 +104,32 @@ TEST(ModelSourceTest, SourcesBecomeModelsOrNameTheirFault)
         EXPECT_FALSE(DataTools::ParseModelText(c.source, model, error)) << c.source;
         EXPECT_NE(error.find(c.fault), std::string::npos) << error;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The demo models' textures are read through the resource-backed providers
+// the client installs, each one an image and none missing.
+TEST_F(DemoModelsTest, TheQuayAndChestTexturesLoadThroughTheProviders)
+{
+    InstallResourceProviders();
+    for (const char* name : {"tw_quay_stone", "tw_quay_kerb", "tw_arch_stone", "tw_chest_wood", "tw_chest_iron"}) {
+        SafePointer<CVorTexture> held;
+        held.Set(CVorTexture::Acquire(name));
+        CVorTextureBasic* data = held->Resolve()->GetData();
+        data->LoadPixels();
+        EXPECT_FALSE(data->missing) << name;
+        EXPECT_EQ(data->pixels.size(), static_cast<std::size_t>(data->width) * data->height * data->bytesPerPixel)
+            << name;
+        EXPECT_GE(data->width, 32) << name;
+        CVorTexture* reference = held.Get();
+        held.Clear();
+        CVorTexture::ReleaseIfUnused(reference);
+    }
+    // The program keeps the providers; the tests after this one do not.
+    RemoveTextureProviders();
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "exobase/TextStream.h"
 #include "render/textures/ResourceProviders.h"
 #include "render/textures/TextureFiles.h"
-#include "render/textures/TextureHolder.h"
+#include "render/textures/TextureTestSupport.h"
 #include "render/textures/TextureLoading.h"
 #include "resources/CExoKeyTable.h"
 #include "resources/ResourceManagerFixture.h"
@@ -46,11 +46,7 @@ protected:
     }
     void TearDown() override
     {
-        TextStreamOpenHook = nullptr;
-        TextStreamCloseHook = nullptr;
-        OpenTGAHook = nullptr;
-        OpenTPCHook = nullptr;
-        ReleaseTextureHook = nullptr;
+        RemoveTextureProviders();
         ResourceManagerFixture::TearDown();
     }
 

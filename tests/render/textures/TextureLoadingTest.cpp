@@ -8,7 +8,7 @@
 #include "render/device/DeviceTestSupport.h"
 #include "render/scene/Scene.h"
 #include "render/textures/TextureFiles.h"
-#include "render/textures/TextureHolder.h"
+#include "render/textures/TextureTestSupport.h"
 #include "render/textures/TextureLoading.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "exobase/TextStream.h"
 #include "render/device/GLRender.h"
 #include "render/textures/Texture.h"
-#include "render/textures/TextureHolder.h"
+#include "render/textures/TextureTestSupport.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "render/textures/Texture.h"
-#include "render/textures/TextureHolder.h"
+#include "render/textures/TextureTestSupport.h"
 #include "render/textures/TextureLoading.h"
 
 namespace {
