@@ -611,7 +611,8 @@ void FitTexturesToBudget(const std::vector<CVorTextureBasic*>& list, std::int32_
         record.bumpMap += sign * estimate.bumpMap;
     };
     for (CVorTextureBasic* data : list) {
-        if (!data->loaded)
+        // A generated texture has no file: the service makes it again.
+        if (!data->loaded && !data->glGenerated)
             data->LoadPixels();
         if (!data->temporary)
             add(data, 1);
