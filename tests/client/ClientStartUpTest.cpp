@@ -321,6 +321,8 @@ TEST_F(ClientStartUpTest, TexturesComeFromTheResourcesOnceTheClientStarts)
     crest.height = 1;
     crest.imageData = "\x01\x02\x03\x04\x05\x06";
     Write("override/cs_crest.tga", DataTools::BuildTga(crest));
+    // The program keeps the providers; the tests after this one do not.
+    const SavedTextureHooks savedHooks;
     StartClient();
     EXPECT_EQ(OpenTGAHook, &ProvideTGA);
     EXPECT_EQ(TextStreamOpenHook, &ProvideFileData);
@@ -335,8 +337,6 @@ TEST_F(ClientStartUpTest, TexturesComeFromTheResourcesOnceTheClientStarts)
     held.Clear();
     CVorTexture::ReleaseIfUnused(reference);
     m_client.Shutdown();
-    // The program keeps the providers; the tests after this one do not.
-    RemoveTextureProviders();
 }
 
 } // namespace

@@ -114,6 +114,8 @@ namespace {
 // the client installs, each one an image and none missing.
 TEST_F(DemoModelsTest, TheQuayAndChestTexturesLoadThroughTheProviders)
 {
+    // The program keeps the providers; the tests after this one do not.
+    const SavedTextureHooks savedHooks;
     InstallResourceProviders();
     for (const char* name : {"tw_quay_stone", "tw_quay_kerb", "tw_arch_stone", "tw_chest_wood", "tw_chest_iron"}) {
         SafePointer<CVorTexture> held;
@@ -128,8 +130,6 @@ TEST_F(DemoModelsTest, TheQuayAndChestTexturesLoadThroughTheProviders)
         held.Clear();
         CVorTexture::ReleaseIfUnused(reference);
     }
-    // The program keeps the providers; the tests after this one do not.
-    RemoveTextureProviders();
 }
 
 } // namespace

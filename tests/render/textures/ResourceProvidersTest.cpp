@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "datatools/Archives.h"
@@ -42,13 +43,16 @@ protected:
     void SetUp() override
     {
         ResourceManagerFixture::SetUp();
+        m_savedHooks = std::make_unique<SavedTextureHooks>();
         InstallResourceProviders();
     }
     void TearDown() override
     {
-        RemoveTextureProviders();
+        m_savedHooks.reset();
         ResourceManagerFixture::TearDown();
     }
+
+    std::unique_ptr<SavedTextureHooks> m_savedHooks;
 
     void AddArchive(const char* name, const std::vector<DataTools::ArchiveEntry>& entries)
     {

@@ -1,6 +1,6 @@
 // Test helpers of the texture cache: a texture reference held the way users
-// hold one, and the hooks put back to their state before the client's
-// providers, which the program itself never does.
+// hold one, and the hooks put back as they were before a test installed the
+// client's providers, which the program itself never does.
 #pragma once
 
 #include "exobase/TextStream.h"
@@ -22,11 +22,33 @@ struct TextureHolder {
     SafePointer<CVorTexture> pointer;
 };
 
-inline void RemoveTextureProviders()
-{
-    TextStreamOpenHook = nullptr;
-    TextStreamCloseHook = nullptr;
-    OpenTGAHook = nullptr;
-    OpenTPCHook = nullptr;
-    ReleaseTextureHook = nullptr;
-}
+// Keeps the hooks as they were when made and puts them back when it goes.
+class SavedTextureHooks {
+public:
+    SavedTextureHooks() = default;
+    ~SavedTextureHooks()
+    {
+        TextStreamOpenHook = m_textOpen;
+        TextStreamCloseHook = m_textClose;
+        OpenTGAHook = m_tga;
+        OpenDDSHook = m_dds;
+        Open4PCHook = m_fourPC;
+        OpenPLTHook = m_plt;
+        OpenTPCHook = m_tpc;
+        ReleaseTextureHook = m_release;
+        ReleasePLTHook = m_releasePLT;
+    }
+    SavedTextureHooks(const SavedTextureHooks&) = delete;
+    SavedTextureHooks& operator=(const SavedTextureHooks&) = delete;
+
+private:
+    TextStreamOpenFunction m_textOpen = TextStreamOpenHook;
+    TextStreamCloseFunction m_textClose = TextStreamCloseHook;
+    OpenTGAFunction m_tga = OpenTGAHook;
+    OpenDDSFunction m_dds = OpenDDSHook;
+    Open4PCFunction m_fourPC = Open4PCHook;
+    OpenPLTFunction m_plt = OpenPLTHook;
+    OpenTPCFunction m_tpc = OpenTPCHook;
+    ReleaseTextureFunction m_release = ReleaseTextureHook;
+    ReleasePLTFunction m_releasePLT = ReleasePLTHook;
+};
