@@ -438,10 +438,14 @@ void CVorTextureBasic::FreePixelData()
     pixels.shrink_to_fit();
 }
 
-void CVorTextureBasic::ParseTXILine(const char* line)
+void CVorTextureBasic::ParseTXILine(const char* text)
 {
-    if (!line || strnlen(line, kMaxTXILineLength + 1) > kMaxTXILineLength)
+    if (!text || strnlen(text, kMaxTXILineLength + 1) > kMaxTXILineLength)
         return;
+    // A font list reads on into the stream's line buffer, which may hold the
+    // line: the keywords after it read a copy.
+    const std::string copy(text);
+    const char* line = copy.c_str();
     struct ShortKeyword {
         const char* keyword;
         int CVorTextureBasic::*field;
@@ -511,6 +515,8 @@ void CVorTextureBasic::ParseTXILine(const char* line)
         ParseIntOrBool(value, bumpMapKind);
     if (const char* value = ValueAfter(line, "specularcolor"))
         ParseColour(value, specularColor);
+    if (fontMetrics)
+        ParseFontMetricsLine(*fontMetrics, line);
     if (controller)
         controller->ReadParameter(line);
     if (downsampleMin > 0)
@@ -520,6 +526,8 @@ void CVorTextureBasic::ParseTXILine(const char* line)
 void CVorTextureBasic::ReadTXI(const char* txiFileName)
 {
     if (!txiTextStored) {
+        if (!fontMetrics)
+            fontMetrics = std::make_unique<FontMetrics>();
         int sizeValue = 0;
         TextStream* stream = OpenTextStream(txiFileName, "txi", &sizeValue, kTextStreamProviderOnly);
         if (stream) {
@@ -534,10 +542,14 @@ void CVorTextureBasic::ReadTXI(const char* txiFileName)
             CloseTextStream(stream, sizeValue);
         } else {
             txiText.clear();
+            fontMetrics.reset();
         }
         txiTextStored = true;
     }
     ApplyTXIText();
+    // Only a font gives its characters' corners.
+    if (fontMetrics && fontMetrics->upperLeft.empty())
+        fontMetrics.reset();
     if (!GLRender::HasCubeMapMultitexture())
         cube = false;
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "render/scene/SafePointer.h"
+#include "render/textures/FontMetrics.h"
 #include "render/textures/TextureController.h"
 
 class CVorTextureBasic;
@@ -207,6 +208,8 @@ public:
     bool temporary = false;
     bool useGlobalAlpha = false;
     bool mapTexelsToPixels = false;
+    // A bitmap font's metrics, kept only when the TXI gives character corners.
+    std::unique_ptr<FontMetrics> fontMetrics;
     // Made by "proceduretype"; animates the image.
     std::unique_ptr<TextureController> controller;
     // Ordering key of the texture list: the file name and layer values hashed.

@@ -154,6 +154,23 @@ TEST_F(TextureTXITest, AMissingTextIsReadOnceAndATrailerIsText)
     EXPECT_FALSE(trailer->mipmap);
 }
 
+TEST_F(TextureTXITest, OnlyAFontKeepsItsMetrics)
+{
+    CVorTextureBasic* counted = Make("tx_font_a", "numchars 3\nfontheight 0.5\nupperleftcoords 3\n0 0 0\n"
+                                                  "0.25 0 0\n0.5 0 0\nlowerrightcoords\n0.25 1 0\n0.5 1 0\n"
+                                                  "endlist\nmipmap 0\n");
+    ASSERT_NE(counted->fontMetrics, nullptr);
+    EXPECT_EQ(counted->fontMetrics->numChars, 3);
+    EXPECT_FLOAT_EQ(counted->fontMetrics->fontHeight, 0.5f);
+    ASSERT_EQ(counted->fontMetrics->upperLeft.size(), 3u);
+    EXPECT_FLOAT_EQ(counted->fontMetrics->upperLeft[2].x, 0.5f);
+    EXPECT_EQ(counted->fontMetrics->lowerRight.size(), 2u) << "up to endlist";
+    EXPECT_FALSE(counted->mipmap) << "lines after a list are read as lines";
+
+    EXPECT_EQ(Make("tx_plain", "fontheight 2\nmipmap 0\n")->fontMetrics, nullptr);
+    EXPECT_EQ(Make("tx_absent", "", false)->fontMetrics, nullptr);
+}
+
 TEST_F(TextureTXITest, OverlongLinesAreSkippedWhole)
 {
     const std::string longLine = "numx 4" + std::string(9000, ' ') + "\n";
