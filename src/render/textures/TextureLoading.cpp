@@ -8,8 +8,10 @@
 #include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/scene/Scene.h"
+#include "render/textures/ImageAdjustments.h"
 #include "render/textures/TextureFiles.h"
 #include "render/textures/TextureUpload.h"
+#include "resources/TextureFileFormats.h"
 
 namespace {
 
@@ -65,33 +67,6 @@ struct TextureImage {
 bool SidesUsable(int width, int height)
 {
     return width > 0 && height > 0 && width <= kMaxTextureSide && height <= kMaxTextureSide;
-}
-
-// Blocks of a compressed level side: a side of 0 still takes one block.
-std::uint64_t Blocks(int side)
-{
-    return side <= 0 ? 1 : (static_cast<std::uint64_t>(side) + 3) / 4;
-}
-
-std::uint64_t BlockBytes(int format)
-{
-    return format == 4 ? 16 : 8;
-}
-
-// Bytes of a block-compressed chain from (width, height) down to the level
-// whose halves would both be 0.
-std::uint64_t CompressedChainSize(int width, int height, int format)
-{
-    if (width <= 0 && height <= 0)
-        return 0;
-    std::uint64_t total = 0;
-    for (;;) {
-        total += Blocks(width) * Blocks(height) * BlockBytes(format);
-        if (width / 2 == 0 && height / 2 == 0)
-            return total;
-        width /= 2;
-        height /= 2;
-    }
 }
 
 // The further levels of a processed texture's compressed chain, added to its
@@ -179,7 +154,7 @@ bool ReadBlockCompressed(const char* name, TextureImage& image)
         if (w / 2 == 0 && h / 2 == 0)
             break;
     }
-    TakePixels(pixels, CompressedChainSize(image.width, image.height, format), image, 0);
+    TakePixels(pixels, TextureFiles::GetCompressedMipChainSize(image.width, image.height, format), image, 0);
     return true;
 }
 
@@ -247,17 +222,6 @@ void TakeImage(CVorTextureBasic& data, TextureImage& image)
     data.fromProcessedTexture = image.fromProcessedTexture;
     if (image.alphaMeanGiven)
         data.alphaMean = image.alphaMean;
-}
-
-float MeanAlpha(const std::vector<std::uint8_t>& pixels, int bytesPerPixel)
-{
-    if (bytesPerPixel < 4 || pixels.size() < 4)
-        return 1.0f;
-    std::uint64_t sum = 0;
-    const std::size_t count = pixels.size() / 4;
-    for (std::size_t i = 0; i < count; ++i)
-        sum += pixels[i * 4 + 3];
-    return static_cast<float>(static_cast<double>(sum) / (255.0 * static_cast<double>(count)));
 }
 
 std::int32_t ClampToInt32(std::uint64_t value)
@@ -413,7 +377,7 @@ void CVorTextureBasic::Service()
     if (!pixels.empty()) {
         UploadToGL(false);
         if (alphaMean == -1.0f)
-            alphaMean = compressedSize != 0 ? 1.0f : MeanAlpha(pixels, bytesPerPixel);
+            alphaMean = compressedSize != 0 ? 1.0f : GetMeanAlpha(pixels.data(), width, height, bytesPerPixel);
     }
     if (compressedSize == 0 && controller)
         controller->Initialise();
@@ -581,7 +545,7 @@ std::int32_t EstimateTextureBytes(int width, int height, int bytesPerPixel, bool
                                   bool sixteenBitDisplay)
 {
     if (compressed)
-        return ClampToInt32(CompressedChainSize(width, height, bytesPerPixel));
+        return ClampToInt32(TextureFiles::GetCompressedMipChainSize(width, height, static_cast<std::uint32_t>(bytesPerPixel)));
     int texelBytes = sixteenBitDisplay && bytesPerPixel > 2 ? 2 : bytesPerPixel;
     if (texelBytes == 3)
         texelBytes = 4;
