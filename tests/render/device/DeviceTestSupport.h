@@ -13,6 +13,9 @@ protected:
     {
         GLTest::GLES1Test::SetUp();
         GLRender::ResetDeviceForTest();
+        // Resetting the device may leave a GL error the test did not raise.
+        while (OpenGLES::GLES2().GetError() != GL_NO_ERROR) {
+        }
     }
     void TearDown() override
     {

@@ -107,6 +107,10 @@ void GLES1Test::SetUp()
     SetViewportUnshifted(0, 0, kWindowSize, kWindowSize);
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The GL error flag outlives the test that raised it: a test that checks
+    // for errors starts with none pending.
+    while (OpenGLES::GLES2().GetError() != GL_NO_ERROR) {
+    }
 }
 
 void GLES1Test::TearDown()
