@@ -95,12 +95,16 @@ TEST_F(PlayerRequestsTest, AHostileSkillOnAFriendIsRefused)
 
 TEST_F(PlayerRequestsTest, RestQueuesTheRestActionUnlessForbidden)
 {
+    // Distances run between the creatures' edges: the hero stands at 1, and
+    // each creature keeps 0.6 m of personal space.
     CQVSCreature& hero = Hero();
-    CQVSCreature& foe = Make<CQVSCreature>(32.0f);
+    CQVSCreature& foe = Make<CQVSCreature>(1.0f + 31.0f + 1.2f);
     foe.GetStatistics().FactionID = 1;
     m_server->GetFactionRegistry()->SetFactionCount(2);
     m_server->GetFactionRegistry()->SetReputation(0, 1, 0);
     m_server->GetFactionRegistry()->SetReputation(1, 0, 0);
+    m_area->AttachObject(hero.GetId(), 0);
+    m_area->AttachObject(foe.GetId(), 0);
     hero.AddPerceptionEntry(foe.GetId(), 1, 1, 0, 0);
     Feedback();
     hero.RequestRest();
@@ -115,6 +119,16 @@ TEST_F(PlayerRequestsTest, RestQueuesTheRestActionUnlessForbidden)
     hero.excitedTime = 500;
     hero.RequestRest();
     EXPECT_EQ(Feedback(), (std::vector<std::uint16_t>{20, 17})) << "the rest is called off; the battle music plays";
+    EXPECT_EQ(hero.GetQueuedActionCount(), 0);
+
+    // An enemy seen 29 m away keeps the player awake.
+    hero.excitedTime = 0;
+    CQVSCreature& near = Make<CQVSCreature>(1.0f + 29.0f + 1.2f);
+    near.GetStatistics().FactionID = 1;
+    m_area->AttachObject(near.GetId(), 0);
+    hero.AddPerceptionEntry(near.GetId(), 1, 1, 0, 0);
+    hero.RequestRest();
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{186});
     EXPECT_EQ(hero.GetQueuedActionCount(), 0);
 }
 
