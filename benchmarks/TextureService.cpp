@@ -5,13 +5,12 @@
 // offscreen driver; a machine without an OpenGL ES 2.0 context fails the run.
 #include <benchmark/benchmark.h>
 
-#include <SDL.h>
-
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "BenchmarkSupport.h"
+#include "GLBenchmarkContext.h"
 #include "datatools/DataFolder.h"
 #include "datatools/ImageBuilder.h"
 #include "render/device/GLRender.h"
@@ -28,26 +27,6 @@ namespace {
 constexpr const char* kFolder = "{kTemporaryFolderType}\\zel-bench-textures";
 constexpr int kTextures = 500;
 constexpr int kSide = 128;
-
-bool EnsureContext()
-{
-    static const bool made = [] {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            return false;
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-        SDL_Window* window = SDL_CreateWindow("bench", 0, 0, 16, 16, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-        if (context == nullptr)
-            return false;
-        SDL_GL_MakeCurrent(window, context);
-        CreateGLESContext();
-        GLRender::SetupDevice();
-        return true;
-    }();
-    return made;
-}
 
 std::string NameOf(int index)
 {
@@ -89,7 +68,7 @@ const TextureFiles& Files()
 
 void BM_ReadTGAsAndUploadEach(benchmark::State& state)
 {
-    if (!EnsureContext()) {
+    if (!Bench::EnsureGLContext()) {
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;
     }
@@ -117,7 +96,7 @@ BENCHMARK(BM_ReadTGAsAndUploadEach)->Unit(benchmark::kMillisecond);
 
 void BM_ServiceQueuedTextures(benchmark::State& state)
 {
-    if (!EnsureContext()) {
+    if (!Bench::EnsureGLContext()) {
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;
     }
