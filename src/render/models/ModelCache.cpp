@@ -11,7 +11,7 @@
 #include "platform/WinRuntime.h"
 #include "render/models/BinaryModel.h"
 #include "render/models/Model.h"
-#include "resources/CResHelper.h"
+#include "render/textures/ResourceProviders.h"
 #include "resources/CResMDL.h"
 #include "resources/CResMDX.h"
 #include "resources/CResName.h"
@@ -227,28 +227,21 @@ Model* LoadModelFile(const char* name)
     const CResName resName(name);
     if (!manager->HasResource(resName, CResMDL::kResourceType))
         return nullptr;
-
-    CResHelper<CResMDL, CResMDL::kResourceType> modelResource;
-    CResHelper<CResMDX, CResMDX::kResourceType> vertexResource;
-    modelResource.SetResName(resName);
-    CResMDL* model = modelResource.GetRes();
-    if (model == nullptr || model->Pin() == nullptr)
+    // Through the resource-backed assets, so a preloaded model is taken over
+    // and the bytes are shared with every other holder of the name.
+    CVorpenModel* model = CVorpenModel::Acquire(name);
+    if (model == nullptr)
         return nullptr;
-    CResMDX* vertexData = nullptr;
-    if (manager->HasResource(resName, CResMDX::kResourceType)) {
-        vertexResource.SetResName(resName);
-        vertexData = vertexResource.GetRes();
-        if (vertexData != nullptr && vertexData->Pin() == nullptr)
-            vertexData = nullptr;
-    }
+    CVorpenModelX* vertexData =
+        manager->HasResource(resName, CResMDX::kResourceType) ? CVorpenModelX::Acquire(name) : nullptr;
 
     const std::string source = std::string(name) + ".mdl";
     Model* result = ReadModelBytes(source.c_str(), model->GetData(), static_cast<std::size_t>(model->GetSize()),
                                    vertexData ? vertexData->GetData() : nullptr,
                                    vertexData ? static_cast<std::size_t>(vertexData->GetSize()) : 0);
     if (vertexData != nullptr)
-        vertexData->Unpin();
-    model->Unpin();
+        CVorpenModelX::Release(vertexData);
+    CVorpenModel::Release(model);
     return result;
 }
 

@@ -208,8 +208,54 @@ ZEL_TEXTURE_QUERY(const char*, GetFileName, data->fileName.c_str(), nullptr)
 ZEL_TEXTURE_QUERY(bool, HasTXIText, data->txiTextStored, false)
 ZEL_TEXTURE_QUERY(const char*, GetTXIText, data->txiText.empty() ? nullptr : data->txiText.c_str(), nullptr)
 ZEL_TEXTURE_QUERY(int, GetTXITextLength, static_cast<int>(data->txiText.size()), 0)
+ZEL_TEXTURE_QUERY(bool, UsesGlobalAlpha, data->useGlobalAlpha, false)
+ZEL_TEXTURE_QUERY(bool, MapsTexelsToPixels, data->mapTexelsToPixels, false)
+ZEL_TEXTURE_QUERY(const FontMetrics*, GetFontMetrics, data->fontMetrics.get(), nullptr)
+ZEL_TEXTURE_QUERY(int, GetFileRange, data->fileRange, 0)
+ZEL_TEXTURE_QUERY(float, GetEnvMapAlpha, data->envMapAlpha, 1.0f)
+ZEL_TEXTURE_QUERY(float, GetBumpIntensity, data->bumpIntensity, 0.0f)
+ZEL_TEXTURE_QUERY(float, GetSpecularBumpIntensity, IsSpecularBumpMap() ? data->specularBumpIntensity : 0.0f, 0.0f)
+ZEL_TEXTURE_QUERY(float, GetDiffuseBumpIntensity, IsDiffuseBumpMap() ? data->diffuseBumpIntensity : 0.0f, 0.0f)
 
 #undef ZEL_TEXTURE_QUERY
+
+Vector CVorTexture::GetSpecularColor() const
+{
+    const CVorTextureBasic* data = Resolve()->GetData();
+    if (!data)
+        return Vector{};
+    return Vector{data->specularColor[0], data->specularColor[1], data->specularColor[2]};
+}
+
+int CVorTexture::GetFormat()
+{
+    CVorTextureBasic* data = Resolve()->GetData();
+    if (!data)
+        return kUnsetFormat;
+    if (data->compressedSize == 0 && data->formatCode == kUnsetFormat) {
+        switch (data->bytesPerPixel) {
+        case 4: data->formatCode = 0; break;
+        case 3: data->formatCode = 1; break;
+        case 2: data->formatCode = 2; break;
+        default: data->formatCode = 3; break;
+        }
+    }
+    return data->formatCode;
+}
+
+void CVorTexture::SetFormat(int code)
+{
+    CVorTextureBasic* data = Resolve()->GetData();
+    if (data && data->compressedSize == 0)
+        data->formatCode = code;
+}
+
+void CVorTexture::SelectFrame(int index)
+{
+    CVorTextureBasic* data = Resolve()->GetData();
+    if (data && index >= 0 && static_cast<std::size_t>(index) < data->glNames.size())
+        data->currentGLName = data->glNames[static_cast<std::size_t>(index)];
+}
 
 bool CVorTexture::IsBumpMap() const
 {
@@ -713,6 +759,21 @@ bool IsQueuedForLoad(const CVorTextureBasic* data)
 {
     const auto& queue = LoadQueue();
     return std::find(queue.begin(), queue.end(), data) != queue.end();
+}
+
+bool ReplaceSceneTexture(Scene*, const Vector&, const char* newFileName, const char* oldFileName)
+{
+    CVorTextureBasic* old = oldFileName ? FindTextureData(oldFileName, nullptr, 0) : nullptr;
+    if (!old || !newFileName)
+        return false;
+    CVorTextureBasic* data = nullptr;
+    {
+        const TextureClassScope sameClass(old->dynamicClass ? g_dynamicTextureClass : false);
+        data = FindOrCreateTexture(newFileName, newFileName, nullptr, 0);
+    }
+    if (data && data->missing)
+        DeleteIfUnreferenced(data);
+    return false;
 }
 
 CVorTexture* GetNormalisationCubeMap()

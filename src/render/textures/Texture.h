@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "exobase/Vector.h"
 #include "render/scene/SafePointer.h"
 #include "render/textures/FontMetrics.h"
 #include "render/textures/TextureController.h"
@@ -79,6 +80,28 @@ public:
     virtual bool IsEnvironmentMapped() const;
     virtual const char* GetName() const;
     virtual const char* GetFileName() const;
+    virtual bool UsesGlobalAlpha() const;
+    virtual bool MapsTexelsToPixels() const;
+    // The bitmap font's metrics; null for a texture that is no font.
+    virtual const FontMetrics* GetFontMetrics() const;
+    virtual int GetFileRange() const;
+    // 1 without data.
+    virtual float GetEnvMapAlpha() const;
+    virtual float GetBumpIntensity() const;
+    // The intensities only for a bump map of that kind, else 0.
+    virtual float GetSpecularBumpIntensity() const;
+    virtual float GetDiffuseBumpIntensity() const;
+    // Black without data.
+    virtual Vector GetSpecularColor() const;
+    // The format code. Uncompressed data still unset (7) takes it from its
+    // bytes a texel first, and keeps it: 4 RGBA (0), 3 RGB (1), 2
+    // luminance-alpha (2), any other luminance (3).
+    virtual int GetFormat();
+    // Sets the format code of uncompressed data; compressed data keeps its own.
+    virtual void SetFormat(int code);
+    // Makes sub-image index the one bound with the texture; an index past the
+    // GL names changes nothing.
+    virtual void SelectFrame(int index);
 
     // The TXI text kept with the texture.
     virtual bool HasTXIText() const;
@@ -274,6 +297,14 @@ std::vector<CVorTextureBasic*>& GetTextureLoadQueue();
 // has cube maps), with the current anisotropy, recorded in the bound-texture
 // cache.
 void BindGLTexture(std::uint32_t name, bool cube);
+
+class Scene;
+
+// Makes sure the data of the new file is in the cache (queued to load, in
+// the class of the old file's data) when a texture of the old file exists:
+// the tile grid's texture change. No material changes, so the answer is
+// always false; a new file found missing before is let go again.
+bool ReplaceSceneTexture(Scene* scene, const Vector& point, const char* newFileName, const char* oldFileName);
 
 // The shared normalisation cube map; null while the device has no cube maps.
 CVorTexture* GetNormalisationCubeMap();

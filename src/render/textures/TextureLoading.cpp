@@ -41,6 +41,10 @@ struct LoadingState {
     TextureMemoryTotals totals;
     std::vector<std::uint32_t> staticNames;
     std::uint32_t largestName = 0;
+    // The palette rows layered textures compose through (1024 bytes a row);
+    // nothing fills it, so every layer composes to opaque white.
+    std::vector<std::uint8_t> layerPalette;
+    int layerPaletteRows = 0;
 };
 
 LoadingState& State()
@@ -337,6 +341,14 @@ bool IsEnvironmentColourOn()
     return false;
 }
 
+void ReleaseLayerPalette()
+{
+    LoadingState& state = State();
+    state.layerPalette.clear();
+    state.layerPalette.shrink_to_fit();
+    state.layerPaletteRows = 0;
+}
+
 bool ReadTextureImage(CVorTextureBasic& data, const char* fileName, bool compressedAllowed)
 {
     TextureImage image;
@@ -398,11 +410,13 @@ void CVorTextureBasic::LoadPixels()
         compressedSize = 0;
         formatCode = kFormatRGBA;
         if (layered && SidesUsable(plainWidth, plainHeight)) {
-            // Nothing fills the layer palette, so no layer has its palette
-            // row and every texel composes to opaque white.
             width = plainWidth;
             height = plainHeight;
-            pixels.assign(static_cast<std::size_t>(width) * height * 4, 255);
+            const LoadingState& state = State();
+            const int layerCount = static_cast<int>(layerValues.size());
+            pixels = ExpandLayeredTexture(layered, width, height,
+                                          state.layerPalette.empty() ? nullptr : state.layerPalette.data(),
+                                          state.layerPaletteRows, layerValues.data(), layerCount);
         }
         if (layered) {
             if (ReleasePLTHook)

@@ -62,6 +62,8 @@ std::uint32_t GetLargestTextureName();
 
 // The switch for environment-map colour sampling, never set.
 bool IsEnvironmentColourOn();
+// Frees the palette layered textures compose through (renderer shutdown).
+void ReleaseLayerPalette();
 
 // Reads a texture's image through the provider hooks in the order processed
 // (TPC), block-compressed (DDS, when allowed and the device takes them),

@@ -87,6 +87,70 @@ TEST(TextureTest, ChangeFileRepointsTheReferenceAndLetsTheOldDataGo)
     EXPECT_EQ(texture->GetBytesPerPixel(), 4);
 }
 
+TEST(TextureTest, FormatsComeFromTheTexelSizeUntilCompressedAndFramesPickTheirName)
+{
+    Holder holder(CVorTexture::Acquire("tw_sail"));
+    CVorTexture* texture = holder.pointer.Get();
+    CVorTextureBasic* data = texture->Resolve()->GetData();
+    const struct {
+        int bytesPerPixel;
+        int format;
+    } cases[] = {{4, 0}, {3, 1}, {2, 2}, {1, 3}};
+    for (const auto& c : cases) {
+        data->formatCode = 7;
+        data->bytesPerPixel = c.bytesPerPixel;
+        EXPECT_EQ(texture->GetFormat(), c.format) << c.bytesPerPixel;
+        EXPECT_EQ(data->formatCode, c.format) << "stored";
+    }
+    texture->SetFormat(4);
+    EXPECT_EQ(texture->GetFormat(), 4);
+    data->SetCompressed(64, 8, 3);
+    texture->SetFormat(0);
+    EXPECT_EQ(texture->GetFormat(), 8) << "compressed data keeps its code";
+    EXPECT_EQ(CVorTexture::GetNullTexture()->GetFormat(), 7);
+
+    data->glNames = {11, 12, 13};
+    texture->SelectFrame(2);
+    EXPECT_EQ(CVorTexture::GetGLTextureId(texture), 13u);
+    texture->SelectFrame(3);
+    EXPECT_EQ(CVorTexture::GetGLTextureId(texture), 13u) << "past the names";
+    data->glNames.clear();
+    data->currentGLName = 0;
+
+    data->bytesPerPixel = 4;
+    data->ParseTXILine("isbumpmap 1");
+    data->ParseTXILine("specularbumpintensity 0.5");
+    data->ParseTXILine("specularcolor 0.25 0.5 0.75");
+    data->ParseTXILine("envmapalpha 0.3");
+    EXPECT_FLOAT_EQ(texture->GetSpecularBumpIntensity(), 0.0f) << "four bytes a texel: no height map";
+    data->bytesPerPixel = 1;
+    EXPECT_FLOAT_EQ(texture->GetSpecularBumpIntensity(), 0.5f);
+    EXPECT_FLOAT_EQ(texture->GetDiffuseBumpIntensity(), 0.0f) << "not a diffuse bump map";
+    EXPECT_FLOAT_EQ(texture->GetSpecularColor().z, 0.75f);
+    EXPECT_FLOAT_EQ(texture->GetEnvMapAlpha(), 0.3f);
+    EXPECT_FLOAT_EQ(CVorTexture::GetNullTexture()->GetEnvMapAlpha(), 1.0f);
+    EXPECT_EQ(texture->GetFontMetrics(), nullptr);
+}
+
+TEST(TextureTest, ReplacingASceneTextureOnlyLoadsTheNewFile)
+{
+    EXPECT_FALSE(ReplaceSceneTexture(nullptr, {}, "tw_tile_new", "tw_tile_none"));
+    EXPECT_EQ(FindTextureData("tw_tile_new", nullptr, 0), nullptr) << "nothing made";
+    BeginStaticTextures();
+    Holder old(CVorTexture::Acquire("tw_tile_old"));
+    EndStaticTextures();
+    EXPECT_FALSE(ReplaceSceneTexture(nullptr, {}, "tw_tile_new", "tw_tile_old"));
+    CVorTextureBasic* made = FindTextureData("tw_tile_new", nullptr, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->dynamicClass) << "the old file's class";
+    EXPECT_TRUE(IsQueuedForLoad(made));
+    EXPECT_STREQ(old.pointer->GetFileName(), "tw_tile_old") << "its users keep it";
+    // A new file already found missing is let go again.
+    made->missing = true;
+    EXPECT_FALSE(ReplaceSceneTexture(nullptr, {}, "tw_tile_new", "tw_tile_old"));
+    EXPECT_EQ(FindTextureData("tw_tile_new", nullptr, 0), nullptr);
+}
+
 } // namespace
 
 namespace {
