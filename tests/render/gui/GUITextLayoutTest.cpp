@@ -12,6 +12,7 @@
 #include "render/gles1/GLEntryPoints.h"
 #include "render/gui/GUIDraw.h"
 #include "../device/DeviceTestSupport.h"
+#include "GUITextTestSupport.h"
 #include "../textures/FontTestSupport.h"
 
 namespace {
@@ -193,17 +194,7 @@ TEST_F(GUITextDrawTest, GreenTextFillsItsGlyphBoxes)
                                         1.0f, {GetGUIClipWidth(), GetGUIClipHeight(), GetGUIAlphaProduct(), false},
                                         lines));
     EndGUIDraw();
-    struct Probe {
-        int x, y;
-        bool green;
-    };
-    // Glyphs 8 x 16 at the top left, the second 16 pixels on.
-    for (const Probe& probe : {Probe{4, 56, true}, Probe{12, 56, false}, Probe{20, 56, true}, Probe{4, 44, false},
-                               Probe{20, 49, true}}) {
-        const GLTest::Pixel pixel = GLTest::ReadPixel(probe.x, probe.y);
-        EXPECT_EQ(pixel[1] > 200, probe.green) << probe.x << "," << probe.y << ": " << pixel[1];
-        EXPECT_LT(pixel[0], 30);
-    }
+    GUITextTest::ExpectGreenGlyphBoxesOfAA();
     glDeleteTextures(1, &texture);
 }
 
