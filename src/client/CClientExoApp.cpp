@@ -122,6 +122,8 @@ void CClientExoApp::Shutdown()
     // A session that was never released leaves no rules behind.
     m_core->DeleteRules();
     m_core->DeleteTalkTable();
+    // Preloaded models hold resources of the sources about to go.
+    ReleasePreloadedModels();
     // The manager lets go of a read ahead in flight on the reader, so it goes
     // first.
     m_core->RemoveResourceSources();

@@ -326,6 +326,13 @@ TEST_F(ClientStartUpTest, TexturesComeFromTheResourcesOnceTheClientStarts)
     StartClient();
     EXPECT_EQ(OpenTGAHook, &ProvideTGA);
     EXPECT_EQ(TextStreamOpenHook, &ProvideFileData);
+    EXPECT_EQ(TextStreamCloseHook, &ReleaseFileData);
+    EXPECT_EQ(OpenDDSHook, &ProvideDDS);
+    EXPECT_EQ(Open4PCHook, &Provide4PC);
+    EXPECT_EQ(OpenPLTHook, &ProvidePLT);
+    EXPECT_EQ(ReleasePLTHook, &ReleasePLT);
+    EXPECT_EQ(OpenTPCHook, &ProvideTPC);
+    EXPECT_EQ(ReleaseTextureHook, &ReleaseTexture);
 
     SafePointer<CVorTexture> held;
     held.Set(CVorTexture::Acquire("cs_crest"));
@@ -336,7 +343,13 @@ TEST_F(ClientStartUpTest, TexturesComeFromTheResourcesOnceTheClientStarts)
     CVorTexture* reference = held.Get();
     held.Clear();
     CVorTexture::ReleaseIfUnused(reference);
+
+    // A model preloaded while the client runs goes before the sources do.
+    Write("override/cs_mast.mdl", std::string("\0mast", 5));
+    PreloadModel("cs_mast");
+    EXPECT_EQ(CVorpenModel::Preloaded().size(), 1u);
     m_client.Shutdown();
+    EXPECT_TRUE(CVorpenModel::Preloaded().empty());
 }
 
 } // namespace

@@ -89,6 +89,12 @@ TEST_F(ResourceProvidersTest, TwoAcquisitionsShareOneAssetUntilTheLastRelease)
     EXPECT_EQ(pixels[0], 0x30) << "red first";
     ReleaseTextureHook(pixels, width, height, bytesPerPixel, 0, 0, 0, 0);
     ReleaseTextureHook(pixels, width, height, bytesPerPixel, 0, 0, 0, 0);
+    // The data stays cached after the last release, and still reads red
+    // first: releasing swaps nothing back.
+    pixels = OpenTGAHook("pv_rope", &width, &height, &bytesPerPixel);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels[0], 0x30);
+    ReleaseTextureHook(pixels, width, height, bytesPerPixel, 0, 0, 0, 0);
 }
 
 TEST_F(ResourceProvidersTest, LooseFilesWinOverArchivesAndWithinOneSourceTheFormatOrderDecides)

@@ -132,6 +132,28 @@ TEST_F(TextureLoadingTest, FrameFilesStackIntoOneImage)
     EXPECT_TRUE(short_->missing) << "a frame file that is not there";
 }
 
+TEST_F(TextureLoadingTest, TheGLNamesKeepTheirOwnCountWhenTheGridChanges)
+{
+    Images()["tl_sheet"] = {16, 16, 4, 90};
+    CVorTextureBasic* data = Make("tl_sheet");
+    ServiceTextureCache();
+    ASSERT_EQ(data->glNames.size(), 1u);
+    const std::uint32_t first = data->currentGLName;
+    // A later grid of four sub-images neither reaches past the one name nor
+    // selects a frame it has not got, until it is uploaded again.
+    CVorTexture::ApplyTXILine(data, "numx 4");
+    data->SelectFrame(3);
+    EXPECT_EQ(data->currentGLName, first);
+    data->Bind();
+    EXPECT_EQ(Bound(), static_cast<GLint>(first));
+    data->Unload();
+    QueueTextureLoad(data);
+    ServiceTextureCache();
+    ASSERT_EQ(data->glNames.size(), 4u);
+    data->SelectFrame(3);
+    EXPECT_EQ(data->currentGLName, data->glNames[3]);
+}
+
 TEST_F(TextureLoadingTest, AControllerTextureWithoutAnImageIsGreyOfItsDefaultSize)
 {
     CVorTextureBasic* data = Make("tl_pool", "proceduretype water");
