@@ -37,6 +37,13 @@ CScriptVirtualMachine& CQVVirtualMachineCommands::Machine()
     return *GetScriptVirtualMachine();
 }
 
+std::unique_ptr<CGameEffectData> CQVVirtualMachineCommands::PopEffect()
+{
+    void* structure = nullptr;
+    Machine().PopStructure(kStructureEffect, structure);
+    return std::unique_ptr<CGameEffectData>(static_cast<CGameEffectData*>(structure));
+}
+
 void CQVVirtualMachineCommands::Register(std::int32_t command, ScriptCommandHandler handler)
 {
     m_table[static_cast<std::size_t>(command)] = handler;
@@ -50,6 +57,10 @@ void CQVVirtualMachineCommands::FillCommandTable()
     }
     RegisterMathCommands();
     RegisterPrintCommands();
+    RegisterEffectCommands();
+    RegisterEffectQueryCommands();
+    RegisterActionCommands();
+    RegisterEventCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

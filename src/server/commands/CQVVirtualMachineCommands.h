@@ -18,6 +18,7 @@
 
 #include "script/CVirtualMachineCmdImplementer.h"
 
+class CGameEffectData;
 class CQVSAIMaster;
 class CScriptVirtualMachine;
 
@@ -47,12 +48,23 @@ public:
     // The numbers, in order, whose handler is not built.
     std::vector<std::int32_t> GetUnbuiltCommands() const;
 
+    // The value ExecuteScript stores when a script passes its third
+    // argument; 0 until then, kept between runs.
+    std::int32_t GetExecuteScriptParameter() const { return m_executeScriptParameter; }
+
 private:
     void Register(std::int32_t command, ScriptCommandHandler handler);
     void RegisterMathCommands();
     void RegisterPrintCommands();
+    void RegisterEffectCommands();
+    void RegisterEffectQueryCommands();
+    void RegisterActionCommands();
+    void RegisterEventCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
+    // Pops an effect argument, which the handler then owns; null when the
+    // top of the stack is no effect.
+    static std::unique_ptr<CGameEffectData> PopEffect();
 
     std::int32_t ExecuteCommandUnbuilt(std::int32_t command, std::int32_t argumentCount);
 
@@ -76,6 +88,35 @@ private:
     std::int32_t ExecuteCommandEmptyCommand(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandPrintStringTimestamped(std::int32_t command, std::int32_t argumentCount);
 
+    // Effect constructors and effect application.
+    std::int32_t ExecuteCommandEffectConstructor(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandEffectLink(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandApplyEffectAtLocation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandApplyEffectToObject(std::int32_t command, std::int32_t argumentCount);
+
+    // Effect queries and effect classes.
+    std::int32_t ExecuteCommandGetEffect(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetEffectValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetEffectClass(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetHasEffectOf(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetIsImmuneToEffect(std::int32_t command, std::int32_t argumentCount);
+
+    // Deferred commands and the action queue.
+    std::int32_t ExecuteCommandAssignCommand(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandDelayCommand(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandClearAllActions(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandCancelCombat(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionDoCommand(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandRemoveEffectsFromCaller(std::int32_t command, std::int32_t argumentCount);
+
+    // Script events and script runs.
+    std::int32_t ExecuteCommandExecuteScript(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandEventUserDefined(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandEventSpellCastAt(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandEventConversation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandEventActivateItem(std::int32_t command, std::int32_t argumentCount);
+
     CQVSAIMaster* m_aiMaster = nullptr;
+    std::int32_t m_executeScriptParameter = 0;
     std::unique_ptr<ScriptCommandHandler[]> m_table;
 };

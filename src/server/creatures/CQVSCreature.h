@@ -1342,6 +1342,15 @@ public:
     // regards as hostile, strips their effects (keeping their own with
     // strip 0), and enrols it in the standard faction "neutral".
     void StandDown(std::int32_t strip);
+    // Drops the creature's actions, its attack and last-attacker records and
+    // its round's target, ends its round (with the round's end actions when
+    // runEndActions is 1) and stands its client copy out of combat.
+    void CancelCombat(std::int32_t runEndActions);
+    // Set while the creature runs the script of an event that carries a
+    // value; an effect it makes and applies then keeps the value as its
+    // source.
+    std::int32_t pendingEventFlag = 0;
+    std::int32_t pendingEventValue = 0;
 
 protected:
     // Queues the death the killer caused, applied at once.

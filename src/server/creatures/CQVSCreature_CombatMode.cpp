@@ -155,6 +155,21 @@ void CQVSCreature::EndCombatAndStrip(std::int32_t strip)
     StripEffects(strip);
 }
 
+void CQVSCreature::CancelCombat(std::int32_t runEndActions)
+{
+    ClearActionQueue(1);
+    attackTarget = kInvalidObjectId;
+    currentAttackTarget = kInvalidObjectId;
+    lastAttackerId = kInvalidObjectId;
+    RecordLastAttacker(kInvalidObjectId, 1);
+    CQVSCombatRound& round = GetCombatRound();
+    round.EndCombatRound(runEndActions);
+    round.roundTarget = kInvalidObjectId;
+    if (CGameObject* const client = GetClientObject(); client != nullptr && client->AsClientCreature() != nullptr) {
+        client->ClientSetCombatMode(0);
+    }
+}
+
 void CQVSCreature::StandDown(std::int32_t strip)
 {
     // Reputations of 10 or less are hostile.

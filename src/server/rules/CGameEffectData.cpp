@@ -233,6 +233,7 @@ void CGameEffectData::CopyFrom(const CGameEffectData* source, bool headerOnly)
     creatorId = source->creatorId;
     spellId = source->spellId;
     casterLevel = source->casterLevel;
+    eventSource = source->eventSource;
     for (std::size_t i = 0; i < m_linked.size(); ++i) {
         if (source->m_linked[i]) {
             auto child = std::make_unique<CGameEffectData>(0);

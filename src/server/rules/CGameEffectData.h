@@ -103,6 +103,9 @@ public:
     std::int32_t isExposed = 0;
     std::int32_t casterLevel = -1;
     std::uint8_t skipOnLoad = 0;
+    // The value of the event whose script applied the effect; -1 when
+    // none. Not saved.
+    std::int32_t eventSource = -1;
 
 private:
     // Loads the integers of a poison or damage effect saved with fewer than

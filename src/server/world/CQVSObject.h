@@ -269,6 +269,9 @@ public:
     std::int32_t GetEffectCount() const { return static_cast<std::int32_t>(m_effects.size()); }
     CGameEffectData* GetEffect(std::int32_t index) const { return m_effects[index].get(); }
     const std::vector<ObjectId>& GetAffectedObjects() const { return m_affectedObjects; }
+    // Where the scripts' walk over the applied effects stands: the index
+    // after the effect they were given last.
+    std::uint16_t effectIterationCursor = 0;
 
     // Lasting visual effects, one entry per kept visual effect in the order
     // they came; two of one row are two entries.

@@ -1,0 +1,104 @@
+// The world the engine commands act on: a started server whose start-up
+// registered the commands, the stand-in client's player joined, rules, a
+// module and an area (ItemFixture). A test calls one command as compiled
+// code would, its arguments pushed last first for the caller it names, or
+// runs a script assembled from text.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datatools/ScriptAssembler.h"
+#include "script/CScriptVirtualMachine.h"
+#include "script/CVirtualMachineInternal.h"
+#include "script/ScriptConstants.h"
+#include "server/combat/ItemFixture.h"
+#include "server/commands/CQVSLocation.h"
+#include "server/commands/CQVVirtualMachineCommands.h"
+#include "server/rules/CGameEffectData.h"
+
+// One argument of a command call.
+struct CommandArgument {
+    std::function<void(CScriptVirtualMachine&)> push;
+};
+
+inline CommandArgument IntArg(std::int32_t value)
+{
+    return {[value](CScriptVirtualMachine& machine) { machine.PushInt(value); }};
+}
+inline CommandArgument FloatArg(float value)
+{
+    return {[value](CScriptVirtualMachine& machine) { machine.PushFloat(value); }};
+}
+inline CommandArgument ObjectArg(ObjectId value)
+{
+    return {[value](CScriptVirtualMachine& machine) { machine.PushObjectId(value); }};
+}
+inline CommandArgument TextArg(std::string value)
+{
+    return {[value](CScriptVirtualMachine& machine) { machine.PushText(CExoText(value.c_str())); }};
+}
+inline CommandArgument LocationArg(const Vector& position, const Vector& orientation = {})
+{
+    return {[position, orientation](CScriptVirtualMachine& machine) {
+        CQVSLocation location;
+        location.position = position;
+        location.orientation = orientation;
+        machine.PushStructure(ScriptVm::kStructureLocation, &location);
+    }};
+}
+// The effect must outlive the call.
+inline CommandArgument EffectArg(const CGameEffectData& effect)
+{
+    return {[&effect](CScriptVirtualMachine& machine) { machine.PushStructure(ScriptVm::kStructureEffect, &effect); }};
+}
+
+class WorldCommandsFixture : public ItemFixture {
+protected:
+    CScriptVirtualMachine& Machine() { return *GetScriptVirtualMachine(); }
+    CQVVirtualMachineCommands& Commands() { return *Core().GetCommandSet(); }
+    std::int32_t StackCount() { return Machine().GetInternal().GetStack().GetCount(); }
+
+    // Calls the command for the caller, the arguments given in declared
+    // order.
+    std::int32_t Call(std::int32_t command, const std::vector<CommandArgument>& arguments,
+                      ObjectId caller = kInvalidObjectId, std::int32_t callerValid = 0)
+    {
+        Commands().SetCaller(caller, callerValid);
+        for (auto argument = arguments.rbegin(); argument != arguments.rend(); ++argument) {
+            argument->push(Machine());
+        }
+        return Commands().DispatchCommand(command, static_cast<std::int32_t>(arguments.size()));
+    }
+
+    // The effect a command left on the stack.
+    std::unique_ptr<CGameEffectData> PopEffectResult()
+    {
+        void* structure = nullptr;
+        EXPECT_EQ(Machine().PopStructure(ScriptVm::kStructureEffect, structure), 1);
+        return std::unique_ptr<CGameEffectData>(static_cast<CGameEffectData*>(structure));
+    }
+
+    std::int32_t PopIntResult()
+    {
+        std::int32_t value = -12345;
+        EXPECT_EQ(Machine().PopInt(value), 1);
+        return value;
+    }
+
+    // Makes the assembled text the compiled script of the name.
+    void AddScriptText(const std::string& name, const std::string& source)
+    {
+        std::string code;
+        std::string error;
+        ASSERT_TRUE(DataTools::AssembleScriptCode(source, code, error)) << error;
+        std::filesystem::create_directories(m_folder / "scripts");
+        Write("scripts/" + name + ".zqp", DataTools::CompiledScriptFile(code));
+        ASSERT_TRUE(Manager().AddDirectorySource("ARC:scripts"));
+    }
+};
