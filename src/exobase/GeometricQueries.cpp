@@ -270,6 +270,33 @@ int SegmentIntersectsBox(const Vector& start, const Vector& end, const Vector& b
     return SegmentEntersBox(start, end, boxMin, boxMax, unused);
 }
 
+bool SegmentHitsTriangle(const Vector& start, Vector& end, const Vector& a, const Vector& b, const Vector& c)
+{
+    // Barycentric coordinates of the crossing (Moller and Trumbore).
+    constexpr float kParallel = 1e-12f;
+    const Vector direction = end - start;
+    const Vector edge1 = b - a;
+    const Vector edge2 = c - a;
+    const Vector p = CrossProduct(direction, edge2);
+    const float determinant = DotProduct(edge1, p);
+    if (std::fabs(determinant) < kParallel)
+        return false;
+    const float inverse = 1.0f / determinant;
+    const Vector t = start - a;
+    const float u = DotProduct(t, p) * inverse;
+    if (u < 0.0f || u > 1.0f)
+        return false;
+    const Vector q = CrossProduct(t, edge1);
+    const float v = DotProduct(direction, q) * inverse;
+    if (v < 0.0f || u + v > 1.0f)
+        return false;
+    const float along = DotProduct(edge2, q) * inverse;
+    if (!(along >= 0.0f && along <= 1.0f))
+        return false;
+    end = start + direction * along;
+    return true;
+}
+
 int SegmentSphereIntersection(const Vector& centre, const Vector& a, const Vector& b, Vector& first,
                               Vector& second, float radius)
 {

@@ -60,6 +60,10 @@ bool SegmentIntersectsPolygon(std::span<const Vector> polygon, const Vector& sta
 int SegmentEntersBox(const Vector& start, const Vector& end, const Vector& boxMin, const Vector& boxMax,
                      Vector& point);
 int SegmentIntersectsBox(const Vector& start, const Vector& end, const Vector& boxMin, const Vector& boxMax);
+// True when the segment passes through the triangle from either side; the
+// end then becomes the crossing point (so that later tests only find nearer
+// ones). A degenerate triangle is never crossed.
+bool SegmentHitsTriangle(const Vector& start, Vector& end, const Vector& a, const Vector& b, const Vector& c);
 // The number of points (0, 1 or 2) where the segment ab crosses the sphere's
 // surface. With two, first is the one nearer b; with one, it is in first.
 int SegmentSphereIntersection(const Vector& centre, const Vector& a, const Vector& b, Vector& first,

@@ -1,8 +1,10 @@
 // Fuzzes the binary model reader through the open-file loader, without a GL
 // context (buffer requests then come back empty). An input is one flag byte
 // (bit 0: a vertex-data file is given), the vertex data with its 16-bit
-// length, and the model resource. A model that loads is walked node by node
-// and given back, which must leave the cache and the arenas as they were.
+// length, and the model resource. A model that loads is walked node by node,
+// instanced as a gob that is updated, bounded and hit by a segment, and given
+// back with the gob, which must leave the cache, the arenas and the live
+// parts as they were.
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -12,6 +14,9 @@
 #include "render/models/BinaryModel.h"
 #include "render/models/Model.h"
 #include "render/models/ModelCache.h"
+#include "render/scene/Gob.h"
+#include "render/scene/Part.h"
+#include "render/scene/SceneHitTest.h"
 
 namespace {
 
@@ -43,19 +48,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::size_t cached = GetCachedModelCount();
     const std::size_t arenas = GetModelArenaCount();
+    const std::int32_t parts = Part::GetLivePartCount();
     std::FILE* vertexFile = hasVertexData && !vertexData.empty() ? MemoryFile(vertexData) : nullptr;
-    Model* loaded = LoadModelStream(MemoryFile(model), vertexFile);
-    if (loaded == nullptr) {
+    Gob* gob = CreateModelGob(nullptr, "fuzz_gob", MemoryFile(model), vertexFile);
+    if (gob == nullptr) {
         FuzzRequire(GetCachedModelCount() == cached && GetModelArenaCount() == arenas);
         return 0;
     }
+    const Model* loaded = gob->GetModel();
     if (loaded->rootNode != nullptr)
         Walk(*loaded, *loaded->rootNode);
     for (const ModelAnimation* animation : loaded->animations)
         if (animation->rootNode != nullptr)
             Walk(*loaded, *animation->rootNode);
-    loaded->AddReference();
-    loaded->ReleaseReference();
+    gob->Update(0.0f);
+    gob->ComputeBoundingBox();
+    for (const std::int32_t boxMode : {0, 1}) {
+        SceneHitTest record(0, 0xFFFFFFFFu, boxMode);
+        gob->IntersectSegment(nullptr, &record, {-20.0f, -15.0f, -10.0f}, {20.0f, 15.0f, 10.0f});
+    }
+    delete gob;
     FuzzRequire(GetCachedModelCount() == cached && GetModelArenaCount() == arenas);
+    FuzzRequire(Part::GetLivePartCount() == parts);
     return 0;
 }

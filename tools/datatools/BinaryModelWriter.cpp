@@ -229,6 +229,7 @@ BinaryModelFiles ModelLayout::Write()
     m_image.U32(header + 44, static_cast<std::uint32_t>(m_model.nodes.size()));
     m_image.U8(header + 76, kKindModel);
     m_image.U16(header + 80, m_model.classification);
+    m_image.U8(header + 83, m_model.fog ? 1 : 0);
     m_image.Point(header + 104, m_model.boundsMin);
     m_image.Point(header + 116, m_model.boundsMax);
     m_image.F32(header + 128, m_model.radius);
@@ -368,11 +369,12 @@ void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
         radius = std::max(radius, std::sqrt(Dot(offset, offset)));
     }
 
-    // Faces: plane, no surface, no neighbours, corners.
+    // Faces: plane, surface (0 unless given), no neighbours, corners.
     std::string faces;
     std::vector<ModelPoint> centres;
     float area = 0.0f;
-    for (const auto& corners : node.faces) {
+    for (std::size_t face = 0; face < node.faces.size(); ++face) {
+        const auto& corners = node.faces[face];
         const ModelPoint& a = node.vertices[static_cast<std::size_t>(corners[0])].position;
         const ModelPoint& b = node.vertices[static_cast<std::size_t>(corners[1])].position;
         const ModelPoint& c = node.vertices[static_cast<std::size_t>(corners[2])].position;
@@ -385,6 +387,8 @@ void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
         std::string record(32, '\0');
         std::memcpy(&record[0], normal.data(), 12);
         std::memcpy(&record[12], &distance, 4);
+        const std::int32_t surface = face < node.faceSurfaces.size() ? node.faceSurfaces[face] : 0;
+        std::memcpy(&record[16], &surface, 4);
         const std::int16_t none[3] = {-1, -1, -1};
         std::memcpy(&record[20], none, 6);
         std::memcpy(&record[26], corners.data(), 6);

@@ -93,6 +93,8 @@ struct ModelNodeSpec {
     // one triangle-list group of the faces' corners unless given.
     std::vector<ModelVertex> vertices;
     std::vector<std::array<std::int16_t, 3>> faces;
+    // The walk-mesh surface of each face (0 for faces past the list).
+    std::vector<std::int32_t> faceSurfaces;
     std::string texture0;
     std::string texture1;
     ModelPoint diffuse{0.8f, 0.8f, 0.8f};
@@ -122,6 +124,8 @@ struct ModelSpec {
     std::string name;
     std::string superModel = "NULL";
     std::uint16_t classification = 0;
+    // The model's meshes draw with the scene's fog.
+    bool fog = true;
     ModelPoint boundsMin{-1.0f, -1.0f, -1.0f};
     ModelPoint boundsMax{1.0f, 1.0f, 1.0f};
     float radius = 2.0f;

@@ -1,10 +1,15 @@
 #include "render/models/Model.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstdio>
+#include <iterator>
 
 #include "render/device/RequestPool.h"
 #include "render/models/BinaryModel.h"
 #include "render/models/ModelCache.h"
+#include "render/models/TextValueParsers.h"
 
 // Controllers name the rest values by these positions in the node.
 static_assert(offsetof(ModelNode, position) == ModelNode::kPositionOffset);
@@ -46,4 +51,186 @@ void Model::ReleaseReference()
 const char* Model::GetNodeName(const ModelNode& node) const
 {
     return node.nameIndex < nodeNames.size() ? nodeNames[node.nameIndex] : "";
+}
+
+Model* GetNodeModel(const ModelNode* node)
+{
+    if (node == nullptr || node->owner == nullptr)
+        return nullptr;
+    if (node->owner->GetRecordKind() == ModelGeometry::kKindModel)
+        return static_cast<Model*>(node->owner);
+    if (node->owner->GetRecordKind() == ModelGeometry::kKindAnimation)
+        return static_cast<ModelAnimation*>(node->owner)->owner;
+    return nullptr;
+}
+
+const char* GetNodeName(const ModelNode* node)
+{
+    const Model* model = GetNodeModel(node);
+    return model != nullptr ? model->GetNodeName(*node) : "";
+}
+
+ModelNode* CreateNodeRecord(std::uint16_t type)
+{
+    ModelNode* node = nullptr;
+    switch (type) {
+    case kNodeHeader:
+    case kNodeCamera:
+        node = new ModelNode;
+        break;
+    case kNodeLight:
+        node = new LightNode;
+        break;
+    case kNodeEmitter:
+        node = new EmitterNode;
+        break;
+    case kNodeReference:
+        node = new ReferenceNode;
+        break;
+    case kNodeTriMesh:
+    case kNodeAnimMesh:
+        node = new MeshNode;
+        break;
+    case kNodeSkin:
+        node = new SkinNode;
+        break;
+    case kNodeDangly:
+        node = new DanglyNode;
+        break;
+    case kNodeAabb:
+        node = new AabbNode;
+        break;
+    case kNodeGlowblade:
+        node = new BladeNode;
+        break;
+    default:
+        return nullptr;
+    }
+    node->type = type;
+    return node;
+}
+
+void DestroyNodeRecord(ModelNode* node)
+{
+    if (node == nullptr)
+        return;
+    delete[] node->controllers.data;
+    delete[] node->controllerData.data;
+    // The records have no virtual destructor: each is deleted as what it is.
+    switch (node->type) {
+    case kNodeLight:
+        delete static_cast<LightNode*>(node);
+        break;
+    case kNodeEmitter:
+        delete static_cast<EmitterNode*>(node);
+        break;
+    case kNodeReference:
+        delete static_cast<ReferenceNode*>(node);
+        break;
+    case kNodeTriMesh:
+    case kNodeAnimMesh:
+        delete static_cast<MeshNode*>(node);
+        break;
+    case kNodeSkin:
+        delete static_cast<SkinNode*>(node);
+        break;
+    case kNodeDangly:
+        delete static_cast<DanglyNode*>(node);
+        break;
+    case kNodeAabb:
+        delete static_cast<AabbNode*>(node);
+        break;
+    case kNodeGlowblade:
+        delete static_cast<BladeNode*>(node);
+        break;
+    default:
+        delete node;
+        break;
+    }
+}
+
+namespace {
+
+// Copies a list into one of twice the room when it is full.
+template <class T>
+void GrowFor(ModelList<T>& list, std::uint32_t more)
+{
+    if (list.count + more <= list.capacity)
+        return;
+    const std::uint32_t capacity = std::max<std::uint32_t>(8, (list.count + more) * 2);
+    T* data = new T[capacity];
+    std::copy(list.data, list.data + list.count, data);
+    delete[] list.data;
+    list.data = data;
+    list.capacity = capacity;
+}
+
+} // namespace
+
+void AddRestController(ModelNode* node, std::uint32_t target, const float* values, int columns)
+{
+    GrowFor(node->controllers, 1);
+    GrowFor(node->controllerData, static_cast<std::uint32_t>(columns) + 1);
+    NodeController controller;
+    controller.target = target | NodeController::kBinaryTargetMark;
+    controller.rowCount = 1;
+    controller.timeIndex = static_cast<std::uint16_t>(node->controllerData.count);
+    controller.dataIndex = static_cast<std::uint16_t>(node->controllerData.count + 1);
+    controller.columns = static_cast<std::uint8_t>(columns);
+    node->controllerData[node->controllerData.count++] = 0.0f;
+    for (int i = 0; i < columns; ++i)
+        node->controllerData[node->controllerData.count++] = values[i];
+    node->controllers[node->controllers.count++] = controller;
+}
+
+int ParseNodeProperty(ModelNode* node, const char* line)
+{
+    // The binary form's codes of the values these lines set.
+    constexpr std::uint32_t kPositionCode = 8;
+    constexpr std::uint32_t kOrientationCode = 20;
+    constexpr std::uint32_t kScaleCode = 36;
+    constexpr std::uint32_t kLightColorCode = 76;
+    constexpr std::uint32_t kLightRadiusCode = 88;
+    if (node == nullptr || line == nullptr)
+        return 0;
+    line = SkipBlanks(line);
+    Vector vector;
+    float value = 0.0f;
+    if (const char* text = MatchKeyword(line, "position")) {
+        if (ParseVector3(text, vector) != 3)
+            return 0;
+        AddRestController(node, kPositionCode, &vector.x, 3);
+        return 1;
+    }
+    if (const char* text = MatchKeyword(line, "orientation")) {
+        float axisAngle[4] = {};
+        if (std::sscanf(text, "%f %f %f %f", &axisAngle[0], &axisAngle[1], &axisAngle[2], &axisAngle[3]) != 4 ||
+            !std::all_of(std::begin(axisAngle), std::end(axisAngle), [](float f) { return std::isfinite(f); }))
+            return 0;
+        const Quaternion q = Quaternion::FromAxisAngle({axisAngle[0], axisAngle[1], axisAngle[2]}, axisAngle[3]);
+        const float keyed[4] = {q.x, q.y, q.z, q.w};
+        AddRestController(node, kOrientationCode, keyed, 4);
+        return 1;
+    }
+    if (const char* text = MatchKeyword(line, "scale")) {
+        if (ParseFloat(text, value) != 1)
+            return 0;
+        AddRestController(node, kScaleCode, &value, 1);
+        return 1;
+    }
+    if (!node->IsKind(kNodeLight))
+        return 0;
+    if (const char* text = MatchKeyword(line, "color")) {
+        if (ParseVector3(text, vector) != 3)
+            return 0;
+        AddRestController(node, kLightColorCode, &vector.x, 3);
+        return 1;
+    }
+    if (const char* text = MatchKeyword(line, "radius")) {
+        if (ParseFloat(text, value) != 1)
+            return 0;
+        AddRestController(node, kLightRadiusCode, &value, 1);
+        return 1;
+    }
+    return 0;
 }

@@ -146,6 +146,14 @@ struct ModelNode {
     bool IsKind(std::uint16_t kindWord) const { return (type & kindWord) == kindWord; }
 };
 
+// Kind tests: the node when every bit of the kind's word is set in its type,
+// else null. The mesh test accepts every mesh kind.
+template <class Node>
+Node* NodeOfKind(Node* node, std::uint16_t kindWord)
+{
+    return node != nullptr && node->IsKind(kindWord) ? node : nullptr;
+}
+
 struct LightNode : ModelNode {
     float flareRadius = 0.0f;
     TextureRefArray flareTextures;
@@ -281,7 +289,16 @@ struct BladeNode : MeshNode {
 
 class Model : public ModelGeometry {
 public:
-    // Classification bits the scene reads.
+    // Classification bits the scene reads. 0x1 and 0x40 force a gob's full
+    // update, and 0x1 also lets emitters widen the bounding sphere.
+    static constexpr std::uint16_t kClassEmitterBounds = 0x1;
+    static constexpr std::uint16_t kClassCharacter = 0x4;
+    // Pick and fade tests read the gob's fade value, not its colour alpha.
+    static constexpr std::uint16_t kClassFadeAlpha = 0x8;
+    // A hidden gob advances its animations without posing its parts.
+    static constexpr std::uint16_t kClassAnimateHidden = 0x10;
+    static constexpr std::uint16_t kClassForceUpdate = 0x40;
+    // Rooms are never picked as gobs.
     static constexpr std::uint16_t kClassRoom = 0x100;
 
     // An empty model of kind 2 with default bounds, added to the cache.
@@ -307,8 +324,9 @@ public:
 
     std::uint16_t classification = 0;
     std::uint8_t modelByte = 0;
-    // Copied into each of the model's mesh parts.
-    std::uint8_t meshPartByte = 0;
+    // The fog switch, copied into each of the model's mesh parts: 0 draws
+    // them without the scene's fog.
+    std::uint8_t meshPartByte = 1;
     Vector boundsMin{-5.0f, -5.0f, -1.0f};
     Vector boundsMax{5.0f, 5.0f, 10.0f};
     float radius = 7.0f;
@@ -334,3 +352,40 @@ private:
     std::string m_name;
     int m_references = 0;
 };
+
+// The kind tests of the node records.
+inline LightNode* AsLightNode(ModelNode* node) { return static_cast<LightNode*>(NodeOfKind(node, kNodeLight)); }
+inline EmitterNode* AsEmitterNode(ModelNode* node) { return static_cast<EmitterNode*>(NodeOfKind(node, kNodeEmitter)); }
+inline ModelNode* AsCameraNode(ModelNode* node) { return NodeOfKind(node, kNodeCamera); }
+inline ReferenceNode* AsReferenceNode(ModelNode* node)
+{
+    return static_cast<ReferenceNode*>(NodeOfKind(node, kNodeReference));
+}
+inline MeshNode* AsMeshNode(ModelNode* node) { return static_cast<MeshNode*>(NodeOfKind(node, kNodeTriMesh)); }
+inline SkinNode* AsSkinNode(ModelNode* node) { return static_cast<SkinNode*>(NodeOfKind(node, kNodeSkin)); }
+inline MeshNode* AsAnimMeshNode(ModelNode* node) { return static_cast<MeshNode*>(NodeOfKind(node, kNodeAnimMesh)); }
+inline DanglyNode* AsDanglyNode(ModelNode* node) { return static_cast<DanglyNode*>(NodeOfKind(node, kNodeDangly)); }
+inline AabbNode* AsAABBNode(ModelNode* node) { return static_cast<AabbNode*>(NodeOfKind(node, kNodeAabb)); }
+inline BladeNode* AsGlowbladeNode(ModelNode* node) { return static_cast<BladeNode*>(NodeOfKind(node, kNodeGlowblade)); }
+
+// The model a node belongs to: its own for a model's node, the owner for an
+// animation's node; null for a node of neither (a temporary node).
+Model* GetNodeModel(const ModelNode* node);
+// The node's name from its model's name table; "" without one.
+const char* GetNodeName(const ModelNode* node);
+
+// An empty node of a kind of the table (every field at its kind's default),
+// owned by the caller and given back with DestroyNodeRecord; null for a
+// word outside the table, the trigger's included (triggers make no part).
+ModelNode* CreateNodeRecord(std::uint16_t type);
+// Deletes a node CreateNodeRecord made, with the lists it owns.
+void DestroyNodeRecord(ModelNode* node);
+// Appends a controller of one key at time 0 to a node CreateNodeRecord made:
+// the target code and its value words (1 scalar, 3 vector, 4 orientation).
+void AddRestController(ModelNode* node, std::uint32_t target, const float* values, int columns);
+
+// One line of the text model form parsed into a node CreateNodeRecord made:
+// "position", "orientation" (axis and angle) and "scale" for every kind, and
+// a light's "color" and "radius", each as a controller holding the value. 1
+// when the line was understood, else 0 and the node unchanged.
+int ParseNodeProperty(ModelNode* node, const char* line);

@@ -110,10 +110,10 @@ void Camera::Update(float seconds)
     Gob::Update(seconds);
 }
 
-void Camera::UpdateTransform(int flag)
+void Camera::Render(int flag)
 {
     if (g_renderCamera != nullptr && g_renderCamera != this)
-        Gob::UpdateTransform(flag);
+        Gob::Render(flag);
 }
 
 CameraFovTransition* Camera::StartFieldOfViewTransition(int curve, float target, float duration)

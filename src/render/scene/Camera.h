@@ -63,8 +63,8 @@ public:
     void Render() override;
     // Advances the field-of-view transition, then the gob's update.
     void Update(float seconds) override;
-    // A camera's own transform step runs only while another camera renders.
-    void UpdateTransform(int flag) override;
+    // A camera draws as a gob only while another camera renders.
+    void Render(int flag) override;
 
     void SetViewport(int x, int y, int width, int height) override;
     void GetViewport(int& x, int& y, int& width, int& height) const;

@@ -1,12 +1,15 @@
-// The gob: one instance of a model placed in a scene. Gobs are tracked
+// The gob: one instance of a model placed in a scene, with its own tree of
+// parts built from the model's nodes, its transform and scale, colour shift
+// and illumination, a behaviour that can hang it on another gob, and the
+// key-event reports that carry its events to client code. Gobs are tracked
 // objects (safe pointers to them become null when they die) and are listed
 // by name in one process-wide registry that scene naming also consults.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "exobase/Quaternion.h"
@@ -15,11 +18,17 @@
 #include "render/scene/SafePointer.h"
 
 class CVorScene;
-class Scene;
+class CVorBehavior;
+class CVorObjectLightContainer;
+class CVorTexture;
+class Material;
 class Model;
 class Part;
+class PartLight;
+class Scene;
 class Gob;
-class CVorBehavior;
+struct SceneHitTest;
+struct ModelNode;
 
 // The tracked base of every scene object.
 class CVorObject : public SafePointerList<CVorObject> {
@@ -27,28 +36,59 @@ public:
     virtual ~CVorObject() = default;
 };
 
-// Something that hears a gob's events ("UpdateScenes", animation keys).
-class GobListener {
-public:
-    virtual ~GobListener() = default;
-    virtual void OnGobEvent(Gob& gob, const char* event) = 0;
+// A registered listener of a gob's events: called with the gob, the event
+// and the event's data (or the report's own data when the event has none).
+using KeyEventCallback = void (*)(Gob* gob, const char* event, void* data);
+
+struct KeyEventReport {
+    static constexpr int kNameSize = 32;
+
+    KeyEventCallback callback = nullptr;
+    // Empty or starting with '*': every event.
+    char name[kNameSize] = {};
+    void* data = nullptr;
+    // Set: also heard while the gob is inside the view volume, however far.
+    std::int32_t inViewFlag = 0;
+    // Heard while the gob's view distance is below it.
+    float maxDistance = 0.0f;
 };
 
 class Gob : public CVorObject {
 public:
+    // Names hold at most 35 characters, a number added to make them unique
+    // included.
+    static constexpr int kNameSize = 36;
+    // Part trees deeper than this are not built, searched or drawn.
+    static constexpr int kMaxPartDepth = 1000;
+    // Attach behaviour kinds of AttachToPart.
+    enum AttachKind { kAttach = 0, kAttachTranslate = 1, kAttachRotate = 2, kAttachNoOrientation = 3 };
+
+    // The name given, with a number added while a scene or another gob has
+    // it (case ignored), cut to fit; no name leaves it empty.
     explicit Gob(const char* name);
+    // Reports "Dying" first, while the gob is whole, then lets go of the
+    // scene, behaviour, parts, models, reports and textures.
     ~Gob() override;
     Gob(const Gob&) = delete;
     Gob& operator=(const Gob&) = delete;
 
-    const char* GetName() const { return m_name.c_str(); }
+    const char* GetName() const { return m_name; }
+    // The model's name; null without a model.
+    const char* GetModelName() const;
+    virtual Gob* AsModelGob() { return this; }
+    // Non-null for cameras.
+    virtual class CVorCamera* AsCameraInterface() { return nullptr; }
 
     Model* GetModel() const { return m_model; }
     // Holds one reference to the model; the previous model's is given back.
     void SetModel(Model* model);
+    Part* GetRootPart() const { return m_root; }
+    // Replaces the part tree (the old one is deleted).
+    void SetRootPart(Part* root);
 
     Scene* GetScene() const { return m_scene; }
-    // Moves the gob between scenes; null takes it out of every scene.
+    // Moves the gob between scenes (null: out of every scene) and reports
+    // "UpdateScenes"; nothing happens for the scene it is in.
     void SetScene(Scene* scene);
     int MoveToScene(Scene* scene)
     {
@@ -56,30 +96,214 @@ public:
         return 1;
     }
 
-    Part* GetRootPart() const { return m_rootPart; }
+    // ---- Per frame ----
+    // Refreshes the part summary, then, once per scene frame, runs the
+    // behaviour and poses the parts.
+    virtual void Update(float seconds);
+    // Update now even when this scene frame already ran it.
+    void ForceUpdate(float seconds);
+    // The gob's draw: its parts at its transform; records the transform it
+    // drew at.
+    virtual void Render(int flag);
+    // Draws the gob with its uniform scale applied (the blended pass).
+    virtual void DrawScaled() { Render(0); }
+    // Non-zero while the gob is shown.
+    virtual int IsShown() const { return 1; }
+    // Plays a named animation; no animation is played here (0).
+    virtual int PlayAnimation(const char* name, int flags, float speed, float start);
 
+    // ---- Models ----
+    // Loads the model of that name (a plain name: no separators, ':' or
+    // "..") whose animations are searched first; any earlier one is given
+    // back. 1, or 0 when no model of that name can be read.
+    int LoadModel(const char* name);
+    // Gives back the model LoadModel loaded.
+    void ReleaseModel();
+    Model* GetAnimationModel() const { return m_animationModel; }
+    // Builds the named cached model's tree under the named part. 1 or 0.
+    int AttachModelToPart(const char* modelName, const char* partName);
+    // Deletes the named part with its subtree, giving back the models
+    // attached under it; the root cannot go. 1 or 0.
+    int DetachModelFromPart(const char* partName);
+    // Hangs the reattachable references' gobs on the named part of another
+    // gob (or back on this gob's reference parts) and turns toward them.
+    void ReattachReferences(Gob* newParent, const char* partName);
+    // "root" (any case) gives the root; otherwise a depth-first search.
+    Part* FindPart(const char* name) const;
+    // Every part of the tree the predicate accepts (all of them for none).
+    void CollectParts(const std::function<bool(Part*)>& predicate, std::vector<Part*>& list) const;
+    // The light parts of the tree, breadth first.
+    void CollectLightParts(std::vector<PartLight*>& list) const;
+
+    // ---- Events ----
+    KeyEventReport* AddKeyEventReport(KeyEventCallback callback, const char* name, void* data,
+                                      std::int32_t inViewFlag, float maxDistance);
+    void RemoveKeyEventReport(KeyEventReport* report);
+    // Calls the matching reports from the newest; stops when a report
+    // destroys the gob. Reports removed while it runs are not called.
+    void ReportEvent(const char* event, void* data = nullptr);
+
+    // ---- Placement ----
     void SetPosition(float x, float y, float z) { m_position = {x, y, z}; }
+    void SetPosition(const Vector& position) { m_position = position; }
     void SetOrientation(const Quaternion& orientation) { m_orientation = orientation; }
     Vector GetPosition() const { return m_position; }
     Quaternion GetOrientation() const { return m_orientation; }
-
-    // Relative: scale = value x scale / base scale and the base becomes the
-    // value; absolute: scale = base x value. 0 when the gob has no model.
-    int SetScale(bool relative, float value);
+    Vector GetPreviousPosition() const { return m_previousPosition; }
+    Quaternion GetPreviousOrientation() const { return m_previousOrientation; }
+    // Without a model, 0 and nothing changes. replaceBase false: scale =
+    // base x value; true: the base becomes the value and the multiplier
+    // stays. Attached gobs take the new total as their multiplier.
+    int SetScale(bool replaceBase, float value);
     float GetScale() const { return m_scale; }
     float GetBaseScale() const { return m_baseScale; }
 
-    // The per-frame update. Records the scene frame it ran in, so that a gob
-    // reached twice in one frame (through its scene and a behaviour) only
-    // updates once.
-    virtual void Update(float seconds);
-    // The per-render step: draws the gob's parts at its transform and
-    // records the transform it drew at.
-    virtual void UpdateTransform(int flag);
-    // Draws the gob with its uniform scale applied (the blended pass).
-    virtual void DrawScaled() { UpdateTransform(0); }
-    // Non-zero while the gob is shown.
-    virtual int IsShown() const { return 1; }
+    // ---- Behaviours and attachment ----
+    // The gob owns its behaviour: a new one (or null) deletes the previous.
+    void SetBehavior(CVorBehavior* behavior);
+    // -1: the behaviour whatever its type; another id: only a behaviour of
+    // that type.
+    CVorBehavior* GetBehavior(int typeId = -1) const;
+    // Hands a setting line to the behaviour; nothing without one.
+    void SetBehaviorSetting(const char* line);
+    // Starts the gob at the parent's named part with an attach behaviour of
+    // the kind, in the parent's scene. Null, with the behaviour removed,
+    // when there is no such part.
+    CVorBehavior* AttachToPart(Gob* parent, const char* partName, int kind);
+    CVorBehavior* AttachToPartObject(Gob* parent, Part* part, int kind);
+    void AddAttachedGob(Gob* gob);
+    void RemoveAttachedGob(Gob* gob);
+    const std::vector<Gob*>& GetAttachedGobs() const { return m_attachedGobs; }
+
+    // ---- Looks ----
+    void SetColorShift(int propagate, float r, float g, float b, float a);
+    void SetIllumination(int propagate, float r, float g, float b);
+    bool HasColorShift() const { return m_hasColorShift != 0; }
+    bool HasIllumination() const { return m_hasIllumination != 0; }
+    const float* GetColorShift() const { return m_colorShift; }
+    const Vector& GetIllumination() const { return m_illumination; }
+    // The alpha that fading and picking read: the fade value for models of
+    // the fade class, else the colour shift's.
+    float GetEffectiveAlpha() const;
+    float GetFadeAlpha() const { return m_fadeAlpha; }
+    void SetFadeAlpha(float alpha) { m_fadeAlpha = alpha; }
+    void DisableFog() { SetFog(0); }
+    void EnableFog() { SetFog(1); }
+    void SetLightPriority(std::int32_t priority);
+    float GetMaxLightRadius() const;
+    void ShowBoundingBox(const Vector& colour)
+    {
+        m_showBounds = 1;
+        m_boundsColor = colour;
+    }
+    void HideBoundingBox() { m_showBounds = 0; }
+    bool IsShowingBounds() const { return m_showBounds != 0; }
+    const Vector& GetBoundsColor() const { return m_boundsColor; }
+    void SetColorTable(std::int32_t count, const float* triples);
+
+    // ---- Bounds and hit tests ----
+    void GetBoundingBox(Vector& boxMin, Vector& boxMax) const
+    {
+        boxMin = m_boundsMin;
+        boxMax = m_boundsMax;
+    }
+    void GetUpdatedBoundingBox(Vector& boxMin, Vector& boxMax);
+    void GetUpdatedBoundingSphere(Vector& centre, float& radius);
+    // The box of the mesh vertices in the gob's axes, scale included; the
+    // inverted box (10000 ... -10000) when there are none.
+    virtual void ComputeBoundingBox();
+    virtual void ComputeBoundingSphere();
+    const Vector& GetBoundsCentre() const { return m_boundsCentre; }
+    float GetBoundsRadius() const { return m_boundsRadius; }
+    // The segment tests: the gob when hit (the nearest hit in the record
+    // and outPoint), else null. A null record uses the default one.
+    Gob* IntersectSegment(Vector* outPoint, SceneHitTest* record, const Vector& start, const Vector& end);
+    Gob* IntersectPartSegment(Part* part, Vector* outPoint, SceneHitTest* record, const Vector& start,
+                              const Vector& end);
+    Gob* IntersectSegmentSimple(Vector* outPoint, const Vector& start, const Vector& end)
+    {
+        return IntersectSegment(outPoint, nullptr, start, end);
+    }
+    void SetNoPick(std::uint8_t noPick) { m_noPick = noPick; }
+    std::uint8_t GetNoPick() const { return m_noPick; }
+    void SetNoCollision() { m_noCollision = 1; }
+    void ClearNoCollision() { m_noCollision = 0; }
+    std::uint8_t GetNoCollision() const { return m_noCollision; }
+    // Each answers 1, or 0 when there is no part of that name.
+    int SetPartWorldTransform(const char* partName, const Vector& position, const Quaternion& orientation);
+    int GetPartWorldTransform(const char* partName, Vector* position, Quaternion* orientation) const;
+    int SetPartLocalTransform(const char* partName, const Vector& position, const Quaternion& orientation);
+    int GetPartLocalTransform(const char* partName, Vector* position, Quaternion* orientation) const;
+    // The world position of the part "cutscenedummy"; the origin without it.
+    Vector GetCutsceneDummyPosition() const;
+
+    // ---- Flags ----
+    void SetUpdateWhenHidden() { m_updateWhenHidden = 1; }
+    void ClearUpdateWhenHidden() { m_updateWhenHidden = 0; }
+    std::uint8_t GetUpdateWhenHidden() const { return m_updateWhenHidden; }
+    // Sets the flag and reports "propagateviewvolume".
+    void SetViewVolumeFlag();
+    void ClearViewVolumeFlag() { m_viewVolumeFlag = 0; }
+    std::uint8_t GetViewVolumeFlag() const { return m_viewVolumeFlag; }
+    void SetKeepAnimating() { m_keepAnimating = 1; }
+    void ClearKeepAnimating() { m_keepAnimating = 0; }
+    std::uint8_t GetKeepAnimating() const { return m_keepAnimating; }
+    void SetAnchorOnDummy() { m_anchorOnDummy = 1; }
+    void ClearAnchorOnDummy() { m_anchorOnDummy = 0; }
+    bool IsAnchoredOnDummy() const { return m_anchorOnDummy != 0; }
+    void SetDeferredDraw(std::uint8_t deferred) { m_deferredDraw = deferred; }
+    std::uint8_t GetDeferredDraw() const { return m_deferredDraw; }
+    void SetStreakFactor(float factor) { m_streakFactor = factor; }
+    float GetStreakFactor() const { return m_streakFactor; }
+    void SetSceneEffectFlag() { m_sceneEffectFlag = 1; }
+    void ClearSceneEffectFlag() { m_sceneEffectFlag = 0; }
+    std::int16_t GetSceneEffectFlag() const { return m_sceneEffectFlag; }
+    // Sets the model's animate-hidden class (shared by its gobs).
+    void SetModelAnimateHidden();
+    void SetAuxFlagA(std::uint8_t value) { m_auxFlagA = value; }
+    std::uint8_t GetAuxFlagA() const { return m_auxFlagA; }
+    void SetWindDisturbance(std::uint8_t enable, float a, float radius, float strength);
+    bool IsAnimating() const { return m_animating != 0; }
+    bool ArePartsPosed() const { return m_partsPosed != 0; }
+    float GetViewDistance() const { return m_viewDistance; }
+    void SetViewDistance(float distance) { m_viewDistance = distance; }
+
+    // ---- The part summary ----
+    void MarkPartSummaryDirty() { m_summaryDirty = 1; }
+    bool IsPartSummaryDirty() const { return m_summaryDirty != 0; }
+    // Recomputed when marked dirty: the shared material, whether there are
+    // meshes and translucent meshes, each part's geometry flag, the sphere.
+    void RefreshPartSummary();
+    std::uint8_t HasOneMaterial() const { return m_oneMaterial; }
+    Material* GetSharedMaterial() const { return m_sharedMaterial; }
+    std::uint8_t HasMeshes() const { return m_hasMeshes; }
+    std::uint8_t HasTranslucentParts() const { return m_hasTranslucentParts; }
+    std::uint8_t IsVertexAnimated() const { return m_vertexAnimated; }
+    void SetVertexAnimated() { m_vertexAnimated = 1; }
+
+    // ---- Lights ----
+    CVorObjectLightContainer& GetLights() { return *m_lights; }
+    // A light part made for this gob: dynamic lights mark the gob, static
+    // ones join its static lights.
+    void AddLightPart(PartLight* light);
+    void ForgetStaticLight(const PartLight* light);
+    const std::vector<PartLight*>& GetStaticLights() const { return m_staticLights; }
+    std::int32_t HasDynamicLights() const { return m_hasDynamicLights; }
+    void SetHasSkinParts() { m_hasSkinParts = 1; }
+    std::uint8_t HasSkinParts() const { return m_hasSkinParts; }
+
+    // ---- Owner's data ----
+    void* GetUserPointer() const { return m_userPointer; }
+    void SetUserPointer(void* pointer) { m_userPointer = pointer; }
+    std::int32_t GetUserValue() const { return m_userValue; }
+    void SetUserValue(std::int32_t value) { m_userValue = value; }
+    void CopyUserData(const Gob& other)
+    {
+        m_userPointer = other.m_userPointer;
+        m_userValue = other.m_userValue;
+    }
+
+    // ---- Debug display ----
     // The debug circles the scene draws around the gob: its personal radius
     // and a second one.
     void SetDebugCircle(bool on, float personalRadius, float secondRadius)
@@ -91,56 +315,142 @@ public:
     bool GetDebugCircle() const { return m_debugCircle; }
     float GetPersonalRadius() const { return m_personalRadius; }
     float GetSecondRadius() const { return m_secondRadius; }
-    // Non-null for cameras.
-    virtual class CVorCamera* AsCameraInterface() { return nullptr; }
-
-    // The gob owns its behaviour: a new one (or null) deletes the previous.
-    void SetBehavior(CVorBehavior* behavior);
-    CVorBehavior* GetBehavior() const { return m_behavior.get(); }
+    // The path the gob's owner reports for the debug display.
+    CVorPathInfo& GetPathInfo() { return m_pathInfo; }
 
     bool GetSkipSceneUpdate() const { return m_skipSceneUpdate; }
     void SetSkipSceneUpdate(bool skip) { m_skipSceneUpdate = skip; }
 
-    // The path the gob's owner reports for the debug display.
-    CVorPathInfo& GetPathInfo() { return m_pathInfo; }
-
-    void AddListener(GobListener* listener);
-    void RemoveListener(GobListener* listener);
-    // Tells every listener; a listener may remove itself or others while it
-    // is told, and none is told twice or skipped.
-    void ReportEvent(const char* event);
-
 protected:
-    // Whether the update of this scene frame has already run.
+    // Whether the update of this scene frame is still to run (and marks it
+    // run).
     bool BeginFrameUpdate();
 
 private:
-    std::string m_name;
+    void ChooseName(const char* name);
+    // The segment test of the whole tree at the gob's scale, or of one
+    // part's subtree unscaled with the pick scale.
+    Gob* IntersectFrom(Part* part, bool wholeTree, Vector* outPoint, SceneHitTest* record, const Vector& start,
+                       const Vector& end);
+    void SetFog(std::uint8_t enabled);
+    // Tells whether the report hears an event now.
+    bool ReportHears(const KeyEventReport& report, const char* event) const;
+
+    char m_name[kNameSize] = {};
     Model* m_model = nullptr;
+    Model* m_animationModel = nullptr;
     Scene* m_scene = nullptr;
-    Part* m_rootPart = nullptr;
+    Part* m_root = nullptr;
     Vector m_position;
     Quaternion m_orientation;
     Vector m_previousPosition;
+    Quaternion m_previousOrientation;
     float m_scale = 1.0f;
     float m_baseScale = 1.0f;
-    bool m_firstUpdate = true;
+
+    std::uint8_t m_updateWhenHidden = 0;
+    std::uint8_t m_viewVolumeFlag = 1;
+    std::uint8_t m_keepAnimating = 0;
+    std::uint8_t m_anchorOnDummy = 0;
+    std::uint8_t m_partsPosed = 0;
+    std::uint8_t m_firstUpdatePending = 1;
+    std::uint8_t m_animating = 0;
+    std::uint8_t m_deferredDraw = 0;
+    std::uint8_t m_auxFlagA = 0;
+    std::uint8_t m_noCollision = 0;
+    std::uint8_t m_noPick = 0;
+    std::uint8_t m_showBounds = 0;
+    std::uint8_t m_windDisturbance = 0;
+    float m_windValueA = 0.0f;
+    float m_windRadius = 0.0f;
+    float m_windStrength = 0.0f;
+    std::int16_t m_sceneEffectFlag = 1;
+    std::int16_t m_hasColorShift = 0;
+    std::int16_t m_hasIllumination = 0;
+    float m_colorShift[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_fadeAlpha = 1.0f;
+    Vector m_illumination;
+    float m_viewDistance = 0.0f;
+    float m_streakFactor = 1.5f;
+    std::int32_t m_colorTableIndex = 0;
+    std::int32_t m_colorTableSize = 0;
+
+    Vector m_boundsMin{0.0f, 0.0f, 0.0f};
+    Vector m_boundsMax{1.0f, 1.0f, 1.0f};
+    Vector m_boundsCentre;
+    float m_boundsRadius = 1.0f;
+    Vector m_boundsColor{0.0f, 0.0f, 1.0f};
+
+    std::uint8_t m_oneMaterial = 0;
+    std::uint8_t m_hasMeshes = 0;
+    std::uint8_t m_summaryDirty = 0;
+    std::uint8_t m_hasTranslucentParts = 0;
+    std::uint8_t m_vertexAnimated = 0;
+    std::uint8_t m_hasSkinParts = 0;
+    Material* m_sharedMaterial = nullptr;
+
+    std::vector<Model*> m_attachedModels;
+    std::vector<Part*> m_attachedRoots;
+    std::vector<Gob*> m_attachedGobs;
+    std::unique_ptr<CVorBehavior> m_behavior;
+    std::vector<std::unique_ptr<KeyEventReport>> m_reports;
+    // The reports an event is still to reach, while one is being reported.
+    std::vector<KeyEventReport*>* m_reporting = nullptr;
+    std::unique_ptr<CVorObjectLightContainer> m_lights;
+    std::vector<PartLight*> m_staticLights;
+    std::int32_t m_hasDynamicLights = 0;
+
+    void* m_userPointer = nullptr;
+    std::int32_t m_userValue = 0;
     bool m_skipSceneUpdate = false;
     bool m_debugCircle = false;
     float m_personalRadius = 0.0f;
     float m_secondRadius = 0.0f;
-    std::uint32_t m_lastSceneFrame = 0;
-    std::vector<GobListener*> m_listeners;
-    std::vector<GobListener*>* m_reporting = nullptr;
-    std::unique_ptr<CVorBehavior> m_behavior;
+    std::int32_t m_lastSceneFrame = -1;
     CVorPathInfo m_pathInfo;
+
+    friend Gob* CreateModelGob(const char*, const char*, std::FILE*, std::FILE*);
 };
 
 // Binary search of the name registry, without regard to case.
 Gob* FindGobByName(const char* name);
+// Every light part leaves every gob's static lights.
+void ForgetStaticLightInAllGobs(const PartLight* light);
+
+// Deletes the gob once the event reports and gob updates running now have
+// ended (at once when none runs): a gob deleted from inside them would pull
+// the report list or the update out from under its caller.
+void DeleteGobWhenSafe(Gob* gob);
+
+// While one lives, DeleteGobWhenSafe waits; the last to end deletes what
+// waited. Event reports and gob updates hold one.
+class GobDeletionGuard {
+public:
+    GobDeletionGuard();
+    ~GobDeletionGuard();
+    GobDeletionGuard(const GobDeletionGuard&) = delete;
+    GobDeletionGuard& operator=(const GobDeletionGuard&) = delete;
+};
 
 // A gob showing the model found by name through the model cache, or read
 // from the two open files (vertexFile may be null); it holds a reference to
-// the model. An empty or null gob name names it after the model, numbered
-// when that name is taken. Null when the model cannot be made.
+// the model, its part tree is built, its reference nodes have their gobs and
+// it has had its first update. An empty or null gob name names it after the
+// model. Null when the model cannot be made.
 Gob* CreateModelGob(const char* modelName, const char* gobName, std::FILE* modelFile, std::FILE* vertexFile);
+
+// The part tree of a node's subtree for the gob (null for a node without a
+// part kind); each part takes its node's rest values. Subtrees deeper than
+// Gob::kMaxPartDepth are left out.
+Part* BuildPartTree(ModelNode* node, Gob* gob);
+// The same, with the tree finished.
+Part* BuildPartTreeAndFinish(ModelNode* node, Gob* gob);
+// Materials and vertex primitives for the mesh parts of a subtree.
+void SetUpMeshParts(Gob* gob, Part* part);
+// The gobs of the reference parts of a subtree.
+void CreateReferenceGobs(Gob* gob, Part* part);
+// Depth-first search below and including the part, case ignored.
+Part* FindPartInTree(Part* part, const char* name);
+// "gob part property-line": the property line applied to the named part of
+// the named gob. 1, or 0 for a line that does not parse or names nothing.
+int ApplyNodeSettingLine(const char* line);

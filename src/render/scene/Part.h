@@ -1,9 +1,14 @@
-// A part of a gob's part tree, standing for one node of its model. The
-// kinds (meshes, lights, emitters, ...) derive from it and answer the typed
-// casts for themselves.
+// A part of a gob's part tree: the gob's own instance of one node of its
+// model. The model's node tree is shared and never changes; the part holds
+// what differs between instances: its animated local transform and values,
+// its material and buffers, and its links to its parent and gob. One class
+// per node kind answers the typed queries for itself; the mesh family lives
+// in PartTriMesh.h.
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -11,64 +16,143 @@
 #include "exobase/Vector.h"
 
 class Gob;
+class Material;
 class PartLight;
+class PartCamera;
+class PartTriMesh;
+class PartAnimMesh;
 class PartEmitter;
+class PartReference;
+class PartAABB;
+class PartDanglyMesh;
+class PartSkin;
 struct ModelNode;
 struct LightNode;
+struct SceneHitTest;
 
 class Part {
 public:
-    explicit Part(ModelNode* node) : m_node(node) {}
+    // The part of a node: zero position, identity orientation, scale 1 and
+    // no links; the tree builder places it and links it.
+    explicit Part(ModelNode* node);
+    // Deletes the children, last first, and the material.
     virtual ~Part();
     Part(const Part&) = delete;
     Part& operator=(const Part&) = delete;
 
-    ModelNode* GetNode() const { return m_node; }
-    Part* GetParent() const { return m_parent; }
-    Gob* GetGob() const { return m_gob; }
-    void SetGob(Gob* gob) { m_gob = gob; }
-
-    const std::vector<Part*>& GetChildren() const { return m_children; }
-    // Takes ownership of the child.
+    ModelNode* GetNode() const { return node; }
+    // The node's name from its model's name table ("" without one).
+    virtual const char* GetName() const;
+    const std::vector<Part*>& GetChildren() const { return children; }
+    Part* GetParent() const { return parent; }
+    Gob* GetGob() const { return gob; }
+    void SetGob(Gob* owner) { gob = owner; }
+    // Takes ownership of the child and becomes its parent.
     void AddChild(Part* child);
+    // Takes the child out of the children (its last occurrence) without
+    // deleting it; false when it is not one of them.
+    bool RemoveChild(Part* child);
 
-    // The part's place relative to its parent (scale 1 from construction).
-    void SetLocalTransform(const Vector& position, const Quaternion& orientation, float scale = 1.0f)
+    // The part's place relative to its parent.
+    void SetLocalTransform(const Vector& localPosition, const Quaternion& localOrientation, float localScale = 1.0f)
     {
-        m_position = position;
-        m_orientation = orientation;
-        m_scale = scale;
+        position = localPosition;
+        orientation = localOrientation;
+        scale = localScale;
     }
-    // The world pose: the parent chain's scale, orientation and position,
-    // then the gob's scale (when not 1), orientation and position. A part of
-    // no gob answers its place relative to its parent.
-    void GetWorldTransform(Vector& position, Quaternion& orientation) const;
+    // The world pose: each part up the chain scales the offset below it by
+    // its own scale, turns it and adds its position; then the gob's scale
+    // (when not 1), orientation and position. A part of no gob answers its
+    // local transform.
+    virtual void GetWorldTransform(Vector& outPosition, Quaternion& outOrientation) const;
+    // The inverse for unit scales: a world point and orientation into this
+    // part's space.
+    virtual void ToLocalSpace(Vector& point, Quaternion& pointOrientation) const;
+
+    // The segment test of the subtree. start and end are in the parent's
+    // space and end is shortened at every hit, so that only nearer hits
+    // follow; answers the part hit last (the nearest) or null.
+    virtual Part* IntersectSegment(Vector& end, SceneHitTest& record, const Vector& start, float parentScale);
+    // The kind's own test in part space: 0 miss, 1 hit, a box face number,
+    // or -1 for a start inside the box.
+    virtual int IntersectLocalSegment(const Vector& start, Vector& end, Vector* outPoint, SceneHitTest& record,
+                                      float partScale);
+    // Grows the box (in gob axes) by the mesh vertices of the subtree.
+    virtual void AccumulateBoundingBox(Vector& boxMin, Vector& boxMax, float parentScale) const;
+    // The sphere of the subtree in this part's space.
+    virtual void AccumulateBoundingSphere(Vector& centre, float& radius) const;
 
     virtual PartLight* AsLight() { return nullptr; }
+    virtual PartCamera* AsCamera() { return nullptr; }
+    virtual PartTriMesh* AsTriMesh() { return nullptr; }
+    virtual PartAnimMesh* AsAnimMesh() { return nullptr; }
     virtual PartEmitter* AsEmitter() { return nullptr; }
+    virtual PartReference* AsReference() { return nullptr; }
+    virtual PartAABB* AsAABB() { return nullptr; }
+    virtual PartDanglyMesh* AsDanglyMesh() { return nullptr; }
+    virtual PartSkin* AsSkin() { return nullptr; }
+    // The plain node's part (and the emitter's) answers itself.
+    virtual Part* AsPlainNode() { return this; }
 
-    // The per-frame step of an animated part.
+    // The per-frame update of the part's kind.
     virtual void Tick(float /*seconds*/) {}
+    // After the tree is built: each child finishes its subtree.
+    virtual void FinishTree();
+    virtual Vector GetDisplacement() const { return {}; }
+    // Prints the byte positions of the part's fields.
+    virtual void Dump() const;
 
     // Where a controller's rest value lies in the node records, from its
     // position in the binary form's node: position 16 and orientation 28
     // move, negative values stay, anything else becomes -1.
     static std::int16_t GetDefaultOffset64(std::int16_t offset);
+    // The number of parts alive (the client's frame statistics read it).
+    static std::int32_t GetLivePartCount();
 
-private:
-    ModelNode* m_node = nullptr;
-    Part* m_parent = nullptr;
-    Gob* m_gob = nullptr;
-    std::vector<Part*> m_children;
-    Vector m_position;
-    Quaternion m_orientation;
-    float m_scale = 1.0f;
+    ModelNode* node = nullptr;
+    Vector position;
+    Quaternion orientation;
+    float scale = 1.0f;
+    std::uint32_t partNumber = 0;
+    // This part or a descendant is a mesh part (the part summary sets it).
+    std::uint8_t hasGeometry = 0;
+    std::vector<Part*> children;
+    Part* parent = nullptr;
+    Gob* gob = nullptr;
+    std::unique_ptr<Material> material;
+    // Set once the transform was placed explicitly; animation leaves it.
+    std::int32_t transformSet = 0;
+
+protected:
+    void DumpPartFields() const;
+    // Prints the title and the byte positions of the fields in the record.
+    static void PrintFieldPositions(const char* title, const void* record, std::initializer_list<const void*> fields);
+};
+
+// A camera node's part.
+class PartCamera : public Part {
+public:
+    explicit PartCamera(ModelNode* cameraNode) : Part(cameraNode) {}
+    PartCamera* AsCamera() override { return this; }
+    Part* AsPlainNode() override { return nullptr; }
+};
+
+// A reference node's part: holds the gob made of the referenced model,
+// which hangs on this part and dies with it.
+class PartReference : public Part {
+public:
+    explicit PartReference(ModelNode* referenceNode) : Part(referenceNode) {}
+    ~PartReference() override;
+    PartReference* AsReference() override { return this; }
+    Part* AsPlainNode() override { return nullptr; }
+
+    Gob* childGob = nullptr;
 };
 
 // A particle emitter part: moves and draws its particles.
 class PartEmitter : public Part {
 public:
-    explicit PartEmitter(ModelNode* node) : Part(node) {}
+    explicit PartEmitter(ModelNode* emitterNode) : Part(emitterNode) {}
     // Leaves the frame's emitter list.
     ~PartEmitter() override;
 
@@ -77,6 +161,8 @@ public:
     virtual void Update(float /*seconds*/) {}
     // Draws the particles inside the scene's emitter pass.
     virtual void Render() {}
+    // How far the particles reach; the bounding sphere reads it.
+    virtual float GetExtent() const { return 0.0f; }
 };
 
 // A light part: a point light of a gob or a room, which the scene's light
@@ -84,11 +170,15 @@ public:
 // node's; the animated ones (colour, radius, multiplier) change with it.
 class PartLight : public Part {
 public:
-    explicit PartLight(ModelNode* node);
-    // Leaves every gob's object light set.
+    // With a gob: a dynamic light (or one that lights moving objects) marks
+    // the gob as having dynamic lights, and a static one joins its static
+    // lights.
+    explicit PartLight(ModelNode* lightNode, Gob* owner = nullptr);
+    // Leaves every gob's object light set and its gob's static lights.
     ~PartLight() override;
 
     PartLight* AsLight() override { return this; }
+    Part* AsPlainNode() override { return nullptr; }
     // The node as a light node, or null when it is none.
     const LightNode* GetLightNode() const;
     // The priority that ranks the light: its own, else the node's.
@@ -115,3 +205,11 @@ public:
     float shadowFade = 0.0f;
     Vector worldPosition;
 };
+
+// The part of a node's kind, chosen by its whole type word; null for a word
+// outside the kinds (a trigger's among them).
+Part* CreatePartForNode(ModelNode* node, Gob* gob);
+
+// Visits the part and its subtree in pre-order, children in order, no
+// deeper than the part trees are built.
+void VisitPartTree(Part* part, const std::function<void(Part*)>& visit);

@@ -576,7 +576,7 @@ void Scene::LightAndDrawGob(Gob* gob)
     m_lightManager->ApplyLightsNearPoint(gob->GetPosition());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    gob->UpdateTransform(0);
+    gob->Render(0);
 }
 
 void Scene::RenderSortedGobs()
@@ -632,7 +632,7 @@ void Scene::RenderGobsWithLights()
     std::vector<Gob*>& gobs = FrameSecondGobs();
     for (std::size_t i = 0; i < gobs.size(); ++i) {
         m_lightManager->ApplyLightsNearPoint(gobs[i]->GetPosition());
-        gobs[i]->UpdateTransform(0);
+        gobs[i]->Render(0);
     }
 }
 
@@ -672,7 +672,7 @@ void Scene::MarkGobStencil()
     glStencilFunc(GL_ALWAYS, 1, 255);
     std::vector<Gob*>& gobs = FrameMarkedGobs();
     for (std::size_t i = 0; i < gobs.size(); ++i)
-        gobs[i]->UpdateTransform(0);
+        gobs[i]->Render(0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(255);
     glDisable(GL_STENCIL_TEST);
@@ -739,7 +739,7 @@ void Scene::RenderWithoutRooms()
     for (std::size_t i = 0; i < m_gobs.size(); ++i) {
         Gob* gob = m_gobs[i];
         m_lightManager->ApplyLightsNearPoint(gob->GetPosition());
-        gob->UpdateTransform(0);
+        gob->Render(0);
     }
 }
 
@@ -941,8 +941,7 @@ int Scene::UseVisibility()
 int Scene::IntersectSegment(Vector* point, SceneHitTest* hitTest, float startX, float startY, float startZ,
                             float endX, float endY, float endZ)
 {
-    static SceneHitTest defaultHitTest;
-    SceneHitTest& test = hitTest != nullptr ? *hitTest : defaultHitTest;
+    SceneHitTest& test = hitTest != nullptr ? *hitTest : GetDefaultSceneHitTest();
     test.ClearResult();
     // The rooms' contents and then the gobs are tested here, each hit
     // shortening the segment, once rooms and gobs answer segment tests.

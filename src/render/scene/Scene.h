@@ -98,6 +98,11 @@ public:
     float GetFogDensity() const { return m_fogDensity; }
 
     void SetAmbientColor(float red, float green, float blue) { m_ambientColor = {red, green, blue}; }
+    // While off, attach behaviours only copy their part's transform and do
+    // not update the gobs they depend on first.
+    void EnableBehaviorUpdates() { m_behaviorUpdates = 1; }
+    void DisableBehaviorUpdates() { m_behaviorUpdates = 0; }
+    std::uint8_t AreBehaviorUpdatesOn() const { return m_behaviorUpdates; }
     void AddPartLightsAndEmitters(Part* part);
     void RemovePartLightsAndEmitters(Part* part);
     RoomNode* GetRoom(int index) const;
@@ -228,6 +233,7 @@ private:
     RoomNode* m_currentRoom = nullptr;
     std::int16_t m_drawAllRooms = 1;
     std::uint8_t m_motionEnabled = 1;
+    std::uint8_t m_behaviorUpdates = 1;
     SafePointer<CVorTexture> m_filmNoiseTexture;
     SafePointer<CVorTexture> m_distortionTexture;
     std::vector<Gob*> m_cameras;

@@ -71,13 +71,31 @@ struct SceneHitTest {
     std::int32_t faceIndex = -1;
     Vector hitNormal;
     std::int32_t resultWords[2] = {0, 0};
+    // The part hit last (a Part of the hit gob).
     void* hitPart = nullptr;
     RoomNode* hitRoom = nullptr;
     // When set, a part whose box contains the segment's start is not hit.
     std::int32_t skipInsideStart = 0;
+    // callerFlags non-zero: mesh parts are tested by their boxes only;
+    // skipFaded: gobs faded to 0.25 or less are passed through;
+    // skipFlaggedGobs: gobs marked not to be picked are passed through.
     std::uint8_t excludeClasses = 0;
     std::uint8_t skipFaded = 1;
     std::uint8_t skipFlaggedGobs = 0;
     std::uint8_t gobsOnly = 0;
     std::uint8_t includeClass1 = 0;
 };
+
+// The record of the tests given none.
+SceneHitTest& GetDefaultSceneHitTest();
+
+// The margin the client frame sets each frame: mesh box tests widen their
+// boxes by it on every side.
+const Vector& GetMeshPickMargin();
+void SetMeshPickMargin(const Vector& margin);
+// The minigames' pick scale: a part segment test pulls its segment toward
+// the gob's sphere centre by 1 / scale (1 at start).
+float GetPickScale();
+void SetPickScale(float scale);
+// The name of the part hit last by any segment test ("" before any).
+const char* GetLastHitPartName();

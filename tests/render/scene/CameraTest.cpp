@@ -20,9 +20,9 @@ namespace {
 class QuadGob : public Gob {
 public:
     QuadGob() : Gob("camera_test_quad") {}
-    void UpdateTransform(int flag) override
+    void Render(int flag) override
     {
-        Gob::UpdateTransform(flag);
+        Gob::Render(flag);
         DeviceTest::PlainDrawingStateKeepingMatrices();
         glDisable(GL_ALPHA_TEST);
         const GLRender::ColouredVertex quad[4] = {{{-1, -1, -4}, {255, 255, 255, 255}},

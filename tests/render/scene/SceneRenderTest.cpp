@@ -39,9 +39,9 @@ public:
         : Gob(name), m_colour{red, green, blue, 255}
     {
     }
-    void UpdateTransform(int flag) override
+    void Render(int flag) override
     {
-        Gob::UpdateTransform(flag);
+        Gob::Render(flag);
         g_drawLog.push_back(GetName());
         if (m_colour[0] == 0 && m_colour[1] == 0 && m_colour[2] == 0)
             return;
