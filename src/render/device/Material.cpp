@@ -144,6 +144,14 @@ void Material::SetTexture(int slot, CVorTexture* texture)
         Replace(slot, texture);
 }
 
+void Material::SetSecondPass(std::uint32_t source, std::uint32_t destination)
+{
+    m_sourceBlend.resize(2, kBlendSourceAlpha);
+    m_destinationBlend.resize(2, kBlendOneMinusSourceAlpha);
+    m_sourceBlend[1] = source;
+    m_destinationBlend[1] = destination;
+}
+
 std::uint32_t Material::GetSourceBlend(int pass) const
 {
     return pass >= 0 && pass < GetPassCount() ? m_sourceBlend[pass] : kBlendSourceAlpha;

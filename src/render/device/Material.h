@@ -99,6 +99,9 @@ public:
     CVorTexture* GetTexture(int slot) const;
     void SetTexture(int slot, CVorTexture* texture);
     int GetPassCount() const { return static_cast<int>(m_sourceBlend.size()); }
+    // Exactly two passes, the first kept and the second blending with the
+    // indices given (an overlay drawn over the material).
+    void SetSecondPass(std::uint32_t source, std::uint32_t destination);
     std::uint32_t GetSourceBlend(int pass) const;
     std::uint32_t GetDestinationBlend(int pass) const;
     bool IsDecal() const { return m_decal != 0; }

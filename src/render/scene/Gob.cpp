@@ -16,6 +16,7 @@
 #include "render/scene/Part.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
+#include "render/textures/Texture.h"
 
 namespace {
 
@@ -132,6 +133,9 @@ Gob::~Gob()
     SetModel(nullptr);
     ReleaseModel();
     m_reports.clear();
+    CVorTexture* overrideTexture = m_overrideTexture.Get();
+    m_overrideTexture.Clear();
+    CVorTexture::ReleaseIfUnused(overrideTexture);
     auto& gobs = Registry();
     const auto found = std::find(gobs.begin(), gobs.end(), this);
     if (found != gobs.end())
@@ -152,15 +156,6 @@ void Gob::SetModel(Model* model)
     if (m_model != nullptr)
         m_model->ReleaseReference();
     m_model = model;
-}
-
-void Gob::SetRootPart(Part* root)
-{
-    if (root == m_root)
-        return;
-    delete m_root;
-    m_root = root;
-    m_summaryDirty = 1;
 }
 
 void Gob::SetScene(Scene* scene)

@@ -83,8 +83,6 @@ public:
     // Holds one reference to the model; the previous model's is given back.
     void SetModel(Model* model);
     Part* GetRootPart() const { return m_root; }
-    // Replaces the part tree (the old one is deleted).
-    void SetRootPart(Part* root);
 
     Scene* GetScene() const { return m_scene; }
     // Moves the gob between scenes (null: out of every scene) and reports
@@ -200,6 +198,35 @@ public:
     bool IsShowingBounds() const { return m_showBounds != 0; }
     const Vector& GetBoundsColor() const { return m_boundsColor; }
     void SetColorTable(std::int32_t count, const float* triples);
+
+    // ---- Textures ----
+    // Points every material's base texture at the name and data; an empty
+    // name resets each from the data and answers 0.
+    int ReplaceTexture(const char* name, const char* data);
+    // Layer values (at most 256 are used) on every mesh's base texture.
+    int ApplyLayeredTexture(const char* name, const char* layeredName, int count, const std::uint16_t* values);
+    // The same on the materials of one part's subtree; 0 without the part.
+    int ApplyLayeredTextureToPart(const char* partName, const char* layeredName, int count,
+                                  const std::uint16_t* values);
+    // Every mesh's base texture back to its node's.
+    int ReloadMaterials();
+    // The most a textured mesh's texture is downsampled: the number of
+    // meshes changed, 0 when n is already the value.
+    int SetTextureDownsampleMax(int n);
+    // Reads again the textures of that name the meshes show, with their
+    // texture info: 1 when there was one.
+    int ReloadTexture(const char* name, const char* data);
+    // The texture every mesh takes as its environment map; an unavailable
+    // one is refused (0) and the old one kept.
+    int SetOverrideTexture(const char* name);
+    CVorTexture* GetOverrideTexture() const { return m_overrideTexture.Get(); }
+    // A second pass of every material with the texture, blended as its
+    // texture info says ("blending additive" or "punchthrough").
+    void SetOverlayTexture(const char* name, float value);
+    void ClearOverlayTexture();
+    bool IsOverlayActive() const { return m_overlayActive != 0; }
+    float GetOverlayValue() const { return m_overlayValue; }
+    std::uint8_t GetTextureDownsampleMax() const { return m_downsampleMax; }
 
     // ---- Bounds and hit tests ----
     void GetBoundingBox(Vector& boxMin, Vector& boxMax) const
@@ -333,6 +360,11 @@ private:
     Gob* IntersectFrom(Part* part, bool wholeTree, Vector* outPoint, SceneHitTest* record, const Vector& start,
                        const Vector& end);
     void SetFog(std::uint8_t enabled);
+    // Every part's material once, in pre-order.
+    std::vector<Material*> CollectMaterials(Part* from) const;
+    // Marks every material's base texture for loading while an override
+    // texture is set.
+    void MarkBaseTexturesPending(const std::vector<Material*>& materials) const;
     // Tells whether the report hears an event now.
     bool ReportHears(const KeyEventReport& report, const char* event) const;
 
@@ -388,6 +420,11 @@ private:
     std::uint8_t m_vertexAnimated = 0;
     std::uint8_t m_hasSkinParts = 0;
     Material* m_sharedMaterial = nullptr;
+
+    SafePointer<CVorTexture> m_overrideTexture;
+    std::uint8_t m_overlayActive = 0;
+    float m_overlayValue = 0.0f;
+    std::uint8_t m_downsampleMax = 1;
 
     std::vector<Model*> m_attachedModels;
     std::vector<Part*> m_attachedRoots;

@@ -11,6 +11,9 @@
 #include "render/models/Model.h"
 #include "render/models/ModelCache.h"
 #include "render/models/ModelTestSupport.h"
+#include "render/device/Material.h"
+#include "render/scene/Gob.h"
+#include "render/scene/Part.h"
 #include "render/textures/ResourceProviders.h"
 #include "render/textures/Texture.h"
 #include "render/textures/TextureTestSupport.h"
@@ -130,6 +133,36 @@ TEST_F(DemoModelsTest, TheQuayAndChestTexturesLoadThroughTheProviders)
         held.Clear();
         CVorTexture::ReleaseIfUnused(reference);
     }
+}
+
+} // namespace
+
+namespace {
+
+// A gob of the demo's chest wears its wood and iron, read through the
+// providers.
+TEST_F(DemoModelsTest, TheChestsGobWearsItsTextures)
+{
+    const SavedTextureHooks savedHooks;
+    InstallResourceProviders();
+    std::unique_ptr<Gob> chest(CreateModelGob("tw_chest", nullptr, nullptr, nullptr));
+    ASSERT_NE(chest, nullptr);
+    struct Case {
+        const char* part;
+        const char* texture;
+    };
+    for (const Case& c : {Case{"tw_chest_box", "tw_chest_wood"}, Case{"tw_chest_lid", "tw_chest_iron"}}) {
+        const Part* part = chest->FindPart(c.part);
+        ASSERT_NE(part, nullptr) << c.part;
+        CVorTexture* base = part->material->GetTexture(Material::kBaseTexture);
+        ASSERT_NE(base, nullptr) << c.part;
+        EXPECT_STREQ(base->GetName(), c.texture);
+        CVorTextureBasic* data = base->Resolve()->GetData();
+        data->LoadPixels();
+        EXPECT_FALSE(data->missing) << c.texture;
+    }
+    chest.reset();
+    EXPECT_EQ(FindCachedModel("tw_chest"), nullptr);
 }
 
 } // namespace
