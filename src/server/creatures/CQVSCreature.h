@@ -966,6 +966,11 @@ public:
     // (CQVSCreature_Vitals.cpp).
     // The character sheet's armour class, without an opponent.
     std::int16_t ComputeArmorClass() const;
+    // A player character steered by its player counts its levels' hit dice
+    // and Constitution; any other creature its stored maximum with the
+    // Constitution and toughness feats of each level. includeFeatBonus adds
+    // the per-level toughness feats.
+    std::int32_t GetHitPointsMax(std::int32_t includeFeatBonus) const override;
     // The damage effect's path: a player's side takes damage scaled by the
     // chosen difficulty, temporary hit points soak it first, and the
     // difficulty may keep the player's character at 1 hit point.

@@ -15,6 +15,7 @@
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/rules/CQVSLevelStats.h"
 
 namespace {
 
@@ -26,6 +27,11 @@ constexpr std::uint16_t kTypeTemporaryHitPoints = 15;
 // point.
 constexpr std::int32_t kDifficultyKeepPlayerAlive = 5;
 constexpr std::int32_t kFloatingDamage = 0;
+
+// The toughness feats: hit points per level.
+constexpr std::uint16_t kFeatToughnessImproved = 124;
+constexpr std::uint16_t kFeatToughness = 84;
+constexpr std::uint16_t kFeatToughnessInnate = 95;
 
 // Feats that raise the save DC of the creature's powers.
 constexpr std::uint16_t kFeatPowerFocusMastery = 90;
@@ -61,6 +67,36 @@ std::int16_t CQVSCreature::ComputeArmorClass() const
         total += kDisabledPenalty;
     }
     return static_cast<std::int16_t>(total);
+}
+
+std::int32_t CQVSCreature::GetHitPointsMax(std::int32_t includeFeatBonus) const
+{
+    // A creature in tear-down has given its statistics back.
+    if (m_statistics == nullptr) {
+        return CQVSObject::GetHitPointsMax(includeFeatBonus);
+    }
+    const CQVSCreatureStatistics& stats = *m_statistics;
+    std::int32_t toughness = 0;
+    if (includeFeatBonus != 0) {
+        toughness = stats.HasFeat(kFeatToughnessImproved) ? 2 : stats.HasFeat(kFeatToughness) ? 1 : 0;
+    }
+    const CServerExoApp* const server = GetServerExoApp();
+    const bool steeringOwnCharacter = server == nullptr || server->GetPartyState().GetControlledNPC() == -1;
+    const std::int32_t levels = stats.GetTotalLevel(0);
+    if (stats.IsPC != 0 && steeringOwnCharacter) {
+        std::int32_t total = 0;
+        for (std::int32_t level = 0; level < levels; ++level) {
+            const CQVSLevelStats* const record = stats.GetLevelStats(level);
+            total += std::max<std::int32_t>((record != nullptr ? record->hitDie : 0) + stats.ConMod, 1) + toughness;
+        }
+        return total;
+    }
+    const std::int32_t perLevel = toughness + (stats.HasFeat(kFeatToughnessInnate) ? 2 : 0);
+    const std::int32_t base = maxHitPoints;
+    if (base + levels * stats.ConMod < levels) {
+        return levels + perLevel * levels;
+    }
+    return base + (perLevel + stats.ConMod) * levels;
 }
 
 std::int32_t CQVSCreature::ScaleDamageForDifficulty(std::int32_t damage) const

@@ -25,6 +25,7 @@ protected:
 TEST_F(ServerCreatureOperationsTest, HealthIsLowBelowAFifthOfTheMaximum)
 {
     CQVSCreature& creature = Make<CQVSCreature>(1.0f);
+    creature.GetStatistics().IsPC = 0;
     creature.maxHitPoints = 50;
     const ObjectId clientId = ServerToClientObjectId(creature.GetId());
     for (const auto& [hitPoints, low] : {std::pair{10, false}, std::pair{9, true}, std::pair{-3, true}}) {
@@ -37,6 +38,7 @@ TEST_F(ServerCreatureOperationsTest, HealthIsLowBelowAFifthOfTheMaximum)
 TEST_F(ServerCreatureOperationsTest, TheInjuredWalkAndTheFacadeFollowOneRule)
 {
     CQVSCreature& creature = Make<CQVSCreature>(1.0f);
+    creature.GetStatistics().IsPC = 0;
     creature.maxHitPoints = 100;
     const ObjectId clientId = ServerToClientObjectId(creature.GetId());
     struct Case {

@@ -4,6 +4,7 @@
 #include "server/combat/CQVItemPropertyEntry.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/EffectFixture.h"
 #include "server/world/AreaFixture.h"
 #include "server/world/CQVSPlaceable.h"
@@ -17,6 +18,8 @@ protected:
         AreaFixture::SetUp();
         MakeArea();
         m_creature = &Make<CQVSCreature>(1.0f);
+        // A creature of the world, whose maximum is the stored one.
+        m_creature->GetStatistics().IsPC = 0;
         m_creature->maxHitPoints = 40;
         m_creature->hitPoints = 40;
     }

@@ -489,6 +489,7 @@ TEST_F(ItemActionsTest, AMedpackRequestedForACreatureTreatsIt)
 {
     AIMaster().SetEffectHandler(std::make_unique<KeepEveryEffect>());
     CQVSCreature& patient = Make<CQVSCreature>(1.5f);
+    patient.GetStatistics().IsPC = 0;
     patient.maxHitPoints = 30;
     patient.hitPoints = 10;
     CQVSItem* medpack = Carried(kMedpack, 2);

@@ -10,6 +10,7 @@
 #include "server/creatures/CreatureEffectsFixture.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/rules/CQVSLevelStats.h"
 #include "server/world/CQVSFaction.h"
 #include "server/world/CQVSFactionTable.h"
 #include "server/world/CQVSPlaceable.h"
@@ -112,6 +113,51 @@ TEST_F(CQVSCreatureVitalsTest, SheetArmourClass)
         << "against no attacker the deflection penalty takes no part";
     creature.disableState = 1;
     EXPECT_EQ(creature.ComputeArmorClass(), 10 + 10 + 6 + 2 - 4);
+}
+
+TEST_F(CQVSCreatureVitalsTest, MaximumHitPoints)
+{
+    // A player character counts each level's hit die with Constitution,
+    // at least 1, and a level without a record as 0.
+    CQVSCreature& hero = Creature(1.0f);
+    CQVSCreatureStatistics& pc = hero.GetStatistics();
+    pc.Classes[0].ClassLevel = 3;
+    pc.ConMod = -2;
+    pc.LevelStats.clear();
+    for (const std::uint8_t hitDie : {8, 1}) {
+        pc.LevelStats.push_back(std::make_unique<CQVSLevelStats>());
+        pc.LevelStats.back()->hitDie = hitDie;
+    }
+    hero.maxHitPoints = 50;
+    EXPECT_EQ(hero.GetHitPointsMax(1), 6 + 1 + 1) << "the stored maximum takes no part";
+    pc.AddFeat(84);
+    EXPECT_EQ(hero.GetHitPointsMax(1), 8 + 3);
+    EXPECT_EQ(hero.GetHitPointsMax(0), 8) << "the toughness feats only with the flag";
+    pc.AddFeat(124);
+    EXPECT_EQ(hero.GetHitPointsMax(1), 8 + 6);
+
+    // Any other creature: the stored maximum with Constitution and the
+    // feats of each level, or one a level when Constitution eats it all.
+    struct Case {
+        std::int16_t base;
+        std::int8_t conMod;
+        std::vector<std::uint16_t> feats;
+        std::int32_t flag;
+        std::int32_t maximum;
+    };
+    for (const Case& c : {Case{20, 1, {}, 1, 22}, Case{20, 1, {95}, 0, 26}, Case{20, 1, {95, 84}, 1, 28},
+                          Case{20, 1, {124, 84}, 1, 26}, Case{1, -2, {}, 1, 2}, Case{1, -2, {95}, 1, 6}}) {
+        CQVSCreature& creature = Creature(2.0f);
+        CQVSCreatureStatistics& stats = creature.GetStatistics();
+        stats.IsPC = 0;
+        stats.Classes[0].ClassLevel = 2;
+        stats.ConMod = c.conMod;
+        for (const std::uint16_t feat : c.feats) {
+            stats.AddFeat(feat);
+        }
+        creature.maxHitPoints = c.base;
+        EXPECT_EQ(creature.GetHitPointsMax(c.flag), c.maximum) << c.base << " " << int{c.conMod};
+    }
 }
 
 TEST_F(CQVSCreatureVitalsTest, TemporaryHitPointsSoakDamage)

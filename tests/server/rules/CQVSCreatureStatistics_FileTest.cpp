@@ -175,12 +175,20 @@ TEST_F(CQVSCreatureStatisticsFileTest, AWrittenCreatureReadsBackWithItsDamageAnd
     stats.Dex = 13;
     stats.Con = 12;
     stats.Int = stats.Wis = stats.Cha = 10;
+    stats.RefreshAbilityModifier(CQVSCreatureStatistics::kConstitution);
     stats.Classes[0] = CQVSClassSlot{};
     stats.Classes[0].ClassId = 1;
     stats.Classes[0].ClassLevel = 5;
     stats.AddFeat(7);
     stats.Experience = 12000;
     stats.GoodEvil = 35;
+    // A player character of five levels of 6 hit points each, with
+    // Constitution 12: 35 at most, the stored 30 without Constitution.
+    stats.LevelStats.clear();
+    for (int level = 0; level < 5; ++level) {
+        stats.LevelStats.push_back(std::make_unique<CQVSLevelStats>());
+        stats.LevelStats.back()->hitDie = 6;
+    }
     original.maxHitPoints = 30;
     original.hitPoints = 21;
     original.SetPortraitId(0xFFFF);
@@ -191,7 +199,8 @@ TEST_F(CQVSCreatureStatisticsFileTest, AWrittenCreatureReadsBackWithItsDamageAnd
     ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
     ASSERT_TRUE(stats.Save(file, root));
     bool found = false;
-    EXPECT_EQ(file.ReadInt16(root, "MaxHitPoints", found, 0), 30);
+    EXPECT_EQ(file.ReadInt16(root, "MaxHitPoints", found, 0), 35);
+    EXPECT_EQ(file.ReadInt16(root, "HitPoints", found, 0), 30);
 
     CQVSCreature& copy = MakeCreature();
     ASSERT_EQ(copy.GetStatistics().Load(file, root), CQVSCreatureStatistics::kLoadOk);
@@ -206,6 +215,7 @@ TEST_F(CQVSCreatureStatisticsFileTest, AWrittenCreatureReadsBackWithItsDamageAnd
     EXPECT_EQ(read.GoodEvil, 35);
     EXPECT_EQ(copy.GetPortraitResName(), CResName("po_deckhand"));
     EXPECT_EQ(copy.maxHitPoints, 30);
+    EXPECT_EQ(copy.GetHitPointsMax(1), 35);
     EXPECT_EQ(copy.GetHitPointsLeft(1), 21) << "a player character keeps the damage it took";
 }
 
