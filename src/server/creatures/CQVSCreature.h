@@ -239,6 +239,27 @@ public:
     // The creature's place in its area's object list; -1 when it is not
     // there.
     std::int32_t FindIndexInArea(const CQVSArea& area) const;
+    // Weapon and armour choice (CQVSCreature_WeaponChoice.cpp), as the
+    // scripts ask for it. The melee weapon of the party-aware items that
+    // deals most to the target (any creature with none) into the slot the
+    // hand or the current attack names; failing that for a target, once
+    // more without one. 1 always.
+    std::int32_t EquipBestMeleeWeapon(ObjectId target, std::int32_t offHand, std::int32_t retry);
+    // The ranged weapon with the best attack modifier against the target;
+    // 1 when one other than the held one was asked for.
+    std::int32_t EquipBestRangedWeapon(ObjectId target);
+    // The body armour of the most armour class; 0 with neither a worn one
+    // nor a candidate.
+    std::int32_t EquipBestArmor();
+    // 1 when a hit on the target, at its most, with the damage effects
+    // against it, would hurt it; 0 for an invulnerable object.
+    std::int32_t CanDamage(ObjectId target, std::int32_t offHand);
+    // Ends all fighting: the queue, the combat state, the last attacker,
+    // the attacks and casts, the round and the client's combat stance.
+    void StopAllCombat(std::int32_t runEndActions);
+    // Once a scheduled action of kind 2 is due, every one of that kind
+    // leaves the round.
+    void ClearDueScheduledActions();
     // Looks for the traps of the triggers, doors and placeables around it:
     // 3 m every 3 s, or 20 m every 0.1 s with +10 in detect mode.
     void DetectTraps();
@@ -1400,6 +1421,9 @@ private:
     void QueueApproachAndAct(const SpellApproach& approach, std::int32_t actType,
                              std::vector<CQVSActionParameter> actParameters);
     bool IsWornBodyArmour(ObjectId item) const;
+    // The damage of a hit with the weapon tried in the slot, at its most,
+    // with the damage effects against the target (CQVSCreature_WeaponChoice.cpp).
+    std::int32_t ScoreMeleeWeapon(CQVSItem& weapon, std::uint32_t slot, CQVSCreature* target, std::int32_t offHand);
     // Damage intake helpers (CQVSCreature_Vitals.cpp).
     std::int32_t ScaleDamageForDifficulty(std::int32_t damage) const;
     std::int32_t SoakWithTemporaryHitPoints(std::int32_t damage);
