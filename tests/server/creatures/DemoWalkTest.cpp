@@ -3,7 +3,7 @@
 // start.
 #include <gtest/gtest.h>
 
-#include "client/DemoDataFixture.h"
+#include "server/creatures/DemoServerFixture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr std::int64_t kBudget = 8 * 1024 * 1024;
 // The module's harbourmaster and start waypoint.
 const Vector kHarbourmaster{10.0f, 6.0f, 0.0f};
 const Vector kStart{4.0f, 6.0f, 0.0f};
@@ -31,29 +30,8 @@ const Vector kStart{4.0f, 6.0f, 0.0f};
 // leaves no floor over [14, 16] x [3, 7].
 const Vector kPier{18.5f, 5.0f, 0.0f};
 
-class DemoWalkTest : public DemoDataFixture {
+class DemoWalkTest : public DemoServerFixture {
 protected:
-    void SetUp() override
-    {
-        DemoDataFixture::SetUp();
-        m_resources = std::make_unique<CExoResourceManager>(kBudget);
-        SetExoResourceManager(m_resources.get());
-        ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
-        ASSERT_TRUE(m_resources->AddArchiveSource("MODULES:zel_tidewater", 1));
-        m_rules = std::make_unique<Zel::Test::ScopedRules>();
-        m_server = std::make_unique<CServerExoApp>();
-        m_server->GetCore()->module = std::make_unique<CQVSModule>();
-    }
-
-    void TearDown() override
-    {
-        m_server.reset();
-        m_rules.reset();
-        SetExoResourceManager(nullptr);
-        m_resources.reset();
-        DemoDataFixture::TearDown();
-    }
-
     // The harbourmaster the quay's instance file placed, found by his tag.
     CQVSCreature* FindHarbourmaster()
     {
@@ -77,9 +55,6 @@ protected:
         m_server->GetMainClock()->SetFixedStep(1, 20);
     }
 
-    std::unique_ptr<CExoResourceManager> m_resources;
-    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
-    std::unique_ptr<CServerExoApp> m_server;
 };
 
 TEST_F(DemoWalkTest, TheHarbourmasterWalksAcrossTheQuay)
