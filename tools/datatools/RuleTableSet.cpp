@@ -768,6 +768,20 @@ void SetCells(TwoDATable& table, std::size_t row, const std::map<std::string, st
     }
 }
 
+void AddFeatRows(RuleTableSet& set, std::initializer_list<std::uint16_t> ids)
+{
+    TwoDATable& feats = set.tables.at("feat").table;
+    const auto nameColumn = static_cast<std::size_t>(
+        std::find(feats.columns.begin(), feats.columns.end(), "Name") - feats.columns.begin());
+    for (const std::uint16_t id : ids) {
+        const bool named = id < feats.rows.size() && nameColumn < feats.rows[id].cells.size() &&
+                           !feats.rows[id].cells[nameColumn].empty();
+        if (!named) {
+            SetCells(feats, id, {{"Label", "Feat" + std::to_string(id)}, {"Name", "1"}});
+        }
+    }
+}
+
 namespace {
 
 // The standard factions, one row each with how it regards factions 1..6

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <string>
 
@@ -38,6 +39,10 @@ RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef = 0);
 // Sets cells of a row by column label, adding the row (and the rows before
 // it, empty) and any missing column. Rows are labelled by their index.
 void SetCells(TwoDATable& table, std::size_t row, const std::map<std::string, std::string>& cells);
+
+// Gives each feat id a "feat" row with a label and a name unless it has a
+// name already: a creature learns only the feats the table names.
+void AddFeatRows(RuleTableSet& set, std::initializer_list<std::uint16_t> ids);
 
 // A talk table holding the set's texts; references without a text are
 // absent.

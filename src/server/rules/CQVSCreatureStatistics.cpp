@@ -160,15 +160,19 @@ bool CQVSCreatureStatistics::HasFeat(std::uint16_t feat) const
 
 void CQVSCreatureStatistics::AddFeat(std::uint16_t feat)
 {
+    // Only a feat the rules know is learnt.
+    const CQVRules* const rules = GetRules();
+    const CQVFeatEntry* const entry = rules != nullptr ? rules->GetFeat(feat) : nullptr;
+    if (entry == nullptr) {
+        return;
+    }
     if (std::find(FeatList.begin(), FeatList.end(), feat) == FeatList.end()) {
         FeatList.push_back(feat);
     }
     // A feat with daily uses gets its use record.
-    const CQVRules* const rules = GetRules();
-    const CQVFeatEntry* const entry = rules != nullptr ? rules->GetFeat(feat) : nullptr;
     const bool recorded = std::any_of(FeatUses.begin(), FeatUses.end(),
                                       [feat](const auto& use) { return use->featId == feat; });
-    if (entry != nullptr && entry->usesPerDay != 0 && !recorded) {
+    if (entry->usesPerDay != 0 && !recorded) {
         auto use = std::make_unique<CQVSFeatUse>();
         use->featId = feat;
         FeatUses.push_back(std::move(use));

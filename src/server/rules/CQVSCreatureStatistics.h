@@ -127,6 +127,7 @@ public:
 
     // Feats: held when in FeatList or BonusFeatList.
     bool HasFeat(std::uint16_t feat) const;
+    // A feat the "feat" table lacks is refused.
     void AddFeat(std::uint16_t feat);
     // Takes the feat out of FeatList and its use record away.
     void RemoveFeat(std::uint16_t feat);

@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         CreatureEffectsFixture::SetUp();
+        DataTools::AddFeatRows(m_tables, {116});
         LoadRules();
     }
 

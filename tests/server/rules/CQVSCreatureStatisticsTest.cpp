@@ -73,10 +73,13 @@ TEST_F(CQVSCreatureStatisticsTest, AlignmentIsClampedAndGrouped)
 
 TEST_F(CQVSCreatureStatisticsTest, EffectGrantedFeatsAreHeldButNotListed)
 {
+    DataTools::AddFeatRows(m_tables, {7});
     LoadRules();
     CQVSCreatureStatistics& stats = MakeCreature().GetStatistics();
     stats.AddFeat(7);
     stats.AddFeat(7);
+    stats.AddFeat(8);
+    EXPECT_FALSE(stats.HasFeat(8)) << "a feat the rules lack is refused";
     stats.BonusFeatList.push_back(12);
     EXPECT_TRUE(stats.HasFeat(7));
     EXPECT_TRUE(stats.HasFeat(12));

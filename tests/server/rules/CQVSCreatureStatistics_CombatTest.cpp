@@ -25,6 +25,7 @@ protected:
     void SetUp() override
     {
         CombatFiguresFixture::SetUp();
+        DataTools::AddFeatRows(m_tables, {9, 60});
         LoadRules();
         m_anyRace = GetRules()->GetRacialTypeCount();
     }

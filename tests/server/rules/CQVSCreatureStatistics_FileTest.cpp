@@ -33,6 +33,7 @@ protected:
         }
         DataTools::SetCells(Table("appearance"), 3, {{"LABEL", "Lookout"}, {"PERCEPTIONDIST", "14"}});
         DataTools::SetCells(Table("appearance"), 4, {{"LABEL", "Blind"}});
+        DataTools::AddFeatRows(m_tables, {7, 9});
         LoadRules();
     }
 

@@ -20,6 +20,7 @@ class CQVSCreatureStatisticsImmunitiesTest : public CreatureEffectsFixture {};
 
 TEST_F(CQVSCreatureStatisticsImmunitiesTest, ClassSavesAddTheBestSaveFeatOnce)
 {
+    DataTools::AddFeatRows(m_tables, {13, 21});
     LoadRules();
     CQVSCreatureStatistics& stats = MakeCreature().GetStatistics();
     stats.ClassCount = 2;

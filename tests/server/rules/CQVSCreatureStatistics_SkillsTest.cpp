@@ -19,6 +19,7 @@ class CQVSCreatureStatisticsSkillsTest : public CreatureEffectsFixture {};
 TEST_F(CQVSCreatureStatisticsSkillsTest, RankAbilityAndFeatChain)
 {
     SetCells(Table("skills"), kSalvage, {{"Untrained", "0"}});
+    DataTools::AddFeatRows(m_tables, {10, 122});
     LoadRules();
     CQVSCreatureStatistics& stats = MakeCreature().GetStatistics();
     stats.IntMod = 2;

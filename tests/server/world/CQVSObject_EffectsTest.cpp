@@ -159,8 +159,8 @@ TEST_F(CQVSObjectEffectsTest, ResistanceTakesTheGreatestAmountAndFeats)
     EXPECT_EQ(creature.ReduceDamageByResistance(nullptr, 20, 0x1, 0, 0, 0), 15) << "an unlimited one lasts";
     EXPECT_EQ(creature.GetEffectCount(), 2);
     EXPECT_EQ(creature.ReduceDamageByResistance(nullptr, 20, 0x4, 0, 0, 0), 20);
-    creature.GetStatistics().AddFeat(123);
-    creature.GetStatistics().AddFeat(95);
+    // No rules here: the feats go straight into the list.
+    creature.GetStatistics().FeatList.assign({123, 95});
     EXPECT_EQ(creature.ReduceDamageByResistance(nullptr, 20, 0x4, 0, 0, 0), 16) << "two feats, two points each";
 
     // Asked for details, the attacker's current attack lists each feat.
