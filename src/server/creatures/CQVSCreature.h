@@ -1313,6 +1313,12 @@ public:
     // 1 when the first queued action holds the creature for the player's
     // creature (type 61).
     std::int32_t IsHeadActionType61() const;
+    // Removes the first queued action of the type that the cancel rule lets
+    // go; 1 when one was removed.
+    std::int32_t CancelQueuedActionOfType(std::int32_t type);
+    // The item's first cast-spell power on the creature itself, paid with
+    // one use; an item without one does nothing.
+    void UseItemOnSelf(ObjectId item);
 
     // ---- Trap actions (CQVSCreature_TrapActions.cpp): disarming,
     // recovering, flagging and examining the trap of a trigger, door or

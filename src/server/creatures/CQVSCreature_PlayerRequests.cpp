@@ -53,6 +53,8 @@ constexpr std::uint16_t kPropertyTrap = 46;
 constexpr std::uint8_t kSanctuaryState = 0x10;
 
 constexpr std::int32_t kSpecialAbilityClass = 254;
+// How long using an item on oneself keeps a fighting creature busy.
+constexpr std::int32_t kSelfUseCombatMs = 3000;
 constexpr std::int32_t kLimboReturnDelayMs = 2000;
 constexpr std::int32_t kRangesPrimaryRow = 4;
 
@@ -411,4 +413,40 @@ std::int32_t CQVSCreature::IsHeadActionType61() const
 {
     const auto& queue = GetActionQueue();
     return !queue.empty() && queue.front()->type == kActionHoldForPlayerCreature ? 1 : 0;
+}
+
+std::int32_t CQVSCreature::CancelQueuedActionOfType(std::int32_t type)
+{
+    const auto& queue = GetActionQueue();
+    for (auto entry = queue.begin(); entry != queue.end(); ++entry) {
+        const std::int32_t isHead = entry == queue.begin() ? 1 : 0;
+        if ((*entry)->type == type && CancelQueuedAction(**entry, isHead) == 1) {
+            CQVSQueuedAction* const chosen = entry->get();
+            RemoveQueuedActionsIf([chosen](const CQVSQueuedAction& queued) { return &queued == chosen; });
+            return 1;
+        }
+    }
+    return 0;
+}
+
+void CQVSCreature::UseItemOnSelf(ObjectId itemId)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSItem* const item = server != nullptr ? server->FindItem(itemId) : nullptr;
+    if (item == nullptr) {
+        return;
+    }
+    for (std::int32_t index = 0; index < item->GetUsePropertyCount(); ++index) {
+        const CQVItemPropertyEntry* const property = item->GetUseProperty(index);
+        if (property == nullptr || property->kind != kPropertyCastSpell) {
+            continue;
+        }
+        CastSpellAt(property->subtype, GetPosition(), GetId(), itemId);
+        // Spending the last use may take the item away.
+        item->SpendUse(index, GetId());
+        if (inCombat != 0) {
+            combatTimer = kSelfUseCombatMs;
+        }
+        return;
+    }
 }

@@ -436,6 +436,10 @@ public:
     // as a spell-impact event after the cast delay. Sets castImpactScheduled.
     void ScheduleSpellImpact(std::int32_t spellId, ObjectId target, const Vector& position, ObjectId item,
                              std::uint32_t flags);
+    // Casts the spell at once at the target object (or the location when
+    // it names none) as coming from this object and the item: the impact
+    // lands once the spell's projectile has flown.
+    void CastSpellAt(std::int32_t spellId, const Vector& location, ObjectId target, ObjectId item);
     // A creature caster's player within 30 m is told of the cast: the
     // spell, the target, the item and the caster's level.
     void ReportCastToCaster(std::int32_t spellId, ObjectId target, ObjectId item);

@@ -1,5 +1,5 @@
 // The release of a cast spell: its visual is shown and its impact
-// scheduled, once per cast.
+// scheduled, once per cast; and a spell cast at once, with no cast action.
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CServerExoApp.h"
@@ -33,4 +33,14 @@ void CQVSObject::ScheduleSpellImpact(std::int32_t spellId, ObjectId target, cons
         impact->script = spell->ImpactScript;
     }
     server->GetAIMaster()->ScheduleEventAfter(0, castDelayMs, GetId(), GetId(), kEventSpellImpact, impact);
+}
+
+void CQVSObject::CastSpellAt(std::int32_t spellId, const Vector& location, ObjectId target, ObjectId item)
+{
+    castSpellId = spellId;
+    castTargetId = target;
+    castTargetLocation = location;
+    castImpactScheduled = 0;
+    ComputeSpellImpactDelay(0);
+    ScheduleSpellImpact(spellId, target, location, item, 0);
 }

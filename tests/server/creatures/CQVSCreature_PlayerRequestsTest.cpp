@@ -1,11 +1,17 @@
 // The player's requests: feats and their successors, mode toggles, skills
-// on friends, rest, paying for powers, the stance of a condition and the
-// limbo actions.
+// on friends, rest, item powers, paying for powers, the stance of a
+// condition, the limbo actions and cancelling a queued action.
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "datatools/ItemBuilder.h"
 
 #include "server/app/CQVSEvent.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/creatures/CQVSSpellImpact.h"
 #include "server/creatures/ObjectActionFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSFactionTable.h"
@@ -22,6 +28,13 @@ constexpr std::uint16_t kModeFeat = 25;
 // A skill marked hostile.
 constexpr std::uint8_t kHostileSkill = 1;
 constexpr std::int32_t kAbilitySpell = 1;
+// Use property kinds: a spell power, a security tool and a trap kit.
+constexpr std::uint16_t kPropertySpell = 10;
+constexpr std::uint16_t kPropertyOpenLock = 37;
+constexpr std::uint16_t kPropertyTrap = 46;
+// A power paid with one charge a use; the rules' spell 0 works on its caster.
+constexpr std::uint16_t kOneChargeAUse = 6;
+constexpr std::uint16_t kSelfSpell = 0;
 
 class PlayerRequestsTest : public ObjectActionFixture {
 protected:
@@ -35,6 +48,26 @@ protected:
         DataTools::SetCells(feats, kCycleFirst, {{"Label", "SweepA"}, {"Name", "1"}, {"SUCCESSOR", "28"}});
         DataTools::SetCells(feats, kCycleSecond, {{"Label", "SweepB"}, {"Name", "1"}, {"SUCCESSOR", "26"}});
         DataTools::SetCells(set.tables.at("skills").table, kHostileSkill, {{"HostileSkill", "1"}});
+    }
+
+    // An item the hero carries, read from a "UTI " template with the use
+    // properties.
+    CQVSItem& PoweredItem(std::vector<DataTools::ItemPropertySpec> properties, std::uint8_t charges = 5)
+    {
+        DataTools::ItemTemplate spec;
+        spec.baseItem = kMedpack;
+        spec.tag = "toolkit";
+        spec.charges = charges;
+        spec.properties = std::move(properties);
+        const std::string name = "it_toolkit" + std::to_string(++m_templates);
+        WriteTemplate(name, DataTools::ItemTemplateStruct(spec));
+        auto* const item = new CQVSItem();
+        Track(item);
+        EXPECT_EQ(item->ReadTemplate(CResName(name.c_str())), 1);
+        CQVSItem* stored = item;
+        Hero().GetItemRepository(0).StoreItem(stored, 1, 0, 0);
+        item->possessor = Hero().GetId();
+        return *item;
     }
 
     std::uint16_t LastSpecialAttack(CQVSCreature& creature)
@@ -184,6 +217,81 @@ TEST_F(PlayerRequestsTest, ALimboReturnSchedulesItsEventTwoSecondsOn)
     EXPECT_EQ(creature.GetActionQueue().back()->type, kActionHoldAnimation10062);
     creature.commandable = 0;
     EXPECT_EQ(creature.QueueLimboAction(), 0);
+}
+
+TEST_F(PlayerRequestsTest, AnItemPropertyIsUsedByItsKind)
+{
+    CQVSCreature& hero = Hero();
+    CQVSCreature& other = Make<CQVSCreature>(3.0f);
+    hero.GetStatistics().SetSkillRank(6, 4);
+    CQVSItem& item = PoweredItem({{kPropertySpell, kOneChargeAUse, kSelfSpell},
+                                  {kPropertyOpenLock, 0, 0},
+                                  {kPropertyTrap, 0, 0}});
+    ASSERT_EQ(item.GetUsePropertyCount(), 3);
+    struct Case {
+        std::int32_t property;
+        std::int32_t expected;
+        std::int32_t queued;
+    };
+    for (const Case& c : {Case{0, 1, kActionUseItemOrTalent}, Case{1, 1, kActionOpenLock}, Case{2, 1, kActionSetTrap},
+                          Case{3, 0, -1}}) {
+        hero.ClearActionQueue(0);
+        EXPECT_EQ(hero.UseItemProperty(item.GetId(), c.property, 0, other.GetId(), other.GetPosition(), 0, 0),
+                  c.expected)
+            << c.property;
+        if (c.queued >= 0) {
+            EXPECT_NE(hero.FindQueuedAction(c.queued), nullptr) << c.property;
+        } else {
+            EXPECT_EQ(hero.GetQueuedActionCount(), 0);
+        }
+    }
+
+    // A target in sanctuary escapes the power; a spent power is refused.
+    hero.ClearActionQueue(0);
+    hero.AddPerceptionEntry(other.GetId(), 1, 1, 0, 0);
+    hero.FindPerceptionEntry(other.GetId())->flags |= 0x10;
+    EXPECT_EQ(hero.UseItemProperty(item.GetId(), 0, 0, other.GetId(), other.GetPosition(), 0, 0), 2);
+    item.charges = 0;
+    EXPECT_EQ(hero.UseItemProperty(item.GetId(), 0, 0, hero.GetId(), hero.GetPosition(), 0, 0), 0);
+    EXPECT_EQ(hero.GetQueuedActionCount(), 0);
+}
+
+TEST_F(PlayerRequestsTest, AnItemUsedOnItselfCastsItsFirstPowerForOneCharge)
+{
+    CQVSCreature& hero = Hero();
+    CQVSItem& kit = PoweredItem({{kPropertyTrap, 0, 0}});
+    ClearEvents();
+    hero.UseItemOnSelf(kit.GetId());
+    EXPECT_TRUE(EventKindsFor(hero.GetId()).empty()) << "no power to cast";
+
+    CQVSItem& item = PoweredItem({{kPropertyTrap, 0, 0}, {kPropertySpell, kOneChargeAUse, kSelfSpell}});
+    hero.inCombat = 1;
+    hero.combatTimer = 0;
+    hero.UseItemOnSelf(item.GetId());
+    EXPECT_EQ(EventKindsFor(hero.GetId()), std::vector<std::uint32_t>{kEventSpellImpact});
+    const auto* const impact =
+        static_cast<const CQVSSpellImpact*>(m_server->GetAIMaster()->GetQueuedEvents().back()->GetData());
+    EXPECT_EQ(impact->spellId, kSelfSpell);
+    EXPECT_EQ(impact->targetId, hero.GetId());
+    EXPECT_EQ(impact->itemId, item.GetId());
+    EXPECT_EQ(item.charges, 4);
+    EXPECT_EQ(hero.combatTimer, 3000) << "busy while it fights";
+}
+
+TEST_F(PlayerRequestsTest, CancellingAQueuedActionTypeTakesTheFirstThatMayGo)
+{
+    CQVSCreature& hero = Hero();
+    hero.QueueAction(kActionAlwaysSucceed42, CQVSObject::kNewGroup, {});
+    hero.QueueAction(kActionHoldAnimation10062, CQVSObject::kNewGroup, {});
+    hero.QueueAction(kActionAlwaysSucceed42, CQVSObject::kNewGroup, {});
+    hero.QueueAction(kActionAlwaysSucceed42, CQVSObject::kNewGroup, {});
+    hero.GetActionQueue().front()->cancellable = 0;
+    EXPECT_EQ(hero.CancelQueuedActionOfType(kActionAlwaysSucceed42), 1);
+    EXPECT_EQ(Types(hero), (std::vector<std::int32_t>{kActionAlwaysSucceed42, kActionHoldAnimation10062,
+                                                      kActionAlwaysSucceed42}))
+        << "the first may not go: the next of its type goes";
+    EXPECT_EQ(hero.CancelQueuedActionOfType(kActionMoveToPoint), 0);
+    EXPECT_EQ(hero.GetQueuedActionCount(), 3);
 }
 
 } // namespace
