@@ -881,9 +881,12 @@ public:
     // "Equip_ItemList" (each element's struct id the slot) and "ItemList"
     // (the creature's own carried items), each element an item's id and
     // fields. Read with idsFromFile, items keep their saved ids while free;
-    // an equipped item that no longer fits goes with the carried ones.
+    // an equipped item that no longer fits goes with the carried ones. A
+    // template's elements name item templates instead. The possessor flag
+    // lets the items' new possessor be announced.
     bool SaveItemLists(CResGFF& file, const CResGFFStruct& gffStruct) const;
-    void ReadItemLists(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t idsFromFile);
+    void ReadItemLists(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t idsFromFile,
+                       std::int32_t possessorFlag, std::int32_t templateFlag);
     // "PerceptionList": each entry's object id and flags ("PerceptionData":
     // bit 0 seen, bit 1 heard, bits 2-3 the value, bit 4 the state), read
     // back with the statistics.

@@ -93,25 +93,56 @@ bool WriteItemElement(CResGFF& file, CResGFFList& list, std::uint32_t structId, 
            item.SaveToGff(file, element) != 0;
 }
 
-// A new item from an item list element: its saved id when asked and still
-// free, the template it names or the fields it holds. Null when it cannot
-// be read.
-std::unique_ptr<CQVSItem> ReadItemElement(const CResGFF& file, const CResGFFStruct& element, std::int32_t idsFromFile)
+// What an item list element gives: an item of this creature it holds
+// already (read again in place), or a new item.
+struct ListedItem {
+    CQVSItem* held = nullptr;
+    std::unique_ptr<CQVSItem> made;
+};
+
+// The item an element names. With idsFromFile the saved id is taken: an
+// item the creature already holds under it is that item; another live
+// object keeps its id and the new item gets a fresh one. A template's
+// element names an item template and says whether the item may be dropped
+// (not unless it says so); any other holds the item's fields. Nothing when
+// the element cannot be read.
+ListedItem ReadItemElement(const CResGFF& file, const CResGFFStruct& element, ObjectId creature,
+                           std::int32_t idsFromFile, std::int32_t templateFlag, const char* templateLabel)
 {
     bool found = false;
-    const ObjectId saved = file.ReadUInt32(element, kItemIdLabel, found, kInvalidObjectId);
-    auto item = std::make_unique<CQVSItem>(idsFromFile != 0 ? CQVSItem::UsableSavedId(saved) : kInvalidObjectId);
-    if (item->ReadFromItemListEntry(file, element) == 0) {
-        return nullptr;
+    ListedItem listed;
+    if (idsFromFile != 0) {
+        const ObjectId saved = file.ReadUInt32(element, kItemIdLabel, found, kInvalidObjectId);
+        CServerExoApp* const server = GetServerExoApp();
+        CQVSItem* const held = server != nullptr && saved != kInvalidObjectId ? server->FindItem(saved) : nullptr;
+        if (held != nullptr && held->possessor == creature) {
+            listed.held = held;
+            return listed;
+        }
     }
-    return item;
+    const ObjectId id = idsFromFile != 0
+                            ? CQVSItem::UsableSavedId(file.ReadUInt32(element, kItemIdLabel, found, kInvalidObjectId))
+                            : kInvalidObjectId;
+    auto item = std::make_unique<CQVSItem>(id);
+    if (templateFlag != 0) {
+        const CResName name = file.ReadResName(element, templateLabel, found, CResName());
+        if (!found || item->ReadTemplate(name) == 0) {
+            return listed;
+        }
+        item->SetFlag(CQVSItem::kFlagDropable, file.ReadUInt8(element, "Dropable", found, 0) != 0);
+    } else if (item->ReadFromItemListEntry(file, element) == 0) {
+        return listed;
+    }
+    listed.made = std::move(item);
+    return listed;
 }
 
 // Hands each item of the list that can be read to take, with its element's
 // struct id; the others are dropped one by one.
 template <typename Take>
 void ForEachItemElement(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label,
-                        std::int32_t idsFromFile, Take take)
+                        const char* templateLabel, ObjectId creature, std::int32_t idsFromFile,
+                        std::int32_t templateFlag, Take take)
 {
     CResGFFList list;
     if (!file.ReadList(list, gffStruct, label)) {
@@ -129,8 +160,9 @@ void ForEachItemElement(const CResGFF& file, const CResGFFStruct& gffStruct, con
         if (!file.GetListItem(element, list, index)) {
             continue;
         }
-        if (std::unique_ptr<CQVSItem> item = ReadItemElement(file, element, idsFromFile)) {
-            take(std::move(item), file.GetStructId(element));
+        ListedItem listed = ReadItemElement(file, element, creature, idsFromFile, templateFlag, templateLabel);
+        if (listed.held != nullptr || listed.made != nullptr) {
+            take(std::move(listed), file.GetStructId(element));
         }
     }
 }
@@ -231,7 +263,7 @@ std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t templ
     }
     ApplyAppearanceRadii();
     ReadScriptSlots(*file, root);
-    ReadItemLists(*file, root, 0);
+    ReadItemLists(*file, root, 0, 1, templateFlag);
     GetStatistics().ReadKnownSpells(*file, root);
     ReadDisguise(*file, root);
     ReadStealthMode(*file, root);
@@ -276,7 +308,7 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
         spawnScriptFired = 1;
     }
     ReadScriptSlots(file, gffStruct);
-    ReadItemLists(file, gffStruct, 1);
+    ReadItemLists(file, gffStruct, 1, restoring == 1 ? 0 : 1, 0);
     GetStatistics().ReadKnownSpells(file, gffStruct);
     ReadDisguise(file, gffStruct);
     listening = file.ReadUInt8(gffStruct, "Listening", found, 0);
@@ -391,36 +423,61 @@ bool CQVSCreature::SavePerceptionList(CResGFF& file, const CResGFFStruct& gffStr
     return written;
 }
 
-void CQVSCreature::ReadItemLists(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t idsFromFile)
+void CQVSCreature::ReadItemLists(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t idsFromFile,
+                                 std::int32_t possessorFlag, std::int32_t templateFlag)
 {
+    const C2DA* const appearance = GetRulesTable(CQVRulesTableSet::Appearance);
+    std::int32_t size = 0;
+    if (creatureSize == 0 && appearance != nullptr &&
+        appearance->GetInt(GetStatistics().Appearance_Type, CExoText("SIZECATEGORY"), size)) {
+        creatureSize = size;
+    }
+    // Until the party's members are in the game a creature's unequipped
+    // items wait in its own repository; the party takes them in then.
+    CServerAppCore* const core = GetServerAppCore();
+    const bool membersSpawned = core != nullptr && core->GetPartyState().IsPartyRestored() != 0;
     needsClothes = 0;
-    ForEachItemElement(file, gffStruct, kEquippedListLabel, idsFromFile,
-                       [this](std::unique_ptr<CQVSItem> item, std::uint32_t slot) {
-                           item->ChangePossessor(GetId(), 0, 0);
-                           if (CanEquipItem(item.get(), slot, 0, 1, 0) != 0) {
-                               EquipItem(slot, item.release(), 1, 1, 1);
+
+    const auto store = [this](CQVSItem* item, std::int32_t party) {
+        CQVSItem* stored = item;
+        return GetItemRepository(party).StoreItem(stored, 1, 0, 0) != 0;
+    };
+    ForEachItemElement(file, gffStruct, kEquippedListLabel, "EquippedRes", GetId(), idsFromFile, templateFlag,
+                       [&](ListedItem listed, std::uint32_t slot) {
+                           CQVSItem* const item = listed.held != nullptr ? listed.held : listed.made.get();
+                           item->ChangePossessor(GetId(), possessorFlag, 0);
+                           if (CanEquipItem(item, slot, 0, 1, 0) != 0) {
+                               listed.made.release();
+                               EquipItem(slot, item, 1, 1, 1);
+                               return;
+                           }
+                           if (listed.held != nullptr) {
+                               store(item, 1);
                                return;
                            }
                            if (slot == CQVInventory::kSlotBody) {
                                needsClothes = 1;
                            }
-                           CQVSItem* stored = item.get();
-                           if (GetItemRepository(0).StoreItem(stored, 1, 0, 0) != 0) {
-                               item.release();
+                           if (store(item, membersSpawned ? 1 : 0)) {
+                               listed.made.release();
                            }
                        });
-    ForEachItemElement(file, gffStruct, kCarriedListLabel, idsFromFile,
-                       [this](std::unique_ptr<CQVSItem> item, std::uint32_t) {
-                           CQVSItem* const made = item.get();
+    ForEachItemElement(file, gffStruct, kCarriedListLabel, "InventoryRes", GetId(), idsFromFile, templateFlag,
+                       [&](ListedItem listed, std::uint32_t) {
+                           if (listed.held != nullptr) {
+                               store(listed.held, 1);
+                               return;
+                           }
+                           CQVSItem* const made = listed.made.get();
                            CQVSItem* stored = made;
                            if (GetItemRepository(1).StoreItem(stored, 1, 0, 0) == 0) {
                                return;
                            }
-                           item.release();
+                           listed.made.release();
                            // Credits and cards, and a stack that merged into
                            // a held one, are gone.
                            if (stored == made) {
-                               made->ChangePossessor(GetId(), 0, 0);
+                               made->ChangePossessor(GetId(), possessorFlag, 0);
                            }
                        });
 }

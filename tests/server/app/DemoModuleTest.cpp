@@ -241,6 +241,8 @@ TEST_F(DemoModuleTest, TheDeadHarbourmasterLeavesHisRemainsAfterHisAppearancesDe
 
     auto* const harbourmaster = new CQVSCreature();
     ASSERT_EQ(harbourmaster->ReadTemplate(CResName("tw_hmaster"), 1), 1);
+    // The module heard that he came by his satchel.
+    server.GetAIMaster()->ClearEventQueue();
     harbourmaster->spawnScriptFired = 1;
     harbourmaster->AssignArea(&quay);
     auto* const death = new CGameEffectData(1);

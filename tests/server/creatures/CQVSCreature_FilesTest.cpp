@@ -8,12 +8,17 @@
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSPartyState.h"
+#include "server/app/CServerAppCore.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/world/CQVSFactionTable.h"
 #include "server/creatures/EquipFixture.h"
 #include "support/WarningsLog.h"
 
 namespace {
+
+// The slot rings are worn in.
+constexpr std::uint32_t kRingSlot = 0x4000;
 
 class CreatureFilesTest : public EquipFixture {
 protected:
@@ -149,6 +154,94 @@ TEST_F(CreatureFilesTest, AMissingTemplateSpawnsTheStandInKindButACreaturesOwnFi
     WriteCreature("tw_watcher", badger);
     CQVSCreature& watcher = Make<CQVSCreature>(4.0f);
     EXPECT_EQ(watcher.ReadTemplate(CResName("tw_watcher"), 1), 0);
+}
+
+TEST_F(CreatureFilesTest, ATemplatesItemsComeFromTheirTemplatesDroppableOnlyWhenItSaysSo)
+{
+    using DataTools::GffField;
+    using DataTools::GffStruct;
+    // The rings' own templates let them be dropped; the creature's say not.
+    for (const char* name : {"tw_ring", "tw_band"}) {
+        DataTools::ItemTemplate ring;
+        ring.baseItem = kRing;
+        ring.tag = name;
+        GffStruct ringRoot = DataTools::ItemTemplateStruct(ring);
+        ringRoot.fields.push_back(GffField::UInt8("Dropable", 1));
+        WriteTemplate(name, ringRoot);
+    }
+
+    GffStruct root;
+    DataTools::CreatureStatisticsSpec statistics;
+    statistics.isPC = 0;
+    statistics.classes = {{0, 1}};
+    DataTools::AddCreatureStatistics(root, statistics);
+    root.fields.push_back(GffField::Text("Tag", "tw_pedlar"));
+    root.fields.push_back(GffField::List(
+        "Equip_ItemList", {GffStruct{kRingSlot, {GffField::ResName("EquippedRes", "tw_ring"),
+                                                                     GffField::UInt8("Dropable", 1)}},
+                           // Fields of an item are no template: skipped.
+                           GffStruct{0x10, {GffField::Int32("BaseItem", kSword)}}}));
+    root.fields.push_back(GffField::List("ItemList", {GffStruct{0, {GffField::ResName("InventoryRes", "tw_ring")}},
+                                                      GffStruct{1, {GffField::ResName("InventoryRes", "tw_band"),
+                                                                    GffField::UInt8("Dropable", 1)}},
+                                                      GffStruct{2, {GffField::ResName("InventoryRes", "tw_lost")}}}));
+    std::filesystem::create_directories(m_folder / "creatures");
+    Write("creatures/tw_pedlar.utc", DataTools::BuildGff("UTC ", root));
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:creatures"));
+
+    CQVSCreature& pedlar = Make<CQVSCreature>(2.0f);
+    ASSERT_EQ(pedlar.ReadTemplate(CResName("tw_pedlar"), 1), 1);
+    const CQVSItem* const worn = pedlar.GetInventory().GetEquippedItem(kRingSlot);
+    ASSERT_NE(worn, nullptr);
+    EXPECT_TRUE(worn->HasFlag(CQVSItem::kFlagDropable));
+    EXPECT_EQ(pedlar.GetInventory().GetEquippedItem(0x10), nullptr);
+    const CQVItemRepository& carried = pedlar.GetItemRepository(0);
+    ASSERT_EQ(carried.GetCount(), 2) << "the missing template is dropped alone";
+    for (std::int32_t position = 0; position < 2; ++position) {
+        const CQVSItem* const item = carried.GetItemAt(position);
+        EXPECT_EQ(item->HasFlag(CQVSItem::kFlagDropable), item->tag == CExoText("tw_band"))
+            << "not unless the creature says so";
+    }
+}
+
+TEST_F(CreatureFilesTest, AWornItemThatNoLongerFitsWaitsForThePartyOrGoesToIt)
+{
+    // A sword in the body slot cannot be worn there again.
+    CQVSCreature& source = Companion(1.0f);
+    CQVSItem* const sword = NewItem(kSword);
+    sword->possessor = source.GetId();
+    source.GetInventory().SetEquippedItem(CQVInventory::kSlotBody, *sword);
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(source.SaveToGff(file, root));
+
+    CQVSPartyState& party = Core().GetPartyState();
+    for (const bool spawned : {false, true}) {
+        if (spawned) {
+            party.RestorePartyAfterLoad();
+            ASSERT_EQ(party.IsPartyRestored(), 1);
+        }
+        CQVSCreature& member = Make<CQVSCreature>(spawned ? 3.0f : 2.0f);
+        member.playerControlled = 1;
+        ASSERT_EQ(member.LoadInstance(file, root, 1), 1);
+        EXPECT_EQ(member.needsClothes, 1);
+        EXPECT_EQ(member.GetItemRepository(0).GetCount(), spawned ? 0 : 1) << spawned;
+        EXPECT_EQ(party.GetPartyInventory().GetCount(), spawned ? 1 : 0) << spawned;
+    }
+
+    // Read again in place, the creature keeps the items it holds.
+    CQVSCreature& worn = Companion(4.0f);
+    CQVSItem* const ring = NewItem(kRing);
+    ring->possessor = worn.GetId();
+    ASSERT_EQ(worn.EquipItem(kRingSlot, ring, 0, 1, 1), 1);
+    CResGFF again;
+    CResGFFStruct againRoot;
+    ASSERT_TRUE(again.CreateEmpty(againRoot, "UTC "));
+    ASSERT_TRUE(worn.SaveToGff(again, againRoot));
+    ASSERT_EQ(worn.LoadInstance(again, againRoot, 0), 1);
+    EXPECT_EQ(worn.GetInventory().GetEquippedItem(kRingSlot), ring);
+    EXPECT_EQ(worn.GetItemRepository(0).GetCount(), 0) << "no copy";
 }
 
 TEST_F(CreatureFilesTest, ACreatureSavedWhileSteeredIsSteeredAgainWithADefaultFollowRecord)
