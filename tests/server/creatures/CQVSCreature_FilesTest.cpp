@@ -9,6 +9,7 @@
 #include "resources/CResGFFStruct.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSPartyState.h"
+#include "server/app/CQVSQuestJournal.h"
 #include "server/app/CServerAppCore.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/world/CQVSFactionTable.h"
@@ -242,6 +243,29 @@ TEST_F(CreatureFilesTest, AWornItemThatNoLongerFitsWaitsForThePartyOrGoesToIt)
     ASSERT_EQ(worn.LoadInstance(again, againRoot, 0), 1);
     EXPECT_EQ(worn.GetInventory().GetEquippedItem(kRingSlot), ring);
     EXPECT_EQ(worn.GetItemRepository(0).GetCount(), 0) << "no copy";
+}
+
+TEST_F(CreatureFilesTest, ACharactersJournalIsReadOnlyIntoAnEmptyJournal)
+{
+    CQVSQuestJournal& journal = Core().GetPartyState().GetQuestJournal();
+    CQVSCreature& creature = Companion(1.0f);
+    for (const auto& [tag, state] : {std::pair{"tw_errand", 20}, std::pair{"tw_other", 5}}) {
+        CResGFF file;
+        CResGFFStruct root;
+        CResGFFList entries;
+        CResGFFStruct entry;
+        ASSERT_TRUE(file.CreateEmpty(root, "BIC ") && file.WriteList(entries, root, "JNL_Entries") &&
+                    file.AppendListItem(entry, entries, 0));
+        file.WriteText(entry, CExoText(tag), "JNL_PlotID");
+        file.WriteInt32(entry, state, "JNL_State");
+        file.WriteUInt32(entry, 3, "JNL_Date");
+        file.WriteUInt32(entry, 400, "JNL_Time");
+        creature.ReadJournal(file, root);
+    }
+    ASSERT_EQ(journal.GetEntryCount(), 1) << "a journal under way keeps its entries";
+    EXPECT_EQ(journal.GetQuestState(CExoText("tw_errand")), 20);
+    EXPECT_EQ(journal.GetEntry(0).date, 3u);
+    EXPECT_EQ(journal.GetEntry(0).time, 400u);
 }
 
 TEST_F(CreatureFilesTest, ACreatureSavedWhileSteeredIsSteeredAgainWithADefaultFollowRecord)
