@@ -111,6 +111,7 @@ ListedItem ReadItemElement(const CResGFF& file, const CResGFFStruct& element, Ob
 {
     bool found = false;
     ListedItem listed;
+    ObjectId id = kInvalidObjectId;
     if (idsFromFile != 0) {
         const ObjectId saved = file.ReadUInt32(element, kItemIdLabel, found, kInvalidObjectId);
         CServerExoApp* const server = GetServerExoApp();
@@ -119,10 +120,8 @@ ListedItem ReadItemElement(const CResGFF& file, const CResGFFStruct& element, Ob
             listed.held = held;
             return listed;
         }
+        id = CQVSItem::UsableSavedId(saved);
     }
-    const ObjectId id = idsFromFile != 0
-                            ? CQVSItem::UsableSavedId(file.ReadUInt32(element, kItemIdLabel, found, kInvalidObjectId))
-                            : kInvalidObjectId;
     auto item = std::make_unique<CQVSItem>(id);
     if (templateFlag != 0) {
         const CResName name = file.ReadResName(element, templateLabel, found, CResName());
