@@ -33,6 +33,14 @@ bool ForEachStatement(const std::string& text, std::string& error, Handle handle
     return true;
 }
 
+// The rest of the statement's line, without the blanks that lead it.
+inline std::string RestOfStatement(std::istringstream& words)
+{
+    std::string rest;
+    std::getline(words >> std::ws, rest);
+    return rest;
+}
+
 // A number 0 to 255.
 inline bool ReadByte(std::istringstream& words, std::uint8_t& value)
 {

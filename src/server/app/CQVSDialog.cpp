@@ -1,73 +1,345 @@
-// The conversation's least form: it reads a "DLG " file and keeps its
-// owner, participants and flags; it has no nodes of its own yet, so it
-// starts nowhere and ends at once.
+// The conversation resource: the "DLG " fields of entries, replies, links,
+// the starting list and the conversation-wide settings, read into memory,
+// and the conversation's return to empty.
 #include "server/app/CQVSDialog.h"
 
-#include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "resources/CResGFF.h"
-#include "script/CScriptVirtualMachine.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSPartyState.h"
+#include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSObject.h"
 
-bool CQVSDialog::Load(const CResGFF& file)
+namespace {
+
+constexpr std::uint32_t kComputerConversation = 1;
+constexpr std::int32_t kNoBarkConversation = 2;
+// The only camera angle that keeps the node's "CameraID".
+constexpr std::uint32_t kPlacedCameraAngle = 6;
+
+// A float of the file, 0 when it is no finite number.
+float ReadFiniteFloat(const CResGFF& file, const CResGFFStruct& node, const char* label, float fallback)
 {
-    CResGFFStruct root;
-    return file.IsLoaded() && file.GetRootStruct(root);
+    bool found = false;
+    const float value = file.ReadFloat(node, label, found, fallback);
+    return std::isfinite(value) ? value : 0.0f;
 }
 
-void CQVSDialog::SetOwner(ObjectId ownerId, std::int32_t value)
+// Calls read with each element of the struct's list of the label that can
+// be read, and its index.
+template <typename Read>
+void ForEachElement(const CResGFF& file, const CResGFFStruct& parent, const char* label, Read read)
 {
-    owner = ownerId;
-    startValue = value;
-}
-
-std::int32_t CQVSDialog::GetStartingEntry()
-{
-    return -1;
-}
-
-std::int32_t CQVSDialog::RunEntry(std::int32_t, std::int32_t& outcome)
-{
-    outcome = 0;
-    return 0;
-}
-
-std::int32_t CQVSDialog::CollectReplies()
-{
-    return 0;
-}
-
-std::int32_t CQVSDialog::SelectReply(std::int32_t)
-{
-    return 0;
-}
-
-std::int32_t CQVSDialog::RemoveParticipant(ObjectId participant)
-{
-    const auto found = std::find_if(participants.begin(), participants.end(), [participant](const Participant& p) {
-        return p.playerCreature == participant || p.partner == participant;
-    });
-    if (found == participants.end()) {
-        return 0;
+    CResGFFList list;
+    if (!file.ReadList(list, parent, label)) {
+        return;
     }
-    participants.erase(found);
-    return 1;
+    const std::uint32_t count = file.GetListSize(list);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CResGFFStruct element;
+        if (file.GetListItem(element, list, index)) {
+            read(index, element);
+        }
+    }
 }
 
-void CQVSDialog::RunEndScript(ObjectId)
+// The list's size: bounded by the file, whose reader checked every list
+// against its data.
+std::uint32_t ListSize(const CResGFF& file, const CResGFFStruct& parent, const char* label)
 {
+    CResGFFList list;
+    return file.ReadList(list, parent, label) ? file.GetListSize(list) : 0;
+}
+
+void ReadLinks(const CResGFF& file, const CResGFFStruct& node, const char* label, bool displayFlag,
+               std::vector<CQVSDialogLink>& links)
+{
+    links.assign(ListSize(file, node, label), CQVSDialogLink{});
+    bool found = false;
+    ForEachElement(file, node, label, [&](std::uint32_t index, const CResGFFStruct& element) {
+        CQVSDialogLink& link = links[index];
+        link.condition = file.ReadResName(element, "Active", found, CResName());
+        link.index = file.ReadUInt32(element, "Index", found, 0);
+        if (displayFlag) {
+            link.displayInactive = file.ReadUInt8(element, "DisplayInactive", found, 0) != 0 ? 1 : 0;
+        }
+    });
+}
+
+bool LinksWithin(const std::vector<CQVSDialogLink>& links, std::size_t count)
+{
+    for (const CQVSDialogLink& link : links) {
+        if (link.index >= count) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Reads the nodes of the list with their links.
+void ReadNodes(const CResGFF& file, const CResGFFStruct& root, const char* label, const char* linksLabel,
+               bool entryNodes, std::uint32_t defaultDelay, std::vector<CQVSDialogNode>& nodes)
+{
+    nodes.assign(ListSize(file, root, label), CQVSDialogNode{});
+    ForEachElement(file, root, label, [&](std::uint32_t index, const CResGFFStruct& element) {
+        CQVSDialogNode& node = nodes[index];
+        node.Load(file, element, defaultDelay);
+        node.LoadCamera(file, element);
+        ReadLinks(file, element, linksLabel, entryNodes, node.links);
+    });
+}
+
+} // namespace
+
+void CQVSDialogNode::Load(const CResGFF& file, const CResGFFStruct& node, std::uint32_t defaultDelay)
+{
+    bool found = false;
+    speaker = file.ReadText(node, "Speaker", found, CExoText());
+    text = file.ReadLocText(node, "Text", found, CExoLocText());
+    script = file.ReadResName(node, "Script", found, CResName());
+    waitFlags = file.ReadUInt32(node, "WaitFlags", found, 0);
+    delay = file.ReadUInt32(node, "Delay", found, 0);
+    delayMode = -1;
+    sound = file.ReadResName(node, "Sound", found, CResName());
+    quest = file.ReadText(node, "Quest", found, CExoText());
+    questEntry = file.ReadUInt32(node, "QuestEntry", found, 0);
+    plotIndex = file.ReadInt32(node, "PlotIndex", found, 0);
+    plotXPPercentage = ReadFiniteFloat(file, node, "PlotXPPercentage", 0.0f);
+    soundExists = file.ReadUInt8(node, "SoundExists", found, 0x80);
+    animations.clear();
+    ForEachElement(file, node, "AnimList", [&](std::uint32_t, const CResGFFStruct& element) {
+        animations.push_back({file.ReadText(element, "Participant", found, CExoText()),
+                              file.ReadUInt16(element, "Animation", found, 0)});
+    });
+    bool hasFade = false;
+    fadeType = file.ReadUInt8(node, "FadeType", hasFade, 0);
+    fadeColour = file.ReadVector(node, "FadeColor", found, Vector{0.0f, 0.0f, 0.0f});
+    if (!std::isfinite(fadeColour.x) || !std::isfinite(fadeColour.y) || !std::isfinite(fadeColour.z)) {
+        fadeColour = Vector{0.0f, 0.0f, 0.0f};
+    }
+    fadeLength = ReadFiniteFloat(file, node, "FadeLength", 0.0f);
+    fadeDelay = ReadFiniteFloat(file, node, "FadeDelay", 0.0f);
+
+    // A sound of its own is no voice-over; without one the voice-over is
+    // the sound, and with neither the node has no sound at all.
+    nonVoice = 0;
+    if (sound.IsSet()) {
+        nonVoice = 1;
+    } else {
+        sound = file.ReadResName(node, "VO_ResRef", found, CResName());
+        if (!sound.IsSet()) {
+            nonVoice = 1;
+            soundExists = 0;
+        }
+    }
+
+    if (delay != kDefaultDelay) {
+        waitFlags |= kOwnDelay;
+    } else if (sound.IsSet()) {
+        delay = defaultDelay;
+        if (waitFlags == 0) {
+            waitFlags = kWaitForSound;
+        }
+    } else if (waitFlags != 0) {
+        delayMode = 0;
+        delay = defaultDelay;
+    } else {
+        sound = CResName();
+    }
+
+    if (fadeType == 1 || fadeType == 2) {
+        fadeLength = 0.0f;
+    }
+    if (!hasFade || fadeType == 0) {
+        fadeType = 0;
+        fadeColour = Vector{0.0f, 0.0f, 0.0f};
+        fadeLength = 0.0f;
+        fadeDelay = 0.0f;
+    }
+}
+
+void CQVSDialogNode::LoadCamera(const CResGFF& file, const CResGFFStruct& node)
+{
+    bool found = false;
+    listener = file.ReadText(node, "Listener", found, CExoText());
+    cameraAngle = file.ReadUInt32(node, "CameraAngle", found, 0);
+    cameraId = file.ReadInt32(node, "CameraID", found, 0);
+    cameraHeightOffset = ReadFiniteFloat(file, node, "CamHeightOffset", 0.0f);
+    targetHeightOffset = ReadFiniteFloat(file, node, "TarHeightOffset", 0.0f);
+    cameraAnimation = file.ReadUInt16(node, "CameraAnimation", found, 0);
+    cameraVideoEffect = file.ReadInt32(node, "CamVidEffect", found, -1);
+    fieldOfView = file.ReadFloat(node, "CamFieldOfView", found, -1.0f);
+    if (!found || !(fieldOfView > 0.0f) || !std::isfinite(fieldOfView)) {
+        fieldOfView = -1.0f;
+    }
+    if (cameraAngle != kPlacedCameraAngle) {
+        cameraId = -1;
+    }
+}
+
+CQVSDialog::CQVSDialog() = default;
+
+CQVSDialog::~CQVSDialog()
+{
+    RestoreUnequippedItems();
+    RestoreHeldItems();
+    Clear();
+}
+
+void CQVSDialog::SeedCameraCycle(const CResGFF& file)
+{
+    CResName name;
+    std::uint16_t type = 0;
+    SeedCameraCycle(file.GetNameAndType(name, type) ? name.GetText() : CExoText());
+}
+
+void CQVSDialog::SeedCameraCycle(const CExoText& name)
+{
+    // Sum of c x 10^i + c over the name's characters, the power held at
+    // the int range from the tenth character on, in wrapping arithmetic.
+    std::uint32_t sum = 0;
+    std::uint32_t power = 1;
+    const char* const chars = name.GetChars();
+    for (int index = 0; index < name.Length(); ++index) {
+        const std::uint32_t c = static_cast<unsigned char>(chars[index]);
+        sum += c * power + c;
+        power = index + 1 >= 10 ? static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()) : power * 10;
+    }
+    cameraCycleIndex = static_cast<std::int32_t>(sum % kCameraCycleLength);
+    cameraCycleStep = static_cast<std::int32_t>(sum % 5 + 1);
+    cameraCycleDirection = static_cast<std::int32_t>(sum & 1);
+}
+
+bool CQVSDialog::Load(const CResGFF& file, std::int32_t withReplies)
+{
+    SeedCameraCycle(file);
+    firstEntry = 1;
+    firstReply = 1;
+    Clear();
+    CResGFFStruct root;
+    if (!file.IsLoaded() || !file.GetRootStruct(root)) {
+        return false;
+    }
+    bool found = false;
+    const std::uint32_t delayEntry = file.ReadUInt32(root, "DelayEntry", found, 0);
+    const std::uint32_t delayReply = file.ReadUInt32(root, "DelayReply", found, 0);
+    endScript = file.ReadResName(root, "EndConversation", found, CResName());
+    abortScript = file.ReadResName(root, "EndConverAbort", found, CResName());
+    skippable = file.ReadUInt8(root, "Skippable", found, 1);
+    unequipItems = file.ReadUInt8(root, "UnequipItems", found, 0);
+    unequipHeldItem = file.ReadUInt8(root, "UnequipHItem", found, 0);
+    cameraModel = file.ReadResName(root, "CameraModel", found, CResName());
+    ambientTrack = file.ReadResName(root, "AmbientTrack", found, CResName());
+    const std::int32_t type = file.ReadInt32(root, "ConversationType", found, 0);
+    const std::uint8_t computerType = file.ReadUInt8(root, "ComputerType", found, 0);
+    const std::uint8_t animatedCut = file.ReadUInt8(root, "AnimatedCut", found, 0);
+    const std::uint8_t oldHitCheck = file.ReadUInt8(root, "OldHitCheck", found, 0);
+
+    CServerClientLink* const link = GetServerClientLink();
+    if (link != nullptr) {
+        link->SetConversationCutValues(animatedCut, oldHitCheck);
+    }
+    noBark = type == kNoBarkConversation ? 1 : 0;
+    if (static_cast<std::uint32_t>(type) == kComputerConversation) {
+        if (link != nullptr) {
+            link->SetConversationComputerMode(1, computerType);
+        }
+    } else {
+        if (link != nullptr) {
+            link->SetConversationComputerMode(0, computerType);
+        }
+        if (CServerExoApp* const server = GetServerExoApp()) {
+            server->GetPartyState().ClearPartyStealth(0);
+        }
+    }
+    if (animatedCut != 0 && link != nullptr) {
+        link->AdjustConversationBusyCount(1);
+    }
+
+    ReadNodes(file, root, "EntryList", "RepliesList", true, delayEntry, entries);
+    if (withReplies != 0) {
+        ReadNodes(file, root, "ReplyList", "EntriesList", false, delayReply, replies);
+    }
+    ReadLinks(file, root, "StartingList", false, startingList);
+    ForEachElement(file, root, "StuntList", [&](std::uint32_t, const CResGFFStruct& element) {
+        stunts.push_back({file.ReadText(element, "Participant", found, CExoText()),
+                          file.ReadResName(element, "StuntModel", found, CResName())});
+    });
+
+    // Every link must point into its list; one that does not fails the
+    // whole conversation.
+    bool valid = LinksWithin(startingList, entries.size());
+    for (const CQVSDialogNode& entry : entries) {
+        valid = valid && (withReplies == 0 || LinksWithin(entry.links, replies.size()));
+    }
+    for (const CQVSDialogNode& reply : replies) {
+        valid = valid && LinksWithin(reply.links, entries.size());
+    }
+    if (!valid) {
+        Clear();
+        return false;
+    }
+    return true;
+}
+
+void CQVSDialog::Clear()
+{
+    // The owner gets back the AI level it had before the conversation.
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSObject* const ownerObject = server != nullptr ? server->FindServerObject(owner) : nullptr;
+    if (raisedAiLevel != 0 && ownerObject != nullptr) {
+        CQVSAIMaster* const master = server->GetAIMaster();
+        if (master != nullptr && ownerObject->aiLevel == 3) {
+            if (savedAiLevel < 0) {
+                master->WithdrawObject(ownerObject);
+            } else {
+                master->ChangeObjectLevel(ownerObject, static_cast<std::uint32_t>(savedAiLevel));
+            }
+        }
+    }
+    raisedAiLevel = 0;
+    savedAiLevel = 2;
+    ReleaseSpeaker(owner);
+    // Released from copies: releasing a speaker may stop its conversation.
+    const std::vector<Participant> leaving = participants;
+    const std::vector<CachedSpeaker> cached = speakerCache;
+    participants.clear();
+    speakerCache.clear();
+    for (const Participant& participant : leaving) {
+        ReleaseSpeaker(participant.playerCreature);
+    }
+    for (const CachedSpeaker& speaker : cached) {
+        ReleaseSpeaker(speaker.id);
+    }
+    entries.clear();
+    replies.clear();
+    startingList.clear();
+    stunts.clear();
+    currentEntry = 0;
+    currentReply = -1;
+    currentPlayer = kInvalidObjectId;
     owner = kInvalidObjectId;
+    currentSpeaker = kInvalidObjectId;
+    lastListener = kInvalidObjectId;
+    waitingForReply = 0;
+    ended = 0;
+    endScriptRun = 0;
+    finished = 0;
 }
 
-bool CQVSDialog::GetOneLiner(ObjectId, OneLiner&)
+void CQVSDialog::ReleaseSpeaker(ObjectId id)
 {
-    return false;
-}
-
-void CQVSDialog::RunLineScript(const OneLiner& line, ObjectId self)
-{
-    CScriptVirtualMachine* const machine = GetScriptVirtualMachine();
-    const CExoText name = line.script.GetText();
-    if (machine != nullptr && !name.IsEmpty()) {
-        machine->RunNamedScript(name, self, 1);
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSObject* const object = server != nullptr && id != kInvalidObjectId ? server->FindServerObject(id) : nullptr;
+    if (object == nullptr || owner == kInvalidObjectId || object->conversationPartner != owner) {
+        return;
+    }
+    object->conversationPartner = kInvalidObjectId;
+    if (CQVSCreature* const creature = object->AsServerCreature()) {
+        creature->ChangeActivityFlags(CQVSCreature::kActivityConversation, 0, 0);
     }
 }

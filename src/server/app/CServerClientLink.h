@@ -14,6 +14,7 @@
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "game/CQVAreaCamera.h"
+#include "server/app/ConversationPanelView.h"
 
 class CServerClientLink {
 public:
@@ -210,6 +211,44 @@ public:
     virtual void ShowConversationView() {}
     virtual bool HasBlockingGuiState() const { return false; }
     virtual void PrepareConversationCamera() {}
+
+    // The client's conversation panel and the in-game GUI director around
+    // it, as the server's conversation hands it entries and reply lists:
+    // the hand-overs (an entry, a reply list, the reply another player
+    // chose), whether the speaker (client id) can say a sound, the stunts
+    // (true when the panel took them), the director's list of tags whose
+    // objects are not waited for, the computer mode with its type, the
+    // animated-cut and old-hit-check values of the conversation loaded,
+    // the director's busy count, its pending fade (taken: true when one was
+    // pending), a line whose voice-over is missing, the conversation error
+    // text and a bark with its sound.
+    virtual void ShowConversationEntry(const ConversationEntryView&) {}
+    virtual void ShowConversationReplies(const ConversationReplyListView&) {}
+    virtual void ShowChosenConversationReply(std::int32_t, const CExoText&, ObjectId) {}
+    virtual bool CanSpeakerSaySound(ObjectId, const CResName&) const { return true; }
+    virtual bool AcceptConversationStunts(const ConversationStuntsView&) { return false; }
+    virtual bool IsConversationDirectorTag(const CExoText&) const { return false; }
+    virtual void SetConversationComputerMode(std::int32_t, std::int32_t) {}
+    virtual void SetConversationCutValues(std::int32_t, std::int32_t) {}
+    virtual void AdjustConversationBusyCount(std::int32_t) {}
+    virtual bool TakePendingFade() { return false; }
+    virtual void NoteMissingVoice() {}
+    virtual void ShowConversationError(const CExoText&) {}
+    virtual void ShowBarkWithSound(ObjectId, const CExoText&, const CResName&) {}
+    // The client creature (client id) hides its equipped items or its held
+    // item for a conversation (hidden 1) or shows them again (0).
+    virtual void SetEquippedItemsHidden(ObjectId, std::int32_t) {}
+    virtual void SetHeldItemHidden(ObjectId, std::int32_t) {}
+    // The server id of the client party's member 1 or 2 (the words "NPC1"
+    // and "NPC2"); the invalid id when there is none.
+    virtual ObjectId GetConversationPartyMember(std::int32_t) const { return kInvalidObjectId; }
+    // The flag of the client's record of attached module sources (flag 8:
+    // the module's archive tells which lines have sound).
+    virtual bool HasModuleSourceFlag(std::uint32_t) const { return false; }
+    // The client's cutscene flag, set as the panel takes stunts.
+    virtual void SetCutsceneFlag(std::int32_t) {}
+    // The settings file's "Sound Options"/"Disable Sound".
+    virtual bool IsSoundDisabled() const { return false; }
 };
 
 CServerClientLink* GetServerClientLink();

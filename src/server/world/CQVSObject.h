@@ -390,8 +390,11 @@ public:
     void SkipConversationLine();
     std::int32_t RunConversationNode(std::int32_t index);
     std::int32_t ContinueConversation();
-    // 1 when the object owns a dialog (which took the reply), else 0.
-    std::int32_t SelectConversationReply(std::int32_t reply);
+    // The player's (playerKey) choice of the reply at the link position of
+    // the entry shown; 1 when the object owns a dialog (which took the
+    // reply), else 0.
+    std::int32_t SelectConversationReply(std::int32_t playerKey, std::int32_t reply, std::int32_t force,
+                                         std::int32_t entryIndex, std::int32_t noDuration);
     // The client frame's update of the owner's conversation.
     std::int32_t UpdateConversation();
     // Ends the owner's conversation, or takes a participant out of its

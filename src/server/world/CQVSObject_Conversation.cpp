@@ -90,7 +90,7 @@ namespace {
 
 void EndConversation(CQVSObject& owner, CQVSDialog& dialog)
 {
-    dialog.RunEndScript(owner.GetId());
+    dialog.RunEndScript(owner.GetId(), 0);
     owner.conversation.lineEndDay = 0;
     owner.conversation.lineEndTime = 0;
     owner.conversation.replyPending = 0;
@@ -147,6 +147,11 @@ std::int32_t CQVSObject::StartConversation(ObjectId partnerId, const CExoText& d
     CQVSDialog::Participant participant;
     participant.playerCreature = server->GetPlayerCreatureId();
     participant.partner = partnerId;
+    if (CServerAppCore* const core = GetServerAppCore()) {
+        if (const CQVSPlayer* const local = core->FindLocalPlayer()) {
+            participant.playerKey = static_cast<std::int32_t>(local->GetPlayerId());
+        }
+    }
     if (const CQVSCreature* const player = server->FindCreature(participant.playerCreature)) {
         participant.gender = player->GetStatistics().Gender;
     }
@@ -163,7 +168,7 @@ std::int32_t CQVSObject::StartConversation(ObjectId partnerId, const CExoText& d
     SetConversationFlag(*this);
 
     m_dialog->SetOwner(GetId(), value);
-    const std::int32_t result = RunConversationNode(m_dialog != nullptr ? m_dialog->GetStartingEntry() : -1);
+    const std::int32_t result = RunConversationNode(m_dialog != nullptr ? m_dialog->GetStartingEntry(GetId()) : -1);
     if (result != 0) {
         if (link != nullptr) {
             link->ShowConversationView();
@@ -234,7 +239,7 @@ std::int32_t CQVSObject::RunConversationNode(std::int32_t index)
     }
     conversation.skipRequested = 0;
     std::int32_t outcome = 0;
-    const std::int32_t running = m_dialog->RunEntry(index, outcome);
+    const std::int32_t running = m_dialog->RunEntry(GetId(), -1, index, outcome);
     if (outcome == CQVSDialog::kOutcomeWaiting) {
         conversation.replyPending = 1;
         conversation.pendingReplyIndex = index;
@@ -257,18 +262,19 @@ std::int32_t CQVSObject::ContinueConversation()
         return 1;
     }
     conversation.skipRequested = 0;
-    if (m_dialog->CollectReplies() == 0) {
+    if (m_dialog->CollectReplies(GetId(), -1) == 0) {
         EndConversation(*this, *m_dialog);
     }
     return 1;
 }
 
-std::int32_t CQVSObject::SelectConversationReply(std::int32_t reply)
+std::int32_t CQVSObject::SelectConversationReply(std::int32_t playerKey, std::int32_t reply, std::int32_t force,
+                                                std::int32_t entryIndex, std::int32_t noDuration)
 {
     if (!m_dialog) {
         return 0;
     }
-    if (m_dialog->SelectReply(reply) == 0) {
+    if (m_dialog->SelectReply(playerKey, GetId(), reply, force, entryIndex, noDuration) == 0 && m_dialog) {
         EndConversation(*this, *m_dialog);
     }
     return 1;
@@ -312,7 +318,7 @@ std::int32_t CQVSObject::StopConversation()
         if (!m_dialog) {
             return 0;
         }
-        m_dialog->RunEndScript(GetId());
+        m_dialog->RunEndScript(GetId(), 0);
         conversation.lineEndDay = 0;
         conversation.lineEndTime = 0;
         conversation.replyPending = 0;

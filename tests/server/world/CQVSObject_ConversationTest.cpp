@@ -21,9 +21,9 @@ public:
     };
 
     explicit DialogDouble(Log& log) : m_log(log) {}
-    bool Load(const CResGFF&) override { return true; }
-    std::int32_t GetStartingEntry() override { return 0; }
-    std::int32_t RunEntry(std::int32_t index, std::int32_t& outcome) override
+    bool Load(const CResGFF&, std::int32_t) override { return true; }
+    std::int32_t GetStartingEntry(ObjectId) override { return 0; }
+    std::int32_t RunEntry(ObjectId, std::int32_t, std::int32_t index, std::int32_t& outcome) override
     {
         m_log.ran.push_back(index);
         outcome = 0;
@@ -34,7 +34,7 @@ public:
         m_log.removed.push_back(id);
         return CQVSDialog::RemoveParticipant(id);
     }
-    void RunEndScript(ObjectId) override { ++m_log.ends; }
+    void RunEndScript(ObjectId, std::int32_t) override { ++m_log.ends; }
 
 private:
     Log& m_log;
