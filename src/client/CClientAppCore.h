@@ -78,6 +78,8 @@ public:
     // Set when the game takes the camera back from free look for combat or
     // for the party leader's actions.
     std::int32_t combatCameraRequested = 0;
+    // Set as the conversation panel takes a conversation's stunts.
+    std::int32_t cutscene = 0;
     std::uint32_t inputLockReasons = 0;
     bool inputActive = false;
     bool textEntryActive = false;

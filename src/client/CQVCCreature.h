@@ -24,9 +24,20 @@ public:
     void SetWalkRate(float rate) { m_walkRate = rate; }
     float GetWalkRate() const { return m_walkRate; }
 
+    // A conversation hides the creature's equipped items, or its held
+    // item, while it runs and shows them again as it ends.
+    void HideEquippedItems() { m_equippedItemsHidden = 1; }
+    void RestoreEquippedItems() { m_equippedItemsHidden = 0; }
+    void HideHeldItem() { m_heldItemHidden = 1; }
+    void RestoreHeldItem() { m_heldItemHidden = 0; }
+    std::int32_t AreEquippedItemsHidden() const { return m_equippedItemsHidden; }
+    std::int32_t IsHeldItemHidden() const { return m_heldItemHidden; }
+
     CQVCCreature* AsClientCreature() override { return this; }
 
 private:
     std::int32_t m_combatMode = 0;
     float m_walkRate = 0.0f;
+    std::int32_t m_equippedItemsHidden = 0;
+    std::int32_t m_heldItemHidden = 0;
 };

@@ -1,5 +1,6 @@
 #include "client/ClientServerLink.h"
 
+#include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCCreature.h"
@@ -296,4 +297,119 @@ bool ClientServerLink::GetClientCreatureWalkRate(ObjectId clientId, float& rate)
     }
     rate = creature->GetWalkRate();
     return true;
+}
+
+void ClientServerLink::ShowConversationEntry(const ConversationEntryView& entry)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->ShowConversationEntry(entry);
+    }
+}
+
+void ClientServerLink::ShowConversationReplies(const ConversationReplyListView& replies)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->ShowConversationReplies(replies);
+    }
+}
+
+void ClientServerLink::ShowChosenConversationReply(std::int32_t, const CExoText& text, ObjectId)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->ShowChosenConversationReply(text);
+    }
+}
+
+bool ClientServerLink::AcceptConversationStunts(const ConversationStuntsView& stunts)
+{
+    CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr && director->AcceptConversationStunts(stunts);
+}
+
+bool ClientServerLink::IsConversationDirectorTag(const CExoText& tag) const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr && director->IsConversationTagListed(tag);
+}
+
+void ClientServerLink::SetConversationComputerMode(std::int32_t on, std::int32_t type)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetComputerMode(on, type);
+    }
+}
+
+void ClientServerLink::SetConversationCutValues(std::int32_t animatedCut, std::int32_t oldHitCheck)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetAnimatedCut(animatedCut != 0);
+        director->SetOldHitCheck(oldHitCheck);
+    }
+}
+
+void ClientServerLink::AdjustConversationBusyCount(std::int32_t delta)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->AdjustBusyCount(delta);
+    }
+}
+
+bool ClientServerLink::TakePendingFade()
+{
+    CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr && director->TakePendingFade();
+}
+
+void ClientServerLink::NoteMissingVoice()
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetMissingVoice();
+    }
+}
+
+void ClientServerLink::ShowConversationError(const CExoText& text)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetConversationErrorText(text);
+    }
+}
+
+void ClientServerLink::ShowBarkWithSound(ObjectId speaker, const CExoText& text, const CResName& sound)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->ShowBark(speaker, text, sound);
+    }
+}
+
+void ClientServerLink::SetEquippedItemsHidden(ObjectId clientId, std::int32_t hidden)
+{
+    if (CQVCCreature* const creature = m_app.GetCreatureById(clientId)) {
+        hidden != 0 ? creature->HideEquippedItems() : creature->RestoreEquippedItems();
+    }
+}
+
+void ClientServerLink::SetHeldItemHidden(ObjectId clientId, std::int32_t hidden)
+{
+    if (CQVCCreature* const creature = m_app.GetCreatureById(clientId)) {
+        hidden != 0 ? creature->HideHeldItem() : creature->RestoreHeldItem();
+    }
+}
+
+ObjectId ClientServerLink::GetConversationPartyMember(std::int32_t number) const
+{
+    // Member 0 is the one the player leads with; "NPC1" and "NPC2" are the
+    // two who follow.
+    const CQVParty& party = m_app.GetCore()->party;
+    return number >= 1 && number < party.GetMemberCount() ? ClientToServerObjectId(party.GetMemberId(number))
+                                                          : kInvalidObjectId;
+}
+
+void ClientServerLink::SetCutsceneFlag(std::int32_t on)
+{
+    m_app.GetCore()->cutscene = on;
+}
+
+bool ClientServerLink::IsSoundDisabled() const
+{
+    return ::IsSoundDisabled();
 }

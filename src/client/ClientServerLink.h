@@ -71,6 +71,27 @@ public:
     std::uint8_t GetCameraMode() const override;
     std::int32_t GetDifficultyOption() const override;
 
+    // The conversation panel of the in-game GUI director; the client
+    // creatures' hidden items; the party's members 1 and 2; the client's
+    // cutscene flag; the settings file's "Disable Sound".
+    void ShowConversationEntry(const ConversationEntryView& entry) override;
+    void ShowConversationReplies(const ConversationReplyListView& replies) override;
+    void ShowChosenConversationReply(std::int32_t playerKey, const CExoText& text, ObjectId listener) override;
+    bool AcceptConversationStunts(const ConversationStuntsView& stunts) override;
+    bool IsConversationDirectorTag(const CExoText& tag) const override;
+    void SetConversationComputerMode(std::int32_t on, std::int32_t type) override;
+    void SetConversationCutValues(std::int32_t animatedCut, std::int32_t oldHitCheck) override;
+    void AdjustConversationBusyCount(std::int32_t delta) override;
+    bool TakePendingFade() override;
+    void NoteMissingVoice() override;
+    void ShowConversationError(const CExoText& text) override;
+    void ShowBarkWithSound(ObjectId speaker, const CExoText& text, const CResName& sound) override;
+    void SetEquippedItemsHidden(ObjectId clientId, std::int32_t hidden) override;
+    void SetHeldItemHidden(ObjectId clientId, std::int32_t hidden) override;
+    ObjectId GetConversationPartyMember(std::int32_t number) const override;
+    void SetCutsceneFlag(std::int32_t on) override;
+    bool IsSoundDisabled() const override;
+
 private:
     CClientExoApp& m_app;
 };

@@ -7,6 +7,7 @@
 
 #include "exobase/Vector.h"
 #include "game/CQVAreaCamera.h"
+#include "server/app/ConversationPanelView.h"
 
 class CQVGuiPanel;
 
@@ -85,6 +86,73 @@ public:
     const Fade& GetFade() const { return m_fade; }
     std::int32_t GetFadesStarted() const { return m_fadesStarted; }
 
+    // ---- The conversation panel: what the server's conversation hands it
+    // in the same process, kept for the panel to show: the entry on
+    // screen, the reply list, the reply another player chose, the stunts,
+    // the bark, and the conversation's settings (computer mode and type,
+    // old hit check, the busy count, a pending fade, a missing voice, the
+    // error text).
+    void ShowConversationEntry(const ConversationEntryView& entry)
+    {
+        m_conversationEntry = entry;
+        ++m_conversationEntriesShown;
+    }
+    void ShowConversationReplies(const ConversationReplyListView& replies) { m_conversationReplies = replies; }
+    void ShowChosenConversationReply(const CExoText& text) { m_chosenReply = text; }
+    const ConversationEntryView& GetConversationEntry() const { return m_conversationEntry; }
+    std::int32_t GetConversationEntriesShown() const { return m_conversationEntriesShown; }
+    const ConversationReplyListView& GetConversationReplies() const { return m_conversationReplies; }
+    const CExoText& GetChosenConversationReply() const { return m_chosenReply; }
+    // The panel takes every set of stunts it is offered.
+    bool AcceptConversationStunts(const ConversationStuntsView& stunts)
+    {
+        m_conversationStunts = stunts;
+        return true;
+    }
+    const ConversationStuntsView& GetConversationStunts() const { return m_conversationStunts; }
+    // Tags whose objects a conversation does not wait for.
+    void AddConversationTag(const CExoText& tag) { m_conversationTags.push_back(tag); }
+    bool IsConversationTagListed(const CExoText& tag) const
+    {
+        for (const CExoText& listed : m_conversationTags) {
+            if (listed == tag) {
+                return true;
+            }
+        }
+        return false;
+    }
+    void SetComputerMode(std::int32_t on, std::int32_t type)
+    {
+        m_computerMode = on;
+        m_computerType = type;
+    }
+    std::int32_t GetComputerMode() const { return m_computerMode; }
+    std::int32_t GetComputerType() const { return m_computerType; }
+    void SetOldHitCheck(std::int32_t value) { m_oldHitCheck = value; }
+    std::int32_t GetOldHitCheck() const { return m_oldHitCheck; }
+    void AdjustBusyCount(std::int32_t delta) { m_busyCount += delta; }
+    std::int32_t GetBusyCount() const { return m_busyCount; }
+    void SetFadePending(bool pending) { m_fadePending = pending; }
+    // Clears the pending fade; true when one was pending.
+    bool TakePendingFade()
+    {
+        const bool pending = m_fadePending;
+        m_fadePending = false;
+        return pending;
+    }
+    void SetMissingVoice() { m_missingVoice = true; }
+    bool IsMissingVoice() const { return m_missingVoice; }
+    void SetConversationErrorText(const CExoText& text) { m_conversationError = text; }
+    const CExoText& GetConversationErrorText() const { return m_conversationError; }
+    void ShowBark(ObjectId speaker, const CExoText& text, const CResName& sound)
+    {
+        m_barkSpeaker = speaker;
+        m_barkText = text;
+        m_barkSound = sound;
+    }
+    const CExoText& GetBarkText() const { return m_barkText; }
+    ObjectId GetBarkSpeaker() const { return m_barkSpeaker; }
+
 private:
     Fade m_fade;
     std::int32_t m_fadesStarted = 0;
@@ -95,4 +163,20 @@ private:
     bool m_conversationPending = false;
     bool m_animatedCut = false;
     CQVGuiPanel* m_mainInterface = nullptr;
+    ConversationEntryView m_conversationEntry;
+    std::int32_t m_conversationEntriesShown = 0;
+    ConversationReplyListView m_conversationReplies;
+    CExoText m_chosenReply;
+    ConversationStuntsView m_conversationStunts;
+    std::vector<CExoText> m_conversationTags;
+    std::int32_t m_computerMode = 0;
+    std::int32_t m_computerType = 0;
+    std::int32_t m_oldHitCheck = 0;
+    std::int32_t m_busyCount = 0;
+    bool m_fadePending = false;
+    bool m_missingVoice = false;
+    CExoText m_conversationError;
+    ObjectId m_barkSpeaker = kInvalidObjectId;
+    CExoText m_barkText;
+    CResName m_barkSound;
 };

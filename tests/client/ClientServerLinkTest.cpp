@@ -72,4 +72,46 @@ TEST_F(ClientServerLinkTest, ThePartysDeathFadesToBlackAfterTwelveSeconds)
     Core().inGameGuiDirector = nullptr;
 }
 
+TEST_F(ClientServerLinkTest, AConversationReachesThePanelOfTheInGameDirector)
+{
+    ConversationEntryView entry;
+    entry.text = CExoText("Mind the gangway.");
+    Link().ShowConversationEntry(entry);
+    CQVGuiInGameDirector director;
+    Core().inGameGuiDirector = &director;
+    Link().ShowConversationEntry(entry);
+    ConversationReplyListView replies;
+    replies.replies.resize(2);
+    replies.activeCount = 2;
+    Link().ShowConversationReplies(replies);
+    Link().SetConversationComputerMode(1, 4);
+    Link().SetConversationCutValues(1, 1);
+    Link().AdjustConversationBusyCount(1);
+    director.AddConversationTag(CExoText("tw_crowd"));
+    director.SetFadePending(true);
+
+    EXPECT_EQ(director.GetConversationEntriesShown(), 1);
+    EXPECT_EQ(director.GetConversationEntry().text, CExoText("Mind the gangway."));
+    EXPECT_EQ(director.GetConversationReplies().replies.size(), 2u);
+    EXPECT_EQ(director.GetComputerMode(), 1);
+    EXPECT_EQ(director.GetComputerType(), 4);
+    EXPECT_TRUE(Link().IsAnimatedCutscene());
+    EXPECT_EQ(director.GetBusyCount(), 1);
+    EXPECT_TRUE(Link().IsConversationDirectorTag(CExoText("tw_crowd")));
+    EXPECT_FALSE(Link().IsConversationDirectorTag(CExoText("tw_other")));
+    EXPECT_TRUE(Link().TakePendingFade());
+    EXPECT_FALSE(Link().TakePendingFade());
+    ConversationStuntsView stunts;
+    stunts.models = {CResName("st_bow")};
+    EXPECT_TRUE(Link().AcceptConversationStunts(stunts));
+    Link().SetCutsceneFlag(1);
+    EXPECT_EQ(Core().cutscene, 1);
+
+    Link().SetPartyMember(ServerToClientObjectId(kLeader), 1);
+    Link().SetPartyMember(ServerToClientObjectId(kFollower), 1);
+    EXPECT_EQ(Link().GetConversationPartyMember(1), kFollower);
+    EXPECT_EQ(Link().GetConversationPartyMember(2), kInvalidObjectId);
+    Core().inGameGuiDirector = nullptr;
+}
+
 } // namespace
