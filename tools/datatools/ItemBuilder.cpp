@@ -131,6 +131,9 @@ std::string BuildCreatureItemsTemplate(const CreatureItems& creature)
     for (const CreatureScript& script : creature.scripts) {
         root.fields.push_back(GffField::ResName(script.field, script.script));
     }
+    if (!creature.conversation.empty()) {
+        root.fields.push_back(GffField::ResName("Conversation", creature.conversation));
+    }
     root.fields.push_back(ItemList(creature.items));
     return BuildGff("UTC ", root);
 }
@@ -281,6 +284,9 @@ bool ParseCreatureItemsText(const std::string& text, CreatureItems& creature, st
             }
             creature.scripts.push_back(script);
             return true;
+        }
+        if (keyword == "conversation") {
+            return (words >> creature.conversation) && creature.conversation.size() <= 16;
         }
         if (keyword != "tag" && keyword != "carries") {
             return ParseStatisticsStatement(keyword, words, creature.statistics);

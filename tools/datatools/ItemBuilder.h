@@ -11,9 +11,10 @@
 //   property <kind> <cost value> [<subtype>]
 //   contains <template>                  (once per held item)
 //
-// A creature's lines are "tag <tag>", "carries <template>" and
-// "script <field> <script>" (an event script such as "ScriptHeartbeat"),
-// and for its statistics:
+// A creature's lines are "tag <tag>", "carries <template>",
+// "script <field> <script>" (an event script such as "ScriptHeartbeat")
+// and "conversation <dialog>" (the conversation it owns), and for its
+// statistics:
 //
 //   first <text...>  /  last <text...>   (first and last name)
 //   pc <0 or 1>
@@ -96,6 +97,8 @@ struct CreatureItems {
     // Its event scripts, by field ("ScriptHeartbeat", "ScriptSpawn", ...).
     std::vector<CreatureScript> scripts{};
     CreatureStatisticsSpec statistics{};
+    // The "DLG " it owns; not written when empty.
+    std::string conversation{};
 };
 
 // Appends the set statistics fields to a creature's root struct.

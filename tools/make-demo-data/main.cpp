@@ -42,6 +42,8 @@
 // model form that the binary model writer carries, becomes the binary model
 // "override/<name>.mdl" with its vertex data "override/<name>.mdx"; the model
 // inside must carry the file's name.
+// Each "<name>.txt" of the "dialogs" folder, a conversation in the
+// conversation builder's text form, becomes "override/<name>.dlg".
 // Each "<name>.txt" of the "textures" folder, an image recipe (size,
 // channels and a noise or ripple pattern), becomes the TGA image
 // "override/<name>.tga".
@@ -64,6 +66,7 @@
 #include "datatools/Archives.h"
 #include "datatools/BinaryModelWriter.h"
 #include "datatools/DataFolder.h"
+#include "datatools/DialogBuilder.h"
 #include "datatools/DoorBuilder.h"
 #include "datatools/ImageBuilder.h"
 #include "datatools/ItemBuilder.h"
@@ -102,6 +105,7 @@ constexpr const char* kPlaceablesFolder = "placeables";
 constexpr const char* kDoorsFolder = "doors";
 constexpr const char* kTriggersFolder = "triggers";
 constexpr const char* kTexturesFolder = "textures";
+constexpr const char* kDialogsFolder = "dialogs";
 constexpr const char* kTemplateSourceExtension = ".txt";
 constexpr const char* kModelsFolder = "models";
 // Resource names are at most this long.
@@ -509,7 +513,9 @@ bool BuildItemTemplates(const fs::path& demo, const fs::path& destination, std::
                                                    DataTools::BuildDoorTemplate, error) &&
            BuildTemplates<DataTools::TriggerTemplate>(demo / kTriggersFolder, destination, ".utt",
                                                       DataTools::ParseTriggerText, DataTools::BuildTriggerTemplate,
-                                                      error);
+                                                      error) &&
+           BuildTemplates<DataTools::DialogSpec>(demo / kDialogsFolder, destination, ".dlg",
+                                                 DataTools::ParseDialogText, DataTools::BuildDialog, error);
 }
 
 bool BuildTextures(const fs::path& demo, const fs::path& destination, std::string* error)
@@ -546,7 +552,7 @@ int main(int argc, char* argv[])
                                    demo / kScriptsFolder, demo / kModulesFolder,
                                    demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder,
                                    demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
-                                   demo / kTexturesFolder}) {
+                                   demo / kTexturesFolder, demo / kDialogsFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;
