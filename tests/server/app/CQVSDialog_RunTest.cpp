@@ -74,6 +74,49 @@ TEST_F(DialogRunTest, AReplyLessStartingEntryBarksUnlessTheTypeIsTwo)
     EXPECT_EQ(m_panel.barks.size(), 1u);
 }
 
+TEST_F(DialogRunTest, AnEntryWhoseOnlyReplyEndsIsABarkAndOneWhoseReplyGoesOnIsNot)
+{
+    DialogSpec spec;
+    spec.entries = {Line("Tide's out.", {{0}}), Line("Ask the mate.", {{1}}), Line("Gone.")};
+    spec.replies = {Line("Pity."), Line("Where?", {{2}})};
+    spec.starting = {{0}};
+    CQVSCreature& trader = Standing(2.0f, "tw_trader");
+    EXPECT_EQ(Start(trader, spec), 0);
+    EXPECT_EQ(m_panel.barks.size(), 1u);
+
+    spec.starting = {{1}};
+    CQVSCreature& other = Standing(3.0f, "tw_other");
+    EXPECT_EQ(Start(other, spec), 1);
+    EXPECT_EQ(m_panel.barks.size(), 1u);
+    ASSERT_EQ(m_panel.entries.size(), 1u);
+    EXPECT_EQ(m_panel.entries[0].text, CExoText("Ask the mate."));
+}
+
+TEST_F(DialogRunTest, AOneLinerIsTheFirstOwnLineWithoutRepliesWhoseConditionPasses)
+{
+    CQVSCreature& trader = Standing(2.0f, "tw_trader");
+    DialogSpec spec;
+    DialogNodeSpec spoken = Line("Spoken by the mate.");
+    spoken.speaker = "tw_mate";
+    DialogNodeSpec own = Line("Fresh fish!");
+    own.script = "dlg_entry";
+    spec.entries = {spoken, Line("Not today.", {{0}}), Line("Barred."), own};
+    spec.replies = {Line("Fine.")};
+    spec.starting = {{0}, {1}, {2, "dlg_fail"}, {3, "dlg_pass"}};
+    CQVSDialog* const dialog = Load(spec);
+    ASSERT_NE(dialog, nullptr);
+    CQVSDialog::OneLiner line;
+    ASSERT_TRUE(dialog->GetOneLiner(trader.GetId(), line));
+    EXPECT_EQ(line.text, CExoText("Fresh fish!"));
+    EXPECT_EQ(line.script, CResName("dlg_entry"));
+    EXPECT_EQ(line.entry, 3);
+
+    spec.starting.pop_back();
+    CQVSDialog* const none = Load(spec);
+    ASSERT_NE(none, nullptr);
+    EXPECT_FALSE(none->GetOneLiner(trader.GetId(), line));
+}
+
 TEST_F(DialogRunTest, RepliesListActiveInLinkOrderThenInactiveBackwards)
 {
     CQVSCreature& trader = Standing(2.0f, "tw_trader");
