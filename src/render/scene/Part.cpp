@@ -164,6 +164,15 @@ PartLight::~PartLight()
     ForgetStaticLightInAllGobs(this);
 }
 
+void PartLight::Dump() const
+{
+    DumpPartFields();
+    PrintFieldPositions(" -> PartLight: ", this,
+                        {&color, &radius, &castsShadow, &shadowRadius, &verticalDisplacement, &ambientOnly,
+                         &affectDynamic, &dynamicType, &priority, &fadeWeight, &dynamicFadeWeight, &sortKey,
+                         &multiplier, &shadowFade, &worldPosition});
+}
+
 const LightNode* PartLight::GetLightNode() const
 {
     const ModelNode* lightNode = GetNode();

@@ -179,6 +179,7 @@ public:
 
     PartLight* AsLight() override { return this; }
     Part* AsPlainNode() override { return nullptr; }
+    void Dump() const override;
     // The node as a light node, or null when it is none.
     const LightNode* GetLightNode() const;
     // The priority that ranks the light: its own, else the node's.

@@ -83,6 +83,24 @@ TEST_F(ModelInstancingTest, AGobInstancesItsModelsTreeWithEveryKind)
     EXPECT_EQ(gob->FindPart("lamp")->AsLight()->radius, 6.0f);
 }
 
+TEST_F(ModelInstancingTest, OnlyTheKindsWordsMakeParts)
+{
+    ModelNode odd;
+    for (const std::uint16_t word : {std::uint16_t(kNodeLight | 0x40), std::uint16_t(kNodeTrigger), std::uint16_t(0)}) {
+        odd.type = word;
+        EXPECT_EQ(CreatePartForNode(&odd, nullptr), nullptr) << word;
+    }
+    LightNode light;
+    light.type = kNodeLight;
+    light.dynamicType = 0;
+    light.affectDynamic = 0;
+    Gob owner("inst_light_owner");
+    const std::unique_ptr<Part> part(CreatePartForNode(&light, &owner));
+    ASSERT_NE(part->AsLight(), nullptr);
+    EXPECT_EQ(owner.HasDynamicLights(), 0) << "static and lighting no moving object";
+    EXPECT_EQ(owner.GetStaticLights(), std::vector<PartLight*>{part->AsLight()});
+}
+
 TEST_F(ModelInstancingTest, ControllersWriteOnlyTheFieldsOfThePartsKind)
 {
     ModelSpec spec;

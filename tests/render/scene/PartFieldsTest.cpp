@@ -24,6 +24,7 @@ TEST(PartFieldsTest, BinaryCodesResolveAgainstThePartKind)
         {88, kNodeSkin, PartField::ColorB},
         {100, kNodeGlowblade, PartField::SelfIllumColor},
         {132, kNodeDangly, PartField::Alpha},
+        {132, kNodeTriMesh, PartField::Alpha},
         {76, kNodeLight, PartField::LightColor},
         {88, kNodeLight, PartField::Radius},
         {96, kNodeLight, PartField::ShadowRadius},
