@@ -13,7 +13,6 @@
 #include "render/device/Material.h"
 #include "render/models/Model.h"
 #include "render/models/ModelCache.h"
-#include "render/scene/Behavior.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
 #include "render/scene/PartAnimation.h"
