@@ -134,6 +134,16 @@ std::string BuildCreatureItemsTemplate(const CreatureItems& creature)
     if (!creature.conversation.empty()) {
         root.fields.push_back(GffField::ResName("Conversation", creature.conversation));
     }
+    if (creature.faction.has_value()) {
+        root.fields.push_back(GffField::UInt16("FactionID", *creature.faction));
+    }
+    if (!creature.equipped.empty()) {
+        std::vector<GffStruct> worn;
+        for (const CreatureEquippedItem& item : creature.equipped) {
+            worn.push_back(GffStruct{item.slot, {GffField::ResName("InventoryRes", item.item)}});
+        }
+        root.fields.push_back(GffField::List("Equip_ItemList", std::move(worn)));
+    }
     root.fields.push_back(ItemList(creature.items));
     return BuildGff("UTC ", root);
 }
@@ -287,6 +297,17 @@ bool ParseCreatureItemsText(const std::string& text, CreatureItems& creature, st
         }
         if (keyword == "conversation") {
             return (words >> creature.conversation) && creature.conversation.size() <= 16;
+        }
+        if (keyword == "faction") {
+            return ReadNumber(words, creature.faction);
+        }
+        if (keyword == "equips") {
+            CreatureEquippedItem worn;
+            if (!(words >> worn.slot >> worn.item) || worn.slot == 0 || (worn.slot & (worn.slot - 1)) != 0) {
+                return false;
+            }
+            creature.equipped.push_back(worn);
+            return true;
         }
         if (keyword != "tag" && keyword != "carries") {
             return ParseStatisticsStatement(keyword, words, creature.statistics);

@@ -12,8 +12,9 @@
 //   contains <template>                  (once per held item)
 //
 // A creature's lines are "tag <tag>", "carries <template>",
-// "script <field> <script>" (an event script such as "ScriptHeartbeat")
-// and "conversation <dialog>" (the conversation it owns), and for its
+// "script <field> <script>" (an event script such as "ScriptHeartbeat"),
+// "conversation <dialog>" (the conversation it owns), "faction <id>" and
+// "equips <slot bit> <template>" (worn in that slot), and for its
 // statistics:
 //
 //   first <text...>  /  last <text...>   (first and last name)
@@ -91,9 +92,18 @@ struct CreatureScript {
     std::string script{};
 };
 
+// An item template worn in an equipment slot (a single-bit slot value).
+struct CreatureEquippedItem {
+    std::uint32_t slot = 0;
+    std::string item{};
+};
+
 struct CreatureItems {
     std::string tag{};
     std::vector<std::string> items{};
+    std::vector<CreatureEquippedItem> equipped{};
+    // The faction it joins; unset keeps the reader's.
+    std::optional<std::uint16_t> faction{};
     // Its event scripts, by field ("ScriptHeartbeat", "ScriptSpawn", ...).
     std::vector<CreatureScript> scripts{};
     CreatureStatisticsSpec statistics{};
@@ -107,8 +117,9 @@ void AddCreatureStatistics(GffStruct& root, const CreatureStatisticsSpec& statis
 // The item's root struct, for tests that add fields of their own.
 GffStruct ItemTemplateStruct(const ItemTemplate& item);
 std::string BuildItemTemplate(const ItemTemplate& item);
-// A creature template ("UTC ") with its tag, its scripts and an "ItemList"
-// entry naming each carried template.
+// A creature template ("UTC ") with its tag, its scripts, its conversation,
+// its faction, an "Equip_ItemList" entry (struct id the slot) naming each worn template and
+// an "ItemList" entry naming each carried template.
 std::string BuildCreatureItemsTemplate(const CreatureItems& creature);
 
 // False, with the line's number in the error, for a malformed line.

@@ -78,7 +78,7 @@ const std::map<std::string, Columns>& SetTableColumns()
         {"bindablekeys", {"Label"}},
         {"placeableobjsnds", {"Label", "ArmorType", "Locked", "Opened", "Closed", "Destroyed"}},
         {"camerastyle", {"Name", "Distance", "Pitch", "Height"}},
-        {"combatanimations", {"Label"}},
+        {"combatanimations", {"Label", "Strike0", "Strike1", "Strike2", "Strike3"}},
         {"difficultyopt", {"Label", "MULTIPLIER"}},
         {"gamma", {"Label"}},
         {"statescripts", {"Label", "SCRIPTNAME"}},
@@ -108,7 +108,8 @@ const std::map<std::string, Columns>& SetTableColumns()
         {"damagehitvisual", {"Label", "RangedEffect", "VisualEffect"}},
         {"bodybag", {"Label", "Appearance", "Body_Bag"}},
         {"gameeffects", GameEffectsColumns()},
-        {"weapondischarge", {"Label", "Shots", "Hits", "SwitchMask"}},
+        {"weapondischarge", {"Shots", "Hits", "SwitchMask", "Tinnik", "Shot0", "Shot1", "Shot2", "Shot3", "Shot4",
+                             "Shot5"}},
         {"tinnikdischarge", {"Label", "Shots", "Hits", "SwitchMask"}},
         {"plot", {"Label", "XP"}},
         {"npc", {"Label", "PercentXP"}},
@@ -712,6 +713,19 @@ void MakeItemPropertyTables(SetMaker& maker)
         SetCells(
             costs, row,
             {{"Name", costTables[row]}, {"Label", Lower(costTables[row])}, {"ClientLoad", "0"}});
+    }
+    // The on-hit saving throws' difficulty is cost table 25; the rows up to
+    // it repeat the base table.
+    constexpr std::size_t kOnHitDifficultyTable = 25;
+    for (std::size_t row = std::size(costTables); row < kOnHitDifficultyTable; ++row) {
+        SetCells(costs, row, {{"Name", "IPRP_BASE1"}, {"Label", "iprp_base1"}, {"ClientLoad", "0"}});
+    }
+    SetCells(costs, kOnHitDifficultyTable,
+             {{"Name", "IPRP_ONHITDC"}, {"Label", "iprp_onhitdc"}, {"ClientLoad", "0"}});
+    TwoDATable& onHitDifficulty = maker.Table("iprp_onhitdc", {"Label", "Value"});
+    for (int row = 0; row < 4; ++row) {
+        SetCells(onHitDifficulty, static_cast<std::size_t>(row),
+                 {{"Label", "DC" + std::to_string(14 + 2 * row)}, {"Value", std::to_string(14 + 2 * row)}});
     }
     TwoDATable& base = maker.Table("iprp_base1", {"Name", "Cost"});
     SetCells(base, 0, {{"Name", "Base"}, {"Cost", "0"}});

@@ -185,6 +185,18 @@ public:
     // A short text over the client object: kind 0 a damage number, kind 3
     // an experience number.
     virtual void ShowFloatingFeedback(ObjectId, std::int32_t, std::int32_t) {}
+    // What a strike asks of the client: the melee attack animation the
+    // attacker's client copy plays against the target (attacker and target
+    // as server ids, the attacker's combat-animation kind, the attack type,
+    // the scripted flag and value), and the discharge the client creature
+    // picks for a shot's animation. Without a client, animation 1 and
+    // discharge 1.
+    virtual std::int32_t ChooseMeleeAnimation(ObjectId, ObjectId, std::int32_t, std::int32_t, std::int32_t,
+                                              std::int32_t) const
+    {
+        return 1;
+    }
+    virtual std::int32_t ChooseRangedDischarge(ObjectId, std::int32_t) const { return 1; }
     // What a creature's death and events ask of the client: a dying party
     // member the player controls (client id) noted, the control switched to
     // another party member as the player's own creature falls, and a

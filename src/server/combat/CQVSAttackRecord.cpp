@@ -49,6 +49,41 @@ void CQVSAttackRecord::AddDamage(std::int32_t damageFlag, std::int32_t amount, s
     }
 }
 
+std::int32_t CQVSAttackRecord::GetDamageOfFlags(std::uint32_t flags) const
+{
+    static constexpr int kPriority[] = {4, 5, 6, 7, 8, 3, 9, 10, 11, 12, 0, 1, 2, 13};
+    for (const int bit : kPriority) {
+        if ((flags & (1u << bit)) != 0) {
+            return damage[static_cast<std::size_t>(bit)];
+        }
+    }
+    return 0;
+}
+
+void CQVSAttackRecord::AddBaseDamage(std::int32_t amount)
+{
+    AddDamage(0, amount, 1);
+}
+
+void CQVSAttackRecord::SetDamageOfType(std::uint32_t damageFlag, std::int32_t amount)
+{
+    // A flag outside the fourteen damage types (0 among them) names no
+    // entry and changes nothing.
+    const std::int32_t bucket = Log_Base2(static_cast<std::int32_t>(damageFlag));
+    if (bucket >= 0 && bucket < static_cast<std::int32_t>(kTotalDamageEntry)) {
+        damage[static_cast<std::size_t>(bucket)] = ToDamageEntry(std::max(amount, 0));
+    }
+}
+
+std::int32_t CQVSAttackRecord::GetTotalDamage() const
+{
+    std::int32_t total = 0;
+    for (std::size_t entry = 0; entry < kTotalDamageEntry; ++entry) {
+        total += std::max<std::int32_t>(damage[entry], 0);
+    }
+    return total;
+}
+
 void CQVSAttackRecord::Reset()
 {
     attackGroup = 255;

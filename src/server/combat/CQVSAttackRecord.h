@@ -165,6 +165,15 @@ public:
     // by the amount too. A flag outside the damage types changes no typed
     // entry.
     void AddDamage(std::int32_t damageFlag, std::int32_t amount, std::int32_t addToTotal);
+    // The damage of the first flag present, in the order 4, 5, 6, 7, 8, 3,
+    // 9, 10, 11, 12, 0, 1, 2, 13 of their bits; 0 when none is.
+    std::int32_t GetDamageOfFlags(std::uint32_t flags) const;
+    // The untyped entry takes a negative amount as it is, else adds it.
+    void AddBaseDamage(std::int32_t amount);
+    // The type's entry becomes the amount (0 when negative).
+    void SetDamageOfType(std::uint32_t damageFlag, std::int32_t amount);
+    // The sum of the positive typed entries (the untyped one not counted).
+    std::int32_t GetTotalDamage() const;
     void Save(CResGFF& file, const CResGFFStruct& gffStruct) const;
     // Every field defaults to 0; damage entries past the fifteenth are
     // ignored.

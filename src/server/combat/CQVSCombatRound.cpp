@@ -5,6 +5,7 @@
 
 #include "resources/CResGFF.h"
 #include "resources/GffListIo.h"
+#include "server/app/CServerExoApp.h"
 #include "server/app/ServerLog.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
@@ -446,4 +447,51 @@ void CQVSCombatRound::EndCombatRound(std::int32_t runEndActions)
     FinishOwnerRound(runEndActions);
     numAOOs = 1;
     numCleaves = 1;
+}
+
+std::int32_t CQVSCombatRound::HasOnlyCreatureWeapons() const
+{
+    if (owner == nullptr) {
+        return 0;
+    }
+    const CQVInventory& inventory = owner->GetInventory();
+    if (inventory.GetEquippedItem(kSlotOnHand) != nullptr || inventory.GetEquippedItem(kSlotOffHand) != nullptr) {
+        return 0;
+    }
+    return inventory.GetEquippedItem(kSlotCreatureWeapon1) != nullptr ||
+                   inventory.GetEquippedItem(kSlotCreatureWeapon2) != nullptr ||
+                   inventory.GetEquippedItem(kSlotCreatureWeapon3) != nullptr
+               ? 1
+               : 0;
+}
+
+std::int32_t CQVSCombatRound::GetWeaponAttackType() const
+{
+    if (owner == nullptr) {
+        return 7;
+    }
+    const CQVInventory& inventory = owner->GetInventory();
+    const bool armed = inventory.GetEquippedItem(kSlotOnHand) != nullptr;
+    if (HasOnlyCreatureWeapons() != 0) {
+        return inventory.GetEquippedItem(kSlotCreatureWeapon1) != nullptr ? 3 : 0;
+    }
+    if (offHandStrike != 0) {
+        return 2;
+    }
+    if ((additAttacks != 0 || effectAttacks != 0) && currentAttack >= onHandAttacks) {
+        return armed ? 6 : 8;
+    }
+    return armed ? 1 : 7;
+}
+
+std::int32_t CQVSCombatRound::BothWieldMeleeWeapons(ObjectId target) const
+{
+    const auto wieldsMelee = [](const CQVSCreature& creature) {
+        const CQVSItem* const weapon = creature.GetInventory().GetEquippedItem(kSlotOnHand);
+        const CQVBaseItemEntry* const row = WeaponRows::BaseItemOf(weapon);
+        return row != nullptr && row->RangedWeapon == 0 && row->WeaponWield != 1 && row->WeaponWield != 8;
+    };
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVSCreature* const other = server != nullptr ? server->FindCreature(target) : nullptr;
+    return owner != nullptr && other != nullptr && wieldsMelee(*owner) && wieldsMelee(*other) ? 1 : 0;
 }

@@ -52,12 +52,6 @@ public:
     void ShortenRound(std::int32_t duration, std::int32_t allowOverrun);
     std::int32_t CanFitReaction(ObjectId attacker, std::int32_t length, std::int32_t delay) const;
     void EndCombatRound(std::int32_t runEndActions);
-    // 1 when the head of the scheduled actions has fallen due in the round.
-    std::int32_t HasDueCompletedAction() const
-    {
-        return !scheduledActions.empty() && scheduledActions.front()->actionTimer <= timer ? 1 : 0;
-    }
-
     // Pairing tests of the attack, spell and item actions: whether the
     // target is free to be engaged by the round's creature, and whether the
     // round's creature leads the pair.
@@ -83,23 +77,64 @@ public:
     // 3-5, the unarmed slot for 7 and 8; null otherwise.
     CQVSItem* GetAttackWeapon(std::int32_t kind);
     void ComputeOffHandAttacks();
+    // The weapon kind of the strike now resolved: creature weapons (3, or 0
+    // without the first slot), the off hand (2), an extra attack (6 armed,
+    // 8 unarmed), else 1 armed or 7 unarmed.
+    std::int32_t GetWeaponAttackType() const;
+    // Neither hand holds an item and a creature weapon slot does.
+    std::int32_t HasOnlyCreatureWeapons() const;
+    // The owner and the target creature each hold a melee weapon that is
+    // neither of wield kind 1 nor 8.
+    std::int32_t BothWieldMeleeWeapons(ObjectId target) const;
 
     void SetOffHandStrike(std::int32_t value) { offHandStrike = value; }
     std::int32_t IsOffHandStrike() const { return offHandStrike; }
     void SetCurrentActionType(std::uint8_t type) { currentActionType = type; }
     std::uint8_t GetCurrentActionType() const { return currentActionType; }
 
-    // Scheduled actions (CQVSCombatRound_Schedule.cpp): each is due once the
-    // ones before it have played.
-    void ScheduleAttack(ObjectId target, std::int32_t value, std::int32_t clearRound, std::int32_t ms,
-                        std::int32_t flag);
-    // The spell, class slot, the two bytes and the int of the request.
-    void ScheduleCast(const std::int32_t (&arguments)[5], ObjectId target, const Vector& point, std::int32_t flags);
-    void ScheduleItemPower(ObjectId item, std::int32_t property, std::int32_t value, ObjectId target,
-                           const Vector& point);
-    // The two actions scripts ask of the round (kinds 1 and 12).
-    void ScheduleObjectAction(std::int32_t first, std::int32_t second, std::int32_t third, std::int32_t fourth);
-    void SchedulePointAction(std::int32_t first, std::int32_t second, const Vector& point);
+    // Scheduled actions (CQVSCombatRound_Schedule.cpp), in the order they
+    // fall due. Each is created due at 0, so it waits behind those already
+    // there. The insertion keeps at most four and frees a further one;
+    // position -1 sorts by due time, 0 or less puts it first, n skips n.
+    void InsertRoundAction(std::unique_ptr<CQVSRoundAction> action, std::int32_t position);
+    // 1 when the first action has fallen due in the round.
+    std::int32_t HasDueRoundAction() const;
+    // 1 when a due action is of type 2.
+    std::int32_t HasDueType2Action() const;
+    // The first action when it is due, taken out of the list; null else.
+    std::unique_ptr<CQVSRoundAction> PopDueRoundAction();
+    // 1 when there was a last action to remove.
+    std::int32_t RemoveLastRoundAction();
+    void RemoveType2Actions();
+    // An attack (a special attack when it is non-zero) on a living server
+    // object that is no open door; it plays the attack animation for half
+    // a round whatever time is asked. The creature's attack target becomes
+    // the target when it has none.
+    void ScheduleAttack(ObjectId target, std::int32_t specialAttack, std::int32_t requestFlag,
+                        std::int32_t animationTime, std::int32_t numAttacks);
+    // An attack whose outcome and damage the script forces.
+    void ScheduleScriptedAttack(ObjectId target, std::int32_t forcedResult, std::int32_t forcedMiddle,
+                                std::int32_t forcedDamage);
+    // What a spell request holds, handed back when the cast is performed.
+    struct SpellCastArguments {
+        // Spell, class slot, the two bytes and the value.
+        std::int32_t spell[5] = {};
+        ObjectId target = kInvalidObjectId;
+        Vector point{};
+        std::int32_t flags = 0;
+        std::int32_t asLocation = 0;
+        std::int32_t mode = 0;
+        std::int32_t noChecks = 0;
+        std::int32_t first = 0;
+        std::int32_t second = 0;
+    };
+    // The creature's spell target becomes the target when it has none (so
+    // for a talent use).
+    void ScheduleSpellCast(const SpellCastArguments& cast);
+    void ScheduleTalentUse(ObjectId item, std::int32_t talentIndex, std::int32_t talentArgument, ObjectId target,
+                           std::int32_t castArgument, std::int32_t requestFlag, const Vector& point);
+    // A move to the object, or to the point when it names none.
+    void ScheduleMove(ObjectId target, std::int32_t moveArgument, const Vector& point);
     // Equipment changes go first in the list, past the limit the other
     // actions keep, and take their 1500 ms out of the round. An equip of an
     // item that no longer exists schedules nothing; an unequip is scheduled
@@ -108,18 +143,8 @@ public:
     void ScheduleEquip(ObjectId item, std::uint32_t slot, std::int32_t flag, std::int32_t requestFlag);
     void ScheduleUnequip(ObjectId item, ObjectId container, std::int32_t flag);
     void FlushScheduledActions();
-    // A special attack (the feat) against the target, lasting ms, asked of
-    // the round; the round notes it for the combat code that plays it.
-    struct SpecialAttackRequest {
-        std::uint16_t feat = 0;
-        ObjectId target = kInvalidObjectId;
-        std::int32_t ms = 0;
-        std::int32_t flag = 0;
-    };
+    // A special attack (the feat) against the target asked of the round.
     void AddSpecialAttack(std::uint16_t feat, ObjectId target, std::int32_t ms, std::int32_t flag);
-    std::vector<SpecialAttackRequest> requestedSpecialAttacks;
-    // 1 when the head scheduled action is due.
-    std::int32_t HasDueAction() const;
 
     // Writes the round into the struct while a round runs; an idle round
     // leaves it empty.
@@ -174,7 +199,6 @@ public:
     std::uint8_t currentActionType = 0;
 
 private:
-    void AddScheduledAction(std::unique_ptr<CQVSRoundAction> action);
     // What the round reads and changes of its creature and the world.
     static CQVSCombatRound* RoundOf(ObjectId creature);
     static bool ObjectExists(ObjectId id);

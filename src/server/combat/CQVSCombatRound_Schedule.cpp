@@ -1,6 +1,8 @@
-// The actions a creature schedules inside its combat round: attacks, spells,
-// item powers and the script-requested actions. Each is due when the ones
-// before it have played.
+// The requests a creature schedules inside its combat round: attacks, spells,
+// talent uses, moves and equipment changes. They stand in the order in which
+// they fall due, at most four of them; equipment changes go first past that
+// limit. The round action (CQVSCreature_RoundAction.cpp) performs them.
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -8,11 +10,16 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSDoor.h"
 
 namespace {
 
+// Most requests the insertion keeps waiting at once.
+constexpr std::size_t kMostScheduled = 4;
 constexpr std::int32_t kCastMs = 500;
+constexpr std::int32_t kAttackMs = CQVSCombatRound::kRoundLength / 2;
 constexpr std::int32_t kEquipmentChangeMs = 1500;
+constexpr std::uint16_t kAttackAnimation = 10009;
 constexpr std::uint16_t kCastAnimation = 10017;
 
 CQVSItem* FindItem(ObjectId id)
@@ -28,84 +35,164 @@ void SetTargetPoint(CQVSRoundAction& action, const Vector& point)
     action.targetPoint[2] = point.z;
 }
 
-} // namespace
-
-void CQVSCombatRound::AddScheduledAction(std::unique_ptr<CQVSRoundAction> action)
+// An attack needs a living server object that is no open door.
+bool CanBeAttacked(ObjectId target)
 {
-    if (scheduledActions.empty()) {
-        action->actionTimer = timer;
-        scheduledActions.push_front(std::move(action));
-        return;
+    CQVSObject* const object = FindServerObject(target);
+    if (object == nullptr || object->IsDead() != 0) {
+        return false;
     }
-    const CQVSRoundAction& last = *scheduledActions.back();
-    action->actionTimer = last.actionTimer + last.animationTime;
-    scheduledActions.push_back(std::move(action));
+    const CQVSDoor* const door = object->AsServerDoor();
+    return door == nullptr || door->GetOpenState() == 0;
 }
 
-void CQVSCombatRound::ScheduleAttack(ObjectId target, std::int32_t value, std::int32_t clearRound, std::int32_t ms,
-                                     std::int32_t flag)
+} // namespace
+
+void CQVSCombatRound::InsertRoundAction(std::unique_ptr<CQVSRoundAction> action, std::int32_t position)
+{
+    if (action == nullptr || scheduledActions.size() >= kMostScheduled) {
+        return;
+    }
+    auto place = scheduledActions.begin();
+    if (position == -1) {
+        while (place != scheduledActions.end() && (*place)->actionTimer <= action->actionTimer) {
+            ++place;
+        }
+    } else if (position > 0) {
+        const auto skip = std::min<std::size_t>(static_cast<std::size_t>(position), scheduledActions.size());
+        std::advance(place, static_cast<std::ptrdiff_t>(skip));
+    }
+    scheduledActions.insert(place, std::move(action));
+}
+
+std::int32_t CQVSCombatRound::HasDueRoundAction() const
+{
+    return !scheduledActions.empty() && timer >= scheduledActions.front()->actionTimer ? 1 : 0;
+}
+
+std::int32_t CQVSCombatRound::HasDueType2Action() const
+{
+    for (const auto& action : scheduledActions) {
+        if (timer >= action->actionTimer && action->actionType == 2) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+std::unique_ptr<CQVSRoundAction> CQVSCombatRound::PopDueRoundAction()
+{
+    if (HasDueRoundAction() == 0) {
+        return nullptr;
+    }
+    std::unique_ptr<CQVSRoundAction> action = std::move(scheduledActions.front());
+    scheduledActions.pop_front();
+    return action;
+}
+
+std::int32_t CQVSCombatRound::RemoveLastRoundAction()
+{
+    if (scheduledActions.empty()) {
+        return 0;
+    }
+    scheduledActions.pop_back();
+    return 1;
+}
+
+void CQVSCombatRound::RemoveType2Actions()
+{
+    scheduledActions.remove_if([](const auto& action) { return action->actionType == 2; });
+}
+
+void CQVSCombatRound::ScheduleAttack(ObjectId target, std::int32_t specialAttack, std::int32_t requestFlag,
+                                     std::int32_t /*animationTime*/, std::int32_t numAttacks)
+{
+    if (!CanBeAttacked(target)) {
+        return;
+    }
+    auto action = std::make_unique<CQVSRoundAction>();
+    action->actionType = specialAttack != 0 ? CQVSRoundAction::kSpecialAttack : CQVSRoundAction::kAttack;
+    action->specialAttack = specialAttack;
+    action->target = target;
+    action->animation = kAttackAnimation;
+    action->animationTime = kAttackMs;
+    action->numAttacks = numAttacks;
+    action->requestFlag = requestFlag;
+    InsertRoundAction(std::move(action), -1);
+    if (owner != nullptr && owner->attackTarget == kInvalidObjectId) {
+        owner->attackTarget = target;
+    }
+}
+
+void CQVSCombatRound::ScheduleScriptedAttack(ObjectId target, std::int32_t forcedResult, std::int32_t forcedMiddle,
+                                             std::int32_t forcedDamage)
 {
     auto action = std::make_unique<CQVSRoundAction>();
     action->actionType = CQVSRoundAction::kAttack;
     action->target = target;
-    action->animationTime = ms;
-    action->requestArgument = value;
-    action->retargettable = clearRound;
-    action->requestFlag = flag;
-    AddScheduledAction(std::move(action));
+    action->animation = kAttackAnimation;
+    action->animationTime = kAttackMs;
+    action->scriptedAttack = 1;
+    action->scriptedParameters[0] = forcedResult;
+    action->scriptedParameters[1] = forcedMiddle;
+    action->scriptedParameters[2] = forcedDamage;
+    InsertRoundAction(std::move(action), -1);
+    if (owner != nullptr && owner->attackTarget == kInvalidObjectId) {
+        owner->attackTarget = target;
+    }
 }
 
-void CQVSCombatRound::ScheduleCast(const std::int32_t (&arguments)[5], ObjectId target, const Vector& point,
-                                   std::int32_t flags)
+void CQVSCombatRound::ScheduleSpellCast(const SpellCastArguments& cast)
 {
     auto action = std::make_unique<CQVSRoundAction>();
     action->actionType = CQVSRoundAction::kCastSpell;
     action->animation = kCastAnimation;
     action->animationTime = kCastMs;
     for (int index = 0; index < 5; ++index) {
-        action->spellArguments[index] = arguments[index];
+        action->spellArguments[index] = cast.spell[index];
     }
-    action->targetObject = target;
-    SetTargetPoint(*action, point);
-    action->castArgument = flags;
-    AddScheduledAction(std::move(action));
+    action->targetObject = cast.target;
+    SetTargetPoint(*action, cast.point);
+    action->castArgument = cast.flags;
+    action->castArgumentPair = cast.asLocation;
+    action->castArgumentByte = static_cast<std::uint8_t>(cast.mode);
+    action->requestArgument = cast.noChecks;
+    action->specialAttack = cast.first;
+    action->castArgumentLast = cast.second;
+    const ObjectId target = cast.target;
+    InsertRoundAction(std::move(action), -1);
+    if (owner != nullptr && owner->spellTarget == kInvalidObjectId) {
+        owner->spellTarget = target;
+    }
 }
 
-void CQVSCombatRound::ScheduleItemPower(ObjectId item, std::int32_t property, std::int32_t value, ObjectId target,
+void CQVSCombatRound::ScheduleTalentUse(ObjectId item, std::int32_t talentIndex, std::int32_t talentArgument,
+                                       ObjectId target, std::int32_t castArgument, std::int32_t requestFlag,
                                        const Vector& point)
 {
     auto action = std::make_unique<CQVSRoundAction>();
     action->actionType = CQVSRoundAction::kUseTalent;
     action->item = item;
-    action->talentIndex = property;
-    action->talentArgument = value;
+    action->talentIndex = talentIndex;
+    action->talentArgument = talentArgument;
     action->targetObject = target;
     SetTargetPoint(*action, point);
-    action->animationTime = kCastMs;
-    AddScheduledAction(std::move(action));
+    action->castArgument = castArgument;
+    action->requestFlag = requestFlag;
+    InsertRoundAction(std::move(action), -1);
+    if (owner != nullptr && owner->spellTarget == kInvalidObjectId) {
+        owner->spellTarget = target;
+    }
 }
 
-void CQVSCombatRound::ScheduleObjectAction(std::int32_t first, std::int32_t second, std::int32_t third,
-                                           std::int32_t fourth)
-{
-    auto action = std::make_unique<CQVSRoundAction>();
-    action->actionType = CQVSRoundAction::kAttack;
-    action->scriptedAttack = 1;
-    action->specialAttack = first;
-    action->scriptedParameters[0] = second;
-    action->scriptedParameters[1] = third;
-    action->scriptedParameters[2] = fourth;
-    AddScheduledAction(std::move(action));
-}
-
-void CQVSCombatRound::SchedulePointAction(std::int32_t first, std::int32_t second, const Vector& point)
+void CQVSCombatRound::ScheduleMove(ObjectId target, std::int32_t moveArgument, const Vector& point)
 {
     auto action = std::make_unique<CQVSRoundAction>();
     action->actionType = CQVSRoundAction::kMove;
-    action->specialAttack = first;
-    action->requestArgument = second;
+    action->target = target;
+    action->requestArgument = moveArgument;
     SetTargetPoint(*action, point);
-    AddScheduledAction(std::move(action));
+    InsertRoundAction(std::move(action), -1);
 }
 
 void CQVSCombatRound::ScheduleEquip(ObjectId item, std::uint32_t slot, std::int32_t flag, std::int32_t requestFlag)
@@ -144,11 +231,6 @@ void CQVSCombatRound::FlushScheduledActions()
     scheduledActions.clear();
 }
 
-std::int32_t CQVSCombatRound::HasDueAction() const
-{
-    return !scheduledActions.empty() && scheduledActions.front()->actionTimer <= timer ? 1 : 0;
-}
-
 void CQVSCombatRound::RetargetScheduledAttacks(ObjectId target)
 {
     for (const auto& action : scheduledActions) {
@@ -158,7 +240,9 @@ void CQVSCombatRound::RetargetScheduledAttacks(ObjectId target)
     }
 }
 
-void CQVSCombatRound::AddSpecialAttack(std::uint16_t feat, ObjectId target, std::int32_t ms, std::int32_t flag)
+void CQVSCombatRound::AddSpecialAttack(std::uint16_t feat, ObjectId target, std::int32_t /*ms*/, std::int32_t flag)
 {
-    requestedSpecialAttacks.push_back({feat, target, ms, flag});
+    if (owner != nullptr) {
+        owner->RequestAttack(target, feat, flag, 0, 0, 0, 0, {});
+    }
 }

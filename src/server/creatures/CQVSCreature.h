@@ -31,7 +31,9 @@ class CQVInventory;
 class CQVSActionHandlerTable;
 class CQVMessageData;
 class CQVSItem;
+class CGameEffectData;
 class CQVSCombatRound;
+struct CQVSRoundAction;
 class CQVSCreatureStatistics;
 class CQVSAttackRecord;
 class CQVSSpellImpact;
@@ -665,6 +667,88 @@ public:
     // creature drops its stealth and conversation.
     void StartAttacks(ObjectId target, std::int32_t attacks, std::int32_t animationTime, std::int32_t scripted,
                       std::int32_t forcedDischarge, std::int32_t forcedResult, std::int32_t forcedDamage);
+    // ---- The attack action (CQVSCreature_AttackAction.cpp): action 12
+    // checks the attack, closes in, pairs the rounds, pauses the round for
+    // the animation and resolves the round's attacks. Results 1 waiting,
+    // 2 done (or given up), 3 failed.
+    std::int32_t RunAttackAction(CQVSQueuedAction& entry);
+    // A leap at a creature 10 m or more away along a direct walk, for a
+    // creature with feat 101 and a glowblade in hand; specialAttack becomes
+    // the leap's attack (103, 102 or 101 by the feats held). 1 when started.
+    std::int32_t TryCombatLeap(ObjectId target, std::int32_t& specialAttack);
+    // The appearance's "MODELTYPE" begins with L or S.
+    std::int32_t HasLargeOrSmallModel() const;
+    // The player's step round the target in combat: 2 toward, 3 away, 4 and
+    // 5 sideways; a step the walkmesh or area refuses ends the pause.
+    void CombatStep(std::int32_t kind, std::int32_t pauseLength, ObjectId target);
+    // The creature stops attacking: no attention target, idle, combat mode
+    // 0, no special attacks pending.
+    void AbandonAttack();
+    // The attack turns to the new target (the action's target parameter
+    // too, when an entry is given).
+    void RetargetAttack(CQVSQueuedAction* entry, ObjectId target);
+    // What attacks need of the creature: the permissions (0x04 and 0x80 to
+    // attack, 0x02 to step), the remembered blocked place, the marker of a
+    // round its partner started, the auto-hit marker, the marker that keeps
+    // it from deflecting, the forced deflection of type 104, the leap
+    // target, the class of its last result (0 hit, 1 miss, 2 deflected)
+    // and the engagement countdown (-1 stopped).
+    std::uint16_t actionPermissions = 0xFFFF;
+    Vector lastBlockedPosition{};
+    std::int32_t engagedMarker = 0;
+    std::int32_t autoHitMarker = 0;
+    std::int32_t deflectionBlockedMarker = 0;
+    std::int32_t forcedDeflection = 0;
+    std::int32_t forcedDeflectionResult = 0;
+    ObjectId leapTarget = kInvalidObjectId;
+    std::int32_t lastAttackResultClass = 0;
+    std::int32_t engagementCountdown = -1;
+
+    // ---- Strikes and the attack roll (CQVSCreature_AttackRoll.cpp).
+    void ResolveRangedAttack(ObjectId target, std::int32_t animationTime, std::int32_t scripted,
+                             std::int32_t discharge, std::int32_t forcedResult, std::int32_t forcedDamage);
+    void ResolveMeleeAttack(ObjectId target, std::int32_t attacks, std::int32_t animationTime, std::int32_t scripted,
+                            std::int32_t animationChoice, std::int32_t forcedResult, std::int32_t forcedDamage);
+    void ResolveAttackRoll(CQVSObject* target, std::int32_t scripted, std::int32_t forcedResult);
+    void ApplyRangedSpecialAttack(CQVSObject* target, std::int32_t strike);
+    void ApplyMeleeSpecialAttack(std::int32_t strike, CQVSObject* target);
+    void CheckSneakAttack(CQVSCreature& target);
+    // 1 when the target deflects the shot (the record's result 8 or 9).
+    std::int32_t TryDeflect(CQVSObject* target, std::int32_t wouldHit);
+    std::int32_t CanDeflectShot(CQVSObject* target, std::int32_t byShield, std::int32_t shieldAllowed,
+                                std::int32_t& shieldValue, std::int32_t switchBit);
+    void CheckSpecialEffectResisted(CQVSObject* target);
+    // Where a missed shot ends: beside the target, on what blocks the line.
+    Vector ComputeMissPoint(CQVSObject* target);
+    void SetRangedReaction(CQVSObject* target, std::int32_t animationTime, std::int32_t anyHit);
+    void SetMeleeReaction(CQVSObject* target, std::int32_t animationTime, std::int32_t scripted);
+    // The "WeaponDischarge" row of a discharge value and its cells.
+    CExoText GetDischargeRowLabel(std::int32_t discharge) const;
+    std::int32_t GetShotCount(std::int32_t discharge) const;
+    std::int32_t GetHitCount(std::int32_t discharge) const;
+    std::int32_t GetSwitchMaskBit(std::int32_t discharge, std::int32_t shot) const;
+
+    // ---- Damage, killing blows and shields (CQVSCreature_StrikeDamage.cpp).
+    void RollStrikeDamage(CQVSObject* target, std::int32_t scripted, std::int32_t scriptedDamage);
+    void CheckRangedKillingBlow(CQVSObject* target);
+    void CheckMeleeKillingBlow(CQVSObject* target);
+    std::int32_t GetEffectDamageBonus(CQVSObject* target);
+    // New effects: A and B (each with its integer 0) under a link effect
+    // made by the creature; the given effect and a new B under a link.
+    CGameEffectData* MakeLinkedEffectPair(std::uint16_t typeA, std::int32_t intA, std::uint16_t typeB,
+                                          std::int32_t intB);
+    CGameEffectData* LinkEffect(CGameEffectData* effect, std::uint16_t typeB, std::int32_t intB);
+    // ---- On-hit properties and hit visuals (CQVSCreature_OnHit.cpp).
+    void ApplyOnHitProperties(CQVSCreature& target);
+    void AddDamageHitVisuals(CQVSObject* target);
+
+    // ---- Delivery (CQVSCreature_Strikes.cpp).
+    void SendAttackResult(ObjectId target);
+    void DeliverRangedStrike(ObjectId target);
+    void DeliverMeleeStrikes(ObjectId target, std::int32_t count);
+    void ShowImpactAtPoint(const Vector& point, std::int32_t delay);
+    void SendProjectile(std::int32_t record, std::int32_t delay, std::int32_t hit, std::int32_t switchBit);
+
     // Sets the combat flag of the creature's client copy to the state when
     // the creature itself was the target (kind 1).
     void ShowCombatStateOnClient(std::int32_t state, std::uint8_t kind);
@@ -1027,6 +1111,13 @@ public:
     // vanishing effect plays where it stood and it is destroyed.
     void VanishWithEffect();
     std::int32_t RunWaitForCombatRoundAction(CQVSQueuedAction& entry);
+    // The round action (CQVSCreature_RoundAction.cpp): the next due request
+    // scheduled in the combat round, one per round, carried out. In
+    // progress while the round runs or is paused, back to the tail after an
+    // immediate request, done once no round runs.
+    std::int32_t RunRoundAction(CQVSQueuedAction& entry);
+    std::int32_t PerformScheduledTalentUse();
+    void PerformScheduledMove(const CQVSRoundAction& action);
     std::int32_t RunSendPlayerMessageAction(CQVSQueuedAction& entry);
     std::int32_t RunScheduleCorpseDecayAction(CQVSQueuedAction& entry);
     std::int32_t RunHoldAnimationAction(CQVSQueuedAction& entry, std::int32_t animation);

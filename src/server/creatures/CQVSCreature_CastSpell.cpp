@@ -132,7 +132,7 @@ void CQVSCreature::CollectSpellWitnesses(std::int32_t spellId, ObjectId)
 void CQVSCreature::ClosePendingRoundAction()
 {
     CQVSCombatRound& round = GetCombatRound();
-    if (round.HasDueCompletedAction() != 0) {
+    if (round.HasDueRoundAction() != 0) {
         round.scheduledActions.pop_front();
     }
 }

@@ -16,7 +16,6 @@ constexpr std::int32_t kIdleAnimation = 10000;
 // An attack the round schedules on its own: no special attack, half a round
 // long, made as a request.
 constexpr std::int32_t kNoSpecialAttack = 0;
-constexpr std::int32_t kRetargettable = 1;
 constexpr std::int32_t kScheduledAttackMs = 1500;
 constexpr std::int32_t kRequestFlag = 1;
 
@@ -103,7 +102,7 @@ void CQVSCreature::ContinueAfterRound(std::int32_t targetWentDown, std::int32_t 
         targetChangedMarker = 1;
     }
     if (wentDown || keep) {
-        round.ScheduleAttack(next, kNoSpecialAttack, kRetargettable, kScheduledAttackMs, kRequestFlag);
+        round.ScheduleAttack(next, kNoSpecialAttack, kRequestFlag, kScheduledAttackMs, 1);
         if (requestedAttackTarget == next) {
             requestedAttackTarget = kInvalidObjectId;
         }

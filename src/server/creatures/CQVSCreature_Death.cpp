@@ -38,9 +38,3 @@ void CQVSCreature::CloseOpenContainer()
     }
 }
 
-void CQVSCreature::ApplyDamageShields(CQVSCreature*)
-{
-    // The shields' blows come with the combat code's melee resolution,
-    // which knows the strike they answer; a hit resolved elsewhere meets
-    // none.
-}

@@ -331,9 +331,21 @@ std::int32_t CQVSCreature::RequestCastSpell(const SpellRequest& request)
 {
     CQVSCombatRound& round = GetCombatRound();
     if (request.direct == 0) {
-        const std::int32_t arguments[5] = {request.spell, request.classSlot, request.firstByte, request.secondByte,
-                                           request.value};
-        round.ScheduleCast(arguments, request.target, request.point, static_cast<std::int32_t>(request.flags));
+        CQVSCombatRound::SpellCastArguments cast;
+        cast.spell[0] = request.spell;
+        cast.spell[1] = request.classSlot;
+        cast.spell[2] = request.firstByte;
+        cast.spell[3] = request.secondByte;
+        cast.spell[4] = request.value;
+        cast.target = request.target;
+        cast.point = request.point;
+        cast.flags = static_cast<std::int32_t>(request.flags);
+        cast.asLocation = request.asLocation;
+        cast.mode = request.mode;
+        cast.noChecks = request.noChecks;
+        cast.first = request.first;
+        cast.second = request.second;
+        round.ScheduleSpellCast(cast);
         FollowRoundSchedule();
         return 1;
     }
@@ -392,7 +404,7 @@ std::int32_t CQVSCreature::RequestUseItemPower(ObjectId itemId, std::int32_t pro
 {
     CQVSCombatRound& round = GetCombatRound();
     if (direct == 0) {
-        round.ScheduleItemPower(itemId, property, value, target, targetPoint);
+        round.ScheduleTalentUse(itemId, property, value, target, asLocation, 0, targetPoint);
         FollowRoundSchedule();
         return 1;
     }
@@ -432,19 +444,19 @@ std::int32_t CQVSCreature::RequestUseItemPower(ObjectId itemId, std::int32_t pro
 void CQVSCreature::ScheduleRoundActionOnObject(std::int32_t first, std::int32_t second, std::int32_t third,
                                                std::int32_t fourth)
 {
-    GetCombatRound().ScheduleObjectAction(first, second, third, fourth);
+    GetCombatRound().ScheduleScriptedAttack(static_cast<ObjectId>(first), second, third, fourth);
     FollowRoundSchedule();
 }
 
 void CQVSCreature::ScheduleRoundActionAtPoint(std::int32_t first, const Vector& point, std::int32_t second)
 {
-    GetCombatRound().SchedulePointAction(first, second, point);
+    GetCombatRound().ScheduleMove(static_cast<ObjectId>(first), second, point);
     FollowRoundSchedule();
 }
 
 void CQVSCreature::FollowRoundSchedule()
 {
-    if (inCombat == 0 && GetCombatRound().HasDueAction() == 0 && FindPlayerControlling(GetId()) != nullptr) {
+    if (inCombat == 0 && GetCombatRound().HasDueRoundAction() == 0 && FindPlayerControlling(GetId()) != nullptr) {
         RefreshActionPriority();
         ClearActionQueue(1);
     }

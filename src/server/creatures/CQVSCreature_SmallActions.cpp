@@ -98,6 +98,8 @@ void CQVSCreature::RegisterActionHandlers(CQVSActionHandlerTable& table)
     creatures(kActionMoveNearLocation, &RunOnCreature<&C::RunMoveNearLocationAction>);
     creatures(kActionApproachCreature, &RunOnCreature<&C::RunApproachCreatureAction>);
     creatures(kActionResetCreatureState, &RunOnCreature<&C::RunResetCreatureStateAction>);
+    creatures(kActionRunCombatStep, &RunOnCreature<&C::RunRoundAction>);
+    creatures(kActionAttackObject, &RunOnCreature<&C::RunAttackAction>);
     // The runner holds this one back while the client has no player
     // creature, and lets only player-controlled creatures run it.
     table.Set(kActionHoldForPlayerCreature,
@@ -130,7 +132,7 @@ std::int32_t CQVSCreature::RunWaitForCombatRoundAction(CQVSQueuedAction& entry)
         return kActionFailed;
     }
     const CQVSCombatRound& round = GetCombatRound();
-    return round.roundStarted != 0 && round.HasDueCompletedAction() == 0 ? kActionInProgress : kActionDone;
+    return round.roundStarted != 0 && round.HasDueRoundAction() == 0 ? kActionInProgress : kActionDone;
 }
 
 std::int32_t CQVSCreature::RunSendPlayerMessageAction(CQVSQueuedAction& entry)

@@ -23,6 +23,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/CQVSEffectListHandler.h"
 #include "server/world/CQVDoorSurfaceMesh.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
@@ -218,6 +219,22 @@ TEST_F(DemoModuleTest, TheHarbourmasterHasHisStatistics)
     EXPECT_STREQ(restored.scriptHeartbeat.GetChars(), "tw_hmaster_hb");
     ASSERT_EQ(restored.GetItemRepository().GetCount(), 1);
     EXPECT_EQ(restored.GetItemRepository().GetItemAt(0)->GetContainer()->GetItemAt(0)->stackSize, 5);
+}
+
+TEST_F(DemoModuleTest, TheWreckerIsHostileWithHisBatonInHand)
+{
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    const Zel::Test::ScopedRules rules;
+    CServerExoApp server;
+
+    CQVSCreature wrecker;
+    ASSERT_EQ(wrecker.ReadTemplate(CResName("tw_wrecker"), 1), 1);
+    EXPECT_STREQ(wrecker.tag.GetChars(), "tw_wrecker");
+    EXPECT_EQ(wrecker.GetStatistics().FactionID, 1) << "the hostile faction";
+    const CQVSItem* const baton = wrecker.GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand);
+    ASSERT_NE(baton, nullptr);
+    EXPECT_EQ(baton->baseItem, 0);
+    EXPECT_EQ(wrecker.GetItemRepository().GetCount(), 1) << "the carbine in his pack";
 }
 
 TEST_F(DemoModuleTest, AKindOfCreatureTheDataLacksComesAsTheMarshBadger)

@@ -72,8 +72,8 @@ protected:
 
     std::uint16_t LastSpecialAttack(CQVSCreature& creature)
     {
-        const auto& requests = creature.GetCombatRound().requestedSpecialAttacks;
-        return requests.empty() ? 0 : requests.back().feat;
+        const auto& scheduled = creature.GetCombatRound().scheduledActions;
+        return scheduled.empty() ? 0 : static_cast<std::uint16_t>(scheduled.back()->specialAttack);
     }
 };
 
@@ -90,8 +90,9 @@ TEST_F(PlayerRequestsTest, AFeatChainUsesTheHighestHeldAndACycleStops)
     stats.AddFeat(kChainThird);
     EXPECT_EQ(hero.UseFeat(kChainFirst, 0, foe.GetId()), 1);
     EXPECT_EQ(LastSpecialAttack(hero), kChainThird);
-    EXPECT_EQ(hero.GetCombatRound().requestedSpecialAttacks.back().target, foe.GetId());
-    EXPECT_EQ(hero.GetCombatRound().requestedSpecialAttacks.back().ms, 1500);
+    EXPECT_EQ(hero.GetCombatRound().scheduledActions.back()->target, foe.GetId());
+    EXPECT_EQ(hero.GetCombatRound().scheduledActions.back()->actionType, CQVSRoundAction::kSpecialAttack);
+    EXPECT_EQ(hero.GetCombatRound().scheduledActions.back()->animationTime, 1500);
 
     stats.AddFeat(kCycleFirst);
     stats.AddFeat(kCycleSecond);

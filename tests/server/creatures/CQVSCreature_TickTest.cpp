@@ -198,9 +198,9 @@ TEST_F(CreatureTickTest, StrikesPlayOneATickAtTheirMomentAndTheRestWhenThePauseE
     EXPECT_EQ(record.strikeQueue.size(), 3u) << "the first blow lands 50 ms on";
     TickAt(kTime + 250);
     EXPECT_EQ(record.strikeQueue.size(), 2u);
-    EXPECT_EQ(kinds(), (std::multiset<std::uint32_t>{kEventApplyEffect, kEventFeedbackMessage,
-                                                     kEventControllerRumble}))
-        << "its damage and feedback reach the player's creature, with the critical cue";
+    EXPECT_EQ(kinds(), (std::multiset<std::uint32_t>{kEventApplyEffect, kEventOnMeleeAttacked,
+                                                     kEventFeedbackMessage, kEventControllerRumble}))
+        << "its damage and feedback reach the player's creature, told it was attacked, with the critical cue";
     EXPECT_EQ(record.damage[0], 5) << "restored from the strike";
     TickAt(kTime + 300);
     EXPECT_EQ(record.strikeQueue.size(), 2u) << "not yet at 400";

@@ -162,8 +162,10 @@ TEST_F(CQVRulesTest, CostAndParameterTablesByIndexRow)
     Remove("iprp_base1");
     const CQVRules& rules = LoadRules();
     const CQVRulesTableSet& set = *rules.GetTableSet();
-    ASSERT_EQ(set.GetCostTableCount(), 4);
+    // The rows up to the on-hit difficulty table (25) repeat the first.
+    ASSERT_EQ(set.GetCostTableCount(), 26);
     EXPECT_EQ(set.GetCostTable(0), nullptr);
+    EXPECT_NE(set.GetCostTable(25), nullptr);
     for (std::uint32_t index = 1; index < 4; ++index) {
         ASSERT_NE(set.GetCostTable(index), nullptr) << index;
         EXPECT_TRUE(set.GetCostTable(index)->IsLoaded());
