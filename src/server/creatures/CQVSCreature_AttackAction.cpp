@@ -98,17 +98,22 @@ bool IsGlowblade(const CQVSItem* item)
     return item != nullptr && item->InBaseItemRange8To10();
 }
 
-// A straight walk on the walkmesh reaches the point.
-bool IsDirectWalk(CQVSCreature& creature, const Vector& to)
+// A straight walk on the walkmesh reaches the point; the creature walked
+// toward (the invalid id for none) does not stand in its own way.
+bool IsDirectWalk(CQVSCreature& creature, const Vector& to, ObjectId toward)
 {
     CQVSArea* const area = creature.LookUpArea();
     if (area == nullptr) {
         return false;
     }
     CQVSPathSearch& walker = creature.GetPathSearch();
+    const ObjectId keptTarget = walker.targetId;
+    walker.targetId = toward;
     area->SetCurrentWalker(&walker);
-    return area->CheckStraightWalk(creature.GetPosition(), to, &walker.personalSpace, 0, nullptr, walker.height) ==
-           CQVSArea::kWalkReached;
+    const bool direct = area->CheckStraightWalk(creature.GetPosition(), to, &walker.personalSpace, 0, nullptr,
+                                                walker.height) == CQVSArea::kWalkReached;
+    walker.targetId = keptTarget;
+    return direct;
 }
 
 } // namespace
@@ -370,7 +375,7 @@ std::int32_t CQVSCreature::TryCombatLeap(ObjectId target, std::int32_t& specialA
         return 0;
     }
     leapTarget = target;
-    if (!IsDirectWalk(*this, victim->GetPosition())) {
+    if (!IsDirectWalk(*this, victim->GetPosition(), target)) {
         return 0;
     }
     auto leap = std::make_unique<CGameEffectData>(1);
@@ -435,7 +440,7 @@ void CQVSCreature::CombatStep(std::int32_t kind, std::int32_t /*pauseLength*/, O
             approachTargetId = kInvalidObjectId;
             approachRange = 0.0f;
             leapTarget = kInvalidObjectId;
-            const bool walks = IsDirectWalk(*this, destination);
+            const bool walks = IsDirectWalk(*this, destination, kInvalidObjectId);
             approachTargetId = savedApproach;
             approachRange = savedRange;
             leapTarget = savedLeap;

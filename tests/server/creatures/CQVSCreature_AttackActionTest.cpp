@@ -2,16 +2,27 @@
 // pairing of two fighters' rounds, and the combat step's refusal.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
+#include "datatools/RuleTableSet.h"
+#include "datatools/WalkmeshBuilder.h"
 #include "server/combat/CQVSCombatRound.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/creatures/ObjectActionFixture.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVInventory.h"
+#include "server/world/CResDZN.h"
+#include "support/ScopedRules.h"
+#include "support/TestWorld.h"
 
 namespace {
 
 using P = CQVSActionParameter;
 
 class AttackActionTest : public ObjectActionFixture {
-protected:
+public:
     static CQVSQueuedAction AttackEntry(ObjectId target)
     {
         CQVSQueuedAction entry;
@@ -21,6 +32,7 @@ protected:
         return entry;
     }
 
+protected:
     CQVSCreature& Foe(float x)
     {
         CQVSCreature& foe = Make<CQVSCreature>(x);
@@ -100,6 +112,85 @@ TEST_F(AttackActionTest, AFailedCombatStepEndsThePause)
     hero.CombatStep(3, 500, foe.GetId());
     EXPECT_EQ(round.roundPaused, 0);
     EXPECT_EQ(round.pauseTimer, 0);
+}
+
+// A creature with the leap feat and a glowblade springs at a creature 10 m
+// or more away along a straight walk on the floor.
+class CombatLeapTest : public Zel::Test::TestWorldFixture {
+protected:
+    static constexpr std::int32_t kGlowblade = 9;
+
+    void SetUp() override
+    {
+        TestWorldFixture::SetUp();
+        DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
+        DataTools::SetCells(set.tables["baseitems"].table, kGlowblade,
+                            {{"label", "glowblade"}, {"WeaponWield", "1"}, {"WeaponType", "2"}, {"WeaponSize", "3"},
+                             {"NumDice", "1"}, {"DieToRoll", "8"}, {"CritThreat", "2"}, {"CritHitMult", "2"},
+                             {"DamageFlags", "2"}, {"ItemType", "1"}, {"Stacking", "1"}});
+        Zel::Test::WriteRuleTables(Folder(), set);
+        AddFile("cl_floor", CResDZN::kRoomType,
+                DataTools::BuildRoomWalkmeshText(DataTools::FlatSquare(30), "cl_floor"));
+        BuildModule(Zel::Test::Module("cl_test").Area("cl_yard").Room("cl_floor"));
+        m_rules = std::make_unique<Zel::Test::ScopedRules>();
+    }
+
+    void TearDown() override
+    {
+        m_items.clear();
+        m_rules.reset();
+        TestWorldFixture::TearDown();
+    }
+
+    // The leaper 2 m into the floor, its glowblade in hand, sees the target
+    // the distance away along x.
+    std::pair<CQVSCreature*, CQVSCreature*> Pair(CQVSArea& yard, float distance)
+    {
+        CQVSCreature& leaper = Place<CQVSCreature>(yard, Vector{2.0f, 5.0f, 0.0f});
+        CQVSCreature& target = Place<CQVSCreature>(yard, Vector{2.0f + distance, 5.0f, 0.0f});
+        leaper.hitPoints = 100;
+        target.hitPoints = 100;
+        leaper.GetStatistics().AddFeat(101);
+        auto blade = std::make_unique<CQVSItem>();
+        blade->baseItem = kGlowblade;
+        leaper.GetInventory().SetEquippedItem(CQVInventory::kSlotRightHand, *blade);
+        m_items.push_back(std::move(blade));
+        leaper.AddPerceptionEntry(target.GetId(), 1, 1, 0, 0);
+        return {&leaper, &target};
+    }
+
+    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
+    std::vector<std::unique_ptr<CQVSItem>> m_items;
+};
+
+TEST_F(CombatLeapTest, ALeapAtTwelveMetresAWalkAtNine)
+{
+    CQVSArea& yard = LoadArea("cl_yard");
+    const auto [leaper, target] = Pair(yard, 12.0f);
+    std::int32_t special = 0;
+    EXPECT_EQ(leaper->TryCombatLeap(target->GetId(), special), 1);
+    EXPECT_EQ(special, 101);
+    leaper->GetStatistics().AddFeat(103);
+    special = 0;
+    EXPECT_EQ(leaper->TryCombatLeap(target->GetId(), special), 1);
+    EXPECT_EQ(special, 103) << "the best leap feat held";
+    special = 11;
+    EXPECT_EQ(leaper->TryCombatLeap(target->GetId(), special), 0) << "not with another special attack";
+
+    CQVSQueuedAction entry = AttackActionTest::AttackEntry(target->GetId());
+    EXPECT_EQ(leaper->RunAttackAction(entry), kActionDone);
+    ASSERT_EQ(leaper->GetCombatRound().roundStarted, 1) << "the leap attacks at once";
+    const auto& strikes = leaper->GetCombatRound().GetCurrentAttackRecord().strikeQueue;
+    ASSERT_FALSE(strikes.empty());
+    EXPECT_EQ(strikes.front().attackType, 103);
+
+    const auto [walker, far] = Pair(yard, 9.0f);
+    special = 0;
+    EXPECT_EQ(walker->TryCombatLeap(far->GetId(), special), 0);
+    CQVSQueuedAction walk = AttackActionTest::AttackEntry(far->GetId());
+    EXPECT_EQ(walker->RunAttackAction(walk), kActionDone);
+    EXPECT_EQ(walker->GetCombatRound().roundStarted, 0) << "it walks up instead";
+    EXPECT_FALSE(walker->GetActionQueue().empty());
 }
 
 } // namespace
