@@ -7,12 +7,18 @@
 
 #include "datatools/RuleTableSet.h"
 #include "datatools/WalkmeshBuilder.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CQVSMessage.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/creatures/ObjectActionFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/rules/CGameEffectData.h"
 #include "server/world/CQVInventory.h"
+#include "server/world/CQVSFaction.h"
+#include "server/world/CQVSFactionTable.h"
 #include "server/world/CResDZN.h"
 #include "support/ScopedRules.h"
 #include "support/TestWorld.h"
@@ -112,6 +118,80 @@ TEST_F(AttackActionTest, AFailedCombatStepEndsThePause)
     hero.CombatStep(3, 500, foe.GetId());
     EXPECT_EQ(round.roundPaused, 0);
     EXPECT_EQ(round.pauseTimer, 0);
+}
+
+// The report of an attack on the player's creature shows the damage as the
+// chosen difficulty makes it; the blow itself carries the damage rolled.
+class DifficultyLink : public ObjectActionLink {
+public:
+    std::int32_t GetDifficultyOption() const override { return 2; }
+};
+
+class AttackReportTest : public ObjectActionFixture {
+protected:
+    void AddRules(DataTools::RuleTableSet& set) override
+    {
+        DataTools::SetCells(set.tables.at("difficultyopt").table, 2, {{"Label", "Hard"}, {"MULTIPLIER", "2.5"}});
+    }
+    void SetUp() override
+    {
+        ObjectActionFixture::SetUp();
+        SetServerClientLink(&m_difficulty);
+    }
+    void TearDown() override
+    {
+        SetServerClientLink(&m_actionLink);
+        ObjectActionFixture::TearDown();
+    }
+
+    DifficultyLink m_difficulty;
+};
+
+TEST_F(AttackReportTest, APartyMemberSeesItsDamageScaledButTakesItWhole)
+{
+    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    CQVSCreature& hero = Hero();
+    hero.hitPoints = 100;
+    hero.GetStatistics().FactionID = 1;
+    factions.GetFactionById(1)->EnrollMember(hero.GetId(), 1);
+    m_area->AttachObject(hero.GetId(), 0);
+    CQVSCreature& brute = Make<CQVSCreature>(2.0f);
+    brute.hitPoints = 100;
+    m_area->AttachObject(brute.GetId(), 0);
+    CQVSAttackRecord& record = brute.GetCombatRound().GetCurrentAttackRecord();
+    record.Reset();
+    record.reactObject = hero.GetId();
+    record.attackResult = kAttackHit;
+    record.damage[1] = 4;
+    record.damage[14] = 4;
+    m_client.received.clear();
+    AIMaster().ClearEventQueue();
+
+    brute.DeliverMeleeStrikes(hero.GetId(), 1);
+    brute.SendAttackResult(hero.GetId());
+    std::vector<std::int32_t> reported;
+    for (const auto& message : m_client.Take(CQVSMessage::kMajorClientSideMessage)) {
+        if (message.minor != 18) {
+            continue;
+        }
+        BodyReader body(message);
+        body->ReadUInt64();
+        body->ReadUInt64();
+        body->ReadInt32(32);
+        body->ReadUInt16(16);
+        body->ReadInt32(32);
+        body->ReadInt32(32);
+        reported.push_back(body->ReadInt32(32));
+    }
+    EXPECT_EQ(reported, (std::vector<std::int32_t>{10}));
+    const CGameEffectData* damage = nullptr;
+    for (const CQVSEvent* event : AIMaster().GetQueuedEvents()) {
+        if (event->kind == kEventApplyEffect && event->target == hero.GetId()) {
+            damage = static_cast<const CGameEffectData*>(event->GetData());
+        }
+    }
+    ASSERT_NE(damage, nullptr);
+    EXPECT_EQ(damage->GetInt(1), 4) << "the blow carries the damage rolled";
 }
 
 // A creature with the leap feat and a glowblade springs at a creature 10 m
