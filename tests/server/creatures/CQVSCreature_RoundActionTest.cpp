@@ -6,6 +6,9 @@
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/creatures/ObjectActionFixture.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSFaction.h"
+#include "server/world/CQVSFactionTable.h"
 
 namespace {
 
@@ -138,6 +141,52 @@ TEST_F(RoundActionTest, ATypeTwoActionIsFoundAndRemovedByType)
     EXPECT_EQ(round.scheduledActions.size(), 1u);
     EXPECT_EQ(round.RemoveLastRoundAction(), 1);
     EXPECT_EQ(round.PopDueRoundAction(), nullptr);
+}
+
+TEST_F(RoundActionTest, AfterATargetFallsTheFightTurnsToTheNearestHostile)
+{
+    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    // The player's creature stands for faction 0.
+    factions.SetReputation(0, 2, 0);
+    factions.SetReputation(2, 0, 0);
+    CQVSCreature& hero = Hero();
+    hero.hitPoints = 100;
+    const auto join = [&](CQVSCreature& creature, std::int32_t faction) {
+        creature.GetStatistics().FactionID = faction;
+        factions.GetFactionById(faction)->EnrollMember(creature.GetId(), 1);
+        m_area->AttachObject(creature.GetId(), 0);
+    };
+    join(hero, 1);
+    const auto foe = [&](float x) -> CQVSCreature& {
+        CQVSCreature& made = Make<CQVSCreature>(x);
+        made.hitPoints = 100;
+        join(made, 2);
+        return made;
+    };
+    CQVSCreature& fallen = foe(8.0f);
+    CQVSCreature& besideFallen = foe(9.0f);
+    CQVSCreature& besideHero = foe(2.0f);
+    fallen.hitPoints = -20;
+    CQVSCombatRound& round = hero.GetCombatRound();
+
+    hero.ContinueAfterRound(1, 0, fallen.GetId());
+    EXPECT_EQ(hero.attackTarget, besideFallen.GetId()) << "round the candidate first";
+    EXPECT_EQ(hero.targetChangedMarker, 1);
+    ASSERT_EQ(round.scheduledActions.size(), 1u);
+    EXPECT_EQ(round.scheduledActions.front()->target, besideFallen.GetId());
+
+    round.FlushScheduledActions();
+    besideFallen.hitPoints = -20;
+    hero.ContinueAfterRound(1, 0, fallen.GetId());
+    EXPECT_EQ(hero.attackTarget, besideHero.GetId()) << "then round itself";
+
+    round.FlushScheduledActions();
+    besideHero.hitPoints = -20;
+    hero.combatMode = 3;
+    hero.ContinueAfterRound(1, 0, fallen.GetId());
+    EXPECT_TRUE(round.scheduledActions.empty()) << "with none it stands down";
+    EXPECT_EQ(hero.combatMode, 0);
+    EXPECT_EQ(hero.GetAttentionTargetId(), kInvalidObjectId);
 }
 
 } // namespace
