@@ -230,7 +230,7 @@ protected:
         CQVSCreature& target = Place<CQVSCreature>(yard, Vector{2.0f + distance, 5.0f, 0.0f});
         leaper.hitPoints = 100;
         target.hitPoints = 100;
-        leaper.GetStatistics().AddFeat(101);
+        leaper.GetStatistics().FeatList.push_back(101);
         auto blade = std::make_unique<CQVSItem>();
         blade->baseItem = kGlowblade;
         leaper.GetInventory().SetEquippedItem(CQVInventory::kSlotRightHand, *blade);
@@ -250,7 +250,7 @@ TEST_F(CombatLeapTest, ALeapAtTwelveMetresAWalkAtNine)
     std::int32_t special = 0;
     EXPECT_EQ(leaper->TryCombatLeap(target->GetId(), special), 1);
     EXPECT_EQ(special, 101);
-    leaper->GetStatistics().AddFeat(103);
+    leaper->GetStatistics().FeatList.push_back(103);
     special = 0;
     EXPECT_EQ(leaper->TryCombatLeap(target->GetId(), special), 1);
     EXPECT_EQ(special, 103) << "the best leap feat held";

@@ -159,7 +159,7 @@ TEST_F(StrikesTest, AShotDeflectedWideHurtsTheShooterAfterTwiceTheFlight)
 {
     CQVSCreature& target = Fighter();
     target.hitPoints = 1000;
-    target.GetStatistics().AddFeat(24);
+    target.GetStatistics().FeatList.push_back(24);
     Equip(target, kRapier, kOnHand);
     target.forcedDeflection = 1;
     target.forcedDeflectionResult = 1;
