@@ -140,7 +140,7 @@ std::string BuildCreatureItemsTemplate(const CreatureItems& creature)
     if (!creature.equipped.empty()) {
         std::vector<GffStruct> worn;
         for (const CreatureEquippedItem& item : creature.equipped) {
-            worn.push_back(GffStruct{item.slot, {GffField::ResName("InventoryRes", item.item)}});
+            worn.push_back(GffStruct{item.slot, {GffField::ResName("EquippedRes", item.item)}});
         }
         root.fields.push_back(GffField::List("Equip_ItemList", std::move(worn)));
     }
