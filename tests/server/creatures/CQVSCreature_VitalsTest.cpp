@@ -56,6 +56,8 @@ protected:
                                 {{"Level", std::to_string(row)}, {"C0", "2"}, {"C1", "4"}, {"C2", "20"},
                                  {"C3", "16"}, {"C4", "24.4"}, {"C5", "30"}});
         }
+        // The toughness feats the maximum hit point test gives.
+        DataTools::AddFeatRows(set, {84, 95, 124});
     }
 
     void SetUp() override
