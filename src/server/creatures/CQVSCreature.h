@@ -1468,9 +1468,8 @@ public:
     // regards as hostile, strips their effects (keeping their own with
     // strip 0), and enrols it in the standard faction "neutral".
     void StandDown(std::int32_t strip);
-    // Drops the creature's actions, its attack and last-attacker records and
-    // its round's target, ends its round (with the round's end actions when
-    // runEndActions is 1) and stands its client copy out of combat.
+    // All fighting stopped (StopAllCombat), the attack targets and the
+    // round's target forgotten as well.
     void CancelCombat(std::int32_t runEndActions);
     // Set while the creature runs the script of an event that carries a
     // value; an effect it makes and applies then keeps the value as its

@@ -157,17 +157,10 @@ void CQVSCreature::EndCombatAndStrip(std::int32_t strip)
 
 void CQVSCreature::CancelCombat(std::int32_t runEndActions)
 {
-    ClearActionQueue(1);
+    StopAllCombat(runEndActions);
     attackTarget = kInvalidObjectId;
     currentAttackTarget = kInvalidObjectId;
-    lastAttackerId = kInvalidObjectId;
-    RecordLastAttacker(kInvalidObjectId, 1);
-    CQVSCombatRound& round = GetCombatRound();
-    round.EndCombatRound(runEndActions);
-    round.roundTarget = kInvalidObjectId;
-    if (CGameObject* const client = GetClientObject(); client != nullptr && client->AsClientCreature() != nullptr) {
-        client->ClientSetCombatMode(0);
-    }
+    GetCombatRound().roundTarget = kInvalidObjectId;
 }
 
 void CQVSCreature::StandDown(std::int32_t strip)

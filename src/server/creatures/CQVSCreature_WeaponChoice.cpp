@@ -199,6 +199,11 @@ std::int32_t CQVSCreature::EquipBestMeleeWeapon(ObjectId targetId, std::int32_t 
         }
     }
     candidates.insert(candidates.end(), takenOff.begin(), takenOff.end());
+    // A slot still held (a double weapon's, for the off hand) is tried
+    // with nothing.
+    if (inventory.GetEquippedItem(slot) != nullptr) {
+        candidates.clear();
+    }
     CQVSItem* best = nullptr;
     std::int32_t bestScore = 0;
     for (CQVSItem* const item : candidates) {
@@ -351,6 +356,7 @@ void CQVSCreature::StopAllCombat(std::int32_t runEndActions)
     ClearActionQueue(1);
     SetCombatState(0, 1);
     lastAttackerId = kInvalidObjectId;
+    RecordLastAttacker(kInvalidObjectId, 1);
     DropActionsAgainst(nullptr);
     CQVSCombatRound& round = GetCombatRound();
     round.EndCombatRound(runEndActions);

@@ -155,6 +155,7 @@ TEST_F(WeaponChoiceTest, StoppingAllCombatEndsTheFightEverywhere)
     CQVSCreature& foe = Foe();
     Hero().inCombat = 1;
     Hero().lastAttackerId = foe.GetId();
+    Hero().RecordLastAttacker(foe.GetId(), 1);
     Hero().QueueAction(kActionEquipItem, CQVSObject::kNewGroup, {});
     CQVSCombatRound& round = Hero().GetCombatRound();
     round.roundStarted = 1;
@@ -163,6 +164,7 @@ TEST_F(WeaponChoiceTest, StoppingAllCombatEndsTheFightEverywhere)
     EXPECT_EQ(Hero().GetQueuedActionCount(), 0);
     EXPECT_EQ(Hero().inCombat, 0);
     EXPECT_EQ(Hero().lastAttackerId, kInvalidObjectId);
+    EXPECT_EQ(Hero().GetLastAttacker(), kInvalidObjectId);
     EXPECT_EQ(round.roundStarted, 0);
     EXPECT_EQ(round.newAttackTarget, kInvalidObjectId);
 }
