@@ -108,6 +108,8 @@ public:
     // A negative number is ignored; an existing number takes the new value.
     void StoreCustomToken(std::int32_t number, const CExoText& value);
     void ClearCustomTokens();
+    // The custom tokens by number, as a save writes them.
+    const std::vector<CTlkCustomToken>& GetCustomTokens() const { return m_customTokens; }
 
     // The language of slot 0's main file; 0 when the slot is empty.
     std::uint32_t GetLanguageId() const;

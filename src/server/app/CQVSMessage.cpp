@@ -158,6 +158,59 @@ bool CQVSMessage::SendJournalRemove(std::uint32_t playerId, const CExoText& tag)
     return Send(playerId, kMajorJournal, kJournalRemove);
 }
 
+bool CQVSMessage::SendJournalTextNote(std::uint32_t playerId, std::int32_t id, const CExoText& first,
+                                      const CExoText& second, std::uint32_t day, std::uint32_t time)
+{
+    BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
+    WriteInt32(id, 32);
+    WriteText(first, 32);
+    WriteText(second, 32);
+    WriteUInt32(day, 32);
+    WriteUInt32(time, 32);
+    return Send(playerId, kMajorJournal, kJournalTextNoteAdded);
+}
+
+bool CQVSMessage::SendJournalNumberNote(std::uint32_t playerId, std::int32_t id, std::uint32_t number,
+                                        std::uint32_t day, std::uint32_t time)
+{
+    BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt32(static_cast<std::uint32_t>(id), 32);
+    WriteUInt32(number, 32);
+    WriteUInt32(day, 32);
+    WriteUInt32(time, 32);
+    return Send(playerId, kMajorJournal, kJournalNumberNoteAdded);
+}
+
+bool CQVSMessage::SendJournalNoteRemoved(std::uint32_t playerId, std::int32_t id, bool numberNote)
+{
+    BeginWrite(4, static_cast<std::int32_t>(playerId), 0);
+    WriteInt32(id, 32);
+    return Send(playerId, kMajorJournal, numberNote ? kJournalNumberNoteRemoved : kJournalTextNoteRemoved);
+}
+
+bool CQVSMessage::SendJournalNotesCleared(std::uint32_t playerId)
+{
+    BeginWrite(1, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt8(1, 8);
+    return Send(playerId, kMajorJournal, kJournalNotesCleared);
+}
+
+bool CQVSMessage::SendCharacterDownload(std::uint32_t playerId, const CExoLocText& firstName,
+                                        const CExoLocText& lastName, const std::vector<std::uint8_t>& file)
+{
+    // A record this large would hold the transport's ring for nothing a
+    // client could use; no character file comes near it.
+    if (file.size() > kMaxCharacterFileBytes) {
+        return false;
+    }
+    BeginWrite(static_cast<std::int32_t>(file.size()) + 64, static_cast<std::int32_t>(playerId), 0);
+    WriteLocStringForPlayer(firstName, 0);
+    WriteLocStringForPlayer(lastName, 0);
+    WriteUInt32(static_cast<std::uint32_t>(file.size()), 32);
+    WriteBytes(file.data(), static_cast<std::uint32_t>(file.size()));
+    return Send(playerId, kMajorCharacterDownload, kCharacterDownloadFile);
+}
+
 bool CQVSMessage::SendWorldTime(std::uint32_t playerId, std::uint8_t flags, std::uint32_t year, std::uint32_t month,
                                 std::uint32_t day, std::uint32_t hour, std::uint8_t state, std::uint32_t transition)
 {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
@@ -66,6 +67,12 @@ public:
     static constexpr std::uint8_t kJournalEntry = 6;
     static constexpr std::uint8_t kJournalRemove = 7;
     static constexpr std::uint8_t kJournalNotice = 12;
+    // Minors of the module's journal notes.
+    static constexpr std::uint8_t kJournalTextNoteAdded = 1;
+    static constexpr std::uint8_t kJournalNumberNoteAdded = 2;
+    static constexpr std::uint8_t kJournalTextNoteRemoved = 3;
+    static constexpr std::uint8_t kJournalNumberNoteRemoved = 4;
+    static constexpr std::uint8_t kJournalNotesCleared = 5;
 
     // The player id of answers meant for every administrator.
     static constexpr std::uint32_t kBroadcastAdmins = static_cast<std::uint32_t>(-11);
@@ -107,6 +114,25 @@ public:
                            std::int32_t end);
     // The entry of the lower-cased tag is gone (minor 7).
     bool SendJournalRemove(std::uint32_t playerId, const CExoText& tag);
+
+    // The module's journal notes: a text note added (id, the two texts,
+    // day, time), a number note added (id, number, day, time), a note of
+    // either kind removed by id, every note cleared.
+    bool SendJournalTextNote(std::uint32_t playerId, std::int32_t id, const CExoText& first, const CExoText& second,
+                             std::uint32_t day, std::uint32_t time);
+    bool SendJournalNumberNote(std::uint32_t playerId, std::int32_t id, std::uint32_t number, std::uint32_t day,
+                               std::uint32_t time);
+    bool SendJournalNoteRemoved(std::uint32_t playerId, std::int32_t id, bool numberNote);
+    bool SendJournalNotesCleared(std::uint32_t playerId);
+
+    // The player's character handed back to its client (major 43, minor 2):
+    // the first and last names and the character file's bytes. False,
+    // nothing sent, when the file is too large for the transport.
+    static constexpr std::uint8_t kMajorCharacterDownload = 43;
+    static constexpr std::uint8_t kCharacterDownloadFile = 2;
+    static constexpr std::uint32_t kMaxCharacterFileBytes = 1u << 20;
+    bool SendCharacterDownload(std::uint32_t playerId, const CExoLocText& firstName, const CExoLocText& lastName,
+                               const std::vector<std::uint8_t>& file);
 
     // The area's weather of the type turned on or off.
     bool SendWeather(std::uint32_t playerId, std::uint8_t type, std::int32_t on);

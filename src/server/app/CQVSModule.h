@@ -7,7 +7,9 @@
 // and its events), _Load.cpp (the resource sources, the information file,
 // the area and the end of a load), _Tags.cpp (the tag table's look-ups),
 // _Path.cpp (the path requests of walking creatures), _Update.cpp (the
-// per-tick update: heartbeat, calendar, the area's turn).
+// per-tick update: heartbeat, calendar, the area's turn), _Journal.cpp (the
+// journal notes, the limbo creatures and the calendar state), _Save.cpp (the
+// module's state written into the game in progress).
 #pragma once
 
 #include <array>
@@ -32,6 +34,8 @@ class CQVSPathSearch;
 class CQVSPlayer;
 class CQVSMessage;
 class CResGFF;
+struct CResGFFList;
+class CScriptEventData;
 struct CResGFFStruct;
 
 class CQVSModule : public CResHelper<CResIFO, CResIFO::kResourceType>, public CGameObject {
@@ -105,7 +109,8 @@ public:
     CQVSModule* AsServerModule() override { return this; }
 
     // An AI event whose target is the module; the module takes the payload.
-    // A signal event runs the module's script of its script event type.
+    // A timed event resumes its script continuation; a signal event keeps
+    // its values for the scripts and runs the module's script of its type.
     void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day, std::uint32_t time);
 
     // The load steps, one a server tick. The first reads the information
@@ -246,6 +251,62 @@ public:
         time = m_lastHeartbeatTime;
     }
 
+    // What the last script event of each type left for the module's
+    // scripts to read (the script commands' event queries).
+    struct EventValues {
+        std::int32_t userDefinedNumber = 0;
+        ObjectId enteringObject = kInvalidObjectId;
+        ObjectId leavingObject = kInvalidObjectId;
+        std::array<ObjectId, 2> acquisitionObjects{kInvalidObjectId, kInvalidObjectId};
+        ObjectId lostItem = kInvalidObjectId;
+        ObjectId itemLoser = kInvalidObjectId;
+        ObjectId restingObject = kInvalidObjectId;
+        std::uint8_t restValue = 0;
+        ObjectId deadPlayer = kInvalidObjectId;
+        ObjectId dyingPlayer = kInvalidObjectId;
+        ObjectId respawnObject = kInvalidObjectId;
+        std::array<ObjectId, 4> activationObjects{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
+                                                   kInvalidObjectId};
+        std::array<float, 3> activationFloats{};
+        ObjectId levelledObject = kInvalidObjectId;
+        ObjectId equippedItem = kInvalidObjectId;
+    };
+    const EventValues& GetEventValues() const { return m_eventValues; }
+
+    // ---- Journal notes, limbo creatures, calendar (CQVSModule_Journal.cpp) ----
+    // A note scripts post to every player's text journal: two texts, or a
+    // number, with the world moment it was posted.
+    struct JournalNote {
+        CExoText first;
+        CExoText second;
+        std::uint32_t day = 0;
+        std::uint32_t time = 0;
+        std::uint32_t number = 0;
+        std::int32_t id = 0;
+        bool isNumber = false;
+    };
+    // Each change is applied, then sent to every player that controls an
+    // object.
+    void AddJournalTextNote(std::int32_t id, const CExoText& first, const CExoText& second, std::uint32_t day,
+                            std::uint32_t time);
+    void AddJournalNumberNote(std::int32_t id, std::uint32_t number, std::uint32_t day, std::uint32_t time);
+    // Removes the last note of the kind with the id; nothing when none.
+    void RemoveJournalTextNote(std::int32_t id);
+    void RemoveJournalNumberNote(std::int32_t id);
+    void ClearJournalNotes();
+    // The smallest id from 1 up that no text note uses.
+    std::int32_t GetFreeJournalNoteId() const;
+    const std::vector<JournalNote>& GetJournalNotes() const { return m_journalNotes; }
+
+    // Creatures of the module kept in no area: no duplicates, in the order
+    // they came.
+    void AddLimboCreature(ObjectId id);
+    bool IsLimboCreature(ObjectId id) const;
+
+    // The calendar as it stands.
+    void GetCalendarState(std::uint32_t& year, std::uint32_t& month, std::uint32_t& day, std::uint32_t& hour,
+                          std::uint8_t& state, std::int32_t& transition) const;
+
     // ---- Path requests (CQVSModule_Path.cpp) ----
     // The answers: call again next frame, the walker's smoothed path is
     // ready, or there is none.
@@ -266,8 +327,59 @@ public:
     // in by the arrival distance), else the farthest point of it that can
     // be reached, else the area's searches, else a partial straight path.
     std::int32_t PlanPathInArea(CQVSPathSearch& walker, std::uint32_t budget);
-    // A chain of areas from the walker's area to its goal's: 1 found.
+    // A chain of areas from the walker's area to its goal's, found with
+    // deepening depth limits up to kMaxRouteAreas - 1 transitions: 1 found,
+    // and the walker then heads for the first transition.
     std::int32_t FindAreaRoute(CQVSPathSearch& walker);
+    // Depth first from route area depth: 1 once the goal's area is reached
+    // within the limit.
+    std::int32_t SearchAreaRoute(std::int32_t depth, std::int32_t limit, CQVSPathSearch& walker);
+    // The goal becomes the first transition's exit point (the trigger's
+    // edge, the door's use point) in the start area; the request's goal is
+    // kept as the saved goal.
+    void SetRouteExitPoint(CQVSPathSearch& walker);
+    // The transitions of the module's area not excluded for the walker,
+    // appended to out; their count.
+    std::int32_t GetAreaTransitions(std::int32_t depth, CQVSPathSearch& walker, std::vector<ObjectId>& out);
+    // Areas a route may cross, start and goal included.
+    static constexpr std::int32_t kMaxRouteAreas = 10;
+
+    // ---- Save write (CQVSModule_Save.cpp) ----
+    // The module's state goes into the game in progress as the archive
+    // "<folder><module>" (type sav): the area's instance state, the area
+    // files (none for a single-file module) and the information file. The
+    // archive replaces the old one only once all three are in, and the
+    // module's "rsv" goes after that.
+    //
+    // Opens the archive and writes the information file's fields and the
+    // factions; false when nothing could be opened.
+    bool SaveModuleArchive(const CExoText& folder, const CExoText& path);
+    // The information file's fields but the player list; false when one
+    // could not be written.
+    bool WriteModuleInfoFields(CResGFF& file, const CResGFFStruct& root);
+    // "GAMEINPROGRESS:REPUTE"; false when not written.
+    bool SaveFactions();
+    // The area's instance state into the open archive; the ids of the
+    // players' creatures it leaves out are kept for the player list.
+    bool SaveAreaState();
+    // The area files, the player list and the information file, then the
+    // archive closed; true only when the whole archive was put in place.
+    bool FinishModuleArchive(const CExoText& folder);
+    // Copies the module's resources of the type into the archive; false
+    // when one could not be read or added.
+    bool AddResourcesToArchive(const char* fileType, std::uint16_t type, bool asGff);
+    // "Creature List": each limbo creature the object table knows.
+    bool WriteLimboCreatures(CResGFF& file, const CResGFFStruct& root);
+    // "Mod_PlayerList": the players' creatures of the ids, each with its
+    // player's character file written to the vault, then the entries of the
+    // players not present, copied from the list the module was loaded with.
+    bool WritePlayerList(CResGFF& file, const CResGFFStruct& root, const std::vector<ObjectId>& ids);
+    // The entry of the loaded player list with the player's community name
+    // and its creature's first and last names; -1 when none.
+    std::int32_t FindPlayerListIndex(const CQVSPlayer& player) const;
+    // The entry a joining player takes in a saved module: the one with its
+    // community name, else the primary one; -1 when none.
+    std::int32_t FindSavedEntryFor(const CQVSPlayer& player) const;
 
 private:
     void RegisterInObjectTable();
@@ -275,7 +387,14 @@ private:
     void StartCalendar(const CResGFF& file, const CResGFFStruct& root, std::int32_t calendarFlag);
     void ReadSaveGameFields(const CResGFF& file, const CResGFFStruct& root);
     void ReadCreatureList(const CResGFF& file, const CResGFFStruct& root);
+    void StoreEventValues(const CScriptEventData& event, ObjectId caller, std::uint32_t day, std::uint32_t time);
     void UnpinIfo();
+    void ReadJournalNotes(const CResGFF& file, const CResGFFStruct& root);
+    bool WriteJournalNotes(CResGFF& file, const CResGFFStruct& root) const;
+    bool WriteModuleLists(CResGFF& file, const CResGFFStruct& root);
+    bool CopyAbsentPlayers(CResGFF& file, const CResGFFList& list, const std::vector<std::int32_t>& present,
+                           const std::vector<ObjectId>& ids);
+    void AbandonSave();
     // The farthest point from the start toward the end that a straight
     // walk reaches, by halving the remaining fraction: six walk tests.
     static bool FindFarthestStraightPoint(CQVSArea& area, CQVSPathSearch& walker, const Vector& start,
@@ -324,8 +443,13 @@ private:
     // 0 while the load holds a pin on the information file.
     std::int32_t m_ifoUnpinned = 1;
     std::vector<ObjectId> m_limboCreatures;
+    std::vector<JournalNote> m_journalNotes;
+    EventValues m_eventValues;
     CExoText m_tag;
     std::uint32_t m_isZBMFile = 0;
     CExoText m_zbmResName;
     std::unique_ptr<CQVSAreaMap> m_areaMap;
+    // What a save under way holds between its opening and its end.
+    struct SaveState;
+    std::unique_ptr<SaveState> m_save;
 };

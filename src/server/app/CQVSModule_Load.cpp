@@ -19,6 +19,7 @@
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CQVSModuleSaveState.h"
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerAppCore.h"
@@ -380,6 +381,7 @@ void CQVSModule::ReadSaveGameFields(const CResGFF& file, const CResGFFStruct& ro
                                         file.ReadText(element, "Mod_TokensValue", found, CExoText()));
         }
     }
+    ReadJournalNotes(file, root);
     variables.LoadFromGff(file, root);
     fixedVariables.Load(file, root);
     if (server != nullptr && server->GetAIMaster() != nullptr) {
@@ -427,10 +429,7 @@ void CQVSModule::ReadCreatureList(const CResGFF& file, const CResGFFStruct& root
             delete creature;
             continue;
         }
-        if (std::find(m_limboCreatures.begin(), m_limboCreatures.end(), creature->GetId()) ==
-            m_limboCreatures.end()) {
-            m_limboCreatures.push_back(creature->GetId());
-        }
+        AddLimboCreature(creature->GetId());
     }
 }
 

@@ -1,5 +1,7 @@
-// The module's answer to a walking creature's path request. Start and goal
-// lie in the module's one area: a straight line to the goal is tried first,
+// The module's answer to a walking creature's path request. A goal in
+// another area is reached through a chain of areas joined by transition
+// doors and triggers, the walker heading for the first transition; inside
+// the module's area a straight line to the goal is tried first,
 // with an optional search for the farthest point of it a straight walk
 // reaches; the area's own path searches come next; and when they give up,
 // the walker takes the part of the straight line that it can walk.
@@ -12,7 +14,9 @@
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPathSearch.h"
+#include "server/world/CQVSTrigger.h"
 
 namespace {
 
@@ -25,6 +29,8 @@ constexpr float kMinGoalSquaredDistance = 9.999999e-9f;
 constexpr float kBisectStart = 0.5f;
 constexpr float kBisectFirstMove = 0.25f;
 constexpr float kBisectLastMove = 0.005f;
+// A walker heading for a door stops this far beyond its own radius.
+constexpr float kDoorArrivalMargin = 0.5f;
 // The direct result when the farthest-point search found nothing.
 constexpr std::int32_t kNoStraightPart = -4;
 // No area reaches this far from its origin: a start or goal beyond it, or
@@ -119,10 +125,101 @@ std::int32_t CQVSModule::PlanPathStep(CQVSPathSearch& walker, std::uint32_t budg
     return result;
 }
 
-std::int32_t CQVSModule::FindAreaRoute(CQVSPathSearch&)
+std::int32_t CQVSModule::FindAreaRoute(CQVSPathSearch& walker)
 {
-    // The module holds one area, so no chain of areas leads out of it.
+    walker.routeFlag = 0;
+    walker.routeLegCount = kMaxRouteAreas;
+    walker.routeAreaIds.assign(kMaxRouteAreas, kInvalidObjectId);
+    walker.routeTransitionIds.assign(kMaxRouteAreas - 1, kInvalidObjectId);
+    // Deepening limits find the route through the fewest transitions.
+    for (std::int32_t limit = 1; limit < kMaxRouteAreas && walker.routeFlag == 0; ++limit) {
+        walker.routeAreaIds[0] = walker.startAreaId;
+        if (m_currentArea != nullptr) {
+            m_currentArea->SetCrossAreaMark(0);
+        }
+        if (SearchAreaRoute(0, limit, walker) == 1) {
+            walker.routeFlag = 1;
+        }
+    }
+    if (walker.routeFlag == 0) {
+        walker.routeLegCount = 0;
+        walker.routeAreaIds.clear();
+        walker.routeTransitionIds.clear();
+        return 0;
+    }
+    walker.routeAreaIds.resize(walker.routeLegCount);
+    walker.routeTransitionIds.resize(walker.routeLegCount - 1);
+    SetRouteExitPoint(walker);
+    return 1;
+}
+
+std::int32_t CQVSModule::SearchAreaRoute(std::int32_t depth, std::int32_t limit, CQVSPathSearch& walker)
+{
+    if (walker.routeAreaIds[depth] == walker.goalAreaId) {
+        walker.routeLegCount = static_cast<std::uint32_t>(depth + 1);
+        return 1;
+    }
+    if (depth >= limit || depth + 1 >= kMaxRouteAreas) {
+        return 0;
+    }
+    std::vector<ObjectId> transitions;
+    GetAreaTransitions(depth, walker, transitions);
+    CServerExoApp* const server = GetServerExoApp();
+    for (const ObjectId id : transitions) {
+        walker.routeTransitionIds[depth] = id;
+        CQVSObject* const object = server != nullptr ? server->FindServerObject(id) : nullptr;
+        const CQVSArea* next = nullptr;
+        if (const CQVSTrigger* const trigger = object != nullptr ? object->AsServerTrigger() : nullptr) {
+            next = trigger->isTransition != 0 ? server->FindArea(trigger->GetTransitionTargetAreaId()) : nullptr;
+        } else if (CQVSDoor* const door = object != nullptr ? object->AsServerDoor() : nullptr) {
+            const CQVSObject* const target = door->IsAreaTransition() != 0 ? door->ResolveTransitionTarget() : nullptr;
+            next = target != nullptr ? target->LookUpArea() : nullptr;
+        }
+        if (next == nullptr) {
+            continue;
+        }
+        walker.routeAreaIds[depth + 1] = next->GetId();
+        if (SearchAreaRoute(depth + 1, limit, walker) == 1) {
+            return 1;
+        }
+    }
     return 0;
+}
+
+std::int32_t CQVSModule::GetAreaTransitions(std::int32_t, CQVSPathSearch& walker, std::vector<ObjectId>& out)
+{
+    // The module's one area holds every transition a route can take.
+    if (m_currentArea == nullptr) {
+        return 0;
+    }
+    return m_currentArea->CollectExitTransitions(&out, walker.excludedTransitionIds);
+}
+
+void CQVSModule::SetRouteExitPoint(CQVSPathSearch& walker)
+{
+    if (walker.routeLegCount <= 1 || walker.routeTransitionIds.empty()) {
+        return;
+    }
+    walker.savedGoal = walker.goal;
+    walker.savedGoalAreaId = walker.goalAreaId;
+    walker.savedArrivalDistance = walker.arrivalDistance;
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSObject* const object = server != nullptr ? server->FindServerObject(walker.routeTransitionIds.front()) : nullptr;
+    if (const CQVSTrigger* const trigger = object != nullptr ? object->AsServerTrigger() : nullptr) {
+        Vector edge;
+        if (trigger->GetNearestEdgePoint(walker.start, edge) != 1) {
+            return;
+        }
+        walker.goal = edge;
+        walker.arrivalDistance = 0.0f;
+    } else if (const CQVSDoor* const door = object != nullptr ? object->AsServerDoor() : nullptr) {
+        walker.goal = door->GetNearestUsePoint(walker.start, 0);
+        walker.arrivalDistance = walker.personalSpace + kDoorArrivalMargin;
+    } else {
+        return;
+    }
+    walker.UpdateStepCount();
+    walker.goalAreaId = walker.startAreaId;
 }
 
 bool CQVSModule::FindFarthestStraightPoint(CQVSArea& area, CQVSPathSearch& walker, const Vector& start,

@@ -1,13 +1,19 @@
 // A connected player's record on the server: its player id, the object it
-// controls and what its client still has to learn of the quest journal.
+// controls, what its client still has to learn of the quest journal, and
+// its character: where it came from, the file it is kept under in the
+// server vault, and the creature read from it.
 #pragma once
 
 #include <cstdint>
 
 #include "exobase/CExoText.h"
+#include "resources/CResName.h"
 #include "game/CGameObject.h"
 #include "server/app/CQVSClient.h"
 #include "server/app/CQVSJournalSync.h"
+
+class CQVSCreature;
+class CResGFF;
 
 class CQVSPlayer : public CQVSClient {
 public:
@@ -46,17 +52,59 @@ public:
     std::uint64_t lastUpdateMicroseconds = 0;
     ObjectId announcedObject = kInvalidObjectId;
     // How the player's character reached the server: 1 uploaded by the
-    // client, 3 and 4 kept by the server (4 from its vault).
+    // client, 3 from the server vault, 4 from the player's own folder of it.
+    static constexpr std::uint8_t kCharacterUploaded = 1;
+    static constexpr std::uint8_t kCharacterVault = 3;
+    static constexpr std::uint8_t kCharacterOwnVault = 4;
     std::uint8_t characterKind = 0;
     // The player's entry in the creatures carried to the next module
     // ("TEMP:pifo"); -1 when its creature was not written.
     std::int32_t playerListIndex = -1;
-    // The character file of a character the server keeps; false while the
-    // server keeps no character files.
+
+    // ---- Character files (CQVSPlayer_Character.cpp) ----
+    // The file the character is kept under in the vault; empty for none.
+    CResName characterFileName;
+    // The creature made for the player's character.
+    ObjectId playerCreature = kInvalidObjectId;
+    // 1 when the creature carries a saved area and place to be set down at.
+    std::uint32_t restoredPlacement = 0;
+    // The element of the module's saved "Mod_PlayerList" that holds this
+    // player's character; -1 for none.
+    std::int32_t savedListIndex = -1;
+
+    // The name the player connected with; empty when there is none.
+    CExoText GetCommunityName() const;
+    // The player's folder of the server vault: "SERVERVAULT:" and the
+    // community name cut to letters and digits; empty when nothing is left.
+    CExoText GetVaultFolder() const;
+    // A new creature read from the uploaded file "TEMP_CHAR" or from a vault
+    // file: 0, or the error code of a read that failed (the creature then
+    // goes again).
+    std::int32_t LoadUploadedCharacter();
+    std::int32_t LoadVaultCharacter(const CExoText& name);
+    // Reads the character file (resource type bic) into the creature: 0, or
+    // the statistics' error code; a missing or empty file is an error.
+    std::int32_t ReadCharacterFile(const CExoText& name, CQVSCreature& creature);
+    // The creature of element index of the module's saved player list or,
+    // with -1, of the carried-over "pifo" at the player's pifo index. With
+    // placement (never in pifo mode) the creature is to be set down where
+    // it was saved. 1 on success.
+    std::int32_t LoadCharacterFromPlayerList(std::int32_t index, std::int32_t placement, std::int32_t factionCheck);
+    // The experience and at most capacity classes and levels of the saved
+    // player-list entry at savedListIndex; 1 found, 0 not.
+    std::int32_t GetSavedClassInfo(std::uint8_t capacity, std::uint8_t& count, std::int32_t* classes,
+                                   std::uint8_t* levels, std::uint32_t& experience) const;
+    // Writes the character of a server-kept player (kinds 3 and 4) into the
+    // vault, under its kept name or a new one in the player's own folder;
+    // false when nothing was written.
     bool SaveCharacter();
-    // The character sent back to the client that uploaded it; false while
-    // the protocol has no character download.
+    // The character sent back to the client as its download: first and last
+    // name, then the character file; false when nothing was sent.
     bool SendCharacterFile();
+    // The character file of the controlled creature as it would be kept:
+    // undisguised, whatever the live creature wears. False when the creature
+    // is missing or a field could not be written.
+    bool BuildCharacterFile(CResGFF& file) const;
 
 private:
     ObjectId m_controlled = kInvalidObjectId;

@@ -83,6 +83,12 @@ public:
     // The module loader restores a stored pause with this; it counts only
     // while the clock is frozen.
     void SetFrozenDayAndTime(std::uint32_t day, std::uint32_t time);
+    // The stored pause, as a save writes it.
+    void GetFrozenDayAndTime(std::uint32_t& day, std::uint32_t& time) const
+    {
+        day = m_frozenDay;
+        time = m_frozenTime;
+    }
 
     // A non-zero flag makes each Advance add one step of 1/rate seconds;
     // the clock value restarts at 0.

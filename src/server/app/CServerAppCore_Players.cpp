@@ -64,16 +64,34 @@ bool CServerAppCore::EnterArea(CQVSPlayer& player)
     }
     CQVSCreature* creature = CreatureOf(*objectTable, player.GetControlledObject());
     if (creature == nullptr) {
+        // A module change carries the player's creature over in "pifo"; a
+        // saved module brings it back from its player list.
+        player.restoredPlacement = 0;
+        std::int32_t loaded = 0;
+        if (transitionNoticePending == 1 && player.playerListIndex >= 0) {
+            loaded = player.LoadCharacterFromPlayerList(-1, 0, 1);
+        } else if (module->IsSaveGame() != 0) {
+            const std::int32_t index = module->FindSavedEntryFor(player);
+            loaded = index >= 0 ? player.LoadCharacterFromPlayerList(index, 1, 1) : 0;
+        }
+        creature = loaded != 0 ? CreatureOf(*objectTable, player.GetControlledObject()) : nullptr;
+    }
+    if (creature == nullptr) {
         // The table takes the new creature.
         creature = new CQVSCreature();
         player.SetControlledCreature(creature->GetId());
     }
-    // The module's entry: its area, point and facing.
-    const CQVSModule::Entry& entry = module->GetEntry();
     CQVSArea* const area = module->GetCurrentArea();
+    if (player.restoredPlacement == 1) {
+        // Set down where it was saved, facing as it did.
+        playerPlacementFlag = 1;
+    } else {
+        // The module's entry: its point and facing.
+        const CQVSModule::Entry& entry = module->GetEntry();
+        creature->savedPosition = Vector{entry.x, entry.y, entry.z};
+        creature->savedFacing = Vector{entry.directionX, entry.directionY, 0.0f};
+    }
     creature->savedAreaId = area != nullptr ? area->GetId() : kInvalidObjectId;
-    creature->savedPosition = Vector{entry.x, entry.y, entry.z};
-    creature->savedFacing = Vector{entry.directionX, entry.directionY, 0.0f};
     // Out of any area until the placement sets it down; one that stands in
     // an area leaves it properly.
     if (creature->GetAreaId() != kInvalidObjectId) {

@@ -90,14 +90,20 @@ bool CServerAppCore::SaveGame(std::uint32_t number, const CExoText& name, CQVSPl
 
 std::int32_t CServerAppCore::SaveModuleState()
 {
-    // The module's own state archive comes with the module's save-game
-    // writer; until then a save keeps the party, the global variables and
-    // the files the game in progress already holds, and writes the
-    // factions' file.
-    if (m_factions && module && !m_factions->SaveForModule()) {
+    if (!module) {
+        return 1;
+    }
+    const CExoText name = AfterFirstColon(module->GetPath());
+    if (!IsModuleIncludedInSave(name)) {
+        // The module keeps no state, but the factions' file still goes with
+        // the game in progress.
+        return module->SaveFactions() ? 1 : 0;
+    }
+    if (!module->SaveModuleArchive(CExoText(kGameInProgressFolder), CExoText(kGameInProgressFolder) + name)) {
         return 0;
     }
-    return 1;
+    module->SaveAreaState();
+    return module->FinishModuleArchive(CExoText(kGameInProgressFolder)) ? 1 : 0;
 }
 
 void CServerAppCore::PerformSave(CAppLoadRequest& request)
@@ -177,7 +183,14 @@ bool CServerAppCore::ChangeModule(const CExoText& name)
         loadingFlag = 0;
         return false;
     }
-    SaveModuleState();
+    if (SaveModuleState() != 1) {
+        // The module's state could not be kept: leaving it now would lose it.
+        Warn(__LINE__, CExoText("CServerAppCore: the change to module ") + name +
+                           CExoText(" is refused: the current module's state was not saved"));
+        transitionNoticePending = 0;
+        loadingFlag = 0;
+        return false;
+    }
     // The saved state of the modules of the save group the entered module
     // clears.
     C2DA table(CResName(kModuleSaveTable), false);

@@ -223,3 +223,34 @@ TEST_F(ModulePathTest, ASearchStillGoingAfterAHundredCallsFails)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ModulePathTest, ARouteOutOfTheModulesOneAreaIsRefusedAndAFailedLegExcludesItsTransition)
+{
+    // No transition leads out of the yard: every depth limit is tried and
+    // the route is refused with nothing left of it.
+    CQVSPathSearch& across = Request({0.5f, 0.5f, 0.0f}, {3.5f, 0.5f, 0.0f});
+    across.goalAreaId = m_yard->GetId() + 1;
+    EXPECT_EQ(Module().FindAreaRoute(across), 0);
+    EXPECT_TRUE(across.routeAreaIds.empty());
+    EXPECT_TRUE(across.routeTransitionIds.empty());
+    std::vector<ObjectId> transitions;
+    EXPECT_EQ(Module().GetAreaTransitions(0, across, transitions), 0);
+
+    // A leg of a two-area route whose plan fails: its transition is ruled
+    // out and the route searched again, which finds none.
+    CQVSPathSearch& leg = Request({3e9f, 0.5f, 0.0f}, {3.5f, 0.5f, 0.0f});
+    leg.newRequest = 0;
+    leg.routeFlag = 1;
+    leg.routeLegCount = 2;
+    leg.routeAreaIds = {m_yard->GetId(), m_yard->GetId() + 1};
+    leg.routeTransitionIds = {777};
+    leg.savedGoal = {9.0f, 9.0f, 0.0f};
+    leg.savedGoalAreaId = m_yard->GetId() + 1;
+    EXPECT_EQ(Module().PlanPathStep(leg, 1000), CQVSModule::kPathFailed);
+    EXPECT_EQ(leg.excludedTransitionIds, (std::vector<ObjectId>{777}));
+    EXPECT_EQ(leg.goalAreaId, m_yard->GetId() + 1) << "the request's own goal is back";
+}
+
+} // namespace

@@ -1,0 +1,182 @@
+// A player's character file: kept in the server vault under a name made
+// from the character's, read back, handed to the client, and the creature
+// carried to the next module in "pifo".
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ServerCoreFixture.h"
+#include "datatools/RuleTableSet.h"
+#include "resources/CResGFF.h"
+#include "server/app/CQVSMessage.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "support/ScopedRules.h"
+
+namespace {
+
+class PlayerCharacterTest : public ServerCoreFixture {
+protected:
+    void SetUp() override
+    {
+        ServerCoreFixture::SetUp();
+        m_system.GetPathAliases().AddAlias("SERVERVAULT", Aliased("\\servervault"));
+        std::filesystem::create_directories(m_folder / "servervault");
+        std::filesystem::create_directories(m_folder / "hd0" / "temp");
+        // The rules, so that characters read back through their statistics.
+        Zel::Test::WriteRuleTables(m_folder / "rules", DataTools::BuildRuleTableSet());
+        ASSERT_TRUE(Manager().AddDirectorySource("ARC:rules"));
+        m_rules = std::make_unique<Zel::Test::ScopedRules>();
+        StartServer();
+        JoinClient();
+    }
+
+    void TearDown() override
+    {
+        // The server's creatures go before the rules they were read with.
+        StopServer();
+        m_rules.reset();
+        ServerCoreFixture::TearDown();
+    }
+
+    CQVSPlayer& Player() { return *m_server->GetPlayers().front(); }
+
+    // A creature of the name that the player controls; the table owns it.
+    CQVSCreature& Control(const char* first, const char* last)
+    {
+        auto* creature = new CQVSCreature();
+        creature->GetStatistics().FirstName.SetString(0, CExoText(first), 0);
+        creature->GetStatistics().LastName.SetString(0, CExoText(last), 0);
+        Player().SetControlledCreature(creature->GetId());
+        return *creature;
+    }
+
+    // Saves as a new character of the player's own folder; the file name.
+    std::string SaveNew()
+    {
+        Player().characterKind = CQVSPlayer::kCharacterVault;
+        Player().characterFileName = CResName();
+        EXPECT_TRUE(Player().SaveCharacter());
+        EXPECT_EQ(Player().characterKind, CQVSPlayer::kCharacterOwnVault);
+        return Player().characterFileName.GetText().GetChars();
+    }
+
+    void Touch(const std::filesystem::path& file) { std::ofstream(file) << "x"; }
+
+    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
+};
+
+TEST_F(PlayerCharacterTest, ANewCharacterFileIsNamedAfterTheCharacterAndNeverRepeatsOne)
+{
+    Control("Ann", "Lee");
+    EXPECT_EQ(SaveNew(), "annlee");
+    EXPECT_EQ(SaveNew(), "annlee1");
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_folder / "servervault" / "tester" / "annlee1.bic"));
+
+    Control("!!", "..");
+    EXPECT_EQ(SaveNew(), "0") << "nothing of the name is left";
+
+    // A base of 16 characters gives up a character for each digit.
+    const std::filesystem::path folder = m_folder / "servervault" / "tester";
+    Touch(folder / "abcdefghijklmnop.bic");
+    for (int suffix = 1; suffix <= 9; ++suffix) {
+        Touch(folder / ("abcdefghijklmno" + std::to_string(suffix) + ".bic"));
+    }
+    Control("Abcdefgh", "ijklmnopqrst");
+    EXPECT_EQ(SaveNew(), "abcdefghijklmn10");
+}
+
+TEST_F(PlayerCharacterTest, TheVaultKeepsTheUndisguisedCharacterUnderItsNameAndReadsItBack)
+{
+    CQVSCreature& hero = Control("Wren", "Ashby");
+    hero.isDisguised = 1;
+    hero.disguiseAppearance = 12;
+    Player().characterKind = CQVSPlayer::kCharacterVault;
+    Player().characterFileName = CResName("hero");
+    ASSERT_TRUE(Player().SaveCharacter());
+    EXPECT_EQ(hero.isDisguised, 1) << "the live creature stays disguised";
+    ASSERT_TRUE(std::filesystem::is_regular_file(m_folder / "servervault" / "hero.bic"));
+
+    ASSERT_EQ(Player().LoadVaultCharacter(CExoText("hero")), 0);
+    CQVSCreature* const read = m_server->FindCreature(Player().GetControlledObject());
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(read, &hero);
+    EXPECT_EQ(read->isDisguised, 0);
+    CExoText first;
+    read->GetStatistics().FirstName.GetString(0, first, 0);
+    EXPECT_EQ(first, "Wren");
+    EXPECT_EQ(Player().characterKind, CQVSPlayer::kCharacterVault);
+
+    // A missing character file is an error and leaves the player without
+    // a creature.
+    EXPECT_NE(Player().LoadVaultCharacter(CExoText("nobody")), 0);
+    EXPECT_EQ(Player().GetControlledObject(), kInvalidObjectId);
+    EXPECT_EQ(Player().playerCreature, kInvalidObjectId);
+}
+
+TEST_F(PlayerCharacterTest, OnlyLettersAndDigitsOfTheCommunityNameReachTheVault)
+{
+    m_server->GetNetLayer()->GetPlayerStatus()->playerName = CExoText("..\\Up:Out/..");
+    EXPECT_EQ(Player().GetVaultFolder(), "SERVERVAULT:UpOut");
+    Control("Ann", "Lee");
+    EXPECT_EQ(SaveNew(), "annlee");
+    EXPECT_TRUE(std::filesystem::is_regular_file(m_folder / "servervault" / "upout" / "annlee.bic"));
+
+    m_server->GetNetLayer()->GetPlayerStatus()->playerName = CExoText(":..");
+    EXPECT_TRUE(Player().GetVaultFolder().IsEmpty());
+    Player().characterKind = CQVSPlayer::kCharacterOwnVault;
+    Player().characterFileName = CResName();
+    EXPECT_FALSE(Player().SaveCharacter()) << "no folder of the player's own";
+}
+
+TEST_F(PlayerCharacterTest, TheDownloadCarriesTheNamesAndTheCharacterFile)
+{
+    EXPECT_FALSE(Player().SendCharacterFile()) << "no creature";
+    CQVSCreature& hero = Control("Wren", "Ashby");
+    hero.isDisguised = 1;
+    m_client.Take(CQVSMessage::kMajorCharacterDownload);
+    ASSERT_TRUE(Player().SendCharacterFile());
+    EXPECT_EQ(hero.isDisguised, 1);
+    const auto sent = m_client.Take(CQVSMessage::kMajorCharacterDownload);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].minor, CQVSMessage::kCharacterDownloadFile);
+    BodyReader body(sent[0]);
+    EXPECT_EQ(body->ReadLocText(), "Wren");
+    EXPECT_EQ(body->ReadLocText(), "Ashby");
+    const std::uint32_t size = body->ReadUInt32(32);
+    ASSERT_GT(size, 8u);
+    const std::uint8_t* const bytes = body->ReadBytes(size);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_EQ(std::string(bytes, bytes + 8), "BIC V3.2");
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "hd0" / "temp" / "temp_charfile.bic"));
+}
+
+TEST_F(PlayerCharacterTest, ACarriedCreatureNeverTakesALiveIdOrItsSavedPlace)
+{
+    CQVSCreature& live = Control("Wren", "Ashby");
+    {
+        CResGFF pifo;
+        CResGFFStruct root;
+        CResGFFList list;
+        CResGFFStruct entry;
+        ASSERT_TRUE(pifo.CreateEmpty(root, CExoText("IFO ")));
+        ASSERT_TRUE(pifo.WriteList(list, root, "Mod_PlayerList"));
+        ASSERT_TRUE(pifo.AppendListItem(entry, list, 0xBEAD));
+        ASSERT_TRUE(live.SaveToGff(pifo, entry));
+        ASSERT_TRUE(pifo.WriteUInt32(entry, live.GetId(), "ObjectId"));
+        ASSERT_TRUE(pifo.SaveToFile(CExoText("TEMP:pifo"), 2014));
+    }
+    Player().playerListIndex = 0;
+    ASSERT_EQ(Player().LoadCharacterFromPlayerList(-1, 1, 0), 1);
+    EXPECT_EQ(Player().restoredPlacement, 0u) << "a carried creature is set down anew";
+    EXPECT_NE(Player().GetControlledObject(), live.GetId());
+    EXPECT_EQ(m_server->FindCreature(live.GetId()), &live);
+
+    Player().playerListIndex = 1;
+    EXPECT_EQ(Player().LoadCharacterFromPlayerList(-1, 0, 0), 0) << "no such entry";
+}
+
+} // namespace
