@@ -508,6 +508,13 @@ public:
     std::int32_t encounterNotified = 0;
     std::int32_t equippedWeight = 0;
     std::int32_t isDisguised = 0;
+    // Flags of the special effects: force refilled at the end of each
+    // combat round, attacks that always hit, and the special attack's
+    // active and armed flags, which combat reads.
+    std::int32_t refillForce = 0;
+    std::int32_t assuredHit = 0;
+    std::int32_t specialAttackActive = 0;
+    std::int32_t specialAttackArmed = 0;
     std::uint16_t disguiseAppearance = 0;
     // Left hand, right hand, body, head.
     std::array<ObjectId, 4> visibleEquipmentIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
@@ -1000,6 +1007,13 @@ public:
     // The walking sizes from the statistics' row of the appearance table;
     // a template that names its appearance applies them as it is read.
     void ApplyAppearanceRadii();
+    // The disguise effect (CQVSCreature_Disguise.cpp): 0 when already
+    // disguised; otherwise the appearance is kept for later and the new
+    // one taken, and, unless loading, the creature moves to a spot where
+    // its new body can stand.
+    std::int32_t ApplyDisguise(std::uint16_t appearance, std::int32_t loading);
+    std::int32_t RemoveDisguise();
+    void SwitchAppearance(std::uint16_t appearance, std::int32_t loading);
 
     // Experience (CQVSCreature_Experience.cpp): the amount scaled by the
     // "NPC" table's "PercentXP" of the creature's companion slot, when it

@@ -178,8 +178,10 @@ std::int32_t CQVSCreature::RunDiseaseCheck(CGameEffectData* disease, std::uint32
     }
     CServerExoApp* const server = GetServerExoApp();
     CQVSAIMaster* const aiMaster = server != nullptr ? server->GetAIMaster() : nullptr;
+    // The daily check comes from no attack: its report goes out at once
+    // rather than waiting on the creator's attack record.
     const std::int32_t saved =
-        MakeSavingThrow(kSaveFortitude, static_cast<std::uint16_t>(saveDc), kSaveVersusDisease, disease->creatorId, 1);
+        MakeSavingThrow(kSaveFortitude, static_cast<std::uint16_t>(saveDc), kSaveVersusDisease, disease->creatorId, 0);
 
     std::int32_t struck = 0;
     if (saved == kSaveMade) {

@@ -133,9 +133,8 @@ constexpr EffectTypeInfo kEffectTypes[CQVSEffectListHandler::kEffectTypeCount] =
 };
 
 // Marker types: kept for the code that looks for them, taken out when they
-// go. The class bonus bundles of the extreme alignments (108, 109) stand
-// for their bonuses: the alignment keeps exactly one of them.
-constexpr std::uint16_t kMarkerTypes[] = {22, 43, 50, 61, 65, 66, 78, 92, 93, 94, 97, 99, 108, 109};
+// go.
+constexpr std::uint16_t kMarkerTypes[] = {22, 43, 50, 61, 65, 66, 78, 92, 93, 94, 97, 99};
 
 bool IsKnownType(std::int32_t type)
 {
@@ -156,10 +155,10 @@ CQVSEffectListHandler::Family CQVSEffectListHandler::GetEffectTypeFamily(std::in
 
 bool CQVSEffectListHandler::IsFamilyBuilt(Family family)
 {
-    // Healing (but for regeneration), conditions,
-    // concealment, afflictions, summons and the special effects register
-    // their handlers as they are built; until then their types keep nothing.
-    return family == Family::Statistics || family == Family::Visuals || family == Family::DamageAndDeath;
+    // Conditions, concealment, afflictions and summons register their
+    // handlers as they are built; until then their types keep nothing.
+    return family == Family::Statistics || family == Family::Visuals || family == Family::DamageAndDeath ||
+           family == Family::Healing || family == Family::Special;
 }
 
 void CQVSEffectListHandler::FillEffectTables()
@@ -170,8 +169,8 @@ void CQVSEffectListHandler::FillEffectTables()
     RegisterStatisticEffects();
     RegisterVisualEffects();
     RegisterDamageAndDeathEffects();
-    m_apply[kTypeRegeneration] = &CQVSEffectListHandler::ApplyRegeneration;
-    m_apply[kTypeResurrection] = &CQVSEffectListHandler::ApplyResurrection;
+    RegisterHealingEffects();
+    RegisterSpecialEffects();
 }
 
 void CQVSEffectListHandler::SetHandlers(std::uint16_t type, ApplyHandler apply, RemoveHandler remove)

@@ -8,7 +8,9 @@
 // own source: CQVSEffectListHandler.cpp (dispatch, the type table, markers),
 // _Statistics.cpp (attack, damage, save, ability, skill and armour class
 // modifiers, immunity percentages, spell resistance, speed, extra attacks)
-// and _Visuals.cpp (visual effects and status icons).
+// _Visuals.cpp (visual effects and status icons), _Damage.cpp (damage and
+// death), _Healing.cpp (healing, hit points and force points) and
+// _Special.cpp (links, dispels, the world pause and creature flags).
 #pragma once
 
 #include <array>
@@ -92,6 +94,32 @@ public:
         kTypeDamage = 38,
         kTypeRacialTypeMarker = 68,
     };
+    // Healing, hit point and force point effects.
+    enum : std::uint16_t {
+        kTypeTemporaryHitPoints = 15,
+        kTypeHeal = 39,
+        kTypeLevelDrain = 82,
+        kTypeBleeding = 84,
+        kTypeDrainToCreator = 86,
+        kTypeForcePointDrain = 90,
+        kTypeForcePointBonus = 91,
+        kTypeForcePointDamage = 95,
+        kTypeForcePointRestore = 96,
+    };
+    // Links, dispels and special effects.
+    enum : std::uint16_t {
+        kTypeLink = 40,
+        kTypeDispelAll = 51,
+        kTypeDispelOne = 52,
+        kTypeDisguise = 62,
+        kTypeWorldPause = 64,
+        kTypeBonusFeat = 83,
+        kTypeRefillForce = 98,
+        kTypeAssuredHit = 101,
+        kTypeSpecialAttack = 104,
+        kTypeFirstClassBundle = 108,
+        kTypeSecondClassBundle = 109,
+    };
     // The damage effect's amounts by damage type, the last the total.
     static constexpr std::int32_t kDamageTypeTableSize = 15;
 
@@ -122,6 +150,8 @@ private:
     void RegisterVisualEffects();
     void RegisterMarkers();
     void RegisterDamageAndDeathEffects();
+    void RegisterHealingEffects();
+    void RegisterSpecialEffects();
 
     // Markers: kept as they are for the code that looks for them.
     std::int32_t ApplyKeptAsIs(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
@@ -173,6 +203,45 @@ private:
     // Every effect goes but the equipped, the innate and those whose script
     // type "removefxondeath" lists.
     static void StripEffectsAtDeath(CQVSCreature& creature);
+
+    // Healing, hit point and force point effects
+    // (CQVSEffectListHandler_Healing.cpp).
+    std::int32_t ApplyHeal(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyTemporaryHitPoints(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // A creature that the loss of the hit points kills dies of it.
+    std::int32_t RemoveTemporaryHitPoints(CQVSObject* object, CGameEffectData* effect);
+    // Kept on player characters; an instant drift starts its first period.
+    std::int32_t ApplyHitPointDrift(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // A period ends: one hit point up or down.
+    std::int32_t RemoveHitPointDrift(CQVSObject* object, CGameEffectData* effect);
+    // An instant bleeding is kept and starts its first 6-second period.
+    std::int32_t ApplyBleeding(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // A period ends while its bleeding lasts: one hit point lost and the
+    // next period, or death.
+    std::int32_t RemoveBleeding(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyDrainToCreator(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // Drain, damage, restore (none kept) and bonus (kept).
+    std::int32_t ApplyForcePoints(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveForcePointBonus(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyLevelDrain(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveLevelDrain(CQVSObject* object, CGameEffectData* effect);
+
+    // Links, dispels and special effects (CQVSEffectListHandler_Special.cpp).
+    // A link applies its two effects, which stay under its id; the link
+    // itself is never kept.
+    std::int32_t ApplyLink(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyDispelAll(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyDispelOne(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyDisguise(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveDisguise(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyWorldPause(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveWorldPause(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyBonusFeat(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveBonusFeat(CQVSObject* object, CGameEffectData* effect);
+    // Refill force, assured hit and special attack set creature flags.
+    std::int32_t ApplyCreatureFlag(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveCreatureFlag(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyClassBundle(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
 
     // Visual effects and status icons.
     std::int32_t ApplyVisualEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);

@@ -518,6 +518,12 @@ private:
     // Effect list helpers.
     void InsertEffectSorted(std::unique_ptr<CGameEffectData> effect);
     std::unique_ptr<CGameEffectData> TakeEffectAt(std::size_t index);
+    // Runs the effect's remove handler and takes the effect out when the
+    // handler lets it go; null when it stays, or when the effect is already
+    // on its way out further up the call chain. A handler may apply and
+    // remove other effects (a death strips the list), so the effect is
+    // found again by address afterwards; index is where it was.
+    std::unique_ptr<CGameEffectData> TakeRemovedEffect(CGameEffectData* effect, std::size_t& index);
     void RefreshAfterEffectChange(CGameEffectData* effect);
     void NoteAffectedObject(const CGameEffectData& effect);
     void TellCreatorToForget(ObjectId creator);
@@ -548,6 +554,8 @@ private:
     std::list<std::unique_ptr<CQVSQueuedAction>> m_actionQueue;
     // Sorted by effect type; equal types keep their arrival order.
     std::vector<std::unique_ptr<CGameEffectData>> m_effects;
+    // The effects whose remove handlers are running.
+    std::vector<const CGameEffectData*> m_effectsBeingRemoved;
     // Objects that carry a creator-tracked effect of this object.
     std::vector<ObjectId> m_affectedObjects;
     ObjectId m_lastAttacker = kInvalidObjectId;

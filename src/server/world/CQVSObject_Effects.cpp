@@ -189,15 +189,14 @@ void CQVSObject::ForgetAffectedObject(ObjectId other)
 
 bool CQVSObject::RemoveGameEffectById(std::uint64_t effectId)
 {
-    CQVSAIMaster* const master = GetServerAIMaster();
     bool removed = false;
-    for (std::size_t index = 0; master != nullptr && index < m_effects.size();) {
+    for (std::size_t index = 0; index < m_effects.size();) {
         CGameEffectData* const effect = m_effects[index].get();
-        if (effect->id != effectId || master->RemoveEffect(this, effect) != 1) {
+        std::unique_ptr<CGameEffectData> gone = effect->id == effectId ? TakeRemovedEffect(effect, index) : nullptr;
+        if (gone == nullptr) {
             ++index;
             continue;
         }
-        std::unique_ptr<CGameEffectData> gone = TakeEffectAt(index);
         RebuildEffectIndex();
         RefreshForEffect(gone.get());
         const ObjectId creator = gone->creatorId;
@@ -210,16 +209,35 @@ bool CQVSObject::RemoveGameEffectById(std::uint64_t effectId)
 
 void CQVSObject::RemoveEffect(CGameEffectData* effect)
 {
-    CQVSAIMaster* const master = GetServerAIMaster();
-    const auto found = std::find_if(m_effects.begin(), m_effects.end(),
-                                    [effect](const auto& held) { return held.get() == effect; });
-    if (master == nullptr || found == m_effects.end() || master->RemoveEffect(this, effect) != 1) {
+    std::size_t index = 0;
+    std::unique_ptr<CGameEffectData> gone = TakeRemovedEffect(effect, index);
+    if (gone == nullptr) {
         return;
     }
-    std::unique_ptr<CGameEffectData> gone = TakeEffectAt(static_cast<std::size_t>(found - m_effects.begin()));
     TellCreatorToForget(gone->creatorId);
     RefreshForEffect(gone.get());
     RebuildEffectIndex();
+}
+
+std::unique_ptr<CGameEffectData> CQVSObject::TakeRemovedEffect(CGameEffectData* effect, std::size_t& index)
+{
+    CQVSAIMaster* const master = GetServerAIMaster();
+    const auto held = [this, effect] {
+        return std::find_if(m_effects.begin(), m_effects.end(), [effect](const auto& e) { return e.get() == effect; });
+    };
+    if (master == nullptr || held() == m_effects.end() ||
+        std::find(m_effectsBeingRemoved.begin(), m_effectsBeingRemoved.end(), effect) != m_effectsBeingRemoved.end()) {
+        return nullptr;
+    }
+    m_effectsBeingRemoved.push_back(effect);
+    const std::int32_t result = master->RemoveEffect(this, effect);
+    m_effectsBeingRemoved.erase(std::find(m_effectsBeingRemoved.begin(), m_effectsBeingRemoved.end(), effect));
+    const auto found = held();
+    if (result != 1 || found == m_effects.end()) {
+        return nullptr;
+    }
+    index = static_cast<std::size_t>(found - m_effects.begin());
+    return TakeEffectAt(index);
 }
 
 void CQVSObject::RemoveEffectsByCreator(ObjectId creator)

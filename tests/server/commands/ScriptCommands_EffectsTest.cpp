@@ -10,9 +10,7 @@
 
 #include "WorldCommandsFixture.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/rules/CGameEffectApplierRemover.h"
 #include "server/rules/CQVRules.h"
-#include "server/rules/CQVSEffectListHandler.h"
 #include "server/rules/CQVSpellTable.h"
 #include "server/world/CQVSPlaceable.h"
 
@@ -257,38 +255,8 @@ TEST_F(ScriptCommandsEffectsTest, BadCallsFailWithoutAResult)
     Machine().GetInternal().GetStack().Clear();
 }
 
-// The effect list handler with links carrying their two effects to the
-// object, which is all the link tests need of the link effect.
-class LinkCarryingHandler : public CGameEffectApplierRemover {
-public:
-    void FillEffectTables() override { m_handler.FillEffectTables(); }
-    std::int32_t ApplyEffectByType(CQVSObject* object, CGameEffectData* effect, std::int32_t loading) override
-    {
-        if (effect->type != 40) {
-            return m_handler.ApplyEffectByType(object, effect, loading);
-        }
-        effect->PropagateToLinked();
-        CGameEffectData* const first = effect->GetLinkedEffect(0);
-        CGameEffectData* const second = effect->GetLinkedEffect(1);
-        effect->SetLinkedEffects(nullptr, nullptr);
-        object->ApplyGameEffect(first, loading, 0);
-        object->ApplyGameEffect(second, loading, 0);
-        return 1;
-    }
-    std::int32_t RemoveEffectByType(CQVSObject* object, CGameEffectData* effect) override
-    {
-        return m_handler.RemoveEffectByType(object, effect);
-    }
-
-private:
-    CQVSEffectListHandler m_handler;
-};
-
 TEST_F(ScriptCommandsEffectsTest, ALinkAppliedToACreatureIsWalkedEffectByEffect)
 {
-    auto handler = std::make_unique<LinkCarryingHandler>();
-    handler->FillEffectTables();
-    AIMaster().SetEffectHandler(std::move(handler));
     CQVSCreature& guard = Make<CQVSCreature>(2.0f);
 
     ASSERT_EQ(Call(120, {IntArg(2), IntArg(8)}), 0);

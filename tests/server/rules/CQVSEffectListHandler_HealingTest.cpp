@@ -1,0 +1,140 @@
+// Healing, hit point and force point effects: heals up to the maximum,
+// temporary hit points, drift and bleeding periods, drains and level drain.
+#include <gtest/gtest.h>
+
+#include "EffectFixture.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/rules/CQVSEffectListHandler.h"
+#include "server/world/CQVSPlaceable.h"
+
+namespace {
+
+using Handler = CQVSEffectListHandler;
+
+class HealingEffectsTest : public EffectFixture {
+protected:
+    void SetUp() override
+    {
+        EffectFixture::SetUp();
+        SetCells("appearance", kRedBlood, {{"LABEL", "red"}, {"BLOODCOLR", "R"}});
+        LoadRules();
+        MakeArea();
+    }
+
+    // The player's creature with hit points left of the maximum.
+    CQVSCreature& Patient(std::int32_t left, std::int32_t maximum)
+    {
+        CQVSCreature& creature = Make<CQVSCreature>(1.0f);
+        creature.GetStatistics().IsPC = 0;
+        creature.GetStatistics().Appearance_Type = kRedBlood;
+        creature.maxHitPoints = static_cast<std::int16_t>(maximum);
+        creature.hitPoints = left;
+        Player().SetControlledCreature(creature.GetId());
+        Feedback();
+        return creature;
+    }
+
+    static constexpr std::int32_t kRedBlood = 1;
+};
+
+TEST_F(HealingEffectsTest, AHealStopsAtTheMaximumAndEndsTemporaryBleeding)
+{
+    CQVSCreature& creature = Patient(15, 25);
+    const std::uint64_t bleeding = Apply(creature, Effect(Handler::kTypeBleeding, {}, kInstant));
+    ASSERT_NE(bleeding, 0u);
+    EXPECT_EQ(CountWithId(creature, bleeding), 2) << "the bleeding and its first period";
+
+    EXPECT_EQ(Apply(creature, Effect(Handler::kTypeHeal, {20}, kInstant)), 0u);
+    EXPECT_EQ(creature.hitPoints, 25);
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{151});
+    EXPECT_EQ(CountWithId(creature, bleeding), 0) << "the period goes by id, and the bleeding with it";
+    EXPECT_EQ(creature.hitPoints, 25) << "a bleeding taken off costs no hit point";
+
+    // The dead are not healed.
+    creature.hitPoints = -5;
+    Apply(creature, Effect(Handler::kTypeHeal, {20}, kInstant));
+    EXPECT_EQ(creature.hitPoints, -5);
+}
+
+TEST_F(HealingEffectsTest, AForceHealAtTheMaximumReportsNothingGained)
+{
+    CQVSCreature& creature = Patient(10, 10);
+    // A creature without a casting class has no force points to fill.
+    const std::int32_t maximum = creature.ComputeMaxForcePoints();
+    creature.GetStatistics().CurrentForce = static_cast<std::int16_t>(maximum);
+    Apply(creature, Effect(Handler::kTypeHeal, {5, 54}, kInstant));
+    EXPECT_EQ(creature.GetStatistics().CurrentForce, maximum);
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{228});
+    creature.GetStatistics().CurrentForce = static_cast<std::int16_t>(maximum + 8);
+
+    // Drain, damage and restore are never kept; a bonus is, until it goes.
+    struct Case {
+        std::uint16_t type;
+        std::int32_t amount;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {Handler::kTypeForcePointDrain, 4, maximum + 4},
+        {Handler::kTypeForcePointDamage, 1000, 0},
+        {Handler::kTypeForcePointRestore, 1000, maximum},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Apply(creature, Effect(c.type, {c.amount}, kInstant)), 0u) << c.type;
+        EXPECT_EQ(creature.GetStatistics().CurrentForce, c.expected) << c.type;
+    }
+    const std::uint64_t bonus = Apply(creature, Effect(Handler::kTypeForcePointBonus, {7}));
+    EXPECT_EQ(creature.GetStatistics().ForcePointsBonus, 7);
+    creature.RemoveGameEffectById(bonus);
+    EXPECT_EQ(creature.GetStatistics().ForcePointsBonus, 0);
+}
+
+TEST_F(HealingEffectsTest, LevelDrainTakesTheHighestClassAndFeedsTheCreator)
+{
+    CQVSCreature& creature = Patient(10, 10);
+    CQVSCreatureStatistics& statistics = creature.GetStatistics();
+    statistics.ClassCount = 2;
+    statistics.Classes[0].ClassLevel = 5;
+    statistics.Classes[1].ClassLevel = 3;
+    CQVSCreature& drainer = Make<CQVSCreature>(2.0f);
+
+    CGameEffectData* drain = Effect(Handler::kTypeLevelDrain, {2});
+    drain->SetCreator(drainer.GetId());
+    const std::uint64_t id = Apply(creature, drain);
+    ASSERT_NE(id, 0u);
+    EXPECT_EQ(statistics.GetLostLevels(0), 2);
+    EXPECT_EQ(statistics.GetLostLevels(1), 0);
+    EXPECT_EQ(CountWithId(creature, id), 4) << "the drain and its three penalties";
+    EXPECT_EQ(drainer.temporaryHitPoints, 10);
+
+    creature.RemoveGameEffectById(id);
+    EXPECT_EQ(statistics.GetLostLevels(0), 0);
+    EXPECT_EQ(creature.GetEffectCount(), 0);
+
+    // No level, or more than a hundred, drains nothing.
+    for (const std::int32_t levels : {0, -4, 101}) {
+        EXPECT_EQ(Apply(creature, Effect(Handler::kTypeLevelDrain, {levels})), 0u) << levels;
+    }
+    EXPECT_EQ(statistics.GetLostLevels(0), 0);
+}
+
+TEST_F(HealingEffectsTest, DrainToCreatorHealsTheCreatorByTheSmallerAmount)
+{
+    CQVSCreature& creature = Patient(5, 30);
+    CQVSPlaceable& crate = Make<CQVSPlaceable>(3.0f);
+    CGameEffectData* drain = Effect(Handler::kTypeDrainToCreator, {6, 4}, kInstant);
+    drain->SetCreator(creature.GetId());
+    EXPECT_EQ(Apply(crate, drain), 0u);
+    EXPECT_EQ(creature.hitPoints, 9);
+}
+
+TEST_F(HealingEffectsTest, ARegenerationTickHeals)
+{
+    CQVSCreature& creature = Patient(5, 30);
+    SetWorldTime(3, 1000);
+    Apply(creature, Effect(Handler::kTypeRegeneration, {4, 6000}));
+    creature.UpdateTimedEffects(3, 7000);
+    EXPECT_EQ(creature.hitPoints, 9);
+}
+
+} // namespace

@@ -1,0 +1,128 @@
+// Links, dispels and special effects: a link's parts stay under its id,
+// dispels roll once per effect id, a disguise replaces the last, world
+// pauses nest, and the creature flags refuse a second holder.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "EffectFixture.h"
+#include "server/app/CQVSEvent.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/rules/CQVSEffectListHandler.h"
+
+namespace {
+
+using Handler = CQVSEffectListHandler;
+
+class SpecialEffectsTest : public EffectFixture {
+protected:
+    void SetUp() override
+    {
+        EffectFixture::SetUp();
+        LoadRules();
+        MakeArea();
+        m_creature = &Make<CQVSCreature>(1.0f);
+        m_creature->GetStatistics().IsPC = 0;
+        m_creature->maxHitPoints = 10;
+        m_creature->hitPoints = 10;
+    }
+
+    std::int32_t EventsFor(ObjectId target, std::uint32_t kind)
+    {
+        const auto events = AIMaster().GetQueuedEvents();
+        return static_cast<std::int32_t>(std::count_if(events.begin(), events.end(), [&](const CQVSEvent* event) {
+            return event->target == target && event->kind == kind;
+        }));
+    }
+
+    CQVSCreature* m_creature = nullptr;
+};
+
+TEST_F(SpecialEffectsTest, ALinksRefusedFirstPartLeavesTheSecondAndTheLinkIsNeverKept)
+{
+    auto* link = Effect(Handler::kTypeLink);
+    link->SetLinkedEffects(Effect(Handler::kTypeAttackIncrease, {0}), Effect(Handler::kTypeAttackIncrease, {2}));
+    const std::uint64_t id = link->id;
+    m_creature->ApplyGameEffect(link, 0, 0);
+    ASSERT_EQ(m_creature->GetEffectCount(), 1);
+    EXPECT_EQ(m_creature->GetEffect(0)->GetInt(0), 2);
+    EXPECT_EQ(m_creature->GetEffect(0)->id, id) << "the part carries the link's id";
+    m_creature->RemoveGameEffectById(id);
+    EXPECT_EQ(m_creature->GetEffectCount(), 0);
+}
+
+TEST_F(SpecialEffectsTest, DispelAllRollsOncePerIdAndDispelOneStopsAtTheFirstSuccess)
+{
+    CQVSCreature& dispeller = Make<CQVSCreature>(2.0f);
+    dispeller.GetStatistics().Classes[0].ClassLevel = 40;
+    // Two effects of one spell share an id; a third stands alone.
+    auto* shared = Effect(Handler::kTypeLink, {}, kTemporary);
+    shared->SetCategory(8);
+    shared->duration = 60.0f;
+    shared->SetLinkedEffects(Effect(Handler::kTypeAttackIncrease, {1}), Effect(Handler::kTypeSaveIncrease, {1}));
+    m_creature->ApplyGameEffect(shared, 0, 0);
+    auto* alone = Effect(Handler::kTypeSkillIncrease, {0, 1}, kPermanent);
+    alone->SetCategory(8);
+    Apply(*m_creature, alone);
+    Apply(*m_creature, Effect(Handler::kTypeAbilityIncrease, {0, 1}));
+    ASSERT_EQ(m_creature->GetEffectCount(), 4);
+
+    auto* all = Effect(Handler::kTypeDispelAll, {}, kInstant);
+    all->SetCreator(dispeller.GetId());
+    EXPECT_EQ(Apply(*m_creature, all), 0u);
+    EXPECT_EQ(EventsFor(m_creature->GetId(), kEventRemoveEffect), 2) << "one per id, none for the plain bonus";
+    RunDueEvents();
+    EXPECT_EQ(m_creature->GetEffectCount(), 1);
+
+    auto* again = Effect(Handler::kTypeSkillIncrease, {0, 1}, kPermanent);
+    again->SetCategory(8);
+    Apply(*m_creature, again);
+    auto* one = Effect(Handler::kTypeDispelOne, {}, kInstant);
+    one->SetCreator(dispeller.GetId());
+    Apply(*m_creature, one);
+    EXPECT_EQ(EventsFor(m_creature->GetId(), kEventRemoveEffect), 1);
+
+    // Without a creature to dispel, nothing happens.
+    Apply(*m_creature, Effect(Handler::kTypeDispelAll, {}, kInstant));
+    EXPECT_EQ(EventsFor(m_creature->GetId(), kEventRemoveEffect), 1);
+}
+
+TEST_F(SpecialEffectsTest, ASecondDisguiseReplacesTheFirstAndTheOwnLookComesBack)
+{
+    m_creature->GetStatistics().Appearance_Type = 1;
+    const std::uint64_t first = Apply(*m_creature, Effect(Handler::kTypeDisguise, {2}));
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(m_creature->GetStatistics().Appearance_Type, 2);
+    EXPECT_EQ(m_creature->isDisguised, 1);
+    const std::uint64_t second = Apply(*m_creature, Effect(Handler::kTypeDisguise, {3}));
+    EXPECT_EQ(CountWithId(*m_creature, first), 0);
+    EXPECT_EQ(m_creature->GetStatistics().Appearance_Type, 3);
+    m_creature->RemoveGameEffectById(second);
+    EXPECT_EQ(m_creature->GetStatistics().Appearance_Type, 1);
+    EXPECT_EQ(m_creature->isDisguised, 0);
+}
+
+TEST_F(SpecialEffectsTest, BonusFeatsAndCreatureFlagsComeAndGo)
+{
+    const std::uint64_t feat = Apply(*m_creature, Effect(Handler::kTypeBonusFeat, {31}));
+    EXPECT_TRUE(m_creature->GetStatistics().HasFeat(31));
+    m_creature->RemoveGameEffectById(feat);
+    EXPECT_FALSE(m_creature->GetStatistics().HasFeat(31));
+
+    const std::uint64_t sure = Apply(*m_creature, Effect(Handler::kTypeAssuredHit));
+    EXPECT_EQ(m_creature->assuredHit, 1);
+    EXPECT_EQ(Apply(*m_creature, Effect(Handler::kTypeAssuredHit)), 0u) << "one at a time";
+    m_creature->RemoveGameEffectById(sure);
+    EXPECT_EQ(m_creature->assuredHit, 0);
+
+    const std::uint64_t special = Apply(*m_creature, Effect(Handler::kTypeSpecialAttack, {1}));
+    EXPECT_EQ(m_creature->specialAttackActive, 1);
+    EXPECT_EQ(m_creature->specialAttackArmed, 1);
+    EXPECT_EQ(Apply(*m_creature, Effect(Handler::kTypeSpecialAttack)), 0u);
+    m_creature->RemoveGameEffectById(special);
+    EXPECT_EQ(m_creature->specialAttackActive + m_creature->specialAttackArmed, 0);
+}
+
+} // namespace
