@@ -187,8 +187,17 @@ public:
     void RemovePerceptionEntries(ObjectId id);
     void ClearPerceptionList();
     const std::vector<std::unique_ptr<CQVSPerceptionEntry>>& GetPerceptionList() const { return m_perception; }
-    // Perception passes: every creature in range, the player's party
-    // members, or those outside the party.
+    // The creature's entries go and it takes the source's, which keeps
+    // none; with no source it keeps none either. A party's new leader takes
+    // the old leader's perception this way.
+    void CopyPerceptionList(CQVSCreature* source);
+    // Perception passes. Every creature within the greater perception
+    // range, found in the band of the area's x-sorted list either side of
+    // the creature, and every one already perceived; the client's party
+    // members perceived or within range; or as the first, leaving out
+    // player-controlled creatures. Creatures gone from the game leave the
+    // list in the first and last. A dead creature other than a player
+    // character perceives nothing.
     static constexpr std::int32_t kPerceiveAll = 0;
     static constexpr std::int32_t kPerceiveParty = 1;
     static constexpr std::int32_t kPerceiveOthers = 2;

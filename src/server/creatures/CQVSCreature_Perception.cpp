@@ -52,6 +52,8 @@ constexpr float kBehindCosine = -0.707f;
 constexpr std::int32_t kSpottedCountdownMs = 6000;
 
 constexpr std::uint16_t kScriptEventPerception = 1;
+// The AI trace's step flag of a perception pass.
+constexpr std::int32_t kAiStepPerception = 2;
 constexpr std::uint8_t kVisionSeeAll = 0x4;
 constexpr std::uint8_t kVisionTrueSeeing = 0x2;
 constexpr std::uint8_t kVisionImpaired = 0x8;
@@ -169,6 +171,19 @@ void CQVSCreature::ClearPerceptionList()
     std::erase_if(m_perception, [self](const auto& entry) { return entry->objectId != self; });
 }
 
+void CQVSCreature::CopyPerceptionList(CQVSCreature* source)
+{
+    // The entries change hands, so that each has one owner.
+    if (source == this) {
+        return;
+    }
+    m_perception.clear();
+    if (source != nullptr) {
+        m_perception = std::move(source->m_perception);
+        source->m_perception.clear();
+    }
+}
+
 void CQVSCreature::UpdatePerceptionList(std::int32_t mode)
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -177,20 +192,72 @@ void CQVSCreature::UpdatePerceptionList(std::int32_t mode)
         perceptionEventsQuiet = 0;
         return;
     }
-    const CServerClientLink* const link = GetServerClientLink();
-    const std::vector<ObjectId> party = link != nullptr ? link->GetPartyMemberIds() : std::vector<ObjectId>{};
-    // A copy: an event posted on the way may move objects in the list.
-    const std::vector<ObjectId> objects = area->GetObjectIds();
-    for (const ObjectId id : objects) {
-        CQVSCreature* const other = id != GetId() ? server->FindCreature(id) : nullptr;
-        if (other == nullptr) {
-            continue;
+    server->GetAIMaster()->MarkAiStep(kAiStepPerception);
+    if (!IsPlayerCharacter() && IsDead() != 0) {
+        return;
+    }
+    const float range = std::max(GetPerceptionRangePrimary(), GetPerceptionRangeSecondary());
+    const float rangeSquared = range * range;
+    const Vector position = GetPosition();
+    const auto inRange = [&position, rangeSquared](const CQVSCreature& other) {
+        return DistanceSquared(position, other.GetPosition()) <= rangeSquared;
+    };
+
+    if (mode == kPerceiveParty) {
+        const CServerClientLink* const link = GetServerClientLink();
+        if (playerControlled == 0 && link != nullptr) {
+            for (const ObjectId id : link->GetPartyMemberIds()) {
+                CQVSCreature* const member = id != GetId() ? server->FindCreature(id) : nullptr;
+                if (member != nullptr && (FindPerceptionEntry(id) != nullptr || inRange(*member))) {
+                    PerceiveObject(*member);
+                }
+            }
         }
-        const bool member = IsPartyMember(id, party);
-        if ((mode == kPerceiveParty && !member) || (mode == kPerceiveOthers && member)) {
-            continue;
+        perceptionEventsQuiet = 0;
+        return;
+    }
+
+    const auto wanted = [mode](const CQVSCreature& other) {
+        return mode != kPerceiveOthers || other.playerControlled == 0;
+    };
+    // Those already perceived, from the last entry back: the gone are
+    // forgotten, the others tested again. A test drops at most the entries
+    // of the creature it tests, so the walk goes on below them.
+    std::size_t next = m_perception.size();
+    while (next > 0) {
+        const std::size_t index = next - 1;
+        const ObjectId id = m_perception[index]->objectId;
+        if (id != GetId()) {
+            CQVSCreature* const other = server->FindCreature(id);
+            if (other == nullptr) {
+                RemovePerceptionEntries(id);
+            } else if (wanted(*other)) {
+                PerceiveObject(*other);
+            }
         }
-        PerceiveObject(*other);
+        next = std::min(index, m_perception.size());
+    }
+
+    // Those not yet perceived, in the band of the x-sorted list within the
+    // range either side: a binary search finds its start and the walk stops
+    // at the first object beyond it.
+    std::int32_t first = 0;
+    if (area->FindObjectIndexByX(first, position.x - range) != 0) {
+        const std::vector<ObjectId>& objects = area->GetObjectIds();
+        for (std::size_t index = static_cast<std::size_t>(first); index < objects.size(); ++index) {
+            const ObjectId id = objects[index];
+            CQVSObject* const object = server->FindServerObject(id);
+            if (object == nullptr) {
+                continue;
+            }
+            if (object->GetPosition().x > position.x + range) {
+                break;
+            }
+            CQVSCreature* const other = id != GetId() ? object->AsServerCreature() : nullptr;
+            if (other != nullptr && FindPerceptionEntry(id) == nullptr && inRange(*other) && wanted(*other)) {
+                PerceiveObject(*other);
+            }
+        }
     }
     perceptionEventsQuiet = 0;
 }

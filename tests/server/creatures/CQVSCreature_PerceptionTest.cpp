@@ -184,4 +184,114 @@ TEST_F(CreaturePerceptionTest, AnEntryThatIsNeitherSeenHeardNorHiddenGoes)
     EXPECT_TRUE(Events().empty());
 }
 
+// The sweep tests a creature when the greater range reaches it: party
+// members always see each other, so an entry shows the test ran.
+TEST_F(CreaturePerceptionTest, TheSweepTestsCreaturesWithinTheGreaterRange)
+{
+    CQVSCreature& guard = Creature(1.0f);
+    guard.perceptionRanges = {2.0f, 3.0f};
+    CQVSCreature& atRange = Creature(4.0f);
+    CQVSCreature& justBeyond = Creature(1.0f, 8.01f);
+    CQVSCreature& pastTheBand = Creature(4.01f);
+    m_party.party = {guard.GetId(), atRange.GetId(), justBeyond.GetId(), pastTheBand.GetId()};
+    for (const std::int32_t mode : {CQVSCreature::kPerceiveAll, CQVSCreature::kPerceiveParty}) {
+        guard.ClearPerceptionList();
+        guard.UpdatePerceptionList(mode);
+        EXPECT_EQ(Flags(guard, atRange), CQVSPerceptionEntry::kHeard | CQVSPerceptionEntry::kSeen) << mode;
+        EXPECT_EQ(Flags(guard, justBeyond), 0xFF) << mode;
+        EXPECT_EQ(Flags(guard, pastTheBand), 0xFF) << mode;
+    }
+    // Already perceived, a creature is tested again wherever it stands.
+    atRange.SetPosition(Vector{9.0f, 9.0f, 0.0f});
+    guard.FindPerceptionEntry(atRange.GetId())->flags = 0;
+    guard.UpdatePerceptionList(CQVSCreature::kPerceiveParty);
+    EXPECT_EQ(Flags(guard, atRange), CQVSPerceptionEntry::kHeard | CQVSPerceptionEntry::kSeen);
+    EXPECT_NE(Server().GetAIMaster()->GetAiStepMask() & 0x4u, 0u) << "the sweep marks the AI trace";
+
+    // The second pass leaves out player-controlled creatures.
+    m_party.party.clear();
+    CQVSCreature& steered = Creature(2.0f);
+    steered.playerControlled = 1;
+    guard.UpdatePerceptionList(CQVSCreature::kPerceiveOthers);
+    EXPECT_EQ(Flags(guard, steered), 0xFF);
+    guard.UpdatePerceptionList(CQVSCreature::kPerceiveAll);
+    EXPECT_NE(Flags(guard, steered), 0xFF);
+}
+
+TEST_F(CreaturePerceptionTest, EntriesOfCreaturesGoneLeaveInTheFirstAndLastSweepsOnly)
+{
+    CQVSCreature& guard = Creature(1.0f);
+    const ObjectId areaId = m_hall->GetId();
+    ObjectId goneId = kInvalidObjectId;
+    {
+        // Never placed in an area, its end tells nobody.
+        CQVSCreature gone;
+        goneId = gone.GetId();
+    }
+    for (const std::int32_t mode :
+         {CQVSCreature::kPerceiveParty, CQVSCreature::kPerceiveAll, CQVSCreature::kPerceiveOthers}) {
+        guard.AddPerceptionEntry(goneId, 1, 1, 0, 0);
+        guard.AddPerceptionEntry(areaId, 1, 0, 0, 0);
+        guard.UpdatePerceptionList(mode);
+        const bool kept = mode == CQVSCreature::kPerceiveParty;
+        EXPECT_EQ(guard.FindPerceptionEntry(goneId) != nullptr, kept) << mode;
+        EXPECT_EQ(guard.FindPerceptionEntry(areaId) != nullptr, kept) << mode;
+        EXPECT_NE(guard.FindPerceptionEntry(guard.GetId()), nullptr) << mode;
+    }
+}
+
+TEST_F(CreaturePerceptionTest, TheSweepClearsTheQuietFlagUnlessTheCreatureIsDead)
+{
+    CQVSCreature& guard = Creature(1.0f);
+    CQVSCreature& other = Creature(2.0f);
+    guard.perceptionEventsQuiet = 1;
+    guard.UpdatePerceptionList(CQVSCreature::kPerceiveAll);
+    EXPECT_EQ(guard.perceptionEventsQuiet, 0);
+    EXPECT_NE(Flags(guard, other), 0xFF);
+    EXPECT_TRUE(Events().empty()) << "the quiet pass posts nothing";
+
+    CQVSCreature& corpse = Creature(3.0f);
+    corpse.hitPoints = -11;
+    ASSERT_NE(corpse.IsDead(), 0);
+    corpse.perceptionEventsQuiet = 1;
+    corpse.UpdatePerceptionList(CQVSCreature::kPerceiveAll);
+    EXPECT_EQ(corpse.perceptionEventsQuiet, 1);
+    EXPECT_EQ(Flags(corpse, other), 0xFF);
+
+    CQVSCreature wanderer;
+    wanderer.perceptionEventsQuiet = 1;
+    wanderer.UpdatePerceptionList(CQVSCreature::kPerceiveAll);
+    EXPECT_EQ(wanderer.perceptionEventsQuiet, 0) << "no area: nothing but the flag";
+}
+
+TEST_F(CreaturePerceptionTest, ANewLeaderTakesTheOldLeadersPerception)
+{
+    CQVSCreature& leader = Creature(1.0f);
+    CQVSCreature& follower = Creature(2.0f);
+    CQVSCreature& seen = Creature(3.0f);
+    leader.UpdatePerceptionList(CQVSCreature::kPerceiveAll);
+    ASSERT_NE(Flags(leader, seen), 0xFF);
+    follower.CopyPerceptionList(&leader);
+    EXPECT_NE(Flags(follower, seen), 0xFF);
+    EXPECT_NE(Flags(follower, leader), 0xFF);
+    EXPECT_TRUE(leader.GetPerceptionList().empty());
+    leader.CopyPerceptionList(nullptr);
+    EXPECT_TRUE(leader.GetPerceptionList().empty());
+    leader.UpdatePerceptionList(CQVSCreature::kPerceiveAll);
+    EXPECT_NE(Flags(leader, seen), 0xFF);
+}
+
+TEST_F(CreaturePerceptionTest, AnEncounterCreaturesFirstTickSweepsItsSurroundings)
+{
+    CQVSCreature& guard = Creature(1.0f);
+    guard.perceptionRanges = {3.0f, 3.0f};
+    guard.spawnScriptFired = 0;
+    guard.encounterId = m_hall->GetId();
+    CQVSCreature& near = Creature(3.0f);
+    CQVSCreature& far = Creature(4.5f);
+    guard.RunAiTick();
+    EXPECT_EQ(Flags(guard, near), CQVSPerceptionEntry::kHeard | CQVSPerceptionEntry::kSeen);
+    EXPECT_EQ(Flags(guard, far), 0xFF);
+}
+
 } // namespace
