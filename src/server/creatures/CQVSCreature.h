@@ -1499,6 +1499,10 @@ public:
     // source.
     std::int32_t pendingEventFlag = 0;
     std::int32_t pendingEventValue = 0;
+    // 1 when a scheduled action of the combat round names two objects that
+    // still exist (creatures among them alive) and carries its request's
+    // flag; the client and the scripts ask it.
+    std::int32_t HasLiveAttackPair() const;
 
 protected:
     // Queues the death the killer caused, applied at once.

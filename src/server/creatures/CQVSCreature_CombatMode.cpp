@@ -199,3 +199,23 @@ void CQVSCreature::StandDown(std::int32_t strip)
         neutral->EnrollMember(GetId(), 0);
     }
 }
+
+std::int32_t CQVSCreature::HasLiveAttackPair() const
+{
+    // A scheduled round action names its two objects in its target and its
+    // target object, and carries the request's flag last.
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr) {
+        return 0;
+    }
+    const auto live = [server](ObjectId id) {
+        CQVSObject* const object = server->FindServerObject(id);
+        return object != nullptr && (object->AsServerCreature() == nullptr || object->IsDead() == 0);
+    };
+    for (const auto& action : GetCombatRound().scheduledActions) {
+        if (live(action->target) && live(action->targetObject) && action->requestFlag != 0) {
+            return 1;
+        }
+    }
+    return 0;
+}

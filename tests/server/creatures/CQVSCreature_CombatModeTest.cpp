@@ -2,8 +2,11 @@
 // at reach, and standing down.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSCombatRound.h"
+#include "server/combat/CQVSRoundAction.h"
 #include "server/creatures/CQVSActionHandlerTable.h"
 #include "server/creatures/EquipFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -125,6 +128,32 @@ TEST_F(CombatModeTest, StandingDownSparesTheNeutralAndJoinsNeutral)
 
     Hero().SetPlayerCharacter(1);
     EXPECT_EQ(Run(Hero(), kActionResetCreatureState, {}), kActionFailed);
+}
+
+TEST_F(CombatModeTest, ALiveAttackPairNeedsBothObjectsAliveAndTheRequestsFlag)
+{
+    CQVSCreature& first = Placed(2.0f, 1);
+    CQVSCreature& second = Placed(3.0f, 1);
+    auto schedule = [&](ObjectId target, ObjectId targetObject, std::int32_t flag) {
+        auto action = std::make_unique<CQVSRoundAction>();
+        action->actionType = CQVSRoundAction::kAttack;
+        action->target = target;
+        action->targetObject = targetObject;
+        action->requestFlag = flag;
+        Hero().GetCombatRound().scheduledActions.push_back(std::move(action));
+    };
+    EXPECT_EQ(Hero().HasLiveAttackPair(), 0) << "nothing scheduled";
+    schedule(first.GetId(), second.GetId(), 0);
+    schedule(first.GetId(), kInvalidObjectId, 1);
+    EXPECT_EQ(Hero().HasLiveAttackPair(), 0) << "no flag, then no second object";
+    schedule(first.GetId(), m_area->GetId(), 1);
+    EXPECT_EQ(Hero().HasLiveAttackPair(), 1) << "any object counts";
+    Hero().GetCombatRound().scheduledActions.clear();
+    second.hitPoints = -11;
+    schedule(first.GetId(), second.GetId(), 1);
+    EXPECT_EQ(Hero().HasLiveAttackPair(), 0) << "a dead creature does not";
+    second.hitPoints = 5;
+    EXPECT_EQ(Hero().HasLiveAttackPair(), 1);
 }
 
 } // namespace
