@@ -11,6 +11,8 @@
 #include "resources/CExoLocText.h"
 #include "server/app/CQVJournalEntry.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
@@ -594,6 +596,45 @@ bool CQVSMessage::SendServerChat(std::uint32_t playerId, const CExoText& text)
     WriteText(text, 32);
     WriteUInt32(playerId, 32);
     return Send(playerId, kMajorChat, kChatServer);
+}
+
+bool CQVSMessage::SendBark(std::uint32_t playerId, std::uint8_t minor, const Bark& bark, std::int32_t skip)
+{
+    BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(bark.speaker);
+    WriteObjectId(bark.owner);
+    WriteLocStringForPlayer(bark.line, bark.gender);
+    WriteResName(bark.sound, 16);
+    WriteObjectId(bark.soundObject);
+    WriteInt32(skip, 32);
+    return Send(playerId, kMajorChat, minor);
+}
+
+bool CQVSMessage::SendBarkNearby(std::uint8_t type, const Bark& bark, const std::vector<std::uint32_t>& listed,
+                                 std::int32_t exclusive)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CServerAppCore* const core = GetServerAppCore();
+    const CQVSObject* const speaker = server != nullptr ? server->FindServerObject(bark.speaker) : nullptr;
+    if (type != kChatTalkByType || core == nullptr || speaker == nullptr || speaker->GetAreaId() == kInvalidObjectId) {
+        return false;
+    }
+    for (const auto& player : core->GetPlayers()) {
+        const CQVSObject* const hearer = server->FindServerObject(player->GetControlledObject());
+        if (hearer == nullptr || hearer->GetAreaId() != speaker->GetAreaId() ||
+            DistanceSquared(hearer->GetPosition(), speaker->GetPosition()) > kTalkRangeSquared) {
+            continue;
+        }
+        const std::uint32_t id = player->GetPlayerId();
+        const bool singled = std::find(listed.begin(), listed.end(), id) != listed.end();
+        if (!singled && exclusive != 0) {
+            continue;
+        }
+        if (!SendBark(id, singled ? kChatBarkListed : kChatBark, bark, 0)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CQVSMessage::SendChannelCode(std::uint32_t playerId, std::uint8_t channel, ObjectId speaker,

@@ -11,6 +11,8 @@
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "net/CQVMessage.h"
+#include "resources/CExoLocText.h"
+#include "resources/CResName.h"
 
 class CNetLayer;
 class CExoLocText;
@@ -202,6 +204,32 @@ public:
     // text and the receiving player's id.
     static constexpr std::uint8_t kChatServer = 5;
     bool SendServerChat(std::uint32_t playerId, const CExoText& text);
+    // A bark (a one-liner spoken over an object): the speaker, the object
+    // that owns the line, the line in the receiving player's language and
+    // the gender given, its sound, the object that plays the sound and the
+    // skip flag. Minor 11 shows the line and plays the sound; minor 12, for
+    // the players the speaker singles out, only plays the sound.
+    static constexpr std::uint8_t kChatBark = 11;
+    static constexpr std::uint8_t kChatBarkListed = 12;
+    static constexpr std::uint8_t kChatTalkByType = 8;
+    // Squared distance within which players hear talk and barks.
+    static constexpr float kTalkRangeSquared = 1000000.0f;
+    struct Bark {
+        ObjectId speaker = kInvalidObjectId;
+        ObjectId owner = kInvalidObjectId;
+        CExoLocText line;
+        std::int32_t gender = 0;
+        CResName sound;
+        ObjectId soundObject = kInvalidObjectId;
+    };
+    bool SendBark(std::uint32_t playerId, std::uint8_t minor, const Bark& bark, std::int32_t skip);
+    // The bark to every player whose object stands in the speaker's area
+    // within talking range: the listed players get minor 12, the others
+    // minor 11 unless the bark is exclusive to the listed. Only chat type 8
+    // (talk) barks; false for any other type, for a speaker in no area, and
+    // when a send fails (the sends stop there).
+    bool SendBarkNearby(std::uint8_t type, const Bark& bark, const std::vector<std::uint32_t>& listed,
+                        std::int32_t exclusive);
     // A channel code from the speaker: the channel is the minor, then the
     // speaker's id and the code.
     bool SendChannelCode(std::uint32_t playerId, std::uint8_t channel, ObjectId speaker, std::int32_t code);

@@ -364,15 +364,20 @@ bool CQVSObject::SpeakOneLiner(const CExoText& dialogName, ObjectId listener)
     if (!dialog || !dialog->Load(file) || !dialog->GetOneLiner(GetId(), line)) {
         return false;
     }
-    CServerAppCore* const core = GetServerAppCore();
+    // The line goes as a bark to the players within talking range, in the
+    // form the listener's gender reads it.
     CServerExoApp* const server = GetServerExoApp();
     CQVSMessage* const messages = server != nullptr ? server->GetMessageObject() : nullptr;
-    if (core != nullptr && messages != nullptr) {
-        (void)listener;
-        for (const auto& player : core->GetPlayers()) {
-            messages->SendChatText(player->GetPlayerId(), GetId(), line.text, GetPosition(), GetFirstNameText(),
-                                   GetLastNameText());
-        }
+    if (messages != nullptr) {
+        CQVSMessage::Bark bark;
+        bark.speaker = GetId();
+        bark.owner = GetId();
+        const CQVSCreature* const hearer = server->FindCreature(listener);
+        bark.gender = hearer != nullptr ? hearer->GetStatistics().Gender : 0;
+        bark.line.SetString(0, line.text, bark.gender);
+        bark.sound = line.sound;
+        bark.soundObject = GetId();
+        messages->SendBarkNearby(CQVSMessage::kChatTalkByType, bark, {}, 0);
     }
     dialog->RunLineScript(line, GetId());
     return true;

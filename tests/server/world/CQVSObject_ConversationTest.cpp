@@ -18,6 +18,7 @@ public:
         std::vector<std::int32_t> ran;
         std::vector<ObjectId> removed;
         std::int32_t ends = 0;
+        bool hasOneLiner = true;
     };
 
     explicit DialogDouble(Log& log) : m_log(log) {}
@@ -35,6 +36,12 @@ public:
         return CQVSDialog::RemoveParticipant(id);
     }
     void RunEndScript(ObjectId, std::int32_t) override { ++m_log.ends; }
+    bool GetOneLiner(ObjectId, OneLiner& line) override
+    {
+        line.text = CExoText("Mind the ropes!");
+        line.sound = CResName("tw_vo_ropes");
+        return m_log.hasOneLiner;
+    }
 
 private:
     Log& m_log;
@@ -165,6 +172,34 @@ TEST_F(ConversationTest, ListenersHearWithinTheRangeAndWhispersNeedSight)
     near.FindPerceptionEntry(crier.GetId())->flags |= CQVSPerceptionEntry::kSeen;
     crier.HearSpokenText(CExoText("all aboard"), 1, 20.0f);
     EXPECT_EQ(heard(near.GetId()), 1);
+}
+
+TEST_F(ConversationTest, AOneLinerGoesAsABarkToThePlayersWithinTalkingRange)
+{
+    CQVSCreature& hero = Hero();
+    m_area->AttachObject(hero.GetId(), 0);
+    CQVSCreature& crier = Standing(5.0f);
+    ASSERT_TRUE(crier.SpeakOneLiner(CExoText("quay_bark"), hero.GetId()));
+    const auto barks = m_client.Take(CQVSMessage::kMajorChat);
+    ASSERT_EQ(barks.size(), 1u);
+    EXPECT_EQ(barks[0].minor, CQVSMessage::kChatBark);
+    BodyReader body(barks[0]);
+    EXPECT_EQ(body->ReadUInt64() & 0x7FFFFFFF, crier.GetId()) << "the speaker";
+    EXPECT_EQ(body->ReadUInt64() & 0x7FFFFFFF, crier.GetId()) << "the line's owner";
+    EXPECT_EQ(body->ReadLocText(), CExoText("Mind the ropes!"));
+    EXPECT_EQ(body->ReadResName(16), CResName("tw_vo_ropes"));
+    EXPECT_EQ(body->ReadUInt64() & 0x7FFFFFFF, crier.GetId()) << "the object that plays it";
+    EXPECT_EQ(body->ReadInt32(32), 0) << "not skipped";
+    EXPECT_FALSE(body->IsReadPastEnd());
+
+    // Beyond talking range, or with no line to say, nobody hears it.
+    crier.SetPosition(Vector{1002.0f, 0.0f, 0.0f});
+    EXPECT_TRUE(crier.SpeakOneLiner(CExoText("quay_bark"), hero.GetId()));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorChat).empty());
+    m_log.hasOneLiner = false;
+    crier.SetPosition(Vector{5.0f, 0.0f, 0.0f});
+    EXPECT_FALSE(crier.SpeakOneLiner(CExoText("quay_bark"), hero.GetId()));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorChat).empty());
 }
 
 } // namespace
