@@ -97,6 +97,9 @@ void AddCreatureStatistics(GffStruct& root, const CreatureStatisticsSpec& statis
     if (statistics.perceptionRange) {
         fields.push_back(GffField::UInt8("PerceptionRange", *statistics.perceptionRange));
     }
+    if (statistics.faction) {
+        fields.push_back(GffField::UInt16("FactionID", *statistics.faction));
+    }
     if (!statistics.classes.empty()) {
         std::vector<GffStruct> classes;
         for (const CreatureClassSpec& slot : statistics.classes) {
@@ -236,6 +239,9 @@ bool ParseStatisticsStatement(const std::string& keyword, std::istringstream& wo
     }
     if (keyword == "perception") {
         return ReadNumber(words, statistics.perceptionRange);
+    }
+    if (keyword == "faction") {
+        return ReadNumber(words, statistics.faction);
     }
     if (keyword == "forcepoints") {
         return ReadNumber(words, statistics.forcePoints);

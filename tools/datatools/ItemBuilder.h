@@ -27,6 +27,7 @@
 //   goodevil <0-100>  /  experience <points>
 //   feat <feat id>                       (once per feat)
 //   perception <"Ranges" row>
+//   faction <faction id>
 //
 // Blank lines and lines starting with "#" are skipped.
 #pragma once
@@ -85,6 +86,7 @@ struct CreatureStatisticsSpec {
     std::vector<std::uint16_t> feats{};
     // The "Ranges" row of its perception; 11 takes the appearance's.
     std::optional<std::uint8_t> perceptionRange{};
+    std::optional<std::uint16_t> faction{};
 };
 
 struct CreatureScript {

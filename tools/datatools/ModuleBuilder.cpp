@@ -3,6 +3,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "datatools/EncounterBuilder.h"
 #include "datatools/GffBuilder.h"
 
 namespace DataTools {
@@ -89,7 +90,16 @@ std::string BuildInstanceFile(const ModuleArea& area)
                 entry.fields.push_back(GffField::ResName("LinkedToModule", object.linkedToModule));
             }
             AddPlace(entry, object);
-            if (!object.corners.empty()) {
+            if (object.kind == ModuleObjectKind::Encounter) {
+                // An encounter's outline and spawn points have their own
+                // fields.
+                if (!object.corners.empty()) {
+                    entry.fields.push_back(EncounterGeometryField(object.corners));
+                }
+                if (!object.spawnPoints.empty()) {
+                    entry.fields.push_back(EncounterSpawnPointsField(object.spawnPoints));
+                }
+            } else if (!object.corners.empty()) {
                 std::vector<GffStruct> corners;
                 for (const auto& corner : object.corners) {
                     corners.push_back(GffStruct{3,
@@ -349,11 +359,20 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
         } else if (keyword == "corner") {
             std::array<float, 3> corner{};
             if (module.areas.empty() || module.areas.back().objects.empty() ||
-                module.areas.back().objects.back().kind != ModuleObjectKind::Trigger ||
+                (module.areas.back().objects.back().kind != ModuleObjectKind::Trigger &&
+                 module.areas.back().objects.back().kind != ModuleObjectKind::Encounter) ||
                 !ReadFloats(words, 1, 3, corner.data())) {
-                return Fail(error, number, "corner needs a trigger above it and x y z");
+                return Fail(error, number, "corner needs a trigger or an encounter above it and x y z");
             }
             module.areas.back().objects.back().corners.push_back(corner);
+        } else if (keyword == "spawnpoint") {
+            std::array<float, 4> point{};
+            if (module.areas.empty() || module.areas.back().objects.empty() ||
+                module.areas.back().objects.back().kind != ModuleObjectKind::Encounter ||
+                !ReadFloats(words, 1, 4, point.data())) {
+                return Fail(error, number, "spawnpoint needs an encounter above it and x y z orientation");
+            }
+            module.areas.back().objects.back().spawnPoints.push_back(point);
         } else if (keyword == "heartbeat") {
             if (module.areas.empty() || words.size() < 2) {
                 return Fail(error, number, "heartbeat needs an area and <script>");

@@ -36,8 +36,11 @@ struct ModuleObject {
     std::uint8_t linkedToFlags = 0;
     std::string linkedTo{};
     std::string linkedToModule{};
-    // A trigger's outline corners, relative to its place ("Geometry").
+    // A trigger's or an encounter's outline corners, relative to its place
+    // ("Geometry").
     std::vector<std::array<float, 3>> corners{};
+    // An encounter's spawn points: x, y, z and the orientation in radians.
+    std::vector<std::array<float, 4>> spawnPoints{};
 };
 
 struct ModuleArea {
@@ -110,7 +113,10 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 //   <kind> <tag> <template> <x> <y> <z> [<bearing>]
 //   link <flags> <destination tag> <module>  (the door above is a transition)
 //   corner <x> <y> <z>                   (an outline corner of the trigger
-//                                         above, relative to its place)
+//                                         or encounter above, relative to
+//                                         its place)
+//   spawnpoint <x> <y> <z> <orientation> (a spawn point of the encounter
+//                                         above)
 // where kind is creature, door, placeable, trigger, waypoint, sound, store
 // or encounter. False with a message naming the line on a mistake.
 bool ParseModuleDescription(const std::string& text, ModuleDescription& module, std::string* error);

@@ -37,7 +37,9 @@
 // each "<name>.txt" of the "doors" folder, a door in the door builder's text
 // form, becomes "override/<name>.utd";
 // each "<name>.txt" of the "triggers" folder, a trigger in the trigger
-// builder's text form, becomes "override/<name>.utt".
+// builder's text form, becomes "override/<name>.utt";
+// each "<name>.txt" of the "encounters" folder, an encounter in the
+// encounter builder's text form, becomes "override/<name>.ute".
 // Each "<name>.txt" of the "models" folder, a model in the lines of the text
 // model form that the binary model writer carries, becomes the binary model
 // "override/<name>.mdl" with its vertex data "override/<name>.mdx"; the model
@@ -68,6 +70,7 @@
 #include "datatools/DataFolder.h"
 #include "datatools/DialogBuilder.h"
 #include "datatools/DoorBuilder.h"
+#include "datatools/EncounterBuilder.h"
 #include "datatools/ImageBuilder.h"
 #include "datatools/ItemBuilder.h"
 #include "datatools/PlaceableBuilder.h"
@@ -104,6 +107,7 @@ constexpr const char* kCreaturesFolder = "creatures";
 constexpr const char* kPlaceablesFolder = "placeables";
 constexpr const char* kDoorsFolder = "doors";
 constexpr const char* kTriggersFolder = "triggers";
+constexpr const char* kEncountersFolder = "encounters";
 constexpr const char* kTexturesFolder = "textures";
 constexpr const char* kDialogsFolder = "dialogs";
 constexpr const char* kTemplateSourceExtension = ".txt";
@@ -515,7 +519,10 @@ bool BuildItemTemplates(const fs::path& demo, const fs::path& destination, std::
                                                       DataTools::ParseTriggerText, DataTools::BuildTriggerTemplate,
                                                       error) &&
            BuildTemplates<DataTools::DialogSpec>(demo / kDialogsFolder, destination, ".dlg",
-                                                 DataTools::ParseDialogText, DataTools::BuildDialog, error);
+                                                 DataTools::ParseDialogText, DataTools::BuildDialog, error) &&
+           BuildTemplates<DataTools::EncounterTemplate>(demo / kEncountersFolder, destination, ".ute",
+                                                        DataTools::ParseEncounterText,
+                                                        DataTools::BuildEncounterTemplate, error);
 }
 
 bool BuildTextures(const fs::path& demo, const fs::path& destination, std::string* error)
@@ -552,7 +559,7 @@ int main(int argc, char* argv[])
                                    demo / kScriptsFolder, demo / kModulesFolder,
                                    demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder,
                                    demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
-                                   demo / kTexturesFolder, demo / kDialogsFolder}) {
+                                   demo / kEncountersFolder, demo / kTexturesFolder, demo / kDialogsFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;

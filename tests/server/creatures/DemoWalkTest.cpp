@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "resources/CExoResourceManager.h"
 #include "server/app/CQVSAIMaster.h"
@@ -18,6 +19,8 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSEncounter.h"
+#include "server/world/CQVSFactionTable.h"
 #include "server/world/CQVSPathSearch.h"
 #include "support/ScopedRules.h"
 
@@ -114,6 +117,57 @@ TEST_F(DemoWalkTest, TheHarbourmasterWalksRoundThePillarByPathPointsToThePier)
         EXPECT_NEAR(harbourmaster.GetPosition().x, kPier.x, 1e-3f);
         EXPECT_NEAR(harbourmaster.GetPosition().y, kPier.y, 1e-3f);
         EXPECT_GT(farthestFromTheLine, 1.5f) << "he went round the pillar";
+    }
+    m_server->GetCore()->module->SetCurrentArea(nullptr);
+}
+
+// The cellar grating lies across his way to where arrivals start: treading
+// on it, he brings up the encounter's rats, one a tick at its drains, as
+// many as it recommends.
+TEST_F(DemoWalkTest, WalkingOverTheCellarGratingBringsUpItsRats)
+{
+    m_server->GetFactionRegistry()->LoadForModule();
+    auto quay = std::make_unique<CQVSArea>(CResName("tw_quay"), 0, kInvalidObjectId);
+    ASSERT_EQ(quay->LoadArea(0), 1);
+    m_server->GetCore()->module->SetCurrentArea(quay.get());
+    quay->AddPlayer();
+    {
+        const CQVSModule& module = *m_server->GetModule();
+        const CQVSEncounter* const grating =
+            m_server->FindEncounter(module.GetObjectByTag(CExoText("tw_rat_grating"), 0));
+        ASSERT_NE(grating, nullptr);
+        EXPECT_EQ(grating->ContainsPoint(6.5f, 6.0f), 1);
+        const auto rats = [&] {
+            std::vector<const CQVSCreature*> found;
+            for (const ObjectId id : quay->GetObjectIds()) {
+                const CQVSCreature* const creature = m_server->FindCreature(id);
+                if (creature != nullptr && creature->tag == "tw_quay_rat") {
+                    found.push_back(creature);
+                }
+            }
+            return found;
+        };
+        ASSERT_TRUE(rats().empty());
+
+        CQVSCreature* const harbourmaster = FindHarbourmaster();
+        ASSERT_NE(harbourmaster, nullptr);
+        SendHarbourmaster(*harbourmaster, *quay, kStart);
+        CQVWorldClock& clock = *m_server->GetMainClock();
+        for (int frame = 0; frame < 500 && (harbourmaster->GetQueuedActionCount() > 0 || rats().size() < 2);
+             ++frame) {
+            clock.Advance();
+            m_server->GetAIMaster()->Update();
+        }
+        const auto spawned = rats();
+        ASSERT_EQ(spawned.size(), 2u);
+        for (const CQVSCreature* const rat : spawned) {
+            EXPECT_EQ(rat->encounterId, grating->GetId());
+            EXPECT_EQ(rat->GetStatistics().FactionID, 1) << "of the grating's side";
+            const Vector& at = rat->GetPosition();
+            EXPECT_TRUE(std::abs(at.y - 8.5f) < 2.0f && (std::abs(at.x - 3.0f) < 2.0f || std::abs(at.x - 11.0f) < 2.0f))
+                << "at a drain, not at " << at.x << ", " << at.y;
+        }
+        EXPECT_EQ(grating->numberSpawned, 2);
     }
     m_server->GetCore()->module->SetCurrentArea(nullptr);
 }
