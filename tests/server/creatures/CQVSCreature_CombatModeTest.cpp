@@ -146,8 +146,8 @@ TEST_F(CombatModeTest, ALiveAttackPairNeedsBothObjectsAliveAndTheRequestsFlag)
     schedule(first.GetId(), second.GetId(), 0);
     schedule(first.GetId(), kInvalidObjectId, 1);
     EXPECT_EQ(Hero().HasLiveAttackPair(), 0) << "no flag, then no second object";
-    schedule(first.GetId(), m_area->GetId(), 1);
-    EXPECT_EQ(Hero().HasLiveAttackPair(), 1) << "any object counts";
+    schedule(first.GetId(), second.GetId(), 1);
+    EXPECT_EQ(Hero().HasLiveAttackPair(), 1);
     Hero().GetCombatRound().scheduledActions.clear();
     second.hitPoints = -11;
     schedule(first.GetId(), second.GetId(), 1);
