@@ -464,14 +464,20 @@ bool CQVSCreature::RefreshTriggerPresence(const Vector& point, ObjectId areaId, 
 {
     std::vector<ObjectId> inside;
     bool fromArea = false;
-    if (CQVSArea* const area = FindServerArea(areaId)) {
+    CQVSArea* const area = FindServerArea(areaId);
+    if (area != nullptr) {
         fromArea = area->CollectVolumesContainingPoint(point, inside);
     }
-    for (const ObjectId id : areaOfEffectIds) {
+    // The areas of effect the creature carries jump with it, at once rather
+    // than on their next tick. A copy: following may change the list.
+    const std::vector<ObjectId> carried(areaOfEffectIds.begin(), areaOfEffectIds.end());
+    for (const ObjectId id : carried) {
         CQVSObject* const object = FindServerObject(id);
-        if (object == nullptr || object->AsServerAreaOfEffect() == nullptr) {
+        CQVSAreaOfEffectObject* const effectArea = object != nullptr ? object->AsServerAreaOfEffect() : nullptr;
+        if (effectArea == nullptr) {
             continue;
         }
+        effectArea->FollowLinkedCreature(area, point);
         if (std::find(inside.begin(), inside.end(), id) == inside.end()) {
             inside.push_back(id);
         }

@@ -68,6 +68,24 @@ TEST_F(AreaOfEffectTest, ALinkedCircleFollowsItsCreatureAndARectangleNever)
     EXPECT_EQ(ring.ContainsPoint(17.0f, 3.0f, 0.0f), 1) << "exactly at the radius is inside";
 }
 
+// A jump takes the carried circle along at once: the creature the circle
+// reaches at its new place enters it before the circle's next tick, and the
+// carrier gets neither event.
+TEST_F(AreaOfEffectTest, ACarriedCircleJumpsWithItsCreature)
+{
+    CQVSCreature& carrier = Standing(0.0f);
+    CQVSAreaOfEffectObject& ring = Effect(kRing, carrier.GetId(), carrier.GetPosition());
+    CQVSCreature& bystander = Standing(30.0f);
+    ClearEvents();
+    carrier.SetPosition(Vector{28.0f, 0.0f, 0.0f});
+    carrier.RefreshTriggerPresence(carrier.GetPosition(), m_area->GetId(), 1);
+    EXPECT_FLOAT_EQ(ring.GetPosition().x, 28.0f);
+    EXPECT_EQ(EventsFor(ring.GetId()),
+              (std::vector<PostedEvent>{{bystander.GetId(), ring.GetId(), 12, bystander.GetId()}}));
+    EXPECT_EQ(bystander.standingInAreaEffects, std::vector<ObjectId>{ring.GetId()});
+    EXPECT_EQ(carrier.standingInAreaEffects, std::vector<ObjectId>{ring.GetId()});
+}
+
 TEST_F(AreaOfEffectTest, ATemporaryEffectWithNoTimeLeftEndsOnItsFirstTick)
 {
     CQVSAreaOfEffectObject& ring = Effect(kRing, kInvalidObjectId, Vector{40.0f, 0.0f, 0.0f});
