@@ -204,4 +204,28 @@ TEST_F(EncounterTest, AReturnedCreatureDoesNotExhaustButTheLastDeathDoes)
     EXPECT_EQ(encounter.numberSpawned, 0) << "nothing below none";
 }
 
+// Whole days count: a heartbeat a day after the last, at the same time of
+// day, is due, and one a moment after the last is not.
+TEST_F(EncounterTest, AHeartbeatIsDueADayOnWhateverTheTimeOfDay)
+{
+    CQVSEncounter& encounter = Encounter();
+    encounter.heartbeatDay = kDay;
+    encounter.heartbeatTime = kTime;
+    const auto beats = [&] {
+        std::size_t count = 0;
+        for (const PostedEvent& event : ScriptEvents()) {
+            count += event.target == encounter.GetId() && event.type == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    ClearEvents();
+    SetWorldTime(kDay, kTime + 5999);
+    encounter.RunAiTick();
+    EXPECT_EQ(beats(), 0u);
+    SetWorldTime(kDay + 1, kTime);
+    encounter.RunAiTick();
+    EXPECT_EQ(beats(), 1u);
+    EXPECT_EQ(encounter.heartbeatDay, kDay + 1);
+}
+
 } // namespace
