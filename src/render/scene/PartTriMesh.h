@@ -12,7 +12,65 @@
 #include "render/scene/Part.h"
 
 class VertexPrimitive;
+class VertexProgram;
 struct MeshNode;
+
+// How a mesh part draws: chosen on its first draw and kept.
+enum MeshDrawPath : std::int32_t {
+    kDrawPathStandard = 1,
+    kDrawPathStandardOpaque = 6,
+    kDrawPathEnvLightmap = 8,
+    kDrawPathEnvMap = 11,
+    kDrawPathLightmap = 13,
+};
+
+// Counters of what the renderer drew since the last reset.
+struct RenderStatistics {
+    std::uint32_t gobsRendered = 0;
+    std::uint32_t meshDraws = 0;
+    std::uint32_t triangles = 0;
+    std::uint32_t transformsApplied = 0;
+    std::uint32_t passCounters[4] = {};
+};
+RenderStatistics& GetRenderStatistics();
+void ResetRenderStatistics();
+
+// The light-material registers last sent: runs of meshes with equal
+// colours send nothing until a value changes or the scene marks the cache
+// dirty (every scene update does).
+struct LightMaterialCache {
+    Vector diffuse{-1.0f, -1.0f, -1.0f};
+    Vector ambient{-1.0f, -1.0f, -1.0f};
+    Vector emissive{-1.0f, -1.0f, -1.0f};
+    float alpha = -1.0f;
+    std::uint8_t neededColours = 1;
+    std::uint8_t dirty = 1;
+    // How many times registers 93 to 95 were sent.
+    std::uint32_t sends = 0;
+};
+LightMaterialCache& GetLightMaterialCache();
+void MarkLightMaterialDirty();
+
+// The vertex-program objects mesh drawing binds, made on first use and kept
+// for the process's life. The texts are what the shader set reproduces.
+VertexProgram* GetStandardProgram();
+VertexProgram* GetStandardLightmapProgram();
+VertexProgram* GetEnvMapProgram();
+VertexProgram* GetEnvLightmapProgram();
+
+// Program environment registers mesh drawing writes.
+namespace MeshRegisters {
+constexpr int kShell = 12;
+constexpr int kColourSelector = 15;
+constexpr int kReflection = 16;
+constexpr int kSkinFog = 17;
+constexpr int kBoneBlock = 18;
+constexpr int kLightBlock = 73;
+constexpr int kCameraBlock = 89;
+constexpr int kEmissive = 93;
+constexpr int kDiffuse = 94;
+constexpr int kAmbient = 95;
+} // namespace MeshRegisters
 
 class PartTriMesh : public Part {
 public:
@@ -33,6 +91,19 @@ public:
 
     void SetTextureRotation(float degrees) { textureRotation = degrees; }
     float GetTextureRotation() const { return textureRotation; }
+
+    // Sends the light-material registers for the next draw (and sets the
+    // part's fog), unless they equal the last ones sent.
+    virtual void SetMaterialConstants();
+    // Draws the mesh through its path, then the gob's overlay shell. The
+    // pass (0 normal, 1 deferred) is not read by plain meshes.
+    virtual void Render(int pass);
+    // True when the part's position is nearer the point than radius + 2.
+    bool IsWithinRange(const Vector& point, float radius) const;
+    // The path from the material, the node and the gob.
+    MeshDrawPath SelectDrawPath();
+    // Draws every index list of the node, whole triangles for lists.
+    void DrawMeshPrimitive();
 
     // The process-wide number the next mesh part takes.
     static std::int32_t GetNextInstanceNumber();
@@ -58,6 +129,20 @@ public:
     std::int32_t drawPath = -1;
 
 protected:
+    void BeginTextureRotation();
+    void EndTextureRotation();
+    void BeginLocalTransform();
+    void EndLocalTransform();
+    void DrawPathStandard();
+    void DrawPathLightmap();
+    void DrawPathEnvMap();
+    void DrawPathEnvLightmap();
+    void DrawEnvironmentPath(bool lightmapped);
+    // The environment-mapped draw; the skinned mesh uses it too.
+    void DrawEnvMapped(bool fragmentPrograms);
+    void DrawEnvLightmapped();
+    void DrawOverlayShell();
+
     // The triangle test shared by the mesh kinds that read the node's
     // vertex positions.
     int IntersectFaces(const Vector& start, Vector& end, Vector* outPoint, SceneHitTest& record,

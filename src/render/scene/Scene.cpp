@@ -1,4 +1,5 @@
 #include "render/scene/Scene.h"
+#include "render/scene/PartTriMesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -747,6 +748,8 @@ void Scene::Update(float seconds)
 {
     const std::uint64_t updateStart = SceneClock().GetMicroseconds();
     CurrentSceneScope current(this);
+    // The first mesh drawn after an update sends its light-material colours.
+    MarkLightMaterialDirty();
     const auto updateFromLast = [this, seconds](const std::vector<Gob*>& gobs, bool honourSkipFlag) {
         // An update may remove or destroy gobs, its own or others: the gobs
         // are held by safe pointers, so each one still in the scene is
