@@ -213,14 +213,6 @@ void Gob::ForceUpdate(float seconds)
         m_scene->AdvanceFrameCount();
 }
 
-void Gob::Render(int flag)
-{
-    m_previousPosition = m_position;
-    m_previousOrientation = m_orientation;
-    if (flag != 0)
-        ReportEvent("propagaterender");
-}
-
 int Gob::PlayAnimation(const char* /*name*/, int /*flags*/, float /*speed*/, float /*start*/)
 {
     return 0;

@@ -103,6 +103,14 @@ public:
     // The gob's draw: its parts at its transform; records the transform it
     // drew at.
     virtual void Render(int flag);
+    // The deferred pass's draw (pass 1); records the transform it drew at.
+    void RenderDeferred();
+    // The scene's fade of the gob: below 1 it is drawn into darker, nearer
+    // fog, fading into black as it falls to 0.
+    float GetSceneFade() const { return m_sceneFade; }
+    void SetSceneFade(float fade) { m_sceneFade = fade; }
+    std::uint8_t AreBonesDirty() const { return m_bonesDirty; }
+    void SetBonesDirty(std::uint8_t dirty) { m_bonesDirty = dirty; }
     // Draws the gob with its uniform scale applied (the blended pass).
     virtual void DrawScaled() { Render(0); }
     // Non-zero while the gob is shown.
@@ -401,6 +409,8 @@ private:
     std::int16_t m_hasIllumination = 0;
     float m_colorShift[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_fadeAlpha = 1.0f;
+    float m_sceneFade = 1.0f;
+    std::uint8_t m_bonesDirty = 0;
     Vector m_illumination;
     float m_viewDistance = 0.0f;
     float m_streakFactor = 1.5f;

@@ -102,6 +102,11 @@ public:
     // Prints the byte positions of the part's fields.
     virtual void Dump() const;
 
+    // The draw operations the gob's traversal calls on every part with
+    // geometry below it: plain parts do nothing.
+    virtual void SetMaterialConstants() {}
+    virtual void Render(int /*pass*/) {}
+
     // Where a controller's rest value lies in the node records, from its
     // position in the binary form's node: position 16 and orientation 28
     // move, negative values stay, anything else becomes -1.
@@ -159,7 +164,9 @@ public:
     PartEmitter* AsEmitter() override { return this; }
     // Moves the particles on by the seconds given.
     virtual void Update(float /*seconds*/) {}
-    // Draws the particles inside the scene's emitter pass.
+    // Draws the particles inside the scene's emitter pass; the traversal's
+    // draw of the part draws nothing.
+    using Part::Render;
     virtual void Render() {}
     // How far the particles reach; the bounding sphere reads it.
     virtual float GetExtent() const { return 0.0f; }
@@ -180,6 +187,9 @@ public:
     PartLight* AsLight() override { return this; }
     Part* AsPlainNode() override { return nullptr; }
     void Dump() const override;
+    // Makes the light's colour the current colour for the parts below it.
+    void SetMaterialConstants() override { SetCurrentColour(); }
+    void SetCurrentColour();
     // The node as a light node, or null when it is none.
     const LightNode* GetLightNode() const;
     // The priority that ranks the light: its own, else the node's.

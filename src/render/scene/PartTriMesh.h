@@ -49,6 +49,16 @@ struct LightMaterialCache {
     std::uint32_t sends = 0;
 };
 LightMaterialCache& GetLightMaterialCache();
+
+// The colour the last light part above the part being drawn set; the
+// traversal restores it after each part's subtree.
+Vector& CurrentLightColour();
+// Gobs queued for the scene's deferred pass this frame.
+std::vector<Gob*>& DeferredGobs();
+// Multiplies the current matrix by a placement; every gob and part
+// transform goes through here.
+void ApplyPartTransform(const Vector& position, const Quaternion& orientation, int force);
+void DrawBoundingBoxLines(const Vector& low, const Vector& high, const Vector& colour);
 void MarkLightMaterialDirty();
 
 // The vertex-program objects mesh drawing binds, made on first use and kept
@@ -94,10 +104,10 @@ public:
 
     // Sends the light-material registers for the next draw (and sets the
     // part's fog), unless they equal the last ones sent.
-    virtual void SetMaterialConstants();
+    void SetMaterialConstants() override;
     // Draws the mesh through its path, then the gob's overlay shell. The
     // pass (0 normal, 1 deferred) is not read by plain meshes.
-    virtual void Render(int pass);
+    void Render(int pass) override;
     // True when the part's position is nearer the point than radius + 2.
     bool IsWithinRange(const Vector& point, float radius) const;
     // The path from the material, the node and the gob.
@@ -154,6 +164,8 @@ class PartAABB : public PartTriMesh {
 public:
     explicit PartAABB(ModelNode* aabbNode) : PartTriMesh(aabbNode) {}
     PartAABB* AsAABB() override { return this; }
+    // A walk mesh is never drawn.
+    void Render(int /*pass*/) override {}
     int IntersectLocalSegment(const Vector& start, Vector& end, Vector* outPoint, SceneHitTest& record,
                               float partScale) override;
 };
@@ -164,6 +176,8 @@ class PartAnimMesh : public PartTriMesh {
 public:
     explicit PartAnimMesh(ModelNode* animNode) : PartTriMesh(animNode) {}
     PartAnimMesh* AsAnimMesh() override { return this; }
+    // Draws the sampled vertices with the state the parts around it left.
+    void Render(int pass) override;
     int IntersectLocalSegment(const Vector& start, Vector& end, Vector* outPoint, SceneHitTest& record,
                               float partScale) override;
 };
@@ -189,6 +203,8 @@ class PartSkin : public PartTriMesh {
 public:
     explicit PartSkin(ModelNode* skinNode);
     PartSkin* AsSkin() override { return this; }
+    // Skinned drawing is not built yet: the part draws nothing.
+    void Render(int /*pass*/) override {}
     int IntersectLocalSegment(const Vector&, Vector&, Vector*, SceneHitTest&, float) override { return 0; }
 };
 
@@ -198,6 +214,8 @@ public:
     static constexpr int kMaxSamples = 20;
 
     explicit PartGlowblade(ModelNode* bladeNode) : PartTriMesh(bladeNode) {}
+    // Blade drawing is not built yet: the part draws nothing.
+    void Render(int /*pass*/) override {}
     ~PartGlowblade() override;
     int IntersectLocalSegment(const Vector&, Vector&, Vector*, SceneHitTest&, float) override { return 0; }
     void AccumulateBoundingBox(Vector& boxMin, Vector& boxMax, float parentScale) const override;

@@ -388,9 +388,7 @@ void PartTriMesh::BeginLocalTransform()
     if (gob != nullptr)
         return;
     glPushMatrix();
-    const Matrix44 placement = Matrix44::FromPositionRotation(position, orientation);
-    glMultMatrixf(placement.m.data());
-    ++g_statistics.transformsApplied;
+    ApplyPartTransform(position, orientation, 0);
 }
 
 void PartTriMesh::EndLocalTransform()

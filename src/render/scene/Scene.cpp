@@ -325,6 +325,8 @@ void Scene::PrewarmEmitters()
 void Scene::Render()
 {
     CurrentSceneScope current(this);
+    // Gobs that ask for a second, deferred draw queue up anew each frame.
+    DeferredGobs().clear();
     float* const stepMs = GLRender::GetFrameStatistics().renderStepMs;
     const bool hasRoom = m_currentRoom != nullptr;
 
@@ -570,6 +572,9 @@ void Scene::RenderGobPass()
     }
     InvalidateVertexProgramBinding();
     RenderSortedGobs();
+    // The deferred pass: the gobs queued by their main draw, drawn again.
+    for (Gob* gob : DeferredGobs())
+        gob->RenderDeferred();
 }
 
 void Scene::LightAndDrawGob(Gob* gob)
