@@ -367,9 +367,9 @@ bool SavedWithTheParty(CServerExoApp& server, ObjectId id)
 
 // The quay's instance file places its objects as the game starts: the
 // harbourmaster, the landing steps, the locked strongbox, the trapped sea
-// chest and the ferry gate. A saved game's copy of that file brings them all
-// back, with their ids, places and traps, into an area whose objects were
-// cleared.
+// chest, the ferry gate and the cellar grating. A saved game's copy of that
+// file brings them all back, with their ids, places and traps, into an area
+// whose objects were cleared.
 void CheckQuayKeepsItsObjects(CServerExoApp& server)
 {
     CQVSModule* const module = server.GetModule();
@@ -413,6 +413,7 @@ void CheckQuayKeepsItsObjects(CServerExoApp& server)
     quay->LoadItemList(saved, root, 1, 0);
     quay->LoadDoorList(saved, root, 1, 0);
     quay->LoadTriggerList(saved, root, 1, 0);
+    quay->LoadEncounterList(saved, root, 1, 0);
     quay->LoadWaypointList(saved, root, 1);
     quay->LoadPlaceableList(saved, root, 1, 0);
 
