@@ -14,6 +14,7 @@
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSWaypoint.h"
 
