@@ -39,7 +39,8 @@ public:
         m_server = std::make_unique<CServerExoApp>();
         m_server->StartUp();
         m_module = std::make_unique<CQVSModule>();
-        m_area = std::make_unique<CQVSArea>(kInvalidObjectId);
+        m_area = std::make_unique<CQVSArea>(CResName("tst_quay"), 0, kInvalidObjectId);
+        m_module->SetAreaName(CExoText("tst_quay"));
         m_module->SetCurrentArea(m_area.get());
         for (std::size_t index = 0; index < kObjects; ++index) {
             auto creature = std::make_unique<CQVSCreature>();
