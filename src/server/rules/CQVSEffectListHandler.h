@@ -10,7 +10,7 @@
 // modifiers, immunity percentages, spell resistance, speed, extra attacks)
 // _Visuals.cpp (visual effects and status icons), _Damage.cpp (damage and
 // death), _Healing.cpp (healing, hit points and force points) and
-// _Special.cpp (links, dispels, the world pause and creature flags).
+// _Links.cpp (links, dispels, the world pause and creature flags).
 #pragma once
 
 #include <array>
@@ -226,7 +226,7 @@ private:
     std::int32_t ApplyLevelDrain(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
     std::int32_t RemoveLevelDrain(CQVSObject* object, CGameEffectData* effect);
 
-    // Links, dispels and special effects (CQVSEffectListHandler_Special.cpp).
+    // Links, dispels and special effects (CQVSEffectListHandler_Links.cpp).
     // A link applies its two effects, which stay under its id; the link
     // itself is never kept.
     std::int32_t ApplyLink(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);

@@ -22,7 +22,7 @@ protected:
         }
     }
 
-    // Starts the conversation of the spec on the owner with the player's
+    // Writes the described conversation and starts it on the owner with the player's
     // creature as partner.
     std::int32_t Start(CQVSObject& owner, const DialogSpec& spec)
     {
