@@ -123,9 +123,15 @@ TEST_F(DemoWalkTest, TheHarbourmasterWalksRoundThePillarByPathPointsToThePier)
 
 // The cellar grating lies across his way to where arrivals start: the
 // quay's instance file places it with its outline, and treading on it, he
-// is the last to have entered it.
-TEST_F(DemoWalkTest, WalkingOverTheCellarGratingEntersIt)
+// is the last to have entered it. The rats' side is hostile to the river
+// watch, so he brings up the wave of two rats, one a tick, out of the drain
+// by the strongbox, the one farther from him.
+TEST_F(DemoWalkTest, WalkingOverTheCellarGratingBringsUpTheRats)
 {
+    // A started server, whose module factions come from the demo's
+    // reputation table as a module load makes them, before its areas.
+    m_server->StartUp();
+    m_server->GetFactionRegistry()->LoadForModule();
     auto quay = std::make_unique<CQVSArea>(CResName("tw_quay"), 0, kInvalidObjectId);
     ASSERT_EQ(quay->LoadArea(0), 1);
     m_server->GetCore()->module->SetCurrentArea(quay.get());
@@ -148,8 +154,32 @@ TEST_F(DemoWalkTest, WalkingOverTheCellarGratingEntersIt)
             m_server->GetAIMaster()->Update();
         }
         EXPECT_EQ(grating->lastEntered, harbourmaster->GetId());
+        EXPECT_EQ(grating->started, 1);
+        for (int frame = 0; frame < 20 && !grating->spawnQueue.empty(); ++frame) {
+            clock.Advance();
+            m_server->GetAIMaster()->Update();
+        }
+        EXPECT_TRUE(grating->spawnQueue.empty());
+        EXPECT_EQ(grating->numberSpawned, 2);
+        std::vector<const CQVSCreature*> rats;
+        for (const ObjectId id : quay->GetObjectIds()) {
+            const CQVSCreature* const creature = m_server->FindCreature(id);
+            if (creature != nullptr && creature->encounterId == grating->GetId()) {
+                rats.push_back(creature);
+            }
+        }
+        ASSERT_EQ(rats.size(), 2u);
+        for (const CQVSCreature* const rat : rats) {
+            EXPECT_STREQ(rat->tag.GetChars(), "tw_quay_rat");
+            EXPECT_FALSE(rat->IsPlayerCharacter());
+            const Vector& at = rat->GetPosition();
+            EXPECT_LT(std::hypot(at.x - 11.0f, at.y - 8.5f), 3.0f)
+                << "by the strongbox's drain, not at " << at.x << ", " << at.y;
+        }
     }
     m_server->GetCore()->module->SetCurrentArea(nullptr);
+    quay.reset();
+    m_server->TearDown();
 }
 
 } // namespace
