@@ -439,6 +439,7 @@ void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
         m_image.I32(at + 340 + 4 * slot, componentOffsets[slot]);
     m_image.U16(at + 384, static_cast<std::uint16_t>(vertexCount));
     m_image.U16(at + 386, 1);
+    m_image.U8(at + 388, node.lightMapped ? 1 : 0);
     m_image.U8(at + 393, 1);
     m_image.F32(at + 396, area);
     m_image.I32(at + 404, static_cast<std::int32_t>(m_vertexData.size()));

@@ -101,6 +101,8 @@ struct ModelNodeSpec {
     ModelPoint ambient{0.2f, 0.2f, 0.2f};
     std::optional<std::vector<std::vector<std::uint16_t>>> indexGroups;
     std::int32_t transparencyHint = 0;
+    // The mesh is drawn with texture1 as its lightmap.
+    bool lightMapped = false;
 
     // Skins, dangly meshes.
     std::vector<std::int32_t> boneMap;

@@ -1,0 +1,208 @@
+// A model loaded by name shows in a frame: a cube gob drawn through a camera
+// into a 128 x 128 offscreen target, read back pixel by pixel, through the
+// material, lightmap and environment-map paths. The gob's illumination is
+// (1, 1, 1), so the cube shows its texels without any light.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "GobTestSupport.h"
+#include "render/device/Material.h"
+#include "render/scene/Camera.h"
+#include "render/scene/PartTriMesh.h"
+#include "render/scene/Scene.h"
+#include "render/textures/Texture.h"
+#include "render/textures/TextureFiles.h"
+#include "render/textures/TextureLoading.h"
+
+namespace {
+
+using namespace DataTools;
+using GLTest::Pixel;
+
+constexpr int kTargetSize = 128;
+constexpr int kCentre = kTargetSize / 2;
+constexpr int kTolerance = 3;
+constexpr const char* kCubeEnvironment = "px_sky";
+
+// Solid images served by name, each texel the image's colour; a cube map's
+// six faces are stacked.
+std::map<std::string, Pixel>& SolidImages()
+{
+    static std::map<std::string, Pixel> images;
+    return images;
+}
+
+std::uint8_t* ServeSolidImage(const char* name, int* width, int* height, int* bytesPerPixel)
+{
+    const auto found = SolidImages().find(name);
+    if (found == SolidImages().end())
+        return nullptr;
+    constexpr int kSide = 4;
+    const int faces = std::string(name) == kCubeEnvironment ? 6 : 1;
+    *width = kSide;
+    *height = kSide * faces;
+    *bytesPerPixel = 4;
+    auto* pixels = new std::uint8_t[kSide * kSide * faces * 4];
+    for (int texel = 0; texel < kSide * kSide * faces; ++texel)
+        for (int channel = 0; channel < 4; ++channel)
+            pixels[texel * 4 + channel] = static_cast<std::uint8_t>(found->second[static_cast<std::size_t>(channel)]);
+    return pixels;
+}
+
+class GobPixelTest : public GobTest::GobFixture {
+protected:
+    void SetUp() override
+    {
+        GobFixture::SetUp();
+        MakeTarget();
+        m_savedTga = OpenTGAHook;
+        OpenTGAHook = ServeSolidImage;
+        SolidImages() = {{"px_red", {255, 0, 0, 255}},
+                         {"px_grey", {128, 128, 128, 255}},
+                         {"px_clear", {255, 0, 0, 0}},
+                         {"px_blue", {0, 0, 255, 255}},
+                         {kCubeEnvironment, {0, 255, 0, 255}}};
+        scene.reset(Scene::New("px_scene"));
+        camera.reset(Camera::Create("px_eye"));
+        camera->SetScene(scene.get());
+    }
+    void TearDown() override
+    {
+        gob.reset();
+        camera.reset();
+        scene.reset();
+        ServiceTextureCache();
+        OpenTGAHook = m_savedTga;
+        SolidImages().clear();
+        const OpenGLES::GLES2Functions& gl = OpenGLES::GLES2();
+        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
+        gl.DeleteFramebuffers(1, &m_framebuffer);
+        gl.DeleteRenderbuffers(1, &m_depth);
+        gl.DeleteTextures(1, &m_colour);
+        GobFixture::TearDown();
+    }
+
+    // A 128 x 128 colour texture with a depth buffer, drawn into instead of
+    // the small test window.
+    void MakeTarget()
+    {
+        const OpenGLES::GLES2Functions& gl = OpenGLES::GLES2();
+        gl.GenTextures(1, &m_colour);
+        gl.BindTexture(GL_TEXTURE_2D, m_colour);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTargetSize, kTargetSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.BindTexture(GL_TEXTURE_2D, 0);
+        gl.GenRenderbuffers(1, &m_depth);
+        gl.BindRenderbuffer(GL_RENDERBUFFER, m_depth);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kTargetSize, kTargetSize);
+        gl.GenFramebuffers(1, &m_framebuffer);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
+        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colour, 0);
+        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
+        ASSERT_EQ(gl.CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+        glViewport(0, 0, kTargetSize, kTargetSize);
+    }
+
+    // The cube, one unit wide, four units ahead of the camera, lit by its
+    // own illumination only; its textures uploaded.
+    void PlaceCube(const char* texture, const char* lightmap = "", bool lightMapped = false)
+    {
+        ModelSpec spec = CubeModel("px_cube", texture);
+        spec.nodes[1].texture1 = lightmap;
+        spec.nodes[1].lightMapped = lightMapped;
+        ASSERT_NE(Cache(spec), nullptr);
+        gob.reset(CreateModelGob("px_cube", nullptr, nullptr, nullptr));
+        ASSERT_NE(gob, nullptr);
+        gob->SetPosition(0.0f, 0.0f, -4.0f);
+        gob->SetIllumination(0, 1.0f, 1.0f, 1.0f);
+        gob->SetScene(scene.get());
+        mesh = gob->FindPart("px_cube_mesh")->AsTriMesh();
+        ASSERT_NE(mesh, nullptr);
+    }
+
+    // A frame as the program runs one: the scene's update, then its draw.
+    void Frame()
+    {
+        ServiceTextureCache();
+        scene->Update(0.0f);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        camera->Render();
+    }
+
+    // The centre shows the colour and the four corners stay clear.
+    void ExpectCubeOf(const Pixel& colour)
+    {
+        EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre, kCentre), colour, kTolerance));
+        for (const int x : {2, kTargetSize - 3})
+            for (const int y : {2, kTargetSize - 3})
+                EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(x, y), {0, 0, 0, 0}, 0)) << x << ", " << y;
+    }
+
+    std::unique_ptr<Scene> scene;
+    std::unique_ptr<Camera> camera;
+    std::unique_ptr<Gob> gob;
+    PartTriMesh* mesh = nullptr;
+
+private:
+    OpenTGAFunction m_savedTga = nullptr;
+    GLuint m_colour = 0;
+    GLuint m_depth = 0;
+    GLuint m_framebuffer = 0;
+};
+
+TEST_F(GobPixelTest, ACubeLoadedByNameShowsItsTexelColour)
+{
+    PlaceCube("px_red");
+    Frame();
+    EXPECT_EQ(mesh->drawPath, kDrawPathStandard);
+    ExpectCubeOf({255, 0, 0, 255});
+
+    // Half the illumination, half the colour.
+    gob->SetIllumination(0, 0.5f, 0.5f, 0.5f);
+    Frame();
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre, kCentre), {128, 0, 0, 255}, kTolerance));
+
+    // A part at or below a thousandth of opacity draws nothing.
+    mesh->alpha = 0.001f;
+    Frame();
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre, kCentre), {0, 0, 0, 0}, 0));
+}
+
+TEST_F(GobPixelTest, ALightmappedCubeShowsItsTexelsTimesTheLightmap)
+{
+    PlaceCube("px_red", "px_grey", true);
+    Frame();
+    EXPECT_EQ(mesh->drawPath, kDrawPathLightmap);
+    ExpectCubeOf({128, 0, 0, 255});
+}
+
+TEST_F(GobPixelTest, AnOverrideTextureShowsThroughTheBaseTexturesAlpha)
+{
+    PlaceCube("px_clear");
+    ASSERT_EQ(gob->SetOverrideTexture("px_blue"), 1);
+    Frame();
+    EXPECT_EQ(mesh->drawPath, kDrawPathEnvMap);
+    ExpectCubeOf({0, 0, 255, 255});
+
+}
+
+TEST_F(GobPixelTest, ALightmappedCubeShowsACubeEnvironmentThroughItsAlpha)
+{
+    SafePointer<CVorTexture> sky;
+    sky.Set(CVorTexture::Acquire(kCubeEnvironment));
+    sky->Resolve()->GetData()->ParseTXILine("cube 1");
+    PlaceCube("px_clear", "px_grey", true);
+    ASSERT_EQ(gob->SetOverrideTexture(kCubeEnvironment), 1);
+    Frame();
+    EXPECT_EQ(mesh->drawPath, kDrawPathEnvLightmap);
+    ExpectCubeOf({0, 255, 0, 255});
+    gob.reset();
+    CVorTexture* texture = sky.Get();
+    sky.Clear();
+    CVorTexture::ReleaseIfUnused(texture);
+}
+
+} // namespace
