@@ -13,9 +13,11 @@
 #include "render/scene/Behavior.h"
 #include "render/scene/CVorObjectLightContainer.h"
 #include "render/scene/FrameLists.h"
+#include "render/scene/LookAtAnimation.h"
 #include "render/scene/Part.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
+#include "render/scene/StaticObjectRecord.h"
 #include "render/textures/Texture.h"
 
 namespace {
@@ -141,7 +143,17 @@ Gob::~Gob()
     if (found != gobs.end())
         gobs.erase(found);
     RemoveGobFromFrameLists(this);
+    // A record whose gob went first no longer deletes it.
+    if (m_sceneRecord != nullptr && m_sceneRecord->ownerGob == this)
+        m_sceneRecord->ownerGob = nullptr;
+    m_sceneRecord = nullptr;
+    m_lookAt.reset();
     m_staticLights.clear();
+}
+
+void Gob::SetLookAt(std::unique_ptr<LookAtAnimation> lookAt)
+{
+    m_lookAt = std::move(lookAt);
 }
 
 const char* Gob::GetModelName() const

@@ -27,7 +27,9 @@ class Part;
 class PartLight;
 class Scene;
 class Gob;
+class LookAtAnimation;
 struct SceneHitTest;
+struct StaticObjectRecord;
 struct ModelNode;
 
 // The tracked base of every scene object.
@@ -105,10 +107,11 @@ public:
     virtual void Render(int flag);
     // The deferred pass's draw (pass 1); records the transform it drew at.
     void RenderDeferred();
-    // The scene's fade of the gob: below 1 it is drawn into darker, nearer
-    // fog, fading into black as it falls to 0.
-    float GetSceneFade() const { return m_sceneFade; }
-    void SetSceneFade(float fade) { m_sceneFade = fade; }
+    // The scene's record of a gob it placed for a static layout object; its
+    // fade below 1 draws the gob into darker, nearer fog. The record owns
+    // the gob, not the other way round.
+    StaticObjectRecord* GetSceneRecord() const { return m_sceneRecord; }
+    void SetSceneRecord(StaticObjectRecord* record) { m_sceneRecord = record; }
     std::uint8_t AreBonesDirty() const { return m_bonesDirty; }
     void SetBonesDirty(std::uint8_t dirty) { m_bonesDirty = dirty; }
     // Draws the gob with its uniform scale applied (the blended pass).
@@ -353,6 +356,11 @@ public:
     // The path the gob's owner reports for the debug display.
     CVorPathInfo& GetPathInfo() { return m_pathInfo; }
 
+    // ---- Look-at ----
+    // The gob's one look-at, owned: a new one (or null) deletes the old.
+    LookAtAnimation* GetLookAt() const { return m_lookAt.get(); }
+    void SetLookAt(std::unique_ptr<LookAtAnimation> lookAt);
+
     bool GetSkipSceneUpdate() const { return m_skipSceneUpdate; }
     void SetSkipSceneUpdate(bool skip) { m_skipSceneUpdate = skip; }
 
@@ -409,7 +417,8 @@ private:
     std::int16_t m_hasIllumination = 0;
     float m_colorShift[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float m_fadeAlpha = 1.0f;
-    float m_sceneFade = 1.0f;
+    StaticObjectRecord* m_sceneRecord = nullptr;
+    std::unique_ptr<LookAtAnimation> m_lookAt;
     std::uint8_t m_bonesDirty = 0;
     Vector m_illumination;
     float m_viewDistance = 0.0f;

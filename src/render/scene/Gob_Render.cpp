@@ -12,6 +12,7 @@
 #include "render/scene/Gob.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
+#include "render/scene/StaticObjectRecord.h"
 #include "render/scene/VertexPrimitive.h"
 #include "render/models/Model.h"
 
@@ -50,7 +51,8 @@ void RenderPartTree(Gob* gob, Part* part, int pass, int depth)
 
 void RenderGobParts(Gob* gob, Part* root, int pass)
 {
-    const float fade = gob->GetSceneFade();
+    const StaticObjectRecord* record = gob->GetSceneRecord();
+    const float fade = record != nullptr ? record->fade : 1.0f;
     Scene* scene = gob->GetScene();
     if (fade >= 1.0f || scene == nullptr) {
         RenderPartTree(gob, root, pass, 0);

@@ -6,6 +6,7 @@
 #include "render/gles1/StateFrontEnd.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
+#include "render/scene/StaticObjectRecord.h"
 
 namespace {
 
@@ -91,7 +92,9 @@ TEST_F(GobRenderTest, AFadedGobDrawsIntoNearerDarkerFog)
     scene->SetFogRange(10.0f, 50.0f);
     scene->SetFogColor({0.8f, 0.4f, 0.2f});
     gob->SetScene(scene.get());
-    gob->SetSceneFade(0.5f);
+    StaticObjectRecord record;
+    record.fade = 0.5f;
+    gob->SetSceneRecord(&record);
     gob->Render(0);
     ASSERT_EQ(after->draws, 1);
     EXPECT_FLOAT_EQ(after->fogStart, 5.0f);
@@ -101,9 +104,10 @@ TEST_F(GobRenderTest, AFadedGobDrawsIntoNearerDarkerFog)
     EXPECT_FLOAT_EQ(state.savedFogRange[0], 10.0f) << "the scene's fog comes back";
     EXPECT_FLOAT_EQ(state.fogColour[0], 0.8f);
 
-    gob->SetSceneFade(1.0f);
+    record.fade = 1.0f;
     gob->Render(0);
     EXPECT_FLOAT_EQ(after->fogStart, 10.0f);
+    gob->SetSceneRecord(nullptr);
     gob->SetScene(nullptr);
 }
 
