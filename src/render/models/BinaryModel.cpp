@@ -331,6 +331,13 @@ Model* BinaryModelReader::Read()
     }();
 
     if (!complete) {
+        // A tree left half relocated is not walked when the model goes: what
+        // its nodes hold outside the arena is in the model's own lists.
+        m_model->rootNode = nullptr;
+        m_model->animationRootNode = nullptr;
+        for (ModelAnimation* animation : m_model->animations)
+            if (animation != nullptr)
+                animation->rootNode = nullptr;
         m_model->Destroy();
         return nullptr;
     }

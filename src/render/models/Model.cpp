@@ -4,7 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/WinRuntime.h"
 
 #include "render/device/RequestPool.h"
 #include "render/models/BinaryModel.h"
@@ -34,10 +40,19 @@ Model::~Model()
     RemoveModelFromCache(this);
     if (superModel != nullptr)
         superModel->ReleaseReference();
+    // The animations' nodes, from the last animation, then the model's.
+    std::vector<std::int32_t> freed;
+    for (auto animation = animations.rbegin(); animation != animations.rend(); ++animation)
+        if (*animation != nullptr)
+            ReleaseNodeResources((*animation)->rootNode, &freed);
+    ReleaseNodeResources(rootNode, &freed);
+    // Lights and requests the reader listed that no tree reaches (a model
+    // refused half read).
     for (LightNode* light : lights)
         ReleaseFlareTextures(*light);
     for (const std::int32_t handle : bufferHandles)
-        RequestPoolFree(handle);
+        if (std::find(freed.begin(), freed.end(), handle) == freed.end())
+            RequestPoolFree(handle);
     if (arena != nullptr)
         ReleaseModelArena(this);
 }
@@ -233,4 +248,107 @@ int ParseNodeProperty(ModelNode* node, const char* line)
         return 1;
     }
     return 0;
+}
+
+namespace {
+
+// Calls the visitor for every node of the subtree once, the node before its
+// children and the last child's subtree before the earlier ones'. A node
+// that several parents list is visited the first time it is met.
+template <class Visitor>
+void VisitNodesOnce(ModelNode* root, Visitor&& visit)
+{
+    std::vector<ModelNode*> pending;
+    std::unordered_set<const ModelNode*> seen;
+    if (root != nullptr)
+        pending.push_back(root);
+    while (!pending.empty()) {
+        ModelNode* node = pending.back();
+        pending.pop_back();
+        if (!seen.insert(node).second)
+            continue;
+        visit(node);
+        for (ModelNode* child : node->children)
+            if (child != nullptr)
+                pending.push_back(child);
+    }
+}
+
+} // namespace
+
+void ReleaseNodeResources(ModelNode* node, std::vector<std::int32_t>* freedRequests)
+{
+    VisitNodesOnce(node, [freedRequests](ModelNode* each) {
+        switch (each->type) {
+        case kNodeLight:
+            ReleaseFlareTextures(*static_cast<LightNode*>(each));
+            break;
+        case kNodeGlowblade: {
+            auto* blade = static_cast<BladeNode*>(each);
+            for (std::int32_t* handle : {&blade->bladeIndexBuffer, &blade->bladeVertexBuffer}) {
+                if (*handle == -1)
+                    continue;
+                RequestPoolFree(*handle);
+                if (freedRequests != nullptr)
+                    freedRequests->push_back(*handle);
+                *handle = -1;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+    });
+}
+
+void BareModelRecord(ModelAnimation& record, const char* name)
+{
+    record.kind = 1;
+    record.rootNode = nullptr;
+    record.nodeCount = 0;
+    std::memset(record.name, 0, sizeof record.name);
+    if (name != nullptr)
+        std::strncpy(record.name, name, sizeof record.name - 1);
+    std::memset(record.rootNodeName, 0, sizeof record.rootNodeName);
+    delete[] record.events.data;
+    record.events = {};
+    record.length = 0.0f;
+    record.transitionTime = 0.0f;
+    record.owner = nullptr;
+}
+
+void RenumberAgainstModel(ModelGeometry* geometry, Model* reference)
+{
+    if (geometry == nullptr || reference == nullptr || geometry->rootNode == nullptr ||
+        reference->rootNode == nullptr)
+        return;
+    std::int32_t largest = -1;
+    VisitNodesOnce(reference->rootNode,
+                   [&largest](ModelNode* node) { largest = std::max<std::int32_t>(largest, node->number); });
+    std::int32_t next = largest + 1;
+
+    // Pairs of a node and its namesake in the reference, each node numbered
+    // once however many parents list it.
+    std::vector<std::pair<ModelNode*, const ModelNode*>> pending{{geometry->rootNode, reference->rootNode}};
+    std::unordered_set<const ModelNode*> matched;
+    while (!pending.empty()) {
+        const auto [node, namesake] = pending.back();
+        pending.pop_back();
+        if (!matched.insert(node).second)
+            continue;
+        node->number = namesake->number;
+        for (ModelNode* child : node->children) {
+            if (child == nullptr)
+                continue;
+            const char* name = GetNodeName(child);
+            const auto found = std::find_if(namesake->children.begin(), namesake->children.end(),
+                                            [name](const ModelNode* candidate) {
+                                                return candidate != nullptr && _stricmp(GetNodeName(candidate), name) == 0;
+                                            });
+            if (found != namesake->children.end())
+                pending.emplace_back(child, *found);
+            else if (matched.insert(child).second)
+                child->number = static_cast<std::int16_t>(next++);
+        }
+    }
 }

@@ -384,6 +384,23 @@ void DestroyNodeRecord(ModelNode* node);
 // the target code and its value words (1 scalar, 3 vector, 4 orientation).
 void AddRestController(ModelNode* node, std::uint32_t target, const float* values, int columns);
 
+// Gives back what a node subtree holds outside its records, each node once,
+// the last child first: a light's flare textures, a glow blade's two buffer
+// requests (each handle then -1, and appended to freedRequests when given).
+// The records stay.
+void ReleaseNodeResources(ModelNode* node, std::vector<std::int32_t>* freedRequests = nullptr);
+
+// Empties a record built in code into a plain head of kind 1: the name
+// copied (cut to fit), no nodes, no events, no timing.
+void BareModelRecord(ModelAnimation& record, const char* name);
+
+// Numbers the nodes of a model or animation after the reference model's:
+// the root takes the reference root's number, each child that of the
+// reference node's first child of its name (case ignored), and a child
+// without a namesake the reference's largest number + 1, the next one + 2
+// and so on (its own children keep theirs). Nothing without a reference.
+void RenumberAgainstModel(ModelGeometry* geometry, Model* reference);
+
 // One line of the text model form parsed into a node CreateNodeRecord made:
 // "position", "orientation" (axis and angle) and "scale" for every kind, and
 // a light's "color" and "radius", each as a controller holding the value. 1

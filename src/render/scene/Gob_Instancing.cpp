@@ -219,9 +219,20 @@ int Gob::LoadModel(const char* name)
         Warn(std::string("LoadModel: ") + (name != nullptr ? name : "(null)") + " is not a plain model name");
         return 0;
     }
-    Model* model = FindOrLoadModel(name);
-    if (model == nullptr)
-        return 0;
+    Model* model = FindCachedModel(name);
+    if (model == nullptr) {
+        model = FindOrLoadModel(name);
+        if (model == nullptr)
+            return 0;
+        // A model read now is numbered after this gob's model, and so are
+        // the animations of this gob's model, so that their nodes meet the
+        // parts they drive.
+        if (m_model != nullptr) {
+            RenumberAgainstModel(model, m_model);
+            for (ModelAnimation* animation : m_model->animations)
+                RenumberAgainstModel(animation, m_model);
+        }
+    }
     model->AddReference();
     ReleaseModel();
     m_animationModel = model;

@@ -358,3 +358,89 @@ TEST_F(BinaryModelRefusalTest, DeepTreesAndArenaOverflowAreRefused)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BinaryModelTest, ReleasingNodeResourcesKeepsTheRecords)
+{
+    Model* model = Load(WriteBinaryModel(EveryKindModel("kept_kinds")));
+    ASSERT_NE(model, nullptr);
+    auto& blade = static_cast<BladeNode&>(*model->rootNode->children[4]);
+    const std::int32_t vertexRequest = blade.bladeVertexBuffer;
+    std::vector<std::int32_t> freed;
+    ReleaseNodeResources(model->rootNode, &freed);
+    EXPECT_EQ(blade.bladeIndexBuffer, -1);
+    EXPECT_EQ(blade.bladeVertexBuffer, -1);
+    EXPECT_EQ(freed.size(), 2u);
+    EXPECT_EQ(GLRender::GetRequestPool()->GetSize(vertexRequest), 0u);
+    EXPECT_EQ(model->rootNode->children.count, 8u) << "the records stay";
+    ReleaseNodeResources(model->rootNode, &freed);
+    EXPECT_EQ(freed.size(), 2u) << "nothing is given back twice";
+    Release(model);
+
+    model = Load(WriteBinaryModel(LightWithFlaresModel("kept_lamp")));
+    ASSERT_NE(model, nullptr);
+    SafePointer<CVorTexture> flare;
+    flare.Set(model->lights[0]->flareTextures.slots[0].Get());
+    ReleaseNodeResources(model->rootNode);
+    EXPECT_EQ(model->lights[0]->flareTextures.count, 0u);
+    EXPECT_EQ(flare->GetSafePointerCount(), 1) << "only this test still holds the flare";
+    CVorTexture* texture = flare.Get();
+    flare.Clear();
+    CVorTexture::ReleaseIfUnused(texture);
+    Release(model);
+}
+
+ModelNodeSpec PlainNode(const char* name)
+{
+    ModelNodeSpec node;
+    node.name = name;
+    return node;
+}
+
+TEST_F(BinaryModelTest, NodesAreRenumberedAfterAReferenceModelByName)
+{
+    ModelSpec base;
+    base.name = "rn_base";
+    base.nodes = {PlainNode("rn_base"), PlainNode("arm"), PlainNode("leg")};
+    base.nodes[0].children = {1, 2};
+    ModelSpec other;
+    other.name = "rn_other";
+    other.nodes = {PlainNode("rn_other"), PlainNode("LEG"), PlainNode("tail"), PlainNode("tip")};
+    other.nodes[0].children = {1, 2};
+    other.nodes[2].children = {3};
+    Model* reference = Load(WriteBinaryModel(base));
+    Model* renumbered = Load(WriteBinaryModel(other));
+    ASSERT_NE(reference, nullptr);
+    ASSERT_NE(renumbered, nullptr);
+    reference->rootNode->number = 7;
+    const std::int16_t tipNumber = renumbered->rootNode->children[1]->children[0]->number;
+
+    RenumberAgainstModel(renumbered, reference);
+    EXPECT_EQ(renumbered->rootNode->number, 7) << "the roots meet whatever their names";
+    EXPECT_EQ(renumbered->rootNode->children[0]->number, reference->rootNode->children[1]->number);
+    EXPECT_EQ(renumbered->rootNode->children[1]->number, 8) << "no namesake: one past the largest";
+    EXPECT_EQ(renumbered->rootNode->children[1]->children[0]->number, tipNumber) << "its children keep theirs";
+    RenumberAgainstModel(renumbered, nullptr);
+    EXPECT_EQ(renumbered->rootNode->number, 7);
+    Release(renumbered);
+    Release(reference);
+}
+
+TEST(ModelRecordTest, ABareRecordIsAnEmptyHeadOfKindOne)
+{
+    ModelAnimation record;
+    record.kind = ModelGeometry::kKindAnimation;
+    record.length = 2.0f;
+    record.events.data = new AnimationEvent[2];
+    record.events.count = record.events.capacity = 2;
+    BareModelRecord(record, "a_name_longer_than_the_thirty_one_characters_it_holds");
+    EXPECT_EQ(record.kind, 1);
+    EXPECT_EQ(record.rootNode, nullptr);
+    EXPECT_EQ(record.events.count, 0u);
+    EXPECT_EQ(record.events.data, nullptr);
+    EXPECT_EQ(record.length, 0.0f);
+    EXPECT_EQ(std::strlen(record.name), sizeof record.name - 1);
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "GobTestSupport.h"
+#include "resources/ResourceManagerFixture.h"
 #include "platform/WinRuntime.h"
 #include "render/device/Material.h"
 #include "render/scene/Behavior.h"
@@ -291,6 +292,42 @@ TEST_F(ModelInstancingTest, LoadModelTakesOnlyPlainModelNames)
     EXPECT_EQ(other->GetReferenceCount(), 1);
     gob.reset();
     EXPECT_EQ(FindCachedModel("inst_anims2"), nullptr) << "the destructor gives it back too";
+}
+
+} // namespace
+
+namespace {
+
+// Models read by name from the resources, as the program reads them.
+class LoadModelTest : public ResourceManagerFixture {};
+
+TEST_F(LoadModelTest, AModelReadByNameIsNumberedAfterTheGobsModel)
+{
+    ModelSpec body;
+    body.name = "lm_body";
+    body.nodes = {Node(kModelNodePlain, "lm_body", {}, {1, 2}), Node(kModelNodePlain, "head"),
+                  Node(kModelNodePlain, "tail")};
+    ModelSpec moves;
+    moves.name = "lm_moves";
+    moves.nodes = {Node(kModelNodePlain, "lm_moves", {}, {1, 2}), Node(kModelNodePlain, "wing"),
+                   Node(kModelNodePlain, "TAIL")};
+    for (const ModelSpec* spec : {&body, &moves}) {
+        const BinaryModelFiles files = WriteBinaryModel(*spec);
+        Write("models/" + spec->name + ".mdl", files.mdl);
+        if (!files.mdx.empty())
+            Write("models/" + spec->name + ".mdx", files.mdx);
+    }
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:models"));
+
+    auto gob = Instance("lm_body");
+    ASSERT_NE(gob, nullptr);
+    ASSERT_EQ(gob->LoadModel("lm_moves"), 1);
+    const Model* read = gob->GetAnimationModel();
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->rootNode->children[1]->number, static_cast<std::int16_t>(gob->FindPart("tail")->partNumber)) << "namesakes meet";
+    EXPECT_EQ(read->rootNode->children[0]->number, 3) << "one past the gob model's largest number";
+    ASSERT_EQ(gob->LoadModel("lm_missing"), 0);
+    gob.reset();
 }
 
 } // namespace
