@@ -615,6 +615,128 @@ ModelSpec LightWithFlaresModel(std::string_view name)
     return model;
 }
 
+namespace {
+
+constexpr float kRoomSize = 10.0f;
+
+// A mesh node of unit squares over x and y 0 .. size at height 0, facing up.
+ModelNodeSpec FloorGridNode(std::string_view name, std::string_view texture, int size)
+{
+    ModelNodeSpec mesh;
+    mesh.type = kModelNodeTriMesh;
+    mesh.name = name;
+    mesh.texture0 = texture;
+    const int side = size + 1;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x)
+            mesh.vertices.push_back({{static_cast<float>(x), static_cast<float>(y), 0.0f},
+                                     {0.0f, 0.0f, 1.0f},
+                                     {static_cast<float>(x), static_cast<float>(y)}});
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x) {
+            const auto at = [side](int i, int j) { return static_cast<std::int16_t>(j * side + i); };
+            mesh.faces.push_back({at(x, y), at(x + 1, y), at(x + 1, y + 1)});
+            mesh.faces.push_back({at(x, y), at(x + 1, y + 1), at(x, y + 1)});
+        }
+    }
+    return mesh;
+}
+
+// Appends a quad of four corners (counter-clockwise seen from its front) as
+// two faces of the surface.
+void AddWalkQuad(ModelNodeSpec& mesh, const std::array<ModelPoint, 4>& corners, std::int32_t surface)
+{
+    const auto first = static_cast<std::int16_t>(mesh.vertices.size());
+    const ModelPoint normal = [&] {
+        const ModelPoint u{corners[1][0] - corners[0][0], corners[1][1] - corners[0][1], corners[1][2] - corners[0][2]};
+        const ModelPoint v{corners[2][0] - corners[1][0], corners[2][1] - corners[1][1], corners[2][2] - corners[1][2]};
+        ModelPoint n{u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const float length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        for (float& c : n)
+            c /= length;
+        return n;
+    }();
+    for (const ModelPoint& corner : corners)
+        mesh.vertices.push_back({corner, normal, {0.0f, 0.0f}});
+    mesh.faces.push_back({first, static_cast<std::int16_t>(first + 1), static_cast<std::int16_t>(first + 2)});
+    mesh.faces.push_back({first, static_cast<std::int16_t>(first + 2), static_cast<std::int16_t>(first + 3)});
+    mesh.faceSurfaces.resize(mesh.faces.size(), surface);
+}
+
+ModelNodeSpec WalkFloorNode(std::string_view name)
+{
+    ModelNodeSpec walk;
+    walk.type = kModelNodeAabb;
+    walk.name = name;
+    AddWalkQuad(walk, {{{0, 0, 0}, {kRoomSize, 0, 0}, {kRoomSize, kRoomSize, 0}, {0, kRoomSize, 0}}}, 1);
+    return walk;
+}
+
+ModelSpec RoomShell(std::string_view name)
+{
+    ModelSpec model;
+    model.name = name;
+    model.boundsMin = {0.0f, 0.0f, 0.0f};
+    model.boundsMax = {kRoomSize, kRoomSize, 4.0f};
+    model.radius = 8.0f;
+    model.nodes.push_back(PlainNode(name));
+    return model;
+}
+
+} // namespace
+
+ModelSpec AmberRoomModel()
+{
+    ModelSpec model = RoomShell("zt_amber");
+    model.nodes[0].children = {1, 2, 3, 4};
+    model.nodes.push_back(FloorGridNode("zt_amber_floor", "zt_orange", static_cast<int>(kRoomSize)));
+
+    ModelNodeSpec walk = WalkFloorNode("zt_amber_walk");
+    // The wall faces -x, the way a walker from the room's start meets it.
+    AddWalkQuad(walk, {{{8, 0, 0}, {8, 0, 4}, {8, kRoomSize, 4}, {8, kRoomSize, 0}}}, 1);
+    AddWalkQuad(walk, {{{0, 0, 2}, {2, 0, 2}, {2, 2, 2}, {0, 2, 2}}}, 30);
+    model.nodes.push_back(walk);
+
+    ModelNodeSpec light = PlainNode("zt_amber_light");
+    light.type = kModelNodeLight;
+    light.position = {5.0f, 5.0f, 1.0f};
+    light.dynamicType = 1;
+    light.flareRadius = 1.0f;
+    light.generateFlare = 1;
+    light.flareTextures = {"zt_flare"};
+    light.flareSizes = {1.0f};
+    light.flarePositions = {0.0f};
+    light.flareColorShifts = {{0.0f, 0.0f, 0.0f}};
+    light.controllers.push_back({kControllerLightColor, -1, 3, false, {0.0f}, {1.0f, 0.0f, 0.0f}});
+    light.controllers.push_back({kControllerLightRadius, -1, 1, false, {0.0f}, {5.0f}});
+    model.nodes.push_back(light);
+
+    ModelNodeSpec props = PlainNode("zt_amber_props");
+    props.position = {1.0f, 0.0f, 0.0f};
+    props.children = {5};
+    model.nodes.push_back(props);
+    ModelNodeSpec reference = PlainNode("zt_amber_ref");
+    reference.type = kModelNodeReference;
+    reference.position = {1.0f, 8.0f, 0.0f};
+    reference.refModel = "zt_marker";
+    model.nodes.push_back(reference);
+    return model;
+}
+
+ModelSpec CobaltRoomModel()
+{
+    ModelSpec model = RoomShell("zt_cobalt");
+    model.nodes[0].children = {1, 2};
+    model.nodes.push_back(FloorGridNode("zt_cobalt_floor", "zt_blue", static_cast<int>(kRoomSize)));
+    model.nodes.push_back(WalkFloorNode("zt_cobalt_walk"));
+    return model;
+}
+
+ModelSpec MarkerModel()
+{
+    return CubeModel("zt_marker", "zt_marker", 0.5f);
+}
+
 ModelSpec FiveIndexModel(std::string_view name)
 {
     ModelSpec model = CubeModel(name);

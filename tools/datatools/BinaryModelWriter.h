@@ -174,6 +174,19 @@ ModelSpec SuperModelLink(std::string_view name, std::string_view superModel);
 // controller and an animation with events.
 ModelSpec EveryKindModel(std::string_view name);
 
+// The test rooms, each 10 by 10 units from its origin. "zt_amber": a floor
+// of orange unit squares (texture "zt_orange"); a walk mesh of the floor
+// (surface 1), a wall across x = 8 from z 0 to 4 (surface 1) and a square
+// over x and y 0 to 2 at z 2 (surface 30); a red light of dynamic type 1 and
+// radius 5 with one flare, 1 above the floor's middle; and, under a dummy
+// at (1, 0, 0), a reference to "zt_marker" at (1, 8, 0).
+ModelSpec AmberRoomModel();
+// "zt_cobalt": a floor of blue unit squares (texture "zt_blue") over a walk
+// mesh of the floor (surface 1).
+ModelSpec CobaltRoomModel();
+// "zt_marker": a cube 0.5 across (texture "zt_marker").
+ModelSpec MarkerModel();
+
 // ---- The demo data's model sources ----
 
 // Reads a model written in the lines of the text model form that the writer

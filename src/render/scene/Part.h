@@ -26,6 +26,7 @@ class PartReference;
 class PartAABB;
 class PartDanglyMesh;
 class PartSkin;
+class PartTrigger;
 struct ModelNode;
 struct LightNode;
 struct SceneHitTest;
@@ -91,6 +92,7 @@ public:
     virtual PartAABB* AsAABB() { return nullptr; }
     virtual PartDanglyMesh* AsDanglyMesh() { return nullptr; }
     virtual PartSkin* AsSkin() { return nullptr; }
+    virtual PartTrigger* AsTrigger() { return nullptr; }
     // The plain node's part (and the emitter's) answers itself.
     virtual Part* AsPlainNode() { return this; }
 

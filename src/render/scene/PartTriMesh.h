@@ -137,6 +137,10 @@ public:
     float textureRotation = 0.0f;
     // The drawing path chosen for the part, -1 until chosen.
     std::int32_t drawPath = -1;
+    // A room mesh's box in world space, each coordinate a multiple of 0.001;
+    // the room builder sets it (an inverted box until then).
+    Vector worldBoxMin{1.0f, 1.0f, 1.0f};
+    Vector worldBoxMax{-1.0f, -1.0f, -1.0f};
 
 protected:
     void BeginTextureRotation();

@@ -222,9 +222,16 @@ Scene::~Scene()
             m_gobs.pop_back();
     }
     m_focusGob.SetScene(nullptr);
+    // The rooms' lights leave the light manager before the rooms delete
+    // them, the last room first.
     for (RoomNode* room : m_rooms)
-        delete room;
-    m_rooms.clear();
+        if (room->contents != nullptr)
+            for (PartLight* light : room->contents->lights)
+                m_lightManager->RemoveLight(light);
+    while (!m_rooms.empty()) {
+        delete m_rooms.back();
+        m_rooms.pop_back();
+    }
     m_currentRoom = nullptr;
 
     auto& registry = Registry();
@@ -944,19 +951,6 @@ int Scene::UseVisibility()
 {
     m_drawAllRooms = 0;
     return m_currentRoom != nullptr ? 1 : 0;
-}
-
-int Scene::IntersectSegment(Vector* point, SceneHitTest* hitTest, float startX, float startY, float startZ,
-                            float endX, float endY, float endZ)
-{
-    SceneHitTest& test = hitTest != nullptr ? *hitTest : GetDefaultSceneHitTest();
-    test.ClearResult();
-    // The rooms' contents and then the gobs are tested here, each hit
-    // shortening the segment, once rooms and gobs answer segment tests.
-    (void)startX, (void)startY, (void)startZ, (void)endX, (void)endY, (void)endZ;
-    if (test.result != SceneHitTest::kNoHit && point != nullptr)
-        *point = test.hitPoint;
-    return test.result;
 }
 
 void CallSceneIdleHook()

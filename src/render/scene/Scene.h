@@ -18,6 +18,7 @@ class WindField;
 class PartEmitter;
 struct SceneTreeNode;
 using RoomNode = SceneTreeNode;
+struct RoomGrassGrid;
 struct SceneHitTest;
 
 // The scene interface that gobs, lights and the camera see.
@@ -124,6 +125,11 @@ public:
     // through a temporary file renamed into place: 1 when written, 0 when
     // any step fails.
     int WriteVisibility(const char* directory, const char* name);
+    // Files the grassy faces of a room's walk mesh into the grid's patches
+    // by their centres, creating patches as faces arrive.
+    void AddGrassFaces(Part* walkMesh, RoomGrassGrid& grid);
+    // Set once a room received grass.
+    std::uint8_t HasGrass() const { return m_hasGrass; }
     RoomNode* GetCurrentRoom() const { return m_currentRoom; }
     float GetPulsePhase() const { return m_pulsePhase; }
     CVorTexture* GetFilmNoiseTexture() const { return m_filmNoiseTexture.Get(); }
@@ -231,6 +237,7 @@ private:
     float m_pulsePhase = 0.0f;
     std::vector<RoomNode*> m_rooms;
     RoomNode* m_currentRoom = nullptr;
+    std::uint8_t m_hasGrass = 0;
     std::int16_t m_drawAllRooms = 1;
     std::uint8_t m_motionEnabled = 1;
     std::uint8_t m_behaviorUpdates = 1;

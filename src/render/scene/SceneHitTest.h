@@ -88,6 +88,21 @@ struct SceneHitTest {
 
 // The record of the tests given none.
 SceneHitTest& GetDefaultSceneHitTest();
+// The record of the query the scene is testing its rooms for, which the
+// part tests below it read and fill; null outside.
+SceneHitTest* GetCurrentSceneHitTest();
+
+// The room test's switches: a room's meshes are tested only while
+// TestRoomMeshes is non-zero (0 at start), its walk mesh only while
+// TestWalkMeshes is (1 at start). Game code sets them around single queries
+// and restores what it found.
+std::int32_t& TestRoomMeshes();
+std::int32_t& TestWalkMeshes();
+
+// Tests the trigger parts, meshes and walk mesh of one room against the
+// segment from start to end: 1 when something was hit, with the nearest
+// hit point in out.
+int IntersectRoomContents(RoomNode* room, Vector& out, const Vector& start, const Vector& end);
 
 // The margin the client frame sets each frame: mesh box tests widen their
 // boxes by it on every side.

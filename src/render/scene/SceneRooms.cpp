@@ -1,8 +1,11 @@
 // The scene's rooms: reading the area layout's room and track lines,
 // building room nodes from room models, and the visibility text that says
 // which rooms are seen from which.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <deque>
+#include <limits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -14,7 +17,12 @@
 #include "render/models/Model.h"
 #include "render/models/ModelCache.h"
 #include "render/scene/Scene.h"
+#include "render/scene/GrassPatch.h"
+#include "render/scene/LightManager.h"
+#include "render/scene/Part.h"
+#include "render/scene/PartTriMesh.h"
 #include "render/scene/SceneTreeNode.h"
+#include "render/textures/Texture.h"
 
 namespace {
 
@@ -57,6 +65,205 @@ bool FirstWordIs(const char* line, const char* keyword)
     return strncasecmp(line, keyword, length) == 0 &&
            (line[length] == '\0' || std::isspace(static_cast<unsigned char>(line[length])));
 }
+
+// A part and the world transform the flattening gives it.
+struct PlacedPart {
+    Part* part = nullptr;
+    Vector position;
+    Quaternion orientation;
+};
+
+PlacedPart PlaceChild(const PlacedPart& parent, Part* child)
+{
+    return {child, parent.position + RotateVector(parent.orientation, child->position),
+            parent.orientation * child->orientation};
+}
+
+// A reference part places another model: a gob of it stands in the room at
+// the part's world transform, its "default" animation started at a random
+// speed and phase so that copies do not move in step.
+void CreateRoomReferenceGob(Scene& scene, Part* part, SceneTreeNode& room)
+{
+    const ReferenceNode* node = AsReferenceNode(part->GetNode());
+    if (node == nullptr)
+        return;
+    char modelName[sizeof node->refModel + 1] = {};
+    std::memcpy(modelName, node->refModel, sizeof node->refModel);
+    Gob* gob = CreateModelGob(modelName, nullptr, nullptr, nullptr);
+    if (gob == nullptr)
+        return;
+    gob->SetPosition(part->position);
+    gob->SetOrientation(part->orientation);
+    const int speedDraw = Zel::rand();
+    const int startDraw = Zel::rand();
+    gob->PlayAnimation("default", 0, 1.0f + static_cast<float>(speedDraw % 100 - 50) / 1000.0f,
+                       static_cast<float>(startDraw % 100) / 100.0f);
+    gob->MoveToScene(&scene);
+    room.ownGobs.push_back(gob);
+}
+
+// Takes the room's part tree apart into world space, parents before
+// children: each part leaves its parent and takes its world transform as its
+// own. With keptChildName, the root and its child of that name (case
+// ignored) stay together with the room's gob and only the root's other
+// children are taken.
+std::vector<Part*> FlattenRoomParts(Scene& scene, Part* root, const char* keptChildName, const PlacedPart& placement,
+                                    SceneTreeNode& room)
+{
+    std::vector<Part*> parts;
+    if (root == nullptr)
+        return parts;
+    const PlacedPart placedRoot{root, placement.position + RotateVector(placement.orientation, root->position),
+                                placement.orientation * root->orientation};
+    std::deque<PlacedPart> queue;
+    if (keptChildName == nullptr) {
+        queue.push_back(placedRoot);
+    } else {
+        Part* kept = nullptr;
+        for (Part* child : root->children) {
+            if (kept == nullptr && _stricmp(child->GetName(), keptChildName) == 0)
+                kept = child;
+            else
+                queue.push_back(PlaceChild(placedRoot, child));
+        }
+        root->children.clear();
+        if (kept != nullptr)
+            root->children.push_back(kept);
+    }
+    while (!queue.empty()) {
+        const PlacedPart placed = queue.front();
+        queue.pop_front();
+        Part* part = placed.part;
+        for (Part* child : part->children)
+            queue.push_back(PlaceChild(placed, child));
+        // Unlinked, so that deleting a part never deletes another.
+        part->children.clear();
+        part->parent = nullptr;
+        if (Gob* owner = part->GetGob()) {
+            if (PartLight* light = part->AsLight())
+                owner->ForgetStaticLight(light);
+            part->SetGob(nullptr);
+        }
+        part->position = placed.position;
+        part->orientation = placed.orientation;
+        if (part->AsReference() != nullptr)
+            CreateRoomReferenceGob(scene, part, room);
+        parts.push_back(part);
+    }
+    return parts;
+}
+
+float RoundToThousandth(float value)
+{
+    return std::round(value * 1000.0f) / 1000.0f;
+}
+
+// The mesh's box in world space from its vertices; false for a mesh without
+// vertices.
+bool ComputeWorldBox(PartTriMesh& mesh)
+{
+    const MeshNode* node = mesh.GetMeshNode();
+    if (node == nullptr || node->vertexPositions == nullptr || node->vertexCount <= 0)
+        return false;
+    Vector low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
+               std::numeric_limits<float>::max()};
+    Vector high = low * -1.0f;
+    for (int i = 0; i < node->vertexCount; ++i) {
+        Vector world = RotateVector(mesh.orientation, node->vertexPositions[i] * mesh.scale) + mesh.position;
+        world = {RoundToThousandth(world.x), RoundToThousandth(world.y), RoundToThousandth(world.z)};
+        low = MinVector(low, world);
+        high = MaxVector(high, world);
+    }
+    mesh.worldBoxMin = low;
+    mesh.worldBoxMax = high;
+    return true;
+}
+
+void GrowBox(Vector& boxMin, Vector& boxMax, const PartTriMesh& mesh)
+{
+    boxMin = MinVector(boxMin, mesh.worldBoxMin);
+    boxMax = MaxVector(boxMax, mesh.worldBoxMax);
+}
+
+// The part's model keeps one reference for each part the room holds.
+void HoldModel(const Part* part)
+{
+    if (Model* model = GetNodeModel(part->GetNode()))
+        model->AddReference();
+}
+
+// A grid over the walk meshes' box, from 1 to kMaxCells cells each way;
+// false for a box that is inverted or not finite.
+bool SizeGrassGrid(const Vector& boxMin, const Vector& boxMax, RoomGrassGrid& grid)
+{
+    const float rows = std::ceil((boxMax.x - boxMin.x) / RoomGrassGrid::kCellSize);
+    const float columns = std::ceil((boxMax.y - boxMin.y) / RoomGrassGrid::kCellSize);
+    if (!std::isfinite(rows) || !std::isfinite(columns) || rows < 0.0f || columns < 0.0f)
+        return false;
+    const auto cap = [](float count) {
+        return static_cast<int>(std::clamp(count, 1.0f, static_cast<float>(RoomGrassGrid::kMaxCells)));
+    };
+    grid.origin = {boxMin.x, boxMin.y, 0.0f};
+    grid.rows = cap(rows);
+    grid.columns = cap(columns);
+    grid.cells.assign(static_cast<std::size_t>(grid.rows) * static_cast<std::size_t>(grid.columns), nullptr);
+    return true;
+}
+
+// Files the flattened parts: meshes, lights and emitters join the room's
+// contents (each holding its model), the rest are deleted. The walk meshes
+// make the room's grass grid.
+void FileRoomParts(Scene& scene, const std::vector<Part*>& parts, SceneTreeNode& room)
+{
+    RoomContents& contents = *room.contents;
+    std::vector<Part*> walkMeshes;
+    Vector walkMin{SceneTreeNode::kEmptyBoxMin, SceneTreeNode::kEmptyBoxMin, SceneTreeNode::kEmptyBoxMin};
+    Vector walkMax{SceneTreeNode::kEmptyBoxMax, SceneTreeNode::kEmptyBoxMax, SceneTreeNode::kEmptyBoxMax};
+    for (Part* part : parts) {
+        if (PartTriMesh* mesh = part->AsTriMesh()) {
+            const MeshNode* node = mesh->GetMeshNode();
+            if (mesh->AsAnimMesh() == nullptr && ComputeWorldBox(*mesh) && node != nullptr &&
+                node->backgroundGeometry == 0)
+                GrowBox(room.boxMin, room.boxMax, *mesh);
+            HoldModel(part);
+            contents.meshes.push_back(part);
+            if (mesh->AsAABB() != nullptr) {
+                contents.walkMesh = part;
+                walkMeshes.push_back(part);
+                GrowBox(walkMin, walkMax, *mesh);
+            }
+        } else if (PartLight* light = part->AsLight()) {
+            scene.GetLightManager().AddLight(light);
+            contents.lights.push_back(light);
+            HoldModel(part);
+        } else if (PartEmitter* emitter = part->AsEmitter()) {
+            contents.emitters.push_back(emitter);
+            HoldModel(part);
+        } else {
+            delete part;
+        }
+    }
+    RoomGrassGrid grid;
+    if (walkMeshes.empty() || !SizeGrassGrid(walkMin, walkMax, grid))
+        return;
+    for (Part* walkMesh : walkMeshes)
+        scene.AddGrassFaces(walkMesh, grid);
+    for (GrassPatch* patch : grid.cells) {
+        if (patch == nullptr)
+            continue;
+        patch->ComputeBoundingSphere();
+        contents.grassCells.push_back(patch);
+    }
+}
+
+// Textures made while it lives fall into the static budget class.
+class StaticTextureScope {
+public:
+    StaticTextureScope() { BeginStaticTextures(); }
+    ~StaticTextureScope() { EndStaticTextures(); }
+    StaticTextureScope(const StaticTextureScope&) = delete;
+    StaticTextureScope& operator=(const StaticTextureScope&) = delete;
+};
 
 } // namespace
 
@@ -115,6 +322,8 @@ Gob* Scene::BuildRooms(const char* modelName, const Vector& position, const Quat
              std::to_string(SceneTreeNode::kNameSize - 1) + " characters");
         return nullptr;
     }
+    // The room's textures belong to the static budget class.
+    const StaticTextureScope staticTextures;
     Model* model = FindOrLoadModel(modelName);
     if (model == nullptr)
         return nullptr;
@@ -125,28 +334,75 @@ Gob* Scene::BuildRooms(const char* modelName, const Vector& position, const Quat
     room->contents = new RoomContents;
 
     // An animated room has a node named after the model with "a" appended
-    // (in this case exactly); a gob of the model animates it.
+    // (in this case exactly); a gob of the model animates that subtree.
     const std::string animatedNodeName = std::string(modelName) + "a";
-    for (const char* nodeName : model->nodeNames) {
-        if (nodeName == nullptr || animatedNodeName != nodeName)
-            continue;
-        if (Gob* gob = CreateModelGob(modelName, nullptr, nullptr, nullptr)) {
-            gob->SetPosition(position.x, position.y, position.z);
-            gob->SetOrientation(orientation);
-            gob->MoveToScene(this);
-            room->roomGob = gob;
-        }
-        break;
+    const bool animated = std::any_of(model->nodeNames.begin(), model->nodeNames.end(), [&](const char* nodeName) {
+        return nodeName != nullptr && animatedNodeName == nodeName;
+    });
+    Gob* gob = animated ? CreateModelGob(modelName, nullptr, nullptr, nullptr) : nullptr;
+    Part* root = nullptr;
+    if (gob != nullptr) {
+        gob->SetPosition(position);
+        gob->SetOrientation(orientation);
+        root = gob->GetRootPart();
+    } else {
+        root = BuildPartTreeAndFinish(model->rootNode, nullptr);
+        SetUpMeshParts(nullptr, root);
     }
 
-    // The contents hold the room's own parts; models are not yet instanced
-    // into part trees here, so a room holds no meshes, lights or emitters
-    // and has no walk mesh. A room without a walk mesh keeps an empty box,
-    // however large its meshes: segment tests never enter it.
+    const std::vector<Part*> parts =
+        FlattenRoomParts(*this, root, gob != nullptr ? animatedNodeName.c_str() : nullptr,
+                         PlacedPart{nullptr, position, orientation}, *room);
+    if (gob != nullptr) {
+        // Only the animated subtree stays with the gob.
+        gob->MarkPartSummaryDirty();
+        gob->ComputeBoundingBox();
+        gob->MoveToScene(this);
+        room->roomGob = gob;
+    }
+    FileRoomParts(*this, parts, *room);
     if (room->contents->walkMesh == nullptr)
         room->MakeBoxEmpty();
     m_rooms.push_back(room);
     return room->roomGob;
+}
+
+void Scene::AddGrassFaces(Part* walkMesh, RoomGrassGrid& grid)
+{
+    PartTriMesh* mesh = walkMesh != nullptr ? walkMesh->AsTriMesh() : nullptr;
+    const MeshNode* node = mesh != nullptr ? mesh->GetMeshNode() : nullptr;
+    if (node == nullptr || node->vertexPositions == nullptr || grid.rows <= 0 || grid.columns <= 0)
+        return;
+    Vector position;
+    Quaternion orientation;
+    walkMesh->GetWorldTransform(position, orientation);
+    const auto cell = [](float offset, int count) {
+        const float index = std::floor(offset / RoomGrassGrid::kCellSize);
+        return static_cast<int>(std::clamp(index, 0.0f, static_cast<float>(count - 1)));
+    };
+    for (const MeshFace& face : node->faces) {
+        if (!GLRender::IsGrassAreaType(face.surfaceId))
+            continue;
+        Vector centre;
+        bool valid = true;
+        for (const std::int16_t index : face.vertexIndices) {
+            valid = valid && index >= 0 && index < node->vertexCount;
+            if (valid)
+                centre = centre + node->vertexPositions[index];
+        }
+        if (!valid)
+            continue;
+        Vector world = RotateVector(orientation, centre * 0.33333334f) + position;
+        world = {RoundToThousandth(world.x), RoundToThousandth(world.y), RoundToThousandth(world.z)};
+        if (!std::isfinite(world.x) || !std::isfinite(world.y))
+            continue;
+        GrassPatch*& patch =
+            grid.At(cell(world.x - grid.origin.x, grid.rows), cell(world.y - grid.origin.y, grid.columns));
+        if (patch == nullptr)
+            patch = new GrassPatch;
+        patch->AddFace(face, mesh, *node);
+        m_hasGrass = 1;
+    }
 }
 
 RoomNode* Scene::FindRoom(const char* name) const

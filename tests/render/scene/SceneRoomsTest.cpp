@@ -69,7 +69,7 @@ protected:
     {
         std::vector<Gob*> gobs(m_scene->GetGobs().begin(), m_scene->GetGobs().end());
         for (Gob* gob : gobs)
-            if (gob != &m_scene->GetFocusGob())
+            if (gob != &m_scene->GetFocusGob() && !IsRoomGob(gob))
                 delete gob;
         m_scene.reset();
         for (Model* model : m_models)
@@ -79,6 +79,14 @@ protected:
         std::filesystem::remove_all(DevicePath(kVisFolder));
         Zel::remove(kWarningsLogFileName);
         SetExoSystem(nullptr);
+    }
+
+    bool IsRoomGob(const Gob* gob) const
+    {
+        for (int i = 0; i < m_scene->GetRoomCount(); ++i)
+            if (m_scene->GetRoom(i)->roomGob == gob)
+                return true;
+        return false;
     }
 
     // A cached model the test holds a reference to.
@@ -178,14 +186,15 @@ TEST_F(SceneRoomsTest, AnAnimatedRoomGetsItsGobAndARepeatedRoomIsBuiltTwice)
     m_models[0]->nodeNames = {"zt_amber", "ZT_AMBERA"};
     const Quaternion turned{0.70710677f, 0.0f, 0.0f, 0.70710677f};
     EXPECT_EQ(m_scene->BuildRooms("zt_amber", {}, Quaternion{}), nullptr);
-    const std::unique_ptr<Gob> gob(m_scene->BuildRooms("zt_cobalt", {4.0f, 5.0f, 6.0f}, turned));
+    // The room owns its gob.
+    Gob* gob = m_scene->BuildRooms("zt_cobalt", {4.0f, 5.0f, 6.0f}, turned);
     EXPECT_EQ(m_scene->BuildRooms("ZT_AMBER", {}, Quaternion{}), nullptr);
     ASSERT_NE(gob, nullptr);
     EXPECT_EQ(gob->GetScene(), m_scene.get());
     EXPECT_EQ(gob->GetModel(), m_models[1]);
     EXPECT_EQ(gob->GetPosition().y, 5.0f);
     EXPECT_EQ(gob->GetOrientation().z, turned.z);
-    EXPECT_EQ(m_scene->GetRoom(1)->roomGob, gob.get());
+    EXPECT_EQ(m_scene->GetRoom(1)->roomGob, gob);
     ASSERT_EQ(m_scene->GetRoomCount(), 3);
     EXPECT_EQ(m_scene->FindRoom("zt_amber"), m_scene->GetRoom(0));
     EXPECT_STREQ(m_scene->GetRoom(2)->name, "ZT_AMBER");

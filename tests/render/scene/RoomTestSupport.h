@@ -1,0 +1,60 @@
+// What the room tests share: the test rooms "zt_amber" and "zt_cobalt" and
+// the marker model read into the model cache, and a scene whose own gobs
+// (reference and room gobs) it deletes itself; the test deletes the rest.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "GobTestSupport.h"
+#include "render/scene/Scene.h"
+#include "render/scene/SceneTreeNode.h"
+
+namespace RoomTest {
+
+class RoomFixture : public GobTest::GobFixture {
+protected:
+    void SetUp() override
+    {
+        GobTest::GobFixture::SetUp();
+        ASSERT_NE(Cache(DataTools::MarkerModel()), nullptr);
+        ASSERT_NE(Cache(DataTools::AmberRoomModel()), nullptr);
+        ASSERT_NE(Cache(DataTools::CobaltRoomModel()), nullptr);
+        m_scene.reset(Scene::New("roomscene"));
+    }
+    void TearDown() override
+    {
+        DestroyScene();
+        GobTest::GobFixture::TearDown();
+    }
+
+    // Deletes the gobs the rooms do not own, then the scene.
+    void DestroyScene()
+    {
+        if (m_scene == nullptr)
+            return;
+        std::vector<Gob*> owned;
+        for (int i = 0; i < m_scene->GetRoomCount(); ++i) {
+            const RoomNode* room = m_scene->GetRoom(i);
+            owned.insert(owned.end(), room->ownGobs.begin(), room->ownGobs.end());
+            owned.push_back(room->roomGob);
+        }
+        std::vector<Gob*> gobs(m_scene->GetGobs().begin(), m_scene->GetGobs().end());
+        for (Gob* gob : gobs)
+            if (gob != &m_scene->GetFocusGob() && std::find(owned.begin(), owned.end(), gob) == owned.end())
+                delete gob;
+        m_scene.reset();
+    }
+
+    // Amber at the origin, cobalt beside it at x 10.
+    void BuildTwoRooms()
+    {
+        m_scene->BuildRooms("zt_amber", {0.0f, 0.0f, 0.0f}, Quaternion{});
+        m_scene->BuildRooms("zt_cobalt", {10.0f, 0.0f, 0.0f}, Quaternion{});
+        ASSERT_EQ(m_scene->GetRoomCount(), 2);
+    }
+
+    std::unique_ptr<Scene> m_scene;
+};
+
+} // namespace RoomTest
