@@ -440,6 +440,10 @@ public:
     std::int32_t hasArms = 1;
     std::int32_t hasLegs = 1;
     std::int32_t disarmable = 1;
+    // Set while a weapon-throw effect lasts, with the speed the weapon
+    // flies at (path length per flight time, times 2000).
+    std::int32_t throwing = 0;
+    float throwSpeed = 0.0f;
     std::int32_t creatureSize = 0;
     float preferredAttackDistance = 0.0f;
     float weaponScale = 0.0f;
@@ -764,6 +768,10 @@ public:
     void DeliverMeleeStrikes(ObjectId target, std::int32_t count);
     void ShowImpactAtPoint(const Vector& point, std::int32_t delay);
     void SendProjectile(std::int32_t record, std::int32_t delay, std::int32_t hit, std::int32_t switchBit);
+    // A shot's packed value for the projectile broadcast: the record's
+    // MissedBy, the special-shot flag of its attack type and the weapon's
+    // ammunition type.
+    static std::uint32_t PackShot(const CQVSAttackRecord& record, const CQVSItem* weapon);
 
     // Sets the combat flag of the creature's client copy to the state when
     // the creature itself was the target (kind 1).
@@ -1384,6 +1392,16 @@ public:
     // The spawning encounter, while it exists, counts the creature gone,
     // once.
     void NotifySpawningEncounter();
+    // Summoned creatures (CQVSCreature_Summons.cpp). A summoned creature
+    // arrives: placed in the area at the spot, its spawn script marked as
+    // fired and run with it as self. Nothing for a spot that is not a
+    // finite point.
+    void ArriveAsSummoned(CQVSArea* area, const Vector& spot);
+    // Its summoning ends: the queue cleared, visual effect 0 at its place
+    // and its destruction queued at once. A summoned party member gives up
+    // the player's control first, since the destruction passes over
+    // creatures a player steers.
+    void Unsummon();
     // The damage shields (effect type 61) of the creature strike back at
     // the attacker of a melee hit the combat code resolved.
     void ApplyDamageShields(CQVSCreature* attacker);
@@ -1516,6 +1534,13 @@ private:
     void HandleScriptEvent(ObjectId caller, std::unique_ptr<CScriptEventData> event);
     void HandleMeleeAttacked(ObjectId caller, std::unique_ptr<CQVSAttackRecord> record);
     void HandleFeedbackEvent(ObjectId caller, std::unique_ptr<CQVMessageData> data);
+    // Kind 24 from the summoner to itself: the creature of object 0 arrives
+    // at the record's floats 0-2 in the area of object 1 (the summoner's
+    // area when that names none).
+    void HandleSummonEvent(std::unique_ptr<CScriptEventData> event);
+    // Kind 21: the record's harmless shot from the caller to its target,
+    // shown to the players nearby.
+    void HandleSafeProjectile(ObjectId caller, std::unique_ptr<CQVSAttackRecord> record);
     // A spell, as a known one or as the power of the item that carries it
     // (CQVSCreature_PlayerRequests.cpp).
     std::int32_t RequestSpellOrItemPower(std::int32_t spellId, ObjectId target, const Vector& location,

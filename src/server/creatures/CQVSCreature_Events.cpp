@@ -139,10 +139,15 @@ void CQVSCreature::HandleEvent(std::uint32_t kind, ObjectId caller, void* data, 
             link->StartRumble(CQVSEvent::SmallInteger(data));
         }
         return;
+    case kEventSummonCreature:
+        HandleSummonEvent(std::unique_ptr<CScriptEventData>(static_cast<CScriptEventData*>(data)));
+        return;
+    case kEventBroadcastSafeProjectile:
+        HandleSafeProjectile(caller, std::unique_ptr<CQVSAttackRecord>(static_cast<CQVSAttackRecord*>(data)));
+        return;
     default:
-        // Triggers, locks, stacks, body bags, attacks of opportunity, the
-        // projectile display, summons, acquired items and transitions are
-        // no business of a creature.
+        // Triggers, locks, stacks, body bags, attacks of opportunity,
+        // acquired items and transitions are no business of a creature.
         CQVSAIMaster::FreeEventData(kind, data);
         return;
     }
@@ -286,6 +291,23 @@ void CQVSCreature::HandleMeleeAttacked(ObjectId caller, std::unique_ptr<CQVSAtta
     if (!IsDeadOrDowned(*this)) {
         FixedObjectEvents::RunScript(*this, scriptAttacked);
     }
+}
+
+void CQVSCreature::HandleSafeProjectile(ObjectId caller, std::unique_ptr<CQVSAttackRecord> record)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (record == nullptr || server == nullptr) {
+        return;
+    }
+    CQVSCreature* const shooter = server->FindCreature(caller);
+    const CQVSCreature* const target = server->FindCreature(record->reactObject);
+    const CQVSItem* const ammunition = server->FindItem(record->ammoItem);
+    if (shooter == nullptr || target == nullptr || ammunition == nullptr) {
+        return;
+    }
+    // Nothing is rolled: the shot is only shown, landing at once.
+    shooter->BroadcastProjectile(caller, target->GetId(), shooter->GetPosition(), target->GetPosition(), 0,
+                                 record->attackResult, 0, PackShot(*record, ammunition));
 }
 
 void CQVSCreature::HandleFeedbackEvent(ObjectId caller, std::unique_ptr<CQVMessageData> data)

@@ -341,12 +341,16 @@ void CQVSCreature::SendProjectile(std::int32_t recordIndex, std::int32_t delay, 
     }
     CQVSAttackRecord& record = GetCombatRound().GetAttackRecord(recordIndex);
     record.ammoItem = weapon->GetId();
+    BroadcastProjectile(GetId(), record.reactObject, GetPosition(),
+                        Vector{record.rangedTargetX, record.rangedTargetY, record.rangedTargetZ}, delay,
+                        hit != 0 ? record.attackResult : kMissResult, switchBit, PackShot(record, weapon));
+}
+
+std::uint32_t CQVSCreature::PackShot(const CQVSAttackRecord& record, const CQVSItem* weapon)
+{
     const CQVBaseItemEntry* const row = WeaponRows::BaseItemOf(weapon);
     const std::uint32_t special =
         record.attackType == 18 || record.attackType == 29 || record.attackType == 82 ? 1u : 0u;
-    const std::uint32_t packed = (static_cast<std::uint32_t>(record.missedBy & 0xFFFF) << 16) | (special << 8) |
-                                 (row != nullptr ? row->AmmunitionType : 0u);
-    BroadcastProjectile(GetId(), record.reactObject, GetPosition(),
-                        Vector{record.rangedTargetX, record.rangedTargetY, record.rangedTargetZ}, delay,
-                        hit != 0 ? record.attackResult : kMissResult, switchBit, packed);
+    return (static_cast<std::uint32_t>(record.missedBy & 0xFFFF) << 16) | (special << 8) |
+           (row != nullptr ? row->AmmunitionType : 0u);
 }

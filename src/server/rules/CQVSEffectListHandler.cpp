@@ -157,6 +157,9 @@ bool CQVSEffectListHandler::IsFamilyBuilt(Family family)
 {
     // Conditions, concealment, afflictions and summons register their
     // handlers as they are built; until then their types keep nothing.
+    if (family == Family::Summons) {
+        return true;
+    }
     return family == Family::Statistics || family == Family::Visuals || family == Family::DamageAndDeath ||
            family == Family::Healing || family == Family::Special;
 }
@@ -171,6 +174,7 @@ void CQVSEffectListHandler::FillEffectTables()
     RegisterDamageAndDeathEffects();
     RegisterHealingEffects();
     RegisterSpecialEffects();
+    RegisterSummonEffects();
 }
 
 void CQVSEffectListHandler::SetHandlers(std::uint16_t type, ApplyHandler apply, RemoveHandler remove)

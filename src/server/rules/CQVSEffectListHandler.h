@@ -10,7 +10,9 @@
 // modifiers, immunity percentages, spell resistance, speed, extra attacks)
 // _Visuals.cpp (visual effects and status icons), _Damage.cpp (damage and
 // death), _Healing.cpp (healing, hit points and force points) and
-// _Links.cpp (links, dispels, the world pause and creature flags).
+// _Links.cpp (links, dispels, the world pause and creature flags);
+// _Summons.cpp (summoned creatures, carried areas of effect, weapon throws
+// and disarming).
 #pragma once
 
 #include <array>
@@ -120,6 +122,14 @@ public:
         kTypeFirstClassBundle = 108,
         kTypeSecondClassBundle = 109,
     };
+    // Summons, areas of effect and weapon effects.
+    enum : std::uint16_t {
+        kTypeSummonCreature = 6,
+        kTypeAreaOfEffect = 31,
+        kTypeDisarm = 87,
+        kTypeSummonPartyMember = 89,
+        kTypeWeaponThrow = 100,
+    };
     // The damage effect's amounts by damage type, the last the total.
     static constexpr std::int32_t kDamageTypeTableSize = 15;
 
@@ -152,6 +162,7 @@ private:
     void RegisterDamageAndDeathEffects();
     void RegisterHealingEffects();
     void RegisterSpecialEffects();
+    void RegisterSummonEffects();
 
     // Markers: kept as they are for the code that looks for them.
     std::int32_t ApplyKeptAsIs(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
@@ -242,6 +253,25 @@ private:
     std::int32_t ApplyCreatureFlag(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
     std::int32_t RemoveCreatureFlag(CQVSObject* object, CGameEffectData* effect);
     std::int32_t ApplyClassBundle(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+
+    // Summons, areas of effect and weapon effects
+    // (CQVSEffectListHandler_Summons.cpp).
+    // A creature made from the template, brought into the world by AI
+    // event 24 after the effect's delay.
+    std::int32_t ApplySummonCreature(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // A player-controlled creature placed at once; refused beside a full
+    // party.
+    std::int32_t ApplySummonPartyMember(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // Both summons: the summoned creature goes.
+    std::int32_t RemoveSummon(CQVSObject* object, CGameEffectData* effect);
+    // An area of effect that travels with the creature.
+    std::int32_t ApplyAreaOfEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveAreaOfEffect(CQVSObject* object, CGameEffectData* effect);
+    // The right-hand weapon flies out to each target and back.
+    std::int32_t ApplyWeaponThrow(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveWeaponThrow(CQVSObject* object, CGameEffectData* effect);
+    // The right-hand weapon leaves the creature; never kept.
+    std::int32_t ApplyDisarm(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
 
     // Visual effects and status icons.
     std::int32_t ApplyVisualEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);

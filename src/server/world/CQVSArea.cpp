@@ -623,15 +623,7 @@ void CQVSArea::ApplyEffectAtPosition(CGameEffectData* effect, const Vector& posi
         object->SetDuration(owned->subType & kSubTypeDurationMask, owned->duration);
         object->SetOrientation(orientation);
         object->SetCastSpellId(owned->spellId);
-        if (!owned->GetText(0).IsEmpty()) {
-            object->enterScript = owned->GetText(0);
-        }
-        if (!owned->GetText(1).IsEmpty()) {
-            object->heartbeatScript = owned->GetText(1);
-        }
-        if (!owned->GetText(2).IsEmpty()) {
-            object->exitScript = owned->GetText(2);
-        }
+        object->TakeScriptsOf(*owned);
         object->AddToArea(this, 1, position);
         break;
     }

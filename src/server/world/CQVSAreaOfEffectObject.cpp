@@ -17,6 +17,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
@@ -244,6 +245,17 @@ void CQVSAreaOfEffectObject::SetDuration(std::int32_t durationType, float second
         // Beyond 49 days the count stops at its largest value.
         const double ms = static_cast<double>(seconds) * 1000.0;
         m_duration = ms >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(ms);
+    }
+}
+
+void CQVSAreaOfEffectObject::TakeScriptsOf(const CGameEffectData& effect)
+{
+    CExoText* const scripts[] = {&enterScript, &heartbeatScript, &exitScript};
+    for (std::int32_t index = 0; index < 3; ++index) {
+        const CExoText text = effect.GetText(index);
+        if (!text.IsEmpty()) {
+            *scripts[index] = text;
+        }
     }
 }
 

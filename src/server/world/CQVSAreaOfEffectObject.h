@@ -13,6 +13,7 @@
 #include "exobase/Vector.h"
 #include "server/world/CQVSObject.h"
 
+class CGameEffectData;
 class CQVSArea;
 class CResGFF;
 struct CResGFFStruct;
@@ -53,6 +54,9 @@ public:
     // the shape), scripts and tag.
     void SetAreaEffectId(std::int32_t row);
     std::int32_t GetAreaEffectId() const { return m_areaEffectId; }
+    // The effect's non-empty strings 0, 1 and 2 replace the enter,
+    // heartbeat and exit scripts.
+    void TakeScriptsOf(const CGameEffectData& effect);
     // The type, and for seconds above 0 the milliseconds left.
     void SetDuration(std::int32_t durationType, float seconds);
     std::int32_t GetDurationType() const { return m_durationType; }
