@@ -8,7 +8,9 @@
 #include "resources/CResGFF.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CQVSEvent.h"
+#include "server/app/CQVSMessage.h"
 #include "server/combat/CQVSAttackRecord.h"
+#include "server/combat/CQVSItem.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
@@ -214,6 +216,37 @@ TEST_F(CQVSCreatureEventsTest, IgnoredKindsFreeTheirDataAndRumbleReachesTheContr
     creature.HandleEvent(kEventControllerRumble, kInvalidObjectId, CQVSEvent::SmallIntegerData(3), kDay, kTime);
     EXPECT_EQ(m_rumble.rumbles, std::vector<std::int32_t>{3});
     EXPECT_EQ(Started(), "");
+}
+
+TEST_F(CQVSCreatureEventsTest, ASafeProjectileIsShownFromTheShooterToItsTargetWithItsAmmunition)
+{
+    CQVSCreature& shooter = Creature(1.0f);
+    CQVSCreature& target = Creature(4.0f);
+    Player().SetControlledCreature(shooter.GetId());
+    auto* const bolt = new CQVSItem();
+    const auto shoot = [&](ObjectId caller, ObjectId aimed, ObjectId ammunition) {
+        auto* const record = new CQVSAttackRecord();
+        record->reactObject = aimed;
+        record->attackResult = 1;
+        record->ammoItem = ammunition;
+        m_client.Take(CQVSMessage::kMajorSafeProjectile);
+        target.HandleEvent(kEventBroadcastSafeProjectile, caller, record, kDay, kTime);
+        return m_client.Take(CQVSMessage::kMajorSafeProjectile);
+    };
+    const auto shown = shoot(shooter.GetId(), target.GetId(), bolt->GetId());
+    ASSERT_EQ(shown.size(), 1u);
+    BodyReader body(shown[0]);
+    EXPECT_EQ(body->ReadUInt64(), ServerToClientObjectId(shooter.GetId()));
+    EXPECT_EQ(body->ReadUInt64(), ServerToClientObjectId(target.GetId()));
+    EXPECT_FLOAT_EQ(body->ReadFloat(32), 1.0f) << "from the shooter";
+    body->ReadFloat(32);
+    body->ReadFloat(32);
+    EXPECT_FLOAT_EQ(body->ReadFloat(32), 4.0f) << "to the target";
+
+    EXPECT_TRUE(shoot(shooter.GetId(), target.GetId(), 0x7E000123).empty()) << "no ammunition";
+    EXPECT_TRUE(shoot(bolt->GetId(), target.GetId(), bolt->GetId()).empty()) << "no creature shoots";
+    EXPECT_TRUE(shoot(shooter.GetId(), bolt->GetId(), bolt->GetId()).empty()) << "no creature is aimed at";
+    target.HandleEvent(kEventBroadcastSafeProjectile, shooter.GetId(), nullptr, kDay, kTime);
 }
 
 TEST_F(CQVSCreatureEventsTest, AMeleeAttackRecordsTheAttackAndRunsTheScript)
