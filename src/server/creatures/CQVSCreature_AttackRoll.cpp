@@ -383,14 +383,18 @@ std::int32_t CQVSCreature::TryDeflect(CQVSObject* target, std::int32_t wouldHit)
             }
         }
         const std::int32_t baseAttack = statistics.GetBaseAttackBonus();
-        const std::int32_t ability = statistics.GetDexterityModifier(0);
-        const std::int32_t total = roll + featBonus + baseAttack + ability + effectBonus;
+        // The defender's deflection-kind armour class bytes: the strongest
+        // increase less the strongest decrease, as the armour class counts
+        // them. The report names the term the defender's own bonus.
+        const std::int32_t deflection =
+            static_cast<std::int8_t>(statistics.ACDeflectionBonus - statistics.ACDeflectionPenalty);
+        const std::int32_t total = roll + featBonus + baseAttack + deflection + effectBonus;
         const std::int32_t attackerTotal = details.d20Roll + details.attackBonus;
         details.deflectRoll = static_cast<std::uint8_t>(roll);
         details.deflectFeatBonus = static_cast<std::uint8_t>(featBonus);
         details.deflectEffectBonus = static_cast<std::uint8_t>(effectBonus);
         details.defenderBaseAttack = static_cast<std::uint8_t>(baseAttack);
-        details.defenderAbilityBonus = static_cast<std::uint8_t>(ability);
+        details.defenderAbilityBonus = static_cast<std::uint8_t>(deflection);
         details.defenderTotal = static_cast<std::uint8_t>(total);
         details.deflectAttackerTotal = static_cast<std::uint8_t>(attackerTotal);
         if (total < attackerTotal) {

@@ -188,6 +188,49 @@ TEST_F(StrikesTest, AShotDeflectedWideHurtsTheShooterAfterTwiceTheFlight)
     EXPECT_GE(damage->GetInt(14), 1);
 }
 
+TEST_F(StrikesTest, TheDeflectionRollCountsTheDefendersDeflectionBytesAndTheModifiersIntegerZero)
+{
+    CQVSCreature& target = Fighter();
+    target.GetStatistics().FeatList.push_back(24);
+    Equip(target, kRapier, kOnHand);
+    CQVSCreature& shooter = Shooter(target);
+    // The shot's 20 + 40 stands well above anything a d20 with the feat's
+    // 6 reaches alone.
+    struct Case {
+        std::int8_t bonus, penalty;
+        std::int32_t modifier;
+        std::int32_t deflected;
+        const char* what;
+    };
+    const Case cases[] = {{0, 0, 0, 0, "nothing to add"},
+                          {60, 0, 0, 1, "the deflection bonus byte"},
+                          {60, 60, 0, 0, "the penalty takes the bonus back"},
+                          {0, 0, 60, 1, "a deflection modifier's integer 0"}};
+    for (const Case& c : cases) {
+        target.GetStatistics().ACDeflectionBonus = c.bonus;
+        target.GetStatistics().ACDeflectionPenalty = c.penalty;
+        while (CountOfType(target, 92) != 0) {
+            target.RemoveGameEffectById(target.GetEffect(0)->id);
+        }
+        if (c.modifier != 0) {
+            Apply(target, {Effect(92, {c.modifier, 0})});
+        }
+        CQVSAttackRecord& record = Record(shooter);
+        record.Reset();
+        record.rangedAttack = 1;
+        record.strikeDetails.d20Roll = 20;
+        record.strikeDetails.attackBonus = 40;
+        EXPECT_EQ(shooter.TryDeflect(&target, 1), c.deflected) << c.what;
+        EXPECT_EQ(record.strikeDetails.deflectAttackerTotal, 60) << c.what;
+        if (c.deflected != 0) {
+            EXPECT_EQ(record.attackResult, kAttackDeflectedWide) << c.what;
+            EXPECT_EQ(record.strikeDetails.defenderAbilityBonus, static_cast<std::uint8_t>(c.bonus - c.penalty))
+                << c.what;
+            EXPECT_EQ(record.strikeDetails.deflectEffectBonus, c.modifier) << c.what;
+        }
+    }
+}
+
 TEST_F(StrikesTest, AHelplessCreatureOfLevelFourTakesACoupDeGrace)
 {
     for (const std::uint8_t level : {4, 5}) {
