@@ -33,6 +33,9 @@ protected:
         DataTools::SetCells(Table("combatanimations"), 1, {{"Label", "slash"}, {"Strike0", "400"}});
         DataTools::SetCells(Table("iprp_damagecost"), 7, {{"Label", "1d1"}, {"NumDice", "1"}, {"Die", "1"}});
         DataTools::SetCells(Table("iprp_onhit"), 10, {{"Name", "1"}, {"Param1ResRef", ""}});
+        DataTools::SetCells(Table("iprp_onhit"), 7, {{"Name", "1"}, {"Param1ResRef", "1"}});
+        DataTools::SetCells(Table("iprp_onhitdur"), 3,
+                            {{"Label", "never"}, {"EffectChance", "0"}, {"DurationRounds", "0"}});
         DataTools::SetCells(Table("baseitems"), kRapier, {{"CritThreat", "20"}});
         LoadRules();
         Zel::srand(7);
@@ -186,6 +189,21 @@ TEST_F(StrikesTest, AShotDeflectedWideHurtsTheShooterAfterTwiceTheFlight)
     const auto* damage = static_cast<const CGameEffectData*>(back->GetData());
     EXPECT_EQ(damage->type, kTypeDamage);
     EXPECT_GE(damage->GetInt(14), 1);
+
+    // A shooter resisting every kind of damage takes nothing back.
+    Apply(shooter, {Effect(2, {0xFFFF, 1000, 0})});
+    Server().GetAIMaster()->ClearEventQueue();
+    shooter.GetCombatRound().InitializeNewRound(target.GetId(), 0, 0, 0, 0);
+    shooter.ResolveRangedAttack(target.GetId(), 1500, 0, 0, 0, 0);
+    shooter.PlayNextStrike();
+    back = nullptr;
+    for (const CQVSEvent* event : Events(kEventApplyEffect)) {
+        if (event->target == shooter.GetId()) {
+            back = event;
+        }
+    }
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(static_cast<const CGameEffectData*>(back->GetData())->GetInt(14), 0) << "through its resistances";
 }
 
 TEST_F(StrikesTest, TheDeflectionRollCountsTheDefendersDeflectionBytesAndTheModifiersIntegerZero)
@@ -332,6 +350,19 @@ TEST_F(StrikesTest, AnOnHitDeathPropertyKillsOnEveryHit)
         ASSERT_EQ(record.effectsOnTarget.size(), 1u);
         EXPECT_EQ(record.effectsOnTarget.front()->type, kTypeDeath);
     }
+    // A property that reads no chance takes its subtype's, not the one the
+    // property before it read.
+    blade.staticProperties.clear();
+    AddProperty(blade, kPropertyOnHit, 0);
+    blade.staticProperties.back().subtype = 7;
+    blade.staticProperties.back().parameterValue = 3;
+    AddProperty(blade, kPropertyOnHit, 0);
+    blade.staticProperties.back().subtype = 10;
+    record.effectsOnTarget.clear();
+    attacker.ApplyOnHitProperties(target);
+    ASSERT_EQ(record.effectsOnTarget.size(), 1u) << "the first never fires, the second always";
+    EXPECT_EQ(record.effectsOnTarget.front()->type, kTypeDeath);
+
     // The off hand's property sits in an upgrade slot not installed.
     record.effectsOnTarget.clear();
     record.weaponAttackType = 2;
