@@ -2,7 +2,8 @@
 // remove, animations, script events (perception, spells cast at it,
 // dialogue, user-defined signals, disturbed inventory, blocked paths),
 // spell impacts, melee attacks, forced moves, feedback, controller rumble,
-// and its destruction after death.
+// the arrival of a creature it summoned, harmless shots to show, and its
+// destruction after death.
 #include <algorithm>
 #include <memory>
 
