@@ -41,12 +41,25 @@ GffStruct ItemTemplateStruct(const ItemTemplate& item)
     root.fields.push_back(GffField::UInt8("Charges", item.charges));
     std::vector<GffStruct> properties;
     for (const ItemPropertySpec& property : item.properties) {
-        properties.push_back(GffStruct{0,
-                                       {GffField::UInt16("PropertyName", property.kind),
-                                        GffField::UInt16("Subtype", property.subtype),
-                                        GffField::UInt16("CostValue", property.costValue)}});
+        GffStruct element{0,
+                          {GffField::UInt16("PropertyName", property.kind),
+                           GffField::UInt16("Subtype", property.subtype),
+                           GffField::UInt16("CostValue", property.costValue)}};
+        const std::pair<const char*, const std::optional<std::uint8_t>*> optional[] = {
+            {"CostTable", &property.costTable},
+            {"Param1Value", &property.param1Value},
+            {"UpgradeType", &property.upgradeType}};
+        for (const auto& [label, value] : optional) {
+            if (value->has_value()) {
+                element.fields.push_back(GffField::UInt8(label, **value));
+            }
+        }
+        properties.push_back(std::move(element));
     }
     root.fields.push_back(GffField::List("PropertiesList", std::move(properties)));
+    if (item.upgrades.has_value()) {
+        root.fields.push_back(GffField::UInt32("Upgrades", *item.upgrades));
+    }
     if (!item.contents.empty()) {
         root.fields.push_back(ItemList(item.contents));
     }

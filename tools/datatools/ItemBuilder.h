@@ -46,6 +46,12 @@ struct ItemPropertySpec {
     std::uint16_t kind = 0;
     std::uint16_t costValue = 0;
     std::uint16_t subtype = 0;
+    // Written only when set: the cost table the property names, its first
+    // parameter's value (a damage type) and the upgrade bit that makes it
+    // active (none: always active).
+    std::optional<std::uint8_t> costTable{};
+    std::optional<std::uint8_t> param1Value{};
+    std::optional<std::uint8_t> upgradeType{};
 };
 
 struct ItemTemplate {
@@ -56,6 +62,8 @@ struct ItemTemplate {
     std::uint16_t stackSize = 1;
     std::uint8_t charges = 0;
     std::vector<ItemPropertySpec> properties{};
+    // The upgrades installed, a bit each; not written when unset.
+    std::optional<std::uint32_t> upgrades{};
     // The templates a container holds, one "ItemList" entry each.
     std::vector<std::string> contents{};
 };

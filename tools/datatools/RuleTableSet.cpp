@@ -838,6 +838,44 @@ void MakeRegionTables(RuleTableSet& set)
     }
 }
 
+// The amounts item properties read, by cost value row: the bonus and
+// enhancement amounts (cost table 1 is the same file as "IPRP_MeleeCost"),
+// and the cost tables of damage reduction (6) and resistance (7), spell
+// resistance (11), the penalties (20 and 21, negative numbers) and damage
+// vulnerability (22).
+void MakeItemPropertyAmounts(RuleTableSet& set)
+{
+    struct AmountTable {
+        std::size_t costTable;
+        const char* name;
+        const char* column;
+        std::vector<int> amounts;
+    };
+    const AmountTable tables[] = {
+        {6, "IPRP_REDCOST", "Amount", {0, 5, 10, 15, 20}},
+        {7, "IPRP_RESISTCOST", "Amount", {0, 5, 10, 15, 20}},
+        {11, "IPRP_SRCOST", "Value", {0, 10, 12, 14, 16}},
+        {20, "IPRP_NEG5COST", "Value", {0, -1, -2, -3, -4, -5}},
+        {21, "IPRP_NEG10COST", "Value", {0, -1, -2, -3, -4, -5, -6, -7, -8, -9, -10}},
+        {22, "IPRP_VULNCOST", "Value", {0, 10, 25, 50, 100}},
+    };
+    TwoDATable& costs = set.tables["iprp_costtable"].table;
+    for (const AmountTable& spec : tables) {
+        SetCells(costs, spec.costTable, {{"Name", spec.name}, {"Label", Lower(spec.name)}, {"ClientLoad", "0"}});
+        TwoDATable& table = set.tables[Lower(spec.name)].table;
+        table.columns = {"Label", spec.column};
+        for (std::size_t row = 0; row < spec.amounts.size(); ++row) {
+            SetCells(table, row, {{"Label", std::to_string(spec.amounts[row])},
+                                  {spec.column, std::to_string(spec.amounts[row])}});
+        }
+    }
+    TwoDATable& bonuses = set.tables["iprp_meleecost"].table;
+    for (int row = 0; row <= 5; ++row) {
+        SetCells(bonuses, static_cast<std::size_t>(row),
+                 {{"Name", "Plus" + std::to_string(row)}, {"Value", std::to_string(row)}});
+    }
+}
+
 } // namespace
 
 RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
@@ -860,6 +898,7 @@ RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
     MakeFactions(maker);
     RuleTableSet set = maker.Take();
     MakeRegionTables(set);
+    MakeItemPropertyAmounts(set);
     for (const char* name : kBinaryTables) {
         set.tables[name].binary = true;
     }

@@ -13,6 +13,7 @@ CQVSAIMaster::CQVSAIMaster()
       m_itemPropertyHandler(std::make_unique<CQVSItemPropertyHandler>())
 {
     m_effectHandler->FillEffectTables();
+    m_itemPropertyHandler->FillPropertyTables();
     m_startedScripts.reserve(kMaxStartedScriptsLength);
 }
 
@@ -75,9 +76,10 @@ void CQVSAIMaster::SetEffectHandler(std::unique_ptr<CGameEffectApplierRemover> h
     m_effectHandler->FillEffectTables();
 }
 
-void CQVSAIMaster::SetItemPropertyHandler(std::unique_ptr<CQVSItemPropertyHandler> handler)
+void CQVSAIMaster::SetItemPropertyHandler(std::unique_ptr<CItemPropertyApplierRemover> handler)
 {
     m_itemPropertyHandler = std::move(handler);
+    m_itemPropertyHandler->FillPropertyTables();
 }
 
 void CQVSAIMaster::MarkAiStep(std::int32_t step)

@@ -22,7 +22,7 @@ class CGameEffectApplierRemover;
 class CGameEffectData;
 class CGameObject;
 class CQVSEvent;
-class CQVSItemPropertyHandler;
+class CItemPropertyApplierRemover;
 class CQVSObject;
 class CServerAppCore;
 class CResGFF;
@@ -65,8 +65,10 @@ public:
     void SetEffectHandler(std::unique_ptr<CGameEffectApplierRemover> handler);
     // The handler that applies and removes the static properties of
     // equipped items.
-    CQVSItemPropertyHandler* GetItemPropertyHandler() const { return m_itemPropertyHandler.get(); }
-    void SetItemPropertyHandler(std::unique_ptr<CQVSItemPropertyHandler> handler);
+    CItemPropertyApplierRemover* GetItemPropertyHandler() const { return m_itemPropertyHandler.get(); }
+    // Puts another handler in place of the item property handler and fills
+    // its tables.
+    void SetItemPropertyHandler(std::unique_ptr<CItemPropertyApplierRemover> handler);
 
     // One server tick of AI: from level 4 down, each level's objects get
     // their AI tick in turn while the level's share of the tick's real-time
@@ -168,7 +170,7 @@ private:
     std::array<std::int32_t, kLevelCount> m_cursors{};
     std::array<std::int32_t, kAiStepCount> m_aiSteps{};
     std::unique_ptr<CGameEffectApplierRemover> m_effectHandler;
-    std::unique_ptr<CQVSItemPropertyHandler> m_itemPropertyHandler;
+    std::unique_ptr<CItemPropertyApplierRemover> m_itemPropertyHandler;
     std::int32_t m_lastActionType = kNoLastAction;
     EventQueue m_events;
     // Reserved at its full length, so that noting a script never allocates.

@@ -10,7 +10,7 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVBaseItemEntry.h"
 #include "server/rules/CQVRulesTableSet.h"
-#include "server/rules/CQVSItemPropertyHandler.h"
+#include "server/rules/CItemPropertyApplierRemover.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ bool SameProperties(const std::vector<CQVItemPropertyEntry>& left, const std::ve
 }
 
 // The item property handler of the running server's AI master.
-CQVSItemPropertyHandler* PropertyHandler()
+CItemPropertyApplierRemover* PropertyHandler()
 {
     CServerExoApp* const server = GetServerExoApp();
     CQVSAIMaster* const master = server == nullptr ? nullptr : server->GetAIMaster();
@@ -178,7 +178,7 @@ CQVItemPropertyEntry* CQVSItem::GetStaticProperty(std::int32_t index)
 
 void CQVSItem::ApplyStaticProperties(CQVSCreature* creature, std::int32_t first, std::int32_t second)
 {
-    CQVSItemPropertyHandler* const handler = PropertyHandler();
+    CItemPropertyApplierRemover* const handler = PropertyHandler();
     if (handler == nullptr) {
         return;
     }
@@ -191,7 +191,7 @@ void CQVSItem::ApplyStaticProperties(CQVSCreature* creature, std::int32_t first,
 
 void CQVSItem::RemoveStaticProperties(CQVSCreature* creature, std::int32_t value)
 {
-    CQVSItemPropertyHandler* const handler = PropertyHandler();
+    CItemPropertyApplierRemover* const handler = PropertyHandler();
     if (handler == nullptr) {
         return;
     }

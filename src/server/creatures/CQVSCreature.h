@@ -1224,8 +1224,9 @@ public:
     std::int32_t UnequipItemNow(CQVSItem* item, ObjectId container, std::int32_t merge, CQVSItem** out,
                                 std::int32_t handValue);
     // The primitives: the slot, the properties, the armour value, weight
-    // and the equipped event.
-    std::int32_t EquipItem(std::uint32_t slot, CQVSItem* item, std::int32_t runProperties, std::int32_t quietA,
+    // and the equipped event. An item equipped as the creature is loaded
+    // passes the loading flag on to the effects of its properties.
+    std::int32_t EquipItem(std::uint32_t slot, CQVSItem* item, std::int32_t runProperties, std::int32_t loading,
                            std::int32_t quietB);
     std::int32_t UnequipItem(CQVSItem* item);
     void SetHandValue(std::uint32_t slot, std::int32_t value);

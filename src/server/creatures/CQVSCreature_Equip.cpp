@@ -267,7 +267,7 @@ std::int32_t CQVSCreature::EquipItemNow(CQVSItem* item, std::uint32_t slot, std:
 }
 
 std::int32_t CQVSCreature::EquipItem(std::uint32_t slot, CQVSItem* item, std::int32_t runProperties,
-                                     std::int32_t quietA, std::int32_t quietB)
+                                     std::int32_t loading, std::int32_t quietB)
 {
     if (item == nullptr) {
         return 0;
@@ -276,13 +276,13 @@ std::int32_t CQVSCreature::EquipItem(std::uint32_t slot, CQVSItem* item, std::in
         UnequipItem(item);
     }
     if (runProperties != 0) {
-        item->ApplyStaticProperties(this, static_cast<std::int32_t>(slot), 0);
+        item->ApplyStaticProperties(this, static_cast<std::int32_t>(slot), loading);
     }
     GetInventory().SetEquippedItem(slot, *item);
     const CQVSItem* const armour = GetInventory().GetEquippedItem(CQVInventory::kSlotBody);
     GetStatistics().ArmorBaseAC = static_cast<std::uint8_t>(armour != nullptr ? armour->GetBaseArmourClass() : 0);
     statsDirty = 1;
-    if (quietA == 0 && quietB == 0 &&
+    if (loading == 0 && quietB == 0 &&
         (slot == CQVInventory::kSlotRightHand || slot == CQVInventory::kSlotLeftHand)) {
         SetCombatState(1, 2);
     }
