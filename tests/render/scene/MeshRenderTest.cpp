@@ -1,17 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "GobTestSupport.h"
 #include "render/device/Material.h"
 #include "render/device/RequestPool.h"
+#include "render/device/VertexProgram.h"
+#include "render/gles1/StateFrontEnd.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
+#include "render/textures/Texture.h"
 
 namespace {
 
 using namespace DataTools;
 using GobTest::Node;
+
+// A gob of a scene that runs the test's work in its update, while its
+// scene is the current one.
+class SceneProbe : public Gob {
+public:
+    SceneProbe() : Gob("mr_probe") {}
+    void Update(float /*seconds*/) override
+    {
+        if (work)
+            work();
+    }
+    std::function<void()> work;
+};
 
 class MeshRenderTest : public GobTest::GobFixture {
 protected:
@@ -38,6 +57,16 @@ protected:
         GobFixture::TearDown();
     }
     MeshNode& NodeOf(PartTriMesh* part) { return *static_cast<MeshNode*>(part->GetNode()); }
+
+    // Runs the work with the scene current, as its update does.
+    static void WithCurrentScene(Scene& scene, std::function<void()> work)
+    {
+        SceneProbe probe;
+        probe.work = std::move(work);
+        probe.SetScene(&scene);
+        scene.Update(0.0f);
+        probe.SetScene(nullptr);
+    }
 
     std::unique_ptr<Gob> gob;
     PartTriMesh* box = nullptr;
@@ -122,6 +151,108 @@ TEST_F(MeshRenderTest, TriangleListsDrawWholeTriangles)
     pool->Free(indices);
     EXPECT_EQ(GetRenderStatistics().triangles, 100u);
     EXPECT_EQ(GetRenderStatistics().meshDraws, 1u);
+}
+
+TEST_F(MeshRenderTest, UnfoggedPartsTurnFogOffOnlyUnderTheHarbourColour)
+{
+    std::unique_ptr<Scene> scene(Scene::New("mr_fog"));
+    scene->SetFogEnabled(1);
+    const Vector harbour{112.0f / 255.0f, 143.0f / 255.0f, 142.0f / 255.0f};
+    struct Case {
+        const char* name;
+        Vector colour;
+        std::uint8_t partFog;
+        bool fogBefore;
+        bool fogAfter;
+    };
+    const Case cases[] = {
+        {"harbour colour, unfogged part", harbour, 0, true, false},
+        {"other colour, unfogged part", {0.5f, 0.5f, 0.5f}, 0, true, true},
+        {"other colour, unfogged part, fog off", {0.5f, 0.5f, 0.5f}, 0, false, false},
+        {"fogged part", harbour, 1, false, true},
+    };
+    for (const Case& c : cases) {
+        scene->SetFogColor(c.colour);
+        box->fogEnabled = c.partFog;
+        bool fogAfter = !c.fogAfter;
+        WithCurrentScene(*scene, [&] {
+            if (c.fogBefore)
+                glEnable(GL_FOG);
+            else
+                glDisable(GL_FOG);
+            box->SetMaterialConstants();
+            fogAfter = !OpenGLES::GetStateFrontEnd().fogOff;
+        });
+        EXPECT_EQ(fogAfter, c.fogAfter) << c.name;
+    }
+    // Without a current scene the rule is not applied.
+    glEnable(GL_FOG);
+    box->fogEnabled = 0;
+    scene->SetFogColor(harbour);
+    box->SetMaterialConstants();
+    EXPECT_FALSE(OpenGLES::GetStateFrontEnd().fogOff);
+    glDisable(GL_FOG);
+}
+
+TEST_F(MeshRenderTest, ATextureRotationTurnsTheTextureMatrixForTheDrawOnly)
+{
+    std::vector<float> seen;
+    GLTest::CallWatch<&OpenGLES::GLES2Functions::DrawElements> draws(
+        [&](GLenum, GLsizei, GLenum, const void*) { seen.push_back(Context().matrixStack().textureMatrix(0)[1]); });
+    box->SetTextureRotation(90.0f);
+    box->Render(0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NEAR(seen[0], 1.0f, 1e-6f) << "sin 90 in the rotation's first column";
+    EXPECT_FLOAT_EQ(Context().matrixStack().textureMatrix(0)[1], 0.0f) << "popped after the draw";
+
+    // No angle: the texture matrix is left as it was.
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glTranslatef(0.25f, 0.0f, 0.0f);
+    glMatrixMode(GL_MODELVIEW);
+    seen.clear();
+    lid->Render(0);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_FLOAT_EQ(Context().matrixStack().textureMatrix(0)[12], 0.25f);
+    glMatrixMode(GL_TEXTURE);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+}
+
+TEST_F(MeshRenderTest, AnOverlaidGobDrawsAShellOverEachMeshInAScene)
+{
+    // The renderer object's programs, the shell among them.
+    CreateRendererVertexPrograms();
+    SafePointer<CVorTexture> glow;
+    glow.Set(CVorTexture::Acquire("mr_glow"));
+    const char* info = "blending additive\n";
+    glow->SetTXIText(info, static_cast<int>(std::strlen(info)));
+    glow->SetTXITextStored(true);
+    gob->SetOverlayTexture("mr_glow", 0.5f);
+    ASSERT_EQ(gob->GetOverlayValue(), 0.5f);
+
+    std::vector<float> shellParameters;
+    GLTest::CallWatch<&OpenGLES::GLES2Functions::DrawElements> draws(
+        [&](GLenum, GLsizei, GLenum, const void*) {
+            shellParameters.push_back(OpenGLES::GetStateFrontEnd().vertexShaderParams[0]);
+        });
+    box->Render(0);
+    EXPECT_EQ(GetRenderStatistics().meshDraws, 1u) << "no shell outside a scene";
+
+    std::unique_ptr<Scene> scene(Scene::New("mr_shell"));
+    ResetRenderStatistics();
+    shellParameters.clear();
+    WithCurrentScene(*scene, [&] { box->Render(0); });
+    EXPECT_EQ(GetRenderStatistics().meshDraws, 2u);
+    EXPECT_EQ(GetRenderStatistics().triangles, 24u);
+    EXPECT_EQ(shellParameters, (std::vector<float>{0.0f, 0.5f})) << "the mesh, then its shell pushed out";
+    EXPECT_EQ(OpenGLES::GetStateFrontEnd().vertexShaderParams[0], 0.0f);
+
+    gob->ClearOverlayTexture();
+    DeleteRendererVertexPrograms();
+    CVorTexture* texture = glow.Get();
+    glow.Clear();
+    CVorTexture::ReleaseIfUnused(texture);
 }
 
 } // namespace
