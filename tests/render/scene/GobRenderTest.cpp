@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "GobTestSupport.h"
 #include "render/gles1/StateFrontEnd.h"
@@ -109,6 +110,26 @@ TEST_F(GobRenderTest, AFadedGobDrawsIntoNearerDarkerFog)
     EXPECT_FLOAT_EQ(after->fogStart, 10.0f);
     gob->SetSceneRecord(nullptr);
     gob->SetScene(nullptr);
+}
+
+TEST_F(GobRenderTest, APartTreeIsDrawnNoDeeperThanAThousandLevels)
+{
+    // A chain of 1,100 parts below "after", which is one level below the
+    // root: the parts down to level 1,000 draw, the rest do not.
+    std::vector<Probe*> chain;
+    Part* above = after;
+    for (int level = 2; level <= 1101; ++level) {
+        chain.push_back(new Probe(after->GetNode()));
+        above->AddChild(chain.back());
+        above = chain.back();
+    }
+    gob->Render(0);
+    int drawn = 0;
+    for (const Probe* probe : chain)
+        drawn += probe->draws;
+    EXPECT_EQ(drawn, 999);
+    EXPECT_EQ(chain[998]->draws, 1) << "level 1,000";
+    EXPECT_EQ(chain[999]->draws, 0) << "level 1,001";
 }
 
 } // namespace

@@ -277,6 +277,27 @@ TEST_F(ModelInstancingTest, ScrollingMeshesCopyTheirTextureCoordinates)
     EXPECT_EQ(part->vertexPrimitive->GetWeight(), 2 + 6 + 2);
 }
 
+TEST_F(ModelInstancingTest, PartTreesStopAtAThousandLevels)
+{
+    std::vector<ModelNode*> chain;
+    for (int i = 0; i < 1100; ++i)
+        chain.push_back(CreateNodeRecord(kNodeHeader));
+    for (std::size_t i = 0; i + 1 < chain.size(); ++i) {
+        chain[i]->children.data = new ModelNode*[1]{chain[i + 1]};
+        chain[i]->children.count = chain[i]->children.capacity = 1;
+    }
+    Part* root = BuildPartTree(chain[0], nullptr);
+    int levels = 0;
+    for (const Part* part = root; part != nullptr; part = part->children.empty() ? nullptr : part->children[0])
+        ++levels;
+    EXPECT_EQ(levels, 1001) << "the root and a thousand levels below it";
+    delete root;
+    for (ModelNode* node : chain) {
+        delete[] node->children.data;
+        DestroyNodeRecord(node);
+    }
+}
+
 TEST_F(ModelInstancingTest, LoadModelTakesOnlyPlainModelNames)
 {
     Model* cube = Cache(CubeModel("inst_anims"));
