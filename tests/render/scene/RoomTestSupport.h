@@ -3,6 +3,7 @@
 // (reference and room gobs) it deletes itself; the test deletes the rest.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,10 +40,15 @@ protected:
             owned.insert(owned.end(), room->ownGobs.begin(), room->ownGobs.end());
             owned.push_back(room->roomGob);
         }
-        std::vector<Gob*> gobs(m_scene->GetGobs().begin(), m_scene->GetGobs().end());
-        for (Gob* gob : gobs)
-            if (gob != &m_scene->GetFocusGob() && std::find(owned.begin(), owned.end(), gob) == owned.end())
-                delete gob;
+        // One at a time: a gob with references takes their gobs with it.
+        const auto other = [&] {
+            const auto& gobs = m_scene->GetGobs();
+            return std::find_if(gobs.begin(), gobs.end(), [&](const Gob* gob) {
+                return gob != &m_scene->GetFocusGob() && std::find(owned.begin(), owned.end(), gob) == owned.end();
+            });
+        };
+        for (auto found = other(); found != m_scene->GetGobs().end(); found = other())
+            delete *found;
         m_scene.reset();
     }
 
