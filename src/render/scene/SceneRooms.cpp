@@ -2,10 +2,12 @@
 // building room nodes from room models, and the visibility text that says
 // which rooms are seen from which.
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <span>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -158,24 +160,42 @@ float RoundToThousandth(float value)
     return std::round(value * 1000.0f) / 1000.0f;
 }
 
-// The mesh's box in world space from its vertices; false for a mesh without
-// vertices.
-bool ComputeWorldBox(PartTriMesh& mesh)
+// The mesh's box in world space around the points of its space.
+void PlaceWorldBox(PartTriMesh& mesh, std::span<const Vector> points)
 {
-    const MeshNode* node = mesh.GetMeshNode();
-    if (node == nullptr || node->vertexPositions == nullptr || node->vertexCount <= 0)
-        return false;
     Vector low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max(),
                std::numeric_limits<float>::max()};
     Vector high = low * -1.0f;
-    for (int i = 0; i < node->vertexCount; ++i) {
-        Vector world = RotateVector(mesh.orientation, node->vertexPositions[i] * mesh.scale) + mesh.position;
+    for (const Vector& point : points) {
+        Vector world = RotateVector(mesh.orientation, point * mesh.scale) + mesh.position;
         world = {RoundToThousandth(world.x), RoundToThousandth(world.y), RoundToThousandth(world.z)};
         low = MinVector(low, world);
         high = MaxVector(high, world);
     }
     mesh.worldBoxMin = low;
     mesh.worldBoxMax = high;
+}
+
+// The box from the mesh's vertices; an animated mesh's vertices move, so
+// its box is its node's bounds in the world. False for a mesh without
+// vertices.
+bool ComputeWorldBox(PartTriMesh& mesh)
+{
+    const MeshNode* node = mesh.GetMeshNode();
+    if (node == nullptr || node->vertexCount <= 0)
+        return false;
+    if (mesh.AsAnimMesh() != nullptr) {
+        std::array<Vector, 8> corners;
+        for (std::size_t i = 0; i < corners.size(); ++i)
+            corners[i] = {(i & 1) != 0 ? node->boundsMax.x : node->boundsMin.x,
+                          (i & 2) != 0 ? node->boundsMax.y : node->boundsMin.y,
+                          (i & 4) != 0 ? node->boundsMax.z : node->boundsMin.z};
+        PlaceWorldBox(mesh, corners);
+        return true;
+    }
+    if (node->vertexPositions == nullptr)
+        return false;
+    PlaceWorldBox(mesh, {node->vertexPositions, static_cast<std::size_t>(node->vertexCount)});
     return true;
 }
 
@@ -222,15 +242,17 @@ void FileRoomParts(Scene& scene, const std::vector<Part*>& parts, SceneTreeNode&
     for (Part* part : parts) {
         if (PartTriMesh* mesh = part->AsTriMesh()) {
             const MeshNode* node = mesh->GetMeshNode();
-            if (mesh->AsAnimMesh() == nullptr && ComputeWorldBox(*mesh) && node != nullptr &&
-                node->backgroundGeometry == 0)
+            const bool placed = ComputeWorldBox(*mesh);
+            // Animated meshes and background geometry leave the room's box.
+            if (placed && mesh->AsAnimMesh() == nullptr && node->backgroundGeometry == 0)
                 GrowBox(room.boxMin, room.boxMax, *mesh);
             HoldModel(part);
             contents.meshes.push_back(part);
             if (mesh->AsAABB() != nullptr) {
                 contents.walkMesh = part;
                 walkMeshes.push_back(part);
-                GrowBox(walkMin, walkMax, *mesh);
+                if (placed)
+                    GrowBox(walkMin, walkMax, *mesh);
             }
         } else if (PartLight* light = part->AsLight()) {
             scene.GetLightManager().AddLight(light);
