@@ -505,6 +505,9 @@ Part* BuildPartTreeAndFinish(ModelNode* node, Gob* gob);
 void SetUpMeshParts(Gob* gob, Part* part);
 // The gobs of the reference parts of a subtree.
 void CreateReferenceGobs(Gob* gob, Part* part);
+// Plays a reference gob's "default" animation at a speed and from a point
+// drawn at random (two draws of rand, in that order).
+void StartReferenceAnimation(Gob* gob);
 // Depth-first search below and including the part, case ignored.
 Part* FindPartInTree(Part* part, const char* name);
 // "gob part property-line": the property line applied to the named part of

@@ -179,13 +179,18 @@ void CreateReferenceGobs(Gob* gob, Part* part)
             return;
         reference->childGob = child;
         child->AttachToPart(gob, reference->GetName(), Gob::kAttach);
-        // Two draws, so that copies of one reference do not animate in step.
-        const int speedDraw = Zel::rand();
-        const int startDraw = Zel::rand();
-        const float speed = 1.0f + static_cast<float>(speedDraw % 100 - 50) / 1000.0f;
-        const float start = static_cast<float>(startDraw % 100) / 100.0f;
-        child->PlayAnimation("default", 0, speed, start);
+        StartReferenceAnimation(child);
     });
+}
+
+void StartReferenceAnimation(Gob* gob)
+{
+    // Two draws, so that copies of one reference do not animate in step.
+    const int speedDraw = Zel::rand();
+    const int startDraw = Zel::rand();
+    const float speed = 1.0f + static_cast<float>(speedDraw % 100 - 50) / 1000.0f;
+    const float start = static_cast<float>(startDraw % 100) / 100.0f;
+    gob->PlayAnimation("default", 0, speed, start);
 }
 
 Gob* CreateModelGob(const char* modelName, const char* gobName, std::FILE* modelFile, std::FILE* vertexFile)

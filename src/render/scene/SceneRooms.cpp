@@ -82,8 +82,7 @@ PlacedPart PlaceChild(const PlacedPart& parent, Part* child)
 }
 
 // A reference part places another model: a gob of it stands in the room at
-// the part's world transform, its "default" animation started at a random
-// speed and phase so that copies do not move in step.
+// the part's world transform, its "default" animation started.
 void CreateRoomReferenceGob(Scene& scene, Part* part, SceneTreeNode& room)
 {
     const ReferenceNode* node = AsReferenceNode(part->GetNode());
@@ -96,10 +95,7 @@ void CreateRoomReferenceGob(Scene& scene, Part* part, SceneTreeNode& room)
         return;
     gob->SetPosition(part->position);
     gob->SetOrientation(part->orientation);
-    const int speedDraw = Zel::rand();
-    const int startDraw = Zel::rand();
-    gob->PlayAnimation("default", 0, 1.0f + static_cast<float>(speedDraw % 100 - 50) / 1000.0f,
-                       static_cast<float>(startDraw % 100) / 100.0f);
+    StartReferenceAnimation(gob);
     gob->MoveToScene(&scene);
     room.ownGobs.push_back(gob);
 }
