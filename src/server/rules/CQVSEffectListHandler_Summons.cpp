@@ -42,6 +42,7 @@ constexpr std::int32_t kDamageIntCount = 21;
 constexpr std::int32_t kDamageEntryOfThrow = 12;
 constexpr std::int32_t kDamageEntryTotal = 14;
 constexpr std::int32_t kMaxThrowTargets = 3;
+constexpr std::uint32_t kMaxFlightMs = 86400000;
 
 // Where a disarmed weapon falls: up to 2.4 either way on each axis.
 constexpr std::int32_t kDropScatterTenths = 25;
@@ -368,7 +369,9 @@ std::int32_t CQVSEffectListHandler::ApplyWeaponThrow(CQVSObject* object, CGameEf
         legs.push_back(std::isfinite(length) ? length : 0.0f);
         path += legs.back();
     }
-    const std::uint32_t flight = ThrowFlightTime(effect->GetInt(0));
+    // A table's cast time beyond a day is held to a day: no leg can be
+    // queued later than that anyway.
+    const std::uint32_t flight = std::min(ThrowFlightTime(effect->GetInt(0)), kMaxFlightMs);
     // Without a path or a flight time every leg lands at once.
     const bool timed = std::isfinite(path) && path > 0.0f && flight != 0;
     thrower->throwSpeed = timed ? path / static_cast<float>(flight) * 2000.0f : 0.0f;
