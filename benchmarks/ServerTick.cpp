@@ -1,8 +1,15 @@
 // One server tick over a world of objects: every object runs its action
 // queue (two queued actions each) and its timed effects (a regeneration, a
 // damage reduction and a temporary resistance that has not run out), as the
-// AI master has each object do once a tick. The cost per object must stay
-// flat as the world grows tenfold; the counter "per_object" gives it.
+// AI master has each object do once a tick, with the perception passes and
+// trap searches that fall due on it. The cost per object must stay flat as
+// the world grows tenfold; the counter "per_object" gives it.
+//
+// The world grows along x at the same density: ten rows a metre apart, so
+// that each creature has as many neighbours in either world. The clock
+// steps twenty ticks a second, as the game's does, and the creatures' first
+// tick (their spawn, which perceives and searches at once) runs before the
+// timing: it comes once in a creature's life, not once a tick.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -17,6 +24,9 @@
 #include "server/world/CQVSArea.h"
 
 namespace {
+
+constexpr std::size_t kRows = 10;
+constexpr std::int32_t kTicksPerSecond = 20;
 
 CGameEffectData* MakeEffect(std::uint16_t type, std::uint16_t subType, std::int32_t first, std::int32_t second)
 {
@@ -42,7 +52,7 @@ void BM_ServerTick(benchmark::State& state)
         for (std::size_t index = 0; index < count; ++index) {
             auto creature = std::make_unique<CQVSCreature>();
             creature->AssignArea(&area);
-            creature->SetPosition(Vector{static_cast<float>(index % 100), static_cast<float>(index / 100), 0.0f});
+            creature->SetPosition(Vector{static_cast<float>(index / kRows), static_cast<float>(index % kRows), 0.0f});
             area.AttachObject(creature->GetId(), 0);
             creature->maxHitPoints = 50;
             creature->hitPoints = 50;
@@ -51,7 +61,9 @@ void BM_ServerTick(benchmark::State& state)
             creature->ApplyGameEffect(MakeEffect(2, 1, 0x1, 3), 0, 0);
             creatures.push_back(std::move(creature));
         }
-        for (auto _ : state) {
+        CQVWorldClock& clock = *server.GetMainClock();
+        clock.SetFixedStep(1, kTicksPerSecond);
+        const auto tick = [&creatures, &clock] {
             for (const auto& creature : creatures) {
                 creature->QueueAction(kActionSetCommandable, CQVSObject::kNewGroup,
                                       ActionParameters(CQVSActionParameter::Int(1)));
@@ -61,7 +73,11 @@ void BM_ServerTick(benchmark::State& state)
             for (const auto& creature : creatures) {
                 creature->RunAiTick();
             }
-            server.GetMainClock()->Advance();
+            clock.Advance();
+        };
+        tick();
+        for (auto _ : state) {
+            tick();
         }
         state.counters["per_object"] = benchmark::Counter(
             static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);

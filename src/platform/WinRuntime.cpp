@@ -332,6 +332,27 @@ void srand(unsigned int seed)
     g_randSeed.store(seed, std::memory_order_relaxed);
 }
 
+void SkipRand(std::uint64_t count)
+{
+    // The step seed * a + c taken count times is seed * A + C; A and C are
+    // built from the steps of two, four, eight... that the count's bits
+    // name.
+    std::uint32_t multiplier = 1;
+    std::uint32_t increment = 0;
+    std::uint32_t stepMultiplier = kRandMultiplier;
+    std::uint32_t stepIncrement = kRandIncrement;
+    for (; count != 0; count >>= 1) {
+        if ((count & 1) != 0) {
+            multiplier *= stepMultiplier;
+            increment = increment * stepMultiplier + stepIncrement;
+        }
+        stepIncrement = (stepMultiplier + 1) * stepIncrement;
+        stepMultiplier *= stepMultiplier;
+    }
+    const std::uint32_t seed = g_randSeed.load(std::memory_order_relaxed);
+    g_randSeed.store(seed * multiplier + increment, std::memory_order_relaxed);
+}
+
 InvalidParameterHandler SetInvalidParameterHandler(InvalidParameterHandler handler)
 {
     return g_invalidParameterHandler.exchange(handler);

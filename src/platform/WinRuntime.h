@@ -10,6 +10,7 @@
 
 #include <cstdarg>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <sys/stat.h>
@@ -66,6 +67,9 @@ int chmod(const char* name, mode_t mode);
 
 int rand();
 void srand(unsigned int seed);
+// Moves the sequence on as count calls of rand would, in a time that grows
+// with the count's bits, not the count.
+void SkipRand(std::uint64_t count);
 
 // Told about an invalid argument before the call fails; the default writes
 // the report to the standard error stream and lets the call return. Returns

@@ -424,6 +424,19 @@ TEST(ClassicRand, FollowsTheLinearCongruentialSequence)
     }
 }
 
+TEST(ClassicRand, SkippingMovesOnAsThatManyDraws)
+{
+    for (const std::uint64_t count : {0ull, 1ull, 2ull, 5ull, 1000ull, 65537ull}) {
+        Zel::srand(12345);
+        for (std::uint64_t n = 0; n < count; ++n)
+            Zel::rand();
+        const int drawn = Zel::rand();
+        Zel::srand(12345);
+        Zel::SkipRand(count);
+        EXPECT_EQ(Zel::rand(), drawn) << count;
+    }
+}
+
 TEST(SmallRuntimeCalls, StrdateAndFinite)
 {
     char date[10];

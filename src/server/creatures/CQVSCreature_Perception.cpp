@@ -240,21 +240,26 @@ void CQVSCreature::UpdatePerceptionList(std::int32_t mode)
 
     // Those not yet perceived, in the band of the x-sorted list within the
     // range either side: a binary search finds its start and the walk stops
-    // at the first object beyond it.
+    // at the first creature beyond it. The list's types pass the other
+    // objects without a look-up; the list is sorted, so no creature beyond
+    // that first one lies within the band.
     std::int32_t first = 0;
     if (area->FindObjectIndexByX(first, position.x - range) != 0) {
         const std::vector<ObjectId>& objects = area->GetObjectIds();
+        const std::vector<std::uint8_t>& types = area->GetObjectTypes();
         for (std::size_t index = static_cast<std::size_t>(first); index < objects.size(); ++index) {
-            const ObjectId id = objects[index];
-            CQVSObject* const object = server->FindServerObject(id);
-            if (object == nullptr) {
+            if (index < types.size() && types[index] != kObjectTypeCreature) {
                 continue;
             }
-            if (object->GetPosition().x > position.x + range) {
+            const ObjectId id = objects[index];
+            CQVSCreature* const other = server->FindCreature(id);
+            if (other == nullptr) {
+                continue;
+            }
+            if (other->GetPosition().x > position.x + range) {
                 break;
             }
-            CQVSCreature* const other = id != GetId() ? object->AsServerCreature() : nullptr;
-            if (other != nullptr && FindPerceptionEntry(id) == nullptr && inRange(*other) && wanted(*other)) {
+            if (id != GetId() && FindPerceptionEntry(id) == nullptr && inRange(*other) && wanted(*other)) {
                 PerceiveObject(*other);
             }
         }

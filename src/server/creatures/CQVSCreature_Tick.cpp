@@ -606,10 +606,38 @@ void CQVSCreature::DetectTraps()
             trap.AddDetector(self);
         }
     };
-    // A copy: what a find sets off may change the list.
-    const std::vector<ObjectId> objects = area->GetObjectIds();
-    for (const ObjectId id : objects) {
-        CGameObject* const object = server->FindGameObject(id);
+    // Every object of the list rolls its die in list order, so the dice the
+    // traps get are those of the whole walk. Only triggers, doors and
+    // placeables can hold a trap: they are taken first, in list order, each
+    // with the number of other objects before it (what a find sets off may
+    // change the list), and the dice of the others are skipped unthrown.
+    struct Holder {
+        ObjectId id;
+        std::size_t othersBefore;
+    };
+    std::vector<Holder> holders;
+    std::size_t others = area->GetObjectIds().size();
+    {
+        std::vector<std::pair<std::int32_t, ObjectId>> placed;
+        for (const ObjectId id : area->GetTrapHolders()) {
+            const std::int32_t index = area->FindObjectIndex(id);
+            if (index >= 0) {
+                placed.emplace_back(index, id);
+            }
+        }
+        std::sort(placed.begin(), placed.end());
+        std::int32_t next = 0;
+        for (const auto& [index, id] : placed) {
+            holders.push_back({id, static_cast<std::size_t>(index - next)});
+            next = index + 1;
+        }
+        others -= static_cast<std::size_t>(next);
+    }
+    // A die of the other objects is one draw of rand, thrown away.
+    const auto rollForOthers = [](std::size_t count) { Zel::SkipRand(count); };
+    for (const Holder& holder : holders) {
+        rollForOthers(holder.othersBefore);
+        CGameObject* const object = server->FindGameObject(holder.id);
         if (object == nullptr) {
             continue;
         }
@@ -668,5 +696,6 @@ void CQVSCreature::DetectTraps()
             markFound(*trap);
         }
     }
+    rollForOthers(others);
     trapSearchStamp = now;
 }

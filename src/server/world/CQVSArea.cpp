@@ -136,6 +136,15 @@ CQVSRoom* CQVSArea::GetRoom(std::int32_t index) const
 
 // Object list ---------------------------------------------------------------
 
+namespace {
+
+bool HoldsTraps(std::uint8_t type)
+{
+    return type == kObjectTypeTrigger || type == kObjectTypeDoor || type == kObjectTypePlaceable;
+}
+
+} // namespace
+
 std::int32_t CQVSArea::FindObjectIndexByX(std::int32_t& index, float x) const
 {
     if (m_objects.empty()) {
@@ -161,6 +170,27 @@ std::int32_t CQVSArea::FindObjectIndexByX(std::int32_t& index, float x) const
     }
     index = static_cast<std::int32_t>(low);
     return 1;
+}
+
+std::int32_t CQVSArea::FindObjectIndex(ObjectId id) const
+{
+    const CQVSObject* const object = FindServerObject(id);
+    std::int32_t first = 0;
+    if (object != nullptr && FindObjectIndexByX(first, object->GetPosition().x) != 0) {
+        // Past the others of the same x.
+        for (auto index = static_cast<std::size_t>(first); index < m_objects.size(); ++index) {
+            if (m_objects[index] == id) {
+                return static_cast<std::int32_t>(index);
+            }
+            const CQVSObject* const other = FindServerObject(m_objects[index]);
+            if (other == nullptr || other->GetPosition().x != object->GetPosition().x) {
+                break;
+            }
+        }
+    }
+    // An object moved without its place in the list kept up.
+    const auto found = std::find(m_objects.begin(), m_objects.end(), id);
+    return found != m_objects.end() ? static_cast<std::int32_t>(found - m_objects.begin()) : -1;
 }
 
 void CQVSArea::PostEnterOrExit(ObjectId object, std::uint16_t eventType)
@@ -189,8 +219,13 @@ std::int32_t CQVSArea::AttachObject(ObjectId id, std::int32_t notify)
     std::int32_t index = 0;
     if (FindObjectIndexByX(index, object->GetPosition().x) != 0) {
         m_objects.insert(m_objects.begin() + index, id);
+        m_objectTypes.insert(m_objectTypes.begin() + index, object->GetObjectType());
     } else {
         m_objects.push_back(id);
+        m_objectTypes.push_back(object->GetObjectType());
+    }
+    if (HoldsTraps(object->GetObjectType())) {
+        m_trapHolders.push_back(id);
     }
     if (object->AsServerCreature() == nullptr) {
         return 1;
@@ -208,8 +243,10 @@ std::int32_t CQVSArea::DetachObject(ObjectId id)
 {
     const auto found = std::find(m_objects.begin(), m_objects.end(), id);
     if (found != m_objects.end()) {
+        m_objectTypes.erase(m_objectTypes.begin() + (found - m_objects.begin()));
         m_objects.erase(found);
     }
+    std::erase(m_trapHolders, id);
     CQVSObject* const object = FindServerObject(id);
     if (object == nullptr || object->IsDead() != 0 || object->AsServerCreature() == nullptr) {
         return 1;
@@ -238,6 +275,7 @@ void CQVSArea::UpdateObjectPosition(CQVSObject* object)
                 break;
             }
             std::swap(m_objects[index], m_objects[index + 1]);
+            std::swap(m_objectTypes[index], m_objectTypes[index + 1]);
             ++index;
         }
         return;
@@ -249,6 +287,7 @@ void CQVSArea::UpdateObjectPosition(CQVSObject* object)
             break;
         }
         std::swap(m_objects[index], m_objects[index - 1]);
+        std::swap(m_objectTypes[index], m_objectTypes[index - 1]);
         --index;
     }
 }
@@ -276,6 +315,8 @@ void CQVSArea::DestroyAllObjects()
         delete FindServerObject(*it);
     }
     m_objects.clear();
+    m_objectTypes.clear();
+    m_trapHolders.clear();
 }
 
 // Players and AI levels -------------------------------------------------------

@@ -126,6 +126,16 @@ public:
     std::int32_t GetFirstObjectId(ObjectId& id);
     std::int32_t GetNextObjectId(ObjectId& id);
     const std::vector<ObjectId>& GetObjectIds() const { return m_objects; }
+    // The object type of each entry of the list, in step with it, so that
+    // a walk over the list passes the objects it does not want without
+    // looking them up.
+    const std::vector<std::uint8_t>& GetObjectTypes() const { return m_objectTypes; }
+    // The triggers, doors and placeables of the list, the objects that can
+    // hold a trap, in the order they came.
+    const std::vector<ObjectId>& GetTrapHolders() const { return m_trapHolders; }
+    // The index of the object in the list, found by its x; -1 when it is
+    // not in the list.
+    std::int32_t FindObjectIndex(ObjectId id) const;
     // Deletes every object of the list, last first.
     void DestroyAllObjects();
 
@@ -529,6 +539,8 @@ private:
     std::int32_t m_spotModifier = 0;
     std::int32_t m_listenModifier = 0;
     std::vector<ObjectId> m_objects;
+    std::vector<std::uint8_t> m_objectTypes;
+    std::vector<ObjectId> m_trapHolders;
     std::size_t m_iteration = 0;
     std::vector<ObjectId> m_regionObjects;
     ObjectId m_enteringObject = kInvalidObjectId;

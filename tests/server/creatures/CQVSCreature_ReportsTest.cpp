@@ -3,8 +3,10 @@
 // viewer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
+#include "platform/WinRuntime.h"
 #include "server/combat/ItemFixture.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/creatures/CreatureEffectsFixture.h"
@@ -339,6 +341,32 @@ TEST_F(CreatureTrapSearchTest, TriggerFindsAreToldUnlessTheTrapIsAlreadyDetected
     EXPECT_TRUE(Found(flagged.trap)) << "joins whatever the roll";
     EXPECT_FALSE(Found(hidden.trap));
     EXPECT_EQ(Kinds(), (std::vector<std::uint8_t>{19})) << "one find told, the flagged one not";
+}
+
+// A search throws a die for every object of the area, in the list's order,
+// whether it holds a trap or not: each trap gets the die of its place.
+TEST_F(CreatureTrapSearchTest, EveryObjectOfTheAreaThrowsItsDieInListOrder)
+{
+    Member(-2.0f, kOtherFaction);
+    CQVSPlaceable& met = Trapped<CQVSPlaceable>(1.0f);
+    CQVSDoor& missed = Trapped<CQVSDoor>(2.0f);
+    Member(5.0f, kOtherFaction);
+    const std::vector<ObjectId>& ids = m_area->GetObjectIds();
+    const auto place = [&ids](ObjectId id) {
+        return static_cast<std::size_t>(std::find(ids.begin(), ids.end(), id) - ids.begin());
+    };
+    Zel::srand(7);
+    std::vector<int> draws;
+    for (std::size_t n = 0; n <= ids.size(); ++n) {
+        draws.push_back(Zel::rand());
+    }
+    met.trap.trapDetectDC = static_cast<std::uint8_t>(draws[place(met.GetId())] % 10 + 1);
+    missed.trap.trapDetectDC = static_cast<std::uint8_t>(draws[place(missed.GetId())] % 10 + 2);
+    Zel::srand(7);
+    m_finder->DetectTraps();
+    EXPECT_TRUE(Found(met.trap)) << "its die just reaches it";
+    EXPECT_FALSE(Found(missed.trap)) << "its die falls one short";
+    EXPECT_EQ(Zel::rand(), draws[ids.size()]) << "one die for every object";
 }
 
 TEST_F(CreatureTrapSearchTest, ASearchNotYetDueKeepsTheStoredTime)

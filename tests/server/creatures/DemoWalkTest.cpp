@@ -149,15 +149,20 @@ TEST_F(DemoWalkTest, WalkingOverTheCellarGratingBringsUpTheRats)
         ASSERT_NE(harbourmaster, nullptr);
         SendHarbourmaster(*harbourmaster, *quay, kStart);
         CQVWorldClock& clock = *m_server->GetMainClock();
-        for (int frame = 0; frame < 500 && harbourmaster->GetQueuedActionCount() > 0; ++frame) {
+        // Each update ticks the grating once: a rat at most.
+        const auto update = [&] {
+            const std::int32_t before = grating->numberSpawned;
             clock.Advance();
             m_server->GetAIMaster()->Update();
+            EXPECT_LE(grating->numberSpawned - before, 1);
+        };
+        for (int frame = 0; frame < 500 && harbourmaster->GetQueuedActionCount() > 0; ++frame) {
+            update();
         }
         EXPECT_EQ(grating->lastEntered, harbourmaster->GetId());
         EXPECT_EQ(grating->started, 1);
         for (int frame = 0; frame < 20 && !grating->spawnQueue.empty(); ++frame) {
-            clock.Advance();
-            m_server->GetAIMaster()->Update();
+            update();
         }
         EXPECT_TRUE(grating->spawnQueue.empty());
         EXPECT_EQ(grating->numberSpawned, 2);

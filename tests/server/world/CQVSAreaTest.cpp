@@ -135,6 +135,42 @@ TEST_F(AreaTest, ObjectsStaySortedByXWithEqualXInsertedBefore)
     EXPECT_EQ(area.GetObjectIds().size(), 4u);
 }
 
+// The list's types and its trap holders keep step with it through
+// attaching, moving and detaching; an object is found in it by its x, or
+// by a search when it moved without its place kept up.
+TEST_F(AreaTest, TheListsTypesAndTrapHoldersKeepStepWithIt)
+{
+    CQVSArea& area = MakeArea();
+    CQVSCreature& creature = Make<CQVSCreature>(3.0f);
+    CQVSPlaceable& crate = Make<CQVSPlaceable>(1.0f);
+    CQVSDoor& door = Make<CQVSDoor>(2.0f);
+    CQVSPlaceable& tie = Make<CQVSPlaceable>(2.0f);
+    for (CQVSObject* object : {static_cast<CQVSObject*>(&creature), static_cast<CQVSObject*>(&crate),
+                               static_cast<CQVSObject*>(&door), static_cast<CQVSObject*>(&tie)}) {
+        ASSERT_EQ(area.AttachObject(object->GetId(), 0), 1);
+    }
+    const auto checkStep = [&area](const char* when) {
+        const std::vector<ObjectId>& ids = area.GetObjectIds();
+        ASSERT_EQ(area.GetObjectTypes().size(), ids.size()) << when;
+        for (std::size_t index = 0; index < ids.size(); ++index) {
+            EXPECT_EQ(area.GetObjectTypes()[index], FindServerObject(ids[index])->GetObjectType()) << when;
+            EXPECT_EQ(area.FindObjectIndex(ids[index]), static_cast<std::int32_t>(index)) << when;
+        }
+    };
+    checkStep("attached");
+    EXPECT_EQ(area.GetTrapHolders(), Ids({&crate, &door, &tie})) << "no creature";
+    creature.SetPosition(Vector{0.5f, 0.0f, 0.0f});
+    crate.SetPosition(Vector{2.5f, 0.0f, 0.0f});
+    checkStep("moved");
+    EXPECT_EQ(area.GetObjectIds(), Ids({&creature, &tie, &door, &crate}));
+    door.SetPosition(Vector{9.0f, 0.0f, 0.0f}, 0);
+    EXPECT_EQ(area.FindObjectIndex(door.GetId()), 2) << "moved with its place not kept up";
+    area.DetachObject(door.GetId());
+    checkStep("detached");
+    EXPECT_EQ(area.GetTrapHolders(), Ids({&crate, &tie}));
+    EXPECT_EQ(area.FindObjectIndex(door.GetId()), -1);
+}
+
 TEST_F(AreaTest, ReattachingACreaturePostsExitThenEnter)
 {
     using Events = std::vector<std::pair<std::uint32_t, std::uint16_t>>;
