@@ -101,6 +101,7 @@ void CQVSAttackRecord::Reset()
     coupDeGrace = 0;
     criticalThreat = 0;
     attackDeflected = 0;
+    conditionInflicted = 0;
     reactionDelay = 0;
     reactionAnimLength = 0;
     rangedTargetX = rangedTargetY = rangedTargetZ = 0.0f;

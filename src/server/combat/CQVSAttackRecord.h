@@ -217,6 +217,9 @@ public:
     std::int32_t coupDeGrace = 0;
     std::int32_t criticalThreat = 0;
     std::int32_t attackDeflected = 0;
+    // Set when the attack held its target in a condition (the kind is the
+    // strike details' special effect kind).
+    std::int32_t conditionInflicted = 0;
     std::uint8_t attackResult = 0;
     std::uint16_t attackType = 0;
     float rangedTargetX = 0.0f;

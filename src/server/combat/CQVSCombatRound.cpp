@@ -428,7 +428,7 @@ void CQVSCombatRound::EndCombatRound(std::int32_t runEndActions)
     dodgeTarget = kInvalidObjectId;
     additAttacks = 0;
     actionsThisRound = 0;
-    RecomputeOwnerForcePoints();
+    RefillOwnerForcePoints();
 
     if (master != 0) {
         if (CQVSCombatRound* slaveRound = RoundOf(slaveId)) {

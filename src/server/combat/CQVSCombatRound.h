@@ -213,9 +213,9 @@ private:
     // What the end of a round does to its creature: stance, remembered
     // targets, combat mode, the end-of-round script.
     void FinishOwnerRound(std::int32_t runEndActions);
-    // A creature marked for it has its force points held within the
-    // maximum its effects allow now.
-    void RecomputeOwnerForcePoints();
+    // A creature under a refill-force effect has its force points filled to
+    // the maximum its levels and effects allow now.
+    void RefillOwnerForcePoints();
     // The player's auto-pause at the end of a round of the creature the
     // player leads.
     void AutoPauseForPlayer() const;

@@ -163,18 +163,15 @@ void CQVSCombatRound::ClearRoundTargetIfGone()
     }
 }
 
-void CQVSCombatRound::RecomputeOwnerForcePoints()
+void CQVSCombatRound::RefillOwnerForcePoints()
 {
     if (owner == nullptr || owner->forcePointsMarker == 0) {
         return;
     }
-    // The maximum follows the creature's levels and effects as they stand;
-    // what the creature holds is kept within it.
-    CQVSCreatureStatistics& statistics = owner->GetStatistics();
+    // A refill-force effect fills the creature's force points to the
+    // maximum its levels and effects give as they stand.
     const std::int32_t maximum = owner->ComputeMaxForcePoints();
-    if (statistics.CurrentForce > maximum) {
-        statistics.CurrentForce = static_cast<std::int16_t>(std::max(maximum, 0));
-    }
+    owner->GetStatistics().CurrentForce = static_cast<std::int16_t>(std::clamp<std::int32_t>(maximum, 0, INT16_MAX));
 }
 
 void CQVSCombatRound::AutoPauseForPlayer() const

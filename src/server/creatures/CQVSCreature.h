@@ -356,6 +356,19 @@ public:
                              std::int32_t transitionsSpecial);
     // A pushed slide by the time since the last frame.
     std::int32_t UpdateSlide(std::int32_t elapsedMs);
+    // Starts the forced move along the stored path in the movement state
+    // set for it (4 pushed back, 5 pulling, 6 pulled): the AI master slides
+    // a creature the player sees frame by frame; one nobody sees slides to
+    // the end at once.
+    void StartForcedMove(std::int32_t flag);
+    // Where a relocation (effect type 79) sends the creature back to: the
+    // area, the position it left from, and a flag.
+    struct ReturnLocation {
+        ObjectId areaId = kInvalidObjectId;
+        Vector position{};
+        std::int32_t flag = 0;
+    };
+    ReturnLocation returnLocation;
     float ComputeSpeedRamp(float speed, std::int32_t elapsedMs);
     float GetRemainingPathLength() const;
     std::int32_t HasQueuedAction(std::int32_t type) const;
@@ -469,8 +482,6 @@ public:
     // 1 forbids running.
     std::int32_t walkOnly = 0;
     std::uint8_t effectStateBits = 0;
-    // The strongest disabling effect on the creature; 0 for none.
-    std::uint8_t disableState = 0;
     std::int32_t castSpellId = -1;
     std::array<float, 2> perceptionRanges{};
     std::array<std::uint8_t, 4> perceptionRolls{};
@@ -521,13 +532,6 @@ public:
     std::int32_t encounterNotified = 0;
     std::int32_t equippedWeight = 0;
     std::int32_t isDisguised = 0;
-    // Flags of the special effects: force refilled at the end of each
-    // combat round, attacks that always hit, and the special attack's
-    // active and armed flags, which combat reads.
-    std::int32_t refillForce = 0;
-    std::int32_t assuredHit = 0;
-    std::int32_t specialAttackActive = 0;
-    std::int32_t specialAttackArmed = 0;
     std::uint16_t disguiseAppearance = 0;
     // Left hand, right hand, body, head.
     std::array<ObjectId, 4> visibleEquipmentIds{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId,
@@ -577,8 +581,8 @@ public:
     Vector savedFacing{1.0f, 0.0f, 0.0f};
 
     // ---- After the combat round (CQVSCreature_CombatContinue.cpp).
-    // Set when the round's end must keep the creature's force points within
-    // its maximum.
+    // The refill-force flag of effect type 98: set, each round's end fills
+    // the creature's force points to its maximum.
     std::int32_t forcePointsMarker = 0;
     // Set when the creature's attack target was changed for it.
     std::int32_t targetChangedMarker = 0;
@@ -709,8 +713,10 @@ public:
     void RetargetAttack(CQVSQueuedAction* entry, ObjectId target);
     // What attacks need of the creature: the permissions (0x04 and 0x80 to
     // attack, 0x02 to step), the remembered blocked place, the marker of a
-    // round its partner started, the auto-hit marker, the marker that keeps
-    // it from deflecting, the forced deflection of type 104, the leap
+    // round its partner started, the auto-hit marker (the assured-hit flag
+    // of effect type 101), the marker that keeps it from deflecting, the
+    // forced deflection (the special attack flags of effect type 104: the
+    // switch, and the result it forces), the leap
     // target, the class of its last result (0 hit, 1 miss, 2 deflected)
     // and the engagement countdown (-1 stopped).
     std::uint16_t actionPermissions = 0xFFFF;
@@ -738,6 +744,10 @@ public:
     std::int32_t CanDeflectShot(CQVSObject* target, std::int32_t byShield, std::int32_t shieldAllowed,
                                 std::int32_t& shieldValue, std::int32_t switchBit);
     void CheckSpecialEffectResisted(CQVSObject* target);
+    // An effect of the creature's attack held the target in a condition of
+    // the kind: the current attack record notes the kind and that a
+    // condition was inflicted.
+    void NoteConditionInflicted(std::int32_t kind, ObjectId target);
     // Where a missed shot ends: beside the target, on what blocks the line.
     Vector ComputeMissPoint(CQVSObject* target);
     void SetRangedReaction(CQVSObject* target, std::int32_t animationTime, std::int32_t anyHit);
@@ -810,8 +820,11 @@ public:
     std::int32_t IsIncapacitatedStub() const { return 0; }
     // The milliseconds of game time the current tick covers.
     std::uint32_t elapsedMs = 0;
-    // Selects the "StateScripts" row run after each heartbeat: 1 row 3, 11
-    // row 1, 2 row 2, any other value none.
+    // The condition kind: the kind of the strongest condition effect (type
+    // 8) on the creature, 0 for none. Any kind disables the creature
+    // (IsDisabled) and picks its stance; it also selects the
+    // "StateScripts" row run after each heartbeat: 1 row 3, 11 row 1, 2
+    // row 2, any other value none.
     std::uint8_t stateScriptRow = 0;
     // Added to the walkmesh height in the lifted movement states 4 and 5.
     float heightOffset = 0.0f;
@@ -1411,8 +1424,6 @@ public:
     void CloseOpenContainer();
 
     // ---- Player requests (CQVSCreature_PlayerRequests.cpp).
-    // The strongest condition effect (type 8) on the creature; 0 for none.
-    std::uint8_t conditionKind = 0;
     // The feat of the mode toggled on (2, 25 or 54), 0 for none.
     std::uint16_t toggledModeFeat = 0;
     // Spells cost nothing while set.

@@ -583,6 +583,13 @@ void CQVSCreature::CheckSpecialEffectResisted(CQVSObject* target)
     }
 }
 
+void CQVSCreature::NoteConditionInflicted(std::int32_t kind, ObjectId)
+{
+    CQVSAttackRecord& record = GetCombatRound().GetCurrentAttackRecord();
+    record.strikeDetails.specialEffectKind = static_cast<std::uint8_t>(std::clamp(kind, 0, 255));
+    record.conditionInflicted = 1;
+}
+
 // ---- Reactions and misses -------------------------------------------------
 
 void CQVSCreature::SetMeleeReaction(CQVSObject* target, std::int32_t animationTime, std::int32_t scripted)

@@ -10,7 +10,7 @@ std::int32_t CQVSCreature::IsDisabled(const CQVSCreature* creature)
     if (creature == nullptr) {
         return 0;
     }
-    return creature->disableState != 0 || IsDownedPartyMember(creature) != 0 ? 1 : 0;
+    return creature->stateScriptRow != 0 || IsDownedPartyMember(creature) != 0 ? 1 : 0;
 }
 
 ObjectId CQVSCreature::GetFirstAttacker()

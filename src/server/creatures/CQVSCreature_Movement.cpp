@@ -721,6 +721,26 @@ std::int32_t CQVSCreature::UpdateSlide(std::int32_t elapsedMs)
     return kWalkEnded;
 }
 
+void CQVSCreature::StartForcedMove(std::int32_t)
+{
+    // A slide nobody sees is not stepped frame by frame: it runs to its
+    // end at once, in steps short enough for the bump and trigger tests.
+    constexpr std::int32_t kUnseenStepMs = 50;
+    constexpr std::int32_t kUnseenSteps = 2000;
+    GetPathSearch().pathCursor = 0;
+    slideDistance = 0.0f;
+    TakeWalkStamp();
+    if (visibleToPlayer != 0) {
+        return;
+    }
+    for (std::int32_t step = 0; step < kUnseenSteps; ++step) {
+        if (UpdateSlide(kUnseenStepMs) == kWalkEnded) {
+            break;
+        }
+    }
+    moveState = kMovementStopped;
+}
+
 // What the walk asks of the rest of the creature -------------------------------
 
 void CQVSCreature::ResetWalkState()

@@ -97,7 +97,7 @@ void ResetPathCounters(CQVSPathSearch& walker)
 
 std::uint8_t CQVSCreature::GetConditionStance() const
 {
-    return StateOfCondition(conditionKind);
+    return StateOfCondition(stateScriptRow);
 }
 
 std::int32_t CQVSCreature::UseFeat(std::uint16_t feat, std::int32_t, ObjectId target)

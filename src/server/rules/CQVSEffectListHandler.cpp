@@ -155,13 +155,13 @@ CQVSEffectListHandler::Family CQVSEffectListHandler::GetEffectTypeFamily(std::in
 
 bool CQVSEffectListHandler::IsFamilyBuilt(Family family)
 {
-    // Conditions, concealment, afflictions and summons register their
-    // handlers as they are built; until then their types keep nothing.
+    // Concealment and afflictions register their handlers as they are
+    // built; until then their types keep nothing.
     if (family == Family::Summons) {
         return true;
     }
     return family == Family::Statistics || family == Family::Visuals || family == Family::DamageAndDeath ||
-           family == Family::Healing || family == Family::Special;
+           family == Family::Healing || family == Family::Special || family == Family::Conditions;
 }
 
 void CQVSEffectListHandler::FillEffectTables()
@@ -175,6 +175,7 @@ void CQVSEffectListHandler::FillEffectTables()
     RegisterHealingEffects();
     RegisterSpecialEffects();
     RegisterSummonEffects();
+    RegisterConditionEffects();
 }
 
 void CQVSEffectListHandler::SetHandlers(std::uint16_t type, ApplyHandler apply, RemoveHandler remove)

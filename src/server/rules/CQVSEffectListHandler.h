@@ -12,7 +12,8 @@
 // death), _Healing.cpp (healing, hit points and force points) and
 // _Links.cpp (links, dispels, the world pause and creature flags);
 // _Summons.cpp (summoned creatures, carried areas of effect, weapon throws
-// and disarming).
+// and disarming) and _Conditions.cpp (action limits, conditions and forced
+// movement).
 #pragma once
 
 #include <array>
@@ -130,6 +131,27 @@ public:
         kTypeSummonPartyMember = 89,
         kTypeWeaponThrow = 100,
     };
+    // Condition, action limit and forced movement effects.
+    enum : std::uint16_t {
+        kTypeCondition = 8,
+        kTypeConditionState = 9,
+        kTypeEntangle = 18,
+        kTypeKnockdown = 20,
+        kTypeSpellFailureHindrance = 21,
+        kTypeActionMask = 23,
+        kTypeHasteState = 41,
+        kTypeSlowState = 42,
+        kTypeAbilityCurse = 45,
+        kTypeSilence = 46,
+        kTypeDodgeHampering = 53,
+        kTypeWalkOnly = 59,
+        kTypePushBack = 60,
+        kTypeRelocation = 79,
+        kTypeVanish = 80,
+        kTypeReappear = 81,
+        kTypePull = 102,
+        kTypePulled = 103,
+    };
     // The damage effect's amounts by damage type, the last the total.
     static constexpr std::int32_t kDamageTypeTableSize = 15;
 
@@ -163,6 +185,7 @@ private:
     void RegisterHealingEffects();
     void RegisterSpecialEffects();
     void RegisterSummonEffects();
+    void RegisterConditionEffects();
 
     // Markers: kept as they are for the code that looks for them.
     std::int32_t ApplyKeptAsIs(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
@@ -272,6 +295,43 @@ private:
     std::int32_t RemoveWeaponThrow(CQVSObject* object, CGameEffectData* effect);
     // The right-hand weapon leaves the creature; never kept.
     std::int32_t ApplyDisarm(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+
+    // Condition, action limit and forced movement effects
+    // (CQVSEffectListHandler_Conditions.cpp).
+    // The creature's action mask narrows by int 0; a mask that goes is
+    // rebuilt from those that stay.
+    std::int32_t ApplyActionMask(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveActionMask(CQVSObject* object, CGameEffectData* effect);
+    // A condition of kind int 0 keeps the creature's condition state (type
+    // 9) at the strongest kind on it.
+    std::int32_t ApplyCondition(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveCondition(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyConditionState(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveConditionState(CQVSObject* object, CGameEffectData* effect);
+    // Hastes against slows: one haste state (type 41) while hastes
+    // outnumber slows, one slow state (type 42) while slows do.
+    std::int32_t ApplyHasteOrSlow(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveHasteOrSlow(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplySpeedState(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t ApplyEntangle(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveEntangle(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyKnockdown(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveKnockdown(CQVSObject* object, CGameEffectData* effect);
+    // The spell-failure hindrance, ability curse, silence, dodge hampering
+    // and walk-only limits.
+    std::int32_t ApplyLimit(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveSilence(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t RemoveWalkOnly(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyPushBack(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemovePushBack(CQVSObject* object, CGameEffectData* effect);
+    // Pull (on the puller, the pulled creature in object 0) and its
+    // follow-up 300 ms later that moves the pulled creature.
+    std::int32_t ApplyPull(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // Relocation, vanishing and reappearing through the limbo actions.
+    std::int32_t ApplyLimbo(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // The relocated creature or placeable reappears at the effect's area
+    // and point.
+    std::int32_t RemoveRelocation(CQVSObject* object, CGameEffectData* effect);
 
     // Visual effects and status icons.
     std::int32_t ApplyVisualEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);

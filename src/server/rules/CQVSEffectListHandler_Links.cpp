@@ -87,16 +87,6 @@ void ReportDispelled(CQVSObject& target, CQVSCreature& dispeller, const std::vec
     }
 }
 
-void ApplyCompanion(CQVSCreature& creature, const CGameEffectData& parent, std::uint16_t type,
-                    std::initializer_list<std::pair<std::int32_t, std::int32_t>> ints)
-{
-    CGameEffectData* const companion = NewCompanion(parent, type);
-    for (const auto& [index, value] : ints) {
-        companion->SetInt(index, value);
-    }
-    creature.ApplyGameEffect(companion, 0, 0);
-}
-
 bool IsPlayersCreature(const CQVSCreature& creature)
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -324,21 +314,21 @@ std::int32_t CQVSEffectListHandler::ApplyCreatureFlag(CQVSObject* object, CGameE
     switch (effect->type) {
     case kTypeRefillForce:
         if (creature != nullptr) {
-            creature->refillForce = 1;
+            creature->forcePointsMarker = 1;
         }
         return 0;
     case kTypeAssuredHit:
-        if (creature == nullptr || creature->assuredHit != 0) {
+        if (creature == nullptr || creature->autoHitMarker != 0) {
             return 1;
         }
-        creature->assuredHit = 1;
+        creature->autoHitMarker = 1;
         return 0;
     default:
-        if (creature == nullptr || creature->specialAttackActive != 0 || creature->specialAttackArmed != 0) {
+        if (creature == nullptr || creature->forcedDeflection != 0 || creature->forcedDeflectionResult != 0) {
             return 1;
         }
-        creature->specialAttackActive = 1;
-        creature->specialAttackArmed = effect->GetInt(0) != 0 ? 1 : 0;
+        creature->forcedDeflection = 1;
+        creature->forcedDeflectionResult = effect->GetInt(0) != 0 ? 1 : 0;
         return 0;
     }
 }
@@ -348,14 +338,14 @@ std::int32_t CQVSEffectListHandler::RemoveCreatureFlag(CQVSObject* object, CGame
     if (CQVSCreature* const creature = CreatureOf(object)) {
         switch (effect->type) {
         case kTypeRefillForce:
-            creature->refillForce = 0;
+            creature->forcePointsMarker = 0;
             break;
         case kTypeAssuredHit:
-            creature->assuredHit = 0;
+            creature->autoHitMarker = 0;
             break;
         default:
-            creature->specialAttackActive = 0;
-            creature->specialAttackArmed = 0;
+            creature->forcedDeflection = 0;
+            creature->forcedDeflectionResult = 0;
             break;
         }
     }

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "server/app/CServerExoApp.h"
 #include "server/commands/CQVMessageData.h"
@@ -61,6 +63,19 @@ inline CGameEffectData* NewCompanion(const CGameEffectData& parent, std::uint16_
     auto* companion = new CGameEffectData(&parent);
     companion->type = type;
     return companion;
+}
+
+// A companion of the parent with the integers given by index, applied to
+// the creature with the loading flag.
+inline void ApplyCompanion(CQVSCreature& creature, const CGameEffectData& parent, std::uint16_t type,
+                           std::initializer_list<std::pair<std::int32_t, std::int32_t>> ints,
+                           std::int32_t loading = 0)
+{
+    CGameEffectData* const companion = NewCompanion(parent, type);
+    for (const auto& [index, value] : ints) {
+        companion->SetInt(index, value);
+    }
+    creature.ApplyGameEffect(companion, loading, 0);
 }
 
 // The number of racial types: a versus-race parameter holding it applies

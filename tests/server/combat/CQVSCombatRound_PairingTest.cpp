@@ -10,6 +10,7 @@
 
 #include "server/creatures/CQVSCreature.h"
 #include "server/creatures/ObjectActionFixture.h"
+#include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSDoor.h"
 
@@ -91,7 +92,7 @@ TEST_F(CombatRoundPairingTest, ATargetIsEngagedOnlyWhenFreeOrFightingTheAttacker
     target.spellTarget = kInvalidObjectId;
     target.attackTarget = attacker.GetId();
     EXPECT_EQ(round.ShouldEngage(target.GetId()), 1);
-    target.disableState = 1;
+    target.stateScriptRow = 1;
     EXPECT_EQ(round.ShouldEngage(target.GetId()), 0);
 }
 
@@ -158,17 +159,32 @@ TEST_F(CombatRoundPairingTest, AnOpenDoorOrContainerIsNoLongerTheRoundsTarget)
     EXPECT_EQ(round.roundTarget, kInvalidObjectId);
 }
 
-TEST_F(CombatRoundPairingTest, AMarkedCreatureKeepsItsForcePointsWithinItsMaximum)
+TEST_F(CombatRoundPairingTest, ARefillForceEffectFillsTheForcePointsAtEachRoundsEnd)
 {
     CQVSCreature& fighter = Fighter(1.0f, 1);
     CQVSCreatureStatistics& statistics = fighter.GetStatistics();
+    statistics.Classes[0].ClassLevel = 4;
     const std::int32_t maximum = fighter.ComputeMaxForcePoints();
-    statistics.CurrentForce = static_cast<std::int16_t>(maximum + 7);
+    statistics.CurrentForce = 0;
     fighter.GetCombatRound().EndCombatRound(0);
-    EXPECT_EQ(statistics.CurrentForce, maximum + 7);
-    fighter.forcePointsMarker = 1;
+    EXPECT_EQ(statistics.CurrentForce, 0);
+
+    // Through the effect, as a script or item grants it.
+    auto* refill = new CGameEffectData(1);
+    refill->type = 98;
+    refill->SetDurationType(2);
+    const std::uint64_t id = refill->id;
+    fighter.ApplyGameEffect(refill, 0, 0);
     fighter.GetCombatRound().EndCombatRound(0);
     EXPECT_EQ(statistics.CurrentForce, maximum);
+    statistics.CurrentForce = static_cast<std::int16_t>(maximum + 7);
+    fighter.GetCombatRound().EndCombatRound(0);
+    EXPECT_EQ(statistics.CurrentForce, maximum);
+
+    fighter.RemoveGameEffectById(id);
+    statistics.CurrentForce = 1;
+    fighter.GetCombatRound().EndCombatRound(0);
+    EXPECT_EQ(statistics.CurrentForce, 1);
 }
 
 TEST_F(CombatRoundPairingTest, ThePlayersRoundEndPausesTheGameWhenTheOptionIsOn)

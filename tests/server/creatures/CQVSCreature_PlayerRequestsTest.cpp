@@ -188,10 +188,10 @@ TEST_F(PlayerRequestsTest, TheStanceFollowsDeathPosesAndConditions)
 {
     CQVSCreature& creature = Make<CQVSCreature>(3.0f);
     creature.GetStatistics().IsPC = 0;
-    creature.conditionKind = 3;
+    creature.stateScriptRow = 3;
     creature.UpdateAmbientAnimState();
     EXPECT_EQ(creature.ambientAnimState, 8);
-    creature.conditionKind = 11;
+    creature.stateScriptRow = 11;
     creature.UpdateAmbientAnimState();
     EXPECT_EQ(creature.ambientAnimState, 0);
 

@@ -9,6 +9,7 @@
 #include "server/combat/CQVSAttackRecord.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/commands/CQVMessageData.h"
+#include "server/rules/CQVSEffectListHandler.h"
 #include "server/rules/CombatFiguresFixture.h"
 
 namespace {
@@ -18,6 +19,8 @@ constexpr std::uint16_t kTypeDamage = 38;
 constexpr std::uint16_t kTypeDeath = 19;
 constexpr std::uint16_t kTypeDamageShield = 61;
 constexpr std::uint16_t kPropertyOnHit = 32;
+constexpr std::uint16_t kTypeAssuredHit = 101;
+constexpr std::uint16_t kTypeSpecialAttack = 104;
 
 class StrikesTest : public CombatFiguresFixture {
 protected:
@@ -42,6 +45,9 @@ protected:
     }
 
     CQVSAttackRecord& Record(CQVSCreature& creature) { return creature.GetCombatRound().GetCurrentAttackRecord(); }
+
+    // The server's own effect handlers in place of the fixture's keep-all.
+    void UseEffectHandlers() { Server().GetAIMaster()->SetEffectHandler(std::make_unique<CQVSEffectListHandler>()); }
 
     // A shooter with a rifle facing the target 12 m away along x, in a
     // round against it.
@@ -132,6 +138,31 @@ TEST_F(StrikesTest, ANaturalOneMissesAndATwentyHits)
     EXPECT_TRUE(sawTwenty);
 }
 
+TEST_F(StrikesTest, AnAssuredHitEffectHitsWhateverTheRollUntilItGoes)
+{
+    CQVSCreature& attacker = Fighter();
+    Equip(attacker, kLongsword, kOnHand);
+    CQVSCreature& target = Fighter();
+    target.hitPoints = 1000;
+    target.GetStatistics().NaturalAC = 120;
+    CQVSCombatRound& round = attacker.GetCombatRound();
+    round.InitializeNewRound(target.GetId(), 0, 0, 0, 0);
+    CQVSAttackRecord& record = round.GetCurrentAttackRecord();
+    UseEffectHandlers();
+    Apply(attacker, {Effect(kTypeAssuredHit, {})});
+    for (int attack = 0; attack < 40; ++attack) {
+        attacker.ResolveAttackRoll(&target, 0, 0);
+        EXPECT_EQ(record.attackResult, kAttackHit) << "roll " << int{record.strikeDetails.d20Roll};
+    }
+    attacker.RemoveGameEffectById(attacker.GetEffect(0)->id);
+    std::int32_t hits = 0;
+    for (int attack = 0; attack < 40; ++attack) {
+        attacker.ResolveAttackRoll(&target, 0, 0);
+        hits += record.attackResult == kAttackMiss ? 0 : 1;
+    }
+    EXPECT_LT(hits, 40) << "out of reach again but for a 20";
+}
+
 TEST_F(StrikesTest, ACriticalOnAnImmuneTargetIsAPlainHitWithFeedback)
 {
     CQVSCreature& attacker = Fighter();
@@ -164,8 +195,9 @@ TEST_F(StrikesTest, AShotDeflectedWideHurtsTheShooterAfterTwiceTheFlight)
     target.hitPoints = 1000;
     target.GetStatistics().FeatList.push_back(24);
     Equip(target, kRapier, kOnHand);
-    target.forcedDeflection = 1;
-    target.forcedDeflectionResult = 1;
+    // The special attack effect forces the deflection and its result.
+    UseEffectHandlers();
+    Apply(target, {Effect(kTypeSpecialAttack, {1})});
     CQVSCreature& shooter = Shooter(target);
     shooter.hitPoints = 1000;
     shooter.ResolveRangedAttack(target.GetId(), 1500, 0, 0, 0, 0);
@@ -256,7 +288,7 @@ TEST_F(StrikesTest, AHelplessCreatureOfLevelFourTakesACoupDeGrace)
         Equip(attacker, kLongsword, kOnHand);
         CQVSCreature& target = Fighter();
         target.hitPoints = 1000;
-        target.disableState = 1;
+        target.stateScriptRow = 1;
         target.GetStatistics().ClassCount = 1;
         target.GetStatistics().Classes[0].ClassLevel = level;
         attacker.GetCombatRound().InitializeNewRound(target.GetId(), 0, 0, 0, 0);

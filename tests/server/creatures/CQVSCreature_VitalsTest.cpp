@@ -113,7 +113,7 @@ TEST_F(CQVSCreatureVitalsTest, SheetArmourClass)
     EXPECT_EQ(creature.ComputeArmorClass(), 10 + 10 + 6 + 2 + 1) << "dodge bonuses of 14 count 10";
     EXPECT_EQ(stats.ComputeArmorClass(nullptr, 0), creature.ComputeArmorClass() + 1)
         << "against no attacker the deflection penalty takes no part";
-    creature.disableState = 1;
+    creature.stateScriptRow = 1;
     EXPECT_EQ(creature.ComputeArmorClass(), 10 + 10 + 6 + 2 - 4);
 }
 

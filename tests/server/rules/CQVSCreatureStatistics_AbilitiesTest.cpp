@@ -86,7 +86,7 @@ TEST_F(CQVSCreatureStatisticsAbilitiesTest, BodyArmourCapsDexterityAndDisablingD
     Wear(creature, kVest, 0x2);
     EXPECT_EQ(stats.GetDexterityModifier(1), 1);
     EXPECT_EQ(stats.GetDexterityModifier(0), 4);
-    creature.disableState = 1;
+    creature.stateScriptRow = 1;
     EXPECT_EQ(stats.GetDexterityModifier(1), 0);
     EXPECT_EQ(stats.GetDexterityModifier(0), 0);
     stats.DexMod = -2;
@@ -114,7 +114,7 @@ TEST_F(CQVSCreatureStatisticsAbilitiesTest, SavesAddTheirTermsAndWrapAtEightBits
     Apply(creature, {Effect(kSaveIncrease, {4, 2, 0, GetRules()->GetRacialTypeCount(), 0, 0})});
     EXPECT_EQ(stats.GetReflexSave(0), 9);
     EXPECT_EQ(stats.GetReflexSave(1), 5) << "base only leaves out the effect";
-    creature.disableState = 1;
+    creature.stateScriptRow = 1;
     EXPECT_EQ(stats.GetReflexSave(1), 2) << "a disabled creature's Dexterity counts for nothing";
     EXPECT_EQ(stats.GetWillSave(0), 0) << "a Reflex effect gives no Will";
 }

@@ -108,7 +108,7 @@ TEST_F(CQVSCreatureStatisticsCombatTest, DisabledDefenderAndNoAttacker)
     stats.ArmorBaseAC = 4;
     stats.ACArmorBonus = 3;
     EXPECT_EQ(stats.ComputeArmorClass(nullptr, 0), 20) << "the terms without an attacker";
-    defender.disableState = 1;
+    defender.stateScriptRow = 1;
     EXPECT_EQ(stats.ComputeArmorClass(&attacker, 0), 13) << "-4 and no positive Dexterity";
     const auto& terms = Record(attacker).strikeDetails.armourBreakdown;
     EXPECT_EQ(terms[Details::kDefDisabledPenalty], -4);
@@ -220,7 +220,7 @@ TEST_F(CQVSCreatureStatisticsCombatTest, SkillRankOfABlindCreatureAndAPlaceables
     EXPECT_EQ(stats.GetSkillRank(kSneaking, nullptr, 0), 7);
     creature.visionFlags = 0x10;
     EXPECT_EQ(stats.GetSkillRank(kSneaking, nullptr, 0), 3);
-    creature.disableState = 1;
+    creature.stateScriptRow = 1;
     EXPECT_EQ(stats.GetSkillRank(kSneaking, nullptr, 0), 1) << "and no positive Dexterity";
 
     stats.SkillRanks[kInsight] = 1;

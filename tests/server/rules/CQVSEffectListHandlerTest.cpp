@@ -63,10 +63,12 @@ TEST_F(EffectListHandlerTest, TheTableNamesEveryTypeAndOnlyBuiltFamiliesHaveHand
         }
     }
     EXPECT_STREQ(Handler::GetEffectTypeName(110), "unknown");
-    // A family not built yet keeps nothing: haste and slow alike.
-    for (const std::uint16_t type : {Handler::kTypeHaste, Handler::kTypeSlow}) {
-        EXPECT_FALSE(Handler::IsFamilyBuilt(Handler::GetEffectTypeFamily(type)));
-        EXPECT_EQ(Apply(*m_creature, Effect(type, {1})), 0u) << type;
+    // A family not built yet keeps nothing.
+    for (std::uint16_t type = 1; type < Handler::kEffectTypeCount; ++type) {
+        if (!Handler::IsFamilyBuilt(Handler::GetEffectTypeFamily(type))) {
+            EXPECT_FALSE(handler.HasApplyHandler(type)) << type;
+            EXPECT_EQ(Apply(*m_creature, Effect(type, {1})), 0u) << type;
+        }
     }
 }
 

@@ -104,6 +104,23 @@ TEST_F(SpecialEffectsTest, ASecondDisguiseReplacesTheFirstAndTheOwnLookComesBack
     EXPECT_EQ(m_creature->isDisguised, 0);
 }
 
+TEST_F(SpecialEffectsTest, WorldPausesNestTheFirstPausesAndTheLastResumes)
+{
+    CServerExoApp& server = *GetServerExoApp();
+    CQVSCreature& other = Make<CQVSCreature>(2.0f);
+    constexpr std::uint8_t kWorldPause = 1;
+    const std::uint64_t first = Apply(*m_creature, Effect(Handler::kTypeWorldPause));
+    ASSERT_NE(first, 0u);
+    EXPECT_TRUE(server.IsPaused(kWorldPause));
+    const std::uint64_t second = Apply(other, Effect(Handler::kTypeWorldPause));
+    ASSERT_NE(second, 0u);
+
+    m_creature->RemoveGameEffectById(first);
+    EXPECT_TRUE(server.IsPaused(kWorldPause)) << "the other pause still holds";
+    other.RemoveGameEffectById(second);
+    EXPECT_FALSE(server.IsPaused(kWorldPause));
+}
+
 TEST_F(SpecialEffectsTest, BonusFeatsAndCreatureFlagsComeAndGo)
 {
     const std::uint64_t feat = Apply(*m_creature, Effect(Handler::kTypeBonusFeat, {31}));
@@ -112,17 +129,17 @@ TEST_F(SpecialEffectsTest, BonusFeatsAndCreatureFlagsComeAndGo)
     EXPECT_FALSE(m_creature->GetStatistics().HasFeat(31));
 
     const std::uint64_t sure = Apply(*m_creature, Effect(Handler::kTypeAssuredHit));
-    EXPECT_EQ(m_creature->assuredHit, 1);
+    EXPECT_EQ(m_creature->autoHitMarker, 1);
     EXPECT_EQ(Apply(*m_creature, Effect(Handler::kTypeAssuredHit)), 0u) << "one at a time";
     m_creature->RemoveGameEffectById(sure);
-    EXPECT_EQ(m_creature->assuredHit, 0);
+    EXPECT_EQ(m_creature->autoHitMarker, 0);
 
     const std::uint64_t special = Apply(*m_creature, Effect(Handler::kTypeSpecialAttack, {1}));
-    EXPECT_EQ(m_creature->specialAttackActive, 1);
-    EXPECT_EQ(m_creature->specialAttackArmed, 1);
+    EXPECT_EQ(m_creature->forcedDeflection, 1);
+    EXPECT_EQ(m_creature->forcedDeflectionResult, 1);
     EXPECT_EQ(Apply(*m_creature, Effect(Handler::kTypeSpecialAttack)), 0u);
     m_creature->RemoveGameEffectById(special);
-    EXPECT_EQ(m_creature->specialAttackActive + m_creature->specialAttackArmed, 0);
+    EXPECT_EQ(m_creature->forcedDeflection + m_creature->forcedDeflectionResult, 0);
 }
 
 } // namespace
