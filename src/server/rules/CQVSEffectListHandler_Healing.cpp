@@ -116,14 +116,22 @@ bool HasRunOut(const CQVSObject& object, const CGameEffectData& effect)
     return day > expireDay || (day == expireDay && time >= expireTime);
 }
 
-void ApplyBleedingPeriod(CQVSCreature& creature, const CGameEffectData& bleeding, std::int32_t loading)
+// A bleeding period is an effect of its own, which runs out alone without
+// taking the bleeding with it; ints 0 and 1 hold the low and high halves
+// of its bleeding's id.
+void ApplyBleedingPeriod(CQVSCreature& creature, ObjectId creator, std::uint64_t bleedingId, std::int32_t loading)
 {
-    // The period shares the bleeding's id, so that taking the bleeding off
-    // by its id also ends the period.
-    CGameEffectData* const period = NewCompanion(bleeding, CQVSEffectListHandler::kTypeBleeding);
-    period->SetDurationType(kDurationTemporary);
+    CGameEffectData* const period = NewEffect(CQVSEffectListHandler::kTypeBleeding, kDurationTemporary, creator);
     period->duration = kBleedingPeriodSeconds;
+    period->SetInt(0, static_cast<std::int32_t>(bleedingId & 0xFFFFFFFFu));
+    period->SetInt(1, static_cast<std::int32_t>(bleedingId >> 32));
     creature.ApplyGameEffect(period, loading, 0);
+}
+
+std::uint64_t BleedingIdOf(const CGameEffectData& period)
+{
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(period.GetInt(1))) << 32) |
+           static_cast<std::uint32_t>(period.GetInt(0));
 }
 
 } // namespace
@@ -250,7 +258,7 @@ std::int32_t CQVSEffectListHandler::ApplyBleeding(CQVSObject* object, CGameEffec
     case kDurationInstant:
         // A loaded bleeding finds its saved period in the list.
         if (loading == 0) {
-            ApplyBleedingPeriod(*creature, *effect, loading);
+            ApplyBleedingPeriod(*creature, effect->creatorId, effect->id, loading);
         }
         return 0;
     case kDurationTemporary:
@@ -268,11 +276,12 @@ std::int32_t CQVSEffectListHandler::RemoveBleeding(CQVSObject* object, CGameEffe
         return 1;
     }
     // A period ticks as it runs out while its bleeding lasts: taking it off
-    // earlier (a heal, or the bleeding's id) ends the bleeding quietly.
+    // earlier (a heal) ends the bleeding quietly, and so does a bleeding
+    // taken off before its period ran out.
     if (!HasRunOut(*creature, *effect)) {
         return 1;
     }
-    const std::uint64_t id = effect->id;
+    const std::uint64_t id = BleedingIdOf(*effect);
     bool bleeding = false;
     ForEachOfType(*creature, kTypeBleeding, effect, [&](const CGameEffectData& other) {
         bleeding = other.id == id && other.GetDurationType() == kDurationInstant;
@@ -287,7 +296,7 @@ std::int32_t CQVSEffectListHandler::RemoveBleeding(CQVSObject* object, CGameEffe
     if (before.FellSince(*creature)) {
         KillBy(*creature, effect->creatorId, 0);
     } else {
-        ApplyBleedingPeriod(*creature, *effect, 0);
+        ApplyBleedingPeriod(*creature, effect->creatorId, id, 0);
     }
     return 1;
 }

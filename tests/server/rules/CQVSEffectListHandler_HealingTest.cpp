@@ -43,18 +43,63 @@ TEST_F(HealingEffectsTest, AHealStopsAtTheMaximumAndEndsTemporaryBleeding)
     CQVSCreature& creature = Patient(15, 25);
     const std::uint64_t bleeding = Apply(creature, Effect(Handler::kTypeBleeding, {}, kInstant));
     ASSERT_NE(bleeding, 0u);
-    EXPECT_EQ(CountWithId(creature, bleeding), 2) << "the bleeding and its first period";
+    EXPECT_EQ(creature.GetEffectCount(), 2) << "the bleeding and its first period";
 
     EXPECT_EQ(Apply(creature, Effect(Handler::kTypeHeal, {20}, kInstant)), 0u);
     EXPECT_EQ(creature.hitPoints, 25);
     EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{151});
-    EXPECT_EQ(CountWithId(creature, bleeding), 0) << "the period goes by id, and the bleeding with it";
-    EXPECT_EQ(creature.hitPoints, 25) << "a bleeding taken off costs no hit point";
+    ASSERT_EQ(creature.GetEffectCount(), 1) << "the period goes, the instant bleeding stays";
+    EXPECT_EQ(creature.GetEffect(0)->id, bleeding);
+    EXPECT_EQ(creature.hitPoints, 25) << "a period taken off costs no hit point";
+    SetWorldTime(kDay, kTime + 60000);
+    creature.UpdateTimedEffects(kDay, kTime + 60000);
+    EXPECT_EQ(creature.hitPoints, 25) << "and no period ticks any more";
 
     // The dead are not healed.
     creature.hitPoints = -5;
     Apply(creature, Effect(Handler::kTypeHeal, {20}, kInstant));
     EXPECT_EQ(creature.hitPoints, -5);
+}
+
+TEST_F(HealingEffectsTest, ABleedingPeriodTicksAndTheNextOneFollows)
+{
+    CQVSCreature& creature = Patient(15, 25);
+    const std::uint64_t bleeding = Apply(creature, Effect(Handler::kTypeBleeding, {}, kInstant));
+    ASSERT_NE(bleeding, 0u);
+    for (const std::uint32_t seconds : {7u, 14u}) {
+        SetWorldTime(kDay, kTime + seconds * 1000);
+        creature.UpdateTimedEffects(kDay, kTime + seconds * 1000);
+    }
+    EXPECT_EQ(creature.hitPoints, 13) << "a point each 6 seconds";
+    EXPECT_EQ(CountWithId(creature, bleeding), 1);
+    EXPECT_EQ(creature.GetEffectCount(), 2) << "the bleeding and its next period";
+
+    // Taken off, the bleeding's period runs out without a tick.
+    creature.RemoveGameEffectById(bleeding);
+    SetWorldTime(kDay, kTime + 21000);
+    creature.UpdateTimedEffects(kDay, kTime + 21000);
+    EXPECT_EQ(creature.hitPoints, 13);
+    EXPECT_EQ(creature.GetEffectCount(), 0);
+}
+
+TEST_F(HealingEffectsTest, TemporaryHitPointsComeOffDownToNothingAndDriftIsForPlayersOnly)
+{
+    CQVSCreature& creature = Patient(10, 10);
+    const std::uint64_t extra = Apply(creature, Effect(Handler::kTypeTemporaryHitPoints, {10}));
+    EXPECT_EQ(creature.temporaryHitPoints, 10);
+    creature.temporaryHitPoints = 4;
+    creature.RemoveGameEffectById(extra);
+    EXPECT_EQ(creature.temporaryHitPoints, 0);
+    EXPECT_EQ(creature.IsDead(), 0);
+
+    CGameEffectData* drift = Effect(Handler::kTypeHitPointDrift, {}, kInstant);
+    drift->SetFloat(0, 1.0f);
+    EXPECT_EQ(Apply(creature, drift), 0u) << "not a player character";
+    creature.GetStatistics().IsPC = 1;
+    drift = Effect(Handler::kTypeHitPointDrift, {}, kInstant);
+    drift->SetFloat(0, 1.0f);
+    EXPECT_NE(Apply(creature, drift), 0u);
+    EXPECT_EQ(creature.GetEffectCount(), 2) << "the drift and its first period";
 }
 
 TEST_F(HealingEffectsTest, AForceHealAtTheMaximumReportsNothingGained)
