@@ -711,15 +711,14 @@ public:
     // The attack turns to the new target (the action's target parameter
     // too, when an entry is given).
     void RetargetAttack(CQVSQueuedAction* entry, ObjectId target);
-    // What attacks need of the creature: the permissions (0x04 and 0x80 to
-    // attack, 0x02 to step), the remembered blocked place, the marker of a
-    // round its partner started, the auto-hit marker (the assured-hit flag
-    // of effect type 101), the marker that keeps it from deflecting, the
-    // forced deflection (the special attack flags of effect type 104: the
-    // switch, and the result it forces), the leap
-    // target, the class of its last result (0 hit, 1 miss, 2 deflected)
-    // and the engagement countdown (-1 stopped).
-    std::uint16_t actionPermissions = 0xFFFF;
+    // What attacks need of the creature, beside the action mask (0x04 and
+    // 0x80 to attack, 0x02 to step): the remembered blocked place, the
+    // marker of a round its partner started, the auto-hit marker (the
+    // assured-hit flag of effect type 101), the marker that keeps it from
+    // deflecting, the forced deflection (the special attack flags of effect
+    // type 104: the switch, and the result it forces), the leap target, the
+    // class of its last result (0 hit, 1 miss, 2 deflected) and the
+    // engagement countdown (-1 stopped).
     Vector lastBlockedPosition{};
     std::int32_t engagedMarker = 0;
     std::int32_t autoHitMarker = 0;

@@ -156,7 +156,7 @@ std::int32_t CQVSCreature::RunAttackAction(CQVSQueuedAction& entry)
 
     // 1. Who attacks, and what.
     if (IsDead() != 0 || IsDownedPartyMember(this) != 0 ||
-        (actionPermissions & kPermissionsAttack) != kPermissionsAttack || parameters.target == GetId()) {
+        (actionMask & kPermissionsAttack) != kPermissionsAttack || parameters.target == GetId()) {
         AbandonAttack();
         return kActionFailed;
     }
@@ -410,7 +410,7 @@ void CQVSCreature::CombatStep(std::int32_t kind, std::int32_t /*pauseLength*/, O
     const CQVSObject* const target = FindServerObject(targetId);
     CQVSArea* const area = LookUpArea();
     bool moved = false;
-    if (target != nullptr && area != nullptr && (actionPermissions & kPermissionStep) != 0 && kind >= 2 &&
+    if (target != nullptr && area != nullptr && (actionMask & kPermissionStep) != 0 && kind >= 2 &&
         kind <= 5) {
         const Vector from = GetPosition();
         const Vector between = from - target->GetPosition();

@@ -64,6 +64,16 @@ TEST_F(AttackActionTest, AttacksOnOneselfTheDeadOrTheUnseenEnd)
     CQVSQueuedAction unseen = AttackEntry(hero.GetId());
     EXPECT_EQ(brute.RunAttackAction(unseen), kActionDone) << "an AI attacker must perceive its target";
     EXPECT_EQ(brute.GetCombatRound().roundStarted, 0);
+
+    // A paralysed creature's action mask forbids attacking.
+    auto* paralysis = new CGameEffectData(1);
+    paralysis->type = 8;
+    paralysis->SetDurationType(2);
+    paralysis->SetInt(0, 6);
+    paralysis->SetInt(1, 1);
+    brute.ApplyGameEffect(paralysis, 0, 0);
+    CQVSQueuedAction held = AttackEntry(hero.GetId());
+    EXPECT_EQ(brute.RunAttackAction(held), kActionFailed);
 }
 
 TEST_F(AttackActionTest, APlayerAttacksFromTooCloseWhereTheAIBacksOff)

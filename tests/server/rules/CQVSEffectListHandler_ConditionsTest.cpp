@@ -207,6 +207,32 @@ TEST_F(ConditionEffectsTest, APushBackOfNoDistanceMovesFiveMetresAndNonNumbersNo
     EXPECT_EQ(creature.actionMask, static_cast<std::uint16_t>(-351)) << "held a moment after the push";
 }
 
+TEST_F(ConditionEffectsTest, APullSendsItsFollowUpToThePullerAfterAMoment)
+{
+    CQVSCreature& puller = Creature(1.0f);
+    CQVSCreature& pulled = Creature(6.0f);
+    AIMaster().ClearEventQueue();
+    CGameEffectData* pull = Effect(Handler::kTypePull);
+    pull->SetObjectId(0, pulled.GetId());
+    ASSERT_NE(Apply(puller, pull), 0u);
+    EXPECT_EQ(puller.GetAttentionTargetId(), pulled.GetId());
+    const auto applies = Events(kEventApplyEffect);
+    ASSERT_EQ(applies.size(), 1u);
+    EXPECT_EQ(applies.front()->caller, puller.GetId());
+    EXPECT_EQ(applies.front()->target, puller.GetId());
+    EXPECT_EQ(applies.front()->time, kTime + 300);
+    const auto* follow = static_cast<const CGameEffectData*>(applies.front()->GetData());
+    EXPECT_EQ(follow->type, Handler::kTypePulled);
+    EXPECT_EQ(follow->GetObjectId(0), pulled.GetId());
+
+    // With the other creature gone the pull is kept and does nothing.
+    AIMaster().ClearEventQueue();
+    CGameEffectData* lost = Effect(Handler::kTypePull);
+    lost->SetObjectId(0, 0x7E000001);
+    EXPECT_NE(Apply(puller, lost), 0u);
+    EXPECT_TRUE(Events(kEventApplyEffect).empty());
+}
+
 TEST_F(ConditionEffectsTest, TheCurseSendsConstitutionThroughTheAIMaster)
 {
     CQVSCreature& creature = Creature();
