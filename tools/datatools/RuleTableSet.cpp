@@ -769,7 +769,11 @@ void SetCells(TwoDATable& table, std::size_t row, const std::map<std::string, st
     }
     TwoDARow& target = table.rows[row];
     for (const auto& [column, value] : cells) {
-        auto found = std::find(table.columns.begin(), table.columns.end(), column);
+        // The engine finds columns whatever their case: a label differing
+        // only in case names the same column.
+        const std::string wanted = Lower(column);
+        auto found = std::find_if(table.columns.begin(), table.columns.end(),
+                                  [&wanted](const std::string& label) { return Lower(label) == wanted; });
         if (found == table.columns.end()) {
             table.columns.push_back(column);
             found = table.columns.end() - 1;
@@ -876,6 +880,25 @@ void MakeItemPropertyAmounts(RuleTableSet& set)
     }
 }
 
+// The columns the blood and body-bag looks of an appearance, and the saves
+// and incubation of diseases and poisons, are read from.
+void AddAfflictionAndBodyBagColumns(RuleTableSet& set)
+{
+    const std::pair<const char*, Columns> added[] = {
+        {"appearance", {"BLOODCOLR", "Body_Bag"}},
+        {"disease", {"First_Save", "Incu_Hours"}},
+        {"poison", {"DC_SAVE"}},
+    };
+    for (const auto& [name, columns] : added) {
+        Columns& existing = set.tables[name].table.columns;
+        for (const std::string& column : columns) {
+            if (std::find(existing.begin(), existing.end(), column) == existing.end()) {
+                existing.push_back(column);
+            }
+        }
+    }
+}
+
 } // namespace
 
 RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
@@ -899,6 +922,7 @@ RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
     RuleTableSet set = maker.Take();
     MakeRegionTables(set);
     MakeItemPropertyAmounts(set);
+    AddAfflictionAndBodyBagColumns(set);
     for (const char* name : kBinaryTables) {
         set.tables[name].binary = true;
     }

@@ -37,7 +37,8 @@ struct RuleTableSet {
 RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef = 0);
 
 // Sets cells of a row by column label, adding the row (and the rows before
-// it, empty) and any missing column. Rows are labelled by their index.
+// it, empty) and any missing column; a label differing only in case names
+// the same column, as the engine reads it. Rows are labelled by their index.
 void SetCells(TwoDATable& table, std::size_t row, const std::map<std::string, std::string>& cells);
 
 // Gives each feat id a "feat" row with a label and a name unless it has a

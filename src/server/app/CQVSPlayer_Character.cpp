@@ -309,11 +309,7 @@ bool CQVSPlayer::BuildCharacterFile(CResGFF& file) const
     }
     // The file keeps the creature as it is under its disguise; the live
     // creature stays disguised.
-    const std::int32_t disguised = creature->isDisguised;
-    creature->isDisguised = 0;
-    const bool written = creature->SaveToGff(file, root);
-    creature->isDisguised = disguised;
-    return written;
+    return creature->SaveUndisguisedToGff(file, root);
 }
 
 bool CQVSPlayer::SaveCharacter()

@@ -151,6 +151,10 @@ public:
     // Stealth and detect modes as the activity flags switch them.
     void SetStealthMode(std::int32_t on, std::int32_t arg);
     void SetDetectMode(std::int32_t on);
+    // Keeps one stealth marker (an innate walk-only effect of the creature's
+    // own) while stealth is on, none while it is off; the speed decreases
+    // the creature keeps on itself go with the old marker.
+    void RefreshStealthEffects();
     // Ends the creature's part in its conversation: the conversation bit
     // goes, then the object's stop (CQVSCreature_Activity.cpp).
     std::int32_t StopConversation() override;
@@ -382,11 +386,22 @@ public:
     // The record of a forced jump to the walk's goal, for the walk of that
     // group.
     static CQVSActionNode MakeForcedMove(std::uint16_t group, const Vector& point, ObjectId areaId, ObjectId object);
-    // Whether the other creature steps aside for this walker; the
-    // make-way rule of the AI side.
-    std::int32_t WillMakeWayFor(const CQVSCreature& other) const;
-    // Moves a blocker out of the way; nonzero when it moved.
-    std::int32_t BumpCreature(CQVSCreature& blocker, const Vector& to, const Vector& from);
+    // Bumping (CQVSCreature_Bumping.cpp): a walker may push an idle
+    // creature out of its way. The program-wide switch keeps bumping off
+    // while it is 1, as it is from the start.
+    static inline std::int32_t bumpingSwitch = 1;
+    // 1 when this walker may push the other: never while the switch is 1,
+    // nor a creature it is hostile to, nor one a player controls, nor when
+    // either is the player's creature; else only one that has nothing
+    // queued and is out of combat.
+    std::int32_t CanBump(const CQVSCreature& other) const;
+    // The walker goes from pathStart toward pathEnd: the blocker is pushed
+    // off the path beside it, or else set down behind the walker; nonzero
+    // when it moved.
+    std::int32_t BumpCreature(CQVSCreature& blocker, const Vector& pathStart, const Vector& pathEnd);
+    // The look of the creature's body bag: "Appearance" of its "bodybag"
+    // row, else of the row its appearance's "Body_Bag" names, else 3.
+    std::uint8_t GetBodyBagAppearance() const;
     // Within the extra distance of the target's approach point with a clear
     // line of sight; for an area-transition trigger, standing inside it.
     std::int32_t IsWithinRange(ObjectId target, std::int32_t sightMode, float extra);
@@ -992,6 +1007,10 @@ public:
     // is steered again afterwards with a fresh follow record at AI level 4;
     // any other ends at AI level 2.
     bool SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct);
+    // The creature as it is under its disguise: its own appearance, not
+    // disguised, and no disguise effect to load back. The live creature
+    // stays disguised (CQVSCreature_Disguise.cpp).
+    bool SaveUndisguisedToGff(CResGFF& file, const CResGFFStruct& gffStruct);
     // An instance as SaveToGff writes it (an area's saved "Creature List"
     // entry); restoring is 1 for a saved game. 0 when the statistics refuse
     // it. The caller places the creature afterwards.

@@ -7,6 +7,8 @@
 #include <cmath>
 
 #include "server/app/CServerExoApp.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/rules/EffectHandlerSupport.h"
 #include "server/world/CQVSQueuedAction.h"
 
 void CQVSCreature::ChangeActivityFlags(std::uint32_t bits, std::int32_t on, std::int32_t arg)
@@ -87,11 +89,35 @@ void CQVSCreature::SetStealthMode(std::int32_t on, std::int32_t arg)
     stealthMode = on != 0 ? 1 : 0;
     stealthActive = on != 0 ? 1 : 0;
     stealthValue = arg;
+    RefreshStealthEffects();
 }
 
 void CQVSCreature::SetDetectMode(std::int32_t on)
 {
     detectMode = on != 0 ? 1 : 0;
+    RefreshStealthEffects();
+}
+
+void CQVSCreature::RefreshStealthEffects()
+{
+    constexpr std::uint16_t kTypeSpeedDecrease = 29;
+    constexpr std::uint16_t kTypeWalkOnly = 59;
+    constexpr std::int32_t kDurationInnate = 4;
+    constexpr std::int32_t kStealthMarker = 1;
+    const ObjectId self = GetId();
+    EffectSupport::RemoveAllOfType(*this, kTypeWalkOnly, [](const CGameEffectData& effect) {
+        return effect.GetDurationType() == kDurationInnate && effect.GetInt(0) == kStealthMarker;
+    });
+    EffectSupport::RemoveAllOfType(*this, kTypeSpeedDecrease, [self](const CGameEffectData& effect) {
+        return effect.GetDurationType() == kDurationInnate && effect.creatorId == self;
+    });
+    if (stealthMode != 1) {
+        return;
+    }
+    CGameEffectData* const marker = EffectSupport::NewEffect(kTypeWalkOnly, kDurationInnate, self);
+    marker->isExposed = 0;
+    marker->SetInt(0, kStealthMarker);
+    ApplyGameEffect(marker, 0, 0);
 }
 
 std::int32_t CQVSCreature::StopConversation()

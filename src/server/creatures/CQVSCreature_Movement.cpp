@@ -44,9 +44,6 @@ constexpr float kRampMinimum = 0.1f;
 constexpr float kRampNearEnd = 0.01f;
 constexpr float kSlideSpeed = 25.0f;
 constexpr float kSlideSegmentSeconds = 0.33f;
-constexpr float kMakeWayGap = 0.1f;
-constexpr float kMakeWaySearchAhead = 5.0f;
-constexpr float kMakeWaySearchBehind = 4.0f;
 constexpr float kReachSlack = 0.1f;
 constexpr std::uint16_t kScriptEventEntered = 12;
 constexpr std::uint16_t kScriptEventExited = 13;
@@ -570,7 +567,7 @@ bool CQVSCreature::IsSegmentClear(const Vector& from, const Vector& to, Vector& 
         if (!clear) {
             CQVSObject* const object = FindServerObject(creatureBlocker);
             CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
-            if (creature != nullptr && BumpCreature(*creature, to, from) != 0) {
+            if (creature != nullptr && BumpCreature(*creature, from, to) != 0) {
                 creatureBlocker = kInvalidObjectId;
                 clear = area->CheckCreatureClearance(from, to, &walker, 0, 0, &creatureBlocker, 0, &contact) == 1;
             }
@@ -789,42 +786,6 @@ std::int32_t CQVSCreature::RunForcedMove(const CQVSActionNode& node)
         CQVSActionParameter::Int(1), CQVSActionParameter::Float(kForcedJumpLimit),
         CQVSActionParameter::Float(kForcedJumpFacingX)));
     return RunJumpToPointAction(jump);
-}
-
-std::int32_t CQVSCreature::WillMakeWayFor(const CQVSCreature& other) const
-{
-    CServerExoApp* const server = GetServerExoApp();
-    if (other.IsPlayerControlled()) {
-        return 0;
-    }
-    if (server != nullptr &&
-        (server->GetPlayerCreatureId() == GetId() || server->GetPlayerCreatureId() == other.GetId())) {
-        return 0;
-    }
-    return other.GetQueuedActionCount() == 0 && other.inCombat == 0 && other.GetCombatRound().roundStarted == 0
-               ? 1
-               : 0;
-}
-
-std::int32_t CQVSCreature::BumpCreature(CQVSCreature& blocker, const Vector&, const Vector&)
-{
-    CQVSArea* const area = blocker.LookUpArea();
-    if (area == nullptr || WillMakeWayFor(blocker) == 0) {
-        return 0;
-    }
-    CQVSPathSearch& aside = blocker.GetPathSearch();
-    const float gap = GetPathSearch().personalSpace + aside.personalSpace + kMakeWayGap;
-    const Vector facing = FlatXY(GetOrientation());
-    const Vector start = blocker.GetPosition();
-    Vector spot = start;
-    const bool found =
-        area->FindStandingSpotNear(start + facing * gap, &aside, 0, spot, kMakeWaySearchAhead) != 0 ||
-        area->FindStandingSpotNear(start - facing * gap, &aside, 0, spot, kMakeWaySearchBehind) != 0;
-    if (!found || DistanceSquaredXY(spot, start) <= kMovedBlockerSquared) {
-        return 0;
-    }
-    blocker.SetPosition(spot);
-    return 1;
 }
 
 std::int32_t CQVSCreature::IsWithinRange(ObjectId target, std::int32_t sightMode, float extra)

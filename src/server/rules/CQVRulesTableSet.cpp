@@ -331,6 +331,26 @@ const C2DA* GetRulesTable(CQVRulesTableSet::Slot slot)
     return tables != nullptr ? tables->GetTable(slot) : nullptr;
 }
 
+std::uint8_t LookUpBodyBagAppearance(std::int32_t bagRow, std::int32_t appearanceRow,
+                                     const char* appearanceColumn)
+{
+    constexpr std::uint8_t kDefaultBagAppearance = 3;
+    const C2DA* const bags = GetRulesTable(CQVRulesTableSet::bodybag);
+    const CExoText column("Appearance");
+    std::int32_t look = 0;
+    if (bags != nullptr && bags->GetInt(bagRow, column, look)) {
+        return static_cast<std::uint8_t>(look);
+    }
+    std::int32_t fallbackRow = 0;
+    if (const C2DA* const appearances = GetRulesTable(CQVRulesTableSet::Appearance)) {
+        appearances->GetInt(appearanceRow, CExoText(appearanceColumn), fallbackRow);
+    }
+    if (bags != nullptr && bags->GetInt(fallbackRow, column, look)) {
+        return static_cast<std::uint8_t>(look);
+    }
+    return kDefaultBagAppearance;
+}
+
 C2DA* CQVRulesTableSet::GetCostTable(std::uint32_t index) const
 {
     return index < m_costTables.size() ? m_costTables[index].get() : nullptr;

@@ -261,3 +261,9 @@ private:
 // The table of a slot in the rules' table set, through the rules pointer;
 // null before the rules are made.
 const C2DA* GetRulesTable(CQVRulesTableSet::Slot slot);
+
+// The look of a body bag: "Appearance" of its "bodybag" row; without one,
+// the row that the column of the dead object's "Appearance" row names, and
+// that row's "Appearance"; without that either, 3.
+std::uint8_t LookUpBodyBagAppearance(std::int32_t bagRow, std::int32_t appearanceRow,
+                                     const char* appearanceColumn);

@@ -37,7 +37,6 @@ constexpr std::uint32_t kLootedSlots = 14;
 // Body bag values.
 constexpr std::uint8_t kSoftBagAppearance = 217;
 constexpr std::int32_t kBagHitPoints = 15;
-constexpr std::uint8_t kDefaultBagAppearance = 3;
 constexpr std::uint32_t kBagDescriptionRef = 38612;
 constexpr std::uint8_t kBagOpenLockDC = 18;
 constexpr std::uint8_t kBagDisarmDC = 15;
@@ -267,20 +266,7 @@ std::int32_t CQVSPlaceable::CountItems(std::int32_t droppableOnly)
 
 std::uint8_t CQVSPlaceable::GetBodyBagAppearance() const
 {
-    const C2DA* const bags = GetRulesTable(CQVRulesTableSet::bodybag);
-    const CExoText column("Appearance");
-    std::int32_t appearanceRow = 0;
-    if (bags != nullptr && bags->GetInt(bodyBag, column, appearanceRow)) {
-        return static_cast<std::uint8_t>(appearanceRow);
-    }
-    std::int32_t bagRow = 0;
-    if (const C2DA* const appearances = GetRulesTable(CQVRulesTableSet::Appearance)) {
-        appearances->GetInt(appearance, CExoText("BodyBag"), bagRow);
-    }
-    if (bags != nullptr && bags->GetInt(bagRow, column, appearanceRow)) {
-        return static_cast<std::uint8_t>(appearanceRow);
-    }
-    return kDefaultBagAppearance;
+    return LookUpBodyBagAppearance(bodyBag, appearance, "BodyBag");
 }
 
 std::int32_t CQVSPlaceable::InitAsBodyBag(std::uint8_t appearanceRow)

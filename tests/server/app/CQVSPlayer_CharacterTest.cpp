@@ -13,6 +13,7 @@
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "support/ScopedRules.h"
 
@@ -66,6 +67,10 @@ protected:
 
     void Touch(const std::filesystem::path& file) { std::ofstream(file) << "x"; }
 
+    static constexpr std::uint16_t kTypeDisguise = 62;
+    static constexpr std::uint16_t kOwnAppearance = 4;
+    static constexpr std::int32_t kDisguiseAppearance = 12;
+
     std::unique_ptr<Zel::Test::ScopedRules> m_rules;
 };
 
@@ -92,12 +97,20 @@ TEST_F(PlayerCharacterTest, ANewCharacterFileIsNamedAfterTheCharacterAndNeverRep
 TEST_F(PlayerCharacterTest, TheVaultKeepsTheUndisguisedCharacterUnderItsNameAndReadsItBack)
 {
     CQVSCreature& hero = Control("Wren", "Ashby");
-    hero.isDisguised = 1;
-    hero.disguiseAppearance = 12;
+    hero.GetStatistics().Appearance_Type = kOwnAppearance;
+    auto* disguise = new CGameEffectData(1);
+    disguise->type = kTypeDisguise;
+    disguise->SetDurationType(2);
+    disguise->SetInt(0, kDisguiseAppearance);
+    hero.ApplyGameEffect(disguise, 0, 0);
+    ASSERT_EQ(hero.isDisguised, 1);
     Player().characterKind = CQVSPlayer::kCharacterVault;
     Player().characterFileName = CResName("hero");
     ASSERT_TRUE(Player().SaveCharacter());
     EXPECT_EQ(hero.isDisguised, 1) << "the live creature stays disguised";
+    EXPECT_EQ(hero.GetStatistics().Appearance_Type, kDisguiseAppearance);
+    ASSERT_EQ(hero.GetEffectCount(), 1);
+    EXPECT_EQ(hero.GetEffect(0)->skipOnLoad, 0);
     ASSERT_TRUE(std::filesystem::is_regular_file(m_folder / "servervault" / "hero.bic"));
 
     ASSERT_EQ(Player().LoadVaultCharacter(CExoText("hero")), 0);
@@ -105,6 +118,10 @@ TEST_F(PlayerCharacterTest, TheVaultKeepsTheUndisguisedCharacterUnderItsNameAndR
     ASSERT_NE(read, nullptr);
     EXPECT_NE(read, &hero);
     EXPECT_EQ(read->isDisguised, 0);
+    EXPECT_EQ(read->GetStatistics().Appearance_Type, kOwnAppearance) << "the file holds the true appearance";
+    for (std::int32_t index = 0; index < read->GetEffectCount(); ++index) {
+        EXPECT_NE(read->GetEffect(index)->type, kTypeDisguise) << "the disguise does not come back with the file";
+    }
     CExoText first;
     read->GetStatistics().FirstName.GetString(0, first, 0);
     EXPECT_EQ(first, "Wren");
