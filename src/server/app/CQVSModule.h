@@ -12,6 +12,7 @@
 // module's state written into the game in progress).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -191,6 +192,15 @@ public:
     {
         std::erase(m_limboCreatures, creature);
     }
+    // Creatures that carry concealment or sanctuary, each once.
+    const std::vector<ObjectId>& GetHiddenCreatures() const { return m_hiddenCreatures; }
+    void AddHiddenCreature(ObjectId creature)
+    {
+        if (std::find(m_hiddenCreatures.begin(), m_hiddenCreatures.end(), creature) == m_hiddenCreatures.end()) {
+            m_hiddenCreatures.push_back(creature);
+        }
+    }
+    void RemoveHiddenCreature(ObjectId creature) { std::erase(m_hiddenCreatures, creature); }
     std::uint8_t GetMinutesPerHour() const { return m_minutesPerHour; }
     std::uint8_t GetDawnHour() const { return m_dawnHour; }
     std::uint8_t GetDuskHour() const { return m_duskHour; }
@@ -443,6 +453,7 @@ private:
     // 0 while the load holds a pin on the information file.
     std::int32_t m_ifoUnpinned = 1;
     std::vector<ObjectId> m_limboCreatures;
+    std::vector<ObjectId> m_hiddenCreatures;
     std::vector<JournalNote> m_journalNotes;
     EventValues m_eventValues;
     CExoText m_tag;

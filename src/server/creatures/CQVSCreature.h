@@ -529,6 +529,8 @@ public:
     std::uint8_t bodyBag = 0;
     std::int32_t poisoned = 0;
     std::int64_t poisonEffectId = -1;
+    // Set while a disease effect holds the creature.
+    std::int32_t diseased = 0;
     std::uint16_t movementAbility = 0xFFFF;
     std::uint8_t actionPriority = 0;
     ObjectId actionPriorityTarget = kInvalidObjectId;

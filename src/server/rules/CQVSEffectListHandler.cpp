@@ -155,13 +155,14 @@ CQVSEffectListHandler::Family CQVSEffectListHandler::GetEffectTypeFamily(std::in
 
 bool CQVSEffectListHandler::IsFamilyBuilt(Family family)
 {
-    // Concealment and afflictions register their handlers as they are
-    // built; until then their types keep nothing.
+    // Families register their handlers as they are built; until then
+    // their types keep nothing.
     if (family == Family::Summons) {
         return true;
     }
     return family == Family::Statistics || family == Family::Visuals || family == Family::DamageAndDeath ||
-           family == Family::Healing || family == Family::Special || family == Family::Conditions;
+           family == Family::Healing || family == Family::Special || family == Family::Conditions ||
+           family == Family::Concealment || family == Family::Afflictions;
 }
 
 void CQVSEffectListHandler::FillEffectTables()
@@ -176,6 +177,8 @@ void CQVSEffectListHandler::FillEffectTables()
     RegisterSpecialEffects();
     RegisterSummonEffects();
     RegisterConditionEffects();
+    RegisterConcealmentEffects();
+    RegisterAfflictionEffects();
 }
 
 void CQVSEffectListHandler::SetHandlers(std::uint16_t type, ApplyHandler apply, RemoveHandler remove)

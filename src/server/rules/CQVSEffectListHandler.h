@@ -10,10 +10,11 @@
 // modifiers, immunity percentages, spell resistance, speed, extra attacks)
 // _Visuals.cpp (visual effects and status icons), _Damage.cpp (damage and
 // death), _Healing.cpp (healing, hit points and force points) and
-// _Links.cpp (links, dispels, the world pause and creature flags);
+// _Links.cpp (links, dispels, the world pause and creature flags),
 // _Summons.cpp (summoned creatures, carried areas of effect, weapon throws
-// and disarming) and _Conditions.cpp (action limits, conditions and forced
-// movement).
+// and disarming), _Conditions.cpp (action limits, conditions and forced
+// movement), _Concealment.cpp (concealment, sanctuary and vision) and
+// _Afflictions.cpp (disease and poison).
 #pragma once
 
 #include <array>
@@ -152,6 +153,23 @@ public:
         kTypePull = 102,
         kTypePulled = 103,
     };
+    // Concealment and vision.
+    enum : std::uint16_t {
+        kTypeConcealment = 47,
+        kTypeSanctuary = 63,
+        kTypeSeeConcealed = 70,
+        kTypeTrueSeeing = 71,
+        kTypeSeeAll = 72,
+        kTypeSightImpairment = 73,
+        kTypeObscured = 74,
+        kTypePercentage = 75,
+        kTypeSecondPercentage = 76,
+    };
+    // Disease and poison.
+    enum : std::uint16_t {
+        kTypeDisease = 5,
+        kTypePoison = 35,
+    };
     // The damage effect's amounts by damage type, the last the total.
     static constexpr std::int32_t kDamageTypeTableSize = 15;
 
@@ -186,6 +204,8 @@ private:
     void RegisterSpecialEffects();
     void RegisterSummonEffects();
     void RegisterConditionEffects();
+    void RegisterConcealmentEffects();
+    void RegisterAfflictionEffects();
 
     // Markers: kept as they are for the code that looks for them.
     std::int32_t ApplyKeptAsIs(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
@@ -332,6 +352,32 @@ private:
     // The relocated creature or placeable reappears at the effect's area
     // and point.
     std::int32_t RemoveRelocation(CQVSObject* object, CGameEffectData* effect);
+
+    // Concealment and vision (CQVSEffectListHandler_Concealment.cpp).
+    // Concealment and sanctuary keep the module's list of hidden creatures;
+    // a sanctuary's watchers each save once against it.
+    std::int32_t ApplyConcealment(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveConcealment(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplySanctuary(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveSanctuary(CQVSObject* object, CGameEffectData* effect);
+    // The vision effects set their bit of the creature's vision flags and
+    // rebuild it from the others as they go; true seeing and seeing all
+    // strip sight impairments of their companions, which come back as the
+    // vision goes.
+    std::int32_t ApplyVision(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveVision(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplySightImpairment(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveSightImpairment(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyObscured(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    // A percentage outside 1..100 is refused.
+    std::int32_t ApplyPercentage(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+
+    // Disease and poison (CQVSEffectListHandler_Afflictions.cpp): whether
+    // the creature catches it, and the timing its ticks follow.
+    std::int32_t ApplyDisease(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemoveDisease(CQVSObject* object, CGameEffectData* effect);
+    std::int32_t ApplyPoison(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
+    std::int32_t RemovePoison(CQVSObject* object, CGameEffectData* effect);
 
     // Visual effects and status icons.
     std::int32_t ApplyVisualEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);

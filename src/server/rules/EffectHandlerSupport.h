@@ -65,9 +65,9 @@ inline CGameEffectData* NewCompanion(const CGameEffectData& parent, std::uint16_
     return companion;
 }
 
-// A companion of the parent with the integers given by index, applied to
-// the creature with the loading flag.
-inline void ApplyCompanion(CQVSCreature& creature, const CGameEffectData& parent, std::uint16_t type,
+// Applies a companion of the parent with the integers given as (index,
+// value) pairs, with the loading flag.
+inline void ApplyCompanion(CQVSObject& object, const CGameEffectData& parent, std::uint16_t type,
                            std::initializer_list<std::pair<std::int32_t, std::int32_t>> ints,
                            std::int32_t loading = 0)
 {
@@ -75,7 +75,7 @@ inline void ApplyCompanion(CQVSCreature& creature, const CGameEffectData& parent
     for (const auto& [index, value] : ints) {
         companion->SetInt(index, value);
     }
-    creature.ApplyGameEffect(companion, loading, 0);
+    object.ApplyGameEffect(companion, loading, 0);
 }
 
 // The number of racial types: a versus-race parameter holding it applies
