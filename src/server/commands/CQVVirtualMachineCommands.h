@@ -111,6 +111,7 @@ private:
 
     // Script events and script runs.
     std::int32_t ExecuteCommandExecuteScript(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetEnteringObject(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandEventUserDefined(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandEventSpellCastAt(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandEventConversation(std::int32_t command, std::int32_t argumentCount);

@@ -2,22 +2,31 @@
 // other scripts: the four script events a script builds itself (a user
 // signal, a spell cast at the receiver, a conversation, an item activated),
 // which another command then delivers, and the run of a named script at
-// once on a given object.
+// once on a given object, and the object that entered or set off the
+// caller.
 #include <memory>
 
 #include "script/CScriptVirtualMachine.h"
 #include "script/ScriptConstants.h"
+#include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/commands/CQVSLocation.h"
 #include "server/commands/CQVVirtualMachineCommands.h"
 #include "server/commands/CScriptEventData.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSAreaOfEffectObject.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSEncounter.h"
+#include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrigger.h"
 
 using namespace ScriptVm;
 
 namespace {
 
 constexpr std::int32_t kExecuteScript = 8;
+constexpr std::int32_t kGetEnteringObject = 25;
 constexpr std::int32_t kEventUserDefined = 132;
 constexpr std::int32_t kEventSpellCastAt = 244;
 constexpr std::int32_t kEventConversation = 295;
@@ -31,6 +40,34 @@ constexpr std::uint16_t kScriptEventConversation = 7;
 constexpr std::uint16_t kScriptEventUserDefined = 11;
 constexpr std::uint16_t kScriptEventActivateItem = 18;
 
+// What entered the object or set it off last, by the object's kind: the
+// invalid id for kinds that keep none.
+ObjectId EnteringObjectOf(CGameObject& object)
+{
+    if (const CQVSModule* const module = object.AsServerModule()) {
+        return module->GetEventValues().enteringObject;
+    }
+    if (const CQVSArea* const area = object.AsServerArea()) {
+        return area->GetEnteringObject();
+    }
+    if (const CQVSTrigger* const trigger = object.AsServerTrigger()) {
+        return trigger->lastEnteredBy;
+    }
+    if (const CQVSPlaceable* const placeable = object.AsServerPlaceable()) {
+        return placeable->lastTrapTriggeredBy;
+    }
+    if (const CQVSDoor* const door = object.AsServerDoor()) {
+        return door->lastClickedBy;
+    }
+    if (const CQVSAreaOfEffectObject* const effectArea = object.AsServerAreaOfEffect()) {
+        return effectArea->lastEntered;
+    }
+    if (const CQVSEncounter* const encounter = object.AsServerEncounter()) {
+        return encounter->lastEntered;
+    }
+    return kInvalidObjectId;
+}
+
 std::int32_t PushEvent(CScriptVirtualMachine& machine, const CScriptEventData& event)
 {
     return machine.PushStructure(kStructureEvent, &event) != 0 ? 0 : kCommandResultFailed;
@@ -41,12 +78,22 @@ std::int32_t PushEvent(CScriptVirtualMachine& machine, const CScriptEventData& e
 void CQVVirtualMachineCommands::RegisterEventCommands()
 {
     Register(kExecuteScript, &CQVVirtualMachineCommands::ExecuteCommandExecuteScript);
+    Register(kGetEnteringObject, &CQVVirtualMachineCommands::ExecuteCommandGetEnteringObject);
     Register(kEventUserDefined, &CQVVirtualMachineCommands::ExecuteCommandEventUserDefined);
     Register(kEventSpellCastAt, &CQVVirtualMachineCommands::ExecuteCommandEventSpellCastAt);
     Register(kEventConversation, &CQVVirtualMachineCommands::ExecuteCommandEventConversation);
     Register(kEmptyCommand321, &CQVVirtualMachineCommands::ExecuteCommandEmptyCommand);
     Register(kEmptyCommand403, &CQVVirtualMachineCommands::ExecuteCommandEmptyCommand);
     Register(kEventActivateItem, &CQVVirtualMachineCommands::ExecuteCommandEventActivateItem);
+}
+
+std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetEnteringObject(std::int32_t, std::int32_t)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CGameObject* const caller =
+        GetCallerValid() != 0 && server != nullptr ? server->FindGameObject(GetCaller()) : nullptr;
+    const ObjectId entering = caller != nullptr ? EnteringObjectOf(*caller) : kInvalidObjectId;
+    return Machine().PushObjectId(entering) != 0 ? 0 : kCommandResultFailed;
 }
 
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandExecuteScript(std::int32_t, std::int32_t argumentCount)

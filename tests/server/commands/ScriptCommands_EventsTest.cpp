@@ -8,7 +8,9 @@
 #include "server/combat/CQVSItem.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSQueuedAction.h"
+#include "server/world/CQVSTrigger.h"
 
 namespace {
 
@@ -120,6 +122,31 @@ TEST_F(ScriptCommandsEventsTest, AScriptRunsAnotherForItsTarget)
         ASSERT_EQ(Machine().RunNamedScript("k_run", guard.GetId(), c.callerValid), 1);
         EXPECT_EQ(Commands().GetExecuteScriptParameter(), 0);
         EXPECT_EQ(guard.GetQueuedActionCount(), c.queued) << "caller flag " << c.callerValid;
+    }
+}
+
+TEST_F(ScriptCommandsEventsTest, TheEnteringObjectIsWhatEnteredOrSetOffTheCaller)
+{
+    CQVSTrigger trigger;
+    trigger.lastEnteredBy = 0x41;
+    CQVSPlaceable chest;
+    chest.lastTrapTriggeredBy = 0x42;
+    struct Case {
+        ObjectId caller;
+        std::int32_t valid;
+        ObjectId expected;
+    };
+    const Case cases[] = {
+        {trigger.GetId(), 1, 0x41},
+        {chest.GetId(), 1, 0x42},
+        {chest.GetId(), 0, kInvalidObjectId},  // the caller flag is required
+        {0x7777, 1, kInvalidObjectId},         // no such object
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Call(25, {}, c.caller, c.valid), 0);
+        ObjectId entering = 0;
+        ASSERT_EQ(Machine().PopObjectId(entering), 1);
+        EXPECT_EQ(entering, c.expected) << c.caller << " " << c.valid;
     }
 }
 
