@@ -320,4 +320,37 @@ TEST_F(DemoModuleTest, TheFerryGateIsATransitionBackToTheQuay)
     }
 }
 
+// The pier guard wields the watch sabre: its +2 enhancement is an attack
+// and a damage increase for his weapon hand while he holds it, and goes
+// with it.
+TEST_F(DemoModuleTest, ThePierGuardsSabreEnhancesHisBlowsWhileHeWieldsIt)
+{
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    const Zel::Test::ScopedRules rules;
+    CServerExoApp server;
+    CQVSCreature guard;
+    ASSERT_EQ(guard.ReadTemplate(CResName("tw_guard"), 1), 1);
+    CQVSItem* const sabre = guard.GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand);
+    ASSERT_NE(sabre, nullptr);
+    EXPECT_STREQ(sabre->tag.GetChars(), "tw_sabre");
+    const auto fromSabre = [&] {
+        std::vector<std::pair<std::uint16_t, std::int32_t>> found;
+        for (std::int32_t index = 0; index < guard.GetEffectCount(); ++index) {
+            const CGameEffectData* const effect = guard.GetEffect(index);
+            if (effect->creatorId == sabre->GetId()) {
+                found.emplace_back(effect->type, effect->GetInt(0));
+            }
+        }
+        return found;
+    };
+    const std::vector<std::pair<std::uint16_t, std::int32_t>> enhancement = {
+        {CQVSEffectListHandler::kTypeAttackIncrease, 2}, {CQVSEffectListHandler::kTypeDamageIncrease, 2}};
+    EXPECT_EQ(fromSabre(), enhancement) << "equipped as he was made";
+
+    ASSERT_EQ(guard.UnequipItem(sabre), 1);
+    EXPECT_TRUE(fromSabre().empty());
+    ASSERT_EQ(guard.EquipItem(CQVInventory::kSlotRightHand, sabre, 1, 0, 0), 1);
+    EXPECT_EQ(fromSabre(), enhancement);
+}
+
 } // namespace
