@@ -333,11 +333,12 @@ TEST_F(DemoModuleTest, ThePierGuardsSabreEnhancesHisBlowsWhileHeWieldsIt)
     CQVSItem* const sabre = guard.GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand);
     ASSERT_NE(sabre, nullptr);
     EXPECT_STREQ(sabre->tag.GetChars(), "tw_sabre");
-    const auto fromSabre = [&] {
+    const auto fromSabre = [](const CQVSCreature& wielder) {
+        const CQVSItem* const held = wielder.GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand);
         std::vector<std::pair<std::uint16_t, std::int32_t>> found;
-        for (std::int32_t index = 0; index < guard.GetEffectCount(); ++index) {
-            const CGameEffectData* const effect = guard.GetEffect(index);
-            if (effect->creatorId == sabre->GetId()) {
+        for (std::int32_t index = 0; index < wielder.GetEffectCount(); ++index) {
+            const CGameEffectData* const effect = wielder.GetEffect(index);
+            if (held != nullptr && effect->creatorId == held->GetId()) {
                 found.emplace_back(effect->type, effect->GetInt(0));
             }
         }
@@ -345,12 +346,25 @@ TEST_F(DemoModuleTest, ThePierGuardsSabreEnhancesHisBlowsWhileHeWieldsIt)
     };
     const std::vector<std::pair<std::uint16_t, std::int32_t>> enhancement = {
         {CQVSEffectListHandler::kTypeAttackIncrease, 2}, {CQVSEffectListHandler::kTypeDamageIncrease, 2}};
-    EXPECT_EQ(fromSabre(), enhancement) << "equipped as he was made";
+    EXPECT_EQ(fromSabre(guard), enhancement) << "equipped as he was made";
+
+    // A saved game keeps the sabre, not its effects: the restored guard
+    // gets them once, as he takes it up again.
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(guard.SaveToGff(file, root));
+    CQVSCreature restored;
+    ASSERT_EQ(restored.LoadInstance(file, root, 1), 1);
+    EXPECT_EQ(fromSabre(restored), enhancement);
+    EXPECT_EQ(restored.GetEffectCount(), guard.GetEffectCount());
 
     ASSERT_EQ(guard.UnequipItem(sabre), 1);
-    EXPECT_TRUE(fromSabre().empty());
+    for (std::int32_t index = 0; index < guard.GetEffectCount(); ++index) {
+        EXPECT_NE(guard.GetEffect(index)->creatorId, sabre->GetId());
+    }
     ASSERT_EQ(guard.EquipItem(CQVInventory::kSlotRightHand, sabre, 1, 0, 0), 1);
-    EXPECT_EQ(fromSabre(), enhancement);
+    EXPECT_EQ(fromSabre(guard), enhancement);
 }
 
 } // namespace
