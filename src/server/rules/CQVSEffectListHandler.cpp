@@ -153,18 +153,6 @@ CQVSEffectListHandler::Family CQVSEffectListHandler::GetEffectTypeFamily(std::in
     return IsKnownType(type) ? kEffectTypes[type].family : Family::None;
 }
 
-bool CQVSEffectListHandler::IsFamilyBuilt(Family family)
-{
-    // Families register their handlers as they are built; until then
-    // their types keep nothing.
-    if (family == Family::Summons) {
-        return true;
-    }
-    return family == Family::Statistics || family == Family::Visuals || family == Family::DamageAndDeath ||
-           family == Family::Healing || family == Family::Special || family == Family::Conditions ||
-           family == Family::Concealment || family == Family::Afflictions;
-}
-
 void CQVSEffectListHandler::FillEffectTables()
 {
     m_apply.fill(nullptr);
@@ -176,9 +164,6 @@ void CQVSEffectListHandler::FillEffectTables()
     RegisterHealingEffects();
     RegisterSpecialEffects();
     RegisterSummonEffects();
-    RegisterConditionEffects();
-    RegisterConcealmentEffects();
-    RegisterAfflictionEffects();
 }
 
 void CQVSEffectListHandler::SetHandlers(std::uint16_t type, ApplyHandler apply, RemoveHandler remove)

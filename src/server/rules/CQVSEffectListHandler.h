@@ -188,8 +188,6 @@ public:
     // Whether the type has an apply or a remove handler.
     bool HasApplyHandler(std::int32_t type) const;
     bool HasRemoveHandler(std::int32_t type) const;
-    // Whether the family's handlers are registered.
-    static bool IsFamilyBuilt(Family family);
 
 private:
     using ApplyHandler = std::int32_t (CQVSEffectListHandler::*)(CQVSObject*, CGameEffectData*, std::int32_t);

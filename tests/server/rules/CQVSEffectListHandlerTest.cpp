@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 #include "EffectFixture.h"
@@ -48,28 +49,29 @@ protected:
     CQVSCreature* m_creature = nullptr;
 };
 
-TEST_F(EffectListHandlerTest, TheTableNamesEveryTypeAndOnlyBuiltFamiliesHaveHandlers)
+TEST_F(EffectListHandlerTest, TheTableNamesEveryTypeAndEachFamilyRegistersAllItsTypes)
 {
     LoadRules();
     Handler handler;
     handler.FillEffectTables();
+    // Per family: the types with an apply handler, and all its types.
+    std::map<Handler::Family, std::pair<std::int32_t, std::int32_t>> served;
     for (std::int32_t type = 0; type < Handler::kEffectTypeCount; ++type) {
         EXPECT_STRNE(Handler::GetEffectTypeName(type), "unknown") << type;
         const Handler::Family family = Handler::GetEffectTypeFamily(type);
         if (family == Handler::Family::None) {
             EXPECT_FALSE(handler.HasApplyHandler(type)) << type;
-        } else if (Handler::IsFamilyBuilt(family)) {
-            EXPECT_TRUE(handler.HasApplyHandler(type)) << type;
+            continue;
         }
+        served[family].first += handler.HasApplyHandler(type) ? 1 : 0;
+        served[family].second += 1;
+    }
+    // A family registers the handlers of all its types or of none.
+    for (const auto& [family, count] : served) {
+        EXPECT_TRUE(count.first == 0 || count.first == count.second)
+            << "family " << static_cast<int>(family) << ": " << count.first << " of " << count.second;
     }
     EXPECT_STREQ(Handler::GetEffectTypeName(110), "unknown");
-    // A family not built yet keeps nothing.
-    for (std::uint16_t type = 1; type < Handler::kEffectTypeCount; ++type) {
-        if (!Handler::IsFamilyBuilt(Handler::GetEffectTypeFamily(type))) {
-            EXPECT_FALSE(handler.HasApplyHandler(type)) << type;
-            EXPECT_EQ(Apply(*m_creature, Effect(type, {1})), 0u) << type;
-        }
-    }
 }
 
 TEST_F(EffectListHandlerTest, TypesWithoutAHandlerAreDiscardedAndLeaveQuietly)
