@@ -4,11 +4,11 @@
 // (1, 1, 1), so the cube shows its texels without any light.
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "GobTestSupport.h"
+#include "PixelTargetSupport.h"
 #include "render/device/Material.h"
 #include "render/scene/Camera.h"
 #include "render/scene/PartTriMesh.h"
@@ -22,49 +22,23 @@ namespace {
 using namespace DataTools;
 using GLTest::Pixel;
 
-constexpr int kTargetSize = 128;
+using PixelTest::kTargetSize;
 constexpr int kCentre = kTargetSize / 2;
 constexpr int kTolerance = 3;
 constexpr const char* kCubeEnvironment = "px_sky";
-
-// Solid images served by name, each texel the image's colour; a cube map's
-// six faces are stacked.
-std::map<std::string, Pixel>& SolidImages()
-{
-    static std::map<std::string, Pixel> images;
-    return images;
-}
-
-std::uint8_t* ServeSolidImage(const char* name, int* width, int* height, int* bytesPerPixel)
-{
-    const auto found = SolidImages().find(name);
-    if (found == SolidImages().end())
-        return nullptr;
-    constexpr int kSide = 4;
-    const int faces = std::string(name) == kCubeEnvironment ? 6 : 1;
-    *width = kSide;
-    *height = kSide * faces;
-    *bytesPerPixel = 4;
-    auto* pixels = new std::uint8_t[kSide * kSide * faces * 4];
-    for (int texel = 0; texel < kSide * kSide * faces; ++texel)
-        for (int channel = 0; channel < 4; ++channel)
-            pixels[texel * 4 + channel] = static_cast<std::uint8_t>(found->second[static_cast<std::size_t>(channel)]);
-    return pixels;
-}
 
 class GobPixelTest : public GobTest::GobFixture {
 protected:
     void SetUp() override
     {
         GobFixture::SetUp();
-        MakeTarget();
-        m_savedTga = OpenTGAHook;
-        OpenTGAHook = ServeSolidImage;
-        SolidImages() = {{"px_red", {255, 0, 0, 255}},
-                         {"px_grey", {128, 128, 128, 255}},
-                         {"px_clear", {255, 0, 0, 0}},
-                         {"px_blue", {0, 0, 255, 255}},
-                         {kCubeEnvironment, {0, 255, 0, 255}}};
+        ASSERT_TRUE(m_target.Make());
+        PixelTest::SolidImages::colours = {{"px_red", {255, 0, 0, 255}},
+                                           {"px_grey", {128, 128, 128, 255}},
+                                           {"px_clear", {255, 0, 0, 0}},
+                                           {"px_blue", {0, 0, 255, 255}},
+                                           {kCubeEnvironment, {0, 255, 0, 255}}};
+        PixelTest::SolidImages::cubeMaps = {kCubeEnvironment};
         scene.reset(Scene::New("px_scene"));
         camera.reset(Camera::Create("px_eye"));
         camera->SetScene(scene.get());
@@ -75,34 +49,8 @@ protected:
         camera.reset();
         scene.reset();
         ServiceTextureCache();
-        OpenTGAHook = m_savedTga;
-        SolidImages().clear();
-        const OpenGLES::GLES2Functions& gl = OpenGLES::GLES2();
-        gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
-        gl.DeleteFramebuffers(1, &m_framebuffer);
-        gl.DeleteRenderbuffers(1, &m_depth);
-        gl.DeleteTextures(1, &m_colour);
+        m_target.Release();
         GobFixture::TearDown();
-    }
-
-    // A 128 x 128 colour texture with a depth buffer, drawn into instead of
-    // the small test window.
-    void MakeTarget()
-    {
-        const OpenGLES::GLES2Functions& gl = OpenGLES::GLES2();
-        gl.GenTextures(1, &m_colour);
-        gl.BindTexture(GL_TEXTURE_2D, m_colour);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTargetSize, kTargetSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl.BindTexture(GL_TEXTURE_2D, 0);
-        gl.GenRenderbuffers(1, &m_depth);
-        gl.BindRenderbuffer(GL_RENDERBUFFER, m_depth);
-        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kTargetSize, kTargetSize);
-        gl.GenFramebuffers(1, &m_framebuffer);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
-        gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colour, 0);
-        gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
-        ASSERT_EQ(gl.CheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
-        glViewport(0, 0, kTargetSize, kTargetSize);
     }
 
     // The cube, one unit wide, four units ahead of the camera, lit by its
@@ -147,10 +95,8 @@ protected:
     PartTriMesh* mesh = nullptr;
 
 private:
-    OpenTGAFunction m_savedTga = nullptr;
-    GLuint m_colour = 0;
-    GLuint m_depth = 0;
-    GLuint m_framebuffer = 0;
+    PixelTest::SolidImages m_images;
+    PixelTest::OffscreenTarget m_target;
 };
 
 TEST_F(GobPixelTest, ACubeLoadedByNameShowsItsTexelColour)
