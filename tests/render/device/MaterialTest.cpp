@@ -13,6 +13,7 @@
 #include "render/models/Model.h"
 #include "render/scene/Part.h"
 #include "render/textures/Texture.h"
+#include "support/StreamText.h"
 
 namespace {
 
@@ -27,12 +28,9 @@ struct TxiFiles {
         const auto found = texts.find(base);
         if (found == texts.end())
             return nullptr;
-        char* data = new char[found->second.size() + 1];
-        std::memcpy(data, found->second.c_str(), found->second.size() + 1);
-        *sizeValue = static_cast<int>(found->second.size());
-        return data;
+        return Zel::Test::CopyStreamText(found->second, sizeValue);
     }
-    static void Close(char* data, int) { delete[] data; }
+    static void Close(char* data, int sizeValue) { Zel::Test::DeleteStreamText(data, sizeValue); }
 };
 
 // The boxes shown, as "caption: text".

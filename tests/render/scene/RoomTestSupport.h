@@ -1,17 +1,36 @@
-// What the room tests share: the test rooms "zt_amber" and "zt_cobalt" and
-// the marker model read into the model cache, and a scene whose own gobs
-// (reference and room gobs) it deletes itself; the test deletes the rest.
+// What the room tests share: layout and visibility texts served by name; the
+// test rooms "zt_amber" and "zt_cobalt" and the marker model read into the
+// model cache, and a scene whose own gobs (reference and room gobs) it
+// deletes itself; the test deletes the rest.
 #pragma once
 
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "GobTestSupport.h"
+#include "support/StreamText.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneTreeNode.h"
 
 namespace RoomTest {
+
+// Layout and visibility texts handed out by the resource provider, by
+// "base.extension".
+struct AreaTexts {
+    static inline std::map<std::string, std::string> texts;
+
+    static char* Open(const char* base, const char* extension, int* sizeValue, int)
+    {
+        const auto found = texts.find(std::string(base) + "." + extension);
+        if (found == texts.end())
+            return nullptr;
+        return Zel::Test::CopyStreamText(found->second, sizeValue);
+    }
+    static void Close(char* data, int sizeValue) { Zel::Test::DeleteStreamText(data, sizeValue); }
+};
 
 class RoomFixture : public GobTest::GobFixture {
 protected:

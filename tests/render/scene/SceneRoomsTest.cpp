@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RoomTestSupport.h"
 #include "support/WarningsLog.h"
 #include "exobase/CExoSystem.h"
 #include "exobase/TextStream.h"
@@ -21,23 +22,7 @@
 
 namespace {
 
-// Layout and visibility texts handed out by the resource provider, by
-// "base.extension".
-struct AreaTexts {
-    static inline std::map<std::string, std::string> texts;
-
-    static char* Open(const char* base, const char* extension, int* sizeValue, int)
-    {
-        const auto found = texts.find(std::string(base) + "." + extension);
-        if (found == texts.end())
-            return nullptr;
-        char* data = new char[found->second.size() + 1];
-        std::memcpy(data, found->second.c_str(), found->second.size() + 1);
-        *sizeValue = static_cast<int>(found->second.size());
-        return data;
-    }
-    static void Close(char* data, int) { delete[] data; }
-};
+using RoomTest::AreaTexts;
 
 // The folder the visibility files are written to, in the application's
 // folder.
