@@ -22,6 +22,7 @@
 #include "platform/StrConv.h"
 #include "render/CVorpen.h"
 #include "render/device/CVorInternalGL.h"
+#include "render/scene/FrameLists.h"
 #include "render/scene/Scene.h"
 #include "render/textures/ResourceProviders.h"
 #include "resources/CExoResourceManager.h"
@@ -103,6 +104,9 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
     // The base library's read-ahead worker lives as long as the client.
     if (!GetExoAsyncFileReader())
         SetExoAsyncFileReader(new CExoAsyncFileReader());
+    // The scene's size culling asks the client whether its area runs a
+    // minigame.
+    SetMiniGameKindQuery(&GetMiniGameKind);
     // The renderer object lives as long as the client holds it.
     if (!GetVorpen())
         GetRenderer();

@@ -20,6 +20,7 @@
 #include "exobase/CExoSystem.h"
 #include "exobase/FileUtilities.h"
 #include "exobase/TextStream.h"
+#include "render/scene/FrameLists.h"
 #include "render/scene/Scene.h"
 #include "render/textures/ResourceProviders.h"
 #include "render/textures/Texture.h"
@@ -308,6 +309,18 @@ TEST_F(ClientStartUpTest, EachFrameGivesTheRendererTheWorldClocksStep)
     EXPECT_EQ(GetFrameTimeStep(), 0.0f) << "a frozen clock steps nothing";
     SetFrameTimeStep(0.1f);
     m_client.Shutdown();
+}
+
+TEST_F(ClientStartUpTest, TheScenesSizeCullingAsksTheClientAboutMinigames)
+{
+    const MiniGameKindQuery saved = GetMiniGameKindQuery();
+    SetMiniGameKindQuery(nullptr);
+    EXPECT_EQ(GetSceneMiniGameKind(), 0) << "no minigame until the client says so";
+    StartClient();
+    EXPECT_EQ(GetMiniGameKindQuery(), &GetMiniGameKind);
+    EXPECT_EQ(GetSceneMiniGameKind(), GetMiniGameKind());
+    m_client.Shutdown();
+    SetMiniGameKindQuery(saved);
 }
 
 } // namespace

@@ -300,6 +300,14 @@ public:
     static constexpr std::uint16_t kClassForceUpdate = 0x40;
     // Rooms are never picked as gobs.
     static constexpr std::uint16_t kClassRoom = 0x100;
+    // The frame's visible sets: gobs drawn into the stencil for the post
+    // effects, gobs drawn through the second gob list (the same bit as the
+    // animate-hidden class), gobs drawn even out of view (the force-update
+    // bit), and characters and these casting shadow volumes.
+    static constexpr std::uint16_t kClassStencilMarked = 0x2;
+    static constexpr std::uint16_t kClassSecondGobList = 0x10;
+    static constexpr std::uint16_t kClassDrawnOutOfView = 0x40;
+    static constexpr std::uint16_t kClassShadowVolume = 0x20;
 
     // An empty model of kind 2 with default bounds, added to the cache.
     explicit Model(const char* name);

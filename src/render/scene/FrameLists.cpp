@@ -1,11 +1,41 @@
 #include "render/scene/FrameLists.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "render/device/FrameStatistics.h"
+#include "render/device/GLRender.h"
+#include "render/device/Material.h"
+#include "render/models/Model.h"
+#include "render/scene/Camera.h"
+#include "render/scene/GrassPatch.h"
+#include "render/scene/LightManager.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartTriMesh.h"
+#include "render/scene/PartTrigger.h"
+#include "render/scene/Scene.h"
+#include "render/scene/SceneTreeNode.h"
 
 namespace {
+
+// Size culling: an object farther than this beyond its radius is culled
+// when its radius over that distance is below the test's ratio.
+constexpr float kSizeCullDistance = 15.0f;
+constexpr float kMeshRatio = 0.0115f;
+constexpr float kMiniGameMeshRatio = 0.0045f;
+constexpr float kEmitterRatio = 0.05f;
+constexpr float kEmitterSizeRadiusCap = 40.0f;
+constexpr float kSmallGobRadius = 2.5f;
+constexpr float kSmallObjectRatio = 0.035f;
+constexpr float kSmallGobRatio = 0.015f;
+constexpr float kSecondGobRatio = 1.0f;
+
+Vector g_cullingEye;
+// The planes that rejected the last mesh box and the last trigger box: the
+// next test starts there, as neighbours tend to fall out the same side.
+int g_meshPlane = 0;
+int g_triggerPlane = 0;
+MiniGameKindQuery g_miniGameKindQuery = nullptr;
 
 template <class T>
 void EraseLastOccurrence(std::vector<T*>& list, const void* item)
@@ -24,6 +54,156 @@ void EraseEveryOccurrence(std::vector<T*>& list, const void* item)
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
+template <class T>
+bool Contains(const std::vector<T*>& list, const T* item)
+{
+    return std::find(list.begin(), list.end(), item) != list.end();
+}
+
+bool CulledBySize(const Vector& centre, float radius, float ratio)
+{
+    const float beyond = Distance(centre, g_cullingEye) - radius;
+    return beyond > kSizeCullDistance && radius / beyond < ratio;
+}
+
+float MeshRatio()
+{
+    return GetSceneMiniGameKind() != 0 ? kMiniGameMeshRatio : kMeshRatio;
+}
+
+bool SphereOutside(const CameraPlane& plane, const Vector& centre, float radius)
+{
+    return DotProduct(plane.normal, centre) + plane.offset - radius > 0.0f;
+}
+
+bool SphereOutsideAny(const CameraPlane* planes, int planeCount, const Vector& centre, float radius)
+{
+    for (int i = 0; i < planeCount; ++i) {
+        if (SphereOutside(planes[i], centre, radius))
+            return true;
+    }
+    return false;
+}
+
+// Outside when even the corner deepest on the plane's inner side is out.
+bool BoxOutside(const CameraPlane& plane, const Vector& boxMin, const Vector& boxMax)
+{
+    const Vector& n = plane.normal;
+    const Vector nearest{n.x > 0.0f ? boxMin.x : boxMax.x, n.y > 0.0f ? boxMin.y : boxMax.y,
+                         n.z > 0.0f ? boxMin.z : boxMax.z};
+    return DotProduct(n, nearest) + plane.offset > 0.0f;
+}
+
+// Tests the planes from the remembered one round; the plane that rejects
+// the box is remembered.
+bool BoxOutsideFrom(int& remembered, const CameraPlane* planes, int planeCount, const Vector& boxMin,
+                    const Vector& boxMax)
+{
+    if (planeCount <= 0)
+        return false;
+    const int start = remembered >= 0 && remembered < planeCount ? remembered : 0;
+    for (int k = 0; k < planeCount; ++k) {
+        const int i = (start + k) % planeCount;
+        if (BoxOutside(planes[i], boxMin, boxMax)) {
+            remembered = i;
+            return true;
+        }
+    }
+    return false;
+}
+
+Vector EmitterPosition(PartEmitter* emitter)
+{
+    Vector position;
+    Quaternion orientation;
+    emitter->GetWorldTransform(position, orientation);
+    return position;
+}
+
+void VisitGobs(RoomContents& contents, const CameraPlane* planes, int planeCount)
+{
+    for (Gob* gob : contents.frameGobs) {
+        if (IsGobCulled(gob, planes, planeCount) != 0)
+            continue;
+        gob->SetViewVolumeFlag();
+        gob->SetCameraDistance(Distance(g_cullingEye, gob->GetWorldCentre()));
+    }
+}
+
+void VisitEmitters(RoomContents& contents, const CameraPlane* planes, int planeCount)
+{
+    std::vector<PartEmitter*>& frameEmitters = FrameEmitters();
+    for (PartEmitter* emitter : contents.emitters) {
+        if (IsEmitterCulled(emitter, planes, planeCount) == 0)
+            frameEmitters.push_back(emitter);
+    }
+    for (PartEmitter* emitter : contents.frameEmitters) {
+        if (IsEmitterCulled(emitter, planes, planeCount) == 0 && !Contains(frameEmitters, emitter))
+            frameEmitters.push_back(emitter);
+    }
+}
+
+void VisitMeshes(RoomContents& contents, const CameraPlane* planes, int planeCount)
+{
+    const float ratio = MeshRatio();
+    for (Part* part : contents.meshes) {
+        PartTriMesh* mesh = part->AsTriMesh();
+        if (mesh == nullptr)
+            continue;
+        const MeshNode* node = mesh->GetMeshNode();
+        const float radius = node != nullptr ? node->radius : 0.0f;
+        if (CulledBySize(mesh->position, radius, ratio))
+            continue;
+        if (IsMeshCulled(mesh, planes, planeCount) == 0)
+            AddMeshToFrameLists(mesh);
+    }
+}
+
+void VisitTriggers(RoomContents& contents, const CameraPlane* planes, int planeCount)
+{
+    std::vector<Part*>& frameTriggers = FrameTriggers();
+    for (Part* part : contents.triggers) {
+        const PartTrigger* trigger = part->AsTrigger();
+        if (trigger == nullptr ||
+            BoxOutsideFrom(g_triggerPlane, planes, planeCount, trigger->boundsMin, trigger->boundsMax))
+            continue;
+        if (!Contains(frameTriggers, part))
+            frameTriggers.push_back(part);
+    }
+}
+
+void VisitGrass(RoomContents& contents, const CameraPlane* planes, int planeCount)
+{
+    for (GrassPatch* cell : contents.grassCells) {
+        if (!SphereOutsideAny(planes, planeCount, cell->GetCentre(), cell->GetRadius()))
+            FrameGrassCells().push_back(cell);
+    }
+}
+
+// Step 11: the gobs found in view go to the list their model asks for.
+void ClassifyGobs(const Scene& scene)
+{
+    for (Gob* gob : scene.GetGobs()) {
+        const Model* model = gob->GetModel();
+        if (model == nullptr)
+            continue;
+        const std::uint16_t classes = model->classification;
+        if (!gob->IsInViewVolume() && (classes & Model::kClassDrawnOutOfView) == 0 && gob->IsDrawnOutOfView() == 0) {
+            gob->SetNotDrawn(1);
+            continue;
+        }
+        gob->SetNotDrawn(0);
+        if (gob->HasStencilMark() != 0 || (classes & Model::kClassStencilMarked) != 0) {
+            FrameMarkedGobs().push_back(gob);
+        } else if ((classes & Model::kClassSecondGobList) != 0) {
+            if (!CulledBySize(gob->GetWorldCentre(), gob->GetBoundsRadius(), kSecondGobRatio))
+                FrameSecondGobs().push_back(gob);
+        } else {
+            FrameVisibleGobs().push_back(gob);
+        }
+    }
+}
+
 } // namespace
 
 namespace GLRender {
@@ -35,6 +215,53 @@ FrameStatistics& GetFrameStatistics()
 }
 
 } // namespace GLRender
+
+// ---- The lists ----
+
+void FrameTextureBuckets::Add(std::uint32_t textureName, PartTriMesh* part)
+{
+    if (textureName >= kBucketCount) {
+        m_spill.push_back(part);
+        return;
+    }
+    std::vector<PartTriMesh*>& bucket = m_buckets[textureName];
+    if (bucket.empty())
+        m_touched.push_back(textureName);
+    bucket.push_back(part);
+}
+
+const std::vector<PartTriMesh*>& FrameTextureBuckets::GetBucket(std::uint32_t textureName) const
+{
+    static const std::vector<PartTriMesh*> none;
+    return textureName < kBucketCount ? m_buckets[textureName] : none;
+}
+
+void FrameTextureBuckets::Reset()
+{
+    for (std::uint32_t name : m_touched)
+        m_buckets[name].clear();
+    m_touched.clear();
+    m_spill.clear();
+}
+
+void FrameTextureBuckets::Remove(const Part* part)
+{
+    for (std::uint32_t name : m_touched)
+        EraseEveryOccurrence(m_buckets[name], part);
+    EraseEveryOccurrence(m_spill, part);
+}
+
+FrameTextureBuckets& GetFrameTextureBuckets()
+{
+    static FrameTextureBuckets buckets;
+    return buckets;
+}
+
+std::vector<PartTriMesh*>& FrameBackgroundMeshes()
+{
+    static std::vector<PartTriMesh*> meshes;
+    return meshes;
+}
 
 std::vector<Gob*>& FrameVisibleGobs()
 {
@@ -72,21 +299,43 @@ std::vector<Part*>& FrameTriggers()
     return triggers;
 }
 
+std::vector<GrassPatch*>& FrameGrassCells()
+{
+    static std::vector<GrassPatch*> cells;
+    return cells;
+}
+
+std::vector<GrassPatch*>& NearGrassCells()
+{
+    static std::vector<GrassPatch*> cells;
+    return cells;
+}
+
+std::vector<GrassPatch*>& PreviousNearGrassCells()
+{
+    static std::vector<GrassPatch*> cells;
+    return cells;
+}
+
 void ResetFrameLists()
 {
+    GetFrameTextureBuckets().Reset();
+    FrameBackgroundMeshes().clear();
     FrameVisibleGobs().clear();
     FrameMarkedGobs().clear();
     FrameSecondGobs().clear();
     FrameLitGobs().clear();
     FrameEmitters().clear();
     FrameTriggers().clear();
+    FrameGrassCells().clear();
+    PreviousNearGrassCells() = NearGrassCells();
+    NearGrassCells().clear();
 }
 
-void PrepareFrame(Scene& /*scene*/)
+void ClearGrassLists()
 {
-    // The rooms' culling walk fills the lists; until rooms are built the
-    // frame starts empty.
-    ResetFrameLists();
+    NearGrassCells().clear();
+    PreviousNearGrassCells().clear();
 }
 
 void RemoveGobFromFrameLists(Gob* gob)
@@ -106,4 +355,193 @@ void RemovePartFromFrameLists(Part* part)
     if (PartEmitter* emitter = part->AsEmitter())
         EraseEveryOccurrence(FrameEmitters(), emitter);
     EraseEveryOccurrence(FrameTriggers(), part);
+}
+
+// ---- Culling ----
+
+void SetCullingCameraPosition(const Vector& position)
+{
+    g_cullingEye = position;
+}
+
+int IsGobCulled(Gob* gob, const CameraPlane* planes, int planeCount)
+{
+    if (gob->IsInViewVolume())
+        return 1;
+    const Vector centre = gob->GetWorldCentre();
+    const float radius = gob->GetBoundsRadius();
+    const float ratio = radius >= kSmallGobRadius ? MeshRatio()
+                        : gob->IsSmallObject() != 0 ? kSmallObjectRatio
+                                                    : kSmallGobRatio;
+    if (CulledBySize(centre, radius, ratio))
+        return 1;
+    return SphereOutsideAny(planes, planeCount, centre, radius) ? 1 : 0;
+}
+
+int IsMeshCulled(PartTriMesh* mesh, const CameraPlane* planes, int planeCount)
+{
+    const MeshNode* node = mesh->GetMeshNode();
+    if (node != nullptr) {
+        const Vector centre = mesh->position + RotateVector(mesh->orientation, node->averagePoint);
+        if (CulledBySize(centre, node->radius, MeshRatio()))
+            return 1;
+    }
+    return BoxOutsideFrom(g_meshPlane, planes, planeCount, mesh->worldBoxMin, mesh->worldBoxMax) ? 1 : 0;
+}
+
+int IsEmitterCulled(PartEmitter* emitter, const CameraPlane* planes, int planeCount)
+{
+    const Vector position = EmitterPosition(emitter);
+    const float radius = emitter->GetExtent();
+    // Large emitters are judged by size as if no larger than the cap, so a
+    // wide cloud stays in view from afar; the planes see their full reach.
+    if (CulledBySize(position, std::min(radius, kEmitterSizeRadiusCap), kEmitterRatio))
+        return 1;
+    return SphereOutsideAny(planes, planeCount, position, radius) ? 1 : 0;
+}
+
+void AddMeshToFrameLists(PartTriMesh* mesh)
+{
+    const MeshNode* node = mesh->GetMeshNode();
+    if (node != nullptr && node->backgroundGeometry != 0) {
+        FrameBackgroundMeshes().push_back(mesh);
+        return;
+    }
+    const std::uint32_t name = mesh->material != nullptr ? mesh->material->GetBaseTextureId() : 0;
+    GetFrameTextureBuckets().Add(name, mesh);
+}
+
+// ---- Rooms ----
+
+void GetRoomsToDraw(const Scene& scene, std::vector<SceneTreeNode*>& rooms)
+{
+    rooms.clear();
+    SceneTreeNode* current = scene.GetCurrentRoom();
+    if (current != nullptr && scene.GetDrawAllRooms() == 0) {
+        rooms.push_back(current);
+        rooms.insert(rooms.end(), current->visibleRooms.begin(), current->visibleRooms.end());
+        return;
+    }
+    rooms = scene.GetRooms();
+}
+
+void VisitRoomForFrame(SceneTreeNode* room, Scene& /*scene*/, const CameraPlane* planes, int planeCount)
+{
+    if (room == nullptr || room->contents == nullptr)
+        return;
+    RoomContents& contents = *room->contents;
+    VisitGobs(contents, planes, planeCount);
+    VisitEmitters(contents, planes, planeCount);
+    VisitMeshes(contents, planes, planeCount);
+    VisitTriggers(contents, planes, planeCount);
+    VisitGrass(contents, planes, planeCount);
+}
+
+// ---- Grass ----
+
+void CollectNearGrass(SceneTreeNode* room, const Vector& point, float squaredRange)
+{
+    if (room == nullptr || room->contents == nullptr)
+        return;
+    for (GrassPatch* cell : room->contents->grassCells) {
+        const float d = std::max(Distance(point, cell->GetCentre()) - cell->GetRadius(), 0.0f);
+        if (d * d < squaredRange) {
+            cell->SetDistance(d * d);
+            NearGrassCells().push_back(cell);
+        }
+    }
+}
+
+void UpdateNearGrass()
+{
+    if (GLRender::GetRenderOptions().grass == 0)
+        return;
+    const std::vector<GrassPatch*>& near = NearGrassCells();
+    for (GrassPatch* cell : near)
+        cell->Build();
+    for (GrassPatch* cell : PreviousNearGrassCells()) {
+        if (!Contains(near, static_cast<const GrassPatch*>(cell)))
+            cell->Release();
+    }
+}
+
+// ---- The preparation ----
+
+void PrepareFrame(Scene& scene)
+{
+    SetLightsChanged(1);
+    const std::vector<SceneTreeNode*>& allRooms = scene.GetRooms();
+    if (allRooms.empty())
+        return;
+
+    for (Gob* gob : scene.GetGobs())
+        gob->ClearViewVolumeFlag();
+    ResetFrameLists();
+    for (SceneTreeNode* room : allRooms) {
+        if (room->contents == nullptr)
+            continue;
+        room->contents->frameGobs.clear();
+        room->contents->frameLights.clear();
+        room->contents->frameEmitters.clear();
+    }
+
+    // Without a rendering camera nothing is culled by planes, and distances
+    // are measured from the focus point.
+    Camera* camera = CurrentRenderCamera();
+    const Vector eye = camera != nullptr ? camera->GetPosition() : scene.GetFocusPosition();
+    float nearDistance = 0.0f;
+    float farDistance = GetSceneViewDistance();
+    if (camera != nullptr)
+        camera->GetNearFar(nearDistance, farDistance);
+    CameraPlane planes[Camera::kPlaneCount];
+    const int planeCount = camera != nullptr ? Camera::kPlaneCount : 0;
+    for (int i = 0; i < planeCount; ++i)
+        planes[i] = camera->GetPlane(i);
+
+    LightManager& lights = scene.GetLightManager();
+    lights.ClearCandidates();
+    lights.UpdateLightPositions();
+    for (PartLight* light : lights.GetMovableLights())
+        AssignLightToRooms(&scene, light);
+    lights.CollectRoomLights(scene.GetDrawAllRooms() == 0 ? scene.GetCurrentRoom() : nullptr, allRooms);
+    lights.GatherRoomLightsNear(scene.GetFocusPosition(), farDistance);
+
+    for (PartEmitter* emitter : scene.GetEmitters())
+        AssignEmitterToRooms(&scene, emitter);
+    for (Gob* gob : scene.GetGobs()) {
+        if (gob->GetModel() != nullptr)
+            AssignGobToRooms(&scene, gob);
+    }
+
+    static std::vector<SceneTreeNode*> roomsToDraw;
+    GetRoomsToDraw(scene, roomsToDraw);
+    for (SceneTreeNode* room : roomsToDraw)
+        CollectNearGrass(room, eye, GetGrassRange());
+    UpdateNearGrass();
+    for (SceneTreeNode* room : roomsToDraw) {
+        SetCullingCameraPosition(eye);
+        VisitRoomForFrame(room, scene, planes, planeCount);
+    }
+
+    lights.ChooseLights(scene.GetFocusPosition(), 1);
+    ClassifyGobs(scene);
+    if (camera != nullptr)
+        camera->SetViewVolumeFlag();
+}
+
+// ---- The client's minigame ----
+
+void SetMiniGameKindQuery(MiniGameKindQuery query)
+{
+    g_miniGameKindQuery = query;
+}
+
+MiniGameKindQuery GetMiniGameKindQuery()
+{
+    return g_miniGameKindQuery;
+}
+
+std::int32_t GetSceneMiniGameKind()
+{
+    return g_miniGameKindQuery != nullptr ? g_miniGameKindQuery() : 0;
 }

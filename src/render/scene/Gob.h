@@ -364,6 +364,40 @@ public:
     bool GetSkipSceneUpdate() const { return m_skipSceneUpdate; }
     void SetSkipSceneUpdate(bool skip) { m_skipSceneUpdate = skip; }
 
+    // ---- The frame's visible sets ----
+    // The in-view mark is the view-volume flag: the frame preparation clears
+    // it on every gob and sets it on the gobs a drawn room finds in view.
+    bool IsInViewVolume() const { return m_viewVolumeFlag != 0; }
+    // Kept drawn when out of view.
+    void SetDrawnOutOfView(std::uint8_t drawn) { m_drawnOutOfView = drawn; }
+    std::uint8_t IsDrawnOutOfView() const { return m_drawnOutOfView; }
+    // Set by the frame preparation for a gob it skips.
+    void SetNotDrawn(std::uint8_t notDrawn) { m_notDrawn = notDrawn; }
+    std::uint8_t GetNotDrawn() const { return m_notDrawn; }
+    // Small objects are culled by size sooner.
+    void SetSmallObject(std::uint8_t small) { m_smallObject = small; }
+    std::uint8_t IsSmallObject() const { return m_smallObject; }
+    // Drawn into the stencil for the post effects.
+    void SetStencilMark() { m_stencilMark = 1; }
+    void ClearStencilMark() { m_stencilMark = 0; }
+    std::uint8_t HasStencilMark() const { return m_stencilMark; }
+    // Drawn earlier than gobs without it among equal alphas.
+    void SetPriorityFlag(std::uint8_t priority) { m_priorityFlag = priority; }
+    std::uint8_t GetPriorityFlag() const { return m_priorityFlag; }
+    // Both set: the gob casts shadow volumes.
+    void SetShadowFlags(std::uint8_t first, std::uint8_t second)
+    {
+        m_shadowFlags[0] = first;
+        m_shadowFlags[1] = second;
+    }
+    bool CastsShadowVolume() const { return m_shadowFlags[0] != 0 && m_shadowFlags[1] != 0; }
+    // The distance from the rendering camera to the gob's world centre.
+    void SetCameraDistance(float distance) { m_cameraDistance = distance; }
+    float GetCameraDistance() const { return m_cameraDistance; }
+    // The bounding sphere's centre in the world: the position plus the local
+    // centre turned by the orientation.
+    Vector GetWorldCentre() const;
+
 protected:
     // Whether the update of this scene frame is still to run (and marks it
     // run).
@@ -464,6 +498,13 @@ private:
     float m_secondRadius = 0.0f;
     std::int32_t m_lastSceneFrame = -1;
     CVorPathInfo m_pathInfo;
+    std::uint8_t m_drawnOutOfView = 0;
+    std::uint8_t m_notDrawn = 0;
+    std::uint8_t m_smallObject = 0;
+    std::uint8_t m_stencilMark = 0;
+    std::uint8_t m_priorityFlag = 0;
+    std::uint8_t m_shadowFlags[2] = {};
+    float m_cameraDistance = 0.0f;
 
     friend Gob* CreateModelGob(const char*, const char*, std::FILE*, std::FILE*);
 };

@@ -126,6 +126,11 @@ void Gob::ComputeBoundingSphere()
     m_boundsRadius = m_scale * radius * kSphereMargin;
 }
 
+Vector Gob::GetWorldCentre() const
+{
+    return m_position + RotateVector(m_orientation, m_boundsCentre);
+}
+
 void Gob::GetUpdatedBoundingBox(Vector& boxMin, Vector& boxMax)
 {
     ComputeBoundingBox();

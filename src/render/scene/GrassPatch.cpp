@@ -121,3 +121,19 @@ void GrassPatch::ComputeBoundingSphere()
     m_centre = (m_boundsMin + m_boundsMax) * 0.5f;
     m_radius = Distance(m_boundsMax, m_boundsMin) * 0.5f;
 }
+
+namespace {
+
+float g_grassRange = 900.0f;
+
+} // namespace
+
+float GetGrassRange()
+{
+    return g_grassRange;
+}
+
+void SetGrassRange(float squaredRange)
+{
+    g_grassRange = squaredRange;
+}

@@ -13,6 +13,7 @@
 
 class CVorTexture;
 class PartTriMesh;
+class WindField;
 struct MeshFace;
 struct MeshNode;
 
@@ -70,6 +71,16 @@ public:
     std::size_t GetFaceCount() const { return m_faces.size(); }
     CVorTexture* GetTexture() const { return m_texture.Get(); }
 
+    // Near the camera: the frame preparation builds the grass of the
+    // patches near the camera and releases it from those left behind; the
+    // grass pass draws the visible ones in the wind. The grass geometry
+    // comes with the grass drawing; until then a patch records only that
+    // it is built, and draws nothing.
+    void Build() { m_built = true; }
+    void Release() { m_built = false; }
+    bool IsBuilt() const { return m_built; }
+    void Draw(int /*grassType*/, const Vector& /*cameraPosition*/, WindField& /*wind*/) {}
+
 private:
     struct FaceEntry {
         std::array<Vector, 3> corners;
@@ -89,4 +100,10 @@ private:
     Vector m_centre;
     std::vector<FaceEntry> m_faces;
     SafePointer<CVorTexture> m_texture;
+    bool m_built = false;
 };
+
+// The squared distance within which patches near the camera get grass (900
+// at start).
+float GetGrassRange();
+void SetGrassRange(float squaredRange);

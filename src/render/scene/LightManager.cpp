@@ -11,6 +11,7 @@
 #include "render/scene/Camera.h"
 #include "render/scene/Part.h"
 #include "render/scene/Scene.h"
+#include "render/scene/SceneTreeNode.h"
 
 namespace {
 
@@ -302,6 +303,36 @@ void LightManager::GatherWithin(const Vector& point, const LightList& source, fl
             std::fabs(light->worldPosition.y - point.y) - light->radius < reach)
             AddCandidate(light);
     }
+}
+
+void LightManager::CollectRoomLights(SceneTreeNode* room, const std::vector<SceneTreeNode*>& sceneRooms)
+{
+    m_roomLights.clear();
+    m_flareLights.clear();
+    const auto collect = [this](const SceneTreeNode* visited) {
+        if (visited == nullptr || visited->contents == nullptr)
+            return;
+        for (PartLight* light : visited->contents->lights) {
+            if (light->HasFlares() && !Contains(m_flareLights, light))
+                m_flareLights.push_back(light);
+            if (!IsBlack(light))
+                m_roomLights.push_back(light);
+        }
+        for (PartLight* light : visited->contents->frameLights) {
+            if (light->HasFlares() && !Contains(m_flareLights, light))
+                m_flareLights.push_back(light);
+            if (!IsBlack(light) && !Contains(m_roomLights, light))
+                m_roomLights.push_back(light);
+        }
+    };
+    if (room == nullptr) {
+        for (const SceneTreeNode* visited : sceneRooms)
+            collect(visited);
+        return;
+    }
+    for (const SceneTreeNode* visited : room->visibleRooms)
+        collect(visited);
+    collect(room);
 }
 
 void LightManager::GatherObjectLights(const Vector& point, float range)

@@ -13,6 +13,7 @@
 
 class PartLight;
 struct ObjectLightSet;
+struct SceneTreeNode;
 
 using LightList = std::vector<PartLight*>;
 
@@ -47,6 +48,11 @@ public:
     virtual void BeginLightPass(std::int32_t /*pass*/) {}
     // Enables the main dynamic light's GL slot again after a one-light pass.
     virtual void EndLightPass();
+    // Rebuilds the room lights and the flare lights from the rooms drawn:
+    // those the room sees and the room itself, or every room of sceneRooms
+    // for none. Each room gives its own lights, then those filed into it
+    // this frame.
+    virtual void CollectRoomLights(SceneTreeNode* room, const std::vector<SceneTreeNode*>& sceneRooms);
     virtual void GatherObjectLights(const Vector& point, float range);
     virtual void GatherRoomLightsNear(const Vector& point, float range);
     // Candidates of the source horizontally within 2 x range (beyond each
@@ -95,6 +101,7 @@ public:
     const LightList& GetAllLights() const { return m_allLights; }
     const LightList& GetMovableLights() const { return m_movableLights; }
     const LightList& GetCandidates() const { return m_candidates; }
+    const LightList& GetRoomLights() const { return m_roomLights; }
     const LightList& GetActiveLights() const { return m_activeLights; }
     const LightList& GetShadowCandidates() const { return m_shadowCandidates; }
     const LightList& GetFadedLights() const { return m_fadedLights; }

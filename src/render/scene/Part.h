@@ -172,6 +172,9 @@ public:
     virtual void Render() {}
     // How far the particles reach; the bounding sphere reads it.
     virtual float GetExtent() const { return 0.0f; }
+    // The render mode of the emitter's node; emitters of mode 2 draw after
+    // the others.
+    virtual std::int32_t GetRenderMode() const { return 0; }
 };
 
 // A light part: a point light of a gob or a room, which the scene's light
@@ -217,6 +220,9 @@ public:
     float multiplier = 1.0f;
     float shadowFade = 0.0f;
     Vector worldPosition;
+    // The lens flares' strength (0 to 0.5): it falls while something stands
+    // between the camera and the light, and rises while nothing does.
+    float flareIntensity = 0.0f;
 };
 
 // The part of a node's kind, chosen by its whole type word; null for a word

@@ -15,6 +15,7 @@
 #include "render/device/VertexProgram.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/models/Model.h"
+#include "render/scene/CVorObjectLightContainer.h"
 #include "render/scene/Camera.h"
 #include "render/scene/FrameLists.h"
 #include "render/scene/LightManager.h"
@@ -46,15 +47,15 @@ bool g_triggerVolumeDisplay = false;
 bool g_debugCirclesOfAllGobs = false;
 
 // Tuning values of the frame.
+// Gobs are lit by at most three model lights.
+constexpr std::int32_t kGobLights = 3;
+// Gobs farther than this from the focus point cast no shadow volume.
+constexpr bool kShadowDistanceLimitOn = true;
+constexpr float kShadowDistanceLimit = 35.0f;
 constexpr bool kRenderEnabled = true;
 constexpr bool kOpaquePassEnabled = true;
 constexpr bool kGobPassEnabled = true;
 constexpr bool kUpdateGobsWhileDrawing = true;
-constexpr bool kGrassEnabled = true;
-constexpr bool kEmittersEnabled = true;
-constexpr float kGrassAlphaReference = 0.4f;
-// Emitters move on by at most this much in one frame.
-constexpr float kMaxEmitterStep = 0.1f;
 // The first frame runs each emitter this many steps ahead, so that it
 // shows its particles already in flight.
 constexpr int kPrewarmSteps = 100;
@@ -242,8 +243,10 @@ Scene::~Scene()
         g_currentScene = nullptr;
 
     m_lightManager.reset();
-    // The frame's lists may still name this scene's gobs and parts.
+    // The frame's lists may still name this scene's gobs and parts, and the
+    // near grass lists its rooms' cells.
     ResetFrameLists();
+    ClearGrassLists();
     m_windField.reset();
 
     CVorTexture* normCubeMap = m_normCubeMap.Get();
@@ -508,31 +511,6 @@ void Scene::RenderOpaque()
     RenderGrass();
 }
 
-void Scene::RenderTextureBuckets()
-{
-    // The room meshes are filed into the frame's texture buckets by the
-    // frame preparation and drawn bucket by bucket; what remains for every
-    // frame is the arrays' set-up the passes after it expect.
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-}
-
-void Scene::RenderGrass()
-{
-    if (!kGrassEnabled || GLRender::GetRenderOptions().grass == 0)
-        return;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    if (GLRender::HasMultitexture())
-        GLRender::SelectTextureUnit(0);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glColor4f(0.0f, 0.0f, 0.0f, 1.0f);
-    glAlphaFunc(GL_GREATER, kGrassAlphaReference);
-    // The grass cells near the camera draw here once rooms bear grass.
-    glAlphaFunc(GL_GREATER, 0.0f);
-    glEnable(GL_CULL_FACE);
-}
-
 void Scene::RenderFadingBuckets()
 {
     m_lightManager->ApplyFadedDynamicLights();
@@ -544,30 +522,6 @@ void Scene::RenderFadingBuckets()
     glDisableClientState(GL_COLOR_ARRAY);
     glDisable(GL_COLOR_MATERIAL);
     glDisable(GL_BLEND);
-}
-
-void Scene::RenderShadows(bool clearStencil, bool /*shadows*/)
-{
-    if (GLRender::GetStencilBits() <= 0)
-        return;
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_ALPHA_TEST);
-    glDisable(GL_LIGHTING);
-    glEnable(GL_STENCIL_TEST);
-    glStencilMask(0xFF);
-    if (clearStencil)
-        glClear(GL_STENCIL_BUFFER_BIT);
-    // The focus gob's shadow light casts the gobs' shadow volumes here once
-    // light containers name one.
-    glEnableClientState(GL_NORMAL_ARRAY);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    if (g_visionEffect != nullptr)
-        glEnableClientState(GL_COLOR_ARRAY);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_TEXTURE_2D);
-    glEnable(GL_ALPHA_TEST);
-    glEnable(GL_LIGHTING);
-    glDisable(GL_STENCIL_TEST);
 }
 
 void Scene::RenderGobPass()
@@ -584,34 +538,62 @@ void Scene::RenderGobPass()
         gob->RenderDeferred();
 }
 
+Vector Scene::GetGobLightPoint(Gob* gob) const
+{
+    // A gob playing a cutscene is lit where its cutscene dummy stands.
+    if (gob->IsAnchoredOnDummy() && gob->FindPart("cutscenedummy") != nullptr)
+        return gob->GetCutsceneDummyPosition();
+    return gob->GetPosition();
+}
+
+void Scene::ChooseGobLights(Gob* gob, const Vector& point, ObjectLightSet* set)
+{
+    m_lightManager->GatherObjectLights(point, gob->GetBoundsRadius());
+    m_lightManager->ChooseLights(point, 0);
+    if (set != nullptr)
+        m_lightManager->ApplyObjectLights(kGobLights, *set);
+    else
+        m_lightManager->ApplyLights(kGobLights);
+}
+
 void Scene::LightAndDrawGob(Gob* gob)
 {
-    m_lightManager->ApplyLightsNearPoint(gob->GetPosition());
+    ChooseGobLights(gob, GetGobLightPoint(gob), &gob->GetLights().GetLightSet());
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gob->Render(0);
 }
 
-void Scene::RenderSortedGobs()
+void Scene::WalkSortedGobs(bool callIdleHook, const std::function<void(Gob*)>& visit)
 {
     std::vector<Gob*>& gobs = FrameVisibleGobs();
-    GLRender::GetFrameStatistics().drawnGobs = static_cast<std::int32_t>(gobs.size());
     const bool updating = UpdatingGobsWhileDrawing();
     // Drawn from the end; an update may take gobs out of the list (a
     // destroyed gob leaves it), so the length is read again each time.
     for (std::size_t position = gobs.size(); position-- > 0;) {
         if (position >= gobs.size())
             continue;
-        CallSceneIdleHook();
+        if (callIdleHook)
+            CallSceneIdleHook();
         if (updating) {
             Gob* updated = gobs[position];
             updated->Update(g_frameTimeStep);
             if (position >= gobs.size())
                 continue;
         }
-        LightAndDrawGob(gobs[position]);
+        visit(gobs[position]);
     }
-    if (updating) {
+}
+
+void Scene::RenderSortedGobs()
+{
+    std::vector<Gob*>& gobs = FrameVisibleGobs();
+    SortGobsForDrawing(gobs);
+    GLRender::GetFrameStatistics().drawnGobs = static_cast<std::int32_t>(gobs.size());
+    // The first gob always reaches GL.
+    m_lightManager->ForgetLastObjectLights();
+    WalkSortedGobs(true, [this](Gob* gob) { LightAndDrawGob(gob); });
+    if (UpdatingGobsWhileDrawing()) {
         for (std::size_t i = m_gobs.size(); i-- > 0;) {
             if (i < m_gobs.size())
                 m_gobs[i]->Update(g_frameTimeStep);
@@ -619,24 +601,20 @@ void Scene::RenderSortedGobs()
     }
 }
 
-void Scene::RenderEmitters()
+void Scene::RenderLightShadowVolumes(PartLight* light)
 {
-    glClearStencil(0);
-    glStencilMask(0xFF);
-    glClear(GL_STENCIL_BUFFER_BIT);
-    if (!kEmittersEnabled)
-        return;
-    std::vector<PartEmitter*>& emitters = FrameEmitters();
-    GLRender::GetFrameStatistics().drawnEmitters = static_cast<std::int32_t>(emitters.size());
-    const float step = std::min(g_frameTimeStep, kMaxEmitterStep);
-    for (std::size_t i = 0; i < emitters.size(); ++i) {
-        PartEmitter* emitter = emitters[i];
-        const Gob* gob = emitter->GetGob();
-        if (m_motionEnabled != 0 || (gob != nullptr && gob->IsShown() != 0))
-            emitter->Update(step);
-        if (i < emitters.size() && emitters[i] == emitter)
-            emitter->Render();
-    }
+    const float reach = light->shadowRadius > 0.0f ? light->shadowRadius : light->radius;
+    WalkSortedGobs(false, [this, light, reach](Gob* gob) {
+        const Model* model = gob->GetModel();
+        const std::uint16_t classes = model != nullptr ? model->classification : 0;
+        if (!gob->CastsShadowVolume() || (classes & (Model::kClassCharacter | Model::kClassShadowVolume)) == 0)
+            return;
+        const Vector point = GetGobLightPoint(gob);
+        if (kShadowDistanceLimitOn && Distance(point, m_focusPosition) > kShadowDistanceLimit)
+            return;
+        if (reach > Distance(point, light->worldPosition))
+            DrawShadowVolume(gob, light);
+    });
 }
 
 void Scene::RenderGobsWithLights()
@@ -644,8 +622,9 @@ void Scene::RenderGobsWithLights()
     glEnable(GL_BLEND);
     std::vector<Gob*>& gobs = FrameSecondGobs();
     for (std::size_t i = 0; i < gobs.size(); ++i) {
-        m_lightManager->ApplyLightsNearPoint(gobs[i]->GetPosition());
-        gobs[i]->Render(0);
+        Gob* gob = gobs[i];
+        ChooseGobLights(gob, gob->GetPosition(), &gob->GetLights().GetLightSet());
+        gob->Render(0);
     }
 }
 
@@ -666,13 +645,16 @@ void Scene::RenderBlended()
 
 void Scene::RenderLitGobs()
 {
+    // Queued gobs share one light set, whose lights fade from gob to gob.
+    static CVorObjectLightContainer defaultLights;
     std::vector<Gob*>& gobs = FrameLitGobs();
     for (std::size_t i = 0; i < gobs.size(); ++i) {
         CallSceneIdleHook();
         if (i >= gobs.size())
             break;
-        m_lightManager->ApplyLightsNearPoint(gobs[i]->GetPosition());
-        gobs[i]->DrawScaled();
+        Gob* gob = gobs[i];
+        ChooseGobLights(gob, gob->GetPosition(), &defaultLights.GetLightSet());
+        gob->DrawScaled();
     }
 }
 
@@ -689,13 +671,6 @@ void Scene::MarkGobStencil()
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glStencilMask(255);
     glDisable(GL_STENCIL_TEST);
-}
-
-void Scene::RenderFlares()
-{
-    // Flares come from the light manager's flare lights once lights are
-    // chosen per frame; with none there is nothing to draw and no state to
-    // change.
 }
 
 void Scene::RenderTriggers()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,6 +17,8 @@ class CVorTexture;
 class LightManager;
 class WindField;
 class PartEmitter;
+class PartLight;
+struct ObjectLightSet;
 struct SceneTreeNode;
 using RoomNode = SceneTreeNode;
 struct RoomGrassGrid;
@@ -107,6 +110,7 @@ public:
     void AddPartLightsAndEmitters(Part* part);
     void RemovePartLightsAndEmitters(Part* part);
     RoomNode* GetRoom(int index) const;
+    const std::vector<RoomNode*>& GetRooms() const { return m_rooms; }
 
     // Rooms from the area's layout "NAME.lyt": builds each room line after
     // "roomcount", places a gob for each track line after "trackcount", then
@@ -163,6 +167,14 @@ public:
     virtual void RenderFadingBuckets();
     // Draws a scene that has no rooms: each gob lit by the lights near it.
     virtual void RenderWithoutRooms();
+    // The shadow volumes of the sorted gobs the light reaches, into the
+    // stencil.
+    virtual void RenderLightShadowVolumes(PartLight* light);
+    // One gob's shadow volume for the light.
+    virtual void DrawShadowVolume(Gob* gob, PartLight* light);
+    // Darkens the disc the light's shadows fall in where the stencil holds
+    // shadow marks, by half the strength.
+    virtual void DarkenShadowArea(PartLight* light, int stencilBits, float strength);
 
     void SetFogEnabled(int enabled) override { m_fogEnabled = enabled; }
     void SetFogColor(const Vector& color) override { m_fogColor = color; }
@@ -214,8 +226,17 @@ private:
     void PrewarmEmitters();
     // The debug circles of the gobs that carry them.
     void RenderDebugCircles();
+    // Where a gob's lights are chosen from: its position, or its cutscene
+    // dummy's while it plays a cutscene.
+    Vector GetGobLightPoint(Gob* gob) const;
+    // Chooses the lights near the point for the gob and applies them
+    // through the light set (at once without one).
+    void ChooseGobLights(Gob* gob, const Vector& point, ObjectLightSet* set);
     // Lights for one gob of a gob pass, then its draw.
     void LightAndDrawGob(Gob* gob);
+    // Walks the visible gobs from the last, updating each first while gobs
+    // update as they draw.
+    void WalkSortedGobs(bool callIdleHook, const std::function<void(Gob*)>& visit);
     // Removes the last occurrence; false when the gob is not listed.
     bool TakeGob(Gob* gob);
 
@@ -246,6 +267,14 @@ private:
     std::vector<Gob*> m_cameras;
     Gob m_focusGob{"c_FocusGob"};
 };
+
+// Sorts the visible gobs into drawing order (drawn from the end): lower
+// alpha first, then by their model's classes and priority flag, then
+// nearer first.
+void SortGobsForDrawing(std::vector<Gob*>& gobs);
+// Sorts the frame's emitters into drawing order: one gob's emitters by part
+// order, render mode 2 after the others, farther first.
+void SortEmittersForDrawing(std::vector<PartEmitter*>& emitters, const Vector& eye);
 
 // The first registered scene of that name, without regard to case.
 Scene* FindScene(const char* name);

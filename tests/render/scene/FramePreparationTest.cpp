@@ -1,0 +1,296 @@
+// The frame preparation: size and plane culling, moving lights, emitters
+// and gobs filed into rooms, the room lights gathered, the opaque meshes
+// bucketed by texture and the visible gobs sorted into their lists.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GobTestSupport.h"
+#include "render/device/Material.h"
+#include "render/models/Model.h"
+#include "render/scene/Camera.h"
+#include "render/scene/FrameLists.h"
+#include "render/scene/LightManager.h"
+#include "render/scene/Part.h"
+#include "render/scene/PartTriMesh.h"
+#include "render/scene/Scene.h"
+#include "render/scene/SceneTreeNode.h"
+
+namespace {
+
+std::int32_t NoMiniGame()
+{
+    return 0;
+}
+
+std::int32_t FirstMiniGame()
+{
+    return 2;
+}
+
+// A light node's part standing in the world.
+struct PlacedLight {
+    explicit PlacedLight(Vector at, Vector colour = {1.0f, 0.0f, 0.0f}, float radius = 5.0f)
+    {
+        node.type = kNodeLight;
+        node.fadingLight = 0;
+        part = std::make_unique<PartLight>(&node);
+        part->color = colour;
+        part->radius = radius;
+        part->dynamicType = 1;
+        part->SetLocalTransform(at, Quaternion{});
+        part->worldPosition = at;
+    }
+    LightNode node;
+    std::unique_ptr<PartLight> part;
+};
+
+// An emitter of a chosen reach.
+class SizedEmitter : public PartEmitter {
+public:
+    explicit SizedEmitter(float extent, Vector at = {}) : PartEmitter(nullptr), m_extent(extent)
+    {
+        SetLocalTransform(at, Quaternion{});
+    }
+    float GetExtent() const override { return m_extent; }
+
+private:
+    float m_extent;
+};
+
+// A gob of an empty model of its own, whose classes a test chooses.
+class ModelledGob {
+public:
+    ModelledGob(const char* name, std::uint16_t classes, Vector at = {}) : gob(name)
+    {
+        gob.SetModel(new Model((std::string(name) + "_model").c_str()));
+        gob.GetModel()->classification = classes;
+        gob.SetPosition(at);
+    }
+    ~ModelledGob() { gob.SetModel(nullptr); }
+    Gob gob;
+};
+
+class FramePreparationTest : public GobTest::GobFixture {
+protected:
+    void SetUp() override
+    {
+        GobFixture::SetUp();
+        m_savedQuery = GetMiniGameKindQuery();
+        SetMiniGameKindQuery(&NoMiniGame);
+        m_roomModel = new Model("fp_room");
+        m_roomModel->AddReference();
+        m_scene = std::make_unique<Scene>("frame_test");
+        ResetFrameLists();
+    }
+    void TearDown() override
+    {
+        // The test's parts are its own, not the rooms'.
+        for (int i = 0; i < m_scene->GetRoomCount(); ++i) {
+            RoomContents& contents = *m_scene->GetRoom(i)->contents;
+            contents.lights.clear();
+            contents.meshes.clear();
+            contents.emitters.clear();
+        }
+        m_scene.reset();
+        m_roomModel->ReleaseReference();
+        SetMiniGameKindQuery(m_savedQuery);
+        SetCullingCameraPosition({});
+        m_meshes.clear();
+        GobFixture::TearDown();
+    }
+
+    // A room over the rectangle from (x0, y0) to (x1, y1).
+    SceneTreeNode* AddRoom(float x0, float y0, float x1, float y1)
+    {
+        m_scene->BuildRooms("fp_room", {}, Quaternion{});
+        SceneTreeNode* room = m_scene->GetRoom(m_scene->GetRoomCount() - 1);
+        room->boxMin = {x0, y0, -10.0f};
+        room->boxMax = {x1, y1, 10.0f};
+        return room;
+    }
+
+    // A mesh part of a node of the radius given, at the place given.
+    PartTriMesh* AddMesh(float radius, Vector at)
+    {
+        m_meshNodes.push_back(std::make_unique<MeshNode>());
+        MeshNode& node = *m_meshNodes.back();
+        node.type = kNodeTriMesh;
+        node.radius = radius;
+        m_meshes.push_back(std::make_unique<PartTriMesh>(&node));
+        PartTriMesh* mesh = m_meshes.back().get();
+        mesh->SetLocalTransform(at, Quaternion{});
+        mesh->worldBoxMin = at - Vector{radius, radius, radius};
+        mesh->worldBoxMax = at + Vector{radius, radius, radius};
+        return mesh;
+    }
+
+    MiniGameKindQuery m_savedQuery = nullptr;
+    Model* m_roomModel = nullptr;
+    std::unique_ptr<Scene> m_scene;
+    std::vector<std::unique_ptr<MeshNode>> m_meshNodes;
+    std::vector<std::unique_ptr<PartTriMesh>> m_meshes;
+};
+
+TEST_F(FramePreparationTest, SmallFarMeshesAreCulledOutsideMinigames)
+{
+    PartTriMesh* mesh = AddMesh(1.0f, {200.0f, 0.0f, 0.0f});
+    SetCullingCameraPosition({});
+    // Radius 1 at 200 units: 1 / 199 is below 0.0115 but not below 0.0045.
+    EXPECT_EQ(IsMeshCulled(mesh, nullptr, 0), 1);
+    SetMiniGameKindQuery(&FirstMiniGame);
+    EXPECT_EQ(IsMeshCulled(mesh, nullptr, 0), 0);
+
+    // Boxes are tested from the plane that rejected the last one: a box
+    // behind the first plane is culled, one inside every plane is not.
+    const CameraPlane planes[2] = {{{1.0f, 0.0f, 0.0f}, -150.0f}, {{0.0f, 1.0f, 0.0f}, -50.0f}};
+    EXPECT_EQ(IsMeshCulled(mesh, planes, 2), 1);
+    PartTriMesh* inside = AddMesh(1.0f, {100.0f, 0.0f, 0.0f});
+    EXPECT_EQ(IsMeshCulled(inside, planes, 2), 0);
+}
+
+TEST_F(FramePreparationTest, EmittersAreSizeTestedWithAtMost40)
+{
+    SetCullingCameraPosition({});
+    // At 1,000 units a reach of 40 is below the 0.05 ratio; 100 would not be.
+    SizedEmitter far(100.0f, {1000.0f, 0.0f, 0.0f});
+    EXPECT_EQ(IsEmitterCulled(&far, nullptr, 0), 1);
+    // The planes see the whole reach: 70 outside the plane is within 100.
+    SizedEmitter near(100.0f);
+    const CameraPlane plane{{1.0f, 0.0f, 0.0f}, 70.0f};
+    EXPECT_EQ(IsEmitterCulled(&near, &plane, 1), 0);
+    SizedEmitter small(40.0f);
+    EXPECT_EQ(IsEmitterCulled(&small, &plane, 1), 1);
+}
+
+TEST_F(FramePreparationTest, MovingObjectsFileIntoTheRoomsHoldingThem)
+{
+    SceneTreeNode* west = AddRoom(0.0f, 0.0f, 10.0f, 10.0f);
+    SceneTreeNode* east = AddRoom(10.0f, 0.0f, 20.0f, 10.0f);
+    struct Case {
+        const char* what;
+        Vector at;
+        bool inWest, inEast;
+    };
+    const Case cases[] = {
+        {"inside one room", {5.0f, 5.0f, 0.0f}, true, false},
+        {"on the shared edge", {10.0f, 5.0f, 0.0f}, true, true},
+        {"outside every room", {50.0f, 50.0f, 0.0f}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PlacedLight light(c.at);
+        AssignLightToRooms(m_scene.get(), light.part.get());
+        const auto holds = [&](SceneTreeNode* room) {
+            const auto& lights = room->contents->frameLights;
+            return std::find(lights.begin(), lights.end(), light.part.get()) != lights.end();
+        };
+        EXPECT_EQ(holds(west), c.inWest);
+        EXPECT_EQ(holds(east), c.inEast);
+        west->contents->frameLights.clear();
+        east->contents->frameLights.clear();
+    }
+
+    // Emitters of no gob stay with their room's own list; room models'
+    // gobs are in every room.
+    SizedEmitter loose(1.0f, {5.0f, 5.0f, 0.0f});
+    AssignEmitterToRooms(m_scene.get(), &loose);
+    EXPECT_TRUE(west->contents->frameEmitters.empty());
+    ModelledGob roomGob("fp_roomgob", Model::kClassRoom, {5.0f, 5.0f, 0.0f});
+    AssignGobToRooms(m_scene.get(), &roomGob.gob);
+    EXPECT_EQ(east->contents->frameGobs, std::vector<Gob*>{&roomGob.gob});
+}
+
+TEST_F(FramePreparationTest, RoomLightsComeFromTheRoomsDrawn)
+{
+    SceneTreeNode* hall = AddRoom(0.0f, 0.0f, 10.0f, 10.0f);
+    SceneTreeNode* yard = AddRoom(10.0f, 0.0f, 20.0f, 10.0f);
+    SceneTreeNode* cellar = AddRoom(20.0f, 0.0f, 30.0f, 10.0f);
+    LinkRooms(yard, hall);
+    PlacedLight hallLight({5, 5, 1}), yardLight({15, 5, 1}), cellarLight({25, 5, 1}), black({5, 5, 1}, {});
+    float size = 1.0f;
+    Vector shift{0.1f, 0.1f, 0.1f};
+    hallLight.node.flareSizes = {&size, 1, 1};
+    hallLight.node.flareColorShifts = {&shift, 1, 1};
+    hall->contents->lights = {hallLight.part.get(), black.part.get()};
+    yard->contents->lights = {yardLight.part.get()};
+    cellar->contents->lights = {cellarLight.part.get()};
+    // A moving light filed into the hall this frame counts once.
+    hall->contents->frameLights = {yardLight.part.get()};
+
+    LightManager& lights = m_scene->GetLightManager();
+    lights.CollectRoomLights(hall, m_scene->GetRooms());
+    EXPECT_EQ(lights.GetRoomLights(), (LightList{yardLight.part.get(), hallLight.part.get()}))
+        << "the rooms seen, then the room itself; black lights left out";
+    EXPECT_EQ(lights.GetFlareLights(), LightList{hallLight.part.get()});
+    hall->contents->frameLights.clear();
+    lights.CollectRoomLights(nullptr, m_scene->GetRooms());
+    EXPECT_EQ(lights.GetRoomLights(), (LightList{hallLight.part.get(), yardLight.part.get(), cellarLight.part.get()}));
+    hallLight.node.flareSizes = {};
+    hallLight.node.flareColorShifts = {};
+}
+
+TEST_F(FramePreparationTest, AGobInTwoRoomsIsProcessedOnce)
+{
+    AddRoom(0.0f, 0.0f, 10.0f, 10.0f);
+    AddRoom(5.0f, 0.0f, 15.0f, 10.0f);
+    ModelledGob shared("fp_shared", 0, {7.0f, 5.0f, 0.0f});
+    ModelledGob marked("fp_marked", Model::kClassStencilMarked, {2.0f, 5.0f, 0.0f});
+    ModelledGob second("fp_second", Model::kClassSecondGobList, {2.0f, 5.0f, 0.0f});
+    for (Gob* gob : {&shared.gob, &marked.gob, &second.gob})
+        gob->SetScene(m_scene.get());
+    int marks = 0;
+    shared.gob.AddKeyEventReport([](Gob*, const char*, void* data) { ++*static_cast<int*>(data); },
+                                 "propagateviewvolume", &marks, 1, 1e9f);
+
+    PrepareFrame(*m_scene);
+    const auto filed = [&](int room, const Gob* gob) {
+        const auto& gobs = m_scene->GetRoom(room)->contents->frameGobs;
+        return std::count(gobs.begin(), gobs.end(), gob);
+    };
+    EXPECT_EQ(filed(0, &shared.gob), 1);
+    EXPECT_EQ(filed(1, &shared.gob), 1);
+    EXPECT_EQ(filed(1, &marked.gob), 0);
+    EXPECT_EQ(marks, 1) << "the second room finds it already in view";
+    const std::vector<Gob*>& visible = FrameVisibleGobs();
+    EXPECT_EQ(std::count(visible.begin(), visible.end(), &shared.gob), 1);
+    EXPECT_EQ(FrameMarkedGobs(), std::vector<Gob*>{&marked.gob});
+    EXPECT_EQ(FrameSecondGobs(), std::vector<Gob*>{&second.gob});
+
+    // A gob no drawn room sees is not drawn unless its model asks for it.
+    m_scene->SetCurrentRoomByIndex(1);
+    m_scene->UseVisibility();
+    PrepareFrame(*m_scene);
+    EXPECT_EQ(marked.gob.GetNotDrawn(), 1);
+    EXPECT_TRUE(FrameMarkedGobs().empty());
+    EXPECT_EQ(shared.gob.GetNotDrawn(), 0);
+    for (Gob* gob : {&shared.gob, &marked.gob, &second.gob})
+        gob->SetScene(nullptr);
+}
+
+TEST_F(FramePreparationTest, OpaqueMeshesGoToTheBucketOfTheirTexture)
+{
+    PartTriMesh* plain = AddMesh(1.0f, {});
+    PartTriMesh* background = AddMesh(1.0f, {});
+    m_meshNodes.back()->backgroundGeometry = 1;
+    AddMeshToFrameLists(plain);
+    AddMeshToFrameLists(background);
+    FrameTextureBuckets& buckets = GetFrameTextureBuckets();
+    EXPECT_EQ(buckets.GetBucket(0), std::vector<PartTriMesh*>{plain}) << "no base texture: bucket 0";
+    EXPECT_EQ(FrameBackgroundMeshes(), std::vector<PartTriMesh*>{background});
+
+    // Names past the table spill over; the buckets given parts are emptied
+    // by the next frame whatever their texture's class.
+    buckets.Add(4999, plain);
+    buckets.Add(5000, plain);
+    EXPECT_EQ(buckets.GetSpill(), std::vector<PartTriMesh*>{plain});
+    EXPECT_EQ(buckets.GetTouchedBuckets(), (std::vector<std::uint32_t>{0, 4999}));
+    ResetFrameLists();
+    EXPECT_TRUE(buckets.GetBucket(4999).empty());
+    EXPECT_TRUE(buckets.GetSpill().empty());
+    EXPECT_TRUE(FrameBackgroundMeshes().empty());
+}
+
+} // namespace
