@@ -485,7 +485,8 @@ void Scene::ApplyFog()
         glDisable(GL_FOG);
         return;
     }
-    glEnable(GL_FOG);
+    // The emulation's fog takes a new range as it is switched on: fog goes
+    // off and on again after the range, so that this frame draws with it.
     glFogi(GL_FOG_MODE, m_fogMode == 0 ? GL_LINEAR : m_fogMode == 1 ? GL_EXP : GL_EXP2);
     const GLfloat colour[4] = {m_fogColor.x, m_fogColor.y, m_fogColor.z, 1.0f};
     const GLfloat black[4] = {0.0f, 0.0f, 0.0f, 1.0f};
@@ -493,6 +494,8 @@ void Scene::ApplyFog()
     glFogf(GL_FOG_START, m_fogStart);
     glFogf(GL_FOG_END, m_fogEnd);
     glFogf(GL_FOG_DENSITY, m_fogDensity);
+    glDisable(GL_FOG);
+    glEnable(GL_FOG);
 }
 
 void Scene::RenderOpaque()

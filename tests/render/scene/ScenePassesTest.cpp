@@ -156,16 +156,34 @@ protected:
     std::unique_ptr<Camera> m_camera;
 };
 
-TEST_F(ScenePassesTest, TheRedLightLightsTheFloorAndItsFlareFadesWhenHidden)
+TEST_F(ScenePassesTest, TheRoomsFloorUnderItsRedLight)
 {
     // One unit below a light of radius 5: 1 / (1 + 9 / (2 x 25)) of full red,
     // through the room geometry's faded dynamic lights.
     EXPECT_TRUE(GLTest::PixelNear(Centre(), {216, 0, 0, 255}, 3));
     EXPECT_EQ(m_scene->GetLightManager().GetFadedDynamicLights(), LightList{m_light.get()});
 
-    // A blue light instead: the floor turns blue.
+    // Red fog ending at 6 covers the floor ten units away.
+    m_scene->SetFogEnabled(1);
+    m_scene->SetFogColor({1.0f, 0.0f, 0.0f});
+    m_scene->SetFogRange(5.0f, 6.0f);
     m_light->color = {0.0f, 0.0f, 1.0f};
+    EXPECT_TRUE(GLTest::PixelNear(Centre(), {255, 0, 0, 255}, 3));
+    // A fog colour phones draw without fog: the blue-lit floor, and the far
+    // distance of a fogless scene, which the camera takes from the next
+    // frame on; a high-density tablet keeps the fog.
+    m_scene->SetFogColor({140.0f / 255.0f, 147.0f / 255.0f, 143.0f / 255.0f});
+    Centre();
+    EXPECT_FLOAT_EQ(GetSceneViewDistance(), 9500.0f);
     EXPECT_TRUE(GLTest::PixelNear(Centre(), {0, 0, 216, 255}, 3));
+    Zel::SetDeviceProfile({Zel::DeviceKind::Tablet, 60, 1024, 768, 2.0});
+    GLRender::ResetDeviceClassCacheForTest();
+    m_scene->SetFogEnabled(1);
+    EXPECT_TRUE(GLTest::PixelNear(Centre(), {140, 147, 143, 255}, 3));
+    EXPECT_FLOAT_EQ(GetSceneViewDistance(), 6.0f);
+    m_scene->SetFogEnabled(0);
+    Zel::ResetDeviceProfile();
+    GLRender::ResetDeviceClassCacheForTest();
 
     // The light's flare, hidden by something in the way, fades from the cap
     // of 0.5 in a sixth of a second.
