@@ -39,12 +39,19 @@ void MakeRunHeadlessAndPrivate()
 }
 
 // Mesa keeps some allocations for the life of the process. SDL unloads EGL
-// when it shuts down, after which the leak checker can no longer name the
-// library those allocations came from; keeping it loaded lets the
-// suppressions match.
+// when it shuts down, and EGL its driver, after which the leak checker can no
+// longer name the library those allocations came from; keeping them loaded
+// lets the suppressions match. The driver is pinned by the path EGL opens it
+// by, so that EGL's own load finds this one.
 void KeepEGLLoaded()
 {
     dlopen("libEGL.so.1", RTLD_NOW | RTLD_NODELETE);
+    for (const char* folder : {"/usr/lib/x86_64-linux-gnu/dri", "/usr/lib64/dri", "/usr/lib/dri"}) {
+        const std::string driver = std::string(folder) + "/swrast_dri.so";
+        if (dlopen(driver.c_str(), RTLD_LAZY | RTLD_NODELETE) != nullptr) {
+            break;
+        }
+    }
 }
 
 // A shuffled run names its seed before it starts, so that an order that

@@ -164,6 +164,9 @@ void CQVSEffectListHandler::FillEffectTables()
     RegisterHealingEffects();
     RegisterSpecialEffects();
     RegisterSummonEffects();
+    RegisterConditionEffects();
+    RegisterConcealmentEffects();
+    RegisterAfflictionEffects();
 }
 
 void CQVSEffectListHandler::SetHandlers(std::uint16_t type, ApplyHandler apply, RemoveHandler remove)

@@ -367,7 +367,7 @@ bool SavedWithTheParty(CServerExoApp& server, ObjectId id)
 
 // The quay's instance file places its objects as the game starts: the
 // harbourmaster, the landing steps, the locked strongbox, the trapped sea
-// chest, the ferry gate and the cellar grating. A saved game's copy of that
+// chest, the venom needle, the ferry gate and the cellar grating. A saved game's copy of that
 // file brings them all back, with their ids, places and traps, into an area
 // whose objects were cleared.
 void CheckQuayKeepsItsObjects(CServerExoApp& server)
@@ -382,8 +382,16 @@ void CheckQuayKeepsItsObjects(CServerExoApp& server)
     ASSERT_NE(find("tw_sea_chest"), nullptr);
     ASSERT_NE(find("tw_chest"), nullptr);
     ASSERT_NE(find("tw_ferry_gate"), nullptr);
+    ASSERT_NE(find("tw_venom_needle"), nullptr);
     const ObjectId chestId = find("tw_sea_chest")->GetId();
-    EXPECT_EQ(quay->GetTrappedObjects(), std::vector<ObjectId>{chestId});
+    std::vector<ObjectId> trapped{chestId, find("tw_venom_needle")->GetId()};
+    std::sort(trapped.begin(), trapped.end());
+    const auto sortedTrapped = [&] {
+        std::vector<ObjectId> ids = quay->GetTrappedObjects();
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(sortedTrapped(), trapped);
     ASSERT_NE(find("tw_harbourmaster"), nullptr);
     const ObjectId harbourmasterId = find("tw_harbourmaster")->GetId();
     const Vector harbourmasterAt = find("tw_harbourmaster")->GetPosition();
@@ -426,7 +434,7 @@ void CheckQuayKeepsItsObjects(CServerExoApp& server)
     std::sort(objects.begin(), objects.end());
     std::sort(loaded.begin(), loaded.end());
     EXPECT_EQ(loaded, objects);
-    EXPECT_EQ(quay->GetTrappedObjects(), std::vector<ObjectId>{chestId});
+    EXPECT_EQ(sortedTrapped(), trapped);
     const CQVSTrigger* const steps = find("tw_steps")->AsServerTrigger();
     ASSERT_NE(steps, nullptr);
     EXPECT_EQ(steps->ContainsPoint(Vector{3.0f, 2.0f, 0.0f}), 1);
