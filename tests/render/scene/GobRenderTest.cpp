@@ -18,8 +18,9 @@ using GobTest::Node;
 class Probe : public Part {
 public:
     explicit Probe(ModelNode* node) : Part(node) { hasGeometry = 1; }
-    void Render(int /*pass*/) override
+    void Render(int drawPass) override
     {
+        pass = drawPass;
         colour = CurrentLightColour();
         const OpenGLES::StateFrontEndRecord& state = OpenGLES::GetStateFrontEnd();
         fogStart = state.savedFogRange[0];
@@ -32,6 +33,7 @@ public:
     float fogEnd = 0.0f;
     float fogRed = 0.0f;
     int draws = 0;
+    int pass = -1;
 };
 
 class GobRenderTest : public GobTest::GobFixture {
@@ -110,6 +112,29 @@ TEST_F(GobRenderTest, AFadedGobDrawsIntoNearerDarkerFog)
     EXPECT_FLOAT_EQ(after->fogStart, 10.0f);
     gob->SetSceneRecord(nullptr);
     gob->SetScene(nullptr);
+}
+
+TEST_F(GobRenderTest, ADeferredGobIsQueuedAndItsSecondDrawMovesItsPreviousPlace)
+{
+    DeferredGobs().clear();
+    gob->SetDeferredDraw(1);
+    gob->SetPosition(3.0f, 0.0f, 0.0f);
+    gob->Render(0);
+    ASSERT_EQ(DeferredGobs().size(), 1u);
+    EXPECT_EQ(DeferredGobs()[0], gob.get());
+    EXPECT_EQ(after->pass, 0);
+    EXPECT_EQ(gob->GetPreviousPosition().x, 0.0f) << "the deferred pass still needs the previous place";
+    gob->RenderDeferred();
+    EXPECT_EQ(after->draws, 2);
+    EXPECT_EQ(after->pass, 1);
+    EXPECT_EQ(gob->GetPreviousPosition().x, 3.0f);
+    DeferredGobs().clear();
+
+    gob->SetDeferredDraw(0);
+    gob->SetPosition(4.0f, 0.0f, 0.0f);
+    gob->Render(0);
+    EXPECT_TRUE(DeferredGobs().empty());
+    EXPECT_EQ(gob->GetPreviousPosition().x, 4.0f);
 }
 
 TEST_F(GobRenderTest, APartTreeIsDrawnNoDeeperThanAThousandLevels)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -151,6 +152,47 @@ TEST_F(ModelInstancingTest, ReferencesHangTheirModelsGobsWithTwoDrawsEach)
     EXPECT_EQ(FindCachedModel("inst_ref_cube")->GetReferenceCount(), 2);
     gob.reset();
     EXPECT_EQ(FindCachedModel("inst_ref_cube"), nullptr) << "the reference gobs went with their parts";
+}
+
+TEST_F(ModelInstancingTest, ReattachableReferencesMoveToTheNewParentAndTheGobTurnsTowardThem)
+{
+    ASSERT_NE(Cache(CubeModel("inst_carried")), nullptr);
+    ModelSpec holder;
+    holder.name = "inst_carrier";
+    holder.nodes = {Node(kModelNodePlain, "inst_carrier", {}, {1, 2}), Node(kModelNodeReference, "hand", {1, 0, 0}),
+                    Node(kModelNodeReference, "belt", {-1, 0, 0})};
+    holder.nodes[1].refModel = holder.nodes[2].refModel = "inst_carried";
+    ASSERT_NE(Cache(holder), nullptr);
+    ModelSpec table;
+    table.name = "inst_table";
+    table.nodes = {Node(kModelNodePlain, "inst_table", {}, {1}), Node(kModelNodePlain, "top", {0, 0, 1})};
+    ASSERT_NE(Cache(table), nullptr);
+    auto gob = Instance("inst_carrier");
+    auto other = Instance("inst_table");
+    other->SetPosition(5.0f, 0.0f, 0.0f);
+    AsReferenceNode(gob->FindPart("hand")->GetNode())->reattachable = 1;
+    Gob* inHand = gob->FindPart("hand")->AsReference()->childGob;
+    Gob* onBelt = gob->FindPart("belt")->AsReference()->childGob;
+    ASSERT_NE(inHand, nullptr);
+    ASSERT_NE(onBelt, nullptr);
+
+    gob->ReattachReferences(other.get(), "top");
+    const auto parentOf = [](Gob* child) {
+        return static_cast<CVorBehaviorAttach*>(child->GetBehavior(CVorBehaviorAttach::kTypeId))->GetParent();
+    };
+    EXPECT_EQ(parentOf(inHand), other.get());
+    EXPECT_FLOAT_EQ(inHand->GetPosition().x, 5.0f);
+    EXPECT_FLOAT_EQ(inHand->GetPosition().z, 1.0f);
+    EXPECT_EQ(parentOf(onBelt), gob.get()) << "only reattachable references move";
+    const Vector facing = RotateVector(gob->GetOrientation(), {0.0f, 0.0f, 1.0f});
+    const float length = std::sqrt(26.0f);
+    EXPECT_NEAR(facing.x, 5.0f / length, 1e-5f) << "the gob's z axis turns toward what it let go";
+    EXPECT_NEAR(facing.z, 1.0f / length, 1e-5f);
+
+    gob->ReattachReferences(nullptr, nullptr);
+    EXPECT_EQ(parentOf(inHand), gob.get()) << "without a new parent it comes back to its own part";
+    gob.reset();
+    other.reset();
 }
 
 TEST_F(ModelInstancingTest, AModelReferringToItselfMakesNoEndlessChain)
