@@ -130,6 +130,21 @@ TEST_F(MeshRenderTest, EqualColoursSendTheLightMaterialRegistersOnce)
     EXPECT_EQ(cache.alpha, 0.5f);
 }
 
+TEST_F(MeshRenderTest, AnAnimatedMeshPlacesItselfOnlyOutsideAGob)
+{
+    PartAnimMesh sampled(box->GetNode());
+    sampled.position = {1.0f, 0.0f, 0.0f};
+    const std::uint32_t transforms = GetRenderStatistics().transformsApplied;
+    sampled.Render(0);
+    EXPECT_EQ(GetRenderStatistics().transformsApplied, transforms + 1) << "without a gob it applies its own place";
+    EXPECT_EQ(GetRenderStatistics().meshDraws, 1u);
+    EXPECT_EQ(sampled.drawPath, -1) << "no draw path is chosen";
+    sampled.gob = gob.get();
+    sampled.Render(0);
+    EXPECT_EQ(GetRenderStatistics().transformsApplied, transforms + 1) << "the gob's traversal placed it";
+    EXPECT_EQ(GetRenderStatistics().meshDraws, 2u);
+}
+
 TEST_F(MeshRenderTest, TriangleListsDrawWholeTriangles)
 {
     GLRender::RequestPoolManager* pool = GLRender::GetRequestPool();
