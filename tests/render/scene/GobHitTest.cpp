@@ -258,4 +258,29 @@ TEST_F(GobHitTest, APartTestCoversOnlyThatSubtree)
     ExpectNear(point, {0, 0, 2});
 }
 
+TEST_F(GobHitTest, ThePickScaleWidensPartTestsOnly)
+{
+    ModelSpec spec;
+    spec.name = "hit_pick";
+    spec.nodes = {Node(kModelNodePlain, "hit_pick", {}, {1}), Floors(kModelNodeTriMesh, "low", {1})};
+    ASSERT_NE(Cache(spec), nullptr);
+    auto gob = Instance("hit_pick");
+    Vector centre;
+    float radius = 0.0f;
+    gob->GetUpdatedBoundingSphere(centre, radius);
+    // Three times as far from the centre as a corner of the floor: pulled a
+    // third of the way back it lands on that corner.
+    const float x = centre.x + 3.0f * (-0.8f - centre.x);
+    const float y = centre.y + 3.0f * (-0.8f - centre.y);
+    ASSERT_TRUE(x < -1.0f || y < -1.0f || x + y > 2.0f) << "the segment passes beside the floor";
+    Part* low = gob->FindPart("low");
+    SceneHitTest record;
+    EXPECT_EQ(gob->IntersectPartSegment(low, nullptr, &record, {x, y, 5}, {x, y, -5}), nullptr);
+    SetPickScale(3.0f);
+    EXPECT_EQ(gob->IntersectPartSegment(low, nullptr, &record, {x, y, 5}, {x, y, -5}), gob.get());
+    EXPECT_EQ(gob->IntersectSegment(nullptr, &record, {x, y, 5}, {x, y, -5}), nullptr) << "whole-gob tests stay unscaled";
+    SetPickScale(0.0f);
+    EXPECT_EQ(GetPickScale(), 1.0f) << "a scale that cannot divide leaves tests unscaled";
+}
+
 } // namespace
