@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -242,6 +243,22 @@ TEST_F(ModelInstancingTest, TheLastGobOfAModelTakesItOutOfTheCache)
     EXPECT_NE(FindCachedModel("inst_shared"), nullptr);
     second.reset();
     EXPECT_EQ(FindCachedModel("inst_shared"), nullptr);
+}
+
+TEST_F(ModelInstancingTest, AGobOfOpenModelFilesIgnoresTheModelNameGiven)
+{
+    BinaryModelFiles files = WriteBinaryModel(CubeModel("inst_opened"));
+    Gob* gob = CreateModelGob("inst_other", "", fmemopen(files.mdl.data(), files.mdl.size(), "rb"),
+                              fmemopen(files.mdx.data(), files.mdx.size(), "rb"));
+    ASSERT_NE(gob, nullptr);
+    EXPECT_STREQ(gob->GetName(), "inst_opened") << "an empty gob name takes the model's";
+    EXPECT_EQ(FindCachedModel("inst_opened")->GetReferenceCount(), 1);
+    EXPECT_EQ(FindCachedModel("inst_other"), nullptr);
+    delete gob;
+    EXPECT_EQ(FindCachedModel("inst_opened"), nullptr);
+
+    std::string damaged = "not a model";
+    EXPECT_EQ(CreateModelGob("inst_opened", nullptr, fmemopen(damaged.data(), damaged.size(), "rb"), nullptr), nullptr);
 }
 
 TEST_F(ModelInstancingTest, OneMaterialOnlyWhenEveryMeshSharesOneTextureReference)
