@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "GobTestSupport.h"
+#include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
 
 namespace {
@@ -98,6 +99,15 @@ TEST_F(BehaviorTest, AttachedGobsFollowTheirParentsPartAndLooks)
 
     a->SetScale(true, 2.0f);
     EXPECT_FLOAT_EQ(c->GetScale(), 2.0f);
+
+    ResetRenderStatistics();
+    a->Render(0);
+    EXPECT_EQ(GetRenderStatistics().gobsRendered, 1u) << "a plain draw stays with its gob";
+    a->Render(1);
+    EXPECT_EQ(GetRenderStatistics().gobsRendered, 4u) << "a passed-on draw goes down the chain";
+    c->ClearViewVolumeFlag();
+    a->SetViewVolumeFlag();
+    EXPECT_EQ(c->GetViewVolumeFlag(), 1);
 }
 
 TEST_F(BehaviorTest, TranslateAndRotateAddToTheAttachedPlace)
