@@ -102,6 +102,22 @@ TEST_F(ModelInstancingTest, OnlyTheKindsWordsMakeParts)
     ASSERT_NE(part->AsLight(), nullptr);
     EXPECT_EQ(owner.HasDynamicLights(), 0) << "static and lighting no moving object";
     EXPECT_EQ(owner.GetStaticLights(), std::vector<PartLight*>{part->AsLight()});
+
+    // The kinds the model writer does not write, from records built in code.
+    ModelNode* camera = CreateNodeRecord(kNodeCamera);
+    ModelNode* sampled = CreateNodeRecord(kNodeAnimMesh);
+    std::unique_ptr<Part> cameraPart(CreatePartForNode(camera, nullptr));
+    std::unique_ptr<Part> sampledPart(CreatePartForNode(sampled, nullptr));
+    ASSERT_NE(cameraPart, nullptr);
+    ASSERT_NE(sampledPart, nullptr);
+    EXPECT_NE(cameraPart->AsCamera(), nullptr);
+    EXPECT_EQ(cameraPart->AsTriMesh(), nullptr);
+    EXPECT_NE(sampledPart->AsAnimMesh(), nullptr);
+    EXPECT_NE(sampledPart->AsTriMesh(), nullptr);
+    cameraPart.reset();
+    sampledPart.reset();
+    DestroyNodeRecord(camera);
+    DestroyNodeRecord(sampled);
 }
 
 TEST_F(ModelInstancingTest, ControllersWriteOnlyTheFieldsOfThePartsKind)
