@@ -32,6 +32,17 @@ int CountParts(const Gob& gob)
     return static_cast<int>(parts.size());
 }
 
+// A model whose root holds two references to one model, at x 1 and -1.
+ModelSpec TwoReferences(const char* name, const char* first, const char* second, const char* referred)
+{
+    ModelSpec holder;
+    holder.name = name;
+    holder.nodes = {Node(kModelNodePlain, name, {}, {1, 2}), Node(kModelNodeReference, first, {1, 0, 0}),
+                    Node(kModelNodeReference, second, {-1, 0, 0})};
+    holder.nodes[1].refModel = holder.nodes[2].refModel = referred;
+    return holder;
+}
+
 TEST_F(ModelInstancingTest, AGobInstancesItsModelsTreeWithEveryKind)
 {
     ASSERT_NE(Cache(EveryKindModel("inst_every")), nullptr);
@@ -143,12 +154,7 @@ TEST_F(ModelInstancingTest, ControllersWriteOnlyTheFieldsOfThePartsKind)
 TEST_F(ModelInstancingTest, ReferencesHangTheirModelsGobsWithTwoDrawsEach)
 {
     ASSERT_NE(Cache(CubeModel("inst_ref_cube")), nullptr);
-    ModelSpec holder;
-    holder.name = "inst_holder";
-    holder.nodes = {Node(kModelNodePlain, "inst_holder", {}, {1, 2}), Node(kModelNodeReference, "hook_a", {1, 0, 0}),
-                    Node(kModelNodeReference, "hook_b", {-1, 0, 0})};
-    holder.nodes[1].refModel = holder.nodes[2].refModel = "inst_ref_cube";
-    ASSERT_NE(Cache(holder), nullptr);
+    ASSERT_NE(Cache(TwoReferences("inst_holder", "hook_a", "hook_b", "inst_ref_cube")), nullptr);
 
     Zel::srand(7);
     for (int i = 0; i < 4; ++i)
@@ -174,12 +180,7 @@ TEST_F(ModelInstancingTest, ReferencesHangTheirModelsGobsWithTwoDrawsEach)
 TEST_F(ModelInstancingTest, ReattachableReferencesMoveToTheNewParentAndTheGobTurnsTowardThem)
 {
     ASSERT_NE(Cache(CubeModel("inst_carried")), nullptr);
-    ModelSpec holder;
-    holder.name = "inst_carrier";
-    holder.nodes = {Node(kModelNodePlain, "inst_carrier", {}, {1, 2}), Node(kModelNodeReference, "hand", {1, 0, 0}),
-                    Node(kModelNodeReference, "belt", {-1, 0, 0})};
-    holder.nodes[1].refModel = holder.nodes[2].refModel = "inst_carried";
-    ASSERT_NE(Cache(holder), nullptr);
+    ASSERT_NE(Cache(TwoReferences("inst_carrier", "hand", "belt", "inst_carried")), nullptr);
     ModelSpec table;
     table.name = "inst_table";
     table.nodes = {Node(kModelNodePlain, "inst_table", {}, {1}), Node(kModelNodePlain, "top", {0, 0, 1})};
