@@ -11,7 +11,9 @@
 #include "resources/CExoKeyTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
+#include "server/app/CServerExoApp.h"
 #include "server/rules/CQVRules.h"
+#include "server/world/CQVSObject.h"
 
 namespace {
 
@@ -70,6 +72,7 @@ CClientAppCore::CClientAppCore() : objectTable(std::make_unique<CGameObjectTable
 // program-wide pointers, so that nothing is left pointing at them.
 CClientAppCore::~CClientAppCore()
 {
+    DeleteInGameGuiDirector();
     DeleteMoviePlayer();
     DeleteTalkTable();
     DeleteRules();
@@ -82,6 +85,50 @@ void CClientAppCore::OnPlayerDeath()
     constexpr float kDeathFadeSeconds = 1.0f;
     if (inGameGuiDirector != nullptr) {
         inGameGuiDirector->StartFade(0, Vector{0.0f, 0.0f, 0.0f}, kDeathFadeDelay, kDeathFadeSeconds);
+    }
+}
+
+void CClientAppCore::StartInGameGuiDirector()
+{
+    ownInGameGuiDirector = std::make_unique<CQVGuiInGameDirector>();
+    inGameGuiDirector = ownInGameGuiDirector.get();
+}
+
+void CClientAppCore::DeleteInGameGuiDirector()
+{
+    if (inGameGuiDirector == ownInGameGuiDirector.get()) {
+        inGameGuiDirector = nullptr;
+    }
+    ownInGameGuiDirector.reset();
+}
+
+void CClientAppCore::UpdateConversation()
+{
+    CQVGuiInGameDirector* const director = inGameGuiDirector;
+    CServerExoApp* const server = GetServerExoApp();
+    if (director == nullptr || server == nullptr || director->GetConversationOwner() == kInvalidObjectId) {
+        return;
+    }
+    CQVSObject* const owner = server->FindServerObject(director->GetConversationOwner());
+    if (owner != nullptr && owner->GetDialog() != nullptr) {
+        std::int32_t row = 0;
+        if (director->TakeConversationChoice(row)) {
+            // The row's place among the entry's links; the reply list's
+            // entry tells a choice made for an older list apart.
+            const ConversationReplyListView& replies = director->GetConversationReplies();
+            const std::int32_t link = row >= 0 ? replies.replies[static_cast<std::size_t>(row)].linkPosition : -1;
+            owner->SelectConversationReply(replies.playerKey, link, row == CQVGuiInGameDirector::kAbortRow ? 1 : 0,
+                                           static_cast<std::int32_t>(replies.entry), 1);
+        }
+        if (owner->GetDialog() != nullptr) {
+            owner->UpdateConversation();
+        }
+        if (owner->conversation.ended != 0) {
+            owner->DeleteDialog();
+        }
+    }
+    if (owner == nullptr || owner->GetDialog() == nullptr) {
+        director->EndConversation();
     }
 }
 

@@ -111,10 +111,20 @@ public:
     // Every member of the party is down: the in-game screen fades to black
     // after twelve seconds.
     void OnPlayerDeath();
-    // The GUI directors belong to the GUI layer, which sets them when it
-    // makes them.
+    // The front end's GUI director belongs to the GUI layer, which sets it
+    // when it makes it.
     CQVGuiDirector* guiDirector = nullptr;
+    // The in-game GUI director, which the client makes at start-up and owns
+    // to its shutdown: the server's conversations, fades and status events
+    // reach the player through it.
     CQVGuiInGameDirector* inGameGuiDirector = nullptr;
+    void StartInGameGuiDirector();
+    void DeleteInGameGuiDirector();
+    // One frame of the conversation the in-game director shows: the choice
+    // the player made goes to the owner, the owner runs its conversation on
+    // (a line whose time is up gives way to the next or to the replies) and
+    // a conversation that has ended is released.
+    void UpdateConversation();
     std::unique_ptr<CNetLayer> netLayer;
     // The resource manager the core made; null when it found one published.
     std::unique_ptr<CExoResourceManager> resourceManager;
@@ -131,4 +141,5 @@ private:
     std::unique_ptr<CQVRules> rules;
     std::unique_ptr<CExoMovieHost> movieHost;
     std::unique_ptr<CExoMoviePlayer> moviePlayer;
+    std::unique_ptr<CQVGuiInGameDirector> ownInGameGuiDirector;
 };

@@ -117,11 +117,13 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
     // globals, the way every later display change is served.
     Zel::GetEntryState().displayChangeRequest = 1;
     m_core->StartMoviePlayer(std::make_unique<ClientMovieHost>(*this));
+    m_core->StartInGameGuiDirector();
     return 0;
 }
 
 void CClientExoApp::Shutdown()
 {
+    m_core->DeleteInGameGuiDirector();
     m_core->DeleteMoviePlayer();
     // A session that was never released leaves no rules behind.
     m_core->DeleteRules();
@@ -181,6 +183,7 @@ std::int32_t CClientExoApp::RunFrame()
         net->DrainIncoming(true);
         net->UpdateConnectionState(CNetLayer::kClientSide);
     }
+    m_core->UpdateConversation();
     LogFileErrors();
     return m_core->quitRequested ? 1 : 0;
 }

@@ -404,6 +404,13 @@ ObjectId ClientServerLink::GetConversationPartyMember(std::int32_t number) const
                                                           : kInvalidObjectId;
 }
 
+void ClientServerLink::SetConversationOwner(ObjectId owner)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetConversationOwner(owner);
+    }
+}
+
 void ClientServerLink::SetCutsceneFlag(std::int32_t on)
 {
     m_app.GetCore()->cutscene = on;

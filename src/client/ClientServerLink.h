@@ -90,6 +90,8 @@ public:
     void SetHeldItemHidden(ObjectId clientId, std::int32_t hidden) override;
     ObjectId GetConversationPartyMember(std::int32_t number) const override;
     void SetCutsceneFlag(std::int32_t on) override;
+    // The conversation's owner, named to the in-game GUI director.
+    void SetConversationOwner(ObjectId owner) override;
     bool IsSoundDisabled() const override;
 
 private:

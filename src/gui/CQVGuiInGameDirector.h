@@ -42,10 +42,21 @@ public:
     }
     const std::vector<StatusSummaryEvent>& GetStatusSummaryEvents() const { return m_statusSummary; }
 
-    // Set while a conversation waits to start; the server's creature code
-    // reads it and clears it when the conversation action is dropped.
+    // Set while a conversation waits to start or runs; the server's
+    // creature code reads it and clears it when the conversation action is
+    // dropped. Clearing it also ends the animated cut and gives back the
+    // busy count the cut raised.
     bool IsConversationPending() const { return m_conversationPending; }
-    void SetConversationPending(bool pending) { m_conversationPending = pending; }
+    void SetConversationPending(bool pending)
+    {
+        m_conversationPending = pending;
+        if (!pending) {
+            m_animatedCut = false;
+            if (m_busyCount > 0) {
+                --m_busyCount;
+            }
+        }
+    }
     // Set while the current conversation is an animated cut scene.
     bool IsAnimatedCut() const { return m_animatedCut; }
     void SetAnimatedCut(bool animated) { m_animatedCut = animated; }
@@ -103,6 +114,37 @@ public:
     std::int32_t GetConversationEntriesShown() const { return m_conversationEntriesShown; }
     const ConversationReplyListView& GetConversationReplies() const { return m_conversationReplies; }
     const CExoText& GetChosenConversationReply() const { return m_chosenReply; }
+    // The server object whose conversation is on screen; the client frame
+    // runs it each frame while the director names it.
+    void SetConversationOwner(ObjectId owner) { m_conversationOwner = owner; }
+    ObjectId GetConversationOwner() const { return m_conversationOwner; }
+    // The player's choice of a row of the reply list on screen (-3 aborts
+    // the conversation); the client frame hands it to the owner. A row
+    // outside the list is ignored.
+    void SelectConversationReply(std::int32_t row)
+    {
+        if (row == kAbortRow || (row >= 0 && row < static_cast<std::int32_t>(m_conversationReplies.replies.size()))) {
+            m_chosenRow = row;
+            m_choicePending = true;
+        }
+    }
+    // Takes the pending choice; false when there is none.
+    bool TakeConversationChoice(std::int32_t& row)
+    {
+        row = m_chosenRow;
+        const bool pending = m_choicePending;
+        m_choicePending = false;
+        return pending;
+    }
+    static constexpr std::int32_t kAbortRow = -3;
+    // The conversation is over: the director names no owner, drops a choice
+    // not handed over and no conversation is pending.
+    void EndConversation()
+    {
+        m_conversationOwner = kInvalidObjectId;
+        m_choicePending = false;
+        SetConversationPending(false);
+    }
     // The panel takes every set of stunts it is offered.
     bool AcceptConversationStunts(const ConversationStuntsView& stunts)
     {
@@ -167,6 +209,9 @@ private:
     std::int32_t m_conversationEntriesShown = 0;
     ConversationReplyListView m_conversationReplies;
     CExoText m_chosenReply;
+    ObjectId m_conversationOwner = kInvalidObjectId;
+    std::int32_t m_chosenRow = 0;
+    bool m_choicePending = false;
     ConversationStuntsView m_conversationStunts;
     std::vector<CExoText> m_conversationTags;
     std::int32_t m_computerMode = 0;

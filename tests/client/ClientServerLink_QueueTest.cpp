@@ -12,6 +12,8 @@
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "game/CGameObjectTable.h"
+#include "gui/CQVGuiInGameDirector.h"
+#include "server/app/CQVSDialog.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/app/CServerClientLink.h"
 #include "server/combat/CQVSItem.h"
@@ -226,6 +228,49 @@ TEST_F(ClientQueueLinkTest, APartyMembersHudStatusIsKeptInItsPartyRecord)
     EXPECT_EQ(Party().GetMemberStatusStrRef(0), 48208);
     GetServerClientLink()->SetPartyMemberStatusStrRef(ServerToClientObjectId(member.GetId() + 1), 42477);
     EXPECT_EQ(Party().GetMemberStatusStrRef(0), 48208) << "a creature outside the party changes nothing";
+}
+
+// The client frame's share of a conversation: an ended conversation is
+// released and one whose owner is gone is over for the director, which then
+// gives back what the conversation held; a choice outside the reply list is
+// never handed on.
+TEST_F(ClientQueueLinkTest, TheFrameReleasesAnEndedConversationAndForgetsAGoneOwner)
+{
+    Core().StartInGameGuiDirector();
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    auto owner = std::make_unique<CQVSCreature>();
+    owner->SetDialog(std::make_unique<CQVSDialog>());
+    GetServerClientLink()->SetConversationOwner(owner->GetId());
+    GetServerClientLink()->SetConversationPending(true);
+    director.SetAnimatedCut(true);
+    director.AdjustBusyCount(1);
+    EXPECT_EQ(director.GetConversationOwner(), owner->GetId());
+
+    director.SelectConversationReply(0);
+    std::int32_t row = 0;
+    EXPECT_FALSE(director.TakeConversationChoice(row)) << "no reply list on screen";
+    Core().UpdateConversation();
+    EXPECT_NE(owner->GetDialog(), nullptr) << "still running";
+    EXPECT_EQ(director.GetConversationOwner(), owner->GetId());
+
+    owner->conversation.ended = 1;
+    Core().UpdateConversation();
+    EXPECT_EQ(owner->GetDialog(), nullptr);
+    EXPECT_EQ(owner->conversation.ended, 0);
+    EXPECT_EQ(director.GetConversationOwner(), kInvalidObjectId);
+    EXPECT_FALSE(director.IsConversationPending());
+    EXPECT_FALSE(director.IsAnimatedCut());
+    EXPECT_EQ(director.GetBusyCount(), 0);
+
+    const ObjectId goneId = owner->GetId();
+    owner->SetDialog(std::make_unique<CQVSDialog>());
+    GetServerClientLink()->SetConversationOwner(goneId);
+    owner.reset();
+    Core().UpdateConversation();
+    EXPECT_EQ(director.GetConversationOwner(), kInvalidObjectId) << "its owner went";
+    EXPECT_EQ(director.GetBusyCount(), 0) << "never below 0";
+    Core().DeleteInGameGuiDirector();
+    EXPECT_EQ(m_client->GetInGameGuiDirector(), nullptr);
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCCreature.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoLog.h"
@@ -24,6 +25,8 @@
 #include "exobase/CExoSystem.h"
 #include "exobase/ConsoleCommand.h"
 #include "exobase/ConsoleCommands.h"
+#include "game/CGameObjectTable.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "platform/DeviceServices.h"
 #include "platform/EntryState.h"
 #include "platform/PlatformCore.h"
@@ -41,6 +44,9 @@
 #include "resources/CResGFF.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CQVSPartyState.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CQVSQuestJournal.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -581,6 +587,75 @@ TEST_F(WinMainTest, TheQuayBeatsEverySixGameSecondsAndTheHourTurnsAtTheDemosRate
     EXPECT_GE(turnTime, 19 * kMsPerHour);
     EXPECT_LE(turnTime, 19 * kMsPerHour + 4000);
     EXPECT_EQ(turnTime - startTime, (turnProgram - startProgram) / 1000);
+}
+
+// The harbourmaster's talk runs through the program's own client: the
+// in-game GUI director its start-up made shows his lines and the replies,
+// each client frame carries the conversation on and hands the player's
+// choice to him, and the frame releases the conversation once it ends.
+TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClientFrame)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 1000000;
+    CQVSCreature* harbourmaster = nullptr;
+    std::vector<std::string> lines;
+    std::vector<std::size_t> replyCounts;
+    std::int32_t questAfterChoice = -1;
+    bool chose = false;
+    bool released = false;
+    m_hooks.step = [&] {
+        if (released || Zel::GetFramesDrawn() >= 120) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        if (server == nullptr || client == nullptr || server->GetSessionState() != 2)
+            return;
+        CQVGuiInGameDirector* const director = client->GetInGameGuiDirector();
+        ASSERT_NE(director, nullptr) << "made by the client's start-up";
+        if (harbourmaster == nullptr) {
+            // The player's creature enters the quay, and the client gets
+            // its copies of him and the harbourmaster, as the players'
+            // entry and the server's object updates bring them.
+            CQVSClient* const local = server->FindClientByPlayerId(0, 1);
+            ASSERT_NE(local, nullptr);
+            CQVSPlayer* const player = local->AsPlayer();
+            ASSERT_TRUE(server->CreatePlayerCreature(player));
+            server->PlacePlayer(player);
+            harbourmaster = server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
+            ASSERT_NE(harbourmaster, nullptr);
+            for (const ObjectId id : {server->GetPlayerCreatureId(), harbourmaster->GetId()}) {
+                ObjectId clientId = CClientExoApp::ServerToClientObjectId(id);
+                ASSERT_EQ(client->GetObjectTable()->AddObjectWithId(clientId, new CQVCCreature()),
+                          CGameObjectTable::kResultOk);
+            }
+            ASSERT_EQ(harbourmaster->StartConversation(server->GetPlayerCreatureId(), CExoText(), 0), 1);
+            EXPECT_EQ(director->GetConversationOwner(), harbourmaster->GetId());
+        }
+        if (lines.size() < static_cast<std::size_t>(director->GetConversationEntriesShown())) {
+            lines.emplace_back(director->GetConversationEntry().text.GetChars());
+            if (lines.size() == 2)
+                questAfterChoice = server->GetPartyState().GetQuestJournal().GetQuestState(CExoText("q_lamps"));
+        }
+        // A reply list shown after each line: the first is answered at once,
+        // the second once it is the farewell that ends the talk.
+        const ConversationReplyListView& shown = director->GetConversationReplies();
+        if (!shown.replies.empty() && (replyCounts.empty() || shown.ended != 0) &&
+            replyCounts.size() < lines.size()) {
+            replyCounts.push_back(shown.replies.size());
+            director->SelectConversationReply(0);
+            chose = true;
+        }
+        released = chose && harbourmaster->GetDialog() == nullptr &&
+                   director->GetConversationOwner() == kInvalidObjectId;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_EQ(lines, (std::vector<std::string>{"Evening, traveller. The lamps above Orrin Bay have gone dark again.",
+                                               "My thanks. Start with the lamp by the customs arch."}));
+    EXPECT_EQ(replyCounts, (std::vector<std::size_t>{2, 1})) << "agreeing, then the farewell";
+    EXPECT_EQ(questAfterChoice, 10) << "agreeing opens the quest of the lamps";
+    EXPECT_TRUE(released);
 }
 
 class AppHostTest : public testing::Test {
