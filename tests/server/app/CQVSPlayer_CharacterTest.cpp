@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ServerCoreFixture.h"
+#include "datatools/GffBuilder.h"
 #include "datatools/RuleTableSet.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSMessage.h"
@@ -71,6 +72,46 @@ protected:
     static constexpr std::uint16_t kOwnAppearance = 4;
     static constexpr std::int32_t kDisguiseAppearance = 12;
 
+    // The creature of its own appearance, under a live disguise effect.
+    static void Disguise(CQVSCreature& creature)
+    {
+        creature.GetStatistics().Appearance_Type = kOwnAppearance;
+        auto* disguise = new CGameEffectData(1);
+        disguise->type = kTypeDisguise;
+        disguise->SetDurationType(2);
+        disguise->SetInt(0, kDisguiseAppearance);
+        creature.ApplyGameEffect(disguise, 0, 0);
+        ASSERT_EQ(creature.isDisguised, 1);
+        ASSERT_EQ(creature.GetStatistics().Appearance_Type, kDisguiseAppearance);
+    }
+
+    // Written out, the creature kept its disguise.
+    static void ExpectStillDisguised(const CQVSCreature& creature)
+    {
+        EXPECT_EQ(creature.isDisguised, 1) << "the live creature stays disguised";
+        EXPECT_EQ(creature.GetStatistics().Appearance_Type, kDisguiseAppearance);
+        ASSERT_EQ(creature.GetEffectCount(), 1);
+        EXPECT_EQ(creature.GetEffect(0)->skipOnLoad, 0);
+    }
+
+    // The vault's character of the name read back: as it is under its
+    // disguise, and without the disguise.
+    CQVSCreature* ReadUndisguised(const char* name)
+    {
+        EXPECT_EQ(Player().LoadVaultCharacter(CExoText(name)), 0);
+        CQVSCreature* const read = m_server->FindCreature(Player().GetControlledObject());
+        if (read == nullptr) {
+            ADD_FAILURE() << "no character read";
+            return nullptr;
+        }
+        EXPECT_EQ(read->isDisguised, 0);
+        EXPECT_EQ(read->GetStatistics().Appearance_Type, kOwnAppearance) << "the file holds the true appearance";
+        for (std::int32_t index = 0; index < read->GetEffectCount(); ++index) {
+            EXPECT_NE(read->GetEffect(index)->type, kTypeDisguise) << "the disguise does not come back with the file";
+        }
+        return read;
+    }
+
     std::unique_ptr<Zel::Test::ScopedRules> m_rules;
 };
 
@@ -97,41 +138,31 @@ TEST_F(PlayerCharacterTest, ANewCharacterFileIsNamedAfterTheCharacterAndNeverRep
 TEST_F(PlayerCharacterTest, TheVaultKeepsTheUndisguisedCharacterUnderItsNameAndReadsItBack)
 {
     CQVSCreature& hero = Control("Wren", "Ashby");
-    hero.GetStatistics().Appearance_Type = kOwnAppearance;
-    auto* disguise = new CGameEffectData(1);
-    disguise->type = kTypeDisguise;
-    disguise->SetDurationType(2);
-    disguise->SetInt(0, kDisguiseAppearance);
-    hero.ApplyGameEffect(disguise, 0, 0);
-    ASSERT_EQ(hero.isDisguised, 1);
+    Disguise(hero);
     Player().characterKind = CQVSPlayer::kCharacterVault;
     Player().characterFileName = CResName("hero");
     ASSERT_TRUE(Player().SaveCharacter());
-    EXPECT_EQ(hero.isDisguised, 1) << "the live creature stays disguised";
-    EXPECT_EQ(hero.GetStatistics().Appearance_Type, kDisguiseAppearance);
-    ASSERT_EQ(hero.GetEffectCount(), 1);
-    EXPECT_EQ(hero.GetEffect(0)->skipOnLoad, 0);
+    ExpectStillDisguised(hero);
     ASSERT_TRUE(std::filesystem::is_regular_file(m_folder / "servervault" / "hero.bic"));
 
-    ASSERT_EQ(Player().LoadVaultCharacter(CExoText("hero")), 0);
-    CQVSCreature* const read = m_server->FindCreature(Player().GetControlledObject());
+    CQVSCreature* const read = ReadUndisguised("hero");
     ASSERT_NE(read, nullptr);
     EXPECT_NE(read, &hero);
-    EXPECT_EQ(read->isDisguised, 0);
-    EXPECT_EQ(read->GetStatistics().Appearance_Type, kOwnAppearance) << "the file holds the true appearance";
-    for (std::int32_t index = 0; index < read->GetEffectCount(); ++index) {
-        EXPECT_NE(read->GetEffect(index)->type, kTypeDisguise) << "the disguise does not come back with the file";
-    }
     CExoText first;
     read->GetStatistics().FirstName.GetString(0, first, 0);
     EXPECT_EQ(first, "Wren");
     EXPECT_EQ(Player().characterKind, CQVSPlayer::kCharacterVault);
 
-    // A missing character file is an error and leaves the player without
-    // a creature.
-    EXPECT_NE(Player().LoadVaultCharacter(CExoText("nobody")), 0);
-    EXPECT_EQ(Player().GetControlledObject(), kInvalidObjectId);
-    EXPECT_EQ(Player().playerCreature, kInvalidObjectId);
+    // A missing, empty or fieldless character file is an error and leaves
+    // the player without a creature.
+    Write("servervault/blank.bic", "");
+    Write("servervault/bare.bic", DataTools::BuildGff("BIC ", DataTools::GffStruct{}));
+    for (const char* name : {"nobody", "blank", "bare"}) {
+        Control("Wren", "Ashby");
+        EXPECT_NE(Player().LoadVaultCharacter(CExoText(name)), 0) << name;
+        EXPECT_EQ(Player().GetControlledObject(), kInvalidObjectId) << name;
+        EXPECT_EQ(Player().playerCreature, kInvalidObjectId) << name;
+    }
 }
 
 TEST_F(PlayerCharacterTest, OnlyLettersAndDigitsOfTheCommunityNameReachTheVault)
@@ -153,10 +184,10 @@ TEST_F(PlayerCharacterTest, TheDownloadCarriesTheNamesAndTheCharacterFile)
 {
     EXPECT_FALSE(Player().SendCharacterFile()) << "no creature";
     CQVSCreature& hero = Control("Wren", "Ashby");
-    hero.isDisguised = 1;
+    Disguise(hero);
     m_client.Take(CQVSMessage::kMajorCharacterDownload);
     ASSERT_TRUE(Player().SendCharacterFile());
-    EXPECT_EQ(hero.isDisguised, 1);
+    ExpectStillDisguised(hero);
     const auto sent = m_client.Take(CQVSMessage::kMajorCharacterDownload);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].minor, CQVSMessage::kCharacterDownloadFile);
@@ -169,6 +200,9 @@ TEST_F(PlayerCharacterTest, TheDownloadCarriesTheNamesAndTheCharacterFile)
     ASSERT_NE(bytes, nullptr);
     EXPECT_EQ(std::string(bytes, bytes + 8), "BIC V3.2");
     EXPECT_FALSE(std::filesystem::exists(m_folder / "hd0" / "temp" / "temp_charfile.bic"));
+    // The file sent is the character as it is under its disguise.
+    Write("servervault/sent.bic", std::string(bytes, bytes + size));
+    ReadUndisguised("sent");
 }
 
 TEST_F(PlayerCharacterTest, ACarriedCreatureNeverTakesALiveIdOrItsSavedPlace)
