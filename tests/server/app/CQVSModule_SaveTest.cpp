@@ -6,6 +6,8 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,8 @@
 #include "datatools/ModuleBuilder.h"
 #include "resources/CExoEncapsulatedFileWriter.h"
 #include "resources/CTlkTable.h"
+#include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVWorldClock.h"
@@ -135,6 +139,10 @@ TEST_F(ModuleSaveTest, TheModuleSavesWholeAndAReloadGoesOnFromIt)
     clock.SetFrozenDayAndTime(CQVWorldClock::DayNumber(2012, 6, 1), 21 * 2 * 60000);
     std::filesystem::create_directories(m_folder / "currentgame");
     Write(std::string("gameinprogress/") + kModule + ".rsv", "old");
+    // An animation the player's creature is to play an hour on.
+    const std::uint32_t eventDay = CQVWorldClock::DayNumber(2012, 6, 1);
+    m_server->GetAIMaster()->AddEvent(eventDay, 22 * 2 * 60000, hero.GetId(), hero.GetId(), kEventPlayAnimation,
+                                      CQVSEvent::SmallIntegerData(7));
 
     ASSERT_EQ(Core().SaveModuleState(), 1);
     EXPECT_EQ(ArchiveKeys(), (std::vector<std::pair<std::string, std::uint16_t>>{
@@ -159,6 +167,17 @@ TEST_F(ModuleSaveTest, TheModuleSavesWholeAndAReloadGoesOnFromIt)
     EXPECT_EQ(tokens[0].value, "Saltmarsh");
     ASSERT_EQ(Module().GetPlayerList().size(), 1u);
     EXPECT_EQ(Module().GetPlayerList()[0].communityName, "Tester");
+    // The queued animation comes back beside the events the load queues.
+    std::vector<const CQVSEvent*> animations;
+    for (const CQVSEvent* event : m_server->GetAIMaster()->GetQueuedEvents()) {
+        if (event->kind == kEventPlayAnimation) {
+            animations.push_back(event);
+        }
+    }
+    ASSERT_EQ(animations.size(), 1u);
+    EXPECT_EQ(animations[0]->day, eventDay);
+    EXPECT_EQ(animations[0]->time, 22u * 2 * 60000);
+    EXPECT_EQ(CQVSEvent::SmallInteger(animations[0]->GetData()), 7);
 
     // The player comes back as the creature it was, where it stood.
     CQVSCreature& back = EnterPlayer();
@@ -188,12 +207,26 @@ TEST_F(ModuleSaveTest, TheModuleSavesWholeAndAReloadGoesOnFromIt)
     EXPECT_EQ(first, "Wren");
 }
 
-TEST_F(ModuleSaveTest, ASingleFileModuleKeepsNoAreaFileAndAFailedSaveStopsTheChange)
+TEST_F(ModuleSaveTest, ASingleFileModuleKeepsNoAreaFileAndAFailedSaveKeepsThePreviousArchiveAndModule)
 {
     Module().SetZBMFile(CExoText(kModule));
     ASSERT_EQ(Core().SaveModuleState(), 1);
     EXPECT_EQ(ArchiveKeys(), (std::vector<std::pair<std::string, std::uint16_t>>{{kArea, kTypeGit},
                                                                                 {"module", kTypeIfo}}));
+
+    // The factions cannot be written: the save fails and the archive
+    // already there stays as it was.
+    const auto archive = [this] {
+        std::ifstream file(m_folder / "gameinprogress" / (std::string(kModule) + ".sav"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    };
+    const std::string before = archive();
+    std::filesystem::remove(m_folder / "gameinprogress" / "repute.fac");
+    std::filesystem::create_directories(m_folder / "gameinprogress" / "repute.fac");
+    Module().AddJournalTextNote(1, CExoText("changed"), CExoText(), 1, 2);
+    EXPECT_EQ(Core().SaveModuleState(), 0);
+    EXPECT_FALSE(before.empty());
+    EXPECT_EQ(archive(), before);
 
     // Nowhere to write: the save fails and the module is not left.
     EnterPlayer();
