@@ -150,8 +150,12 @@ TEST_F(ModuleUpdateTest, TheCalendarFollowsTheClockAndSendsWhatChanged)
         {"within the dusk nothing is sent", StartDay(), 19 * kMsPerHour + 30000, 30000, 0, {}, 30000},
         {"the update that ends the dusk still counts it", StartDay(), 20 * kMsPerHour, 90000, 0x03,
          {CQVSModule::kNight, 20}, 120000},
-        {"an hour alone", StartDay(), 21 * kMsPerHour, 120000, 0x02, {21}, 0},
-        {"a new year sets the day, month and year", nextYear, 21 * kMsPerHour, 1000, 0x1C, {1, 1, kYear + 1}, 0},
+        {"dawn begins the next day", StartDay() + 1, 6 * kMsPerHour, 5000, 0x07,
+         {CQVSModule::kDawn, 0, 6, kDayOfMonth + 1}, 0},
+        {"the update that turns dawn to day still counts it", StartDay() + 1, 7 * kMsPerHour, 90000, 0x03,
+         {CQVSModule::kDay, 7}, 90000},
+        {"an hour alone", StartDay() + 1, 8 * kMsPerHour, 120000, 0x02, {8}, 0},
+        {"a new year sets the day, month and year", nextYear, 8 * kMsPerHour, 1000, 0x1C, {1, 1, kYear + 1}, 0},
     };
     for (const Case& c : cases) {
         Module()->UpdateCalendar(c.day, c.time, c.elapsed);
@@ -168,7 +172,8 @@ TEST_F(ModuleUpdateTest, TheCalendarFollowsTheClockAndSendsWhatChanged)
         std::vector<std::uint32_t> values;
         // A dawn or dusk sends its time spent; the year is 32 bits.
         for (std::size_t index = 0; index < c.values.size(); ++index) {
-            const bool wide = (index == 1 && c.values[0] == CQVSModule::kDusk) ||
+            const bool wide = (index == 1 && (c.flags & CQVSModule::kCalendarState) != 0 &&
+                               (c.values[0] == CQVSModule::kDawn || c.values[0] == CQVSModule::kDusk)) ||
                               (index + 1 == c.values.size() && (c.flags & CQVSModule::kCalendarYear) != 0);
             values.push_back(wide ? body->ReadUInt32(32) : body->ReadUInt8(8));
         }
@@ -176,7 +181,7 @@ TEST_F(ModuleUpdateTest, TheCalendarFollowsTheClockAndSendsWhatChanged)
         EXPECT_EQ(body->GetReadPosition(), sent[0].body.size()) << c.what;
     }
     EXPECT_EQ(Module()->GetYear(), kYear + 1);
-    EXPECT_EQ(Module()->GetHour(), 21u);
+    EXPECT_EQ(Module()->GetHour(), 8u);
 }
 
 TEST_F(ModuleUpdateTest, TheEffectPauseEndsOnceNoCreatureOfItsListWaitsOnAForcedMove)
