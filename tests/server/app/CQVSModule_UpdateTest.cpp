@@ -125,6 +125,9 @@ TEST_F(ModuleUpdateTest, TheClockAndTheAreaTakeTurnsAndEachBeatsEverySixGameSeco
     }
     EXPECT_EQ(moduleBeats, (std::vector<int>{6, 12, 18, 24, 30, 36}));
     EXPECT_EQ(areaBeats, (std::vector<int>{7, 13, 19, 25, 31, 37}));
+    // The next day at the time of day of the last beat: a whole day has
+    // passed since, not no time at all.
+    EXPECT_NE(TickAt(StartDay() + 1, start + 36000).find("mod_beat"), std::string::npos);
 }
 
 TEST_F(ModuleUpdateTest, TheCalendarFollowsTheClockAndSendsWhatChanged)
