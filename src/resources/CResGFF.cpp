@@ -408,6 +408,21 @@ std::uint32_t CResGFF::GetFieldType(const CResGFFStruct& gffStruct, const char* 
                : kNone;
 }
 
+CExoText CResGFF::GetFieldLabel(const CResGFFStruct& gffStruct, std::uint32_t position) const
+{
+    StructEntry entry;
+    FieldEntry field;
+    const std::uint8_t* const label =
+        ReadStructEntry(gffStruct.index, entry) && GetFieldAt(entry, position, field)
+            ? GetEntry(kLabels, field.labelIndex)
+            : nullptr;
+    if (label == nullptr) {
+        return CExoText();
+    }
+    const char* const characters = reinterpret_cast<const char*>(label);
+    return CExoText(characters, static_cast<int>(strnlen(characters, kLabelLength)));
+}
+
 bool CResGFF::ReadStruct(CResGFFStruct& result, const CResGFFStruct& gffStruct,
                          const char* label) const
 {

@@ -88,6 +88,8 @@ public:
     // at the position; kNone when there is no such field.
     std::uint32_t GetFieldType(const CResGFFStruct& gffStruct, const char* label,
                                std::uint32_t position) const;
+    // The label of the field at the position; empty when there is none.
+    CExoText GetFieldLabel(const CResGFFStruct& gffStruct, std::uint32_t position) const;
     bool ReadStruct(CResGFFStruct& result, const CResGFFStruct& gffStruct, const char* label) const;
     bool ReadList(CResGFFList& result, const CResGFFStruct& gffStruct, const char* label) const;
     // 0 when the handle no longer names a readable list.
@@ -159,6 +161,13 @@ public:
     bool WriteQuaternion(const CResGFFStruct& gffStruct, const Quaternion& value,
                          const char* label);
     bool WriteVector(const CResGFFStruct& gffStruct, const Vector& value, const char* label);
+
+    // Appends to the target struct a copy of every field of the struct of
+    // another file, its structs and lists whole with their struct ids (a
+    // struct's fields copied by label). False when a field cannot be read
+    // or written, or the copy would hold more fields than the source file
+    // has (a struct reached twice); the fields copied so far stay.
+    bool CopyFields(const CResGFF& source, const CResGFFStruct& from, const CResGFFStruct& to);
 
     // Compacts with (0, 0) and writes the file under the aliased name and
     // type. The bytes go to a temporary file beside the target, which

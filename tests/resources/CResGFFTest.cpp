@@ -896,6 +896,31 @@ TEST_F(CResGFFTest, BuilderAndWriterFilesOfEveryTypeReadBackAlike)
     EXPECT_EQ(DataTools::BuildGff("UTC ", ReadBack(*reread, root, shape)), expected);
 }
 
+// A struct copied into another file holds every field of the source, and a
+// struct that holds itself ends the copy instead of repeating it forever.
+TEST_F(CResGFFTest, CopiedFieldsMatchTheSourceAndAStructHoldingItselfEndsTheCopy)
+{
+    const std::unique_ptr<CResGFF> every = Open("every", EveryTypeFile());
+    CResGFFStruct from;
+    ASSERT_TRUE(every->GetRootStruct(from));
+    CResGFF copy;
+    CResGFFStruct to;
+    ASSERT_TRUE(copy.CreateEmpty(to, "UTC "));
+    ASSERT_TRUE(copy.CopyFields(*every, from, to));
+    ExpectEveryType(copy);
+    EXPECT_EQ(Text(every->GetFieldLabel(from, 0)), "U8");
+    EXPECT_TRUE(every->GetFieldLabel(from, 99).IsEmpty());
+    EXPECT_FALSE(copy.CopyFields(copy, to, to)) << "not into the file itself";
+
+    GffStruct looped;
+    looped.fields = {GffField::Int32("Kept", 3), GffField::RawWord("Self", CResGFF::kTypeStruct, 0)};
+    const std::unique_ptr<CResGFF> loop = Open("loop", DataTools::BuildGff("UTC ", looped));
+    ASSERT_TRUE(loop->GetRootStruct(from));
+    CResGFF bounded;
+    ASSERT_TRUE(bounded.CreateEmpty(to, "UTC "));
+    EXPECT_FALSE(bounded.CopyFields(*loop, from, to));
+}
+
 TEST_F(CResGFFTest, WritesNeedAFileAndAValidStruct)
 {
     CResGFF gff;

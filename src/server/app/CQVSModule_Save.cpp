@@ -460,22 +460,16 @@ bool CQVSModule::CopyAbsentPlayers(CResGFF& file, const CResGFFList& list, const
         if (savedId == kInvalidObjectId || std::find(ids.begin(), ids.end(), savedId) != ids.end()) {
             continue;
         }
-        // The absent player's creature is read into a stand-in with a new
-        // id, so that no live object is displaced, and written back under
-        // its saved id.
-        CQVSCreature standIn;
-        if (standIn.LoadInstance(*info, entry, 1) == 0) {
-            writes &= false;
-            continue;
-        }
+        // The absent player's entry is copied as it stands: no creature is
+        // made of it, so none can take a live object's id, and nothing of
+        // it is lost on the way. An entry without a community name gets
+        // the name of no player.
         CResGFFStruct element;
-        writes &= file.AppendListItem(element, list, kPlayerStructId) &&
-                  file.WriteText(element, info->ReadText(entry, "Mod_CommntyName", found, CExoText("-1")),
-                                 "Mod_CommntyName") &&
-                  file.WriteUInt8(element, info->ReadUInt8(entry, "Mod_IsPrimaryPlr", found, 0), "Mod_IsPrimaryPlr") &&
-                  file.WriteLocText(element, standIn.GetStatistics().FirstName, "Mod_FirstName") &&
-                  file.WriteLocText(element, standIn.GetStatistics().LastName, "Mod_LastName") &&
-                  file.WriteUInt32(element, savedId, "ObjectId") && standIn.SaveToGff(file, element);
+        writes &= file.AppendListItem(element, list, kPlayerStructId) && file.CopyFields(*info, entry, element);
+        info->ReadText(entry, "Mod_CommntyName", found, CExoText());
+        if (!found) {
+            writes &= file.WriteText(element, CExoText("-1"), "Mod_CommntyName");
+        }
     }
     info->Unpin();
     return writes.Ok();
