@@ -227,6 +227,13 @@ TEST_F(ModuleSaveTest, ASingleFileModuleKeepsNoAreaFileAndAFailedSaveKeepsThePre
     EXPECT_EQ(Core().SaveModuleState(), 0);
     EXPECT_FALSE(before.empty());
     EXPECT_EQ(archive(), before);
+    // A game saved now is reported as failed.
+    m_system.GetPathAliases().AddAlias("SAVES", Aliased("\\saves"));
+    std::filesystem::create_directories(m_folder / "saves");
+    ASSERT_TRUE(Core().SaveGame(5, CExoText("Harbour"), nullptr));
+    Core().RunTick();
+    EXPECT_EQ(m_request.finished, 1);
+    EXPECT_NE(m_request.result, 0);
 
     // Nowhere to write: the save fails and the module is not left.
     EnterPlayer();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "ServerCoreFixture.h"
 #include "datatools/GffBuilder.h"
@@ -203,6 +204,12 @@ TEST_F(PlayerCharacterTest, TheDownloadCarriesTheNamesAndTheCharacterFile)
     // The file sent is the character as it is under its disguise.
     Write("servervault/sent.bic", std::string(bytes, bytes + size));
     ReadUndisguised("sent");
+
+    // A file too large for the transport is refused, and nothing is sent.
+    const std::vector<std::uint8_t> huge(CQVSMessage::kMaxCharacterFileBytes + 1, 0);
+    EXPECT_FALSE(m_server->GetMessageObject()->SendCharacterDownload(
+        Player().GetPlayerId(), hero.GetStatistics().FirstName, hero.GetStatistics().LastName, huge));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorCharacterDownload).empty());
 }
 
 TEST_F(PlayerCharacterTest, ACarriedCreatureNeverTakesALiveIdOrItsSavedPlace)
