@@ -3,6 +3,7 @@
 // and a poison's periods driven by the creature's timed-effect step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -134,6 +135,26 @@ TEST_F(AfflictionsTest, AFailedDailyCheckWeakensAndRunsTheIncubationScriptOnlyFi
     CGameEffectData other(1);
     other.type = 6;
     EXPECT_EQ(m_hero->RunDiseaseCheck(&other, kDay, kTime), 0);
+}
+
+// The daily save of a disease is no blow of its creator's: its report goes
+// to the player at once, not into the creator's current attack.
+TEST_F(AfflictionsTest, ADailySaveIsReportedAtOnceWhileTheCreatorFights)
+{
+    CQVSCreature& witch = Make<CQVSCreature>(3.0f);
+    witch.GetCombatRound().currentAttack = 1;
+    CGameEffectData* disease = Effect(5, {0, 0, 0, static_cast<std::int32_t>(kDay), kTime});
+    disease->SetCreator(witch.GetId());
+    m_hero->ApplyGameEffect(disease, 0, 0);
+    Player().SetControlledCreature(m_hero->GetId());
+    m_client.Take(CQVSMessage::kMajorClientSideMessage);
+
+    EXPECT_EQ(m_hero->RunDiseaseCheck(disease, kDay, kTime), 1);
+    EXPECT_TRUE(witch.GetCombatRound().GetAttackRecord(1).pendingMessages.empty());
+    const auto sent = m_client.Take(CQVSMessage::kMajorClientSideMessage);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(),
+                            [](const auto& message) { return message.minor == CQVSMessage::kFeedbackSavingThrow; }),
+              1);
 }
 
 TEST_F(AfflictionsTest, TwoSavesCureADiseaseThroughTheCreaturesEvent)

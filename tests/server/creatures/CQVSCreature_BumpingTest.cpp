@@ -7,6 +7,9 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/creatures/CreatureEffectsFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/AreaFixture.h"
+#include "server/world/CQVSFaction.h"
+#include "server/world/CQVSFactionTable.h"
 #include "server/world/CQVSQueuedAction.h"
 #include "server/world/WalkWorld.h"
 
@@ -75,6 +78,41 @@ TEST_F(BumpingTest, AnIdleCreatureIsPushedOffThePathOnItsOwnSide)
     EXPECT_EQ(walker.CanBump(busy), 1);
     EXPECT_EQ(walker.BumpCreature(busy, start, Vector{start.x, start.y, std::nanf("")}), 0)
         << "a path that is no number moves nothing";
+}
+
+// Whom a walker regards well enough to push, on a started server whose
+// factions have their standing table.
+class BumpRegardTest : public AreaFixture {
+protected:
+    void TearDown() override
+    {
+        CQVSCreature::bumpingSwitch = 1;
+        AreaFixture::TearDown();
+    }
+};
+
+TEST_F(BumpRegardTest, AWalkerPushesNoCreatureItsFactionHoldsBelowTen)
+{
+    constexpr std::int32_t kWalkerFaction = 1;
+    constexpr std::int32_t kIdlerFaction = 2;
+    CQVSCreature::bumpingSwitch = 0;
+    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    factions.SetFactionCount(3);
+    MakeArea();
+    CQVSCreature& walker = Make<CQVSCreature>(0.0f);
+    CQVSCreature& idler = Make<CQVSCreature>(2.0f);
+    factions.GetFactionById(kWalkerFaction)->EnrollMember(walker.GetId(), 1);
+    factions.GetFactionById(kIdlerFaction)->EnrollMember(idler.GetId(), 1);
+    walker.GetStatistics().FactionID = kWalkerFaction;
+    idler.GetStatistics().FactionID = kIdlerFaction;
+    struct Case {
+        std::int32_t reputation;
+        std::int32_t bumps;
+    };
+    for (const Case c : {Case{9, 0}, Case{10, 1}}) {
+        factions.SetReputation(kWalkerFaction, kIdlerFaction, c.reputation);
+        EXPECT_EQ(walker.CanBump(idler), c.bumps) << c.reputation;
+    }
 }
 
 class BodyBagAndStealthTest : public CreatureEffectsFixture {

@@ -268,4 +268,38 @@ TEST_F(ConditionEffectsTest, VanishingQueuesTheLimboActionAndTheDestruction)
     EXPECT_EQ(Apply(creature, away), 0u);
 }
 
+TEST_F(ConditionEffectsTest, ARelocationSendsTheCreatureAwayAndSetsItDownAtItsPoint)
+{
+    CQVSCreature& creature = Creature();
+    AIMaster().ClearEventQueue();
+    auto relocation = [&](float x) {
+        CGameEffectData* away = Effect(Handler::kTypeRelocation, {}, kTemporary);
+        away->SetObjectId(0, m_area->GetId());
+        away->SetFloat(0, x);
+        away->SetFloat(1, 2.0f);
+        return Apply(creature, away);
+    };
+    const std::uint64_t id = relocation(4.0f);
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(creature.GetActionQueue().size(), 1u);
+    EXPECT_EQ(creature.GetActionQueue().front()->type, kActionHoldAnimation10062);
+    const auto leaves = Events(kEventRemoveFromArea);
+    ASSERT_EQ(leaves.size(), 1u);
+    EXPECT_EQ(leaves.front()->time, kTime + 2000);
+    EXPECT_EQ(creature.GetCombatRound().roundPaused, 1);
+
+    creature.RemoveGameEffectById(id);
+    EXPECT_EQ(creature.GetAreaId(), m_area->GetId());
+    EXPECT_NEAR(creature.GetPosition().x, 4.0f, 1e-3f);
+    EXPECT_NEAR(creature.GetPosition().y, 2.0f, 1e-3f);
+    ASSERT_FALSE(creature.GetActionQueue().empty());
+    EXPECT_EQ(creature.GetActionQueue().back()->type, kActionHoldAnimation10063) << "it comes back";
+
+    // A point that is no number sets it down nowhere.
+    const std::uint64_t lost = relocation(std::numeric_limits<float>::quiet_NaN());
+    ASSERT_NE(lost, 0u);
+    creature.RemoveGameEffectById(lost);
+    EXPECT_NEAR(creature.GetPosition().x, 4.0f, 1e-3f);
+}
+
 } // namespace

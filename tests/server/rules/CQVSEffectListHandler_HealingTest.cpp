@@ -161,6 +161,11 @@ TEST_F(HealingEffectsTest, LevelDrainTakesTheHighestClassAndFeedsTheCreator)
         EXPECT_EQ(Apply(creature, Effect(Handler::kTypeLevelDrain, {levels})), 0u) << levels;
     }
     EXPECT_EQ(statistics.GetLostLevels(0), 0);
+
+    // The lost levels of a slot stop at 255.
+    statistics.SetLostLevels(0, 250);
+    EXPECT_NE(Apply(creature, Effect(Handler::kTypeLevelDrain, {10})), 0u);
+    EXPECT_EQ(statistics.GetLostLevels(0), 255);
 }
 
 TEST_F(HealingEffectsTest, DrainToCreatorHealsTheCreatorByTheSmallerAmount)

@@ -7,6 +7,7 @@
 
 #include "EffectFixture.h"
 #include "server/app/CQVSEvent.h"
+#include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -114,6 +115,20 @@ TEST_F(SpecialEffectsTest, WorldPausesNestTheFirstPausesAndTheLastResumes)
     EXPECT_TRUE(server.IsPaused(kWorldPause));
     const std::uint64_t second = Apply(other, Effect(Handler::kTypeWorldPause));
     ASSERT_NE(second, 0u);
+
+    // Another pause on an object that has one lengthens that one instead,
+    // from the time of the clock the object runs on during the pause.
+    CQVWorldClock& clock = *server.GetClockForObject(m_creature);
+    clock.Freeze();
+    clock.SetFrozenDayAndTime(kDay, kTime);
+    CGameEffectData* longer = Effect(Handler::kTypeWorldPause, {}, kTemporary);
+    longer->duration = 30.0f;
+    EXPECT_EQ(Apply(*m_creature, longer), 0u);
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    m_creature->GetEffect(0)->GetExpiry(day, time);
+    EXPECT_EQ(day, kDay);
+    EXPECT_EQ(time, kTime + 30000);
 
     m_creature->RemoveGameEffectById(first);
     EXPECT_TRUE(server.IsPaused(kWorldPause)) << "the other pause still holds";
