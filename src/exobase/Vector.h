@@ -27,6 +27,9 @@ struct Vector {
     float z = 0.0f;
 
     float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+    // False when a component is infinite or not a number: positions read
+    // from files and effects are checked with it before they move anything.
+    bool IsFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
     // The unit copy, or the x axis when the length is below
     // kMinDirectionLength.
     Vector Normalized() const;

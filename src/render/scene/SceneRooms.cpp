@@ -48,7 +48,7 @@ bool NameFitsRoom(const char* name)
 bool ReadPlacement(const char* line, char (&name)[kWordSize], Vector& position)
 {
     return std::sscanf(line, ZEL_WORD_SCAN " %f%f%f", name, &position.x, &position.y, &position.z) == 4 &&
-           std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z);
+           position.IsFinite();
 }
 
 // The count after a keyword line's first word; 0 when there is none or it

@@ -118,7 +118,7 @@ void CQVSDialogNode::Load(const CResGFF& file, const CResGFFStruct& node, std::u
     bool hasFade = false;
     fadeType = file.ReadUInt8(node, "FadeType", hasFade, 0);
     fadeColour = file.ReadVector(node, "FadeColor", found, Vector{0.0f, 0.0f, 0.0f});
-    if (!std::isfinite(fadeColour.x) || !std::isfinite(fadeColour.y) || !std::isfinite(fadeColour.z)) {
+    if (!fadeColour.IsFinite()) {
         fadeColour = Vector{0.0f, 0.0f, 0.0f};
     }
     fadeLength = ReadFiniteFloat(file, node, "FadeLength", 0.0f);

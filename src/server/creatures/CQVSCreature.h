@@ -831,8 +831,10 @@ public:
     std::uint32_t GetCurrentWeaponDamageFlags() const;
     // A combat cue of the creature's sound set to the local player nearby.
     void PlayCombatVoiceCue();
-    // 1 while the creature is held by something that leaves it unable to
-    // act outside the effects; nothing does yet.
+    // Always 0: the can-act tests ask it beside death and being downed, but
+    // no state of the engine incapacitates a creature. A condition holds a
+    // creature through its action mask and condition kind (IsDisabled),
+    // which keep its condition stance and leave it a target.
     std::int32_t IsIncapacitatedStub() const { return 0; }
     // The milliseconds of game time the current tick covers.
     std::uint32_t elapsedMs = 0;

@@ -1,7 +1,6 @@
 // A walking creature may push an idle one out of its way, and the look of
 // the body bag a dead creature leaves.
 #include <algorithm>
-#include <cmath>
 
 #include "exobase/GeometricQueries.h"
 #include "server/app/CServerClientLink.h"
@@ -38,11 +37,6 @@ Vector PushDirection(const Vector& onPath, const Vector& position, const Vector&
         return Vector{};
     }
     return Vector{-along.y, along.x, 0.0f}.Normalized();
-}
-
-bool IsFinite(const Vector& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
 // Whether the pushed creature can walk straight to the spot, over the floor
@@ -105,8 +99,8 @@ std::int32_t CQVSCreature::CanBump(const CQVSCreature& other) const
 std::int32_t CQVSCreature::BumpCreature(CQVSCreature& blocker, const Vector& pathStart, const Vector& pathEnd)
 {
     CQVSArea* const area = blocker.LookUpArea();
-    if (area == nullptr || area != LookUpArea() || CanBump(blocker) == 0 || !IsFinite(pathStart) ||
-        !IsFinite(pathEnd)) {
+    if (area == nullptr || area != LookUpArea() || CanBump(blocker) == 0 || !pathStart.IsFinite() ||
+        !pathEnd.IsFinite()) {
         return 0;
     }
     CQVSPathSearch& aside = blocker.GetPathSearch();

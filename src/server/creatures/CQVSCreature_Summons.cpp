@@ -1,7 +1,6 @@
 // Summoned creatures: the summoner's event that brings a summoned creature
 // into the world, the creature's arrival, and its going when the summoning
 // ends.
-#include <cmath>
 #include <memory>
 
 #include "server/app/CQVSAIMaster.h"
@@ -19,16 +18,11 @@ constexpr std::uint16_t kEffectVisual = 30;
 constexpr std::int32_t kDurationInstant = 0;
 constexpr std::int32_t kUnsummonVisual = 0;
 
-bool IsFinitePoint(const Vector& point)
-{
-    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
-}
-
 } // namespace
 
 void CQVSCreature::ArriveAsSummoned(CQVSArea* area, const Vector& spot)
 {
-    if (area == nullptr || !IsFinitePoint(spot)) {
+    if (area == nullptr || !spot.IsFinite()) {
         return;
     }
     PlaceInArea(area, 0, 1, spot.x, spot.y, spot.z);

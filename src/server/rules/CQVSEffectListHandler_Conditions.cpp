@@ -65,11 +65,6 @@ constexpr std::int32_t kMovementPushedBack = 4;
 constexpr std::int32_t kMovementPulling = 5;
 constexpr std::int32_t kMovementPulled = 6;
 
-bool IsFinite(const Vector& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 void ApplyMask(CQVSCreature& creature, const CGameEffectData& parent, std::int32_t mask, std::int32_t loading)
 {
     ApplyCompanion(creature, parent, Handler::kTypeActionMask, {{0, mask}}, loading);
@@ -188,7 +183,7 @@ Vector ReachableEnd(CQVSCreature& creature, const Vector& from, const Vector& to
     if (result == CQVSArea::kWalkReached) {
         return to;
     }
-    if (contact.kind != 0 && IsFinite(contact.stopPoint)) {
+    if (contact.kind != 0 && contact.stopPoint.IsFinite()) {
         return Vector{contact.stopPoint.x, contact.stopPoint.y, from.z};
     }
     return from;
@@ -650,12 +645,12 @@ std::int32_t CQVSEffectListHandler::ApplyPushBack(CQVSObject* object, CGameEffec
     const Vector away = position - origin;
     const float length = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z);
     // A point or a distance that is no number pushes nothing.
-    if (!IsFinite(origin) || !std::isfinite(distance) || !std::isfinite(length)) {
+    if (!origin.IsFinite() || !std::isfinite(distance) || !std::isfinite(length)) {
         return 0;
     }
     const Vector direction = length > 0.0f ? away * (1.0f / length) : Vector{};
     Vector target = position + direction * distance;
-    if (!IsFinite(target)) {
+    if (!target.IsFinite()) {
         return 0;
     }
     if (length > 0.0f) {
@@ -789,7 +784,7 @@ std::int32_t CQVSEffectListHandler::RemoveRelocation(CQVSObject* object, CGameEf
     CServerExoApp* const server = GetServerExoApp();
     CQVSArea* const area = server != nullptr ? server->FindArea(effect->GetObjectId(0)) : nullptr;
     const Vector point{effect->GetFloat(0), effect->GetFloat(1), effect->GetFloat(2)};
-    if (object == nullptr || area == nullptr || !IsFinite(point)) {
+    if (object == nullptr || area == nullptr || !point.IsFinite()) {
         return 1;
     }
     if (CQVSPlaceable* const placeable = object->AsServerPlaceable()) {

@@ -50,11 +50,6 @@ constexpr float kDropStandingLimit = 20.0f;
 constexpr float kDropAboveCreator = 0.1f;
 constexpr float kDropAboveFloor = 0.2f;
 
-bool IsFinitePoint(const Vector& point)
-{
-    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
-}
-
 CQVSObject* FindObject(ObjectId id)
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -99,7 +94,7 @@ CQVSArea* SummonPlace(const CQVSObject& summoner, CGameEffectData& effect, Vecto
         effect.SetFloat(2, here.z);
     }
     position = Vector{effect.GetFloat(0), effect.GetFloat(1), effect.GetFloat(2)};
-    return IsFinitePoint(position) ? FindArea(effect.GetObjectId(0)) : nullptr;
+    return position.IsFinite() ? FindArea(effect.GetObjectId(0)) : nullptr;
 }
 
 // The nearest place the creature can stand near the position, at the
