@@ -262,6 +262,7 @@ std::int32_t CQVSEffectListHandler::ApplyResurrection(CQVSObject* object, CGameE
         creature->SetHitPointsLeft(1);
     }
     creature->ClearActionQueue(1);
+    creature->listening = 1;
     creature->actionMask = CQVSCreature::kActionMaskFree;
     creature->commandable = 1;
     creature->UpdateAmbientAnimState();

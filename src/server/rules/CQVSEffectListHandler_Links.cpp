@@ -375,12 +375,10 @@ std::int32_t CQVSEffectListHandler::ApplyClassBundle(CQVSObject* object, CGameEf
             break;
         case kClassForceful:
             if (first) {
-                const std::int32_t before = creature->ComputeMaxForcePoints();
+                // The creature's ability refresh raises its force points by
+                // the rise of their maximum; raising them here as well would
+                // count the rise twice.
                 ApplyCompanion(*creature, *effect, kTypeAbilityIncrease, {{0, 5}, {1, kBundleAbilityBonus}});
-                creature->RebuildEffectIndex();
-                statistics.CurrentForce = static_cast<std::int16_t>(
-                    std::clamp<std::int32_t>(statistics.CurrentForce + creature->ComputeMaxForcePoints() - before,
-                                             INT16_MIN, INT16_MAX));
             } else {
                 statistics.CurrentForce = static_cast<std::int16_t>(
                     std::min<std::int32_t>(statistics.CurrentForce + kBundleForcePoints, INT16_MAX));
@@ -388,9 +386,9 @@ std::int32_t CQVSEffectListHandler::ApplyClassBundle(CQVSObject* object, CGameEf
             break;
         case kClassHardy:
             if (first) {
-                const std::int32_t before = creature->GetHitPointsMax(0);
+                // Likewise the refresh raises the hit points by the rise of
+                // their maximum.
                 ApplyCompanion(*creature, *effect, kTypeAbilityIncrease, {{0, 2}, {1, kBundleAbilityBonus}});
-                creature->SetHitPointsLeft(creature->GetHitPointsLeft(1) + creature->GetHitPointsMax(0) - before);
             } else {
                 ApplyCompanion(*creature, *effect, kTypeImmunity, {{0, kImmunityPoison}, {1, anyRace}});
             }

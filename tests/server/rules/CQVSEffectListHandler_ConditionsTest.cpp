@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "EffectFixture.h"
 #include "server/app/CQVSEvent.h"
@@ -148,6 +149,70 @@ TEST_F(ConditionEffectsTest, HastesAndSlowsKeepOneSpeedStateForTheirBalance)
     EXPECT_EQ(CountOfType(creature, Handler::kTypeSlowState), 1);
     EXPECT_EQ(creature.walkOnly, 1) << "the slow state walks";
     EXPECT_EQ(CountOfType(creature, 29), 1);
+}
+
+// Entangling, the spell-failure hindrance, silence, dodge hampering and
+// walking only: each brings its companions and flags and takes them along,
+// and the immune and the plot creature refuse it.
+TEST_F(ConditionEffectsTest, TheOtherLimitsBringTheirCompanionsAndTheImmuneRefuseThem)
+{
+    struct Case {
+        std::uint16_t type;
+        std::int32_t immunity;
+        std::uint16_t feedback;
+        std::vector<std::uint16_t> companions;
+    };
+    const Case cases[] = {
+        {Handler::kTypeEntangle,
+         10,
+         144,
+         {Handler::kTypeAttackDecrease, Handler::kTypeActionMask, Handler::kTypeAbilityDecrease}},
+        {Handler::kTypeSpellFailureHindrance, 8, 140, {Handler::kTypeActionMask, Handler::kTypeSpellFailure}},
+        {Handler::kTypeSilence, 11, 145, {Handler::kTypeActionMask}},
+        {Handler::kTypeDodgeHampering, -1, 0, {Handler::kTypeSpellFailure, Handler::kTypeArmorClassDecrease}},
+        {Handler::kTypeWalkOnly, -1, 0, {}},
+    };
+    for (const Case& c : cases) {
+        CQVSCreature& creature = Creature();
+        Player().SetControlledCreature(creature.GetId());
+        Feedback();
+        const std::uint64_t id = Apply(creature, Effect(c.type, {2}));
+        ASSERT_NE(id, 0u) << c.type;
+        std::vector<std::uint16_t> companions;
+        for (std::int32_t index = 0; index < creature.GetEffectCount(); ++index) {
+            if (creature.GetEffect(index)->type != c.type) {
+                companions.push_back(creature.GetEffect(index)->type);
+            }
+        }
+        EXPECT_EQ(companions, c.companions) << c.type;
+        EXPECT_EQ(CountWithId(creature, id), creature.GetEffectCount()) << c.type;
+        EXPECT_EQ(creature.silenced, c.type == Handler::kTypeSilence ? 1 : 0) << c.type;
+        EXPECT_EQ(creature.walkOnly, c.type == Handler::kTypeWalkOnly ? 1 : 0) << c.type;
+        creature.RemoveGameEffectById(id);
+        EXPECT_EQ(creature.GetEffectCount(), 0) << c.type;
+        EXPECT_EQ(creature.actionMask, 0xFFFF) << c.type;
+        EXPECT_EQ(creature.silenced + creature.walkOnly, 0) << c.type;
+
+        if (c.immunity >= 0) {
+            const std::uint64_t immune =
+                Apply(creature, Effect(Handler::kTypeImmunity, {c.immunity, GetRules()->GetRacialTypeCount()}));
+            Feedback();
+            EXPECT_EQ(Apply(creature, Effect(c.type, {2})), 0u) << c.type;
+            EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{c.feedback}) << c.type;
+            creature.RemoveGameEffectById(immune);
+        }
+        creature.plot = 1;
+        EXPECT_EQ(Apply(creature, Effect(c.type, {2})), 0u) << c.type << " on the plot creature";
+    }
+
+    // Walking only lasts while any walk-only effect does.
+    CQVSCreature& creature = Creature();
+    const std::uint64_t first = Apply(creature, Effect(Handler::kTypeWalkOnly));
+    const std::uint64_t second = Apply(creature, Effect(Handler::kTypeWalkOnly));
+    creature.RemoveGameEffectById(first);
+    EXPECT_EQ(creature.walkOnly, 1);
+    creature.RemoveGameEffectById(second);
+    EXPECT_EQ(creature.walkOnly, 0);
 }
 
 TEST_F(ConditionEffectsTest, AKnockdownFromBehindFallsOnTheFace)

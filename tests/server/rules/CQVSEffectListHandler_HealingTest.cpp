@@ -102,6 +102,32 @@ TEST_F(HealingEffectsTest, TemporaryHitPointsComeOffDownToNothingAndDriftIsForPl
     EXPECT_EQ(creature.GetEffectCount(), 2) << "the drift and its first period";
 }
 
+TEST_F(HealingEffectsTest, AResurrectionRaisesOnlyTheRaisableAndEndsTheirDrift)
+{
+    CQVSCreature& creature = Patient(-3, 20);
+    creature.GetStatistics().IsPC = 1;
+    CGameEffectData* drift = Effect(Handler::kTypeHitPointDrift, {}, kInstant);
+    drift->SetFloat(0, 1.0f);
+    const std::uint64_t instant = Apply(creature, drift);
+    ASSERT_EQ(creature.GetEffectCount(), 2) << "the drift and its first period";
+
+    creature.raisable = 0;
+    EXPECT_EQ(Apply(creature, Effect(Handler::kTypeResurrection, {}, kInstant)), 0u);
+    EXPECT_EQ(creature.hitPoints, -3);
+
+    creature.raisable = 1;
+    creature.actionMask = 0;
+    creature.commandable = 0;
+    creature.listening = 0;
+    EXPECT_EQ(Apply(creature, Effect(Handler::kTypeResurrection, {}, kInstant)), 0u);
+    EXPECT_EQ(creature.hitPoints, 2) << "up to 1, and the period taken off gives its point";
+    EXPECT_EQ(creature.actionMask, 0xFFFF);
+    EXPECT_EQ(creature.commandable, 1);
+    EXPECT_EQ(creature.listening, 1);
+    ASSERT_EQ(creature.GetEffectCount(), 1) << "the period goes, the instant drift stays";
+    EXPECT_EQ(creature.GetEffect(0)->id, instant);
+}
+
 TEST_F(HealingEffectsTest, AForceHealAtTheMaximumReportsNothingGained)
 {
     CQVSCreature& creature = Patient(10, 10);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "EffectFixture.h"
 #include "server/app/CQVSEvent.h"
@@ -22,6 +23,9 @@ protected:
     void SetUp() override
     {
         EffectFixture::SetUp();
+        // The icons of the two class bundles.
+        SetCells("effecticon", 60, {{"IconResRef", "ic_valour"}, {"Priority", "3"}, {"Good", "1"}});
+        SetCells("effecticon", 61, {{"IconResRef", "ic_wrath"}, {"Priority", "3"}, {"Good", "0"}});
         LoadRules();
         MakeArea();
         m_creature = &Make<CQVSCreature>(1.0f);
@@ -155,6 +159,73 @@ TEST_F(SpecialEffectsTest, BonusFeatsAndCreatureFlagsComeAndGo)
     EXPECT_EQ(Apply(*m_creature, Effect(Handler::kTypeSpecialAttack)), 0u);
     m_creature->RemoveGameEffectById(special);
     EXPECT_EQ(m_creature->forcedDeflection + m_creature->forcedDeflectionResult, 0);
+}
+
+// The class bundles give the player's own creature the bonuses of its
+// class; a creature no player steers gets the status icon alone.
+TEST_F(SpecialEffectsTest, AClassBundleGivesThePlayersCreatureItsClassBonusesAndOthersOnlyTheIcon)
+{
+    struct Case {
+        std::uint8_t classId;
+        std::uint16_t type;
+        std::vector<std::uint16_t> companions;
+    };
+    const Case cases[] = {
+        {3, Handler::kTypeFirstClassBundle, {Handler::kTypeAbilityIncrease, Handler::kTypeStatusIcon}},
+        {3, Handler::kTypeSecondClassBundle,
+         {Handler::kTypeDamageIncrease, Handler::kTypeDamageIncrease, Handler::kTypeStatusIcon}},
+        {4, Handler::kTypeFirstClassBundle, {Handler::kTypeAbilityIncrease, Handler::kTypeStatusIcon}},
+        {4, Handler::kTypeSecondClassBundle, {Handler::kTypeStatusIcon}},
+        {5, Handler::kTypeFirstClassBundle, {Handler::kTypeAbilityIncrease, Handler::kTypeStatusIcon}},
+        {5, Handler::kTypeSecondClassBundle, {Handler::kTypeImmunity, Handler::kTypeStatusIcon}},
+    };
+    for (const Case& c : cases) {
+        for (const bool steered : {true, false}) {
+            CQVSCreature& creature = Make<CQVSCreature>(3.0f);
+            CQVSCreatureStatistics& statistics = creature.GetStatistics();
+            statistics.IsPC = 0;
+            statistics.ClassCount = 1;
+            statistics.Classes[0].ClassId = c.classId;
+            statistics.Classes[0].ClassLevel = 4;
+            statistics.Con = 10;
+            statistics.Cha = 10;
+            statistics.ForcePointsBase = 10;
+            creature.maxHitPoints = 20;
+            creature.hitPoints = 20;
+            Player().SetControlledCreature(steered ? creature.GetId() : m_creature->GetId());
+            const std::int32_t maxHitPoints = creature.GetHitPointsMax(0);
+            const std::int32_t maxForce = creature.ComputeMaxForcePoints();
+            const std::int16_t force = statistics.CurrentForce;
+
+            const std::uint64_t id = Apply(creature, Effect(c.type));
+            ASSERT_NE(id, 0u);
+            std::vector<std::uint16_t> types;
+            for (std::int32_t index = 0; index < creature.GetEffectCount(); ++index) {
+                if (creature.GetEffect(index)->type != c.type) {
+                    types.push_back(creature.GetEffect(index)->type);
+                }
+            }
+            const std::vector<std::uint16_t> expected =
+                steered ? c.companions : std::vector<std::uint16_t>{Handler::kTypeStatusIcon};
+            EXPECT_EQ(types, expected) << int{c.classId} << " " << c.type << " " << steered;
+            EXPECT_EQ(CountWithId(creature, id), creature.GetEffectCount()) << "the companions share its id";
+            if (steered && c.classId == 5 && c.type == Handler::kTypeFirstClassBundle) {
+                EXPECT_GT(creature.GetHitPointsMax(0), maxHitPoints) << "Constitution raises the maximum";
+                EXPECT_EQ(creature.hitPoints - 20, creature.GetHitPointsMax(0) - maxHitPoints);
+            }
+            if (steered && c.classId == 4 && c.type == Handler::kTypeFirstClassBundle) {
+                EXPECT_GT(creature.ComputeMaxForcePoints(), maxForce) << "Charisma raises the maximum";
+            }
+            if (steered && c.classId == 4) {
+                const std::int32_t gain = c.type == Handler::kTypeFirstClassBundle
+                                              ? creature.ComputeMaxForcePoints() - maxForce
+                                              : 50;
+                EXPECT_EQ(statistics.CurrentForce - force, gain) << c.type;
+            }
+            creature.RemoveGameEffectById(id);
+            EXPECT_EQ(creature.GetEffectCount(), 0);
+        }
+    }
 }
 
 } // namespace
