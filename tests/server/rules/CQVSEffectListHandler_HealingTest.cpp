@@ -100,6 +100,17 @@ TEST_F(HealingEffectsTest, TemporaryHitPointsComeOffDownToNothingAndDriftIsForPl
     drift->SetFloat(0, 1.0f);
     EXPECT_NE(Apply(creature, drift), 0u);
     EXPECT_EQ(creature.GetEffectCount(), 2) << "the drift and its first period";
+
+    // A drift below a tenth of a point, or a losing one, is kept without a
+    // period.
+    for (const float rate : {0.05f, -1.0f}) {
+        creature.RemoveEffectsByCreator(kInvalidObjectId);
+        ASSERT_EQ(creature.GetEffectCount(), 0);
+        drift = Effect(Handler::kTypeHitPointDrift, {}, kInstant);
+        drift->SetFloat(0, rate);
+        EXPECT_NE(Apply(creature, drift), 0u) << rate;
+        EXPECT_EQ(creature.GetEffectCount(), 1) << rate;
+    }
 }
 
 TEST_F(HealingEffectsTest, AResurrectionRaisesOnlyTheRaisableAndEndsTheirDrift)
