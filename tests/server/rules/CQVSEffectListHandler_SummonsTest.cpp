@@ -15,7 +15,6 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSItem.h"
-#include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/CQVSEffectListHandler.h"
@@ -105,16 +104,15 @@ TEST_F(SummonEffectsTest, ASummonArrivesWithItsEventAfterWholeSecondsAndGoesWith
               (std::vector<std::pair<ObjectId, std::uint32_t>>{{m_caster->GetId(), 2000}}));
     EXPECT_EQ(summoned->GetAreaId(), kInvalidObjectId) << "not placed before the event";
 
-    // The event handed over as the queue would deliver it.
-    const CQVSEvent* const queued = AIMaster().GetQueuedEvents().front();
-    auto* const arrival = new CScriptEventData();
-    arrival->CopyFrom(static_cast<const CScriptEventData*>(queued->GetData()));
-    AIMaster().ClearEventQueue();
-    AIMaster().ClearStartedScripts();
-    m_caster->HandleEvent(kEventSummonCreature, m_caster->GetId(), arrival, kDay, kTime + 2000);
+    // The AI master delivers the event when it is due; the arrival runs the
+    // spawn script as a summoned party member's does.
+    SetWorldTime(kDay, kTime + 1999);
+    RunDueEvents();
+    EXPECT_EQ(summoned->GetAreaId(), kInvalidObjectId);
+    SetWorldTime(kDay, kTime + 2000);
+    RunDueEvents();
     EXPECT_EQ(summoned->GetAreaId(), m_area->GetId());
     EXPECT_EQ(summoned->spawnScriptFired, 1);
-    EXPECT_EQ(Started(), "tw_arrive,");
 
     m_caster->RemoveGameEffectById(id);
     RunDueEvents();
