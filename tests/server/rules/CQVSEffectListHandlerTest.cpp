@@ -49,7 +49,7 @@ protected:
     CQVSCreature* m_creature = nullptr;
 };
 
-TEST_F(EffectListHandlerTest, TheTableNamesEveryTypeAndEachFamilyRegistersAllItsTypes)
+TEST_F(EffectListHandlerTest, TheTableNamesEveryTypeAndEveryFamilyRegistersAllItsTypes)
 {
     LoadRules();
     Handler handler;
@@ -66,10 +66,11 @@ TEST_F(EffectListHandlerTest, TheTableNamesEveryTypeAndEachFamilyRegistersAllIts
         served[family].first += handler.HasApplyHandler(type) ? 1 : 0;
         served[family].second += 1;
     }
-    // A family registers the handlers of all its types or of none.
+    // Every family registers the handlers of all its types: a family left
+    // out of the start-up would silently discard its effects.
+    EXPECT_EQ(served.size(), static_cast<std::size_t>(Handler::Family::Special));
     for (const auto& [family, count] : served) {
-        EXPECT_TRUE(count.first == 0 || count.first == count.second)
-            << "family " << static_cast<int>(family) << ": " << count.first << " of " << count.second;
+        EXPECT_EQ(count.first, count.second) << "family " << static_cast<int>(family);
     }
     EXPECT_STREQ(Handler::GetEffectTypeName(110), "unknown");
 }
