@@ -120,13 +120,31 @@ Vector EmitterPosition(PartEmitter* emitter)
     return position;
 }
 
+Vector WorldCentreOf(const Gob& gob)
+{
+    return gob.GetPosition() + RotateForFrame(gob.GetOrientation(), gob.GetBoundsCentre());
+}
+
+// IsGobCulled about a world centre already found.
+bool GobCulledAt(const Gob& gob, const Vector& centre, const CameraPlane* planes, int planeCount)
+{
+    const float radius = gob.GetBoundsRadius();
+    const float ratio = radius >= kSmallGobRadius ? MeshRatio()
+                        : gob.IsSmallObject() != 0 ? kSmallObjectRatio
+                                                   : kSmallGobRatio;
+    return CulledBySize(centre, radius, ratio) || SphereOutsideAny(planes, planeCount, centre, radius);
+}
+
 void VisitGobs(RoomContents& contents, const CameraPlane* planes, int planeCount)
 {
     for (Gob* gob : contents.frameGobs) {
-        if (IsGobCulled(gob, planes, planeCount) != 0)
+        if (gob->IsInViewVolume())
+            continue;
+        const Vector centre = WorldCentreOf(*gob);
+        if (GobCulledAt(*gob, centre, planes, planeCount))
             continue;
         gob->SetViewVolumeFlag();
-        gob->SetCameraDistance(Distance(g_cullingEye, gob->GetWorldCentre()));
+        gob->SetCameraDistance(Distance(g_cullingEye, centre));
     }
 }
 
@@ -143,6 +161,17 @@ void VisitEmitters(RoomContents& contents, const CameraPlane* planes, int planeC
     }
 }
 
+// IsMeshCulled with the size ratio of this frame.
+bool MeshCulledWith(PartTriMesh& mesh, float ratio, const CameraPlane* planes, int planeCount)
+{
+    if (const MeshNode* node = mesh.GetMeshNode()) {
+        const Vector centre = mesh.position + RotateForFrame(mesh.orientation, node->averagePoint);
+        if (CulledBySize(centre, node->radius, ratio))
+            return true;
+    }
+    return BoxOutsideFrom(g_meshPlane, planes, planeCount, mesh.worldBoxMin, mesh.worldBoxMax);
+}
+
 void VisitMeshes(RoomContents& contents, const CameraPlane* planes, int planeCount)
 {
     const float ratio = MeshRatio();
@@ -154,7 +183,7 @@ void VisitMeshes(RoomContents& contents, const CameraPlane* planes, int planeCou
         const float radius = node != nullptr ? node->radius : 0.0f;
         if (CulledBySize(mesh->position, radius, ratio))
             continue;
-        if (IsMeshCulled(mesh, planes, planeCount) == 0)
+        if (!MeshCulledWith(*mesh, ratio, planes, planeCount))
             AddMeshToFrameLists(mesh);
     }
 }
@@ -368,25 +397,12 @@ int IsGobCulled(Gob* gob, const CameraPlane* planes, int planeCount)
 {
     if (gob->IsInViewVolume())
         return 1;
-    const Vector centre = gob->GetWorldCentre();
-    const float radius = gob->GetBoundsRadius();
-    const float ratio = radius >= kSmallGobRadius ? MeshRatio()
-                        : gob->IsSmallObject() != 0 ? kSmallObjectRatio
-                                                    : kSmallGobRatio;
-    if (CulledBySize(centre, radius, ratio))
-        return 1;
-    return SphereOutsideAny(planes, planeCount, centre, radius) ? 1 : 0;
+    return GobCulledAt(*gob, WorldCentreOf(*gob), planes, planeCount) ? 1 : 0;
 }
 
 int IsMeshCulled(PartTriMesh* mesh, const CameraPlane* planes, int planeCount)
 {
-    const MeshNode* node = mesh->GetMeshNode();
-    if (node != nullptr) {
-        const Vector centre = mesh->position + RotateVector(mesh->orientation, node->averagePoint);
-        if (CulledBySize(centre, node->radius, MeshRatio()))
-            return 1;
-    }
-    return BoxOutsideFrom(g_meshPlane, planes, planeCount, mesh->worldBoxMin, mesh->worldBoxMax) ? 1 : 0;
+    return MeshCulledWith(*mesh, MeshRatio(), planes, planeCount) ? 1 : 0;
 }
 
 int IsEmitterCulled(PartEmitter* emitter, const CameraPlane* planes, int planeCount)

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "exobase/Quaternion.h"
 #include "exobase/Vector.h"
 
 class Gob;
@@ -75,6 +76,21 @@ void PrepareFrame(Scene& scene);
 // Take a destroyed object out of the lists.
 void RemoveGobFromFrameLists(Gob* gob);
 void RemovePartFromFrameLists(Part* part);
+
+// RotateVector's rotation, the same sums, inline: the frame turns every
+// gob's bounds centre with it.
+inline Vector RotateForFrame(const Quaternion& q, const Vector& v)
+{
+    if (q.w == 1.0f || q.w == -1.0f)
+        return v;
+    const float w = q.w;
+    const float x = q.x;
+    const float y = q.y;
+    const float z = q.z;
+    return {(1.0f - 2.0f * (y * y + z * z)) * v.x + 2.0f * (x * y - z * w) * v.y + 2.0f * (x * z + y * w) * v.z,
+            2.0f * (x * y + z * w) * v.x + (1.0f - 2.0f * (x * x + z * z)) * v.y + 2.0f * (y * z - x * w) * v.z,
+            2.0f * (x * z - y * w) * v.x + 2.0f * (y * z + x * w) * v.y + (1.0f - 2.0f * (x * x + y * y)) * v.z};
+}
 
 // The rooms to walk this frame: the current room and the rooms it sees
 // while the scene draws by visibility, else every room.

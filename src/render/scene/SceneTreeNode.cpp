@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "render/models/Model.h"
+#include "render/scene/FrameLists.h"
 #include "render/scene/Gob.h"
 #include "render/scene/GrassPatch.h"
 #include "render/scene/Part.h"
@@ -28,14 +29,14 @@ void ReleaseRoomParts(std::vector<T*>& parts)
 }
 
 // Appends to the frame list of every room holding the point, or of every
-// room when none does.
+// room when none does. The rooms are walked straight from the scene's list:
+// a frame files every gob, light and emitter this way.
 template <class T>
 void FileByRectangle(Scene* scene, const Vector& point, T* item, void (*append)(RoomContents*, T*))
 {
-    const int count = scene->GetRoomCount();
+    const std::vector<SceneTreeNode*>& rooms = scene->GetRooms();
     bool filed = false;
-    for (int i = 0; i < count; ++i) {
-        SceneTreeNode* room = scene->GetRoom(i);
+    for (SceneTreeNode* room : rooms) {
         if (room->contents != nullptr && room->RectangleContains(point)) {
             append(room->contents, item);
             filed = true;
@@ -43,9 +44,9 @@ void FileByRectangle(Scene* scene, const Vector& point, T* item, void (*append)(
     }
     if (filed)
         return;
-    for (int i = 0; i < count; ++i)
-        if (RoomContents* contents = scene->GetRoom(i)->contents)
-            append(contents, item);
+    for (SceneTreeNode* room : rooms)
+        if (room->contents != nullptr)
+            append(room->contents, item);
 }
 
 } // namespace
@@ -148,9 +149,9 @@ void AssignGobToRooms(Scene* scene, Gob* gob)
     const Model* model = gob->GetModel();
     const std::uint16_t classification = model != nullptr ? model->classification : 0;
     if ((classification & Model::kClassRoom) != 0) {
-        for (int i = 0; i < scene->GetRoomCount(); ++i)
-            if (RoomContents* contents = scene->GetRoom(i)->contents)
-                AppendFrameGob(contents, gob);
+        for (SceneTreeNode* room : scene->GetRooms())
+            if (room->contents != nullptr)
+                AppendFrameGob(room->contents, gob);
         return;
     }
     Vector point = gob->GetPosition();
@@ -158,7 +159,7 @@ void AssignGobToRooms(Scene* scene, Gob* gob)
         Vector boxMin;
         Vector boxMax;
         gob->GetBoundingBox(boxMin, boxMax);
-        point = point + RotateVector(gob->GetOrientation(), (boxMin + boxMax) * 0.5f);
+        point = point + RotateForFrame(gob->GetOrientation(), (boxMin + boxMax) * 0.5f);
     }
     FileByRectangle(scene, point, gob, &AppendFrameGob);
 }
