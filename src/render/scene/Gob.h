@@ -114,8 +114,9 @@ public:
     void SetSceneRecord(StaticObjectRecord* record) { m_sceneRecord = record; }
     std::uint8_t AreBonesDirty() const { return m_bonesDirty; }
     void SetBonesDirty(std::uint8_t dirty) { m_bonesDirty = dirty; }
-    // Draws the gob with its uniform scale applied (the blended pass).
-    virtual void DrawScaled() { Render(0); }
+    // Draws the gob with its uniform scale applied: the blended pass's draw
+    // of the gobs queued for it, the deferred draw.
+    virtual void DrawScaled() { RenderDeferred(); }
     // Non-zero while the gob is shown.
     virtual int IsShown() const { return 1; }
     // Plays a named animation; no animation is played here (0).

@@ -12,6 +12,7 @@
 #include "render/scene/Gob.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
+#include "render/scene/FrameLists.h"
 #include "render/scene/StaticObjectRecord.h"
 #include "render/scene/VertexPrimitive.h"
 #include "render/models/Model.h"
@@ -19,7 +20,6 @@
 namespace {
 
 Vector g_currentLightColour{1.0f, 1.0f, 1.0f};
-std::vector<Gob*> g_deferredGobs;
 // How many more levels the part-tree draw goes down.
 std::int32_t g_depthBudget = 999999;
 // A tree deeper than the parts' own limit is cut there.
@@ -88,7 +88,7 @@ Vector& CurrentLightColour()
 
 std::vector<Gob*>& DeferredGobs()
 {
-    return g_deferredGobs;
+    return FrameLitGobs();
 }
 
 void ApplyPartTransform(const Vector& position, const Quaternion& orientation, int /*force*/)
@@ -159,7 +159,7 @@ void Gob::Render(int flag)
     }
     RenderGobParts(this, m_root, 0);
     if (m_deferredDraw != 0) {
-        g_deferredGobs.push_back(this);
+        DeferredGobs().push_back(this);
     } else {
         m_previousPosition = m_position;
         m_previousOrientation = m_orientation;

@@ -53,7 +53,8 @@ LightMaterialCache& GetLightMaterialCache();
 // The colour the last light part above the part being drawn set; the
 // traversal restores it after each part's subtree.
 Vector& CurrentLightColour();
-// Gobs queued for the scene's deferred pass this frame.
+// Gobs queued for the scene's deferred pass this frame: the frame's lit-gob
+// list (FrameLitGobs), which the blended pass draws with their lights.
 std::vector<Gob*>& DeferredGobs();
 // Multiplies the current matrix by a placement; every gob and part
 // transform goes through here.

@@ -335,8 +335,6 @@ void Scene::PrewarmEmitters()
 void Scene::Render()
 {
     CurrentSceneScope current(this);
-    // Gobs that ask for a second, deferred draw queue up anew each frame.
-    DeferredGobs().clear();
     float* const stepMs = GLRender::GetFrameStatistics().renderStepMs;
     const bool hasRoom = m_currentRoom != nullptr;
 
@@ -535,10 +533,9 @@ void Scene::RenderGobPass()
         glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
     }
     InvalidateVertexProgramBinding();
+    // The gobs that ask for a second draw queue up into the frame's lit-gob
+    // list, which the blended pass draws.
     RenderSortedGobs();
-    // The deferred pass: the gobs queued by their main draw, drawn again.
-    for (Gob* gob : DeferredGobs())
-        gob->RenderDeferred();
 }
 
 Vector Scene::GetGobLightPoint(Gob* gob) const
@@ -724,6 +721,9 @@ void Scene::RenderDebugCircles()
 
 void Scene::RenderWithoutRooms()
 {
+    // No pass draws the gobs that queue for a second draw here: the queue
+    // is emptied for each frame, as the frame preparation does with rooms.
+    FrameLitGobs().clear();
     m_lightManager->ApplyFadedLights();
     glDisable(GL_ALPHA_TEST);
     InvalidateVertexProgramBinding();
