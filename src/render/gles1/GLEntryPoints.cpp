@@ -53,6 +53,7 @@ struct TextureFormat {
 // Owned here from CreateGLESContext to DestroyGLESContext. Not a static
 // owner: one destroyed at exit would call into a driver already unloaded.
 OpenGLES20Context* g_context = nullptr;
+std::uint32_t g_lightfvCalls = 0;
 ViewportRecord g_viewport;
 std::string g_extensions;
 std::unordered_map<GLuint, TextureFormat> g_textureFormats;
@@ -243,6 +244,11 @@ std::int32_t GetLight0State()
 void ForgetLight0State()
 {
     g_light0State = -1;
+}
+
+std::uint32_t GetLightfvCallCount()
+{
+    return g_lightfvCalls;
 }
 
 extern "C" {
@@ -490,6 +496,7 @@ GLboolean glIsEnabled(GLenum cap)
 
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params)
 {
+    ++g_lightfvCalls;
     if (OpenGLES20Context* context = Context())
         context->glLightfv(light, pname, params);
 }

@@ -188,6 +188,9 @@ void EnableLight0();
 std::int32_t GetLight0State();
 // The next EnableLight0 or DisableLight0 reaches the GL.
 void ForgetLight0State();
+// How many glLightfv calls have reached the entry point since the program
+// started: what sending a gob's lights costs can be counted.
+std::uint32_t GetLightfvCallCount();
 
 namespace OpenGLES {
 

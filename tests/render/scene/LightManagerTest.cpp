@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "render/gles1/GLEntryPoints.h"
 #include "render/gles1/StateFrontEnd.h"
 #include "render/gles1/Uniform.h"
 #include "render/gles1/UniformTable.h"
@@ -218,16 +219,21 @@ TEST_F(LightManagerTest, ObjectLightsFadeInPerGobAndRepeatNothing)
     EXPECT_FLOAT_EQ(a.weights[1], 3.0f * kStep);
     EXPECT_EQ(m_lights.GetActiveLights(), a.lights);
 
-    // The second gob, lit alike, sends nothing: a value put into GL light 1
-    // stays, and the vertex programs keep their registers.
+    // The second gob, lit alike, sends nothing: no glLightfv call, a value
+    // put into GL light 1 stays, and the vertex programs keep their
+    // registers. The first gob of the pass sent its two lights.
     m_lights.ForgetLastObjectLights();
     Choose({steady.part.get(), fading.part.get()});
+    const std::uint32_t callsBefore = GetLightfvCallCount();
     m_lights.ApplyObjectLights(3, a);
+    EXPECT_EQ(GetLightfvCallCount() - callsBefore, 2u * 5u) << "ambient, diffuse, specular, position, attenuation";
     const GLfloat marker[4] = {0.125f, 0.125f, 0.125f, 1.0f};
     glLightfv(GL_LIGHT1, GL_DIFFUSE, marker);
     SetLightsChanged(0);
     Choose({steady.part.get(), fading.part.get()});
+    const std::uint32_t callsBetween = GetLightfvCallCount();
     m_lights.ApplyObjectLights(3, b);
+    EXPECT_EQ(GetLightfvCallCount(), callsBetween) << "a second gob lit alike sends no glLightfv";
     EXPECT_EQ(b.weights, a.weights);
     EXPECT_EQ(LightVector(OpenGLES::OpenGLES2::kLight0Diffuse, 1), (Vector4<float>{0.125f, 0.125f, 0.125f, 1.0f}));
     EXPECT_EQ(GetLightsChanged(), 0);
@@ -413,28 +419,34 @@ TEST_F(LightProgramTest, RegistersHoldTheHeadlightAndTheLights)
     TestLight plain({0.5f, 0.5f, 0.5f}, 3.0f, {1, 2, 3}), ambient({0.25f, 0, 0}, 3.0f, {4, 5, 6});
     ambient.part->ambientOnly = 1;
     ambient.part->priority = 9;
+    ambient.part->fadeWeight = 1.0f;
     plain.part->fadeWeight = 0.5f;
     m_camera->SetPosition(7.0f, 8.0f, 9.0f);
+    // Headlight on: it takes 87-83 and the two lights fill 82-73.
     EnableLight0();
     WhileRendering([&] {
-        m_lights.AddCandidate(plain.part.get());
-        m_lights.ChooseLights({}, 1);
+        Choose({plain.part.get(), ambient.part.get()});
         m_lights.LoadLightProgramConstants(3, 0);
     });
     EXPECT_EQ(Register(87), (Vector4<float>{7, 8, 9, 0}));
     EXPECT_EQ(Register(86), (Vector4<float>{0.2f, 0.2f, 0.2f, 1}));
     EXPECT_EQ(Register(85), (Vector4<float>{0.8f, 0.8f, 0.8f, 1}));
+    EXPECT_EQ(Register(84), (Vector4<float>{0, 0, 0, 1}));
+    EXPECT_EQ(Register(83), (Vector4<float>{1, 1, 1, 1}));
     EXPECT_EQ(Register(82), (Vector4<float>{1, 2, 3, 0}));
     EXPECT_EQ(Register(81), (Vector4<float>{0, 0, 0, 1}));
     EXPECT_EQ(Register(80), (Vector4<float>{0.25f, 0.25f, 0.25f, 1})) << "weighed by its fade";
+    EXPECT_EQ(Register(79), (Vector4<float>{0, 0, 0, 1}));
     EXPECT_EQ(Register(78), (Vector4<float>{1, 0, 0.5f, 1}));
-    // The spare slot is dark.
-    EXPECT_EQ(Register(77), (Vector4<float>{0, 0, 0, 0}));
+    EXPECT_EQ(Register(77), (Vector4<float>{4, 5, 6, 0}));
+    EXPECT_EQ(Register(76), (Vector4<float>{0.25f, 0, 0, 1})) << "ambient only";
     EXPECT_EQ(Register(75), (Vector4<float>{0, 0, 0, 1}));
-    EXPECT_EQ(Register(73), (Vector4<float>{1, 1, 1, 1}));
+    EXPECT_EQ(Register(74), (Vector4<float>{0, 0, 0, 1}));
+    EXPECT_EQ(Register(73), (Vector4<float>{1, 0, 0.5f, 1}));
 
-    // Headlight off: the lights start at 87. A radius animated down to 0
-    // after the choice still gives a finite attenuation.
+    // Headlight off: the lights start at 87, and the slot no light fills is
+    // dark. A radius animated down to 0 after the choice still gives a
+    // finite attenuation.
     DisableLight0();
     WhileRendering([&] {
         Choose({plain.part.get(), ambient.part.get()});
@@ -446,6 +458,11 @@ TEST_F(LightProgramTest, RegistersHoldTheHeadlightAndTheLights)
     EXPECT_EQ(Register(81), (Vector4<float>{0.25f, 0, 0, 1})) << "ambient only";
     EXPECT_EQ(Register(80), (Vector4<float>{0, 0, 0, 1}));
     EXPECT_FLOAT_EQ(Register(78)[2], 450.0f);
+    EXPECT_EQ(Register(77), (Vector4<float>{0, 0, 0, 0}));
+    EXPECT_EQ(Register(76), (Vector4<float>{0, 0, 0, 1}));
+    EXPECT_EQ(Register(75), (Vector4<float>{0, 0, 0, 1}));
+    EXPECT_EQ(Register(74), (Vector4<float>{0, 0, 0, 1}));
+    EXPECT_EQ(Register(73), (Vector4<float>{1, 1, 1, 1}));
 }
 
 TEST_F(LightProgramTest, ATurningCameraKeepsTheTransformRows)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "RoomTestSupport.h"
 #include "exobase/GeometricQueries.h"
@@ -89,6 +91,45 @@ TEST_F(RoomContentsTest, ARoomIsFlattenedIntoWorldSpaceAndFiled)
     EXPECT_NE(FindCachedModel("zt_amber")->classification & Model::kClassRoom, 0);
 }
 
+// A gob that records the animation it is asked to play.
+class PlayingGob : public Gob {
+public:
+    PlayingGob() : Gob("zt_playing") {}
+    int PlayAnimation(const char* name, int flags, float speed, float start) override
+    {
+        played = name;
+        playedFlags = flags;
+        playedSpeed = speed;
+        playedStart = start;
+        return 1;
+    }
+    std::string played;
+    int playedFlags = -1;
+    float playedSpeed = 0.0f;
+    float playedStart = -1.0f;
+};
+
+TEST_F(RoomContentsTest, AReferenceGobPlaysDefaultAtASpeedNear1)
+{
+    // The room builder starts each reference gob with the two draws the
+    // room test above counts: "default", flags 0, speed
+    // 1 + (r1 mod 100 - 50) / 1000 and start (r2 mod 100) / 100.
+    for (const unsigned seed : {11u, 12u, 4242u}) {
+        Zel::srand(seed);
+        const int r1 = Zel::rand();
+        const int r2 = Zel::rand();
+        Zel::srand(seed);
+        PlayingGob gob;
+        StartReferenceAnimation(&gob);
+        EXPECT_EQ(gob.played, "default");
+        EXPECT_EQ(gob.playedFlags, 0);
+        EXPECT_FLOAT_EQ(gob.playedSpeed, 1.0f + static_cast<float>(r1 % 100 - 50) / 1000.0f) << seed;
+        EXPECT_GE(gob.playedSpeed, 0.95f);
+        EXPECT_LE(gob.playedSpeed, 1.05f);
+        EXPECT_FLOAT_EQ(gob.playedStart, static_cast<float>(r2 % 100) / 100.0f) << seed;
+    }
+}
+
 TEST_F(RoomContentsTest, ARoomWithoutAWalkMeshHasAnEmptyBox)
 {
     ASSERT_NE(Cache(CubeModel("zt_slate", "zt_slate", 50.0f)), nullptr);
@@ -159,6 +200,59 @@ TEST_F(RoomContentsTest, GrassyWalkFacesGatherIntoPatchesByTheirCentres)
         EXPECT_NEAR(patch->GetRadius(), std::sqrt(200.0f) / 2, kTolerance);
         ExpectNear(patch->GetCentre(), {15, 5, 0});
     }
+}
+
+// A room over one walk mesh of the corners given, a face of each three,
+// every face grassy.
+ModelSpec WalkOnlyRoom(const char* name, std::vector<ModelVertex> corners)
+{
+    ModelSpec spec;
+    spec.name = name;
+    spec.nodes = {Node(kModelNodePlain, name, {}, {1}), Node(kModelNodeAabb, "walk")};
+    ModelNodeSpec& walk = spec.nodes[1];
+    walk.vertices = std::move(corners);
+    for (std::size_t first = 0; first + 2 < walk.vertices.size(); first += 3) {
+        const auto at = [&](std::size_t k) { return static_cast<std::int16_t>(first + k); };
+        walk.faces.push_back({at(0), at(1), at(2)});
+    }
+    walk.faceSurfaces.assign(walk.faces.size(), 1);
+    return spec;
+}
+
+TEST_F(RoomContentsTest, AGrassGridHasOneTo1024CellsEachWay)
+{
+    GrassAreaType grass;
+    grass.textureName = "zt_grass";
+    grass.density = 1.5f;
+    grass.quadSize = 0.5f;
+    GLRender::SetGrassAreaType(1, grass);
+    // A walk face standing in the plane x = 3 has no extent along x: its
+    // grid still has a row, and the face its cell.
+    ASSERT_NE(Cache(WalkOnlyRoom("zt_edge", {{{3, 0, 0}}, {{3, 2, 0}}, {{3, 2, 2}}})), nullptr);
+    m_scene->BuildRooms("zt_edge", {}, Quaternion{});
+    // Two faces a million units apart would ask for 384,616 rows and as
+    // many columns: the grid stops at 1024 each way, and each face still
+    // has a cell of its own.
+    constexpr float kFar = 1e6f;
+    ASSERT_NE(Cache(WalkOnlyRoom("zt_vast", {{{0, 0, 0}},
+                                             {{2, 0, 0}},
+                                             {{0, 2, 0}},
+                                             {{kFar, kFar, 0}},
+                                             {{kFar + 2, kFar, 0}},
+                                             {{kFar, kFar + 2, 0}}})),
+              nullptr);
+    m_scene->BuildRooms("zt_vast", {}, Quaternion{});
+    GLRender::ClearGrassAreaTypes();
+
+    ASSERT_EQ(m_scene->GetRoomCount(), 2);
+    const auto& edge = m_scene->GetRoom(0)->contents->grassCells;
+    ASSERT_EQ(edge.size(), 1u);
+    EXPECT_EQ(edge[0]->GetFaceCount(), 1u);
+    ExpectNear(edge[0]->GetCentre(), {3, 1, 1});
+    const auto& vast = m_scene->GetRoom(1)->contents->grassCells;
+    ASSERT_EQ(vast.size(), 2u);
+    for (const GrassPatch* patch : vast)
+        EXPECT_EQ(patch->GetFaceCount(), 1u);
 }
 
 TEST_F(RoomContentsTest, ObjectsAreFiledIntoTheRoomsTheyStandIn)

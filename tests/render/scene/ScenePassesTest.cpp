@@ -13,6 +13,10 @@
 #include "render/device/GLRender.h"
 #include "render/device/Material.h"
 #include "render/gles1/GLEntryPoints.h"
+#include "render/gles1/StateFrontEnd.h"
+#include "render/gles1/OpenGLES20Context.h"
+#include "render/gles1/Uniform.h"
+#include "render/gles1/UniformTable.h"
 #include "render/models/Model.h"
 #include "render/scene/Camera.h"
 #include "render/scene/FrameLists.h"
@@ -159,9 +163,37 @@ protected:
 TEST_F(ScenePassesTest, TheRoomsFloorUnderItsRedLight)
 {
     // One unit below a light of radius 5: 1 / (1 + 9 / (2 x 25)) of full red,
-    // through the room geometry's faded dynamic lights.
+    // through the room geometry's faded dynamic lights. The mesh draws on
+    // the vertex-program path: its lights are the registers that
+    // LoadLightProgramConstants filled from the faded dynamic set.
+    ASSERT_TRUE(GLRender::HasVertexPrograms());
     EXPECT_TRUE(GLTest::PixelNear(Centre(), {216, 0, 0, 255}, 3));
     EXPECT_EQ(m_scene->GetLightManager().GetFadedDynamicLights(), LightList{m_light.get()});
+    const auto& registers = OpenGLES::GetStateFrontEnd().lights;
+    const std::size_t light87 = 4 * (87 - OpenGLES::kLightRegisterFirst);
+    EXPECT_EQ(registers[light87 + 2], 1.0f) << "the red light above the floor";
+    EXPECT_EQ(registers[light87 - 4 * 2], 1.0f) << "its diffuse red";
+    // The floor's texture was read outside any room build, so it is of the
+    // dynamic budget class: its bucket draws all the same.
+    const GLuint floorTexture = m_floor->material->GetBaseTextureId();
+    ASSERT_NE(floorTexture, 0u);
+    const std::vector<std::uint32_t> staticNames = GetStaticTextureNames();
+    EXPECT_EQ(std::count(staticNames.begin(), staticNames.end(), floorTexture), 0);
+
+    // The fixed-function lights carry the same: the faded dynamic set, sent
+    // as the opaque pass sends it, puts the red light in GL light 1 with the
+    // same attenuation, 9 / (2 x 25).
+    glEnable(GL_LIGHTING);
+    m_scene->GetLightManager().ApplyFadedDynamicLights();
+    auto& state = OpenGLES::OpenGLES2::GetCurrentContext()->state();
+    using OpenGLES::OpenGLES2::Uniform;
+    EXPECT_NE(state.uniform(OpenGLES::OpenGLES2::kLight0Enabled + 1).stateValue(), 0);
+    EXPECT_EQ(dynamic_cast<Uniform<OpenGLES::Vector4<float>>&>(state.uniform(OpenGLES::OpenGLES2::kLight0Diffuse + 1))
+                  .value(),
+              (OpenGLES::Vector4<float>{1.0f, 0.0f, 0.0f, 1.0f}));
+    EXPECT_FLOAT_EQ(
+        dynamic_cast<Uniform<float>&>(state.uniform(OpenGLES::OpenGLES2::kLight0QuadraticAttenuation + 1)).value(),
+        0.18f);
 
     // Red fog ending at 6 covers the floor ten units away.
     m_scene->SetFogEnabled(1);
@@ -208,6 +240,40 @@ TEST_F(ScenePassesTest, TheRoomsFloorUnderItsRedLight)
     m_lightNode.flareSizes = {};
     m_lightNode.flarePositions = {};
     m_lightNode.flareColorShifts = {};
+}
+
+TEST_F(ScenePassesTest, AGobAskingForASecondDrawIsDrawnAgainByTheBlendedPass)
+{
+    // The deferred queue of the gob draw is the frame's lit-gob list: the
+    // gob pass queues the gob, the blended pass draws its mesh once more.
+    std::unique_ptr<Gob> gob(CreateModelGob("sp_floor", "sp_twice", nullptr, nullptr));
+    ASSERT_NE(gob, nullptr);
+    gob->SetPosition(0.0f, 0.0f, -1.0f);
+    gob->MoveToScene(m_scene.get());
+    const auto meshDrawsOfAFrame = [&] {
+        const std::uint32_t before = GetRenderStatistics().meshDraws;
+        Centre();
+        return GetRenderStatistics().meshDraws - before;
+    };
+    const std::uint32_t once = meshDrawsOfAFrame();
+    EXPECT_EQ(once, 2u) << "the room's floor and the gob's";
+    EXPECT_TRUE(FrameLitGobs().empty());
+    gob->SetDeferredDraw(1);
+    for (int frame = 0; frame < 2; ++frame) {
+        EXPECT_EQ(meshDrawsOfAFrame(), once + 1) << frame;
+        EXPECT_EQ(FrameLitGobs(), std::vector<Gob*>{gob.get()}) << "queued afresh each frame";
+    }
+
+    // A scene without rooms has no such pass; its frames do not pile the
+    // queue up.
+    Scene roomless("passes_test_roomless");
+    gob->MoveToScene(&roomless);
+    for (int frame = 0; frame < 3; ++frame)
+        roomless.DrawFrame();
+    EXPECT_EQ(FrameLitGobs(), std::vector<Gob*>{gob.get()});
+    gob->MoveToScene(nullptr);
+    gob.reset();
+    EXPECT_TRUE(FrameLitGobs().empty()) << "a destroyed gob leaves the queue";
 }
 
 // A gob whose classes and place a test chooses.

@@ -16,9 +16,13 @@
 #include "render/device/RenderTargets.h"
 #include "render/gles1/StateFrontEnd.h"
 #include "render/scene/Camera.h"
+#include "render/models/Model.h"
 #include "render/scene/FrameLists.h"
+#include "render/scene/GrassPatch.h"
+#include "render/scene/PartTriMesh.h"
 #include "render/scene/Part.h"
 #include "render/scene/Scene.h"
+#include "render/textures/Texture.h"
 #include "../device/DeviceTestSupport.h"
 
 namespace {
@@ -235,12 +239,40 @@ TEST_F(SceneRenderTest, DestroyedGobsLeaveEveryFrameList)
     EXPECT_TRUE(FrameEmitters().empty());
 
     // A scene going takes the frame's lists with it: they may name its
-    // gobs and parts.
+    // gobs and parts, and its rooms' grass cells.
     LoggingGob kept("kept");
+    MeshNode meshNode;
+    meshNode.type = kNodeTriMesh;
+    PartTriMesh mesh(&meshNode);
+    PartEmitter keptEmitter(nullptr);
+    GrassPatch cell;
     FrameVisibleGobs() = {&kept};
+    FrameMarkedGobs() = {&kept};
+    FrameSecondGobs() = {&kept};
+    FrameLitGobs() = {&kept};
+    FrameEmitters() = {&keptEmitter};
+    FrameTriggers() = {&mesh};
+    FrameGrassCells() = {&cell};
+    NearGrassCells() = {&cell};
+    PreviousNearGrassCells() = {&cell};
+    FrameBackgroundMeshes() = {&mesh};
+    FrameTextureBuckets& buckets = GetFrameTextureBuckets();
+    buckets.Add(0, &mesh);
+    buckets.Add(4321, &mesh);
+    buckets.Add(FrameTextureBuckets::kBucketCount + 7, &mesh);
     m_camera.reset();
     m_scene.reset();
-    EXPECT_TRUE(FrameVisibleGobs().empty());
+    for (const auto* gobs : {&FrameVisibleGobs(), &FrameMarkedGobs(), &FrameSecondGobs(), &FrameLitGobs()})
+        EXPECT_TRUE(gobs->empty());
+    EXPECT_TRUE(FrameEmitters().empty());
+    EXPECT_TRUE(FrameTriggers().empty());
+    for (const auto* cells : {&FrameGrassCells(), &NearGrassCells(), &PreviousNearGrassCells()})
+        EXPECT_TRUE(cells->empty());
+    EXPECT_TRUE(FrameBackgroundMeshes().empty());
+    EXPECT_TRUE(buckets.GetBucket(0).empty());
+    EXPECT_TRUE(buckets.GetBucket(4321).empty());
+    EXPECT_TRUE(buckets.GetSpill().empty());
+    EXPECT_TRUE(buckets.GetTouchedBuckets().empty());
 }
 
 TEST_F(SceneRenderTest, FogColoursSetTheFarDistanceCamerasUse)
