@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "render/device/FrameStatistics.h"
 #include "render/device/GLRender.h"
@@ -208,6 +209,163 @@ void VisitGrass(RoomContents& contents, const CameraPlane* planes, int planeCoun
             FrameGrassCells().push_back(cell);
     }
 }
+
+// The rooms' rectangles of the frame, with a coarse grid over them: a point
+// is tested only against the rooms whose rectangles reach its grid cell.
+// Every gob, moving light and emitter is filed into rooms each frame.
+class RoomRectangles {
+public:
+    void Build(const std::vector<SceneTreeNode*>& rooms)
+    {
+        m_rooms.clear();
+        for (SceneTreeNode* room : rooms) {
+            if (room->contents != nullptr)
+                m_rooms.push_back({room->boxMin.x, room->boxMax.x, room->boxMin.y, room->boxMax.y, room->contents});
+        }
+        BuildGrid();
+    }
+
+    // As the room filing does: every room whose rectangle holds the point,
+    // ends included, in order; every room when none does.
+    template <class T>
+    void File(const Vector& point, T* item, void (*append)(RoomContents*, T*)) const
+    {
+        bool filed = false;
+        const auto test = [&](const Rectangle& room) {
+            if (room.Holds(point.x, point.y)) {
+                append(room.contents, item);
+                filed = true;
+            }
+        };
+        if (!m_gridUsable) {
+            for (const Rectangle& room : m_rooms)
+                test(room);
+        } else if (point.x >= m_gridMinX && point.x <= m_gridMaxX && point.y >= m_gridMinY && point.y <= m_gridMaxY) {
+            const std::size_t cell = static_cast<std::size_t>(Cell(point.y, m_gridMinY, m_scaleY)) * kGridCells +
+                                     static_cast<std::size_t>(Cell(point.x, m_gridMinX, m_scaleX));
+            for (std::uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at)
+                test(m_rooms[m_cellRooms[at]]);
+        }
+        if (filed)
+            return;
+        for (const Rectangle& room : m_rooms)
+            append(room.contents, item);
+    }
+
+    void FileEveryRoom(Gob* gob) const
+    {
+        for (const Rectangle& room : m_rooms)
+            AppendFrameGob(room.contents, gob);
+    }
+
+private:
+    static constexpr int kGridCells = 16;
+
+    struct Rectangle {
+        float minX, maxX, minY, maxY;
+        RoomContents* contents;
+
+        bool Holds(float x, float y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
+        // A rectangle that can hold a point at all: ordered, its corners
+        // finite.
+        bool Ordered() const { return minX <= maxX && minY <= maxY; }
+        bool Finite() const
+        {
+            return std::isfinite(minX) && std::isfinite(maxX) && std::isfinite(minY) && std::isfinite(maxY);
+        }
+    };
+
+    // The cell of a coordinate inside the grid: monotonic in the
+    // coordinate, so a rectangle's cells from its corners hold every point
+    // it holds.
+    static int Cell(float value, float gridMin, float scale)
+    {
+        const float at = (value - gridMin) * scale;
+        if (!(at > 0.0f))
+            return 0;
+        return at >= static_cast<float>(kGridCells) ? kGridCells - 1 : static_cast<int>(at);
+    }
+
+    static float Scale(float low, float high)
+    {
+        const float scale = static_cast<float>(kGridCells) / (high - low);
+        return high > low && std::isfinite(scale) ? scale : 0.0f;
+    }
+
+    // The cells a rectangle reaches, from its corners.
+    template <class Visit>
+    void ForEachCell(const Rectangle& room, Visit visit) const
+    {
+        const int x0 = Cell(room.minX, m_gridMinX, m_scaleX);
+        const int x1 = Cell(room.maxX, m_gridMinX, m_scaleX);
+        const int y0 = Cell(room.minY, m_gridMinY, m_scaleY);
+        const int y1 = Cell(room.maxY, m_gridMinY, m_scaleY);
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x)
+                visit(static_cast<std::size_t>(y) * kGridCells + static_cast<std::size_t>(x));
+    }
+
+    void BuildGrid()
+    {
+        m_cellStart.assign(static_cast<std::size_t>(kGridCells) * kGridCells + 1, 0);
+        m_cellRooms.clear();
+        // Rooms that can hold points must have finite rectangles for the
+        // grid; otherwise every room is tested.
+        bool any = false;
+        m_gridUsable = true;
+        for (const Rectangle& room : m_rooms) {
+            if (!room.Ordered())
+                continue;
+            if (!room.Finite()) {
+                m_gridUsable = false;
+                return;
+            }
+            m_gridMinX = any ? std::min(m_gridMinX, room.minX) : room.minX;
+            m_gridMaxX = any ? std::max(m_gridMaxX, room.maxX) : room.maxX;
+            m_gridMinY = any ? std::min(m_gridMinY, room.minY) : room.minY;
+            m_gridMaxY = any ? std::max(m_gridMaxY, room.maxY) : room.maxY;
+            any = true;
+        }
+        if (!any) {
+            // No room holds any point: the grid's empty range sends every
+            // point to every room.
+            m_gridMinX = m_gridMinY = 1.0f;
+            m_gridMaxX = m_gridMaxY = -1.0f;
+            return;
+        }
+        m_scaleX = Scale(m_gridMinX, m_gridMaxX);
+        m_scaleY = Scale(m_gridMinY, m_gridMaxY);
+        // The rooms of each cell side by side in one array, in room order:
+        // counted, then placed.
+        for (const Rectangle& room : m_rooms) {
+            if (room.Ordered())
+                ForEachCell(room, [this](std::size_t cell) { ++m_cellStart[cell + 1]; });
+        }
+        for (std::size_t cell = 1; cell < m_cellStart.size(); ++cell)
+            m_cellStart[cell] += m_cellStart[cell - 1];
+        m_cellRooms.resize(m_cellStart.back());
+        m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+        for (std::size_t index = 0; index < m_rooms.size(); ++index) {
+            if (m_rooms[index].Ordered())
+                ForEachCell(m_rooms[index], [&](std::size_t cell) {
+                    m_cellRooms[m_cellFill[cell]++] = static_cast<std::uint32_t>(index);
+                });
+        }
+    }
+
+    std::vector<Rectangle> m_rooms;
+    // Cell c's rooms are m_cellRooms[m_cellStart[c] .. m_cellStart[c + 1]).
+    std::vector<std::uint32_t> m_cellStart;
+    std::vector<std::uint32_t> m_cellRooms;
+    std::vector<std::uint32_t> m_cellFill;
+    bool m_gridUsable = false;
+    float m_gridMinX = 0.0f;
+    float m_gridMaxX = 0.0f;
+    float m_gridMinY = 0.0f;
+    float m_gridMaxY = 0.0f;
+    float m_scaleX = 0.0f;
+    float m_scaleY = 0.0f;
+};
 
 // Step 11: the gobs found in view go to the list their model asks for.
 void ClassifyGobs(const Scene& scene)
@@ -490,8 +648,6 @@ void PrepareFrame(Scene& scene)
     if (allRooms.empty())
         return;
 
-    for (Gob* gob : scene.GetGobs())
-        gob->ClearViewVolumeFlag();
     ResetFrameLists();
     for (SceneTreeNode* room : allRooms) {
         if (room->contents == nullptr)
@@ -514,19 +670,33 @@ void PrepareFrame(Scene& scene)
     for (int i = 0; i < planeCount; ++i)
         planes[i] = camera->GetPlane(i);
 
+    // The filing of AssignLightToRooms, AssignEmitterToRooms and
+    // AssignGobToRooms, over the rooms' rectangles of this frame.
+    static RoomRectangles rectangles;
+    rectangles.Build(allRooms);
     LightManager& lights = scene.GetLightManager();
     lights.ClearCandidates();
     lights.UpdateLightPositions();
     for (PartLight* light : lights.GetMovableLights())
-        AssignLightToRooms(&scene, light);
+        rectangles.File(light->worldPosition, light, &AppendFrameLight);
     lights.CollectRoomLights(scene.GetDrawAllRooms() == 0 ? scene.GetCurrentRoom() : nullptr, allRooms);
     lights.GatherRoomLightsNear(scene.GetFocusPosition(), farDistance);
 
-    for (PartEmitter* emitter : scene.GetEmitters())
-        AssignEmitterToRooms(&scene, emitter);
+    for (PartEmitter* emitter : scene.GetEmitters()) {
+        if (const Gob* owner = emitter->GetGob())
+            rectangles.File(owner->GetPosition(), emitter, &AppendFrameEmitter);
+    }
+    // Every gob's in-view mark is cleared (step 3) in the same walk that
+    // files the gobs with a model: nothing between reads the marks.
     for (Gob* gob : scene.GetGobs()) {
-        if (gob->GetModel() != nullptr)
-            AssignGobToRooms(&scene, gob);
+        gob->ClearViewVolumeFlag();
+        const Model* model = gob->GetModel();
+        if (model == nullptr)
+            continue;
+        if ((model->classification & Model::kClassRoom) != 0)
+            rectangles.FileEveryRoom(gob);
+        else
+            rectangles.File(GetGobFilingPoint(*gob), gob, &AppendFrameGob);
     }
 
     static std::vector<SceneTreeNode*> roomsToDraw;

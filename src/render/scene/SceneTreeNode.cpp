@@ -154,14 +154,18 @@ void AssignGobToRooms(Scene* scene, Gob* gob)
                 AppendFrameGob(room->contents, gob);
         return;
     }
-    Vector point = gob->GetPosition();
-    if ((classification & Model::kClassCharacter) == 0) {
-        Vector boxMin;
-        Vector boxMax;
-        gob->GetBoundingBox(boxMin, boxMax);
-        point = point + RotateForFrame(gob->GetOrientation(), (boxMin + boxMax) * 0.5f);
-    }
-    FileByRectangle(scene, point, gob, &AppendFrameGob);
+    FileByRectangle(scene, GetGobFilingPoint(*gob), gob, &AppendFrameGob);
+}
+
+Vector GetGobFilingPoint(const Gob& gob)
+{
+    const Model* model = gob.GetModel();
+    if (model != nullptr && (model->classification & Model::kClassCharacter) != 0)
+        return gob.GetPosition();
+    Vector boxMin;
+    Vector boxMax;
+    gob.GetBoundingBox(boxMin, boxMax);
+    return gob.GetPosition() + RotateForFrame(gob.GetOrientation(), (boxMin + boxMax) * 0.5f);
 }
 
 void VisitTree(SceneTreeNode* node, RoomVisitor visitor, void* data)

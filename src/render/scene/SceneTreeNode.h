@@ -120,6 +120,8 @@ void AssignEmitterToRooms(Scene* scene, PartEmitter* emitter);
 // Characters stand at their position, other gobs at their box centre; a
 // gob of a room model goes to every room.
 void AssignGobToRooms(Scene* scene, Gob* gob);
+// The point AssignGobToRooms files a gob of an ordinary model by.
+Vector GetGobFilingPoint(const Gob& gob);
 
 // The plane-tree traversals over a room. A room has no plane and no
 // children, so each calls its visitor once, for the room.

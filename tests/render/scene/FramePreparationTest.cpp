@@ -203,6 +203,73 @@ TEST_F(FramePreparationTest, MovingObjectsFileIntoTheRoomsHoldingThem)
     EXPECT_EQ(east->contents->frameGobs, std::vector<Gob*>{&roomGob.gob});
 }
 
+TEST_F(FramePreparationTest, TheFrameFilesObjectsAsTheAssignmentsDo)
+{
+    // Side by side, overlapping, far off and without a box: the frame files
+    // through a grid over the rooms, to the same rooms in the same order.
+    AddRoom(0.0f, 0.0f, 10.0f, 10.0f);
+    AddRoom(10.0f, 0.0f, 20.0f, 10.0f);
+    AddRoom(5.0f, 5.0f, 50.0f, 8.0f);
+    AddRoom(300.0f, -40.0f, 301.0f, -39.0f);
+    m_scene->GetRoom(3)->boxMin = {300.0f, -40.0f, -1.0f};
+    SceneTreeNode* empty = AddRoom(0.0f, 0.0f, 0.0f, 0.0f);
+    empty->MakeBoxEmpty();
+
+    const float places[] = {-5.0f, 0.0f, 4.999f, 5.0f, 7.5f, 8.0f, 10.0f, 10.001f, 20.0f, 35.0f, 50.0f, 300.5f, 301.0f};
+    std::vector<std::unique_ptr<ModelledGob>> gobs;
+    Gob carrier("fp_carrier");
+    std::vector<std::unique_ptr<PlacedLight>> lights;
+    std::vector<std::unique_ptr<SizedEmitter>> emitters;
+    for (const float x : places) {
+        for (const float y : {-40.0f, -39.5f, 0.0f, 5.0f, 6.0f, 8.0f, 10.0f, 11.0f}) {
+            const std::string name = "fp_filed" + std::to_string(gobs.size());
+            gobs.push_back(std::make_unique<ModelledGob>(name.c_str(), 0, Vector{x, y, 0.0f}));
+            gobs.back()->gob.SetScene(m_scene.get());
+            lights.push_back(std::make_unique<PlacedLight>(Vector{x, y, 1.0f}));
+            lights.back()->part->SetGob(&carrier);
+            m_scene->GetLightManager().AddLight(lights.back()->part.get());
+        }
+    }
+    // An emitter files by its gob's place.
+    emitters.push_back(std::make_unique<SizedEmitter>(1.0f));
+    emitters.back()->SetGob(&gobs[17]->gob);
+    m_scene->AddPartLightsAndEmitters(emitters.back().get());
+
+    PrepareFrame(*m_scene);
+    struct Filed {
+        std::vector<Gob*> gobs;
+        std::vector<PartLight*> lights;
+        std::vector<PartEmitter*> emitters;
+    };
+    std::vector<Filed> framed;
+    for (SceneTreeNode* room : m_scene->GetRooms()) {
+        framed.push_back({room->contents->frameGobs, room->contents->frameLights, room->contents->frameEmitters});
+        room->contents->frameGobs.clear();
+        room->contents->frameLights.clear();
+        room->contents->frameEmitters.clear();
+    }
+    for (Gob* gob : m_scene->GetGobs())
+        if (gob->GetModel() != nullptr)
+            AssignGobToRooms(m_scene.get(), gob);
+    for (const auto& light : lights)
+        AssignLightToRooms(m_scene.get(), light->part.get());
+    AssignEmitterToRooms(m_scene.get(), emitters.back().get());
+    for (int i = 0; i < m_scene->GetRoomCount(); ++i) {
+        const RoomContents& contents = *m_scene->GetRoom(i)->contents;
+        EXPECT_EQ(framed[static_cast<std::size_t>(i)].gobs, contents.frameGobs) << i;
+        EXPECT_EQ(framed[static_cast<std::size_t>(i)].lights, contents.frameLights) << i;
+        EXPECT_EQ(framed[static_cast<std::size_t>(i)].emitters, contents.frameEmitters) << i;
+    }
+    EXPECT_FALSE(framed[4].gobs.empty()) << "a point in no room is filed in every room";
+    EXPECT_LT(framed[4].gobs.size(), gobs.size());
+
+    m_scene->RemovePartLightsAndEmitters(emitters.back().get());
+    for (const auto& light : lights)
+        m_scene->GetLightManager().RemoveLight(light->part.get());
+    for (const auto& gob : gobs)
+        gob->gob.SetScene(nullptr);
+}
+
 TEST_F(FramePreparationTest, RoomLightsComeFromTheRoomsDrawn)
 {
     SceneTreeNode* hall = AddRoom(0.0f, 0.0f, 10.0f, 10.0f);
