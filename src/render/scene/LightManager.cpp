@@ -403,7 +403,7 @@ void LightManager::ChooseMainDynamicLight()
     }
     SortLights(m_mainDynamicLights);
     if (m_mainDynamicLights.size() > 1)
-        m_mainDynamicLights.resize(1);
+        m_mainDynamicLights.erase(m_mainDynamicLights.begin() + 1, m_mainDynamicLights.end());
 }
 
 void LightManager::ApplyLights(std::int32_t count)

@@ -11,10 +11,12 @@
 #include "datatools/BinaryModelWriter.h"
 #include "exobase/CExoSystem.h"
 #include "render/device/DeviceTestSupport.h"
+#include "render/gles1/GLEntryPoints.h"
 #include "render/models/Model.h"
 #include "render/models/ModelCache.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartTriMesh.h"
 
 namespace GobTest {
 
@@ -25,6 +27,13 @@ protected:
         DeviceTest::DeviceFixture::SetUp();
         SetExoSystem(&m_system);
         GLRender::SetupDevice();
+        // Each test draws on a new context, whose light-material registers
+        // start empty: the light-material cache starts afresh too, so that
+        // the first mesh sends its colours whatever the last test drew.
+        GetLightMaterialCache() = LightMaterialCache{};
+        // The fog front-end keeps its range and colour across contexts: an
+        // earlier test's fog must not cover this one's draws.
+        glDisable(GL_FOG);
         m_cached = GetCachedModelCount();
         m_liveParts = Part::GetLivePartCount();
     }

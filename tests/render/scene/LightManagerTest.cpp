@@ -23,6 +23,7 @@
 #include "render/scene/LightManager.h"
 #include "render/scene/Part.h"
 #include "render/scene/Scene.h"
+#include "render/scene/SceneTreeNode.h"
 #include "../device/DeviceTestSupport.h"
 
 namespace {
@@ -325,6 +326,17 @@ TEST_F(LightManagerTest, RemovedLightsLeaveEveryList)
     TestLight light({1, 1, 1}, 5.0f);
     light.part->SetGob(&owner);
     light.part->castsShadow = 1;
+    // A room's light with a flare: a room light and a flare light too.
+    float size = 1.0f;
+    Vector shift{};
+    light.node.flareSizes = {&size, 1, 1};
+    light.node.flareColorShifts = {&shift, 1, 1};
+    SceneTreeNode room;
+    room.contents = new RoomContents;
+    room.contents->lights = {light.part.get()};
+    m_lights.CollectRoomLights(&room, {});
+    EXPECT_EQ(m_lights.GetRoomLights(), LightList{light.part.get()});
+    EXPECT_EQ(m_lights.GetFlareLights(), LightList{light.part.get()});
     Choose({light.part.get()});
     EXPECT_EQ(m_lights.GetMovableLights(), LightList{light.part.get()});
     m_lights.BuildShadowCandidates();
@@ -337,9 +349,13 @@ TEST_F(LightManagerTest, RemovedLightsLeaveEveryList)
     m_lights.RemoveLight(light.part.get());
     for (const LightList* list :
          {&m_lights.GetAllLights(), &m_lights.GetMovableLights(), &m_lights.GetCandidates(),
-          &m_lights.GetActiveLights(), &m_lights.GetShadowCandidates(), &m_lights.GetMainDynamicLights(),
-          &m_lights.GetFadedLights(), &m_lights.GetFadedDynamicLights()})
+          &m_lights.GetRoomLights(), &m_lights.GetActiveLights(), &m_lights.GetShadowCandidates(),
+          &m_lights.GetMainDynamicLights(), &m_lights.GetFadedLights(), &m_lights.GetFadedDynamicLights(),
+          &m_lights.GetFlareLights()})
         EXPECT_TRUE(list->empty());
+    room.contents->lights.clear();
+    light.node.flareSizes = {};
+    light.node.flareColorShifts = {};
 }
 
 TEST_F(LightManagerTest, LightPositionsFollowTheirGob)

@@ -138,6 +138,44 @@ TEST_F(SceneQueriesTest, TheNearerOfWallAndGobWins)
     EXPECT_EQ(test.hitGob.Get(), nullptr);
 }
 
+TEST_F(SceneQueriesTest, AGobsClassesAndTheOptionsDecideWhetherItIsTested)
+{
+    Gob* gob = AddMarker({5, 5, 1});
+    Model* model = gob->GetModel();
+    ASSERT_NE(model, nullptr);
+    const std::uint16_t saved = model->classification;
+    struct Case {
+        std::uint16_t classes;
+        bool includeClass1, excludeClasses;
+        int result;
+    };
+    const Case cases[] = {
+        {0x00, false, false, SceneHitTest::kGobHit},
+        // Class 1 only when asked for.
+        {0x01, false, false, SceneHitTest::kRoomHit},
+        {0x01, true, false, SceneHitTest::kGobHit},
+        // Stencil-marked and 0x80 gobs never.
+        {0x02, true, false, SceneHitTest::kRoomHit},
+        {0x80, false, false, SceneHitTest::kRoomHit},
+        // Excluded classes: 0x04, 0x10, and 0x20 without 0x400.
+        {0x04, false, false, SceneHitTest::kGobHit},
+        {0x04, false, true, SceneHitTest::kRoomHit},
+        {0x10, false, true, SceneHitTest::kRoomHit},
+        {0x20, false, true, SceneHitTest::kRoomHit},
+        {0x20 | 0x400, false, true, SceneHitTest::kGobHit},
+    };
+    for (const Case& c : cases) {
+        model->classification = c.classes;
+        SceneHitTest test;
+        test.includeClass1 = c.includeClass1 ? 1 : 0;
+        test.excludeClasses = c.excludeClasses ? 1 : 0;
+        Vector point;
+        EXPECT_EQ(Query(test, {2, 5, 1}, {12, 5, 1}, point), c.result)
+            << std::hex << c.classes << " " << c.includeClass1 << c.excludeClasses;
+    }
+    model->classification = saved;
+}
+
 TEST_F(SceneQueriesTest, TheSwitchesChooseWhichRoomContentsAreTested)
 {
     struct Case {
