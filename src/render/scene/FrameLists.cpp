@@ -266,8 +266,8 @@ private:
         RoomContents* contents;
 
         bool Holds(float x, float y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
-        // A rectangle that can hold a point at all: ordered, its corners
-        // finite.
+        // A rectangle that can hold a point at all (an empty room box, or
+        // one with a NaN, cannot).
         bool Ordered() const { return minX <= maxX && minY <= maxY; }
         bool Finite() const
         {
