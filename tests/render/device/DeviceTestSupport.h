@@ -57,4 +57,13 @@ inline void PlainDrawingState()
     glLoadIdentity();
 }
 
+// The colour channels at (x, y) within tolerance, whatever blending wrote
+// into alpha.
+inline testing::AssertionResult ColourNear(int x, int y, int red, int green, int blue, int tolerance)
+{
+    GLTest::Pixel pixel = GLTest::ReadPixel(x, y);
+    pixel[3] = 255;
+    return GLTest::PixelNear(pixel, {red, green, blue, 255}, tolerance);
+}
+
 } // namespace DeviceTest

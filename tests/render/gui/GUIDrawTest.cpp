@@ -12,12 +12,9 @@ namespace {
 constexpr Vector kNone{kNoColour, kNoColour, kNoColour};
 constexpr Vector kRed{1, 0, 0};
 
-// The colour channels at (x, y) within tolerance (blending writes alpha too).
 testing::AssertionResult ColourNear(int x, int y, int red, int green, int blue, int tolerance = 2)
 {
-    GLTest::Pixel pixel = GLTest::ReadPixel(x, y);
-    pixel[3] = 255;
-    return GLTest::PixelNear(pixel, {red, green, blue, 255}, tolerance);
+    return DeviceTest::ColourNear(x, y, red, green, blue, tolerance);
 }
 
 class GUIDrawTest : public DeviceTest::DeviceFixture {

@@ -23,7 +23,7 @@
 #include "resources/CExoResourceManager.h"
 #include "../device/DeviceTestSupport.h"
 #include "GUITextTestSupport.h"
-#include "../textures/TextureTestSupport.h"
+#include "../textures/ServedTextureFolder.h"
 
 namespace {
 
@@ -61,17 +61,7 @@ protected:
     void SetUp() override
     {
         DeviceTest::DeviceFixture::SetUp();
-        SetExoSystem(&m_system);
-        m_system.GetPathAliases().AddAlias("GUITEX", kFolder);
-        char path[Zel::kMaxPathBuffer];
-        ASSERT_TRUE(Zel::TranslateWindowsPathChecked(kFolder, path, sizeof(path)));
-        m_folder = path;
-        std::filesystem::remove_all(m_folder);
-        std::filesystem::create_directories(m_folder);
-        m_manager = std::make_unique<CExoResourceManager>(4 * 1024 * 1024);
-        SetExoResourceManager(m_manager.get());
-        m_savedHooks = std::make_unique<SavedTextureHooks>();
-        InstallResourceProviders();
+        m_served = std::make_unique<TextureTest::ServedTextureFolder>(kFolder);
         ReleaseGUIBatchTexture(GetGUIBatchTexture());
         BeginGUIDraw();
         glEnable(GL_TEXTURE_2D);
@@ -81,32 +71,19 @@ protected:
         while (GetGUIClipDepth() > 0)
             PopGUIClipRect();
         EndGUIDraw();
-        m_savedHooks.reset();
-        SetExoResourceManager(nullptr);
-        m_manager.reset();
-        std::filesystem::remove_all(m_folder);
-        SetExoSystem(nullptr);
+        m_served.reset();
         DeviceTest::DeviceFixture::TearDown();
     }
 
-    void Write(const std::string& fileName, const std::string& bytes)
-    {
-        std::string error;
-        ASSERT_TRUE(DataTools::WriteDataFile(m_folder / "tex" / fileName, bytes, &error)) << error;
-    }
-    void Publish() { ASSERT_TRUE(m_manager->AddDirectorySource("GUITEX:tex")); }
+    void Write(const std::string& fileName, const std::string& bytes) { m_served->Write(fileName, bytes); }
+    void Publish() { m_served->Publish(); }
 
     static testing::AssertionResult ColourAt(int x, int y, int red, int green, int blue)
     {
-        GLTest::Pixel pixel = GLTest::ReadPixel(x, y);
-        pixel[3] = 255;
-        return GLTest::PixelNear(pixel, {red, green, blue, 255}, 8);
+        return DeviceTest::ColourNear(x, y, red, green, blue, 8);
     }
 
-    CExoSystem m_system;
-    std::filesystem::path m_folder;
-    std::unique_ptr<CExoResourceManager> m_manager;
-    std::unique_ptr<SavedTextureHooks> m_savedHooks;
+    std::unique_ptr<TextureTest::ServedTextureFolder> m_served;
 };
 
 TEST_F(GUIProvidedTexturesTest, ImagesOfEveryFormatShowTheirColours)
