@@ -17,6 +17,10 @@ namespace {
 constexpr std::uint32_t kModelHeaderSize = 196;
 constexpr std::uint32_t kAnimationHeaderSize = 136;
 constexpr std::uint32_t kVertexStride = 32;
+// A skin's vertices carry their four weights and four bone numbers after
+// the plain vertex.
+constexpr std::uint32_t kSkinVertexStride = 64;
+constexpr std::uint32_t kSkinWeightOffset = 32;
 constexpr std::uint32_t kNoExtraIndexList = 0xFFFFFFFF;
 constexpr std::uint8_t kKindModel = 2;
 constexpr std::uint8_t kKindAnimation = 5;
@@ -432,7 +436,8 @@ void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
     m_image.U32(at + 304, 3);
 
     const std::size_t vertexCount = node.vertices.size();
-    m_image.I32(at + 332, static_cast<std::int32_t>(kVertexStride));
+    const bool skin = node.type == kModelNodeSkin;
+    m_image.I32(at + 332, static_cast<std::int32_t>(skin ? kSkinVertexStride : kVertexStride));
     m_image.U32(at + 336, kVertexComponents);
     const std::int32_t componentOffsets[11] = {0, 12, -1, 24, -1, -1, -1, -1, -1, -1, -1};
     for (std::uint32_t slot = 0; slot < 11; ++slot)
@@ -445,10 +450,19 @@ void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
     m_image.I32(at + 404, static_cast<std::int32_t>(m_vertexData.size()));
     if (vertexCount != 0) {
         m_image.U32(at + 408, m_image.AppendArray(positions));
-        for (const ModelVertex& vertex : node.vertices) {
+        for (std::size_t i = 0; i < vertexCount; ++i) {
+            const ModelVertex& vertex = node.vertices[i];
             m_vertexData.append(reinterpret_cast<const char*>(vertex.position.data()), 12);
             m_vertexData.append(reinterpret_cast<const char*>(vertex.normal.data()), 12);
             m_vertexData.append(reinterpret_cast<const char*>(vertex.uv.data()), 8);
+            if (!skin)
+                continue;
+            const SkinInfluences influences = i < node.influences.size() ? node.influences[i] : SkinInfluences{};
+            std::array<float, 4> bones{};
+            for (std::size_t k = 0; k < 4; ++k)
+                bones[k] = static_cast<float>(influences.bones[k]);
+            m_vertexData.append(reinterpret_cast<const char*>(influences.weights.data()), 16);
+            m_vertexData.append(reinterpret_cast<const char*>(bones.data()), 16);
         }
     }
 
@@ -461,6 +475,8 @@ void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
     };
     switch (node.type) {
     case kModelNodeSkin:
+        m_image.U32(at + 424, kSkinWeightOffset);
+        m_image.U32(at + 428, kSkinWeightOffset + 16);
         m_image.U32(at + 432, m_image.AppendArray(node.boneMap));
         m_image.U32(at + 436, static_cast<std::uint32_t>(node.boneMap.size()));
         for (std::uint32_t i = 0; i < 17; ++i)

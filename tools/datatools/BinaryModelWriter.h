@@ -57,6 +57,15 @@ struct ModelVertex {
     std::array<float, 2> uv{};
 };
 
+// A skin vertex's four influences: node numbers of the model's nodes (-1
+// for none) and their weights. A skin's vertices carry them after texture
+// set 0 (64 bytes a vertex: the weights at 32, the node numbers as floats
+// at 48).
+struct SkinInfluences {
+    std::array<std::int32_t, 4> bones{-1, -1, -1, -1};
+    std::array<float, 4> weights{};
+};
+
 struct ModelNodeSpec {
     std::uint16_t type = kModelNodePlain;
     std::string name;
@@ -104,8 +113,10 @@ struct ModelNodeSpec {
     // The mesh is drawn with texture1 as its lightmap.
     bool lightMapped = false;
 
-    // Skins, dangly meshes.
+    // Skins, dangly meshes. A skin's vertices past its influences have
+    // none.
     std::vector<std::int32_t> boneMap;
+    std::vector<SkinInfluences> influences;
     std::vector<float> constraints;
     float displacement = 0.0f;
     float tightness = 0.0f;

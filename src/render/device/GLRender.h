@@ -252,6 +252,9 @@ inline std::int32_t GetShadowStencilRef()
 }
 // Forgets every cached answer (tests only: the engine computes each once).
 void ResetCapabilityCachesForTest();
+// Answers the advanced-shading query (and the advanced shader path with it)
+// as given until the caches are reset (tests only).
+void SetAdvancedShadingForTest(bool on);
 
 // ---------------------------------------------------------------------------
 // Render options

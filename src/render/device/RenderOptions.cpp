@@ -292,6 +292,11 @@ void ResetCapabilityCachesForTest()
     std::fill(std::begin(Options().cache), std::end(Options().cache), -1);
 }
 
+void SetAdvancedShadingForTest(bool on)
+{
+    Options().cache[kAdvancedShading] = on ? 1 : 0;
+}
+
 const RenderOptions& GetRenderOptions()
 {
     return Options().options;

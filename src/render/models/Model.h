@@ -262,6 +262,14 @@ struct SkinNode : MeshNode {
     ModelList<Vector> inverseTranslations;
     ModelList<std::int32_t> boneConstantIndices;
     std::int16_t boneTable[kBoneTableSize] = {};
+
+    // Preparation for drawing: the vertices are laid out once per model with
+    // their bone slots; slot s follows the part-tree node slotNodes[s].
+    static constexpr std::int32_t kMaxSlots = 20;
+    enum SkinState : std::uint8_t { kUnprepared, kPrepared, kRefused };
+    std::uint8_t skinState = kUnprepared;
+    std::int32_t slotCount = 0;
+    std::int16_t slotNodes[kMaxSlots] = {};
 };
 
 struct DanglyNode : MeshNode {

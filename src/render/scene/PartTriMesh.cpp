@@ -115,8 +115,6 @@ void PartDanglyMesh::Dump() const
     PrintFieldPositions(" -> PartDanglyMesh: ", this, {&danglyOffset, &danglyRotation, &danglyVertices, &danglyBuffer});
 }
 
-PartSkin::PartSkin(ModelNode* skinNode) : PartTriMesh(skinNode) {}
-
 PartGlowblade::~PartGlowblade()
 {
     sampleCount = 0;

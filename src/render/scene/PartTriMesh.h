@@ -202,16 +202,74 @@ public:
     GLRender::RequestHandle danglyBuffer = GLRender::kNoRequest;
 };
 
-// A skinned mesh: bound to bones of the gob's tree. Its segment test never
-// hits (the bind pose is not where it is drawn).
+// A skinned mesh: its vertices follow up to four bones of the gob's part
+// tree with weights. The model's skin is laid out once with a compact bone
+// numbering; each instance keeps the inverse bind pose of its tree. It is
+// drawn by vertex program (bone matrices in program registers) or, without
+// one or with more bones than the registers hold, on the CPU. Its segment
+// test never hits (the bind pose is not where it is drawn).
 class PartSkin : public PartTriMesh {
 public:
+    // The bones the program registers hold (registers 18 to 68).
+    static constexpr std::int32_t kProgramSlots = 17;
+    // Three registers (rows of a 3 x 4 matrix) a bone slot.
+    static constexpr std::int32_t kRegisterFloats = 12;
+
     explicit PartSkin(ModelNode* skinNode);
+    ~PartSkin() override;
     PartSkin* AsSkin() override { return this; }
-    // Skinned drawing is not built yet: the part draws nothing.
-    void Render(int /*pass*/) override {}
+    // Prepares the skin (once per model) and this instance's bind pose; the
+    // call does not go on to the skin's children.
+    void FinishTree() override;
+    void Render(int pass) override;
     int IntersectLocalSegment(const Vector&, Vector&, Vector*, SceneHitTest&, float) override { return 0; }
+
+    // The bone registers of every slot as the program path sends them:
+    // 12 floats a slot, rows of (rotation row, translation).
+    void ComputeBoneRegisters(std::vector<float>& registers) const;
+    // The vertices skinned on the CPU, in the skin's space; with extrude,
+    // pushed along their normals by the gob's overlay value.
+    void SkinVertices(Vector* positions, Vector* normals, bool extrude) const;
+    // Which node of the part tree (pre-order position) each slot follows;
+    // -1 for nodes that are no bone.
+    const std::vector<float>& GetNodeToSlot() const { return m_nodeToSlot; }
+    // Prepared and bound to this tree.
+    bool IsDrawable() const;
+    // How often node transforms were computed for the program path and its
+    // passes: once per draw of a gob, whatever its skins.
+    static std::int32_t GetTransformComputations();
+
+private:
+    void ComputeBindPose(Part* root);
+    void SkinFromRoot(Quaternion& rotation, Vector& translation) const;
+    bool UsesProgramPath() const;
+    void RegistersFrom(const std::vector<Vector>& positions, const std::vector<Quaternion>& rotations,
+                       std::vector<float>& registers) const;
+    // From the gob's shared bone cache (refreshed when its bones are dirty)
+    // or from transforms of the moment.
+    void SendBoneRegisters(bool shared) const;
+    void BeginProgramDraw();
+    void EndProgramDraw();
+    void ProgramPass();
+    void StreakPass();
+    void ShellPass();
+    void SoftwarePass(bool extrude);
+
+    Part* m_root = nullptr;
+    std::vector<float> m_nodeToSlot;
+    std::vector<Quaternion> m_bindRotations;
+    std::vector<Vector> m_bindPositions;
+    static inline std::int32_t s_transformComputations = 0;
 };
+
+// The pre-order position under root of the first part named name (any
+// case); 0 for "root", -1 for none.
+int FindPartIndexByName(Part* root, const char* name);
+void CollectPartsPreOrder(Part* part, std::vector<Part*>& list);
+// Appends each part's transform, from the part down in pre-order, composed
+// onto (position, rotation).
+void AccumulatePartTransforms(Part* part, std::vector<Vector>& positions, std::vector<Quaternion>& rotations,
+                              const Vector& position, const Quaternion& rotation);
 
 // A blade mesh with its motion trail: the last positions and orientations.
 class PartGlowblade : public PartTriMesh {

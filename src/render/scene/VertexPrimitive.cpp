@@ -68,6 +68,12 @@ GLRender::MeshLayout MeshLayoutOf(const MeshNode& node)
     for (int set = 0; set < kMaxTexCoordSets; ++set)
         layout.texCoordOffsets[set] = node.componentOffsets[kTexCoordSlot + set];
     layout.tangentOffset = node.componentOffsets[kTangentSlot];
+    // A prepared skin carries its weights and bone slots in each vertex.
+    if (const SkinNode* skin = AsSkinNode(const_cast<MeshNode*>(&node)); skin && skin->skinState == SkinNode::kPrepared) {
+        layout.skinned = true;
+        layout.weightOffset = static_cast<std::int32_t>(skin->boneWeightOffset);
+        layout.boneIndexOffset = static_cast<std::int32_t>(skin->boneIndexOffset);
+    }
     return layout;
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "GobTestSupport.h"
-#include "PixelTargetSupport.h"
+#include "CameraPixelFixture.h"
 #include "render/device/Material.h"
 #include "render/scene/Camera.h"
 #include "render/scene/PartTriMesh.h"
@@ -27,30 +27,22 @@ constexpr int kCentre = kTargetSize / 2;
 constexpr int kTolerance = 3;
 constexpr const char* kCubeEnvironment = "px_sky";
 
-class GobPixelTest : public GobTest::GobFixture {
+class GobPixelTest : public PixelTest::CameraPixelFixture {
 protected:
     void SetUp() override
     {
-        GobFixture::SetUp();
-        ASSERT_TRUE(m_target.Make());
+        CameraPixelFixture::SetUp();
         PixelTest::SolidImages::colours = {{"px_red", {255, 0, 0, 255}},
                                            {"px_grey", {128, 128, 128, 255}},
                                            {"px_clear", {255, 0, 0, 0}},
                                            {"px_blue", {0, 0, 255, 255}},
                                            {kCubeEnvironment, {0, 255, 0, 255}}};
         PixelTest::SolidImages::cubeMaps = {kCubeEnvironment};
-        scene.reset(Scene::New("px_scene"));
-        camera.reset(Camera::Create("px_eye"));
-        camera->SetScene(scene.get());
     }
     void TearDown() override
     {
         gob.reset();
-        camera.reset();
-        scene.reset();
-        ServiceTextureCache();
-        m_target.Release();
-        GobFixture::TearDown();
+        CameraPixelFixture::TearDown();
     }
 
     // The cube, one unit wide, four units ahead of the camera, lit by its
@@ -70,16 +62,6 @@ protected:
         ASSERT_NE(mesh, nullptr);
     }
 
-    // A frame as the program runs one: the scene's update, then its draw.
-    void Frame()
-    {
-        ServiceTextureCache();
-        scene->Update(0.0f);
-        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        camera->Render();
-    }
-
     // The centre shows the colour and the four corners stay clear.
     void ExpectCubeOf(const Pixel& colour)
     {
@@ -89,14 +71,8 @@ protected:
                 EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(x, y), {0, 0, 0, 0}, 0)) << x << ", " << y;
     }
 
-    std::unique_ptr<Scene> scene;
-    std::unique_ptr<Camera> camera;
     std::unique_ptr<Gob> gob;
     PartTriMesh* mesh = nullptr;
-
-private:
-    PixelTest::SolidImages m_images;
-    PixelTest::OffscreenTarget m_target;
 };
 
 TEST_F(GobPixelTest, ACubeLoadedByNameShowsItsTexelColour)
