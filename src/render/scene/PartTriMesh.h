@@ -271,17 +271,35 @@ void CollectPartsPreOrder(Part* part, std::vector<Part*>& list);
 void AccumulatePartTransforms(Part* part, std::vector<Vector>& positions, std::vector<Quaternion>& rotations,
                               const Vector& position, const Quaternion& rotation);
 
-// A blade mesh with its motion trail: the last positions and orientations.
+// One vertex a blade draw emits, in the part's space.
+struct BladeVertex {
+    Vector position;
+    float texCoord[2] = {0.0f, 0.0f};
+    Vector normal;
+};
+
+// A blade mesh with its motion trail: the last positions and orientations
+// of the part in the world, kept by its update, newest at writeIndex - 1.
+// A still blade draws its strip; a moving one sweeps its trailing edge and
+// its body through the samples, in sub-steps of a thousandth of a second.
 class PartGlowblade : public PartTriMesh {
 public:
     static constexpr int kMaxSamples = 20;
+    // The blade's body is vertices 0 to 7, its trailing edge 88 to 95.
+    static constexpr std::int32_t kBladeVertices = 96;
 
     explicit PartGlowblade(ModelNode* bladeNode) : PartTriMesh(bladeNode) {}
-    // Blade drawing is not built yet: the part draws nothing.
-    void Render(int /*pass*/) override {}
+    // Immediate-mode strips with lighting and face culling off; a node of
+    // fewer than 96 vertices draws as a plain mesh.
+    void Render(int pass) override;
     ~PartGlowblade() override;
     int IntersectLocalSegment(const Vector&, Vector&, Vector*, SceneHitTest&, float) override { return 0; }
     void AccumulateBoundingBox(Vector& boxMin, Vector& boxMax, float parentScale) const override;
+
+    // The quad strip of the blade and its trail as Render emits it.
+    void BuildStrip(std::vector<BladeVertex>& strip) const;
+    // The trailing edge's sub-steps of the last moving draw.
+    static std::int32_t GetTrailSubSteps();
 
     Vector samplePositions[kMaxSamples];
     Quaternion sampleOrientations[kMaxSamples];
@@ -289,4 +307,8 @@ public:
     std::int32_t oldestSample = 0;
     std::int32_t writeIndex = 0;
     std::int32_t sampleCount = 0;
+
+private:
+    int SampleIndex(int back) const;
+    bool HasBladeGeometry() const;
 };
