@@ -77,6 +77,27 @@ float Dot(const ModelPoint& a, const ModelPoint& b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
+// Across each face's edge (corner k to corner k + 1) the face holding the
+// same edge the other way round; -1 for an open edge, and for every edge
+// unless the node asks for neighbours.
+std::vector<std::array<std::int16_t, 3>> FaceNeighbours(const ModelNodeSpec& node)
+{
+    std::vector<std::array<std::int16_t, 3>> neighbours(node.faces.size(), {-1, -1, -1});
+    if (!node.neighbours)
+        return neighbours;
+    std::map<std::pair<std::int16_t, std::int16_t>, std::int16_t> edges;
+    for (std::size_t face = 0; face < node.faces.size(); ++face)
+        for (std::size_t k = 0; k < 3; ++k)
+            edges[{node.faces[face][k], node.faces[face][(k + 1) % 3]}] = static_cast<std::int16_t>(face);
+    for (std::size_t face = 0; face < node.faces.size(); ++face)
+        for (std::size_t k = 0; k < 3; ++k) {
+            const auto across = edges.find({node.faces[face][(k + 1) % 3], node.faces[face][k]});
+            if (across != edges.end())
+                neighbours[face][k] = across->second;
+        }
+    return neighbours;
+}
+
 // The image being laid out: fixed records first, then every variable-sized
 // block appended behind them, each at a 4-byte boundary.
 class ImageBuilder {
@@ -373,7 +394,9 @@ void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
         radius = std::max(radius, std::sqrt(Dot(offset, offset)));
     }
 
-    // Faces: plane, surface (0 unless given), no neighbours, corners.
+    // Faces: plane, surface (0 unless given), neighbours when asked for,
+    // corners.
+    const std::vector<std::array<std::int16_t, 3>> neighbours = FaceNeighbours(node);
     std::string faces;
     std::vector<ModelPoint> centres;
     float area = 0.0f;
@@ -393,8 +416,7 @@ void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
         std::memcpy(&record[12], &distance, 4);
         const std::int32_t surface = face < node.faceSurfaces.size() ? node.faceSurfaces[face] : 0;
         std::memcpy(&record[16], &surface, 4);
-        const std::int16_t none[3] = {-1, -1, -1};
-        std::memcpy(&record[20], none, 6);
+        std::memcpy(&record[20], neighbours[face].data(), 6);
         std::memcpy(&record[26], corners.data(), 6);
         faces += record;
         centres.push_back({(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3});
@@ -445,6 +467,8 @@ void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
     m_image.U16(at + 384, static_cast<std::uint16_t>(vertexCount));
     m_image.U16(at + 386, 1);
     m_image.U8(at + 388, node.lightMapped ? 1 : 0);
+    m_image.U8(at + 391, node.castsShadow ? 1 : 0);
+    m_image.U8(at + 392, node.beaming ? 1 : 0);
     m_image.U8(at + 393, 1);
     m_image.F32(at + 396, area);
     m_image.I32(at + 404, static_cast<std::int32_t>(m_vertexData.size()));

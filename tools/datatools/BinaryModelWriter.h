@@ -112,6 +112,12 @@ struct ModelNodeSpec {
     std::int32_t transparencyHint = 0;
     // The mesh is drawn with texture1 as its lightmap.
     bool lightMapped = false;
+    // The mesh casts a stencil shadow, or is drawn as a light beam.
+    bool castsShadow = false;
+    bool beaming = false;
+    // Each face lists the faces across its edges (the edge shared the other
+    // way round); otherwise every edge is open.
+    bool neighbours = false;
 
     // Skins, dangly meshes. A skin's vertices past its influences have
     // none.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "exobase/Plane.h"
 #include "render/device/RequestPool.h"
 #include "render/scene/Part.h"
 
@@ -115,6 +116,10 @@ public:
     MeshDrawPath SelectDrawPath();
     // Draws every index list of the node, whole triangles for lists.
     void DrawMeshPrimitive();
+    // The stencil volume (or light beam) of a node flagged "shadow" or
+    // "beaming", from the light and clip plane in the part's space; the
+    // silhouette's edge count goes to edgeCount when given.
+    virtual void RenderShadowVolume(const Vector& light, const Plane& clip, std::int32_t* edgeCount, float range);
 
     // The process-wide number the next mesh part takes.
     static std::int32_t GetNextInstanceNumber();
@@ -218,6 +223,8 @@ public:
     explicit PartSkin(ModelNode* skinNode);
     ~PartSkin() override;
     PartSkin* AsSkin() override { return this; }
+    // Skins cast no stencil shadow.
+    void RenderShadowVolume(const Vector&, const Plane&, std::int32_t*, float) override {}
     // Prepares the skin (once per model) and this instance's bind pose; the
     // call does not go on to the skin's children.
     void FinishTree() override;

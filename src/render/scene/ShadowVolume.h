@@ -1,19 +1,35 @@
-// Shadow volumes: a gob's meshes extruded away from a light into the
-// stencil, which the scene's shadow pass then darkens where it is marked.
+// Shadow volumes of a gob's meshes: the scene's shadow pass walks each
+// shadow-casting gob's part tree with the light and a clip plane; every mesh
+// flagged "shadow" finds its silhouette from the light and has it extruded
+// into the stencil, which the pass then darkens where it is marked. Meshes
+// flagged "beaming" are drawn as additive light beams instead.
 #pragma once
 
+#include <cstdint>
+
+#include "exobase/Plane.h"
 #include "exobase/Vector.h"
 
 class Gob;
 class Part;
+struct MeshNode;
 
-// A plane (normal, offset) that caps the far end of the extruded volume.
-struct ShadowCapPlane {
-    Vector normal;
-    float offset = 0.0f;
-};
+// The plane that caps the volumes: points on its positive side are moved
+// onto it.
+using ShadowCapPlane = Plane;
 
-// Draws the shadow volume of the gob's part tree from the light's position
-// over its reach into the stencil. The meshes' extrusion is not built yet:
-// nothing is drawn, so the shadow pass finds the stencil unmarked.
+// Walks the part tree from root (the gob's root part) with the light's
+// position and reach and the clip plane, all in world space.
 void ExtrudeShadowVolume(Gob* gob, Part* root, const Vector& lightPosition, float reach, const ShadowCapPlane& cap);
+
+// Fills the shared silhouette tables with the edges of the node's faces
+// that face the light (in the node's space) whose neighbour across faces
+// away or is missing; answers the edge count.
+std::int32_t FindShadowSilhouette(const MeshNode& node, const Vector& light, std::int32_t vertexCount);
+
+// The GL state of a beaming mesh: additive blending of the beam colour at
+// the beam alpha, without lighting or stencil writes.
+void SetBeamState();
+// The beam alpha, 0.2 at start.
+float GetBeamAlpha();
+void SetBeamAlpha(float alpha);
