@@ -7,6 +7,7 @@ namespace {
 
 // -1 until first asked.
 std::int32_t g_shadowsSupported = -1;
+std::int32_t g_grassSupported = -1;
 
 bool IsPhoneSizeScreen()
 {
@@ -27,20 +28,34 @@ bool IsGammaSupported()
     return true;
 }
 
+namespace {
+
+// Phones from model 55 and tablets from model 40 (and devices of no model
+// number) draw shadows and grass.
+bool IsCapableModel()
+{
+    if (IsPhoneSizeScreen()) {
+        const std::int32_t model = Zel::GetPhoneModelNumber();
+        return model > 54 || model == 0;
+    }
+    const std::int32_t model = Zel::GetTabletModelNumber();
+    return model > 39 || model == 0;
+}
+
+} // namespace
+
 bool AreShadowsSupported()
 {
-    if (g_shadowsSupported == -1) {
-        bool qualifies = false;
-        if (IsPhoneSizeScreen()) {
-            const std::int32_t model = Zel::GetPhoneModelNumber();
-            qualifies = model > 54 || model == 0;
-        } else {
-            const std::int32_t model = Zel::GetTabletModelNumber();
-            qualifies = model > 39 || model == 0;
-        }
-        g_shadowsSupported = qualifies ? 1 : 0;
-    }
+    if (g_shadowsSupported == -1)
+        g_shadowsSupported = IsCapableModel() ? 1 : 0;
     return g_shadowsSupported == 1;
+}
+
+bool IsGrassSupported()
+{
+    if (g_grassSupported == -1)
+        g_grassSupported = IsCapableModel() ? 1 : 0;
+    return g_grassSupported == 1;
 }
 
 bool IsSaturationEffectOn()
@@ -58,6 +73,7 @@ void ScaleToRetinaTabletSize(std::int32_t& width, std::int32_t& height)
 void ResetDeviceClassCacheForTest()
 {
     g_shadowsSupported = -1;
+    g_grassSupported = -1;
 }
 
 } // namespace GLRender

@@ -323,6 +323,8 @@ float GetAvailableMemoryKB();
 bool IsRetinaTabletScreen();
 bool IsGammaSupported();
 bool AreShadowsSupported();
+// Whether the device draws grass: the same rule, with a cache of its own.
+bool IsGrassSupported();
 bool IsSaturationEffectOn();
 void ScaleToRetinaTabletSize(std::int32_t& width, std::int32_t& height);
 void ResetDeviceClassCacheForTest();

@@ -570,6 +570,30 @@ void FixedFunctionState::materialfv(GLenum name, const GLfloat* params)
     }
 }
 
+void FixedFunctionState::getMaterialfv(GLenum name, GLfloat* params)
+{
+    const auto copy = [params](const Vector4<float>& colour) { std::copy(colour.begin(), colour.end(), params); };
+    switch (name) {
+    case GL_AMBIENT:
+        copy(vector4(kMaterialAmbient).value());
+        return;
+    case GL_DIFFUSE:
+        copy(vector4(kMaterialDiffuse).value());
+        return;
+    case GL_SPECULAR:
+        copy(vector4(kMaterialSpecular).value());
+        return;
+    case GL_EMISSION:
+        copy(vector4(kMaterialEmission).value());
+        return;
+    case GL_SHININESS:
+        params[0] = number(kMaterialShininess).value();
+        return;
+    default:
+        return;
+    }
+}
+
 void FixedFunctionState::texEnvi(GLenum name, GLint param)
 {
     const int a = activeEmulatedUnit();

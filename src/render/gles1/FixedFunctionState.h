@@ -88,6 +88,9 @@ public:
     void lightfv(GLenum light, GLenum name, const GLfloat* params, const Matrix4x4<float>& modelView);
     void materialf(GLenum name, GLfloat param);
     void materialfv(GLenum name, const GLfloat* params);
+    // The material's colour (four floats) or shininess (one); other names
+    // leave params as they are.
+    void getMaterialfv(GLenum name, GLfloat* params);
     void texEnvi(GLenum name, GLint param);
     void texEnvf(GLenum name, GLfloat param);
     void texEnvfv(GLenum name, const GLfloat* params);

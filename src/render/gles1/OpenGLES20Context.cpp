@@ -257,6 +257,11 @@ void OpenGLES20Context::glMaterialfv(GLenum, GLenum pname, const GLfloat* params
     m_state.materialfv(pname, params);
 }
 
+void OpenGLES20Context::glGetMaterialfv(GLenum, GLenum pname, GLfloat* params)
+{
+    m_state.getMaterialfv(pname, params);
+}
+
 void OpenGLES20Context::glTexEnvf(GLenum, GLenum pname, GLfloat param)
 {
     m_state.texEnvf(pname, param);

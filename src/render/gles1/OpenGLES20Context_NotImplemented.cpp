@@ -227,11 +227,6 @@ void OpenGLES20Context::glGetLightxv(GLenum, GLenum, GLfixed*)
     NotImplemented(__LINE__);
 }
 
-void OpenGLES20Context::glGetMaterialfv(GLenum, GLenum, GLfloat*)
-{
-    NotImplemented(__LINE__);
-}
-
 void OpenGLES20Context::glGetMaterialxv(GLenum, GLenum, GLfixed*)
 {
     NotImplemented(__LINE__);

@@ -628,14 +628,14 @@ void CollectNearGrass(SceneTreeNode* room, const Vector& point, float squaredRan
 
 void UpdateNearGrass()
 {
-    if (GLRender::GetRenderOptions().grass == 0)
+    if (GLRender::GetRenderOptions().grass == 0 || !GLRender::IsGrassSupported())
         return;
     const std::vector<GrassPatch*>& near = NearGrassCells();
     for (GrassPatch* cell : near)
         cell->Build();
     for (GrassPatch* cell : PreviousNearGrassCells()) {
         if (!Contains(near, static_cast<const GrassPatch*>(cell)))
-            cell->Release();
+            cell->FreeBuffers();
     }
 }
 

@@ -1,10 +1,20 @@
 #include "render/scene/GrassPatch.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 
+#include "platform/WinRuntime.h"
+#include "render/device/GLRender.h"
+#include "render/device/Material.h"
+#include "render/device/ShaderStages.h"
+#include "render/gles1/GLEntryPoints.h"
+#include "render/gles1/StateFrontEnd.h"
 #include "render/models/Model.h"
 #include "render/scene/PartTriMesh.h"
+#include "render/scene/Scene.h"
+#include "render/scene/WindField.h"
 #include "render/textures/Texture.h"
 
 namespace {
@@ -32,7 +42,10 @@ void SetGrassAreaType(int index, const GrassAreaType& settings)
     GrassAreaType& type = types[static_cast<std::size_t>(index)];
     type = settings;
     const float sum = std::accumulate(type.quadrantProbabilities.begin(), type.quadrantProbabilities.end(), 0.0f);
-    if (sum != 1.0f && sum > 0.0f && std::isfinite(sum))
+    // Probabilities that sum to nothing (or to no number) choose evenly.
+    if (!(sum > 0.0f) || !std::isfinite(sum))
+        type.quadrantProbabilities.fill(0.25f);
+    else if (sum != 1.0f)
         for (float& p : type.quadrantProbabilities)
             p /= sum;
     type.inUse = true;
@@ -60,6 +73,7 @@ const GrassAreaType* GetGrassAreaType(int index)
 
 GrassPatch::~GrassPatch()
 {
+    FreeBuffers();
     CVorTexture* texture = m_texture.Get();
     m_texture.Clear();
     CVorTexture::ReleaseIfUnused(texture);
@@ -91,8 +105,10 @@ void GrassPatch::AddFace(const MeshFace& face, PartTriMesh* part, const MeshNode
     const auto& [p0, p1, p2] = entry.corners;
     const float area = CrossProduct(p1 - p0, p2 - p1).Magnitude() * 0.5f;
     const float quads = area * type->density;
-    // A face too small for one quad adds nothing; a huge one is not grown.
-    if (!(quads >= 1.0f) || quads > static_cast<float>(1 << 20))
+    // A face too small for one quad (or of no density) adds nothing; a huge
+    // one, or one that would pass the patch's cap, is not grown.
+    if (!(quads >= 1.0f) || quads > static_cast<float>(kMaxQuads) ||
+        static_cast<std::int64_t>(m_totalQuads) + static_cast<std::int64_t>(quads) > kMaxQuads)
         return;
     entry.quads = static_cast<std::int32_t>(quads);
     entry.face = &face;
@@ -136,4 +152,333 @@ float GetGrassRange()
 void SetGrassRange(float squaredRange)
 {
     g_grassRange = squaredRange;
+}
+
+namespace {
+
+constexpr float kNearSquared = 225.0f;
+constexpr float kFarSquared = 900.0f;
+constexpr float kFullTurn = 2.0f * 3.1415927f;
+constexpr float kMaxWindSeconds = 0.1f;
+constexpr float kCalmWind = 5.0f;
+constexpr std::size_t kPositionBytesPerQuad = 48;
+
+constexpr int kRandomSteps = 10000;
+
+// r(): one of 10,000 steps in [0, 1).
+int RandomStep()
+{
+    return Zel::rand() % kRandomSteps;
+}
+
+float Random()
+{
+    return static_cast<float>(RandomStep()) / static_cast<float>(kRandomSteps);
+}
+
+// A quad's turn is one of the 10,000 steps of a full turn: their cosines
+// and sines are computed once.
+struct TurnTable {
+    float cosine[kRandomSteps];
+    float sine[kRandomSteps];
+    TurnTable()
+    {
+        for (int step = 0; step < kRandomSteps; ++step) {
+            const float angle = static_cast<float>(step) / static_cast<float>(kRandomSteps) * kFullTurn;
+            cosine[step] = std::cos(angle);
+            sine[step] = std::sin(angle);
+        }
+    }
+};
+
+const TurnTable& Turns()
+{
+    static const TurnTable table;
+    return table;
+}
+
+// The face's seed: its corners' sum truncated, as an unsigned 32-bit value.
+unsigned int FaceSeed(const std::array<Vector, 3>& corners)
+{
+    const double sum = static_cast<double>(corners[0].x) + corners[1].y + corners[2].z;
+    if (!std::isfinite(sum) || std::fabs(sum) > 9.0e18)
+        return 0;
+    return static_cast<unsigned int>(static_cast<std::int64_t>(sum));
+}
+
+// The texture-coordinate set 1 (or the colour) of a room vertex, when the
+// part's data holds it.
+struct VertexExtras {
+    const std::uint8_t* vertexData = nullptr;
+    std::size_t vertexDataSize = 0;
+    const std::uint8_t* colours = nullptr;
+    std::size_t colourBytes = 0;
+};
+
+bool ReadLightmapCoordinate(const MeshNode& node, const VertexExtras& extras, std::int16_t vertex, float out[2])
+{
+    constexpr int kSecondSetSlot = 4;
+    const std::int32_t offset = node.componentOffsets[kSecondSetSlot];
+    if (extras.vertexData == nullptr || offset < 0 || vertex < 0 || vertex >= node.vertexCount)
+        return false;
+    const std::uint64_t at = static_cast<std::uint64_t>(node.vertexDataOffset) +
+                             static_cast<std::uint64_t>(vertex) * static_cast<std::uint64_t>(node.vertexStride) +
+                             static_cast<std::uint64_t>(offset);
+    if (at + 8 > extras.vertexDataSize)
+        return false;
+    std::memcpy(out, extras.vertexData + at, 8);
+    return true;
+}
+
+} // namespace
+
+std::size_t GrassPatch::GetBufferSize() const
+{
+    return m_buffer ? static_cast<std::size_t>(m_totalQuads) * 4 * static_cast<std::size_t>(m_bytesPerVertex) : 0;
+}
+
+void GrassPatch::Build()
+{
+    if (IsBuilt() || m_totalQuads <= 0)
+        return;
+    m_bytesPerVertex = (m_flags & kLightmapped) != 0 ? 40 : (m_flags & kVertexColoured) != 0 ? 36 : 32;
+    BuildQuads();
+}
+
+void GrassPatch::FreeBuffers()
+{
+    if (!IsBuilt())
+        return;
+    m_buffer.reset();
+    m_lightmapGroups.clear();
+    m_flags &= static_cast<std::uint8_t>(~(kBufferAllocated | kQuadsBuilt));
+}
+
+void GrassPatch::BuildQuads()
+{
+    const GrassAreaType* type = GLRender::GetGrassAreaType(m_areaType);
+    if (type == nullptr)
+        return;
+    const std::uint64_t vertices = static_cast<std::uint64_t>(m_totalQuads) * 4;
+    m_buffer = std::make_unique_for_overwrite<std::uint8_t[]>(vertices * static_cast<std::uint64_t>(m_bytesPerVertex));
+    m_flags |= kBufferAllocated;
+    const bool lightmapped = (m_flags & kLightmapped) != 0;
+    const bool coloured = (m_flags & kVertexColoured) != 0;
+
+    // Lightmapped patches draw by room part: the faces of one part form a
+    // group whose quads lie together.
+    std::vector<const FaceEntry*> order;
+    for (const FaceEntry& entry : m_faces)
+        order.push_back(&entry);
+    if (lightmapped) {
+        std::stable_sort(order.begin(), order.end(),
+                         [](const FaceEntry* a, const FaceEntry* b) { return a->part < b->part; });
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            if (i == 0 || order[i]->part != order[i - 1]->part) {
+                auto group = std::make_unique<LightmapGroup>();
+                Material* material = order[i]->part != nullptr ? order[i]->part->material.get() : nullptr;
+                group->lightmap.Set(material != nullptr ? material->GetTexture(Material::kSecondTexture) : nullptr);
+                m_lightmapGroups.push_back(std::move(group));
+            }
+            m_lightmapGroups.back()->quads += order[i]->quads;
+        }
+    }
+
+    auto* positions = reinterpret_cast<float*>(m_buffer.get());
+    std::uint8_t* attributes = m_buffer.get() + kPositionBytesPerQuad * static_cast<std::size_t>(m_totalQuads);
+    const std::size_t stride = static_cast<std::size_t>(m_bytesPerVertex) - 12;
+    const float s = type->quadSize;
+    const auto& p = type->quadrantProbabilities;
+    const TurnTable& turns = Turns();
+    for (const FaceEntry* entry : order) {
+        const MeshNode* node = entry->part != nullptr ? entry->part->GetMeshNode() : nullptr;
+        const Model* model = node != nullptr ? GetNodeModel(node) : nullptr;
+        VertexExtras extras;
+        if (lightmapped && model != nullptr) {
+            extras.vertexData = static_cast<const std::uint8_t*>(
+                RequestPoolLock(model->vertexBuffer, 0, model->vertexDataSize, GLRender::kLockReadOnly));
+            extras.vertexDataSize = model->vertexDataSize;
+        }
+        if (coloured && entry->part != nullptr) {
+            extras.colours = static_cast<const std::uint8_t*>(
+                RequestPoolLock(entry->part->extraBuffer, 0, 0, GLRender::kLockReadOnly));
+            extras.colourBytes = GLRender::GetRequestPool() != nullptr
+                                     ? GLRender::GetRequestPool()->GetSize(entry->part->extraBuffer)
+                                     : 0;
+        }
+        float lightmapCorners[3][2] = {};
+        std::uint8_t colourCorners[3][4] = {};
+        for (int k = 0; k < 3 && node != nullptr; ++k) {
+            const std::int16_t vertex = entry->face->vertexIndices[k];
+            if (lightmapped)
+                ReadLightmapCoordinate(*node, extras, vertex, lightmapCorners[k]);
+            if (extras.colours != nullptr && vertex >= 0 &&
+                static_cast<std::size_t>(vertex) * 4 + 4 <= extras.colourBytes)
+                std::memcpy(colourCorners[k], extras.colours + static_cast<std::size_t>(vertex) * 4, 4);
+        }
+
+        const auto& [p0, p1, p2] = entry->corners;
+        Zel::srand(FaceSeed(entry->corners));
+        for (std::int32_t quad = 0; quad < entry->quads; ++quad) {
+            float a = Random();
+            float b = Random();
+            float c = Random();
+            const float sum = a + b + c;
+            if (sum != 0.0f) {
+                a /= sum;
+                b /= sum;
+                c /= sum;
+            }
+            float lightmap[2] = {};
+            std::uint8_t colour[4] = {};
+            if (lightmapped) {
+                for (int axis = 0; axis < 2; ++axis)
+                    lightmap[axis] =
+                        a * lightmapCorners[0][axis] + b * lightmapCorners[1][axis] + c * lightmapCorners[2][axis];
+            } else if (coloured) {
+                for (int channel = 0; channel < 4; ++channel)
+                    colour[channel] = static_cast<std::uint8_t>(std::clamp(a * colourCorners[0][channel] +
+                                                                               b * colourCorners[1][channel] +
+                                                                               c * colourCorners[2][channel],
+                                                                           0.0f, 255.0f));
+            }
+            const Vector base = p0 * a + p1 * b + p2 * c;
+            const int turn = RandomStep();
+            float t = Random();
+            int quadrant = 0;
+            if (t < p[0]) {
+                quadrant = 0;
+            } else if ((t -= p[0]) < p[1]) {
+                quadrant = 1;
+            } else if ((t -= p[1]) < p[2]) {
+                quadrant = 2;
+            } else if ((t -= p[2]) < p[3]) {
+                quadrant = 3;
+            }
+            const float height = 1.0f + (Random() - 0.5f) * 0.4f;
+            const float cosine = turns.cosine[turn];
+            const float sine = turns.sine[turn];
+            const Vector offsets[4] = {{-s / 2, 0, 0}, {s / 2, 0, 0}, {s / 2, 0, s}, {-s / 2, 0, s}};
+            const float u = (quadrant == 1 || quadrant == 3) ? 0.5f : 0.0f;
+            const float v = (quadrant == 2 || quadrant == 3) ? 0.5f : 0.0f;
+            const float texCoords[4][2] = {{u, v}, {u + 0.5f, v}, {u + 0.5f, v + 0.5f}, {u, v + 0.5f}};
+            for (int corner = 0; corner < 4; ++corner) {
+                Vector turned{offsets[corner].x * cosine - offsets[corner].y * sine,
+                              offsets[corner].x * sine + offsets[corner].y * cosine, offsets[corner].z};
+                if (corner >= 2)
+                    turned = turned * height;
+                const Vector placed = base + turned;
+                *positions++ = placed.x;
+                *positions++ = placed.y;
+                *positions++ = placed.z;
+                std::memcpy(attributes, &entry->face->normal, 12);
+                std::memcpy(attributes + 12, texCoords[corner], 8);
+                if (lightmapped)
+                    std::memcpy(attributes + 20, lightmap, 8);
+                else if (coloured)
+                    std::memcpy(attributes + 20, colour, 4);
+                attributes += stride;
+            }
+        }
+        if (extras.vertexData != nullptr)
+            RequestPoolUnlock(model->vertexBuffer);
+        if (extras.colours != nullptr)
+            RequestPoolUnlock(entry->part->extraBuffer);
+    }
+    m_flags |= kQuadsBuilt;
+}
+
+void DrawGrassArrays(const std::uint8_t* positions, const std::uint8_t* attributes, std::int32_t stride,
+                     std::int32_t firstVertex, std::int32_t quads)
+{
+    if (!GLRender::IsGrassSupported() || quads <= 0)
+        return;
+    const bool buffers = GLRender::HasVertexBuffers();
+    if (buffers)
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glVertexPointer(3, GL_FLOAT, 12, positions);
+    glNormalPointer(GL_FLOAT, stride, attributes);
+    glTexCoordPointer(2, GL_FLOAT, stride, attributes + 12);
+    GLRender::SelectClientTextureUnit(1);
+    glTexCoordPointer(2, GL_FLOAT, stride, attributes + 20);
+    GLRender::SelectClientTextureUnit(0);
+    glDrawArrays(GL_QUADS, firstVertex, 4 * quads);
+    if (buffers)
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+}
+
+void GrassPatch::Draw(int grassType, const Vector& /*cameraPosition*/, WindField& wind)
+{
+    if (!(GLRender::HasShaderPath() || GLRender::HasMultitexture()) || !IsBuilt() || m_totalQuads <= 0 ||
+        grassType != m_areaType)
+        return;
+    const GrassAreaType* type = GLRender::GetGrassAreaType(m_areaType);
+    const float d = m_distance;
+    if (type == nullptr || !(d < kFarSquared))
+        return;
+    const float fade = d < kNearSquared ? 1.0f : 1.0f - (d - kNearSquared) / (kFarSquared - kNearSquared);
+    if (fade <= 0.0f)
+        return;
+    const float ambient[4] = {type->ambient.x, type->ambient.y, type->ambient.z, 1.0f};
+    const float diffuse[4] = {type->diffuse.x, type->diffuse.y, type->diffuse.z, fade};
+    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    if (d < kNearSquared)
+        ApplyWind(wind);
+    if (CVorTexture* texture = m_texture.Get())
+        texture->Bind();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    const std::uint8_t* positions = m_buffer.get();
+    const std::uint8_t* attributes = positions + kPositionBytesPerQuad * static_cast<std::size_t>(m_totalQuads);
+    const std::int32_t stride = m_bytesPerVertex - 12;
+    if ((m_flags & kLightmapped) != 0) {
+        GLRender::SelectClientTextureUnit(1);
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        GLRender::SelectClientTextureUnit(0);
+        glEnable(GL_ALPHA_TEST);
+        std::int32_t first = 0;
+        for (const auto& group : m_lightmapGroups) {
+            GLRender::ShadingStageCallback(26, m_texture.Get(), group->lightmap.Get(), nullptr, nullptr);
+            DrawGrassArrays(positions, attributes, stride, first * 4, group->quads);
+            first += group->quads;
+        }
+        glDisable(GL_ALPHA_TEST);
+        GLRender::ShadingStageCallback(0, nullptr, nullptr, nullptr, nullptr);
+        GLRender::SelectClientTextureUnit(1);
+        glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+        GLRender::SelectClientTextureUnit(0);
+    } else {
+        DrawGrassArrays(positions, attributes, stride, 0, m_totalQuads);
+    }
+    // The grass quads count among the frame's drawn primitives.
+    GetRenderStatistics().triangles += static_cast<std::uint32_t>(m_totalQuads);
+}
+
+void GrassPatch::ApplyWind(WindField& wind)
+{
+    const float gust = wind.GetWind().Magnitude();
+    const float calm = gust > kCalmWind ? kCalmWind / gust : 1.0f;
+    const float seconds = std::min(GetFrameTimeStep(), kMaxWindSeconds);
+    const float s = GLRender::GetGrassAreaType(m_areaType)->quadSize;
+    auto* positions = reinterpret_cast<Vector*>(m_buffer.get());
+    for (std::int32_t quad = 0; quad < m_totalQuads; ++quad) {
+        Vector* corners = positions + 4 * quad;
+        Vector& bottomLeft = corners[0];
+        Vector& bottomRight = corners[1];
+        Vector& topRight = corners[2];
+        Vector& topLeft = corners[3];
+        const Vector middle{(bottomLeft.x + bottomRight.x) * 0.5f, (bottomLeft.y + bottomRight.y) * 0.5f, bottomLeft.z};
+        const Vector w = wind.GetGroundWindAt(middle, 1.0f) * calm;
+        const Vector o = wind.GetGustAt(middle);
+        const float dx = o.x + (bottomLeft.x - topLeft.x + w.x);
+        const float dy = o.y + (bottomLeft.y - topLeft.y + w.y);
+        if (dx == 0.0f && dy == 0.0f && o.z + w.z == 0.0f)
+            continue;
+        topLeft.x += s * seconds * dx;
+        topLeft.y += s * seconds * dy;
+        topRight.x = bottomRight.x + (topLeft.x - bottomLeft.x);
+        topRight.y = bottomRight.y + (topLeft.y - bottomLeft.y);
+    }
 }

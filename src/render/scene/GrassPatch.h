@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -44,8 +45,12 @@ const GrassAreaType* GetGrassAreaType(int index);
 class GrassPatch {
 public:
     // Flags.
+    static constexpr std::uint8_t kBufferAllocated = 0x01;
+    static constexpr std::uint8_t kQuadsBuilt = 0x04;
     static constexpr std::uint8_t kLightmapped = 0x08;
     static constexpr std::uint8_t kVertexColoured = 0x10;
+    // A face, and a patch, grow at most this many quads.
+    static constexpr std::int32_t kMaxQuads = 1 << 20;
 
     GrassPatch() = default;
     // Lets go of the grass texture, releasing it when nothing else uses it.
@@ -71,15 +76,21 @@ public:
     std::size_t GetFaceCount() const { return m_faces.size(); }
     CVorTexture* GetTexture() const { return m_texture.Get(); }
 
-    // Near the camera: the frame preparation builds the grass of the
-    // patches near the camera and releases it from those left behind; the
-    // grass pass draws the visible ones in the wind. The grass geometry
-    // comes with the grass drawing; until then a patch records only that
-    // it is built, and draws nothing.
-    void Build() { m_built = true; }
-    void Release() { m_built = false; }
-    bool IsBuilt() const { return m_built; }
-    void Draw(int /*grassType*/, const Vector& /*cameraPosition*/, WindField& /*wind*/) {}
+    // Builds the quads (unless built or empty): each face seeds the random
+    // sequence from its corners, so a rebuilt patch is the same.
+    void Build();
+    // Frees a built patch's quads; its faces stay for the next build.
+    void FreeBuffers();
+    bool IsBuilt() const { return (m_flags & kQuadsBuilt) != 0; }
+    // Draws the built quads of the grass type, faded out from squared
+    // distance 225 to 900 and swayed by the wind when near.
+    void Draw(int grassType, const Vector& cameraPosition, WindField& wind);
+
+    // The built vertex data: every position (four a quad), then every
+    // vertex's normal, texture coordinate and lightmap coordinate or colour.
+    const std::uint8_t* GetBuffer() const { return m_buffer.get(); }
+    std::size_t GetBufferSize() const;
+    std::int32_t GetBytesPerVertex() const { return m_bytesPerVertex; }
 
 private:
     struct FaceEntry {
@@ -88,8 +99,16 @@ private:
         PartTriMesh* part = nullptr;
         std::int32_t quads = 0;
     };
+    struct LightmapGroup {
+        std::int32_t quads = 0;
+        SafePointer<CVorTexture> lightmap;
+    };
     static constexpr std::uint8_t kBoundsStarted = 0x02;
 
+    void BuildQuads();
+    void ApplyWind(WindField& wind);
+
+    std::int32_t m_bytesPerVertex = 32;
     std::uint8_t m_flags = 0;
     float m_distance = 0.0f;
     float m_radius = 0.0f;
@@ -98,9 +117,10 @@ private:
     Vector m_boundsMin;
     Vector m_boundsMax;
     Vector m_centre;
+    std::unique_ptr<std::uint8_t[]> m_buffer;
     std::vector<FaceEntry> m_faces;
     SafePointer<CVorTexture> m_texture;
-    bool m_built = false;
+    std::vector<std::unique_ptr<LightmapGroup>> m_lightmapGroups;
 };
 
 // The squared distance within which patches near the camera get grass (900

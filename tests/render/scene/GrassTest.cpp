@@ -1,0 +1,286 @@
+// Grass: the surface materials' settings, the quads a face's area and
+// density give, patches built from their seeded faces, faded with distance,
+// swayed by the wind and drawn over a black floor from a four-colour grass
+// texture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "GobTestSupport.h"
+#include "render/gles1/GLEntryPoints.h"
+#include "render/gles1/OpenGLES20Context.h"
+#include "render/scene/GrassPatch.h"
+#include "render/scene/PartTriMesh.h"
+#include "render/scene/Scene.h"
+#include "render/scene/WindField.h"
+#include "render/textures/TextureFiles.h"
+#include "render/textures/TextureLoading.h"
+
+namespace {
+
+using namespace DataTools;
+using GobTest::Node;
+
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+// A 4 by 4 grass image whose quarters are red, green, blue and white.
+std::uint8_t* ServeGrass(const char* name, int* width, int* height, int* bytesPerPixel)
+{
+    if (std::strcmp(name, "gr_grass") != 0)
+        return nullptr;
+    *width = 4;
+    *height = 4;
+    *bytesPerPixel = 4;
+    static const std::uint8_t quarters[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    auto* pixels = new std::uint8_t[64];
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            std::memcpy(pixels + (y * 4 + x) * 4, quarters[(y / 2) * 2 + x / 2], 4);
+    return pixels;
+}
+
+// A walk mesh of three faces on z 0: a square of two (surfaces 1 and 3) and
+// a triangle of area 2.5 (surface 1).
+ModelSpec FieldModel()
+{
+    ModelSpec spec;
+    spec.name = "gr_field";
+    spec.nodes = {Node(kModelNodePlain, "gr_field", {}, {1}), Node(kModelNodeAabb, "gr_walk")};
+    ModelNodeSpec& walk = spec.nodes[1];
+    for (const ModelPoint& point : {ModelPoint{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}, {5, 0, 0}, {0, 1, 0}})
+        walk.vertices.push_back({point, {0, 0, 1}, {0, 0}});
+    walk.faces = {{0, 1, 2}, {0, 2, 3}, {0, 4, 5}};
+    walk.faceSurfaces = {1, 3, 1};
+    return spec;
+}
+
+// The alpha of the fixed-function material's diffuse colour.
+float DiffuseAlpha()
+{
+    float diffuse[4] = {};
+    OpenGLES::OpenGLES2::GetCurrentContext()->glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    return diffuse[3];
+}
+
+class GrassTest : public GobTest::GobFixture {
+protected:
+    void SetUp() override
+    {
+        GobFixture::SetUp();
+        m_savedTga = OpenTGAHook;
+        OpenTGAHook = &ServeGrass;
+        ASSERT_NE(Cache(FieldModel()), nullptr);
+        gob.reset(CreateModelGob("gr_field", nullptr, nullptr, nullptr));
+        ASSERT_NE(gob, nullptr);
+        walk = gob->FindPart("gr_walk")->AsTriMesh();
+        ASSERT_NE(walk, nullptr);
+        node = AsMeshNode(walk->GetNode());
+    }
+    void TearDown() override
+    {
+        patches.clear();
+        gob.reset();
+        GLRender::ClearGrassAreaTypes();
+        ServiceTextureCache();
+        OpenTGAHook = m_savedTga;
+        GobFixture::TearDown();
+    }
+    static GrassAreaType Settings(float density, std::array<float, 4> probabilities = {0.25f, 0.25f, 0.25f, 0.25f})
+    {
+        GrassAreaType type;
+        type.textureName = "gr_grass";
+        type.density = density;
+        type.quadSize = 0.5f;
+        type.diffuse = {0.5f, 0.75f, 1.0f};
+        type.ambient = {0.25f, 0.25f, 0.25f};
+        type.quadrantProbabilities = probabilities;
+        return type;
+    }
+    // A patch of the faces given.
+    GrassPatch& Patch(std::initializer_list<std::uint32_t> faces)
+    {
+        patches.push_back(std::make_unique<GrassPatch>());
+        for (const std::uint32_t face : faces)
+            patches.back()->AddFace(node->faces[face], walk, *node);
+        patches.back()->ComputeBoundingSphere();
+        return *patches.back();
+    }
+
+    std::unique_ptr<Gob> gob;
+    PartTriMesh* walk = nullptr;
+    MeshNode* node = nullptr;
+    std::vector<std::unique_ptr<GrassPatch>> patches;
+
+private:
+    OpenTGAFunction m_savedTga = nullptr;
+};
+
+TEST_F(GrassTest, SettingsKeepTheirQuadrantChancesSummingToOne)
+{
+    struct Case {
+        std::array<float, 4> given;
+        std::array<float, 4> stored;
+    } cases[] = {
+        {{1, 1, 1, 1}, {0.25f, 0.25f, 0.25f, 0.25f}},  {{0.2f, 0.2f, 0.2f, 0.2f}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        {{0.5f, 0.5f, 0, 0}, {0.5f, 0.5f, 0, 0}},       {{0, 0, 0, 0}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        {{-1, 0.5f, 0, 0}, {0.25f, 0.25f, 0.25f, 0.25f}}, {{kNaN, 1, 1, 1}, {0.25f, 0.25f, 0.25f, 0.25f}},
+    };
+    for (const Case& c : cases) {
+        GLRender::SetGrassAreaType(2, Settings(1.0f, c.given));
+        const GrassAreaType* stored = GLRender::GetGrassAreaType(2);
+        ASSERT_NE(stored, nullptr);
+        for (int q = 0; q < 4; ++q)
+            EXPECT_FLOAT_EQ(stored->quadrantProbabilities[static_cast<std::size_t>(q)], c.stored[static_cast<std::size_t>(q)])
+                << c.given[0] << " " << q;
+    }
+    EXPECT_FALSE(GLRender::IsGrassAreaType(1)) << "only filling the table up to 2";
+    GLRender::SetGrassAreaType(40, Settings(1.0f));
+    EXPECT_FALSE(GLRender::IsGrassAreaType(40)) << "past the 32 surface materials";
+}
+
+TEST_F(GrassTest, AFacesAreaAndDensityGiveItsQuads)
+{
+    struct Case {
+        float density;
+        std::int32_t quads;
+    } cases[] = {{2.0f, 5}, {0.3f, 0}, {-2.0f, 0}, {kNaN, 0}, {1e9f, 0}};
+    for (const Case& c : cases) {
+        GLRender::SetGrassAreaType(1, Settings(c.density));
+        EXPECT_EQ(Patch({2}).GetTotalQuads(), c.quads) << c.density;
+    }
+
+    // A face of a material the table lacks, or with a corner past the
+    // positions, adds nothing.
+    GLRender::SetGrassAreaType(1, Settings(2.0f));
+    EXPECT_EQ(Patch({1}).GetFaceCount(), 0u) << "surface 3";
+    MeshFace stray = node->faces[2];
+    stray.vertexIndices[1] = 6;
+    GrassPatch patch;
+    patch.AddFace(stray, walk, *node);
+    EXPECT_EQ(patch.GetFaceCount(), 0u);
+
+    // A later face of another material keeps the first one's texture but
+    // grows by its own density.
+    GLRender::SetGrassAreaType(3, Settings(1.0f));
+    GrassPatch& mixed = Patch({2, 1});
+    EXPECT_EQ(mixed.GetAreaType(), 1);
+    EXPECT_EQ(mixed.GetTotalQuads(), 5 + 8);
+}
+
+TEST_F(GrassTest, AFreedPatchRebuildsByteForByte)
+{
+    GLRender::SetGrassAreaType(1, Settings(8.0f));
+    GrassPatch& patch = Patch({0, 2});
+    ASSERT_EQ(patch.GetTotalQuads(), 64 + 20);
+    patch.Build();
+    ASSERT_TRUE(patch.IsBuilt());
+    EXPECT_EQ(patch.GetBytesPerVertex(), 32);
+    ASSERT_EQ(patch.GetBufferSize(), 84u * 4 * 32);
+    const std::vector<std::uint8_t> first(patch.GetBuffer(), patch.GetBuffer() + patch.GetBufferSize());
+    patch.FreeBuffers();
+    EXPECT_FALSE(patch.IsBuilt());
+    EXPECT_EQ(patch.GetBuffer(), nullptr);
+    patch.Build();
+    EXPECT_EQ(std::vector<std::uint8_t>(patch.GetBuffer(), patch.GetBuffer() + patch.GetBufferSize()), first);
+
+    // Every quad stands on the ground, half a unit wide, its texture one of
+    // the quarters.
+    const auto* positions = reinterpret_cast<const Vector*>(patch.GetBuffer());
+    const auto* attributes = patch.GetBuffer() + 48 * 84;
+    for (int quad = 0; quad < 84; ++quad) {
+        const Vector* corners = positions + 4 * quad;
+        EXPECT_FLOAT_EQ(corners[0].z, 0.0f);
+        EXPECT_NEAR((corners[1] - corners[0]).Magnitude(), 0.5f, 1e-5f);
+        EXPECT_GT(corners[3].z, 0.39f);
+        EXPECT_LT(corners[3].z, 0.61f);
+        float texCoord[2];
+        std::memcpy(texCoord, attributes + (4 * quad) * 20 + 12, 8);
+        EXPECT_TRUE(texCoord[0] == 0.0f || texCoord[0] == 0.5f);
+        EXPECT_TRUE(texCoord[1] == 0.0f || texCoord[1] == 0.5f);
+    }
+}
+
+TEST_F(GrassTest, PatchesFadeFromNearToFarAndSwayWhenNear)
+{
+    GLRender::SetGrassAreaType(1, Settings(8.0f));
+    GrassPatch& patch = Patch({0});
+    patch.Build();
+    WindField wind;
+    struct Case {
+        float distance;
+        bool drawn;
+        float alpha;
+    } cases[] = {{100.0f, true, 1.0f}, {562.5f, true, 0.5f}, {900.0f, false, 0.0f}};
+    for (const Case& c : cases) {
+        patch.SetDistance(c.distance);
+        ResetRenderStatistics();
+        const float before = DiffuseAlpha();
+        patch.Draw(1, {}, wind);
+        EXPECT_EQ(GetRenderStatistics().triangles, c.drawn ? 64u : 0u) << c.distance;
+        EXPECT_FLOAT_EQ(DiffuseAlpha(), c.drawn ? c.alpha : before) << c.distance;
+    }
+    patch.SetDistance(100.0f);
+    patch.Draw(3, {}, wind);
+    EXPECT_EQ(GetRenderStatistics().triangles, 0u) << "another grass type draws nothing";
+
+    // Near, a wind along x leans the tops that way; their heights stay.
+    const std::vector<std::uint8_t> still(patch.GetBuffer(), patch.GetBuffer() + patch.GetBufferSize());
+    SetFrameTimeStep(0.05f);
+    wind.SetWind(1.0f, 0.0f, 0.0f);
+    wind.AddGust({2, 2, 0}, 10.0f, 1.0f, 0.0f);
+    patch.Draw(1, {}, wind);
+    const auto* before = reinterpret_cast<const Vector*>(still.data());
+    const auto* after = reinterpret_cast<const Vector*>(patch.GetBuffer());
+    for (int quad = 0; quad < 64; ++quad) {
+        const Vector* was = before + 4 * quad;
+        const Vector* now = after + 4 * quad;
+        EXPECT_EQ(now[0], was[0]);
+        EXPECT_EQ(now[3].z, was[3].z);
+        const float expected = was[3].x + 0.5f * 0.05f * (was[0].x - was[3].x + 1.0f);
+        EXPECT_NEAR(now[3].x, expected, 1e-5f);
+        EXPECT_NEAR(now[2].x - now[1].x, now[3].x - now[0].x, 1e-5f);
+    }
+    SetFrameTimeStep(0.1f);
+}
+
+TEST_F(GrassTest, ANearPatchOverABlackFloorShowsItsTexels)
+{
+    GLRender::SetGrassAreaType(1, Settings(8.0f));
+    GrassPatch& patch = Patch({0});
+    patch.Build();
+    patch.SetDistance(10.0f);
+    ServiceTextureCache();
+    // From the side: x across, z up, the square's four units from the left.
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 4, -1, 1, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_ALPHA_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    WindField wind;
+    patch.Draw(1, {}, wind);
+    int grassy = 0;
+    for (int x = 0; x < 64; x += 2) {
+        const GLTest::Pixel pixel = GLTest::ReadPixel(x, 36);
+        const bool texel = (pixel[0] > 200 && pixel[1] < 50 && pixel[2] < 50) ||
+                           (pixel[1] > 200 && pixel[0] < 50 && pixel[2] < 50) ||
+                           (pixel[2] > 200 && pixel[0] < 50 && pixel[1] < 50) ||
+                           (pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200);
+        grassy += texel ? 1 : 0;
+    }
+    EXPECT_GT(grassy, 16) << "a row just above the ground";
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(32, 60), {0, 0, 0, 255}, 0)) << "above the grass";
+}
+
+} // namespace
