@@ -1016,6 +1016,14 @@ bool ModelTextReader::ReadNodeLine(std::istringstream& lines, const std::string&
     }
     if (isMesh && keyword == "bitmap")
         return static_cast<bool>(words >> m_node.texture0) || Fail("bitmap needs a name");
+    if (isMesh && (keyword == "shadow" || keyword == "beaming")) {
+        int on = 0;
+        if (!(words >> on))
+            return Fail(keyword + " needs a number");
+        (keyword == "shadow" ? m_node.castsShadow : m_node.beaming) = on != 0;
+        m_node.neighbours = m_node.castsShadow || m_node.beaming;
+        return true;
+    }
     if (isMesh && (keyword == "diffuse" || keyword == "ambient"))
         return point(keyword == "diffuse" ? m_node.diffuse : m_node.ambient) || Fail(keyword + " needs three numbers");
     if (isMesh && keyword == "verts")

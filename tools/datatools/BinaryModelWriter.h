@@ -211,7 +211,8 @@ ModelSpec MarkerModel();
 // "radius", "bmin" and "bmax"; "node <kind> <name>" ... "endnode" blocks
 // (kinds "dummy", "trimesh", "aabb", "danglymesh", "light") with "parent",
 // "position", "orientation" (axis and angle), and for meshes "bitmap",
-// "diffuse", "ambient" and the counted lists "verts", "tverts" and "faces"
+// "diffuse", "ambient", "shadow" and "beaming" (0 or 1: a shadow-casting or
+// beaming mesh lists its faces' neighbours) and the counted lists "verts", "tverts" and "faces"
 // (three corners, smoothing group, three texture corners, surface), for
 // lights "color", "radius", "flareradius", "lightpriority" and "shadow".
 // Blank lines and lines starting '#' are skipped. A mesh gets one vertex per

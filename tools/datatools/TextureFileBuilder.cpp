@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <sstream>
 
 #include "datatools/ByteWriter.h"
 #include "datatools/ImageBuilder.h"
@@ -191,6 +192,39 @@ BitmapFontFiles BuildBitmapFont(const BitmapFont& font)
     }
     files.txi += upperLeft + lowerRight;
     return files;
+}
+
+bool ParseBitmapFontRecipe(const std::string& text, BitmapFont& font, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword) || keyword[0] == '#' || keyword[0] == ';')
+            continue;
+        bool read = false;
+        if (keyword == "cell")
+            read = static_cast<bool>(words >> font.cellSize);
+        else if (keyword == "glyph")
+            read = static_cast<bool>(words >> font.glyphWidth >> font.glyphHeight);
+        else if (keyword == "spacing")
+            read = static_cast<bool>(words >> font.spacingR >> font.spacingB);
+        else {
+            error = "\"" + keyword + "\" is not a line of a font recipe";
+            return false;
+        }
+        if (!read) {
+            error = keyword + " needs its numbers";
+            return false;
+        }
+    }
+    if (font.cellSize <= 0 || font.cellSize > 64 || font.glyphWidth <= 0 || font.glyphHeight <= 0 ||
+        font.glyphWidth > font.cellSize || font.glyphHeight > font.cellSize) {
+        error = "the glyph must fit a cell of 1 to 64 pixels";
+        return false;
+    }
+    return true;
 }
 
 } // namespace DataTools

@@ -96,5 +96,10 @@ struct BitmapFontFiles {
 };
 
 BitmapFontFiles BuildBitmapFont(const BitmapFont& font);
+// Reads a font recipe: the lines "cell <pixels>", "glyph <width> <height>"
+// and "spacing <right> <below>", each optional; blank lines and lines
+// starting '#' or ';' are skipped. False, with the fault in error, for an unknown
+// line, a missing number or a glyph larger than its cell.
+bool ParseBitmapFontRecipe(const std::string& text, BitmapFont& font, std::string& error);
 
 } // namespace DataTools

@@ -49,6 +49,9 @@
 // Each "<name>.txt" of the "textures" folder, an image recipe (size,
 // channels and a noise or ripple pattern), becomes the TGA image
 // "override/<name>.tga".
+// Each "<name>.txt" of the "fonts" folder, a font recipe (cell, glyph and
+// spacing sizes), becomes the bitmap font of solid glyph boxes
+// "override/<name>.tga" with its glyph metrics "override/<name>.txi".
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -72,6 +75,7 @@
 #include "datatools/DoorBuilder.h"
 #include "datatools/EncounterBuilder.h"
 #include "datatools/ImageBuilder.h"
+#include "datatools/TextureFileBuilder.h"
 #include "datatools/ItemBuilder.h"
 #include "datatools/PlaceableBuilder.h"
 #include "datatools/JournalBuilder.h"
@@ -109,6 +113,7 @@ constexpr const char* kDoorsFolder = "doors";
 constexpr const char* kTriggersFolder = "triggers";
 constexpr const char* kEncountersFolder = "encounters";
 constexpr const char* kTexturesFolder = "textures";
+constexpr const char* kFontsFolder = "fonts";
 constexpr const char* kDialogsFolder = "dialogs";
 constexpr const char* kTemplateSourceExtension = ".txt";
 constexpr const char* kModelsFolder = "models";
@@ -539,6 +544,23 @@ bool BuildTextures(const fs::path& demo, const fs::path& destination, std::strin
                            });
 }
 
+bool BuildFonts(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    return BuildEachSource(demo / kFontsFolder, kTemplateSourceExtension, error,
+                           [&](const fs::path& path, const std::string& name, const std::string& recipe) {
+                               DataTools::BitmapFont font;
+                               if (!DataTools::ParseBitmapFontRecipe(recipe, font, *error)) {
+                                   *error = path.string() + ": " + *error;
+                                   return false;
+                               }
+                               const DataTools::BitmapFontFiles files = DataTools::BuildBitmapFont(font);
+                               return DataTools::WriteDataFile(destination / "override" / (name + ".tga"), files.tga,
+                                                               error) &&
+                                      DataTools::WriteDataFile(destination / "override" / (name + ".txi"), files.txi,
+                                                               error);
+                           });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -559,7 +581,8 @@ int main(int argc, char* argv[])
                                    demo / kScriptsFolder, demo / kModulesFolder,
                                    demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder,
                                    demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
-                                   demo / kEncountersFolder, demo / kTexturesFolder, demo / kDialogsFolder}) {
+                                   demo / kEncountersFolder, demo / kTexturesFolder, demo / kDialogsFolder,
+                                   demo / kFontsFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;
@@ -575,7 +598,8 @@ int main(int argc, char* argv[])
         !BuildJournal(sources.parent_path(), destination, &error) ||
         !BuildModels(sources.parent_path(), destination, &error) ||
         !BuildItemTemplates(sources.parent_path(), destination, &error) ||
-        !BuildTextures(sources.parent_path(), destination, &error)) {
+        !BuildTextures(sources.parent_path(), destination, &error) ||
+        !BuildFonts(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }

@@ -11,9 +11,13 @@
 #include "render/models/Model.h"
 #include "render/models/ModelCache.h"
 #include "render/models/ModelTestSupport.h"
+#include "render/device/BitmapFont.h"
 #include "render/device/Material.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartTriMesh.h"
+#include "render/scene/ShadowVolume.h"
+#include "render/textures/FontMetrics.h"
 #include "render/textures/ResourceProviders.h"
 #include "render/textures/Texture.h"
 #include "render/textures/TextureTestSupport.h"
@@ -163,6 +167,31 @@ TEST_F(DemoModelsTest, TheChestsGobWearsItsTextures)
     }
     chest.reset();
     EXPECT_EQ(FindCachedModel("tw_chest"), nullptr);
+}
+
+// The chest's box casts a shadow: lit from above one corner, its silhouette;
+// and the console's font registers with its 128 glyphs.
+TEST_F(DemoModelsTest, TheChestCastsAShadowAndTheConsoleFontRegisters)
+{
+    const SavedTextureHooks savedHooks;
+    InstallResourceProviders();
+    std::unique_ptr<Gob> chest(CreateModelGob("tw_chest", nullptr, nullptr, nullptr));
+    ASSERT_NE(chest, nullptr);
+    const MeshNode* box = chest->FindPart("tw_chest_box")->AsTriMesh()->GetMeshNode();
+    EXPECT_EQ(box->shadow, 1);
+    EXPECT_GE(FindShadowSilhouette(*box, {5, 3, 10}, box->vertexCount), 4);
+    EXPECT_EQ(chest->FindPart("tw_chest_lid")->AsTriMesh()->GetMeshNode()->shadow, 0);
+    chest.reset();
+
+    auto* console = new BitmapFont("fnt_console");
+    EXPECT_EQ(console->GetIndex(), 0);
+    ASSERT_NE(console->GetMetrics(), nullptr);
+    EXPECT_EQ(console->GetMetrics()->numChars, 128);
+    FontTextLayout layout{"quay"};
+    console->FitText(layout, false, 0.0f);
+    EXPECT_EQ(layout.count, 4);
+    EXPECT_NEAR(layout.width, 4 * 0.08f + 3 * 0.01f, 1e-5f);
+    ReleaseAllFonts();
 }
 
 } // namespace
