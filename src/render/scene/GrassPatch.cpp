@@ -423,7 +423,10 @@ void GrassPatch::Draw(int grassType, const Vector& /*cameraPosition*/, WindField
     const float diffuse[4] = {type->diffuse.x, type->diffuse.y, type->diffuse.z, fade};
     glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
-    if (d < kNearSquared)
+    // Near grass sways while the scene's motion runs (drawn outside a
+    // scene, by the field it is given).
+    const Scene* scene = CurrentScene();
+    if (d < kNearSquared && (scene == nullptr || scene->IsMotionEnabled() != 0))
         ApplyWind(wind);
     if (CVorTexture* texture = m_texture.Get())
         texture->Bind();

@@ -4,6 +4,7 @@
 // cache when the test ends.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
 #include "render/scene/PartTriMesh.h"
+#include "render/scene/Scene.h"
 
 namespace GobTest {
 
@@ -78,6 +80,29 @@ inline DataTools::ModelNodeSpec Node(std::uint16_t type, const char* name, DataT
     node.position = position;
     node.children = std::move(children);
     return node;
+}
+
+// A gob of a scene that runs the test's work in its update, while its
+// scene is the current one.
+class SceneProbe : public Gob {
+public:
+    SceneProbe() : Gob("mr_probe") {}
+    void Update(float /*seconds*/) override
+    {
+        if (work)
+            work();
+    }
+    std::function<void()> work;
+};
+
+// Runs the work with the scene current, as its update does.
+inline void WithCurrentScene(Scene& scene, std::function<void()> work)
+{
+    SceneProbe probe;
+    probe.work = std::move(work);
+    probe.SetScene(&scene);
+    scene.Update(0.0f);
+    probe.SetScene(nullptr);
 }
 
 } // namespace GobTest

@@ -244,6 +244,15 @@ TEST_F(GrassTest, PatchesFadeFromNearToFarAndSwayWhenNear)
         EXPECT_NEAR(now[3].x, expected, 1e-5f);
         EXPECT_NEAR(now[2].x - now[1].x, now[3].x - now[0].x, 1e-5f);
     }
+
+    // While the scene's motion is off, the grass stands still.
+    const std::unique_ptr<Scene> scene(Scene::New("gr_scene"));
+    scene->DisableMotion();
+    const std::vector<std::uint8_t> swayed(patch.GetBuffer(), patch.GetBuffer() + patch.GetBufferSize());
+    ResetRenderStatistics();
+    GobTest::WithCurrentScene(*scene, [&] { patch.Draw(1, {}, wind); });
+    EXPECT_EQ(GetRenderStatistics().triangles, 64u) << "drawn in the scene";
+    EXPECT_EQ(std::vector<std::uint8_t>(patch.GetBuffer(), patch.GetBuffer() + patch.GetBufferSize()), swayed);
     SetFrameTimeStep(0.1f);
 }
 

@@ -19,19 +19,6 @@ namespace {
 using namespace DataTools;
 using GobTest::Node;
 
-// A gob of a scene that runs the test's work in its update, while its
-// scene is the current one.
-class SceneProbe : public Gob {
-public:
-    SceneProbe() : Gob("mr_probe") {}
-    void Update(float /*seconds*/) override
-    {
-        if (work)
-            work();
-    }
-    std::function<void()> work;
-};
-
 class MeshRenderTest : public GobTest::GobFixture {
 protected:
     void SetUp() override
@@ -58,14 +45,9 @@ protected:
     }
     MeshNode& NodeOf(PartTriMesh* part) { return *static_cast<MeshNode*>(part->GetNode()); }
 
-    // Runs the work with the scene current, as its update does.
     static void WithCurrentScene(Scene& scene, std::function<void()> work)
     {
-        SceneProbe probe;
-        probe.work = std::move(work);
-        probe.SetScene(&scene);
-        scene.Update(0.0f);
-        probe.SetScene(nullptr);
+        GobTest::WithCurrentScene(scene, std::move(work));
     }
 
     std::unique_ptr<Gob> gob;

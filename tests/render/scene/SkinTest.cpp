@@ -312,4 +312,29 @@ TEST_F(SkinTest, AnUnfoundBoneWeighsNothing)
     EXPECT_NEAR(positions[4].y, 0.375f, 1e-5f);
 }
 
+TEST_F(SkinTest, OnlyAGobThatMovedSinceItsLastDrawGetsAStreak)
+{
+    ASSERT_NE(Cache(StripModel("sk_run")), nullptr);
+    Gob* gob = Place("sk_run");
+    ASSERT_NE(gob, nullptr);
+    ServiceTextureCache();
+    const auto deferredDraws = [&] {
+        std::uint32_t draws = 0;
+        GobTest::WithCurrentScene(*scene, [&] {
+            ResetRenderStatistics();
+            gob->RenderDeferred();
+            draws = GetRenderStatistics().meshDraws;
+        });
+        return draws;
+    };
+    deferredDraws();
+    EXPECT_EQ(deferredDraws(), 0u) << "still";
+    gob->SetPosition(0.5f, -1.0f, -4.0f);
+    EXPECT_EQ(deferredDraws(), 1u) << "moved";
+    GLint depthWrites = GL_TRUE;
+    glGetIntegerv(GL_DEPTH_WRITEMASK, &depthWrites);
+    EXPECT_EQ(depthWrites, GL_FALSE) << "the streak leaves depth writes off";
+    glDepthMask(GL_TRUE);
+}
+
 } // namespace
