@@ -365,12 +365,20 @@ void ModelLayout::WriteLight(const ModelNodeSpec& node, std::uint32_t at)
 
 void ModelLayout::WriteEmitter(const ModelNodeSpec& node, std::uint32_t at)
 {
+    m_image.F32(at + 80, node.deadSpace);
+    m_image.F32(at + 84, node.blastRadius);
+    m_image.F32(at + 88, node.blastLength);
     m_image.I32(at + 100, node.xGrid);
     m_image.I32(at + 104, node.yGrid);
+    m_image.I32(at + 108, node.spawnType);
     m_image.Text(at + 112, node.update, 32);
     m_image.Text(at + 144, node.render, 32);
     m_image.Text(at + 176, node.blend, 32);
     m_image.Text(at + 208, node.emitterTexture, 32);
+    m_image.Text(at + 240, node.chunkName, 16);
+    m_image.I32(at + 256, node.twoSidedTexture);
+    m_image.I32(at + 260, node.loop);
+    m_image.U32(at + 300, node.emitterFlags);
 }
 
 void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
@@ -456,6 +464,11 @@ void ModelLayout::WriteMesh(const ModelNodeSpec& node, std::uint32_t at)
     m_image.List(at + 280, m_image.AppendArray(handles), handles.size());
     m_image.U32(at + 296, kNoExtraIndexList);
     m_image.U32(at + 304, 3);
+    m_image.I32(at + 312, node.animateUV ? 1 : 0);
+    m_image.F32(at + 316, node.uvDirection[0]);
+    m_image.F32(at + 320, node.uvDirection[1]);
+    m_image.F32(at + 324, node.uvJitter);
+    m_image.F32(at + 328, node.uvJitterSpeed);
 
     const std::size_t vertexCount = node.vertices.size();
     const bool skin = node.type == kModelNodeSkin;

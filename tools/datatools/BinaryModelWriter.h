@@ -87,13 +87,21 @@ struct ModelNodeSpec {
     std::int32_t shadow = 1;
     std::int32_t generateFlare = 0;
 
-    // Emitters.
+    // Emitters: the fixed settings (the animated ones are controllers).
     std::string update = "Fountain";
     std::string render = "Normal";
     std::string blend = "Normal";
     std::string emitterTexture;
+    std::string chunkName;
     std::int32_t xGrid = 1;
     std::int32_t yGrid = 1;
+    std::int32_t spawnType = 0;
+    std::int32_t loop = 0;
+    std::int32_t twoSidedTexture = 0;
+    std::uint32_t emitterFlags = 0;
+    float deadSpace = 0.0f;
+    float blastRadius = 0.0f;
+    float blastLength = 0.0f;
 
     // References.
     std::string refModel;
@@ -118,6 +126,12 @@ struct ModelNodeSpec {
     // Each face lists the faces across its edges (the edge shared the other
     // way round); otherwise every edge is open.
     bool neighbours = false;
+    // Texture set 0 scrolls by this each gob update, jittered by up to half
+    // the jitter.
+    bool animateUV = false;
+    std::array<float, 2> uvDirection{};
+    float uvJitter = 0.0f;
+    float uvJitterSpeed = 0.0f;
 
     // Skins, dangly meshes. A skin's vertices past its influences have
     // none.

@@ -10,6 +10,7 @@
 #include "render/device/GLRender.h"
 #include "render/device/Material.h"
 #include "render/models/Model.h"
+#include "render/scene/AnimationPlayRecord.h"
 #include "render/scene/Behavior.h"
 #include "render/scene/CVorObjectLightContainer.h"
 #include "render/scene/FrameLists.h"
@@ -195,24 +196,6 @@ bool Gob::BeginFrameUpdate()
     return true;
 }
 
-void Gob::Update(float seconds)
-{
-    GobDeletionGuard deletionGuard;
-    RefreshPartSummary();
-    if (!BeginFrameUpdate())
-        return;
-    if (m_behavior != nullptr)
-        m_behavior->Update(seconds);
-    if (m_scene != nullptr) {
-        const Vector focus = m_scene->GetFocusPosition();
-        m_viewDistance = std::max(std::fabs(m_position.x - focus.x), std::fabs(m_position.y - focus.y));
-    }
-    m_animating = 0;
-    VisitPartTree(m_root, [seconds](Part* part) { part->Tick(seconds); });
-    m_partsPosed = 1;
-    m_firstUpdatePending = 0;
-}
-
 void Gob::ForceUpdate(float seconds)
 {
     if (m_scene == nullptr) {
@@ -223,11 +206,6 @@ void Gob::ForceUpdate(float seconds)
     Update(seconds);
     if (m_scene != nullptr)
         m_scene->AdvanceFrameCount();
-}
-
-int Gob::PlayAnimation(const char* /*name*/, int /*flags*/, float /*speed*/, float /*start*/)
-{
-    return 0;
 }
 
 // ---- Events ----

@@ -28,6 +28,8 @@ class PartLight;
 class Scene;
 class Gob;
 class LookAtAnimation;
+struct AnimationPlayRecord;
+struct ModelAnimation;
 struct SceneHitTest;
 struct StaticObjectRecord;
 struct ModelNode;
@@ -98,7 +100,8 @@ public:
 
     // ---- Per frame ----
     // Refreshes the part summary, then, once per scene frame, runs the
-    // behaviour and poses the parts.
+    // behaviour, advances and blends the animation stack, poses the parts
+    // from it and reports the animations' events.
     virtual void Update(float seconds);
     // Update now even when this scene frame already ran it.
     void ForceUpdate(float seconds);
@@ -119,8 +122,26 @@ public:
     virtual void DrawScaled() { RenderDeferred(); }
     // Non-zero while the gob is shown.
     virtual int IsShown() const { return 1; }
-    // Plays a named animation; no animation is played here (0).
+
+    // ---- Animation (flags: AnimationPlayRecord.h) ----
+    // Starts, queues, layers, reuses or stops the named animation ("current"
+    // is the current base record; none, "" or "NULL" clear the stack). 1, or
+    // 0 when the animation is not found or AnimStop finds nothing to stop.
     virtual int PlayAnimation(const char* name, int flags, float speed, float start);
+    // The record of that name from the top, with its time and length; else
+    // null, time -1 and the length of the animation (-1 when not found).
+    AnimationPlayRecord* FindAnimation(const char* name, float* time, float* length) const;
+    // A layered once-record on top that maps key times (fractions of the
+    // duration) onto fractions of the animation. 0, and nothing changes,
+    // for no keys, a duration not above 0 or an animation not found.
+    int PlayKeyedAnimation(const char* name, const float* keyTimes, const float* animationFractions, int count,
+                           float duration);
+    // Ends the named record now when the stack holds a keyed record.
+    void EndKeyedAnimation(const char* name);
+    void SetBaseAnimationFlags(std::uint32_t flags);
+    void ClearBaseAnimationFlags(std::uint32_t flags);
+    // Index 0 is the top (applied last); the last entry is the bottom.
+    const std::vector<std::unique_ptr<AnimationPlayRecord>>& GetAnimationStack() const { return m_animationStack; }
 
     // ---- Models ----
     // Loads the model of that name (a plain name: no separators, ':' or
@@ -418,6 +439,20 @@ private:
     void MarkBaseTexturesPending(const std::vector<Material*>& materials) const;
     // Tells whether the report hears an event now.
     bool ReportHears(const KeyEventReport& report, const char* event) const;
+    // The record taken out of the stack (order kept), for reuse or deletion.
+    std::unique_ptr<AnimationPlayRecord> TakeRecord(std::size_t index);
+    // Deletes a record, telling the look-at first when it is its record.
+    void DeleteRecord(std::unique_ptr<AnimationPlayRecord> record);
+    void ClearAnimationStack();
+    // Whether the visibility test lets the update go on; clears pose when
+    // the parts are not to be posed.
+    bool PassesVisibilityTest(bool& pose) const;
+    // One record's step of the update: false when the gob was destroyed.
+    // Sets `removed` when the record left the stack.
+    bool AdvanceRecord(std::size_t index, float seconds, bool pose, bool& removed);
+    void ApplyRecord(AnimationPlayRecord& record, bool pose, bool keyedEnd);
+    // Animation events between the two times, in play order.
+    void FireAnimationEvents(const ModelAnimation& animation, bool reverse, float from, float to);
 
     char m_name[kNameSize] = {};
     Model* m_model = nullptr;
@@ -454,6 +489,7 @@ private:
     float m_fadeAlpha = 1.0f;
     StaticObjectRecord* m_sceneRecord = nullptr;
     std::unique_ptr<LookAtAnimation> m_lookAt;
+    std::vector<std::unique_ptr<AnimationPlayRecord>> m_animationStack;
     std::uint8_t m_bonesDirty = 0;
     Vector m_illumination;
     float m_viewDistance = 0.0f;

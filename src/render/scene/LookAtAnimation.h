@@ -4,6 +4,8 @@
 // with itself.
 #pragma once
 
+struct AnimationPlayRecord;
+
 class CustomAnimation {
 public:
     virtual ~CustomAnimation() = default;
@@ -14,8 +16,14 @@ public:
     // Once a gob update, before the animation stack advances.
     virtual void Update() = 0;
 
+    // The play record it rides on in its gob's stack (null while it has
+    // none); the gob tells it when the record goes.
+    AnimationPlayRecord* GetRecord() const { return m_record; }
+    void SetRecord(AnimationPlayRecord* record) { m_record = record; }
+
 protected:
     bool m_releaseRequested = false;
+    AnimationPlayRecord* m_record = nullptr;
 };
 
 class LookAtAnimation : public CustomAnimation {

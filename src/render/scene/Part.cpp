@@ -106,6 +106,12 @@ void Part::ToLocalSpace(Vector& point, Quaternion& pointOrientation) const
         point = point * (1.0f / divisor);
 }
 
+void Part::Tick(float seconds)
+{
+    for (Part* child : children)
+        child->Tick(seconds);
+}
+
 void Part::FinishTree()
 {
     for (Part* child : children)

@@ -96,8 +96,9 @@ public:
     // The plain node's part (and the emitter's) answers itself.
     virtual Part* AsPlainNode() { return this; }
 
-    // The per-frame update of the part's kind.
-    virtual void Tick(float /*seconds*/) {}
+    // The per-update step of the part's kind after the gob is posed; the
+    // base ticks the children in order.
+    virtual void Tick(float seconds);
     // After the tree is built: each child finishes its subtree.
     virtual void FinishTree();
     virtual Vector GetDisplacement() const { return {}; }

@@ -1,29 +1,157 @@
 #include "render/scene/PartAnimation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "platform/WinRuntime.h"
+#include "render/device/RequestPool.h"
 #include "render/models/Model.h"
+#include "render/scene/Gob.h"
 #include "render/scene/Part.h"
 #include "render/scene/PartFields.h"
 #include "render/scene/PartTriMesh.h"
+#include "render/scene/Scene.h"
 
 namespace {
 
 enum KeyWidth { kScalarKey = 1, kPackedKey = 2, kVectorKey = 3, kOrientationKey = 4 };
 
-Vector Blend(const Vector& from, const Vector& to, float weight)
+// Walks deeper than this are never made, however near the gob.
+constexpr int kMaxWalkDepth = 1000;
+constexpr int kFullWalkDepth = 100;
+// Far gobs already posed are walked only this deep.
+constexpr int kFarWalkDepth = 8;
+constexpr int kMiddleWalkDepth = 12;
+constexpr float kFarRadii = 30.0f;
+constexpr float kMiddleRadii = 12.0f;
+// Models with more vertices than this never scroll their textures.
+constexpr std::uint32_t kMaxScrollingModelVertices = 35000;
+// Texture set 0 among the vertex components.
+constexpr int kTexCoordSlot = 3;
+
+float g_positionScale = 1.0f;
+
+struct KeyReportContext {
+    bool active = false;
+    bool reverse = false;
+    float length = 0.0f;
+};
+KeyReportContext g_keyReport;
+
+int KeyColumns(const NodeController& controller)
 {
-    return from * (1.0f - weight) + to * weight;
+    return controller.columns & 0x0F;
 }
 
-float Blend(float from, float to, float weight)
+bool IsBezier(const NodeController& controller)
 {
-    return from * (1.0f - weight) + to * weight;
+    return (controller.columns >> 4) == 1;
 }
 
-// The value field a field code names on the part, by the key width it
-// takes; null when the part's kind has no such field.
+// The words one key's value takes: packed orientations one, Bezier keys
+// their two tangents besides.
+std::uint32_t WordsPerKey(const NodeController& controller)
+{
+    const int columns = KeyColumns(controller);
+    const std::uint32_t words = columns == kPackedKey ? 1u : static_cast<std::uint32_t>(columns);
+    return IsBezier(controller) ? words * 3 : words;
+}
+
+// Whether the controller's times and values lie inside its node's data.
+bool KeysFit(const NodeController& controller, const ModelNode& node)
+{
+    if (controller.rowCount == 0 || KeyColumns(controller) == 0 || KeyColumns(controller) > kOrientationKey)
+        return false;
+    const std::uint64_t rows = controller.rowCount;
+    return std::uint64_t{controller.timeIndex} + rows <= node.controllerData.count &&
+           std::uint64_t{controller.dataIndex} + rows * WordsPerKey(controller) <= node.controllerData.count;
+}
+
+const float* KeyTimes(const NodeController& controller, const ModelNode& node)
+{
+    return &node.controllerData[controller.timeIndex];
+}
+
+const float* KeyValues(const NodeController& controller, const ModelNode& node)
+{
+    return &node.controllerData[controller.dataIndex];
+}
+
+// The first key whose time is not below t (rows past them all), and the
+// fraction of the way from the key before it.
+struct KeySpan {
+    std::uint32_t key = 0;
+    float fraction = 1.0f;
+};
+
+KeySpan FindKey(const float* times, std::uint32_t rows, float t)
+{
+    KeySpan span;
+    while (span.key < rows && times[span.key] < t)
+        ++span.key;
+    if (span.key > 0 && span.key < rows) {
+        const float gap = times[span.key] - times[span.key - 1];
+        span.fraction = gap > 0.0f ? (t - times[span.key - 1]) / gap : 1.0f;
+    }
+    return span;
+}
+
+std::uint32_t KeyIndexAt(const NodeController& controller, const ModelNode& node, float t)
+{
+    return FindKey(KeyTimes(controller, node), controller.rowCount, t).key;
+}
+
+Quaternion FetchOrientationKey(const NodeController& controller, const ModelNode& node, std::uint32_t key)
+{
+    const float* values = KeyValues(controller, node);
+    if (KeyColumns(controller) == kPackedKey) {
+        std::uint32_t packed = 0;
+        std::memcpy(&packed, values + key, sizeof packed);
+        return UnpackOrientationKey(packed);
+    }
+    const float* q = values + 4ull * key;
+    return NormalizeQuaternion(q[3], q[0], q[1], q[2]);
+}
+
+// Vector (width 3) or scalar (width 1) keys, linear or Bezier, into out.
+void EvaluateComponents(const NodeController& controller, const ModelNode& node, float t, int width, float* out)
+{
+    const std::uint32_t rows = controller.rowCount;
+    const KeySpan span = FindKey(KeyTimes(controller, node), rows, t);
+    const float* values = KeyValues(controller, node);
+    const bool bezier = IsBezier(controller);
+    const std::uint32_t stride = static_cast<std::uint32_t>(width) * (bezier ? 3u : 1u);
+    if (span.key == 0 || span.key >= rows) {
+        const std::uint32_t key = span.key == 0 ? 0 : rows - 1;
+        std::memcpy(out, values + stride * key, sizeof(float) * static_cast<std::size_t>(width));
+        return;
+    }
+    const float* before = values + stride * (span.key - 1);
+    const float* after = values + stride * span.key;
+    const float f = span.fraction;
+    for (int i = 0; i < width; ++i) {
+        if (!bezier) {
+            out[i] = (1.0f - f) * before[i] + f * after[i];
+            continue;
+        }
+        // A Bezier key holds its value, in-tangent and out-tangent.
+        const float outTangent = before[2 * width + i];
+        const float inTangent = after[width + i];
+        out[i] = CubicBezierScalar(before[i], after[i], before[i] + outTangent, after[i] + inTangent, f);
+    }
+}
+
+PartField ResolveTarget(const NodeController& controller, const ModelNode& node, const Part& part)
+{
+    // Both numberings are resolved against the part's own kind, never the
+    // node's: text-form animation nodes are plain nodes whatever they drive.
+    const std::uint16_t kind = part.GetNode() != nullptr ? part.GetNode()->type : node.type;
+    return (controller.target & NodeController::kBinaryTargetMark) != 0
+               ? TranslateControllerTarget(controller.target, kind)
+               : TextControllerTarget(controller.target, kind);
+}
+
 Vector* VectorField(Part& part, PartField field)
 {
     PartTriMesh* mesh = part.AsTriMesh();
@@ -66,46 +194,274 @@ float* ScalarField(Part& part, PartField field)
     }
 }
 
-void ApplyFirstKey(const ModelNode& node, const NodeController& controller, Part& part, float weight)
+// The rest value a position controller adds: the part's node position.
+Vector DefaultVector(const NodeController& controller, const Part& part)
 {
-    // Text-form codes carry no mark; both are resolved against the part's
-    // own kind, never the node's, since a part may take another node's keys.
-    const std::uint16_t kind = part.GetNode() != nullptr ? part.GetNode()->type : node.type;
-    const PartField field = (controller.target & NodeController::kBinaryTargetMark) != 0
-                                ? TranslateControllerTarget(controller.target, kind)
-                                : TextControllerTarget(controller.target, kind);
-    if (field == PartField::None || controller.rowCount == 0)
-        return;
-    const int width = controller.columns & 0x0F;
-    const std::uint32_t words = width == kPackedKey ? 1u : static_cast<std::uint32_t>(width);
-    if (words == 0 || std::uint64_t{controller.dataIndex} + words > node.controllerData.count)
-        return;
-    const float* key = &node.controllerData[controller.dataIndex];
-    for (std::uint32_t i = 0; i < words && width != kPackedKey; ++i)
-        if (!std::isfinite(key[i]))
-            return;
+    if (controller.defaultOffset == ModelNode::kPositionOffset && part.GetNode() != nullptr)
+        return part.GetNode()->position;
+    return {};
+}
 
-    if (field == PartField::Orientation) {
-        Quaternion q;
-        if (width == kOrientationKey) {
-            q = NormalizeQuaternion(key[3], key[0], key[1], key[2]);
-        } else if (width == kPackedKey) {
-            std::uint32_t packed = 0;
-            std::memcpy(&packed, key, sizeof packed);
-            q = UnpackOrientationKey(packed);
-        } else {
+float DecodeFromTime(float from)
+{
+    return from < kBlendFromCurrent ? kEncodedTimeBase - from : from;
+}
+
+bool IsPositionController(const NodeController& controller, const ModelNode& node, const Part& part)
+{
+    return KeyColumns(controller) == kVectorKey && ResolveTarget(controller, node, part) == PartField::Position;
+}
+
+bool IsOrientationController(const NodeController& controller, const ModelNode& node, const Part& part)
+{
+    const int columns = KeyColumns(controller);
+    return (columns == kPackedKey || columns == kOrientationKey) &&
+           ResolveTarget(controller, node, part) == PartField::Orientation;
+}
+
+void ApplyController(const NodeController& controller, Part& part, const ModelNode& node, float from, float to,
+                     float weight)
+{
+    if (!KeysFit(controller, node))
+        return;
+    const PartField field = ResolveTarget(controller, node, part);
+    if (field == PartField::None)
+        return;
+    const bool blendFromCurrent = from < kBlendFromCurrent;
+    switch (KeyColumns(controller)) {
+    case kScalarKey: {
+        float* target = ScalarField(part, field);
+        float toValue = 0.0f;
+        if (target == nullptr || !EvaluateScalarController(controller, node, to, toValue))
             return;
-        }
-        part.orientation = weight >= 1.0f ? q : q.Slerp(part.orientation, weight);
+        float fromValue = *target;
+        if (!blendFromCurrent)
+            EvaluateScalarController(controller, node, from, fromValue);
+        *target = (1.0f - weight) * fromValue + weight * toValue;
         return;
     }
-    if (width == kVectorKey) {
-        if (Vector* target = VectorField(part, field))
-            *target = Blend(*target, {key[0], key[1], key[2]}, weight);
-    } else if (width == kScalarKey) {
-        if (float* target = ScalarField(part, field))
-            *target = Blend(*target, key[0], weight);
+    case kVectorKey: {
+        Vector* target = VectorField(part, field);
+        Vector toValue;
+        if (target == nullptr || !EvaluatePositionController(controller, node, to, toValue))
+            return;
+        const Vector rest = DefaultVector(controller, part);
+        toValue += rest;
+        Vector fromValue = *target;
+        if (!blendFromCurrent && EvaluatePositionController(controller, node, from, fromValue))
+            fromValue += rest;
+        *target = fromValue * (1.0f - weight) + toValue * weight;
+        return;
     }
+    case kPackedKey:
+    case kOrientationKey: {
+        Quaternion toValue;
+        if (field != PartField::Orientation || !EvaluateOrientationController(controller, node, to, toValue))
+            return;
+        Quaternion fromValue = part.orientation;
+        if (!blendFromCurrent)
+            EvaluateOrientationController(controller, node, from, fromValue);
+        part.orientation = weight >= 1.0f ? toValue : toValue.Slerp(fromValue, weight);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// The node's first controller of a kind, evaluated at a time.
+bool NodePositionAt(const ModelNode& node, const Part& part, float time, Vector& position)
+{
+    for (const NodeController& other : node.controllers)
+        if (KeysFit(other, node) && IsPositionController(other, node, part))
+            return EvaluatePositionController(other, node, time, position);
+    return false;
+}
+
+bool NodeOrientationAt(const ModelNode& node, const Part& part, float time, Quaternion& orientation)
+{
+    for (const NodeController& other : node.controllers)
+        if (KeysFit(other, node) && IsOrientationController(other, node, part))
+            return EvaluateOrientationController(other, node, time, orientation);
+    return false;
+}
+
+void SendKeyReport(Part& part, ReportKeyData& data)
+{
+    part.gob->ReportEvent("ReportKey", &data);
+}
+
+void ReportKeyAt(const NodeController& controller, Part& part, const ModelNode& node, std::uint32_t key, float step)
+{
+    const float keyTime = KeyTimes(controller, node)[key];
+    ReportKeyData data;
+    data.timeStep = step;
+    Vector position;
+    Quaternion orientation;
+    const int columns = KeyColumns(controller);
+    if (columns == kPackedKey || columns == kOrientationKey) {
+        EvaluateOrientationController(controller, node, keyTime, orientation);
+        data.orientation = &orientation;
+        if (NodePositionAt(node, part, keyTime, position))
+            data.position = &position;
+    } else if (columns == kVectorKey) {
+        EvaluatePositionController(controller, node, keyTime, position);
+        data.position = &position;
+        data.positionKey = 1;
+        if (!NodeOrientationAt(node, part, keyTime, orientation))
+            orientation = part.orientation;
+        data.orientation = &orientation;
+    } else {
+        return;
+    }
+    SendKeyReport(part, data);
+}
+
+// Reports the keys the controller passed between the two times of this
+// frame, then the rest of the frame, so that the steps of one frame add up
+// to the frame time.
+void ReportControllerKeys(const NodeController& controller, Part& part, const ModelNode& node, float from, float to)
+{
+    if (part.gob == nullptr || g_keyReport.reverse || !KeysFit(controller, node))
+        return;
+    SafePointer<CVorObject> gob(part.gob);
+    const float* times = KeyTimes(controller, node);
+    const std::uint32_t rows = controller.rowCount;
+    const float start = std::max(from, 0.0f);
+    const float end = std::min(to, g_keyReport.length);
+    const std::uint32_t first = KeyIndexAt(controller, node, start);
+    const std::uint32_t last = KeyIndexAt(controller, node, end);
+    float reported = 0.0f;
+    const auto report = [&](std::uint32_t key, float step) {
+        reported += step;
+        ReportKeyAt(controller, part, node, key, step);
+        return gob.Get() != nullptr;
+    };
+    if (start < end) {
+        for (std::uint32_t k = first; k < last; ++k)
+            if (!report(k, times[k] - (k == first ? start : times[k - 1])))
+                return;
+    } else {
+        for (std::uint32_t k = first; k < rows; ++k)
+            if (!report(k, times[k] - (k == first ? start : times[k - 1])))
+                return;
+        const float lastTime = first == rows ? start : times[rows - 1];
+        for (std::uint32_t k = 0; k < last; ++k)
+            if (!report(k, k == 0 ? (g_keyReport.length - lastTime) + times[0] : times[k] - times[k - 1]))
+                return;
+    }
+    ReportKeyData rest;
+    rest.timeStep = GetFrameTimeStep() - reported;
+    rest.positionKey = KeyColumns(controller) == kVectorKey ? 1 : 0;
+    SendKeyReport(part, rest);
+}
+
+bool IsAnimatedKind(std::uint16_t type)
+{
+    switch (type) {
+    case kNodeHeader:
+    case kNodeTrigger:
+    case kNodeLight:
+    case kNodeEmitter:
+    case kNodeCamera:
+    case kNodeReference:
+    case kNodeTriMesh:
+    case kNodeSkin:
+    case kNodeDangly:
+    case kNodeAabb:
+    case kNodeGlowblade:
+    case kNodeAnimMesh:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int WalkDepthLimit(const Part& part)
+{
+    const Gob* gob = part.gob;
+    if (gob == nullptr || gob->IsShown() == 0 || !gob->ArePartsPosed())
+        return kFullWalkDepth;
+    const float r = std::max(gob->GetBoundsRadius(), 0.5f) / 1.6f;
+    if (gob->GetViewDistance() > kFarRadii * r)
+        return kFarWalkDepth;
+    if (gob->GetViewDistance() > kMiddleRadii * r)
+        return kMiddleWalkDepth;
+    return kFullWalkDepth;
+}
+
+bool IsAnimationRoot(const Part& part)
+{
+    const Model* model = GetNodeModel(part.GetNode());
+    return model == nullptr || model->animationRootNode == nullptr || model->animationRootNode == part.GetNode();
+}
+
+const ModelNode* FindChildByNumber(const ModelNode& node, std::int16_t number, std::size_t startIndex)
+{
+    const std::uint32_t count = node.children.count;
+    // A node without children has nothing to match (and nothing to take the
+    // start index modulo).
+    if (count == 0)
+        return nullptr;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const ModelNode* child = node.children[static_cast<std::uint32_t>((startIndex + i) % count)];
+        if (child != nullptr && child->number == number)
+            return child;
+    }
+    return nullptr;
+}
+
+void WalkAnimationTree(Part* part, const ModelNode* node, bool active, float from, float to, float weight, int depth)
+{
+    if (!active && IsAnimationRoot(*part))
+        active = true;
+    if (active)
+        ApplyAnimationNode(node, part, from, to, weight);
+    const int limit = WalkDepthLimit(*part);
+    if (depth >= limit || depth >= kMaxWalkDepth)
+        return;
+    const std::vector<Part*>& children = part->children;
+    for (std::size_t i = 0; i < children.size(); ++i) {
+        Part* child = children[i];
+        if (child->GetNode() == nullptr || child->GetNode()->number == -1)
+            continue;
+        if (const ModelNode* match = FindChildByNumber(*node, child->GetNode()->number, i))
+            WalkAnimationTree(child, match, active, from, to, weight, depth + 1);
+    }
+}
+
+std::uint32_t ModelVertexCount(const Model& model, const MeshNode& mesh)
+{
+    return mesh.vertexStride > 0 ? model.vertexDataSize / static_cast<std::uint32_t>(mesh.vertexStride) : 0;
+}
+
+void ScrollTextureCoordinates(PartTriMesh& mesh, const MeshNode& node)
+{
+    const std::size_t count = mesh.uvBase.size() / 2;
+    if (count == 0)
+        return;
+    auto* jittered = static_cast<float*>(
+        RequestPoolLock(mesh.uvBuffer, 0, static_cast<std::uint32_t>(count * 2 * sizeof(float)), GLRender::kLockWrite));
+    if (jittered == nullptr)
+        return;
+    const float spread = node.uvJitter * 0.5f;
+    const int steps = static_cast<int>(node.uvJitter * 1000.0f);
+    const float shiftU = std::trunc(mesh.uvBase[0]);
+    const float shiftV = std::trunc(mesh.uvBase[1]);
+    const float direction[2] = {node.uvDirectionX, node.uvDirectionY};
+    for (std::size_t i = 0; i < 2 * count; ++i) {
+        float& base = mesh.uvBase[i];
+        base += direction[i % 2];
+        if (steps != 0) {
+            const float draw = static_cast<float>(Zel::rand() % steps) * 0.001f - spread;
+            jittered[i] = std::clamp(jittered[i] + node.uvJitterSpeed * draw, base - spread, base + spread);
+        } else {
+            jittered[i] = base;
+        }
+        // Whole texture repeats are taken off so the values stay small.
+        base -= i % 2 == 0 ? shiftU : shiftV;
+    }
+    RequestPoolUnlock(mesh.uvBuffer);
 }
 
 } // namespace
@@ -122,10 +478,153 @@ Quaternion UnpackOrientationKey(std::uint32_t packed)
     return {0.0f, x / length, y / length, z / length};
 }
 
-void ApplyAnimationNode(const ModelNode* node, Part* part, float /*from*/, float /*to*/, float weight)
+bool EvaluateScalarController(const NodeController& controller, const ModelNode& node, float time, float& value)
 {
-    if (node == nullptr || part == nullptr)
+    if (KeyColumns(controller) != kScalarKey || !KeysFit(controller, node))
+        return false;
+    EvaluateComponents(controller, node, time, 1, &value);
+    return std::isfinite(value);
+}
+
+bool EvaluatePositionController(const NodeController& controller, const ModelNode& node, float time, Vector& value)
+{
+    if (KeyColumns(controller) != kVectorKey || !KeysFit(controller, node))
+        return false;
+    float components[3];
+    EvaluateComponents(controller, node, time, 3, components);
+    if (!std::isfinite(components[0]) || !std::isfinite(components[1]) || !std::isfinite(components[2]))
+        return false;
+    value = {components[0], components[1], components[2]};
+    // Only the part position scales; the mark bits say which numbering names
+    // it, and both name it below the kind codes.
+    const std::uint16_t kind = node.type;
+    const PartField field = (controller.target & NodeController::kBinaryTargetMark) != 0
+                                ? TranslateControllerTarget(controller.target, kind)
+                                : TextControllerTarget(controller.target, kind);
+    if (field == PartField::Position)
+        value *= g_positionScale;
+    return true;
+}
+
+bool EvaluateOrientationController(const NodeController& controller, const ModelNode& node, float time,
+                                   Quaternion& value)
+{
+    const int columns = KeyColumns(controller);
+    if ((columns != kPackedKey && columns != kOrientationKey) || IsBezier(controller) || !KeysFit(controller, node))
+        return false;
+    const std::uint32_t rows = controller.rowCount;
+    const KeySpan span = FindKey(KeyTimes(controller, node), rows, time);
+    Quaternion result;
+    if (span.key == 0)
+        result = FetchOrientationKey(controller, node, 0);
+    else if (span.key >= rows)
+        result = FetchOrientationKey(controller, node, rows - 1);
+    else
+        result = FetchOrientationKey(controller, node, span.key)
+                     .Slerp(FetchOrientationKey(controller, node, span.key - 1), span.fraction);
+    if (!std::isfinite(result.w) || !std::isfinite(result.x) || !std::isfinite(result.y) || !std::isfinite(result.z))
+        return false;
+    value = result;
+    return true;
+}
+
+void SetAnimationPositionScale(float scale)
+{
+    g_positionScale = scale;
+}
+
+float GetAnimationPositionScale()
+{
+    return g_positionScale;
+}
+
+void SetKeyReportContext(bool reverse, float animationLength)
+{
+    g_keyReport = {true, reverse, animationLength};
+}
+
+void ClearKeyReportContext()
+{
+    g_keyReport = {};
+}
+
+void ApplyAnimationNode(const ModelNode* node, Part* part, float from, float to, float weight)
+{
+    if (node == nullptr || part == nullptr || !IsAnimatedKind(node->type))
         return;
-    for (const NodeController& controller : node->controllers)
-        ApplyFirstKey(*node, controller, *part, weight);
+    // The report context belongs to the record being applied; a report's
+    // listener may start another.
+    const KeyReportContext context = g_keyReport;
+    Gob* owner = part->gob;
+    SafePointer<CVorObject> alive(owner);
+    for (const NodeController& controller : node->controllers) {
+        ApplyController(controller, *part, *node, from, to, weight);
+        if (!context.active)
+            continue;
+        ReportControllerKeys(controller, *part, *node, DecodeFromTime(from), to);
+        // A listener that destroyed the gob took this part with it.
+        if (owner != nullptr && alive.Get() == nullptr)
+            return;
+    }
+}
+
+void ApplyAnimationTree(Part* part, const ModelNode* node, bool active, float from, float to, float weight)
+{
+    if (part == nullptr || node == nullptr)
+        return;
+    WalkAnimationTree(part, node, active, from, to, weight, 1);
+}
+
+void AnimateMeshUV(Part* part)
+{
+    if (part == nullptr)
+        return;
+    if (PartTriMesh* mesh = part->AsTriMesh()) {
+        const MeshNode* node = mesh->GetMeshNode();
+        const Model* model = GetNodeModel(part->GetNode());
+        if (node != nullptr && model != nullptr && node->animateUV != 0 && node->componentOffsets[kTexCoordSlot] >= 0 &&
+            mesh->uvBuffer != GLRender::kNoRequest) {
+            if (ModelVertexCount(*model, *node) > kMaxScrollingModelVertices)
+                return;
+            ScrollTextureCoordinates(*mesh, *node);
+        }
+    }
+    for (Part* child : part->children)
+        AnimateMeshUV(child);
+}
+
+void PartGlowblade::Tick(float seconds)
+{
+    // Samples older than this fall off the trail's tail.
+    constexpr float kSampleLife = 0.012f;
+    // A blade that moved further than this in one update starts a new trail.
+    constexpr float kTrailBreak = 1.0f;
+    const float step = std::max(seconds, 0.01f);
+    const Scene* scene = CurrentScene();
+    if (scene != nullptr && scene->IsMotionEnabled() != 0) {
+        for (int i = 0, index = oldestSample; i < sampleCount; ++i, index = (index + 1) % kMaxSamples)
+            sampleAges[index] += step;
+        while (sampleCount >= 2 && sampleAges[oldestSample] > kSampleLife) {
+            oldestSample = (oldestSample + 1) % kMaxSamples;
+            --sampleCount;
+        }
+    }
+    Vector worldPosition;
+    Quaternion worldOrientation;
+    GetWorldTransform(worldPosition, worldOrientation);
+    if (worldPosition == lastSamplePosition)
+        return;
+    if (Distance(worldPosition, lastSamplePosition) > kTrailBreak) {
+        writeIndex = 0;
+        oldestSample = 0;
+        sampleCount = 0;
+    }
+    lastSamplePosition = worldPosition;
+    samplePositions[writeIndex] = worldPosition;
+    sampleOrientations[writeIndex] = worldOrientation;
+    sampleAges[writeIndex] = 0.0f;
+    if (sampleCount < kMaxSamples) {
+        writeIndex = (writeIndex + 1) % kMaxSamples;
+        ++sampleCount;
+    }
 }

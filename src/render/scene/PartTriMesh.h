@@ -200,6 +200,8 @@ public:
     ~PartDanglyMesh() override;
     PartDanglyMesh* AsDanglyMesh() override { return this; }
     void Dump() const override;
+    // A dangly mesh's swing is its own; nothing below it ticks.
+    void Tick(float /*seconds*/) override {}
 
     Vector danglyOffset;
     Quaternion danglyRotation;
@@ -302,6 +304,9 @@ public:
     ~PartGlowblade() override;
     int IntersectLocalSegment(const Vector&, Vector&, Vector*, SceneHitTest&, float) override { return 0; }
     void AccumulateBoundingBox(Vector& boxMin, Vector& boxMax, float parentScale) const override;
+    // Ages the trail and samples the blade's world pose into it; the parts
+    // below a blade do not tick.
+    void Tick(float seconds) override;
 
     // The quad strip of the blade and its trail as Render emits it.
     void BuildStrip(std::vector<BladeVertex>& strip) const;
@@ -314,6 +319,7 @@ public:
     std::int32_t oldestSample = 0;
     std::int32_t writeIndex = 0;
     std::int32_t sampleCount = 0;
+    Vector lastSamplePosition;
 
 private:
     int SampleIndex(int back) const;
