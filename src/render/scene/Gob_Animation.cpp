@@ -18,6 +18,7 @@
 #include "render/scene/Part.h"
 #include "render/scene/PartAnimation.h"
 #include "render/scene/Scene.h"
+#include "render/scene/WindField.h"
 
 namespace {
 
@@ -315,6 +316,15 @@ void Gob::Update(float seconds)
     RefreshPartSummary();
     if (!BeginFrameUpdate())
         return;
+    if (m_scene != nullptr && m_windDisturbance != 0) {
+        // A gob that stirs the air leaves a gust each frame, as strong as it
+        // moved unless it has a strength of its own.
+        constexpr float kDefaultWindRadius = 1.2f;
+        const float radius = m_windRadius != 0.0f ? m_windRadius : kDefaultWindRadius;
+        const float strength =
+            m_windStrength != 0.0f ? m_windStrength : std::min(Distance(m_position, m_previousPosition), 1.0f);
+        m_scene->GetWindField().AddGust(m_position.x, m_position.y, m_position.z, radius, m_windValueA, strength);
+    }
     SafePointer<CVorObject> self(this);
     if (m_behavior != nullptr) {
         m_behavior->Update(seconds);

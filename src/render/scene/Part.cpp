@@ -7,6 +7,7 @@
 #include "render/scene/CVorObjectLightContainer.h"
 #include "render/scene/FrameLists.h"
 #include "render/scene/Gob.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/PartTriMesh.h"
 
 namespace {
@@ -147,11 +148,6 @@ PartReference::~PartReference()
     childGob = nullptr;
 }
 
-PartEmitter::~PartEmitter()
-{
-    RemovePartFromFrameLists(this);
-}
-
 PartLight::PartLight(ModelNode* lightNode, Gob* owner) : Part(lightNode)
 {
     if (const LightNode* light = GetLightNode()) {
@@ -220,7 +216,7 @@ Part* CreatePartForNode(ModelNode* node, Gob* gob)
     case kNodeLight:
         return new PartLight(node, gob);
     case kNodeEmitter:
-        return new PartEmitter(node);
+        return CreateEmitterPart(node, gob);
     case kNodeCamera:
         return new PartCamera(node);
     case kNodeReference:

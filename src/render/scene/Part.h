@@ -157,27 +157,6 @@ public:
     Gob* childGob = nullptr;
 };
 
-// A particle emitter part: moves and draws its particles.
-class PartEmitter : public Part {
-public:
-    explicit PartEmitter(ModelNode* emitterNode) : Part(emitterNode) {}
-    // Leaves the frame's emitter list.
-    ~PartEmitter() override;
-
-    PartEmitter* AsEmitter() override { return this; }
-    // Moves the particles on by the seconds given.
-    virtual void Update(float /*seconds*/) {}
-    // Draws the particles inside the scene's emitter pass; the traversal's
-    // draw of the part draws nothing.
-    using Part::Render;
-    virtual void Render() {}
-    // How far the particles reach; the bounding sphere reads it.
-    virtual float GetExtent() const { return 0.0f; }
-    // The render mode of the emitter's node; emitters of mode 2 draw after
-    // the others.
-    virtual std::int32_t GetRenderMode() const { return 0; }
-};
-
 // A light part: a point light of a gob or a room, which the scene's light
 // manager ranks and sends to the GL lights. The settings start as the light
 // node's; the animated ones (colour, radius, multiplier) change with it.

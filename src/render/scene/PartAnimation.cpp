@@ -9,6 +9,7 @@
 #include "render/models/Model.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/PartFields.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
@@ -156,6 +157,18 @@ Vector* VectorField(Part& part, PartField field)
 {
     PartTriMesh* mesh = part.AsTriMesh();
     PartLight* light = part.AsLight();
+    if (PartEmitter* emitter = part.AsEmitter()) {
+        switch (EmitterFieldIndex(field)) {
+        case kColorMid:
+            return &emitter->colorMid;
+        case kColorEnd:
+            return &emitter->colorEnd;
+        case kColorStart:
+            return &emitter->colorStart;
+        default:
+            break;
+        }
+    }
     switch (field) {
     case PartField::Position:
         return &part.position;
@@ -176,6 +189,11 @@ float* ScalarField(Part& part, PartField field)
 {
     PartTriMesh* mesh = part.AsTriMesh();
     PartLight* light = part.AsLight();
+    if (PartEmitter* emitter = part.AsEmitter()) {
+        const int index = EmitterFieldIndex(field);
+        if (index >= 0 && index < kEmitterScalarCount)
+            return &emitter->values[index];
+    }
     switch (field) {
     case PartField::Scale:
         return &part.scale;
@@ -230,6 +248,13 @@ void ApplyController(const NodeController& controller, Part& part, const ModelNo
     const bool blendFromCurrent = from < kBlendFromCurrent;
     switch (KeyColumns(controller)) {
     case kScalarKey: {
+        if (PartEmitter* emitter = part.AsEmitter(); emitter != nullptr && EmitterFieldIndex(field) == kDetonate) {
+            // A detonate track sets the one-update trigger on any key but 0.
+            float value = 0.0f;
+            if (EvaluateScalarController(controller, node, to, value) && value != 0.0f)
+                emitter->detonate = 1;
+            return;
+        }
         float* target = ScalarField(part, field);
         float toValue = 0.0f;
         if (target == nullptr || !EvaluateScalarController(controller, node, to, toValue))
@@ -566,6 +591,8 @@ void ApplyAnimationNode(const ModelNode* node, Part* part, float from, float to,
         if (owner != nullptr && alive.Get() == nullptr)
             return;
     }
+    if (PartEmitter* emitter = part->AsEmitter())
+        emitter->UpdateRadius();
 }
 
 void ApplyAnimationTree(Part* part, const ModelNode* node, bool active, float from, float to, float weight)

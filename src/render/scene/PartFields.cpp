@@ -82,12 +82,33 @@ PartField Look(const CodeField (&table)[N], std::uint32_t code)
     return found != std::end(table) ? found->field : PartField::None;
 }
 
+// The text form's emitter codes of the animatable properties, in order.
+constexpr std::array<std::uint32_t, kEmitterAnimatedCount> kTextEmitterCodes = [] {
+    std::array<std::uint32_t, kEmitterAnimatedCount> codes{};
+    constexpr std::uint32_t kTail[] = {240, 244, 248, 252, 256, 260, 264, 276, 280,
+                                       284, 288, 292, 296, 308, 404, 416, 562};
+    int index = 0;
+    for (std::uint32_t code = 104; code <= 224; code += 4)
+        codes[static_cast<std::size_t>(index++)] = code;
+    for (const std::uint32_t code : kTail)
+        codes[static_cast<std::size_t>(index++)] = code;
+    return codes;
+}();
+static_assert(kTextEmitterCodes.back() == 562);
+
+// Only the animatable properties take values; codes of the derived state
+// drive nothing.
+template <std::size_t N>
+PartField EmitterFieldOfCode(const std::array<std::uint32_t, N>& codes, std::uint32_t code)
+{
+    const auto found = std::find(codes.begin(), codes.end(), code);
+    const int index = static_cast<int>(found - codes.begin());
+    return found != codes.end() && index < kEmitterAnimatedCount ? EmitterField(index) : PartField::None;
+}
+
 PartField BinaryEmitterField(std::uint32_t code)
 {
-    const auto found = std::find(kBinaryEmitterCodes.begin(), kBinaryEmitterCodes.end(), code);
-    return found != kBinaryEmitterCodes.end()
-               ? EmitterField(static_cast<int>(found - kBinaryEmitterCodes.begin()))
-               : PartField::None;
+    return EmitterFieldOfCode(kBinaryEmitterCodes, code);
 }
 
 } // namespace
@@ -127,6 +148,7 @@ PartField TextControllerTarget(std::uint32_t code, std::uint16_t nodeType)
     case FieldTable::Light:
         return Look(kTextLight, code);
     case FieldTable::Emitter:
+        return EmitterFieldOfCode(kTextEmitterCodes, code);
     case FieldTable::Part:
         break;
     }

@@ -31,8 +31,11 @@ enum class PartField : std::uint16_t {
     EmitterFirst = 64,
 };
 
-// The number of emitter properties the binary form's codes name.
+// The number of emitter fields the binary form's codes name, in the part's
+// field order; the first kEmitterAnimatedCount are its animatable
+// properties (PartEmitter.h), the rest its derived state.
 inline constexpr int kEmitterFieldCount = 77;
+inline constexpr int kEmitterAnimatedCount = 48;
 
 inline PartField EmitterField(int index)
 {

@@ -11,6 +11,7 @@
 #include "render/models/Model.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/SceneHitTest.h"
 #include "render/scene/VertexPrimitive.h"

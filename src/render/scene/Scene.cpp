@@ -20,6 +20,7 @@
 #include "render/scene/FrameLists.h"
 #include "render/scene/LightManager.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/SceneHitTest.h"
 #include "render/scene/SceneTreeNode.h"
 #include "render/scene/WindField.h"
@@ -955,4 +956,14 @@ float GetFrameTimeStep()
 void SetFrameTimeStep(float seconds)
 {
     g_frameTimeStep = seconds;
+}
+
+Vector Scene::GetWindAt(float x, float y, float z, float scale) const
+{
+    return m_windField->GetWindAt(x, y, z, scale);
+}
+
+bool Scene::IsWindActive() const
+{
+    return !(m_windField->GetWind() == Vector{});
 }

@@ -22,6 +22,7 @@
 #include "render/scene/GrassPatch.h"
 #include "render/scene/LightManager.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/SceneTreeNode.h"
 #include "render/textures/Texture.h"

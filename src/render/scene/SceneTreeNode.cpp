@@ -7,6 +7,7 @@
 #include "render/scene/Gob.h"
 #include "render/scene/GrassPatch.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/PartTrigger.h"
 #include "render/scene/Scene.h"
 

@@ -16,6 +16,7 @@
 #include "render/scene/GrassPatch.h"
 #include "render/scene/LightManager.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneHitTest.h"
@@ -292,6 +293,7 @@ void Scene::RenderEmitters()
     SortEmittersForDrawing(emitters, camera != nullptr ? camera->GetPosition() : m_focusPosition);
     GLRender::GetFrameStatistics().drawnEmitters = static_cast<std::int32_t>(emitters.size());
     const float step = std::min(GetFrameTimeStep(), kMaxEmitterStep);
+    BeginEmitterPass();
     for (std::size_t i = 0; i < emitters.size(); ++i) {
         PartEmitter* emitter = emitters[i];
         const Gob* gob = emitter->GetGob();
@@ -300,6 +302,7 @@ void Scene::RenderEmitters()
         if (i < emitters.size() && emitters[i] == emitter)
             emitter->Render();
     }
+    EndEmitterPass();
 }
 
 void Scene::RenderShadows(bool clearStencil, bool shadows)

@@ -14,6 +14,7 @@
 #include "render/scene/FrameLists.h"
 #include "render/scene/LightManager.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneTreeNode.h"
@@ -50,6 +51,7 @@ struct PlacedLight {
 // An emitter of a chosen reach.
 class SizedEmitter : public PartEmitter {
 public:
+    void UpdateParticles(float /*seconds*/) override {}
     explicit SizedEmitter(float extent, Vector at = {}) : PartEmitter(nullptr), m_extent(extent)
     {
         SetLocalTransform(at, Quaternion{});

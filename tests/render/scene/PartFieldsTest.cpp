@@ -31,9 +31,11 @@ TEST(PartFieldsTest, BinaryCodesResolveAgainstThePartKind)
         {100, kNodeLight, PartField::VerticalDisplacement},
         {140, kNodeLight, PartField::Multiplier},
         {76, kNodeEmitter, EmitterField(0)},
-        {284, kNodeEmitter, EmitterField(52)},
-        {296, kNodeEmitter, EmitterField(53)},
-        {504, kNodeEmitter, EmitterField(kEmitterFieldCount - 1)},
+        {120, kNodeEmitter, EmitterField(11)},
+        {264, kNodeEmitter, EmitterField(kEmitterAnimatedCount - 1)},
+        // The emitter's derived state past its animatable properties.
+        {268, kNodeEmitter, PartField::None},
+        {504, kNodeEmitter, PartField::None},
         // Pointers, handles, counters and flags are never written.
         {4, kNodeTriMesh, PartField::None},
         {40, kNodeHeader, PartField::None},
@@ -58,6 +60,11 @@ TEST(PartFieldsTest, TextCodesResolveAgainstThePartKind)
     const Case cases[] = {
         {16, kNodeHeader, PartField::Position},
         {28, kNodeTriMesh, PartField::Orientation},
+        {104, kNodeEmitter, EmitterField(0)},
+        {264, kNodeEmitter, EmitterField(37)},
+        {416, kNodeEmitter, EmitterField(46)},
+        {562, kNodeEmitter, EmitterField(kEmitterAnimatedCount - 1)},
+        {228, kNodeEmitter, PartField::None},
         {44, kNodeLight, PartField::Scale},
         // 124 is a mesh's self-illumination and a light's displacement.
         {124, kNodeTriMesh, PartField::SelfIllumColor},

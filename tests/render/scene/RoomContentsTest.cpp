@@ -11,6 +11,7 @@
 #include "platform/WinRuntime.h"
 #include "render/scene/GrassPatch.h"
 #include "render/scene/LightManager.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/PartTrigger.h"
 
@@ -304,7 +305,7 @@ TEST_F(RoomContentsTest, ObjectsAreFiledIntoTheRoomsTheyStandIn)
     AssignGobToRooms(m_scene.get(), roomModelGob.get());
     EXPECT_TRUE(Holds(cobalt->contents->frameGobs, roomModelGob.get()));
     // An emitter of no gob is drawn through its room's own list only.
-    PartEmitter emitter(nullptr);
+    FountainEmitter emitter(nullptr);
     AssignEmitterToRooms(m_scene.get(), &emitter);
     EXPECT_TRUE(amber->contents->frameEmitters.empty());
     EXPECT_TRUE(cobalt->contents->frameEmitters.empty());

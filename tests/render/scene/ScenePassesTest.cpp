@@ -22,6 +22,7 @@
 #include "render/scene/FrameLists.h"
 #include "render/scene/LightManager.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneHitTest.h"
@@ -317,6 +318,7 @@ TEST_F(ScenePassesTest, GobsSortIntoTheirDrawingOrder)
 // An emitter of a model node number, on a gob or standing alone.
 class NumberedEmitter : public PartEmitter {
 public:
+    void UpdateParticles(float /*seconds*/) override {}
     NumberedEmitter(std::int16_t number, Gob* owner, Vector at = {}) : PartEmitter(&m_node)
     {
         m_node.number = number;

@@ -21,6 +21,7 @@
 #include "render/scene/GrassPatch.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/Scene.h"
 #include "render/textures/Texture.h"
 #include "../device/DeviceTestSupport.h"
@@ -224,7 +225,7 @@ TEST_F(SceneRenderTest, DebugCirclesRingTheGobsThatAskForThem)
 TEST_F(SceneRenderTest, DestroyedGobsLeaveEveryFrameList)
 {
     auto gob = std::make_unique<LoggingGob>("listed");
-    auto emitter = std::make_unique<PartEmitter>(nullptr);
+    auto emitter = std::make_unique<FountainEmitter>(nullptr);
     FrameVisibleGobs() = {gob.get()};
     FrameMarkedGobs() = {gob.get(), gob.get()};
     FrameSecondGobs() = {gob.get()};
@@ -352,6 +353,7 @@ TEST_F(SceneRenderTest, AVisionEffectMakesTheFogBlack)
 // An emitter that counts its steps.
 class CountingEmitter : public PartEmitter {
 public:
+    void UpdateParticles(float /*seconds*/) override {}
     CountingEmitter() : PartEmitter(nullptr) {}
     void Update(float seconds) override
     {

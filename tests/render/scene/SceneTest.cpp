@@ -8,6 +8,7 @@
 #include "render/models/Model.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/Scene.h"
 
 namespace {
@@ -171,6 +172,7 @@ namespace {
 // A bare emitter part, for the scene's emitter list.
 class EmitterPart : public PartEmitter {
 public:
+    void UpdateParticles(float /*seconds*/) override {}
     EmitterPart() : PartEmitter(nullptr) {}
 };
 

@@ -1,0 +1,520 @@
+// Emitters and their particles: the kind and modes a node's words choose,
+// the reach, target and detonate events, spawning, frames, the look over a
+// particle's life, the kinds' birth rules, bouncing on a room's floor, the
+// wind field, and the particles drawn offscreen and read back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GobTestSupport.h"
+#include "PixelTargetSupport.h"
+#include "RoomTestSupport.h"
+#include "platform/WinRuntime.h"
+#include "render/gles1/GLEntryPoints.h"
+#include "render/models/Model.h"
+#include "render/scene/FrameLists.h"
+#include "render/scene/PartEmitter.h"
+#include "render/scene/Scene.h"
+#include "render/scene/WindField.h"
+#include "render/textures/TextureLoading.h"
+
+namespace {
+
+using GLTest::Pixel;
+
+// An emitter node of the words given, owned by the test.
+struct EmitterNodeRecord {
+    explicit EmitterNodeRecord(const char* update = "Fountain", const char* render = "Normal",
+                               const char* blend = "Normal", std::uint32_t flags = 0)
+        : node(static_cast<EmitterNode*>(CreateNodeRecord(kNodeEmitter)))
+    {
+        std::snprintf(node->update, sizeof node->update, "%s", update);
+        std::snprintf(node->render, sizeof node->render, "%s", render);
+        std::snprintf(node->blend, sizeof node->blend, "%s", blend);
+        node->flags = flags;
+    }
+    ~EmitterNodeRecord() { DestroyNodeRecord(node); }
+    EmitterNodeRecord(const EmitterNodeRecord&) = delete;
+    EmitterNodeRecord& operator=(const EmitterNodeRecord&) = delete;
+
+    std::unique_ptr<PartEmitter> Make(Gob* gob = nullptr) const
+    {
+        return std::unique_ptr<PartEmitter>(CreateEmitterPart(node, gob));
+    }
+    EmitterNode* node;
+};
+
+class EmitterTest : public GobTest::GobFixture {
+protected:
+    void SetUp() override
+    {
+        GobFixture::SetUp();
+        Zel::srand(55);
+        SetFrameTimeStep(0.1f);
+    }
+};
+
+TEST_F(EmitterTest, TheNodesWordsChooseKindRenderAndBlend)
+{
+    struct Case {
+        const char* update;
+        const char* render;
+        const char* blend;
+        bool lightning;
+        std::int32_t renderMode;
+        std::int32_t blendMode;
+    };
+    const Case cases[] = {
+        {"Fountain", "Normal", "Normal", false, kRenderNormal, kBlendNormal},
+        {"fountain", "normal", "punchthrough", true, kRenderUnset, kBlendPunchThrough},
+        {"", "Motion_Blur", "PUNCH-THROUGH", true, kRenderMotionBlur, kBlendPunchThrough},
+        {"Explosion", "Linked", "Lighten", false, kRenderLinked, kBlendAdditive},
+        {"Single", "Billboard_to_World_Z", "", false, kRenderWorldZ, kBlendAdditive},
+    };
+    for (const Case& c : cases) {
+        const EmitterNodeRecord record(c.update, c.render, c.blend);
+        const auto emitter = record.Make();
+        EXPECT_EQ(emitter->AsLightningEmitter() != nullptr, c.lightning) << '"' << c.update << '"';
+        EXPECT_EQ(emitter->renderMode, c.renderMode) << c.render;
+        EXPECT_EQ(emitter->blendMode, c.blendMode) << c.blend;
+        EXPECT_EQ(emitter->kindTag, c.lightning ? 6 : 7);
+    }
+}
+
+TEST_F(EmitterTest, TheReachFollowsLifeSpeedAndFall)
+{
+    const EmitterNodeRecord record;
+    const auto emitter = record.Make();
+    emitter->values[kLifeExp] = 2.0f;
+    emitter->values[kVelocity] = 1.0f;
+    emitter->values[kMass] = 1.0f;
+    emitter->UpdateRadius();
+    EXPECT_NEAR(emitter->GetExtent(), 24.863f, 1e-3f);
+}
+
+TEST_F(EmitterTest, ATargetEventWithoutAReferenceDropsItsListener)
+{
+    Gob gob("zt_emitter_owner");
+    const EmitterNodeRecord record("Fountain", "Normal", "Normal", kEmitterP2P);
+    const auto emitter = record.Make(&gob);
+    ASSERT_NE(emitter->targetReport, nullptr);
+    gob.ReportEvent("_EmitterTarget");
+    EXPECT_EQ(emitter->targetReport, nullptr);
+    EXPECT_EQ(emitter->GetTarget(), nullptr);
+    gob.ReportEvent("_EmitterTarget");
+
+    // An explosion hears "Detonate" from its gob.
+    const EmitterNodeRecord blast("Explosion");
+    const auto explosion = blast.Make(&gob);
+    gob.ReportEvent("Detonate");
+    EXPECT_EQ(explosion->detonate, 1);
+}
+
+TEST_F(EmitterTest, SpawnsStartAboveTheEmitterAtItsSpeed)
+{
+    const EmitterNodeRecord record;
+    const auto emitter = record.Make();
+    emitter->SetLocalTransform({1.0f, 2.0f, 3.0f}, Quaternion::FromAxisAngle(kUnitX, kPi / 2.0f));
+    emitter->values[kBirthrate] = 10.0f;
+    emitter->values[kLifeExp] = 1.0f;
+    emitter->values[kVelocity] = 2.0f;
+    emitter->values[kRandVel] = 0.01f;
+    emitter->Update(0.1f);
+    ASSERT_EQ(emitter->live.size(), 1u);
+    const Particle& particle = *emitter->live[0];
+    EXPECT_EQ(particle.position, (Vector{1.0f, 2.0f, 3.06f}));
+    EXPECT_EQ(particle.velocity, RotateVector(emitter->worldOrientation, kUnitZ) * 2.0f) << "no random speed";
+}
+
+TEST_F(EmitterTest, FramesStepWithAgeAndStopAtTheLast)
+{
+    const EmitterNodeRecord record;
+    const auto emitter = record.Make();
+    emitter->values[kFrameEnd] = 3.0f;
+    emitter->values[kLifeExp] = 5.0f;
+    emitter->live.push_back(std::make_unique<Particle>(emitter.get()));
+    Particle& particle = *emitter->live[0];
+    for (const auto& [age, frame] : std::vector<std::pair<float, int>>{{0.1f, 0}, {0.25f, 1}, {0.5f, 2}, {0.75f, 3}, {1.5f, 3}}) {
+        particle.age = age;
+        emitter->AdvanceFrames(0.25f);
+        EXPECT_EQ(particle.frame, frame) << "age " << age;
+    }
+}
+
+TEST_F(EmitterTest, ThreeKeysInterpolateBetweenMiddleAndEnd)
+{
+    const EmitterNodeRecord record;
+    const auto emitter = record.Make();
+    emitter->values[kLifeExp] = 1.0f;
+    emitter->values[kPercentStart] = 0.2f;
+    emitter->values[kPercentMid] = 0.5f;
+    emitter->values[kPercentEnd] = 0.8f;
+    emitter->values[kAlphaMid] = 0.2f;
+    emitter->values[kAlphaEnd] = 0.6f;
+    emitter->values[kSizeMid] = 1.0f;
+    emitter->values[kSizeEnd] = 3.0f;
+    emitter->colorMid = {0.0f, 1.0f, 0.0f};
+    emitter->colorEnd = {1.0f, 0.0f, 0.0f};
+    const ParticleLook look = emitter->LookAt(0.65f);
+    EXPECT_NEAR(look.alpha, 0.4f, 1e-5f);
+    EXPECT_NEAR(look.width, 2.0f, 1e-5f);
+    EXPECT_NEAR(look.height, 2.0f, 1e-5f) << "no heights: as wide as high";
+    EXPECT_NEAR(look.colour.x, 0.5f, 1e-5f);
+    EXPECT_NEAR(look.colour.y, 0.5f, 1e-5f);
+}
+
+TEST_F(EmitterTest, FountainsCapTheirRateAndSpawnByTimeOrDistance)
+{
+    const EmitterNodeRecord record;
+    const auto fountain = record.Make();
+    for (const auto& [life, cap] : std::vector<std::pair<float, float>>{{2.0f, 15.0f}, {5.0f, 3.0f}}) {
+        fountain->values[kBirthrate] = 40.0f;
+        fountain->values[kLifeExp] = life;
+        fountain->Update(0.01f);
+        EXPECT_FLOAT_EQ(fountain->values[kBirthrate], cap) << "life " << life;
+    }
+
+    const auto slow = record.Make();
+    slow->values[kBirthrate] = 10.0f;
+    slow->values[kLifeExp] = 2.0f;
+    slow->Update(1.5f);
+    EXPECT_EQ(slow->live.size(), 4u) << "trunc(15) mod 11";
+
+    EmitterNodeRecord travelling;
+    travelling.node->spawnType = 1;
+    const auto trail = travelling.Make();
+    trail->values[kBirthrate] = 4.0f;
+    trail->values[kLifeExp] = 2.0f;
+    trail->Update(0.1f);
+    ASSERT_TRUE(trail->live.empty());
+    trail->SetLocalTransform({1.1f, 0.0f, 0.0f}, Quaternion{});
+    trail->Update(0.1f);
+    ASSERT_EQ(trail->live.size(), 4u);
+    const float expected[] = {0.0f, 0.5f, 0.75f, 1.0f};
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_NEAR(trail->live[i]->position.x, expected[i], 1e-5f) << i;
+    EXPECT_NEAR(trail->trailCarry.x, 0.1f, 1e-5f);
+
+    // Moved a long way in one update, it stops at the live cap.
+    trail->values[kBirthrate] = 15.0f;
+    trail->SetLocalTransform({1.0e6f, 0.0f, 0.0f}, Quaternion{});
+    trail->Update(0.1f);
+    EXPECT_EQ(trail->live.size(), PartEmitter::kMaxLiveParticles);
+    EXPECT_EQ(trail->trailCarry, Vector{});
+}
+
+TEST_F(EmitterTest, AnExplosionHeldOverTwoUpdatesBurstsOnce)
+{
+    std::unique_ptr<Scene> scene(Scene::New("zt_blast_scene"));
+    Gob gob("zt_blast_gob");
+    gob.SetScene(scene.get());
+    EmitterNodeRecord record("Explosion");
+    const auto explosion = record.Make(&gob);
+    explosion->values[kBirthrate] = 5.0f;
+    explosion->values[kLifeExp] = 10.0f;
+    const auto detonated = [&]() {
+        explosion->detonate = 1;
+        explosion->Update(0.1f);
+        return explosion->live.size();
+    };
+    EXPECT_EQ(detonated(), 5u);
+    EXPECT_EQ(detonated(), 5u);
+    EXPECT_TRUE(scene->GetWindField().GetGusts().empty()) << "no blast radius, no gust";
+    explosion->Update(0.1f);
+    record.node->blastRadius = 2.0f;
+    record.node->blastLength = 0.5f;
+    EXPECT_EQ(detonated(), 10u);
+    ASSERT_EQ(scene->GetWindField().GetGusts().size(), 1u);
+    EXPECT_FLOAT_EQ(scene->GetWindField().GetGusts()[0].radius, 2.0f);
+    gob.SetScene(nullptr);
+}
+
+TEST_F(EmitterTest, ASingleEmitterKeepsOneParticleAndLoopsItsAge)
+{
+    EmitterNodeRecord record("Single");
+    record.node->loop = 1;
+    const auto single = record.Make();
+    single->values[kBirthrate] = 1.0f;
+    single->values[kLifeExp] = 2.0f;
+    single->Update(0.1f);
+    ASSERT_EQ(single->live.size(), 1u);
+    single->Update(1.5f);
+    EXPECT_NEAR(single->live[0]->age, 1.5f, 1e-5f);
+    single->Update(1.0f);
+    EXPECT_FLOAT_EQ(single->live[0]->age, 0.0f) << "past its life it starts again";
+    single->values[kBirthrate] = 0.0f;
+    single->Update(0.1f);
+    EXPECT_TRUE(single->live.empty());
+    EXPECT_TRUE(single->pool.empty()) << "its particle is destroyed, not pooled";
+}
+
+TEST_F(EmitterTest, TheFirstFrameFillsAFountainFromItsModel)
+{
+    DataTools::ModelSpec spec;
+    spec.name = "zt_fountain";
+    spec.nodes = {GobTest::Node(DataTools::kModelNodePlain, "zt_fountain", {}, {1}),
+                  GobTest::Node(DataTools::kModelNodeEmitter, "zt_spray", {0, 0, 1})};
+    spec.nodes[1].blend = "Lighten";
+    const auto rest = [](EmitterProperty property, float value) {
+        DataTools::ModelController controller;
+        controller.target = 76 + 4 * static_cast<std::uint32_t>(property);
+        controller.columns = 1;
+        controller.times = {0.0f};
+        controller.values = {value};
+        return controller;
+    };
+    spec.nodes[1].controllers = {rest(kBirthrate, 10.0f), rest(kLifeExp, 1.0f)};
+    ASSERT_NE(Cache(spec), nullptr);
+    std::unique_ptr<Scene> scene(Scene::New("zt_fountain_scene"));
+    std::unique_ptr<Gob> gob(CreateModelGob("zt_fountain", nullptr, nullptr, nullptr));
+    gob->SetScene(scene.get());
+    ASSERT_EQ(scene->GetEmitters().size(), 1u);
+    PartEmitter* fountain = scene->GetEmitters()[0];
+    EXPECT_FLOAT_EQ(fountain->values[kBirthrate], 10.0f) << "the node's controllers at rest";
+    EXPECT_EQ(fountain->blendMode, kBlendAdditive);
+    scene->DrawFrame();
+    EXPECT_EQ(fountain->live.size(), 11u);
+    gob->SetScene(nullptr);
+}
+
+TEST_F(EmitterTest, AnEmitterLeavesTheFrameListsWithOrWithoutAGob)
+{
+    const EmitterNodeRecord record;
+    auto loose = record.Make();
+    FrameEmitters().push_back(loose.get());
+    loose.reset();
+    for (const PartEmitter* listed : FrameEmitters())
+        EXPECT_NE(listed, nullptr);
+    EXPECT_TRUE(FrameEmitters().empty());
+}
+
+class EmitterRoomTest : public RoomTest::RoomFixture {};
+
+TEST_F(EmitterRoomTest, WithoutBounceAParticleSticksJustAboveTheFloor)
+{
+    m_scene->BuildRooms("zt_amber", {}, Quaternion{});
+    Gob gob("zt_bouncer");
+    gob.SetScene(m_scene.get());
+    const EmitterNodeRecord record("Fountain", "Normal", "Normal", kEmitterBounce);
+    const auto emitter = record.Make(&gob);
+    // Pointing down from a unit above the floor.
+    emitter->SetLocalTransform({5.0f, 5.0f, 1.0f}, Quaternion::FromAxisAngle(kUnitX, kPi));
+    emitter->values[kBirthrate] = 10.0f;
+    emitter->values[kLifeExp] = 2.0f;
+    emitter->values[kVelocity] = 10.0f;
+    emitter->Update(0.1f);
+    ASSERT_EQ(emitter->live.size(), 1u);
+    emitter->Update(0.2f);
+    const Particle& particle = *emitter->live[0];
+    EXPECT_EQ(particle.stuck, 1);
+    EXPECT_NEAR(particle.position.z, 0.02f, 1e-4f);
+    EXPECT_EQ(particle.velocity, Vector{});
+    gob.SetScene(nullptr);
+}
+
+TEST(WindFieldTest, GustsPushOutwardAndCellsFollowWholeUnits)
+{
+    WindField field;
+    EXPECT_EQ(field.GetWindAt(1.0f, 2.0f, 3.0f, 1.0f), Vector{}) << "no wind, no gusts";
+    field.AddGust(0.0f, 0.0f, 0.0f, 2.0f, 1.0f, 1.0f);
+    const Vector near = field.GetGustAt({1.0f, 0.0f, 0.0f});
+    EXPECT_NEAR(near.x, 0.5f, 1e-6f);
+    EXPECT_EQ(field.GetGustAt({2.0f, 0.0f, 0.0f}), Vector{});
+    EXPECT_NEAR(field.GetWindAt(1.0f, 0.0f, 0.0f, 1.0f).x, 0.5f, 1e-6f) << "no turbulence, no turn";
+
+    struct Case {
+        float x;
+        int row;
+    };
+    for (const Case c : {Case{0.0f, 0}, Case{0.9f, 0}, Case{-0.9f, 0}, Case{1.0f, 4}, Case{4.0f, 0}, Case{-3.5f, 12},
+                         Case{NAN, 0}, Case{1.0e30f, 0}}) {
+        int row = -1;
+        int column = -1;
+        WindField::GetCell(c.x, 1.0e30f, row, column);
+        EXPECT_EQ(row, c.row) << c.x;
+        EXPECT_GE(column, 0);
+        EXPECT_LT(column, WindField::kGridSize);
+    }
+    for (int i = 0; i < 300; ++i)
+        field.AddGust(0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(field.GetGusts().size(), WindField::kMaxGusts);
+    field.Advance(1.5f);
+    EXPECT_TRUE(field.GetGusts().empty()) << "gusts run out";
+}
+
+TEST(WindFieldTest, TheGridsSwapOnlyOnceThePeriodIsPassed)
+{
+    WindField field;
+    Zel::srand(42);
+    for (int i = 0; i < 4; ++i)
+        field.Advance(0.5f);
+    EXPECT_FLOAT_EQ(field.GetBlend(), 1.0f);
+    const int afterTwoSeconds = Zel::rand();
+    Zel::srand(42);
+    EXPECT_EQ(afterTwoSeconds, Zel::rand()) << "2.0 s refill nothing";
+
+    Zel::srand(42);
+    field.Advance(0.5f);
+    EXPECT_FLOAT_EQ(field.GetBlend(), 0.0f);
+    const int afterRefill = Zel::rand();
+    Zel::srand(42);
+    Zel::SkipRand(341);
+    EXPECT_EQ(afterRefill, Zel::rand()) << "one grid of 341 draws";
+
+    field.SetWind(1.0f, 0.0f, 0.0f);
+    const Vector straight = field.GetWindAt(0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_FLOAT_EQ(straight.y, 0.0f) << "no turbulence angles, no tilt";
+    EXPECT_EQ(SetSceneWind(1.0f, 0.0f, 0.0f), 0) << "no scene to blow through";
+}
+
+// Particles drawn with identity matrices into the offscreen target: a
+// quad of width w covers w / 2 of it.
+class EmitterPixelTest : public GobTest::GobFixture {
+protected:
+    // "zt_grid": a 4 x 4 image of four quarters, red by column and green
+    // by row, so that frame k of a 2 x 2 grid shows its own colour.
+    static std::uint8_t* ServeImages(const char* name, int* width, int* height, int* bytesPerPixel)
+    {
+        const std::string image(name);
+        if (image != "zt_grid" && image != "zt_white")
+            return nullptr;
+        *width = 4;
+        *height = 4;
+        *bytesPerPixel = 4;
+        auto* pixels = new std::uint8_t[64];
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x) {
+                std::uint8_t* texel = pixels + 4 * (4 * y + x);
+                const bool white = image == "zt_white";
+                texel[0] = white || x >= 2 ? 255 : 0;
+                texel[1] = white || y < 2 ? 255 : 0;
+                texel[2] = white ? 255 : 128;
+                texel[3] = 255;
+            }
+        return pixels;
+    }
+    void SetUp() override
+    {
+        GobFixture::SetUp();
+        ASSERT_TRUE(m_target.Make());
+        m_saved = OpenTGAHook;
+        OpenTGAHook = &ServeImages;
+    }
+    void TearDown() override
+    {
+        OpenTGAHook = m_saved;
+        ServiceTextureCache();
+        m_target.Release();
+        GobFixture::TearDown();
+    }
+    void Draw(PartEmitter& emitter)
+    {
+        ServiceTextureCache();
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_TEXTURE_2D);
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        BeginEmitterPass();
+        emitter.Render();
+        EndEmitterPass();
+    }
+    // The lit pixels along the middle row.
+    static int LitWidth()
+    {
+        int lit = 0;
+        for (int x = 0; x < PixelTest::kTargetSize; ++x)
+            if (GLTest::ReadPixel(x, PixelTest::kTargetSize / 2)[0] > 128)
+                ++lit;
+        return lit;
+    }
+
+    static constexpr int kCentre = PixelTest::kTargetSize / 2;
+    PixelTest::OffscreenTarget m_target;
+    OpenTGAFunction m_saved = nullptr;
+};
+
+TEST_F(EmitterPixelTest, ASingleEmitterShowsEachFrameOfItsGrid)
+{
+    EmitterNodeRecord record("Single", "Normal", "Normal");
+    std::snprintf(record.node->texture, sizeof record.node->texture, "zt_grid");
+    record.node->xGrid = 2;
+    record.node->yGrid = 2;
+    const auto single = record.Make();
+    single->values[kBirthrate] = 1.0f;
+    single->values[kLifeExp] = 5.0f;
+    single->values[kFps] = 4.0f;
+    single->values[kFrameEnd] = 3.0f;
+    single->values[kSizeStart] = single->values[kSizeEnd] = 1.0f;
+    single->values[kAlphaStart] = single->values[kAlphaEnd] = 1.0f;
+    single->colorStart = single->colorEnd = {1.0f, 1.0f, 1.0f};
+    single->Update(0.1f);
+    ASSERT_EQ(single->live.size(), 1u);
+    Particle& particle = *single->live[0];
+    particle.position = {};
+    const Pixel colours[] = {{255, 0, 128, 255}, {0, 255, 128, 255}, {255, 255, 128, 255}};
+    int frame = 1;
+    for (const float age : {0.25f, 0.5f, 0.75f}) {
+        particle.age = age;
+        Draw(*single);
+        EXPECT_EQ(particle.frame, frame);
+        EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre, kCentre), colours[frame - 1], 3)) << "frame " << frame;
+        ++frame;
+    }
+}
+
+TEST_F(EmitterPixelTest, AnAdditiveFountainIsWhiteAtTheEmitterAndBlackAtTheCorners)
+{
+    EmitterNodeRecord record("Fountain", "Normal", "Lighten");
+    std::snprintf(record.node->texture, sizeof record.node->texture, "zt_white");
+    const auto fountain = record.Make();
+    fountain->values[kBirthrate] = 10.0f;
+    fountain->values[kLifeExp] = 1.0f;
+    fountain->values[kSizeStart] = fountain->values[kSizeEnd] = 0.5f;
+    fountain->values[kAlphaStart] = fountain->values[kAlphaEnd] = 1.0f;
+    fountain->colorStart = fountain->colorEnd = {1.0f, 1.0f, 1.0f};
+    fountain->SetLocalTransform({0.0f, 0.0f, -0.06f}, Quaternion{});
+    fountain->Update(0.1f);
+    ASSERT_EQ(fountain->live.size(), 1u);
+    Draw(*fountain);
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre, kCentre), {255, 255, 255, 255}, 3));
+    for (const int x : {2, PixelTest::kTargetSize - 3})
+        for (const int y : {2, PixelTest::kTargetSize - 3})
+            EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(x, y), {0, 0, 0, 255}, 0)) << x << ", " << y;
+}
+
+TEST_F(EmitterPixelTest, AStuckSplatIsTwiceAsWideAsAParticleAtItsEnd)
+{
+    const auto width = [this](std::uint32_t flags, bool stuck) {
+        EmitterNodeRecord record("Fountain", "Billboard_to_World_Z", "Normal", flags);
+        std::snprintf(record.node->texture, sizeof record.node->texture, "zt_white");
+        const auto fountain = record.Make();
+        fountain->values[kBirthrate] = 10.0f;
+        fountain->values[kLifeExp] = 1.0f;
+        fountain->values[kSizeStart] = fountain->values[kSizeEnd] = 0.25f;
+        fountain->values[kAlphaStart] = fountain->values[kAlphaEnd] = 1.0f;
+        fountain->colorStart = fountain->colorEnd = {1.0f, 1.0f, 1.0f};
+        fountain->Update(0.1f);
+        Particle& particle = *fountain->live.at(0);
+        particle.position = {};
+        particle.age = 1.0f;
+        particle.stuck = stuck ? 1 : 0;
+        particle.direction = kUnitZ;
+        particle.orientation = {};
+        Draw(*fountain);
+        return LitWidth();
+    };
+    const int plain = width(0, false);
+    EXPECT_NEAR(plain, 16, 1);
+    EXPECT_NEAR(width(kEmitterSplat, true), 2 * plain, 1);
+}
+
+} // namespace
