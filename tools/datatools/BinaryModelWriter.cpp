@@ -806,6 +806,84 @@ ModelSpec SuperModelLink(std::string_view name, std::string_view superModel)
     return model;
 }
 
+std::uint32_t EmitterPropertyCode(int place)
+{
+    constexpr std::uint32_t kFirstEmitterCode = 76;
+    return kFirstEmitterCode + 4 * static_cast<std::uint32_t>(place);
+}
+
+ModelController EmitterRest(int place, std::vector<float> value)
+{
+    ModelController controller;
+    controller.target = EmitterPropertyCode(place);
+    controller.columns = static_cast<int>(value.size());
+    controller.times = {0.0f};
+    controller.values = std::move(value);
+    return controller;
+}
+
+ModelSpec EmitterKindsModel(std::string_view name)
+{
+    // Places in the emitter's property list.
+    constexpr int kAlphaStart = 1, kBirthrate = 2, kBounceCo = 3, kFps = 6, kFrameEnd = 7, kGrav = 9,
+                  kLifeExp = 10, kMass = 11, kSizeStart = 16, kSizeEnd = 17, kThreshold = 21, kVelocity = 22,
+                  kColorStart = 46;
+    constexpr std::uint32_t kP2P = 0x1, kBounce = 0x10;
+    ModelSpec model;
+    model.name = name;
+    model.nodes.push_back(PlainNode(name));
+    const auto emitter = [&model](const char* emitterName, const char* update, const char* blend,
+                                  std::vector<ModelController> controllers) -> ModelNodeSpec& {
+        ModelNodeSpec node = PlainNode(emitterName);
+        node.type = kModelNodeEmitter;
+        node.update = update;
+        node.blend = blend;
+        node.emitterTexture = "spark_tex";
+        node.position = {0.0f, 0.0f, 1.0f};
+        node.controllers = std::move(controllers);
+        node.controllers.push_back(EmitterRest(kAlphaStart, {1.0f}));
+        node.controllers.push_back(EmitterRest(kSizeStart, {0.2f}));
+        node.controllers.push_back(EmitterRest(kSizeEnd, {0.1f}));
+        node.controllers.push_back(EmitterRest(kColorStart, {1.0f, 0.8f, 0.4f}));
+        model.nodes[0].children.push_back(static_cast<int>(model.nodes.size()));
+        model.nodes.push_back(node);
+        return model.nodes.back();
+    };
+    emitter("fountain", "Fountain", "Lighten",
+            {EmitterRest(kBirthrate, {10.0f}), EmitterRest(kLifeExp, {1.0f}), EmitterRest(kVelocity, {1.0f})});
+    emitter("trail", "Fountain", "Normal", {EmitterRest(kBirthrate, {4.0f}), EmitterRest(kLifeExp, {2.0f})})
+        .spawnType = 1;
+    ModelNodeSpec& blast =
+        emitter("blast", "Explosion", "Lighten",
+                {EmitterRest(kBirthrate, {5.0f}), EmitterRest(kLifeExp, {1.0f}), EmitterRest(kVelocity, {3.0f})});
+    blast.blastRadius = 2.0f;
+    blast.blastLength = 0.5f;
+    emitter("bouncer", "Fountain", "Normal",
+            {EmitterRest(kBirthrate, {5.0f}), EmitterRest(kLifeExp, {2.0f}), EmitterRest(kMass, {1.0f}),
+             EmitterRest(kBounceCo, {0.5f})})
+        .emitterFlags = kBounce;
+    const int seeker = static_cast<int>(model.nodes.size());
+    emitter("seeker", "Fountain", "Lighten",
+            {EmitterRest(kBirthrate, {5.0f}), EmitterRest(kLifeExp, {2.0f}), EmitterRest(kGrav, {4.0f}),
+             EmitterRest(kThreshold, {0.2f})})
+        .emitterFlags = kP2P;
+    ModelNodeSpec target = PlainNode("seek_target");
+    target.type = kModelNodeReference;
+    target.refModel = "zt_seek_target";
+    target.position = {3.0f, 0.0f, 0.0f};
+    model.nodes[static_cast<std::size_t>(seeker)].children.push_back(static_cast<int>(model.nodes.size()));
+    model.nodes.push_back(target);
+    emitter("chunks", "Explosion", "Normal", {EmitterRest(kBirthrate, {3.0f}), EmitterRest(kLifeExp, {1.0f})})
+        .chunkName = "zt_chunk";
+    ModelNodeSpec& single = emitter("single", "Single", "Normal",
+                                    {EmitterRest(kBirthrate, {1.0f}), EmitterRest(kLifeExp, {4.0f}),
+                                     EmitterRest(kFps, {4.0f}), EmitterRest(kFrameEnd, {3.0f})});
+    single.emitterTexture = "grid_tex";
+    single.xGrid = 2;
+    single.yGrid = 2;
+    return model;
+}
+
 ModelSpec EveryKindModel(std::string_view name)
 {
     ModelSpec model;
@@ -880,6 +958,7 @@ private:
     bool ReadNodeLine(std::istringstream& lines, const std::string& keyword, std::istringstream& words);
     bool ReadCountedLines(std::istringstream& lines, std::istringstream& words, int floatsPerLine,
                           std::vector<std::vector<float>>& rows);
+    bool ReadEmitterLine(const std::string& keyword, std::istringstream& words);
     bool FinishNode();
 
     ModelSpec& m_model;
@@ -956,7 +1035,8 @@ bool ModelTextReader::ReadModelLine(std::istringstream&, const std::string& keyw
                                                         {"trimesh", kModelNodeTriMesh},
                                                         {"aabb", kModelNodeAabb},
                                                         {"danglymesh", kModelNodeDangly},
-                                                        {"light", kModelNodeLight}};
+                                                        {"light", kModelNodeLight},
+                                                        {"emitter", kModelNodeEmitter}};
     const auto found = kinds.find(kind);
     if (found == kinds.end())
         return Fail("the node kind \"" + kind + "\" is not one the writer carries");
@@ -1057,6 +1137,8 @@ bool ModelTextReader::ReadNodeLine(std::istringstream& lines, const std::string&
         m_node.controllers.push_back(controller);
         return true;
     }
+    if (m_node.type == kModelNodeEmitter)
+        return ReadEmitterLine(keyword, words);
     if (isLight && keyword == "flareradius")
         return static_cast<bool>(words >> m_node.flareRadius) || Fail("flareradius needs a number");
     if (isLight && keyword == "lightpriority")
@@ -1064,6 +1146,43 @@ bool ModelTextReader::ReadNodeLine(std::istringstream& lines, const std::string&
     if (isLight && keyword == "shadow")
         return static_cast<bool>(words >> m_node.shadow) || Fail("shadow needs a number");
     return Fail("\"" + keyword + "\" is not a line of this node");
+}
+
+bool ModelTextReader::ReadEmitterLine(const std::string& keyword, std::istringstream& words)
+{
+    // The animated properties by their keywords, lower-cased, in the
+    // emitter's property order.
+    static const std::vector<std::string> kProperties = {
+        "alphaend", "alphastart", "birthrate", "bounce_co", "combinetime", "drag", "fps", "frameend", "framestart",
+        "grav", "lifeexp", "mass", "p2p_bezier2", "p2p_bezier3", "particlerot", "randvel", "sizestart", "sizeend",
+        "sizestart_y", "sizeend_y", "spread", "threshold", "velocity", "xsize", "ysize", "blurlength",
+        "lightningdelay", "lightningradius", "lightningscale", "lightningsubdiv", "lightningzigzag", "alphamid",
+        "percentstart", "percentmid", "percentend", "sizemid", "sizemid_y", "m_frandombirthrate", "targetsize",
+        "numcontrolpts", "controlptradius", "controlptdelay", "tangentspread", "tangentlength", "colormid",
+        "colorend", "colorstart", "detonate"};
+    constexpr int kFirstColour = 44;
+    constexpr int kDetonate = 47;
+    const std::map<std::string, std::string*> words32 = {{"update", &m_node.update},
+                                                        {"render", &m_node.render},
+                                                        {"blend", &m_node.blend},
+                                                        {"texture", &m_node.emitterTexture}};
+    if (const auto word = words32.find(keyword); word != words32.end())
+        return static_cast<bool>(words >> *word->second) || Fail(keyword + " needs a word");
+    if (keyword == "xgrid" || keyword == "ygrid")
+        return static_cast<bool>(words >> (keyword == "xgrid" ? m_node.xGrid : m_node.yGrid)) ||
+               Fail(keyword + " needs a number");
+    if (keyword == "spawntype")
+        return static_cast<bool>(words >> m_node.spawnType) || Fail("spawntype needs a number");
+    const auto found = std::find(kProperties.begin(), kProperties.end(), keyword);
+    if (found == kProperties.end())
+        return Fail("\"" + keyword + "\" is not a line of this node");
+    const int place = static_cast<int>(found - kProperties.begin());
+    std::vector<float> value(place >= kFirstColour && place < kDetonate ? 3 : 1);
+    for (float& component : value)
+        if (!(words >> component))
+            return Fail(keyword + " needs " + std::to_string(value.size()) + " numbers");
+    m_node.controllers.push_back(EmitterRest(place, std::move(value)));
+    return true;
 }
 
 bool ModelTextReader::FinishNode()

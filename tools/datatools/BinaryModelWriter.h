@@ -205,6 +205,20 @@ ModelSpec SuperModelLink(std::string_view name, std::string_view superModel);
 // controller and an animation with events.
 ModelSpec EveryKindModel(std::string_view name);
 
+// The binary code of an emitter property by its place in the emitter's
+// property list (0 "alphaEnd" ... 47 "detonate"), and a one-key controller
+// holding a value of it (three words for the colours, places 44 to 46).
+std::uint32_t EmitterPropertyCode(int place);
+ModelController EmitterRest(int place, std::vector<float> value);
+// "name": a root over the emitters of every kind and law, each with its
+// animated properties at rest: "fountain" (10 a second for 1 s, additive),
+// "trail" (4 a unit moved), "blast" (an explosion of 5 with a blast radius
+// of 2), "bouncer" (dropping onto what lies below it), "seeker" (point to
+// point at the reference it holds, a marker cube "zt_seek_target"),
+// "chunks" (each particle a "zt_chunk" cube) and "single" (one particle
+// on a 2 x 2 grid of frames at 4 a second, texture "grid_tex").
+ModelSpec EmitterKindsModel(std::string_view name);
+
 // The test rooms, each 10 by 10 units from its origin. "zt_amber": a floor
 // of orange unit squares (texture "zt_orange"); a walk mesh of the floor
 // (surface 1), a wall across x = 8 from z 0 to 4 (surface 1) and a square
@@ -223,12 +237,16 @@ ModelSpec MarkerModel();
 // Reads a model written in the lines of the text model form that the writer
 // can carry, between "model <name>" and "endmodel": the model lines
 // "radius", "bmin" and "bmax"; "node <kind> <name>" ... "endnode" blocks
-// (kinds "dummy", "trimesh", "aabb", "danglymesh", "light") with "parent",
-// "position", "orientation" (axis and angle), and for meshes "bitmap",
-// "diffuse", "ambient", "shadow" and "beaming" (0 or 1: a shadow-casting or
-// beaming mesh lists its faces' neighbours) and the counted lists "verts", "tverts" and "faces"
-// (three corners, smoothing group, three texture corners, surface), for
-// lights "color", "radius", "flareradius", "lightpriority" and "shadow".
+// (kinds "dummy", "trimesh", "aabb", "danglymesh", "light", "emitter") with
+// "parent", "position", "orientation" (axis and angle), and for meshes
+// "bitmap", "diffuse", "ambient", "shadow" and "beaming" (0 or 1: a
+// shadow-casting or beaming mesh lists its faces' neighbours) and the counted
+// lists "verts", "tverts" and "faces" (three corners, smoothing group, three
+// texture corners, surface), for lights "color", "radius", "flareradius",
+// "lightpriority" and "shadow", for emitters "update", "render", "blend",
+// "texture", "xgrid", "ygrid", "spawntype" and a line of each animated
+// property by its keyword ("birthrate 10", "colorStart 1 0.5 0.2"; any case)
+// holding its value.
 // Blank lines and lines starting '#' are skipped. A mesh gets one vertex per
 // distinct corner with its face's normal. False, with the line and the fault
 // in error, for a source it cannot read.

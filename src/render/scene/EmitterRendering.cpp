@@ -55,9 +55,20 @@ std::uint8_t Byte(float value)
     return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
 }
 
+// A vertex colour as its four bytes, made once for a particle's corners.
+struct Colour {
+    Colour(const Vector& colour, float alpha) : bytes{Byte(colour.x), Byte(colour.y), Byte(colour.z), Byte(alpha)} {}
+    std::uint8_t bytes[4];
+};
+
+Vertex MakeVertex(const Vector& p, const Colour& colour, float u, float v)
+{
+    return {{p.x, p.y, p.z}, {colour.bytes[0], colour.bytes[1], colour.bytes[2], colour.bytes[3]}, {u, v}};
+}
+
 Vertex MakeVertex(const Vector& p, const Vector& colour, float alpha, float u, float v)
 {
-    return {{p.x, p.y, p.z}, {Byte(colour.x), Byte(colour.y), Byte(colour.z), Byte(alpha)}, {u, v}};
+    return MakeVertex(p, Colour(colour, alpha), u, v);
 }
 
 Quaternion CameraOrientation()
@@ -266,9 +277,11 @@ void PartEmitter::RenderQuads()
                 halfWidth *= gobScale;
                 halfHeight *= gobScale;
             }
+            // Most particles do not spin: their quads take the basis as it is.
             const Quaternion q = particle.stuck != 0
                                      ? Quaternion::FromAxisAngle(particle.direction, particle.spin) * particle.orientation
-                                     : Quaternion::FromAxisAngle(upAxis, particle.spin) * base;
+                                 : particle.spin == 0.0f ? base
+                                                         : Quaternion::FromAxisAngle(upAxis, particle.spin) * base;
             Vector right;
             Vector up;
             if (renderMode == kRenderParticleDirection) {
@@ -303,15 +316,15 @@ void PartEmitter::RenderQuads()
                 weight = 0.0f;
             }
             const Cell cell = CellOf(node, frame);
-            const float alpha = look.alpha * gobAlpha * weight;
+            const Colour colour(look.colour, look.alpha * gobAlpha * weight);
             const Vector r = right * halfWidth;
             const Vector u = up * halfHeight;
             const Vector& p = particle.position;
             Vertex* quad = &vertices[4 * (count - 1 - i)];
-            quad[0] = MakeVertex(p - r - u, look.colour, alpha, cell.u0, cell.v0);
-            quad[1] = MakeVertex(p + r - u, look.colour, alpha, cell.u1, cell.v0);
-            quad[2] = MakeVertex(p + r + u, look.colour, alpha, cell.u1, cell.v1);
-            quad[3] = MakeVertex(p - r + u, look.colour, alpha, cell.u0, cell.v1);
+            quad[0] = MakeVertex(p - r - u, colour, cell.u0, cell.v0);
+            quad[1] = MakeVertex(p + r - u, colour, cell.u1, cell.v0);
+            quad[2] = MakeVertex(p + r + u, colour, cell.u1, cell.v1);
+            quad[3] = MakeVertex(p - r + u, colour, cell.u0, cell.v1);
         }
         GLRender::DrawQuadVertices(vertices.data(), static_cast<std::int32_t>(vertices.size()));
     }

@@ -962,8 +962,3 @@ Vector Scene::GetWindAt(float x, float y, float z, float scale) const
 {
     return m_windField->GetWindAt(x, y, z, scale);
 }
-
-bool Scene::IsWindActive() const
-{
-    return !(m_windField->GetWind() == Vector{});
-}

@@ -94,9 +94,8 @@ public:
     LightManager& GetLightManager() { return *m_lightManager; }
     WindField& GetWindField() { return *m_windField; }
     // The wind field's wind at a point (particles add it to their
-    // positions); whether the field has a global wind at all.
+    // positions).
     Vector GetWindAt(float x, float y, float z, float scale) const;
-    bool IsWindActive() const;
     CVorTexture* GetNormCubeMap() const { return m_normCubeMap.Get(); }
     const Vector& GetAmbientColor() const { return m_ambientColor; }
     const Vector& GetFocusPosition() const { return m_focusPosition; }

@@ -15,6 +15,7 @@
 #include "render/device/Material.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/ShadowVolume.h"
 #include "render/textures/FontMetrics.h"
@@ -51,7 +52,7 @@ TEST_F(DemoModelsTest, QuayRoomsAndTheChestLoadByName)
         std::uint32_t parts;
         const char* firstTexture;
     };
-    for (const Case& c : {Case{"tw_quay01", 2, "tw_quay_stone"}, Case{"tw_quay02", 2, "tw_quay_stone"},
+    for (const Case& c : {Case{"tw_quay01", 3, "tw_quay_stone"}, Case{"tw_quay02", 2, "tw_quay_stone"},
                           Case{"tw_quay03", 2, "tw_quay_stone"}, Case{"tw_chest", 2, "tw_chest_wood"}}) {
         Model* model = FindOrLoadModel(c.name);
         ASSERT_NE(model, nullptr) << c.name;
@@ -76,6 +77,23 @@ TEST_F(DemoModelsTest, TheNorthLandingCarriesItsLamp)
     EXPECT_EQ(lamp.position.z, 3.0f);
     EXPECT_EQ(lamp.controllers.count, 2u);
     ModelTest::Release(model);
+}
+
+TEST_F(DemoModelsTest, TheWestQuaysLampPostCarriesAFlame)
+{
+    std::unique_ptr<Gob> gob(CreateModelGob("tw_quay01", nullptr, nullptr, nullptr));
+    ASSERT_NE(gob, nullptr);
+    PartEmitter* flame = gob->FindPart("tw_quay01_flame")->AsEmitter();
+    ASSERT_NE(flame, nullptr);
+    EXPECT_NE(dynamic_cast<FountainEmitter*>(flame), nullptr);
+    EXPECT_EQ(flame->position, (Vector{2.0f, 9.5f, 2.4f}));
+    EXPECT_EQ(flame->blendMode, kBlendAdditive);
+    EXPECT_FLOAT_EQ(flame->values[kBirthrate], 12.0f);
+    EXPECT_EQ(flame->colorEnd, (Vector{0.9f, 0.2f, 0.05f}));
+    EXPECT_STREQ(flame->GetEmitterNode()->texture, "tw_flame");
+    for (int i = 0; i < 10; ++i)
+        flame->Update(0.1f);
+    EXPECT_FALSE(flame->live.empty());
 }
 
 // The sources' reader: corners shared by faces of one plane become one

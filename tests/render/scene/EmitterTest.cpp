@@ -130,6 +130,52 @@ TEST_F(EmitterTest, SpawnsStartAboveTheEmitterAtItsSpeed)
     EXPECT_EQ(particle.velocity, RotateVector(emitter->worldOrientation, kUnitZ) * 2.0f) << "no random speed";
 }
 
+TEST_F(EmitterTest, DegenerateRangesSpawnSafely)
+{
+    // A spawn rectangle of 1.5 hundredths truncates its half-range to 0:
+    // the draws are made and the offset is 0, not the draw itself.
+    EmitterNodeRecord record;
+    record.node->deadSpace = kPi / 2.0f;
+    const auto emitter = record.Make();
+    emitter->values[kBirthrate] = 10.0f;
+    emitter->values[kLifeExp] = 2.0f;
+    emitter->values[kXSize] = 0.015f;
+    emitter->values[kYSize] = 0.015f;
+    // A dead space of pi/2 never lets its turning test fail.
+    emitter->values[kSpread] = 1.0f;
+    for (int i = 0; i < 5; ++i)
+        emitter->Update(0.1f);
+    ASSERT_FALSE(emitter->live.empty());
+    for (const auto& particle : emitter->live) {
+        EXPECT_EQ(particle->position, (Vector{0.0f, 0.0f, 0.06f}));
+        EXPECT_TRUE(std::isfinite(particle->orientation.w));
+    }
+
+    // A curve to a target with no life: the particles stay finite.
+    Gob owner("zt_curve_owner");
+    Gob aim("zt_curve_aim");
+    aim.SetPosition(4.0f, 0.0f, 0.0f);
+    const EmitterNodeRecord curveRecord("Fountain", "Normal", "Normal", kEmitterP2P | kEmitterP2PCurve);
+    const auto curve = curveRecord.Make(&owner);
+    curve->SetTarget(&aim);
+    curve->values[kBirthrate] = 10.0f;
+    curve->values[kVelocity] = 1.0f;
+    curve->live.push_back(std::make_unique<Particle>(curve.get()));
+    curve->Update(0.1f);
+    curve->Update(0.1f);
+    for (const auto& particle : curve->live)
+        EXPECT_TRUE(std::isfinite(particle->position.x) && std::isfinite(particle->position.z));
+
+    // An endless fountain never retires a particle; it stops at the cap.
+    const EmitterNodeRecord endlessRecord;
+    const auto endless = endlessRecord.Make();
+    endless->values[kBirthrate] = 15.0f;
+    endless->values[kLifeExp] = -1.0f;
+    for (int i = 0; i < 600; ++i)
+        endless->Update(1.0f);
+    EXPECT_EQ(endless->live.size(), PartEmitter::kMaxLiveParticles);
+}
+
 TEST_F(EmitterTest, FramesStepWithAgeAndStopAtTheLast)
 {
     const EmitterNodeRecord record;
@@ -252,33 +298,42 @@ TEST_F(EmitterTest, ASingleEmitterKeepsOneParticleAndLoopsItsAge)
     EXPECT_TRUE(single->pool.empty()) << "its particle is destroyed, not pooled";
 }
 
-TEST_F(EmitterTest, TheFirstFrameFillsAFountainFromItsModel)
+TEST_F(EmitterTest, TheFirstFrameFillsTheModelsEmitters)
 {
-    DataTools::ModelSpec spec;
-    spec.name = "zt_fountain";
-    spec.nodes = {GobTest::Node(DataTools::kModelNodePlain, "zt_fountain", {}, {1}),
-                  GobTest::Node(DataTools::kModelNodeEmitter, "zt_spray", {0, 0, 1})};
-    spec.nodes[1].blend = "Lighten";
-    const auto rest = [](EmitterProperty property, float value) {
-        DataTools::ModelController controller;
-        controller.target = 76 + 4 * static_cast<std::uint32_t>(property);
-        controller.columns = 1;
-        controller.times = {0.0f};
-        controller.values = {value};
-        return controller;
-    };
-    spec.nodes[1].controllers = {rest(kBirthrate, 10.0f), rest(kLifeExp, 1.0f)};
-    ASSERT_NE(Cache(spec), nullptr);
-    std::unique_ptr<Scene> scene(Scene::New("zt_fountain_scene"));
-    std::unique_ptr<Gob> gob(CreateModelGob("zt_fountain", nullptr, nullptr, nullptr));
+    ASSERT_NE(Cache(DataTools::CubeModel("zt_seek_target")), nullptr);
+    ASSERT_NE(Cache(DataTools::CubeModel("zt_chunk")), nullptr);
+    ASSERT_NE(Cache(DataTools::EmitterKindsModel("zt_sparks")), nullptr);
+    std::unique_ptr<Scene> scene(Scene::New("zt_sparks_scene"));
+    std::unique_ptr<Gob> gob(CreateModelGob("zt_sparks", nullptr, nullptr, nullptr));
     gob->SetScene(scene.get());
-    ASSERT_EQ(scene->GetEmitters().size(), 1u);
-    PartEmitter* fountain = scene->GetEmitters()[0];
+    ASSERT_EQ(scene->GetEmitters().size(), 7u);
+    const auto emitter = [&gob](const char* name) { return gob->FindPart(name)->AsEmitter(); };
+    PartEmitter* fountain = emitter("fountain");
     EXPECT_FLOAT_EQ(fountain->values[kBirthrate], 10.0f) << "the node's controllers at rest";
+    EXPECT_EQ(fountain->colorStart, (Vector{1.0f, 0.8f, 0.4f}));
     EXPECT_EQ(fountain->blendMode, kBlendAdditive);
+    EXPECT_NE(dynamic_cast<ExplosionEmitter*>(emitter("blast")), nullptr);
+    EXPECT_NE(dynamic_cast<SingleEmitter*>(emitter("single")), nullptr);
+    ASSERT_NE(emitter("seeker")->GetTarget(), nullptr) << "its reference child is its target";
+    EXPECT_NEAR(emitter("seeker")->GetExtent(), 3.0f, 1e-5f);
+
     scene->DrawFrame();
     EXPECT_EQ(fountain->live.size(), 11u);
+    EXPECT_EQ(emitter("single")->live.size(), 1u);
+    EXPECT_TRUE(emitter("trail")->live.empty()) << "it has not moved";
+    EXPECT_TRUE(emitter("blast")->live.empty()) << "nothing set it off";
+
+    // A "Detonate" event sets off both explosions, the chunks as gobs.
+    gob->ReportEvent("Detonate");
+    scene->Update(0.1f);
+    emitter("chunks")->Update(0.1f);
+    ASSERT_EQ(emitter("chunks")->live.size(), 3u);
+    ChunkyParticle* chunk = emitter("chunks")->live[0]->AsChunky();
+    ASSERT_NE(chunk, nullptr);
+    ASSERT_NE(chunk->instance, nullptr);
+    EXPECT_EQ(chunk->instance->GetScene(), scene.get());
     gob->SetScene(nullptr);
+    gob.reset();
 }
 
 TEST_F(EmitterTest, AnEmitterLeavesTheFrameListsWithOrWithoutAGob)
@@ -365,9 +420,14 @@ TEST(WindFieldTest, TheGridsSwapOnlyOnceThePeriodIsPassed)
     Zel::SkipRand(341);
     EXPECT_EQ(afterRefill, Zel::rand()) << "one grid of 341 draws";
 
+    EXPECT_EQ(field.GetGroundWindAt({0.0f, 0.0f, 0.0f}, 1.0f), Vector{}) << "no wind";
     field.SetWind(1.0f, 0.0f, 0.0f);
+    field.AddGust(0.0f, 0.0f, 0.0f, 2.0f, 1.0f, 1.0f);
     const Vector straight = field.GetWindAt(0.0f, 0.0f, 0.0f, 1.0f);
     EXPECT_FLOAT_EQ(straight.y, 0.0f) << "no turbulence angles, no tilt";
+    const Vector ground = field.GetGroundWindAt({0.0f, 0.0f, 0.0f}, 1.0f);
+    EXPECT_FLOAT_EQ(ground.x, field.GetTurbulence(0, 0)) << "the wind scaled by its cell, without the gust";
+    EXPECT_FLOAT_EQ(straight.x, ground.x + 1.0f) << "the gust at its centre pushes along x";
     EXPECT_EQ(SetSceneWind(1.0f, 0.0f, 0.0f), 0) << "no scene to blow through";
 }
 
