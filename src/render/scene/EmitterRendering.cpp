@@ -303,10 +303,12 @@ void PartEmitter::RenderQuads()
                 const float weights[5] = {0.5f, 0.5f * t, 1.0f - 0.5f * t, 0.25f * t, 0.25f * (1.0f - t)};
                 frame = passFrames[pass];
                 weight = weights[pass];
+                // The blending passes of a frame outside the range (all of
+                // them when there is one frame) draw invisibly.
                 const float low = std::min(values[kFrameStart], values[kFrameEnd]);
                 const float high = std::max(values[kFrameStart], values[kFrameEnd]);
-                if (values[kFrameStart] == values[kFrameEnd] || static_cast<float>(frame) < low ||
-                    static_cast<float>(frame) > high) {
+                if (pass > 0 && (values[kFrameStart] == values[kFrameEnd] || static_cast<float>(frame) < low ||
+                                 static_cast<float>(frame) > high)) {
                     frame = 0;
                     weight = 0.0f;
                 }

@@ -551,6 +551,24 @@ TEST_F(EmitterPixelTest, AnAdditiveFountainIsWhiteAtTheEmitterAndBlackAtTheCorne
             EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(x, y), {0, 0, 0, 255}, 0)) << x << ", " << y;
 }
 
+TEST_F(EmitterPixelTest, FrameBlendingOfOneFrameDrawsItOnceAtHalfWeight)
+{
+    EmitterNodeRecord record("Fountain", "Normal", "Normal");
+    std::snprintf(record.node->texture, sizeof record.node->texture, "zt_white");
+    record.node->frameBlending = 1;
+    const auto fountain = record.Make();
+    fountain->values[kBirthrate] = 10.0f;
+    fountain->values[kLifeExp] = 1.0f;
+    fountain->values[kFps] = 4.0f;
+    fountain->values[kSizeStart] = fountain->values[kSizeEnd] = 0.5f;
+    fountain->values[kAlphaStart] = fountain->values[kAlphaEnd] = 1.0f;
+    fountain->colorStart = fountain->colorEnd = {1.0f, 1.0f, 1.0f};
+    fountain->Update(0.1f);
+    fountain->live.at(0)->position = {};
+    Draw(*fountain);
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre, kCentre), {128, 128, 128, 191}, 3));
+}
+
 TEST_F(EmitterPixelTest, AStuckSplatIsTwiceAsWideAsAParticleAtItsEnd)
 {
     const auto width = [this](std::uint32_t flags, bool stuck) {
