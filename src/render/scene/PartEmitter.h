@@ -241,9 +241,9 @@ public:
     void UpdateParticles(float seconds) override;
 };
 
-// The bolt kind: every update word but the three others makes one. Its
-// bolts come with the lightning emitter's own work; until then it keeps no
-// bolt points.
+// The bolt kind: every update word but the three others makes one. It
+// listens for its target and caps its point count; its updates hand every
+// live particle back to the pool, so it holds no bolt points.
 class LightningEmitter : public PartEmitter {
 public:
     using PartEmitter::PartEmitter;

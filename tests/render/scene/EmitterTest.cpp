@@ -428,6 +428,8 @@ TEST(WindFieldTest, TheGridsSwapOnlyOnceThePeriodIsPassed)
     const Vector ground = field.GetGroundWindAt({0.0f, 0.0f, 0.0f}, 1.0f);
     EXPECT_FLOAT_EQ(ground.x, field.GetTurbulence(0, 0)) << "the wind scaled by its cell, without the gust";
     EXPECT_FLOAT_EQ(straight.x, ground.x + 1.0f) << "the gust at its centre pushes along x";
+    field.Advance(0.5f);
+    EXPECT_EQ(field.GetFrameDrift(), (Vector{0.5f, 0.0f, 0.0f})) << "the wind times the frame";
     EXPECT_EQ(SetSceneWind(1.0f, 0.0f, 0.0f), 0) << "no scene to blow through";
 }
 
