@@ -377,6 +377,26 @@ TEST_F(GobAnimationTest, ScrollingTexturesMoveInEachGobsOwnBuffer)
     EXPECT_FLOAT_EQ(firstU(*still), start) << "the other gob's coordinates stay";
 }
 
+TEST_F(GobAnimationTest, ABladeSamplesItsTrailAndRestartsItAfterAJump)
+{
+    ASSERT_NE(Cache(DataTools::EveryKindModel("zt_blades")), nullptr);
+    std::unique_ptr<Gob> gob(CreateModelGob("zt_blades", nullptr, nullptr, nullptr));
+    auto* blade = static_cast<PartGlowblade*>(gob->FindPart("mesh2081"));
+    ASSERT_NE(blade, nullptr);
+    struct Step {
+        float x;
+        int samples;
+    };
+    // Still, a blade adds nothing; moved a little it adds a sample; moved
+    // more than a unit it starts over.
+    for (const Step step : {Step{0.0f, 0}, Step{0.5f, 1}, Step{0.5f, 1}, Step{1.0f, 2}, Step{5.0f, 1}}) {
+        gob->SetPosition(step.x, 0.0f, 0.0f);
+        gob->GetRootPart()->Tick(0.1f);
+        EXPECT_EQ(blade->sampleCount, step.samples) << "at " << step.x;
+    }
+    EXPECT_EQ(blade->samplePositions[0], (Vector{5.0f, 0.0f, 0.0f}));
+}
+
 TEST_F(GobAnimationTest, BadKeyedRecordsAndEndlessChainsAreRefused)
 {
     const float times[] = {0.0f, 1.0f};
