@@ -12,6 +12,7 @@
 #include "exobase/TextStream.h"
 #include "render/models/ModelCache.h"
 #include "render/models/ModelTestSupport.h"
+#include "render/scene/PartEmitter.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneTreeNode.h"
 #include "resources/CExoResourceManager.h"
@@ -89,6 +90,26 @@ TEST_F(DemoRoomsTest, EachQuayRoomSeesTheOtherTwo)
         std::sort(seen.begin(), seen.end());
         EXPECT_EQ(seen, expected[static_cast<std::size_t>(i)]) << scene->GetRoom(i)->name;
     }
+    scene.reset();
+    for (const char* name : {"tw_quay01", "tw_quay02", "tw_quay03"})
+        ModelTest::Release(FindCachedModel(name));
+}
+
+TEST_F(DemoRoomsTest, TheWestQuaysFlameBurnsInItsRoom)
+{
+    std::unique_ptr<Scene> scene(Scene::New("demoquay"));
+    ASSERT_EQ(scene->ReadLayout("tw_quay"), 3);
+    RoomNode* west = scene->FindRoom("tw_quay01");
+    ASSERT_NE(west, nullptr);
+    ASSERT_EQ(west->contents->emitters.size(), 1u);
+    PartEmitter* flame = west->contents->emitters[0];
+    for (int i = 0; i < 10; ++i)
+        flame->Update(0.1f);
+    ASSERT_FALSE(flame->live.empty());
+    EXPECT_NEAR(flame->worldPosition.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(flame->worldPosition.y, 9.5f, 1e-5f);
+    for (const auto& particle : flame->live)
+        EXPECT_GT(particle->position.z, 2.4f) << "the flame licks upward";
     scene.reset();
     for (const char* name : {"tw_quay01", "tw_quay02", "tw_quay03"})
         ModelTest::Release(FindCachedModel(name));
