@@ -55,6 +55,11 @@ void ResetGLState()
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, 0);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    // Write masks outlive the test that set them too (an emitter's draw
+    // leaves the stencil unwritable).
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    gl.StencilMask(0xFFFFFFFFu);
 }
 
 } // namespace
