@@ -176,6 +176,47 @@ TEST_F(EmitterTest, DegenerateRangesSpawnSafely)
     EXPECT_EQ(endless->live.size(), PartEmitter::kMaxLiveParticles);
 }
 
+TEST_F(EmitterTest, PointToPointParticlesArriveAtTheirTarget)
+{
+    Gob owner("zt_p2p_owner");
+    Gob aim("zt_p2p_aim");
+    // Attraction: a particle born within the threshold of the target
+    // expires at the next retirement without moving.
+    aim.SetPosition(0.0f, 0.0f, 0.1f);
+    const EmitterNodeRecord pull("Fountain", "Normal", "Normal", kEmitterP2P);
+    const auto attracted = pull.Make(&owner);
+    attracted->SetTarget(&aim);
+    attracted->values[kBirthrate] = 10.0f;
+    attracted->values[kLifeExp] = 2.0f;
+    attracted->values[kThreshold] = 0.5f;
+    attracted->values[kVelocity] = 1.0f;
+    attracted->Update(0.1f);
+    ASSERT_EQ(attracted->live.size(), 1u);
+    const Vector born = attracted->live[0]->position;
+    attracted->values[kBirthrate] = 0.0f;
+    attracted->Update(0.1f);
+    EXPECT_EQ(attracted->live[0]->position, born);
+    EXPECT_FLOAT_EQ(attracted->live[0]->age, 2.0f);
+    attracted->Update(0.1f);
+    EXPECT_TRUE(attracted->live.empty());
+    EXPECT_EQ(attracted->pool.size(), 1u);
+
+    // The curve: at the end of its life a particle stands on the target.
+    aim.SetPosition(4.0f, 0.0f, 0.0f);
+    const EmitterNodeRecord curveRecord("Fountain", "Normal", "Normal", kEmitterP2P | kEmitterP2PCurve);
+    const auto curve = curveRecord.Make(&owner);
+    curve->SetTarget(&aim);
+    curve->values[kBirthrate] = 10.0f;
+    curve->values[kLifeExp] = 1.0f;
+    curve->values[kVelocity] = 1.0f;
+    curve->Update(0.1f);
+    ASSERT_EQ(curve->live.size(), 1u);
+    curve->values[kBirthrate] = 0.0f;
+    curve->live[0]->age = 0.95f;
+    curve->Update(0.1f);
+    EXPECT_EQ(curve->live[0]->position, (Vector{4.0f, 0.0f, 0.0f}));
+}
+
 TEST_F(EmitterTest, FramesStepWithAgeAndStopAtTheLast)
 {
     const EmitterNodeRecord record;

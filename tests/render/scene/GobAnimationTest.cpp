@@ -395,6 +395,20 @@ TEST_F(GobAnimationTest, ABladeSamplesItsTrailAndRestartsItAfterAJump)
         EXPECT_EQ(blade->sampleCount, step.samples) << "at " << step.x;
     }
     EXPECT_EQ(blade->samplePositions[0], (Vector{5.0f, 0.0f, 0.0f}));
+
+    // In a scene, an animated gob ticks its blade each update, and samples
+    // older than 0.012 s fall off while two remain.
+    std::unique_ptr<Scene> scene(Scene::New("zt_blade_scene"));
+    gob->SetScene(scene.get());
+    gob->PlayAnimation("wave", 0, 1.0f, 0.0f);
+    for (int i = 1; i <= 6; ++i) {
+        gob->SetPosition(5.0f + 0.1f * static_cast<float>(i), 0.0f, 0.0f);
+        scene->AdvanceFrameCount();
+        scene->Update(0.1f);
+        EXPECT_EQ(blade->lastSamplePosition.x, 5.0f + 0.1f * static_cast<float>(i));
+    }
+    EXPECT_EQ(blade->sampleCount, 2);
+    gob->SetScene(nullptr);
 }
 
 TEST_F(GobAnimationTest, BadKeyedRecordsAndEndlessChainsAreRefused)
