@@ -30,6 +30,7 @@ public:
     WindField();
 
     void SetWind(float x, float y, float z) { m_wind = {x, y, z}; }
+    const Vector& GetWind() const { return m_wind; }
     // Amplitudes in radians of the tilt about the vertical and the x axis.
     void SetTurbulence(float yaw, float pitch)
     {

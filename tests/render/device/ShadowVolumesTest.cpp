@@ -4,6 +4,8 @@
 // scratch and the 16-bit limit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "exobase/CExoLog.h"
@@ -105,10 +107,15 @@ TEST_F(ShadowVolumesTest, FaceCullingIsPutBackAndTheScratchOnlyGrows)
         DrawShadowVolume(BuildShadowVolumeVertices({0, 0, 1}, 5.0f, kNoClip, {}, {}, 2, positions), 1);
         EXPECT_EQ(glIsEnabled(GL_CULL_FACE) != GL_FALSE, culling);
     }
+    // The scratch is the process's own: earlier draws may have grown it.
     void* first = GetShadowVertexBuffer(48);
     EXPECT_EQ(GetShadowVertexBuffer(24), first) << "smaller: reused";
+    const std::size_t before = GetShadowVertexBufferCapacity();
     GetShadowVertexBuffer(4800);
-    EXPECT_EQ(GetShadowVertexBufferCapacity(), 4800u);
+    EXPECT_EQ(GetShadowVertexBufferCapacity(), std::max<std::size_t>(before, 4800u));
+    const std::size_t larger = GetShadowVertexBufferCapacity() + 48;
+    GetShadowVertexBuffer(larger);
+    EXPECT_EQ(GetShadowVertexBufferCapacity(), larger) << "larger: grown";
 }
 
 TEST_F(ShadowVolumesTest, SilhouettesPastSixteenBitIndicesCastNoShadowWithOneWarning)

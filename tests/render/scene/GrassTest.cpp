@@ -227,11 +227,13 @@ TEST_F(GrassTest, PatchesFadeFromNearToFarAndSwayWhenNear)
     patch.Draw(3, {}, wind);
     EXPECT_EQ(GetRenderStatistics().triangles, 0u) << "another grass type draws nothing";
 
-    // Near, a wind along x leans the tops that way; their heights stay.
+    // Near, a wind along x leans the tops that way, each by the ground wind
+    // the field gives at the quad's foot (its turbulence scales the wind);
+    // their heights stay.
     const std::vector<std::uint8_t> still(patch.GetBuffer(), patch.GetBuffer() + patch.GetBufferSize());
     SetFrameTimeStep(0.05f);
     wind.SetWind(1.0f, 0.0f, 0.0f);
-    wind.AddGust({2, 2, 0}, 10.0f, 1.0f, 0.0f);
+    wind.AddGust(2.0f, 2.0f, 0.0f, 10.0f, 1.0f, 0.0f);
     patch.Draw(1, {}, wind);
     const auto* before = reinterpret_cast<const Vector*>(still.data());
     const auto* after = reinterpret_cast<const Vector*>(patch.GetBuffer());
@@ -240,7 +242,10 @@ TEST_F(GrassTest, PatchesFadeFromNearToFarAndSwayWhenNear)
         const Vector* now = after + 4 * quad;
         EXPECT_EQ(now[0], was[0]);
         EXPECT_EQ(now[3].z, was[3].z);
-        const float expected = was[3].x + 0.5f * 0.05f * (was[0].x - was[3].x + 1.0f);
+        const Vector foot{(was[0].x + was[1].x) * 0.5f, (was[0].y + was[1].y) * 0.5f, was[0].z};
+        const Vector ground = wind.GetGroundWindAt(foot, 1.0f);
+        EXPECT_GT(ground.x, 0.0f);
+        const float expected = was[3].x + 0.5f * 0.05f * (was[0].x - was[3].x + ground.x);
         EXPECT_NEAR(now[3].x, expected, 1e-5f);
         EXPECT_NEAR(now[2].x - now[1].x, now[3].x - now[0].x, 1e-5f);
     }

@@ -245,7 +245,7 @@ TEST_F(SceneRenderTest, DestroyedGobsLeaveEveryFrameList)
     MeshNode meshNode;
     meshNode.type = kNodeTriMesh;
     PartTriMesh mesh(&meshNode);
-    PartEmitter keptEmitter(nullptr);
+    FountainEmitter keptEmitter(nullptr);
     GrassPatch cell;
     FrameVisibleGobs() = {&kept};
     FrameMarkedGobs() = {&kept};
