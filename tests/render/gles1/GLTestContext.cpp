@@ -39,12 +39,24 @@ Window MakeWindow()
 }
 
 // GL state a test before may have left, which a new emulated context
-// does not know of.
+// does not know of: the tests share one GL context, where the program gets
+// a fresh one with every emulated context.
 void ResetGLState()
 {
     const OpenGLES::GLES2Functions& gl = OpenGLES::GLES2();
     for (const GLenum capability : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST, GL_STENCIL_TEST})
         gl.Disable(capability);
+    // The write masks bind glClear too: a depth mask left off by an additive
+    // pass keeps the next test's depth buffer from being cleared, and an
+    // emitter's draw leaves the stencil unwritable.
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    gl.DepthMask(GL_TRUE);
+    gl.StencilMask(~0u);
+    gl.DepthFunc(GL_LESS);
+    gl.BlendFunc(GL_ONE, GL_ZERO);
+    gl.BlendEquation(GL_FUNC_ADD);
+    gl.CullFace(GL_BACK);
+    gl.FrontFace(GL_CCW);
     GLint attributes = 0;
     gl.GetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
     for (GLint index = 0; index < attributes; ++index)
@@ -55,11 +67,6 @@ void ResetGLState()
     gl.ActiveTexture(GL_TEXTURE0);
     gl.BindTexture(GL_TEXTURE_2D, 0);
     gl.PixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    // Write masks outlive the test that set them too (an emitter's draw
-    // leaves the stencil unwritable).
-    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    gl.DepthMask(GL_TRUE);
-    gl.StencilMask(0xFFFFFFFFu);
 }
 
 } // namespace
