@@ -43,7 +43,8 @@
 // Each "<name>.txt" of the "models" folder, a model in the lines of the text
 // model form that the binary model writer carries, becomes the binary model
 // "override/<name>.mdl" with its vertex data "override/<name>.mdx"; the model
-// inside must carry the file's name.
+// inside must carry the file's name. The models of kTextFormModels ship in
+// the text form instead, their source as it stands, as "override/<name>.mdl".
 // Each "<name>.txt" of the "dialogs" folder, a conversation in the
 // conversation builder's text form, becomes "override/<name>.dlg".
 // Each "<name>.txt" of the "textures" folder, an image recipe (size,
@@ -117,6 +118,8 @@ constexpr const char* kFontsFolder = "fonts";
 constexpr const char* kDialogsFolder = "dialogs";
 constexpr const char* kTemplateSourceExtension = ".txt";
 constexpr const char* kModelsFolder = "models";
+// The chest is read by the engine's text model reader.
+constexpr const char* kTextFormModels[] = {"tw_chest"};
 // Resource names are at most this long.
 constexpr std::size_t kMaxEntryName = 16;
 
@@ -465,6 +468,8 @@ bool BuildModels(const fs::path& demo, const fs::path& destination, std::string*
                 *error = path.string() + ": the model is named \"" + model.name + "\", not after its file";
                 return false;
             }
+            if (std::find(std::begin(kTextFormModels), std::end(kTextFormModels), name) != std::end(kTextFormModels))
+                return DataTools::WriteDataFile(destination / "override" / (name + ".mdl"), source, error);
             const DataTools::BinaryModelFiles files = DataTools::WriteBinaryModel(model);
             return DataTools::WriteDataFile(destination / "override" / (name + ".mdl"), files.mdl, error) &&
                    DataTools::WriteDataFile(destination / "override" / (name + ".mdx"), files.mdx, error);

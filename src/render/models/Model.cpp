@@ -15,6 +15,7 @@
 #include "render/device/RequestPool.h"
 #include "render/models/BinaryModel.h"
 #include "render/models/ModelCache.h"
+#include "render/models/TextModelReader.h"
 #include "render/models/TextValueParsers.h"
 
 // Controllers name the rest values by these positions in the node.
@@ -164,90 +165,29 @@ void DestroyNodeRecord(ModelNode* node)
     }
 }
 
-namespace {
-
-// Copies a list into one of twice the room when it is full.
-template <class T>
-void GrowFor(ModelList<T>& list, std::uint32_t more)
-{
-    if (list.count + more <= list.capacity)
-        return;
-    const std::uint32_t capacity = std::max<std::uint32_t>(8, (list.count + more) * 2);
-    T* data = new T[capacity];
-    std::copy(list.data, list.data + list.count, data);
-    delete[] list.data;
-    list.data = data;
-    list.capacity = capacity;
-}
-
-} // namespace
-
-void AddRestController(ModelNode* node, std::uint32_t target, const float* values, int columns)
-{
-    GrowFor(node->controllers, 1);
-    GrowFor(node->controllerData, static_cast<std::uint32_t>(columns) + 1);
-    NodeController controller;
-    controller.target = target | NodeController::kBinaryTargetMark;
-    controller.rowCount = 1;
-    controller.timeIndex = static_cast<std::uint16_t>(node->controllerData.count);
-    controller.dataIndex = static_cast<std::uint16_t>(node->controllerData.count + 1);
-    controller.columns = static_cast<std::uint8_t>(columns);
-    node->controllerData[node->controllerData.count++] = 0.0f;
-    for (int i = 0; i < columns; ++i)
-        node->controllerData[node->controllerData.count++] = values[i];
-    node->controllers[node->controllers.count++] = controller;
-}
-
 int ParseNodeProperty(ModelNode* node, const char* line)
 {
-    // The binary form's codes of the values these lines set.
-    constexpr std::uint32_t kPositionCode = 8;
-    constexpr std::uint32_t kOrientationCode = 20;
-    constexpr std::uint32_t kScaleCode = 36;
-    constexpr std::uint32_t kLightColorCode = 76;
-    constexpr std::uint32_t kLightRadiusCode = 88;
     if (node == nullptr || line == nullptr)
         return 0;
     line = SkipBlanks(line);
-    Vector vector;
-    float value = 0.0f;
-    if (const char* text = MatchKeyword(line, "position")) {
-        if (ParseVector3(text, vector) != 3)
+    // A setting line changes a live part: the values it animates must all be
+    // there and finite, where a model file's line keeps what it can read.
+    struct Needed {
+        const char* keyword;
+        int values;
+        bool lightOnly;
+    };
+    constexpr Needed kNeeded[] = {{"position", 3, false}, {"orientation", 4, false}, {"scale", 1, false},
+                                  {"color", 3, true},     {"radius", 1, true}};
+    for (const Needed& needed : kNeeded) {
+        const char* text = MatchKeyword(line, needed.keyword);
+        if (text == nullptr || (needed.lightOnly && !node->IsKind(kNodeLight)))
+            continue;
+        KeyRow row;
+        if (ParseKeyRow(text, row) != needed.values)
             return 0;
-        AddRestController(node, kPositionCode, &vector.x, 3);
-        return 1;
     }
-    if (const char* text = MatchKeyword(line, "orientation")) {
-        float axisAngle[4] = {};
-        if (std::sscanf(text, "%f %f %f %f", &axisAngle[0], &axisAngle[1], &axisAngle[2], &axisAngle[3]) != 4 ||
-            !std::all_of(std::begin(axisAngle), std::end(axisAngle), [](float f) { return std::isfinite(f); }))
-            return 0;
-        const Quaternion q = Quaternion::FromAxisAngle({axisAngle[0], axisAngle[1], axisAngle[2]}, axisAngle[3]);
-        const float keyed[4] = {q.x, q.y, q.z, q.w};
-        AddRestController(node, kOrientationCode, keyed, 4);
-        return 1;
-    }
-    if (const char* text = MatchKeyword(line, "scale")) {
-        if (ParseFloat(text, value) != 1)
-            return 0;
-        AddRestController(node, kScaleCode, &value, 1);
-        return 1;
-    }
-    if (!node->IsKind(kNodeLight))
-        return 0;
-    if (const char* text = MatchKeyword(line, "color")) {
-        if (ParseVector3(text, vector) != 3)
-            return 0;
-        AddRestController(node, kLightColorCode, &vector.x, 3);
-        return 1;
-    }
-    if (const char* text = MatchKeyword(line, "radius")) {
-        if (ParseFloat(text, value) != 1)
-            return 0;
-        AddRestController(node, kLightRadiusCode, &value, 1);
-        return 1;
-    }
-    return 0;
+    return ReadNodeKindLine(node, line) ? 1 : 0;
 }
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,10 @@
 
 class CVorTexture;
 class Model;
+struct MeshBuildData;
 struct ModelArena;
 struct ModelNode;
+struct TextModelStore;
 struct LightNode;
 
 // A counted array of records: the reference, the count and the room.
@@ -249,6 +252,8 @@ struct MeshNode : ModelNode {
     // Where this mesh's vertices start in the model's vertex data.
     std::int32_t vertexDataOffset = 0;
     Vector* vertexPositions = nullptr;
+    // The text form's editable data until the mesh is built.
+    MeshBuildData* buildData = nullptr;
 };
 
 struct SkinNode : MeshNode {
@@ -360,6 +365,8 @@ public:
     std::vector<std::int32_t> bufferHandles;
     // The arena of a model read from the binary form; null otherwise.
     ModelArena* arena = nullptr;
+    // What a model read from the text form owns; null otherwise.
+    std::unique_ptr<TextModelStore> textStore;
 
 private:
     Model(const char* name, bool addToCache);
@@ -396,9 +403,6 @@ const char* GetNodeName(const ModelNode* node);
 ModelNode* CreateNodeRecord(std::uint16_t type);
 // Deletes a node CreateNodeRecord made, with the lists it owns.
 void DestroyNodeRecord(ModelNode* node);
-// Appends a controller of one key at time 0 to a node CreateNodeRecord made:
-// the target code and its value words (1 scalar, 3 vector, 4 orientation).
-void AddRestController(ModelNode* node, std::uint32_t target, const float* values, int columns);
 
 // Gives back what a node subtree holds outside its records, each node once,
 // the last child first: a light's flare textures, a glow blade's two buffer
@@ -417,8 +421,8 @@ void BareModelRecord(ModelAnimation& record, const char* name);
 // and so on (its own children keep theirs). Nothing without a reference.
 void RenumberAgainstModel(ModelGeometry* geometry, Model* reference);
 
-// One line of the text model form parsed into a node CreateNodeRecord made:
-// "position", "orientation" (axis and angle) and "scale" for every kind, and
-// a light's "color" and "radius", each as a controller holding the value. 1
-// when the line was understood, else 0 and the node unchanged.
+// One line of the text model form parsed into a node CreateNodeRecord made,
+// by the line readers of its kind: 1 when a keyword matched, else 0 and the
+// node unchanged. The animated "position", "orientation", "scale" and a
+// light's "color" and "radius" must give all their values.
 int ParseNodeProperty(ModelNode* node, const char* line);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/WinRuntime.h"
 #include "render/models/BinaryModel.h"
 #include "render/models/Model.h"
+#include "render/models/TextModelReader.h"
+#include "exobase/TextStream.h"
 #include "render/textures/ResourceProviders.h"
 #include "resources/CResMDL.h"
 #include "resources/CResMDX.h"
@@ -104,8 +107,8 @@ FileBytes ReadAndCloseFile(std::FILE* file)
 }
 
 // Reads the model from its bytes by the form its first byte gives. The text
-// form is never run as console commands (a model in an override folder could
-// run any command through them), so it gives no model.
+// form is read by its line parsers, never run as console commands (a model in
+// an override folder could run any command through them).
 Model* ReadModelBytes(const char* source, const std::uint8_t* modelBytes, std::size_t modelSize,
                       const std::uint8_t* vertexBytes, std::size_t vertexSize)
 {
@@ -113,9 +116,14 @@ Model* ReadModelBytes(const char* source, const std::uint8_t* modelBytes, std::s
         return nullptr;
     if (modelBytes[0] == 0)
         return ReadBinaryModel(modelBytes, modelSize, vertexBytes, vertexSize, source);
-    const std::string message = std::string("LoadModel: ") + source + " is a text model, which is not read";
-    ReportExoWarning(__LINE__, __FILE_NAME__, message.c_str());
-    return nullptr;
+    if (modelSize > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        return nullptr;
+    TextStream* stream = PushTextMemoryStream(reinterpret_cast<const char*>(modelBytes), static_cast<int>(modelSize));
+    Model* model = ReadTextModel(source);
+    CloseTextStream(stream, 0);
+    if (model != nullptr)
+        AddModelToCache(model);
+    return model;
 }
 
 // Binary search by name; an equal name ends the search, or, for an insertion

@@ -365,3 +365,20 @@ void ReadIntListList(const char* valueText, std::vector<std::vector<std::int32_t
                         [](const char* line, std::int32_t& value) { ParseInt(line, value); });
     });
 }
+
+bool ReadLineList(const char* valueText, std::vector<std::string>& lines)
+{
+    const ListValue value = ReadListValue(valueText);
+    const auto keep = [](const char* line, std::string& entry) { entry = line; };
+    switch (value.form) {
+    case ListForm::EndList:
+        ReadEndList(lines, keep);
+        return true;
+    case ListForm::Counted:
+        ReadCountedList(lines, value.count, keep);
+        return true;
+    case ListForm::Block:
+        break;
+    }
+    return false;
+}

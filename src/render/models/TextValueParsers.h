@@ -90,3 +90,8 @@ void ReadStringList(const char* valueText, std::vector<std::string>& list);
 // Counted form only; each element a line with its own count followed by that
 // many lines of one integer each.
 void ReadIntListList(const char* valueText, std::vector<std::vector<std::int32_t>>& list);
+// The element lines of a list of records that only lines can carry (faces,
+// bone weights): the endlist and counted forms, each element its line. The
+// block form's raw bytes would hold such records' references: false, the
+// lines untouched, for it.
+bool ReadLineList(const char* valueText, std::vector<std::string>& lines);

@@ -1,5 +1,5 @@
-// The demo data's models: the quay's rooms and the chest are binary models
-// that the model cache reads by name from the resource manager.
+// The demo data's models: the quay's rooms are binary models and the chest a
+// text model, which the model cache reads by name from the resource manager.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,6 +62,7 @@ TEST_F(DemoModelsTest, QuayRoomsAndTheChestLoadByName)
         ASSERT_TRUE(first.IsKind(kNodeTriMesh)) << c.name;
         EXPECT_STREQ(first.texture0, c.firstTexture);
         EXPECT_GT(first.faces.count, 0u);
+        EXPECT_EQ(model->textStore != nullptr, std::string(c.name) == "tw_chest") << c.name;
         ModelTest::Release(model);
     }
 }

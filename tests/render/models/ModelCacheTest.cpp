@@ -203,10 +203,18 @@ TEST_F(ModelCacheTest, SupermodelChainsStopAtTheirLimit)
 
 TEST_F(ModelCacheTest, TextModelsAreNeverRunAsCommands)
 {
+    // A command file is no model; a model's lines are read, never run, so
+    // its "exit" line ends nothing.
     Write("models/scripted.mdl", "newmodel scripted\nexit\n");
+    Write("models/tq_quiet.mdl", "model tq_quiet\nexit\nnode dummy tq_quiet\nparent NULL\nendnode\nendmodel\n");
     ASSERT_TRUE(Manager().AddDirectorySource("ARC:models"));
     EXPECT_EQ(FindOrLoadModel("scripted"), nullptr);
-    EXPECT_NE(Warnings().find("scripted.mdl is a text model"), std::string::npos);
+    EXPECT_NE(Warnings().find("scripted.mdl: the text does not start with"), std::string::npos);
+    Model* quiet = FindOrLoadModel("tq_quiet");
+    ASSERT_NE(quiet, nullptr);
+    EXPECT_STREQ(quiet->GetNodeName(*quiet->rootNode), "tq_quiet");
+    quiet->AddReference();
+    quiet->ReleaseReference();
 }
 
 } // namespace

@@ -1,0 +1,128 @@
+#include "render/models/TriangleStripBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Records = std::vector<std::vector<std::uint32_t>>;
+using Triangle = std::array<std::uint32_t, 3>;
+
+// Every triangle the records draw, corners sorted, with how often; strips
+// drop their degenerate joins.
+std::map<Triangle, int> DrawnTriangles(const Records& records)
+{
+    std::map<Triangle, int> drawn;
+    const auto add = [&drawn](Triangle t) {
+        if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2])
+            return;
+        std::sort(t.begin(), t.end());
+        ++drawn[t];
+    };
+    for (std::size_t r = 0; r + 1 < records.size(); ++r)
+        for (std::size_t k = 2; k < records[r].size(); ++k)
+            add({records[r][k - 2], records[r][k - 1], records[r][k]});
+    for (std::size_t k = 0; k + 2 < records.back().size(); k += 3)
+        add({records.back()[k], records.back()[k + 1], records.back()[k + 2]});
+    return drawn;
+}
+
+// Two triangles a quad along a row, or over a grid of rows.
+std::vector<std::uint32_t> Grid(std::uint32_t columns, std::uint32_t rows)
+{
+    std::vector<std::uint32_t> indices;
+    const std::uint32_t across = columns + 1;
+    for (std::uint32_t r = 0; r < rows; ++r)
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            const std::uint32_t a = r * across + c;
+            indices.insert(indices.end(), {a, a + 1, a + across, a + across, a + 1, a + across + 1});
+        }
+    return indices;
+}
+
+TEST(TriangleStripBuilderTest, SmallInputsGiveOnlyTheLeftOverRecord)
+{
+    struct Case {
+        std::vector<std::uint32_t> indices;
+        std::size_t leftOver;
+    };
+    for (const Case& c : {Case{{}, 0}, Case{{0, 1}, 0}, Case{{0, 1, 2}, 3}}) {
+        Records records;
+        ASSERT_TRUE(TriangleStripBuilder(c.indices, records));
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0].size(), c.leftOver);
+    }
+}
+
+TEST(TriangleStripBuilderTest, RepeatsInTheSameOrderAreDroppedAndRotationsKept)
+{
+    Records records;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(TriangleStripBuilder({0, 1, 2, 0, 1, 2}, records));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(DrawnTriangles(records).begin()->second, 1);
+
+    testing::internal::CaptureStdout();
+    // Two more rotations of one triangle: the third face on each edge.
+    ASSERT_TRUE(TriangleStripBuilder({0, 1, 2, 1, 2, 0, 2, 0, 1}, records));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("BuildStripifyInfo: > 2 triangles on an edge... uncertain consequences"), std::string::npos);
+    std::size_t faces = 0;
+    for (const auto& [triangle, count] : DrawnTriangles(records))
+        faces += static_cast<std::size_t>(count);
+    EXPECT_EQ(faces, 3u);
+}
+
+TEST(TriangleStripBuilderTest, LongStripsComeOutInPiecesOfAThousandFaces)
+{
+    Records records;
+    ASSERT_TRUE(TriangleStripBuilder(Grid(1250, 1), records));
+    ASSERT_EQ(records.size(), 4u);
+    std::vector<std::size_t> faces;
+    for (std::size_t r = 0; r + 1 < records.size(); ++r)
+        faces.push_back(DrawnTriangles({records[r], {}}).size());
+    std::sort(faces.begin(), faces.end());
+    EXPECT_EQ(faces, (std::vector<std::size_t>{500, 1000, 1000}));
+    EXPECT_TRUE(records.back().empty());
+}
+
+TEST(TriangleStripBuilderTest, EveryTriangleOfAMeshIsDrawnOnce)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::uint32_t> indices;
+    };
+    std::vector<std::uint32_t> withDegenerate = Grid(3, 3);
+    // A face whose corners are all on one edge ends the strip that reaches it.
+    withDegenerate.insert(withDegenerate.end(), {1, 0, 0});
+    for (const Case& c : {Case{"grid", Grid(12, 9)}, Case{"degenerate", withDegenerate}}) {
+        Records records;
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(TriangleStripBuilder(c.indices, records)) << c.name;
+        testing::internal::GetCapturedStdout();
+        const std::map<Triangle, int> drawn = DrawnTriangles(records);
+        std::map<Triangle, int> expected;
+        for (std::size_t k = 0; k + 2 < c.indices.size(); k += 3) {
+            Triangle t{c.indices[k], c.indices[k + 1], c.indices[k + 2]};
+            if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2])
+                continue;
+            std::sort(t.begin(), t.end());
+            expected[t] = 1;
+        }
+        EXPECT_EQ(drawn, expected) << c.name;
+    }
+}
+
+TEST(TriangleStripBuilderTest, IndicesPastSixteenBitsAreRefused)
+{
+    Records records{{1}};
+    EXPECT_FALSE(TriangleStripBuilder({0, 1, 65536}, records));
+    EXPECT_TRUE(records.empty());
+}
+
+} // namespace
