@@ -638,8 +638,8 @@ std::string BuildDanglyNode(DanglyNode* dangly)
         if (std::uint8_t* buffer = PlaceVertexBlock(dangly, model)) {
             WriteVertices(dangly, buffer);
             RequestPoolUnlock(model->vertexBuffer);
+            std::copy(dangly->vertexPositions, dangly->vertexPositions + dangly->vertexCount, dangly->danglyPositions);
         }
-        std::copy(dangly->vertexPositions, dangly->vertexPositions + dangly->vertexCount, dangly->danglyPositions);
     }
     ReleaseMeshBuildData(dangly);
     return fault;
@@ -769,15 +769,19 @@ void CollectSeamMeshes(ModelNode* root, std::vector<SeamMesh>& meshes, int& skin
         if (node == nullptr || node->type == kNodeGlowblade)
             continue;
         MeshNode* mesh = AsMeshNode(node);
-        if (mesh != nullptr && mesh->render != 0 && mesh->vertexPositions != nullptr) {
-            SeamMesh seam{mesh, {}, {}};
-            for (const ModelNode* up = node; up != nullptr; up = up->parent) {
-                seam.translation = RotateVector(up->orientation, seam.translation) + up->position;
-                seam.rotation = up->orientation * seam.rotation;
-            }
-            meshes.push_back(seam);
+        if (mesh != nullptr && mesh->render != 0) {
             if (node->IsKind(kNodeSkin))
                 ++skins;
+            // Only meshes whose vertices are in the vertex data take part; a
+            // skin's are built when its part is prepared.
+            if (mesh->vertexPositions != nullptr && mesh->vertexStride > 0) {
+                SeamMesh seam{mesh, {}, {}};
+                for (const ModelNode* up = node; up != nullptr; up = up->parent) {
+                    seam.translation = RotateVector(up->orientation, seam.translation) + up->position;
+                    seam.rotation = up->orientation * seam.rotation;
+                }
+                meshes.push_back(seam);
+            }
         }
         for (std::uint32_t i = node->children.count; i-- > 0;)
             pending.push_back(node->children[i]);

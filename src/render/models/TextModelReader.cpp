@@ -133,18 +133,38 @@ ModelNode* FindModelNode(ModelNode* node, const char* name)
     return nullptr;
 }
 
+// Takes the node out of its parent's children (its last occurrence).
+void DetachFromParent(ModelNode* node)
+{
+    ModelNode* parent = node->parent;
+    node->parent = nullptr;
+    if (parent == nullptr)
+        return;
+    for (std::uint32_t i = parent->children.count; i-- > 0;)
+        if (parent->children[i] == node) {
+            std::copy(parent->children.data + i + 1, parent->children.end(), parent->children.data + i);
+            --parent->children.count;
+            return;
+        }
+}
+
+// A later "parent" line moves the node; a parent inside the node's own
+// subtree (the node itself included) would close a loop and gives none.
 void ReadParentLine(ModelNode* node, const char* value)
 {
     std::string name;
     ParseString(value, name);
     ModelGeometry* owner = OwnerOf(node);
+    DetachFromParent(node);
     if (strcasecmp(name.c_str(), "NULL") == 0) {
         if (owner != nullptr)
             owner->rootNode = node;
-        node->parent = nullptr;
         return;
     }
     ModelNode* parent = owner != nullptr ? FindModelNode(owner->rootNode, name.c_str()) : nullptr;
+    for (const ModelNode* up = parent; up != nullptr; up = up->parent)
+        if (up == node)
+            return;
     node->parent = parent;
     if (parent != nullptr)
         AppendToList(parent->children, node);
@@ -784,14 +804,9 @@ ModelNode* ReplaceWithPlainNode(ModelNode* node, ModelAnimation* animation, Text
     node->controllers = {};
     node->controllerData = {};
     node->children = {};
-    plain->parent = node->parent;
     if (ModelNode* parent = node->parent) {
-        for (std::uint32_t i = parent->children.count; i-- > 0;)
-            if (parent->children[i] == node) {
-                std::copy(parent->children.data + i + 1, parent->children.end(), parent->children.data + i);
-                --parent->children.count;
-                break;
-            }
+        DetachFromParent(node);
+        plain->parent = parent;
         AppendToList(parent->children, plain);
     } else if (animation->rootNode == node) {
         animation->rootNode = plain;

@@ -13,6 +13,7 @@
 #include "render/device/Material.h"
 #include "render/models/Model.h"
 #include "render/models/ModelCache.h"
+#include "render/models/ModelPostProcessing.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
 #include "render/scene/PartAnimation.h"
@@ -206,6 +207,7 @@ Gob* CreateModelGob(const char* modelName, const char* gobName, std::FILE* model
     if (gob->m_root != nullptr) {
         gob->m_root->FinishTree();
         gob->m_root->gob = gob;
+        WeldSeamNormals(gob->m_root->node);
     }
     CreateReferenceGobs(gob, gob->m_root);
     gob->ReportEvent("_EmitterTarget");

@@ -238,4 +238,35 @@ TEST_F(ModelPostProcessingTest, RenumberingGivesAnUnmatchedChildTheNextNumber)
     EXPECT_EQ(root->children[1]->children[0]->number, 3);
 }
 
+// Two flat panels meeting at a right angle along x = 1, and a skin.
+std::string SeamModel(const char* name, bool withSkin)
+{
+    const std::string mesh = "verts 3\n0 0 0\n1 0 0\n1 1 0\nfaces 1\n0 1 2 1 0 0 0 0\nendnode\n";
+    return std::string("model ") + name + "\nnode dummy " + name + "\nparent NULL\nendnode\n" +
+           "node trimesh floor\nparent " + name + "\n" + mesh + "node trimesh wall\nparent " + name +
+           "\nposition 1 0 0\norientation 0 1 0 -1.5707963\n" + mesh +
+           (withSkin ? std::string("node skin body\nparent ") + name + "\n" + mesh : std::string()) +
+           "endmodel\n";
+}
+
+TEST_F(ModelPostProcessingTest, SeamsOfAModelWithASkinShareTheirMeanNormal)
+{
+    for (const bool withSkin : {false, true}) {
+        Model* model = Read(SeamModel(withSkin ? "tq_seam" : "tq_plain", withSkin));
+        ASSERT_NE(model, nullptr);
+        const auto* floor = AsMeshNode(model->rootNode->children[0]);
+        WeldSeamNormals(model->rootNode);
+        // The floor's vertex at (1, 0, 0) meets the wall's first vertex.
+        const std::vector<float> normal = VertexFloats(floor, floor->faces[0].vertexIndices[1], 12, 3);
+        if (!withSkin) {
+            EXPECT_EQ(normal, (std::vector<float>{0.0f, 0.0f, 1.0f}));
+            continue;
+        }
+        EXPECT_NEAR(normal[0], -std::sqrt(0.5f), 1e-5f);
+        EXPECT_NEAR(normal[2], std::sqrt(0.5f), 1e-5f);
+        // A vertex no other mesh reaches keeps its own.
+        EXPECT_NEAR(VertexFloats(floor, floor->faces[0].vertexIndices[0], 12, 3)[2], 1.0f, 1e-6f);
+    }
+}
+
 } // namespace

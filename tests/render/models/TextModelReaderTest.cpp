@@ -160,6 +160,10 @@ TEST_F(TextModelReaderTest, BadTextsAreRefusedWithTheirReason)
         {"model tq_bad\nnode dummy tq_bad\nparent NULL\nendnode\nnode dummy tq_stray\nparent nobody\nendnode\n"
          "endmodel\n",
          "tq_stray"},
+        // A node naming itself as its parent would close a loop: it has none.
+        {"model tq_loop\nnode dummy tq_loop\nparent NULL\nendnode\nnode dummy tq_self\nparent tq_loop\n"
+         "parent tq_self\nendnode\nendmodel\n",
+         "tq_self"},
         {"# no model line\nnode dummy a\n", "model <name>"},
         {"model tq_open\nnode dummy tq_open\nparent NULL\nendnode\n", "endmodel"},
         {"model tq_faces\nnode dummy tq_faces\nparent NULL\nendnode\nnode trimesh m\nparent tq_faces\n"
