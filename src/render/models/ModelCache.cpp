@@ -1,6 +1,7 @@
 #include "render/models/ModelCache.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -150,6 +151,17 @@ std::size_t SearchCache(const char* name, bool insertion, bool& found)
 }
 
 } // namespace
+
+bool IsPlainModelName(const char* name)
+{
+    constexpr std::size_t kLongestModelName = 31;
+    if (name == nullptr || name[0] == '\0' || std::strlen(name) > kLongestModelName)
+        return false;
+    if (std::strpbrk(name, "/\\:") != nullptr || std::strstr(name, "..") != nullptr)
+        return false;
+    return std::all_of(name, name + std::strlen(name),
+                       [](char c) { return std::isprint(static_cast<unsigned char>(c)) != 0 && c != ' '; });
+}
 
 Model* FindCachedModel(const char* name)
 {

@@ -14,6 +14,9 @@ inline constexpr const char* kModelErrorLogFileName = "{kApplicationSupportFolde
 // Supermodels are followed no deeper than this.
 inline constexpr int kMaxSuperModelChain = 32;
 
+// A name the resources can be asked for as it stands: no folders, drive or
+// parent steps, and short enough for a model name.
+bool IsPlainModelName(const char* name);
 // The model of that name, read when it is not cached; null for none, an
 // empty name or "NULL" in any case. Takes no reference.
 Model* FindOrLoadModel(const char* name);

@@ -100,19 +100,6 @@ Part* BuildSubtree(ModelNode* node, TreeBuild& build, int depth)
     return part;
 }
 
-// A name the resources can be asked for as it stands: no folders, drive or
-// parent steps, and short enough for a model name.
-bool IsPlainModelName(const char* name)
-{
-    constexpr std::size_t kLongestModelName = 31;
-    if (name == nullptr || name[0] == '\0' || std::strlen(name) > kLongestModelName)
-        return false;
-    if (std::strpbrk(name, "/\\:") != nullptr || std::strstr(name, "..") != nullptr)
-        return false;
-    return std::all_of(name, name + std::strlen(name),
-                       [](char c) { return std::isprint(static_cast<unsigned char>(c)) != 0 && c != ' '; });
-}
-
 // The next word of the line into the buffer: false when there is none or
 // it is longer than the buffer holds.
 bool ReadWord(const char*& line, char* buffer, std::size_t size)

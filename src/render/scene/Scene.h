@@ -64,6 +64,14 @@ public:
     // client area calls after loading and on refresh: nothing to do for a
     // scene whose tiles are plain gobs.
     virtual void InitTileGrid(int /*width*/, int /*height*/, int /*a*/, int /*b*/, float /*spacing*/) {}
+    // Tiles: a tile model placed at a point in quarter turns. The scene keeps
+    // no tile records, only each tile's gob, so the calls that name a tile by
+    // its point find none and change nothing.
+    virtual Gob* AddTile(const char* modelName, const Vector& position, int quarterTurns, int flag) = 0;
+    virtual void SetTileLightColors(const Vector& /*point*/, const Vector& /*first*/, const Vector& /*second*/) {}
+    virtual void SetTileLightGobs(const Vector& /*point*/, Gob* /*first*/, Gob* /*second*/) {}
+    virtual bool SetTileTexture(const Vector& point, const char* newFileName, const char* oldFileName) = 0;
+    virtual void RemoveTile(const Vector& /*point*/) {}
     virtual void RefreshHook() = 0;
     virtual void AreaLoadedHook() {}
     virtual void SetCurrentRoom(RoomNode* room) = 0;
@@ -72,6 +80,10 @@ public:
     virtual int UseVisibility() = 0;
     virtual void DrawAllRooms() = 0;
     virtual void Render() = 0;
+    // Exchanges the gob a caller's slot holds: the held gob is destroyed and
+    // the new one, when given with its place, is placed and moved into the
+    // scene. The gob already held changes nothing.
+    virtual void ReplaceTileGob(Gob* gob, Gob** slot, const Vector* position, const Quaternion* orientation) = 0;
 };
 
 class Scene : public CVorScene {
@@ -211,6 +223,9 @@ public:
     std::int16_t GetDrawAllRooms() const override { return m_drawAllRooms; }
     int UseVisibility() override;
     void DrawAllRooms() override { m_drawAllRooms = 1; }
+    Gob* AddTile(const char* modelName, const Vector& position, int quarterTurns, int flag) override;
+    bool SetTileTexture(const Vector& point, const char* newFileName, const char* oldFileName) override;
+    void ReplaceTileGob(Gob* gob, Gob** slot, const Vector* position, const Quaternion* orientation) override;
     // The frame's passes in their fixed order (a scene with rooms).
     void Render() override;
     void EnableMotion() override { m_motionEnabled = 1; }

@@ -275,15 +275,6 @@ void FileRoomParts(Scene& scene, const std::vector<Part*>& parts, SceneTreeNode&
     }
 }
 
-// Textures made while it lives fall into the static budget class.
-class StaticTextureScope {
-public:
-    StaticTextureScope() { BeginStaticTextures(); }
-    ~StaticTextureScope() { EndStaticTextures(); }
-    StaticTextureScope(const StaticTextureScope&) = delete;
-    StaticTextureScope& operator=(const StaticTextureScope&) = delete;
-};
-
 } // namespace
 
 int Scene::ReadLayout(const char* name)

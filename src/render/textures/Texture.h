@@ -277,6 +277,14 @@ std::vector<CVorTextureBasic*>& GetTextureClassList(bool dynamicClass);
 // room and tile builders bracket their textures with them.
 void BeginStaticTextures();
 void EndStaticTextures();
+// Textures made while it lives fall into the static budget class.
+class StaticTextureScope {
+public:
+    StaticTextureScope() { BeginStaticTextures(); }
+    ~StaticTextureScope() { EndStaticTextures(); }
+    StaticTextureScope(const StaticTextureScope&) = delete;
+    StaticTextureScope& operator=(const StaticTextureScope&) = delete;
+};
 // Whether new textures fall into the dynamic class.
 bool IsDynamicTextureClass();
 
