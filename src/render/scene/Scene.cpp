@@ -1,4 +1,5 @@
 #include "render/scene/Scene.h"
+#include "render/scene/PartTrigger.h"
 #include "render/scene/PartTriMesh.h"
 
 #include <algorithm>
@@ -679,15 +680,16 @@ void Scene::RenderTriggers()
     glDisable(GL_LIGHTING);
     glDisable(GL_BLEND);
     glDisable(GL_TEXTURE_2D);
-    // The frame's trigger parts without a volume draw here.
+    DrawTriggers(FrameTriggers());
     glEnable(GL_LIGHTING);
     glEnable(GL_BLEND);
     glEnable(GL_TEXTURE_2D);
 }
 
-void Scene::RenderTriggerVolumes(int /*selector*/)
+void Scene::RenderTriggerVolumes(int selector)
 {
     m_pulsePhase += g_frameTimeStep * 2.0f * kPi;
+    DrawTriggerVolumes(FrameTriggers(), selector, m_pulsePhase);
 }
 
 void Scene::RenderDebugCircles()
