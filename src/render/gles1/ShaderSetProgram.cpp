@@ -133,15 +133,11 @@ void ReleaseCurrentProgram()
 
 bool ReadShaderSetFile(const char* fileName, std::string* text)
 {
-    const std::string path = BundleResourcePath(fileName);
-    if (path.empty())
-        return false;
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
+    PlainTextFile file(GetBundleResourcePath(fileName));
+    if (!file.Open())
         return false;
     text->assign(kShaderSetFileLimit, '\0');
-    const std::size_t read = std::fread(text->data(), 1, kShaderSetFileLimit, file.get());
-    text->resize(read);
+    text->resize(file.Read(text->data(), 1, kShaderSetFileLimit));
     return true;
 }
 
