@@ -835,8 +835,8 @@ bool ReadNodeBlock(const char* text, ModelGeometry* owner)
     TextModelStore* store = StoreOf(owner);
     if (store == nullptr)
         return Fail("a node block outside a model");
-    if (owner->nodeCount >= kMaxTextModelNodes)
-        return Fail("more than " + std::to_string(kMaxTextModelNodes) + " nodes");
+    if (owner->nodeCount > kMaxNodeNumber)
+        return Fail("node numbers past " + std::to_string(kMaxNodeNumber));
     char kind[64] = {};
     char nameBuffer[256] = {};
     std::sscanf(text, "%63s %255s", kind, nameBuffer);

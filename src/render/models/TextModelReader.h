@@ -44,7 +44,7 @@ struct TextModelStore {
 };
 
 // Node numbers are signed 16-bit: an owner of more nodes is refused.
-inline constexpr std::uint32_t kMaxTextModelNodes = 32767;
+inline constexpr std::uint32_t kMaxNodeNumber = 32767;
 // Names kept in 32-byte fields hold at most this many characters; longer
 // names are cut to it.
 inline constexpr std::size_t kMaxModelNameLength = 31;

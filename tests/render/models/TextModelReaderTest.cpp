@@ -183,6 +183,18 @@ TEST_F(TextModelReaderTest, BadTextsAreRefusedWithTheirReason)
     }
 }
 
+TEST_F(TextModelReaderTest, NodeNumbersPastSixteenBitsFailTheRead)
+{
+    std::string text = "model tq_many\nnode dummy r\nparent NULL\nendnode\n";
+    for (int i = 1; i <= 32767; ++i)
+        text += "node dummy n" + std::to_string(i) + "\nparent r\nendnode\n";
+    Model* most = Read(text + "endmodel\n");
+    ASSERT_NE(most, nullptr);
+    EXPECT_EQ(most->rootNode->children[32766]->number, 32767);
+    EXPECT_EQ(Read(text + "node dummy n32768\nparent r\nendnode\nendmodel\n"), nullptr);
+    EXPECT_NE(Zel::Test::ReadWarningsLog().find("node numbers past 32767"), std::string::npos);
+}
+
 TEST_F(TextModelReaderTest, MeshLinesFollowTheirRules)
 {
     auto* mesh = AsMeshNode(ReadNode("trimesh", "texture0 tq_first\nbitmap\nuvjitter 5\nanimateuv 0\nuvjitter 6\n"
@@ -275,6 +287,11 @@ TEST_F(TextModelReaderTest, LightMapFilesRemapTheSecondCoordinateSet)
     pool->Unlock(model->vertexBuffer);
     EXPECT_FLOAT_EQ(uv[0], 0.5f);
     EXPECT_FLOAT_EQ(uv[1], 0.25f);
+    // A texture name that is no resource name opens no file.
+    ProvidedTexts::texts["../tq_lm.lmt"] = ProvidedTexts::texts["tq_lm.lmt"];
+    const auto* outside = AsMeshNode(ReadNode("trimesh", "texture1 ../tq_lm\ntverts1 1\n0.5 0.5 1\n"));
+    ASSERT_NE(outside, nullptr);
+    EXPECT_STREQ(outside->texture1, "../tq_lm");
     // A wrong-length offset list renames the texture but keeps the coordinates.
     const auto* bad = AsMeshNode(ReadNode("trimesh", "texture1 tq_bad\ntverts1 1\n0.5 0.5 1\n"));
     ASSERT_NE(bad, nullptr);
