@@ -373,6 +373,9 @@ void BuildMeshIndices(MeshNode* mesh)
         if (!leftOver.empty()) {
             mesh->extraIndexBuffer = UploadIndices(leftOver);
             mesh->extraIndexCount = static_cast<std::int32_t>(leftOver.size());
+            // The draw takes the extra list only from a mesh that lists left-over
+            // faces: their number.
+            AssignList(mesh->leftoverFaces, std::vector<std::int32_t>{mesh->extraIndexCount / 3});
         }
         mesh->primitiveKind = MeshNode::kStrips;
     }

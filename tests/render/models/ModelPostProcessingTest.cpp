@@ -205,11 +205,12 @@ TEST_F(ModelPostProcessingTest, GlowbladesTakeTheirBladeVerticesByColourCode)
 TEST_F(ModelPostProcessingTest, StripsDrawEveryFaceOfAMeshWhenSwitchedOn)
 {
     UseTriangleStrips = true;
-    // A row of eight quads: one strip of sixteen faces.
-    std::string lines = "verts 18\n";
+    // A row of eight quads, one strip of sixteen faces, and a lone triangle
+    // left over.
+    std::string lines = "verts 21\n";
     for (int i = 0; i < 9; ++i)
         lines += std::to_string(i) + " 0 0\n" + std::to_string(i) + " 1 0\n";
-    lines += "faces 16\n";
+    lines += "0 5 0\n1 5 0\n0 6 0\nfaces 17\n18 19 20 1 0 0 0 0\n";
     for (int q = 0; q < 8; ++q) {
         const int a = 2 * q;
         lines += std::to_string(a) + " " + std::to_string(a + 2) + " " + std::to_string(a + 1) + " 1 0 0 0 0\n";
@@ -220,7 +221,9 @@ TEST_F(ModelPostProcessingTest, StripsDrawEveryFaceOfAMeshWhenSwitchedOn)
     EXPECT_EQ(mesh->primitiveKind, MeshNode::kStrips);
     ASSERT_EQ(mesh->indexCounts.count, 1u);
     EXPECT_GE(mesh->indexCounts[0], 18);
-    EXPECT_EQ(mesh->extraIndexCount, 0);
+    EXPECT_EQ(mesh->extraIndexCount, 3);
+    ASSERT_EQ(mesh->leftoverFaces.count, 1u);
+    EXPECT_EQ(mesh->leftoverFaces[0], 1);
 }
 
 TEST_F(ModelPostProcessingTest, RenumberingGivesAnUnmatchedChildTheNextNumber)

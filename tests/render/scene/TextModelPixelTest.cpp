@@ -10,6 +10,7 @@
 #include "GobTestSupport.h"
 #include "PixelTargetSupport.h"
 #include "datatools/BinaryModelWriter.h"
+#include "render/models/ModelPostProcessing.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Scene.h"
 #include "render/textures/Texture.h"
@@ -109,12 +110,24 @@ TEST_F(TextModelPixelTest, ATextCubeDrawsAsItsBinaryTwin)
     ASSERT_TRUE(DataTools::ParseModelText(CubeText("tx_twin"), twin, error)) << error;
     ASSERT_NE(Cache(twin), nullptr);
 
+    // Built into strips, the same cube draws the same.
+    UseTriangleStrips = true;
+    std::string stripText = CubeText("tx_strips");
+    Model* stripModel = LoadModelStream(ModelTest::MemoryFile(stripText), nullptr);
+    UseTriangleStrips = false;
+    ASSERT_NE(stripModel, nullptr);
+    m_names.push_back("tx_strips");
+    EXPECT_EQ(AsMeshNode(stripModel->rootNode->children[0])->primitiveKind, MeshNode::kStrips);
+
     const std::vector<Pixel> fromText = Draw("tx_cube");
+    const std::vector<Pixel> fromStrips = Draw("tx_strips");
     const std::vector<Pixel> fromBinary = Draw("tx_twin");
     ASSERT_EQ(fromText.size(), 5u);
     ASSERT_EQ(fromBinary.size(), 5u);
-    for (std::size_t i = 0; i < fromText.size(); ++i)
+    for (std::size_t i = 0; i < fromText.size(); ++i) {
         EXPECT_TRUE(GLTest::PixelNear(fromText[i], fromBinary[i], 2)) << i;
+        EXPECT_TRUE(GLTest::PixelNear(fromStrips[i], fromBinary[i], 2)) << i;
+    }
     // The panel, the cube around it, and the clear corner.
     EXPECT_TRUE(GLTest::PixelNear(fromText[1], {0, 0, 255, 255}, 2));
     EXPECT_TRUE(GLTest::PixelNear(fromText[2], {255, 0, 0, 255}, 2));
