@@ -565,6 +565,9 @@ std::string PostProcessNode(ModelNode* node)
     switch (node->type) {
     case kNodeLight:
         BindLightFlareTextures(static_cast<LightNode*>(node));
+        // The model lists its lights, as a binary model does.
+        if (Model* model = ModelOfNode(node); model != nullptr && node->owner == model)
+            model->lights.push_back(static_cast<LightNode*>(node));
         return {};
     case kNodeEmitter:
         WidenEmitterModelRadius(node);

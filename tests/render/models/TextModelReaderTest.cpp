@@ -86,8 +86,15 @@ TEST_F(TextModelReaderTest, KeywordsMatchByTokenAndBlockWordsByPrefixWithCase)
 TEST_F(TextModelReaderTest, StaticControllersTakeTheirColumnsFromTheValuesGiven)
 {
     ModelNode* light = ReadNode("light", "orientation 0 0 0 2\nscale 2\ncolor 1 0.5 0.25\nradius 4\n"
-                                         "multiplier 1 2\norientation 0 0 1 3.14159265\n");
+                                         "multiplier 1 2\norientation 0 0 1 3.14159265\n"
+                                         "texturenames 1\ntq_flare\nflaresizes 1\n0.5\n");
     ASSERT_NE(light, nullptr);
+    // The light's flares are bound to their textures, and its model lists it.
+    const LightNode* lamp = AsLightNode(light);
+    ASSERT_EQ(lamp->flareTextures.count, 1u);
+    EXPECT_NE(lamp->flareTextures.slots[0].Get(), nullptr);
+    EXPECT_FLOAT_EQ(lamp->flareSizes[0], 0.5f);
+    EXPECT_EQ(GetNodeModel(light)->lights, std::vector<LightNode*>{AsLightNode(light)});
     struct Case {
         std::uint32_t target;
         int columns;
