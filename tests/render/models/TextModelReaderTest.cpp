@@ -13,6 +13,7 @@
 #include "render/device/GLRender.h"
 #include "render/device/RequestPool.h"
 #include "render/models/Model.h"
+#include "render/models/MeshBuildData.h"
 #include "render/models/ModelCache.h"
 #include "render/models/TextModelTestSupport.h"
 #include "support/StreamText.h"
@@ -222,6 +223,47 @@ TEST_F(TextModelReaderTest, MeshLinesFollowTheirRules)
     auto* named = AsMeshNode(ReadNode("trimesh", "texture0 tq_first\nbitmap tq_second\n"));
     ASSERT_NE(named, nullptr);
     EXPECT_STREQ(named->texture0, "tq_second");
+}
+
+TEST_F(TextModelReaderTest, SkinDanglyAnimatedAndReferenceNodesKeepTheirLines)
+{
+    const std::string mesh = "verts 3\n0 0 0\n1 0 0\n0 1 0\nfaces 1\n0 1 2 1 0 0 0 0\n";
+    const auto* skin = AsSkinNode(ReadNode("skin", mesh + "weights 3\ntq_root 1\ntq_a 0.25 tq_b 0.75\n\n"
+                                                          "qbone_ref_inv 1\n0 0 1 1\ntbone_ref_inv 1\n1 2 3\n"));
+    ASSERT_NE(skin, nullptr);
+    // A skin keeps its build data, with its normals, until its part is ready.
+    ASSERT_NE(skin->buildData, nullptr);
+    ASSERT_EQ(skin->buildData->weights.size(), 3u);
+    const SkinWeight& two = skin->buildData->weights[1];
+    EXPECT_EQ(two.pairCount, 2);
+    EXPECT_STREQ(two.bones[1], "tq_b");
+    EXPECT_FLOAT_EQ(two.weights[1], 0.75f);
+    EXPECT_STREQ(two.bones[2], "ROOT");
+    EXPECT_EQ(skin->buildData->weights[2].pairCount, 0);
+    EXPECT_EQ(skin->buildData->normals.size(), 3u);
+    EXPECT_EQ(skin->inverseRotations.count, 1u);
+    EXPECT_FLOAT_EQ(skin->inverseTranslations[0].z, 3.0f);
+
+    const auto* dangly =
+        AsDanglyNode(ReadNode("danglymesh", mesh + "displacement 0.5\ntightness 2\nconstraints 3\n10\n20\n30\n"));
+    ASSERT_NE(dangly, nullptr);
+    EXPECT_FLOAT_EQ(dangly->displacement, 0.5f);
+    EXPECT_FLOAT_EQ(dangly->tightness, 2.0f);
+    // One constraint a distinct vertex, in their order.
+    ASSERT_EQ(dangly->constraints.count, 3u);
+    EXPECT_FLOAT_EQ(dangly->constraints[2], 30.0f);
+
+    const auto* animated = AsMeshNode(ReadNode("animmesh", mesh + "sampleperiod 0.2\nanimverts 2\n1 1 1\n2 2 2\n"));
+    ASSERT_NE(animated, nullptr);
+    EXPECT_EQ(animated->type, kNodeAnimMesh);
+    ASSERT_NE(animated->buildData, nullptr);
+    EXPECT_FLOAT_EQ(animated->buildData->samplePeriod, 0.2f);
+    EXPECT_EQ(animated->buildData->animatedVertices.size(), 2u);
+
+    const auto* reference = AsReferenceNode(ReadNode("reference", "refModel tq_hooked\nreattachable 1\n"));
+    ASSERT_NE(reference, nullptr);
+    EXPECT_STREQ(reference->refModel, "tq_hooked");
+    EXPECT_EQ(reference->reattachable, 1);
 }
 
 TEST_F(TextModelReaderTest, EmitterFlagsAndFieldsComeFromTheirLines)
