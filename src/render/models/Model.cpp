@@ -15,6 +15,7 @@
 #include "render/device/RequestPool.h"
 #include "render/models/BinaryModel.h"
 #include "render/models/ModelCache.h"
+#include "render/models/ModelListStorage.h"
 #include "render/models/TextModelReader.h"
 #include "render/models/TextValueParsers.h"
 
@@ -124,6 +125,20 @@ ModelNode* CreateNodeRecord(std::uint16_t type)
     }
     node->type = type;
     return node;
+}
+
+void AddRestController(ModelNode* node, std::uint32_t target, const float* values, int columns)
+{
+    NodeController controller;
+    controller.target = target | NodeController::kBinaryTargetMark;
+    controller.rowCount = 1;
+    controller.timeIndex = static_cast<std::uint16_t>(node->controllerData.count);
+    controller.dataIndex = static_cast<std::uint16_t>(node->controllerData.count + 1);
+    controller.columns = static_cast<std::uint8_t>(columns);
+    AppendToList(node->controllerData, 0.0f);
+    for (int i = 0; i < columns; ++i)
+        AppendToList(node->controllerData, values[i]);
+    AppendToList(node->controllers, controller);
 }
 
 void DestroyNodeRecord(ModelNode* node)

@@ -403,6 +403,10 @@ const char* GetNodeName(const ModelNode* node);
 ModelNode* CreateNodeRecord(std::uint16_t type);
 // Deletes a node CreateNodeRecord made, with the lists it owns.
 void DestroyNodeRecord(ModelNode* node);
+// Appends a controller of one key at time 0 to a node CreateNodeRecord made:
+// the binary form's target code and its value words (1 scalar, 3 vector, 4
+// orientation).
+void AddRestController(ModelNode* node, std::uint32_t target, const float* values, int columns);
 
 // Gives back what a node subtree holds outside its records, each node once,
 // the last child first: a light's flare textures, a glow blade's two buffer
