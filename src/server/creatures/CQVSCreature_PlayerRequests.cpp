@@ -271,7 +271,7 @@ std::int32_t CQVSCreature::RequestSpellOrItemPower(std::int32_t spellId, ObjectI
                                                    std::int32_t propertyIndex)
 {
     if (item == kInvalidObjectId) {
-        item = GetStatistics().FindItemWithSpell(spellId, propertyIndex);
+        GetStatistics().FindItemWithSpell(spellId, item, propertyIndex);
     }
     if (item == kInvalidObjectId) {
         SpellRequest request;

@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -31,6 +32,10 @@
 class CGameEffectData;
 class CQVClass;
 class CQVCombatInfoData;
+class CQVFeatEntry;
+class CQVSpellEntry;
+class CScriptTalentData;
+struct CQVSCreatureStatsUpdate;
 class CResGFF;
 struct CResGFFStruct;
 class CQVSCreature;
@@ -297,9 +302,37 @@ public:
     void SetCha(std::uint8_t value);
     void SetCon(std::uint8_t value, std::int32_t hitPoints);
     // Levels the creature up in its last class while its experience
-    // allows: the class's ability, hit and force dice, skill points and
-    // granted feats; ranks, feat and power choices stay with the player.
+    // allows: the class's ability, hit and force dice, skill points, granted
+    // feats and the recommended ranks, feats and powers; with show the
+    // player sees the total level over the creature.
     void AutoLevelUp(std::int32_t show);
+    // The choice rules of a level in the last used class: chosen holds what
+    // was already picked at this level. All answer false without a used
+    // class slot.
+    bool CanChooseFeat(std::uint16_t feat, std::int32_t regular, std::int32_t bonus,
+                       const std::vector<std::uint16_t>& chosen) const;
+    bool MeetsFeatRequirements(std::uint16_t feat, const std::vector<std::uint16_t>* chosen) const;
+    bool HasPrerequisiteFeats(const CQVFeatEntry& feat, const std::vector<std::uint16_t>* chosen) const;
+    bool CanChoosePower(std::uint32_t spell, std::int32_t number, const std::vector<std::uint32_t>& chosen) const;
+    bool MeetsPowerRequirements(const CQVSpellEntry& spell, const std::vector<std::uint32_t>& chosen) const;
+
+    // Fills the parts of a player's snapshot whose bits are set in mask
+    // (_Snapshot.cpp); the other parts stay as they are.
+    void WriteUpdateSnapshot(std::uint32_t mask, CQVSCreatureStatsUpdate& record) const;
+
+    // Talents (_Talents.cpp): a power (kind 0), feat (1) or skill (2) the
+    // creature can use now.
+    bool CanUseTalent(std::int32_t kind, std::int32_t id) const;
+    // The first usable, active use power of the spell among the equipped
+    // items, then among the carried items that cannot be worn.
+    bool HasItemSpell(std::int32_t spellId, std::int32_t& propertyIndex) const;
+    bool FindItemWithSpell(std::int32_t spellId, ObjectId& item, std::int32_t& propertyIndex) const;
+    // A usable talent of the category into talent: at random among all with
+    // best -1, else among those of the highest "MaxCR". Exclusion kind 0
+    // keeps the excluded spell out, 1 the excluded feat (with id -1: every
+    // spell); the inclusion value changes no choice.
+    bool PickTalent(std::uint16_t category, std::int32_t best, CScriptTalentData& talent, std::int32_t inclusion,
+                    std::int32_t exclusionKind, std::int32_t excludedId) const;
 
     // The figures of one attack (_Combat.cpp). Each term goes into the
     // attacker's current attack record, and while the server's combat
@@ -471,13 +504,22 @@ public:
     // Takes the cost from the bonus points first; false for an unknown
     // spell.
     bool SpendForcePoints(std::int32_t spellId);
-    // The item carrying the spell as a use power, with the power's index;
-    // the creature's items carry no spells the talent code looks for yet,
-    // so none is found.
-    ObjectId FindItemWithSpell(std::int32_t spellId, std::int32_t& propertyIndex) const;
     std::int32_t GetForcePointCost(std::int32_t spellId) const;
 
 private:
+    // The talent pickers, each filling talent from its own source.
+    bool PickSpecialAbilityTalent(std::uint16_t category, std::int32_t best, CScriptTalentData& talent) const;
+    bool PickKnownSpellTalent(std::int32_t slot, std::uint16_t category, std::int32_t best, std::int32_t excludedId,
+                              CScriptTalentData& talent) const;
+    bool PickItemTalent(std::uint16_t category, std::int32_t best, CScriptTalentData& talent) const;
+    bool PickFeatTalent(std::uint16_t category, std::int32_t best, std::int32_t excludedId,
+                        CScriptTalentData& talent) const;
+    // The category is tested only while the creature stands in an area.
+    bool InAreaCategoryMatches(std::uint16_t category, std::uint32_t entry) const;
+    // Every use power an item may cast for the creature: the equipped
+    // items' (flag set) in slot order, then those of the carried items.
+    void ForEachItemPower(const std::function<void(CQVSItem&, std::int32_t, bool)>& visit) const;
+
     std::int32_t ReadClassList(const CResGFF& file, const CResGFFStruct& gffStruct);
     // The creature's two perception ranges from their "Ranges" row: 12 for
     // a player character, else "PerceptionRange" (11: the appearance's
@@ -494,6 +536,15 @@ private:
     // Charisma, the uses per day; ability 6 (none) changes nothing.
     void SetBaseAbility(std::uint8_t ability, std::uint8_t value);
     void ChangeBaseAbility(std::uint8_t ability, std::int32_t step);
+    // The automatic level-up's picks for a level of the class: ranks of the
+    // recommended skills bought from points (the points left returned),
+    // recommended feats and powers into the record.
+    std::int32_t ChooseSkillRanks(const CQVClass& entry, std::int32_t before, std::int32_t points,
+                                  CQVSLevelStats& record) const;
+    void ChooseFeats(const CQVClass& entry, std::int32_t gained, CQVSLevelStats& record) const;
+    void ChoosePowers(const CQVClass& entry, const CQVSClassSlot& slot, CQVSLevelStats& record) const;
+    // The class of the last used slot; null without one.
+    const CQVClass* LevelClass() const;
     // The module hears of a player character's level-up (script event 37).
     void SignalPlayerLevelUp() const;
     // The base score and cached modifier of an ability.

@@ -93,9 +93,3 @@ bool CQVSCreatureStatistics::SpendForcePoints(std::int32_t spellId)
     CurrentForce = static_cast<std::int16_t>(std::max(CurrentForce - rest, 0));
     return true;
 }
-
-ObjectId CQVSCreatureStatistics::FindItemWithSpell(std::int32_t, std::int32_t& propertyIndex) const
-{
-    propertyIndex = -1;
-    return kInvalidObjectId;
-}
