@@ -11,7 +11,9 @@
 
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CQVSPartyState.h"
 #include "server/app/CServerAppCore.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/commands/CScriptEventData.h"
@@ -22,6 +24,7 @@
 #include "server/rules/CQVRace.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSLevelStats.h"
+#include "server/rules/CQVSkillEntry.h"
 #include "server/rules/CQVSpellTable.h"
 #include "server/world/CQVInventory.h"
 
@@ -36,6 +39,12 @@ constexpr std::int32_t kAbilityLevelStep = 4;
 constexpr double kMulticlassPenalty = 0.2;
 // The script event a player character's level-up signals to the module.
 constexpr std::uint16_t kScriptEventPlayerLevelUp = 37;
+// The floating feedback that shows a level over a creature.
+constexpr std::int32_t kFloatingLevel = 4;
+// The racial type that also needs "TinnikCanUse" for its skills.
+constexpr std::uint16_t kTinnikRace = 5;
+// Above this GoodEvil a class recommends its good-side powers.
+constexpr std::int16_t kGoodSideAbove = 40;
 
 } // namespace
 
@@ -339,17 +348,14 @@ void CQVSCreatureStatistics::SignalPlayerLevelUp() const
     PostScriptEvent(Creature->GetId(), module->GetId(), event);
 }
 
-void CQVSCreatureStatistics::AutoLevelUp(std::int32_t)
+void CQVSCreatureStatistics::AutoLevelUp(std::int32_t show)
 {
     const CQVRules* const rules = GetRules();
-    if (rules == nullptr || ClassCount == 0) {
-        return;
-    }
-    while (CanLevelUp()) {
+    while (rules != nullptr && ClassCount != 0 && CanLevelUp()) {
         const CQVSClassSlot& slot = Classes[static_cast<std::size_t>(ClassCount - 1)];
         const CQVClass* const entry = rules->GetClass(slot.ClassId);
         if (entry == nullptr) {
-            return;
+            break;
         }
         const std::int32_t before = slot.ClassLevel;
         const std::int32_t gained = before + 1;
@@ -367,7 +373,8 @@ void CQVSCreatureStatistics::AutoLevelUp(std::int32_t)
         } else {
             points = 4 * std::max(IntMod + base / 2, 1);
         }
-        record->skillPoints = static_cast<std::uint16_t>(std::max(points + SkillPoints, 0));
+        points = std::max(points + SkillPoints, 0);
+        record->skillPoints = static_cast<std::uint16_t>(ChooseSkillRanks(*entry, before, points, *record));
         // The feats the class grants at the level come at once.
         for (std::uint32_t feat = 0; feat < rules->GetFeatCount(); ++feat) {
             std::uint8_t level = CQVClass::kNotGranted;
@@ -375,8 +382,94 @@ void CQVSCreatureStatistics::AutoLevelUp(std::int32_t)
                 AddFeat(static_cast<std::uint16_t>(feat));
             }
         }
+        ChooseFeats(*entry, gained, *record);
+        ChoosePowers(*entry, slot, *record);
         if (!LevelUp(std::move(record))) {
-            return;
+            break;
+        }
+    }
+    CServerClientLink* const link = GetServerClientLink();
+    if (show != 0 && link != nullptr && Creature != nullptr) {
+        link->ShowFloatingFeedback(ServerToClientObjectId(Creature->GetId()), kFloatingLevel, GetTotalLevel(0));
+    }
+}
+
+std::int32_t CQVSCreatureStatistics::ChooseSkillRanks(const CQVClass& entry, std::int32_t before, std::int32_t points,
+                                                      CQVSLevelStats& record) const
+{
+    const CQVRules* const rules = GetRules();
+    CServerExoApp* const server = GetServerExoApp();
+    // Only the player, steering the player character, may put ranks into
+    // skills other creatures do not use.
+    const bool player = IsPC != 0 && server != nullptr && server->GetPartyState().GetControlledNPC() == -1;
+    for (std::int32_t order = 1; order <= rules->GetSkillCount() && points > 0; ++order) {
+        const std::int32_t skillId = entry.GetRecommendedSkill(order);
+        const CQVSkillEntry* const skill =
+            skillId >= 0 && skillId < rules->GetSkillCount() ? rules->GetSkill(static_cast<std::uint32_t>(skillId)) : nullptr;
+        if (skill == nullptr || static_cast<std::size_t>(skillId) >= SkillRanks.size()) {
+            continue;
+        }
+        if ((skill->flags & CQVSkillEntry::kAllClassesCanUse) == 0 && !entry.CanUseSkill(skillId)) {
+            continue;
+        }
+        if (!player && ((skill->flags & CQVSkillEntry::kNPCCanUse) == 0 ||
+                        (Race == kTinnikRace && (skill->flags & CQVSkillEntry::kTinnikCanUse) == 0))) {
+            continue;
+        }
+        const bool classSkill = entry.GetClassSkillValue(skillId) != 0;
+        const std::int32_t cap = classSkill ? before + 1 + 3 : (before + 4) / 2;
+        const std::int32_t room = cap - std::clamp<std::int32_t>(SkillRanks[static_cast<std::size_t>(skillId)], -127, 127);
+        if (room <= 0) {
+            continue;
+        }
+        const std::int32_t ranks = std::min(room, classSkill ? points : points / 2);
+        record.SetSkillRank(static_cast<std::uint32_t>(skillId), static_cast<std::int8_t>(ranks));
+        points -= classSkill ? ranks : 2 * ranks;
+    }
+    return points;
+}
+
+void CQVSCreatureStatistics::ChooseFeats(const CQVClass& entry, std::int32_t gained, CQVSLevelStats& record) const
+{
+    const CQVRules* const rules = GetRules();
+    const bool inTable = gained >= 1 && gained <= CQVClass::kPowerLevels;
+    const std::int32_t regular = inTable ? entry.regularFeats[static_cast<std::size_t>(gained - 1)] : 0;
+    const std::int32_t bonus = inTable ? entry.bonusFeats[static_cast<std::size_t>(gained - 1)] : 0;
+    std::int32_t left = regular + bonus;
+    std::vector<std::uint16_t> chosen;
+    for (std::int32_t order = 1; order <= rules->GetFeatCount() && left > 0; ++order) {
+        const std::int32_t featId = entry.GetRecommendedFeat(order);
+        const CQVFeatEntry* const feat = featId >= 0 ? rules->GetFeat(static_cast<std::uint32_t>(featId)) : nullptr;
+        if (feat == nullptr || feat->minCharacterLevel > gained) {
+            continue;
+        }
+        const auto id = static_cast<std::uint16_t>(featId);
+        if (CanChooseFeat(id, regular, bonus, chosen)) {
+            record.AddFeat(id);
+            chosen.push_back(id);
+            --left;
+        }
+    }
+}
+
+void CQVSCreatureStatistics::ChoosePowers(const CQVClass& entry, const CQVSClassSlot& slot,
+                                          CQVSLevelStats& record) const
+{
+    const CQVRules* const rules = GetRules();
+    const CQVSpellTable* const spells = rules->GetSpellTable();
+    if (!entry.spellCaster || spells == nullptr || !IsSpellcasterClassId(slot.ClassId)) {
+        return;
+    }
+    // The level-up to class level 2 learns two powers, every other one.
+    const std::int32_t number = slot.ClassLevel == 1 ? 2 : 1;
+    std::int32_t left = number;
+    std::vector<std::uint32_t> chosen;
+    for (std::int32_t order = 1; order < spells->GetCount() && left > 0; ++order) {
+        const std::int32_t spell = entry.GetRecommendedSpell(GoodEvil > kGoodSideAbove, order);
+        if (spell >= 0 && CanChoosePower(static_cast<std::uint32_t>(spell), number, chosen)) {
+            record.knownSpellsAdded.push_back(static_cast<std::uint32_t>(spell));
+            chosen.push_back(static_cast<std::uint32_t>(spell));
+            --left;
         }
     }
 }

@@ -222,13 +222,16 @@ TEST_F(PartyCompanionsTest, ASaveMadeMidFightComesBackWholeInAFreshServer)
     ASSERT_EQ(Party().AddPartyMember(1, id), 1);
     CQVSCreature& member = *m_server->FindCreature(id);
 
-    // It levels up and leaves its points unspent, picks up an item and
+    // It levels up and keeps some points unspent, picks up an item and
     // starts a fight.
     CQVSCreatureStatistics& stats = member.GetStatistics();
     stats.SetExperience(GetRules()->GetExperienceForLevel(1), 0);
     stats.AutoLevelUp(0);
     ASSERT_EQ(stats.GetTotalLevel(0), 2);
+    stats.SkillPoints = 5;
     const std::uint16_t points = stats.SkillPoints;
+    const std::vector<std::uint32_t> known = stats.Classes[0].KnownSpells[0];
+    ASSERT_GT(known.size(), 1u) << "the power it knew and those it learnt";
     ASSERT_GT(points, 0);
     auto* medpac = new CQVSItem();
     medpac->tag = "medpac";
@@ -268,7 +271,7 @@ TEST_F(PartyCompanionsTest, ASaveMadeMidFightComesBackWholeInAFreshServer)
     const CQVSCreatureStatistics& read = back->GetStatistics();
     EXPECT_EQ(read.GetTotalLevel(0), 2);
     EXPECT_EQ(read.SkillPoints, points) << "the points left to spend";
-    EXPECT_EQ(read.Classes[0].KnownSpells[0], (std::vector<std::uint32_t>{1}));
+    EXPECT_EQ(read.Classes[0].KnownSpells[0], known);
     EXPECT_EQ(read.FactionID, -1);
     EXPECT_EQ(back->GetCombatRound().roundStarted, 1) << "the round in progress";
     EXPECT_EQ(back->GetCombatRound().timer, 900);
