@@ -30,7 +30,8 @@ TEST(CQVCCreatureStatsNamesTest, FullName)
 TEST(CQVCCreatureStatsNamesTest, ClassSlots)
 {
     CQVCCreatureStats stats;
-    EXPECT_EQ(stats.GetClassId(0), CQVRules::kNoClass);
+    EXPECT_EQ(stats.GetClassId(0), 0) << "a new creature has class 0 at level 1";
+    EXPECT_EQ(stats.GetClassLevel(0), 1);
     stats.SetClass(0, 1, 7);
     stats.SetClass(1, 0, 2);
     stats.SetClass(2, 0, 9);

@@ -59,7 +59,9 @@ const std::map<std::string, Columns>& SetTableColumns()
         {"placeables", {"Label", "SoundAppType", "StrRef", "IgnoreStaticHitcheck", "LightColor"}},
         {"iprp_meleecost", {"Name", "Cost", "Value"}},
         {"itempropdef", {"Name", "Label", "SubTypeResRef", "CostTableResRef", "Param1ResRef"}},
-        {"portraits", {"BaseResRef", "LowGore"}},
+        // The darker pictures by alignment: "E" for GoodEvil 31-40 down to
+        // "VVVE" for 10 or less.
+        {"portraits", {"BaseResRef", "LowGore", "BaseResRefE", "BaseResRefVE", "BaseResRefVVE", "BaseResRefVVVE"}},
         {"animations",
          {"Name", "Attack", "Damage", "Dialog", "Dodge", "FireForget", "HideEquippedItems",
           "Looping", "Overlay", "Parry", "Pause", "Running", "Stationary", "Walking"}},
@@ -238,7 +240,7 @@ void MakeFeats(SetMaker& maker)
                        "OrReqFeat2",  "OrReqFeat3",   "OrReqFeat4",     "REQSKILL",
                        "SUCCESSOR",   "GainMultiple", "MinSpellLvl",    "AllClassesCanUse",
                        "SpellId",     "UsesPerDay",   "MASTERFEAT",     "TargetSelf",
-                       "HostileFeat"};
+                       "HostileFeat", "Exclusion"};
     for (const ClassSpec& spec : kClasses) {
         for (const char* suffix : {"_List", "_Granted", "_Recom"}) {
             columns.push_back(std::string(spec.prefix) + suffix);

@@ -343,6 +343,49 @@ bool CQVClass::HasFeatInList(std::uint32_t featId) const
            FindClassFeat(featId) != nullptr;
 }
 
+bool CQVClass::FitsFeatChoices(std::uint32_t featId, std::int32_t regular, std::int32_t bonus,
+                               const std::vector<std::uint16_t>& chosen) const
+{
+    const auto onlyRegular = [this](std::uint32_t feat) { return IsNormalFeatChoice(feat) && !IsBonusFeatChoice(feat); };
+    const auto onlyBonus = [this](std::uint32_t feat) { return IsBonusFeatChoice(feat) && !IsNormalFeatChoice(feat); };
+    if (!IsNormalFeatChoice(featId) && !IsBonusFeatChoice(featId)) {
+        return false;
+    }
+    // The earlier feats of one kind first; the rest wait.
+    std::int32_t waiting = 0;
+    for (const std::uint16_t earlier : chosen) {
+        if (onlyBonus(earlier) && bonus > 0) {
+            --bonus;
+        } else if (onlyRegular(earlier)) {
+            if (regular == 0) {
+                return false;
+            }
+            --regular;
+        } else {
+            ++waiting;
+        }
+    }
+    bool placed = false;
+    if (onlyBonus(featId) || onlyRegular(featId)) {
+        std::int32_t& left = onlyBonus(featId) ? bonus : regular;
+        if (left == 0) {
+            return false;
+        }
+        --left;
+        placed = true;
+    }
+    for (; waiting > 0; --waiting) {
+        if (regular > 0) {
+            --regular;
+        } else if (bonus > 0) {
+            --bonus;
+        } else {
+            return false;
+        }
+    }
+    return placed || regular > 0 || bonus > 0;
+}
+
 std::int32_t CQVClass::GetRecommendedFeat(std::int32_t n) const
 {
     return FindRecommended(

@@ -87,6 +87,12 @@ public:
     bool IsNormalFeatChoice(std::uint32_t featId) const;
     bool IsBonusFeatChoice(std::uint32_t featId) const;
     bool HasFeatInList(std::uint32_t featId) const;
+    // Whether a feat the class offers as a choice still fits a level's
+    // regular and bonus choices beside the feats chosen before it: feats
+    // of one kind take a choice of that kind, those of either kind
+    // whatever is left.
+    bool FitsFeatChoices(std::uint32_t featId, std::int32_t regular, std::int32_t bonus,
+                         const std::vector<std::uint16_t>& chosen) const;
 
     // The id of the entry the class recommends in place n; -1 when none.
     std::int32_t GetRecommendedFeat(std::int32_t n) const;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "exobase/CExoText.h"
 #include "resources/CResName.h"
@@ -29,6 +30,9 @@ public:
     CExoText GetDescriptionText() const;
 
     bool IsPresent() const { return (flags & kRowPresent) != 0; }
+    // Both prerequisite feats that are set are held, and one of the
+    // alternatives when any is set.
+    bool HasPrerequisites(const std::function<bool(std::uint16_t)>& held) const;
 
     std::int32_t successor = -1;
     std::int32_t spellId = -1;

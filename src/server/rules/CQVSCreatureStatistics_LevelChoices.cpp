@@ -19,19 +19,6 @@ bool Contains(const std::vector<Id>& list, Id id)
     return std::find(list.begin(), list.end(), id) != list.end();
 }
 
-// How the level's class offers a feat.
-enum class FeatOffer { None, Regular, Bonus, Either };
-
-FeatOffer OfferOf(const CQVClass& entry, std::uint16_t feat)
-{
-    const bool regular = entry.IsNormalFeatChoice(feat);
-    const bool bonus = entry.IsBonusFeatChoice(feat);
-    if (regular && bonus) {
-        return FeatOffer::Either;
-    }
-    return regular ? FeatOffer::Regular : bonus ? FeatOffer::Bonus : FeatOffer::None;
-}
-
 } // namespace
 
 const CQVClass* CQVSCreatureStatistics::LevelClass() const
@@ -52,44 +39,7 @@ bool CQVSCreatureStatistics::CanChooseFeat(std::uint16_t feat, std::int32_t regu
         Contains(FeatList, feat) || Contains(chosen, feat) || !MeetsFeatRequirements(feat, &chosen)) {
         return false;
     }
-    const FeatOffer offer = OfferOf(*entry, feat);
-    if (offer == FeatOffer::None) {
-        return false;
-    }
-    // The feats already chosen that only one kind of choice takes.
-    std::vector<std::uint16_t> unplaced;
-    for (const std::uint16_t earlier : chosen) {
-        const FeatOffer earlierOffer = OfferOf(*entry, earlier);
-        if (earlierOffer == FeatOffer::Bonus && bonus > 0) {
-            --bonus;
-        } else if (earlierOffer == FeatOffer::Regular) {
-            if (regular == 0) {
-                return false;
-            }
-            --regular;
-        } else {
-            unplaced.push_back(earlier);
-        }
-    }
-    bool placed = false;
-    if (offer == FeatOffer::Bonus || offer == FeatOffer::Regular) {
-        std::int32_t& left = offer == FeatOffer::Bonus ? bonus : regular;
-        if (left == 0) {
-            return false;
-        }
-        --left;
-        placed = true;
-    }
-    for (std::size_t index = 0; index < unplaced.size(); ++index) {
-        if (regular > 0) {
-            --regular;
-        } else if (bonus > 0) {
-            --bonus;
-        } else {
-            return false;
-        }
-    }
-    return placed || regular > 0 || bonus > 0;
+    return entry->FitsFeatChoices(feat, regular, bonus, chosen);
 }
 
 bool CQVSCreatureStatistics::MeetsFeatRequirements(std::uint16_t featId,
@@ -118,24 +68,9 @@ bool CQVSCreatureStatistics::MeetsFeatRequirements(std::uint16_t featId,
 bool CQVSCreatureStatistics::HasPrerequisiteFeats(const CQVFeatEntry& feat,
                                                   const std::vector<std::uint16_t>* chosen) const
 {
-    const auto held = [this, chosen](std::uint16_t id) {
+    return feat.HasPrerequisites([this, chosen](std::uint16_t id) {
         return Contains(FeatList, id) || Contains(BonusFeatList, id) || (chosen != nullptr && Contains(*chosen, id));
-    };
-    for (const std::uint16_t required : {feat.prereqFeat1, feat.prereqFeat2}) {
-        if (required != CQVFeatEntry::kNone && !held(required)) {
-            return false;
-        }
-    }
-    bool anySet = false;
-    for (const std::uint16_t alternative : feat.orReqFeats) {
-        if (alternative != CQVFeatEntry::kNone) {
-            anySet = true;
-            if (held(alternative)) {
-                return true;
-            }
-        }
-    }
-    return !anySet;
+    });
 }
 
 bool CQVSCreatureStatistics::CanChoosePower(std::uint32_t spellId, std::int32_t number,
