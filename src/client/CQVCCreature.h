@@ -1,10 +1,14 @@
-// The client's copy of a creature: what the player sees of it. This form
-// holds the combat stance the server sets directly when the creature itself
-// comes under attack or lets its guard down.
+// The client's copy of a creature: what the player sees of it. It holds the
+// combat stance the server sets directly when the creature itself comes
+// under attack or lets its guard down, its statistics as the server sent
+// them (which the character and level-up screens edit), and the entries of
+// its action menu.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "client/CQVCLevelUpStats.h"
 #include "client/CQVCObject.h"
 
 class CQVCCreature : public CQVCObject {
@@ -33,6 +37,15 @@ public:
     std::int32_t AreEquippedItemsHidden() const { return m_equippedItemsHidden; }
     std::int32_t IsHeldItemHidden() const { return m_heldItemHidden; }
 
+    CQVCLevelUpStats& GetStats() { return m_stats; }
+    const CQVCLevelUpStats& GetStats() const { return m_stats; }
+
+    // The action menu: adds the creature's powers for a menu on itself
+    // (friendly powers, no exclusions) or on a target at the squared
+    // distance (hostile powers), after the entries already listed.
+    void AppendPowerMenu(bool onSelf, float squaredDistance, std::int32_t currentPoints, std::uint32_t itemMask);
+    std::vector<CQVCActionMenuEntry>& GetActionMenu() { return m_actionMenu; }
+
     CQVCCreature* AsClientCreature() override { return this; }
 
 private:
@@ -40,4 +53,6 @@ private:
     float m_walkRate = 0.0f;
     std::int32_t m_equippedItemsHidden = 0;
     std::int32_t m_heldItemHidden = 0;
+    CQVCLevelUpStats m_stats;
+    std::vector<CQVCActionMenuEntry> m_actionMenu;
 };

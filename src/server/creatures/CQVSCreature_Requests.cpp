@@ -84,21 +84,7 @@ float RangeForLetter(CExoText letter)
     if (rules == nullptr || letter.Length() != 1) {
         return 0.0f;
     }
-    switch (letter.GetChars()[0]) {
-    case 'P':
-    case 'T':
-        return rules->GetSecondaryRange(1);
-    case 'S':
-        return rules->GetSecondaryRange(2);
-    case 'M':
-        return rules->GetSecondaryRange(3);
-    case 'L':
-        return rules->GetSecondaryRange(4);
-    case 'W':
-        return rules->GetSecondaryRange(5);
-    default:
-        return 0.0f;
-    }
+    return rules->GetRangeForLetter(letter.GetChars()[0]);
 }
 
 bool KnowsSpell(const CQVSCreatureStatistics& statistics, std::int32_t spell)

@@ -214,6 +214,26 @@ float CQVRules::GetSecondaryRange(int index) const
     return index >= 0 && index < kRangeCount ? m_secondaryRanges[index] : 0.0f;
 }
 
+float CQVRules::GetRangeForLetter(char letter) const
+{
+    switch (letter) {
+    case 'P':
+    case 'T':
+        return GetSecondaryRange(1);
+    case 'S':
+        return GetSecondaryRange(2);
+    case 'M':
+        return GetSecondaryRange(3);
+    case 'L':
+        return GetSecondaryRange(4);
+    case 'W':
+        // Row 19 is the rules' sixth range.
+        return GetSecondaryRange(5);
+    default:
+        return 0.0f;
+    }
+}
+
 std::uint32_t CQVRules::GetExperienceForLevel(int level) const
 {
     return level >= 0 && level < kExperienceLevels ? m_experience[level] : 0;

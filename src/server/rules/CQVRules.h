@@ -69,6 +69,9 @@ public:
     // Rows 0-4 and 19 of "Ranges"; 0.0 outside them.
     float GetPrimaryRange(int index) const;
     float GetSecondaryRange(int index) const;
+    // The secondary range a power's range letter names: "T" and "P" row 1,
+    // "S" 2, "M" 3, "L" 4, "W" 19; 0.0 for any other letter.
+    float GetRangeForLetter(char letter) const;
     // The experience a level needs; 0 outside levels 0-20.
     std::uint32_t GetExperienceForLevel(int level) const;
 
