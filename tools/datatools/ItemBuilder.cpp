@@ -191,7 +191,15 @@ bool ParseItemText(const std::string& text, ItemTemplate& item, std::string& err
             if (!(words >> property.kind >> property.costValue)) {
                 return false;
             }
-            words >> property.subtype;
+            // An upgrade bit after the subtype makes the property one that
+            // counts only while that upgrade is installed.
+            unsigned upgrade = 0;
+            if (words >> property.subtype >> upgrade) {
+                if (upgrade > 31) {
+                    return false;
+                }
+                property.upgradeType = static_cast<std::uint8_t>(upgrade);
+            }
             item.properties.push_back(property);
             return true;
         }

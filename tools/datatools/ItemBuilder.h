@@ -8,7 +8,7 @@
 //   name <text...>
 //   stack <size>
 //   charges <count>
-//   property <kind> <cost value> [<subtype>]
+//   property <kind> <cost value> [<subtype> [<upgrade bit>]]
 //   contains <template>                  (once per held item)
 //
 // A creature's lines are "tag <tag>", "carries <template>",

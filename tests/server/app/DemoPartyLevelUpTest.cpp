@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/app/CQVSPartyState.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CreatureEffectsFixture.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -20,28 +21,14 @@ namespace {
 constexpr std::uint32_t kTinkering = 1;
 constexpr std::uint16_t kSteadyAim = 1;
 constexpr std::int32_t kDeckhandSlot = 2;
-
-class AutoLevelLink : public PartyLink {
-public:
-    bool IsAutoLevelUpOn() const override { return true; }
-    void ShowFloatingFeedback(ObjectId clientId, std::int32_t kind, std::int32_t number) override
-    {
-        shown.push_back({clientId, kind, number});
-    }
-
-    struct Shown {
-        ObjectId clientId;
-        std::int32_t kind;
-        std::int32_t number;
-    };
-    std::vector<Shown> shown;
-};
+constexpr std::int32_t kDarkGrip = 1;
 
 class DemoPartyLevelUpTest : public DemoServerFixture {
 protected:
     void SetUp() override
     {
         DemoServerFixture::SetUp();
+        m_link.autoLevelUp = true;
         SetServerClientLink(&m_link);
     }
 
@@ -51,7 +38,7 @@ protected:
         DemoServerFixture::TearDown();
     }
 
-    AutoLevelLink m_link;
+    FloatingPartyLink m_link;
 };
 
 TEST_F(DemoPartyLevelUpTest, TheDeckhandLevelsUpAloneAfterAFight)
@@ -82,6 +69,20 @@ TEST_F(DemoPartyLevelUpTest, TheDeckhandLevelsUpAloneAfterAFight)
     ASSERT_EQ(m_link.shown.size(), 1u);
     EXPECT_EQ(m_link.shown[0].kind, 4);
     EXPECT_EQ(m_link.shown[0].number, 3) << "the total level over her head";
+}
+
+TEST_F(DemoPartyLevelUpTest, TheDeckhandsSignalRodCastsItsActiveGripOnly)
+{
+    CQVSPartyState& party = m_server->GetPartyState();
+    ASSERT_EQ(party.MakeNPCAvailableFromTemplate(kDeckhandSlot, CResName("tw_deckhand")), 1);
+    const ObjectId id = party.FetchNPCCreature(kDeckhandSlot, 1, 0);
+    ASSERT_EQ(party.AddPartyMember(kDeckhandSlot, id), 1);
+    const CQVSCreatureStatistics& stats = m_server->FindCreature(id)->GetStatistics();
+    ObjectId item = kInvalidObjectId;
+    std::int32_t index = -1;
+    ASSERT_TRUE(stats.FindItemWithSpell(kDarkGrip, item, index)) << "in the party's shared pack";
+    EXPECT_EQ(m_server->FindItem(item)->tag, "tw_signal_rod");
+    EXPECT_EQ(index, 1) << "the upgrade's grip is not fitted";
 }
 
 } // namespace

@@ -36,6 +36,26 @@ public:
     std::vector<ObjectId> party;
 };
 
+// A party link that records the floating feedback shown over creatures
+// and answers the automatic level-up option.
+class FloatingPartyLink : public PartyLink {
+public:
+    struct Shown {
+        ObjectId clientId;
+        std::int32_t kind;
+        std::int32_t number;
+    };
+
+    bool IsAutoLevelUpOn() const override { return autoLevelUp; }
+    void ShowFloatingFeedback(ObjectId clientId, std::int32_t kind, std::int32_t number) override
+    {
+        shown.push_back({clientId, kind, number});
+    }
+
+    bool autoLevelUp = false;
+    std::vector<Shown> shown;
+};
+
 class CreatureEffectsFixture : public Zel::Test::TestWorldFixture {
 protected:
     void SetUp() override

@@ -24,21 +24,6 @@ using DataTools::SetCells;
 
 constexpr std::uint8_t kWarden = 3;
 
-class FloatingPartyLink : public PartyLink {
-public:
-    void ShowFloatingFeedback(ObjectId clientId, std::int32_t kind, std::int32_t number) override
-    {
-        shown.push_back({clientId, kind, number});
-    }
-
-    struct Shown {
-        ObjectId clientId;
-        std::int32_t kind;
-        std::int32_t number;
-    };
-    std::vector<Shown> shown;
-};
-
 class CQVSCreatureStatisticsLevelChoicesTest : public CreatureEffectsFixture {
 protected:
     void SetUp() override
