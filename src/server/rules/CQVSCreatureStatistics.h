@@ -514,6 +514,9 @@ private:
     bool PickItemTalent(std::uint16_t category, std::int32_t best, CScriptTalentData& talent) const;
     bool PickFeatTalent(std::uint16_t category, std::int32_t best, std::int32_t excludedId,
                         CScriptTalentData& talent) const;
+    // Bit 3 of the allowed-action mask: powers, of the creature or of its
+    // items, can be used.
+    bool MayUsePowers() const;
     // The category is tested only while the creature stands in an area.
     bool InAreaCategoryMatches(std::uint16_t category, std::uint32_t entry) const;
     // Every use power an item may cast for the creature: the equipped

@@ -154,11 +154,16 @@ bool CQVSCreatureStatistics::CanUseTalent(std::int32_t kind, std::int32_t id) co
                 usable = HasReadySpecialAbility(spell) || known || HasItemSpell(id, property);
             }
         }
-        return usable && (mask & kActionMaskForcePowers) != 0;
+        return usable && MayUsePowers();
     }
     default:
         return false;
     }
+}
+
+bool CQVSCreatureStatistics::MayUsePowers() const
+{
+    return Creature == nullptr || (Creature->actionMask & kActionMaskForcePowers) != 0;
 }
 
 bool CQVSCreatureStatistics::HasItemSpell(std::int32_t spellId, std::int32_t& propertyIndex) const
@@ -311,11 +316,12 @@ bool CQVSCreatureStatistics::PickItemTalent(std::uint16_t category, std::int32_t
         if (spell == nullptr) {
             return;
         }
-        // A carried item's power is weighed by its table and category only.
+        // A carried item's power is weighed by its category, and like every
+        // power it needs the creature free to use powers.
         const bool fits = equipped ? CanUseTalent(CScriptTalentData::kTypeSpell, id) &&
                                          InAreaCategoryMatches(category, spell->Category) &&
                                          !IsExcluded(CQVRulesTableSet::Spells, id)
-                                   : CategoryMatches(category, spell->Category);
+                                   : MayUsePowers() && CategoryMatches(category, spell->Category);
         if (fits) {
             candidates.Offer({spellId, item.GetId(), property}, static_cast<std::int32_t>(spell->MaxCR));
         }

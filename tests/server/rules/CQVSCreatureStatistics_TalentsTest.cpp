@@ -244,6 +244,10 @@ TEST_F(CQVSCreatureStatisticsTalentsTest, ACarriedItemNeedsChargesOrAUsablePower
     const CScriptTalentData talent = Pick(creature, kEveryCategory, kRandom);
     EXPECT_EQ(talent.item, medpack.GetId());
     EXPECT_EQ(talent.itemPropertyIndex, 0);
+
+    // Without bit 3 of the allowed actions no item power is a talent.
+    creature.actionMask = static_cast<std::uint16_t>(CQVSCreature::kActionMaskFree & ~0x8);
+    EXPECT_EQ(Pick(creature, kEveryCategory, kRandom).type, -1);
 }
 
 } // namespace
