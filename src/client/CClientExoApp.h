@@ -122,6 +122,14 @@ public:
     // ...); false without a connection.
     bool SendAdminText(const CExoText& text);
 
+    // Loads a saved game: the save's archive "SAVEGAME" is unpacked into
+    // "FUTUREGAME:", which replaces "GAMEINPROGRESS:" only once every entry
+    // is out, and then the server is asked for the load (number -1 takes
+    // the name as the save's folder). False when the save name is refused,
+    // the archive does not unpack whole (the game in progress stays as it
+    // was) or the server does not take the load.
+    bool LoadSavedGame(std::int32_t number, const CExoText& saveName, const CExoText& moduleName);
+
     CClientAppCore* GetCore() const { return m_core.get(); }
 
     // The client's objects: the copies of server objects, filed under their

@@ -37,6 +37,23 @@ void ClientServerLink::QueueMovie(const CExoText& name)
     m_app.QueueMovie(name);
 }
 
+void ClientServerLink::SetSoundMode(std::int32_t mode)
+{
+    if (CExoSoundSystem* const sound = GetSoundSystem()) {
+        sound->SetSoundMode(mode);
+    }
+}
+
+std::vector<CExoText> ClientServerLink::GetQueuedMovies() const
+{
+    return m_app.GetQueuedMovies();
+}
+
+void ClientServerLink::PrepareModuleChange(const CExoText&)
+{
+    m_app.PlayQueuedMovies();
+}
+
 std::vector<ObjectId> ClientServerLink::GetPartyMemberIds() const
 {
     const CQVParty& party = m_app.GetCore()->party;

@@ -18,6 +18,11 @@ public:
     void ChangePauseBit(std::uint8_t bit, bool on, const std::vector<ObjectId>& exemptClientIds) override;
     void SetInputActive(std::int32_t on, std::int32_t flush) override;
     void QueueMovie(const CExoText& name) override;
+    // The sound mode pushed or popped on the sound system; the movie queue;
+    // the client readied for a module change (its queued movies start).
+    void SetSoundMode(std::int32_t mode) override;
+    std::vector<CExoText> GetQueuedMovies() const override;
+    void PrepareModuleChange(const CExoText& module) override;
     // The client's party formation.
     std::vector<ObjectId> GetPartyMemberIds() const override;
     void SetPartyMember(ObjectId clientId, std::int32_t flag) override;

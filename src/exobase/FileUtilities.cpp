@@ -238,6 +238,36 @@ bool DeleteDirectory(const CExoText& aliasedDirectory, bool deleteFiles,
     return ClearDirectoryTree(aliasedDirectory, deleteFiles, true, false, removeSubdirectories);
 }
 
+bool GetAliasedFileSize(const CExoText& aliasedName, std::uint64_t& size)
+{
+    const CExoText path = ResolveAliasedFileName(aliasedName, kResourceTypeNone);
+    const std::string device = path.IsEmpty() ? std::string() : DevicePath(path);
+    struct ::stat information{};
+    if (device.empty() || ::stat(device.c_str(), &information) != 0 || !S_ISREG(information.st_mode)) {
+        return false;
+    }
+    size = static_cast<std::uint64_t>(information.st_size);
+    return true;
+}
+
+bool RenameAliasedDirectory(const CExoText& aliasedFrom, const CExoText& aliasedTo)
+{
+    const CExoText from = ResolveAliasedFileName(aliasedFrom, kResourceTypeNone);
+    const CExoText to = ResolveAliasedFileName(aliasedTo, kResourceTypeNone);
+    if (from.IsEmpty() || to.IsEmpty()) {
+        return false;
+    }
+    const std::string fromDevice = DevicePath(from);
+    const std::string toDevice = DevicePath(to);
+    struct ::stat information{};
+    // Only a real directory moves, and never over something already there.
+    if (fromDevice.empty() || toDevice.empty() || ::lstat(fromDevice.c_str(), &information) != 0 ||
+        !S_ISDIR(information.st_mode) || ::lstat(toDevice.c_str(), &information) == 0) {
+        return false;
+    }
+    return std::rename(fromDevice.c_str(), toDevice.c_str()) == 0;
+}
+
 bool ReplaceWithTemporaryCopy(const std::string& temporaryPath, const std::string& targetPath,
                               bool complete)
 {

@@ -50,6 +50,12 @@ bool EmptyDirectory(const CExoText& aliasedDirectory, bool removeSubdirectories,
 // removes the directory; false when it is not empty by then.
 bool DeleteDirectory(const CExoText& aliasedDirectory, bool deleteFiles,
                      bool removeSubdirectories);
+// The size of the plain file at the aliased name (with its extension);
+// false when there is none.
+bool GetAliasedFileSize(const CExoText& aliasedName, std::uint64_t& size);
+// Moves a directory to a name that is free; false when the source is no
+// directory, the target exists or the move fails.
+bool RenameAliasedDirectory(const CExoText& aliasedFrom, const CExoText& aliasedTo);
 // Puts the closed new copy at temporaryPath in place of the file at
 // targetPath (both device paths) once the copy is on the disk, so that the
 // target is only ever the old file or the whole new one. A copy that is not

@@ -125,6 +125,36 @@ bool CQVSMessage::SendShutDownServer(std::uint32_t playerId, std::uint32_t secon
     return Send(playerId, kMajorShutDownServer, 0);
 }
 
+bool CQVSMessage::SendLoadBarStart(std::uint32_t playerId, std::uint32_t kind)
+{
+    BeginWrite(4, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt32(kind, 32);
+    return Send(playerId, kMajorLoadBar, kLoadBarStart);
+}
+
+bool CQVSMessage::SendLoadBarEnd(std::uint32_t playerId, std::uint32_t kind, std::uint32_t result)
+{
+    BeginWrite(8, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt32(kind, 32);
+    WriteUInt32(result, 32);
+    return Send(playerId, kMajorLoadBar, kLoadBarEnd);
+}
+
+bool CQVSMessage::SendSaveProgress(std::uint32_t playerId, std::uint8_t ended)
+{
+    BeginWrite(1, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt8(ended, 8);
+    return Send(playerId, kMajorModule, kModuleSaveProgress);
+}
+
+bool CQVSMessage::SendSaveLoadError(std::uint32_t playerId, std::uint8_t operation, std::uint32_t reason)
+{
+    BeginWrite(5, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt8(operation, 8);
+    WriteUInt32(reason, 32);
+    return Send(playerId, kMajorSaveLoad, kSaveLoadError);
+}
+
 bool CQVSMessage::SendJournalEntry(std::uint32_t playerId, const CQVJournalEntry& entry)
 {
     BeginWrite(64, static_cast<std::int32_t>(playerId), 0);

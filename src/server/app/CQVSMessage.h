@@ -94,6 +94,22 @@ public:
     // the modules folder's archives first, then the single-file modules.
     bool SendModuleList(std::uint32_t playerId);
 
+    // Loads and saves as the client's load screen follows them: the load
+    // bar of a kind (1 a module, 2 a save, 3 a saved game) begins and ends
+    // with a result (0 success, else the failure's code); a save begins (0)
+    // and ends (1); a save or load (operation 2 or 1) refused with its
+    // reason (1 no disk space, 3 the module was not found).
+    static constexpr std::uint8_t kMajorLoadBar = 44;
+    static constexpr std::uint8_t kLoadBarStart = 1;
+    static constexpr std::uint8_t kLoadBarEnd = 3;
+    static constexpr std::uint8_t kMajorSaveLoad = 45;
+    static constexpr std::uint8_t kSaveLoadError = 1;
+    static constexpr std::uint8_t kModuleSaveProgress = 13;
+    bool SendLoadBarStart(std::uint32_t playerId, std::uint32_t kind);
+    bool SendLoadBarEnd(std::uint32_t playerId, std::uint32_t kind, std::uint32_t result);
+    bool SendSaveProgress(std::uint32_t playerId, std::uint8_t ended);
+    bool SendSaveLoadError(std::uint32_t playerId, std::uint8_t operation, std::uint32_t reason);
+
     // What of the calendar changed (the module's calendar flags) and, for
     // each flag, its value: the day and night state (with the time spent so
     // far in a dawn or dusk), hour, day, month and year.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <memory>
 #include <string>
@@ -14,9 +15,11 @@
 
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
+#include "server/app/CQVAutoSaveParams.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVScriptGlobals.h"
 
+class C2DA;
 class CBaseExoApp;
 class CGameObjectTable;
 class CQVSArea;
@@ -163,8 +166,30 @@ public:
     bool SavePlayerCreatures();
     // Writes or sends the players' characters by the kind of each; 1.
     std::int32_t SavePlayerCharacters();
+    // Save and module names from outside become parts of folder and file
+    // names: a save name is 1 to 64 characters with no path separator, ':',
+    // ".." or control character; a module name is a plain resource name of
+    // 1 to 16 letters, digits, '_' or '-'.
+    static bool IsSafeGameName(const CExoText& name);
+    static bool IsPlainModuleName(const CExoText& name);
+    // A save's folder below "SAVES:": "%06d - %s" of the number and name, or
+    // the name alone for number -1.
+    static CExoText SaveFolderOf(std::int32_t number, const CExoText& name);
+    // Sets saveSpaceNeeded from the files of the game in progress: 3,750,000
+    // bytes when it is empty; a load of another kind than a saved module
+    // adds one module's state.
+    void EstimateSaveSize(std::uint16_t resourceType);
     // Bytes a save is expected to need.
-    std::uint32_t saveSpaceNeeded = 0;
+    std::uint64_t saveSpaceNeeded = 0;
+    // The module-entry autosave "SAVES:000001 - AUTOSAVE" of a module change,
+    // with what resumes the game at the new module's entry; false when it
+    // could not be written whole (the old autosave then stays).
+    bool AutoSaveOnModuleEntry(const CExoText& newModule, const C2DA* table);
+    // The "modulesave" table's steering of a module change: the saved state
+    // of the entered module's save group deleted, and whether entering
+    // makes an autosave (a missing cell: yes).
+    void DeleteSaveGroup(const CExoText& name, const C2DA* table);
+    bool ShouldAutoSaveOnEnter(const CExoText& name, const C2DA* table);
     // A saved game: its party table and global variables, then its module;
     // number -1 takes the name as the folder (CServerAppCore_Players.cpp).
     bool LoadGame(std::int32_t number, const CExoText& saveName, const CExoText& moduleName, CQVSPlayer* player);
@@ -198,15 +223,7 @@ public:
     // without a module.
     CExoText GetModuleName() const;
     // The date, day and time the next module continues from.
-    struct ModuleDate {
-        std::uint32_t year = 0;
-        std::uint8_t month = 0;
-        std::uint8_t day = 0;
-        std::uint8_t hour = 0;
-        std::uint16_t minute = 0;
-        std::uint16_t second = 0;
-        std::uint16_t millisecond = 0;
-    };
+    using ModuleDate = CQVModuleDate;
     ModuleDate nextModuleDate;
     std::uint32_t nextModuleTimeOfDay = 0;
     std::uint32_t nextModuleDay = 0;
@@ -302,6 +319,17 @@ private:
     void FailLoad(CAppLoadRequest& request, std::int32_t code);
     // Status answers to every administrator.
     void SendStatusToAdmins();
+    // One message to every player.
+    void SendToPlayers(const std::function<void(CQVSMessage&, std::uint32_t)>& send) const;
+    // A save's parts: the save information (resume is null for an ordinary
+    // save), the archive of the game in progress, the creatures whose
+    // portraits the save lists by party index, and the autosave's resume
+    // values.
+    bool WriteSaveInfo(const CExoText& folder, const CExoText& areaName, const CExoText& lastModule,
+                       const CQVAutoSaveParams* resume);
+    static bool PackGameInProgress(const CExoText& archivePath);
+    std::vector<ObjectId> GetPartyPortraitCreatures() const;
+    CQVAutoSaveParams MakeAutoSaveParams(const CExoText& newModule) const;
 
     std::unique_ptr<CQVServerInfo> m_serverInfo;
     std::unique_ptr<CQVVirtualMachineCommands> m_commandSet;

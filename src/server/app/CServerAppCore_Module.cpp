@@ -44,6 +44,10 @@ constexpr std::uint16_t kTypeRsv = 3009;
 constexpr std::int32_t kContentSlots = 6;
 constexpr std::size_t kCopyChunk = 1024;
 constexpr std::size_t kMaxModuleName = 16;
+// Refusals the "SaveLoad" message tells: the load, and its reasons.
+constexpr std::uint8_t kOperationLoad = 1;
+constexpr std::uint32_t kReasonNoDiskSpace = 1;
+constexpr std::uint32_t kReasonNotFound = 3;
 // Load failure: the module archive could not be copied.
 constexpr std::int32_t kLoadCopyFailed = 5;
 
@@ -52,22 +56,6 @@ void Warn(int line, const char* format, const char* argument)
     CExoText warning;
     warning.Format(format, argument);
     ReportServerWarning(line, __FILE__, warning);
-}
-
-// A module name names a file in several folders, so only a plain resource
-// name is taken: 1 to 16 letters, digits, '_' or '-'.
-bool IsPlainModuleName(const CExoText& name)
-{
-    const std::string text = name.GetChars();
-    if (text.empty() || text.size() > kMaxModuleName) {
-        return false;
-    }
-    for (const unsigned char c : text) {
-        if (std::isalnum(c) == 0 && c != '_' && c != '-') {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Whether the directory source holds the resource; the source is added for
@@ -109,16 +97,38 @@ bool CServerAppCore::CopyFile(const CExoText& from, const CExoText& to)
     if (!output) {
         return false;
     }
+    std::error_code error;
+    const std::uintmax_t expected = std::filesystem::file_size(source, error);
+    if (error) {
+        return false;
+    }
     char chunk[kCopyChunk];
     std::size_t read = 0;
+    std::uintmax_t copied = 0;
     while ((read = std::fread(chunk, 1, sizeof(chunk), input.get())) != 0) {
         if (std::fwrite(chunk, 1, read, output.get()) != read) {
             return false;
         }
+        copied += read;
     }
-    // A short read that is not the end, or a write the close loses, is a
-    // failed copy rather than a module cut short.
-    return std::ferror(input.get()) == 0 && std::fclose(output.release()) == 0;
+    // A short read that is not the end, a copy of other than the file's
+    // size, or a write the close loses, is a failed copy rather than a
+    // module cut short.
+    return std::ferror(input.get()) == 0 && copied == expected && std::fclose(output.release()) == 0;
+}
+
+bool CServerAppCore::IsPlainModuleName(const CExoText& name)
+{
+    const std::string text = name.GetChars();
+    if (text.empty() || text.size() > kMaxModuleName) {
+        return false;
+    }
+    for (const unsigned char c : text) {
+        if (std::isalnum(c) == 0 && c != '_' && c != '-') {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CServerAppCore::IsModuleIncludedInSave(const CExoText& name) const
@@ -139,17 +149,26 @@ CExoText CServerAppCore::GetModuleName() const
     return module && m_serverInfo ? m_serverInfo->moduleName : CExoText();
 }
 
-bool CServerAppCore::LoadModule(const CExoText& name, CQVSPlayer*)
+bool CServerAppCore::LoadModule(const CExoText& name, CQVSPlayer* player)
 {
     loadingFlag = 1;
     if (module) {
         UnloadModule();
     }
+    // A load refused here leaves no load running, so later saves and module
+    // changes are taken again.
+    const auto refuse = [this, player](std::uint32_t reason) {
+        if (player != nullptr && m_messageObject && reason != 0) {
+            m_messageObject->SendSaveLoadError(player->GetPlayerId(), kOperationLoad, reason);
+        }
+        loadingFlag = 0;
+        return false;
+    };
     CExoResourceManager* const manager = GetExoResourceManager();
     const CExoSystem* const system = GetExoSystem();
     if (manager == nullptr || system == nullptr || !IsPlainModuleName(name)) {
         Warn(__LINE__, "CServerAppCore: no module \"%s\" can be loaded", name.GetChars());
-        return false;
+        return refuse(kReasonNotFound);
     }
     if (!manager->MakeDirectory(CExoText(kCurrentGameFolder))) {
         manager->EmptyDirectory(CExoText(kCurrentGameFolder), true, true);
@@ -189,8 +208,9 @@ bool CServerAppCore::LoadModule(const CExoText& name, CQVSPlayer*)
     }
     if (type == 0) {
         Warn(__LINE__, "CServerAppCore: the module \"%s\" was not found", name.GetChars());
-        return false;
+        return refuse(kReasonNotFound);
     }
+    EstimateSaveSize(type);
 
     const CExoPathAliases& aliases = system->GetPathAliases();
     const CExoText archivePath = aliases.ResolveFileName(archive, type);
@@ -201,12 +221,12 @@ bool CServerAppCore::LoadModule(const CExoText& name, CQVSPlayer*)
     const std::uintmax_t size = device.empty() ? 0 : std::filesystem::file_size(device, error);
     if (!error && manager->QueryFreeDiskSpace(CExoText(kCurrentGameFolder), freeSpace) && freeSpace < size) {
         Warn(__LINE__, "CServerAppCore: no room to copy the module \"%s\"", name.GetChars());
-        return false;
+        return refuse(kReasonNoDiskSpace);
     }
 
     CAppLoadRequest* const request = GetAppLoadRequest();
     if (request == nullptr) {
-        return false;
+        return refuse(0);
     }
     request->name = name;
     request->archivePath = archivePath;
@@ -219,6 +239,8 @@ bool CServerAppCore::LoadModule(const CExoText& name, CQVSPlayer*)
     request->kind = type == kTypeRsv || type == kTypeSav ? CAppLoadRequest::kLoadSavedModule : CAppLoadRequest::kLoadModule;
     request->stepsDone = 0;
     request->stepsTotal = 0;
+    const std::uint32_t kind = static_cast<std::uint32_t>(request->kind);
+    SendToPlayers([kind](CQVSMessage& message, std::uint32_t id) { message.SendLoadBarStart(id, kind); });
     return true;
 }
 
@@ -265,6 +287,9 @@ void CServerAppCore::RunLoadStage(CAppLoadRequest& request)
     request.active = 0;
     gameState = kModuleLoaded;
     loadingFlag = 0;
+    SendToPlayers([](CQVSMessage& message, std::uint32_t id) {
+        message.SendLoadBarEnd(id, CAppLoadRequest::kLoadModule, 0);
+    });
     SendStatusToAdmins();
     m_waitingPlayers.clear();
 }
@@ -280,6 +305,10 @@ void CServerAppCore::FailLoad(CAppLoadRequest& request, std::int32_t code)
     request.active = 0;
     gameState = kNoModule;
     loadingFlag = 0;
+    const std::uint32_t result = static_cast<std::uint32_t>(code);
+    SendToPlayers([result](CQVSMessage& message, std::uint32_t id) {
+        message.SendLoadBarEnd(id, CAppLoadRequest::kLoadModule, result);
+    });
 }
 
 void CServerAppCore::SendStatusToAdmins()

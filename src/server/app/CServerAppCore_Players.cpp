@@ -38,13 +38,12 @@ CQVSCreature* CreatureOf(CGameObjectTable& table, ObjectId id)
 bool CServerAppCore::LoadGame(std::int32_t number, const CExoText& saveName, const CExoText& moduleName,
                               CQVSPlayer* player)
 {
-    CExoText folder;
-    if (number == -1) {
-        folder = saveName;
-    } else {
-        folder.Format("%06d - %s", number, saveName.GetChars());
+    // The save's folder name comes from the client: it never leaves the
+    // saves folder.
+    if (!IsSafeGameName(saveName)) {
+        return false;
     }
-    const CExoText path = CExoText(kSavesFolder) + folder;
+    const CExoText path = CExoText(kSavesFolder) + SaveFolderOf(number, saveName);
     if (CExoResourceManager* const manager = GetExoResourceManager(); manager != nullptr &&
                                                                        manager->AddDirectorySource(path)) {
         m_party.ReadPartyTable();

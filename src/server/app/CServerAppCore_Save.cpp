@@ -8,11 +8,13 @@
 
 #include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
+#include "exobase/FileUtilities.h"
 #include "game/CGameObjectTable.h"
 #include "resources/C2DA.h"
 #include "resources/CExoEncapsulatedFileWriter.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
+#include "resources/CTlkTable.h"
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CAppLoadRequest.h"
 #include "server/app/CQVSMessage.h"
@@ -20,6 +22,7 @@
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CQVWorldClock.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/ServerLog.h"
 #include "server/creatures/CQVSCreature.h"
@@ -42,7 +45,26 @@ constexpr std::uint16_t kTypeIfo = 2014;
 constexpr std::uint16_t kTypeMod = 2011;
 constexpr std::uint16_t kTypeSav = 2057;
 constexpr std::uint16_t kTypeRim = 3002;
+constexpr std::uint16_t kTypeTga = 3;
+constexpr std::uint16_t kTypeTpc = 3007;
+constexpr std::uint16_t kTypeRsv = 3009;
 constexpr std::uint32_t kPlayerListStructId = 0xBEAD;
+constexpr const char* kStagingPrefix = "~new ";
+constexpr const char* kAsidePrefix = "~old ";
+constexpr const char* kAutoSaveName = "AUTOSAVE";
+constexpr std::uint32_t kAutoSaveNumber = 1;
+constexpr std::size_t kMaxGameName = 64;
+constexpr std::int32_t kContentSlots = 6;
+// What a save needs when the game in progress holds nothing, and what a
+// file of it that cannot be read counts.
+constexpr std::uint64_t kEmptySaveSpace = 3750000;
+constexpr std::uint64_t kUnreadableFileSize = 2500000;
+// Sound modes: everything but certain sounds pauses while saving; 0 pops.
+constexpr std::int32_t kSoundModeSaving = 3;
+constexpr std::int32_t kSoundModePop = 0;
+// Refusals the "SaveLoad" message tells: the operation and the reason.
+constexpr std::uint8_t kOperationSave = 2;
+constexpr std::uint32_t kReasonNoDiskSpace = 1;
 // A save that wrote only part of its files ends with this result.
 constexpr std::int32_t kSaveFailed = 1;
 // Character kinds of a player record: an uploaded character, and the two
@@ -56,22 +78,173 @@ void Warn(int line, const CExoText& text)
     ReportServerWarning(line, __FILE__, text);
 }
 
+CExoText SaveFolderName(std::int32_t number, const CExoText& name)
+{
+    return CExoText(kSavesFolder) + CServerAppCore::SaveFolderOf(number, name);
+}
+
+// A save is written into a staging folder beside its own; the old folder
+// goes aside while the new one takes its name. Neither name can be a save's
+// own, since a save's name starts with its number.
+CExoText StagingFolderOf(const CExoText& folder)
+{
+    return CExoText(kSavesFolder) + CExoText(kStagingPrefix) + AfterFirstColon(folder);
+}
+
+CExoText AsideFolderOf(const CExoText& folder)
+{
+    return CExoText(kSavesFolder) + CExoText(kAsidePrefix) + AfterFirstColon(folder);
+}
+
+// A new, empty folder in place of anything left at the name.
+bool MakeEmptyFolder(const CExoResourceManager& manager, const CExoText& folder)
+{
+    manager.DeleteDirectory(folder, true, true);
+    return manager.MakeDirectory(folder);
+}
+
+// Puts the whole new save in place of the old one: the old folder is
+// renamed aside, the new one in, and the old one deleted; when the new one
+// cannot go in, the old one comes back.
+bool InstallSaveFolder(const CExoText& staging, const CExoText& folder)
+{
+    const CExoResourceManager* const manager = GetExoResourceManager();
+    if (manager == nullptr) {
+        return false;
+    }
+    const CExoText aside = AsideFolderOf(folder);
+    manager->DeleteDirectory(aside, true, true);
+    const bool hadOld = RenameAliasedDirectory(folder, aside);
+    if (!RenameAliasedDirectory(staging, folder)) {
+        if (hadOld) {
+            RenameAliasedDirectory(aside, folder);
+        }
+        return false;
+    }
+    if (hadOld) {
+        manager->DeleteDirectory(aside, true, true);
+    }
+    return true;
+}
+
+// Whether the folder of the alias holds a file.
+bool FolderHasFiles(const CExoText& alias)
+{
+    const CExoSystem* const system = GetExoSystem();
+    CExoArray<CExoText> files;
+    return system != nullptr &&
+           system->GetDirectoryContents(files, alias, kResourceTypeNone, false, kDirectoryOrderFound) &&
+           files.GetCount() > 0;
+}
+
+// The picture the save and load screens show for a module: its own
+// "load_" image when one exists as TGA or TPC.
+CExoText LoadScreenImageOf(const CExoText& module)
+{
+    const CExoResourceManager* const manager = GetExoResourceManager();
+    const CExoText image = CExoText("load_") + module;
+    if (manager != nullptr && !module.IsEmpty() &&
+        (manager->HasResource(CResName(image), kTypeTga) || manager->HasResource(CResName(image), kTypeTpc))) {
+        return image;
+    }
+    return CExoText();
+}
+
+void SetClientSoundMode(std::int32_t mode)
+{
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->SetSoundMode(mode);
+    }
+}
+
 } // namespace
 
-bool CServerAppCore::SaveGame(std::uint32_t number, const CExoText& name, CQVSPlayer*)
+CExoText CServerAppCore::SaveFolderOf(std::int32_t number, const CExoText& name)
+{
+    if (number == -1) {
+        return name;
+    }
+    CExoText folder;
+    folder.Format("%06d - %s", number, name.GetChars());
+    return folder;
+}
+
+bool CServerAppCore::IsSafeGameName(const CExoText& name)
+{
+    const std::string text = name.GetChars();
+    if (text.empty() || text.size() > kMaxGameName || text.find("..") != std::string::npos) {
+        return false;
+    }
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c == 0x7F || c == '\\' || c == '/' || c == ':') {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CServerAppCore::EstimateSaveSize(std::uint16_t resourceType)
+{
+    const CExoSystem* const system = GetExoSystem();
+    CExoArray<CExoText> files;
+    if (system == nullptr || !system->GetDirectoryContents(files, CExoText(kGameInProgressFolder), kResourceTypeNone,
+                                                           false, kDirectoryOrderFound) ||
+        files.GetCount() == 0) {
+        saveSpaceNeeded = kEmptySaveSpace;
+        return;
+    }
+    std::uint64_t total = 0;
+    for (int index = 0; index < files.GetCount(); ++index) {
+        std::uint64_t size = 0;
+        total += GetAliasedFileSize(CExoText(kGameInProgressFolder) + files[index], size) ? size : kUnreadableFileSize;
+    }
+    // The archive being loaded is already part of the game in progress;
+    // any other load adds one module's state to it.
+    if (resourceType != kTypeSav && resourceType != kTypeRsv) {
+        total += kUnreadableFileSize;
+    }
+    saveSpaceNeeded = total * 10 / 9;
+}
+
+void CServerAppCore::SendToPlayers(const std::function<void(CQVSMessage&, std::uint32_t)>& send) const
+{
+    if (!m_messageObject) {
+        return;
+    }
+    for (const auto& player : m_players) {
+        send(*m_messageObject, player->GetPlayerId());
+    }
+}
+
+bool CServerAppCore::SaveGame(std::uint32_t number, const CExoText& name, CQVSPlayer* player)
 {
     CExoResourceManager* const manager = GetExoResourceManager();
     CAppLoadRequest* const request = GetAppLoadRequest();
-    if (manager == nullptr || request == nullptr || name.IsEmpty()) {
+    if (manager == nullptr || request == nullptr || !IsSafeGameName(name)) {
+        Warn(__LINE__, CExoText("CServerAppCore: the save name \"") + name + CExoText("\" is refused"));
         return false;
     }
+    // Everything but certain sounds pauses while the game saves; a save
+    // refused here lets them go on at once.
+    SetClientSoundMode(kSoundModeSaving);
     manager->MakeDirectory(CExoText(kSavesFolder));
-    CExoText folder;
-    folder.Format("%s%06u - %s", kSavesFolder, number, name.GetChars());
-    // An existing folder of the save number keeps its subfolders and loses
-    // its files.
-    if (!manager->MakeDirectory(folder) && !manager->EmptyDirectory(folder, false, false)) {
-        Warn(__LINE__, CExoText("CServerAppCore: the save folder ") + folder + CExoText(" cannot be made"));
+    const CExoText folder = SaveFolderName(static_cast<std::int32_t>(number), name);
+    std::uint64_t freeSpace = 0;
+    const CExoSystem* const system = GetExoSystem();
+    const std::uint64_t kept = system != nullptr ? system->GetDirectorySize(folder) : 0;
+    if (manager->QueryFreeDiskSpace(CExoText(kSavesFolder), freeSpace) && freeSpace + kept < saveSpaceNeeded) {
+        if (player != nullptr && m_messageObject) {
+            m_messageObject->SendSaveLoadError(player->GetPlayerId(), kOperationSave, kReasonNoDiskSpace);
+        }
+        SetClientSoundMode(kSoundModePop);
+        return false;
+    }
+    // The save is built in a folder of its own and takes the place of the
+    // old one only once it is whole.
+    const CExoText staging = StagingFolderOf(folder);
+    if (!MakeEmptyFolder(*manager, staging)) {
+        Warn(__LINE__, CExoText("CServerAppCore: the save folder ") + staging + CExoText(" cannot be made"));
+        SetClientSoundMode(kSoundModePop);
         return false;
     }
     request->active = 1;
@@ -80,9 +253,12 @@ bool CServerAppCore::SaveGame(std::uint32_t number, const CExoText& name, CQVSPl
     request->finished = 0;
     request->result = 0;
     request->name = folder;
-    request->archivePath = folder + CExoText("\\") + CExoText(kSaveArchiveName);
+    request->archivePath = staging + CExoText("\\") + CExoText(kSaveArchiveName);
     request->stepsDone = 0;
     request->stepsTotal = 0;
+    SendToPlayers([](CQVSMessage& message, std::uint32_t id) {
+        message.SendLoadBarStart(id, CAppLoadRequest::kSaveGame);
+    });
     autoSaveElapsedMs = 0;
     autoSaveDue = 0;
     return true;
@@ -106,54 +282,222 @@ std::int32_t CServerAppCore::SaveModuleState()
     return module->FinishModuleArchive(CExoText(kGameInProgressFolder)) ? 1 : 0;
 }
 
+std::vector<ObjectId> CServerAppCore::GetPartyPortraitCreatures() const
+{
+    if (const CServerClientLink* const link = GetServerClientLink()) {
+        std::vector<ObjectId> members = link->GetPartyMemberIds();
+        if (!members.empty()) {
+            return members;
+        }
+    }
+    // Without the client's formation: the player's creature, then the
+    // companions in joining order.
+    std::vector<ObjectId> members{GetPlayerCreatureId()};
+    for (std::int32_t index = 0; index < m_party.GetMemberCount(); ++index) {
+        members.push_back(m_party.GetNPCCreatureId(m_party.GetMemberSlot(index)));
+    }
+    return members;
+}
+
+bool CServerAppCore::WriteSaveInfo(const CExoText& folder, const CExoText& areaName, const CExoText& lastModule,
+                                   const CQVAutoSaveParams* resume)
+{
+    CResGFF info;
+    CResGFFStruct root;
+    if (!info.CreateEmpty(root, CExoText(kSaveInfoType))) {
+        return false;
+    }
+    const CServerClientLink* const link = GetServerClientLink();
+    bool fields = info.WriteText(root, areaName, "AREANAME");
+    fields = info.WriteText(root, lastModule, "LASTMODULE") && fields;
+    fields = info.WriteUInt32(root, static_cast<std::uint32_t>(m_party.GetPlayedSeconds()), "TIMEPLAYED") && fields;
+    fields = info.WriteUInt8(root, static_cast<std::uint8_t>(m_party.GetCheatUsed()), "CHEATUSED") && fields;
+    if (resume == nullptr) {
+        fields = info.WriteText(root, saveGameName, "SAVEGAMENAME") && fields;
+    } else {
+        fields = info.WriteUInt8(root, 1, "PCAUTOSAVE") && fields;
+    }
+    fields = info.WriteText(root, LoadScreenImageOf(lastModule), "SCREENSHOT") && fields;
+    fields = info.WriteUInt8(root, link != nullptr ? link->GetGameplayHintIndex() : 0, "GAMEPLAYHINT") && fields;
+    fields = info.WriteUInt8(root, link != nullptr ? link->GetStoryHintIndex() : 0, "STORYHINT") && fields;
+    if (resume != nullptr) {
+        fields = resume->WriteGff(info, root) && fields;
+    } else {
+        // The content slots in slot order; bit i-1 of "LIVECONTENT" marks
+        // slot i's folder as holding something.
+        std::uint8_t content = 0;
+        for (std::int32_t slot = 1; slot <= kContentSlots; ++slot) {
+            CExoText label;
+            label.Format("LIVE%d", slot);
+            fields = info.WriteText(root, link != nullptr ? link->GetContentSlotName(slot) : CExoText(),
+                                    label.GetChars()) &&
+                     fields;
+            if (FolderHasFiles(label + CExoText(":"))) {
+                content = static_cast<std::uint8_t>(content | (1u << (slot - 1)));
+            }
+        }
+        fields = info.WriteUInt8(root, content, "LIVECONTENT") && fields;
+    }
+    const std::vector<ObjectId> members = GetPartyPortraitCreatures();
+    for (std::size_t index = 0; index < members.size(); ++index) {
+        CGameObject* object = nullptr;
+        objectTable->GetObject(members[index], object);
+        const CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
+        if (creature == nullptr) {
+            continue;
+        }
+        CExoText label;
+        label.Format("%s%d", "PORTRAIT", static_cast<int>(index));
+        fields = info.WriteResName(root, creature->GetPortraitResName(), label.GetChars()) && fields;
+    }
+    return fields && info.SaveToFile(folder + CExoText("\\") + CExoText(kSaveInfoName), kTypeRes);
+}
+
+bool CServerAppCore::PackGameInProgress(const CExoText& archivePath)
+{
+    CExoEncapsulatedFileWriter archive;
+    archive.SetFileType("MOD V1.0");
+    return archive.OpenForWriting(archivePath) && archive.WriteHeader() && archive.WriteLocalizedStrings() &&
+           archive.PackDirectory(CExoText(kGameInProgressFolder), nullptr, nullptr, nullptr) && archive.Close();
+}
+
 void CServerAppCore::PerformSave(CAppLoadRequest& request)
 {
     const CExoText folder = request.name;
-    bool written = SaveModuleState() == 1;
-    written = m_party.SaveParty(folder, 1) && written;
-    written = globals.Save(folder) && written;
+    const CExoText staging = StagingFolderOf(folder);
+    SendToPlayers([](CQVSMessage& message, std::uint32_t id) { message.SendSaveProgress(id, 0); });
 
-    // The save information the save and load screens list.
-    CResGFF info;
-    CResGFFStruct root;
-    if (info.CreateEmpty(root, CExoText(kSaveInfoType))) {
-        CExoText areaName;
-        const CQVSPlayer* const local = FindLocalPlayer();
-        CGameObject* object = nullptr;
-        if (local != nullptr && objectTable) {
-            objectTable->GetObject(local->GetControlledObject(), object);
-        }
-        const CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
-        if (CQVSArea* const area = creature != nullptr ? FindArea(creature->GetAreaId()) : nullptr) {
-            CExoLocText name = area->GetName();
-            name.GetString(local->GetLanguage(), areaName, 0);
-        }
-        bool fields = info.WriteText(root, areaName, "AREANAME");
-        fields = info.WriteText(root, AfterFirstColon(GetModuleName()), "LASTMODULE") && fields;
-        fields = info.WriteUInt32(root, static_cast<std::uint32_t>(m_party.GetPlayedSeconds()), "TIMEPLAYED") &&
-                 fields;
-        fields = info.WriteUInt8(root, static_cast<std::uint8_t>(m_party.GetCheatUsed()), "CHEATUSED") && fields;
-        fields = info.WriteText(root, saveGameName, "SAVEGAMENAME") && fields;
-        written = fields && info.SaveToFile(folder + CExoText("\\") + CExoText(kSaveInfoName), kTypeRes) && written;
-    } else {
-        written = false;
+    CExoText areaName;
+    const CQVSPlayer* const local = FindLocalPlayer();
+    CGameObject* object = nullptr;
+    if (local != nullptr && objectTable) {
+        objectTable->GetObject(local->GetControlledObject(), object);
     }
-
-    // Every file of the game in progress goes into the save's archive.
-    CExoEncapsulatedFileWriter archive;
-    archive.SetFileType("MOD V1.0");
-    written = archive.OpenForWriting(request.archivePath) && archive.WriteHeader() &&
-              archive.WriteLocalizedStrings() &&
-              archive.PackDirectory(CExoText(kGameInProgressFolder), nullptr, nullptr, nullptr) && archive.Close() &&
-              written;
-
+    const CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
+    if (CQVSArea* const area = creature != nullptr ? FindArea(creature->GetAreaId()) : nullptr) {
+        CExoLocText name = area->GetName();
+        name.GetString(local->GetLanguage(), areaName, 0);
+    }
+    // Each step stops the save at its first failure; the old save stays as
+    // it was.
+    const bool written = SaveModuleState() == 1 && m_party.SaveParty(staging, 1) && globals.Save(staging) &&
+                         WriteSaveInfo(staging, areaName, AfterFirstColon(GetModuleName()), nullptr) &&
+                         PackGameInProgress(request.archivePath) && InstallSaveFolder(staging, folder);
     if (!written) {
-        Warn(__LINE__, CExoText("CServerAppCore: the save ") + folder + CExoText(" was not written whole"));
+        Warn(__LINE__, CExoText("CServerAppCore: the save ") + folder + CExoText(" could not be written"));
+        if (CExoResourceManager* const manager = GetExoResourceManager()) {
+            manager->DeleteDirectory(staging, true, true);
+        }
         request.result = kSaveFailed;
     }
-    request.finished = 1;
+    SetClientSoundMode(kSoundModePop);
+    if (request.finished != 1) {
+        request.finished = 1;
+        const std::uint32_t result = static_cast<std::uint32_t>(request.result);
+        SendToPlayers([result](CQVSMessage& message, std::uint32_t id) {
+            message.SendSaveProgress(id, 1);
+            message.SendLoadBarEnd(id, CAppLoadRequest::kSaveGame, result);
+        });
+    }
     // Until the client's save screen ends the request, the server does.
     request.active = 0;
+}
+
+bool CServerAppCore::AutoSaveOnModuleEntry(const CExoText& newModule, const C2DA* table)
+{
+    CExoResourceManager* const manager = GetExoResourceManager();
+    if (manager == nullptr) {
+        return false;
+    }
+    manager->MakeDirectory(CExoText(kSavesFolder));
+    const CExoText folder = SaveFolderName(kAutoSaveNumber, CExoText(kAutoSaveName));
+    const CExoText staging = StagingFolderOf(folder);
+
+    CExoText areaName;
+    std::int32_t areaNameRef = 0;
+    CTlkTable* const talkTable = GetTlkTable();
+    if (table != nullptr && talkTable != nullptr && table->GetIntByLabels(newModule, CExoText("AreaName"), areaNameRef)) {
+        areaName = talkTable->GetText(static_cast<std::uint32_t>(areaNameRef));
+    }
+    const CQVAutoSaveParams resume = MakeAutoSaveParams(newModule);
+    const bool written = MakeEmptyFolder(*manager, staging) && m_party.WritePartyTable(staging) &&
+                         globals.Save(staging) && WriteSaveInfo(staging, areaName, newModule, &resume) &&
+                         PackGameInProgress(staging + CExoText("\\") + CExoText(kSaveArchiveName)) &&
+                         manager->CopyAliasedFile(CExoText(kPlayerInfoFile), staging + CExoText("\\pifo"), kTypeIfo,
+                                                  kTypeIfo) &&
+                         InstallSaveFolder(staging, folder);
+    if (!written) {
+        Warn(__LINE__, CExoText("CServerAppCore: the autosave on entering ") + newModule +
+                           CExoText(" could not be written"));
+        manager->DeleteDirectory(staging, true, true);
+        SendToPlayers([](CQVSMessage& message, std::uint32_t id) {
+            message.SendLoadBarEnd(id, CAppLoadRequest::kSaveGame, static_cast<std::uint32_t>(kSaveFailed));
+        });
+    }
+    return written;
+}
+
+CQVAutoSaveParams CServerAppCore::MakeAutoSaveParams(const CExoText& newModule) const
+{
+    CQVAutoSaveParams resume;
+    const CServerClientLink* const link = GetServerClientLink();
+    if (link != nullptr) {
+        resume.loadMusic = link->GetLoadScreenMusic(newModule);
+        const std::vector<CExoText> movies = link->GetQueuedMovies();
+        for (std::size_t slot = 0; slot < resume.movies.size() && slot < movies.size(); ++slot) {
+            resume.movies[slot] = movies[slot];
+        }
+        resume.statusSummary = link->GetStatusSummary();
+    }
+    // The tick's module change took the moment the next module goes on
+    // from.
+    resume.startWaypoint = nextModuleWaypoint;
+    resume.date = nextModuleDate;
+    resume.pauseDay = nextModuleDay;
+    resume.pauseTime = nextModuleTimeOfDay;
+    return resume;
+}
+
+void CServerAppCore::DeleteSaveGroup(const CExoText& name, const C2DA* table)
+{
+    CExoResourceManager* const manager = GetExoResourceManager();
+    std::int32_t group = 0;
+    if (manager == nullptr || table == nullptr ||
+        !table->GetIntByLabels(name, CExoText("DeleteSaveGroupOnEnter"), group)) {
+        return;
+    }
+    for (std::int32_t row = 0; row < table->GetRowCount(); ++row) {
+        std::int32_t rowGroup = 0;
+        CExoText member;
+        // A cell names a file of the game in progress, so only a plain
+        // module name is taken.
+        if (table->GetInt(row, CExoText("SaveGroup"), rowGroup) && rowGroup == group &&
+            table->GetString(row, CExoText("ModuleName"), member) && IsPlainModuleName(member)) {
+            manager->DeleteAliasedFile(CExoText(kGameInProgressFolder) + member, kTypeSav);
+        }
+    }
+}
+
+bool CServerAppCore::ShouldAutoSaveOnEnter(const CExoText& name, const C2DA* table)
+{
+    CExoText value;
+    bool save = true;
+    if (table != nullptr && table->GetStringByLabels(name, CExoText("AutoSaveOnEnter"), value)) {
+        const std::string mode = value.ToLower().GetChars();
+        const CServerClientLink* const link = GetServerClientLink();
+        if (mode == "no") {
+            save = false;
+        } else if (mode == "yes") {
+            save = autoSaveDue != 0 && link != nullptr && link->IsAutoSaveOptionOn();
+        } else if (mode != "force") {
+            save = autoSaveDue != 0;
+        }
+    }
+    if (save) {
+        autoSaveElapsedMs = 0;
+        autoSaveDue = 0;
+    }
+    return save;
 }
 
 bool CServerAppCore::ChangeModule(const CExoText& name)
@@ -163,8 +507,11 @@ bool CServerAppCore::ChangeModule(const CExoText& name)
                            CExoText(" is refused while a module loads"));
         return false;
     }
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->PrepareModuleChange(name);
+    }
     CExoResourceManager* const manager = GetExoResourceManager();
-    if (manager == nullptr || !manager->AddDirectorySource(CExoText(kModulesFolder))) {
+    if (manager == nullptr || !IsPlainModuleName(name) || !manager->AddDirectorySource(CExoText(kModulesFolder))) {
         return false;
     }
     const CResName resName(name);
@@ -191,21 +538,11 @@ bool CServerAppCore::ChangeModule(const CExoText& name)
         loadingFlag = 0;
         return false;
     }
-    // The saved state of the modules of the save group the entered module
-    // clears.
     C2DA table(CResName(kModuleSaveTable), false);
-    if (table.LoadTable()) {
-        std::int32_t group = 0;
-        if (table.GetIntByLabels(name, CExoText("DeleteSaveGroupOnEnter"), group)) {
-            for (std::int32_t row = 0; row < table.GetRowCount(); ++row) {
-                std::int32_t rowGroup = 0;
-                CExoText module;
-                if (table.GetInt(row, CExoText("SaveGroup"), rowGroup) && rowGroup == group &&
-                    table.GetString(row, CExoText("ModuleName"), module)) {
-                    manager->DeleteAliasedFile(CExoText(kGameInProgressFolder) + module, kTypeSav);
-                }
-            }
-        }
+    const C2DA* const saves = table.LoadTable() ? &table : nullptr;
+    DeleteSaveGroup(name, saves);
+    if (module && (saves == nullptr || ShouldAutoSaveOnEnter(name, saves))) {
+        AutoSaveOnModuleEntry(name, saves);
     }
     return ResumeModuleChange(name);
 }

@@ -14,6 +14,7 @@
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "game/CQVAreaCamera.h"
+#include "server/app/CQVAutoSaveParams.h"
 #include "server/app/ConversationPanelView.h"
 
 class CServerClientLink {
@@ -261,6 +262,23 @@ public:
     virtual void SetCutsceneFlag(std::int32_t) {}
     // The settings file's "Sound Options"/"Disable Sound".
     virtual bool IsSoundDisabled() const { return false; }
+
+    // What saves and module changes ask of the client: a sound mode pushed
+    // (0 pops the last one), the hint indices of its load screen, the names
+    // of the six content slots, a module's load-screen music, the queued
+    // movies, the "AutoSave" game option, the in-game GUI director's status
+    // summary, and the client readied for a module change (the next load
+    // screen hint, the game stopped, a conversation ended, the module's
+    // sounds stopped and the queued movies started).
+    virtual void SetSoundMode(std::int32_t) {}
+    virtual std::uint8_t GetGameplayHintIndex() const { return 0; }
+    virtual std::uint8_t GetStoryHintIndex() const { return 0; }
+    virtual CExoText GetContentSlotName(std::int32_t) const { return CExoText(); }
+    virtual CExoText GetLoadScreenMusic(const CExoText&) const { return CExoText(); }
+    virtual std::vector<CExoText> GetQueuedMovies() const { return {}; }
+    virtual bool IsAutoSaveOptionOn() const { return false; }
+    virtual CQVStatusSummary GetStatusSummary() const { return {}; }
+    virtual void PrepareModuleChange(const CExoText&) {}
 };
 
 CServerClientLink* GetServerClientLink();

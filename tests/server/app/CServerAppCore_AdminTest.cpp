@@ -117,6 +117,8 @@ TEST_F(AdminCommandTest, TheSaveCommandRefusesReservedAndTakenNumbers)
     EXPECT_TRUE(Administration("Module.Save 8 Quay"));
     EXPECT_TRUE(requested());
     EXPECT_EQ(m_request.kind, CAppLoadRequest::kSaveGame);
+    m_request.active = 1;
+    Core().RunTick();
     EXPECT_TRUE(std::filesystem::is_directory(saves / "000008 - quay"));
 }
 

@@ -5,7 +5,10 @@
 // entering and set down in the running module.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -14,9 +17,12 @@
 #include "datatools/GffBuilder.h"
 #include "datatools/ModuleBuilder.h"
 #include "datatools/RuleTableSet.h"
+#include "datatools/TwoDABuilder.h"
 #include "game/CGameObjectTable.h"
 #include "resources/CResGFF.h"
+#include "resources/C2DA.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
@@ -39,7 +45,11 @@ constexpr const char* kArea = "tst_quayside";
 class BlockingClientLink : public CountingClientLink {
 public:
     bool IsBlocking() const override { return blocking; }
+    void SetSoundMode(std::int32_t mode) override { soundModes.push_back(mode); }
+    bool IsAutoSaveOptionOn() const override { return autoSaveOption; }
     bool blocking = false;
+    bool autoSaveOption = false;
+    std::vector<std::int32_t> soundModes;
 };
 
 class ServerSaveTest : public ServerCoreFixture {
@@ -111,6 +121,51 @@ protected:
         EXPECT_TRUE(m_server->CreatePlayerCreature(&Player()));
         m_server->PlacePlayer(&Player());
         return *PlayersCreature();
+    }
+
+    // The "modulesave" table of the module changes.
+    void WriteModuleSaveTable(const std::vector<TwoDARow>& rows)
+    {
+        TwoDATable table;
+        table.columns = {"IncludeInSave", "AreaName", "AutoSaveOnEnter", "DeleteSaveGroupOnEnter", "SaveGroup",
+                         "ModuleName"};
+        table.rows = rows;
+        Write("tables/modulesave.2da", BuildTextTwoDA(table));
+        ASSERT_TRUE(Manager().AddDirectorySource(CExoText("ARC:tables")));
+    }
+
+    // Calls read with the save information of the save folder below "saves".
+    template <typename Read>
+    void ReadSaveInfo(const char* folder, Read read)
+    {
+        const CExoText source = CExoText("SAVES:") + CExoText(folder);
+        ASSERT_TRUE(Manager().AddDirectorySource(source));
+        {
+            CResGFF info(0, CExoText("NFO "), CResName("savenfo"));
+            ASSERT_TRUE(info.IsLoaded());
+            CResGFFStruct root;
+            ASSERT_TRUE(info.GetRootStruct(root));
+            read(info, root);
+        }
+        Manager().DeleteDirectorySource(source);
+    }
+
+    // The names of the entries of the folder below the test folder.
+    std::vector<std::string> Entries(const std::filesystem::path& below) const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_folder / below)) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    // A save asked for and made by the next tick.
+    void Save(std::uint32_t number, const char* name)
+    {
+        ASSERT_TRUE(Core().SaveGame(number, CExoText(name), nullptr));
+        Core().RunTick();
     }
 
     BlockingClientLink m_blockingLink;
@@ -361,6 +416,163 @@ TEST_F(ServerSaveTest, ARefusedModuleChangeIsLogged)
     const std::string log = Zel::Test::ReadWarningsLog();
     EXPECT_NE(log.find("tst_ferry is refused while a module loads"), std::string::npos) << log;
     EXPECT_NE(log.find("no module tst_nowhere to change to"), std::string::npos) << log;
+}
+
+TEST_F(ServerSaveTest, TheSpaceASaveNeedsCountsTheGameInProgressInSixtyFourBits)
+{
+    const auto needed = [this](std::uint16_t type) {
+        Core().EstimateSaveSize(type);
+        return Core().saveSpaceNeeded;
+    };
+    EXPECT_EQ(needed(2011), 3750000u) << "an empty game in progress";
+    Write("gameinprogress/tst_harbour.sav", std::string(900, 'x'));
+    EXPECT_EQ(needed(2057), 1000u) << "a saved module's load adds nothing";
+    EXPECT_EQ(needed(2011), (900u + 2500000u) * 10 / 9) << "another load adds one module's state";
+    // A game in progress past 4 GiB (a sparse file) is not wrapped round.
+    std::filesystem::resize_file(m_folder / "gameinprogress" / "tst_harbour.sav", 5000000000ull);
+    EXPECT_EQ(needed(3009), 5000000000ull * 10 / 9);
+}
+
+TEST_F(ServerSaveTest, AResaveKeepsOnlyItsFilesAndAFailedOneLeavesTheOldSaveWhole)
+{
+    Save(3, "Harbour");
+    ASSERT_EQ(m_request.result, 0);
+    Write("saves/000003 - harbour/stray.res", "left over");
+    Save(3, "Harbour");
+    ASSERT_EQ(m_request.result, 0);
+    const std::vector<std::string> files{"globalvars.res", "partytable.res", "savegame.sav", "savenfo.res"};
+    EXPECT_EQ(Entries("saves/000003 - harbour"), files);
+    EXPECT_EQ(Entries("saves"), std::vector<std::string>{"000003 - harbour"}) << "no staging folder is left";
+    m_client.Take(CQVSMessage::kMajorLoadBar);
+
+    // A file where the old save would go aside keeps the new one from
+    // taking its place: the save fails.
+    const auto bytes = [this] {
+        std::ifstream file(m_folder / "saves" / "000003 - harbour" / "savenfo.res", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), {});
+    };
+    const std::string before = bytes();
+    Core().saveGameName = "Another name";
+    Write("saves/~old 000003 - harbour", "in the way");
+    Save(3, "Harbour");
+    EXPECT_NE(m_request.result, 0);
+    EXPECT_EQ(Entries("saves/000003 - harbour"), files);
+    EXPECT_EQ(bytes(), before) << "the old save is untouched";
+    EXPECT_EQ(Entries("saves"), (std::vector<std::string>{"000003 - harbour", "~old 000003 - harbour"}))
+        << "the staging folder is gone";
+    const std::vector<CapturingClient::Received> bar = m_client.Take(CQVSMessage::kMajorLoadBar);
+    ASSERT_EQ(bar.size(), 2u);
+    EXPECT_EQ(bar[0].minor, CQVSMessage::kLoadBarStart);
+    EXPECT_EQ(bar[1].minor, CQVSMessage::kLoadBarEnd);
+    BodyReader end(bar[1]);
+    EXPECT_EQ(end->ReadUInt32(32), static_cast<std::uint32_t>(CAppLoadRequest::kSaveGame));
+    EXPECT_NE(end->ReadUInt32(32), 0u) << "the failure is reported";
+}
+
+TEST_F(ServerSaveTest, NamesFromOutsideNeverLeaveTheSavesFolder)
+{
+    const std::string longName(65, 'a');
+    for (const char* name : {"", "..", "..\\hd0", "a\\b", "a/b", "C:x", "tab\tname", "bell\x07", longName.c_str()}) {
+        EXPECT_FALSE(Core().SaveGame(5, CExoText(name), nullptr)) << name;
+        EXPECT_FALSE(Core().LoadGame(-1, CExoText(name), CExoText("tst_harbour"), nullptr)) << name;
+    }
+    EXPECT_EQ(m_request.active, 0);
+    EXPECT_TRUE(m_blockingLink.soundModes.empty()) << "a refused name pushes no sound mode";
+    for (const char* module : {"..\\x", "a:b", "tst harbour", "seventeen_letters"}) {
+        EXPECT_FALSE(Core().LoadModule(CExoText(module), nullptr)) << module;
+        EXPECT_EQ(Core().loadingFlag, 0) << module;
+    }
+}
+
+TEST_F(ServerSaveTest, ASaveRefusedForSpaceTellsThePlayerAndPopsItsSoundMode)
+{
+    Core().saveSpaceNeeded = std::uint64_t{1} << 62;
+    EXPECT_FALSE(Core().SaveGame(5, CExoText("Quay"), &Player()));
+    EXPECT_EQ(m_blockingLink.soundModes, (std::vector<std::int32_t>{3, 0}));
+    const std::vector<CapturingClient::Received> refusals = m_client.Take(CQVSMessage::kMajorSaveLoad);
+    ASSERT_EQ(refusals.size(), 1u);
+    BodyReader refusal(refusals[0]);
+    EXPECT_EQ(refusal->ReadUInt8(8), 2) << "a save";
+    EXPECT_EQ(refusal->ReadUInt32(32), 1u) << "no disk space";
+
+    Core().saveSpaceNeeded = 0;
+    m_blockingLink.soundModes.clear();
+    ASSERT_TRUE(Core().SaveGame(5, CExoText("Quay"), &Player()));
+    EXPECT_EQ(m_blockingLink.soundModes, std::vector<std::int32_t>{3});
+    Core().RunTick();
+    EXPECT_EQ(m_blockingLink.soundModes, (std::vector<std::int32_t>{3, 0})) << "the save's tick pops it";
+}
+
+TEST_F(ServerSaveTest, AModuleChangeWritesTheEntryAutosaveToResumeAtTheNewModule)
+{
+    RunModule("tst_harbour");
+    WriteModule("tst_ferry");
+    EnterPlayer();
+    m_server->SetNextModuleName(CExoText("tst_ferry"));
+    m_server->SetNextModuleWaypoint(CExoText("wp_ferry_deck"));
+    m_server->SetModuleChangePending(1);
+    Core().RunTick();
+    ASSERT_EQ(m_request.name, "tst_ferry");
+    const std::vector<std::string> files{"globalvars.res", "partytable.res", "pifo.ifo", "savegame.sav",
+                                         "savenfo.res"};
+    EXPECT_EQ(Entries("saves/000001 - autosave"), files);
+    ReadSaveInfo("000001 - AUTOSAVE", [](const CResGFF& info, const CResGFFStruct& root) {
+        bool found = false;
+        EXPECT_EQ(info.ReadUInt8(root, "PCAUTOSAVE", found, 0), 1);
+        EXPECT_EQ(info.ReadText(root, "LASTMODULE", found, CExoText()), "tst_ferry");
+        info.ReadText(root, "SAVEGAMENAME", found, CExoText());
+        EXPECT_FALSE(found) << "an autosave has no save name";
+        CResGFFStruct resume;
+        ASSERT_TRUE(info.ReadStruct(resume, root, "AUTOSAVEPARAMS"));
+        EXPECT_EQ(info.ReadText(resume, "STARTWAYPOINT", found, CExoText()), "wp_ferry_deck");
+        EXPECT_EQ(info.ReadUInt32(resume, "TIME_YEAR", found, 0), 1340u);
+        CResGFFStruct summary;
+        EXPECT_TRUE(info.ReadStruct(summary, resume, "STATUSSUMMARY"));
+    });
+}
+
+TEST_F(ServerSaveTest, TheModuleSaveTableSteersWhatAChangeKeepsAndWhenItAutosaves)
+{
+    WriteModuleSaveTable({{"tst_harbour", {"1", "", "no", "", "3", "tst_harbour"}},
+                          {"tst_ferry", {"1", "", "no", "3", "3", "tst_ferry"}},
+                          {"tst_reef", {"0", "", "YES", "", "4", "tst_reef"}}});
+    EXPECT_TRUE(Core().IsModuleIncludedInSave(CExoText("tst_harbour")));
+    EXPECT_FALSE(Core().IsModuleIncludedInSave(CExoText("tst_reef")));
+    EXPECT_TRUE(Core().IsModuleIncludedInSave(CExoText("tst_unlisted"))) << "a missing row counts as included";
+
+    // "YES" is "yes": it needs the due flag and the client's option.
+    C2DA table(CResName("modulesave"), false);
+    ASSERT_TRUE(table.LoadTable());
+    Core().autoSaveDue = 1;
+    EXPECT_FALSE(Core().ShouldAutoSaveOnEnter(CExoText("tst_reef"), &table));
+    m_blockingLink.autoSaveOption = true;
+    EXPECT_TRUE(Core().ShouldAutoSaveOnEnter(CExoText("tst_reef"), &table));
+    EXPECT_EQ(Core().autoSaveDue, 0);
+    EXPECT_TRUE(Core().ShouldAutoSaveOnEnter(CExoText("tst_unlisted"), &table));
+
+    // A module kept out of saves is never looked up in the game in
+    // progress nor written there.
+    Write("gameinprogress/tst_reef.sav", "not an archive");
+    WriteModule("tst_reef");
+    ASSERT_TRUE(Core().LoadModule(CExoText("tst_reef"), nullptr));
+    EXPECT_EQ(m_request.kind, CAppLoadRequest::kLoadModule);
+    for (int tick = 0; tick < 3; ++tick) {
+        Core().RunTick();
+    }
+    ASSERT_EQ(m_request.result, 0);
+    std::filesystem::remove(m_folder / "gameinprogress" / "tst_reef.sav");
+    EXPECT_EQ(Core().SaveModuleState(), 1);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "gameinprogress" / "tst_reef.sav"));
+
+    // Entering the ferry deletes the saved state of save group 3, its own
+    // included; "no" makes no autosave.
+    Write("gameinprogress/tst_harbour.sav", "x");
+    Write("gameinprogress/tst_ferry.sav", "x");
+    Core().DeleteSaveGroup(CExoText("tst_ferry"), &table);
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "gameinprogress" / "tst_harbour.sav"));
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "gameinprogress" / "tst_ferry.sav"));
+    EXPECT_FALSE(Core().ShouldAutoSaveOnEnter(CExoText("tst_ferry"), &table));
+    Manager().DeleteDirectorySource(CExoText("ARC:tables"));
 }
 
 } // namespace
