@@ -575,4 +575,87 @@ TEST_F(ServerSaveTest, TheModuleSaveTableSteersWhatAChangeKeepsAndWhenItAutosave
     Manager().DeleteDirectorySource(CExoText("ARC:tables"));
 }
 
+TEST_F(ServerSaveTest, AModuleIsFoundInItsSavedStateThenTheSingleFileThenTheModulesThenTheContentSlots)
+{
+    m_system.GetPathAliases().AddAlias("LIVE2", Aliased("\\live2"));
+    struct Case {
+        std::vector<std::string> files;
+        std::uint16_t type;
+        const char* archive;
+    };
+    const Case cases[] = {
+        {{"gameinprogress/tst_x.sav", "gameinprogress/tst_x.rsv", "modules/tst_x.mod"}, 3009, "gameinprogress"},
+        {{"gameinprogress/tst_x.sav", "zbmfiles/tst_x.zbm"}, 2057, "gameinprogress"},
+        {{"zbmfiles/tst_x.zbm", "modules/tst_x.mod"}, 2062, "zbmfiles"},
+        {{"modules/tst_x.rim", "modules/tst_x.mod"}, 2011, "modules"},
+        {{"modules/tst_x.rim"}, 3002, "modules"},
+        {{"live2/modules/tst_x.mod"}, 2011, "live2"},
+    };
+    for (const Case& test : cases) {
+        for (const std::string& file : test.files) {
+            Write(file, "archive");
+        }
+        m_request = CAppLoadRequest();
+        EXPECT_TRUE(Core().LoadModule(CExoText("tst_x"), nullptr)) << test.type;
+        EXPECT_EQ(m_request.resourceType, test.type);
+        EXPECT_NE(std::string(m_request.archivePath.GetChars()).find(test.archive), std::string::npos)
+            << m_request.archivePath.GetChars();
+        for (const std::string& file : test.files) {
+            std::filesystem::remove(m_folder / file);
+        }
+    }
+    // Not found: the player hears of it, and no load stays marked as
+    // running, so a later change still runs.
+    m_request = CAppLoadRequest();
+    EXPECT_FALSE(Core().LoadModule(CExoText("tst_x"), &Player()));
+    EXPECT_EQ(m_request.active, 0);
+    EXPECT_EQ(Core().loadingFlag, 0);
+    ASSERT_EQ(m_client.Take(CQVSMessage::kMajorSaveLoad).size(), 1u);
+    RunModule("tst_harbour");
+    WriteModule("tst_ferry");
+    EnterPlayer();
+    EXPECT_TRUE(Core().ChangeModule(CExoText("tst_ferry")));
+}
+
+TEST_F(ServerSaveTest, AModuleArchiveCopiedOnlyInPartFailsTheLoadWithCodeFive)
+{
+    WriteModule("tst_harbour");
+    std::filesystem::create_symlink("/dev/full", m_folder / "currentgame" / "tst_harbour.mod");
+    EXPECT_FALSE(CServerAppCore::CopyFile(CExoText("MODULES:tst_harbour.mod"), CExoText("CURRENTGAME:tst_harbour.mod")));
+    std::filesystem::remove(m_folder / "currentgame" / "tst_harbour.mod");
+    // The load empties the current game first; a full disk in its place is
+    // the same failure as any short copy.
+    ASSERT_TRUE(Core().LoadModule(CExoText("tst_harbour"), nullptr));
+    std::filesystem::create_symlink("/dev/full", m_folder / "currentgame" / "tst_harbour.mod");
+    Core().RunTick();
+    EXPECT_EQ(m_request.result, 5);
+    EXPECT_EQ(Core().loadingFlag, 0);
+    EXPECT_EQ(Core().module, nullptr);
+}
+
+TEST_F(ServerSaveTest, LoadingAGameRestoresThePartyAndTheGlobalsBeforeItsModule)
+{
+    Write("tables/globalcat.2da", BuildTextTwoDA(TwoDATable{{"Name", "Type"}, {{"0", {"Gate_Count", "NUMBER"}}}, {}}));
+    ASSERT_TRUE(Manager().AddDirectorySource(CExoText("ARC:tables")));
+    Core().globals.LoadCatalogue(CResName("globalcat"));
+    RunModule("tst_harbour");
+    Core().GetPartyState().SetGold(250);
+    Core().globals.SetNumber(CExoText("Gate_Count"), 7);
+    Save(4, "Quay");
+    ASSERT_EQ(m_request.result, 0);
+
+    Core().GetPartyState().SetGold(3);
+    Core().globals.SetNumber(CExoText("Gate_Count"), 1);
+    Core().autoSaveDue = 1;
+    m_request = CAppLoadRequest();
+    ASSERT_TRUE(Core().LoadGame(4, CExoText("Quay"), CExoText("tst_harbour"), nullptr));
+    EXPECT_EQ(Core().GetPartyState().GetGold(), 250u);
+    std::int8_t count = 0;
+    Core().globals.GetNumber(CExoText("Gate_Count"), count);
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(Core().autoSaveDue, 0);
+    EXPECT_EQ(m_request.resourceType, 2057) << "the module comes back from its saved state";
+    Manager().DeleteDirectorySource(CExoText("ARC:tables"));
+}
+
 } // namespace
