@@ -1,8 +1,12 @@
 #include "server/app/CQVScriptVarTable.h"
 
+#include <string>
+
 #include "resources/CResGFF.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
+#include "server/app/CQVSQuestJournal.h"
+#include "server/app/CServerAppCore.h"
 
 namespace {
 
@@ -11,6 +15,16 @@ constexpr const char* kNameLabel = "Name";
 constexpr const char* kTypeLabel = "Type";
 constexpr const char* kValueLabel = "Value";
 constexpr std::uint32_t kLocationStructId = 1;
+// The journal variables of a creature: the prefix, the character after the
+// one following it that says which of the quest's values it sets, and where
+// each kind's tag (up to 128 characters) starts.
+constexpr const char* kJournalPrefix = "ZB_JOURNAL";
+constexpr std::size_t kJournalPrefixLength = 10;
+constexpr std::size_t kJournalKindAt = 11;
+constexpr std::size_t kStateTagAt = 16;
+constexpr std::size_t kDateTagAt = 15;
+constexpr std::size_t kPictureTagAt = 18;
+constexpr std::size_t kMaxJournalTag = 128;
 
 } // namespace
 
@@ -62,9 +76,42 @@ ObjectId CQVScriptVarTable::GetObject(const CExoText& name) const
     return entry != nullptr ? entry->objectValue : kInvalidObjectId;
 }
 
-void CQVScriptVarTable::SetInt(const CExoText& name, std::int32_t value)
+void CQVScriptVarTable::SetInt(const CExoText& name, std::int32_t value, bool quiet)
 {
     FindOrAdd(name, CQVScriptVarEntry::kInt, true)->intValue = value;
+    UpdateJournal(name, value, quiet);
+}
+
+void CQVScriptVarTable::UpdateJournal(const CExoText& name, std::int32_t value, bool quiet) const
+{
+    const std::string text = name.GetChars();
+    CServerAppCore* const core = GetServerAppCore();
+    if (m_owner == nullptr || core == nullptr || text.size() <= kJournalKindAt ||
+        text.compare(0, kJournalPrefixLength, kJournalPrefix) != 0) {
+        return;
+    }
+    CQVSQuestJournal& journal = core->GetPartyState().GetQuestJournal();
+    // The tag starts after the kind's own word: "ZB_JOURNAL?E????", "?D???",
+    // "?T???", "?P??????".
+    const auto tag = [&text](std::size_t start) {
+        return CExoText(start < text.size() ? text.substr(start, kMaxJournalTag).c_str() : "");
+    };
+    switch (text[kJournalKindAt]) {
+    case 'E':
+        journal.SetQuestState(tag(kStateTagAt), value, quiet);
+        break;
+    case 'D':
+        journal.SetQuestDate(tag(kDateTagAt), static_cast<std::uint32_t>(value), quiet);
+        break;
+    case 'T':
+        journal.SetQuestTime(tag(kDateTagAt), static_cast<std::uint32_t>(value), quiet);
+        break;
+    case 'P':
+        journal.SetQuestPicture(tag(kPictureTagAt), value, quiet);
+        break;
+    default:
+        break;
+    }
 }
 
 void CQVScriptVarTable::SetFloat(const CExoText& name, float value)
@@ -163,7 +210,7 @@ void CQVScriptVarTable::LoadFromGff(const CResGFF& file, const CResGFFStruct& gf
         const std::uint32_t type = file.ReadUInt32(element, kTypeLabel, found, 0);
         switch (type) {
         case CQVScriptVarEntry::kInt:
-            SetInt(name, file.ReadInt32(element, kValueLabel, found, 0));
+            SetInt(name, file.ReadInt32(element, kValueLabel, found, 0), true);
             break;
         case CQVScriptVarEntry::kFloat:
             SetFloat(name, file.ReadFloat(element, kValueLabel, found, 0.0f));

@@ -12,6 +12,7 @@
 #include "game/CGameObject.h"
 #include "server/commands/CQVSLocation.h"
 
+class CQVSCreature;
 class CResGFF;
 struct CResGFFStruct;
 
@@ -41,7 +42,11 @@ public:
     float GetFloat(const CExoText& name) const;
     CExoText GetString(const CExoText& name) const;
     ObjectId GetObject(const CExoText& name) const;
-    void SetInt(const CExoText& name, std::int32_t value);
+    // On a creature's table an int named "ZB_JOURNAL", one more character,
+    // then 'E' (state), 'D' (date), 'T' (time) or 'P' (picture) and the
+    // quest's tag also sets that of the quest in the party's journal; quiet
+    // keeps the client from announcing it.
+    void SetInt(const CExoText& name, std::int32_t value, bool quiet = false);
     void SetFloat(const CExoText& name, float value);
     void SetString(const CExoText& name, const CExoText& value);
     void SetObject(const CExoText& name, ObjectId value);
@@ -56,10 +61,14 @@ public:
     void LoadFromGff(const CResGFF& file, const CResGFFStruct& gffStruct);
 
     const std::vector<CQVScriptVarEntry>& GetEntries() const { return m_entries; }
+    // The creature whose table this is; null for every other owner.
+    void SetOwner(const CQVSCreature* owner) { m_owner = owner; }
 
 private:
+    void UpdateJournal(const CExoText& name, std::int32_t value, bool quiet) const;
     const CQVScriptVarEntry* Find(const CExoText& name, std::uint32_t type) const;
     void Delete(const CExoText& name, std::uint32_t type);
 
     std::vector<CQVScriptVarEntry> m_entries;
+    const CQVSCreature* m_owner = nullptr;
 };

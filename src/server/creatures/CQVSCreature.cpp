@@ -31,6 +31,7 @@ CQVSCreature::CQVSCreature(ObjectId id, std::int32_t highIds)
       m_combatRound(std::make_unique<CQVSCombatRound>(this))
 {
     m_pathSearch->ownerId = GetId();
+    localVariables.SetOwner(this);
     CServerExoApp* const server = GetServerExoApp();
     if (server != nullptr) {
         server->GetAIMaster()->EnrollObject(this, 0);
