@@ -224,7 +224,11 @@ void CServerAppCore::HandlePlayerConnection(std::uint32_t playerId, std::int32_t
             m_admins.push_back(std::make_unique<CQVSSysAdmin>(playerId));
         }
         if (player && FindPlayer(playerId) == nullptr) {
+            // The game's first player is its primary one: the game ends
+            // when it leaves.
+            const bool first = m_players.empty();
             m_players.push_back(std::make_unique<CQVSPlayer>(playerId));
+            m_players.back()->primaryPlayer = first ? 1 : 0;
         }
         if (m_messageObject) {
             const CExoText text = GetStatusText();

@@ -201,6 +201,17 @@ public:
     // The player enters the game: the module hears of it (and of a dead
     // creature's death); 1.
     std::int32_t EnterPlayerIntoGame(CQVSPlayer& player, std::int32_t recreate);
+    // A player's character reaching the server, by the "Login" kind: 1 and
+    // 19 (and any other kind) carry a character file, 2 names a character
+    // file, 14 an entry of the module's player list, 15 asks for the
+    // creature kept in "TEMP:pifo" and 17 names a file of the player's own
+    // folder of the server vault. A player that already controls a creature
+    // keeps it. False when an uploaded file cannot be kept in "TEMP:".
+    bool ReceiveCharacter(std::int32_t kind, CQVSPlayer& player, const CExoText& resName, const std::uint8_t* data,
+                          std::uint32_t length);
+    // The first player whose creature's first name is the text; the invalid
+    // id when none.
+    std::uint32_t FindPlayerIdByName(const CExoText& name) const;
     // Sets the player's creature down in the module's area at the next
     // module's waypoint or its saved place, then the party round it.
     void PlacePlayer(CQVSPlayer& player);
@@ -319,6 +330,8 @@ private:
     void FailLoad(CAppLoadRequest& request, std::int32_t code);
     // Status answers to every administrator.
     void SendStatusToAdmins();
+    // The uploaded character file written whole as "TEMP:temp_char".
+    static bool KeepUploadedCharacter(const std::uint8_t* data, std::uint32_t length);
     // One message to every player.
     void SendToPlayers(const std::function<void(CQVSMessage&, std::uint32_t)>& send) const;
     // A save's parts: the save information (resume is null for an ordinary

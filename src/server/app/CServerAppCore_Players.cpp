@@ -3,9 +3,13 @@
 // next module's waypoint or where it was saved, with its party round it;
 // and a saved game's party and global variables read before its module
 // loads.
+#include <string>
+
+#include "exobase/CExoDiskFile.h"
 #include "exobase/CExoSystem.h"
 #include "game/CGameObjectTable.h"
 #include "resources/CExoResourceManager.h"
+#include "resources/ReplacingDiskFile.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVSMessage.h"
@@ -14,6 +18,7 @@
 #include "server/app/CServerAppCore.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSWaypoint.h"
 
@@ -23,6 +28,15 @@ constexpr const char* kSavesFolder = "SAVES:";
 // Script events the module hears: a player entered, and a death.
 constexpr std::uint16_t kScriptEventPlayerEnter = 14;
 constexpr std::uint16_t kScriptEventDeath = 10;
+// The "Login" kinds of ReceiveCharacter that name where the character is.
+constexpr std::int32_t kLoginNamedCharacter = 2;
+constexpr std::int32_t kLoginPlayerListEntry = 14;
+constexpr std::int32_t kLoginCarriedCharacter = 15;
+constexpr std::int32_t kLoginOwnVaultCharacter = 17;
+constexpr std::size_t kMaxEntryDigits = 6;
+constexpr const char* kTempFolder = "TEMP:";
+constexpr const char* kUploadedCharacterFile = "TEMP:temp_char";
+constexpr std::uint16_t kTypeBic = 2015;
 // How far from its place a creature set down may stand.
 constexpr float kPlacementRadius = 20.0f;
 
@@ -53,6 +67,90 @@ bool CServerAppCore::LoadGame(std::int32_t number, const CExoText& saveName, con
     autoSaveElapsedMs = 0;
     autoSaveDue = 0;
     return LoadModule(moduleName, player);
+}
+
+bool CServerAppCore::ReceiveCharacter(std::int32_t kind, CQVSPlayer& player, const CExoText& resName,
+                                      const std::uint8_t* data, std::uint32_t length)
+{
+    CExoResourceManager* const manager = GetExoResourceManager();
+    const bool controlsNothing = CreatureOf(*objectTable, player.GetControlledObject()) == nullptr;
+    switch (kind) {
+    case kLoginNamedCharacter:
+        if (controlsNothing) {
+            player.LoadVaultCharacter(resName);
+        }
+        break;
+    case kLoginPlayerListEntry: {
+        // The entry's number comes from outside: only plain digits name one,
+        // and the list itself refuses an entry past its end.
+        const std::string digits = resName.GetChars();
+        const bool number = !digits.empty() && digits.size() <= kMaxEntryDigits &&
+                            digits.find_first_not_of("0123456789") == std::string::npos;
+        if (controlsNothing && number) {
+            player.LoadCharacterFromPlayerList(std::stoi(digits), 0, 1);
+        }
+        EnterPlayerIntoGame(player, 0);
+        return true;
+    }
+    case kLoginCarriedCharacter:
+        player.LoadCharacterFromPlayerList(-1, 0, 1);
+        m_party.RestorePartyAfterLoad();
+        EnterPlayerIntoGame(player, 0);
+        return true;
+    case kLoginOwnVaultCharacter: {
+        // The folder is the player's own, named by its connection's letters
+        // and digits only.
+        const CExoText folder = player.GetVaultFolder();
+        if (controlsNothing && manager != nullptr && !folder.IsEmpty() && manager->AddDirectorySource(folder)) {
+            if (player.LoadVaultCharacter(resName) == 0) {
+                player.characterKind = CQVSPlayer::kCharacterOwnVault;
+            }
+            manager->DeleteDirectorySource(folder);
+        }
+        break;
+    }
+    default:
+        if (controlsNothing) {
+            if (!KeepUploadedCharacter(data, length)) {
+                return false;
+            }
+            if (manager != nullptr && manager->AddDirectorySource(CExoText(kTempFolder))) {
+                player.LoadUploadedCharacter();
+                manager->DeleteDirectorySource(CExoText(kTempFolder));
+            }
+            manager->EmptyDirectory(CExoText(kTempFolder), false, false);
+            m_party.RestorePartyAfterLoad();
+        }
+        break;
+    }
+    const std::int32_t slot = module && module->IsSaveGame() != 0 ? module->FindSavedEntryFor(player) : -1;
+    if (slot < 0) {
+        EnterPlayerIntoGame(player, 0);
+    } else {
+        player.savedListIndex = slot;
+    }
+    return true;
+}
+
+bool CServerAppCore::KeepUploadedCharacter(const std::uint8_t* data, std::uint32_t length)
+{
+    ReplacingDiskFile file(CExoText(kUploadedCharacterFile), kTypeBic);
+    const bool written = file.IsOpen() && data != nullptr && length > 0 &&
+                         file.GetFile().Write(data, 1, length) == length;
+    return file.Commit(written);
+}
+
+std::uint32_t CServerAppCore::FindPlayerIdByName(const CExoText& name) const
+{
+    for (const auto& player : m_players) {
+        const CQVSCreature* const creature = CreatureOf(*objectTable, player->GetControlledObject());
+        CExoText first;
+        if (creature != nullptr && creature->GetStatistics().FirstName.GetString(player->GetLanguage(), first, 0) &&
+            first == name) {
+            return player->GetPlayerId();
+        }
+    }
+    return static_cast<std::uint32_t>(kInvalidObjectId);
 }
 
 bool CServerAppCore::EnterArea(CQVSPlayer& player)

@@ -658,4 +658,54 @@ TEST_F(ServerSaveTest, LoadingAGameRestoresThePartyAndTheGlobalsBeforeItsModule)
     Manager().DeleteDirectorySource(CExoText("ARC:tables"));
 }
 
+TEST_F(ServerSaveTest, ThePrimaryPlayerLeavingStartsTheShutdown)
+{
+    ASSERT_EQ(Player().primaryPlayer, 1) << "the first player to join";
+    const std::uint32_t id = Player().GetPlayerId();
+    EXPECT_EQ(Core().shutdownRemaining, 0u);
+    Core().HandlePlayerConnection(id, 0);
+    EXPECT_TRUE(Core().GetPlayers().empty());
+    EXPECT_GT(Core().shutdownRemaining, 0u) << "nobody is left to tell: a quick shutdown";
+}
+
+TEST_F(ModuleChangePartyTest, ACharacterReachesTheServerByItsLoginKind)
+{
+    RunModule("tst_harbour");
+    GffStruct character;
+    character.fields.push_back(GffField::LocText("FirstName", 0xFFFFFFFF, {{0, "Wren"}}));
+    const std::string file = BuildGff("BIC ", character);
+    const auto* const bytes = reinterpret_cast<const std::uint8_t*>(file.data());
+
+    EXPECT_FALSE(Core().ReceiveCharacter(1, Player(), CExoText(), nullptr, 0)) << "nothing to keep";
+    EXPECT_EQ(Player().GetControlledObject(), kInvalidObjectId);
+    ASSERT_TRUE(Core().ReceiveCharacter(1, Player(), CExoText(), bytes, static_cast<std::uint32_t>(file.size())));
+    const CQVSCreature* const creature = PlayersCreature();
+    ASSERT_NE(creature, nullptr);
+    EXPECT_EQ(Player().characterKind, CQVSPlayer::kCharacterUploaded);
+    EXPECT_EQ(Player().playerState, 1) << "the player enters the game";
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "hd0" / "temp" / "temp_char.bic")) << "the upload goes again";
+    EXPECT_EQ(Core().FindPlayerIdByName(CExoText("Wren")), Player().GetPlayerId());
+    EXPECT_EQ(Core().FindPlayerIdByName(CExoText("Tamsin")), static_cast<std::uint32_t>(kInvalidObjectId));
+
+    // A second upload leaves the creature the player has.
+    const ObjectId kept = Player().GetControlledObject();
+    ASSERT_TRUE(Core().ReceiveCharacter(19, Player(), CExoText(), bytes, static_cast<std::uint32_t>(file.size())));
+    EXPECT_EQ(Player().GetControlledObject(), kept);
+}
+
+TEST_F(ServerSaveTest, APlayerListEntryIsTakenOnlyByAPlainNumberInsideTheList)
+{
+    const GffStruct entry{0xBEAD, {GffField::LocText("FirstName", 0xFFFFFFFF, {{0, "Wren"}})}};
+    WriteModule("tst_inn", {entry});
+    ASSERT_TRUE(Core().LoadModule(CExoText("tst_inn"), nullptr));
+    Core().RunTick();
+    ASSERT_NE(Core().module, nullptr);
+    for (const char* refused : {"1", "-1", "0x0", " 0", "99999999999", "zero", ""}) {
+        EXPECT_TRUE(Core().ReceiveCharacter(14, Player(), CExoText(refused), nullptr, 0)) << refused;
+        EXPECT_EQ(Player().GetControlledObject(), kInvalidObjectId) << refused;
+    }
+    EXPECT_TRUE(Core().ReceiveCharacter(14, Player(), CExoText("0"), nullptr, 0));
+    EXPECT_NE(PlayersCreature(), nullptr);
+}
+
 } // namespace
