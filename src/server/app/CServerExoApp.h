@@ -275,8 +275,13 @@ public:
     // Makes an item from the "UTI " template and gives it to the creature;
     // false when the object is no creature or the template cannot be read.
     bool GiveItemFromTemplate(ObjectId id, const CResName& templateName);
-    // Marks the object as taking part in a conversation.
-    void MarkObjectInConversation(ObjectId id);
+    // A client move of the creature (client id) from one point to another:
+    // the triggers and areas of effect of its area whose outline the step
+    // crosses or that hold its end get their enter and exit events.
+    void UpdateCreatureCrossings(ObjectId clientCreatureId, const Vector& from, const Vector& to);
+    // The conversation panel's skip: the object's current conversation
+    // line ends its timed wait at the next update.
+    void SetObjectSkipFlag(ObjectId id);
     // The object a player controls whose creature's full name is the text;
     // the invalid id when none.
     ObjectId FindPlayerCreatureByName(const CExoText& name) const;

@@ -15,10 +15,12 @@
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
+#include "server/app/CServerClientLink.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSArea.h"
 
 namespace {
 
@@ -77,10 +79,22 @@ bool CServerExoApp::GiveItemFromTemplate(ObjectId id, const CResName& templateNa
     return true;
 }
 
-void CServerExoApp::MarkObjectInConversation(ObjectId id)
+void CServerExoApp::UpdateCreatureCrossings(ObjectId clientCreatureId, const Vector& from, const Vector& to)
+{
+    CQVSCreature* const creature = FindCreature(ClientToServerObjectId(clientCreatureId));
+    CQVSArea* const area = creature != nullptr ? FindArea(creature->GetAreaId()) : nullptr;
+    if (area == nullptr) {
+        return;
+    }
+    std::vector<ObjectId> crossed;
+    area->CollectVolumesCrossedBySegment(from, to, crossed);
+    creature->UpdateTriggerContacts(from, to, 1, &crossed, 1);
+}
+
+void CServerExoApp::SetObjectSkipFlag(ObjectId id)
 {
     if (CQVSObject* const object = FindServerObject(id)) {
-        object->inConversationMark = 1;
+        object->conversation.skipRequested = 1;
     }
 }
 

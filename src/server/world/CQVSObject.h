@@ -372,9 +372,6 @@ public:
     // The object's AI level (0..4), or -1 in no AI master list.
     std::int32_t aiLevel = -1;
     std::int32_t conversationPaused = 0;
-    // Set by the conversation panel for the objects it shows talking; the
-    // object's update code tests it.
-    std::int32_t inConversationMark = 0;
     // The object this one is talking with; the invalid id when none.
     ObjectId conversationPartner = kInvalidObjectId;
 

@@ -97,7 +97,7 @@ TEST_F(ServerCreatureOperationsTest, AnItemFromATemplateGoesToTheCreature)
     EXPECT_EQ(carried.GetCount(), 1);
 }
 
-TEST_F(ServerCreatureOperationsTest, ThePanelMarksObjectsInConversationAndPlayersAreFoundByName)
+TEST_F(ServerCreatureOperationsTest, ThePanelSkipsAnObjectsLineAndPlayersAreFoundByName)
 {
     CQVSCreature& hero = Hero();
     hero.GetStatistics().FirstName.SetString(0, CExoText("Tamsin"), 0);
@@ -108,10 +108,10 @@ TEST_F(ServerCreatureOperationsTest, ThePanelMarksObjectsInConversationAndPlayer
     EXPECT_EQ(m_server->FindPlayerCreatureByName(CExoText("Tamsin Vale")), hero.GetId());
     EXPECT_EQ(m_server->FindPlayerCreatureByName(CExoText("Orrin")), kInvalidObjectId) << "no player steers him";
 
-    m_server->MarkObjectInConversation(stranger.GetId());
-    m_server->MarkObjectInConversation(kInvalidObjectId);
-    EXPECT_EQ(stranger.inConversationMark, 1);
-    EXPECT_EQ(hero.inConversationMark, 0);
+    m_server->SetObjectSkipFlag(stranger.GetId());
+    m_server->SetObjectSkipFlag(kInvalidObjectId);
+    EXPECT_EQ(stranger.conversation.skipRequested, 1);
+    EXPECT_EQ(hero.conversation.skipRequested, 0);
 }
 
 } // namespace

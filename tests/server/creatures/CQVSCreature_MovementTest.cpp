@@ -4,6 +4,7 @@
 
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerAppCore.h"
@@ -384,6 +385,26 @@ TEST_F(CreatureMovementTest, WalkingThroughATriggerEntersAndLeavesIt)
     creature.UpdateTriggerContacts({4.5f, 1.0f, 0.0f}, {6.5f, 1.0f, 0.0f}, 1, &crossed, 1);
     EXPECT_TRUE(creature.triggerContacts.empty());
     EXPECT_EQ(master.GetEventCount(), events + 2);
+}
+
+TEST_F(CreatureMovementTest, AClientMoveAcrossATriggerEntersAndLeavesIt)
+{
+    CQVSTrigger& trigger = Place<CQVSTrigger>(*m_yard, {5.5f, 0.5f, 0.0f});
+    trigger.points = {{5.0f, 0.0f, 0.0f}, {6.0f, 0.0f, 0.0f}, {6.0f, 2.0f, 0.0f}, {5.0f, 2.0f, 0.0f}};
+    m_yard->GetRegionObjects().push_back(trigger.GetId());
+    CQVSCreature& creature = Mover({4.5f, 1.0f, 0.0f});
+    CQVSAIMaster& master = *m_server->GetAIMaster();
+    const std::size_t events = master.GetEventCount();
+    m_server->UpdateCreatureCrossings(ServerToClientObjectId(creature.GetId()), {4.5f, 1.0f, 0.0f},
+                                      {6.5f, 1.0f, 0.0f});
+    EXPECT_TRUE(creature.triggerContacts.empty());
+    EXPECT_EQ(master.GetEventCount(), events + 2) << "entered and left in one step";
+    m_server->UpdateCreatureCrossings(ServerToClientObjectId(creature.GetId()), {6.5f, 1.0f, 0.0f},
+                                      {5.5f, 1.0f, 0.0f});
+    EXPECT_EQ(creature.triggerContacts, std::vector<ObjectId>{trigger.GetId()});
+    m_server->UpdateCreatureCrossings(ServerToClientObjectId(trigger.GetId()), {6.5f, 1.0f, 0.0f},
+                                      {5.5f, 1.0f, 0.0f});
+    EXPECT_EQ(master.GetEventCount(), events + 3) << "only creatures cross";
 }
 
 } // namespace

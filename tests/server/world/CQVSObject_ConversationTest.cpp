@@ -108,7 +108,8 @@ TEST_F(ConversationTest, ASkipOnASkippableLineEndsItAMomentOnAndTheNextNodeRuns)
     EXPECT_EQ(trader.UpdateConversation(), 1);
     EXPECT_EQ(m_log.ran, std::vector<std::int32_t>{0}) << "the line still runs";
 
-    trader.conversation.skipRequested = 1;
+    // The conversation panel's skip ends the line's timed wait.
+    m_server->SetObjectSkipFlag(trader.GetId());
     EXPECT_EQ(trader.UpdateConversation(), 1);
     EXPECT_EQ(m_log.ran, (std::vector<std::int32_t>{0, 3}));
     EXPECT_EQ(trader.conversation.lineEndDay, kDay);
