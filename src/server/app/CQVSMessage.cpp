@@ -92,28 +92,10 @@ bool CQVSMessage::SendPlayerList(std::uint32_t playerId, const CExoText& statusT
 
 bool CQVSMessage::SendModuleList(std::uint32_t playerId)
 {
-    std::vector<std::string> lines;
-    const CExoSystem* const system = GetExoSystem();
-    const struct {
-        const char* folder;
-        const char* extension;
-    } kinds[] = {{"MODULES:", "mod"}, {"ZBMFILES:", "zbm"}};
-    for (const auto& kind : kinds) {
-        CExoArray<CExoText> names;
-        if (system == nullptr ||
-            !system->GetDirectoryContents(names, CExoText(kind.folder), system->GetTypeOfExtension(kind.extension),
-                                          false, kDirectoryOrderByName)) {
-            continue;
-        }
-        for (std::int32_t index = 0; index < names.GetCount(); ++index) {
-            const std::string file = names[index].GetChars();
-            const std::string stem = file.size() > 4 ? file.substr(0, file.size() - 4) : std::string();
-            lines.push_back(stem + ":" + kind.folder + stem);
-        }
-    }
-    std::string text = "ServerStatus.ModuleList " + std::to_string(lines.size());
-    for (const std::string& line : lines) {
-        text += "\n" + line;
+    const std::vector<CServerAppCore::ListedModule> modules = CServerAppCore::ListModules();
+    std::string text = "ServerStatus.ModuleList " + std::to_string(modules.size());
+    for (const CServerAppCore::ListedModule& module : modules) {
+        text += "\n" + module.name + ":" + module.folder + module.name;
     }
     return SendAdminText(playerId, CExoText(text.c_str()));
 }

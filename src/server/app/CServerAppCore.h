@@ -172,6 +172,13 @@ public:
     // 1 to 16 letters, digits, '_' or '-'.
     static bool IsSafeGameName(const CExoText& name);
     static bool IsPlainModuleName(const CExoText& name);
+    // The modules an administrator may load: the module archives of
+    // "MODULES:", then the single-file modules of "ZBMFILES:", each by name.
+    struct ListedModule {
+        std::string name;
+        std::string folder;
+    };
+    static std::vector<ListedModule> ListModules();
     // A save's folder below "SAVES:": "%06d - %s" of the number and name, or
     // the name alone for number -1.
     static CExoText SaveFolderOf(std::int32_t number, const CExoText& name);

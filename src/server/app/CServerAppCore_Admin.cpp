@@ -1,6 +1,7 @@
 // The administration text commands: records of the letter 's' from an
 // administrator connection, a category word, a point, a command word and
 // for some an argument; and option lines that set the server's options.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -115,6 +116,31 @@ bool CServerAppCore::SetAdminOptions(const std::string& text)
     }
 }
 
+std::vector<CServerAppCore::ListedModule> CServerAppCore::ListModules()
+{
+    std::vector<ListedModule> modules;
+    const CExoSystem* const system = GetExoSystem();
+    const struct {
+        const char* folder;
+        const char* extension;
+    } kinds[] = {{"MODULES:", "mod"}, {"ZBMFILES:", "zbm"}};
+    for (const auto& kind : kinds) {
+        CExoArray<CExoText> names;
+        if (system == nullptr ||
+            !system->GetDirectoryContents(names, CExoText(kind.folder), system->GetTypeOfExtension(kind.extension),
+                                          false, kDirectoryOrderByName)) {
+            continue;
+        }
+        for (std::int32_t index = 0; index < names.GetCount(); ++index) {
+            const std::string file = names[index].GetChars();
+            if (file.size() > 4) {
+                modules.push_back({file.substr(0, file.size() - 4), kind.folder});
+            }
+        }
+    }
+    return modules;
+}
+
 bool CServerAppCore::ParseAdminCommand(std::uint32_t playerId, const char* text, std::uint32_t length)
 {
     std::string line(text, length);
@@ -162,7 +188,14 @@ bool CServerAppCore::ParseAdminCommand(std::uint32_t playerId, const char* text,
             if (!argument(std::strlen("Module.Load"), name)) {
                 return false;
             }
-            LoadModule(CExoText(name.c_str()), FindPlayer(playerId));
+            // Only a module of the list the administrator is shown.
+            const std::string wanted = CExoText(name.c_str()).ToLower().GetChars();
+            const std::vector<ListedModule> modules = ListModules();
+            if (std::any_of(modules.begin(), modules.end(), [&wanted](const ListedModule& module) {
+                    return CExoText(module.name.c_str()).ToLower().GetChars() == wanted;
+                })) {
+                LoadModule(CExoText(name.c_str()), FindPlayer(playerId));
+            }
             return true;
         }
         if (line == "Module.Run") {

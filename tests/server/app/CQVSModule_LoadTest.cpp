@@ -179,6 +179,35 @@ TEST_F(ModuleLoadTest, TheAdministrationTextLoadsTheModule)
     }
     EXPECT_EQ(m_server->GetSessionState(), 1);
     EXPECT_TRUE(m_server->GetModuleDescription() != nullptr);
+
+    // The status answers name the module, loaded and then running.
+    const auto status = [this] {
+        const std::string line = "sServerStatus.GetStatus";
+        m_client.TakeAdminTexts();
+        m_server->HandleMessage(0, reinterpret_cast<const std::uint8_t*>(line.data()),
+                                static_cast<std::uint32_t>(line.size()), 0);
+        return m_client.TakeAdminTexts();
+    };
+    EXPECT_EQ(status(), std::vector<std::string>{"ServerStatus.ModuleLoaded tst_mill"});
+    ASSERT_TRUE(Core().RunModule());
+    EXPECT_EQ(status(), std::vector<std::string>{"ServerStatus.ModuleRunning tst_mill"});
+}
+
+TEST_F(ModuleLoadTest, TheAdministratorLoadsOnlyTheListedModules)
+{
+    WriteModule(PlainInfo());
+    const auto load = [this](const std::string& name) {
+        m_request = CAppLoadRequest();
+        const std::string record = "sModule.Load " + name;
+        m_server->HandleMessage(0, reinterpret_cast<const std::uint8_t*>(record.data()),
+                                static_cast<std::uint32_t>(record.size()), 0);
+        return m_request.active == 1;
+    };
+    // A saved state in the game in progress is no module of the list.
+    Write("gameinprogress/tst_kept.sav", BuildErf(ErfArchive{}));
+    EXPECT_FALSE(load("tst_kept"));
+    EXPECT_FALSE(load("..\\modules\\tst_mill"));
+    EXPECT_TRUE(load("TST_MILL")) << "names match as the list shows them, in any case";
 }
 
 TEST_F(ModuleLoadTest, AModuleOfAreaImagesLoads)
