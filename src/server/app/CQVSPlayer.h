@@ -11,8 +11,10 @@
 #include "game/CGameObject.h"
 #include "server/app/CQVSClient.h"
 #include "server/app/CQVSJournalSync.h"
+#include "server/app/CharacterSheetWatch.h"
 
 class CQVSCreature;
+class CQVSObject;
 class CResGFF;
 
 class CQVSPlayer : public CQVSClient {
@@ -105,6 +107,25 @@ public:
     // undisguised, whatever the live creature wears. False when the creature
     // is missing or a field could not be written.
     bool BuildCharacterFile(CResGFF& file) const;
+
+    // ---- Character sheet and inventory panel (CQVSPlayer_SheetWatch.cpp) ----
+    // The server object the player controls; null when none is found or it
+    // is the module or an area.
+    static CQVSObject* GetControlledObject(const CQVSPlayer& player);
+    // A new creature's sheet starts from a fresh snapshot (when one was
+    // kept); the same creature keeps it.
+    static void SetSheetWatchTarget(CharacterSheetWatch& watch, ObjectId creature);
+    // The groups of the watched page's figures that differ from the
+    // snapshot: on the main page 1 abilities, 2, 4, 8 the saves, 16
+    // experience, 32 attack bonus, 64 combat information and, while the
+    // player controls another object, 0x400 armour class; 128 the skills
+    // page; 512 the feats page while another object is controlled. 0 for a
+    // creature that is gone and for any other page.
+    static std::uint32_t ComputeSheetChanges(CharacterSheetWatch& watch, const CQVSPlayer& player);
+    // Closing the open panel forgets what was sent of the inventory.
+    static void SetInventoryPanelOpen(InventoryPanelWatch& watch, std::int32_t open);
+    CharacterSheetWatch sheetWatch;
+    InventoryPanelWatch inventoryWatch;
 
 private:
     ObjectId m_controlled = kInvalidObjectId;

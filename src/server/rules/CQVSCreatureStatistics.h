@@ -346,6 +346,8 @@ public:
     std::int32_t GetDuelingBonus(std::uint16_t* feat) const;
     // Over the used class slots, lost levels not subtracted.
     std::int32_t GetBaseAttackBonus() const;
+    // The character sheet's second attack flag; this game has none.
+    std::int32_t GetAltAttackFlag() const { return 0; }
     std::int32_t GetClassArmorClass() const;
     std::int32_t GetSpecialAttackToHitModifier() const;
     // The attack modifier of the current attack against the target (may

@@ -1,0 +1,122 @@
+// The player's watch of a character sheet and the inventory panel: which
+// groups of figures a page reports against the snapshot last sent, and when
+// the sent inventory is forgotten.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "server/app/CQVSPlayer.h"
+#include "server/combat/ItemFixture.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+
+namespace {
+
+class SheetWatchTest : public ItemFixture {
+protected:
+    // Forty skills, eight beyond what the change bits can flag.
+    void AddRules(DataTools::RuleTableSet& set) override
+    {
+        DataTools::TwoDATable& skills = set.tables["skills"].table;
+        const DataTools::TwoDARow first = skills.rows.front();
+        while (skills.rows.size() < kSkills) {
+            DataTools::TwoDARow row = first;
+            row.label = std::to_string(skills.rows.size());
+            skills.rows.push_back(row);
+        }
+    }
+
+    std::uint32_t Changes(std::uint8_t page, ObjectId creature)
+    {
+        CharacterSheetWatch& watch = Player().sheetWatch;
+        CQVSPlayer::SetSheetWatchTarget(watch, creature);
+        watch.page = page;
+        return CQVSPlayer::ComputeSheetChanges(watch, Player());
+    }
+
+    static constexpr std::size_t kSkills = 40;
+};
+
+TEST_F(SheetWatchTest, ANewTargetReportsItsFiguresAndAGoneOneOrNoPageNothing)
+{
+    CQVSCreature& hero = Hero();
+    CQVSCreature& stranger = Make<CQVSCreature>(2.0f);
+    EXPECT_EQ(Changes(CharacterSheetWatch::kMainPage, hero.GetId()), 0x3Fu);
+    EXPECT_EQ(Changes(CharacterSheetWatch::kMainPage, stranger.GetId()), 0x43Fu) << "another object is controlled";
+    EXPECT_EQ(Changes(CharacterSheetWatch::kNoPage, stranger.GetId()), 0u);
+    EXPECT_EQ(Changes(7, stranger.GetId()), 0u);
+
+    ObjectId gone = kInvalidObjectId;
+    {
+        CQVSCreature destroyed;
+        gone = destroyed.GetId();
+    }
+    for (const std::uint8_t page : {0, 1, 2}) {
+        EXPECT_EQ(Changes(page, gone), 0u) << static_cast<int>(page);
+    }
+}
+
+TEST_F(SheetWatchTest, TheSnapshotStaysForItsCreatureAndTheSkillBitsStopAtThirtyTwo)
+{
+    CQVSCreature& hero = Hero();
+    CharacterSheetWatch& watch = Player().sheetWatch;
+    EXPECT_EQ(Changes(CharacterSheetWatch::kSkillsPage, hero.GetId()), 128u);
+    EXPECT_EQ(watch.snapshot->skillChangeBits, 0xFFFFFFFFu) << "40 skills, 32 bits";
+    const CharacterSheetSnapshot* const kept = watch.snapshot.get();
+    CQVSPlayer::SetSheetWatchTarget(watch, hero.GetId());
+    EXPECT_EQ(watch.snapshot.get(), kept);
+
+    // Sent figures match: nothing to send until a rank changes.
+    for (std::size_t skill = 0; skill < kSkills; ++skill) {
+        watch.snapshot->skillRanks[skill] = static_cast<std::uint8_t>(
+            hero.GetStatistics().GetSkillRank(static_cast<std::uint8_t>(skill), nullptr, 0));
+    }
+    EXPECT_EQ(CQVSPlayer::ComputeSheetChanges(watch, Player()), 0u);
+    hero.GetStatistics().SetSkillRank(3, 4);
+    EXPECT_EQ(CQVSPlayer::ComputeSheetChanges(watch, Player()), 128u);
+    EXPECT_EQ(watch.snapshot->skillChangeBits, 1u << 3);
+
+    CQVSCreature& stranger = Make<CQVSCreature>(2.0f);
+    CQVSPlayer::SetSheetWatchTarget(watch, stranger.GetId());
+    EXPECT_NE(watch.snapshot->skillRanks[3], 4) << "a new creature starts from a fresh snapshot";
+}
+
+TEST_F(SheetWatchTest, TheFeatsPageReportsOnlyToAPlayerWatchingAnotherCreature)
+{
+    CQVSCreature& hero = Hero();
+    CQVSCreature& stranger = Make<CQVSCreature>(2.0f);
+    stranger.GetStatistics().FeatList = {4, 9, 12};
+    CharacterSheetWatch& watch = Player().sheetWatch;
+    EXPECT_EQ(Changes(CharacterSheetWatch::kFeatsPage, stranger.GetId()), 512u);
+    watch.snapshot->creature = stranger.GetId();
+    watch.snapshot->featList = {12, 4, 9};
+    EXPECT_EQ(CQVSPlayer::ComputeSheetChanges(watch, Player()), 0u) << "the same feats in another order";
+    watch.snapshot->featList = {12, 4, 7};
+    EXPECT_EQ(CQVSPlayer::ComputeSheetChanges(watch, Player()), 512u);
+    hero.GetStatistics().FeatList = {1};
+    EXPECT_EQ(Changes(CharacterSheetWatch::kFeatsPage, hero.GetId()), 0u) << "the player's own creature";
+    Player().SetControlledCreature(kInvalidObjectId);
+    EXPECT_EQ(Changes(CharacterSheetWatch::kFeatsPage, stranger.GetId()), 0u) << "nothing controlled";
+    Player().SetControlledCreature(m_area->GetId());
+    EXPECT_EQ(CQVSPlayer::GetControlledObject(Player()), nullptr) << "an area is never controlled";
+    EXPECT_EQ(Changes(CharacterSheetWatch::kFeatsPage, stranger.GetId()), 0u);
+}
+
+TEST_F(SheetWatchTest, ClosingTheOpenInventoryPanelForgetsWhatWasSent)
+{
+    InventoryPanelWatch& watch = Player().inventoryWatch;
+    watch.items = {0x10};
+    CQVSPlayer::SetInventoryPanelOpen(watch, 0);
+    EXPECT_EQ(watch.items.size(), 1u) << "already closed";
+    CQVSPlayer::SetInventoryPanelOpen(watch, 1);
+    CQVSPlayer::SetInventoryPanelOpen(watch, 1);
+    EXPECT_EQ(watch.items.size(), 1u);
+    watch.slotValues[4] = 9;
+    CQVSPlayer::SetInventoryPanelOpen(watch, 0);
+    EXPECT_TRUE(watch.items.empty());
+    EXPECT_EQ(watch.slotValues[4], -1);
+    EXPECT_EQ(watch.slotItems[0], kInvalidObjectId);
+}
+
+} // namespace
