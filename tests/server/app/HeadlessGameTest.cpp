@@ -1,10 +1,13 @@
 // The server layer runs a game headless on the built demo module: the module
-// loads over its ticks and runs, the player's character comes in from a
-// character file and is set down, talks with the harbourmaster through the
-// reply that opens his quest, the wrecker takes a blow, and the game is
-// saved and loaded back with its globals, journal and creatures as saved.
+// loads over its ticks and runs, the player's character comes in from the
+// demo's character file and is set down, moved by the client, talks with the
+// harbourmaster through the reply that opens his quest and fights the
+// hostile wrecker until a blow lands; the game is saved and loaded back with
+// the player's place and hit points, the wrecker's, the globals and the
+// journal as saved.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -23,6 +26,7 @@
 #include "server/app/ServerCoreFixture.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
+#include "server/app/CServerClientLink.h"
 #include "support/ScopedRules.h"
 
 namespace {
@@ -107,10 +111,11 @@ protected:
         return dynamic_cast<Object*>(m_server->FindServerObject(Core().module->FindObjectByTag(CExoText(tag), type, 0)));
     }
 
-    // The demo's pier guard made into the player's character file.
+    // The demo's traveller, a player character, as the character file the
+    // client uploads: the creature's fields under the character file's type.
     std::vector<std::uint8_t> CharacterFile() const
     {
-        std::ifstream file(std::filesystem::path(Zel::GetBundleResourceFolder()) / "override" / "tw_guard.utc",
+        std::ifstream file(std::filesystem::path(Zel::GetBundleResourceFolder()) / "override" / "tw_traveller.utc",
                            std::ios::binary);
         std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), {});
         if (bytes.size() >= 4) {
@@ -130,7 +135,7 @@ protected:
     std::unique_ptr<CServerExoApp> m_server;
 };
 
-TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackItsWorldAsSaved)
+TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
 {
     ASSERT_TRUE(Core().LoadModule(CExoText(kModule), nullptr));
     RunLoadedModule();
@@ -138,8 +143,15 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackItsWorldAsSaved)
     ASSERT_GT(character.size(), 4u);
     ASSERT_TRUE(Core().ReceiveCharacter(1, Player(), CExoText(), character.data(),
                                         static_cast<std::uint32_t>(character.size())));
-    const CQVSCreature* const hero = &EnterPlayer();
+    CQVSCreature* const hero = &EnterPlayer();
     ASSERT_NE(hero->GetAreaId(), kInvalidObjectId);
+    CQVSCreature* const wrecker = FindByTag<CQVSCreature>("tw_wrecker", kObjectTypeCreature);
+    ASSERT_NE(wrecker, nullptr);
+    const std::int32_t before = hero->GetHitPointsLeft(0) + wrecker->GetHitPointsLeft(0);
+
+    // The client moves the creature; the server follows it.
+    m_server->MoveCreatureTo(ServerToClientObjectId(hero->GetId()), Vector{9.0f, 9.0f, 0.0f},
+                             Vector{0.0f, 1.0f, 0.0f});
 
     // The harbourmaster's talk, through the reply that takes on his quest.
     CQVSCreature* const harbourmaster = FindByTag<CQVSCreature>("tw_harbourmaster", kObjectTypeCreature);
@@ -151,13 +163,19 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackItsWorldAsSaved)
     EXPECT_EQ(journal.GetQuestState(CExoText("q_lamps")), 10);
     harbourmaster->StopConversation();
 
-    CQVSCreature* const wrecker = FindByTag<CQVSCreature>("tw_wrecker", kObjectTypeCreature);
-    ASSERT_NE(wrecker, nullptr);
-    wrecker->SetHitPointsLeft(wrecker->GetHitPointsLeft(0) - 2);
-    Ticks(20);
+    // The hostile wrecker sees the traveller and takes up the fight: its
+    // first blows land within the round.
+    for (int tick = 0; tick < 400 && hero->GetHitPointsLeft(0) + wrecker->GetHitPointsLeft(0) == before; ++tick) {
+        Tick();
+    }
+    EXPECT_LT(hero->GetHitPointsLeft(0) + wrecker->GetHitPointsLeft(0), before) << "a blow lands";
+    hero->ClearActionQueue(1);
+    wrecker->ClearActionQueue(1);
 
     // Globals (set by the test until scripts set them) and the save.
     Core().globals.SetNumber(CExoText("Beacons_Lit"), 3);
+    const Vector savedPosition = hero->GetPosition();
+    const std::int32_t savedHitPoints = hero->GetHitPointsLeft(0);
     const std::int32_t wreckerHitPoints = wrecker->GetHitPointsLeft(0);
     ASSERT_TRUE(Core().SaveGame(2, CExoText("Capstone"), &Player()));
     Tick();
@@ -167,10 +185,15 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackItsWorldAsSaved)
     Core().globals.SetNumber(CExoText("Beacons_Lit"), 0);
     journal.SetQuestState(CExoText("q_lamps"), 30, true);
     wrecker->SetHitPointsLeft(1);
+    hero->SetHitPointsLeft(1);
     m_request = CAppLoadRequest();
     ASSERT_TRUE(Core().LoadGame(2, CExoText("Capstone"), CExoText(kModule), &Player()));
     RunLoadedModule();
-    EnterPlayer();
+    const CQVSCreature& restored = EnterPlayer();
+    // Set down at the free spot nearest its saved place.
+    EXPECT_LT(std::hypot(restored.GetPosition().x - savedPosition.x, restored.GetPosition().y - savedPosition.y),
+              1.5f);
+    EXPECT_EQ(restored.GetHitPointsLeft(0), savedHitPoints);
     const CQVSCreature* const restoredWrecker = FindByTag<CQVSCreature>("tw_wrecker", kObjectTypeCreature);
     ASSERT_NE(restoredWrecker, nullptr);
     EXPECT_EQ(restoredWrecker->GetHitPointsLeft(0), wreckerHitPoints);
