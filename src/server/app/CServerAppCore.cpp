@@ -254,7 +254,9 @@ void CServerAppCore::HandlePlayerConnection(std::uint32_t playerId, std::int32_t
             }
             const bool primary = (*found)->primaryPlayer != 0;
             m_players.erase(found);
-            if (primary) {
+            // The primary player's leaving ends the game, unless a shutdown
+            // already counts down.
+            if (primary && shutdownRemaining == 0) {
                 StartShutdown(true, false);
             }
             break;
