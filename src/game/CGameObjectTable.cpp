@@ -3,7 +3,6 @@
 namespace {
 
 constexpr ObjectId kBankIdMask = ~kClientObjectIdBit;
-constexpr ObjectId kChainIndexMask = CGameObjectTable::kChainsPerBank - 1;
 // Any of these bits in an id without bit 31 puts it beyond the low range.
 constexpr ObjectId kHighRangeBits = 0x7F000000;
 
@@ -20,7 +19,10 @@ bool InRange(ObjectId id)
 
 }  // namespace
 
-CGameObjectTable::CGameObjectTable(std::int32_t large) : m_chains(kChainsPerBank * (large != 0 ? 2 : 1)) {}
+CGameObjectTable::CGameObjectTable(std::int32_t large)
+    : m_chains(kChainsPerBank * (large != 0 ? 2 : 1)), m_banks(large != 0 ? 2 : 1)
+{
+}
 
 CGameObjectTable::~CGameObjectTable()
 {
@@ -37,12 +39,36 @@ CGameObjectTable::~CGameObjectTable()
 
 std::size_t CGameObjectTable::ChainIndex(ObjectId id) const
 {
-    return (id & kChainIndexMask) + BankOf(id) * kChainsPerBank;
+    return (id & (m_chainsPerBank - 1)) + static_cast<std::size_t>(BankOf(id)) * m_chainsPerBank;
 }
 
 bool CGameObjectTable::HasChain(ObjectId id) const
 {
-    return ChainIndex(id) < m_chains.size();
+    return static_cast<std::uint32_t>(BankOf(id)) < m_banks;
+}
+
+void CGameObjectTable::Grow()
+{
+    std::vector<std::unique_ptr<Node>> old = std::move(m_chains);
+    m_chainsPerBank *= 2;
+    m_chains = std::vector<std::unique_ptr<Node>>(static_cast<std::size_t>(m_chainsPerBank) * m_banks);
+    // Each old chain is descending and splits into two; appending its nodes
+    // in order keeps both new chains descending.
+    std::vector<std::unique_ptr<Node>*> tails(m_chains.size());
+    for (std::size_t chain = 0; chain < m_chains.size(); ++chain) {
+        tails[chain] = &m_chains[chain];
+    }
+    const std::uint32_t oldPerBank = m_chainsPerBank / 2;
+    for (std::size_t chain = 0; chain < old.size(); ++chain) {
+        const std::size_t bank = chain / oldPerBank;
+        while (old[chain]) {
+            std::unique_ptr<Node> node = std::move(old[chain]);
+            old[chain] = std::move(node->next);
+            const std::size_t target = (node->id & (m_chainsPerBank - 1)) + bank * m_chainsPerBank;
+            *tails[target] = std::move(node);
+            tails[target] = &(*tails[target])->next;
+        }
+    }
 }
 
 template <typename Table>
@@ -88,6 +114,9 @@ void CGameObjectTable::KeepCountersPast(ObjectId id, Counters& counters)
 
 void CGameObjectTable::Insert(ObjectId id, CGameObject* object)
 {
+    if (++m_count > static_cast<std::size_t>(m_chainsPerBank) * m_banks * kMaxChainLoad) {
+        Grow();
+    }
     const std::uint32_t value = id & kBankIdMask;
     std::unique_ptr<Node>* link = &m_chains[ChainIndex(id)];
     while (*link && (*link)->id > value) {
@@ -156,6 +185,7 @@ std::int32_t CGameObjectTable::TakeObject(ObjectId id, CGameObject*& object)
     std::unique_ptr<Node> node = std::move(*link);
     *link = std::move(node->next);
     object = node->object;
+    --m_count;
     return kResultOk;
 }
 

@@ -22,7 +22,11 @@ public:
     static constexpr std::int32_t kResultBadId = 1;
     static constexpr std::int32_t kResultNullObject = 4;
 
+    // Each bank starts with this many chains and doubles them whenever it
+    // holds more than kMaxChainLoad objects a chain, so that a look-up walks
+    // a short chain however many objects the world holds.
     static constexpr std::uint32_t kChainsPerBank = 4096;
+    static constexpr std::uint32_t kMaxChainLoad = 1;
 
     // A large table has both banks; without the flag only bank 0 exists.
     explicit CGameObjectTable(std::int32_t large);
@@ -83,6 +87,12 @@ private:
     // Links a node into the id's chain, which is kept in descending order.
     void Insert(ObjectId id, CGameObject* object);
 
+    // Doubles every bank's chains, each node keeping its order.
+    void Grow();
+
     std::vector<std::unique_ptr<Node>> m_chains;
+    std::uint32_t m_chainsPerBank = kChainsPerBank;
+    std::uint32_t m_banks = 1;
+    std::size_t m_count = 0;
     Counters m_counters[2];
 };

@@ -207,6 +207,29 @@ TEST_F(CGameObjectTableTest, IdsSharingAChainAreFoundAndRemovedSeparately)
     EXPECT_EQ(Lookup(0x3000), nullptr);
 }
 
+TEST_F(CGameObjectTableTest, AGrowingTableKeepsFindingEveryIdOfBothBanks)
+{
+    // Past one object a chain the chains double, more than once here.
+    constexpr std::size_t kObjects = 4 * 2 * 2 * CGameObjectTable::kChainsPerBank + 5;
+    std::vector<ObjectId> ids;
+    for (std::size_t index = 0; index < kObjects; ++index) {
+        ids.push_back(index % 3 == 0 ? AddFresh(1) : AddFresh(0));
+    }
+    ObjectId client = 0x123;
+    CGameObject* copy = nullptr;
+    ASSERT_EQ(AddWithId(client, &copy), kOk);
+    for (const ObjectId id : ids) {
+        ASSERT_NE(Lookup(id), nullptr) << id;
+        EXPECT_EQ(Lookup(id)->GetId(), id);
+    }
+    EXPECT_EQ(Lookup(client), copy);
+    CGameObject* const removed = Lookup(ids[7]);
+    ASSERT_EQ(table.RemoveObject(ids[7]), kOk);
+    delete removed;
+    EXPECT_EQ(Lookup(ids[7]), nullptr);
+    EXPECT_NE(Lookup(ids[8]), nullptr);
+}
+
 TEST_F(CGameObjectTableTest, TakeAndGetAnswerUnknownIds)
 {
     CGameObject* object = nullptr;
