@@ -9,6 +9,7 @@
 #include "exobase/CExoSystem.h"
 #include "net/CNetLayer.h"
 #include "resources/CExoLocText.h"
+#include "resources/CTlkTable.h"
 #include "server/app/CQVJournalEntry.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
@@ -33,15 +34,19 @@ bool CQVSMessage::Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t 
     return m_netLayer->SendMessageToPlayer(playerId, buffer, length) == 1;
 }
 
-void CQVSMessage::WriteLocStringForPlayer(const CExoLocText& text, std::int32_t gender)
+namespace {
+
+// The player's language: 0 without a server or such a player.
+std::int32_t PlayerLanguage(std::int32_t playerId)
 {
-    // The receiving player's language first, then language 0, then any
-    // language the text holds; without a local text the client resolves
-    // the string reference in its own talk table.
     const CServerExoApp* const server = GetServerExoApp();
-    const std::int32_t language =
-        server != nullptr && GetPlayerId() >= 0 ? server->GetPlayerLanguage(static_cast<std::uint32_t>(GetPlayerId())) : 0;
-    CExoText plain;
+    return server != nullptr && playerId >= 0 ? server->GetPlayerLanguage(static_cast<std::uint32_t>(playerId)) : 0;
+}
+
+// The local entry a player of the language reads: its own language, else
+// language 0, else the first entry of any language.
+bool FindLocalEntry(const CExoLocText& text, std::int32_t language, std::int32_t gender, CExoText& plain)
+{
     bool found = text.GetLocalString(language, plain, gender) ||
                  (language != 0 && text.GetLocalString(0, plain, gender));
     for (int index = 0; !found && index < text.GetStringCount(); ++index) {
@@ -49,6 +54,17 @@ void CQVSMessage::WriteLocStringForPlayer(const CExoLocText& text, std::int32_t 
         int entryGender = 0;
         found = text.GetStringByIndex(index, entryLanguage, plain, entryGender);
     }
+    return found;
+}
+
+} // namespace
+
+void CQVSMessage::WriteLocStringForPlayer(const CExoLocText& text, std::int32_t gender)
+{
+    // Without a local text the client resolves the string reference in its
+    // own talk table.
+    CExoText plain;
+    const bool found = FindLocalEntry(text, PlayerLanguage(GetPlayerId()), gender, plain);
     if (found || text.GetStringRef() == CExoLocText::kNoStringRef) {
         WriteBool(0);
         WriteText(found ? plain : CExoText(), 32);
@@ -57,6 +73,27 @@ void CQVSMessage::WriteLocStringForPlayer(const CExoLocText& text, std::int32_t 
     WriteBool(1);
     WriteUInt8(static_cast<std::uint8_t>(gender), 8);
     WriteUInt32(text.GetStringRef(), 32);
+}
+
+std::int32_t GetLocStringForPlayer(std::int32_t playerId, const CExoLocText& text, CExoText& out, float& seconds,
+                                   std::int32_t gender)
+{
+    out = CExoText();
+    seconds = 0.0f;
+    if (GetServerExoApp() == nullptr) {
+        return 0;
+    }
+    if (FindLocalEntry(text, PlayerLanguage(playerId), gender, out) ||
+        text.GetStringRef() == CExoLocText::kNoStringRef) {
+        return 1;
+    }
+    CTlkTable* const talkTable = GetTlkTable();
+    CTlkEntry entry;
+    if (talkTable != nullptr && talkTable->FetchVariant(text.GetStringRef(), entry, static_cast<std::uint8_t>(gender))) {
+        out = entry.text;
+        seconds += entry.soundLength;
+    }
+    return 1;
 }
 
 bool CQVSMessage::SendAdminText(std::uint32_t playerId, const CExoText& text)
@@ -328,6 +365,12 @@ void CQVSMessage::WriteObjectId(ObjectId id)
     WriteUInt64(ServerToClientObjectId(id));
 }
 
+ObjectId CQVSMessage::ReadObjectId()
+{
+    constexpr std::uint64_t kClientBit = 0x80000000u;
+    return static_cast<ObjectId>(ReadUInt64() & ~kClientBit);
+}
+
 namespace {
 
 bool IsOneOf(std::int32_t value, std::initializer_list<std::int32_t> values)
@@ -537,18 +580,18 @@ bool CQVSMessage::SendFactionMembers(std::uint32_t playerId, const ObjectId* ids
     return Send(playerId, kMajorFaction, minor);
 }
 
-std::int32_t ComposeFullName(std::int32_t /*playerId*/, const CExoLocText& firstName, const CExoLocText& lastName,
+std::int32_t ComposeFullName(std::int32_t playerId, const CExoLocText& firstName, const CExoLocText& lastName,
                              CExoText& text, std::int32_t gender)
 {
     text = CExoText();
     if (GetServerExoApp() == nullptr) {
         return 0;
     }
-    constexpr int kLanguage = 0;
+    const std::int32_t language = PlayerLanguage(playerId);
     CExoText first;
     CExoText last;
-    firstName.GetStringNoCache(kLanguage, first, gender);
-    lastName.GetStringNoCache(kLanguage, last, gender);
+    firstName.GetStringNoCache(language, first, gender);
+    lastName.GetStringNoCache(language, last, gender);
     if (first.IsEmpty() || last.IsEmpty()) {
         text = first + last;
     } else {

@@ -279,9 +279,15 @@ public:
     // text when there is no reference either).
     void WriteLocStringForPlayer(const CExoLocText& text, std::int32_t gender);
 
-private:
-    // An object id in the client's form.
+    // An object id in the client's form (bit 31 set, the invalid id as it
+    // is), 8 bytes.
     void WriteObjectId(ObjectId id);
+    // 8 bytes at the read position as a server id (bit 31 cleared); 0 when
+    // fewer remain, the read position still moving on so that the message
+    // reports reading past its end.
+    ObjectId ReadObjectId();
+
+private:
     // The body of the creature reports of the minors 2-4, 16, 18-23 and
     // 25-27; false for another minor.
     bool WriteCreatureReportBody(std::uint8_t minor, const CQVMessageData& data);
@@ -294,7 +300,14 @@ private:
 
 // Joins a first and a last name in the player's language with one blank
 // between them, none when either is empty. The out text starts empty; 0
-// without a running server, else 1. Players carry no language of their own
-// yet, so every player reads language 0.
+// without a running server, else 1.
 std::int32_t ComposeFullName(std::int32_t playerId, const CExoLocText& firstName, const CExoLocText& lastName,
                              CExoText& text, std::int32_t gender);
+
+// The localised text as the player reads it: the player's language (else
+// language 0, else any language the record holds); without a local text the
+// talk table's entry of the reference, whose sound length is added to the
+// seconds. The text starts empty and the seconds at 0; 0 without a running
+// server, else 1.
+std::int32_t GetLocStringForPlayer(std::int32_t playerId, const CExoLocText& text, CExoText& out, float& seconds,
+                                   std::int32_t gender);
