@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <memory>
 
 #include "exobase/CExoText.h"
 #include "resources/CResName.h"
 #include "game/CGameObject.h"
 #include "server/app/CQVSClient.h"
 #include "server/app/CQVSJournalSync.h"
+#include "server/app/CQVSLastUpdate.h"
 #include "server/app/CharacterSheetWatch.h"
 
 class CQVSCreature;
@@ -25,8 +28,30 @@ public:
 
     ObjectId GetControlledObject() const { return m_controlled; }
     // Taking control of another creature makes the next journal sync send
-    // the whole journal.
+    // the whole journal, and the records of what the client has of the
+    // controlled creature start unsent again.
     void SetControlledCreature(ObjectId creature);
+
+    // ---- What the player's client was last sent (CQVSPlayer_LastUpdate.cpp).
+    CQVSLastUpdateItems& GetLastUpdateItems() { return *m_lastUpdateItems; }
+    // The inventory flag going from set to clear makes the next update send
+    // the inventory and the equipment in full.
+    void SetInventoryFlag(std::int32_t flag);
+    std::int32_t GetInventoryFlag() const { return m_inventoryFlag; }
+    // The record of the object; null while the client does not know it.
+    CQVSLastUpdateObject* FindSentObjectState(ObjectId object);
+    // Makes the object's record (or gives the one there is).
+    CQVSLastUpdateObject& AddSentObjectState(ObjectId object);
+    void RemoveSentObjectState(ObjectId object);
+    CQVSLastUpdateCreature& GetLastUpdateCreature() { return *m_lastUpdateCreature; }
+    CQVSLastUpdateStats& GetLastUpdateStats() { return *m_lastUpdateStats; }
+    // The creature whose statistics were sent (invalid while none was) and
+    // the group the next comparison covers.
+    ObjectId statsCreature = kInvalidObjectId;
+    std::uint8_t statsSelector = 255;
+    // The container list and the item record made anew, the controlled
+    // creature's and its statistics' records unsent.
+    void ResetLastUpdateRecords();
 
     // The loading screen (a "LoadScreens" row) and name shown on the
     // player's next area transition; 0 and empty leave the area's own.
@@ -128,5 +153,13 @@ public:
     InventoryPanelWatch inventoryWatch;
 
 private:
+    // The controlled creature's records back to unsent.
+    void ResetControlledRecords();
+
     ObjectId m_controlled = kInvalidObjectId;
+    std::unique_ptr<CQVSLastUpdateItems> m_lastUpdateItems = std::make_unique<CQVSLastUpdateItems>();
+    std::int32_t m_inventoryFlag = 0;
+    std::list<std::unique_ptr<CQVSLastUpdateObject>> m_sentObjects;
+    std::unique_ptr<CQVSLastUpdateCreature> m_lastUpdateCreature = std::make_unique<CQVSLastUpdateCreature>();
+    std::unique_ptr<CQVSLastUpdateStats> m_lastUpdateStats = std::make_unique<CQVSLastUpdateStats>();
 };

@@ -10,42 +10,23 @@
 
 #include "ServerCoreFixture.h"
 #include "datatools/GffBuilder.h"
-#include "datatools/RuleTableSet.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "support/ScopedRules.h"
 
 namespace {
 
-class PlayerCharacterTest : public ServerCoreFixture {
+class PlayerCharacterTest : public PlayerWithRulesFixture {
 protected:
-    void SetUp() override
+    void PrepareFolders() override
     {
-        ServerCoreFixture::SetUp();
         m_system.GetPathAliases().AddAlias("SERVERVAULT", Aliased("\\servervault"));
         std::filesystem::create_directories(m_folder / "servervault");
         std::filesystem::create_directories(m_folder / "hd0" / "temp");
-        // The rules, so that characters read back through their statistics.
-        Zel::Test::WriteRuleTables(m_folder / "rules", DataTools::BuildRuleTableSet());
-        ASSERT_TRUE(Manager().AddDirectorySource("ARC:rules"));
-        m_rules = std::make_unique<Zel::Test::ScopedRules>();
-        StartServer();
-        JoinClient();
     }
-
-    void TearDown() override
-    {
-        // The server's creatures go before the rules they were read with.
-        StopServer();
-        m_rules.reset();
-        ServerCoreFixture::TearDown();
-    }
-
-    CQVSPlayer& Player() { return *m_server->GetPlayers().front(); }
 
     // A creature of the name that the player controls; the table owns it.
     CQVSCreature& Control(const char* first, const char* last)
@@ -112,8 +93,6 @@ protected:
         }
         return read;
     }
-
-    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
 };
 
 TEST_F(PlayerCharacterTest, ANewCharacterFileIsNamedAfterTheCharacterAndNeverRepeatsOne)

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ServerTimeFixture.h"
+#include "datatools/RuleTableSet.h"
 #include "exobase/CExoPathAliases.h"
 #include "net/CBaseExoApp.h"
 #include "net/CNetLayer.h"
@@ -22,6 +23,8 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
+#include "server/app/CQVSPlayer.h"
+#include "support/ScopedRules.h"
 
 // The client's side of the transport: keeps each message it receives.
 class CapturingClient : public CBaseExoApp {
@@ -180,4 +183,35 @@ protected:
     CAppLoadRequest m_request;
     CapturingClient m_client;
     std::unique_ptr<CServerExoApp> m_server;
+};
+
+// A started server with the rules loaded and the client's player joined.
+// PrepareFolders runs before the server starts, for the folders a test's
+// server reads.
+class PlayerWithRulesFixture : public ServerCoreFixture {
+protected:
+    void SetUp() override
+    {
+        ServerCoreFixture::SetUp();
+        PrepareFolders();
+        Zel::Test::WriteRuleTables(m_folder / "rules", DataTools::BuildRuleTableSet());
+        ASSERT_TRUE(Manager().AddDirectorySource("ARC:rules"));
+        m_rules = std::make_unique<Zel::Test::ScopedRules>();
+        StartServer();
+        JoinClient();
+    }
+
+    void TearDown() override
+    {
+        // The server's creatures go before the rules they were read with.
+        StopServer();
+        m_rules.reset();
+        ServerCoreFixture::TearDown();
+    }
+
+    virtual void PrepareFolders() {}
+
+    CQVSPlayer& Player() { return *m_server->GetPlayers().front(); }
+
+    std::unique_ptr<Zel::Test::ScopedRules> m_rules;
 };

@@ -1,0 +1,198 @@
+#include "server/app/CQVSLastUpdate.h"
+
+#include <algorithm>
+
+#include "server/rules/CQVCombatInfoData.h"
+#include "server/rules/CQVRules.h"
+
+// ---- Items -------------------------------------------------------------------
+
+CQVSLastUpdateItems::CQVSLastUpdateItems()
+{
+    ResetEquipment();
+}
+
+void CQVSLastUpdateItems::ResetEquipment()
+{
+    equippedItem.fill(kInvalidObjectId);
+    equippedCount.fill(-1);
+}
+
+CQVSLastUpdateItems::List* CQVSLastUpdateItems::ListOf(std::int32_t type)
+{
+    return type >= kContainerList && type <= kThirdList ? &m_lists[static_cast<std::size_t>(type)] : nullptr;
+}
+
+void CQVSLastUpdateItems::AddEntry(ObjectId item, std::int32_t type, std::int32_t stackSize, std::int32_t cost)
+{
+    if (List* const list = ListOf(type)) {
+        list->push_front({item, stackSize, cost});
+    }
+}
+
+CQVSLastUpdateItems::Entry* CQVSLastUpdateItems::GetHeadPosition(std::int32_t type, Position& position)
+{
+    List* const list = ListOf(type);
+    if (list == nullptr) {
+        return nullptr;
+    }
+    position = list->begin();
+    return GetEntryAt(type, position);
+}
+
+CQVSLastUpdateItems::Entry* CQVSLastUpdateItems::GetPrevPosition(std::int32_t type, Position& position)
+{
+    List* const list = ListOf(type);
+    if (list == nullptr || position == list->end()) {
+        return nullptr;
+    }
+    ++position;
+    return GetEntryAt(type, position);
+}
+
+CQVSLastUpdateItems::Entry* CQVSLastUpdateItems::GetEntryAt(std::int32_t type, Position position)
+{
+    List* const list = ListOf(type);
+    return list != nullptr && position != list->end() ? &*position : nullptr;
+}
+
+void CQVSLastUpdateItems::RemoveAt(std::int32_t type, Position position)
+{
+    List* const list = ListOf(type);
+    if (list != nullptr && position != list->end()) {
+        list->erase(position);
+    }
+}
+
+std::size_t CQVSLastUpdateItems::GetCount(std::int32_t type) const
+{
+    return type >= kContainerList && type <= kThirdList ? m_lists[static_cast<std::size_t>(type)].size() : 0;
+}
+
+// ---- Objects -------------------------------------------------------------------
+
+CQVSLastUpdateObject::CQVSLastUpdateObject(ObjectId object) : objectId(object) {}
+
+// ---- The controlled creature ---------------------------------------------------------
+
+void CQVSLastUpdateCreature::ClearPowerLists()
+{
+    for (auto& list : powerLists) {
+        list.clear();
+    }
+}
+
+void CQVSLastUpdateCreature::ClearEffectLists()
+{
+    numbersA.clear();
+    numbersB.clear();
+    ownedList.clear();
+}
+
+void CQVSLastUpdateCreature::ClearSpareLists()
+{
+    for (auto& list : spareLists) {
+        list.clear();
+    }
+}
+
+void CQVSLastUpdateCreature::ResetAll()
+{
+    ResetActionSlots();
+    ClearPowerLists();
+    ClearClassBytes();
+    ClearSpareLists();
+    ClearEffectLists();
+}
+
+void CQVSLastUpdateCreature::AppendPower(std::int32_t classSlot, std::int32_t value)
+{
+    if (classSlot == 0 || classSlot == 1) {
+        powerLists[static_cast<std::size_t>(classSlot)].push_back(value);
+    }
+}
+
+std::int32_t CQVSLastUpdateCreature::GetPower(std::int32_t classSlot, std::int32_t n) const
+{
+    if ((classSlot != 0 && classSlot != 1) || n < 0) {
+        return -1;
+    }
+    const auto& list = powerLists[static_cast<std::size_t>(classSlot)];
+    return static_cast<std::size_t>(n) < list.size() ? list[static_cast<std::size_t>(n)] : -1;
+}
+
+std::uint8_t CQVSLastUpdateCreature::GetClassByte(std::int32_t slot, std::int32_t flag) const
+{
+    return (slot == 0 || slot == 1) && flag == 0 ? classBytes[static_cast<std::size_t>(slot)] : 0;
+}
+
+void CQVSLastUpdateCreature::SetClassByte(std::int32_t slot, std::int32_t flag, std::uint8_t value)
+{
+    if ((slot == 0 || slot == 1) && flag == 0) {
+        classBytes[static_cast<std::size_t>(slot)] = value;
+    }
+}
+
+// ---- Statistics ------------------------------------------------------------------
+
+CQVSLastUpdateStats::CQVSLastUpdateStats() : combatInfo(std::make_unique<CQVCombatInfoData>())
+{
+    abilities.fill(kUnsent);
+    abilityBytes.fill(kUnsent);
+    values.fill(kUnsent);
+    saves.fill(kUnsent);
+    shorts.fill(kUnsent);
+    const CQVRules* const rules = GetRules();
+    skillRanks.assign(rules != nullptr ? rules->GetSkillCount() : 0, kUnsent);
+}
+
+CQVSLastUpdateStats::~CQVSLastUpdateStats() = default;
+
+void CQVSLastUpdateStats::SetCombatInfo(const CQVCombatInfoData& info)
+{
+    *combatInfo = info;
+}
+
+std::uint32_t CQVSLastUpdateStats::Compare(const Live& live, std::uint8_t selector)
+{
+    constexpr std::uint8_t kAll = 255;
+    std::uint32_t groups = 0;
+    if (selector == 0 || selector == kAll) {
+        if (live.abilities != abilities || live.abilityBytes != abilityBytes || live.values != values ||
+            live.dexterityCapLoss != dexterityCapLoss || live.shorts != shorts) {
+            groups |= kGroupAbilities;
+        }
+        constexpr std::array<std::uint32_t, 3> kSaveGroups{kGroupFortitude, kGroupWill, kGroupReflex};
+        for (std::size_t i = 0; i < saves.size(); ++i) {
+            if (live.saves[i] != saves[i]) {
+                groups |= kSaveGroups[i];
+            }
+        }
+        if (live.maxValue != maxValue) {
+            groups |= kGroupMaxValue;
+        }
+        if (live.baseAttack != baseAttack || live.value96 != value96) {
+            groups |= kGroupBaseAttack;
+        }
+        if (live.combatInfo != nullptr && combatInfo->Differs(*live.combatInfo) != 0) {
+            groups |= kGroupCombatInfo;
+        }
+    }
+    if (selector == 1 || selector == kAll) {
+        changedSkills = 0;
+        for (std::size_t i = 0; i < skillRanks.size() && i < 32; ++i) {
+            const std::int8_t rank = i < live.skillRanks.size() ? live.skillRanks[i] : 0;
+            if (rank != skillRanks[i]) {
+                changedSkills |= static_cast<std::int32_t>(1u << i);
+            }
+        }
+        if (changedSkills != 0) {
+            groups |= kGroupSkills;
+        }
+    }
+    if ((selector == 2 || selector == kAll) &&
+        (live.featList != featList || live.secondaryFeatList != secondaryFeatList || featOwner == kInvalidObjectId)) {
+        groups |= kGroupFeats;
+    }
+    return groups;
+}

@@ -1,0 +1,237 @@
+// What the server last sent each player's client, so that an update sends
+// only what changed: the equipment and item lists, one record per object
+// the client knows, the controlled creature and its statistics. Each record
+// starts unsent; the object-update writer compares the live values with it,
+// sends the differences and stores the new values back.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <list>
+#include <memory>
+#include <vector>
+
+#include "exobase/CExoText.h"
+#include "game/CGameObject.h"
+#include "resources/CExoLocText.h"
+#include "resources/CResName.h"
+
+class CQVCombatInfoData;
+
+// The equipment slots and the three item lists: type 0 the open
+// container's items, 1 the inventory, 2 a third list of the same kind.
+class CQVSLastUpdateItems {
+public:
+    static constexpr std::int32_t kEquipmentSlots = 18;
+    static constexpr std::int32_t kContainerList = 0;
+    static constexpr std::int32_t kInventoryList = 1;
+    static constexpr std::int32_t kThirdList = 2;
+
+    struct Entry {
+        ObjectId item = kInvalidObjectId;
+        std::int32_t stackSize = 0;
+        std::int32_t cost = 0;
+    };
+    using List = std::list<Entry>;
+    // A position in a list; the list's end for none.
+    using Position = List::iterator;
+
+    CQVSLastUpdateItems();
+
+    void ResetEquipment();
+    void ClearInventoryList() { m_lists[kInventoryList].clear(); }
+    void ClearContainerList() { m_lists[kContainerList].clear(); }
+    // A new entry at the head of the list of type 0, 1 or 2; nothing for
+    // another type.
+    void AddEntry(ObjectId item, std::int32_t type, std::int32_t stackSize, std::int32_t cost);
+    // The writer walks from the head with "previous" steps; both answer
+    // null for a list of another type and at the end.
+    Entry* GetHeadPosition(std::int32_t type, Position& position);
+    Entry* GetPrevPosition(std::int32_t type, Position& position);
+    Entry* GetEntryAt(std::int32_t type, Position position);
+    void RemoveAt(std::int32_t type, Position position);
+    std::size_t GetCount(std::int32_t type) const;
+
+    std::array<ObjectId, kEquipmentSlots> equippedItem{};
+    std::array<std::int32_t, kEquipmentSlots> equippedCount{};
+    ObjectId containerOwner = kInvalidObjectId;
+
+private:
+    List* ListOf(std::int32_t type);
+    std::array<List, 3> m_lists;
+};
+
+// One object the client knows.
+class CQVSLastUpdateObject {
+public:
+    static constexpr std::int32_t kCreatureSlots = 36;
+    struct Slot {
+        ObjectId item = kInvalidObjectId;
+        std::int32_t value = 0;
+        std::uint8_t state = 255;
+        std::int32_t extra = 0;
+    };
+
+    explicit CQVSLastUpdateObject(ObjectId object);
+
+    // Copies taken from a creature; 0 for other objects.
+    std::array<ObjectId, 4> creatureIds{};
+    std::uint16_t creatureValue0 = 0;
+    std::array<std::uint8_t, 8> creatureBytes{};
+    std::uint16_t creatureValue1 = 0;
+    std::array<std::int32_t, 2> creatureInts{};
+    std::int32_t made = 1;
+    std::uint16_t creatureValue2 = 0;
+    ObjectId objectId = kInvalidObjectId;
+    std::int32_t appearance = 0;
+    std::int32_t animation = 10001;
+    float animationSpeed = 1.0f;
+    // The steering record: what the client last heard of the creature's
+    // direct moves.
+    std::int32_t moveWord = 0;
+    std::int32_t moveStep = 0;
+    std::uint16_t moveMask = 0;
+    std::int32_t lastMoveStamp = 0;
+    CResName portrait;
+    CExoLocText firstName;
+    CExoLocText lastName;
+    std::vector<std::int32_t> firstArray;
+    std::int32_t firstArrayValue = 0;
+    std::vector<std::int32_t> secondArray;
+    std::int32_t secondArrayValue = 0;
+    CExoText text;
+    std::int32_t lastValue = -1;
+    std::array<Slot, kCreatureSlots> slots{};
+    // Kept for the creature a player controls.
+    std::uint16_t portraitId = 0;
+    std::array<std::int32_t, 4> hitPoints{};
+    std::array<std::uint8_t, 6> abilities{};
+    std::array<std::uint8_t, 6> effectiveAbilities{};
+    std::array<std::int32_t, 4> forcePoints{};
+    std::vector<std::array<std::uint8_t, 2>> skillRanks;
+};
+
+// The controlled creature as the client has it.
+class CQVSLastUpdateCreature {
+public:
+    static constexpr std::int32_t kActionSlots = 10;
+    struct ActionSlot {
+        std::int16_t type = -1;
+        std::int16_t first = -1;
+        std::int16_t second = -1;
+        std::int32_t value = -1;
+        std::array<std::uint8_t, 8> data{};
+        std::int32_t extra = 0;
+        ObjectId target = kInvalidObjectId;
+    };
+    struct Ability {
+        std::int16_t id = 0;
+        std::uint8_t value = 0;
+    };
+    struct ExtraEntry {
+        std::int32_t first = 0;
+        std::int32_t second = 0;
+        std::uint8_t flag = 0;
+    };
+
+    std::int32_t gold = 0;
+    std::int16_t armorClass = 0;
+    std::int16_t value6 = 0;
+    std::int32_t canLevelUp = 0;
+    std::int32_t totalLevel = 0;
+    std::int32_t maxValue = 0;
+    std::int32_t skillUseBits = 0;
+    std::vector<std::uint16_t> featList;
+    std::vector<std::uint16_t> secondaryFeatList;
+    std::vector<std::unique_ptr<Ability>> abilityList;
+    std::int16_t modeBits = 0;
+    std::array<ActionSlot, kActionSlots> actionSlots{};
+    std::vector<std::unique_ptr<Ability>> ownedList;
+    std::array<std::vector<std::int32_t>, 2> powerLists;
+    std::array<std::vector<std::int32_t>, 4> spareLists;
+    std::array<std::uint8_t, 2> classBytes{};
+    std::unique_ptr<std::vector<ExtraEntry>> extra;
+    std::vector<std::int32_t> numbersA;
+    std::vector<std::int32_t> numbersB;
+
+    void ResetActionSlots() { actionSlots.fill(ActionSlot{}); }
+    void ClearPowerLists();
+    // The number lists A and B and the owned list.
+    void ClearEffectLists();
+    void ClearSpareLists();
+    void ClearClassBytes() { classBytes.fill(0); }
+    // Every part to its unsent form, as when the controlled object changes.
+    void ResetAll();
+    void AppendPower(std::int32_t classSlot, std::int32_t value);
+    // -1 past the end or for another class slot.
+    std::int32_t GetPower(std::int32_t classSlot, std::int32_t n) const;
+    // Slots 0 and 1 only, and only with the flag clear.
+    std::uint8_t GetClassByte(std::int32_t slot, std::int32_t flag) const;
+    void SetClassByte(std::int32_t slot, std::int32_t flag, std::uint8_t value);
+};
+
+// The controlled creature's statistics as the client has them. Every value
+// starts at -20, which no real statistic takes, so that the first
+// comparison sends every group.
+class CQVSLastUpdateStats {
+public:
+    static constexpr std::int8_t kUnsent = -20;
+    // The groups a comparison reports.
+    static constexpr std::uint32_t kGroupAbilities = 1;
+    static constexpr std::uint32_t kGroupFortitude = 2;
+    static constexpr std::uint32_t kGroupWill = 4;
+    static constexpr std::uint32_t kGroupReflex = 8;
+    static constexpr std::uint32_t kGroupMaxValue = 16;
+    static constexpr std::uint32_t kGroupBaseAttack = 32;
+    static constexpr std::uint32_t kGroupCombatInfo = 64;
+    static constexpr std::uint32_t kGroupSkills = 128;
+    static constexpr std::uint32_t kGroupFeats = 512;
+
+    // The skill ranks take one entry per row of the rules' "Skills" table.
+    CQVSLastUpdateStats();
+    ~CQVSLastUpdateStats();
+    CQVSLastUpdateStats(const CQVSLastUpdateStats&) = delete;
+    CQVSLastUpdateStats& operator=(const CQVSLastUpdateStats&) = delete;
+
+    // The live values the stored ones are compared with.
+    struct Live {
+        std::array<std::int8_t, 6> abilities{};
+        std::array<std::int8_t, 6> abilityBytes{};
+        std::array<std::int8_t, 6> values{};
+        std::int8_t dexterityCapLoss = 0;
+        std::array<std::int8_t, 3> saves{};
+        std::array<std::int16_t, 2> shorts{};
+        std::int32_t maxValue = 0;
+        std::int32_t value96 = 0;
+        std::int32_t baseAttack = 0;
+        const CQVCombatInfoData* combatInfo = nullptr;
+        std::vector<std::int8_t> skillRanks;
+        std::vector<std::uint16_t> featList;
+        std::vector<std::uint16_t> secondaryFeatList;
+    };
+    // The group bits of what differs in the groups the selector picks (0
+    // the abilities, saves and combat figures; 1 the skills, with
+    // changedSkills rebuilt; 2 the feat lists; 255 all of them).
+    std::uint32_t Compare(const Live& live, std::uint8_t selector);
+
+    void ClearOwnedList() { ownedList.clear(); }
+    void SetCombatInfo(const CQVCombatInfoData& info);
+
+    std::vector<std::uint16_t> featList;
+    std::vector<std::uint16_t> secondaryFeatList;
+    ObjectId featOwner = kInvalidObjectId;
+    std::int32_t changedSkills = 0;
+    std::vector<std::unique_ptr<std::int32_t>> ownedList;
+    std::array<std::int8_t, 6> abilities;
+    std::array<std::int8_t, 6> abilityBytes;
+    std::array<std::int8_t, 6> values;
+    std::int8_t dexterityCapLoss = kUnsent;
+    std::array<std::int8_t, 3> saves;
+    std::array<std::int16_t, 2> shorts;
+    std::int32_t maxValue = kUnsent;
+    std::int32_t value96 = 0;
+    // Unsent: its upper 16 bits hold -20.
+    std::int32_t baseAttack = static_cast<std::int32_t>(static_cast<std::uint32_t>(0xFFECu) << 16);
+    std::unique_ptr<CQVCombatInfoData> combatInfo;
+    std::vector<std::int8_t> skillRanks;
+};
