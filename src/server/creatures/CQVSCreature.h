@@ -1204,6 +1204,11 @@ public:
     std::int32_t RunWaitForAreaEntryAction(CQVSQueuedAction& entry);
     std::int32_t RunHoldForPlayerCreatureAction(CQVSQueuedAction& entry);
     std::int32_t RunMoveNearLocationAction(CQVSQueuedAction& entry);
+    // Direct steering (CQVSCreature_Steering.cpp): a heading and movement
+    // bits from the player's stick; 1 moving, 2 at the goal, 3 blocked or
+    // gone through a transition.
+    std::int32_t RunMoveInDirectionAction(CQVSQueuedAction& entry);
+    std::int32_t AdvanceSteering(std::int32_t run);
     // Which triggers and areas of effect hold the creature at the point of
     // the area (none without one), with their enter and exit events when
     // the flag is set; true when the contacts changed.
@@ -1655,6 +1660,14 @@ private:
     std::int32_t FollowGoalObject();
     std::int32_t FollowTransitionGoal();
     std::int32_t MillisecondsSinceWalkStamp(bool first);
+    // The steering's walk tests: a straight walk of the creature's walker;
+    // the goal along the move, along the line or sliding sideways, with its
+    // speed factor (false when nothing is walkable); and the steering
+    // record of the controlling player's client, reset for a blocked move.
+    bool WalksStraightTo(CQVSArea& area, const Vector& from, const Vector& to);
+    bool FindSteeringGoal(CQVSArea& area, const Vector& position, const Vector& move, float step,
+                          std::int32_t& repeat, Vector& goal, float& factor);
+    void ResetSentSteeringRecord(std::int32_t stamp);
     void TakeWalkStamp();
     // A script event of the type that carries the creature as its object 0.
     void PostOwnScriptEvent(ObjectId from, ObjectId to, std::int32_t eventType);

@@ -96,6 +96,7 @@ void CQVSCreature::RegisterActionHandlers(CQVSActionHandlerTable& table)
     creatures(kActionStartFollowing, &RunOnCreature<&C::RunStartFollowingAction>);
     creatures(kActionWaitForAreaEntry, &RunOnCreature<&C::RunWaitForAreaEntryAction>);
     creatures(kActionMoveNearLocation, &RunOnCreature<&C::RunMoveNearLocationAction>);
+    creatures(kActionMoveInDirection, &RunOnCreature<&C::RunMoveInDirectionAction>);
     creatures(kActionApproachCreature, &RunOnCreature<&C::RunApproachCreatureAction>);
     creatures(kActionResetCreatureState, &RunOnCreature<&C::RunResetCreatureStateAction>);
     creatures(kActionRunCombatStep, &RunOnCreature<&C::RunRoundAction>);
