@@ -290,6 +290,12 @@ CQVCCreature* CClientExoApp::GetCreatureById(ObjectId clientId) const
     return object != nullptr ? object->AsClientCreature() : nullptr;
 }
 
+CQVCSoundObject* CClientExoApp::GetSoundObjectById(ObjectId clientId) const
+{
+    CGameObject* const object = GetGameObject(clientId);
+    return object != nullptr ? object->AsClientSoundObject() : nullptr;
+}
+
 ObjectId CClientExoApp::GetPlayerCreatureId() const
 {
     CServerExoApp* const server = GetServerExoApp();

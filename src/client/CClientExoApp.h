@@ -15,6 +15,7 @@
 class CClientAppCore;
 class CGameObjectTable;
 class CQVCCreature;
+class CQVCSoundObject;
 class CQVWorldClock;
 class CQVClientOptions;
 class CQVCModule;
@@ -140,6 +141,8 @@ public:
     CGameObject* GetGameObject(ObjectId clientId) const;
     // Null for an unknown id and an object that is no creature.
     CQVCCreature* GetCreatureById(ObjectId clientId) const;
+    // Null for an unknown id and an object that is no sound object.
+    CQVCSoundObject* GetSoundObjectById(ObjectId clientId) const;
 
 private:
     std::unique_ptr<CClientAppCore> m_core;

@@ -6,6 +6,7 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCObject.h"
+#include "client/CQVCSoundObject.h"
 #include "client/CQVClientOptions.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CServerExoApp.h"
@@ -436,4 +437,32 @@ void ClientServerLink::SetCutsceneFlag(std::int32_t on)
 bool ClientServerLink::IsSoundDisabled() const
 {
     return ::IsSoundDisabled();
+}
+
+void ClientServerLink::FadeOutSoundObject(ObjectId clientId, std::int32_t milliseconds)
+{
+    if (CQVCSoundObject* const sound = m_app.GetSoundObjectById(clientId)) {
+        sound->FadeOut(milliseconds);
+    }
+}
+
+void ClientServerLink::SetSoundObjectVolume(ObjectId clientId, std::int32_t volume)
+{
+    if (CQVCSoundObject* const sound = m_app.GetSoundObjectById(clientId)) {
+        sound->SetVolume(volume);
+    }
+}
+
+void ClientServerLink::SetSoundObjectPitchVariation(ObjectId clientId, float value)
+{
+    if (CQVCSoundObject* const sound = m_app.GetSoundObjectById(clientId)) {
+        sound->SetPitchVariation(value);
+    }
+}
+
+void ClientServerLink::SetSoundObjectFixedVariance(ObjectId clientId, float value)
+{
+    if (CQVCSoundObject* const sound = m_app.GetSoundObjectById(clientId)) {
+        sound->SetFixedVariance(value);
+    }
 }

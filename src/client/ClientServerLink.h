@@ -98,6 +98,11 @@ public:
     // The conversation's owner, named to the in-game GUI director.
     void SetConversationOwner(ObjectId owner) override;
     bool IsSoundDisabled() const override;
+    // The client's copies of sound objects.
+    void FadeOutSoundObject(ObjectId clientId, std::int32_t milliseconds) override;
+    void SetSoundObjectVolume(ObjectId clientId, std::int32_t volume) override;
+    void SetSoundObjectPitchVariation(ObjectId clientId, float value) override;
+    void SetSoundObjectFixedVariance(ObjectId clientId, float value) override;
 
 private:
     CClientExoApp& m_app;

@@ -39,7 +39,9 @@
 // each "<name>.txt" of the "triggers" folder, a trigger in the trigger
 // builder's text form, becomes "override/<name>.utt";
 // each "<name>.txt" of the "encounters" folder, an encounter in the
-// encounter builder's text form, becomes "override/<name>.ute".
+// encounter builder's text form, becomes "override/<name>.ute";
+// each "<name>.txt" of the "sounds" folder, a sound object in the sound
+// builder's text form, becomes "override/<name>.uts".
 // Each "<name>.txt" of the "models" folder, a model in the lines of the text
 // model form that the binary model writer carries, becomes the binary model
 // "override/<name>.mdl" with its vertex data "override/<name>.mdx"; the model
@@ -83,6 +85,7 @@
 #include "datatools/ModuleBuilder.h"
 #include "datatools/RuleTableSet.h"
 #include "datatools/ScriptAssembler.h"
+#include "datatools/SoundBuilder.h"
 #include "datatools/TlkBuilder.h"
 #include "datatools/TriggerBuilder.h"
 #include "datatools/WalkmeshBuilder.h"
@@ -113,6 +116,7 @@ constexpr const char* kPlaceablesFolder = "placeables";
 constexpr const char* kDoorsFolder = "doors";
 constexpr const char* kTriggersFolder = "triggers";
 constexpr const char* kEncountersFolder = "encounters";
+constexpr const char* kSoundsFolder = "sounds";
 constexpr const char* kTexturesFolder = "textures";
 constexpr const char* kFontsFolder = "fonts";
 constexpr const char* kDialogsFolder = "dialogs";
@@ -532,7 +536,9 @@ bool BuildItemTemplates(const fs::path& demo, const fs::path& destination, std::
                                                  DataTools::ParseDialogText, DataTools::BuildDialog, error) &&
            BuildTemplates<DataTools::EncounterTemplate>(demo / kEncountersFolder, destination, ".ute",
                                                         DataTools::ParseEncounterText,
-                                                        DataTools::BuildEncounterTemplate, error);
+                                                        DataTools::BuildEncounterTemplate, error) &&
+           BuildTemplates<DataTools::SoundTemplate>(demo / kSoundsFolder, destination, ".uts",
+                                                    DataTools::ParseSoundText, DataTools::BuildSoundTemplate, error);
 }
 
 bool BuildTextures(const fs::path& demo, const fs::path& destination, std::string* error)
@@ -587,7 +593,7 @@ int main(int argc, char* argv[])
                                    demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder,
                                    demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
                                    demo / kEncountersFolder, demo / kTexturesFolder, demo / kDialogsFolder,
-                                   demo / kFontsFolder}) {
+                                   demo / kFontsFolder, demo / kSoundsFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;

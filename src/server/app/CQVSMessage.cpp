@@ -330,6 +330,17 @@ bool CQVSMessage::SendAreaTransition(std::uint32_t playerId, ObjectId areaId, co
     return Send(playerId, kMajorArea, kAreaTransition);
 }
 
+bool CQVSMessage::SendSoundObjectChange(std::uint32_t playerId, std::uint8_t minor, ObjectId object,
+                                        const Vector& position)
+{
+    BeginWrite(24, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(object);
+    if (minor == kSoundObjectPosition) {
+        WriteVector(position);
+    }
+    return Send(playerId, kMajorSoundObject, minor);
+}
+
 bool CQVSMessage::SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool hasFlag, std::int32_t flag,
                                 bool hasValue, std::int32_t value)
 {

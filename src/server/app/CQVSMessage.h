@@ -27,6 +27,11 @@ public:
     static constexpr std::uint8_t kMajorShutDownServer = 47;
     static constexpr std::uint8_t kMajorArea = 41;
     static constexpr std::uint8_t kMajorAreaSound = 40;
+    // The sound-object family and its minors.
+    static constexpr std::uint8_t kMajorSoundObject = 23;
+    static constexpr std::uint8_t kSoundObjectPlay = 2;
+    static constexpr std::uint8_t kSoundObjectStop = 3;
+    static constexpr std::uint8_t kSoundObjectPosition = 5;
     static constexpr std::uint8_t kMajorGameObject = 5;
     static constexpr std::uint8_t kMajorClientSideMessage = 18;
     static constexpr std::uint8_t kMajorTimedEffect = 48;
@@ -162,6 +167,9 @@ public:
                             const Vector& position);
     // A change of the area's music or ambient sound: the minor names it; an
     // optional flag (day or night, on or off) and an optional value follow.
+    // A sound object plays, stops (its id) or moves (its id and the new
+    // position).
+    bool SendSoundObjectChange(std::uint32_t playerId, std::uint8_t minor, ObjectId object, const Vector& position);
     bool SendAreaSound(std::uint32_t playerId, std::uint8_t minor, bool hasFlag, std::int32_t flag, bool hasValue,
                        std::int32_t value);
 

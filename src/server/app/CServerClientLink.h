@@ -149,6 +149,12 @@ public:
     virtual bool IsFading() const { return false; }
     virtual void ChangePartyLeader(std::int32_t, std::int32_t) {}
     virtual void HaltClientObject(ObjectId) {}
+    // The client's copy of a sound object (its client id): fade out over
+    // the milliseconds, and the volume, pitch variation and fixed variance.
+    virtual void FadeOutSoundObject(ObjectId, std::int32_t) {}
+    virtual void SetSoundObjectVolume(ObjectId, std::int32_t) {}
+    virtual void SetSoundObjectPitchVariation(ObjectId, float) {}
+    virtual void SetSoundObjectFixedVariance(ObjectId, float) {}
     virtual void SetPartyMemberStatusStrRef(ObjectId, std::int32_t) {}
 
     // The player's auto-pause: whether an option of the client's

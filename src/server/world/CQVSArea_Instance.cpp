@@ -28,6 +28,7 @@
 #include "server/world/CQVSAreaMap.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSSoundObject.h"
 #include "server/world/CQVSTrigger.h"
 #include "server/world/CQVSWaypoint.h"
 
@@ -352,9 +353,30 @@ std::int32_t CQVSArea::LoadWaypointList(const CResGFF& file, const CResGFFStruct
     return 1;
 }
 
-std::int32_t CQVSArea::LoadSoundList(const CResGFF& file, const CResGFFStruct& root, std::int32_t, std::int32_t)
+std::int32_t CQVSArea::LoadSoundList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                     std::int32_t)
 {
-    SkipList(file, root, "SoundList");
+    // A fresh module's entry names the template and may change its kind;
+    // a save's entry is the whole sound object.
+    ForEachEntry(file, root, "SoundList", CQVSSoundObject::kGitStructId, [&](const CResGFFStruct& entry) {
+        CQVSSoundObject* const sound =
+            ReadEntry<CQVSSoundObject>(file, entry, "SoundList", fromSave, [&](CQVSSoundObject& object) {
+                if (fromSave != 0) {
+                    return object.ReadFields(file, entry) != 0;
+                }
+                bool found = false;
+                const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+                if (!found || object.ReadTemplate(name) == 0) {
+                    return false;
+                }
+                object.generatedType = static_cast<std::uint8_t>(file.ReadUInt32(entry, "GeneratedType", found, 0));
+                object.SetPosition(ReadPosition(file, entry), 1);
+                return true;
+            });
+        if (sound != nullptr) {
+            sound->AddToArea(this, fromSave != 0 ? 0 : 1);
+        }
+    });
     return 1;
 }
 

@@ -21,6 +21,7 @@
 #include "server/world/CQVSAreaMap.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSSoundObject.h"
 #include "server/world/CQVSTrigger.h"
 #include "server/world/CQVSWaypoint.h"
 
@@ -252,7 +253,12 @@ std::int32_t CQVSArea::SaveWaypointList(CResGFF& file, const CResGFFStruct& root
 
 std::int32_t CQVSArea::SaveSoundList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)
 {
-    return WriteEmptyList(file, root, "SoundList", objects) ? 1 : 0;
+    return WriteList(file, root, "SoundList", CQVSSoundObject::kGitStructId, objects, true,
+                     [&](CQVSObject& object, const CResGFFStruct& entry) {
+                         return object.AsServerSoundObject()->SaveToGff(file, entry) != 0;
+                     })
+               ? 1
+               : 0;
 }
 
 std::int32_t CQVSArea::SavePlaceableList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)

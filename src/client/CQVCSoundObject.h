@@ -1,0 +1,44 @@
+// The client's copy of a server sound object (the same id with bit 31 set).
+// The server hands it its fades and retunings directly; the copy keeps
+// whether it plays, its volume, pitch variation and fixed variance for the
+// sound it plays.
+#pragma once
+
+#include <cstdint>
+
+#include "client/CQVCObject.h"
+
+class CQVCSoundObject : public CQVCObject {
+public:
+    static constexpr std::int32_t kMaxVolume = 127;
+
+    CQVCSoundObject();
+
+    CQVCSoundObject* AsClientSoundObject() override { return this; }
+
+    // Stops playing: a streamed sound fades over the milliseconds, a sample
+    // stops at once.
+    void FadeOut(std::int32_t milliseconds);
+    // 0 to 127.
+    void SetVolume(std::int32_t volume);
+    void SetPitchVariation(float value) { m_pitchVariation = value; }
+    void SetFixedVariance(float value) { m_fixedVariance = value; }
+
+    void SetPlaying(bool playing) { m_playing = playing; }
+    // A streamed sound fades out; a sample stops.
+    void SetStreamed(bool streamed) { m_streamed = streamed; }
+    bool IsPlaying() const { return m_playing; }
+    std::int32_t GetVolume() const { return m_volume; }
+    float GetPitchVariation() const { return m_pitchVariation; }
+    float GetFixedVariance() const { return m_fixedVariance; }
+    // The fade a streamed sound is in; 0 for none.
+    std::int32_t GetFadeMilliseconds() const { return m_fadeMilliseconds; }
+
+private:
+    bool m_playing = false;
+    bool m_streamed = false;
+    std::int32_t m_volume = kMaxVolume;
+    float m_pitchVariation = 0.0f;
+    float m_fixedVariance = 1.0f;
+    std::int32_t m_fadeMilliseconds = 0;
+};
