@@ -60,6 +60,9 @@ GffStruct ItemTemplateStruct(const ItemTemplate& item)
     if (item.upgrades.has_value()) {
         root.fields.push_back(GffField::UInt32("Upgrades", *item.upgrades));
     }
+    if (item.addCost.has_value()) {
+        root.fields.push_back(GffField::UInt32("AddCost", *item.addCost));
+    }
     if (!item.contents.empty()) {
         root.fields.push_back(ItemList(item.contents));
     }
@@ -179,6 +182,14 @@ bool ParseItemText(const std::string& text, ItemTemplate& item, std::string& err
         }
         if (keyword == "stack") {
             return static_cast<bool>(words >> item.stackSize);
+        }
+        if (keyword == "cost") {
+            std::uint32_t cost = 0;
+            if (!(words >> cost)) {
+                return false;
+            }
+            item.addCost = cost;
+            return true;
         }
         if (keyword == "charges") {
             unsigned charges = 0;

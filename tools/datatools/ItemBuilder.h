@@ -8,6 +8,7 @@
 //   name <text...>
 //   stack <size>
 //   charges <count>
+//   cost <added cost>
 //   property <kind> <cost value> [<subtype> [<upgrade bit>]]
 //   contains <template>                  (once per held item)
 //
@@ -64,6 +65,9 @@ struct ItemTemplate {
     std::vector<ItemPropertySpec> properties{};
     // The upgrades installed, a bit each; not written when unset.
     std::optional<std::uint32_t> upgrades{};
+    // "AddCost", what the item is worth beyond its base item; not written
+    // when unset.
+    std::optional<std::uint32_t> addCost{};
     // The templates a container holds, one "ItemList" entry each.
     std::vector<std::string> contents{};
 };

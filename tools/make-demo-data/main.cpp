@@ -41,7 +41,9 @@
 // each "<name>.txt" of the "encounters" folder, an encounter in the
 // encounter builder's text form, becomes "override/<name>.ute";
 // each "<name>.txt" of the "sounds" folder, a sound object in the sound
-// builder's text form, becomes "override/<name>.uts".
+// builder's text form, becomes "override/<name>.uts";
+// each "<name>.txt" of the "stores" folder, a store in the store builder's
+// text form, becomes "override/<name>.utm".
 // Each "<name>.txt" of the "models" folder, a model in the lines of the text
 // model form that the binary model writer carries, becomes the binary model
 // "override/<name>.mdl" with its vertex data "override/<name>.mdx"; the model
@@ -86,6 +88,7 @@
 #include "datatools/RuleTableSet.h"
 #include "datatools/ScriptAssembler.h"
 #include "datatools/SoundBuilder.h"
+#include "datatools/StoreBuilder.h"
 #include "datatools/TlkBuilder.h"
 #include "datatools/TriggerBuilder.h"
 #include "datatools/WalkmeshBuilder.h"
@@ -117,6 +120,7 @@ constexpr const char* kDoorsFolder = "doors";
 constexpr const char* kTriggersFolder = "triggers";
 constexpr const char* kEncountersFolder = "encounters";
 constexpr const char* kSoundsFolder = "sounds";
+constexpr const char* kStoresFolder = "stores";
 constexpr const char* kTexturesFolder = "textures";
 constexpr const char* kFontsFolder = "fonts";
 constexpr const char* kDialogsFolder = "dialogs";
@@ -538,7 +542,9 @@ bool BuildItemTemplates(const fs::path& demo, const fs::path& destination, std::
                                                         DataTools::ParseEncounterText,
                                                         DataTools::BuildEncounterTemplate, error) &&
            BuildTemplates<DataTools::SoundTemplate>(demo / kSoundsFolder, destination, ".uts",
-                                                    DataTools::ParseSoundText, DataTools::BuildSoundTemplate, error);
+                                                    DataTools::ParseSoundText, DataTools::BuildSoundTemplate, error) &&
+           BuildTemplates<DataTools::StoreTemplate>(demo / kStoresFolder, destination, ".utm",
+                                                    DataTools::ParseStoreText, DataTools::BuildStoreTemplate, error);
 }
 
 bool BuildTextures(const fs::path& demo, const fs::path& destination, std::string* error)
@@ -593,7 +599,7 @@ int main(int argc, char* argv[])
                                    demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder,
                                    demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
                                    demo / kEncountersFolder, demo / kTexturesFolder, demo / kDialogsFolder,
-                                   demo / kFontsFolder, demo / kSoundsFolder}) {
+                                   demo / kFontsFolder, demo / kSoundsFolder, demo / kStoresFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;

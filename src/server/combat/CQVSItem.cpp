@@ -17,6 +17,7 @@
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSStore.h"
 
 namespace {
 
@@ -243,6 +244,11 @@ void CQVSItem::TakeOutOfPossessor(std::intptr_t data)
                 link->AddStatusSummaryEvent(kStatusItemDestroyed, 0);
             }
         }
+        return;
+    }
+    if (CQVSStore* const store = holder->AsServerStore()) {
+        store->ExtractItem(this);
+        ChangePossessor(kInvalidObjectId, 1, 1);
         return;
     }
     CQVItemRepository* repository = nullptr;

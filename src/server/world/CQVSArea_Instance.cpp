@@ -29,6 +29,7 @@
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSSoundObject.h"
+#include "server/world/CQVSStore.h"
 #include "server/world/CQVSTrigger.h"
 #include "server/world/CQVSWaypoint.h"
 
@@ -113,21 +114,6 @@ void ForEachEntry(const CResGFF& file, const CResGFFStruct& root, const char* la
         if (file.GetListItem(entry, list, index) && file.GetStructId(entry) == structId) {
             handle(entry);
         }
-    }
-}
-
-// A list of objects whose class does not read its entries yet.
-void SkipList(const CResGFF& file, const CResGFFStruct& root, const char* label)
-{
-    CResGFFList list;
-    const std::uint32_t count = file.ReadList(list, root, label) ? file.GetListSize(list) : 0;
-    if (count != 0) {
-        char comment[160];
-        std::snprintf(comment, sizeof(comment),
-                      "CQVSArea::LoadInstanceFile: the %u entries of \"%s\" are skipped: their objects are not "
-                      "loaded yet",
-                      static_cast<unsigned>(count), label);
-        Warn(comment);
     }
 }
 
@@ -404,9 +390,29 @@ std::int32_t CQVSArea::LoadPlaceableList(const CResGFF& file, const CResGFFStruc
     return 1;
 }
 
-std::int32_t CQVSArea::LoadStoreList(const CResGFF& file, const CResGFFStruct& root, std::int32_t, std::int32_t)
+std::int32_t CQVSArea::LoadStoreList(const CResGFF& file, const CResGFFStruct& root, std::int32_t fromSave,
+                                     std::int32_t)
 {
-    SkipList(file, root, "StoreList");
+    // A fresh module's entry names the template, whose goods come from
+    // their own templates; a save's entry is the whole store.
+    ForEachEntry(file, root, "StoreList", CQVSStore::kGitStructId, [&](const CResGFFStruct& entry) {
+        CQVSStore* const store = ReadEntry<CQVSStore>(file, entry, "StoreList", fromSave, [&](CQVSStore& object) {
+            if (fromSave != 0) {
+                return object.ReadFields(file, entry, 0) != 0;
+            }
+            bool found = false;
+            const CResName name = file.ReadResName(entry, "ResRef", found, CResName());
+            return object.ReadTemplate(name, 1) != 0;
+        });
+        if (store == nullptr) {
+            return;
+        }
+        const Vector facing = ReadOrientation(file, entry);
+        const float squared = facing.x * facing.x + facing.y * facing.y + facing.z * facing.z;
+        store->SetOrientation(squared <= 1e-5f ? Vector{0.0f, 1.0f, 0.0f} : facing.Normalized());
+        const Vector position = ReadPosition(file, entry);
+        store->AddToArea(this, fromSave != 0 ? 0 : 1, position.x, position.y, position.z);
+    });
     return 1;
 }
 

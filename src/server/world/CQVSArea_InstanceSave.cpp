@@ -22,6 +22,7 @@
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSSoundObject.h"
+#include "server/world/CQVSStore.h"
 #include "server/world/CQVSTrigger.h"
 #include "server/world/CQVSWaypoint.h"
 
@@ -105,22 +106,6 @@ bool WriteList(CResGFF& file, const CResGFFStruct& root, const char* label, std:
         }
     }
     return ok;
-}
-
-// A list whose class cannot write its objects yet: written empty, the
-// objects left out with a log line.
-bool WriteEmptyList(CResGFF& file, const CResGFFStruct& root, const char* label,
-                    const CQVSArea::ObjectList& objects)
-{
-    if (!objects.empty()) {
-        char comment[160];
-        std::snprintf(comment, sizeof(comment),
-                      "CQVSArea::SaveInstanceFile: %u objects of \"%s\" are left out: they are not saved yet",
-                      static_cast<unsigned>(objects.size()), label);
-        ReportExoWarning(__LINE__, __FILE__, comment);
-    }
-    CResGFFList list;
-    return file.WriteList(list, root, label);
 }
 
 } // namespace
@@ -283,7 +268,12 @@ std::int32_t CQVSArea::SavePlaceableList(CResGFF& file, const CResGFFStruct& roo
 
 std::int32_t CQVSArea::SaveStoreList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)
 {
-    return WriteEmptyList(file, root, "StoreList", objects) ? 1 : 0;
+    return WriteList(file, root, "StoreList", CQVSStore::kGitStructId, objects, true,
+                     [&](CQVSObject& object, const CResGFFStruct& entry) {
+                         return object.AsServerStore()->SaveToGff(file, entry) != 0;
+                     })
+               ? 1
+               : 0;
 }
 
 std::int32_t CQVSArea::SaveAreaEffectList(CResGFF& file, const CResGFFStruct& root, const ObjectList& objects)

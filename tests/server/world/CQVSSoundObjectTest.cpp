@@ -1,6 +1,6 @@
 // Sound objects: their settings read from templates and instance files and
 // saved back, the changes the players' clients hear of, and the retunings
-// handed to the client's copy.
+// handed to the client's copy; and stores in the instance files beside them.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,19 +8,26 @@
 
 #include "../app/ServerCoreFixture.h"
 #include "datatools/ModuleBuilder.h"
+#include "datatools/ItemBuilder.h"
 #include "datatools/SoundBuilder.h"
+#include "datatools/StoreBuilder.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerAppCore.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/combat/CQVItemRepository.h"
+#include "server/combat/CQVSItem.h"
 #include "server/world/CQVSSoundObject.h"
+#include "server/world/CQVSStore.h"
 #include "support/TestWorld.h"
 
 namespace {
 
 using DataTools::ModuleObjectKind;
 using DataTools::SoundTemplate;
+
+constexpr std::uint16_t kTypeUti = 2025;
 
 SoundTemplate Gulls()
 {
@@ -120,17 +127,30 @@ TEST_F(SoundObjectFileTest, TheReadersResultIsItsLastFieldFound)
     EXPECT_EQ(sound.ReadTemplate(CResName("tw_snd_bare")), 0);
 }
 
-TEST_F(SoundObjectFileTest, AnAreasSoundObjectsComeFromTheirTemplatesAndBackFromASave)
+TEST_F(SoundObjectFileTest, AnAreasSoundObjectsAndStoresComeFromTheirTemplatesAndBackFromASave)
 {
     Zel::Test::WriteRuleTables(Folder());
     AddFile("tw_snd_gulls", CQVSSoundObject::kResourceType, DataTools::BuildSoundTemplate(Gulls()));
+    AddFile("tw_rope", kTypeUti, DataTools::BuildItemTemplate({.tag = "tw_rope"}));
+    DataTools::StoreTemplate chandler;
+    chandler.tag = "tw_chandler";
+    chandler.markUp = 130;
+    chandler.goods = {{"tw_rope", true}};
+    AddFile("tw_chandler", CQVSStore::kResourceType, DataTools::BuildStoreTemplate(chandler));
     BuildModule(Zel::Test::Module("tw_git")
                     .Area("tw_dock")
                     .Object(ModuleObjectKind::Sound, "tw_gulls", "tw_snd_gulls", 2.0f, 3.0f, 0.5f)
-                    .Object(ModuleObjectKind::Sound, "tw_lost", "tw_snd_none", 2.0f, 5.0f));
+                    .Object(ModuleObjectKind::Sound, "tw_lost", "tw_snd_none", 2.0f, 5.0f)
+                    .Object(ModuleObjectKind::Store, "tw_chandler", "tw_chandler", 4.0f, 4.0f)
+                    .Object(ModuleObjectKind::Store, "tw_gone", "tw_no_store", 4.0f, 6.0f));
     CQVSArea& dock = LoadArea("tw_dock");
-    ASSERT_EQ(dock.GetObjectIds().size(), 1u) << "the sound of a missing template is dropped";
-    CQVSSoundObject* const sound = Server().FindSoundObject(dock.GetObjectIds()[0]);
+    ASSERT_EQ(dock.GetObjectIds().size(), 2u) << "a sound or store of a missing template is dropped";
+    CQVSSoundObject* const sound = Server().FindSoundObject(Server().GetModule()->GetObjectByTag(CExoText("tw_gulls"), 0));
+    CQVSStore* const store = Server().FindStore(Server().GetModule()->GetObjectByTag(CExoText("tw_chandler"), 0));
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetPosition(), (Vector{4.0f, 4.0f, 0.0f}));
+    EXPECT_EQ(store->GetOrientation(), (Vector{0.0f, 1.0f, 0.0f})) << "no facing in the entry";
+    ASSERT_EQ(store->GetItemRepository().GetCount(), 1);
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->GetPosition(), (Vector{2.0f, 3.0f, 0.5f})) << "the entry places it";
     EXPECT_EQ(sound->generatedType, 0) << "the entry's kind, 0 when it gives none";
@@ -143,11 +163,22 @@ TEST_F(SoundObjectFileTest, AnAreasSoundObjectsComeFromTheirTemplatesAndBackFrom
     ASSERT_TRUE(file.SaveToFile(CExoText("WORLD:tw_dock_saved"), CQVSArea::kInstanceFileType));
     ServeFolder();
     const ObjectId id = sound->GetId();
+    const ObjectId storeId = store->GetId();
+    const ObjectId ropeId = store->GetItemRepository().GetItemIdAt(0);
     dock.DestroyAllObjects();
     Server().GetCore()->module = std::make_unique<CQVSModule>();
     CQVSArea copy(CResName("tw_dock_saved"), 0, kInvalidObjectId);
     ASSERT_EQ(copy.LoadInstanceFile(1), 1);
-    ASSERT_EQ(copy.GetObjectIds(), std::vector<ObjectId>{id});
+    ASSERT_EQ(copy.GetObjectIds(), (std::vector<ObjectId>{id, storeId}));
+    CQVSStore* const savedStore = Server().FindStore(storeId);
+    ASSERT_NE(savedStore, nullptr);
+    EXPECT_EQ(savedStore->markUp, 130);
+    EXPECT_EQ(savedStore->GetPosition(), (Vector{4.0f, 4.0f, 0.0f}));
+    ASSERT_EQ(savedStore->GetItemRepository().GetCount(), 1);
+    const CQVSItem* const rope = savedStore->GetItemRepository().GetItemAt(0);
+    EXPECT_EQ(rope->GetId(), ropeId) << "the goods keep their ids";
+    EXPECT_TRUE(rope->HasFlag(CQVSItem::kFlagInfinite));
+    EXPECT_EQ(rope->tag, CExoText("tw_rope"));
     const CQVSSoundObject* const saved = Server().FindSoundObject(id);
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(saved->volume, 40);
