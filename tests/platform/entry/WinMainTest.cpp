@@ -430,6 +430,8 @@ void CheckQuayKeepsItsObjects(CServerExoApp& server)
     quay->LoadEncounterList(saved, root, 1, 0);
     quay->LoadWaypointList(saved, root, 1);
     quay->LoadPlaceableList(saved, root, 1, 0);
+    quay->LoadSoundList(saved, root, 1, 0);
+    quay->LoadStoreList(saved, root, 1, 0);
 
     std::vector<ObjectId> loaded;
     for (const ObjectId id : quay->GetObjectIds()) {
