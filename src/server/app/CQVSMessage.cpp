@@ -19,6 +19,7 @@
 #include "server/combat/CQVSItem.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/rules/BeamVisualEffects.h"
+#include "server/world/CQVSArea.h"
 #include "server/world/CQVSObject.h"
 
 bool CQVSMessage::Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor)
@@ -327,6 +328,15 @@ bool CQVSMessage::SendAreaTransition(std::uint32_t playerId, ObjectId areaId, co
     WriteUInt32(areaId, 32);
     WriteVector(orientation);
     WriteVector(position);
+    // The area's whole description follows, for the client to build its
+    // copy of the area.
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSArea* const area = server != nullptr ? server->FindArea(areaId) : nullptr;
+    if (area != nullptr) {
+        CQVSPlayer* const player = server->GetCore() != nullptr ? server->GetCore()->FindPlayer(playerId) : nullptr;
+        area->WriteAreaDescription(static_cast<std::int32_t>(position.x), static_cast<std::int32_t>(position.y),
+                                   static_cast<std::int32_t>(position.z), player);
+    }
     return Send(playerId, kMajorArea, kAreaTransition);
 }
 

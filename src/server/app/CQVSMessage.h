@@ -162,7 +162,7 @@ public:
     // A visual effect played at a place.
     bool SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16_t visualEffect, const Vector& position);
     // A player's creature moves into the area: its id, the creature's
-    // facing and its place there.
+    // facing and its place there, then the area's whole description.
     bool SendAreaTransition(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
                             const Vector& position);
     // A change of the area's music or ambient sound: the minor names it; an

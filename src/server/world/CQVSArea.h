@@ -42,6 +42,7 @@ struct CQVMoveContact;
 class CLYT;
 class CQVSAmbientSound;
 class CQVSObject;
+class CQVSPlayer;
 class CQVSRoom;
 class CQVSCreature;
 class CExoEncapsulatedFileWriter;
@@ -244,6 +245,13 @@ public:
     const std::vector<std::int32_t>& GetRoomTableEnvAudio() const { return m_roomTableEnvAudio; }
     const std::vector<float>& GetRoomTableAmbientScale() const { return m_roomTableAmbientScale; }
     const std::vector<PartSound>& GetPartSounds() const { return m_partSounds; }
+
+    // The description of the area-transition message (CQVSArea_Description.cpp)
+    // written into the server's message object, with the player's position;
+    // 0 without a message object. The player's map pins are numbered at
+    // most kMaxMapPins.
+    static constexpr std::int32_t kMaxMapPins = 1024;
+    std::int32_t WriteAreaDescription(std::int32_t x, std::int32_t y, std::int32_t z, CQVSPlayer* player);
 
     // The area's fixed script variables.
     QVVarTable fixedVariables;
