@@ -45,6 +45,11 @@ struct VertexRecord {
     std::uint8_t textureSets = 0;
     Kind kind = kPlain;
     float constraint = 0.0f;
+    // An animated vertex's source position and texture coordinate (-1 for
+    // none): vertices with their own samples stay apart even where their rest
+    // values meet.
+    std::int32_t sourcePosition = -1;
+    std::int32_t sourceTexCoord = -1;
 
     bool operator==(const VertexRecord& other) const;
 };

@@ -105,8 +105,10 @@ ModelNode* CreateNodeRecord(std::uint16_t type)
         node = new ReferenceNode;
         break;
     case kNodeTriMesh:
-    case kNodeAnimMesh:
         node = new MeshNode;
+        break;
+    case kNodeAnimMesh:
+        node = new AnimMeshNode;
         break;
     case kNodeSkin:
         node = new SkinNode;
@@ -159,8 +161,10 @@ void DestroyNodeRecord(ModelNode* node)
         delete static_cast<ReferenceNode*>(node);
         break;
     case kNodeTriMesh:
-    case kNodeAnimMesh:
         delete static_cast<MeshNode*>(node);
+        break;
+    case kNodeAnimMesh:
+        delete static_cast<AnimMeshNode*>(node);
         break;
     case kNodeSkin:
         delete static_cast<SkinNode*>(node);

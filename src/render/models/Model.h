@@ -285,6 +285,17 @@ struct DanglyNode : MeshNode {
     Vector* danglyPositions = nullptr;
 };
 
+// A mesh whose vertices follow samples taken every sample period: built
+// vertex i's samples are positionSampleCount positions (three floats each)
+// from index i × that count, and likewise texCoordSampleCount pairs.
+struct AnimMeshNode : MeshNode {
+    float samplePeriod = 0.0f;
+    std::uint32_t positionSampleCount = 0;
+    std::uint32_t texCoordSampleCount = 0;
+    ModelList<float> positionSamples;
+    ModelList<float> texCoordSamples;
+};
+
 struct AabbNode : MeshNode {
     AabbTreeNode* treeRoot = nullptr;
 };
@@ -386,7 +397,14 @@ inline ReferenceNode* AsReferenceNode(ModelNode* node)
 }
 inline MeshNode* AsMeshNode(ModelNode* node) { return static_cast<MeshNode*>(NodeOfKind(node, kNodeTriMesh)); }
 inline SkinNode* AsSkinNode(ModelNode* node) { return static_cast<SkinNode*>(NodeOfKind(node, kNodeSkin)); }
-inline MeshNode* AsAnimMeshNode(ModelNode* node) { return static_cast<MeshNode*>(NodeOfKind(node, kNodeAnimMesh)); }
+inline AnimMeshNode* AsAnimMeshNode(ModelNode* node)
+{
+    return static_cast<AnimMeshNode*>(NodeOfKind(node, kNodeAnimMesh));
+}
+inline const AnimMeshNode* AsAnimMeshNode(const ModelNode* node)
+{
+    return static_cast<const AnimMeshNode*>(NodeOfKind(node, kNodeAnimMesh));
+}
 inline DanglyNode* AsDanglyNode(ModelNode* node) { return static_cast<DanglyNode*>(NodeOfKind(node, kNodeDangly)); }
 inline AabbNode* AsAABBNode(ModelNode* node) { return static_cast<AabbNode*>(NodeOfKind(node, kNodeAabb)); }
 inline BladeNode* AsGlowbladeNode(ModelNode* node) { return static_cast<BladeNode*>(NodeOfKind(node, kNodeGlowblade)); }

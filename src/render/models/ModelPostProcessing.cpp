@@ -32,6 +32,11 @@ constexpr std::uint32_t kTexCoordFlags[4] = {0x02, 0x04, 0x08, 0x10};
 constexpr std::int32_t kTangentFrameBytes = 36;
 // The position of the extra vertex after a mesh's last.
 constexpr float kBeyondLastVertex = 10000000.0f;
+// An animated mesh holds at most this many samples of each kind in all.
+constexpr std::uint64_t kMaxAnimationSamples = 4194304;
+
+const char* const kTooManyVertices = "it has more than 32767 distinct vertices";
+const char* const kTooManySamples = "its vertices would take more than 4194304 samples";
 
 // Hashes floats by their bits (both zeros alike), so that values the merges
 // compare as exactly equal meet in one bucket.
@@ -280,6 +285,75 @@ bool BuildDanglyVertices(DanglyNode* dangly)
     for (const VertexRecord& record : data.vertices)
         weights.push_back(record.constraint);
     AssignList(dangly->constraints, weights);
+    return true;
+}
+
+// Samples per source entry: the list's length over the entries', or a fault
+// when the list does not split evenly among them.
+std::string CountSamplesPerEntry(std::size_t samples, std::size_t entries, const char* list, std::uint32_t& perEntry)
+{
+    perEntry = 0;
+    if (samples == 0)
+        return {};
+    if (entries == 0 || samples % entries != 0)
+        return std::string("its \"") + list + "\" list does not hold the same number of samples for every vertex";
+    perEntry = static_cast<std::uint32_t>(samples / entries);
+    return {};
+}
+
+// The sample counts from the text's lists, and the period, which counts as 0
+// when it is negative or not finite.
+std::string TakeSampleCounts(AnimMeshNode* mesh)
+{
+    const MeshBuildData& data = *mesh->buildData;
+    mesh->samplePeriod = std::isfinite(data.samplePeriod) && data.samplePeriod > 0.0f ? data.samplePeriod : 0.0f;
+    std::string fault = CountSamplesPerEntry(data.animatedVertices.size(), data.positions.size(), "animverts",
+                                             mesh->positionSampleCount);
+    if (fault.empty())
+        fault = CountSamplesPerEntry(data.animatedTexCoords.size(), data.texCoords[0].size(), "animtverts",
+                                     mesh->texCoordSampleCount);
+    // Each corner may become a vertex of its own with its own samples.
+    const std::uint64_t vertices = std::min<std::uint64_t>(data.faces.size() * 3, kMaxMeshVertices);
+    const std::uint32_t perVertex = std::max(mesh->positionSampleCount, mesh->texCoordSampleCount);
+    if (fault.empty() && vertices * perVertex > kMaxAnimationSamples)
+        fault = kTooManySamples;
+    return fault;
+}
+
+// Each built vertex takes the samples of its source entry, `components`
+// floats of each sample.
+void MapSamples(const std::vector<Vector>& source, std::uint32_t perEntry, int components,
+                std::int32_t VertexRecord::*entry, const std::vector<VertexRecord>& vertices, ModelList<float>& out)
+{
+    std::vector<float> samples;
+    samples.reserve(vertices.size() * perEntry * static_cast<std::size_t>(components));
+    for (const VertexRecord& vertex : vertices) {
+        const std::size_t first = static_cast<std::size_t>(vertex.*entry) * perEntry;
+        for (std::size_t k = first; k < first + perEntry; ++k) {
+            const float values[3] = {source[k].x, source[k].y, source[k].z};
+            samples.insert(samples.end(), values, values + components);
+        }
+    }
+    AssignList(out, samples);
+}
+
+// Corners merge as plain ones do, but only those of one source position and
+// texture coordinate, whose samples the merged vertex takes.
+bool BuildAnimatedVertices(AnimMeshNode* mesh)
+{
+    const MeshBuildData& data = *mesh->buildData;
+    const bool textured = !data.texCoords[0].empty();
+    if (!MergeVertices(mesh, [textured](VertexRecord& record, const BuildFace& face, int corner) {
+            record.kind = VertexRecord::kAnimated;
+            record.sourcePosition = face.positions[corner];
+            record.sourceTexCoord = textured ? face.texture[corner] : -1;
+        }))
+        return false;
+    RemoveCollapsedFaces(mesh);
+    MapSamples(data.animatedVertices, mesh->positionSampleCount, 3, &VertexRecord::sourcePosition, data.vertices,
+               mesh->positionSamples);
+    MapSamples(data.animatedTexCoords, mesh->texCoordSampleCount, 2, &VertexRecord::sourceTexCoord, data.vertices,
+               mesh->texCoordSamples);
     return true;
 }
 
@@ -536,8 +610,6 @@ float ComputeSurfaceArea(const MeshNode* mesh)
     return area;
 }
 
-const char* const kTooManyVertices = "it has more than 32767 distinct vertices";
-
 // The checks and the first steps every mesh build shares; a fault stops it.
 std::string BeginMeshBuild(MeshNode* mesh)
 {
@@ -557,7 +629,8 @@ bool VertexRecord::operator==(const VertexRecord& other) const
 {
     return position == other.position && normal == other.normal && color == other.color &&
            std::equal(std::begin(texCoords), std::end(texCoords), std::begin(other.texCoords)) &&
-           kind == other.kind && (kind != kDangly || constraint == other.constraint);
+           kind == other.kind && (kind != kDangly || constraint == other.constraint) &&
+           (kind != kAnimated || (sourcePosition == other.sourcePosition && sourceTexCoord == other.sourceTexCoord));
 }
 
 std::string PostProcessNode(ModelNode* node)
@@ -575,6 +648,8 @@ std::string PostProcessNode(ModelNode* node)
     case kNodeTriMesh:
     case kNodeAabb:
         return BuildTriMeshNode(static_cast<MeshNode*>(node));
+    case kNodeAnimMesh:
+        return BuildAnimMeshNode(static_cast<AnimMeshNode*>(node));
     case kNodeSkin:
         return BuildSkinNodeNormals(static_cast<MeshNode*>(node));
     case kNodeDangly:
@@ -604,16 +679,15 @@ std::string BuildFacesAndIndices(MeshNode* mesh, Merge merge)
     return {};
 }
 
-} // namespace
-
-std::string BuildTriMeshNode(MeshNode* mesh)
+// The build of the meshes drawn from their block of the model's vertex data,
+// with the kind's merge.
+template <class Merge>
+std::string BuildDrawnMesh(MeshNode* mesh, Merge merge)
 {
-    if (mesh->vertexCount > 0)
-        return {};
     if (mesh->texture0[0] == '\0')
         std::strcpy(mesh->texture0, "NULL");
     mesh->texture1[16] = '\0';
-    const std::string fault = BuildFacesAndIndices(mesh, [mesh] { return BuildUniqueVertices(mesh); });
+    const std::string fault = BuildFacesAndIndices(mesh, merge);
     Model* model = ModelOfNode(mesh);
     if (fault.empty() && mesh->vertexCount > 0 && model != nullptr) {
         SetVertexFormat(mesh);
@@ -629,6 +703,28 @@ std::string BuildTriMeshNode(MeshNode* mesh)
         mesh->surfaceArea = ComputeSurfaceArea(mesh);
     ReleaseMeshBuildData(mesh);
     return fault;
+}
+
+} // namespace
+
+std::string BuildTriMeshNode(MeshNode* mesh)
+{
+    if (mesh->vertexCount > 0)
+        return {};
+    return BuildDrawnMesh(mesh, [mesh] { return BuildUniqueVertices(mesh); });
+}
+
+std::string BuildAnimMeshNode(AnimMeshNode* mesh)
+{
+    if (mesh->vertexCount > 0)
+        return {};
+    if (mesh->buildData == nullptr)
+        mesh->buildData = new MeshBuildData;
+    if (std::string fault = TakeSampleCounts(mesh); !fault.empty()) {
+        ReleaseMeshBuildData(mesh);
+        return fault;
+    }
+    return BuildDrawnMesh(mesh, [mesh] { return BuildAnimatedVertices(mesh); });
 }
 
 std::string BuildDanglyNode(DanglyNode* dangly)

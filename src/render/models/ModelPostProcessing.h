@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 
+struct AnimMeshNode;
 struct DanglyNode;
 struct LightNode;
 struct MeshNode;
@@ -25,7 +26,8 @@ inline constexpr std::size_t kMaxMeshVertices = 32767;
 // Runs the node's build by its type code; the empty string, or what was
 // wrong with the node's data (a face naming a vertex, texture coordinate or
 // colour its lists do not hold, a "texindices" list whose length is not the
-// face count, too many distinct vertices), in which case the node is not
+// face count, too many distinct vertices, animation samples that do not
+// split evenly among the vertices), in which case the node is not
 // built and the model must be refused.
 std::string PostProcessNode(ModelNode* node);
 
@@ -33,6 +35,10 @@ std::string PostProcessNode(ModelNode* node);
 // vertices, and the fault as PostProcessNode gives it.
 std::string BuildTriMeshNode(MeshNode* mesh);
 std::string BuildDanglyNode(DanglyNode* dangly);
+// An animated mesh of a model also takes each built vertex's samples from its
+// source vertex; a sample list that does not split evenly among the source
+// vertices (or texture coordinates) refuses it.
+std::string BuildAnimMeshNode(AnimMeshNode* mesh);
 std::string BuildGlowbladeNode(MeshNode* blade);
 std::string BuildSkinNodeNormals(MeshNode* skin);
 

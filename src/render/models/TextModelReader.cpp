@@ -951,6 +951,10 @@ void DestroyTextNode(ModelNode* node)
         FreeList(skin->boneConstantIndices);
         delete[] skin->boneMap;
     }
+    if (AnimMeshNode* animated = AsAnimMeshNode(node)) {
+        FreeList(animated->positionSamples);
+        FreeList(animated->texCoordSamples);
+    }
     if (DanglyNode* dangly = AsDanglyNode(node)) {
         FreeList(dangly->constraints);
         delete[] dangly->danglyPositions;

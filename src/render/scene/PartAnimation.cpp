@@ -13,6 +13,7 @@
 #include "render/scene/PartFields.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
+#include "render/scene/VertexPrimitive.h"
 
 namespace {
 
@@ -573,10 +574,82 @@ void ClearKeyReportContext()
     g_keyReport = {};
 }
 
+namespace {
+
+// The two samples around u, s = u's integer part, and the fraction between
+// them; past either end, the end sample alone.
+struct SampleSpan {
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    float fraction = 0.0f;
+};
+
+SampleSpan SpanAt(float u, std::uint32_t samples)
+{
+    const float s = std::trunc(u);
+    if (s >= 0.0f && s < static_cast<float>(samples) - 1.0f) {
+        const auto first = static_cast<std::uint32_t>(s);
+        return {first, first + 1, u - s};
+    }
+    const std::uint32_t nearest = s < 0.0f ? 0 : samples - 1;
+    return {nearest, nearest, 0.0f};
+}
+
+// Moves each vertex of one of the part's buffers toward its sample at u by
+// the weight. A list that does not hold the samples of every vertex leaves
+// the buffer as it is.
+void BlendTowardSamples(GLRender::RequestHandle buffer, const ModelList<float>& samples, std::uint32_t perVertex,
+                        std::uint32_t components, std::uint32_t vertices, float u, float weight)
+{
+    const std::uint64_t needed = static_cast<std::uint64_t>(vertices) * perVertex * components;
+    if (perVertex == 0 || vertices == 0 || samples.count != needed)
+        return;
+    auto* values = static_cast<float*>(RequestPoolLock(buffer, 0, 0, GLRender::kLockWrite));
+    if (values == nullptr)
+        return;
+    const SampleSpan span = SpanAt(u, perVertex);
+    for (std::uint32_t v = 0; v < vertices; ++v) {
+        const float* first = samples.data + (static_cast<std::size_t>(v) * perVertex + span.first) * components;
+        const float* second = samples.data + (static_cast<std::size_t>(v) * perVertex + span.second) * components;
+        float* value = values + static_cast<std::size_t>(v) * components;
+        for (std::uint32_t c = 0; c < components; ++c) {
+            const float sample = (1.0f - span.fraction) * first[c] + span.fraction * second[c];
+            value[c] = (1.0f - weight) * value[c] + weight * sample;
+        }
+    }
+    RequestPoolUnlock(buffer);
+}
+
+// The animated mesh's positions and texture coordinates at time `to`, from
+// the samples its model node holds.
+void BlendSampledVertices(Part& part, float to, float weight)
+{
+    PartAnimMesh* mesh = part.AsAnimMesh();
+    const AnimMeshNode* node = AsAnimMeshNode(part.GetNode());
+    if (mesh == nullptr || node == nullptr || mesh->vertexPrimitive == nullptr)
+        return;
+    const VertexPrimitiveAnim* primitive = mesh->vertexPrimitive->AsAnim();
+    if (primitive == nullptr)
+        return;
+    const float period = node->samplePeriod;
+    const float u = std::isfinite(period) && period > 0.0f && std::isfinite(to) ? to / period : 0.0f;
+    const auto vertices = static_cast<std::uint32_t>(std::max<std::int16_t>(node->vertexCount, 0));
+    BlendTowardSamples(primitive->GetPositionRequest(), node->positionSamples, node->positionSampleCount, 3, vertices,
+                       u, weight);
+    BlendTowardSamples(primitive->GetTexCoordRequest(), node->texCoordSamples, node->texCoordSampleCount, 2, vertices,
+                       u, weight);
+}
+
+} // namespace
+
 void ApplyAnimationNode(const ModelNode* node, Part* part, float from, float to, float weight)
 {
     if (node == nullptr || part == nullptr || !IsAnimatedKind(node->type))
         return;
+    // An animated mesh blends its sampled vertices first, then goes on as a
+    // mesh. The samples are its model node's, and an animation's nodes are
+    // read as plain ones, so the part's kind decides.
+    BlendSampledVertices(*part, to, weight);
     // The report context belongs to the record being applied; a report's
     // listener may start another.
     const KeyReportContext context = g_keyReport;

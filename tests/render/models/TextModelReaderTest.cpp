@@ -225,6 +225,35 @@ TEST_F(TextModelReaderTest, MeshLinesFollowTheirRules)
     EXPECT_STREQ(named->texture0, "tq_second");
 }
 
+TEST_F(TextModelReaderTest, AnimatedMeshSamplesThatDoNotSplitAmongTheVerticesRefuseTheModel)
+{
+    const std::string mesh = "verts 3\n0 0 0\n1 0 0\n0 1 0\ntverts 2\n0 0 0\n1 1 0\nfaces 1\n0 1 2 1 0 1 1 0\n";
+    const auto samples = [](const char* list, int count) {
+        std::string lines = std::string(list) + " " + std::to_string(count) + "\n";
+        for (int i = 0; i < count; ++i)
+            lines += "0 0 0\n";
+        return lines;
+    };
+    struct Case {
+        std::string lines;
+        bool refused;
+    };
+    const Case cases[] = {
+        {mesh + samples("animverts", 6), false},
+        {mesh + samples("animverts", 4), true},
+        {mesh + samples("animtverts", 4), false},
+        {mesh + samples("animtverts", 3), true},
+        // Texture samples with no texture coordinates to follow.
+        {"verts 3\n0 0 0\n1 0 0\n0 1 0\nfaces 1\n0 1 2 1 0 0 0 0\n" + samples("animtverts", 1), true},
+    };
+    for (const Case& c : cases) {
+        ModelNode* node = ReadNode("animmesh", c.lines);
+        EXPECT_EQ(node == nullptr, c.refused) << c.lines;
+        if (c.refused)
+            EXPECT_NE(GetTextModelError().find("samples for every vertex"), std::string::npos) << GetTextModelError();
+    }
+}
+
 TEST_F(TextModelReaderTest, SkinDanglyAnimatedAndReferenceNodesKeepTheirLines)
 {
     const std::string mesh = "verts 3\n0 0 0\n1 0 0\n0 1 0\nfaces 1\n0 1 2 1 0 0 0 0\n";
@@ -253,12 +282,14 @@ TEST_F(TextModelReaderTest, SkinDanglyAnimatedAndReferenceNodesKeepTheirLines)
     ASSERT_EQ(dangly->constraints.count, 3u);
     EXPECT_FLOAT_EQ(dangly->constraints[2], 30.0f);
 
-    const auto* animated = AsMeshNode(ReadNode("animmesh", mesh + "sampleperiod 0.2\nanimverts 2\n1 1 1\n2 2 2\n"));
+    // The samples reach the node, one a vertex here, in the built order.
+    const auto* animated =
+        AsAnimMeshNode(ReadNode("animmesh", mesh + "sampleperiod 0.2\nanimverts 3\n1 1 1\n2 2 2\n3 3 3\n"));
     ASSERT_NE(animated, nullptr);
-    EXPECT_EQ(animated->type, kNodeAnimMesh);
-    ASSERT_NE(animated->buildData, nullptr);
-    EXPECT_FLOAT_EQ(animated->buildData->samplePeriod, 0.2f);
-    EXPECT_EQ(animated->buildData->animatedVertices.size(), 2u);
+    EXPECT_FLOAT_EQ(animated->samplePeriod, 0.2f);
+    EXPECT_EQ(animated->positionSampleCount, 1u);
+    ASSERT_EQ(animated->positionSamples.count, 9u);
+    EXPECT_FLOAT_EQ(animated->positionSamples[8], 3.0f);
 
     const auto* reference = AsReferenceNode(ReadNode("reference", "refModel tq_hooked\nreattachable 1\n"));
     ASSERT_NE(reference, nullptr);
