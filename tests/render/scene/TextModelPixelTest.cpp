@@ -7,12 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "GobTestSupport.h"
-#include "PixelTargetSupport.h"
+#include "CameraPixelFixture.h"
 #include "datatools/BinaryModelWriter.h"
 #include "render/models/ModelPostProcessing.h"
-#include "render/scene/Camera.h"
-#include "render/scene/Scene.h"
 #include "render/textures/Texture.h"
 #include "render/textures/TextureLoading.h"
 
@@ -45,24 +42,12 @@ std::string CubeText(const std::string& name)
            "endnode\nendmodel\n";
 }
 
-class TextModelPixelTest : public GobTest::GobFixture {
+class TextModelPixelTest : public PixelTest::CameraPixelFixture {
 protected:
     void SetUp() override
     {
-        GobFixture::SetUp();
-        ASSERT_TRUE(m_target.Make());
+        CameraPixelFixture::SetUp();
         PixelTest::SolidImages::colours = {{"tx_red", {255, 0, 0, 255}}, {"tx_blue", {0, 0, 255, 255}}};
-        scene.reset(Scene::New("tx_scene"));
-        camera.reset(Camera::Create("tx_eye"));
-        camera->SetScene(scene.get());
-    }
-    void TearDown() override
-    {
-        camera.reset();
-        scene.reset();
-        ServiceTextureCache();
-        m_target.Release();
-        GobFixture::TearDown();
     }
 
     // The pixels of a frame showing only the named model's gob.
@@ -75,13 +60,8 @@ protected:
         gob->SetPosition(0.0f, 0.0f, -4.0f);
         gob->SetIllumination(0, 1.0f, 1.0f, 1.0f);
         gob->SetScene(scene.get());
-        for (int frame = 0; frame < 2; ++frame) {
-            ServiceTextureCache();
-            scene->Update(0.0f);
-            glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            camera->Render();
-        }
+        for (int frame = 0; frame < 2; ++frame)
+            Frame();
         std::vector<Pixel> pixels;
         constexpr int kCentre = kTargetSize / 2;
         for (const auto& [x, y] : {std::pair{kCentre, kCentre}, std::pair{kCentre + 9, kCentre + 5},
@@ -90,13 +70,6 @@ protected:
             pixels.push_back(GLTest::ReadPixel(x, y));
         return pixels;
     }
-
-    std::unique_ptr<Scene> scene;
-    std::unique_ptr<Camera> camera;
-
-private:
-    PixelTest::SolidImages m_images;
-    PixelTest::OffscreenTarget m_target;
 };
 
 TEST_F(TextModelPixelTest, ATextCubeDrawsAsItsBinaryTwin)
