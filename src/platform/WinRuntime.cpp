@@ -10,6 +10,7 @@
 #include <cwchar>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/AppIdentity.h"
 #include "platform/DisplayMetrics.h"
@@ -321,10 +322,43 @@ int chmod(const char* name, mode_t mode)
 
 int rand()
 {
-    const std::uint32_t seed =
-        g_randSeed.load(std::memory_order_relaxed) * kRandMultiplier + kRandIncrement;
+    int value = 0;
+    FillRand(&value, 1);
+    return value;
+}
+
+void FillRand(int* values, std::size_t count)
+{
+    // Eight seeds walk the sequence side by side, each eight steps at a time,
+    // so no step waits on the one before it.
+    constexpr std::size_t kLanes = 8;
+    constexpr auto kLaneStep = [] {
+        std::pair<std::uint32_t, std::uint32_t> step{1, 0};
+        for (std::size_t i = 0; i < kLanes; ++i)
+            step = {step.first * kRandMultiplier, step.second * kRandMultiplier + kRandIncrement};
+        return step;
+    }();
+    const auto value = [](std::uint32_t seed) { return static_cast<int>((seed >> kRandShift) & kRandMask); };
+    std::uint32_t seed = g_randSeed.load(std::memory_order_relaxed);
+    std::size_t i = 0;
+    if (count >= kLanes) {
+        std::uint32_t lanes[kLanes];
+        std::uint32_t next = seed;
+        for (std::uint32_t& lane : lanes)
+            lane = next = next * kRandMultiplier + kRandIncrement;
+        for (; i + kLanes <= count; i += kLanes) {
+            for (std::size_t lane = 0; lane < kLanes; ++lane)
+                values[i + lane] = value(lanes[lane]);
+            seed = lanes[kLanes - 1];
+            for (std::uint32_t& lane : lanes)
+                lane = lane * kLaneStep.first + kLaneStep.second;
+        }
+    }
+    for (; i < count; ++i) {
+        seed = seed * kRandMultiplier + kRandIncrement;
+        values[i] = value(seed);
+    }
     g_randSeed.store(seed, std::memory_order_relaxed);
-    return static_cast<int>((seed >> kRandShift) & kRandMask);
 }
 
 void srand(unsigned int seed)

@@ -70,6 +70,9 @@ void srand(unsigned int seed);
 // Moves the sequence on as count calls of rand would, in a time that grows
 // with the count's bits, not the count.
 void SkipRand(std::uint64_t count);
+// Writes the next count values of the sequence, the same values in the same
+// order as count calls of rand, touching the shared seed only twice.
+void FillRand(int* values, std::size_t count);
 
 // Told about an invalid argument before the call fails; the default writes
 // the report to the standard error stream and lets the call return. Returns

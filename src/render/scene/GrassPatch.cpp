@@ -1,6 +1,7 @@
 #include "render/scene/GrassPatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -165,36 +166,93 @@ constexpr std::size_t kPositionBytesPerQuad = 48;
 
 constexpr int kRandomSteps = 10000;
 
-// r(): one of 10,000 steps in [0, 1).
-int RandomStep()
-{
-    return Zel::rand() % kRandomSteps;
-}
+// Each quad draws six values of the sequence, in this order: the three
+// weights of its place on the face, its turn, its quarter of the texture
+// and its height. A face takes the draws of this many quads at once.
+constexpr std::size_t kDrawsPerQuad = 6;
+constexpr std::size_t kQuadsPerBatch = 256;
 
-float Random()
-{
-    return static_cast<float>(RandomStep()) / static_cast<float>(kRandomSteps);
-}
-
-// A quad's turn is one of the 10,000 steps of a full turn: their cosines
-// and sines are computed once.
-struct TurnTable {
+// A draw's value r() is one of 10,000 steps in [0, 1), and a quad's turn
+// that step of a full turn: the steps' values, cosines and sines are
+// computed once.
+struct StepTable {
+    float fraction[kRandomSteps];
     float cosine[kRandomSteps];
     float sine[kRandomSteps];
-    TurnTable()
+    StepTable()
     {
         for (int step = 0; step < kRandomSteps; ++step) {
-            const float angle = static_cast<float>(step) / static_cast<float>(kRandomSteps) * kFullTurn;
+            fraction[step] = static_cast<float>(step) / static_cast<float>(kRandomSteps);
+            const float angle = fraction[step] * kFullTurn;
             cosine[step] = std::cos(angle);
             sine[step] = std::sin(angle);
         }
     }
 };
 
-const TurnTable& Turns()
+const StepTable& Steps()
 {
-    static const TurnTable table;
+    static const StepTable table;
     return table;
+}
+
+// The weights a, b, c of a batch's quad places on their face, kept apart so
+// the divisions by their sums run side by side.
+struct PlaceWeights {
+    float a[kQuadsPerBatch];
+    float b[kQuadsPerBatch];
+    float c[kQuadsPerBatch];
+};
+
+void DrawPlaceWeights(const int* draws, std::size_t batch, const StepTable& steps, PlaceWeights& weights)
+{
+    for (std::size_t quad = 0; quad < batch; ++quad) {
+        const int* draw = draws + quad * kDrawsPerQuad;
+        weights.a[quad] = steps.fraction[draw[0] % kRandomSteps];
+        weights.b[quad] = steps.fraction[draw[1] % kRandomSteps];
+        weights.c[quad] = steps.fraction[draw[2] % kRandomSteps];
+    }
+    for (std::size_t quad = 0; quad < batch; ++quad) {
+        // Weights summing to nothing stay as drawn: x / 1 is x.
+        const float sum = weights.a[quad] + weights.b[quad] + weights.c[quad];
+        const float divisor = sum != 0.0f ? sum : 1.0f;
+        weights.a[quad] /= divisor;
+        weights.b[quad] /= divisor;
+        weights.c[quad] /= divisor;
+    }
+}
+
+// The quarter of the texture a draw t picks: the first of the running
+// probabilities it falls below (t less each one before), 0 past them all.
+int PickQuadrant(float t, const std::array<float, 4>& p)
+{
+    const bool below[4] = {t < p[0], (t -= p[0]) < p[1], (t -= p[1]) < p[2], (t -= p[2]) < p[3]};
+    const unsigned int hits = static_cast<unsigned int>(below[0]) | static_cast<unsigned int>(below[1]) << 1 |
+                              static_cast<unsigned int>(below[2]) << 2 | static_cast<unsigned int>(below[3]) << 3 |
+                              1u << 4;
+    // Worked out without branches: the draws are random, so branches on
+    // them are mispredicted half the time.
+    return std::countr_zero(hits) & 3;
+}
+
+// A corner's normal and texture coordinate, the part of its attribute record
+// every patch writes.
+constexpr std::size_t kCornerRecordBytes = 20;
+using CornerRecords = std::array<std::array<std::uint8_t, kCornerRecordBytes>, 4>;
+
+// Texture coordinates: U = 0.5 for quadrants 1 and 3, V = 0.5 for quadrants 2
+// and 3; the corners run bottom-left, bottom-right, top-right, top-left.
+CornerRecords QuadrantRecords(const Vector& normal, int quadrant)
+{
+    const float u = (quadrant & 1) != 0 ? 0.5f : 0.0f;
+    const float v = (quadrant & 2) != 0 ? 0.5f : 0.0f;
+    const float texCoords[4][2] = {{u, v}, {u + 0.5f, v}, {u + 0.5f, v + 0.5f}, {u, v + 0.5f}};
+    CornerRecords records;
+    for (std::size_t corner = 0; corner < 4; ++corner) {
+        std::memcpy(records[corner].data(), &normal, 12);
+        std::memcpy(records[corner].data() + 12, texCoords[corner], 8);
+    }
+    return records;
 }
 
 // The face's seed: its corners' sum truncated, as an unsigned 32-bit value.
@@ -289,7 +347,8 @@ void GrassPatch::BuildQuads()
     const std::size_t stride = static_cast<std::size_t>(m_bytesPerVertex) - 12;
     const float s = type->quadSize;
     const auto& p = type->quadrantProbabilities;
-    const TurnTable& turns = Turns();
+    const Vector offsets[4] = {{-s / 2, 0, 0}, {s / 2, 0, 0}, {s / 2, 0, s}, {-s / 2, 0, s}};
+    const StepTable& steps = Steps();
     for (const FaceEntry* entry : order) {
         const MeshNode* node = entry->part != nullptr ? entry->part->GetMeshNode() : nullptr;
         const Model* model = node != nullptr ? GetNodeModel(node) : nullptr;
@@ -318,66 +377,66 @@ void GrassPatch::BuildQuads()
         }
 
         const auto& [p0, p1, p2] = entry->corners;
+        // The normal and texture coordinates of the four corners of a quad on
+        // each quarter of the texture, copied whole for each quad.
+        CornerRecords records[4];
+        for (int quadrant = 0; quadrant < 4; ++quadrant)
+            records[quadrant] = QuadrantRecords(entry->face->normal, quadrant);
         Zel::srand(FaceSeed(entry->corners));
-        for (std::int32_t quad = 0; quad < entry->quads; ++quad) {
-            float a = Random();
-            float b = Random();
-            float c = Random();
-            const float sum = a + b + c;
-            if (sum != 0.0f) {
-                a /= sum;
-                b /= sum;
-                c /= sum;
-            }
-            float lightmap[2] = {};
-            std::uint8_t colour[4] = {};
-            if (lightmapped) {
-                for (int axis = 0; axis < 2; ++axis)
-                    lightmap[axis] =
-                        a * lightmapCorners[0][axis] + b * lightmapCorners[1][axis] + c * lightmapCorners[2][axis];
-            } else if (coloured) {
-                for (int channel = 0; channel < 4; ++channel)
-                    colour[channel] = static_cast<std::uint8_t>(std::clamp(a * colourCorners[0][channel] +
-                                                                               b * colourCorners[1][channel] +
-                                                                               c * colourCorners[2][channel],
-                                                                           0.0f, 255.0f));
-            }
-            const Vector base = p0 * a + p1 * b + p2 * c;
-            const int turn = RandomStep();
-            float t = Random();
-            int quadrant = 0;
-            if (t < p[0]) {
-                quadrant = 0;
-            } else if ((t -= p[0]) < p[1]) {
-                quadrant = 1;
-            } else if ((t -= p[1]) < p[2]) {
-                quadrant = 2;
-            } else if ((t -= p[2]) < p[3]) {
-                quadrant = 3;
-            }
-            const float height = 1.0f + (Random() - 0.5f) * 0.4f;
-            const float cosine = turns.cosine[turn];
-            const float sine = turns.sine[turn];
-            const Vector offsets[4] = {{-s / 2, 0, 0}, {s / 2, 0, 0}, {s / 2, 0, s}, {-s / 2, 0, s}};
-            const float u = (quadrant == 1 || quadrant == 3) ? 0.5f : 0.0f;
-            const float v = (quadrant == 2 || quadrant == 3) ? 0.5f : 0.0f;
-            const float texCoords[4][2] = {{u, v}, {u + 0.5f, v}, {u + 0.5f, v + 0.5f}, {u, v + 0.5f}};
-            for (int corner = 0; corner < 4; ++corner) {
-                Vector turned{offsets[corner].x * cosine - offsets[corner].y * sine,
-                              offsets[corner].x * sine + offsets[corner].y * cosine, offsets[corner].z};
-                if (corner >= 2)
-                    turned = turned * height;
-                const Vector placed = base + turned;
-                *positions++ = placed.x;
-                *positions++ = placed.y;
-                *positions++ = placed.z;
-                std::memcpy(attributes, &entry->face->normal, 12);
-                std::memcpy(attributes + 12, texCoords[corner], 8);
-                if (lightmapped)
-                    std::memcpy(attributes + 20, lightmap, 8);
-                else if (coloured)
-                    std::memcpy(attributes + 20, colour, 4);
-                attributes += stride;
+        int draws[kDrawsPerQuad * kQuadsPerBatch];
+        PlaceWeights weights;
+        for (std::int32_t done = 0; done < entry->quads; done += static_cast<std::int32_t>(kQuadsPerBatch)) {
+            const std::size_t batch = std::min(kQuadsPerBatch, static_cast<std::size_t>(entry->quads - done));
+            Zel::FillRand(draws, batch * kDrawsPerQuad);
+            DrawPlaceWeights(draws, batch, steps, weights);
+            for (std::size_t quad = 0; quad < batch; ++quad) {
+                const int* draw = draws + quad * kDrawsPerQuad;
+                const float a = weights.a[quad];
+                const float b = weights.b[quad];
+                const float c = weights.c[quad];
+                const Vector base = p0 * a + p1 * b + p2 * c;
+                const int turn = draw[3] % kRandomSteps;
+                const int quadrant = PickQuadrant(steps.fraction[draw[4] % kRandomSteps], p);
+                const float height = 1.0f + (steps.fraction[draw[5] % kRandomSteps] - 0.5f) * 0.4f;
+                const float cosine = steps.cosine[turn];
+                const float sine = steps.sine[turn];
+                for (int corner = 0; corner < 4; ++corner) {
+                    Vector turned{offsets[corner].x * cosine - offsets[corner].y * sine,
+                                  offsets[corner].x * sine + offsets[corner].y * cosine, offsets[corner].z};
+                    if (corner >= 2)
+                        turned = turned * height;
+                    const Vector placed = base + turned;
+                    *positions++ = placed.x;
+                    *positions++ = placed.y;
+                    *positions++ = placed.z;
+                }
+                const CornerRecords& corners = records[quadrant];
+                if (stride == kCornerRecordBytes) {
+                    std::memcpy(attributes, corners.data(), sizeof corners);
+                    attributes += sizeof corners;
+                    continue;
+                }
+                float lightmap[2] = {};
+                std::uint8_t colour[4] = {};
+                if (lightmapped) {
+                    for (int axis = 0; axis < 2; ++axis)
+                        lightmap[axis] =
+                            a * lightmapCorners[0][axis] + b * lightmapCorners[1][axis] + c * lightmapCorners[2][axis];
+                } else if (coloured) {
+                    for (int channel = 0; channel < 4; ++channel)
+                        colour[channel] = static_cast<std::uint8_t>(std::clamp(a * colourCorners[0][channel] +
+                                                                                   b * colourCorners[1][channel] +
+                                                                                   c * colourCorners[2][channel],
+                                                                               0.0f, 255.0f));
+                }
+                for (int corner = 0; corner < 4; ++corner) {
+                    std::memcpy(attributes, corners[static_cast<std::size_t>(corner)].data(), kCornerRecordBytes);
+                    if (lightmapped)
+                        std::memcpy(attributes + kCornerRecordBytes, lightmap, 8);
+                    else if (coloured)
+                        std::memcpy(attributes + kCornerRecordBytes, colour, 4);
+                    attributes += stride;
+                }
             }
         }
         if (extras.vertexData != nullptr)
