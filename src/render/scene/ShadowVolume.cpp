@@ -90,39 +90,32 @@ std::int32_t FindShadowSilhouette(const MeshNode& node, const Vector& light, std
     edges.clear();
     const std::uint32_t faceCount = node.faces.count;
     facings.resize(faceCount);
-    const auto add = [&](std::int16_t first, std::int16_t second) {
-        const auto a = static_cast<std::uint32_t>(first);
-        const auto b = static_cast<std::uint32_t>(second);
-        edges.push_back({a, b});
-        marks[a] = marks[b] = 1;
-    };
-    // One pass: each face's facing, and each edge settled when the later of
-    // its two faces is reached, from the side of the face that is lit (in
-    // that face's winding). A face with a corner past the vertices faces
-    // nowhere; a neighbour past the faces counts as an open edge.
+    // First every face's facing: a face with a corner past the vertices
+    // faces nowhere.
+    const auto vertices = static_cast<std::uint32_t>(std::max<std::int32_t>(vertexCount, 0));
     for (std::uint32_t f = 0; f < faceCount; ++f) {
         const MeshFace& face = node.faces[f];
-        const bool inside = face.vertexIndices[0] >= 0 && face.vertexIndices[0] < vertexCount &&
-                            face.vertexIndices[1] >= 0 && face.vertexIndices[1] < vertexCount &&
-                            face.vertexIndices[2] >= 0 && face.vertexIndices[2] < vertexCount;
-        const float facing = inside ? DotProduct(face.normal, light) + face.distance : -1.0f;
-        facings[f] = facing;
+        // A negative index turns into one past every vertex.
+        const bool inside = (static_cast<std::uint32_t>(face.vertexIndices[0]) < vertices) &
+                            (static_cast<std::uint32_t>(face.vertexIndices[1]) < vertices) &
+                            (static_cast<std::uint32_t>(face.vertexIndices[2]) < vertices);
+        const float facing = DotProduct(face.normal, light) + face.distance;
+        facings[f] = inside ? facing : -1.0f;
+    }
+    // Then the edges of each lit face, in face order, whose neighbour across
+    // faces away; a neighbour past the faces counts as an open edge.
+    for (std::uint32_t f = 0; f < faceCount; ++f) {
+        if (!(facings[f] >= 0.0f))
+            continue;
+        const MeshFace& face = node.faces[f];
         for (int k = 0; k < 3; ++k) {
-            const std::int32_t across = face.adjacentFaces[k];
-            const bool open = across < 0 || static_cast<std::uint32_t>(across) >= faceCount;
-            // Selects rather than branches: half the neighbours come later.
-            const std::uint32_t neighbour = open ? f : static_cast<std::uint32_t>(across);
-            const float other = facings[neighbour];
-            const bool earlier = neighbour < f;
-            const bool settled = open ? facing >= 0.0f : (earlier & (facing * other <= 0.0f));
-            if (!settled)
+            const auto across = static_cast<std::uint32_t>(static_cast<std::int32_t>(face.adjacentFaces[k]));
+            if (across < faceCount && !(facings[across] <= 0.0f))
                 continue;
-            const std::int16_t first = face.vertexIndices[k];
-            const std::int16_t second = face.vertexIndices[(k + 1) % 3];
-            if (facing >= 0.0f)
-                add(first, second);
-            if (!open && inside && other >= 0.0f)
-                add(second, first);
+            const auto first = static_cast<std::uint32_t>(face.vertexIndices[k]);
+            const auto second = static_cast<std::uint32_t>(face.vertexIndices[(k + 1) % 3]);
+            edges.push_back({first, second});
+            marks[first] = marks[second] = 1;
         }
     }
     return static_cast<std::int32_t>(edges.size());
