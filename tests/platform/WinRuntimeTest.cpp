@@ -437,6 +437,22 @@ TEST(ClassicRand, SkippingMovesOnAsThatManyDraws)
     }
 }
 
+TEST(ClassicRand, FillingDrawsTheSameValuesAndLeavesTheSequenceWhereTheyEnd)
+{
+    // Counts below, at and past the eight side-by-side seeds, with a tail.
+    for (const std::size_t count : {0u, 1u, 7u, 8u, 9u, 16u, 23u, 1000u}) {
+        Zel::srand(777);
+        std::vector<int> drawn(count + 1);
+        for (int& value : drawn)
+            value = Zel::rand();
+        Zel::srand(777);
+        std::vector<int> filled(count);
+        Zel::FillRand(filled.data(), count);
+        EXPECT_EQ(filled, std::vector<int>(drawn.begin(), drawn.end() - 1)) << count;
+        EXPECT_EQ(Zel::rand(), drawn.back()) << count;
+    }
+}
+
 TEST(SmallRuntimeCalls, StrdateAndFinite)
 {
     char date[10];

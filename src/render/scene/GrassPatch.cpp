@@ -164,7 +164,7 @@ constexpr float kMaxWindSeconds = 0.1f;
 constexpr float kCalmWind = 5.0f;
 constexpr std::size_t kPositionBytesPerQuad = 48;
 
-constexpr int kRandomSteps = 10000;
+constexpr unsigned int kRandomSteps = 10000;
 
 // Each quad draws six values of the sequence, in this order: the three
 // weights of its place on the face, its turn, its quarter of the texture
@@ -181,7 +181,7 @@ struct StepTable {
     float sine[kRandomSteps];
     StepTable()
     {
-        for (int step = 0; step < kRandomSteps; ++step) {
+        for (unsigned int step = 0; step < kRandomSteps; ++step) {
             fraction[step] = static_cast<float>(step) / static_cast<float>(kRandomSteps);
             const float angle = fraction[step] * kFullTurn;
             cosine[step] = std::cos(angle);
@@ -196,32 +196,6 @@ const StepTable& Steps()
     return table;
 }
 
-// The weights a, b, c of a batch's quad places on their face, kept apart so
-// the divisions by their sums run side by side.
-struct PlaceWeights {
-    float a[kQuadsPerBatch];
-    float b[kQuadsPerBatch];
-    float c[kQuadsPerBatch];
-};
-
-void DrawPlaceWeights(const int* draws, std::size_t batch, const StepTable& steps, PlaceWeights& weights)
-{
-    for (std::size_t quad = 0; quad < batch; ++quad) {
-        const int* draw = draws + quad * kDrawsPerQuad;
-        weights.a[quad] = steps.fraction[draw[0] % kRandomSteps];
-        weights.b[quad] = steps.fraction[draw[1] % kRandomSteps];
-        weights.c[quad] = steps.fraction[draw[2] % kRandomSteps];
-    }
-    for (std::size_t quad = 0; quad < batch; ++quad) {
-        // Weights summing to nothing stay as drawn: x / 1 is x.
-        const float sum = weights.a[quad] + weights.b[quad] + weights.c[quad];
-        const float divisor = sum != 0.0f ? sum : 1.0f;
-        weights.a[quad] /= divisor;
-        weights.b[quad] /= divisor;
-        weights.c[quad] /= divisor;
-    }
-}
-
 // The quarter of the texture a draw t picks: the first of the running
 // probabilities it falls below (t less each one before), 0 past them all.
 int PickQuadrant(float t, const std::array<float, 4>& p)
@@ -233,6 +207,74 @@ int PickQuadrant(float t, const std::array<float, 4>& p)
     // Worked out without branches: the draws are random, so branches on
     // them are mispredicted half the time.
     return std::countr_zero(hits) & 3;
+}
+
+// A batch of quads drawn for one face, one array per value so that the
+// arithmetic on them runs side by side: the weights a, b, c of each place on
+// the face, its quarter of the texture, and its corners' coordinates
+// (bottom-left, bottom-right, top-right, top-left; x, y, z each).
+struct QuadBatch {
+    float a[kQuadsPerBatch];
+    float b[kQuadsPerBatch];
+    float c[kQuadsPerBatch];
+    int quadrant[kQuadsPerBatch];
+    float placed[12][kQuadsPerBatch];
+};
+
+// The quads of the draws (six a quad): each placed at its weights on the
+// face, turned by its step of a full turn about +Z, its top raised by its
+// height scale.
+void PlaceQuadBatch(const int* draws, std::size_t batch, const StepTable& steps, const std::array<float, 4>& p,
+                    const std::array<Vector, 3>& face, const Vector (&offsets)[4], QuadBatch& quads)
+{
+    // Every draw (0 ... 32767) to its step, all in one run.
+    unsigned int step[kDrawsPerQuad * kQuadsPerBatch];
+    for (std::size_t i = 0; i < batch * kDrawsPerQuad; ++i)
+        step[i] = static_cast<unsigned int>(draws[i]) % kRandomSteps;
+    float cosine[kQuadsPerBatch];
+    float sine[kQuadsPerBatch];
+    float height[kQuadsPerBatch];
+    for (std::size_t quad = 0; quad < batch; ++quad) {
+        const unsigned int* draw = step + quad * kDrawsPerQuad;
+        quads.a[quad] = steps.fraction[draw[0]];
+        quads.b[quad] = steps.fraction[draw[1]];
+        quads.c[quad] = steps.fraction[draw[2]];
+        cosine[quad] = steps.cosine[draw[3]];
+        sine[quad] = steps.sine[draw[3]];
+        quads.quadrant[quad] = PickQuadrant(steps.fraction[draw[4]], p);
+        height[quad] = steps.fraction[draw[5]];
+    }
+    // Plain copies of the corners and offsets: the compiler cannot tell that
+    // the batch's arrays do not overlap them.
+    const Vector p0 = face[0];
+    const Vector p1 = face[1];
+    const Vector p2 = face[2];
+    const Vector corners[4] = {offsets[0], offsets[1], offsets[2], offsets[3]};
+    for (std::size_t quad = 0; quad < batch; ++quad) {
+        // Weights summing to nothing stay as drawn: x / 1 is x (and a sum
+        // that is not 0 is left as it is by adding 0).
+        const float sum = quads.a[quad] + quads.b[quad] + quads.c[quad];
+        const float divisor = sum + static_cast<float>(sum == 0.0f);
+        const float a = quads.a[quad] / divisor;
+        const float b = quads.b[quad] / divisor;
+        const float c = quads.c[quad] / divisor;
+        quads.a[quad] = a;
+        quads.b[quad] = b;
+        quads.c[quad] = c;
+        const Vector base = p0 * a + p1 * b + p2 * c;
+        const float scale = 1.0f + (height[quad] - 0.5f) * 0.4f;
+        // The bottom corners keep their height: x * 1 is x.
+        const float lifts[4] = {1.0f, 1.0f, scale, scale};
+        for (std::size_t corner = 0; corner < 4; ++corner) {
+            const Vector& offset = corners[corner];
+            const Vector turned{offset.x * cosine[quad] - offset.y * sine[quad],
+                                offset.x * sine[quad] + offset.y * cosine[quad], offset.z};
+            const Vector placed = base + turned * lifts[corner];
+            quads.placed[3 * corner][quad] = placed.x;
+            quads.placed[3 * corner + 1][quad] = placed.y;
+            quads.placed[3 * corner + 2][quad] = placed.z;
+        }
+    }
 }
 
 // A corner's normal and texture coordinate, the part of its attribute record
@@ -376,7 +418,6 @@ void GrassPatch::BuildQuads()
                 std::memcpy(colourCorners[k], extras.colours + static_cast<std::size_t>(vertex) * 4, 4);
         }
 
-        const auto& [p0, p1, p2] = entry->corners;
         // The normal and texture coordinates of the four corners of a quad on
         // each quarter of the texture, copied whole for each quad.
         CornerRecords records[4];
@@ -384,32 +425,18 @@ void GrassPatch::BuildQuads()
             records[quadrant] = QuadrantRecords(entry->face->normal, quadrant);
         Zel::srand(FaceSeed(entry->corners));
         int draws[kDrawsPerQuad * kQuadsPerBatch];
-        PlaceWeights weights;
+        QuadBatch quads;
         for (std::int32_t done = 0; done < entry->quads; done += static_cast<std::int32_t>(kQuadsPerBatch)) {
             const std::size_t batch = std::min(kQuadsPerBatch, static_cast<std::size_t>(entry->quads - done));
             Zel::FillRand(draws, batch * kDrawsPerQuad);
-            DrawPlaceWeights(draws, batch, steps, weights);
+            PlaceQuadBatch(draws, batch, steps, p, entry->corners, offsets, quads);
             for (std::size_t quad = 0; quad < batch; ++quad) {
-                const int* draw = draws + quad * kDrawsPerQuad;
-                const float a = weights.a[quad];
-                const float b = weights.b[quad];
-                const float c = weights.c[quad];
-                const Vector base = p0 * a + p1 * b + p2 * c;
-                const int turn = draw[3] % kRandomSteps;
-                const int quadrant = PickQuadrant(steps.fraction[draw[4] % kRandomSteps], p);
-                const float height = 1.0f + (steps.fraction[draw[5] % kRandomSteps] - 0.5f) * 0.4f;
-                const float cosine = steps.cosine[turn];
-                const float sine = steps.sine[turn];
-                for (int corner = 0; corner < 4; ++corner) {
-                    Vector turned{offsets[corner].x * cosine - offsets[corner].y * sine,
-                                  offsets[corner].x * sine + offsets[corner].y * cosine, offsets[corner].z};
-                    if (corner >= 2)
-                        turned = turned * height;
-                    const Vector placed = base + turned;
-                    *positions++ = placed.x;
-                    *positions++ = placed.y;
-                    *positions++ = placed.z;
-                }
+                for (const auto& coordinate : quads.placed)
+                    *positions++ = coordinate[quad];
+                const float a = quads.a[quad];
+                const float b = quads.b[quad];
+                const float c = quads.c[quad];
+                const int quadrant = quads.quadrant[quad];
                 const CornerRecords& corners = records[quadrant];
                 if (stride == kCornerRecordBytes) {
                     std::memcpy(attributes, corners.data(), sizeof corners);
