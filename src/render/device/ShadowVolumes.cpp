@@ -25,6 +25,28 @@ ShadowState& State()
     return state;
 }
 
+// Calls visit(i) for each vertex whose mark is not 0, in order. Marks are
+// few among many vertices, so runs of unmarked ones are passed over at once.
+template <class Visit>
+void ForEachMarked(const std::vector<std::uint32_t>& marks, std::size_t count, Visit visit)
+{
+    constexpr std::size_t kRun = 16;
+    std::size_t i = 0;
+    for (; i + kRun <= count; i += kRun) {
+        std::uint32_t any = 0;
+        for (std::size_t j = i; j < i + kRun; ++j)
+            any |= marks[j];
+        if (any == 0)
+            continue;
+        for (std::size_t j = i; j < i + kRun; ++j)
+            if (marks[j] != 0)
+                visit(j);
+    }
+    for (; i < count; ++i)
+        if (marks[i] != 0)
+            visit(i);
+}
+
 } // namespace
 
 void ClipPointToPlane(Vector& point, const Vector& start, const Plane& plane)
@@ -72,15 +94,14 @@ std::int32_t BuildShadowVolumeVertices(const Vector& light, float extrusion, con
     if (marks.size() < count)
         marks.resize(count, 0);
     std::uint32_t k = 0;
-    for (std::size_t i = 0; i < count; ++i)
+    ForEachMarked(marks, count, [&](std::size_t i) {
         if (marks[i] == 1)
             marks[i] = ++k;
+    });
     auto* vertices = static_cast<Vector*>(GetShadowVertexBuffer((static_cast<std::size_t>(k) + 1) * 24));
     State().volumeVertices = vertices;
-    for (std::size_t i = 0; i < count; ++i) {
+    ForEachMarked(marks, count, [&](std::size_t i) {
         const std::uint32_t m = marks[i];
-        if (m == 0)
-            continue;
         Vector near = positions[i];
         const Vector direction = (near - light).Normalized();
         Vector far = light + direction * extrusion;
@@ -91,7 +112,7 @@ std::int32_t BuildShadowVolumeVertices(const Vector& light, float extrusion, con
             far = near;
         vertices[2 * (m - 1)] = near;
         vertices[2 * (m - 1) + 1] = far;
-    }
+    });
     vertices[2 * k] = nearCap;
     vertices[2 * k + 1] = farCap;
     return static_cast<std::int32_t>(k);

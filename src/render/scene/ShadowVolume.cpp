@@ -91,17 +91,24 @@ std::int32_t FindShadowSilhouette(const MeshNode& node, const Vector& light, std
     const std::uint32_t faceCount = node.faces.count;
     facings.resize(faceCount);
     // First every face's facing: a face with a corner past the vertices
-    // faces nowhere.
+    // faces nowhere. Such faces are rare, so they are put right after the
+    // pass that finds whether there are any.
     const auto vertices = static_cast<std::uint32_t>(std::max<std::int32_t>(vertexCount, 0));
+    // A negative index turns into one past every vertex.
+    const auto outside = [vertices](const MeshFace& face) {
+        return (static_cast<std::uint32_t>(face.vertexIndices[0]) >= vertices) |
+               (static_cast<std::uint32_t>(face.vertexIndices[1]) >= vertices) |
+               (static_cast<std::uint32_t>(face.vertexIndices[2]) >= vertices);
+    };
+    bool anyOutside = false;
     for (std::uint32_t f = 0; f < faceCount; ++f) {
         const MeshFace& face = node.faces[f];
-        // A negative index turns into one past every vertex.
-        const bool inside = (static_cast<std::uint32_t>(face.vertexIndices[0]) < vertices) &
-                            (static_cast<std::uint32_t>(face.vertexIndices[1]) < vertices) &
-                            (static_cast<std::uint32_t>(face.vertexIndices[2]) < vertices);
-        const float facing = DotProduct(face.normal, light) + face.distance;
-        facings[f] = inside ? facing : -1.0f;
+        facings[f] = DotProduct(face.normal, light) + face.distance;
+        anyOutside |= outside(face);
     }
+    for (std::uint32_t f = 0; anyOutside && f < faceCount; ++f)
+        if (outside(node.faces[f]))
+            facings[f] = -1.0f;
     // Then the edges of each lit face, in face order, whose neighbour across
     // faces away; a neighbour past the faces counts as an open edge.
     for (std::uint32_t f = 0; f < faceCount; ++f) {
