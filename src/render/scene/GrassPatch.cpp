@@ -1,7 +1,6 @@
 #include "render/scene/GrassPatch.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
@@ -197,16 +196,17 @@ const StepTable& Steps()
 }
 
 // The quarter of the texture a draw t picks: the first of the running
-// probabilities it falls below (t less each one before), 0 past them all.
-int PickQuadrant(float t, const std::array<float, 4>& p)
+// probabilities it falls below (t less each one before), 0 past them all,
+// counted as the number of them it does not fall below before the first it
+// does (4, past them all, wraps to 0). Worked out without branches: the
+// draws are random, so branches on them would be mispredicted half the time.
+int PickQuadrant(float t, float p0, float p1, float p2, float p3)
 {
-    const bool below[4] = {t < p[0], (t -= p[0]) < p[1], (t -= p[1]) < p[2], (t -= p[2]) < p[3]};
-    const unsigned int hits = static_cast<unsigned int>(below[0]) | static_cast<unsigned int>(below[1]) << 1 |
-                              static_cast<unsigned int>(below[2]) << 2 | static_cast<unsigned int>(below[3]) << 3 |
-                              1u << 4;
-    // Worked out without branches: the draws are random, so branches on
-    // them are mispredicted half the time.
-    return std::countr_zero(hits) & 3;
+    const int above0 = !(t < p0);
+    const int above1 = above0 & !((t -= p0) < p1);
+    const int above2 = above1 & !((t -= p1) < p2);
+    const int above3 = above2 & !((t -= p2) < p3);
+    return (above0 + above1 + above2 + above3) & 3;
 }
 
 // A batch of quads drawn for one face, one array per value so that the
@@ -233,6 +233,7 @@ void PlaceQuadBatch(const int* draws, std::size_t batch, const StepTable& steps,
         step[i] = static_cast<unsigned int>(draws[i]) % kRandomSteps;
     float cosine[kQuadsPerBatch];
     float sine[kQuadsPerBatch];
+    float quarter[kQuadsPerBatch];
     float height[kQuadsPerBatch];
     for (std::size_t quad = 0; quad < batch; ++quad) {
         const unsigned int* draw = step + quad * kDrawsPerQuad;
@@ -241,7 +242,7 @@ void PlaceQuadBatch(const int* draws, std::size_t batch, const StepTable& steps,
         quads.c[quad] = steps.fraction[draw[2]];
         cosine[quad] = steps.cosine[draw[3]];
         sine[quad] = steps.sine[draw[3]];
-        quads.quadrant[quad] = PickQuadrant(steps.fraction[draw[4]], p);
+        quarter[quad] = steps.fraction[draw[4]];
         height[quad] = steps.fraction[draw[5]];
     }
     // Plain copies of the corners and offsets: the compiler cannot tell that
@@ -250,6 +251,7 @@ void PlaceQuadBatch(const int* draws, std::size_t batch, const StepTable& steps,
     const Vector p1 = face[1];
     const Vector p2 = face[2];
     const Vector corners[4] = {offsets[0], offsets[1], offsets[2], offsets[3]};
+    const auto [q0, q1, q2, q3] = p;
     for (std::size_t quad = 0; quad < batch; ++quad) {
         // Weights summing to nothing stay as drawn: x / 1 is x (and a sum
         // that is not 0 is left as it is by adding 0).
@@ -262,6 +264,7 @@ void PlaceQuadBatch(const int* draws, std::size_t batch, const StepTable& steps,
         quads.b[quad] = b;
         quads.c[quad] = c;
         const Vector base = p0 * a + p1 * b + p2 * c;
+        quads.quadrant[quad] = PickQuadrant(quarter[quad], q0, q1, q2, q3);
         const float scale = 1.0f + (height[quad] - 0.5f) * 0.4f;
         // The bottom corners keep their height: x * 1 is x.
         const float lifts[4] = {1.0f, 1.0f, scale, scale};
