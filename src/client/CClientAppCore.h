@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/CQVClientOptions.h"
-#include "client/CQVParty.h"
+#include "game/CQVParty.h"
 #include "exobase/CExoText.h"
 #include "server/app/CQVWorldClock.h"
 

@@ -32,6 +32,7 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
 
 namespace {
 
@@ -191,12 +192,28 @@ std::int32_t CClientExoApp::RunFrame()
         net->DrainIncoming(true);
         net->UpdateConnectionState(CNetLayer::kClientSide);
     }
+    UpdatePartyLeader();
     m_core->UpdateConversation();
     LogFileErrors();
     return m_core->quitRequested ? 1 : 0;
 }
 
 void CClientExoApp::EndFrame() {}
+
+void CClientExoApp::UpdatePartyLeader()
+{
+    CQVParty& party = m_core->party;
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr || party.GetMemberCount() == 0) {
+        return;
+    }
+    const CQVSCreature* const leader = server->FindCreature(ClientToServerObjectId(party.GetMemberId(0)));
+    if (leader == nullptr) {
+        return;
+    }
+    const float stepSeconds = static_cast<float>(m_core->worldTimer.StepMicroseconds()) / 1000000.0f;
+    party.UpdateLeader(leader->GetPosition(), leader->GetOrientation(), stepSeconds);
+}
 
 bool CClientExoApp::IsMoviePlaying() const
 {

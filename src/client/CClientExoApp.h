@@ -145,6 +145,10 @@ public:
     CQVCSoundObject* GetSoundObjectById(ObjectId clientId) const;
 
 private:
+    // The party formation takes the leader's creature where the server last
+    // put it: its trail grows behind it and its speed is the followers'.
+    void UpdatePartyLeader();
+
     std::unique_ptr<CClientAppCore> m_core;
     std::vector<CExoText> m_queuedMovies;
     std::unique_ptr<ClientServerLink> m_serverLink;

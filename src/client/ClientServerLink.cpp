@@ -85,6 +85,11 @@ void ClientServerLink::RestartPartyFollowing(const Vector& position, const Vecto
     m_app.GetCore()->party.RestartFollowing(position, facing);
 }
 
+CQVParty* ClientServerLink::GetClientParty()
+{
+    return &m_app.GetCore()->party;
+}
+
 void ClientServerLink::SetFormationSpot(ObjectId clientId, const Vector& spot)
 {
     CQVParty& party = m_app.GetCore()->party;

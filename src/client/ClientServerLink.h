@@ -31,6 +31,7 @@ public:
     // member's spot is recorded and read back; the formation point of the
     // place a member's server creature holds.
     void RestartPartyFollowing(const Vector& position, const Vector& facing) override;
+    CQVParty* GetClientParty() override;
     void SetFormationSpot(ObjectId clientId, const Vector& spot) override;
     bool GetFormationSpot(ObjectId clientId, Vector& spot) const override;
     bool GetFormationFollowPoint(ObjectId serverId, Vector& point) const override;

@@ -1,9 +1,12 @@
 // The client's party formation: members join once, leave in place, reset
 // follow modes go to their default forms, and the places of the formation
 // follow the leader's trail.
-#include "client/CQVParty.h"
+#include "game/CQVParty.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -91,6 +94,50 @@ TEST(CQVPartyTest, RestartingSeedsTheTrailAndEveryMembersSpot)
     ExpectNear(point, Vector{8.5f, 18.5f, 1.0f}, "formation point unchanged");
     party.SetFormationSpot(5, Vector{1.0f, 1.0f, 1.0f});
     EXPECT_FALSE(party.GetFormationSpot(5, spot));
+}
+
+TEST(CQVPartyTest, TheTrailGrowsAsTheLeaderWalksAndWrapsFrom99To0)
+{
+    CQVParty party;
+    party.RestartFollowing({0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    // Steps shorter than the spacing lay no point but still give a speed.
+    party.UpdateLeader({0.0f, 0.2f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.1f);
+    EXPECT_EQ(party.GetTrailHead(), 0);
+    EXPECT_NEAR(party.GetLeaderSpeed(), 2.0f, 1e-4f);
+    for (int step = 1; step <= 100; ++step) {
+        party.UpdateLeader({static_cast<float>(step), 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 0.5f);
+        EXPECT_EQ(party.GetTrailHead(), step % CQVParty::kTrailPoints) << step;
+    }
+    EXPECT_EQ(party.GetTrailCount(), CQVParty::kTrailPoints);
+    EXPECT_FLOAT_EQ(party.GetTrailPoint(0).position.x, 100.0f);
+    EXPECT_FLOAT_EQ(party.GetTrailPoint(99).position.x, 99.0f);
+    EXPECT_NEAR(party.GetTrailPoint(0).heading, 90.0f, 1e-3f);
+    EXPECT_NEAR(party.GetLeaderSpeed(), 2.0f, 1e-4f);
+    EXPECT_EQ(party.StepsBehindHead(99), 1);
+    EXPECT_EQ(party.FindNearestTrailPosition({97.2f, 0.5f, 0.0f}), 97);
+
+    // A position or a step that is no number leaves trail and speed alone.
+    const float nan = std::nanf("");
+    party.UpdateLeader({nan, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, 0.5f);
+    party.UpdateLeader({200.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(party.GetTrailHead(), 0);
+    EXPECT_NEAR(party.GetLeaderSpeed(), 2.0f, 1e-4f);
+}
+
+TEST(CQVPartyTest, FollowRecordsBelongToTheFormationsPlacesOnly)
+{
+    CQVParty party;
+    for (ObjectId id = 1; id <= 4; ++id) {
+        party.AddMember(id);
+    }
+    party.RestartFollowing({3.0f, 4.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    CQVParty::FormationRecord* const first = party.GetFollowRecord(1);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->reset, 1);
+    EXPECT_FLOAT_EQ(first->anchorPoint.x, 3.0f);
+    EXPECT_FLOAT_EQ(first->formationTarget.x, 1.5f);
+    EXPECT_EQ(party.GetFollowRecord(3), nullptr);
+    EXPECT_EQ(party.GetFollowRecord(-1), nullptr);
 }
 
 } // namespace

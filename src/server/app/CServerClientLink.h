@@ -17,6 +17,8 @@
 #include "server/app/CQVAutoSaveParams.h"
 #include "server/app/ConversationPanelView.h"
 
+class CQVParty;
+
 class CServerClientLink {
 public:
     virtual ~CServerClientLink() = default;
@@ -104,6 +106,9 @@ public:
     // leader's position and facing, and records the spot a member's client
     // creature was put at.
     virtual void RestartPartyFollowing(const Vector&, const Vector&) {}
+    // The client's party formation itself, for the followers' walk: its
+    // trail, follow records and the leader's speed; null without a client.
+    virtual CQVParty* GetClientParty() { return nullptr; }
     virtual void SetFormationSpot(ObjectId, const Vector&) {}
     // The spot last recorded for the member (client id); false outside the
     // formation.

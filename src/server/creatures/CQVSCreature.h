@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "exobase/CExoText.h"
+#include "game/CQVParty.h"
 #include "server/combat/CQVItemRepository.h"
 #include "server/creatures/CQVSFollowInfo.h"
 #include "server/creatures/CQVSPerceptionEntry.h"
@@ -344,6 +345,19 @@ public:
     std::int32_t HandleMoveToPoint(CQVSQueuedAction& action);
     // The fine update, every frame for creatures the player sees.
     std::int32_t UpdateWalkFine(std::int32_t first);
+    // ---- Party following (CQVSCreature_PartyFollow.cpp). One frame of a
+    // follower walking the leader's trail in the client's formation:
+    // kFollowRunning, or kFollowStopped for the leader and a mode that
+    // stopped for the frame.
+    static constexpr std::int32_t kFollowRunning = 1;
+    static constexpr std::int32_t kFollowStopped = 2;
+    // A run of more mode steps in one frame starts the member over.
+    static constexpr std::int32_t kMaxFollowModeSteps = 50;
+    std::int32_t UpdatePartyFollow(std::int32_t elapsedMs);
+    // The follower's speed for the frame (units per second x 1000) from how
+    // far its formation target moved and lies ahead, and the leader's speed
+    // (units per second).
+    float ComputeFollowSpeed(const CQVParty::FormationRecord& record, float leaderSpeed) const;
     // The coarse update, once per action-queue pass for the others.
     std::int32_t UpdateWalkCoarse();
     // Moves along the path by distance; true when the walk ends here.
@@ -1665,6 +1679,22 @@ private:
     // speed factor (false when nothing is walkable); and the steering
     // record of the controlling player's client, reset for a blocked move.
     bool WalksStraightTo(CQVSArea& area, const Vector& from, const Vector& to);
+    // Party follow modes: each reads and writes the remaining distance and
+    // answers kFollowRunning (run the next mode) or kFollowStopped.
+    struct FollowContext;
+    // Whether the follower walks straight between the points; the blocking
+    // object or creature is kept in the context.
+    std::int32_t TestFollowWalk(FollowContext& follow, const Vector& from, const Vector& to);
+    std::int32_t RunFollowMode(FollowContext& follow, float& distance);
+    std::int32_t FollowReplan(FollowContext& follow, float& distance);
+    std::int32_t FollowTrail(FollowContext& follow, float& distance);
+    std::int32_t FollowToAnchor(FollowContext& follow, float& distance);
+    std::int32_t FollowLookAhead(FollowContext& follow, float& distance);
+    std::int32_t FollowToFormation(FollowContext& follow, float& distance);
+    std::int32_t FollowResume(FollowContext& follow, float& distance);
+    std::int32_t FollowWaitForTrail(FollowContext& follow, float& distance);
+    std::int32_t FollowSkipBlocked(FollowContext& follow, float& distance);
+    void PlaceFollower(FollowContext& follow, float frameSpeed, std::int32_t elapsedMs);
     bool FindSteeringGoal(CQVSArea& area, const Vector& position, const Vector& move, float step,
                           std::int32_t& repeat, Vector& goal, float& factor);
     void ResetSentSteeringRecord(std::int32_t stamp);

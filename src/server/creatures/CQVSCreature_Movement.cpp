@@ -191,6 +191,9 @@ std::int32_t CQVSCreature::UpdateWalkFine(std::int32_t first)
         return result;
     }
     if (moveState == kMoveFollowing) {
+        // A follower that stops for the frame still follows: the walk goes
+        // on until a re-plan hands it to an ordinary move.
+        UpdatePartyFollow(elapsed);
         TakeWalkStamp();
         return kActionInProgress;
     }

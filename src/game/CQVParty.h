@@ -1,7 +1,10 @@
 // The client's party formation: the client objects of the party members,
 // the leader first, each with the follow mode it walks behind the leader
 // with. The server's party state adds and removes companions and resets the
-// follow modes; the server's map reveal reads the members.
+// follow modes; the server's map reveal reads the members, and a follower's
+// walk reads and writes its follow record, the trail and the leader's speed.
+// The client application owns it; it sits below the server so that both
+// halves use the one record.
 //
 // The formation keeps the leader's trail (a ring of 100 points, each with
 // the heading the leader had there) and one record per place (the leader,
@@ -49,12 +52,35 @@ public:
         // Degrees from the +y axis toward +x.
         float heading = 0.0f;
     };
+    // A place's follow record: where its member is on the leader's trail and
+    // how its follow modes walk it there.
     struct FormationRecord {
+        // The member's computed position.
         Vector position;
         // Right (x) and forward (y) of the heading the offset is turned by.
         Vector offset;
+        // The anchor: the trail position reached and its point.
         std::int32_t pathPosition = 0;
+        Vector anchorPoint;
         Vector direction{0.0f, 1.0f, 0.0f};
+        // Mode steps in the current frame's run.
+        std::int32_t loopCounter = 0;
+        // The trail position waited for in the waiting modes.
+        std::int32_t targetIndex = 0;
+        // The point the member should be at, and the one before it.
+        Vector formationTarget;
+        Vector previousTarget;
+        Vector stepPoint;
+        // Units per second x 1000, smoothed over the frames.
+        float speed = 0.0f;
+        float speedWeight = 1.0f;
+        Vector heading{0.0f, 1.0f, 0.0f};
+        std::int32_t timeInModeMs = 0;
+        std::int32_t replanned = 0;
+        // Where the leader stood when the member last re-planned.
+        Vector leaderAtReplan;
+        // Set: the position is taken from the member's creature next frame.
+        std::int32_t reset = 1;
     };
 
     CQVParty();
@@ -75,6 +101,26 @@ public:
     // The trail point at a position 0-99 (others wrap).
     TrailPoint GetTrailPoint(std::int32_t position) const;
     const FormationRecord& GetFormationRecord(std::int32_t place) const;
+    // The follow record of the member at the index: null outside the members
+    // and the places.
+    FormationRecord* GetFollowRecord(std::int32_t index);
+
+    // ---- The leader's trail as the leader walks.
+    std::int32_t GetTrailHead() const { return m_trailHead; }
+    // The number of trail points laid since the last restart, at most 100.
+    std::int32_t GetTrailCount() const { return m_trailCount; }
+    // One client frame of the leader: its speed (units per second) becomes
+    // the distance from its last position over the step, and a new trail
+    // point (after 99 comes 0) is laid once it stands kTrailSpacing or more
+    // from the newest. A position or step that is not a finite number
+    // changes nothing.
+    static constexpr float kTrailSpacing = 0.5f;
+    void UpdateLeader(const Vector& position, const Vector& facing, float stepSeconds);
+    float GetLeaderSpeed() const { return m_leaderSpeed; }
+    // The trail position nearest the point, searched over the laid points.
+    std::int32_t FindNearestTrailPosition(const Vector& point) const;
+    // How many steps forward (0-99) the head lies from the position.
+    std::int32_t StepsBehindHead(std::int32_t position) const;
     float GetSpacing() const { return m_spacing[static_cast<std::size_t>(m_spacingIndex)]; }
 
     // The offset turned from the +y axis to the heading of the facing.
@@ -109,6 +155,10 @@ private:
     std::vector<Member> m_members;
     std::array<TrailPoint, kTrailPoints> m_trail{};
     std::int32_t m_trailHead = 0;
+    std::int32_t m_trailCount = 1;
+    Vector m_leaderPosition;
+    bool m_leaderSeen = false;
+    float m_leaderSpeed = 0.0f;
     std::array<FormationRecord, kFormationPlaces> m_formation{};
     std::array<float, 2> m_spacing{kDefaultSpacing, kDefaultSpacing};
     std::int32_t m_spacingIndex = 0;

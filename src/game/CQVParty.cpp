@@ -1,5 +1,6 @@
-#include "client/CQVParty.h"
+#include "game/CQVParty.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -156,11 +157,74 @@ void CQVParty::RestartFollowing(const Vector& position, const Vector& facing)
     const TrailPoint seed{position, HeadingOfFacing(facing)};
     m_trail.fill(seed);
     m_trailHead = 0;
+    m_trailCount = 1;
+    m_leaderPosition = position;
+    m_leaderSeen = true;
+    m_leaderSpeed = 0.0f;
     for (FormationRecord& record : m_formation) {
         record.pathPosition = m_trailHead;
+        record.anchorPoint = seed.position;
         record.direction = FacingOfHeading(seed.heading);
         record.position = seed.position + TurnOffset(record.offset, record.direction);
+        record.formationTarget = record.position;
+        record.previousTarget = record.position;
+        record.reset = 1;
     }
+}
+
+void CQVParty::UpdateLeader(const Vector& position, const Vector& facing, float stepSeconds)
+{
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) ||
+        !std::isfinite(stepSeconds) || stepSeconds < 0.0f) {
+        return;
+    }
+    if (!m_leaderSeen) {
+        RestartFollowing(position, facing);
+        return;
+    }
+    const Vector moved = position - m_leaderPosition;
+    const float distance = std::sqrt(DotProduct(moved, moved));
+    if (stepSeconds > 0.0f) {
+        m_leaderSpeed = distance / stepSeconds;
+    }
+    m_leaderPosition = position;
+    const Vector fromHead = position - m_trail[static_cast<std::size_t>(m_trailHead)].position;
+    if (DotProduct(fromHead, fromHead) < kTrailSpacing * kTrailSpacing) {
+        return;
+    }
+    m_trailHead = (m_trailHead + 1) % kTrailPoints;
+    m_trailCount = std::min(m_trailCount + 1, kTrailPoints);
+    m_trail[static_cast<std::size_t>(m_trailHead)] = TrailPoint{position, HeadingOfFacing(facing)};
+}
+
+std::int32_t CQVParty::FindNearestTrailPosition(const Vector& point) const
+{
+    std::int32_t nearest = m_trailHead;
+    float best = -1.0f;
+    for (std::int32_t back = 0; back < m_trailCount; ++back) {
+        const std::int32_t position = (m_trailHead - back + kTrailPoints) % kTrailPoints;
+        const Vector offset = m_trail[static_cast<std::size_t>(position)].position - point;
+        const float distance = DotProduct(offset, offset);
+        if (best < 0.0f || distance < best) {
+            best = distance;
+            nearest = position;
+        }
+    }
+    return nearest;
+}
+
+std::int32_t CQVParty::StepsBehindHead(std::int32_t position) const
+{
+    const std::int32_t wrapped = ((position % kTrailPoints) + kTrailPoints) % kTrailPoints;
+    return (m_trailHead - wrapped + kTrailPoints) % kTrailPoints;
+}
+
+CQVParty::FormationRecord* CQVParty::GetFollowRecord(std::int32_t index)
+{
+    if (!IsPlace(index) || index >= GetMemberCount()) {
+        return nullptr;
+    }
+    return &m_formation[static_cast<std::size_t>(index)];
 }
 
 Vector CQVParty::GetFormationPosition(const Vector& leaderPosition, const Vector& leaderFacing,
