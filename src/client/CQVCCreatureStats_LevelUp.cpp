@@ -26,18 +26,6 @@ constexpr std::int32_t kFeatGainLevels = 20;
 // Above this GoodEvil a class recommends its good-side powers.
 constexpr std::int16_t kGoodSideAbove = 40;
 
-const CQVSkillEntry* SkillEntry(std::uint32_t skill)
-{
-    const CQVRules* const rules = GetRules();
-    return rules != nullptr && skill < rules->GetSkillCount() ? rules->GetSkill(skill) : nullptr;
-}
-
-const CQVSpellEntry* PowerEntry(std::int32_t power)
-{
-    const CQVRules* const rules = GetRules();
-    return rules != nullptr && rules->GetSpellTable() != nullptr ? rules->GetSpellTable()->GetEntry(power) : nullptr;
-}
-
 template <typename Id>
 bool Contains(const std::vector<Id>* list, Id id)
 {
@@ -59,7 +47,7 @@ bool CQVCCreatureStats::SomeClassCanUseSkill(std::uint32_t skill) const
 
 std::int32_t CQVCCreatureStats::GetSkillCost(std::uint32_t skill, std::int32_t positive) const
 {
-    const CQVSkillEntry* const entry = SkillEntry(skill);
+    const CQVSkillEntry* const entry = FindSkillEntry(skill);
     if (entry == nullptr) {
         return 0;
     }
@@ -78,7 +66,7 @@ std::int32_t CQVCCreatureStats::GetSkillCost(std::uint32_t skill, std::int32_t p
 
 bool CQVCCreatureStats::CanUseSkill(std::uint32_t skill) const
 {
-    const CQVSkillEntry* const entry = SkillEntry(skill);
+    const CQVSkillEntry* const entry = FindSkillEntry(skill);
     if (entry == nullptr || skill >= SkillRanks.size()) {
         return false;
     }
@@ -132,7 +120,7 @@ void CQVCCreatureStats::AutoAssignSkills(std::uint8_t classId, std::int32_t anyS
     const std::uint32_t count = static_cast<std::uint32_t>(SkillRanks.size());
     for (std::uint32_t order = 1; entry != nullptr && order <= count && SkillPoints != 0; ++order) {
         const std::int32_t skill = entry->GetRecommendedSkill(static_cast<std::int32_t>(order));
-        const CQVSkillEntry* const skillEntry = skill >= 0 ? SkillEntry(static_cast<std::uint32_t>(skill)) : nullptr;
+        const CQVSkillEntry* const skillEntry = skill >= 0 ? FindSkillEntry(static_cast<std::uint32_t>(skill)) : nullptr;
         if (skillEntry == nullptr) {
             continue;
         }
@@ -287,7 +275,7 @@ bool CQVCCreatureStats::MeetsPowerPrerequisites(const CQVSpellEntry& power, cons
 bool CQVCCreatureStats::CanSelectPower(std::int32_t power, std::int32_t allowed,
                                        const std::vector<std::int32_t>* pending) const
 {
-    const CQVSpellEntry* const entry = PowerEntry(power);
+    const CQVSpellEntry* const entry = FindSpellEntry(power);
     if (entry == nullptr || allowed == 0 || (entry->UserType != 1 && entry->UserType != 5)) {
         return false;
     }

@@ -34,13 +34,6 @@ std::int32_t ForceHostile(std::int32_t spellId)
     return value;
 }
 
-const CQVSpellEntry* FindSpellEntry(std::int32_t spellId)
-{
-    const CQVRules* const rules = GetRules();
-    const CQVSpellTable* const table = rules != nullptr ? rules->GetSpellTable() : nullptr;
-    return table != nullptr ? table->GetEntry(spellId) : nullptr;
-}
-
 Vector PointOf(const CQVSRoundAction& action)
 {
     return Vector{action.targetPoint[0], action.targetPoint[1], action.targetPoint[2]};

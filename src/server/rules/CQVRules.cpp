@@ -31,6 +31,18 @@ CQVRules* GetRules()
     return g_rules;
 }
 
+const CQVSkillEntry* FindSkillEntry(std::uint32_t skill)
+{
+    const CQVRules* const rules = GetRules();
+    return rules != nullptr ? rules->GetSkill(skill) : nullptr;
+}
+
+const CQVSpellEntry* FindSpellEntry(std::int32_t spellId)
+{
+    const CQVRules* const rules = GetRules();
+    return rules != nullptr && rules->GetSpellTable() != nullptr ? rules->GetSpellTable()->GetEntry(spellId) : nullptr;
+}
+
 void SetRules(CQVRules* rules)
 {
     g_rules = rules;

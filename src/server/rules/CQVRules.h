@@ -23,6 +23,7 @@ class CQVFeatEntry;
 class CQVRace;
 class CQVRulesTableSet;
 class CQVSkillEntry;
+class CQVSpellEntry;
 class CQVSpellTable;
 
 class CQVRules {
@@ -137,6 +138,11 @@ private:
 // The rules pointer: null until the client makes the rules.
 CQVRules* GetRules();
 void SetRules(CQVRules* rules);
+
+// The rules' skill or power entry of an id; null without rules or past the
+// tables.
+const CQVSkillEntry* FindSkillEntry(std::uint32_t skill);
+const CQVSpellEntry* FindSpellEntry(std::int32_t spellId);
 
 // The main-variant text of a string reference in the engine's talk table,
 // as the rules' entries show their names; empty when there is no talk table.

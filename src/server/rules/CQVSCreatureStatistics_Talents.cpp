@@ -34,12 +34,6 @@ constexpr std::uint8_t kSpecialAbilityClass = 254;
 constexpr std::int32_t kExcludeSpell = 0;
 constexpr std::int32_t kExcludeFeat = 1;
 
-const CQVSpellEntry* SpellEntry(std::int32_t spellId)
-{
-    const CQVRules* const rules = GetRules();
-    return rules != nullptr && rules->GetSpellTable() != nullptr ? rules->GetSpellTable()->GetEntry(spellId) : nullptr;
-}
-
 // A non-zero "Exclusion" cell keeps a row of "Spells" or "Feat" out of the
 // picks; a missing cell counts as 0.
 bool IsExcluded(CQVRulesTableSet::Slot slot, std::int32_t row)
@@ -140,7 +134,7 @@ bool CQVSCreatureStatistics::CanUseTalent(std::int32_t kind, std::int32_t id) co
         return static_cast<std::uint32_t>(id) <= 0xFFFF && HasFeat(feat) && GetRemainingFeatUses(feat) != 0;
     }
     case CScriptTalentData::kTypeSpell: {
-        if (SpellEntry(id) == nullptr || ClassCount == 0) {
+        if (FindSpellEntry(id) == nullptr || ClassCount == 0) {
             return false;
         }
         const auto spell = static_cast<std::uint32_t>(id);
@@ -267,7 +261,7 @@ bool CQVSCreatureStatistics::PickSpecialAbilityTalent(std::uint16_t category, st
     TalentCandidates<CQVSSpecialAbility> candidates(best);
     for (const CQVSSpecialAbility& ability : SpecialAbilities) {
         const auto id = static_cast<std::int32_t>(ability.spellId);
-        const CQVSpellEntry* const spell = SpellEntry(id);
+        const CQVSpellEntry* const spell = FindSpellEntry(id);
         if (ability.ready != 0 && spell != nullptr && CanUseTalent(CScriptTalentData::kTypeSpell, id) &&
             InAreaCategoryMatches(category, spell->Category) && !IsExcluded(CQVRulesTableSet::Spells, id)) {
             candidates.Offer(ability, static_cast<std::int32_t>(spell->MaxCR));
@@ -290,7 +284,7 @@ bool CQVSCreatureStatistics::PickKnownSpellTalent(std::int32_t slot, std::uint16
     TalentCandidates<std::uint32_t> candidates(best);
     for (const std::uint32_t spellId : Classes[static_cast<std::size_t>(slot)].KnownSpells[0]) {
         const auto id = static_cast<std::int32_t>(spellId);
-        const CQVSpellEntry* const spell = SpellEntry(id);
+        const CQVSpellEntry* const spell = FindSpellEntry(id);
         if (spell != nullptr && id != excludedId && HasPointsForSpell(id, slot) &&
             CanUseTalent(CScriptTalentData::kTypeSpell, id) && InAreaCategoryMatches(category, spell->Category)) {
             candidates.Offer(spellId, static_cast<std::int32_t>(spell->MaxCR));
@@ -312,7 +306,7 @@ bool CQVSCreatureStatistics::PickItemTalent(std::uint16_t category, std::int32_t
     ForEachItemPower([&](CQVSItem& item, std::int32_t property, bool equipped) {
         const std::uint32_t spellId = item.GetUseProperty(property)->subtype;
         const auto id = static_cast<std::int32_t>(spellId);
-        const CQVSpellEntry* const spell = SpellEntry(id);
+        const CQVSpellEntry* const spell = FindSpellEntry(id);
         if (spell == nullptr) {
             return;
         }

@@ -17,24 +17,12 @@ constexpr std::uint32_t kFirstTrapSkillForm = 100;
 constexpr std::uint32_t kLastTrapSkillForm = 102;
 constexpr std::uint32_t kTrapSkill = 1;
 
-const CQVSkillEntry* SkillEntry(std::uint32_t skill)
-{
-    const CQVRules* const rules = GetRules();
-    return rules != nullptr && skill < rules->GetSkillCount() ? rules->GetSkill(skill) : nullptr;
-}
-
-const CQVSpellEntry* SpellEntry(std::int32_t spellId)
-{
-    const CQVRules* const rules = GetRules();
-    return rules != nullptr && rules->GetSpellTable() != nullptr ? rules->GetSpellTable()->GetEntry(spellId) : nullptr;
-}
-
 } // namespace
 
 bool CQVSCreatureStatistics::CanUseSkill(std::uint32_t skill) const
 {
     const std::uint32_t base = skill >= kFirstTrapSkillForm && skill <= kLastTrapSkillForm ? kTrapSkill : skill;
-    const CQVSkillEntry* const entry = SkillEntry(base);
+    const CQVSkillEntry* const entry = FindSkillEntry(base);
     if (entry == nullptr) {
         return false;
     }
@@ -54,14 +42,14 @@ bool CQVSCreatureStatistics::CanUseSkill(std::uint32_t skill) const
 
 void CQVSCreatureStatistics::SetSkillRank(std::uint8_t skill, std::int8_t rank)
 {
-    if (SkillEntry(skill) != nullptr && skill < SkillRanks.size()) {
+    if (FindSkillEntry(skill) != nullptr && skill < SkillRanks.size()) {
         SkillRanks[skill] = rank;
     }
 }
 
 std::int32_t CQVSCreatureStatistics::GetForcePointCost(std::int32_t spellId) const
 {
-    const CQVSpellEntry* const spell = SpellEntry(spellId);
+    const CQVSpellEntry* const spell = FindSpellEntry(spellId);
     if (spell == nullptr) {
         return 0;
     }
@@ -71,7 +59,7 @@ std::int32_t CQVSCreatureStatistics::GetForcePointCost(std::int32_t spellId) con
 
 bool CQVSCreatureStatistics::HasPointsForSpell(std::int32_t spellId, std::int32_t slot) const
 {
-    if (UsedSlot(slot) == nullptr || SpellEntry(spellId) == nullptr) {
+    if (UsedSlot(slot) == nullptr || FindSpellEntry(spellId) == nullptr) {
         return false;
     }
     const auto spendable = static_cast<std::int16_t>(CurrentForce + ForcePointsBonus);
@@ -80,7 +68,7 @@ bool CQVSCreatureStatistics::HasPointsForSpell(std::int32_t spellId, std::int32_
 
 bool CQVSCreatureStatistics::SpendForcePoints(std::int32_t spellId)
 {
-    if (SpellEntry(spellId) == nullptr) {
+    if (FindSpellEntry(spellId) == nullptr) {
         return false;
     }
     const std::int32_t cost = GetForcePointCost(spellId);
