@@ -435,6 +435,23 @@ void CClientExoApp::ClearMouseLook()
     m_core->lookHeld = 0;
 }
 
+void CClientExoApp::ResetForModuleChange()
+{
+    if (CExoInput* const input = GetExoInput()) {
+        input->ClearState();
+    }
+    ClearMouseLook();
+    m_core->combatCameraRequested = 0;
+    m_core->worldTimer.Freeze();
+    m_core->worldTimer.Advance();
+}
+
+void CClientExoApp::ResumeWorldTimer()
+{
+    m_core->worldTimer.Advance();
+    m_core->worldTimer.Thaw();
+}
+
 CQVClientOptions* CClientExoApp::GetOptions() const
 {
     return m_core->options.get();

@@ -102,6 +102,14 @@ public:
     std::FILE* GetConsoleKeyRecorder() const;
     // Clears the in-game interface's mouse-look mark (the look-held flag).
     void ClearMouseLook();
+    // A module change goes on to the next module: the input devices' state
+    // and the look held are let go, the combat camera asked of the old
+    // module is dropped, and the world timer is frozen and stepped once, so
+    // that nothing carried over acts in the next module and no time passes
+    // while it loads.
+    void ResetForModuleChange();
+    // The world timer runs on from where it was frozen.
+    void ResumeWorldTimer();
 
     CQVClientOptions* GetOptions() const;
     CQVCModule* GetModule() const;

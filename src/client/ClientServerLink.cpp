@@ -55,6 +55,16 @@ void ClientServerLink::PrepareModuleChange(const CExoText&)
     m_app.PlayQueuedMovies();
 }
 
+void ClientServerLink::ResetForModuleChange()
+{
+    m_app.ResetForModuleChange();
+}
+
+void ClientServerLink::ResumeAfterModuleLoad()
+{
+    m_app.ResumeWorldTimer();
+}
+
 std::vector<ObjectId> ClientServerLink::GetPartyMemberIds() const
 {
     const CQVParty& party = m_app.GetCore()->party;

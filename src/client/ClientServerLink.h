@@ -19,10 +19,13 @@ public:
     void SetInputActive(std::int32_t on, std::int32_t flush) override;
     void QueueMovie(const CExoText& name) override;
     // The sound mode pushed or popped on the sound system; the movie queue;
-    // the client readied for a module change (its queued movies start).
+    // the client readied for a module change (its queued movies start) and
+    // reset as the change goes on to the next module.
     void SetSoundMode(std::int32_t mode) override;
     std::vector<CExoText> GetQueuedMovies() const override;
     void PrepareModuleChange(const CExoText& module) override;
+    void ResetForModuleChange() override;
+    void ResumeAfterModuleLoad() override;
     // The client's party formation.
     std::vector<ObjectId> GetPartyMemberIds() const override;
     void SetPartyMember(ObjectId clientId, std::int32_t flag) override;

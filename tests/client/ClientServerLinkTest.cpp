@@ -1,7 +1,8 @@
 // The client's answers to the server about the party formation: the
 // formation restarted from the leader, members' spots written and read by
 // client id, formation points by server id, the "Auto Level Up NPCs"
-// option and the party's death shown as a fade.
+// option, the party's death shown as a fade, and a module change letting go
+// of the look held and holding the world timer while the next module loads.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -112,6 +113,19 @@ TEST_F(ClientServerLinkTest, AConversationReachesThePanelOfTheInGameDirector)
     EXPECT_EQ(Link().GetConversationPartyMember(1), kFollower);
     EXPECT_EQ(Link().GetConversationPartyMember(2), kInvalidObjectId);
     Core().inGameGuiDirector = nullptr;
+}
+
+TEST_F(ClientServerLinkTest, AModuleChangeLetsGoOfTheLookHeldAndHoldsTheWorldTimerUntilTheNextModuleLoads)
+{
+    Core().lookHeld = 1;
+    Core().combatCameraRequested = 1;
+    Link().ResetForModuleChange();
+    EXPECT_EQ(Core().lookHeld, 0);
+    EXPECT_EQ(Core().combatCameraRequested, 0);
+    EXPECT_TRUE(Core().worldTimer.IsFrozen());
+    EXPECT_EQ(Core().worldTimer.StepMicroseconds(), 0);
+    Link().ResumeAfterModuleLoad();
+    EXPECT_FALSE(Core().worldTimer.IsFrozen());
 }
 
 } // namespace

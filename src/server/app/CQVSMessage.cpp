@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exobase/CExoArray.h"
@@ -17,8 +18,12 @@
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
+#include "server/creatures/CQVSCreature.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/rules/BeamVisualEffects.h"
+#include "server/rules/CQVCombatInfoData.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSObject.h"
 
@@ -36,6 +41,12 @@ bool CQVSMessage::Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t 
 }
 
 namespace {
+
+// What one pass's character sheet takes at most, feats aside: a message
+// grows past it when needed.
+constexpr std::int32_t kSheetUpdateSize = 256;
+// The modifier lists of a combat record are counted in a byte.
+constexpr std::size_t kMaxListedModifiers = 255;
 
 // The player's language: 0 without a server or such a player.
 std::int32_t PlayerLanguage(std::int32_t playerId)
@@ -167,6 +178,18 @@ bool CQVSMessage::SendSaveProgress(std::uint32_t playerId, std::uint8_t ended)
     return Send(playerId, kMajorModule, kModuleSaveProgress);
 }
 
+bool CQVSMessage::SendModuleUnloaded(std::uint32_t playerId)
+{
+    BeginWrite(0, static_cast<std::int32_t>(playerId), 0);
+    return Send(playerId, kMajorModule, kModuleUnloaded);
+}
+
+bool CQVSMessage::SendModuleChangeStarted(std::uint32_t playerId)
+{
+    BeginWrite(0, static_cast<std::int32_t>(playerId), 0);
+    return Send(playerId, kMajorModule, kModuleChangeStarted);
+}
+
 bool CQVSMessage::SendSaveLoadError(std::uint32_t playerId, std::uint8_t operation, std::uint32_t reason)
 {
     BeginWrite(5, static_cast<std::int32_t>(playerId), 0);
@@ -290,9 +313,141 @@ bool CQVSMessage::SendWorldTime(std::uint32_t playerId, std::uint8_t flags, std:
     return Send(playerId, kMajorModule, kModuleWorldTime);
 }
 
-bool CQVSMessage::SendGameObjUpdate(CQVSPlayer&)
+bool CQVSMessage::SendGameObjUpdate(CQVSPlayer& player)
 {
-    return false;
+    BeginWrite(kSheetUpdateSize, static_cast<std::int32_t>(player.GetPlayerId()), 0);
+    const CQVSObject* const controlled = CQVSPlayer::GetControlledObject(player);
+    if (controlled != nullptr && controlled->GetObjectType() == kObjectTypeCreature) {
+        const std::uint32_t groups = CQVSPlayer::ComputeSheetChanges(player.sheetWatch, player);
+        if (groups != 0) {
+            WriteCombatSheet(player, groups);
+            CQVSPlayer::StoreSheetChanges(player.sheetWatch, groups);
+        }
+    }
+    if (GetWriteLength() == kHeaderSize) {
+        std::uint8_t* buffer = nullptr;
+        std::uint32_t length = 0;
+        FinishWrite(buffer, length);
+        return true;
+    }
+    return Send(player.GetPlayerId(), kMajorGameObject, kGameObjectUpdate);
+}
+
+void CQVSMessage::WriteCombatSheet(const CQVSPlayer& player, std::uint32_t groups)
+{
+    using Watch = CharacterSheetWatch;
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSCreature* const creature = server != nullptr ? server->FindCreature(player.sheetWatch.watchedCreature) : nullptr;
+    if (creature == nullptr || !player.sheetWatch.snapshot) {
+        return;
+    }
+    const CQVSCreatureStatistics& statistics = creature->GetStatistics();
+    const CharacterSheetFigures figures = CharacterSheetFigures::Of(*creature, (groups & Watch::kArmourClassChanged) != 0);
+    WriteUInt8('G', 8);
+    WriteUInt8('S', 8);
+    WriteObjectId(creature->GetId());
+    WriteUInt32(groups, 32);
+    if ((groups & Watch::kAbilitiesChanged) != 0) {
+        for (const std::uint8_t ability : figures.effectiveAbilities) {
+            WriteUInt8(ability, 8);
+        }
+        for (const std::uint8_t bonus : figures.abilityEffectBonuses) {
+            WriteInt8(static_cast<std::int8_t>(bonus), 8);
+        }
+        for (const std::uint8_t ability : figures.baseAbilities) {
+            WriteInt8(static_cast<std::int8_t>(ability), 8);
+        }
+        WriteInt8(figures.dexterityArmourCut, 8);
+    }
+    for (const auto& [group, save] : {std::pair{Watch::kFortitudeChanged, figures.fortitude},
+                                      std::pair{Watch::kWillChanged, figures.will},
+                                      std::pair{Watch::kReflexChanged, figures.reflex}}) {
+        if ((groups & group) != 0) {
+            WriteInt8(static_cast<std::int8_t>(save), 8);
+        }
+    }
+    if ((groups & Watch::kExperienceChanged) != 0) {
+        WriteUInt32(static_cast<std::uint32_t>(figures.experience), 32);
+    }
+    if ((groups & Watch::kAttackBonusChanged) != 0) {
+        WriteUInt8(figures.baseAttackBonus, 8);
+        WriteBool(figures.secondAttackFlag);
+    }
+    if ((groups & Watch::kCombatInfoChanged) != 0) {
+        // The group is reported only for a creature with its record.
+        static const CQVCombatInfoData none;
+        WriteCombatInfo(statistics.CombatInfo ? *statistics.CombatInfo : none);
+    }
+    if ((groups & Watch::kArmourClassChanged) != 0) {
+        WriteInt16(static_cast<std::int16_t>(figures.armourClass), 16);
+    }
+    if ((groups & Watch::kSkillsChanged) != 0) {
+        const std::uint32_t skills = player.sheetWatch.snapshot->skillChangeBits;
+        WriteUInt32(skills, 32);
+        for (std::uint32_t skill = 0; skill < Watch::kMaxFlaggedSkills; ++skill) {
+            if ((skills & (1u << skill)) != 0) {
+                WriteInt8(statistics.GetSkillRank(static_cast<std::uint8_t>(skill), nullptr, 0), 8);
+                WriteBool(statistics.CanUseSkill(skill) ? 1 : 0);
+            }
+        }
+    }
+    if ((groups & Watch::kFeatsChanged) != 0) {
+        for (const std::vector<std::uint16_t>* const feats : {&statistics.FeatList, &statistics.BonusFeatList}) {
+            WriteUInt16(static_cast<std::uint16_t>(feats->size()), 16);
+            for (const std::uint16_t feat : *feats) {
+                WriteUInt16(feat, 16);
+            }
+        }
+    }
+}
+
+void CQVSMessage::WriteCombatInfo(const CQVCombatInfoData& info)
+{
+    WriteUInt8(info.numAttacks, 8);
+    WriteInt8(info.onHandAttackMod, 8);
+    WriteInt8(info.onHandDamageMod, 8);
+    WriteInt8(static_cast<std::int8_t>(info.forceResistance), 8);
+    for (const std::uint8_t value : {info.arcaneSpellFail, info.armorCheckPen, info.unarmedDamDice,
+                                     info.unarmedDamDie, info.onHandCritRng, info.onHandCritMult}) {
+        WriteUInt8(value, 8);
+    }
+    WriteBool(info.offHandWeaponEq != 0 ? 1 : 0);
+    if (info.offHandWeaponEq != 0) {
+        WriteInt8(info.offHandAttackMod, 8);
+        WriteInt8(info.offHandDamageMod, 8);
+        WriteUInt8(info.offHandCritRng, 8);
+        WriteUInt8(info.offHandCritMult, 8);
+    }
+    const std::uint8_t anyRace = GetRules() != nullptr ? GetRules()->GetRacialTypeCount() : 0;
+    // An entry's conditions: a race other than any, an alignment other than
+    // any, each flagged before its value.
+    const auto writeConditions = [this, anyRace](const CQVCombatModifierData& entry) {
+        WriteBool(entry.versusRace != anyRace ? 1 : 0);
+        if (entry.versusRace != anyRace) {
+            WriteUInt8(entry.versusRace, 8);
+        }
+        WriteBool(entry.versusGoodEvil != 0 ? 1 : 0);
+        if (entry.versusGoodEvil != 0) {
+            WriteUInt8(entry.versusGoodEvil, 8);
+        }
+    };
+    const auto& attacks = info.GetAttackModifiers();
+    const auto& damages = info.GetDamageModifiers();
+    const std::size_t attackCount = std::min<std::size_t>(attacks.size(), kMaxListedModifiers);
+    const std::size_t damageCount = std::min<std::size_t>(damages.size(), kMaxListedModifiers);
+    WriteUInt8(static_cast<std::uint8_t>(attackCount), 8);
+    for (std::size_t index = 0; index < attackCount; ++index) {
+        WriteInt8(attacks[index]->modifier, 8);
+        WriteUInt8(attacks[index]->weaponWield, 8);
+        writeConditions(*attacks[index]);
+    }
+    WriteUInt8(static_cast<std::uint8_t>(damageCount), 8);
+    for (std::size_t index = 0; index < damageCount; ++index) {
+        WriteInt8(damages[index]->modifier, 8);
+        WriteUInt8(damages[index]->modifierType, 8);
+        WriteUInt8(damages[index]->weaponWield, 8);
+        writeConditions(*damages[index]);
+    }
 }
 
 bool CQVSMessage::SendControlledObject(std::uint32_t playerId, ObjectId object)

@@ -17,6 +17,7 @@
 class CNetLayer;
 class CExoLocText;
 class CQVMessageData;
+class CQVCombatInfoData;
 class CQVSPlayer;
 struct CQVJournalEntry;
 
@@ -44,6 +45,8 @@ public:
     // The module family and its minor that carries the world time.
     static constexpr std::uint8_t kMajorModule = 3;
     static constexpr std::uint8_t kModuleWorldTime = 3;
+    static constexpr std::uint8_t kModuleUnloaded = 8;
+    static constexpr std::uint8_t kModuleChangeStarted = 11;
     // Minors of the game object family.
     static constexpr std::uint8_t kGameObjectUpdate = 1;
     static constexpr std::uint8_t kGameObjectControlled = 2;
@@ -114,16 +117,24 @@ public:
     bool SendLoadBarEnd(std::uint32_t playerId, std::uint32_t kind, std::uint32_t result);
     bool SendSaveProgress(std::uint32_t playerId, std::uint8_t ended);
     bool SendSaveLoadError(std::uint32_t playerId, std::uint8_t operation, std::uint32_t reason);
+    // The running module goes (its client unloads its own), and another
+    // module starts loading; neither has a body.
+    bool SendModuleUnloaded(std::uint32_t playerId);
+    bool SendModuleChangeStarted(std::uint32_t playerId);
 
     // What of the calendar changed (the module's calendar flags) and, for
     // each flag, its value: the day and night state (with the time spent so
     // far in a dawn or dusk), hour, day, month and year.
     bool SendWorldTime(std::uint32_t playerId, std::uint8_t flags, std::uint32_t year, std::uint32_t month,
                        std::uint32_t day, std::uint32_t hour, std::uint8_t state, std::uint32_t transition);
-    // The player's pass of object updates: the objects of its area that
-    // appear, change and go. The record stream belongs to the object update
-    // builder, which this server does not have yet: nothing is sent and the
-    // answer is false.
+    // The player's pass of object updates, one message of records. While
+    // the player controls a creature, the pass carries the character sheet
+    // ('G' 'S') of the creature the player watches: the groups of figures
+    // that changed since they were last sent, which the snapshot then
+    // keeps, so that each change goes once. The records of the objects that
+    // appear, change and go belong to the object update builder, which this
+    // server does not have yet. True when the message went or nothing was
+    // to be sent.
     bool SendGameObjUpdate(CQVSPlayer& player);
     // The object the player now controls; kInvalidObjectId for none.
     bool SendControlledObject(std::uint32_t playerId, ObjectId object);
@@ -296,6 +307,10 @@ public:
     ObjectId ReadObjectId();
 
 private:
+    // The 'G' 'S' record: the watched creature (client id), the groups, and
+    // their figures in the order the client reads them.
+    void WriteCombatSheet(const CQVSPlayer& player, std::uint32_t groups);
+    void WriteCombatInfo(const CQVCombatInfoData& info);
     // The body of the creature reports of the minors 2-4, 16, 18-23 and
     // 25-27; false for another minor.
     bool WriteCreatureReportBody(std::uint8_t minor, const CQVMessageData& data);

@@ -49,8 +49,10 @@ public:
     // the group the next comparison covers.
     ObjectId statsCreature = kInvalidObjectId;
     std::uint8_t statsSelector = 255;
-    // The container list and the item record made anew, the controlled
-    // creature's and its statistics' records unsent.
+    // Everything unsent again: the container list and the item record made
+    // anew, the controlled creature's and its statistics' records, every
+    // object's record, the watched sheet and what the inventory panel was
+    // sent.
     void ResetLastUpdateRecords();
 
     // The loading screen (a "LoadScreens" row) and name shown on the
@@ -147,6 +149,9 @@ public:
     // page; 512 the feats page while another object is controlled. 0 for a
     // creature that is gone and for any other page.
     static std::uint32_t ComputeSheetChanges(CharacterSheetWatch& watch, const CQVSPlayer& player);
+    // The groups just sent become the snapshot's: the watched creature's
+    // figures of those groups, and of the skills those the change bits flag.
+    static void StoreSheetChanges(CharacterSheetWatch& watch, std::uint32_t groups);
     // Closing the open panel forgets what was sent of the inventory.
     static void SetInventoryPanelOpen(InventoryPanelWatch& watch, std::int32_t open);
     CharacterSheetWatch sheetWatch;

@@ -46,4 +46,7 @@ void CQVSPlayer::ResetLastUpdateRecords()
     m_lastUpdateItems = std::make_unique<CQVSLastUpdateItems>();
     m_lastUpdateCreature = std::make_unique<CQVSLastUpdateCreature>();
     ResetControlledRecords();
+    m_sentObjects.clear();
+    sheetWatch = CharacterSheetWatch();
+    inventoryWatch.Reset();
 }

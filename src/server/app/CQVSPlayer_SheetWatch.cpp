@@ -14,19 +14,7 @@
 
 namespace {
 
-// The groups of ComputeSheetChanges.
-constexpr std::uint32_t kAbilitiesChanged = 1;
-constexpr std::uint32_t kFortitudeChanged = 2;
-constexpr std::uint32_t kWillChanged = 4;
-constexpr std::uint32_t kReflexChanged = 8;
-constexpr std::uint32_t kExperienceChanged = 16;
-constexpr std::uint32_t kAttackBonusChanged = 32;
-constexpr std::uint32_t kCombatInfoChanged = 64;
-constexpr std::uint32_t kSkillsChanged = 128;
-constexpr std::uint32_t kFeatsChanged = 512;
-constexpr std::uint32_t kArmourClassChanged = 0x400;
-// The skill change bits are one 32-bit word.
-constexpr std::uint32_t kMaxFlaggedSkills = 32;
+using Watch = CharacterSheetWatch;
 
 std::uint8_t LowByte(std::int32_t value)
 {
@@ -56,7 +44,7 @@ std::uint32_t FeatChanges(const CharacterSheetSnapshot& snapshot, const CQVSCrea
     if (controlled == nullptr || controlled->GetId() == creature.GetId()) {
         return 0;
     }
-    return kFeatsChanged;
+    return Watch::kFeatsChanged;
 }
 
 std::uint32_t SkillChanges(CharacterSheetSnapshot& snapshot, const CQVSCreature& creature)
@@ -64,63 +52,85 @@ std::uint32_t SkillChanges(CharacterSheetSnapshot& snapshot, const CQVSCreature&
     snapshot.skillChangeBits = 0;
     const CQVRules* const rules = GetRules();
     const std::uint32_t count = std::min<std::uint32_t>(rules != nullptr ? rules->GetSkillCount() : 0,
-                                                        kMaxFlaggedSkills);
+                                                        Watch::kMaxFlaggedSkills);
     for (std::uint32_t skill = 0; skill < count && skill < snapshot.skillRanks.size(); ++skill) {
         const std::int8_t rank = creature.GetStatistics().GetSkillRank(static_cast<std::uint8_t>(skill), nullptr, 0);
         if (LowByte(rank) != snapshot.skillRanks[skill]) {
             snapshot.skillChangeBits |= 1u << skill;
         }
     }
-    return snapshot.skillChangeBits != 0 ? kSkillsChanged : 0;
+    return snapshot.skillChangeBits != 0 ? Watch::kSkillsChanged : 0;
 }
 
 std::uint32_t MainPageChanges(const CharacterSheetSnapshot& snapshot, CQVSCreature& creature, bool otherControlled)
 {
-    const CQVSCreatureStatistics& statistics = creature.GetStatistics();
-    const std::array<std::uint8_t, CharacterSheetSnapshot::kAbilities> effective{
-        statistics.GetStrength(),     statistics.GetDexterity(), statistics.GetConstitution(),
-        statistics.GetIntelligence(), statistics.GetWisdom(),    statistics.GetCharisma()};
-    const std::array<std::uint8_t, CharacterSheetSnapshot::kAbilities> base{
-        statistics.Str, statistics.Dex, statistics.Con, statistics.Int, statistics.Wis, statistics.Cha};
-    std::array<std::uint8_t, CharacterSheetSnapshot::kAbilities> effects{};
-    for (std::size_t ability = 0; ability < effects.size(); ++ability) {
-        effects[ability] = LowByte(creature.SumEffectBonuses(CQVSCreature::kBonusAbility, nullptr, nullptr, 0, 0, 0,
-                                                             0, 0, static_cast<std::uint8_t>(ability), 0));
-    }
-    const auto cut =
-        static_cast<std::int8_t>(statistics.GetDexterityModifier(1) - statistics.GetDexterityModifier(0));
-
+    const CharacterSheetFigures now = CharacterSheetFigures::Of(creature, otherControlled);
+    const CharacterSheetFigures& sent = snapshot.figures;
     std::uint32_t mask = 0;
-    if (effective != snapshot.effectiveAbilities || base != snapshot.baseAbilities ||
-        cut != snapshot.dexterityArmourCut || effects != snapshot.abilityEffectBonuses) {
-        mask |= kAbilitiesChanged;
+    if (now.effectiveAbilities != sent.effectiveAbilities || now.baseAbilities != sent.baseAbilities ||
+        now.dexterityArmourCut != sent.dexterityArmourCut || now.abilityEffectBonuses != sent.abilityEffectBonuses) {
+        mask |= Watch::kAbilitiesChanged;
     }
-    if (LowByte(statistics.GetFortitudeSave(0)) != snapshot.fortitude) {
-        mask |= kFortitudeChanged;
+    if (now.fortitude != sent.fortitude) {
+        mask |= Watch::kFortitudeChanged;
     }
-    if (LowByte(statistics.GetWillSave(0)) != snapshot.will) {
-        mask |= kWillChanged;
+    if (now.will != sent.will) {
+        mask |= Watch::kWillChanged;
     }
-    if (LowByte(statistics.GetReflexSave(0)) != snapshot.reflex) {
-        mask |= kReflexChanged;
+    if (now.reflex != sent.reflex) {
+        mask |= Watch::kReflexChanged;
     }
-    if (static_cast<std::int32_t>(statistics.Experience) != snapshot.experience) {
-        mask |= kExperienceChanged;
+    if (now.experience != sent.experience) {
+        mask |= Watch::kExperienceChanged;
     }
-    if (LowByte(statistics.GetBaseAttackBonus()) != snapshot.baseAttackBonus ||
-        statistics.GetAltAttackFlag() != snapshot.secondAttackFlag) {
-        mask |= kAttackBonusChanged;
+    if (now.baseAttackBonus != sent.baseAttackBonus || now.secondAttackFlag != sent.secondAttackFlag) {
+        mask |= Watch::kAttackBonusChanged;
     }
+    const CQVSCreatureStatistics& statistics = creature.GetStatistics();
     if (statistics.CombatInfo && snapshot.combatInfo && statistics.CombatInfo->Differs(*snapshot.combatInfo) != 0) {
-        mask |= kCombatInfoChanged;
+        mask |= Watch::kCombatInfoChanged;
     }
-    if (otherControlled && static_cast<std::uint16_t>(creature.ComputeArmorClass()) != snapshot.armourClass) {
-        mask |= kArmourClassChanged;
+    if (otherControlled && now.armourClass != sent.armourClass) {
+        mask |= Watch::kArmourClassChanged;
     }
     return mask;
 }
 
+CQVSCreature* FindWatchedCreature(const CharacterSheetWatch& watch)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr ? server->FindCreature(watch.watchedCreature) : nullptr;
+}
+
 } // namespace
+
+CharacterSheetFigures CharacterSheetFigures::Of(CQVSCreature& creature, bool armourClass)
+{
+    const CQVSCreatureStatistics& statistics = creature.GetStatistics();
+    CharacterSheetFigures figures;
+    figures.effectiveAbilities = {statistics.GetStrength(),     statistics.GetDexterity(),
+                                  statistics.GetConstitution(), statistics.GetIntelligence(),
+                                  statistics.GetWisdom(),       statistics.GetCharisma()};
+    figures.baseAbilities = {statistics.Str, statistics.Dex, statistics.Con,
+                             statistics.Int, statistics.Wis, statistics.Cha};
+    for (std::size_t ability = 0; ability < kAbilities; ++ability) {
+        figures.abilityEffectBonuses[ability] =
+            LowByte(creature.SumEffectBonuses(CQVSCreature::kBonusAbility, nullptr, nullptr, 0, 0, 0, 0, 0,
+                                              static_cast<std::uint8_t>(ability), 0));
+    }
+    figures.dexterityArmourCut =
+        static_cast<std::int8_t>(statistics.GetDexterityModifier(1) - statistics.GetDexterityModifier(0));
+    figures.fortitude = LowByte(statistics.GetFortitudeSave(0));
+    figures.will = LowByte(statistics.GetWillSave(0));
+    figures.reflex = LowByte(statistics.GetReflexSave(0));
+    figures.experience = static_cast<std::int32_t>(statistics.Experience);
+    figures.secondAttackFlag = statistics.GetAltAttackFlag();
+    figures.baseAttackBonus = LowByte(statistics.GetBaseAttackBonus());
+    if (armourClass) {
+        figures.armourClass = static_cast<std::uint16_t>(creature.ComputeArmorClass());
+    }
+    return figures;
+}
 
 CQVSObject* CQVSPlayer::GetControlledObject(const CQVSPlayer& player)
 {
@@ -139,8 +149,7 @@ void CQVSPlayer::SetSheetWatchTarget(CharacterSheetWatch& watch, ObjectId creatu
 
 std::uint32_t CQVSPlayer::ComputeSheetChanges(CharacterSheetWatch& watch, const CQVSPlayer& player)
 {
-    CServerExoApp* const server = GetServerExoApp();
-    CQVSCreature* const creature = server != nullptr ? server->FindCreature(watch.watchedCreature) : nullptr;
+    CQVSCreature* const creature = FindWatchedCreature(watch);
     if (creature == nullptr) {
         return 0;
     }
@@ -158,6 +167,60 @@ std::uint32_t CQVSPlayer::ComputeSheetChanges(CharacterSheetWatch& watch, const 
         return MainPageChanges(*watch.snapshot, *creature, otherControlled);
     default:
         return 0;
+    }
+}
+
+void CQVSPlayer::StoreSheetChanges(CharacterSheetWatch& watch, std::uint32_t groups)
+{
+    CQVSCreature* const creature = FindWatchedCreature(watch);
+    if (creature == nullptr || !watch.snapshot) {
+        return;
+    }
+    CharacterSheetSnapshot& snapshot = *watch.snapshot;
+    snapshot.creature = creature->GetId();
+    const CharacterSheetFigures now = CharacterSheetFigures::Of(*creature, (groups & Watch::kArmourClassChanged) != 0);
+    CharacterSheetFigures& sent = snapshot.figures;
+    if ((groups & Watch::kAbilitiesChanged) != 0) {
+        sent.effectiveAbilities = now.effectiveAbilities;
+        sent.baseAbilities = now.baseAbilities;
+        sent.abilityEffectBonuses = now.abilityEffectBonuses;
+        sent.dexterityArmourCut = now.dexterityArmourCut;
+    }
+    if ((groups & Watch::kFortitudeChanged) != 0) {
+        sent.fortitude = now.fortitude;
+    }
+    if ((groups & Watch::kWillChanged) != 0) {
+        sent.will = now.will;
+    }
+    if ((groups & Watch::kReflexChanged) != 0) {
+        sent.reflex = now.reflex;
+    }
+    if ((groups & Watch::kExperienceChanged) != 0) {
+        sent.experience = now.experience;
+    }
+    if ((groups & Watch::kAttackBonusChanged) != 0) {
+        sent.baseAttackBonus = now.baseAttackBonus;
+        sent.secondAttackFlag = now.secondAttackFlag;
+    }
+    if ((groups & Watch::kArmourClassChanged) != 0) {
+        sent.armourClass = now.armourClass;
+    }
+    const CQVSCreatureStatistics& statistics = creature->GetStatistics();
+    if ((groups & Watch::kCombatInfoChanged) != 0 && statistics.CombatInfo) {
+        *snapshot.combatInfo = *statistics.CombatInfo;
+    }
+    if ((groups & Watch::kSkillsChanged) != 0) {
+        for (std::uint32_t skill = 0; skill < Watch::kMaxFlaggedSkills && skill < snapshot.skillRanks.size();
+             ++skill) {
+            if ((snapshot.skillChangeBits & (1u << skill)) != 0) {
+                snapshot.skillRanks[skill] =
+                    LowByte(statistics.GetSkillRank(static_cast<std::uint8_t>(skill), nullptr, 0));
+            }
+        }
+    }
+    if ((groups & Watch::kFeatsChanged) != 0) {
+        snapshot.featList = statistics.FeatList;
+        snapshot.secondFeatList = statistics.BonusFeatList;
     }
 }
 

@@ -24,7 +24,9 @@
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVSSysAdmin.h"
 #include "server/app/CQVServerInfo.h"
+#include "server/app/CQVWorldClock.h"
 #include "server/app/CServerAppCore.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/ServerLog.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSFactionTable.h"
@@ -285,6 +287,15 @@ void CServerAppCore::RunLoadStage(CAppLoadRequest& request)
     request.finished = 1;
     // Until the client's load screen ends the request, the server does.
     request.active = 0;
+    // So too with the clocks a module change froze: they run on from the
+    // moment of the change, which the module has taken as its own.
+    if (mainClock) {
+        mainClock->Advance();
+        mainClock->Thaw();
+    }
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->ResumeAfterModuleLoad();
+    }
     gameState = kModuleLoaded;
     loadingFlag = 0;
     SendToPlayers([](CQVSMessage& message, std::uint32_t id) {
@@ -322,6 +333,21 @@ void CServerAppCore::SendStatusToAdmins()
     }
 }
 
+bool CServerAppCore::ResumeModuleChange(const CExoText& name)
+{
+    SendToPlayers([](CQVSMessage& message, std::uint32_t id) { message.SendModuleChangeStarted(id); });
+    CServerClientLink* const link = GetServerClientLink();
+    if (link != nullptr) {
+        link->ResetForModuleChange();
+    }
+    // The world's clock stands still while the next module loads.
+    if (mainClock) {
+        mainClock->Freeze();
+        mainClock->Advance();
+    }
+    return LoadModule(name, nullptr);
+}
+
 std::int32_t CServerAppCore::UnloadModule()
 {
     ChangePauseBit(kPlayerPause, false);
@@ -329,7 +355,15 @@ std::int32_t CServerAppCore::UnloadModule()
     m_pause2Exempt.clear();
     m_pause1Exempt.clear();
     for (const auto& player : m_players) {
+        if (m_messageObject) {
+            m_messageObject->SendModuleUnloaded(player->GetPlayerId());
+        }
         player->SetControlledCreature(kInvalidObjectId);
+        // The next module's objects may take the ids of this one's: nothing
+        // the client was sent of them stands.
+        player->ResetLastUpdateRecords();
+        // Out of the game until the player enters the next module.
+        player->playerState = 0;
         player->enteredArea = 0;
         // The client lets go of the creature it steered: the next module
         // announces its own.
@@ -337,6 +371,9 @@ std::int32_t CServerAppCore::UnloadModule()
         if (m_messageObject) {
             m_messageObject->SendControlledObject(player->GetPlayerId(), kInvalidObjectId);
         }
+    }
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->ClearParty();
     }
     // The party's items and companions go with the module's objects; the
     // game in progress keeps them for the next one.

@@ -547,16 +547,6 @@ bool CServerAppCore::ChangeModule(const CExoText& name)
     return ResumeModuleChange(name);
 }
 
-bool CServerAppCore::ResumeModuleChange(const CExoText& name)
-{
-    // The world's clock stands still while the next module loads.
-    if (mainClock) {
-        mainClock->Freeze();
-        mainClock->Advance();
-    }
-    return LoadModule(name, nullptr);
-}
-
 void CServerAppCore::RunAreaExitScripts()
 {
     for (const auto& player : m_players) {

@@ -280,7 +280,10 @@ public:
     // movies, the "AutoSave" game option, the in-game GUI director's status
     // summary, and the client readied for a module change (the next load
     // screen hint, the game stopped, a conversation ended, the module's
-    // sounds stopped and the queued movies started).
+    // sounds stopped and the queued movies started). As the change goes on
+    // to the next module the client lets go of the input held, and its
+    // world timer stands still with the server's until the next module has
+    // loaded.
     virtual void SetSoundMode(std::int32_t) {}
     virtual std::uint8_t GetGameplayHintIndex() const { return 0; }
     virtual std::uint8_t GetStoryHintIndex() const { return 0; }
@@ -290,6 +293,8 @@ public:
     virtual bool IsAutoSaveOptionOn() const { return false; }
     virtual CQVStatusSummary GetStatusSummary() const { return {}; }
     virtual void PrepareModuleChange(const CExoText&) {}
+    virtual void ResetForModuleChange() {}
+    virtual void ResumeAfterModuleLoad() {}
 };
 
 CServerClientLink* GetServerClientLink();

@@ -5,10 +5,17 @@
 
 CharacterSheetSnapshot::CharacterSheetSnapshot() : combatInfo(std::make_unique<CQVCombatInfoData>())
 {
-    effectiveAbilities.fill(kFreshByte);
-    baseAbilities.fill(kFreshByte);
-    abilityEffectBonuses.fill(kFreshByte);
-    dexterityArmourCut = static_cast<std::int8_t>(kFreshValue);
+    figures.effectiveAbilities.fill(kFreshByte);
+    figures.baseAbilities.fill(kFreshByte);
+    figures.abilityEffectBonuses.fill(kFreshByte);
+    figures.dexterityArmourCut = static_cast<std::int8_t>(kFreshValue);
+    figures.fortitude = kFreshByte;
+    figures.will = kFreshByte;
+    figures.reflex = kFreshByte;
+    figures.experience = kFreshValue;
+    figures.secondAttackFlag = kFreshValue;
+    figures.baseAttackBonus = kFreshByte;
+    figures.armourClass = static_cast<std::uint16_t>(kFreshValue);
     const CQVRules* const rules = GetRules();
     skillRanks.assign(rules != nullptr ? rules->GetSkillCount() : 0, kFreshByte);
 }

@@ -9,6 +9,7 @@
 #include "server/app/CQVSPlayer.h"
 #include "server/combat/ItemFixture.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVCombatInfoData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 
 namespace {
@@ -101,6 +102,150 @@ TEST_F(SheetWatchTest, TheFeatsPageReportsOnlyToAPlayerWatchingAnotherCreature)
     Player().SetControlledCreature(m_area->GetId());
     EXPECT_EQ(CQVSPlayer::GetControlledObject(Player()), nullptr) << "an area is never controlled";
     EXPECT_EQ(Changes(CharacterSheetWatch::kFeatsPage, stranger.GetId()), 0u);
+}
+
+// The sheet records of the update passes the tick sent the player since the
+// last call, each body read by the test.
+template <typename Read>
+std::size_t ReadSheetUpdates(CapturingClient& client, Read read)
+{
+    std::size_t count = 0;
+    for (const auto& message : client.Take(CQVSMessage::kMajorGameObject)) {
+        if (message.minor != CQVSMessage::kGameObjectUpdate) {
+            continue;
+        }
+        ++count;
+        BodyReader body(message);
+        EXPECT_EQ(body->ReadUInt8(8), 'G');
+        EXPECT_EQ(body->ReadUInt8(8), 'S');
+        read(*body);
+        EXPECT_EQ(body->GetReadPosition(), body->GetReadSize()) << "the record is the whole pass";
+    }
+    return count;
+}
+
+TEST_F(SheetWatchTest, EachUpdatePassSendsTheWatchedSheetsChangedGroupsOnce)
+{
+    CQVSCreature& hero = Hero();
+    CQVSCreatureStatistics& statistics = hero.GetStatistics();
+    Player().playerState = 2;
+    Core().gameState = CServerAppCore::kModuleRunning;
+    CharacterSheetWatch& watch = Player().sheetWatch;
+    CQVSPlayer::SetSheetWatchTarget(watch, hero.GetId());
+    watch.page = CharacterSheetWatch::kMainPage;
+    const auto pass = [this] {
+        AdvanceMicroseconds(200000);
+        Core().RunTick();
+    };
+
+    pass();
+    EXPECT_EQ(ReadSheetUpdates(m_client,
+                               [&](CQVMessage& body) {
+                                   EXPECT_EQ(body.ReadUInt64(), ServerToClientObjectId(hero.GetId()));
+                                   EXPECT_EQ(body.ReadUInt32(32), 0x3Fu);
+                                   EXPECT_EQ(body.ReadUInt8(8), statistics.GetStrength());
+                                   body.ReadBytes(5 + 6);
+                                   EXPECT_EQ(body.ReadInt8(8), static_cast<std::int8_t>(statistics.Str));
+                                   body.ReadBytes(5 + 1 + 3);
+                                   EXPECT_EQ(body.ReadUInt32(32), statistics.Experience);
+                                   EXPECT_EQ(body.ReadUInt8(8), statistics.GetBaseAttackBonus());
+                                   EXPECT_FALSE(body.ReadBool());
+                               }),
+              1u);
+    pass();
+    EXPECT_EQ(ReadSheetUpdates(m_client, [](CQVMessage&) {}), 0u) << "nothing changed since";
+
+    // Only what changes goes: the experience, then the combat record,
+    // whose off hand is empty.
+    statistics.Experience = 1250;
+    pass();
+    EXPECT_EQ(ReadSheetUpdates(m_client,
+                               [](CQVMessage& body) {
+                                   body.ReadUInt64();
+                                   EXPECT_EQ(body.ReadUInt32(32), 16u);
+                                   EXPECT_EQ(body.ReadUInt32(32), 1250u);
+                               }),
+              1u);
+    statistics.CombatInfo = std::make_unique<CQVCombatInfoData>();
+    statistics.CombatInfo->numAttacks = 2;
+    auto bonus = std::make_unique<CQVCombatModifierData>();
+    bonus->modifier = 3;
+    bonus->versusGoodEvil = 2;
+    statistics.CombatInfo->AddAttackModifier(std::move(bonus));
+    pass();
+    EXPECT_EQ(ReadSheetUpdates(m_client,
+                               [](CQVMessage& body) {
+                                   body.ReadUInt64();
+                                   EXPECT_EQ(body.ReadUInt32(32), 64u);
+                                   EXPECT_EQ(body.ReadUInt8(8), 2u);
+                                   body.ReadBytes(9);
+                                   EXPECT_FALSE(body.ReadBool()) << "no off-hand fields follow";
+                                   EXPECT_EQ(body.ReadUInt8(8), 1u);
+                                   EXPECT_EQ(body.ReadInt8(8), 3);
+                                   body.ReadUInt8(8);
+                                   EXPECT_FALSE(body.ReadBool()) << "any race";
+                                   EXPECT_TRUE(body.ReadBool());
+                                   EXPECT_EQ(body.ReadUInt8(8), 2u);
+                                   EXPECT_EQ(body.ReadUInt8(8), 0u) << "no damage modifiers";
+                               }),
+              1u);
+
+    // The skills page flags the first 32 of its 40 skills, each with its
+    // rank and whether it can be used; then only a rank that changes.
+    watch.page = CharacterSheetWatch::kSkillsPage;
+    pass();
+    EXPECT_EQ(ReadSheetUpdates(m_client,
+                               [&](CQVMessage& body) {
+                                   body.ReadUInt64();
+                                   EXPECT_EQ(body.ReadUInt32(32), 128u);
+                                   EXPECT_EQ(body.ReadUInt32(32), 0xFFFFFFFFu);
+                                   EXPECT_EQ(body.ReadInt8(8), statistics.GetSkillRank(0, nullptr, 0));
+                                   EXPECT_EQ(body.ReadBool(), statistics.CanUseSkill(0));
+                                   body.ReadBytes(31 * 5);
+                               }),
+              1u);
+    statistics.SetSkillRank(3, 4);
+    pass();
+    EXPECT_EQ(ReadSheetUpdates(m_client,
+                               [](CQVMessage& body) {
+                                   body.ReadUInt64();
+                                   EXPECT_EQ(body.ReadUInt32(32), 128u);
+                                   EXPECT_EQ(body.ReadUInt32(32), 1u << 3);
+                                   EXPECT_EQ(body.ReadInt8(8), 4);
+                                   body.ReadBool();
+                               }),
+              1u);
+
+    // Another creature's sheet carries its armour class and its feats.
+    CQVSCreature& stranger = Make<CQVSCreature>(2.0f);
+    stranger.GetStatistics().FeatList = {4, 9};
+    CQVSPlayer::SetSheetWatchTarget(watch, stranger.GetId());
+    watch.page = CharacterSheetWatch::kMainPage;
+    pass();
+    EXPECT_EQ(ReadSheetUpdates(m_client,
+                               [&](CQVMessage& body) {
+                                   EXPECT_EQ(body.ReadUInt64(), ServerToClientObjectId(stranger.GetId()));
+                                   EXPECT_EQ(body.ReadUInt32(32), 0x43Fu);
+                                   body.ReadBytes(19 + 3 + 4 + 1);
+                                   body.ReadBool();
+                                   EXPECT_EQ(body.ReadInt16(16), stranger.ComputeArmorClass());
+                               }),
+              1u);
+    watch.page = CharacterSheetWatch::kFeatsPage;
+    pass();
+    EXPECT_EQ(ReadSheetUpdates(m_client,
+                               [](CQVMessage& body) {
+                                   body.ReadUInt64();
+                                   EXPECT_EQ(body.ReadUInt32(32), 512u);
+                                   EXPECT_EQ(body.ReadUInt16(16), 2u);
+                                   EXPECT_EQ(body.ReadUInt16(16), 4u);
+                                   EXPECT_EQ(body.ReadUInt16(16), 9u);
+                                   EXPECT_EQ(body.ReadUInt16(16), 0u) << "no second list";
+                               }),
+              1u);
+    pass();
+    EXPECT_EQ(ReadSheetUpdates(m_client, [](CQVMessage&) {}), 0u);
+    Core().gameState = CServerAppCore::kNoModule;
 }
 
 TEST_F(SheetWatchTest, ClosingTheOpenInventoryPanelForgetsWhatWasSent)

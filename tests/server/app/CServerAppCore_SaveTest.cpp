@@ -406,6 +406,84 @@ TEST_F(ModuleChangePartyTest, AModuleChangeKeepsThePartysItemsAndBringsItsCompan
     EXPECT_EQ(back->GetAreaId(), Core().module->GetCurrentArea()->GetId());
 }
 
+// Counts what a module change asks of the client.
+class ModuleChangeClientLink : public BlockingClientLink {
+public:
+    void ResetForModuleChange() override { ++resets; }
+    void ResumeAfterModuleLoad() override { ++resumes; }
+    void ClearParty() override { ++partyClears; }
+    int resets = 0;
+    int resumes = 0;
+    int partyClears = 0;
+};
+
+TEST_F(ServerSaveTest, AModuleChangeTellsThePlayersAndHoldsTheClocksUntilTheNextModuleHasLoaded)
+{
+    ModuleChangeClientLink link;
+    SetServerClientLink(&link);
+    RunModule("tst_harbour");
+    WriteModule("tst_ferry");
+    const ObjectId creature = EnterPlayer().GetId();
+    Player().playerState = 2;
+    Player().enteredArea = 1;
+    CQVSPlayer::SetSheetWatchTarget(Player().sheetWatch, creature);
+    Player().AddSentObjectState(creature);
+    Core().RunTick();
+    m_client.Take(CQVSMessage::kMajorGameObject);
+    m_client.received.clear();
+    link.resumes = 0;
+    // A change within a game carries the date over.
+    Core().newGameLoad = 0;
+
+    m_server->SetNextModuleName(CExoText("tst_ferry"));
+    m_server->SetModuleChangePending(1);
+    Core().RunTick();
+    ASSERT_EQ(m_request.name, "tst_ferry");
+    std::vector<std::uint8_t> minors;
+    for (const auto& message : m_client.Take(CQVSMessage::kMajorModule)) {
+        if (message.minor != CQVSMessage::kModuleSaveProgress) {
+            EXPECT_TRUE(message.body.empty());
+            minors.push_back(message.minor);
+        }
+    }
+    EXPECT_EQ(minors, (std::vector<std::uint8_t>{CQVSMessage::kModuleChangeStarted, CQVSMessage::kModuleUnloaded}));
+    const auto controlled = m_client.Take(CQVSMessage::kMajorGameObject);
+    ASSERT_EQ(controlled.size(), 1u);
+    EXPECT_EQ(controlled[0].minor, CQVSMessage::kGameObjectControlled);
+    EXPECT_EQ(BodyReader(controlled[0])->ReadUInt64(), ServerToClientObjectId(kInvalidObjectId));
+
+    // The player is out of the game with nothing of the old module sent.
+    EXPECT_EQ(Player().playerState, 0);
+    EXPECT_EQ(Player().enteredArea, 0);
+    EXPECT_EQ(Player().GetControlledObject(), kInvalidObjectId);
+    EXPECT_EQ(Player().sheetWatch.watchedCreature, kInvalidObjectId);
+    EXPECT_EQ(Player().FindSentObjectState(creature), nullptr);
+    EXPECT_EQ(link.resets, 1);
+    EXPECT_EQ(link.partyClears, 1);
+
+    // The clocks stand still through the load and run on from the moment of
+    // the change once the next module has loaded.
+    CQVWorldClock& clock = *Core().GetMainClock();
+    EXPECT_TRUE(clock.IsFrozen());
+    for (int tick = 0; tick < 3; ++tick) {
+        AdvanceMicroseconds(2000000);
+        Core().RunTick();
+    }
+    ASSERT_EQ(m_request.result, 0);
+    EXPECT_FALSE(clock.IsFrozen());
+    EXPECT_EQ(link.resumes, 1);
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    clock.CurrentDayAndTime(day, time);
+    EXPECT_EQ(day, Core().nextModuleDay);
+    EXPECT_EQ(time, Core().nextModuleTimeOfDay);
+    AdvanceMicroseconds(1000000);
+    clock.Advance();
+    clock.CurrentDayAndTime(day, time);
+    EXPECT_EQ(time, Core().nextModuleTimeOfDay + 1000);
+    SetServerClientLink(&m_blockingLink);
+}
+
 TEST_F(ServerSaveTest, ARefusedModuleChangeIsLogged)
 {
     RunModule("tst_harbour");
