@@ -340,11 +340,13 @@ bool CServerAppCore::ResumeModuleChange(const CExoText& name)
     if (link != nullptr) {
         link->ResetForModuleChange();
     }
-    // The world's clock stands still while the next module loads.
+    // The world's clock stands still while the next module loads, which
+    // goes on at the moment of the change rather than at its own start date.
     if (mainClock) {
         mainClock->Freeze();
         mainClock->Advance();
     }
+    newGameLoad = 0;
     return LoadModule(name, nullptr);
 }
 

@@ -432,8 +432,6 @@ TEST_F(ServerSaveTest, AModuleChangeTellsThePlayersAndHoldsTheClocksUntilTheNext
     m_client.Take(CQVSMessage::kMajorGameObject);
     m_client.received.clear();
     link.resumes = 0;
-    // A change within a game carries the date over.
-    Core().newGameLoad = 0;
 
     m_server->SetNextModuleName(CExoText("tst_ferry"));
     m_server->SetModuleChangePending(1);
@@ -462,7 +460,7 @@ TEST_F(ServerSaveTest, AModuleChangeTellsThePlayersAndHoldsTheClocksUntilTheNext
     EXPECT_EQ(link.partyClears, 1);
 
     // The clocks stand still through the load and run on from the moment of
-    // the change once the next module has loaded.
+    // the change, not the next module's own date, once it has loaded.
     CQVWorldClock& clock = *Core().GetMainClock();
     EXPECT_TRUE(clock.IsFrozen());
     for (int tick = 0; tick < 3; ++tick) {
@@ -693,6 +691,25 @@ TEST_F(ServerSaveTest, AModuleIsFoundInItsSavedStateThenTheSingleFileThenTheModu
     WriteModule("tst_ferry");
     EnterPlayer();
     EXPECT_TRUE(Core().ChangeModule(CExoText("tst_ferry")));
+}
+
+TEST_F(ServerSaveTest, AModuleArchiveLargerThanTheFreeSpaceIsRefusedAndNoLoadStaysMarked)
+{
+    // A sparse archive far past what the disk holds.
+    Write("modules/tst_vast.mod", "archive");
+    std::error_code error;
+    std::filesystem::resize_file(m_folder / "modules" / "tst_vast.mod", std::uint64_t{1} << 42, error);
+    if (error) {
+        GTEST_SKIP() << "the file system holds no file that large";
+    }
+    EXPECT_FALSE(Core().LoadModule(CExoText("tst_vast"), &Player()));
+    EXPECT_EQ(m_request.active, 0);
+    EXPECT_EQ(Core().loadingFlag, 0);
+    const std::vector<CapturingClient::Received> refusals = m_client.Take(CQVSMessage::kMajorSaveLoad);
+    ASSERT_EQ(refusals.size(), 1u);
+    BodyReader refusal(refusals[0]);
+    EXPECT_EQ(refusal->ReadUInt8(8), 1) << "a load";
+    EXPECT_EQ(refusal->ReadUInt32(32), 1u) << "no disk space";
 }
 
 TEST_F(ServerSaveTest, AModuleArchiveCopiedOnlyInPartFailsTheLoadWithCodeFive)
