@@ -337,12 +337,14 @@ void CQVSMessage::WriteCombatSheet(const CQVSPlayer& player, std::uint32_t group
 {
     using Watch = CharacterSheetWatch;
     CServerExoApp* const server = GetServerExoApp();
-    CQVSCreature* const creature = server != nullptr ? server->FindCreature(player.sheetWatch.watchedCreature) : nullptr;
-    if (creature == nullptr || !player.sheetWatch.snapshot) {
+    const CharacterSheetWatch& watch = player.sheetWatch;
+    CQVSCreature* const creature = server != nullptr ? server->FindCreature(watch.watchedCreature) : nullptr;
+    if (creature == nullptr || !watch.snapshot) {
         return;
     }
     const CQVSCreatureStatistics& statistics = creature->GetStatistics();
-    const CharacterSheetFigures figures = CharacterSheetFigures::Of(*creature, (groups & Watch::kArmourClassChanged) != 0);
+    const CharacterSheetFigures figures =
+        CharacterSheetFigures::Of(*creature, (groups & Watch::kArmourClassChanged) != 0);
     WriteUInt8('G', 8);
     WriteUInt8('S', 8);
     WriteObjectId(creature->GetId());
@@ -382,7 +384,7 @@ void CQVSMessage::WriteCombatSheet(const CQVSPlayer& player, std::uint32_t group
         WriteInt16(static_cast<std::int16_t>(figures.armourClass), 16);
     }
     if ((groups & Watch::kSkillsChanged) != 0) {
-        const std::uint32_t skills = player.sheetWatch.snapshot->skillChangeBits;
+        const std::uint32_t skills = watch.snapshot->skillChangeBits;
         WriteUInt32(skills, 32);
         for (std::uint32_t skill = 0; skill < Watch::kMaxFlaggedSkills; ++skill) {
             if ((skills & (1u << skill)) != 0) {
@@ -393,9 +395,11 @@ void CQVSMessage::WriteCombatSheet(const CQVSPlayer& player, std::uint32_t group
     }
     if ((groups & Watch::kFeatsChanged) != 0) {
         for (const std::vector<std::uint16_t>* const feats : {&statistics.FeatList, &statistics.BonusFeatList}) {
-            WriteUInt16(static_cast<std::uint16_t>(feats->size()), 16);
-            for (const std::uint16_t feat : *feats) {
-                WriteUInt16(feat, 16);
+            // Counted in 16 bits.
+            const std::size_t count = std::min<std::size_t>(feats->size(), 0xFFFF);
+            WriteUInt16(static_cast<std::uint16_t>(count), 16);
+            for (std::size_t index = 0; index < count; ++index) {
+                WriteUInt16((*feats)[index], 16);
             }
         }
     }

@@ -178,7 +178,8 @@ void CQVSPlayer::StoreSheetChanges(CharacterSheetWatch& watch, std::uint32_t gro
     }
     CharacterSheetSnapshot& snapshot = *watch.snapshot;
     snapshot.creature = creature->GetId();
-    const CharacterSheetFigures now = CharacterSheetFigures::Of(*creature, (groups & Watch::kArmourClassChanged) != 0);
+    const CharacterSheetFigures now =
+        CharacterSheetFigures::Of(*creature, (groups & Watch::kArmourClassChanged) != 0);
     CharacterSheetFigures& sent = snapshot.figures;
     if ((groups & Watch::kAbilitiesChanged) != 0) {
         sent.effectiveAbilities = now.effectiveAbilities;
