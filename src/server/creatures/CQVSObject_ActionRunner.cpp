@@ -21,6 +21,8 @@ constexpr std::uint64_t kTickBudgetMicroseconds = 1000;
 // Walks and jumps move the object: nothing more runs after them this tick.
 constexpr std::uint64_t kEndOfTickTypes = 0x9000000000022ull;
 constexpr std::int32_t kLastEndOfTickType = 51;
+// The parameter of an attack action that holds its target.
+constexpr std::uint32_t kAttackTargetParameter = 1;
 
 constexpr std::int32_t kQueueWarnLength = 75;
 constexpr std::int32_t kQueueTrimLength = 500;
@@ -76,8 +78,9 @@ std::int32_t CQVSObject::DispatchAction(CQVSQueuedAction& entry)
     if (entry.type != kActionAttackObject) {
         return handler.handler(*this, entry);
     }
-    // The combat code reads the target while the attack handler runs.
-    if (!entry.GetObjectId(0, m_attackTarget)) {
+    // The combat code reads the target, the attack's second parameter, while
+    // the attack handler runs.
+    if (!entry.GetObjectId(kAttackTargetParameter, m_attackTarget)) {
         m_attackTarget = kInvalidObjectId;
         return kActionFailed;
     }

@@ -158,14 +158,15 @@ TEST_F(CQVSObjectActionRunnerTest, TheAttackTargetIsSetWhileTheAttackRuns)
         seen = object.GetAttackTarget();
         return kActionDone;
     };
+    // The attack's parameters: an int, then the target.
     creature.QueueAction(kActionAttackObject, CQVSObject::kNewGroup,
-                         ActionParameters(CQVSActionParameter::Object(0x33)));
+                         ActionParameters(CQVSActionParameter::Int(0), CQVSActionParameter::Object(0x33)));
     Tick(creature);
     EXPECT_EQ(seen, 0x33u);
     EXPECT_EQ(creature.GetAttackTarget(), kInvalidObjectId);
 
     creature.QueueAction(kActionAttackObject, CQVSObject::kNewGroup,
-                         ActionParameters(CQVSActionParameter::Int(0x33)));
+                         ActionParameters(CQVSActionParameter::Int(0), CQVSActionParameter::Int(0x33)));
     Tick(creature);
     EXPECT_EQ(m_script.ran.size(), 1u) << "an int where the target belongs fails the entry unrun";
 }
