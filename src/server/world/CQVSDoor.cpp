@@ -182,6 +182,12 @@ void CQVSDoor::MoveToState(std::uint8_t state)
 {
     m_pendingOpenState = visibleModel != 0 ? state : kStateDestroyed;
     ChangeAnimation(AnimationOfState(m_pendingOpenState));
+    // The client's copy commits the state when its swing ends. A door no
+    // client shows has nothing to wait for: it is in its new state at once,
+    // so that its walkmesh and its saved state follow.
+    if (GetClientObject() == nullptr) {
+        CommitOpenState();
+    }
 }
 
 void CQVSDoor::CommitOpenState()

@@ -211,7 +211,8 @@ private:
     void HandleFailedToOpen(ObjectId caller);
     // AI event 11.
     void HandleDestroy();
-    // The pending state (3 without a visible model) with its animation.
+    // The pending state (3 without a visible model) with its animation;
+    // committed at once when no client copy will swing the door.
     void MoveToState(std::uint8_t state);
     // The destination when it is a door.
     CQVSDoor* LinkedDoor();

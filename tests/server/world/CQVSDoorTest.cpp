@@ -32,15 +32,19 @@ constexpr std::uint32_t kHiddenType = 3;
 constexpr std::uint8_t kDartTrap = 4;
 constexpr std::uint16_t kResourceTypeGit = 2023;
 
-// The client link of the door tests: whether the party stands together and
-// how often the fade panel was taken away.
+// The client link of the door tests: whether the party stands together,
+// how often the fade panel was taken away, and whether the client shows the
+// doors (then one copy stands for them all).
 class DoorClientLink : public AreaClientLink {
 public:
     bool IsPartyGatheredAroundPlayer() const override { return gathered; }
     void RemoveFadePanel() override { ++fadePanelsRemoved; }
+    CGameObject* FindClientObject(ObjectId, CGameObject*) override { return shown ? &copy : nullptr; }
 
     bool gathered = true;
     int fadePanelsRemoved = 0;
+    bool shown = false;
+    CGameObject copy{kObjectTypeDoor, kInvalidObjectId};
 };
 
 class DoorTest : public EffectFixture {
@@ -275,6 +279,7 @@ TEST_F(DoorTest, InstanceEntriesNameTheirTemplateAndOverrideTheTransition)
 
 TEST_F(DoorTest, OpeningSwingsAwayFromTheOpenerAndTakesTheLinkedDoor)
 {
+    m_doorLink.shown = true;
     CQVSDoor& door = Gate("tw_gate");
     CQVSDoor& linked = Gate("tw_far_gate", {20.0f, 5.0f, 0.0f});
     door.linkedToFlags = CQVSDoor::kLinkedToDoor;
@@ -311,6 +316,27 @@ TEST_F(DoorTest, OpeningSwingsAwayFromTheOpenerAndTakesTheLinkedDoor)
     EXPECT_EQ(door.GetPendingOpenState(), CQVSDoor::kStateClosed);
     EXPECT_EQ(linked.GetPendingOpenState(), CQVSDoor::kStateClosed);
     EXPECT_EQ(door.GetAnimation(), CQVSDoor::kAnimationClosed);
+}
+
+TEST_F(DoorTest, ADoorNoClientShowsIsInItsNewStateAtOnce)
+{
+    CQVSDoor& door = Gate("tw_gate");
+    CQVSDoor& linked = Gate("tw_far_gate", {20.0f, 5.0f, 0.0f});
+    door.linkedToFlags = CQVSDoor::kLinkedToDoor;
+    door.linkedTo = "tw_far_gate";
+    door.SetOrientationQuaternion(Quaternion());
+    CQVSCreature& opener = Make<CQVSCreature>(5.0f);
+    opener.SetPosition({5.0f, 6.0f, 0.0f}, 0, 1);
+
+    door.HandleEvent(kEventOpenObject, opener.GetId(), nullptr, kDay, kTime);
+    EXPECT_EQ(door.GetOpenState(), CQVSDoor::kStateOpen1) << "no swing to wait for";
+    EXPECT_EQ(linked.GetOpenState(), CQVSDoor::kStateOpen1);
+    CQVMoveContact contact;
+    EXPECT_EQ(door.TestCylinderMove({5.5f, 4.0f, 0.0f}, {5.5f, 6.0f, 0.0f}, &contact, 0.0f, 1.8f, 0.3f), 1)
+        << "the doorway is clear";
+    door.HandleEvent(kEventCloseObject, kInvalidObjectId, nullptr, kDay, kTime);
+    EXPECT_EQ(door.GetOpenState(), CQVSDoor::kStateClosed);
+    EXPECT_EQ(linked.GetOpenState(), CQVSDoor::kStateClosed);
 }
 
 TEST_F(DoorTest, FootprintAndWalkmeshFollowTheState)
