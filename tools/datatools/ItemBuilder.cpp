@@ -124,6 +124,14 @@ void AddCreatureStatistics(GffStruct& root, const CreatureStatisticsSpec& statis
         }
         fields.push_back(GffField::List("ClassList", std::move(classes)));
     }
+    if (!statistics.levels.empty()) {
+        std::vector<GffStruct> levels;
+        for (const CreatureLevelSpec& level : statistics.levels) {
+            levels.push_back(GffStruct{0, {GffField::UInt8("LvlStatClass", level.classId),
+                                           GffField::UInt8("LvlStatHitDie", level.hitDie)}});
+        }
+        fields.push_back(GffField::List("LvlStatList", std::move(levels)));
+    }
     if (statistics.hitPoints) {
         fields.push_back(GffField::Int16("HitPoints", *statistics.hitPoints));
         fields.push_back(
@@ -307,6 +315,15 @@ bool ParseStatisticsStatement(const std::string& keyword, std::istringstream& wo
             return false;
         }
         statistics.classes.push_back(CreatureClassSpec{*classId, *level});
+        return true;
+    }
+    if (keyword == "level") {
+        std::optional<std::uint8_t> classId;
+        std::optional<std::uint8_t> hitDie;
+        if (!ReadNumber(words, classId) || !ReadNumber(words, hitDie)) {
+            return false;
+        }
+        statistics.levels.push_back(CreatureLevelSpec{*classId, *hitDie});
         return true;
     }
     if (keyword == "feat") {

@@ -23,6 +23,7 @@
 //   race <row>  /  gender <0-4>  /  appearance <row>  /  portrait <row>
 //   abilities <Str> <Dex> <Con> <Int> <Wis> <Cha>
 //   class <class id> <level>             (once per class slot)
+//   level <class id> <hit die>           (once per level held, in order)
 //   hitpoints <base> [<current>]
 //   forcepoints <base>
 //   goodevil <0-100>  /  experience <points>
@@ -77,6 +78,13 @@ struct CreatureClassSpec {
     std::int16_t level = 1;
 };
 
+// The record of one level held: the class it went to and the hit points
+// its roll gave.
+struct CreatureLevelSpec {
+    std::uint8_t classId = 0;
+    std::uint8_t hitDie = 0;
+};
+
 // The statistics' fields a creature template carries; a field left unset
 // is not written.
 struct CreatureStatisticsSpec {
@@ -90,6 +98,7 @@ struct CreatureStatisticsSpec {
     // Str, Dex, Con, Int, Wis, Cha.
     std::optional<std::array<std::uint8_t, 6>> abilities{};
     std::vector<CreatureClassSpec> classes{};
+    std::vector<CreatureLevelSpec> levels{};
     std::optional<std::int16_t> hitPoints{};
     std::optional<std::int16_t> currentHitPoints{};
     std::optional<std::int16_t> forcePoints{};

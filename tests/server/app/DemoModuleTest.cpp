@@ -27,6 +27,7 @@
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSTrigger.h"
 #include "support/ScopedRules.h"
 
 namespace {
@@ -235,6 +236,26 @@ TEST_F(DemoModuleTest, TheWreckerIsHostileWithHisBatonInHand)
     ASSERT_NE(baton, nullptr);
     EXPECT_EQ(baton->baseItem, 0);
     EXPECT_EQ(wrecker.GetItemRepository().GetCount(), 1) << "the carbine in his pack";
+}
+
+// The player's traveller has the level records his hit points come from;
+// every creature of the quay walks, and a trap goes off only underfoot.
+TEST_F(DemoModuleTest, TheTravellerIsWholeCreaturesWalkAndTrapsAreSmall)
+{
+    ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
+    const Zel::Test::ScopedRules rules;
+    CServerExoApp server;
+
+    CQVSCreature traveller;
+    ASSERT_EQ(traveller.ReadTemplate(CResName("tw_traveller"), 1), 1);
+    ASSERT_EQ(traveller.GetStatistics().IsPC, 1);
+    EXPECT_EQ(traveller.GetHitPointsMax(1), 20) << "hit dice 10 and 8, each with his Constitution's 1";
+    EXPECT_EQ(traveller.GetHitPointsLeft(1), 20);
+    EXPECT_GT(traveller.GetWalkSpeed(), 0.0f);
+    EXPECT_GT(traveller.GetRunSpeed(), traveller.GetWalkSpeed());
+
+    const CQVSTrigger needle;
+    EXPECT_FLOAT_EQ(CQVSTrigger::GetTrapRadius(), 1.0f);
 }
 
 TEST_F(DemoModuleTest, AKindOfCreatureTheDataLacksComesAsTheMarshBadger)

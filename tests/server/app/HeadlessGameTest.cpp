@@ -1,10 +1,10 @@
 // The server layer runs a game headless on the built demo module: the module
 // loads over its ticks and runs, the player's character comes in from the
-// demo's character file and is set down, moved by the client, talks with the
-// harbourmaster through the reply that opens his quest and fights the
-// hostile wrecker until a blow lands; the game is saved and loaded back with
-// the player's place and hit points, the wrecker's, the globals and the
-// journal as saved.
+// demo's character file and is set down, walks to the ferry gate and opens
+// it, talks with the harbourmaster through the reply that opens his quest and
+// fights the hostile wrecker until a blow lands; the game is saved and loaded
+// back with the player's place and hit points, the wrecker's, the open gate,
+// the globals and the journal as saved.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +26,7 @@
 #include "server/app/ServerCoreFixture.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVSDoor.h"
 #include "server/app/CServerClientLink.h"
 #include "support/ScopedRules.h"
 
@@ -35,6 +36,9 @@ constexpr const char* kModule = "zel_tidewater";
 constexpr std::int64_t kBudget = 64 * 1024 * 1024;
 // A server tick every 50 ms of the injected clock.
 constexpr std::uint64_t kTickMicroseconds = 50000;
+// Where a walk from the module's entry to the ferry gate keeps off the
+// cellar grating, which would bring the rats up.
+constexpr Vector kNorthOfTheGrating{4.5f, 9.0f, 0.0f};
 
 class HeadlessGameTest : public DemoDataFixture {
 protected:
@@ -149,9 +153,22 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     ASSERT_NE(wrecker, nullptr);
     const std::int32_t before = hero->GetHitPointsLeft(0) + wrecker->GetHitPointsLeft(0);
 
-    // The client moves the creature; the server follows it.
-    m_server->MoveCreatureTo(ServerToClientObjectId(hero->GetId()), Vector{9.0f, 9.0f, 0.0f},
-                             Vector{0.0f, 1.0f, 0.0f});
+    // The client asks for a walk north of the cellar grating, and the
+    // traveller goes on up the quay to the ferry gate and opens it: each walk
+    // is the server's own move action, run by the AI update.
+    CQVSDoor* const gate = FindByTag<CQVSDoor>("tw_ferry_gate", kObjectTypeDoor);
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->GetOpenState(), CQVSDoor::kStateClosed);
+    const Vector start = hero->GetPosition();
+    ASSERT_TRUE(m_server->QueueCreatureMove(ServerToClientObjectId(hero->GetId()), start, kNorthOfTheGrating));
+    ASSERT_EQ(hero->QueueOpenDoorAction(gate->GetId(), 0), 1);
+    for (int tick = 0; tick < 600 && gate->GetOpenState() == CQVSDoor::kStateClosed; ++tick) {
+        Tick();
+    }
+    EXPECT_NE(gate->GetOpenState(), CQVSDoor::kStateClosed) << "the gate opens";
+    EXPECT_LT(DistanceXY(hero->GetPosition(), gate->GetPosition()), 3.0f) << "the traveller walked to it";
+    EXPECT_EQ(hero->GetHitPointsLeft(0), hero->GetHitPointsMax(0)) << "nothing on the way hurt him";
+    const std::uint8_t openState = gate->GetOpenState();
 
     // The harbourmaster's talk, through the reply that takes on his quest.
     CQVSCreature* const harbourmaster = FindByTag<CQVSCreature>("tw_harbourmaster", kObjectTypeCreature);
@@ -163,8 +180,9 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     EXPECT_EQ(journal.GetQuestState(CExoText("q_lamps")), 10);
     harbourmaster->StopConversation();
 
-    // The hostile wrecker sees the traveller and takes up the fight: its
-    // first blows land within the round.
+    // The player sets the traveller on the wrecker lurking by the gate: a
+    // blow lands within the round.
+    ASSERT_EQ(hero->RequestUseOnTarget(1, 0, wrecker->GetId(), -1, kInvalidObjectId, -1), 1);
     for (int tick = 0; tick < 400 && hero->GetHitPointsLeft(0) + wrecker->GetHitPointsLeft(0) == before; ++tick) {
         Tick();
     }
@@ -186,6 +204,7 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     journal.SetQuestState(CExoText("q_lamps"), 30, true);
     wrecker->SetHitPointsLeft(1);
     hero->SetHitPointsLeft(1);
+    gate->Close(kInvalidObjectId);
     m_request = CAppLoadRequest();
     ASSERT_TRUE(Core().LoadGame(2, CExoText("Capstone"), CExoText(kModule), &Player()));
     RunLoadedModule();
@@ -197,6 +216,9 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     const CQVSCreature* const restoredWrecker = FindByTag<CQVSCreature>("tw_wrecker", kObjectTypeCreature);
     ASSERT_NE(restoredWrecker, nullptr);
     EXPECT_EQ(restoredWrecker->GetHitPointsLeft(0), wreckerHitPoints);
+    const CQVSDoor* const restoredGate = FindByTag<CQVSDoor>("tw_ferry_gate", kObjectTypeDoor);
+    ASSERT_NE(restoredGate, nullptr);
+    EXPECT_EQ(restoredGate->GetOpenState(), openState) << "the gate stays open";
     std::int8_t lamps = 0;
     Core().globals.GetNumber(CExoText("Beacons_Lit"), lamps);
     EXPECT_EQ(lamps, 3);
