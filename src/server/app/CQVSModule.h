@@ -390,6 +390,9 @@ public:
     // The entry a joining player takes in a saved module: the one with its
     // community name, else the primary one; -1 when none.
     std::int32_t FindSavedEntryFor(const CQVSPlayer& player) const;
+    // The first entry of the saved player list that none of the held
+    // entries is; -1 when there is none.
+    std::int32_t FindFreeSavedEntry(const std::vector<std::int32_t>& held) const;
 
 private:
     void RegisterInObjectTable();

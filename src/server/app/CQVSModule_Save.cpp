@@ -510,3 +510,13 @@ std::int32_t CQVSModule::FindSavedEntryFor(const CQVSPlayer& player) const
     }
     return GetPrimaryPlayerIndex();
 }
+
+std::int32_t CQVSModule::FindFreeSavedEntry(const std::vector<std::int32_t>& held) const
+{
+    for (std::int32_t index = 0; index < static_cast<std::int32_t>(m_players.size()); ++index) {
+        if (std::find(held.begin(), held.end(), index) == held.end()) {
+            return index;
+        }
+    }
+    return -1;
+}

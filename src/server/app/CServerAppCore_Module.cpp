@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSystem.h"
@@ -406,15 +407,34 @@ bool CServerAppCore::RunModule()
     }
     gameState = kModuleRunning;
     SendStatusToAdmins();
-    // After a module change, or in a saved module, the party's inventory
-    // and companions come back from the game in progress.
-    if (transitionNoticePending == 1 || (module && module->IsSaveGame() != 0)) {
+    // After a module change the party's inventory and companions come back
+    // from the game in progress.
+    if (transitionNoticePending == 1) {
         m_party.RestorePartyAfterLoad();
     }
     for (const auto& player : m_players) {
         if (player->playerState != 0) {
             PlacePlayer(*player);
         }
+    }
+    // A saved module: its first player takes the first entry of the saved
+    // player list no other player holds and comes back as that entry holds
+    // it; then the party does.
+    if (transitionNoticePending != 1 && module && module->IsSaveGame() != 0) {
+        if (!m_players.empty()) {
+            CQVSPlayer& first = *m_players.front();
+            std::vector<std::int32_t> held;
+            for (const auto& player : m_players) {
+                if (player.get() != &first && player->savedListIndex >= 0) {
+                    held.push_back(player->savedListIndex);
+                }
+            }
+            first.savedListIndex = module->FindFreeSavedEntry(held);
+            if (first.savedListIndex >= 0) {
+                EnterPlayerIntoGame(first, 1);
+            }
+        }
+        m_party.RestorePartyAfterLoad();
     }
     // A module change is complete once its module runs.
     transitionNoticePending = 0;

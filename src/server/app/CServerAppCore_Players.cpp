@@ -211,10 +211,18 @@ bool CServerAppCore::EnterArea(CQVSPlayer& player)
     return true;
 }
 
-std::int32_t CServerAppCore::EnterPlayerIntoGame(CQVSPlayer& player, std::int32_t)
+std::int32_t CServerAppCore::EnterPlayerIntoGame(CQVSPlayer& player, std::int32_t recreate)
 {
     if (player.playerState != 1) {
         player.playerState = 1;
+    }
+    // Made again, the player's creature is the one its entry of the saved
+    // module holds, to be set down where it was saved.
+    if (recreate == 1 && player.savedListIndex >= 0 && module) {
+        delete CreatureOf(*objectTable, player.GetControlledObject());
+        player.SetControlledCreature(kInvalidObjectId);
+        player.playerCreature = kInvalidObjectId;
+        player.LoadCharacterFromPlayerList(player.savedListIndex, 1, 1);
     }
     const CQVSCreature* const creature = CreatureOf(*objectTable, player.GetControlledObject());
     const ObjectId creatureId = creature != nullptr ? creature->GetId() : kInvalidObjectId;
@@ -230,6 +238,14 @@ std::int32_t CServerAppCore::EnterPlayerIntoGame(CQVSPlayer& player, std::int32_
         death->eventType = kScriptEventDeath;
         death->SetObjectId(0, creatureId);
         aiMaster->ScheduleEventAfter(0, 0, creatureId, module->GetId(), kEventSignalEvent, death);
+    }
+    // The clients show the entering creature's head afresh on every
+    // creature of the area that wears the same.
+    std::int32_t head = 0;
+    CQVSArea* const area = module->GetCurrentArea();
+    if (creature != nullptr && area != nullptr &&
+        CQVSArea::GetAppearanceHead(creature->GetStatistics().Appearance_Type, head)) {
+        area->MarkCreaturesWithHead(head);
     }
     return 1;
 }

@@ -776,13 +776,14 @@ void CQVSArea::AwardStealthXP(ObjectId creature)
     m_stealthXPEnabled = 0;
 }
 
-void CQVSArea::MarkCreaturesWithHead(std::int32_t head)
+bool CQVSArea::GetAppearanceHead(std::uint16_t appearance, std::int32_t& head)
 {
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::Appearance);
-    if (table == nullptr) {
-        return;
-    }
-    const std::int32_t column = GetRulesColumn(RulesColumn::Appearance_NORMALHEAD);
+    return table != nullptr && table->GetIntAt(appearance, GetRulesColumn(RulesColumn::Appearance_NORMALHEAD), head);
+}
+
+void CQVSArea::MarkCreaturesWithHead(std::int32_t head)
+{
     for (const ObjectId id : m_objects) {
         CQVSCreature* const creature = FindServerCreature(id);
         if (creature == nullptr) {
@@ -791,7 +792,7 @@ void CQVSArea::MarkCreaturesWithHead(std::int32_t head)
         const std::uint16_t row = creature->isDisguised != 0 ? creature->disguiseAppearance
                                                              : creature->GetStatistics().Appearance_Type;
         std::int32_t normalHead = 0;
-        if (table->GetIntAt(row, column, normalHead) && normalHead == head) {
+        if (GetAppearanceHead(row, normalHead) && normalHead == head) {
             creature->headUpdateFlag = 1;
         }
     }

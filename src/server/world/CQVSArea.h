@@ -175,6 +175,9 @@ public:
     // Asks the next object updates to send the head again of every creature
     // whose look (its disguise's while disguised) wears this head.
     void MarkCreaturesWithHead(std::int32_t head);
+    // The head an appearance row wears ("NORMALHEAD"); false when the rules
+    // have no such cell.
+    static bool GetAppearanceHead(std::uint16_t appearance, std::int32_t& head);
     // Takes the id out of the trapped-object list, keeping the order of the
     // rest, when it is listed there exactly once.
     void RemoveTrappedObject(ObjectId id);

@@ -30,6 +30,7 @@
 #include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaMap.h"
 #include "support/ScopedRules.h"
@@ -347,7 +348,7 @@ protected:
     void SetUp() override
     {
         ServerSaveTest::SetUp();
-        Zel::Test::WriteRuleTables(m_folder / "rules", DataTools::BuildRuleTableSet());
+        Zel::Test::WriteRuleTables(m_folder / "rules", RuleTables());
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:rules"));
         m_rules = std::make_unique<Zel::Test::ScopedRules>();
     }
@@ -364,8 +365,47 @@ protected:
         ServerSaveTest::TearDown();
     }
 
+    virtual DataTools::RuleTableSet RuleTables() const { return DataTools::BuildRuleTableSet(); }
+
     std::unique_ptr<Zel::Test::ScopedRules> m_rules;
 };
+
+// Appearance rows 1 and 2 wear head 12, row 3 head 30.
+class EnteringHeadsTest : public ModuleChangePartyTest {
+protected:
+    DataTools::RuleTableSet RuleTables() const override
+    {
+        DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
+        TwoDATable& appearance = set.tables.at("appearance").table;
+        SetCells(appearance, 1, {{"NORMALHEAD", "12"}});
+        SetCells(appearance, 2, {{"NORMALHEAD", "12"}});
+        SetCells(appearance, 3, {{"NORMALHEAD", "30"}});
+        return set;
+    }
+};
+
+TEST_F(EnteringHeadsTest, EnteringMarksTheCreaturesOfTheAreaThatWearTheSameHead)
+{
+    RunModule("tst_harbour");
+    CQVSCreature& entering = EnterPlayer();
+    entering.GetStatistics().Appearance_Type = 1;
+    CQVSArea& area = *Core().module->GetCurrentArea();
+    const auto place = [&area](std::uint16_t appearance, float x) -> CQVSCreature& {
+        // The object table takes the creature.
+        auto* const creature = new CQVSCreature();
+        creature->GetStatistics().Appearance_Type = appearance;
+        creature->PlaceInArea(&area, 0, 0, x, 6.0f, 0.0f);
+        return *creature;
+    };
+    const CQVSCreature& twin = place(2, 6.0f);
+    const CQVSCreature& other = place(3, 8.0f);
+    ASSERT_EQ(twin.headUpdateFlag, 0);
+
+    ASSERT_EQ(m_server->StartPlayerCharacter(&Player(), 0), 1);
+    EXPECT_EQ(twin.headUpdateFlag, 1) << "another appearance, the same head";
+    EXPECT_EQ(other.headUpdateFlag, 0);
+    EXPECT_EQ(entering.headUpdateFlag, 1);
+}
 
 TEST_F(ModuleChangePartyTest, AModuleChangeKeepsThePartysItemsAndBringsItsCompanionsBack)
 {
@@ -786,6 +826,37 @@ TEST_F(ModuleChangePartyTest, ACharacterReachesTheServerByItsLoginKind)
     const ObjectId kept = Player().GetControlledObject();
     ASSERT_TRUE(Core().ReceiveCharacter(19, Player(), CExoText(), bytes, static_cast<std::uint32_t>(file.size())));
     EXPECT_EQ(Player().GetControlledObject(), kept);
+}
+
+TEST_F(ServerSaveTest, ASavedModuleGivesItsFirstPlayerTheFirstFreeEntryAsItRuns)
+{
+    const GffStruct entry{0xBEAD,
+                          {GffField::LocText("FirstName", 0xFFFFFFFF, {{0, "Wren"}}),
+                           GffField::Float("XPosition", 7.0f), GffField::Float("YPosition", 3.0f)}};
+    WriteModule("tst_inn", {entry});
+    ASSERT_TRUE(Core().LoadModule(CExoText("tst_inn"), nullptr));
+    for (int tick = 0; tick < 3; ++tick) {
+        Core().RunTick();
+    }
+    ASSERT_EQ(m_request.result, 0);
+    // The creature the player had is made again from the entry.
+    ASSERT_TRUE(Core().ReceiveCharacter(14, Player(), CExoText("0"), nullptr, 0));
+    const ObjectId before = Player().GetControlledObject();
+    ASSERT_NE(before, kInvalidObjectId);
+    const std::size_t events = Core().aiMaster->GetEventCount();
+
+    ASSERT_TRUE(Core().RunModule());
+    EXPECT_EQ(Player().savedListIndex, 0);
+    EXPECT_EQ(m_server->FindCreature(before), nullptr) << "the creature it had is gone";
+    const CQVSCreature* const creature = PlayersCreature();
+    ASSERT_NE(creature, nullptr);
+    CExoText first;
+    creature->GetStatistics().FirstName.GetString(0, first, 0);
+    EXPECT_EQ(first, "Wren");
+    EXPECT_EQ(Player().restoredPlacement, 1u);
+    EXPECT_FLOAT_EQ(creature->savedPosition.x, 7.0f) << "to be set down where it was saved";
+    EXPECT_EQ(Player().playerState, 1);
+    EXPECT_EQ(Core().aiMaster->GetEventCount(), events + 1) << "the module hears the player enter";
 }
 
 TEST_F(ServerSaveTest, APlayerListEntryIsTakenOnlyByAPlainNumberInsideTheList)
