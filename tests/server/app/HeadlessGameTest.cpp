@@ -180,10 +180,12 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     EXPECT_EQ(journal.GetQuestState(CExoText("q_lamps")), 10);
     harbourmaster->StopConversation();
 
-    // The player sets the traveller on the wrecker lurking by the gate: a
-    // blow lands within the round.
-    ASSERT_EQ(hero->RequestUseOnTarget(1, 0, wrecker->GetId(), -1, kInvalidObjectId, -1), 1);
+    // The player sets the traveller on the wrecker lurking by the gate, and
+    // again whenever a swing misses and he stands idle: a blow lands.
     for (int tick = 0; tick < 400 && hero->GetHitPointsLeft(0) + wrecker->GetHitPointsLeft(0) == before; ++tick) {
+        if (hero->GetQueuedActionCount() == 0) {
+            ASSERT_EQ(hero->RequestUseOnTarget(1, 0, wrecker->GetId(), -1, kInvalidObjectId, -1), 1);
+        }
         Tick();
     }
     EXPECT_LT(hero->GetHitPointsLeft(0) + wrecker->GetHitPointsLeft(0), before) << "a blow lands";
