@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/CQVClientOptions.h"
+#include "client/ClientLoadScreen.h"
 #include "game/CQVParty.h"
 #include "exobase/CExoText.h"
 #include "server/app/CQVWorldClock.h"
@@ -86,6 +87,7 @@ public:
     bool inputMappingsLoaded = false;
     bool quitRequested = false;
     std::int32_t loadBarShares[5] = {0, 0, 0, 0, 0};
+    ClientLoadScreen loadScreen;
     // The look-held flag of the in-game controls (the mouse-look mark): 1
     // while the player holds the look button or key. The render window
     // clears it when the window's modes are cancelled and when the console

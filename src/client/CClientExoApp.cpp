@@ -173,6 +173,11 @@ void CClientExoApp::SetLoadBarStageShare(std::int32_t stage, std::int32_t percen
         m_core->loadBarShares[stage] = percent;
 }
 
+std::int32_t CClientExoApp::GetLoadBarStageShare(std::int32_t stage) const
+{
+    return stage >= 0 && stage < kLoadBarStages ? m_core->loadBarShares[stage] : 0;
+}
+
 std::int32_t CClientExoApp::RunFrame()
 {
     m_core->worldTimer.Advance();

@@ -13,6 +13,7 @@
 #include "net/CBaseExoApp.h"
 
 class CClientAppCore;
+struct ClientLoadScreen;
 class CGameObjectTable;
 class CQVCCreature;
 class CQVCSoundObject;
@@ -45,6 +46,32 @@ public:
     void PlayStartupMovies();
     void ShowMainMenu(std::int32_t mode);
     void SetLoadBarStageShare(std::int32_t stage, std::int32_t percent);
+    // 0 for a stage outside 0-4.
+    std::int32_t GetLoadBarStageShare(std::int32_t stage) const;
+
+    // The load screen (CClientExoApp_LoadScreen.cpp). Its panel comes with
+    // the GUI; until then the client keeps what the panel would show.
+    // The picture for the module: the load-screen table's, else the
+    // module's own "load_" image, else the table's default; an empty module
+    // name clears it.
+    void SetLoadScreenImage(const CExoText& module);
+    // The music the load screen plays for the module.
+    CExoText GetLoadScreenMusic(const CExoText& module) const;
+    // The next hint of the kind (0 or 1 a gameplay hint, 2 a story hint)
+    // from the "loadscreenhints" table, moving that kind's row on and
+    // wrapping to row 0 after the last; 0 without the table.
+    std::uint32_t GetNextLoadScreenHint(const CExoText& module, std::int32_t kind);
+    void SetLoadScreenHint(std::uint32_t stringRef);
+    // Puts the screen up when a picture is chosen, with the saving or the
+    // loading caption, and locks input while it is up; fade and music come
+    // with the panel.
+    void ShowLoadScreen(std::int32_t fade, std::int32_t music, std::int32_t saving);
+    // Takes the screen down: its bar back to 0, no hint, input unlocked.
+    void HideLoadScreen(std::int32_t fadeIn, std::int32_t pump);
+    // The bar at the position (held to 0-100). Below 80, with turnHints, the
+    // hint shown changes to the next story hint every 10,000 ms of loading.
+    void SetLoadBarPosition(std::int32_t position, std::int32_t turnHints);
+    const ClientLoadScreen& GetLoadScreen() const;
 
     // One client frame; non-zero asks the program to quit.
     std::int32_t RunFrame();

@@ -65,6 +65,56 @@ void ClientServerLink::ResumeAfterModuleLoad()
     m_app.ResumeWorldTimer();
 }
 
+void ClientServerLink::SetLoadScreenImage(const CExoText& module)
+{
+    m_app.SetLoadScreenImage(module);
+}
+
+std::uint32_t ClientServerLink::GetNextLoadScreenHint(const CExoText& module, std::int32_t kind)
+{
+    return m_app.GetNextLoadScreenHint(module, kind);
+}
+
+void ClientServerLink::SetLoadScreenHint(std::uint32_t stringRef)
+{
+    m_app.SetLoadScreenHint(stringRef);
+}
+
+void ClientServerLink::ShowLoadScreen(std::int32_t fade, std::int32_t music, std::int32_t saving)
+{
+    m_app.ShowLoadScreen(fade, music, saving);
+}
+
+void ClientServerLink::HideLoadScreen(std::int32_t fadeIn, std::int32_t pump)
+{
+    m_app.HideLoadScreen(fadeIn, pump);
+}
+
+void ClientServerLink::SetLoadBarPosition(std::int32_t position, std::int32_t turnHints)
+{
+    m_app.SetLoadBarPosition(position, turnHints);
+}
+
+std::int32_t ClientServerLink::GetLoadBarStageShare(std::int32_t stage) const
+{
+    return m_app.GetLoadBarStageShare(stage);
+}
+
+std::uint8_t ClientServerLink::GetGameplayHintIndex() const
+{
+    return m_app.GetLoadScreen().gameplayHintIndex;
+}
+
+std::uint8_t ClientServerLink::GetStoryHintIndex() const
+{
+    return m_app.GetLoadScreen().storyHintIndex;
+}
+
+CExoText ClientServerLink::GetLoadScreenMusic(const CExoText& module) const
+{
+    return m_app.GetLoadScreenMusic(module);
+}
+
 std::vector<ObjectId> ClientServerLink::GetPartyMemberIds() const
 {
     const CQVParty& party = m_app.GetCore()->party;

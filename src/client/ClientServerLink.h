@@ -26,6 +26,18 @@ public:
     void PrepareModuleChange(const CExoText& module) override;
     void ResetForModuleChange() override;
     void ResumeAfterModuleLoad() override;
+    // The client's load screen and its hint rows, and the load bar's stage
+    // shares.
+    void SetLoadScreenImage(const CExoText& module) override;
+    std::uint32_t GetNextLoadScreenHint(const CExoText& module, std::int32_t kind) override;
+    void SetLoadScreenHint(std::uint32_t stringRef) override;
+    void ShowLoadScreen(std::int32_t fade, std::int32_t music, std::int32_t saving) override;
+    void HideLoadScreen(std::int32_t fadeIn, std::int32_t pump) override;
+    void SetLoadBarPosition(std::int32_t position, std::int32_t turnHints) override;
+    std::int32_t GetLoadBarStageShare(std::int32_t stage) const override;
+    std::uint8_t GetGameplayHintIndex() const override;
+    std::uint8_t GetStoryHintIndex() const override;
+    CExoText GetLoadScreenMusic(const CExoText& module) const override;
     // The client's party formation.
     std::vector<ObjectId> GetPartyMemberIds() const override;
     void SetPartyMember(ObjectId clientId, std::int32_t flag) override;

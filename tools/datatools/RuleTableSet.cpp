@@ -45,7 +45,7 @@ const std::map<std::string, Columns>& SetTableColumns()
                         // How long a corpse stays, and fades, after death.
                         "DestroyObjectDelay", "FadeDelayOnDeath"}},
         {"gender", {"NAME", "GENDER"}},
-        {"loadscreens", {"Label", "BMPResRef"}},
+        {"loadscreens", {"Label", "BMPResRef", "MusicResRef"}},
         {"vfx_persistent",
          {"LABEL",      "DurationVFX", "OrientWithGround", "SHAPE",
           "RADIUS",     "WIDTH",       "LENGTH",           "MODELMIN01",

@@ -1,7 +1,9 @@
 #include "platform/entry/CAppHost.h"
 
 #include "client/CClientExoApp.h"
+#include "gui/CQVGuiDirector.h"
 #include "platform/DeviceServices.h"
+#include "platform/entry/WinMain.h"
 #include "render/RendererState.h"
 #include "server/app/CServerExoApp.h"
 
@@ -44,6 +46,7 @@ CAppHost::CAppHost()
       m_startTicks(GetTickCount())
 {
     SetAppLoadRequest(m_loadRequest.get());
+    SetServerHostLink(this);
     m_client = std::make_unique<CClientExoApp>();
 }
 
@@ -53,6 +56,8 @@ CAppHost::~CAppHost()
     m_client.reset();
     if (GetAppLoadRequest() == m_loadRequest.get())
         SetAppLoadRequest(nullptr);
+    if (GetServerHostLink() == this)
+        SetServerHostLink(nullptr);
 }
 
 void CAppHost::StartServer()
@@ -117,4 +122,21 @@ std::uint8_t* CAppHost::GetScratchBuffer(std::uint8_t** buffer)
 bool CAppHost::TakeSnapshot(const CExoText& name)
 {
     return Snapshot(name.GetChars(), kSnapshotWidth, 1, 1);
+}
+
+void CAppHost::SaveScreenshot(const CExoText& path)
+{
+    // A save without a picture is still a whole save.
+    TakeSnapshot(path);
+}
+
+void CAppHost::DrawGui(float timeStep)
+{
+    if (CQVGuiDirector* director = m_client ? m_client->GetGuiDirector() : nullptr)
+        director->Render(timeStep);
+}
+
+void CAppHost::PumpLoadingFrame(float timeStep)
+{
+    ::PumpLoadingFrame(false, false, timeStep);
 }

@@ -1,6 +1,7 @@
 // The application host: the one object that owns the client application for
 // the life of the program and the server application for the life of a game.
-// Everyone reaches it through GetAppHost().
+// Everyone reaches it through GetAppHost(); the server reaches what it asks of
+// the program (a save's picture and frames) through it as its host link.
 #pragma once
 
 #include <array>
@@ -9,12 +10,13 @@
 
 #include "exobase/CExoText.h"
 #include "server/app/CAppLoadRequest.h"
+#include "server/app/CServerHostLink.h"
 #include "platform/WinTypes.h"
 
 class CClientExoApp;
 class CServerExoApp;
 
-class CAppHost {
+class CAppHost final : public CServerHostLink {
 public:
     static constexpr std::size_t kScratchBufferSize = 262144;
     static constexpr std::size_t kSlotTableEntries = 96;
@@ -40,7 +42,7 @@ public:
     };
 
     CAppHost();
-    ~CAppHost();
+    ~CAppHost() override;
     CAppHost(const CAppHost&) = delete;
     CAppHost& operator=(const CAppHost&) = delete;
 
@@ -65,6 +67,12 @@ public:
     std::uint8_t* GetScratchBuffer(std::uint8_t** buffer);
     // Saves a 256-pixel picture of the current scene under the file name.
     bool TakeSnapshot(const CExoText& name);
+    // What a save asks of the program: its picture (TakeSnapshot; nothing
+    // without a GL context), one draw of the client's GUI and one loading
+    // frame.
+    void SaveScreenshot(const CExoText& path) override;
+    void DrawGui(float timeStep) override;
+    void PumpLoadingFrame(float timeStep) override;
 
     CClientExoApp* GetClient() const { return m_client.get(); }
     CServerExoApp* GetServer() const { return m_server.get(); }

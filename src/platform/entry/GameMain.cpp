@@ -47,8 +47,6 @@ constexpr int kDragThreshold = 15;
 constexpr SDL_FingerID kNoFinger = -1;
 
 constexpr std::array<std::int32_t, 4> kNotchedNativeHeights = {1624, 1792, 2436, 2688};
-// Reminders go out 1, 3, 7 and 30 days after they are scheduled.
-constexpr std::array<std::int32_t, 4> kReminderDelays = {86400, 259200, 604800, 2592000};
 
 // Set from will-enter-background until did-enter-foreground. The watch may
 // run on the thread that pushes the event while the hooks wait on the main
@@ -467,21 +465,3 @@ void ShowAlert(const char* title, const char* message)
                              message ? message : "", nullptr);
 }
 
-void ScheduleLocalNotification(const char* body, std::int32_t seconds)
-{
-    if (!body || !*body)
-        return;
-    // No notification centre here: the notification is announced on the
-    // standard output instead.
-    std::printf("Local notification in %d s: %s\n", static_cast<int>(seconds), body);
-    std::fflush(stdout);
-}
-
-void ScheduleReminderNotifications(std::span<const char* const> texts)
-{
-    // Nothing stays scheduled on this platform, so there is nothing to cancel
-    // before the new reminders.
-    const std::size_t count = std::min(texts.size(), kReminderDelays.size());
-    for (std::size_t i = 0; i < count && texts[i]; ++i)
-        ScheduleLocalNotification(texts[i], kReminderDelays[i]);
-}

@@ -3,14 +3,12 @@
 // application's background transitions, and the hooks that see every SDL
 // event first and turn focus changes into pause and resume and touch fingers
 // into the touch camera and movement axes. The client's input dispatch reads
-// the axes, the GUI reads the pause-button value and "DontMoveCursor", and
-// the save code schedules the reminder notifications.
+// the axes and the GUI reads the pause-button value and "DontMoveCursor".
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
-#include <span>
 
 #include "platform/GamepadSticks.h"
 #include "platform/PlatformCore.h"
@@ -62,10 +60,3 @@ bool IsNotchedIPhone();
 
 // An alert with the title, the message and one "OK" button.
 void ShowAlert(const char* title, const char* message);
-// A local notification with the body, due after the number of seconds;
-// nothing for an empty body.
-void ScheduleLocalNotification(const char* body, std::int32_t seconds);
-// Replaces every scheduled notification with the texts, in order, at 1, 3, 7
-// and 30 days, stopping at the first null text; texts past the fourth are
-// ignored.
-void ScheduleReminderNotifications(std::span<const char* const> texts);

@@ -11,6 +11,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exobase/CExoText.h"
@@ -24,6 +25,7 @@ class CBaseExoApp;
 class CGameObjectTable;
 class CQVSArea;
 class CQVSClient;
+class CQVSCreature;
 class CQVSSysAdmin;
 struct CAppLoadRequest;
 class CNetLayer;
@@ -182,6 +184,15 @@ public:
     // A save's folder below "SAVES:": "%06d - %s" of the number and name, or
     // the name alone for number -1.
     static CExoText SaveFolderOf(std::int32_t number, const CExoText& name);
+    // A save's reminder texts (CServerAppCore_Reminders.cpp). A line of the
+    // reminder file is a format only when its conversions are exactly the
+    // kinds given, in order ('d' an integer, also written %i; 's' a text),
+    // each with at most three digits of width and of precision; "%%" is
+    // text. The formatted text is cut at 255 characters; a refused format
+    // gives the empty text.
+    static bool IsReminderFormat(std::string_view format, std::string_view conversions);
+    static CExoText FormatReminder(const std::string& format, std::string_view conversions, const char* text,
+                                   std::int32_t first, std::int32_t second);
     // Sets saveSpaceNeeded from the files of the game in progress: 3,750,000
     // bytes when it is empty; a load of another kind than a saved module
     // adds one module's state.
@@ -342,14 +353,21 @@ private:
     // One message to every player.
     void SendToPlayers(const std::function<void(CQVSMessage&, std::uint32_t)>& send) const;
     // A save's parts: the save information (resume is null for an ordinary
-    // save), the archive of the game in progress, the creatures whose
+    // save; the autosave moves the load bar on within the share of the
+    // load's first stage), the archive of the game in progress with the
+    // load bar from base over span as its files go in, the creatures whose
     // portraits the save lists by party index, and the autosave's resume
     // values.
     bool WriteSaveInfo(const CExoText& folder, const CExoText& areaName, const CExoText& lastModule,
-                       const CQVAutoSaveParams* resume);
-    static bool PackGameInProgress(const CExoText& archivePath);
+                       const CQVAutoSaveParams* resume, std::int32_t stageShare = 0);
+    static bool PackGameInProgress(const CExoText& archivePath, std::int32_t base, std::int32_t span);
     std::vector<ObjectId> GetPartyPortraitCreatures() const;
     CQVAutoSaveParams MakeAutoSaveParams(const CExoText& newModule) const;
+    // The creature of the local player; null when none.
+    CQVSCreature* FindLocalPlayerCreature() const;
+    // Replaces the device's reminders with the texts of this save, unless
+    // the local player's creature is past level 14.
+    void ScheduleSaveReminders();
 
     std::unique_ptr<CQVServerInfo> m_serverInfo;
     std::unique_ptr<CQVVirtualMachineCommands> m_commandSet;
@@ -377,6 +395,10 @@ private:
 
 // The program's server core; null when none exists.
 CServerAppCore* GetServerAppCore();
+// The archive writer's progress while a save packs the game in progress:
+// the load bar at base + index / count x span (base and span point at
+// 32-bit integers), then one loading frame.
+void SaveProgressCallback(int index, int count, void* base, void* span);
 // The player controlling the object in the program's server core; null
 // when no core exists, for the invalid id and when no player controls it.
 CQVSPlayer* FindPlayerControlling(ObjectId object);

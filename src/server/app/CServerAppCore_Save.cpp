@@ -10,6 +10,7 @@
 #include "exobase/CExoSystem.h"
 #include "exobase/FileUtilities.h"
 #include "game/CGameObjectTable.h"
+#include "platform/EntryState.h"
 #include "resources/C2DA.h"
 #include "resources/CExoEncapsulatedFileWriter.h"
 #include "resources/CExoResourceManager.h"
@@ -24,8 +25,10 @@
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerAppCore.h"
+#include "server/app/CServerHostLink.h"
 #include "server/app/ServerLog.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/LoadScreenTable.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSFactionTable.h"
 
@@ -45,8 +48,6 @@ constexpr std::uint16_t kTypeIfo = 2014;
 constexpr std::uint16_t kTypeMod = 2011;
 constexpr std::uint16_t kTypeSav = 2057;
 constexpr std::uint16_t kTypeRim = 3002;
-constexpr std::uint16_t kTypeTga = 3;
-constexpr std::uint16_t kTypeTpc = 3007;
 constexpr std::uint16_t kTypeRsv = 3009;
 constexpr std::uint32_t kPlayerListStructId = 0xBEAD;
 constexpr const char* kStagingPrefix = "~new ";
@@ -55,6 +56,28 @@ constexpr const char* kAutoSaveName = "AUTOSAVE";
 constexpr std::uint32_t kAutoSaveNumber = 1;
 constexpr std::size_t kMaxGameName = 64;
 constexpr std::int32_t kContentSlots = 6;
+// The picture a save takes of the game view, beside its other files.
+constexpr const char* kScreenshotName = "Screen";
+// Every frame a save draws while it holds the frame loop counts as a
+// thirtieth of a second.
+constexpr float kSaveFrameSeconds = 1.0f / 30.0f;
+// The load screen a save shows: no fade, its music, the saving caption; a
+// gameplay hint; the bar turns the hints while it is below 80.
+constexpr std::int32_t kLoadScreenFade = 0;
+constexpr std::int32_t kLoadScreenMusic = 1;
+constexpr std::int32_t kLoadScreenSaving = 1;
+constexpr std::int32_t kGameplayHint = 0;
+constexpr std::int32_t kLoadBarTurnsHints = 1;
+// The ordinary save's load bar: each stage's position, and the archive's
+// files from 30 over 60 points.
+constexpr std::int32_t kBarModuleSaved = 5;
+constexpr std::int32_t kBarPartySaved = 10;
+constexpr std::int32_t kBarGlobalsSaved = 15;
+constexpr std::int32_t kBarInfoBegun = 20;
+constexpr std::int32_t kBarInfoSaved = 25;
+constexpr std::int32_t kBarArchiveBase = 30;
+constexpr std::int32_t kBarArchiveSpan = 60;
+constexpr std::int32_t kBarDone = 100;
 // What a save needs when the game in progress holds nothing, and what a
 // file of it that cannot be read counts.
 constexpr std::uint64_t kEmptySaveSpace = 3750000;
@@ -137,17 +160,59 @@ bool FolderHasFiles(const CExoText& alias)
            files.GetCount() > 0;
 }
 
-// The picture the save and load screens show for a module: its own
-// "load_" image when one exists as TGA or TPC.
-CExoText LoadScreenImageOf(const CExoText& module)
+void DrawSaveGui()
 {
-    const CExoResourceManager* const manager = GetExoResourceManager();
-    const CExoText image = CExoText("load_") + module;
-    if (manager != nullptr && !module.IsEmpty() &&
-        (manager->HasResource(CResName(image), kTypeTga) || manager->HasResource(CResName(image), kTypeTpc))) {
-        return image;
+    if (CServerHostLink* const host = GetServerHostLink()) {
+        host->DrawGui(kSaveFrameSeconds);
     }
-    return CExoText();
+}
+
+void PumpSaveFrame()
+{
+    if (CServerHostLink* const host = GetServerHostLink()) {
+        host->PumpLoadingFrame(kSaveFrameSeconds);
+    }
+}
+
+// A step of the save's load bar: the position, then a frame that shows it.
+// True, so that the steps chain with the writes they follow.
+bool ShowSaveLoadBar(std::int32_t position)
+{
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->SetLoadBarPosition(position, kLoadBarTurnsHints);
+    }
+    PumpSaveFrame();
+    return true;
+}
+
+// The load screen of the module being saved or entered, with the next hint
+// and the bar at 0, drawn once before the save goes on.
+void ShowSaveLoadScreen(const CExoText& module)
+{
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->SetLoadScreenImage(module);
+        link->SetLoadScreenHint(link->GetNextLoadScreenHint(module, kGameplayHint));
+        link->ShowLoadScreen(kLoadScreenFade, kLoadScreenMusic, kLoadScreenSaving);
+        link->SetLoadBarPosition(0, kLoadBarTurnsHints);
+    }
+    DrawSaveGui();
+    PumpSaveFrame();
+}
+
+// The picture of the game view goes into the save's staging folder, so it
+// takes its place with the rest of the save. Only while screenshots are on:
+// the background quick save turns them off.
+void TakeSaveScreenshot(const CExoText& staging)
+{
+    const CExoSystem* const system = GetExoSystem();
+    CServerHostLink* const host = GetServerHostLink();
+    if (system == nullptr || host == nullptr || !Zel::GetEntryState().snapshotSwitch) {
+        return;
+    }
+    const CExoText& saves = system->GetPathAliases().GetAliasPath(CExoText("SAVES"), 0);
+    if (!saves.IsEmpty()) {
+        host->SaveScreenshot(saves + AfterFirstColon(staging) + CExoText("\\") + CExoText(kScreenshotName));
+    }
 }
 
 void SetClientSoundMode(std::int32_t mode)
@@ -224,6 +289,7 @@ bool CServerAppCore::SaveGame(std::uint32_t number, const CExoText& name, CQVSPl
         Warn(__LINE__, CExoText("CServerAppCore: the save name \"") + name + CExoText("\" is refused"));
         return false;
     }
+    ScheduleSaveReminders();
     // Everything but certain sounds pauses while the game saves; a save
     // refused here lets them go on at once.
     SetClientSoundMode(kSoundModeSaving);
@@ -259,6 +325,13 @@ bool CServerAppCore::SaveGame(std::uint32_t number, const CExoText& name, CQVSPl
     SendToPlayers([](CQVSMessage& message, std::uint32_t id) {
         message.SendLoadBarStart(id, CAppLoadRequest::kSaveGame);
     });
+    TakeSaveScreenshot(staging);
+    // The client shows that the game is saving before the next tick saves;
+    // the quick save runs its tick at once.
+    if (number != 0) {
+        DrawSaveGui();
+        PumpSaveFrame();
+    }
     autoSaveElapsedMs = 0;
     autoSaveDue = 0;
     return true;
@@ -300,7 +373,7 @@ std::vector<ObjectId> CServerAppCore::GetPartyPortraitCreatures() const
 }
 
 bool CServerAppCore::WriteSaveInfo(const CExoText& folder, const CExoText& areaName, const CExoText& lastModule,
-                                   const CQVAutoSaveParams* resume)
+                                   const CQVAutoSaveParams* resume, std::int32_t stageShare)
 {
     CResGFF info;
     CResGFFStruct root;
@@ -317,11 +390,12 @@ bool CServerAppCore::WriteSaveInfo(const CExoText& folder, const CExoText& areaN
     } else {
         fields = info.WriteUInt8(root, 1, "PCAUTOSAVE") && fields;
     }
-    fields = info.WriteText(root, LoadScreenImageOf(lastModule), "SCREENSHOT") && fields;
+    fields = info.WriteText(root, GetLoadScreenImageName(lastModule), "SCREENSHOT") && fields;
     fields = info.WriteUInt8(root, link != nullptr ? link->GetGameplayHintIndex() : 0, "GAMEPLAYHINT") && fields;
     fields = info.WriteUInt8(root, link != nullptr ? link->GetStoryHintIndex() : 0, "STORYHINT") && fields;
     if (resume != nullptr) {
         fields = resume->WriteGff(info, root) && fields;
+        ShowSaveLoadBar(stageShare / 5);
     } else {
         // The content slots in slot order; bit i-1 of "LIVECONTENT" marks
         // slot i's folder as holding something.
@@ -350,39 +424,58 @@ bool CServerAppCore::WriteSaveInfo(const CExoText& folder, const CExoText& areaN
         label.Format("%s%d", "PORTRAIT", static_cast<int>(index));
         fields = info.WriteResName(root, creature->GetPortraitResName(), label.GetChars()) && fields;
     }
+    if (resume != nullptr) {
+        ShowSaveLoadBar(stageShare / 4);
+    }
     return fields && info.SaveToFile(folder + CExoText("\\") + CExoText(kSaveInfoName), kTypeRes);
 }
 
-bool CServerAppCore::PackGameInProgress(const CExoText& archivePath)
+bool CServerAppCore::PackGameInProgress(const CExoText& archivePath, std::int32_t base, std::int32_t span)
 {
     CExoEncapsulatedFileWriter archive;
     archive.SetFileType("MOD V1.0");
     return archive.OpenForWriting(archivePath) && archive.WriteHeader() && archive.WriteLocalizedStrings() &&
-           archive.PackDirectory(CExoText(kGameInProgressFolder), nullptr, nullptr, nullptr) && archive.Close();
+           ShowSaveLoadBar(base) &&
+           archive.PackDirectory(CExoText(kGameInProgressFolder), &SaveProgressCallback, &base, &span) &&
+           archive.Close();
+}
+
+void SaveProgressCallback(int index, int count, void* base, void* span)
+{
+    if (base == nullptr || span == nullptr) {
+        return;
+    }
+    // The writer reports index 0 of 0 for an empty folder: all of it done.
+    const float done = count > 0 && index >= 0 && index <= count
+                           ? static_cast<float>(index) / static_cast<float>(count)
+                           : 1.0f;
+    ShowSaveLoadBar(*static_cast<const std::int32_t*>(base) +
+                    static_cast<std::int32_t>(done * static_cast<float>(*static_cast<const std::int32_t*>(span))));
 }
 
 void CServerAppCore::PerformSave(CAppLoadRequest& request)
 {
+    const CExoText lastModule = AfterFirstColon(GetModuleName());
+    ShowSaveLoadScreen(lastModule);
     const CExoText folder = request.name;
     const CExoText staging = StagingFolderOf(folder);
     SendToPlayers([](CQVSMessage& message, std::uint32_t id) { message.SendSaveProgress(id, 0); });
 
     CExoText areaName;
-    const CQVSPlayer* const local = FindLocalPlayer();
-    CGameObject* object = nullptr;
-    if (local != nullptr && objectTable) {
-        objectTable->GetObject(local->GetControlledObject(), object);
-    }
-    const CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
+    const CQVSCreature* const creature = FindLocalPlayerCreature();
     if (CQVSArea* const area = creature != nullptr ? FindArea(creature->GetAreaId()) : nullptr) {
         CExoLocText name = area->GetName();
-        name.GetString(local->GetLanguage(), areaName, 0);
+        name.GetString(FindLocalPlayer()->GetLanguage(), areaName, 0);
     }
     // Each step stops the save at its first failure; the old save stays as
     // it was.
-    const bool written = SaveModuleState() == 1 && m_party.SaveParty(staging, 1) && globals.Save(staging) &&
-                         WriteSaveInfo(staging, areaName, AfterFirstColon(GetModuleName()), nullptr) &&
-                         PackGameInProgress(request.archivePath) && InstallSaveFolder(staging, folder);
+    const bool written = SaveModuleState() == 1 && ShowSaveLoadBar(kBarModuleSaved) &&
+                         m_party.SaveParty(staging, 1) && ShowSaveLoadBar(kBarPartySaved) && globals.Save(staging) &&
+                         ShowSaveLoadBar(kBarGlobalsSaved) && ShowSaveLoadBar(kBarInfoBegun) &&
+                         WriteSaveInfo(staging, areaName, lastModule, nullptr) && ShowSaveLoadBar(kBarInfoSaved) &&
+                         PackGameInProgress(request.archivePath, kBarArchiveBase, kBarArchiveSpan) &&
+                         InstallSaveFolder(staging, folder);
+    ShowSaveLoadBar(kBarDone);
     if (!written) {
         Warn(__LINE__, CExoText("CServerAppCore: the save ") + folder + CExoText(" could not be written"));
         if (CExoResourceManager* const manager = GetExoResourceManager()) {
@@ -391,6 +484,9 @@ void CServerAppCore::PerformSave(CAppLoadRequest& request)
         request.result = kSaveFailed;
     }
     SetClientSoundMode(kSoundModePop);
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->HideLoadScreen(0, 0);
+    }
     if (request.finished != 1) {
         request.finished = 1;
         const std::uint32_t result = static_cast<std::uint32_t>(request.result);
@@ -409,6 +505,7 @@ bool CServerAppCore::AutoSaveOnModuleEntry(const CExoText& newModule, const C2DA
     if (manager == nullptr) {
         return false;
     }
+    ShowSaveLoadScreen(newModule);
     manager->MakeDirectory(CExoText(kSavesFolder));
     const CExoText folder = SaveFolderName(kAutoSaveNumber, CExoText(kAutoSaveName));
     const CExoText staging = StagingFolderOf(folder);
@@ -420,12 +517,21 @@ bool CServerAppCore::AutoSaveOnModuleEntry(const CExoText& newModule, const C2DA
         areaName = talkTable->GetText(static_cast<std::uint32_t>(areaNameRef));
     }
     const CQVAutoSaveParams resume = MakeAutoSaveParams(newModule);
-    const bool written = MakeEmptyFolder(*manager, staging) && m_party.WritePartyTable(staging) &&
-                         globals.Save(staging) && WriteSaveInfo(staging, areaName, newModule, &resume) &&
-                         PackGameInProgress(staging + CExoText("\\") + CExoText(kSaveArchiveName)) &&
+    // The autosave fills only the first stage's share of the load bar; the
+    // module load that follows fills the rest.
+    const CServerClientLink* const link = GetServerClientLink();
+    const std::int32_t share =
+        link != nullptr ? link->GetLoadBarStageShare(0) : CServerClientLink::kDefaultLoadBarStageShare;
+    const bool written = MakeEmptyFolder(*manager, staging) && ShowSaveLoadBar(share / 20) &&
+                         m_party.WritePartyTable(staging) && ShowSaveLoadBar(share / 10) && globals.Save(staging) &&
+                         ShowSaveLoadBar(share * 15 / 100) &&
+                         WriteSaveInfo(staging, areaName, newModule, &resume, share) &&
+                         PackGameInProgress(staging + CExoText("\\") + CExoText(kSaveArchiveName), share * 30 / 100,
+                                            share * 60 / 100) &&
                          manager->CopyAliasedFile(CExoText(kPlayerInfoFile), staging + CExoText("\\pifo"), kTypeIfo,
                                                   kTypeIfo) &&
                          InstallSaveFolder(staging, folder);
+    ShowSaveLoadBar(share);
     if (!written) {
         Warn(__LINE__, CExoText("CServerAppCore: the autosave on entering ") + newModule +
                            CExoText(" could not be written"));

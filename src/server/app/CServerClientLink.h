@@ -295,6 +295,20 @@ public:
     virtual void PrepareModuleChange(const CExoText&) {}
     virtual void ResetForModuleChange() {}
     virtual void ResumeAfterModuleLoad() {}
+    // The client's load screen while a save holds the frame loop: the
+    // picture of the module, the next hint of a kind (0 or 1 a gameplay
+    // hint, 2 a story hint) and the hint shown, the screen put up (fade,
+    // music and saving flags) and taken down (fade and pump flags), the
+    // progress bar (0-100; the hint flag lets it turn the hints) and the
+    // share of the bar a loading stage has (stage 0: 10 without a client).
+    virtual void SetLoadScreenImage(const CExoText&) {}
+    virtual std::uint32_t GetNextLoadScreenHint(const CExoText&, std::int32_t) { return 0; }
+    virtual void SetLoadScreenHint(std::uint32_t) {}
+    virtual void ShowLoadScreen(std::int32_t, std::int32_t, std::int32_t) {}
+    virtual void HideLoadScreen(std::int32_t, std::int32_t) {}
+    virtual void SetLoadBarPosition(std::int32_t, std::int32_t) {}
+    virtual std::int32_t GetLoadBarStageShare(std::int32_t) const { return kDefaultLoadBarStageShare; }
+    static constexpr std::int32_t kDefaultLoadBarStageShare = 10;
 };
 
 CServerClientLink* GetServerClientLink();

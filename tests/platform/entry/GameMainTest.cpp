@@ -354,27 +354,6 @@ TEST(NotchedIPhone, NotchedHeightsOnPhonesOnly)
     EXPECT_FALSE(IsNotchedIPhone());
 }
 
-TEST(LocalNotifications, RemindersGoOutAtOneThreeAndSevenDays)
-{
-    const char* const texts[] = {"Come back", "Your party waits", "The road calls", nullptr};
-    testing::internal::CaptureStdout();
-    ScheduleReminderNotifications(texts);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Local notification in 86400 s: Come back\n"
-              "Local notification in 259200 s: Your party waits\n"
-              "Local notification in 604800 s: The road calls\n");
-}
-
-TEST(LocalNotifications, EmptyBodiesAndMissingTextsScheduleNothing)
-{
-    const char* const gap[] = {nullptr, "never"};
-    testing::internal::CaptureStdout();
-    ScheduleLocalNotification("", 10);
-    ScheduleLocalNotification(nullptr, 10);
-    ScheduleReminderNotifications(gap);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-}
-
 TEST(GameServices, KeysComeFromTheEnvironmentOrTheDefaults)
 {
     setenv(kAnalyticsApiKeyVariable, "OVERRIDDENAPIKEY0001", 1);

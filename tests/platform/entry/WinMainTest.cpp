@@ -21,6 +21,7 @@
 #include "client/CQVClientOptions.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoLog.h"
+#include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSettingsFile.h"
 #include "exobase/CExoSystem.h"
 #include "exobase/ConsoleCommand.h"
@@ -29,7 +30,9 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "platform/DeviceServices.h"
 #include "platform/EntryState.h"
+#include "platform/LocalNotifications.h"
 #include "platform/PlatformCore.h"
+#include "platform/WinRuntime.h"
 #include "platform/entry/CAppHost.h"
 #include "platform/entry/RenderWindowProc.h"
 #include "platform/entry/Runner.h"
@@ -41,6 +44,7 @@
 #include "render/CVorpen.h"
 #include "render/device/GLRender.h"
 #include "render/device/VertexProgram.h"
+#include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
@@ -658,6 +662,83 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
     EXPECT_EQ(replyCounts, (std::vector<std::size_t>{2, 1})) << "agreeing, then the farewell";
     EXPECT_EQ(questAfterChoice, 10) << "agreeing opens the quest of the lamps";
     EXPECT_TRUE(released);
+}
+
+// A save made in the running game takes its picture of the game view into
+// the save's folder, puts up the client's load screen with the module's
+// picture (the one the save names) and takes it down, and leaves the
+// reminders of the demo's reminder file scheduled.
+TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRemindsThePlayer)
+{
+    Zel::SetBundleResourceFolder("");
+    CancelAllLocalNotifications();
+    bool saved = false;
+    bool checked = false;
+    std::string header;
+    std::uintmax_t pictureSize = 0;
+    std::string screenshotField;
+    std::string clientImage;
+    bool shownAfter = true;
+    m_hooks.step = [&] {
+        if (checked || Zel::GetFramesDrawn() >= 120) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        if (server == nullptr || client == nullptr || server->GetSessionState() != 2)
+            return;
+        if (!saved) {
+            CQVSClient* const local = server->FindClientByPlayerId(0, 1);
+            ASSERT_NE(local, nullptr);
+            ASSERT_TRUE(server->CreatePlayerCreature(local->AsPlayer()));
+            server->PlacePlayer(local->AsPlayer());
+            ASSERT_EQ(server->SaveGame(5, CExoText("Harbour"), local, 0), 1);
+            saved = true;
+            return;
+        }
+        const CAppLoadRequest& request = GetAppHost()->GetLoadRequest();
+        if (request.kind != CAppLoadRequest::kSaveGame || request.finished != 1)
+            return;
+        ASSERT_EQ(request.result, 0);
+        const CExoText folder("SAVES:000005 - Harbour");
+        char path[Zel::kMaxPathBuffer];
+        const CExoText picture = GetExoSystem()->GetPathAliases().ResolveFileName(folder + CExoText("\\Screen"), 3);
+        ASSERT_TRUE(Zel::TranslateWindowsPathChecked(picture.GetChars(), path, sizeof path));
+        std::ifstream file(path, std::ios::binary);
+        header.assign(18, '\0');
+        file.read(header.data(), 18);
+        pictureSize = fs::exists(path) ? fs::file_size(path) : 0;
+        ASSERT_TRUE(GetExoResourceManager()->AddDirectorySource(folder));
+        {
+            CResGFF info(0, CExoText("NFO "), CResName("savenfo"));
+            CResGFFStruct root;
+            ASSERT_TRUE(info.GetRootStruct(root));
+            bool found = false;
+            screenshotField = info.ReadText(root, "SCREENSHOT", found, CExoText()).GetChars();
+        }
+        GetExoResourceManager()->DeleteDirectorySource(folder);
+        clientImage = client->GetLoadScreen().image.GetChars();
+        shownAfter = client->GetLoadScreen().shown;
+        checked = true;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_TRUE(checked);
+    // An uncompressed true-colour TGA of 256 x 256 pixels, 24 bits each.
+    ASSERT_EQ(header.size(), 18u);
+    EXPECT_EQ(header[2], 2);
+    EXPECT_EQ(static_cast<unsigned char>(header[12]) | static_cast<unsigned char>(header[13]) << 8, 256);
+    EXPECT_EQ(static_cast<unsigned char>(header[14]) | static_cast<unsigned char>(header[15]) << 8, 256);
+    EXPECT_EQ(header[16], 24);
+    EXPECT_EQ(pictureSize, 18u + 256u * 256u * 3u);
+    EXPECT_EQ(clientImage, "tw_quay_stone") << "the demo module's load-screen row";
+    EXPECT_EQ(screenshotField, clientImage);
+    EXPECT_FALSE(shownAfter);
+    const std::vector<LocalNotification>& reminders = GetScheduledLocalNotifications();
+    ASSERT_EQ(reminders.size(), 4u);
+    for (const LocalNotification& reminder : reminders)
+        EXPECT_NE(reminder.body.find("tide"), std::string::npos) << reminder.body;
+    EXPECT_EQ(reminders.back().delaySeconds, 2592000);
 }
 
 class AppHostTest : public testing::Test {

@@ -72,9 +72,12 @@ public:
         : m_folder(std::filesystem::temp_directory_path() / ("gles1-shaders-" + std::to_string(::getpid())))
     {
         std::filesystem::create_directories(m_folder);
-        for (const auto& entry : std::filesystem::directory_iterator(GLTest::ShaderFolder()))
-            std::filesystem::copy_file(entry.path(), m_folder / entry.path().filename(),
-                                       std::filesystem::copy_options::overwrite_existing);
+        // The files beside the shaders; the data's sub-folders hold none.
+        for (const auto& entry : std::filesystem::directory_iterator(GLTest::ShaderFolder())) {
+            if (entry.is_regular_file())
+                std::filesystem::copy_file(entry.path(), m_folder / entry.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing);
+        }
         Zel::SetBundleResourceFolder(m_folder.string());
     }
     ~ShaderFolderCopy()

@@ -19,20 +19,27 @@
 #include "datatools/RuleTableSet.h"
 #include "datatools/TwoDABuilder.h"
 #include "game/CGameObjectTable.h"
+#include "platform/EntryState.h"
+#include "platform/LocalNotifications.h"
+#include "platform/WinRuntime.h"
 #include "resources/CResGFF.h"
 #include "resources/C2DA.h"
+#include "server/app/CQVJournalEntry.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/app/CQVSQuestJournal.h"
 #include "server/app/CQVWorldClock.h"
+#include "server/app/CServerHostLink.h"
 #include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSAreaMap.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScopedRules.h"
 #include "support/WarningsLog.h"
 
@@ -42,15 +49,50 @@ using namespace DataTools;
 
 constexpr const char* kArea = "tst_quayside";
 
-// A client that may hold the game back behind a screen.
+// What a save shows, in order: the client's load screen and the host's
+// picture and frames.
+using PresentationLog = std::vector<std::string>;
+
+// A client that may hold the game back behind a screen, and whose load
+// screen notes each call.
 class BlockingClientLink : public CountingClientLink {
 public:
+    explicit BlockingClientLink(PresentationLog& log) : m_log(log) {}
     bool IsBlocking() const override { return blocking; }
     void SetSoundMode(std::int32_t mode) override { soundModes.push_back(mode); }
     bool IsAutoSaveOptionOn() const override { return autoSaveOption; }
+    void SetLoadScreenImage(const CExoText& module) override { m_log.push_back(std::string("image ") + module.GetChars()); }
+    std::uint32_t GetNextLoadScreenHint(const CExoText&, std::int32_t kind) override { return 700u + static_cast<std::uint32_t>(kind); }
+    void SetLoadScreenHint(std::uint32_t hint) override { m_log.push_back("hint " + std::to_string(hint)); }
+    void ShowLoadScreen(std::int32_t fade, std::int32_t music, std::int32_t saving) override
+    {
+        m_log.push_back("show " + std::to_string(fade) + std::to_string(music) + std::to_string(saving));
+    }
+    void HideLoadScreen(std::int32_t, std::int32_t) override { m_log.push_back("hide"); }
+    void SetLoadBarPosition(std::int32_t position, std::int32_t) override { m_log.push_back("bar " + std::to_string(position)); }
+    std::int32_t GetLoadBarStageShare(std::int32_t stage) const override { return stage == 0 ? stageShare : 0; }
     bool blocking = false;
     bool autoSaveOption = false;
+    std::int32_t stageShare = 10;
     std::vector<std::int32_t> soundModes;
+
+private:
+    PresentationLog& m_log;
+};
+
+// The program around the server: notes each picture and frame.
+class RecordingHostLink : public CServerHostLink {
+public:
+    explicit RecordingHostLink(PresentationLog& log) : m_log(log) {}
+    void SaveScreenshot(const CExoText& path) override { m_log.push_back(std::string("shot ") + path.GetChars()); }
+    void DrawGui(float timeStep) override { m_log.push_back(timeStep == 1.0f / 30.0f ? "gui" : "gui at another rate"); }
+    void PumpLoadingFrame(float timeStep) override
+    {
+        m_log.push_back(timeStep == 1.0f / 30.0f ? "frame" : "frame at another rate");
+    }
+
+private:
+    PresentationLog& m_log;
 };
 
 class ServerSaveTest : public ServerCoreFixture {
@@ -59,6 +101,7 @@ protected:
     {
         ServerCoreFixture::SetUp();
         SetServerClientLink(&m_blockingLink);
+        SetServerHostLink(&m_hostLink);
         m_system.GetPathAliases().AddAlias("SAVES", Aliased("\\saves"));
         StartServerWithModuleFolders();
     }
@@ -68,6 +111,7 @@ protected:
         if (m_server) {
             Core().module.reset();
         }
+        SetServerHostLink(nullptr);
         ServerCoreFixture::TearDown();
     }
 
@@ -169,7 +213,9 @@ protected:
         Core().RunTick();
     }
 
-    BlockingClientLink m_blockingLink;
+    PresentationLog m_shown;
+    BlockingClientLink m_blockingLink{m_shown};
+    RecordingHostLink m_hostLink{m_shown};
 };
 
 TEST_F(ServerSaveTest, ASaveIsWrittenWholeInOneTickWithTheClocksStill)
@@ -449,6 +495,7 @@ TEST_F(ModuleChangePartyTest, AModuleChangeKeepsThePartysItemsAndBringsItsCompan
 // Counts what a module change asks of the client.
 class ModuleChangeClientLink : public BlockingClientLink {
 public:
+    using BlockingClientLink::BlockingClientLink;
     void ResetForModuleChange() override { ++resets; }
     void ResumeAfterModuleLoad() override { ++resumes; }
     void ClearParty() override { ++partyClears; }
@@ -459,7 +506,7 @@ public:
 
 TEST_F(ServerSaveTest, AModuleChangeTellsThePlayersAndHoldsTheClocksUntilTheNextModuleHasLoaded)
 {
-    ModuleChangeClientLink link;
+    ModuleChangeClientLink link{m_shown};
     SetServerClientLink(&link);
     RunModule("tst_harbour");
     WriteModule("tst_ferry");
@@ -522,6 +569,97 @@ TEST_F(ServerSaveTest, AModuleChangeTellsThePlayersAndHoldsTheClocksUntilTheNext
     SetServerClientLink(&m_blockingLink);
 }
 
+std::vector<std::pair<std::string, std::int32_t>> ScheduledReminders()
+{
+    std::vector<std::pair<std::string, std::int32_t>> entries;
+    for (const LocalNotification& notification : GetScheduledLocalNotifications()) {
+        entries.emplace_back(notification.body, notification.delaySeconds);
+    }
+    return entries;
+}
+
+TEST_F(ModuleChangePartyTest, ASaveRemindsThePlayerOfTheGameInTheDevicesLanguage)
+{
+    // English first, then French, whose member line reads more than it is
+    // given.
+    Write("hd0/data/localnot.txt", "The voyage is %d%% charted.\r\n"
+                                   "The %s still waits.\n"
+                                   "%s is %d points from level %d.\n"
+                                   "Le voyage est a %d%%.\n"
+                                   "La quete %s attend.\n"
+                                   "%s manque %d points %n\n");
+    RunModule("tst_harbour");
+    CQVSCreature& hero = EnterPlayer();
+    CQVSCreatureStatistics& stats = hero.GetStatistics();
+    stats.Classes[0].ClassLevel = 3;
+    stats.Experience = 1200;
+    stats.FirstName.SetString(0, CExoText("Wren"), 0);
+    CQVJournalEntry quest;
+    quest.tag = "tst_bell";
+    quest.name.SetString(0, CExoText("Drowned Bell"), 0);
+    Core().GetPartyState().GetQuestJournal().AppendEntry(quest);
+    const std::string progress = "The voyage is 14% charted.";
+    const std::string journal = "The Drowned Bell still waits.";
+    const std::string member = std::string(stats.GetFullName().GetChars()) + " is 1800 points from level 4.";
+
+    // Seed 1 runs 41 (the party's only member), 18467 (texts 0 and 1
+    // change places), 6334 (1 and 2 stay) and 26500 (0 and 2 change).
+    {
+        const Zel::Test::ScopedEnvironment english("LANGUAGE", "en");
+        Zel::srand(1);
+        ASSERT_TRUE(Core().SaveGame(4, CExoText("Bell"), nullptr));
+        Core().RunTick();
+    }
+    const std::vector<std::pair<std::string, std::int32_t>> reminders{
+        {member, 86400}, {progress, 259200}, {journal, 604800}, {member, 2592000}};
+    EXPECT_EQ(ScheduledReminders(), reminders);
+
+    // The refused French line leaves its text empty: nothing goes out on
+    // its day.
+    {
+        const Zel::Test::ScopedEnvironment french("LANGUAGE", "fr_FR");
+        Zel::srand(1);
+        ASSERT_TRUE(Core().SaveGame(4, CExoText("Bell"), nullptr));
+        Core().RunTick();
+    }
+    const std::vector<std::pair<std::string, std::int32_t>> french{{"Le voyage est a 14%.", 259200},
+                                                                   {"La quete Drowned Bell attend.", 604800}};
+    EXPECT_EQ(ScheduledReminders(), french);
+
+    // Past level 14 the reminders already scheduled stay.
+    stats.Classes[0].ClassLevel = 15;
+    {
+        const Zel::Test::ScopedEnvironment english("LANGUAGE", "en");
+        ASSERT_TRUE(Core().SaveGame(4, CExoText("Bell"), nullptr));
+        Core().RunTick();
+    }
+    EXPECT_EQ(ScheduledReminders(), french);
+}
+
+TEST(SaveReminders, AReminderLineIsAFormatOnlyWithItsOwnConversions)
+{
+    struct Case {
+        const char* format;
+        const char* conversions;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"%d%% of the way", "d", true},   {"%-5.3d", "d", true},      {"%i", "d", true},
+        {"%s %d %d", "sdd", true},        {"plain text", "d", false}, {"%s", "d", false},
+        {"%d and %d", "d", false},        {"%n", "d", false},         {"%ld", "d", false},
+        {"%*d", "d", false},              {"%9999d", "d", false},     {"%.9999s", "s", false},
+        {"%d %", "d", false},             {"%s %d", "sdd", false},    {"%d %s %d", "sdd", false},
+        {"%s %d %d %s", "sdd", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CServerAppCore::IsReminderFormat(c.format, c.conversions), c.taken) << c.format;
+    }
+    const std::string longName(300, 'w');
+    EXPECT_EQ(CServerAppCore::FormatReminder("Hello %s", "s", longName.c_str(), 0, 0).Length(), 255);
+    EXPECT_EQ(CServerAppCore::FormatReminder("%s is %d from %d", "sdd", "Wren", 50, 4), "Wren is 50 from 4");
+    EXPECT_EQ(CServerAppCore::FormatReminder("%s is %d", "d", nullptr, 7, 0), "");
+}
+
 TEST_F(ServerSaveTest, ARefusedModuleChangeIsLogged)
 {
     RunModule("tst_harbour");
@@ -532,6 +670,81 @@ TEST_F(ServerSaveTest, ARefusedModuleChangeIsLogged)
     const std::string log = Zel::Test::ReadWarningsLog();
     EXPECT_NE(log.find("tst_ferry is refused while a module loads"), std::string::npos) << log;
     EXPECT_NE(log.find("no module tst_nowhere to change to"), std::string::npos) << log;
+}
+
+// The bar positions of the log from the entry at first on, each followed
+// by the frame that shows it.
+std::vector<int> BarSteps(const PresentationLog& log, std::size_t first)
+{
+    std::vector<int> bars;
+    for (std::size_t at = first; at < log.size() && log[at].rfind("bar ", 0) == 0; at += 2) {
+        EXPECT_TRUE(at + 1 < log.size() && log[at + 1] == "frame") << "bar " << log[at] << " has its frame";
+        bars.push_back(std::stoi(log[at].substr(4)));
+    }
+    return bars;
+}
+
+TEST_F(ServerSaveTest, ASaveTakesItsPictureAndShowsItsLoadScreenThroughEveryStage)
+{
+    RunModule("tst_harbour");
+    const std::string saves = std::string("shot ") + Aliased("\\saves").GetChars() + "\\";
+    m_shown.clear();
+    ASSERT_TRUE(Core().SaveGame(3, CExoText("Harbour"), nullptr));
+    EXPECT_EQ(m_shown, (PresentationLog{saves + "~new 000003 - Harbour\\Screen", "gui", "frame"}))
+        << "the picture goes with the rest of the new save";
+
+    m_shown.clear();
+    Core().RunTick();
+    ASSERT_EQ(m_request.result, 0);
+    const PresentationLog opening{"image tst_harbour", "hint 700", "show 011", "bar 0", "gui", "frame"};
+    ASSERT_GT(m_shown.size(), opening.size());
+    EXPECT_EQ(PresentationLog(m_shown.begin(), m_shown.begin() + 6), opening);
+    const std::vector<int> bars = BarSteps(m_shown, opening.size());
+    ASSERT_GE(bars.size(), 9u);
+    EXPECT_EQ(std::vector<int>(bars.begin(), bars.begin() + 6), (std::vector<int>{5, 10, 15, 20, 25, 30}));
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
+    EXPECT_EQ(bars[bars.size() - 2], 90) << "the archive's files fill 30 to 90";
+    EXPECT_EQ(bars.back(), 100);
+    EXPECT_EQ(m_shown.size(), opening.size() + 2 * bars.size() + 1);
+    EXPECT_EQ(m_shown.back(), "hide");
+
+    // The quick save draws no frame of its own; while screenshots are off
+    // (the background quick save) it takes no picture either.
+    m_shown.clear();
+    ASSERT_TRUE(Core().SaveGame(0, CExoText("QUICKSAVE"), nullptr));
+    EXPECT_EQ(m_shown, PresentationLog{saves + "~new 000000 - QUICKSAVE\\Screen"});
+    Core().RunTick();
+    m_shown.clear();
+    Zel::GetEntryState().snapshotSwitch = false;
+    const bool raised = Core().SaveGame(0, CExoText("QUICKSAVE"), nullptr);
+    Zel::GetEntryState().snapshotSwitch = true;
+    ASSERT_TRUE(raised);
+    EXPECT_TRUE(m_shown.empty());
+}
+
+TEST_F(ServerSaveTest, TheEntryAutosaveFillsOnlyTheFirstStageOfTheLoadBar)
+{
+    RunModule("tst_harbour");
+    WriteModule("tst_ferry");
+    EnterPlayer();
+    m_blockingLink.stageShare = 40;
+    m_server->SetNextModuleName(CExoText("tst_ferry"));
+    m_server->SetModuleChangePending(1);
+    m_shown.clear();
+    Core().RunTick();
+    ASSERT_TRUE(std::filesystem::is_directory(m_folder / "saves" / "000001 - autosave"));
+    const PresentationLog opening{"image tst_ferry", "hint 700", "show 011", "bar 0", "gui", "frame"};
+    ASSERT_GT(m_shown.size(), opening.size());
+    EXPECT_EQ(PresentationLog(m_shown.begin(), m_shown.begin() + 6), opening);
+    const std::vector<int> bars = BarSteps(m_shown, opening.size());
+    ASSERT_GE(bars.size(), 9u);
+    // A twentieth, a tenth and 15 % of the share for the party and the
+    // globals, a fifth and a quarter through the save information, then
+    // the archive from 30 % over 60 %.
+    EXPECT_EQ(std::vector<int>(bars.begin(), bars.begin() + 6), (std::vector<int>{2, 4, 6, 8, 10, 12}));
+    EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
+    EXPECT_EQ(bars[bars.size() - 2], 36);
+    EXPECT_EQ(bars.back(), 40);
 }
 
 TEST_F(ServerSaveTest, TheSpaceASaveNeedsCountsTheGameInProgressInSixtyFourBits)

@@ -1,0 +1,125 @@
+// The client's load screen: its picture, hints, caption and bar while a
+// module loads or a game saves.
+#include <algorithm>
+
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "exobase/CExoClock.h"
+#include "exobase/CExoSystem.h"
+#include "resources/C2DA.h"
+#include "resources/CResName.h"
+#include "server/app/CServerExoApp.h"
+#include "server/rules/LoadScreenTable.h"
+
+namespace {
+
+constexpr const char* kHintTable = "loadscreenhints";
+constexpr std::int32_t kStoryHint = 2;
+// The captions over the bar.
+constexpr std::uint32_t kSavingCaption = 42528;
+constexpr std::uint32_t kLoadingCaption = 42493;
+// Input stays locked for this reason while the screen is up.
+constexpr std::uint32_t kLoadScreenLock = 2;
+// The hint turns while the bar is below this, every so many milliseconds.
+constexpr std::int32_t kHintTurnsBelow = 80;
+constexpr std::uint32_t kHintTurnMs = 10000;
+constexpr std::int32_t kBarFull = 100;
+
+std::uint32_t NowMs()
+{
+    const CExoSystem* const system = GetExoSystem();
+    return system != nullptr ? system->GetClock().GetMilliseconds() : 0;
+}
+
+} // namespace
+
+void CClientExoApp::SetLoadScreenImage(const CExoText& module)
+{
+    ClientLoadScreen& screen = m_core->loadScreen;
+    const CExoText image = module.IsEmpty() ? CExoText() : GetLoadScreenImageName(module);
+    if (module.IsEmpty() || !image.EqualsNoCaseAscii(screen.image)) {
+        screen.image = image;
+        screen.imageChosen = true;
+    }
+}
+
+CExoText CClientExoApp::GetLoadScreenMusic(const CExoText& module) const
+{
+    return GetLoadScreenMusicName(module);
+}
+
+std::uint32_t CClientExoApp::GetNextLoadScreenHint(const CExoText&, std::int32_t kind)
+{
+    C2DA table(CResName(kHintTable), false);
+    if (!table.LoadTable()) {
+        return 0;
+    }
+    ClientLoadScreen& screen = m_core->loadScreen;
+    const bool story = kind == kStoryHint;
+    std::uint8_t& row = story ? screen.storyHintIndex : screen.gameplayHintIndex;
+    const CExoText column(story ? "StoryHint" : "GamePlayHint");
+    std::int32_t hint = 0;
+    if (table.GetInt(row, column, hint)) {
+        ++row;
+    } else if (table.GetInt(0, column, hint)) {
+        // Past the last row the hints start over.
+        row = 1;
+    } else {
+        hint = 0;
+        row = 0;
+    }
+    return static_cast<std::uint32_t>(hint);
+}
+
+void CClientExoApp::SetLoadScreenHint(std::uint32_t stringRef)
+{
+    m_core->loadScreen.hint = stringRef;
+}
+
+void CClientExoApp::ShowLoadScreen(std::int32_t, std::int32_t, std::int32_t saving)
+{
+    ClientLoadScreen& screen = m_core->loadScreen;
+    if (!screen.imageChosen || screen.image.IsEmpty()) {
+        return;
+    }
+    screen.caption = saving != 0 ? kSavingCaption : kLoadingCaption;
+    if (!screen.shown) {
+        screen.shown = true;
+        screen.hintClock = NowMs();
+    }
+    LockInput(kLoadScreenLock);
+}
+
+void CClientExoApp::HideLoadScreen(std::int32_t, std::int32_t)
+{
+    UnlockInput(kLoadScreenLock);
+    ClientLoadScreen& screen = m_core->loadScreen;
+    if (!screen.shown) {
+        return;
+    }
+    screen.shown = false;
+    screen.barPosition = 0;
+    screen.hint = 0;
+    screen.hintElapsed = 0;
+}
+
+void CClientExoApp::SetLoadBarPosition(std::int32_t position, std::int32_t turnHints)
+{
+    ClientLoadScreen& screen = m_core->loadScreen;
+    if (position < kHintTurnsBelow && turnHints != 0 && screen.shown && screen.hint != 0 &&
+        GetServerExoApp() != nullptr) {
+        const std::uint32_t now = NowMs();
+        screen.hintElapsed += now - screen.hintClock;
+        screen.hintClock = now;
+        if (screen.hintElapsed >= kHintTurnMs) {
+            screen.hintElapsed = 0;
+            screen.hint = GetNextLoadScreenHint(CExoText(), kStoryHint);
+        }
+    }
+    screen.barPosition = std::clamp(position, 0, kBarFull);
+}
+
+const ClientLoadScreen& CClientExoApp::GetLoadScreen() const
+{
+    return m_core->loadScreen;
+}

@@ -1,0 +1,26 @@
+// What the server asks of the program that hosts it: a picture of the game
+// view for a save, and the frames a save draws between its stages so that
+// the display stays alive while the save holds the frame loop. The host lies
+// above the server's layer, so it installs an implementation of this when
+// it is made and the server reaches it through GetServerHostLink. Without
+// one installed (a server without a program around it) no picture is taken
+// and no frame is drawn.
+#pragma once
+
+#include "exobase/CExoText.h"
+
+class CServerHostLink {
+public:
+    virtual ~CServerHostLink() = default;
+
+    // Writes the game view as a 256 x 256 24-bit TGA image under the path
+    // (".tga" added); nothing where there is no view to take it from.
+    virtual void SaveScreenshot(const CExoText& path) = 0;
+    // Draws the GUI once with the frame time in seconds.
+    virtual void DrawGui(float timeStep) = 0;
+    // Runs one loading frame with the frame time in seconds.
+    virtual void PumpLoadingFrame(float timeStep) = 0;
+};
+
+CServerHostLink* GetServerHostLink();
+void SetServerHostLink(CServerHostLink* link);

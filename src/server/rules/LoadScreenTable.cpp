@@ -1,0 +1,60 @@
+#include "server/rules/LoadScreenTable.h"
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "resources/C2DA.h"
+#include "resources/CExoResourceManager.h"
+#include "resources/CResName.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
+
+namespace {
+
+constexpr std::uint16_t kTypeMp3 = 8;
+constexpr std::uint16_t kTypeTga = 3;
+constexpr std::uint16_t kTypeTpc = 3007;
+constexpr const char* kDefaultRow = "DEFAULT";
+
+const C2DA* LoadScreenTable()
+{
+    const CQVRules* const rules = GetRules();
+    const CQVRulesTableSet* const tables = rules != nullptr ? rules->GetTableSet() : nullptr;
+    return tables != nullptr ? tables->GetTable(CQVRulesTableSet::Loadscreens) : nullptr;
+}
+
+// The module's cell of the column; without one the module's own "load_"
+// resource of one of the types; else the cell of the row "DEFAULT".
+CExoText LookUp(const CExoText& module, const char* column, std::initializer_list<std::uint16_t> types)
+{
+    const C2DA* const table = LoadScreenTable();
+    CExoText value;
+    if (table != nullptr && table->GetStringByLabels(module, CExoText(column), value)) {
+        return value;
+    }
+    const CResName own(CExoText("load_") + module);
+    if (const CExoResourceManager* const manager = GetExoResourceManager()) {
+        for (const std::uint16_t type : types) {
+            if (manager->HasResource(own, type)) {
+                return own.GetText();
+            }
+        }
+    }
+    value = CExoText();
+    if (table != nullptr) {
+        table->GetStringByLabels(CExoText(kDefaultRow), CExoText(column), value);
+    }
+    return value;
+}
+
+} // namespace
+
+CExoText GetLoadScreenImageName(const CExoText& module)
+{
+    return LookUp(module, "BMPResRef", {kTypeTga, kTypeTpc});
+}
+
+CExoText GetLoadScreenMusicName(const CExoText& module)
+{
+    return module.IsEmpty() ? CExoText() : LookUp(module, "MusicResRef", {kTypeMp3});
+}

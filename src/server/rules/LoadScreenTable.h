@@ -1,0 +1,16 @@
+// The look-ups of the rules' load-screen table ("Loadscreens", one row per
+// module name and a row "DEFAULT"): the picture and the music of a module's
+// load screen. The client's load screen shows them and the save information
+// names the picture of the module a save was made in.
+#pragma once
+
+#include "exobase/CExoText.h"
+
+// The module's "BMPResRef" cell; without one, "load_" and the module name
+// (as a resource name) when a TGA or TPC image of that name exists; else the
+// "BMPResRef" cell of the row "DEFAULT"; empty when none of them is there.
+CExoText GetLoadScreenImageName(const CExoText& module);
+// The module's "MusicResRef" cell; without one, "load_" and the module name
+// when an MP3 stream of that name exists; else the "MusicResRef" cell of the
+// row "DEFAULT". Empty for an empty module name.
+CExoText GetLoadScreenMusicName(const CExoText& module);
