@@ -188,8 +188,8 @@ public:
     // reminder file is a format only when its conversions are exactly the
     // kinds given, in order ('d' an integer, also written %i; 's' a text),
     // each with at most three digits of width and of precision; "%%" is
-    // text. The formatted text is cut at 255 characters; a refused format
-    // gives the empty text.
+    // text. The formatted text is cut at 255 characters; a refused format,
+    // and conversions other than "d", "s" and "sdd", give the empty text.
     static bool IsReminderFormat(std::string_view format, std::string_view conversions);
     static CExoText FormatReminder(const std::string& format, std::string_view conversions, const char* text,
                                    std::int32_t first, std::int32_t second);

@@ -148,19 +148,21 @@ CExoText CServerAppCore::FormatReminder(const std::string& format, std::string_v
     if (!IsReminderFormat(format, conversions)) {
         return CExoText();
     }
+    const char* const name = text != nullptr ? text : "";
     // Longer texts are cut at the reminder's bound.
     std::array<char, kMaxReminderLength + 1> buffer{};
 #if defined(__clang__)
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Wformat-nonliteral"
 #endif
-    int written = 0;
+    // Only the three kinds of line the reminders have are formatted.
+    int written = -1;
     if (conversions == "d") {
         written = std::snprintf(buffer.data(), buffer.size(), format.c_str(), first);
     } else if (conversions == "s") {
-        written = std::snprintf(buffer.data(), buffer.size(), format.c_str(), text);
-    } else {
-        written = std::snprintf(buffer.data(), buffer.size(), format.c_str(), text, first, second);
+        written = std::snprintf(buffer.data(), buffer.size(), format.c_str(), name);
+    } else if (conversions == "sdd") {
+        written = std::snprintf(buffer.data(), buffer.size(), format.c_str(), name, first, second);
     }
 #if defined(__clang__)
 #pragma clang diagnostic pop

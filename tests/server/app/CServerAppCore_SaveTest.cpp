@@ -658,6 +658,7 @@ TEST(SaveReminders, AReminderLineIsAFormatOnlyWithItsOwnConversions)
     EXPECT_EQ(CServerAppCore::FormatReminder("Hello %s", "s", longName.c_str(), 0, 0).Length(), 255);
     EXPECT_EQ(CServerAppCore::FormatReminder("%s is %d from %d", "sdd", "Wren", 50, 4), "Wren is 50 from 4");
     EXPECT_EQ(CServerAppCore::FormatReminder("%s is %d", "d", nullptr, 7, 0), "");
+    EXPECT_EQ(CServerAppCore::FormatReminder("%d and %d", "dd", nullptr, 7, 8), "") << "not a reminder's kind";
 }
 
 TEST_F(ServerSaveTest, ARefusedModuleChangeIsLogged)
