@@ -833,6 +833,32 @@ TEST_F(ServerSaveTest, ASaveRefusedForSpaceTellsThePlayerAndPopsItsSoundMode)
     EXPECT_EQ(m_blockingLink.soundModes, (std::vector<std::int32_t>{3, 0})) << "the save's tick pops it";
 }
 
+TEST_F(ServerSaveTest, AnEntryAutosaveThatCannotBeWrittenIsReportedAndTheChangeGoesOn)
+{
+    RunModule("tst_harbour");
+    WriteModule("tst_ferry");
+    EnterPlayer();
+    // A file where the autosave is staged keeps it from being made.
+    Write("saves/~new 000001 - autosave", "in the way");
+    m_client.Take(CQVSMessage::kMajorLoadBar);
+    m_server->SetNextModuleName(CExoText("tst_ferry"));
+    m_server->SetModuleChangePending(1);
+    Core().RunTick();
+    EXPECT_EQ(m_request.name, "tst_ferry") << "the module change goes on";
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "saves" / "000001 - autosave"));
+    // The save's end with its failure, before the next module's load begins.
+    const std::vector<CapturingClient::Received> bar = m_client.Take(CQVSMessage::kMajorLoadBar);
+    const auto end = std::find_if(bar.begin(), bar.end(), [](const CapturingClient::Received& message) {
+        return message.minor == CQVSMessage::kLoadBarEnd;
+    });
+    ASSERT_NE(end, bar.end());
+    BodyReader body(*end);
+    EXPECT_EQ(body->ReadUInt32(32), static_cast<std::uint32_t>(CAppLoadRequest::kSaveGame));
+    EXPECT_NE(body->ReadUInt32(32), 0u);
+    const std::string log = Zel::Test::ReadWarningsLog();
+    EXPECT_NE(log.find("the autosave on entering tst_ferry could not be written"), std::string::npos) << log;
+}
+
 TEST_F(ServerSaveTest, AModuleChangeWritesTheEntryAutosaveToResumeAtTheNewModule)
 {
     RunModule("tst_harbour");
