@@ -3,7 +3,9 @@
 // and normal go to world space through the camera rows, each light adds its
 // attenuated ambient and diffuse terms scaled by the material's factors,
 // the material's emissive colour is added and its diffuse alpha taken.
-// Skinned vertices are moved by up to four bones of three rows each first.
+// Skinned vertices are moved by up to four bones of three rows each first;
+// an overlay shell then moves every vertex out along its normal by the
+// first vertex-shader parameter (0 for everything else).
 
 attribute vec3 a_position;
 attribute vec3 a_normal;
@@ -30,6 +32,8 @@ uniform vec4 u_lightMaterialData[3];
 // Fog start, end.
 uniform vec4 u_fogData;
 uniform float u_preLitColors;
+// x: the overlay shell's thickness.
+uniform vec4 u_vertexShaderParams;
 
 varying vec4 v_color;
 varying vec2 v_texCoord0;
@@ -82,6 +86,7 @@ void main()
     position = vec4(skinned, 1.0);
     normal = skinnedNormal;
 #endif
+    position.xyz += normal * u_vertexShaderParams.x;
     vec4 eye = u_matrices[0] * position;
     vec3 eyeNormal = (u_matrices[0] * vec4(normal, 0.0)).xyz;
     vec3 world = (eye * u_cameraMatrix).xyz;

@@ -46,6 +46,7 @@ constexpr std::int32_t kTangentBytes = 36;
 constexpr int kTexCoordSlot = 3;
 constexpr int kTangentSlot = 7;
 constexpr int kMaxTexCoordSets = 4;
+constexpr int kBumpMapUnit = 3;
 
 struct NodeTransforms {
     std::vector<Vector> positions;
@@ -642,6 +643,10 @@ void PartSkin::ProgramPass()
         material->BindBaseTexture();
         StageSetup(29, base, nullptr, nullptr, materialEnvironment);
         StageSetup(24);
+        // The bump stage reads the bump map's normals on unit 3.
+        GLRender::SelectTextureUnit(kBumpMapUnit);
+        material->GetTexture(Material::kBumpMap)->Bind();
+        GLRender::SelectTextureUnit(0);
         glBlendFunc(GL_ONE, GL_ZERO);
         DrawMeshPrimitive();
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

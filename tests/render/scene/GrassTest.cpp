@@ -27,15 +27,22 @@ using GobTest::Node;
 
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
-// A 4 by 4 grass image whose quarters are red, green, blue and white.
+// A 4 by 4 grass image whose quarters are red, green, blue and white; two
+// lightmaps, one green on its left half and blue on its right, one red.
 std::uint8_t* ServeGrass(const char* name, int* width, int* height, int* bytesPerPixel)
 {
-    if (std::strcmp(name, "gr_grass") != 0)
+    static const std::uint8_t grass[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    static const std::uint8_t halves[4][4] = {{0, 255, 0, 255}, {0, 0, 255, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    static const std::uint8_t red[4][4] = {{255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}, {255, 0, 0, 255}};
+    const auto* quarters = std::strcmp(name, "gr_grass") == 0   ? grass
+                           : std::strcmp(name, "gr_light") == 0 ? halves
+                           : std::strcmp(name, "gr_red") == 0   ? red
+                                                                : nullptr;
+    if (quarters == nullptr)
         return nullptr;
     *width = 4;
     *height = 4;
     *bytesPerPixel = 4;
-    static const std::uint8_t quarters[4][4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
     auto* pixels = new std::uint8_t[64];
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
@@ -64,6 +71,23 @@ float DiffuseAlpha()
     float diffuse[4] = {};
     OpenGLES::OpenGLES2::GetCurrentContext()->glGetMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
     return diffuse[3];
+}
+
+// The window (64 by 64) looking along +y at x 0 to 4, 16 pixels a unit,
+// and z from -1 to 1 up; textures uploaded, depth test off, cleared black.
+void ViewFromTheSide()
+{
+    ServiceTextureCache();
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, 4, -1, 1, -10, 10);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_TEXTURE_2D);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 class GrassTest : public GobTest::GobFixture {
@@ -267,21 +291,11 @@ TEST_F(GrassTest, ANearPatchOverABlackFloorShowsItsTexels)
     GrassPatch& patch = Patch({0});
     patch.Build();
     patch.SetDistance(10.0f);
-    ServiceTextureCache();
     // From the side: x across, z up, the square's four units from the left.
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, 4, -1, 1, -10, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glRotatef(-90.0f, 1.0f, 0.0f, 0.0f);
+    ViewFromTheSide();
     glDisable(GL_LIGHTING);
-    glDisable(GL_DEPTH_TEST);
     glDisable(GL_ALPHA_TEST);
-    glEnable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
     WindField wind;
     patch.Draw(1, {}, wind);
     int grassy = 0;
@@ -295,6 +309,133 @@ TEST_F(GrassTest, ANearPatchOverABlackFloorShowsItsTexels)
     }
     EXPECT_GT(grassy, 16) << "a row just above the ground";
     EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(32, 60), {0, 0, 0, 255}, 0)) << "above the grass";
+}
+
+// Two lightmapped walk meshes of one model: the first's two faces lie on the
+// green and the blue half of its lightmap, the second's face on its red
+// lightmap; the three stand side by side along x, from 0, 1.5 and 3.
+ModelSpec LitFieldModel()
+{
+    ModelSpec spec;
+    spec.name = "gr_lit";
+    spec.nodes = {Node(kModelNodePlain, "gr_lit", {}, {1, 2}), Node(kModelNodeAabb, "gr_lit_a"),
+                  Node(kModelNodeAabb, "gr_lit_b")};
+    const auto face = [](ModelNodeSpec& walk, float x, std::array<float, 2> uv) {
+        const auto first = static_cast<std::int16_t>(walk.vertices.size());
+        for (const ModelPoint& point : {ModelPoint{x, 0, 0}, {x + 1.2f, 0, 0}, {x, 4, 0}})
+            walk.vertices.push_back({point, {0, 0, 1}, uv});
+        walk.faces.push_back({first, static_cast<std::int16_t>(first + 1), static_cast<std::int16_t>(first + 2)});
+        walk.faceSurfaces.push_back(1);
+    };
+    face(spec.nodes[1], 0.0f, {0.25f, 0.5f});
+    face(spec.nodes[1], 1.5f, {0.75f, 0.5f});
+    face(spec.nodes[2], 3.0f, {0.5f, 0.5f});
+    spec.nodes[1].texture1 = "gr_light";
+    spec.nodes[2].texture1 = "gr_red";
+    for (int walk : {1, 2}) {
+        spec.nodes[static_cast<std::size_t>(walk)].texture0 = "gr_grass";
+        spec.nodes[static_cast<std::size_t>(walk)].lightMapped = true;
+    }
+    return spec;
+}
+
+// Draws the patch from the side, lit white through the light-material
+// registers as the room meshes drawn before it leave them.
+void DrawFromTheSide(GrassPatch& patch)
+{
+    ViewFromTheSide();
+    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, 93, 1, 1, 1, 1);
+    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, 94, 0, 0, 0, 1);
+    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, 95, 0, 0, 0, 1);
+    WindField wind;
+    patch.Draw(1, {}, wind);
+    GetLightMaterialCache().dirty = 1;
+}
+
+TEST_F(GrassTest, LightmappedGrassTakesItsPartsLightmapAtItsFacesCoordinates)
+{
+    Model* model = Cache(LitFieldModel());
+    ASSERT_NE(model, nullptr);
+    std::unique_ptr<Gob> lit(CreateModelGob("gr_lit", nullptr, nullptr, nullptr));
+    ASSERT_NE(lit, nullptr);
+    // The lightmap coordinates: the writer's one texture set read as the
+    // second.
+    GLRender::SetGrassAreaType(1, Settings(8.0f, {0, 0, 0, 1}));
+    GrassPatch patch;
+    for (const char* name : {"gr_lit_b", "gr_lit_a"}) {
+        PartTriMesh* part = lit->FindPart(name)->AsTriMesh();
+        auto* mesh = const_cast<MeshNode*>(part->GetMeshNode());
+        mesh->componentOffsets[4] = mesh->componentOffsets[3];
+        for (const MeshFace& face : mesh->faces)
+            patch.AddFace(face, part, *mesh);
+    }
+    patch.ComputeBoundingSphere();
+    ASSERT_EQ(patch.GetFlags() & GrassPatch::kLightmapped, GrassPatch::kLightmapped);
+    patch.Build();
+    ASSERT_EQ(patch.GetBytesPerVertex(), 40);
+    patch.SetDistance(10.0f);
+    DrawFromTheSide(patch);
+
+    // Each face's band shows its lightmap's colour (times the white quarter,
+    // its filtered edges darker), and none of the others'.
+    struct Band {
+        int from, to;
+        std::size_t channel;
+    } bands[] = {{3, 16, 1}, {28, 40, 2}, {52, 62, 0}};
+    for (const Band& band : bands) {
+        int lit = 0;
+        for (int x = band.from; x < band.to; ++x) {
+            const GLTest::Pixel pixel = GLTest::ReadPixel(x, 36);
+            for (std::size_t channel = 0; channel < 3; ++channel)
+                if (channel != band.channel)
+                    EXPECT_LE(pixel[channel], 3) << x;
+            lit += pixel[band.channel] > 200 ? 1 : 0;
+        }
+        EXPECT_GT(lit, 3) << band.from;
+    }
+    patch.FreeBuffers();
+}
+
+TEST_F(GrassTest, VertexColouredGrassTakesItsFacesColours)
+{
+    // Colours for the field's six vertices: the square's corners grey, the
+    // triangle's other two green and blue.
+    const std::uint8_t colours[6][4] = {{255, 0, 0, 255},     {100, 100, 100, 255}, {100, 100, 100, 255},
+                                        {100, 100, 100, 255}, {0, 255, 0, 255},     {0, 0, 255, 255}};
+    walk->extraBuffer = GLRender::GetRequestPool()->Alloc(false, sizeof colours, 2);
+    walk->ownsExtraBuffer = 1;
+    void* written = RequestPoolLock(walk->extraBuffer, 0, sizeof colours, GLRender::kLockWrite);
+    ASSERT_NE(written, nullptr);
+    std::memcpy(written, colours, sizeof colours);
+    RequestPoolUnlock(walk->extraBuffer);
+    GLRender::SetGrassAreaType(1, Settings(8.0f));
+    GLRender::SetGrassAreaType(3, Settings(8.0f));
+    GrassPatch& patch = Patch({1, 2});
+    ASSERT_EQ(patch.GetFlags() & GrassPatch::kVertexColoured, GrassPatch::kVertexColoured);
+    patch.Build();
+    ASSERT_EQ(patch.GetBytesPerVertex(), 36);
+    ASSERT_EQ(patch.GetTotalQuads(), 64 + 20);
+    // The square's face (corners 0, 2, 3: red, grey, grey) and the
+    // triangle's (red, green, blue) blend their corners' colours by each
+    // quad's place: the four corners of a quad share one colour.
+    const std::uint8_t* attributes = patch.GetBuffer() + 48 * 84;
+    for (int quad = 0; quad < 84; ++quad) {
+        std::uint8_t colour[4][4];
+        for (int corner = 0; corner < 4; ++corner)
+            std::memcpy(colour[corner], attributes + (4 * quad + corner) * 24 + 20, 4);
+        for (int corner = 1; corner < 4; ++corner)
+            EXPECT_EQ(std::memcmp(colour[corner], colour[0], 4), 0) << quad;
+        const int sum = colour[0][0] + colour[0][1] + colour[0][2];
+        EXPECT_GE(colour[0][3], 254) << quad;
+        if (quad < 64) {
+            EXPECT_EQ(colour[0][1], colour[0][2]) << quad;
+            EXPECT_GE(colour[0][0], 99) << quad;
+            EXPECT_LE(colour[0][1], 100) << quad;
+        } else {
+            EXPECT_GE(sum, 252) << quad;
+            EXPECT_LE(sum, 255) << quad;
+        }
+    }
 }
 
 } // namespace

@@ -7,16 +7,22 @@
 #include <cstring>
 #include <string>
 #include <functional>
+#include <map>
 #include <memory>
 #include <numbers>
 #include <vector>
 
 #include "CameraPixelFixture.h"
 #include "render/device/GLRender.h"
+#include "render/device/Material.h"
+#include "render/gles1/StateFrontEnd.h"
 #include "render/scene/Camera.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
+#include "exobase/TextStream.h"
+#include "render/textures/Texture.h"
 #include "render/textures/TextureLoading.h"
+#include "support/StreamText.h"
 #include "support/WarningsLog.h"
 
 namespace {
@@ -25,9 +31,9 @@ using namespace DataTools;
 using GobTest::Node;
 using PixelTest::kTargetSize;
 
-ModelVertex Vertex(float x, float y)
+ModelVertex Vertex(float x, float y, ModelPoint normal = {0.0f, 0.0f, 1.0f})
 {
-    return {{x, y, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.5f, 0.5f}};
+    return {{x, y, 0.0f}, normal, {0.5f, 0.5f}};
 }
 
 SkinInfluences Bones(std::array<std::int32_t, 4> bones, std::array<float, 4> weights)
@@ -37,17 +43,18 @@ SkinInfluences Bones(std::array<std::int32_t, 4> bones, std::array<float, 4> wei
 
 // The strip rises two units from the origin, half a unit wide: its bottom
 // pair follows the hip (node 2), its top pair the knee (node 3, one unit
-// up) and its middle pair both half and half.
-ModelSpec StripModel(const char* name)
+// up) and its middle pair both half and half. Its normals face the eye
+// unless given.
+ModelSpec StripModel(const char* name, const char* texture = "sk_red", ModelPoint normal = {0.0f, 0.0f, 1.0f})
 {
     ModelSpec spec;
     spec.name = name;
     spec.nodes = {Node(kModelNodePlain, name, {}, {1, 2}), Node(kModelNodeSkin, "sk_strip"),
                   Node(kModelNodePlain, "sk_hip", {}, {3}), Node(kModelNodePlain, "sk_knee", {0, 1, 0})};
     ModelNodeSpec& strip = spec.nodes[1];
-    strip.texture0 = "sk_red";
-    strip.vertices = {Vertex(-0.25f, 0), Vertex(0.25f, 0), Vertex(-0.25f, 1),
-                      Vertex(0.25f, 1),  Vertex(-0.25f, 2), Vertex(0.25f, 2)};
+    strip.texture0 = texture;
+    strip.vertices = {Vertex(-0.25f, 0, normal), Vertex(0.25f, 0, normal), Vertex(-0.25f, 1, normal),
+                      Vertex(0.25f, 1, normal),  Vertex(-0.25f, 2, normal), Vertex(0.25f, 2, normal)};
     strip.faces = {{0, 1, 3}, {0, 3, 2}, {2, 3, 5}, {2, 5, 4}};
     strip.influences = {Bones({2, -1, -1, -1}, {1, 0, 0, 0}), Bones({2, -1, -1, -1}, {1, 0, 0, 0}),
                         Bones({2, 3, -1, -1}, {0.5f, 0.5f, 0, 0}), Bones({3, 2, -1, -1}, {0.5f, 0.5f, 0, 0}),
@@ -60,13 +67,37 @@ protected:
     void SetUp() override
     {
         CameraPixelFixture::SetUp();
-        PixelTest::SolidImages::colours = {{"sk_red", {255, 0, 0, 255}}};
+        PixelTest::SolidImages::colours = {{"sk_red", {255, 0, 0, 255}},   {"sk_glow", {0, 255, 0, 255}},
+                                           {"sk_clear", {255, 0, 0, 0}},   {"sk_shiny", {255, 0, 0, 0}},
+                                           {"sk_bumpy", {255, 0, 0, 128}},   {"sk_blue", {0, 0, 255, 255}},
+                                           {"sk_sky", {0, 255, 0, 255}},   {"sk_bump", {191, 128, 191, 255}}};
+        PixelTest::SolidImages::cubeMaps = {"sk_sky"};
+        // The textures' info files.
+        infoTexts = {{"sk_glow", "blending additive\n"},
+                     {"sk_shiny", "envmaptexture sk_sky\n"},
+                     {"sk_bumpy", "bumpmaptexture sk_bump\nenvmaptexture sk_sky\n"},
+                     {"sk_sky", "cube 1\n"},
+                     {"sk_bump", "isbumpmap 2\n"}};
+        TextStreamOpenHook = &OpenInfo;
+        TextStreamCloseHook = &CloseInfo;
     }
     void TearDown() override
     {
         gobs.clear();
         CameraPixelFixture::TearDown();
+        TextStreamOpenHook = nullptr;
+        TextStreamCloseHook = nullptr;
     }
+
+    static inline std::map<std::string, std::string> infoTexts;
+    static char* OpenInfo(const char* base, const char* extension, int* sizeValue, int)
+    {
+        const auto found = infoTexts.find(base);
+        if (std::strcmp(extension, "txi") != 0 || found == infoTexts.end())
+            return nullptr;
+        return Zel::Test::CopyStreamText(found->second, sizeValue);
+    }
+    static void CloseInfo(char* data, int sizeValue) { Zel::Test::DeleteStreamText(data, sizeValue); }
 
     Gob* Place(const char* model)
     {
@@ -335,6 +366,104 @@ TEST_F(SkinTest, OnlyAGobThatMovedSinceItsLastDrawGetsAStreak)
     glGetIntegerv(GL_DEPTH_WRITEMASK, &depthWrites);
     EXPECT_EQ(depthWrites, GL_FALSE) << "the streak leaves depth writes off";
     glDepthMask(GL_TRUE);
+}
+
+// The paths that differ from the plain one, each over the strip with its
+// knee turned a quarter to the left; true while the CPU path draws.
+struct SkinPath {
+    const char* name;
+    bool cpu;
+};
+constexpr SkinPath kSkinPaths[] = {{"program", false}, {"CPU", true}};
+
+// A gob drawn first that turns blending on for the gobs after it, as the
+// passes of a scene with rooms have it.
+class BlendingOn : public Gob {
+public:
+    BlendingOn() : Gob("sk_blending") {}
+    void Render(int) override { glEnable(GL_BLEND); }
+};
+
+TEST_F(SkinTest, AnOverlaidSkinDrawsAShellAlongItsNormalsWithTheShellsBlend)
+{
+    // Normals along +x: the shell, a quarter unit out, covers the strip's
+    // right half and as much again beside it, added to what is there.
+    BlendingOn blending;
+    blending.SetScene(scene.get());
+    ASSERT_NE(Cache(StripModel("sk_shell", "sk_red", {1.0f, 0.0f, 0.0f})), nullptr);
+    Gob* gob = Place("sk_shell");
+    ASSERT_NE(gob, nullptr);
+    gob->SetOverlayTexture("sk_glow", 0.25f);
+    ASSERT_EQ(gob->GetOverlayValue(), 0.25f);
+    for (const SkinPath& path : kSkinPaths) {
+        GLRender::SetAdvancedShadingForTest(!path.cpu);
+        Frame();
+        EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(59, 80), {255, 0, 0, 255}, 3)) << path.name << ": the skin";
+        EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(68, 80), {255, 255, 0, 255}, 3)) << path.name << ": both";
+        EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(77, 80), {0, 255, 0, 255}, 3)) << path.name << ": the shell";
+        EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(86, 80), {0, 0, 0, 0}, 0)) << path.name;
+        EXPECT_EQ(OpenGLES::GetStateFrontEnd().vertexShaderParams[0], 0.0f) << path.name;
+    }
+    GLRender::ResetCapabilityCachesForTest();
+    gobs.clear();
+    blending.SetScene(nullptr);
+}
+
+TEST_F(SkinTest, ABentSkinShowsItsEnvironmentThroughItsBaseTexturesAlpha)
+{
+    // A flat override texture, and the material's cube environment.
+    struct Case {
+        const char* model;
+        const char* texture;
+        const char* override;
+        GLTest::Pixel colour;
+    } cases[] = {{"sk_dull", "sk_clear", "sk_blue", {0, 0, 255, 255}}, {"sk_chrome", "sk_shiny", nullptr, {0, 255, 0, 255}}};
+    for (const Case& c : cases) {
+        ASSERT_NE(Cache(StripModel(c.model, c.texture)), nullptr);
+        Gob* gob = Place(c.model);
+        ASSERT_NE(gob, nullptr);
+        if (c.override != nullptr)
+            ASSERT_EQ(gob->SetOverrideTexture(c.override), 1);
+        gob->FindPart("sk_knee")->orientation = Quaternion::FromAxisAngle({0, 0, 1}, std::numbers::pi_v<float> / 2);
+        for (const SkinPath& path : kSkinPaths) {
+            GLRender::SetAdvancedShadingForTest(!path.cpu);
+            Frame();
+            EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(30, 64), c.colour, 3)) << c.model << " " << path.name;
+            EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(64, 52), c.colour, 3)) << c.model << " " << path.name;
+            EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(64, 84), {0, 0, 0, 0}, 0)) << c.model << " " << path.name;
+        }
+        GLRender::ResetCapabilityCachesForTest();
+        gob->SetScene(nullptr);
+    }
+}
+
+TEST_F(SkinTest, ABumpMappedSkinShowsItsCubeEnvironmentThroughItsBumpMap)
+{
+    Model* model = Cache(StripModel("sk_bumped", "sk_bumpy"));
+    ASSERT_NE(model, nullptr);
+    // The strip's tangent frame: any 36 bytes of its vertices will do, the
+    // bump map's texels light it.
+    SkinNode* node = AsSkinNode(model->rootNode->children[0]);
+    ASSERT_NE(node, nullptr);
+    node->componentOffsets[7] = 0;
+    Gob* gob = Place("sk_bumped");
+    ASSERT_NE(gob, nullptr);
+    PartSkin* skin = SkinOf(gob);
+    ASSERT_TRUE(skin->IsDrawable());
+    ASSERT_NE(NodeOf(skin).componentOffsets[7], -1);
+    gob->FindPart("sk_knee")->orientation = Quaternion::FromAxisAngle({0, 0, 1}, std::numbers::pi_v<float> / 2);
+    Frame();
+    ASSERT_NE(skin->material, nullptr);
+    EXPECT_EQ(skin->material->ValidateBumpMap(), 1);
+    EXPECT_NE(OpenGLES::GetStateFrontEnd().programs.count(OpenGLES::kShaderSetSkin | OpenGLES::kShaderSetBumpMap |
+                                                          OpenGLES::kShaderSetCubeMap),
+              0u)
+        << "the skinned bump program";
+    // The bump map's normals lean half away from the light, halving the
+    // base's red; the base's alpha lets half the environment's green in.
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(30, 64), {64, 127, 0, 255}, 3)) << "turned";
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(64, 52), {64, 127, 0, 255}, 3));
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(64, 84), {0, 0, 0, 0}, 0));
 }
 
 } // namespace
