@@ -1231,6 +1231,13 @@ bool ModelTextReader::FinishNode()
             indices[static_cast<std::size_t>(k)] = found->second;
         }
         m_node.faces.push_back(indices);
+        // A walk mesh's faces keep their material: the walk surface.
+        if (m_node.type == kModelNodeAabb) {
+            const float surface = face[7];
+            if (!(surface >= 0.0f && surface < 32.0f) || surface != std::floor(surface))
+                return Fail("a face of \"" + m_node.name + "\" has no surface material of 0 to 31");
+            m_node.faceSurfaces.push_back(static_cast<std::int32_t>(surface));
+        }
     }
     if (m_node.type == kModelNodeDangly)
         m_node.constraints.assign(m_node.vertices.size(), 0.0f);

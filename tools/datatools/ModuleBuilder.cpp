@@ -1,5 +1,6 @@
 #include "datatools/ModuleBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 
@@ -341,6 +342,28 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
                 area.sound.ambientSndDayVol = values[2];
                 area.sound.ambientSndNitVol = values[3];
             }
+        } else if (keyword == "grass") {
+            // Texture, density, quad size, diffuse and ambient (red, green,
+            // blue, 0 to 1) and the four quarters' chances.
+            float values[12];
+            if (module.areas.empty() || words.size() < 2 || !ReadFloats(words, 2, 12, values)) {
+                return Fail(error, number, "grass needs an area, a texture and 12 numbers");
+            }
+            AreaDescription& settings = module.areas.back().settings;
+            const auto pack = [](const float* rgb) {
+                std::uint32_t packed = 0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    packed |= static_cast<std::uint32_t>(std::lround(std::clamp(rgb[channel], 0.0f, 1.0f) * 255.0f))
+                              << (8 * channel);
+                }
+                return packed;
+            };
+            settings.grassTexName = words[1];
+            settings.grassDensity = values[0];
+            settings.grassQuadSize = values[1];
+            settings.grassDiffuse = pack(values + 2);
+            settings.grassAmbient = pack(values + 5);
+            std::copy(values + 8, values + 12, settings.grassProb);
         } else if (keyword == "pathpoint") {
             float place[2];
             if (module.areas.empty() || !ReadFloats(words, 1, 2, place)) {

@@ -110,6 +110,9 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 //   heartbeat <script>
 //   music <day track> <night track> <delay ms>
 //   ambient <day sound> <night sound> <day volume> <night volume>
+//   grass <texture> <density> <quad size> <diffuse r g b> <ambient r g b>
+//         <lower-left> <lower-right> <upper-left> <upper-right>
+//                                        (colours 0 to 1; the quarters' chances)
 //   <kind> <tag> <template> <x> <y> <z> [<bearing>]
 //   link <flags> <destination tag> <module>  (the door above is a transition)
 //   corner <x> <y> <z>                   (an outline corner of the trigger

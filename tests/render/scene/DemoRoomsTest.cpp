@@ -17,7 +17,10 @@
 #include "render/scene/SceneTreeNode.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CRes.h"
+#include "resources/CResGFF.h"
+#include "resources/CResGFFStruct.h"
 #include "resources/CResHelper.h"
+#include "render/scene/GrassPatch.h"
 
 namespace {
 
@@ -111,6 +114,68 @@ TEST_F(DemoRoomsTest, TheWestQuaysFlameBurnsInItsRoom)
     for (const auto& particle : flame->live)
         EXPECT_GT(particle->position.z, 2.4f) << "the flame licks upward";
     scene.reset();
+    for (const char* name : {"tw_quay01", "tw_quay02", "tw_quay03"})
+        ModelTest::Release(FindCachedModel(name));
+}
+
+constexpr std::uint16_t kTypeAre = 2012;
+
+// A colour of the area file, red in its low byte, as 0 to 1.
+Vector UnpackColour(std::uint32_t packed)
+{
+    return {static_cast<float>(packed & 0xFF) / 255.0f, static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
+            static_cast<float>((packed >> 16) & 0xFF) / 255.0f};
+}
+
+TEST_F(DemoRoomsTest, TheNorthLandingsVergeGrowsTheAreasGrass)
+{
+    // The area's grass settings for the grass surface (3), as the client's
+    // area hands them on.
+    CResGFF file(kTypeAre, "ARE ", CResName("tw_quay"));
+    CResGFFStruct root;
+    ASSERT_TRUE(file.GetRootStruct(root));
+    bool found = false;
+    GrassAreaType grass;
+    grass.textureName = file.ReadResName(root, "Grass_TexName", found, CResName()).GetCString();
+    grass.density = file.ReadFloat(root, "Grass_Density", found, 0.0f);
+    grass.quadSize = file.ReadFloat(root, "Grass_QuadSize", found, 0.0f);
+    grass.diffuse = UnpackColour(file.ReadUInt32(root, "Grass_Diffuse", found, 0));
+    grass.ambient = UnpackColour(file.ReadUInt32(root, "Grass_Ambient", found, 0));
+    const char* chances[4] = {"Grass_Prob_LL", "Grass_Prob_LR", "Grass_Prob_UL", "Grass_Prob_UR"};
+    for (std::size_t quarter = 0; quarter < 4; ++quarter)
+        grass.quadrantProbabilities[quarter] = file.ReadFloat(root, chances[quarter], found, 0.0f);
+    EXPECT_EQ(grass.textureName, "tw_grass");
+    EXPECT_FLOAT_EQ(grass.density, 3.0f);
+    EXPECT_FLOAT_EQ(grass.quadSize, 0.5f);
+    EXPECT_NEAR(grass.diffuse.y, 0.7f, 1.0f / 255);
+    EXPECT_FLOAT_EQ(grass.quadrantProbabilities[0], 0.3f);
+    GLRender::SetGrassAreaType(3, grass);
+
+    std::unique_ptr<Scene> scene(Scene::New("demoquay"));
+    ASSERT_EQ(scene->ReadLayout("tw_quay"), 3);
+    EXPECT_EQ(scene->HasGrass(), 1);
+    EXPECT_TRUE(scene->FindRoom("tw_quay01")->contents->grassCells.empty());
+    // The verge's two faces, ten square metres each, at three quads a square
+    // metre; every quad stands on the verge, in the room's place.
+    std::int32_t quads = 0;
+    for (GrassPatch* patch : scene->FindRoom("tw_quay03")->contents->grassCells) {
+        EXPECT_EQ(patch->GetAreaType(), 3);
+        patch->Build();
+        ASSERT_TRUE(patch->IsBuilt());
+        const auto* corners = reinterpret_cast<const Vector*>(patch->GetBuffer());
+        for (std::int32_t quad = 0; quad < patch->GetTotalQuads(); ++quad) {
+            const Vector foot = (corners[4 * quad] + corners[4 * quad + 1]) * 0.5f;
+            EXPECT_GE(foot.y, 18.0f);
+            EXPECT_LE(foot.y, 20.0f);
+            EXPECT_GE(foot.x, 10.0f);
+            EXPECT_LE(foot.x, 20.0f);
+            EXPECT_FLOAT_EQ(foot.z, 0.0f);
+        }
+        quads += patch->GetTotalQuads();
+    }
+    EXPECT_EQ(quads, 60);
+    scene.reset();
+    GLRender::ClearGrassAreaTypes();
     for (const char* name : {"tw_quay01", "tw_quay02", "tw_quay03"})
         ModelTest::Release(FindCachedModel(name));
 }
