@@ -31,8 +31,9 @@ constexpr bool kEmittersEnabled = true;
 constexpr bool kFlaresEnabled = true;
 constexpr bool kSortByPriorityFlag = true;
 constexpr float kGrassAlphaReference = 0.4f;
-// The grass types that bear grass; the grass table names one.
-constexpr int kGrassTypes = 1;
+// The walk-mesh surface materials (0 to 31), each of which the grass table
+// may name as bearing grass.
+constexpr int kGrassTypes = 32;
 // Emitters move on by at most this much in one frame.
 constexpr float kMaxEmitterStep = 0.1f;
 
@@ -274,6 +275,8 @@ void Scene::RenderGrass()
     const Camera* camera = CurrentRenderCamera();
     const Vector eye = camera != nullptr ? camera->GetPosition() : m_focusPosition;
     for (int type = 0; type < kGrassTypes; ++type) {
+        if (!GLRender::IsGrassAreaType(type))
+            continue;
         for (GrassPatch* cell : FrameGrassCells())
             cell->Draw(type, eye, GetWindField());
     }

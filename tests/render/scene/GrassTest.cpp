@@ -13,6 +13,7 @@
 #include "GobTestSupport.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/gles1/OpenGLES20Context.h"
+#include "render/scene/FrameLists.h"
 #include "render/scene/GrassPatch.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
@@ -436,6 +437,22 @@ TEST_F(GrassTest, VertexColouredGrassTakesItsFacesColours)
             EXPECT_LE(sum, 255) << quad;
         }
     }
+}
+
+TEST_F(GrassTest, TheScenesGrassPassDrawsEveryGrassBearingSurface)
+{
+    // The square's second face is of surface 3 only.
+    GLRender::SetGrassAreaType(3, Settings(8.0f));
+    GrassPatch& patch = Patch({1});
+    patch.Build();
+    patch.SetDistance(10.0f);
+    ASSERT_EQ(patch.GetTotalQuads(), 64);
+    const std::unique_ptr<Scene> scene(Scene::New("gr_scene"));
+    FrameGrassCells() = {&patch};
+    ResetRenderStatistics();
+    GobTest::WithCurrentScene(*scene, [&] { scene->RenderGrass(); });
+    EXPECT_EQ(GetRenderStatistics().triangles, 64u);
+    FrameGrassCells().clear();
 }
 
 } // namespace
