@@ -512,6 +512,18 @@ void GrassPatch::Draw(int grassType, const Vector& /*cameraPosition*/, WindField
     const float diffuse[4] = {type->diffuse.x, type->diffuse.y, type->diffuse.z, fade};
     glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
     glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    // The shader set's programs (the lightmapped grass always draws through
+    // one) light with the light-material registers, not the fixed-function
+    // material: the same colours and fade go there too, and the next mesh
+    // sends its own again.
+    if (GLRender::HasVertexPrograms()) {
+        glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, MeshRegisters::kEmissive, 0.0f, 0.0f, 0.0f, 1.0f);
+        glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, MeshRegisters::kDiffuse, diffuse[0], diffuse[1], diffuse[2],
+                                   fade);
+        glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, MeshRegisters::kAmbient, ambient[0], ambient[1], ambient[2],
+                                   1.0f);
+        GetLightMaterialCache().dirty = 1;
+    }
     // Near grass sways while the scene's motion runs (drawn outside a
     // scene, by the field it is given).
     const Scene* scene = CurrentScene();

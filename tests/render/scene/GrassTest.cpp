@@ -340,17 +340,19 @@ ModelSpec LitFieldModel()
     return spec;
 }
 
-// Draws the patch from the side, lit white through the light-material
-// registers as the room meshes drawn before it leave them.
+// Draws the patch from the side, unblended (the target keeps the grass's
+// alpha), under one light of white ambient the light manager left in the
+// light block (light 0: its attenuation at register 83, ambient at 86,
+// position at 87).
 void DrawFromTheSide(GrassPatch& patch)
 {
     ViewFromTheSide();
-    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, 93, 1, 1, 1, 1);
-    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, 94, 0, 0, 0, 1);
-    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, 95, 0, 0, 0, 1);
+    glDisable(GL_BLEND);
+    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, 83, 1, 0, 0, 0);
+    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, 86, 1, 1, 1, 1);
+    glProgramEnvParameter4fARB(GL_VERTEX_PROGRAM_ARB, 87, 2, 2, 5, 1);
     WindField wind;
     patch.Draw(1, {}, wind);
-    GetLightMaterialCache().dirty = 1;
 }
 
 TEST_F(GrassTest, LightmappedGrassTakesItsPartsLightmapAtItsFacesCoordinates)
@@ -360,8 +362,10 @@ TEST_F(GrassTest, LightmappedGrassTakesItsPartsLightmapAtItsFacesCoordinates)
     std::unique_ptr<Gob> lit(CreateModelGob("gr_lit", nullptr, nullptr, nullptr));
     ASSERT_NE(lit, nullptr);
     // The lightmap coordinates: the writer's one texture set read as the
-    // second.
-    GLRender::SetGrassAreaType(1, Settings(8.0f, {0, 0, 0, 1}));
+    // second. The white quarter, its ambient colour white.
+    GrassAreaType type = Settings(8.0f, {0, 0, 0, 1});
+    type.ambient = {1.0f, 1.0f, 1.0f};
+    GLRender::SetGrassAreaType(1, type);
     GrassPatch patch;
     for (const char* name : {"gr_lit_b", "gr_lit_a"}) {
         PartTriMesh* part = lit->FindPart(name)->AsTriMesh();
@@ -374,25 +378,31 @@ TEST_F(GrassTest, LightmappedGrassTakesItsPartsLightmapAtItsFacesCoordinates)
     ASSERT_EQ(patch.GetFlags() & GrassPatch::kLightmapped, GrassPatch::kLightmapped);
     patch.Build();
     ASSERT_EQ(patch.GetBytesPerVertex(), 40);
-    patch.SetDistance(10.0f);
-    DrawFromTheSide(patch);
-
     // Each face's band shows its lightmap's colour (times the white quarter,
-    // its filtered edges darker), and none of the others'.
+    // its filtered edges darker), and none of the others'; half faded, at
+    // half alpha.
     struct Band {
         int from, to;
         std::size_t channel;
     } bands[] = {{3, 16, 1}, {28, 40, 2}, {52, 62, 0}};
-    for (const Band& band : bands) {
-        int lit = 0;
-        for (int x = band.from; x < band.to; ++x) {
-            const GLTest::Pixel pixel = GLTest::ReadPixel(x, 36);
-            for (std::size_t channel = 0; channel < 3; ++channel)
-                if (channel != band.channel)
-                    EXPECT_LE(pixel[channel], 3) << x;
-            lit += pixel[band.channel] > 200 ? 1 : 0;
+    for (const float distance : {10.0f, 562.5f}) {
+        patch.SetDistance(distance);
+        DrawFromTheSide(patch);
+        const int alpha = distance < 225.0f ? 255 : 128;
+        for (const Band& band : bands) {
+            int lit = 0;
+            for (int x = band.from; x < band.to; ++x) {
+                const GLTest::Pixel pixel = GLTest::ReadPixel(x, 36);
+                for (std::size_t channel = 0; channel < 3; ++channel)
+                    if (channel != band.channel)
+                        EXPECT_LE(pixel[channel], 3) << x;
+                if (pixel[band.channel] == 0)
+                    continue;
+                EXPECT_NEAR(pixel[3], alpha, 2) << x << " at " << distance;
+                lit += pixel[band.channel] > 200 ? 1 : 0;
+            }
+            EXPECT_GT(lit, 3) << band.from << " at " << distance;
         }
-        EXPECT_GT(lit, 3) << band.from;
     }
     patch.FreeBuffers();
 }
