@@ -248,8 +248,9 @@ ModelSpec MarkerModel();
 // property by its keyword ("birthrate 10", "colorStart 1 0.5 0.2"; any case)
 // holding its value.
 // Blank lines and lines starting '#' are skipped. A mesh gets one vertex per
-// distinct corner with its face's normal. False, with the line and the fault
-// in error, for a source it cannot read.
+// distinct corner with its face's normal; an "aabb" walk mesh's faces keep
+// their surface (0 to 31) as their walk surface. False, with the line and the
+// fault in error, for a source it cannot read.
 bool ParseModelText(const std::string& text, ModelSpec& model, std::string& error);
 
 } // namespace DataTools

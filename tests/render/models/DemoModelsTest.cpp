@@ -125,6 +125,9 @@ TEST(ModelSourceTest, SourcesBecomeModelsOrNameTheirFault)
         {"model a\nnode dummy a\nendnode\nnode trimesh b\n parent a\n verts 1\n  0 0 0\n"
          " faces 1\n  0 1 2 1 0 0 0 1\nendnode\nendmodel\n",
          "names a vertex"},
+        {"model a\nnode dummy a\nendnode\nnode aabb b\n parent a\n verts 3\n  0 0 0\n  1 0 0\n  0 1 0\n"
+         " faces 1\n  0 1 2 1 0 0 0 40\nendnode\nendmodel\n",
+         "no surface material"},
     };
     for (const Case& c : cases) {
         EXPECT_FALSE(DataTools::ParseModelText(c.source, model, error)) << c.source;
@@ -143,7 +146,7 @@ TEST_F(DemoModelsTest, TheQuayAndChestTexturesLoadThroughTheProviders)
     // The program keeps the providers; the tests after this one do not.
     const SavedTextureHooks savedHooks;
     InstallResourceProviders();
-    for (const char* name : {"tw_quay_stone", "tw_quay_kerb", "tw_arch_stone", "tw_chest_wood", "tw_chest_iron"}) {
+    for (const char* name : {"tw_quay_stone", "tw_quay_kerb", "tw_arch_stone", "tw_chest_wood", "tw_chest_iron", "tw_grass"}) {
         SafePointer<CVorTexture> held;
         held.Set(CVorTexture::Acquire(name));
         CVorTextureBasic* data = held->Resolve()->GetData();
