@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "exobase/CExoSystem.h"
 #include "render/device/GLRender.h"
@@ -399,6 +400,10 @@ void UploadNormalMap(const std::uint8_t* pixels, std::size_t length, int width, 
         if (pixels && width > 0 && height > 0 &&
             static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 <= length)
             map.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+        // Images are read red first; the map is kept blue first, as the
+        // height conversion makes it and as it is uploaded.
+        for (std::size_t texel = 0; texel + 4 <= map.size(); texel += 4)
+            std::swap(map[texel], map[texel + 2]);
     } else {
         map = HeightMapToNormalMap(pixels, length, width, height, sourceWidth, sourceHeight, bumpScale);
     }

@@ -70,7 +70,7 @@ protected:
         PixelTest::SolidImages::colours = {{"sk_red", {255, 0, 0, 255}},   {"sk_glow", {0, 255, 0, 255}},
                                            {"sk_clear", {255, 0, 0, 0}},   {"sk_shiny", {255, 0, 0, 0}},
                                            {"sk_bumpy", {255, 0, 0, 128}},   {"sk_blue", {0, 0, 255, 255}},
-                                           {"sk_sky", {0, 255, 0, 255}},   {"sk_bump", {191, 128, 191, 255}}};
+                                           {"sk_sky", {0, 255, 0, 255}},   {"sk_bump", {128, 128, 191, 255}}};
         PixelTest::SolidImages::cubeMaps = {"sk_sky"};
         // The textures' info files.
         infoTexts = {{"sk_glow", "blending additive\n"},
@@ -459,8 +459,9 @@ TEST_F(SkinTest, ABumpMappedSkinShowsItsCubeEnvironmentThroughItsBumpMap)
                                                           OpenGLES::kShaderSetCubeMap),
               0u)
         << "the skinned bump program";
-    // The bump map's normals lean half away from the light, halving the
-    // base's red; the base's alpha lets half the environment's green in.
+    // The bump map's texels, read red first as every image is, hold normals
+    // of half length straight out: the base's red halves. The base's alpha
+    // lets half the environment's green in.
     EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(30, 64), {64, 127, 0, 255}, 3)) << "turned";
     EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(64, 52), {64, 127, 0, 255}, 3));
     EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(64, 84), {0, 0, 0, 0}, 0));
