@@ -346,7 +346,8 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
             // Texture, density, quad size, diffuse and ambient (red, green,
             // blue, 0 to 1) and the four quarters' chances.
             float values[12];
-            if (module.areas.empty() || words.size() < 2 || !ReadFloats(words, 2, 12, values)) {
+            if (module.areas.empty() || words.size() < 2 || !ReadFloats(words, 2, 12, values) ||
+                !std::all_of(values, values + 12, [](float value) { return std::isfinite(value); })) {
                 return Fail(error, number, "grass needs an area, a texture and 12 numbers");
             }
             AreaDescription& settings = module.areas.back().settings;
