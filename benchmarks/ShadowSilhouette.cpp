@@ -1,8 +1,10 @@
 // The silhouette and shadow volume of a closed 20,000-face mesh (a torus of
 // 100 by 100 quads) lit from above: the facing of every face, the edges
 // between lit and unlit faces, the volume's vertices and its strip, beside
-// one pass of the face facings alone. The silhouette and volume should take
-// at most three times as long.
+// one pass of the face facings alone over the same faces and light. The
+// silhouette and volume should take at most three times as long. The mesh
+// belongs to a model, as the engine's do, so the search reads the layout
+// the model keeps from the first search on.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,6 +15,7 @@
 
 #include "BenchmarkSupport.h"
 #include "render/device/ShadowVolumes.h"
+#include "render/models/MeshShadowFaces.h"
 #include "render/models/Model.h"
 #include "render/scene/ShadowVolume.h"
 
@@ -47,6 +50,7 @@ public:
         m_node.faces.data = m_faces.data();
         m_node.faces.count = m_node.faces.capacity = static_cast<std::uint32_t>(m_faces.size());
         m_node.vertexCount = static_cast<std::int16_t>(kVertices);
+        m_node.owner = m_model;
     }
     const MeshNode& Node() const { return m_node; }
     const Vector* Positions() const { return m_positions.data(); }
@@ -70,6 +74,8 @@ private:
 
     std::vector<Vector> m_positions;
     std::vector<MeshFace> m_faces;
+    // Lives as long as the program, as a cached model does.
+    Model* m_model = new Model("bench_torus");
     MeshNode m_node;
 };
 
@@ -108,6 +114,17 @@ void BM_FaceFacings(benchmark::State& state)
     }
 }
 BENCHMARK(BM_FaceFacings)->Unit(benchmark::kMicrosecond);
+
+// What a mesh's first search costs once: laying its faces out.
+void BM_FaceLayout(benchmark::State& state)
+{
+    MeshShadowFaces layout;
+    for (auto _ : state) {
+        BuildMeshShadowFaces(Mesh().Node(), kVertices, layout);
+        benchmark::DoNotOptimize(layout.neighbours.data());
+    }
+}
+BENCHMARK(BM_FaceLayout)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

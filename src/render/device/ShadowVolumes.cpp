@@ -12,6 +12,9 @@ namespace {
 struct ShadowState {
     std::vector<std::uint32_t> marks;
     std::vector<GLRender::ShadowEdge> edges;
+    // The marked vertices of the last build, in vertex order; room for
+    // every vertex.
+    std::vector<std::uint32_t> marked;
     std::unique_ptr<std::uint8_t[]> vertexBuffer;
     std::size_t vertexCapacity = 0;
     const Vector* volumeVertices = nullptr;
@@ -25,12 +28,21 @@ ShadowState& State()
     return state;
 }
 
-// Calls visit(i) for each vertex whose mark is not 0, in order. Marks are
-// few among many vertices, so runs of unmarked ones are passed over at once.
-template <class Visit>
-void ForEachMarked(const std::vector<std::uint32_t>& marks, std::size_t count, Visit visit)
+// Numbers the first count vertices whose mark is not 0 in vertex order
+// (1, 2, 3 ...), lists them in marked (room for count) and answers how
+// many there are. Marks are few among many vertices, so runs of unmarked
+// ones are passed over at once, and a run with marks is numbered without a
+// branch a vertex.
+std::uint32_t NumberMarked(std::uint32_t* __restrict marks, std::size_t count, std::uint32_t* __restrict marked)
 {
     constexpr std::size_t kRun = 16;
+    std::uint32_t k = 0;
+    const auto number = [&](std::size_t i) {
+        const std::uint32_t set = marks[i] != 0 ? 1 : 0;
+        marked[k] = static_cast<std::uint32_t>(i);
+        k += set;
+        marks[i] = k * set;
+    };
     std::size_t i = 0;
     for (; i + kRun <= count; i += kRun) {
         std::uint32_t any = 0;
@@ -39,12 +51,11 @@ void ForEachMarked(const std::vector<std::uint32_t>& marks, std::size_t count, V
         if (any == 0)
             continue;
         for (std::size_t j = i; j < i + kRun; ++j)
-            if (marks[j] != 0)
-                visit(j);
+            number(j);
     }
     for (; i < count; ++i)
-        if (marks[i] != 0)
-            visit(i);
+        number(i);
+    return k;
 }
 
 } // namespace
@@ -89,20 +100,18 @@ std::size_t GetShadowVertexBufferCapacity()
 std::int32_t BuildShadowVolumeVertices(const Vector& light, float extrusion, const Plane& clip, const Vector& nearCap,
                                        const Vector& farCap, std::int32_t vertexCount, const Vector* positions)
 {
-    std::vector<std::uint32_t>& marks = State().marks;
+    ShadowState& state = State();
+    std::vector<std::uint32_t>& marks = state.marks;
     const auto count = static_cast<std::size_t>(std::max<std::int32_t>(vertexCount, 0));
     if (marks.size() < count)
         marks.resize(count, 0);
-    std::uint32_t k = 0;
-    ForEachMarked(marks, count, [&](std::size_t i) {
-        if (marks[i] == 1)
-            marks[i] = ++k;
-    });
+    if (state.marked.size() < count)
+        state.marked.resize(count);
+    const std::uint32_t k = NumberMarked(marks.data(), count, state.marked.data());
     auto* vertices = static_cast<Vector*>(GetShadowVertexBuffer((static_cast<std::size_t>(k) + 1) * 24));
-    State().volumeVertices = vertices;
-    ForEachMarked(marks, count, [&](std::size_t i) {
-        const std::uint32_t m = marks[i];
-        Vector near = positions[i];
+    state.volumeVertices = vertices;
+    for (std::uint32_t m = 0; m < k; ++m) {
+        Vector near = positions[state.marked[m]];
         const Vector direction = (near - light).Normalized();
         Vector far = light + direction * extrusion;
         ClipPointToPlane(near, light, clip);
@@ -110,9 +119,9 @@ std::int32_t BuildShadowVolumeVertices(const Vector& light, float extrusion, con
         // A vertex is never pushed back towards the light.
         if (DotProduct(near - far, direction) > 0.0f)
             far = near;
-        vertices[2 * (m - 1)] = near;
-        vertices[2 * (m - 1) + 1] = far;
-    });
+        vertices[2 * m] = near;
+        vertices[2 * m + 1] = far;
+    }
     vertices[2 * k] = nearCap;
     vertices[2 * k + 1] = farCap;
     return static_cast<std::int32_t>(k);

@@ -26,7 +26,8 @@ struct ShadowEdge {
 };
 
 // One mark per mesh vertex: 1 for a silhouette vertex, 0 otherwise; the
-// build replaces each 1 by the vertex's number in the volume (1, 2, 3 ...).
+// build replaces each mark that is not 0 by the vertex's number in the
+// volume (1, 2, 3 ...), so building twice numbers the same.
 // Both tables grow with the mesh.
 std::vector<std::uint32_t>& ShadowSilhouetteMarks();
 std::vector<ShadowEdge>& ShadowSilhouetteEdges();

@@ -14,6 +14,7 @@
 
 #include "render/device/RequestPool.h"
 #include "render/models/BinaryModel.h"
+#include "render/models/MeshShadowFaces.h"
 #include "render/models/ModelCache.h"
 #include "render/models/ModelListStorage.h"
 #include "render/models/TextModelReader.h"

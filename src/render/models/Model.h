@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "exobase/Quaternion.h"
@@ -22,6 +23,7 @@ struct ModelArena;
 struct ModelNode;
 struct TextModelStore;
 struct LightNode;
+struct MeshShadowFaces;
 
 // A counted array of records: the reference, the count and the room.
 template <class T>
@@ -378,6 +380,9 @@ public:
     ModelArena* arena = nullptr;
     // What a model read from the text form owns; null otherwise.
     std::unique_ptr<TextModelStore> textStore;
+    // Its meshes' faces laid out for the silhouette search, each made on
+    // the mesh's first search (MeshShadowFaces.h).
+    std::unordered_map<const MeshNode*, std::unique_ptr<MeshShadowFaces>> shadowFaces;
 
 private:
     Model(const char* name, bool addToCache);

@@ -1,11 +1,13 @@
 #include "render/scene/ShadowVolume.h"
 
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "render/device/ShadowVolumes.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/gles1/ImmediateMode.h"
+#include "render/models/MeshShadowFaces.h"
 #include "render/models/Model.h"
 #include "render/scene/Gob.h"
 #include "render/scene/PartTriMesh.h"
@@ -14,11 +16,59 @@ namespace {
 
 float g_beamAlpha = 0.2f;
 
-// Each face's facing towards the light, reused from mesh to mesh.
-std::vector<float>& FaceFacings()
+// The silhouette search's scratch, reused from mesh to mesh: each face's
+// facing towards the light, and one more past the last face, -1, which open
+// edges name; then the lit faces with an edge to add.
+struct SilhouetteScratch {
+    std::vector<float> facings;
+    std::vector<std::uint32_t> edgeFaces;
+};
+
+SilhouetteScratch& Scratch()
 {
-    static std::vector<float> facings;
-    return facings;
+    static SilhouetteScratch scratch;
+    return scratch;
+}
+
+// Every face's facing, in one pass over the planes; a face naming a vertex
+// past the mesh faces away (-1).
+void FindFacings(const MeshShadowFaces& layout, const Vector& light, float* __restrict facings)
+{
+    const float* __restrict x = layout.normalX.data();
+    const float* __restrict y = layout.normalY.data();
+    const float* __restrict z = layout.normalZ.data();
+    const float* __restrict distance = layout.distance.data();
+    const Vector at = light;
+    for (std::uint32_t f = 0; f < layout.faceCount; ++f)
+        facings[f] = DotProduct(Vector{x[f], y[f], z[f]}, at) + distance[f];
+    for (const std::uint32_t f : layout.outsideFaces)
+        facings[f] = -1.0f;
+    facings[layout.faceCount] = -1.0f;
+}
+
+// The edges of a lit face whose neighbour across faces away (facing <= 0),
+// one bit an edge.
+std::uint32_t OpenEdges(const std::array<std::uint32_t, 3>& neighbours, const float* facings)
+{
+    return static_cast<std::uint32_t>(facings[neighbours[0]] <= 0.0f) |
+           static_cast<std::uint32_t>(facings[neighbours[1]] <= 0.0f) << 1 |
+           static_cast<std::uint32_t>(facings[neighbours[2]] <= 0.0f) << 2;
+}
+
+// Lists, in face order, the lit faces (facing >= 0) with such an edge. Most
+// lit faces have none: each lit face is written at the list's end, which
+// moves on only past one with an edge, rather than branched on.
+std::uint32_t FindEdgeFaces(const MeshShadowFaces& layout, const float* __restrict facings,
+                            std::uint32_t* __restrict edgeFaces)
+{
+    std::uint32_t count = 0;
+    for (std::uint32_t f = 0; f < layout.faceCount; ++f) {
+        if (!(facings[f] >= 0.0f))
+            continue;
+        edgeFaces[count] = f;
+        count += OpenEdges(layout.neighbours[f], facings) != 0 ? 1 : 0;
+    }
+    return count;
 }
 
 void CarryPlane(Plane& plane, const Vector& position, const Quaternion& orientation)
@@ -85,39 +135,26 @@ std::int32_t FindShadowSilhouette(const MeshNode& node, const Vector& light, std
 {
     std::vector<std::uint32_t>& marks = GLRender::ShadowSilhouetteMarks();
     std::vector<GLRender::ShadowEdge>& edges = GLRender::ShadowSilhouetteEdges();
-    std::vector<float>& facings = FaceFacings();
-    marks.assign(static_cast<std::size_t>(std::max<std::int32_t>(vertexCount, 0)), 0);
-    edges.clear();
-    const std::uint32_t faceCount = node.faces.count;
-    facings.resize(faceCount);
-    // First every face's facing: a face with a corner past the vertices
-    // faces nowhere. Such faces are rare, so they are put right after the
-    // pass that finds whether there are any.
     const auto vertices = static_cast<std::uint32_t>(std::max<std::int32_t>(vertexCount, 0));
-    // A negative index turns into one past every vertex.
-    const auto outside = [vertices](const MeshFace& face) {
-        return (static_cast<std::uint32_t>(face.vertexIndices[0]) >= vertices) |
-               (static_cast<std::uint32_t>(face.vertexIndices[1]) >= vertices) |
-               (static_cast<std::uint32_t>(face.vertexIndices[2]) >= vertices);
-    };
-    bool anyOutside = false;
-    for (std::uint32_t f = 0; f < faceCount; ++f) {
+    marks.assign(vertices, 0);
+    edges.clear();
+    const MeshShadowFaces& layout = GetMeshShadowFaces(node, vertexCount);
+    SilhouetteScratch& scratch = Scratch();
+    scratch.facings.resize(static_cast<std::size_t>(layout.faceCount) + 1);
+    scratch.edgeFaces.resize(layout.faceCount);
+    FindFacings(layout, light, scratch.facings.data());
+    const std::uint32_t count = FindEdgeFaces(layout, scratch.facings.data(), scratch.edgeFaces.data());
+    // Each listed face's edges in winding order. A face naming a vertex
+    // past the mesh faces away, so none is listed; the corners are checked
+    // again all the same, as they index the marks.
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const std::uint32_t f = scratch.edgeFaces[i];
         const MeshFace& face = node.faces[f];
-        facings[f] = DotProduct(face.normal, light) + face.distance;
-        anyOutside |= outside(face);
-    }
-    for (std::uint32_t f = 0; anyOutside && f < faceCount; ++f)
-        if (outside(node.faces[f]))
-            facings[f] = -1.0f;
-    // Then the edges of each lit face, in face order, whose neighbour across
-    // faces away; a neighbour past the faces counts as an open edge.
-    for (std::uint32_t f = 0; f < faceCount; ++f) {
-        if (!(facings[f] >= 0.0f))
+        if (!HasCornersInside(face, vertexCount))
             continue;
-        const MeshFace& face = node.faces[f];
-        for (int k = 0; k < 3; ++k) {
-            const auto across = static_cast<std::uint32_t>(static_cast<std::int32_t>(face.adjacentFaces[k]));
-            if (across < faceCount && !(facings[across] <= 0.0f))
+        std::uint32_t open = OpenEdges(layout.neighbours[f], scratch.facings.data());
+        for (std::uint32_t k = 0; open != 0; ++k, open >>= 1) {
+            if ((open & 1) == 0)
                 continue;
             const auto first = static_cast<std::uint32_t>(face.vertexIndices[k]);
             const auto second = static_cast<std::uint32_t>(face.vertexIndices[(k + 1) % 3]);

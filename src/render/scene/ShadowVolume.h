@@ -24,7 +24,9 @@ void ExtrudeShadowVolume(Gob* gob, Part* root, const Vector& lightPosition, floa
 
 // Fills the shared silhouette tables with the edges of the node's faces
 // that face the light (in the node's space) whose neighbour across faces
-// away or is missing; answers the edge count.
+// away or is missing, in face and winding order; answers the edge count.
+// The faces are read through their layout for the search
+// (MeshShadowFaces.h), which the node's model keeps.
 std::int32_t FindShadowSilhouette(const MeshNode& node, const Vector& light, std::int32_t vertexCount);
 
 // The GL state of a beaming mesh: additive blending of the beam colour at

@@ -61,6 +61,10 @@ TEST_F(ShadowVolumesTest, EdgesGiveSixIndicesEachInAlternatingOrder)
     ASSERT_EQ(BuildShadowVolumeVertices(light, 10.0f, kNoClip, {}, {}, 3, positions), 3);
     DrawShadowVolume(3, 2);
     EXPECT_EQ(GetShadowVolumeIndices(), (std::vector<std::uint16_t>{6, 0, 2, 1, 3, 7, 7, 5, 3, 4, 2, 6}));
+    // The marks now hold the numbers: a second build numbers the same.
+    ASSERT_EQ(BuildShadowVolumeVertices(light, 10.0f, kNoClip, {}, {}, 3, positions), 3);
+    DrawShadowVolume(3, 2);
+    EXPECT_EQ(GetShadowVolumeIndices(), (std::vector<std::uint16_t>{6, 0, 2, 1, 3, 7, 7, 5, 3, 4, 2, 6}));
 }
 
 TEST_F(ShadowVolumesTest, CopiesNeverComeBackAndPointsPastThePlaneMoveOntoIt)

@@ -3,14 +3,17 @@
 // through, and a cube's volume counted into the stencil over a floor.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include "GobTestSupport.h"
 #include "render/device/ShadowVolumes.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/gles1/ImmediateMode.h"
+#include "render/models/Model.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/ShadowVolume.h"
 
@@ -37,6 +40,64 @@ ModelSpec CasterModel(const char* name, bool beaming)
     // The quad keeps the two triangles facing up.
     spec.nodes[2].faces = {{4, 5, 6}, {5, 7, 6}};
     return spec;
+}
+
+// A closed ring of 8 by 6 quads round the z axis (radii 3 and 1), two faces
+// a quad, so that lights from many places give long, bent silhouettes.
+ModelSpec RingModel(const char* name)
+{
+    constexpr int kAround = 8;
+    constexpr int kTube = 6;
+    ModelNodeSpec ring = Node(kModelNodeTriMesh, "sv_ring_mesh");
+    for (int i = 0; i < kAround; ++i)
+        for (int j = 0; j < kTube; ++j) {
+            const float u = 6.2831853f * static_cast<float>(i) / kAround;
+            const float v = 6.2831853f * static_cast<float>(j) / kTube;
+            const float radius = 3.0f + std::cos(v);
+            ring.vertices.push_back({{radius * std::cos(u), radius * std::sin(u), std::sin(v)}});
+        }
+    const auto at = [](int i, int j) { return static_cast<std::int16_t>((i % kAround) * kTube + j % kTube); };
+    for (int i = 0; i < kAround; ++i)
+        for (int j = 0; j < kTube; ++j) {
+            ring.faces.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1)});
+            ring.faces.push_back({at(i, j), at(i + 1, j + 1), at(i, j + 1)});
+        }
+    ring.texture0 = "sv_tex";
+    ring.castsShadow = true;
+    ring.neighbours = true;
+    ModelSpec spec;
+    spec.name = name;
+    spec.nodes = {Node(kModelNodePlain, name, {}, {1}), ring};
+    return spec;
+}
+
+// The silhouette rule written out plainly: each face's facing (-1 for one
+// naming a vertex past the mesh), then, face by face and edge by edge, the
+// edges of lit faces (facing >= 0) whose neighbour is -1, past the faces or
+// faces away (facing <= 0).
+std::vector<GLRender::ShadowEdge> ReferenceSilhouette(const std::vector<MeshFace>& faces, const Vector& light,
+                                                      std::int32_t vertexCount)
+{
+    std::vector<float> facings;
+    for (const MeshFace& face : faces) {
+        bool inside = true;
+        for (const std::int16_t v : face.vertexIndices)
+            inside = inside && v >= 0 && v < vertexCount;
+        facings.push_back(inside ? DotProduct(face.normal, light) + face.distance : -1.0f);
+    }
+    std::vector<GLRender::ShadowEdge> edges;
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        if (!(facings[f] >= 0.0f))
+            continue;
+        for (int k = 0; k < 3; ++k) {
+            const std::int16_t across = faces[f].adjacentFaces[k];
+            if (across < 0 || static_cast<std::size_t>(across) >= faces.size() ||
+                facings[static_cast<std::size_t>(across)] <= 0.0f)
+                edges.push_back({static_cast<std::uint32_t>(faces[f].vertexIndices[k]),
+                                 static_cast<std::uint32_t>(faces[f].vertexIndices[(k + 1) % 3])});
+        }
+    }
+    return edges;
 }
 
 // The floor, four units across at z 0.
@@ -104,6 +165,59 @@ TEST_F(ShadowVolumeTest, AClosedCubeGivesTheEdgesBetweenItsLitAndUnlitFaces)
     std::int32_t count = -1;
     static_cast<PartTriMesh*>(gob->FindPart("sv_quad"))->RenderShadowVolume({0, 0, 10}, kNoClip, &count, 20.0f);
     EXPECT_EQ(count, 4);
+}
+
+TEST_F(ShadowVolumeTest, TheSearchGivesThePlainRulesEdgesInOrderForModelAndLooseMeshes)
+{
+    ASSERT_NE(Cache(RingModel("sv_ring")), nullptr);
+    gob.reset(CreateModelGob("sv_ring", nullptr, nullptr, nullptr));
+    ASSERT_NE(gob, nullptr);
+    const MeshNode& loaded = *gob->FindPart("sv_ring_mesh")->AsTriMesh()->GetMeshNode();
+    const std::int32_t vertices = loaded.vertexCount;
+    const std::vector<MeshFace> whole(loaded.faces.begin(), loaded.faces.end());
+    // Above, off to the side, at the hole's centre, inside the tube.
+    const Vector lights[] = {{0, 0, 10}, {7, 1, 0.5f}, {0, 0, 0}, {3.2f, 0, 0}};
+    const auto expectReference = [&](const MeshNode& node, const std::vector<MeshFace>& faces, const char* what) {
+        for (const Vector& light : lights) {
+            const std::vector<GLRender::ShadowEdge> reference = ReferenceSilhouette(faces, light, vertices);
+            ASSERT_EQ(FindShadowSilhouette(node, light, vertices), static_cast<std::int32_t>(reference.size()))
+                << what << " " << light.x;
+            const std::vector<GLRender::ShadowEdge>& found = GLRender::ShadowSilhouetteEdges();
+            for (std::size_t e = 0; e < reference.size(); ++e) {
+                EXPECT_EQ(found[e].first, reference[e].first) << what << " edge " << e;
+                EXPECT_EQ(found[e].second, reference[e].second) << what << " edge " << e;
+            }
+            std::vector<std::uint32_t> marks(static_cast<std::size_t>(vertices), 0);
+            for (const GLRender::ShadowEdge& edge : reference)
+                marks[edge.first] = marks[edge.second] = 1;
+            EXPECT_EQ(GLRender::ShadowSilhouetteMarks(), marks) << what;
+        }
+    };
+    // Twice: the model keeps the mesh's layout after the first search.
+    expectReference(loaded, whole, "the model's mesh");
+    expectReference(loaded, whole, "the model's mesh again");
+
+    // Open, negative and past neighbours, corners past the vertices and a
+    // face edge-on to the first light, in a mesh of no model.
+    std::vector<MeshFace> damaged = whole;
+    damaged[3].adjacentFaces[0] = -1;
+    damaged[5].adjacentFaces[1] = 30000;
+    damaged[7].adjacentFaces[2] = -7;
+    damaged[9].vertexIndices[1] = static_cast<std::int16_t>(vertices);
+    damaged[11].vertexIndices[0] = -2;
+    damaged[13].normal = {0, 0, 1};
+    damaged[13].distance = -10.0f;
+    MeshNode loose;
+    loose.faces.data = damaged.data();
+    loose.faces.count = loose.faces.capacity = static_cast<std::uint32_t>(damaged.size());
+    loose.vertexCount = static_cast<std::int16_t>(vertices);
+    expectReference(loose, damaged, "a loose mesh");
+    // The same faces in the model, and then other faces in their place: the
+    // kept layout follows them.
+    loose.owner = GetNodeModel(&loaded);
+    expectReference(loose, damaged, "a model's damaged mesh");
+    loose.faces.data = const_cast<MeshFace*>(whole.data());
+    expectReference(loose, whole, "the model's mesh after its faces changed");
 }
 
 TEST_F(ShadowVolumeTest, TheClipPlaneHoldsBackShadowsButNotBeams)

@@ -1,0 +1,42 @@
+// A mesh's faces laid out for the silhouette search of its shadow volume:
+// the face planes in one run per component, so the facings of several faces
+// come out of one vector operation, and each face's three neighbours as
+// face numbers already checked. Built once per mesh and kept by the mesh's
+// model, which frees it with the mesh.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+struct MeshFace;
+struct MeshNode;
+
+struct MeshShadowFaces {
+    // The faces and vertex count the layout was built from.
+    const MeshFace* faces = nullptr;
+    std::uint32_t faceCount = 0;
+    std::int32_t vertexCount = 0;
+    // The face planes, one run a component.
+    std::vector<float> normalX;
+    std::vector<float> normalY;
+    std::vector<float> normalZ;
+    std::vector<float> distance;
+    // The faces across each face's three edges; an open edge (-1) or a
+    // neighbour past the faces is faceCount.
+    std::vector<std::array<std::uint32_t, 3>> neighbours;
+    // The faces naming a vertex past the mesh, in face order: they face away
+    // from every light.
+    std::vector<std::uint32_t> outsideFaces;
+};
+
+// Whether every corner of the face is one of vertexCount vertices.
+bool HasCornersInside(const MeshFace& face, std::int32_t vertexCount);
+
+// Lays out the node's faces for a mesh of vertexCount vertices.
+void BuildMeshShadowFaces(const MeshNode& node, std::int32_t vertexCount, MeshShadowFaces& layout);
+
+// The node's layout: its model's, built on first use and again when the
+// node's faces or vertex count changed. A node of no model has it rebuilt
+// into a shared scratch at every call.
+const MeshShadowFaces& GetMeshShadowFaces(const MeshNode& node, std::int32_t vertexCount);
