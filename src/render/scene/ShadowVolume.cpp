@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "render/device/ShadowVolumes.h"
@@ -16,11 +17,17 @@ namespace {
 
 float g_beamAlpha = 0.2f;
 
-// The silhouette search's scratch, reused from mesh to mesh: each face's
-// facing towards the light, and one more past the last face, -1, which open
-// edges name; then the lit faces with an edge to add.
+// The silhouette search's scratch, reused from mesh to mesh: one byte a
+// face for whether it faces the light (facing >= 0), padded with unlit
+// bytes to whole runs, and one for whether it faces away (facing <= 0),
+// with one more past the last face, away, which open edges name; then the
+// lit faces with an edge to add. A face edge-on to the light is both.
 struct SilhouetteScratch {
-    std::vector<float> facings;
+    // Lit faces are looked for a run of this many bytes at a time.
+    static constexpr std::uint32_t kRun = 8;
+
+    std::vector<std::uint8_t> lit;
+    std::vector<std::uint8_t> away;
     std::vector<std::uint32_t> edgeFaces;
 };
 
@@ -30,43 +37,58 @@ SilhouetteScratch& Scratch()
     return scratch;
 }
 
-// Every face's facing, in one pass over the planes; a face naming a vertex
-// past the mesh faces away (-1).
-void FindFacings(const MeshShadowFaces& layout, const Vector& light, float* __restrict facings)
+// Every face's sides, in one pass over the planes; a face naming a vertex
+// past the mesh faces away only.
+void FindFaceSides(const MeshShadowFaces& layout, const Vector& light, std::uint8_t* __restrict lit,
+                   std::uint8_t* __restrict away)
 {
     const float* __restrict x = layout.normalX.data();
     const float* __restrict y = layout.normalY.data();
     const float* __restrict z = layout.normalZ.data();
     const float* __restrict distance = layout.distance.data();
     const Vector at = light;
-    for (std::uint32_t f = 0; f < layout.faceCount; ++f)
-        facings[f] = DotProduct(Vector{x[f], y[f], z[f]}, at) + distance[f];
-    for (const std::uint32_t f : layout.outsideFaces)
-        facings[f] = -1.0f;
-    facings[layout.faceCount] = -1.0f;
-}
-
-// The edges of a lit face whose neighbour across faces away (facing <= 0),
-// one bit an edge.
-std::uint32_t OpenEdges(const std::array<std::uint32_t, 3>& neighbours, const float* facings)
-{
-    return static_cast<std::uint32_t>(facings[neighbours[0]] <= 0.0f) |
-           static_cast<std::uint32_t>(facings[neighbours[1]] <= 0.0f) << 1 |
-           static_cast<std::uint32_t>(facings[neighbours[2]] <= 0.0f) << 2;
-}
-
-// Lists, in face order, the lit faces (facing >= 0) with such an edge. Most
-// lit faces have none: each lit face is written at the list's end, which
-// moves on only past one with an edge, rather than branched on.
-std::uint32_t FindEdgeFaces(const MeshShadowFaces& layout, const float* __restrict facings,
-                            std::uint32_t* __restrict edgeFaces)
-{
-    std::uint32_t count = 0;
     for (std::uint32_t f = 0; f < layout.faceCount; ++f) {
-        if (!(facings[f] >= 0.0f))
+        const float facing = DotProduct(Vector{x[f], y[f], z[f]}, at) + distance[f];
+        lit[f] = facing >= 0.0f ? 1 : 0;
+        away[f] = facing <= 0.0f ? 1 : 0;
+    }
+    for (const std::uint32_t f : layout.outsideFaces) {
+        lit[f] = 0;
+        away[f] = 1;
+    }
+    std::fill_n(lit + layout.faceCount, SilhouetteScratch::kRun, 0);
+    away[layout.faceCount] = 1;
+}
+
+// The edges of a lit face whose neighbour across faces away, one bit an
+// edge.
+std::uint32_t OpenEdges(const std::array<std::uint32_t, 3>& neighbours, const std::uint8_t* away)
+{
+    return static_cast<std::uint32_t>(away[neighbours[0]]) | static_cast<std::uint32_t>(away[neighbours[1]]) << 1 |
+           static_cast<std::uint32_t>(away[neighbours[2]]) << 2;
+}
+
+// Lists, in face order, the lit faces with such an edge. Unlit faces come in
+// runs, passed over a run of bytes at a time. Most lit faces have no such
+// edge: each is written at the list's end, which moves on only past one
+// with an edge, rather than branched on.
+std::uint32_t FindEdgeFaces(const MeshShadowFaces& layout, const std::uint8_t* __restrict lit,
+                            const std::uint8_t* __restrict away, std::uint32_t* __restrict edgeFaces)
+{
+    constexpr std::uint32_t kRun = SilhouetteScratch::kRun;
+    std::uint32_t count = 0;
+    for (std::uint32_t first = 0; first < layout.faceCount; first += kRun) {
+        std::uint64_t run = 0;
+        std::memcpy(&run, lit + first, kRun);
+        if (run == 0)
             continue;
-        edgeFaces[count] = f;
-        count += OpenEdges(layout.neighbours[f], facings) != 0 ? 1 : 0;
+        const std::uint32_t end = std::min(first + kRun, layout.faceCount);
+        for (std::uint32_t f = first; f < end; ++f) {
+            if (lit[f] == 0)
+                continue;
+            edgeFaces[count] = f;
+            count += OpenEdges(layout.neighbours[f], away) != 0 ? 1 : 0;
+        }
     }
     return count;
 }
@@ -140,10 +162,12 @@ std::int32_t FindShadowSilhouette(const MeshNode& node, const Vector& light, std
     edges.clear();
     const MeshShadowFaces& layout = GetMeshShadowFaces(node, vertexCount);
     SilhouetteScratch& scratch = Scratch();
-    scratch.facings.resize(static_cast<std::size_t>(layout.faceCount) + 1);
+    scratch.lit.resize(static_cast<std::size_t>(layout.faceCount) + SilhouetteScratch::kRun);
+    scratch.away.resize(static_cast<std::size_t>(layout.faceCount) + 1);
     scratch.edgeFaces.resize(layout.faceCount);
-    FindFacings(layout, light, scratch.facings.data());
-    const std::uint32_t count = FindEdgeFaces(layout, scratch.facings.data(), scratch.edgeFaces.data());
+    FindFaceSides(layout, light, scratch.lit.data(), scratch.away.data());
+    const std::uint32_t count =
+        FindEdgeFaces(layout, scratch.lit.data(), scratch.away.data(), scratch.edgeFaces.data());
     // Each listed face's edges in winding order. A face naming a vertex
     // past the mesh faces away, so none is listed; the corners are checked
     // again all the same, as they index the marks.
@@ -152,7 +176,7 @@ std::int32_t FindShadowSilhouette(const MeshNode& node, const Vector& light, std
         const MeshFace& face = node.faces[f];
         if (!HasCornersInside(face, vertexCount))
             continue;
-        std::uint32_t open = OpenEdges(layout.neighbours[f], scratch.facings.data());
+        std::uint32_t open = OpenEdges(layout.neighbours[f], scratch.away.data());
         for (std::uint32_t k = 0; open != 0; ++k, open >>= 1) {
             if ((open & 1) == 0)
                 continue;
