@@ -96,13 +96,15 @@ void BM_GrassBuild(benchmark::State& state)
 }
 BENCHMARK(BM_GrassBuild)->Unit(benchmark::kMicrosecond);
 
-// The same buffer allocated and filled with one fixed quad over and over.
+// The same buffer allocated as the build allocates it (left uninitialised,
+// so that both write every byte once) and filled with one fixed quad over
+// and over.
 void BM_FixedQuadFill(benchmark::State& state)
 {
     constexpr float kCorners[12] = {-0.25f, 0, 0, 0.25f, 0, 0, 0.25f, 0, 0.5f, -0.25f, 0, 0.5f};
     constexpr float kAttributes[4][5] = {{0, 0, 1, 0, 0}, {0, 0, 1, 0.5f, 0}, {0, 0, 1, 0.5f, 0.5f}, {0, 0, 1, 0, 0.5f}};
     for (auto _ : state) {
-        auto buffer = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(kQuads) * 4 * 32);
+        auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(kQuads) * 4 * 32);
         std::uint8_t* positions = buffer.get();
         std::uint8_t* attributes = buffer.get() + 48 * kQuads;
         for (int quad = 0; quad < kQuads; ++quad) {
