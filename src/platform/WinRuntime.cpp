@@ -14,6 +14,7 @@
 
 #include "platform/AppIdentity.h"
 #include "platform/DisplayMetrics.h"
+#include "platform/WideVectors.h"
 
 namespace {
 
@@ -59,6 +60,39 @@ std::atomic<Zel::InvalidParameterHandler> g_invalidParameterHandler{&ReportInval
 // The generator is the engine's one seedable rand; relaxed atomics keep a
 // stray call from another thread well defined without ordering anything.
 std::atomic<std::uint32_t> g_randSeed{0};
+
+std::uint32_t RandStep(std::uint32_t seed)
+{
+    return seed * kRandMultiplier + kRandIncrement;
+}
+
+int RandValue(std::uint32_t seed)
+{
+    return static_cast<int>((seed >> kRandShift) & kRandMask);
+}
+
+// The step seed * a + c taken count times is seed * A + C; A and C are built
+// from the steps of two, four, eight... that the count's bits name.
+struct RandJump {
+    std::uint32_t multiplier = 1;
+    std::uint32_t increment = 0;
+};
+
+RandJump RandJumpOf(std::uint64_t count)
+{
+    RandJump jump;
+    std::uint32_t stepMultiplier = kRandMultiplier;
+    std::uint32_t stepIncrement = kRandIncrement;
+    for (; count != 0; count >>= 1) {
+        if ((count & 1) != 0) {
+            jump.multiplier *= stepMultiplier;
+            jump.increment = jump.increment * stepMultiplier + stepIncrement;
+        }
+        stepIncrement = (stepMultiplier + 1) * stepIncrement;
+        stepMultiplier *= stepMultiplier;
+    }
+    return jump;
+}
 
 int InvalidParameter(const wchar_t* expression, unsigned int line)
 {
@@ -322,42 +356,91 @@ int chmod(const char* name, mode_t mode)
 
 int rand()
 {
-    int value = 0;
-    FillRand(&value, 1);
-    return value;
+    const std::uint32_t seed = RandStep(g_randSeed.load(std::memory_order_relaxed));
+    g_randSeed.store(seed, std::memory_order_relaxed);
+    return RandValue(seed);
 }
 
-void FillRand(int* values, std::size_t count)
+namespace {
+
+// The columns one after another, each eight rows at a time: a seed for each
+// of the eight values, each moved on by the values of eight rows at once, so
+// no value waits on the one before it, and four such groups side by side.
+constexpr std::size_t kRandLanes = 8;
+constexpr std::size_t kRandGroups = 4;
+using RandSeeds = std::uint32_t __attribute__((vector_size(kRandLanes * sizeof(std::uint32_t))));
+using RandValues = std::int32_t __attribute__((vector_size(kRandLanes * sizeof(std::int32_t))));
+
+// Fills a whole number of groups of eight rows; returns the seed of the last
+// value.
+[[gnu::always_inline]] inline std::uint32_t FillRandRows(int* const* columns, std::size_t columnCount,
+                                                         std::size_t rows, std::uint32_t seed)
 {
-    // Eight seeds walk the sequence side by side, each eight steps at a time,
-    // so no step waits on the one before it.
-    constexpr std::size_t kLanes = 8;
-    constexpr auto kLaneStep = [] {
-        std::pair<std::uint32_t, std::uint32_t> step{1, 0};
-        for (std::size_t i = 0; i < kLanes; ++i)
-            step = {step.first * kRandMultiplier, step.second * kRandMultiplier + kRandIncrement};
-        return step;
-    }();
-    const auto value = [](std::uint32_t seed) { return static_cast<int>((seed >> kRandShift) & kRandMask); };
-    std::uint32_t seed = g_randSeed.load(std::memory_order_relaxed);
-    std::size_t i = 0;
-    if (count >= kLanes) {
-        std::uint32_t lanes[kLanes];
-        std::uint32_t next = seed;
-        for (std::uint32_t& lane : lanes)
-            lane = next = next * kRandMultiplier + kRandIncrement;
-        for (; i + kLanes <= count; i += kLanes) {
-            for (std::size_t lane = 0; lane < kLanes; ++lane)
-                values[i + lane] = value(lanes[lane]);
-            seed = lanes[kLanes - 1];
-            for (std::uint32_t& lane : lanes)
-                lane = lane * kLaneStep.first + kLaneStep.second;
+    const RandJump row = RandJumpOf(columnCount);
+    const RandJump group = RandJumpOf(kRandLanes * columnCount);
+    const RandJump groups = RandJumpOf(kRandGroups * kRandLanes * columnCount);
+    const auto store = [](int* values, const RandSeeds& lanes) {
+        const RandValues drawn = reinterpret_cast<RandValues>((lanes >> kRandShift) & kRandMask);
+        std::memcpy(values, &drawn, sizeof drawn);
+    };
+    std::uint32_t first = seed;
+    for (std::size_t column = 0; column < columnCount; ++column) {
+        first = RandStep(first);
+        RandSeeds lanes[kRandGroups];
+        std::uint32_t next = first;
+        for (std::size_t lane = 0; lane < kRandLanes; ++lane) {
+            lanes[0][lane] = next;
+            next = next * row.multiplier + row.increment;
         }
+        for (std::size_t g = 1; g < kRandGroups; ++g)
+            lanes[g] = lanes[g - 1] * group.multiplier + group.increment;
+        int* const values = columns[column];
+        std::size_t at = 0;
+        for (; at + kRandGroups * kRandLanes <= rows; at += kRandGroups * kRandLanes)
+            for (std::size_t g = 0; g < kRandGroups; ++g) {
+                store(values + at + g * kRandLanes, lanes[g]);
+                lanes[g] = lanes[g] * groups.multiplier + groups.increment;
+            }
+        for (std::size_t g = 0; at < rows; ++g, at += kRandLanes)
+            store(values + at, lanes[g]);
     }
-    for (; i < count; ++i) {
-        seed = seed * kRandMultiplier + kRandIncrement;
-        values[i] = value(seed);
+    const RandJump all = RandJumpOf(rows * columnCount);
+    return seed * all.multiplier + all.increment;
+}
+
+#if ZEL_WIDE_VECTOR_BUILD
+ZEL_WIDE_VECTORS std::uint32_t FillRandRowsWide(int* const* columns, std::size_t columnCount, std::size_t rows,
+                                                std::uint32_t seed)
+{
+    return FillRandRows(columns, columnCount, rows, seed);
+}
+#endif
+
+std::uint32_t FillRandRowsPlain(int* const* columns, std::size_t columnCount, std::size_t rows, std::uint32_t seed)
+{
+    return FillRandRows(columns, columnCount, rows, seed);
+}
+
+} // namespace
+
+void FillRandColumns(int* const* columns, std::size_t columnCount, std::size_t rows)
+{
+    std::uint32_t seed = g_randSeed.load(std::memory_order_relaxed);
+    std::size_t row = 0;
+    if (rows >= kRandLanes) {
+        row = rows - rows % kRandLanes;
+#if ZEL_WIDE_VECTOR_BUILD
+        if (HasWideVectors())
+            seed = FillRandRowsWide(columns, columnCount, row, seed);
+        else
+#endif
+            seed = FillRandRowsPlain(columns, columnCount, row, seed);
     }
+    for (; row < rows; ++row)
+        for (std::size_t column = 0; column < columnCount; ++column) {
+            seed = RandStep(seed);
+            columns[column][row] = RandValue(seed);
+        }
     g_randSeed.store(seed, std::memory_order_relaxed);
 }
 
@@ -368,23 +451,9 @@ void srand(unsigned int seed)
 
 void SkipRand(std::uint64_t count)
 {
-    // The step seed * a + c taken count times is seed * A + C; A and C are
-    // built from the steps of two, four, eight... that the count's bits
-    // name.
-    std::uint32_t multiplier = 1;
-    std::uint32_t increment = 0;
-    std::uint32_t stepMultiplier = kRandMultiplier;
-    std::uint32_t stepIncrement = kRandIncrement;
-    for (; count != 0; count >>= 1) {
-        if ((count & 1) != 0) {
-            multiplier *= stepMultiplier;
-            increment = increment * stepMultiplier + stepIncrement;
-        }
-        stepIncrement = (stepMultiplier + 1) * stepIncrement;
-        stepMultiplier *= stepMultiplier;
-    }
+    const RandJump jump = RandJumpOf(count);
     const std::uint32_t seed = g_randSeed.load(std::memory_order_relaxed);
-    g_randSeed.store(seed * multiplier + increment, std::memory_order_relaxed);
+    g_randSeed.store(seed * jump.multiplier + jump.increment, std::memory_order_relaxed);
 }
 
 InvalidParameterHandler SetInvalidParameterHandler(InvalidParameterHandler handler)

@@ -70,9 +70,11 @@ void srand(unsigned int seed);
 // Moves the sequence on as count calls of rand would, in a time that grows
 // with the count's bits, not the count.
 void SkipRand(std::uint64_t count);
-// Writes the next count values of the sequence, the same values in the same
-// order as count calls of rand, touching the shared seed only twice.
-void FillRand(int* values, std::size_t count);
+// Writes the next rows x columnCount values of the sequence, the same values
+// in the same order as that many calls of rand, row by row into the columns:
+// columns[k][row] is the value of call row x columnCount + k. The shared seed
+// is touched only twice.
+void FillRandColumns(int* const* columns, std::size_t columnCount, std::size_t rows);
 
 // Told about an invalid argument before the call fails; the default writes
 // the report to the standard error stream and lets the call return. Returns

@@ -437,19 +437,28 @@ TEST(ClassicRand, SkippingMovesOnAsThatManyDraws)
     }
 }
 
-TEST(ClassicRand, FillingDrawsTheSameValuesAndLeavesTheSequenceWhereTheyEnd)
+TEST(ClassicRand, FillingColumnsDrawsTheSameValuesRowByRowAndLeavesTheSequenceWhereTheyEnd)
 {
-    // Counts below, at and past the eight side-by-side seeds, with a tail.
-    for (const std::size_t count : {0u, 1u, 7u, 8u, 9u, 16u, 23u, 1000u}) {
-        Zel::srand(777);
-        std::vector<int> drawn(count + 1);
-        for (int& value : drawn)
-            value = Zel::rand();
-        Zel::srand(777);
-        std::vector<int> filled(count);
-        Zel::FillRand(filled.data(), count);
-        EXPECT_EQ(filled, std::vector<int>(drawn.begin(), drawn.end() - 1)) << count;
-        EXPECT_EQ(Zel::rand(), drawn.back()) << count;
+    // One column, the six a grass quad draws, and nine; row counts below, at
+    // and past the groups of eight and of thirty-two rows, with tails.
+    for (const std::size_t columnCount : {1u, 6u, 9u}) {
+        for (const std::size_t rows : {0u, 1u, 7u, 8u, 9u, 33u, 40u, 1000u}) {
+            Zel::srand(777);
+            std::vector<int> drawn(rows * columnCount + 1);
+            for (int& value : drawn)
+                value = Zel::rand();
+            Zel::srand(777);
+            std::vector<std::vector<int>> filled(columnCount, std::vector<int>(rows));
+            std::vector<int*> columns;
+            for (std::vector<int>& column : filled)
+                columns.push_back(column.data());
+            Zel::FillRandColumns(columns.data(), columnCount, rows);
+            for (std::size_t row = 0; row < rows; ++row)
+                for (std::size_t column = 0; column < columnCount; ++column)
+                    ASSERT_EQ(filled[column][row], drawn[row * columnCount + column])
+                        << columnCount << " columns, " << rows << " rows: row " << row << ", column " << column;
+            EXPECT_EQ(Zel::rand(), drawn.back()) << columnCount << " columns, " << rows << " rows";
+        }
     }
 }
 

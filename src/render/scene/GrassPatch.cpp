@@ -1,10 +1,13 @@
 #include "render/scene/GrassPatch.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numeric>
+#include <type_traits>
 
+#include "platform/WideVectors.h"
 #include "platform/WinRuntime.h"
 #include "render/device/GLRender.h"
 #include "render/device/Material.h"
@@ -168,117 +171,8 @@ constexpr unsigned int kRandomSteps = 10000;
 // Each quad draws six values of the sequence, in this order: the three
 // weights of its place on the face, its turn, its quarter of the texture
 // and its height. A face takes the draws of this many quads at once.
-constexpr std::size_t kDrawsPerQuad = 6;
+enum QuadDraw : std::size_t { kWeightA, kWeightB, kWeightC, kTurn, kQuarter, kHeight, kDrawsPerQuad };
 constexpr std::size_t kQuadsPerBatch = 256;
-
-// A draw's value r() is one of 10,000 steps in [0, 1), and a quad's turn
-// that step of a full turn: the steps' values, cosines and sines are
-// computed once.
-struct StepTable {
-    float fraction[kRandomSteps];
-    float cosine[kRandomSteps];
-    float sine[kRandomSteps];
-    StepTable()
-    {
-        for (unsigned int step = 0; step < kRandomSteps; ++step) {
-            fraction[step] = static_cast<float>(step) / static_cast<float>(kRandomSteps);
-            const float angle = fraction[step] * kFullTurn;
-            cosine[step] = std::cos(angle);
-            sine[step] = std::sin(angle);
-        }
-    }
-};
-
-const StepTable& Steps()
-{
-    static const StepTable table;
-    return table;
-}
-
-// The quarter of the texture a draw t picks: the first of the running
-// probabilities it falls below (t less each one before), 0 past them all,
-// counted as the number of them it does not fall below before the first it
-// does (4, past them all, wraps to 0). Worked out without branches: the
-// draws are random, so branches on them would be mispredicted half the time.
-int PickQuadrant(float t, float p0, float p1, float p2, float p3)
-{
-    const int above0 = !(t < p0);
-    const int above1 = above0 & !((t -= p0) < p1);
-    const int above2 = above1 & !((t -= p1) < p2);
-    const int above3 = above2 & !((t -= p2) < p3);
-    return (above0 + above1 + above2 + above3) & 3;
-}
-
-// A batch of quads drawn for one face, one array per value so that the
-// arithmetic on them runs side by side: the weights a, b, c of each place on
-// the face, its quarter of the texture, and its corners' coordinates
-// (bottom-left, bottom-right, top-right, top-left; x, y, z each).
-struct QuadBatch {
-    float a[kQuadsPerBatch];
-    float b[kQuadsPerBatch];
-    float c[kQuadsPerBatch];
-    int quadrant[kQuadsPerBatch];
-    float placed[12][kQuadsPerBatch];
-};
-
-// The quads of the draws (six a quad): each placed at its weights on the
-// face, turned by its step of a full turn about +Z, its top raised by its
-// height scale.
-void PlaceQuadBatch(const int* draws, std::size_t batch, const StepTable& steps, const std::array<float, 4>& p,
-                    const std::array<Vector, 3>& face, const Vector (&offsets)[4], QuadBatch& quads)
-{
-    // Every draw (0 ... 32767) to its step, all in one run.
-    unsigned int step[kDrawsPerQuad * kQuadsPerBatch];
-    for (std::size_t i = 0; i < batch * kDrawsPerQuad; ++i)
-        step[i] = static_cast<unsigned int>(draws[i]) % kRandomSteps;
-    float cosine[kQuadsPerBatch];
-    float sine[kQuadsPerBatch];
-    float quarter[kQuadsPerBatch];
-    float height[kQuadsPerBatch];
-    for (std::size_t quad = 0; quad < batch; ++quad) {
-        const unsigned int* draw = step + quad * kDrawsPerQuad;
-        quads.a[quad] = steps.fraction[draw[0]];
-        quads.b[quad] = steps.fraction[draw[1]];
-        quads.c[quad] = steps.fraction[draw[2]];
-        cosine[quad] = steps.cosine[draw[3]];
-        sine[quad] = steps.sine[draw[3]];
-        quarter[quad] = steps.fraction[draw[4]];
-        height[quad] = steps.fraction[draw[5]];
-    }
-    // Plain copies of the corners and offsets: the compiler cannot tell that
-    // the batch's arrays do not overlap them.
-    const Vector p0 = face[0];
-    const Vector p1 = face[1];
-    const Vector p2 = face[2];
-    const Vector corners[4] = {offsets[0], offsets[1], offsets[2], offsets[3]};
-    const auto [q0, q1, q2, q3] = p;
-    for (std::size_t quad = 0; quad < batch; ++quad) {
-        // Weights summing to nothing stay as drawn: x / 1 is x (and a sum
-        // that is not 0 is left as it is by adding 0).
-        const float sum = quads.a[quad] + quads.b[quad] + quads.c[quad];
-        const float divisor = sum + static_cast<float>(sum == 0.0f);
-        const float a = quads.a[quad] / divisor;
-        const float b = quads.b[quad] / divisor;
-        const float c = quads.c[quad] / divisor;
-        quads.a[quad] = a;
-        quads.b[quad] = b;
-        quads.c[quad] = c;
-        const Vector base = p0 * a + p1 * b + p2 * c;
-        quads.quadrant[quad] = PickQuadrant(quarter[quad], q0, q1, q2, q3);
-        const float scale = 1.0f + (height[quad] - 0.5f) * 0.4f;
-        // The bottom corners keep their height: x * 1 is x.
-        const float lifts[4] = {1.0f, 1.0f, scale, scale};
-        for (std::size_t corner = 0; corner < 4; ++corner) {
-            const Vector& offset = corners[corner];
-            const Vector turned{offset.x * cosine[quad] - offset.y * sine[quad],
-                                offset.x * sine[quad] + offset.y * cosine[quad], offset.z};
-            const Vector placed = base + turned * lifts[corner];
-            quads.placed[3 * corner][quad] = placed.x;
-            quads.placed[3 * corner + 1][quad] = placed.y;
-            quads.placed[3 * corner + 2][quad] = placed.z;
-        }
-    }
-}
 
 // A corner's normal and texture coordinate, the part of its attribute record
 // every patch writes.
@@ -298,6 +192,286 @@ CornerRecords QuadrantRecords(const Vector& normal, int quadrant)
         std::memcpy(records[corner].data() + 12, texCoords[corner], 8);
     }
     return records;
+}
+
+// The vector helpers below are all inlined, so no vector crosses a call: the
+// warning that passing one without the wide instructions changes the calling
+// convention does not apply (to the end of the file, where GCC gives it).
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+// Quads are worked out a lane each of the compiler's vector types (the same
+// arithmetic as one at a time, lane by lane): eight at a time in the wide
+// build, four in the baseline one, where eight would be two vectors of four
+// and the registers too few for them.
+constexpr std::size_t kMaxLanes = 8;
+
+template <std::size_t Lanes>
+struct LaneVectors {
+    using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
+    using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
+};
+
+// A float or a lane-wise conversion of a vector.
+template <typename To, typename From>
+[[gnu::always_inline]] constexpr To Convert(From value)
+{
+    if constexpr (std::is_arithmetic_v<From>)
+        return static_cast<To>(value);
+    else
+        return __builtin_convertvector(value, To);
+}
+
+// r() of a draw (0 ... 32767): its remainder by 10,000 as a fraction of
+// 10,000, worked out in float steps that run side by side (where an integer
+// remainder and a division take many) and are exact for every draw (checked
+// below). The quotient by 10,000 is (draw + 0.5) / 10,000 truncated, never
+// near enough a whole number to round the wrong way; the fraction is the sum
+// of two products of the remainder with 10,000's reciprocal split in two,
+// the first product exact (a 14-bit remainder times a 10-bit part).
+constexpr float kStepReciprocalHigh = 0x1.a3p-14f;
+constexpr float kStepReciprocalLow = 0x1.b8bac8p-24f;
+
+template <typename Float, typename Int>
+[[gnu::always_inline]] constexpr Float DrawStep(Int draw)
+{
+    const Float value = Convert<Float>(draw);
+    const Float wholeSteps = Convert<Float>(Convert<Int>((value + 0.5f) * 1.0e-4f));
+    return value - wholeSteps * static_cast<float>(kRandomSteps);
+}
+
+template <typename Float, typename Int>
+[[gnu::always_inline]] constexpr Float DrawFraction(Int draw)
+{
+    const Float step = DrawStep<Float>(draw);
+    return step * kStepReciprocalHigh + step * kStepReciprocalLow;
+}
+
+constexpr bool DrawFractionsAreExact()
+{
+    for (int draw = 0; draw <= 32767; ++draw)
+        if (std::bit_cast<std::uint32_t>(DrawFraction<float>(draw)) !=
+            std::bit_cast<std::uint32_t>(static_cast<float>(static_cast<unsigned int>(draw) % kRandomSteps) /
+                                         static_cast<float>(kRandomSteps)))
+            return false;
+    return true;
+}
+static_assert(DrawFractionsAreExact());
+
+// A quad's turn is its draw's step of a full turn: the cosines and sines of
+// the steps are computed once.
+struct TurnTable {
+    struct Turn {
+        float cosine;
+        float sine;
+    };
+    Turn steps[kRandomSteps];
+    TurnTable()
+    {
+        for (unsigned int step = 0; step < kRandomSteps; ++step) {
+            const float angle = static_cast<float>(step) / static_cast<float>(kRandomSteps) * kFullTurn;
+            steps[step] = {std::cos(angle), std::sin(angle)};
+        }
+    }
+};
+
+const TurnTable& Turns()
+{
+    static const TurnTable table;
+    return table;
+}
+
+// The quarters of the texture the draws t pick: the first of the running
+// probabilities each falls below (t less each one before), 0 past them all,
+// counted as the number of them it does not fall below before the first it
+// does (4, past them all, wraps to 0). Worked out without branches: the
+// draws are random, so branches on them would be mispredicted half the time.
+template <typename Floats>
+[[gnu::always_inline]] inline auto PickQuadrants(Floats t, const std::array<float, 4>& p)
+{
+    // Comparisons give -1 in the lanes where they hold.
+    const auto above0 = ~(t < p[0]);
+    const auto above1 = above0 & ~((t -= p[0]) < p[1]);
+    const auto above2 = above1 & ~((t -= p[1]) < p[2]);
+    const auto above3 = above2 & ~((t -= p[2]) < p[3]);
+    return -(above0 + above1 + above2 + above3) & 3;
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline Lanes Load(const void* from)
+{
+    Lanes value;
+    std::memcpy(&value, from, sizeof value);
+    return value;
+}
+
+// Four vectors to rows, by runs of four lanes: the first four lanes of each
+// become the first four values of r0 (lane 0), r1 (lane 1), r2 and r3, and
+// the next four (lanes 4 to 7 of vectors of eight) the next four.
+template <typename Floats>
+[[gnu::always_inline]] inline void Transpose(Floats& r0, Floats& r1, Floats& r2, Floats& r3)
+{
+    if constexpr (sizeof(Floats) == 4 * sizeof(float)) {
+        const Floats low01 = __builtin_shufflevector(r0, r1, 0, 4, 1, 5);
+        const Floats low23 = __builtin_shufflevector(r2, r3, 0, 4, 1, 5);
+        const Floats high01 = __builtin_shufflevector(r0, r1, 2, 6, 3, 7);
+        const Floats high23 = __builtin_shufflevector(r2, r3, 2, 6, 3, 7);
+        r0 = __builtin_shufflevector(low01, low23, 0, 1, 4, 5);
+        r1 = __builtin_shufflevector(low01, low23, 2, 3, 6, 7);
+        r2 = __builtin_shufflevector(high01, high23, 0, 1, 4, 5);
+        r3 = __builtin_shufflevector(high01, high23, 2, 3, 6, 7);
+    } else {
+        const Floats low01 = __builtin_shufflevector(r0, r1, 0, 8, 1, 9, 4, 12, 5, 13);
+        const Floats low23 = __builtin_shufflevector(r2, r3, 0, 8, 1, 9, 4, 12, 5, 13);
+        const Floats high01 = __builtin_shufflevector(r0, r1, 2, 10, 3, 11, 6, 14, 7, 15);
+        const Floats high23 = __builtin_shufflevector(r2, r3, 2, 10, 3, 11, 6, 14, 7, 15);
+        r0 = __builtin_shufflevector(low01, low23, 0, 1, 8, 9, 4, 5, 12, 13);
+        r1 = __builtin_shufflevector(low01, low23, 2, 3, 10, 11, 6, 7, 14, 15);
+        r2 = __builtin_shufflevector(high01, high23, 0, 1, 8, 9, 4, 5, 12, 13);
+        r3 = __builtin_shufflevector(high01, high23, 2, 3, 10, 11, 6, 7, 14, 15);
+    }
+}
+
+// A batch of quads drawn for one face, one array per value: the draws of
+// each quad (rounded up to whole vectors), the weights a, b, c of its place
+// on the face and its quarter of the texture.
+struct QuadBatch {
+    alignas(32) int draws[kDrawsPerQuad][kQuadsPerBatch + kMaxLanes];
+    alignas(32) float a[kQuadsPerBatch + kMaxLanes];
+    alignas(32) float b[kQuadsPerBatch + kMaxLanes];
+    alignas(32) float c[kQuadsPerBatch + kMaxLanes];
+    alignas(32) int quadrant[kQuadsPerBatch + kMaxLanes];
+};
+
+// Where a batch's quads go: their positions and, for patches of the plain
+// layout, their attribute records, each quad's four those of its quarter of
+// the texture (the records of the four quarters; null for other layouts).
+struct QuadOutput {
+    float* positions = nullptr;
+    std::uint8_t* attributes = nullptr;
+    const CornerRecords* records = nullptr;
+};
+
+// Places the drawn quads of a batch and writes them out: each quad at its
+// weights on the face, turned by its step of a full turn about +Z (the
+// corners' offsets (-s/2, 0, 0), (s/2, 0, 0), (s/2, 0, s), (-s/2, 0, s)
+// turned), its top raised by its height scale.
+
+template <std::size_t Lanes>
+[[gnu::always_inline]] inline void PlaceQuads(std::size_t batch, const std::array<float, 4>& p,
+                                              const std::array<Vector, 3>& face, float size, QuadBatch& quads,
+                                              const QuadOutput& output)
+{
+    using Floats = typename LaneVectors<Lanes>::Floats;
+    using Ints = typename LaneVectors<Lanes>::Ints;
+    float* const positions = output.positions;
+    const TurnTable& turns = Turns();
+    const auto& [p0, p1, p2] = face;
+    const float half = size / 2;
+    for (std::size_t quad = 0; quad < batch; quad += Lanes) {
+        const Floats drawnA = DrawFraction<Floats>(Load<Ints>(&quads.draws[kWeightA][quad]));
+        const Floats drawnB = DrawFraction<Floats>(Load<Ints>(&quads.draws[kWeightB][quad]));
+        const Floats drawnC = DrawFraction<Floats>(Load<Ints>(&quads.draws[kWeightC][quad]));
+        // Weights summing to nothing stay as drawn: x / 1 is x (and a sum
+        // that is not 0 is left as it is by adding 0).
+        const Floats sum = drawnA + drawnB + drawnC;
+        const Floats divisor = sum + Convert<Floats>(-(sum == 0.0f));
+        const Floats a = drawnA / divisor;
+        const Floats b = drawnB / divisor;
+        const Floats c = drawnC / divisor;
+        std::memcpy(&quads.a[quad], &a, sizeof a);
+        std::memcpy(&quads.b[quad], &b, sizeof b);
+        std::memcpy(&quads.c[quad], &c, sizeof c);
+        const Ints quadrant = PickQuadrants(DrawFraction<Floats>(Load<Ints>(&quads.draws[kQuarter][quad])), p);
+        std::memcpy(&quads.quadrant[quad], &quadrant, sizeof quadrant);
+        const Floats scale = 1.0f + (DrawFraction<Floats>(Load<Ints>(&quads.draws[kHeight][quad])) - 0.5f) * 0.4f;
+        const Ints turnSteps = Convert<Ints>(DrawStep<Floats>(Load<Ints>(&quads.draws[kTurn][quad])));
+        Floats cosine;
+        Floats sine;
+        for (std::size_t lane = 0; lane < Lanes; ++lane) {
+            const TurnTable::Turn& turn = turns.steps[turnSteps[lane]];
+            cosine[lane] = turn.cosine;
+            sine[lane] = turn.sine;
+        }
+        const Floats x = p0.x * a + p1.x * b + p2.x * c;
+        const Floats y = p0.y * a + p1.y * b + p2.y * c;
+        const Floats z = p0.z * a + p1.z * b + p2.z * c;
+        // The offsets turned: x' = x cos - y sin, y' = x sin + y cos, y being
+        // 0 for every corner; the left corners' x is -s/2, the right ones'
+        // s/2. The bottom corners keep their height (x * 1 is x), the top
+        // ones' offsets are scaled.
+        const Floats sineOfNothing = 0.0f * sine;
+        const Floats cosineOfNothing = 0.0f * cosine;
+        const Floats leftX = -half * cosine - sineOfNothing;
+        const Floats leftY = -half * sine + cosineOfNothing;
+        const Floats rightX = half * cosine - sineOfNothing;
+        const Floats rightY = half * sine + cosineOfNothing;
+        const Floats bottomZ = z + 0.0f;
+        const Floats topZ = z + size * scale;
+        // Each corner's x, y and z, a quad a lane, then each quad's twelve
+        // values in a row, in three runs of four.
+        Floats placed[12] = {x + leftX,          y + leftY,          bottomZ, x + rightX,
+                             y + rightY,         bottomZ,            x + rightX * scale,
+                             y + rightY * scale, topZ,               x + leftX * scale,
+                             y + leftY * scale,  topZ};
+        for (std::size_t run = 0; run < 3; ++run)
+            Transpose(placed[4 * run], placed[4 * run + 1], placed[4 * run + 2], placed[4 * run + 3]);
+        const auto write = [&placed](float* corners) {
+            for (std::size_t lane = 0; lane < 4; ++lane)
+                for (std::size_t run = 0; run < 3; ++run)
+                    for (std::size_t four = 0; four < Lanes; four += 4)
+                        std::memcpy(corners + 12 * (lane + four) + 4 * run,
+                                    reinterpret_cast<const float*>(&placed[4 * run + lane]) + four, 4 * sizeof(float));
+        };
+        const auto copyRecords = [&output, &quads, quad](std::size_t count) {
+            if (output.records != nullptr)
+                for (std::size_t lane = 0; lane < count; ++lane)
+                    std::memcpy(output.attributes + (quad + lane) * sizeof(CornerRecords),
+                                output.records[quads.quadrant[quad + lane]].data(), sizeof(CornerRecords));
+        };
+        if (quad + Lanes <= batch) {
+            write(positions + 12 * quad);
+            copyRecords(Lanes);
+        } else {
+            // The batch's last quads, short of a whole vector.
+            float rows[Lanes][12];
+            write(rows[0]);
+            std::memcpy(positions + 12 * quad, rows, (batch - quad) * sizeof rows[0]);
+            copyRecords(batch - quad);
+        }
+    }
+}
+
+#if ZEL_WIDE_VECTOR_BUILD
+ZEL_WIDE_VECTORS void PlaceQuadsWide(std::size_t batch, const std::array<float, 4>& p,
+                                     const std::array<Vector, 3>& face, float size, QuadBatch& quads,
+                                     const QuadOutput& output)
+{
+    PlaceQuads<8>(batch, p, face, size, quads, output);
+}
+#endif
+
+void PlaceQuadsPlain(std::size_t batch, const std::array<float, 4>& p, const std::array<Vector, 3>& face,
+                     float size, QuadBatch& quads, const QuadOutput& output)
+{
+    PlaceQuads<4>(batch, p, face, size, quads, output);
+}
+
+// Draws the next quads of a face, six values each, and places them.
+void PlaceQuadBatch(std::size_t batch, const std::array<float, 4>& p, const std::array<Vector, 3>& face,
+                    float size, QuadBatch& quads, const QuadOutput& output)
+{
+    int* columns[kDrawsPerQuad];
+    for (std::size_t draw = 0; draw < kDrawsPerQuad; ++draw) {
+        columns[draw] = quads.draws[draw];
+        // The lanes past the batch's last quad work on draws of 0.
+        std::fill_n(columns[draw] + batch, kMaxLanes, 0);
+    }
+    Zel::FillRandColumns(columns, kDrawsPerQuad, batch);
+#if ZEL_WIDE_VECTOR_BUILD
+    if (Zel::HasWideVectors())
+        return PlaceQuadsWide(batch, p, face, size, quads, output);
+#endif
+    PlaceQuadsPlain(batch, p, face, size, quads, output);
 }
 
 // The face's seed: its corners' sum truncated, as an unsigned 32-bit value.
@@ -392,8 +566,6 @@ void GrassPatch::BuildQuads()
     const std::size_t stride = static_cast<std::size_t>(m_bytesPerVertex) - 12;
     const float s = type->quadSize;
     const auto& p = type->quadrantProbabilities;
-    const Vector offsets[4] = {{-s / 2, 0, 0}, {s / 2, 0, 0}, {s / 2, 0, s}, {-s / 2, 0, s}};
-    const StepTable& steps = Steps();
     for (const FaceEntry* entry : order) {
         const MeshNode* node = entry->part != nullptr ? entry->part->GetMeshNode() : nullptr;
         const Model* model = node != nullptr ? GetNodeModel(node) : nullptr;
@@ -427,25 +599,21 @@ void GrassPatch::BuildQuads()
         for (int quadrant = 0; quadrant < 4; ++quadrant)
             records[quadrant] = QuadrantRecords(entry->face->normal, quadrant);
         Zel::srand(FaceSeed(entry->corners));
-        int draws[kDrawsPerQuad * kQuadsPerBatch];
         QuadBatch quads;
         for (std::int32_t done = 0; done < entry->quads; done += static_cast<std::int32_t>(kQuadsPerBatch)) {
             const std::size_t batch = std::min(kQuadsPerBatch, static_cast<std::size_t>(entry->quads - done));
-            Zel::FillRand(draws, batch * kDrawsPerQuad);
-            PlaceQuadBatch(draws, batch, steps, p, entry->corners, offsets, quads);
+            const bool plain = stride == kCornerRecordBytes;
+            PlaceQuadBatch(batch, p, entry->corners, s, quads, {positions, attributes, plain ? records : nullptr});
+            positions += 12 * batch;
+            if (plain) {
+                attributes += sizeof(CornerRecords) * batch;
+                continue;
+            }
             for (std::size_t quad = 0; quad < batch; ++quad) {
-                for (const auto& coordinate : quads.placed)
-                    *positions++ = coordinate[quad];
                 const float a = quads.a[quad];
                 const float b = quads.b[quad];
                 const float c = quads.c[quad];
-                const int quadrant = quads.quadrant[quad];
-                const CornerRecords& corners = records[quadrant];
-                if (stride == kCornerRecordBytes) {
-                    std::memcpy(attributes, corners.data(), sizeof corners);
-                    attributes += sizeof corners;
-                    continue;
-                }
+                const CornerRecords& corners = records[quads.quadrant[quad]];
                 float lightmap[2] = {};
                 std::uint8_t colour[4] = {};
                 if (lightmapped) {

@@ -4,6 +4,7 @@
 // texture.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "GobTestSupport.h"
+#include "platform/WinRuntime.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/gles1/OpenGLES20Context.h"
 #include "render/scene/FrameLists.h"
@@ -227,6 +229,93 @@ TEST_F(GrassTest, AFreedPatchRebuildsByteForByte)
         EXPECT_TRUE(texCoord[0] == 0.0f || texCoord[0] == 0.5f);
         EXPECT_TRUE(texCoord[1] == 0.0f || texCoord[1] == 0.5f);
     }
+}
+
+// A plain patch's vertex data worked out one draw of the sequence at a time,
+// as the steps of a quad say: each face seeded from its corners, each quad's
+// weights, turn, quarter and height drawn in that order.
+std::vector<std::uint8_t> QuadByQuad(const std::vector<const MeshFace*>& faces, const MeshNode& node,
+                                     const GrassAreaType& type, const std::vector<std::int32_t>& quadCounts)
+{
+    const auto r = [] { return static_cast<float>(Zel::rand() % 10000) / 10000.0f; };
+    const float s = type.quadSize;
+    const auto& p = type.quadrantProbabilities;
+    const Vector offsets[4] = {{-s / 2, 0, 0}, {s / 2, 0, 0}, {s / 2, 0, s}, {-s / 2, 0, s}};
+    std::vector<float> positions;
+    std::vector<float> attributes;
+    for (std::size_t f = 0; f < faces.size(); ++f) {
+        const MeshFace& face = *faces[f];
+        const Vector p0 = node.vertexPositions[face.vertexIndices[0]];
+        const Vector p1 = node.vertexPositions[face.vertexIndices[1]];
+        const Vector p2 = node.vertexPositions[face.vertexIndices[2]];
+        Zel::srand(static_cast<unsigned int>(static_cast<std::int64_t>(p0.x + p1.y + p2.z)));
+        for (std::int32_t quad = 0; quad < quadCounts[f]; ++quad) {
+            float a = r();
+            float b = r();
+            float c = r();
+            const float sum = a + b + c;
+            if (sum != 0.0f) {
+                a /= sum;
+                b /= sum;
+                c /= sum;
+            }
+            const Vector base = p0 * a + p1 * b + p2 * c;
+            const float angle = r() * (2.0f * 3.1415927f);
+            float t = r();
+            int quadrant = 0;
+            if (!(t < p[0])) {
+                t -= p[0];
+                if (t < p[1])
+                    quadrant = 1;
+                else if ((t -= p[1]) < p[2])
+                    quadrant = 2;
+                else if ((t -= p[2]) < p[3])
+                    quadrant = 3;
+            }
+            const float h = 1.0f + (r() - 0.5f) * 0.4f;
+            for (int corner = 0; corner < 4; ++corner) {
+                const Vector& o = offsets[corner];
+                Vector turned{o.x * std::cos(angle) - o.y * std::sin(angle),
+                              o.x * std::sin(angle) + o.y * std::cos(angle), o.z};
+                if (corner >= 2)
+                    turned = turned * h;
+                const Vector placed = base + turned;
+                positions.insert(positions.end(), {placed.x, placed.y, placed.z});
+            }
+            const float u = (quadrant & 1) != 0 ? 0.5f : 0.0f;
+            const float v = (quadrant & 2) != 0 ? 0.5f : 0.0f;
+            const float texCoords[4][2] = {{u, v}, {u + 0.5f, v}, {u + 0.5f, v + 0.5f}, {u, v + 0.5f}};
+            for (const auto& texCoord : texCoords)
+                attributes.insert(attributes.end(),
+                                  {face.normal.x, face.normal.y, face.normal.z, texCoord[0], texCoord[1]});
+        }
+    }
+    std::vector<std::uint8_t> bytes((positions.size() + attributes.size()) * sizeof(float));
+    std::memcpy(bytes.data(), positions.data(), positions.size() * sizeof(float));
+    std::memcpy(bytes.data() + positions.size() * sizeof(float), attributes.data(), attributes.size() * sizeof(float));
+    return bytes;
+}
+
+TEST_F(GrassTest, ABuildGivesTheQuadsOfTheDrawsOneAtATime)
+{
+    // Faces of 320, 160 and 100 quads (batches and vectors of quads with
+    // tails), uneven quarters, and the sequence left where the draws end.
+    GLRender::SetGrassAreaType(1, Settings(40.0f, {0.1f, 0.2f, 0.3f, 0.4f}));
+    GLRender::SetGrassAreaType(3, Settings(20.0f, {0.1f, 0.2f, 0.3f, 0.4f}));
+    GrassPatch& patch = Patch({0, 1, 2});
+    ASSERT_EQ(patch.GetTotalQuads(), 320 + 160 + 100);
+    Zel::srand(1);
+    patch.Build();
+    ASSERT_TRUE(patch.IsBuilt());
+    const int next = Zel::rand();
+    const std::vector<std::uint8_t> expected =
+        QuadByQuad({&node->faces[0], &node->faces[1], &node->faces[2]}, *node, *GLRender::GetGrassAreaType(1),
+                   {320, 160, 100});
+    EXPECT_EQ(Zel::rand(), next);
+    ASSERT_EQ(patch.GetBufferSize(), expected.size());
+    const auto [built, wanted] = std::mismatch(patch.GetBuffer(), patch.GetBuffer() + patch.GetBufferSize(),
+                                               expected.begin());
+    EXPECT_EQ(wanted, expected.end()) << "first difference at byte " << (built - patch.GetBuffer());
 }
 
 TEST_F(GrassTest, PatchesFadeFromNearToFarAndSwayWhenNear)
