@@ -206,9 +206,18 @@ CornerRecords QuadrantRecords(const Vector& normal, int quadrant)
 constexpr std::size_t kMaxLanes = 8;
 
 template <std::size_t Lanes>
-struct LaneVectors {
-    using Floats = float __attribute__((vector_size(Lanes * sizeof(float))));
-    using Ints = std::int32_t __attribute__((vector_size(Lanes * sizeof(std::int32_t))));
+struct LaneVectors;
+
+template <>
+struct LaneVectors<4> {
+    using Floats = float __attribute__((vector_size(4 * sizeof(float))));
+    using Ints = std::int32_t __attribute__((vector_size(4 * sizeof(std::int32_t))));
+};
+
+template <>
+struct LaneVectors<8> {
+    using Floats = float __attribute__((vector_size(8 * sizeof(float))));
+    using Ints = std::int32_t __attribute__((vector_size(8 * sizeof(std::int32_t))));
 };
 
 // A float or a lane-wise conversion of a vector.
@@ -296,12 +305,42 @@ template <typename Floats>
     return -(above0 + above1 + above2 + above3) & 3;
 }
 
+// A vector read from, or stored at, any address (four-byte aligned), moved
+// whole: a copy of its bytes may go in narrower pieces. (Declared apart for
+// each vector type: GCC drops the attributes of a type made in a template.)
+template <typename Lanes>
+struct Unaligned;
+
+template <>
+struct Unaligned<LaneVectors<4>::Floats> {
+    typedef LaneVectors<4>::Floats Type __attribute__((aligned(4), may_alias));
+};
+
+template <>
+struct Unaligned<LaneVectors<8>::Floats> {
+    typedef LaneVectors<8>::Floats Type __attribute__((aligned(4), may_alias));
+};
+
+template <>
+struct Unaligned<LaneVectors<4>::Ints> {
+    typedef LaneVectors<4>::Ints Type __attribute__((aligned(4), may_alias));
+};
+
+template <>
+struct Unaligned<LaneVectors<8>::Ints> {
+    typedef LaneVectors<8>::Ints Type __attribute__((aligned(4), may_alias));
+};
+
 template <typename Lanes>
 [[gnu::always_inline]] inline Lanes Load(const void* from)
 {
-    Lanes value;
-    std::memcpy(&value, from, sizeof value);
-    return value;
+    return *static_cast<const typename Unaligned<Lanes>::Type*>(from);
+}
+
+template <typename Lanes>
+[[gnu::always_inline]] inline void Store(void* to, const Lanes& value)
+{
+    *static_cast<typename Unaligned<Lanes>::Type*>(to) = value;
 }
 
 // Four vectors to rows, by runs of four lanes: the first four lanes of each
@@ -331,6 +370,32 @@ template <typename Floats>
     }
 }
 
+// The first four lanes of two vectors of eight (half 0), or their last four
+// (half 1), as one vector.
+template <std::size_t Half, typename Floats>
+[[gnu::always_inline]] inline Floats JoinFours(const Floats& a, const Floats& b)
+{
+    if constexpr (Half == 0)
+        return __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11);
+    else
+        return __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
+}
+
+// Two quads' values, three runs of eight: the first quad's first two runs of
+// four, its third and the second quad's first, the second quad's last two.
+// The quads are lanes lane and lane + 1 of the placed corners' vectors, in
+// their first four lanes (half 0) or their last four (half 1).
+template <std::size_t Half, typename Floats>
+[[gnu::always_inline]] inline void WriteQuadPair(const Floats (&placed)[12], std::size_t lane, float* corners)
+{
+    const Floats* const first = placed + lane;
+    const Floats* const second = placed + lane + 1;
+    float* const to = corners + 12 * (lane + 4 * Half);
+    Store(to, JoinFours<Half>(first[0], first[4]));
+    Store(to + 8, JoinFours<Half>(first[8], second[0]));
+    Store(to + 16, JoinFours<Half>(second[4], second[8]));
+}
+
 // A batch of quads drawn for one face, one array per value: the draws of
 // each quad (rounded up to whole vectors), the weights a, b, c of its place
 // on the face and its quarter of the texture.
@@ -355,7 +420,6 @@ struct QuadOutput {
 // weights on the face, turned by its step of a full turn about +Z (the
 // corners' offsets (-s/2, 0, 0), (s/2, 0, 0), (s/2, 0, s), (-s/2, 0, s)
 // turned), its top raised by its height scale.
-
 template <std::size_t Lanes>
 [[gnu::always_inline]] inline void PlaceQuads(std::size_t batch, const std::array<float, 4>& p,
                                               const std::array<Vector, 3>& face, float size, QuadBatch& quads,
@@ -378,20 +442,24 @@ template <std::size_t Lanes>
         const Floats a = drawnA / divisor;
         const Floats b = drawnB / divisor;
         const Floats c = drawnC / divisor;
-        std::memcpy(&quads.a[quad], &a, sizeof a);
-        std::memcpy(&quads.b[quad], &b, sizeof b);
-        std::memcpy(&quads.c[quad], &c, sizeof c);
+        Store(&quads.a[quad], a);
+        Store(&quads.b[quad], b);
+        Store(&quads.c[quad], c);
         const Ints quadrant = PickQuadrants(DrawFraction<Floats>(Load<Ints>(&quads.draws[kQuarter][quad])), p);
-        std::memcpy(&quads.quadrant[quad], &quadrant, sizeof quadrant);
+        Store(&quads.quadrant[quad], quadrant);
         const Floats scale = 1.0f + (DrawFraction<Floats>(Load<Ints>(&quads.draws[kHeight][quad])) - 0.5f) * 0.4f;
         const Ints turnSteps = Convert<Ints>(DrawStep<Floats>(Load<Ints>(&quads.draws[kTurn][quad])));
-        Floats cosine;
-        Floats sine;
+        std::int32_t steps[Lanes];
+        std::memcpy(steps, &turnSteps, sizeof steps);
+        float cosines[Lanes];
+        float sines[Lanes];
         for (std::size_t lane = 0; lane < Lanes; ++lane) {
-            const TurnTable::Turn& turn = turns.steps[turnSteps[lane]];
-            cosine[lane] = turn.cosine;
-            sine[lane] = turn.sine;
+            const TurnTable::Turn& turn = turns.steps[steps[lane]];
+            cosines[lane] = turn.cosine;
+            sines[lane] = turn.sine;
         }
+        const Floats cosine = Load<Floats>(cosines);
+        const Floats sine = Load<Floats>(sines);
         const Floats x = p0.x * a + p1.x * b + p2.x * c;
         const Floats y = p0.y * a + p1.y * b + p2.y * c;
         const Floats z = p0.z * a + p1.z * b + p2.z * c;
@@ -416,17 +484,31 @@ template <std::size_t Lanes>
         for (std::size_t run = 0; run < 3; ++run)
             Transpose(placed[4 * run], placed[4 * run + 1], placed[4 * run + 2], placed[4 * run + 3]);
         const auto write = [&placed](float* corners) {
-            for (std::size_t lane = 0; lane < 4; ++lane)
-                for (std::size_t run = 0; run < 3; ++run)
-                    for (std::size_t four = 0; four < Lanes; four += 4)
-                        std::memcpy(corners + 12 * (lane + four) + 4 * run,
-                                    reinterpret_cast<const float*>(&placed[4 * run + lane]) + four, 4 * sizeof(float));
+            if constexpr (Lanes == 8) {
+                WriteQuadPair<0>(placed, 0, corners);
+                WriteQuadPair<0>(placed, 2, corners);
+                WriteQuadPair<1>(placed, 0, corners);
+                WriteQuadPair<1>(placed, 2, corners);
+            } else {
+                for (std::size_t lane = 0; lane < 4; ++lane)
+                    for (std::size_t run = 0; run < 3; ++run)
+                        Store(corners + 12 * lane + 4 * run, placed[4 * run + lane]);
+            }
         };
-        const auto copyRecords = [&output, &quads, quad](std::size_t count) {
-            if (output.records != nullptr)
-                for (std::size_t lane = 0; lane < count; ++lane)
-                    std::memcpy(output.attributes + (quad + lane) * sizeof(CornerRecords),
-                                output.records[quads.quadrant[quad + lane]].data(), sizeof(CornerRecords));
+        const CornerRecords* const records = output.records;
+        std::uint8_t* const attributes = output.attributes;
+        const auto copyRecords = [records, attributes, &quads, quad](std::size_t count) {
+            if (records != nullptr)
+                for (std::size_t lane = 0; lane < count; ++lane) {
+                    // Twenty floats: two vectors of eight and one of four.
+                    using Eight = LaneVectors<8>::Floats;
+                    using Four = LaneVectors<4>::Floats;
+                    const std::uint8_t* const from = records[quads.quadrant[quad + lane]][0].data();
+                    std::uint8_t* const to = attributes + (quad + lane) * sizeof(CornerRecords);
+                    Store(to, Load<Eight>(from));
+                    Store(to + sizeof(Eight), Load<Eight>(from + sizeof(Eight)));
+                    Store(to + 2 * sizeof(Eight), Load<Four>(from + 2 * sizeof(Eight)));
+                }
         };
         if (quad + Lanes <= batch) {
             write(positions + 12 * quad);
