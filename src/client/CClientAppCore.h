@@ -81,6 +81,9 @@ public:
     std::int32_t combatCameraRequested = 0;
     // Set as the conversation panel takes a conversation's stunts.
     std::int32_t cutscene = 0;
+    // Set while the game runs for the player: off from a module change to
+    // the end of the next save or load.
+    bool gameRunning = false;
     std::uint32_t inputLockReasons = 0;
     bool inputActive = false;
     bool textEntryActive = false;

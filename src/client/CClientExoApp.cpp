@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "client/CClientAppCore.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCModule.h"
 #include "client/ClientMovieHost.h"
 #include "client/ClientServerLink.h"
 #include "client/ClientTalkTableHooks.h"
@@ -16,6 +18,7 @@
 #include "exobase/CExoInput.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/FileUtilities.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "game/CGameObjectTable.h"
 #include "net/CNetLayer.h"
 #include "platform/EntryState.h"
@@ -445,10 +448,69 @@ void CClientExoApp::ResetForModuleChange()
     if (CExoInput* const input = GetExoInput()) {
         input->ClearState();
     }
-    ClearMouseLook();
-    m_core->combatCameraRequested = 0;
+    ResetPlayerControl();
     m_core->worldTimer.Freeze();
     m_core->worldTimer.Advance();
+}
+
+void CClientExoApp::ResetPlayerControl()
+{
+    ClearMouseLook();
+    m_core->combatCameraRequested = 0;
+}
+
+void CClientExoApp::PrepareModuleChange(const CExoText& module)
+{
+    SetLoadScreenHint(GetNextLoadScreenHint(module, 0));
+    m_core->loadScreen.hintElapsed = 0;
+    m_core->gameRunning = false;
+    if (CQVGuiInGameDirector* const director = GetInGameGuiDirector()) {
+        director->EndConversation();
+    }
+    PlayQueuedMovies();
+}
+
+void CClientExoApp::GiveControlBack(bool consultBlocking)
+{
+    constexpr std::int32_t kFadeIn = 1;
+    constexpr float kFadeDelaySeconds = 0.5f;
+    constexpr float kFadeSeconds = 1.0f;
+    CQVGuiInGameDirector* const director = GetInGameGuiDirector();
+    if (director != nullptr && !(consultBlocking && director->IsBlocking())) {
+        if (director->IsConversationPending()) {
+            // The conversation fades the screen in as it starts.
+            director->SetFadePending(true);
+        } else {
+            director->StartFade(kFadeIn, Vector{0.0f, 0.0f, 0.0f}, kFadeDelaySeconds, kFadeSeconds);
+        }
+    }
+    m_core->gameRunning = true;
+    if (director != nullptr) {
+        director->LowerBusyCount();
+    }
+    if (CQVCArea* const area = m_core->loadedModule != nullptr ? m_core->loadedModule->GetArea() : nullptr) {
+        area->ResumeSounds();
+    }
+}
+
+void CClientExoApp::SetGameRunning(bool running)
+{
+    m_core->gameRunning = running;
+}
+
+bool CClientExoApp::IsGameRunning() const
+{
+    return m_core->gameRunning;
+}
+
+void CClientExoApp::UpdateFollowCamera()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVSCreature* const creature =
+        server != nullptr ? server->FindCreature(ClientToServerObjectId(GetPlayerCreatureId())) : nullptr;
+    if (m_core->loadedModule != nullptr && creature != nullptr) {
+        m_core->loadedModule->AimCamera(creature->GetPosition());
+    }
 }
 
 void CClientExoApp::ResumeWorldTimer()

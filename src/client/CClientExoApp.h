@@ -66,7 +66,8 @@ public:
     // loading caption, and locks input while it is up; fade and music come
     // with the panel.
     void ShowLoadScreen(std::int32_t fade, std::int32_t music, std::int32_t saving);
-    // Takes the screen down: its bar back to 0, no hint, input unlocked.
+    // Takes the screen down: its bar back to 0, no hint, input unlocked;
+    // with pump a loading frame then shows the game.
     void HideLoadScreen(std::int32_t fadeIn, std::int32_t pump);
     // The bar at the position (held to 0-100). Below 80, with turnHints, the
     // hint shown changes to the next story hint every 10,000 ms of loading.
@@ -137,6 +138,25 @@ public:
     void ResetForModuleChange();
     // The world timer runs on from where it was frozen.
     void ResumeWorldTimer();
+    // Clears the camera-relative control of the player's creature: the look
+    // held and the combat camera asked for. The client keeps no movement
+    // state of its own; the server moves the creature.
+    void ResetPlayerControl();
+    // Readies the client for a change to the module: its next load-screen
+    // hint from the start of the hint clock, the game stopped, the
+    // conversation on screen ended and the queued movies started.
+    void PrepareModuleChange(const CExoText& module);
+    // The interface comes back to the player at the end of a save: the
+    // screen fades in from black after half a second over one (deferred
+    // while a conversation is pending; with consultBlocking not while the
+    // in-game director blocks it), the game runs, the director's hold is
+    // lowered and the area's sounds start again.
+    void GiveControlBack(bool consultBlocking);
+    void SetGameRunning(bool running);
+    bool IsGameRunning() const;
+    // The follow camera turns to the player's creature, so that a picture
+    // of the game view shows it.
+    void UpdateFollowCamera();
 
     CQVClientOptions* GetOptions() const;
     CQVCModule* GetModule() const;

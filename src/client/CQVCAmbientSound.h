@@ -8,6 +8,9 @@ public:
     // Stops the background sound; a full stop also stops the music stream
     // and clears the playing state, so that nothing resumes by itself.
     void Stop(bool fullStop);
+    // Starts the background sound again when the area's sound is meant to
+    // be on; after a full stop nothing restarts.
+    void Restart() { ambientPlaying = playing; }
 
     bool ambientPlaying = false;
     bool musicPlaying = false;

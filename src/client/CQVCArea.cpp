@@ -1,5 +1,7 @@
 #include "client/CQVCArea.h"
 
+#include "audio/CExoSoundSystem.h"
+
 namespace {
 
 // The scene's wind for each wind power: one direction across the ground,
@@ -29,4 +31,12 @@ std::int32_t CQVCArea::SetWindPower(std::uint8_t windPower)
     }
     m_sceneWind = kSceneWindByPower[windPower];
     return CQVArea::SetWindPower(windPower);
+}
+
+void CQVCArea::ResumeSounds()
+{
+    if (CExoSoundSystem* const sound = GetSoundSystem()) {
+        sound->SetSoundMode(0);
+    }
+    m_ambientSound.Restart();
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "client/CQVCAmbientSound.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "game/CQVArea.h"
@@ -31,6 +32,13 @@ public:
 
     CQVCArea* AsClientArea() override { return this; }
 
+    // The area's background sound and music.
+    CQVCAmbientSound& GetAmbientSound() { return m_ambientSound; }
+    // After a save or a load screen: the sound mode pushed for it is popped
+    // and the area's background sound starts again.
+    void ResumeSounds();
+
 private:
+    CQVCAmbientSound m_ambientSound;
     Vector m_sceneWind;
 };

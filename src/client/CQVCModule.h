@@ -8,6 +8,8 @@
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 
+class CQVCArea;
+
 class CQVCModule : public CGameObject {
 public:
     // Where the game camera looks from and toward, and how far it stands
@@ -30,9 +32,18 @@ public:
     // The camera takes the saved view back.
     void RestoreSavedCamera() { m_camera = m_savedCamera; }
 
+    // Turns the camera to look at the point from where it stands; a point
+    // at the camera's own place leaves it as it is.
+    void AimCamera(const Vector& target);
+
+    // The client area the player is in; null while there is none.
+    CQVCArea* GetArea() const { return m_area; }
+    void SetArea(CQVCArea* area) { m_area = area; }
+
     CQVCModule* AsClientModule() override { return this; }
 
 private:
+    CQVCArea* m_area = nullptr;
     CameraView m_camera;
     CameraView m_savedCamera;
 };

@@ -50,9 +50,9 @@ std::vector<CExoText> ClientServerLink::GetQueuedMovies() const
     return m_app.GetQueuedMovies();
 }
 
-void ClientServerLink::PrepareModuleChange(const CExoText&)
+void ClientServerLink::PrepareModuleChange(const CExoText& module)
 {
-    m_app.PlayQueuedMovies();
+    m_app.PrepareModuleChange(module);
 }
 
 void ClientServerLink::ResetForModuleChange()
@@ -63,6 +63,16 @@ void ClientServerLink::ResetForModuleChange()
 void ClientServerLink::ResumeAfterModuleLoad()
 {
     m_app.ResumeWorldTimer();
+}
+
+void ClientServerLink::GiveControlBack(bool consultBlocking)
+{
+    m_app.GiveControlBack(consultBlocking);
+}
+
+void ClientServerLink::UpdateFollowCamera()
+{
+    m_app.UpdateFollowCamera();
 }
 
 void ClientServerLink::SetLoadScreenImage(const CExoText& module)

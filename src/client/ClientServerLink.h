@@ -26,6 +26,8 @@ public:
     void PrepareModuleChange(const CExoText& module) override;
     void ResetForModuleChange() override;
     void ResumeAfterModuleLoad() override;
+    void GiveControlBack(bool consultBlocking) override;
+    void UpdateFollowCamera() override;
     // The client's load screen and its hint rows, and the load bar's stage
     // shares.
     void SetLoadScreenImage(const CExoText& module) override;

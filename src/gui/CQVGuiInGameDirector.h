@@ -52,9 +52,7 @@ public:
         m_conversationPending = pending;
         if (!pending) {
             m_animatedCut = false;
-            if (m_busyCount > 0) {
-                --m_busyCount;
-            }
+            LowerBusyCount();
         }
     }
     // Set while the current conversation is an animated cut scene.
@@ -173,8 +171,20 @@ public:
     void SetOldHitCheck(std::int32_t value) { m_oldHitCheck = value; }
     std::int32_t GetOldHitCheck() const { return m_oldHitCheck; }
     void AdjustBusyCount(std::int32_t delta) { m_busyCount += delta; }
+    // One hold on the interface given back; never below none.
+    void LowerBusyCount()
+    {
+        if (m_busyCount > 0) {
+            --m_busyCount;
+        }
+    }
     std::int32_t GetBusyCount() const { return m_busyCount; }
+    // Set while the director holds back the fade that ends a save (a panel
+    // of its own fades the screen).
+    bool IsBlocking() const { return m_blocking; }
+    void SetBlocking(bool blocking) { m_blocking = blocking; }
     void SetFadePending(bool pending) { m_fadePending = pending; }
+    bool IsFadePending() const { return m_fadePending; }
     // Clears the pending fade; true when one was pending.
     bool TakePendingFade()
     {
@@ -219,6 +229,7 @@ private:
     std::int32_t m_oldHitCheck = 0;
     std::int32_t m_busyCount = 0;
     bool m_fadePending = false;
+    bool m_blocking = false;
     bool m_missingVoice = false;
     CExoText m_conversationError;
     ObjectId m_barkSpeaker = kInvalidObjectId;

@@ -7,8 +7,12 @@
 
 #include <memory>
 
+#include "audio/CExoSoundSystem.h"
+
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CServerClientLink.h"
@@ -126,6 +130,99 @@ TEST_F(ClientServerLinkTest, AModuleChangeLetsGoOfTheLookHeldAndHoldsTheWorldTim
     EXPECT_EQ(Core().worldTimer.StepMicroseconds(), 0);
     Link().ResumeAfterModuleLoad();
     EXPECT_FALSE(Core().worldTimer.IsFrozen());
+}
+
+TEST_F(ClientServerLinkTest, AModuleChangeStopsTheGameAndEndsTheConversationOnScreen)
+{
+    CQVGuiInGameDirector director;
+    Core().inGameGuiDirector = &director;
+    director.SetConversationOwner(0x42);
+    director.SetConversationPending(true);
+    Core().gameRunning = true;
+    Core().loadScreen.hintElapsed = 4000;
+    Link().PrepareModuleChange(CExoText("tst_ferry"));
+    EXPECT_FALSE(m_client.IsGameRunning());
+    EXPECT_FALSE(director.IsConversationPending());
+    EXPECT_EQ(director.GetConversationOwner(), kInvalidObjectId);
+    EXPECT_EQ(Core().loadScreen.hintElapsed, 0u) << "the next hint's clock starts again";
+    Core().inGameGuiDirector = nullptr;
+}
+
+// The end of a save gives the player the game back: the fade in, unless a
+// conversation will fade in itself or the director blocks it (when asked to
+// heed it); the game running, the director's hold lowered and the area's
+// sounds on again in every case.
+TEST_F(ClientServerLinkTest, TheEndOfASaveGivesThePlayerTheGameBack)
+{
+    struct Case {
+        const char* what;
+        bool pending;
+        bool blocking;
+        bool consult;
+        int fades;
+        bool deferred;
+    };
+    const Case cases[] = {
+        {"plain", false, false, true, 1, false},
+        {"conversation pending", true, false, true, 0, true},
+        {"director blocks", false, true, true, 0, false},
+        {"blocking not heeded", false, true, false, 1, false},
+    };
+    CExoSoundSystem sound;
+    SetSoundSystem(&sound);
+    CQVCModule module;
+    CQVCArea area;
+    module.SetArea(&area);
+    Core().loadedModule = &module;
+    for (const Case& c : cases) {
+        CQVGuiInGameDirector director;
+        Core().inGameGuiDirector = &director;
+        Core().gameRunning = false;
+        director.AdjustBusyCount(1);
+        if (c.pending) {
+            director.SetConversationPending(true);
+            director.AdjustBusyCount(1);
+        }
+        director.SetBlocking(c.blocking);
+        area.GetAmbientSound().playing = true;
+        area.GetAmbientSound().Stop(false);
+        sound.SetSoundMode(3);
+
+        Link().GiveControlBack(c.consult);
+        EXPECT_EQ(director.GetFadesStarted(), c.fades) << c.what;
+        if (c.fades == 1) {
+            EXPECT_EQ(director.GetFade().type, 1) << c.what;
+            EXPECT_FLOAT_EQ(director.GetFade().delay, 0.5f) << c.what;
+            EXPECT_FLOAT_EQ(director.GetFade().duration, 1.0f) << c.what;
+            EXPECT_FLOAT_EQ(director.GetFade().colour.Magnitude(), 0.0f) << c.what;
+        }
+        EXPECT_EQ(director.IsFadePending(), c.deferred) << c.what;
+        EXPECT_TRUE(m_client.IsGameRunning()) << c.what;
+        EXPECT_EQ(director.GetBusyCount(), c.pending ? 1 : 0) << c.what;
+        EXPECT_EQ(sound.GetSoundMode(), 0) << c.what;
+        EXPECT_TRUE(area.GetAmbientSound().ambientPlaying) << c.what;
+    }
+    // Without a director the game still runs again.
+    Core().inGameGuiDirector = nullptr;
+    Core().gameRunning = false;
+    Link().GiveControlBack(true);
+    EXPECT_TRUE(m_client.IsGameRunning());
+    Core().loadedModule = nullptr;
+    SetSoundSystem(nullptr);
+}
+
+TEST(ClientModuleCamera, TheCameraTurnsToItsTargetFromWhereItStands)
+{
+    CQVCModule module;
+    CQVCModule::CameraView view;
+    view.position = Vector{1.0f, 1.0f, 2.0f};
+    module.SetCamera(view);
+    module.AimCamera(Vector{4.0f, 5.0f, 2.0f});
+    EXPECT_FLOAT_EQ(module.GetCamera().facing.x, 0.6f);
+    EXPECT_FLOAT_EQ(module.GetCamera().facing.y, 0.8f);
+    EXPECT_FLOAT_EQ(module.GetCamera().position.x, 1.0f) << "it stays where it stands";
+    module.AimCamera(Vector{1.0f, 1.0f, 2.0f});
+    EXPECT_FLOAT_EQ(module.GetCamera().facing.x, 0.6f) << "a target at the camera leaves it turned as it was";
 }
 
 } // namespace

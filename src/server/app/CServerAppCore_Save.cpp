@@ -211,6 +211,9 @@ void TakeSaveScreenshot(const CExoText& staging)
     }
     const CExoText& saves = system->GetPathAliases().GetAliasPath(CExoText("SAVES"), 0);
     if (!saves.IsEmpty()) {
+        if (CServerClientLink* const link = GetServerClientLink()) {
+            link->UpdateFollowCamera();
+        }
         host->SaveScreenshot(saves + AfterFirstColon(staging) + CExoText("\\") + CExoText(kScreenshotName));
     }
 }
@@ -486,6 +489,7 @@ void CServerAppCore::PerformSave(CAppLoadRequest& request)
     SetClientSoundMode(kSoundModePop);
     if (CServerClientLink* const link = GetServerClientLink()) {
         link->HideLoadScreen(0, 0);
+        link->GiveControlBack(true);
     }
     if (request.finished != 1) {
         request.finished = 1;

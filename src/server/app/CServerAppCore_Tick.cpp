@@ -226,6 +226,11 @@ void CServerAppCore::AutoSaveWhenRequested()
             SaveGame(kAutoSaveNumber, CExoText(kAutoSaveName), nullptr);
         } else {
             ReportServerWarning(__LINE__, __FILE__, CExoText("CServerAppCore: no room for the autosave"));
+            // The interface comes back as after a save, whatever the
+            // in-game director holds.
+            if (CServerClientLink* const client = GetServerClientLink()) {
+                client->GiveControlBack(false);
+            }
         }
     }
     autoSaveRequested = 0;

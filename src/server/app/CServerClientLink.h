@@ -295,6 +295,13 @@ public:
     virtual void PrepareModuleChange(const CExoText&) {}
     virtual void ResetForModuleChange() {}
     virtual void ResumeAfterModuleLoad() {}
+    // The interface given back to the player after a save (or an autosave
+    // that could not be made): the fade in, the game running, the GUI's
+    // hold lowered and the area's sounds; with the flag the fade waits on
+    // the in-game director's blocking flag. The follow camera brought up to
+    // date before the save takes its picture.
+    virtual void GiveControlBack(bool) {}
+    virtual void UpdateFollowCamera() {}
     // The client's load screen while a save holds the frame loop: the
     // picture of the module, the next hint of a kind (0 or 1 a gameplay
     // hint, 2 a story hint) and the hint shown, the screen put up (fade,

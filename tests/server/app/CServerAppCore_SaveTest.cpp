@@ -69,6 +69,11 @@ public:
         m_log.push_back("show " + std::to_string(fade) + std::to_string(music) + std::to_string(saving));
     }
     void HideLoadScreen(std::int32_t, std::int32_t) override { m_log.push_back("hide"); }
+    void GiveControlBack(bool consultBlocking) override
+    {
+        m_log.push_back(consultBlocking ? "give back" : "give back past the director");
+    }
+    void UpdateFollowCamera() override { m_log.push_back("camera"); }
     void SetLoadBarPosition(std::int32_t position, std::int32_t) override { m_log.push_back("bar " + std::to_string(position)); }
     std::int32_t GetLoadBarStageShare(std::int32_t stage) const override { return stage == 0 ? stageShare : 0; }
     bool blocking = false;
@@ -263,6 +268,20 @@ TEST_F(ServerSaveTest, AScriptsAutosaveWaitsForThePlayersCreatureInTheWorld)
     EXPECT_EQ(Core().autoSaveRequested, 0);
     EXPECT_EQ(m_request.active, 1);
     EXPECT_EQ(m_request.name, "SAVES:000001 - AUTOSAVE");
+}
+
+TEST_F(ServerSaveTest, AnAutosaveThatCannotBeMadeGivesTheGameBackAtOnce)
+{
+    RunModule("tst_harbour");
+    EnterPlayer();
+    // A module loaded but not running takes no save.
+    Core().gameState = 1;
+    m_server->RequestAutoSave();
+    m_shown.clear();
+    Core().RunTick();
+    EXPECT_EQ(Core().autoSaveRequested, 0);
+    EXPECT_EQ(m_request.active, 0);
+    EXPECT_EQ(m_shown, PresentationLog{"give back past the director"});
 }
 
 TEST_F(ServerSaveTest, APendingModuleChangeCarriesThePlayersCreatureToTheNextModule)
@@ -691,8 +710,8 @@ TEST_F(ServerSaveTest, ASaveTakesItsPictureAndShowsItsLoadScreenThroughEveryStag
     const std::string saves = std::string("shot ") + Aliased("\\saves").GetChars() + "\\";
     m_shown.clear();
     ASSERT_TRUE(Core().SaveGame(3, CExoText("Harbour"), nullptr));
-    EXPECT_EQ(m_shown, (PresentationLog{saves + "~new 000003 - Harbour\\Screen", "gui", "frame"}))
-        << "the picture goes with the rest of the new save";
+    EXPECT_EQ(m_shown, (PresentationLog{"camera", saves + "~new 000003 - Harbour\\Screen", "gui", "frame"}))
+        << "the camera turns to the player's creature; the picture goes with the rest of the new save";
 
     m_shown.clear();
     Core().RunTick();
@@ -706,14 +725,15 @@ TEST_F(ServerSaveTest, ASaveTakesItsPictureAndShowsItsLoadScreenThroughEveryStag
     EXPECT_TRUE(std::is_sorted(bars.begin(), bars.end()));
     EXPECT_EQ(bars[bars.size() - 2], 90) << "the archive's files fill 30 to 90";
     EXPECT_EQ(bars.back(), 100);
-    EXPECT_EQ(m_shown.size(), opening.size() + 2 * bars.size() + 1);
-    EXPECT_EQ(m_shown.back(), "hide");
+    ASSERT_EQ(m_shown.size(), opening.size() + 2 * bars.size() + 2);
+    EXPECT_EQ(m_shown[m_shown.size() - 2], "hide");
+    EXPECT_EQ(m_shown.back(), "give back") << "the player has the game again";
 
     // The quick save draws no frame of its own; while screenshots are off
     // (the background quick save) it takes no picture either.
     m_shown.clear();
     ASSERT_TRUE(Core().SaveGame(0, CExoText("QUICKSAVE"), nullptr));
-    EXPECT_EQ(m_shown, PresentationLog{saves + "~new 000000 - QUICKSAVE\\Screen"});
+    EXPECT_EQ(m_shown, (PresentationLog{"camera", saves + "~new 000000 - QUICKSAVE\\Screen"}));
     Core().RunTick();
     m_shown.clear();
     Zel::GetEntryState().snapshotSwitch = false;
