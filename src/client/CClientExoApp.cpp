@@ -257,7 +257,20 @@ bool CClientExoApp::LoadSavedGame(std::int32_t number, const CExoText& saveName,
     return server->LoadGame(number, saveName, moduleName, players.empty() ? nullptr : players.front().get());
 }
 
-void CClientExoApp::PlayQueuedMovies() {}
+void CClientExoApp::PlayQueuedMovies()
+{
+    // The queue is taken first: a movie that queues another starts a new
+    // list.
+    CExoArray<CExoText> names;
+    for (const CExoText& name : m_queuedMovies) {
+        names.Add(name);
+    }
+    m_queuedMovies.clear();
+    CExoMoviePlayer* const player = m_core->GetMoviePlayer();
+    if (player != nullptr && names.GetCount() > 0) {
+        player->PlayMovies(names, 0, nullptr);
+    }
+}
 
 void CClientExoApp::QueueMovie(const CExoText& name)
 {

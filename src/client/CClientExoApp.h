@@ -79,6 +79,7 @@ public:
     void EndFrame();
 
     bool IsMoviePlaying() const;
+    // Plays the queued movies one after another and empties the queue.
     void PlayQueuedMovies();
     // Appends the movie to the queue the next movie break plays; empty names
     // are passed over.

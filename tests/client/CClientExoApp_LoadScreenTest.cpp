@@ -11,6 +11,7 @@
 #include "datatools/RuleTableSet.h"
 #include "datatools/TwoDABuilder.h"
 #include "resources/CResGFF.h"
+#include "server/app/CServerHostLink.h"
 #include "server/app/ServerCoreFixture.h"
 #include "support/ScopedRules.h"
 
@@ -105,6 +106,31 @@ TEST_F(ClientLoadScreenTest, TheScreenComesUpOnlyWithAPictureAndTurnsItsHintEver
     EXPECT_EQ(Screen().hint, 0u);
     EXPECT_EQ(m_app->GetInputLockReasons() & 2u, 0u);
     EXPECT_EQ(m_app->GetLoadScreenMusic(CExoText("tst_harbour")), "mus_harbour");
+}
+
+// The program around the client: counts the loading frames it is asked for.
+class FrameCountingHost : public CServerHostLink {
+public:
+    void SaveScreenshot(const CExoText&) override {}
+    void DrawGui(float) override {}
+    void PumpLoadingFrame(float) override { ++frames; }
+    int frames = 0;
+};
+
+TEST_F(ClientLoadScreenTest, TakingTheScreenDownWithPumpShowsTheGameInOneFrame)
+{
+    FrameCountingHost host;
+    SetServerHostLink(&host);
+    m_app->SetLoadScreenImage(CExoText("tst_harbour"));
+    m_app->ShowLoadScreen(0, 1, 0);
+    m_app->HideLoadScreen(0, 1);
+    EXPECT_EQ(host.frames, 1);
+    m_app->HideLoadScreen(0, 1);
+    EXPECT_EQ(host.frames, 1) << "a screen that is not up takes no frame";
+    m_app->ShowLoadScreen(0, 1, 0);
+    m_app->HideLoadScreen(0, 0);
+    EXPECT_EQ(host.frames, 1);
+    SetServerHostLink(nullptr);
 }
 
 TEST_F(ClientLoadScreenTest, ASaveTakesTheClientsNextHintAndNamesItsRowInTheSave)

@@ -140,7 +140,9 @@ TEST_F(ClientServerLinkTest, AModuleChangeStopsTheGameAndEndsTheConversationOnSc
     director.SetConversationPending(true);
     Core().gameRunning = true;
     Core().loadScreen.hintElapsed = 4000;
+    Link().QueueMovie(CExoText("tst_crossing"));
     Link().PrepareModuleChange(CExoText("tst_ferry"));
+    EXPECT_TRUE(Link().GetQueuedMovies().empty()) << "the queued movies are played";
     EXPECT_FALSE(m_client.IsGameRunning());
     EXPECT_FALSE(director.IsConversationPending());
     EXPECT_EQ(director.GetConversationOwner(), kInvalidObjectId);
