@@ -477,7 +477,9 @@ void CClientExoApp::PrepareModuleChange(const CExoText& module)
     SetLoadScreenHint(GetNextLoadScreenHint(module, 0));
     m_core->loadScreen.hintElapsed = 0;
     m_core->gameRunning = false;
-    if (CQVGuiInGameDirector* const director = GetInGameGuiDirector()) {
+    CQVGuiInGameDirector* const director = GetInGameGuiDirector();
+    if (director != nullptr &&
+        (director->IsConversationPending() || director->GetConversationOwner() != kInvalidObjectId)) {
         director->EndConversation();
     }
     PlayQueuedMovies();

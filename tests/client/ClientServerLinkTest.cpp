@@ -147,6 +147,9 @@ TEST_F(ClientServerLinkTest, AModuleChangeStopsTheGameAndEndsTheConversationOnSc
     EXPECT_FALSE(director.IsConversationPending());
     EXPECT_EQ(director.GetConversationOwner(), kInvalidObjectId);
     EXPECT_EQ(Core().loadScreen.hintElapsed, 0u) << "the next hint's clock starts again";
+    director.AdjustBusyCount(1);
+    Link().PrepareModuleChange(CExoText("tst_ferry"));
+    EXPECT_EQ(director.GetBusyCount(), 1) << "no conversation to end, no hold given back";
     Core().inGameGuiDirector = nullptr;
 }
 
