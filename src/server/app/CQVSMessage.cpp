@@ -971,3 +971,83 @@ bool CQVSMessage::WriteCreatureReportBody(std::uint8_t minor, const CQVMessageDa
         return false;
     }
 }
+
+bool CQVSMessage::SendServerStatus(std::uint32_t playerId, std::int32_t gameState)
+{
+    std::uint8_t minor = 0;
+    switch (gameState) {
+    case 0: minor = kServerStatusIdle; break;
+    case 1: minor = kServerStatusLoaded; break;
+    case 2: minor = kServerStatusRunning; break;
+    default: return false;
+    }
+    BeginWrite(0, static_cast<std::int32_t>(playerId), 0);
+    return Send(playerId, kMajorServerStatus, minor);
+}
+
+bool CQVSMessage::SendLoginAccepted(std::uint32_t playerId)
+{
+    BeginWrite(0, static_cast<std::int32_t>(playerId), 0);
+    return Send(playerId, kMajorLogin, kLoginAccepted);
+}
+
+bool CQVSMessage::SendModuleDescription(std::uint32_t playerId, const CQVSModule& module)
+{
+    BeginWrite(96, static_cast<std::int32_t>(playerId), 0);
+    module.WriteModuleInfo(*this);
+    return Send(playerId, kMajorModule, kModuleDescription);
+}
+
+bool CQVSMessage::SendModuleRunning(std::uint32_t playerId)
+{
+    BeginWrite(4, static_cast<std::int32_t>(playerId), 0);
+    WriteBool(1);
+    return Send(playerId, kMajorModule, kModuleRunning);
+}
+
+bool CQVSMessage::SendPlayerListEntry(std::uint32_t playerId, std::uint8_t count, const std::int32_t* classes,
+                                      const std::uint8_t* levels, std::uint32_t experience)
+{
+    BeginWrite(5 + 5 * count, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt8(count, 8);
+    for (std::uint8_t index = 0; index < count; ++index) {
+        WriteInt32(classes[index], 32);
+        WriteUInt8(levels[index], 8);
+    }
+    WriteUInt32(experience, 32);
+    return Send(playerId, kMajorLogin, kLoginPlayerListEntry);
+}
+
+bool CQVSMessage::SendCharacterSummary(std::uint32_t playerId, ObjectId creatureId, const CQVSCreature* creature)
+{
+    // Past the numbered portraits the portrait goes by its name.
+    constexpr std::uint16_t kLastNumberedPortrait = 0xFFFD;
+    BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
+    WriteBool(creature != nullptr ? 1 : 0);
+    WriteUInt32(creatureId, 32);
+    if (creature != nullptr) {
+        const CQVSCreatureStatistics& statistics = creature->GetStatistics();
+        WriteLocStringForPlayer(statistics.FirstName, 0);
+        WriteLocStringForPlayer(statistics.LastName, 0);
+        const std::uint16_t portrait = creature->GetPortraitId();
+        WriteUInt16(portrait, 16);
+        if (portrait > kLastNumberedPortrait) {
+            WriteResName(statistics.Portrait, 16);
+        }
+        const std::uint8_t count =
+            std::min(statistics.ClassCount, static_cast<std::uint8_t>(CQVSCreatureStatistics::kClassSlots));
+        WriteUInt8(count, 8);
+        for (std::uint8_t slot = 0; slot < count; ++slot) {
+            WriteUInt8(statistics.GetClassId(slot), 8);
+            WriteUInt8(statistics.GetClassLevel(slot, 0), 8);
+        }
+    }
+    return Send(playerId, kMajorPlayModuleCharacterList, kCharacterSummary);
+}
+
+bool CQVSMessage::SendPlayerListRemove(std::uint32_t playerId, std::uint32_t leftPlayerId)
+{
+    BeginWrite(4, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt32(leftPlayerId, 32);
+    return Send(playerId, kMajorPlayerList, kPlayerListRemove);
+}

@@ -19,6 +19,8 @@ class CExoLocText;
 class CQVMessageData;
 class CQVCombatInfoData;
 class CQVSPlayer;
+class CQVSModule;
+class CQVSCreature;
 struct CQVJournalEntry;
 
 class CQVSMessage : public CQVMessage {
@@ -305,6 +307,43 @@ public:
     // fewer remain, the read position still moving on so that the message
     // reports reading past its end.
     ObjectId ReadObjectId();
+
+    // ---- A player's way into the game: the server's state, the login
+    // accepted, the module to build, the module running again after a
+    // change, a saved module's entry for the player, and the creatures the
+    // players play.
+    static constexpr std::uint8_t kMajorServerStatus = 1;
+    static constexpr std::uint8_t kServerStatusLoaded = 1;
+    static constexpr std::uint8_t kServerStatusIdle = 2;
+    static constexpr std::uint8_t kServerStatusRunning = 3;
+    static constexpr std::uint8_t kMajorLogin = 2;
+    static constexpr std::uint8_t kLoginAccepted = 5;
+    static constexpr std::uint8_t kLoginPlayerListEntry = 10;
+    static constexpr std::uint8_t kModuleDescription = 1;
+    static constexpr std::uint8_t kModuleRunning = 12;
+    static constexpr std::uint8_t kMajorPlayModuleCharacterList = 49;
+    static constexpr std::uint8_t kCharacterSummary = 3;
+    // The game state 0 idle, 1 a module loaded, 2 the module running, as
+    // the minor 2, 1 or 3 with no body; nothing for any other state.
+    bool SendServerStatus(std::uint32_t playerId, std::int32_t gameState);
+    bool SendLoginAccepted(std::uint32_t playerId);
+    // The module to build: its file name, name, minutes per hour, hak and
+    // start movie.
+    bool SendModuleDescription(std::uint32_t playerId, const CQVSModule& module);
+    // The module runs after a module change: the rejoin flag, always 1.
+    bool SendModuleRunning(std::uint32_t playerId);
+    // The entry a saved module keeps for the player: its classes with their
+    // levels, then its experience.
+    bool SendPlayerListEntry(std::uint32_t playerId, std::uint8_t count, const std::int32_t* classes,
+                             const std::uint8_t* levels, std::uint32_t experience);
+    // One player's creature (null when it has none) under its id in the
+    // server's 4-byte form: whether it is there, then its names, portrait
+    // (the portrait's name only past the numbered ones) and classes.
+    bool SendCharacterSummary(std::uint32_t playerId, ObjectId creatureId, const CQVSCreature* creature);
+    // The player of the id left the game.
+    static constexpr std::uint8_t kMajorPlayerList = 10;
+    static constexpr std::uint8_t kPlayerListRemove = 3;
+    bool SendPlayerListRemove(std::uint32_t playerId, std::uint32_t leftPlayerId);
 
 private:
     // The 'G' 'S' record: the watched creature (client id), the groups, and

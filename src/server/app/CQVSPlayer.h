@@ -74,6 +74,9 @@ public:
 
     // 0 not in the game, 1 entering, 2 in the game.
     std::uint8_t playerState = 0;
+    // 1 while the player wants to hear of each creature a player enters the
+    // game with.
+    std::int32_t wantsCharacterList = 0;
     // Set as the entering player's client reports the area built.
     std::int32_t enteredArea = 0;
     // When the player last had its object updates (real microseconds), and

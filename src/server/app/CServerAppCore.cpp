@@ -254,6 +254,8 @@ void CServerAppCore::HandlePlayerConnection(std::uint32_t playerId, std::int32_t
             }
             const bool primary = (*found)->primaryPlayer != 0;
             m_players.erase(found);
+            SendToPlayers(
+                [playerId](CQVSMessage& message, std::uint32_t id) { message.SendPlayerListRemove(id, playerId); });
             // The primary player's leaving ends the game, unless a shutdown
             // already counts down.
             if (primary && shutdownRemaining == 0) {

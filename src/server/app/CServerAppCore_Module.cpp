@@ -406,12 +406,8 @@ bool CServerAppCore::RunModule()
         return false;
     }
     gameState = kModuleRunning;
+    SendToPlayers([this](CQVSMessage& message, std::uint32_t id) { message.SendServerStatus(id, gameState); });
     SendStatusToAdmins();
-    // After a module change the party's inventory and companions come back
-    // from the game in progress.
-    if (transitionNoticePending == 1) {
-        m_party.RestorePartyAfterLoad();
-    }
     for (const auto& player : m_players) {
         if (player->playerState != 0) {
             PlacePlayer(*player);
@@ -436,7 +432,12 @@ bool CServerAppCore::RunModule()
         }
         m_party.RestorePartyAfterLoad();
     }
-    // A module change is complete once its module runs.
+    // A module change is complete once its module runs: the players' clients
+    // rejoin with the characters carried over, and the party comes back with
+    // them.
+    if (transitionNoticePending == 1) {
+        SendToPlayers([](CQVSMessage& message, std::uint32_t id) { message.SendModuleRunning(id); });
+    }
     transitionNoticePending = 0;
     return true;
 }

@@ -3,6 +3,7 @@
 // next module's waypoint or where it was saved, with its party round it;
 // and a saved game's party and global variables read before its module
 // loads.
+#include <array>
 #include <string>
 
 #include "exobase/CExoDiskFile.h"
@@ -34,6 +35,8 @@ constexpr std::int32_t kLoginPlayerListEntry = 14;
 constexpr std::int32_t kLoginCarriedCharacter = 15;
 constexpr std::int32_t kLoginOwnVaultCharacter = 17;
 constexpr std::size_t kMaxEntryDigits = 6;
+// The most classes a saved module's entry shows its player.
+constexpr std::uint8_t kSavedEntryClasses = 8;
 constexpr const char* kTempFolder = "TEMP:";
 constexpr const char* kUploadedCharacterFile = "TEMP:temp_char";
 constexpr std::uint16_t kTypeBic = 2015;
@@ -126,8 +129,18 @@ bool CServerAppCore::ReceiveCharacter(std::int32_t kind, CQVSPlayer& player, con
     const std::int32_t slot = module && module->IsSaveGame() != 0 ? module->FindSavedEntryFor(player) : -1;
     if (slot < 0) {
         EnterPlayerIntoGame(player, 0);
-    } else {
-        player.savedListIndex = slot;
+        return true;
+    }
+    // The saved module keeps a character for the player: its client is
+    // shown the entry and enters the player with it.
+    player.savedListIndex = slot;
+    std::uint8_t count = 0;
+    std::array<std::int32_t, kSavedEntryClasses> classes{};
+    std::array<std::uint8_t, kSavedEntryClasses> levels{};
+    std::uint32_t experience = 0;
+    if (m_messageObject &&
+        player.GetSavedClassInfo(kSavedEntryClasses, count, classes.data(), levels.data(), experience) != 0) {
+        m_messageObject->SendPlayerListEntry(player.GetPlayerId(), count, classes.data(), levels.data(), experience);
     }
     return true;
 }
@@ -215,6 +228,12 @@ std::int32_t CServerAppCore::EnterPlayerIntoGame(CQVSPlayer& player, std::int32_
 {
     if (player.playerState != 1) {
         player.playerState = 1;
+        if (m_messageObject) {
+            m_messageObject->SendLoginAccepted(player.GetPlayerId());
+            if (module) {
+                m_messageObject->SendModuleDescription(player.GetPlayerId(), *module);
+            }
+        }
     }
     // Made again, the player's creature is the one its entry of the saved
     // module holds, to be set down where it was saved.
@@ -226,6 +245,13 @@ std::int32_t CServerAppCore::EnterPlayerIntoGame(CQVSPlayer& player, std::int32_
     }
     const CQVSCreature* const creature = CreatureOf(*objectTable, player.GetControlledObject());
     const ObjectId creatureId = creature != nullptr ? creature->GetId() : kInvalidObjectId;
+    if (m_messageObject) {
+        for (const auto& listener : m_players) {
+            if (listener->wantsCharacterList != 0) {
+                m_messageObject->SendCharacterSummary(listener->GetPlayerId(), creatureId, creature);
+            }
+        }
+    }
     if (!module) {
         return 1;
     }

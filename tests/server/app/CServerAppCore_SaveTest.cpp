@@ -499,6 +499,16 @@ TEST_F(ModuleChangePartyTest, AModuleChangeKeepsThePartysItemsAndBringsItsCompan
     }
     ASSERT_EQ(m_request.result, 0);
     ASSERT_TRUE(Core().RunModule());
+    EXPECT_EQ(party.GetPartyInventory().GetCount(), 0) << "the party waits for its player";
+    // Told the change is complete, the client rejoins with the character
+    // carried over.
+    const auto module = m_client.Take(CQVSMessage::kMajorModule);
+    const auto running = std::find_if(module.begin(), module.end(), [](const CapturingClient::Received& message) {
+        return message.minor == CQVSMessage::kModuleRunning;
+    });
+    ASSERT_NE(running, module.end());
+    EXPECT_TRUE(BodyReader(*running)->ReadBool());
+    ASSERT_TRUE(Core().ReceiveCharacter(15, Player(), CExoText(), nullptr, 0));
 
     ASSERT_EQ(party.GetPartyInventory().GetCount(), 1);
     const CQVSItem* const item = m_server->FindItem(party.GetPartyInventory().GetItemIdAt(0));

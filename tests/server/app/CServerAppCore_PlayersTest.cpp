@@ -1,0 +1,238 @@
+// What a player's client hears as the player enters the game: the login
+// accepted and the module to build, the creature it enters with told to the
+// players who asked, a saved module's entry for the player, and the server's
+// state as the module starts running.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ServerCoreFixture.h"
+#include "datatools/Archives.h"
+#include "datatools/GffBuilder.h"
+#include "datatools/ModuleBuilder.h"
+#include "exobase/CExoPathAliases.h"
+#include "server/app/CQVSMessage.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+
+namespace {
+
+using namespace DataTools;
+
+class PlayerEntryTest : public PlayerWithRulesFixture {
+protected:
+    // The folders a module load reads.
+    void PrepareFolders() override
+    {
+        CExoPathAliases& aliases = m_system.GetPathAliases();
+        aliases.AddAlias("MODULES", Aliased("\\modules"));
+        aliases.AddAlias("ZBMFILES", Aliased("\\zbmfiles"));
+        std::filesystem::create_directories(m_folder / "modules");
+        std::filesystem::create_directories(m_folder / "currentgame");
+    }
+
+    // A module of one area named "Lantern Wharf" with 7 minutes an hour and
+    // a start movie; with players a saved module in the game in progress
+    // that lists them. Loaded over its ticks, not yet running.
+    void LoadModule(const char* name, const std::vector<GffStruct>& players = {})
+    {
+        ModuleDescription description;
+        description.name = name;
+        description.areas.push_back(ModuleArea{"tst_wharf", "Wharf", {}, {}, {}, {}});
+        std::vector<ArchiveEntry> files = BuildModuleFiles(description);
+        GffStruct info;
+        info.fields.push_back(GffField::Text("Mod_Tag", name));
+        info.fields.push_back(GffField::LocText("Mod_Name", 0xFFFFFFFF, {{0, "Lantern Wharf"}}));
+        info.fields.push_back(GffField::UInt8("Mod_MinPerHour", 7));
+        info.fields.push_back(GffField::ResName("Mod_StartMovie", "tst_dawn"));
+        info.fields.push_back(
+            GffField::List("Mod_Area_list", {GffStruct{6, {GffField::ResName("Area_Name", "tst_wharf")}}}));
+        if (!players.empty()) {
+            info.fields.push_back(GffField::List("Mod_PlayerList", players));
+        }
+        files.front().data = BuildGff("IFO ", info);
+        ErfArchive archive;
+        archive.kind = players.empty() ? ErfKind::Mod : ErfKind::Sav;
+        archive.entries = files;
+        Write(players.empty() ? std::string("modules/") + name + ".mod"
+                              : std::string("gameinprogress/") + name + ".sav",
+              BuildErf(archive));
+        ASSERT_TRUE(Core().LoadModule(CExoText(name), nullptr));
+        for (int tick = 0; tick < 3; ++tick) {
+            Core().RunTick();
+        }
+        ASSERT_EQ(m_request.result, 0);
+        m_client.net.DrainIncoming(true);
+        m_client.received.clear();
+    }
+
+    // An uploaded character file of the first name.
+    static std::string CharacterFile(const char* firstName)
+    {
+        GffStruct character;
+        character.fields.push_back(GffField::LocText("FirstName", 0xFFFFFFFF, {{0, firstName}}));
+        return BuildGff("BIC ", character);
+    }
+
+    bool Upload(const std::string& file)
+    {
+        return Core().ReceiveCharacter(1, Player(), CExoText(), reinterpret_cast<const std::uint8_t*>(file.data()),
+                                       static_cast<std::uint32_t>(file.size()));
+    }
+
+};
+
+TEST_F(PlayerEntryTest, AnEnteringPlayerIsAcceptedAndToldTheModuleOnce)
+{
+    LoadModule("tst_wharf");
+    ASSERT_TRUE(Upload(CharacterFile("Wren")));
+
+    const auto login = m_client.Take(CQVSMessage::kMajorLogin);
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].minor, CQVSMessage::kLoginAccepted);
+    EXPECT_TRUE(login[0].body.empty());
+    const auto module = m_client.Take(CQVSMessage::kMajorModule);
+    ASSERT_EQ(module.size(), 1u);
+    ASSERT_EQ(module[0].minor, CQVSMessage::kModuleDescription);
+    BodyReader body(module[0]);
+    EXPECT_EQ(body->ReadText(32), "tst_wharf") << "the module's path after its alias";
+    EXPECT_EQ(body->ReadLocText(), "Lantern Wharf");
+    EXPECT_EQ(body->ReadUInt8(8), 7u);
+    EXPECT_EQ(body->ReadResName(16), CResName()) << "no hak archive";
+    EXPECT_EQ(body->ReadResName(16), CResName("tst_dawn"));
+    EXPECT_FALSE(body->IsReadPastEnd());
+    EXPECT_FALSE(body->HasUnreadData());
+
+    // Entering again, the player is already entering: nothing is told twice.
+    ASSERT_EQ(Core().EnterPlayerIntoGame(Player(), 0), 1);
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorLogin).empty());
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorModule).empty());
+}
+
+TEST_F(PlayerEntryTest, TheCreatureAPlayerEntersWithIsToldOnlyToThePlayersWhoAsked)
+{
+    LoadModule("tst_wharf");
+    ASSERT_TRUE(Upload(CharacterFile("Wren")));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorPlayModuleCharacterList).empty()) << "nobody asked";
+
+    Player().wantsCharacterList = 1;
+    ASSERT_EQ(Core().EnterPlayerIntoGame(Player(), 0), 1);
+    const auto summaries = m_client.Take(CQVSMessage::kMajorPlayModuleCharacterList);
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_EQ(summaries[0].minor, CQVSMessage::kCharacterSummary);
+    const CQVSCreature* const creature = m_server->FindCreature(Player().GetControlledObject());
+    ASSERT_NE(creature, nullptr);
+    BodyReader body(summaries[0]);
+    EXPECT_TRUE(body->ReadBool());
+    EXPECT_EQ(body->ReadUInt32(32), creature->GetId()) << "the server's own id";
+    EXPECT_EQ(body->ReadLocText(), "Wren");
+    EXPECT_EQ(body->ReadLocText(), "");
+    EXPECT_EQ(body->ReadUInt16(16), creature->GetPortraitId());
+    if (creature->GetPortraitId() > 0xFFFD) {
+        EXPECT_EQ(body->ReadResName(16), creature->GetStatistics().Portrait);
+    }
+    const std::uint8_t classes = body->ReadUInt8(8);
+    EXPECT_EQ(classes, creature->GetStatistics().ClassCount);
+    for (std::uint8_t slot = 0; slot < classes; ++slot) {
+        EXPECT_EQ(body->ReadUInt8(8), creature->GetStatistics().GetClassId(slot));
+        EXPECT_EQ(body->ReadUInt8(8), creature->GetStatistics().GetClassLevel(slot, 0));
+    }
+    EXPECT_FALSE(body->IsReadPastEnd());
+    EXPECT_FALSE(body->HasUnreadData());
+
+    // A player without a creature: only its absence and the invalid id.
+    Player().SetControlledCreature(kInvalidObjectId);
+    ASSERT_EQ(Core().EnterPlayerIntoGame(Player(), 0), 1);
+    const auto absent = m_client.Take(CQVSMessage::kMajorPlayModuleCharacterList);
+    ASSERT_EQ(absent.size(), 1u);
+    BodyReader none(absent[0]);
+    EXPECT_FALSE(none->ReadBool());
+    EXPECT_EQ(none->ReadUInt32(32), kInvalidObjectId);
+    EXPECT_FALSE(none->HasUnreadData());
+}
+
+TEST_F(PlayerEntryTest, ASavedModuleShowsThePlayerItsEntryInsteadOfEnteringIt)
+{
+    const GffStruct entry{0xBEAD,
+                          {GffField::LocText("FirstName", 0xFFFFFFFF, {{0, "Wren"}}),
+                           GffField::Text("Mod_CommntyName", "Tester"), GffField::UInt32("Experience", 2500),
+                           GffField::List("ClassList", {GffStruct{2, {GffField::Int32("Class", 4),
+                                                                      GffField::Int16("ClassLevel", 3)}},
+                                                        GffStruct{2, {GffField::Int32("Class", 1),
+                                                                      GffField::Int16("ClassLevel", 2)}}})}};
+    LoadModule("tst_inn", {entry});
+    ASSERT_TRUE(Upload(CharacterFile("Wren")));
+
+    EXPECT_EQ(Player().savedListIndex, 0);
+    EXPECT_EQ(Player().playerState, 0) << "the player enters once it has chosen";
+    const auto login = m_client.Take(CQVSMessage::kMajorLogin);
+    ASSERT_EQ(login.size(), 1u);
+    EXPECT_EQ(login[0].minor, CQVSMessage::kLoginPlayerListEntry);
+    BodyReader body(login[0]);
+    ASSERT_EQ(body->ReadUInt8(8), 2u);
+    EXPECT_EQ(body->ReadInt32(32), 4);
+    EXPECT_EQ(body->ReadUInt8(8), 3u);
+    EXPECT_EQ(body->ReadInt32(32), 1);
+    EXPECT_EQ(body->ReadUInt8(8), 2u);
+    EXPECT_EQ(body->ReadUInt32(32), 2500u);
+    EXPECT_FALSE(body->IsReadPastEnd());
+    EXPECT_FALSE(body->HasUnreadData());
+}
+
+TEST_F(PlayerEntryTest, RunningTheModuleTellsThePlayersTheServersStateOnce)
+{
+    LoadModule("tst_wharf");
+    ASSERT_TRUE(Core().RunModule());
+    const auto status = m_client.Take(CQVSMessage::kMajorServerStatus);
+    ASSERT_EQ(status.size(), 1u);
+    EXPECT_EQ(status[0].minor, CQVSMessage::kServerStatusRunning);
+    EXPECT_TRUE(status[0].body.empty());
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorModule).empty()) << "no module change to complete";
+
+    EXPECT_FALSE(Core().RunModule());
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorServerStatus).empty());
+}
+
+TEST_F(PlayerEntryTest, TheServersStateGoesAsItsMinorAndAnUnknownStateNotAtAll)
+{
+    CQVSMessage message(Core().GetNetLayer());
+    const std::vector<std::pair<std::int32_t, std::uint8_t>> states = {
+        {0, CQVSMessage::kServerStatusIdle},
+        {1, CQVSMessage::kServerStatusLoaded},
+        {2, CQVSMessage::kServerStatusRunning},
+    };
+    for (const auto& [state, minor] : states) {
+        ASSERT_TRUE(message.SendServerStatus(Player().GetPlayerId(), state)) << state;
+        const auto sent = m_client.Take(CQVSMessage::kMajorServerStatus);
+        ASSERT_EQ(sent.size(), 1u) << state;
+        EXPECT_EQ(sent[0].minor, minor) << state;
+        EXPECT_TRUE(sent[0].body.empty()) << state;
+    }
+    EXPECT_FALSE(message.SendServerStatus(Player().GetPlayerId(), 3));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorServerStatus).empty());
+}
+
+TEST_F(PlayerEntryTest, APlayerLeavingIsToldToThePlayersWhoStay)
+{
+    constexpr std::uint32_t kSecond = 7;
+    Core().HandlePlayerConnection(kSecond, 1);
+    ASSERT_EQ(Core().GetPlayers().size(), 2u);
+    m_client.received.clear();
+
+    Core().HandlePlayerConnection(kSecond, 0);
+    ASSERT_EQ(Core().GetPlayers().size(), 1u);
+    const auto left = m_client.Take(CQVSMessage::kMajorPlayerList);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].minor, CQVSMessage::kPlayerListRemove);
+    BodyReader body(left[0]);
+    EXPECT_EQ(body->ReadUInt32(32), kSecond);
+    EXPECT_FALSE(body->HasUnreadData());
+    EXPECT_EQ(Core().shutdownRemaining, 0u) << "only the primary player's leaving ends the game";
+}
+
+} // namespace
