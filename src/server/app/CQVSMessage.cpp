@@ -1051,3 +1051,17 @@ bool CQVSMessage::SendPlayerListRemove(std::uint32_t playerId, std::uint32_t lef
     WriteUInt32(leftPlayerId, 32);
     return Send(playerId, kMajorPlayerList, kPlayerListRemove);
 }
+
+bool CQVSMessage::SendCustomTokens(std::uint32_t playerId, const std::vector<CTlkCustomToken>& tokens)
+{
+    const auto sent = [](const CTlkCustomToken& token) { return token.number >= kFirstSentCustomToken; };
+    BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt32(static_cast<std::uint32_t>(std::count_if(tokens.begin(), tokens.end(), sent)), 32);
+    for (const CTlkCustomToken& token : tokens) {
+        if (sent(token)) {
+            WriteInt32(token.number, 32);
+            WriteText(token.value, 32);
+        }
+    }
+    return Send(playerId, kMajorCustomToken, kCustomTokenAll);
+}

@@ -22,6 +22,7 @@ class CQVSPlayer;
 class CQVSModule;
 class CQVSCreature;
 struct CQVJournalEntry;
+struct CTlkCustomToken;
 
 class CQVSMessage : public CQVMessage {
 public:
@@ -344,6 +345,12 @@ public:
     static constexpr std::uint8_t kMajorPlayerList = 10;
     static constexpr std::uint8_t kPlayerListRemove = 3;
     bool SendPlayerListRemove(std::uint32_t playerId, std::uint32_t leftPlayerId);
+    // The talk table's custom tokens as the entering player's client is to
+    // show them: each numbered from 10 up, with its text.
+    static constexpr std::uint8_t kMajorCustomToken = 50;
+    static constexpr std::uint8_t kCustomTokenAll = 2;
+    static constexpr std::int32_t kFirstSentCustomToken = 10;
+    bool SendCustomTokens(std::uint32_t playerId, const std::vector<CTlkCustomToken>& tokens);
 
 private:
     // The 'G' 'S' record: the watched creature (client id), the groups, and

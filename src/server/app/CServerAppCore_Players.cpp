@@ -10,6 +10,7 @@
 #include "exobase/CExoSystem.h"
 #include "game/CGameObjectTable.h"
 #include "resources/CExoResourceManager.h"
+#include "resources/CTlkTable.h"
 #include "resources/ReplacingDiskFile.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
@@ -191,17 +192,27 @@ bool CServerAppCore::EnterArea(CQVSPlayer& player)
         creature = new CQVSCreature();
         player.SetControlledCreature(creature->GetId());
     }
-    CQVSArea* const area = module->GetCurrentArea();
+    CQVSArea* area = module->GetCurrentArea();
     if (player.restoredPlacement == 1) {
-        // Set down where it was saved, facing as it did.
+        // Set down where it was saved, facing as it did: where it stands
+        // now, or else in the area it was saved in, which must still be
+        // there.
         playerPlacementFlag = 1;
+        if (creature->GetAreaId() != kInvalidObjectId) {
+            creature->savedAreaId = creature->GetAreaId();
+            creature->savedPosition = creature->GetPosition();
+        }
+        area = FindArea(creature->savedAreaId);
+        if (area == nullptr) {
+            return false;
+        }
     } else {
         // The module's entry: its point and facing.
         const CQVSModule::Entry& entry = module->GetEntry();
         creature->savedPosition = Vector{entry.x, entry.y, entry.z};
         creature->savedFacing = Vector{entry.directionX, entry.directionY, 0.0f};
+        creature->savedAreaId = area != nullptr ? area->GetId() : kInvalidObjectId;
     }
-    creature->savedAreaId = area != nullptr ? area->GetId() : kInvalidObjectId;
     // Out of any area until the placement sets it down; one that stands in
     // an area leaves it properly.
     if (creature->GetAreaId() != kInvalidObjectId) {
@@ -220,6 +231,9 @@ bool CServerAppCore::EnterArea(CQVSPlayer& player)
         player.SetAreaTransitionScreen(0, CExoText());
         m_messageObject->SendAreaTransition(player.GetPlayerId(), area->GetId(), creature->savedFacing,
                                             creature->savedPosition);
+    }
+    if (const CTlkTable* const talkTable = GetTlkTable()) {
+        m_messageObject->SendCustomTokens(player.GetPlayerId(), talkTable->GetCustomTokens());
     }
     return true;
 }

@@ -14,11 +14,13 @@
 #include "datatools/GffBuilder.h"
 #include "datatools/ModuleBuilder.h"
 #include "exobase/CExoPathAliases.h"
+#include "resources/CTlkTable.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSArea.h"
 
 namespace {
 
@@ -215,6 +217,52 @@ TEST_F(PlayerEntryTest, TheServersStateGoesAsItsMinorAndAnUnknownStateNotAtAll)
     }
     EXPECT_FALSE(message.SendServerStatus(Player().GetPlayerId(), 3));
     EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorServerStatus).empty());
+}
+
+TEST_F(PlayerEntryTest, EnteringTheAreaSendsTheCustomTokensFromTenUp)
+{
+    LoadModule("tst_wharf");
+    ASSERT_TRUE(Core().RunModule());
+    GetTlkTable()->StoreCustomToken(5, CExoText("engine"));
+    GetTlkTable()->StoreCustomToken(12, CExoText("Saltmarsh"));
+    ASSERT_TRUE(m_server->CreatePlayerCreature(&Player()));
+
+    const auto tokens = m_client.Take(CQVSMessage::kMajorCustomToken);
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0].minor, CQVSMessage::kCustomTokenAll);
+    BodyReader body(tokens[0]);
+    ASSERT_EQ(body->ReadUInt32(32), 1u) << "the engine's own tokens stay on the server";
+    EXPECT_EQ(body->ReadInt32(32), 12);
+    EXPECT_EQ(body->ReadText(32), "Saltmarsh");
+    EXPECT_FALSE(body->IsReadPastEnd());
+    EXPECT_FALSE(body->HasUnreadData());
+}
+
+TEST_F(PlayerEntryTest, AReenteringCreatureKeepsWhereItStandsAndNeedsItsSavedAreaOtherwise)
+{
+    LoadModule("tst_wharf");
+    ASSERT_TRUE(Core().RunModule());
+    ASSERT_TRUE(m_server->CreatePlayerCreature(&Player()));
+    CQVSCreature& creature = *m_server->FindCreature(Player().GetControlledObject());
+    m_client.Take(CQVSMessage::kMajorArea);
+
+    // Out of every area, with a saved area the module no longer has.
+    Player().restoredPlacement = 1;
+    creature.savedAreaId = 0x1234;
+    EXPECT_FALSE(m_server->CreatePlayerCreature(&Player()));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorArea).empty());
+
+    // Standing in the area, it is saved where it stands.
+    CQVSArea* const area = Core().module->GetCurrentArea();
+    ASSERT_NE(area, nullptr);
+    creature.PlaceInArea(area, 0, 0, 9.0f, 5.0f, 0.0f);
+    const Vector standing = creature.GetPosition();
+    Player().restoredPlacement = 1;
+    ASSERT_TRUE(m_server->CreatePlayerCreature(&Player()));
+    EXPECT_EQ(creature.savedAreaId, area->GetId());
+    EXPECT_EQ(creature.savedPosition.x, standing.x);
+    EXPECT_EQ(creature.savedPosition.y, standing.y);
+    EXPECT_EQ(m_client.Take(CQVSMessage::kMajorArea).size(), 1u);
 }
 
 TEST_F(PlayerEntryTest, APlayerLeavingIsToldToThePlayersWhoStay)
