@@ -390,7 +390,9 @@ CQVSPlayer* CServerAppCore::FindPlayer(std::uint32_t playerId) const
 
 ObjectId CServerAppCore::GetPlayerCreatureId() const
 {
-    return m_players.empty() ? kInvalidObjectId : m_players.front()->GetControlledObject();
+    // The local player is player 0, wherever its record stands.
+    const CQVSPlayer* const local = FindPlayer(0);
+    return local != nullptr ? local->GetControlledObject() : kInvalidObjectId;
 }
 
 CQVSPlayer* CServerAppCore::FindLocalPlayer() const

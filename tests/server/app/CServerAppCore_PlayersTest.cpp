@@ -281,6 +281,15 @@ TEST_F(PlayerEntryTest, APlayerLeavingIsToldToThePlayersWhoStay)
     EXPECT_EQ(body->ReadUInt32(32), kSecond);
     EXPECT_FALSE(body->HasUnreadData());
     EXPECT_EQ(Core().shutdownRemaining, 0u) << "only the primary player's leaving ends the game";
+
+    // The local player's creature is player 0's, even once another record
+    // stands first.
+    ASSERT_EQ(Player().GetPlayerId(), 0u);
+    Core().HandlePlayerConnection(kSecond, 1);
+    Core().GetPlayers().back()->SetControlledCreature(0x55);
+    Core().HandlePlayerConnection(0, 0);
+    ASSERT_EQ(Core().GetPlayers().size(), 1u);
+    EXPECT_EQ(Core().GetPlayerCreatureId(), kInvalidObjectId);
 }
 
 } // namespace
