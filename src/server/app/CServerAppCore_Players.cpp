@@ -228,7 +228,7 @@ bool CServerAppCore::EnterArea(CQVSPlayer& player)
         creature->pendingAreaId = area->GetId();
         creature->pendingAreaPosition = creature->savedPosition;
         creature->pendingAreaDone = 0;
-        player.SetAreaTransitionScreen(0, CExoText());
+        player.SetAreaTransitionScreen(area->GetLoadScreenId(), CExoText());
         m_messageObject->SendAreaTransition(player.GetPlayerId(), area->GetId(), creature->savedFacing,
                                             creature->savedPosition);
     }

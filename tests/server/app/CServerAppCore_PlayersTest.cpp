@@ -26,6 +26,8 @@ namespace {
 
 using namespace DataTools;
 
+constexpr std::uint16_t kWharfLoadScreen = 41;
+
 class PlayerEntryTest : public PlayerWithRulesFixture {
 protected:
     // The folders a module load reads.
@@ -38,14 +40,17 @@ protected:
         std::filesystem::create_directories(m_folder / "currentgame");
     }
 
-    // A module of one area named "Lantern Wharf" with 7 minutes an hour and
-    // a start movie; with players a saved module in the game in progress
-    // that lists them. Loaded over its ticks, not yet running.
+    // A module named "Lantern Wharf" with 7 minutes an hour and a start
+    // movie, of one area with a loading screen; with players a saved module
+    // in the game in progress that lists them. Loaded over its ticks, not
+    // yet running.
     void LoadModule(const char* name, const std::vector<GffStruct>& players = {})
     {
         ModuleDescription description;
         description.name = name;
-        description.areas.push_back(ModuleArea{"tst_wharf", "Wharf", {}, {}, {}, {}});
+        ModuleArea wharf{"tst_wharf", "Wharf", {}, {}, {}, {}};
+        wharf.settings.loadScreenId = kWharfLoadScreen;
+        description.areas.push_back(wharf);
         std::vector<ArchiveEntry> files = BuildModuleFiles(description);
         GffStruct info;
         info.fields.push_back(GffField::Text("Mod_Tag", name));
@@ -263,6 +268,7 @@ TEST_F(PlayerEntryTest, AReenteringCreatureKeepsWhereItStandsAndNeedsItsSavedAre
     EXPECT_EQ(creature.savedPosition.x, standing.x);
     EXPECT_EQ(creature.savedPosition.y, standing.y);
     EXPECT_EQ(m_client.Take(CQVSMessage::kMajorArea).size(), 1u);
+    EXPECT_EQ(Player().transitionLoadScreenId, kWharfLoadScreen) << "the area's loading screen";
 }
 
 TEST_F(PlayerEntryTest, APlayerLeavingIsToldToThePlayersWhoStay)
