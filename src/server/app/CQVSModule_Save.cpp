@@ -190,7 +190,7 @@ bool CQVSModule::WriteModuleInfoFields(CResGFF& file, const CResGFFStruct& root)
         writes &= file.WriteResName(root, CResName(m_scripts[script]), label);
     }
     writes &= WriteJournalNotes(file, root);
-    variables.SaveToGff(file, root);
+    writes &= variables.SaveToGff(file, root);
     fixedVariables.Save(file, root);
     if (server != nullptr && server->GetAIMaster() != nullptr) {
         writes &= server->GetAIMaster()->SaveEventQueue(file, root) == 1;

@@ -154,35 +154,36 @@ void CQVScriptVarTable::DeleteObject(const CExoText& name)
     Delete(name, CQVScriptVarEntry::kObject);
 }
 
-void CQVScriptVarTable::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const
+bool CQVScriptVarTable::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const
 {
     CResGFFList list;
     if (!file.WriteList(list, gffStruct, kListLabel)) {
-        return;
+        return false;
     }
     for (const CQVScriptVarEntry& entry : m_entries) {
         CResGFFStruct element;
         if (!file.AppendListItem(element, list, 0)) {
-            return;
+            return false;
         }
-        file.WriteText(element, entry.name, kNameLabel);
-        file.WriteUInt32(element, entry.type, kTypeLabel);
+        bool written = file.WriteText(element, entry.name, kNameLabel) &&
+                       file.WriteUInt32(element, entry.type, kTypeLabel);
         switch (entry.type) {
         case CQVScriptVarEntry::kInt:
-            file.WriteInt32(element, entry.intValue, kValueLabel);
+            written = written && file.WriteInt32(element, entry.intValue, kValueLabel);
             break;
         case CQVScriptVarEntry::kFloat:
-            file.WriteFloat(element, entry.floatValue, kValueLabel);
+            written = written && file.WriteFloat(element, entry.floatValue, kValueLabel);
             break;
         case CQVScriptVarEntry::kString:
-            file.WriteText(element, entry.stringValue, kValueLabel);
+            written = written && file.WriteText(element, entry.stringValue, kValueLabel);
             break;
         case CQVScriptVarEntry::kObject:
-            file.WriteUInt32(element, entry.objectValue, kValueLabel);
+            written = written && file.WriteUInt32(element, entry.objectValue, kValueLabel);
             break;
         case CQVScriptVarEntry::kLocation: {
             CResGFFStruct location;
-            if (file.WriteStruct(location, element, kValueLabel, kLocationStructId)) {
+            written = written && file.WriteStruct(location, element, kValueLabel, kLocationStructId);
+            if (written) {
                 entry.locationValue.Save(file, location);
             }
             break;
@@ -190,7 +191,11 @@ void CQVScriptVarTable::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct)
         default:
             break;
         }
+        if (!written) {
+            return false;
+        }
     }
+    return true;
 }
 
 void CQVScriptVarTable::LoadFromGff(const CResGFF& file, const CResGFFStruct& gffStruct)

@@ -54,12 +54,15 @@ public:
     void DeleteString(const CExoText& name);
     void DeleteObject(const CExoText& name);
 
-    // Always writes the list, empty or not.
-    void SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const;
+    // Always writes the list, empty or not; false when a field could not be
+    // written.
+    bool SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const;
     // Loaded values replace variables of the same type and name and add the
     // others; elements of an unknown type are skipped.
     void LoadFromGff(const CResGFF& file, const CResGFFStruct& gffStruct);
 
+    // Room for that many variables, the entries and their order kept.
+    void Reserve(std::size_t capacity) { m_entries.reserve(capacity); }
     const std::vector<CQVScriptVarEntry>& GetEntries() const { return m_entries; }
     // The creature whose table this is; null for every other owner.
     void SetOwner(const CQVSCreature* owner) { m_owner = owner; }

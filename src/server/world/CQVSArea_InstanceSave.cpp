@@ -142,9 +142,9 @@ std::int32_t CQVSArea::BuildInstanceFile(CResGFF& file, std::vector<ObjectId>& p
     if (!file.CreateEmpty(root, CExoText(kSavedFileType))) {
         return 0;
     }
-    m_varTable.SaveToGff(file, root);
+    bool ok = m_varTable.SaveToGff(file, root);
     fixedVariables.Save(file, root);
-    bool ok = file.WriteUInt8(root, m_rolledWeather, "CurrentWeather");
+    ok = file.WriteUInt8(root, m_rolledWeather, "CurrentWeather") && ok;
     ok = file.WriteUInt8(root, static_cast<std::uint8_t>(m_weatherActive), "WeatherStarted") && ok;
     ok = file.WriteUInt8(root, static_cast<std::uint8_t>(m_transitionPending), "TransPending") && ok;
     ok = file.WriteUInt8(root, m_nextTransitionId, "TransPendNextID") && ok;

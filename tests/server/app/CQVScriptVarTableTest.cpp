@@ -51,6 +51,45 @@ TEST(ScriptVarTableTest, AnEmptyTableSavesAnEmptyListAndLoadingItChangesNothing)
     EXPECT_EQ(table.GetEntries().size(), 1u);
 }
 
+TEST(ScriptVarTableTest, EveryTypeSurvivesTheSavedListAndUnknownTypesAreSkipped)
+{
+    CQVScriptVarTable table;
+    table.SetInt(CExoText("tolls"), -3);
+    table.SetFloat(CExoText("tolls"), 1.25f);
+    table.SetString(CExoText("keeper"), CExoText("Osric Vane"));
+    table.SetObject(CExoText("boat"), 0x1234);
+    CQVScriptVarEntry* mark = table.FindOrAdd(CExoText("mark"), CQVScriptVarEntry::kLocation, true);
+    ASSERT_NE(mark, nullptr);
+    mark->locationValue.position = Vector{1.0f, 2.0f, 3.0f};
+    mark->locationValue.orientation = Vector{0.0f, 1.0f, 0.0f};
+
+    CResGFF file;
+    CResGFFStruct root;
+    ASSERT_TRUE(file.CreateEmpty(root, CExoText("UTP ")));
+    ASSERT_TRUE(table.SaveToGff(file, root));
+    CResGFFList list;
+    ASSERT_TRUE(file.ReadList(list, root, "VarTable"));
+    CResGFFStruct odd;
+    ASSERT_TRUE(file.AppendListItem(odd, list, 0));
+    ASSERT_TRUE(file.WriteText(odd, CExoText("odd"), "Name"));
+    ASSERT_TRUE(file.WriteUInt32(odd, 9, "Type"));
+    ASSERT_TRUE(file.WriteInt32(odd, 7, "Value"));
+
+    CQVScriptVarTable loaded;
+    loaded.SetInt(CExoText("tolls"), 40);
+    loaded.SetInt(CExoText("kept"), 1);
+    loaded.LoadFromGff(file, root);
+    EXPECT_EQ(loaded.GetInt(CExoText("tolls")), -3) << "a saved variable replaces one of its type and name";
+    EXPECT_EQ(loaded.GetInt(CExoText("kept")), 1) << "the table is not cleared first";
+    EXPECT_FLOAT_EQ(loaded.GetFloat(CExoText("tolls")), 1.25f);
+    EXPECT_EQ(loaded.GetString(CExoText("keeper")), "Osric Vane");
+    EXPECT_EQ(loaded.GetObject(CExoText("boat")), 0x1234u);
+    const CQVScriptVarEntry* const place = loaded.FindOrAdd(CExoText("mark"), CQVScriptVarEntry::kLocation, false);
+    ASSERT_NE(place, nullptr);
+    EXPECT_TRUE(place->locationValue.Equals(mark->locationValue));
+    EXPECT_EQ(loaded.GetEntries().size(), 6u) << "the element of an unknown type is skipped";
+}
+
 class ScriptVarJournalTest : public ServerCoreFixture {
 protected:
     void SetUp() override
@@ -85,6 +124,15 @@ TEST_F(ScriptVarJournalTest, JournalVariablesReachTheJournalFromACreaturesTableO
     creature.localVariables.SetInt(CExoText("ZB_JOURNAL_"), 9);
     creature.localVariables.SetInt(CExoText("ZB_JOURNAL_X____quay_ferry"), 9);
     EXPECT_EQ(QuestState("quay_ferry"), 5) << "too short, or no kind of journal value";
+
+    // 'D' and 'T' stamp the quest's day and time; their tags start one
+    // character earlier.
+    creature.localVariables.SetInt(CExoText("ZB_JOURNAL_D___quay_ferry"), 412);
+    creature.localVariables.SetInt(CExoText("ZB_JOURNAL_T___quay_ferry"), 9000);
+    CQVSQuestJournal& journal = Core().GetPartyState().GetQuestJournal();
+    ASSERT_EQ(journal.GetEntryCount(), 1);
+    EXPECT_EQ(journal.GetEntry(0).date, 412u);
+    EXPECT_EQ(journal.GetEntry(0).time, 9000u);
 
     // A saved creature's journal variables rebuild the journal as they load.
     CResGFF file;
