@@ -267,7 +267,7 @@ CQVSArea* CServerExoApp::FindArea(ObjectId id) const
     return m_core->FindArea(id);
 }
 
-void CServerExoApp::ClearCachedArea()
+void CServerExoApp::ResetAreaCache()
 {
     m_core->ResetAreaCache();
 }
@@ -678,13 +678,13 @@ bool CServerExoApp::GetObjectFactionId(ObjectId id, std::int32_t& faction) const
     return true;
 }
 
-bool CServerExoApp::IsCreatureBusy(ObjectId clientId) const
+bool CServerExoApp::HasQueuedActions(ObjectId clientId) const
 {
     const CQVSCreature* const creature = FindCreature(ServerIdFromClientId(clientId));
     return creature != nullptr && !creature->GetActionQueue().empty();
 }
 
-void CServerExoApp::MoveCreatureTo(ObjectId clientId, const Vector& position, const Vector& orientation)
+void CServerExoApp::SetCreaturePosition(ObjectId clientId, const Vector& position, const Vector& orientation)
 {
     CQVSCreature* const creature = FindCreature(ServerIdFromClientId(clientId));
     if (creature == nullptr) {
@@ -727,7 +727,7 @@ std::int32_t CServerExoApp::FindRoomAt(const Vector& point) const
     return area != nullptr ? area->FindRoomIndexUnder(point, 0) : -1;
 }
 
-Vector CServerExoApp::GetSurfaceNormalAt(const Vector& point) const
+Vector CServerExoApp::GetFloorNormal(const Vector& point) const
 {
     const CQVSModule* const module = GetModule();
     const CQVSArea* const area = module != nullptr ? module->GetCurrentArea() : nullptr;

@@ -126,7 +126,7 @@ public:
     CQVSStore* FindStore(ObjectId id) const;
     CQVSSoundObject* FindSoundObject(ObjectId id) const;
     // The area destructor forgets the cached area.
-    void ClearCachedArea();
+    void ResetAreaCache();
     // The server object behind a client object's id: bit 31 cleared.
     static ObjectId ServerIdFromClientId(ObjectId id) { return id & 0x7FFFFFFF; }
 
@@ -231,9 +231,9 @@ public:
     // The faction of a creature; false for other objects.
     bool GetObjectFactionId(ObjectId id, std::int32_t& faction) const;
     // The creature behind a client id has queued actions.
-    bool IsCreatureBusy(ObjectId clientId) const;
+    bool HasQueuedActions(ObjectId clientId) const;
     // Moves the creature behind a client id.
-    void MoveCreatureTo(ObjectId clientId, const Vector& position, const Vector& orientation);
+    void SetCreaturePosition(ObjectId clientId, const Vector& position, const Vector& orientation);
     // Whether the creature can stand at the point of its area; false for
     // other objects.
     bool CanCreatureStandAt(ObjectId id, const Vector& point);
@@ -254,12 +254,12 @@ public:
     std::int32_t FindPathForCreature(ObjectId clientId, const Vector& from, const Vector& to);
     // The end moved back in front of the first creature of the current
     // area the segment meets; the end unchanged without an area.
-    Vector ClipSegmentAgainstCreatures(const Vector& from, const Vector& to) const;
+    Vector ClipSegmentByCreatures(const Vector& from, const Vector& to) const;
     // A walk of the creature behind a client id toward the point, stopping
     // short of the creatures in the way; false without creature or area.
     bool QueueCreatureMove(ObjectId clientId, const Vector& from, const Vector& to);
     std::int32_t FindRoomAt(const Vector& point) const;
-    Vector GetSurfaceNormalAt(const Vector& point) const;
+    Vector GetFloorNormal(const Vector& point) const;
     // The difficulty table's value in the column for the current level.
     std::int32_t GetDifficultyRuleValue(std::int32_t column) const;
 

@@ -26,7 +26,7 @@ std::int32_t CServerExoApp::FindPathForCreature(ObjectId clientId, const Vector&
     return area->CheckStraightWalk(from, to, &walker.personalSpace, 0, nullptr, walker.height);
 }
 
-Vector CServerExoApp::ClipSegmentAgainstCreatures(const Vector& from, const Vector& to) const
+Vector CServerExoApp::ClipSegmentByCreatures(const Vector& from, const Vector& to) const
 {
     const CQVSModule* const module = GetModule();
     CQVSArea* const area = module != nullptr ? module->GetCurrentArea() : nullptr;

@@ -92,7 +92,7 @@ CQVSArea::~CQVSArea()
 {
     if (CServerExoApp* const server = GetServerExoApp()) {
         // The server's look-up keeps the last area it found.
-        server->ClearCachedArea();
+        server->ResetAreaCache();
         if (CQVSModule* const module = server->GetModule()) {
             module->RemoveTaggedObject(m_tag, GetId());
             module->ForgetArea(this);

@@ -33,7 +33,7 @@ TEST_F(ServerWorldQueryTest, QueriesAnswerInTheCreaturesOrTheModulesArea)
 
     // Without a module the area queries answer their defaults.
     EXPECT_EQ(Server().FindRoomAt({6.0f, 1.0f, 0.0f}), -1);
-    EXPECT_EQ(Server().GetSurfaceNormalAt({6.0f, 1.0f, 0.0f}).z, 1.0f);
+    EXPECT_EQ(Server().GetFloorNormal({6.0f, 1.0f, 0.0f}).z, 1.0f);
     EXPECT_EQ(Server().QueryAreaPoint({6.0f, 1.0f, 3.0f}).x, 0.0f);
 
     Server().GetCore()->module = std::make_unique<CQVSModule>();
@@ -43,8 +43,8 @@ TEST_F(ServerWorldQueryTest, QueriesAnswerInTheCreaturesOrTheModulesArea)
     const Vector floor = Server().QueryAreaPoint({6.0f, 1.0f, 3.0f});
     EXPECT_EQ(floor.x, 6.0f);
     EXPECT_FLOAT_EQ(floor.z, 0.0f);
-    EXPECT_FLOAT_EQ(Server().GetSurfaceNormalAt({6.0f, 1.0f, 0.0f}).z, 1.0f);
-    EXPECT_EQ(Server().GetSurfaceNormalAt({20.0f, 1.0f, 0.0f}).z, 1.0f);
+    EXPECT_FLOAT_EQ(Server().GetFloorNormal({6.0f, 1.0f, 0.0f}).z, 1.0f);
+    EXPECT_EQ(Server().GetFloorNormal({20.0f, 1.0f, 0.0f}).z, 1.0f);
 }
 
 TEST_F(ServerWorldQueryTest, PathQueriesWalkTheCreatureInTheModulesArea)
@@ -58,20 +58,35 @@ TEST_F(ServerWorldQueryTest, PathQueriesWalkTheCreatureInTheModulesArea)
     EXPECT_EQ(Server().GetCreaturePathState(0x7777), nullptr);
     // Without a module's area: no walk, no clipping.
     EXPECT_EQ(Server().FindPathForCreature(clientId, {4.5f, 1.0f, 0.0f}, {6.0f, 3.0f, 0.0f}), 0);
-    EXPECT_EQ(Server().ClipSegmentAgainstCreatures({4.5f, 1.0f, 0.0f}, {7.5f, 1.0f, 0.0f}).x, 7.5f);
+    EXPECT_EQ(Server().ClipSegmentByCreatures({4.5f, 1.0f, 0.0f}, {7.5f, 1.0f, 0.0f}).x, 7.5f);
 
     Server().GetCore()->module = std::make_unique<CQVSModule>();
     Server().GetModule()->SetCurrentArea(&yard);
     EXPECT_EQ(Server().FindPathForCreature(clientId, {4.5f, 1.0f, 0.0f}, {6.0f, 3.0f, 0.0f}), CQVSArea::kWalkReached);
     EXPECT_EQ(Server().FindPathForCreature(clientId, {1.0f, 2.5f, 0.0f}, {4.0f, 2.5f, 0.0f}), CQVSArea::kWalkWall);
     EXPECT_EQ(Server().FindPathForCreature(clientId, {4.5f, 1.0f, 0.0f}, {7.5f, 1.0f, 0.0f}), CQVSArea::kWalkCreature);
-    EXPECT_NEAR(Server().ClipSegmentAgainstCreatures({4.5f, 1.0f, 0.0f}, {7.5f, 1.0f, 0.0f}).x, 6.099f, 1e-3f);
+    EXPECT_NEAR(Server().ClipSegmentByCreatures({4.5f, 1.0f, 0.0f}, {7.5f, 1.0f, 0.0f}).x, 6.099f, 1e-3f);
     // A move stops short of the creature in the way.
+    EXPECT_FALSE(Server().HasQueuedActions(clientId));
     ASSERT_TRUE(Server().QueueCreatureMove(clientId, {4.5f, 1.0f, 0.0f}, {7.5f, 1.0f, 0.0f}));
+    EXPECT_TRUE(Server().HasQueuedActions(clientId));
     float x = 0.0f;
     ASSERT_EQ(walker.GetQueuedActionCount(), 1);
     ASSERT_TRUE(walker.GetActionQueue().front()->GetFloat(0, x));
     EXPECT_NEAR(x, 6.099f, 1e-3f);
+}
+
+TEST_F(ServerWorldQueryTest, ASetPositionMovesOnlyACreature)
+{
+    CQVSArea& yard = Yard();
+    CQVSCreature& walker = Walker(yard, {0.5f, 0.5f, 0.0f}, 0.3f);
+    CQVSItem& item = Place<CQVSItem>(yard, {1.0f, 1.0f, 0.0f});
+    Server().SetCreaturePosition(walker.GetId() | 0x80000000u, {1.5f, 0.8f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(walker.GetPosition().x, 1.5f) << "found by its client id";
+    EXPECT_EQ(walker.GetOrientation().y, 1.0f);
+    Server().SetCreaturePosition(item.GetId(), {3.0f, 3.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    EXPECT_EQ(item.GetPosition().x, 1.0f) << "not a creature";
+    EXPECT_FALSE(Server().HasQueuedActions(item.GetId()));
 }
 
 } // namespace
