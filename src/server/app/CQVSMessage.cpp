@@ -1065,3 +1065,49 @@ bool CQVSMessage::SendCustomTokens(std::uint32_t playerId, const std::vector<CTl
     }
     return Send(playerId, kMajorCustomToken, kCustomTokenAll);
 }
+
+bool CQVSMessage::HandleClientMessage(CQVSPlayer& player, const std::uint8_t* record, std::uint32_t length)
+{
+    if (record == nullptr || length < kHeaderSize || record[0] != kClientToServer) {
+        return false;
+    }
+    const std::uint8_t major = record[1];
+    const std::uint8_t minor = record[2];
+    if (major != kMajorGuiInventory && major != kMajorGuiCharacterSheet) {
+        return false;
+    }
+    if (minor != kGuiSelect) {
+        return true;
+    }
+    BeginRead(record + kHeaderSize, length - kHeaderSize, static_cast<std::int32_t>(player.GetPlayerId()), 0);
+    if (major == kMajorGuiInventory) {
+        const std::uint8_t open = ReadUInt8(8);
+        if (IsReadPastEnd() || GetReadPosition() != GetReadSize()) {
+            return false;
+        }
+        CQVSPlayer::SetInventoryPanelOpen(player.inventoryWatch, open != 0 ? 1 : 0);
+        return true;
+    }
+    std::uint8_t page = static_cast<std::uint8_t>(ReadInt8(8));
+    ObjectId creatureId = ReadObjectId();
+    if (IsReadPastEnd() || GetReadPosition() != GetReadSize()) {
+        return false;
+    }
+    // A player views the sheet of the creature it controls only; any other
+    // asks for no sheet at all.
+    if (creatureId != player.GetControlledObject() || FindServerCreature(creatureId) == nullptr) {
+        page = CharacterSheetWatch::kNoPage;
+        creatureId = kInvalidObjectId;
+    }
+    CharacterSheetWatch& watch = player.sheetWatch;
+    if (CQVSCreature* const previous = FindServerCreature(watch.watchedCreature);
+        previous != nullptr && previous->characterSheetViewers > 0) {
+        --previous->characterSheetViewers;
+    }
+    if (CQVSCreature* const viewed = FindServerCreature(creatureId)) {
+        ++viewed->characterSheetViewers;
+    }
+    CQVSPlayer::SetSheetWatchTarget(watch, creatureId);
+    watch.page = page;
+    return true;
+}

@@ -1,6 +1,7 @@
 // The server's message object: builds the server-to-client game messages
-// and hands them to the server's side of the loopback transport. The server
-// core makes one at start-up and deletes it at tear-down.
+// and hands them to the server's side of the loopback transport, and reads
+// the client's game records it handles. The server core makes one at
+// start-up and deletes it at tear-down.
 #pragma once
 
 #include <array>
@@ -351,6 +352,14 @@ public:
     static constexpr std::uint8_t kCustomTokenAll = 2;
     static constexpr std::int32_t kFirstSentCustomToken = 10;
     bool SendCustomTokens(std::uint32_t playerId, const std::vector<CTlkCustomToken>& tokens);
+    // Game messages from a client (records of the letter 'p'): which
+    // creature's sheet the player watches, on which page, and whether its
+    // inventory panel is open. Other minors of the two families are taken
+    // unread; false for a malformed body or a family not handled here.
+    static constexpr std::uint8_t kMajorGuiInventory = 13;
+    static constexpr std::uint8_t kMajorGuiCharacterSheet = 21;
+    static constexpr std::uint8_t kGuiSelect = 1;
+    bool HandleClientMessage(CQVSPlayer& player, const std::uint8_t* record, std::uint32_t length);
 
 private:
     // The 'G' 'S' record: the watched creature (client id), the groups, and

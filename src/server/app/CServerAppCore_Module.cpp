@@ -455,7 +455,10 @@ std::int32_t CServerAppCore::HandleNetMessage(std::uint32_t playerId, const std:
     if (record[0] == 's' && status->serverAdminFlag != 0) {
         ParseAdminCommand(playerId, reinterpret_cast<const char*>(record + 1), length - 1);
     }
-    // Game messages ('p') from a player go to the game message handler of
-    // the client-server protocol; without it they are taken and dropped.
+    if (record[0] == 'p' && status->playerFlag != 0 && m_messageObject) {
+        if (CQVSPlayer* const player = FindPlayer(playerId)) {
+            m_messageObject->HandleClientMessage(*player, record, length);
+        }
+    }
     return 1;
 }

@@ -5,7 +5,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "net/CNetLayer.h"
+#include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/combat/ItemFixture.h"
 #include "server/creatures/CQVSCreature.h"
@@ -246,6 +249,60 @@ TEST_F(SheetWatchTest, EachUpdatePassSendsTheWatchedSheetsChangedGroupsOnce)
     pass();
     EXPECT_EQ(ReadSheetUpdates(m_client, [](CQVMessage&) {}), 0u);
     Core().gameState = CServerAppCore::kNoModule;
+}
+
+TEST_F(SheetWatchTest, TheClientsRecordsSelectTheSheetOfItsOwnCreatureAndOpenThePanel)
+{
+    CQVSCreature& hero = Hero();
+    CQVSCreature& stranger = Make<CQVSCreature>(2.0f);
+    const auto send = [this](std::uint8_t major, std::vector<std::uint8_t> body) {
+        std::vector<std::uint8_t> record{'p', major, CQVSMessage::kGuiSelect};
+        record.insert(record.end(), body.begin(), body.end());
+        m_server->HandleMessage(Player().GetPlayerId(), record.data(), static_cast<std::uint32_t>(record.size()), 0);
+    };
+    const auto select = [&send](std::uint8_t page, ObjectId creature, std::size_t idBytes = 8) {
+        std::vector<std::uint8_t> body{page};
+        const std::uint64_t clientId = ServerToClientObjectId(creature);
+        for (std::size_t byte = 0; byte < idBytes; ++byte) {
+            body.push_back(static_cast<std::uint8_t>(clientId >> (8 * byte)));
+        }
+        send(CQVSMessage::kMajorGuiCharacterSheet, body);
+    };
+    CharacterSheetWatch& watch = Player().sheetWatch;
+
+    select(CharacterSheetWatch::kMainPage, hero.GetId());
+    EXPECT_EQ(watch.watchedCreature, hero.GetId());
+    EXPECT_EQ(watch.page, CharacterSheetWatch::kMainPage);
+    EXPECT_EQ(hero.characterSheetViewers, 1);
+    EXPECT_EQ(CQVSPlayer::ComputeSheetChanges(watch, Player()), 0x3Fu);
+
+    select(CharacterSheetWatch::kSkillsPage, hero.GetId(), 7);
+    EXPECT_EQ(watch.page, CharacterSheetWatch::kMainPage) << "a short record changes nothing";
+
+    select(CharacterSheetWatch::kMainPage, stranger.GetId());
+    EXPECT_EQ(watch.watchedCreature, kInvalidObjectId) << "only the player's own creature";
+    EXPECT_EQ(watch.page, CharacterSheetWatch::kNoPage);
+    EXPECT_EQ(hero.characterSheetViewers, 0);
+    EXPECT_EQ(stranger.characterSheetViewers, 0);
+
+    InventoryPanelWatch& panel = Player().inventoryWatch;
+    send(CQVSMessage::kMajorGuiInventory, {1});
+    EXPECT_EQ(panel.open, 1);
+    panel.items = {0x10};
+    send(CQVSMessage::kMajorGuiInventory, {0, 0});
+    EXPECT_EQ(panel.open, 1) << "unread bytes make the record malformed";
+    send(CQVSMessage::kMajorGuiInventory, {0});
+    EXPECT_EQ(panel.open, 0);
+    EXPECT_TRUE(panel.items.empty());
+
+    // Without the player privilege the connection's game records are not
+    // read.
+    send(CQVSMessage::kMajorGuiInventory, {1});
+    ASSERT_EQ(panel.open, 1);
+    Core().GetNetLayer()->GetPlayerStatus()->playerFlag = 0;
+    send(CQVSMessage::kMajorGuiInventory, {0});
+    EXPECT_EQ(panel.open, 1);
+    Core().GetNetLayer()->GetPlayerStatus()->playerFlag = 1;
 }
 
 TEST_F(SheetWatchTest, ClosingTheOpenInventoryPanelForgetsWhatWasSent)
