@@ -31,7 +31,7 @@ bool IsWalking(const CQVSCreature& creature)
 {
     const auto& queue = creature.GetActionQueue();
     if (!queue.empty() && std::find(std::begin(kWalkingActions), std::end(kWalkingActions),
-                                    queue.front()->type) != std::end(kWalkingActions)) {
+                                    queue.front().type) != std::end(kWalkingActions)) {
         return true;
     }
     return creature.moveState >= CQVSCreature::kMovementFirstWalking &&

@@ -46,7 +46,7 @@ void ForgetIfGone(ObjectId& id)
 std::int32_t FirstQueuedActionType(const CQVSObject& object)
 {
     const auto& queue = object.GetActionQueue();
-    return queue.empty() ? -1 : queue.front()->type;
+    return queue.empty() ? -1 : queue.front().type;
 }
 
 // The round's creature is the one the player steers.

@@ -157,8 +157,8 @@ void CQVSCreature::RefreshActionPriority()
         }
         RaiseActionPriority(action.type, target);
     };
-    for (const auto& action : GetActionQueue()) {
-        offer(*action);
+    for (const CQVSQueuedAction& action : GetActionQueue()) {
+        offer(action);
     }
     if (const CQVSQueuedAction* const running = GetCurrentAction()) {
         offer(*running);

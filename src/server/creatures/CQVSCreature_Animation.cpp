@@ -352,18 +352,18 @@ void CQVSCreature::RefreshActionSlots()
         }
         const CQVSQueuedAction* shown = nullptr;
         bool inGroup = false;
-        for (const auto& entry : GetActionQueue()) {
-            if (entry.get() == start) {
+        for (const CQVSQueuedAction& entry : GetActionQueue()) {
+            if (&entry == start) {
                 inGroup = true;
             }
             if (!inGroup) {
                 continue;
             }
-            if (entry->groupId != start->groupId) {
+            if (entry.groupId != start->groupId) {
                 break;
             }
-            if (IsSummaryActionType(entry->type) != 0) {
-                shown = entry.get();
+            if (IsSummaryActionType(entry.type) != 0) {
+                shown = &entry;
                 break;
             }
         }

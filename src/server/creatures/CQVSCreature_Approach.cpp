@@ -267,10 +267,10 @@ std::int32_t CQVSCreature::RunMoveAwayFromObjectAction(CQVSQueuedAction& entry)
     for (;;) {
         std::uint16_t group = 0;
         bool found = false;
-        for (const auto& queued : GetActionQueue()) {
+        for (const CQVSQueuedAction& queued : GetActionQueue()) {
             ObjectId other = kInvalidObjectId;
-            if (queued->type == kActionMoveAwayFromObject && queued->GetObjectId(0, other) && other == objectId) {
-                group = queued->groupId;
+            if (queued.type == kActionMoveAwayFromObject && queued.GetObjectId(0, other) && other == objectId) {
+                group = queued.groupId;
                 found = true;
                 break;
             }

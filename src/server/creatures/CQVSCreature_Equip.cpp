@@ -118,16 +118,16 @@ std::int32_t CQVSCreature::UpdatePendingEquip(ObjectId item, std::uint32_t slot,
             }
         }
     }
-    for (const auto& entry : GetActionQueue()) {
+    for (CQVSQueuedAction& entry : EditActionQueue()) {
         ObjectId queuedItem = kInvalidObjectId;
         std::int32_t queuedSlot = 0;
-        if (entry->type != kActionEquipItem || !entry->GetObjectId(0, queuedItem) || !entry->GetInt(1, queuedSlot)) {
+        if (entry.type != kActionEquipItem || !entry.GetObjectId(0, queuedItem) || !entry.GetInt(1, queuedSlot)) {
             continue;
         }
         if (static_cast<std::uint32_t>(queuedSlot) == slot || queuedItem == item) {
-            entry->SetParameter(0, CQVSActionParameter::Object(item));
-            entry->SetParameter(1, CQVSActionParameter::Int(static_cast<std::int32_t>(slot)));
-            entry->SetParameter(2, CQVSActionParameter::Int(value));
+            entry.SetParameter(0, CQVSActionParameter::Object(item));
+            entry.SetParameter(1, CQVSActionParameter::Int(static_cast<std::int32_t>(slot)));
+            entry.SetParameter(2, CQVSActionParameter::Int(value));
             return 1;
         }
     }
@@ -173,10 +173,10 @@ std::int32_t CQVSCreature::UpdatePendingUnequip(ObjectId item, ObjectId containe
             }
         }
     }
-    for (const auto& entry : GetActionQueue()) {
+    for (CQVSQueuedAction& entry : EditActionQueue()) {
         ObjectId queuedItem = kInvalidObjectId;
-        if (entry->type == kActionUnequipItem && entry->GetObjectId(0, queuedItem) && queuedItem == item) {
-            entry->SetParameter(1, CQVSActionParameter::Object(container));
+        if (entry.type == kActionUnequipItem && entry.GetObjectId(0, queuedItem) && queuedItem == item) {
+            entry.SetParameter(1, CQVSActionParameter::Object(container));
             return 1;
         }
     }

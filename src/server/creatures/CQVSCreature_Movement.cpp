@@ -203,7 +203,7 @@ std::int32_t CQVSCreature::UpdateWalkFine(std::int32_t first)
         walker.Report(0, 0, "Force Timeout, executing a forced move to point.");
         moveState = kMovementStopped;
         const auto& queue = GetActionQueue();
-        const std::uint16_t group = queue.empty() ? GetCurrentGroupId() : queue.front()->groupId;
+        const std::uint16_t group = queue.empty() ? GetCurrentGroupId() : queue.front().groupId;
         const CQVSActionNode jump = MakeForcedMove(group, walker.goal, walker.goalAreaId, walker.targetId);
         DropHeadMove();
         RunForcedMove(jump);
@@ -336,7 +336,7 @@ void CQVSCreature::StepTo(const Vector& from, const Vector& to, const Vector& di
 void CQVSCreature::DropHeadMove()
 {
     const auto& queue = GetActionQueue();
-    if (!queue.empty() && queue.front()->type == kActionMoveToPoint) {
+    if (!queue.empty() && queue.front().type == kActionMoveToPoint) {
         DropHeadActionIfCancellable();
     }
 }

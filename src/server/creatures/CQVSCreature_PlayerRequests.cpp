@@ -300,7 +300,7 @@ std::int32_t CQVSCreature::RequestApproach(ObjectId target)
     // Each goes in front of the one before: the walk comes first, then the
     // approach in range, then the approach itself.
     QueueActionAtFront(kActionApproachCreature, kNewGroup, ActionParameters(P::Object(target)));
-    const std::uint16_t group = GetActionQueue().front()->groupId;
+    const std::uint16_t group = GetActionQueue().front().groupId;
     QueueActionAtFront(kActionMoveToObjectInRange, group,
                        ActionParameters(P::Object(target), P::Int(1), P::Float(range), P::Float(range), P::Int(1)));
     ResetPathCounters(GetPathSearch());
@@ -412,16 +412,16 @@ std::int32_t CQVSCreature::PayForSpell(std::int32_t spellId, std::int32_t classS
 std::int32_t CQVSCreature::IsHeadActionType61() const
 {
     const auto& queue = GetActionQueue();
-    return !queue.empty() && queue.front()->type == kActionHoldForPlayerCreature ? 1 : 0;
+    return !queue.empty() && queue.front().type == kActionHoldForPlayerCreature ? 1 : 0;
 }
 
 std::int32_t CQVSCreature::CancelQueuedActionOfType(std::int32_t type)
 {
-    const auto& queue = GetActionQueue();
+    CQVSActionQueue& queue = EditActionQueue();
     for (auto entry = queue.begin(); entry != queue.end(); ++entry) {
         const std::int32_t isHead = entry == queue.begin() ? 1 : 0;
-        if ((*entry)->type == type && CancelQueuedAction(**entry, isHead) == 1) {
-            CQVSQueuedAction* const chosen = entry->get();
+        if (entry->type == type && CancelQueuedAction(*entry, isHead) == 1) {
+            const CQVSQueuedAction* const chosen = &*entry;
             RemoveQueuedActionsIf([chosen](const CQVSQueuedAction& queued) { return &queued == chosen; });
             return 1;
         }

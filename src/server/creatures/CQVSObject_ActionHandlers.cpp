@@ -337,7 +337,7 @@ std::int32_t PlayAnimation(CQVSObject& object, CQVSQueuedAction& entry)
             if (queue.empty()) {
                 break;
             }
-            const CQVSQueuedAction& next = *queue.front();
+            const CQVSQueuedAction& next = queue.front();
             std::int32_t nextAnimation = 0;
             float nextSpeed = 0.0f;
             if (next.type != kActionPlayAnimation || !next.GetInt(kAnimationId, nextAnimation) ||

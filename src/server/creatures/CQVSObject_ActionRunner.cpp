@@ -104,17 +104,17 @@ void CQVSObject::RunActionQueue(std::uint32_t day, std::uint32_t time, std::uint
         }
     }
     while (!m_actionQueue.empty()) {
-        std::unique_ptr<CQVSQueuedAction> entry = std::move(m_actionQueue.front());
+        CQVSQueuedAction entry = std::move(m_actionQueue.front());
         m_actionQueue.pop_front();
         if (m_actionStartDay == 0 && m_actionStartTime == 0) {
             m_actionStartDay = day;
             m_actionStartTime = time;
         }
-        m_currentAction = entry.get();
-        m_currentActionType = static_cast<std::uint16_t>(entry->type);
+        m_currentAction = &entry;
+        m_currentActionType = static_cast<std::uint16_t>(entry.type);
 
-        const std::int32_t type = entry->type;
-        const std::int32_t result = DispatchAction(*entry);
+        const std::int32_t type = entry.type;
+        const std::int32_t result = DispatchAction(entry);
 
         m_currentAction = nullptr;
         if (server != nullptr) {
@@ -134,7 +134,6 @@ void CQVSObject::RunActionQueue(std::uint32_t day, std::uint32_t time, std::uint
             if (type != kActionAttackObject && GetAttentionTargetId() != kInvalidObjectId) {
                 SetAttentionTargetId(kInvalidObjectId);
             }
-            entry.reset();
             m_actionStartDay = 0;
             m_actionStartTime = 0;
         }
@@ -154,7 +153,7 @@ void CQVSObject::GuardQueueAndEffectSizes()
     if (length > kQueueTrimLength) {
         SendLimitWarning(kWarningQueueTrimmed, length, kQueueTrimLength);
         // Offered from the head until the cancel rule keeps one.
-        while (!m_actionQueue.empty() && CancelQueuedAction(*m_actionQueue.front(), 1) == 1) {
+        while (!m_actionQueue.empty() && CancelQueuedAction(m_actionQueue.front(), 1) == 1) {
             m_actionQueue.pop_front();
         }
         length = GetQueuedActionCount();

@@ -160,9 +160,9 @@ void CQVSDoor::HandleFailedToOpen(ObjectId caller)
     if (lock.locked == 0) {
         return;
     }
-    for (const auto& entry : GetActionQueue()) {
+    for (const CQVSQueuedAction& entry : GetActionQueue()) {
         ObjectId target = kInvalidObjectId;
-        if (entry->type == kActionOpenDoor && entry->GetObjectId(0, target) && target == GetId()) {
+        if (entry.type == kActionOpenDoor && entry.GetObjectId(0, target) && target == GetId()) {
             return;
         }
     }

@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <vector>
 
@@ -27,6 +26,7 @@
 #include "server/app/CQVScriptVarTable.h"
 #include "server/app/QVVarTable.h"
 #include "server/commands/CQVSLocation.h"
+#include "server/world/CQVSActionQueue.h"
 #include "server/world/CQVSQueuedAction.h"
 
 class CGameEffectData;
@@ -187,17 +187,17 @@ public:
     template <typename Predicate>
     void RemoveQueuedActionsIf(Predicate drop)
     {
-        m_actionQueue.remove_if([&drop](const auto& entry) { return drop(*entry); });
+        m_actionQueue.remove_if([&drop](const CQVSQueuedAction& entry) { return drop(entry); });
     }
-    CQVSQueuedAction* FindQueuedAction(std::int32_t type) const;
+    const CQVSQueuedAction* FindQueuedAction(std::int32_t type) const;
     std::int32_t CountActionGroups() const;
     // The first entry of the n-th run of equal group ids (0 = the head).
-    CQVSQueuedAction* GetActionGroupStart(std::int32_t n) const;
-    std::uint16_t FindSummaryAction(std::uint16_t group, CQVSQueuedAction*& entry) const;
+    const CQVSQueuedAction* GetActionGroupStart(std::int32_t n) const;
+    std::uint16_t FindSummaryAction(std::uint16_t group, const CQVSQueuedAction*& entry) const;
     static std::int32_t IsSummaryActionType(std::int32_t type);
     static std::uint16_t GetActionSummaryCode(std::int32_t type, std::int32_t alternate);
     std::int32_t GetQueuedActionCount() const { return static_cast<std::int32_t>(m_actionQueue.size()); }
-    const std::list<std::unique_ptr<CQVSQueuedAction>>& GetActionQueue() const { return m_actionQueue; }
+    const CQVSActionQueue& GetActionQueue() const { return m_actionQueue; }
     std::uint16_t GetNextGroupId() const { return m_nextGroupId; }
     std::uint16_t GetCurrentGroupId() const { return m_currentGroupId; }
     void SetNextGroupId(std::uint16_t id) { m_nextGroupId = id; }
@@ -498,6 +498,8 @@ public:
     ObjectId lastDisturbedItem = kInvalidObjectId;
 
 protected:
+    // The queue for a class that rewrites its queued entries in place.
+    CQVSActionQueue& EditActionQueue() { return m_actionQueue; }
     // The start of an AI tick: the engine clock's microseconds and the world
     // time on the object's clock; false without a running server.
     bool ReadTickStart(std::uint32_t& day, std::uint32_t& time, std::uint64_t& microseconds) const;
@@ -507,8 +509,8 @@ private:
     void RegisterInObjectTable(ObjectId id, std::int32_t highIds);
     // Group id rules of QueueAction.
     std::uint16_t ResolveGroupId(std::uint16_t groupId);
-    std::unique_ptr<CQVSQueuedAction> MakeAction(std::int32_t type, std::uint16_t groupId,
-                                                 std::vector<CQVSActionParameter> parameters);
+    CQVSQueuedAction MakeAction(std::int32_t type, std::uint16_t groupId,
+                                std::vector<CQVSActionParameter> parameters);
     // The runner's dispatch of one entry to its handler.
     std::int32_t DispatchAction(CQVSQueuedAction& entry);
     void GuardQueueAndEffectSizes();
@@ -548,7 +550,7 @@ private:
     std::uint32_t m_animationStartDay = 0;
     std::uint32_t m_animationStartTime = 0;
     std::int32_t m_animation = kDefaultAnimation;
-    std::list<std::unique_ptr<CQVSQueuedAction>> m_actionQueue;
+    CQVSActionQueue m_actionQueue;
     // Sorted by effect type; equal types keep their arrival order.
     std::vector<std::unique_ptr<CGameEffectData>> m_effects;
     // The effects whose remove handlers are running.

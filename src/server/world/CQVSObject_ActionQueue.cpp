@@ -74,13 +74,13 @@ std::uint16_t CQVSObject::ResolveGroupId(std::uint16_t groupId)
     return groupId;
 }
 
-std::unique_ptr<CQVSQueuedAction> CQVSObject::MakeAction(std::int32_t type, std::uint16_t groupId,
-                                                         std::vector<CQVSActionParameter> parameters)
+CQVSQueuedAction CQVSObject::MakeAction(std::int32_t type, std::uint16_t groupId,
+                                        std::vector<CQVSActionParameter> parameters)
 {
-    auto entry = std::make_unique<CQVSQueuedAction>();
-    entry->type = type;
-    entry->groupId = ResolveGroupId(groupId);
-    entry->SetParameters(std::move(parameters));
+    CQVSQueuedAction entry;
+    entry.type = type;
+    entry.groupId = ResolveGroupId(groupId);
+    entry.SetParameters(std::move(parameters));
     return entry;
 }
 
@@ -102,7 +102,7 @@ void CQVSObject::ClearActionQueue(std::int32_t clearCombat)
     }
     for (auto entry = m_actionQueue.begin(); entry != m_actionQueue.end();) {
         const bool isHead = entry == m_actionQueue.begin();
-        if (CancelQueuedAction(**entry, isHead ? 1 : 0) == 1) {
+        if (CancelQueuedAction(*entry, isHead ? 1 : 0) == 1) {
             entry = m_actionQueue.erase(entry);
         } else {
             ++entry;
@@ -115,23 +115,23 @@ void CQVSObject::ClearActionQueue(std::int32_t clearCombat)
 
 void CQVSObject::DropHeadActionIfCancellable()
 {
-    if (!m_actionQueue.empty() && CancelQueuedAction(*m_actionQueue.front(), 1) == 1) {
+    if (!m_actionQueue.empty() && CancelQueuedAction(m_actionQueue.front(), 1) == 1) {
         m_actionQueue.pop_front();
     }
 }
 
 void CQVSObject::SetGroupCancellable(std::uint16_t group, std::int32_t value)
 {
-    for (const auto& entry : m_actionQueue) {
-        if (entry->groupId == group) {
-            entry->cancellable = value;
+    for (CQVSQueuedAction& entry : m_actionQueue) {
+        if (entry.groupId == group) {
+            entry.cancellable = value;
         }
     }
 }
 
 void CQVSObject::RemoveActionGroup(std::uint16_t group)
 {
-    m_actionQueue.remove_if([group](const auto& entry) { return entry->groupId == group; });
+    m_actionQueue.remove_if([group](const CQVSQueuedAction& entry) { return entry.groupId == group; });
 }
 
 std::int32_t CQVSObject::CancelActionGroup(std::uint16_t group)
@@ -139,7 +139,7 @@ std::int32_t CQVSObject::CancelActionGroup(std::uint16_t group)
     std::int32_t removed = 0;
     for (auto entry = m_actionQueue.begin(); entry != m_actionQueue.end();) {
         const bool isHead = entry == m_actionQueue.begin();
-        if ((*entry)->groupId == group && CancelQueuedAction(**entry, isHead ? 1 : 0) == 1) {
+        if (entry->groupId == group && CancelQueuedAction(*entry, isHead ? 1 : 0) == 1) {
             entry = m_actionQueue.erase(entry);
             ++removed;
         } else {
@@ -149,11 +149,11 @@ std::int32_t CQVSObject::CancelActionGroup(std::uint16_t group)
     return removed;
 }
 
-CQVSQueuedAction* CQVSObject::FindQueuedAction(std::int32_t type) const
+const CQVSQueuedAction* CQVSObject::FindQueuedAction(std::int32_t type) const
 {
-    for (const auto& entry : m_actionQueue) {
-        if (entry->type == type) {
-            return entry.get();
+    for (const CQVSQueuedAction& entry : m_actionQueue) {
+        if (entry.type == type) {
+            return &entry;
         }
     }
     return nullptr;
@@ -163,39 +163,39 @@ std::int32_t CQVSObject::CountActionGroups() const
 {
     std::int32_t runs = 0;
     const CQVSQueuedAction* previous = nullptr;
-    for (const auto& entry : m_actionQueue) {
-        if (previous == nullptr || entry->groupId != previous->groupId) {
+    for (const CQVSQueuedAction& entry : m_actionQueue) {
+        if (previous == nullptr || entry.groupId != previous->groupId) {
             ++runs;
         }
-        previous = entry.get();
+        previous = &entry;
     }
     return runs;
 }
 
-CQVSQueuedAction* CQVSObject::GetActionGroupStart(std::int32_t n) const
+const CQVSQueuedAction* CQVSObject::GetActionGroupStart(std::int32_t n) const
 {
     std::int32_t run = -1;
     const CQVSQueuedAction* previous = nullptr;
-    for (const auto& entry : m_actionQueue) {
-        if (previous == nullptr || entry->groupId != previous->groupId) {
+    for (const CQVSQueuedAction& entry : m_actionQueue) {
+        if (previous == nullptr || entry.groupId != previous->groupId) {
             if (++run == n) {
-                return entry.get();
+                return &entry;
             }
         }
-        previous = entry.get();
+        previous = &entry;
     }
     return nullptr;
 }
 
-std::uint16_t CQVSObject::FindSummaryAction(std::uint16_t group, CQVSQueuedAction*& found) const
+std::uint16_t CQVSObject::FindSummaryAction(std::uint16_t group, const CQVSQueuedAction*& found) const
 {
     found = nullptr;
     bool inRun = false;
-    for (const auto& entry : m_actionQueue) {
-        if (entry->groupId == group) {
+    for (const CQVSQueuedAction& entry : m_actionQueue) {
+        if (entry.groupId == group) {
             inRun = true;
-            if (IsSummaryActionType(entry->type) != 0) {
-                found = entry.get();
+            if (IsSummaryActionType(entry.type) != 0) {
+                found = &entry;
             }
         } else if (inRun) {
             break;
@@ -394,12 +394,12 @@ void CQVSObject::SaveActionQueue(CResGFF& file, const CResGFFStruct& gffStruct) 
     if (!file.WriteList(list, gffStruct, kListLabel)) {
         return;
     }
-    for (const auto& entry : m_actionQueue) {
+    for (const CQVSQueuedAction& entry : m_actionQueue) {
         CResGFFStruct element;
         if (!file.AppendListItem(element, list, kActionStructId)) {
             return;
         }
-        SaveActionRecord(*entry, file, element);
+        SaveActionRecord(entry, file, element);
     }
 }
 

@@ -72,7 +72,7 @@ TEST_F(ServerWorldQueryTest, PathQueriesWalkTheCreatureInTheModulesArea)
     EXPECT_TRUE(Server().HasQueuedActions(clientId));
     float x = 0.0f;
     ASSERT_EQ(walker.GetQueuedActionCount(), 1);
-    ASSERT_TRUE(walker.GetActionQueue().front()->GetFloat(0, x));
+    ASSERT_TRUE(walker.GetActionQueue().front().GetFloat(0, x));
     EXPECT_NEAR(x, 6.099f, 1e-3f);
 }
 

@@ -127,7 +127,7 @@ TEST_F(ScriptCommandsActionsTest, AQueuedPieceWaitsBehindTheCallersActions)
     AddScriptText("k_queue", PieceScript("", 294));
     ASSERT_EQ(Machine().RunNamedScript("k_queue", guard.GetId(), 1), 1);
     ASSERT_EQ(guard.GetQueuedActionCount(), 1);
-    EXPECT_EQ(guard.GetActionQueue().front()->type, kActionRunStoredScript);
+    EXPECT_EQ(guard.GetActionQueue().front().type, kActionRunStoredScript);
 
     // An object that takes no commands lets the piece go.
     guard.RemoveAllActions();

@@ -49,20 +49,20 @@ protected:
     std::vector<Queued> Queue() const
     {
         std::vector<Queued> queue;
-        for (const auto& entry : m_creature->GetActionQueue()) {
-            queue.push_back({entry->type, entry->groupId});
+        for (const CQVSQueuedAction& entry : m_creature->GetActionQueue()) {
+            queue.push_back({entry.type, entry.groupId});
         }
         return queue;
     }
     std::vector<std::int32_t> QueueTypes() const
     {
         std::vector<std::int32_t> types;
-        for (const auto& entry : m_creature->GetActionQueue()) {
-            types.push_back(entry->type);
+        for (const CQVSQueuedAction& entry : m_creature->GetActionQueue()) {
+            types.push_back(entry.type);
         }
         return types;
     }
-    const CQVSQueuedAction& Head() const { return *m_creature->GetActionQueue().front(); }
+    const CQVSQueuedAction& Head() const { return m_creature->GetActionQueue().front(); }
 
     static constexpr std::uint16_t kGroup = 7;
     CQVSArea* m_yard = nullptr;
@@ -86,7 +86,7 @@ TEST_F(ApproachTest, OutOfReachTheQueueReadsWaitMoveAndTheActionInItsGroup)
     ASSERT_TRUE(Head().GetFloat(0, wait));
     EXPECT_FLOAT_EQ(wait, 0.3f);
     ObjectId goal = kInvalidObjectId;
-    ASSERT_TRUE((*std::next(m_creature->GetActionQueue().begin()))->GetObjectId(4, goal));
+    ASSERT_TRUE(std::next(m_creature->GetActionQueue().begin())->GetObjectId(4, goal));
     EXPECT_EQ(goal, friendFar.GetId());
 
     // A player-controlled creature waits a tenth of a second.
@@ -143,7 +143,7 @@ TEST_F(ApproachTest, MoveAwayWithNoAttemptsLeftIsDoneAndCancelsTheOtherChain)
               ActionParameters(P::Object(threat.GetId()), P::Int(0), P::Float(5.0f), P::Int(2))));
     EXPECT_EQ(QueueTypes(), (std::vector<std::int32_t>{kActionWait, kActionMoveToPoint, kActionMoveAwayFromObject}));
     std::int32_t left = 0;
-    ASSERT_TRUE(m_creature->GetActionQueue().back()->GetInt(3, left));
+    ASSERT_TRUE(m_creature->GetActionQueue().back().GetInt(3, left));
     EXPECT_EQ(left, 1);
 }
 
@@ -306,7 +306,7 @@ TEST_F(ApproachTest, APointAroundAnObjectComesFromItsFormationRow)
     EXPECT_NEAR(x, 6.0f, 1e-4f);
     EXPECT_NEAR(y, 4.0f, 1e-4f);
     EXPECT_EQ(flags & 1, 1) << "running";
-    const CQVSQueuedAction& face = *m_creature->GetActionQueue().back();
+    const CQVSQueuedAction& face = m_creature->GetActionQueue().back();
     face.GetFloat(0, x);
     face.GetFloat(1, y);
     EXPECT_NEAR(x, 7.0f, 1e-4f);

@@ -93,8 +93,8 @@ TEST_F(CombatModeTest, TheApproachHoldsTheStanceAtReachAndWalksBeyondIt)
     prey.SetPosition(Vector{kReach + 0.1f, 0.0f, 0.0f});
     EXPECT_EQ(Run(hunter, kActionApproachCreature, ActionParameters(P::Object(prey.GetId()))), kActionDone);
     std::vector<std::int32_t> types;
-    for (const auto& entry : hunter.GetActionQueue()) {
-        types.push_back(entry->type);
+    for (const CQVSQueuedAction& entry : hunter.GetActionQueue()) {
+        types.push_back(entry.type);
     }
     EXPECT_EQ(types, (std::vector<std::int32_t>{kActionWait, kActionMoveToPoint, kActionMoveToObjectInRange,
                                                 kActionApproachCreature}));

@@ -29,8 +29,8 @@ protected:
     std::vector<std::int32_t> QueuedTypes() const
     {
         std::vector<std::int32_t> types;
-        for (const auto& entry : m_hero->GetActionQueue()) {
-            types.push_back(entry->type);
+        for (const CQVSQueuedAction& entry : m_hero->GetActionQueue()) {
+            types.push_back(entry.type);
         }
         return types;
     }
@@ -163,7 +163,7 @@ TEST_F(ItemActionsTest, EquipRequestsInCombatAndRetargeting)
     EXPECT_EQ(Hero().RequestEquipItem(other->GetId(), CQVInventory::kSlotBody, 0, 0, 0, 0, 0), 1);
     ASSERT_EQ(QueuedTypes(), std::vector<std::int32_t>{kActionEquipItem}) << "the waiting one is retargeted";
     ObjectId queued = kInvalidObjectId;
-    Hero().GetActionQueue().front()->GetObjectId(0, queued);
+    Hero().GetActionQueue().front().GetObjectId(0, queued);
     EXPECT_EQ(queued, other->GetId());
 
     // In direct combat a hand item waits in the round.
@@ -218,8 +218,8 @@ TEST_F(ItemActionsTest, TheRoundTakesEquipmentChangesFirstAndShortensItself)
     ASSERT_FALSE(Hero().GetActionQueue().empty());
     std::int32_t slot = 0;
     std::int32_t value = 0;
-    Hero().GetActionQueue().front()->GetInt(1, slot);
-    Hero().GetActionQueue().front()->GetInt(2, value);
+    Hero().GetActionQueue().front().GetInt(1, slot);
+    Hero().GetActionQueue().front().GetInt(2, value);
     EXPECT_EQ(slot, static_cast<std::int32_t>(CQVInventory::kSlotRightHand));
     EXPECT_EQ(value, 7);
 }
@@ -276,8 +276,8 @@ TEST_F(ItemActionsTest, APickUpWalksOnlyBeyondArmsReach)
         } else {
             EXPECT_EQ(QueuedTypes(),
                       (std::vector<std::int32_t>{kActionMoveToPoint, kActionFaceObject, kActionPickUpItem}));
-            for (const auto& queued : Hero().GetActionQueue()) {
-                EXPECT_EQ(queued->groupId, 7);
+            for (const CQVSQueuedAction& queued : Hero().GetActionQueue()) {
+                EXPECT_EQ(queued.groupId, 7);
             }
         }
     }

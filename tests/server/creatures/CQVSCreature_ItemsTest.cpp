@@ -91,7 +91,7 @@ TEST_F(CreatureItemsTest, AStackDroppedOnAnotherFillsItAndTakesItsSlot)
     worn->stackSize = 20;
     Hero().MergeItemIntoStack(worn, dropped);
     ASSERT_EQ(Hero().GetActionQueue().size(), 1u);
-    const CQVSQueuedAction& equip = *Hero().GetActionQueue().front();
+    const CQVSQueuedAction& equip = Hero().GetActionQueue().front();
     ObjectId item = kInvalidObjectId;
     std::int32_t slot = 0;
     EXPECT_EQ(equip.type, kActionEquipItem);

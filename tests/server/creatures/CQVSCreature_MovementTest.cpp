@@ -160,11 +160,11 @@ TEST_F(CreatureMovementTest, ATimeOutBecomesADeadlineThatForcesTheMove)
     CQVSCreature::MoveRequest request = To({7.5f, 3.5f, 0.0f});
     request.timeout = 3.0f;
     creature.QueueMoveToPoint(CQVSObject::kNewGroup, request);
-    ASSERT_EQ(creature.GetActionQueue().front()->parameterCount, 13);
+    ASSERT_EQ(creature.GetActionQueue().front().parameterCount, 13);
     creature.RunAiTick();
 
     ASSERT_EQ(creature.GetQueuedActionCount(), 1);
-    const CQVSQueuedAction& head = *creature.GetActionQueue().front();
+    const CQVSQueuedAction& head = creature.GetActionQueue().front();
     std::int32_t flags = 0;
     float timeout = -1.0f;
     std::int32_t day = 0;
@@ -222,7 +222,7 @@ TEST_F(CreatureMovementTest, AForcedActionEventSetsAWaitingWalkerDownAtItsGoal)
     for (const Case& c : cases) {
         CQVSCreature& creature = Mover({4.5f, 0.5f, 0.0f});
         creature.QueueMoveToPoint(CQVSObject::kNewGroup, To({7.5f, 3.5f, 0.0f}));
-        const std::uint16_t group = creature.GetActionQueue().front()->groupId;
+        const std::uint16_t group = creature.GetActionQueue().front().groupId;
         if (!c.groupWaits) {
             creature.RemoveAllActions();
         }
@@ -238,7 +238,7 @@ TEST_F(CreatureMovementTest, AForcedActionEventSetsAWaitingWalkerDownAtItsGoal)
     CQVSCreature& goal = Mover({6.5f, 2.5f, 0.0f});
     CQVSCreature& walker = Mover({4.5f, 0.5f, 0.0f});
     walker.QueueMoveToPoint(CQVSObject::kNewGroup, To({7.5f, 3.5f, 0.0f}));
-    const std::uint16_t group = walker.GetActionQueue().front()->groupId;
+    const std::uint16_t group = walker.GetActionQueue().front().groupId;
     walker.HandleEvent(
         kEventForcedAction, walker.GetId(),
         new CQVSActionNode(CQVSCreature::MakeForcedMove(group, {7.5f, 3.5f, 0.0f}, m_yard->GetId(), goal.GetId())),
@@ -354,7 +354,7 @@ TEST_F(CreatureMovementTest, AHugeTimeOutIsHeldToADay)
     creature.QueueMoveToPoint(CQVSObject::kNewGroup, request);
     creature.RunAiTick();
     std::int32_t day = 0;
-    ASSERT_TRUE(creature.GetActionQueue().front()->GetInt(11, day));
+    ASSERT_TRUE(creature.GetActionQueue().front().GetInt(11, day));
     EXPECT_GE(static_cast<std::uint32_t>(day), kDay);
     EXPECT_LE(static_cast<std::uint32_t>(day), kDay + 2 * 86400 / (m_server->GetMainClock()->GetSecondsPerDay()));
 }

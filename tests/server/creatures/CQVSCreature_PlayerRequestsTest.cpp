@@ -144,7 +144,7 @@ TEST_F(PlayerRequestsTest, RestQueuesTheRestActionUnlessForbidden)
     hero.RequestRest();
     EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{18}) << "an enemy 31 m away does not stop it";
     ASSERT_EQ(hero.GetQueuedActionCount(), 1);
-    EXPECT_EQ(hero.GetActionQueue().front()->type, kActionAlwaysSucceed42);
+    EXPECT_EQ(hero.GetActionQueue().front().type, kActionAlwaysSucceed42);
 
     m_area->GetProperties().noRest = 1;
     hero.RequestRest();
@@ -215,7 +215,7 @@ TEST_F(PlayerRequestsTest, ALimboReturnSchedulesItsEventTwoSecondsOn)
         EXPECT_EQ(CQVSEvent::SmallInteger(event.GetData()), flag);
     }
     AIMaster().ClearEventQueue();
-    EXPECT_EQ(creature.GetActionQueue().back()->type, kActionHoldAnimation10062);
+    EXPECT_EQ(creature.GetActionQueue().back().type, kActionHoldAnimation10062);
     creature.commandable = 0;
     EXPECT_EQ(creature.QueueLimboAction(), 0);
 }
@@ -286,7 +286,7 @@ TEST_F(PlayerRequestsTest, CancellingAQueuedActionTypeTakesTheFirstThatMayGo)
     hero.QueueAction(kActionHoldAnimation10062, CQVSObject::kNewGroup, {});
     hero.QueueAction(kActionAlwaysSucceed42, CQVSObject::kNewGroup, {});
     hero.QueueAction(kActionAlwaysSucceed42, CQVSObject::kNewGroup, {});
-    hero.GetActionQueue().front()->cancellable = 0;
+    hero.SetGroupCancellable(hero.GetActionQueue().front().groupId, 0);
     EXPECT_EQ(hero.CancelQueuedActionOfType(kActionAlwaysSucceed42), 1);
     EXPECT_EQ(Types(hero), (std::vector<std::int32_t>{kActionAlwaysSucceed42, kActionHoldAnimation10062,
                                                       kActionAlwaysSucceed42}))

@@ -88,7 +88,7 @@ TEST_F(CreatureRequestsTest, AnAttackOnAnEnemyIsQueuedAndStirsItsFaction)
     raider.QueueAction(kActionWait, CQVSObject::kNewGroup, ActionParameters(P::Float(1.0f)));
     EXPECT_EQ(raider.RequestAttack(sentry.GetId(), 9, 0, 12, 1, 0, 1, further), 1);
     ASSERT_EQ(Types(raider), (std::vector<std::int32_t>{kActionAttackObject}));
-    const CQVSQueuedAction& attack = *raider.GetActionQueue().front();
+    const CQVSQueuedAction& attack = raider.GetActionQueue().front();
     std::int32_t value = 0;
     ObjectId target = kInvalidObjectId;
     EXPECT_TRUE(attack.GetInt(0, value) && value == 41);

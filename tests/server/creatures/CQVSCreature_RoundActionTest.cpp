@@ -83,7 +83,7 @@ TEST_F(RoundActionTest, TwoAttacksArePerformedOnePerRound)
     EXPECT_TRUE(entry.GetInt(0, flag));
     EXPECT_EQ(flag, 0);
     ASSERT_FALSE(hero.GetActionQueue().empty());
-    const CQVSQueuedAction& attack = *hero.GetActionQueue().front();
+    const CQVSQueuedAction& attack = hero.GetActionQueue().front();
     EXPECT_EQ(attack.type, kActionAttackObject);
     ObjectId target = kInvalidObjectId;
     std::int32_t type = 0;
@@ -108,7 +108,7 @@ TEST_F(RoundActionTest, TwoAttacksArePerformedOnePerRound)
     hero.ClearActionQueue(0);
     EXPECT_EQ(hero.RunRoundAction(entry), kActionRequeue);
     EXPECT_TRUE(round.scheduledActions.empty());
-    const CQVSQueuedAction& scripted = *hero.GetActionQueue().front();
+    const CQVSQueuedAction& scripted = hero.GetActionQueue().front();
     std::int32_t p0 = 0;
     std::int32_t p7 = 0;
     EXPECT_TRUE(scripted.GetInt(0, p0));

@@ -159,7 +159,7 @@ TEST_F(SteeringTest, ARepeatCountQueuesFollowUpStepsAtTheNewPlace)
         if (creature.GetActionQueue().empty()) {
             break;
         }
-        const CQVSQueuedAction& next = *creature.GetActionQueue().back();
+        const CQVSQueuedAction& next = creature.GetActionQueue().back();
         ASSERT_EQ(next.type, kActionMoveInDirection);
         EXPECT_EQ(next.groupId, 3);
         float x = 0.0f;

@@ -155,8 +155,8 @@ protected:
     std::vector<std::pair<std::int32_t, std::uint16_t>> Queue() const
     {
         std::vector<std::pair<std::int32_t, std::uint16_t>> queue;
-        for (const auto& entry : m_hero->GetActionQueue()) {
-            queue.emplace_back(entry->type, entry->groupId);
+        for (const CQVSQueuedAction& entry : m_hero->GetActionQueue()) {
+            queue.emplace_back(entry.type, entry.groupId);
         }
         return queue;
     }
@@ -647,7 +647,7 @@ TEST_F(TrapActionsTest, AGroundTrapIsSetFromAMetreAway)
     EXPECT_EQ(Queue(), (std::vector<std::pair<std::int32_t, std::uint16_t>>{
                            {kActionMoveToPoint, 7}, {kActionFacePoint, 7}, {kActionSetTrap, 7}}));
     float x = 0.0f;
-    ASSERT_TRUE(Hero().GetActionQueue().front()->GetFloat(0, x));
+    ASSERT_TRUE(Hero().GetActionQueue().front().GetFloat(0, x));
     EXPECT_FLOAT_EQ(x, 4.0f);
     Hero().RemoveAllActions();
     // From 1.4 m of the stand point the creature sets it where it stands.

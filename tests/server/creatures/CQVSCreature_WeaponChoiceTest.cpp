@@ -50,11 +50,11 @@ protected:
     // slot; the invalid id when none is queued.
     ObjectId QueuedEquip(std::int32_t* slot = nullptr)
     {
-        for (const auto& entry : Hero().GetActionQueue()) {
+        for (const CQVSQueuedAction& entry : Hero().GetActionQueue()) {
             ObjectId item = kInvalidObjectId;
-            if (entry->type == kActionEquipItem && entry->GetObjectId(0, item)) {
+            if (entry.type == kActionEquipItem && entry.GetObjectId(0, item)) {
                 if (slot != nullptr) {
-                    entry->GetInt(1, *slot);
+                    entry.GetInt(1, *slot);
                 }
                 return item;
             }

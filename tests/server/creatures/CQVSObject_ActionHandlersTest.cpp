@@ -241,7 +241,7 @@ TEST_F(ObjectActionHandlersTest, ACreatureWalksToTheReceiverBeforeGiving)
                                                                                  {kActionFacePoint, 7},
                                                                                  {kActionGiveItem, 7}}));
     std::int32_t run = 0;
-    ASSERT_TRUE((*std::next(broker.GetActionQueue().begin()))->GetInt(1, run));
+    ASSERT_TRUE(std::next(broker.GetActionQueue().begin())->GetInt(1, run));
     EXPECT_EQ(run, 1) << "farther than 5 m: running";
     EXPECT_EQ(credits->stackSize, 10) << "nothing is given before the walk";
 }

@@ -75,7 +75,7 @@ TEST_F(CQVSObjectActionRunnerTest, ResultsDecideWhereTheEntryGoes)
     m_script.answer = [](CQVSObject&, CQVSQueuedAction&) { return kActionInProgress; };
     Tick(item);
     EXPECT_EQ(m_script.ran, (std::vector<std::int32_t>{kActionWait})) << "1 ends the tick";
-    EXPECT_EQ(item.GetActionQueue().front()->type, kActionWait) << "and keeps the entry at the head";
+    EXPECT_EQ(item.GetActionQueue().front().type, kActionWait) << "and keeps the entry at the head";
     std::uint32_t day = 0;
     std::uint32_t time = 0;
     item.GetActionStartTime(day, time);

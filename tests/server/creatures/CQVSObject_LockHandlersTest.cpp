@@ -83,7 +83,7 @@ protected:
     // Runs the head entry's handler once; its result.
     std::int32_t Step(CQVSObject& actor)
     {
-        const auto& entry = *actor.GetActionQueue().front();
+        const auto& entry = actor.GetActionQueue().front();
         const CQVSActionHandlerTable::Entry& handler = GetActionHandlerTable().Get(entry.type);
         std::unique_ptr<CQVSQueuedAction> taken = TakeHead(actor);
         return handler.handler(actor, *taken);
@@ -91,7 +91,7 @@ protected:
 
     static std::unique_ptr<CQVSQueuedAction> TakeHead(CQVSObject& actor)
     {
-        const CQVSQueuedAction& head = *actor.GetActionQueue().front();
+        const CQVSQueuedAction& head = actor.GetActionQueue().front();
         auto copy = std::make_unique<CQVSQueuedAction>();
         copy->type = head.type;
         copy->groupId = head.groupId;
@@ -324,7 +324,7 @@ TEST_F(LockHandlersTest, PickingALockWalksFacesAnnouncesAndAnimatesFirst)
     EXPECT_EQ(Step(hero), kActionDone);
     EXPECT_EQ(Types(hero), (std::vector<std::int32_t>{kActionPlayAnimation, kActionOpenLock}));
     std::int32_t animation = 0;
-    hero.GetActionQueue().front()->GetInt(0, animation);
+    hero.GetActionQueue().front().GetInt(0, animation);
     EXPECT_EQ(animation, 10128);
     EXPECT_EQ(hero.lockPhase, 1);
     EXPECT_EQ(m_client.Take(CQVSMessage::kMajorActionProgress).size(), 1u);
@@ -565,7 +565,7 @@ TEST_F(LockHandlersTest, APlayerOpensAContainerAfterItSwingsOpen)
     EXPECT_EQ(chest.lock.locked, 0);
     EXPECT_EQ(Types(hero), (std::vector<std::int32_t>{kActionWait, kActionUsePlaceable}));
     float seconds = 0.0f;
-    hero.GetActionQueue().front()->GetFloat(0, seconds);
+    hero.GetActionQueue().front().GetFloat(0, seconds);
     EXPECT_FLOAT_EQ(seconds, 0.5f) << "no client placeable: half a second";
     EXPECT_EQ(chest.GetAnimation(), CQVSPlaceable::kAnimationOpen);
     EXPECT_EQ(chest.opening, 1);

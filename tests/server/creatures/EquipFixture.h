@@ -88,9 +88,9 @@ protected:
     // none.
     std::int32_t QueuedAnimation() const
     {
-        for (const auto& entry : m_hero->GetActionQueue()) {
+        for (const CQVSQueuedAction& entry : m_hero->GetActionQueue()) {
             std::int32_t animation = 0;
-            if (entry->type == kActionPlayAnimation && entry->GetInt(0, animation)) {
+            if (entry.type == kActionPlayAnimation && entry.GetInt(0, animation)) {
                 return animation;
             }
         }

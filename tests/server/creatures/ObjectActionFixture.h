@@ -52,8 +52,8 @@ protected:
     static std::vector<std::pair<std::int32_t, std::uint16_t>> Queue(const CQVSObject& object)
     {
         std::vector<std::pair<std::int32_t, std::uint16_t>> entries;
-        for (const auto& entry : object.GetActionQueue()) {
-            entries.emplace_back(entry->type, entry->groupId);
+        for (const CQVSQueuedAction& entry : object.GetActionQueue()) {
+            entries.emplace_back(entry.type, entry.groupId);
         }
         return entries;
     }
@@ -61,8 +61,8 @@ protected:
     static std::vector<std::int32_t> Types(const CQVSObject& object)
     {
         std::vector<std::int32_t> types;
-        for (const auto& entry : object.GetActionQueue()) {
-            types.push_back(entry->type);
+        for (const CQVSQueuedAction& entry : object.GetActionQueue()) {
+            types.push_back(entry.type);
         }
         return types;
     }

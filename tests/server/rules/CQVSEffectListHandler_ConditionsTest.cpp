@@ -322,7 +322,7 @@ TEST_F(ConditionEffectsTest, VanishingQueuesTheLimboActionAndTheDestruction)
     AIMaster().ClearEventQueue();
     EXPECT_EQ(Apply(creature, Effect(Handler::kTypeVanish, {}, kInstant)), 0u);
     ASSERT_EQ(creature.GetActionQueue().size(), 1u);
-    EXPECT_EQ(creature.GetActionQueue().front()->type, kActionHoldAnimation10062);
+    EXPECT_EQ(creature.GetActionQueue().front().type, kActionHoldAnimation10062);
     const auto destroys = Events(kEventDestroyObject);
     ASSERT_EQ(destroys.size(), 1u);
     EXPECT_EQ(destroys.front()->time, kTime + 2000);
@@ -347,7 +347,7 @@ TEST_F(ConditionEffectsTest, ARelocationSendsTheCreatureAwayAndSetsItDownAtItsPo
     const std::uint64_t id = relocation(4.0f);
     ASSERT_NE(id, 0u);
     ASSERT_EQ(creature.GetActionQueue().size(), 1u);
-    EXPECT_EQ(creature.GetActionQueue().front()->type, kActionHoldAnimation10062);
+    EXPECT_EQ(creature.GetActionQueue().front().type, kActionHoldAnimation10062);
     const auto leaves = Events(kEventRemoveFromArea);
     ASSERT_EQ(leaves.size(), 1u);
     EXPECT_EQ(leaves.front()->time, kTime + 2000);
@@ -358,7 +358,7 @@ TEST_F(ConditionEffectsTest, ARelocationSendsTheCreatureAwayAndSetsItDownAtItsPo
     EXPECT_NEAR(creature.GetPosition().x, 4.0f, 1e-3f);
     EXPECT_NEAR(creature.GetPosition().y, 2.0f, 1e-3f);
     ASSERT_FALSE(creature.GetActionQueue().empty());
-    EXPECT_EQ(creature.GetActionQueue().back()->type, kActionHoldAnimation10063) << "it comes back";
+    EXPECT_EQ(creature.GetActionQueue().back().type, kActionHoldAnimation10063) << "it comes back";
 
     // A point that is no number sets it down nowhere.
     const std::uint64_t lost = relocation(std::numeric_limits<float>::quiet_NaN());

@@ -19,8 +19,8 @@ protected:
     static std::vector<std::uint16_t> Groups(const CQVSObject& object)
     {
         std::vector<std::uint16_t> groups;
-        for (const auto& entry : object.GetActionQueue()) {
-            groups.push_back(entry->groupId);
+        for (const CQVSQueuedAction& entry : object.GetActionQueue()) {
+            groups.push_back(entry.groupId);
         }
         return groups;
     }
@@ -48,7 +48,7 @@ TEST_F(CQVSObjectActionQueueTest, ParametersStopAtTheFirstOfTypeNone)
     item.QueueAction(kActionWait, 3,
                      ActionParameters(CQVSActionParameter::Float(1.5f), CQVSActionParameter{},
                                       CQVSActionParameter::Int(9)));
-    const CQVSQueuedAction& entry = *item.GetActionQueue().front();
+    const CQVSQueuedAction& entry = item.GetActionQueue().front();
     EXPECT_EQ(entry.parameterCount, 1);
     float seconds = 0.0f;
     std::int32_t wrongType = 0;
@@ -132,7 +132,7 @@ TEST_F(CQVSObjectActionQueueTest, SummariesLookOnlyAtTheFirstRunOfTheGroup)
     item.QueueAction(kActionSpeakString, 4, {});
     item.QueueAction(kActionWait, 5, {});
     item.QueueAction(kActionAttackObject, 4, {});
-    CQVSQueuedAction* found = nullptr;
+    const CQVSQueuedAction* found = nullptr;
     EXPECT_EQ(item.FindSummaryAction(4, found), kActionOpenDoor);
     EXPECT_EQ(found->type, kActionOpenDoor);
     EXPECT_EQ(item.FindSummaryAction(8, found), CQVSObject::kNoActionType);
@@ -173,7 +173,7 @@ TEST_F(CQVSObjectActionQueueTest, GivingAndTakingItemsCheckTheirHolders)
     stack.stackSize = 3;
     EXPECT_EQ(giver.QueueGiveItemAction(stack.GetId(), taker.GetId(), 10, 0), 1);
     std::int32_t count = 0;
-    ASSERT_TRUE(giver.GetActionQueue().back()->GetInt(2, count));
+    ASSERT_TRUE(giver.GetActionQueue().back().GetInt(2, count));
     EXPECT_EQ(count, 3) << "no more than the stack holds";
     EXPECT_EQ(taker.QueueGiveItemAction(stack.GetId(), giver.GetId(), 1, 0), 0) << "not the taker's item";
     EXPECT_EQ(giver.QueueGiveItemAction(0x5555, taker.GetId(), 1, 0), 0) << "no such item";
@@ -188,15 +188,15 @@ TEST_F(CQVSObjectActionQueueTest, GivingAndTakingItemsCheckTheirHolders)
         taker.RemoveActionGroup(static_cast<std::uint16_t>(taker.GetCurrentGroupId() - 1));
         ASSERT_EQ(taker.QueueTakeItemAction(stack.GetId(), chest.GetId(), 0), 1);
         ASSERT_EQ(taker.GetQueuedActionCount(), 2);
-        const CQVSQueuedAction& walk = *taker.GetActionQueue().front();
+        const CQVSQueuedAction& walk = taker.GetActionQueue().front();
         EXPECT_EQ(walk.type, kActionMoveToPoint);
         float x = 0.0f;
         std::int32_t flags = 0;
         EXPECT_TRUE(walk.GetFloat(0, x) && walk.GetInt(5, flags));
         EXPECT_EQ(x, distance);
         EXPECT_EQ(flags & 1, distance > 5.0f ? 1 : 0) << "runs from " << distance;
-        EXPECT_EQ(taker.GetActionQueue().back()->type, kActionTakeItem);
-        EXPECT_NE(taker.GetActionQueue().back()->groupId, walk.groupId);
+        EXPECT_EQ(taker.GetActionQueue().back().type, kActionTakeItem);
+        EXPECT_NE(taker.GetActionQueue().back().groupId, walk.groupId);
     }
     CQVSItem shelf;
     EXPECT_EQ(shelf.QueueTakeItemAction(stack.GetId(), chest.GetId(), 0), 1);

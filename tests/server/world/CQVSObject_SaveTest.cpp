@@ -118,7 +118,7 @@ TEST_F(CQVSObjectSaveTest, TheCommonBlockRoundTripsThroughAFile)
     loaded.LoadCommonBlock(*file, Root(*file));
 
     ASSERT_EQ(loaded.GetQueuedActionCount(), 2);
-    const CQVSQueuedAction& first = *loaded.GetActionQueue().front();
+    const CQVSQueuedAction& first = loaded.GetActionQueue().front();
     EXPECT_EQ(first.type, kActionWait);
     EXPECT_EQ(first.groupId, 40);
     EXPECT_EQ(first.parameterCount, 5);
@@ -136,7 +136,7 @@ TEST_F(CQVSObjectSaveTest, TheCommonBlockRoundTripsThroughAFile)
     EXPECT_EQ(text, CExoText("tw_words"));
     ASSERT_NE(first.GetContinuation(4), nullptr);
     EXPECT_EQ(first.GetContinuation(4)->name, CExoText("tw_later"));
-    EXPECT_EQ(loaded.GetActionQueue().back()->groupId, 9);
+    EXPECT_EQ(loaded.GetActionQueue().back().groupId, 9);
 
     ASSERT_EQ(loaded.GetEffectCount(), 1) << "the hidden effect skips the load";
     EXPECT_EQ(loaded.GetEffect(0)->GetInt(0), 6);
@@ -195,7 +195,7 @@ TEST_F(CQVSObjectSaveTest, DamagedActionEntriesAreRefused)
     const std::string warnings = Zel::Test::ReadWarningsLog();
     EXPECT_NE(warnings.find("not a finite number"), std::string::npos) << warnings;
     std::int32_t value = 0;
-    EXPECT_TRUE(loaded.GetActionQueue().front()->GetInt(0, value));
+    EXPECT_TRUE(loaded.GetActionQueue().front().GetInt(0, value));
     EXPECT_EQ(value, 8);
 }
 

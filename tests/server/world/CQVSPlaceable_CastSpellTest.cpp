@@ -25,7 +25,7 @@ TEST_F(PlaceableCastSpellTest, TheCastIsQueuedAtATargetOfItsAreaAndReleasedWhenI
     EXPECT_EQ(turret.GetQueuedActionCount(), 0);
 
     ASSERT_EQ(turret.QueueCastSpell(kCalmMind, 9, target.GetId(), Vector{}, 0, 0), 1);
-    const CQVSQueuedAction& cast = *turret.GetActionQueue().front();
+    const CQVSQueuedAction& cast = turret.GetActionQueue().front();
     EXPECT_EQ(cast.type, kActionCastSpell);
     float x = 0.0f;
     cast.GetFloat(3, x);
