@@ -94,7 +94,7 @@ void CGameEffectData::LoadNextId(const CResGFF& file, const CResGFFStruct& gffSt
     g_nextEffectId = file.ReadUInt64(gffStruct, "Mod_Effect_NxtId", found, g_nextEffectId);
 }
 
-CGameEffectData::CGameEffectData(std::int32_t exposed) : isExposed(exposed), m_ints(kDefaultIntCount, 0)
+CGameEffectData::CGameEffectData(std::int32_t exposed) : isExposed(exposed)
 {
     if (exposed == 1) {
         id = g_nextEffectId++;
@@ -245,6 +245,7 @@ void CGameEffectData::CopyFrom(const CGameEffectData* source, bool headerOnly)
     if (headerOnly) {
         return;
     }
+    m_intCount = source->m_intCount;
     m_ints = source->m_ints;
     m_floats = source->m_floats;
     m_objects = source->m_objects;
@@ -253,7 +254,8 @@ void CGameEffectData::CopyFrom(const CGameEffectData* source, bool headerOnly)
 
 void CGameEffectData::SetIntCount(std::int32_t count)
 {
-    m_ints.assign(static_cast<std::size_t>(std::clamp(count, 0, kMaxIntCount)), 0);
+    m_intCount = std::clamp(count, 0, kMaxIntCount);
+    m_ints.fill(0);
 }
 
 std::int32_t CGameEffectData::GetInt(std::int32_t index) const
@@ -317,8 +319,8 @@ void CGameEffectData::Save(CResGFF& file, const CResGFFStruct& gffStruct) const
     file.WriteUInt32(gffStruct, static_cast<std::uint32_t>(spellId), "SpellId");
     file.WriteInt32(gffStruct, isExposed, "IsExposed");
     file.WriteInt32(gffStruct, GetIntCount(), "NumIntegers");
-    if (!m_ints.empty()) {
-        WriteGffList(file, gffStruct, "IntList", kIntStructId, m_ints.size(),
+    if (m_intCount > 0) {
+        WriteGffList(file, gffStruct, "IntList", kIntStructId, static_cast<std::size_t>(m_intCount),
                      [&](const CResGFFStruct& element, std::size_t i) {
                          file.WriteInt32(element, m_ints[i], "Value");
                      });
@@ -362,7 +364,7 @@ void CGameEffectData::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
         LoadShortDamageInts(file, gffStruct, savedCount);
     } else {
         SetIntCount(savedCount);
-        LoadValueList(file, gffStruct, "IntList", m_ints.size(),
+        LoadValueList(file, gffStruct, "IntList", static_cast<std::size_t>(m_intCount),
                       [&](const CResGFFStruct* element, std::size_t i) {
                           m_ints[i] = element ? file.ReadInt32(*element, "Value", found, 0) : 0;
                       });

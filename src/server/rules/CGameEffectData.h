@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <vector>
 
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
@@ -69,7 +68,7 @@ public:
     void CopyFrom(const CGameEffectData* source, bool headerOnly);
 
     void SetIntCount(std::int32_t count);
-    std::int32_t GetIntCount() const { return static_cast<std::int32_t>(m_ints.size()); }
+    std::int32_t GetIntCount() const { return m_intCount; }
     // Indexes outside the parameters read as 0 (or empty, or no object) and
     // are not written.
     std::int32_t GetInt(std::int32_t index) const;
@@ -112,8 +111,13 @@ private:
     // its 21 positions.
     void LoadShortDamageInts(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t savedCount);
 
+    // The integers sit in the effect itself, beside the fields the timed
+    // update reads with them: an object's tick reads them for every effect
+    // it carries. The count in use is at most kMaxIntCount; those past it
+    // stay 0.
+    std::int32_t m_intCount = kDefaultIntCount;
+    std::array<std::int32_t, kMaxIntCount> m_ints{};
     std::array<std::unique_ptr<CGameEffectData>, 2> m_linked;
-    std::vector<std::int32_t> m_ints;
     std::array<float, kFloatCount> m_floats{};
     std::array<CExoText, kTextCount> m_texts;
     std::array<ObjectId, kObjectCount> m_objects{};
