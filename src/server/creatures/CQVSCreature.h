@@ -572,6 +572,9 @@ public:
     std::int32_t headUpdateFlag = 0;
     std::uint8_t appearanceMark = 255;
     std::int32_t playerControlled = 0;
+    // The statistics' "IsPC": kept here, beside the flags the AI tick reads
+    // with it, and read and written by the statistics as their IsPC.
+    std::int32_t statisticsIsPC = 1;
     std::int32_t moveState = kMoveReplan;
     float slideDistance = 0.0f;
     std::int32_t runRequested = 0;

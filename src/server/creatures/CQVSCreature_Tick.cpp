@@ -172,7 +172,7 @@ void CQVSCreature::RunAiTick()
 {
     CExoSystem* const system = GetExoSystem();
     const std::uint64_t tickStart = system != nullptr ? system->GetClock().GetMicroseconds() : 0;
-    if ((GetStatistics().IsPC == 1 || playerControlled != 0) && aiLevel != kTopLevel) {
+    if ((statisticsIsPC == 1 || playerControlled != 0) && aiLevel != kTopLevel) {
         ChangeLevel(*this, kTopLevel);
     }
     UpdateScriptTimers(1);

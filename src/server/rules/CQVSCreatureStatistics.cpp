@@ -60,7 +60,8 @@ void CQVSClassSlot::RemoveKnownSpell(std::uint32_t spellId)
 }
 
 CQVSCreatureStatistics::CQVSCreatureStatistics(CQVSCreature* creature)
-    : Creature(creature), CombatInfo(std::make_unique<CQVCombatInfoData>()), SkillRanks(RulesSkillCount(), 0)
+    : Creature(creature), IsPC(creature != nullptr ? creature->statisticsIsPC : m_detachedIsPC),
+      CombatInfo(std::make_unique<CQVCombatInfoData>()), SkillRanks(RulesSkillCount(), 0)
 {
     LevelStats.push_back(std::make_unique<CQVSLevelStats>());
     Classes[0].ClassId = 0;

@@ -411,7 +411,10 @@ public:
     // 0-4.
     std::uint8_t Gender = 0;
     std::uint32_t Experience = 0;
-    std::int32_t IsPC = 1;
+    // The creature's own field (CQVSCreature::statisticsIsPC), which its AI
+    // tick reads without reaching the statistics; statistics made without a
+    // creature keep it in m_detachedIsPC.
+    std::int32_t& IsPC;
     std::int32_t FactionID = -1;
     // The faction the creature joined as it loaded: the player faction, its
     // saved faction, or faction 1 when the saved one is gone.
@@ -573,4 +576,7 @@ private:
     // The feedback of an immunity kind to the creator and the immune
     // creature.
     void SendImmunityFeedback(const CGameEffectData& effect, std::int32_t kind) const;
+
+    // IsPC of statistics made without a creature.
+    std::int32_t m_detachedIsPC = 1;
 };
