@@ -6,7 +6,10 @@
 // the world grows tenfold; the counter "per_object" gives it.
 //
 // The world grows along x at the same density: ten rows a metre apart, so
-// that each creature has as many neighbours in either world. The clock
+// that each creature has as many neighbours in either world. The creatures
+// are what a module places in an area, not player characters (their
+// statistics' "IsPC" is 0, as a creature file gives them), so with no
+// player in the area they keep to the idle AI level, as the game's do. The clock
 // steps twenty ticks a second, as the game's does, and the creatures' first
 // tick (their spawn, which perceives and searches at once) runs before the
 // timing: it comes once in a creature's life, not once a tick.
@@ -21,6 +24,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 
 namespace {
@@ -56,6 +60,7 @@ void BM_ServerTick(benchmark::State& state)
             area.AttachObject(creature->GetId(), 0);
             creature->maxHitPoints = 50;
             creature->hitPoints = 50;
+            creature->GetStatistics().IsPC = 0;
             creature->ApplyGameEffect(MakeEffect(7, 2, 1, 6000), 0, 0);
             creature->ApplyGameEffect(MakeEffect(12, 2, 5, 1), 0, 0);
             creature->ApplyGameEffect(MakeEffect(2, 1, 0x1, 3), 0, 0);
