@@ -461,6 +461,21 @@ public:
     WorldStamp lastPerceptionStamp;
     std::int32_t perceptionCounter = 0;
     std::int32_t heartbeatCounter = 0;
+    // What every AI tick reads, kept together with the timing above so that
+    // a tick touches few of the creature's cache lines.
+    std::int32_t playerControlled = 0;
+    // The statistics' "IsPC", read and written by the statistics as their
+    // IsPC.
+    std::int32_t statisticsIsPC = 1;
+    std::int32_t inCombat = 0;
+    std::uint8_t combatEngagement = 0;
+    std::uint8_t detectMode = 0;
+    ObjectId attentionTarget = kInvalidObjectId;
+    // The milliseconds of game time the current tick covers.
+    std::uint32_t elapsedMs = 0;
+    // Milliseconds until the area's stealth experience falls; -1 on the
+    // next tick, 0 idle.
+    std::int32_t spottedPlayerCountdown = 0;
     std::int32_t partyTimer = 0;
     WorldStamp actionSummaryStamp;
     std::array<ActionSummarySlot, 10> actionSummary{};
@@ -468,7 +483,6 @@ public:
     // Appearance and modes.
     std::uint8_t ambientAnimState = 0;
     CExoText appearanceText;
-    std::uint8_t detectMode = 0;
     std::uint8_t stealthMode = 0;
     std::uint8_t combatMode = 0;
     std::uint8_t pendingCombatMode = 0;
@@ -476,7 +490,6 @@ public:
     ObjectId approachTargetId = kInvalidObjectId;
     float approachRange = 0.0f;
     std::int32_t aiDriven = 1;
-    std::int32_t inCombat = 0;
     std::int32_t combatLingerTimer = 0;
     std::int32_t attackRequestValue = 0;
     std::int32_t hasArms = 1;
@@ -517,7 +530,6 @@ public:
     ObjectId partyInviterId = kInvalidObjectId;
     std::int32_t partyInvitationPending = 0;
     WorldStamp partyInvitationStamp;
-    ObjectId attentionTarget = kInvalidObjectId;
     // The creatures near enough to witness the spell being cast, rebuilt
     // by CollectSpellWitnesses.
     std::vector<ObjectId> spellWitnesses;
@@ -571,10 +583,6 @@ public:
     std::uint8_t appearanceFlag = 1;
     std::int32_t headUpdateFlag = 0;
     std::uint8_t appearanceMark = 255;
-    std::int32_t playerControlled = 0;
-    // The statistics' "IsPC": kept here, beside the flags the AI tick reads
-    // with it, and read and written by the statistics as their IsPC.
-    std::int32_t statisticsIsPC = 1;
     std::int32_t moveState = kMoveReplan;
     float slideDistance = 0.0f;
     std::int32_t runRequested = 0;
@@ -585,7 +593,6 @@ public:
     float effectTravelTime = 37.0f;
     std::int32_t needsDefaultClothes = 0;
     std::int32_t stealthValue = 0;
-    std::uint8_t combatEngagement = 0;
     std::int32_t appearanceValue = 0;
 
     // The stealth activity as the party code switches it.
@@ -853,8 +860,6 @@ public:
     // creature through its action mask and condition kind (IsDisabled),
     // which keep its condition stance and leave it a target.
     std::int32_t IsIncapacitatedStub() const { return 0; }
-    // The milliseconds of game time the current tick covers.
-    std::uint32_t elapsedMs = 0;
     // The condition kind: the kind of the strongest condition effect (type
     // 8) on the creature, 0 for none. Any kind disables the creature
     // (IsDisabled) and picks its stance; it also selects the
@@ -863,9 +868,6 @@ public:
     std::uint8_t stateScriptRow = 0;
     // Added to the walkmesh height in the lifted movement states 4 and 5.
     float heightOffset = 0.0f;
-    // Milliseconds until the area's stealth experience falls; -1 on the
-    // next tick, 0 idle.
-    std::int32_t spottedPlayerCountdown = 0;
 
     // Steps of the tick.
     void KeepOnGround(CQVSArea& area);
