@@ -302,6 +302,8 @@ void CServerAppCore::RunLoadStage(CAppLoadRequest& request)
     SendToPlayers([](CQVSMessage& message, std::uint32_t id) {
         message.SendLoadBarEnd(id, CAppLoadRequest::kLoadModule, 0);
     });
+    // Each client learns the module is loaded and asks to run it.
+    SendToPlayers([this](CQVSMessage& message, std::uint32_t id) { message.SendServerStatus(id, gameState); });
     SendStatusToAdmins();
     m_waitingPlayers.clear();
 }

@@ -191,6 +191,31 @@ TEST_F(PlayerEntryTest, ASavedModuleShowsThePlayerItsEntryInsteadOfEnteringIt)
     EXPECT_FALSE(body->HasUnreadData());
 }
 
+TEST_F(PlayerEntryTest, ALoadedModuleIsAnnouncedToThePlayersOnlyWhenItsLoadSucceeds)
+{
+    LoadModule("tst_wharf");
+    // The same module once more, this time reading what the load sends.
+    ASSERT_TRUE(Core().LoadModule(CExoText("tst_wharf"), nullptr));
+    for (int tick = 0; tick < 3; ++tick) {
+        Core().RunTick();
+    }
+    ASSERT_EQ(m_request.result, 0);
+    m_client.net.DrainIncoming(true);
+    const auto loaded = m_client.Take(CQVSMessage::kMajorServerStatus);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].minor, CQVSMessage::kServerStatusLoaded);
+    EXPECT_TRUE(loaded[0].body.empty());
+
+    Write("modules/tst_broken.mod", "not a module");
+    ASSERT_TRUE(Core().LoadModule(CExoText("tst_broken"), nullptr));
+    for (int tick = 0; tick < 3; ++tick) {
+        Core().RunTick();
+    }
+    ASSERT_NE(m_request.result, 0);
+    m_client.net.DrainIncoming(true);
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorServerStatus).empty()) << "a failed load announces nothing";
+}
+
 TEST_F(PlayerEntryTest, RunningTheModuleTellsThePlayersTheServersStateOnce)
 {
     LoadModule("tst_wharf");
