@@ -481,12 +481,13 @@ bool CQVSMessage::SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16
 }
 
 bool CQVSMessage::SendAreaTransition(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
-                                     const Vector& position)
+                                     const Vector& position, bool atModuleEntry)
 {
     BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
     WriteUInt32(areaId, 32);
     WriteVector(orientation);
     WriteVector(position);
+    WriteBool(atModuleEntry ? 1 : 0);
     // The area's whole description follows, for the client to build its
     // copy of the area.
     CServerExoApp* const server = GetServerExoApp();

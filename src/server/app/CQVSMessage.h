@@ -177,9 +177,10 @@ public:
     // A visual effect played at a place.
     bool SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16_t visualEffect, const Vector& position);
     // A player's creature moves into the area: its id, the creature's
-    // facing and its place there, then the area's whole description.
+    // facing and its place there, whether it was set at the module's entry
+    // point, then the area's whole description.
     bool SendAreaTransition(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
-                            const Vector& position);
+                            const Vector& position, bool atModuleEntry);
     // A change of the area's music or ambient sound: the minor names it; an
     // optional flag (day or night, on or off) and an optional value follow.
     // A sound object plays, stops (its id) or moves (its id and the new

@@ -230,7 +230,7 @@ bool CServerAppCore::EnterArea(CQVSPlayer& player)
         creature->pendingAreaDone = 0;
         player.SetAreaTransitionScreen(area->GetLoadScreenId(), CExoText());
         m_messageObject->SendAreaTransition(player.GetPlayerId(), area->GetId(), creature->savedFacing,
-                                            creature->savedPosition);
+                                            creature->savedPosition, player.restoredPlacement != 1);
     }
     if (const CTlkTable* const talkTable = GetTlkTable()) {
         m_messageObject->SendCustomTokens(player.GetPlayerId(), talkTable->GetCustomTokens());

@@ -268,13 +268,31 @@ TEST_F(PlayerEntryTest, EnteringTheAreaSendsTheCustomTokensFromTenUp)
     EXPECT_FALSE(body->HasUnreadData());
 }
 
+// Whether the one area message sent says the creature was set at the
+// module's entry point.
+bool SentAtModuleEntry(CapturingClient& client)
+{
+    const auto sent = client.Take(CQVSMessage::kMajorArea);
+    EXPECT_EQ(sent.size(), 1u);
+    if (sent.empty()) {
+        return false;
+    }
+    BodyReader body(sent[0]);
+    body->ReadUInt32(32);
+    body->ReadVector();
+    body->ReadVector();
+    const bool atEntry = body->ReadBool() != 0;
+    EXPECT_FALSE(body->IsReadPastEnd());
+    return atEntry;
+}
+
 TEST_F(PlayerEntryTest, AReenteringCreatureKeepsWhereItStandsAndNeedsItsSavedAreaOtherwise)
 {
     LoadModule("tst_wharf");
     ASSERT_TRUE(Core().RunModule());
     ASSERT_TRUE(m_server->CreatePlayerCreature(&Player()));
     CQVSCreature& creature = *m_server->FindCreature(Player().GetControlledObject());
-    m_client.Take(CQVSMessage::kMajorArea);
+    EXPECT_TRUE(SentAtModuleEntry(m_client)) << "a first entry starts at the module's entry point";
 
     // Out of every area, with a saved area the module no longer has.
     Player().restoredPlacement = 1;
@@ -292,7 +310,7 @@ TEST_F(PlayerEntryTest, AReenteringCreatureKeepsWhereItStandsAndNeedsItsSavedAre
     EXPECT_EQ(creature.savedAreaId, area->GetId());
     EXPECT_EQ(creature.savedPosition.x, standing.x);
     EXPECT_EQ(creature.savedPosition.y, standing.y);
-    EXPECT_EQ(m_client.Take(CQVSMessage::kMajorArea).size(), 1u);
+    EXPECT_FALSE(SentAtModuleEntry(m_client)) << "a re-entry starts where it was saved";
     EXPECT_EQ(Player().transitionLoadScreenId, kWharfLoadScreen) << "the area's loading screen";
 }
 

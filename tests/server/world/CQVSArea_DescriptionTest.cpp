@@ -52,7 +52,7 @@ protected:
     {
         m_client.Take(CQVSMessage::kMajorArea);
         EXPECT_TRUE(m_server->GetMessageObject()->SendAreaTransition(Player().GetPlayerId(), m_area->GetId(),
-                                                                     kUnitX, {3.7f, 4.2f, -0.5f}));
+                                                                     kUnitX, {3.7f, 4.2f, -0.5f}, false));
         const auto sent = m_client.Take(CQVSMessage::kMajorArea);
         EXPECT_EQ(sent.size(), 1u);
         return sent.empty() ? std::vector<std::uint8_t>{} : sent[0].body;
@@ -116,6 +116,7 @@ TEST_F(AreaDescriptionTest, TheDescriptionCarriesTheAreaAndItsNotedAndLitObjects
     m.ReadUInt32(32);
     m.ReadVector();
     m.ReadVector();
+    m.ReadBool();
     EXPECT_EQ(m.ReadObjectId(), m_area->GetId());                 // 1
     EXPECT_EQ(m.ReadResName(16), CResName("tw_pier"));             // 2
     EXPECT_FALSE(m.ReadBool());                                    // 3
