@@ -368,6 +368,8 @@ void ModelLayout::WriteEmitter(const ModelNodeSpec& node, std::uint32_t at)
     m_image.F32(at + 80, node.deadSpace);
     m_image.F32(at + 84, node.blastRadius);
     m_image.F32(at + 88, node.blastLength);
+    m_image.I32(at + 92, node.numBranches);
+    m_image.I32(at + 96, node.controlPointSmoothing);
     m_image.I32(at + 100, node.xGrid);
     m_image.I32(at + 104, node.yGrid);
     m_image.I32(at + 108, node.spawnType);
@@ -881,6 +883,53 @@ ModelSpec EmitterKindsModel(std::string_view name)
     single.emitterTexture = "grid_tex";
     single.xGrid = 2;
     single.yGrid = 2;
+    return model;
+}
+
+ModelSpec LightningModel(std::string_view name, std::string_view target)
+{
+    // Places in the emitter's property list.
+    constexpr int kAlphaStart = 1, kAlphaEnd = 0, kSizeStart = 16, kSizeEnd = 17, kLightningDelay = 26,
+                  kLightningRadius = 27, kLightningScale = 28, kLightningSubDiv = 29, kLightningZigzag = 30,
+                  kTargetSize = 38, kNumControlPts = 39, kControlPtRadius = 40, kControlPtDelay = 41,
+                  kTangentSpread = 42, kTangentLength = 43, kColorEnd = 45, kColorStart = 46;
+    ModelSpec model;
+    model.name = name;
+    model.nodes.push_back(PlainNode(name));
+    ModelNodeSpec bolt = PlainNode("bolt");
+    bolt.type = kModelNodeEmitter;
+    bolt.update = "Lightning";
+    bolt.render = "Linked";
+    bolt.blend = "Lighten";
+    bolt.emitterTexture = "bolt_tex";
+    bolt.numBranches = 2;
+    bolt.controllers = {EmitterRest(kAlphaStart, {1.0f}),       EmitterRest(kAlphaEnd, {1.0f}),
+                        EmitterRest(kSizeStart, {0.05f}),       EmitterRest(kSizeEnd, {0.05f}),
+                        EmitterRest(kLightningDelay, {0.1f}),   EmitterRest(kLightningRadius, {0.5f}),
+                        EmitterRest(kLightningScale, {1.0f}),   EmitterRest(kLightningSubDiv, {2.0f}),
+                        EmitterRest(kLightningZigzag, {0.0f}),  EmitterRest(kTargetSize, {0.0f}),
+                        EmitterRest(kNumControlPts, {0.0f}),    EmitterRest(kControlPtRadius, {0.2f}),
+                        EmitterRest(kControlPtDelay, {0.5f}),   EmitterRest(kTangentSpread, {0.5f}),
+                        EmitterRest(kTangentLength, {0.5f}),    EmitterRest(kColorStart, {0.6f, 0.7f, 1.0f}),
+                        EmitterRest(kColorEnd, {0.6f, 0.7f, 1.0f})};
+    model.nodes[0].children.push_back(1);
+    model.nodes.push_back(bolt);
+    ModelNodeSpec hook = PlainNode("hook");
+    hook.type = kModelNodeReference;
+    hook.refModel = target;
+    hook.position = {3.0f, 0.0f, 0.0f};
+    model.nodes[1].children.push_back(2);
+    model.nodes.push_back(hook);
+    return model;
+}
+
+ModelSpec BoltTargetModel(std::string_view name)
+{
+    ModelSpec model = CubeModel(name, "zt_marker", 0.25f);
+    ModelNodeSpec hook = PlainNode("hook");
+    hook.position = {0.0f, 0.0f, 0.125f};
+    model.nodes[0].children.push_back(static_cast<int>(model.nodes.size()));
+    model.nodes.push_back(hook);
     return model;
 }
 

@@ -102,6 +102,8 @@ struct ModelNodeSpec {
     float deadSpace = 0.0f;
     float blastRadius = 0.0f;
     float blastLength = 0.0f;
+    std::int32_t numBranches = 0;
+    std::int32_t controlPointSmoothing = 0;
 
     // References.
     std::string refModel;
@@ -218,6 +220,15 @@ ModelController EmitterRest(int place, std::vector<float> value);
 // "chunks" (each particle a "zt_chunk" cube) and "single" (one particle
 // on a 2 x 2 grid of frames at 4 a second, texture "grid_tex").
 ModelSpec EmitterKindsModel(std::string_view name);
+// "name": a root over a lightning emitter "bolt" (update word "Lightning",
+// drawn "Linked", additive, texture "bolt_tex") with every lightning
+// property at rest (lightningSubDiv 2, no control points, radius 0.5,
+// zigzag 0, two branches), its reference child "hook" holding the target
+// model `target` 3 units along x.
+ModelSpec LightningModel(std::string_view name, std::string_view target);
+// "name": a cube 0.25 across with a dummy "hook" on its top: what a bolt
+// aims at.
+ModelSpec BoltTargetModel(std::string_view name);
 
 // The test rooms, each 10 by 10 units from its origin. "zt_amber": a floor
 // of orange unit squares (texture "zt_orange"); a walk mesh of the floor

@@ -13,6 +13,7 @@
 #include "render/models/Model.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Gob.h"
+#include "render/scene/LightningEmitter.h"
 #include "render/scene/PartEmitter.h"
 
 namespace {
@@ -168,7 +169,7 @@ void PartEmitter::Render()
         else if (renderMode == kRenderMotionBlur)
             RenderMotionBlur();
         else if (renderMode == kRenderLinked)
-            RenderLinked();
+            RenderBoltsAndRibbon();
         else
             RenderQuads();
     }
@@ -336,6 +337,15 @@ void PartEmitter::RenderQuads()
     EndDrawing(fogWasOn);
 }
 
+void PartEmitter::RenderBoltsAndRibbon()
+{
+    // A lightning emitter draws its forks before its own bolt.
+    if (LightningEmitter* bolt = AsLightningEmitter())
+        for (std::size_t j = 0; j < bolt->GetActiveBranchCount(); ++j)
+            bolt->branches[j]->RenderLinked();
+    RenderLinked();
+}
+
 void PartEmitter::RenderLinked()
 {
     bool fogWasOn = false;
@@ -345,11 +355,17 @@ void PartEmitter::RenderLinked()
     const StripSetup strip(*this);
     const EmitterNode* node = GetEmitterNode();
     std::vector<Vertex>& vertices = RoutineBuffer(1, count);
+    // A bolt's points are drawn with their zigzag offsets.
+    const LightningEmitter* bolt = AsLightningEmitter();
+    const auto point = [&](std::size_t i) {
+        return bolt != nullptr && i < bolt->pointOffsets.size() ? live[i]->position + bolt->pointOffsets[i]
+                                                                : live[i]->position;
+    };
     for (std::size_t i = 0; i + 1 < count; ++i) {
         const Particle& particle = *live[i];
         const ParticleLook look = LookAt(strip.LifeFraction(particle, i, count));
-        const Vector& a = particle.position;
-        const Vector& b = live[i + 1]->position;
+        const Vector a = point(i);
+        const Vector b = point(i + 1);
         Vector sideX;
         Vector sideY;
         float length = 0.0f;

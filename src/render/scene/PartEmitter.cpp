@@ -14,6 +14,7 @@
 #include "render/models/Model.h"
 #include "render/scene/FrameLists.h"
 #include "render/scene/Gob.h"
+#include "render/scene/LightningEmitter.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneHitTest.h"
 #include "render/scene/WindField.h"
@@ -163,8 +164,11 @@ void PartEmitter::Update(float seconds)
             referencePosition = worldPosition;
             referenceOrientation = worldOrientation;
         }
-        if (const Gob* aim = GetTarget())
+        if (const Gob* aim = GetTarget()) {
             reachRadius = Distance(worldPosition, aim->GetPosition());
+            if (LightningEmitter* bolt = AsLightningEmitter())
+                bolt->BuildFirstControlPoints();
+        }
         initialised = 1;
     }
     previousPosition = worldPosition + gobShift;
@@ -223,12 +227,17 @@ Scene* PartEmitter::GetParticleScene() const
     return gob != nullptr ? gob->GetScene() : nullptr;
 }
 
-void PartEmitter::StepTrailAndSpin(Particle& particle, float seconds)
+void PartEmitter::StepTrail(Particle& particle, float seconds)
 {
     if (renderMode == kRenderMotionBlur && values[kBlurLength] != 0.0f) {
         const float f = std::min(values[kBlurLength], seconds) / values[kBlurLength];
         particle.trailPoint = particle.position * f + particle.trailPoint * (1.0f - f);
     }
+}
+
+void PartEmitter::StepTrailAndSpin(Particle& particle, float seconds)
+{
+    StepTrail(particle, seconds);
     particle.spin += values[kParticleRot] * seconds;
     if (particle.spin > kTwoPi)
         particle.spin -= kTwoPi;
@@ -256,9 +265,9 @@ void PartEmitter::GiveRandomFrame(Particle& particle) const
 {
     if (!HasFlag(kEmitterRandomFrame))
         return;
-    const int n = std::abs(static_cast<int>(values[kFrameEnd] - values[kFrameStart]) + 1);
+    const int n = std::abs(TruncateEmitterValue(values[kFrameEnd] - values[kFrameStart]) + 1);
     if (n != 0)
-        particle.frame = static_cast<std::int32_t>(values[kFrameStart] + static_cast<float>(Zel::rand() % n));
+        particle.frame = TruncateEmitterValue(values[kFrameStart] + static_cast<float>(Zel::rand() % n));
 }
 
 Particle* PartEmitter::TakeParticleForBirth(float seconds, float scale)
@@ -442,23 +451,4 @@ void SingleEmitter::UpdateParticles(float seconds)
     }
     StepTrailAndSpin(particle, seconds);
     MoveByLaw(seconds);
-}
-
-void LightningEmitter::Setup()
-{
-    PartEmitter::Setup();
-    values[kLifeExp] = 1.0f;
-    if (gob != nullptr && targetReport == nullptr)
-        targetReport = gob->AddKeyEventReport(&OnEmitterTarget, "_EmitterTarget", this, 0, kListenerReach);
-    kindTag = 6;
-}
-
-void LightningEmitter::UpdateParticles(float seconds)
-{
-    values[kBirthrate] = std::min(values[kBirthrate], 20.0f);
-    boltTimer += seconds;
-    while (!live.empty()) {
-        pool.push_back(std::move(live.back()));
-        live.pop_back();
-    }
 }

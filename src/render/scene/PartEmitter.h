@@ -167,6 +167,7 @@ public:
     Particle* TakeParticleForBirth(float seconds, float scale);
     // The trail catch-up of motion blur and the spin step of one particle.
     void StepTrailAndSpin(Particle& particle, float seconds);
+    void StepTrail(Particle& particle, float seconds);
     // The motion law of the emitter's flags.
     void MoveByLaw(float seconds);
     // A new particle of the emitter's kind (chunky with a chunk name).
@@ -177,6 +178,8 @@ public:
     Scene* GetParticleScene() const;
     ParticleLook LookAt(float lifeFraction) const;
     Gob* GetTarget() const { return static_cast<Gob*>(target.Get()); }
+    // The target's position offset at random within targetsize.
+    Vector GetTargetPoint() const;
     void SetTarget(Gob* gob) { target.Set(gob); }
 
     float values[kEmitterScalarCount] = {};
@@ -211,6 +214,8 @@ public:
 
 protected:
     void RenderQuads();
+    // The ribbon, after a lightning emitter's active branches.
+    void RenderBoltsAndRibbon();
     void RenderLinked();
     void RenderMotionBlur();
     void PlaceChunks();
@@ -241,16 +246,12 @@ public:
     void UpdateParticles(float seconds) override;
 };
 
-// The bolt kind: every update word but the three others makes one. It
-// listens for its target and caps its point count; its updates hand every
-// live particle back to the pool, so it holds no bolt points.
-class LightningEmitter : public PartEmitter {
-public:
-    using PartEmitter::PartEmitter;
-    LightningEmitter* AsLightningEmitter() override { return this; }
-    void Setup() override;
-    void UpdateParticles(float seconds) override;
-};
+// A float from a file or controller as an int: NaN gives 0 and huge values
+// are limited, so that no product of them overflows the conversion.
+int TruncateEmitterValue(float value);
+// A draw of rand reduced by the modulus; a modulus of 0 (a range that
+// truncated to nothing) keeps the draw and gives 0.
+int DrawModulo(int modulus);
 
 // The part of an emitter node, of the kind its update word names, set up
 // for the gob (null for none).

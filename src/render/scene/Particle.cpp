@@ -32,22 +32,6 @@ constexpr int kMaxDeadSpaceTurns = 16;
 // Past every particle this many: the wind is sampled for every sixth only.
 constexpr std::size_t kWindSampleAll = 49;
 
-// A draw of rand reduced by the modulus; a modulus of 0 (a range that
-// truncated to nothing) keeps the draw and gives 0.
-int DrawModulo(int modulus)
-{
-    const int draw = Zel::rand();
-    return modulus != 0 ? draw % modulus : 0;
-}
-
-// A float as an int, limited so that a huge value cannot overflow.
-int Whole(float value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return static_cast<int>(std::fmax(-1.0e9f, std::fmin(1.0e9f, value)));
-}
-
 Vector Lerp(const Vector& a, const Vector& b, float t)
 {
     return a * (1.0f - t) + b * t;
@@ -59,6 +43,19 @@ float Lerp(float a, float b, float t)
 }
 
 } // namespace
+
+int DrawModulo(int modulus)
+{
+    const int draw = Zel::rand();
+    return modulus != 0 ? draw % modulus : 0;
+}
+
+int TruncateEmitterValue(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<int>(std::fmax(-1.0e9f, std::fmin(1.0e9f, value)));
+}
 
 Particle::Particle(PartEmitter* owner) : emitter(owner)
 {
@@ -75,16 +72,16 @@ void Particle::Spawn(float seconds, float scale)
     inheritedSpeed = 0.0f;
     inheritedDirection = {};
     orientation = emitter->worldOrientation;
-    frame = Whole(v[kFrameStart]);
+    frame = TruncateEmitterValue(v[kFrameStart]);
     float offset = 0.0f;
     if (v[kRandVel] > 0.01f) {
-        int k = DrawModulo(Whole(v[kRandVel] * 100.0f));
+        int k = DrawModulo(TruncateEmitterValue(v[kRandVel] * 100.0f));
         if ((Zel::rand() & 1) != 0)
             k = -k;
         offset = static_cast<float>(k) * 0.01f;
     }
-    const int ix = Whole(v[kXSize] * 100.0f * scale);
-    const int iy = Whole(v[kYSize] * 100.0f * scale);
+    const int ix = TruncateEmitterValue(v[kXSize] * 100.0f * scale);
+    const int iy = TruncateEmitterValue(v[kYSize] * 100.0f * scale);
     if (ix != 0 || iy != 0)
         PlaceOnEmitterPlane(ix, iy);
     else
@@ -136,7 +133,7 @@ void Particle::ApplySpread()
     const Camera* camera = CurrentRenderCamera();
     const Vector eye = camera != nullptr ? camera->GetPosition() : Vector{};
     const Vector view = (position - eye).Normalized();
-    const float tilt = static_cast<float>(DrawModulo(Whole(v[kSpread] * 0.5f * 100.0f) + 1)) * 0.01f;
+    const float tilt = static_cast<float>(DrawModulo(TruncateEmitterValue(v[kSpread] * 0.5f * 100.0f) + 1)) * 0.01f;
     orientation = Quaternion::FromAxisAngle(emitter->axisX, tilt) * orientation;
     const float roll = static_cast<float>(DrawModulo(628)) * 0.01f;
     orientation = Quaternion::FromAxisAngle(emitter->axisZ, roll) * orientation;
@@ -207,9 +204,9 @@ void PartEmitter::AdvanceFrames(float d)
     if (d == 0.0f || start == end)
         return;
     const bool wraps = HasFlag(kEmitterRandomFrame);
-    const int n = std::abs(Whole(end - start)) + 1;
-    const int first = Whole(start);
-    const int last = Whole(end);
+    const int n = std::abs(TruncateEmitterValue(end - start)) + 1;
+    const int first = TruncateEmitterValue(start);
+    const int last = TruncateEmitterValue(end);
     for (const auto& each : live) {
         Particle& particle = *each;
         const float e = particle.age - (wraps ? particle.stepTime : particle.frameTime);
@@ -218,7 +215,7 @@ void PartEmitter::AdvanceFrames(float d)
         if (HasFlag(kEmitterRandomStep)) {
             particle.frame = Zel::rand() % n;
         } else {
-            const int k = Whole(std::floor(e / d));
+            const int k = TruncateEmitterValue(std::floor(e / d));
             if (end >= start) {
                 particle.frame += k;
                 if (wraps) {
@@ -276,13 +273,14 @@ Vector WindAt(PartEmitter& emitter, const Vector& point, float seconds)
     return scene != nullptr ? scene->GetWindAt(point.x, point.y, point.z, seconds) : Vector{};
 }
 
-// The target point of this update, offset at random within targetsize.
-Vector TargetPoint(PartEmitter& emitter)
+} // namespace
+
+Vector PartEmitter::GetTargetPoint() const
 {
-    Vector point = emitter.GetTarget()->GetPosition();
-    if (emitter.values[kTargetSize] == 0.0f)
+    Vector point = GetTarget()->GetPosition();
+    if (values[kTargetSize] == 0.0f)
         return point;
-    const int modulus = Whole(emitter.values[kTargetSize] * 50.0f);
+    const int modulus = TruncateEmitterValue(values[kTargetSize] * 50.0f);
     for (float* component : {&point.x, &point.y, &point.z}) {
         const int draw = Zel::rand();
         int k = modulus != 0 ? draw % modulus : 0;
@@ -292,8 +290,6 @@ Vector TargetPoint(PartEmitter& emitter)
     }
     return point;
 }
-
-} // namespace
 
 void PartEmitter::Stick(Particle& particle, const Vector& normal)
 {
@@ -395,7 +391,7 @@ void PartEmitter::MoveParticles(float seconds)
 
 void PartEmitter::MoveParticlesBezier(float seconds)
 {
-    const Vector aim = TargetPoint(*this);
+    const Vector aim = GetTargetPoint();
     const Vector start = worldPosition;
     const Vector startControl = start + axisZ * values[kP2PBezier2];
     const Vector endControl =
@@ -422,7 +418,7 @@ void PartEmitter::MoveParticlesBezier(float seconds)
 
 void PartEmitter::MoveParticlesToTarget(float seconds)
 {
-    const Vector aim = TargetPoint(*this);
+    const Vector aim = GetTargetPoint();
     const float threshold = values[kThreshold];
     const bool local = gob != nullptr && (GetFlags() & (kEmitterInherit | kEmitterInheritLocal)) == kEmitterInheritLocal;
     const bool part = gob != nullptr && HasFlag(kEmitterInheritPart);
