@@ -923,16 +923,6 @@ ModelSpec LightningModel(std::string_view name, std::string_view target)
     return model;
 }
 
-ModelSpec BoltTargetModel(std::string_view name)
-{
-    ModelSpec model = CubeModel(name, "zt_marker", 0.25f);
-    ModelNodeSpec hook = PlainNode("hook");
-    hook.position = {0.0f, 0.0f, 0.125f};
-    model.nodes[0].children.push_back(static_cast<int>(model.nodes.size()));
-    model.nodes.push_back(hook);
-    return model;
-}
-
 ModelSpec EveryKindModel(std::string_view name)
 {
     ModelSpec model;

@@ -223,12 +223,9 @@ ModelSpec EmitterKindsModel(std::string_view name);
 // "name": a root over a lightning emitter "bolt" (update word "Lightning",
 // drawn "Linked", additive, texture "bolt_tex") with every lightning
 // property at rest (lightningSubDiv 2, no control points, radius 0.5,
-// zigzag 0, two branches), its reference child "hook" holding the target
-// model `target` 3 units along x.
+// zigzag 0, two branches) and its target: the reference child "hook",
+// holding the model `target`, 3 units along x.
 ModelSpec LightningModel(std::string_view name, std::string_view target);
-// "name": a cube 0.25 across with a dummy "hook" on its top: what a bolt
-// aims at.
-ModelSpec BoltTargetModel(std::string_view name);
 
 // The test rooms, each 10 by 10 units from its origin. "zt_amber": a floor
 // of orange unit squares (texture "zt_orange"); a walk mesh of the floor

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "GobTestSupport.h"
 #include "EmitterPixelSupport.h"
@@ -64,7 +65,7 @@ protected:
 
 TEST_F(LightningTest, TheModelsBoltRunsFromTheEmitterToItsHookedTarget)
 {
-    ASSERT_NE(Cache(DataTools::BoltTargetModel("zt_bolt_target")), nullptr);
+    ASSERT_NE(Cache(DataTools::CubeModel("zt_bolt_target", "zt_marker", 0.25f)), nullptr);
     ASSERT_NE(Cache(DataTools::LightningModel("zt_bolt", "zt_bolt_target")), nullptr);
     std::unique_ptr<Scene> scene(Scene::New("zt_bolt_scene"));
     std::unique_ptr<Gob> gob(CreateModelGob("zt_bolt", nullptr, nullptr, nullptr));
@@ -145,6 +146,32 @@ TEST_F(LightningTest, ZigzagOffsetsStayUnderTheTent)
         }
         EXPECT_EQ(turned, !c.keepsSide) << "zigzag " << c.zigzag;
     }
+}
+
+TEST_F(LightningTest, BetweenReshapesTheBoltFollowsItsEndsRigidly)
+{
+    Bolt bolt;
+    LightningEmitter& emitter = *bolt.emitter;
+    emitter.values[kLightningDelay] = 100.0f;
+    emitter.values[kControlPtDelay] = 100.0f;
+    emitter.values[kTangentLength] = 1.0f;
+    emitter.Update(0.1f);
+    ASSERT_EQ(emitter.live.size(), 8u);
+    std::vector<Vector> shaped;
+    for (const auto& point : emitter.live)
+        shaped.push_back(point->position);
+
+    // A quarter turn about z and a step along y: every point turns and
+    // moves with the bolt, the shape kept.
+    emitter.SetLocalTransform({0.0f, 1.0f, 0.0f}, Quaternion{});
+    bolt.target.SetPosition(0.0f, 4.0f, 0.0f);
+    emitter.Update(0.1f);
+    const Quaternion turn = Quaternion::FromAxisAngle(kUnitZ, kPi / 2.0f);
+    for (std::size_t i = 0; i < shaped.size(); ++i) {
+        const Vector expected = RotateVector(turn, shaped[i]) + Vector{0.0f, 1.0f, 0.0f};
+        EXPECT_NEAR(Distance(emitter.live[i]->position, expected), 0.0f, 1e-4f) << i;
+    }
+    EXPECT_NEAR(Distance(emitter.live.back()->position, bolt.target.GetPosition()), 0.0f, 1e-4f);
 }
 
 TEST_F(LightningTest, ValuesThatWouldSizeArraysOrConvertBadlyAreLimited)
@@ -233,6 +260,48 @@ TEST_F(LightningPixelTest, TheRibbonLiesBetweenTheEndsAndTheCornersStayBlack)
     for (const int x : {2, kSize - 3})
         for (const int y : {2, kSize - 3})
             EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(x, y), {0, 0, 0, 255}, 0)) << x << ", " << y;
+}
+
+TEST_F(LightningPixelTest, TheActiveBranchesAreDrawnBesideTheBolt)
+{
+    Bolt bolt(2);
+    LightningEmitter& emitter = *bolt.emitter;
+    emitter.SetLocalTransform({-0.5f, 0.0f, 0.0f}, Quaternion{});
+    bolt.target.SetPosition(0.5f, 0.0f, 0.0f);
+    emitter.values[kLightningRadius] = 0.0f;
+    emitter.values[kLightningScale] = 0.0f;
+    emitter.Update(0.1f);
+    // Each bolt a white ribbon across the target: the main one in the
+    // middle, the branches above and below it.
+    const auto whiten = [](LightningEmitter& each, float y) {
+        float* v = each.values;
+        v[kSizeStart] = v[kSizeEnd] = 0.1f;
+        v[kAlphaStart] = v[kAlphaEnd] = 1.0f;
+        each.colorStart = each.colorEnd = {1.0f, 1.0f, 1.0f};
+        each.live.clear();
+        for (const float x : {-0.5f, 0.5f}) {
+            each.live.push_back(std::make_unique<Particle>(&each));
+            each.live.back()->position = {x, y, 0.0f};
+        }
+    };
+    whiten(emitter, 0.0f);
+    whiten(*emitter.branches[0], 0.5f);
+    whiten(*emitter.branches[1], -0.5f);
+
+    struct Case {
+        std::int32_t active;
+        bool upper;
+        bool lower;
+    };
+    constexpr int kQuarter = PixelTest::kTargetSize / 4;
+    for (const Case c : {Case{2, true, true}, Case{1, true, false}, Case{0, false, false}}) {
+        emitter.activeBranches = c.active;
+        Draw(emitter);
+        const auto lit = [](int y) { return GLTest::ReadPixel(kCentre, y)[0] > 128; };
+        EXPECT_TRUE(lit(kCentre)) << c.active;
+        EXPECT_EQ(lit(kCentre + kQuarter), c.upper) << c.active;
+        EXPECT_EQ(lit(kCentre - kQuarter), c.lower) << c.active;
+    }
 }
 
 } // namespace
