@@ -1,6 +1,7 @@
 #include "server/app/CQVSMessage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <string>
 #include <utility>
@@ -24,6 +25,7 @@
 #include "server/rules/CQVCombatInfoData.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/rules/LoadScreenTable.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSObject.h"
 
@@ -47,6 +49,28 @@ namespace {
 constexpr std::int32_t kSheetUpdateSize = 256;
 // The modifier lists of a combat record are counted in a byte.
 constexpr std::size_t kMaxListedModifiers = 255;
+
+// An area transition's description of a whole area runs to kilobytes.
+constexpr std::int32_t kAreaTransitionSize = 65536;
+// The player's loading screens that leave the area's own: none set, and the
+// custom-named screen, whose name the transition does not carry.
+constexpr std::uint16_t kNoTransitionScreen = 0;
+constexpr std::uint16_t kCustomTransitionScreen = 1;
+
+// The loading-screen row the player's area transition shows: the screen a
+// door, trigger or script set for it, else the area's own; the player's
+// screen is spent by the transition.
+std::int32_t TakeTransitionLoadScreen(CQVSPlayer* player, const CQVSArea& area)
+{
+    std::int32_t screen = player != nullptr ? player->transitionLoadScreenId : kNoTransitionScreen;
+    if (screen == kNoTransitionScreen || screen == kCustomTransitionScreen) {
+        screen = area.GetLoadScreenId();
+    }
+    if (player != nullptr) {
+        player->SetAreaTransitionScreen(kNoTransitionScreen, CExoText());
+    }
+    return ChooseLoadScreenRow(screen, GetLoadScreenRowCount());
+}
 
 // The player's language: 0 without a server or such a player.
 std::int32_t PlayerLanguage(std::int32_t playerId)
@@ -483,19 +507,24 @@ bool CQVSMessage::SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16
 bool CQVSMessage::SendAreaTransition(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
                                      const Vector& position, bool atModuleEntry)
 {
-    BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
-    WriteUInt32(areaId, 32);
-    WriteVector(orientation);
-    WriteVector(position);
-    WriteBool(atModuleEntry ? 1 : 0);
-    // The area's whole description follows, for the client to build its
-    // copy of the area.
+    // The client builds its copy of the area from the description that
+    // follows the leading fields: without the area there is nothing to send.
     CServerExoApp* const server = GetServerExoApp();
     CQVSArea* const area = server != nullptr ? server->FindArea(areaId) : nullptr;
-    if (area != nullptr) {
-        CQVSPlayer* const player = server->GetCore() != nullptr ? server->GetCore()->FindPlayer(playerId) : nullptr;
-        area->WriteAreaDescription(static_cast<std::int32_t>(position.x), static_cast<std::int32_t>(position.y),
-                                   static_cast<std::int32_t>(position.z), player);
+    if (area == nullptr) {
+        return false;
+    }
+    CQVSPlayer* const player = server->GetCore() != nullptr ? server->GetCore()->FindPlayer(playerId) : nullptr;
+    BeginWrite(kAreaTransitionSize, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt8(static_cast<std::uint8_t>(TakeTransitionLoadScreen(player, *area)), 8);
+    WriteFloat(32, position.x);
+    WriteFloat(32, position.y);
+    WriteFloat(32, position.z);
+    WriteFloat(32, std::atan2(orientation.y, orientation.x));
+    WriteBool(atModuleEntry ? 1 : 0);
+    if (area->WriteAreaDescription(static_cast<std::int32_t>(position.x), static_cast<std::int32_t>(position.y),
+                                   static_cast<std::int32_t>(position.z), player) == 0) {
+        return false;
     }
     return Send(playerId, kMajorArea, kAreaTransition);
 }
@@ -1074,6 +1103,9 @@ bool CQVSMessage::HandleClientMessage(CQVSPlayer& player, const std::uint8_t* re
     }
     const std::uint8_t major = record[1];
     const std::uint8_t minor = record[2];
+    if (major == kMajorCharList) {
+        return HandleCharList(player, minor, length - kHeaderSize);
+    }
     if (major != kMajorGuiInventory && major != kMajorGuiCharacterSheet) {
         return false;
     }

@@ -30,7 +30,7 @@ public:
     // Message families (majors) the server sends.
     static constexpr std::uint8_t kMajorJournal = 28;
     static constexpr std::uint8_t kMajorShutDownServer = 47;
-    static constexpr std::uint8_t kMajorArea = 41;
+    static constexpr std::uint8_t kMajorArea = 4;
     static constexpr std::uint8_t kMajorAreaSound = 40;
     // The sound-object family and its minors.
     static constexpr std::uint8_t kMajorSoundObject = 23;
@@ -74,9 +74,9 @@ public:
     static constexpr std::uint8_t kItemUsesUpdate = 1;
     static constexpr std::uint8_t kContainerOpen = 1;
     // Minors of the area family.
-    static constexpr std::uint8_t kAreaWeather = 1;
+    static constexpr std::uint8_t kAreaTransition = 1;
     static constexpr std::uint8_t kAreaVisualEffect = 2;
-    static constexpr std::uint8_t kAreaTransition = 3;
+    static constexpr std::uint8_t kAreaWeather = 4;
     // Minors of the journal family.
     static constexpr std::uint8_t kJournalEntry = 6;
     static constexpr std::uint8_t kJournalRemove = 7;
@@ -176,9 +176,11 @@ public:
     bool SendWeather(std::uint32_t playerId, std::uint8_t type, std::int32_t on);
     // A visual effect played at a place.
     bool SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16_t visualEffect, const Vector& position);
-    // A player's creature moves into the area: its id, the creature's
-    // facing and its place there, whether it was set at the module's entry
-    // point, then the area's whole description.
+    // A player's creature moves into the area: the loading screen to show
+    // (the player's, else the area's own; then spent), the creature's place
+    // there and its facing angle, whether it was set at the module's entry
+    // point, then the area's whole description. False, nothing sent, when
+    // the server has no such area.
     bool SendAreaTransition(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
                             const Vector& position, bool atModuleEntry);
     // A change of the area's music or ambient sound: the minor names it; an
@@ -361,6 +363,19 @@ public:
     static constexpr std::uint8_t kMajorGuiCharacterSheet = 21;
     static constexpr std::uint8_t kGuiSelect = 1;
     bool HandleClientMessage(CQVSPlayer& player, const std::uint8_t* record, std::uint32_t length);
+
+    // ---- The characters a player may choose (CQVSMessage_CharList.cpp).
+    static constexpr std::uint8_t kMajorCharList = 17;
+    static constexpr std::uint8_t kCharListRequest = 1;
+    static constexpr std::uint8_t kCharListAnswer = 2;
+    // The client's request for the list (minor 1, no body): answered at
+    // once while a module is loaded or running, else once the next module
+    // has loaded. False for a body, another minor or no server.
+    bool HandleCharList(CQVSPlayer& player, std::uint8_t minor, std::uint32_t bodyLength);
+    // The player's vault characters and the module's saved player list:
+    // their count, then each entry's names, name, kind, portrait id and
+    // name and its classes with their levels.
+    bool SendCharacterList(const CQVSPlayer& player);
 
 private:
     // The 'G' 'S' record: the watched creature (client id), the groups, and

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <vector>
 
 #include "exobase/CExoText.h"
 #include "resources/CResName.h"
 #include "game/CGameObject.h"
+#include "server/app/CQVCharacterListEntry.h"
 #include "server/app/CQVSClient.h"
 #include "server/app/CQVSJournalSync.h"
 #include "server/app/CQVSLastUpdate.h"
@@ -109,6 +111,11 @@ public:
     // The player's folder of the server vault: "SERVERVAULT:" and the
     // community name cut to letters and digits; empty when nothing is left.
     CExoText GetVaultFolder() const;
+    // Appends the vault's characters the player may choose: the character
+    // files of its own folder (kind 17), then those of the vault's top
+    // folder (kind 2), each once by name; a file that does not open as a
+    // character file is left out.
+    void ListVaultCharacters(std::vector<CQVCharacterListEntry>& list) const;
     // A new creature read from the uploaded file "TEMP_CHAR" or from a vault
     // file: 0, or the error code of a read that failed (the creature then
     // goes again).

@@ -2,6 +2,7 @@
 // from a module's saved player list, written back into the server vault,
 // and handed back to the client that uploaded it.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exobase/CExoDiskFile.h"
@@ -35,6 +36,8 @@ constexpr const char* kPlayerInfoName = "pifo";
 constexpr const char* kPlayerListLabel = "Mod_PlayerList";
 // A character file's base name is at most a resource name long.
 constexpr std::size_t kMaxFileNameLength = 16;
+// A file name's extension, the dot included (".bic").
+constexpr std::size_t kExtensionLength = 4;
 // The answer of a character read that found no file, or an empty one.
 constexpr std::int32_t kNoCharacterFile = -1;
 // The answer of a character whose statistics could not be read.
@@ -111,6 +114,77 @@ bool ReadWholeFile(const CExoText& aliasedName, std::uint16_t type, std::vector<
     }
     bytes.resize(static_cast<std::size_t>(size));
     return file.Read(bytes.data(), 1, bytes.size()) == bytes.size();
+}
+
+// The classes and levels of the owner's "ClassList", at most the given
+// count of them.
+std::vector<CQVCharacterListEntry::ClassLevel> ReadClassLevels(const CResGFF& file, const CResGFFStruct& owner,
+                                                               std::size_t most)
+{
+    std::vector<CQVCharacterListEntry::ClassLevel> levels;
+    CResGFFList classList;
+    if (!file.ReadList(classList, owner, "ClassList")) {
+        return levels;
+    }
+    const std::uint32_t size = file.GetListSize(classList);
+    bool found = false;
+    for (std::uint32_t index = 0; index < size && levels.size() < most; ++index) {
+        CResGFFStruct element;
+        if (!file.GetListItem(element, classList, index)) {
+            break;
+        }
+        levels.push_back({file.ReadInt32(element, "Class", found, -1),
+                          static_cast<std::uint8_t>(file.ReadInt16(element, "ClassLevel", found, 0))});
+    }
+    return levels;
+}
+
+// The list entry of the character file of the name (its names, portrait and
+// classes); false when no character file of that name opens.
+bool ReadListEntry(const CResName& name, std::uint8_t kind, CQVCharacterListEntry& entry)
+{
+    const CResGFF file(kTypeBic, CExoText(kCharacterFileType), name);
+    CResGFFStruct root;
+    if (!file.IsLoaded() || !file.GetRootStruct(root)) {
+        return false;
+    }
+    bool found = false;
+    entry.firstName = file.ReadLocText(root, "FirstName", found, CExoLocText());
+    entry.lastName = file.ReadLocText(root, "LastName", found, CExoLocText());
+    entry.resName = name;
+    entry.kind = kind;
+    entry.portraitId = file.ReadUInt16(root, "PortraitId", found, CQVCharacterListEntry::kNamedPortrait);
+    entry.portraitName = file.ReadResName(root, "Portrait", found, CResName());
+    entry.classes = ReadClassLevels(file, root, CQVCharacterListEntry::kMaxClasses);
+    return true;
+}
+
+// Appends the characters of the vault folder. The folder is made the newest
+// directory source while they are read, so that its files answer for their
+// names; a folder that was a source before stays one.
+void AddFolderCharacters(CExoResourceManager& manager, const CExoText& folder, std::uint8_t kind,
+                         std::int32_t language, std::vector<CQVCharacterListEntry>& list)
+{
+    const std::vector<std::string> files = ListCharacterFiles(folder);
+    if (files.empty()) {
+        return;
+    }
+    const bool wasSource = manager.DeleteDirectorySource(folder);
+    if (!manager.AddDirectorySource(folder)) {
+        return;
+    }
+    for (const std::string& file : files) {
+        // The listing names files with their extension.
+        const std::size_t stem = file.size() - kExtensionLength;
+        CQVCharacterListEntry entry;
+        if (file.size() > kExtensionLength && stem <= kMaxFileNameLength &&
+            ReadListEntry(CResName(file.substr(0, stem).c_str()), kind, entry)) {
+            AddCharacterListEntry(list, std::move(entry), language);
+        }
+    }
+    if (!wasSource) {
+        manager.DeleteDirectorySource(folder);
+    }
 }
 
 } // namespace
@@ -282,22 +356,27 @@ std::int32_t CQVSPlayer::GetSavedClassInfo(std::uint8_t capacity, std::uint8_t& 
     }
     bool found = false;
     experience = file->ReadUInt32(element, "Experience", found, 0);
-    CResGFFList classList;
-    if (file->ReadList(classList, element, "ClassList")) {
-        // The caller's arrays hold capacity entries, whatever the file says.
-        const std::uint32_t size = file->GetListSize(classList);
-        for (std::uint32_t index = 0; index < size && count < capacity; ++index) {
-            CResGFFStruct entry;
-            if (!file->GetListItem(entry, classList, index)) {
-                break;
-            }
-            classes[count] = file->ReadInt32(entry, "Class", found, -1);
-            levels[count] = static_cast<std::uint8_t>(file->ReadInt16(entry, "ClassLevel", found, 0));
-            ++count;
-        }
+    // The caller's arrays hold capacity entries, whatever the file says.
+    for (const CQVCharacterListEntry::ClassLevel& entry : ReadClassLevels(*file, element, capacity)) {
+        classes[count] = entry.classId;
+        levels[count] = entry.level;
+        ++count;
     }
     file->Unpin();
     return 1;
+}
+
+void CQVSPlayer::ListVaultCharacters(std::vector<CQVCharacterListEntry>& list) const
+{
+    CExoResourceManager* const manager = GetExoResourceManager();
+    if (manager == nullptr) {
+        return;
+    }
+    const CExoText folder = GetVaultFolder();
+    if (!folder.IsEmpty()) {
+        AddFolderCharacters(*manager, folder, CQVCharacterListEntry::kKindOwnVault, GetLanguage(), list);
+    }
+    AddFolderCharacters(*manager, CExoText(kVaultAlias), CQVCharacterListEntry::kKindVault, GetLanguage(), list);
 }
 
 bool CQVSPlayer::BuildCharacterFile(CResGFF& file) const

@@ -327,11 +327,16 @@ ObjectId CServerAppCore::GetNextPlayerObjectId()
     return id;
 }
 
-void CServerAppCore::AddWaitingPlayer(std::uint32_t playerId)
+bool CServerAppCore::AddWaitingPlayer(std::uint32_t playerId)
 {
+    if (gameState == kModuleLoaded || gameState == kModuleRunning) {
+        const CQVSPlayer* const player = FindPlayer(playerId);
+        return player != nullptr && m_messageObject && m_messageObject->SendCharacterList(*player);
+    }
     if (std::find(m_waitingPlayers.begin(), m_waitingPlayers.end(), playerId) == m_waitingPlayers.end()) {
         m_waitingPlayers.push_back(playerId);
     }
+    return true;
 }
 
 CExoText CServerAppCore::GetStatusText() const

@@ -124,8 +124,10 @@ public:
     // kInvalidObjectId at the end.
     ObjectId GetFirstPlayerObjectId();
     ObjectId GetNextPlayerObjectId();
-    // A player that asked for the module while it loads; each id once.
-    void AddWaitingPlayer(std::uint32_t playerId);
+    // A player asking for the characters it may choose: answered at once
+    // while a module is loaded or running, else kept (each id once) until
+    // the next module has loaded. False when an answer could not be sent.
+    bool AddWaitingPlayer(std::uint32_t playerId);
     const std::vector<std::uint32_t>& GetWaitingPlayers() const { return m_waitingPlayers; }
     const std::list<std::unique_ptr<CQVSSysAdmin>>& GetSysAdmins() const { return m_admins; }
     // The connection listing: administrators, players and the total.

@@ -305,6 +305,11 @@ void CServerAppCore::RunLoadStage(CAppLoadRequest& request)
     // Each client learns the module is loaded and asks to run it.
     SendToPlayers([this](CQVSMessage& message, std::uint32_t id) { message.SendServerStatus(id, gameState); });
     SendStatusToAdmins();
+    // The players who asked for their characters while no module was there
+    // hear them now.
+    for (const std::uint32_t id : m_waitingPlayers) {
+        AddWaitingPlayer(id);
+    }
     m_waitingPlayers.clear();
 }
 

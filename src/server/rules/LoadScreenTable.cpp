@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "platform/WinRuntime.h"
 #include "resources/C2DA.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResName.h"
@@ -15,6 +16,8 @@ constexpr std::uint16_t kTypeMp3 = 8;
 constexpr std::uint16_t kTypeTga = 3;
 constexpr std::uint16_t kTypeTpc = 3007;
 constexpr const char* kDefaultRow = "DEFAULT";
+// Rows 0 and 1 are never a transition's random pick.
+constexpr std::int32_t kFirstRandomRow = 2;
 
 const C2DA* LoadScreenTable()
 {
@@ -57,4 +60,21 @@ CExoText GetLoadScreenImageName(const CExoText& module)
 CExoText GetLoadScreenMusicName(const CExoText& module)
 {
     return module.IsEmpty() ? CExoText() : LookUp(module, "MusicResRef", {kTypeMp3});
+}
+
+std::int32_t GetLoadScreenRowCount()
+{
+    const C2DA* const table = LoadScreenTable();
+    return table != nullptr ? table->GetRowCount() : 0;
+}
+
+std::int32_t ChooseLoadScreenRow(std::int32_t screen, std::int32_t rowCount)
+{
+    if (screen > 0 && screen < rowCount) {
+        return screen;
+    }
+    if (rowCount <= kFirstRandomRow) {
+        return 0;
+    }
+    return Zel::rand() % (rowCount - kFirstRandomRow) + kFirstRandomRow;
 }

@@ -4,6 +4,8 @@
 // names the picture of the module a save was made in.
 #pragma once
 
+#include <cstdint>
+
 #include "exobase/CExoText.h"
 
 // The module's "BMPResRef" cell; without one, "load_" and the module name
@@ -14,3 +16,10 @@ CExoText GetLoadScreenImageName(const CExoText& module);
 // when an MP3 stream of that name exists; else the "MusicResRef" cell of the
 // row "DEFAULT". Empty for an empty module name.
 CExoText GetLoadScreenMusicName(const CExoText& module);
+// The rows of the table; 0 without it.
+std::int32_t GetLoadScreenRowCount();
+// The row an area transition shows for the loading-screen id: the id when
+// it names a row of the table's rowCount other than 0; else a row from 2 up
+// chosen at random (rows 0 and 1 are never chosen), or 0 when the table has
+// no row from 2 up.
+std::int32_t ChooseLoadScreenRow(std::int32_t screen, std::int32_t rowCount);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,15 +37,32 @@ protected:
         CExoPathAliases& aliases = m_system.GetPathAliases();
         aliases.AddAlias("MODULES", Aliased("\\modules"));
         aliases.AddAlias("ZBMFILES", Aliased("\\zbmfiles"));
+        aliases.AddAlias("SERVERVAULT", Aliased("\\servervault"));
         std::filesystem::create_directories(m_folder / "modules");
         std::filesystem::create_directories(m_folder / "currentgame");
+        std::filesystem::create_directories(m_folder / "servervault");
+    }
+
+    // Loading screens enough for the wharf's own.
+    void AdjustRuleTables(RuleTableSet& tables) override
+    {
+        for (std::uint16_t row = 0; row <= kWharfLoadScreen; ++row) {
+            tables.tables.at("loadscreens").table.rows.push_back({"tst_screen" + std::to_string(row), {}});
+        }
     }
 
     // A module named "Lantern Wharf" with 7 minutes an hour and a start
     // movie, of one area with a loading screen; with players a saved module
     // in the game in progress that lists them. Loaded over its ticks, not
-    // yet running.
+    // yet running; what the load sent the client is dropped.
     void LoadModule(const char* name, const std::vector<GffStruct>& players = {})
+    {
+        RunModuleLoad(name, players);
+        m_client.net.DrainIncoming(true);
+        m_client.received.clear();
+    }
+
+    void RunModuleLoad(const char* name, const std::vector<GffStruct>& players)
     {
         ModuleDescription description;
         description.name = name;
@@ -74,8 +92,6 @@ protected:
             Core().RunTick();
         }
         ASSERT_EQ(m_request.result, 0);
-        m_client.net.DrainIncoming(true);
-        m_client.received.clear();
     }
 
     // An uploaded character file of the first name.
@@ -269,7 +285,7 @@ TEST_F(PlayerEntryTest, EnteringTheAreaSendsTheCustomTokensFromTenUp)
 }
 
 // Whether the one area message sent says the creature was set at the
-// module's entry point.
+// module's entry point; it shows the wharf's own loading screen.
 bool SentAtModuleEntry(CapturingClient& client)
 {
     const auto sent = client.Take(CQVSMessage::kMajorArea);
@@ -278,9 +294,10 @@ bool SentAtModuleEntry(CapturingClient& client)
         return false;
     }
     BodyReader body(sent[0]);
-    body->ReadUInt32(32);
-    body->ReadVector();
-    body->ReadVector();
+    EXPECT_EQ(body->ReadUInt8(8), kWharfLoadScreen);
+    for (int field = 0; field < 4; ++field) {
+        body->ReadFloat(32);
+    }
     const bool atEntry = body->ReadBool() != 0;
     EXPECT_FALSE(body->IsReadPastEnd());
     return atEntry;
@@ -311,7 +328,145 @@ TEST_F(PlayerEntryTest, AReenteringCreatureKeepsWhereItStandsAndNeedsItsSavedAre
     EXPECT_EQ(creature.savedPosition.x, standing.x);
     EXPECT_EQ(creature.savedPosition.y, standing.y);
     EXPECT_FALSE(SentAtModuleEntry(m_client)) << "a re-entry starts where it was saved";
-    EXPECT_EQ(Player().transitionLoadScreenId, kWharfLoadScreen) << "the area's loading screen";
+    EXPECT_EQ(Player().transitionLoadScreenId, 0) << "the transition spent the player's loading screen";
+}
+
+// One entry of a character list as the client reads it.
+struct ListedCharacter {
+    std::string first;
+    std::string last;
+    std::string name;
+    std::uint32_t kind = 0;
+    std::uint32_t portraitId = 0;
+    std::string portraitName;
+    std::vector<std::pair<std::int32_t, std::uint32_t>> classes;
+    bool operator==(const ListedCharacter&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ListedCharacter& character)
+{
+    return out << character.first << " " << character.last << " (" << character.name << ", kind "
+               << character.kind << ")";
+}
+
+// The entries of the one character list the client received.
+std::vector<ListedCharacter> TakeCharacterList(CapturingClient& client)
+{
+    const auto sent = client.Take(CQVSMessage::kMajorCharList);
+    EXPECT_EQ(sent.size(), 1u);
+    std::vector<ListedCharacter> list;
+    if (sent.size() != 1u) {
+        return list;
+    }
+    EXPECT_EQ(sent[0].minor, CQVSMessage::kCharListAnswer);
+    BodyReader body(sent[0]);
+    const std::uint16_t count = body->ReadUInt16(16);
+    for (std::uint16_t index = 0; index < count && !body->IsReadPastEnd(); ++index) {
+        ListedCharacter character;
+        character.first = body->ReadLocText().GetChars();
+        character.last = body->ReadLocText().GetChars();
+        character.name = body->ReadResName(16).GetText().GetChars();
+        character.kind = body->ReadUInt8(8);
+        character.portraitId = body->ReadUInt16(16);
+        character.portraitName = body->ReadResName(16).GetText().GetChars();
+        const std::uint8_t classes = body->ReadUInt8(8);
+        for (std::uint8_t slot = 0; slot < classes; ++slot) {
+            const std::int32_t classId = body->ReadInt32(32);
+            character.classes.emplace_back(classId, body->ReadUInt8(8));
+        }
+        list.push_back(character);
+    }
+    EXPECT_FALSE(body->IsReadPastEnd());
+    EXPECT_FALSE(body->HasUnreadData());
+    return list;
+}
+
+// A vault character file of the names with the further fields.
+std::string VaultCharacter(const char* first, const char* last, std::vector<GffField> more = {})
+{
+    GffStruct character;
+    character.fields.push_back(GffField::LocText("FirstName", 0xFFFFFFFF, {{0, first}}));
+    character.fields.push_back(GffField::LocText("LastName", 0xFFFFFFFF, {{0, last}}));
+    character.fields.insert(character.fields.end(), more.begin(), more.end());
+    return BuildGff("BIC ", character);
+}
+
+GffStruct SavedPlayer(const char* first, const char* last)
+{
+    return GffStruct{0xBEAD,
+                     {GffField::LocText("Mod_FirstName", 0xFFFFFFFF, {{0, first}}),
+                      GffField::LocText("Mod_LastName", 0xFFFFFFFF, {{0, last}})}};
+}
+
+class CharacterListTest : public PlayerEntryTest {
+protected:
+    // The client's request for the list, with the body given.
+    void Request(std::uint8_t minor = CQVSMessage::kCharListRequest, std::vector<std::uint8_t> body = {})
+    {
+        std::vector<std::uint8_t> record{'p', CQVSMessage::kMajorCharList, minor};
+        record.insert(record.end(), body.begin(), body.end());
+        m_server->HandleMessage(Player().GetPlayerId(), record.data(), static_cast<std::uint32_t>(record.size()),
+                                0);
+    }
+};
+
+TEST_F(CharacterListTest, TheListHoldsTheOwnFolderTheVaultAndTheSavedPlayersEachCharacterOnce)
+{
+    m_server->GetNetLayer()->GetPlayerStatus()->playerName = CExoText("Tester");
+    Write("servervault/tester/wren.bic",
+          VaultCharacter("Wren", "Ashby",
+                         {GffField::UInt16("PortraitId", 3), GffField::ResName("Portrait", "po_wren"),
+                          GffField::List("ClassList", {GffStruct{2, {GffField::Int32("Class", 4),
+                                                                     GffField::Int16("ClassLevel", 3)}},
+                                                       GffStruct{2, {GffField::Int32("Class", 1),
+                                                                     GffField::Int16("ClassLevel", 2)}}})}));
+    Write("servervault/tester/notes.bic", "not a character file");
+    Write("servervault/tamsin.bic", VaultCharacter("Tamsin", "Reed"));
+    Write("servervault/wrenagain.bic", VaultCharacter("Wren", "Ashby"));
+    LoadModule("tst_inn", {SavedPlayer("Ivo", "Marsh"), SavedPlayer("Tamsin", "Reed")});
+
+    Request();
+    const std::vector<ListedCharacter> expected = {
+        {"Wren", "Ashby", "wren", 17, 3, "po_wren", {{4, 3}, {1, 2}}},
+        {"Tamsin", "Reed", "tamsin", 2, 0xFFFF, "", {}},
+        {"Ivo", "Marsh", "0", 14, 0xFFFF, "", {}},
+    };
+    EXPECT_EQ(TakeCharacterList(m_client), expected);
+
+    // A name of no vault folder: the vault's own files and the saved players.
+    m_server->GetNetLayer()->GetPlayerStatus()->playerName = CExoText("Nobody");
+    Request();
+    const std::vector<ListedCharacter> list = TakeCharacterList(m_client);
+    ASSERT_EQ(list.size(), 3u);
+    for (const ListedCharacter& character : list) {
+        EXPECT_NE(character.kind, 17u) << character;
+    }
+    EXPECT_EQ(list.back(), expected.back());
+}
+
+TEST_F(CharacterListTest, ARequestBeforeAModuleIsAnsweredOnceOneHasLoaded)
+{
+    Write("servervault/tamsin.bic", VaultCharacter("Tamsin", "Reed"));
+    // Malformed requests are not kept.
+    Request(CQVSMessage::kCharListRequest, {0});
+    Request(3);
+    EXPECT_TRUE(Core().GetWaitingPlayers().empty());
+
+    Request();
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorCharList).empty()) << "no module yet";
+    EXPECT_EQ(Core().GetWaitingPlayers(), (std::vector<std::uint32_t>{Player().GetPlayerId()}));
+
+    RunModuleLoad("tst_wharf", {});
+    const std::vector<ListedCharacter> list = TakeCharacterList(m_client);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].name, "tamsin");
+    EXPECT_TRUE(Core().GetWaitingPlayers().empty());
+
+    // Once the module runs, a request is answered at once.
+    ASSERT_TRUE(Core().RunModule());
+    Request();
+    EXPECT_EQ(TakeCharacterList(m_client).size(), 1u);
+    EXPECT_TRUE(Core().GetWaitingPlayers().empty());
 }
 
 TEST_F(PlayerEntryTest, APlayerLeavingIsToldToThePlayersWhoStay)

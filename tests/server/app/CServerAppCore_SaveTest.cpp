@@ -376,7 +376,7 @@ TEST_F(ServerSaveTest, ASavedModuleListsItsCharactersOnceByName)
     EXPECT_EQ(list[0].resName, "0");
     EXPECT_EQ(list[1].resName, "1");
     EXPECT_EQ(list[1].kind, 14);
-    EXPECT_EQ(list[1].value, -1);
+    EXPECT_EQ(list[1].portraitId, CQVCharacterListEntry::kNamedPortrait);
     CExoText first;
     list[1].firstName.GetString(0, first, 0);
     EXPECT_EQ(first, "Tamsin");

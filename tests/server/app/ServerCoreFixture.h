@@ -187,14 +187,16 @@ protected:
 
 // A started server with the rules loaded and the client's player joined.
 // PrepareFolders runs before the server starts, for the folders a test's
-// server reads.
+// server reads; AdjustRuleTables before the rules are written.
 class PlayerWithRulesFixture : public ServerCoreFixture {
 protected:
     void SetUp() override
     {
         ServerCoreFixture::SetUp();
         PrepareFolders();
-        Zel::Test::WriteRuleTables(m_folder / "rules", DataTools::BuildRuleTableSet());
+        DataTools::RuleTableSet tables = DataTools::BuildRuleTableSet();
+        AdjustRuleTables(tables);
+        Zel::Test::WriteRuleTables(m_folder / "rules", tables);
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:rules"));
         m_rules = std::make_unique<Zel::Test::ScopedRules>();
         StartServer();
@@ -210,6 +212,8 @@ protected:
     }
 
     virtual void PrepareFolders() {}
+    // For the rows a test's rules need beyond the standard tables.
+    virtual void AdjustRuleTables(DataTools::RuleTableSet&) {}
 
     CQVSPlayer& Player() { return *m_server->GetPlayers().front(); }
 

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "../app/ServerCoreFixture.h"
 #include "datatools/RuleTableSet.h"
+#include "platform/WinRuntime.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/LoadScreenTable.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSPlaceable.h"
@@ -20,6 +23,7 @@
 namespace {
 
 constexpr std::uint8_t kLampRow = 1;
+constexpr std::int32_t kLoadScreenRows = 6;
 
 class AreaDescriptionTest : public ServerCoreFixture {
 protected:
@@ -28,6 +32,9 @@ protected:
         ServerCoreFixture::SetUp();
         DataTools::RuleTableSet set = DataTools::BuildRuleTableSet();
         DataTools::SetCells(set.tables.at("placeables").table, kLampRow, {{"LightColor", "1"}});
+        for (std::int32_t row = 0; row < kLoadScreenRows; ++row) {
+            set.tables.at("loadscreens").table.rows.push_back({"tst_screen" + std::to_string(row), {}});
+        }
         Zel::Test::WriteRuleTables(m_folder / "rules", set);
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:rules"));
         m_rules = std::make_unique<Zel::Test::ScopedRules>();
@@ -47,15 +54,19 @@ protected:
 
     CQVSPlayer& Player() { return *m_server->GetPlayers().front(); }
 
-    // The transition message's body after its own leading fields.
-    std::vector<std::uint8_t> Describe()
+    // The transition message's body, facing along the vector.
+    std::vector<std::uint8_t> Describe(const Vector& facing = kUnitX)
     {
         m_client.Take(CQVSMessage::kMajorArea);
         EXPECT_TRUE(m_server->GetMessageObject()->SendAreaTransition(Player().GetPlayerId(), m_area->GetId(),
-                                                                     kUnitX, {3.7f, 4.2f, -0.5f}, false));
+                                                                     facing, {3.7f, 4.2f, -0.5f}, false));
         const auto sent = m_client.Take(CQVSMessage::kMajorArea);
         EXPECT_EQ(sent.size(), 1u);
-        return sent.empty() ? std::vector<std::uint8_t>{} : sent[0].body;
+        if (sent.empty()) {
+            return {};
+        }
+        EXPECT_EQ(sent[0].minor, CQVSMessage::kAreaTransition);
+        return sent[0].body;
     }
 
     std::unique_ptr<Zel::Test::ScopedRules> m_rules;
@@ -113,9 +124,10 @@ TEST_F(AreaDescriptionTest, TheDescriptionCarriesTheAreaAndItsNotedAndLitObjects
     const std::vector<std::uint8_t> body = Describe();
     CQVSMessage m(nullptr);
     m.BeginRead(body.data(), static_cast<std::uint32_t>(body.size()), 0, 0);
-    m.ReadUInt32(32);
-    m.ReadVector();
-    m.ReadVector();
+    m.ReadUInt8(8);
+    for (int field = 0; field < 4; ++field) {
+        m.ReadFloat(32);
+    }
     m.ReadBool();
     EXPECT_EQ(m.ReadObjectId(), m_area->GetId());                 // 1
     EXPECT_EQ(m.ReadResName(16), CResName("tw_pier"));             // 2
@@ -229,6 +241,69 @@ TEST_F(AreaDescriptionTest, TheDescriptionCarriesTheAreaAndItsNotedAndLitObjects
     m.ReadVector();
     EXPECT_FALSE(m.HasUnreadData());
     EXPECT_FALSE(m.IsReadPastEnd());
+}
+
+TEST_F(AreaDescriptionTest, TheTransitionLeadsWithTheLoadingScreenThePlaceAndTheFacingAngle)
+{
+    // The area's own screen is 0, so a screen that does not stand is a
+    // random row of the table from 2 up.
+    constexpr std::int32_t kRandom = -1;
+    struct Case {
+        std::uint16_t playerScreen;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {4, 4},        // a door's screen for the player
+        {0, kRandom},  // none set: the area's own
+        {1, kRandom},  // the custom-named screen, whose name does not travel
+        {9, kRandom},  // past the table's rows
+    };
+    Zel::srand(7);
+    for (const Case& c : cases) {
+        Player().SetAreaTransitionScreen(c.playerScreen, CExoText());
+        const std::vector<std::uint8_t> body = Describe({0.0f, -2.0f, 0.0f});
+        EXPECT_EQ(Player().transitionLoadScreenId, 0) << "spent by the transition";
+        CQVSMessage m(nullptr);
+        m.BeginRead(body.data(), static_cast<std::uint32_t>(body.size()), 0, 0);
+        const std::uint8_t screen = m.ReadUInt8(8);
+        if (c.expected == kRandom) {
+            EXPECT_GE(screen, 2) << c.playerScreen;
+            EXPECT_LT(screen, kLoadScreenRows) << c.playerScreen;
+        } else {
+            EXPECT_EQ(screen, c.expected) << c.playerScreen;
+        }
+        EXPECT_FLOAT_EQ(m.ReadFloat(32), 3.7f);
+        EXPECT_FLOAT_EQ(m.ReadFloat(32), 4.2f);
+        EXPECT_FLOAT_EQ(m.ReadFloat(32), -0.5f);
+        EXPECT_FLOAT_EQ(m.ReadFloat(32), -1.5707964f) << "facing down the y axis";
+        EXPECT_FALSE(m.ReadBool()) << "not set at the module's entry point";
+        EXPECT_EQ(m.ReadObjectId(), m_area->GetId()) << "the description follows";
+    }
+
+    // No area of that id: nothing to describe, nothing sent.
+    EXPECT_FALSE(m_server->GetMessageObject()->SendAreaTransition(Player().GetPlayerId(), 0x1234, kUnitX,
+                                                                  {0.0f, 0.0f, 0.0f}, true));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorArea).empty());
+}
+
+TEST(LoadScreenRowTest, AStandingScreenIsKeptAndAnyOtherIsARandomRowFromTwoUp)
+{
+    struct Case {
+        std::int32_t screen;
+        std::int32_t rows;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {5, 6, 5},
+        {3, 3, 2},   // past the rows, of a table whose only random row is 2
+        {0, 3, 2},
+        {-1, 3, 2},
+        {0, 2, 0},   // no row from 2 up to choose
+        {0, 0, 0},   // no table
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ChooseLoadScreenRow(c.screen, c.rows), c.expected) << c.screen << " of " << c.rows;
+    }
 }
 
 TEST_F(AreaDescriptionTest, AHugeOrNegativePinTotalIsHeldToItsBound)
