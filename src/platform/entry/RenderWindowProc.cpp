@@ -17,7 +17,7 @@
 #include "platform/win32/WindowMessageCodes.h"
 #include "platform/win32/Windows.h"
 #include "render/CVorpen.h"
-#include "render/DebugText.h"
+#include "render/gui/DebugText.h"
 #include "server/app/CServerExoApp.h"
 
 namespace {

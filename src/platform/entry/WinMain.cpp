@@ -29,7 +29,7 @@
 #include "platform/win32/WindowMessageCodes.h"
 #include "platform/win32/Windows.h"
 #include "render/CVorpen.h"
-#include "render/DebugText.h"
+#include "render/gui/DebugText.h"
 #include "render/RendererState.h"
 #include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
@@ -56,6 +56,9 @@ constexpr GLsizei kFrameHeight = 768;
 
 // Seconds the console's lines stay on screen.
 constexpr float kConsoleTextSeconds = 5.0f;
+// The colours of the console's cursor and of the frame rate.
+constexpr float kConsoleCursorColour[4] = {0.7f, 0.7f, 0.3f, 1.0f};
+constexpr float kFrameRateColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 
 // Window class and window styles of the render window.
 constexpr UINT kRenderWindowClassStyle = 11;
@@ -237,8 +240,7 @@ void DrawConsoleCursor()
     const Zel::ConsoleLine& console = Zel::GetConsoleLine();
     if (!console.open)
         return;
-    glColor4f(0.7f, 0.7f, 0.3f, 1.0f);
-    DrawConsoleText("_", console.cursor + 2, 0);
+    DrawDebugTextInColour(kConsoleCursorColour, "_", console.cursor + 2, 0);
 }
 
 void DrawFrameRate()
@@ -249,8 +251,7 @@ void DrawFrameRate()
     const DWORD elapsed = now - g_run.previousFpsTime;
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", elapsed ? 1000.0 / elapsed : 0.0);
-    glColor4f(1, 1, 1, 1);
-    DrawConsoleText(text, 0, 0);
+    DrawDebugTextInColour(kFrameRateColour, text, 0, 0);
     g_run.previousFpsTime = timeGetTime();
 }
 
@@ -277,7 +278,7 @@ void RunOneFrame()
 
     ServeConsole();
     if (!moviePlaying)
-        DrawDebugTexts();
+        DrawDebugText();
     DrawConsoleCursor();
     DrawFrameRate();
     if (!moviePlaying && Zel::GetEntryState().displayChangeRequest == 0)
@@ -441,7 +442,7 @@ void PumpLoadingFrame(bool stepServer, bool guiOnly, float timeStep)
                 AddTimedDebugText(">", 0, 0, kConsoleTextSeconds);
                 AddTimedDebugText(console.text.c_str(), 2, 0, kConsoleTextSeconds);
             }
-            DrawDebugTexts();
+            DrawDebugText();
             PresentFrame();
         }
     }

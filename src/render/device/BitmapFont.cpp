@@ -375,6 +375,11 @@ void SetFontTextColour(float red, float green, float blue, float alpha)
     ResetColour();
 }
 
+void GetFontTextColour(float colour[4])
+{
+    std::copy(std::begin(State().defaultColour), std::end(State().defaultColour), colour);
+}
+
 float GetFontPen()
 {
     return State().pen;

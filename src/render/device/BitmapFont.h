@@ -90,6 +90,8 @@ private:
 
 // The default text colour the markup returns to, (1, 1, 1, 1) at start.
 void SetFontTextColour(float red, float green, float blue, float alpha);
+// That colour as red, green, blue and alpha.
+void GetFontTextColour(float colour[4]);
 // The x at which the next glyph starts (0 between strings).
 float GetFontPen();
 // Releases every registered font, last first (the renderer object's end).

@@ -5,7 +5,7 @@
 #include "platform/win32/WindowMessageCodes.h"
 #include "platform/win32/WindowProcedures.h"
 #include "platform/win32/Windows.h"
-#include "render/DebugText.h"
+#include "render/gui/DebugText.h"
 #include "render/device/BitmapFont.h"
 #include "render/device/GLRender.h"
 #include "render/device/RenderTargets.h"
@@ -63,7 +63,10 @@ LPARAM SizeParameter(std::int32_t width, std::int32_t height)
 
 } // namespace
 
-CVorInternalGL::CVorInternalGL() = default;
+CVorInternalGL::CVorInternalGL()
+{
+    InitDebugText();
+}
 
 CVorInternalGL::~CVorInternalGL()
 {

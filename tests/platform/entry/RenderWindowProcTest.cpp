@@ -31,7 +31,7 @@
 #include "platform/win32/WindowMessageCodes.h"
 #include "platform/win32/Windows.h"
 #include "render/CVorpen.h"
-#include "render/DebugText.h"
+#include "render/gui/DebugText.h"
 #include "server/app/CServerExoApp.h"
 
 namespace {
@@ -198,26 +198,26 @@ protected:
     // The timed lines of the Tab candidates, top row first.
     static std::vector<std::string> ShownCandidates()
     {
-        std::vector<TimedDebugText> lines;
-        for (const TimedDebugText& line : GetTimedDebugTexts()) {
-            if (line.column == 4 && line.row >= 6)
-                lines.push_back(line);
+        std::vector<const DebugTextLine*> lines;
+        for (const auto& line : GetDebugTextLines()) {
+            if (line->column == 4 && line->row >= 6)
+                lines.push_back(line.get());
         }
         std::sort(lines.begin(), lines.end(),
-                  [](const auto& a, const auto& b) { return a.row < b.row; });
+                  [](const auto* a, const auto* b) { return a->row < b->row; });
         std::vector<std::string> names;
-        for (const TimedDebugText& line : lines)
-            names.push_back(line.text);
+        for (const DebugTextLine* line : lines)
+            names.push_back(line->text);
         return names;
     }
 
     // The newest timed line at a position.
-    static const TimedDebugText* ShownAt(std::int32_t column, std::int32_t row)
+    static const DebugTextLine* ShownAt(std::int32_t column, std::int32_t row)
     {
-        const auto& lines = GetTimedDebugTexts();
+        const auto& lines = GetDebugTextLines();
         for (auto line = lines.rbegin(); line != lines.rend(); ++line) {
-            if (line->column == column && line->row == row)
-                return &*line;
+            if ((*line)->column == column && (*line)->row == row)
+                return line->get();
         }
         return nullptr;
     }
@@ -360,9 +360,9 @@ TEST_F(RenderWindowProcTest, EnterHandsTheLineToTheFrameLoop)
     EXPECT_TRUE(console.execute);
     EXPECT_EQ(console.text, "give 5");
     ASSERT_NE(ShownAt(0, 0), nullptr);
-    EXPECT_EQ(ShownAt(0, 0)->text, "* ");
+    EXPECT_STREQ(ShownAt(0, 0)->text, "* ");
     ASSERT_NE(ShownAt(2, 0), nullptr);
-    EXPECT_EQ(ShownAt(2, 0)->text, "give 5");
+    EXPECT_STREQ(ShownAt(2, 0)->text, "give 5");
 }
 
 TEST_F(RenderWindowProcTest, TabCompletesAndScrollsThroughManyCandidates)
@@ -382,9 +382,7 @@ TEST_F(RenderWindowProcTest, TabCompletesAndScrollsThroughManyCandidates)
     std::vector<std::string> expected(names.begin(), names.begin() + 15);
     EXPECT_EQ(ShownCandidates(), expected);
     // Sixteen or more candidates stay up for 4 seconds.
-    const auto remaining = ShownAt(4, 6)->expiresAt - timeGetTime();
-    EXPECT_GT(remaining, 3000u);
-    EXPECT_LE(remaining, 4000u);
+    EXPECT_EQ(ShownAt(4, 6)->remaining, 4.0f);
 
     Send(WM_CHAR, 9);
     expected.assign(names.begin() + 5, names.end());
@@ -416,7 +414,7 @@ TEST_F(RenderWindowProcTest, FewCandidatesAreShownBrieflyFromTheFirst)
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0], "zwalpha");
     EXPECT_EQ(shown[1], "zwbeta");
-    EXPECT_LE(ShownAt(4, 6)->expiresAt - timeGetTime(), 1000u);
+    EXPECT_EQ(ShownAt(4, 6)->remaining, 1.0f);
 }
 
 TEST_F(RenderWindowProcTest, ArrowsWalkTheHistory)

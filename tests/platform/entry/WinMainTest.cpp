@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +45,7 @@
 #include "render/CVorpen.h"
 #include "render/device/GLRender.h"
 #include "render/device/VertexProgram.h"
+#include "render/gles1/GLEntryPoints.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSAIMaster.h"
@@ -324,6 +326,55 @@ TEST_F(WinMainTest, TheConsoleTogglesInfiniteUsesOnceTheClientHasStarted)
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 1, 0}));
     EXPECT_STREQ(ExecuteCommandLine("infiniteuses"), "Function infiniteuses not found") << "gone with the client";
+}
+
+// With cheats on, the console key opens the console; each frame then draws
+// its prompt, its line and its cursor on the top row of cells (10 x 14
+// pixels) in the demo's console font, read back after the frame.
+TEST_F(WinMainTest, TheOpenConsoleDrawsItsLineOnTheTopRow)
+{
+    Zel::SetBundleResourceFolder("");
+    fs::create_directories(SettingsPath().parent_path());
+    std::ofstream(SettingsPath()) << "[Game Options]\nEnableCheats=1\n";
+    Zel::GetConsoleLine() = Zel::ConsoleLine{};
+    std::uint64_t typedAt = 0;
+    std::vector<std::array<GLubyte, 4>> cells;
+    m_hooks.step = [&] {
+        if (!GetHostClient() || Zel::GetFramesDrawn() < 1 || !cells.empty())
+            return;
+        if (typedAt == 0) {
+            for (const WPARAM key : {WPARAM{'`'}, WPARAM{'a'}, WPARAM{'b'}})
+                PostMessageA(Zel::GetMainWindow(), WM_CHAR, key, 0);
+            typedAt = Zel::GetFramesDrawn();
+            return;
+        }
+        if (Zel::GetFramesDrawn() < typedAt + 2)
+            return;
+        GLint viewport[4] = {};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        const GLint rows = viewport[3] / 14;
+        const GLint columns = viewport[2] / 10;
+        const GLint y = viewport[1] + (rows - 1) * viewport[3] / rows + 7;
+        for (GLint column = 0; column < 6; ++column) {
+            std::array<GLubyte, 4> pixel{};
+            glReadPixels(viewport[0] + column * viewport[2] / columns + 5, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                         pixel.data());
+            cells.push_back(pixel);
+        }
+        m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_TRUE(Zel::GetConsoleLine().open);
+    Zel::GetConsoleLine() = Zel::ConsoleLine{};
+    ASSERT_EQ(cells.size(), 6u);
+    const auto lit = [&](std::size_t column) { return cells[column][0] > 128; };
+    EXPECT_TRUE(lit(0)) << "the prompt";
+    EXPECT_FALSE(lit(1));
+    EXPECT_TRUE(lit(2)) << "the line";
+    EXPECT_TRUE(lit(3));
+    EXPECT_TRUE(lit(4)) << "the cursor after the line";
+    EXPECT_NEAR(cells[4][2], 76, 8) << "drawn in the cursor's yellow";
+    EXPECT_FALSE(lit(5));
 }
 
 TEST_F(WinMainTest, FirstRunWritesTheSoundSwitch)
