@@ -33,6 +33,7 @@
 #include "platform/EntryState.h"
 #include "platform/LocalNotifications.h"
 #include "platform/PlatformCore.h"
+#include "platform/Preferences.h"
 #include "platform/WinRuntime.h"
 #include "platform/entry/CAppHost.h"
 #include "platform/entry/RenderWindowProc.h"
@@ -328,27 +329,24 @@ TEST_F(WinMainTest, TheConsoleTogglesInfiniteUsesOnceTheClientHasStarted)
     EXPECT_STREQ(ExecuteCommandLine("infiniteuses"), "Function infiniteuses not found") << "gone with the client";
 }
 
-// With cheats on, the console key opens the console; each frame then draws
-// its prompt, its line and its cursor on the top row of cells (10 x 14
-// pixels) in the demo's console font, read back after the frame.
-TEST_F(WinMainTest, TheOpenConsoleDrawsItsLineOnTheTopRow)
+// The colours of the first six cells of the top row of the 10 x 14 pixel
+// grid, read back after the frame in which the demo ran at least frames
+// frames past the first pump that found the client; at that pump, start
+// runs once.
+std::vector<std::array<GLubyte, 4>> ReadTopRowCells(ScriptedHooks& hooks, std::uint64_t frames,
+                                                    const std::function<void()>& start)
 {
-    Zel::SetBundleResourceFolder("");
-    fs::create_directories(SettingsPath().parent_path());
-    std::ofstream(SettingsPath()) << "[Game Options]\nEnableCheats=1\n";
-    Zel::GetConsoleLine() = Zel::ConsoleLine{};
-    std::uint64_t typedAt = 0;
+    std::uint64_t startedAt = 0;
     std::vector<std::array<GLubyte, 4>> cells;
-    m_hooks.step = [&] {
+    hooks.step = [&] {
         if (!GetHostClient() || Zel::GetFramesDrawn() < 1 || !cells.empty())
             return;
-        if (typedAt == 0) {
-            for (const WPARAM key : {WPARAM{'`'}, WPARAM{'a'}, WPARAM{'b'}})
-                PostMessageA(Zel::GetMainWindow(), WM_CHAR, key, 0);
-            typedAt = Zel::GetFramesDrawn();
+        if (startedAt == 0) {
+            start();
+            startedAt = Zel::GetFramesDrawn();
             return;
         }
-        if (Zel::GetFramesDrawn() < typedAt + 2)
+        if (Zel::GetFramesDrawn() < startedAt + frames)
             return;
         GLint viewport[4] = {};
         glGetIntegerv(GL_VIEWPORT, viewport);
@@ -361,20 +359,58 @@ TEST_F(WinMainTest, TheOpenConsoleDrawsItsLineOnTheTopRow)
                          pixel.data());
             cells.push_back(pixel);
         }
-        m_hooks.action = ScriptedHooks::Action::QuitMessage;
+        hooks.action = ScriptedHooks::Action::QuitMessage;
     };
-    RunEntry(ScriptedHooks::Action::None);
+    char commandLine[] = "";
+    WinMain(nullptr, nullptr, commandLine, 5);
+    return cells;
+}
+
+bool Lit(const std::array<GLubyte, 4>& cell)
+{
+    return cell[0] > 128;
+}
+
+// With cheats on, the console key opens the console; each frame then draws
+// its prompt, its line and its cursor on the top row in the demo's console
+// font.
+TEST_F(WinMainTest, TheOpenConsoleDrawsItsLineOnTheTopRow)
+{
+    Zel::SetBundleResourceFolder("");
+    fs::create_directories(SettingsPath().parent_path());
+    std::ofstream(SettingsPath()) << "[Game Options]\nEnableCheats=1\n";
+    Zel::GetConsoleLine() = Zel::ConsoleLine{};
+    const auto cells = ReadTopRowCells(m_hooks, 2, [] {
+        for (const WPARAM key : {WPARAM{'`'}, WPARAM{'a'}, WPARAM{'b'}})
+            PostMessageA(Zel::GetMainWindow(), WM_CHAR, key, 0);
+    });
     EXPECT_TRUE(Zel::GetConsoleLine().open);
     Zel::GetConsoleLine() = Zel::ConsoleLine{};
     ASSERT_EQ(cells.size(), 6u);
-    const auto lit = [&](std::size_t column) { return cells[column][0] > 128; };
-    EXPECT_TRUE(lit(0)) << "the prompt";
-    EXPECT_FALSE(lit(1));
-    EXPECT_TRUE(lit(2)) << "the line";
-    EXPECT_TRUE(lit(3));
-    EXPECT_TRUE(lit(4)) << "the cursor after the line";
+    EXPECT_TRUE(Lit(cells[0])) << "the prompt";
+    EXPECT_FALSE(Lit(cells[1]));
+    EXPECT_TRUE(Lit(cells[2])) << "the line";
+    EXPECT_TRUE(Lit(cells[3]));
+    EXPECT_TRUE(Lit(cells[4])) << "the cursor after the line";
     EXPECT_NEAR(cells[4][2], 76, 8) << "drawn in the cursor's yellow";
-    EXPECT_FALSE(lit(5));
+    EXPECT_FALSE(Lit(cells[5]));
+}
+
+// The "MacShowFPS" preference draws the frame rate ("%.2f", at least four
+// characters) in white at the top left of every frame.
+TEST_F(WinMainTest, TheFrameRatePreferenceDrawsTheRateAtTheTopLeft)
+{
+    Zel::SetBundleResourceFolder("");
+    const fs::path preferences = Zel::GetPreferencesFilePath();
+    fs::create_directories(preferences.parent_path());
+    std::ofstream(preferences) << "MacShowFPS = 1\n";
+    const auto cells = ReadTopRowCells(m_hooks, 1, [] {});
+    fs::remove(preferences);
+    ASSERT_EQ(cells.size(), 6u);
+    for (std::size_t cell = 0; cell < 4; ++cell) {
+        EXPECT_TRUE(Lit(cells[cell])) << cell;
+        EXPECT_GT(cells[cell][2], 240) << cell;
+    }
 }
 
 TEST_F(WinMainTest, FirstRunWritesTheSoundSwitch)
