@@ -79,11 +79,14 @@ protected:
     }
 
     // Writes the texture's image and TXI; Publish serves what was written.
-    void Write(const std::string& name, const std::string& tga, std::initializer_list<std::string_view> txi)
+    void Write(const std::string& name, const std::string& tga, const std::vector<std::string>& txi)
     {
         if (!tga.empty())
             m_served->Write(name + ".tga", tga);
-        m_served->Write(name + ".txi", DataTools::BuildTxi(txi));
+        std::string text;
+        for (const std::string& line : txi)
+            text += DataTools::BuildTxi({line});
+        m_served->Write(name + ".txi", text);
     }
     void Publish() { m_served->Publish(); }
 
@@ -170,16 +173,25 @@ TEST_F(TextureControllerTest, BindingSeveralTimesInATickUpdatesOnce)
 TEST_F(TextureControllerTest, ChannelScalesMapTheFieldIntoEachChannel)
 {
     struct Case {
-        const char* line;
+        std::vector<std::string> lines;
         int blueOfOneHundred;
     };
-    // Without scales the field shows in every channel.
-    const Case cases[] = {{"channelscale2 0.5", 50}, {"channelscale2 -1", 100}, {"speed 2", 100}};
+    // Without scales the field shows in every channel; the list forms read
+    // the lines after their keyword.
+    const Case cases[] = {
+        {{"channelscale2 0.5"}, 50},
+        {{"channelscale2 -1"}, 100},
+        {{"speed 2"}, 100},
+        {{"channelscale 4", "1", "1", "0.5", "1"}, 50},
+        {{"channelscale", "1", "1", "0.25", "endlist", "channelscale3 1"}, 25},
+    };
     int index = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
+        SCOPED_TRACE(c.lines[0]);
         const std::string name = "tc_noise" + std::to_string(index++);
-        Write(name, GradientTga(16, 16), {"proceduretype random", c.line, "mipmap 0", "filter 0"});
+        std::vector<std::string> txi = {"proceduretype random", "mipmap 0", "filter 0"};
+        txi.insert(txi.end(), c.lines.begin(), c.lines.end());
+        Write(name, GradientTga(16, 16), txi);
         Publish();
         CVorTexture* texture = Load(name);
         ServiceTextureCache();
@@ -235,6 +247,20 @@ TEST_F(TextureControllerTest, WaterUploadsOnEverySecondTick)
         EXPECT_GE(texel[0], 40 / 2) << "heights stay between 40 and 215, smoothed";
         EXPECT_LE(texel[0], 215);
     }
+}
+
+TEST_F(TextureControllerTest, AVandrelTextureUploadsOnEveryThirdStep)
+{
+    Write("tc_ripple", GradientTga(16, 16), {"proceduretype vandrel", "mipmap 0"});
+    Publish();
+    CVorTexture* texture = Load("tc_ripple");
+    GLTest::CallWatch<&Functions::TexSubImage2D> uploads;
+    // Ticks of 0.05 s, each past the 0.03 s step: the upper half, the lower
+    // half, then the upload.
+    Ticks(texture, 6);
+    EXPECT_EQ(uploads.count(), 2);
+    Ticks(texture, 3);
+    EXPECT_EQ(uploads.count(), 3);
 }
 
 TEST_F(TextureControllerTest, LifeKeepsTwoOrThreeKillsOthersAndBirthsThree)
