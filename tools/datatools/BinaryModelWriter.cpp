@@ -792,6 +792,40 @@ ModelSpec MarkerModel()
     return CubeModel("zt_marker", "zt_marker", 0.5f);
 }
 
+ModelSpec LookAtRigModel(std::string_view name)
+{
+    ModelSpec model;
+    model.name = name;
+    model.nodes = {PlainNode(name), PlainNode("neck"), PlainNode("hturn_g")};
+    model.nodes[0].children = {1};
+    model.nodes[1].children = {2};
+    model.nodes[1].position = {0.0f, 0.0f, 1.0f};
+    model.nodes[2].position = {0.0f, 0.0f, 0.5f};
+    ModelAnimationSpec stand;
+    stand.name = "stand";
+    stand.nodes = {PlainNode(name), PlainNode("neck"), PlainNode("hturn_g")};
+    stand.nodes[0].children = {1};
+    stand.nodes[1].children = {2};
+    ModelController still;
+    still.target = kControllerOrientation;
+    still.columns = 4;
+    still.times = {0.0f};
+    still.values = {0.0f, 0.0f, 0.0f, 1.0f};
+    stand.nodes[2].controllers.push_back(still);
+    model.animations.push_back(stand);
+    return model;
+}
+
+ModelSpec LookAtTargetModel(std::string_view name)
+{
+    ModelSpec model;
+    model.name = std::string(name) + "_target";
+    model.nodes = {PlainNode(model.name), PlainNode("hook")};
+    model.nodes[0].children = {1};
+    model.nodes[1].position = {0.0f, 0.0f, 1.0f};
+    return model;
+}
+
 ModelSpec FiveIndexModel(std::string_view name)
 {
     ModelSpec model = CubeModel(name);

@@ -240,6 +240,12 @@ ModelSpec CobaltRoomModel();
 // "zt_marker": a cube 0.5 across (texture "zt_marker").
 ModelSpec MarkerModel();
 
+// The look-at rig "name": a root over "neck" at (0, 0, 1) over "hturn_g"
+// at (0, 0, 0.5), with a looping "stand" that holds "hturn_g" unturned. Its
+// target "name_target": a root over "hook" at (0, 0, 1).
+ModelSpec LookAtRigModel(std::string_view name);
+ModelSpec LookAtTargetModel(std::string_view name);
+
 // ---- The demo data's model sources ----
 
 // Reads a model written in the lines of the text model form that the writer

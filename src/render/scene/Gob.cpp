@@ -152,11 +152,6 @@ Gob::~Gob()
     m_staticLights.clear();
 }
 
-void Gob::SetLookAt(std::unique_ptr<LookAtAnimation> lookAt)
-{
-    m_lookAt = std::move(lookAt);
-}
-
 const char* Gob::GetModelName() const
 {
     return m_model != nullptr ? m_model->GetName() : nullptr;

@@ -379,9 +379,16 @@ public:
     CVorPathInfo& GetPathInfo() { return m_pathInfo; }
 
     // ---- Look-at ----
-    // The gob's one look-at, owned: a new one (or null) deletes the old.
+    // Turns the named part toward the target's named part, within the
+    // limits (degrees, at most 89), while the target is within the distance;
+    // the length (seconds) is how fast it turns and fades. It replaces the
+    // gob's look-at at once. A missing part or a length of 0 releases the
+    // present look-at instead.
+    void StartLookAt(Gob* target, const char* targetPartName, const char* turningPartName, float maxYawDegrees,
+                     float maxPitchDegrees, float length, float maxDistance);
+    // Lets the look-at go: the part falls back to its animation.
+    void StopLookAt();
     LookAtAnimation* GetLookAt() const { return m_lookAt.get(); }
-    void SetLookAt(std::unique_ptr<LookAtAnimation> lookAt);
 
     bool GetSkipSceneUpdate() const { return m_skipSceneUpdate; }
     void SetSkipSceneUpdate(bool skip) { m_skipSceneUpdate = skip; }
@@ -444,6 +451,8 @@ private:
     // Deletes a record, telling the look-at first when it is its record.
     void DeleteRecord(std::unique_ptr<AnimationPlayRecord> record);
     void ClearAnimationStack();
+    // Takes the look-at's records off the stack and destroys it.
+    void DestroyLookAt();
     // Whether the visibility test lets the update go on; clears pose when
     // the parts are not to be posed.
     bool PassesVisibilityTest(bool& pose) const;

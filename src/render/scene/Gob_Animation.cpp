@@ -349,17 +349,10 @@ void Gob::Update(float seconds)
     if (m_root != nullptr && m_vertexAnimated != 0)
         AnimateMeshUV(m_root);
     if (m_lookAt != nullptr) {
-        if (m_lookAt->IsActive()) {
+        if (m_lookAt->IsActive())
             m_lookAt->Update();
-        } else {
-            const AnimationPlayRecord* lookAtRecord = m_lookAt->GetRecord();
-            const ModelAnimation* lookAtAnimation = lookAtRecord != nullptr ? lookAtRecord->animation : nullptr;
-            for (std::size_t i = m_animationStack.size(); i-- > 0;)
-                if (m_animationStack[i].get() == lookAtRecord ||
-                    (lookAtAnimation != nullptr && m_animationStack[i]->animation == lookAtAnimation))
-                    TakeRecord(i);
-            m_lookAt.reset();
-        }
+        else
+            DestroyLookAt();
     }
     if (!PassesVisibilityTest(pose))
         return;
@@ -419,6 +412,7 @@ bool Gob::AdvanceRecord(std::size_t index, float seconds, bool pose, bool& remov
     record->previousTime = record->time;
     record->time += record->speed * seconds;
     bool keyedEnd = false;
+    bool ending = false;
     if (record->Has(AnimOnce)) {
         if (record->done != 0) {
             std::unique_ptr<AnimationPlayRecord> finished = TakeRecord(index);
@@ -442,6 +436,7 @@ bool Gob::AdvanceRecord(std::size_t index, float seconds, bool pose, bool& remov
             ended = true;
         }
         if (ended || record->Has(AnimEndNow)) {
+            ending = true;
             if (index > 0 && m_animationStack[index - 1]->Has(AnimQueued)) {
                 AnimationPlayRecord& next = *m_animationStack[index - 1];
                 next.flags &= ~AnimQueued;
@@ -476,7 +471,9 @@ bool Gob::AdvanceRecord(std::size_t index, float seconds, bool pose, bool& remov
                 record->time = length;
         }
     }
-    if (record->done == 0 && record->weight < 1.0f) {
+    // An ending record only fades: blending it in again would stretch its
+    // fade-out over the whole transition time instead of half of it.
+    if (record->done == 0 && !ending && record->weight < 1.0f) {
         record->weight += record->transitionTime > 0.0f ? seconds / record->transitionTime : 1.0f;
         if (record->weight >= 1.0f) {
             record->weight = 1.0f;

@@ -8,7 +8,6 @@
 
 #include "render/models/Model.h"
 #include "render/scene/Behavior.h"
-#include "render/scene/LookAtAnimation.h"
 #include "render/scene/Scene.h"
 #include "render/scene/StaticObjectRecord.h"
 
@@ -193,19 +192,8 @@ TEST(GobTest, ForceUpdateRunsTwiceInOneSceneFrame)
 
 namespace {
 
-// A look-at that notes its own deletion.
-class CountedLookAt : public LookAtAnimation {
-public:
-    explicit CountedLookAt(int& deleted) : m_deleted(deleted) {}
-    ~CountedLookAt() override { ++m_deleted; }
-
-private:
-    int& m_deleted;
-};
-
-TEST(GobTest, TheSceneRecordOwnsItsGobAndTheGobItsLookAt)
+TEST(GobTest, TheSceneRecordOwnsItsGob)
 {
-    int lookAtsDeleted = 0;
     SafePointer<CVorObject> watch;
     {
         StaticObjectRecord record;
@@ -214,13 +202,9 @@ TEST(GobTest, TheSceneRecordOwnsItsGobAndTheGobItsLookAt)
         EXPECT_EQ(record.extents[5], 1000000.0f);
         record.ownerGob = new Gob("record_owned");
         record.ownerGob->SetSceneRecord(&record);
-        record.ownerGob->SetLookAt(std::make_unique<CountedLookAt>(lookAtsDeleted));
-        record.ownerGob->SetLookAt(std::make_unique<CountedLookAt>(lookAtsDeleted));
-        EXPECT_EQ(lookAtsDeleted, 1) << "a gob holds one look-at";
         watch.Set(record.ownerGob);
     }
     EXPECT_EQ(watch.Get(), nullptr) << "the record deletes its gob";
-    EXPECT_EQ(lookAtsDeleted, 2);
 
     // A gob deleted before its record leaves nothing for the record to
     // delete again.
