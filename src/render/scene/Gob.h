@@ -381,9 +381,9 @@ public:
     // ---- Look-at ----
     // Turns the named part toward the target's named part, within the
     // limits (degrees, at most 89), while the target is within the distance;
-    // the length (seconds) is how fast it turns and fades. It replaces the
-    // gob's look-at at once. A missing part or a length of 0 releases the
-    // present look-at instead.
+    // a released part fades back to its animation in half the length
+    // (seconds). It replaces the gob's look-at at once. A missing part or a
+    // length of 0 releases the present look-at instead.
     void StartLookAt(Gob* target, const char* targetPartName, const char* turningPartName, float maxYawDegrees,
                      float maxPitchDegrees, float length, float maxDistance);
     // Lets the look-at go: the part falls back to its animation.

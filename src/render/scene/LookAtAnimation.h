@@ -5,7 +5,6 @@
 // base animation when released. A gob owns at most one (Gob::StartLookAt).
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "render/scene/SafePointer.h"

@@ -15,9 +15,11 @@
 
 namespace {
 
-// Lines taller than the box in all than this hold every line.
+// The height limit of a box without one: every line fits.
 constexpr float kNoHeightLimit = 1e7f;
 constexpr float kHeightSlack = 0.001f;
+// An x past the end of any line, to measure a column's x.
+constexpr float kPastAnyLine = 1e7f;
 // The cursor and the text drawn a little in front of the box.
 constexpr float kFrontOffset = 0.001f;
 constexpr std::array<float, 4> kCursorColor{1.0f, 0.9f, 0.2f, 1.0f};
@@ -52,6 +54,14 @@ BitmapFont* FindFont(const char* name)
             return font;
     }
     return nullptr;
+}
+
+bool IsRegistered(const BitmapFont* font)
+{
+    for (int i = 0; i < BitmapFont::GetFontCount(); ++i)
+        if (BitmapFont::GetFont(i) == font)
+            return true;
+    return false;
 }
 
 bool EndsParagraph(const std::string& text)
@@ -105,9 +115,18 @@ void StringGob::TakeFont(BitmapFont* font)
 
 bool StringGob::ReleaseFont()
 {
-    BitmapFont* font = m_font;
+    const bool deleted = DropReference(m_font);
+    DropReference(m_baseFont);
     m_font = nullptr;
-    if (font == nullptr || --font->referenceCount > 0)
+    m_baseFont = nullptr;
+    return deleted;
+}
+
+bool StringGob::DropReference(BitmapFont* font)
+{
+    // The renderer's end deletes every font, held or not: one no longer in
+    // the table is gone already.
+    if (font == nullptr || !IsRegistered(font) || --font->referenceCount > 0)
         return false;
     delete font;
     return true;
@@ -148,8 +167,10 @@ int StringGob::SetFontBySize(const char* name, int size)
         }
         base->maskedIndex = variant->GetIndex();
     }
+    // The base font stays held while its variant is shown, so that the
+    // variant is found through it again.
     ++variant->referenceCount;
-    ReleaseFont();
+    m_baseFont = base;
     m_font = variant;
     Relayout();
     return variant->GetIndex();
@@ -539,7 +560,7 @@ float StringGob::ColumnX(int line, int column) const
         return 0.0f;
     FontCaret caret;
     caret.stopIndex = column;
-    return m_font->HitPosition(caret, item->text, false, kNoHeightLimit);
+    return m_font->HitPosition(caret, item->text, false, kPastAnyLine);
 }
 
 void StringGob::InsertAtCursor(const char* text)

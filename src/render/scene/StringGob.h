@@ -140,6 +140,8 @@ private:
     void Layout();
     void ScrollToShow(int line);
     void TakeFont(BitmapFont* font);
+    // True when that was the last reference and the font was deleted.
+    static bool DropReference(BitmapFont* font);
     float AlignmentOffset(float lineWidth) const;
     // The x of a column in a line's text.
     float ColumnX(int line, int column) const;
@@ -149,6 +151,8 @@ private:
 
     bool m_wordWrap = true;
     BitmapFont* m_font = nullptr;
+    // The font a sized variant was made of, while the variant is shown.
+    BitmapFont* m_baseFont = nullptr;
     std::string m_cursorText = "[";
     std::int32_t m_cursorLine = 0;
     std::int32_t m_cursorColumn = 0;

@@ -13,6 +13,8 @@
 #include "datatools/TextureFileBuilder.h"
 #include "render/device/BitmapFont.h"
 #include "render/device/DeviceTestSupport.h"
+#include "render/models/ModelTestSupport.h"
+#include "render/scene/Behavior.h"
 #include "render/scene/StringGob.h"
 #include "render/textures/TextureLoading.h"
 #include "../textures/ServedTextureFolder.h"
@@ -75,6 +77,34 @@ TEST(StringGobNameTest, TextBoxesAreNamedInTheOrderMade)
             std::exit(named ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+}
+
+TEST_F(StringGobTest, BoxesShareAFontByNameUntilTheLastLetsGo)
+{
+    auto first = Box();
+    auto second = Box();
+    EXPECT_EQ(BitmapFont::GetFontCount(), 1);
+    EXPECT_EQ(first->GetFont(), second->GetFont());
+    EXPECT_STREQ(first->GetFontName(), "zt_textfont");
+    EXPECT_EQ(first->GetFontId(), 0);
+    EXPECT_FALSE(first->ReleaseFont());
+    EXPECT_TRUE(second->ReleaseFont()) << "the last reference deletes it";
+    EXPECT_EQ(BitmapFont::GetFontCount(), 0);
+    EXPECT_EQ(first->SetFont("zt_no_such_font"), -1);
+    EXPECT_EQ(BitmapFont::GetFontCount(), 0) << "a texture without glyphs makes no font";
+
+    // The sized variant is made once and shared.
+    EXPECT_EQ(first->SetFontBySize("zt_textfont", '*'), 1);
+    EXPECT_EQ(second->SetFontBySize("zt_textfont", '*'), 1);
+    EXPECT_EQ(BitmapFont::GetFontCount(), 2);
+    EXPECT_EQ(first->GetFont(), second->GetFont());
+    second->ReleaseFont();
+    EXPECT_TRUE(first->ReleaseFont());
+
+    // A box that outlives the renderer's fonts lets go of nothing.
+    EXPECT_GE(first->SetFont("zt_textfont"), 0);
+    ReleaseAllFonts();
+    first.reset();
 }
 
 TEST_F(StringGobTest, LinesWrapAtSpacesAndAnOverlongWordStopsItsLine)
@@ -190,6 +220,71 @@ TEST_F(StringGobTest, TheCursorKeepsItsPlaceAcrossAlignedLines)
         box->SetCursorLine(0);
         EXPECT_EQ(box->GetCursorColumn(), c.alignment > 0.0f ? 5 : 4) << c.alignment;
     }
+}
+
+TEST_F(StringGobTest, DeletingPullsTheNextLineUpAndPointsPlaceTheCursor)
+{
+    const std::unique_ptr<StringGob> box = Box();
+    box->SetText("ab cd ef");
+    box->SetCursorLine(0);
+    box->SetCursorColumn(0);
+    box->DeleteAtCursor(3);
+    EXPECT_EQ(Lines(*box), std::vector<std::string>{"cd ef"});
+    box->DeleteAtCursor(100);
+    EXPECT_EQ(box->GetLineCount(), 0) << "deleting a whole line removes it";
+
+    // A negative column steps back to the end of the line before, short of
+    // its line feed.
+    box->SetText("one\ntwo");
+    box->SetCursorLine(1);
+    box->SetCursorColumn(-1);
+    EXPECT_EQ(box->GetCursorLine(), 0);
+    EXPECT_EQ(box->GetCursorColumn(), 3);
+
+    // Points in the world: the box hangs down from its gob's position.
+    box->SetPosition(1.0f, 2.0f, 0.0f);
+    box->SetText("abcd\nefgh");
+    EXPECT_EQ(box->PlaceCursorAt(1.17f, 1.8f, 0.0f), 1);
+    EXPECT_EQ(box->GetCursorLine(), 1);
+    EXPECT_EQ(box->GetCursorColumn(), 2);
+    EXPECT_EQ(box->PlaceCursorAt(1.1f, 2.1f, 0.0f), 1) << "above the lines: the first";
+    EXPECT_EQ(box->GetCursorLine(), 0);
+    EXPECT_EQ(box->PlaceCursorAt(1.1f, 1.5f, 0.0f), 0) << "below the lines: the end of the last";
+    EXPECT_EQ(box->GetCursorLine(), 1);
+    EXPECT_EQ(box->GetCursorColumn(), 4);
+}
+
+TEST_F(StringGobTest, ABoxFittedBetweenTwoNodesTakesTheirSpanAndHangsOnTheFirst)
+{
+    DataTools::ModelSpec screen;
+    screen.name = "zt_screen";
+    screen.nodes.resize(3);
+    screen.nodes[0].name = "zt_screen";
+    screen.nodes[0].children = {1, 2};
+    screen.nodes[1].name = "zt_screen_tl";
+    screen.nodes[1].position = {0.0f, 0.0f, 1.0f};
+    screen.nodes[2].name = "zt_screen_br";
+    screen.nodes[2].position = {0.4f, -0.32f, 1.0f};
+    Model* model = ModelTest::Load(DataTools::WriteBinaryModel(screen));
+    ASSERT_NE(model, nullptr);
+    auto* terminal = CreateModelGob("zt_screen", nullptr, nullptr, nullptr);
+    ASSERT_NE(terminal, nullptr);
+    {
+        const std::unique_ptr<StringGob> box = Box();
+        box->FitBetweenNodes(terminal, "zt_screen_tl", "zt_screen_br");
+        EXPECT_NEAR(box->GetBoxWidth(), 0.4f, 1e-5f);
+        EXPECT_NEAR(box->GetBoxHeight(), 0.32f, 1e-5f);
+        ASSERT_NE(box->GetBehavior(CVorBehaviorAttach::kTypeId), nullptr);
+        EXPECT_EQ(box->SetFollowOffset(1, 2, 3), 0) << "a plain attachment has no offsets";
+        box->AttachToPart(terminal, "zt_screen_tl", Gob::kAttachTranslate);
+        EXPECT_EQ(box->SetFollowOffset(1, 2, 3), 1);
+        const auto* follow =
+            static_cast<CVorBehaviorAttachTranslate*>(box->GetBehavior(CVorBehaviorAttachTranslate::kTypeId));
+        ASSERT_NE(follow, nullptr);
+        EXPECT_EQ(follow->translation.z, 3.0f);
+    }
+    delete terminal;
+    ModelTest::Release(FindCachedModel("zt_screen"));
 }
 
 TEST_F(StringGobTest, ColourAndLineIndicesAreCapped)
