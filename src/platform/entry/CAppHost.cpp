@@ -4,14 +4,14 @@
 #include "gui/CQVGuiDirector.h"
 #include "platform/DeviceServices.h"
 #include "platform/entry/WinMain.h"
-#include "render/RendererState.h"
+#include "render/textures/Screenshots.h"
 #include "server/app/CServerExoApp.h"
 
 namespace {
 
 CAppHost* g_host = nullptr;
 
-// Size of the pictures saved with save games.
+// Saved games keep a 256 x 256 picture of the scene.
 constexpr std::int32_t kSnapshotWidth = 256;
 
 } // namespace
@@ -121,7 +121,7 @@ std::uint8_t* CAppHost::GetScratchBuffer(std::uint8_t** buffer)
 
 bool CAppHost::TakeSnapshot(const CExoText& name)
 {
-    return Snapshot(name.GetChars(), kSnapshotWidth, 1, 1);
+    return SaveThumbnail(name.GetChars(), kSnapshotWidth, true, true);
 }
 
 void CAppHost::SaveScreenshot(const CExoText& path)

@@ -65,11 +65,12 @@ public:
     // The 256 KB scratch buffer the archive writer borrows; also stored
     // through the pointer when one is given.
     std::uint8_t* GetScratchBuffer(std::uint8_t** buffer);
-    // Saves a 256-pixel picture of the current scene under the file name.
+    // Saves a 256 x 256 thumbnail of the scene under the file name (".tga"
+    // added): false, with nothing written, while there is no camera "camera"
+    // or GL context.
     bool TakeSnapshot(const CExoText& name);
-    // What a save asks of the program: its picture (TakeSnapshot; nothing
-    // without a GL context), one draw of the client's GUI and one loading
-    // frame.
+    // What a save asks of the program: its picture (TakeSnapshot), one draw
+    // of the client's GUI and one loading frame.
     void SaveScreenshot(const CExoText& path) override;
     void DrawGui(float timeStep) override;
     void PumpLoadingFrame(float timeStep) override;

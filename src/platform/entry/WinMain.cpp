@@ -30,7 +30,6 @@
 #include "platform/win32/Windows.h"
 #include "render/CVorpen.h"
 #include "render/gui/DebugText.h"
-#include "render/RendererState.h"
 #include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "server/app/CServerExoApp.h"

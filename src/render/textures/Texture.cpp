@@ -13,11 +13,11 @@
 #include "render/gles1/GLEntryPoints.h"
 #include "render/textures/SettingLineParsers.h"
 #include "render/textures/TextureLoading.h"
+#include "render/textures/TextureNameRules.h"
 #include "render/textures/TextureUpload.h"
 
 namespace {
 
-constexpr const char* kNormCubeMapName = "NormCubeMap";
 // Every format code of uncompressed data is derived from its bytes a texel.
 constexpr int kUnsetFormat = 7;
 constexpr std::int32_t kNameHashModulus = 65101;
@@ -191,9 +191,10 @@ ZEL_TEXTURE_QUERY(int, GetNumY, data->numY, 0)
 ZEL_TEXTURE_QUERY(int, GetMipCount, data->mipCount, 0)
 ZEL_TEXTURE_QUERY(int, GetCompressedSize, data->compressedSize, 0)
 ZEL_TEXTURE_QUERY(int, GetCompressedFormat, data->compressedSize != 0 ? data->formatCode : kUnsetFormat, kUnsetFormat)
-ZEL_TEXTURE_QUERY(bool, UsesMipmaps, data->mipmap, false)
+ZEL_TEXTURE_QUERY(bool, UsesMipmaps, data->mipmap && !HasUnmippedTextureName(data->name.c_str()), false)
 ZEL_TEXTURE_QUERY(bool, UsesFilter, data->filter, false)
-ZEL_TEXTURE_QUERY(int, GetClampMode, data->clamp, 0)
+ZEL_TEXTURE_QUERY(int, GetClampMode,
+                  HasClampedTextureName(data->name.c_str()) ? kClampBothDirections : data->clamp, 0)
 ZEL_TEXTURE_QUERY(bool, IsCubeMap, data->cube, false)
 ZEL_TEXTURE_QUERY(bool, IsNormalMap, data->bumpMapKind == 2 && data->bytesPerPixel == 4, false)
 ZEL_TEXTURE_QUERY(bool, IsDiffuseBumpMap, IsBumpMap() && data->diffuseBumpMap, false)

@@ -10,12 +10,12 @@
 #include "render/scene/Scene.h"
 #include "render/textures/ImageAdjustments.h"
 #include "render/textures/TextureFiles.h"
+#include "render/textures/TextureNameRules.h"
 #include "render/textures/TextureUpload.h"
 #include "resources/TextureFileFormats.h"
 
 namespace {
 
-constexpr const char* kNormCubeMapName = "NormCubeMap";
 // Sides past this are refused whatever a provider says.
 constexpr int kMaxTextureSide = 16384;
 // The scene sorts geometry into buckets by GL names below this.
@@ -545,7 +545,7 @@ void CVorTextureBasic::EstimateMemory(TextureMemoryEstimate& estimate)
         estimateStale = false;
     }
     estimate.total = estimatedBytes;
-    if (fileName.find("_lm") != std::string::npos || fileName.find("_a00") != std::string::npos)
+    if (IsLightmapFileName(fileName.c_str()))
         estimate.lightmap = estimatedBytes;
     else if (cube)
         estimate.cubeMap = estimatedBytes;

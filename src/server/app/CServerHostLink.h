@@ -13,8 +13,9 @@ class CServerHostLink {
 public:
     virtual ~CServerHostLink() = default;
 
-    // Writes the game view as a 256 x 256 24-bit TGA image under the path
-    // (".tga" added); nothing where there is no view to take it from.
+    // Writes a 256 x 256 24-bit TGA thumbnail of the scene under the path
+    // (".tga" added); nothing where there is no scene camera or GL view to
+    // take it from.
     virtual void SaveScreenshot(const CExoText& path) = 0;
     // Draws the GUI once with the frame time in seconds.
     virtual void DrawGui(float timeStep) = 0;

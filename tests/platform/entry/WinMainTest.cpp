@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@
 #include "platform/win32/Windows.h"
 #include "render/CVorpen.h"
 #include "render/device/GLRender.h"
+#include "render/scene/Camera.h"
 #include "render/device/VertexProgram.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "resources/CExoResourceManager.h"
@@ -751,13 +753,15 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
     EXPECT_TRUE(released);
 }
 
-// A save made in the running game takes its picture of the game view into
-// the save's folder, puts up the client's load screen with the module's
-// picture (the one the save names) and takes it down, and leaves the
-// reminders of the demo's reminder file scheduled.
+// A save made in the running game takes its picture of the scene into the
+// save's folder, puts up the client's load screen with the module's picture
+// (the one the save names) and takes it down, and leaves the reminders of the
+// demo's reminder file scheduled. The picture is drawn through the camera gob
+// "camera"; the test makes it, as nothing in the client makes one yet.
 TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRemindsThePlayer)
 {
     Zel::SetBundleResourceFolder("");
+    const std::unique_ptr<Camera> camera(Camera::Create("camera"));
     CancelAllLocalNotifications();
     bool saved = false;
     bool checked = false;

@@ -104,6 +104,11 @@ TEST(ImageOperationsTest, ReduceNormalMapNormalisesWeightedBlocks)
     // A 2 x 2 level points straight along the normal, its weight a quarter.
     const Bytes two = ReduceNormalMap(four.data(), 4, 4, 2, 2);
     EXPECT_EQ((Bytes(two.begin(), two.begin() + 4)), (Bytes{255, 128, 128, 63}));
+    Bytes tilted;
+    for (int texel = 0; texel < 16; ++texel)
+        tilted.insert(tilted.end(), {200, 30, 220, 255});
+    const Bytes straight = ReduceNormalMap(tilted.data(), 4, 4, 2, 2);
+    EXPECT_EQ((Bytes(straight.begin(), straight.begin() + 3)), (Bytes{255, 128, 128})) << "whatever the slopes";
 
     // Texels of weight 0 count for nothing: the sum is empty and points along
     // the normal.

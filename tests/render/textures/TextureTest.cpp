@@ -70,6 +70,28 @@ TEST(TextureTest, SettingsComeFromTXILinesAndQueries)
     EXPECT_FALSE(texture->IsEnvironmentMapped());
 }
 
+TEST(TextureTest, GuiNamesTurnMipLevelsOffAndClampWhateverTheTXISays)
+{
+    struct Case {
+        const char* name;
+        bool mipmaps;
+        int clamp;
+    };
+    const Case cases[] = {
+        {"ios_main_title", false, 3}, {"ios_mm_back", false, 3},   {"ios_tut_arrow", false, 3},
+        {"ipho_frame", false, 3},     {"tw_lbl_cg_mcg_a", true, 3}, {"boxline_gold", true, 3},
+        {"Boxline_gold", true, 1},    {"IOS_MAIN_TITLE", true, 1},
+    };
+    for (const Case& c : cases) {
+        Holder holder(CVorTexture::Acquire(c.name));
+        CVorTexture* texture = holder.pointer.Get();
+        CVorTexture::ApplyTXILine(texture, "mipmap 1");
+        CVorTexture::ApplyTXILine(texture, "clamp 1");
+        EXPECT_EQ(texture->UsesMipmaps(), c.mipmaps) << c.name;
+        EXPECT_EQ(texture->GetClampMode(), c.clamp) << c.name << ": the fragments are compared with case";
+    }
+}
+
 TEST(TextureTest, ChangeFileRepointsTheReferenceAndLetsTheOldDataGo)
 {
     Holder holder(CVorTexture::Acquire("tw_flag", "tw_flag_a"));

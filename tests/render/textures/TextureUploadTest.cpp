@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -394,6 +396,27 @@ TEST_F(TextureUploadTest, BumpTexturesUploadTheirNormalMapDownToOneTexel)
               (Bytes{128, 128, 255, 255}));
     EXPECT_EQ(recorder.uploads[7].width, 1);
 
+    // The 129th column and row are read only as the neighbours of the last
+    // ones: raised, they tilt the last column (along u) and the last row
+    // (along v) and nothing else.
+    for (int index = 0; index < 129; ++index)
+        heights.bytes[128 * 129 + index] = heights.bytes[index * 129 + 128] = 255;
+    for (int index = 0; index < 128 * 129; ++index)
+        if (index % 129 != 128)
+            heights.bytes[index] = 0;
+    recorder.uploads.clear();
+    UploadTexture(heights, false, 0);
+    ASSERT_FALSE(recorder.uploads.empty());
+    const Bytes& top = recorder.uploads[0].texels;
+    ASSERT_EQ(top.size(), 128u * 128u * 4u);
+    const auto texel = [&top](int row, int column) {
+        const std::size_t at = (static_cast<std::size_t>(row) * 128 + column) * 4;
+        return GLTest::Pixel{top[at], top[at + 1], top[at + 2], top[at + 3]};
+    };
+    EXPECT_TRUE(GLTest::PixelNear(texel(0, 127), {128, 217, 217, 255}, 0)) << "the last column";
+    EXPECT_TRUE(GLTest::PixelNear(texel(127, 0), {38, 128, 217, 255}, 0)) << "the last row";
+    EXPECT_TRUE(GLTest::PixelNear(texel(126, 126), {128, 128, 255, 255}, 0));
+
     int width = 130;
     int height = 128;
     recorder.uploads.clear();
@@ -415,6 +438,16 @@ TEST_F(TextureUploadTest, TheNormalisationCubeMapPointsThroughEachTexel)
     EXPECT_TRUE(cube->IsCubeMap());
     EXPECT_NE(CVorTexture::GetGLTextureId(cube), 0u);
     EXPECT_EQ(GetNormalisationCubeMap(), cube) << "made once";
+    EXPECT_EQ(std::count_if(GetTextureList().begin(), GetTextureList().end(),
+                            [](const CVorTextureBasic* data) { return data->name == "NormCubeMap"; }),
+              1);
+    EXPECT_EQ(cube->GetWidth(), 256);
+    EXPECT_EQ(cube->GetHeight(), 1536) << "six faces stacked";
+    EXPECT_EQ(GetBoundTextureCache(1), CVorTexture::GetGLTextureId(cube)) << "built on unit 1";
+    EXPECT_EQ(GetCurrentTextureUnit(), 0) << "unit 0 active again";
+    GLint active = 0;
+    glGetIntegerv(GL_ACTIVE_TEXTURE, &active);
+    EXPECT_EQ(active, GL_TEXTURE0);
     const Upload* positiveX = recorder.Last(GL_TEXTURE_CUBE_MAP_POSITIVE_X, 0);
     ASSERT_NE(positiveX, nullptr);
     ASSERT_EQ(positiveX->width, kNormalisationCubeMapSize);
