@@ -94,12 +94,14 @@ std::string MakeScreenshotFileName(const char* name, int& counter, std::size_t m
 
 bool SaveScreenshot(const char* name, bool fullSize)
 {
+    const std::string fileName = MakeScreenshotFileName(name, g_screenshotCounter, kMaxScreenshotNameLength);
     const Viewport viewport = ReadViewport();
     const int width = RoundUpToFour(viewport.width);
+    if (fileName.empty())
+        return false;
     if (!fullSize)
         return SaveThumbnail(name, width, false, false);
-    const std::string fileName = MakeScreenshotFileName(name, g_screenshotCounter, kMaxScreenshotNameLength);
-    if (fileName.empty() || viewport.width == 0 || viewport.height == 0)
+    if (viewport.width == 0 || viewport.height == 0)
         return false;
     const ImageBuffer frame = CaptureFrame(viewport.x, viewport.y, viewport.width, viewport.height);
     // The columns the rounding adds stay black.

@@ -22,8 +22,9 @@ std::string MakeScreenshotFileName(const char* name, int& counter, std::size_t m
 
 // The viewport's pixels: full size, its width rounded up to a multiple of 4
 // (the columns past the viewport black); otherwise a thumbnail as wide as
-// that rounded width. False when there is no GL context, the viewport is
-// empty, the name is too long or the file cannot be written.
+// that rounded width, under the thumbnail's own name. False when there is no
+// GL context, the viewport is empty, the name is too long or the file cannot
+// be written.
 bool SaveScreenshot(const char* name, bool fullSize);
 
 // The scene through the camera gob "camera" (the colour and depth cleared

@@ -194,6 +194,16 @@ TEST_F(ScreenshotsTest, AThumbnailDrawsTheSceneThroughTheCameraAndScalesIt)
     EXPECT_FALSE(SaveThumbnail(tooLong.c_str(), 16, true, true)) << "an over-long name is refused";
     EXPECT_EQ(m_half->draws, 1) << "nothing drawn for a thumbnail that is refused";
     EXPECT_TRUE(TakeFile(name + ".tga").empty());
+
+    // A screenshot that is not full size is a thumbnail as wide as the
+    // viewport rounded up to a multiple of 4, and as high as its shape gives.
+    glViewport(0, 0, 30, 20);
+    ASSERT_TRUE(SaveScreenshot(name.c_str(), false));
+    const std::string small = TakeFile(name + ".tga");
+    ASSERT_EQ(small.size(), static_cast<std::size_t>(kHeader + 32 * 20 * 3));
+    EXPECT_EQ(Word(small, 12), 32);
+    EXPECT_EQ(Word(small, 14), 20);
+    EXPECT_FALSE(SaveScreenshot((name + std::string(kMaxScreenshotNameLength, 'q')).c_str(), false));
 }
 
 TEST_F(ScreenshotsTest, AWideThumbnailKeepsItsShapeAndIsPaddedWithGrey)
