@@ -9,6 +9,7 @@
 #include "render/textures/Texture.h"
 #include "render/textures/TextureTestSupport.h"
 #include "render/textures/TextureLoading.h"
+#include "render/textures/TextureUploadPlan.h"
 
 namespace {
 
@@ -89,6 +90,9 @@ TEST(TextureTest, GuiNamesTurnMipLevelsOffAndClampWhateverTheTXISays)
         CVorTexture::ApplyTXILine(texture, "clamp 1");
         EXPECT_EQ(texture->UsesMipmaps(), c.mipmaps) << c.name;
         EXPECT_EQ(texture->GetClampMode(), c.clamp) << c.name << ": the fragments are compared with case";
+        const GLRender::UploadSource upload = GLRender::DescribeUpload(*texture);
+        EXPECT_EQ(upload.mipmaps, c.mipmaps) << c.name << ": the upload reads the same";
+        EXPECT_EQ(upload.clamp, c.clamp) << c.name;
     }
 }
 
