@@ -45,8 +45,12 @@ void SetGrassAreaType(int index, const GrassAreaType& settings)
     GrassAreaType& type = types[static_cast<std::size_t>(index)];
     type = settings;
     const float sum = std::accumulate(type.quadrantProbabilities.begin(), type.quadrantProbabilities.end(), 0.0f);
-    // Probabilities that sum to nothing (or to no number) choose evenly.
-    if (!(sum > 0.0f) || !std::isfinite(sum))
+    // Chances that are no chance (below 0, or no number) or that sum to
+    // nothing choose evenly: a negative one among positives could otherwise
+    // cancel them out and leave a normalised set far from summing to 1.
+    const bool anyUnusable = std::any_of(type.quadrantProbabilities.begin(), type.quadrantProbabilities.end(),
+                                         [](float p) { return !(p >= 0.0f); });
+    if (anyUnusable || !(sum > 0.0f) || !std::isfinite(sum))
         type.quadrantProbabilities.fill(0.25f);
     else if (sum != 1.0f)
         for (float& p : type.quadrantProbabilities)

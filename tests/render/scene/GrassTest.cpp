@@ -155,6 +155,8 @@ TEST_F(GrassTest, SettingsKeepTheirQuadrantChancesSummingToOne)
         {{1, 1, 1, 1}, {0.25f, 0.25f, 0.25f, 0.25f}},  {{0.2f, 0.2f, 0.2f, 0.2f}, {0.25f, 0.25f, 0.25f, 0.25f}},
         {{0.5f, 0.5f, 0, 0}, {0.5f, 0.5f, 0, 0}},       {{0, 0, 0, 0}, {0.25f, 0.25f, 0.25f, 0.25f}},
         {{-1, 0.5f, 0, 0}, {0.25f, 0.25f, 0.25f, 0.25f}}, {{kNaN, 1, 1, 1}, {0.25f, 0.25f, 0.25f, 0.25f}},
+        // A negative chance cancelling most of the others still chooses evenly.
+        {{5, 1e8f, -1e8f, 0}, {0.25f, 0.25f, 0.25f, 0.25f}},
     };
     for (const Case& c : cases) {
         GLRender::SetGrassAreaType(2, Settings(1.0f, c.given));
