@@ -11,6 +11,7 @@
 #include "render/device/BitmapFont.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/scene/Scene.h"
+#include "render/scene/StringGob.h"
 #include "render/textures/Texture.h"
 #include "render/textures/TextureLoading.h"
 
@@ -34,8 +35,9 @@ constexpr float kPrintfEndColour[4] = {0.35f, 0.3f, 0.4f, 0.3f};
 struct DebugTextState {
     std::vector<std::unique_ptr<DebugTextLine>> lines;
     std::vector<std::string> traceCommands;
-    // The console font, holding one of its references; null until made.
-    BitmapFont* font = nullptr;
+    // The console font's text object: it finds or loads "fnt_console" and
+    // holds the reference the overlay draws with. Null until first used.
+    std::unique_ptr<StringGob> consoleFont;
     bool overlayOn = true;
     std::int32_t printfRow = 0;
     char answer[64] = {};
@@ -92,14 +94,10 @@ void ShowTraceCommands()
     SetConsoleHistoryRecording(recording);
 }
 
-BitmapFont* FindConsoleFont()
+BitmapFont* ConsoleFont()
 {
-    for (std::int32_t index = 0; index < BitmapFont::GetFontCount(); ++index) {
-        BitmapFont* font = BitmapFont::GetFont(index);
-        if (std::strncmp(font->GetName(), kConsoleFontName, BitmapFont::kMaxNameLength) == 0)
-            return font;
-    }
-    return nullptr;
+    const StringGob* consoleFont = State().consoleFont.get();
+    return consoleFont ? consoleFont->GetFont() : nullptr;
 }
 
 // Draws the text with the console font, its pen at (px, py) pixels from the
@@ -108,7 +106,7 @@ void DrawConsoleString(const char* text, float px, float py)
 {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    BitmapFont* font = State().font;
+    BitmapFont* font = ConsoleFont();
     if (text[0] == '\0' || !font)
         return;
     GLint viewport[4] = {0, 0, 0, 0};
@@ -287,29 +285,17 @@ bool IsDebugTextOverlayOn()
 void InitDebugText()
 {
     DebugTextState& state = State();
-    if (state.font)
-        return;
-    BitmapFont* font = FindConsoleFont();
-    if (!font) {
-        font = new BitmapFont(kConsoleFontName);
-        // A texture without glyph metrics is no font: the next draw tries
-        // again, once the resources may hold it.
-        if (font->GetIndex() < 0) {
-            delete font;
-            return;
-        }
-    }
-    ++font->referenceCount;
-    state.font = font;
+    if (!state.consoleFont)
+        state.consoleFont = std::make_unique<StringGob>();
+    // A font that is not there yet (no texture with glyph metrics) is asked
+    // for again on the next draw, once the resources may hold it.
+    if (!state.consoleFont->GetFont())
+        state.consoleFont->SetFont(kConsoleFontName);
 }
 
 void ShutdownDebugText()
 {
-    DebugTextState& state = State();
-    BitmapFont* font = state.font;
-    state.font = nullptr;
-    if (font && --font->referenceCount <= 0)
-        delete font;
+    State().consoleFont.reset();
 }
 
 void ReleaseDebugConsole()
