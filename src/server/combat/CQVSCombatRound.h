@@ -152,24 +152,30 @@ public:
     // Reads a saved running round; a saved idle round changes nothing.
     void Load(const CResGFF& file, const CResGFFStruct& gffStruct);
 
+    // Every tick reads these four of the creature's round, and the rest of
+    // this group while a round runs: they come first, within one cache line.
+    std::int32_t roundPaused = 0;
+    std::int32_t timer = 0;
+    std::int32_t roundStarted = 0;
+    std::int32_t engaged = 0;
+    std::int32_t roundLength = 0;
+    std::int32_t spellCastRound = 0;
+    std::int32_t master = 0;
+    ObjectId masterId = 0;
+    std::int32_t pauseTimer = 0;
+    std::int32_t infinitePause = 0;
+    std::uint8_t currentAttack = 0;
+
     std::array<CQVSAttackRecord, kAttackRecordCount> attackRecords;
     std::vector<std::uint16_t> specialAttacks;
     std::vector<std::uint16_t> specialAttackIds;
     std::uint16_t attackId = 0;
-    std::int32_t roundStarted = 0;
-    std::int32_t spellCastRound = 0;
     std::int32_t spellCastFlag = 0;
     std::int32_t scriptedAttackRound = 0;
-    std::int32_t timer = 0;
-    std::int32_t roundLength = 0;
     std::int32_t overlapAmount = 0;
     std::int32_t bleedTimer = 0;
-    std::int32_t roundPaused = 0;
     ObjectId roundPausedBy = kInvalidObjectId;
-    std::int32_t pauseTimer = 0;
-    std::int32_t infinitePause = 0;
     std::int32_t actionsThisRound = 0;
-    std::uint8_t currentAttack = 0;
     std::int32_t offHandStrike = 0;
     // 255 so that the first ranged burst is group 0.
     std::uint8_t attackGroup = 255;
@@ -190,9 +196,6 @@ public:
     // Earliest due first.
     std::list<std::unique_ptr<CQVSRoundAction>> scheduledActions;
     CQVSCreature* owner = nullptr;
-    std::int32_t engaged = 0;
-    std::int32_t master = 0;
-    ObjectId masterId = 0;
     ObjectId slaveId = 0;
     std::unique_ptr<CQVSRoundAction> activeRoundAction;
     ObjectId roundTarget = kInvalidObjectId;

@@ -15,7 +15,9 @@
 class CResGFF;
 struct CResGFFStruct;
 
-class CGameEffectData {
+// Aligned to a cache line, so that what an object's tick reads of each of
+// its effects lies in one (see the integers).
+class alignas(64) CGameEffectData {
 public:
     static constexpr std::int32_t kDefaultIntCount = 8;
     static constexpr int kFloatCount = 4;
@@ -97,6 +99,16 @@ public:
     float duration = 0.0f;
     std::uint32_t expireDay = 0;
     std::uint32_t expireTime = 0;
+
+private:
+    // The integers follow the expiry: an object's tick reads the type,
+    // sub-type and expiry of every effect it carries with the first few
+    // integers, and the first nine share that cache line. The count in use
+    // is at most kMaxIntCount; those past it stay 0.
+    std::int32_t m_intCount = kDefaultIntCount;
+    std::array<std::int32_t, kMaxIntCount> m_ints{};
+
+public:
     ObjectId creatorId = kInvalidObjectId;
     std::int32_t spellId = -1;
     std::int32_t isExposed = 0;
@@ -111,12 +123,6 @@ private:
     // its 21 positions.
     void LoadShortDamageInts(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t savedCount);
 
-    // The integers sit in the effect itself, beside the fields the timed
-    // update reads with them: an object's tick reads them for every effect
-    // it carries. The count in use is at most kMaxIntCount; those past it
-    // stay 0.
-    std::int32_t m_intCount = kDefaultIntCount;
-    std::array<std::int32_t, kMaxIntCount> m_ints{};
     std::array<std::unique_ptr<CGameEffectData>, 2> m_linked;
     std::array<float, kFloatCount> m_floats{};
     std::array<CExoText, kTextCount> m_texts;
