@@ -30,12 +30,6 @@ constexpr std::int32_t kRemoveEffectsFromCaller = 710;
 
 constexpr float kMillisecondsPerSecond = 1000.0f;
 
-CQVSObject* FindObject(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindServerObject(id) : nullptr;
-}
-
 // Hands the continuation to the AI master as a run-this-script event; the
 // master frees it when the moment cannot be worked out.
 void ScheduleContinuation(std::int32_t ms, ObjectId caller, ObjectId target,
@@ -65,7 +59,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandAssignCommand(std::int32_t
     if (!Machine().PopObjectId(targetId) || !Machine().CaptureContinuation(continuation)) {
         return kCommandArgumentFailed;
     }
-    if (FindObject(targetId) != nullptr) {
+    if (FindServerObject(targetId) != nullptr) {
         // The piece runs for the target; its event names the caller only
         // when the running script has one.
         const ObjectId caller = GetCallerValid() == 1 ? GetCaller() : kInvalidObjectId;
@@ -93,7 +87,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandDelayCommand(std::int32_t,
 
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandClearAllActions(std::int32_t, std::int32_t)
 {
-    CQVSObject* const caller = GetCallerValid() != 0 ? FindObject(GetCaller()) : nullptr;
+    CQVSObject* const caller = GetCallerValid() != 0 ? FindServerObject(GetCaller()) : nullptr;
     if (caller != nullptr) {
         caller->ClearActionQueue(1);
     }
@@ -121,7 +115,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandActionDoCommand(std::int32
         return kCommandArgumentFailed;
     }
     // An object that takes no commands lets the continuation go with it.
-    if (CQVSObject* const caller = FindObject(GetCaller())) {
+    if (CQVSObject* const caller = FindServerObject(GetCaller())) {
         caller->QueueRunScriptAction(std::move(continuation));
     }
     return 0;
@@ -129,7 +123,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandActionDoCommand(std::int32
 
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandRemoveEffectsFromCaller(std::int32_t, std::int32_t)
 {
-    CQVSObject* const caller = GetCallerValid() == 1 ? FindObject(GetCaller()) : nullptr;
+    CQVSObject* const caller = GetCallerValid() == 1 ? FindServerObject(GetCaller()) : nullptr;
     if (caller != nullptr) {
         caller->StripEffects(0);
     }

@@ -16,6 +16,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/commands/CQVSLocation.h"
 #include "server/commands/CQVVirtualMachineCommands.h"
+#include "server/commands/ScriptArguments.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/BeamVisualEffects.h"
 #include "server/rules/CGameEffectData.h"
@@ -59,66 +60,9 @@ constexpr std::int32_t kDamageFlagIndex = 17;
 constexpr std::int32_t kDamagePowerIndex = 18;
 constexpr std::int32_t kMaxDamageAmount = 10000;
 
-// Every constructor takes at most four arguments.
-constexpr std::size_t kMaxArguments = 4;
-
 // Who a constructor marks as the effect's creator: the caller always, only
 // a caller that is an object of the server, or only one that is a creature.
 enum class CreatorRule { Always, Object, Creature };
-
-// One argument as popped; only the member of its kind is set.
-struct Argument {
-    std::int32_t integer = 0;
-    float real = 0.0f;
-    ObjectId object = kInvalidObjectId;
-    CExoText text;
-    CQVSLocation location;
-    bool passed = false;
-};
-using Arguments = std::array<Argument, kMaxArguments>;
-
-// Pops the arguments whose kinds the signature lists in declared order (i
-// int, f float, o object, s string, l location): the first `required`
-// always, the others only when the call's count reaches them.
-bool PopArguments(CScriptVirtualMachine& machine, const char* signature, std::int32_t required,
-                  std::int32_t argumentCount, Arguments& arguments)
-{
-    for (std::int32_t index = 0; signature[index] != '\0'; ++index) {
-        if (index >= required && index >= argumentCount) {
-            break;
-        }
-        Argument& argument = arguments[static_cast<std::size_t>(index)];
-        bool popped = false;
-        switch (signature[index]) {
-        case 'i':
-            popped = machine.PopInt(argument.integer) != 0;
-            break;
-        case 'f':
-            popped = machine.PopFloat(argument.real) != 0;
-            break;
-        case 'o':
-            popped = machine.PopObjectId(argument.object) != 0;
-            break;
-        case 's':
-            popped = machine.PopText(argument.text) != 0;
-            break;
-        default: {
-            void* structure = nullptr;
-            popped = machine.PopStructure(kStructureLocation, structure) != 0;
-            const std::unique_ptr<CQVSLocation> location(static_cast<CQVSLocation*>(structure));
-            if (location != nullptr) {
-                argument.location = *location;
-            }
-            break;
-        }
-        }
-        if (!popped) {
-            return false;
-        }
-        argument.passed = true;
-    }
-    return true;
-}
 
 std::int32_t RacialTypeCount()
 {
@@ -177,7 +121,7 @@ bool IsSkillParameter(std::int32_t skill)
 // and the caller that may become its creator.
 class EffectBuilder {
 public:
-    EffectBuilder(CGameEffectData& effect, ObjectId caller, const Arguments& arguments)
+    EffectBuilder(CGameEffectData& effect, ObjectId caller, const ScriptArguments& arguments)
         : m_effect(effect), m_caller(caller), m_arguments(arguments)
     {
     }
@@ -235,7 +179,7 @@ public:
 private:
     CGameEffectData& m_effect;
     ObjectId m_caller;
-    const Arguments& m_arguments;
+    const ScriptArguments& m_arguments;
 };
 
 using Build = void (*)(EffectBuilder&);
@@ -622,8 +566,8 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandEffectConstructor(std::int
     if (row->order == Order::MadeFirst) {
         effect = std::make_unique<CGameEffectData>(1);
     }
-    Arguments arguments;
-    if (!PopArguments(Machine(), row->signature, row->required, argumentCount, arguments)) {
+    ScriptArguments arguments;
+    if (!PopScriptArguments(Machine(), row->signature, row->required, argumentCount, arguments)) {
         return kCommandArgumentFailed;
     }
     if (effect == nullptr) {
