@@ -13,6 +13,12 @@
 // steps twenty ticks a second, as the game's does, and the creatures' first
 // tick (their spawn, which perceives and searches at once) runs before the
 // timing: it comes once in a creature's life, not once a tick.
+//
+// Both worlds run the same ticks, kTimedTicks of them: an idle creature's
+// perception pass falls due between its 180th and 230th tick, so each
+// figure holds one pass per creature and the two sizes run the same mix.
+// Left to pick its own count, the benchmark would run ten times fewer ticks
+// in the larger world and miss its passes.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,6 +37,7 @@ namespace {
 
 constexpr std::size_t kRows = 10;
 constexpr std::int32_t kTicksPerSecond = 20;
+constexpr benchmark::IterationCount kTimedTicks = 230;
 
 CGameEffectData* MakeEffect(std::uint16_t type, std::uint16_t subType, std::int32_t first, std::int32_t second)
 {
@@ -93,12 +100,12 @@ void BM_ServerTick(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_ServerTick)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ServerTick)->Arg(1000)->Arg(10000)->Iterations(kTimedTicks)->Unit(benchmark::kMicrosecond);
 
 // The goals, printed beside the figures.
 [[maybe_unused]] const bool kGoals = Bench::AddGoals({
     {"per object within 2x from 1,000 to 10,000 objects",
-     Bench::CounterWithin("BM_ServerTick/1000", "BM_ServerTick/10000", "per_object", 2.0, Bench::Better::Lower)},
+     Bench::CounterWithin("BM_ServerTick/1000/iterations:230", "BM_ServerTick/10000/iterations:230", "per_object", 2.0, Bench::Better::Lower)},
 });
 
 ZEL_BENCHMARK_MAIN()
