@@ -37,10 +37,10 @@ struct Member {
 bool SeesPlayerCharacter(const CServerExoApp& server, const CQVSCreature& creature)
 {
     for (const auto& entry : creature.GetPerceptionList()) {
-        if ((entry->flags & CQVSPerceptionEntry::kSeen) == 0) {
+        if ((entry.flags & CQVSPerceptionEntry::kSeen) == 0) {
             continue;
         }
-        const CQVSCreature* const seen = server.FindCreature(entry->objectId);
+        const CQVSCreature* const seen = server.FindCreature(entry.objectId);
         if (seen != nullptr && seen->IsPlayerCharacter()) {
             return true;
         }

@@ -186,12 +186,15 @@ public:
                      float z);
 
     // Perception (CQVSCreature_Perception.cpp): the list and its passes.
-    CQVSPerceptionEntry* FindPerceptionEntry(ObjectId id) const;
+    // The entries lie in one block, scanned in order: an entry's address
+    // holds only until the list gains or loses an entry.
+    CQVSPerceptionEntry* FindPerceptionEntry(ObjectId id);
+    const CQVSPerceptionEntry* FindPerceptionEntry(ObjectId id) const;
     void AddPerceptionEntry(ObjectId id, std::int32_t seen, std::int32_t heard, std::int32_t value,
                             std::int32_t state);
     void RemovePerceptionEntries(ObjectId id);
     void ClearPerceptionList();
-    const std::vector<std::unique_ptr<CQVSPerceptionEntry>>& GetPerceptionList() const { return m_perception; }
+    const std::vector<CQVSPerceptionEntry>& GetPerceptionList() const { return m_perception; }
     // The creature's entries go and it takes the source's, which keeps
     // none; with no source it keeps none either. A party's new leader takes
     // the old leader's perception this way.
@@ -209,8 +212,11 @@ public:
     void UpdatePerceptionList(std::int32_t mode);
     // Whether the creature sees and hears the target now: the entry is
     // made, changed or dropped, and the AI hears of each change (AI event
-    // 10, kinds 0 heard, 1 inaudible, 2 seen, 3 vanished).
-    void PerceiveObject(CQVSCreature& target);
+    // 10, kinds 0 heard, 1 inaudible, 2 seen, 3 vanished). A pass that
+    // walks the list names the index where the target's entry lies, which
+    // spares the search.
+    static constexpr std::size_t kNoEntryHint = SIZE_MAX;
+    void PerceiveObject(CQVSCreature& target, std::size_t entryHint = kNoEntryHint);
     static constexpr std::int32_t kPerceptionKindHeard = 0;
     static constexpr std::int32_t kPerceptionKindInaudible = 1;
     static constexpr std::int32_t kPerceptionKindSeen = 2;
@@ -1715,7 +1721,7 @@ private:
     std::unique_ptr<CQVSCombatRound> m_combatRound;
     std::unique_ptr<CQVInventory> m_inventory;
     std::unique_ptr<CQVSFollowInfo> m_followInfo;
-    std::vector<std::unique_ptr<CQVSPerceptionEntry>> m_perception;
+    std::vector<CQVSPerceptionEntry> m_perception;
     std::vector<ObjectId> m_attackers;
     std::size_t m_attackerPosition = 0;
     std::int32_t m_isPlayerCharacter = 0;

@@ -416,8 +416,8 @@ bool CQVSCreature::SavePerceptionList(CResGFF& file, const CResGFFStruct& gffStr
         // The entry's five flag bits as they stand: the reader takes them
         // back in the same places.
         written = written && file.AppendListItem(element, list, 0) &&
-                  file.WriteUInt32(element, entry->objectId, kItemIdLabel) &&
-                  file.WriteUInt8(element, static_cast<std::uint8_t>(entry->flags & 0x1F), "PerceptionData");
+                  file.WriteUInt32(element, entry.objectId, kItemIdLabel) &&
+                  file.WriteUInt8(element, static_cast<std::uint8_t>(entry.flags & 0x1F), "PerceptionData");
     }
     return written;
 }

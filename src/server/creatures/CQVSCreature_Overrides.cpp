@@ -210,10 +210,10 @@ std::int32_t CQVSCreature::SeesPlayerControlledCreature() const
         return 0;
     }
     for (const auto& entry : GetPerceptionList()) {
-        if ((entry->flags & CQVSPerceptionEntry::kSeen) == 0) {
+        if ((entry.flags & CQVSPerceptionEntry::kSeen) == 0) {
             continue;
         }
-        const CQVSCreature* const seen = server->FindCreature(entry->objectId);
+        const CQVSCreature* const seen = server->FindCreature(entry.objectId);
         if (seen != nullptr && seen->IsPlayerControlled()) {
             return 1;
         }

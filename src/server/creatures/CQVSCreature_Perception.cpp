@@ -137,14 +137,16 @@ void PostPerceptionEvent(const CQVSCreature& perceiver, const CQVSCreature& targ
 
 } // namespace
 
-CQVSPerceptionEntry* CQVSCreature::FindPerceptionEntry(ObjectId id) const
+CQVSPerceptionEntry* CQVSCreature::FindPerceptionEntry(ObjectId id)
 {
-    for (const auto& entry : m_perception) {
-        if (entry->objectId == id) {
-            return entry.get();
-        }
-    }
-    return nullptr;
+    const auto found = std::find_if(m_perception.begin(), m_perception.end(),
+                                    [id](const CQVSPerceptionEntry& entry) { return entry.objectId == id; });
+    return found != m_perception.end() ? &*found : nullptr;
+}
+
+const CQVSPerceptionEntry* CQVSCreature::FindPerceptionEntry(ObjectId id) const
+{
+    return const_cast<CQVSCreature*>(this)->FindPerceptionEntry(id);
 }
 
 void CQVSCreature::AddPerceptionEntry(ObjectId id, std::int32_t seen, std::int32_t heard, std::int32_t value,
@@ -153,22 +155,21 @@ void CQVSCreature::AddPerceptionEntry(ObjectId id, std::int32_t seen, std::int32
     if (FindPerceptionEntry(id) != nullptr) {
         return;
     }
-    auto entry = std::make_unique<CQVSPerceptionEntry>();
-    entry->objectId = id;
-    entry->flags = static_cast<std::uint8_t>((seen & 1) | ((heard & 1) << 1) | ((value & 3) << 2) |
-                                             ((state & 1) << 4));
-    m_perception.push_back(std::move(entry));
+    CQVSPerceptionEntry& entry = m_perception.emplace_back();
+    entry.objectId = id;
+    entry.flags = static_cast<std::uint8_t>((seen & 1) | ((heard & 1) << 1) | ((value & 3) << 2) |
+                                            ((state & 1) << 4));
 }
 
 void CQVSCreature::RemovePerceptionEntries(ObjectId id)
 {
-    std::erase_if(m_perception, [id](const auto& entry) { return entry->objectId == id; });
+    std::erase_if(m_perception, [id](const CQVSPerceptionEntry& entry) { return entry.objectId == id; });
 }
 
 void CQVSCreature::ClearPerceptionList()
 {
     const ObjectId self = GetId();
-    std::erase_if(m_perception, [self](const auto& entry) { return entry->objectId != self; });
+    std::erase_if(m_perception, [self](const CQVSPerceptionEntry& entry) { return entry.objectId != self; });
 }
 
 void CQVSCreature::CopyPerceptionList(CQVSCreature* source)
@@ -226,13 +227,13 @@ void CQVSCreature::UpdatePerceptionList(std::int32_t mode)
     std::size_t next = m_perception.size();
     while (next > 0) {
         const std::size_t index = next - 1;
-        const ObjectId id = m_perception[index]->objectId;
+        const ObjectId id = m_perception[index].objectId;
         if (id != GetId()) {
             CQVSCreature* const other = server->FindCreature(id);
             if (other == nullptr) {
                 RemovePerceptionEntries(id);
             } else if (wanted(*other)) {
-                PerceiveObject(*other);
+                PerceiveObject(*other, index);
             }
         }
         next = std::min(index, m_perception.size());
@@ -243,6 +244,14 @@ void CQVSCreature::UpdatePerceptionList(std::int32_t mode)
     // at the first creature beyond it. The list's types pass the other
     // objects without a look-up; the list is sorted, so no creature beyond
     // that first one lies within the band.
+    // The ids already perceived, sorted, answer whether a creature of the
+    // band is known without a walk of the list for each.
+    std::vector<ObjectId> known;
+    known.reserve(m_perception.size());
+    for (const CQVSPerceptionEntry& entry : m_perception) {
+        known.push_back(entry.objectId);
+    }
+    std::sort(known.begin(), known.end());
     std::int32_t first = 0;
     if (area->FindObjectIndexByX(first, position.x - range) != 0) {
         const std::vector<ObjectId>& objects = area->GetObjectIds();
@@ -259,7 +268,8 @@ void CQVSCreature::UpdatePerceptionList(std::int32_t mode)
             if (other->GetPosition().x > position.x + range) {
                 break;
             }
-            if (id != GetId() && FindPerceptionEntry(id) == nullptr && inRange(*other) && wanted(*other)) {
+            if (id != GetId() && !std::binary_search(known.begin(), known.end(), id) && inRange(*other) &&
+                wanted(*other)) {
                 PerceiveObject(*other);
             }
         }
@@ -305,7 +315,7 @@ void CQVSCreature::RerollPerceptionWhenDue()
     perceptionRollStamp = now;
 }
 
-void CQVSCreature::PerceiveObject(CQVSCreature& target)
+void CQVSCreature::PerceiveObject(CQVSCreature& target, std::size_t entryHint)
 {
     RerollPerceptionWhenDue();
     CQVSArea* const area = LookUpArea();
@@ -336,7 +346,9 @@ void CQVSCreature::PerceiveObject(CQVSCreature& target)
         hidden = target.IsConcealedFrom(*this);
     }
 
-    CQVSPerceptionEntry* entry = FindPerceptionEntry(target.GetId());
+    CQVSPerceptionEntry* entry = entryHint < m_perception.size() && m_perception[entryHint].objectId == target.GetId()
+                                     ? &m_perception[entryHint]
+                                     : FindPerceptionEntry(target.GetId());
     std::int32_t seen = 0;
     std::int32_t heard = 0;
     bool newPerception = false;
