@@ -1,10 +1,24 @@
-// The engine's sound system as the program entry and the lifecycle watch see
-// it: sound modes that pause and resume everything, the per-frame service,
-// the switch that keeps sound off, and the audio session's suspend and resume
-// around focus loss.
+// The engine's sound system on OpenAL: the device and context every sound
+// plays in, the listener, the stack of sound modes (5 pauses every sound, 6
+// resumes), the per-frame service of fades, delayed starts and finished
+// one-shot sounds, and the fire-and-forget sounds the game plays by name.
+// The client's start-up makes the one system (CClientAppCore::InitSound);
+// the program entry services it each frame and pauses it with the window.
+// With sound disabled, or without a device, it opens nothing and every
+// sound stays silent.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <AL/alc.h>
+
+#include "exobase/CExoClock.h"
+#include "exobase/Vector.h"
+
+class CExoSoundSource;
+class CExoText;
 
 // Pushed by the lifecycle handlers: 5 pauses every sound, 6 resumes.
 constexpr std::int32_t kSoundModePauseAll = 5;
@@ -12,15 +26,82 @@ constexpr std::int32_t kSoundModeResumeAll = 6;
 
 class CExoSoundSystem {
 public:
-    void SetSoundMode(std::int32_t mode);
-    void Update();
+    static constexpr std::int32_t kModeStackSize = 10;
+    static constexpr std::int32_t kDefault2DVoices = 24;
+    static constexpr std::int32_t kDefault3DVoices = 16;
 
-    std::int32_t GetSoundMode() const { return m_mode; }
+    // Opens the default device and plays in a context of its own, unless
+    // sound is disabled (IsSoundDisabled). The clock times fades and delays.
+    explicit CExoSoundSystem(std::int32_t voices2D = kDefault2DVoices, std::int32_t voices3D = kDefault3DVoices,
+                             const CExoTimeSource& clock = GetPlatformTimeSource());
+    // Plays in a context its maker owns and keeps past the system (a loopback
+    // device renders what the system mixes); null runs silent.
+    CExoSoundSystem(ALCcontext* context, const CExoTimeSource& clock);
+    ~CExoSoundSystem();
+    CExoSoundSystem(const CExoSoundSystem&) = delete;
+    CExoSoundSystem& operator=(const CExoSoundSystem&) = delete;
+
+    // False when sound is disabled or no device opened: nothing is mixed.
+    bool HasDevice() const { return m_context != nullptr; }
+    std::int32_t Get2DVoices() const { return m_voices2D; }
+    std::int32_t Get3DVoices() const { return m_voices3D; }
+
+    // Pushes a mode on the stack (0 pops the top one; a full stack takes no
+    // more). 5 pauses every sound and 6 resumes them, leaving the stack as it
+    // is.
+    void SetSoundMode(std::int32_t mode);
+    // The top of the stack, 0 when it is empty.
+    std::int32_t GetMode() const;
     bool IsPaused() const { return m_paused; }
 
+    // Fades, delayed one-shot sounds that are due, and one-shot sounds that
+    // have finished, which are freed.
+    void Update();
+
+    // Where the listener stands and looks; forward and up need not be of
+    // unit length.
+    void SetListener(const Vector& position, const Vector& forward, const Vector& up);
+
+    // Plays a sound once without position, after the delay; volume 0 takes
+    // the priority group's. An empty or unknown name plays nothing.
+    void PlaySoundOneShot(const CExoText& name, std::int32_t group, std::uint32_t delayMs = 0,
+                          std::int32_t volume = 0);
+    // The same at a position, heightOffset above it; the sound's length in
+    // milliseconds (0 when it cannot be read).
+    std::int32_t PlaySoundOneShot3D(const CExoText& name, std::int32_t group, std::uint32_t delayMs,
+                                    std::int32_t volume, const Vector& position, float heightOffset);
+
+    // The audio session's suspend: the device stops mixing until resumed.
+    void PauseDevice(bool pause);
+    bool IsDevicePaused() const { return m_devicePaused; }
+
+    // The clock's milliseconds, for the sources' fades.
+    std::uint32_t GetTime() const { return m_clock.GetTickCount(); }
+
+    // The sources that play through the system; each registers as it first
+    // plays and leaves as it is deleted. A source left when the system goes
+    // loses its sound objects.
+    void AddSource(CExoSoundSource* source);
+    void RemoveSource(CExoSoundSource* source);
+
 private:
-    std::int32_t m_mode = 0;
+    struct OneShot;
+
+    void UseContext(ALCcontext* context);
+    std::int32_t StartOneShot(const CExoText& name, std::int32_t group, std::uint32_t delayMs,
+                              std::int32_t volume, bool positional, const Vector& position);
+
+    const CExoTimeSource& m_clock;
+    ALCdevice* m_ownDevice = nullptr;
+    ALCcontext* m_ownContext = nullptr;
+    ALCcontext* m_context = nullptr;
+    std::int32_t m_voices2D = kDefault2DVoices;
+    std::int32_t m_voices3D = kDefault3DVoices;
+    std::vector<std::int32_t> m_modes;
     bool m_paused = false;
+    bool m_devicePaused = false;
+    std::vector<CExoSoundSource*> m_sources;
+    std::vector<std::unique_ptr<OneShot>> m_oneShots;
 };
 
 // The program-wide sound system; null until the client's sound start-up.
@@ -32,6 +113,7 @@ void SetSoundSystem(CExoSoundSystem* system);
 void SetSoundDisabled(bool disabled);
 bool IsSoundDisabled();
 
-// With true suspends the sound output (focus lost); with false resumes it.
+// With true suspends the sound output (focus lost): the sound system's
+// device pauses; with false it resumes.
 void AudioSessionSuspend(bool suspend);
 bool IsAudioSessionSuspended();

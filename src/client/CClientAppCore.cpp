@@ -1,7 +1,9 @@
 #include "client/CClientAppCore.h"
 
+#include "audio/CExoSoundSystem.h"
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
+#include "exobase/CExoSettingsFile.h"
 #include "exobase/CExoText.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
@@ -64,6 +66,30 @@ const char* DialogueFileName(int language)
     }
 }
 
+constexpr const char* kSoundSection = "Sound Options";
+// A voice count outside this range is damage in the settings file.
+constexpr std::int32_t kMaxVoices = 256;
+
+// The integer of a "Sound Options" key; the default when it is absent.
+std::int32_t ReadSoundSetting(CExoSettingsFile& settings, const char* key, std::int32_t fallback)
+{
+    CExoText value;
+    return settings.ReadEntry(value, kSettingsFileName, kSoundSection, key) ? value.ToInt() : fallback;
+}
+
+std::int32_t ReadVoiceCount(CExoSettingsFile& settings, const char* key, std::int32_t fallback)
+{
+    const std::int32_t count = ReadSoundSetting(settings, key, fallback);
+    return count >= 1 && count <= kMaxVoices ? count : fallback;
+}
+
+void WriteSoundSetting(CExoSettingsFile& settings, const char* key, std::int32_t number)
+{
+    CExoText value;
+    value.Format("%d", number);
+    settings.WriteEntry(value, kSettingsFileName, kSoundSection, key);
+}
+
 } // namespace
 
 CClientAppCore::CClientAppCore() : objectTable(std::make_unique<CGameObjectTable>(1)) {}
@@ -74,6 +100,7 @@ CClientAppCore::~CClientAppCore()
 {
     DeleteInGameGuiDirector();
     DeleteMoviePlayer();
+    DeleteSoundSystem();
     DeleteTalkTable();
     DeleteRules();
 }
@@ -204,6 +231,32 @@ void CClientAppCore::DeleteRules()
         SetRules(nullptr);
     }
     rules.reset();
+}
+
+void CClientAppCore::InitSound()
+{
+    if (GetSoundSystem() != nullptr) {
+        return;
+    }
+    CExoSettingsFile settings;
+    const std::int32_t unfinished = ReadSoundSetting(settings, "Sound Init", 0);
+    WriteSoundSetting(settings, "Sound Init", 1);
+    const std::int32_t voices2D = ReadVoiceCount(settings, "Number 2D Voices", CExoSoundSystem::kDefault2DVoices);
+    const std::int32_t voices3D = ReadVoiceCount(settings, "Number 3D Voices", CExoSoundSystem::kDefault3DVoices);
+    soundSystem = std::make_unique<CExoSoundSystem>(voices2D, voices3D);
+    SetSoundSystem(soundSystem.get());
+    WriteSoundSetting(settings, "Force Software", unfinished != 0 ? 1 : 0);
+    WriteSoundSetting(settings, "Number 2D Voices", soundSystem->Get2DVoices());
+    WriteSoundSetting(settings, "Number 3D Voices", soundSystem->Get3DVoices());
+    WriteSoundSetting(settings, "Sound Init", 0);
+}
+
+void CClientAppCore::DeleteSoundSystem()
+{
+    if (soundSystem && GetSoundSystem() == soundSystem.get()) {
+        SetSoundSystem(nullptr);
+    }
+    soundSystem.reset();
 }
 
 void CClientAppCore::StartMoviePlayer(std::unique_ptr<CExoMovieHost> host)

@@ -15,6 +15,7 @@
 #include "server/app/CQVWorldClock.h"
 
 class CExoMovieHost;
+class CExoSoundSystem;
 class CExoMoviePlayer;
 class CExoResourceManager;
 class CQVRules;
@@ -61,6 +62,15 @@ public:
     // client's answers.
     void DeleteMoviePlayer();
     CExoMoviePlayer* GetMoviePlayer() const { return moviePlayer.get(); }
+
+    // Makes the sound system with the voice counts of the settings file's
+    // "Sound Options" and publishes it, unless one is published already.
+    // "Sound Init" is "1" while it is made, so that a start that never
+    // finished is seen the next time ("Force Software"); the counts are
+    // written back.
+    void InitSound();
+    // Unpublishes and deletes the sound system the core made.
+    void DeleteSoundSystem();
 
     // Set while the movie ".\movies\55.bik" is queued; display changes then
     // use 640 x 480 x 32.
@@ -146,5 +156,6 @@ private:
     std::unique_ptr<CQVRules> rules;
     std::unique_ptr<CExoMovieHost> movieHost;
     std::unique_ptr<CExoMoviePlayer> moviePlayer;
+    std::unique_ptr<CExoSoundSystem> soundSystem;
     std::unique_ptr<CQVGuiInGameDirector> ownInGameGuiDirector;
 };

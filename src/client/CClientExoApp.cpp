@@ -122,6 +122,8 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
     // The renderer object lives as long as the client holds it.
     if (!GetVorpen())
         GetRenderer();
+    // Sounds read their samples through the resource sources.
+    m_core->InitSound();
     // The talk table reads its token table through the resource sources, so
     // it opens once they are all in place.
     m_core->StartTalkTable(std::make_unique<ClientTalkTableHooks>(*this));
@@ -137,6 +139,7 @@ void CClientExoApp::Shutdown()
 {
     m_core->DeleteInGameGuiDirector();
     m_core->DeleteMoviePlayer();
+    m_core->DeleteSoundSystem();
     // A session that was never released leaves no rules behind.
     m_core->DeleteRules();
     m_core->DeleteTalkTable();

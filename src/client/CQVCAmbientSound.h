@@ -1,19 +1,74 @@
-// The ambient sound of a client area: its looping background sound and its
-// music stream. The movie queue stops it entirely before a list of movies
-// plays; the audio layer starts it.
+// The ambient sound of a client area: the client's side of the area's music
+// and ambient settings (CQVAmbientSound), kept as the server sends them, and
+// the day or night ambient loop that plays from them once the area's sounds
+// start. Tracks are rows of the rules' "AmbientSound" and "AmbientMusic"
+// tables; the music settings are kept for the music streams, which nothing
+// plays yet. The movie queue stops it entirely before a list of movies
+// plays; a save or a load screen stops it and restarts it after.
 #pragma once
 
-class CQVCAmbientSound {
-public:
-    // Stops the background sound; a full stop also stops the music stream
-    // and clears the playing state, so that nothing resumes by itself.
-    void Stop(bool fullStop);
-    // Starts the background sound again when the area's sound is meant to
-    // be on; after a full stop nothing restarts.
-    void Restart() { ambientPlaying = playing; }
+#include <cstdint>
 
-    bool ambientPlaying = false;
-    bool musicPlaying = false;
-    // Whether the area's sound is meant to be on; kept by a partial stop.
-    bool playing = false;
+#include "audio/CExoSoundSource.h"
+#include "game/CQVAmbientSound.h"
+
+class CQVCAmbientSound final : public CQVAmbientSound {
+public:
+    // The fade of an ambient loop switched off.
+    static constexpr std::uint32_t kAmbientFadeMs = 6000;
+
+    CQVCAmbientSound();
+    ~CQVCAmbientSound() = default;
+
+    // The server's settings, in its order. Music: stored. Ambient: switched
+    // off, the loop fades out; switched on, it starts again; a new day or
+    // night sound replaces the one playing.
+    void PlayMusic(std::int32_t on) override;
+    // Only delays above 0 are kept.
+    void SetMusicDelay(std::int32_t ms) override;
+    void SetMusicDay(std::int32_t track) override;
+    void SetMusicNight(std::int32_t track) override;
+    void PlayBattleMusic(std::int32_t on) override;
+    void SetMusicBattle(std::int32_t track) override;
+    void PlayAmbient(std::int32_t on) override;
+    void SetAmbientDay(std::int32_t sound) override;
+    void SetAmbientNight(std::int32_t sound) override;
+    // The low 8 bits are kept; the loop playing takes the new volume.
+    void SetDayAmbientVolume(std::int32_t volume);
+    void SetNightAmbientVolume(std::int32_t volume);
+
+    // Takes every value of a server area's settings at once, as an area
+    // description carries them; a loop already playing follows them.
+    void CopySettings(const CQVAmbientSound& settings);
+
+    // The area's sounds start: the loop of the time of day plays when the
+    // ambient switch is on.
+    void Start();
+    // Stops the loop; a full stop also clears the playing state (and with
+    // it the music's), so that nothing resumes by itself.
+    void Stop(bool fullStop);
+    // Starts the loop again after a partial stop; after a full stop nothing
+    // restarts.
+    void Restart();
+    // Night plays the night sound at the night volume.
+    void SetNight(bool night);
+
+    // Whether the area's sounds have started and not been stopped entirely.
+    bool IsPlaying() const { return m_playing; }
+    // Whether the ambient loop is on (it sounds when its row names a sound
+    // and a sound device plays).
+    bool IsAmbientOn() const { return m_ambientOn; }
+    const CExoSoundSource& GetLoop() const { return m_loop; }
+
+private:
+    std::int32_t CurrentRow() const;
+    std::uint8_t CurrentVolume() const;
+    // Starts the loop of the time of day from its beginning.
+    void StartLoop();
+    void ReplaceLoopIfPlaying(bool night);
+
+    CExoSoundSource m_loop;
+    bool m_playing = false;
+    bool m_ambientOn = false;
+    bool m_night = false;
 };

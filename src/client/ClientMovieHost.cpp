@@ -2,6 +2,8 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 
 namespace {
@@ -12,9 +14,13 @@ constexpr std::uint8_t kFullMovieVolume = 100;
 
 void ClientMovieHost::StopAreaAmbientSound()
 {
-    // The sound to stop is that of the loaded module's current area. The
-    // client loads no module yet (GetModule stays null), so no area sound
-    // plays and there is nothing to stop.
+    const CClientAppCore* const core = m_app.GetCore();
+    CQVCArea* const area = core->options != nullptr && core->loadedModule != nullptr
+                               ? core->loadedModule->GetArea()
+                               : nullptr;
+    if (area != nullptr) {
+        area->GetAmbientSound().Stop(true);
+    }
 }
 
 bool ClientMovieHost::IsEndMovieMusicOn() const

@@ -514,6 +514,19 @@ bool ClientServerLink::IsSoundDisabled() const
     return ::IsSoundDisabled();
 }
 
+void ClientServerLink::PlaySoundOneShot(const CExoText& name, std::int32_t group)
+{
+    if (CExoSoundSystem* const sound = GetSoundSystem()) {
+        sound->PlaySoundOneShot(name, group);
+    }
+}
+
+std::int32_t ClientServerLink::PlaySoundOneShot3D(const CExoText& name, std::int32_t group, const Vector& position)
+{
+    CExoSoundSystem* const sound = GetSoundSystem();
+    return sound != nullptr ? sound->PlaySoundOneShot3D(name, group, 0, 0, position, 0.0f) : 0;
+}
+
 void ClientServerLink::FadeOutSoundObject(ObjectId clientId, std::int32_t milliseconds)
 {
     if (CQVCSoundObject* const sound = m_app.GetSoundObjectById(clientId)) {

@@ -116,6 +116,10 @@ public:
     // The conversation's owner, named to the in-game GUI director.
     void SetConversationOwner(ObjectId owner) override;
     bool IsSoundDisabled() const override;
+    // Fire-and-forget sounds of the server's objects through the client's
+    // sound system; the placed one answers its length in ms.
+    void PlaySoundOneShot(const CExoText& name, std::int32_t group) override;
+    std::int32_t PlaySoundOneShot3D(const CExoText& name, std::int32_t group, const Vector& position) override;
     // The client's copies of sound objects.
     void FadeOutSoundObject(ObjectId clientId, std::int32_t milliseconds) override;
     void SetSoundObjectVolume(ObjectId clientId, std::int32_t volume) override;

@@ -21,6 +21,16 @@ bool CRes::OnDataLoaded()
     return true;
 }
 
+bool CRes::PointDataAt(std::uint8_t* data, std::int32_t size)
+{
+    if (OwnsData()) {
+        return false;
+    }
+    m_data = data;
+    m_dataSize = size;
+    return true;
+}
+
 std::uint8_t* CRes::Pin()
 {
     CExoResourceManager* const manager = GetExoResourceManager();

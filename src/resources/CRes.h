@@ -72,6 +72,12 @@ protected:
     // these in their constructors.
     void SetLeadingSpace(bool on) { m_leadingSpace = on; }
     void SetTrailingSpace(bool on) { m_trailingSpace = on; }
+    // For a class that turns its file into bytes of its own: once the file's
+    // buffer went back with CExoResourceManager::FreeData, the data points at
+    // those bytes, which the class owns and drops in OnDataFreed. False, and
+    // nothing changes, while the resource still holds a buffer of the
+    // manager's.
+    bool PointDataAt(std::uint8_t* data, std::int32_t size);
 
 private:
     friend class CExoResourceManager;

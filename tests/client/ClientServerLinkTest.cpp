@@ -189,7 +189,7 @@ TEST_F(ClientServerLinkTest, TheEndOfASaveGivesThePlayerTheGameBack)
             director.AdjustBusyCount(1);
         }
         director.SetBlocking(c.blocking);
-        area.GetAmbientSound().playing = true;
+        area.GetAmbientSound().Start();
         area.GetAmbientSound().Stop(false);
         sound.SetSoundMode(3);
 
@@ -204,8 +204,8 @@ TEST_F(ClientServerLinkTest, TheEndOfASaveGivesThePlayerTheGameBack)
         EXPECT_EQ(director.IsFadePending(), c.deferred) << c.what;
         EXPECT_TRUE(m_client.IsGameRunning()) << c.what;
         EXPECT_EQ(director.GetBusyCount(), c.pending ? 1 : 0) << c.what;
-        EXPECT_EQ(sound.GetSoundMode(), 0) << c.what;
-        EXPECT_TRUE(area.GetAmbientSound().ambientPlaying) << c.what;
+        EXPECT_EQ(sound.GetMode(), 0) << c.what;
+        EXPECT_TRUE(area.GetAmbientSound().IsAmbientOn()) << c.what;
     }
     // Without a director the game still runs again.
     Core().inGameGuiDirector = nullptr;
