@@ -17,17 +17,9 @@
 #include "platform/EntryState.h"
 #include "platform/dinput/InputTestSupport.h"
 #include "support/AliasedFolderFixture.h"
+#include "support/ManualTimeSource.h"
 
 namespace Zel::Test {
-
-class ManualTimeSource final : public CExoTimeSource {
-public:
-    std::uint32_t GetTickCount() const override { return milliseconds; }
-    bool QueryPerformanceFrequency(std::int64_t&) const override { return false; }
-    bool QueryPerformanceCounter(std::int64_t&) const override { return false; }
-
-    std::uint32_t milliseconds = 1000;
-};
 
 // Event number and value of one record.
 using EventValue = std::pair<std::int32_t, std::int32_t>;
