@@ -57,6 +57,9 @@
 // Each "<name>.txt" of the "fonts" folder, a font recipe (cell, glyph and
 // spacing sizes), becomes the bitmap font of solid glyph boxes
 // "override/<name>.tga" with its glyph metrics "override/<name>.txi".
+// Each "<name>.txt" of the "waves" folder, a tone recipe (rate, channels,
+// bits, length, frequency and amplitude), becomes the sound file
+// "override/<name>.wav".
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -92,6 +95,7 @@
 #include "datatools/TlkBuilder.h"
 #include "datatools/TriggerBuilder.h"
 #include "datatools/WalkmeshBuilder.h"
+#include "datatools/WaveBuilder.h"
 #include "exobase/CExoSystem.h"
 
 namespace {
@@ -123,6 +127,7 @@ constexpr const char* kSoundsFolder = "sounds";
 constexpr const char* kStoresFolder = "stores";
 constexpr const char* kTexturesFolder = "textures";
 constexpr const char* kFontsFolder = "fonts";
+constexpr const char* kWavesFolder = "waves";
 constexpr const char* kDialogsFolder = "dialogs";
 constexpr const char* kTemplateSourceExtension = ".txt";
 constexpr const char* kModelsFolder = "models";
@@ -578,6 +583,20 @@ bool BuildFonts(const fs::path& demo, const fs::path& destination, std::string* 
                            });
 }
 
+bool BuildWaves(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    return BuildEachSource(demo / kWavesFolder, kTemplateSourceExtension, error,
+                           [&](const fs::path& path, const std::string& name, const std::string& recipe) {
+                               DataTools::WaveTone tone;
+                               if (!DataTools::ParseWaveRecipe(recipe, tone, *error)) {
+                                   *error = path.string() + ": " + *error;
+                                   return false;
+                               }
+                               return DataTools::WriteDataFile(destination / "override" / (name + ".wav"),
+                                                               DataTools::BuildWave(tone), error);
+                           });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -599,7 +618,8 @@ int main(int argc, char* argv[])
                                    demo / kWalkmeshesFolder, demo / kItemsFolder, demo / kCreaturesFolder,
                                    demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
                                    demo / kEncountersFolder, demo / kTexturesFolder, demo / kDialogsFolder,
-                                   demo / kFontsFolder, demo / kSoundsFolder, demo / kStoresFolder}) {
+                                   demo / kFontsFolder, demo / kSoundsFolder, demo / kStoresFolder,
+                                   demo / kWavesFolder}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;
@@ -616,7 +636,8 @@ int main(int argc, char* argv[])
         !BuildModels(sources.parent_path(), destination, &error) ||
         !BuildItemTemplates(sources.parent_path(), destination, &error) ||
         !BuildTextures(sources.parent_path(), destination, &error) ||
-        !BuildFonts(sources.parent_path(), destination, &error)) {
+        !BuildFonts(sources.parent_path(), destination, &error) ||
+        !BuildWaves(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }

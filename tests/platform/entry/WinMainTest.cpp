@@ -14,11 +14,13 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCAmbientSound.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/TlkBuilder.h"
@@ -59,6 +61,7 @@
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
@@ -433,6 +436,48 @@ TEST_F(WinMainTest, AnyNonZeroSoundSwitchDisablesSound)
     EXPECT_TRUE(IsSoundDisabled());
 }
 
+// The client's start-up makes the sound system: on a device unless "Disable
+// Sound" is set, with its voice counts written back ("Number 3D Voices"
+// out of range gives the default) and "Sound Init" back at "0"; shutdown
+// deletes it.
+TEST_F(WinMainTest, TheClientStartUpMakesTheSoundSystemOnADeviceUnlessSoundIsDisabled)
+{
+    struct Case {
+        const char* disableSound;
+        bool device;
+    };
+    for (const Case& c : {Case{"0", true}, Case{"1", false}}) {
+        SCOPED_TRACE(c.disableSound);
+        fs::create_directories(SettingsPath().parent_path());
+        std::ofstream(SettingsPath()) << "[Sound Options]\nDisable Sound=" << c.disableSound
+                                      << "\nNumber 2D Voices=12\nNumber 3D Voices=9000\n";
+        bool checked = false;
+        m_hooks.step = [&] {
+            if (checked || Zel::GetFramesDrawn() < 1)
+                return;
+            checked = true;
+            const CExoSoundSystem* const sound = GetSoundSystem();
+            ASSERT_NE(sound, nullptr);
+            EXPECT_EQ(sound->HasDevice(), c.device);
+            EXPECT_EQ(alcGetCurrentContext() != nullptr, c.device);
+            EXPECT_EQ(sound->Get2DVoices(), 12);
+            EXPECT_EQ(sound->Get3DVoices(), CExoSoundSystem::kDefault3DVoices);
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+        };
+        RunEntry(ScriptedHooks::Action::None);
+        EXPECT_TRUE(checked);
+        EXPECT_EQ(GetSoundSystem(), nullptr);
+        EXPECT_EQ(alcGetCurrentContext(), nullptr);
+        CExoSettingsFile settings;
+        for (const auto& [key, value] : {std::pair{"Sound Init", "0"}, std::pair{"Number 2D Voices", "12"},
+                                         std::pair{"Number 3D Voices", "16"}, std::pair{"Force Software", "0"}}) {
+            CExoText written;
+            ASSERT_TRUE(settings.ReadEntry(written, kSettingsFile, "Sound Options", key)) << key;
+            EXPECT_EQ(written, value) << key;
+        }
+    }
+}
+
 // Start-up starts a new game in the first module of the built demo data:
 // the server loads it over its ticks, the client runs it once it has
 // loaded, and the module's load script runs.
@@ -606,6 +651,29 @@ TEST_F(WinMainTest, TheHarbourmasterStandsOnTheQuayAndHisHeartbeatRuns)
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_TRUE(placed);
     EXPECT_TRUE(heartbeatRan);
+}
+
+// The quay's ambient settings, as a client area takes them from the server's
+// area, play the demo's ambient loop on the client's sound system.
+TEST_F(WinMainTest, TheQuaysAmbientSettingsPlayTheDemosLoop)
+{
+    Zel::SetBundleResourceFolder("");
+    bool checked = false;
+    m_hooks.step = [&] {
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        if (checked || server == nullptr || server->GetSessionState() != 2)
+            return;
+        checked = true;
+        CQVCAmbientSound ambient;
+        ambient.CopySettings(server->GetModule()->GetCurrentArea()->GetAmbientSound());
+        ambient.Start();
+        EXPECT_TRUE(ambient.GetLoop().IsPlaying());
+        EXPECT_EQ(ambient.GetLoop().GetResName(), "ambientsound");
+        EXPECT_EQ(ambient.GetLoop().GetVolume(), 60);
+        m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_TRUE(checked);
 }
 
 // The demo module runs its world as the program runs: the quay's heartbeat
