@@ -144,7 +144,9 @@ std::int32_t CExoSoundSystem::PlaySoundOneShot3D(const CExoText& name, std::int3
 std::int32_t CExoSoundSystem::StartOneShot(const CExoText& name, std::int32_t group, std::uint32_t delayMs,
                                            std::int32_t volume, bool positional, const Vector& position)
 {
-    if (name.IsEmpty() || static_cast<std::size_t>(name.Length()) > CResName::kLength) {
+    // The name may come from a file or a table: only a plain resource name
+    // is looked up.
+    if (name.IsEmpty() || !CResName::IsPlainName(name)) {
         return 0;
     }
     auto shot = std::make_unique<OneShot>();

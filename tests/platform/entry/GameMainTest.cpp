@@ -256,6 +256,8 @@ TEST_F(GameHooksTest, AxisValueAddsTheConnectedGamepad)
 
 TEST_F(GameHooksTest, FocusLossPausesWithoutBlockingAndFocusGainResumes)
 {
+    CExoSoundSystem sound;
+    SetSoundSystem(&sound);
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)), 1);
     EXPECT_EQ(Zel::GetEntryState().accumulatedBackgroundTime, 0u)
         << "a gain without a loss resumes nothing";
@@ -263,6 +265,7 @@ TEST_F(GameHooksTest, FocusLossPausesWithoutBlockingAndFocusGainResumes)
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), 1);
     EXPECT_TRUE(IsPaused());
     EXPECT_TRUE(IsAudioSessionSuspended());
+    EXPECT_TRUE(sound.IsDevicePaused()) << "the sound device stops mixing";
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), 1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_MOVED)), 1);
@@ -273,6 +276,8 @@ TEST_F(GameHooksTest, FocusLossPausesWithoutBlockingAndFocusGainResumes)
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)), 1);
     EXPECT_FALSE(IsPaused()) << "a repeated loss must not take the game's pause for the player's";
     EXPECT_FALSE(IsAudioSessionSuspended());
+    EXPECT_FALSE(sound.IsDevicePaused());
+    SetSoundSystem(nullptr);
 }
 
 TEST_F(GameHooksTest, FocusLossKeepsThePlayersOwnPause)
