@@ -66,7 +66,7 @@ void CQVCAmbientSound::PlayAmbient(std::int32_t on)
     if (on == 0) {
         m_ambientOn = false;
         m_loop.FadeOut(kAmbientFadeMs);
-    } else if (m_playing) {
+    } else if (m_playing && !m_ambientOn) {
         StartLoop();
     }
 }
