@@ -31,7 +31,7 @@ endfunction()
 # Tests run headless: SDL's offscreen video driver, no audio device, and a
 # private home so that preferences and documents never touch the user's.
 function(zel_test name folder)
-  cmake_parse_arguments(ARG "RECURSIVE" "" "DEPS;EXCLUDE;EXTRA" ${ARGN})
+  cmake_parse_arguments(ARG "RECURSIVE" "SHARDS" "DEPS;EXCLUDE;EXTRA" ${ARGN})
   if(ARG_RECURSIVE)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
     foreach(excluded ${ARG_EXCLUDE})
@@ -55,7 +55,18 @@ function(zel_test name folder)
   # One ctest entry per program: a sanitized process start costs more than
   # most tests, so each program runs its tests in one process. The tests run
   # in a new order each time, so that none comes to rely on another; the
-  # program prints the seed that repeats a failing order.
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_shuffle)
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZEL_TEST_ENVIRONMENT}")
+  # program prints the seed that repeats a failing order. SHARDS splits a
+  # long program into that many entries, each running its share of the
+  # tests, so that no entry nears the time limit and they run side by side.
+  if(ARG_SHARDS)
+    math(EXPR last "${ARG_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${name}.${shard} COMMAND ${name} --gtest_brief=1 --gtest_shuffle)
+      set_tests_properties(${name}.${shard} PROPERTIES ENVIRONMENT
+        "${ZEL_TEST_ENVIRONMENT};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_shuffle)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ZEL_TEST_ENVIRONMENT}")
+  endif()
 endfunction()
