@@ -71,6 +71,7 @@ public:
     static constexpr std::uint8_t kMajorContainer = 25;
     // Minors of the item messages.
     static constexpr std::uint8_t kGameObjectDestroyItem = 7;
+    static constexpr std::uint8_t kGameObjectItemAppeared = 8;
     static constexpr std::uint8_t kItemUsesUpdate = 1;
     static constexpr std::uint8_t kContainerOpen = 1;
     // Minors of the area family.
@@ -216,6 +217,8 @@ public:
     bool SendTimedEffect(std::uint32_t playerId, std::int32_t flag, std::uint8_t code, std::uint32_t duration);
     // Items. The client deletes its copy of the item.
     bool SendDestroyItem(std::uint32_t playerId, ObjectId item);
+    // A new item lies on the ground of the area.
+    bool SendItemAppeared(std::uint32_t playerId, ObjectId area, ObjectId item);
     // What of the item's use properties is usable (mask bit n for property
     // n) and, for each set change flag in bit order, the new count of uses.
     bool SendItemUses(std::uint32_t playerId, ObjectId item, std::uint8_t usableMask, std::uint8_t changeFlags,

@@ -61,6 +61,11 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterEffectQueryCommands();
     RegisterActionCommands();
     RegisterEventCommands();
+    RegisterMovementCommands();
+    RegisterConversionCommands();
+    RegisterFightingCommands();
+    RegisterItemActionCommands();
+    RegisterItemCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

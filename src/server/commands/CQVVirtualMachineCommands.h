@@ -60,6 +60,11 @@ private:
     void RegisterEffectQueryCommands();
     void RegisterActionCommands();
     void RegisterEventCommands();
+    void RegisterMovementCommands();
+    void RegisterConversionCommands();
+    void RegisterFightingCommands();
+    void RegisterItemActionCommands();
+    void RegisterItemCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
     // Pops an effect argument, which the handler then owns; null when the
@@ -116,6 +121,57 @@ private:
     std::int32_t ExecuteCommandEventSpellCastAt(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandEventConversation(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandEventActivateItem(std::int32_t command, std::int32_t argumentCount);
+
+    // Movement, jumping and following.
+    std::int32_t ExecuteCommandActionRandomWalk(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionMoveToLocation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionMoveToObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionMoveAwayFromObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionFollow(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionJumpToObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionJumpToLocation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionMoveAwayFromLocation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionFollowLeader(std::int32_t command, std::int32_t argumentCount);
+
+    // Number conversions and substring search.
+    std::int32_t ExecuteCommandFloatToString(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandFindSubString(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandToMeters(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandFloatToInt(std::int32_t command, std::int32_t argumentCount);
+
+    // Items and inventories.
+    std::int32_t ExecuteCommandGetItemPossessor(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetItemPossessedBy(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetItemValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetItemInSlot(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetItemHasItemProperty(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetGold(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetHasInventory(std::int32_t command, std::int32_t argumentCount);
+
+    // Attacks, spells, feats, skills and talents.
+    std::int32_t ExecuteCommandActionAttack(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandCastSpell(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionUseFeat(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionUseSkill(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionUseTalent(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandDoObjectAction(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionSurrenderToEnemies(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionEquipBest(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSurrenderToEnemies(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandScriptedAttack(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandScriptedMove(std::int32_t command, std::int32_t argumentCount);
+
+    // Item actions and object creation.
+    std::int32_t ExecuteCommandCreateItemOnObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionEquipItem(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionUnequipItem(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionPickUpItem(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionPutDownItem(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionGiveItem(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionTakeItem(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandCreateObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetBaseItemCostMultiplier(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandCreateItemAtLocation(std::int32_t command, std::int32_t argumentCount);
 
     CQVSAIMaster* m_aiMaster = nullptr;
     std::int32_t m_executeScriptParameter = 0;

@@ -3,7 +3,9 @@
 #include <memory>
 
 #include "script/CScriptVirtualMachine.h"
+#include "script/CVirtualMachineCmdImplementer.h"
 #include "script/ScriptConstants.h"
+#include "server/app/CServerExoApp.h"
 
 bool PopScriptArguments(CScriptVirtualMachine& machine, const char* signature, std::int32_t required,
                         std::int32_t argumentCount, ScriptArguments& arguments)
@@ -47,4 +49,9 @@ bool PopScriptArguments(CScriptVirtualMachine& machine, const char* signature, s
         argument.passed = true;
     }
     return true;
+}
+
+CQVSObject* FindValidCaller(const CVirtualMachineCmdImplementer& commands)
+{
+    return commands.GetCallerValid() == 1 ? FindServerObject(commands.GetCaller()) : nullptr;
 }

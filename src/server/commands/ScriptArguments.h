@@ -36,3 +36,10 @@ using ScriptArguments = std::array<ScriptArgument, kMaxScriptArguments>;
 // stops at its end.
 bool PopScriptArguments(CScriptVirtualMachine& machine, const char* signature, std::int32_t required,
                         std::int32_t argumentCount, ScriptArguments& arguments);
+
+class CQVSObject;
+class CVirtualMachineCmdImplementer;
+
+// The running script's caller as a server object: null unless the caller
+// flag is exactly 1 and the id names one.
+CQVSObject* FindValidCaller(const CVirtualMachineCmdImplementer& commands);

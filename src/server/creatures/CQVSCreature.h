@@ -1490,6 +1490,23 @@ public:
     std::int32_t UseFeat(std::uint16_t feat, std::int32_t unused, ObjectId target);
     std::int32_t UseSkill(std::uint8_t skill, std::uint8_t subId, ObjectId target, const Vector& location,
                           std::int32_t unused, ObjectId item, std::int32_t propertyIndex);
+    // A script's talent (CQVSCreature_TalentUse.cpp): type 0 spell, 1 feat,
+    // 2 skill, with the talent's class slot, item and property and its two
+    // bytes; on a creature, or a spell at the point. 0 when refused.
+    struct TalentUse {
+        std::int32_t type = -1;
+        std::int32_t id = -1;
+        std::uint8_t classSlot = 0;
+        ObjectId item = kInvalidObjectId;
+        std::int32_t propertyIndex = -1;
+        std::uint8_t firstByte = 0;
+        std::uint8_t secondByte = 0;
+    };
+    std::int32_t UseTalentOnObject(const TalentUse& talent, ObjectId target);
+    std::int32_t UseTalentAtLocation(const TalentUse& talent, const Vector& point);
+    // The spell of a talent: an item's power, else a cast.
+    std::int32_t UseSpellTalent(const TalentUse& talent, ObjectId target, const Vector& point,
+                                std::int32_t atLocation);
     // 0 refused, 1 done, 2 the target is lost to sanctuary.
     std::int32_t UseItemProperty(ObjectId item, std::int32_t propertyIndex, std::int32_t unused, ObjectId target,
                                  const Vector& location, std::int32_t unusedA, std::int32_t unusedB);

@@ -211,4 +211,6 @@ public:
     ObjectId pathFailObjectId = kInvalidObjectId;
     std::uint32_t bumpCount = 0;
     std::array<std::uint32_t, 3> forcedMoveValues{};
+    // The door a script's door action (its mode 3) left for the walker.
+    ObjectId scriptDoorId = kInvalidObjectId;
 };

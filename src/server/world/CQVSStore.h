@@ -58,6 +58,9 @@ public:
     std::int32_t ContainsItem(ObjectId item) const;
     // Keeps the goods cheapest first; 0 when the item is there already.
     std::int32_t InsertItemSorted(CQVSItem* item);
+    // A new item joins the goods as it is, the store its possessor; 0 when
+    // it is there already.
+    std::int32_t AddItem(CQVSItem* item);
 
     // What the store pays for an item it buys and charges for one it sells:
     // the percentage and its bonus of the item's cost, never below 0.

@@ -31,7 +31,17 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     420, 424, 446, 447, 448, 449, 450, 451, 452, 453, 454, 457, 458, 459, 460, 463, 465, 466, 467, 469, 470, 471,
     472, 473, 477, 485, 487, 543, 675, 676, 702, 703, 710, 754, 755, 756,
     // Event objects.
-    25};
+    25,
+    // Movement, jumping and following.
+    20, 21, 22, 23, 167, 196, 214, 313, 360, 382, 383, 385, 730,
+    // Number conversions and substring search.
+    3, 66, 218, 219, 231,
+    // Attacks, spells, feats, skills and talents.
+    37, 48, 234, 287, 288, 309, 310, 338, 379, 399, 400, 404, 476, 501, 502, 503, 507, 547, 762,
+    // Item actions and object creation.
+    31, 32, 33, 34, 35, 135, 136, 243, 747, 766,
+    // Items and inventories.
+    29, 30, 138, 155, 311, 397, 398, 401, 418, 570};
 
 TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreListed)
 {
