@@ -1,0 +1,328 @@
+// Attacks, spells, feats, skills and talents: what each command schedules
+// in the caller's combat round or queues, the checks of the cast commands,
+// door and placeable modes, surrender and the scripted round actions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "CommandTableFixture.h"
+#include "server/combat/CQVSCombatRound.h"
+#include "server/combat/CQVSRoundAction.h"
+#include "server/commands/CScriptTalentData.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVSCreatureStatistics.h"
+#include "server/rules/CQVSpellTable.h"
+#include "server/world/CQVSDoor.h"
+#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFaction.h"
+#include "server/world/CQVSPathSearch.h"
+#include "server/world/CQVSPlaceable.h"
+#include "server/world/CQVSQueuedAction.h"
+
+namespace {
+
+using namespace ScriptVm;
+
+CommandArgument TalentArg(const CScriptTalentData& talent)
+{
+    return {[talent](CScriptVirtualMachine& machine) { machine.PushStructure(kStructureTalent, &talent); }};
+}
+
+CommandArgument VectorArg(const Vector& value)
+{
+    return {[value](CScriptVirtualMachine& machine) { machine.PushVector(value); }};
+}
+
+class ScriptCommandsFightingTest : public CommandTableFixture {
+protected:
+    static std::int32_t CountQueued(const CQVSObject& object, std::int32_t type)
+    {
+        const auto& queue = object.GetActionQueue();
+        return static_cast<std::int32_t>(
+            std::count_if(queue.begin(), queue.end(), [type](const CQVSQueuedAction& entry) { return entry.type == type; }));
+    }
+
+    static std::int32_t SpellCount() { return GetRules()->GetSpellTable()->GetCount(); }
+
+    // A permanent effect of the creator on the object.
+    static void Mark(CQVSObject& object, ObjectId creator)
+    {
+        auto* const effect = new CGameEffectData(1);
+        effect->type = 22;
+        effect->SetDurationType(2);
+        effect->SetCreator(creator);
+        ASSERT_EQ(object.ApplyGameEffect(effect, 0, 0), 1);
+    }
+};
+
+TEST_F(ScriptCommandsFightingTest, CastsCheckTheSpellAndThePathType)
+{
+    CQVSPlaceable& turret = Make<CQVSPlaceable>(1.0f);
+    const CQVSCreature& target = Make<CQVSCreature>(3.0f);
+    const std::int32_t count = SpellCount();
+    ASSERT_GT(count, 0);
+    struct Case {
+        std::int32_t spell;
+        std::int32_t pathType;
+        std::int32_t sentPath; // -1: nothing cast
+    };
+    const Case cases[] = {{-1, 0, -1}, {count + 1, 0, -1}, {count, 0, 0}, {0, 3, 3}, {0, 4, 5}, {0, 6, -1}, {0, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "spell " << c.spell << ", path " << c.pathType);
+        turret.RemoveAllActions();
+        ASSERT_EQ(Call(48, {IntArg(c.spell), ObjectArg(target.GetId()), IntArg(7), IntArg(0), IntArg(0),
+                            IntArg(c.pathType)},
+                       turret.GetId(), 1),
+                  0);
+        if (c.sentPath < 0) {
+            EXPECT_EQ(turret.GetQueuedActionCount(), 0);
+            continue;
+        }
+        ASSERT_EQ(turret.GetQueuedActionCount(), 1);
+        const CQVSQueuedAction& cast = turret.GetActionQueue().front();
+        std::int32_t value = -1;
+        EXPECT_TRUE(cast.GetInt(0, value));
+        EXPECT_EQ(value, c.spell);
+        EXPECT_TRUE(cast.GetInt(1, value));
+        EXPECT_EQ(value, 7) << "the placeable's value";
+        EXPECT_TRUE(cast.GetInt(6, value));
+        EXPECT_EQ(value, c.sentPath);
+    }
+
+    // The unchecked form forces a placeable's cast; a target that is gone
+    // casts nothing.
+    turret.RemoveAllActions();
+    ASSERT_EQ(Call(501, {IntArg(0), ObjectArg(target.GetId()), IntArg(2)}, turret.GetId(), 1), 0);
+    ASSERT_EQ(turret.GetQueuedActionCount(), 1);
+    std::int32_t flags = 0;
+    EXPECT_TRUE(turret.GetActionQueue().front().GetInt(6, flags));
+    EXPECT_EQ(static_cast<std::uint32_t>(flags), 0x80000002u);
+    turret.RemoveAllActions();
+    ASSERT_EQ(Call(501, {IntArg(0), ObjectArg(kInvalidObjectId), IntArg(2)}, turret.GetId(), 1), 0);
+    EXPECT_EQ(turret.GetQueuedActionCount(), 0);
+
+    // Only a commandable caller takes the checked form.
+    turret.commandable = 0;
+    ASSERT_EQ(Call(234, {IntArg(0), LocationArg({2.0f, 0.0f, 0.0f}), IntArg(0), IntArg(0), IntArg(0)}, turret.GetId(), 1),
+              0);
+    EXPECT_EQ(turret.GetQueuedActionCount(), 0);
+}
+
+TEST_F(ScriptCommandsFightingTest, ACreatureCastsByItsClassOrByAnyClass)
+{
+    CQVSCreature& caster = Make<CQVSCreature>(1.0f);
+    // Without a casting class or a granted spell nothing is cast.
+    ASSERT_EQ(Call(48, {IntArg(0), ObjectArg(caster.GetId()), IntArg(0), IntArg(0), IntArg(0), IntArg(0)},
+                   caster.GetId(), 1),
+              0);
+    EXPECT_EQ(CountQueued(caster, kActionCastSpell), 0);
+    // With any class the cast names slot 255 and is checked no further.
+    ASSERT_EQ(Call(48, {IntArg(0), ObjectArg(caster.GetId()), IntArg(0), IntArg(1), IntArg(0), IntArg(1), IntArg(6)},
+                   caster.GetId(), 1),
+              0);
+    ASSERT_EQ(CountQueued(caster, kActionCastSpell), 1);
+    const auto cast = std::find_if(caster.GetActionQueue().begin(), caster.GetActionQueue().end(),
+                                   [](const CQVSQueuedAction& entry) { return entry.type == kActionCastSpell; });
+    std::int32_t slot = 0;
+    EXPECT_TRUE(cast->GetInt(1, slot));
+    EXPECT_EQ(slot, 255);
+}
+
+TEST_F(ScriptCommandsFightingTest, FeatsOfAModeToggleIt)
+{
+    CQVSCreature& fighter = Make<CQVSCreature>(1.0f);
+    ASSERT_EQ(Call(287, {IntArg(2), ObjectArg(kInvalidObjectId)}, fighter.GetId(), 0), 0);
+    EXPECT_EQ(fighter.toggledModeFeat, 0) << "without the feat";
+    fighter.GetStatistics().AddFeat(2);
+    ASSERT_EQ(Call(287, {IntArg(2), ObjectArg(kInvalidObjectId)}, fighter.GetId(), 0), 0);
+    EXPECT_EQ(fighter.toggledModeFeat, 2);
+    ASSERT_EQ(Call(287, {IntArg(2), ObjectArg(kInvalidObjectId)}, fighter.GetId(), 0), 0);
+    EXPECT_EQ(fighter.toggledModeFeat, 0);
+}
+
+TEST_F(ScriptCommandsFightingTest, DoorAndPlaceableModes)
+{
+    CQVSCreature& opener = Make<CQVSCreature>(1.0f);
+    CQVSDoor& gate = Make<CQVSDoor>(2.0f);
+    CQVSPlaceable& chest = Make<CQVSPlaceable>(3.0f);
+    struct Case {
+        std::int32_t command;
+        ObjectId object;
+        std::int32_t mode;
+        std::vector<std::int32_t> queued; // front first
+    };
+    const Case cases[] = {
+        {338, gate.GetId(), 0, {kActionOpenDoor}},
+        {338, gate.GetId(), 1, {kActionOpenLock, kActionOpenDoor}},
+        {547, chest.GetId(), 0, {kActionUsePlaceable}},
+        {547, chest.GetId(), 1, {kActionOpenLock, kActionUsePlaceable}},
+        {547, chest.GetId(), 2, {kActionRunCombatStep}},
+        {547, chest.GetId(), 3, {}},
+        {338, gate.GetId(), 9, {}},
+        {338, kInvalidObjectId, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.command << " mode " << c.mode);
+        opener.RemoveAllActions();
+        opener.QueueAction(kActionWait, CQVSObject::kNewGroup, ActionParameters(CQVSActionParameter::Float(1.0f)));
+        ASSERT_EQ(Call(c.command, {ObjectArg(c.object), IntArg(c.mode)}, opener.GetId(), 0), 0);
+        std::vector<std::int32_t> types;
+        for (const CQVSQueuedAction& entry : opener.GetActionQueue()) {
+            if (entry.type != kActionWait) {
+                types.push_back(entry.type);
+            }
+        }
+        EXPECT_EQ(types, c.queued);
+        if (c.queued.size() == 2) {
+            EXPECT_EQ(opener.GetActionQueue().front().groupId, std::next(opener.GetActionQueue().begin())->groupId);
+        }
+    }
+    // Mode 3 leaves the door for the walker; a plot object takes no spell.
+    ASSERT_EQ(Call(338, {ObjectArg(gate.GetId()), IntArg(3)}, opener.GetId(), 0), 0);
+    EXPECT_EQ(opener.GetPathSearch().scriptDoorId, gate.GetId());
+    opener.RemoveAllActions();
+    gate.plot = 1;
+    ASSERT_EQ(Call(338, {ObjectArg(gate.GetId()), IntArg(4)}, opener.GetId(), 0), 0);
+    EXPECT_EQ(opener.GetQueuedActionCount(), 0);
+}
+
+TEST_F(ScriptCommandsFightingTest, AttacksAndScriptedActionsShareOneRoundAction)
+{
+    CQVSCreature& fighter = Make<CQVSCreature>(1.0f);
+    const CQVSCreature& foe = Make<CQVSCreature>(2.0f);
+    ASSERT_EQ(Call(503, {ObjectArg(foe.GetId()), IntArg(1), IntArg(2), IntArg(3)}, fighter.GetId(), 0), 0);
+    ASSERT_EQ(Call(503, {ObjectArg(foe.GetId()), IntArg(1), IntArg(2), IntArg(3)}, fighter.GetId(), 0), 0);
+    EXPECT_EQ(CountQueued(fighter, kActionRunCombatStep), 1);
+    ASSERT_EQ(fighter.GetCombatRound().scheduledActions.size(), 2u);
+    EXPECT_EQ(fighter.GetCombatRound().scheduledActions.front()->scriptedAttack, 1);
+
+    ASSERT_EQ(Call(507, {ObjectArg(kInvalidObjectId), VectorArg({4.0f, 5.0f, 0.0f}), IntArg(2)}, fighter.GetId(), 0),
+              0);
+    EXPECT_EQ(fighter.GetCombatRound().scheduledActions.back()->actionType, CQVSRoundAction::kMove);
+    EXPECT_EQ(fighter.GetCombatRound().scheduledActions.back()->requestArgument, 2);
+    ASSERT_EQ(Call(37, {ObjectArg(foe.GetId())}, fighter.GetId(), 0), 0);
+    EXPECT_EQ(CountQueued(fighter, kActionRunCombatStep), 1);
+    EXPECT_EQ(fighter.GetCombatRound().scheduledActions.back()->actionType, CQVSRoundAction::kAttack);
+    EXPECT_EQ(fighter.GetCombatRound().scheduledActions.size(), 4u);
+}
+
+TEST_F(ScriptCommandsFightingTest, TalentsOfNoTypeDoNothingAndFeatsAttack)
+{
+    CQVSCreature& fighter = Make<CQVSCreature>(1.0f);
+    const CQVSCreature& foe = Make<CQVSCreature>(2.0f);
+    CScriptTalentData none;
+    ASSERT_EQ(Call(309, {TalentArg(none), ObjectArg(foe.GetId())}, fighter.GetId(), 0), 0);
+    EXPECT_EQ(StackCount(), 0) << "the target was taken too";
+    EXPECT_EQ(fighter.GetQueuedActionCount(), 0);
+    ASSERT_EQ(Call(310, {TalentArg(none), LocationArg({})}, fighter.GetId(), 0), 0);
+    EXPECT_EQ(StackCount(), 0);
+
+    CScriptTalentData feat;
+    feat.type = CScriptTalentData::kTypeFeat;
+    feat.id = 8;
+    ASSERT_EQ(Call(309, {TalentArg(feat), ObjectArg(foe.GetId())}, fighter.GetId(), 0), 0);
+    ASSERT_EQ(fighter.GetCombatRound().scheduledActions.size(), 1u);
+    EXPECT_EQ(fighter.GetCombatRound().scheduledActions.front()->specialAttack, 8);
+    EXPECT_EQ(CountQueued(fighter, kActionRunCombatStep), 1);
+    // A feat talent at a place does nothing.
+    fighter.RemoveAllActions();
+    ASSERT_EQ(Call(310, {TalentArg(feat), LocationArg({})}, fighter.GetId(), 0), 0);
+    EXPECT_EQ(fighter.GetQueuedActionCount(), 0);
+}
+
+TEST_F(ScriptCommandsFightingTest, SurrenderStripsTheHostileNearbyWithOrWithoutTheirOwnEffects)
+{
+    CQVSFactionTable& registry = *m_server->GetFactionRegistry();
+    registry.LoadForModule();
+    const auto placed = [&](float x, std::int32_t faction) -> CQVSCreature& {
+        CQVSCreature& creature = Make<CQVSCreature>(x);
+        m_area->AttachObject(creature.GetId(), 0);
+        registry.GetFactionById(faction)->EnrollMember(creature.GetId(), 1);
+        creature.GetStatistics().IsPC = 0;
+        return creature;
+    };
+    CQVSCreature& raider = placed(0.0f, 1);
+    CQVSCreature& enemy = placed(200.0f, 2);
+    CQVSCreature& bystander = placed(30.0f, 3);
+    CQVSCreature& farAway = placed(260.0f, 2);
+    registry.SetReputation(1, 2, 10);
+    registry.SetReputation(1, 3, 11);
+    struct Case {
+        std::int32_t command;
+        std::int32_t enemyKeeps;
+    };
+    for (const Case& c : {Case{476, 0}, Case{762, 1}}) {
+        SCOPED_TRACE(c.command);
+        for (CQVSCreature* creature : {&raider, &enemy, &bystander, &farAway}) {
+            creature->StripEffects(0);
+            Mark(*creature, creature->GetId());
+            Mark(*creature, kInvalidObjectId);
+        }
+        registry.GetFactionById(1)->EnrollMember(raider.GetId(), 1);
+        ASSERT_EQ(Call(c.command, {}, raider.GetId(), 1), 0);
+        EXPECT_EQ(raider.GetEffectCount(), c.enemyKeeps);
+        EXPECT_EQ(enemy.GetEffectCount(), c.enemyKeeps);
+        EXPECT_EQ(bystander.GetEffectCount(), 2) << "not hostile";
+        EXPECT_EQ(farAway.GetEffectCount(), 2) << "beyond 250";
+    }
+
+    // A player character does not surrender, and the queued form waits.
+    raider.GetStatistics().IsPC = 1;
+    Mark(enemy, kInvalidObjectId);
+    const std::int32_t effects = enemy.GetEffectCount();
+    ASSERT_EQ(Call(476, {}, raider.GetId(), 1), 0);
+    EXPECT_EQ(enemy.GetEffectCount(), effects);
+    ASSERT_EQ(Call(379, {}, raider.GetId(), 1), 0);
+    EXPECT_EQ(raider.GetQueuedActionCount(), 0);
+    raider.GetStatistics().IsPC = 0;
+    ASSERT_EQ(Call(379, {}, raider.GetId(), 1), 0);
+    EXPECT_EQ(CountQueued(raider, kActionResetCreatureState), 1);
+}
+
+TEST_F(ScriptCommandsFightingTest, AnAssembledScriptAttacksItsCallerOnce)
+{
+    // The caller attacks itself twice as a script would: one round action.
+    AddScriptText("k_attack",
+                  "    CONSTANT int 0\n"
+                  "    CONSTANT object 0\n"
+                  "    CALL_COMMAND 37 2\n"
+                  "    CONSTANT object 0\n"
+                  "    CALL_COMMAND 37 1\n"
+                  "    RETURN\n");
+    CQVSCreature& fighter = Make<CQVSCreature>(1.0f);
+    ASSERT_EQ(Machine().RunNamedScript("k_attack", fighter.GetId(), 1), 1);
+    EXPECT_EQ(CountQueued(fighter, kActionRunCombatStep), 1);
+}
+
+TEST_F(ScriptCommandsFightingTest, EveryCallLeavesTheStackBalanced)
+{
+    const ObjectId module = ModuleId();
+    const CommandArgument place = LocationArg({1.0f, 1.0f, 0.0f});
+    const CScriptTalentData feat;
+    ExpectBalancedDefaults(
+        {{37, {ObjectArg(module), IntArg(0)}, 1, 'v'},
+         {48, {IntArg(0), ObjectArg(module), IntArg(0), IntArg(0), IntArg(0), IntArg(0), IntArg(0)}, 6, 'v'},
+         {234, {IntArg(0), place, IntArg(0), IntArg(0), IntArg(0), IntArg(0)}, 5, 'v'},
+         {287, {IntArg(2), ObjectArg(module)}, 2, 'v'},
+         {288, {IntArg(1), ObjectArg(module), IntArg(0), ObjectArg(module)}, 2, 'v'},
+         {309, {TalentArg(feat), ObjectArg(module)}, 2, 'v'},
+         {310, {TalentArg(feat), place}, 2, 'v'},
+         {338, {ObjectArg(module), IntArg(0)}, 2, 'v'},
+         {379, {}, 0, 'v'},
+         {399, {ObjectArg(module), IntArg(0)}, 2, 'v'},
+         {400, {ObjectArg(module)}, 1, 'v'},
+         {404, {}, 0, 'v'},
+         {476, {}, 0, 'v'},
+         {501, {IntArg(0), ObjectArg(module), IntArg(0)}, 3, 'v'},
+         {502, {IntArg(0), place, IntArg(0)}, 3, 'v'},
+         {503, {ObjectArg(module), IntArg(0), IntArg(0), IntArg(0)}, 4, 'v'},
+         {507, {ObjectArg(module), VectorArg({}), IntArg(0)}, 3, 'v'},
+         {547, {ObjectArg(module), IntArg(0)}, 2, 'v'},
+         {762, {}, 0, 'v'}},
+        module);
+}
+
+} // namespace
