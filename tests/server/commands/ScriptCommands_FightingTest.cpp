@@ -129,6 +129,24 @@ TEST_F(ScriptCommandsFightingTest, ACreatureCastsByItsClassOrByAnyClass)
     std::int32_t slot = 0;
     EXPECT_TRUE(cast->GetInt(1, slot));
     EXPECT_EQ(slot, 255);
+
+    // At a location the sixth argument is the extra value, 0 when not
+    // passed.
+    for (const std::int32_t passed : {0, 1}) {
+        SCOPED_TRACE(passed);
+        caster.RemoveAllActions();
+        std::vector<CommandArgument> arguments{IntArg(0), LocationArg({2.0f, 0.0f, 0.0f}), IntArg(0), IntArg(1), IntArg(0)};
+        if (passed != 0) {
+            arguments.push_back(IntArg(9));
+        }
+        ASSERT_EQ(Call(234, arguments, caster.GetId(), 1), 0);
+        const auto atPlace = std::find_if(caster.GetActionQueue().begin(), caster.GetActionQueue().end(),
+                                          [](const CQVSQueuedAction& entry) { return entry.type == kActionCastSpell; });
+        ASSERT_NE(atPlace, caster.GetActionQueue().end());
+        std::int32_t extra = -1;
+        EXPECT_TRUE(atPlace->GetInt(10, extra));
+        EXPECT_EQ(extra, passed != 0 ? 9 : 0);
+    }
 }
 
 TEST_F(ScriptCommandsFightingTest, FeatsOfAModeToggleIt)
