@@ -5,6 +5,7 @@
 // requests, which queue actions at once or schedule them in the combat
 // round and make sure its round action is queued.
 #include <memory>
+#include <string>
 
 #include "script/CScriptVirtualMachine.h"
 #include "script/ScriptConstants.h"
