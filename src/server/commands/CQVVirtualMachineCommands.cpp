@@ -66,6 +66,10 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterFightingCommands();
     RegisterItemActionCommands();
     RegisterItemCommands();
+    RegisterRecordedEventCommands();
+    RegisterModuleStateCommands();
+    RegisterFactionCommands();
+    RegisterLockCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

@@ -65,6 +65,10 @@ private:
     void RegisterFightingCommands();
     void RegisterItemActionCommands();
     void RegisterItemCommands();
+    void RegisterRecordedEventCommands();
+    void RegisterModuleStateCommands();
+    void RegisterFactionCommands();
+    void RegisterLockCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
     // Pops an effect argument, which the handler then owns; null when the
@@ -172,6 +176,38 @@ private:
     std::int32_t ExecuteCommandCreateObject(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandSetBaseItemCostMultiplier(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandCreateItemAtLocation(std::int32_t command, std::int32_t argumentCount);
+    // What objects recorded of their recent events.
+    std::int32_t ExecuteCommandGetRecordedObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetRecordedInt(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetTargetRecord(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetMatchedSubstring(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetDamageDealtByType(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetLastHostileActor(std::int32_t command, std::int32_t argumentCount);
+
+    // Module, area and encounter state.
+    std::int32_t ExecuteCommandGetModuleObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetTimeOfDay(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetPlacementFacingFlag(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetPlayerAreaValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetEncounterValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetAreaMusic(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetModuleText(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetModuleLocation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetLocalValue(std::int32_t command, std::int32_t argumentCount);
+
+    // Factions and reputation.
+    std::int32_t ExecuteCommandGetFactionEqual(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetFactionMember(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetFactionSummary(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetFactionAverageReputation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetReputationStanding(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandWalkFactionMembers(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetFactionLeader(std::int32_t command, std::int32_t argumentCount);
+
+    // Doors, placeables and their locks.
+    std::int32_t ExecuteCommandGetLockValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetLockKeyTag(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetActionPossible(std::int32_t command, std::int32_t argumentCount);
 
     CQVSAIMaster* m_aiMaster = nullptr;
     std::int32_t m_executeScriptParameter = 0;

@@ -47,6 +47,10 @@ public:
     // is not a creature, else the inviter remembers the invitation and 1.
     std::int32_t InviteMember(ObjectId invitee, ObjectId inviter);
 
+    // Where the scripts' walk over the members stands: the index after the
+    // member they were given last.
+    std::int32_t memberCursor = 0;
+
 private:
     // RemoveMember; a player character gets a faction of its own only with
     // ownFaction set (not when it leaves to join another).

@@ -41,7 +41,17 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     // Item actions and object creation.
     31, 32, 33, 34, 35, 135, 136, 243, 747, 766,
     // Items and inventories.
-    29, 30, 138, 155, 311, 397, 398, 401, 418, 570};
+    29, 30, 138, 155, 311, 397, 398, 401, 418, 570,
+    // Recorded events.
+    26, 36, 105, 178, 179, 195, 245, 246, 254, 256, 257, 258, 259, 260, 261, 264, 326, 330, 336, 344, 346, 347,
+    348, 349, 350, 352, 353, 376, 423, 437, 556,
+    // Module, area and encounter state.
+    15, 52, 210, 242, 251, 276, 278, 280, 282, 283, 291, 292, 293, 297, 405, 406, 407, 408, 410, 411, 419, 439,
+    440, 441, 442, 464, 474, 558, 559, 561, 679, 681,
+    // Factions and reputation.
+    172, 181, 182, 183, 184, 185, 186, 187, 189, 190, 191, 192, 193, 235, 236, 237, 380, 381, 562,
+    // Doors, placeables and their locks.
+    325, 337, 443, 537, 538, 539, 540, 541, 546, 551};
 
 TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreListed)
 {
