@@ -72,8 +72,102 @@ const CQVSObject* SpellTarget(CGameObject& object)
     return nullptr;
 }
 
+// Readers of one recorded field of the objects of a kind; the invalid id
+// (or nothing) for objects of other kinds.
+template <auto field>
+ObjectId OfServerObject(CGameObject& object)
+{
+    const CQVSObject* const self = object.AsServerObject();
+    return self != nullptr ? self->*field : kInvalidObjectId;
+}
+
+template <auto field>
+ObjectId OfCreature(CGameObject& object)
+{
+    const CQVSCreature* const creature = object.AsServerCreature();
+    return creature != nullptr ? creature->*field : kInvalidObjectId;
+}
+
+template <auto field>
+ObjectId OfSpellTarget(CGameObject& object)
+{
+    const CQVSObject* const target = SpellTarget(object);
+    return target != nullptr ? target->*field : kInvalidObjectId;
+}
+
+// The door's and the placeable's field of one meaning.
+template <auto doorField, auto placeableField>
+ObjectId OfDoorOrPlaceable(CGameObject& object)
+{
+    if (const CQVSDoor* const door = object.AsServerDoor()) {
+        return door->*doorField;
+    }
+    const CQVSPlaceable* const placeable = object.AsServerPlaceable();
+    return placeable != nullptr ? placeable->*placeableField : kInvalidObjectId;
+}
+
+template <auto field>
+std::optional<std::int32_t> IntOfServerObject(CGameObject& object)
+{
+    const CQVSObject* const self = object.AsServerObject();
+    return self != nullptr ? std::optional<std::int32_t>(self->*field) : std::nullopt;
+}
+
+template <auto field>
+std::optional<std::int32_t> IntOfSpellTarget(CGameObject& object)
+{
+    const CQVSObject* const target = SpellTarget(object);
+    return target != nullptr ? std::optional<std::int32_t>(target->*field) : std::nullopt;
+}
+
+// 1 when the creature's flag of the perception kind is set.
+template <auto flag>
+std::optional<std::int32_t> PerceptionFlag(CGameObject& object)
+{
+    const CQVSCreature* const creature = object.AsServerCreature();
+    return creature != nullptr ? std::optional<std::int32_t>(creature->*flag != 0 ? 1 : 0) : std::nullopt;
+}
+
+ObjectId ExitingObjectOf(CGameObject& object)
+{
+    if (const CQVSModule* const module = object.AsServerModule()) {
+        return module->GetEventValues().leavingObject;
+    }
+    if (const CQVSArea* const area = object.AsServerArea()) {
+        return area->GetExitingObject();
+    }
+    if (const CQVSTrigger* const trigger = object.AsServerTrigger()) {
+        return trigger->lastExitedBy;
+    }
+    if (const CQVSAreaOfEffectObject* const effectArea = object.AsServerAreaOfEffect()) {
+        return effectArea->lastLeft;
+    }
+    const CQVSEncounter* const encounter = object.AsServerEncounter();
+    return encounter != nullptr ? encounter->lastLeft : kInvalidObjectId;
+}
+
+ObjectId LastDisarmerOf(CGameObject& object)
+{
+    if (const CQVSTrigger* const trigger = object.AsServerTrigger()) {
+        return trigger->lastDisarmedBy;
+    }
+    return OfDoorOrPlaceable<&CQVSDoor::lastDisarmedBy, &CQVSPlaceable::lastDisarmedBy>(object);
+}
+
+ObjectId LastDisturberOf(CGameObject& object)
+{
+    const bool keepsInventory = object.AsServerCreature() != nullptr || object.AsServerPlaceable() != nullptr;
+    return keepsInventory ? OfServerObject<&CQVSObject::lastDisturber>(object) : kInvalidObjectId;
+}
+
+ObjectId CreatorOf(CGameObject& object)
+{
+    const CQVSAreaOfEffectObject* const effectArea = object.AsServerAreaOfEffect();
+    return effectArea != nullptr ? effectArea->GetCreatorId() : kInvalidObjectId;
+}
+
 // A command that gives an object the caller (or its target argument)
-// recorded; the reader gives the invalid id for objects of other kinds.
+// recorded.
 struct RecordedObjectRow {
     std::int32_t command;
     // The caller's flag must be 1.
@@ -82,157 +176,37 @@ struct RecordedObjectRow {
 };
 
 const RecordedObjectRow kRecordedObjectRows[] = {
-    {kGetExitingObject, true,
-     [](CGameObject& object) {
-         if (const CQVSModule* const module = object.AsServerModule()) {
-             return module->GetEventValues().leavingObject;
-         }
-         if (const CQVSArea* const area = object.AsServerArea()) {
-             return area->GetExitingObject();
-         }
-         if (const CQVSTrigger* const trigger = object.AsServerTrigger()) {
-             return trigger->lastExitedBy;
-         }
-         if (const CQVSAreaOfEffectObject* const effectArea = object.AsServerAreaOfEffect()) {
-             return effectArea->lastLeft;
-         }
-         if (const CQVSEncounter* const encounter = object.AsServerEncounter()) {
-             return encounter->lastLeft;
-         }
-         return kInvalidObjectId;
-     }},
-    {kGetLastSpellCaster, false,
-     [](CGameObject& object) {
-         const CQVSObject* const target = SpellTarget(object);
-         return target != nullptr ? target->lastSpellCaster : kInvalidObjectId;
-     }},
-    {kGetLastSpeaker, false,
-     [](CGameObject& object) {
-         const CQVSCreature* const creature = object.AsServerCreature();
-         return creature != nullptr ? creature->lastSpeaker : kInvalidObjectId;
-     }},
-    {kGetLastPerceived, false,
-     [](CGameObject& object) {
-         const CQVSCreature* const creature = object.AsServerCreature();
-         return creature != nullptr ? creature->lastPerceivedId : kInvalidObjectId;
-     }},
-    {kGetLastClosedBy, false,
-     [](CGameObject& object) {
-         if (const CQVSPlaceable* const placeable = object.AsServerPlaceable()) {
-             return placeable->lastClosedBy;
-         }
-         const CQVSDoor* const door = object.AsServerDoor();
-         return door != nullptr ? door->lastClosedBy : kInvalidObjectId;
-     }},
-    {kGetLastUsedBy, false,
-     [](CGameObject& object) {
-         if (const CQVSPlaceable* const placeable = object.AsServerPlaceable()) {
-             return placeable->lastUsedBy;
-         }
-         const CQVSDoor* const door = object.AsServerDoor();
-         return door != nullptr ? door->lastOpenedBy : kInvalidObjectId;
-     }},
-    {kGetLastBlocker, false,
-     [](CGameObject& object) {
-         const CQVSCreature* const creature = object.AsServerCreature();
-         return creature != nullptr ? creature->blockingObjectId : kInvalidObjectId;
-     }},
-    {kGetLastDamager, false,
-     [](CGameObject& object) {
-         const CQVSObject* const self = object.AsServerObject();
-         return self != nullptr ? self->lastDamager : kInvalidObjectId;
-     }},
-    {kGetLastDisarmed, false,
-     [](CGameObject& object) {
-         if (const CQVSTrigger* const trigger = object.AsServerTrigger()) {
-             return trigger->lastDisarmedBy;
-         }
-         if (const CQVSDoor* const door = object.AsServerDoor()) {
-             return door->lastDisarmedBy;
-         }
-         const CQVSPlaceable* const placeable = object.AsServerPlaceable();
-         return placeable != nullptr ? placeable->lastDisarmedBy : kInvalidObjectId;
-     }},
-    {kGetLastDisturbed, false,
-     [](CGameObject& object) {
-         if (object.AsServerCreature() == nullptr && object.AsServerPlaceable() == nullptr) {
-             return kInvalidObjectId;
-         }
-         return object.AsServerObject()->lastDisturber;
-     }},
-    {kGetLastLocked, false,
-     [](CGameObject& object) {
-         if (const CQVSDoor* const door = object.AsServerDoor()) {
-             return door->lastLockedBy;
-         }
-         const CQVSPlaceable* const placeable = object.AsServerPlaceable();
-         return placeable != nullptr ? placeable->lastLockedBy : kInvalidObjectId;
-     }},
-    {kGetLastUnlocked, false,
-     [](CGameObject& object) {
-         if (const CQVSDoor* const door = object.AsServerDoor()) {
-             return door->lastUnlockedBy;
-         }
-         const CQVSPlaceable* const placeable = object.AsServerPlaceable();
-         return placeable != nullptr ? placeable->lastUnlockedBy : kInvalidObjectId;
-     }},
-    {kGetInventoryDisturbItem, false,
-     [](CGameObject& object) {
-         const CQVSObject* const self = object.AsServerObject();
-         return self != nullptr ? self->lastDisturbedItem : kInvalidObjectId;
-     }},
-    {kGetLastOpenedBy, false,
-     [](CGameObject& object) {
-         if (const CQVSPlaceable* const placeable = object.AsServerPlaceable()) {
-             return placeable->lastOpenedBy;
-         }
-         const CQVSDoor* const door = object.AsServerDoor();
-         return door != nullptr ? door->lastOpenedBy : kInvalidObjectId;
-     }},
-    {kGetLastKiller, false,
-     [](CGameObject& object) {
-         const CQVSObject* const self = object.AsServerObject();
-         return self != nullptr ? self->lastKiller : kInvalidObjectId;
-     }},
+    {kGetExitingObject, true, ExitingObjectOf},
+    {kGetLastSpellCaster, false, OfSpellTarget<&CQVSObject::lastSpellCaster>},
+    {kGetLastSpeaker, false, OfCreature<&CQVSCreature::lastSpeaker>},
+    {kGetLastPerceived, false, OfCreature<&CQVSCreature::lastPerceivedId>},
+    {kGetLastClosedBy, false, OfDoorOrPlaceable<&CQVSDoor::lastClosedBy, &CQVSPlaceable::lastClosedBy>},
+    // A door's user is the one who opened it.
+    {kGetLastUsedBy, false, OfDoorOrPlaceable<&CQVSDoor::lastOpenedBy, &CQVSPlaceable::lastUsedBy>},
+    {kGetLastBlocker, false, OfCreature<&CQVSCreature::blockingObjectId>},
+    {kGetLastDamager, false, OfServerObject<&CQVSObject::lastDamager>},
+    {kGetLastDisarmed, false, LastDisarmerOf},
+    {kGetLastDisturbed, false, LastDisturberOf},
+    {kGetLastLocked, false, OfDoorOrPlaceable<&CQVSDoor::lastLockedBy, &CQVSPlaceable::lastLockedBy>},
+    {kGetLastUnlocked, false, OfDoorOrPlaceable<&CQVSDoor::lastUnlockedBy, &CQVSPlaceable::lastUnlockedBy>},
+    {kGetInventoryDisturbItem, false, OfServerObject<&CQVSObject::lastDisturbedItem>},
+    {kGetLastOpenedBy, false, OfDoorOrPlaceable<&CQVSDoor::lastOpenedBy, &CQVSPlaceable::lastOpenedBy>},
+    {kGetLastKiller, false, OfServerObject<&CQVSObject::lastKiller>},
     // These two read the object their argument names.
-    {kGetLastAttackedBy, false,
-     [](CGameObject& object) {
-         const CQVSObject* const self = object.AsServerObject();
-         return self != nullptr ? self->lastMeleeAttacker : kInvalidObjectId;
-     }},
-    {kGetAreaOfEffectCreator, false,
-     [](CGameObject& object) {
-         const CQVSAreaOfEffectObject* const effectArea = object.AsServerAreaOfEffect();
-         return effectArea != nullptr ? effectArea->GetCreatorId() : kInvalidObjectId;
-     }},
+    {kGetLastAttackedBy, false, OfServerObject<&CQVSObject::lastMeleeAttacker>},
+    {kGetAreaOfEffectCreator, false, CreatorOf},
 };
 
-// A command that gives an int the caller recorded; the reader gives nothing
-// for objects of other kinds, and the row's default stands.
+// A command that gives an int the caller recorded; the row's default stands
+// for objects of other kinds.
 struct RecordedIntRow {
     std::int32_t command;
     std::int32_t fallback;
     std::optional<std::int32_t> (*read)(CGameObject& object);
 };
 
-std::optional<std::int32_t> PerceptionFlag(CGameObject& object, std::int32_t CQVSCreature::*flag)
-{
-    const CQVSCreature* const creature = object.AsServerCreature();
-    if (creature == nullptr) {
-        return std::nullopt;
-    }
-    return creature->*flag != 0 ? 1 : 0;
-}
-
 const RecordedIntRow kRecordedIntRows[] = {
-    {kGetMetaMagicFeat, kNoMetaMagic,
-     [](CGameObject& object) -> std::optional<std::int32_t> {
-         const CQVSObject* const self = object.AsServerObject();
-         if (self == nullptr) {
-             return std::nullopt;
-         }
-         return self->castMetaMagic;
-     }},
+    {kGetMetaMagicFeat, kNoMetaMagic, IntOfServerObject<&CQVSObject::castMetaMagic>},
     {kGetMatchedSubstringsCount, 0,
      [](CGameObject& object) -> std::optional<std::int32_t> {
          const CQVSObject* const self = object.AsServerObject();
@@ -241,46 +215,14 @@ const RecordedIntRow kRecordedIntRows[] = {
          }
          return static_cast<std::int32_t>(self->GetHeardStrings().size());
      }},
-    {kGetListenPatternNumber, 0,
-     [](CGameObject& object) -> std::optional<std::int32_t> {
-         const CQVSObject* const self = object.AsServerObject();
-         if (self == nullptr) {
-             return std::nullopt;
-         }
-         return self->listenPatternNumber;
-     }},
-    {kGetLastSpell, -1,
-     [](CGameObject& object) -> std::optional<std::int32_t> {
-         const CQVSObject* const target = SpellTarget(object);
-         if (target == nullptr) {
-             return std::nullopt;
-         }
-         return target->lastSpellId;
-     }},
-    {kGetLastSpellHarmful, 0,
-     [](CGameObject& object) -> std::optional<std::int32_t> {
-         const CQVSObject* const target = SpellTarget(object);
-         if (target == nullptr) {
-             return std::nullopt;
-         }
-         return target->lastSpellHarmful;
-     }},
-    {kGetLastPerceptionSeen, 0,
-     [](CGameObject& object) { return PerceptionFlag(object, &CQVSCreature::lastPerceptionSeen); }},
-    {kGetLastPerceptionVanished, 0,
-     [](CGameObject& object) { return PerceptionFlag(object, &CQVSCreature::lastPerceptionVanished); }},
-    {kGetLastPerceptionHeard, 0,
-     [](CGameObject& object) { return PerceptionFlag(object, &CQVSCreature::lastPerceptionHeard); }},
-    {kGetLastPerceptionInaudible, 0,
-     [](CGameObject& object) { return PerceptionFlag(object, &CQVSCreature::lastPerceptionInaudible); }},
-    {kGetInventoryDisturbType, 0,
-     [](CGameObject& object) -> std::optional<std::int32_t> {
-         const CQVSObject* const self = object.AsServerObject();
-         if (self == nullptr) {
-             return std::nullopt;
-         }
-         return self->lastDisturbKind;
-     }},
+    {kGetListenPatternNumber, 0, IntOfServerObject<&CQVSObject::listenPatternNumber>},
+    {kGetLastSpell, -1, IntOfSpellTarget<&CQVSObject::lastSpellId>},
+    {kGetLastSpellHarmful, 0, IntOfSpellTarget<&CQVSObject::lastSpellHarmful>},
+    {kGetLastPerceptionSeen, 0, PerceptionFlag<&CQVSCreature::lastPerceptionSeen>},
+    {kGetLastPerceptionVanished, 0, PerceptionFlag<&CQVSCreature::lastPerceptionVanished>},
+    {kGetLastPerceptionHeard, 0, PerceptionFlag<&CQVSCreature::lastPerceptionHeard>},
+    {kGetLastPerceptionInaudible, 0, PerceptionFlag<&CQVSCreature::lastPerceptionInaudible>},
+    {kGetInventoryDisturbType, 0, IntOfServerObject<&CQVSObject::lastDisturbKind>},
 };
 
 template <typename Row, std::size_t count>
