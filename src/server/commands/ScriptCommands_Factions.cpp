@@ -5,6 +5,7 @@
 // common class, its leader, a walk over its members, and whether one object
 // is the enemy, friend or neutral of another.
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "script/CScriptVirtualMachine.h"
@@ -109,6 +110,13 @@ bool MemberSees(const CQVSCreature& member, const CQVSCreature& seen)
                                                     kInvalidObjectId, kInvalidObjectId, 0, 0) == 1;
 }
 
+// The class slots in use; a count read from a file may claim more than
+// there are.
+std::int32_t UsedClassSlots(const CQVSCreatureStatistics& statistics)
+{
+    return std::min<std::int32_t>(statistics.ClassCount, CQVSCreatureStatistics::kClassSlots);
+}
+
 // The class id that fills the most class slots over all members; the
 // first to reach a count wins ties.
 std::int32_t MostFrequentClass(const std::vector<CQVSCreature*>& members)
@@ -117,12 +125,12 @@ std::int32_t MostFrequentClass(const std::vector<CQVSCreature*>& members)
     std::int32_t bestCount = 0;
     for (const CQVSCreature* const member : members) {
         const CQVSCreatureStatistics& statistics = member->GetStatistics();
-        for (std::int32_t slot = 0; slot < statistics.ClassCount; ++slot) {
+        for (std::int32_t slot = 0; slot < UsedClassSlots(statistics); ++slot) {
             const std::uint8_t candidate = statistics.GetClassId(slot);
             std::int32_t count = 0;
             for (const CQVSCreature* const other : members) {
                 const CQVSCreatureStatistics& otherStatistics = other->GetStatistics();
-                for (std::int32_t otherSlot = 0; otherSlot < otherStatistics.ClassCount; ++otherSlot) {
+                for (std::int32_t otherSlot = 0; otherSlot < UsedClassSlots(otherStatistics); ++otherSlot) {
                     count += otherStatistics.GetClassId(otherSlot) == candidate ? 1 : 0;
                 }
             }
@@ -229,10 +237,9 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetFactionMember(std::int3
     if (!PopScriptArguments(Machine(), "oi", 1, argumentCount, arguments)) {
         return kCommandArgumentFailed;
     }
-    const MemberChoiceRow* row = nullptr;
-    for (const MemberChoiceRow& candidate : kMemberChoiceRows) {
-        row = candidate.command == command ? &candidate : row;
-    }
+    const MemberChoiceRow* const row =
+        std::find_if(std::begin(kMemberChoiceRows), std::end(kMemberChoiceRows),
+                     [command](const MemberChoiceRow& candidate) { return candidate.command == command; });
     const CQVSFaction* const faction = FactionOfCreature(arguments[0].object);
     const CQVSCreature* const seen = arguments[1].integer != 0 ? FindServerCreature(arguments[0].object) : nullptr;
     ObjectId chosen = kInvalidObjectId;

@@ -105,6 +105,10 @@ TEST_F(ScriptCommandsFactionsTest, TheFactionsAveragesAndCommonestClass)
     EXPECT_EQ(CallForInt(189, {ObjectArg(first.GetId())}), 3) << "levels 2, 2 and 6";
     EXPECT_EQ(CallForInt(190, {ObjectArg(first.GetId())}), 2333);
     EXPECT_EQ(CallForInt(185, {ObjectArg(first.GetId())}), 0);
+    // A class count beyond the slots counts no empty slot as a class.
+    third.GetStatistics().ClassCount = 9;
+    EXPECT_EQ(CallForInt(191, {ObjectArg(first.GetId())}), 5);
+    third.GetStatistics().ClassCount = 2;
 
     // Two neutral members average to good; a lone member keeps its group.
     CQVSCreature& lone = Member(2);
