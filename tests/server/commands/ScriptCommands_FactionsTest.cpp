@@ -29,6 +29,16 @@ protected:
         Table().SetFactionCount(4);
     }
 
+    // A plain crate and a turret whose appearance is marked hostile.
+    static constexpr std::uint8_t kCrate = 2;
+    static constexpr std::uint8_t kTurret = 3;
+    void AddRules(DataTools::RuleTableSet& set) override
+    {
+        DataTools::TwoDATable& placeables = set.tables["placeables"].table;
+        DataTools::SetCells(placeables, kCrate, {{"Label", "crate"}, {"Hostile", "0"}});
+        DataTools::SetCells(placeables, kTurret, {{"Label", "turret"}, {"Hostile", "1"}});
+    }
+
     CQVSFactionTable& Table() { return *m_server->GetFactionRegistry(); }
     CQVSFaction& Faction(std::int32_t id) { return *Table().GetFactionById(id); }
 
@@ -151,9 +161,12 @@ TEST_F(ScriptCommandsFactionsTest, ReputationsDecideEnemiesFriendsAndNeutrals)
     CQVSPlaceable& turret = Make<CQVSPlaceable>(5.0f);
     turret.faction = 1;
     Table().SetReputation(1, 2, 0);
-    EXPECT_EQ(CallForInt(235, {ObjectArg(turret.GetId()), ObjectArg(stranger.GetId())}), 0);
-    turret.hostile = 1;
-    EXPECT_EQ(CallForInt(235, {ObjectArg(turret.GetId()), ObjectArg(stranger.GetId())}), 1);
+    for (const std::uint8_t appearance : {kCrate, kTurret}) {
+        turret.appearance = appearance;
+        turret.AddToArea(m_area.get(), {5.0f, 0.0f, 0.0f});
+        EXPECT_EQ(CallForInt(235, {ObjectArg(turret.GetId()), ObjectArg(stranger.GetId())}),
+                  appearance == kTurret ? 1 : 0);
+    }
 
     EXPECT_EQ(CallForInt(172, {ObjectArg(guard.GetId()), ObjectArg(turret.GetId())}), 1);
     EXPECT_EQ(CallForInt(172, {ObjectArg(guard.GetId()), ObjectArg(stranger.GetId())}), 0);
