@@ -107,6 +107,23 @@ public:
     // key acts.
     std::int32_t lookHeld = 0;
 
+    // What scripts set and read of the client: the full-screen effect row
+    // (-1 while none is on); the outcome of the last card game (won 1) and
+    // its wager; the return to the main menu asked for (pending, with the
+    // closing sequence, after the delay in seconds); and the two flags that
+    // hold that return back while the closing sequence runs.
+    std::int32_t screenEffect = -1;
+    std::int32_t cardGameWon = 0;
+    std::int32_t cardGameWager = 0;
+    struct MainMenuReturn {
+        std::int32_t pending = 0;
+        std::int32_t showClosing = 0;
+        float delay = 0.0f;
+    };
+    MainMenuReturn mainMenuReturn;
+    std::int32_t closingSequenceRunning = 0;
+    std::int32_t closingSequenceHold = 0;
+
     // The client's main world timer; advanced once per client frame.
     CQVWorldClock worldTimer;
     // Key recording: while the switch is on and the file is open, the render

@@ -87,6 +87,18 @@ public:
     const std::vector<CExoText>& GetQueuedMovies() const { return m_queuedMovies; }
     void SkipMovie();
 
+    // Presentation that scripts drive (CClientExoApp_Presentation.cpp): the
+    // full-screen effect of a row (a negative row only clears it) and its
+    // switch off; the card game's last outcome; the return to the main menu
+    // with the pending flag, whether the closing sequence shows and the
+    // delay in seconds; and the closing sequence marked as running, which
+    // holds that return back until it ends.
+    void SetScreenEffect(std::int32_t row);
+    void ClearScreenEffect();
+    void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const;
+    void RequestReturnToMainMenu(std::int32_t pending, std::int32_t showClosing, float delay);
+    void MarkClosingSequence();
+
     void OnWindowClose(std::int32_t reason);
     void StopPlayerMovement();
     void SetInputActive(std::int32_t on, std::int32_t unused);

@@ -11,6 +11,8 @@
 class CQVCSoundObject : public CQVCObject {
 public:
     static constexpr std::int32_t kMaxVolume = 127;
+    static constexpr float kMinPitch = 0.5f;
+    static constexpr float kMaxPitch = 2.0f;
 
     CQVCSoundObject();
 
@@ -23,6 +25,14 @@ public:
     void SetVolume(std::int32_t volume);
     void SetPitchVariation(float value) { m_pitchVariation = value; }
     void SetFixedVariance(float value) { m_fixedVariance = value; }
+    // The source plays at pitches from 0.5 to 2; others are refused.
+    void SetPitch(float pitch)
+    {
+        if (pitch >= kMinPitch && pitch <= kMaxPitch) {
+            m_pitch = pitch;
+        }
+    }
+    float GetPitch() const { return m_pitch; }
 
     void SetPlaying(bool playing) { m_playing = playing; }
     // A streamed sound fades out; a sample stops.
@@ -40,5 +50,6 @@ private:
     std::int32_t m_volume = kMaxVolume;
     float m_pitchVariation = 0.0f;
     float m_fixedVariance = 1.0f;
+    float m_pitch = 1.0f;
     std::int32_t m_fadeMilliseconds = 0;
 };

@@ -125,6 +125,21 @@ public:
     void SetSoundObjectVolume(ObjectId clientId, std::int32_t volume) override;
     void SetSoundObjectPitchVariation(ObjectId clientId, float value) override;
     void SetSoundObjectFixedVariance(ObjectId clientId, float value) override;
+    // What the engine commands ask (ClientServerLink_Commands.cpp): the
+    // client application's screen effect, card-game outcome and return to
+    // the main menu (the closing sequence marked as running when it shows),
+    // and the in-game GUI director's fades, cheat flag and leader to
+    // restore.
+    void StartFade(std::int32_t type, const Vector& colour, float delay, float duration) override;
+    void SetScreenEffect(std::int32_t row) override;
+    void ClearScreenEffect() override;
+    void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const override;
+    void RequestReturnToMainMenu(std::int32_t pending, std::int32_t showClosing, float delay) override;
+    bool HasInGameGuiDirector() const override;
+    std::int32_t GetConsoleCheatFlag() const override;
+    bool IsFadeDeferred() const override;
+    void CancelLeaderRestore() override;
+    void SetSoundObjectPitch(ObjectId clientId, float pitch) override;
 
 private:
     CClientExoApp& m_app;

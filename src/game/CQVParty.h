@@ -34,6 +34,10 @@ public:
     // -1 for the invalid id and for a non-member.
     std::int32_t IndexOfMember(ObjectId clientId) const;
 
+    // The member at the index takes the lead: it and the leader change
+    // places, each keeping its own record; false outside 1 to count-1.
+    bool HandLeadership(std::int32_t index);
+
     // 0 outside the formation.
     std::int32_t GetFollowMode(std::int32_t index) const;
     void SetFollowMode(std::int32_t index, std::int32_t mode);

@@ -205,6 +205,14 @@ public:
     const CExoText& GetBarkText() const { return m_barkText; }
     ObjectId GetBarkSpeaker() const { return m_barkSpeaker; }
 
+    // The flag one console cheat sets, which scripts read; and the party
+    // leader (client id) the director gives the lead back to when the
+    // conversation ends, the invalid id for none.
+    std::int32_t GetConsoleCheatFlag() const { return m_consoleCheatFlag; }
+    void SetConsoleCheatFlag(std::int32_t flag) { m_consoleCheatFlag = flag; }
+    ObjectId GetLeaderToRestore() const { return m_leaderToRestore; }
+    void SetLeaderToRestore(ObjectId id) { m_leaderToRestore = id; }
+
 private:
     Fade m_fade;
     std::int32_t m_fadesStarted = 0;
@@ -235,4 +243,6 @@ private:
     ObjectId m_barkSpeaker = kInvalidObjectId;
     CExoText m_barkText;
     CResName m_barkSound;
+    std::int32_t m_consoleCheatFlag = 0;
+    ObjectId m_leaderToRestore = kInvalidObjectId;
 };

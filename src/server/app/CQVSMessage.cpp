@@ -1096,6 +1096,22 @@ bool CQVSMessage::SendCustomTokens(std::uint32_t playerId, const std::vector<CTl
     return Send(playerId, kMajorCustomToken, kCustomTokenAll);
 }
 
+bool CQVSMessage::SendCustomToken(std::uint32_t playerId, std::int32_t number, const CExoText& text)
+{
+    BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
+    WriteInt32(number, 32);
+    WriteText(text, 32);
+    return Send(playerId, kMajorCustomToken, kCustomTokenOne);
+}
+
+bool CQVSMessage::SendMapPinEnabled(std::uint32_t playerId, ObjectId waypoint, bool enabled)
+{
+    BeginWrite(8, static_cast<std::int32_t>(playerId), 0);
+    WriteObjectId(waypoint);
+    WriteBool(enabled ? 1 : 0);
+    return Send(playerId, kMajorMapPin, kMapPinEnabled);
+}
+
 bool CQVSMessage::HandleClientMessage(CQVSPlayer& player, const std::uint8_t* record, std::uint32_t length)
 {
     if (record == nullptr || length < kHeaderSize || record[0] != kClientToServer) {

@@ -358,6 +358,13 @@ public:
     static constexpr std::uint8_t kCustomTokenAll = 2;
     static constexpr std::int32_t kFirstSentCustomToken = 10;
     bool SendCustomTokens(std::uint32_t playerId, const std::vector<CTlkCustomToken>& tokens);
+    // One custom token a script changed: its number and its text.
+    static constexpr std::uint8_t kCustomTokenOne = 1;
+    bool SendCustomToken(std::uint32_t playerId, std::int32_t number, const CExoText& text);
+    // A waypoint's map note switched on or off.
+    static constexpr std::uint8_t kMajorMapPin = 32;
+    static constexpr std::uint8_t kMapPinEnabled = 1;
+    bool SendMapPinEnabled(std::uint32_t playerId, ObjectId waypoint, bool enabled);
     // Game messages from a client (records of the letter 'p'): which
     // creature's sheet the player watches, on which page, and whether its
     // inventory panel is open. Other minors of the two families are taken

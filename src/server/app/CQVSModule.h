@@ -252,6 +252,10 @@ public:
     // update) counts toward a dawn or dusk under way. Every player learns
     // what changed.
     void UpdateCalendar(std::uint32_t day, std::uint32_t time, std::uint32_t elapsed);
+    // The clock was set to a new day and time: the calendar and its day
+    // phase move there (no dawn or dusk time passes) and the next update
+    // counts from it.
+    void UpdateTimeOfDay(std::uint32_t day, std::uint32_t time);
     // Ends the pause that waits on forced actions once no object of its
     // list still has one queued.
     void CheckPauseKind1();

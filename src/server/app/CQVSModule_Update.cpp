@@ -123,6 +123,13 @@ void CQVSModule::UpdateCalendar(std::uint32_t day, std::uint32_t time, std::uint
     }
 }
 
+void CQVSModule::UpdateTimeOfDay(std::uint32_t day, std::uint32_t time)
+{
+    UpdateCalendar(day, time, 0);
+    m_lastCalendarDay = day;
+    m_lastCalendarTime = time;
+}
+
 void CQVSModule::CheckPauseKind1()
 {
     CServerExoApp* const server = GetServerExoApp();

@@ -316,6 +316,28 @@ public:
     virtual void SetLoadBarPosition(std::int32_t, std::int32_t) {}
     virtual std::int32_t GetLoadBarStageShare(std::int32_t) const { return kDefaultLoadBarStageShare; }
     static constexpr std::int32_t kDefaultLoadBarStageShare = 10;
+
+    // What the engine commands ask of the client application and its
+    // in-game GUI director: the full-screen effect set to a row (a negative
+    // row only clears it) or switched off; the result of the last card game
+    // (won, and the wager); the return to the main menu (pending flag, the
+    // closing sequence shown, the delay in seconds); whether the director
+    // is up, its console cheat flag and deferred fade; and the party leader
+    // it restores after a conversation forgotten.
+    virtual void SetScreenEffect(std::int32_t) {}
+    virtual void ClearScreenEffect() {}
+    virtual void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const
+    {
+        won = 0;
+        wager = 0;
+    }
+    virtual void RequestReturnToMainMenu(std::int32_t, std::int32_t, float) {}
+    virtual bool HasInGameGuiDirector() const { return false; }
+    virtual std::int32_t GetConsoleCheatFlag() const { return 0; }
+    virtual bool IsFadeDeferred() const { return false; }
+    virtual void CancelLeaderRestore() {}
+    // The pitch of the client's copy of a sound object (its client id).
+    virtual void SetSoundObjectPitch(ObjectId, float) {}
 };
 
 CServerClientLink* GetServerClientLink();

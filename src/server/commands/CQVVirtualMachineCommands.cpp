@@ -70,6 +70,12 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterModuleStateCommands();
     RegisterFactionCommands();
     RegisterLockCommands();
+    RegisterPartyCommands();
+    RegisterGlobalCommands();
+    RegisterWorldTimeCommands();
+    RegisterGameFlowCommands();
+    RegisterAmbientSoundCommands();
+    RegisterMusicCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

@@ -69,6 +69,12 @@ private:
     void RegisterModuleStateCommands();
     void RegisterFactionCommands();
     void RegisterLockCommands();
+    void RegisterPartyCommands();
+    void RegisterGlobalCommands();
+    void RegisterWorldTimeCommands();
+    void RegisterGameFlowCommands();
+    void RegisterAmbientSoundCommands();
+    void RegisterMusicCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
     // Pops an effect argument, which the handler then owns; null when the
@@ -208,6 +214,61 @@ private:
     std::int32_t ExecuteCommandGetLockValue(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetLockKeyTag(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetActionPossible(std::int32_t command, std::int32_t argumentCount);
+    // Party, companions and galaxy map.
+    std::int32_t ExecuteCommandPartySlot(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetPartyValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetPartyValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetPartySlotValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetPartyLeader(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetPartyMemberByIndex(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetMapTravelButton(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSpawnAvailableNPC(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandAwardPlotXP(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetNPCCreature(std::int32_t command, std::int32_t argumentCount);
+
+    // Global variables, journal, custom tokens and script values.
+    std::int32_t ExecuteCommandSetGlobal(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetServerScriptValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetCustomToken(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandRemoveJournalQuest(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetScriptValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetJournalQuestPicture(std::int32_t command, std::int32_t argumentCount);
+
+    // World time, areas, module travel, encounters, doors and placeables.
+    std::int32_t ExecuteCommandSetTime(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetTimeOfDay(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetAreaValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetAreaValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetCurrentAreaRestrictMode(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetPlayerCharacter(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetEncounterValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetMapPinEnabled(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandStartNewModule(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandRevealMap(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetPlaceableIllumination(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetPlaceableIllumination(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPlayVisualEffectAtLocation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetDoorClosed(std::int32_t command, std::int32_t argumentCount);
+
+    // Game flow, client presentation and global values.
+    std::int32_t ExecuteCommandGetGlobal(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetGameFlowValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetJournalQuestValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandApplyScreenEffect(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSendFeedback(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandRequestSavePlayerCharacters(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandEndGame(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetClientFlag(std::int32_t command, std::int32_t argumentCount);
+
+    // Area ambient sound, screen effect, autosave and leader restore.
+    std::int32_t ExecuteCommandAmbientSound(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPresentationRequest(std::int32_t command, std::int32_t argumentCount);
+
+    // Area music and sound objects.
+    std::int32_t ExecuteCommandAreaMusic(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetBattleTrack(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetSoundObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetSoundObject(std::int32_t command, std::int32_t argumentCount);
 
     CQVSAIMaster* m_aiMaster = nullptr;
     std::int32_t m_executeScriptParameter = 0;

@@ -217,6 +217,7 @@ public:
     std::uint16_t GetLoadScreenId() const { return m_loadScreenId; }
     std::int32_t IsMiniGame() const { return m_miniGame; }
     std::int32_t IsUnescapable() const { return m_unescapable; }
+    void SetUnescapable(std::int32_t unescapable) { m_unescapable = unescapable; }
     std::int32_t GetRestrictMode() const { return m_restrictMode; }
     std::uint32_t GetStealthXPMax() const { return m_stealthXPMax; }
     std::uint32_t GetStealthXPCurrent() const { return m_stealthXPCurrent; }

@@ -262,6 +262,17 @@ void CQVSSoundObject::SetFixedVariance(float value)
     }
 }
 
+void CQVSSoundObject::SetPitch(float value)
+{
+    if (value == pitch) {
+        return;
+    }
+    pitch = value;
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->SetSoundObjectPitch(ClientId(), value);
+    }
+}
+
 void CQVSSoundObject::SetPositionAndNotify(const Vector& position)
 {
     if (position == GetPosition()) {

@@ -60,6 +60,8 @@ public:
     void SetVolume(std::int32_t value);
     void SetPitchVariation(float value);
     void SetFixedVariance(float value);
+    // The pitch scripts set, which the client's copy plays at; not saved.
+    void SetPitch(float value);
     void SetPositionAndNotify(const Vector& position);
 
     std::int32_t active = 1;
@@ -71,6 +73,7 @@ public:
     float pitchVariation = 0.0f;
     std::uint32_t hours = 0;
     float fixedVariance = 1.0f;
+    float pitch = 1.0f;
     std::uint8_t generatedType = 0;
     std::int32_t randomPosition = 0;
     float randomRangeX = 0.0f;

@@ -51,7 +51,21 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     // Factions and reputation.
     172, 181, 182, 183, 184, 185, 186, 187, 189, 190, 191, 192, 193, 235, 236, 237, 380, 381, 562,
     // Doors, placeables and their locks.
-    325, 337, 443, 537, 538, 539, 540, 541, 546, 551};
+    325, 337, 443, 537, 538, 539, 540, 541, 546, 551,
+    // Party, companions and galaxy map.
+    11, 13, 126, 152, 462, 575, 577, 695, 696, 698, 699, 704, 706, 708, 709, 714, 734, 740, 741, 742, 743, 744, 753,
+    767,
+    // Global variables, journal, custom tokens and script values.
+    160, 268, 284, 368, 565, 579, 581, 678, 693, 761,
+    // World time, areas, module travel, encounters, doors and placeables.
+    12, 14, 16, 17, 18, 19, 58, 83, 238, 277, 279, 281, 296, 386, 468, 478, 481, 482, 498, 499, 509, 515, 544, 545,
+    677, 771,
+    // Game flow, client presentation and global values.
+    194, 267, 365, 369, 384, 508, 513, 523, 525, 526, 557, 564, 578, 580, 692, 701, 711, 748, 764,
+    // Area ambient sound, screen effect, autosave and leader restore.
+    433, 434, 435, 436, 510, 512, 567, 568, 757,
+    // Area music and sound objects.
+    124, 188, 413, 414, 415, 416, 425, 426, 427, 428, 429, 430, 431, 432, 569, 689, 690, 691, 745};
 
 TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreListed)
 {
@@ -67,8 +81,8 @@ TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreList
     EXPECT_EQ(GetScriptCommandName(kCommandCount), nullptr);
 
     // An unbuilt command reaches its handler, which says so in the log.
-    EXPECT_EQ(Commands().DispatchCommand(771, 0), kCommandNotFound);
-    EXPECT_NE(Warnings().find("Script command 771 (SetDoorClosed) is not available"), std::string::npos);
+    EXPECT_EQ(Commands().DispatchCommand(770, 0), kCommandNotFound);
+    EXPECT_NE(Warnings().find("Script command 770 (PlayMovieQueue) is not available"), std::string::npos);
     for (const std::int32_t outside : {kCommandCount, -1, -32768}) {
         EXPECT_EQ(Commands().DispatchCommand(outside, 0), kCommandNotFound);
     }

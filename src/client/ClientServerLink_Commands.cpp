@@ -1,0 +1,65 @@
+#include "client/CClientExoApp.h"
+#include "client/CQVCSoundObject.h"
+#include "client/ClientServerLink.h"
+#include "gui/CQVGuiInGameDirector.h"
+
+void ClientServerLink::StartFade(std::int32_t type, const Vector& colour, float delay, float duration)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->StartFade(type, colour, delay, duration);
+    }
+}
+
+void ClientServerLink::SetScreenEffect(std::int32_t row)
+{
+    m_app.SetScreenEffect(row);
+}
+
+void ClientServerLink::ClearScreenEffect()
+{
+    m_app.ClearScreenEffect();
+}
+
+void ClientServerLink::GetCardGameResult(std::int32_t& won, std::int32_t& wager) const
+{
+    m_app.GetCardGameResult(won, wager);
+}
+
+void ClientServerLink::RequestReturnToMainMenu(std::int32_t pending, std::int32_t showClosing, float delay)
+{
+    m_app.RequestReturnToMainMenu(pending, showClosing, delay);
+    if (showClosing != 0) {
+        m_app.MarkClosingSequence();
+    }
+}
+
+bool ClientServerLink::HasInGameGuiDirector() const
+{
+    return m_app.GetInGameGuiDirector() != nullptr;
+}
+
+std::int32_t ClientServerLink::GetConsoleCheatFlag() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr ? director->GetConsoleCheatFlag() : 0;
+}
+
+bool ClientServerLink::IsFadeDeferred() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr && director->IsFadePending();
+}
+
+void ClientServerLink::CancelLeaderRestore()
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetLeaderToRestore(kInvalidObjectId);
+    }
+}
+
+void ClientServerLink::SetSoundObjectPitch(ObjectId clientId, float pitch)
+{
+    if (CQVCSoundObject* const sound = m_app.GetSoundObjectById(clientId)) {
+        sound->SetPitch(pitch);
+    }
+}

@@ -1,0 +1,12 @@
+#include <utility>
+
+#include "game/CQVParty.h"
+
+bool CQVParty::HandLeadership(std::int32_t index)
+{
+    if (index < 1 || index >= GetMemberCount()) {
+        return false;
+    }
+    std::swap(m_members[0], m_members[static_cast<std::size_t>(index)]);
+    return true;
+}
