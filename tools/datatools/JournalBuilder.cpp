@@ -27,7 +27,7 @@ GffStruct QuestStruct(const JournalQuest& quest)
                      {GffField::Text("Tag", quest.tag), GffField::LocText("Name", kNoStringRef, {{0, quest.name}}),
                       GffField::UInt32("Priority", quest.priority), GffField::UInt16("Picture", quest.picture),
                       GffField::Int32("PlotIndex", quest.plotIndex), GffField::Int32("PlanetID", quest.planetId),
-                      GffField::List("EntryList", std::move(states))}};
+                      GffField::List("EntryList", std::move(states)), GffField::UInt32("XP", quest.xp)}};
 }
 
 // The rest of the line after the stream's position, without the blank that

@@ -30,6 +30,7 @@ struct JournalQuest {
     std::int32_t plotIndex = 0;
     std::int32_t planetId = 0;
     std::vector<JournalState> states{};
+    std::uint32_t xp = 0;
 };
 
 // The "Categories" list of the quests, names and texts as language-0

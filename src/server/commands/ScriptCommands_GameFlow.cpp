@@ -85,9 +85,10 @@ float DifficultyModifier()
 {
     CServerClientLink* const link = GetServerClientLink();
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::difficultyopt);
-    float multiplier = 1.0f;
-    if (link != nullptr && table != nullptr) {
-        table->GetFloat(link->GetDifficultyOption(), CExoText("MULTIPLIER"), multiplier);
+    float multiplier = 0.0f;
+    if (link == nullptr || table == nullptr ||
+        !table->GetFloat(link->GetDifficultyOption(), CExoText("MULTIPLIER"), multiplier)) {
+        return 1.0f;
     }
     return multiplier;
 }
