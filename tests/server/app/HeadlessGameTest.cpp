@@ -178,6 +178,9 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     harbourmaster->SelectConversationReply(static_cast<std::int32_t>(Player().GetPlayerId()), 0, 0, 0, 0);
     CQVSQuestJournal& journal = Core().GetPartyState().GetQuestJournal();
     EXPECT_EQ(journal.GetQuestState(CExoText("q_lamps")), 10);
+    std::int8_t mood = 0;
+    Core().globals.GetNumber(CExoText("Lamplighter_Mood"), mood);
+    EXPECT_EQ(mood, 2) << "the reply's script sets the global";
     harbourmaster->StopConversation();
 
     // The player sets the traveller on the wrecker lurking by the gate, and
@@ -192,8 +195,7 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     hero->ClearActionQueue(1);
     wrecker->ClearActionQueue(1);
 
-    // Globals (set by the test until scripts set them) and the save.
-    Core().globals.SetNumber(CExoText("Beacons_Lit"), 3);
+    // The save.
     const Vector savedPosition = hero->GetPosition();
     const std::int32_t savedHitPoints = hero->GetHitPointsLeft(0);
     const std::int32_t wreckerHitPoints = wrecker->GetHitPointsLeft(0);
@@ -202,7 +204,7 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     ASSERT_EQ(m_request.result, 0);
 
     // What happens after the save is undone by the load.
-    Core().globals.SetNumber(CExoText("Beacons_Lit"), 0);
+    Core().globals.SetNumber(CExoText("Lamplighter_Mood"), 0);
     journal.SetQuestState(CExoText("q_lamps"), 30, true);
     wrecker->SetHitPointsLeft(1);
     hero->SetHitPointsLeft(1);
@@ -221,9 +223,8 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     const CQVSDoor* const restoredGate = FindByTag<CQVSDoor>("tw_ferry_gate", kObjectTypeDoor);
     ASSERT_NE(restoredGate, nullptr);
     EXPECT_EQ(restoredGate->GetOpenState(), openState) << "the gate stays open";
-    std::int8_t lamps = 0;
-    Core().globals.GetNumber(CExoText("Beacons_Lit"), lamps);
-    EXPECT_EQ(lamps, 3);
+    Core().globals.GetNumber(CExoText("Lamplighter_Mood"), mood);
+    EXPECT_EQ(mood, 2);
     EXPECT_EQ(Core().GetPartyState().GetQuestJournal().GetQuestState(CExoText("q_lamps")), 10);
 }
 
