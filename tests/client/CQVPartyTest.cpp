@@ -141,3 +141,25 @@ TEST(CQVPartyTest, FollowRecordsBelongToTheFormationsPlacesOnly)
 }
 
 } // namespace
+
+namespace {
+
+TEST(CQVPartyTest, ALeaderHandsTheLeadToAMember)
+{
+    CQVParty party;
+    party.AddMember(0x80000010);
+    party.AddMember(0x80000020);
+    party.AddMember(0x80000030);
+    party.SetFollowMode(2, 7);
+    EXPECT_TRUE(party.HandLeadership(2));
+    EXPECT_EQ(party.GetMemberId(0), 0x80000030u);
+    EXPECT_EQ(party.GetMemberId(1), 0x80000020u);
+    EXPECT_EQ(party.GetMemberId(2), 0x80000010u);
+    EXPECT_EQ(party.GetFollowMode(0), 7) << "each keeps its own record";
+    for (const std::int32_t index : {0, 3, -3}) {
+        EXPECT_FALSE(party.HandLeadership(index)) << index;
+    }
+    EXPECT_EQ(party.GetMemberId(0), 0x80000030u);
+}
+
+} // namespace

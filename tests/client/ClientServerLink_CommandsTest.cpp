@@ -1,0 +1,107 @@
+// What the engine commands ask of the client through the link the client
+// application installs: its full-screen effect, the last card game, the
+// return to the main menu with the closing sequence, the in-game GUI
+// director's fades, cheat flag and leader to restore, and the pitch of a
+// sound object's copy.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "client/CQVCSoundObject.h"
+#include "game/CGameObjectTable.h"
+#include "gui/CQVGuiInGameDirector.h"
+#include "server/app/CServerClientLink.h"
+#include "server/world/CQVSSoundObject.h"
+#include "support/ServerFixture.h"
+
+namespace {
+
+class ClientServerLinkCommandsTest : public Zel::Test::ServerFixture {
+protected:
+    void SetUp() override
+    {
+        ServerFixture::SetUp();
+        m_client = std::make_unique<CClientExoApp>();
+    }
+
+    void TearDown() override
+    {
+        m_client.reset();
+        ServerFixture::TearDown();
+    }
+
+    CServerClientLink& Link() { return *GetServerClientLink(); }
+    CClientAppCore& Core() { return *m_client->GetCore(); }
+
+    std::unique_ptr<CClientExoApp> m_client;
+};
+
+TEST_F(ClientServerLinkCommandsTest, TheScreenEffectCardGameAndMenuReturnReachTheClient)
+{
+    EXPECT_EQ(Core().screenEffect, -1);
+    Link().SetScreenEffect(4);
+    EXPECT_EQ(Core().screenEffect, 4);
+    Link().SetScreenEffect(-2);
+    EXPECT_EQ(Core().screenEffect, -1) << "a negative row only clears it";
+    Link().SetScreenEffect(2);
+    Link().ClearScreenEffect();
+    EXPECT_EQ(Core().screenEffect, -1);
+
+    Core().cardGameWon = 1;
+    Core().cardGameWager = 300;
+    std::int32_t won = 0;
+    std::int32_t wager = 0;
+    Link().GetCardGameResult(won, wager);
+    EXPECT_EQ(won, 1);
+    EXPECT_EQ(wager, 300);
+
+    Link().RequestReturnToMainMenu(1, 0, 0.0f);
+    EXPECT_EQ(Core().mainMenuReturn.pending, 1);
+    EXPECT_EQ(Core().closingSequenceRunning, 0) << "no closing sequence to wait for";
+    Link().RequestReturnToMainMenu(1, 1, 5.0f);
+    EXPECT_EQ(Core().mainMenuReturn.showClosing, 1);
+    EXPECT_FLOAT_EQ(Core().mainMenuReturn.delay, 5.0f);
+    EXPECT_EQ(Core().closingSequenceRunning, 1);
+    EXPECT_EQ(Core().closingSequenceHold, 1);
+}
+
+TEST_F(ClientServerLinkCommandsTest, TheDirectorsFlagsAnswerOnlyWhileItIsUp)
+{
+    EXPECT_FALSE(Link().HasInGameGuiDirector());
+    EXPECT_EQ(Link().GetConsoleCheatFlag(), 0);
+    EXPECT_FALSE(Link().IsFadeDeferred());
+    Link().CancelLeaderRestore();
+    Link().StartFade(0, Vector{}, 0.0f, 0.0f);
+
+    CQVGuiInGameDirector director;
+    Core().inGameGuiDirector = &director;
+    director.SetConsoleCheatFlag(1);
+    director.SetFadePending(true);
+    director.SetLeaderToRestore(0x80000010);
+    EXPECT_TRUE(Link().HasInGameGuiDirector());
+    EXPECT_EQ(Link().GetConsoleCheatFlag(), 1);
+    EXPECT_TRUE(Link().IsFadeDeferred());
+    Link().CancelLeaderRestore();
+    EXPECT_EQ(director.GetLeaderToRestore(), kInvalidObjectId);
+    Link().StartFade(0, Vector{}, 0.0f, 0.0f);
+    EXPECT_EQ(director.GetFadesStarted(), 1);
+    EXPECT_FLOAT_EQ(director.GetFade().duration, 0.0f);
+    Core().inGameGuiDirector = nullptr;
+}
+
+TEST_F(ClientServerLinkCommandsTest, TheSoundObjectsCopyTakesPitchesItsSourceCanPlay)
+{
+    CQVSSoundObject sound;
+    auto* const copy = new CQVCSoundObject();
+    ObjectId id = sound.GetId();
+    ASSERT_EQ(m_client->GetObjectTable()->AddObjectWithId(id, copy), CGameObjectTable::kResultOk);
+    for (const auto& [pitch, played] : {std::pair{1.5f, 1.5f}, {2.5f, 1.5f}, {0.25f, 1.5f}, {0.5f, 0.5f}}) {
+        sound.SetPitch(pitch);
+        EXPECT_FLOAT_EQ(sound.pitch, pitch);
+        EXPECT_FLOAT_EQ(copy->GetPitch(), played) << pitch;
+    }
+}
+
+} // namespace
