@@ -120,11 +120,10 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandRemoveJournalQuest(std::in
     if (!Machine().PopText(tag)) {
         return kCommandArgumentFailed;
     }
+    // The party's one journal loses the quest once some player controls a
+    // creature; each player's client hears of it through the journal.
     CQVSQuestJournal* const journal = GetServerJournal();
-    if (journal == nullptr) {
-        return 0;
-    }
-    for (std::size_t count = PlayersControlling(ControlledObjectKind::Creature).size(); count > 0; --count) {
+    if (journal != nullptr && !PlayersControlling(ControlledObjectKind::Creature).empty()) {
         journal->RemoveQuest(tag);
     }
     return 0;
