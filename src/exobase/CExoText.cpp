@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -304,7 +305,10 @@ char CExoText::GetChar(int position) const
 
 int CExoText::ToInt() const
 {
-    return std::atoi(GetChars());
+    // atoi's overflow is undefined; beyond the int range the value stops
+    // at its nearer end.
+    const long long value = std::strtoll(GetChars(), nullptr, 10);
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
 float CExoText::ToFloat() const

@@ -60,6 +60,8 @@ public:
     bool IsEmpty() const;
     std::uint32_t Capacity() const { return m_capacity; }
     char GetChar(int position) const;
+    // Leading white space, a sign and decimal digits; 0 without digits, and
+    // the nearer end of the int range beyond it.
     int ToInt() const;
     float ToFloat() const;
 

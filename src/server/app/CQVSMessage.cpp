@@ -637,6 +637,9 @@ bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor
         WriteUInt32(static_cast<std::uint32_t>(data->GetInt(6)), 32);
         return Send(playerId, kMajorClientSideMessage, minor);
     }
+    if (data != nullptr && minor == kFeedbackOpposedValues && data->GetInt(2) == 0) {
+        return true;
+    }
     if (data != nullptr && minor != kFeedbackGeneral) {
         BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
         return WriteCreatureReportBody(minor, *data) && Send(playerId, kMajorClientSideMessage, minor);
@@ -962,6 +965,31 @@ bool CQVSMessage::WriteCreatureReportBody(std::uint8_t minor, const CQVMessageDa
         WriteObjectId(data.GetObjectId(0));
         WriteObjectId(data.GetObjectId(1));
         int32s(0, 1);
+        return true;
+    case kFeedbackOpposedOutcome:
+        WriteObjectId(data.GetObjectId(0));
+        WriteUInt8(static_cast<std::uint8_t>(data.GetInt(0)), 8);
+        return true;
+    case kFeedbackTouchAttack: {
+        const std::int32_t threat = data.GetInt(4);
+        WriteObjectId(data.GetObjectId(0));
+        WriteObjectId(data.GetObjectId(1));
+        WriteInt8(static_cast<std::int8_t>(data.GetInt(0)), 8);
+        WriteUInt8(static_cast<std::uint8_t>(data.GetInt(1)), 8);
+        WriteUInt8(static_cast<std::uint8_t>(data.GetInt(2)), 8);
+        WriteBool(data.GetInt(3) != 0 ? 1 : 0);
+        WriteBool(threat >= 1 ? 1 : 0);
+        if (threat >= 1) {
+            WriteUInt8(static_cast<std::uint8_t>(threat), 8);
+        }
+        return true;
+    }
+    case kFeedbackOpposedValues:
+        WriteObjectId(data.GetObjectId(0));
+        WriteObjectId(data.GetObjectId(1));
+        for (std::int32_t slot = 0; slot < 3; ++slot) {
+            WriteUInt8(static_cast<std::uint8_t>(data.GetInt(slot)), 8);
+        }
         return true;
     case 16:
         WriteObjectId(data.GetObjectId(0));

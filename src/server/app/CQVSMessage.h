@@ -67,6 +67,11 @@ public:
     // The skill-check minor of the client-side messages.
     static constexpr std::uint8_t kFeedbackSkillCheck = 9;
     static constexpr std::uint8_t kFeedbackSpellCast = 8;
+    // The script checks' minors: an opposed check's outcome, a touch attack
+    // and an opposed check's values.
+    static constexpr std::uint8_t kFeedbackOpposedOutcome = 10;
+    static constexpr std::uint8_t kFeedbackTouchAttack = 13;
+    static constexpr std::uint8_t kFeedbackOpposedValues = 17;
     static constexpr std::uint8_t kMajorItemUses = 24;
     static constexpr std::uint8_t kMajorContainer = 25;
     // Minors of the item messages.
@@ -195,9 +200,10 @@ public:
     // A feedback report to the player: the minor names its kind and the
     // data's slots fill its fields. The damage (2, 3), kill experience (4),
     // saving-throw (7), spell (8), skill-check (9), general (11), stealth
-    // (16), attack result (18), trap found (19), attack part (20-23, 25, 26)
-    // and poison (27) reports are written; false for every other minor and
-    // without data.
+    // (16), attack result (18), trap found (19), attack part (20-23, 25, 26),
+    // poison (27), opposed check (10, 17) and touch attack (13) reports are
+    // written; false for every other minor and without data. Opposed check
+    // values without a third value are not sent and count as sent.
     bool SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor, const CQVMessageData* data,
                              std::int32_t flag);
     // A visual effect of a "visualeffects" row on the target (at the point

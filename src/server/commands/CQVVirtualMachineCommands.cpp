@@ -76,6 +76,11 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterGameFlowCommands();
     RegisterAmbientSoundCommands();
     RegisterMusicCommands();
+    RegisterCombatStateCommands();
+    RegisterLastEventCommands();
+    RegisterCombatCheckCommands();
+    RegisterStringCommands();
+    RegisterCreditCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

@@ -75,6 +75,11 @@ private:
     void RegisterGameFlowCommands();
     void RegisterAmbientSoundCommands();
     void RegisterMusicCommands();
+    void RegisterCombatStateCommands();
+    void RegisterLastEventCommands();
+    void RegisterCombatCheckCommands();
+    void RegisterStringCommands();
+    void RegisterCreditCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
     // Pops an effect argument, which the handler then owns; null when the
@@ -269,6 +274,58 @@ private:
     std::int32_t ExecuteCommandGetBattleTrack(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandSetSoundObject(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetSoundObject(std::int32_t command, std::int32_t argumentCount);
+    // Combat and action state of creatures.
+    std::int32_t ExecuteCommandCombatState(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetCurrentAction(std::int32_t command, std::int32_t argumentCount);
+
+    // What the caller's last event recorded.
+    std::int32_t ExecuteCommandGetSpellTarget(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetSpellSaveDC(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetUserDefinedEventNumber(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandCallerSpellRecord(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetTotalDamageDealt(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetLastLevelUpCreature(std::int32_t command, std::int32_t argumentCount);
+
+    // Effects, events, talents and combat checks.
+    std::int32_t ExecuteCommandRemoveEffect(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetIsEffectValid(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSignalEvent(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandTouchAttack(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandResistSpell(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetReflexAdjustedDamage(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandTalent(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetEffectVersus(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetEffectIcon(std::int32_t command, std::int32_t argumentCount);
+
+    // Strings, numbers, vectors and time conversions.
+    std::int32_t ExecuteCommandRandom(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetStringLength(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandStringCase(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandStringEnd(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandInsertString(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetSubString(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandIntToText(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandObjectToString(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandVectorMagnitude(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandToSeconds(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandVectorNormalize(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandVector(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandMatchStringPattern(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandLocation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandIntToFloat(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandStringToNumber(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetStringByStrRef(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetStrRefSoundDuration(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandRandomName(std::int32_t command, std::int32_t argumentCount);
+
+    // Items, credits and experience.
+    std::int32_t ExecuteCommandSetItemStackSize(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetItemFlag(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGiveItem(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGiveGoldToCreature(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandTakeGoldFromCreature(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGiveXPToCreature(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetXP(std::int32_t command, std::int32_t argumentCount);
 
     CQVSAIMaster* m_aiMaster = nullptr;
     std::int32_t m_executeScriptParameter = 0;

@@ -613,7 +613,7 @@ public:
     ObjectId usedItemTarget = kInvalidObjectId;
     ObjectId requestedAttackTarget = kInvalidObjectId;
     std::int32_t combatActionKind = 0;
-    std::int32_t lastCombatActionKind = 0;
+    std::int32_t lastCombatActionKind = -1;
     std::int32_t combatSpellId = -1;
     std::int32_t lastCombatSpellId = -1;
     std::int32_t lastSpecialAttack = 0;
@@ -1175,6 +1175,10 @@ public:
     // difficulty may keep the player's character at 1 hit point.
     void ApplyDamage(std::int32_t damage, std::int32_t noFeedback);
     std::int32_t GetSpellSaveDC() const;
+    // 1 when the combat round holds a scheduled action whose target and
+    // second target object both exist and are no dead creatures, and whose
+    // request flag is set.
+    std::int32_t HasTargetedRoundAction() const;
     std::uint8_t GetEffectiveCharisma() const;
 
     // ---- Kill experience (CQVSCreature_KillExperience.cpp).

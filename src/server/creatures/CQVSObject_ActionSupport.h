@@ -33,6 +33,11 @@ void Requeue(CQVSObject& object, const CQVSQueuedAction& entry, std::uint16_t gr
 CQVSCreature::MoveRequest MoveTo(const CQVSObject& walker, const Vector& point, ObjectId goalObject,
                                  std::int32_t run, float range);
 
+// Hands the item from its possessor to the receiver: a placeable's
+// inventory, a container item or a creature's carried items; false when the
+// receiver cannot hold it.
+bool DeliverItem(CQVSObject& receiver, CQVSItem*& item, std::int32_t feedback);
+
 // The handlers of the object actions.
 std::int32_t PlayAnimation(CQVSObject& object, CQVSQueuedAction& entry);
 std::int32_t Wait(CQVSObject& object, CQVSQueuedAction& entry);

@@ -57,8 +57,9 @@ void ChargeGiver(CQVSCreature& giver, std::uint8_t itemType, std::int32_t cardKi
     party.SetCardCount(cardKind, std::max(party.GetCardCount(cardKind) - units, 0));
 }
 
-// Hands the item to the receiver; false when the receiver cannot hold it.
-bool Deliver(CQVSObject& receiver, CQVSItem*& item, std::int32_t feedback)
+} // namespace
+
+bool DeliverItem(CQVSObject& receiver, CQVSItem*& item, std::int32_t feedback)
 {
     if (CQVSPlaceable* const placeable = receiver.AsServerPlaceable()) {
         return placeable->TakeItemIntoInventory(item, item->possessor, feedback) != 0;
@@ -71,8 +72,6 @@ bool Deliver(CQVSObject& receiver, CQVSItem*& item, std::int32_t feedback)
     }
     return false;
 }
-
-} // namespace
 
 std::int32_t GiveItem(CQVSObject& object, CQVSQueuedAction& entry)
 {
@@ -131,7 +130,7 @@ std::int32_t GiveItem(CQVSObject& object, CQVSQueuedAction& entry)
     }
     const std::int32_t feedback = itemType == CQVSItem::kItemTypeCredits ? 0 : 1;
     const std::int32_t given = item->stackSize;
-    if (!Deliver(*receiver, item, feedback)) {
+    if (!DeliverItem(*receiver, item, feedback)) {
         if (part != nullptr) {
             stack->stackSize += part->stackSize;
         }

@@ -376,6 +376,10 @@ public:
                                         std::int32_t useOnHand) const;
     std::int32_t GetMeleeDamageModifier(std::int32_t hand) const;
     std::int32_t GetRangedAttackModifier(std::int32_t offHandPenalty, std::int32_t includeBase) const;
+    // The whole attack bonus of a melee or a ranged attack with what is
+    // held, without an opponent.
+    std::int32_t GetMeleeAttackBonus() const { return GetMeleeAttackModifier(0, 1, 0, 0); }
+    std::int32_t GetRangedAttackBonus() const { return GetRangedAttackModifier(0, 1); }
     std::int32_t GetRangedDamageModifier() const;
     // The lowest d20 roll that threatens a critical hit.
     std::int32_t GetCriticalThreatRoll(std::int32_t hand) const;

@@ -124,7 +124,6 @@ public:
     std::int32_t disarmDCMod = 0;
     float highlightHeight = 0.1f;
     ObjectId creatorId = kInvalidObjectId;
-    std::int32_t userEventNumber = 0;
     std::uint8_t cursor = 0;
     std::uint16_t loadScreenId = 0;
     CExoLocText transitionDestination;

@@ -127,7 +127,7 @@ void CQVSTrigger::HandleScriptEvent(ObjectId caller, void* data)
     }
     switch (event->eventType) {
     case ScriptEventType::kUserDefined:
-        userEventNumber = event->GetInt(0);
+        userDefinedEventNumber = event->GetInt(0);
         RunScript(scriptUserDefine);
         return;
     case ScriptEventType::kEntered:

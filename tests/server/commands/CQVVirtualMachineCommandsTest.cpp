@@ -65,7 +65,18 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     // Area ambient sound, screen effect, autosave and leader restore.
     433, 434, 435, 436, 510, 512, 567, 568, 757,
     // Area music and sound objects.
-    124, 188, 413, 414, 415, 416, 425, 426, 427, 428, 429, 430, 431, 432, 569, 689, 690, 691, 745};
+    124, 188, 413, 414, 415, 416, 425, 426, 427, 428, 429, 430, 431, 432, 569, 689, 690, 691, 745,
+    // Combat and action state of creatures.
+    211, 316, 317, 318, 320, 328, 361, 375, 409, 486, 489, 490, 495, 522, 721, 722, 723, 724, 725,
+    // What the caller's last event recorded.
+    47, 111, 222, 247, 248, 345, 438, 514, 542,
+    // Effects, events, talents and combat checks.
+    87, 88, 131, 146, 147, 169, 299, 301, 302, 303, 355, 356, 357, 552,
+    // Strings, numbers, vectors and time conversions.
+    0, 59, 60, 61, 62, 63, 64, 65, 92, 104, 121, 122, 123, 137, 142, 177, 215, 230, 232, 233, 239, 249, 272, 396,
+    571,
+    // Items, credits and experience.
+    150, 266, 271, 322, 333, 393, 394, 444};
 
 TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreListed)
 {
