@@ -4,10 +4,12 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string_view>
 
 #include "platform/WinRuntime.h"
@@ -313,7 +315,14 @@ int CExoText::ToInt() const
 
 float CExoText::ToFloat() const
 {
-    return static_cast<float>(std::atof(GetChars()));
+    // A double beyond the float range is undefined to narrow; it becomes
+    // the infinity of its sign, as the hardware would round it.
+    const double value = std::atof(GetChars());
+    if (std::fabs(value) > static_cast<double>(std::numeric_limits<float>::max())) {
+        constexpr float kInfinity = std::numeric_limits<float>::infinity();
+        return value > 0.0 ? kInfinity : -kInfinity;
+    }
+    return static_cast<float>(value);
 }
 
 int CExoText::FindSubstring(const CExoText& other, int start) const

@@ -52,8 +52,10 @@ constexpr std::int32_t kScriptMeleeSpecial = 9;
 constexpr std::int32_t kScriptRangedSpecial = 10;
 constexpr std::array<std::int32_t, 6> kScriptAttackModes = {1, 2, 3, 0, 4, 5};
 
-// One query: what it reads of the creature, whether it names the creature
-// or reads the caller, and what it gives when there is no creature.
+// One query: whether it names the creature or reads the caller, whether it
+// gives an object or an int, and what it reads of the creature (an id as
+// its 32 bits). Without a creature an object query gives the invalid
+// object and an int query 0.
 struct CombatStateRow {
     std::int32_t command;
     bool onCaller;

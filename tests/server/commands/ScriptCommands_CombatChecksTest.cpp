@@ -342,7 +342,10 @@ TEST_F(ScriptCommandsCombatChecksTest, IdsOfAnotherKindGiveTheDefaults)
         {356, {EffectArg(effect), IntArg(1)}, 1, StructureResult(kStructureEffect)},
         {357, {EffectArg(effect), IntArg(1), IntArg(2)}, 1, StructureResult(kStructureEffect)},
         {552, {EffectArg(effect), IntArg(1)}, 2, StructureResult(kStructureEffect)},
+        {88, {EffectArg(effect)}, 1, IntResult(0)},
         {301, {IntArg(1)}, 1, StructureResult(kStructureTalent)},
+        {302, {IntArg(1)}, 1, StructureResult(kStructureTalent)},
+        {303, {IntArg(1)}, 1, StructureResult(kStructureTalent)},
     };
     ExpectCalls(calls, module);
     ClearEvents();

@@ -200,4 +200,21 @@ TEST_F(ScriptCommandsLastEventTest, ARoundActionCountsWhileBothTargetsLive)
     }
 }
 
+TEST_F(ScriptCommandsLastEventTest, CallersOfAnotherKindGiveTheDefaults)
+{
+    CQVSTrigger& trigger = Make<CQVSTrigger>(2.0f);
+    const std::vector<CommandCall> calls = {
+        {47, {}, 0, ObjectResult(kInvalidObjectId)},
+        {111, {}, 0, IntResult(14)},
+        {222, {}, 0, StructureResult(kStructureLocation)},
+        {247, {}, 0, IntResult(0)},
+        {248, {}, 0, IntResult(-1)},
+        {345, {}, 0, IntResult(0)},
+        {438, {}, 0, ObjectResult(kInvalidObjectId)},
+        {514, {}, 0, IntResult(0)},
+        {542, {}, 0, ObjectResult(kInvalidObjectId)},
+    };
+    ExpectCalls(calls, trigger.GetId());
+}
+
 } // namespace

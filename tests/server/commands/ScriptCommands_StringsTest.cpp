@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <limits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -132,6 +133,7 @@ TEST_F(ScriptCommandsStringsTest, TextsBecomeNumbers)
         {"", 0, 0.0f},
         {"99999999999", INT_MAX, 99999999999.0f},
         {"-99999999999999999999999", INT_MIN, -1e23f},
+        {"1e39", 1, std::numeric_limits<float>::infinity()},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Call(232, {TextArg(c.text)}), 0);
@@ -208,6 +210,39 @@ TEST_F(ScriptCommandsStringsTest, RandomNamesComeFromTheNamesTable)
     Zel::srand(21);
     ASSERT_EQ(Call(249, {}), 0);
     EXPECT_EQ(PopText(), expected);
+}
+
+TEST_F(ScriptCommandsStringsTest, EveryCommandLeavesOneValue)
+{
+    const CommandArgument vector{[](CScriptVirtualMachine& m) { m.PushVector({0.0f, 2.0f, 0.0f}); }};
+    const std::vector<CommandCall> calls = {
+        {0, {IntArg(1)}, 1, IntResult(0)},
+        {59, {TextArg("abc")}, 1, IntResult(3)},
+        {60, {TextArg("a")}, 1, TextResult("A")},
+        {61, {TextArg("A")}, 1, TextResult("a")},
+        {62, {TextArg("abc"), IntArg(1)}, 2, TextResult("c")},
+        {63, {TextArg("abc"), IntArg(1)}, 2, TextResult("a")},
+        {64, {TextArg("bc"), TextArg("a"), IntArg(0)}, 3, TextResult("abc")},
+        {65, {TextArg("abc"), IntArg(1), IntArg(1)}, 3, TextResult("b")},
+        {92, {IntArg(7)}, 1, TextResult("7")},
+        {104, {vector}, 1, FloatResult(2.0f)},
+        {121, {IntArg(1)}, 1, FloatResult(3.0f)},
+        {122, {IntArg(1)}, 1, FloatResult(60.0f * static_cast<float>(Core().GetMainClock()->GetMinutesPerHour()))},
+        {123, {IntArg(1)}, 1, FloatResult(30.0f)},
+        {137, {vector}, 1, VectorResult({0.0f, 1.0f, 0.0f})},
+        {142, {FloatArg(1.0f), FloatArg(2.0f), FloatArg(3.0f)}, 3, VectorResult({1.0f, 2.0f, 3.0f})},
+        {177, {TextArg("a"), TextArg("a")}, 2, IntResult(1)},
+        {215, {vector, FloatArg(0.0f)}, 2, StructureResult(kStructureLocation)},
+        {230, {IntArg(2)}, 1, FloatResult(2.0f)},
+        {232, {TextArg("12")}, 1, IntResult(12)},
+        {233, {TextArg("1.5")}, 1, FloatResult(1.5f)},
+        {239, {IntArg(-1)}, 1, TextResult("")},
+        {249, {}, 0, TextResult("")},
+        {272, {ObjectArg(0xabc)}, 1, TextResult("abc")},
+        {396, {IntArg(0)}, 1, TextResult("0x00000000")},
+        {571, {IntArg(-1)}, 1, FloatResult(0.0f)},
+    };
+    ExpectCalls(calls, ModuleId());
 }
 
 TEST_F(ScriptCommandsStringsTest, AnArgumentOfAnotherTypeStopsTheCommand)
