@@ -197,7 +197,7 @@ private:
 
     // Module, area and encounter state.
     std::int32_t ExecuteCommandGetModuleObject(std::int32_t command, std::int32_t argumentCount);
-    std::int32_t ExecuteCommandGetTimeOfDay(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetDayPhase(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetPlacementFacingFlag(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetPlayerAreaValue(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetEncounterValue(std::int32_t command, std::int32_t argumentCount);
@@ -241,7 +241,7 @@ private:
 
     // World time, areas, module travel, encounters, doors and placeables.
     std::int32_t ExecuteCommandSetTime(std::int32_t command, std::int32_t argumentCount);
-    std::int32_t ExecuteCommandGetTimeOfDay(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetTimePart(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandSetAreaValue(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetAreaValue(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGetCurrentAreaRestrictMode(std::int32_t command, std::int32_t argumentCount);

@@ -146,7 +146,7 @@ void CQVVirtualMachineCommands::RegisterModuleStateCommands()
         Register(row.command, &CQVVirtualMachineCommands::ExecuteCommandGetModuleObject);
     }
     for (const std::int32_t command : {kGetIsDay, kGetIsNight, kGetIsDawn, kGetIsDusk}) {
-        Register(command, &CQVVirtualMachineCommands::ExecuteCommandGetTimeOfDay);
+        Register(command, &CQVVirtualMachineCommands::ExecuteCommandGetDayPhase);
     }
     Register(kGetPlacementFacingFlag, &CQVVirtualMachineCommands::ExecuteCommandGetPlacementFacingFlag);
     for (const std::int32_t command : {kGetAreaUnescapable, kGetAreaStealthXPMax, kGetAreaStealthXPCurrent}) {
@@ -178,7 +178,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetModuleObject(std::int32
     return Machine().PushObjectId(recorded) != 0 ? 0 : kCommandResultFailed;
 }
 
-std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetTimeOfDay(std::int32_t command, std::int32_t)
+std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetDayPhase(std::int32_t command, std::int32_t)
 {
     static_assert(kGetIsNight - kGetIsDay == CQVSModule::kNight - CQVSModule::kDay &&
                   kGetIsDusk - kGetIsDay == CQVSModule::kDusk - CQVSModule::kDay);

@@ -106,7 +106,7 @@ void CQVVirtualMachineCommands::RegisterWorldTimeCommands()
 {
     Register(kSetTime, &CQVVirtualMachineCommands::ExecuteCommandSetTime);
     for (std::int32_t command = kGetTimeHour; command <= kGetTimeMillisecond; ++command) {
-        Register(command, &CQVVirtualMachineCommands::ExecuteCommandGetTimeOfDay);
+        Register(command, &CQVVirtualMachineCommands::ExecuteCommandGetTimePart);
     }
     for (const std::int32_t command : {kSetAreaUnescapable, kSetAreaRestrictMode, kSetAreaStealthXPMax,
                                        kSetAreaStealthXPCurrent, kSetAreaStealthXPEnabled, kSetAreaStealthXPLoss}) {
@@ -156,7 +156,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandSetTime(std::int32_t, std:
     return 0;
 }
 
-std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetTimeOfDay(std::int32_t command, std::int32_t)
+std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetTimePart(std::int32_t command, std::int32_t)
 {
     std::uint32_t time = 0;
     std::uint32_t minutesPerHour = 0;
