@@ -37,6 +37,12 @@ public:
     std::int32_t AreEquippedItemsHidden() const { return m_equippedItemsHidden; }
     std::int32_t IsHeldItemHidden() const { return m_heldItemHidden; }
 
+    // The object the creature keeps turning to face; kInvalidObjectId
+    // clears it, as a script setting the facing does.
+    void SetFacingTarget(ObjectId id) { m_facingTarget = id; }
+    ObjectId GetFacingTarget() const { return m_facingTarget; }
+    void ClientSetFacingTarget(ObjectId target) override { SetFacingTarget(target); }
+
     CQVCLevelUpStats& GetStats() { return m_stats; }
     const CQVCLevelUpStats& GetStats() const { return m_stats; }
 
@@ -53,6 +59,7 @@ private:
     float m_walkRate = 0.0f;
     std::int32_t m_equippedItemsHidden = 0;
     std::int32_t m_heldItemHidden = 0;
+    ObjectId m_facingTarget = kInvalidObjectId;
     CQVCLevelUpStats m_stats;
     std::vector<CQVCActionMenuEntry> m_actionMenu;
 };

@@ -10,6 +10,7 @@ void CGameObject::ClientSetAnimation(std::int32_t, float) {}
 void CGameObject::ClientMove(const Vector&, std::int32_t, float) {}
 void CGameObject::ClientSetOrientation(const Vector&) {}
 void CGameObject::ClientSetCombatMode(std::int32_t) {}
+void CGameObject::ClientSetFacingTarget(ObjectId) {}
 
 CQVCObject* CGameObject::AsClientObject() { return nullptr; }
 CQVSObject* CGameObject::AsServerObject() { return nullptr; }

@@ -88,6 +88,9 @@ public:
     // The server creature entered (1) or left (0) combat through a hostile
     // act against itself: a client creature stands accordingly at once.
     virtual void ClientSetCombatMode(std::int32_t inCombat);
+    // A script set the server creature's facing: a client creature stops
+    // turning toward the object it kept facing.
+    virtual void ClientSetFacingTarget(ObjectId target);
 
     // Each query answers the object itself in the class it names, null here.
     virtual CQVCObject* AsClientObject();

@@ -319,12 +319,30 @@ ObjectId CServerAppCore::GetFirstPlayerObjectId()
 
 ObjectId CServerAppCore::GetNextPlayerObjectId()
 {
+    const CQVSPlayer* const player = StepPlayerCursor();
+    return player != nullptr ? player->GetControlledObject() : kInvalidObjectId;
+}
+
+ObjectId CServerAppCore::GetFirstPlayerCharacter()
+{
+    m_playerCursor = m_players.begin();
+    return GetNextPlayerCharacter();
+}
+
+ObjectId CServerAppCore::GetNextPlayerCharacter()
+{
+    const CQVSPlayer* const player = StepPlayerCursor();
+    return player != nullptr ? player->playerCreature : kInvalidObjectId;
+}
+
+const CQVSPlayer* CServerAppCore::StepPlayerCursor()
+{
     if (m_playerCursor == m_players.end()) {
-        return kInvalidObjectId;
+        return nullptr;
     }
-    const ObjectId id = (*m_playerCursor)->GetControlledObject();
+    const CQVSPlayer* const player = m_playerCursor->get();
     ++m_playerCursor;
-    return id;
+    return player;
 }
 
 bool CServerAppCore::AddWaitingPlayer(std::uint32_t playerId)

@@ -124,6 +124,10 @@ public:
     // kInvalidObjectId at the end.
     ObjectId GetFirstPlayerObjectId();
     ObjectId GetNextPlayerObjectId();
+    // The same walk giving each player's character (the creature made for
+    // the player); kInvalidObjectId at the end and before any first call.
+    ObjectId GetFirstPlayerCharacter();
+    ObjectId GetNextPlayerCharacter();
     // A player asking for the characters it may choose: answered at once
     // while a module is loaded or running, else kept (each id once) until
     // the next module has loaded. False when an answer could not be sent.
@@ -383,6 +387,8 @@ private:
     std::list<std::unique_ptr<CQVSSysAdmin>> m_admins;
     // The player GetNextPlayerObjectId answers next; end() when done.
     std::list<std::unique_ptr<CQVSPlayer>>::iterator m_playerCursor = m_players.end();
+    // The player the cursor stands on, which it then passes; null at the end.
+    const CQVSPlayer* StepPlayerCursor();
     std::vector<std::uint32_t> m_waitingPlayers;
     ObjectId m_cachedAreaId = kInvalidObjectId;
     CQVSArea* m_cachedArea = nullptr;

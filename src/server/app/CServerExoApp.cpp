@@ -362,6 +362,16 @@ ObjectId CServerExoApp::GetNextPlayerObjectId()
     return m_core->GetNextPlayerObjectId();
 }
 
+ObjectId CServerExoApp::GetFirstPlayerCharacter()
+{
+    return m_core->GetFirstPlayerCharacter();
+}
+
+ObjectId CServerExoApp::GetNextPlayerCharacter()
+{
+    return m_core->GetNextPlayerCharacter();
+}
+
 void CServerExoApp::AddPendingPlayerId(std::uint32_t playerId)
 {
     m_core->AddWaitingPlayer(playerId);

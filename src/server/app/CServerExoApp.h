@@ -140,6 +140,10 @@ public:
     // Walk the players' controlled objects; kInvalidObjectId at the end.
     ObjectId GetFirstPlayerObjectId();
     ObjectId GetNextPlayerObjectId();
+    // Walk the players' characters; kInvalidObjectId at the end and when no
+    // walk runs.
+    ObjectId GetFirstPlayerCharacter();
+    ObjectId GetNextPlayerCharacter();
     // A player waiting for the module to finish loading.
     void AddPendingPlayerId(std::uint32_t playerId);
     // The next tick writes the connected players' character files.

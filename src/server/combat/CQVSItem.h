@@ -170,6 +170,8 @@ public:
 
     ObjectId possessor = kInvalidObjectId;
     std::int32_t stackSize = 1;
+    // Where the scripts' walk over a container's contents stands.
+    std::uint16_t inventoryWalkIndex = 0;
     std::int32_t charges = 50;
     std::int32_t maxCharges = 0;
     std::int32_t addedCost = 0;

@@ -81,6 +81,11 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterCombatCheckCommands();
     RegisterStringCommands();
     RegisterCreditCommands();
+    RegisterFindingCommands();
+    RegisterWalkingCommands();
+    RegisterObjectQueryCommands();
+    RegisterObjectStateCommands();
+    RegisterTrapCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

@@ -80,6 +80,11 @@ private:
     void RegisterCombatCheckCommands();
     void RegisterStringCommands();
     void RegisterCreditCommands();
+    void RegisterFindingCommands();
+    void RegisterWalkingCommands();
+    void RegisterObjectQueryCommands();
+    void RegisterObjectStateCommands();
+    void RegisterTrapCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
     // Pops an effect argument, which the handler then owns; null when the
@@ -326,6 +331,40 @@ private:
     std::int32_t ExecuteCommandTakeGoldFromCreature(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandGiveXPToCreature(std::int32_t command, std::int32_t argumentCount);
     std::int32_t ExecuteCommandSetXP(std::int32_t command, std::int32_t argumentCount);
+    // Finding objects.
+    std::int32_t ExecuteCommandGetNearestCreature(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetNearestObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetObjectByTag(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetTransitionTarget(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetNearestTrapToObject(std::int32_t command, std::int32_t argumentCount);
+
+    // Walking objects in areas, shapes, inventories and lists.
+    std::int32_t ExecuteCommandObjectInArea(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandObjectInShape(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandInPersistentObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandItemInInventory(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPlayer(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandAttacker(std::int32_t command, std::int32_t argumentCount);
+
+    // Object and creature queries.
+    std::int32_t ExecuteCommandObjectQuery(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetPosition(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetTag(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetName(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetAbilityTarget(std::int32_t command, std::int32_t argumentCount);
+
+    // Object state and the caller's actions.
+    std::int32_t ExecuteCommandSetFacing(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandQueueCallerAction(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetObjectValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetCommandable(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetListenPattern(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetIsDestroyable(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSpeakOneLinerConversation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandMoveToFormationPosition(std::int32_t command, std::int32_t argumentCount);
+
+    // Traps.
+    std::int32_t ExecuteCommandTrap(std::int32_t command, std::int32_t argumentCount);
 
     CQVSAIMaster* m_aiMaster = nullptr;
     std::int32_t m_executeScriptParameter = 0;

@@ -1431,6 +1431,15 @@ public:
     // busy casting or using an item.
     void ShowHudBusyStatus() const;
 
+    // ---- What the script commands keep in the creature: where their walk
+    // over its inventory stands (the top-level index, the index inside the
+    // container item walked, and that container item), and the object slot
+    // a script stored (all bits set until one is stored).
+    std::uint16_t inventoryWalkIndex = 0;
+    std::uint16_t inventoryWalkInnerIndex = 0;
+    ObjectId inventoryWalkContainer = kInvalidObjectId;
+    ObjectId scriptObjectSlot = 0xFFFFFFFF;
+
     // ---- Events and death (CQVSCreature_Events.cpp, _Death.cpp).
     // What the event scripts read back: the perception, spell, dialogue,
     // disturbance and blocking that started them.

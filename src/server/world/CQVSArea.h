@@ -259,6 +259,9 @@ public:
 
     // The area's fixed script variables.
     QVVarTable fixedVariables;
+    // Where the scripts' walk over the objects inside a shape stands: the
+    // index in the x-sorted list of the object given last.
+    std::int32_t shapeWalkIndex = 0;
 
     // ---- Walk tests (CQVSArea_Walk.cpp) ----
     // Every test that concerns a walker first makes it the area's current

@@ -118,6 +118,9 @@ public:
     ObjectId lastLeft = kInvalidObjectId;
     std::int32_t spellSaveDC = 14;
     std::int32_t spellLevel = 0;
+    // Where the scripts' walk over the objects inside stands: the index in
+    // the area's x-sorted list after the object given last.
+    std::uint16_t persistentWalkIndex = 0;
     std::uint8_t metaMagicType = 0;
     std::uint32_t lastHeartbeatDay = 0;
     std::uint32_t lastHeartbeatTime = 0;

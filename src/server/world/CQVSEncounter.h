@@ -116,6 +116,9 @@ public:
     std::vector<ObjectId> areaList;
     std::int32_t triggered = 0;
     std::vector<Vector> vertices;
+    // Where the scripts' walk over the objects inside stands: the index in
+    // the area's x-sorted list after the object given last.
+    std::uint16_t persistentWalkIndex = 0;
     std::vector<std::int32_t> vertexOrder;
     float minX = 0.0f;
     float maxX = 0.0f;

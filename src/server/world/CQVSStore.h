@@ -80,6 +80,9 @@ public:
     std::int32_t bonusMarkUp = 0;
     // 3 both buys and sells; 1 and 2 one side only.
     std::uint8_t buySellFlag = 3;
+    // Counts the scripts' steps over the store's inventory, which give no
+    // items.
+    std::uint16_t inventoryWalkCounter = 0;
 
 private:
     // The goods go with the store.

@@ -137,6 +137,9 @@ public:
     float boundsMaxX = 0.0f;
     float boundsMinY = 0.0f;
     float boundsMaxY = 0.0f;
+    // Where the scripts' walk over the objects inside stands: the index in
+    // the area's x-sorted list after the object given last.
+    std::uint16_t persistentWalkIndex = 0;
 
 private:
     void EnsureBounds();

@@ -76,7 +76,17 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     0, 59, 60, 61, 62, 63, 64, 65, 92, 104, 121, 122, 123, 137, 142, 177, 215, 230, 232, 233, 239, 249, 272, 396,
     571,
     // Items, credits and experience.
-    150, 266, 271, 322, 333, 393, 394, 444};
+    150, 266, 271, 322, 333, 393, 394, 444,
+    // Finding objects.
+    38, 197, 198, 200, 226, 227, 228, 229, 488,
+    // Walking objects in areas, shapes, inventories and lists.
+    93, 94, 128, 129, 262, 263, 339, 340, 548, 549, 727, 728,
+    // Object and creature queries.
+    27, 106, 107, 140, 168, 208, 217, 253, 289, 290, 315, 395, 455, 475, 492, 493, 497, 511, 576, 705, 713, 726, 752,
+    // Object state and the caller's actions.
+    10, 45, 46, 143, 162, 175, 176, 202, 323, 324, 417, 456, 680, 682, 707, 716, 729, 731, 750, 758,
+    // Traps.
+    527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 550, 555};
 
 TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreListed)
 {
