@@ -228,4 +228,23 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     EXPECT_EQ(Core().GetPartyState().GetQuestJournal().GetQuestState(CExoText("q_lamps")), 10);
 }
 
+// The quay's heartbeat script finds the harbourmaster by his tag, walks the
+// quay's creatures and, finding him among them, says so in the log.
+TEST_F(HeadlessGameTest, TheQuaysHeartbeatFindsTheHarbourmasterOnTheQuay)
+{
+    ASSERT_TRUE(Core().LoadModule(CExoText(kModule), nullptr));
+    RunLoadedModule();
+    const std::vector<std::uint8_t> character = CharacterFile();
+    ASSERT_TRUE(Core().ReceiveCharacter(1, Player(), CExoText(), character.data(),
+                                        static_cast<std::uint32_t>(character.size())));
+    EnterPlayer();
+    CExoText& line = m_system->GetLog().GetTextBuffer();
+    line = CExoText();
+    const std::string expected = "tw_quay_hb: Hollis Wrenmoor keeps watch over the quay";
+    for (int tick = 0; tick < 400 && std::string(line.GetChars()).find(expected) == std::string::npos; ++tick) {
+        Tick();
+    }
+    EXPECT_NE(std::string(line.GetChars()).find(expected), std::string::npos) << line.GetChars();
+}
+
 } // namespace
