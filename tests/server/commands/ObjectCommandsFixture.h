@@ -82,6 +82,18 @@ protected:
         return PopIntResult();
     }
 
+    // Runs the assembled script for the caller and gives the int it left;
+    // -12345 when it left none.
+    std::int32_t RunForInt(const std::string& name, const std::string& source, ObjectId caller)
+    {
+        AddScriptText(name, source);
+        std::int32_t type = 0;
+        std::int32_t value = -12345;
+        EXPECT_EQ(Machine().RunNamedScript(name.c_str(), caller, 1), 1);
+        EXPECT_EQ(Machine().GetIntResult(type, value), 1);
+        return value;
+    }
+
     // Every count from the required arguments to all of them takes exactly
     // what was passed and gives the default.
     void ExpectDefaults(const std::vector<DefaultCase>& cases, ObjectId caller = kInvalidObjectId)

@@ -75,6 +75,27 @@ TEST_F(ScriptCommandsFindingTest, TheNearestCreaturePassesEveryGivenCriterion)
     EXPECT_NE(middle.GetId(), kInvalidObjectId);
 }
 
+TEST_F(ScriptCommandsFindingTest, AScriptFindsTheNthCreatureFromItselfAndAnObjectByTag)
+{
+    CQVSCreature& seeker = Creature(0.0f);
+    Creature(1.0f);
+    Creature(2.0f);
+    CQVSCreature& third = Creature(3.0f);
+    third.tag = "far_one";
+    Core().module->AddTaggedObject("far_one", third.GetId());
+    const std::string script = "    CONSTANT int 3\n"
+                               "    CONSTANT object 0\n"
+                               "    CONSTANT int " + std::to_string(RaceCount()) + "\n"
+                               "    CONSTANT int 0\n"
+                               "    CALL_COMMAND 38 4\n"
+                               "    CONSTANT int 0\n"
+                               "    CONSTANT string \"FAR_ONE\"\n"
+                               "    CALL_COMMAND 200 2\n"
+                               "    EQUAL oo\n"
+                               "    RETURN\n";
+    EXPECT_EQ(RunForInt("k_seek", script, seeker.GetId()), 1);
+}
+
 TEST_F(ScriptCommandsFindingTest, EqualDistancesKeepTheOrderOfTheOutwardWalk)
 {
     CQVSCreature& below = Creature(-1.0f);

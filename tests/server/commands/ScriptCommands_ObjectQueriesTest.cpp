@@ -60,6 +60,28 @@ TEST_F(ScriptCommandsObjectQueriesTest, TheDeadAreTheUnresolvedTheDeadAndTheDown
     EXPECT_EQ(CallInt(140, {ObjectArg(crate.GetId())}), crate.IsDead());
 }
 
+TEST_F(ScriptCommandsObjectQueriesTest, AScriptAsksAboutItselfAndAboutNothing)
+{
+    CQVSCreature& guard = Make<CQVSCreature>(0.0f);
+    guard.hitPoints = 5;
+    // GetObjectType(self) * 10 + GetIsDead(no object) * 100 + GetIsDead(self)
+    EXPECT_EQ(RunForInt("k_ask", R"(
+        CONSTANT object 0
+        CALL_COMMAND 106 1
+        CONSTANT int 10
+        MULTIPLY ii
+        CONSTANT object 1
+        CALL_COMMAND 140 1
+        CONSTANT int 100
+        MULTIPLY ii
+        ADD ii
+        CONSTANT object 0
+        CALL_COMMAND 140 1
+        ADD ii
+        RETURN
+)", guard.GetId()), 110);
+}
+
 TEST_F(ScriptCommandsObjectQueriesTest, NamesTagsAndPlaces)
 {
     CQVSCreature& guard = Make<CQVSCreature>(0.0f);

@@ -84,6 +84,30 @@ TEST_F(ScriptCommandsObjectStateTest, FixedLocalsTakeOnlyIndexesAndValuesThatFit
     }
 }
 
+TEST_F(ScriptCommandsObjectStateTest, AScriptSetsItsOwnNumberAlignmentAndHitPoints)
+{
+    CQVSCreature& guard = Make<CQVSCreature>(0.0f);
+    guard.min1Hp = 1;
+    AddScriptText("k_set", R"(
+        CONSTANT int -128
+        CONSTANT int 2
+        CONSTANT object 0
+        CALL_COMMAND 682 3
+        CONSTANT int 150
+        CONSTANT object 0
+        CALL_COMMAND 750 2
+        CONSTANT int 0
+        CONSTANT object 0
+        CALL_COMMAND 758 2
+        RETURN
+)");
+    ASSERT_EQ(Machine().RunNamedScript("k_set", guard.GetId(), 1), 1);
+    EXPECT_EQ(guard.fixedVariables.GetNumber(2), 128u) << "-128 as its byte";
+    EXPECT_EQ(guard.GetStatistics().GoodEvil, 100);
+    EXPECT_EQ(guard.hitPoints, 1);
+    EXPECT_EQ(guard.maxHitPoints, 0);
+}
+
 TEST_F(ScriptCommandsObjectStateTest, HitPointsFlagsAndAlignment)
 {
     CQVSPlaceable& crate = Make<CQVSPlaceable>(0.0f);

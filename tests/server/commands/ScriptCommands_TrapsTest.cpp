@@ -70,6 +70,30 @@ TEST_F(ScriptCommandsTrapsTest, EachKindGivesItsSettingsAndAnythingElseTheDefaul
     EXPECT_EQ((Call(534, {ObjectArg(guard.GetId())}), PopTextResult()), "");
 }
 
+TEST_F(ScriptCommandsTrapsTest, AScriptMarksATrapFoundAndACreatureHasNone)
+{
+    CQVSCreature& scout = Make<CQVSCreature>(0.0f);
+    CQVSDoor& door = Make<CQVSDoor>(0.0f);
+    Arm(door.trap);
+    door.tag = "vault_door";
+    Core().module->AddTaggedObject("vault_door", door.GetId());
+    // SetTrapDetectedBy(door, self) twice, then
+    // GetTrapDetectedBy(door, self) * 10 + GetTrapBaseType(self).
+    const std::string findDoor = "    CONSTANT int 0\n    CONSTANT string \"vault_door\"\n    CALL_COMMAND 200 2\n";
+    const std::string mark = "    CONSTANT object 0\n" + findDoor + "    CALL_COMMAND 550 2\n    MOVE_SP -4\n";
+    EXPECT_EQ(RunForInt("k_mark", mark + mark + "    CONSTANT object 0\n" + findDoor +
+                                      "    CALL_COMMAND 529 2\n"
+                                      "    CONSTANT int 10\n"
+                                      "    MULTIPLY ii\n"
+                                      "    CONSTANT object 0\n"
+                                      "    CALL_COMMAND 531 1\n"
+                                      "    ADD ii\n"
+                                      "    RETURN\n",
+                        scout.GetId()),
+              9);
+    EXPECT_EQ(door.trap.GetDetectedBy().size(), 1u);
+}
+
 TEST_F(ScriptCommandsTrapsTest, ACreatureIsListedOnceAsHavingFoundTheTrap)
 {
     CQVSPlaceable& chest = Make<CQVSPlaceable>(0.0f);
