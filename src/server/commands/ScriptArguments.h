@@ -43,3 +43,18 @@ class CVirtualMachineCmdImplementer;
 // The running script's caller as a server object: null unless the caller
 // flag is exactly 1 and the id names one.
 CQVSObject* FindValidCaller(const CVirtualMachineCmdImplementer& commands);
+// As the required count: every argument of the signature is required.
+inline constexpr auto kAllScriptArguments = static_cast<std::int32_t>(kMaxScriptArguments);
+
+// The row of a handler's table whose command is the number; null when no
+// row has it. Families whose commands share a handler keep one row each.
+template <typename Row, std::size_t Count>
+const Row* FindCommandRow(const Row (&rows)[Count], std::int32_t command)
+{
+    for (const Row& row : rows) {
+        if (row.command == command) {
+            return &row;
+        }
+    }
+    return nullptr;
+}

@@ -520,16 +520,6 @@ const EffectConstructor kEffectConstructors[] = {
     {756, "", 0, Condition<4, 1>},
 };
 
-const EffectConstructor* FindConstructor(std::int32_t command)
-{
-    for (const EffectConstructor& row : kEffectConstructors) {
-        if (row.command == command) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 // Sets the duration type a script asked for: 1 temporary for the given
 // seconds, 0 instant, anything else permanent.
 void SetScriptDuration(CGameEffectData& effect, std::int32_t durationType, float seconds)
@@ -558,7 +548,7 @@ void CQVVirtualMachineCommands::RegisterEffectCommands()
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandEffectConstructor(std::int32_t command,
                                                                         std::int32_t argumentCount)
 {
-    const EffectConstructor* const row = FindConstructor(command);
+    const EffectConstructor* const row = FindCommandRow(kEffectConstructors, command);
     if (row == nullptr || (row->order == Order::ExactlyOne && argumentCount != 1)) {
         return kCommandArgumentFailed;
     }

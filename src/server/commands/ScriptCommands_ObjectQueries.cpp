@@ -175,16 +175,6 @@ const IntQuery kIntQueries[] = {
      }},
 };
 
-const IntQuery* FindIntQuery(std::int32_t command)
-{
-    for (const IntQuery& row : kIntQueries) {
-        if (row.command == command) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 CExoText FullName(const CQVSObject& object)
 {
     const CExoText first = object.GetFirstNameText();
@@ -210,11 +200,9 @@ void CQVVirtualMachineCommands::RegisterObjectQueryCommands()
 
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandObjectQuery(std::int32_t command, std::int32_t argumentCount)
 {
-    const IntQuery* const row = FindIntQuery(command);
+    const IntQuery* const row = FindCommandRow(kIntQueries, command);
     ScriptArguments arguments;
-    if (row == nullptr || !PopScriptArguments(Machine(), row->signature, static_cast<std::int32_t>(
-                                                  std::char_traits<char>::length(row->signature)),
-                                              argumentCount, arguments)) {
+    if (row == nullptr || !PopScriptArguments(Machine(), row->signature, kAllScriptArguments, argumentCount, arguments)) {
         return kCommandArgumentFailed;
     }
     return Machine().PushInt(row->answer(arguments)) ? 0 : kCommandResultFailed;

@@ -174,16 +174,6 @@ const ObjectSetting kObjectSettings[] = {
      }},
 };
 
-const ObjectSetting* FindSetting(std::int32_t command)
-{
-    for (const ObjectSetting& row : kObjectSettings) {
-        if (row.command == command) {
-            return &row;
-        }
-    }
-    return nullptr;
-}
-
 // Turns the object to the direction; a creature's client copy stops facing
 // whatever it kept turning to.
 void FaceDirection(CQVSObject& object, const Vector& direction)
@@ -272,12 +262,9 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandQueueCallerAction(std::int
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandSetObjectValue(std::int32_t command,
                                                                      std::int32_t argumentCount)
 {
-    const ObjectSetting* const row = FindSetting(command);
+    const ObjectSetting* const row = FindCommandRow(kObjectSettings, command);
     ScriptArguments arguments;
-    if (row == nullptr ||
-        !PopScriptArguments(Machine(), row->signature,
-                            static_cast<std::int32_t>(std::char_traits<char>::length(row->signature)), argumentCount,
-                            arguments)) {
+    if (row == nullptr || !PopScriptArguments(Machine(), row->signature, kAllScriptArguments, argumentCount, arguments)) {
         return kCommandArgumentFailed;
     }
     row->apply(arguments);
