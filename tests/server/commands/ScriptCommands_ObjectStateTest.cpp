@@ -19,6 +19,14 @@ namespace {
 
 using namespace ScriptVm;
 
+// The client's copy of a creature, keeping the facing target it was given.
+class FacingCopy : public CGameObject {
+public:
+    FacingCopy() : CGameObject(kObjectTypeCreature, kInvalidObjectId) {}
+    void ClientSetFacingTarget(ObjectId target) override { facingTarget = target; }
+    ObjectId facingTarget = 0x42;
+};
+
 class ScriptCommandsObjectStateTest : public ObjectCommandsFixture {
 protected:
     // Formation row 1: point 0 two metres ahead, to the side by 90°.
@@ -41,10 +49,14 @@ protected:
 TEST_F(ScriptCommandsObjectStateTest, TheCallerTurnsToADirectionOrAPoint)
 {
     CQVSCreature& guard = Make<CQVSCreature>(0.0f);
+    FacingCopy copy;
+    guard.SetClientObject(&copy);
     const ObjectId id = guard.GetId();
     ASSERT_EQ(Call(10, {FloatArg(90.0f)}, id, 1), 0);
     EXPECT_NEAR(guard.GetOrientation().x, 0.0f, 1e-6f);
     EXPECT_NEAR(guard.GetOrientation().y, 1.0f, 1e-6f);
+    EXPECT_EQ(copy.facingTarget, kInvalidObjectId) << "the client's creature stops facing its target";
+    guard.ForgetClientObject();
     ASSERT_EQ(Call(10, {FloatArg(0.0f)}, id, 0), 0);
     EXPECT_NEAR(guard.GetOrientation().y, 1.0f, 1e-6f) << "a caller not marked valid stays";
     const CommandArgument own = {[](CScriptVirtualMachine& machine) { machine.PushVector({0.0f, 0.0f, 0.0f}); }};
