@@ -87,23 +87,23 @@ public:
 // of them a call must pass, and the kind ('i', 'f', 'o', 's', 'l'; 0 for
 // none) and value of the result it gives for them: an int as given, 0.0,
 // the invalid object, the empty string, the all-zero location.
-struct CommandRow {
-    CommandRow(std::int32_t command, std::vector<CommandArgument> arguments, std::size_t required, char result = 0,
+struct FamilyCommandRow {
+    FamilyCommandRow(std::int32_t command, std::vector<CommandArgument> arguments, std::size_t required, char result = 0,
                std::int32_t integer = 0)
         : command(command), arguments(std::move(arguments)), required(required), result(result), integer(integer)
     {
     }
-    static CommandRow Float(std::int32_t command, std::vector<CommandArgument> arguments, std::size_t required)
+    static FamilyCommandRow Float(std::int32_t command, std::vector<CommandArgument> arguments, std::size_t required)
     {
-        return CommandRow(command, std::move(arguments), required, 'f');
+        return FamilyCommandRow(command, std::move(arguments), required, 'f');
     }
-    static CommandRow Object(std::int32_t command, std::vector<CommandArgument> arguments, std::size_t required)
+    static FamilyCommandRow Object(std::int32_t command, std::vector<CommandArgument> arguments, std::size_t required)
     {
-        return CommandRow(command, std::move(arguments), required, 'o');
+        return FamilyCommandRow(command, std::move(arguments), required, 'o');
     }
-    static CommandRow Text(std::int32_t command, std::vector<CommandArgument> arguments, std::size_t required)
+    static FamilyCommandRow Text(std::int32_t command, std::vector<CommandArgument> arguments, std::size_t required)
     {
-        return CommandRow(command, std::move(arguments), required, 's');
+        return FamilyCommandRow(command, std::move(arguments), required, 's');
     }
 
     std::int32_t command = 0;
@@ -127,9 +127,9 @@ protected:
     // Calls each command with every argument count from its required ones
     // to all of them: each call succeeds, leaves only its result on the
     // stack and gives the row's value.
-    void ExpectRowsBalanced(const std::vector<CommandRow>& rows)
+    void ExpectRowsBalanced(const std::vector<FamilyCommandRow>& rows)
     {
-        for (const CommandRow& row : rows) {
+        for (const FamilyCommandRow& row : rows) {
             for (std::size_t count = row.required; count <= row.arguments.size(); ++count) {
                 SCOPED_TRACE(testing::Message() << "command " << row.command << " with " << count);
                 const std::vector<CommandArgument> passed(row.arguments.begin(),
@@ -171,7 +171,7 @@ protected:
     CommandFamilyClientLink m_familyLink;
 
 private:
-    void ExpectResult(const CommandRow& row)
+    void ExpectResult(const FamilyCommandRow& row)
     {
         switch (row.result) {
         case 'i':

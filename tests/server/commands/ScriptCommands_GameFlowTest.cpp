@@ -43,10 +43,10 @@ TEST_F(ScriptCommandsGameFlowTest, EveryCommandKeepsTheStackBalanced)
 {
     const ObjectId notCreature = m_area->GetId();
     m_server->GetServerOptions()->SetDifficultyLevel(3);
-    CommandRow modifier(523, {}, 0, 'f');
+    FamilyCommandRow modifier(523, {}, 0, 'f');
     modifier.real = 1.0f;
     ExpectRowsBalanced({
-        CommandRow::Text(194, {TextArg("Nobody")}, 1),
+        FamilyCommandRow::Text(194, {TextArg("Nobody")}, 1),
         {267, {}, 0, 'i', 0},
         {365, {}, 0, 'i', 0},
         {369, {TextArg("q_relic")}, 1, 'i', 0},
@@ -62,7 +62,7 @@ TEST_F(ScriptCommandsGameFlowTest, EveryCommandKeepsTheStackBalanced)
         {580, {TextArg("Nobody")}, 1, 'i', 0},
         {692, {TextArg("Nobody")}, 1, 'l'},
         {701, {}, 0, 'i', 0},
-        CommandRow::Text(711, {}, 0),
+        FamilyCommandRow::Text(711, {}, 0),
         {748, {IntArg(0)}, 1, 'i', 0},
         {764, {IntArg(0)}, 1, 'i', 0},
     });

@@ -60,7 +60,7 @@ protected:
 TEST_F(ScriptCommandsWorldTimeTest, EveryCommandKeepsTheStackBalanced)
 {
     const ObjectId wrong = m_area->GetId();
-    std::vector<CommandRow> rows = {
+    std::vector<FamilyCommandRow> rows = {
         {12, {IntArg(-1), IntArg(0), IntArg(0), IntArg(0)}, 4},
         {14, {IntArg(0)}, 1},
         {16, {}, 0, 'i', 4},
@@ -69,7 +69,7 @@ TEST_F(ScriptCommandsWorldTimeTest, EveryCommandKeepsTheStackBalanced)
         {19, {}, 0, 'i', 567},
         {58, {IntArg(0)}, 1},
         {83, {ObjectArg(wrong)}, 1, 'i', 0},
-        CommandRow::Object(238, {}, 0),
+        FamilyCommandRow::Object(238, {}, 0),
         {386, {ObjectArg(wrong), IntArg(1)}, 2},
         {468, {IntArg(0)}, 1},
         {478, {IntArg(0)}, 1},
