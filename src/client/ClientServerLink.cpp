@@ -554,3 +554,17 @@ void ClientServerLink::SetSoundObjectFixedVariance(ObjectId clientId, float valu
         sound->SetFixedVariance(value);
     }
 }
+
+void ClientServerLink::AddConversationName(const CExoText& name)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->AddConversationName(name);
+    }
+}
+
+void ClientServerLink::SetConversationFlag(std::int32_t flag)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetConversationFlag(flag);
+    }
+}

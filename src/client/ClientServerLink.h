@@ -109,6 +109,10 @@ public:
     void NoteMissingVoice() override;
     void ShowConversationError(const CExoText& text) override;
     void ShowBarkWithSound(ObjectId speaker, const CExoText& text, const CResName& sound) override;
+    // The conversation names and flag a queued conversation gives the
+    // in-game GUI director.
+    void AddConversationName(const CExoText& name) override;
+    void SetConversationFlag(std::int32_t flag) override;
     void SetEquippedItemsHidden(ObjectId clientId, std::int32_t hidden) override;
     void SetHeldItemHidden(ObjectId clientId, std::int32_t hidden) override;
     ObjectId GetConversationPartyMember(std::int32_t number) const override;

@@ -2,6 +2,7 @@
 // in-game panels.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -204,6 +205,17 @@ public:
     }
     const CExoText& GetBarkText() const { return m_barkText; }
     ObjectId GetBarkSpeaker() const { return m_barkSpeaker; }
+    // The names a queued conversation lists, each once, and the flag it
+    // sets.
+    void AddConversationName(const CExoText& name)
+    {
+        if (std::find(m_conversationNames.begin(), m_conversationNames.end(), name) == m_conversationNames.end()) {
+            m_conversationNames.push_back(name);
+        }
+    }
+    const std::vector<CExoText>& GetConversationNames() const { return m_conversationNames; }
+    void SetConversationFlag(std::int32_t flag) { m_conversationFlag = flag; }
+    std::int32_t GetConversationFlag() const { return m_conversationFlag; }
 
     // The flag one console cheat sets, which scripts read; and the party
     // leader (client id) the director gives the lead back to when the
@@ -245,4 +257,6 @@ private:
     CResName m_barkSound;
     std::int32_t m_consoleCheatFlag = 0;
     ObjectId m_leaderToRestore = kInvalidObjectId;
+    std::vector<CExoText> m_conversationNames;
+    std::int32_t m_conversationFlag = 0;
 };

@@ -116,6 +116,14 @@ TEST_F(ClientServerLinkTest, AConversationReachesThePanelOfTheInGameDirector)
     Link().SetPartyMember(ServerToClientObjectId(kFollower), 1);
     EXPECT_EQ(Link().GetConversationPartyMember(1), kFollower);
     EXPECT_EQ(Link().GetConversationPartyMember(2), kInvalidObjectId);
+
+    // A queued conversation's names are listed once each, with its flag.
+    for (const char* name : {"Sentry", "Pilot", "Sentry"}) {
+        Link().AddConversationName(CExoText(name));
+    }
+    Link().SetConversationFlag(2);
+    EXPECT_EQ(director.GetConversationNames(), (std::vector<CExoText>{CExoText("Sentry"), CExoText("Pilot")}));
+    EXPECT_EQ(director.GetConversationFlag(), 2);
     Core().inGameGuiDirector = nullptr;
 }
 

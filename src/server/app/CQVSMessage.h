@@ -288,6 +288,20 @@ public:
     // duration and kind, or hidden.
     bool SendActionProgress(std::uint32_t playerId, bool on, std::uint8_t kind, std::uint32_t ms);
 
+    // ---- Chat by type (CQVSMessage_Chat.cpp): 1 talk to the players within
+    // 1000 m in the speaker's area, 2 shout to every player, 3 whisper within
+    // 3 m; 13 and 14 reach no player. The listening objects around the
+    // speaker hear the line: within 1000, 250, 3, 35 and 1000 m. The target
+    // and name belong to the types scripts do not send (tells); false for
+    // those, for a speaker that is no server object and when a send failed.
+    static constexpr std::uint8_t kChatTalk = 1;
+    static constexpr std::uint8_t kChatShout = 2;
+    static constexpr std::uint8_t kChatWhisper = 3;
+    static constexpr std::uint8_t kChatHeardNearby = 13;
+    static constexpr std::uint8_t kChatHeardFar = 14;
+    bool SendChatMessageByType(std::uint8_t type, ObjectId speaker, const CExoText& text, std::int32_t target,
+                               const CExoText& name);
+
     // ---- What an examined trap looks like (major 27, minor 5).
     static constexpr std::uint8_t kMajorGuiInfoPopup = 27;
     static constexpr std::uint8_t kGuiInfoTrap = 5;

@@ -338,6 +338,16 @@ public:
     virtual void CancelLeaderRestore() {}
     // The pitch of the client's copy of a sound object (its client id).
     virtual void SetSoundObjectPitch(ObjectId, float) {}
+    // What the speech and conversation commands ask of the in-game GUI
+    // director: the client object (client id) that is one of the two
+    // objects of the pending conversation stands idle (animation 10000);
+    // a name a queued conversation lists (added when not yet listed) and
+    // the conversation flag it sets; a text over a client object for
+    // 5000 ms.
+    virtual void IdlePendingConversationObject(ObjectId) {}
+    virtual void AddConversationName(const CExoText&) {}
+    virtual void SetConversationFlag(std::int32_t) {}
+    virtual void SetOverheadText(ObjectId, const CExoText&) {}
 };
 
 CServerClientLink* GetServerClientLink();

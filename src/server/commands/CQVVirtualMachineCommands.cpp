@@ -86,6 +86,11 @@ void CQVVirtualMachineCommands::FillCommandTable()
     RegisterObjectQueryCommands();
     RegisterObjectStateCommands();
     RegisterTrapCommands();
+    RegisterSpeechCommands();
+    RegisterStandingCommands();
+    RegisterStatisticsCommands();
+    RegisterTalentCommands();
+    RegisterPositionCommands();
 }
 
 std::vector<std::int32_t> CQVVirtualMachineCommands::GetUnbuiltCommands() const

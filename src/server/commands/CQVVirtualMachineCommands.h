@@ -85,6 +85,11 @@ private:
     void RegisterObjectQueryCommands();
     void RegisterObjectStateCommands();
     void RegisterTrapCommands();
+    void RegisterSpeechCommands();
+    void RegisterStandingCommands();
+    void RegisterStatisticsCommands();
+    void RegisterTalentCommands();
+    void RegisterPositionCommands();
     // The script machine the handlers pop from and push to.
     static CScriptVirtualMachine& Machine();
     // Pops an effect argument, which the handler then owns; null when the
@@ -365,6 +370,48 @@ private:
 
     // Traps.
     std::int32_t ExecuteCommandTrap(std::int32_t command, std::int32_t argumentCount);
+    // Speech, conversation, animation, doors and placeables.
+    std::int32_t ExecuteCommandSpeak(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPlayAnimation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandQueueObjectAction(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandActionStartConversation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandPauseConversation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandBeginConversation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandDisplayFeedbackText(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandBark(std::int32_t command, std::int32_t argumentCount);
+
+    // Party, factions, alignment, experience and journal.
+    std::int32_t ExecuteCommandChangeFaction(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandAdjustAlignment(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandAdjustReputation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandDestroyObject(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandAddJournalQuestEntry(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandAddClassToCreature(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGrantAreaExperience(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandCopyHeadAppearance(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandChangeFactionToCreature(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandStandingPartySlot(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandJournalNote(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandMoveAreaFactionMembers(std::int32_t command, std::int32_t argumentCount);
+
+    // Creature statistics and saving throws.
+    std::int32_t ExecuteCommandCreatureStatistic(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSavingThrow(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetCanDamage(std::int32_t command, std::int32_t argumentCount);
+
+    // Talents.
+    std::int32_t ExecuteCommandGetCreatureHasTalent(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetCreatureTalent(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandTalentValue(std::int32_t command, std::int32_t argumentCount);
+
+    // Object state, positions and distances.
+    std::int32_t ExecuteCommandObjectState(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetArea(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetFacing(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandObjectDistance(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandGetLocation(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandLocationValue(std::int32_t command, std::int32_t argumentCount);
+    std::int32_t ExecuteCommandSetFacingAwayFrom(std::int32_t command, std::int32_t argumentCount);
 
     CQVSAIMaster* m_aiMaster = nullptr;
     std::int32_t m_executeScriptParameter = 0;

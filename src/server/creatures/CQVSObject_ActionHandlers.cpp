@@ -403,14 +403,14 @@ std::int32_t SpeakString(CQVSObject& object, CQVSQueuedAction& entry)
     if (!entry.GetText(0, text)) {
         return kActionFailed;
     }
+    // The chat type is the low byte of the second parameter; talk without
+    // one.
+    std::int32_t chatType = CQVSMessage::kChatTalk;
+    entry.GetInt(1, chatType);
     InterruptForSpeech(object);
-    CServerAppCore* const core = GetServerAppCore();
-    CQVSMessage* const messages = GetServerMessages();
-    if (core != nullptr && messages != nullptr) {
-        for (const auto& player : core->GetPlayers()) {
-            messages->SendChatText(player->GetPlayerId(), object.GetId(), text, object.GetPosition(),
-                                   object.GetFirstNameText(), object.GetLastNameText());
-        }
+    if (CQVSMessage* const messages = GetServerMessages()) {
+        messages->SendChatMessageByType(static_cast<std::uint8_t>(chatType & 0xFF), object.GetId(), text, -1,
+                                        CExoText());
     }
     return kActionDone;
 }

@@ -86,7 +86,18 @@ const std::vector<std::int32_t> kBuiltCommands = {1,   2,   4,   5,   67,  68,  
     // Object state and the caller's actions.
     10, 45, 46, 143, 162, 175, 176, 202, 323, 324, 417, 456, 680, 682, 707, 716, 729, 731, 750, 758,
     // Traps.
-    527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 550, 555};
+    527, 528, 529, 530, 531, 532, 533, 534, 535, 536, 550, 555,
+    // Speech, conversation, animation, doors and placeables.
+    39, 40, 43, 44, 204, 205, 206, 221, 240, 255, 300, 329, 366, 483, 484, 671, 700,
+    // Party, factions, alignment, experience and journal.
+    173, 201, 209, 241, 367, 389, 412, 480, 500, 572, 574, 669, 670, 672, 673, 674, 694, 697, 736, 737,
+    // Creature statistics and saving throws.
+    49, 50, 55, 56, 84, 108, 109, 110, 116, 125, 127, 139, 166, 274, 285, 286, 312, 331, 341, 342, 343, 358, 377,
+    422, 479, 491, 494, 496, 524, 566, 732, 751,
+    // Talents.
+    306, 307, 308, 359, 362, 363, 735,
+    // Object state, positions and distances.
+    24, 28, 41, 42, 151, 163, 174, 213, 223, 225, 298, 319, 332, 334, 335, 445, 553, 715};
 
 TEST_F(CQVVirtualMachineCommandsTest, EveryNumberHasAHandlerAndTheUnbuiltAreListed)
 {
