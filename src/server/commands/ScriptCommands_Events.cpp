@@ -91,7 +91,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetEnteringObject(std::int
 {
     CServerExoApp* const server = GetServerExoApp();
     CGameObject* const caller =
-        GetCallerValid() != 0 && server != nullptr ? server->FindGameObject(GetCaller()) : nullptr;
+        GetCallerValid() == 1 && server != nullptr ? server->FindGameObject(GetCaller()) : nullptr;
     const ObjectId entering = caller != nullptr ? EnteringObjectOf(*caller) : kInvalidObjectId;
     return Machine().PushObjectId(entering) != 0 ? 0 : kCommandResultFailed;
 }

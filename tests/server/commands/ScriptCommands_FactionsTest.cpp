@@ -102,6 +102,30 @@ TEST_F(ScriptCommandsFactionsTest, TheBestMemberBeatsTheOthersStrictly)
     EXPECT_EQ(CallForObject(181, {ObjectArg(high.GetId()), IntArg(0)}, kInvalidObjectId, 0), low.GetId());
 }
 
+TEST_F(ScriptCommandsFactionsTest, OnlyMembersWithAClearLineToTheFirstArgumentAreChosen)
+{
+    CQVSCreature& watcher = Member(2, {1}, 4);
+    CQVSCreature& hidden = Member(2, {1}, 1);
+    CQVSCreature& seen = Member(2, {1}, 2);
+    watcher.SetPosition({0.0f, 0.0f, 0.0f}, 0, 1);
+    hidden.SetPosition({4.0f, 0.0f, 0.0f}, 0, 1);
+    seen.SetPosition({0.0f, 4.0f, 0.0f}, 0, 1);
+    // A box left behind by a gone object stands between the watcher and
+    // the weakest member.
+    m_area->AddBlockingBox(0x00012345, {1.5f, -1.0f, -1.0f}, {2.5f, 1.0f, 2.0f});
+    struct Case {
+        std::int32_t visibleOnly;
+        ObjectId expected;
+    };
+    for (const Case& c : {Case{1, seen.GetId()}, Case{0, hidden.GetId()}}) {
+        EXPECT_EQ(CallForObject(181, {ObjectArg(watcher.GetId()), IntArg(c.visibleOnly)}, kInvalidObjectId, 0),
+                  c.expected)
+            << c.visibleOnly;
+    }
+    EXPECT_EQ(CallForObject(181, {ObjectArg(watcher.GetId())}, kInvalidObjectId, 0), seen.GetId())
+        << "the sight test is on unless the script turns it off";
+}
+
 TEST_F(ScriptCommandsFactionsTest, TheFactionsAveragesAndCommonestClass)
 {
     // Classes (3), (3, 5), (5, 5): class 5 fills three slots, class 3 two.

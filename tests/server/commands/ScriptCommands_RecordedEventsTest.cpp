@@ -55,7 +55,7 @@ TEST_F(ScriptCommandsRecordedEventsTest, TheScriptOfAnEventFindsWhatEnteredOrSet
     // A trap placeable's trap script finds the creature that set it off.
     CQVSPlaceable& chest = Make<CQVSPlaceable>(3.0f);
     chest.trap.trapFlag = 1;
-    chest.trap.trapScript = "k_triggering";
+    chest.trap.trapScript = "k_entering";
     Signal(chest, ScriptEventType::kTrapTriggered, second.GetId(), kInvalidObjectId, 1);
     EXPECT_EQ(first.GetQueuedActionCount(), 1);
     EXPECT_EQ(second.GetQueuedActionCount(), 0);
@@ -64,14 +64,17 @@ TEST_F(ScriptCommandsRecordedEventsTest, TheScriptOfAnEventFindsWhatEnteredOrSet
     // the clicker.
     QueueWait(second);
     CQVSTrigger& plate = Make<CQVSTrigger>(4.0f);
-    plate.onClick = "k_entering";
+    plate.onClick = "k_triggering";
     Signal(plate, ScriptEventType::kEntered, kInvalidObjectId, second.GetId());
     Signal(plate, ScriptEventType::kClicked, kInvalidObjectId, first.GetId());
     EXPECT_EQ(first.GetQueuedActionCount(), 0);
     EXPECT_EQ(second.GetQueuedActionCount(), 1);
 
-    // Without its object's flag a script has no entering object.
-    EXPECT_EQ(CallForObject(25, {}, plate.GetId(), 0), kInvalidObjectId);
+    // Without its object's flag of exactly 1 a script has no entering
+    // object.
+    for (const std::int32_t flag : {0, 2, -1}) {
+        EXPECT_EQ(CallForObject(25, {}, plate.GetId(), flag), kInvalidObjectId) << flag;
+    }
     EXPECT_EQ(CallForObject(326, {}, plate.GetId(), 1), first.GetId());
 }
 
@@ -149,7 +152,9 @@ TEST_F(ScriptCommandsRecordedEventsTest, SpellsExitsAndAttacksAreRecordedWhereTh
     CQVSTrigger& plate = Make<CQVSTrigger>(3.0f);
     Signal(plate, ScriptEventType::kExited, kInvalidObjectId, caster.GetId());
     EXPECT_EQ(CallForObject(26, {}, plate.GetId()), caster.GetId());
-    EXPECT_EQ(CallForObject(26, {}, plate.GetId(), 0), kInvalidObjectId) << "the flag is needed";
+    for (const std::int32_t flag : {0, 2}) {
+        EXPECT_EQ(CallForObject(26, {}, plate.GetId(), flag), kInvalidObjectId) << "the flag 1 is needed";
+    }
 
     caster.lastSpeaker = 0x301;
     caster.blockingObjectId = 0x302;
