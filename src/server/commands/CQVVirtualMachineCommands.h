@@ -13,12 +13,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "script/CVirtualMachineCmdImplementer.h"
 
 class CGameEffectData;
+class CQVSAmbientSound;
 class CQVSAIMaster;
 class CScriptVirtualMachine;
 
@@ -95,6 +97,11 @@ private:
     // Pops an effect argument, which the handler then owns; null when the
     // top of the stack is no effect.
     static std::unique_ptr<CGameEffectData> PopEffect();
+    // Pops an area and a value (the value optional) and hands the area's
+    // ambient sound and the value to the setter; an id that names no area
+    // changes nothing.
+    static std::int32_t SetAreaSoundValue(std::int32_t argumentCount,
+                                          const std::function<void(CQVSAmbientSound&, std::int32_t)>& set);
 
     std::int32_t ExecuteCommandUnbuilt(std::int32_t command, std::int32_t argumentCount);
 

@@ -42,37 +42,28 @@ void CQVVirtualMachineCommands::RegisterAmbientSoundCommands()
 
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandAmbientSound(std::int32_t command, std::int32_t argumentCount)
 {
-    ScriptArguments arguments;
-    if (!PopScriptArguments(Machine(), "oi", 1, argumentCount, arguments)) {
-        return kCommandArgumentFailed;
-    }
-    CQVSArea* const area = FindServerArea(arguments[0].object);
-    if (area == nullptr) {
-        return 0;
-    }
-    CQVSAmbientSound& sound = area->GetAmbientSound();
-    const std::int32_t value = arguments[1].integer;
-    switch (command) {
-    case kAmbientSoundPlay:
-        sound.PlayAmbient(1);
-        break;
-    case kAmbientSoundStop:
-        sound.PlayAmbient(0);
-        break;
-    case kAmbientSoundChangeDay:
-        sound.SetAmbientDay(value);
-        break;
-    case kAmbientSoundChangeNight:
-        sound.SetAmbientNight(value);
-        break;
-    case kAmbientSoundSetDayVolume:
-        sound.SetAmbientDayVolume(value);
-        break;
-    default:
-        sound.SetAmbientNightVolume(value);
-        break;
-    }
-    return 0;
+    return SetAreaSoundValue(argumentCount, [command](CQVSAmbientSound& sound, std::int32_t value) {
+        switch (command) {
+        case kAmbientSoundPlay:
+            sound.PlayAmbient(1);
+            break;
+        case kAmbientSoundStop:
+            sound.PlayAmbient(0);
+            break;
+        case kAmbientSoundChangeDay:
+            sound.SetAmbientDay(value);
+            break;
+        case kAmbientSoundChangeNight:
+            sound.SetAmbientNight(value);
+            break;
+        case kAmbientSoundSetDayVolume:
+            sound.SetAmbientDayVolume(value);
+            break;
+        default:
+            sound.SetAmbientNightVolume(value);
+            break;
+        }
+    });
 }
 
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandPresentationRequest(std::int32_t command, std::int32_t)

@@ -81,45 +81,49 @@ void CQVVirtualMachineCommands::RegisterMusicCommands()
     }
 }
 
-std::int32_t CQVVirtualMachineCommands::ExecuteCommandAreaMusic(std::int32_t command, std::int32_t argumentCount)
+std::int32_t CQVVirtualMachineCommands::SetAreaSoundValue(
+    std::int32_t argumentCount, const std::function<void(CQVSAmbientSound&, std::int32_t)>& set)
 {
     ScriptArguments arguments;
     if (!PopScriptArguments(Machine(), "oi", 1, argumentCount, arguments)) {
         return kCommandArgumentFailed;
     }
-    CQVSArea* const area = FindServerArea(arguments[0].object);
-    if (area == nullptr) {
-        return 0;
-    }
-    CQVSAmbientSound& music = area->GetAmbientSound();
-    const std::int32_t value = arguments[1].integer;
-    switch (command) {
-    case kMusicBackgroundPlay:
-        music.PlayMusic(1);
-        break;
-    case kMusicBackgroundStop:
-        music.PlayMusic(0);
-        break;
-    case kMusicBackgroundSetDelay:
-        music.SetMusicDelay(value);
-        break;
-    case kMusicBackgroundChangeDay:
-        music.SetMusicDay(value);
-        break;
-    case kMusicBackgroundChangeNight:
-        music.SetMusicNight(value);
-        break;
-    case kMusicBattlePlay:
-        music.PlayBattleMusic(1);
-        break;
-    case kMusicBattleStop:
-        music.PlayBattleMusic(0);
-        break;
-    default:
-        music.SetMusicBattle(value);
-        break;
+    if (CQVSArea* const area = FindServerArea(arguments[0].object)) {
+        set(area->GetAmbientSound(), arguments[1].integer);
     }
     return 0;
+}
+
+std::int32_t CQVVirtualMachineCommands::ExecuteCommandAreaMusic(std::int32_t command, std::int32_t argumentCount)
+{
+    return SetAreaSoundValue(argumentCount, [command](CQVSAmbientSound& music, std::int32_t value) {
+        switch (command) {
+        case kMusicBackgroundPlay:
+            music.PlayMusic(1);
+            break;
+        case kMusicBackgroundStop:
+            music.PlayMusic(0);
+            break;
+        case kMusicBackgroundSetDelay:
+            music.SetMusicDelay(value);
+            break;
+        case kMusicBackgroundChangeDay:
+            music.SetMusicDay(value);
+            break;
+        case kMusicBackgroundChangeNight:
+            music.SetMusicNight(value);
+            break;
+        case kMusicBattlePlay:
+            music.PlayBattleMusic(1);
+            break;
+        case kMusicBattleStop:
+            music.PlayBattleMusic(0);
+            break;
+        default:
+            music.SetMusicBattle(value);
+            break;
+        }
+    });
 }
 
 std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetBattleTrack(std::int32_t, std::int32_t)
