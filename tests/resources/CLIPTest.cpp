@@ -16,10 +16,7 @@ class CLIPTest : public ResourceManagerFixture {
 protected:
     void AddFiles(const std::vector<std::pair<std::string, std::string>>& files)
     {
-        for (const auto& [name, bytes] : files) {
-            Write("lip/" + name + ".lip", bytes);
-        }
-        ASSERT_TRUE(Manager().AddDirectorySource("ARC:lip"));
+        AddFolderFiles("lip", ".lip", files);
     }
 };
 

@@ -19,10 +19,7 @@ class CResWaveTest : public ResourceManagerFixture {
 protected:
     void AddFiles(const std::vector<std::pair<std::string, std::string>>& files)
     {
-        for (const auto& [name, bytes] : files) {
-            Write("wav/" + name + ".wav", bytes);
-        }
-        ASSERT_TRUE(Manager().AddDirectorySource("ARC:wav"));
+        AddFolderFiles("wav", ".wav", files);
     }
 };
 

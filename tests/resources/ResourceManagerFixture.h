@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ArchiveTestFolder.h"
 #include "resources/CExoResourceManager.h"
@@ -98,6 +100,17 @@ protected:
     }
 
     CExoResourceManager& Manager() const { return *m_manager; }
+
+    // Writes the files (name, bytes) into the test folder's subfolder, each
+    // name given its extension, and adds the subfolder as a source.
+    void AddFolderFiles(const std::string& folder, const std::string& extension,
+                        const std::vector<std::pair<std::string, std::string>>& files)
+    {
+        for (const auto& [name, bytes] : files) {
+            Write(folder + "/" + name + extension, bytes);
+        }
+        ASSERT_TRUE(Manager().AddDirectorySource(CExoText(("ARC:" + folder).c_str())));
+    }
 
     std::unique_ptr<CExoResourceManager> m_manager;
 };

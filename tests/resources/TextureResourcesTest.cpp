@@ -26,10 +26,7 @@ protected:
     // Each file by its name, in one directory source.
     void AddFiles(const std::vector<std::pair<std::string, std::string>>& files)
     {
-        for (const auto& [name, bytes] : files) {
-            Write("tex/" + name, bytes);
-        }
-        ASSERT_TRUE(Manager().AddDirectorySource("ARC:tex"));
+        AddFolderFiles("tex", "", files);
     }
 
     template <typename Res>
