@@ -1,6 +1,7 @@
 #include "client/CClientAppCore.h"
 
 #include "audio/CExoSoundSystem.h"
+#include "client/CQVCModule.h"
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/CExoSettingsFile.h"
@@ -92,12 +93,18 @@ void WriteSoundSetting(CExoSettingsFile& settings, const char* key, std::int32_t
 
 } // namespace
 
-CClientAppCore::CClientAppCore() : objectTable(std::make_unique<CGameObjectTable>(1)) {}
+CClientAppCore::CClientAppCore()
+    : objectTable(std::make_unique<CGameObjectTable>(1)),
+      updateList(std::make_unique<CQVCObjectUpdateList>(*objectTable))
+{
+}
 
 // A core deleted without its shutdown still takes its objects off the
 // program-wide pointers, so that nothing is left pointing at them.
 CClientAppCore::~CClientAppCore()
 {
+    loadedModule = nullptr;
+    clientModule.reset();
     DeleteInGameGuiDirector();
     DeleteMoviePlayer();
     DeleteSoundSystem();

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/CQVCObjectUpdateList.h"
 #include "client/CQVClientOptions.h"
 #include "client/ClientLoadScreen.h"
 #include "game/CQVParty.h"
@@ -138,6 +139,16 @@ public:
     std::unique_ptr<CQVClientOptions> options;
     // The client's objects by client id; it owns those still in it.
     std::unique_ptr<CGameObjectTable> objectTable;
+    // The objects that take a per-frame update; declared after the table
+    // and before the module, whose area's objects leave it as they go.
+    std::unique_ptr<CQVCObjectUpdateList> updateList;
+    // The module the client made for the server's running module (its
+    // area and camera); loadedModule points at it while it exists.
+    std::unique_ptr<CQVCModule> clientModule;
+    // A screenshot the frame writes once it has drawn the world: its name
+    // ("NULL" numbers it), while requested.
+    bool screenshotRequested = false;
+    CExoText screenshotName;
     // The party formation the player's party walks in.
     CQVParty party;
     // Every member of the party is down: the in-game screen fades to black

@@ -10,6 +10,7 @@
 #include "client/CClientAppCore.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCObjectUpdateList.h"
 #include "client/ClientMovieHost.h"
 #include "client/ClientServerLink.h"
 #include "client/ClientTalkTableHooks.h"
@@ -27,6 +28,7 @@
 #include "render/device/CVorInternalGL.h"
 #include "render/scene/FrameLists.h"
 #include "render/scene/Scene.h"
+#include "render/scene/SceneHitTest.h"
 #include "render/textures/ResourceProviders.h"
 #include "resources/CExoEncapsulatedFileWriter.h"
 #include "resources/CExoResourceManager.h"
@@ -137,6 +139,10 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
 
 void CClientExoApp::Shutdown()
 {
+    // The world's gobs and models go while the renderer and the resources
+    // they came from are still there.
+    m_core->loadedModule = nullptr;
+    m_core->clientModule.reset();
     m_core->DeleteInGameGuiDirector();
     m_core->DeleteMoviePlayer();
     m_core->DeleteSoundSystem();
@@ -188,8 +194,12 @@ std::int32_t CClientExoApp::RunFrame()
 {
     m_core->worldTimer.Advance();
     // The renderer's lights, passes and effects step by the world clock's
-    // advance (0 while it is frozen).
-    SetFrameTimeStep(static_cast<float>(m_core->worldTimer.StepMicroseconds()) / 1000000.0f);
+    // advance (0 while it is frozen); the grass and the skinned streaks by
+    // the frame's own length, and the mesh picks widen by no margin.
+    const float step = static_cast<float>(m_core->worldTimer.StepMicroseconds()) / 1000000.0f;
+    SetFrameTimeStep(step);
+    SetLastFrameSeconds(step);
+    SetMeshPickMargin(Vector{});
     if (CExoResourceManager* manager = GetExoResourceManager())
         manager->ServicePrefetchQueue();
     // The frame takes the events of its input mode's class; nothing acts on
@@ -203,8 +213,16 @@ std::int32_t CClientExoApp::RunFrame()
         net->DrainIncoming(true);
         net->UpdateConnectionState(CNetLayer::kClientSide);
     }
+    UpdateWorldFromServer();
     UpdatePartyLeader();
     m_core->UpdateConversation();
+    UpdateCameraTarget();
+    m_core->updateList->UpdateObjects(m_core->clientModule.get(), step);
+    // Until the in-game interface draws the module camera, the frame draws
+    // it after the object updates and before the GUI. The sound listener
+    // takes the module camera's place and facing here each frame.
+    DrawWorld();
+    WriteRequestedScreenshot();
     LogFileErrors();
     return m_core->quitRequested ? 1 : 0;
 }

@@ -20,6 +20,10 @@ class CQVCSoundObject;
 class CQVWorldClock;
 class CQVClientOptions;
 class CQVCModule;
+class CQVCObjectUpdateList;
+class CQVSArea;
+class CQVSModule;
+struct CQVCObjectAdd;
 class CQVGuiDirector;
 class CQVGuiInGameDirector;
 class CNetLayer;
@@ -211,8 +215,29 @@ public:
     CQVCCreature* GetCreatureById(ObjectId clientId) const;
     // Null for an unknown id and an object that is no sound object.
     CQVCSoundObject* GetSoundObjectById(ObjectId clientId) const;
+    // The objects that take a per-frame update.
+    CQVCObjectUpdateList* GetObjectUpdateList() const;
+
+    // The frame writes a screenshot of the world it drew under the name
+    // ("NULL" or empty numbers it "snap%d.tga").
+    void RequestScreenshot(const CExoText& name);
 
 private:
+    // The visible world (CClientExoApp_World.cpp). The client's module and
+    // area follow the server's current area, read in the same process; each
+    // creature, placeable and door of it gets one copy in the area's scene,
+    // made the way the object adds of the game protocol make them.
+    void UpdateWorldFromServer();
+    void LoadClientArea(CQVSArea& area, const CQVSModule& module);
+    void AddClientObject(const CQVCObjectAdd& add);
+    // The stick camera follows the player's creature; before there is one,
+    // it stands behind the module's entry point along its facing.
+    void UpdateCameraTarget();
+    // The module camera draws the area's scene; then a requested screenshot
+    // is written.
+    void DrawWorld();
+    void WriteRequestedScreenshot();
+
     // The party formation takes the leader's creature where the server last
     // put it: its trail grows behind it and its speed is the followers'.
     void UpdatePartyLeader();

@@ -1,6 +1,17 @@
 #include "client/CQVCArea.h"
 
+#include <algorithm>
+#include <string>
+
 #include "audio/CExoSoundSystem.h"
+#include "client/CQVCObject.h"
+#include "exobase/CExoSystem.h"
+#include "game/CGameObjectTable.h"
+#include "render/gles1/GLEntryPoints.h"
+#include "render/scene/Scene.h"
+#include "render/scene/SceneTreeNode.h"
+#include "resources/CLYT.h"
+#include "server/world/CQVSArea.h"
 
 namespace {
 
@@ -13,15 +24,202 @@ constexpr Vector kSceneWindByPower[CQVCArea::kMaxWindPower + 1] = {
     {1.2f, 0.9f, 0.0f},
 };
 
+// The day phases whose light is the moon's.
+constexpr std::uint8_t kPhaseNight = 2;
+constexpr std::uint8_t kPhaseDusk = 4;
+
+// An area file's colour, red in its low byte, as 0 to 1.
+Vector UnpackColor(std::uint32_t packed)
+{
+    return {static_cast<float>(packed & 0xFF) / 255.0f, static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
+            static_cast<float>((packed >> 16) & 0xFF) / 255.0f};
+}
+
 } // namespace
 
 CQVCArea::CQVCArea() : CGameObject(kObjectTypeArea, kInvalidObjectId) {}
 
-CQVCArea::~CQVCArea() = default;
+CQVCArea::~CQVCArea()
+{
+    UnloadContents();
+    if (CQVSArea* const server = m_serverArea != nullptr ? m_serverArea->AsServerArea() : nullptr) {
+        server->ClearClientArea();
+    }
+}
 
 void CQVCArea::AssignId(ObjectId id)
 {
     SetId(id);
+}
+
+bool CQVCArea::LoadFromDescription(const CQVCAreaDescription& description)
+{
+    UnloadContents();
+    m_description = description;
+    SetId(description.area);
+    GetProperties() = description.properties;
+    m_scene.reset(Scene::New(kSceneName));
+    ReadLightSets();
+    m_night = description.dayPhase == kPhaseNight || description.dayPhase == kPhaseDusk;
+    SetWindPower(description.properties.windPower);
+
+    CLYT layout;
+    if (layout.Load(description.resourceName)) {
+        for (int i = 0; i < layout.GetRoomCount(); ++i) {
+            BuildRoom(layout.GetRoomName(i), layout.GetRoomPosition(i));
+        }
+    }
+    if (m_rooms.empty()) {
+        const std::string warning =
+            std::string("The area ") + description.resourceName.GetCString() + " has no room to show";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        return false;
+    }
+    std::vector<CExoText> names;
+    std::vector<std::int32_t> envAudio;
+    std::vector<float> scales;
+    for (const CQVCAreaDescription::Room& room : description.rooms) {
+        names.push_back(room.name);
+        envAudio.push_back(room.envAudio);
+        scales.push_back(room.ambientScale);
+    }
+    for (const std::unique_ptr<CQVCRoom>& room : m_rooms) {
+        room->ApplyRoomTableValues(static_cast<std::int32_t>(names.size()), names.data(), envAudio.data(),
+                                   scales.data());
+    }
+    // Without a visibility file every room is drawn.
+    if (m_scene->ReadVisibility(description.resourceName.GetCString()) == 0) {
+        m_scene->DrawAllRooms();
+    }
+    ApplyLighting();
+    return true;
+}
+
+std::int32_t CQVCArea::BuildRoom(const CResName& model, const Vector& position)
+{
+    if (m_scene == nullptr) {
+        return -1;
+    }
+    const int before = m_scene->GetRoomCount();
+    m_scene->BuildRooms(model.GetCString(), position, Quaternion{});
+    if (m_scene->GetRoomCount() == before) {
+        const std::string warning = std::string("The room model ") + model.GetCString() + " cannot be loaded";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        return -1;
+    }
+    auto room = std::make_unique<CQVCRoom>(before);
+    room->BindLayoutRoom(model, position);
+    m_rooms.push_back(std::move(room));
+    return static_cast<std::int32_t>(m_rooms.size()) - 1;
+}
+
+CQVCRoom* CQVCArea::GetRoom(std::int32_t index) const
+{
+    return index >= 0 && index < GetRoomCount() ? m_rooms[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+CQVCRoom* CQVCArea::GetRoomAt(const Vector& position) const
+{
+    for (const std::unique_ptr<CQVCRoom>& room : m_rooms) {
+        const RoomNode* const node = m_scene->GetRoom(room->GetSceneRoomIndex());
+        if (node != nullptr && !node->HasEmptyBox() && node->RectangleContains(position)) {
+            return room.get();
+        }
+    }
+    return nullptr;
+}
+
+void CQVCArea::ReadLightSets()
+{
+    const CQVAreaProperties& properties = GetProperties();
+    m_dayLight = {UnpackColor(properties.sunAmbientColor), UnpackColor(properties.sunDiffuseColor),
+                  properties.sunFogOn != 0, UnpackColor(properties.sunFogColor), properties.sunFogNear,
+                  properties.sunFogFar};
+    m_nightLight = {UnpackColor(properties.moonAmbientColor), UnpackColor(properties.moonDiffuseColor),
+                    properties.moonFogOn != 0, UnpackColor(properties.moonFogColor), properties.moonFogNear,
+                    properties.moonFogFar};
+}
+
+void CQVCArea::SetNight(bool night)
+{
+    m_night = night;
+    ApplyLighting();
+}
+
+void CQVCArea::ApplyLighting()
+{
+    if (m_scene == nullptr) {
+        return;
+    }
+    const LightSet& light = m_night ? m_nightLight : m_dayLight;
+    m_scene->SetAmbientColor(light.ambient.x, light.ambient.y, light.ambient.z);
+    m_scene->SetFogEnabled(light.fogOn ? 1 : 0);
+    // A far distance at or below the near one would fog everything at once.
+    if (light.fogOn && light.fogFar > light.fogNear) {
+        m_scene->SetFogRange(light.fogNear, light.fogFar);
+    }
+    SetFogColor(light.fogColor);
+}
+
+void CQVCArea::SetFogColor(const Vector& color)
+{
+    if (m_scene != nullptr) {
+        m_scene->SetFogColor(color);
+    }
+    glClearColor(color.x, color.y, color.z, 1.0f);
+}
+
+void CQVCArea::SetFocusPoint(const Vector& point)
+{
+    if (m_scene == nullptr) {
+        return;
+    }
+    m_scene->SetFocusPosition(point.x, point.y, point.z);
+    if (const CQVCRoom* const room = GetRoomAt(point)) {
+        m_scene->SetCurrentRoomByIndex(room->GetSceneRoomIndex());
+    }
+}
+
+void CQVCArea::Update(float seconds)
+{
+    if (m_scene != nullptr) {
+        m_scene->Update(seconds);
+    }
+}
+
+void CQVCArea::AddObjectId(ObjectId id)
+{
+    if (std::find(m_objectIds.begin(), m_objectIds.end(), id) == m_objectIds.end()) {
+        m_objectIds.push_back(id);
+    }
+}
+
+void CQVCArea::RemoveObjectId(ObjectId id)
+{
+    const auto found = std::find(m_objectIds.begin(), m_objectIds.end(), id);
+    if (found != m_objectIds.end()) {
+        m_objectIds.erase(found);
+    }
+}
+
+void CQVCArea::UnloadContents()
+{
+    while (!m_objectIds.empty()) {
+        const ObjectId id = m_objectIds.back();
+        CGameObject* object = nullptr;
+        if (m_table != nullptr) {
+            m_table->TakeObject(id, object);
+        }
+        CQVCObject* const copy = object != nullptr ? object->AsClientObject() : nullptr;
+        if (copy != nullptr) {
+            delete copy;
+        } else {
+            RemoveObjectId(id);
+        }
+    }
+    m_rooms.clear();
+    m_scene.reset();
+    m_ambientSound.Stop(false);
 }
 
 std::int32_t CQVCArea::SetWindPower(std::uint8_t windPower)

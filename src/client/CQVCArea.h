@@ -1,23 +1,91 @@
-// The client's copy of the area the player is in. This form holds the shared
-// area base and the wind that the area's wind power gives its scene; the
-// scene keeps the wind here until the scene graph takes it.
+// The client's copy of the area the player is in: its scene "mainscene"
+// with the rooms of the area's layout, the day and night light sets and
+// fog the area file gives, the ids of the client objects in it, the wind
+// that the area's wind power gives its scene, and its ambient sound.
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "client/CQVCAmbientSound.h"
+#include "client/CQVCAreaDescription.h"
+#include "client/CQVCRoom.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "game/CQVArea.h"
+
+class CGameObjectTable;
+class Scene;
 
 class CQVCArea : public CQVArea, public CGameObject {
 public:
     // Wind powers 0 (calm), 1 and 2 (strongest).
     static constexpr std::uint8_t kMaxWindPower = 2;
+    static constexpr const char* kSceneName = "mainscene";
+
+    // One light set: the ambient and diffuse colours (0 to 1) and the fog.
+    struct LightSet {
+        Vector ambient;
+        Vector diffuse;
+        bool fogOn = false;
+        Vector fogColor;
+        float fogNear = 0.0f;
+        float fogFar = 0.0f;
+    };
 
     // Client areas are given their id when the area message arrives.
     CQVCArea();
     ~CQVCArea() override;
+
+    // Builds the area from its description: the id, the area file's values,
+    // the scene with the rooms of the layout named after the area and their
+    // room-table values, the visibility, and the light of the day phase.
+    // False when the layout places no room; the area is then empty.
+    bool LoadFromDescription(const CQVCAreaDescription& description);
+    const CQVCAreaDescription& GetDescription() const { return m_description; }
+
+    // The scene the area's rooms and objects stand in; null before a load.
+    Scene* GetScene() const { return m_scene.get(); }
+    // Places a room of the model at the position in the scene; the room's
+    // index among the area's rooms, or -1 when the model cannot be read.
+    std::int32_t BuildRoom(const CResName& model, const Vector& position);
+    std::int32_t GetRoomCount() const { return static_cast<std::int32_t>(m_rooms.size()); }
+    CQVCRoom* GetRoom(std::int32_t index) const;
+    // The room whose rectangle holds the point (edges count as inside),
+    // the first of them where rooms meet; null outside every room.
+    CQVCRoom* GetRoomAt(const Vector& position) const;
+
+    // The light sets: the sun's by day and dawn, the moon's by night and
+    // dusk. Applying gives the scene its ambient colour and fog, and the
+    // renderer the fog colour as its clear colour.
+    const LightSet& GetDayLight() const { return m_dayLight; }
+    const LightSet& GetNightLight() const { return m_nightLight; }
+    void SetNight(bool night);
+    bool IsNight() const { return m_night; }
+    void ApplyLighting();
+    // The fog colour goes to the scene and becomes the clear colour.
+    void SetFogColor(const Vector& color);
+
+    // The point the player's view centres on: the scene's focus, and the
+    // room holding it becomes the scene's current room, whose visible rooms
+    // are drawn. A point outside every room keeps the current room.
+    void SetFocusPoint(const Vector& point);
+
+    // The scene's per-frame update.
+    void Update(float seconds);
+
+    // The client objects of the area, by client id; the objects keep the
+    // list through CQVCObject::SetArea.
+    void AddObjectId(ObjectId id);
+    void RemoveObjectId(ObjectId id);
+    const std::vector<ObjectId>& GetObjectIds() const { return m_objectIds; }
+    // The client's object table, which holds the area's objects.
+    void SetObjectTable(CGameObjectTable* table) { m_table = table; }
+    // Removes what the area holds before another is loaded: its objects
+    // (taken out of the table and destroyed), its rooms and its scene, and
+    // the ambient sound is stopped. The area's destructor runs it.
+    void UnloadContents();
 
     // For powers 0 to kMaxWindPower sets the scene's wind for that power,
     // stores the power and returns 1; any other power returns 0 and changes
@@ -32,6 +100,12 @@ public:
 
     CQVCArea* AsClientArea() override { return this; }
 
+    // The server area of the same id in the same process; null when none
+    // has linked itself. The server area's destructor clears it.
+    CGameObject* GetServerArea() const { return m_serverArea; }
+    void SetServerArea(CGameObject* area) { m_serverArea = area; }
+    void ClearServerArea() { m_serverArea = nullptr; }
+
     // The area's background sound and music.
     CQVCAmbientSound& GetAmbientSound() { return m_ambientSound; }
     // After a save or a load screen: the sound mode pushed for it is popped
@@ -39,6 +113,17 @@ public:
     void ResumeSounds();
 
 private:
+    void ReadLightSets();
+
+    CQVCAreaDescription m_description;
+    std::unique_ptr<Scene> m_scene;
+    std::vector<std::unique_ptr<CQVCRoom>> m_rooms;
+    std::vector<ObjectId> m_objectIds;
+    LightSet m_dayLight;
+    LightSet m_nightLight;
+    bool m_night = false;
+    CGameObject* m_serverArea = nullptr;
+    CGameObjectTable* m_table = nullptr;
     CQVCAmbientSound m_ambientSound;
     Vector m_sceneWind;
 };

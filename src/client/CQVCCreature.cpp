@@ -1,5 +1,13 @@
 #include "client/CQVCCreature.h"
 
+#include <cmath>
+#include <string>
+
+#include "client/CQVCAnimBase.h"
+#include "exobase/CExoSystem.h"
+#include "resources/C2DA.h"
+#include "server/rules/CQVRulesTableSet.h"
+
 CQVCCreature::CQVCCreature() : CQVCObject(kObjectTypeCreature) {}
 
 CQVCCreature::~CQVCCreature() = default;
@@ -21,4 +29,35 @@ void CQVCCreature::AppendPowerMenu(bool onSelf, float squaredDistance, std::int3
     } else {
         m_stats.AppendPowerActions(m_actionMenu, kHostilePowers, currentPoints, 0, itemMask, squaredDistance);
     }
+}
+
+bool CQVCCreature::LoadAppearance(std::uint16_t appearance)
+{
+    m_appearance = appearance;
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Appearance);
+    CExoText model;
+    if (table == nullptr || !table->GetString(appearance, CExoText("ModelName"), model)) {
+        const std::string warning = "Creature " + std::to_string(GetId()) + ": the appearance row " +
+                                    std::to_string(appearance) + " names no model";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        return false;
+    }
+    float distance = kDefaultCameraDistance;
+    if (!table->GetFloat(appearance, CExoText("CameraDistance"), distance) || !std::isfinite(distance) ||
+        distance <= 0.0f || distance > kMaxCameraDistance) {
+        distance = kDefaultCameraDistance;
+    }
+    m_cameraDistance = distance;
+    float height = 0.0f;
+    float offset = 0.0f;
+    if (!table->GetFloat(appearance, CExoText("HEIGHT"), height) || !std::isfinite(height) || height <= 0.0f ||
+        height > kMaxCameraDistance) {
+        height = kDefaultCameraHeight;
+    }
+    if (!table->GetFloat(appearance, CExoText("CameraHeightOffset"), offset) || !std::isfinite(offset) ||
+        std::fabs(offset) > kMaxCameraDistance) {
+        offset = 0.0f;
+    }
+    m_cameraHeight = height + offset;
+    return LoadModel(model, CQVCAnimBase::kPartModel, kBodyModelKind);
 }

@@ -1,5 +1,6 @@
-// The client's copy of a creature: what the player sees of it. It holds the
-// combat stance the server sets directly when the creature itself comes
+// The client's copy of a creature: what the player sees of it. It shows the
+// body model of its appearance row, and keeps the distance and height the
+// follow camera stands at behind it. It holds the combat stance the server sets directly when the creature itself comes
 // under attack or lets its guard down, its statistics as the server sent
 // them (which the character and level-up screens edit), and the entries of
 // its action menu.
@@ -17,6 +18,24 @@ public:
     // them.
     CQVCCreature();
     ~CQVCCreature() override;
+
+    // The camera stands this far behind a creature whose appearance row
+    // gives no usable distance, and looks at this height above its feet.
+    static constexpr float kDefaultCameraDistance = 8.0f;
+    static constexpr float kMaxCameraDistance = 50.0f;
+    static constexpr float kDefaultCameraHeight = 1.5f;
+    // The body model is loaded as an object of this kind.
+    static constexpr std::int32_t kBodyModelKind = 0;
+
+    // The body model of the appearance table's row ("ModelName"), the camera
+    // distance ("CameraDistance") and the camera height ("HEIGHT" plus
+    // "CameraHeightOffset"). A missing row or model leaves the creature
+    // without a model, logged; a missing or bad distance or height takes
+    // the default.
+    bool LoadAppearance(std::uint16_t appearance);
+    std::uint16_t GetAppearance() const { return m_appearance; }
+    float GetCameraDistance() const { return m_cameraDistance; }
+    float GetCameraHeight() const { return m_cameraHeight; }
 
     // The combat stance: set while the creature stands ready to fight.
     void SetCombatMode(std::int32_t on) { m_combatMode = on != 0 ? 1 : 0; }
@@ -55,6 +74,9 @@ public:
     CQVCCreature* AsClientCreature() override { return this; }
 
 private:
+    std::uint16_t m_appearance = 0;
+    float m_cameraDistance = kDefaultCameraDistance;
+    float m_cameraHeight = kDefaultCameraHeight;
     std::int32_t m_combatMode = 0;
     float m_walkRate = 0.0f;
     std::int32_t m_equippedItemsHidden = 0;

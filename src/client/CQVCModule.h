@@ -1,49 +1,68 @@
-// The client's copy of the module. This form holds the game camera's view
-// and the view saved when the player's free-look camera took over, which
-// the module gives back when the game takes the camera again.
+// The client's half of the running module: it owns the client area and the
+// module camera, a Camera named "camera" that the follow camera on a stick
+// steers, and keeps the camera saved when a temporary one takes over, which
+// the module gives back when the game takes the camera again. The client
+// frame updates it through the client object update list and draws the
+// area's scene through its camera.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "client/CQVCameraOnAStick.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 
+class Camera;
 class CQVCArea;
+class CQVCCreature;
 
 class CQVCModule : public CGameObject {
 public:
-    // Where the game camera looks from and toward, and how far it stands
-    // behind what it follows.
-    struct CameraView {
-        Vector position;
-        Vector facing{0.0f, 1.0f, 0.0f};
-        float pitch = 0.0f;
-        float distance = 0.0f;
-    };
+    static constexpr const char* kCameraName = "camera";
+    static constexpr float kCameraNear = 0.1f;
+    static constexpr float kCameraFar = 10000.0f;
+    // The camera mode of the follow camera on a stick.
+    static constexpr std::int32_t kCameraModeStick = 3;
 
     // The module is given its id when the module message arrives.
     CQVCModule();
     ~CQVCModule() override;
 
-    const CameraView& GetCamera() const { return m_camera; }
-    void SetCamera(const CameraView& view) { m_camera = view; }
-    // Keeps the current view to come back to.
-    void SaveCamera() { m_savedCamera = m_camera; }
-    // The camera takes the saved view back.
-    void RestoreSavedCamera() { m_camera = m_savedCamera; }
+    // Makes the camera "camera" (near 0.1, far 10000) with a stick camera
+    // on it, when there is none yet; the camera mode becomes 3.
+    void CreateCamera();
+    Camera* GetCamera() const { return m_camera.get(); }
+    CQVCameraOnAStick* GetStickCamera() const;
+    std::int32_t GetCameraMode() const { return m_cameraMode; }
 
-    // Turns the camera to look at the point from where it stands; a point
-    // at the camera's own place leaves it as it is.
+    // The stick camera follows the creature's model at its camera distance
+    // and height; without a creature or its model it stands behind the
+    // point along the facing.
+    void FollowCreature(const CQVCCreature* creature, const Vector& point, const Vector& facing);
+    // Keeps the stick camera's state to come back to.
+    void SaveCamera();
+    const CQVSavedCamera& GetSavedCamera() const { return m_savedCamera; }
+    // The stick camera takes the saved state back: 1, or 0 when nothing was
+    // saved.
+    std::int32_t RestoreSavedCamera();
+    // Turns the camera to look at the point (the follow camera's aim before
+    // a picture of the game view).
     void AimCamera(const Vector& target);
 
-    // The client area the player is in; null while there is none.
-    CQVCArea* GetArea() const { return m_area; }
-    void SetArea(CQVCArea* area) { m_area = area; }
+    // The client area the player is in; null while there is none. The
+    // module owns it.
+    CQVCArea* GetArea() const { return m_area.get(); }
+    void SetArea(std::unique_ptr<CQVCArea> area);
+
+    // The frame's module update: the area, then the camera.
+    void Update(float seconds);
 
     CQVCModule* AsClientModule() override { return this; }
 
 private:
-    CQVCArea* m_area = nullptr;
-    CameraView m_camera;
-    CameraView m_savedCamera;
+    std::unique_ptr<CQVCArea> m_area;
+    std::unique_ptr<Camera> m_camera;
+    std::int32_t m_cameraMode = -1;
+    CQVSavedCamera m_savedCamera;
 };

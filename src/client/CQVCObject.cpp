@@ -1,11 +1,51 @@
 #include "client/CQVCObject.h"
 
+#include <cctype>
+#include <string>
+
+#include "client/CQVCArea.h"
+#include "client/CQVCObjectUpdateList.h"
+#include "exobase/CExoSystem.h"
+#include "exobase/Quaternion.h"
+#include "game/CGameObjectTable.h"
+#include "resources/CResName.h"
 #include "server/world/CQVSObject.h"
+
+namespace {
+
+// A model name from a table cell or an area file names a resource and
+// nothing else: letters, digits and underscores, at most 16 of them.
+bool IsResourceName(const CExoText& name)
+{
+    if (name.IsEmpty() || name.Length() > CResName::kLength) {
+        return false;
+    }
+    for (int i = 0; i < name.Length(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name.GetChars()[i]);
+        if (!(std::isalnum(c) || c == '_')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 CQVCObject::CQVCObject(std::uint8_t objectType) : CGameObject(objectType, kInvalidObjectId) {}
 
 CQVCObject::~CQVCObject()
 {
+    if (m_updateList != nullptr) {
+        m_updateList->RemoveObject(*this);
+    }
+    SetArea(nullptr);
+    if (m_table != nullptr) {
+        CGameObject* filed = nullptr;
+        m_table->GetObject(GetId(), filed);
+        if (filed == this) {
+            m_table->RemoveObject(GetId());
+        }
+    }
     if (m_serverObject == nullptr) {
         return;
     }
@@ -13,4 +53,124 @@ CQVCObject::~CQVCObject()
     if (server != nullptr && server->GetCachedClientObject() == this) {
         server->ForgetClientObject();
     }
+}
+
+bool CQVCObject::AddToObjectTable(CGameObjectTable& table)
+{
+    ObjectId id = GetId();
+    if (table.AddObjectWithId(id, this) != CGameObjectTable::kResultOk) {
+        return false;
+    }
+    m_table = &table;
+    return true;
+}
+
+void CQVCObject::SetArea(CQVCArea* area)
+{
+    if (area == m_area) {
+        return;
+    }
+    if (m_area != nullptr) {
+        m_area->RemoveObjectId(GetId());
+    }
+    m_area = area;
+    if (m_area != nullptr) {
+        m_area->AddObjectId(GetId());
+    }
+}
+
+void CQVCObject::SetPosition(const Vector& position)
+{
+    m_position = position;
+    PlaceModel();
+}
+
+void CQVCObject::SetOrientation(const Vector& direction)
+{
+    const Vector flat{direction.x, direction.y, 0.0f};
+    if (!flat.IsFinite() || flat.Magnitude() < kMinDirectionLength) {
+        return;
+    }
+    m_orientation = flat.Normalized();
+    PlaceModel();
+}
+
+void CQVCObject::PlaceModel()
+{
+    if (m_driver == nullptr) {
+        return;
+    }
+    m_driver->SetPosition(m_position);
+    // Models face +y in their own frame.
+    m_driver->SetOrientation(
+        Quaternion::FromAxisAngle(kUnitZ, HeadingDegreesOf(m_orientation) * kDegreesToRadians));
+}
+
+bool CQVCObject::LoadModel(const CExoText& name, std::uint8_t part, std::int32_t kind)
+{
+    if (!IsResourceName(name)) {
+        const std::string warning = "Object " + std::to_string(GetId()) + " of kind " + std::to_string(kind) +
+                                    " has no usable model name \"" + name.GetChars() + "\"";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        return false;
+    }
+    if (m_driver == nullptr) {
+        m_driver = std::make_unique<CQVCAnimBase>();
+    }
+    if (!m_driver->LoadModel(name.GetChars(), part)) {
+        const std::string warning = "Object " + std::to_string(GetId()) + " of kind " + std::to_string(kind) +
+                                    ": the model \"" + name.GetChars() + "\" cannot be loaded";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        if (m_driver->GetModelPart(CQVCAnimBase::kPartModel) == nullptr) {
+            m_driver.reset();
+        }
+        return false;
+    }
+    m_driver->SetScene(m_scene);
+    PlaceModel();
+    return true;
+}
+
+Gob* CQVCObject::GetModelPart(std::uint8_t part) const
+{
+    return m_driver != nullptr ? m_driver->GetModelPart(part) : nullptr;
+}
+
+CQVCAnimBase* CQVCObject::GetAnimationDriver() const
+{
+    return m_driver.get();
+}
+
+void CQVCObject::AttachToScene(Scene* scene)
+{
+    m_scene = scene;
+    if (m_driver != nullptr) {
+        m_driver->SetScene(scene);
+    }
+}
+
+// The base object has nothing of its own to advance: its model moves when
+// the server moves it, and the scene runs the model's animations.
+void CQVCObject::Update(float) {}
+
+void CQVCObject::ClientSetAnimation(std::int32_t animation, float)
+{
+    m_currentAnimation = animation;
+}
+
+void CQVCObject::ClientMove(const Vector& position, std::int32_t animation, float)
+{
+    m_currentAnimation = animation;
+    SetPosition(position);
+}
+
+void CQVCObject::ClientSetOrientation(const Vector& direction)
+{
+    SetOrientation(direction);
+}
+
+void CQVCObject::SetUpdateNode(CQVCObjectUpdateList* list, const std::optional<UpdateNode>& node)
+{
+    m_updateList = node.has_value() ? list : nullptr;
+    m_updateNode = node;
 }

@@ -2,12 +2,28 @@
 // of an object, linked back to the server object of the same id (bit 31
 // clear) while both exist. The server object finds its copy through the
 // client application and keeps it; a copy that goes takes itself out of the
-// server object's keeping.
+// server object's keeping, its area, the client's object table and the
+// update list.
+//
+// A copy shows its model through its animation driver, placed at the
+// object's position and turned to its facing, in the scene of its area.
 #pragma once
 
 #include <cstdint>
+#include <list>
+#include <memory>
+#include <optional>
 
+#include "client/CQVCAnimBase.h"
+#include "exobase/CExoText.h"
+#include "exobase/Vector.h"
 #include "game/CGameObject.h"
+
+class CGameObjectTable;
+class CQVCArea;
+class CQVCObjectUpdateList;
+class Gob;
+class Scene;
 
 class CQVCObject : public CGameObject {
 public:
@@ -23,6 +39,68 @@ public:
     CGameObject* GetServerObject() const { return m_serverObject; }
     void SetServerObject(CGameObject* serverObject) { m_serverObject = serverObject; }
 
+    // The client id (bit 31 set) the server's object arrives with.
+    void SetObjectId(ObjectId id) { SetId(id); }
+    // Files the object in the client's table under its id; the object takes
+    // itself out again when it goes. False when the id is taken.
+    bool AddToObjectTable(CGameObjectTable& table);
+
+    // Moves the object's id from its old area's object list to the new
+    // one's (null: no area).
+    void SetArea(CQVCArea* area);
+    CQVCArea* GetArea() const { return m_area; }
+
+    const Vector& GetPosition() const { return m_position; }
+    // The facing: a unit vector in the ground plane.
+    const Vector& GetOrientation() const { return m_orientation; }
+    void SetPosition(const Vector& position);
+    // Normalised first; a direction too short to normalise is refused.
+    void SetOrientation(const Vector& direction);
+
+    // Loads the named model into the part (255 the whole model); false,
+    // logged, for a name that is no plain resource name or a model that
+    // cannot be read: the part then stays empty. kind is the object kind
+    // the model is loaded for (0 creature body, 5 door, 10 placeable).
+    bool LoadModel(const CExoText& name, std::uint8_t part, std::int32_t kind);
+    // The gob of the model part; null without one.
+    Gob* GetModelPart(std::uint8_t part) const;
+    // The animation driver; null while the object has no model.
+    CQVCAnimBase* GetAnimationDriver() const;
+    // Hands the scene (or none) to the animation driver.
+    virtual void AttachToScene(Scene* scene);
+    Scene* GetScene() const { return m_scene; }
+
+    // The per-frame update, run by the client object update list.
+    virtual void Update(float seconds);
+
+    // What the server's AI master pushes: the animation becomes the
+    // object's current one, a move places the model there at once, a new
+    // facing turns it.
+    void ClientSetAnimation(std::int32_t animation, float parameter) override;
+    void ClientMove(const Vector& position, std::int32_t animation, float parameter) override;
+    void ClientSetOrientation(const Vector& direction) override;
+    std::int32_t GetCurrentAnimation() const { return m_currentAnimation; }
+
+    // The object's node in the client object update list, kept so that it
+    // leaves the list without a search.
+    using UpdateNode = std::list<ObjectId>::iterator;
+    const std::optional<UpdateNode>& GetUpdateNode() const { return m_updateNode; }
+    void SetUpdateNode(CQVCObjectUpdateList* list, const std::optional<UpdateNode>& node);
+
+protected:
+    // Puts the model at the object's position, turned to its facing.
+    virtual void PlaceModel();
+
 private:
+
     CGameObject* m_serverObject = nullptr;
+    CGameObjectTable* m_table = nullptr;
+    CQVCArea* m_area = nullptr;
+    Scene* m_scene = nullptr;
+    Vector m_position;
+    Vector m_orientation{0.0f, 1.0f, 0.0f};
+    std::int32_t m_currentAnimation = 0;
+    std::unique_ptr<CQVCAnimBase> m_driver;
+    CQVCObjectUpdateList* m_updateList = nullptr;
+    std::optional<UpdateNode> m_updateNode;
 };

@@ -3,11 +3,13 @@
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCObject.h"
 #include "client/CQVCSoundObject.h"
 #include "client/CQVClientOptions.h"
+#include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -377,8 +379,41 @@ CGameObject* ClientServerLink::FindClientObject(ObjectId clientId, CGameObject* 
 
 void ClientServerLink::UnlinkClientObject(CGameObject* clientObject)
 {
-    if (CQVCObject* const copy = clientObject != nullptr ? clientObject->AsClientObject() : nullptr) {
-        copy->SetServerObject(nullptr);
+    if (clientObject == nullptr) {
+        return;
+    }
+    if (CQVCArea* const area = clientObject->AsClientArea()) {
+        area->ClearServerArea();
+        return;
+    }
+    CQVCObject* const copy = clientObject->AsClientObject();
+    if (copy == nullptr) {
+        return;
+    }
+    copy->SetServerObject(nullptr);
+    CGameObject* filed = nullptr;
+    m_app.GetObjectTable()->GetObject(copy->GetId(), filed);
+    if (filed == copy) {
+        delete copy;
+    }
+}
+
+CGameObject* ClientServerLink::FindClientArea(ObjectId clientId, CGameObject* serverArea)
+{
+    CQVCModule* const module = m_app.GetModule();
+    CQVCArea* const area = module != nullptr ? module->GetArea() : nullptr;
+    if (area == nullptr || area->GetId() != clientId) {
+        return nullptr;
+    }
+    area->SetServerArea(serverArea);
+    return area;
+}
+
+void ClientServerLink::WithdrawClientObject(ObjectId clientId)
+{
+    CGameObject* const object = m_app.GetGameObject(clientId);
+    if (CQVCObject* const copy = object != nullptr ? object->AsClientObject() : nullptr) {
+        copy->AttachToScene(nullptr);
     }
 }
 

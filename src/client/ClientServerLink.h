@@ -87,7 +87,15 @@ public:
     // The client's objects by their client ids (CClientExoApp::GetGameObject
     // and GetCreatureById).
     CGameObject* FindClientObject(ObjectId clientId, CGameObject* serverObject) override;
+    // A server object that goes takes its copy with it: the copy leaves
+    // the scene and the client; a server area that goes leaves the client
+    // area of its id without its link.
     void UnlinkClientObject(CGameObject* clientObject) override;
+    // The client module's area when it has the client id, linked back to
+    // the server area.
+    CGameObject* FindClientArea(ObjectId clientId, CGameObject* serverArea) override;
+    // The copy leaves the scene before its server object is deleted.
+    void WithdrawClientObject(ObjectId clientId) override;
     bool GetClientCreatureWalkRate(ObjectId clientId, float& rate) const override;
     // Kept in the member's record of the party formation.
     void SetPartyMemberStatusStrRef(ObjectId clientId, std::int32_t stringRef) override;

@@ -13,6 +13,8 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCModule.h"
+#include "exobase/Quaternion.h"
+#include "render/scene/Camera.h"
 #include "client/CQVClientOptions.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CServerClientLink.h"
@@ -184,8 +186,8 @@ TEST_F(ClientServerLinkTest, TheEndOfASaveGivesThePlayerTheGameBack)
     CExoSoundSystem sound;
     SetSoundSystem(&sound);
     CQVCModule module;
-    CQVCArea area;
-    module.SetArea(&area);
+    module.SetArea(std::make_unique<CQVCArea>());
+    CQVCArea& area = *module.GetArea();
     Core().loadedModule = &module;
     for (const Case& c : cases) {
         CQVGuiInGameDirector director;
@@ -224,18 +226,23 @@ TEST_F(ClientServerLinkTest, TheEndOfASaveGivesThePlayerTheGameBack)
     SetSoundSystem(nullptr);
 }
 
-TEST(ClientModuleCamera, TheCameraTurnsToItsTargetFromWhereItStands)
+TEST(ClientModuleCamera, TheStickCameraTurnsToItsTargetAndLooksAtIt)
 {
     CQVCModule module;
-    CQVCModule::CameraView view;
-    view.position = Vector{1.0f, 1.0f, 2.0f};
-    module.SetCamera(view);
-    module.AimCamera(Vector{4.0f, 5.0f, 2.0f});
-    EXPECT_FLOAT_EQ(module.GetCamera().facing.x, 0.6f);
-    EXPECT_FLOAT_EQ(module.GetCamera().facing.y, 0.8f);
-    EXPECT_FLOAT_EQ(module.GetCamera().position.x, 1.0f) << "it stays where it stands";
-    module.AimCamera(Vector{1.0f, 1.0f, 2.0f});
-    EXPECT_FLOAT_EQ(module.GetCamera().facing.x, 0.6f) << "a target at the camera leaves it turned as it was";
+    module.CreateCamera();
+    Camera& camera = *module.GetCamera();
+    camera.SetPosition(1.0f, 1.0f, 2.0f);
+    module.AimCamera(Vector{4.0f, 5.0f, 0.0f});
+    const CQVCameraOnAStick& stick = *module.GetStickCamera();
+    EXPECT_NEAR(stick.GetFacing().x, 0.6f, 1e-5f);
+    EXPECT_NEAR(stick.GetFacing().y, 0.8f, 1e-5f);
+    // The camera looks along its own -z at the target point.
+    const Vector looking = RotateVector(camera.GetOrientation(), Vector{0.0f, 0.0f, -1.0f});
+    const Vector toward = (stick.GetTargetPoint() - camera.GetPosition()).Normalized();
+    EXPECT_NEAR(looking.x, toward.x, 1e-4f);
+    EXPECT_NEAR(looking.y, toward.y, 1e-4f);
+    EXPECT_NEAR(looking.z, toward.z, 1e-4f);
+    EXPECT_NEAR((stick.GetTargetPoint() - camera.GetPosition()).Magnitude(), stick.GetDistance(), 1e-4f);
 }
 
 } // namespace

@@ -53,11 +53,10 @@ TEST_F(ClientQueueLinkTest, TheLeaderGivenActionsLeavesTheFreeLookCamera)
     Party().AddMember(ServerToClientObjectId(leader.GetId()));
     Party().AddMember(ServerToClientObjectId(follower.GetId()));
     CQVCModule module;
-    CQVCModule::CameraView view;
-    view.distance = 4.0f;
-    module.SetCamera(view);
+    module.CreateCamera();
+    CQVCameraOnAStick& stick = *module.GetStickCamera();
+    stick.Bind(nullptr, 4.0f, 1.0f);
     module.SaveCamera();
-    module.SetCamera(CQVCModule::CameraView{});
     Core().loadedModule = &module;
 
     struct Case {
@@ -71,6 +70,7 @@ TEST_F(ClientQueueLinkTest, TheLeaderGivenActionsLeavesTheFreeLookCamera)
         Core().options->cameraMode = test.cameraMode;
         Core().combatCameraRequested = 0;
         Core().inputMode = 2;
+        stick.Bind(nullptr, 0.0f, 1.0f);
         if (test.queued) {
             test.actor->QueueAction(kActionWait, CQVSObject::kNewGroup, ActionParameters(P::Float(10.0f)));
         }
@@ -78,7 +78,7 @@ TEST_F(ClientQueueLinkTest, TheLeaderGivenActionsLeavesTheFreeLookCamera)
         test.actor->ClearActionQueue(0);
         EXPECT_EQ(Core().combatCameraRequested, test.restored ? 1 : 0);
         EXPECT_EQ(Core().inputMode, test.restored ? 0 : 2);
-        EXPECT_FLOAT_EQ(module.GetCamera().distance, test.restored ? 4.0f : 0.0f);
+        EXPECT_FLOAT_EQ(stick.GetDistance(), test.restored ? 4.0f : 0.0f);
     }
     Core().loadedModule = nullptr;
 }

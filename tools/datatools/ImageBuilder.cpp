@@ -1,5 +1,6 @@
 #include "datatools/ImageBuilder.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <sstream>
@@ -93,7 +94,9 @@ struct Recipe {
     int width = 0;
     int height = 0;
     int channels = 1;
-    enum class Pattern { None, Noise, Ripple } pattern = Pattern::None;
+    enum class Pattern { None, Noise, Ripple, Fill } pattern = Pattern::None;
+    // The fill's red, green and blue.
+    int fill[3] = {0, 0, 0};
     unsigned seed = 0;
     int low = 0;
     int high = 255;
@@ -110,6 +113,18 @@ std::string RecipePixels(const Recipe& recipe)
     Zel::srand(recipe.seed);
     for (int y = 0; y < recipe.height; ++y) {
         for (int x = 0; x < recipe.width; ++x) {
+            if (recipe.pattern == Recipe::Pattern::Fill) {
+                if (recipe.channels == 1) {
+                    pixels += static_cast<char>(recipe.fill[0]);
+                    continue;
+                }
+                pixels += static_cast<char>(recipe.fill[2]);
+                pixels += static_cast<char>(recipe.fill[1]);
+                pixels += static_cast<char>(recipe.fill[0]);
+                if (recipe.channels == 4)
+                    pixels += static_cast<char>(255);
+                continue;
+            }
             if (recipe.pattern == Recipe::Pattern::Noise) {
                 for (int channel = 0; channel < recipe.channels; ++channel)
                     pixels += static_cast<char>(recipe.low + Zel::rand() % (recipe.high - recipe.low + 1));
@@ -159,8 +174,13 @@ bool ParseImageRecipe(const std::string& text, TgaImage& image, std::string& err
         else if (keyword == "ripple")
             good = static_cast<bool>(words >> recipe.wavelength >> recipe.amplitude) && recipe.wavelength > 0.0 &&
                    recipe.amplitude >= 0.0 && recipe.amplitude <= 127.0;
+        else if (keyword == "fill")
+            good = static_cast<bool>(words >> recipe.fill[0] >> recipe.fill[1] >> recipe.fill[2]) &&
+                   std::all_of(recipe.fill, recipe.fill + 3, [](int value) { return value >= 0 && value <= 255; });
         if (keyword == "noise")
             recipe.pattern = Recipe::Pattern::Noise;
+        else if (keyword == "fill")
+            recipe.pattern = Recipe::Pattern::Fill;
         else if (keyword == "ripple")
             recipe.pattern = Recipe::Pattern::Ripple;
         if (!good) {
@@ -169,7 +189,7 @@ bool ParseImageRecipe(const std::string& text, TgaImage& image, std::string& err
         }
     }
     if (recipe.width == 0 || recipe.pattern == Recipe::Pattern::None) {
-        error = "a recipe needs a size and a noise or ripple line";
+        error = "a recipe needs a size and a noise, ripple or fill line";
         return false;
     }
     image = TgaImage{};

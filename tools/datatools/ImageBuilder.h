@@ -79,7 +79,8 @@ namespace DataTools {
 //                               low to high, from the engine's rand seeded
 //   ripple <wavelength> <amplitude>   red and green are 128 plus amplitude
 //                               times a sine along x and along y, blue 128
-// The last of noise or ripple makes the pixels; alpha is 255 unless noise
+//   fill <red> <green> <blue>   every pixel that flat colour (grey: red)
+// The last of noise, ripple or fill makes the pixels; alpha is 255 unless noise
 // sets it. The image becomes an uncompressed TGA (grey or true colour).
 bool ParseImageRecipe(const std::string& text, TgaImage& image, std::string& error);
 

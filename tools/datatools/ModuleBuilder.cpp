@@ -218,6 +218,17 @@ bool ReadFloats(const std::vector<std::string>& words, std::size_t first, std::s
     return true;
 }
 
+// A colour of red, green and blue from 0 to 1, red in the low byte.
+std::uint32_t PackColour(const float* rgb)
+{
+    std::uint32_t packed = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+        packed |= static_cast<std::uint32_t>(std::lround(std::clamp(rgb[channel], 0.0f, 1.0f) * 255.0f))
+                  << (8 * channel);
+    }
+    return packed;
+}
+
 bool Fail(std::string* error, int line, const std::string& why)
 {
     if (error != nullptr) {
@@ -351,20 +362,28 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
                 return Fail(error, number, "grass needs an area, a texture and 12 numbers");
             }
             AreaDescription& settings = module.areas.back().settings;
-            const auto pack = [](const float* rgb) {
-                std::uint32_t packed = 0;
-                for (int channel = 0; channel < 3; ++channel) {
-                    packed |= static_cast<std::uint32_t>(std::lround(std::clamp(rgb[channel], 0.0f, 1.0f) * 255.0f))
-                              << (8 * channel);
-                }
-                return packed;
-            };
             settings.grassTexName = words[1];
             settings.grassDensity = values[0];
             settings.grassQuadSize = values[1];
-            settings.grassDiffuse = pack(values + 2);
-            settings.grassAmbient = pack(values + 5);
+            settings.grassDiffuse = PackColour(values + 2);
+            settings.grassAmbient = PackColour(values + 5);
             std::copy(values + 8, values + 12, settings.grassProb);
+        } else if (keyword == "sun" || keyword == "moon") {
+            // Ambient and diffuse colours, fog on (0 or 1), the fog's colour
+            // (red, green, blue, 0 to 1) and its near and far distances.
+            float values[12];
+            if (module.areas.empty() || !ReadFloats(words, 1, 12, values) ||
+                !std::all_of(values, values + 12, [](float value) { return std::isfinite(value); })) {
+                return Fail(error, number, keyword + " needs an area and 12 numbers");
+            }
+            AreaDescription& settings = module.areas.back().settings;
+            const bool sun = keyword == "sun";
+            (sun ? settings.sunAmbientColor : settings.moonAmbientColor) = PackColour(values);
+            (sun ? settings.sunDiffuseColor : settings.moonDiffuseColor) = PackColour(values + 3);
+            (sun ? settings.sunFogOn : settings.moonFogOn) = values[6] != 0.0f ? 1 : 0;
+            (sun ? settings.sunFogColor : settings.moonFogColor) = PackColour(values + 7);
+            (sun ? settings.sunFogNear : settings.moonFogNear) = values[10];
+            (sun ? settings.sunFogFar : settings.moonFogFar) = values[11];
         } else if (keyword == "pathpoint") {
             float place[2];
             if (module.areas.empty() || !ReadFloats(words, 1, 2, place)) {

@@ -113,6 +113,8 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 //   grass <texture> <density> <quad size> <diffuse r g b> <ambient r g b>
 //         <lower-left> <lower-right> <upper-left> <upper-right>
 //                                        (colours 0 to 1; the quarters' chances)
+//   sun <ambient r g b> <diffuse r g b> <fog on> <fog r g b> <fog near> <fog far>
+//   moon ...                             (the day's and the night's light, as sun)
 //   <kind> <tag> <template> <x> <y> <z> [<bearing>]
 //   link <flags> <destination tag> <module>  (the door above is a transition)
 //   corner <x> <y> <z>                   (an outline corner of the trigger

@@ -818,7 +818,7 @@ void GrassPatch::ApplyWind(WindField& wind)
 {
     const float gust = wind.GetWind().Magnitude();
     const float calm = gust > kCalmWind ? kCalmWind / gust : 1.0f;
-    const float seconds = std::min(GetFrameTimeStep(), kMaxWindSeconds);
+    const float seconds = std::min(GetLastFrameSeconds(), kMaxWindSeconds);
     const float s = GLRender::GetGrassAreaType(m_areaType)->quadSize;
     auto* positions = reinterpret_cast<Vector*>(m_buffer.get());
     for (std::int32_t quad = 0; quad < m_totalQuads; ++quad) {

@@ -708,7 +708,7 @@ void PartSkin::StreakPass()
     const Vector side = CrossProduct(direction, up).Normalized();
     SendRegister(kFogRegister, centre.x, centre.y, centre.z, 0.15f);
     SendRegister(kStreakDirectionRegister, direction.x, direction.y, direction.z, 1.0f);
-    SendRegister(kStreakShapeRegister, length / (2.0f * GetFrameTimeStep()), gob->GetStreakFactor(), 0.01f, 0.85f);
+    SendRegister(kStreakShapeRegister, length / (2.0f * GetLastFrameSeconds()), gob->GetStreakFactor(), 0.01f, 0.85f);
     SendRegister(kStreakSideRegister, side.x, side.y, side.z, 0.5f);
     SendRegister(kStreakFlipRegister, 0.0f, 0.0f, 0.0f, 0.0f);
     const Camera* camera = CurrentRenderCamera();

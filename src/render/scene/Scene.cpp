@@ -45,6 +45,7 @@ float g_viewDistance = 10000.0f;
 Gob* g_visionEffect = nullptr;
 
 float g_frameTimeStep = 0.1f;
+float g_lastFrameSeconds = 0.1f;
 bool g_triggerVolumeDisplay = false;
 bool g_debugCirclesOfAllGobs = false;
 
@@ -958,6 +959,16 @@ float GetFrameTimeStep()
 void SetFrameTimeStep(float seconds)
 {
     g_frameTimeStep = seconds;
+}
+
+float GetLastFrameSeconds()
+{
+    return g_lastFrameSeconds;
+}
+
+void SetLastFrameSeconds(float seconds)
+{
+    g_lastFrameSeconds = seconds;
 }
 
 Vector Scene::GetWindAt(float x, float y, float z, float scale) const

@@ -317,6 +317,10 @@ void SetDebugCirclesOfAllGobs(bool on);
 // first frame): the client stores it, lights, passes and effects read it.
 float GetFrameTimeStep();
 void SetFrameTimeStep(float seconds);
+// The last client frame's duration in seconds (0.1 before the first frame):
+// the client stores it, the grass sway and the skinned streak pass read it.
+float GetLastFrameSeconds();
+void SetLastFrameSeconds(float seconds);
 
 // The area flag of the update-gobs-while-drawing mode.
 void EnableGobUpdateWhileDrawing();

@@ -106,6 +106,12 @@ CQVSArea::~CQVSArea()
             table->RemoveObject(GetId());
         }
     }
+    // The client area of the same id forgets its link back to this one.
+    if (m_clientArea != nullptr) {
+        if (CServerClientLink* const link = GetServerClientLink()) {
+            link->UnlinkClientObject(m_clientArea);
+        }
+    }
 }
 
 void CQVSArea::AssignId(ObjectId id)

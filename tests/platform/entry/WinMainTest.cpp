@@ -21,7 +21,9 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCAmbientSound.h"
+#include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoLog.h"
@@ -49,6 +51,7 @@
 #include "render/CVorpen.h"
 #include "render/device/GLRender.h"
 #include "render/scene/Camera.h"
+#include "render/scene/Scene.h"
 #include "render/device/VertexProgram.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "resources/CExoResourceManager.h"
@@ -95,9 +98,11 @@ public:
     int FilterExitCode(int code, bool) override { return code; }
     void Reserved() override {}
     int HandleEvent(const SDL_Event&) override { return 1; }
+    // The program also pumps from inside a scene's drawing; the test's
+    // clock and step act only at the pumps between frames.
     void OnPump() override
     {
-        if (!Zel::GetMainWindow())
+        if (!Zel::GetMainWindow() || CurrentScene() != nullptr)
             return;
         DriveTime();
         if (step)
@@ -764,6 +769,7 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
     std::vector<std::string> lines;
     std::vector<std::size_t> replyCounts;
     std::int32_t questAfterChoice = -1;
+    bool talking = false;
     bool chose = false;
     bool released = false;
     m_hooks.step = [&] {
@@ -778,9 +784,8 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
         CQVGuiInGameDirector* const director = client->GetInGameGuiDirector();
         ASSERT_NE(director, nullptr) << "made by the client's start-up";
         if (harbourmaster == nullptr) {
-            // The player's creature enters the quay, and the client gets
-            // its copies of him and the harbourmaster, as the players'
-            // entry and the server's object updates bring them.
+            // The player's creature enters the quay; the client's next
+            // frame makes its copy beside the harbourmaster's.
             CQVSClient* const local = server->FindClientByPlayerId(0, 1);
             ASSERT_NE(local, nullptr);
             CQVSPlayer* const player = local->AsPlayer();
@@ -788,13 +793,16 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
             server->PlacePlayer(player);
             harbourmaster = server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
             ASSERT_NE(harbourmaster, nullptr);
+            return;
+        }
+        if (!talking) {
             for (const ObjectId id : {server->GetPlayerCreatureId(), harbourmaster->GetId()}) {
-                ObjectId clientId = CClientExoApp::ServerToClientObjectId(id);
-                ASSERT_EQ(client->GetObjectTable()->AddObjectWithId(clientId, new CQVCCreature()),
-                          CGameObjectTable::kResultOk);
+                if (client->GetCreatureById(CClientExoApp::ServerToClientObjectId(id)) == nullptr)
+                    return;
             }
             ASSERT_EQ(harbourmaster->StartConversation(server->GetPlayerCreatureId(), CExoText(), 0), 1);
             EXPECT_EQ(director->GetConversationOwner(), harbourmaster->GetId());
+            talking = true;
         }
         if (lines.size() < static_cast<std::size_t>(director->GetConversationEntriesShown())) {
             lines.emplace_back(director->GetConversationEntry().text.GetChars());
@@ -824,12 +832,11 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
 // A save made in the running game takes its picture of the scene into the
 // save's folder, puts up the client's load screen with the module's picture
 // (the one the save names) and takes it down, and leaves the reminders of the
-// demo's reminder file scheduled. The picture is drawn through the camera gob
-// "camera"; the test makes it, as nothing in the client makes one yet.
+// demo's reminder file scheduled. The picture is drawn through the client
+// module's camera gob "camera".
 TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRemindsThePlayer)
 {
     Zel::SetBundleResourceFolder("");
-    const std::unique_ptr<Camera> camera(Camera::Create("camera"));
     CancelAllLocalNotifications();
     bool saved = false;
     bool checked = false;
@@ -898,6 +905,139 @@ TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRem
     for (const LocalNotification& reminder : reminders)
         EXPECT_NE(reminder.body.find("tide"), std::string::npos) << reminder.body;
     EXPECT_EQ(reminders.back().delaySeconds, 2592000);
+}
+
+// Blue, green, red of the pixel of a 24-bit TGA's row (bottom row first) and
+// column.
+std::array<int, 3> TgaPixel(const std::string& tga, int row, int column)
+{
+    const int width = static_cast<unsigned char>(tga[12]) | static_cast<unsigned char>(tga[13]) << 8;
+    const std::size_t at = 18 + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                 static_cast<std::size_t>(column)) * 3;
+    return {static_cast<unsigned char>(tga[at]), static_cast<unsigned char>(tga[at + 1]),
+            static_cast<unsigned char>(tga[at + 2])};
+}
+
+// What the test reads of the world the client shows: the pixels of the
+// frame's screenshot at the screen points of world points.
+struct ShownPoint {
+    const char* what;
+    Vector world;
+    float x = 0.0f;
+    float y = 0.0f;
+};
+
+// A new game's first frames show the quay through the module camera, which
+// stands behind the entry point along its facing: the harbourmaster's navy
+// coat and the strongbox's wood at their screen points, the paving of the
+// rooms in view, and the area's fog colour, which is the clear colour, where
+// nothing is drawn. The strongbox's front, turned from the lantern above
+// it, takes only the area's ambient light; its lid, under the lantern, more.
+TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
+{
+    Zel::SetBundleResourceFolder("");
+    const std::string shotName = "{kApplicationSupportFolderType}\\quayshot";
+    std::vector<ShownPoint> points = {
+        {"harbourmaster", {10.0f, 6.0f, 1.0f}},
+        {"strongbox front", {11.6f, 8.0f, 0.22f}},
+        {"strongbox lid", {12.0f, 8.0f, 0.5f}},
+        {"west quay paving", {6.0f, 3.0f, 0.0f}},
+        {"east quay paving", {16.0f, 3.0f, 0.0f}},
+        {"north landing paving", {17.0f, 13.0f, 0.0f}},
+    };
+    std::uint64_t firstFrame = 0;
+    std::uint64_t requestFrame = 0;
+    bool requested = false;
+    bool checked = false;
+    std::string tga;
+    Vector cameraAt;
+    Vector fog;
+    Vector ambient;
+    // The hooks run at every pump, also inside a frame's drawing: the test
+    // acts on whole frames drawn.
+    m_hooks.step = [&] {
+        if (checked || Zel::GetFramesDrawn() >= 120) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+        if (module == nullptr || module->GetArea() == nullptr || module->GetCamera() == nullptr)
+            return;
+        if (firstFrame == 0)
+            firstFrame = Zel::GetFramesDrawn() + 1;
+        // Frames for the copies to be made, the camera placed and the
+        // textures read.
+        constexpr std::uint64_t kFramesToSettle = 30;
+        if (Zel::GetFramesDrawn() < firstFrame + kFramesToSettle)
+            return;
+        Camera& camera = *module->GetCamera();
+        if (!requested) {
+            for (ShownPoint& point : points)
+                camera.WorldToScreen(false, point.world, point.x, point.y);
+            cameraAt = camera.GetPosition();
+            fog = module->GetArea()->GetDayLight().fogColor;
+            ambient = module->GetArea()->GetScene()->GetAmbientColor();
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            requested = true;
+            requestFrame = Zel::GetFramesDrawn();
+            return;
+        }
+        if (Zel::GetFramesDrawn() < requestFrame + 2)
+            return;
+        char path[Zel::kMaxPathBuffer];
+        ASSERT_TRUE(Zel::TranslateWindowsPathChecked((shotName + ".tga").c_str(), path, sizeof path));
+        std::ifstream file(path, std::ios::binary);
+        tga.assign(std::istreambuf_iterator<char>(file), {});
+        file.close();
+        std::error_code ignored;
+        fs::remove(path, ignored);
+        checked = true;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_TRUE(checked);
+    ASSERT_GT(tga.size(), 18u);
+    // Behind the entry (4, 6) along +x, raised.
+    EXPECT_LT(cameraAt.x, 4.0f);
+    EXPECT_NEAR(cameraAt.y, 6.0f, 1e-3f);
+    EXPECT_GT(cameraAt.z, 1.0f);
+    const auto at = [&](const ShownPoint& point) {
+        return TgaPixel(tga, static_cast<int>(point.y), static_cast<int>(point.x));
+    };
+    const auto red = [](const std::array<int, 3>& bgr) { return bgr[2]; };
+    const auto green = [](const std::array<int, 3>& bgr) { return bgr[1]; };
+    const auto blue = [](const std::array<int, 3>& bgr) { return bgr[0]; };
+    // The coat's navy (30, 50, 120): blue well above red.
+    const std::array<int, 3> coat = at(points[0]);
+    EXPECT_GT(blue(coat), red(coat) + 40) << "the harbourmaster's navy coat";
+    // The strongbox's wood (150, 95, 50) on its front, turned from the
+    // lantern: the wood's colour scaled alike in each channel by the light
+    // that reaches every face, the area's ambient and the lantern's own.
+    const std::array<int, 3> front = at(points[1]);
+    const float frontLight = static_cast<float>(red(front)) / 150.0f;
+    EXPECT_GE(frontLight, ambient.x - 0.03f) << "at least the area's ambient";
+    EXPECT_NEAR(static_cast<float>(green(front)) / 95.0f, frontLight, 0.06f) << "the wood's own colour";
+    EXPECT_NEAR(static_cast<float>(blue(front)) / 50.0f, frontLight, 0.08f);
+    // Its iron lid (85, 85, 95), turned to the lantern above it, takes the
+    // lantern's light on top of that.
+    const std::array<int, 3> lid = at(points[2]);
+    EXPECT_GT(static_cast<float>(green(lid)) / 85.0f, frontLight + 0.3f) << "the lid under the lantern";
+    // The paving of each room in view is drawn over the clear colour.
+    const std::array<int, 3> clear{static_cast<int>(fog.z * 255), static_cast<int>(fog.y * 255),
+                                   static_cast<int>(fog.x * 255)};
+    for (std::size_t room = 3; room < points.size(); ++room) {
+        const std::array<int, 3> paving = at(points[room]);
+        const int difference = std::abs(red(paving) - red(clear)) + std::abs(green(paving) - green(clear)) +
+                               std::abs(blue(paving) - blue(clear));
+        EXPECT_GT(difference, 20) << points[room].what;
+    }
+    // Nothing is drawn at the top of the frame, above the far mist.
+    const int width = static_cast<unsigned char>(tga[12]) | static_cast<unsigned char>(tga[13]) << 8;
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    const std::array<int, 3> sky = TgaPixel(tga, height - 2, width / 2);
+    for (int channel = 0; channel < 3; ++channel)
+        EXPECT_NEAR(sky[static_cast<std::size_t>(channel)], clear[static_cast<std::size_t>(channel)], 2)
+            << "the clear colour, channel " << channel;
 }
 
 class AppHostTest : public testing::Test {

@@ -93,6 +93,17 @@ TEST_F(GobPixelTest, ACubeLoadedByNameShowsItsTexelColour)
     EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre, kCentre), {0, 0, 0, 0}, 0));
 }
 
+// Without lights a gob's mesh shows its texels times its illumination plus
+// the scene's ambient times the mesh's ambient (0.2 for the cube).
+TEST_F(GobPixelTest, AnUnlitCubeAddsTheScenesAmbientToItsIllumination)
+{
+    PlaceCube("px_grey");
+    gob->SetIllumination(0, 0.25f, 0.25f, 0.25f);
+    scene->SetAmbientColor(0.5f, 0.25f, 1.0f);
+    Frame();
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre, kCentre), {45, 38, 58, 255}, kTolerance));
+}
+
 TEST_F(GobPixelTest, ALightmappedCubeShowsItsTexelsTimesTheLightmap)
 {
     PlaceCube("px_red", "px_grey", true);

@@ -347,7 +347,7 @@ TEST_F(GrassTest, PatchesFadeFromNearToFarAndSwayWhenNear)
     // the field gives at the quad's foot (its turbulence scales the wind);
     // their heights stay.
     const std::vector<std::uint8_t> still(patch.GetBuffer(), patch.GetBuffer() + patch.GetBufferSize());
-    SetFrameTimeStep(0.05f);
+    SetLastFrameSeconds(0.05f);
     wind.SetWind(1.0f, 0.0f, 0.0f);
     wind.AddGust(2.0f, 2.0f, 0.0f, 10.0f, 1.0f, 0.0f);
     patch.Draw(1, {}, wind);
@@ -374,7 +374,7 @@ TEST_F(GrassTest, PatchesFadeFromNearToFarAndSwayWhenNear)
     GobTest::WithCurrentScene(*scene, [&] { patch.Draw(1, {}, wind); });
     EXPECT_EQ(GetRenderStatistics().triangles, 64u) << "drawn in the scene";
     EXPECT_EQ(std::vector<std::uint8_t>(patch.GetBuffer(), patch.GetBuffer() + patch.GetBufferSize()), swayed);
-    SetFrameTimeStep(0.1f);
+    SetLastFrameSeconds(0.1f);
 }
 
 TEST_F(GrassTest, ANearPatchOverABlackFloorShowsItsTexels)

@@ -1,0 +1,151 @@
+#include <memory>
+
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "client/CQVCAnimBase.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCCreature.h"
+#include "client/CQVCDoor.h"
+#include "client/CQVCModule.h"
+#include "client/CQVCObjectUpdateList.h"
+#include "client/CQVCPlaceable.h"
+#include "client/ServerAreaReading.h"
+#include "game/CGameObjectTable.h"
+#include "render/scene/Camera.h"
+#include "render/scene/Scene.h"
+#include "render/textures/Screenshots.h"
+#include "server/app/CQVSModule.h"
+#include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSObject.h"
+
+CQVCObjectUpdateList* CClientExoApp::GetObjectUpdateList() const
+{
+    return m_core->updateList.get();
+}
+
+void CClientExoApp::RequestScreenshot(const CExoText& name)
+{
+    m_core->screenshotRequested = true;
+    m_core->screenshotName = name;
+}
+
+void CClientExoApp::UpdateWorldFromServer()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
+    CQVSArea* const area = module != nullptr ? module->GetCurrentArea() : nullptr;
+    if (area == nullptr) {
+        return;
+    }
+    const CQVCArea* const shown = m_core->clientModule != nullptr ? m_core->clientModule->GetArea() : nullptr;
+    if (shown == nullptr || shown->GetId() != ServerToClientObjectId(area->GetId())) {
+        LoadClientArea(*area, *module);
+    }
+    // Every object of the area the client has no copy of yet is added; a
+    // copy goes when its server object does.
+    for (const ObjectId id : area->GetObjectIds()) {
+        if (GetGameObject(ServerToClientObjectId(id)) != nullptr) {
+            continue;
+        }
+        CQVCObjectAdd add;
+        CQVSObject* const object = server->FindServerObject(id);
+        if (object != nullptr && ReadServerObjectAdd(*object, add)) {
+            AddClientObject(add);
+        }
+    }
+}
+
+void CClientExoApp::LoadClientArea(CQVSArea& area, const CQVSModule& module)
+{
+    if (m_core->clientModule == nullptr) {
+        m_core->clientModule = std::make_unique<CQVCModule>();
+        m_core->loadedModule = m_core->clientModule.get();
+    }
+    CQVCModule& clientModule = *m_core->clientModule;
+    // The old area's objects and scene go before the new area is built.
+    clientModule.SetArea(nullptr);
+    auto clientArea = std::make_unique<CQVCArea>();
+    clientArea->SetObjectTable(m_core->objectTable.get());
+    clientArea->LoadFromDescription(ReadServerAreaDescription(area, module));
+    clientArea->SetServerArea(&area);
+    area.SetClientArea(clientArea.get());
+    // The server area's ambient settings reach the client area's ambient
+    // sound here, once the sound layer reads them.
+    clientModule.SetArea(std::move(clientArea));
+    clientModule.CreateCamera();
+    clientModule.GetCamera()->SetScene(clientModule.GetArea()->GetScene());
+}
+
+void CClientExoApp::AddClientObject(const CQVCObjectAdd& add)
+{
+    CQVCArea* const area = m_core->clientModule->GetArea();
+    std::unique_ptr<CQVCObject> copy;
+    if (add.objectType == kObjectTypeCreature) {
+        auto creature = std::make_unique<CQVCCreature>();
+        creature->SetObjectId(add.id);
+        creature->LoadAppearance(add.appearance);
+        copy = std::move(creature);
+    } else if (add.objectType == kObjectTypePlaceable) {
+        auto placeable = std::make_unique<CQVCPlaceable>();
+        placeable->SetObjectId(add.id);
+        placeable->SetAppearance(static_cast<std::uint8_t>(add.appearance));
+        placeable->SetupLight();
+        copy = std::move(placeable);
+    } else if (add.objectType == kObjectTypeDoor) {
+        auto door = std::make_unique<CQVCDoor>();
+        door->SetObjectId(add.id);
+        door->LoadDoorModel(add.doorType, add.genericType);
+        copy = std::move(door);
+    } else {
+        return;
+    }
+    if (!copy->AddToObjectTable(*m_core->objectTable)) {
+        return;
+    }
+    CQVCObject& object = *copy.release();
+    object.SetArea(area);
+    object.SetPosition(add.position);
+    object.SetOrientation(add.orientation);
+    object.ClientSetAnimation(add.animation, 0.0f);
+    object.AttachToScene(area->GetScene());
+    m_core->updateList->AddObject(object);
+    // The copy and its server object know each other from the start, so
+    // that either one going clears the other's link.
+    if (CQVSObject* const server = GetServerExoApp()->FindServerObject(ClientToServerObjectId(add.id))) {
+        object.SetServerObject(server);
+        server->SetClientObject(&object);
+    }
+}
+
+void CClientExoApp::UpdateCameraTarget()
+{
+    CQVCModule* const module = m_core->clientModule.get();
+    if (module == nullptr || module->GetArea() == nullptr) {
+        return;
+    }
+    const CQVCAreaDescription& description = module->GetArea()->GetDescription();
+    const Vector entry{static_cast<float>(description.entry[0]), static_cast<float>(description.entry[1]),
+                       static_cast<float>(description.entry[2])};
+    module->FollowCreature(GetCreatureById(GetPlayerCreatureId()), entry, description.entryFacing);
+    module->GetArea()->SetFocusPoint(module->GetStickCamera()->GetTargetPoint());
+}
+
+void CClientExoApp::DrawWorld()
+{
+    CQVCModule* const module = m_core->clientModule.get();
+    Camera* const camera = module != nullptr ? module->GetCamera() : nullptr;
+    if (camera != nullptr && camera->GetScene() != nullptr) {
+        camera->Render();
+    }
+}
+
+void CClientExoApp::WriteRequestedScreenshot()
+{
+    if (!m_core->screenshotRequested) {
+        return;
+    }
+    m_core->screenshotRequested = false;
+    SaveScreenshot(m_core->screenshotName.IsEmpty() ? nullptr : m_core->screenshotName.GetChars(), true);
+}

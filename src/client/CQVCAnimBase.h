@@ -1,0 +1,43 @@
+// The animation driver of a client object: the gobs that show its model.
+// Part 255 is the whole model, part 254 the head hung on the model's
+// "headhook"; the object places, turns and shows them through the driver,
+// and plays animations on them by name.
+#pragma once
+
+#include <cstdint>
+
+#include "exobase/Quaternion.h"
+#include "exobase/Vector.h"
+
+class Gob;
+class Scene;
+
+class CQVCAnimBase {
+public:
+    static constexpr std::uint8_t kPartModel = 255;
+    static constexpr std::uint8_t kPartHead = 254;
+
+    CQVCAnimBase() = default;
+    ~CQVCAnimBase();
+    CQVCAnimBase(const CQVCAnimBase&) = delete;
+    CQVCAnimBase& operator=(const CQVCAnimBase&) = delete;
+
+    // Loads the named model into the part (255 or 254), replacing the one it
+    // showed; false, leaving the part empty, when no model of that name can
+    // be read. The head needs the model part first.
+    bool LoadModel(const char* name, std::uint8_t part);
+    // The gob of the part; null when it shows nothing.
+    Gob* GetModelPart(std::uint8_t part) const;
+
+    // Puts the model into the scene, or out of every scene for null.
+    void SetScene(Scene* scene);
+    void SetPosition(const Vector& position);
+    void SetOrientation(const Quaternion& orientation);
+    // Plays the named animation on the model (speed 1, looping when asked);
+    // false when the model lacks it or there is no model.
+    bool PlayAnimation(const char* name, bool looping);
+
+private:
+    Gob* m_model = nullptr;
+    Gob* m_head = nullptr;
+};

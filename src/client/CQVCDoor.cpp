@@ -1,0 +1,33 @@
+#include "client/CQVCDoor.h"
+
+#include <string>
+
+#include "exobase/CExoSystem.h"
+#include "resources/C2DA.h"
+#include "server/rules/CQVRulesTableSet.h"
+
+CQVCDoor::CQVCDoor() : CQVCObject(kObjectTypeDoor) {}
+
+bool CQVCDoor::LoadDoorModel(std::uint8_t doorType, std::uint8_t genericType)
+{
+    const bool typed = doorType != 0;
+    const C2DA* const table =
+        GetRulesTable(typed ? CQVRulesTableSet::DoorTypes : CQVRulesTableSet::GenericDoors);
+    const int row = typed ? doorType : genericType;
+    CExoText model;
+    if (table == nullptr || !table->GetString(row, CExoText(typed ? "Model" : "ModelName"), model)) {
+        const std::string warning = "Door " + std::to_string(GetId()) + ": the " +
+                                    (typed ? "door type" : "generic door") + " row " + std::to_string(row) +
+                                    " names no model";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        return false;
+    }
+    return LoadModel(model, CQVCAnimBase::kPartModel, kModelKind);
+}
+
+void CQVCDoor::SetState(std::int32_t state)
+{
+    if (state >= 0 && state <= kMaxState) {
+        m_state = state;
+    }
+}

@@ -1,0 +1,94 @@
+#include "client/CQVCPlaceable.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "exobase/CExoSystem.h"
+#include "render/scene/Gob.h"
+#include "render/scene/Part.h"
+#include "resources/C2DA.h"
+#include "server/rules/CQVRulesTableSet.h"
+
+CQVCPlaceable::CQVCPlaceable() : CQVCObject(kObjectTypePlaceable) {}
+
+CQVCPlaceable::~CQVCPlaceable()
+{
+    if (m_light != nullptr) {
+        m_light->SetScene(nullptr);
+        DeleteGobWhenSafe(m_light);
+    }
+}
+
+bool CQVCPlaceable::SetAppearance(std::uint8_t appearance)
+{
+    m_appearance = appearance;
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Placeables);
+    CExoText model;
+    if (table == nullptr || !table->GetString(appearance, CExoText("ModelName"), model)) {
+        const std::string warning = "Placeable " + std::to_string(GetId()) + ": the appearance row " +
+                                    std::to_string(appearance) + " names no model";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        return false;
+    }
+    table->GetInt(appearance, CExoText("HitCheck"), m_hitCheck);
+    table->GetInt(appearance, CExoText("NonCull"), m_nonCull);
+    return LoadModel(model, CQVCAnimBase::kPartModel, kModelKind);
+}
+
+bool CQVCPlaceable::SetupLight()
+{
+    const C2DA* const placeables = GetRulesTable(CQVRulesTableSet::Placeables);
+    const C2DA* const colors = GetRulesTable(CQVRulesTableSet::LightColor);
+    std::int32_t colorRow = 0;
+    if (placeables == nullptr || colors == nullptr ||
+        !placeables->GetInt(m_appearance, CExoText("LightColor"), colorRow)) {
+        return false;
+    }
+    float channels[3] = {0.0f, 0.0f, 0.0f};
+    const char* const columns[3] = {"RED", "GREEN", "BLUE"};
+    for (int i = 0; i < 3; ++i) {
+        colors->GetFloat(colorRow, CExoText(columns[i]), channels[i]);
+        channels[i] = std::isfinite(channels[i]) ? std::clamp(channels[i], 0.0f, 1.0f) : 0.0f;
+    }
+    if (m_light == nullptr) {
+        m_light = CreateModelGob(kLightModel, nullptr, nullptr, nullptr);
+    }
+    if (m_light == nullptr) {
+        ReportExoWarning(__LINE__, __FILE_NAME__, "The placeable light model fx_placeable01 cannot be loaded");
+        return false;
+    }
+    m_lightColor = {channels[0], channels[1], channels[2]};
+    if (Part* const part = m_light->FindPart(kLightPart); part != nullptr && part->AsLight() != nullptr) {
+        part->AsLight()->color = m_lightColor;
+    }
+    CExoText node;
+    if (!placeables->GetString(m_appearance, CExoText("LightNode"), node) || node.IsEmpty()) {
+        node = CExoText(kDefaultLightNode);
+    }
+    Gob* const model = GetModelPart(CQVCAnimBase::kPartModel);
+    if (model != nullptr && model->FindPart(node.GetChars()) != nullptr) {
+        m_light->AttachToPart(model, node.GetChars(), Gob::kAttach);
+    }
+    m_light->SetScene(GetScene());
+    PlaceModel();
+    return true;
+}
+
+void CQVCPlaceable::AttachToScene(Scene* scene)
+{
+    CQVCObject::AttachToScene(scene);
+    if (m_light != nullptr) {
+        m_light->SetScene(scene);
+    }
+}
+
+void CQVCPlaceable::PlaceModel()
+{
+    CQVCObject::PlaceModel();
+    // A light hung on the model follows it; one standing alone stands at
+    // the placeable.
+    if (m_light != nullptr && m_light->GetBehavior() == nullptr) {
+        m_light->SetPosition(GetPosition());
+    }
+}

@@ -1,0 +1,54 @@
+// The client's copy of a placeable: the model its "Placeables" row names,
+// and, for a row with a "LightColor" cell, the light model "fx_placeable01"
+// whose light "placeablelight" takes that colour, hung on the node the row's
+// "LightNode" names ("impact" when it names none).
+#pragma once
+
+#include <cstdint>
+
+#include "client/CQVCObject.h"
+#include "exobase/Vector.h"
+
+class CQVCPlaceable : public CQVCObject {
+public:
+    static constexpr const char* kLightModel = "fx_placeable01";
+    static constexpr const char* kLightPart = "placeablelight";
+    static constexpr const char* kDefaultLightNode = "impact";
+    // Placeable models are loaded as objects of this kind.
+    static constexpr std::int32_t kModelKind = 10;
+
+    CQVCPlaceable();
+    ~CQVCPlaceable() override;
+
+    CQVCPlaceable* AsClientPlaceable() override { return this; }
+
+    // Keeps the row and its "HitCheck" and "NonCull" cells, and loads the
+    // row's "ModelName"; a missing row or model leaves the placeable
+    // without a model, logged.
+    bool SetAppearance(std::uint8_t appearance);
+    std::uint8_t GetAppearance() const { return m_appearance; }
+    std::int32_t GetHitCheck() const { return m_hitCheck; }
+    std::int32_t GetNonCull() const { return m_nonCull; }
+
+    // Sets up the light of a row with a "LightColor" cell: the colour is
+    // that row of the "LightColor" table ("RED", "GREEN", "BLUE", 0 to 1).
+    // False, with no light, for a row without one.
+    bool SetupLight();
+    // The light's gob and colour; null and black without a light.
+    Gob* GetLightGob() const { return m_light; }
+    const Vector& GetLightColor() const { return m_lightColor; }
+
+    // The light goes with the placeable into the scene and to its place.
+    void AttachToScene(Scene* scene) override;
+
+protected:
+    void PlaceModel() override;
+
+private:
+
+    std::uint8_t m_appearance = 0;
+    std::int32_t m_hitCheck = 0;
+    std::int32_t m_nonCull = 0;
+    Gob* m_light = nullptr;
+    Vector m_lightColor;
+};

@@ -1,0 +1,66 @@
+// The follow camera on a stick: a behaviour of the module camera's gob that
+// keeps the camera at a distance behind what it follows, along its facing,
+// raised and looking down at the followed point's height. It follows a
+// creature's model, or, with none, a fixed point and facing (the module's
+// entry point before the player's creature is in the area).
+#pragma once
+
+#include "exobase/Vector.h"
+#include "render/scene/Behavior.h"
+#include "render/scene/Gob.h"
+#include "render/scene/SafePointer.h"
+
+// The camera kept to come back to after a temporary one.
+struct CQVSavedCamera {
+    static constexpr std::int32_t kKindStick = 0;
+    static constexpr std::int32_t kKindFreeLook = 1;
+
+    std::int32_t saved = 0;
+    std::int32_t kind = kKindStick;
+    Gob* cameraModel = nullptr;
+    // Cleared when the followed model goes.
+    SafePointer<CVorObject> followed;
+    float distance = 0.0f;
+    float height = 0.0f;
+};
+
+class CQVCameraOnAStick : public CVorBehavior {
+public:
+    static constexpr int kTypeId = 4202;
+    // How far above the horizontal the stick rises behind the target.
+    static constexpr float kPitchDegrees = 25.0f;
+
+    // The camera and the followed model (null: a fixed point).
+    CQVCameraOnAStick(Gob* camera, Gob* followed, float distance, float height);
+
+    int GetTypeId() const override { return kTypeId; }
+    // Places the camera behind the target and turns it to look at it.
+    int Update(float seconds) override;
+
+    // Follows another model (null: the fixed point) with its distance and
+    // height.
+    void Bind(Gob* followed, float distance, float height);
+    // The point and facing followed while no model is.
+    void SetFixedTarget(const Vector& point, const Vector& facing);
+    // Turns the camera to look at a point from where it stands, the point
+    // becoming the fixed target seen along that line.
+    void AimAt(const Vector& target);
+
+    Gob* GetFollowed() const;
+    float GetDistance() const { return m_distance; }
+    float GetHeight() const { return m_height; }
+    const Vector& GetFacing() const { return m_facing; }
+    // The point the camera looks at.
+    Vector GetTargetPoint() const;
+
+    // Writes saved 1, kind 0, the camera's model, the followed model, the
+    // distance and the height into the record.
+    void SaveState(CQVSavedCamera& record) const;
+
+private:
+    SafePointer<CVorObject> m_followed;
+    Vector m_point;
+    Vector m_facing{0.0f, 1.0f, 0.0f};
+    float m_distance;
+    float m_height;
+};
