@@ -112,10 +112,13 @@ void CClientExoApp::AddClientObject(const CQVCObjectAdd& add)
     object.AttachToScene(area->GetScene());
     m_core->updateList->AddObject(object);
     // The copy and its server object know each other from the start, so
-    // that either one going clears the other's link.
+    // that either one going clears the other's link; the server object is
+    // visible to the player from now on, and the server's AI master pushes
+    // its moves to the copy.
     if (CQVSObject* const server = GetServerExoApp()->FindServerObject(ClientToServerObjectId(add.id))) {
         object.SetServerObject(server);
         server->SetClientObject(&object);
+        server->visibleToPlayer = 1;
     }
 }
 

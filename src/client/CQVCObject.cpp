@@ -52,6 +52,7 @@ CQVCObject::~CQVCObject()
     CQVSObject* const server = m_serverObject->AsServerObject();
     if (server != nullptr && server->GetCachedClientObject() == this) {
         server->ForgetClientObject();
+        server->visibleToPlayer = 0;
     }
 }
 

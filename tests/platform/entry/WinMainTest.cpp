@@ -21,7 +21,9 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCAmbientSound.h"
+#include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
+#include "client/CQVCameraOnAStick.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
@@ -51,7 +53,9 @@
 #include "render/CVorpen.h"
 #include "render/device/GLRender.h"
 #include "render/scene/Camera.h"
+#include "render/scene/Gob.h"
 #include "render/scene/Scene.h"
+#include "exobase/Quaternion.h"
 #include "render/device/VertexProgram.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "resources/CExoResourceManager.h"
@@ -1038,6 +1042,116 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(sky[static_cast<std::size_t>(channel)], clear[static_cast<std::size_t>(channel)], 2)
             << "the clear colour, channel " << channel;
+}
+
+// Each creature, placeable and door of the quay has one client copy under
+// its id with bit 31, whose model, when its row names one, stands in the
+// area's scene "mainscene" where the server object stands and faces. A move
+// the server makes reaches the copy's model through the AI master in that
+// frame's server tick; a server object that goes takes its copy with it.
+// Without a player creature the stick camera stands behind the entry point
+// along its facing; once there is one it follows it. The renderer's step is
+// the client world clock's.
+TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObjectStands)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 50000;
+    int stage = 0;
+    std::uint64_t stageFrame = 0;
+    const Vector moved{9.0f, 4.0f, 0.0f};
+    m_hooks.step = [&] {
+        if (stage == 4 || Zel::GetFramesDrawn() >= 200) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+        if (server == nullptr || module == nullptr || module->GetArea() == nullptr ||
+            Zel::GetFramesDrawn() < stageFrame + 2)
+            return;
+        stageFrame = Zel::GetFramesDrawn();
+        CQVSArea& quay = *server->GetModule()->GetCurrentArea();
+        CQVCArea& area = *module->GetArea();
+        CQVSCreature* const harbourmaster =
+            server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
+        ASSERT_NE(harbourmaster, nullptr);
+        CQVCObject* const copy = client->GetCreatureById(CClientExoApp::ServerToClientObjectId(harbourmaster->GetId()));
+        ASSERT_NE(copy, nullptr);
+        Gob* const body = copy->GetModelPart(CQVCAnimBase::kPartModel);
+        ASSERT_NE(body, nullptr) << "his appearance row names his model";
+        if (stage == 0) {
+            EXPECT_STREQ(area.GetScene()->GetName(), "mainscene");
+            EXPECT_EQ(area.GetRoomCount(), 3);
+            int shown = 0;
+            for (const ObjectId id : quay.GetObjectIds()) {
+                CQVSObject* const object = server->FindServerObject(id);
+                const std::uint8_t type = object->GetObjectType();
+                if (type != kObjectTypeCreature && type != kObjectTypePlaceable && type != kObjectTypeDoor)
+                    continue;
+                CGameObject* const found = client->GetGameObject(id | kClientObjectIdBit);
+                ASSERT_NE(found, nullptr) << id;
+                CQVCObject* const objectCopy = found->AsClientObject();
+                ASSERT_NE(objectCopy, nullptr);
+                EXPECT_EQ(objectCopy->GetObjectType(), type);
+                EXPECT_EQ(object->GetClientObject(), objectCopy);
+                EXPECT_EQ(std::count(area.GetObjectIds().begin(), area.GetObjectIds().end(), objectCopy->GetId()), 1);
+                const Gob* const model = objectCopy->GetModelPart(CQVCAnimBase::kPartModel);
+                if (model == nullptr)
+                    continue;
+                ++shown;
+                EXPECT_EQ(model->GetScene(), area.GetScene());
+                EXPECT_EQ(model->GetPosition(), object->GetPosition()) << id;
+                const Vector facing = RotateVector(model->GetOrientation(), Vector{0.0f, 1.0f, 0.0f});
+                const Vector expected = object->GetOrientation().Normalized();
+                EXPECT_NEAR(facing.x, expected.x, 1e-4f) << id;
+                EXPECT_NEAR(facing.y, expected.y, 1e-4f) << id;
+            }
+            // The harbourmaster, the strongbox, the sea chest and the gate.
+            EXPECT_EQ(shown, 4);
+            // The world clock moves on 50 ms a frame as the test drives it.
+            EXPECT_FLOAT_EQ(GetFrameTimeStep(), 0.05f);
+            // No player creature yet: the camera looks along the entry's
+            // facing at the entry point.
+            const CQVCameraOnAStick& stick = *module->GetStickCamera();
+            EXPECT_EQ(stick.GetFollowed(), nullptr);
+            EXPECT_NEAR(stick.GetTargetPoint().x, 4.0f, 1e-4f);
+            EXPECT_NEAR(stick.GetTargetPoint().y, 6.0f, 1e-4f);
+            EXPECT_NEAR(stick.GetFacing().x, 1.0f, 1e-4f);
+            harbourmaster->SetPosition(moved);
+            stage = 1;
+            return;
+        }
+        if (stage == 1) {
+            EXPECT_EQ(body->GetPosition(), moved) << "moved with the server's tick";
+            EXPECT_EQ(copy->GetPosition(), moved);
+            // The strongbox goes on the server: its copy goes with it.
+            CQVSObject* const strongbox = server->FindServerObject(server->GetModule()->GetObjectByTag(CExoText("tw_chest"), 0));
+            ASSERT_NE(strongbox, nullptr);
+            const ObjectId clientId = CClientExoApp::ServerToClientObjectId(strongbox->GetId());
+            const std::size_t gobs = area.GetScene()->GetGobs().size();
+            delete strongbox;
+            EXPECT_EQ(client->GetGameObject(clientId), nullptr);
+            EXPECT_EQ(std::count(area.GetObjectIds().begin(), area.GetObjectIds().end(), clientId), 0);
+            EXPECT_LT(area.GetScene()->GetGobs().size(), gobs) << "its model left the scene";
+            // The player's creature enters the quay: the camera follows it.
+            CQVSClient* const local = server->FindClientByPlayerId(0, 1);
+            ASSERT_NE(local, nullptr);
+            ASSERT_TRUE(server->CreatePlayerCreature(local->AsPlayer()));
+            server->PlacePlayer(local->AsPlayer());
+            stage = 2;
+            return;
+        }
+        if (stage == 2) {
+            const CQVCCreature* const player = client->GetCreatureById(client->GetPlayerCreatureId());
+            ASSERT_NE(player, nullptr);
+            const CQVCameraOnAStick& stick = *module->GetStickCamera();
+            EXPECT_EQ(stick.GetFollowed(), player->GetModelPart(CQVCAnimBase::kPartModel));
+            stage = 4;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_EQ(stage, 4);
 }
 
 class AppHostTest : public testing::Test {
