@@ -13,6 +13,10 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCPlaceable.h"
+#include "render/scene/Scene.h"
+#include "server/world/CQVSArea.h"
+#include "server/world/CQVSPlaceable.h"
 #include "exobase/Quaternion.h"
 #include "render/scene/Camera.h"
 #include "client/CQVClientOptions.h"
@@ -50,6 +54,43 @@ TEST_F(ClientServerLinkTest, TheFormationAnswersByClientAndServerIds)
     EXPECT_FLOAT_EQ(spot.x, 3.0f);
     EXPECT_FLOAT_EQ(spot.y, 4.0f);
     EXPECT_FALSE(Link().GetFormationSpot(kFollower, spot)) << "spots go by client id";
+}
+
+// The client area of a server area's id links back to it, and a copy to
+// its server object; whichever goes first, the other forgets it. A copy
+// withdrawn leaves the scene; a server object that goes takes its copy.
+TEST_F(ClientServerLinkTest, AreasAndCopiesForgetTheirServerSideAsEitherGoes)
+{
+    constexpr ObjectId kArea = 7;
+    CQVCModule module;
+    module.SetArea(std::make_unique<CQVCArea>());
+    CQVCArea& area = *module.GetArea();
+    area.AssignId(ServerToClientObjectId(kArea));
+    Core().loadedModule = &module;
+    auto server = std::make_unique<CQVSArea>(kArea);
+    EXPECT_EQ(server->GetClientArea(), &area);
+    EXPECT_EQ(area.GetServerArea(), server.get());
+    server.reset();
+    EXPECT_EQ(area.GetServerArea(), nullptr) << "the server area went";
+    server = std::make_unique<CQVSArea>(kArea);
+    ASSERT_EQ(server->GetClientArea(), &area);
+    module.SetArea(nullptr);
+    Core().loadedModule = nullptr;
+    EXPECT_EQ(server->GetClientArea(), nullptr) << "the client area went";
+
+    auto placeable = std::make_unique<CQVSPlaceable>(ObjectId{0x21});
+    const ObjectId copyId = ServerToClientObjectId(placeable->GetId());
+    auto* const copy = new CQVCPlaceable();
+    copy->SetObjectId(copyId);
+    ASSERT_TRUE(copy->AddToObjectTable(*m_client.GetObjectTable()));
+    const std::unique_ptr<Scene> scene(Scene::New("zt_link"));
+    copy->AttachToScene(scene.get());
+    EXPECT_EQ(placeable->GetClientObject(), copy);
+    EXPECT_EQ(copy->GetServerObject(), placeable.get());
+    Link().WithdrawClientObject(copyId);
+    EXPECT_EQ(copy->GetScene(), nullptr);
+    placeable.reset();
+    EXPECT_EQ(m_client.GetGameObject(copyId), nullptr) << "the copy went with its server object";
 }
 
 TEST_F(ClientServerLinkTest, AutoLevelUpFollowsTheOption)
