@@ -9,6 +9,7 @@
 #include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
 #include "resources/CResName.h"
+#include "render/scene/Gob.h"
 #include "server/world/CQVSObject.h"
 
 namespace {
@@ -83,7 +84,10 @@ void CQVCObject::SetArea(CQVCArea* area)
 void CQVCObject::SetPosition(const Vector& position)
 {
     m_position = position;
-    PlaceModel();
+    // A move leaves the model's turn as it is.
+    if (m_model != nullptr) {
+        m_model->SetPosition(position);
+    }
 }
 
 void CQVCObject::SetOrientation(const Vector& direction)
@@ -93,18 +97,18 @@ void CQVCObject::SetOrientation(const Vector& direction)
         return;
     }
     m_orientation = flat.Normalized();
+    // Models face +y in their own frame; the turn is kept, so that a move
+    // does not work it out again.
+    m_modelTurn = Quaternion::FromAxisAngle(kUnitZ, HeadingDegreesOf(m_orientation) * kDegreesToRadians);
     PlaceModel();
 }
 
 void CQVCObject::PlaceModel()
 {
-    if (m_driver == nullptr) {
-        return;
+    if (m_model != nullptr) {
+        m_model->SetPosition(m_position);
+        m_model->SetOrientation(m_modelTurn);
     }
-    m_driver->SetPosition(m_position);
-    // Models face +y in their own frame.
-    m_driver->SetOrientation(
-        Quaternion::FromAxisAngle(kUnitZ, HeadingDegreesOf(m_orientation) * kDegreesToRadians));
 }
 
 bool CQVCObject::LoadModel(const CExoText& name, std::uint8_t part, std::int32_t kind)
@@ -122,11 +126,13 @@ bool CQVCObject::LoadModel(const CExoText& name, std::uint8_t part, std::int32_t
         const std::string warning = "Object " + std::to_string(GetId()) + " of kind " + std::to_string(kind) +
                                     ": the model \"" + name.GetChars() + "\" cannot be loaded";
         ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
-        if (m_driver->GetModelPart(CQVCAnimBase::kPartModel) == nullptr) {
+        m_model = m_driver->GetModelPart(CQVCAnimBase::kPartModel);
+        if (m_model == nullptr) {
             m_driver.reset();
         }
         return false;
     }
+    m_model = m_driver->GetModelPart(CQVCAnimBase::kPartModel);
     m_driver->SetScene(m_scene);
     PlaceModel();
     return true;

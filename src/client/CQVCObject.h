@@ -16,6 +16,7 @@
 
 #include "client/CQVCAnimBase.h"
 #include "exobase/CExoText.h"
+#include "exobase/Quaternion.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 
@@ -89,17 +90,21 @@ public:
 
 protected:
     // Puts the model at the object's position, turned to its facing.
-    virtual void PlaceModel();
+    void PlaceModel();
 
 private:
-
+    // What a move reads and writes comes first, so that it touches one
+    // line of the object: the driver's part 255, the place, the current
+    // animation and the model's turn.
+    Gob* m_model = nullptr;
+    Vector m_position;
+    std::int32_t m_currentAnimation = 0;
+    Quaternion m_modelTurn;
+    Vector m_orientation{0.0f, 1.0f, 0.0f};
     CGameObject* m_serverObject = nullptr;
     CGameObjectTable* m_table = nullptr;
     CQVCArea* m_area = nullptr;
     Scene* m_scene = nullptr;
-    Vector m_position;
-    Vector m_orientation{0.0f, 1.0f, 0.0f};
-    std::int32_t m_currentAnimation = 0;
     std::unique_ptr<CQVCAnimBase> m_driver;
     CQVCObjectUpdateList* m_updateList = nullptr;
     std::optional<UpdateNode> m_updateNode;

@@ -71,7 +71,7 @@ bool CQVCPlaceable::SetupLight()
         m_light->AttachToPart(model, node.GetChars(), Gob::kAttach);
     }
     m_light->SetScene(GetScene());
-    PlaceModel();
+    Update(0.0f);
     return true;
 }
 
@@ -83,11 +83,8 @@ void CQVCPlaceable::AttachToScene(Scene* scene)
     }
 }
 
-void CQVCPlaceable::PlaceModel()
+void CQVCPlaceable::Update(float)
 {
-    CQVCObject::PlaceModel();
-    // A light hung on the model follows it; one standing alone stands at
-    // the placeable.
     if (m_light != nullptr && m_light->GetBehavior() == nullptr) {
         m_light->SetPosition(GetPosition());
     }

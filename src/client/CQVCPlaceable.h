@@ -41,8 +41,9 @@ public:
     // The light goes with the placeable into the scene and to its place.
     void AttachToScene(Scene* scene) override;
 
-protected:
-    void PlaceModel() override;
+    // A light hung on the model follows it; one standing alone takes the
+    // placeable's place each frame.
+    void Update(float seconds) override;
 
 private:
 

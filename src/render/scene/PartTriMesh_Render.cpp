@@ -339,25 +339,28 @@ void PartTriMesh::SetMaterialConstants()
         return;
     }
 
-    LightMaterialCache& cache = g_lightMaterial;
-    if (SameColour(diffuse, cache.diffuse) && SameColour(ambient, cache.ambient) &&
-        SameColour(emissive, cache.emissive) && sentAlpha == cache.alpha && cache.dirty == 0)
-        return;
-    if (!GLRender::HasVertexPrograms())
-        return;
+    // The emissive sent carries the scene's ambient for a gob's mesh: the
+    // cache compares what is sent, so that a mesh of the same colours drawn
+    // without it (or under another ambient) does not leave its register.
     Vector sentEmissive = emissive;
     if (scene != nullptr && gob != nullptr) {
         const Vector& sceneAmbient = scene->GetAmbientColor();
         sentEmissive = {emissive.x + sceneAmbient.x * ambient.x, emissive.y + sceneAmbient.y * ambient.y,
                         emissive.z + sceneAmbient.z * ambient.z};
     }
+    LightMaterialCache& cache = g_lightMaterial;
+    if (SameColour(diffuse, cache.diffuse) && SameColour(ambient, cache.ambient) &&
+        SameColour(sentEmissive, cache.emissive) && sentAlpha == cache.alpha && cache.dirty == 0)
+        return;
+    if (!GLRender::HasVertexPrograms())
+        return;
     SendRegister(MeshRegisters::kEmissive, sentEmissive.x, sentEmissive.y, sentEmissive.z, 1.0f);
     SendRegister(MeshRegisters::kDiffuse, diffuse.x, diffuse.y, diffuse.z, sentAlpha);
     SendRegister(MeshRegisters::kAmbient, ambient.x, ambient.y, ambient.z, 1.0f);
     cache.neededColours = needsColours ? 1 : 0;
     cache.diffuse = diffuse;
     cache.ambient = ambient;
-    cache.emissive = emissive;
+    cache.emissive = sentEmissive;
     cache.alpha = sentAlpha;
     cache.dirty = 0;
     ++cache.sends;

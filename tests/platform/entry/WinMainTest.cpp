@@ -84,7 +84,7 @@ const char* const kSettingsFile = "{kApplicationSupportFolderType}\\vovizaz.ini"
 // Hooks that act once the render window exists: either ask SDL to quit (as
 // the window's close button or SIGINT would) or post a quit message. A test
 // may also drive the program's clock: from the first pump on, it reads a
-// time that moves on by a fixed step at each pump and at nothing else.
+// time that moves on by a fixed step each frame and at nothing else.
 class ScriptedHooks : public Zel::AppHooks {
 public:
     enum class Action { None, PlatformQuit, QuitMessage };
@@ -102,12 +102,16 @@ public:
     int FilterExitCode(int code, bool) override { return code; }
     void Reserved() override {}
     int HandleEvent(const SDL_Event&) override { return 1; }
-    // The program also pumps from inside a scene's drawing; the test's
-    // clock and step act only at the pumps between frames.
+    // The program also pumps inside a frame (while the scene draws, while
+    // the server works); the test's clock and step act once a frame, at
+    // the first pump after the frame was presented, which is the loop's own
+    // pump between frames.
     void OnPump() override
     {
-        if (!Zel::GetMainWindow() || CurrentScene() != nullptr)
+        if (!Zel::GetMainWindow() || (m_acted && m_actedFrame == Zel::GetFramesDrawn()))
             return;
+        m_acted = true;
+        m_actedFrame = Zel::GetFramesDrawn();
         DriveTime();
         if (step)
             step();
@@ -140,6 +144,8 @@ private:
     }
 
     CExoSystem* m_drivenSystem = nullptr;
+    bool m_acted = false;
+    std::uint64_t m_actedFrame = 0;
 };
 
 class WinMainTest : public testing::Test {
@@ -940,6 +946,9 @@ struct ShownPoint {
 TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
 {
     Zel::SetBundleResourceFolder("");
+    // A tenth of a second a frame: the lights the gobs take fade in over
+    // the frames' time.
+    m_hooks.pumpMicroseconds = 100000;
     const std::string shotName = "{kApplicationSupportFolderType}\\quayshot";
     std::vector<ShownPoint> points = {
         {"harbourmaster", {10.0f, 6.0f, 1.0f}},

@@ -1,0 +1,181 @@
+// The client frame's share of the demo quay: its area built from the demo
+// data (the three rooms of its layout, their light, the day light and fog)
+// with copies of the harbourmaster, the strongbox, the sea chest and the
+// ferry gate where the quay places them, seen by the module camera from
+// behind the entry point. A frame runs the client object update list (the
+// copies' updates and the module's: the scene, the stick camera) and draws
+// the scene through the module camera; beside it the least such a frame
+// costs, Camera::Render of the same scene alone. The frame should take at
+// most 1.2 times as long. Runs on SDL's offscreen driver on the built demo
+// data; a machine without an OpenGL ES 2.0 context fails the run.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include <utility>
+
+#include "BenchmarkSupport.h"
+#include "GLBenchmarkContext.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCCreature.h"
+#include "client/CQVCDoor.h"
+#include "client/CQVCModule.h"
+#include "client/CQVCObjectUpdateList.h"
+#include "client/CQVCPlaceable.h"
+#include "exobase/CExoSystem.h"
+#include "game/CGameObjectTable.h"
+#include "platform/DeviceServices.h"
+#include "platform/PlatformCore.h"
+#include "render/gles1/GLES2Functions.h"
+#include "render/scene/Camera.h"
+#include "render/scene/Scene.h"
+#include "render/textures/ResourceProviders.h"
+#include "resources/CExoResourceManager.h"
+#include "server/rules/CQVRules.h"
+
+namespace {
+
+constexpr float kFrameSeconds = 1.0f / 60.0f;
+constexpr std::uint16_t kHarbourmasterAppearance = 1;
+constexpr std::uint8_t kStrongboxAppearance = 2;
+
+// The quay as the client shows it once the game runs.
+class DemoQuay {
+public:
+    DemoQuay()
+    {
+        Zel::StartPlatform(nullptr);
+        m_ready = Zel::ChangeToResourceFolder() && Bench::EnsureGLContext();
+        if (!m_ready) {
+            return;
+        }
+        m_system.SetUpAliases("");
+        SetExoSystem(&m_system);
+        SetExoResourceManager(&m_resources);
+        m_ready = m_resources.AddDirectorySource("OVERRIDE:") &&
+                  m_resources.AddArchiveSource("MODULES:zel_tidewater", CExoResourceManager::kPriorityBeforeImages);
+        InstallResourceProviders();
+        // The rules read their tables from the sources as they are made.
+        m_rules = std::make_unique<CQVRules>();
+        SetRules(m_rules.get());
+        auto area = std::make_unique<CQVCArea>();
+        area->SetObjectTable(&m_table);
+        CQVCAreaDescription description;
+        description.resourceName = CResName("tw_quay");
+        description.entry[0] = 4;
+        description.entry[1] = 6;
+        description.entryFacing = {1.0f, 0.0f, 0.0f};
+        description.properties.sunAmbientColor = 0x736666;
+        description.properties.sunFogOn = 1;
+        description.properties.sunFogColor = 0x8C8073;
+        description.properties.sunFogNear = 30.0f;
+        description.properties.sunFogFar = 120.0f;
+        m_ready = m_ready && area->LoadFromDescription(description);
+        m_module.SetArea(std::move(area));
+        m_module.CreateCamera();
+        m_module.GetCamera()->SetScene(Area().GetScene());
+        m_module.FollowCreature(nullptr, Vector{4.0f, 6.0f, 0.0f}, description.entryFacing);
+        Area().SetFocusPoint(m_module.GetStickCamera()->GetTargetPoint());
+
+        auto* const harbourmaster = new CQVCCreature();
+        harbourmaster->LoadAppearance(kHarbourmasterAppearance);
+        Place(*harbourmaster, 1, {10.0f, 6.0f, 0.0f});
+        for (const auto& [id, at] : {std::pair{2u, Vector{12.0f, 8.0f, 0.0f}}, std::pair{3u, Vector{18.0f, 3.0f, 0.0f}}}) {
+            auto* const chest = new CQVCPlaceable();
+            chest->SetAppearance(kStrongboxAppearance);
+            Place(*chest, id, at);
+        }
+        auto* const gate = new CQVCDoor();
+        gate->LoadDoorModel(0, 0);
+        Place(*gate, 4, {15.0f, 15.0f, 0.0f});
+        // The textures arrive over the first frames.
+        for (int frame = 0; frame < 30; ++frame) {
+            Frame();
+        }
+    }
+
+    ~DemoQuay()
+    {
+        m_module.SetArea(nullptr);
+        SetRules(nullptr);
+        SetExoResourceManager(nullptr);
+        SetExoSystem(nullptr);
+    }
+
+    bool IsReady() const { return m_ready; }
+
+    void Frame()
+    {
+        m_list.UpdateObjects(&m_module, kFrameSeconds);
+        m_module.GetCamera()->Render();
+        OpenGLES::GLES2().Finish();
+    }
+
+    void RenderOnly()
+    {
+        m_module.GetCamera()->Render();
+        OpenGLES::GLES2().Finish();
+    }
+
+private:
+    CQVCArea& Area() { return *m_module.GetArea(); }
+
+    void Place(CQVCObject& object, ObjectId id, const Vector& position)
+    {
+        object.SetObjectId(kClientObjectIdBit | id);
+        object.AddToObjectTable(m_table);
+        object.SetArea(&Area());
+        object.SetPosition(position);
+        object.SetOrientation(Vector{0.0f, -1.0f, 0.0f});
+        object.AttachToScene(Area().GetScene());
+        m_list.AddObject(object);
+    }
+
+    bool m_ready = false;
+    CExoSystem m_system;
+    CExoResourceManager m_resources{64 * 1024 * 1024};
+    std::unique_ptr<CQVRules> m_rules;
+    CGameObjectTable m_table{1};
+    CQVCObjectUpdateList m_list{m_table};
+    CQVCModule m_module;
+};
+
+DemoQuay& Quay()
+{
+    static DemoQuay quay;
+    return quay;
+}
+
+void BM_ClientFrame(benchmark::State& state)
+{
+    if (!Quay().IsReady()) {
+        state.SkipWithError("no OpenGL ES 2.0 context or demo data");
+        return;
+    }
+    for (auto _ : state) {
+        Quay().Frame();
+    }
+}
+BENCHMARK(BM_ClientFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_CameraRenderAlone(benchmark::State& state)
+{
+    if (!Quay().IsReady()) {
+        state.SkipWithError("no OpenGL ES 2.0 context or demo data");
+        return;
+    }
+    for (auto _ : state) {
+        Quay().RenderOnly();
+    }
+}
+BENCHMARK(BM_CameraRenderAlone)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"a client frame of the demo quay within 1.2x of Camera::Render of the same scene alone",
+     Bench::TimeWithin("BM_CameraRenderAlone", "BM_ClientFrame", 1.2)},
+});
+
+ZEL_BENCHMARK_MAIN()
