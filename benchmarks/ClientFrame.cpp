@@ -1,7 +1,7 @@
 // The client frame's share of the demo quay: its area built from the demo
 // data (the three rooms of its layout, their light, the day light and fog)
-// with copies of the harbourmaster, the strongbox, the sea chest and the
-// ferry gate where the quay places them, seen by the module camera from
+// with copies of the harbourmaster, the strongbox and the ferry gate where
+// the quay places them, seen by the module camera from
 // behind the entry point. A frame runs the client object update list (the
 // copies' updates and the module's: the scene, the stick camera) and draws
 // the scene through the module camera; beside it the least such a frame
@@ -12,8 +12,6 @@
 
 #include <memory>
 #include <vector>
-
-#include <utility>
 
 #include "BenchmarkSupport.h"
 #include "GLBenchmarkContext.h"
@@ -81,11 +79,9 @@ public:
         auto* const harbourmaster = new CQVCCreature();
         harbourmaster->LoadAppearance(kHarbourmasterAppearance);
         Place(*harbourmaster, 1, {10.0f, 6.0f, 0.0f});
-        for (const auto& [id, at] : {std::pair{2u, Vector{12.0f, 8.0f, 0.0f}}, std::pair{3u, Vector{18.0f, 3.0f, 0.0f}}}) {
-            auto* const chest = new CQVCPlaceable();
-            chest->SetAppearance(kStrongboxAppearance);
-            Place(*chest, id, at);
-        }
+        auto* const strongbox = new CQVCPlaceable();
+        strongbox->SetAppearance(kStrongboxAppearance);
+        Place(*strongbox, 2, {12.0f, 4.0f, 0.0f});
         auto* const gate = new CQVCDoor();
         gate->LoadDoorModel(0, 0);
         Place(*gate, 4, {15.0f, 15.0f, 0.0f});

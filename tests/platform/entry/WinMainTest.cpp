@@ -952,8 +952,8 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
     const std::string shotName = "{kApplicationSupportFolderType}\\quayshot";
     std::vector<ShownPoint> points = {
         {"harbourmaster", {10.0f, 6.0f, 1.0f}},
-        {"strongbox front", {11.6f, 8.0f, 0.22f}},
-        {"strongbox lid", {12.0f, 8.0f, 0.5f}},
+        {"strongbox front", {11.6f, 4.0f, 0.22f}},
+        {"strongbox lid", {12.0f, 4.0f, 0.5f}},
         {"west quay paving", {6.0f, 3.0f, 0.0f}},
         {"east quay paving", {16.0f, 3.0f, 0.0f}},
         {"north landing paving", {17.0f, 13.0f, 0.0f}},
@@ -1116,8 +1116,9 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
                 EXPECT_NEAR(facing.x, expected.x, 1e-4f) << id;
                 EXPECT_NEAR(facing.y, expected.y, 1e-4f) << id;
             }
-            // The harbourmaster, the strongbox, the sea chest and the gate.
-            EXPECT_EQ(shown, 4);
+            // The harbourmaster, the strongbox and the gate; the other rows
+            // name no model.
+            EXPECT_EQ(shown, 3);
             // The world clock moves on 50 ms a frame as the test drives it.
             EXPECT_FLOAT_EQ(GetFrameTimeStep(), 0.05f);
             // No player creature yet: the camera looks along the entry's
