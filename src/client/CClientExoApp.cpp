@@ -220,8 +220,9 @@ std::int32_t CClientExoApp::RunFrame()
     m_core->updateList->UpdateObjects(m_core->clientModule.get(), step);
     // Until the in-game interface draws the module camera, the frame draws
     // it after the object updates and before the GUI. The sound listener
-    // takes the module camera's place and facing here each frame.
+    // takes the module camera's place and facing each frame.
     DrawWorld();
+    PlaceSoundListener();
     WriteRequestedScreenshot();
     LogFileErrors();
     return m_core->quitRequested ? 1 : 0;

@@ -236,6 +236,9 @@ private:
     // The module camera draws the area's scene; then a requested screenshot
     // is written.
     void DrawWorld();
+    // The sound listener stands where the module camera stands and faces
+    // where it looks (its local -z), its local y up.
+    void PlaceSoundListener();
     void WriteRequestedScreenshot();
 
     // The party formation takes the leader's creature where the server last

@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCAnimBase.h"
@@ -10,6 +11,7 @@
 #include "client/CQVCObjectUpdateList.h"
 #include "client/CQVCPlaceable.h"
 #include "client/ServerAreaReading.h"
+#include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Scene.h"
@@ -71,11 +73,11 @@ void CClientExoApp::LoadClientArea(CQVSArea& area, const CQVSModule& module)
     clientArea->LoadFromDescription(ReadServerAreaDescription(area, module));
     clientArea->SetServerArea(&area);
     area.SetClientArea(clientArea.get());
-    // The server area's ambient settings reach the client area's ambient
-    // sound here, once the sound layer reads them.
     clientModule.SetArea(std::move(clientArea));
     clientModule.CreateCamera();
     clientModule.GetCamera()->SetScene(clientModule.GetArea()->GetScene());
+    // The area is in place: its sounds start.
+    clientModule.GetArea()->GetAmbientSound().Start();
 }
 
 void CClientExoApp::AddClientObject(const CQVCObjectAdd& add)
@@ -142,6 +144,19 @@ void CClientExoApp::DrawWorld()
     if (camera != nullptr && camera->GetScene() != nullptr) {
         camera->Render();
     }
+}
+
+void CClientExoApp::PlaceSoundListener()
+{
+    CQVCModule* const module = m_core->clientModule.get();
+    const Camera* const camera = module != nullptr ? module->GetCamera() : nullptr;
+    CExoSoundSystem* const sound = GetSoundSystem();
+    if (camera == nullptr || sound == nullptr) {
+        return;
+    }
+    const Quaternion orientation = camera->GetOrientation();
+    sound->SetListener(camera->GetPosition(), RotateVector(orientation, Vector{0.0f, 0.0f, -1.0f}),
+                       RotateVector(orientation, Vector{0.0f, 1.0f, 0.0f}));
 }
 
 void CClientExoApp::WriteRequestedScreenshot()

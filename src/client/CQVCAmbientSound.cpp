@@ -99,7 +99,7 @@ void CQVCAmbientSound::SetNightAmbientVolume(std::int32_t volume)
     }
 }
 
-void CQVCAmbientSound::CopySettings(const CQVAmbientSound& settings)
+void CQVCAmbientSound::CopySettings(const Settings& settings)
 {
     musicPlaying = settings.musicPlaying;
     musicDelay = settings.musicDelay;
@@ -112,7 +112,6 @@ void CQVCAmbientSound::CopySettings(const CQVAmbientSound& settings)
     ambientSndNight = settings.ambientSndNight;
     ambientSndDayVol = settings.ambientSndDayVol;
     ambientSndNitVol = settings.ambientSndNitVol;
-    areaId = settings.areaId;
     if (m_ambientOn) {
         StartLoop();
     }

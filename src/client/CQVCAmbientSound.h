@@ -14,6 +14,23 @@
 
 class CQVCAmbientSound final : public CQVAmbientSound {
 public:
+    // An area's music and ambient settings as the area description carries
+    // them: the switches, the tracks and sounds (rows of "AmbientMusic" and
+    // "AmbientSound"), the delay and the two volumes.
+    struct Settings {
+        std::int32_t musicPlaying = 1;
+        std::int32_t battleMusicPlaying = 0;
+        std::int32_t ambientPlaying = 1;
+        std::int32_t musicDelay = 5000;
+        std::int32_t musicDay = 2;
+        std::int32_t musicNight = 3;
+        std::int32_t musicBattle = 1;
+        std::int32_t ambientSndDay = 1;
+        std::int32_t ambientSndNight = 2;
+        std::uint8_t ambientSndDayVol = 0;
+        std::uint8_t ambientSndNitVol = 0;
+    };
+
     // The fade of an ambient loop switched off.
     static constexpr std::uint32_t kAmbientFadeMs = 6000;
 
@@ -37,9 +54,9 @@ public:
     void SetDayAmbientVolume(std::int32_t volume);
     void SetNightAmbientVolume(std::int32_t volume);
 
-    // Takes every value of a server area's settings at once, as an area
+    // Takes every value of an area's settings at once, as an area
     // description carries them; a loop already playing follows them.
-    void CopySettings(const CQVAmbientSound& settings);
+    void CopySettings(const Settings& settings);
 
     // The area's sounds start: the loop of the time of day plays when the
     // ambient switch is on.

@@ -61,6 +61,8 @@ bool CQVCArea::LoadFromDescription(const CQVCAreaDescription& description)
     m_scene.reset(Scene::New(kSceneName));
     ReadLightSets();
     m_night = description.dayPhase == kPhaseNight || description.dayPhase == kPhaseDusk;
+    m_ambientSound.CopySettings(description.sound);
+    m_ambientSound.SetNight(m_night);
     SetWindPower(description.properties.windPower);
 
     CLYT layout;
@@ -143,6 +145,7 @@ void CQVCArea::ReadLightSets()
 void CQVCArea::SetNight(bool night)
 {
     m_night = night;
+    m_ambientSound.SetNight(night);
     ApplyLighting();
 }
 

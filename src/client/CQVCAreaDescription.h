@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "client/CQVCAmbientSound.h"
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
@@ -32,5 +33,7 @@ struct CQVCAreaDescription {
     CQVAreaProperties properties;
     // 1 day, 2 night, 3 dawn, 4 dusk.
     std::uint8_t dayPhase = 1;
+    // The area's music and ambient sound.
+    CQVCAmbientSound::Settings sound;
     std::vector<Room> rooms;
 };

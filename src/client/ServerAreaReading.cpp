@@ -6,6 +6,7 @@
 #include "server/app/CServerClientLink.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSObject.h"
@@ -37,6 +38,23 @@ void ClampFogDistances(CQVAreaProperties& properties)
 
 } // namespace
 
+CQVCAmbientSound::Settings ReadAmbientSettings(const CQVAmbientSound& sound)
+{
+    CQVCAmbientSound::Settings settings;
+    settings.musicPlaying = sound.musicPlaying;
+    settings.battleMusicPlaying = sound.battleMusicPlaying;
+    settings.ambientPlaying = sound.ambientPlaying;
+    settings.musicDelay = sound.musicDelay;
+    settings.musicDay = sound.musicDay;
+    settings.musicNight = sound.musicNight;
+    settings.musicBattle = sound.musicBattle;
+    settings.ambientSndDay = sound.ambientSndDay;
+    settings.ambientSndNight = sound.ambientSndNight;
+    settings.ambientSndDayVol = sound.ambientSndDayVol;
+    settings.ambientSndNitVol = sound.ambientSndNitVol;
+    return settings;
+}
+
 CQVCAreaDescription ReadServerAreaDescription(CQVSArea& area, const CQVSModule& module)
 {
     CQVCAreaDescription description;
@@ -50,6 +68,7 @@ CQVCAreaDescription ReadServerAreaDescription(CQVSArea& area, const CQVSModule& 
     description.properties = area.GetProperties();
     ClampFogDistances(description.properties);
     description.dayPhase = description.properties.isNight != 0 ? kPhaseNight : kPhaseDay;
+    description.sound = ReadAmbientSettings(area.GetAmbientSound());
     for (std::int32_t i = 0; i < area.GetRoomTableCount(); ++i) {
         const auto index = static_cast<std::size_t>(i);
         description.rooms.push_back({area.GetRoomTableNames()[index], area.GetRoomTableEnvAudio()[index],

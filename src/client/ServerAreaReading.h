@@ -36,6 +36,8 @@ struct CQVCObjectAdd {
 // The area block of the module's area; the entry point and its facing come
 // from the module.
 CQVCAreaDescription ReadServerAreaDescription(CQVSArea& area, const CQVSModule& module);
+// The values of an area's music and ambient settings.
+CQVCAmbientSound::Settings ReadAmbientSettings(const CQVAmbientSound& sound);
 // The add of a creature, placeable or door; false for every other kind,
 // which the client does not show.
 bool ReadServerObjectAdd(CQVSObject& object, CQVCObjectAdd& add);

@@ -16,6 +16,7 @@
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "client/ClientMovieHost.h"
+#include "client/ServerAreaReading.h"
 #include "datatools/RuleTableSet.h"
 #include "server/app/CServerClientLink.h"
 #include "server/world/CQVSAmbientSound.h"
@@ -74,7 +75,7 @@ TEST_F(ClientAmbientSoundTest, TheDayLoopIsHeardAtItsVolumeOnceTheAreasSoundsSta
 {
     ASSERT_GT(m_fullDay, 0.1);
     CQVCAmbientSound ambient;
-    ambient.CopySettings(m_server);
+    ambient.CopySettings(ReadAmbientSettings(m_server));
     EXPECT_LT(Level(), kSilence) << "nothing before the area's sounds start";
 
     ambient.Start();
@@ -108,7 +109,7 @@ TEST_F(ClientAmbientSoundTest, TheDayLoopIsHeardAtItsVolumeOnceTheAreasSoundsSta
 TEST_F(ClientAmbientSoundTest, TheServersChangesReachTheLoopPlaying)
 {
     CQVCAmbientSound ambient;
-    ambient.CopySettings(m_server);
+    ambient.CopySettings(ReadAmbientSettings(m_server));
     ambient.Start();
     ambient.SetDayAmbientVolume(50);
     EXPECT_NEAR(Level() / m_fullDay, 50.0 / 127.0, 0.05);
@@ -146,9 +147,9 @@ TEST_F(ClientAmbientSoundTest, AMovieListStopsTheCurrentAreasSoundEntirely)
 {
     CClientExoApp app;
     CQVCModule module;
-    CQVCArea area;
-    module.SetArea(&area);
-    area.GetAmbientSound().CopySettings(m_server);
+    module.SetArea(std::make_unique<CQVCArea>());
+    CQVCArea& area = *module.GetArea();
+    area.GetAmbientSound().CopySettings(ReadAmbientSettings(m_server));
     area.GetAmbientSound().Start();
     ClientMovieHost host(app);
 

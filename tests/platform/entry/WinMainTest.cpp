@@ -2,6 +2,8 @@
 // application host, and the background pause, quick save and resume.
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -353,6 +355,8 @@ TEST_F(WinMainTest, TheConsoleTogglesInfiniteUsesOnceTheClientHasStarted)
 // grid, read back after the frame in which the demo ran at least frames
 // frames past the first pump that found the client; at that pump, start
 // runs once.
+constexpr std::uint64_t kFontLoadFrames = 120;
+
 std::vector<std::array<GLubyte, 4>> ReadTopRowCells(ScriptedHooks& hooks, std::uint64_t frames,
                                                     const std::function<void()>& start)
 {
@@ -378,6 +382,12 @@ std::vector<std::array<GLubyte, 4>> ReadTopRowCells(ScriptedHooks& hooks, std::u
             glReadPixels(viewport[0] + column * viewport[2] / columns + 5, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
                          pixel.data());
             cells.push_back(pixel);
+        }
+        // The console font may still be loading on a busy machine: the row
+        // is read again each frame until its first cell shows, for a while.
+        if (cells[0][0] <= 128 && Zel::GetFramesDrawn() < startedAt + frames + kFontLoadFrames) {
+            cells.clear();
+            return;
         }
         hooks.action = ScriptedHooks::Action::QuitMessage;
     };
@@ -668,23 +678,30 @@ TEST_F(WinMainTest, TheHarbourmasterStandsOnTheQuayAndHisHeartbeatRuns)
     EXPECT_TRUE(heartbeatRan);
 }
 
-// The quay's ambient settings, as a client area takes them from the server's
-// area, play the demo's ambient loop on the client's sound system.
-TEST_F(WinMainTest, TheQuaysAmbientSettingsPlayTheDemosLoop)
+// Once the program's client shows the quay, its area plays the demo's
+// ambient loop from the server area's settings, and the sound listener
+// stands at the module camera.
+TEST_F(WinMainTest, TheQuaysAmbientLoopPlaysOnceTheClientShowsTheArea)
 {
     Zel::SetBundleResourceFolder("");
     bool checked = false;
     m_hooks.step = [&] {
-        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
-        if (checked || server == nullptr || server->GetSessionState() != 2)
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVCModule* const module = client != nullptr ? client->GetCore()->clientModule.get() : nullptr;
+        if (checked || module == nullptr || module->GetArea() == nullptr || module->GetCamera() == nullptr)
             return;
         checked = true;
-        CQVCAmbientSound ambient;
-        ambient.CopySettings(server->GetModule()->GetCurrentArea()->GetAmbientSound());
-        ambient.Start();
+        const CQVCAmbientSound& ambient = module->GetArea()->GetAmbientSound();
+        EXPECT_TRUE(ambient.IsPlaying());
         EXPECT_TRUE(ambient.GetLoop().IsPlaying());
         EXPECT_EQ(ambient.GetLoop().GetResName(), "ambientsound");
         EXPECT_EQ(ambient.GetLoop().GetVolume(), 60);
+        ALfloat listener[3] = {0.0f, 0.0f, 0.0f};
+        alGetListenerfv(AL_POSITION, listener);
+        const Vector eye = module->GetCamera()->GetPosition();
+        EXPECT_NEAR(listener[0], eye.x, 0.01f);
+        EXPECT_NEAR(listener[1], eye.y, 0.01f);
+        EXPECT_NEAR(listener[2], eye.z, 0.01f);
         m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
     RunEntry(ScriptedHooks::Action::None);
