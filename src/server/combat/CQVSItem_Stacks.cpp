@@ -213,13 +213,14 @@ std::uint32_t CQVSItem::ComputeCost() const
     const CQVBaseItemEntry* const row = GetBaseItemRow();
     const float multiplier = row == nullptr ? 1.0f : row->CostMultiplier;
     const float value = static_cast<float>(addedCost) * multiplier;
-    // A negative or tiny product is worth the least an item is worth; one
-    // beyond the 32 bits is worth the most.
+    // A negative, tiny or undefined product (a multiplier that is not a
+    // number) is worth the least an item is worth; one beyond the 32 bits is
+    // worth the most.
     constexpr float kLargest = 4294967040.0f;
     if (value >= kLargest) {
         return static_cast<std::uint32_t>(kLargest);
     }
-    const std::uint32_t cost = value < 2.0f ? 0 : static_cast<std::uint32_t>(value);
+    const std::uint32_t cost = !(value >= 2.0f) ? 0 : static_cast<std::uint32_t>(value);
     return cost < 2 ? 1 : cost;
 }
 

@@ -3,6 +3,9 @@
 // slot, how much gold an owner has, and an item's base type, stack, value,
 // armour value and properties. An id that names no object of the needed
 // kind gives the command's default answer.
+#include <algorithm>
+#include <cstdint>
+
 #include "exobase/CExoText.h"
 #include "script/CScriptVirtualMachine.h"
 #include "script/ScriptConstants.h"
@@ -173,7 +176,10 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetItemValue(std::int32_t 
         value = item != nullptr ? item->stackSize : 0;
         break;
     case kGetGoldPieceValue:
-        value = item != nullptr ? static_cast<std::int32_t>(item->ComputeCost()) : 0;
+        // A cost beyond the script's int reads as the largest one, never
+        // as a negative price.
+        value = item != nullptr ? static_cast<std::int32_t>(std::min<std::uint32_t>(item->ComputeCost(), INT32_MAX))
+                                : 0;
         break;
     case kGetBaseItemType:
         value = item != nullptr ? item->baseItem : kNoBaseItem;

@@ -3,7 +3,9 @@
 // actions scripts queue.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <vector>
 
 #include "CommandTableFixture.h"
@@ -213,6 +215,22 @@ TEST_F(ScriptCommandsItemActionsTest, ATemplateSetsItsBaseItemsCostMultiplier)
     EXPECT_EQ(probe->GetBaseItemRow()->CostMultiplier, 2.5f);
     ASSERT_EQ(Call(747, {TextArg("k_missing"), FloatArg(9.0f)}), 0);
     EXPECT_EQ(probe->GetBaseItemRow()->CostMultiplier, 2.5f);
+
+    // Whatever the multiplier, the value a script reads is a price: no
+    // number is worth the least, a product beyond the int the most.
+    CQVSItem* const priced = NewItem(kGrenade);
+    priced->addedCost = 100;
+    struct Case {
+        float multiplier;
+        std::int32_t value;
+    };
+    for (const Case& c : {Case{std::numeric_limits<float>::quiet_NaN(), 1}, Case{1e30f, INT32_MAX},
+                          Case{std::numeric_limits<float>::infinity(), INT32_MAX}, Case{-4.0f, 1}, Case{0.5f, 50}}) {
+        SCOPED_TRACE(c.multiplier);
+        ASSERT_EQ(Call(747, {TextArg("k_grenade"), FloatArg(c.multiplier)}), 0);
+        ASSERT_EQ(Call(311, {ObjectArg(priced->GetId())}), 0);
+        EXPECT_EQ(PopIntResult(), c.value);
+    }
 }
 
 TEST_F(ScriptCommandsItemActionsTest, EquipmentRequestsNameTheSlotBySingleBits)
