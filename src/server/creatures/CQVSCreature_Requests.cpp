@@ -44,7 +44,7 @@ constexpr std::uint8_t kSkillTraps = 1;
 constexpr std::int32_t kAttackDelayMs = 1500;
 constexpr std::uint16_t kScriptEventFailedToOpen = 34;
 constexpr std::uint8_t kClassSlotNoCheck = 255;
-constexpr std::uint8_t kClassSlotKnownSpell = 254;
+constexpr std::uint8_t kClassSlotSpecialAbility = 254;
 constexpr std::uint32_t kFlagNoChecks = 0x80000000u;
 constexpr std::uint32_t kFlagMode = 0x40000000u;
 constexpr std::int32_t kMoveRunStopOnSight = 0x401;
@@ -85,18 +85,6 @@ float RangeForLetter(CExoText letter)
         return 0.0f;
     }
     return rules->GetRangeForLetter(letter.GetChars()[0]);
-}
-
-bool KnowsSpell(const CQVSCreatureStatistics& statistics, std::int32_t spell)
-{
-    for (const CQVSClassSlot& slot : statistics.Classes) {
-        for (const auto& level : slot.KnownSpells) {
-            if (std::find(level.begin(), level.end(), static_cast<std::uint32_t>(spell)) != level.end()) {
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 bool HasPointsForSpell(const CQVSCreatureStatistics& statistics, const CQVSpellEntry& spell)
@@ -339,8 +327,10 @@ std::int32_t CQVSCreature::RequestCastSpell(const SpellRequest& request)
     actionTargetOrArea = kInvalidObjectId;
     const CQVSpellEntry* const spell = FindSpell(request.spell);
     if (request.classSlot != kClassSlotNoCheck && request.noChecks == 0 && request.value == 0) {
-        const bool available = request.classSlot == kClassSlotKnownSpell
-                                   ? KnowsSpell(GetStatistics(), request.spell)
+        // Slot 254 casts one of the creature's special abilities, which is
+        // what the cast later pays from.
+        const bool available = request.classSlot == kClassSlotSpecialAbility
+                                   ? GetStatistics().HasReadySpecialAbility(static_cast<std::uint32_t>(request.spell))
                                    : spell != nullptr && HasPointsForSpell(GetStatistics(), *spell);
         if (!available) {
             return 0;

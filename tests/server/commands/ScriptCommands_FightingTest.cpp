@@ -12,6 +12,7 @@
 #include "server/commands/CScriptTalentData.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
+#include "server/rules/CQVClass.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/CQVSpellTable.h"
@@ -146,6 +147,58 @@ TEST_F(ScriptCommandsFightingTest, ACreatureCastsByItsClassOrByAnyClass)
         std::int32_t extra = -1;
         EXPECT_TRUE(atPlace->GetInt(10, extra));
         EXPECT_EQ(extra, passed != 0 ? 9 : 0);
+    }
+}
+
+TEST_F(ScriptCommandsFightingTest, ACreatureCastsFromItsFirstCastingClassOrAGrantedPower)
+{
+    // Slot 0 holds a class that casts nothing, slot 1 one that casts
+    // spells 0, 2 and 3 but not spell 1.
+    constexpr std::int32_t kNonCaster = 0;
+    constexpr std::int32_t kCaster = 3;
+    ASSERT_FALSE(GetRules()->GetClass(kNonCaster)->spellCaster);
+    ASSERT_TRUE(GetRules()->GetClass(kCaster)->spellCaster);
+    CQVSCreature& caster = Make<CQVSCreature>(1.0f);
+    CQVSCreatureStatistics& statistics = caster.GetStatistics();
+    statistics.ClassCount = 0;
+    statistics.AddClass(kNonCaster, 2);
+    statistics.AddClass(kCaster, 2);
+    statistics.CurrentForce = 100;
+    struct Case {
+        std::int32_t spell;
+        bool granted;
+        std::int32_t slot; // -1: nothing cast
+        std::int32_t knownClass;
+    };
+    const Case cases[] = {
+        {0, false, 1, 255}, // the first slot whose class casts it
+        {1, false, -1, 0},  // no class casts it and it is not granted
+        {1, true, 254, 9},  // granted: the class recorded for the power
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "spell " << c.spell);
+        caster.RemoveAllActions();
+        statistics.SpecialAbilities.clear();
+        if (c.granted) {
+            statistics.AddSpecialAbility(static_cast<std::uint32_t>(c.spell), 1, static_cast<std::uint8_t>(c.knownClass));
+        }
+        ASSERT_EQ(Call(48, {IntArg(c.spell), ObjectArg(caster.GetId()), IntArg(0), IntArg(0), IntArg(4), IntArg(0)},
+                       caster.GetId(), 1),
+                  0);
+        const auto cast = std::find_if(caster.GetActionQueue().begin(), caster.GetActionQueue().end(),
+                                       [](const CQVSQueuedAction& entry) { return entry.type == kActionCastSpell; });
+        if (c.slot < 0) {
+            EXPECT_EQ(cast, caster.GetActionQueue().end());
+            continue;
+        }
+        ASSERT_NE(cast, caster.GetActionQueue().end());
+        std::int32_t value = -1;
+        EXPECT_TRUE(cast->GetInt(1, value));
+        EXPECT_EQ(value, c.slot);
+        EXPECT_TRUE(cast->GetInt(2, value));
+        EXPECT_EQ(value, 4) << "the cast option";
+        EXPECT_TRUE(cast->GetInt(3, value));
+        EXPECT_EQ(value, c.knownClass);
     }
 }
 
