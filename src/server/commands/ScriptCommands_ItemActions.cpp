@@ -245,11 +245,10 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandActionPickUpItem(std::int3
     if (!Machine().PopObjectId(itemId)) {
         return kCommandArgumentFailed;
     }
-    CQVSCreature* const creature = FindServerCreature(GetCaller());
-    if (creature != nullptr && FindServerItem(itemId) != nullptr && creature->LookUpArea() != nullptr &&
-        creature->commandable != 0) {
-        creature->QueueAction(kActionPickUpItem, CQVSObject::kNewGroup,
-                              ActionParameters(P::Object(itemId), P::Object(kInvalidObjectId), P::Int(kAnySlot)));
+    // The creature's request checks the item, the area and that it takes
+    // commands.
+    if (CQVSCreature* const creature = FindServerCreature(GetCaller())) {
+        creature->RequestPickUpItem(itemId, kInvalidObjectId, kAnySlot);
     }
     return 0;
 }
@@ -260,21 +259,10 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandActionPutDownItem(std::int
     if (!Machine().PopObjectId(itemId)) {
         return kCommandArgumentFailed;
     }
-    CQVSCreature* const creature = FindServerCreature(GetCaller());
-    const CQVSItem* const item = FindServerItem(itemId);
-    if (creature == nullptr || item == nullptr || creature->LookUpArea() == nullptr) {
-        return 0;
-    }
-    // Body armour stays on in combat.
-    if (creature->inCombat != 0 && creature->GetInventory().GetEquippedItem(CQVInventory::kSlotBody) == item) {
-        creature->NotifyFeedback(CQVSCreature::kFeedbackArmourOffInCombat, nullptr);
-        return 0;
-    }
-    if (creature->commandable != 0) {
-        const Vector& at = creature->GetPosition();
-        creature->QueueAction(kActionDropItem, CQVSObject::kNewGroup,
-                              ActionParameters(P::Object(itemId), P::Float(at.x), P::Float(at.y), P::Float(at.z),
-                                               P::Int(0)));
+    // The item goes down where the creature stands; worn body armour stays
+    // on in combat, as the request tells the player.
+    if (CQVSCreature* const creature = FindServerCreature(GetCaller())) {
+        creature->RequestDropItem(itemId, creature->GetPosition(), 0);
     }
     return 0;
 }
