@@ -430,8 +430,9 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandActionEquipBest(std::int32
         break;
     case kActionEquipMostEffectiveWeapon:
         // Failing a weapon that suits the target, the one that hurts it
-        // most.
-        if (creature->EquipBestRangedWeapon(target) == 0) {
+        // most; a creature that already holds the best ranged weapon has
+        // found it and keeps it.
+        if (creature->EquipBestRangedWeapon(target) == 0 && creature->IsWieldingRangedWeapon() == 0) {
             creature->EquipBestMeleeWeapon(target, 0, 0);
         }
         break;

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "CommandTableFixture.h"
+#include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSCombatRound.h"
+#include "server/combat/CQVSItem.h"
 #include "server/combat/CQVSRoundAction.h"
 #include "server/commands/CScriptTalentData.h"
 #include "server/creatures/CQVSCreature.h"
@@ -16,6 +18,7 @@
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/CQVSpellTable.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSFactionTable.h"
 #include "server/world/CQVSFaction.h"
@@ -351,6 +354,74 @@ TEST_F(ScriptCommandsFightingTest, SurrenderStripsTheHostileNearbyWithOrWithoutT
     raider.GetStatistics().IsPC = 0;
     ASSERT_EQ(Call(379, {}, raider.GetId(), 1), 0);
     EXPECT_EQ(CountQueued(raider, kActionResetCreatureState), 1);
+}
+
+// A world whose base items include a melee and a ranged weapon.
+class ScriptCommandsWeaponChoiceTest : public ScriptCommandsFightingTest {
+protected:
+    static constexpr std::int32_t kPistol = 9;
+    static constexpr std::int32_t kSword = 10;
+
+    void AddRules(DataTools::RuleTableSet& set) override
+    {
+        DataTools::TwoDATable& items = set.tables["baseitems"].table;
+        DataTools::SetCells(items, kPistol,
+                            {{"label", "pistol"}, {"EquipableSlots", "0x30"}, {"WeaponWield", "4"},
+                             {"WeaponType", "4"}, {"RangedWeapon", "1"}, {"WeaponSize", "1"}, {"Stacking", "1"},
+                             {"TenthLBS", "20"}, {"ItemType", "2"}, {"NumDice", "1"}, {"DieToRoll", "6"}});
+        DataTools::SetCells(items, kSword,
+                            {{"label", "sword"}, {"EquipableSlots", "0x30"}, {"WeaponWield", "1"},
+                             {"WeaponType", "2"}, {"WeaponSize", "2"}, {"Stacking", "1"}, {"TenthLBS", "30"},
+                             {"ItemType", "1"}, {"NumDice", "1"}, {"DieToRoll", "8"}});
+    }
+
+    CQVSItem* Carried(std::int32_t baseItem)
+    {
+        CQVSItem* item = NewItem(baseItem);
+        Hero().ReceiveItem(item, kInvalidObjectId, kInvalidObjectId, 0);
+        return item;
+    }
+
+    // The item of the equip action queued for the hero; invalid when none.
+    ObjectId QueuedEquip()
+    {
+        for (const CQVSQueuedAction& entry : Hero().GetActionQueue()) {
+            ObjectId item = kInvalidObjectId;
+            if (entry.type == kActionEquipItem && entry.GetObjectId(0, item)) {
+                return item;
+            }
+        }
+        return kInvalidObjectId;
+    }
+};
+
+TEST_F(ScriptCommandsWeaponChoiceTest, TheMostEffectiveWeaponIsRangedAndAHeldOneIsKept)
+{
+    CQVSCreature& hero = Hero();
+    hero.creatureSize = 3;
+    hero.GetStatistics().IsPC = 0;
+    const CQVSCreature& foe = Make<CQVSCreature>(2.0f);
+    CQVSItem* const sword = Carried(kSword);
+
+    // With no ranged weapon, the one that hurts most.
+    ASSERT_EQ(Call(400, {ObjectArg(foe.GetId())}, hero.GetId(), 1), 0);
+    EXPECT_EQ(QueuedEquip(), sword->GetId());
+    hero.ClearActionQueue(1);
+    ASSERT_EQ(Call(399, {ObjectArg(foe.GetId()), IntArg(0)}, hero.GetId(), 1), 0);
+    EXPECT_EQ(QueuedEquip(), sword->GetId());
+
+    CQVSItem* const pistol = Carried(kPistol);
+    hero.ClearActionQueue(1);
+    ASSERT_EQ(Call(400, {ObjectArg(foe.GetId())}, hero.GetId(), 1), 0);
+    EXPECT_EQ(QueuedEquip(), pistol->GetId());
+
+    // Holding the best ranged weapon already, nothing changes hands.
+    hero.ClearActionQueue(1);
+    hero.GetItemRepository(1).ExtractItem(pistol);
+    pistol->possessor = hero.GetId();
+    hero.GetInventory().SetEquippedItem(CQVInventory::kSlotRightHand, *pistol);
+    ASSERT_EQ(Call(400, {ObjectArg(foe.GetId())}, hero.GetId(), 1), 0);
+    EXPECT_EQ(QueuedEquip(), kInvalidObjectId);
 }
 
 TEST_F(ScriptCommandsFightingTest, AnAssembledScriptAttacksItsCallerOnce)
