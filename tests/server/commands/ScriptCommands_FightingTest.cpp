@@ -217,6 +217,36 @@ TEST_F(ScriptCommandsFightingTest, FeatsOfAModeToggleIt)
     EXPECT_EQ(fighter.toggledModeFeat, 0);
 }
 
+TEST_F(ScriptCommandsFightingTest, ASkillIsUsedOnItsTargetWithTheItemNamedLast)
+{
+    constexpr std::int32_t kSecuritySkill = 6;
+    CQVSCreature& opener = Make<CQVSCreature>(1.0f);
+    const CQVSDoor& gate = Make<CQVSDoor>(2.0f);
+    const CQVSItem* const spike = NewItem(kGrenade);
+    ASSERT_TRUE(opener.GetStatistics().CanUseSkill(kSecuritySkill));
+    for (const bool withItem : {false, true}) {
+        SCOPED_TRACE(withItem);
+        opener.RemoveAllActions();
+        std::vector<CommandArgument> arguments{IntArg(kSecuritySkill), ObjectArg(gate.GetId()), IntArg(0)};
+        if (withItem) {
+            arguments.push_back(ObjectArg(spike->GetId()));
+        }
+        ASSERT_EQ(Call(288, arguments, opener.GetId(), 0), 0);
+        ASSERT_EQ(opener.GetQueuedActionCount(), 1);
+        const CQVSQueuedAction& pick = opener.GetActionQueue().front();
+        EXPECT_EQ(pick.type, kActionOpenLock);
+        ObjectId value = 0;
+        EXPECT_TRUE(pick.GetObjectId(0, value));
+        EXPECT_EQ(value, gate.GetId());
+        EXPECT_TRUE(pick.GetObjectId(1, value));
+        EXPECT_EQ(value, withItem ? spike->GetId() : kInvalidObjectId);
+    }
+    // A target that is gone is left alone.
+    opener.RemoveAllActions();
+    ASSERT_EQ(Call(288, {IntArg(kSecuritySkill), ObjectArg(kInvalidObjectId)}, opener.GetId(), 0), 0);
+    EXPECT_EQ(opener.GetQueuedActionCount(), 0);
+}
+
 TEST_F(ScriptCommandsFightingTest, DoorAndPlaceableModes)
 {
     CQVSCreature& opener = Make<CQVSCreature>(1.0f);
