@@ -1601,7 +1601,7 @@ public:
     std::int32_t RunResetCreatureStateAction(CQVSQueuedAction& entry);
     // Ends the combat of the creature and of the creatures within 250 m it
     // regards as hostile, strips their effects (keeping their own with
-    // strip 0), and enrols it in the standard faction "neutral".
+    // strip 1), and enrols it in the standard faction "neutral".
     void StandDown(std::int32_t strip);
     // All fighting stopped (StopAllCombat), the attack targets and the
     // round's target forgotten as well.
