@@ -215,6 +215,7 @@ TEST_F(ScriptCommandsFightingTest, FeatsOfAModeToggleIt)
     EXPECT_EQ(fighter.toggledModeFeat, 2);
     ASSERT_EQ(Call(287, {IntArg(2), ObjectArg(kInvalidObjectId)}, fighter.GetId(), 0), 0);
     EXPECT_EQ(fighter.toggledModeFeat, 0);
+
 }
 
 TEST_F(ScriptCommandsFightingTest, ASkillIsUsedOnItsTargetWithTheItemNamedLast)
@@ -386,14 +387,16 @@ TEST_F(ScriptCommandsFightingTest, SurrenderStripsTheHostileNearbyWithOrWithoutT
     EXPECT_EQ(CountQueued(raider, kActionResetCreatureState), 1);
 }
 
-// A world whose base items include a melee and a ranged weapon.
-class ScriptCommandsWeaponChoiceTest : public ScriptCommandsFightingTest {
+// A world whose rules add a melee and a ranged weapon and an attack feat.
+class ScriptCommandsArmedTest : public ScriptCommandsFightingTest {
 protected:
     static constexpr std::int32_t kPistol = 9;
     static constexpr std::int32_t kSword = 10;
+    static constexpr std::int32_t kAttackFeat = 8;
 
     void AddRules(DataTools::RuleTableSet& set) override
     {
+        DataTools::SetCells(set.tables["feat"].table, kAttackFeat, {{"Name", "8"}});
         DataTools::TwoDATable& items = set.tables["baseitems"].table;
         DataTools::SetCells(items, kPistol,
                             {{"label", "pistol"}, {"EquipableSlots", "0x30"}, {"WeaponWield", "4"},
@@ -425,7 +428,7 @@ protected:
     }
 };
 
-TEST_F(ScriptCommandsWeaponChoiceTest, TheMostEffectiveWeaponIsRangedAndAHeldOneIsKept)
+TEST_F(ScriptCommandsArmedTest, TheMostEffectiveWeaponIsRangedAndAHeldOneIsKept)
 {
     CQVSCreature& hero = Hero();
     hero.creatureSize = 3;
@@ -452,6 +455,22 @@ TEST_F(ScriptCommandsWeaponChoiceTest, TheMostEffectiveWeaponIsRangedAndAHeldOne
     hero.GetInventory().SetEquippedItem(CQVInventory::kSlotRightHand, *pistol);
     ASSERT_EQ(Call(400, {ObjectArg(foe.GetId())}, hero.GetId(), 1), 0);
     EXPECT_EQ(QueuedEquip(), kInvalidObjectId);
+}
+
+TEST_F(ScriptCommandsArmedTest, AnAttackFeatIsTheSpecialAttackOfOneAttackInTheRound)
+{
+    CQVSCreature& fighter = Make<CQVSCreature>(1.0f);
+    const CQVSCreature& foe = Make<CQVSCreature>(2.0f);
+    ASSERT_NE(GetRules()->GetFeat(kAttackFeat), nullptr);
+    ASSERT_EQ(Call(287, {IntArg(kAttackFeat), ObjectArg(foe.GetId())}, fighter.GetId(), 0), 0);
+    EXPECT_TRUE(fighter.GetCombatRound().scheduledActions.empty()) << "without the feat";
+    fighter.GetStatistics().AddFeat(kAttackFeat);
+    ASSERT_EQ(Call(287, {IntArg(kAttackFeat), ObjectArg(foe.GetId())}, fighter.GetId(), 0), 0);
+    ASSERT_EQ(fighter.GetCombatRound().scheduledActions.size(), 1u);
+    EXPECT_EQ(fighter.GetCombatRound().scheduledActions.front()->specialAttack, kAttackFeat);
+    EXPECT_EQ(fighter.GetCombatRound().scheduledActions.front()->target, foe.GetId());
+    EXPECT_EQ(CountQueued(fighter, kActionRunCombatStep), 1);
+    EXPECT_EQ(fighter.toggledModeFeat, 0);
 }
 
 TEST_F(ScriptCommandsFightingTest, AnAssembledScriptAttacksItsCallerOnce)
