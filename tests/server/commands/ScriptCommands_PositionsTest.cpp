@@ -3,7 +3,7 @@
 // turning an object away from another.
 #include <gtest/gtest.h>
 
-#include "CommandDefaultsCheck.h"
+#include "CommandTable.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSPlaceable.h"
@@ -12,15 +12,7 @@ namespace {
 
 using namespace ScriptVm;
 
-class ScriptCommandsPositionsTest : public CommandDefaultsCheckFixture {
-protected:
-    float PopFloatResult()
-    {
-        float value = -12345.0f;
-        EXPECT_EQ(Machine().PopFloat(value), 1);
-        return value;
-    }
-};
+class ScriptCommandsPositionsTest : public CommandCasesFixture {};
 
 TEST_F(ScriptCommandsPositionsTest, EveryCommandGivesItsDefaultForTheWrongKindOfObject)
 {
@@ -29,7 +21,7 @@ TEST_F(ScriptCommandsPositionsTest, EveryCommandGivesItsDefaultForTheWrongKindOf
     const ObjectId none = kInvalidObjectId;
     const CommandArgument here = LocationArg({});
     using R = CommandResult;
-    CheckDefaults({{24, {ObjectArg(module)}, 1, R::Object(kInvalidObjectId)},
+    ExpectCases({{24, {ObjectArg(module)}, 1, R::Object(kInvalidObjectId)},
                    {28, {ObjectArg(module)}, 1, R::Float(-1.0f)},
                    {41, {ObjectArg(module)}, 1, R::Float(-1.0f)},
                    {42, {ObjectArg(none)}, 1, R::Int(0)},

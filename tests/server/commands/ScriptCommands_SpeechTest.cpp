@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "CommandDefaultsCheck.h"
+#include "CommandTable.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/creatures/CQVSObject_ActionSupport.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -40,11 +40,11 @@ public:
     std::vector<ObjectId> idled;
 };
 
-class ScriptCommandsSpeechTest : public CommandDefaultsCheckFixture {
+class ScriptCommandsSpeechTest : public CommandCasesFixture {
 protected:
     void SetUp() override
     {
-        CommandDefaultsCheckFixture::SetUp();
+        CommandCasesFixture::SetUp();
         SetServerClientLink(&m_speech);
     }
 
@@ -83,7 +83,7 @@ TEST_F(ScriptCommandsSpeechTest, EveryCommandGivesItsDefaultForTheWrongKindOfObj
         conversation.push_back(TextArg(""));
     }
     conversation.push_back(IntArg(0));
-    CheckDefaults({{39, {TextArg("hello"), IntArg(0)}, 2, R::None()},
+    ExpectCases({{39, {TextArg("hello"), IntArg(0)}, 2, R::None()},
                    {40, {IntArg(19), FloatArg(1.0f), FloatArg(2.0f)}, 3, R::None()},
                    {43, {wrong}, 1, R::None()},
                    {44, {wrong}, 1, R::None()},

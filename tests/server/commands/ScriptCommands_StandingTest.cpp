@@ -3,7 +3,7 @@
 // module's journal notes, and destroy objects.
 #include <gtest/gtest.h>
 
-#include "CommandDefaultsCheck.h"
+#include "CommandTable.h"
 #include "datatools/JournalBuilder.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVSModule.h"
@@ -19,7 +19,7 @@ namespace {
 
 using namespace ScriptVm;
 
-class ScriptCommandsStandingTest : public CommandDefaultsCheckFixture {
+class ScriptCommandsStandingTest : public CommandCasesFixture {
 protected:
     void AddRules(DataTools::RuleTableSet& set) override
     {
@@ -34,7 +34,7 @@ TEST_F(ScriptCommandsStandingTest, EveryCommandGivesItsDefaultForTheWrongKindOfO
     const CQVSPlaceable& crate = Make<CQVSPlaceable>(1.0f);
     const CommandArgument wrong = ObjectArg(ModuleId());
     using R = CommandResult;
-    CheckDefaults({{173, {wrong, wrong}, 2, R::None()},
+    ExpectCases({{173, {wrong, wrong}, 2, R::None()},
                    {201, {wrong, IntArg(2), IntArg(5)}, 3, R::None()},
                    {209, {wrong, wrong, IntArg(5)}, 3, R::None()},
                    {241, {wrong, FloatArg(0.0f), IntArg(0), FloatArg(0.0f)}, 1, R::None()},

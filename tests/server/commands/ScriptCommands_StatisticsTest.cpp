@@ -3,7 +3,7 @@
 // an object casts, and the saves scripts make creatures roll.
 #include <gtest/gtest.h>
 
-#include "CommandDefaultsCheck.h"
+#include "CommandTable.h"
 #include "platform/WinRuntime.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
@@ -21,7 +21,7 @@ using namespace ScriptVm;
 constexpr std::int32_t kLowInnateSpell = 1;
 constexpr std::int32_t kHighInnateSpell = 2;
 
-class ScriptCommandsStatisticsTest : public CommandDefaultsCheckFixture {
+class ScriptCommandsStatisticsTest : public CommandCasesFixture {
 protected:
     void AddRules(DataTools::RuleTableSet& set) override
     {
@@ -43,7 +43,7 @@ TEST_F(ScriptCommandsStatisticsTest, EveryCommandGivesItsDefaultForTheWrongKindO
     const ObjectId module = ModuleId();
     const CommandArgument wrong = ObjectArg(module);
     using R = CommandResult;
-    std::vector<CommandDefaultCase> cases = {
+    std::vector<CommandCase> cases = {
         {49, {wrong}, 1, R::Int(0)},
         {50, {wrong}, 1, R::Int(0)},
         {84, {wrong}, 1, R::Int(0)},
@@ -70,7 +70,7 @@ TEST_F(ScriptCommandsStatisticsTest, EveryCommandGivesItsDefaultForTheWrongKindO
         cases.push_back({command, {IntArg(1), wrong}, 2, R::Int(0)});
     }
     // The caller is no creature, so GetCanDamage answers 0 too.
-    CheckDefaults(cases, crate.GetId(), 1);
+    ExpectCases(cases, crate.GetId(), 1);
 }
 
 TEST_F(ScriptCommandsStatisticsTest, TheStatisticsAnswerForACreature)
@@ -213,14 +213,14 @@ TEST_F(ScriptCommandsStatisticsTest, SavesTakeOnlyTheArgumentsPassedWithTheCalle
         SCOPED_TRACE(testing::Message() << c.command << " with " << c.count);
         foe.GetCombatRound().GetCurrentAttackRecord().strikeDetails.saveDifficulty = 0;
         // Below the arguments, a value the command must not take.
-        Machine().PushInt(CommandDefaultsCheckFixture::kStackMark);
+        Machine().PushInt(kStackMarker);
         std::vector<CommandArgument> arguments = {ObjectArg(guard.GetId()), IntArg(c.dc), IntArg(0),
                                                   ObjectArg(guard.GetId())};
         arguments.resize(static_cast<std::size_t>(c.count));
         // The caller is the opponent unless the fourth argument names one.
         ASSERT_EQ(Call(c.command, arguments, foe.GetId(), 0), 0);
         EXPECT_EQ(PopIntResult(), c.expected);
-        EXPECT_EQ(PopIntResult(), CommandDefaultsCheckFixture::kStackMark);
+        EXPECT_EQ(PopIntResult(), kStackMarker);
         EXPECT_EQ(foe.GetCombatRound().GetCurrentAttackRecord().strikeDetails.saveDifficulty,
                   c.count < 4 ? c.dc : 0);
     }

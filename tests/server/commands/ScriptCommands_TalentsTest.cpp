@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "CommandDefaultsCheck.h"
+#include "CommandTable.h"
 #include "platform/WinRuntime.h"
 #include "server/commands/CScriptTalentData.h"
 #include "server/creatures/CQVSCreature.h"
@@ -27,7 +27,7 @@ CommandArgument TalentArg(std::int32_t type, std::int32_t id)
     }};
 }
 
-class ScriptCommandsTalentsTest : public CommandDefaultsCheckFixture {
+class ScriptCommandsTalentsTest : public CommandCasesFixture {
 protected:
     void AddRules(DataTools::RuleTableSet& set) override
     {
@@ -56,7 +56,7 @@ TEST_F(ScriptCommandsTalentsTest, EveryCommandGivesItsDefaultForTheWrongKindOfOb
     const CQVSCreature& veteran = Veteran();
     const ObjectId module = ModuleId();
     using R = CommandResult;
-    CheckDefaults({{306, {TalentArg(1, 0), ObjectArg(module)}, 1, R::Int(0)},
+    ExpectCases({{306, {TalentArg(1, 0), ObjectArg(module)}, 1, R::Int(0)},
                    {307, {IntArg(kFeatCategory), ObjectArg(module), IntArg(0)}, 1, R::Talent()},
                    {308, {IntArg(kFeatCategory), IntArg(5), ObjectArg(module), IntArg(0), IntArg(-1), IntArg(-1)}, 2,
                     R::Talent()},

@@ -84,11 +84,49 @@ protected:
         return std::unique_ptr<CGameEffectData>(static_cast<CGameEffectData*>(structure));
     }
 
+    // The results a command left on the stack; each pop must succeed, and a
+    // failed one gives a value no command gives.
     std::int32_t PopIntResult()
     {
         std::int32_t value = -12345;
         EXPECT_EQ(Machine().PopInt(value), 1);
         return value;
+    }
+
+    float PopFloatResult()
+    {
+        float value = -12345.0f;
+        EXPECT_EQ(Machine().PopFloat(value), 1);
+        return value;
+    }
+
+    ObjectId PopObjectResult()
+    {
+        ObjectId value = 0x12345;
+        EXPECT_EQ(Machine().PopObjectId(value), 1);
+        return value;
+    }
+
+    std::string PopTextResult()
+    {
+        CExoText value("(none)");
+        EXPECT_EQ(Machine().PopText(value), 1);
+        return value.GetChars();
+    }
+
+    Vector PopVectorResult()
+    {
+        Vector value{-12345.0f, -12345.0f, -12345.0f};
+        EXPECT_EQ(Machine().PopVector(value), 1);
+        return value;
+    }
+
+    CQVSLocation PopLocationResult()
+    {
+        void* structure = nullptr;
+        EXPECT_EQ(Machine().PopStructure(ScriptVm::kStructureLocation, structure), 1);
+        const std::unique_ptr<CQVSLocation> location(static_cast<CQVSLocation*>(structure));
+        return location != nullptr ? *location : CQVSLocation();
     }
 
     // Makes the assembled text the compiled script of the name.
@@ -102,3 +140,15 @@ protected:
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:scripts"));
     }
 };
+
+// Assembled script text that moves the caller's alignment toward good by
+// the amount (AdjustAlignment on the caller), which tests read back to see
+// that a branch of a script ran.
+inline std::string RaiseCallerAlignment(std::int32_t amount)
+{
+    return "    CONSTANT int " + std::to_string(amount) +
+           "\n"
+           "    CONSTANT int 2\n"
+           "    CONSTANT object 0\n"
+           "    CALL_COMMAND 201 3\n";
+}
