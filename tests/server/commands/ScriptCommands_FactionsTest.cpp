@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "CommandDefaultsTable.h"
+#include "CommandTable.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSFaction.h"
@@ -21,11 +21,11 @@ using namespace ScriptVm;
 constexpr std::int16_t kNeutralValue = 50;
 constexpr std::int16_t kGoodValue = 80;
 
-class ScriptCommandsFactionsTest : public CommandDefaultsFixture {
+class ScriptCommandsFactionsTest : public CommandCasesFixture {
 protected:
     void SetUp() override
     {
-        CommandDefaultsFixture::SetUp();
+        CommandCasesFixture::SetUp();
         Table().SetFactionCount(4);
     }
 
@@ -230,10 +230,10 @@ TEST_F(ScriptCommandsFactionsTest, TheMemberWalkKeepsItsCursorInTheFaction)
 TEST_F(ScriptCommandsFactionsTest, EveryCommandGivesItsDefaultForAnObjectOfAnotherKind)
 {
     const ObjectId other = NewItem(kCard)->GetId();
-    const CommandDefault none = CommandDefault::Object();
-    const CommandDefault noFaction = CommandDefault::Int(-1);
-    const std::vector<CommandDefaultRow> rows = {
-        {172, {ObjectArg(other), ObjectArg(other)}, 2, CommandDefault::Int(0)},
+    const CommandResult none = CommandResult::Object();
+    const CommandResult noFaction = CommandResult::Int(-1);
+    const std::vector<CommandCase> rows = {
+        {172, {ObjectArg(other), ObjectArg(other)}, 2, CommandResult::Int(0)},
         {181, {ObjectArg(other), IntArg(1)}, 1, none},
         {182, {ObjectArg(other), IntArg(1)}, 1, none},
         {183, {ObjectArg(other), IntArg(1)}, 1, none},
@@ -246,14 +246,14 @@ TEST_F(ScriptCommandsFactionsTest, EveryCommandGivesItsDefaultForAnObjectOfAnoth
         {191, {ObjectArg(other)}, 1, noFaction},
         {192, {ObjectArg(other), IntArg(1)}, 1, none},
         {193, {ObjectArg(other), IntArg(1)}, 1, none},
-        {235, {ObjectArg(other), ObjectArg(other)}, 1, CommandDefault::Int(0)},
-        {236, {ObjectArg(other), ObjectArg(other)}, 1, CommandDefault::Int(0)},
-        {237, {ObjectArg(0x7777), ObjectArg(other)}, 1, CommandDefault::Int(0)},
+        {235, {ObjectArg(other), ObjectArg(other)}, 1, CommandResult::Int(0)},
+        {236, {ObjectArg(other), ObjectArg(other)}, 1, CommandResult::Int(0)},
+        {237, {ObjectArg(0x7777), ObjectArg(other)}, 1, CommandResult::Int(0)},
         {380, {ObjectArg(other), IntArg(0)}, 2, none},
         {381, {ObjectArg(other), IntArg(0)}, 2, none},
         {562, {ObjectArg(other)}, 1, none},
     };
-    ExpectDefaults(rows, other);
+    ExpectCases(rows, other);
 }
 
 } // namespace

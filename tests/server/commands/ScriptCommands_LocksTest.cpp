@@ -3,7 +3,7 @@
 // caller's creature could open it, pick its lock, bash it or force it.
 #include <gtest/gtest.h>
 
-#include "CommandDefaultsTable.h"
+#include "CommandTable.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSDoor.h"
@@ -17,7 +17,7 @@ using namespace ScriptVm;
 constexpr std::int32_t kForceOpenSpell = 93;
 constexpr std::uint8_t kOpenLockSkill = 6;
 
-class ScriptCommandsLocksTest : public CommandDefaultsFixture {
+class ScriptCommandsLocksTest : public CommandCasesFixture {
 protected:
     // The power that forces locks, costing 8 force points.
     void AddRules(DataTools::RuleTableSet& set) override
@@ -165,20 +165,20 @@ TEST_F(ScriptCommandsLocksTest, EveryCommandGivesItsDefaultForAnObjectOfAnotherK
 {
     CQVSCreature& creature = Make<CQVSCreature>(1.0f);
     const ObjectId other = creature.GetId();
-    const CommandDefault zero = CommandDefault::Int(0);
-    const std::vector<CommandDefaultRow> rows = {
+    const CommandResult zero = CommandResult::Int(0);
+    const std::vector<CommandCase> rows = {
         {325, {ObjectArg(other)}, 1, zero},
         {337, {ObjectArg(other), IntArg(3)}, 2, zero},
         {443, {ObjectArg(other)}, 1, zero},
         {537, {ObjectArg(other)}, 1, zero},
-        {538, {ObjectArg(other)}, 1, CommandDefault::Text()},
+        {538, {ObjectArg(other)}, 1, CommandResult::Text()},
         {539, {ObjectArg(other)}, 1, zero},
         {540, {ObjectArg(other)}, 1, zero},
         {541, {ObjectArg(other)}, 1, zero},
         {546, {ObjectArg(other), IntArg(3)}, 2, zero},
         {551, {ObjectArg(other)}, 1, zero},
     };
-    ExpectDefaults(rows, other);
+    ExpectCases(rows, other);
 }
 
 } // namespace

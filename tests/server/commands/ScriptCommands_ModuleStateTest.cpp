@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "CommandDefaultsTable.h"
+#include "CommandTable.h"
 #include "datatools/Archives.h"
 #include "datatools/ModuleBuilder.h"
 #include "exobase/CExoPathAliases.h"
@@ -28,7 +28,7 @@ constexpr const char* kModuleName = "tst_orchard";
 // Two minutes of world time make a game hour; dawn at 6, dusk at 19.
 constexpr std::uint32_t kMsPerHour = 2 * 60000;
 
-class ScriptCommandsModuleStateTest : public CommandDefaultsFixture {
+class ScriptCommandsModuleStateTest : public CommandCasesFixture {
 protected:
     // Loads a module of its own in place of the fixture's, as a game does.
     void LoadModule()
@@ -226,41 +226,41 @@ TEST_F(ScriptCommandsModuleStateTest, EveryCommandGivesItsDefaultWithoutAModule)
     CQVSItem* const item = NewItem(kCard);
     const ObjectId other = item->GetId();
     Core().module.reset();
-    const std::vector<CommandDefaultRow> rows = {
-        {15, {}, 0, CommandDefault::Int(0)},
-        {52, {}, 0, CommandDefault::Object()},
-        {210, {}, 0, CommandDefault::Text()},
-        {242, {}, 0, CommandDefault::Object()},
-        {251, {}, 0, CommandDefault::Int(0)},
-        {276, {ObjectArg(other)}, 0, CommandDefault::Int(0)},
-        {278, {ObjectArg(other)}, 0, CommandDefault::Int(0)},
-        {280, {ObjectArg(other)}, 0, CommandDefault::Int(0)},
-        {282, {}, 0, CommandDefault::Object()},
-        {283, {}, 0, CommandDefault::Object()},
-        {291, {}, 0, CommandDefault::Object()},
-        {292, {}, 0, CommandDefault::Object()},
-        {293, {}, 0, CommandDefault::Object()},
-        {297, {ObjectArg(other)}, 0, CommandDefault::Int(0)},
-        {405, {}, 0, CommandDefault::Int(0)},
-        {406, {}, 0, CommandDefault::Int(0)},
-        {407, {}, 0, CommandDefault::Int(0)},
-        {408, {}, 0, CommandDefault::Int(0)},
-        {410, {}, 0, CommandDefault::Object()},
-        {411, {}, 0, CommandDefault::Location()},
-        {419, {}, 0, CommandDefault::Object()},
-        {439, {}, 0, CommandDefault::Object()},
-        {440, {}, 0, CommandDefault::Object()},
-        {441, {}, 0, CommandDefault::Location()},
-        {442, {}, 0, CommandDefault::Object()},
-        {464, {}, 0, CommandDefault::Int(0)},
-        {474, {}, 0, CommandDefault::Int(0)},
-        {558, {ObjectArg(other)}, 1, CommandDefault::Int(0)},
-        {559, {ObjectArg(other)}, 1, CommandDefault::Int(0)},
-        {561, {}, 0, CommandDefault::Text()},
-        {679, {ObjectArg(0x7777), IntArg(5)}, 2, CommandDefault::Int(0)},
-        {681, {ObjectArg(0x7777), IntArg(5)}, 2, CommandDefault::Int(0)},
+    const std::vector<CommandCase> rows = {
+        {15, {}, 0, CommandResult::Int(0)},
+        {52, {}, 0, CommandResult::Object()},
+        {210, {}, 0, CommandResult::Text()},
+        {242, {}, 0, CommandResult::Object()},
+        {251, {}, 0, CommandResult::Int(0)},
+        {276, {ObjectArg(other)}, 0, CommandResult::Int(0)},
+        {278, {ObjectArg(other)}, 0, CommandResult::Int(0)},
+        {280, {ObjectArg(other)}, 0, CommandResult::Int(0)},
+        {282, {}, 0, CommandResult::Object()},
+        {283, {}, 0, CommandResult::Object()},
+        {291, {}, 0, CommandResult::Object()},
+        {292, {}, 0, CommandResult::Object()},
+        {293, {}, 0, CommandResult::Object()},
+        {297, {ObjectArg(other)}, 0, CommandResult::Int(0)},
+        {405, {}, 0, CommandResult::Int(0)},
+        {406, {}, 0, CommandResult::Int(0)},
+        {407, {}, 0, CommandResult::Int(0)},
+        {408, {}, 0, CommandResult::Int(0)},
+        {410, {}, 0, CommandResult::Object()},
+        {411, {}, 0, CommandResult::Location()},
+        {419, {}, 0, CommandResult::Object()},
+        {439, {}, 0, CommandResult::Object()},
+        {440, {}, 0, CommandResult::Object()},
+        {441, {}, 0, CommandResult::Location()},
+        {442, {}, 0, CommandResult::Object()},
+        {464, {}, 0, CommandResult::Int(0)},
+        {474, {}, 0, CommandResult::Int(0)},
+        {558, {ObjectArg(other)}, 1, CommandResult::Int(0)},
+        {559, {ObjectArg(other)}, 1, CommandResult::Int(0)},
+        {561, {}, 0, CommandResult::Text()},
+        {679, {ObjectArg(0x7777), IntArg(5)}, 2, CommandResult::Int(0)},
+        {681, {ObjectArg(0x7777), IntArg(5)}, 2, CommandResult::Int(0)},
     };
-    ExpectDefaults(rows, other);
+    ExpectCases(rows, other);
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 // last hostile actor.
 #include <gtest/gtest.h>
 
-#include "CommandDefaultsTable.h"
+#include "CommandTable.h"
 #include "server/app/CQVSEvent.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
@@ -20,11 +20,11 @@ namespace {
 
 using namespace ScriptVm;
 
-class ScriptCommandsRecordedEventsTest : public CommandDefaultsFixture {
+class ScriptCommandsRecordedEventsTest : public CommandCasesFixture {
 protected:
     void SetUp() override
     {
-        CommandDefaultsFixture::SetUp();
+        CommandCasesFixture::SetUp();
         // The object the running script reads as entering or triggering runs
         // the marking script, which clears its actions.
         AddScriptText("k_mark", "CALL_COMMAND 9 0\nRETURN");
@@ -246,43 +246,43 @@ TEST_F(ScriptCommandsRecordedEventsTest, EveryCommandGivesItsDefaultForAnObjectO
 {
     CQVSItem* const item = NewItem(kCard);
     const ObjectId other = item->GetId();
-    const std::vector<CommandDefaultRow> rows = {
-        {25, {}, 0, CommandDefault::Object()},
-        {26, {}, 0, CommandDefault::Object()},
-        {36, {ObjectArg(m_area->GetId())}, 1, CommandDefault::Object()},
-        {105, {}, 0, CommandDefault::Int(255)},
-        {178, {IntArg(0)}, 1, CommandDefault::Text()},
-        {179, {}, 0, CommandDefault::Int(0)},
-        {195, {}, 0, CommandDefault::Int(0)},
-        {245, {}, 0, CommandDefault::Object()},
-        {246, {}, 0, CommandDefault::Int(-1)},
-        {254, {}, 0, CommandDefault::Object()},
-        {256, {}, 0, CommandDefault::Object()},
-        {257, {}, 0, CommandDefault::Int(0)},
-        {258, {}, 0, CommandDefault::Int(0)},
-        {259, {}, 0, CommandDefault::Int(0)},
-        {260, {}, 0, CommandDefault::Object()},
-        {261, {}, 0, CommandDefault::Int(0)},
-        {264, {ObjectArg(other)}, 1, CommandDefault::Object()},
-        {326, {}, 0, CommandDefault::Object()},
-        {330, {}, 0, CommandDefault::Object()},
-        {336, {}, 0, CommandDefault::Object()},
-        {344, {IntArg(4)}, 1, CommandDefault::Int(0)},
-        {346, {}, 0, CommandDefault::Object()},
-        {347, {}, 0, CommandDefault::Object()},
-        {348, {}, 0, CommandDefault::Object()},
-        {349, {}, 0, CommandDefault::Object()},
-        {350, {}, 0, CommandDefault::Object()},
-        {352, {}, 0, CommandDefault::Int(0)},
-        {353, {}, 0, CommandDefault::Object()},
-        {376, {}, 0, CommandDefault::Object()},
-        {423, {}, 0, CommandDefault::Int(0)},
-        {437, {}, 0, CommandDefault::Object()},
-        {556, {ObjectArg(m_area->GetId())}, 1, CommandDefault::Object()},
+    const std::vector<CommandCase> rows = {
+        {25, {}, 0, CommandResult::Object()},
+        {26, {}, 0, CommandResult::Object()},
+        {36, {ObjectArg(m_area->GetId())}, 1, CommandResult::Object()},
+        {105, {}, 0, CommandResult::Int(255)},
+        {178, {IntArg(0)}, 1, CommandResult::Text()},
+        {179, {}, 0, CommandResult::Int(0)},
+        {195, {}, 0, CommandResult::Int(0)},
+        {245, {}, 0, CommandResult::Object()},
+        {246, {}, 0, CommandResult::Int(-1)},
+        {254, {}, 0, CommandResult::Object()},
+        {256, {}, 0, CommandResult::Object()},
+        {257, {}, 0, CommandResult::Int(0)},
+        {258, {}, 0, CommandResult::Int(0)},
+        {259, {}, 0, CommandResult::Int(0)},
+        {260, {}, 0, CommandResult::Object()},
+        {261, {}, 0, CommandResult::Int(0)},
+        {264, {ObjectArg(other)}, 1, CommandResult::Object()},
+        {326, {}, 0, CommandResult::Object()},
+        {330, {}, 0, CommandResult::Object()},
+        {336, {}, 0, CommandResult::Object()},
+        {344, {IntArg(4)}, 1, CommandResult::Int(0)},
+        {346, {}, 0, CommandResult::Object()},
+        {347, {}, 0, CommandResult::Object()},
+        {348, {}, 0, CommandResult::Object()},
+        {349, {}, 0, CommandResult::Object()},
+        {350, {}, 0, CommandResult::Object()},
+        {352, {}, 0, CommandResult::Int(0)},
+        {353, {}, 0, CommandResult::Object()},
+        {376, {}, 0, CommandResult::Object()},
+        {423, {}, 0, CommandResult::Int(0)},
+        {437, {}, 0, CommandResult::Object()},
+        {556, {ObjectArg(m_area->GetId())}, 1, CommandResult::Object()},
     };
-    ExpectDefaults(rows, other);
+    ExpectCases(rows, other);
     // Callers that name no object at all give the same.
-    ExpectDefaults(rows, 0x7777);
+    ExpectCases(rows, 0x7777);
 }
 
 } // namespace

@@ -129,6 +129,29 @@ protected:
         return location != nullptr ? *location : CQVSLocation();
     }
 
+    // Calls a command for the caller and gives its int or object result.
+    std::int32_t CallForInt(std::int32_t command, const std::vector<CommandArgument>& arguments,
+                            ObjectId caller = kInvalidObjectId, std::int32_t callerValid = 1)
+    {
+        EXPECT_EQ(Call(command, arguments, caller, callerValid), 0) << command;
+        return PopIntResult();
+    }
+
+    ObjectId CallForObject(std::int32_t command, const std::vector<CommandArgument>& arguments,
+                           ObjectId caller = kInvalidObjectId, std::int32_t callerValid = 1)
+    {
+        EXPECT_EQ(Call(command, arguments, caller, callerValid), 0) << command;
+        return PopObjectResult();
+    }
+
+    // Queues a wait on the object so that a script that clears its actions
+    // shows it ran for it.
+    static void QueueWait(CQVSObject& object)
+    {
+        object.RemoveAllActions();
+        object.QueueAction(kActionWait, CQVSObject::kNewGroup, ActionParameters(CQVSActionParameter::Float(5.0f)));
+    }
+
     // Makes the assembled text the compiled script of the name.
     void AddScriptText(const std::string& name, const std::string& source)
     {
