@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "CommandCallTable.h"
+#include "CommandTable.h"
 #include "platform/WinRuntime.h"
 #include "server/app/CQVSEvent.h"
 #include "server/commands/CScriptTalentData.h"
@@ -18,6 +18,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 // Ids travel to the client with bit 31 set.
 ObjectId ClientToServer(std::uint64_t id)
@@ -38,7 +39,7 @@ unsigned SeedRolling(int first, int second)
     }
 }
 
-class ScriptCommandsCombatChecksTest : public CommandCallTableFixture {
+class ScriptCommandsCombatChecksTest : public CommandCasesFixture {
 protected:
     // Spell 2 cannot be resisted.
     void AddRules(DataTools::RuleTableSet& set) override
@@ -332,22 +333,22 @@ TEST_F(ScriptCommandsCombatChecksTest, IdsOfAnotherKindGiveTheDefaults)
 {
     const ObjectId module = ModuleId();
     const CGameEffectData effect(1);
-    const std::vector<CommandCall> calls = {
-        {87, {ObjectArg(module), EffectArg(effect)}, 2, NoResult()},
-        {146, {ObjectArg(module), IntArg(1)}, 1, IntResult(0)},
-        {147, {ObjectArg(module), IntArg(1)}, 1, IntResult(0)},
-        {169, {ObjectArg(module), ObjectArg(module)}, 2, IntResult(0)},
-        {299, {IntArg(8), ObjectArg(module), IntArg(1), IntArg(0), ObjectArg(module)}, 5, IntResult(8)},
-        {355, {EffectArg(effect), IntArg(1), IntArg(2)}, 1, StructureResult(kStructureEffect)},
-        {356, {EffectArg(effect), IntArg(1)}, 1, StructureResult(kStructureEffect)},
-        {357, {EffectArg(effect), IntArg(1), IntArg(2)}, 1, StructureResult(kStructureEffect)},
-        {552, {EffectArg(effect), IntArg(1)}, 2, StructureResult(kStructureEffect)},
-        {88, {EffectArg(effect)}, 1, IntResult(0)},
-        {301, {IntArg(1)}, 1, StructureResult(kStructureTalent)},
-        {302, {IntArg(1)}, 1, StructureResult(kStructureTalent)},
-        {303, {IntArg(1)}, 1, StructureResult(kStructureTalent)},
+    const std::vector<CommandCase> calls = {
+        {87, {ObjectArg(module), EffectArg(effect)}, 2, R::None()},
+        {146, {ObjectArg(module), IntArg(1)}, 1, R::Int(0)},
+        {147, {ObjectArg(module), IntArg(1)}, 1, R::Int(0)},
+        {169, {ObjectArg(module), ObjectArg(module)}, 2, R::Int(0)},
+        {299, {IntArg(8), ObjectArg(module), IntArg(1), IntArg(0), ObjectArg(module)}, 5, R::Int(8)},
+        {355, {EffectArg(effect), IntArg(1), IntArg(2)}, 1, R::Structure(kStructureEffect)},
+        {356, {EffectArg(effect), IntArg(1)}, 1, R::Structure(kStructureEffect)},
+        {357, {EffectArg(effect), IntArg(1), IntArg(2)}, 1, R::Structure(kStructureEffect)},
+        {552, {EffectArg(effect), IntArg(1)}, 2, R::Structure(kStructureEffect)},
+        {88, {EffectArg(effect)}, 1, R::Int(0)},
+        {301, {IntArg(1)}, 1, R::Structure(kStructureTalent)},
+        {302, {IntArg(1)}, 1, R::Structure(kStructureTalent)},
+        {303, {IntArg(1)}, 1, R::Structure(kStructureTalent)},
     };
-    ExpectCalls(calls, module);
+    ExpectCases(calls, module);
     ClearEvents();
     ASSERT_EQ(Call(131, {ObjectArg(0x7777), CommandArgument{[](CScriptVirtualMachine& m) {
                              CScriptEventData event;

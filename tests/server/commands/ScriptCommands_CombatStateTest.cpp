@@ -3,7 +3,7 @@
 // against it, who blocked its way and its current queued action.
 #include <gtest/gtest.h>
 
-#include "CommandCallTable.h"
+#include "CommandTable.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSPathSearch.h"
 #include "server/world/CQVSQueuedAction.h"
@@ -11,8 +11,9 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
-class ScriptCommandsCombatStateTest : public CommandCallTableFixture {
+class ScriptCommandsCombatStateTest : public CommandCasesFixture {
 protected:
     std::int32_t CurrentActionByScript(const CQVSCreature& creature)
     {
@@ -77,14 +78,14 @@ TEST_F(ScriptCommandsCombatStateTest, TheLastAttackAgainstACreatureCountsOnlyInC
 TEST_F(ScriptCommandsCombatStateTest, TheCreatureTellsWhatItRecorded)
 {
     CQVSCreature& fighter = Make<CQVSCreature>(1.0f);
-    const std::vector<CommandCall> fresh = {
-        {722, {ObjectArg(fighter.GetId())}, 1, IntResult(-1)},
-        {723, {ObjectArg(fighter.GetId())}, 1, IntResult(-1)},
-        {724, {ObjectArg(fighter.GetId())}, 1, IntResult(0)},
-        {409, {ObjectArg(fighter.GetId())}, 1, IntResult(0)},
-        {316, {ObjectArg(fighter.GetId())}, 1, ObjectResult(kInvalidObjectId)},
+    const std::vector<CommandCase> fresh = {
+        {722, {ObjectArg(fighter.GetId())}, 1, R::Int(-1)},
+        {723, {ObjectArg(fighter.GetId())}, 1, R::Int(-1)},
+        {724, {ObjectArg(fighter.GetId())}, 1, R::Int(0)},
+        {409, {ObjectArg(fighter.GetId())}, 1, R::Int(0)},
+        {316, {ObjectArg(fighter.GetId())}, 1, R::Object(kInvalidObjectId)},
     };
-    ExpectCalls(fresh, kInvalidObjectId, 0);
+    ExpectCases(fresh, kInvalidObjectId, 0);
 
     fighter.lastAttackerId = 0x11;
     fighter.currentAttackTarget = 0x12;
@@ -100,25 +101,25 @@ TEST_F(ScriptCommandsCombatStateTest, TheCreatureTellsWhatItRecorded)
     fighter.previousSpecialAttack = 7;
     fighter.encounterId = 0x1a;
     const ObjectId id = fighter.GetId();
-    const std::vector<CommandCall> recorded = {
-        {211, {ObjectArg(id)}, 1, ObjectResult(0x11)},
-        {316, {ObjectArg(id)}, 1, ObjectResult(0x12)},
-        {328, {ObjectArg(id)}, 1, ObjectResult(0x13)},
-        {361, {}, 0, ObjectResult(0x14)},
-        {375, {}, 0, ObjectResult(0x15)},
-        {489, {}, 0, ObjectResult(0x16)},
-        {490, {ObjectArg(id)}, 1, ObjectResult(0x17)},
-        {495, {ObjectArg(id)}, 1, ObjectResult(0x18)},
-        {721, {ObjectArg(id)}, 1, ObjectResult(0x19)},
-        {722, {ObjectArg(id)}, 1, IntResult(4)},
-        {723, {ObjectArg(id)}, 1, IntResult(21)},
-        {724, {ObjectArg(id)}, 1, IntResult(7)},
-        {409, {ObjectArg(id)}, 1, IntResult(1)},
-        {486, {ObjectArg(id)}, 1, ObjectResult(kInvalidObjectId)},
-        {725, {ObjectArg(id)}, 1, IntResult(0)},
+    const std::vector<CommandCase> recorded = {
+        {211, {ObjectArg(id)}, 1, R::Object(0x11)},
+        {316, {ObjectArg(id)}, 1, R::Object(0x12)},
+        {328, {ObjectArg(id)}, 1, R::Object(0x13)},
+        {361, {}, 0, R::Object(0x14)},
+        {375, {}, 0, R::Object(0x15)},
+        {489, {}, 0, R::Object(0x16)},
+        {490, {ObjectArg(id)}, 1, R::Object(0x17)},
+        {495, {ObjectArg(id)}, 1, R::Object(0x18)},
+        {721, {ObjectArg(id)}, 1, R::Object(0x19)},
+        {722, {ObjectArg(id)}, 1, R::Int(4)},
+        {723, {ObjectArg(id)}, 1, R::Int(21)},
+        {724, {ObjectArg(id)}, 1, R::Int(7)},
+        {409, {ObjectArg(id)}, 1, R::Int(1)},
+        {486, {ObjectArg(id)}, 1, R::Object(kInvalidObjectId)},
+        {725, {ObjectArg(id)}, 1, R::Int(0)},
     };
     // The caller's rows read the stored id whatever its flag says.
-    ExpectCalls(recorded, id, 0);
+    ExpectCases(recorded, id, 0);
 
     // A cleared queue forgets the walk's goal.
     fighter.ClearActionQueue(1);
@@ -131,18 +132,18 @@ TEST_F(ScriptCommandsCombatStateTest, TheCreatureTellsWhatItRecorded)
 TEST_F(ScriptCommandsCombatStateTest, IdsOfAnotherKindGiveTheDefaults)
 {
     const ObjectId module = ModuleId();
-    std::vector<CommandCall> calls;
+    std::vector<CommandCase> calls;
     for (const std::int32_t command : {211, 316, 328, 486, 490, 495, 721}) {
-        calls.push_back({command, {ObjectArg(module)}, 1, ObjectResult(kInvalidObjectId)});
+        calls.push_back({command, {ObjectArg(module)}, 1, R::Object(kInvalidObjectId)});
     }
     for (const std::int32_t command : {317, 318, 320, 409, 722, 723, 724, 725}) {
-        calls.push_back({command, {ObjectArg(module)}, 1, IntResult(0)});
+        calls.push_back({command, {ObjectArg(module)}, 1, R::Int(0)});
     }
     for (const std::int32_t command : {361, 375, 489}) {
-        calls.push_back({command, {}, 0, ObjectResult(kInvalidObjectId)});
+        calls.push_back({command, {}, 0, R::Object(kInvalidObjectId)});
     }
-    calls.push_back({522, {ObjectArg(module)}, 1, IntResult(65535)});
-    ExpectCalls(calls, module);
+    calls.push_back({522, {ObjectArg(module)}, 1, R::Int(65535)});
+    ExpectCases(calls, module);
 
     // The last attack requester answers a failed pop with -2000.
     Machine().PushInt(1);

@@ -3,7 +3,7 @@
 // experience for the party.
 #include <gtest/gtest.h>
 
-#include "CommandCallTable.h"
+#include "CommandTable.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -12,8 +12,9 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
-class ScriptCommandsCreditsTest : public CommandCallTableFixture {
+class ScriptCommandsCreditsTest : public CommandCasesFixture {
 protected:
     using StatusEvents = std::vector<std::pair<std::int32_t, std::int32_t>>;
 
@@ -167,18 +168,18 @@ TEST_F(ScriptCommandsCreditsTest, ExperienceGoesToTheWholeParty)
 TEST_F(ScriptCommandsCreditsTest, IdsOfAnotherKindChangeNothing)
 {
     const ObjectId module = ModuleId();
-    const std::vector<CommandCall> calls = {
-        {150, {ObjectArg(module), IntArg(3)}, 2, NoResult()},
-        {266, {ObjectArg(module), IntArg(1)}, 2, NoResult()},
-        {271, {ObjectArg(module), ObjectArg(module)}, 2, NoResult()},
-        {322, {ObjectArg(module), IntArg(5)}, 2, NoResult()},
-        {333, {ObjectArg(module), IntArg(1)}, 2, NoResult()},
-        {393, {ObjectArg(module), IntArg(5)}, 2, NoResult()},
-        {394, {ObjectArg(module), IntArg(5)}, 2, NoResult()},
-        {444, {IntArg(5), ObjectArg(module), IntArg(0)}, 3, NoResult()},
+    const std::vector<CommandCase> calls = {
+        {150, {ObjectArg(module), IntArg(3)}, 2, R::None()},
+        {266, {ObjectArg(module), IntArg(1)}, 2, R::None()},
+        {271, {ObjectArg(module), ObjectArg(module)}, 2, R::None()},
+        {322, {ObjectArg(module), IntArg(5)}, 2, R::None()},
+        {333, {ObjectArg(module), IntArg(1)}, 2, R::None()},
+        {393, {ObjectArg(module), IntArg(5)}, 2, R::None()},
+        {394, {ObjectArg(module), IntArg(5)}, 2, R::None()},
+        {444, {IntArg(5), ObjectArg(module), IntArg(0)}, 3, R::None()},
     };
     const std::int32_t pool = m_server->GetPartyState().GetExperiencePool();
-    ExpectCalls(calls, Hero().GetId());
+    ExpectCases(calls, Hero().GetId());
     EXPECT_EQ(m_server->GetPartyState().GetExperiencePool(), pool);
     EXPECT_TRUE(TakeStatusEvents().empty());
     Machine().PushInt(1);

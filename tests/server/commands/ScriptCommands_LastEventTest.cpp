@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "CommandCallTable.h"
+#include "CommandTable.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSRoundAction.h"
 #include "server/commands/CScriptEventData.h"
@@ -16,6 +16,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 CommandArgument EventArg(std::uint16_t type, std::int32_t number)
 {
@@ -27,15 +28,7 @@ CommandArgument EventArg(std::uint16_t type, std::int32_t number)
     }};
 }
 
-class ScriptCommandsLastEventTest : public CommandCallTableFixture {
-protected:
-    std::unique_ptr<CQVSLocation> PopLocation()
-    {
-        void* structure = nullptr;
-        EXPECT_EQ(Machine().PopStructure(kStructureLocation, structure), 1);
-        return std::unique_ptr<CQVSLocation>(static_cast<CQVSLocation*>(structure));
-    }
-};
+class ScriptCommandsLastEventTest : public CommandCasesFixture {};
 
 TEST_F(ScriptCommandsLastEventTest, TheSpellTargetKeepsTheCallersFacing)
 {
@@ -67,21 +60,21 @@ TEST_F(ScriptCommandsLastEventTest, TheSpellTargetKeepsTheCallersFacing)
         ASSERT_EQ(Machine().PopObjectId(target), 1);
         EXPECT_EQ(target, c.target);
         ASSERT_EQ(Call(222, {}, c.caller, c.valid), 0);
-        const auto location = PopLocation();
-        EXPECT_EQ(location->position, c.position);
-        EXPECT_EQ(location->orientation, c.facing);
+        const CQVSLocation location = PopLocationResult();
+        EXPECT_EQ(location.position, c.position);
+        EXPECT_EQ(location.orientation, c.facing);
     }
-    const std::vector<CommandCall> creatureOnly = {
-        {248, {}, 0, IntResult(12)},
-        {438, {}, 0, ObjectResult(0x22)},
+    const std::vector<CommandCase> creatureOnly = {
+        {248, {}, 0, R::Int(12)},
+        {438, {}, 0, R::Object(0x22)},
     };
-    ExpectCalls(creatureOnly, caster.GetId(), 0);
-    const std::vector<CommandCall> others = {
-        {248, {}, 0, IntResult(-1)},
-        {438, {}, 0, ObjectResult(kInvalidObjectId)},
-        {514, {}, 0, IntResult(0)},
+    ExpectCases(creatureOnly, caster.GetId(), 0);
+    const std::vector<CommandCase> others = {
+        {248, {}, 0, R::Int(-1)},
+        {438, {}, 0, R::Object(kInvalidObjectId)},
+        {514, {}, 0, R::Int(0)},
     };
-    ExpectCalls(others, turret.GetId());
+    ExpectCases(others, turret.GetId());
 }
 
 TEST_F(ScriptCommandsLastEventTest, SaveDCsOfCreaturesAndAreasOfEffect)
@@ -203,18 +196,18 @@ TEST_F(ScriptCommandsLastEventTest, ARoundActionCountsWhileBothTargetsLive)
 TEST_F(ScriptCommandsLastEventTest, CallersOfAnotherKindGiveTheDefaults)
 {
     CQVSTrigger& trigger = Make<CQVSTrigger>(2.0f);
-    const std::vector<CommandCall> calls = {
-        {47, {}, 0, ObjectResult(kInvalidObjectId)},
-        {111, {}, 0, IntResult(14)},
-        {222, {}, 0, StructureResult(kStructureLocation)},
-        {247, {}, 0, IntResult(0)},
-        {248, {}, 0, IntResult(-1)},
-        {345, {}, 0, IntResult(0)},
-        {438, {}, 0, ObjectResult(kInvalidObjectId)},
-        {514, {}, 0, IntResult(0)},
-        {542, {}, 0, ObjectResult(kInvalidObjectId)},
+    const std::vector<CommandCase> calls = {
+        {47, {}, 0, R::Object(kInvalidObjectId)},
+        {111, {}, 0, R::Int(14)},
+        {222, {}, 0, R::Structure(kStructureLocation)},
+        {247, {}, 0, R::Int(0)},
+        {248, {}, 0, R::Int(-1)},
+        {345, {}, 0, R::Int(0)},
+        {438, {}, 0, R::Object(kInvalidObjectId)},
+        {514, {}, 0, R::Int(0)},
+        {542, {}, 0, R::Object(kInvalidObjectId)},
     };
-    ExpectCalls(calls, trigger.GetId());
+    ExpectCases(calls, trigger.GetId());
 }
 
 } // namespace

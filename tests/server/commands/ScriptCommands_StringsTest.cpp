@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "CommandCallTable.h"
+#include "CommandTable.h"
 #include "datatools/SmallFormatBuilders.h"
 #include "datatools/TlkBuilder.h"
 #include "platform/WinRuntime.h"
@@ -21,15 +21,16 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
-class ScriptCommandsStringsTest : public CommandCallTableFixture {
+class ScriptCommandsStringsTest : public CommandCasesFixture {
 protected:
     void TearDown() override
     {
         if (m_table != nullptr) {
             SetTlkTable(m_previousTable);
         }
-        CommandCallTableFixture::TearDown();
+        CommandCasesFixture::TearDown();
     }
 
     // A talk table of its own: entry 1 with a sound of 2.5 s.
@@ -42,13 +43,6 @@ protected:
         ASSERT_TRUE(m_table->OpenFile("ARC:strings", 0));
         m_previousTable = GetTlkTable();
         SetTlkTable(m_table.get());
-    }
-
-    std::string PopText()
-    {
-        CExoText text;
-        EXPECT_EQ(Machine().PopText(text), 1);
-        return text.GetChars();
     }
 
     std::unique_ptr<CTlkTable> m_table;
@@ -111,7 +105,7 @@ TEST_F(ScriptCommandsStringsTest, StringsSliceAtTheirEdges)
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Call(c.command, c.arguments), 0) << c.command;
-        EXPECT_EQ(PopText(), c.expected) << c.command;
+        EXPECT_EQ(PopTextResult(), c.expected) << c.command;
         EXPECT_EQ(StackCount(), 0);
     }
     ASSERT_EQ(Call(59, {TextArg("f\xc3\xa9t")}), 0);
@@ -148,24 +142,24 @@ TEST_F(ScriptCommandsStringsTest, TextsBecomeNumbers)
 TEST_F(ScriptCommandsStringsTest, NumbersVectorsAndLocations)
 {
     Core().GetMainClock()->ChangeMinutesPerHour(2);
-    const std::vector<CommandCall> calls = {
-        {230, {IntArg(-3)}, 1, FloatResult(-3.0f)},
-        {121, {IntArg(2)}, 1, FloatResult(6.0f)},
-        {123, {IntArg(2)}, 1, FloatResult(60.0f)},
-        {122, {IntArg(1)}, 1, FloatResult(120.0f)},
+    const std::vector<CommandCase> calls = {
+        {230, {IntArg(-3)}, 1, R::Float(-3.0f)},
+        {121, {IntArg(2)}, 1, R::Float(6.0f)},
+        {123, {IntArg(2)}, 1, R::Float(60.0f)},
+        {122, {IntArg(1)}, 1, R::Float(120.0f)},
         {104, {CommandArgument{[](CScriptVirtualMachine& m) { m.PushVector({3.0f, 0.0f, 4.0f}); }}}, 1,
-         FloatResult(5.0f)},
-        {142, {FloatArg(1.0f), FloatArg(-2.0f), FloatArg(3.5f)}, 3, VectorResult({1.0f, -2.0f, 3.5f})},
+         R::Float(5.0f)},
+        {142, {FloatArg(1.0f), FloatArg(-2.0f), FloatArg(3.5f)}, 3, R::Vector({1.0f, -2.0f, 3.5f})},
         {137, {CommandArgument{[](CScriptVirtualMachine& m) { m.PushVector({0.0f, 0.0f, 0.0f}); }}}, 1,
-         VectorResult({0.0f, 0.0f, 0.0f})},
+         R::Vector({0.0f, 0.0f, 0.0f})},
         {137, {CommandArgument{[](CScriptVirtualMachine& m) { m.PushVector({1e-10f, 0.0f, 0.0f}); }}}, 1,
-         VectorResult({1.0f, 0.0f, 0.0f})},
+         R::Vector({1.0f, 0.0f, 0.0f})},
         {137, {CommandArgument{[](CScriptVirtualMachine& m) { m.PushVector({0.0f, 0.0f, -2.0f}); }}}, 1,
-         VectorResult({0.0f, 0.0f, -1.0f})},
-        {177, {TextArg("hail **"), TextArg("HAIL the ship")}, 2, IntResult(1)},
-        {177, {TextArg("hail **"), TextArg("farewell")}, 2, IntResult(0)},
+         R::Vector({0.0f, 0.0f, -1.0f})},
+        {177, {TextArg("hail **"), TextArg("HAIL the ship")}, 2, R::Int(1)},
+        {177, {TextArg("hail **"), TextArg("farewell")}, 2, R::Int(0)},
     };
-    ExpectCalls(calls, kInvalidObjectId, 0);
+    ExpectCases(calls, kInvalidObjectId, 0);
 
     ASSERT_EQ(Call(215, {CommandArgument{[](CScriptVirtualMachine& m) { m.PushVector({1.0f, 2.0f, 3.0f}); }},
                          FloatArg(90.0f)}),
@@ -182,20 +176,20 @@ TEST_F(ScriptCommandsStringsTest, NumbersVectorsAndLocations)
 TEST_F(ScriptCommandsStringsTest, TalkTableEntriesAndTheirSounds)
 {
     UseTalkTable();
-    const std::vector<CommandCall> calls = {
-        {239, {IntArg(1)}, 1, TextResult("Tide turns.")},
-        {239, {IntArg(77)}, 1, TextResult("")},
-        {571, {IntArg(1)}, 1, FloatResult(2.5f)},
-        {571, {IntArg(-1)}, 1, FloatResult(0.0f)},
-        {571, {IntArg(77)}, 1, FloatResult(0.0f)},
+    const std::vector<CommandCase> calls = {
+        {239, {IntArg(1)}, 1, R::Text("Tide turns.")},
+        {239, {IntArg(77)}, 1, R::Text("")},
+        {571, {IntArg(1)}, 1, R::Float(2.5f)},
+        {571, {IntArg(-1)}, 1, R::Float(0.0f)},
+        {571, {IntArg(77)}, 1, R::Float(0.0f)},
     };
-    ExpectCalls(calls, kInvalidObjectId, 0);
+    ExpectCases(calls, kInvalidObjectId, 0);
 }
 
 TEST_F(ScriptCommandsStringsTest, RandomNamesComeFromTheNamesTable)
 {
     ASSERT_EQ(Call(249, {}), 0);
-    EXPECT_EQ(PopText(), "") << "no table, no name";
+    EXPECT_EQ(PopTextResult(), "") << "no table, no name";
 
     const std::vector<std::string> words = {"marro", "tesh", "ilvan", "orrit", "sable", "quen"};
     std::filesystem::create_directories(m_folder / "names");
@@ -209,40 +203,40 @@ TEST_F(ScriptCommandsStringsTest, RandomNamesComeFromTheNamesTable)
     ASSERT_FALSE(expected.empty());
     Zel::srand(21);
     ASSERT_EQ(Call(249, {}), 0);
-    EXPECT_EQ(PopText(), expected);
+    EXPECT_EQ(PopTextResult(), expected);
 }
 
 TEST_F(ScriptCommandsStringsTest, EveryCommandLeavesOneValue)
 {
     const CommandArgument vector{[](CScriptVirtualMachine& m) { m.PushVector({0.0f, 2.0f, 0.0f}); }};
-    const std::vector<CommandCall> calls = {
-        {0, {IntArg(1)}, 1, IntResult(0)},
-        {59, {TextArg("abc")}, 1, IntResult(3)},
-        {60, {TextArg("a")}, 1, TextResult("A")},
-        {61, {TextArg("A")}, 1, TextResult("a")},
-        {62, {TextArg("abc"), IntArg(1)}, 2, TextResult("c")},
-        {63, {TextArg("abc"), IntArg(1)}, 2, TextResult("a")},
-        {64, {TextArg("bc"), TextArg("a"), IntArg(0)}, 3, TextResult("abc")},
-        {65, {TextArg("abc"), IntArg(1), IntArg(1)}, 3, TextResult("b")},
-        {92, {IntArg(7)}, 1, TextResult("7")},
-        {104, {vector}, 1, FloatResult(2.0f)},
-        {121, {IntArg(1)}, 1, FloatResult(3.0f)},
-        {122, {IntArg(1)}, 1, FloatResult(60.0f * static_cast<float>(Core().GetMainClock()->GetMinutesPerHour()))},
-        {123, {IntArg(1)}, 1, FloatResult(30.0f)},
-        {137, {vector}, 1, VectorResult({0.0f, 1.0f, 0.0f})},
-        {142, {FloatArg(1.0f), FloatArg(2.0f), FloatArg(3.0f)}, 3, VectorResult({1.0f, 2.0f, 3.0f})},
-        {177, {TextArg("a"), TextArg("a")}, 2, IntResult(1)},
-        {215, {vector, FloatArg(0.0f)}, 2, StructureResult(kStructureLocation)},
-        {230, {IntArg(2)}, 1, FloatResult(2.0f)},
-        {232, {TextArg("12")}, 1, IntResult(12)},
-        {233, {TextArg("1.5")}, 1, FloatResult(1.5f)},
-        {239, {IntArg(-1)}, 1, TextResult("")},
-        {249, {}, 0, TextResult("")},
-        {272, {ObjectArg(0xabc)}, 1, TextResult("abc")},
-        {396, {IntArg(0)}, 1, TextResult("0x00000000")},
-        {571, {IntArg(-1)}, 1, FloatResult(0.0f)},
+    const std::vector<CommandCase> calls = {
+        {0, {IntArg(1)}, 1, R::Int(0)},
+        {59, {TextArg("abc")}, 1, R::Int(3)},
+        {60, {TextArg("a")}, 1, R::Text("A")},
+        {61, {TextArg("A")}, 1, R::Text("a")},
+        {62, {TextArg("abc"), IntArg(1)}, 2, R::Text("c")},
+        {63, {TextArg("abc"), IntArg(1)}, 2, R::Text("a")},
+        {64, {TextArg("bc"), TextArg("a"), IntArg(0)}, 3, R::Text("abc")},
+        {65, {TextArg("abc"), IntArg(1), IntArg(1)}, 3, R::Text("b")},
+        {92, {IntArg(7)}, 1, R::Text("7")},
+        {104, {vector}, 1, R::Float(2.0f)},
+        {121, {IntArg(1)}, 1, R::Float(3.0f)},
+        {122, {IntArg(1)}, 1, R::Float(60.0f * static_cast<float>(Core().GetMainClock()->GetMinutesPerHour()))},
+        {123, {IntArg(1)}, 1, R::Float(30.0f)},
+        {137, {vector}, 1, R::Vector({0.0f, 1.0f, 0.0f})},
+        {142, {FloatArg(1.0f), FloatArg(2.0f), FloatArg(3.0f)}, 3, R::Vector({1.0f, 2.0f, 3.0f})},
+        {177, {TextArg("a"), TextArg("a")}, 2, R::Int(1)},
+        {215, {vector, FloatArg(0.0f)}, 2, R::Structure(kStructureLocation)},
+        {230, {IntArg(2)}, 1, R::Float(2.0f)},
+        {232, {TextArg("12")}, 1, R::Int(12)},
+        {233, {TextArg("1.5")}, 1, R::Float(1.5f)},
+        {239, {IntArg(-1)}, 1, R::Text("")},
+        {249, {}, 0, R::Text("")},
+        {272, {ObjectArg(0xabc)}, 1, R::Text("abc")},
+        {396, {IntArg(0)}, 1, R::Text("0x00000000")},
+        {571, {IntArg(-1)}, 1, R::Float(0.0f)},
     };
-    ExpectCalls(calls, ModuleId());
+    ExpectCases(calls, ModuleId());
 }
 
 TEST_F(ScriptCommandsStringsTest, AnArgumentOfAnotherTypeStopsTheCommand)
