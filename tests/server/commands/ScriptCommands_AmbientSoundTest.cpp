@@ -9,6 +9,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 class ScriptCommandsAmbientSoundTest : public CommandFamilyFixture {
 protected:
@@ -36,17 +37,17 @@ protected:
 TEST_F(ScriptCommandsAmbientSoundTest, EveryCommandKeepsTheStackBalanced)
 {
     const ObjectId notArea = ModuleId();
-    ExpectRowsBalanced({
-        {433, {ObjectArg(notArea)}, 1},
-        {434, {ObjectArg(notArea)}, 1},
-        {435, {ObjectArg(notArea), IntArg(4)}, 1},
-        {436, {ObjectArg(notArea), IntArg(4)}, 1},
-        {510, {}, 0},
-        {512, {}, 0},
-        {567, {ObjectArg(notArea), IntArg(4)}, 1},
-        {568, {ObjectArg(notArea), IntArg(4)}, 1},
-        {757, {}, 0},
-    });
+    ExpectCases({
+        {433, {ObjectArg(notArea)}, 1, R::None()},
+        {434, {ObjectArg(notArea)}, 1, R::None()},
+        {435, {ObjectArg(notArea), IntArg(4)}, 1, R::None()},
+        {436, {ObjectArg(notArea), IntArg(4)}, 1, R::None()},
+        {510, {}, 0, R::None()},
+        {512, {}, 0, R::None()},
+        {567, {ObjectArg(notArea), IntArg(4)}, 1, R::None()},
+        {568, {ObjectArg(notArea), IntArg(4)}, 1, R::None()},
+        {757, {}, 0, R::None()},
+    }, kInvalidObjectId, 0);
     EXPECT_EQ(m_area->GetAmbientSound().ambientSndDay, 1) << "an id that is no area changes nothing";
 }
 

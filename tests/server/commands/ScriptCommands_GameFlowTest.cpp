@@ -17,6 +17,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 class ScriptCommandsGameFlowTest : public CommandFamilyFixture {
 protected:
@@ -43,29 +44,27 @@ TEST_F(ScriptCommandsGameFlowTest, EveryCommandKeepsTheStackBalanced)
 {
     const ObjectId notCreature = m_area->GetId();
     m_server->GetServerOptions()->SetDifficultyLevel(3);
-    FamilyCommandRow modifier(523, {}, 0, 'f');
-    modifier.real = 1.0f;
-    ExpectRowsBalanced({
-        FamilyCommandRow::Text(194, {TextArg("Nobody")}, 1),
-        {267, {}, 0, 'i', 0},
-        {365, {}, 0, 'i', 0},
-        {369, {TextArg("q_relic")}, 1, 'i', 0},
-        {384, {TextArg("q_none")}, 1, 'i', 0},
-        {508, {IntArg(-1)}, 1},
-        {513, {}, 0, 'i', 3},
-        modifier,
-        {525, {IntArg(5), ObjectArg(notCreature), IntArg(0)}, 2},
-        {526, {TextArg("x"), ObjectArg(notCreature), IntArg(0)}, 2},
-        {557, {}, 0},
-        {564, {IntArg(0)}, 0},
-        {578, {TextArg("Nobody")}, 1, 'i', 0},
-        {580, {TextArg("Nobody")}, 1, 'i', 0},
-        {692, {TextArg("Nobody")}, 1, 'l'},
-        {701, {}, 0, 'i', 0},
-        FamilyCommandRow::Text(711, {}, 0),
-        {748, {IntArg(0)}, 1, 'i', 0},
-        {764, {IntArg(0)}, 1, 'i', 0},
-    });
+    ExpectCases({
+        {194, {TextArg("Nobody")}, 1, R::Text()},
+        {267, {}, 0, R::Int(0)},
+        {365, {}, 0, R::Int(0)},
+        {369, {TextArg("q_relic")}, 1, R::Int(0)},
+        {384, {TextArg("q_none")}, 1, R::Int(0)},
+        {508, {IntArg(-1)}, 1, R::None()},
+        {513, {}, 0, R::Int(3)},
+        {523, {}, 0, R::Float(1.0f)},
+        {525, {IntArg(5), ObjectArg(notCreature), IntArg(0)}, 2, R::None()},
+        {526, {TextArg("x"), ObjectArg(notCreature), IntArg(0)}, 2, R::None()},
+        {557, {}, 0, R::None()},
+        {564, {IntArg(0)}, 0, R::None()},
+        {578, {TextArg("Nobody")}, 1, R::Int(0)},
+        {580, {TextArg("Nobody")}, 1, R::Int(0)},
+        {692, {TextArg("Nobody")}, 1, R::Location()},
+        {701, {}, 0, R::Int(0)},
+        {711, {}, 0, R::Text()},
+        {748, {IntArg(0)}, 1, R::Int(0)},
+        {764, {IntArg(0)}, 1, R::Int(0)},
+    }, kInvalidObjectId, 0);
     // The name commands and the cheat flag answer -2000 for an argument
     // that is not there.
     for (const std::int32_t command : {194, 578, 580, 692, 764}) {

@@ -16,6 +16,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 class ScriptCommandsGlobalsTest : public CommandFamilyFixture {
 protected:
@@ -64,18 +65,18 @@ protected:
 TEST_F(ScriptCommandsGlobalsTest, EveryCommandKeepsTheStackBalanced)
 {
     const ObjectId notCreature = m_area->GetId();
-    ExpectRowsBalanced({
-        {160, {TextArg("Nobody"), TextArg("x")}, 2},
-        {268, {IntArg(0)}, 1},
-        {284, {IntArg(3), TextArg("x")}, 2},
-        {368, {TextArg("q_none")}, 1},
-        {565, {}, 0, 'i', 0},
-        {579, {TextArg("Nobody"), IntArg(1)}, 2},
-        {581, {TextArg("Nobody"), IntArg(1)}, 2},
-        {678, {TextArg("q"), ObjectArg(notCreature), IntArg(2), IntArg(1), IntArg(0)}, 5},
-        {693, {TextArg("Nobody"), LocationArg({1, 2, 3})}, 2},
-        {761, {}, 0, 'i', 1},
-    });
+    ExpectCases({
+        {160, {TextArg("Nobody"), TextArg("x")}, 2, R::None()},
+        {268, {IntArg(0)}, 1, R::None()},
+        {284, {IntArg(3), TextArg("x")}, 2, R::None()},
+        {368, {TextArg("q_none")}, 1, R::None()},
+        {565, {}, 0, R::Int(0)},
+        {579, {TextArg("Nobody"), IntArg(1)}, 2, R::None()},
+        {581, {TextArg("Nobody"), IntArg(1)}, 2, R::None()},
+        {678, {TextArg("q"), ObjectArg(notCreature), IntArg(2), IntArg(1), IntArg(0)}, 5, R::None()},
+        {693, {TextArg("Nobody"), LocationArg({1, 2, 3})}, 2, R::None()},
+        {761, {}, 0, R::Int(1)},
+    }, kInvalidObjectId, 0);
 }
 
 TEST_F(ScriptCommandsGlobalsTest, AScriptStoresGlobalsOfEachKind)

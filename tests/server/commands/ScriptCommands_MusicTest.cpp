@@ -11,6 +11,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 class ScriptCommandsMusicTest : public CommandFamilyFixture {
 protected:
@@ -28,24 +29,24 @@ TEST_F(ScriptCommandsMusicTest, EveryCommandKeepsTheStackBalanced)
 {
     const ObjectId notArea = ModuleId();
     const ObjectId notSound = m_area->GetId();
-    std::vector<FamilyCommandRow> rows;
+    std::vector<CommandCase> rows;
     for (std::int32_t command = 425; command <= 432; ++command) {
-        rows.push_back({command, {ObjectArg(notArea), IntArg(4)}, 1});
+        rows.push_back({command, {ObjectArg(notArea), IntArg(4)}, 1, R::None()});
     }
-    rows.push_back({569, {ObjectArg(notArea)}, 1, 'i', 0});
-    rows.push_back({124, {ObjectArg(notSound), FloatArg(1.5f)}, 2});
-    rows.push_back(FamilyCommandRow::Float(188, {ObjectArg(notSound)}, 1));
-    rows.push_back({413, {ObjectArg(notSound)}, 1});
-    rows.push_back({414, {ObjectArg(notSound)}, 1});
-    rows.push_back({415, {ObjectArg(notSound), IntArg(5)}, 2});
+    rows.push_back({569, {ObjectArg(notArea)}, 1, R::Int(0)});
+    rows.push_back({124, {ObjectArg(notSound), FloatArg(1.5f)}, 2, R::None()});
+    rows.push_back({188, {ObjectArg(notSound)}, 1, R::Float()});
+    rows.push_back({413, {ObjectArg(notSound)}, 1, R::None()});
+    rows.push_back({414, {ObjectArg(notSound)}, 1, R::None()});
+    rows.push_back({415, {ObjectArg(notSound), IntArg(5)}, 2, R::None()});
     rows.push_back({416,
                     {ObjectArg(notSound), {[](CScriptVirtualMachine& machine) { machine.PushVector({1, 2, 3}); }}},
-                    2});
-    rows.push_back(FamilyCommandRow::Float(689, {ObjectArg(notSound)}, 1));
-    rows.push_back({690, {ObjectArg(notSound), FloatArg(0.5f)}, 2});
-    rows.push_back({691, {ObjectArg(notSound)}, 1, 'i', 0});
-    rows.push_back({745, {ObjectArg(notSound), FloatArg(2.5f)}, 2});
-    ExpectRowsBalanced(rows);
+                    2, R::None()});
+    rows.push_back({689, {ObjectArg(notSound)}, 1, R::Float()});
+    rows.push_back({690, {ObjectArg(notSound), FloatArg(0.5f)}, 2, R::None()});
+    rows.push_back({691, {ObjectArg(notSound)}, 1, R::Int(0)});
+    rows.push_back({745, {ObjectArg(notSound), FloatArg(2.5f)}, 2, R::None()});
+    ExpectCases(rows, kInvalidObjectId, 0);
 }
 
 TEST_F(ScriptCommandsMusicTest, TheAreasMusicFollowsTheScript)

@@ -10,6 +10,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 class ScriptCommandsPartyTest : public CommandFamilyFixture {
 protected:
@@ -43,44 +44,38 @@ protected:
         return companion;
     }
 
-    std::int32_t CallInt(std::int32_t command, const std::vector<CommandArgument>& arguments = {})
-    {
-        EXPECT_EQ(Call(command, arguments), 0);
-        return PopIntResult();
-    }
-
     std::vector<ObjectId> Formation() { return m_familyLink.GetPartyMemberIds(); }
 };
 
 TEST_F(ScriptCommandsPartyTest, EveryCommandKeepsTheStackBalanced)
 {
     const ObjectId notCreature = m_area->GetId();
-    ExpectRowsBalanced({
-        {11, {IntArg(9)}, 1, 'i', 0},
-        {13, {IntArg(9)}, 1, 'i', 0},
-        {126, {}, 0, 'i', 0},
-        {152, {IntArg(1), IntArg(5), IntArg(6)}, 2},
-        {462, {}, 0, 'i', 0},
-        {575, {IntArg(9)}, 1, 'i', 0},
-        FamilyCommandRow::Object(577, {IntArg(0)}, 1),
-        {695, {IntArg(9)}, 1, 'i', 0},
-        {696, {IntArg(9)}, 1, 'i', 0},
-        FamilyCommandRow::Object(698, {IntArg(9), LocationArg({1, 2, 0})}, 2),
-        {699, {IntArg(9)}, 1, 'i', 0},
-        {704, {}, 0, 'i', 0},
-        {706, {IntArg(0)}, 1},
-        {708, {IntArg(9), IntArg(1)}, 2},
-        {709, {IntArg(9)}, 1, 'i', 255},
-        {714, {TextArg("none"), IntArg(50)}, 2},
-        {734, {IntArg(9)}, 1},
-        {740, {IntArg(16), IntArg(1)}, 2},
-        {741, {IntArg(16)}, 1, 'i', 0},
-        {742, {IntArg(16), IntArg(1)}, 2},
-        {743, {IntArg(16)}, 1, 'i', 0},
-        {744, {}, 0, 'i', -1},
-        {753, {IntArg(0)}, 1},
-        {767, {IntArg(9), ObjectArg(notCreature)}, 2},
-    });
+    ExpectCases({
+        {11, {IntArg(9)}, 1, R::Int(0)},
+        {13, {IntArg(9)}, 1, R::Int(0)},
+        {126, {}, 0, R::Int(0)},
+        {152, {IntArg(1), IntArg(5), IntArg(6)}, 2, R::None()},
+        {462, {}, 0, R::Int(0)},
+        {575, {IntArg(9)}, 1, R::Int(0)},
+        {577, {IntArg(0)}, 1, R::Object()},
+        {695, {IntArg(9)}, 1, R::Int(0)},
+        {696, {IntArg(9)}, 1, R::Int(0)},
+        {698, {IntArg(9), LocationArg({1, 2, 0})}, 2, R::Object()},
+        {699, {IntArg(9)}, 1, R::Int(0)},
+        {704, {}, 0, R::Int(0)},
+        {706, {IntArg(0)}, 1, R::None()},
+        {708, {IntArg(9), IntArg(1)}, 2, R::None()},
+        {709, {IntArg(9)}, 1, R::Int(255)},
+        {714, {TextArg("none"), IntArg(50)}, 2, R::None()},
+        {734, {IntArg(9)}, 1, R::None()},
+        {740, {IntArg(16), IntArg(1)}, 2, R::None()},
+        {741, {IntArg(16)}, 1, R::Int(0)},
+        {742, {IntArg(16), IntArg(1)}, 2, R::None()},
+        {743, {IntArg(16)}, 1, R::Int(0)},
+        {744, {}, 0, R::Int(-1)},
+        {753, {IntArg(0)}, 1, R::None()},
+        {767, {IntArg(9), ObjectArg(notCreature)}, 2, R::None()},
+    }, kInvalidObjectId, 0);
 }
 
 TEST_F(ScriptCommandsPartyTest, SlotsAndPlanetsFollowThePartyState)

@@ -15,6 +15,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 // Five minutes an hour, and a time of day of 4 hours, 0 minutes, 34
 // seconds and 567 ms.
@@ -45,12 +46,6 @@ protected:
         CommandFamilyFixture::TearDown();
     }
 
-    std::int32_t CallInt(std::int32_t command, const std::vector<CommandArgument>& arguments = {})
-    {
-        EXPECT_EQ(Call(command, arguments), 0);
-        return PopIntResult();
-    }
-
     static CommandArgument VectorArg(const Vector& value)
     {
         return {[value](CScriptVirtualMachine& machine) { machine.PushVector(value); }};
@@ -60,36 +55,36 @@ protected:
 TEST_F(ScriptCommandsWorldTimeTest, EveryCommandKeepsTheStackBalanced)
 {
     const ObjectId wrong = m_area->GetId();
-    std::vector<FamilyCommandRow> rows = {
-        {12, {IntArg(-1), IntArg(0), IntArg(0), IntArg(0)}, 4},
-        {14, {IntArg(0)}, 1},
-        {16, {}, 0, 'i', 4},
-        {17, {}, 0, 'i', 0},
-        {18, {}, 0, 'i', 34},
-        {19, {}, 0, 'i', 567},
-        {58, {IntArg(0)}, 1},
-        {83, {ObjectArg(wrong)}, 1, 'i', 0},
-        FamilyCommandRow::Object(238, {}, 0),
-        {386, {ObjectArg(wrong), IntArg(1)}, 2},
-        {468, {IntArg(0)}, 1},
-        {478, {IntArg(0)}, 1},
-        {481, {}, 0, 'i', 0},
-        {482, {IntArg(0)}, 1},
-        {498, {}, 0, 'i', 0},
-        {499, {IntArg(0)}, 1},
+    std::vector<CommandCase> rows = {
+        {12, {IntArg(-1), IntArg(0), IntArg(0), IntArg(0)}, 4, R::None()},
+        {14, {IntArg(0)}, 1, R::None()},
+        {16, {}, 0, R::Int(4)},
+        {17, {}, 0, R::Int(0)},
+        {18, {}, 0, R::Int(34)},
+        {19, {}, 0, R::Int(567)},
+        {58, {IntArg(0)}, 1, R::None()},
+        {83, {ObjectArg(wrong)}, 1, R::Int(0)},
+        {238, {}, 0, R::Object()},
+        {386, {ObjectArg(wrong), IntArg(1)}, 2, R::None()},
+        {468, {IntArg(0)}, 1, R::None()},
+        {478, {IntArg(0)}, 1, R::None()},
+        {481, {}, 0, R::Int(0)},
+        {482, {IntArg(0)}, 1, R::None()},
+        {498, {}, 0, R::Int(0)},
+        {499, {IntArg(0)}, 1, R::None()},
         {509, {TextArg("../away"), TextArg(""), TextArg("m1"), TextArg("m2"), TextArg("m3"), TextArg("m4"),
                TextArg("m5"), TextArg("m6")},
-         4},
-        {515, {VectorArg({0, 0, 0}), IntArg(1)}, 2},
-        {544, {ObjectArg(wrong), IntArg(1)}, 2},
-        {545, {ObjectArg(wrong)}, 1, 'i', 0},
-        {677, {IntArg(0), LocationArg({0, 0, 0})}, 2},
-        {771, {ObjectArg(wrong)}, 1},
+         4, R::None()},
+        {515, {VectorArg({0, 0, 0}), IntArg(1)}, 2, R::None()},
+        {544, {ObjectArg(wrong), IntArg(1)}, 2, R::None()},
+        {545, {ObjectArg(wrong)}, 1, R::Int(0)},
+        {677, {IntArg(0), LocationArg({0, 0, 0})}, 2, R::None()},
+        {771, {ObjectArg(wrong)}, 1, R::None()},
     };
     for (const std::int32_t command : {277, 279, 281, 296}) {
-        rows.push_back({command, {IntArg(1), ObjectArg(wrong)}, 1});
+        rows.push_back({command, {IntArg(1), ObjectArg(wrong)}, 1, R::None()});
     }
-    ExpectRowsBalanced(rows);
+    ExpectCases(rows, kInvalidObjectId, 0);
     EXPECT_EQ(m_server->IsModuleChangePending(), 0) << "a module name that is no resource name";
 }
 
