@@ -89,12 +89,5 @@ protected:
         SetServerClientLink(&m_familyLink);
     }
 
-    // Calls the command with no caller and gives its int result.
-    std::int32_t CallInt(std::int32_t command, const std::vector<CommandArgument>& arguments = {})
-    {
-        EXPECT_EQ(Call(command, arguments), 0) << command;
-        return PopIntResult();
-    }
-
     CommandFamilyClientLink m_familyLink;
 };

@@ -14,6 +14,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 constexpr std::int32_t kNearestCreature = 38;
 constexpr std::int32_t kNearestCreatureToLocation = 226;
@@ -224,22 +225,19 @@ TEST_F(ScriptCommandsFindingTest, TheNearestTrapMayHaveToBeDetected)
 TEST_F(ScriptCommandsFindingTest, EveryCountTakesWhatWasPassedAndNothingFoundIsTheInvalidObject)
 {
     CQVSWaypoint& post = Place<CQVSWaypoint>({0.0f, 0.0f, 0.0f});
-    const auto invalid = static_cast<std::int64_t>(kInvalidObjectId);
     const ObjectId none = post.GetId();
-    ExpectDefaults({
+    ExpectCases({
         {kNearestCreature,
-         {IntArg(0), IntArg(0), ObjectArg(none), IntArg(1), IntArg(0), IntArg(0), IntArg(0), IntArg(0)}, 4, 'o',
-         invalid},
+         {IntArg(0), IntArg(0), ObjectArg(none), IntArg(1), IntArg(0), IntArg(0), IntArg(0), IntArg(0)}, 4, R::Object()},
         {kNearestCreatureToLocation,
-         {IntArg(0), IntArg(0), LocationArg({}), IntArg(1), IntArg(0), IntArg(0), IntArg(0), IntArg(0)}, 4, 'o',
-         invalid},
-        {kNearestObject, {IntArg(1), ObjectArg(none), IntArg(1)}, 3, 'o', invalid},
-        {kNearestObjectToLocation, {IntArg(1), LocationArg({}), IntArg(1)}, 3, 'o', invalid},
-        {kNearestObjectByTag, {TextArg("x"), ObjectArg(none), IntArg(1)}, 3, 'o', invalid},
-        {197, {TextArg("x")}, 1, 'o', invalid},
-        {198, {ObjectArg(none)}, 1, 'o', invalid},
-        {200, {TextArg("x"), IntArg(0)}, 2, 'o', invalid},
-        {488, {ObjectArg(ModuleId()), IntArg(0)}, 2, 'o', invalid},
+         {IntArg(0), IntArg(0), LocationArg({}), IntArg(1), IntArg(0), IntArg(0), IntArg(0), IntArg(0)}, 4, R::Object()},
+        {kNearestObject, {IntArg(1), ObjectArg(none), IntArg(1)}, 3, R::Object()},
+        {kNearestObjectToLocation, {IntArg(1), LocationArg({}), IntArg(1)}, 3, R::Object()},
+        {kNearestObjectByTag, {TextArg("x"), ObjectArg(none), IntArg(1)}, 3, R::Object()},
+        {197, {TextArg("x")}, 1, R::Object()},
+        {198, {ObjectArg(none)}, 1, R::Object()},
+        {200, {TextArg("x"), IntArg(0)}, 2, R::Object()},
+        {488, {ObjectArg(ModuleId()), IntArg(0)}, 2, R::Object()},
     });
 }
 

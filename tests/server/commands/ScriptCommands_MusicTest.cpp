@@ -39,9 +39,7 @@ TEST_F(ScriptCommandsMusicTest, EveryCommandKeepsTheStackBalanced)
     rows.push_back({413, {ObjectArg(notSound)}, 1, R::None()});
     rows.push_back({414, {ObjectArg(notSound)}, 1, R::None()});
     rows.push_back({415, {ObjectArg(notSound), IntArg(5)}, 2, R::None()});
-    rows.push_back({416,
-                    {ObjectArg(notSound), {[](CScriptVirtualMachine& machine) { machine.PushVector({1, 2, 3}); }}},
-                    2, R::None()});
+    rows.push_back({416, {ObjectArg(notSound), VectorArg({1, 2, 3})}, 2, R::None()});
     rows.push_back({689, {ObjectArg(notSound)}, 1, R::Float()});
     rows.push_back({690, {ObjectArg(notSound), FloatArg(0.5f)}, 2, R::None()});
     rows.push_back({691, {ObjectArg(notSound)}, 1, R::Int(0)});
@@ -108,7 +106,7 @@ TEST_F(ScriptCommandsMusicTest, SoundObjectsAreRetunedAndTold)
     EXPECT_EQ(sound.active, 0);
     ASSERT_EQ(Call(413, {ObjectArg(id)}), 0);
     EXPECT_EQ(sound.active, 1);
-    const CommandArgument there{[](CScriptVirtualMachine& machine) { machine.PushVector({5, 6, 7}); }};
+    const CommandArgument there = VectorArg({5, 6, 7});
     ASSERT_EQ(Call(416, {ObjectArg(id), there}), 0);
     ASSERT_EQ(Call(416, {ObjectArg(id), there}), 0);
     EXPECT_EQ(sound.GetPosition(), (Vector{5, 6, 7}));

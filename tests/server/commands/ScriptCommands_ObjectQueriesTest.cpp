@@ -14,6 +14,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 // A projectile as the object table may hold one.
 class TestProjectile : public CGameObject {
@@ -159,31 +160,30 @@ TEST_F(ScriptCommandsObjectQueriesTest, EveryCountTakesWhatWasPassedAndTheWrongK
     const CQVSWaypoint& post = Make<CQVSWaypoint>(0.0f);
     const ObjectId none = post.GetId();
     const ObjectId unknown = 0x00ABCDEF;
-    const auto invalid = static_cast<std::int64_t>(kInvalidObjectId);
-    ExpectDefaults({
-        {27, {ObjectArg(m_area->GetId())}, 1, 'v'},
-        {106, {ObjectArg(unknown)}, 1, 'i', 0},
-        {107, {ObjectArg(none)}, 1, 'i', 0},
-        {140, {ObjectArg(unknown)}, 1, 'i', 1},
-        {168, {ObjectArg(unknown)}, 1, 's'},
-        {208, {ObjectArg(none), ObjectArg(unknown)}, 2, 'i', -1},
-        {217, {ObjectArg(none)}, 1, 'i', 0},
-        {253, {ObjectArg(m_area->GetId())}, 1, 's'},
-        {289, {ObjectArg(none), ObjectArg(none)}, 2, 'i', 0},
-        {290, {ObjectArg(none), ObjectArg(none)}, 2, 'i', 0},
-        {315, {IntArg(0), ObjectArg(none)}, 2, 'i', -1},
-        {395, {ObjectArg(none)}, 1, 'i', 0},
-        {455, {ObjectArg(unknown)}, 1, 'i', 0},
-        {475, {ObjectArg(none)}, 1, 'i', -1},
-        {492, {ObjectArg(none)}, 1, 'i', 0},
-        {493, {ObjectArg(none)}, 1, 'i', 0},
-        {497, {ObjectArg(none)}, 1, 'i', 0},
-        {511, {ObjectArg(none)}, 1, 'i', 0},
-        {576, {ObjectArg(none)}, 1, 'i', 0},
-        {705, {ObjectArg(none)}, 1, 'i', 0},
-        {713, {ObjectArg(none)}, 1, 'i', 0},
-        {726, {ObjectArg(none)}, 1, 'i', 0},
-        {752, {ObjectArg(none)}, 1, 'o', invalid},
+    ExpectCases({
+        {27, {ObjectArg(m_area->GetId())}, 1, R::Vector()},
+        {106, {ObjectArg(unknown)}, 1, R::Int(0)},
+        {107, {ObjectArg(none)}, 1, R::Int(0)},
+        {140, {ObjectArg(unknown)}, 1, R::Int(1)},
+        {168, {ObjectArg(unknown)}, 1, R::Text()},
+        {208, {ObjectArg(none), ObjectArg(unknown)}, 2, R::Int(-1)},
+        {217, {ObjectArg(none)}, 1, R::Int(0)},
+        {253, {ObjectArg(m_area->GetId())}, 1, R::Text()},
+        {289, {ObjectArg(none), ObjectArg(none)}, 2, R::Int(0)},
+        {290, {ObjectArg(none), ObjectArg(none)}, 2, R::Int(0)},
+        {315, {IntArg(0), ObjectArg(none)}, 2, R::Int(-1)},
+        {395, {ObjectArg(none)}, 1, R::Int(0)},
+        {455, {ObjectArg(unknown)}, 1, R::Int(0)},
+        {475, {ObjectArg(none)}, 1, R::Int(-1)},
+        {492, {ObjectArg(none)}, 1, R::Int(0)},
+        {493, {ObjectArg(none)}, 1, R::Int(0)},
+        {497, {ObjectArg(none)}, 1, R::Int(0)},
+        {511, {ObjectArg(none)}, 1, R::Int(0)},
+        {576, {ObjectArg(none)}, 1, R::Int(0)},
+        {705, {ObjectArg(none)}, 1, R::Int(0)},
+        {713, {ObjectArg(none)}, 1, R::Int(0)},
+        {726, {ObjectArg(none)}, 1, R::Int(0)},
+        {752, {ObjectArg(none)}, 1, R::Object()},
     });
 }
 

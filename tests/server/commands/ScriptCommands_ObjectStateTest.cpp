@@ -18,6 +18,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 // The client's copy of a creature, keeping the facing target it was given.
 class FacingCopy : public CGameObject {
@@ -59,10 +60,10 @@ TEST_F(ScriptCommandsObjectStateTest, TheCallerTurnsToADirectionOrAPoint)
     guard.ForgetClientObject();
     ASSERT_EQ(Call(10, {FloatArg(0.0f)}, id, 0), 0);
     EXPECT_NEAR(guard.GetOrientation().y, 1.0f, 1e-6f) << "a caller not marked valid stays";
-    const CommandArgument own = {[](CScriptVirtualMachine& machine) { machine.PushVector({0.0f, 0.0f, 0.0f}); }};
+    const CommandArgument own = VectorArg({0.0f, 0.0f, 0.0f});
     ASSERT_EQ(Call(143, {own}, id, 1), 0);
     EXPECT_NEAR(guard.GetOrientation().y, 1.0f, 1e-6f) << "its own place gives no direction";
-    const CommandArgument east = {[](CScriptVirtualMachine& machine) { machine.PushVector({3.0f, 0.0f, 0.0f}); }};
+    const CommandArgument east = VectorArg({3.0f, 0.0f, 0.0f});
     ASSERT_EQ(Call(143, {east}, id, 1), 0);
     EXPECT_NEAR(guard.GetOrientation().x, 1.0f, 1e-6f);
 }
@@ -246,28 +247,28 @@ TEST_F(ScriptCommandsObjectStateTest, EveryCountTakesWhatWasPassed)
 {
     const CQVSWaypoint& post = Make<CQVSWaypoint>(0.0f);
     const ObjectId none = post.GetId();
-    const CommandArgument vector = {[](CScriptVirtualMachine& machine) { machine.PushVector({}); }};
-    ExpectDefaults({
-        {10, {FloatArg(0.0f)}, 1, '-'},
-        {45, {FloatArg(0.0f)}, 1, '-'},
-        {46, {TextArg("x")}, 1, '-'},
-        {143, {vector}, 1, '-'},
-        {162, {IntArg(1), ObjectArg(none)}, 1, '-'},
-        {175, {ObjectArg(none), IntArg(1)}, 2, '-'},
-        {176, {ObjectArg(kInvalidObjectId), TextArg("x"), IntArg(1)}, 3, '-'},
-        {202, {FloatArg(0.0f)}, 1, '-'},
-        {323, {IntArg(1), IntArg(1), IntArg(0)}, 1, '-'},
-        {324, {ObjectArg(none), IntArg(1)}, 2, '-'},
-        {417, {TextArg(""), ObjectArg(none)}, 0, '-'},
-        {456, {ObjectArg(kInvalidObjectId), IntArg(1)}, 2, '-'},
-        {680, {ObjectArg(kInvalidObjectId), IntArg(1), IntArg(1)}, 3, '-'},
-        {682, {ObjectArg(kInvalidObjectId), IntArg(1), IntArg(1)}, 3, '-'},
-        {707, {ObjectArg(none), IntArg(1)}, 2, '-'},
-        {716, {ObjectArg(kInvalidObjectId), IntArg(1)}, 2, '-'},
-        {729, {ObjectArg(none), ObjectArg(none), IntArg(0), IntArg(0)}, 4, '-'},
-        {731, {ObjectArg(none), ObjectArg(none)}, 2, '-'},
-        {750, {ObjectArg(none), IntArg(1)}, 2, '-'},
-        {758, {ObjectArg(kInvalidObjectId), IntArg(1)}, 2, '-'},
+    const CommandArgument vector = VectorArg({});
+    ExpectCases({
+        {10, {FloatArg(0.0f)}, 1, R::None()},
+        {45, {FloatArg(0.0f)}, 1, R::None()},
+        {46, {TextArg("x")}, 1, R::None()},
+        {143, {vector}, 1, R::None()},
+        {162, {IntArg(1), ObjectArg(none)}, 1, R::None()},
+        {175, {ObjectArg(none), IntArg(1)}, 2, R::None()},
+        {176, {ObjectArg(kInvalidObjectId), TextArg("x"), IntArg(1)}, 3, R::None()},
+        {202, {FloatArg(0.0f)}, 1, R::None()},
+        {323, {IntArg(1), IntArg(1), IntArg(0)}, 1, R::None()},
+        {324, {ObjectArg(none), IntArg(1)}, 2, R::None()},
+        {417, {TextArg(""), ObjectArg(none)}, 0, R::None()},
+        {456, {ObjectArg(kInvalidObjectId), IntArg(1)}, 2, R::None()},
+        {680, {ObjectArg(kInvalidObjectId), IntArg(1), IntArg(1)}, 3, R::None()},
+        {682, {ObjectArg(kInvalidObjectId), IntArg(1), IntArg(1)}, 3, R::None()},
+        {707, {ObjectArg(none), IntArg(1)}, 2, R::None()},
+        {716, {ObjectArg(kInvalidObjectId), IntArg(1)}, 2, R::None()},
+        {729, {ObjectArg(none), ObjectArg(none), IntArg(0), IntArg(0)}, 4, R::None()},
+        {731, {ObjectArg(none), ObjectArg(none)}, 2, R::None()},
+        {750, {ObjectArg(none), IntArg(1)}, 2, R::None()},
+        {758, {ObjectArg(kInvalidObjectId), IntArg(1)}, 2, R::None()},
     }, none);
 }
 

@@ -147,23 +147,17 @@ TEST_F(ScriptCommandsStringsTest, NumbersVectorsAndLocations)
         {121, {IntArg(2)}, 1, R::Float(6.0f)},
         {123, {IntArg(2)}, 1, R::Float(60.0f)},
         {122, {IntArg(1)}, 1, R::Float(120.0f)},
-        {104, {CommandArgument{[](CScriptVirtualMachine& m) { m.PushVector({3.0f, 0.0f, 4.0f}); }}}, 1,
-         R::Float(5.0f)},
+        {104, {VectorArg({3.0f, 0.0f, 4.0f})}, 1, R::Float(5.0f)},
         {142, {FloatArg(1.0f), FloatArg(-2.0f), FloatArg(3.5f)}, 3, R::Vector({1.0f, -2.0f, 3.5f})},
-        {137, {CommandArgument{[](CScriptVirtualMachine& m) { m.PushVector({0.0f, 0.0f, 0.0f}); }}}, 1,
-         R::Vector({0.0f, 0.0f, 0.0f})},
-        {137, {CommandArgument{[](CScriptVirtualMachine& m) { m.PushVector({1e-10f, 0.0f, 0.0f}); }}}, 1,
-         R::Vector({1.0f, 0.0f, 0.0f})},
-        {137, {CommandArgument{[](CScriptVirtualMachine& m) { m.PushVector({0.0f, 0.0f, -2.0f}); }}}, 1,
-         R::Vector({0.0f, 0.0f, -1.0f})},
+        {137, {VectorArg({0.0f, 0.0f, 0.0f})}, 1, R::Vector({0.0f, 0.0f, 0.0f})},
+        {137, {VectorArg({1e-10f, 0.0f, 0.0f})}, 1, R::Vector({1.0f, 0.0f, 0.0f})},
+        {137, {VectorArg({0.0f, 0.0f, -2.0f})}, 1, R::Vector({0.0f, 0.0f, -1.0f})},
         {177, {TextArg("hail **"), TextArg("HAIL the ship")}, 2, R::Int(1)},
         {177, {TextArg("hail **"), TextArg("farewell")}, 2, R::Int(0)},
     };
     ExpectCases(calls, kInvalidObjectId, 0);
 
-    ASSERT_EQ(Call(215, {CommandArgument{[](CScriptVirtualMachine& m) { m.PushVector({1.0f, 2.0f, 3.0f}); }},
-                         FloatArg(90.0f)}),
-              0);
+    ASSERT_EQ(Call(215, {VectorArg({1.0f, 2.0f, 3.0f}), FloatArg(90.0f)}), 0);
     void* structure = nullptr;
     ASSERT_EQ(Machine().PopStructure(kStructureLocation, structure), 1);
     const std::unique_ptr<CQVSLocation> location(static_cast<CQVSLocation*>(structure));
@@ -208,7 +202,7 @@ TEST_F(ScriptCommandsStringsTest, RandomNamesComeFromTheNamesTable)
 
 TEST_F(ScriptCommandsStringsTest, EveryCommandLeavesOneValue)
 {
-    const CommandArgument vector{[](CScriptVirtualMachine& m) { m.PushVector({0.0f, 2.0f, 0.0f}); }};
+    const CommandArgument vector = VectorArg({0.0f, 2.0f, 0.0f});
     const std::vector<CommandCase> calls = {
         {0, {IntArg(1)}, 1, R::Int(0)},
         {59, {TextArg("abc")}, 1, R::Int(3)},

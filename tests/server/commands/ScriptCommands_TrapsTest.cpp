@@ -12,6 +12,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 constexpr std::int32_t kTrapType = 3;
 
@@ -142,17 +143,17 @@ TEST_F(ScriptCommandsTrapsTest, EveryCountTakesWhatWasPassedAndTheWrongKindGives
 {
     const CQVSWaypoint& post = Make<CQVSWaypoint>(0.0f);
     const ObjectId none = post.GetId();
-    std::vector<DefaultCase> cases;
+    std::vector<CommandCase> cases;
     for (const std::int32_t command : {527, 528, 530, 532, 535, 536}) {
-        cases.push_back({command, {ObjectArg(none)}, 1, 'i', 0});
+        cases.push_back({command, {ObjectArg(none)}, 1, R::Int(0)});
     }
-    cases.push_back({529, {ObjectArg(none), ObjectArg(none)}, 2, 'i', 0});
-    cases.push_back({531, {ObjectArg(none)}, 1, 'i', -1});
-    cases.push_back({533, {ObjectArg(none)}, 1, 'o', static_cast<std::int64_t>(kInvalidObjectId)});
-    cases.push_back({534, {ObjectArg(none)}, 1, 's'});
-    cases.push_back({550, {ObjectArg(none), ObjectArg(none)}, 2, 'i', 0});
-    cases.push_back({555, {ObjectArg(none)}, 1, '-'});
-    ExpectDefaults(cases);
+    cases.push_back({529, {ObjectArg(none), ObjectArg(none)}, 2, R::Int(0)});
+    cases.push_back({531, {ObjectArg(none)}, 1, R::Int(-1)});
+    cases.push_back({533, {ObjectArg(none)}, 1, R::Object()});
+    cases.push_back({534, {ObjectArg(none)}, 1, R::Text()});
+    cases.push_back({550, {ObjectArg(none), ObjectArg(none)}, 2, R::Int(0)});
+    cases.push_back({555, {ObjectArg(none)}, 1, R::None()});
+    ExpectCases(cases);
 }
 
 } // namespace

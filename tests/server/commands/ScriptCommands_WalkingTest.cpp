@@ -16,6 +16,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 constexpr std::int32_t kFirstInArea = 93;
 constexpr std::int32_t kNextInArea = 94;
@@ -45,8 +46,7 @@ protected:
     std::vector<CommandArgument> ShapeArguments(std::int32_t shape, float size, const Vector& target,
                                                 const Vector& origin = {}, std::int32_t mask = kObjectTypeMaskAll)
     {
-        return {IntArg(shape), FloatArg(size), LocationArg(target), IntArg(0), IntArg(mask),
-                {[origin](CScriptVirtualMachine& machine) { machine.PushVector(origin); }}};
+        return {IntArg(shape), FloatArg(size), LocationArg(target), IntArg(0), IntArg(mask), VectorArg(origin)};
     }
 };
 
@@ -216,23 +216,22 @@ TEST_F(ScriptCommandsWalkingTest, PlayersAndAttackersAreWalkedFromTheFirstCall)
 TEST_F(ScriptCommandsWalkingTest, EveryCountTakesWhatWasPassedAndNothingFoundIsTheInvalidObject)
 {
     CQVSWaypoint& post = Place<CQVSWaypoint>({0.0f, 0.0f, 0.0f});
-    const auto invalid = static_cast<std::int64_t>(kInvalidObjectId);
     const ObjectId none = post.GetId();
     const std::vector<CommandArgument> shape = ShapeArguments(2, 1.0f, {});
-    ExpectDefaults(
+    ExpectCases(
         {
-            {kFirstInArea, {ObjectArg(none), IntArg(1)}, 0, 'o', invalid},
-            {kNextInArea, {ObjectArg(none), IntArg(1)}, 0, 'o', invalid},
-            {kFirstInShape, shape, 6, 'o', invalid},
-            {kNextInShape, shape, 6, 'o', invalid},
-            {kFirstInPersistent, {ObjectArg(none), IntArg(1), IntArg(0)}, 0, 'o', invalid},
-            {kNextInPersistent, {ObjectArg(none), IntArg(1), IntArg(0)}, 0, 'o', invalid},
-            {339, {ObjectArg(none)}, 1, 'o', invalid},
-            {340, {ObjectArg(none)}, 1, 'o', invalid},
-            {548, {}, 0, 'o', invalid},
-            {549, {}, 0, 'o', invalid},
-            {727, {ObjectArg(none)}, 0, 'o', invalid},
-            {728, {ObjectArg(none)}, 0, 'o', invalid},
+            {kFirstInArea, {ObjectArg(none), IntArg(1)}, 0, R::Object()},
+            {kNextInArea, {ObjectArg(none), IntArg(1)}, 0, R::Object()},
+            {kFirstInShape, shape, 6, R::Object()},
+            {kNextInShape, shape, 6, R::Object()},
+            {kFirstInPersistent, {ObjectArg(none), IntArg(1), IntArg(0)}, 0, R::Object()},
+            {kNextInPersistent, {ObjectArg(none), IntArg(1), IntArg(0)}, 0, R::Object()},
+            {339, {ObjectArg(none)}, 1, R::Object()},
+            {340, {ObjectArg(none)}, 1, R::Object()},
+            {548, {}, 0, R::Object()},
+            {549, {}, 0, R::Object()},
+            {727, {ObjectArg(none)}, 0, R::Object()},
+            {728, {ObjectArg(none)}, 0, R::Object()},
         },
         ModuleId());
 }

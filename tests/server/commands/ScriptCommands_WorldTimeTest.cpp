@@ -45,11 +45,6 @@ protected:
         m_server->GetModule()->SetCurrentArea(nullptr);
         CommandFamilyFixture::TearDown();
     }
-
-    static CommandArgument VectorArg(const Vector& value)
-    {
-        return {[value](CScriptVirtualMachine& machine) { machine.PushVector(value); }};
-    }
 };
 
 TEST_F(ScriptCommandsWorldTimeTest, EveryCommandKeepsTheStackBalanced)

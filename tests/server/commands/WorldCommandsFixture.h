@@ -43,6 +43,10 @@ inline CommandArgument TextArg(std::string value)
 {
     return {[value](CScriptVirtualMachine& machine) { machine.PushText(CExoText(value.c_str())); }};
 }
+inline CommandArgument VectorArg(const Vector& value)
+{
+    return {[value](CScriptVirtualMachine& machine) { machine.PushVector(value); }};
+}
 inline CommandArgument LocationArg(const Vector& position, const Vector& orientation = {})
 {
     return {[position, orientation](CScriptVirtualMachine& machine) {
@@ -129,7 +133,21 @@ protected:
         return location != nullptr ? *location : CQVSLocation();
     }
 
-    // Calls a command for the caller and gives its int or object result.
+    // Calls a command and gives its int or object result: CallInt and
+    // CallObject as compiled code calls with no caller flag unless given,
+    // CallForInt and CallForObject for a caller with the flag 1 unless given.
+    std::int32_t CallInt(std::int32_t command, const std::vector<CommandArgument>& arguments = {},
+                         ObjectId caller = kInvalidObjectId, std::int32_t callerValid = 0)
+    {
+        return CallForInt(command, arguments, caller, callerValid);
+    }
+
+    ObjectId CallObject(std::int32_t command, const std::vector<CommandArgument>& arguments = {},
+                        ObjectId caller = kInvalidObjectId, std::int32_t callerValid = 0)
+    {
+        return CallForObject(command, arguments, caller, callerValid);
+    }
+
     std::int32_t CallForInt(std::int32_t command, const std::vector<CommandArgument>& arguments,
                             ObjectId caller = kInvalidObjectId, std::int32_t callerValid = 1)
     {
