@@ -6,14 +6,15 @@
 #include <limits>
 #include <string>
 
-#include "CommandTableFixture.h"
+#include "CommandTable.h"
 #include "exobase/CExoSystem.h"
 
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
-using ScriptCommandsConversionsTest = CommandTableFixture;
+using ScriptCommandsConversionsTest = CommandCasesFixture;
 
 TEST_F(ScriptCommandsConversionsTest, FloatTextKeepsItsFieldAndLineFeed)
 {
@@ -119,12 +120,12 @@ TEST_F(ScriptCommandsConversionsTest, FloatsBecomeIntsAndMetres)
 
 TEST_F(ScriptCommandsConversionsTest, EveryCallLeavesTheStackBalanced)
 {
-    ExpectBalancedDefaults({{3, {FloatArg(1.0f), IntArg(2), IntArg(1)}, 3, 's'},
-                            {66, {TextArg("ab"), TextArg("b")}, 2, 'i', 1},
-                            {218, {FloatArg(1.0f)}, 1, 'f'},
-                            {219, {FloatArg(1.0f)}, 1, 'f'},
-                            {231, {FloatArg(1.5f)}, 1, 'i', 1}},
-                           kInvalidObjectId);
+    ExpectCases({{3, {FloatArg(1.0f), IntArg(2), IntArg(1)}, 3, R::Text("1.0\n")},
+                 {66, {TextArg("ab"), TextArg("b")}, 2, R::Int(1)},
+                 {218, {FloatArg(1.0f)}, 1, R::Float(0.3048f)},
+                 {219, {FloatArg(1.0f)}, 1, R::Float(0.9144f)},
+                 {231, {FloatArg(1.5f)}, 1, R::Int(1)}},
+                kInvalidObjectId);
 }
 
 } // namespace

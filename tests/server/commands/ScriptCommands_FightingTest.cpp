@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "CommandTableFixture.h"
+#include "CommandTable.h"
 #include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSItem.h"
@@ -29,18 +29,14 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 CommandArgument TalentArg(const CScriptTalentData& talent)
 {
     return {[talent](CScriptVirtualMachine& machine) { machine.PushStructure(kStructureTalent, &talent); }};
 }
 
-CommandArgument VectorArg(const Vector& value)
-{
-    return {[value](CScriptVirtualMachine& machine) { machine.PushVector(value); }};
-}
-
-class ScriptCommandsFightingTest : public CommandTableFixture {
+class ScriptCommandsFightingTest : public CommandCasesFixture {
 protected:
     static std::int32_t CountQueued(const CQVSObject& object, std::int32_t type)
     {
@@ -493,26 +489,26 @@ TEST_F(ScriptCommandsFightingTest, EveryCallLeavesTheStackBalanced)
     const ObjectId module = ModuleId();
     const CommandArgument place = LocationArg({1.0f, 1.0f, 0.0f});
     const CScriptTalentData feat;
-    ExpectBalancedDefaults(
-        {{37, {ObjectArg(module), IntArg(0)}, 1, 'v'},
-         {48, {IntArg(0), ObjectArg(module), IntArg(0), IntArg(0), IntArg(0), IntArg(0), IntArg(0)}, 6, 'v'},
-         {234, {IntArg(0), place, IntArg(0), IntArg(0), IntArg(0), IntArg(0)}, 5, 'v'},
-         {287, {IntArg(2), ObjectArg(module)}, 2, 'v'},
-         {288, {IntArg(1), ObjectArg(module), IntArg(0), ObjectArg(module)}, 2, 'v'},
-         {309, {TalentArg(feat), ObjectArg(module)}, 2, 'v'},
-         {310, {TalentArg(feat), place}, 2, 'v'},
-         {338, {ObjectArg(module), IntArg(0)}, 2, 'v'},
-         {379, {}, 0, 'v'},
-         {399, {ObjectArg(module), IntArg(0)}, 2, 'v'},
-         {400, {ObjectArg(module)}, 1, 'v'},
-         {404, {}, 0, 'v'},
-         {476, {}, 0, 'v'},
-         {501, {IntArg(0), ObjectArg(module), IntArg(0)}, 3, 'v'},
-         {502, {IntArg(0), place, IntArg(0)}, 3, 'v'},
-         {503, {ObjectArg(module), IntArg(0), IntArg(0), IntArg(0)}, 4, 'v'},
-         {507, {ObjectArg(module), VectorArg({}), IntArg(0)}, 3, 'v'},
-         {547, {ObjectArg(module), IntArg(0)}, 2, 'v'},
-         {762, {}, 0, 'v'}},
+    ExpectCases(
+        {{37, {ObjectArg(module), IntArg(0)}, 1, R::None()},
+         {48, {IntArg(0), ObjectArg(module), IntArg(0), IntArg(0), IntArg(0), IntArg(0), IntArg(0)}, 6, R::None()},
+         {234, {IntArg(0), place, IntArg(0), IntArg(0), IntArg(0), IntArg(0)}, 5, R::None()},
+         {287, {IntArg(2), ObjectArg(module)}, 2, R::None()},
+         {288, {IntArg(1), ObjectArg(module), IntArg(0), ObjectArg(module)}, 2, R::None()},
+         {309, {TalentArg(feat), ObjectArg(module)}, 2, R::None()},
+         {310, {TalentArg(feat), place}, 2, R::None()},
+         {338, {ObjectArg(module), IntArg(0)}, 2, R::None()},
+         {379, {}, 0, R::None()},
+         {399, {ObjectArg(module), IntArg(0)}, 2, R::None()},
+         {400, {ObjectArg(module)}, 1, R::None()},
+         {404, {}, 0, R::None()},
+         {476, {}, 0, R::None()},
+         {501, {IntArg(0), ObjectArg(module), IntArg(0)}, 3, R::None()},
+         {502, {IntArg(0), place, IntArg(0)}, 3, R::None()},
+         {503, {ObjectArg(module), IntArg(0), IntArg(0), IntArg(0)}, 4, R::None()},
+         {507, {ObjectArg(module), VectorArg({}), IntArg(0)}, 3, R::None()},
+         {547, {ObjectArg(module), IntArg(0)}, 2, R::None()},
+         {762, {}, 0, R::None()}},
         module);
 }
 

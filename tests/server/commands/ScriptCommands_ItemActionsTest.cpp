@@ -8,7 +8,7 @@
 #include <limits>
 #include <vector>
 
-#include "CommandTableFixture.h"
+#include "CommandTable.h"
 #include "datatools/GffBuilder.h"
 #include "datatools/ItemBuilder.h"
 #include "datatools/StoreBuilder.h"
@@ -26,13 +26,14 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 using DataTools::GffField;
 
-class ScriptCommandsItemActionsTest : public CommandTableFixture {
+class ScriptCommandsItemActionsTest : public CommandCasesFixture {
 protected:
     void SetUp() override
     {
-        CommandTableFixture::SetUp();
+        CommandCasesFixture::SetUp();
         DataTools::GffStruct grenade;
         grenade.fields = {GffField::Int32("BaseItem", kGrenade), GffField::Text("Tag", "k_grenade")};
         WriteTemplate("k_grenade", grenade);
@@ -338,21 +339,20 @@ TEST_F(ScriptCommandsItemActionsTest, GivingAndTakingNeedTheRightHolder)
 TEST_F(ScriptCommandsItemActionsTest, EveryCallLeavesTheStackBalanced)
 {
     const ObjectId module = ModuleId();
-    const ObjectId invalid = kInvalidObjectId;
     const CommandArgument place = LocationArg({1.0f, 1.0f, 0.0f});
     // Without a current area the creating commands make nothing.
     Core().module->SetCurrentArea(nullptr);
-    ExpectBalancedDefaults({{31, {TextArg("k_grenade"), ObjectArg(module), IntArg(2)}, 2, 'o', invalid},
-                            {32, {ObjectArg(module), IntArg(1), IntArg(0)}, 2, 'v'},
-                            {33, {ObjectArg(module), IntArg(0)}, 1, 'v'},
-                            {34, {ObjectArg(module)}, 1, 'v'},
-                            {35, {ObjectArg(module)}, 1, 'v'},
-                            {135, {ObjectArg(module), ObjectArg(module)}, 2, 'v'},
-                            {136, {ObjectArg(module), ObjectArg(module)}, 2, 'v'},
-                            {243, {IntArg(3), TextArg("k_grenade"), place, IntArg(0)}, 3, 'o', invalid},
-                            {747, {TextArg("k_missing"), FloatArg(1.0f)}, 2, 'v'},
-                            {766, {TextArg("k_grenade"), place, IntArg(0)}, 3, 'o', invalid}},
-                           module);
+    ExpectCases({{31, {TextArg("k_grenade"), ObjectArg(module), IntArg(2)}, 2, R::Object()},
+                 {32, {ObjectArg(module), IntArg(1), IntArg(0)}, 2, R::None()},
+                 {33, {ObjectArg(module), IntArg(0)}, 1, R::None()},
+                 {34, {ObjectArg(module)}, 1, R::None()},
+                 {35, {ObjectArg(module)}, 1, R::None()},
+                 {135, {ObjectArg(module), ObjectArg(module)}, 2, R::None()},
+                 {136, {ObjectArg(module), ObjectArg(module)}, 2, R::None()},
+                 {243, {IntArg(3), TextArg("k_grenade"), place, IntArg(0)}, 3, R::Object()},
+                 {747, {TextArg("k_missing"), FloatArg(1.0f)}, 2, R::None()},
+                 {766, {TextArg("k_grenade"), place, IntArg(0)}, 3, R::Object()}},
+                module);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 // gold, and an item's stack, type, value, armour value and properties.
 #include <gtest/gtest.h>
 
-#include "CommandTableFixture.h"
+#include "CommandTable.h"
 #include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
@@ -14,8 +14,9 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
-class ScriptCommandsItemsTest : public CommandTableFixture {
+class ScriptCommandsItemsTest : public CommandCasesFixture {
 protected:
     // The item joins the holder's repository with the holder as possessor.
     static void Hold(CQVItemRepository& repository, CQVSItem* item, ObjectId holder)
@@ -184,18 +185,17 @@ TEST_F(ScriptCommandsItemsTest, GoldAndInventoriesByOwnerKind)
 TEST_F(ScriptCommandsItemsTest, EveryCallLeavesTheStackBalanced)
 {
     const ObjectId module = ModuleId();
-    const ObjectId invalid = kInvalidObjectId;
-    ExpectBalancedDefaults({{29, {ObjectArg(module)}, 1, 'o', invalid},
-                            {30, {ObjectArg(module), TextArg("k_key")}, 2, 'o', invalid},
-                            {138, {ObjectArg(module)}, 1, 'i', 0},
-                            {155, {IntArg(1), ObjectArg(module)}, 2, 'o', invalid},
-                            {311, {ObjectArg(module)}, 1, 'i', 0},
-                            {397, {ObjectArg(module)}, 1, 'i', 256},
-                            {398, {ObjectArg(module), IntArg(1)}, 2, 'i', 0},
-                            {401, {ObjectArg(module)}, 1, 'i', 0},
-                            {418, {ObjectArg(module)}, 1, 'i', 0},
-                            {570, {ObjectArg(module)}, 1, 'i', 0}},
-                           module);
+    ExpectCases({{29, {ObjectArg(module)}, 1, R::Object()},
+                 {30, {ObjectArg(module), TextArg("k_key")}, 2, R::Object()},
+                 {138, {ObjectArg(module)}, 1, R::Int(0)},
+                 {155, {IntArg(1), ObjectArg(module)}, 2, R::Object()},
+                 {311, {ObjectArg(module)}, 1, R::Int(0)},
+                 {397, {ObjectArg(module)}, 1, R::Int(256)},
+                 {398, {ObjectArg(module), IntArg(1)}, 2, R::Int(0)},
+                 {401, {ObjectArg(module)}, 1, R::Int(0)},
+                 {418, {ObjectArg(module)}, 1, R::Int(0)},
+                 {570, {ObjectArg(module)}, 1, R::Int(0)}},
+                module);
 }
 
 } // namespace

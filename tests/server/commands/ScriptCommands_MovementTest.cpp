@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "CommandTableFixture.h"
+#include "CommandTable.h"
 #include "game/CQVParty.h"
 #include "server/app/CServerClientLink.h"
 #include "server/creatures/CQVSCreature.h"
@@ -14,6 +14,7 @@
 namespace {
 
 using namespace ScriptVm;
+using R = CommandResult;
 
 // Move flags of a move action: run, a time-out, and the flee's bit 3.
 constexpr std::int32_t kMoveRun = 0x1;
@@ -27,7 +28,7 @@ public:
     CQVParty party;
 };
 
-class ScriptCommandsMovementTest : public CommandTableFixture {
+class ScriptCommandsMovementTest : public CommandCasesFixture {
 protected:
     static std::vector<const CQVSQueuedAction*> Queue(const CQVSObject& object)
     {
@@ -291,20 +292,20 @@ TEST_F(ScriptCommandsMovementTest, EveryCallLeavesTheStackBalanced)
 {
     const ObjectId module = ModuleId();
     const CommandArgument place = LocationArg({1.0f, 1.0f, 0.0f});
-    ExpectBalancedDefaults({{20, {}, 0, 'v'},
-                            {21, {place, IntArg(1)}, 1, 'v'},
-                            {22, {ObjectArg(module), IntArg(1), FloatArg(2.0f)}, 1, 'v'},
-                            {23, {ObjectArg(module), IntArg(1), FloatArg(2.0f)}, 1, 'v'},
-                            {167, {ObjectArg(module), FloatArg(2.0f)}, 2, 'v'},
-                            {196, {ObjectArg(module), IntArg(0)}, 1, 'v'},
-                            {214, {place, IntArg(0)}, 1, 'v'},
-                            {313, {place, IntArg(0)}, 1, 'v'},
-                            {360, {place, IntArg(1), FloatArg(2.0f)}, 1, 'v'},
-                            {382, {place, IntArg(1), FloatArg(2.0f)}, 1, 'v'},
-                            {383, {ObjectArg(module), IntArg(1), FloatArg(2.0f), FloatArg(3.0f)}, 1, 'v'},
-                            {385, {ObjectArg(module), IntArg(0)}, 1, 'v'},
-                            {730, {}, 0, 'v'}},
-                           module);
+    ExpectCases({{20, {}, 0, R::None()},
+                 {21, {place, IntArg(1)}, 1, R::None()},
+                 {22, {ObjectArg(module), IntArg(1), FloatArg(2.0f)}, 1, R::None()},
+                 {23, {ObjectArg(module), IntArg(1), FloatArg(2.0f)}, 1, R::None()},
+                 {167, {ObjectArg(module), FloatArg(2.0f)}, 2, R::None()},
+                 {196, {ObjectArg(module), IntArg(0)}, 1, R::None()},
+                 {214, {place, IntArg(0)}, 1, R::None()},
+                 {313, {place, IntArg(0)}, 1, R::None()},
+                 {360, {place, IntArg(1), FloatArg(2.0f)}, 1, R::None()},
+                 {382, {place, IntArg(1), FloatArg(2.0f)}, 1, R::None()},
+                 {383, {ObjectArg(module), IntArg(1), FloatArg(2.0f), FloatArg(3.0f)}, 1, R::None()},
+                 {385, {ObjectArg(module), IntArg(0)}, 1, R::None()},
+                 {730, {}, 0, R::None()}},
+                module);
 }
 
 } // namespace
