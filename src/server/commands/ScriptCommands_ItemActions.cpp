@@ -327,7 +327,9 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandCreateObject(std::int32_t,
     }
     const CExoText& name = arguments[1].text;
     const CQVSLocation& where = arguments[2].location;
-    CQVSArea* const area = CurrentArea();
+    // A place that is no point (not finite) would break the area's order
+    // of objects along x: nothing is made there.
+    CQVSArea* const area = where.position.IsFinite() ? CurrentArea() : nullptr;
     ObjectId made = kInvalidObjectId;
     if (area != nullptr) {
         switch (arguments[0].integer) {
@@ -387,7 +389,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandCreateItemAtLocation(std::
     if (!PopScriptArguments(Machine(), "sli", 3, argumentCount, arguments)) {
         return kCommandArgumentFailed;
     }
-    CQVSArea* const area = CurrentArea();
+    CQVSArea* const area = arguments[1].location.position.IsFinite() ? CurrentArea() : nullptr;
     if (area == nullptr) {
         return PushObjectResult(Machine(), kInvalidObjectId);
     }

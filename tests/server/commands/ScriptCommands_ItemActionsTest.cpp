@@ -208,6 +208,24 @@ TEST_F(ScriptCommandsItemActionsTest, AnItemAtALocationLiesThereEvenWithoutATemp
     EXPECT_EQ(grenade->baseItem, kGrenade);
 }
 
+// A place that is not a finite point makes nothing: an object there would
+// break the area's order of objects along x.
+TEST_F(ScriptCommandsItemActionsTest, NothingIsMadeAtAPlaceThatIsNoPoint)
+{
+    CQVSCreature& maker = Make<CQVSCreature>(1.0f);
+    const ObjectId before = NewItem(kGrenade)->GetId();
+    const std::size_t objects = m_area->GetObjectIds().size();
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        SCOPED_TRACE(bad);
+        EXPECT_EQ(ObjectResult(766, {TextArg("k_grenade"), LocationArg({bad, 0.0f, 0.0f}), IntArg(0)}),
+                  kInvalidObjectId);
+        EXPECT_EQ(ObjectResult(243, {IntArg(2), TextArg("k_grenade"), LocationArg({0.0f, bad, 0.0f})}, maker.GetId()),
+                  kInvalidObjectId);
+    }
+    EXPECT_FALSE(AnythingMadeSince(before));
+    EXPECT_EQ(m_area->GetObjectIds().size(), objects);
+}
+
 TEST_F(ScriptCommandsItemActionsTest, ATemplateSetsItsBaseItemsCostMultiplier)
 {
     ASSERT_EQ(Call(747, {TextArg("k_grenade"), FloatArg(2.5f)}), 0);
