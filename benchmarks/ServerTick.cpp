@@ -2,8 +2,11 @@
 // queue (two queued actions each) and its timed effects (a regeneration, a
 // damage reduction and a temporary resistance that has not run out), as the
 // AI master has each object do once a tick, with the perception passes and
-// trap searches that fall due on it. The cost per object must stay flat as
-// the world grows tenfold; the counter "per_object" gives it.
+// trap searches that fall due on it. Like the AI master's pass, this one
+// starts loading the next creature's state before each tick, so that the
+// world's size costs memory waits no more than it must. The cost per object
+// must stay flat as the world grows tenfold; the counter "per_object" gives
+// it.
 //
 // The world grows along x at the same density: ten rows a metre apart, so
 // that each creature has as many neighbours in either world. The creatures
@@ -26,6 +29,7 @@
 
 #include "BenchmarkSupport.h"
 #include "exobase/CExoSystem.h"
+#include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -82,8 +86,16 @@ void BM_ServerTick(benchmark::State& state)
                 creature->QueueAction(kActionSetCommandable, CQVSObject::kCurrentGroup,
                                       ActionParameters(CQVSActionParameter::Int(1)));
             }
-            for (const auto& creature : creatures) {
-                creature->RunAiTick();
+            for (std::size_t index = 0; index < creatures.size(); ++index) {
+                if (index + 3 < creatures.size()) {
+                    CQVSAIMaster::PrefetchObject(creatures[index + 3].get());
+                }
+                for (std::size_t turns = 2; turns >= 1; --turns) {
+                    if (index + turns < creatures.size()) {
+                        creatures[index + turns]->PrefetchAiReferences(static_cast<std::int32_t>(3 - turns));
+                    }
+                }
+                creatures[index]->RunAiTick();
             }
             clock.Advance();
         };

@@ -77,6 +77,14 @@ public:
     // view go to their client copies, and last the running module takes its
     // turn (its clock or its area).
     void Update();
+    // Starts loading an object's own lines (as many bytes as a creature,
+    // the largest object that thinks, from its start) without reading them:
+    // the pass asks for those of the object three turns ahead, then for
+    // what it points to in the next two turns
+    // (CQVSObject::PrefetchAiReferences), so that a world larger than the
+    // caches waits on memory little more than a small one. Null does
+    // nothing.
+    static void PrefetchObject(const CGameObject* object);
 
     // The trace of the current AI tick, for the AI diagnostics: the action
     // type the action runner ran last (kNoLastAction when none), the steps
@@ -150,6 +158,9 @@ private:
     // Moves the level's cursor on, wrapping at the end, and answers the id
     // under it; kInvalidObjectId for an empty level.
     ObjectId AdvanceCursor(std::int32_t level);
+    // The entry the level's cursor reaches after `turns` more moves,
+    // without moving it; kInvalidObjectId for an empty level.
+    ObjectId PeekEntry(std::int32_t level, std::int32_t turns) const;
     // Advances the walk of every creature of the level in view that is
     // walking.
     void UpdateWalkingCreatures(std::int32_t level);

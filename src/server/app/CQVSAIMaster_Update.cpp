@@ -3,6 +3,7 @@
 // client's copies, and the module's own update.
 #include <algorithm>
 
+#include "exobase/Prefetch.h"
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
@@ -88,6 +89,14 @@ std::uint64_t CQVSAIMaster::RunLevel(std::int32_t level, std::uint64_t slice, st
             // had its turn: the first object may have left the level.
             done = true;
             if (object != nullptr && (firstPick || id != cycleFirst) && turns < m_levels[level].size()) {
+                // The next entries are most likely the next to run: their
+                // state loads while this one ticks.
+                PrefetchObject(LookUp(PeekEntry(level, 3)));
+                for (std::int32_t turns = 2; turns >= 1; --turns) {
+                    if (const CQVSObject* const next = FindPlacedObject(PeekEntry(level, turns))) {
+                        next->PrefetchAiReferences(3 - turns);
+                    }
+                }
                 object->RunAiTick();
                 ++turns;
                 done = false;
@@ -107,6 +116,25 @@ ObjectId CQVSAIMaster::AdvanceCursor(std::int32_t level)
     std::int32_t& cursor = m_cursors[level];
     cursor = cursor + 1 >= static_cast<std::int32_t>(list.size()) ? 0 : cursor + 1;
     return list.empty() ? kInvalidObjectId : list[cursor];
+}
+
+ObjectId CQVSAIMaster::PeekEntry(std::int32_t level, std::int32_t turns) const
+{
+    const std::vector<ObjectId>& list = m_levels[level];
+    if (list.empty()) {
+        return kInvalidObjectId;
+    }
+    // As AdvanceCursor moves it: a cursor past the end wraps to 0.
+    std::int32_t cursor = m_cursors[level];
+    for (std::int32_t turn = 0; turn < turns; ++turn) {
+        cursor = cursor + 1 >= static_cast<std::int32_t>(list.size()) ? 0 : cursor + 1;
+    }
+    return list[static_cast<std::size_t>(cursor)];
+}
+
+void CQVSAIMaster::PrefetchObject(const CGameObject* object)
+{
+    PrefetchBytes(object, sizeof(CQVSCreature));
 }
 
 CGameObject* CQVSAIMaster::LookUp(ObjectId id) const

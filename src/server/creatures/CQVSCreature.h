@@ -113,6 +113,7 @@ public:
 
     // Runs the action queue on the creature's clock.
     void RunAiTick() override;
+    void PrefetchAiReferences(std::int32_t depth) const override;
     // Takes the event's payload.
     void HandleEvent(std::uint32_t kind, ObjectId caller, void* data, std::uint32_t day,
                      std::uint32_t time) override;

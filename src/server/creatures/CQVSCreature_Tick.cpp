@@ -8,6 +8,7 @@
 
 #include "exobase/CExoClock.h"
 #include "exobase/CExoSystem.h"
+#include "exobase/Prefetch.h"
 #include "platform/WinRuntime.h"
 #include "resources/C2DA.h"
 #include "script/CScriptVirtualMachine.h"
@@ -210,6 +211,15 @@ void CQVSCreature::RunAiTick()
     if (area != nullptr) {
         UpdateStealthExperience(*area);
     }
+}
+
+void CQVSCreature::PrefetchAiReferences(std::int32_t depth) const
+{
+    if (depth <= 1) {
+        PrefetchBytes(m_combatRound.get(), 1);
+        PrefetchBytes(m_statistics.get(), 1);
+    }
+    CQVSObject::PrefetchAiReferences(depth);
 }
 
 void CQVSCreature::KeepOnGround(CQVSArea& area)

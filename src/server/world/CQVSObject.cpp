@@ -5,6 +5,7 @@
 
 #include "exobase/CExoClock.h"
 #include "exobase/CExoSystem.h"
+#include "exobase/Prefetch.h"
 #include "resources/C2DA.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "game/CGameObjectTable.h"
@@ -158,6 +159,27 @@ std::int32_t CQVSObject::CancelQueuedAction(CQVSQueuedAction& entry, std::int32_
         }
     }
     return 1;
+}
+
+void CQVSObject::PrefetchAiReferences(std::int32_t depth) const
+{
+    if (depth <= 1) {
+        PrefetchBytes(m_effects.data(), m_effects.size() * sizeof(m_effects[0]));
+        if (!m_actionQueue.empty()) {
+            PrefetchBytes(&m_actionQueue.front(), m_actionQueue.size() * sizeof(CQVSQueuedAction));
+        }
+        return;
+    }
+    // The tick reads each effect's type, sub-type and expiry, all on its
+    // first line, and the parameters of the actions it runs.
+    for (const auto& effect : m_effects) {
+        PrefetchBytes(effect.get(), 1);
+    }
+    for (const CQVSQueuedAction& entry : m_actionQueue) {
+        if (entry.parameterCount > 0) {
+            PrefetchBytes(&entry.GetParameter(0), entry.parameterCount * sizeof(CQVSActionParameter));
+        }
+    }
 }
 
 void CQVSObject::ChangeAnimation(std::int32_t animation)

@@ -79,6 +79,15 @@ public:
 
     // One AI tick of the object; each class runs its action queue in it.
     virtual void RunAiTick() = 0;
+    // Starts loading what the object's AI tick reads through its pointers,
+    // without waiting for it or changing anything: at depth 1 what the
+    // object points to (its effect list and action queue; a creature's
+    // combat round and statistics too), at depth 2 what those point to (the
+    // effects and the actions' parameters). The AI master's pass asks for
+    // each depth a turn after the one before, starting with the object's own
+    // lines (CQVSAIMaster::PrefetchObject), so that every load has a turn to
+    // arrive and overlaps the ticks of the objects before it.
+    virtual void PrefetchAiReferences(std::int32_t depth) const;
     // Whether an entry may be dropped from the queue (1) or must stay (0).
     virtual std::int32_t CancelQueuedAction(CQVSQueuedAction& entry, std::int32_t isHead);
     // An AI event for the object; the handler owns and frees the data.
