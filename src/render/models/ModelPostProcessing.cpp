@@ -779,7 +779,10 @@ std::string BuildGlowbladeNode(MeshNode* blade)
             coded[side][code] = -1;
             for (std::size_t x = 0; x < data.colors.size() && x < data.positions.size(); ++x) {
                 const float channel = side == 0 ? data.colors[x].x : data.colors[x].z;
-                if (static_cast<int>(channel * 255.0f + 0.5f) == code) {
+                // A channel far outside 0..1 (or not a number) codes
+                // nothing; it is never turned into an integer.
+                const float scaled = channel * 255.0f + 0.5f;
+                if (scaled > -1.0f && scaled < static_cast<float>(kSideVertices) && static_cast<int>(scaled) == code) {
                     coded[side][code] = static_cast<int>(x);
                     break;
                 }

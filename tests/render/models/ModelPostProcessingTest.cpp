@@ -200,6 +200,10 @@ TEST_F(ModelPostProcessingTest, GlowbladesTakeTheirBladeVerticesByColourCode)
     const auto* missing = static_cast<const BladeNode*>(ReadMesh("glowblade", BladeLines("0 0 0")));
     ASSERT_NE(missing, nullptr);
     EXPECT_EQ(missing->bladePositions, nullptr);
+    // Nor with a red channel far beyond any code, which codes nothing.
+    const auto* huge = static_cast<const BladeNode*>(ReadMesh("glowblade", BladeLines("1e30 0 0")));
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->bladePositions, nullptr);
 }
 
 TEST_F(ModelPostProcessingTest, StripsDrawEveryFaceOfAMeshWhenSwitchedOn)
