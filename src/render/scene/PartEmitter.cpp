@@ -359,16 +359,19 @@ void FountainEmitter::UpdateParticles(float seconds)
         if (spawnAccumulator < 1.0f / birthrate)
             return;
         float rate = birthrate;
-        const int spread = static_cast<int>(values[kRandomBirthRate]);
+        const int spread = TruncateEmitterValue(values[kRandomBirthRate]);
         if (spread >= 1) {
             const int parity = Zel::rand();
             const int change = Zel::rand() % spread;
             rate += (parity & 1) != 0 ? static_cast<float>(change) : -static_cast<float>(change);
             rate = std::max(rate, 0.0f);
         }
-        const int count = static_cast<int>(rate * spawnAccumulator) % (static_cast<int>(rate) + 1);
-        for (int k = 0; k < count; ++k)
-            TakeParticleForBirth(seconds, scale);
+        const int count = TruncateEmitterValue(rate * spawnAccumulator) % (TruncateEmitterValue(rate) + 1);
+        // Births past the live cap make nothing, so the count stops there.
+        for (int k = 0; k < count; ++k) {
+            if (TakeParticleForBirth(seconds, scale) == nullptr)
+                break;
+        }
         spawnAccumulator = 0.0f;
         return;
     }
@@ -408,7 +411,7 @@ void ExplosionEmitter::UpdateParticles(float seconds)
     MoveByLaw(seconds);
     // The bolt timer marks an update that detonated, so that a trigger held
     // over two updates bursts once.
-    const int births = static_cast<int>(values[kBirthrate]);
+    const int births = TruncateEmitterValue(values[kBirthrate]);
     if (births != 0 && detonate != 0 && boltTimer < 1.0f) {
         const EmitterNode* emitter = GetEmitterNode();
         Scene* scene = GetParticleScene();
@@ -419,8 +422,10 @@ void ExplosionEmitter::UpdateParticles(float seconds)
             scene->GetWindField().AddGust(position.x, position.y, position.z, emitter->blastRadius,
                                           emitter->blastLength, 1.0f);
         }
-        for (int k = 0; k < births; ++k)
-            TakeParticleForBirth(seconds, scale);
+        for (int k = 0; k < births; ++k) {
+            if (TakeParticleForBirth(seconds, scale) == nullptr)
+                break;
+        }
     }
     boltTimer = detonate != 0 ? 1.0f : 0.0f;
     detonate = 0;
@@ -429,7 +434,7 @@ void ExplosionEmitter::UpdateParticles(float seconds)
 void SingleEmitter::UpdateParticles(float seconds)
 {
     values[kBirthrate] = std::min(values[kBirthrate], 17.0f);
-    if (static_cast<int>(values[kBirthrate]) == 0) {
+    if (TruncateEmitterValue(values[kBirthrate]) == 0) {
         if (!live.empty())
             live.erase(live.begin());
         return;

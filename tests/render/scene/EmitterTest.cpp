@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,6 +176,32 @@ TEST_F(EmitterTest, DegenerateRangesSpawnSafely)
     for (int i = 0; i < 600; ++i)
         endless->Update(1.0f);
     EXPECT_EQ(endless->live.size(), PartEmitter::kMaxLiveParticles);
+}
+
+TEST_F(EmitterTest, RatesFarOutOfRangeBirthNoMoreThanTheCap)
+{
+    // Rates from a model file that no integer holds, or that are not
+    // numbers: each kind births within its cap, or nothing.
+    struct Case {
+        const char* kind;
+        float birthrate;
+        float randomBirthrate;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const Case& c : {Case{"Fountain", 10.0f, 1.0e30f}, Case{"Fountain", 10.0f, nan},
+                          Case{"Explosion", -1.0e38f, 0.0f}, Case{"Explosion", nan, 0.0f},
+                          Case{"Single", -1.0e38f, 0.0f}, Case{"Single", nan, 0.0f}}) {
+        const EmitterNodeRecord record(c.kind);
+        const auto emitter = record.Make();
+        emitter->values[kBirthrate] = c.birthrate;
+        emitter->values[kRandomBirthRate] = c.randomBirthrate;
+        emitter->values[kLifeExp] = 2.0f;
+        for (int i = 0; i < 3; ++i) {
+            emitter->detonate = 1;
+            emitter->Update(1.0f);
+        }
+        EXPECT_LE(emitter->live.size(), PartEmitter::kMaxLiveParticles) << c.kind << " " << c.birthrate;
+    }
 }
 
 TEST_F(EmitterTest, PointToPointParticlesArriveAtTheirTarget)
