@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "exobase/FloatConversions.h"
 #include "platform/WinRuntime.h"
 #include "render/device/RequestPool.h"
 #include "render/models/Model.h"
@@ -471,7 +472,8 @@ void ScrollTextureCoordinates(PartTriMesh& mesh, const MeshNode& node)
     if (jittered == nullptr)
         return;
     const float spread = node.uvJitter * 0.5f;
-    const int steps = static_cast<int>(node.uvJitter * 1000.0f);
+    // A model's jitter beyond an int's range (or not a number) saturates.
+    const int steps = SaturatingInt32(node.uvJitter * 1000.0f);
     const float shiftU = std::trunc(mesh.uvBase[0]);
     const float shiftV = std::trunc(mesh.uvBase[1]);
     const float direction[2] = {node.uvDirectionX, node.uvDirectionY};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -375,6 +376,28 @@ TEST_F(GobAnimationTest, ScrollingTexturesMoveInEachGobsOwnBuffer)
     moving->Update(0.1f);
     EXPECT_NEAR(firstU(*moving) - start, 0.02f, 1e-6f);
     EXPECT_FLOAT_EQ(firstU(*still), start) << "the other gob's coordinates stay";
+}
+
+// A jitter no int can count still scrolls: not a number jitters nothing,
+// and one past the range saturates rather than converting badly.
+TEST_F(GobAnimationTest, AJitterBeyondAnyCountStillScrolls)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    int made = 0;
+    for (const float jitter : {nan, inf, -inf, 1.0e30f, -1.0e30f}) {
+        const std::string name = "zt_jitterer" + std::to_string(made++);
+        ModelSpec spec = DataTools::CubeModel(name);
+        spec.nodes[1].animateUV = true;
+        spec.nodes[1].uvDirection = {0.01f, 0.0f};
+        spec.nodes[1].uvJitter = jitter;
+        ASSERT_NE(Cache(spec), nullptr) << jitter;
+        std::unique_ptr<Gob> gob(CreateModelGob(name.c_str(), nullptr, nullptr, nullptr));
+        auto* mesh = gob->GetRootPart()->children[0]->AsTriMesh();
+        const float start = mesh->uvBase[0];
+        gob->Update(0.1f);
+        EXPECT_NEAR(mesh->uvBase[0] - start, 0.01f, 1e-6f) << jitter;
+    }
 }
 
 TEST_F(GobAnimationTest, ABladeSamplesItsTrailAndRestartsItAfterAJump)
