@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "exobase/CExoArray.h"
+#include "exobase/FloatConversions.h"
 #include "exobase/CExoSystem.h"
 #include "net/CNetLayer.h"
 #include "resources/CExoLocText.h"
@@ -522,8 +523,10 @@ bool CQVSMessage::SendAreaTransition(std::uint32_t playerId, ObjectId areaId, co
     WriteFloat(32, position.z);
     WriteFloat(32, std::atan2(orientation.y, orientation.x));
     WriteBool(atModuleEntry ? 1 : 0);
-    if (area->WriteAreaDescription(static_cast<std::int32_t>(position.x), static_cast<std::int32_t>(position.y),
-                                   static_cast<std::int32_t>(position.z), player) == 0) {
+    // A place read from a save may be far beyond an int's range: its whole
+    // metres saturate.
+    if (area->WriteAreaDescription(SaturatingInt32(position.x), SaturatingInt32(position.y),
+                                   SaturatingInt32(position.z), player) == 0) {
         return false;
     }
     return Send(playerId, kMajorArea, kAreaTransition);

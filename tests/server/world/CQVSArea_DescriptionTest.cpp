@@ -2,6 +2,7 @@
 // by field in the message's order.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,17 @@ namespace {
 
 constexpr std::uint8_t kLampRow = 1;
 constexpr std::int32_t kLoadScreenRows = 6;
+
+// Reads the transition's leading fields, up to the area's description.
+void ReadToDescription(CQVSMessage& m, const std::vector<std::uint8_t>& body)
+{
+    m.BeginRead(body.data(), static_cast<std::uint32_t>(body.size()), 0, 0);
+    m.ReadUInt8(8);
+    for (int field = 0; field < 4; ++field) {
+        m.ReadFloat(32);
+    }
+    m.ReadBool();
+}
 
 class AreaDescriptionTest : public ServerCoreFixture {
 protected:
@@ -55,11 +67,11 @@ protected:
     CQVSPlayer& Player() { return *m_server->GetPlayers().front(); }
 
     // The transition message's body, facing along the vector.
-    std::vector<std::uint8_t> Describe(const Vector& facing = kUnitX)
+    std::vector<std::uint8_t> Describe(const Vector& facing = kUnitX, const Vector& place = {3.7f, 4.2f, -0.5f})
     {
         m_client.Take(CQVSMessage::kMajorArea);
         EXPECT_TRUE(m_server->GetMessageObject()->SendAreaTransition(Player().GetPlayerId(), m_area->GetId(),
-                                                                     facing, {3.7f, 4.2f, -0.5f}, false));
+                                                                     facing, place, false));
         const auto sent = m_client.Take(CQVSMessage::kMajorArea);
         EXPECT_EQ(sent.size(), 1u);
         if (sent.empty()) {
@@ -123,12 +135,7 @@ TEST_F(AreaDescriptionTest, TheDescriptionCarriesTheAreaAndItsNotedAndLitObjects
 
     const std::vector<std::uint8_t> body = Describe();
     CQVSMessage m(nullptr);
-    m.BeginRead(body.data(), static_cast<std::uint32_t>(body.size()), 0, 0);
-    m.ReadUInt8(8);
-    for (int field = 0; field < 4; ++field) {
-        m.ReadFloat(32);
-    }
-    m.ReadBool();
+    ReadToDescription(m, body);
     EXPECT_EQ(m.ReadObjectId(), m_area->GetId());                 // 1
     EXPECT_EQ(m.ReadResName(16), CResName("tw_pier"));             // 2
     EXPECT_FALSE(m.ReadBool());                                    // 3
@@ -304,6 +311,24 @@ TEST(LoadScreenRowTest, AStandingScreenIsKeptAndAnyOtherIsARandomRowFromTwoUp)
     for (const Case& c : cases) {
         EXPECT_EQ(ChooseLoadScreenRow(c.screen, c.rows), c.expected) << c.screen << " of " << c.rows;
     }
+}
+
+// A place read from a save may lie beyond any int: the description's
+// whole metres saturate, and not a number is 0.
+TEST_F(AreaDescriptionTest, APlaceBeyondAnyIntGivesSaturatedWholeMetres)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<std::uint8_t> body = Describe(kUnitX, {1.0e30f, -inf, nan});
+    CQVSMessage m(nullptr);
+    ReadToDescription(m, body);
+    EXPECT_EQ(m.ReadObjectId(), m_area->GetId());
+    m.ReadResName(16);
+    m.ReadBool();
+    m.ReadText(32);
+    EXPECT_EQ(m.ReadInt32(32), std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(m.ReadInt32(32), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(m.ReadInt32(32), 0);
 }
 
 TEST_F(AreaDescriptionTest, AHugeOrNegativePinTotalIsHeldToItsBound)
