@@ -4,9 +4,11 @@
 // "poison" tables into ordinary effects.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "exobase/FloatConversions.h"
 #include "platform/WinRuntime.h"
 #include "resources/C2DA.h"
 #include "script/CScriptVirtualMachine.h"
@@ -256,7 +258,13 @@ std::int32_t CQVSCreature::ApplyPoisonDamage(std::int32_t row, CGameEffectData* 
     if (table == nullptr || poison == nullptr) {
         return 0;
     }
-    const auto whole = static_cast<std::int32_t>(periods);
+    // The period count is read from a save: past an int it saturates, and
+    // not a number or below zero it counts no period. Its products are
+    // taken in 64 bits and held to an int's range.
+    const std::int64_t whole = std::max(SaturatingInt32(periods), 0);
+    const auto held = [](std::int64_t value) {
+        return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+    };
     const auto read = [&](const char* column) {
         std::int32_t value = 0;
         table->GetInt(row, column, value);
@@ -274,7 +282,7 @@ std::int32_t CQVSCreature::ApplyPoisonDamage(std::int32_t row, CGameEffectData* 
     }
     std::int32_t duration = 0;
     if (anyAbility) {
-        duration = read("DURATION") - read("PERIOD") * (whole - 1);
+        duration = held(read("DURATION") - std::int64_t{read("PERIOD")} * (whole - 1));
     }
 
     if (hitPoints > 0) {
@@ -315,7 +323,7 @@ std::int32_t CQVSCreature::ApplyPoisonDamage(std::int32_t row, CGameEffectData* 
         auto* decrease = new CGameEffectData(poison);
         decrease->type = kTypeAbilityDecrease;
         decrease->SetInt(0, static_cast<std::int32_t>(ability));
-        decrease->SetInt(1, abilityDamage[ability] * whole);
+        decrease->SetInt(1, held(abilityDamage[ability] * whole));
         decrease->SetDurationType(kDurationTemporary);
         decrease->duration = static_cast<float>(duration);
         decrease->isExposed = 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -224,6 +225,29 @@ TEST_F(AfflictionsTest, APoisonHurtsEachPeriodAndEndsAfterItsDuration)
     RunDueEvents();
     EXPECT_TRUE(EffectsOfType(35).empty());
     EXPECT_TRUE(EffectsOfType(37).empty());
+}
+
+// A saved period count that no int holds still hurts: past any count the
+// ability damage would outlast nothing, so none is taken.
+TEST_F(AfflictionsTest, APeriodCountBeyondAnyIntStillHurts)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float periods;
+        std::size_t abilityDamage;
+    };
+    for (const Case c : {Case{nan, 1}, Case{inf, 0}, Case{1.0e30f, 0}, Case{-inf, 1}, Case{-1.0e30f, 1}}) {
+        CGameEffectData* poison =
+            Effect(35, {0, static_cast<std::int32_t>(kDay), kTime, static_cast<std::int32_t>(kDay), kTime, 60, 10, 0});
+        poison->spellId = 12;
+        m_hero->ApplyGameEffect(poison, 0, 0);
+        EXPECT_EQ(m_hero->ApplyPoisonDamage(0, poison, 0, c.periods), 1) << c.periods;
+        EXPECT_EQ(EffectsOfType(37).size(), c.abilityDamage) << c.periods;
+        m_hero->RemoveEffectsOfSpell(12, 37, 0);
+        m_hero->RemoveEffectsOfSpell(12, 35, 0);
+        RunDueEvents();
+    }
 }
 
 TEST_F(AfflictionsTest, APoisonWithoutAbilityDamageDrainsAndLeavesThroughTheCreaturesEvent)
