@@ -47,10 +47,18 @@ float SpeedAt(std::uint32_t row, RulesColumn column)
     return value;
 }
 
-// Takes the whole points of a carried remainder plus an amount.
+// Takes the whole points of a carried remainder plus an amount. A rate
+// from the table may ask far more points than any pool holds, or be no
+// number: such an amount takes the most points (or none) and carries
+// nothing over.
 std::int32_t TakeWholePoints(float& remainder, float amount)
 {
+    constexpr float kMostPoints = 1.0e9f;
     const float total = remainder + amount;
+    if (!(std::fabs(total) < kMostPoints)) {
+        remainder = 0.0f;
+        return std::isnan(total) ? 0 : static_cast<std::int32_t>(std::copysign(kMostPoints, total));
+    }
     const float whole = std::floor(total);
     remainder = total - whole;
     return static_cast<std::int32_t>(whole);

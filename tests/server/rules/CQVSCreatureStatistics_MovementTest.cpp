@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "server/creatures/CreatureEffectsFixture.h"
 #include "datatools/RuleTableSet.h"
 
@@ -84,6 +86,18 @@ TEST_F(CQVSCreatureStatisticsMovementTest, RegenerationKeepsTheFractionForLater)
     EXPECT_EQ(stats.TakeWholeForceRegen(0.5f), 0);
     EXPECT_EQ(stats.TakeWholeForceRegen(0.5f), 1);
     EXPECT_EQ(stats.HitPointRegenRemainder, 0.25f) << "the two remainders are apart";
+
+    // A rate past any pool takes the most points, not a number none; no
+    // remainder is kept from either.
+    struct Case {
+        float amount;
+        std::int32_t taken;
+    };
+    for (const Case c : {Case{1.0e30f, 1000000000}, Case{std::numeric_limits<float>::infinity(), 1000000000},
+                         Case{-1.0e30f, -1000000000}, Case{std::numeric_limits<float>::quiet_NaN(), 0}}) {
+        EXPECT_EQ(stats.TakeWholeHitPointRegen(c.amount), c.taken) << c.amount;
+        EXPECT_EQ(stats.HitPointRegenRemainder, 0.0f) << c.amount;
+    }
 }
 
 TEST_F(CQVSCreatureStatisticsMovementTest, EffectSetValues)
