@@ -304,6 +304,7 @@ void CQVSObject::ComputeSpellImpactDelay(std::int32_t projectileKind)
     enum : std::int32_t { kFast = 1, kFixed = 3, kQuick = 5, kDelayed = 6, kByHalfDistance = 7, kSlow = 8 };
     constexpr std::int32_t kFixedDelayMs = 2000;
     constexpr std::int32_t kDelayedExtraMs = 2500;
+    constexpr float kLongestDelayMs = 1.0e9f;
     const CQVRules* const rules = GetRules();
     const CQVSpellEntry* const spell =
         rules != nullptr && rules->GetSpellTable() != nullptr ? rules->GetSpellTable()->GetEntry(castSpellId) : nullptr;
@@ -329,7 +330,11 @@ void CQVSObject::ComputeSpellImpactDelay(std::int32_t projectileKind)
     } else if (kind == kByHalfDistance) {
         speed = distance / 2.0f;
     }
-    castDelayMs = speed > 0.0f ? static_cast<std::int32_t>(distance / speed * 1000.0f) : 1;
+    // A script may aim at a place far outside any area: the delay is held
+    // to kLongestDelayMs (fmin also takes it for the infinite distance's
+    // NaN quotient).
+    castDelayMs =
+        speed > 0.0f ? static_cast<std::int32_t>(std::fmin(distance / speed * 1000.0f, kLongestDelayMs)) : 1;
     if (kind == kDelayed) {
         castDelayMs += kDelayedExtraMs;
     }

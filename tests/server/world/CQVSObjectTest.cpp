@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/combat/CQVSItem.h"
@@ -291,6 +293,20 @@ TEST_F(CQVSObjectRulesTest, ProjectilesTakeTheirTimeToTheTarget)
     for (const Case& c : {Case{0, 561}, Case{3, 2000}, Case{6, 1122 + 2500}, Case{7, 2000}, Case{8, 2806}}) {
         caster.ComputeSpellImpactDelay(c.kind);
         EXPECT_EQ(caster.castDelayMs, c.delay) << c.kind;
+    }
+    // A script's place far outside any area takes the longest delay; one
+    // that is no point has a speed that is not positive.
+    struct Far {
+        float x;
+        std::int32_t kind;
+        std::int32_t delay;
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const Far& c : {Far{1.0e30f, 0, 1000000000}, Far{-inf, 0, 1000000000}, Far{inf, 7, 1000000000},
+                         Far{std::numeric_limits<float>::quiet_NaN(), 0, 1}}) {
+        caster.castTargetLocation = Vector{c.x, 0.0f, 0.0f};
+        caster.ComputeSpellImpactDelay(c.kind);
+        EXPECT_EQ(caster.castDelayMs, c.delay) << c.x << " kind " << c.kind;
     }
     CQVSItem target;
     target.SetPosition(Vector{0.5f, 0.0f, 0.0f});
