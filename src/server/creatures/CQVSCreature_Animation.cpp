@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "exobase/FloatConversions.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
@@ -371,6 +372,8 @@ void CQVSCreature::RefreshActionSlots()
             continue;
         }
         ActionSummarySlot filled;
+        // A script or a save may give an action's place any float: its whole
+        // metres saturate.
         std::int32_t values[3] = {0, 0, 0};
         ObjectId target = kInvalidObjectId;
         switch (shown->type) {
@@ -381,7 +384,7 @@ void CQVSCreature::RefreshActionSlots()
                 float point[3] = {0.0f, 0.0f, 0.0f};
                 for (std::uint32_t index = 0; index < 3; ++index) {
                     shown->GetFloat(index, point[index]);
-                    values[index] = static_cast<std::int32_t>(point[index]);
+                    values[index] = SaturatingInt32(point[index]);
                 }
                 shown->GetObjectId(3, target);
             }
@@ -421,7 +424,7 @@ void CQVSCreature::RefreshActionSlots()
             for (std::uint32_t index = 0; index < 3; ++index) {
                 float coordinate = 0.0f;
                 shown->GetFloat(index + 4, coordinate);
-                values[index] = static_cast<std::int32_t>(coordinate);
+                values[index] = SaturatingInt32(coordinate);
             }
             break;
         }

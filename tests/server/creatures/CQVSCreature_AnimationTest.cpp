@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "server/app/CQVSMessage.h"
 #include "server/combat/CQVItemPropertyEntry.h"
 #include "server/combat/CQVSItem.h"
@@ -100,6 +102,22 @@ TEST_F(CreatureAnimationTest, ActionSlotsSkipGroupsWithNothingShown)
     EXPECT_EQ(slots[0].target, m_creature->GetId());
     EXPECT_EQ(slots[1].kind, CQVSObject::GetActionSummaryCode(kActionWait, 0));
     EXPECT_EQ(slots[2].groupId, 0xFFFF);
+}
+
+// A place no int holds shows saturated whole metres, not a number 0.
+TEST_F(CreatureAnimationTest, ActionSlotsShowAPlaceBeyondAnyIntSaturated)
+{
+    m_creature->QueueAction(kActionMoveToPoint, CQVSObject::kNewGroup,
+                            ActionParameters(CQVSActionParameter::Float(1.0e30f),
+                                             CQVSActionParameter::Float(-std::numeric_limits<float>::infinity()),
+                                             CQVSActionParameter::Float(std::numeric_limits<float>::quiet_NaN()),
+                                             CQVSActionParameter::Object(m_creature->GetId()),
+                                             CQVSActionParameter::Int(0)));
+    m_creature->RefreshActionSlots();
+    const auto& parameters = m_creature->actionSummary[0].parameters;
+    EXPECT_EQ(parameters[0], static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::max()));
+    EXPECT_EQ(parameters[1], static_cast<std::uint32_t>(std::numeric_limits<std::int32_t>::min()));
+    EXPECT_EQ(parameters[2], 0u);
 }
 
 // Stealth is a skill: the rules say who may use it.
