@@ -553,7 +553,9 @@ std::int32_t CQVSCreature::TestHearing(CQVSCreature& target, std::int32_t hidden
     score -= IsRunningNow() ? 5 : 0;
     score -= inCombat != 0 ? 10 : 0;
     score += ActiveAnimationTerm(target, -5) + ActiveAnimationTerm(*this, 5);
-    score -= static_cast<std::int32_t>(std::sqrt(distanceSquared) / 3.0f);
+    // Ranges from a table may pass any distance, even an endless one: the
+    // distance's part is held as the wall's is.
+    score -= static_cast<std::int32_t>(std::fmin(std::sqrt(distanceSquared) / 3.0f, 1.0e6f));
     score += SizeTerm(target.creatureSize);
     return score > 0 ? 1 : 0;
 }
@@ -596,7 +598,7 @@ std::int32_t CQVSCreature::TestSight(CQVSCreature& target, std::int32_t hidden)
     const std::int32_t targetAnimation = ActiveAnimationTerm(target, -5);
     const std::int32_t ownAnimation = ActiveAnimationTerm(*this, 5);
     const float thirds = distance / 3.0f;
-    const std::int32_t distanceTerm = thirds > 2.0f ? -static_cast<std::int32_t>(thirds - 2.0f) : 0;
+    const std::int32_t distanceTerm = thirds > 2.0f ? -static_cast<std::int32_t>(std::fmin(thirds - 2.0f, 1.0e6f)) : 0;
     score += running + facing + combat + targetAnimation + ownAnimation + distanceTerm;
     if (score < 1) {
         return 0;

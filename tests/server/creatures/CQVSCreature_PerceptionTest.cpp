@@ -2,6 +2,7 @@
 // awareness, the party, the perception events and the sanctuary's save.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "datatools/WalkmeshBuilder.h"
@@ -105,6 +106,20 @@ TEST_F(CreaturePerceptionTest, AThinWallIsHeardThroughButNeverSeenThrough)
     quiet.GetStatistics().SetSkillRank(kSkillStealth, 3);
     guard.PerceiveObject(quiet);
     EXPECT_EQ(Flags(guard, quiet), 0xFF) << "neither seen nor heard: no entry";
+}
+
+// Endless ranges from a table meet a sneaker so far off that the distance
+// itself is endless: it is neither seen nor heard.
+TEST_F(CreaturePerceptionTest, EndlessRangesDoNotHearOrSeeASneakerEndlesslyFar)
+{
+    CQVSCreature& guard = Creature(3.5f);
+    guard.perceptionRanges = {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+    CQVSCreature& sneaker = Creature(6.5f);
+    sneaker.stealthMode = 1;
+    sneaker.GetStatistics().SetSkillRank(kSkillStealth, 3);
+    sneaker.SetPosition(Vector{3.0e19f, 5.0f, 0.0f});
+    guard.PerceiveObject(sneaker);
+    EXPECT_EQ(Flags(guard, sneaker), 0xFF);
 }
 
 TEST_F(CreaturePerceptionTest, PartyMembersAlwaysSeeAndHearEachOther)
