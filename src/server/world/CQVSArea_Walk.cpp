@@ -63,9 +63,11 @@ float BoundedSearchLimit(float limit)
     return std::isfinite(limit) ? std::min(limit, CQVSArea::kMaxStandingSearchLimit) : 0.0f;
 }
 
+// A personal space that is not a number (a table's may be one) steps by
+// the least step too.
 float SearchStep(const CQVSPathSearch& walker)
 {
-    return std::max(walker.personalSpace, kMinSearchStep);
+    return std::fmax(walker.personalSpace, kMinSearchStep);
 }
 
 // The number of steps of the size that fit into the length, counting a

@@ -218,7 +218,7 @@ TEST_F(AreaWalkTest, StandingSpotLimitsAreBounded)
 TEST_F(AreaWalkTest, StandingSpotSearchesStepAtLeastATenth)
 {
     CQVSArea& yard = Yard();
-    for (const float radius : {0.0f, -1.0f}) {
+    for (const float radius : {0.0f, -1.0f, std::numeric_limits<float>::quiet_NaN()}) {
         CQVSPathSearch& walker = Walker(yard, {0.5f, 0.5f, 0.0f}, radius).GetPathSearch();
         walker.skipCreatureTest = 1;
         Vector spot;
