@@ -51,9 +51,10 @@ Cell CellOf(const EmitterNode* node, int frame)
             1.0f - static_cast<float>(row + 1) / static_cast<float>(yg), 1.0f - static_cast<float>(row) / static_cast<float>(yg)};
 }
 
+// A model's colour or alpha that is not a number is none.
 std::uint8_t Byte(float value)
 {
-    return static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
+    return std::isnan(value) ? 0 : static_cast<std::uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f);
 }
 
 // A vertex colour as its four bytes, made once for a particle's corners.

@@ -551,6 +551,12 @@ TEST_F(EmitterPixelTest, AnAdditiveFountainIsWhiteAtTheEmitterAndBlackAtTheCorne
     for (const int x : {2, PixelTest::kTargetSize - 3})
         for (const int y : {2, PixelTest::kTargetSize - 3})
             EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(x, y), {0, 0, 0, 255}, 0)) << x << ", " << y;
+
+    // Colours far outside 0..1 are held to it, and one that is not a
+    // number is none.
+    fountain->colorStart = fountain->colorEnd = {std::numeric_limits<float>::quiet_NaN(), 1.0e30f, -1.0e30f};
+    Draw(*fountain);
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre, kCentre), {0, 255, 0, 255}, 3));
 }
 
 TEST_F(EmitterPixelTest, FrameBlendingOfOneFrameDrawsItOnceAtHalfWeight)
