@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 
 extern "C" {
@@ -304,7 +305,11 @@ std::uint64_t MovieDecoder::FrameStartTicks(std::uint32_t frameNumber) const
     // In floating point: a file's rate and divisor may be anything, and the
     // product of both with a nanosecond counter overflows 64 bits.
     const double seconds = static_cast<double>(frameNumber - 1) * m_frameRateDivisor / m_frameRate;
-    return static_cast<std::uint64_t>(seconds * static_cast<double>(frequency));
+    // A rate so slow that the frame starts past the counter's range leaves
+    // it at the counter's last tick.
+    const double ticks = seconds * static_cast<double>(frequency);
+    constexpr double kFirstBeyond = 18446744073709551616.0;
+    return ticks >= kFirstBeyond ? std::numeric_limits<std::uint64_t>::max() : static_cast<std::uint64_t>(ticks);
 }
 
 bool MovieDecoder::DecodeNextPicture()

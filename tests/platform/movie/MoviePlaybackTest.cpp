@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
+#include <memory>
 
 #include "MovieTestSupport.h"
 #include "platform/DisplayMetrics.h"
@@ -170,6 +172,21 @@ TEST_F(MoviePlaybackTest, LosingFocusPausesDrawingAndTime)
         EXPECT_FALSE(frame.time > 300 && frame.time < 700) << "drawn while paused at " << frame.time;
     // The 400 ticks of the pause are added to the movie's 600.
     EXPECT_GE(script.presented.back().time, 900u);
+}
+
+// A frame whose start lies past the counter's range (a movie's rate may
+// be that slow; here the counter is that fast) is not yet due.
+TEST_F(MoviePlaybackTest, AFrameStartingPastTheCountersRangeIsNotYetDue)
+{
+    const std::string clip = Clip({{{"green", 20}}, 32, 24, 10});
+    MovieClock clock;
+    clock.counter = [] { return std::uint64_t{0}; };
+    clock.frequency = [] { return std::numeric_limits<std::uint64_t>::max(); };
+    const std::unique_ptr<MovieDecoder> decoder = MovieDecoder::Open(clip.c_str(), 0, clock);
+    ASSERT_NE(decoder, nullptr);
+    for (int frame = 1; frame < 15; ++frame)
+        decoder->NextFrame();
+    EXPECT_TRUE(decoder->Wait());
 }
 
 TEST_F(MoviePlaybackTest, MovieThatDoesNotOpenLeavesSkippedAsItWas)
