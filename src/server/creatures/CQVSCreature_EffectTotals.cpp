@@ -7,6 +7,7 @@
 // effect bonus here, on demand.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 #include "resources/C2DA.h"
 #include "server/app/CServerExoApp.h"
@@ -123,6 +124,13 @@ void StoreInFreeEntry(BonusTable& table, std::int32_t amount, std::int32_t spell
     // Every entry in use: the effect is dropped.
 }
 
+// Effect amounts come from saves and scripts as any int: totals are taken in
+// 64 bits and held to an int's range.
+std::int32_t HeldToInt32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
 // How an amount meets an entry of the same source.
 enum class SameSource { KeepHighest, AddUp };
 
@@ -144,7 +152,7 @@ void EnterBySource(BonusTable& table, std::int32_t amount, std::int32_t spellId,
             continue;
         }
         if (rule == SameSource::AddUp) {
-            table.value[entry] += amount;
+            table.value[entry] = HeldToInt32(std::int64_t{table.value[entry]} + amount);
             return;
         }
         if (table.value[entry] < amount) {
@@ -158,9 +166,9 @@ void EnterBySource(BonusTable& table, std::int32_t amount, std::int32_t spellId,
     }
 }
 
-std::int32_t SumOfEntries(const BonusTable& table)
+std::int64_t SumOfEntries(const BonusTable& table)
 {
-    std::int32_t sum = 0;
+    std::int64_t sum = 0;
     for (const std::int32_t value : table.value) {
         if (value != BonusTable::kFree) {
             sum += value;
@@ -315,7 +323,7 @@ std::int32_t SumDamageBonuses(CQVSCreature& creature, std::int32_t first, CQVSOb
     const DamageRoll roll{creature, record, costs, maximise, offHand, &spread};
     BonusTable& increases = creature.effectIncrease;
     BonusTable& decreases = creature.effectDecrease;
-    std::array<std::int32_t, kDamageBucketCount> increaseSums{};
+    std::array<std::int64_t, kDamageBucketCount> increaseSums{};
     std::array<std::int32_t, kDamageBucketCount> decreaseBests{};
     // Against an item, only the item's own bonuses for its attack count.
     const bool versusItem = versus != nullptr && versus->GetObjectType() == kObjectTypeItem;
@@ -353,12 +361,12 @@ std::int32_t SumDamageBonuses(CQVSCreature& creature, std::int32_t first, CQVSOb
         }
     }
 
-    std::int32_t increaseTotal = 0;
-    std::int32_t decreaseTotal = 0;
+    std::int64_t increaseTotal = 0;
+    std::int64_t decreaseTotal = 0;
     for (std::int32_t bucket = 0; bucket < kDamageBucketCount; ++bucket) {
         const std::int32_t flag = 1 << bucket;
         if (increaseSums[bucket] >= 1) {
-            const std::int32_t value = roll.ReduceByTarget(versus, increaseSums[bucket], flag);
+            const std::int32_t value = roll.ReduceByTarget(versus, HeldToInt32(increaseSums[bucket]), flag);
             if (maximise == 0) {
                 record.AddDamage(flag, value, 1);
             }
@@ -399,7 +407,7 @@ std::int32_t SumDamageBonuses(CQVSCreature& creature, std::int32_t first, CQVSOb
             record.AddDamage(flag, -value, 1);
         }
     }
-    return std::min(increaseTotal, kCap) - std::min(decreaseTotal, kCap);
+    return HeldToInt32(std::min<std::int64_t>(increaseTotal, kCap) - std::min<std::int64_t>(decreaseTotal, kCap));
 }
 
 } // namespace
@@ -452,16 +460,17 @@ std::int32_t CQVSCreature::SumEffectBonuses(std::int32_t kind, CQVSObject* versu
             }
         }
     };
-    auto capped = [&](std::int32_t increases, std::int32_t decreases) {
-        return std::min(increases, rule.increaseCap) - std::min(decreases, rule.decreaseCap);
+    auto capped = [&](std::int64_t increases, std::int64_t decreases) {
+        return HeldToInt32(std::min<std::int64_t>(increases, rule.increaseCap) -
+                           std::min<std::int64_t>(decreases, rule.decreaseCap));
     };
 
     switch (kind) {
     case kBonusAttack: {
         // Bonuses for one attack kind add up as they are; those for every
         // attack kind stack by spell.
-        std::int32_t plainIncreases = 0;
-        std::int32_t plainDecreases = 0;
+        std::int64_t plainIncreases = 0;
+        std::int64_t plainDecreases = 0;
         forEachEffect([&](const CGameEffectData& effect, bool increase) {
             const std::int32_t effectKind = effect.GetInt(1);
             if (!AttackKindPasses(effectKind, attackKind) || !RacePasses(effect.GetInt(2), opponent) ||
@@ -572,7 +581,7 @@ std::vector<CGameEffectData*> CQVSCreature::CollectBonusEffects(std::int32_t kin
 
 std::int32_t CQVSCreature::GetNetArmorClassEffect() const
 {
-    std::int32_t net = 0;
+    std::int64_t net = 0;
     for (std::int32_t index = 0; index < GetEffectCount(); ++index) {
         const CGameEffectData& effect = *GetEffect(index);
         if (effect.type == kArmorClassIncrease) {
@@ -581,5 +590,5 @@ std::int32_t CQVSCreature::GetNetArmorClassEffect() const
             net -= effect.GetInt(1);
         }
     }
-    return net;
+    return HeldToInt32(net);
 }

@@ -124,6 +124,25 @@ TEST_F(CQVSCreatureEffectTotalsTest, AbilityPenaltiesOfOneSourceAccumulateWhileB
     EXPECT_EQ(ability(3), 0);
 }
 
+TEST_F(CQVSCreatureEffectTotalsTest, AmountsBeyondAnIntAddUpToTheirCaps)
+{
+    // A save may hold any int as an amount: sums past an int's range are
+    // held to it, then capped as ever.
+    CQVSCreature& creature = MakeCreature();
+    Apply(creature, {AttackBonus(INT32_MAX), AttackBonus(INT32_MAX), Effect(kAbilityDown, {2, INT32_MAX}, 33),
+                     Effect(kAbilityDown, {2, INT32_MAX}, 33), Effect(kAbilityDown, {3, INT32_MIN}),
+                     Effect(48, {0, INT32_MAX}), Effect(48, {0, INT32_MAX})});
+    CQVSCreature& reference = MakeCreature();
+    Apply(reference, {Effect(kAbilityDown, {2, 1000}, 33)});
+    auto ability = [](CQVSCreature& of, std::uint8_t which) {
+        return of.SumEffectBonuses(CQVSCreature::kBonusAbility, nullptr, nullptr, 0, 0, 0, 0, 255, which, 0);
+    };
+    EXPECT_EQ(Attack(creature), 20);
+    EXPECT_EQ(ability(creature, 2), ability(reference, 2)) << "a penalty past its cap";
+    EXPECT_GT(ability(creature, 3), 0) << "a penalty below any int counts as a bonus";
+    EXPECT_EQ(creature.GetNetArmorClassEffect(), INT32_MAX);
+}
+
 TEST_F(CQVSCreatureEffectTotalsTest, AnySkillAndAnySaveCountForEveryOne)
 {
     CQVSCreature& creature = MakeCreature();
