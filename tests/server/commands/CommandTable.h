@@ -2,17 +2,22 @@
 // called with every argument count it allows, its ids naming objects of the
 // wrong kind, on a marker pushed first. A call must take exactly what was
 // passed and leave exactly its result above the marker, and that result is
-// the command's default.
+// the command's default. When the test is over, each case is called again
+// with extreme values of its arguments' kinds, as compiled scripts may pass
+// them: it must return and leave only its result above the marker.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "WorldCommandsFixture.h"
+#include "platform/WinRuntime.h"
 
 // What a command leaves on the stack, and the value it must have: an int,
 // float, string or object as given, the vector given (0, 0, 0 unless named),
@@ -97,6 +102,7 @@ protected:
     void ExpectCases(const std::vector<CommandCase>& cases, ObjectId caller = kInvalidObjectId,
                      std::int32_t callerValid = 1)
     {
+        m_extremeCalls.push_back({cases, caller, callerValid});
         for (const CommandCase& c : cases) {
             for (std::size_t count = c.required; count <= c.arguments.size(); ++count) {
                 SCOPED_TRACE(testing::Message() << "command " << c.command << " with " << count << " arguments");
@@ -116,7 +122,81 @@ protected:
         }
     }
 
+    void TearDown() override
+    {
+        CallWithExtremeArguments();
+        WorldCommandsFixture::TearDown();
+    }
+
 private:
+    struct ExtremeCall {
+        std::vector<CommandCase> cases;
+        ObjectId caller;
+        std::int32_t callerValid;
+    };
+
+    // After the test's own checks, so that what the extreme calls change in
+    // the world disturbs none of them, on a stack emptied of what the test
+    // left; seeded, so that a failure repeats.
+    void CallWithExtremeArguments()
+    {
+        Zel::srand(7);
+        const std::string longText(300, 'w');
+        for (const ExtremeCall& call : m_extremeCalls) {
+            for (const CommandCase& c : call.cases) {
+                for (int set = 0; set < 3; ++set) {
+                    SCOPED_TRACE(testing::Message() << "command " << c.command << " with extreme arguments " << set);
+                    std::vector<CommandArgument> passed;
+                    for (const CommandArgument& argument : c.arguments) {
+                        passed.push_back(ExtremeArgument(argument, set, call.caller, longText));
+                    }
+                    Machine().GetInternal().GetStack().Clear();
+                    Machine().PushInt(kStackMarker);
+                    ASSERT_EQ(Call(c.command, passed, call.caller, call.callerValid), 0);
+                    EXPECT_EQ(StackCount(), 1 + ResultSlots(c.result.kind))
+                        << "the call leaves only its result above the marker";
+                }
+            }
+        }
+        Machine().GetInternal().GetStack().Clear();
+    }
+
+    // The argument of the same kind with the set's extreme value: ints
+    // INT32_MIN, INT32_MAX, -1; floats NaN, +infinity, -1e30 (in every
+    // member of vectors and locations); the caller and the invalid object;
+    // an empty and a 300-character string. Other structures stay as given.
+    CommandArgument ExtremeArgument(const CommandArgument& argument, int set, ObjectId caller,
+                                    const std::string& longText)
+    {
+        static constexpr std::int32_t kInts[] = {std::numeric_limits<std::int32_t>::min(),
+                                                 std::numeric_limits<std::int32_t>::max(), -1};
+        static constexpr float kFloats[] = {std::numeric_limits<float>::quiet_NaN(),
+                                            std::numeric_limits<float>::infinity(), -1e30f};
+        const float real = kFloats[set];
+        const Vector vector{real, real, real};
+        switch (argument.kind) {
+        case 'i':
+            return IntArg(kInts[set]);
+        case 'f':
+            return FloatArg(real);
+        case 'o':
+            return ObjectArg(set == 1 ? kInvalidObjectId : caller);
+        case 's':
+            return TextArg(set == 1 ? longText : std::string());
+        case 'v':
+            return VectorArg(vector);
+        case 'l':
+            return LocationArg(vector, vector);
+        case 'e':
+            return EffectArg(m_extremeEffect);
+        default:
+            return argument;
+        }
+    }
+
+    std::vector<ExtremeCall> m_extremeCalls;
+    CGameEffectData m_extremeEffect{1};
+
     // The stack entries a result takes: a vector is its three floats.
     static std::int32_t ResultSlots(CommandResult::Kind kind)
     {

@@ -22,30 +22,33 @@
 #include "server/commands/CQVVirtualMachineCommands.h"
 #include "server/rules/CGameEffectData.h"
 
-// One argument of a command call.
+// One argument of a command call, and its kind as a signature letter (i
+// int, f float, o object, s string, l location, v vector, e effect); 0 for
+// other structures.
 struct CommandArgument {
     std::function<void(CScriptVirtualMachine&)> push;
+    char kind = 0;
 };
 
 inline CommandArgument IntArg(std::int32_t value)
 {
-    return {[value](CScriptVirtualMachine& machine) { machine.PushInt(value); }};
+    return {[value](CScriptVirtualMachine& machine) { machine.PushInt(value); }, 'i'};
 }
 inline CommandArgument FloatArg(float value)
 {
-    return {[value](CScriptVirtualMachine& machine) { machine.PushFloat(value); }};
+    return {[value](CScriptVirtualMachine& machine) { machine.PushFloat(value); }, 'f'};
 }
 inline CommandArgument ObjectArg(ObjectId value)
 {
-    return {[value](CScriptVirtualMachine& machine) { machine.PushObjectId(value); }};
+    return {[value](CScriptVirtualMachine& machine) { machine.PushObjectId(value); }, 'o'};
 }
 inline CommandArgument TextArg(std::string value)
 {
-    return {[value](CScriptVirtualMachine& machine) { machine.PushText(CExoText(value.c_str())); }};
+    return {[value](CScriptVirtualMachine& machine) { machine.PushText(CExoText(value.c_str())); }, 's'};
 }
 inline CommandArgument VectorArg(const Vector& value)
 {
-    return {[value](CScriptVirtualMachine& machine) { machine.PushVector(value); }};
+    return {[value](CScriptVirtualMachine& machine) { machine.PushVector(value); }, 'v'};
 }
 inline CommandArgument LocationArg(const Vector& position, const Vector& orientation = {})
 {
@@ -54,12 +57,14 @@ inline CommandArgument LocationArg(const Vector& position, const Vector& orienta
         location.position = position;
         location.orientation = orientation;
         machine.PushStructure(ScriptVm::kStructureLocation, &location);
-    }};
+    },
+            'l'};
 }
 // The effect must outlive the call.
 inline CommandArgument EffectArg(const CGameEffectData& effect)
 {
-    return {[&effect](CScriptVirtualMachine& machine) { machine.PushStructure(ScriptVm::kStructureEffect, &effect); }};
+    return {[&effect](CScriptVirtualMachine& machine) { machine.PushStructure(ScriptVm::kStructureEffect, &effect); },
+            'e'};
 }
 
 class WorldCommandsFixture : public ItemFixture {
