@@ -102,7 +102,7 @@ protected:
     void ExpectCases(const std::vector<CommandCase>& cases, ObjectId caller = kInvalidObjectId,
                      std::int32_t callerValid = 1)
     {
-        m_extremeCalls.push_back({cases, caller, callerValid});
+        CallWithExtremeArgumentsLater(cases, caller, callerValid);
         for (const CommandCase& c : cases) {
             for (std::size_t count = c.required; count <= c.arguments.size(); ++count) {
                 SCOPED_TRACE(testing::Message() << "command " << c.command << " with " << count << " arguments");
@@ -120,6 +120,13 @@ protected:
                 Machine().GetInternal().GetStack().Clear();
             }
         }
+    }
+
+    // Has the cases called with extreme arguments when the test is over.
+    void CallWithExtremeArgumentsLater(const std::vector<CommandCase>& cases, ObjectId caller,
+                                       std::int32_t callerValid)
+    {
+        m_extremeCalls.push_back({cases, caller, callerValid});
     }
 
     void TearDown() override

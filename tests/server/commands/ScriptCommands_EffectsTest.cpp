@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "WorldCommandsFixture.h"
+#include "CommandTable.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSpellTable.h"
@@ -21,7 +21,7 @@ using namespace ScriptVm;
 // Stands for the racial-type count in the expected ints.
 constexpr std::int32_t kRaces = INT_MIN;
 
-class ScriptCommandsEffectsTest : public WorldCommandsFixture {};
+class ScriptCommandsEffectsTest : public CommandCasesFixture {};
 
 struct ConstructorCase {
     std::int32_t command;
@@ -196,6 +196,11 @@ TEST_F(ScriptCommandsEffectsTest, EveryConstructorFillsItsEffect)
             EXPECT_EQ(effect->creatorId, named ? caller.id : kInvalidObjectId);
         }
     }
+    std::vector<CommandCase> extreme;
+    for (const ConstructorCase& c : cases) {
+        extreme.push_back({c.command, c.arguments, c.arguments.size(), CommandResult::Structure(kStructureEffect)});
+    }
+    CallWithExtremeArgumentsLater(extreme, guard.GetId(), 1);
 }
 
 TEST_F(ScriptCommandsEffectsTest, ConstructorsKeepTheirOtherParameters)
