@@ -1,6 +1,7 @@
 #include "client/CClientAppCore.h"
 
 #include "audio/CExoSoundSystem.h"
+#include "client/CClientGuiLink.h"
 #include "client/CQVCModule.h"
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
@@ -106,6 +107,7 @@ CClientAppCore::~CClientAppCore()
     loadedModule = nullptr;
     clientModule.reset();
     DeleteInGameGuiDirector();
+    DeleteGuiDirector();
     DeleteMoviePlayer();
     DeleteSoundSystem();
     DeleteTalkTable();

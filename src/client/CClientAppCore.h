@@ -27,6 +27,15 @@ class CQVGuiDirector;
 class CQVGuiInGameDirector;
 class CNetLayer;
 class CGameObjectTable;
+class CClientExoApp;
+
+class CClientGuiLink;
+
+// Makes the GUI director for the client. The GUI layer sits above the
+// client, so the program installs its maker before the client starts.
+using GuiDirectorMaker = std::unique_ptr<CClientGuiLink> (*)(CClientExoApp& client);
+void SetGuiDirectorMaker(GuiDirectorMaker maker);
+GuiDirectorMaker GetGuiDirectorMaker();
 
 class CClientAppCore {
 public:
@@ -154,9 +163,27 @@ public:
     // Every member of the party is down: the in-game screen fades to black
     // after twelve seconds.
     void OnPlayerDeath();
-    // The front end's GUI director belongs to the GUI layer, which sets it
-    // when it makes it.
-    CQVGuiDirector* guiDirector = nullptr;
+    // The GUI director, made at start-up right after the options (when the
+    // program installed a maker) and deleted at shutdown.
+    CClientGuiLink* guiDirector = nullptr;
+    void StartGuiDirector(CClientExoApp& client);
+    void DeleteGuiDirector();
+    // The client's own record of the pointer, in GUI pixels; -1 while no
+    // pointer is down.
+    std::int32_t pointerX = -1;
+    std::int32_t pointerY = -1;
+    void SetPointerRecord(std::int32_t x, std::int32_t y)
+    {
+        pointerX = x;
+        pointerY = y;
+    }
+    // One frame's input: the GUI keys go to the GUI director in the modes
+    // that show panels, the pointer axes, buttons and wheel to the pointer
+    // actions, and the GUI pointer follows.
+    void DispatchInput();
+    // The fixed events the client binds itself (pointer, GUI keys), in the
+    // input classes they serve.
+    void RegisterBuiltInInputEvents();
     // The in-game GUI director, which the client makes at start-up and owns
     // to its shutdown: the server's conversations, fades and status events
     // reach the player through it.
@@ -186,4 +213,12 @@ private:
     std::unique_ptr<CExoMoviePlayer> moviePlayer;
     std::unique_ptr<CExoSoundSystem> soundSystem;
     std::unique_ptr<CQVGuiInGameDirector> ownInGameGuiDirector;
+    std::unique_ptr<CClientGuiLink> ownGuiDirector;
+
+    // A pointer or wheel event outside the GUI keys; 1 when it moved the
+    // pointer.
+    std::int32_t HandlePointerAction(std::int32_t id, std::int32_t value);
+    // Pointer axis values (y from the bottom) in GUI pixels.
+    std::int32_t MapPointerX(std::int32_t value) const;
+    std::int32_t MapPointerY(std::int32_t value) const;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "client/CClientAppCore.h"
+#include "client/CClientGuiLink.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCObjectUpdateList.h"
@@ -112,6 +113,7 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
                                     const CExoText&)
 {
     m_core->options = std::make_unique<CQVClientOptions>();
+    m_core->StartGuiDirector(*this);
     m_core->AddResourceSources();
     // Textures and texture info come from the resources from here on.
     InstallResourceProviders();
@@ -144,6 +146,8 @@ void CClientExoApp::Shutdown()
     m_core->loadedModule = nullptr;
     m_core->clientModule.reset();
     m_core->DeleteInGameGuiDirector();
+    // After the in-game panels, which leave it as they go.
+    m_core->DeleteGuiDirector();
     m_core->DeleteMoviePlayer();
     m_core->DeleteSoundSystem();
     // A session that was never released leaves no rules behind.
@@ -168,6 +172,10 @@ void CClientExoApp::Shutdown()
 void CClientExoApp::CreateSessionObjects()
 {
     m_core->CreateRules();
+    // The input object may come later, with the display; it registers the
+    // mappings again when it does.
+    m_core->inputMappingsLoaded = true;
+    RegisterInputMappings();
 }
 
 void CClientExoApp::ReleaseSession()
@@ -202,12 +210,7 @@ std::int32_t CClientExoApp::RunFrame()
     SetMeshPickMargin(Vector{});
     if (CExoResourceManager* manager = GetExoResourceManager())
         manager->ServicePrefetchQueue();
-    // The frame takes the events of its input mode's class; nothing acts on
-    // them yet, and taking them keeps them from piling up.
-    if (CExoInput* input = GetExoInput()) {
-        int count = 0;
-        input->GetEvents(count, m_core->inputMode);
-    }
+    m_core->DispatchInput();
     // The server's messages of the last server tick.
     if (CNetLayer* net = m_core->netLayer.get()) {
         net->DrainIncoming(true);
@@ -223,6 +226,11 @@ std::int32_t CClientExoApp::RunFrame()
     // takes the module camera's place and facing each frame.
     DrawWorld();
     PlaceSoundListener();
+    // The GUI draws over the world, and screenshots show it.
+    if (CClientGuiLink* director = m_core->guiDirector) {
+        director->Update(step);
+        director->Render(step);
+    }
     WriteRequestedScreenshot();
     LogFileErrors();
     return m_core->quitRequested ? 1 : 0;
@@ -417,9 +425,7 @@ bool CClientExoApp::AreInputMappingsLoaded() const
 
 void CClientExoApp::RegisterInputMappings()
 {
-    // Mappings are filed on the engine's input object, which the client
-    // makes once its input layer exists; until then there is nothing to
-    // register and the mappings stay unloaded.
+    m_core->RegisterBuiltInInputEvents();
 }
 
 CExoText CClientExoApp::GetTlkString(std::uint32_t stringRef)
@@ -561,6 +567,12 @@ CQVClientOptions* CClientExoApp::GetOptions() const
     return m_core->options.get();
 }
 
+bool CClientExoApp::IsFreeLookCameraActive() const
+{
+    const CQVClientOptions* options = m_core->options.get();
+    return options != nullptr && options->cameraMode == CQVClientOptions::kCameraFreeLook;
+}
+
 CQVCModule* CClientExoApp::GetModule() const
 {
     return m_core->loadedModule;
@@ -568,7 +580,7 @@ CQVCModule* CClientExoApp::GetModule() const
 
 CQVGuiDirector* CClientExoApp::GetGuiDirector() const
 {
-    return m_core->guiDirector;
+    return m_core->guiDirector ? m_core->guiDirector->AsGuiDirector() : nullptr;
 }
 
 CQVGuiInGameDirector* CClientExoApp::GetInGameGuiDirector() const

@@ -176,6 +176,8 @@ public:
     void UpdateFollowCamera();
 
     CQVClientOptions* GetOptions() const;
+    // True while the camera is the free-look one.
+    bool IsFreeLookCameraActive() const;
     CQVCModule* GetModule() const;
     CQVGuiDirector* GetGuiDirector() const;
     CQVGuiInGameDirector* GetInGameGuiDirector() const;

@@ -23,6 +23,9 @@ public:
     // when an enemy (12) or a mine (13) comes into sight, when a party member
     // is killed (14) and when the action menu opens (15).
     static constexpr std::uint16_t kAutoPauseEndOfRoundBit = 1u << 11;
+    // Bit 10, "Enable Tooltips": a control's help shows after the pointer
+    // rests on it for the tooltip delay.
+    static constexpr std::uint16_t kEnableTooltipsBit = 1u << 10;
     std::uint16_t gameFlags = 0;
     bool IsGameFlagOn(std::uint32_t mask) const { return (gameFlags & mask) != 0; }
 
@@ -31,6 +34,11 @@ public:
     std::uint8_t cameraMode = 0;
     // The difficulty the player chose: a row of "difficultyopt".
     std::uint8_t difficulty = 0;
+
+    // Seconds the pointer rests on a control before its help shows.
+    float tooltipDelay = 1.0f;
+    // "Use Small Fonts": 1 small, 2 large; the GUI picks font names by it.
+    std::uint8_t fontSize = 2;
 
     std::int32_t reverseMouseButtons = 0;
     float gamma[2] = {1.0f, 1.0f};

@@ -1,6 +1,8 @@
 #include "exobase/CExoInput.h"
 
+#include "exobase/CExoInputEventDesc.h"
 #include "exobase/CExoInputInternal.h"
+#include "exobase/InputControls.h"
 
 namespace {
 
@@ -111,6 +113,12 @@ void CExoInput::SetAcquired(bool active)
 std::int32_t CExoInput::GetDeviceFlags() const
 {
     return m_internal->GetDeviceFlags();
+}
+
+CExoInputEventDesc* CExoInput::GetBoundKey(std::int32_t action, int inputClass) const
+{
+    CExoInputEventDesc* desc = GetEventDesc(action, inputClass);
+    return desc != nullptr && desc->device == kInputDeviceKeyboard ? desc : nullptr;
 }
 
 int CExoInput::PostWindowEvent(UINT message, WPARAM wParam, std::uint32_t position)

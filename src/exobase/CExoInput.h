@@ -58,6 +58,9 @@ public:
     // of any defined event; null otherwise.
     CExoInputEventDesc* GetEventDesc(std::int32_t event, int inputClass) const;
     bool IsEventDefined(std::int32_t event) const;
+    // The keyboard descriptor bound to the action in the input class (0-5);
+    // null when the class has none for it, or one of another device.
+    CExoInputEventDesc* GetBoundKey(std::int32_t action, int inputClass) const;
     // The event's current value; 0 when the class does not hold it and for
     // buttons. Reading a kind-3 axis starts its next change from here.
     float GetEventValue(std::int32_t event, int inputClass);

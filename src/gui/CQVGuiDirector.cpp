@@ -1,11 +1,908 @@
 #include "gui/CQVGuiDirector.h"
 
-void CQVGuiDirector::Render(float)
+#include <algorithm>
+#include <cmath>
+
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "client/CQVClientOptions.h"
+#include "exobase/CExoClock.h"
+#include "exobase/CExoInput.h"
+#include "exobase/CExoInputEventDesc.h"
+#include "exobase/CExoSystem.h"
+#include "gui/CQVGuiControl.h"
+#include "gui/CQVGuiPanel.h"
+#include "platform/DisplayMetrics.h"
+#include "render/device/GLRender.h"
+#include "render/gui/GUIDraw.h"
+#include "resources/C2DA.h"
+#include "resources/CResName.h"
+
+namespace {
+
+CQVGuiDirector* g_director = nullptr;
+
+// Input mode 3: every press also tells every panel of a double press.
+constexpr std::int32_t kConversationInputMode = 3;
+// Sticks held diagonally: a direction on the other axis this soon after the
+// last one is dropped.
+constexpr std::uint32_t kDirectionGuardMilliseconds = 150;
+// One wheel step; a single event gives no more than kMaxWheelSteps, so a
+// corrupt delta cannot flood the list with events.
+constexpr std::int32_t kWheelStepUnits = 120;
+constexpr std::int64_t kMaxWheelSteps = 100;
+// Key codes the "BindableKeys" table's rows start at.
+constexpr std::int32_t kFirstBindableKeyCode = 6;
+constexpr const char* kBindableKeysTable = "BindableKeys";
+constexpr const char* kKeyNameColumn = "KeyNameStrRef";
+constexpr const char* kUnresolvedFont = "fnt_console";
+// Font names have room for 16 characters: one that fills them has none
+// left for the size letter.
+constexpr std::size_t kMaxFontNameLength = 16;
+// The options' small-fonts values.
+constexpr std::uint8_t kSmallFonts = 1;
+constexpr std::uint8_t kLargeFonts = 2;
+constexpr std::int32_t kLargeFontWidth = 1280;
+constexpr const char* kInitialBackground = "800x600back";
+
+bool IsHorizontal(std::int32_t keyAction)
 {
-    ++m_renders;
+    return keyAction == GuiEvent::kLeft || keyAction == GuiEvent::kRight;
 }
 
-int CQVGuiDirector::HandleCharacter(int)
+bool IsVertical(std::int32_t keyAction)
 {
+    return keyAction == GuiEvent::kUp || keyAction == GuiEvent::kDown;
+}
+
+bool IsDirectionKey(std::int32_t keyAction)
+{
+    return IsHorizontal(keyAction) || IsVertical(keyAction);
+}
+
+bool OnOtherAxis(std::int32_t keyAction, std::int32_t lastDirection)
+{
+    return (IsHorizontal(keyAction) && IsVertical(lastDirection)) ||
+           (IsVertical(keyAction) && IsHorizontal(lastDirection));
+}
+
+// The GUI event a key action becomes for its state.
+std::int32_t MapKeyAction(std::int32_t keyAction, std::int32_t state)
+{
+    const bool pressed = state != 0;
+    const auto stick = [state](std::int32_t positive, std::int32_t negative, std::int32_t raw) {
+        return state == 1 ? positive : state == -1 ? negative : raw;
+    };
+    switch (keyAction) {
+    case 51:
+        return pressed ? stick(GuiEvent::kStickDown, GuiEvent::kStickUp, 51) : 51;
+    case 52:
+        return pressed ? stick(GuiEvent::kStickRight, GuiEvent::kStickLeft, 52) : 52;
+    case 55:
+        return pressed ? stick(58, 57, 55) : 55;
+    case 56:
+        return pressed ? stick(60, 59, 56) : 56;
+    case 180:
+    case 223:
+        return pressed ? GuiEvent::kCancel : keyAction;
+    case 181:
+    case 187:
+        return GuiEvent::kAccept;
+    case 182:
+        return GuiEvent::kStickUp;
+    case 183:
+        return GuiEvent::kStickDown;
+    case 184:
+        return GuiEvent::kStickLeft;
+    case 185:
+        return GuiEvent::kStickRight;
+    default:
+        return keyAction;
+    }
+}
+
+std::uint32_t NowMilliseconds()
+{
+    const CExoSystem* system = GetExoSystem();
+    return system ? system->GetClock().GetMilliseconds() : 0;
+}
+
+template <typename Pointer>
+void ForgetIf(Pointer& pointer, const CQVGuiObject* object)
+{
+    if (pointer != nullptr && static_cast<const CQVGuiObject*>(pointer) == object)
+        pointer = nullptr;
+}
+
+} // namespace
+
+CQVGuiDirector* GetGlobalGuiDirector()
+{
+    return g_director;
+}
+
+std::unique_ptr<CClientGuiLink> MakeGuiDirector(CClientExoApp& client)
+{
+    return std::make_unique<CQVGuiDirector>(&client);
+}
+
+CQVGuiDirector::CQVGuiDirector(CClientExoApp* client) : m_client(client), m_backgroundName(kInitialBackground)
+{
+    if (const CQVClientOptions* options = client ? client->GetOptions() : nullptr)
+        m_tooltipDelay = options->tooltipDelay;
+    g_director = this;
+}
+
+CQVGuiDirector::~CQVGuiDirector()
+{
+    for (CQVGuiPanel* panel : m_panels) {
+        if (panel != nullptr)
+            panel->DetachDirector();
+    }
+    if (g_director == this)
+        g_director = nullptr;
+}
+
+bool CQVGuiDirector::TooltipsEnabled() const
+{
+    const CQVClientOptions* options = m_client ? m_client->GetOptions() : nullptr;
+    return options != nullptr && options->IsGameFlagOn(CQVClientOptions::kEnableTooltipsBit);
+}
+
+void CQVGuiDirector::CancelPress()
+{
+    m_pressed = nullptr;
+    m_pressState = 0;
+}
+
+// Panels
+
+void CQVGuiDirector::AddPanel(CQVGuiPanel* panel, std::uint32_t flags, bool playSound)
+{
+    if (panel == nullptr)
+        return;
+    if (playSound && panel->GetOpenSound() != -1)
+        PlayGuiSound(panel->GetOpenSound());
+    if (HasPanel(panel)) {
+        if ((panel->GetFlags() & CQVGuiPanelFlags::kRemovalBits) == 0)
+            return;
+        panel->ClearFlags(CQVGuiPanelFlags::kRemoveAfterDraw | CQVGuiPanelFlags::kRemovalBits);
+        if ((flags & kAddModal) != 0)
+            PushModalPanel(panel);
+        panel->OnActivate();
+        UpdateVisibility();
+        return;
+    }
+    if ((flags & kAddFullScreen) != 0)
+        panel->AddFlags(CQVGuiPanelFlags::kFullScreen);
+    else
+        panel->ClearFlags(CQVGuiPanelFlags::kFullScreen);
+    if ((flags & kAddOverlay) != 0)
+        panel->AddFlags(CQVGuiPanelFlags::kOverlay);
+    else
+        panel->ClearFlags(CQVGuiPanelFlags::kOverlay);
+    if ((flags & kAddFullScreen) != 0)
+        ++m_fullScreenCount;
+    if ((panel->GetFlags() & CQVGuiPanelFlags::kOverlay) == 0)
+        ++m_nonOverlayCount;
+    m_panels.push_back(panel);
+    if ((flags & kAddModal) != 0)
+        PushModalPanel(panel);
+    panel->OnActivate();
+    UpdateVisibility();
+}
+
+bool CQVGuiDirector::IsModal(const CQVGuiPanel* panel) const
+{
+    return panel != nullptr && std::find(m_modalStack.begin(), m_modalStack.end(), panel) != m_modalStack.end();
+}
+
+std::int32_t CQVGuiDirector::PushModalPanel(CQVGuiPanel* panel)
+{
+    if (panel == nullptr)
+        return 0;
+    if (m_hovered != nullptr)
+        m_hovered->OnHover(false);
+    if (!HasPanel(panel))
+        AddPanel(panel, 0, true);
+    if (IsModal(panel))
+        return 0;
+    if (m_activeEditbox != nullptr)
+        m_activeEditbox->SetFocus(false);
+    m_modalStack.push_back(panel);
+    return 1;
+}
+
+void CQVGuiDirector::RefocusTopModal()
+{
+    if (CQVGuiPanel* top = GetTopModalPanel()) {
+        if (CQVGuiControl* focused = top->GetFocusedControl())
+            focused->SetFocus(true);
+    }
+}
+
+CQVGuiPanel* CQVGuiDirector::PopModalPanel()
+{
+    if (m_modalStack.empty())
+        return nullptr;
+    CQVGuiPanel* popped = m_modalStack.back();
+    m_modalStack.pop_back();
+    UpdateVisibility();
+    RefocusTopModal();
+    return popped;
+}
+
+std::int32_t CQVGuiDirector::RemovePanel(CQVGuiPanel* panel)
+{
+    if (panel == nullptr || !HasPanel(panel))
+        return 0;
+    const auto modal = std::find(m_modalStack.begin(), m_modalStack.end(), panel);
+    if (modal != m_modalStack.end()) {
+        if (modal + 1 == m_modalStack.end()) {
+            PopModalPanel();
+        } else {
+            m_modalStack.erase(modal);
+        }
+    }
+    panel->OnDeactivate();
+    m_panels.erase(std::find(m_panels.begin(), m_panels.end(), panel));
+    if ((panel->GetFlags() & CQVGuiPanelFlags::kFullScreen) != 0 && m_fullScreenCount > 0)
+        --m_fullScreenCount;
+    if ((panel->GetFlags() & CQVGuiPanelFlags::kOverlay) == 0 && m_nonOverlayCount > 0)
+        --m_nonOverlayCount;
+    UpdateVisibility();
+    ForgetControlsOf(panel);
+    m_hovered = nullptr;
+    m_captured = nullptr;
+    m_captureCode = kCaptureNone;
+    HandleMouseMove(m_pointerX, m_pointerY);
+    m_captured = nullptr;
+    m_captureCode = kCaptureNone;
+    return 1;
+}
+
+void CQVGuiDirector::SendPanelToBack(CQVGuiPanel* panel)
+{
+    if (IsModal(panel))
+        return;
+    const auto entry = std::find(m_panels.begin(), m_panels.end(), panel);
+    if (panel != nullptr && entry != m_panels.end())
+        std::rotate(m_panels.begin(), entry, entry + 1);
+    UpdateVisibility();
+}
+
+std::int32_t CQVGuiDirector::HasPanel(const CQVGuiPanel* panel) const
+{
+    return panel != nullptr && std::find(m_panels.begin(), m_panels.end(), panel) != m_panels.end() ? 1 : 0;
+}
+
+std::int32_t CQVGuiDirector::IsTopPanel(const CQVGuiPanel* panel) const
+{
+    const auto decides = [](const CQVGuiPanel* candidate) {
+        return candidate != nullptr && (candidate->GetFlags() & CQVGuiPanelFlags::kRemovalBits) == 0;
+    };
+    for (auto entry = m_modalStack.rbegin(); entry != m_modalStack.rend(); ++entry) {
+        if (decides(*entry))
+            return *entry == panel ? 1 : 0;
+    }
+    for (auto entry = m_panels.rbegin(); entry != m_panels.rend(); ++entry) {
+        if (decides(*entry))
+            return *entry == panel ? 1 : 0;
+    }
     return 0;
+}
+
+void CQVGuiDirector::HideAllPanels()
+{
+    // SetShown reruns the visibility for each panel, as the panels expect.
+    const std::vector<CQVGuiPanel*> panels = m_panels;
+    for (CQVGuiPanel* panel : panels) {
+        if (panel != nullptr)
+            panel->SetShown(false);
+    }
+}
+
+void CQVGuiDirector::UpdateVisibility()
+{
+    bool covered = false;
+    const auto visit = [this, &covered](CQVGuiPanel* panel) {
+        if (panel == nullptr || !panel->IsShown())
+            return;
+        if (covered) {
+            panel->ClearFlags(CQVGuiPanelFlags::kVisible);
+            return;
+        }
+        panel->AddFlags(CQVGuiPanelFlags::kVisible);
+        if ((panel->GetFlags() & CQVGuiPanelFlags::kFullScreen) != 0) {
+            m_backgroundName = panel->GetBackgroundName();
+            covered = true;
+        }
+    };
+    for (auto entry = m_modalStack.rbegin(); entry != m_modalStack.rend(); ++entry)
+        visit(*entry);
+    for (auto entry = m_panels.rbegin(); entry != m_panels.rend(); ++entry) {
+        if (!IsModal(*entry))
+            visit(*entry);
+    }
+}
+
+void CQVGuiDirector::ForgetControlsOf(const CQVGuiPanel* panel)
+{
+    const auto owned = [panel](const CQVGuiControl* control) {
+        return control != nullptr && control->GetOwnerPanel() == panel;
+    };
+    if (owned(m_pressed))
+        m_pressed = nullptr;
+    if (owned(m_lastPressed))
+        m_lastPressed = nullptr;
+    if (owned(m_tooltipControl))
+        m_tooltipControl = nullptr;
+    if (owned(m_dragged))
+        m_dragged = nullptr;
+    if (owned(m_activeEditbox))
+        m_activeEditbox = nullptr;
+}
+
+void CQVGuiDirector::ForgetObject(const CQVGuiObject* object)
+{
+    if (object == nullptr)
+        return;
+    ForgetIf(m_hovered, object);
+    ForgetIf(m_captured, object);
+    ForgetIf(m_lastPressed, object);
+    ForgetIf(m_pressed, object);
+    ForgetIf(m_tooltipControl, object);
+    ForgetIf(m_dragged, object);
+    ForgetIf(m_activeEditbox, object);
+    if (m_captured == nullptr)
+        m_captureCode = kCaptureNone;
+    if (CQVGuiPanel* panel = const_cast<CQVGuiObject*>(object)->AsPanel()) {
+        ForgetControlsOf(panel);
+        std::replace(m_panels.begin(), m_panels.end(), panel, static_cast<CQVGuiPanel*>(nullptr));
+        std::replace(m_modalStack.begin(), m_modalStack.end(), panel, static_cast<CQVGuiPanel*>(nullptr));
+    }
+}
+
+// Frame passes
+
+void CQVGuiDirector::RemoveNullPanels()
+{
+    m_panels.erase(std::remove(m_panels.begin(), m_panels.end(), nullptr), m_panels.end());
+    m_modalStack.erase(std::remove(m_modalStack.begin(), m_modalStack.end(), nullptr), m_modalStack.end());
+}
+
+void CQVGuiDirector::ProcessPendingRemovals(bool honourAfterDraw)
+{
+    // A removal may remove or delete other panels, so each step starts from
+    // a fresh look at the list.
+    for (std::size_t index = m_panels.size(); index-- > 0;) {
+        if (index >= m_panels.size())
+            continue;
+        CQVGuiPanel* panel = m_panels[index];
+        if (panel == nullptr)
+            continue;
+        const std::uint16_t flags = panel->GetFlags();
+        if ((flags & CQVGuiPanelFlags::kRemovalBits) == 0)
+            continue;
+        if (honourAfterDraw && (flags & CQVGuiPanelFlags::kRemoveAfterDraw) != 0)
+            continue;
+        if ((flags & CQVGuiPanelFlags::kDeletePending) != 0 && (flags & CQVGuiPanelFlags::kRemovePending) == 0) {
+            RemovePanel(panel);
+            delete panel;
+            continue;
+        }
+        panel->ClearFlags(CQVGuiPanelFlags::kRemoveAfterDraw | CQVGuiPanelFlags::kRemovalBits);
+        RemovePanel(panel);
+    }
+}
+
+template <typename Pass>
+void CQVGuiDirector::ForEachShownPanel(Pass pass)
+{
+    RemoveNullPanels();
+    // A panel's pass may add or remove panels: walk by index, rereading.
+    for (std::size_t index = 0; index < m_panels.size(); ++index) {
+        CQVGuiPanel* panel = m_panels[index];
+        if (panel != nullptr && panel->IsShown() && !IsModal(panel))
+            pass(*panel);
+    }
+    for (std::size_t index = 0; index < m_modalStack.size(); ++index) {
+        CQVGuiPanel* panel = m_modalStack[index];
+        if (panel != nullptr && panel->IsShown())
+            pass(*panel);
+    }
+}
+
+void CQVGuiDirector::Update(float timeStep)
+{
+    ForEachShownPanel([timeStep](CQVGuiPanel& panel) { panel.Update(timeStep); });
+    RemoveNullPanels();
+    ProcessPendingRemovals(true);
+}
+
+void CQVGuiDirector::DrawDragged()
+{
+    if (m_dragged == nullptr)
+        return;
+    BeginGUIDraw();
+    if (PushGUIClipRect(0, 0, m_screenWidth, m_screenHeight, Vector{kNoColour, kNoColour, kNoColour}, false, 1.0f)) {
+        m_dragged->DrawAtPoint(m_pointerX, m_pointerY);
+        PopGUIClipRect();
+    }
+    EndGUIDraw();
+}
+
+void CQVGuiDirector::AdvanceHoverTimer(float timeStep)
+{
+    if (m_hoverTimer < 0.0f)
+        return;
+    m_hoverTimer += timeStep;
+    if (m_hoverTimer <= m_tooltipDelay)
+        return;
+    if (m_hovered != nullptr && m_hovered->ShowHelp() != 0)
+        m_tooltipControl = m_hovered;
+    m_hoverTimer = -1.0f;
+}
+
+void CQVGuiDirector::Render(float timeStep)
+{
+    RenderFrameHousekeeping();
+    ForEachShownPanel([timeStep](CQVGuiPanel& panel) { panel.Draw(timeStep); });
+    DrawDragged();
+    if (m_client == nullptr || !m_client->IsFreeLookCameraActive())
+        AdvanceHoverTimer(timeStep);
+    RemoveNullPanels();
+    ProcessPendingRemovals(false);
+}
+
+void CQVGuiDirector::SetScreenSize(std::int32_t width, std::int32_t height)
+{
+    if (width == m_screenWidth && height == m_screenHeight)
+        return;
+    m_screenWidth = width;
+    m_screenHeight = height;
+    RefreshPanelFonts();
+}
+
+void CQVGuiDirector::RefreshPanelFonts()
+{
+    const std::vector<CQVGuiPanel*> panels = m_panels;
+    for (CQVGuiPanel* panel : panels) {
+        if (panel != nullptr && panel->GetFontRefresh() != 0)
+            panel->RefreshFonts(0);
+    }
+}
+
+void CQVGuiDirector::RefreshFonts()
+{
+    RefreshPanelFonts();
+}
+
+void CQVGuiDirector::ResolveFontName(CExoText& name) const
+{
+    if (name == CExoText(kUnresolvedFont))
+        return;
+    if (static_cast<std::size_t>(name.Length()) >= kMaxFontNameLength) {
+        ReportExoWarning(__LINE__, __FILE_NAME__, "GUI font name has no room for its size letter");
+        return;
+    }
+    const CQVClientOptions* options = m_client ? m_client->GetOptions() : nullptr;
+    const std::uint8_t size = options ? options->fontSize : 0;
+    bool small = false;
+    if (size == kSmallFonts) {
+        small = true;
+    } else if (size != kLargeFonts) {
+        int width = 0;
+        int height = 0;
+        Zel::GetGameScreenSize(&width, &height);
+        small = width < kLargeFontWidth;
+    }
+    name = name + CExoText(small ? "a" : "b");
+}
+
+void CQVGuiDirector::PlayGuiSound(std::int32_t index)
+{
+    // The GUI sounds are loaded from the "guisounds" table once the sound
+    // system has them; until then there is no row to play.
+    (void)index;
+}
+
+CExoText CQVGuiDirector::GetTalkTableText(std::uint32_t stringRef) const
+{
+    return m_client ? m_client->GetTlkString(stringRef) : CExoText();
+}
+
+CExoText CQVGuiDirector::GetBoundKeyName(std::int32_t keyAction) const
+{
+    CExoInput* input = GetExoInput();
+    if (input == nullptr || m_client == nullptr)
+        return CExoText();
+    const CExoInputEventDesc* key = input->GetBoundKey(keyAction, m_client->GetInputMode());
+    if (key == nullptr)
+        return CExoText();
+    C2DA table(CResName(kBindableKeysTable), false);
+    std::int32_t stringRef = 0;
+    if (!table.LoadTable() || !table.GetInt(key->control - kFirstBindableKeyCode, CExoText(kKeyNameColumn), stringRef))
+        return CExoText();
+    return GetTalkTableText(static_cast<std::uint32_t>(stringRef));
+}
+
+// Input
+
+bool CQVGuiDirector::PassesDirectionGuard(std::int32_t keyAction)
+{
+    const std::uint32_t now = NowMilliseconds();
+    const bool otherAxis = OnOtherAxis(keyAction, m_lastDirection);
+    if (otherAxis && now - m_lastDirectionTime < kDirectionGuardMilliseconds)
+        return false;
+    if (m_lastDirection == 0 || otherAxis)
+        m_lastDirection = static_cast<std::uint8_t>(keyAction);
+    m_lastDirectionTime = now;
+    return true;
+}
+
+void CQVGuiDirector::DispatchEvent(std::int32_t event, bool pressed)
+{
+    if (CQVGuiPanel* top = GetTopModalPanel()) {
+        top->HandleInputEvent(event, pressed);
+        return;
+    }
+    const std::vector<CQVGuiPanel*> panels = m_panels;
+    for (CQVGuiPanel* panel : panels) {
+        if (panel != nullptr && HasPanel(panel))
+            panel->HandleInputEvent(event, pressed);
+    }
+}
+
+void CQVGuiDirector::HandleInputEvent(std::int32_t keyAction, std::int32_t state)
+{
+    m_lastInputEvent = static_cast<std::uint32_t>(keyAction);
+    const bool pressed = state != 0;
+    if (pressed && IsDirectionKey(keyAction) && !PassesDirectionGuard(keyAction))
+        return;
+    DispatchEvent(MapKeyAction(keyAction, state), pressed);
+    RemoveNullPanels();
+    ProcessPendingRemovals(false);
+}
+
+CQVGuiControl* CQVGuiDirector::HitTestPanels(CQVGuiPanel** hitPanel)
+{
+    if (hitPanel != nullptr)
+        *hitPanel = nullptr;
+    const auto test = [&](CQVGuiPanel* panel) -> CQVGuiControl* {
+        CQVGuiControl* hit = panel ? panel->HitTest(m_pointerX, m_pointerY) : nullptr;
+        if (hit != nullptr && hitPanel != nullptr)
+            *hitPanel = panel;
+        return hit;
+    };
+    if (!m_modalStack.empty())
+        return test(m_modalStack.back());
+    for (auto entry = m_panels.rbegin(); entry != m_panels.rend(); ++entry) {
+        if (CQVGuiControl* hit = test(*entry))
+            return hit;
+    }
+    return nullptr;
+}
+
+CQVGuiControl* CQVGuiDirector::HoverAtPointer()
+{
+    CQVGuiControl* hit = HitTestPanels();
+    if (hit != m_hovered) {
+        CQVGuiControl* previous = m_hovered;
+        m_hovered = hit;
+        if (previous != nullptr)
+            previous->OnHover(false);
+    }
+    if (hit != m_lastPressed)
+        ClearStateBits(kDoublePressBit);
+    m_lastPressed = hit;
+    return m_hovered;
+}
+
+void CQVGuiDirector::HandleMouseMove(std::int32_t x, std::int32_t y)
+{
+    m_pointerX = x;
+    m_pointerY = y;
+    if (m_captured != nullptr && m_captured->OnDrag(x, y) != 0)
+        return;
+    CQVGuiPanel* panel = nullptr;
+    CQVGuiControl* hit = HitTestPanels(&panel);
+    if (hit != m_hovered) {
+        if ((m_stateBits & kTooltipShownBit) != 0)
+            HideTooltip();
+        if (!IsPressInProgress() && TooltipsEnabled())
+            m_hoverTimer = 0.0f;
+        CancelPress();
+    }
+    if (hit == nullptr) {
+        LeaveHover();
+        return;
+    }
+    if (IsPressInProgress() && hit->AsListBox() == nullptr && hit != m_pressed)
+        CancelPress();
+    CQVGuiControl* previous = m_hovered;
+    m_hovered = hit;
+    FollowFocus(hit, panel);
+    if (hit != previous)
+        UpdateHover(hit, previous);
+}
+
+void CQVGuiDirector::LeaveHover()
+{
+    if (CQVGuiControl* previous = m_hovered) {
+        CQVGuiControl* ancestor = previous->GetAcceptingAncestor();
+        if (previous->IsHighlighted() && !previous->IsFocusable()) {
+            previous->OnHover(false);
+            if (ancestor != nullptr)
+                ancestor->OnHover(false);
+        } else if (ancestor != nullptr && ancestor->IsHighlighted() && !previous->IsFocusable()) {
+            ancestor->OnHover(false);
+        }
+    }
+    m_hovered = nullptr;
+    if (!IsPressInProgress() && TooltipsEnabled())
+        m_hoverTimer = 0.0f;
+    CancelPress();
+}
+
+void CQVGuiDirector::FollowFocus(CQVGuiControl* hit, CQVGuiPanel* panel)
+{
+    if (panel == nullptr || hit->AsRadioButton() != nullptr || hit->AsEditbox() != nullptr)
+        return;
+    CQVGuiControl* focused = panel->GetFocusedControl();
+    if (hit == focused)
+        return;
+    if (hit->AcceptsInput() && hit->IsFocusable() && hit->IsEnabled()) {
+        if (focused != nullptr)
+            focused->SetFocus(false);
+        hit->SetFocus(true);
+        return;
+    }
+    CQVGuiControl* ancestor = hit->GetAcceptingAncestor();
+    if (ancestor == nullptr || ancestor->AsRadioButton() != nullptr || ancestor->AsEditbox() != nullptr)
+        return;
+    if (ancestor->IsFocusable()) {
+        if (ancestor->IsEnabled() && ancestor != panel->GetFocusedControl())
+            ancestor->SetFocus(true);
+    } else if (ancestor->IsEnabled()) {
+        ancestor->OnHover(true);
+    }
+}
+
+void CQVGuiDirector::UpdateHover(CQVGuiControl* hit, CQVGuiControl* previous)
+{
+    bool keep = false;
+    if (hit->AcceptsInput()) {
+        hit->OnHover(true);
+        keep = hit->IsFocusable() && hit->IsEnabled();
+    }
+    std::size_t steps = 0;
+    for (CQVGuiControl* ancestor = hit->GetParent(); ancestor != nullptr && steps < kMaxHoverChain;
+         ancestor = ancestor->GetParent(), ++steps) {
+        if (ancestor == previous || !ancestor->AcceptsInput())
+            continue;
+        ancestor->OnHover(true);
+        if (ancestor->IsFocusable() && ancestor->IsEnabled())
+            keep = true;
+    }
+    if (previous == nullptr)
+        return;
+    CQVGuiControl* hitAncestor = hit->GetAcceptingAncestor();
+    if (keep) {
+        if (previous->GetParent() == nullptr) {
+            if (hit->GetParent() != previous)
+                previous->OnHover(false);
+        } else if (previous->GetAcceptingAncestor() != nullptr) {
+            previous->OnHover(false);
+        }
+        return;
+    }
+    CQVGuiControl* ancestor = previous->GetAcceptingAncestor();
+    const bool ancestorIsHit = ancestor == hit || ancestor == hitAncestor;
+    if (previous->IsHighlighted() && !previous->IsFocusable()) {
+        previous->OnHover(false);
+        if (ancestor != nullptr && !ancestorIsHit)
+            ancestor->OnHover(false);
+    } else if (ancestor != nullptr && ancestor->IsHighlighted() && !ancestor->IsFocusable() && !ancestorIsHit) {
+        ancestor->OnHover(false);
+    }
+}
+
+std::int32_t CQVGuiDirector::BeginPress(bool alternate)
+{
+    CQVGuiControl* hit = HitTestPanels();
+    if (hit != m_hovered) {
+        CQVGuiControl* previous = m_hovered;
+        m_hovered = hit;
+        if (previous != nullptr)
+            previous->OnHover(false);
+    }
+    if (hit != m_lastPressed)
+        ClearStateBits(kDoublePressBit);
+    m_lastPressed = hit;
+    m_hoverTimer = -1.0f;
+    m_pressState = 1;
+    if (hit == nullptr) {
+        m_pressed = nullptr;
+        return 0;
+    }
+    // A list box's entry under the pointer takes its place once list boxes
+    // are in.
+    m_pressed = hit;
+    if (alternate)
+        m_hovered->OnAltPress();
+    else
+        m_hovered->OnPress();
+    return 1;
+}
+
+std::int32_t CQVGuiDirector::HandlePointerPress(bool doublePress)
+{
+    if (doublePress)
+        m_stateBits |= kDoublePressBit;
+    else
+        ClearStateBits(kDoublePressBit);
+    if ((m_stateBits & kTooltipShownBit) != 0)
+        HideTooltip();
+    if (m_captured != nullptr && m_captureCode == kCapturePrimary)
+        return 0;
+    if (m_client != nullptr && m_client->GetInputMode() == kConversationInputMode) {
+        const std::vector<CQVGuiPanel*> panels = m_panels;
+        for (auto entry = panels.rbegin(); entry != panels.rend(); ++entry) {
+            if (*entry != nullptr && HasPanel(*entry))
+                (*entry)->HandleInputEvent(GuiEvent::kDoublePress, true);
+        }
+    }
+    return BeginPress(false);
+}
+
+std::int32_t CQVGuiDirector::HandlePointerRelease()
+{
+    std::int32_t result = 0;
+    if (m_captured != nullptr && m_captureCode == kCapturePrimary) {
+        m_captured->OnRelease();
+        result = 1;
+    }
+    ClearStateBits(kDoublePressBit);
+    return result;
+}
+
+std::int32_t CQVGuiDirector::HandleAltPress()
+{
+    if ((m_stateBits & kTooltipShownBit) != 0)
+        HideTooltip();
+    if (m_captured != nullptr)
+        return 0;
+    return BeginPress(true);
+}
+
+std::int32_t CQVGuiDirector::HandleAltRelease()
+{
+    if (m_captured == nullptr || m_captureCode != kCaptureAlternate)
+        return 0;
+    m_captured->OnAltRelease();
+    return 1;
+}
+
+std::int32_t CQVGuiDirector::HandleWheel(std::int32_t delta)
+{
+    if ((m_stateBits & kTooltipShownBit) != 0)
+        HideTooltip();
+    CQVGuiControl* hit = HitTestPanels();
+    m_hovered = hit;
+    if (hit == nullptr)
+        return 0;
+    if (hit->AsListBox() != nullptr) {
+        const std::int64_t units = std::abs(static_cast<std::int64_t>(delta));
+        const std::int64_t steps = std::min((units + kWheelStepUnits - 1) / kWheelStepUnits, kMaxWheelSteps);
+        const std::int32_t event = delta > 0 ? GuiEvent::kWheelAway : GuiEvent::kWheelToward;
+        for (std::int64_t step = 0; step < steps; ++step)
+            hit->HandleInputEvent(event, true);
+        if (delta != 0)
+            CancelPress();
+        return 1;
+    }
+    CQVGuiControl* target = hit->AcceptsInput() ? hit : hit->GetAcceptingAncestor();
+    if (target == nullptr)
+        return 1;
+    if (target->AsButton() != nullptr && delta != 0)
+        target->HandleInputEvent(delta > 0 ? GuiEvent::kWheelAway : GuiEvent::kWheelToward, true);
+    return 1;
+}
+
+void CQVGuiDirector::SetCapture(CQVGuiControl* control, std::uint32_t code)
+{
+    CQVGuiControl* previous = m_captured;
+    m_captured = control;
+    m_captureCode = code;
+    if (previous != nullptr && previous != control)
+        previous->OnCaptureEnd();
+}
+
+void CQVGuiDirector::ReleaseCapture(CQVGuiControl* control)
+{
+    m_captureCode = kCaptureNone;
+    if (control != nullptr && control == m_captured) {
+        m_captured = nullptr;
+        control->OnCaptureEnd();
+    }
+}
+
+// Tooltips
+
+void CQVGuiDirector::ShowTooltip(const CExoText& text)
+{
+    if (IsPressInProgress() || !TooltipsEnabled())
+        return;
+    m_stateBits |= kTooltipShownBit;
+    m_tooltipText = text;
+}
+
+void CQVGuiDirector::HideTooltip()
+{
+    ClearStateBits(kTooltipShownBit);
+    RestartHoverTimer();
+    if (m_tooltipControl != nullptr) {
+        m_tooltipControl->SetTooltipShown(false);
+        m_tooltipControl = nullptr;
+    }
+}
+
+void CQVGuiDirector::RestartHoverTimer()
+{
+    if (!IsPressInProgress() && TooltipsEnabled())
+        m_hoverTimer = 0.0f;
+}
+
+void CQVGuiDirector::SetTooltipText(const CExoText& text)
+{
+    m_tooltipText = text;
+}
+
+void CQVGuiDirector::RecreateTooltipPanel() {}
+
+std::int32_t CQVGuiDirector::HandleCharacter(std::int32_t character)
+{
+    // Typed characters go to the active edit box, set by edit boxes as they
+    // take focus; without one nothing takes them.
+    (void)character;
+    return 0;
+}
+
+// Pointer position
+
+void CQVGuiDirector::SavePointerPosition()
+{
+    m_savedPointerX = m_pointerX;
+    m_savedPointerY = m_pointerY;
+}
+
+void CQVGuiDirector::MovePlatformPointer(std::int32_t x, std::int32_t y)
+{
+    if (CExoInput* input = GetExoInput())
+        input->SetCursorPosition(x, m_screenHeight - 1 - y);
+}
+
+void CQVGuiDirector::RestorePointerPosition()
+{
+    if (m_savedPointerX < 0)
+        return;
+    const std::int32_t x = m_savedPointerX;
+    const std::int32_t y = m_savedPointerY;
+    m_pointerX = x;
+    m_pointerY = y;
+    MovePlatformPointer(x, y);
+    if (m_client != nullptr)
+        m_client->GetCore()->SetPointerRecord(x, y);
+    m_savedPointerX = -1;
+    m_savedPointerY = -1;
+    HandleMouseMove(x, y);
+}
+
+void CQVGuiDirector::WarpPointer(std::int32_t x, std::int32_t y)
+{
+    m_pointerX = x;
+    m_pointerY = y;
+    MovePlatformPointer(x, y);
+    HandleMouseMove(x, y);
 }

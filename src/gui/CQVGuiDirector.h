@@ -1,15 +1,225 @@
-// The GUI director: owns the panels and draws them each frame.
+// The GUI director: the one object that owns the screen's GUI state. It
+// keeps the panels on screen in draw order and the stack of modal panels,
+// runs their update and draw passes each frame, routes key actions, pointer
+// moves, presses, wheel steps and typed characters to them, tracks the
+// hovered, pressed and captured controls and shows a resting control's help
+// as a tooltip. The client core makes it at start-up and deletes it at
+// shutdown; panels reach it through their director pointer, controls
+// through GetGlobalGuiDirector.
 #pragma once
 
-class CQVGuiDirector {
-public:
-    // The per-frame draw pass.
-    void Render(float timeStep);
-    // Offers a character to the topmost panel; non-zero when it was taken.
-    int HandleCharacter(int character);
+#include <cstdint>
+#include <memory>
+#include <vector>
 
-    unsigned GetRenderCount() const { return m_renders; }
+#include "client/CClientGuiLink.h"
+#include "exobase/CExoText.h"
+
+class CClientExoApp;
+class CQVGuiControl;
+class CQVGuiObject;
+class CQVGuiPanel;
+
+class CQVGuiDirector : public CClientGuiLink {
+public:
+    // AddPanel's flags.
+    static constexpr std::uint32_t kAddModal = 0x1;
+    static constexpr std::uint32_t kAddFullScreen = 0x2;
+    static constexpr std::uint32_t kAddOverlay = 0x4;
+    // Capture codes.
+    static constexpr std::uint32_t kCaptureNone = 0;
+    static constexpr std::uint32_t kCapturePrimary = 1;
+    static constexpr std::uint32_t kCaptureAlternate = 4;
+    // State bits.
+    static constexpr std::uint8_t kDoublePressBit = 0x01;
+    static constexpr std::uint8_t kCursorCentredBit = 0x04;
+    static constexpr std::uint8_t kTooltipShownBit = 0x08;
+
+    // The client gives the options (tooltips, their delay, the font size),
+    // the input mode and the talk table; null runs without them.
+    explicit CQVGuiDirector(CClientExoApp* client);
+    // Deletes what the director made, never the panels.
+    ~CQVGuiDirector() override;
+    CQVGuiDirector(const CQVGuiDirector&) = delete;
+    CQVGuiDirector& operator=(const CQVGuiDirector&) = delete;
+
+    CQVGuiDirector* AsGuiDirector() override { return this; }
+
+    // Frame passes; the time step is in seconds.
+    void Update(float timeStep) override;
+    void Render(float timeStep) override;
+
+    // Input from the client's dispatch.
+    void HandleInputEvent(std::int32_t keyAction, std::int32_t state) override;
+    void HandleMouseMove(std::int32_t x, std::int32_t y) override;
+    // 1 when a control took the press.
+    std::int32_t HandlePointerPress(bool doublePress) override;
+    // 1 when the control captured by the primary press got the release.
+    std::int32_t HandlePointerRelease() override;
+    std::int32_t HandleAltPress() override;
+    std::int32_t HandleAltRelease() override;
+    // 120 units a step, positive away from the user.
+    std::int32_t HandleWheel(std::int32_t delta) override;
+    // Offers a typed character to the active edit box; 1 when it was taken.
+    std::int32_t HandleCharacter(std::int32_t character) override;
+
+    void SetScreenSize(std::int32_t width, std::int32_t height) override;
+    void RefreshFonts() override;
+    void SetTooltipDelay(float seconds) override { m_tooltipDelay = seconds; }
+
+    // Panels.
+    void AddPanel(CQVGuiPanel* panel, std::uint32_t flags, bool playSound);
+    std::int32_t PushModalPanel(CQVGuiPanel* panel);
+    CQVGuiPanel* PopModalPanel();
+    std::int32_t RemovePanel(CQVGuiPanel* panel);
+    void SendPanelToBack(CQVGuiPanel* panel);
+    std::int32_t HasPanel(const CQVGuiPanel* panel) const;
+    std::int32_t IsTopPanel(const CQVGuiPanel* panel) const;
+    bool IsModal(const CQVGuiPanel* panel) const;
+    void HideAllPanels();
+    void UpdateVisibility();
+    const std::vector<CQVGuiPanel*>& GetPanels() const { return m_panels; }
+    const std::vector<CQVGuiPanel*>& GetModalStack() const { return m_modalStack; }
+    CQVGuiPanel* GetTopModalPanel() const { return m_modalStack.empty() ? nullptr : m_modalStack.back(); }
+    // A panel or control going away: every pointer into it is cleared.
+    void ForgetObject(const CQVGuiObject* object);
+
+    // Controls.
+    void SetCapture(CQVGuiControl* control, std::uint32_t code);
+    void ReleaseCapture(CQVGuiControl* control);
+    CQVGuiControl* GetCapturedControl() const { return m_captured; }
+    std::uint32_t GetCaptureCode() const { return m_captureCode; }
+    CQVGuiControl* GetHoveredControl() const { return m_hovered; }
+    void SetHoveredControl(CQVGuiControl* control) { m_hovered = control; }
+    CQVGuiControl* GetLastPressedControl() const { return m_lastPressed; }
+    void SetLastPressedControl(CQVGuiControl* control) { m_lastPressed = control; }
+    CQVGuiControl* GetPressedControl() const { return m_pressed; }
+    std::int32_t GetPressState() const { return m_pressState; }
+    CQVGuiControl* GetDraggedControl() const { return m_dragged; }
+    void SetDraggedControl(CQVGuiControl* control) { m_dragged = control; }
+    // The edit box that receives typed characters; edit boxes set it as they
+    // take focus.
+    CQVGuiControl* GetActiveEditbox() const { return m_activeEditbox; }
+    void SetActiveEditbox(CQVGuiControl* editbox) { m_activeEditbox = editbox; }
+    // Hit-tests at the pointer and makes the result the hovered control (the
+    // old one is told it was left) and the last pressed one; a panel's
+    // activation does this.
+    CQVGuiControl* HoverAtPointer();
+
+    // Tooltips.
+    void ShowTooltip(const CExoText& text);
+    void HideTooltip();
+    void RestartHoverTimer();
+    void SetTooltipText(const CExoText& text);
+    void RecreateTooltipPanel();
+    float GetHoverTimer() const { return m_hoverTimer; }
+    float GetTooltipDelay() const { return m_tooltipDelay; }
+    CQVGuiControl* GetTooltipControl() const { return m_tooltipControl; }
+    const CExoText& GetTooltipText() const { return m_tooltipText; }
+
+    // The pointer, in screen pixels from the top-left.
+    void GetPointerPosition(std::int32_t& x, std::int32_t& y) const
+    {
+        x = m_pointerX;
+        y = m_pointerY;
+    }
+    void SavePointerPosition();
+    void RestorePointerPosition();
+    void WarpPointer(std::int32_t x, std::int32_t y) override;
+
+    std::uint8_t GetStateBits() const { return m_stateBits; }
+    void SetStateBits(std::uint8_t bits) { m_stateBits = bits; }
+    void ClearStateBits(std::uint8_t bits) { m_stateBits = static_cast<std::uint8_t>(m_stateBits & ~bits); }
+
+    std::int32_t GetScreenWidth() const { return m_screenWidth; }
+    std::int32_t GetScreenHeight() const { return m_screenHeight; }
+    static void GetScreenMargins(std::int32_t& x, std::int32_t& y)
+    {
+        x = kScreenMargin;
+        y = kScreenMargin;
+    }
+    std::uint8_t GetFullScreenCount() const { return m_fullScreenCount; }
+    std::uint8_t GetNonOverlayCount() const { return m_nonOverlayCount; }
+    const CExoText& GetBackgroundName() const { return m_backgroundName; }
+    std::uint32_t GetLastInputEvent() const { return m_lastInputEvent; }
+
+    // Appends the font size letter ("a" small, "b" large) to a font name;
+    // "fnt_console" stays as it is.
+    void ResolveFontName(CExoText& name) const;
+    // Plays a row of the GUI sounds; -1 and rows past the count play nothing.
+    void PlayGuiSound(std::int32_t index);
+    std::int32_t GetGuiSoundCount() const { return 0; }
+
+    CClientExoApp* GetClient() const { return m_client; }
+    // The talk table's text of the reference; empty without a client.
+    CExoText GetTalkTableText(std::uint32_t stringRef) const;
+    // The talk table's name of the key bound to the key action in the
+    // client's input mode ("BindableKeys"); empty when none is.
+    CExoText GetBoundKeyName(std::int32_t keyAction) const;
 
 private:
-    unsigned m_renders = 0;
+    static constexpr std::int32_t kScreenMargin = 5;
+    // Parent chains are followed at most this far.
+    static constexpr std::size_t kMaxHoverChain = 1024;
+
+    bool TooltipsEnabled() const;
+    bool IsPressInProgress() const { return m_pressState != 0; }
+    void CancelPress();
+    // The control under the stored pointer: the top modal panel's only
+    // while one is up, else the topmost listed panel's that has one there.
+    CQVGuiControl* HitTestPanels(CQVGuiPanel** panel = nullptr);
+    void ProcessPendingRemovals(bool honourAfterDraw);
+    void RemoveNullPanels();
+    // The listed panels in list order, then the modal stack from the
+    // bottom, each when shown.
+    template <typename Pass>
+    void ForEachShownPanel(Pass pass);
+    void DrawDragged();
+    void RefreshPanelFonts();
+    void RefocusTopModal();
+    // Clears every pointer into the panel's controls.
+    void ForgetControlsOf(const CQVGuiPanel* panel);
+    void LeaveHover();
+    // Steps 5-9 of a press: hover, double-press check, press state, capture.
+    std::int32_t BeginPress(bool alternate);
+    void MovePlatformPointer(std::int32_t x, std::int32_t y);
+    void AdvanceHoverTimer(float timeStep);
+    void UpdateHover(CQVGuiControl* hit, CQVGuiControl* previous);
+    void FollowFocus(CQVGuiControl* hit, CQVGuiPanel* panel);
+    bool PassesDirectionGuard(std::int32_t keyAction);
+    void DispatchEvent(std::int32_t event, bool pressed);
+
+    CClientExoApp* m_client = nullptr;
+    std::int32_t m_pointerX = 0;
+    std::int32_t m_pointerY = 0;
+    CQVGuiControl* m_hovered = nullptr;
+    std::uint32_t m_captureCode = kCaptureNone;
+    CQVGuiControl* m_captured = nullptr;
+    CQVGuiControl* m_lastPressed = nullptr;
+    CQVGuiControl* m_activeEditbox = nullptr;
+    std::uint8_t m_stateBits = 0;
+    CQVGuiControl* m_tooltipControl = nullptr;
+    CExoText m_tooltipText;
+    float m_hoverTimer = 0.0f;
+    float m_tooltipDelay = 1.0f;
+    std::int32_t m_pressState = 0;
+    CQVGuiControl* m_pressed = nullptr;
+    CQVGuiControl* m_dragged = nullptr;
+    std::int32_t m_savedPointerX = -1;
+    std::int32_t m_savedPointerY = -1;
+    std::uint32_t m_lastDirectionTime = 0;
+    std::uint32_t m_lastInputEvent = 0;
+    std::int32_t m_screenWidth = 0;
+    std::int32_t m_screenHeight = 0;
+    std::uint8_t m_fullScreenCount = 0;
+    std::uint8_t m_nonOverlayCount = 0;
+    std::uint8_t m_lastDirection = 0;
+    CExoText m_backgroundName;
+    std::vector<CQVGuiPanel*> m_panels;
+    std::vector<CQVGuiPanel*> m_modalStack;
 };
+
+// The director the client made; null before and after it.
+CQVGuiDirector* GetGlobalGuiDirector();
+// The maker the program installs for the client (SetGuiDirectorMaker).
+std::unique_ptr<CClientGuiLink> MakeGuiDirector(CClientExoApp& client);

@@ -1,5 +1,6 @@
 #include "platform/entry/CAppHost.h"
 
+#include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "gui/CQVGuiDirector.h"
 #include "platform/DeviceServices.h"
@@ -47,6 +48,9 @@ CAppHost::CAppHost()
 {
     SetAppLoadRequest(m_loadRequest.get());
     SetServerHostLink(this);
+    // The client makes its GUI director as it starts; the GUI layer sits
+    // above it, so the host hands it the maker.
+    SetGuiDirectorMaker(&MakeGuiDirector);
     m_client = std::make_unique<CClientExoApp>();
 }
 

@@ -1,0 +1,217 @@
+#include "client/CClientAppCore.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "client/CClientGuiLink.h"
+#include "exobase/CExoInput.h"
+#include "exobase/CExoInputEventDesc.h"
+#include "exobase/InputControls.h"
+#include "platform/DisplayMetrics.h"
+#include "platform/EntryState.h"
+
+namespace {
+
+GuiDirectorMaker g_guiDirectorMaker = nullptr;
+
+// Input modes (the classes whose events a frame reads).
+constexpr int kModeGui = 2;
+constexpr int kModeDialogue = 3;
+constexpr int kModeFreeLook = 4;
+
+// Events of the pointer and the wheel.
+constexpr std::int32_t kPointerX = 65;
+constexpr std::int32_t kPointerY = 66;
+constexpr std::int32_t kPrimaryButton = 67;
+constexpr std::int32_t kSecondaryButton = 68;
+constexpr std::int32_t kWheel = 70;
+// A press that came from a touch reports -1.
+constexpr std::int32_t kTouchPress = -1;
+
+struct BuiltInEvent {
+    std::int32_t event;
+    std::int32_t kind;
+    std::int32_t device;
+    std::int32_t control;
+    std::initializer_list<int> classes;
+};
+
+// The events the client binds itself: the GUI's keys and the pointer.
+const BuiltInEvent kBuiltInEvents[] = {
+    {181, kInputEventButton, kInputDeviceKeyboard, 6, {2, 3, 4}},
+    {182, kInputEventButton, kInputDeviceKeyboard, 9, {2, 3}},
+    {183, kInputEventButton, kInputDeviceKeyboard, 10, {2, 3}},
+    {184, kInputEventButton, kInputDeviceKeyboard, 7, {2, 3}},
+    {185, kInputEventButton, kInputDeviceKeyboard, 8, {2, 3}},
+    {187, kInputEventButton, kInputDeviceKeyboard, 88, {2, 3}},
+    {188, kInputEventButton, kInputDeviceKeyboard, 89, {0, 2, 3, 4}},
+    {39, kInputEventButton, kInputDeviceKeyboard, 116, {2, 3}},
+    {40, kInputEventButton, kInputDeviceKeyboard, 117, {2, 3}},
+    {41, kInputEventButton, kInputDeviceKeyboard, 118, {2, 3}},
+    {42, kInputEventButton, kInputDeviceKeyboard, 119, {2, 3}},
+    {43, kInputEventButton, kInputDeviceKeyboard, 120, {2, 3}},
+    {44, kInputEventButton, kInputDeviceKeyboard, 121, {2, 3}},
+    {53, kInputEventButton, kInputDeviceKeyboard, 125, {2, 3}},
+    {54, kInputEventButton, kInputDeviceKeyboard, 126, {2, 3}},
+    {kPointerX, kInputEventRelativeAxis, kInputDeviceMouse, kMouseXControl, {2, 0, 3, 4}},
+    {kPointerY, kInputEventRelativeAxis, kInputDeviceMouse, kMouseYControl, {2, 0, 3, 4}},
+    {kPrimaryButton, kInputEventButton, kInputDeviceMouse, kMouseLeftButtonControl, {0, 2, 3, 4}},
+    {kSecondaryButton, kInputEventButton, kInputDeviceMouse, kMouseRightButtonControl, {0, 2, 3, 4}},
+    {69, kInputEventButton, kInputDeviceMouse, kMouseMiddleButtonControl, {2, 4, 0}},
+    {kWheel, kInputEventButton, kInputDeviceMouse, kMouseWheelControl, {2, 0, 3, 4}},
+};
+
+// The GUI keys: always 39-64; the keymap's navigation actions unless the
+// in-game interface is up.
+bool IsGuiRange(std::int32_t id)
+{
+    if (id >= 39 && id <= 64)
+        return true;
+    return (id >= 180 && id <= 188) || id == 206 || id == 223 || id == 243 || id == 244 ||
+           (id >= 254 && id <= 262);
+}
+
+} // namespace
+
+void SetGuiDirectorMaker(GuiDirectorMaker maker)
+{
+    g_guiDirectorMaker = maker;
+}
+
+GuiDirectorMaker GetGuiDirectorMaker()
+{
+    return g_guiDirectorMaker;
+}
+
+void CClientAppCore::StartGuiDirector(CClientExoApp& client)
+{
+    if (g_guiDirectorMaker == nullptr || ownGuiDirector != nullptr)
+        return;
+    ownGuiDirector = g_guiDirectorMaker(client);
+    guiDirector = ownGuiDirector.get();
+    if (guiDirector == nullptr)
+        return;
+    int width = 0;
+    int height = 0;
+    Zel::GetGameScreenSize(&width, &height);
+    guiDirector->SetScreenSize(width, height);
+    guiDirector->WarpPointer(width / 2, height / 2);
+}
+
+void CClientAppCore::DeleteGuiDirector()
+{
+    guiDirector = nullptr;
+    ownGuiDirector.reset();
+}
+
+void CClientAppCore::RegisterBuiltInInputEvents()
+{
+    CExoInput* input = GetExoInput();
+    if (input == nullptr)
+        return;
+    for (const BuiltInEvent& entry : kBuiltInEvents) {
+        input->AddEventDesc(entry.event, entry.kind, entry.device, entry.control, kNoInputControl);
+        for (const int inputClass : entry.classes)
+            input->AddEventToClass(entry.event, inputClass);
+    }
+}
+
+std::int32_t CClientAppCore::MapPointerX(std::int32_t value) const
+{
+    // The drawing area sits centred in the display.
+    int drawingWidth = 0;
+    int drawingHeight = 0;
+    Zel::GetGameScreenSize(&drawingWidth, &drawingHeight);
+    const auto displayWidth = static_cast<float>(Zel::GetEntryState().screenWidth);
+    if (drawingWidth <= 0 || displayWidth <= 0.0f)
+        return 0;
+    const float offset = displayWidth - static_cast<float>(drawingWidth);
+    const float half = std::trunc(offset * 0.5f);
+    const float x = std::trunc((displayWidth - offset) * (static_cast<float>(value) / static_cast<float>(drawingWidth)) + half);
+    return static_cast<std::int32_t>(std::clamp(x, 0.0f, displayWidth - 1.0f));
+}
+
+std::int32_t CClientAppCore::MapPointerY(std::int32_t value) const
+{
+    // The axis runs from the bottom up.
+    int drawingWidth = 0;
+    int drawingHeight = 0;
+    Zel::GetGameScreenSize(&drawingWidth, &drawingHeight);
+    const auto displayHeight = static_cast<float>(Zel::GetEntryState().screenHeight);
+    if (drawingHeight <= 0 || displayHeight <= 0.0f)
+        return 0;
+    const float offset = displayHeight - static_cast<float>(drawingHeight);
+    const float half = std::trunc(offset * 0.5f);
+    const auto height = static_cast<float>(drawingHeight);
+    const float y =
+        std::trunc((displayHeight - offset) * (std::trunc(height - (static_cast<float>(value) - offset)) / height) + half);
+    return static_cast<std::int32_t>(std::clamp(y, 0.0f, displayHeight - 1.0f));
+}
+
+std::int32_t CClientAppCore::HandlePointerAction(std::int32_t id, std::int32_t value)
+{
+    switch (id) {
+    case kPointerX: {
+        const std::int32_t x = MapPointerX(value);
+        const bool moved = x != pointerX;
+        pointerX = x;
+        return moved ? 1 : 0;
+    }
+    case kPointerY: {
+        const std::int32_t y = MapPointerY(value);
+        const bool moved = y != pointerY;
+        pointerY = y;
+        return moved ? 1 : 0;
+    }
+    case kPrimaryButton:
+        if (guiDirector == nullptr)
+            return 0;
+        if (value != 0) {
+            guiDirector->HandlePointerPress(value == kTouchPress);
+        } else {
+            guiDirector->HandlePointerRelease();
+            guiDirector->HandleMouseMove(0, 0);
+            SetPointerRecord(-1, -1);
+        }
+        return 0;
+    case kSecondaryButton:
+        if (guiDirector == nullptr)
+            return 0;
+        if (value != 0)
+            guiDirector->HandleAltPress();
+        else
+            guiDirector->HandleAltRelease();
+        return 0;
+    case kWheel:
+        if (guiDirector != nullptr)
+            guiDirector->HandleWheel(value);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+void CClientAppCore::DispatchInput()
+{
+    CExoInput* input = GetExoInput();
+    if (input == nullptr || input->GetDeviceFlags() == 0)
+        return;
+    int count = 0;
+    // A copy: the GUI's handlers may read the input object again.
+    const CExoArray<CExoInputEventRecord> events = input->GetEvents(count, inputMode);
+    const bool panelsTakeKeys = inputMode == kModeGui || inputMode == kModeDialogue;
+    for (int index = 0; index < count && index < events.GetCount(); ++index) {
+        const CExoInputEventRecord& record = events[index];
+        if (record.descriptor == nullptr)
+            continue;
+        const std::int32_t id = record.descriptor->event;
+        if (IsGuiRange(id)) {
+            if (panelsTakeKeys && guiDirector != nullptr)
+                guiDirector->HandleInputEvent(id, record.value);
+        } else {
+            HandlePointerAction(id, record.value);
+        }
+        if (inputMode != kModeFreeLook && guiDirector != nullptr && pointerX >= 0 && pointerY >= 0)
+            guiDirector->HandleMouseMove(pointerX, pointerY);
+    }
+}

@@ -1,0 +1,41 @@
+// What the client asks of the GUI director: the frame's update and draw
+// passes, the input it routes to the panels, and the screen and option
+// changes the director follows. The director lies in the GUI layer above
+// the client, so the program installs a maker of it (SetGuiDirectorMaker)
+// and the client reaches the one it made through this.
+#pragma once
+
+#include <cstdint>
+
+class CQVGuiDirector;
+
+class CClientGuiLink {
+public:
+    virtual ~CClientGuiLink() = default;
+
+    virtual CQVGuiDirector* AsGuiDirector() = 0;
+
+    // Frame passes; the time step is in seconds.
+    virtual void Update(float timeStep) = 0;
+    virtual void Render(float timeStep) = 0;
+
+    virtual void HandleInputEvent(std::int32_t keyAction, std::int32_t state) = 0;
+    virtual void HandleMouseMove(std::int32_t x, std::int32_t y) = 0;
+    // 1 when a control took the press.
+    virtual std::int32_t HandlePointerPress(bool doublePress) = 0;
+    // 1 when the control captured by the press got the release.
+    virtual std::int32_t HandlePointerRelease() = 0;
+    virtual std::int32_t HandleAltPress() = 0;
+    virtual std::int32_t HandleAltRelease() = 0;
+    // 120 units a step, positive away from the user.
+    virtual std::int32_t HandleWheel(std::int32_t delta) = 0;
+    // Offers a typed character to the active edit box; 1 when it was taken.
+    virtual std::int32_t HandleCharacter(std::int32_t character) = 0;
+    // Moves the GUI pointer and the platform pointer to the point.
+    virtual void WarpPointer(std::int32_t x, std::int32_t y) = 0;
+
+    virtual void SetScreenSize(std::int32_t width, std::int32_t height) = 0;
+    // The font size option changed.
+    virtual void RefreshFonts() = 0;
+    virtual void SetTooltipDelay(float seconds) = 0;
+};
