@@ -93,7 +93,10 @@ void CClientExoApp::AddClientObject(const CQVCObjectAdd& add)
         auto placeable = std::make_unique<CQVCPlaceable>();
         placeable->SetObjectId(add.id);
         placeable->SetAppearance(static_cast<std::uint8_t>(add.appearance));
-        placeable->SetupLight();
+        // The area shows the lights of its lit placeables itself.
+        if (area->GetPlaceableLight(add.id) == nullptr) {
+            placeable->SetupLight();
+        }
         copy = std::move(placeable);
     } else if (add.objectType == kObjectTypeDoor) {
         auto door = std::make_unique<CQVCDoor>();

@@ -1,16 +1,24 @@
 #include "client/CQVCArea.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "audio/CExoSoundSystem.h"
 #include "client/CQVCObject.h"
+#include "client/CQVCPlaceable.h"
+#include "client/CQVCSoundObject.h"
 #include "exobase/CExoSystem.h"
 #include "game/CGameObjectTable.h"
+#include "net/CQVMessage.h"
 #include "render/gles1/GLEntryPoints.h"
+#include "render/scene/Gob.h"
+#include "render/scene/GrassPatch.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneTreeNode.h"
+#include "resources/C2DA.h"
 #include "resources/CLYT.h"
+#include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSArea.h"
 
 namespace {
@@ -28,11 +36,22 @@ constexpr Vector kSceneWindByPower[CQVCArea::kMaxWindPower + 1] = {
 constexpr std::uint8_t kPhaseNight = 2;
 constexpr std::uint8_t kPhaseDusk = 4;
 
+// The surface materials that may grow grass: the first rows of the rules'
+// surface table.
+constexpr int kGrassSurfaceRows = 32;
+
 // An area file's colour, red in its low byte, as 0 to 1.
 Vector UnpackColor(std::uint32_t packed)
 {
     return {static_cast<float>(packed & 0xFF) / 255.0f, static_cast<float>((packed >> 8) & 0xFF) / 255.0f,
             static_cast<float>((packed >> 16) & 0xFF) / 255.0f};
+}
+
+// A value from the message that is not a number, or is endless, grows and
+// places nothing.
+float FiniteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 } // namespace
@@ -52,12 +71,24 @@ void CQVCArea::AssignId(ObjectId id)
     SetId(id);
 }
 
+bool CQVCArea::LoadFromMessage(CQVMessage& message)
+{
+    UnloadContents();
+    CQVCAreaDescription description;
+    if (!description.Read(message)) {
+        ReportExoWarning(__LINE__, __FILE_NAME__, "The area message's description of the area is cut short");
+        return false;
+    }
+    return LoadFromDescription(description);
+}
+
 bool CQVCArea::LoadFromDescription(const CQVCAreaDescription& description)
 {
     UnloadContents();
     m_description = description;
     SetId(description.area);
     GetProperties() = description.properties;
+    SetUpGrass();
     m_scene.reset(Scene::New(kSceneName));
     ReadLightSets();
     m_night = description.dayPhase == kPhaseNight || description.dayPhase == kPhaseDusk;
@@ -89,12 +120,158 @@ bool CQVCArea::LoadFromDescription(const CQVCAreaDescription& description)
         room->ApplyRoomTableValues(static_cast<std::int32_t>(names.size()), names.data(), envAudio.data(),
                                    scales.data());
     }
+    AddPartSounds();
     // Without a visibility file every room is drawn.
     if (m_scene->ReadVisibility(description.resourceName.GetCString()) == 0) {
         m_scene->DrawAllRooms();
     }
     ApplyLighting();
+    AddSoundObjects();
+    AddStaticPlaceables();
+    AddPlaceableLights();
+    AddMapPins();
     return true;
+}
+
+void CQVCArea::SetUpGrass() const
+{
+    const CQVAreaProperties& p = GetProperties();
+    GrassAreaType grass;
+    grass.textureName = p.grassTexName.GetCString();
+    grass.density = std::max(FiniteOrZero(p.grassDensity), 0.0f);
+    grass.quadSize = std::max(FiniteOrZero(p.grassQuadSize), 0.0f);
+    grass.diffuse = UnpackColor(p.grassDiffuse);
+    grass.ambient = UnpackColor(p.grassAmbient);
+    grass.quadrantProbabilities = {FiniteOrZero(p.grassProbLL), FiniteOrZero(p.grassProbLR),
+                                   FiniteOrZero(p.grassProbUL), FiniteOrZero(p.grassProbUR)};
+    const C2DA* const surfaces = GetRulesTable(CQVRulesTableSet::SURFACEMAT);
+    for (int row = 0; surfaces != nullptr && row < kGrassSurfaceRows; ++row) {
+        std::int32_t grassy = 0;
+        if (surfaces->GetInt(row, CExoText("Grass"), grassy) && grassy != 0) {
+            GLRender::SetGrassAreaType(row, grass);
+        }
+    }
+}
+
+void CQVCArea::AddPartSounds()
+{
+    for (const CQVCAreaDescription::PartSound& sound : m_description.partSounds) {
+        for (const std::unique_ptr<CQVCRoom>& room : m_rooms) {
+            if (sound.roomName.EqualsNoCaseAscii(room->GetModel().GetText())) {
+                room->AddPartSound(sound);
+            }
+        }
+    }
+}
+
+bool CQVCArea::AdoptObject(std::unique_ptr<CQVCObject> object)
+{
+    if (m_table == nullptr || !object->AddToObjectTable(*m_table)) {
+        const std::string warning = "The area's object " + std::to_string(object->GetId()) + " is already known";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        return false;
+    }
+    CQVCObject& adopted = *object.release();
+    adopted.SetArea(this);
+    return true;
+}
+
+void CQVCArea::AddSoundObjects()
+{
+    for (const CQVCAreaDescription::SoundObject& record : m_description.soundObjects) {
+        auto sound = std::make_unique<CQVCSoundObject>();
+        sound->SetObjectId(record.id);
+        sound->SetPosition(record.position);
+        sound->SetPlaying(record.active);
+        sound->SetVolume(record.volume);
+        sound->SetPitchVariation(FiniteOrZero(record.pitchVariation));
+        sound->SetFixedVariance(FiniteOrZero(record.fixedVariance));
+        sound->SetLooping(record.looping);
+        sound->SetSounds(record.sounds);
+        AdoptObject(std::move(sound));
+    }
+}
+
+void CQVCArea::AddStaticPlaceables()
+{
+    for (const CQVCAreaDescription::StaticPlaceable& record : m_description.staticPlaceables) {
+        if (!record.position.IsFinite()) {
+            continue;
+        }
+        auto placeable = std::make_unique<CQVCPlaceable>();
+        placeable->SetObjectId(record.id);
+        placeable->SetAppearance(record.appearance);
+        CQVCPlaceable& shown = *placeable;
+        if (!AdoptObject(std::move(placeable))) {
+            continue;
+        }
+        shown.SetPosition(record.position);
+        shown.SetOrientation(record.orientation);
+        shown.AttachToScene(m_scene.get());
+    }
+}
+
+void CQVCArea::AddPlaceableLights()
+{
+    for (const CQVCAreaDescription::LitPlaceable& record : m_description.litPlaceables) {
+        if (!record.position.IsFinite() || GetPlaceableLight(record.id) != nullptr) {
+            continue;
+        }
+        Vector color;
+        Gob* const light = CQVCPlaceable::CreateLight(record.appearance, color);
+        if (light == nullptr) {
+            continue;
+        }
+        light->SetPosition(record.position);
+        light->SetScene(m_scene.get());
+        m_placeableLights.push_back({record.id, light});
+    }
+}
+
+void CQVCArea::AddMapPins()
+{
+    for (const CQVCAreaDescription::WaypointPin& record : m_description.waypointPins) {
+        auto pin = std::make_unique<CQVCMapPin>(record.id, record.note, record.enabled, false);
+        pin->SetPosition(record.position);
+        AddMapPin(std::move(pin));
+    }
+    for (const CQVCAreaDescription::PlayerPin& record : m_description.playerPins) {
+        auto pin = std::make_unique<CQVCMapPin>(static_cast<std::uint32_t>(record.index), record.note, true, true);
+        pin->SetPosition(record.position);
+        AddMapPin(std::move(pin));
+    }
+}
+
+void CQVCArea::AddMapPin(std::unique_ptr<CQVCMapPin> pin)
+{
+    if (pin != nullptr) {
+        m_mapPins.push_back(std::move(pin));
+    }
+}
+
+CQVCMapPin* CQVCArea::FindMapPin(std::uint32_t key, bool playerMade) const
+{
+    for (const std::unique_ptr<CQVCMapPin>& pin : m_mapPins) {
+        if (pin->GetKey() == key && pin->IsPlayerMade() == playerMade) {
+            return pin.get();
+        }
+    }
+    return nullptr;
+}
+
+CQVCMapPin* CQVCArea::GetMapPin(std::int32_t index) const
+{
+    return index >= 0 && index < GetMapPinCount() ? m_mapPins[static_cast<std::size_t>(index)].get() : nullptr;
+}
+
+Gob* CQVCArea::GetPlaceableLight(ObjectId id) const
+{
+    for (const PlaceableLight& light : m_placeableLights) {
+        if (light.id == id) {
+            return light.gob;
+        }
+    }
+    return nullptr;
 }
 
 std::int32_t CQVCArea::BuildRoom(const CResName& model, const Vector& position)
@@ -220,6 +397,13 @@ void CQVCArea::UnloadContents()
             RemoveObjectId(id);
         }
     }
+    m_mapPins.clear();
+    for (const PlaceableLight& light : m_placeableLights) {
+        light.gob->SetScene(nullptr);
+        DeleteGobWhenSafe(light.gob);
+    }
+    m_placeableLights.clear();
+    GLRender::ClearGrassAreaTypes();
     m_rooms.clear();
     m_scene.reset();
     m_ambientSound.Stop(false);

@@ -1,7 +1,10 @@
-// The client's copy of the area the player is in: its scene "mainscene"
-// with the rooms of the area's layout, the day and night light sets and
-// fog the area file gives, the ids of the client objects in it, the wind
-// that the area's wind power gives its scene, and its ambient sound.
+// The client's copy of the area the player is in, built from the area
+// message's description block: its scene "mainscene" with the rooms of the
+// area's layout and their part sounds, the day and night light sets and fog
+// the area file gives, its grass, the ids of the client objects in it (its
+// sound objects and static placeables among them), the lights of its lit
+// placeables, its map pins, the wind that the area's wind power gives its
+// scene, and its ambient sound.
 #pragma once
 
 #include <cstdint>
@@ -10,12 +13,15 @@
 
 #include "client/CQVCAmbientSound.h"
 #include "client/CQVCAreaDescription.h"
+#include "client/CQVCMapPin.h"
 #include "client/CQVCRoom.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "game/CQVArea.h"
 
 class CGameObjectTable;
+class CQVMessage;
+class Gob;
 class Scene;
 
 class CQVCArea : public CQVArea, public CGameObject {
@@ -38,12 +44,34 @@ public:
     CQVCArea();
     ~CQVCArea() override;
 
+    // Reads the description block at the message's read position and
+    // builds the area from it. False when the block is cut short or the
+    // area cannot be built; what the area held before is gone either way.
+    bool LoadFromMessage(CQVMessage& message);
     // Builds the area from its description: the id, the area file's values,
-    // the scene with the rooms of the layout named after the area and their
-    // room-table values, the visibility, and the light of the day phase.
-    // False when the layout places no room; the area is then empty.
+    // the grass of the rules' grassy surfaces, the scene with the rooms of
+    // the layout named after the area with their room-table values and part
+    // sounds, the visibility, the light of the day phase, the sound objects,
+    // the static placeables, the placeable lights and the map pins. False
+    // when the layout places no room; the area is then empty.
     bool LoadFromDescription(const CQVCAreaDescription& description);
     const CQVCAreaDescription& GetDescription() const { return m_description; }
+    // The facing the camera takes at the module's entry before the player's
+    // creature stands in the area.
+    void SetEntryFacing(const Vector& facing) { m_description.entryFacing = facing; }
+    // The area file holds a mini-game.
+    bool HasMiniGame() const { return m_description.miniGame != 0; }
+
+    // The area's map pins, in the order added; the area owns them.
+    void AddMapPin(std::unique_ptr<CQVCMapPin> pin);
+    // The first pin of the key and kind; null when none.
+    CQVCMapPin* FindMapPin(std::uint32_t key, bool playerMade) const;
+    std::int32_t GetMapPinCount() const { return static_cast<std::int32_t>(m_mapPins.size()); }
+    CQVCMapPin* GetMapPin(std::int32_t index) const;
+
+    // The light the area shows for a lit placeable of the description, by
+    // the placeable's client id; null when the area lights no such one.
+    Gob* GetPlaceableLight(ObjectId id) const;
 
     // The scene the area's rooms and objects stand in; null before a load.
     Scene* GetScene() const { return m_scene.get(); }
@@ -83,8 +111,9 @@ public:
     // The client's object table, which holds the area's objects.
     void SetObjectTable(CGameObjectTable* table) { m_table = table; }
     // Removes what the area holds before another is loaded: its objects
-    // (taken out of the table and destroyed), its rooms and its scene, and
-    // the ambient sound is stopped. The area's destructor runs it.
+    // (taken out of the table and destroyed), its map pins, its placeable
+    // lights, its grass, its rooms and its scene, and the ambient sound is
+    // stopped. The area's destructor runs it.
     void UnloadContents();
 
     // For powers 0 to kMaxWindPower sets the scene's wind for that power,
@@ -113,12 +142,27 @@ public:
     void ResumeSounds();
 
 private:
+    struct PlaceableLight {
+        ObjectId id = kInvalidObjectId;
+        Gob* gob = nullptr;
+    };
+
     void ReadLightSets();
+    void SetUpGrass() const;
+    void AddPartSounds();
+    void AddSoundObjects();
+    void AddStaticPlaceables();
+    void AddPlaceableLights();
+    void AddMapPins();
+    // Files a copy the area made in the client's table and the area.
+    bool AdoptObject(std::unique_ptr<CQVCObject> object);
 
     CQVCAreaDescription m_description;
     std::unique_ptr<Scene> m_scene;
     std::vector<std::unique_ptr<CQVCRoom>> m_rooms;
     std::vector<ObjectId> m_objectIds;
+    std::vector<std::unique_ptr<CQVCMapPin>> m_mapPins;
+    std::vector<PlaceableLight> m_placeableLights;
     LightSet m_dayLight;
     LightSet m_nightLight;
     bool m_night = false;

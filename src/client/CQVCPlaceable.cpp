@@ -36,14 +36,14 @@ bool CQVCPlaceable::SetAppearance(std::uint8_t appearance)
     return LoadModel(model, CQVCAnimBase::kPartModel, kModelKind);
 }
 
-bool CQVCPlaceable::SetupLight()
+Gob* CQVCPlaceable::CreateLight(std::uint8_t appearance, Vector& color)
 {
     const C2DA* const placeables = GetRulesTable(CQVRulesTableSet::Placeables);
     const C2DA* const colors = GetRulesTable(CQVRulesTableSet::LightColor);
     std::int32_t colorRow = 0;
     if (placeables == nullptr || colors == nullptr ||
-        !placeables->GetInt(m_appearance, CExoText("LightColor"), colorRow)) {
-        return false;
+        !placeables->GetInt(appearance, CExoText("LightColor"), colorRow)) {
+        return nullptr;
     }
     float channels[3] = {0.0f, 0.0f, 0.0f};
     const char* const columns[3] = {"RED", "GREEN", "BLUE"};
@@ -51,19 +51,30 @@ bool CQVCPlaceable::SetupLight()
         colors->GetFloat(colorRow, CExoText(columns[i]), channels[i]);
         channels[i] = std::isfinite(channels[i]) ? std::clamp(channels[i], 0.0f, 1.0f) : 0.0f;
     }
+    Gob* const light = CreateModelGob(kLightModel, nullptr, nullptr, nullptr);
+    if (light == nullptr) {
+        ReportExoWarning(__LINE__, __FILE_NAME__, "The placeable light model fx_placeable01 cannot be loaded");
+        return nullptr;
+    }
+    color = {channels[0], channels[1], channels[2]};
+    if (Part* const part = light->FindPart(kLightPart); part != nullptr && part->AsLight() != nullptr) {
+        part->AsLight()->color = color;
+    }
+    return light;
+}
+
+bool CQVCPlaceable::SetupLight()
+{
     if (m_light == nullptr) {
-        m_light = CreateModelGob(kLightModel, nullptr, nullptr, nullptr);
+        m_light = CreateLight(m_appearance, m_lightColor);
     }
     if (m_light == nullptr) {
-        ReportExoWarning(__LINE__, __FILE_NAME__, "The placeable light model fx_placeable01 cannot be loaded");
         return false;
     }
-    m_lightColor = {channels[0], channels[1], channels[2]};
-    if (Part* const part = m_light->FindPart(kLightPart); part != nullptr && part->AsLight() != nullptr) {
-        part->AsLight()->color = m_lightColor;
-    }
+    const C2DA* const placeables = GetRulesTable(CQVRulesTableSet::Placeables);
     CExoText node;
-    if (!placeables->GetString(m_appearance, CExoText("LightNode"), node) || node.IsEmpty()) {
+    if (placeables == nullptr || !placeables->GetString(m_appearance, CExoText("LightNode"), node) ||
+        node.IsEmpty()) {
         node = CExoText(kDefaultLightNode);
     }
     Gob* const model = GetModelPart(CQVCAnimBase::kPartModel);

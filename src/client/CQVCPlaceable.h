@@ -30,6 +30,10 @@ public:
     std::int32_t GetHitCheck() const { return m_hitCheck; }
     std::int32_t GetNonCull() const { return m_nonCull; }
 
+    // A new light model coloured for the row, standing alone, with its
+    // colour; null for a row without a "LightColor" cell or without the
+    // light model. The caller owns it.
+    static Gob* CreateLight(std::uint8_t appearance, Vector& color);
     // Sets up the light of a row with a "LightColor" cell: the colour is
     // that row of the "LightColor" table ("RED", "GREEN", "BLUE", 0 to 1).
     // False, with no light, for a row without one.

@@ -5,8 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "client/CQVCObject.h"
+#include "resources/CResName.h"
 
 class CQVCSoundObject : public CQVCObject {
 public:
@@ -35,6 +37,11 @@ public:
     float GetPitch() const { return m_pitch; }
 
     void SetPlaying(bool playing) { m_playing = playing; }
+    void SetLooping(bool looping) { m_looping = looping; }
+    bool IsLooping() const { return m_looping; }
+    // The sounds it plays, in its list's order.
+    void SetSounds(const std::vector<CResName>& sounds) { m_sounds = sounds; }
+    const std::vector<CResName>& GetSounds() const { return m_sounds; }
     // A streamed sound fades out; a sample stops.
     void SetStreamed(bool streamed) { m_streamed = streamed; }
     bool IsPlaying() const { return m_playing; }
@@ -46,7 +53,9 @@ public:
 
 private:
     bool m_playing = false;
+    bool m_looping = false;
     bool m_streamed = false;
+    std::vector<CResName> m_sounds;
     std::int32_t m_volume = kMaxVolume;
     float m_pitchVariation = 0.0f;
     float m_fixedVariance = 1.0f;

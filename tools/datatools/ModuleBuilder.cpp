@@ -91,6 +91,14 @@ std::string BuildInstanceFile(const ModuleArea& area)
                 entry.fields.push_back(GffField::ResName("LinkedToModule", object.linkedToModule));
             }
             AddPlace(entry, object);
+            if (object.objectId) {
+                entry.fields.push_back(GffField::UInt32("ObjectId", *object.objectId));
+            }
+            if (object.kind == ModuleObjectKind::Waypoint && !object.mapNote.empty()) {
+                entry.fields.push_back(GffField::UInt8("HasMapNote", 1));
+                entry.fields.push_back(GffField::UInt8("MapNoteEnabled", object.mapNoteEnabled ? 1 : 0));
+                entry.fields.push_back(LocalText("MapNote", object.mapNote));
+            }
             if (object.kind == ModuleObjectKind::Encounter) {
                 // An encounter's outline and spawn points have their own
                 // fields.

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,12 @@ struct ModuleObject {
     std::vector<std::array<float, 3>> corners{};
     // An encounter's spawn points: x, y, z and the orientation in radians.
     std::vector<std::array<float, 4>> spawnPoints{};
+    // The object's id in the instance file ("ObjectId"), written when set:
+    // a placeable loaded without one is never static.
+    std::optional<std::uint32_t> objectId{};
+    // Waypoints: the note the area's map shows for it, when not empty.
+    std::string mapNote{};
+    bool mapNoteEnabled = true;
 };
 
 struct ModuleArea {

@@ -505,8 +505,8 @@ bool CQVSMessage::SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16
     return Send(playerId, kMajorArea, kAreaVisualEffect);
 }
 
-bool CQVSMessage::SendAreaTransition(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
-                                     const Vector& position, bool atModuleEntry)
+bool CQVSMessage::SendAreaDescription(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
+                                      const Vector& position, bool atModuleEntry)
 {
     // The client builds its copy of the area from the description that
     // follows the leading fields: without the area there is nothing to send.
@@ -523,10 +523,7 @@ bool CQVSMessage::SendAreaTransition(std::uint32_t playerId, ObjectId areaId, co
     WriteFloat(32, position.z);
     WriteFloat(32, std::atan2(orientation.y, orientation.x));
     WriteBool(atModuleEntry ? 1 : 0);
-    // A place read from a save may be far beyond an int's range: its whole
-    // metres saturate.
-    if (area->WriteAreaDescription(SaturatingInt32(position.x), SaturatingInt32(position.y),
-                                   SaturatingInt32(position.z), player) == 0) {
+    if (area->WriteDescription(player) == 0) {
         return false;
     }
     return Send(playerId, kMajorArea, kAreaTransition);

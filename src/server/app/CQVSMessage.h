@@ -183,12 +183,13 @@ public:
     // A visual effect played at a place.
     bool SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16_t visualEffect, const Vector& position);
     // A player's creature moves into the area: the loading screen to show
-    // (the player's, else the area's own; then spent), the creature's place
+    // (the player's, else the area's own; then spent; never the custom
+    // screen 1, whose name the message does not carry), the creature's place
     // there and its facing angle, whether it was set at the module's entry
     // point, then the area's whole description. False, nothing sent, when
-    // the server has no such area.
-    bool SendAreaTransition(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
-                            const Vector& position, bool atModuleEntry);
+    // the server has no such area or the transport refuses the message.
+    bool SendAreaDescription(std::uint32_t playerId, ObjectId areaId, const Vector& orientation,
+                             const Vector& position, bool atModuleEntry);
     // A change of the area's music or ambient sound: the minor names it; an
     // optional flag (day or night, on or off) and an optional value follow.
     // A sound object plays, stops (its id) or moves (its id and the new

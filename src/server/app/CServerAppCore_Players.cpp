@@ -43,6 +43,11 @@ constexpr const char* kUploadedCharacterFile = "TEMP:temp_char";
 constexpr std::uint16_t kTypeBic = 2015;
 // How far from its place a creature set down may stand.
 constexpr float kPlacementRadius = 20.0f;
+// A player the server cannot take into the game is told its load failed, so
+// that its client leaves the load screen: the failed operation is a load,
+// for a reason that is neither of the disk nor of a missing module.
+constexpr std::uint8_t kOperationLoad = 1;
+constexpr std::uint32_t kReasonCannotEnter = 4;
 
 CQVSCreature* CreatureOf(CGameObjectTable& table, ObjectId id)
 {
@@ -116,6 +121,10 @@ bool CServerAppCore::ReceiveCharacter(std::int32_t kind, CQVSPlayer& player, con
     default:
         if (controlsNothing) {
             if (!KeepUploadedCharacter(data, length)) {
+                ReportExoWarning(__LINE__, __FILE_NAME__, "The uploaded character cannot be kept as TEMP:temp_char");
+                if (m_messageObject) {
+                    m_messageObject->SendSaveLoadError(player.GetPlayerId(), kOperationLoad, kReasonCannotEnter);
+                }
                 return false;
             }
             if (manager != nullptr && manager->AddDirectorySource(CExoText(kTempFolder))) {
@@ -229,8 +238,11 @@ bool CServerAppCore::EnterArea(CQVSPlayer& player)
         creature->pendingAreaPosition = creature->savedPosition;
         creature->pendingAreaDone = 0;
         player.SetAreaTransitionScreen(area->GetLoadScreenId(), CExoText());
-        m_messageObject->SendAreaTransition(player.GetPlayerId(), area->GetId(), creature->savedFacing,
-                                            creature->savedPosition, player.restoredPlacement != 1);
+        if (!m_messageObject->SendAreaDescription(player.GetPlayerId(), area->GetId(), creature->savedFacing,
+                                                  creature->savedPosition, player.restoredPlacement != 1)) {
+            ReportExoWarning(__LINE__, __FILE_NAME__, "The area message cannot be sent to the player");
+            m_messageObject->SendSaveLoadError(player.GetPlayerId(), kOperationLoad, kReasonCannotEnter);
+        }
     }
     if (const CTlkTable* const talkTable = GetTlkTable()) {
         m_messageObject->SendCustomTokens(player.GetPlayerId(), talkTable->GetCustomTokens());

@@ -100,7 +100,7 @@ void CQVSCreature::PlaceInArea(CQVSArea* area, std::int32_t forceReenter, std::i
         pendingAreaId = newArea;
         pendingAreaPosition = position;
         pendingAreaDone = 0;
-        message->SendAreaTransition(player->GetPlayerId(), newArea, GetOrientation(), position, false);
+        message->SendAreaDescription(player->GetPlayerId(), newArea, GetOrientation(), position, false);
         AssignArea(nullptr);
         SetPosition(position, 0, 1);
         return;

@@ -16,7 +16,8 @@ constexpr std::uint16_t kTypeMp3 = 8;
 constexpr std::uint16_t kTypeTga = 3;
 constexpr std::uint16_t kTypeTpc = 3007;
 constexpr const char* kDefaultRow = "DEFAULT";
-// Rows 0 and 1 are never a transition's random pick.
+// Rows 0 and 1 are never a transition's random pick; 1 is the custom-named
+// screen, whose name the area message does not carry, so it is never sent.
 constexpr std::int32_t kFirstRandomRow = 2;
 
 const C2DA* LoadScreenTable()
@@ -70,7 +71,7 @@ std::int32_t GetLoadScreenRowCount()
 
 std::int32_t ChooseLoadScreenRow(std::int32_t screen, std::int32_t rowCount)
 {
-    if (screen > 0 && screen < rowCount) {
+    if (screen >= kFirstRandomRow && screen < rowCount) {
         return screen;
     }
     if (rowCount <= kFirstRandomRow) {

@@ -19,7 +19,8 @@ CExoText GetLoadScreenMusicName(const CExoText& module);
 // The rows of the table; 0 without it.
 std::int32_t GetLoadScreenRowCount();
 // The row an area transition shows for the loading-screen id: the id when
-// it names a row of the table's rowCount other than 0; else a row from 2 up
-// chosen at random (rows 0 and 1 are never chosen), or 0 when the table has
-// no row from 2 up.
+// it names a row of the table's rowCount from 2 up; else a row from 2 up
+// chosen at random (rows 0 and 1 are never chosen, and 1, the custom-named
+// screen, is never kept), or 0 when the table has no row from 2 up. The
+// client picks its random row the same way.
 std::int32_t ChooseLoadScreenRow(std::int32_t screen, std::int32_t rowCount);

@@ -251,11 +251,11 @@ public:
     const std::vector<PartSound>& GetPartSounds() const { return m_partSounds; }
 
     // The description of the area-transition message (CQVSArea_Description.cpp)
-    // written into the server's message object, with the player's position;
-    // 0 without a message object. The player's map pins are numbered at
-    // most kMaxMapPins.
+    // written into the server's message object, with the module's entry
+    // point and the player's map pins of the area; 0 without a message
+    // object. The player's map pins are numbered at most kMaxMapPins.
     static constexpr std::int32_t kMaxMapPins = 1024;
-    std::int32_t WriteAreaDescription(std::int32_t x, std::int32_t y, std::int32_t z, CQVSPlayer* player);
+    std::int32_t WriteDescription(CQVSPlayer* player);
 
     // The area's fixed script variables.
     QVVarTable fixedVariables;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "exobase/FloatConversions.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
@@ -70,7 +71,7 @@ void WriteShortCount(CQVSMessage& message, std::size_t count)
 
 } // namespace
 
-std::int32_t CQVSArea::WriteAreaDescription(std::int32_t x, std::int32_t y, std::int32_t z, CQVSPlayer* player)
+std::int32_t CQVSArea::WriteDescription(CQVSPlayer* player)
 {
     CServerExoApp* const server = GetServerExoApp();
     CQVSMessage* const message = server != nullptr ? server->GetMessageObject() : nullptr;
@@ -79,12 +80,16 @@ std::int32_t CQVSArea::WriteAreaDescription(std::int32_t x, std::int32_t y, std:
     }
     CQVSMessage& m = *message;
     const CQVAreaProperties& p = GetProperties();
+    const CQVSModule* const module = server->GetModule();
     m.WriteObjectId(GetId());
     m.WriteResName(GetResName(), 16);
     m.WriteLocStringForPlayer(GetName(), 0);
-    m.WriteInt32(x, 32);
-    m.WriteInt32(y, 32);
-    m.WriteInt32(z, 32);
+    // The module's entry point in whole metres toward zero, wherever the
+    // creature enters; an entry beyond an int's range saturates.
+    const CQVSModule::Entry entry = module != nullptr ? module->GetEntry() : CQVSModule::Entry{};
+    m.WriteInt32(SaturatingInt32(entry.x), 32);
+    m.WriteInt32(SaturatingInt32(entry.y), 32);
+    m.WriteInt32(SaturatingInt32(entry.z), 32);
     m.WriteUInt32(p.flags, 32);
     m.WriteInt32(p.cameraStyle, 32);
     m.WriteResName(p.defaultEnvMap, 16);
@@ -110,7 +115,6 @@ std::int32_t CQVSArea::WriteAreaDescription(std::int32_t x, std::int32_t y, std:
     m.WriteUInt8(p.shadowOpacity, 8);
     GetAmbientSound().WriteToMessage(m);
 
-    const CQVSModule* const module = server->GetModule();
     m.WriteUInt8(module != nullptr ? module->GetDayNightState() : 0, 8);
     m.WriteUInt32(module != nullptr ? static_cast<std::uint32_t>(module->GetTransition()) : 0, 32);
     m.WriteUInt8(module != nullptr ? static_cast<std::uint8_t>(module->GetHour()) : 0, 8);

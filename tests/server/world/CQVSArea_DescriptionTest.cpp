@@ -70,7 +70,7 @@ protected:
     std::vector<std::uint8_t> Describe(const Vector& facing = kUnitX, const Vector& place = {3.7f, 4.2f, -0.5f})
     {
         m_client.Take(CQVSMessage::kMajorArea);
-        EXPECT_TRUE(m_server->GetMessageObject()->SendAreaTransition(Player().GetPlayerId(), m_area->GetId(),
+        EXPECT_TRUE(m_server->GetMessageObject()->SendAreaDescription(Player().GetPlayerId(), m_area->GetId(),
                                                                      facing, place, false));
         const auto sent = m_client.Take(CQVSMessage::kMajorArea);
         EXPECT_EQ(sent.size(), 1u);
@@ -140,8 +140,8 @@ TEST_F(AreaDescriptionTest, TheDescriptionCarriesTheAreaAndItsNotedAndLitObjects
     EXPECT_EQ(m.ReadResName(16), CResName("tw_pier"));             // 2
     EXPECT_FALSE(m.ReadBool());                                    // 3
     EXPECT_EQ(m.ReadText(32), CExoText());
-    EXPECT_EQ(m.ReadInt32(32), 3);                                 // 4
-    EXPECT_EQ(m.ReadInt32(32), 4);
+    EXPECT_EQ(m.ReadInt32(32), 0) << "the module's entry";         // 4
+    EXPECT_EQ(m.ReadInt32(32), 0);
     EXPECT_EQ(m.ReadInt32(32), 0);
     EXPECT_EQ(m.ReadUInt32(32), 4u);                               // 5
     EXPECT_EQ(m.ReadInt32(32), 2);                                 // 6
@@ -288,7 +288,7 @@ TEST_F(AreaDescriptionTest, TheTransitionLeadsWithTheLoadingScreenThePlaceAndThe
     }
 
     // No area of that id: nothing to describe, nothing sent.
-    EXPECT_FALSE(m_server->GetMessageObject()->SendAreaTransition(Player().GetPlayerId(), 0x1234, kUnitX,
+    EXPECT_FALSE(m_server->GetMessageObject()->SendAreaDescription(Player().GetPlayerId(), 0x1234, kUnitX,
                                                                   {0.0f, 0.0f, 0.0f}, true));
     EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorArea).empty());
 }
@@ -305,7 +305,10 @@ TEST(LoadScreenRowTest, AStandingScreenIsKeptAndAnyOtherIsARandomRowFromTwoUp)
         {3, 3, 2},   // past the rows, of a table whose only random row is 2
         {0, 3, 2},
         {-1, 3, 2},
-        {0, 2, 0},   // no row from 2 up to choose
+        {1, 3, 2},   // the custom-named screen is never sent
+        {2, 3, 2},
+        {0, 2, 0},   // no row from 2 up to choose: row 0 at both ends
+        {1, 2, 0},
         {0, 0, 0},   // no table
     };
     for (const Case& c : cases) {
@@ -313,9 +316,10 @@ TEST(LoadScreenRowTest, AStandingScreenIsKeptAndAnyOtherIsARandomRowFromTwoUp)
     }
 }
 
-// A place read from a save may lie beyond any int: the description's
-// whole metres saturate, and not a number is 0.
-TEST_F(AreaDescriptionTest, APlaceBeyondAnyIntGivesSaturatedWholeMetres)
+// The entry fields are the module's entry point wherever the creature
+// enters: a place read from a save beyond any int, or not a number, does
+// not reach them.
+TEST_F(AreaDescriptionTest, TheEntryIsTheModulesWhereverTheCreatureStands)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -326,9 +330,9 @@ TEST_F(AreaDescriptionTest, APlaceBeyondAnyIntGivesSaturatedWholeMetres)
     m.ReadResName(16);
     m.ReadBool();
     m.ReadText(32);
-    EXPECT_EQ(m.ReadInt32(32), std::numeric_limits<std::int32_t>::max());
-    EXPECT_EQ(m.ReadInt32(32), std::numeric_limits<std::int32_t>::min());
-    EXPECT_EQ(m.ReadInt32(32), 0);
+    for (int coordinate = 0; coordinate < 3; ++coordinate) {
+        EXPECT_EQ(m.ReadInt32(32), 0) << "no module, no entry point";
+    }
 }
 
 TEST_F(AreaDescriptionTest, AHugeOrNegativePinTotalIsHeldToItsBound)
