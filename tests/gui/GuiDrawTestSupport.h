@@ -1,6 +1,7 @@
 // What the GUI drawable tests share: an offscreen GL window inside one GUI
-// drawing frame, and a folder of pictures and fonts served as the client's
-// start-up serves textures. Pictures get their texels (and sizes) when the
+// drawing frame, a folder of pictures, fonts and layouts served as the
+// client's start-up serves textures, and a director on a 1024 x 768 screen
+// whose client holds the options (the font size among them). Pictures get their texels (and sizes) when the
 // texture service runs, as each frame's housekeeping runs it.
 #pragma once
 
@@ -9,7 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "client/CQVClientOptions.h"
 #include "datatools/GuiDrawData.h"
+#include "gui/CQVGuiDirector.h"
 #include "render/gui/GUIDraw.h"
 #include "../render/device/DeviceTestSupport.h"
 #include "../render/textures/ServedTextureFolder.h"
@@ -34,10 +39,14 @@ protected:
         m_served = std::make_unique<TextureTest::ServedTextureFolder>(kFolder);
         ReleaseGUIBatchTexture(GetGUIBatchTexture());
         FlushGUIQuadBatch(1.0f);
+        m_client.GetCore()->options = std::make_unique<CQVClientOptions>();
+        m_director = std::make_unique<CQVGuiDirector>(&m_client);
+        m_director->SetScreenSize(1024, 768);
     }
     void TearDown() override
     {
         EndFrame();
+        m_director.reset();
         m_served.reset();
         DeviceTest::DeviceFixture::TearDown();
     }
@@ -62,6 +71,8 @@ protected:
         }
     }
     void Publish() { m_served->Publish(); }
+    CQVClientOptions& Options() { return *m_client.GetCore()->options; }
+    CQVGuiDirector& Director() { return *m_director; }
 
     void BeginFrame()
     {
@@ -84,6 +95,8 @@ protected:
 
 private:
     std::unique_ptr<TextureTest::ServedTextureFolder> m_served;
+    CClientExoApp m_client;
+    std::unique_ptr<CQVGuiDirector> m_director;
     bool m_inFrame = false;
 };
 

@@ -1,7 +1,8 @@
 // The GUI's drawing test data: flat-coloured pictures for borders and
 // images, the bitmap fonts the GUI texts name ("dialogfont16x16" with its
 // small and large size letters, and the console's font), and a talk table
-// of help texts and key names with the one string whose "CTRL" reads "CMD".
+// of help texts and key names with the one string whose "CTRL" reads "CMD";
+// and the tooltip panel's layouts.
 #pragma once
 
 #include <cstdint>
@@ -45,5 +46,22 @@ inline constexpr std::uint32_t kKeyName = 48017;
 TlkFileSpec GuiTalkTable();
 // "BindableKeys": column "KeyNameStrRef", row 0 naming GuiStrings::kKeyName.
 TwoDATable GuiBindableKeys();
+
+// The tooltip panel's layouts, one per screen size: a panel over the whole
+// screen holding the label "tooltip", filled with kTooltipFill, its text 4
+// pixels in, in the normal text colour.
+inline constexpr const char* kTooltipFill = "gui_tooltip";
+struct TooltipLayout {
+    std::string name;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+};
+// "tooltip8X6" (800 x 600) to "tooltip16X12" (1600 x 1200).
+const std::vector<TooltipLayout>& TooltipLayouts();
+std::string BuildTooltipLayout(const TooltipLayout& layout);
+// Reads lines "<name> <width> <height>"; blank lines and lines starting ';'
+// are skipped. False, with the fault in error, for a line without a name
+// and two sizes from 1 to 65535.
+bool ParseTooltipLayouts(const std::string& text, std::vector<TooltipLayout>& layouts, std::string& error);
 
 } // namespace DataTools
