@@ -60,6 +60,8 @@
 // Each "<name>.txt" of the "waves" folder, a tone recipe (rate, channels,
 // bits, length, frequency and amplitude), becomes the sound file
 // "override/<name>.wav".
+// Each line of "gui/tooltips.txt", "<name> <width> <height>", becomes the
+// tooltip panel's layout for that screen, "override/<name>.gui".
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -82,6 +84,7 @@
 #include "datatools/DialogBuilder.h"
 #include "datatools/DoorBuilder.h"
 #include "datatools/EncounterBuilder.h"
+#include "datatools/GuiDrawData.h"
 #include "datatools/ImageBuilder.h"
 #include "datatools/TextureFileBuilder.h"
 #include "datatools/ItemBuilder.h"
@@ -128,6 +131,7 @@ constexpr const char* kStoresFolder = "stores";
 constexpr const char* kTexturesFolder = "textures";
 constexpr const char* kFontsFolder = "fonts";
 constexpr const char* kWavesFolder = "waves";
+constexpr const char* kTooltipLayoutsSource = "gui/tooltips.txt";
 constexpr const char* kDialogsFolder = "dialogs";
 constexpr const char* kTemplateSourceExtension = ".txt";
 constexpr const char* kModelsFolder = "models";
@@ -583,6 +587,30 @@ bool BuildFonts(const fs::path& demo, const fs::path& destination, std::string* 
                            });
 }
 
+bool BuildTooltipLayouts(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    std::error_code ignored;
+    if (!fs::is_regular_file(demo / kTooltipLayoutsSource, ignored)) {
+        return true;
+    }
+    std::string text;
+    std::vector<DataTools::TooltipLayout> layouts;
+    if (!ReadFileBytes(demo / kTooltipLayoutsSource, text, error)) {
+        return false;
+    }
+    if (!DataTools::ParseTooltipLayouts(text, layouts, *error)) {
+        *error = (demo / kTooltipLayoutsSource).string() + ": " + *error;
+        return false;
+    }
+    for (const DataTools::TooltipLayout& layout : layouts) {
+        if (!DataTools::WriteDataFile(destination / "override" / (layout.name + ".gui"),
+                                      DataTools::BuildTooltipLayout(layout), error)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool BuildWaves(const fs::path& demo, const fs::path& destination, std::string* error)
 {
     return BuildEachSource(demo / kWavesFolder, kTemplateSourceExtension, error,
@@ -619,7 +647,7 @@ int main(int argc, char* argv[])
                                    demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
                                    demo / kEncountersFolder, demo / kTexturesFolder, demo / kDialogsFolder,
                                    demo / kFontsFolder, demo / kSoundsFolder, demo / kStoresFolder,
-                                   demo / kWavesFolder}) {
+                                   demo / kWavesFolder, demo / fs::path(kTooltipLayoutsSource).parent_path()}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;
@@ -637,7 +665,8 @@ int main(int argc, char* argv[])
         !BuildItemTemplates(sources.parent_path(), destination, &error) ||
         !BuildTextures(sources.parent_path(), destination, &error) ||
         !BuildFonts(sources.parent_path(), destination, &error) ||
-        !BuildWaves(sources.parent_path(), destination, &error)) {
+        !BuildWaves(sources.parent_path(), destination, &error) ||
+        !BuildTooltipLayouts(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }
