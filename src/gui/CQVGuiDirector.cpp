@@ -12,6 +12,7 @@
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/GuiPulse.h"
 #include "platform/DisplayMetrics.h"
 #include "render/device/GLRender.h"
 #include "render/gui/GUIDraw.h"
@@ -447,6 +448,7 @@ void CQVGuiDirector::AdvanceHoverTimer(float timeStep)
 void CQVGuiDirector::Render(float timeStep)
 {
     RenderFrameHousekeeping();
+    UpdateGuiPulse(timeStep);
     ForEachShownPanel([timeStep](CQVGuiPanel& panel) { panel.Draw(timeStep); });
     DrawDragged();
     if (m_client == nullptr || !m_client->IsFreeLookCameraActive())

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "exobase/CExoSystem.h"
+#include "gui/CQVGuiBorder.h"
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiNavigable.h"
@@ -58,7 +59,8 @@ bool HasLayout(const CResName& name)
 
 } // namespace
 
-CQVGuiPanel::CQVGuiPanel(CQVGuiDirector* director) : m_director(director)
+CQVGuiPanel::CQVGuiPanel(CQVGuiDirector* director)
+    : m_director(director), m_border(std::make_unique<CQVGuiBorder>())
 {
     m_colour = Vector{0.0f, 0.0f, 0.0f};
 }
@@ -81,6 +83,12 @@ CQVGuiPanel::~CQVGuiPanel()
 void CQVGuiPanel::SetExtent(const CQVGuiExtent& extent)
 {
     m_extent = extent;
+    m_border->SetExtent({0, 0, extent.width, extent.height});
+}
+
+void CQVGuiPanel::SetBackground(const CResName& texture)
+{
+    m_border->GetStyle().SetFill(texture, false);
 }
 
 void CQVGuiPanel::SelectChild(CQVGuiControl* child, bool playSound)
@@ -107,6 +115,11 @@ void CQVGuiPanel::LoadLayout(const CExoText& name)
         if (ReadLayoutExtent(*layout, root, extent))
             m_extent = extent;
         m_colour = ReadLayoutVector(*layout, root, "COLOR", Vector{kNoFill, kNoFill, kNoFill});
+        CResGFFStruct border;
+        if (ReadLayoutStruct(*layout, root, "BORDER", border))
+            m_border->LoadFromLayout(*layout, root, "BORDER");
+        else
+            SetBackground(ReadLayoutResName(*layout, root, "BACKGROUND", CResName()));
         m_alpha = std::clamp(ReadLayoutFloat(*layout, root, "ALPHA", 1.0f), 0.0f, 1.0f);
         m_hasControlsList = layout->ReadList(m_controlsList, root, "CONTROLS");
         m_layout = std::move(layout);
@@ -306,6 +319,7 @@ void CQVGuiPanel::Draw(float timeStep)
 
 void CQVGuiPanel::DrawContents(float timeStep)
 {
+    m_border->Draw(timeStep);
     for (std::size_t index = 0; index < m_controls.size(); ++index) {
         CQVGuiControl* control = m_controls[index];
         if (control != nullptr && control->IsVisible())

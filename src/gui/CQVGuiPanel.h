@@ -16,6 +16,7 @@
 #include "resources/CResGFFList.h"
 #include "resources/CResName.h"
 
+class CQVGuiBorder;
 class CQVGuiControl;
 class CQVGuiDirector;
 class CResGFF;
@@ -108,6 +109,9 @@ public:
     CQVGuiExtent GetScreenRect() const;
     // The director's pointer relative to the panel's top-left.
     void GetPointerPosition(std::int32_t& x, std::int32_t& y) const;
+    // The fill texture of the panel's background border.
+    void SetBackground(const CResName& texture);
+    CQVGuiBorder& GetBorder() const { return *m_border; }
     void SetShown(bool shown);
     bool IsShown() const { return (m_flags & CQVGuiPanelFlags::kShown) != 0; }
 
@@ -140,7 +144,7 @@ public:
     const CResGFF* GetLayout() const { return m_layout.get(); }
 
 protected:
-    // The controls, in array order (lowest ID first).
+    // The border, then the controls in array order (lowest ID first).
     void DrawContents(float timeStep);
 
     CQVGuiDirector* m_director = nullptr;
@@ -155,4 +159,5 @@ protected:
     float m_alpha = 1.0f;
     Vector m_colour;
     std::int8_t m_openSound = -1;
+    std::unique_ptr<CQVGuiBorder> m_border;
 };

@@ -4,6 +4,7 @@
 
 #include "gui/CQVGuiDirector.h"
 #include "gui/GuiFixture.h"
+#include "gui/GuiPulse.h"
 
 namespace Zel::Test {
 namespace {
@@ -152,6 +153,16 @@ TEST_F(CQVGuiDirectorPanelsTest, RemovingOrDestroyingLeavesNoDirectorPointerInto
     panel.reset();
     EXPECT_TRUE(m_director->GetPanels().empty());
     m_director->Render(0.1f);
+}
+
+TEST_F(CQVGuiDirectorPanelsTest, TheDrawPassMovesTheGuiPulseOn)
+{
+    ResetGuiPulse();
+    m_director->Render(0.375f);
+    m_director->Render(0.375f);
+    EXPECT_NEAR(GetGuiPulseAlpha(), 0.4f, 1e-5f);
+    m_director->Render(0.75f);
+    EXPECT_NEAR(GetGuiPulseAlpha(), 1.0f, 1e-5f);
 }
 
 TEST_F(CQVGuiDirectorPanelsTest, FontNamesTakeTheSizeLetterOfTheOption)

@@ -3,6 +3,7 @@
 // drawn and hit.
 #include <gtest/gtest.h>
 
+#include "gui/CQVGuiBorder.h"
 #include "gui/GuiFixture.h"
 #include "platform/DisplayMetrics.h"
 
@@ -66,6 +67,26 @@ TEST_F(CQVGuiPanelLayoutTest, AWrongTypedColourOrAMissingLayoutKeepsTheDefaults)
     EXPECT_FALSE(missing.HasFlags(CQVGuiPanelFlags::kLayoutHeld));
     EXPECT_EQ(control.GetId(), -1);
     EXPECT_EQ(control.GetOwner(), &missing);
+}
+
+TEST_F(CQVGuiPanelLayoutTest, ABorderStructBeatsTheBackgroundName)
+{
+    AddLayout("withborder", GuiPanelLayout{DataTools::GuiExtent{0, 0, 120, 80},
+                                           {DataTools::GuiBorderField("BORDER", {"", "", "quay_fill", 0, 4}),
+                                            GffField::ResName("BACKGROUND", "quay_back")},
+                                           {}});
+    AddLayout("background", GuiPanelLayout{DataTools::GuiExtent{0, 0, 120, 80},
+                                           {GffField::ResName("BACKGROUND", "quay_back")},
+                                           {}});
+    CQVGuiPanel bordered(m_director.get());
+    bordered.LoadLayout("withborder");
+    EXPECT_EQ(bordered.GetBorder().GetStyle().GetFill(), CResName("quay_fill"));
+    EXPECT_EQ(bordered.GetBorder().GetStyle().GetStoredDimension(), 4);
+    EXPECT_EQ(bordered.GetBorder().GetExtent(), (CQVGuiExtent{0, 0, 120, 80}));
+
+    CQVGuiPanel plain(m_director.get());
+    plain.LoadLayout("background");
+    EXPECT_EQ(plain.GetBorder().GetStyle().GetFill(), CResName("quay_back"));
 }
 
 TEST_F(CQVGuiPanelLayoutTest, APhoneSizedScreenPrefersTheLayoutWithTheXPrefix)
