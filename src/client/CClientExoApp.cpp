@@ -320,9 +320,16 @@ void CClientExoApp::OnWindowClose(std::int32_t)
 
 void CClientExoApp::StopPlayerMovement() {}
 
-void CClientExoApp::SetInputActive(std::int32_t on, std::int32_t)
+void CClientExoApp::SetInputActive(std::int32_t on, std::int32_t flush)
 {
     m_core->inputActive = on != 0;
+    // The devices report nothing while released: the pointer and keys reach
+    // the GUI only while the client's input is on.
+    if (CExoInput* input = GetExoInput()) {
+        input->SetAcquired(on != 0);
+        if (flush != 0)
+            input->ClearState();
+    }
 }
 
 std::int32_t CClientExoApp::GetInputMode() const

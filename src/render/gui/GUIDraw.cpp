@@ -141,6 +141,8 @@ void BeginGUIDraw()
     glLoadIdentity();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // GUI pictures are textured quads, whatever the world's drawing left.
+    glEnable(GL_TEXTURE_2D);
 }
 
 void EndGUIDraw()

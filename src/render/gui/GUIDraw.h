@@ -23,7 +23,7 @@ inline constexpr int kGUIClipStackSize = 10;
 
 // Starts the frame: the current viewport becomes the root rectangle, the
 // projection maps 0 to 1 onto it, lighting and the depth test go off and
-// blending goes on.
+// blending and texturing go on.
 void BeginGUIDraw();
 // Ends the frame, restoring the projection, lighting and the depth test.
 void EndGUIDraw();

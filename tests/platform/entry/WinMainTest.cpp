@@ -29,6 +29,9 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
+#include "datatools/DataFolder.h"
+#include "datatools/GuiDrawData.h"
+#include "datatools/GuiLayoutBuilder.h"
 #include "datatools/TlkBuilder.h"
 #include "exobase/CExoLog.h"
 #include "exobase/CExoPathAliases.h"
@@ -37,7 +40,10 @@
 #include "exobase/ConsoleCommand.h"
 #include "exobase/ConsoleCommands.h"
 #include "game/CGameObjectTable.h"
+#include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/CQVGuiNavigable.h"
+#include "gui/CQVGuiPanel.h"
 #include "platform/DeviceServices.h"
 #include "platform/EntryState.h"
 #include "platform/LocalNotifications.h"
@@ -1262,6 +1268,205 @@ TEST_F(AppHostTest, BackgroundHandlersWithoutAHostDoNothing)
     ResumeFromBackground();
     EXPECT_EQ(Zel::GetEntryState().backgroundStartTime, 0u);
     SetAppHost(new CAppHost());
+}
+
+// A panel the GUI test adds over the quay: a frame of flat red corners and
+// edges around one navigable control, the bell, whose accepts it counts.
+class BellPanel : public CQVGuiPanel {
+public:
+    explicit BellPanel(CQVGuiDirector* director) : CQVGuiPanel(director)
+    {
+        LoadLayout("wmt_bellpanel");
+        BindControl(&m_bell, "BTN_BELL", true);
+        ReleaseLayout();
+        m_bell.SetHelpText("Rings the harbour bell");
+        m_bell.SetEventHandler(GuiEvent::kAccept, this, &BellPanel::OnBell);
+    }
+    void OnBell(CQVGuiControl*) { ++rings; }
+    CQVGuiExtent BellOnScreen() const
+    {
+        const CQVGuiExtent panel = GetScreenRect();
+        const CQVGuiExtent bell = m_bell.GetExtent();
+        return {panel.left + bell.left, panel.top + bell.top, bell.width, bell.height};
+    }
+    int rings = 0;
+
+private:
+    CQVGuiNavigable m_bell;
+};
+
+// The GUI's files for the test, in a folder of its own that the step serves.
+void WriteBellPanelFiles(const fs::path& folder)
+{
+    std::string error;
+    DataTools::GuiBorderLayout frame{"wmt_red", "wmt_red", "", 0, 16};
+    DataTools::GuiPanelLayout layout{
+        DataTools::GuiExtent{312, 234, 400, 300},
+        {DataTools::GuiBorderField("BORDER", frame)},
+        {DataTools::GuiControlLayout{"BTN_BELL", DataTools::GuiExtent{100, 100, 200, 100}, 0}}};
+    ASSERT_TRUE(DataTools::WriteDataFile(folder / "wmt_bellpanel.gui", DataTools::BuildGuiLayout(layout), &error))
+        << error;
+    ASSERT_TRUE(DataTools::WriteDataFile(folder / "wmt_red.tga", DataTools::BuildFlatTga(16, 16, 255, 0, 0), &error))
+        << error;
+    ASSERT_TRUE(DataTools::WriteDataFile(folder / "wmt_red.txi", DataTools::SharpGuiTxi(), &error)) << error;
+}
+
+SDL_Event MouseEvent(Uint32 type, int x, int y)
+{
+    SDL_Window* const window = Zel::GetMainWindow()->sdlWindow;
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.windowID = SDL_GetWindowID(window);
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.windowID = SDL_GetWindowID(window);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    return event;
+}
+
+// Once the quay is up, a panel added to the GUI director draws over it, a
+// click of the player's mouse on its bell accepts the bell once, and with
+// tooltips on, resting the pointer on the bell for a second shows its help.
+TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    // A display of the size the GUI lays out for, as a player's settings
+    // give it: a window pixel is a GUI pixel.
+    Zel::EntryState& entry = Zel::GetEntryState();
+    const Zel::EntryState saved = entry;
+    entry.screenWidth = 1024;
+    entry.screenHeight = 768;
+    const fs::path guiFolder = fs::path(std::getenv("HOME")) / "wmtgui";
+    fs::create_directories(guiFolder);
+    WriteBellPanelFiles(guiFolder);
+    const std::string shotName = "{kApplicationSupportFolderType}\\guishot";
+    enum class Stage { WaitForQuay, Shoot, ReadShot, Hover, Press, Release, Rest, Done };
+    Stage stage = Stage::WaitForQuay;
+    std::uint64_t stageFrame = 0;
+    std::unique_ptr<BellPanel> panel;
+    CQVGuiDirector* director = nullptr;
+    std::int32_t screenWidth = 0;
+    std::int32_t screenHeight = 0;
+    std::string tga;
+    int ringsAfterClick = -1;
+    bool tooltipShown = false;
+    CExoText tooltipText;
+    CQVGuiExtent bell;
+    const auto next = [&](Stage to) {
+        stage = to;
+        stageFrame = Zel::GetFramesDrawn();
+    };
+    const auto framesInStage = [&] { return Zel::GetFramesDrawn() - stageFrame; };
+    m_hooks.step = [&] {
+        if (stage == Stage::Done || Zel::GetFramesDrawn() >= 200) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        switch (stage) {
+        case Stage::WaitForQuay: {
+            CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+            if (module == nullptr || module->GetCamera() == nullptr || client->GetGuiDirector() == nullptr)
+                return;
+            director = client->GetGuiDirector();
+            screenWidth = director->GetScreenWidth();
+            screenHeight = director->GetScreenHeight();
+            GetExoSystem()->GetPathAliases().AddAlias("WMTGUI", guiFolder.string().c_str());
+            ASSERT_TRUE(GetExoResourceManager()->AddDirectorySource("WMTGUI:"));
+            client->GetOptions()->gameFlags |= CQVClientOptions::kEnableTooltipsBit;
+            panel = std::make_unique<BellPanel>(director);
+            director->AddPanel(panel.get(), 0, false);
+            bell = panel->BellOnScreen();
+            next(Stage::Shoot);
+            return;
+        }
+        case Stage::Shoot:
+            // Frames for the pictures to be read.
+            if (framesInStage() < 20)
+                return;
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            next(Stage::ReadShot);
+            return;
+        case Stage::ReadShot: {
+            if (framesInStage() < 2)
+                return;
+            char path[Zel::kMaxPathBuffer];
+            ASSERT_TRUE(Zel::TranslateWindowsPathChecked((shotName + ".tga").c_str(), path, sizeof path));
+            std::ifstream file(path, std::ios::binary);
+            tga.assign(std::istreambuf_iterator<char>(file), {});
+            file.close();
+            std::error_code ignored;
+            fs::remove(path, ignored);
+            next(Stage::Hover);
+            return;
+        }
+        case Stage::Hover: {
+            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, bell.left + 20, bell.top + 20);
+            SDL_PushEvent(&motion);
+            next(Stage::Press);
+            return;
+        }
+        case Stage::Press: {
+            SDL_Event press = MouseEvent(SDL_MOUSEBUTTONDOWN, bell.left + 20, bell.top + 20);
+            SDL_PushEvent(&press);
+            next(Stage::Release);
+            return;
+        }
+        case Stage::Release: {
+            SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, bell.left + 20, bell.top + 20);
+            SDL_PushEvent(&release);
+            // The release takes the pointer away; it comes back to rest.
+            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, bell.left + 30, bell.top + 30);
+            SDL_PushEvent(&motion);
+            next(Stage::Rest);
+            return;
+        }
+        case Stage::Rest:
+            if (framesInStage() == 1)
+                ringsAfterClick = panel->rings;
+            // A tenth of a second a frame: the tooltip delay is a second.
+            if (framesInStage() < 13)
+                return;
+            tooltipShown = (director->GetStateBits() & CQVGuiDirector::kTooltipShownBit) != 0;
+            tooltipText = director->GetTooltipText();
+            director->RemovePanel(panel.get());
+            panel.reset();
+            next(Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    entry.screenWidth = saved.screenWidth;
+    entry.screenHeight = saved.screenHeight;
+    fs::remove_all(guiFolder);
+    ASSERT_EQ(stage, Stage::Done);
+    EXPECT_EQ(screenWidth, 1024);
+    EXPECT_EQ(screenHeight, 768);
+    ASSERT_GT(tga.size(), 18u);
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    // GUI rows count from the top, the picture's from the bottom.
+    const auto at = [&](int x, int y) { return TgaPixel(tga, height - 1 - y, x); };
+    for (const auto& [x, y] : {std::pair{320, 240}, std::pair{700, 520}, std::pair{500, 236}, std::pair{314, 400}}) {
+        const std::array<int, 3> frame = at(x, y);
+        EXPECT_GT(frame[2], 240) << "red frame at " << x << ", " << y;
+        EXPECT_LT(frame[1], 20) << "red frame at " << x << ", " << y;
+        EXPECT_LT(frame[0], 20) << "red frame at " << x << ", " << y;
+    }
+    // Inside the frame the quay shows through.
+    const std::array<int, 3> inside = at(360, 300);
+    EXPECT_FALSE(inside[2] > 240 && inside[1] < 20 && inside[0] < 20) << "the quay inside the frame";
+    EXPECT_EQ(ringsAfterClick, 1);
+    EXPECT_TRUE(tooltipShown);
+    EXPECT_EQ(tooltipText, CExoText("Rings the harbour bell"));
 }
 
 } // namespace
