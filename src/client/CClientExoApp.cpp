@@ -113,7 +113,6 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
                                     const CExoText&)
 {
     m_core->options = std::make_unique<CQVClientOptions>();
-    m_core->StartGuiDirector(*this);
     m_core->AddResourceSources();
     // Textures and texture info come from the resources from here on.
     InstallResourceProviders();
@@ -134,6 +133,8 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
     // The display is made at the top of the first frame, from the display
     // globals, the way every later display change is served.
     Zel::GetEntryState().displayChangeRequest = 1;
+    // The GUI director's own panels read their layouts from the sources.
+    m_core->StartGuiDirector(*this);
     m_core->StartMoviePlayer(std::make_unique<ClientMovieHost>(*this));
     m_core->StartInGameGuiDirector();
     return 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
@@ -11,8 +12,10 @@
 #include "exobase/CExoInputEventDesc.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiControl.h"
+#include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/GuiPulse.h"
+#include "gui/ingame/CQVGuiToolTipPanel.h"
 #include "platform/DisplayMetrics.h"
 #include "render/device/GLRender.h"
 #include "render/gui/GUIDraw.h"
@@ -45,6 +48,25 @@ constexpr std::uint8_t kSmallFonts = 1;
 constexpr std::uint8_t kLargeFonts = 2;
 constexpr std::int32_t kLargeFontWidth = 1280;
 constexpr const char* kInitialBackground = "800x600back";
+// Full-screen backgrounds are made for a 1024-wide drawing area; a wider one
+// shows a larger picture centred, its top above the screen. The "vossic"
+// backgrounds fill the screen instead.
+constexpr std::int32_t kBackgroundLayoutWidth = 1024;
+constexpr const char* kFillingBackground = "vossic";
+constexpr double kWideBackgroundWidth = 1638.4;
+constexpr std::int32_t kWideBackgroundTop = -230;
+constexpr std::int32_t kWideBackgroundPictureWidth = 1638;
+constexpr std::int32_t kWideBackgroundPictureHeight = 1228;
+const Vector kBlack{0.0f, 0.0f, 0.0f};
+const Vector kWhite{1.0f, 1.0f, 1.0f};
+
+std::int32_t GameDrawingWidth()
+{
+    int width = 0;
+    int height = 0;
+    Zel::GetGameScreenSize(&width, &height);
+    return width;
+}
 
 bool IsHorizontal(std::int32_t keyAction)
 {
@@ -132,10 +154,13 @@ CQVGuiDirector::CQVGuiDirector(CClientExoApp* client) : m_client(client), m_back
     if (const CQVClientOptions* options = client ? client->GetOptions() : nullptr)
         m_tooltipDelay = options->tooltipDelay;
     g_director = this;
+    m_tooltipPanel = std::make_unique<CQVGuiToolTipPanel>(this);
 }
 
 CQVGuiDirector::~CQVGuiDirector()
 {
+    m_backgroundLabel.reset();
+    m_tooltipPanel.reset();
     for (CQVGuiPanel* panel : m_panels) {
         if (panel != nullptr)
             panel->DetachDirector();
@@ -433,6 +458,51 @@ void CQVGuiDirector::DrawDragged()
     EndGUIDraw();
 }
 
+void CQVGuiDirector::PlaceBackground()
+{
+    const CQVGuiBorderInfo style(CResName(), CResName(), CResName(m_backgroundName), CQVGuiBorderInfo::kFillTiled, 0,
+                                 kWhite, 0, 1.0f);
+    CQVGuiExtent extent = m_backgroundLabel->GetExtent();
+    const std::int32_t drawingWidth = GameDrawingWidth();
+    const bool fills = std::strstr(m_backgroundName.GetChars(), kFillingBackground) != nullptr;
+    if (fills) {
+        if (drawingWidth > kBackgroundLayoutWidth)
+            extent = {0, 0, m_screenWidth, m_screenHeight};
+    } else if (drawingWidth <= kBackgroundLayoutWidth) {
+        extent = {0, 0, m_screenWidth, m_screenHeight};
+    } else {
+        extent = {static_cast<std::int32_t>((kWideBackgroundWidth - drawingWidth) * -0.5), kWideBackgroundTop,
+                  kWideBackgroundPictureWidth, kWideBackgroundPictureHeight};
+    }
+    m_backgroundLabel->SetStyle(extent, CQVGuiTextInfo(), style, 1.0f);
+}
+
+void CQVGuiDirector::DrawBackground()
+{
+    BeginGUIDraw();
+    if (!PushGUIClipRect(0, 0, m_screenWidth, m_screenHeight, kBlack, false, 1.0f)) {
+        EndGUIDraw();
+        return;
+    }
+    if (m_backgroundLabel == nullptr) {
+        m_backgroundLabel = std::make_unique<CQVGuiLabel>();
+        const CQVGuiBorderInfo style(CResName(), CResName(), CResName(m_backgroundName),
+                                     CQVGuiBorderInfo::kFillTiled, 0, kWhite, 0, 1.0f);
+        m_backgroundLabel->SetStyle({0, 0, m_screenWidth, m_screenHeight}, CQVGuiTextInfo(), style, 1.0f);
+        m_placedBackgroundName = CExoText();
+    }
+    if (m_backgroundName != m_placedBackgroundName) {
+        m_placedBackgroundName = m_backgroundName;
+        PlaceBackground();
+    }
+    m_backgroundLabel->GetBorder().GetStyle().SetFill(CResName(m_backgroundName), false);
+    m_backgroundLabel->SetVisible(true);
+    m_backgroundLabel->SetHighlighted(false);
+    m_backgroundLabel->Draw(0.0f);
+    PopGUIClipRect();
+    EndGUIDraw();
+}
+
 void CQVGuiDirector::AdvanceHoverTimer(float timeStep)
 {
     if (m_hoverTimer < 0.0f)
@@ -449,10 +519,15 @@ void CQVGuiDirector::Render(float timeStep)
 {
     RenderFrameHousekeeping();
     UpdateGuiPulse(timeStep);
+    if (m_fullScreenCount > 0)
+        DrawBackground();
     ForEachShownPanel([timeStep](CQVGuiPanel& panel) { panel.Draw(timeStep); });
     DrawDragged();
-    if (m_client == nullptr || !m_client->IsFreeLookCameraActive())
+    if (m_client == nullptr || !m_client->IsFreeLookCameraActive()) {
+        if ((m_stateBits & kTooltipShownBit) != 0 && m_tooltipPanel != nullptr)
+            m_tooltipPanel->Draw(timeStep);
         AdvanceHoverTimer(timeStep);
+    }
     RemoveNullPanels();
     ProcessPendingRemovals(false);
 }
@@ -464,6 +539,11 @@ void CQVGuiDirector::SetScreenSize(std::int32_t width, std::int32_t height)
     m_screenWidth = width;
     m_screenHeight = height;
     RefreshPanelFonts();
+    if (m_backgroundLabel != nullptr) {
+        // Made again at the new size by the next draw.
+        m_backgroundLabel.reset();
+        UpdateVisibility();
+    }
 }
 
 void CQVGuiDirector::RefreshPanelFonts()
@@ -473,6 +553,8 @@ void CQVGuiDirector::RefreshPanelFonts()
         if (panel != nullptr && panel->GetFontRefresh() != 0)
             panel->RefreshFonts(0);
     }
+    if (m_tooltipPanel != nullptr)
+        m_tooltipPanel->RefreshFonts(0);
 }
 
 void CQVGuiDirector::RefreshFonts()
@@ -837,7 +919,10 @@ void CQVGuiDirector::ShowTooltip(const CExoText& text)
     if (IsPressInProgress() || !TooltipsEnabled())
         return;
     m_stateBits |= kTooltipShownBit;
-    m_tooltipText = text;
+    if (m_tooltipPanel != nullptr) {
+        m_tooltipPanel->SetText(text);
+        m_tooltipPanel->PlaceAtPointer();
+    }
 }
 
 void CQVGuiDirector::HideTooltip()
@@ -858,10 +943,15 @@ void CQVGuiDirector::RestartHoverTimer()
 
 void CQVGuiDirector::SetTooltipText(const CExoText& text)
 {
-    m_tooltipText = text;
+    if (m_tooltipPanel != nullptr)
+        m_tooltipPanel->SetText(text);
 }
 
-void CQVGuiDirector::RecreateTooltipPanel() {}
+void CQVGuiDirector::RecreateTooltipPanel()
+{
+    m_tooltipPanel.reset();
+    m_tooltipPanel = std::make_unique<CQVGuiToolTipPanel>(this);
+}
 
 std::int32_t CQVGuiDirector::HandleCharacter(std::int32_t character)
 {

@@ -17,6 +17,8 @@
 
 class CClientExoApp;
 class CQVGuiControl;
+class CQVGuiLabel;
+class CQVGuiToolTipPanel;
 class CQVGuiObject;
 class CQVGuiPanel;
 
@@ -115,7 +117,7 @@ public:
     float GetHoverTimer() const { return m_hoverTimer; }
     float GetTooltipDelay() const { return m_tooltipDelay; }
     CQVGuiControl* GetTooltipControl() const { return m_tooltipControl; }
-    const CExoText& GetTooltipText() const { return m_tooltipText; }
+    CQVGuiToolTipPanel* GetTooltipPanel() const { return m_tooltipPanel.get(); }
 
     // The pointer, in screen pixels from the top-left.
     void GetPointerPosition(std::int32_t& x, std::int32_t& y) const
@@ -141,6 +143,8 @@ public:
     std::uint8_t GetFullScreenCount() const { return m_fullScreenCount; }
     std::uint8_t GetNonOverlayCount() const { return m_nonOverlayCount; }
     const CExoText& GetBackgroundName() const { return m_backgroundName; }
+    // Made by the first draw with a full-screen panel listed.
+    const CQVGuiLabel* GetBackgroundLabel() const { return m_backgroundLabel.get(); }
     std::uint32_t GetLastInputEvent() const { return m_lastInputEvent; }
 
     // Appends the font size letter ("a" small, "b" large) to a font name;
@@ -175,6 +179,10 @@ private:
     template <typename Pass>
     void ForEachShownPanel(Pass pass);
     void DrawDragged();
+    // The full-screen background: the background name's picture behind the
+    // full-screen panels.
+    void DrawBackground();
+    void PlaceBackground();
     void RefreshPanelFonts();
     void RefocusTopModal();
     // Clears every pointer into the panel's controls.
@@ -198,8 +206,8 @@ private:
     CQVGuiControl* m_lastPressed = nullptr;
     CQVGuiControl* m_activeEditbox = nullptr;
     std::uint8_t m_stateBits = 0;
+    std::unique_ptr<CQVGuiToolTipPanel> m_tooltipPanel;
     CQVGuiControl* m_tooltipControl = nullptr;
-    CExoText m_tooltipText;
     float m_hoverTimer = 0.0f;
     float m_tooltipDelay = 1.0f;
     std::int32_t m_pressState = 0;
@@ -215,6 +223,9 @@ private:
     std::uint8_t m_nonOverlayCount = 0;
     std::uint8_t m_lastDirection = 0;
     CExoText m_backgroundName;
+    std::unique_ptr<CQVGuiLabel> m_backgroundLabel;
+    // The name the background label was last placed for.
+    CExoText m_placedBackgroundName;
     std::vector<CQVGuiPanel*> m_panels;
     std::vector<CQVGuiPanel*> m_modalStack;
 };

@@ -2,6 +2,7 @@
 // and controls, and when it shows a control's help.
 #include <gtest/gtest.h>
 
+#include "gui/CQVGuiButton.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/GuiFixture.h"
 
@@ -180,6 +181,25 @@ TEST_F(CQVGuiDirectorInputTest, TheAlternateButtonSendsItsOwnClick)
     EXPECT_EQ(m_panel->handled, (std::vector<Handled>{{m_button, 68, true}}));
 }
 
+TEST_F(CQVGuiDirectorInputTest, TheWheelStepsAButtonOnceWhateverTheDelta)
+{
+    CQVGuiButton& wheel = Place<CQVGuiButton>(m_controls, *m_panel, {60, 40, 40, 20});
+    for (std::int32_t event : {GuiEvent::kWheelAway, GuiEvent::kWheelToward})
+        wheel.SetEventHandler(event, m_panel.get(), &RecordingPanel::OnControlEvent);
+    m_director->HandleMouseMove(170, 150);
+    ASSERT_EQ(m_director->GetHoveredControl(), &wheel);
+    EXPECT_EQ(m_director->HandleWheel(2147483647), 1);
+    EXPECT_EQ(m_director->HandleWheel(-120), 1);
+    EXPECT_EQ(m_director->HandleWheel(0), 1);
+    EXPECT_EQ(m_panel->handled, (std::vector<Handled>{{&wheel, 500, true}, {&wheel, 501, true}}));
+    // A navigable that is not a button takes no wheel steps.
+    m_director->HandleMouseMove(120, 120);
+    EXPECT_EQ(m_director->HandleWheel(120), 1);
+    EXPECT_EQ(m_panel->handled.size(), 2u);
+    m_director->HandleMouseMove(900, 700);
+    EXPECT_EQ(m_director->HandleWheel(120), 0);
+}
+
 TEST_F(CQVGuiDirectorInputTest, ARestingPointerShowsTheHelpOnceTheDelayHasPassed)
 {
     m_button->SetHelpText("Opens the harbour gate");
@@ -189,7 +209,7 @@ TEST_F(CQVGuiDirectorInputTest, ARestingPointerShowsTheHelpOnceTheDelayHasPassed
     EXPECT_EQ(m_director->GetStateBits() & CQVGuiDirector::kTooltipShownBit, 0);
     m_director->Render(0.6f);
     EXPECT_NE(m_director->GetStateBits() & CQVGuiDirector::kTooltipShownBit, 0);
-    EXPECT_EQ(m_director->GetTooltipText(), CExoText("Opens the harbour gate"));
+    EXPECT_EQ(TooltipText(), CExoText("Opens the harbour gate"));
     EXPECT_EQ(m_director->GetTooltipControl(), m_button);
     EXPECT_TRUE(m_button->IsTooltipShown());
     EXPECT_FLOAT_EQ(m_director->GetHoverTimer(), -1.0f);
@@ -217,7 +237,7 @@ TEST_F(CQVGuiDirectorInputTest, HelpWithoutTextDefersToTheParent)
     label.SetParent(m_button);
     m_button->SetHelpText("Rings the bell");
     EXPECT_EQ(label.ShowHelp(), 1);
-    EXPECT_EQ(m_director->GetTooltipText(), CExoText("Rings the bell"));
+    EXPECT_EQ(TooltipText(), CExoText("Rings the bell"));
     EXPECT_TRUE(m_button->IsTooltipShown());
     EXPECT_FALSE(label.IsTooltipShown());
 }

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiLabel.h"
 #include "gui/GuiFixture.h"
 #include "gui/GuiPulse.h"
+#include "platform/DisplayMetrics.h"
 
 namespace Zel::Test {
 namespace {
@@ -153,6 +155,35 @@ TEST_F(CQVGuiDirectorPanelsTest, RemovingOrDestroyingLeavesNoDirectorPointerInto
     panel.reset();
     EXPECT_TRUE(m_director->GetPanels().empty());
     m_director->Render(0.1f);
+}
+
+TEST_F(CQVGuiDirectorPanelsTest, TheBackgroundIsPlacedByItsNameAndTheDrawingWidth)
+{
+    auto panel = MakePanel({0, 0, 1024, 768});
+    m_director->AddPanel(panel.get(), CQVGuiDirector::kAddFullScreen, false);
+    m_director->Render(0.0f);
+    ASSERT_NE(m_director->GetBackgroundLabel(), nullptr);
+    EXPECT_EQ(m_director->GetBackgroundLabel()->GetExtent(), (CQVGuiExtent{0, 0, 1024, 768}));
+    EXPECT_EQ(m_director->GetBackgroundLabel()->GetBorder().GetStyle().GetFill(), CResName("1024x768back"));
+
+    // A drawing area 1,099 wide, wider than the layouts: a larger picture,
+    // centred, its top above the screen.
+    SetDeviceProfile({DeviceKind::Tablet, 0, 1194, 834, 2.0});
+    panel->SetBackgroundIndex(1);
+    m_director->UpdateVisibility();
+    m_director->Render(0.0f);
+    EXPECT_EQ(m_director->GetBackgroundLabel()->GetExtent(), (CQVGuiExtent{-269, -230, 1638, 1228}));
+    EXPECT_EQ(m_director->GetBackgroundLabel()->GetBorder().GetStyle().GetFill(), CResName("1024x768store"));
+    // The "vossic" pictures fill the screen.
+    panel->SetBackgroundIndex(2);
+    m_director->UpdateVisibility();
+    m_director->Render(0.0f);
+    EXPECT_EQ(m_director->GetBackgroundLabel()->GetExtent(), (CQVGuiExtent{0, 0, 1024, 768}));
+    ResetDeviceProfile();
+
+    // A new screen size makes the label again.
+    m_director->SetScreenSize(800, 600);
+    EXPECT_EQ(m_director->GetBackgroundLabel(), nullptr);
 }
 
 TEST_F(CQVGuiDirectorPanelsTest, TheDrawPassMovesTheGuiPulseOn)

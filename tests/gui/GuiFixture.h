@@ -20,6 +20,7 @@
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/ingame/CQVGuiToolTipPanel.h"
 #include "platform/EntryState.h"
 #include "platform/WinRuntime.h"
 #include "resources/CExoResourceManager.h"
@@ -112,6 +113,11 @@ protected:
     }
 
     CQVClientOptions& Options() { return *m_client.GetCore()->options; }
+    // The text the director gave its tooltip.
+    const CExoText& TooltipText() const
+    {
+        return m_director->GetTooltipPanel()->GetLabel().GetText().GetStyle().GetText();
+    }
     void EnableTooltips() { Options().gameFlags |= CQVClientOptions::kEnableTooltipsBit; }
 
     // A positioned panel at the rectangle, with the controls added in order.

@@ -44,6 +44,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/ingame/CQVGuiToolTipPanel.h"
 #include "platform/DeviceServices.h"
 #include "platform/EntryState.h"
 #include "platform/LocalNotifications.h"
@@ -1311,6 +1312,19 @@ void WriteBellPanelFiles(const fs::path& folder)
     ASSERT_TRUE(DataTools::WriteDataFile(folder / "wmt_red.txi", DataTools::SharpGuiTxi(), &error)) << error;
 }
 
+// The screenshot's bytes, the file removed.
+std::string ReadScreenshot(const std::string& shotName)
+{
+    char path[Zel::kMaxPathBuffer];
+    EXPECT_TRUE(Zel::TranslateWindowsPathChecked((shotName + ".tga").c_str(), path, sizeof path));
+    std::ifstream file(path, std::ios::binary);
+    std::string tga(std::istreambuf_iterator<char>(file), {});
+    file.close();
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return tga;
+}
+
 SDL_Event MouseEvent(Uint32 type, int x, int y)
 {
     SDL_Window* const window = Zel::GetMainWindow()->sdlWindow;
@@ -1347,7 +1361,7 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
     fs::create_directories(guiFolder);
     WriteBellPanelFiles(guiFolder);
     const std::string shotName = "{kApplicationSupportFolderType}\\guishot";
-    enum class Stage { WaitForQuay, Shoot, ReadShot, Hover, Press, Release, Rest, Done };
+    enum class Stage { WaitForQuay, Shoot, ReadShot, Hover, Press, Release, Rest, ReadTooltipShot, Done };
     Stage stage = Stage::WaitForQuay;
     std::uint64_t stageFrame = 0;
     std::unique_ptr<BellPanel> panel;
@@ -1355,6 +1369,10 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
     std::int32_t screenWidth = 0;
     std::int32_t screenHeight = 0;
     std::string tga;
+    std::string tooltipTga;
+    std::int32_t pointerX = 0;
+    std::int32_t pointerY = 0;
+    CQVGuiExtent tooltipBox;
     int ringsAfterClick = -1;
     bool tooltipShown = false;
     CExoText tooltipText;
@@ -1394,19 +1412,12 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
             client->RequestScreenshot(CExoText(shotName.c_str()));
             next(Stage::ReadShot);
             return;
-        case Stage::ReadShot: {
+        case Stage::ReadShot:
             if (framesInStage() < 2)
                 return;
-            char path[Zel::kMaxPathBuffer];
-            ASSERT_TRUE(Zel::TranslateWindowsPathChecked((shotName + ".tga").c_str(), path, sizeof path));
-            std::ifstream file(path, std::ios::binary);
-            tga.assign(std::istreambuf_iterator<char>(file), {});
-            file.close();
-            std::error_code ignored;
-            fs::remove(path, ignored);
+            tga = ReadScreenshot(shotName);
             next(Stage::Hover);
             return;
-        }
         case Stage::Hover: {
             SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, bell.left + 20, bell.top + 20);
             SDL_PushEvent(&motion);
@@ -1435,7 +1446,16 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
             if (framesInStage() < 13)
                 return;
             tooltipShown = (director->GetStateBits() & CQVGuiDirector::kTooltipShownBit) != 0;
-            tooltipText = director->GetTooltipText();
+            tooltipText = director->GetTooltipPanel()->GetLabel().GetText().GetStyle().GetText();
+            tooltipBox = director->GetTooltipPanel()->GetLabel().GetExtent();
+            director->GetPointerPosition(pointerX, pointerY);
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            next(Stage::ReadTooltipShot);
+            return;
+        case Stage::ReadTooltipShot:
+            if (framesInStage() < 2)
+                return;
+            tooltipTga = ReadScreenshot(shotName);
             director->RemovePanel(panel.get());
             panel.reset();
             next(Stage::Done);
@@ -1467,6 +1487,18 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
     EXPECT_EQ(ringsAfterClick, 1);
     EXPECT_TRUE(tooltipShown);
     EXPECT_EQ(tooltipText, CExoText("Rings the harbour bell"));
+    // The tooltip's dark blue fill starts 15 pixels right of and below the
+    // pointer.
+    EXPECT_EQ(tooltipBox.left, pointerX + 15);
+    EXPECT_EQ(tooltipBox.top, pointerY + 15);
+    ASSERT_GT(tooltipTga.size(), 18u);
+    const std::array<int, 3> fill = TgaPixel(tooltipTga, height - 1 - (pointerY + 16), pointerX + 16);
+    EXPECT_NEAR(fill[2], 12, 8) << "the tooltip's fill";
+    EXPECT_NEAR(fill[1], 24, 8);
+    EXPECT_NEAR(fill[0], 48, 8);
+    const std::array<int, 3> beside = TgaPixel(tooltipTga, height - 1 - (pointerY + 16), pointerX + 13);
+    EXPECT_FALSE(std::abs(beside[2] - 12) < 8 && std::abs(beside[1] - 24) < 8 && std::abs(beside[0] - 48) < 8)
+        << "left of the tooltip";
 }
 
 } // namespace
