@@ -17,7 +17,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPlaceable.h"
 
 using namespace ScriptVm;
@@ -361,7 +361,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandWalkFactionMembers(std::in
         return kCommandArgumentFailed;
     }
     CServerExoApp* const server = GetServerExoApp();
-    const CQVSFactionTable* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
+    const CQVSFactionRegistry* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
     std::int32_t factionId = 0;
     CQVSFaction* const faction = table != nullptr && server->GetObjectFactionId(arguments[0].object, factionId)
                                      ? table->GetFactionById(factionId)

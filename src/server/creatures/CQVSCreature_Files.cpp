@@ -28,7 +28,7 @@
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPathSearch.h"
 
 namespace {
@@ -533,7 +533,7 @@ void CQVSCreature::CompleteLoad()
 void CQVSCreature::JoinSavedFaction()
 {
     CServerAppCore* const core = GetServerAppCore();
-    CQVSFactionTable* const table = core != nullptr ? core->GetFactionTable() : nullptr;
+    CQVSFactionRegistry* const table = core != nullptr ? core->GetFactionRegistry() : nullptr;
     CQVSCreatureStatistics& statistics = GetStatistics();
     if (table == nullptr) {
         return;

@@ -32,7 +32,7 @@
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSEncounter.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSObject.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/FixedObjectEvents.h"
@@ -498,7 +498,7 @@ std::int32_t CQVSEffectListHandler::ApplyDeath(CQVSObject* object, CGameEffectDa
     creature->lastDamager = killer;
     creature->AwardKillExperience();
     if (!creature->IsPlayerControlled()) {
-        const CQVSFactionTable* const factions = server->GetFactionRegistry();
+        const CQVSFactionRegistry* const factions = server->GetFactionRegistry();
         if (CQVSFaction* const neutral = factions != nullptr ? factions->GetFactionById(kFirstStandardFaction) : nullptr) {
             neutral->EnrollMember(creature->GetId(), 0);
         }

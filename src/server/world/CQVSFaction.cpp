@@ -9,11 +9,11 @@
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
-CQVSFactionTable* Registry()
+CQVSFactionRegistry* Registry()
 {
     CServerExoApp* const server = GetServerExoApp();
     return server != nullptr ? server->GetFactionRegistry() : nullptr;
@@ -86,7 +86,7 @@ void CQVSFaction::Leave(ObjectId id, bool ownFaction)
     }
     m_members.erase(found);
     const bool playerCharacter = creature->IsPlayerCharacter();
-    CQVSFactionTable* const registry = Registry();
+    CQVSFactionRegistry* const registry = Registry();
     if (playerCharacter && ownFaction && registry != nullptr) {
         // A faction of its own, above N, with the creature its only member.
         CQVSFaction& alone = registry->AppendFaction(0);
@@ -103,7 +103,7 @@ void CQVSFaction::Leave(ObjectId id, bool ownFaction)
 
 ObjectId CQVSFaction::PickLeaderId() const
 {
-    const CQVSFactionTable* const registry = Registry();
+    const CQVSFactionRegistry* const registry = Registry();
     if (GetServerModule() == nullptr || registry == nullptr) {
         return kInvalidObjectId;
     }

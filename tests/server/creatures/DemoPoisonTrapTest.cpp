@@ -16,7 +16,7 @@
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSTrigger.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSEncounter.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPathSearch.h"
 #include "support/ScopedRules.h"
 
