@@ -146,3 +146,38 @@ std::int32_t CQVSFaction::InviteMember(ObjectId inviteeId, ObjectId inviterId)
     inviter->RememberSentInvitation(inviteeId);
     return 1;
 }
+
+std::int32_t CQVSFaction::ExpelMember(ObjectId member, ObjectId requester)
+{
+    if (m_members.size() < 2 || IsMember(member) == 0 || (requester != member && requester != PickLeaderId())) {
+        return 0;
+    }
+    RemoveMember(member);
+    return 1;
+}
+
+void CQVSFaction::SendChatToMembers(ObjectId speaker, const CExoText& text) const
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSMessage* const message = server != nullptr ? server->GetMessageObject() : nullptr;
+    if (message == nullptr) {
+        return;
+    }
+    for (const ObjectId member : m_members) {
+        if (const CQVSPlayer* const player = FindPlayerControlling(member)) {
+            message->SendChatToPlayer(player->GetPlayerId(), speaker, text);
+        }
+    }
+}
+
+std::int32_t CQVSFaction::HasAtMostOnePlayerCharacter() const
+{
+    std::int32_t found = 0;
+    for (const ObjectId member : m_members) {
+        const CQVSCreature* const creature = FindServerCreature(member);
+        if (creature != nullptr && creature->IsPlayerCharacter() && ++found == 2) {
+            return 0;
+        }
+    }
+    return 1;
+}

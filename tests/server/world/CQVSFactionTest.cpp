@@ -233,4 +233,60 @@ TEST_F(CQVSFactionTest, ADestroyedCreatureLeavesItsFactionWithoutOneOfItsOwn)
     EXPECT_EQ(Registry().GetFactionCount(), count);
 }
 
+TEST_F(CQVSFactionTest, AMemberIsExpelledAtItsOwnRequestOrItsLeaders)
+{
+    CQVSCreature& captain = Member(1, 1.0f);
+    captain.GetStatistics().ChallengeRating = 3.0f;
+    CQVSCreature& deckhand = Member(1, 2.0f);
+    CQVSCreature& stowaway = Member(2, 3.0f);
+    CQVSFaction& crew = *Registry().GetFactionById(1);
+    struct Case {
+        const char* what;
+        ObjectId member;
+        ObjectId requester;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"a stranger asks", deckhand.GetId(), stowaway.GetId(), 0},
+        {"not a member", stowaway.GetId(), captain.GetId(), 0},
+        {"the leader asks", deckhand.GetId(), captain.GetId(), 1},
+        {"the last member cannot part", captain.GetId(), captain.GetId(), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(crew.ExpelMember(c.member, c.requester), c.expected) << c.what;
+    }
+    EXPECT_EQ(crew.GetMembers(), std::vector<ObjectId>{captain.GetId()});
+    EXPECT_EQ(Registry().GetFactionById(2)->IsMember(stowaway.GetId()), 1);
+
+    // A player character leaving at its own request goes on alone.
+    Registry().GetFactionById(0)->EnrollMember(Hero().GetId(), 1);
+    CQVSCreature& companion = Member(0, 4.0f);
+    EXPECT_EQ(Registry().GetFactionById(0)->ExpelMember(Hero().GetId(), Hero().GetId()), 1);
+    EXPECT_GT(Hero().GetStatistics().FactionID, Registry().GetHighestFactionId());
+    EXPECT_EQ(Registry().GetFactionById(0)->GetMembers(), std::vector<ObjectId>{companion.GetId()});
+}
+
+TEST_F(CQVSFactionTest, ChatReachesTheMembersPlayersAndPlayerCharactersAreCounted)
+{
+    CQVSFaction& party = *Registry().GetFactionById(0);
+    CQVSCreature& companion = Member(0, 2.0f);
+    EXPECT_EQ(party.HasAtMostOnePlayerCharacter(), 1) << "none";
+    party.EnrollMember(Hero().GetId(), 1);
+    EXPECT_EQ(party.HasAtMostOnePlayerCharacter(), 1) << "one";
+    companion.SetPlayerCharacter(1);
+    EXPECT_EQ(party.HasAtMostOnePlayerCharacter(), 0) << "two";
+
+    m_client.Take(CQVSMessage::kMajorChat);
+    party.SendChatToMembers(companion.GetId(), CExoText("Tide turns at dusk."));
+    const auto lines = m_client.Take(CQVSMessage::kMajorChat);
+    ASSERT_EQ(lines.size(), 1u) << "only the hero has a player";
+    EXPECT_EQ(lines[0].minor, CQVSMessage::kChatSpoken);
+    BodyReader body(lines[0]);
+    EXPECT_EQ(static_cast<ObjectId>(body->ReadUInt64() & 0x7FFFFFFF), companion.GetId());
+    EXPECT_STREQ(body->ReadText(32).GetChars(), "Tide turns at dusk.");
+
+    party.SendChatToMembers(kInvalidObjectId, CExoText("nobody"));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorChat).empty()) << "a speaker that is no creature says nothing";
+}
+
 } // namespace
