@@ -52,9 +52,6 @@ constexpr std::uint32_t kReducibleTypes = 0x4007;
 constexpr std::int32_t kReactionSlotA = 7;
 constexpr std::int32_t kReactionSlotB = 9;
 
-constexpr std::int32_t kDurationInstant = 0;
-constexpr std::int32_t kDurationEquipped = 3;
-constexpr std::int32_t kDurationInnate = 4;
 constexpr std::int32_t kCategoryDeathSpell = 8;
 constexpr std::int32_t kImmunityDeath = 32;
 constexpr std::int32_t kFeedbackDeathImmune = 127;
