@@ -24,7 +24,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ public:
         CQVWorldClock& clock = *m_server->GetMainClock();
         clock.Freeze();
         clock.SetFrozenDayAndTime(kDay, kTime);
-        CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+        CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
         factions.SetFactionCount(3);
         factions.SetReputation(kOwnFaction, kHostileFaction, 0);
         factions.SetReputation(kHostileFaction, kOwnFaction, 0);

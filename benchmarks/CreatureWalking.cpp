@@ -39,7 +39,7 @@ void BM_WalkFineUpdate(benchmark::State& state)
             const Vector start{0.0f, kLaneWidth * static_cast<float>(n), 0.0f};
             creature->SetHitPointsLeft(10);
             creature->PlaceInArea(&area, 0, 0, start.x, start.y, start.z);
-            creature->visibleToPlayer = 1;
+            creature->SetVisibleToPlayer(1);
             creature->GetStatistics().WalkRate = 1.75f;
             server->GetAIMaster()->EnrollObject(creature.get(), kAiLevelPlayerSight);
             CQVSCreature::MoveRequest request;

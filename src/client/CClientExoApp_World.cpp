@@ -123,7 +123,7 @@ void CClientExoApp::AddClientObject(const CQVCObjectAdd& add)
     if (CQVSObject* const server = GetServerExoApp()->FindServerObject(ClientToServerObjectId(add.id))) {
         object.SetServerObject(server);
         server->SetClientObject(&object);
-        server->visibleToPlayer = 1;
+        server->SetVisibleToPlayer(1);
     }
 }
 

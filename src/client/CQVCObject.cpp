@@ -53,7 +53,7 @@ CQVCObject::~CQVCObject()
     CQVSObject* const server = m_serverObject->AsServerObject();
     if (server != nullptr && server->GetCachedClientObject() == this) {
         server->ForgetClientObject();
-        server->visibleToPlayer = 0;
+        server->SetVisibleToPlayer(0);
     }
 }
 

@@ -28,10 +28,13 @@ std::int32_t CQVSAIMaster::EnrollObject(CQVSObject* object, std::int32_t level)
         return 0;
     }
     WithdrawObject(object);
-    if (m_enrolled[level].insert(object->GetId()).second) {
+    const std::uint64_t enrolment = m_nextEnrolment;
+    if (m_enrolled[level].emplace(object->GetId(), enrolment).second) {
+        ++m_nextEnrolment;
         m_levels[level].push_back(object->GetId());
     }
     object->aiLevel = level;
+    NoteInView(*object);
     return 1;
 }
 
@@ -43,13 +46,52 @@ std::int32_t CQVSAIMaster::WithdrawObject(CQVSObject* object)
     // An id is listed once. The most recently enrolled objects, at the end,
     // are the likeliest to go first (the items of a read that failed, the
     // contents of a container going with it).
-    std::vector<ObjectId>& list = m_levels[object->aiLevel];
-    if (m_enrolled[object->aiLevel].erase(object->GetId()) != 0) {
+    const std::int32_t level = object->aiLevel;
+    std::vector<ObjectId>& list = m_levels[level];
+    if (const auto enrolled = m_enrolled[level].find(object->GetId()); enrolled != m_enrolled[level].end()) {
+        const std::uint64_t enrolment = enrolled->second;
+        m_enrolled[level].erase(enrolled);
         const auto found = std::find(list.rbegin(), list.rend(), object->GetId());
         list.erase(std::next(found).base());
+        InViewList& inView = m_inView[level];
+        const auto viewed = std::lower_bound(inView.begin(), inView.end(), std::make_pair(enrolment, ObjectId{0}));
+        if (viewed != inView.end() && viewed->first == enrolment) {
+            inView.erase(viewed);
+        }
     }
     object->aiLevel = kNoLevel;
     return 1;
+}
+
+void CQVSAIMaster::NoteInView(CQVSObject& object)
+{
+    if (static_cast<std::uint32_t>(object.aiLevel) >= kLevelCount) {
+        return;
+    }
+    const auto enrolled = m_enrolled[object.aiLevel].find(object.GetId());
+    if (enrolled == m_enrolled[object.aiLevel].end()) {
+        return;
+    }
+    const bool walker = object.GetVisibleToPlayer() != 0 && object.AsServerCreature() != nullptr;
+    InViewList& inView = m_inView[object.aiLevel];
+    const std::pair<std::uint64_t, ObjectId> entry{enrolled->second, object.GetId()};
+    const auto place = std::lower_bound(inView.begin(), inView.end(), entry);
+    const bool listed = place != inView.end() && place->first == entry.first;
+    if (walker && !listed) {
+        inView.insert(place, entry);
+    } else if (!walker && listed) {
+        inView.erase(place);
+    }
+}
+
+std::vector<ObjectId> CQVSAIMaster::GetInViewCreatures(std::int32_t level) const
+{
+    std::vector<ObjectId> ids;
+    ids.reserve(m_inView[level].size());
+    for (const auto& entry : m_inView[level]) {
+        ids.push_back(entry.second);
+    }
+    return ids;
 }
 
 std::int32_t CQVSAIMaster::ChangeObjectLevel(CQVSObject* object, std::uint32_t level)

@@ -12,7 +12,8 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "exobase/CExoText.h"
@@ -57,6 +58,12 @@ public:
     std::int32_t ChangeObjectLevel(CQVSObject* object, std::uint32_t level);
     // The ids enrolled at a level, in list order.
     const std::vector<ObjectId>& GetLevelObjects(std::int32_t level) const { return m_levels[level]; }
+    // The object's in-view flag or its level changed: the level's list of
+    // creatures in the player's view follows.
+    void NoteInView(CQVSObject& object);
+    // The creatures of a level in the player's view, in list order: the
+    // ones the walking update visits.
+    std::vector<ObjectId> GetInViewCreatures(std::int32_t level) const;
 
     // Forward to the effect list handler.
     std::int32_t ApplyEffect(CQVSObject* object, CGameEffectData* effect, std::int32_t loading);
@@ -173,9 +180,20 @@ private:
 
     CServerAppCore* m_core = nullptr;
     std::array<std::vector<ObjectId>, kLevelCount> m_levels;
-    // The ids in each level's list, so that enrolment finds whether an id
-    // is listed without walking the list.
-    std::array<std::unordered_set<ObjectId>, kLevelCount> m_enrolled;
+    // The ids in each level's list with the number of their enrolment, so
+    // that enrolment finds whether an id is listed without walking the
+    // list. Entries only ever join a list at its end, so the numbers rise
+    // in list order.
+    std::array<std::unordered_map<ObjectId, std::uint64_t>, kLevelCount> m_enrolled;
+    std::uint64_t m_nextEnrolment = 0;
+    // The creatures of each level in the player's view, by enrolment
+    // number: the walking update visits them and nothing else, so a tick
+    // costs what the walkers cost, not the size of the world.
+    using InViewList = std::vector<std::pair<std::uint64_t, ObjectId>>;
+    std::array<InViewList, kLevelCount> m_inView;
+    // The walking update's copy of a level's list: a walk may change who
+    // is in view.
+    std::vector<ObjectId> m_walkers;
     // The round-robin cursor of each level; it persists between ticks, so a
     // level whose share runs out goes on where it stopped.
     std::array<std::int32_t, kLevelCount> m_cursors{};

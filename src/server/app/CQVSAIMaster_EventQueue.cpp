@@ -14,7 +14,7 @@
 #include "server/combat/CQVSAttackRecord.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
-#include "server/creatures/CQVSSpellImpact.h"
+#include "server/creatures/CQVSSpellEventData.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/world/CQVSActionNode.h"
 
@@ -99,7 +99,7 @@ void CQVSAIMaster::FreeEventData(std::uint32_t kind, void* data)
         break;
     case kEventSpellImpact:
     case kEventItemOnHitSpellImpact:
-        delete static_cast<CQVSSpellImpact*>(data);
+        delete static_cast<CQVSSpellEventData*>(data);
         break;
     case kEventSignalEvent:
     case kEventSummonCreature:

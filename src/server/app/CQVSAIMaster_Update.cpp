@@ -154,9 +154,16 @@ CQVSObject* CQVSAIMaster::FindPlacedObject(ObjectId id) const
 
 void CQVSAIMaster::UpdateWalkingCreatures(std::int32_t level)
 {
-    for (const ObjectId id : m_levels[level]) {
+    if (m_inView[level].empty()) {
+        return;
+    }
+    m_walkers.clear();
+    for (const auto& entry : m_inView[level]) {
+        m_walkers.push_back(entry.second);
+    }
+    for (const ObjectId id : m_walkers) {
         CQVSObject* object = FindPlacedObject(id);
-        if (object == nullptr || object->visibleToPlayer == 0) {
+        if (object == nullptr || object->GetVisibleToPlayer() == 0 || object->aiLevel != level) {
             continue;
         }
         CQVSCreature* creature = object->AsServerCreature();
@@ -178,7 +185,7 @@ void CQVSAIMaster::PushPendingChanges()
     for (std::int32_t level = kLevelCount - 1; level >= 0; --level) {
         for (const ObjectId id : m_levels[level]) {
             CQVSObject* object = FindPlacedObject(id);
-            if (object == nullptr || object->visibleToPlayer == 0) {
+            if (object == nullptr || object->GetVisibleToPlayer() == 0) {
                 continue;
             }
             CGameObject* clientObject = object->GetClientObject();

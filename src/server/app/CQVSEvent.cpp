@@ -10,7 +10,7 @@
 #include "server/combat/CQVSAttackRecord.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
-#include "server/creatures/CQVSSpellImpact.h"
+#include "server/creatures/CQVSSpellEventData.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/world/CQVSActionNode.h"
 
@@ -136,7 +136,7 @@ void CQVSEvent::SaveData(CResGFF& file, const CResGFFStruct& element) const
     case kEventSpellImpact:
     case kEventItemOnHitSpellImpact:
         if (file.WriteStruct(data, element, kDataLabel, kSpellImpactStructId)) {
-            static_cast<const CQVSSpellImpact*>(m_data)->SaveToGFF(file, data);
+            static_cast<const CQVSSpellEventData*>(m_data)->SaveToGFF(file, data);
         }
         break;
     case kEventSignalEvent:
@@ -230,7 +230,7 @@ void CQVSEvent::LoadData(const CResGFF& file, const CResGFFStruct& element)
     }
     case kEventSpellImpact:
     case kEventItemOnHitSpellImpact: {
-        auto impact = std::make_unique<CQVSSpellImpact>();
+        auto impact = std::make_unique<CQVSSpellEventData>();
         if (hasData) {
             impact->LoadFromGFF(file, data);
         }

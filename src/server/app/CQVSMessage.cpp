@@ -857,6 +857,16 @@ bool CQVSMessage::SendChatText(std::uint32_t playerId, ObjectId speaker, const C
     return Send(playerId, kMajorChat, kChatSpoken);
 }
 
+bool CQVSMessage::SendChatToPlayer(std::uint32_t playerId, ObjectId speakerId, const CExoText& text)
+{
+    const CQVSCreature* const speaker = FindServerCreature(speakerId);
+    if (speaker == nullptr) {
+        return false;
+    }
+    return SendChatText(playerId, speakerId, text, speaker->GetPosition(), speaker->GetFirstNameText(),
+                        speaker->GetLastNameText());
+}
+
 bool CQVSMessage::SendServerChat(std::uint32_t playerId, const CExoText& text)
 {
     BeginWrite(32, static_cast<std::int32_t>(playerId), 0);

@@ -252,6 +252,9 @@ public:
     // first and last names.
     bool SendChatText(std::uint32_t playerId, ObjectId speaker, const CExoText& text, const Vector& position,
                       const CExoText& firstName, const CExoText& lastName);
+    // The spoken text of a creature, with its position and names; false,
+    // with nothing sent, when the speaker is not a creature.
+    bool SendChatToPlayer(std::uint32_t playerId, ObjectId speaker, const CExoText& text);
     // The server's own chat line (kind 5): spoken by no object, with the
     // text and the receiving player's id.
     static constexpr std::uint8_t kChatServer = 5;

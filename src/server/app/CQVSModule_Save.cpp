@@ -26,7 +26,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/world/CQVSArea.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -303,7 +303,7 @@ bool CQVSModule::WriteLimboCreatures(CResGFF& file, const CResGFFStruct& root)
 bool CQVSModule::SaveFactions()
 {
     CServerExoApp* const server = GetServerExoApp();
-    CQVSFactionTable* const factions = server != nullptr ? server->GetFactionRegistry() : nullptr;
+    CQVSFactionRegistry* const factions = server != nullptr ? server->GetFactionRegistry() : nullptr;
     return factions != nullptr && factions->SaveForModule();
 }
 

@@ -22,7 +22,6 @@ namespace {
 
 // The instant resurrection that revives a companion fetched dead.
 constexpr std::uint16_t kEffectResurrection = 4;
-constexpr std::int32_t kDurationInstant = 0;
 
 CExoText CompanionFileName(std::int32_t slot)
 {

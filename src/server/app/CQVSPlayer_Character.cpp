@@ -48,12 +48,6 @@ void Warn(int line, const CExoText& text)
     ReportServerWarning(line, __FILE__, text);
 }
 
-CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? server->FindCreature(id) : nullptr;
-}
-
 // A name that may become part of a vault path: only letters, digits, '_',
 // '-' (and the apostrophe the lower-case set keeps) are left.
 CExoText SafeFileName(const CExoText& name)
@@ -381,7 +375,7 @@ void CQVSPlayer::ListVaultCharacters(std::vector<CQVCharacterListEntry>& list) c
 
 bool CQVSPlayer::BuildCharacterFile(CResGFF& file) const
 {
-    CQVSCreature* const creature = FindCreature(GetControlledObject());
+    CQVSCreature* const creature = FindServerCreature(GetControlledObject());
     CResGFFStruct root;
     if (creature == nullptr || !file.CreateEmpty(root, CExoText(kCharacterFileType))) {
         return false;
@@ -418,7 +412,7 @@ bool CQVSPlayer::SaveCharacter()
 
     // A new file of the player's own folder, named after the character.
     characterKind = kCharacterOwnVault;
-    const CQVSCreature* const creature = FindCreature(GetControlledObject());
+    const CQVSCreature* const creature = FindServerCreature(GetControlledObject());
     if (folder.IsEmpty() || creature == nullptr) {
         return false;
     }
@@ -448,7 +442,7 @@ bool CQVSPlayer::SendCharacterFile()
 {
     CServerExoApp* const server = GetServerExoApp();
     CQVSMessage* const message = server != nullptr ? server->GetMessageObject() : nullptr;
-    const CQVSCreature* const creature = FindCreature(GetControlledObject());
+    const CQVSCreature* const creature = FindServerCreature(GetControlledObject());
     CResGFF file;
     if (message == nullptr || creature == nullptr || !BuildCharacterFile(file) ||
         !file.SaveToFile(CExoText(kDownloadFile), kTypeBic)) {

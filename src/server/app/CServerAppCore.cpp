@@ -23,7 +23,7 @@
 #include "server/app/ServerLog.h"
 #include "server/app/ServerTime.h"
 #include "server/commands/CQVVirtualMachineCommands.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 #include <filesystem>
 
@@ -130,7 +130,7 @@ void CServerAppCore::DeleteGameFolders()
 
 void CServerAppCore::StartUp(CBaseExoApp* receiver)
 {
-    m_factions = std::make_unique<CQVSFactionTable>();
+    m_factions = std::make_unique<CQVSFactionRegistry>();
     m_clock2 = std::make_unique<CQVWorldClock>();
     m_clock3 = std::make_unique<CQVWorldClock>();
     m_netLayer = std::make_unique<CNetLayer>();

@@ -30,7 +30,7 @@ class CQVSSysAdmin;
 struct CAppLoadRequest;
 class CNetLayer;
 class CQVSAIMaster;
-class CQVSFactionTable;
+class CQVSFactionRegistry;
 class CQVSMessage;
 class CQVSModule;
 class CQVSPlayer;
@@ -286,7 +286,7 @@ public:
     CQVSAIMaster* GetAIMaster() const { return aiMaster.get(); }
     CQVServerInfo* GetServerInfo() const { return m_serverInfo.get(); }
     CGameObjectTable* GetObjectTable() const { return objectTable.get(); }
-    CQVSFactionTable* GetFactionTable() const { return m_factions.get(); }
+    CQVSFactionRegistry* GetFactionRegistry() const { return m_factions.get(); }
     CQVVirtualMachineCommands* GetCommandSet() const { return m_commandSet.get(); }
     CQVSPartyState& GetPartyState() { return m_party; }
     // The player's object updates, at most once every 200 ms unless forced,
@@ -382,7 +382,7 @@ private:
     std::unique_ptr<CNetLayer> m_netLayer;
     std::unique_ptr<CQVWorldClock> m_clock2;
     std::unique_ptr<CQVWorldClock> m_clock3;
-    std::unique_ptr<CQVSFactionTable> m_factions;
+    std::unique_ptr<CQVSFactionRegistry> m_factions;
     std::list<std::unique_ptr<CQVSPlayer>> m_players;
     std::list<std::unique_ptr<CQVSSysAdmin>> m_admins;
     // The player GetNextPlayerObjectId answers next; end() when done.

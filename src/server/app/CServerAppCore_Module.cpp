@@ -30,7 +30,7 @@
 #include "server/app/CServerClientLink.h"
 #include "server/app/ServerLog.h"
 #include "server/rules/CQVRulesTableSet.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -394,7 +394,7 @@ std::int32_t CServerAppCore::UnloadModule()
     }
     module.reset();
     ResetAreaCache();
-    m_factions = std::make_unique<CQVSFactionTable>();
+    m_factions = std::make_unique<CQVSFactionRegistry>();
     // The old table deletes every object still in it; the objects find the
     // new, empty table as they go.
     objectTable = std::make_unique<CGameObjectTable>(1);

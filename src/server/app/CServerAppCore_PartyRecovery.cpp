@@ -26,7 +26,6 @@ constexpr float kReviveSearchRadius = 5.0f;
 // Beyond 40 units from the leader a member goes back to its formation spot.
 constexpr float kStrayDistanceSquared = 1600.0f;
 constexpr std::uint16_t kEffectRevive = 4;
-constexpr std::int32_t kDurationInstant = 0;
 
 struct Member {
     ObjectId clientId = kInvalidObjectId;

@@ -30,7 +30,7 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/LoadScreenTable.h"
 #include "server/world/CQVSArea.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 

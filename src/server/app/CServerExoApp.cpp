@@ -212,9 +212,9 @@ CQVServerInfo* CServerExoApp::GetServerOptions() const
     return m_core->GetServerInfo();
 }
 
-CQVSFactionTable* CServerExoApp::GetFactionRegistry() const
+CQVSFactionRegistry* CServerExoApp::GetFactionRegistry() const
 {
-    return m_core->GetFactionTable();
+    return m_core->GetFactionRegistry();
 }
 
 CQVScriptGlobals* CServerExoApp::GetScriptGlobals() const

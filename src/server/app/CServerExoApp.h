@@ -27,7 +27,7 @@ class CQVSPartyState;
 class CQVSPathSearch;
 class CQVSPlayer;
 class CQVScriptGlobals;
-class CQVSFactionTable;
+class CQVSFactionRegistry;
 class CQVServerInfo;
 class CQVSObject;
 class CQVSPartyState;
@@ -100,7 +100,7 @@ public:
     CQVSAIMaster* GetAIMaster() const;
     CQVSMessage* GetMessageObject() const;
     CQVServerInfo* GetServerOptions() const;
-    CQVSFactionTable* GetFactionRegistry() const;
+    CQVSFactionRegistry* GetFactionRegistry() const;
     // The campaign's global script variables.
     CQVScriptGlobals* GetScriptGlobals() const;
     CQVWorldClock* GetMainClock() const;

@@ -8,12 +8,6 @@
 
 namespace {
 
-const CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr && id != kInvalidObjectId ? server->FindCreature(id) : nullptr;
-}
-
 // The creature the player controls: the leader of the client's party, or
 // the local player's creature while the client forms no party.
 bool IsPlayersCreature(ObjectId id)
@@ -32,7 +26,7 @@ bool IsPlayersCreature(ObjectId id)
 
 std::int32_t CQVSCombatRound::ShouldEngage(ObjectId targetId) const
 {
-    const CQVSCreature* const target = FindCreature(targetId);
+    const CQVSCreature* const target = FindServerCreature(targetId);
     if (target == nullptr) {
         return 0;
     }
@@ -65,7 +59,7 @@ std::int32_t CQVSCombatRound::ShouldEngage(ObjectId targetId) const
 
 std::int32_t CQVSCombatRound::ShouldLeadPair(ObjectId targetId, std::int32_t isEngaged) const
 {
-    const CQVSCreature* const target = FindCreature(targetId);
+    const CQVSCreature* const target = FindServerCreature(targetId);
     if (isEngaged == 0 || target == nullptr) {
         return 0;
     }

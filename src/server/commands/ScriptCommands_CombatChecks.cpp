@@ -54,7 +54,6 @@ constexpr std::uint16_t kTypeLink = 40;
 constexpr std::uint16_t kTypeEffectIcon = 67;
 // Duration types 0 to 4 are those an applied effect can have.
 constexpr std::int32_t kLastDurationType = 4;
-constexpr std::int32_t kDurationInstant = 0;
 // The visual a saved reflex throw shows.
 constexpr std::int32_t kReflexSaveVisual = 4000;
 constexpr std::int32_t kSaveReflex = 2;

@@ -35,8 +35,6 @@ constexpr std::int32_t kGetHasFeatEffect = 543;
 constexpr std::uint16_t kTypeLink = 40;
 // Status icons are kept for the client and never shown to scripts.
 constexpr std::uint16_t kTypeStatusIcon = 67;
-constexpr std::int32_t kDurationTemporary = 1;
-constexpr std::int32_t kDurationPermanent = 2;
 
 
 // Scripts see the lasting effects they could have applied themselves.

@@ -38,9 +38,6 @@ constexpr std::uint16_t kTypeLink = 40;
 // The class most constructors give their effect.
 constexpr std::int32_t kClass8 = 8;
 // Duration types a script can ask for.
-constexpr std::int32_t kDurationInstant = 0;
-constexpr std::int32_t kDurationTemporary = 1;
-constexpr std::int32_t kDurationPermanent = 2;
 
 // Damage types are one-bit flags up to this one; the armour-class
 // constructors apply against these types unless told otherwise.

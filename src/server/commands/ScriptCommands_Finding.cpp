@@ -63,14 +63,6 @@ constexpr std::uint8_t kLinkedToWaypoint = 2;
 // The found list starts with room for this many.
 constexpr std::size_t kFoundReserve = 16;
 
-float SquaredDistance(const Vector& a, const Vector& b)
-{
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    const float dz = a.z - b.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
 struct CriterionPair {
     std::int32_t type = kCriterionUnused;
     std::int32_t value = kCriterionUnused;
@@ -273,7 +265,7 @@ private:
         const Side side =
             m_found.size() >= m_nth && dx * dx > m_found[m_nth - 1].distance ? Side::Closed : Side::Open;
         // Equal distances keep the walk's order.
-        const float distance = SquaredDistance(position, m_reference);
+        const float distance = DistanceSquared(position, m_reference);
         const auto place = std::upper_bound(m_found.begin(), m_found.end(), distance,
                                             [](float value, const Found& found) { return value < found.distance; });
         m_found.insert(place, Found{id, distance});
@@ -483,7 +475,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandGetNearestTrapToObject(std
             if (trap == nullptr || (detectedOnly && !HasDetectedTrap(*trap, originId))) {
                 continue;
             }
-            const float distance = SquaredDistance(trap->GetPosition(), origin->GetPosition());
+            const float distance = DistanceSquared(trap->GetPosition(), origin->GetPosition());
             if (distance < best) {
                 best = distance;
                 result = id;

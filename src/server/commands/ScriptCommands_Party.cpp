@@ -105,7 +105,7 @@ void RaiseFallenPlayerCharacters(const CQVParty& formation)
         }
         auto* const resurrection = new CGameEffectData(1);
         resurrection->type = CQVSEffectListHandler::kTypeResurrection;
-        resurrection->SetDurationType(EffectSupport::kDurationInstant);
+        resurrection->SetDurationType(kDurationInstant);
         creature->ApplyGameEffect(resurrection, 0, 1);
         creature->raisable = 1;
     }

@@ -31,7 +31,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPlaceable.h"
 
 using namespace ScriptVm;
@@ -100,7 +100,7 @@ void WorldNow(std::uint32_t& day, std::uint32_t& time)
 void MoveToFaction(ObjectId target, std::int32_t faction)
 {
     CServerExoApp* const server = GetServerExoApp();
-    CQVSFactionTable* const table = server->GetFactionRegistry();
+    CQVSFactionRegistry* const table = server->GetFactionRegistry();
     if (CQVSPlaceable* const placeable = server->FindPlaceable(target)) {
         placeable->faction = static_cast<std::uint32_t>(faction);
     } else if (CQVSFaction* const joined = table->GetFactionById(faction)) {
@@ -160,7 +160,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandChangeFaction(std::int32_t
         return kCommandArgumentFailed;
     }
     CServerExoApp* const server = GetServerExoApp();
-    CQVSFactionTable* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
+    CQVSFactionRegistry* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
     if (table == nullptr) {
         return 0;
     }

@@ -34,6 +34,29 @@ inline bool Match(const CQVSQueuedAction& entry, std::uint32_t required, std::in
     return true;
 }
 
+// Parameter index read as its type; the fallback when the entry holds no
+// such parameter there.
+inline std::int32_t IntAt(const CQVSQueuedAction& entry, std::uint32_t index, std::int32_t fallback = 0)
+{
+    std::int32_t value = fallback;
+    entry.GetInt(index, value);
+    return value;
+}
+
+inline float FloatAt(const CQVSQueuedAction& entry, std::uint32_t index, float fallback = 0.0f)
+{
+    float value = fallback;
+    entry.GetFloat(index, value);
+    return value;
+}
+
+inline ObjectId ObjectAt(const CQVSQueuedAction& entry, std::uint32_t index)
+{
+    ObjectId value = kInvalidObjectId;
+    entry.GetObjectId(index, value);
+    return value;
+}
+
 // The entry's parameters again, for a copy of the action (creature actions
 // carry no script continuations).
 inline std::vector<CQVSActionParameter> Copy(const CQVSQueuedAction& entry)

@@ -37,7 +37,7 @@ class CQVSCombatRound;
 struct CQVSRoundAction;
 class CQVSCreatureStatistics;
 class CQVSAttackRecord;
-class CQVSSpellImpact;
+class CQVSSpellEventData;
 class CScriptEventData;
 class CQVSFaction;
 class CQVSPathSearch;
@@ -1625,7 +1625,7 @@ protected:
 
 private:
     // Event handlers (CQVSCreature_Events.cpp): each owns its record.
-    void HandleSpellImpact(std::uint32_t kind, ObjectId caller, std::unique_ptr<CQVSSpellImpact> impact);
+    void HandleSpellImpact(std::uint32_t kind, ObjectId caller, std::unique_ptr<CQVSSpellEventData> impact);
     void HandleScriptEvent(ObjectId caller, std::unique_ptr<CScriptEventData> event);
     void HandleMeleeAttacked(ObjectId caller, std::unique_ptr<CQVSAttackRecord> record);
     void HandleFeedbackEvent(ObjectId caller, std::unique_ptr<CQVMessageData> data);

@@ -102,7 +102,6 @@ void CQVSCreature::RefreshStealthEffects()
 {
     constexpr std::uint16_t kTypeSpeedDecrease = 29;
     constexpr std::uint16_t kTypeWalkOnly = 59;
-    constexpr std::int32_t kDurationInnate = 4;
     constexpr std::int32_t kStealthMarker = 1;
     const ObjectId self = GetId();
     EffectSupport::RemoveAllOfType(*this, kTypeWalkOnly, [](const CGameEffectData& effect) {

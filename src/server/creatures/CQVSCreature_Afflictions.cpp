@@ -48,8 +48,6 @@ constexpr std::uint16_t kTypeVisualEffect = 30;
 constexpr std::uint16_t kTypeAbilityDecrease = 37;
 constexpr std::uint16_t kTypeDamage = 38;
 constexpr std::uint16_t kTypeForceDamage = 95;
-constexpr std::int32_t kDurationInstant = 0;
-constexpr std::int32_t kDurationTemporary = 1;
 constexpr std::int32_t kDiseaseVisual = 84;
 constexpr std::int32_t kFeedbackDisease = 93;
 // The damage effect's bucket and flag of poison damage.

@@ -10,7 +10,6 @@ namespace {
 
 constexpr std::uint16_t kTypeGoodBundle = 108;
 constexpr std::uint16_t kTypeEvilBundle = 109;
-constexpr std::int32_t kDurationInnate = 4;
 constexpr std::int16_t kFullyGood = 100;
 constexpr std::int16_t kFullyEvil = 0;
 

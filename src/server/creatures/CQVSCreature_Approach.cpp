@@ -53,27 +53,6 @@ Vector ReadPoint(const CQVSQueuedAction& entry, std::uint32_t first)
     return point;
 }
 
-std::int32_t IntAt(const CQVSQueuedAction& entry, std::uint32_t index, std::int32_t fallback = 0)
-{
-    std::int32_t value = fallback;
-    entry.GetInt(index, value);
-    return value;
-}
-
-float FloatAt(const CQVSQueuedAction& entry, std::uint32_t index, float fallback = 0.0f)
-{
-    float value = fallback;
-    entry.GetFloat(index, value);
-    return value;
-}
-
-ObjectId ObjectAt(const CQVSQueuedAction& entry, std::uint32_t index)
-{
-    ObjectId value = kInvalidObjectId;
-    entry.GetObjectId(index, value);
-    return value;
-}
-
 CQVSCreature::MoveRequest Move(const Vector& point, ObjectId area, ObjectId goalObject, std::int32_t run,
                                float range = 0.0f)
 {
@@ -95,7 +74,7 @@ std::int32_t CQVSCreature::RunFaceObjectAction(CQVSQueuedAction& entry)
     if (!ActionEntry::Match(entry, 1, {P::kObject}) || !CanTakeActions()) {
         return kActionFailed;
     }
-    const CQVSObject* const target = FindServerObject(ObjectAt(entry, 0));
+    const CQVSObject* const target = FindServerObject(ActionEntry::ObjectAt(entry, 0));
     if (target == nullptr || target->GetObjectType() <= kObjectTypeArea || target->GetAreaId() != GetAreaId()) {
         return kActionFailed;
     }
@@ -112,7 +91,7 @@ std::int32_t CQVSCreature::RunFacePointAction(CQVSQueuedAction& entry)
     if (!ActionEntry::Match(entry, 2, {P::kFloat, P::kFloat, P::kFloat}) || !CanTakeActions()) {
         return kActionFailed;
     }
-    Vector direction{FloatAt(entry, 0) - GetPosition().x, FloatAt(entry, 1) - GetPosition().y, 0.0f};
+    Vector direction{ActionEntry::FloatAt(entry, 0) - GetPosition().x, ActionEntry::FloatAt(entry, 1) - GetPosition().y, 0.0f};
     if (DotProduct(direction, direction) >= kFacingMinimumSquared) {
         SetOrientation(direction.Normalized());
     }
@@ -126,7 +105,7 @@ std::int32_t CQVSCreature::RunMoveToObjectAction(CQVSQueuedAction& entry)
     if (!ActionEntry::Match(entry, 2, {P::kObject, P::kInt}) || !CanTakeActions()) {
         return kActionFailed;
     }
-    const ObjectId targetId = ObjectAt(entry, 0);
+    const ObjectId targetId = ActionEntry::ObjectAt(entry, 0);
     CQVSObject* const target = FindServerObject(targetId);
     if (target == nullptr) {
         return kActionFailed;
@@ -150,7 +129,7 @@ std::int32_t CQVSCreature::RunMoveToObjectAction(CQVSQueuedAction& entry)
     }
     if (targetArea != GetAreaId() || IsWithinRange(targetId, 0, 0.0f) == 0) {
         QueueActionAtFront(kActionMoveToObject, entry.groupId, ActionEntry::Copy(entry));
-        QueueMoveToPointAtFront(entry.groupId, Move(point, targetArea, targetId, IntAt(entry, 1), range));
+        QueueMoveToPointAtFront(entry.groupId, Move(point, targetArea, targetId, ActionEntry::IntAt(entry, 1), range));
         QueueShortPause(entry.groupId);
     }
     SetAttentionTarget(kInvalidObjectId, 0);
@@ -163,7 +142,7 @@ std::int32_t CQVSCreature::RunMoveToObjectInRangeAction(CQVSQueuedAction& entry)
         !CanTakeActions()) {
         return kActionFailed;
     }
-    const ObjectId targetId = ObjectAt(entry, 0);
+    const ObjectId targetId = ActionEntry::ObjectAt(entry, 0);
     CQVSObject* const target = FindServerObject(targetId);
     if (target == nullptr) {
         return kActionFailed;
@@ -174,15 +153,15 @@ std::int32_t CQVSCreature::RunMoveToObjectInRangeAction(CQVSQueuedAction& entry)
         // Not in an area: the target has no position to go to.
         return kActionFailed;
     }
-    const float extra = std::max(0.0f, FloatAt(entry, 3) - approachRange);
+    const float extra = std::max(0.0f, ActionEntry::FloatAt(entry, 3) - approachRange);
     const ObjectId targetArea = target->GetAreaId();
-    if (targetArea == GetAreaId() && IsWithinRange(targetId, IntAt(entry, 5), extra) != 0) {
+    if (targetArea == GetAreaId() && IsWithinRange(targetId, ActionEntry::IntAt(entry, 5), extra) != 0) {
         return kActionDone;
     }
     QueueActionAtFront(kActionMoveToObjectInRange, entry.groupId, ActionEntry::Copy(entry));
-    MoveRequest move = Move(point, targetArea, targetId, IntAt(entry, 1), FloatAt(entry, 2));
+    MoveRequest move = Move(point, targetArea, targetId, ActionEntry::IntAt(entry, 1), ActionEntry::FloatAt(entry, 2));
     move.keepApproachPoint = 1;
-    move.keepExactGoal = IntAt(entry, 6);
+    move.keepExactGoal = ActionEntry::IntAt(entry, 6);
     QueueMoveToPointAtFront(entry.groupId, move);
     QueueShortPause(entry.groupId);
     return kActionDone;
@@ -194,7 +173,7 @@ std::int32_t CQVSCreature::RunMoveToLocationAction(CQVSQueuedAction& entry)
         !CanTakeActions()) {
         return kActionFailed;
     }
-    const ObjectId areaId = ObjectAt(entry, 3);
+    const ObjectId areaId = ActionEntry::ObjectAt(entry, 3);
     if ((movementAbility & kAbilityWalk) == 0 || FindServerArea(areaId) == nullptr) {
         return kActionFailed;
     }
@@ -204,7 +183,7 @@ std::int32_t CQVSCreature::RunMoveToLocationAction(CQVSQueuedAction& entry)
         return kActionDone;
     }
     QueueActionAtFront(kActionMoveToLocation, entry.groupId, ActionEntry::Copy(entry));
-    QueueMoveToPointAtFront(entry.groupId, Move(point, areaId, ObjectAt(entry, 4), IntAt(entry, 5)));
+    QueueMoveToPointAtFront(entry.groupId, Move(point, areaId, ActionEntry::ObjectAt(entry, 4), ActionEntry::IntAt(entry, 5)));
     QueueShortPause(entry.groupId);
     return kActionDone;
 }
@@ -216,19 +195,19 @@ std::int32_t CQVSCreature::RunMoveToLocationInRangeAction(CQVSQueuedAction& entr
         !CanTakeActions()) {
         return kActionFailed;
     }
-    const ObjectId areaId = ObjectAt(entry, 3);
+    const ObjectId areaId = ActionEntry::ObjectAt(entry, 3);
     if (FindServerArea(areaId) == nullptr) {
         return kActionFailed;
     }
     const Vector point = ReadPoint(entry, 0);
-    const float range = FloatAt(entry, 6);
+    const float range = ActionEntry::FloatAt(entry, 6);
     const bool inArea = GetAreaId() == areaId || GetAreaId() == kInvalidObjectId;
     if (inArea && DistanceXY(GetPosition(), point) <= range + kRangeSlack) {
         return kActionDone;
     }
     QueueActionAtFront(kActionMoveToLocationInRange, entry.groupId, ActionEntry::Copy(entry));
-    MoveRequest move = Move(point, areaId, ObjectAt(entry, 4), IntAt(entry, 5), range);
-    move.keepExactGoal = IntAt(entry, 7);
+    MoveRequest move = Move(point, areaId, ActionEntry::ObjectAt(entry, 4), ActionEntry::IntAt(entry, 5), range);
+    move.keepExactGoal = ActionEntry::IntAt(entry, 7);
     QueueMoveToPointAtFront(entry.groupId, move);
     QueueShortPause(entry.groupId);
     return kActionDone;
@@ -242,7 +221,7 @@ std::int32_t CQVSCreature::RunMoveNearLocationAction(CQVSQueuedAction& entry)
         !CanTakeActions()) {
         return kActionFailed;
     }
-    if (FindServerArea(ObjectAt(entry, 3)) == nullptr) {
+    if (FindServerArea(ActionEntry::ObjectAt(entry, 3)) == nullptr) {
         return kActionFailed;
     }
     // Near enough or not, the action ends: away from the point, a member of
@@ -258,7 +237,7 @@ std::int32_t CQVSCreature::RunMoveAwayFromObjectAction(CQVSQueuedAction& entry)
     if (!ActionEntry::Match(entry, 4, {P::kObject, P::kInt, P::kFloat, P::kInt}) || !CanTakeActions()) {
         return kActionFailed;
     }
-    const ObjectId objectId = ObjectAt(entry, 0);
+    const ObjectId objectId = ActionEntry::ObjectAt(entry, 0);
     const CQVSObject* const object = FindServerObject(objectId);
     if (object == nullptr) {
         return kActionFailed;
@@ -279,8 +258,8 @@ std::int32_t CQVSCreature::RunMoveAwayFromObjectAction(CQVSQueuedAction& entry)
             break;
         }
     }
-    const float distance = FloatAt(entry, 2);
-    const std::int32_t attemptsLeft = IntAt(entry, 3);
+    const float distance = ActionEntry::FloatAt(entry, 2);
+    const std::int32_t attemptsLeft = ActionEntry::IntAt(entry, 3);
     CQVSArea* const area = LookUpArea();
     if (area != nullptr && object->GetAreaId() == GetAreaId() &&
         Distance(GetPosition(), object->GetPosition()) <= distance && attemptsLeft > 0) {
@@ -288,7 +267,7 @@ std::int32_t CQVSCreature::RunMoveAwayFromObjectAction(CQVSQueuedAction& entry)
         std::vector<CQVSActionParameter> copy = ActionEntry::Copy(entry);
         copy[3] = P::Int(attemptsLeft - 1);
         QueueActionAtFront(kActionMoveAwayFromObject, entry.groupId, std::move(copy));
-        QueueMoveToPointAtFront(entry.groupId, Move(away, area->GetId(), kInvalidObjectId, IntAt(entry, 1)));
+        QueueMoveToPointAtFront(entry.groupId, Move(away, area->GetId(), kInvalidObjectId, ActionEntry::IntAt(entry, 1)));
         QueueShortPause(entry.groupId);
     }
     return kActionDone;
@@ -301,12 +280,12 @@ std::int32_t CQVSCreature::RunMoveAwayFromPointAction(CQVSQueuedAction& entry)
         return kActionFailed;
     }
     const Vector point = ReadPoint(entry, 0);
-    const float distance = FloatAt(entry, 4);
+    const float distance = ActionEntry::FloatAt(entry, 4);
     CQVSArea* const area = LookUpArea();
     if (area != nullptr && Distance(GetPosition(), point) <= distance) {
         const Vector away = area->FindPointAwayFrom(GetPosition(), point, &GetPathSearch(), distance);
         QueueActionAtFront(kActionMoveAwayFromPoint, entry.groupId, ActionEntry::Copy(entry));
-        QueueMoveToPointAtFront(entry.groupId, Move(away, area->GetId(), kInvalidObjectId, IntAt(entry, 3)));
+        QueueMoveToPointAtFront(entry.groupId, Move(away, area->GetId(), kInvalidObjectId, ActionEntry::IntAt(entry, 3)));
         QueueShortPause(entry.groupId);
     }
     return kActionDone;
@@ -410,12 +389,12 @@ std::int32_t CQVSCreature::RunJumpToObjectAction(CQVSQueuedAction& entry)
     if (!ActionEntry::Match(entry, 1, {P::kObject, P::kInt}) || !CanTakeActions()) {
         return kActionFailed;
     }
-    CQVSObject* const object = FindServerObject(ObjectAt(entry, 0));
+    CQVSObject* const object = FindServerObject(ActionEntry::ObjectAt(entry, 0));
     if (object == nullptr) {
         return kActionFailed;
     }
     JumpTarget target;
-    target.nearest = IntAt(entry, 1, 1);
+    target.nearest = ActionEntry::IntAt(entry, 1, 1);
     target.point = object->GetPosition();
     target.areaId = object->GetAreaId();
     // Anything but a waypoint or a door: the creature keeps facing its way.
@@ -453,10 +432,10 @@ std::int32_t CQVSCreature::RunJumpToPointAction(CQVSQueuedAction& entry)
     }
     JumpTarget target;
     target.point = ReadPoint(entry, 0);
-    target.areaId = ObjectAt(entry, 3);
-    target.nearest = IntAt(entry, 4, 1);
-    target.limit = FloatAt(entry, 5, kJumpSearchLimit);
-    target.facing = Vector{FloatAt(entry, 6, GetOrientation().x), FloatAt(entry, 7, GetOrientation().y), 0.0f};
+    target.areaId = ActionEntry::ObjectAt(entry, 3);
+    target.nearest = ActionEntry::IntAt(entry, 4, 1);
+    target.limit = ActionEntry::FloatAt(entry, 5, kJumpSearchLimit);
+    target.facing = Vector{ActionEntry::FloatAt(entry, 6, GetOrientation().x), ActionEntry::FloatAt(entry, 7, GetOrientation().y), 0.0f};
     return FinishJump(*this, target, entry.groupId);
 }
 
@@ -531,7 +510,7 @@ std::int32_t CQVSCreature::RunRandomWalkAction(CQVSQueuedAction& entry)
     if (!ActionEntry::Match(entry, 4, {P::kFloat, P::kFloat, P::kFloat, P::kObject})) {
         return kActionFailed;
     }
-    CQVSArea* const area = FindServerArea(ObjectAt(entry, 3));
+    CQVSArea* const area = FindServerArea(ActionEntry::ObjectAt(entry, 3));
     if (area == nullptr) {
         return kActionFailed;
     }
@@ -585,8 +564,8 @@ std::int32_t CQVSCreature::RunStartFollowingAction(CQVSQueuedAction& entry)
     }
     QueueActionAtFront(kActionStartFollowing, kNewGroup, ActionEntry::Copy(entry));
     QueueActionAtFront(kActionFollowPartyLeader, kNewGroup,
-                       ActionParameters(P::Object(ObjectAt(entry, 0)), P::Int(IntAt(entry, 1)),
-                                        P::Float(FloatAt(entry, 2)), P::Float(FloatAt(entry, 3)), P::Int(0),
+                       ActionParameters(P::Object(ActionEntry::ObjectAt(entry, 0)), P::Int(ActionEntry::IntAt(entry, 1)),
+                                        P::Float(ActionEntry::FloatAt(entry, 2)), P::Float(ActionEntry::FloatAt(entry, 3)), P::Int(0),
                                         P::Float(GetPosition().x), P::Float(GetPosition().y)));
     return kActionDone;
 }
@@ -597,7 +576,7 @@ std::int32_t CQVSCreature::RunFollowPartyLeaderAction(CQVSQueuedAction& entry)
         !CanTakeActions()) {
         return kActionFailed;
     }
-    const CQVSObject* const leader = FindServerObject(ObjectAt(entry, 0));
+    const CQVSObject* const leader = FindServerObject(ActionEntry::ObjectAt(entry, 0));
     if (leader == nullptr || leader->GetAreaId() == kInvalidObjectId) {
         return kActionFailed;
     }
@@ -606,14 +585,14 @@ std::int32_t CQVSCreature::RunFollowPartyLeaderAction(CQVSQueuedAction& entry)
     Vector heading = leader->GetOrientation();
     heading.z = 0.0f;
     heading = heading.Normalized();
-    const float offsetX = FloatAt(entry, 2);
-    const float offsetY = FloatAt(entry, 3);
+    const float offsetX = ActionEntry::FloatAt(entry, 2);
+    const float offsetY = ActionEntry::FloatAt(entry, 3);
     Vector formation = leader->GetPosition();
     formation.x += heading.x * offsetX - heading.y * offsetY;
     formation.y += heading.y * offsetX + heading.x * offsetY;
-    const Vector previous{FloatAt(entry, 5), FloatAt(entry, 6), 0.0f};
+    const Vector previous{ActionEntry::FloatAt(entry, 5), ActionEntry::FloatAt(entry, 6), 0.0f};
     const float distanceSquared = DistanceSquaredXY(previous, formation);
-    std::int32_t settled = IntAt(entry, 4);
+    std::int32_t settled = ActionEntry::IntAt(entry, 4);
     if (settled != 0) {
         if (distanceSquared < kFormationFollowDistance * kFormationFollowDistance) {
             return kActionInProgress;
@@ -622,7 +601,7 @@ std::int32_t CQVSCreature::RunFollowPartyLeaderAction(CQVSQueuedAction& entry)
     } else {
         settled = distanceSquared <= kSettledSquared ? 1 : 0;
     }
-    const std::int32_t run = IntAt(entry, 1);
+    const std::int32_t run = ActionEntry::IntAt(entry, 1);
     QueueActionAtFront(kActionFollowPartyLeader, kNewGroup,
                        ActionParameters(P::Object(leader->GetId()), P::Int(run), P::Float(offsetX),
                                         P::Float(offsetY), P::Int(settled), P::Float(formation.x),

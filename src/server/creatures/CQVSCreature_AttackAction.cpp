@@ -68,27 +68,20 @@ struct AttackParameters {
     std::int32_t forced[3] = {0, 4, 0};
 };
 
-std::int32_t IntAt(const CQVSQueuedAction& entry, std::uint32_t index, std::int32_t fallback)
-{
-    std::int32_t value = fallback;
-    entry.GetInt(index, value);
-    return value;
-}
-
 AttackParameters ReadParameters(const CQVSQueuedAction& entry)
 {
     AttackParameters read;
-    read.scripted = IntAt(entry, 0, 0);
+    read.scripted = ActionEntry::IntAt(entry, 0, 0);
     entry.GetObjectId(1, read.target);
-    read.actionType = IntAt(entry, 2, 1);
-    read.animation = IntAt(entry, 3, kAnimationAttack);
-    read.animationTime = IntAt(entry, 4, 0);
-    read.attacks = IntAt(entry, 5, 1);
-    read.specialAttack = IntAt(entry, 6, 0) & 0xFFFF;
+    read.actionType = ActionEntry::IntAt(entry, 2, 1);
+    read.animation = ActionEntry::IntAt(entry, 3, kAnimationAttack);
+    read.animationTime = ActionEntry::IntAt(entry, 4, 0);
+    read.attacks = ActionEntry::IntAt(entry, 5, 1);
+    read.specialAttack = ActionEntry::IntAt(entry, 6, 0) & 0xFFFF;
     if (read.scripted != 0) {
-        read.forced[0] = IntAt(entry, 7, 0);
-        read.forced[1] = IntAt(entry, 8, 4);
-        read.forced[2] = IntAt(entry, 9, 0);
+        read.forced[0] = ActionEntry::IntAt(entry, 7, 0);
+        read.forced[1] = ActionEntry::IntAt(entry, 8, 4);
+        read.forced[2] = ActionEntry::IntAt(entry, 9, 0);
     }
     return read;
 }

@@ -88,13 +88,6 @@ std::int32_t CastAnimation(std::uint16_t kind)
     }
 }
 
-std::int32_t Int(const CQVSQueuedAction& entry, std::uint32_t index, std::int32_t fallback = 0)
-{
-    std::int32_t value = fallback;
-    entry.GetInt(index, value);
-    return value;
-}
-
 } // namespace
 
 void CQVSCreature::ShowHudBusyStatus() const
@@ -171,17 +164,17 @@ std::int32_t CQVSCreature::RunCastSpellAction(CQVSQueuedAction& entry)
     if (!CanTakeActions()) {
         return fail();
     }
-    const std::int32_t spellId = Int(entry, 0);
-    const std::int32_t classSlot = Int(entry, 1);
-    const std::int32_t noPayment = Int(entry, 4);
+    const std::int32_t spellId = ActionEntry::IntAt(entry, 0);
+    const std::int32_t classSlot = ActionEntry::IntAt(entry, 1);
+    const std::int32_t noPayment = ActionEntry::IntAt(entry, 4);
     ObjectId targetId = kInvalidObjectId;
     entry.GetObjectId(5, targetId);
     Vector point;
     entry.GetFloat(6, point.x);
     entry.GetFloat(7, point.y);
     entry.GetFloat(8, point.z);
-    const auto flags = static_cast<std::uint32_t>(Int(entry, 9));
-    const std::int32_t featId = Int(entry, 10, kNoFeat);
+    const auto flags = static_cast<std::uint32_t>(ActionEntry::IntAt(entry, 9));
+    const std::int32_t featId = ActionEntry::IntAt(entry, 10, kNoFeat);
     const bool projectileOnly = (flags & kFlagProjectileOnly) != 0;
 
     CServerExoApp* const server = GetServerExoApp();
@@ -280,7 +273,7 @@ std::int32_t CQVSCreature::RunCastSpellAction(CQVSQueuedAction& entry)
     }
     if (elapsed == 0) {
         SetCastSpellId(spellId);
-        castMetaMagic = static_cast<std::uint8_t>(Int(entry, 2));
+        castMetaMagic = static_cast<std::uint8_t>(ActionEntry::IntAt(entry, 2));
         castTargetId = targetId;
         castTargetLocation = point;
         castImpactScheduled = 0;
@@ -291,7 +284,7 @@ std::int32_t CQVSCreature::RunCastSpellAction(CQVSQueuedAction& entry)
         return kActionInProgress;
     }
 
-    if (Int(entry, kPastConjureSlot) == 0) {
+    if (ActionEntry::IntAt(entry, kPastConjureSlot) == 0) {
         entry.SetParameter(kPastConjureSlot, P::Int(1));
         if (!projectileOnly) {
             if (LookUpArea() == nullptr) {

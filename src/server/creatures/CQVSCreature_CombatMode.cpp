@@ -13,7 +13,7 @@
 #include "server/rules/CQVRules.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSArea.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -193,9 +193,9 @@ void CQVSCreature::StandDown(std::int32_t strip)
             other->EndCombatAndStrip(strip);
         }
     }
-    CQVSFactionTable* const registry = server->GetFactionRegistry();
+    CQVSFactionRegistry* const registry = server->GetFactionRegistry();
     if (CQVSFaction* const neutral =
-            registry != nullptr ? registry->GetStandardFaction(CQVSFactionTable::kNeutral) : nullptr) {
+            registry != nullptr ? registry->GetStandardFaction(CQVSFactionRegistry::kNeutral) : nullptr) {
         neutral->EnrollMember(GetId(), 0);
     }
 }

@@ -19,7 +19,7 @@
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/creatures/CQVSSpellImpact.h"
+#include "server/creatures/CQVSSpellEventData.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -110,7 +110,7 @@ void CQVSCreature::HandleEvent(std::uint32_t kind, ObjectId caller, void* data, 
     }
     case kEventSpellImpact:
     case kEventItemOnHitSpellImpact:
-        HandleSpellImpact(kind, caller, std::unique_ptr<CQVSSpellImpact>(static_cast<CQVSSpellImpact*>(data)));
+        HandleSpellImpact(kind, caller, std::unique_ptr<CQVSSpellEventData>(static_cast<CQVSSpellEventData*>(data)));
         return;
     case kEventSignalEvent:
         HandleScriptEvent(caller, std::unique_ptr<CScriptEventData>(static_cast<CScriptEventData*>(data)));
@@ -154,7 +154,7 @@ void CQVSCreature::HandleEvent(std::uint32_t kind, ObjectId caller, void* data, 
     }
 }
 
-void CQVSCreature::HandleSpellImpact(std::uint32_t kind, ObjectId caller, std::unique_ptr<CQVSSpellImpact> impact)
+void CQVSCreature::HandleSpellImpact(std::uint32_t kind, ObjectId caller, std::unique_ptr<CQVSSpellEventData> impact)
 {
     if (impact == nullptr || impact->casterId != caller) {
         return;

@@ -9,19 +9,19 @@
 #include "server/app/CServerExoApp.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 std::int32_t CQVSCreature::GetFactionReputationToward(ObjectId otherId, std::int32_t otherFaction) const
 {
     CServerExoApp* const server = GetServerExoApp();
-    const CQVSFactionTable* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
+    const CQVSFactionRegistry* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
     const CQVSCreature* const other = server != nullptr ? server->FindCreature(otherId) : nullptr;
     const bool otherSteered = other != nullptr && other->IsPlayerControlled();
     if (IsPlayerControlled() && otherSteered) {
         return 100;
     }
     if (table == nullptr) {
-        return CQVSFactionTable::kUnknownReputation;
+        return CQVSFactionRegistry::kUnknownReputation;
     }
     return table->GetReputation(otherSteered ? 0 : otherFaction, IsPlayerControlled() ? 0 : GetFactionId());
 }
@@ -29,7 +29,7 @@ std::int32_t CQVSCreature::GetFactionReputationToward(ObjectId otherId, std::int
 CQVSFaction* CQVSCreature::LookUpFaction() const
 {
     CServerExoApp* const server = GetServerExoApp();
-    const CQVSFactionTable* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
+    const CQVSFactionRegistry* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
     return table != nullptr ? table->GetFactionById(GetFactionId()) : nullptr;
 }
 
@@ -38,7 +38,7 @@ CQVSFaction* CQVSCreature::LookUpFaction() const
 void CQVSCreature::AdjustFactionReputation(std::int32_t faction, std::int32_t delta)
 {
     CServerExoApp* const server = GetServerExoApp();
-    CQVSFactionTable* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
+    CQVSFactionRegistry* const table = server != nullptr ? server->GetFactionRegistry() : nullptr;
     const std::int32_t own = GetFactionId();
     if (table == nullptr || table->IsValidFactionId(faction) == 0 || faction == own) {
         return;

@@ -28,7 +28,7 @@
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPathSearch.h"
 
 namespace {
@@ -66,7 +66,6 @@ constexpr std::uint32_t kAiLevelIdle = 2;
 constexpr std::uint32_t kAiLevelPlayer = 4;
 // The racial-type marker effect, present for the creature's whole life.
 constexpr std::uint16_t kEffectRacialType = 68;
-constexpr std::int32_t kDurationInnate = 4;
 // A creature loaded at 0 hit points or fewer lies dead; a player character
 // above -10 is only dying and may still act.
 constexpr std::int32_t kAnimationDead = 10008;
@@ -533,7 +532,7 @@ void CQVSCreature::CompleteLoad()
 void CQVSCreature::JoinSavedFaction()
 {
     CServerAppCore* const core = GetServerAppCore();
-    CQVSFactionTable* const table = core != nullptr ? core->GetFactionTable() : nullptr;
+    CQVSFactionRegistry* const table = core != nullptr ? core->GetFactionRegistry() : nullptr;
     CQVSCreatureStatistics& statistics = GetStatistics();
     if (table == nullptr) {
         return;

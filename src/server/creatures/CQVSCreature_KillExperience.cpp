@@ -19,7 +19,7 @@
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSTrigger.h"
 
 namespace {
@@ -105,7 +105,7 @@ void CQVSCreature::AwardKillExperience()
     }
     // A faction the faction table regards above hostile is no enemy: its
     // creatures earn nothing.
-    const CQVSFactionTable* const factions = server->GetFactionRegistry();
+    const CQVSFactionRegistry* const factions = server->GetFactionRegistry();
     if (factions != nullptr && factions->GetReputation(GetStatistics().FactionID, 0) > kHostileReputation) {
         return;
     }

@@ -203,11 +203,11 @@ std::int32_t CQVSCreature::HandleMoveToPoint(CQVSQueuedAction& action)
     if (IsDead() != 0 || IsDownedPartyMember(this) != 0) {
         return kActionFailed;
     }
-    if (visibleToPlayer != 0 && (moveState == kMoveWalking || (moveState >= kMovementFirstWalking &&
+    if (GetVisibleToPlayer() != 0 && (moveState == kMoveWalking || (moveState >= kMovementFirstWalking &&
                                                                moveState <= kMovementLastWalking))) {
         return kActionInProgress;
     }
-    if (visibleToPlayer == 0) {
+    if (GetVisibleToPlayer() == 0) {
         moveState = kMoveReplan;
     }
     CQVSPathSearch& walker = GetPathSearch();
@@ -412,7 +412,7 @@ std::int32_t CQVSCreature::StartWalk(CQVSQueuedAction& action, const MoveRequest
             DistanceSquaredXY(GetPosition(), request.point) <= kGridSearchRangeSquared) {
             walker.useGridSearch = 1;
         }
-        if (visibleToPlayer != 0) {
+        if (GetVisibleToPlayer() != 0) {
             moveState = kMoveSearching;
         }
         CServerExoApp* const server = GetServerExoApp();
@@ -427,7 +427,7 @@ std::int32_t CQVSCreature::StartWalk(CQVSQueuedAction& action, const MoveRequest
         walker.requestCallCount = static_cast<std::uint32_t>(request.requestCount) & 0xFF;
         if (found != CQVSModule::kPathReady) {
             walker.Report(0, 0, "The Path find has Failed... Why?");
-            if (visibleToPlayer != 0) {
+            if (GetVisibleToPlayer() != 0) {
                 moveState = kMoveSearching;
             }
             ChangeAnimation(kAnimationPause);
@@ -447,7 +447,7 @@ std::int32_t CQVSCreature::StartWalk(CQVSQueuedAction& action, const MoveRequest
         }
         walker.pathCursor = 0;
         startMoving();
-        if (visibleToPlayer == 0) {
+        if (GetVisibleToPlayer() == 0) {
             return UpdateWalkCoarse();
         }
         TakeWalkStamp();
@@ -457,5 +457,5 @@ std::int32_t CQVSCreature::StartWalk(CQVSQueuedAction& action, const MoveRequest
     startMoving();
     TakeWalkStamp();
     moveState = kMoveWalking;
-    return visibleToPlayer == 0 ? UpdateWalkCoarse() : kActionInProgress;
+    return GetVisibleToPlayer() == 0 ? UpdateWalkCoarse() : kActionInProgress;
 }

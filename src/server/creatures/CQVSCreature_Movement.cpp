@@ -181,7 +181,7 @@ float CQVSCreature::NextStep(float speed, std::int32_t elapsedMs)
 
 std::int32_t CQVSCreature::UpdateWalkFine(std::int32_t first)
 {
-    if (visibleToPlayer == 0 || moveState == kMovementStopped || IsDead() != 0 || IsDownedPartyMember(this) != 0) {
+    if (GetVisibleToPlayer() == 0 || moveState == kMovementStopped || IsDead() != 0 || IsDownedPartyMember(this) != 0) {
         return kWalkEnded;
     }
     const std::int32_t elapsed = MillisecondsSinceWalkStamp(first != 0);
@@ -730,7 +730,7 @@ void CQVSCreature::StartForcedMove(std::int32_t)
     GetPathSearch().pathCursor = 0;
     slideDistance = 0.0f;
     TakeWalkStamp();
-    if (visibleToPlayer != 0) {
+    if (GetVisibleToPlayer() != 0) {
         return;
     }
     for (std::int32_t step = 0; step < kUnseenSteps; ++step) {

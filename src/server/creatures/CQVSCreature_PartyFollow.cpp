@@ -77,17 +77,6 @@ constexpr std::int32_t kPartyMember = 1;
 constexpr std::int32_t kBlocked = 2;
 } // namespace FollowWalk
 
-float SquaredDistance(const Vector& a, const Vector& b)
-{
-    const Vector d = a - b;
-    return DotProduct(d, d);
-}
-
-bool IsFinite(const Vector& v)
-{
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
-
 // The trail point's heading as a facing, blended toward the next point's.
 Vector BlendedFacing(const CQVParty& party, std::int32_t position, float share)
 {
@@ -206,8 +195,8 @@ std::int32_t CQVSCreature::TestFollowWalk(FollowContext& follow, const Vector& f
 
 float CQVSCreature::ComputeFollowSpeed(const Record& record, float leaderSpeed) const
 {
-    const float moved = SquaredDistance(record.formationTarget, record.previousTarget);
-    const float behind = SquaredDistance(record.formationTarget, record.position);
+    const float moved = DistanceSquared(record.formationTarget, record.previousTarget);
+    const float behind = DistanceSquared(record.formationTarget, record.position);
     const float run = GetRunSpeed();
     const bool leaderMoving = std::isfinite(leaderSpeed) && leaderSpeed > kLeaderMovingSpeed;
     float speed = 0.0f;
@@ -240,7 +229,7 @@ std::int32_t CQVSCreature::UpdatePartyFollow(std::int32_t elapsedMs)
     if (record == nullptr || area == nullptr) {
         return kFollowRunning;
     }
-    if (record->reset != 0 || !IsFinite(record->position)) {
+    if (record->reset != 0 || !record->position.IsFinite()) {
         record->position = GetPosition();
         record->reset = 0;
     }
@@ -257,7 +246,7 @@ std::int32_t CQVSCreature::UpdatePartyFollow(std::int32_t elapsedMs)
     const CQVParty::TrailPoint newest = party->GetTrailPoint(party->GetTrailHead());
     record->formationTarget = newest.position +
                               CQVParty::TurnOffset(record->offset, CQVParty::FacingOfHeading(newest.heading));
-    if (!IsFinite(record->previousTarget)) {
+    if (!record->previousTarget.IsFinite()) {
         record->previousTarget = record->formationTarget;
     }
     if (party->GetFollowMode(slot) == kModeLookAhead) {
@@ -484,7 +473,7 @@ std::int32_t CQVSCreature::FollowResume(FollowContext& follow, float&)
     record.pathPosition = party.FindNearestTrailPosition(record.anchorPoint);
     record.anchorPoint = party.GetTrailPoint(record.pathPosition).position;
     if (record.replanned != 0 && follow.leader != nullptr &&
-        SquaredDistance(follow.leader->GetPosition(), record.leaderAtReplan) < kLeaderStillSquared) {
+        DistanceSquared(follow.leader->GetPosition(), record.leaderAtReplan) < kLeaderStillSquared) {
         return kFollowStopped;
     }
     record.replanned = 0;
@@ -510,7 +499,7 @@ std::int32_t CQVSCreature::FollowWaitForTrail(FollowContext& follow, float&)
     bool go = toTarget > 0 && toTarget <= toHead;
     if (toTarget == 0) {
         const Vector there = party.GetTrailPoint(record.targetIndex).position;
-        go = SquaredDistance(there, record.formationTarget) > SquaredDistance(there, record.previousTarget);
+        go = DistanceSquared(there, record.formationTarget) > DistanceSquared(there, record.previousTarget);
     }
     if (!go) {
         return kFollowStopped;

@@ -25,7 +25,6 @@ using P = CQVSActionParameter;
 constexpr std::uint32_t kEventDestroy = 11;
 constexpr std::int32_t kCorpseDecayMs = 5000;
 constexpr std::uint16_t kEffectVanish = 30;
-constexpr std::int32_t kDurationInstant = 0;
 // A held animation plays this long before the creature stands ready.
 constexpr std::uint32_t kHoldAnimationMs = 1999;
 constexpr std::int32_t kAnimationReady = 10001;

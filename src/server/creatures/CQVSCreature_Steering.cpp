@@ -80,11 +80,6 @@ Vector NormalizedFlat(const Vector& v)
     return length > 0.0f ? v * (1.0f / length) : v;
 }
 
-float Dot(const Vector& a, const Vector& b)
-{
-    return a.x * b.x + a.y * b.y + a.z * b.z;
-}
-
 } // namespace
 
 bool CQVSCreature::WalksStraightTo(CQVSArea& area, const Vector& from, const Vector& to)
@@ -167,9 +162,9 @@ bool CQVSCreature::FindSteeringGoal(CQVSArea& area, const Vector& position, cons
         }
     }
     const Side& taken = sides[0].active == sides[1].active
-                            ? (Dot(sides[1].free, move) > Dot(sides[0].free, move) ? sides[1] : sides[0])
+                            ? (DotProduct(sides[1].free, move) > DotProduct(sides[0].free, move) ? sides[1] : sides[0])
                             : (sides[0].active ? sides[0] : sides[1]);
-    factor = std::max(Dot(taken.free, move), kLeastSideFactor);
+    factor = std::max(DotProduct(taken.free, move), kLeastSideFactor);
     goal = at(taken.free, step * factor);
     return WalksStraightTo(area, position, goal);
 }
@@ -248,7 +243,7 @@ std::int32_t CQVSCreature::RunMoveInDirectionAction(CQVSQueuedAction& entry)
         const Vector offset = position - reported;
         const float flatSquared = offset.x * offset.x + offset.y * offset.y;
         Vector spot;
-        if (Dot(offset, offset) > kResyncDistance * kResyncDistance && flatSquared <= kClientPositionTrustSquared) {
+        if (DotProduct(offset, offset) > kResyncDistance * kResyncDistance && flatSquared <= kClientPositionTrustSquared) {
             area->SetCurrentWalker(&walker);
             if (area->FindStandingSpotNear(reported, &walker, 0, spot, kResyncDistance) != 0) {
                 SetPosition(spot);
@@ -335,7 +330,7 @@ std::int32_t CQVSCreature::AdvanceSteering(std::int32_t run)
     const Vector toGoal = goal - from;
     Vector to = goal;
     std::int32_t result = kStepReached;
-    if (Dot(toGoal, toGoal) > distance * distance) {
+    if (DotProduct(toGoal, toGoal) > distance * distance) {
         to = from + NormalizedFlat(toGoal) * distance;
         result = kStepMoving;
     }

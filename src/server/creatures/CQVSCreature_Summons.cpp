@@ -15,7 +15,6 @@
 namespace {
 
 constexpr std::uint16_t kEffectVisual = 30;
-constexpr std::int32_t kDurationInstant = 0;
 constexpr std::int32_t kUnsummonVisual = 0;
 
 } // namespace

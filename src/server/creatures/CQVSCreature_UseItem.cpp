@@ -14,6 +14,7 @@
 #include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSItem.h"
 #include "server/commands/CQVMessageData.h"
+#include "server/creatures/ActionParameterChecks.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVBaseItemEntry.h"
@@ -111,13 +112,6 @@ UseTiming TimingFor(std::uint8_t itemType, bool fullBody, float pointDistance, c
     }
 }
 
-std::int32_t IntParameter(const CQVSQueuedAction& entry, std::uint32_t index)
-{
-    std::int32_t value = 0;
-    entry.GetInt(index, value);
-    return value;
-}
-
 } // namespace
 
 std::int32_t CQVSCreature::RunUseItemAction(CQVSQueuedAction& entry)
@@ -144,16 +138,16 @@ std::int32_t CQVSCreature::RunUseItemAction(CQVSQueuedAction& entry)
     }
     std::uint32_t days = 0;
     std::uint32_t ms = 0;
-    const auto startDay = static_cast<std::uint32_t>(IntParameter(entry, kUseStartDay));
-    const auto startTime = static_cast<std::uint32_t>(IntParameter(entry, kUseStartTime));
+    const auto startDay = static_cast<std::uint32_t>(ActionEntry::IntAt(entry, kUseStartDay));
+    const auto startTime = static_cast<std::uint32_t>(ActionEntry::IntAt(entry, kUseStartTime));
     std::int64_t elapsed = 0;
     if (clock->DiffDayTimes(day, time, startDay, startTime, days, ms) != CQVWorldClock::kRefused) {
         elapsed = static_cast<std::int64_t>(days) * clock->GetMsPerDay() + ms;
     }
 
-    if (entry.parameterCount == kCountSecondStage && IntParameter(entry, kUseSecondStage) != 0) {
-        if (elapsed < IntParameter(entry, kUseSecondDuration)) {
-            ChangeAnimation(IntParameter(entry, kUseSecondAnimation));
+    if (entry.parameterCount == kCountSecondStage && ActionEntry::IntAt(entry, kUseSecondStage) != 0) {
+        if (elapsed < ActionEntry::IntAt(entry, kUseSecondDuration)) {
+            ChangeAnimation(ActionEntry::IntAt(entry, kUseSecondAnimation));
             return kActionInProgress;
         }
         ChangeAnimation(GetDefaultAnimation());
@@ -286,7 +280,7 @@ std::int32_t CQVSCreature::RunUseItemOnCreatureAction(CQVSQueuedAction& entry)
         std::vector<CQVSActionParameter> copy;
         copy.push_back(CQVSActionParameter::Object(targetId));
         copy.push_back(CQVSActionParameter::Object(itemId));
-        copy.push_back(CQVSActionParameter::Int(IntParameter(entry, 2)));
+        copy.push_back(CQVSActionParameter::Int(ActionEntry::IntAt(entry, 2)));
         copy.push_back(CQVSActionParameter::Int(approachFlag));
         QueueActionAtFront(kActionUseItemOnCreature, group, std::move(copy));
     };

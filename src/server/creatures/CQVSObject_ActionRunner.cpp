@@ -33,8 +33,6 @@ constexpr std::int32_t kWarningQueueLong = 161;
 constexpr std::int32_t kWarningEffectsMany = 162;
 constexpr std::int32_t kWarningQueueTrimmed = 164;
 constexpr std::int32_t kWarningEffectsTrimmed = 165;
-constexpr std::int32_t kDurationTemporary = 1;
-constexpr std::int32_t kDurationPermanent = 2;
 
 bool EndsTick(std::int32_t type)
 {

@@ -15,6 +15,13 @@
 class CResGFF;
 struct CResGFFStruct;
 
+// The duration types an effect's sub-type holds in its low bits.
+inline constexpr std::int32_t kDurationInstant = 0;
+inline constexpr std::int32_t kDurationTemporary = 1;
+inline constexpr std::int32_t kDurationPermanent = 2;
+inline constexpr std::int32_t kDurationEquipped = 3;
+inline constexpr std::int32_t kDurationInnate = 4;
+
 // Aligned to a cache line, so that what an object's tick reads of each of
 // its effects lies in one (see the integers).
 class alignas(64) CGameEffectData {

@@ -253,7 +253,6 @@ std::int32_t CQVSEffectListHandler::ApplyRegeneration(CQVSObject* object, CGameE
 
 std::int32_t CQVSEffectListHandler::ApplyResurrection(CQVSObject* object, CGameEffectData*, std::int32_t)
 {
-    constexpr std::int32_t kDurationTemporary = 1;
     CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
     if (object == nullptr || object->raisable == 0 || creature == nullptr) {
         return 1;

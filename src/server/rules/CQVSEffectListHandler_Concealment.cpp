@@ -92,7 +92,7 @@ void ForEachWatcher(const CQVSCreature& creature, const CQVSArea& area, Visit vi
     // The visit may change the area's list (a save can run scripts).
     const std::vector<ObjectId> ids = area.GetObjectIds();
     for (const ObjectId id : ids) {
-        CQVSCreature* const watcher = id != creature.GetId() ? FindCreature(id) : nullptr;
+        CQVSCreature* const watcher = id != creature.GetId() ? FindServerCreature(id) : nullptr;
         CQVSPerceptionEntry* const entry = watcher != nullptr ? watcher->FindPerceptionEntry(creature.GetId()) : nullptr;
         if (entry != nullptr) {
             visit(*watcher, *entry);
@@ -246,7 +246,7 @@ std::int32_t CQVSEffectListHandler::RemoveSanctuary(CQVSObject* object, CGameEff
     }
     // The watchers the sanctuary held back perceive the creature afresh.
     for (const ObjectId id : heldBack) {
-        if (CQVSCreature* const watcher = FindCreature(id)) {
+        if (CQVSCreature* const watcher = FindServerCreature(id)) {
             watcher->RemovePerceptionEntries(creature->GetId());
         }
     }

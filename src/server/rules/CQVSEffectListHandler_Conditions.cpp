@@ -526,11 +526,11 @@ std::int32_t CQVSEffectListHandler::ApplyKnockdown(CQVSObject* object, CGameEffe
     CServerExoApp* const server = GetServerExoApp();
     if (const CQVSObject* const creator = server != nullptr ? server->FindServerObject(effect->creatorId) : nullptr) {
         Vector toward = creator->GetPosition() - creature->GetPosition();
-        const float length = std::sqrt(toward.x * toward.x + toward.y * toward.y + toward.z * toward.z);
+        const float length = toward.Magnitude();
         if (length > 0.0f && std::isfinite(length)) {
             toward = toward * (1.0f / length);
             const Vector own = creature->GetOrientation();
-            facing = own.x * toward.x + own.y * toward.y + own.z * toward.z >= kFacingCosine;
+            facing = DotProduct(own, toward) >= kFacingCosine;
         }
     }
     creature->ChangeAnimation(facing ? kAnimationKnockedDownFront : kAnimationKnockedDownBack);
@@ -643,7 +643,7 @@ std::int32_t CQVSEffectListHandler::ApplyPushBack(CQVSObject* object, CGameEffec
     const float distance = effect->GetFloat(3) == 0.0f ? kDefaultPushDistance : effect->GetFloat(3);
     const Vector position = creature->GetPosition();
     const Vector away = position - origin;
-    const float length = std::sqrt(away.x * away.x + away.y * away.y + away.z * away.z);
+    const float length = away.Magnitude();
     // A point or a distance that is no number pushes nothing.
     if (!origin.IsFinite() || !std::isfinite(distance) || !std::isfinite(length)) {
         return 0;
@@ -682,7 +682,7 @@ std::int32_t CQVSEffectListHandler::RemovePushBack(CQVSObject* object, CGameEffe
 std::int32_t CQVSEffectListHandler::ApplyPull(CQVSObject* object, CGameEffectData* effect, std::int32_t loading)
 {
     CQVSCreature* const puller = CreatureOf(object);
-    CQVSCreature* const pulled = FindCreature(effect->GetObjectId(0));
+    CQVSCreature* const pulled = FindServerCreature(effect->GetObjectId(0));
     if (puller == nullptr || pulled == nullptr) {
         return 0;
     }
@@ -705,7 +705,7 @@ std::int32_t CQVSEffectListHandler::ApplyPull(CQVSObject* object, CGameEffectDat
     // The pulled creature stops within reach of the puller.
     const Vector from = pulled->GetPosition();
     const Vector toward = puller->GetPosition() - from;
-    const float length = std::sqrt(toward.x * toward.x + toward.y * toward.y + toward.z * toward.z);
+    const float length = toward.Magnitude();
     const float reach = puller->GetReachTo(pulled->GetId(), 1);
     if (!std::isfinite(length) || !std::isfinite(reach)) {
         return 0;

@@ -32,7 +32,7 @@
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSEncounter.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSObject.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/FixedObjectEvents.h"
@@ -52,9 +52,6 @@ constexpr std::uint32_t kReducibleTypes = 0x4007;
 constexpr std::int32_t kReactionSlotA = 7;
 constexpr std::int32_t kReactionSlotB = 9;
 
-constexpr std::int32_t kDurationInstant = 0;
-constexpr std::int32_t kDurationEquipped = 3;
-constexpr std::int32_t kDurationInnate = 4;
 constexpr std::int32_t kCategoryDeathSpell = 8;
 constexpr std::int32_t kImmunityDeath = 32;
 constexpr std::int32_t kFeedbackDeathImmune = 127;
@@ -498,7 +495,7 @@ std::int32_t CQVSEffectListHandler::ApplyDeath(CQVSObject* object, CGameEffectDa
     creature->lastDamager = killer;
     creature->AwardKillExperience();
     if (!creature->IsPlayerControlled()) {
-        const CQVSFactionTable* const factions = server->GetFactionRegistry();
+        const CQVSFactionRegistry* const factions = server->GetFactionRegistry();
         if (CQVSFaction* const neutral = factions != nullptr ? factions->GetFactionById(kFirstStandardFaction) : nullptr) {
             neutral->EnrollMember(creature->GetId(), 0);
         }

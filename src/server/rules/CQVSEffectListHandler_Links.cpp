@@ -144,7 +144,7 @@ std::int32_t CQVSEffectListHandler::ApplyDispelAll(CQVSObject* object, CGameEffe
         if (!IsDispellable(candidate) || !tried.insert(candidate.id).second) {
             continue;
         }
-        const std::int32_t casterLevel = TotalLevelOf(FindCreature(candidate.creatorId));
+        const std::int32_t casterLevel = TotalLevelOf(FindServerCreature(candidate.creatorId));
         if (RollD20() + level > kDispelDifficulty + casterLevel) {
             ScheduleRemoval(dispeller->GetId(), *object, candidate);
             if (candidate.spellId != kNoSpell) {
@@ -168,7 +168,7 @@ std::int32_t CQVSEffectListHandler::ApplyDispelOne(CQVSObject* object, CGameEffe
         const CGameEffectData* candidate = nullptr;
         for (std::int32_t index = 0; index < object->GetEffectCount() && candidate == nullptr; ++index) {
             const CGameEffectData& other = *object->GetEffect(index);
-            const CQVSCreature* const caster = FindCreature(other.creatorId);
+            const CQVSCreature* const caster = FindServerCreature(other.creatorId);
             const bool eligible = caster == nullptr || TotalLevelOf(caster) > 0;
             if (IsDispellable(other) && eligible && tried.count(other.id) == 0) {
                 candidate = &other;

@@ -300,7 +300,7 @@ std::int32_t CQVSEffectListHandler::ApplySummonPartyMember(CQVSObject* object, C
 
 std::int32_t CQVSEffectListHandler::RemoveSummon(CQVSObject*, CGameEffectData* effect)
 {
-    if (CQVSCreature* const summoned = effect != nullptr ? FindCreature(effect->GetObjectId(1)) : nullptr) {
+    if (CQVSCreature* const summoned = effect != nullptr ? FindServerCreature(effect->GetObjectId(1)) : nullptr) {
         summoned->Unsummon();
     }
     return 1;

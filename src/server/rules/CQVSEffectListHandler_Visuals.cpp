@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr std::int32_t kDurationInstant = 0;
 // A beam of int 2 = 1 misses its target and ends at a point beside it.
 constexpr std::int32_t kBeamMisses = 1;
 // How far from the effect's object the local player still sees a one-shot

@@ -83,7 +83,7 @@ public:
     CGameEffectData* Make(const CQVSItem& item) const
     {
         CGameEffectData* const effect =
-            EffectSupport::NewEffect(m_type, EffectSupport::kDurationEquipped, item.GetId());
+            EffectSupport::NewEffect(m_type, kDurationEquipped, item.GetId());
         if (m_category != 0) {
             effect->SetCategory(m_category);
         }
@@ -97,7 +97,7 @@ public:
     bool Matches(const CGameEffectData& effect, const CQVSItem& item) const
     {
         if (effect.creatorId != item.GetId() ||
-            effect.GetDurationType() != EffectSupport::kDurationEquipped) {
+            effect.GetDurationType() != kDurationEquipped) {
             return false;
         }
         for (std::size_t slot = 0; slot < m_count; ++slot) {

@@ -19,27 +19,15 @@
 
 namespace EffectSupport {
 
-constexpr std::int32_t kDurationInstant = 0;
-constexpr std::int32_t kDurationTemporary = 1;
-constexpr std::int32_t kDurationPermanent = 2;
-constexpr std::int32_t kDurationEquipped = 3;
-constexpr std::int32_t kDurationInnate = 4;
-
 inline CQVSCreature* CreatureOf(CQVSObject* object)
 {
     return object != nullptr ? object->AsServerCreature() : nullptr;
 }
 
-inline CQVSCreature* FindCreature(ObjectId id)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr && id != kInvalidObjectId ? server->FindCreature(id) : nullptr;
-}
-
 // The creature the effect's creator names; null for any other creator.
 inline CQVSCreature* CreatorCreature(const CGameEffectData& effect)
 {
-    return FindCreature(effect.creatorId);
+    return FindServerCreature(effect.creatorId);
 }
 
 inline bool IsInvulnerable(const CQVSObject& object)

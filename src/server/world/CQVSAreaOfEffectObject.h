@@ -11,17 +11,15 @@
 
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
+#include "server/rules/CGameEffectData.h"
 #include "server/world/CQVSObject.h"
 
-class CGameEffectData;
 class CQVSArea;
 class CResGFF;
 struct CResGFFStruct;
 
 class CQVSAreaOfEffectObject : public CQVSObject {
 public:
-    static constexpr std::uint8_t kDurationTemporary = 1;
-    static constexpr std::uint8_t kDurationPermanent = 2;
     static constexpr std::uint32_t kHeartbeatMs = 6000;
     // The struct id of an entry of the area's "AreaEffectList".
     static constexpr std::uint32_t kGitStructId = 13;

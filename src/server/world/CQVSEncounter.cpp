@@ -25,7 +25,7 @@
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/FixedObjectEvents.h"
 
 namespace {
@@ -420,9 +420,9 @@ void CQVSEncounter::ComputeAreaPoints()
         return;
     }
     const Vector center = intruder->GetPosition();
-    const CQVSFactionTable* const registry = server->GetFactionRegistry();
+    const CQVSFactionRegistry* const registry = server->GetFactionRegistry();
     const CQVSFaction* const players =
-        registry != nullptr ? registry->GetStandardFaction(CQVSFactionTable::kPlayer) : nullptr;
+        registry != nullptr ? registry->GetStandardFaction(CQVSFactionRegistry::kPlayer) : nullptr;
     std::int32_t first = 0;
     area->FindObjectIndexByX(first, center.x - kStrengthReach);
     const std::vector<ObjectId>& ids = area->GetObjectIds();

@@ -9,11 +9,11 @@
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
-CQVSFactionTable* Registry()
+CQVSFactionRegistry* Registry()
 {
     CServerExoApp* const server = GetServerExoApp();
     return server != nullptr ? server->GetFactionRegistry() : nullptr;
@@ -86,7 +86,7 @@ void CQVSFaction::Leave(ObjectId id, bool ownFaction)
     }
     m_members.erase(found);
     const bool playerCharacter = creature->IsPlayerCharacter();
-    CQVSFactionTable* const registry = Registry();
+    CQVSFactionRegistry* const registry = Registry();
     if (playerCharacter && ownFaction && registry != nullptr) {
         // A faction of its own, above N, with the creature its only member.
         CQVSFaction& alone = registry->AppendFaction(0);
@@ -103,7 +103,7 @@ void CQVSFaction::Leave(ObjectId id, bool ownFaction)
 
 ObjectId CQVSFaction::PickLeaderId() const
 {
-    const CQVSFactionTable* const registry = Registry();
+    const CQVSFactionRegistry* const registry = Registry();
     if (GetServerModule() == nullptr || registry == nullptr) {
         return kInvalidObjectId;
     }
@@ -144,5 +144,40 @@ std::int32_t CQVSFaction::InviteMember(ObjectId inviteeId, ObjectId inviterId)
         return 0;
     }
     inviter->RememberSentInvitation(inviteeId);
+    return 1;
+}
+
+std::int32_t CQVSFaction::ExpelMember(ObjectId member, ObjectId requester)
+{
+    if (m_members.size() < 2 || IsMember(member) == 0 || (requester != member && requester != PickLeaderId())) {
+        return 0;
+    }
+    RemoveMember(member);
+    return 1;
+}
+
+void CQVSFaction::SendChatToMembers(ObjectId speaker, const CExoText& text) const
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CQVSMessage* const message = server != nullptr ? server->GetMessageObject() : nullptr;
+    if (message == nullptr) {
+        return;
+    }
+    for (const ObjectId member : m_members) {
+        if (const CQVSPlayer* const player = FindPlayerControlling(member)) {
+            message->SendChatToPlayer(player->GetPlayerId(), speaker, text);
+        }
+    }
+}
+
+std::int32_t CQVSFaction::HasAtMostOnePlayerCharacter() const
+{
+    std::int32_t found = 0;
+    for (const ObjectId member : m_members) {
+        const CQVSCreature* const creature = FindServerCreature(member);
+        if (creature != nullptr && creature->IsPlayerCharacter() && ++found == 2) {
+            return 0;
+        }
+    }
     return 1;
 }

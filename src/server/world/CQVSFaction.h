@@ -11,6 +11,8 @@
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 
+class CQVSCreature;
+
 class CQVSFaction {
 public:
     explicit CQVSFaction(std::int32_t id) : m_id(id) {}
@@ -46,6 +48,48 @@ public:
     // Marks the invitee as invited by the inviter now; 0 when the inviter
     // is not a creature, else the inviter remembers the invitation and 1.
     std::int32_t InviteMember(ObjectId invitee, ObjectId inviter);
+    // A member leaves at its own request or its leader's: 0 when fewer than
+    // two members remain to part, when the member is not in the list or
+    // when the requester is neither the member nor the leader; else the
+    // member is removed and 1.
+    std::int32_t ExpelMember(ObjectId member, ObjectId requester);
+    // The speaker's chat line to every member that a player controls.
+    void SendChatToMembers(ObjectId speaker, const CExoText& text) const;
+    // 0 as soon as two members are player characters, else 1.
+    std::int32_t HasAtMostOnePlayerCharacter() const;
+
+    // ---- The member queries of the scripts (CQVSFaction_Members.cpp).
+    // Each pick keeps the first member that beats the running best
+    // strictly, skipping ids that name no creature; the invalid id when no
+    // member qualifies. With mustSee set and a valid reference, only the
+    // members in an area with a clear line from their position to the
+    // reference's count, and none when the reference is no creature.
+    ObjectId GetLowestLevelMember(ObjectId reference, std::int32_t mustSee) const;
+    ObjectId GetHighestLevelMember(ObjectId reference, std::int32_t mustSee) const;
+    // Hit points lost; dead members and downed party members are skipped.
+    ObjectId GetMostDamagedMember(ObjectId reference, std::int32_t mustSee) const;
+    ObjectId GetLeastDamagedMember(ObjectId reference, std::int32_t mustSee) const;
+    ObjectId GetWorstArmorClassMember(ObjectId reference, std::int32_t mustSee) const;
+    ObjectId GetBestArmorClassMember(ObjectId reference, std::int32_t mustSee) const;
+    // Integer averages over the member count: a member that names no
+    // creature adds nothing but counts. 0 without members.
+    std::int32_t GetAverageLevel() const;
+    std::int32_t GetAverageExperience() const;
+    // How the creature regards the members on average, in 0..100; 0 when
+    // it is not found.
+    std::int32_t GetAverageReputation(ObjectId creature) const;
+    // The alignment group: 1 without members, the lone member's own, else
+    // the average rounded to good (2) or evil (3).
+    std::int32_t GetMostCommonAlignment() const;
+    // The class that fills the most class slots over all members, the
+    // first to reach a count winning ties; 0 without members.
+    std::int32_t GetMostFrequentClass() const;
+    // The faction keeps no count of empty places: always 0.
+    std::int32_t GetNoMember() const { return 0; }
+    // From the start index on, the first member whose player-character
+    // flag is the one wanted; the cursor moves past it. The invalid id,
+    // with the cursor left as it was, when there is none.
+    ObjectId GetNextMemberByPCFlag(std::int32_t start, std::int32_t playerCharacter);
 
     // Where the scripts' walk over the members stands: the index after the
     // member they were given last.
@@ -57,6 +101,17 @@ private:
     void Leave(ObjectId id, bool ownFaction);
     // Sends every member that a player controls the list's change.
     void TellMembers(const ObjectId* ids, std::int32_t count, std::uint8_t minor) const;
+    // The picks' common walk: the value of each candidate, the value to
+    // beat at the start and which way is better.
+    struct MemberRating {
+        std::int32_t start;
+        bool higherWins;
+        bool skipFallen;
+        std::int32_t (*value)(const CQVSCreature& member);
+    };
+    ObjectId PickMember(const MemberRating& rating, ObjectId reference, std::int32_t mustSee) const;
+    // The members that name creatures, in member order.
+    std::vector<CQVSCreature*> CreatureMembers() const;
 
     std::vector<ObjectId> m_members;
     std::int32_t m_id = 0;

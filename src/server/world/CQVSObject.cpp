@@ -143,6 +143,17 @@ bool CQVSObject::ReadTickStart(std::uint32_t& day, std::uint32_t& time, std::uin
     return true;
 }
 
+void CQVSObject::SetVisibleToPlayer(std::int32_t visible)
+{
+    if (visible == m_visibleToPlayer) {
+        return;
+    }
+    m_visibleToPlayer = visible;
+    if (CQVSAIMaster* const master = GetServerAIMaster()) {
+        master->NoteInView(*this);
+    }
+}
+
 void CQVSObject::AssignId(ObjectId id)
 {
     SetId(id);

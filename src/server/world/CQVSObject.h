@@ -372,8 +372,10 @@ public:
     // refused with it set takes its kept parts back.
     std::int32_t effectEventFlag = 0;
     // Set by the client-update code to whether the player's creature
-    // perceives the object.
-    std::int32_t visibleToPlayer = 0;
+    // perceives the object. The AI master keeps its own list of the
+    // creatures in view, which the setter keeps true.
+    std::int32_t GetVisibleToPlayer() const { return m_visibleToPlayer; }
+    void SetVisibleToPlayer(std::int32_t visible);
     // Sent with a pending animation change and with a pending move to the
     // client's copy of the object.
     float animationParameter = 0.0f;
@@ -543,6 +545,7 @@ private:
     void UpdatePeriodicEffect(CQVSCreature& creature, CGameEffectData& effect, const CQVWorldClock& clock,
                               std::uint32_t day, std::uint32_t time);
 
+    std::int32_t m_visibleToPlayer = 0;
     std::uint16_t m_nextGroupId = 0;
     std::uint16_t m_currentGroupId = 0;
     CResName m_portraitName;

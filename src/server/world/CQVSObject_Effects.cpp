@@ -24,10 +24,6 @@
 
 namespace {
 
-constexpr std::int32_t kDurationInstant = 0;
-constexpr std::int32_t kDurationTemporary = 1;
-constexpr std::int32_t kDurationEquipped = 3;
-constexpr std::int32_t kDurationInnate = 4;
 constexpr std::uint16_t kCreatorTracked = 1;
 
 constexpr std::uint16_t kTypeDamageResistance = 2;

@@ -7,12 +7,12 @@
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSObject.h"
 
 namespace {
 
-constexpr std::int32_t kNoStanding = CQVSFactionTable::kUnknownReputation;
+constexpr std::int32_t kNoStanding = CQVSFactionRegistry::kUnknownReputation;
 
 // An area of effect stands for its creator; null when that one is gone.
 const CQVSObject* StandIn(CServerExoApp& server, const CQVSObject* object)
@@ -41,7 +41,7 @@ std::int32_t CQVSObject::GetReputationToward(ObjectId otherId) const
     if (server == nullptr || server->FindServerObject(otherId) == nullptr) {
         return kNoStanding;
     }
-    const CQVSFactionTable* const table = server->GetFactionRegistry();
+    const CQVSFactionRegistry* const table = server->GetFactionRegistry();
     if (table == nullptr) {
         return kNoStanding;
     }

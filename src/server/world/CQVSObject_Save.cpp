@@ -17,7 +17,6 @@ constexpr const char* kExpressionIdLabel = "ExpressionId";
 constexpr const char* kExpressionTextLabel = "ExpressionString";
 constexpr std::uint32_t kEffectStructId = 2;
 constexpr std::uint32_t kExpressionStructId = 5;
-constexpr std::int32_t kDurationEquipped = 3;
 
 } // namespace
 

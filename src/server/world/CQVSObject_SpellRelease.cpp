@@ -3,7 +3,7 @@
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CServerExoApp.h"
-#include "server/creatures/CQVSSpellImpact.h"
+#include "server/creatures/CQVSSpellEventData.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSpellEntry.h"
 #include "server/rules/CQVSpellTable.h"
@@ -22,7 +22,7 @@ void CQVSObject::ScheduleSpellImpact(std::int32_t spellId, ObjectId target, cons
     const CQVRules* const rules = GetRules();
     const CQVSpellTable* const spells = rules != nullptr ? rules->GetSpellTable() : nullptr;
     const CQVSpellEntry* const spell = spells != nullptr ? spells->GetEntry(spellId) : nullptr;
-    auto* const impact = new CQVSSpellImpact();
+    auto* const impact = new CQVSSpellEventData();
     impact->spellId = spellId;
     impact->casterId = GetId();
     impact->targetId = target;

@@ -7,7 +7,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/commands/CScriptEventData.h"
-#include "server/creatures/CQVSSpellImpact.h"
+#include "server/creatures/CQVSSpellEventData.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/world/CQVSPlaceable.h"
 
@@ -75,7 +75,7 @@ void CQVSPlaceable::Destroy()
 
 void CQVSPlaceable::HandleSpellImpact(ObjectId caller, void* data)
 {
-    const std::unique_ptr<CQVSSpellImpact> impact(static_cast<CQVSSpellImpact*>(data));
+    const std::unique_ptr<CQVSSpellEventData> impact(static_cast<CQVSSpellEventData*>(data));
     if (impact == nullptr || impact->casterId != caller) {
         return;
     }

@@ -42,7 +42,6 @@ constexpr std::int32_t kFriendlyReputation = 89;
 constexpr std::int32_t kExcitedBySpell = 2;
 // Hardness is a permanent resistance of every damage type.
 constexpr std::uint16_t kEffectDamageResistance = 2;
-constexpr std::int32_t kDurationPermanent = 2;
 constexpr std::int32_t kEveryDamageType = 0x3FFF;
 // A transition's second pass follows the first after this long, while the
 // screen fades for this many seconds; the first pass lets the player's

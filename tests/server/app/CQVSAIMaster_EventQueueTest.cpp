@@ -19,7 +19,7 @@
 #include "server/combat/CQVSAttackRecord.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
-#include "server/creatures/CQVSSpellImpact.h"
+#include "server/creatures/CQVSSpellEventData.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/world/CQVSActionNode.h"
 #include "server/world/CQVSQueuedAction.h"
@@ -129,8 +129,8 @@ void AddOneOfEachPayload(CQVSAIMaster& master)
     master.AddEvent(1, 0, 0, 1, kEventTimedEvent, new CScriptContinuation());
     master.AddEvent(1, 0, 0, 1, kEventApplyEffect, new CGameEffectData(0));
     master.AddEvent(1, 0, 0, 1, kEventRemoveEffect, new CGameEffectData(0));
-    master.AddEvent(1, 0, 0, 1, kEventSpellImpact, new CQVSSpellImpact());
-    master.AddEvent(1, 0, 0, 1, kEventItemOnHitSpellImpact, new CQVSSpellImpact());
+    master.AddEvent(1, 0, 0, 1, kEventSpellImpact, new CQVSSpellEventData());
+    master.AddEvent(1, 0, 0, 1, kEventItemOnHitSpellImpact, new CQVSSpellEventData());
     master.AddEvent(1, 0, 0, 1, kEventSignalEvent, new CScriptEventData());
     master.AddEvent(1, 0, 0, 1, kEventSummonCreature, new CScriptEventData());
     master.AddEvent(1, 0, 0, 1, kEventAreaTransition, new CScriptEventData());
@@ -153,7 +153,7 @@ TEST(CQVSAIMasterEventQueueTest, ClearingAndDestroyingReleaseEveryPayload)
 TEST(CQVSAIMasterEventQueueTest, SavedQueueLoadsBackWithItsPayloads)
 {
     CQVSAIMaster saved;
-    auto* impact = new CQVSSpellImpact();
+    auto* impact = new CQVSSpellEventData();
     impact->spellId = 17;
     impact->casterId = 0x31;
     impact->targetId = 0x32;

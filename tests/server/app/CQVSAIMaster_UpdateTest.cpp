@@ -3,11 +3,13 @@
 // and scheduling on the main clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/WinRuntime.h"
 #include "support/ServerFixture.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
@@ -15,6 +17,7 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/commands/CScriptEventData.h"
+#include "server/creatures/CQVSCreature.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSObject.h"
@@ -265,7 +268,7 @@ TEST_F(CQVSAIMasterUpdateTest, PendingChangesOfObjectsInViewGoToTheirClientCopie
     Master().Update();
     EXPECT_EQ(m_journal, Journal{"tick a"});
     m_journal.clear();
-    object.visibleToPlayer = 1;
+    object.SetVisibleToPlayer(1);
     object.onTick = [&] { object.SetOrientation(Vector{0.0f, 1.0f, 0.0f}); };
     Master().Update();
     EXPECT_EQ(m_journal, (Journal{"tick a", "animation 10005 0.500000", "move 0.000000 10005 2.000000", "face 1.000000"}));
@@ -273,6 +276,57 @@ TEST_F(CQVSAIMasterUpdateTest, PendingChangesOfObjectsInViewGoToTheirClientCopie
         EXPECT_EQ(object.TestChangeFlag(bit), 0) << bit;
     }
     object.SetClientObject(nullptr);
+}
+
+// The walking update visits the creatures of a level that the player sees,
+// in list order: the list the master keeps of them must name exactly those
+// that a walk over the whole level would find, whatever enrols, leaves,
+// comes into view or goes.
+TEST_F(CQVSAIMasterUpdateTest, TheCreaturesInViewAreThoseOfTheLevelListInItsOrder)
+{
+    Zel::srand(29);
+    std::vector<std::unique_ptr<CQVSObject>> world;
+    const auto expected = [&](std::int32_t level) {
+        std::vector<ObjectId> walkers;
+        for (const ObjectId id : Master().GetLevelObjects(level)) {
+            CQVSObject* const object = m_server->FindServerObject(id);
+            if (object != nullptr && object->GetVisibleToPlayer() != 0 && object->AsServerCreature() != nullptr) {
+                walkers.push_back(id);
+            }
+        }
+        return walkers;
+    };
+    for (int step = 0; step < 600; ++step) {
+        const int choice = Zel::rand() % 6;
+        CQVSObject* const some = world.empty() ? nullptr : world[static_cast<std::size_t>(Zel::rand()) % world.size()].get();
+        if (choice == 0 || some == nullptr) {
+            // Placeables seen by the player are listed but never walk.
+            if (Zel::rand() % 4 == 0) {
+                world.push_back(std::make_unique<TestObject>("p", m_journal, m_time, 0));
+                Master().EnrollObject(world.back().get(), Zel::rand() % CQVSAIMaster::kLevelCount);
+            } else {
+                world.push_back(std::make_unique<CQVSCreature>());
+            }
+            world.back()->SetVisibleToPlayer(Zel::rand() % 2);
+        } else if (choice == 1) {
+            Master().EnrollObject(some, Zel::rand() % CQVSAIMaster::kLevelCount);
+        } else if (choice == 2) {
+            Master().WithdrawObject(some);
+        } else if (choice == 3) {
+            some->SetVisibleToPlayer(some->GetVisibleToPlayer() == 0 ? 1 : 0);
+        } else if (choice == 4) {
+            world.erase(std::find_if(world.begin(), world.end(), [some](const auto& held) { return held.get() == some; }));
+        } else {
+            Master().ChangeObjectLevel(some, static_cast<std::uint32_t>(Zel::rand() % 6));
+        }
+        for (std::int32_t level = 0; level < CQVSAIMaster::kLevelCount; ++level) {
+            ASSERT_EQ(Master().GetInViewCreatures(level), expected(level)) << "step " << step << ", level " << level;
+        }
+    }
+    world.clear();
+    for (std::int32_t level = 0; level < CQVSAIMaster::kLevelCount; ++level) {
+        EXPECT_TRUE(Master().GetInViewCreatures(level).empty());
+    }
 }
 
 } // namespace

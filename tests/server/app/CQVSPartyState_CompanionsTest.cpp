@@ -22,7 +22,7 @@
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVInventory.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(PartyCompanionsTest, ARecruitIsWrittenToItsSlotsFileAndFetchedFromIt)
 TEST_F(PartyCompanionsTest, ARecruitJoinsThePlayersFaction)
 {
     CQVSCreature& player = PlayerInFactionZero();
-    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
     CQVSCreature& recruit = MakeCompanion();
     recruit.GetStatistics().FactionID = 3;
     factions.GetFactionById(3)->EnrollMember(recruit.GetId(), 1);
@@ -136,7 +136,7 @@ TEST_F(PartyCompanionsTest, TheTemporaryCreatureOfATemplateLeavesNoFactionMember
 
 TEST_F(PartyCompanionsTest, ADestroyedCreatureLeavesItsFaction)
 {
-    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
     factions.SetFactionCount(4);
     CQVSCreature& stays = MakeCompanion();
     auto* const goes = new CQVSCreature();

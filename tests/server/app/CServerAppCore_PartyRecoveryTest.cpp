@@ -11,7 +11,7 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/AreaFixture.h"
 #include "server/world/WalkWorld.h"
 
@@ -178,7 +178,7 @@ protected:
 
 TEST_F(PartyRecoveryHostileTest, AHostileWatchingAPlayerCharacterKeepsTheMemberDown)
 {
-    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
     factions.SetFactionCount(3);
     CQVSCreature& sniper = Make<CQVSCreature>(7.0f);
     m_area->AttachObject(sniper.GetId(), 0);

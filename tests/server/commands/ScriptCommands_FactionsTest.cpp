@@ -10,7 +10,7 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPlaceable.h"
 
 namespace {
@@ -39,7 +39,7 @@ protected:
         DataTools::SetCells(placeables, kTurret, {{"Label", "turret"}, {"Hostile", "1"}});
     }
 
-    CQVSFactionTable& Table() { return *m_server->GetFactionRegistry(); }
+    CQVSFactionRegistry& Table() { return *m_server->GetFactionRegistry(); }
     CQVSFaction& Faction(std::int32_t id) { return *Table().GetFactionById(id); }
 
     // A creature of the faction with one class slot per class given, each

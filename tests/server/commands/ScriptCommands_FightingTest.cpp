@@ -20,7 +20,7 @@
 #include "server/rules/CQVSpellTable.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSDoor.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSFaction.h"
 #include "server/world/CQVSPathSearch.h"
 #include "server/world/CQVSPlaceable.h"
@@ -336,7 +336,7 @@ TEST_F(ScriptCommandsFightingTest, TalentsOfNoTypeDoNothingAndFeatsAttack)
 
 TEST_F(ScriptCommandsFightingTest, SurrenderStripsTheHostileNearbyWithOrWithoutTheirOwnEffects)
 {
-    CQVSFactionTable& registry = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& registry = *m_server->GetFactionRegistry();
     registry.LoadForModule();
     const auto placed = [&](float x, std::int32_t faction) -> CQVSCreature& {
         CQVSCreature& creature = Make<CQVSCreature>(x);

@@ -11,7 +11,7 @@
 #include "server/app/CQVSQuestJournal.h"
 #include "server/app/CQVScriptGlobals.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPlaceable.h"
 
 namespace {
@@ -232,7 +232,7 @@ TEST_F(ScriptCommandsStandingTest, HeadsClassesAndReputationsAreCopiedAddedAndSh
     EXPECT_EQ(Core().GetPartyState().GetExperiencePool(), pool + lacking);
 
     // The guard's faction thinks less of the twin's.
-    CQVSFactionTable& table = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& table = *m_server->GetFactionRegistry();
     table.SetFactionCount(5);
     table.GetFactionById(2)->EnrollMember(guard.GetId(), 1);
     table.GetFactionById(3)->EnrollMember(twin.GetId(), 1);
@@ -259,7 +259,7 @@ TEST_F(ScriptCommandsStandingTest, AreaExperienceIsGrantedOnceAndPlayersJoinThei
 
     CQVSCreature& leader = Make<CQVSCreature>(2.0f);
     CQVSCreature& member = Make<CQVSCreature>(3.0f);
-    CQVSFactionTable& table = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& table = *m_server->GetFactionRegistry();
     table.SetFactionCount(5);
     table.GetFactionById(4)->EnrollMember(leader.GetId(), 1);
     table.GetFactionById(2)->EnrollMember(member.GetId(), 1);

@@ -18,7 +18,7 @@
 #include "server/rules/CGameEffectData.h"
 #include "server/world/CQVInventory.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CResDZN.h"
 #include "support/ScopedRules.h"
 #include "support/TestWorld.h"
@@ -159,7 +159,7 @@ protected:
 
 TEST_F(AttackReportTest, APartyMemberSeesItsDamageScaledButTakesItWhole)
 {
-    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
     CQVSCreature& hero = Hero();
     hero.hitPoints = 100;
     hero.GetStatistics().FactionID = 1;

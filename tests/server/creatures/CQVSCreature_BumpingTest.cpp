@@ -9,7 +9,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/AreaFixture.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSQueuedAction.h"
 #include "server/world/WalkWorld.h"
 
@@ -96,7 +96,7 @@ TEST_F(BumpRegardTest, AWalkerPushesNoCreatureItsFactionHoldsBelowTen)
     constexpr std::int32_t kWalkerFaction = 1;
     constexpr std::int32_t kIdlerFaction = 2;
     CQVSCreature::bumpingSwitch = 0;
-    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
     factions.SetFactionCount(3);
     MakeArea();
     CQVSCreature& walker = Make<CQVSCreature>(0.0f);

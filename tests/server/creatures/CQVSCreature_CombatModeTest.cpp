@@ -10,7 +10,7 @@
 #include "server/creatures/CQVSActionHandlerTable.h"
 #include "server/creatures/EquipFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -106,7 +106,7 @@ TEST_F(CombatModeTest, TheApproachHoldsTheStanceAtReachAndWalksBeyondIt)
 
 TEST_F(CombatModeTest, StandingDownSparesTheNeutralAndJoinsNeutral)
 {
-    CQVSFactionTable& registry = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& registry = *m_server->GetFactionRegistry();
     CQVSCreature& raider = Placed(0.0f, 1);
     CQVSCreature& enemy = Placed(20.0f, 2);
     CQVSCreature& bystander = Placed(30.0f, 3);
@@ -124,7 +124,7 @@ TEST_F(CombatModeTest, StandingDownSparesTheNeutralAndJoinsNeutral)
     EXPECT_EQ(bystander.inCombat, 1) << "reputation 11 is not hostile";
     EXPECT_EQ(bystander.GetActionQueue().size(), 1u);
     EXPECT_EQ(farAway.inCombat, 1) << "beyond 250";
-    EXPECT_EQ(raider.GetStatistics().FactionID, registry.GetStandardFaction(CQVSFactionTable::kNeutral)->GetId());
+    EXPECT_EQ(raider.GetStatistics().FactionID, registry.GetStandardFaction(CQVSFactionRegistry::kNeutral)->GetId());
 
     Hero().SetPlayerCharacter(1);
     EXPECT_EQ(Run(Hero(), kActionResetCreatureState, {}), kActionFailed);

@@ -14,7 +14,7 @@
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/creatures/CQVSSpellImpact.h"
+#include "server/creatures/CQVSSpellEventData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/AreaFixture.h"
 #include "server/world/CQVSEncounter.h"
@@ -159,7 +159,7 @@ TEST_F(CQVSCreatureEventsTest, AnOnHitImpactIsActiveOnlyWhileItsScriptRuns)
     CQVSCreature& creature = Creature(1.0f);
     CQVSCreature& target = Creature(4.0f);
     const auto impact = [&](ObjectId caster) {
-        auto* const record = new CQVSSpellImpact();
+        auto* const record = new CQVSSpellEventData();
         record->spellId = 12;
         record->casterId = caster;
         record->targetId = target.GetId();
@@ -191,7 +191,7 @@ TEST_F(CQVSCreatureEventsTest, AnOnHitImpactIsActiveOnlyWhileItsScriptRuns)
     master.ClearEventQueue();
     master.LoadEventQueue(file, root);
     ASSERT_EQ(master.GetEventCount(), 1u);
-    const auto* const loaded = static_cast<const CQVSSpellImpact*>(master.GetQueuedEvents().front()->GetData());
+    const auto* const loaded = static_cast<const CQVSSpellEventData*>(master.GetQueuedEvents().front()->GetData());
     EXPECT_EQ(loaded->spellId, 12);
     EXPECT_EQ(loaded->script, CExoText("cr_impact"));
     EXPECT_EQ(loaded->extraValue, 0);

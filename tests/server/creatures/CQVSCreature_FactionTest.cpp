@@ -5,7 +5,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/ItemFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ protected:
         Feedback();
     }
 
-    CQVSFactionTable& Registry() { return *m_server->GetFactionRegistry(); }
+    CQVSFactionRegistry& Registry() { return *m_server->GetFactionRegistry(); }
     void At(std::uint32_t ms, std::uint32_t days = 0) { SetWorldTime(kDay + days, kTime + ms); }
     void Invite()
     {
@@ -84,7 +84,7 @@ TEST_F(CreatureFactionTest, TheHeartbeatsExpiryTellsTheInviteeItsInvitationLapse
 
 TEST_F(CreatureFactionTest, AdjustingMovesTheFactionsViewOfTheOther)
 {
-    CQVSFactionTable& registry = Registry();
+    CQVSFactionRegistry& registry = Registry();
     registry.SetReputation(2, 4, 50);
     registry.SetReputation(4, 2, 90);
     m_leader->AdjustFactionReputation(4, -30);

@@ -12,7 +12,7 @@
 #include "server/app/CQVSQuestJournal.h"
 #include "server/app/CServerAppCore.h"
 #include "server/combat/CQVSCombatRound.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/creatures/EquipFixture.h"
 #include "support/WarningsLog.h"
 

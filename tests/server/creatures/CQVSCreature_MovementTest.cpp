@@ -43,7 +43,7 @@ protected:
     CQVSCreature& Mover(const Vector& position, bool seen = true)
     {
         CQVSCreature& creature = Creature(*m_yard, position, 0.3f);
-        creature.visibleToPlayer = seen ? 1 : 0;
+        creature.SetVisibleToPlayer(seen ? 1 : 0);
         creature.GetStatistics().WalkRate = 2.0f;
         creature.GetStatistics().RunRate = 5.0f;
         creature.SetOrientation(Vector{1.0f, 0.0f, 0.0f});

@@ -71,7 +71,7 @@ protected:
     CQVSCreature& Walker(const Vector& position)
     {
         CQVSCreature& creature = Creature(*m_yard, position, 0.3f);
-        creature.visibleToPlayer = 1;
+        creature.SetVisibleToPlayer(1);
         creature.GetStatistics().WalkRate = 2.0f;
         creature.GetStatistics().RunRate = 5.0f;
         creature.SetOrientation(Vector{1.0f, 0.0f, 0.0f});

@@ -11,10 +11,10 @@
 #include "server/app/CQVSEvent.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/creatures/CQVSSpellImpact.h"
+#include "server/creatures/CQVSSpellEventData.h"
 #include "server/creatures/ObjectActionFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -271,7 +271,7 @@ TEST_F(PlayerRequestsTest, AnItemUsedOnItselfCastsItsFirstPowerForOneCharge)
     hero.UseItemOnSelf(item.GetId());
     EXPECT_EQ(EventKindsFor(hero.GetId()), std::vector<std::uint32_t>{kEventSpellImpact});
     const auto* const impact =
-        static_cast<const CQVSSpellImpact*>(m_server->GetAIMaster()->GetQueuedEvents().back()->GetData());
+        static_cast<const CQVSSpellEventData*>(m_server->GetAIMaster()->GetQueuedEvents().back()->GetData());
     EXPECT_EQ(impact->spellId, kSelfSpell);
     EXPECT_EQ(impact->targetId, hero.GetId());
     EXPECT_EQ(impact->itemId, item.GetId());

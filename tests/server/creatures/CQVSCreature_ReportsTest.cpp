@@ -14,7 +14,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSFaction.h"
 #include "server/world/CQVSDoor.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
 
@@ -28,13 +28,13 @@ protected:
     void SetUp() override
     {
         ItemFixture::SetUp();
-        CQVSFactionTable& factions = Factions();
+        CQVSFactionRegistry& factions = Factions();
         factions.SetFactionCount(3);
         factions.SetReputation(kOwnFaction, kOtherFaction, 0);
         factions.SetReputation(kOtherFaction, kOwnFaction, 0);
     }
 
-    CQVSFactionTable& Factions() { return *m_server->GetFactionRegistry(); }
+    CQVSFactionRegistry& Factions() { return *m_server->GetFactionRegistry(); }
 
     CQVSCreature& Member(float x, std::int32_t faction, float y = 0.0f)
     {

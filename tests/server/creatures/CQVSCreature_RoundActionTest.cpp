@@ -8,7 +8,7 @@
 #include "server/creatures/ObjectActionFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -145,7 +145,7 @@ TEST_F(RoundActionTest, ATypeTwoActionIsFoundAndRemovedByType)
 
 TEST_F(RoundActionTest, AfterATargetFallsTheFightTurnsToTheNearestHostile)
 {
-    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
     // The player's creature stands for faction 0.
     factions.SetReputation(0, 2, 0);
     factions.SetReputation(2, 0, 0);

@@ -12,7 +12,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/rules/CQVSLevelStats.h"
 #include "server/world/CQVSFaction.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
 
@@ -232,7 +232,7 @@ TEST_F(CQVSCreatureVitalsTest, KillExperience)
     foe.GetStatistics().ChallengeRating = 2.9f;
     foe.GetStatistics().IsPC = 0;
     foe.GetStatistics().FactionID = 1;
-    CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+    CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
     factions.SetFactionCount(2);
     factions.SetReputation(0, 1, 11);
     hero.GetStatistics().Experience = 0;
@@ -276,7 +276,7 @@ protected:
     void SetUp() override
     {
         CQVSCreatureVitalsTest::SetUp();
-        CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+        CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
         factions.SetFactionCount(3);
         factions.SetReputation(0, 1, 10);
         CQVSCreature& hero = Hero();

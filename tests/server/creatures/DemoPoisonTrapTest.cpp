@@ -16,7 +16,7 @@
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSTrigger.h"
 
 namespace {
@@ -68,7 +68,7 @@ TEST_F(DemoPoisonTrapTest, TheVenomNeedlePoisonsWhoeverTreadsOnIt)
         CGameObject* const found = FindByTag("tw_harbourmaster");
         ASSERT_NE(found, nullptr);
         CQVSCreature& harbourmaster = *found->AsServerCreature();
-        harbourmaster.visibleToPlayer = 1;
+        harbourmaster.SetVisibleToPlayer(1);
         harbourmaster.GetStatistics().WalkRate = 1.75f;
         CQVSCreature::MoveRequest request;
         request.point = Vector{4.0f, 6.0f, 0.0f};

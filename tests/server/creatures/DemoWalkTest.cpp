@@ -20,7 +20,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSEncounter.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPathSearch.h"
 #include "support/ScopedRules.h"
 
@@ -49,7 +49,7 @@ protected:
         ASSERT_EQ(harbourmaster.LookUpArea(), &quay);
         EXPECT_NEAR(harbourmaster.GetPosition().x, kHarbourmaster.x, 1e-3f);
         EXPECT_NEAR(harbourmaster.GetPosition().y, kHarbourmaster.y, 1e-3f);
-        harbourmaster.visibleToPlayer = 1;
+        harbourmaster.SetVisibleToPlayer(1);
         harbourmaster.GetStatistics().WalkRate = 1.75f;
         CQVSCreature::MoveRequest request;
         request.point = point;

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "server/combat/ItemFixture.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPlaceable.h"
 
 class ObjectActionLink : public ItemClientLink {

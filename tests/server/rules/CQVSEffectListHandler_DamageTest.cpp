@@ -16,7 +16,7 @@
 #include "server/rules/CQVSEffectListHandler.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSEncounter.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPlaceable.h"
 
 namespace {

@@ -89,7 +89,7 @@ TEST_F(AreaOfEffectTest, ACarriedCircleJumpsWithItsCreature)
 TEST_F(AreaOfEffectTest, ATemporaryEffectWithNoTimeLeftEndsOnItsFirstTick)
 {
     CQVSAreaOfEffectObject& ring = Effect(kRing, kInvalidObjectId, Vector{40.0f, 0.0f, 0.0f});
-    ring.SetDuration(CQVSAreaOfEffectObject::kDurationTemporary, 0.0f);
+    ring.SetDuration(kDurationTemporary, 0.0f);
     ring.QueueAction(kActionWait, 0xFFFF, ActionParameters(CQVSActionParameter::Float(0.0f)));
     ClearEvents();
     ring.RunAiTick();
@@ -97,7 +97,7 @@ TEST_F(AreaOfEffectTest, ATemporaryEffectWithNoTimeLeftEndsOnItsFirstTick)
     EXPECT_EQ(ring.GetActionQueue().size(), 1u) << "the queue does not run";
 
     CQVSAreaOfEffectObject& lasting = Effect(kRing, kInvalidObjectId, Vector{60.0f, 0.0f, 0.0f});
-    lasting.SetDuration(CQVSAreaOfEffectObject::kDurationTemporary, 2.0f);
+    lasting.SetDuration(kDurationTemporary, 2.0f);
     ClearEvents();
     SetWorldTime(kDay, kTime + 1500);
     lasting.RunAiTick();
@@ -133,7 +133,7 @@ TEST_F(AreaOfEffectTest, ACirclePassingOverACreatureInOneTickGivesEnterThenExit)
 TEST_F(AreaOfEffectTest, TheInstanceEntryKeepsScriptsTimeAndShape)
 {
     CQVSAreaOfEffectObject& strip = Effect(kStrip, kInvalidObjectId, Vector{5.0f, 5.0f, 0.0f});
-    strip.SetDuration(CQVSAreaOfEffectObject::kDurationTemporary, 12.5f);
+    strip.SetDuration(kDurationTemporary, 12.5f);
     strip.heartbeatScript = "ward_beat";
     strip.lastHeartbeatDay = kDay;
     strip.lastHeartbeatTime = 1234;
@@ -147,7 +147,7 @@ TEST_F(AreaOfEffectTest, TheInstanceEntryKeepsScriptsTimeAndShape)
     EXPECT_EQ(loaded.GetShape(), CQVSAreaOfEffectObject::kShapeRectangle);
     EXPECT_FLOAT_EQ(loaded.GetRadius(), strip.GetRadius());
     EXPECT_EQ(loaded.GetDuration(), 12500u);
-    EXPECT_EQ(loaded.GetDurationType(), CQVSAreaOfEffectObject::kDurationTemporary);
+    EXPECT_EQ(loaded.GetDurationType(), kDurationTemporary);
     EXPECT_EQ(loaded.heartbeatScript, CExoText("ward_beat"));
     EXPECT_EQ(loaded.lastHeartbeatTime, 1234u);
     EXPECT_EQ(loaded.tag, CExoText("vfx_ward_strip"));

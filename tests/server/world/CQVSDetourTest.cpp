@@ -11,7 +11,7 @@
 #include "server/app/CQVSAIMaster.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSDetour.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -210,7 +210,7 @@ protected:
     std::string Started() const { return Server().GetAIMaster()->GetStartedScripts().GetChars(); }
 
     static constexpr std::uint16_t kScriptType = 2010;
-    CQVSFactionTable* m_factions = nullptr;
+    CQVSFactionRegistry* m_factions = nullptr;
     bool m_hadTalkTable = false;
 };
 

@@ -12,7 +12,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/ItemFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "server/app/CServerExoApp.h"
 #include "server/combat/ItemFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ protected:
         Registry().LoadForModule();
     }
 
-    CQVSFactionTable& Registry() { return *m_server->GetFactionRegistry(); }
+    CQVSFactionRegistry& Registry() { return *m_server->GetFactionRegistry(); }
 
     // The member-list messages the player received: (minor, ids).
     std::vector<std::pair<std::uint8_t, std::vector<ObjectId>>> MemberLists()
@@ -51,16 +51,16 @@ protected:
 
 TEST_F(CQVSFactionTest, TheRulesTableNamesTheStandardFactionsAndTheirReputations)
 {
-    CQVSFactionTable& registry = Registry();
+    CQVSFactionRegistry& registry = Registry();
     EXPECT_EQ(registry.GetHighestFactionId(), 6);
     const struct {
-        CQVSFactionTable::StandardFaction kind;
+        CQVSFactionRegistry::StandardFaction kind;
         std::int32_t id;
         const char* name;
-    } cases[] = {{CQVSFactionTable::kPlayer, 0, "player"},     {CQVSFactionTable::kHostile1, 1, "hostile_1"},
-                 {CQVSFactionTable::kFriendly1, 2, "friendly_1"}, {CQVSFactionTable::kHostile2, 3, "hostile_2"},
-                 {CQVSFactionTable::kFriendly2, 4, "friendly_2"}, {CQVSFactionTable::kNeutral, 5, "neutral"},
-                 {CQVSFactionTable::kInsane, 6, "insane"}};
+    } cases[] = {{CQVSFactionRegistry::kPlayer, 0, "player"},     {CQVSFactionRegistry::kHostile1, 1, "hostile_1"},
+                 {CQVSFactionRegistry::kFriendly1, 2, "friendly_1"}, {CQVSFactionRegistry::kHostile2, 3, "hostile_2"},
+                 {CQVSFactionRegistry::kFriendly2, 4, "friendly_2"}, {CQVSFactionRegistry::kNeutral, 5, "neutral"},
+                 {CQVSFactionRegistry::kInsane, 6, "insane"}};
     for (const auto& each : cases) {
         const CQVSFaction* const faction = registry.GetStandardFaction(each.kind);
         ASSERT_NE(faction, nullptr) << each.name;
@@ -76,7 +76,7 @@ TEST_F(CQVSFactionTest, TheRulesTableNamesTheStandardFactionsAndTheirReputations
 
 TEST_F(CQVSFactionTest, TheFactionFileKeepsEveryChangedCellNameAndParent)
 {
-    CQVSFactionTable& registry = Registry();
+    CQVSFactionRegistry& registry = Registry();
     registry.SetReputation(1, 2, 100);  // 0 by default: a cell of 100 comes back too
     registry.SetReputation(0, 5, 20);
     registry.SetReputation(6, 6, 35);
@@ -86,7 +86,7 @@ TEST_F(CQVSFactionTest, TheFactionFileKeepsEveryChangedCellNameAndParent)
     registry.AppendFaction(0);  // above N: not saved
     ASSERT_TRUE(registry.SaveForModule());
 
-    CQVSFactionTable loaded;
+    CQVSFactionRegistry loaded;
     loaded.LoadForModule();
     EXPECT_EQ(loaded.GetHighestFactionId(), 6);
     EXPECT_EQ(loaded.GetFactionCount(), 7);
@@ -101,8 +101,8 @@ TEST_F(CQVSFactionTest, TheFactionFileKeepsEveryChangedCellNameAndParent)
     EXPECT_STREQ(crews->GetName().GetChars(), "dock_crews");
     EXPECT_EQ(crews->GetParentId(), 1);
     EXPECT_EQ(crews->GetGlobal(), 0);
-    EXPECT_EQ(loaded.GetStandardFaction(CQVSFactionTable::kHostile2), nullptr) << "renamed";
-    EXPECT_EQ(loaded.GetStandardFaction(CQVSFactionTable::kNeutral)->GetId(), 5);
+    EXPECT_EQ(loaded.GetStandardFaction(CQVSFactionRegistry::kHostile2), nullptr) << "renamed";
+    EXPECT_EQ(loaded.GetStandardFaction(CQVSFactionRegistry::kNeutral)->GetId(), 5);
 }
 
 TEST_F(CQVSFactionTest, AnUnchangedTableSavesNoReputationsAndFileDefaultsApply)
@@ -135,7 +135,7 @@ TEST_F(CQVSFactionTest, AnUnchangedTableSavesNoReputationsAndFileDefaultsApply)
     file.fields = {DataTools::GffField::List("FactionList", {first, second}),
                    DataTools::GffField::List("RepList", {cut, after})};
     Write("gameinprogress/repute.fac", DataTools::BuildGff("FAC ", file));
-    CQVSFactionTable loaded;
+    CQVSFactionRegistry loaded;
     loaded.LoadForModule();
     EXPECT_EQ(loaded.GetFactionById(1)->GetGlobal(), 1);
     EXPECT_EQ(loaded.GetFactionById(1)->GetParentId(), 0);
@@ -147,10 +147,10 @@ TEST_F(CQVSFactionTest, AnUnchangedTableSavesNoReputationsAndFileDefaultsApply)
 TEST_F(CQVSFactionTest, AFactionFileNamingTooManyFactionsGivesWayToTheTable)
 {
     DataTools::GffStruct file;
-    std::vector<DataTools::GffStruct> factions(CQVSFactionTable::kMaxFactionCount + 1);
+    std::vector<DataTools::GffStruct> factions(CQVSFactionRegistry::kMaxFactionCount + 1);
     file.fields = {DataTools::GffField::List("FactionList", factions)};
     Write("gameinprogress/repute.fac", DataTools::BuildGff("FAC ", file));
-    CQVSFactionTable loaded;
+    CQVSFactionRegistry loaded;
     loaded.LoadForModule();
     EXPECT_EQ(loaded.GetHighestFactionId(), 6);
     EXPECT_STREQ(loaded.GetFactionById(6)->GetName().GetChars(), "insane");
@@ -187,7 +187,7 @@ TEST_F(CQVSFactionTest, EnrollingMovesACreatureAndTellsTheMembersPlayers)
 
 TEST_F(CQVSFactionTest, APlayerCharacterLeavingThePlayersFactionGoesOnAlone)
 {
-    CQVSFaction& party = *Registry().GetStandardFaction(CQVSFactionTable::kPlayer);
+    CQVSFaction& party = *Registry().GetStandardFaction(CQVSFactionRegistry::kPlayer);
     party.EnrollMember(Hero().GetId(), 1);
     CQVSCreature& companion = Member(0, 2.0f);
     party.RemoveMember(Hero().GetId());
@@ -231,6 +231,62 @@ TEST_F(CQVSFactionTest, ADestroyedCreatureLeavesItsFactionWithoutOneOfItsOwn)
     wanderer.reset();
     EXPECT_EQ(party.IsMember(id), 0);
     EXPECT_EQ(Registry().GetFactionCount(), count);
+}
+
+TEST_F(CQVSFactionTest, AMemberIsExpelledAtItsOwnRequestOrItsLeaders)
+{
+    CQVSCreature& captain = Member(1, 1.0f);
+    captain.GetStatistics().ChallengeRating = 3.0f;
+    CQVSCreature& deckhand = Member(1, 2.0f);
+    CQVSCreature& stowaway = Member(2, 3.0f);
+    CQVSFaction& crew = *Registry().GetFactionById(1);
+    struct Case {
+        const char* what;
+        ObjectId member;
+        ObjectId requester;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"a stranger asks", deckhand.GetId(), stowaway.GetId(), 0},
+        {"not a member", stowaway.GetId(), captain.GetId(), 0},
+        {"the leader asks", deckhand.GetId(), captain.GetId(), 1},
+        {"the last member cannot part", captain.GetId(), captain.GetId(), 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(crew.ExpelMember(c.member, c.requester), c.expected) << c.what;
+    }
+    EXPECT_EQ(crew.GetMembers(), std::vector<ObjectId>{captain.GetId()});
+    EXPECT_EQ(Registry().GetFactionById(2)->IsMember(stowaway.GetId()), 1);
+
+    // A player character leaving at its own request goes on alone.
+    Registry().GetFactionById(0)->EnrollMember(Hero().GetId(), 1);
+    CQVSCreature& companion = Member(0, 4.0f);
+    EXPECT_EQ(Registry().GetFactionById(0)->ExpelMember(Hero().GetId(), Hero().GetId()), 1);
+    EXPECT_GT(Hero().GetStatistics().FactionID, Registry().GetHighestFactionId());
+    EXPECT_EQ(Registry().GetFactionById(0)->GetMembers(), std::vector<ObjectId>{companion.GetId()});
+}
+
+TEST_F(CQVSFactionTest, ChatReachesTheMembersPlayersAndPlayerCharactersAreCounted)
+{
+    CQVSFaction& party = *Registry().GetFactionById(0);
+    CQVSCreature& companion = Member(0, 2.0f);
+    EXPECT_EQ(party.HasAtMostOnePlayerCharacter(), 1) << "none";
+    party.EnrollMember(Hero().GetId(), 1);
+    EXPECT_EQ(party.HasAtMostOnePlayerCharacter(), 1) << "one";
+    companion.SetPlayerCharacter(1);
+    EXPECT_EQ(party.HasAtMostOnePlayerCharacter(), 0) << "two";
+
+    m_client.Take(CQVSMessage::kMajorChat);
+    party.SendChatToMembers(companion.GetId(), CExoText("Tide turns at dusk."));
+    const auto lines = m_client.Take(CQVSMessage::kMajorChat);
+    ASSERT_EQ(lines.size(), 1u) << "only the hero has a player";
+    EXPECT_EQ(lines[0].minor, CQVSMessage::kChatSpoken);
+    BodyReader body(lines[0]);
+    EXPECT_EQ(static_cast<ObjectId>(body->ReadUInt64() & 0x7FFFFFFF), companion.GetId());
+    EXPECT_STREQ(body->ReadText(32).GetChars(), "Tide turns at dusk.");
+
+    party.SendChatToMembers(kInvalidObjectId, CExoText("nobody"));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorChat).empty()) << "a speaker that is no creature says nothing";
 }
 
 } // namespace

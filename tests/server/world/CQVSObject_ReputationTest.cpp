@@ -9,7 +9,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/AreaFixture.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ protected:
         m_smuggler->GetStatistics().FactionID = 2;
     }
 
-    CQVSFactionTable* m_table = nullptr;
+    CQVSFactionRegistry* m_table = nullptr;
     CQVSCreature* m_guard = nullptr;
     CQVSCreature* m_smuggler = nullptr;
 };
@@ -91,9 +91,9 @@ TEST_F(CQVSObjectReputationTest, ObjectsWithoutAFactionAreRegardedHalfwayAndRega
     EXPECT_EQ(m_guard->GetAttitudeTo(crate.GetId()), CQVSObject::kAttitudeNeutral);
 }
 
-TEST(CQVSFactionTableTest, ReadsOfFactionZeroUseItsRowAndUnknownPairsAnswerFifty)
+TEST(CQVSFactionRegistryTest, ReadsOfFactionZeroUseItsRowAndUnknownPairsAnswerFifty)
 {
-    CQVSFactionTable table;
+    CQVSFactionRegistry table;
     table.SetFactionCount(3);
     table.SetReputation(0, 1, 30);
     table.SetReputation(2, 1, 70);

@@ -18,7 +18,7 @@
 #include "datatools/GffBuilder.h"
 #include "datatools/TriggerBuilder.h"
 #include "resources/CResGFF.h"
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "AreaFixture.h"
 
 namespace {
@@ -96,7 +96,7 @@ protected:
             AddScript(script);
         }
         // Factions 0, 1 and 2 are hostile to each other.
-        CQVSFactionTable& factions = *m_server->GetFactionRegistry();
+        CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
         factions.SetFactionCount(4);
         for (std::int32_t source = 0; source < 3; ++source) {
             for (std::int32_t target = 0; target < 3; ++target) {

@@ -27,7 +27,7 @@ class CExoText;
 class CResGFF;
 struct CResGFFList;
 
-class CQVSFactionTable {
+class CQVSFactionRegistry {
 public:
     static constexpr std::int32_t kUnknownReputation = 50;
     // The most factions a faction file may name: beyond it the file is

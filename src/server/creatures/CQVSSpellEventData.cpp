@@ -1,8 +1,8 @@
-#include "server/creatures/CQVSSpellImpact.h"
+#include "server/creatures/CQVSSpellEventData.h"
 
 #include "resources/CResGFF.h"
 
-bool CQVSSpellImpact::SaveToGFF(CResGFF& file, const CResGFFStruct& gffStruct) const
+bool CQVSSpellEventData::SaveToGFF(CResGFF& file, const CResGFFStruct& gffStruct) const
 {
     bool written = file.WriteInt32(gffStruct, spellId, "SpellId");
     written = file.WriteUInt32(gffStruct, casterId, "CasterId") && written;
@@ -15,7 +15,7 @@ bool CQVSSpellImpact::SaveToGFF(CResGFF& file, const CResGFFStruct& gffStruct) c
     return file.WriteFloat(gffStruct, targetPosition.z, "TargetPosZ") && written;
 }
 
-void CQVSSpellImpact::LoadFromGFF(const CResGFF& file, const CResGFFStruct& gffStruct)
+void CQVSSpellEventData::LoadFromGFF(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
     spellId = file.ReadInt32(gffStruct, "SpellId", found, spellId);

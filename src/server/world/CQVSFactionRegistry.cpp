@@ -1,4 +1,4 @@
-#include "server/world/CQVSFactionTable.h"
+#include "server/world/CQVSFactionRegistry.h"
 
 #include <algorithm>
 
@@ -22,13 +22,13 @@ constexpr std::uint32_t kNoParent = 0xFFFFFFFF;
 // kind each fills.
 struct StandardName {
     const char* name;
-    CQVSFactionTable::StandardFaction kind;
+    CQVSFactionRegistry::StandardFaction kind;
 };
 constexpr StandardName kStandardNames[] = {
-    {"player", CQVSFactionTable::kPlayer},       {"hostile_1", CQVSFactionTable::kHostile1},
-    {"friendly_1", CQVSFactionTable::kFriendly1}, {"hostile_2", CQVSFactionTable::kHostile2},
-    {"friendly_2", CQVSFactionTable::kFriendly2}, {"neutral", CQVSFactionTable::kNeutral},
-    {"insane", CQVSFactionTable::kInsane}};
+    {"player", CQVSFactionRegistry::kPlayer},       {"hostile_1", CQVSFactionRegistry::kHostile1},
+    {"friendly_1", CQVSFactionRegistry::kFriendly1}, {"hostile_2", CQVSFactionRegistry::kHostile2},
+    {"friendly_2", CQVSFactionRegistry::kFriendly2}, {"neutral", CQVSFactionRegistry::kNeutral},
+    {"insane", CQVSFactionRegistry::kInsane}};
 
 void Warn(int line, const char* text)
 {
@@ -37,7 +37,7 @@ void Warn(int line, const char* text)
 
 } // namespace
 
-void CQVSFactionTable::Clear()
+void CQVSFactionRegistry::Clear()
 {
     m_standard.fill(nullptr);
     m_highest = 0;
@@ -46,7 +46,7 @@ void CQVSFactionTable::Clear()
     m_factions.clear();
 }
 
-void CQVSFactionTable::SetFactionCount(std::int32_t count)
+void CQVSFactionRegistry::SetFactionCount(std::int32_t count)
 {
     Clear();
     for (std::int32_t id = 0; id < count; ++id) {
@@ -55,7 +55,7 @@ void CQVSFactionTable::SetFactionCount(std::int32_t count)
     BuildDefaultReputations(nullptr);
 }
 
-CQVSFaction& CQVSFactionTable::AppendFaction(std::int32_t growHighest)
+CQVSFaction& CQVSFactionRegistry::AppendFaction(std::int32_t growHighest)
 {
     if (growHighest != 0 && !m_factions.empty()) {
         ++m_highest;
@@ -64,7 +64,7 @@ CQVSFaction& CQVSFactionTable::AppendFaction(std::int32_t growHighest)
     return *m_factions.back();
 }
 
-void CQVSFactionTable::DeleteFaction(std::int32_t index)
+void CQVSFactionRegistry::DeleteFaction(std::int32_t index)
 {
     if (index < 0 || index >= GetFactionCount() || m_factions[static_cast<std::size_t>(index)] == nullptr) {
         return;
@@ -79,7 +79,7 @@ void CQVSFactionTable::DeleteFaction(std::int32_t index)
     m_factions[static_cast<std::size_t>(index)].reset();
 }
 
-void CQVSFactionTable::RegisterStandardFaction(const CExoText& name, CQVSFaction* faction)
+void CQVSFactionRegistry::RegisterStandardFaction(const CExoText& name, CQVSFaction* faction)
 {
     for (const StandardName& standard : kStandardNames) {
         if (name.EqualsNoCase(standard.name)) {
@@ -89,17 +89,17 @@ void CQVSFactionTable::RegisterStandardFaction(const CExoText& name, CQVSFaction
     }
 }
 
-CQVSFaction* CQVSFactionTable::GetFactionById(std::int32_t id) const
+CQVSFaction* CQVSFactionRegistry::GetFactionById(std::int32_t id) const
 {
     return id >= 0 && id < GetFactionCount() ? m_factions[static_cast<std::size_t>(id)].get() : nullptr;
 }
 
-std::int32_t CQVSFactionTable::IsValidFactionId(std::int32_t id) const
+std::int32_t CQVSFactionRegistry::IsValidFactionId(std::int32_t id) const
 {
     return id >= 1 && id <= m_highest ? 1 : 0;
 }
 
-std::int64_t CQVSFactionTable::CellIndex(std::int32_t highest, std::int64_t size, std::int32_t source,
+std::int64_t CQVSFactionRegistry::CellIndex(std::int32_t highest, std::int64_t size, std::int32_t source,
                                          std::int32_t target)
 {
     if (source < 0 || source > highest || target < 1 || target > highest) {
@@ -109,12 +109,12 @@ std::int64_t CQVSFactionTable::CellIndex(std::int32_t highest, std::int64_t size
     return index < size ? index : -1;
 }
 
-std::int64_t CQVSFactionTable::CellIndex(std::int32_t source, std::int32_t target) const
+std::int64_t CQVSFactionRegistry::CellIndex(std::int32_t source, std::int32_t target) const
 {
     return CellIndex(m_highest, static_cast<std::int64_t>(m_cells.size()), source, target);
 }
 
-std::int32_t CQVSFactionTable::GetReputation(std::int32_t target, std::int32_t source) const
+std::int32_t CQVSFactionRegistry::GetReputation(std::int32_t target, std::int32_t source) const
 {
     std::int64_t index = -1;
     if (IsValidFactionId(target) != 0 && IsValidFactionId(source) != 0) {
@@ -127,7 +127,7 @@ std::int32_t CQVSFactionTable::GetReputation(std::int32_t target, std::int32_t s
     return index >= 0 ? m_cells[static_cast<std::size_t>(index)] : kUnknownReputation;
 }
 
-void CQVSFactionTable::SetReputation(std::int32_t source, std::int32_t target, std::int32_t value)
+void CQVSFactionRegistry::SetReputation(std::int32_t source, std::int32_t target, std::int32_t value)
 {
     const std::int64_t index = CellIndex(source, target);
     if (index >= 0) {
@@ -135,7 +135,7 @@ void CQVSFactionTable::SetReputation(std::int32_t source, std::int32_t target, s
     }
 }
 
-std::int32_t CQVSFactionTable::CreateFactionsFromTable(const C2DA& table, std::int32_t fromCurrent)
+std::int32_t CQVSFactionRegistry::CreateFactionsFromTable(const C2DA& table, std::int32_t fromCurrent)
 {
     for (std::int32_t row = fromCurrent != 0 ? GetFactionCount() : 0; row < table.GetRowCount(); ++row) {
         CExoText label;
@@ -149,7 +149,7 @@ std::int32_t CQVSFactionTable::CreateFactionsFromTable(const C2DA& table, std::i
     return 1;
 }
 
-void CQVSFactionTable::BuildDefaultReputations(const C2DA* table)
+void CQVSFactionRegistry::BuildDefaultReputations(const C2DA* table)
 {
     // N is at most kMaxFactionCount, so the size fits well within 64 bits.
     const std::int64_t size = static_cast<std::int64_t>(m_highest) * (static_cast<std::int64_t>(m_highest) + 1);
@@ -169,14 +169,14 @@ void CQVSFactionTable::BuildDefaultReputations(const C2DA* table)
     m_defaults = m_cells;
 }
 
-void CQVSFactionTable::BuildFromReputeTable(const C2DA& table)
+void CQVSFactionRegistry::BuildFromReputeTable(const C2DA& table)
 {
     Clear();
     CreateFactionsFromTable(table, 0);
     BuildDefaultReputations(&table);
 }
 
-std::int32_t CQVSFactionTable::LoadFactionList(CResGFF& file, const CResGFFList& list, const C2DA* table)
+std::int32_t CQVSFactionRegistry::LoadFactionList(CResGFF& file, const CResGFFList& list, const C2DA* table)
 {
     const std::uint32_t count = file.GetListSize(list);
     if (count > static_cast<std::uint32_t>(kMaxFactionCount)) {
@@ -205,7 +205,7 @@ std::int32_t CQVSFactionTable::LoadFactionList(CResGFF& file, const CResGFFList&
     return 1;
 }
 
-std::int32_t CQVSFactionTable::LoadReputations(CResGFF& file, const CResGFFList& list, const C2DA* table)
+std::int32_t CQVSFactionRegistry::LoadReputations(CResGFF& file, const CResGFFList& list, const C2DA* table)
 {
     BuildDefaultReputations(table);
     const std::uint32_t count = file.GetListSize(list);
@@ -230,7 +230,7 @@ std::int32_t CQVSFactionTable::LoadReputations(CResGFF& file, const CResGFFList&
     return 1;
 }
 
-std::int32_t CQVSFactionTable::PairValue(const std::vector<std::int32_t>& cells, std::int32_t a,
+std::int32_t CQVSFactionRegistry::PairValue(const std::vector<std::int32_t>& cells, std::int32_t a,
                                          std::int32_t b) const
 {
     const auto size = static_cast<std::int64_t>(cells.size());
@@ -245,7 +245,7 @@ std::int32_t CQVSFactionTable::PairValue(const std::vector<std::int32_t>& cells,
     return index >= 0 ? cells[static_cast<std::size_t>(index)] : kUnknownReputation;
 }
 
-void CQVSFactionTable::SaveFactionList(CResGFF& file, const CResGFFList& list) const
+void CQVSFactionRegistry::SaveFactionList(CResGFF& file, const CResGFFList& list) const
 {
     for (std::int32_t id = 0; id <= m_highest && id < GetFactionCount(); ++id) {
         CResGFFStruct element;
@@ -261,7 +261,7 @@ void CQVSFactionTable::SaveFactionList(CResGFF& file, const CResGFFList& list) c
     }
 }
 
-void CQVSFactionTable::SaveReputations(CResGFF& file, const CResGFFList& list) const
+void CQVSFactionRegistry::SaveReputations(CResGFF& file, const CResGFFList& list) const
 {
     std::uint32_t written = 0;
     for (std::int32_t a = 0; a <= m_highest; ++a) {
@@ -282,7 +282,7 @@ void CQVSFactionTable::SaveReputations(CResGFF& file, const CResGFFList& list) c
     }
 }
 
-bool CQVSFactionTable::LoadFromFile(CResGFF& file, const C2DA* table)
+bool CQVSFactionRegistry::LoadFromFile(CResGFF& file, const C2DA* table)
 {
     Clear();
     CResGFFStruct root;
@@ -291,7 +291,7 @@ bool CQVSFactionTable::LoadFromFile(CResGFF& file, const C2DA* table)
         return false;
     }
     if (LoadFactionList(file, factions, table) == 0) {
-        Warn(__LINE__, "CQVSFactionTable::LoadFromFile: the faction file names too many factions; the rules' "
+        Warn(__LINE__, "CQVSFactionRegistry::LoadFromFile: the faction file names too many factions; the rules' "
                        "table \"Repute\" is used");
         Clear();
         return false;
@@ -305,7 +305,7 @@ bool CQVSFactionTable::LoadFromFile(CResGFF& file, const C2DA* table)
     return true;
 }
 
-void CQVSFactionTable::LoadForModule()
+void CQVSFactionRegistry::LoadForModule()
 {
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::Repute);
     bool loaded = false;
@@ -326,7 +326,7 @@ void CQVSFactionTable::LoadForModule()
     }
 }
 
-bool CQVSFactionTable::SaveToFile(const CExoText& aliasedName) const
+bool CQVSFactionRegistry::SaveToFile(const CExoText& aliasedName) const
 {
     CResGFF file;
     CResGFFStruct root;
@@ -343,11 +343,11 @@ bool CQVSFactionTable::SaveToFile(const CExoText& aliasedName) const
     return file.SaveToFile(aliasedName, kFactionFileType);
 }
 
-bool CQVSFactionTable::SaveForModule() const
+bool CQVSFactionRegistry::SaveForModule() const
 {
     const bool written = SaveToFile(CExoText(kGameInProgress) + CExoText(kFactionFileName));
     if (!written) {
-        Warn(__LINE__, "CQVSFactionTable::SaveForModule: \"GAMEINPROGRESS:REPUTE\" was not written");
+        Warn(__LINE__, "CQVSFactionRegistry::SaveForModule: \"GAMEINPROGRESS:REPUTE\" was not written");
     }
     return written;
 }

@@ -13,7 +13,7 @@
 class CResGFF;
 struct CResGFFStruct;
 
-class CQVSSpellImpact {
+class CQVSSpellEventData {
 public:
     // Writes the fields into the struct; false when a write failed.
     bool SaveToGFF(CResGFF& file, const CResGFFStruct& gffStruct) const;
