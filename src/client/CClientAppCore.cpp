@@ -290,3 +290,30 @@ void CClientAppCore::DeleteMoviePlayer()
     }
     movieHost.reset();
 }
+
+CQVCModule& CClientAppCore::CreateModule()
+{
+    if (clientModule == nullptr) {
+        clientModule = std::make_unique<CQVCModule>();
+        loadedModule = clientModule.get();
+    }
+    return *clientModule;
+}
+
+void CClientAppCore::DeleteModule()
+{
+    loadedModule = nullptr;
+    clientModule.reset();
+}
+
+void CClientAppCore::UnloadModule()
+{
+    DeleteModule();
+}
+
+void CClientAppCore::SetDownloadedCharacter(const std::uint8_t* bytes, std::uint32_t count, std::int32_t flag)
+{
+    downloadedCharacter.assign(bytes, bytes + (bytes != nullptr ? count : 0));
+    downloadedCharacter.push_back(0);
+    downloadedCharacterFlag = flag;
+}

@@ -4,15 +4,20 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <list>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "client/CQVCObjectUpdateList.h"
+#include "client/CQVCPlayer.h"
 #include "client/CQVClientOptions.h"
 #include "client/ClientLoadScreen.h"
+#include "client/CQVCMessage.h"
+#include "client/CQVCTextMessage.h"
 #include "game/CQVParty.h"
 #include "exobase/CExoText.h"
+#include "server/app/CQVServerInfo.h"
 #include "server/app/CQVWorldClock.h"
 
 class CExoMovieHost;
@@ -158,6 +163,12 @@ public:
     // ("NULL" numbers it), while requested.
     bool screenshotRequested = false;
     CExoText screenshotName;
+    // The client module for the server's module: made when there is none,
+    // and deleted with its area and camera.
+    CQVCModule& CreateModule();
+    void DeleteModule();
+    // The module the server unloads goes from the client too.
+    void UnloadModule();
     // The party formation the player's party walks in.
     CQVParty party;
     // Every member of the party is down: the in-game screen fades to black
@@ -196,6 +207,48 @@ public:
     // a conversation that has ended is released.
     void UpdateConversation();
     std::unique_ptr<CNetLayer> netLayer;
+    // The game messages from and to the server, and the server's status
+    // lines, with what they tell of the server; made at start-up.
+    std::unique_ptr<CQVCMessage> message;
+    std::unique_ptr<CQVCTextMessage> textMessage;
+    CQVServerInfo serverInfo;
+    // The game start as the messages carry it: the server's state (0 idle,
+    // 1 a module loaded, 2 running) as the server last said; the login
+    // accepted (for the whole run of the program); a module change under
+    // way; and the character to send once the module runs, unless the
+    // next upload is to be skipped once.
+    std::int32_t serverState = 0;
+    bool loginAccepted = false;
+    // The client's count of the server's load bar messages: the kind, step
+    // and total of the load under way.
+    struct LoadBarCount {
+        std::uint32_t kind = 0;
+        std::uint32_t step = 0;
+        std::uint32_t total = 0;
+        bool active = false;
+    };
+    LoadBarCount loadBarCount;
+    // Set while the player's character is being exported to the device.
+    bool exportPending = false;
+    // Set from the start of a game's load until its first area is shown or
+    // the server refuses the load.
+    bool loadPending = false;
+    // The connected players as the server's player list tells them,
+    // newest first.
+    std::list<std::unique_ptr<CQVCPlayer>> players;
+    // The character the server handed back: a copy of the file's bytes (or
+    // of the vault file's name) with a terminating zero, and its flag (1: a
+    // vault file of the player's own folder). A new one frees the old.
+    void SetDownloadedCharacter(const std::uint8_t* bytes, std::uint32_t count, std::int32_t flag);
+    std::vector<std::uint8_t> downloadedCharacter;
+    std::int32_t downloadedCharacterFlag = 0;
+    // The client's numbered events, in the order posted, for the interface
+    // to take.
+    std::vector<std::int32_t> postedEvents;
+    bool moduleChange = false;
+    CExoText pendingCharacter;
+    bool sendPendingCharacter = false;
+    bool skipCharacterUpload = false;
     // The resource manager the core made; null when it found one published.
     std::unique_ptr<CExoResourceManager> resourceManager;
 

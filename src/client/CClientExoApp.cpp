@@ -23,6 +23,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "game/CGameObjectTable.h"
 #include "net/CNetLayer.h"
+#include "net/MessageMajor.h"
 #include "platform/EntryState.h"
 #include "platform/StrConv.h"
 #include "render/CVorpen.h"
@@ -50,8 +51,6 @@ constexpr const char* kFutureGameFolder = "FUTUREGAME:";
 constexpr const char* kGameInProgressFolder = "GAMEINPROGRESS:";
 // The name the local player connects to its own server with.
 constexpr const char* kLocalPlayerName = "Player";
-// The player id the server's side of the transport answers to.
-constexpr std::uint32_t kServerPlayerId = 0xFFFFFFFF;
 // Key codes the input object names; other codes read as an unknown key.
 constexpr std::int32_t kFirstNamedKeyCode = 6;
 constexpr std::int32_t kLastNamedKeyCode = 109;
@@ -137,6 +136,8 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
     m_core->StartGuiDirector(*this);
     m_core->StartMoviePlayer(std::make_unique<ClientMovieHost>(*this));
     m_core->StartInGameGuiDirector();
+    m_core->message = std::make_unique<CQVCMessage>(*this);
+    m_core->textMessage = std::make_unique<CQVCTextMessage>(m_core->serverInfo);
     return 0;
 }
 
@@ -168,6 +169,8 @@ void CClientExoApp::Shutdown()
         ReleaseRenderer();
     }
     m_core->options.reset();
+    m_core->textMessage.reset();
+    m_core->message.reset();
 }
 
 void CClientExoApp::CreateSessionObjects()
@@ -284,8 +287,8 @@ bool CClientExoApp::LoadSavedGame(std::int32_t number, const CExoText& saveName,
     if (!RenameAliasedDirectory(CExoText(kFutureGameFolder), CExoText(kGameInProgressFolder))) {
         return false;
     }
-    const std::list<std::unique_ptr<CQVSPlayer>>& players = server->GetCore()->GetPlayers();
-    return server->LoadGame(number, saveName, moduleName, players.empty() ? nullptr : players.front().get());
+    return m_core->message != nullptr &&
+           m_core->message->SendLoadGameRequest(static_cast<std::uint32_t>(number), saveName, moduleName);
 }
 
 void CClientExoApp::PlayQueuedMovies()
@@ -604,16 +607,42 @@ CNetLayer* CClientExoApp::GetNetLayer() const
 std::int32_t CClientExoApp::HandleMessage(std::uint32_t, const std::uint8_t* payload, std::uint32_t length,
                                           std::int32_t sessionFlag)
 {
-    if (sessionFlag != 0)
-        return 0;
-    // The game a new game started has loaded: the client runs it. Other
-    // server messages are handed to the client's message handler once the
-    // game protocol exists; until then they are taken and dropped.
-    static constexpr char kModuleLoaded[] = "SServerStatus.ModuleLoaded";
-    if (payload != nullptr && length >= sizeof(kModuleLoaded) - 1 &&
-        std::memcmp(payload, kModuleLoaded, sizeof(kModuleLoaded) - 1) == 0)
-        SendAdminText(CExoText("Module.Run"));
+    if (sessionFlag != 0 || payload == nullptr || length == 0)
+        return 1;
+    if (payload[0] == CQVMessage::kServerToClient && m_core->message)
+        m_core->message->HandleServerMessage(payload, length);
+    else if (payload[0] == 'S' && m_core->textMessage)
+        m_core->textMessage->HandleTextMessage(payload, length);
     return 1;
+}
+
+void CClientExoApp::PostClientEvent(std::int32_t event)
+{
+    m_core->postedEvents.push_back(event);
+}
+
+void CClientExoApp::EndPendingLoad()
+{
+    if (m_core->loadPending) {
+        m_core->loadPending = false;
+        HideLoadScreen(0, 0);
+    }
+}
+
+CQVCMessage* CClientExoApp::GetMessage() const
+{
+    return m_core->message.get();
+}
+
+void CClientExoApp::SetPendingCharacter(const CExoText& name)
+{
+    m_core->pendingCharacter = name;
+    m_core->sendPendingCharacter = !name.IsEmpty();
+}
+
+void CClientExoApp::SetSkipCharacterUpload(bool skip)
+{
+    m_core->skipCharacterUpload = skip;
 }
 
 bool CClientExoApp::SendAdminText(const CExoText& text)
@@ -624,7 +653,7 @@ bool CClientExoApp::SendAdminText(const CExoText& text)
     std::vector<std::uint8_t> record;
     record.push_back('s');
     record.insert(record.end(), text.GetChars(), text.GetChars() + text.Length());
-    return net->SendMessageToPlayer(kServerPlayerId, record.data(),
+    return net->SendMessageToPlayer(PLAYERID_SERVER, record.data(),
                                     static_cast<std::uint32_t>(record.size())) == 1;
 }
 

@@ -28,6 +28,7 @@ class CQVGuiDirector;
 class CQVGuiInGameDirector;
 class CNetLayer;
 class ClientServerLink;
+class CQVCMessage;
 
 class CClientExoApp : public CBaseExoApp {
 public:
@@ -182,9 +183,23 @@ public:
     CQVGuiDirector* GetGuiDirector() const;
     CQVGuiInGameDirector* GetInGameGuiDirector() const;
     CNetLayer* GetNetLayer() const override;
-    // Every game message from the server; messages of another session are
-    // ignored. Of the administrator answers, the one that the started
-    // module has loaded makes the client ask the server to run it.
+    // A numbered client event for the interface (216 a character stored on
+    // the device, 217 one that could not be).
+    void PostClientEvent(std::int32_t event);
+    // The server refused the load the client waits for: the load screen
+    // goes.
+    void EndPendingLoad();
+    // The client's game messages; null before start-up.
+    CQVCMessage* GetMessage() const;
+    // The character the client sends once the module runs: a new game's
+    // "temp" from "TEMP:", a saved game's "test" from "LOCALVAULT:".
+    void SetPendingCharacter(const CExoText& name);
+    // The next upload is skipped once (an autosave resumes the character
+    // the save holds).
+    void SetSkipCharacterUpload(bool skip);
+    // Every record from the server: game messages ('P') go to the client's
+    // message object, status lines ('S') to its text reader; other kinds
+    // and messages of another session are ignored.
     std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* payload,
                                std::uint32_t length, std::int32_t sessionFlag) override;
     // The client's transport never reports players.

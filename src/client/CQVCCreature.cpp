@@ -6,6 +6,7 @@
 #include "client/CQVCAnimBase.h"
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
+#include "server/app/CQVSPlayer.h"
 #include "server/rules/CQVRulesTableSet.h"
 
 CQVCCreature::CQVCCreature() : CQVCObject(kObjectTypeCreature) {}
@@ -60,4 +61,9 @@ bool CQVCCreature::LoadAppearance(std::uint16_t appearance)
     }
     m_cameraHeight = height + offset;
     return LoadModel(model, CQVCAnimBase::kPartModel, kBodyModelKind);
+}
+
+CExoText CQVCCreature::MakeCharacterFileName(const CExoText& folder) const
+{
+    return FreeCharacterFileName(m_stats.GetFirstName() + m_stats.GetLastName(), folder);
 }

@@ -71,6 +71,10 @@ public:
     void AppendPowerMenu(bool onSelf, float squaredDistance, std::int32_t currentPoints, std::uint32_t itemMask);
     std::vector<CQVCActionMenuEntry>& GetActionMenu() { return m_actionMenu; }
 
+    // The free file name in the folder for the creature's character: its
+    // first and last names joined, as the vault names its files.
+    CExoText MakeCharacterFileName(const CExoText& folder) const;
+
     CQVCCreature* AsClientCreature() override { return this; }
 
 private:

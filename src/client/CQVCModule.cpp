@@ -3,7 +3,23 @@
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
+#include "net/CQVMessage.h"
 #include "render/scene/Camera.h"
+#include "resources/CExoResourceManager.h"
+#include "server/app/CServerAppCore.h"
+
+namespace {
+
+constexpr const char* kHakFolder = "HAK:";
+
+// An empty name is none; any other must be a plain resource name, since it
+// becomes part of a file name.
+bool IsNoneOrPlainName(const CExoText& name)
+{
+    return name.IsEmpty() || CServerAppCore::IsPlainModuleName(name);
+}
+
+} // namespace
 
 CQVCModule::CQVCModule() : CGameObject(kObjectTypeModule, kInvalidObjectId) {}
 
@@ -13,6 +29,49 @@ CQVCModule::~CQVCModule()
 {
     m_area.reset();
     m_camera.reset();
+}
+
+bool CQVCModule::LoadFromMessage(CQVMessage& message)
+{
+    const CExoText moduleName = message.ReadText(32);
+    const CExoText displayName = message.ReadLocText();
+    const std::uint8_t minutesPerHour = message.ReadUInt8(8);
+    const CResName hak = message.ReadResName(16);
+    const CResName movie = message.ReadResName(16);
+    if (message.IsReadPastEnd() || message.HasUnreadData() || !IsNoneOrPlainName(hak.GetText()) ||
+        !IsNoneOrPlainName(movie.GetText())) {
+        return false;
+    }
+    if (!hak.GetText().IsEmpty()) {
+        CExoResourceManager* const manager = GetExoResourceManager();
+        if (manager == nullptr ||
+            !manager->AddArchiveSource(CExoText(kHakFolder) + hak.GetText(), CExoResourceManager::kPriorityAfterImages)) {
+            return false;
+        }
+    }
+    m_moduleName = moduleName;
+    m_displayName = displayName;
+    m_minutesPerHour = minutesPerHour;
+    m_hakName = hak;
+    m_startMovie = movie;
+    CreateCamera();
+    return true;
+}
+
+void CQVCModule::SetDayPhase(std::uint8_t phase, std::uint32_t changeMs)
+{
+    static constexpr std::uint8_t kNight = 2;
+    static constexpr std::uint8_t kDawn = 3;
+    m_phaseChangeSeconds = static_cast<float>(changeMs / 1000);
+    if (phase == m_dayPhase) {
+        return;
+    }
+    m_dayPhase = phase;
+    // Dawn starts from the night's light, dusk from the day's.
+    if (m_area != nullptr) {
+        m_area->SetNight(phase == kNight || phase == kDawn);
+        m_area->ApplyLighting();
+    }
 }
 
 void CQVCModule::CreateCamera()

@@ -10,12 +10,15 @@
 #include <memory>
 
 #include "client/CQVCameraOnAStick.h"
+#include "exobase/CExoText.h"
+#include "resources/CResName.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 
 class Camera;
 class CQVCArea;
 class CQVCCreature;
+class CQVMessage;
 
 class CQVCModule : public CGameObject {
 public:
@@ -28,6 +31,34 @@ public:
     // The module is given its id when the module message arrives.
     CQVCModule();
     ~CQVCModule() override;
+
+    // Builds the module from the server's description at the message's
+    // read position: its file name, its name, the game clock's minutes per
+    // hour, its hak archive (opened as "HAK:" and the name) and its start
+    // movie; then the camera. False, nothing built, for a short or long
+    // body, a name that is no plain resource name and a hak that does not
+    // open.
+    bool LoadFromMessage(CQVMessage& message);
+    const CExoText& GetModuleName() const { return m_moduleName; }
+    const CExoText& GetDisplayName() const { return m_displayName; }
+    std::uint8_t GetMinutesPerHour() const { return m_minutesPerHour; }
+    const CResName& GetHakName() const { return m_hakName; }
+    const CResName& GetStartMovie() const { return m_startMovie; }
+
+    // The day phase (1 day, 2 night, 3 dawn from night, 4 dusk from day)
+    // with the length of its change in milliseconds: the area's lighting
+    // switches to the phase's light set when the phase is new.
+    void SetDayPhase(std::uint8_t phase, std::uint32_t changeMs);
+    std::uint8_t GetDayPhase() const { return m_dayPhase; }
+    float GetPhaseChangeSeconds() const { return m_phaseChangeSeconds; }
+    // The game's calendar as the server last told it.
+    struct Calendar {
+        std::uint8_t hour = 0;
+        std::uint8_t day = 0;
+        std::uint8_t month = 0;
+        std::uint32_t year = 0;
+    };
+    Calendar calendar;
 
     // Makes the camera "camera" (near 0.1, far 10000) with a stick camera
     // on it, when there is none yet; the camera mode becomes 3.
@@ -61,6 +92,13 @@ public:
     CQVCModule* AsClientModule() override { return this; }
 
 private:
+    CExoText m_moduleName;
+    CExoText m_displayName;
+    std::uint8_t m_minutesPerHour = 0;
+    CResName m_hakName;
+    CResName m_startMovie;
+    std::uint8_t m_dayPhase = 0;
+    float m_phaseChangeSeconds = 0.0f;
     std::unique_ptr<CQVCArea> m_area;
     std::unique_ptr<Camera> m_camera;
     std::int32_t m_cameraMode = -1;

@@ -38,8 +38,8 @@ TEST_F(ClientLoadSavedGameTest, TheGameInProgressIsReplacedOnlyByAWholeSave)
     std::filesystem::remove(m_folder / "gameinprogress" / "tst_harbour.res");
     Write("gameinprogress/tst_later.res", "played after the save");
 
-    // The module is not there, so the server refuses the load; the save is
-    // the game in progress all the same.
+    // The client, never started, has no message to ask the server for the
+    // load with; the save is the game in progress all the same.
     EXPECT_FALSE(m_app.LoadSavedGame(3, CExoText("Harbour"), CExoText("tst_harbour")));
     EXPECT_TRUE(InProgress("tst_harbour.res"));
     EXPECT_FALSE(InProgress("tst_later.res"));

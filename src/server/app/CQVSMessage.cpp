@@ -298,6 +298,14 @@ bool CQVSMessage::SendJournalNotesCleared(std::uint32_t playerId)
 bool CQVSMessage::SendCharacterDownload(std::uint32_t playerId, const CExoLocText& firstName,
                                         const CExoLocText& lastName, const std::vector<std::uint8_t>& file)
 {
+    return SendNamedCharacterFile(playerId, kMajorCharacterDownload, kCharacterDownloadFile, firstName, lastName,
+                                  file);
+}
+
+bool CQVSMessage::SendNamedCharacterFile(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor,
+                                         const CExoLocText& firstName, const CExoLocText& lastName,
+                                         const std::vector<std::uint8_t>& file)
+{
     // A record this large would hold the transport's ring for nothing a
     // client could use; no character file comes near it.
     if (file.size() > kMaxCharacterFileBytes) {
@@ -308,7 +316,7 @@ bool CQVSMessage::SendCharacterDownload(std::uint32_t playerId, const CExoLocTex
     WriteLocStringForPlayer(lastName, 0);
     WriteUInt32(static_cast<std::uint32_t>(file.size()), 32);
     WriteBytes(file.data(), static_cast<std::uint32_t>(file.size()));
-    return Send(playerId, kMajorCharacterDownload, kCharacterDownloadFile);
+    return Send(playerId, major, minor);
 }
 
 bool CQVSMessage::SendWorldTime(std::uint32_t playerId, std::uint8_t flags, std::uint32_t year, std::uint32_t month,
@@ -1148,53 +1156,4 @@ bool CQVSMessage::SendMapPinEnabled(std::uint32_t playerId, ObjectId waypoint, b
     WriteObjectId(waypoint);
     WriteBool(enabled ? 1 : 0);
     return Send(playerId, kMajorMapPin, kMapPinEnabled);
-}
-
-bool CQVSMessage::HandleClientMessage(CQVSPlayer& player, const std::uint8_t* record, std::uint32_t length)
-{
-    if (record == nullptr || length < kHeaderSize || record[0] != kClientToServer) {
-        return false;
-    }
-    const std::uint8_t major = record[1];
-    const std::uint8_t minor = record[2];
-    if (major == kMajorCharList) {
-        return HandleCharList(player, minor, length - kHeaderSize);
-    }
-    if (major != kMajorGuiInventory && major != kMajorGuiCharacterSheet) {
-        return false;
-    }
-    if (minor != kGuiSelect) {
-        return true;
-    }
-    BeginRead(record + kHeaderSize, length - kHeaderSize, static_cast<std::int32_t>(player.GetPlayerId()), 0);
-    if (major == kMajorGuiInventory) {
-        const std::uint8_t open = ReadUInt8(8);
-        if (IsReadPastEnd() || GetReadPosition() != GetReadSize()) {
-            return false;
-        }
-        CQVSPlayer::SetInventoryPanelOpen(player.inventoryWatch, open != 0 ? 1 : 0);
-        return true;
-    }
-    std::uint8_t page = static_cast<std::uint8_t>(ReadInt8(8));
-    ObjectId creatureId = ReadObjectId();
-    if (IsReadPastEnd() || GetReadPosition() != GetReadSize()) {
-        return false;
-    }
-    // A player views the sheet of the creature it controls only; any other
-    // asks for no sheet at all.
-    if (creatureId != player.GetControlledObject() || FindServerCreature(creatureId) == nullptr) {
-        page = CharacterSheetWatch::kNoPage;
-        creatureId = kInvalidObjectId;
-    }
-    CharacterSheetWatch& watch = player.sheetWatch;
-    if (CQVSCreature* const previous = FindServerCreature(watch.watchedCreature);
-        previous != nullptr && previous->characterSheetViewers > 0) {
-        --previous->characterSheetViewers;
-    }
-    if (CQVSCreature* const viewed = FindServerCreature(creatureId)) {
-        ++viewed->characterSheetViewers;
-    }
-    CQVSPlayer::SetSheetWatchTarget(watch, creatureId);
-    watch.page = page;
-    return true;
 }

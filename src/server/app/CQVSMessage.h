@@ -12,6 +12,7 @@
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "net/CQVMessage.h"
+#include "net/MessageMajor.h"
 #include "resources/CExoLocText.h"
 #include "resources/CResName.h"
 
@@ -95,7 +96,7 @@ public:
     static constexpr std::uint8_t kJournalNotesCleared = 5;
 
     // The player id of answers meant for every administrator.
-    static constexpr std::uint32_t kBroadcastAdmins = static_cast<std::uint32_t>(-11);
+    static constexpr std::uint32_t kBroadcastAdmins = PLAYERID_STATUS_LISTENERS;
 
     explicit CQVSMessage(CNetLayer* netLayer) : m_netLayer(netLayer) {}
 
@@ -389,14 +390,56 @@ public:
     static constexpr std::uint8_t kMajorMapPin = 32;
     static constexpr std::uint8_t kMapPinEnabled = 1;
     bool SendMapPinEnabled(std::uint32_t playerId, ObjectId waypoint, bool enabled);
-    // Game messages from a client (records of the letter 'p'): which
-    // creature's sheet the player watches, on which page, and whether its
-    // inventory panel is open. Other minors of the two families are taken
-    // unread; false for a malformed body or a family not handled here.
+    // One game message ('p' record, header included) from the player of
+    // the id, handed to its family's handler; a message of no known player
+    // is dropped unread (true). False for another kind, a family the
+    // server does not take and a body its handler refuses; the caller
+    // ignores the result.
+    bool HandleClientMessage(std::uint32_t playerId, const std::uint8_t* record, std::uint32_t length);
+    // Which creature's sheet the player watches, on which page, and whether
+    // its inventory panel is open (minor 1); other minors of the two
+    // families are taken unread.
     static constexpr std::uint8_t kMajorGuiInventory = 13;
     static constexpr std::uint8_t kMajorGuiCharacterSheet = 21;
     static constexpr std::uint8_t kGuiSelect = 1;
-    bool HandleClientMessage(CQVSPlayer& player, const std::uint8_t* record, std::uint32_t length);
+    bool HandleGuiInventory(CQVSPlayer& player, std::uint8_t minor);
+    bool HandleGuiCharacterSheet(CQVSPlayer& player, std::uint8_t minor);
+
+    // ---- A player's login, module and saves (CQVSMessage_Login.cpp). The
+    // handlers take the sender and the minor; false for a body they refuse.
+    // Login: a character uploaded (1, 19), named in the vault (2), of the
+    // saved module's player list (14) or the player's own vault folder
+    // (17); the player admitted (11); the character kept over a module
+    // change (15).
+    bool HandleLogin(CQVSPlayer& player, std::uint8_t minor);
+    // Module: the client built it (2), a save (4) or a saved game's load
+    // (5) asked for, the loaded module to run (7).
+    bool HandleModule(CQVSPlayer& player, std::uint8_t minor);
+    // The player's character handed back (43/1): uploaded characters as
+    // their file, vault characters saved and named.
+    bool HandleCharacterDownloadRequest(CQVSPlayer& player, std::uint8_t minor);
+    // A client asks the server to shut down, quietly or telling the players.
+    bool HandleShutDownRequest(std::uint8_t minor);
+    // The summaries of the players' creatures subscribed to (49/1, with one
+    // for each creature now) or given up (49/2).
+    bool HandleCharacterListRequest(CQVSPlayer& player, std::uint8_t minor);
+    // A rejoin found no character kept for the player (2/16).
+    bool SendNoStoredCharacter(std::uint32_t playerId);
+    // A saved game starts loading (3/6).
+    bool SendLoadGameStarted(std::uint32_t playerId);
+    // The player's character for the device's own vault (3/10): its names
+    // and file.
+    bool SendCharacterToLocalVault(std::uint32_t playerId, const CExoLocText& firstName,
+                                   const CExoLocText& lastName, const std::vector<std::uint8_t>& file);
+    // The vault file the player's character was saved under (43/3), and
+    // whether in the player's own folder.
+    bool SendCharacterVaultSave(std::uint32_t playerId, const CExoText& fileName, bool ownFolder);
+    // The player list (major 10): every player that controls an object, to
+    // one player (false, nothing sent, when there is none); one player's
+    // record, added. A record is the player's id, controlled object and
+    // name, and, for a player character, its creature, names and portrait.
+    bool SendWholePlayerList(std::uint32_t playerId);
+    bool SendPlayerListAdd(std::uint32_t playerId, const CQVSPlayer& player);
 
     // ---- The characters a player may choose (CQVSMessage_CharList.cpp).
     static constexpr std::uint8_t kMajorCharList = 17;
@@ -422,6 +465,18 @@ private:
     // Finishes the message begun with BeginWrite, fills its header and sends
     // it to the player; false when it could not be built or sent.
     bool Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor);
+    // A character's first and last names and its file, in the family and
+    // minor given; false, nothing sent, for a file too large to carry.
+    bool SendNamedCharacterFile(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor,
+                                const CExoLocText& firstName, const CExoLocText& lastName,
+                                const std::vector<std::uint8_t>& file);
+    // A message of the header alone.
+    bool SendEmpty(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor);
+    void WritePlayerRecord(const CQVSPlayer& player);
+    // A save or load's folder name from the client: a safe name, and, for
+    // a save named by its folder alone, one that is there.
+    bool IsSafeSaveRequest(std::uint32_t number, const CExoText& folder) const;
+    static void Warn(const CExoText& text);
 
     CNetLayer* m_netLayer;
 };

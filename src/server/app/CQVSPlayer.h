@@ -137,9 +137,10 @@ public:
     // vault, under its kept name or a new one in the player's own folder;
     // false when nothing was written.
     bool SaveCharacter();
-    // The character sent back to the client as its download: first and last
-    // name, then the character file; false when nothing was sent.
-    bool SendCharacterFile();
+    // The character sent back to the client: first and last name, then the
+    // character file, as the download the client asked for, or else for
+    // the device's own vault; false when nothing was sent.
+    bool SendCharacterFile(bool download);
     // The character file of the controlled creature as it would be kept:
     // undisguised, whatever the live creature wears. False when the creature
     // is missing or a field could not be written.
@@ -178,3 +179,12 @@ private:
     std::unique_ptr<CQVSLastUpdateCreature> m_lastUpdateCreature = std::make_unique<CQVSLastUpdateCreature>();
     std::unique_ptr<CQVSLastUpdateStats> m_lastUpdateStats = std::make_unique<CQVSLastUpdateStats>();
 };
+
+// The first free character file name in the vault folder for the name:
+// stripped to a file name's characters and cut to 16 ("0" when nothing is
+// left), then, while the folder holds a character file of that name, cut
+// further for a counter 1, 2, ... appended.
+CExoText FreeCharacterFileName(const CExoText& name, const CExoText& folder);
+// The whole character file (resource type bic) of the aliased name; false
+// for a file that does not open or is larger than a message carries.
+bool ReadCharacterFileBytes(const CExoText& aliasedName, std::vector<std::uint8_t>& bytes);

@@ -183,6 +183,21 @@ void AddFolderCharacters(CExoResourceManager& manager, const CExoText& folder, s
 
 } // namespace
 
+CExoText FreeCharacterFileName(const CExoText& name, const CExoText& folder)
+{
+    std::string base = SafeFileName(name).GetChars();
+    base = base.substr(0, kMaxFileNameLength);
+    if (base.empty()) {
+        base = "0";
+    }
+    return CExoText(FreeFileName(base, ListCharacterFiles(folder)).c_str());
+}
+
+bool ReadCharacterFileBytes(const CExoText& aliasedName, std::vector<std::uint8_t>& bytes)
+{
+    return ReadWholeFile(aliasedName, kTypeBic, bytes);
+}
+
 CExoText CQVSPlayer::GetCommunityName() const
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -419,12 +434,7 @@ bool CQVSPlayer::SaveCharacter()
     if (manager != nullptr) {
         manager->MakeDirectory(folder);
     }
-    std::string base = SafeFileName(creature->GetStatistics().GetFullName()).GetChars();
-    base = base.substr(0, kMaxFileNameLength);
-    if (base.empty()) {
-        base = "0";
-    }
-    const std::string name = FreeFileName(base, ListCharacterFiles(folder));
+    const std::string name = FreeCharacterFileName(creature->GetStatistics().GetFullName(), folder).GetChars();
     if (!file.SaveToFile(folder + CExoText("\\") + CExoText(name.c_str()), kTypeBic)) {
         Warn(__LINE__, CExoText("CQVSPlayer: the character file ") + CExoText(name.c_str()) +
                            CExoText(" could not be written to the vault"));
@@ -438,7 +448,7 @@ bool CQVSPlayer::SaveCharacter()
     return true;
 }
 
-bool CQVSPlayer::SendCharacterFile()
+bool CQVSPlayer::SendCharacterFile(bool download)
 {
     CServerExoApp* const server = GetServerExoApp();
     CQVSMessage* const message = server != nullptr ? server->GetMessageObject() : nullptr;
@@ -453,6 +463,8 @@ bool CQVSPlayer::SendCharacterFile()
     if (CExoResourceManager* const manager = GetExoResourceManager()) {
         manager->DeleteAliasedFile(CExoText(kDownloadFile), kTypeBic);
     }
-    return read && message->SendCharacterDownload(GetPlayerId(), creature->GetStatistics().FirstName,
-                                                  creature->GetStatistics().LastName, bytes);
+    const CExoLocText& first = creature->GetStatistics().FirstName;
+    const CExoLocText& last = creature->GetStatistics().LastName;
+    return read && (download ? message->SendCharacterDownload(GetPlayerId(), first, last, bytes)
+                             : message->SendCharacterToLocalVault(GetPlayerId(), first, last, bytes));
 }

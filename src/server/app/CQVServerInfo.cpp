@@ -1,6 +1,7 @@
 #include "server/app/CQVServerInfo.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -113,5 +114,18 @@ std::int32_t* CQVServerInfo::GetOptionValue(std::int32_t row)
         return &pauseAndPlay;
     default:
         return &m_optionValues[static_cast<std::size_t>(row)];
+    }
+}
+
+void CQVServerInfo::SetOptionFromText(std::int32_t row, const std::string& value)
+{
+    std::int32_t* const stored = GetOptionValue(row);
+    if (stored == nullptr) {
+        return;
+    }
+    if (GetOptionKind(row) == kKindSwitch) {
+        *stored = value.rfind('1', 0) == 0 ? 1 : 0;
+    } else if (GetOptionKind(row) == kKindNumber) {
+        *stored = std::atoi(value.c_str());
     }
 }

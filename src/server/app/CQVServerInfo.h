@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "exobase/CExoText.h"
 
@@ -45,7 +46,28 @@ public:
     // The value of the row; null for row 0, a row past the table or a row
     // of no kind.
     std::int32_t* GetOptionValue(std::int32_t row);
+    // Stores an option line's value text in the row: a switch is on when
+    // the text starts with '1', a number is the text's leading decimal
+    // digits; rows of no kind keep what they hold.
+    void SetOptionFromText(std::int32_t row, const std::string& value);
     std::uint32_t flags = 0;
+
+    // The client's copy, kept from the server's status lines: the game
+    // state (0 idle, 1 a module loaded, 2 running), and the lists the
+    // administrator's commands ask for. The flag word collects what has
+    // arrived.
+    static constexpr std::uint32_t kStatusArrived = 0x1;
+    static constexpr std::uint32_t kOptionArrived = 0x2;
+    static constexpr std::uint32_t kModuleListArrived = 0x10;
+    static constexpr std::uint32_t kPlayerListArrived = 0x20;
+    static constexpr std::uint32_t kSaveGameListArrived = 0x80;
+    static constexpr std::uint32_t kVaultListArrived = 0x100;
+    void SetModuleName(const CExoText& name) { moduleName = name; }
+    std::int16_t serverState = 0;
+    CExoText moduleList;
+    CExoText playerList;
+    CExoText saveGameList;
+    CExoText characterVaultList;
 
 private:
     std::int32_t m_difficulty = 0;

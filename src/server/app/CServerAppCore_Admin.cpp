@@ -93,13 +93,7 @@ bool CServerAppCore::SetAdminOptions(const std::string& text)
             return anySet;
         }
         m_serverInfo->flags |= CQVServerInfo::kOptionsChanged;
-        if (std::int32_t* const stored = m_serverInfo->GetOptionValue(row)) {
-            if (CQVServerInfo::GetOptionKind(row) == CQVServerInfo::kKindSwitch) {
-                *stored = value.rfind('1', 0) == 0 ? 1 : 0;
-            } else {
-                *stored = std::atoi(value.c_str());
-            }
-        }
+        m_serverInfo->SetOptionFromText(row, value);
         // The answer repeats the value as received, up to the record's end.
         if (m_messageObject) {
             const CExoText answer((category + "." + option + " " + value).c_str());

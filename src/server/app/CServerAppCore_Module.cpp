@@ -459,13 +459,11 @@ std::int32_t CServerAppCore::HandleNetMessage(std::uint32_t playerId, const std:
         return 1;
     }
     const CNetLayer::PlayerStatus* const status = m_netLayer->GetPlayerStatus();
-    if (record[0] == 's' && status->serverAdminFlag != 0) {
+    if (record[0] == 's' && status->serverAdminFlag == 1) {
         ParseAdminCommand(playerId, reinterpret_cast<const char*>(record + 1), length - 1);
     }
-    if (record[0] == 'p' && status->playerFlag != 0 && m_messageObject) {
-        if (CQVSPlayer* const player = FindPlayer(playerId)) {
-            m_messageObject->HandleClientMessage(*player, record, length);
-        }
+    if (record[0] == 'p' && status->playerFlag == 1 && m_messageObject) {
+        m_messageObject->HandleClientMessage(playerId, record, length);
     }
     return 1;
 }

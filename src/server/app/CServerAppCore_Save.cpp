@@ -714,7 +714,7 @@ std::int32_t CServerAppCore::SavePlayerCharacters()
             player->SaveCharacter();
             break;
         case kUploadedCharacter:
-            player->SendCharacterFile();
+            player->SendCharacterFile(false);
             break;
         default:
             break;

@@ -162,11 +162,11 @@ TEST_F(PlayerCharacterTest, OnlyLettersAndDigitsOfTheCommunityNameReachTheVault)
 
 TEST_F(PlayerCharacterTest, TheDownloadCarriesTheNamesAndTheCharacterFile)
 {
-    EXPECT_FALSE(Player().SendCharacterFile()) << "no creature";
+    EXPECT_FALSE(Player().SendCharacterFile(true)) << "no creature";
     CQVSCreature& hero = Control("Wren", "Ashby");
     Disguise(hero);
     m_client.Take(CQVSMessage::kMajorCharacterDownload);
-    ASSERT_TRUE(Player().SendCharacterFile());
+    ASSERT_TRUE(Player().SendCharacterFile(true));
     ExpectStillDisguised(hero);
     const auto sent = m_client.Take(CQVSMessage::kMajorCharacterDownload);
     ASSERT_EQ(sent.size(), 1u);
@@ -183,6 +183,23 @@ TEST_F(PlayerCharacterTest, TheDownloadCarriesTheNamesAndTheCharacterFile)
     // The file sent is the character as it is under its disguise.
     Write("servervault/sent.bic", std::string(bytes, bytes + size));
     ReadUndisguised("sent");
+
+    // The same character exported for the device's own vault goes as the
+    // module family's character, with the same names and file.
+    m_client.Take(CQVSMessage::kMajorModule);
+    ASSERT_TRUE(Player().SendCharacterFile(false));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorCharacterDownload).empty());
+    const auto exported = m_client.Take(CQVSMessage::kMajorModule);
+    ASSERT_EQ(exported.size(), 1u);
+    EXPECT_EQ(exported[0].minor, 10);
+    BodyReader exportedBody(exported[0]);
+    EXPECT_EQ(exportedBody->ReadLocText(), "Wren");
+    EXPECT_EQ(exportedBody->ReadLocText(), "Ashby");
+    const std::uint32_t exportedSize = exportedBody->ReadUInt32(32);
+    const std::uint8_t* const exportedBytes = exportedBody->ReadBytes(exportedSize);
+    ASSERT_NE(exportedBytes, nullptr);
+    EXPECT_EQ(std::string(exportedBytes, exportedBytes + 8), "BIC V3.2");
+    EXPECT_FALSE(exportedBody->HasUnreadData());
 
     // A file too large for the transport is refused, and nothing is sent.
     const std::vector<std::uint8_t> huge(CQVSMessage::kMaxCharacterFileBytes + 1, 0);

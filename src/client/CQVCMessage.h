@@ -1,0 +1,85 @@
+// The client's message object: reads the server's game messages ('P'
+// records) and hands each family to its handler, and builds every message
+// the client sends the server ('p' records). The client core makes one at
+// start-up and deletes it at shut-down; CClientExoApp::GetMessage gives it.
+//
+// A handler reads all its fields before it changes anything and returns
+// false for a body that runs past its end (or, where its family says so,
+// leaves bytes over); the caller ignores the result.
+#pragma once
+
+#include <cstdint>
+
+#include "exobase/CExoText.h"
+#include "net/CQVMessage.h"
+
+class CClientExoApp;
+
+class CQVCMessage : public CQVMessage {
+public:
+    explicit CQVCMessage(CClientExoApp& app) : m_app(app) {}
+
+    // One 'P' message, header included.
+    bool HandleServerMessage(const std::uint8_t* buffer, std::uint32_t length);
+
+    // ---- Game start, login and module (the server's state, the login,
+    // the module to build, the load bar, saves and loads).
+    bool HandleServerStatus(std::uint8_t minor);
+    bool HandleLogin(std::uint8_t minor);
+    bool HandleModule(std::uint8_t minor);
+    // The day phase and the calendar fields the flags name.
+    bool HandleModuleTime();
+    // The player's character stored in "LOCALVAULT:" under its creature's
+    // own name.
+    bool HandleCharacterToLocalVault();
+    bool HandleSaveProgress();
+    bool HandleLoadBar(std::uint8_t minor);
+    // A save or load the server refused; a refused load ends the one the
+    // client waits for.
+    bool HandleSaveLoad(std::uint8_t minor);
+    bool HandleShutDownServer(std::uint8_t minor);
+
+    // ---- Players and characters.
+    // The player list: the whole list (1), one player added or updated
+    // (2), one removed (3).
+    bool HandlePlayerList(std::uint8_t minor);
+    // The player's character handed back: its file (2), or the vault file
+    // it was saved under (3).
+    bool HandleCharacterDownload(std::uint8_t minor);
+
+    // ---- Senders.
+    // Asks for the server's state (1/0).
+    bool SendServerStatusRequest();
+    // The character file of the name logs the player in: "TEMP:" and the
+    // name, but "test" from "LOCALVAULT:". False, nothing sent, when the
+    // file does not open.
+    bool SendCharacterByName(const CExoText& name);
+    // Logs in with the character file's bytes (2/1; 2/19 alternative).
+    bool SendCharacterData(const std::uint8_t* bytes, std::uint32_t count, bool alternative);
+    // Logs in again with the character the server kept over a module
+    // change (2/15).
+    bool SendRejoinRequest();
+    // The module of 3/1 is built (3/2).
+    bool SendModuleLoaded();
+    // A save under the number (its folder "%06d - folder") with the
+    // player's name for it (3/4); a saved game's load with its module (3/5;
+    // number 0xFFFFFFFF: the folder name alone names the save).
+    bool SendSaveGameRequest(std::uint32_t number, const CExoText& folder, const CExoText& name);
+    bool SendLoadGameRequest(std::uint32_t number, const CExoText& folder, const CExoText& module);
+
+private:
+    // One player record of the list into the client's records; false for a
+    // record cut short.
+    bool ReadPlayerRecord();
+    // 3/1: the module to build, once the login is accepted.
+    bool HandleModuleDescription();
+    // A character file written whole in place of the old, or not at all.
+    static bool WriteCharacterFile(const CExoText& path, const std::uint8_t* bytes, std::uint32_t count);
+    // Fills the header of the message begun with BeginWrite and sends it to
+    // the server; false when it could not be built or sent.
+    bool Send(std::uint8_t major, std::uint8_t minor);
+    // A message of the header alone.
+    bool SendEmpty(std::uint8_t major, std::uint8_t minor);
+
+    CClientExoApp& m_app;
+};
