@@ -476,7 +476,6 @@ private:
     // A save or load's folder name from the client: a safe name, and, for
     // a save named by its folder alone, one that is there.
     bool IsSafeSaveRequest(std::uint32_t number, const CExoText& folder) const;
-    static void Warn(const CExoText& text);
 
     CNetLayer* m_netLayer;
 };

@@ -12,7 +12,6 @@
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
-#include "server/app/ServerLog.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 
@@ -44,10 +43,6 @@ constexpr std::uint8_t kPlayerListAdd = 2;
 // A save number that leaves the folder name alone to name the save.
 constexpr std::uint32_t kSaveByFolderName = 0xFFFFFFFF;
 constexpr const char* kSavesFolder = "SAVES:";
-// The failure the client hears of when its uploaded character cannot be
-// kept: a load refused, for want of room to write it.
-constexpr std::uint8_t kOperationLoad = 1;
-constexpr std::uint32_t kReasonNoRoom = 1;
 // Past the numbered portraits a portrait goes by its name.
 constexpr std::uint16_t kLastNumberedPortrait = 0xFFFD;
 // The player list counts its records in a byte.
@@ -81,12 +76,9 @@ bool CQVSMessage::HandleLogin(CQVSPlayer& player, std::uint8_t minor)
         if (IsReadPastEnd() || HasUnreadData()) {
             return false;
         }
-        // A character that cannot be kept ends the login here; the client
-        // hears of it, so that it leaves its load screen.
-        if (!core->ReceiveCharacter(minor, player, CExoText(), bytes, count)) {
-            Warn(CExoText("CQVSMessage: the uploaded character cannot be written to TEMP:temp_char"));
-            SendSaveLoadError(player.GetPlayerId(), kOperationLoad, kReasonNoRoom);
-        }
+        // A character that cannot be kept ends the login there (the client
+        // is told its load failed); the message is taken all the same.
+        core->ReceiveCharacter(minor, player, CExoText(), bytes, count);
         return true;
     }
     case kLoginNamedCharacter:
@@ -336,7 +328,3 @@ bool CQVSMessage::SendEmpty(std::uint32_t playerId, std::uint8_t major, std::uin
     return m_netLayer != nullptr && m_netLayer->SendMessageToPlayer(playerId, header, kHeaderSize) == 1;
 }
 
-void CQVSMessage::Warn(const CExoText& text)
-{
-    ReportServerWarning(__LINE__, __FILE__, text);
-}

@@ -77,6 +77,7 @@
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
@@ -518,19 +519,40 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     Zel::SetBundleResourceFolder("");
     bool running = false;
     bool loadScriptRan = false;
+    // What the game start's messages leave behind on each side: the client
+    // heard the module loaded (1/1, and asked to run it) and running (1/3);
+    // the traveller it then uploaded (2/1) is the player's creature; the
+    // client built the module it was described (3/1) and said so (3/2), and
+    // the player entered the area whose message (4/1) followed.
+    bool entered = false;
+    std::string creatureName;
+    std::string moduleName;
     m_hooks.step = [&] {
-        const CServerExoApp* server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        const CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
         if (server && server->GetSessionState() == 2)
             running = true;
         if (GetExoSystem() &&
             std::string(GetExoSystem()->GetLog().GetTextBuffer().GetChars()).find("tw_mod_load") != std::string::npos)
             loadScriptRan = true;
-        if ((running && loadScriptRan) || Zel::GetFramesDrawn() >= 60)
+        CQVSClient* const local = server != nullptr ? server->FindClientByPlayerId(0, 1) : nullptr;
+        const CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
+        if (!entered && player != nullptr && player->enteredArea == 1 && client->GetCore()->serverState == 2 &&
+            client->GetModule() != nullptr) {
+            entered = true;
+            const CQVSCreature* const creature = server->FindCreature(player->GetControlledObject());
+            creatureName = creature != nullptr ? creature->GetStatistics().GetFullName().GetChars() : "";
+            moduleName = client->GetModule()->GetModuleName().GetChars();
+        }
+        if ((running && loadScriptRan && entered) || Zel::GetFramesDrawn() >= 60)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_TRUE(running);
     EXPECT_TRUE(loadScriptRan);
+    EXPECT_TRUE(entered);
+    EXPECT_EQ(creatureName, "Wren Ashby");
+    EXPECT_EQ(moduleName, "zel_tidewater");
 }
 
 // Whether the object stays out of the area's instance file: the player's

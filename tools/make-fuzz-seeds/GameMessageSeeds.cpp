@@ -1,0 +1,136 @@
+// Seeds of the game messages' dispatchers and of the status lines: whole
+// records as each side's transport hands them over, a few of each family
+// the dispatchers read, with their bodies as the other side writes them.
+#include <string>
+#include <vector>
+
+#include "FuzzSeeds.h"
+#include "datatools/ByteWriter.h"
+
+namespace {
+
+std::string Record(char kind, std::uint8_t major, std::uint8_t minor, DataTools::ByteWriter body = {})
+{
+    return std::string{kind, static_cast<char>(major), static_cast<char>(minor)} + body.Take();
+}
+
+void PutText(DataTools::ByteWriter& body, const std::string& text)
+{
+    body.PutU32(static_cast<std::uint32_t>(text.size()));
+    body.PutBytes(text);
+}
+
+// A localised text written as a plain text.
+void PutLocText(DataTools::ByteWriter& body, const std::string& text)
+{
+    body.PutU32(0);
+    PutText(body, text);
+}
+
+std::vector<std::string> ClientDispatchSeeds()
+{
+    std::vector<std::string> seeds = {
+        Record('P', 1, 1), Record('P', 1, 3), Record('P', 2, 5), Record('P', 19, 1), Record('P', 27, 2),
+        Record('P', 3, 8), Record('P', 3, 11),
+    };
+    DataTools::ByteWriter module;
+    PutText(module, "zel_harbour");
+    PutLocText(module, "Harbour of Vesk");
+    module.PutU8(5);
+    module.PutFixedText("", 16);
+    module.PutFixedText("vesk_intro", 16);
+    seeds.push_back(Record('P', 3, 1, std::move(module)));
+    DataTools::ByteWriter time;
+    time.PutU8(0x1F);
+    time.PutU8(3);
+    time.PutU32(45000);
+    time.PutU8(6);
+    time.PutU8(12);
+    time.PutU8(4);
+    time.PutU32(1372);
+    seeds.push_back(Record('P', 3, 3, std::move(time)));
+    DataTools::ByteWriter players;
+    players.PutU8(1);
+    players.PutU32(0);
+    players.PutU32(0x80000012);
+    players.PutU32(0);
+    PutText(players, "Player");
+    players.PutU32(1);
+    players.PutU32(0x80000012);
+    players.PutU32(0);
+    PutLocText(players, "Tamsin");
+    PutLocText(players, "Orrel");
+    players.PutU16(0xFFFE);
+    players.PutFixedText("po_tamsin", 16);
+    seeds.push_back(Record('P', 10, 1, std::move(players)));
+    DataTools::ByteWriter removal;
+    removal.PutU32(0);
+    seeds.push_back(Record('P', 10, 3, std::move(removal)));
+    DataTools::ByteWriter download;
+    PutLocText(download, "Tamsin");
+    PutLocText(download, "Orrel");
+    download.PutU32(8);
+    download.PutBytes("BIC V3.2");
+    seeds.push_back(Record('P', 43, 2, std::move(download)));
+    DataTools::ByteWriter bar;
+    bar.PutU32(1);
+    bar.PutU32(0);
+    seeds.push_back(Record('P', 44, 3, std::move(bar)));
+    DataTools::ByteWriter refusal;
+    refusal.PutU8(1);
+    refusal.PutU32(3);
+    seeds.push_back(Record('P', 45, 1, std::move(refusal)));
+    return seeds;
+}
+
+std::vector<std::string> ServerDispatchSeeds()
+{
+    std::vector<std::string> seeds = {
+        Record('p', 1, 0), Record('p', 2, 15), Record('p', 3, 2), Record('p', 3, 7),
+        Record('p', 17, 1), Record('p', 43, 1), Record('p', 49, 1), Record('p', 49, 2),
+    };
+    DataTools::ByteWriter upload;
+    upload.PutU32(8);
+    upload.PutBytes("BIC V3.2");
+    seeds.push_back(Record('p', 2, 1, std::move(upload)));
+    DataTools::ByteWriter named;
+    named.PutFixedText("tamsin", 16);
+    seeds.push_back(Record('p', 2, 2, std::move(named)));
+    DataTools::ByteWriter admit;
+    admit.PutU32(1);
+    seeds.push_back(Record('p', 2, 11, std::move(admit)));
+    DataTools::ByteWriter save;
+    save.PutU32(4);
+    PutText(save, "Game4");
+    PutText(save, "Before the bridge");
+    seeds.push_back(Record('p', 3, 4, std::move(save)));
+    DataTools::ByteWriter load;
+    load.PutU32(0xFFFFFFFF);
+    PutText(load, "000004 - Game4");
+    PutText(load, "zel_harbour");
+    seeds.push_back(Record('p', 3, 5, std::move(load)));
+    DataTools::ByteWriter sheet;
+    sheet.PutU8(0);
+    sheet.PutU32(0x80000012);
+    sheet.PutU32(0);
+    seeds.push_back(Record('p', 21, 1, std::move(sheet)));
+    return seeds;
+}
+
+std::vector<std::string> StatusTextSeeds()
+{
+    return {
+        "SServerStatus.Idle",
+        "SServerStatus.ModuleRunning zel_harbour",
+        "SServerStatus.PlayerList 1\nPlayer",
+        "SModule.SavegameList 2 Game1 Game2",
+        "SJoiningRestrictions.MaxPlayers 6\nPlayOptions.PauseAndPlay 1",
+        "SAutoSave.Interval 300\nNo.Such 1",
+    };
+}
+
+} // namespace
+
+ZEL_FUZZ_SEEDS("client_dispatch", ClientDispatchSeeds);
+ZEL_FUZZ_SEEDS("server_dispatch", ServerDispatchSeeds);
+ZEL_FUZZ_SEEDS("status_text", StatusTextSeeds);
