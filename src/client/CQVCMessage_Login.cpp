@@ -249,7 +249,8 @@ bool CQVCMessage::HandleCharacterToLocalVault()
     // names the message brings.
     const CQVCCreature* const creature = m_app.GetCreatureById(m_app.GetPlayerCreatureId());
     const CExoText folder(kLocalVaultFolder);
-    const CExoText name = creature != nullptr ? creature->MakeCharacterFileName(folder) : CExoText("0");
+    const CExoText name =
+        creature != nullptr ? creature->MakeCharacterFileName(folder) : FreeCharacterFileName(CExoText(), folder);
     if (!WriteCharacterFile(folder + name, bytes, count)) {
         m_app.PostClientEvent(kEventRefused);
         return false;

@@ -215,4 +215,21 @@ TEST_F(ClientLoginTest, ThePlayerListKeepsItsRecordsByPlayer)
     EXPECT_EQ(players.front()->playerId, 4u);
 }
 
+TEST_F(ClientLoginTest, ACharacterForTheDeviceIsStoredUnderAFreeNameInTheLocalVault)
+{
+    const std::string body = U32(0) + Text("Tamsin") + U32(0) + Text("Orrel") + U32(8) + "BIC V3.2";
+    const std::filesystem::path vault = m_folder.parent_path() / "localvault";
+    Core().exportPending = true;
+    EXPECT_TRUE(Dispatch(std::vector<std::uint8_t>{'P', 3, 10} + body));
+    EXPECT_TRUE(Dispatch(std::vector<std::uint8_t>{'P', 3, 10} + body));
+    EXPECT_FALSE(Core().exportPending);
+    // Without a creature of its own the character takes the name "0"; the
+    // names in the message are not used.
+    EXPECT_TRUE(std::filesystem::exists(vault / "0.bic"));
+    EXPECT_TRUE(std::filesystem::exists(vault / "01.bic"));
+    EXPECT_FALSE(std::filesystem::exists(vault / "tamsinorrel.bic"));
+    EXPECT_FALSE(Dispatch(std::vector<std::uint8_t>{'P', 3, 10} + (body + "x")));
+    EXPECT_EQ(Core().postedEvents, (std::vector<std::int32_t>{216, 216, 217}));
+}
+
 } // namespace
