@@ -445,6 +445,20 @@ TEST_F(WinMainTest, TheConsoleRunsALineTypedOnTheKeyboardAndEscapeClosesIt)
     EXPECT_EQ(usesAfterEscape, 1) << "and ran nothing";
 }
 
+// The brightest pixel (by its red) of a rectangle of the frame: a glyph
+// lights some of its cell's pixels, not all.
+std::array<GLubyte, 4> BrightestPixel(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    std::vector<GLubyte> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::array<GLubyte, 4> brightest{};
+    for (std::size_t at = 0; at < pixels.size(); at += 4)
+        if (pixels[at] >= brightest[0])
+            std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                      pixels.begin() + static_cast<std::ptrdiff_t>(at + 4), brightest.begin());
+    return brightest;
+}
+
 // The colours of the first six cells of the top row of the 10 x 14 pixel
 // grid, read back after the frame in which the demo ran at least frames
 // frames past the first pump that found the client; at that pump, start
@@ -470,13 +484,10 @@ std::vector<std::array<GLubyte, 4>> ReadTopRowCells(ScriptedHooks& hooks, std::u
         glGetIntegerv(GL_VIEWPORT, viewport);
         const GLint rows = viewport[3] / 14;
         const GLint columns = viewport[2] / 10;
-        const GLint y = viewport[1] + (rows - 1) * viewport[3] / rows + 7;
-        for (GLint column = 0; column < 6; ++column) {
-            std::array<GLubyte, 4> pixel{};
-            glReadPixels(viewport[0] + column * viewport[2] / columns + 5, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                         pixel.data());
-            cells.push_back(pixel);
-        }
+        const GLint bottom = viewport[1] + (rows - 1) * viewport[3] / rows;
+        // Two pixels below the cell too: an underscore sits at a glyph's foot.
+        for (GLint column = 0; column < 6; ++column)
+            cells.push_back(BrightestPixel(viewport[0] + column * viewport[2] / columns, bottom - 2, 10, 16));
         // The console font may still be loading on a busy machine: the row
         // is read again each frame until its first cell shows, for a while.
         if (cells[0][0] <= 128 && Zel::GetFramesDrawn() < startedAt + frames + kFontLoadFrames) {
@@ -1289,14 +1300,19 @@ TEST_F(WinMainTest, TheFrameFillsItsWindowAsTheWindowIsResized)
         if (Zel::GetFramesDrawn() < requestFrame + 2)
             return;
         shot.tga = TakeScreenshotFile(shotName);
-        // The frame rate's first cell, at the centre of the top row's first
-        // cell of 10 x 14 client pixels, where the window shows it.
+        // The frame rate's first glyph, in the top row's first cell of
+        // 10 x 14 client pixels, where the window shows it.
         // A window of the client's size is not letterboxed.
         shot.letterbox = window->viewport.w > 0 ? window->viewport : SDL_Rect{0, 0, window->width, window->height};
         const SDL_Rect& box = shot.letterbox;
-        const int glyphX = box.x + 5 * box.w / window->width;
-        const int glyphY = box.y + (window->height - 7) * box.h / window->height;
-        OpenGLES::GLES2().ReadPixels(glyphX, glyphY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shot.windowGlyph.data());
+        const int glyphX = box.x;
+        const int glyphY = box.y + (window->height - 14) * box.h / window->height;
+        const int glyphWidth = 10 * box.w / window->width;
+        const int glyphHeight = 14 * box.h / window->height;
+        std::vector<GLubyte> glyph(static_cast<std::size_t>(glyphWidth * glyphHeight) * 4);
+        OpenGLES::GLES2().ReadPixels(glyphX, glyphY, glyphWidth, glyphHeight, GL_RGBA, GL_UNSIGNED_BYTE, glyph.data());
+        for (std::size_t at = 0; at < glyph.size(); at += 4)
+            shot.windowGlyph[2] = std::max(shot.windowGlyph[2], glyph[at + 2]);
         const int coatX = box.x + static_cast<int>(shot.x * static_cast<float>(box.w) / static_cast<float>(window->width));
         const int coatY = box.y + static_cast<int>(shot.y * static_cast<float>(box.h) / static_cast<float>(window->height));
         OpenGLES::GLES2().ReadPixels(coatX, coatY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shot.windowCoat.data());
