@@ -66,10 +66,10 @@ std::string ProgramUsage()
         "  saves         %s\n"
         "  warnings log  %s\n"
         "  preferences   %s\n"
-        "  file errors   fileerror.log in the resource folder\n",
+        "  file errors   %s\n",
         GetBundleResourceFolder().c_str(), DevicePath(kSettingsFileName).c_str(),
         DevicePath(kSavesFolderName).c_str(), DevicePath(kWarningsLogFileName).c_str(),
-        GetPreferencesFilePath().c_str());
+        GetPreferencesFilePath().c_str(), DevicePath(kFileErrorLogFileName).c_str());
 }
 
 } // namespace Zel

@@ -1,6 +1,7 @@
 // The resource folder the program starts on: a missing or unreadable folder
 // stops the program with a message naming it and why; an empty one only
-// warns. The program itself is run on a missing folder.
+// warns. The program itself is run on a missing folder, on wrong arguments
+// and on the demo data.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -154,6 +155,7 @@ TEST(ResourceFolderCheckTest, HelpPrintsTheUsageAndExits)
                                      "settings      " + home.string() + "/Zerun/vovizaz.ini\n",
                                      "saves         " + home.string() + "/Zerun/saves\n",
                                      "warnings log  " + home.string() + "/Zerun/logs/qvcwarnings.txt\n",
+                                     "file errors   " + home.string() + "/Zerun/logs/fileerror.log\n",
                                      "preferences   "};
         for (const std::string& part : parts) {
             EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
@@ -187,6 +189,22 @@ TEST(ResourceFolderCheckTest, AnUnknownOptionOrASecondFolderPrintsTheUsageAndExi
         EXPECT_NE(run.errors.find("Usage: zerun [resource-folder]\n"), std::string::npos) << run.errors;
         EXPECT_FALSE(fs::exists(home)) << "nothing was started or written";
     }
+}
+
+// A run on the demo data, headless, asked to quit after a while as a
+// terminal would (SIGINT): its standard output is the count of frames it
+// drew, and no debug line.
+TEST(ResourceFolderCheckTest, ADemoRunPrintsOnlyTheFramesItDrew)
+{
+    const fs::path home = Scratch("quiet-home");
+    const std::string run = "HOME='" + home.string() + "' XDG_DATA_HOME='" + home.string() + "/data' XDG_CONFIG_HOME='" +
+                            home.string() + "/config' ASAN_OPTIONS=detect_leaks=0 timeout --preserve-status -s INT 30 ";
+    const ProgramRun demo = RunProgram({}, nullptr, run);
+    EXPECT_EQ(demo.status, 0) << demo.errors;
+    unsigned long frames = 0;
+    char after = 0;
+    EXPECT_EQ(std::sscanf(demo.output.c_str(), "Frames drawn: %lu\n%c", &frames, &after), 1) << demo.output;
+    EXPECT_GT(frames, 0u) << demo.output;
 }
 
 } // namespace
