@@ -18,6 +18,7 @@
 #include "exobase/CExoAsyncFileReader.h"
 #include "exobase/CExoDiskFile.h"
 #include "exobase/CExoInput.h"
+#include "exobase/CExoLog.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/FileUtilities.h"
 #include "gui/CQVGuiInGameDirector.h"
@@ -56,9 +57,8 @@ constexpr std::int32_t kFirstNamedKeyCode = 6;
 constexpr std::int32_t kLastNamedKeyCode = 109;
 constexpr std::uint32_t kUnknownKeyStringRef = 48144;
 
-// The log of file read and write failures, kept in the application folder so
+// The log of file read and write failures (kFileErrorLogAliasName), kept so
 // that irregularities on the device can be traced afterwards.
-constexpr const char* kFileErrorLogName = "HD0:FILEERROR";
 constexpr std::uint16_t kFileErrorLogType = 14;
 constexpr const char* kFileErrorLogHeader =
     "File Error Log\n"
@@ -73,7 +73,7 @@ void LogFileErrors()
     if (errors.IsEmpty())
         return;
     std::printf("ERROR_TO_BE_LOGGED: %s\n", errors.GetChars());
-    CExoDiskFile log(kFileErrorLogName, kFileErrorLogType, "a");
+    CExoDiskFile log(kFileErrorLogAliasName, kFileErrorLogType, "a");
     if (!log.IsOpen())
         return;
     if (log.GetSize() == 0)

@@ -92,5 +92,5 @@ bool CQVCAnimBase::PlayAnimation(const char* name, bool looping)
     if (m_model == nullptr) {
         return false;
     }
-    return m_model->PlayAnimation(name, looping ? 0 : AnimOnce, 1.0f, 0.0f) != 0;
+    return m_model->PlayAnimation(name, looping ? 0 : static_cast<int>(AnimOnce), 1.0f, 0.0f) != 0;
 }

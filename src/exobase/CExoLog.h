@@ -14,6 +14,11 @@
 // emulation makes the folder when it is missing.
 inline constexpr const char* kWarningsLogFileName =
     "{kApplicationSupportFolderType}\\Logs\\qvcWarnings.txt";
+// The log of file read and write failures, beside it (the resource folder
+// may be read-only): by its alias for the engine's file objects, and as the
+// file it is.
+inline constexpr const char* kFileErrorLogAliasName = "LOGS:FILEERROR";
+inline constexpr const char* kFileErrorLogFileName = "{kApplicationSupportFolderType}\\logs\\fileerror.log";
 
 class CExoLogInternal {
 public:

@@ -8,6 +8,7 @@
 
 #include "exobase/ByteOrder.h"
 #include "exobase/CExoDiskFile.h"
+#include "exobase/PrintableBytes.h"
 #include "resources/ByteReader.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/RefusedResources.h"
@@ -148,13 +149,17 @@ bool CResGFF::ParseHeader(const std::uint8_t* data, std::uint64_t size, Header& 
     }
     std::memcpy(header.fileType.data(), data, kFileTypeLength);
     std::memcpy(header.version.data(), data + kFileTypeLength, kFileTypeLength);
+    // The header's bytes are shown escaped: a file that is no field file
+    // may hold anything there.
     if (header.fileType != m_expectedFileType) {
-        reason.Format("file type \"%.4s\" where \"%.4s\" was expected", header.fileType.data(),
-                      m_expectedFileType.data());
+        reason.Format("file type \"%s\" where \"%s\" was expected",
+                      PrintableBytes(header.fileType.data(), kFileTypeLength).GetChars(),
+                      PrintableBytes(m_expectedFileType.data(), kFileTypeLength).GetChars());
         return false;
     }
     if (std::memcmp(header.version.data(), kVersion, kFileTypeLength) != 0) {
-        reason.Format("version \"%.4s\" is not %s", header.version.data(), kVersion);
+        reason.Format("version \"%s\" is not %s",
+                      PrintableBytes(header.version.data(), kFileTypeLength).GetChars(), kVersion);
         return false;
     }
     std::uint64_t at = 2 * kFileTypeLength;

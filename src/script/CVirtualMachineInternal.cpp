@@ -198,7 +198,7 @@ std::int32_t CVirtualMachineInternal::ExecuteCode(std::int32_t startOffset)
 void CVirtualMachineInternal::ReportFailure(const CExoText& name, std::int32_t code) const
 {
     CExoText message;
-    message.Format("Script %s stopped with error %d", name.GetChars(), code);
+    message.Format("Script %s stopped with error %d: %s", name.GetChars(), code, ScriptErrorMeaning(code));
     ReportExoWarning(__LINE__, __FILE__, message.GetChars());
     if (m_implementer != nullptr) {
         m_implementer->ReportScriptError(name, -code);

@@ -26,6 +26,10 @@ inline constexpr std::int32_t kCommandResultFailed = -2000;
 inline constexpr std::int32_t kCommandArgumentFailed = -2001;
 inline constexpr std::int32_t kCommandNotFound = -2002;
 
+// What a result code means, in words a script's author can act on ("an
+// unknown error" for a code that is none of the above).
+const char* ScriptErrorMeaning(std::int32_t code);
+
 // Value type codes of the stack; an engine structure of type number n has
 // code kTypeStructureFirst + n.
 inline constexpr std::uint8_t kTypeInt = 3;

@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "ClientFolderFixture.h"
@@ -14,6 +16,7 @@
 #include "datatools/ImageBuilder.h"
 #include "datatools/TlkBuilder.h"
 #include "datatools/TwoDABuilder.h"
+#include "exobase/CExoLog.h"
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/CExoMoviePlayerInternal.h"
@@ -27,6 +30,7 @@
 #include "render/textures/TextureTestSupport.h"
 #include "server/app/CQVWorldClock.h"
 #include "game/CGameObject.h"
+#include "platform/WinRuntime.h"
 #include "platform/movie/MovieTestSupport.h"
 #include "resources/CExoLocText.h"
 #include "resources/CQVTlkTable.h"
@@ -184,15 +188,15 @@ TEST_F(ClientStartUpTest, TextPackFoldersFillTheFurtherTalkTableSlots)
 TEST_F(ClientStartUpTest, EachFrameLogsTheFileErrorsOnce)
 {
     StartClient();
-    const auto logText = [this] {
-        for (const auto& entry : std::filesystem::directory_iterator(m_folder)) {
-            std::string name = entry.path().filename().string();
-            for (char& c : name)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            if (name == "fileerror.log")
-                return ReadFile(entry.path().filename().string());
-        }
-        return std::string();
+    // Beside the warnings log, not in the resource folder, which may be
+    // read-only: the logs folder, as the engine's standard aliases name it.
+    m_system.GetPathAliases().AddAlias("LOGS", "{kApplicationSupportFolderType}\\logs");
+    char path[Zel::kMaxPathBuffer];
+    ASSERT_TRUE(Zel::TranslateWindowsPathChecked(kFileErrorLogFileName, path, sizeof path));
+    std::filesystem::remove(path);
+    const auto logText = [&] {
+        std::ifstream file(path);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     };
     const std::string header = "File Error Log\n"
                                "This file has been generated to help provide information on read/write "
@@ -223,6 +227,7 @@ TEST_F(ClientStartUpTest, EachFrameLogsTheFileErrorsOnce)
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(logText(), before);
     m_client.Shutdown();
+    EXPECT_FALSE(std::filesystem::exists(m_folder / "fileerror.log"));
 }
 
 TEST_F(ClientStartUpTest, TheSessionMakesAndFreesTheRules)

@@ -365,6 +365,15 @@ TEST_F(CResGFFTest, RefusesFilesWhoseHeaderOrSectionsDoNotHold)
         EXPECT_EQ(gff->GetFieldCount(top), -1);
         EXPECT_NE(Warnings().find(name + ".utc"), std::string::npos) << Warnings();
     }
+
+    // A header of garbage (here a terminal's escape sequence) is named with
+    // its bytes escaped: none of them reaches the terminal as it is.
+    Write("gff/garbage.utc", std::string("\x1B[2J", 4) + good.substr(4));
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:gff"));
+    EXPECT_FALSE(OpenAgain("garbage")->IsLoaded());
+    EXPECT_NE(Warnings().find("garbage.utc: file type \"\\x1B[2J\" where \"UTC \" was expected"), std::string::npos)
+        << Warnings();
+    EXPECT_EQ(Warnings().find('\x1B'), std::string::npos);
 }
 
 // Indices inside a file that passed the header checks.

@@ -50,6 +50,11 @@ TEST_F(ScriptMachineFixture, AHeaderWithoutCodeRunsOffTheEnd)
     AddScriptFile("empty", DataTools::CompiledScriptFile(""));
     EXPECT_EQ(Run("empty"), 0);
     EXPECT_EQ(Commands().lastError, kErrorOutsideCode);
+    // The warning says what the number means.
+    EXPECT_NE(Warnings().find("Script empty stopped with error -107: a jump or an instruction reached outside the "
+                              "script's code (a truncated or damaged file)"),
+              std::string::npos)
+        << Warnings();
 }
 
 TEST_F(ScriptMachineFixture, RunsFindTheirScriptAndGiveTheirResult)
@@ -91,7 +96,8 @@ TEST_F(ScriptMachineFixture, AnEndlessLoopSpendsTheBudget)
     EXPECT_EQ(Run("spin"), 0);
     EXPECT_EQ(Commands().lastError, kErrorInstructionBudget);
     EXPECT_EQ(Internal().GetInstructionCount(), kLastInstructionCount + 2);
-    EXPECT_NE(Warnings().find("Script spin stopped with error -93"), std::string::npos);
+    EXPECT_NE(Warnings().find("Script spin stopped with error -93: it ran more instructions than one run may"),
+              std::string::npos);
 }
 
 TEST_F(ScriptMachineFixture, NestedRunsShareTheBudget)

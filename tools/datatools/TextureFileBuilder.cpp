@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "datatools/ByteWriter.h"
+#include "datatools/FaceGlyphs.h"
 #include "datatools/ImageBuilder.h"
 
 namespace DataTools {
@@ -147,23 +148,13 @@ std::string FontCorner(float x, float y)
 
 } // namespace
 
-BitmapFontFiles BuildBitmapFont(const BitmapFont& font)
+namespace {
+
+// The font's files from its texture's pixels (RGBA, rows bottom first).
+BitmapFontFiles MakeFontFiles(const BitmapFont& font, const std::string& pixels)
 {
-    // Square: the GUI text steps its lines by the texture's width.
     const int side = font.cellSize * kFontCellsPerRow;
     const int height = side;
-    // Rows bottom first, as the texture layer uploads them.
-    std::string pixels(static_cast<std::size_t>(side) * height * 4, '\0');
-    for (int c = 0; c < kFontCharacters; ++c) {
-        const int left = (c % kFontCellsPerRow) * font.cellSize;
-        const int top = (c / kFontCellsPerRow) * font.cellSize;
-        for (int y = top; y < top + font.glyphHeight; ++y) {
-            const int row = height - 1 - y;
-            for (int x = left; x < left + font.glyphWidth; ++x) {
-                pixels.replace((static_cast<std::size_t>(row) * side + x) * 4, 4, "\xFF\xFF\xFF\xFF");
-            }
-        }
-    }
     BitmapFontFiles files;
     files.tga = BuildTga({TgaLayout::kTypeTrueColour, static_cast<std::uint16_t>(side),
                           static_cast<std::uint16_t>(height), 32, "", 0, 0, pixels});
@@ -194,7 +185,54 @@ BitmapFontFiles BuildBitmapFont(const BitmapFont& font)
     return files;
 }
 
-bool ParseBitmapFontRecipe(const std::string& text, BitmapFont& font, std::string& error)
+} // namespace
+
+BitmapFontFiles BuildBitmapFont(const BitmapFont& font)
+{
+    // Square: the GUI text steps its lines by the texture's width.
+    const int side = font.cellSize * kFontCellsPerRow;
+    const int height = side;
+    // Rows bottom first, as the texture layer uploads them.
+    std::string pixels(static_cast<std::size_t>(side) * height * 4, '\0');
+    for (int c = 0; c < kFontCharacters; ++c) {
+        const int left = (c % kFontCellsPerRow) * font.cellSize;
+        const int top = (c / kFontCellsPerRow) * font.cellSize;
+        for (int y = top; y < top + font.glyphHeight; ++y) {
+            const int row = height - 1 - y;
+            for (int x = left; x < left + font.glyphWidth; ++x) {
+                pixels.replace((static_cast<std::size_t>(row) * side + x) * 4, 4, "\xFF\xFF\xFF\xFF");
+            }
+        }
+    }
+    return MakeFontFiles(font, pixels);
+}
+
+bool BuildFaceBitmapFont(const BitmapFont& font, const std::string& face, BitmapFontFiles& files,
+                         std::string& error)
+{
+    FaceGlyphs glyphs;
+    if (!glyphs.Open(face, font.glyphWidth, font.glyphHeight, error))
+        return false;
+    const int side = font.cellSize * kFontCellsPerRow;
+    std::string pixels(static_cast<std::size_t>(side) * side * 4, '\0');
+    for (int c = 0; c < kFontCharacters; ++c) {
+        const int left = (c % kFontCellsPerRow) * font.cellSize;
+        const int top = (c / kFontCellsPerRow) * font.cellSize;
+        // White, as the boxes are; the glyph's coverage is its alpha.
+        const auto plot = [&](int x, int y, std::uint8_t coverage) {
+            const std::size_t at = (static_cast<std::size_t>(side - 1 - (top + y)) * side + (left + x)) * 4;
+            pixels[at] = pixels[at + 1] = pixels[at + 2] = '\xFF';
+            pixels[at + 3] = static_cast<char>(coverage);
+        };
+        glyphs.Draw(static_cast<char32_t>(c), plot);
+    }
+    files = MakeFontFiles(font, pixels);
+    // Strokes a pixel wide stay sharp: no filtering, no mip levels.
+    files.txi += BuildTxi({"filter 0", "mipmap 0"});
+    return true;
+}
+
+bool ParseBitmapFontRecipe(const std::string& text, BitmapFont& font, std::string& face, std::string& error)
 {
     std::istringstream lines(text);
     std::string line;
@@ -210,6 +248,8 @@ bool ParseBitmapFontRecipe(const std::string& text, BitmapFont& font, std::strin
             read = static_cast<bool>(words >> font.glyphWidth >> font.glyphHeight);
         else if (keyword == "spacing")
             read = static_cast<bool>(words >> font.spacingR >> font.spacingB);
+        else if (keyword == "face")
+            read = static_cast<bool>(words >> face);
         else {
             error = "\"" + keyword + "\" is not a line of a font recipe";
             return false;
@@ -222,6 +262,18 @@ bool ParseBitmapFontRecipe(const std::string& text, BitmapFont& font, std::strin
     if (font.cellSize <= 0 || font.cellSize > 64 || font.glyphWidth <= 0 || font.glyphHeight <= 0 ||
         font.glyphWidth > font.cellSize || font.glyphHeight > font.cellSize) {
         error = "the glyph must fit a cell of 1 to 64 pixels";
+        return false;
+    }
+    return true;
+}
+
+bool ParseBitmapFontRecipe(const std::string& text, BitmapFont& font, std::string& error)
+{
+    std::string face;
+    if (!ParseBitmapFontRecipe(text, font, face, error))
+        return false;
+    if (!face.empty()) {
+        error = "this font is made of boxes: it takes no face";
         return false;
     }
     return true;

@@ -96,10 +96,20 @@ struct BitmapFontFiles {
 };
 
 BitmapFontFiles BuildBitmapFont(const BitmapFont& font);
+// The same font with each glyph drawn from a font file (a TrueType face,
+// read by FreeType) in place of its box: the character, fitted to the glyph
+// box and hinted to whole pixels, in opaque white on the transparent rest;
+// characters the face lacks and the control characters stay empty. False,
+// with the fault in error, when the face cannot be read.
+bool BuildFaceBitmapFont(const BitmapFont& font, const std::string& face, BitmapFontFiles& files,
+                         std::string& error);
 // Reads a font recipe: the lines "cell <pixels>", "glyph <width> <height>"
 // and "spacing <right> <below>", each optional; blank lines and lines
 // starting '#' or ';' are skipped. False, with the fault in error, for an unknown
 // line, a missing number or a glyph larger than its cell.
 bool ParseBitmapFontRecipe(const std::string& text, BitmapFont& font, std::string& error);
+// The same with the line "face <path>" too, naming the font file its glyphs
+// are drawn from (face stays empty without it).
+bool ParseBitmapFontRecipe(const std::string& text, BitmapFont& font, std::string& face, std::string& error);
 
 } // namespace DataTools

@@ -55,8 +55,10 @@
 // channels and a noise or ripple pattern), becomes the TGA image
 // "override/<name>.tga".
 // Each "<name>.txt" of the "fonts" folder, a font recipe (cell, glyph and
-// spacing sizes), becomes the bitmap font of solid glyph boxes
-// "override/<name>.tga" with its glyph metrics "override/<name>.txi".
+// spacing sizes), becomes the bitmap font "override/<name>.tga" with its
+// glyph metrics "override/<name>.txi": solid glyph boxes, or, for a recipe
+// that names a font file ("face <path>"), the face's characters drawn into
+// the boxes.
 // Each "<name>.txt" of the "waves" folder, a tone recipe (rate, channels,
 // bits, length, frequency and amplitude), becomes the sound file
 // "override/<name>.wav".
@@ -575,11 +577,18 @@ bool BuildFonts(const fs::path& demo, const fs::path& destination, std::string* 
     return BuildEachSource(demo / kFontsFolder, kTemplateSourceExtension, error,
                            [&](const fs::path& path, const std::string& name, const std::string& recipe) {
                                DataTools::BitmapFont font;
-                               if (!DataTools::ParseBitmapFontRecipe(recipe, font, *error)) {
+                               std::string face;
+                               if (!DataTools::ParseBitmapFontRecipe(recipe, font, face, *error)) {
                                    *error = path.string() + ": " + *error;
                                    return false;
                                }
-                               const DataTools::BitmapFontFiles files = DataTools::BuildBitmapFont(font);
+                               DataTools::BitmapFontFiles files;
+                               if (face.empty()) {
+                                   files = DataTools::BuildBitmapFont(font);
+                               } else if (!DataTools::BuildFaceBitmapFont(font, face, files, *error)) {
+                                   *error = path.string() + ": " + *error;
+                                   return false;
+                               }
                                return DataTools::WriteDataFile(destination / "override" / (name + ".tga"), files.tga,
                                                                error) &&
                                       DataTools::WriteDataFile(destination / "override" / (name + ".txi"), files.txi,

@@ -26,7 +26,14 @@ std::vector<std::string> AreaFilesSeeds()
     map.worldPoints[3] = 8.0f;
     inUnits.map = map;
     const std::string unitsArea = DataTools::BuildGff("ARE ", DataTools::MakeAreaDescription(inUnits));
-    return {std::string(1, '\0') + Part(files[kTypeAre]) + rest, std::string(1, '\1') + Part(unitsArea) + rest};
+    // Each seed: the selector byte, then the parts.
+    std::string inMetres(1, '\0');
+    inMetres += Part(files[kTypeAre]);
+    inMetres += rest;
+    std::string inUnitsSeed(1, '\1');
+    inUnitsSeed += Part(unitsArea);
+    inUnitsSeed += rest;
+    return {inMetres, inUnitsSeed};
 }
 
 } // namespace

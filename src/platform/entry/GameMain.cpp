@@ -182,16 +182,13 @@ void ResumeAfterFocusGain()
 
 int HandleWindowEvent(const SDL_WindowEvent& event)
 {
-    std::puts("SDL_WINDOWEVENT");
     switch (event.event) {
     case SDL_WINDOWEVENT_FOCUS_LOST:
-        std::puts("SDL_WINDOWEVENT_FOCUS_LOST");
         // The game stays paused until focus returns, but the frame loop keeps
         // running so the window is still drawn and serviced.
         PauseForFocusLoss();
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
-        std::puts("SDL_WINDOWEVENT_FOCUS_GAINED");
         ResumeAfterFocusGain();
         break;
     default:

@@ -26,14 +26,26 @@ std::string DevicePath(const char* windowsName)
 
 } // namespace
 
-bool AsksForUsage(int argumentCount, const char* const* arguments)
+CommandLineRequest ReadCommandLine(int argumentCount, const char* const* arguments, std::string* reason)
 {
+    std::string wrong;
+    int folders = 0;
     for (int i = 1; i < argumentCount; ++i) {
         const std::string_view argument = arguments[i] ? arguments[i] : "";
         if (argument == "--help" || argument == "-h")
-            return true;
+            return CommandLineRequest::Usage;
+        if (!wrong.empty())
+            continue;
+        if (!argument.empty() && argument[0] == '-')
+            wrong = "unknown option '" + std::string(argument) + "'";
+        else if (++folders > 1)
+            wrong = "a second resource folder '" + std::string(argument) + "'";
     }
-    return false;
+    if (wrong.empty())
+        return CommandLineRequest::Run;
+    if (reason)
+        *reason = wrong;
+    return CommandLineRequest::Wrong;
 }
 
 std::string ProgramUsage()
@@ -54,10 +66,10 @@ std::string ProgramUsage()
         "  saves         %s\n"
         "  warnings log  %s\n"
         "  preferences   %s\n"
-        "  file errors   fileerror.log in the resource folder\n",
+        "  file errors   %s\n",
         GetBundleResourceFolder().c_str(), DevicePath(kSettingsFileName).c_str(),
         DevicePath(kSavesFolderName).c_str(), DevicePath(kWarningsLogFileName).c_str(),
-        GetPreferencesFilePath().c_str());
+        GetPreferencesFilePath().c_str(), DevicePath(kFileErrorLogFileName).c_str());
 }
 
 } // namespace Zel

@@ -6,8 +6,11 @@
 
 namespace Zel {
 
-// True for the arguments that ask for the usage: "--help" and "-h".
-bool AsksForUsage(int argumentCount, const char* const* arguments);
+// What the command line asks for: a run, on at most one resource folder;
+// the usage ("--help" or "-h" anywhere); or something the program does not
+// take (any other option, a second folder), whose reason is then given.
+enum class CommandLineRequest { Run, Usage, Wrong };
+CommandLineRequest ReadCommandLine(int argumentCount, const char* const* arguments, std::string* reason);
 
 // The usage text, its folders resolved for the current user and
 // environment.

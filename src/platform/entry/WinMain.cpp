@@ -47,11 +47,8 @@ constexpr GLenum kAlphaTest = 0x0BC0;
 constexpr GLenum kSourceAlpha = 770;
 constexpr GLenum kOneMinusSourceAlpha = 771;
 
-// The frame every screen is laid out for.
-constexpr GLsizei kFrameWidth = 1024;
 // The game data's first module, which a new game starts in.
 constexpr const char* kStartModuleName = "zel_tidewater";
-constexpr GLsizei kFrameHeight = 768;
 
 // Seconds the console's lines stay on screen.
 constexpr float kConsoleTextSeconds = 5.0f;
@@ -89,6 +86,14 @@ struct EntryRun {
 };
 
 EntryRun g_run;
+
+// Each frame is drawn over the whole display mode the window was made for;
+// the window modes put it where the window shows it.
+void SetFrameViewport()
+{
+    const Zel::EntryState& state = Zel::GetEntryState();
+    SetViewportUnshifted(0, 0, state.screenWidth, state.screenHeight);
+}
 
 CServerExoApp* Server()
 {
@@ -179,7 +184,7 @@ bool StartClient()
         client->SetLoadBarStageShare(stage, kLoadBarStageShares[stage]);
     if (g_run.firstRun)
         client->PlayStartupMovies();
-    glViewport(0, 0, Zel::GetEntryState().screenWidth, kFrameHeight);
+    SetFrameViewport();
     client->ShowMainMenu(1);
     // Until the main menu offers the new game, start-up starts it.
     GetAppHost()->StartGame(CExoText(kStartModuleName));
@@ -259,7 +264,7 @@ void PresentFrame()
     HDC deviceContext = GetDC(g_run.mainWindow);
     if (SwapBuffers(deviceContext))
         ++g_run.framesDrawn;
-    SetViewportUnshifted(0, 0, kFrameWidth, kFrameHeight);
+    SetFrameViewport();
     ReleaseDC(g_run.mainWindow, deviceContext);
 }
 

@@ -71,8 +71,12 @@ BOOL TranslateMessage(const MSG* message)
 {
     if (!message)
         return FALSE;
-    if (message->message == WM_KEYDOWN && message->wParam == VK_BACK)
-        PostMessageA(message->hwnd, WM_CHAR, VK_BACK, message->lParam);
+    // The platform's text input carries no control characters: the keys
+    // whose character is one make it here, with the key's code as it.
+    const WPARAM key = message->wParam;
+    if (message->message == WM_KEYDOWN &&
+        (key == VK_BACK || key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE))
+        PostMessageA(message->hwnd, WM_CHAR, key, message->lParam);
     return IsKeyMessage(message->message) ? TRUE : FALSE;
 }
 

@@ -72,6 +72,9 @@ constexpr int WHEEL_DELTA = 120;
 constexpr LPARAM HTCLIENT = 1;
 
 constexpr WPARAM VK_BACK = 0x08;
+constexpr WPARAM VK_TAB = 0x09;
+constexpr WPARAM VK_RETURN = 0x0D;
+constexpr WPARAM VK_ESCAPE = 0x1B;
 
 // Window-long indexes.
 constexpr int GWLP_USERDATA = -21;

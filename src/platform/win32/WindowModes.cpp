@@ -137,6 +137,9 @@ void UpdateWindowViewport(HWND_Mac& window)
     viewport.h = RoundToPixel(platformHeight / factorY);
     viewport.x = RoundToPixel((platformWidth - viewport.w) * 0.5);
     viewport.y = RoundToPixel((platformHeight - viewport.h) * 0.5);
+    // The engine keeps drawing in client pixels; the GL layer puts them in
+    // the letterbox.
+    SetWindowPlacement(viewport.x, viewport.y, viewport.w, viewport.h, window.width, window.height);
     glViewport(0, 0, window.width, window.height);
 }
 

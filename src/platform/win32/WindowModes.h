@@ -25,7 +25,8 @@ void ApplyWindowMode(HWND_Mac& window, bool fullScreen, int width, int height, i
 // Scale and letterbox offsets from the client size and the SDL window's size.
 void UpdateWindowScale(HWND_Mac& window);
 // The letterboxed viewport, recorded and, when the SDL window is the current
-// GL window, set as the GL viewport; zero otherwise.
+// GL window, given to the GL layer as the place of the client's pixels, the
+// GL viewport then covering the whole client; zero otherwise.
 void UpdateWindowViewport(HWND_Mac& window);
 
 // In either full-screen mode.

@@ -208,9 +208,7 @@ OffscreenTarget* CreateOffscreenTarget(std::int32_t width, std::int32_t height)
     target->complete = status == GL_FRAMEBUFFER_COMPLETE;
     if (status == GL_FRAMEBUFFER_UNSUPPORTED)
         std::puts("fbo unsupported");
-    else if (target->complete)
-        std::puts("fbo complete");
-    else
+    else if (!target->complete)
         std::puts("Framebuffer Error");
 
     GL().BindFramebuffer(GL_FRAMEBUFFER, g_outerFramebuffer);

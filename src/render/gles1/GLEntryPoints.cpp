@@ -40,6 +40,16 @@ struct ViewportRecord {
     GLsizei height = kFrameHeight;
 };
 
+// The client area's place in the window's pixels (SetWindowPlacement).
+struct WindowPlacement {
+    GLint x = 0;
+    GLint y = 0;
+    GLsizei width = 0;
+    GLsizei height = 0;
+    GLsizei clientWidth = 0;
+    GLsizei clientHeight = 0;
+};
+
 // The pixel layout a texture's level 0 was defined with, so that updates
 // can keep it.
 struct TextureFormat {
@@ -55,6 +65,7 @@ struct TextureFormat {
 OpenGLES20Context* g_context = nullptr;
 std::uint32_t g_lightfvCalls = 0;
 ViewportRecord g_viewport;
+WindowPlacement g_placement;
 std::string g_extensions;
 std::unordered_map<GLuint, TextureFormat> g_textureFormats;
 // Whether GL light 0 is known to be off; unknown for a new context.
@@ -167,10 +178,105 @@ void ShiftViewportForPhoneScreen(GLint& x, GLint& y, int gameWidth, int gameHeig
 
 } // namespace OpenGLES
 
+namespace {
+
+// Whether client pixels differ from the pixels drawn to: only while the
+// window's own framebuffer is bound (a render target has its own pixels).
+bool IsClientPlaced()
+{
+    const WindowPlacement& placement = g_placement;
+    if (placement.clientWidth <= 0 || placement.clientHeight <= 0 || placement.width <= 0 || placement.height <= 0)
+        return false;
+    if (placement.x == 0 && placement.y == 0 && placement.width == placement.clientWidth &&
+        placement.height == placement.clientHeight)
+        return false;
+    GLint framebuffer = 0;
+    GLES2().GetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+    return framebuffer == 0;
+}
+
+// A client coordinate in window pixels, rounded to the nearest.
+GLint PlaceCoordinate(GLint value, GLint origin, GLsizei placed, GLsizei client)
+{
+    const std::int64_t scaled = std::int64_t{value} * placed;
+    const std::int64_t rounded = (scaled >= 0 ? scaled + client / 2 : scaled - client / 2) / client;
+    return static_cast<GLint>(origin + rounded);
+}
+
+// The client rectangle in window pixels; its edges are placed, so rectangles
+// that share an edge in the client share it in the window.
+void PlaceRectangle(GLint& x, GLint& y, GLsizei& width, GLsizei& height)
+{
+    const WindowPlacement& placement = g_placement;
+    const GLint left = PlaceCoordinate(x, placement.x, placement.width, placement.clientWidth);
+    const GLint right = PlaceCoordinate(x + width, placement.x, placement.width, placement.clientWidth);
+    const GLint bottom = PlaceCoordinate(y, placement.y, placement.height, placement.clientHeight);
+    const GLint top = PlaceCoordinate(y + height, placement.y, placement.height, placement.clientHeight);
+    x = left;
+    y = bottom;
+    width = right - left;
+    height = top - bottom;
+}
+
+void SetContextViewport(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    OpenGLES20Context* context = Context();
+    if (!context)
+        return;
+    if (IsClientPlaced())
+        PlaceRectangle(x, y, width, height);
+    context->glViewport(x, y, width, height);
+}
+
+// Reads width x height client pixels as RGBA bytes: the window's pixels of
+// a placed client are sampled at the centre of each client pixel.
+void ReadClientPixels(GLint x, GLint y, GLsizei width, GLsizei height, void* pixels)
+{
+    if (!IsClientPlaced()) {
+        ContextReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+        return;
+    }
+    GLint placedX = x;
+    GLint placedY = y;
+    GLsizei placedWidth = width;
+    GLsizei placedHeight = height;
+    PlaceRectangle(placedX, placedY, placedWidth, placedHeight);
+    auto* out = static_cast<std::uint8_t*>(pixels);
+    if (placedWidth <= 0 || placedHeight <= 0) {
+        std::memset(out, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * kRGBABytes);
+        return;
+    }
+    std::vector<std::uint8_t> placed(static_cast<std::size_t>(placedWidth) * static_cast<std::size_t>(placedHeight) *
+                                     kRGBABytes);
+    ContextReadPixels(placedX, placedY, placedWidth, placedHeight, GL_RGBA, GL_UNSIGNED_BYTE, placed.data());
+    for (GLsizei row = 0; row < height; ++row) {
+        const std::int64_t sourceRow = (std::int64_t{2} * row + 1) * placedHeight / (std::int64_t{2} * height);
+        for (GLsizei column = 0; column < width; ++column) {
+            const std::int64_t sourceColumn =
+                (std::int64_t{2} * column + 1) * placedWidth / (std::int64_t{2} * width);
+            std::memcpy(out + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                               static_cast<std::size_t>(column)) * kRGBABytes,
+                        placed.data() + (static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(placedWidth) +
+                                         static_cast<std::size_t>(sourceColumn)) * kRGBABytes,
+                        kRGBABytes);
+        }
+    }
+}
+
+} // namespace
+
+void SetWindowPlacement(GLint x, GLint y, GLsizei width, GLsizei height, GLsizei clientWidth,
+                        GLsizei clientHeight)
+{
+    g_placement = {x, y, width, height, clientWidth, clientHeight};
+}
+
 void CreateGLESContext()
 {
     delete g_context;
     g_context = new OpenGLES20Context();
+    // A new context draws unplaced until the window modes place it.
+    g_placement = {};
     g_textureFormats.clear();
     g_light0State = -1;
     OpenGLES::NoteArrayBufferBinding(0);
@@ -211,8 +317,7 @@ void ContextReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum f
 void SetViewportUnshifted(GLint x, GLint y, GLsizei width, GLsizei height)
 {
     g_viewport = {x, y, width, height};
-    if (OpenGLES20Context* context = Context())
-        context->glViewport(x, y, width, height);
+    SetContextViewport(x, y, width, height);
 }
 
 void SetRememberedViewport(float width, float height)
@@ -381,8 +486,12 @@ void glPointSize(GLfloat size)
 
 void glScissor(GLint x, GLint y, GLsizei width, GLsizei height)
 {
-    if (OpenGLES20Context* context = Context())
-        context->glScissor(x, y, width, height);
+    OpenGLES20Context* context = Context();
+    if (!context)
+        return;
+    if (IsClientPlaced())
+        PlaceRectangle(x, y, width, height);
+    context->glScissor(x, y, width, height);
 }
 
 void glStencilFunc(GLenum func, GLint ref, GLuint mask)
@@ -829,8 +938,7 @@ void glViewport(GLint x, GLint y, GLsizei width, GLsizei height)
     int gameHeight = 0;
     if (Zel::GetGameScreenSize(&gameWidth, &gameHeight))
         OpenGLES::ShiftViewportForPhoneScreen(x, y, gameWidth, gameHeight);
-    if (OpenGLES20Context* context = Context())
-        context->glViewport(x, y, width, height);
+    SetContextViewport(x, y, width, height);
 }
 
 void glTexImage2D(GLenum target, GLint level, GLint internalformat, GLsizei width, GLsizei height, GLint border,
@@ -905,15 +1013,15 @@ void glCompressedTexImage2DARB(GLenum target, GLint level, GLenum internalformat
 
 void glReadPixels(GLint x, GLint y, GLsizei width, GLsizei height, GLenum format, GLenum, void* pixels)
 {
-    if (format == GL_RGBA) {
-        ContextReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-        return;
-    }
     if (width <= 0 || height <= 0)
         return;
+    if (format == GL_RGBA) {
+        ReadClientPixels(x, y, width, height, pixels);
+        return;
+    }
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<std::uint8_t> rgba(count * kRGBABytes);
-    ContextReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    ReadClientPixels(x, y, width, height, rgba.data());
     if (format != GL_RGB)
         return;
     auto* out = static_cast<std::uint8_t*>(pixels);

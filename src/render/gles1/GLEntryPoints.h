@@ -179,6 +179,14 @@ void SetViewportUnshifted(GLint x, GLint y, GLsizei width, GLsizei height);
 // Sets the remembered viewport to (0, 0, width, height), sizes truncated;
 // nothing reaches the GL. The window layer calls it with the window size.
 void SetRememberedViewport(float width, float height);
+// Where the engine's client area of clientWidth x clientHeight pixels lies
+// in the window it draws to: at (x, y), width x height window pixels, as
+// the window modes letterbox it. While the window's own framebuffer is
+// bound, the viewports, scissor boxes and read-backs the engine gives in
+// client pixels land there; glGetIntegerv still answers in client pixels.
+// An empty client places it at the window's origin, unscaled.
+void SetWindowPlacement(GLint x, GLint y, GLsizei width, GLsizei height, GLsizei clientWidth,
+                        GLsizei clientHeight);
 // Turns GL light 0 off unless it is known to be off; after a new context its
 // state is unknown, so the next call always reaches the GL.
 void DisableLight0();

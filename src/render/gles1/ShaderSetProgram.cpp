@@ -90,7 +90,6 @@ GLuint LoadShaderFile(const char* fileName, GLenum stage, const std::string& def
         gl.DeleteShader(shader);
         return 0;
     }
-    std::printf("Compiled shader\n");
     return shader;
 }
 
@@ -215,7 +214,6 @@ void ShaderSetProgram::Build()
         m_failed = true;
         return;
     }
-    std::printf("Linked program\n");
     m_program = program;
     gl.UseProgram(program);
     for (int slot = 0; slot < kShaderSetSlotCount; ++slot) {

@@ -434,11 +434,11 @@ void BuildMeshIndices(MeshNode* mesh)
                     leftOver.push_back(static_cast<std::uint16_t>(strip[k]));
                     continue;
                 }
-                const std::uint32_t t[3] = {strip[k - 2], strip[k - 1], strip[k]};
+                // Every other triangle of a strip is wound the other way.
                 const bool odd = k % 2 == 1;
-                for (const std::uint32_t i : odd ? std::initializer_list<std::uint32_t>{t[2], t[1], t[0]}
-                                                 : std::initializer_list<std::uint32_t>{t[0], t[1], t[2]})
-                    leftOver.push_back(static_cast<std::uint16_t>(i));
+                leftOver.push_back(static_cast<std::uint16_t>(strip[odd ? k : k - 2]));
+                leftOver.push_back(static_cast<std::uint16_t>(strip[k - 1]));
+                leftOver.push_back(static_cast<std::uint16_t>(strip[odd ? k - 2 : k]));
             }
         }
         if (!strips.empty())
@@ -866,8 +866,10 @@ struct SeamMesh {
 
 void CollectSeamMeshes(ModelNode* root, std::vector<SeamMesh>& meshes, int& skins)
 {
-    std::vector<ModelNode*> pending(root->children.begin(), root->children.end());
-    std::reverse(pending.begin(), pending.end());
+    std::vector<ModelNode*> pending;
+    pending.reserve(root->children.count);
+    for (std::uint32_t i = root->children.count; i-- > 0;)
+        pending.push_back(root->children[i]);
     while (!pending.empty()) {
         ModelNode* node = pending.back();
         pending.pop_back();

@@ -203,10 +203,12 @@ void Camera::Render()
             return;
         }
         aspect = static_cast<float>(glViewportRect[2]) / static_cast<float>(glViewportRect[3]);
+        // A phone wider than the frame shows more of the world beside it; a
+        // desktop's screen says nothing of the window the frame fills.
         int screenWidth = 0;
         int screenHeight = 0;
-        Zel::GetGameScreenSize(&screenWidth, &screenHeight);
-        if (glViewportRect[2] > kTabletWidth - 1 && screenWidth > kTabletWidth)
+        const bool phoneLayout = Zel::GetGameScreenSize(&screenWidth, &screenHeight) == 1;
+        if (phoneLayout && glViewportRect[2] > kTabletWidth - 1 && screenWidth > kTabletWidth)
             aspect = static_cast<float>(screenWidth) / static_cast<float>(glViewportRect[3]);
         m_orthoScale = static_cast<float>(glViewportRect[3]) * kOrthographicUnitsPerPixel;
     }

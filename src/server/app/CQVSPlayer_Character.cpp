@@ -188,7 +188,7 @@ CExoText FreeCharacterFileName(const CExoText& name, const CExoText& folder)
     std::string base = SafeFileName(name).GetChars();
     base = base.substr(0, kMaxFileNameLength);
     if (base.empty()) {
-        base = "0";
+        base.push_back('0');
     }
     return CExoText(FreeFileName(base, ListCharacterFiles(folder)).c_str());
 }

@@ -270,8 +270,8 @@ TEST_F(GameHooksTest, FocusLossPausesWithoutBlockingAndFocusGainResumes)
     testing::internal::CaptureStdout();
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_MOVED)), 1);
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_ENTER)), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SDL_WINDOWEVENT\nSDL_WINDOWEVENT\n")
-        << "other window events are not reported one by one";
+    EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_LOST)), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "window events are not reported on the terminal";
 
     EXPECT_EQ(Send(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED)), 1);
     EXPECT_FALSE(IsPaused()) << "a repeated loss must not take the game's pause for the player's";

@@ -1,6 +1,7 @@
 // The resource folder the program starts on: a missing or unreadable folder
 // stops the program with a message naming it and why; an empty one only
-// warns. The program itself is run on a missing folder.
+// warns. The program itself is run on a missing folder, on wrong arguments
+// and on the demo data.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/entry/ResourceFolderCheck.h"
 
@@ -88,7 +90,7 @@ TEST(ResourceFolderCheckTest, AFolderThatCannotBeListedIsUnusable)
         << report.message;
 }
 
-// Runs the program with the given argument and environment value of
+// Runs the program with the given arguments and environment value of
 // ZERUN_DATA; the exit status and what it wrote to standard output and
 // standard error.
 struct ProgramRun {
@@ -103,7 +105,7 @@ std::string ReadWhole(const fs::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-ProgramRun RunProgram(const std::string& argument, const char* environmentFolder,
+ProgramRun RunProgram(const std::vector<std::string>& arguments, const char* environmentFolder,
                       const std::string& environment = "")
 {
     const fs::path output = Scratch("stdout.txt");
@@ -112,7 +114,7 @@ ProgramRun RunProgram(const std::string& argument, const char* environmentFolder
     if (environmentFolder)
         command += "ZERUN_DATA='" + std::string(environmentFolder) + "' ";
     command += "'" + std::string(ZEL_PROGRAM_PATH) + "'";
-    if (!argument.empty())
+    for (const std::string& argument : arguments)
         command += " '" + argument + "'";
     command += " 2>'" + errors.string() + "' >'" + output.string() + "'";
     ProgramRun run;
@@ -126,12 +128,12 @@ ProgramRun RunProgram(const std::string& argument, const char* environmentFolder
 TEST(ResourceFolderCheckTest, TheProgramStopsOnAMissingFolderAndSaysWhich)
 {
     const fs::path missing = Scratch("nowhere");
-    const ProgramRun fromArgument = RunProgram(missing.string(), nullptr);
+    const ProgramRun fromArgument = RunProgram({missing.string()}, nullptr);
     EXPECT_NE(fromArgument.status, 0);
     EXPECT_NE(fromArgument.errors.find(missing.string()), std::string::npos) << fromArgument.errors;
     EXPECT_NE(fromArgument.errors.find("No such file or directory"), std::string::npos);
 
-    const ProgramRun fromEnvironment = RunProgram("", missing.c_str());
+    const ProgramRun fromEnvironment = RunProgram({}, missing.c_str());
     EXPECT_NE(fromEnvironment.status, 0);
     EXPECT_NE(fromEnvironment.errors.find("ZERUN_DATA"), std::string::npos) << fromEnvironment.errors;
 }
@@ -144,7 +146,7 @@ TEST(ResourceFolderCheckTest, HelpPrintsTheUsageAndExits)
     const std::string environment = "XDG_DATA_HOME='" + home.string() + "' ";
     for (const char* option : {"--help", "-h"}) {
         SCOPED_TRACE(option);
-        const ProgramRun run = RunProgram(option, "/nowhere/at/all", environment);
+        const ProgramRun run = RunProgram({option}, "/nowhere/at/all", environment);
         EXPECT_EQ(run.status, 0);
         EXPECT_EQ(run.errors, "");
         EXPECT_EQ(run.output.rfind("Usage: zerun [resource-folder]\n", 0), 0u) << run.output;
@@ -153,12 +155,56 @@ TEST(ResourceFolderCheckTest, HelpPrintsTheUsageAndExits)
                                      "settings      " + home.string() + "/Zerun/vovizaz.ini\n",
                                      "saves         " + home.string() + "/Zerun/saves\n",
                                      "warnings log  " + home.string() + "/Zerun/logs/qvcwarnings.txt\n",
+                                     "file errors   " + home.string() + "/Zerun/logs/fileerror.log\n",
                                      "preferences   "};
         for (const std::string& part : parts) {
             EXPECT_NE(run.output.find(part), std::string::npos) << part << "\n" << run.output;
         }
         EXPECT_FALSE(fs::exists(home)) << "nothing was started or written";
     }
+}
+
+// An option the program does not take, or a second folder, is a mistake the
+// user must hear of: the usage on standard error and exit code 2, before
+// anything starts (the folders here do not exist).
+TEST(ResourceFolderCheckTest, AnUnknownOptionOrASecondFolderPrintsTheUsageAndExitsWithTwo)
+{
+    const fs::path home = Scratch("wrong-home");
+    const std::string environment = "XDG_DATA_HOME='" + home.string() + "' ";
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "zerun: unknown option '--bogus'\n"},
+        {{"/nowhere/one", "-x"}, "zerun: unknown option '-x'\n"},
+        {{"/nowhere/one", "/nowhere/two"}, "zerun: a second resource folder '/nowhere/two'\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reason);
+        const ProgramRun run = RunProgram(c.arguments, nullptr, environment);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.output, "");
+        EXPECT_EQ(run.errors.rfind(c.reason, 0), 0u) << run.errors;
+        EXPECT_NE(run.errors.find("Usage: zerun [resource-folder]\n"), std::string::npos) << run.errors;
+        EXPECT_FALSE(fs::exists(home)) << "nothing was started or written";
+    }
+}
+
+// A run on the demo data, headless, asked to quit after a while as a
+// terminal would (SIGINT): its standard output is the count of frames it
+// drew, and no debug line.
+TEST(ResourceFolderCheckTest, ADemoRunPrintsOnlyTheFramesItDrew)
+{
+    const fs::path home = Scratch("quiet-home");
+    const std::string run = "HOME='" + home.string() + "' XDG_DATA_HOME='" + home.string() + "/data' XDG_CONFIG_HOME='" +
+                            home.string() + "/config' ASAN_OPTIONS=detect_leaks=0 timeout --preserve-status -s INT 30 ";
+    const ProgramRun demo = RunProgram({}, nullptr, run);
+    EXPECT_EQ(demo.status, 0) << demo.errors;
+    unsigned long frames = 0;
+    char after = 0;
+    EXPECT_EQ(std::sscanf(demo.output.c_str(), "Frames drawn: %lu\n%c", &frames, &after), 1) << demo.output;
+    EXPECT_GT(frames, 0u) << demo.output;
 }
 
 } // namespace

@@ -67,6 +67,7 @@
 #include "exobase/Quaternion.h"
 #include "render/device/VertexProgram.h"
 #include "render/gles1/GLEntryPoints.h"
+#include "render/gles1/GLES2Functions.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSAIMaster.h"
@@ -359,6 +360,105 @@ TEST_F(WinMainTest, TheConsoleTogglesInfiniteUsesOnceTheClientHasStarted)
     EXPECT_STREQ(ExecuteCommandLine("infiniteuses"), "Function infiniteuses not found") << "gone with the client";
 }
 
+// A key pressed and released on the render window as SDL reports it: the
+// key down, its text when it makes one, the key up.
+void PushKey(SDL_Keycode key, const char* text = nullptr)
+{
+    const Uint32 windowId = SDL_GetWindowID(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = windowId;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+    if (text != nullptr) {
+        SDL_Event input{};
+        input.type = SDL_TEXTINPUT;
+        input.text.windowID = windowId;
+        std::snprintf(input.text.text, sizeof input.text.text, "%s", text);
+        SDL_PushEvent(&input);
+    }
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+void TypeText(const std::string& text)
+{
+    for (const char character : text) {
+        const char one[2] = {character, '\0'};
+        PushKey(static_cast<SDL_Keycode>(character), one);
+    }
+}
+
+// The console as a player uses it, by keys alone: the grave accent opens
+// it, Tab completes the command's name, Return runs the line (here it
+// turns infinite uses on) and closes the console; Escape closes it again
+// and drops its line unrun.
+TEST_F(WinMainTest, TheConsoleRunsALineTypedOnTheKeyboardAndEscapeClosesIt)
+{
+    // The demo's talk table, whose language has the grave accent for its
+    // console key.
+    Zel::SetBundleResourceFolder("");
+    fs::create_directories(SettingsPath().parent_path());
+    std::ofstream(SettingsPath()) << "[Game Options]\nEnableCheats=1\n";
+    Zel::GetConsoleLine() = Zel::ConsoleLine{};
+    int stage = 0;
+    std::uint64_t stageFrame = 0;
+    std::int32_t usesAfterReturn = -1;
+    std::int32_t usesAfterEscape = -1;
+    bool openBeforeEscape = false;
+    std::string lineBeforeEscape;
+    bool openAfterEscape = true;
+    m_hooks.step = [&] {
+        CClientExoApp* const client = GetHostClient();
+        if (client == nullptr || client->GetOptions() == nullptr || Zel::GetFramesDrawn() < stageFrame + 2)
+            return;
+        stageFrame = Zel::GetFramesDrawn();
+        if (stage == 0) {
+            PushKey(SDLK_BACKQUOTE, "`");
+            TypeText("infiniteu");
+            PushKey(SDLK_TAB);
+            PushKey(SDLK_RETURN);
+        } else if (stage == 1) {
+            usesAfterReturn = client->GetOptions()->infiniteUses;
+            PushKey(SDLK_BACKQUOTE, "`");
+            TypeText("infiniteuses");
+        } else if (stage == 2) {
+            openBeforeEscape = Zel::GetConsoleLine().open;
+            lineBeforeEscape = Zel::GetConsoleLine().text;
+            PushKey(SDLK_ESCAPE);
+        } else {
+            openAfterEscape = Zel::GetConsoleLine().open;
+            usesAfterEscape = client->GetOptions()->infiniteUses;
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+        }
+        ++stage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    Zel::GetConsoleLine() = Zel::ConsoleLine{};
+    EXPECT_EQ(usesAfterReturn, 1) << "Return ran the completed line";
+    EXPECT_TRUE(openBeforeEscape);
+    EXPECT_EQ(lineBeforeEscape, "infiniteuses");
+    EXPECT_FALSE(openAfterEscape) << "Escape closed the console";
+    EXPECT_EQ(usesAfterEscape, 1) << "and ran nothing";
+}
+
+// The brightest pixel (by its red) of a rectangle of the frame: a glyph
+// lights some of its cell's pixels, not all.
+std::array<GLubyte, 4> BrightestPixel(GLint x, GLint y, GLsizei width, GLsizei height)
+{
+    std::vector<GLubyte> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::array<GLubyte, 4> brightest{};
+    for (std::size_t at = 0; at < pixels.size(); at += 4)
+        if (pixels[at] >= brightest[0])
+            std::copy(pixels.begin() + static_cast<std::ptrdiff_t>(at),
+                      pixels.begin() + static_cast<std::ptrdiff_t>(at + 4), brightest.begin());
+    return brightest;
+}
+
 // The colours of the first six cells of the top row of the 10 x 14 pixel
 // grid, read back after the frame in which the demo ran at least frames
 // frames past the first pump that found the client; at that pump, start
@@ -384,13 +484,10 @@ std::vector<std::array<GLubyte, 4>> ReadTopRowCells(ScriptedHooks& hooks, std::u
         glGetIntegerv(GL_VIEWPORT, viewport);
         const GLint rows = viewport[3] / 14;
         const GLint columns = viewport[2] / 10;
-        const GLint y = viewport[1] + (rows - 1) * viewport[3] / rows + 7;
-        for (GLint column = 0; column < 6; ++column) {
-            std::array<GLubyte, 4> pixel{};
-            glReadPixels(viewport[0] + column * viewport[2] / columns + 5, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                         pixel.data());
-            cells.push_back(pixel);
-        }
+        const GLint bottom = viewport[1] + (rows - 1) * viewport[3] / rows;
+        // Two pixels below the cell too: an underscore sits at a glyph's foot.
+        for (GLint column = 0; column < 6; ++column)
+            cells.push_back(BrightestPixel(viewport[0] + column * viewport[2] / columns, bottom - 2, 10, 16));
         // The console font may still be loading on a busy machine: the row
         // is read again each frame until its first cell shows, for a while.
         if (cells[0][0] <= 128 && Zel::GetFramesDrawn() < startedAt + frames + kFontLoadFrames) {
@@ -974,6 +1071,21 @@ std::array<int, 3> TgaPixel(const std::string& tga, int row, int column)
             static_cast<unsigned char>(tga[at + 2])};
 }
 
+// The bytes of the screenshot the client wrote under the name, which then
+// goes; empty when there is none.
+std::string TakeScreenshotFile(const std::string& shotName)
+{
+    char path[Zel::kMaxPathBuffer];
+    if (!Zel::TranslateWindowsPathChecked((shotName + ".tga").c_str(), path, sizeof path))
+        return {};
+    std::ifstream file(path, std::ios::binary);
+    std::string tga(std::istreambuf_iterator<char>(file), {});
+    file.close();
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return tga;
+}
+
 // What the test reads of the world the client shows: the pixels of the
 // frame's screenshot at the screen points of world points.
 struct ShownPoint {
@@ -985,7 +1097,8 @@ struct ShownPoint {
 
 // A new game's first frames show the quay through the module camera, which
 // stands behind the entry point along its facing: the harbourmaster's navy
-// coat and the strongbox's wood at their screen points, the paving of the
+// coat, the strongbox's wood, the crates' pine and the smocks of the pier
+// guard and the wrecker at their screen points, the paving of the
 // rooms in view, and the area's fog colour, which is the clear colour, where
 // nothing is drawn. The strongbox's front, turned from the lantern above
 // it, takes only the area's ambient light; its lid, under the lantern, more.
@@ -1003,6 +1116,9 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
         {"west quay paving", {6.0f, 3.0f, 0.0f}},
         {"east quay paving", {16.0f, 3.0f, 0.0f}},
         {"north landing paving", {17.0f, 13.0f, 0.0f}},
+        {"crates", {7.5f, 3.0f, 0.5f}},
+        {"pier guard", {19.2f, 9.2f, 1.0f}},
+        {"wrecker", {13.0f, 13.0f, 1.0f}},
     };
     std::uint64_t firstFrame = 0;
     std::uint64_t requestFrame = 0;
@@ -1044,13 +1160,7 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
         }
         if (Zel::GetFramesDrawn() < requestFrame + 2)
             return;
-        char path[Zel::kMaxPathBuffer];
-        ASSERT_TRUE(Zel::TranslateWindowsPathChecked((shotName + ".tga").c_str(), path, sizeof path));
-        std::ifstream file(path, std::ios::binary);
-        tga.assign(std::istreambuf_iterator<char>(file), {});
-        file.close();
-        std::error_code ignored;
-        fs::remove(path, ignored);
+        tga = TakeScreenshotFile(shotName);
         checked = true;
     };
     RunEntry(ScriptedHooks::Action::None);
@@ -1081,10 +1191,20 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
     // lantern's light on top of that.
     const std::array<int, 3> lid = at(points[2]);
     EXPECT_GT(static_cast<float>(green(lid)) / 85.0f, frontLight + 0.3f) << "the lid under the lantern";
+    // The crates' pine (200, 170, 70), and the teal smock (40, 140, 150)
+    // of the pier guard and the wrecker, who have no look of their own.
+    const std::array<int, 3> crates = at(points[6]);
+    EXPECT_GT(red(crates), blue(crates) + 60) << "the crates' pine";
+    EXPECT_GT(green(crates), blue(crates) + 40);
+    for (std::size_t person = 7; person < points.size(); ++person) {
+        const std::array<int, 3> smock = at(points[person]);
+        EXPECT_GT(green(smock), red(smock) + 40) << points[person].what;
+        EXPECT_GT(blue(smock), red(smock) + 40) << points[person].what;
+    }
     // The paving of each room in view is drawn over the clear colour.
     const std::array<int, 3> clear{static_cast<int>(fog.z * 255), static_cast<int>(fog.y * 255),
                                    static_cast<int>(fog.x * 255)};
-    for (std::size_t room = 3; room < points.size(); ++room) {
+    for (std::size_t room = 3; room < 6; ++room) {
         const std::array<int, 3> paving = at(points[room]);
         const int difference = std::abs(red(paving) - red(clear)) + std::abs(green(paving) - green(clear)) +
                                std::abs(blue(paving) - blue(clear));
@@ -1099,8 +1219,165 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
             << "the clear colour, channel " << channel;
 }
 
+// The frame fills its window. It is drawn over the 800 x 600 display mode
+// the window was made for, and a resize of the window (here to 1024 x 768,
+// then to 1280 x 720, as a window manager's maximising does) places it as
+// the window modes letterbox it: the whole frame shows, unsqueezed, the
+// frame rate at its top left. Each size's screenshot holds the
+// harbourmaster's coat at the point the module camera gives for him, with
+// the coat's width to height as at 1024 x 768; the window's own pixels hold
+// the coat where the letterbox puts that point, and the frame rate's first
+// glyph at the letterbox's top left (a screenshot is taken before the frame
+// rate is drawn).
+TEST_F(WinMainTest, TheFrameFillsItsWindowAsTheWindowIsResized)
+{
+    Zel::SetBundleResourceFolder("");
+    const fs::path preferences = Zel::GetPreferencesFilePath();
+    fs::create_directories(preferences.parent_path());
+    std::ofstream(preferences) << "MacShowFPS = 1\n";
+    m_hooks.pumpMicroseconds = 100000;
+    // The display mode the window is made for (other tests change it).
+    Zel::GetEntryState().screenWidth = 800;
+    Zel::GetEntryState().screenHeight = 600;
+    const std::string shotName = "{kApplicationSupportFolderType}\\framefill";
+    struct Shot {
+        int width = 0;
+        int height = 0;
+        float x = 0.0f;
+        float y = 0.0f;
+        std::string tga;
+        SDL_Rect letterbox{};
+        std::array<GLubyte, 4> windowGlyph{};
+        std::array<GLubyte, 4> windowCoat{};
+    };
+    std::vector<Shot> shots(3);
+    shots[0].width = 800;
+    shots[0].height = 600;
+    shots[1].width = 1024;
+    shots[1].height = 768;
+    shots[2].width = 1280;
+    shots[2].height = 720;
+    std::size_t stage = 0;
+    std::uint64_t stageFrame = 0;
+    std::uint64_t requestFrame = 0;
+    bool requested = false;
+    int firstWidth = 0;
+    int firstHeight = 0;
+    m_hooks.step = [&] {
+        HWND_Mac* const window = Zel::FindWindowRecord(Zel::GetMainWindow());
+        if (stage == shots.size() || Zel::GetFramesDrawn() >= 400) {
+            // The SDL window outlives the program's window: it gets its
+            // size back for the tests after this one.
+            if (window && firstWidth > 0)
+                SDL_SetWindowSize(window->sdlWindow, firstWidth, firstHeight);
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+        if (module == nullptr || module->GetArea() == nullptr || module->GetCamera() == nullptr || !window)
+            return;
+        if (firstWidth == 0)
+            SDL_GetWindowSize(window->sdlWindow, &firstWidth, &firstHeight);
+        Shot& shot = shots[stage];
+        if (stageFrame == 0) {
+            stageFrame = Zel::GetFramesDrawn();
+            if (stage > 0)
+                SDL_SetWindowSize(window->sdlWindow, shot.width, shot.height);
+            return;
+        }
+        // Frames for the copies to be made, the camera placed and the
+        // console font read.
+        if (Zel::GetFramesDrawn() < stageFrame + 30)
+            return;
+        if (!requested) {
+            module->GetCamera()->WorldToScreen(false, {10.0f, 6.0f, 1.0f}, shot.x, shot.y);
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            requested = true;
+            requestFrame = Zel::GetFramesDrawn();
+            return;
+        }
+        if (Zel::GetFramesDrawn() < requestFrame + 2)
+            return;
+        shot.tga = TakeScreenshotFile(shotName);
+        // The frame rate's first glyph, in the top row's first cell of
+        // 10 x 14 client pixels, where the window shows it.
+        // A window of the client's size is not letterboxed.
+        shot.letterbox = window->viewport.w > 0 ? window->viewport : SDL_Rect{0, 0, window->width, window->height};
+        const SDL_Rect& box = shot.letterbox;
+        const int glyphX = box.x;
+        const int glyphY = box.y + (window->height - 14) * box.h / window->height;
+        const int glyphWidth = 10 * box.w / window->width;
+        const int glyphHeight = 14 * box.h / window->height;
+        std::vector<GLubyte> glyph(static_cast<std::size_t>(glyphWidth * glyphHeight) * 4);
+        OpenGLES::GLES2().ReadPixels(glyphX, glyphY, glyphWidth, glyphHeight, GL_RGBA, GL_UNSIGNED_BYTE, glyph.data());
+        for (std::size_t at = 0; at < glyph.size(); at += 4)
+            shot.windowGlyph[2] = std::max(shot.windowGlyph[2], glyph[at + 2]);
+        const int coatX = box.x + static_cast<int>(shot.x * static_cast<float>(box.w) / static_cast<float>(window->width));
+        const int coatY = box.y + static_cast<int>(shot.y * static_cast<float>(box.h) / static_cast<float>(window->height));
+        OpenGLES::GLES2().ReadPixels(coatX, coatY, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, shot.windowCoat.data());
+        ++stage;
+        stageFrame = 0;
+        requested = false;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    fs::remove(preferences);
+    ASSERT_EQ(stage, shots.size());
+
+    const auto navy = [](const std::array<int, 3>& bgr) { return bgr[0] > bgr[2] + 40; };
+    // The coat's extent through its screen point, in screenshot pixels.
+    const auto coatSize = [&](const Shot& shot) {
+        const int width = static_cast<unsigned char>(shot.tga[12]) | static_cast<unsigned char>(shot.tga[13]) << 8;
+        const int height = static_cast<unsigned char>(shot.tga[14]) | static_cast<unsigned char>(shot.tga[15]) << 8;
+        const int row = static_cast<int>(shot.y);
+        const int column = static_cast<int>(shot.x);
+        int left = column;
+        int right = column;
+        int bottom = row;
+        int top = row;
+        while (left > 0 && navy(TgaPixel(shot.tga, row, left - 1)))
+            --left;
+        while (right + 1 < width && navy(TgaPixel(shot.tga, row, right + 1)))
+            ++right;
+        while (bottom > 0 && navy(TgaPixel(shot.tga, bottom - 1, column)))
+            --bottom;
+        while (top + 1 < height && navy(TgaPixel(shot.tga, top + 1, column)))
+            ++top;
+        return std::pair<float, float>{static_cast<float>(right - left + 1), static_cast<float>(top - bottom + 1)};
+    };
+    for (const Shot& shot : shots) {
+        ASSERT_GE(shot.tga.size(), 18u + 800u * 600u * 3u) << shot.width;
+        ASSERT_GT(shot.x, 0.0f);
+        ASSERT_LT(shot.x, 800.0f);
+        ASSERT_GT(shot.y, 0.0f);
+        ASSERT_LT(shot.y, 600.0f);
+    }
+    const auto [referenceWidth, referenceHeight] = coatSize(shots[1]);
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(std::to_string(shot.width) + " x " + std::to_string(shot.height));
+        const int width = static_cast<unsigned char>(shot.tga[12]) | static_cast<unsigned char>(shot.tga[13]) << 8;
+        const int height = static_cast<unsigned char>(shot.tga[14]) | static_cast<unsigned char>(shot.tga[15]) << 8;
+        EXPECT_EQ(width, 800) << "the whole frame of the display mode";
+        EXPECT_EQ(height, 600);
+        // The letterbox: the frame's 4 : 3 as large as the window holds it,
+        // centred.
+        const int boxWidth = std::min(shot.width, shot.height * 4 / 3);
+        EXPECT_EQ(shot.letterbox.w, boxWidth);
+        EXPECT_EQ(shot.letterbox.h, boxWidth * 3 / 4);
+        EXPECT_EQ(shot.letterbox.x, (shot.width - boxWidth) / 2);
+        EXPECT_TRUE(navy(TgaPixel(shot.tga, static_cast<int>(shot.y), static_cast<int>(shot.x))))
+            << "the harbourmaster's navy coat where the camera puts him";
+        const auto [coatWidth, coatHeight] = coatSize(shot);
+        EXPECT_GT(coatHeight, 10.0f);
+        EXPECT_NEAR(coatWidth / coatHeight, referenceWidth / referenceHeight, 0.1f * referenceWidth / referenceHeight)
+            << "the coat is not squeezed";
+        EXPECT_GT(shot.windowCoat[2], shot.windowCoat[0] + 40) << "the coat where the window shows him";
+        EXPECT_GT(shot.windowGlyph[2], 240) << "the frame rate's first glyph at the letterbox's top left";
+    }
+}
+
 // Each creature, placeable and door of the quay has one client copy under
-// its id with bit 31, whose model, when its row names one, stands in the
+// its id with bit 31, whose model (every row of them names one) stands in the
 // area's scene "mainscene" where the server object stands and faces. A move
 // the server makes reaches the copy's model through the AI master in that
 // frame's server tick; a server object that goes takes its copy with it.
@@ -1152,8 +1429,7 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
                 EXPECT_EQ(object->GetClientObject(), objectCopy);
                 EXPECT_EQ(std::count(area.GetObjectIds().begin(), area.GetObjectIds().end(), objectCopy->GetId()), 1);
                 const Gob* const model = objectCopy->GetModelPart(CQVCAnimBase::kPartModel);
-                if (model == nullptr)
-                    continue;
+                ASSERT_NE(model, nullptr) << "every row of the quay's objects names a model: " << id;
                 ++shown;
                 EXPECT_EQ(model->GetScene(), area.GetScene());
                 EXPECT_EQ(model->GetPosition(), object->GetPosition()) << id;
@@ -1162,9 +1438,9 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
                 EXPECT_NEAR(facing.x, expected.x, 1e-4f) << id;
                 EXPECT_NEAR(facing.y, expected.y, 1e-4f) << id;
             }
-            // The harbourmaster, the strongbox and the gate; the other rows
-            // name no model.
-            EXPECT_EQ(shown, 3);
+            // The harbourmaster, the pier guard and the wrecker; the crates,
+            // the lamp post, the strongbox and the sea chest; the gate.
+            EXPECT_EQ(shown, 8);
             // The world clock moves on 50 ms a frame as the test drives it.
             EXPECT_FLOAT_EQ(GetFrameTimeStep(), 0.05f);
             // No player creature yet: the camera looks along the entry's

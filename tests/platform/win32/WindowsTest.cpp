@@ -289,7 +289,7 @@ TEST_F(WindowsTest, DestroyingAWindowDropsItsMessagesAndHandsTheSdlWindowOn)
     EXPECT_EQ(Zel::WindowOfSdlWindow(m_sdlWindow), nullptr);
 }
 
-TEST_F(WindowsTest, TranslateMessageMakesACharacterOnlyForBackspace)
+TEST_F(WindowsTest, TranslateMessageMakesTheControlCharactersOfBackspaceTabReturnAndEscape)
 {
     struct Case {
         UINT message;
@@ -298,8 +298,10 @@ TEST_F(WindowsTest, TranslateMessageMakesACharacterOnlyForBackspace)
         std::size_t characters;
     };
     const Case cases[] = {
-        {WM_KEYDOWN, VK_BACK, TRUE, 1}, {WM_KEYDOWN, 'A', TRUE, 0}, {WM_KEYUP, VK_BACK, TRUE, 0},
-        {WM_SYSKEYDOWN, 'A', TRUE, 0},  {WM_SYSKEYUP, 'A', TRUE, 0}, {WM_CHAR, VK_BACK, FALSE, 0},
+        {WM_KEYDOWN, VK_BACK, TRUE, 1},   {WM_KEYDOWN, VK_TAB, TRUE, 1},  {WM_KEYDOWN, VK_RETURN, TRUE, 1},
+        {WM_KEYDOWN, VK_ESCAPE, TRUE, 1}, {WM_KEYDOWN, 'A', TRUE, 0},     {WM_KEYUP, VK_BACK, TRUE, 0},
+        {WM_KEYUP, VK_RETURN, TRUE, 0},   {WM_SYSKEYDOWN, 'A', TRUE, 0},  {WM_SYSKEYUP, 'A', TRUE, 0},
+        {WM_CHAR, VK_BACK, FALSE, 0},
     };
     for (const Case& testCase : cases) {
         const MSG key{m_window, testCase.message, testCase.key, 0x000E0001, 0, {0, 0}};
@@ -308,7 +310,7 @@ TEST_F(WindowsTest, TranslateMessageMakesACharacterOnlyForBackspace)
         ASSERT_EQ(made.size(), testCase.characters);
         if (!made.empty()) {
             EXPECT_EQ(made[0].message, WM_CHAR);
-            EXPECT_EQ(made[0].wParam, VK_BACK);
+            EXPECT_EQ(made[0].wParam, testCase.key);
             EXPECT_EQ(made[0].lParam, 0x000E0001);
             EXPECT_EQ(made[0].hwnd, m_window);
         }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datatools/TextureFileBuilder.h"
 #include "render/device/BitmapFont.h"
@@ -70,6 +71,58 @@ protected:
 
     std::unique_ptr<TextureTest::ServedTextureFolder> m_served;
 };
+
+// A font drawn from Debian's DejaVu Sans Mono by the data tools, as the
+// demo's console font is: its "L" drawn through the font is the letter's
+// shape, a tall stem at the left standing on a foot, the box's top right
+// left empty.
+TEST_F(BitmapFontTest, AFontDrawnFromAFaceShowsItsLettersShapes)
+{
+    DataTools::BitmapFontFiles face;
+    std::string error;
+    ASSERT_TRUE(DataTools::BuildFaceBitmapFont({16, 8, 16, 0.0f, 0.0f},
+                                               "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf", face, error))
+        << error;
+    m_served->Write("bf_face.tga", face.tga);
+    m_served->Write("bf_face.txi", face.txi + DataTools::BuildTxi({"filter 0", "mipmap 0"}));
+    m_served->Publish();
+    BitmapFont& font = *new BitmapFont("bf_face");
+    glClear(GL_COLOR_BUFFER_BIT);
+    EXPECT_EQ(Draw(font, "L"), 1);
+    std::vector<GLubyte> pixels(8 * 16 * 4);
+    glReadPixels(0, 0, 8, 16, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    const auto lit = [&](int x, int y) { return pixels[static_cast<std::size_t>((y * 8 + x) * 4)] > 128; };
+    int tallestColumn = 0;
+    int tallestAt = -1;
+    int foot = -1;
+    for (int x = 0; x < 8; ++x) {
+        int count = 0;
+        for (int y = 0; y < 16; ++y)
+            count += lit(x, y) ? 1 : 0;
+        if (count > tallestColumn) {
+            tallestColumn = count;
+            tallestAt = x;
+        }
+    }
+    for (int y = 0; y < 16 && foot < 0; ++y)
+        for (int x = 0; x < 8; ++x)
+            if (lit(x, y))
+                foot = y;
+    ASSERT_GE(foot, 0) << "the letter is drawn";
+    int footWidth = 0;
+    for (int x = 0; x < 8; ++x)
+        footWidth += lit(x, foot) ? 1 : 0;
+    EXPECT_GE(tallestColumn, 7) << "the stem";
+    EXPECT_LT(tallestAt, 4) << "at the left";
+    EXPECT_GE(footWidth, 4) << "the foot, the letter's lowest row";
+    for (int y = foot + 3; y < 16; ++y)
+        for (int x = 5; x < 8; ++x)
+            EXPECT_FALSE(lit(x, y)) << "nothing at the top right: " << x << ", " << y;
+
+    DataTools::BitmapFontFiles none;
+    EXPECT_FALSE(DataTools::BuildFaceBitmapFont({16, 8, 16, 0.0f, 0.0f}, "/nowhere/face.ttf", none, error));
+    EXPECT_NE(error.find("/nowhere/face.ttf"), std::string::npos) << error;
+}
 
 TEST_F(BitmapFontTest, FontsRegisterByPositionAndRenumberWhenOneGoes)
 {

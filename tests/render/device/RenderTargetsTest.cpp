@@ -139,7 +139,7 @@ TEST_F(RenderTargetsTest, TargetSizesFollowTheScreenClass)
         Zel::SetDeviceProfile(c.profile);
         testing::internal::CaptureStdout();
         GLRender::CreateRenderTargets();
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "fbo complete\nfbo complete\nfbo complete\n") << c.name;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << c.name << ": a complete target is not reported";
         const GLRender::OffscreenTarget* scene = GLRender::GetSceneTarget();
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(scene->width, c.width) << c.name;

@@ -90,6 +90,71 @@ TEST_F(GLEntryPointsTest, IntegerQueriesOfTheViewportAndStencil)
     EXPECT_GT(textureSize, 0);
 }
 
+std::vector<GLint> DriverRectangle(GLenum name)
+{
+    GLint rectangle[4] = {};
+    OpenGLES::GLES2().GetIntegerv(name, rectangle);
+    return {rectangle, rectangle + 4};
+}
+
+// A client of 24 x 16 pixels letterboxed at (8, 16) in the 64 x 64 window,
+// twice its size: viewports and scissor boxes given in client pixels reach
+// the driver in window pixels, and read-backs sample the window's pixels
+// at the client's; a render target's own pixels are left alone.
+TEST_F(GLEntryPointsTest, APlacedClientDrawsAndReadsWhereTheWindowShowsIt)
+{
+    struct PlacementReset {
+        ~PlacementReset() { SetWindowPlacement(0, 0, 0, 0, 0, 0); }
+    } reset;
+    SetWindowPlacement(8, 16, 48, 32, 24, 16);
+    glViewport(0, 0, 24, 16);
+    EXPECT_EQ(DriverRectangle(GL_VIEWPORT), (std::vector<GLint>{8, 16, 48, 32}));
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(std::vector<GLint>(viewport, viewport + 4), (std::vector<GLint>{0, 0, 24, 16})) << "as the engine set it";
+    SetViewportUnshifted(6, 4, 6, 4);
+    EXPECT_EQ(DriverRectangle(GL_VIEWPORT), (std::vector<GLint>{20, 24, 12, 8}));
+    glScissor(0, 0, 12, 16);
+    EXPECT_EQ(DriverRectangle(GL_SCISSOR_BOX), (std::vector<GLint>{8, 16, 24, 32}));
+
+    // The window black, the client's left half red.
+    OpenGLES::GLES2().Disable(GL_SCISSOR_TEST);
+    OpenGLES::GLES2().ClearColor(0, 0, 0, 1);
+    OpenGLES::GLES2().Clear(GL_COLOR_BUFFER_BIT);
+    OpenGLES::GLES2().Enable(GL_SCISSOR_TEST);
+    OpenGLES::GLES2().ClearColor(1, 0, 0, 1);
+    OpenGLES::GLES2().Clear(GL_COLOR_BUFFER_BIT);
+    OpenGLES::GLES2().Disable(GL_SCISSOR_TEST);
+    std::vector<std::uint8_t> client(24 * 16 * 4);
+    glReadPixels(0, 0, 24, 16, GL_RGBA, GL_UNSIGNED_BYTE, client.data());
+    for (int column = 0; column < 24; ++column)
+        for (int row : {0, 15})
+            EXPECT_EQ(client[static_cast<std::size_t>((row * 24 + column) * 4)], column < 12 ? 255 : 0)
+                << column << ", " << row;
+    std::vector<std::uint8_t> rgb(2 * 3);
+    glReadPixels(11, 8, 2, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    EXPECT_EQ(rgb, (std::vector<std::uint8_t>{255, 0, 0, 0, 0, 0}));
+
+    GLuint texture = 0;
+    OpenGLES::GLES2().GenTextures(1, &texture);
+    OpenGLES::GLES2().BindTexture(GL_TEXTURE_2D, texture);
+    OpenGLES::GLES2().TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 16, 16, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GLuint framebuffer = 0;
+    OpenGLES::GLES2().GenFramebuffers(1, &framebuffer);
+    OpenGLES::GLES2().BindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    OpenGLES::GLES2().FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    SetViewportUnshifted(0, 0, 16, 16);
+    EXPECT_EQ(DriverRectangle(GL_VIEWPORT), (std::vector<GLint>{0, 0, 16, 16})) << "a render target's own pixels";
+    OpenGLES::GLES2().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    OpenGLES::GLES2().DeleteFramebuffers(1, &framebuffer);
+    OpenGLES::GLES2().DeleteTextures(1, &texture);
+    OpenGLES::GLES2().BindTexture(GL_TEXTURE_2D, 0);
+
+    SetWindowPlacement(0, 0, 0, 0, 0, 0);
+    glViewport(0, 0, 24, 16);
+    EXPECT_EQ(DriverRectangle(GL_VIEWPORT), (std::vector<GLint>{0, 0, 24, 16})) << "no placement, no change";
+}
+
 TEST(ViewportShiftTest, ALayoutOf1024By768StaysCentredOnAPhoneScreen)
 {
     struct Case {

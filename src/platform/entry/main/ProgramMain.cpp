@@ -10,18 +10,23 @@
 // with. A folder that is missing or cannot be read stops the program with a
 // message on standard error; an empty one is only a warning. "--help" (or
 // "-h") prints the usage and where the engine keeps its files, and starts
-// nothing.
+// nothing. Any other option, or a second folder, prints the usage on
+// standard error and exits with 2.
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/DeviceServices.h"
 #include "platform/entry/ProgramUsage.h"
 #include "platform/entry/ResourceFolderCheck.h"
 
 namespace {
+
+// The exit code of a command line the program does not take.
+constexpr int kUsageExitCode = 2;
 
 // Without a display the engine renders offscreen (SDL's offscreen driver
 // gives a real OpenGL ES context on Mesa's software renderer) and plays
@@ -40,9 +45,16 @@ void ChooseHeadlessDrivers()
 
 int main(int argc, char* argv[])
 {
-    if (Zel::AsksForUsage(argc, argv)) {
+    std::string wrong;
+    switch (Zel::ReadCommandLine(argc, argv, &wrong)) {
+    case Zel::CommandLineRequest::Usage:
         std::fputs(Zel::ProgramUsage().c_str(), stdout);
         return EXIT_SUCCESS;
+    case Zel::CommandLineRequest::Wrong:
+        std::fprintf(stderr, "zerun: %s\n\n%s", wrong.c_str(), Zel::ProgramUsage().c_str());
+        return kUsageExitCode;
+    case Zel::CommandLineRequest::Run:
+        break;
     }
     // Made absolute now: the runner changes the current folder before the
     // entry changes to this one.
