@@ -4,6 +4,8 @@
 #include "render/scene/Camera.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Scene.h"
+#include "resources/CExoResourceManager.h"
+#include "resources/ImageSourceRelease.h"
 
 namespace {
 
@@ -43,6 +45,7 @@ CQVGuiScene::~CQVGuiScene()
     m_models.clear();
     m_camera.reset();
     m_scene.reset();
+    ReleasePendingImageSources(GetExoResourceManager());
 }
 
 Gob* CQVGuiScene::AddModel(const char* modelName, int index)

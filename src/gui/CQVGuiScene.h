@@ -19,7 +19,8 @@ public:
     static constexpr float kFarClip = 10000.0f;
 
     CQVGuiScene();
-    // Deletes the models, the camera and the scene.
+    // Deletes the models, the camera and the scene, then lets go of the
+    // resource images the GUI has left.
     ~CQVGuiScene() override;
     CQVGuiScene(const CQVGuiScene&) = delete;
     CQVGuiScene& operator=(const CQVGuiScene&) = delete;

@@ -6,7 +6,10 @@
 
 #include "render/scene/Camera.h"
 #include "render/scene/Gob.h"
+#include "exobase/CExoSystem.h"
 #include "render/scene/Scene.h"
+#include "resources/CExoResourceManager.h"
+#include "resources/ImageSourceRelease.h"
 
 namespace {
 
@@ -51,6 +54,23 @@ TEST(CQVGuiSceneTest, ModelsGoBeforeTheirIndexOrAtTheEnd)
     // A model that cannot be made leaves the scene as it was.
     EXPECT_EQ(scene.AddModel("gs_nosuchmodel", 0), nullptr);
     EXPECT_EQ(scene.GetModelCount(), 2);
+}
+
+TEST(CQVGuiSceneTest, AGoingSceneLetsGoOfTheImagesTheGuiLeft)
+{
+    CExoSystem system;
+    SetExoSystem(&system);
+    {
+        CExoResourceManager resources(1024 * 1024);
+        SetExoResourceManager(&resources);
+        SetMainMenuReleasePending(true);
+        SetCharGenReleasePending(true);
+        { CQVGuiScene scene; }
+        EXPECT_FALSE(IsMainMenuReleasePending());
+        EXPECT_FALSE(IsCharGenReleasePending());
+        SetExoResourceManager(nullptr);
+    }
+    SetExoSystem(nullptr);
 }
 
 } // namespace
