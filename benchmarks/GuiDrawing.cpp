@@ -5,6 +5,11 @@
 // take at most 1.3 times as long as the same pictures and captions drawn
 // one by one. Runs on SDL's offscreen driver; a machine without an OpenGL ES
 // 2.0 context fails the run.
+//
+// The pointer over a panel of 200 buttons: the director's pointer move
+// (hit test, hover and focus) from one button to the next should take at
+// most twice as long as one rectangle test per button, every button's
+// rectangle tested once for each stop.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,6 +24,7 @@
 #include "datatools/GuiDrawData.h"
 #include "gui/CQVGuiButton.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
 #include "render/gui/CVorGUIImage.h"
 #include "render/gui/CVorGUIString.h"
@@ -235,6 +241,72 @@ void BM_ButtonPicturesDrawnDirectly(benchmark::State& state)
 }
 BENCHMARK(BM_ButtonPicturesDrawnDirectly)->Unit(benchmark::kMicrosecond);
 
+// 20 columns of 10 buttons, 50 x 70 pixels with gaps, on a 1024 x 768 panel.
+constexpr int kButtonColumns = 20;
+constexpr int kButtonRows = 10;
+static_assert(kButtonColumns * kButtonRows == kButtons);
+
+CQVGuiExtent ButtonExtent(int index)
+{
+    return {(index % kButtonColumns) * 51, (index / kButtonColumns) * 76, 50, 70};
+}
+
+// The pointer's stops: the middle of each button in turn.
+std::vector<std::array<int, 2>> PointerStops()
+{
+    std::vector<std::array<int, 2>> stops;
+    for (int index = 0; index < kButtons; ++index) {
+        const CQVGuiExtent extent = ButtonExtent(index);
+        stops.push_back({extent.left + extent.width / 2, extent.top + extent.height / 2});
+    }
+    return stops;
+}
+
+void BM_PointerMoveOverButtons(benchmark::State& state)
+{
+    CQVGuiDirector director(nullptr);
+    director.SetScreenSize(1024, 768);
+    CQVGuiPanel panel(&director);
+    panel.SetExtent({0, 0, 1024, 768});
+    panel.AddFlags(CQVGuiPanelFlags::kPositioned);
+    std::vector<std::unique_ptr<CQVGuiNavigable>> buttons;
+    for (int index = 0; index < kButtons; ++index) {
+        buttons.push_back(std::make_unique<CQVGuiNavigable>());
+        buttons.back()->SetExtent(ButtonExtent(index));
+        panel.AddControl(buttons.back().get());
+    }
+    director.AddPanel(&panel, 0, false);
+    const std::vector<std::array<int, 2>> stops = PointerStops();
+    for (auto _ : state) {
+        for (const auto& [x, y] : stops)
+            director.HandleMouseMove(x, y);
+    }
+    director.RemovePanel(&panel);
+    buttons.clear();
+}
+BENCHMARK(BM_PointerMoveOverButtons)->Unit(benchmark::kMicrosecond);
+
+void BM_RectangleTestPerButton(benchmark::State& state)
+{
+    std::vector<CQVGuiExtent> extents;
+    for (int index = 0; index < kButtons; ++index)
+        extents.push_back(ButtonExtent(index));
+    const std::vector<std::array<int, 2>> stops = PointerStops();
+    for (auto _ : state) {
+        for (const auto& [x, y] : stops) {
+            int hit = -1;
+            for (int index = 0; index < kButtons; ++index) {
+                const CQVGuiExtent& extent = extents[static_cast<std::size_t>(index)];
+                if (x >= extent.left && x <= extent.left + extent.width && y >= extent.top &&
+                    y <= extent.top + extent.height)
+                    hit = index;
+            }
+            benchmark::DoNotOptimize(hit);
+        }
+    }
+}
+BENCHMARK(BM_RectangleTestPerButton)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 [[maybe_unused]] const bool kGoals = Bench::AddGoals({
@@ -242,6 +314,8 @@ BENCHMARK(BM_ButtonPicturesDrawnDirectly)->Unit(benchmark::kMicrosecond);
      Bench::TimeWithin("BM_DrawQuadVertices", "BM_BatchedGuiImages", 1.5)},
     {"a frame of a 200-button panel within 1.3x of its pictures' and captions' draws issued directly",
      Bench::TimeWithin("BM_ButtonPicturesDrawnDirectly", "BM_ButtonPanelFrame", 1.3)},
+    {"a pointer move over a 200-button panel within 2x of one rectangle test per button",
+     Bench::TimeWithin("BM_RectangleTestPerButton", "BM_PointerMoveOverButtons", 2.0)},
 });
 
 ZEL_BENCHMARK_MAIN()

@@ -121,13 +121,13 @@ void CQVGuiControl::SetHighlighted(bool highlighted)
 
 CQVGuiControl* CQVGuiControl::HitTest(std::int32_t x, std::int32_t y)
 {
-    if (!IsVisible() || IsPointerTransparent())
+    // Visible and not transparent, in one test: the pointer asks every
+    // control of a panel.
+    if ((m_flags & (kVisible | kPointerTransparent)) != kVisible)
         return nullptr;
-    const std::int64_t right = static_cast<std::int64_t>(m_extent.left) + m_extent.width;
-    const std::int64_t bottom = static_cast<std::int64_t>(m_extent.top) + m_extent.height;
-    if (x < m_extent.left || x > right || y < m_extent.top || y > bottom)
-        return nullptr;
-    return this;
+    const std::int64_t dx = static_cast<std::int64_t>(x) - m_extent.left;
+    const std::int64_t dy = static_cast<std::int64_t>(y) - m_extent.top;
+    return dx >= 0 && dx <= m_extent.width && dy >= 0 && dy <= m_extent.height ? this : nullptr;
 }
 
 void CQVGuiControl::SetFocus(bool focused)

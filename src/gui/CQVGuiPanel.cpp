@@ -342,10 +342,12 @@ CQVGuiControl* CQVGuiPanel::HitTest(std::int32_t x, std::int32_t y)
         return nullptr;
     const auto localX = static_cast<std::int32_t>(pointX - rect.left);
     const auto localY = static_cast<std::int32_t>(pointY - rect.top);
-    for (auto entry = m_controls.rbegin(); entry != m_controls.rend(); ++entry) {
-        if (*entry == nullptr)
+    CQVGuiControl* const* const controls = m_controls.data();
+    for (std::size_t index = m_controls.size(); index-- > 0;) {
+        CQVGuiControl* const control = controls[index];
+        if (control == nullptr)
             continue;
-        if (CQVGuiControl* hit = (*entry)->HitTest(localX, localY))
+        if (CQVGuiControl* hit = control->HitTest(localX, localY))
             return hit;
     }
     return nullptr;
