@@ -107,6 +107,11 @@ void ClientServerLink::SetLoadBarPosition(std::int32_t position, std::int32_t tu
     m_app.SetLoadBarPosition(position, turnHints);
 }
 
+void ClientServerLink::SetLoadBarStageShare(std::int32_t stage, std::int32_t percent)
+{
+    m_app.SetLoadBarStageShare(stage, percent);
+}
+
 std::int32_t ClientServerLink::GetLoadBarStageShare(std::int32_t stage) const
 {
     return m_app.GetLoadBarStageShare(stage);

@@ -36,6 +36,7 @@ public:
     void ShowLoadScreen(std::int32_t fade, std::int32_t music, std::int32_t saving) override;
     void HideLoadScreen(std::int32_t fadeIn, std::int32_t pump) override;
     void SetLoadBarPosition(std::int32_t position, std::int32_t turnHints) override;
+    void SetLoadBarStageShare(std::int32_t stage, std::int32_t percent) override;
     std::int32_t GetLoadBarStageShare(std::int32_t stage) const override;
     std::uint8_t GetGameplayHintIndex() const override;
     std::uint8_t GetStoryHintIndex() const override;

@@ -225,8 +225,12 @@ bool C2DA::LoadTable()
         return false;
     }
     m_binary = resource->IsBinary();
+    CExoText cutShort;
     const bool parsed = m_binary ? LoadBinary(resource->Get2DAData(), resource->Get2DASize())
-                                 : LoadText(resource->Get2DAData(), resource->Get2DASize());
+                                 : LoadText(resource->Get2DAData(), resource->Get2DASize(), cutShort);
+    if (parsed && cutShort.Length() != 0) {
+        ReportRefusedResource("C2DA::LoadTable", *resource, cutShort);
+    }
     // The binary form is read in place and keeps its pin; the text form keeps
     // its own copies.
     if (!parsed || !m_binary) {
@@ -275,7 +279,7 @@ void C2DA::Clear()
     m_binary = false;
 }
 
-bool C2DA::LoadText(const std::uint8_t* body, std::int32_t size)
+bool C2DA::LoadText(const std::uint8_t* body, std::int32_t size, CExoText& cutShort)
 {
     TextScanner scanner(body, static_cast<std::size_t>(size));
     scanner.SkipBlanksAndLineEnds();
@@ -303,6 +307,15 @@ bool C2DA::LoadText(const std::uint8_t* body, std::int32_t size)
         int column = 0;
         for (; column < m_columnCount && scanner.NextToken(token); ++column) {
             m_cells.push_back(token == kEmptyCell ? CExoText() : ToText(token));
+        }
+        // A short row that the data's end, not a line end, stops is what is
+        // left of a file cut short: its missing cells are not defaults.
+        if (column < m_columnCount && scanner.AtEnd()) {
+            cutShort.Format("the text ends inside row \"%s\" (%d of %d cells); the row is left out",
+                            m_rowLabels.back().GetChars(), column, m_columnCount);
+            m_rowLabels.pop_back();
+            m_cells.resize(m_cells.size() - static_cast<std::size_t>(column));
+            break;
         }
         // A short row takes the default text for the cells it lacks.
         for (; column < m_columnCount; ++column) {

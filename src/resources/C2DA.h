@@ -81,7 +81,8 @@ private:
 
     // Frees the parsed content and clears every count and flag.
     void Clear();
-    bool LoadText(const std::uint8_t* body, std::int32_t size);
+    // cutShort says what was left out when the text ends inside a row.
+    bool LoadText(const std::uint8_t* body, std::int32_t size, CExoText& cutShort);
     bool LoadBinary(const std::uint8_t* body, std::int32_t size);
     void FillNumberCaches();
 

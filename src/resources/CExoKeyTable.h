@@ -82,6 +82,9 @@ struct CExoKeyEntry {
     CRes* resource = nullptr;
     std::int32_t id = kInvalidResId;
     std::uint16_t type = 0xFFFF;
+    // The file's refusal was reported: every later reader refuses it the
+    // same way, until its source is indexed again.
+    bool refusalReported = false;
 };
 
 // The hash of talk-table token names and of key-table keys: the reflected

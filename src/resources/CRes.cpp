@@ -1,5 +1,6 @@
 #include "resources/CRes.h"
 
+#include "resources/CExoKeyTable.h"
 #include "resources/CExoResourceManager.h"
 
 CRes::CRes() = default;
@@ -59,6 +60,16 @@ bool CRes::GetNameAndType(CResName& name, std::uint16_t& type) const
 {
     const CExoResourceManager* const manager = GetExoResourceManager();
     return manager != nullptr && manager->GetNameAndType(*this, name, type);
+}
+
+bool CRes::NoteRefusal() const
+{
+    if (m_keyEntry == nullptr) {
+        return true;
+    }
+    const bool first = !m_keyEntry->refusalReported;
+    m_keyEntry->refusalReported = true;
+    return first;
 }
 
 bool CRes::ReadPrefix(int count, void* buffer)

@@ -66,6 +66,10 @@ public:
     // Reads the first count bytes of the resource straight from its source
     // without loading it; true on success.
     bool ReadPrefix(int count, void* buffer);
+    // True the first time the resource's file is refused while its source
+    // stays as indexed (always for a resource attached to no file), so that
+    // each reader of a bad file does not name it again.
+    bool NoteRefusal() const;
 
 protected:
     // The model and texture classes that need room around their data set

@@ -35,14 +35,16 @@ CTlkFile::CTlkFile(const CExoText& aliasedName)
 {
 }
 
-bool CTlkFile::ReadHeader()
+bool CTlkFile::ReadHeader(CExoText& problem)
 {
     std::uint8_t bytes[kHeaderSize];
     if (!m_file->SeekBeginning() || m_file->Read(bytes, 1, sizeof bytes) != sizeof bytes) {
+        problem = CExoText("its header is cut short");
         return false;
     }
     const ByteReader reader(bytes, sizeof bytes);
     if (!reader.HasTag(kFileTypeOffset, kFileType)) {
+        problem = CExoText("it is not a \"TLK \" file");
         return false;
     }
     std::memcpy(m_header.fileType, bytes + kFileTypeOffset, kTagLength);
@@ -52,7 +54,39 @@ bool CTlkFile::ReadHeader()
     reader.ReadU32(kStringDataOffsetOffset, m_header.stringDataOffset);
     m_recordSize = reader.HasTag(kVersionOffset, kVersionV30) ? kRecordSizeV30 : kRecordSizeOther;
     m_fileSize = m_file->GetSize();
-    return m_fileSize >= kHeaderSize;
+    return CheckExtent(problem);
+}
+
+bool CTlkFile::CheckExtent(CExoText& problem)
+{
+    // A file cut short, or whose count promises more records than it holds,
+    // is refused whole rather than answering part of its entries.
+    const auto fileSize = static_cast<std::uint64_t>(std::max<std::int64_t>(m_fileSize, 0));
+    const std::uint64_t recordsEnd =
+        kHeaderSize + static_cast<std::uint64_t>(m_header.stringCount) * static_cast<std::uint64_t>(m_recordSize);
+    if (recordsEnd > fileSize) {
+        problem.Format("its %u records need %llu bytes, the file has %llu", m_header.stringCount,
+                       static_cast<unsigned long long>(recordsEnd), static_cast<unsigned long long>(fileSize));
+        return false;
+    }
+    if (m_header.stringDataOffset > fileSize) {
+        problem.Format("its texts start at byte %u, past the file's %llu", m_header.stringDataOffset,
+                       static_cast<unsigned long long>(fileSize));
+        return false;
+    }
+    // The texts follow their records in order: a file cut inside its texts
+    // loses the last one's end.
+    Record last;
+    if (m_header.stringCount > 0 && ReadRecord(m_header.stringCount - 1, last) && (last.flags & kFlagText) != 0) {
+        const std::uint64_t textEnd =
+            static_cast<std::uint64_t>(m_header.stringDataOffset) + last.textOffset + last.textLength;
+        if (textEnd > fileSize) {
+            problem.Format("its last text ends at byte %llu, the file has %llu",
+                           static_cast<unsigned long long>(textEnd), static_cast<unsigned long long>(fileSize));
+            return false;
+        }
+    }
+    return true;
 }
 
 bool CTlkFile::ReadRecord(std::uint32_t index, Record& record)

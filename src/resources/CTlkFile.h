@@ -52,9 +52,10 @@ public:
     CTlkFile& operator=(const CTlkFile&) = delete;
 
     bool IsOpen() const { return m_file->IsOpen(); }
-    // Reads the header and the file's size; false when the file is shorter
-    // than a header or its type is not "TLK ".
-    bool ReadHeader();
+    // Reads the header and the file's size; false, with what is wrong in
+    // problem, when the file is shorter than a header, its type is not
+    // "TLK ", or it is shorter than its records or the last one's text.
+    bool ReadHeader(CExoText& problem);
 
     const Header& GetHeader() const { return m_header; }
     int GetRecordSize() const { return m_recordSize; }
@@ -66,6 +67,8 @@ public:
     TextResult ReadText(const Record& record, CExoText& text);
 
 private:
+    bool CheckExtent(CExoText& problem);
+
     std::unique_ptr<CExoDiskFile> m_file;
     Header m_header;
     int m_recordSize = kRecordSizeOther;

@@ -46,13 +46,12 @@ bool SpendLength(std::size_t count)
     return true;
 }
 
-// A talk table whose file exists but does not start with a talk table's
-// header is named in the warnings log.
-void ReportRefusedTalkTable(const CExoText& aliasedName)
+// A talk table whose file exists but cannot be read is named in the
+// warnings log with what is wrong with it.
+void ReportRefusedTalkTable(const CExoText& aliasedName, const CExoText& problem)
 {
     CExoText warning;
-    warning.Format("Talk table \"%s.tlk\" refused: its header is cut short or is not a \"TLK \" header",
-                   aliasedName.GetChars());
+    warning.Format("Talk table \"%s.tlk\" refused: %s", aliasedName.GetChars(), problem.GetChars());
     ReportExoWarning(__LINE__, __FILE_NAME__, warning.GetChars());
 }
 
@@ -125,15 +124,16 @@ bool CTlkTable::OpenFile(const CExoText& aliasedName, int slot)
     if (!main->IsOpen()) {
         return false;
     }
-    if (!main->ReadHeader()) {
-        ReportRefusedTalkTable(aliasedName);
+    CExoText problem;
+    if (!main->ReadHeader(problem)) {
+        ReportRefusedTalkTable(aliasedName, problem);
         return false;
     }
     const CExoText feminineName = aliasedName + kFeminineSuffix;
     auto feminine = std::make_unique<CTlkFile>(feminineName);
     if (feminine->IsOpen()) {
-        if (!feminine->ReadHeader()) {
-            ReportRefusedTalkTable(feminineName);
+        if (!feminine->ReadHeader(problem)) {
+            ReportRefusedTalkTable(feminineName, problem);
             return false;
         }
         target.feminine = std::move(feminine);

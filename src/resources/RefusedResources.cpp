@@ -5,6 +5,9 @@
 
 void ReportRefusedResource(const char* function, const CRes& resource, const CExoText& reason)
 {
+    if (!resource.NoteRefusal()) {
+        return;
+    }
     CResName name;
     std::uint16_t type = 0;
     CExoText fileName("(unnamed)");

@@ -10,5 +10,6 @@
 class CRes;
 
 // Reports "<function>: refused <name>.<extension>: <reason>" through the
-// warnings log. A resource attached to no key is called "(unnamed)".
+// warnings log, once for each file while its source stays as indexed. A
+// resource attached to no key is called "(unnamed)".
 void ReportRefusedResource(const char* function, const CRes& resource, const CExoText& reason);

@@ -31,7 +31,11 @@ TEST_F(DemoRulesTest, TheSessionStartsWithTheDemoRulesLoaded)
     EXPECT_STREQ(rules->GetClass(0)->GetNameText().GetChars(), "Soldier");
     EXPECT_GT(rules->GetFeatCount(), 0);
     EXPECT_GT(rules->GetSpellTable()->GetCount(), 0);
-    EXPECT_GT(rules->GetExperienceForLevel(20), 0u);
+    // Each level needs more experience than the last: a new character has
+    // to earn its first.
+    for (int level = 1; level <= 20; ++level) {
+        EXPECT_GT(rules->GetExperienceForLevel(level), rules->GetExperienceForLevel(level - 1)) << level;
+    }
     client.ReleaseSession();
     EXPECT_EQ(GetRules(), nullptr);
     client.Shutdown();

@@ -196,8 +196,10 @@ TEST_F(C2DATest, TextFormRules)
         {"short", "2DA V2.0\nDEFAULT: dflt\nA B C\n\n   \n0 x\n1 **** y\n2 a b c extra tokens\n"},
         {"shortnodefault", "2DA V2.0\nA B\n0 x\n"},
         {"cases", "2DA V2.0\nName NAME name\nRow1 a b c\n"},
-        {"quotes", "2DA V2.0\nA B\nr0 \"spans\nthe line\" b0\nr1 \"open to the end"},
+        {"quotes", "2DA V2.0\nA B\nr0 \"spans\nthe line\" b0\nr1 a1 \"open to the end"},
         {"noterminator", "2DA V2.0\nA\nr0 last"},
+        {"cut", "2DA V2.0\nA B C\nr0 a b c\nr1 d e f\nr2 g h"},
+        {"cutinlabel", "2DA V2.0\nA B C\nr0 a b c\nr"},
     });
 
     const auto zero = Load("zero");
@@ -229,10 +231,27 @@ TEST_F(C2DATest, TextFormRules)
     EXPECT_EQ(quotes->GetRowCount(), 2);
     EXPECT_EQ(Text(*quotes, 0, "A"), "spans\nthe line");
     EXPECT_EQ(Text(*quotes, 0, "B"), "b0");
-    EXPECT_EQ(Text(*quotes, 1, "A"), "open to the end");
+    EXPECT_EQ(Text(*quotes, 1, "B"), "open to the end");
 
     const auto last = Load("noterminator");
     EXPECT_EQ(Text(*last, 0, "A"), "last");
+    EXPECT_EQ(Warnings().find("refused"), std::string::npos) << Warnings();
+
+    // A table cut inside a row keeps the rows before it, and says so: the
+    // cut row's missing cells are no defaults.
+    struct Cut {
+        const char* name;
+        int rows;
+        const char* warning;
+    };
+    for (const Cut& c : {Cut{"cut", 2, "refused cut.2da: the text ends inside row \"r2\" (2 of 3 cells)"},
+                         Cut{"cutinlabel", 1, "refused cutinlabel.2da: the text ends inside row \"r\" (0 of 3"}}) {
+        SCOPED_TRACE(c.name);
+        const auto cut = Load(c.name);
+        EXPECT_EQ(cut->GetRowCount(), c.rows);
+        EXPECT_EQ(Text(*cut, c.rows - 1, "C"), c.rows == 2 ? "f" : "c");
+        EXPECT_NE(Warnings().find(c.warning), std::string::npos) << Warnings();
+    }
 }
 
 TEST_F(C2DATest, EveryLineEndEndsALine)

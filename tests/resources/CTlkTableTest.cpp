@@ -181,21 +181,40 @@ TEST_F(CTlkTableTest, FilesThatDoNotOpen)
     Write("short.tlk", BuildTlk(kMain).substr(0, 19));
     WriteTlk("badcompanion", kMain);
     Write("badcompanionf.tlk", badType);
+    // Cut inside its records, cut inside its texts, and a string count far
+    // beyond the records the file holds.
+    using namespace DataTools::TlkLayout;
+    const std::string whole = BuildTlk(kMain);
+    Write("cutrecords.tlk", whole.substr(0, DataTools::TlkRecordOffset(kMain, 3)));
+    Write("cuttexts.tlk", whole.substr(0, whole.size() - 4));
+    std::string counted = whole;
+    DataTools::PokeU32(counted, kStringCountOffset, 0x7FFFFFFF);
+    Write("counted.tlk", counted);
 
     CTlkTable table;
     EXPECT_FALSE(table.OpenFile("ARC:good", 7));
     EXPECT_FALSE(table.OpenFile("ARC:good", -1));
     EXPECT_FALSE(table.OpenFile("", 0));
-    for (const char* name : {"ARC:missing", "ARC:badtype", "ARC:short", "ARC:badcompanion"}) {
+    for (const char* name : {"ARC:missing", "ARC:badtype", "ARC:short", "ARC:badcompanion", "ARC:cutrecords",
+                             "ARC:cuttexts", "ARC:counted"}) {
         ASSERT_TRUE(table.OpenFile("ARC:good", 0));
         EXPECT_FALSE(table.OpenFile(name, 0)) << name;
         // What the slot held is closed.
         EXPECT_FALSE(FetchFrom(table, 0).found) << name;
         EXPECT_EQ(table.GetLanguageId(), 0u) << name;
     }
-    // Each file refused, not missing, is named in the warnings log.
-    for (const char* file : {"ARC:badtype.tlk", "ARC:short.tlk", "ARC:badcompanionF.tlk"}) {
-        EXPECT_NE(Warnings().find(std::string("Talk table \"") + file + "\" refused"), std::string::npos)
+    // Each file refused, not missing, is named in the warnings log with
+    // what is wrong with it.
+    const std::pair<const char*, const char*> refusals[] = {
+        {"ARC:badtype.tlk", "it is not a \"TLK \" file"},
+        {"ARC:short.tlk", "its header is cut short"},
+        {"ARC:badcompanionF.tlk", "it is not a \"TLK \" file"},
+        {"ARC:cutrecords.tlk", "its 5 records need 220 bytes, the file has 140"},
+        {"ARC:cuttexts.tlk", "its last text ends at byte"},
+        {"ARC:counted.tlk", "its 2147483647 records need"},
+    };
+    for (const auto& [file, problem] : refusals) {
+        EXPECT_NE(Warnings().find(std::string("Talk table \"") + file + "\" refused: " + problem), std::string::npos)
             << file << Warnings();
     }
     EXPECT_EQ(Warnings().find("missing"), std::string::npos);
@@ -205,7 +224,7 @@ TEST_F(CTlkTableTest, DamagedEntries)
 {
     using namespace DataTools::TlkLayout;
     const TlkFileSpec spec = {
-        .entries = {{.text = "first"}, {.text = "second text"}, {.text = "x"}}};
+        .entries = {{.text = "first"}, {.text = "second text"}, {.text = "x"}, {.text = "end"}}};
     std::string bytes = BuildTlk(spec);
     const std::size_t secondRecord = DataTools::TlkRecordOffset(spec, 1);
     const std::size_t thirdRecord = DataTools::TlkRecordOffset(spec, 2);
@@ -214,10 +233,6 @@ TEST_F(CTlkTableTest, DamagedEntries)
     DataTools::PokeU32(bytes, secondRecord + kRecordTextLengthOffset, 0x7FFFFFF0);
     DataTools::PokeU32(bytes, thirdRecord + kRecordTextOffsetOffset, 0x10000);
     Write("damaged.tlk", bytes);
-    // A string count far beyond the records the file holds.
-    std::string counted = BuildTlk(spec);
-    DataTools::PokeU32(counted, kStringCountOffset, 0xFFFFFFF0);
-    Write("counted.tlk", counted);
 
     CTlkTable damaged;
     ASSERT_TRUE(damaged.OpenFile("ARC:damaged", 0));
@@ -226,16 +241,10 @@ TEST_F(CTlkTableTest, DamagedEntries)
     // Only the bytes the file holds are read.
     const Fetched second = FetchFrom(damaged, 1);
     EXPECT_TRUE(second.found);
-    EXPECT_EQ(second.text, "second textx");
+    EXPECT_EQ(second.text, "second textxend");
     const Fetched third = FetchFrom(damaged, 0x01000002);
     EXPECT_FALSE(third.found);
     EXPECT_EQ(third.text, "16777218");
-
-    CTlkTable counts;
-    ASSERT_TRUE(counts.OpenFile("ARC:counted", 0));
-    EXPECT_EQ(FetchFrom(counts, 2).text, "x");
-    EXPECT_FALSE(FetchFrom(counts, 3).found);
-    EXPECT_FALSE(FetchFrom(counts, 0x00FFFFFF).found);
 }
 
 // Resolves every named token to its name and kind.

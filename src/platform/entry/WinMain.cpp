@@ -1,6 +1,7 @@
 #include "platform/entry/WinMain.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 #include "audio/CExoSoundSystem.h"
@@ -32,6 +33,7 @@
 #include "render/gui/DebugText.h"
 #include "render/device/GLRender.h"
 #include "render/gles1/GLEntryPoints.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
 
@@ -60,9 +62,6 @@ constexpr float kFrameRateColour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr UINT kRenderWindowClassStyle = 11;
 constexpr DWORD kRenderWindowExtendedStyle = 0x40000;
 constexpr DWORD kRenderWindowStyle = 0x2CA0000;
-
-// Shares of the load bar given to each loading stage, in percent.
-constexpr std::int32_t kLoadBarStageShares[] = {10, 20, 23, 23, 23};
 
 // Mode of the in-game director while the in-game interface is up, and the
 // game-record mode that forbids the background quick save.
@@ -180,8 +179,9 @@ bool StartClient()
     client->SetInputActive(1, 0);
     ExecuteCommandFile("startup.txt");
     GLRender::SetPackedColour(0, 0, 0, 0);
-    for (std::int32_t stage = 0; stage < 5; ++stage)
-        client->SetLoadBarStageShare(stage, kLoadBarStageShares[stage]);
+    for (std::int32_t stage = 0; stage < static_cast<std::int32_t>(std::size(CServerClientLink::kLoadBarStageShares));
+         ++stage)
+        client->SetLoadBarStageShare(stage, CServerClientLink::kLoadBarStageShares[stage]);
     if (g_run.firstRun)
         client->PlayStartupMovies();
     SetFrameViewport();

@@ -4,6 +4,7 @@
 // and a saved game's party and global variables read before its module
 // loads.
 #include <array>
+#include <iterator>
 #include <string>
 
 #include "exobase/CExoDiskFile.h"
@@ -18,6 +19,7 @@
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
+#include "server/app/CServerClientLink.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -27,6 +29,9 @@
 namespace {
 
 constexpr const char* kSavesFolder = "SAVES:";
+// Where a loaded game's load bar starts, and that it turns the hints.
+constexpr std::int32_t kLoadGameBarStart = 10;
+constexpr std::int32_t kLoadBarTurnsHints = 1;
 // Script events the module hears: a player entered, and a death.
 constexpr std::uint16_t kScriptEventPlayerEnter = 14;
 constexpr std::uint16_t kScriptEventDeath = 10;
@@ -66,6 +71,14 @@ bool CServerAppCore::LoadGame(std::int32_t number, const CExoText& saveName, con
     if (!IsSafeGameName(saveName)) {
         return false;
     }
+    // The load bar starts a tenth along, turning the hints, with each
+    // loading stage's share as a game's load has them.
+    if (CServerClientLink* const link = GetServerClientLink()) {
+        link->SetLoadBarPosition(kLoadGameBarStart, kLoadBarTurnsHints);
+        for (std::size_t stage = 0; stage < std::size(CServerClientLink::kLoadBarStageShares); ++stage) {
+            link->SetLoadBarStageShare(static_cast<std::int32_t>(stage), CServerClientLink::kLoadBarStageShares[stage]);
+        }
+    }
     const CExoText path = CExoText(kSavesFolder) + SaveFolderOf(number, saveName);
     if (CExoResourceManager* const manager = GetExoResourceManager(); manager != nullptr &&
                                                                        manager->AddDirectorySource(path)) {
@@ -73,6 +86,8 @@ bool CServerAppCore::LoadGame(std::int32_t number, const CExoText& saveName, con
         globals.Load();
         manager->DeleteDirectorySource(path);
     }
+    // The party comes back where the save left it, not round the player.
+    m_party.SetKeepLoadedPositions(1);
     autoSaveElapsedMs = 0;
     autoSaveDue = 0;
     return LoadModule(moduleName, player);

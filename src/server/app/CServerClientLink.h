@@ -314,8 +314,12 @@ public:
     virtual void ShowLoadScreen(std::int32_t, std::int32_t, std::int32_t) {}
     virtual void HideLoadScreen(std::int32_t, std::int32_t) {}
     virtual void SetLoadBarPosition(std::int32_t, std::int32_t) {}
+    virtual void SetLoadBarStageShare(std::int32_t, std::int32_t) {}
     virtual std::int32_t GetLoadBarStageShare(std::int32_t) const { return kDefaultLoadBarStageShare; }
     static constexpr std::int32_t kDefaultLoadBarStageShare = 10;
+    // The shares of the load bar (percent) of a game's loading stages 0 to
+    // 4, set at start-up and again by every loaded game.
+    static constexpr std::int32_t kLoadBarStageShares[] = {kDefaultLoadBarStageShare, 20, 23, 23, 23};
 
     // What the engine commands ask of the client application and its
     // in-game GUI director: the full-screen effect set to a row (a negative

@@ -164,7 +164,11 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandSetSoundObject(std::int32_
         sound->SetVolume(arguments[1].integer);
         break;
     case kSoundObjectSetPosition:
-        sound->SetPositionAndNotify(arguments[1].vector);
+        // A place that is no point (not finite) would break the area's order
+        // of objects along x: the sound stays where it is.
+        if (arguments[1].vector.IsFinite()) {
+            sound->SetPositionAndNotify(arguments[1].vector);
+        }
         break;
     case kSoundObjectSetPitchVariance:
         sound->SetPitchVariation(arguments[1].real);

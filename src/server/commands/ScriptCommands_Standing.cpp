@@ -4,7 +4,6 @@
 // destroy objects. They act at once: nothing is queued.
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -70,16 +69,27 @@ constexpr std::int32_t kStatusAlignment = 4;
 constexpr float kMillisecondsPerSecond = 1000.0f;
 constexpr std::int32_t kChangeLeaderToNext = -2;
 
+// The negated amount; the least int, which has no negation, gives the most.
+std::int32_t Negated(std::int32_t amount)
+{
+    return amount == INT_MIN ? INT_MAX : -amount;
+}
+
+std::int32_t Magnitude(std::int32_t amount)
+{
+    return amount < 0 ? Negated(amount) : amount;
+}
+
 std::int32_t AlignmentChange(std::int32_t direction, std::int32_t amount, std::int32_t value)
 {
     switch (direction) {
     case kTowardEvil:
-        return -amount;
+        return Negated(amount);
     case kTowardGood:
         return amount;
     case kTowardNeutral:
         return value <= kNeutralAlignment ? std::min(amount, kNeutralAlignment - value)
-                                          : std::max(-amount, kNeutralAlignment - value);
+                                          : std::max(Negated(amount), kNeutralAlignment - value);
     default:
         return 0;
     }
@@ -206,7 +216,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandAdjustAlignment(std::int32
     auto feedback = std::make_unique<CQVMessageData>();
     const bool towardNeutral = direction == kTowardNeutral;
     feedback->SetInt(0, towardNeutral ? (value <= kNeutralAlignment ? kTowardGood : kTowardEvil) : direction);
-    feedback->SetInt(1, towardNeutral ? std::abs(amount) : amount);
+    feedback->SetInt(1, towardNeutral ? Magnitude(amount) : amount);
     creature->NotifyFeedback(kFeedbackAlignmentShift, std::move(feedback));
     CServerClientLink* const link = GetServerClientLink();
     if (change != 0 && creature->IsPlayerControlled() && link != nullptr) {
@@ -269,7 +279,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandAddJournalQuestEntry(std::
         return kCommandArgumentFailed;
     }
     const CExoText& plot = arguments[0].text;
-    const std::int32_t state = std::abs(arguments[1].integer);
+    const std::int32_t state = Magnitude(arguments[1].integer);
     const bool allowLower = arguments[2].integer != 0;
     CServerExoApp* const server = GetServerExoApp();
     CServerAppCore* const core = GetServerAppCore();

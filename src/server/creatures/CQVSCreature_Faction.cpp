@@ -3,6 +3,7 @@
 // into a party it sends, answers and lets lapse. Creatures a player steers
 // speak for faction 0, the player's row of the table.
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "server/app/CQVWorldClock.h"
@@ -45,7 +46,10 @@ void CQVSCreature::AdjustFactionReputation(std::int32_t faction, std::int32_t de
     }
     // The cell read is the one written: how this creature's faction regards
     // the other, so repeated adjustments add up.
-    table->SetReputation(own, faction, table->GetReputation(faction, own) + delta);
+    // The delta is any int a script passes: summed wide and held to an int's
+    // range before the table clamps it to its scale.
+    const std::int64_t sum = std::int64_t{table->GetReputation(faction, own)} + delta;
+    table->SetReputation(own, faction, static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX)));
 }
 
 // ---- Party invitations -----------------------------------------------------

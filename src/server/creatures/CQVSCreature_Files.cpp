@@ -468,7 +468,11 @@ void CQVSCreature::ReadItemLists(const CResGFF& file, const CResGFFStruct& gffSt
                            }
                            CQVSItem* const made = listed.made.get();
                            CQVSItem* stored = made;
-                           if (GetItemRepository(1).StoreItem(stored, 1, 0, 0) == 0) {
+                           // Read before the party is restored, the items
+                           // wait in the creature's own list for the party
+                           // to take them in: the party's list is emptied
+                           // for its own saved items first.
+                           if (GetItemRepository(membersSpawned ? 1 : 0).StoreItem(stored, 1, 0, 0) == 0) {
                                return;
                            }
                            listed.made.release();

@@ -1,6 +1,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "server/app/CQVSMessage.h"
 #include "server/creatures/CQVSCreature.h"
@@ -146,7 +147,9 @@ std::int32_t CQVSCreatureStatistics::GetAlignmentGroup() const
 
 void CQVSCreatureStatistics::AdjustGoodEvil(std::int32_t amount)
 {
-    GoodEvil = static_cast<std::int16_t>(std::clamp<std::int32_t>(GoodEvil + amount, 0, kGoodEvilMax));
+    // Scripts pass any int: the sum is taken wide, so the extremes land on the
+    // ends of the scale.
+    GoodEvil = static_cast<std::int16_t>(std::clamp<std::int64_t>(std::int64_t{GoodEvil} + amount, 0, kGoodEvilMax));
     if (Creature != nullptr) {
         Creature->UpdateAlignmentBonusEffect();
     }

@@ -75,8 +75,8 @@ public:
         return true;
     }
 
-    // The root of a complete tree; the first node of one the text cut short.
-    std::int32_t GetRoot() const { return m_root >= 0 || m_nodes.empty() ? m_root : 0; }
+    // The root of the complete tree; -1 before it is complete.
+    std::int32_t GetRoot() const { return m_root; }
 
 private:
     std::vector<CQVAabbNode>& m_nodes;
@@ -102,6 +102,13 @@ std::int32_t CQVRoomSurfaceMesh::ParseAsciiWalkmesh(const char* text, std::int32
     const char* cursor = text;
     std::int32_t remaining = size;
     char buffer[kTextLineSize];
+    // The first list the text ends inside of, for the refusal.
+    CExoText cutShort;
+    const auto noteShort = [&cutShort](const char* list, std::size_t read, std::int32_t promised) {
+        if (cutShort.Length() == 0 && promised > 0 && read < static_cast<std::size_t>(promised)) {
+            cutShort.Format("the text ends after %zu of its %d %s", read, promised, list);
+        }
+    };
     while (!blockRead && ReadTextLine(cursor, remaining, buffer, sizeof(buffer))) {
         const char* const line = WalkmeshText::SkipBlanks(buffer, false);
         if (!inBlock) {
@@ -117,10 +124,11 @@ std::int32_t CQVRoomSurfaceMesh::ParseAsciiWalkmesh(const char* text, std::int32
             m_orientation = ReadOrientation(line + 11);
         } else if (WalkmeshText::StartsWith(line, "verts")) {
             std::sscanf(line + 5, "%d", &count);
-            ReadVertexLines(cursor, remaining, count, true, vertices);
+            noteShort("vertices", static_cast<std::size_t>(ReadVertexLines(cursor, remaining, count, true, vertices)),
+                      count);
         } else if (WalkmeshText::StartsWith(line, "faces")) {
             std::sscanf(line + 5, "%d", &count);
-            ReadFaceLines(cursor, remaining, count, faces);
+            noteShort("faces", static_cast<std::size_t>(ReadFaceLines(cursor, remaining, count, faces)), count);
         } else if (WalkmeshText::StartsWith(line, "aabb") && nodes.empty()) {
             treeComplete = tree.Take(line + 4);
             while (!treeComplete && ReadTextLine(cursor, remaining, buffer, sizeof(buffer))) {
@@ -128,7 +136,19 @@ std::int32_t CQVRoomSurfaceMesh::ParseAsciiWalkmesh(const char* text, std::int32
             }
         }
     }
+    // A room whose text has no walkmesh node, or ends inside it, is no room
+    // to walk in: refused, not an empty room or a part of one.
+    CExoText reason;
     if (!inBlock) {
+        reason = CExoText("no node aabb block");
+    } else if (cutShort.Length() != 0) {
+        reason = cutShort;
+    } else if (!blockRead) {
+        reason = CExoText(nodes.empty() || treeComplete ? "the text ends before the node's endnode"
+                                                        : "the text ends inside the aabb tree");
+    }
+    if (reason.Length() != 0) {
+        RefuseText(reason);
         return 1;
     }
 
@@ -151,7 +171,6 @@ std::int32_t CQVRoomSurfaceMesh::ParseAsciiWalkmesh(const char* text, std::int32
         }
     }
     const std::int32_t walkableCount = m_walkableFaceCount;
-    CExoText reason;
     for (CQVAabbNode& node : nodes) {
         if (node.face == -1) {
             continue;
@@ -171,8 +190,7 @@ std::int32_t CQVRoomSurfaceMesh::ParseAsciiWalkmesh(const char* text, std::int32
     m_nodes = m_ownedNodes.empty() ? nullptr : m_ownedNodes.data();
     m_nodeCount = static_cast<std::int32_t>(m_ownedNodes.size());
     m_rootNode = tree.GetRoot();
-    // A tree the text cut short, like a missing one, leaves the room without
-    // adjacency and perimeters.
+    // A room without a tree has no adjacency or perimeters.
     if (treeComplete) {
         BuildAdjacency();
         BuildPerimeters();

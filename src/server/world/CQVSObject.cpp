@@ -99,15 +99,23 @@ void CQVSObject::RegisterInObjectTable(ObjectId id, std::int32_t highIds)
 CQVSObject::~CQVSObject()
 {
     CServerExoApp* const server = GetServerExoApp();
+    bool inPlay = false;
     if (server != nullptr) {
         server->GetAIMaster()->WithdrawObject(this);
         if (CGameObjectTable* const table = server->GetObjectTable()) {
             CGameObject* holder = nullptr;
             table->GetObject(GetId(), holder);
-            if (holder == this) {
+            inPlay = holder == this;
+            if (inPlay) {
                 table->RemoveObject(GetId());
             }
         }
+    }
+    // An object destroyed in play takes back what its effects did beyond
+    // itself (a world pause it holds, the objects it affects); one that goes
+    // with its module's table leaves a world that goes too.
+    if (inPlay) {
+        RemoveEffectsAsObjectGoes();
     }
     if (m_clientObject != nullptr) {
         if (CServerClientLink* const link = GetServerClientLink()) {
@@ -119,6 +127,22 @@ CQVSObject::~CQVSObject()
         m_effects.pop_back();
     }
     m_actionQueue.clear();
+}
+
+void CQVSObject::RemoveEffectsAsObjectGoes()
+{
+    // From the last to the first, as they were stacked. An effect whose
+    // handler keeps it simply goes; a handler that applies others adds at
+    // most what the bound allows.
+    for (std::size_t budget = m_effects.size() * 2 + 1; !m_effects.empty() && budget > 0; --budget) {
+        CGameEffectData* const last = m_effects.back().get();
+        std::size_t index = 0;
+        if (std::unique_ptr<CGameEffectData> gone = TakeRemovedEffect(last, index)) {
+            TellCreatorToForget(gone->creatorId);
+        } else if (!m_effects.empty() && m_effects.back().get() == last) {
+            m_effects.pop_back();
+        }
+    }
 }
 
 CGameObject* CQVSObject::GetClientObject() const

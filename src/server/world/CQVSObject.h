@@ -535,6 +535,8 @@ private:
     // found again by address afterwards; index is where it was.
     std::unique_ptr<CGameEffectData> TakeRemovedEffect(CGameEffectData* effect, std::size_t& index);
     void RefreshAfterEffectChange(CGameEffectData* effect);
+    // Every effect through its remove handler, as the object leaves play.
+    void RemoveEffectsAsObjectGoes();
     void NoteAffectedObject(const CGameEffectData& effect);
     void TellCreatorToForget(ObjectId creator);
     // The damage reduction with the greatest amount, the first of equals.

@@ -3,6 +3,7 @@
 // percentages and the damage-reduction chain combat runs before damage.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 #include <vector>
 
 #include "server/app/CQVSAIMaster.h"
@@ -425,14 +426,14 @@ void CQVSObject::UpdateTimedEffects(std::uint32_t day, std::uint32_t time)
         return;
     }
     CQVWorldClock* const clock = server->GetClockForObject(this);
-    // Every change to the list starts the scan again from the first effect;
-    // each restart follows a removal or a regeneration tick, and each
-    // regeneration ticks at most once a step (its interval may be 0 and its
-    // heal may change nothing), so it ends.
-    std::vector<const CGameEffectData*> ticked;
+    // One pass over the effects. A change to the list (a removal, or a heal
+    // that added or removed effects) starts the scan again from the first
+    // effect; each regeneration ticks at most once an update, so a restart
+    // skips the ones already ticked and the update ends.
+    std::unordered_set<const CGameEffectData*> ticked;
     for (std::size_t index = 0; index < m_effects.size();) {
         CGameEffectData* const effect = m_effects[index].get();
-        if (effect->type == kTypeRegeneration && std::find(ticked.begin(), ticked.end(), effect) == ticked.end()) {
+        if (effect->type == kTypeRegeneration && !ticked.contains(effect)) {
             std::uint32_t days = 0;
             std::uint32_t ms = 0;
             const auto lastDay = static_cast<std::uint32_t>(effect->GetInt(2));
@@ -448,10 +449,14 @@ void CQVSObject::UpdateTimedEffects(std::uint32_t day, std::uint32_t time)
                 heal->creatorId = effect->creatorId;
                 effect->SetInt(2, static_cast<std::int32_t>(day));
                 effect->SetInt(3, static_cast<std::int32_t>(time));
-                ticked.push_back(effect);
+                ticked.insert(effect);
+                const std::size_t countBefore = m_effects.size();
                 ApplyGameEffect(heal.release(), 0, 0);
-                index = 0;
-                continue;
+                // Unchanged, the same effect goes on to its other checks.
+                if (m_effects.size() != countBefore || m_effects[index].get() != effect) {
+                    index = 0;
+                    continue;
+                }
             }
         }
         if (CQVSCreature* const creature = AsServerCreature()) {

@@ -1,6 +1,9 @@
 // The block of state every server object saves next to its class's own
 // fields (effects, variables, action queue, commandable flag), and the
 // listen patterns creatures save with it.
+#include <cstdio>
+
+#include "exobase/CExoSystem.h"
 #include "resources/CResGFF.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
@@ -17,6 +20,10 @@ constexpr const char* kExpressionIdLabel = "ExpressionId";
 constexpr const char* kExpressionTextLabel = "ExpressionString";
 constexpr std::uint32_t kEffectStructId = 2;
 constexpr std::uint32_t kExpressionStructId = 5;
+// The most effects one object's saved list brings back: the action runner
+// trims an object in play past this, so a longer list is no save of play
+// and each effect more would cost every update of the object.
+constexpr std::uint32_t kMaxLoadedEffects = 1000;
 
 } // namespace
 
@@ -53,7 +60,15 @@ void CQVSObject::LoadEffectList(const CResGFF& file, const CResGFFStruct& gffStr
     if (!file.ReadList(list, gffStruct, kEffectListLabel)) {
         return;
     }
-    const std::uint32_t count = file.GetListSize(list);
+    std::uint32_t count = file.GetListSize(list);
+    if (count > kMaxLoadedEffects) {
+        char comment[160];
+        std::snprintf(comment, sizeof(comment),
+                      "object 0x%08X: saved effect list holds %u effects, only the first %u are loaded",
+                      static_cast<unsigned>(GetId()), count, kMaxLoadedEffects);
+        ReportExoWarning(__LINE__, __FILE__, comment);
+        count = kMaxLoadedEffects;
+    }
     for (std::uint32_t index = 0; index < count; ++index) {
         CResGFFStruct element;
         if (!file.GetListItem(element, list, index)) {

@@ -75,6 +75,10 @@ public:
     }
     void UpdateFollowCamera() override { m_log.push_back("camera"); }
     void SetLoadBarPosition(std::int32_t position, std::int32_t) override { m_log.push_back("bar " + std::to_string(position)); }
+    void SetLoadBarStageShare(std::int32_t stage, std::int32_t percent) override
+    {
+        m_log.push_back("share " + std::to_string(stage) + " " + std::to_string(percent));
+    }
     std::int32_t GetLoadBarStageShare(std::int32_t stage) const override { return stage == 0 ? stageShare : 0; }
     bool blocking = false;
     bool autoSaveOption = false;
@@ -1053,7 +1057,15 @@ TEST_F(ServerSaveTest, LoadingAGameRestoresThePartyAndTheGlobalsBeforeItsModule)
     Core().globals.SetNumber(CExoText("Gate_Count"), 1);
     Core().autoSaveDue = 1;
     m_request = CAppLoadRequest();
+    m_shown.clear();
     ASSERT_TRUE(Core().LoadGame(4, CExoText("Quay"), CExoText("tst_harbour"), nullptr));
+    // The load bar starts a tenth along with each stage's share of a load.
+    ASSERT_GE(m_shown.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(m_shown.begin(), m_shown.begin() + 6),
+              (std::vector<std::string>{"bar 10", "share 0 10", "share 1 20", "share 2 23", "share 3 23",
+                                        "share 4 23"}));
+    // The party will stand where the save left it.
+    EXPECT_EQ(Core().GetPartyState().GetKeepLoadedPositions(), 1);
     EXPECT_EQ(Core().GetPartyState().GetGold(), 250u);
     std::int8_t count = 0;
     Core().globals.GetNumber(CExoText("Gate_Count"), count);

@@ -50,7 +50,7 @@ TEST_F(DemoPartyLevelUpTest, TheDeckhandLevelsUpAloneAfterAFight)
     CQVSCreature& deckhand = *m_server->FindCreature(id);
     CQVSCreatureStatistics& stats = deckhand.GetStatistics();
     ASSERT_EQ(stats.GetTotalLevel(0), 2);
-    ASSERT_FALSE(stats.CanLevelUp()) << "900 of the 1000 the third level needs";
+    ASSERT_FALSE(stats.CanLevelUp()) << "2900 of the 3000 the third level needs";
     const std::int8_t ranksBefore = stats.SkillRanks[kTinkering];
 
     // The wrecker beaten, the party shares what the fight earned.

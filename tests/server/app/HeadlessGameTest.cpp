@@ -7,6 +7,7 @@
 // the globals and the journal as saved.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "client/DemoDataFixture.h"
 #include "platform/WinRuntime.h"
+#include "resources/CExoEncapsulatedFileWriter.h"
 #include "resources/CExoResourceManager.h"
 #include "server/app/CAppLoadRequest.h"
 #include "server/app/CQVSModule.h"
@@ -28,6 +30,8 @@
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSDoor.h"
 #include "server/app/CServerClientLink.h"
+#include "server/combat/CQVItemRepository.h"
+#include "server/combat/CQVSItem.h"
 #include "support/ScopedRules.h"
 
 namespace {
@@ -52,20 +56,33 @@ protected:
         ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
         m_rules = std::make_unique<Zel::Test::ScopedRules>();
         SetAppLoadRequest(&m_request);
+        StartServer();
+    }
+
+    // A server started with the player's client connected to it.
+    void StartServer()
+    {
         m_server = std::make_unique<CServerExoApp>();
         m_server->StartUp();
         Core().LoadGlobalsCatalogue();
-        m_client.net.Attach(&m_client);
-        ASSERT_EQ(m_client.net.Connect(CExoText("Tester"), CExoText(), CNetLayer::kConnectionPlayer), 1);
+        m_client = std::make_unique<CapturingClient>();
+        m_client->net.Attach(m_client.get());
+        ASSERT_EQ(m_client->net.Connect(CExoText("Tester"), CExoText(), CNetLayer::kConnectionPlayer), 1);
         Tick();
     }
 
-    void TearDown() override
+    void StopServer()
     {
         if (m_server) {
             m_server->TearDown();
             m_server.reset();
         }
+        m_client.reset();
+    }
+
+    void TearDown() override
+    {
+        StopServer();
         SetAppLoadRequest(nullptr);
         m_rules.reset();
         SetExoResourceManager(nullptr);
@@ -77,7 +94,7 @@ protected:
     {
         m_time.microseconds += kTickMicroseconds;
         Core().RunTick();
-        m_client.net.DrainIncoming(true);
+        m_client->net.DrainIncoming(true);
     }
 
     void Ticks(int count)
@@ -135,7 +152,7 @@ protected:
     std::unique_ptr<CExoResourceManager> m_resources;
     std::unique_ptr<Zel::Test::ScopedRules> m_rules;
     CAppLoadRequest m_request;
-    CapturingClient m_client;
+    std::unique_ptr<CapturingClient> m_client;
     std::unique_ptr<CServerExoApp> m_server;
 };
 
@@ -226,6 +243,61 @@ TEST_F(HeadlessGameTest, TheDemoModulePlaysSavesAndLoadsBackAsSaved)
     Core().globals.GetNumber(CExoText("Lamplighter_Mood"), mood);
     EXPECT_EQ(mood, 2);
     EXPECT_EQ(Core().GetPartyState().GetQuestJournal().GetQuestState(CExoText("q_lamps")), 10);
+}
+
+// Items the player's character keeps in its own list and in the party's
+// come back from a save into a server started afresh.
+TEST_F(HeadlessGameTest, ItemsOfBothListsComeBackIntoANewServer)
+{
+    ASSERT_TRUE(Core().LoadModule(CExoText(kModule), nullptr));
+    RunLoadedModule();
+    const std::vector<std::uint8_t> character = CharacterFile();
+    ASSERT_TRUE(Core().ReceiveCharacter(1, Player(), CExoText(), character.data(),
+                                        static_cast<std::uint32_t>(character.size())));
+    CQVSCreature& hero = EnterPlayer();
+    const auto give = [&hero](const char* name, std::int32_t party) {
+        auto item = std::make_unique<CQVSItem>();
+        ASSERT_EQ(item->ReadTemplate(CResName(name)), 1) << name;
+        item->ChangePossessor(hero.GetId(), 1, 0);
+        CQVSItem* stored = item.release();
+        ASSERT_NE(hero.GetItemRepository(party).StoreItem(stored, 0, 0, 0), 0) << name;
+    };
+    give("tw_satchel", 0);
+    give("tw_baton", 1);
+    const auto held = [this]() {
+        std::vector<std::string> tags;
+        CQVSCreature* const creature = m_server->FindCreature(Player().GetControlledObject());
+        for (CQVItemRepository* list : {creature != nullptr ? &creature->GetItemRepository(0) : nullptr,
+                                        &Core().GetPartyState().GetPartyInventory()}) {
+            for (std::int32_t position = 0; list != nullptr && position < list->GetCount(); ++position) {
+                if (const CQVSItem* const item = list->GetItemAt(position)) {
+                    tags.push_back(item->tag.GetChars());
+                }
+            }
+        }
+        std::sort(tags.begin(), tags.end());
+        return tags;
+    };
+    const std::vector<std::string> before = held();
+    ASSERT_TRUE(Core().SaveGame(3, CExoText("Satchel"), &Player()));
+    Tick();
+    ASSERT_EQ(m_request.result, 0);
+
+    // A new server, and the save's game in progress unpacked as the client
+    // unpacks it before it asks for the load.
+    StopServer();
+    StartServer();
+    const CExoText archive("SAVES:000003 - Satchel\\SAVEGAME");
+    m_resources->DeleteDirectory(CExoText("GAMEINPROGRESS:"), true, true);
+    ASSERT_TRUE(m_resources->MakeDirectory(CExoText("GAMEINPROGRESS:")));
+    CExoEncapsulatedFileWriter reader;
+    ASSERT_TRUE(reader.LoadExistingHeader(archive) && reader.LoadExistingTables(archive) &&
+                reader.ExtractAll(archive, CExoText("GAMEINPROGRESS:"), 0, nullptr, nullptr, nullptr));
+    m_request = CAppLoadRequest();
+    ASSERT_TRUE(Core().LoadGame(3, CExoText("Satchel"), CExoText(kModule), &Player()));
+    RunLoadedModule();
+    ASSERT_NE(m_server->FindCreature(Player().GetControlledObject()), nullptr);
+    EXPECT_EQ(held(), before);
 }
 
 // The quay's heartbeat script finds the harbourmaster by his tag, walks the

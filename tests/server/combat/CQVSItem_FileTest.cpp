@@ -219,9 +219,17 @@ TEST_F(ItemFileTest, ADamagedTemplateIsNamedInTheWarnings)
     Write("items/it_wrongtype.uti", wrongType);
     ASSERT_TRUE(Manager().AddDirectorySource("ARC:items"));
     for (const char* name : {"it_cut", "it_wrongtype"}) {
-        CQVSItem* const item = NewItem(0);
-        EXPECT_EQ(item->ReadTemplate(CResName(name)), 0) << name;
-        EXPECT_NE(Warnings().find(std::string("refused ") + name + ".uti: "), std::string::npos) << Warnings();
+        // Asked for as often as a store and three containers ask for it, the
+        // template is named once.
+        for (int reading = 0; reading < 4; ++reading) {
+            CQVSItem* const item = NewItem(0);
+            EXPECT_EQ(item->ReadTemplate(CResName(name)), 0) << name;
+        }
+        const std::string warnings = Warnings();
+        const std::string refusal = std::string("refused ") + name + ".uti: ";
+        const std::size_t first = warnings.find(refusal);
+        EXPECT_NE(first, std::string::npos) << warnings;
+        EXPECT_EQ(warnings.find(refusal, first + 1), std::string::npos) << warnings;
     }
 }
 

@@ -109,6 +109,12 @@ TEST_F(ScriptCommandsMusicTest, SoundObjectsAreRetunedAndTold)
     const CommandArgument there = VectorArg({5, 6, 7});
     ASSERT_EQ(Call(416, {ObjectArg(id), there}), 0);
     ASSERT_EQ(Call(416, {ObjectArg(id), there}), 0);
+    // A place that is not a finite point is refused: the sound stays put.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float endless = std::numeric_limits<float>::infinity();
+    for (const Vector& nowhere : {Vector{nan, 6, 7}, Vector{5, endless, 7}, Vector{5, 6, -endless}}) {
+        ASSERT_EQ(Call(416, {ObjectArg(id), VectorArg(nowhere)}), 0);
+    }
     EXPECT_EQ(sound.GetPosition(), (Vector{5, 6, 7}));
     EXPECT_EQ(SentMinors(CQVSMessage::kMajorSoundObject),
               (std::vector<std::uint8_t>{CQVSMessage::kSoundObjectStop, CQVSMessage::kSoundObjectPlay,

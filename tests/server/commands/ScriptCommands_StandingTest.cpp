@@ -69,7 +69,11 @@ TEST_F(ScriptCommandsStandingTest, AlignmentMovesTowardItsDirectionWithinItsRang
         std::int32_t status; // 0: none recorded
     };
     for (const Case& c : {Case{1, 30, 40, 50, 10}, Case{1, 30, 80, 50, -30}, Case{2, 30, 90, 100, 30},
-                          Case{3, 10, 50, 40, -10}, Case{1, 5, 50, 50, 0}, Case{7, 10, 50, 50, 0}}) {
+                          Case{3, 10, 50, 40, -10}, Case{1, 5, 50, 50, 0}, Case{7, 10, 50, 50, 0},
+                          // The extreme ints land on the ends of the scale.
+                          Case{2, INT32_MAX, 90, 100, INT32_MAX}, Case{2, INT32_MIN, 50, 0, INT32_MIN},
+                          Case{3, INT32_MAX, 50, 0, -INT32_MAX}, Case{3, INT32_MIN, 50, 100, INT32_MAX},
+                          Case{1, INT32_MIN, 80, 100, INT32_MAX}}) {
         SCOPED_TRACE(testing::Message() << c.direction << " by " << c.amount << " from " << c.from);
         hero.GetStatistics().GoodEvil = c.from;
         m_itemLink.statusEvents.clear();
@@ -239,6 +243,12 @@ TEST_F(ScriptCommandsStandingTest, HeadsClassesAndReputationsAreCopiedAddedAndSh
     const std::int32_t before = table.GetReputation(3, 2);
     ASSERT_EQ(Call(209, {ObjectArg(guard.GetId()), ObjectArg(twin.GetId()), IntArg(-20)}), 0);
     EXPECT_EQ(table.GetReputation(3, 2), before - 20);
+    // Any int a script passes lands on the ends of the scale.
+    ASSERT_EQ(Call(209, {ObjectArg(guard.GetId()), ObjectArg(twin.GetId()), IntArg(INT32_MAX)}), 0);
+    EXPECT_EQ(table.GetReputation(3, 2), 100);
+    ASSERT_EQ(Call(209, {ObjectArg(guard.GetId()), ObjectArg(twin.GetId()), IntArg(INT32_MIN)}), 0);
+    EXPECT_EQ(table.GetReputation(3, 2), 0);
+    ASSERT_EQ(Call(209, {ObjectArg(guard.GetId()), ObjectArg(twin.GetId()), IntArg(before - 20)}), 0);
     twin.plot = 1;
     ASSERT_EQ(Call(209, {ObjectArg(guard.GetId()), ObjectArg(twin.GetId()), IntArg(-20)}), 0);
     EXPECT_EQ(table.GetReputation(3, 2), before - 20);

@@ -4,6 +4,9 @@
 #include <set>
 #include <string>
 
+#include "datatools/GffBuilder.h"
+#include "resources/CResGFF.h"
+#include "resources/CResGFFStruct.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
 #include "server/combat/CQVSAttackRecord.h"
@@ -123,6 +126,54 @@ TEST_F(CreatureTickTest, RegenerationNeverStopsAndKeepsItsRemainder)
     SetWorldTime(day, time + 1000);
     m_creature->RunAiTick();
     EXPECT_EQ(statistics.CurrentForce, 12);
+}
+
+TEST_F(CreatureTickTest, EverySavedRegenerationHealsOnceAnUpdateAndAHugeListIsCut)
+{
+    // A save whose creature holds 4,000 regenerations of a point, due at
+    // every update.
+    using DataTools::GffField;
+    using DataTools::GffStruct;
+    constexpr int kSaved = 4000;
+    constexpr int kLoaded = 1000;
+    const auto intList = [](std::initializer_list<std::int32_t> values) {
+        std::vector<GffStruct> elements;
+        for (const std::int32_t value : values) {
+            elements.push_back(GffStruct{0, {GffField::Int32("Value", value)}});
+        }
+        return GffField::List("IntList", std::move(elements));
+    };
+    const auto day = static_cast<std::int32_t>(kDay);
+    const auto time = static_cast<std::int32_t>(kTime);
+    std::vector<GffStruct> effects;
+    for (int index = 0; index < kSaved; ++index) {
+        effects.push_back(GffStruct{2,
+                                    {GffField::UInt64("Id", static_cast<std::uint64_t>(index + 1)),
+                                     GffField::UInt16("Type", 7), GffField::UInt16("SubType", kPermanent),
+                                     GffField::Int32("IsExposed", 1), GffField::Int32("NumIntegers", 5),
+                                     intList({1, 0, day, time, 0})}});
+    }
+    GffStruct root;
+    root.fields.push_back(GffField::List("EffectList", std::move(effects)));
+    AddFolderFiles("saves", ".uti", {{"tw_mender", DataTools::BuildGff("UTI ", root)}});
+    CResGFF file(2025, "UTI ", CResName("tw_mender"));
+    CResGFFStruct top;
+    ASSERT_TRUE(file.GetRootStruct(top));
+
+    m_creature->maxHitPoints = 30000;
+    m_creature->hitPoints = 1;
+    m_creature->LoadEffectList(file, top);
+    ASSERT_EQ(m_creature->GetEffectCount(), kLoaded) << "the list is cut at a sane length";
+    const std::string warnings = Warnings();
+    const std::string cut = "holds 4000 effects, only the first 1000 are loaded";
+    ASSERT_NE(warnings.find(cut), std::string::npos) << warnings;
+    EXPECT_EQ(warnings.find(cut, warnings.find(cut) + 1), std::string::npos) << "warned once";
+
+    // One pass an update: each regeneration heals its point once.
+    for (int update = 1; update <= 3; ++update) {
+        TickAt(kTime + 50 * static_cast<std::uint32_t>(update));
+        EXPECT_EQ(m_creature->hitPoints, 1 + kLoaded * update) << update;
+    }
 }
 
 TEST_F(CreatureTickTest, CombatLapsesOnTheTickAfterItsTimeoutReachesZero)

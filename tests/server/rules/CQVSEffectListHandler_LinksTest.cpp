@@ -1,6 +1,7 @@
 // Links, dispels and special effects: a link's parts stay under its id,
 // dispels roll once per effect id, a disguise replaces the last, world
-// pauses nest, and the creature flags refuse a second holder.
+// pauses nest and end with their holders, and the creature flags refuse a
+// second holder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +139,34 @@ TEST_F(SpecialEffectsTest, WorldPausesNestTheFirstPausesAndTheLastResumes)
     EXPECT_TRUE(server.IsPaused(kWorldPause)) << "the other pause still holds";
     other.RemoveGameEffectById(second);
     EXPECT_FALSE(server.IsPaused(kWorldPause));
+}
+
+TEST_F(SpecialEffectsTest, APauseEndsWithItsDestroyedHolder)
+{
+    CServerExoApp& server = *GetServerExoApp();
+    constexpr std::uint8_t kWorldPause = 1;
+    CQVSCreature& first = Make<CQVSCreature>(2.0f);
+    CQVSCreature& second = Make<CQVSCreature>(3.0f);
+    const ObjectId firstId = first.GetId();
+    const ObjectId secondId = second.GetId();
+    ASSERT_NE(Apply(first, Effect(Handler::kTypeWorldPause)), 0u);
+    ASSERT_NE(Apply(second, Effect(Handler::kTypeWorldPause)), 0u);
+    ASSERT_TRUE(server.IsPaused(kWorldPause));
+    const auto destroy = [this](ObjectId id) {
+        std::erase_if(m_objects, [id](const auto& object) { return object->GetId() == id; });
+    };
+    const auto exempt = [&server](ObjectId id) {
+        const std::vector<ObjectId>* const list = server.GetActivePauseList();
+        return list != nullptr && std::find(list->begin(), list->end(), id) != list->end();
+    };
+
+    destroy(firstId);
+    EXPECT_TRUE(server.IsPaused(kWorldPause)) << "the other holder's pause still holds";
+    EXPECT_FALSE(exempt(firstId));
+    EXPECT_TRUE(exempt(secondId));
+    destroy(secondId);
+    EXPECT_FALSE(server.IsPaused(kWorldPause));
+    EXPECT_FALSE(exempt(secondId));
 }
 
 TEST_F(SpecialEffectsTest, BonusFeatsAndCreatureFlagsComeAndGo)

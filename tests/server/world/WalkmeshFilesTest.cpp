@@ -359,8 +359,21 @@ TEST_F(WalkmeshFilesTest, BadTextCountsAndIndices)
         const char* warning;
     };
     const Case cases[] = {
-        {"counts larger than the text are read as far as it goes",
-         "node aabb c\n  faces 1\n 0 1 2 1 0 0 0 1\n  verts 2000000000\n 0 0 0\n 1 0 0\n 1 1 0\n", 1, nullptr},
+        {"a count larger than the text is a text cut short",
+         "node aabb c\n  faces 1\n 0 1 2 1 0 0 0 1\n  verts 2000000000\n 0 0 0\n 1 0 0\n 1 1 0\n", 0,
+         "the text ends after 3 of its 2000000000 vertices"},
+        {"a text cut inside its faces",
+         "node aabb c\n  verts 3\n 0 0 0\n 1 0 0\n 1 1 0\n  faces 2\n 0 1 2 1 0 0 0 1\n", 0,
+         "the text ends after 1 of its 2 faces"},
+        {"a text cut inside its tree",
+         "node aabb c\n  verts 3\n 0 0 0\n 1 0 0\n 1 1 0\n  faces 1\n 0 1 2 1 0 0 0 1\n  aabb 0 0 0 1 1 0 -1\n"
+         "    0 0 0 1 1 0 0\n",
+         0, "the text ends inside the aabb tree"},
+        {"a text cut before its endnode",
+         "node aabb c\n  verts 3\n 0 0 0\n 1 0 0\n 1 1 0\n  faces 1\n 0 1 2 1 0 0 0 1\n  aabb 0 0 0 1 1 0 0\n", 0,
+         "the text ends before the node's endnode"},
+        {"a text without its walkmesh node", "node trimesh c\n  verts 3\n 0 0 0\n 1 0 0\n 1 1 0\nendnode\n", 0,
+         "no node aabb block"},
         {"a face naming a missing vertex",
          "node aabb c\n  verts 3\n 0 0 0\n 1 0 0\n 1 1 0\n  faces 1\n 0 1 3 1 0 0 0 1\n  aabb 0 0 0 1 1 0 0\nendnode\n", 0,
          "a face names vertex 3 of 3"},
@@ -381,7 +394,7 @@ TEST_F(WalkmeshFilesTest, BadTextCountsAndIndices)
                 << c.what << "\n"
                 << Warnings();
         }
-        // A room whose text ends early builds no adjacency or perimeters.
+        // A refused room keeps no perimeters.
         EXPECT_EQ(room->GetPerimeterCount(), 0) << c.what;
         Zel::remove(kWarningsLogFileName);
     }
