@@ -226,6 +226,9 @@ void CreateRenderTargets()
     g_targets.half[0].reset(CreateOffscreenTarget(width >> 1, height >> 1));
     g_targets.half[1].reset(CreateOffscreenTarget(width >> 1, height >> 1));
     g_targets.context = SDL_GL_GetCurrentContext();
+    // Built now, not in the first frame that composes the scene.
+    OpenGLES::PrepareShaderSetProgram(static_cast<int>(kPostFragmentProgram));
+    OpenGLES::PrepareShaderSetProgram(static_cast<int>(kBloomFragmentProgram));
 }
 
 void ReleaseRenderTargets()

@@ -160,6 +160,20 @@ void SetVertexShaderParam(float value)
     Record().vertexShaderParams[0] = value;
 }
 
+void PrepareShaderSetProgram(int programNumber)
+{
+    StateFrontEndRecord& record = Record();
+    const std::uint32_t flags = ShaderSetFlagsForProgram(programNumber, false, false);
+    if (record.programs.find(flags) != record.programs.end())
+        return;
+    record.programs.emplace(flags, ShaderSetProgram::Construct(flags));
+    // Building made the new program current.
+    if (record.currentProgram)
+        record.currentProgram->Use();
+    else
+        ReleaseCurrentProgram();
+}
+
 void ResetStateFrontEnd()
 {
     StateFrontEndRecord& record = Record();
