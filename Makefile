@@ -32,4 +32,11 @@ test: deps
 bench: deps
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZEL_TESTS=OFF -DZEL_BENCHMARKS=ON
 	cmake --build build-bench -j $(JOBS)
-	@for b in build-bench/benchmarks/bench_*; do [ -x "$$b" ] || continue; "$$b" || exit 1; done
+	@: > build-bench/goals.txt; \
+	for b in build-bench/benchmarks/bench_*; do \
+	  [ -x "$$b" ] || continue; \
+	  "$$b" > build-bench/run.txt 2>&1; status=$$?; \
+	  cat build-bench/run.txt; grep "^goal: " build-bench/run.txt >> build-bench/goals.txt; \
+	  [ $$status -eq 0 ] || exit 1; \
+	done; \
+	echo; echo "Goals not met:"; grep "NOT MET\|not measured" build-bench/goals.txt || echo "  none"

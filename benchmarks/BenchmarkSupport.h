@@ -165,22 +165,36 @@ inline GoalCheck TimeAtMostPlusShare(std::string run, double microseconds, doubl
     };
 }
 
-// The larger case's processor time per iteration, divided by the smaller
-// case's, is at most the factor.
-inline GoalCheck TimeWithin(std::string smaller, std::string larger, double factor)
+// The larger case's time per iteration on the given clock, divided by the
+// smaller case's, is at most the factor.
+inline GoalCheck TimeRatioWithin(std::string smaller, std::string larger, double factor, double Result::*clock)
 {
-    return [smaller, larger, factor](const Results& results) -> std::optional<Verdict> {
+    return [smaller, larger, factor, clock](const Results& results) -> std::optional<Verdict> {
         const Result* const small = FindResult(results, smaller);
         const Result* const large = FindResult(results, larger);
         if (small == nullptr || large == nullptr) {
             return std::nullopt;
         }
-        if (!(small->cpuMicroseconds > 0.0)) {
+        if (!(small->*clock > 0.0)) {
             return Verdict{false, "no time measured"};
         }
-        const double ratio = large->cpuMicroseconds / small->cpuMicroseconds;
+        const double ratio = large->*clock / small->*clock;
         return Verdict{ratio <= factor, Format("%.2fx", ratio)};
     };
+}
+
+// On the processor clock.
+inline GoalCheck TimeWithin(std::string smaller, std::string larger, double factor)
+{
+    return TimeRatioWithin(std::move(smaller), std::move(larger), factor, &Result::cpuMicroseconds);
+}
+
+// On the wall clock: for work that other threads do, such as the software
+// renderer's drawing, which the calling thread's processor clock does not
+// see.
+inline GoalCheck RealTimeWithin(std::string smaller, std::string larger, double factor)
+{
+    return TimeRatioWithin(std::move(smaller), std::move(larger), factor, &Result::realMicroseconds);
 }
 
 // The counter of the run is at most (or, with atLeast, at least) the limit.

@@ -11,6 +11,13 @@
 // - composing a 1024 x 768 off-screen frame (clear, reduction, two bloom
 //   passes, composite, bloom add) within 5 times one full-screen textured
 //   quad of that size.
+// The goals compare wall-clock times: the software renderer draws on its own
+// threads, which the calling thread's processor clock does not see.
+// Every benchmark draws once before it is timed (the emulation builds its
+// programs at their first draw, which neither side should pay for) and
+// checks afterwards that its draws reached its target. All of them draw
+// through the engine's entry points or the emulation's context, so that no
+// one leaves state the emulation does not know of to the next.
 // Runs on SDL's offscreen driver; a machine without an OpenGL ES 2.0 context
 // fails the run.
 #include <benchmark/benchmark.h>
@@ -24,19 +31,35 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchmarkSupport.h"
 #include "platform/DeviceServices.h"
 #include "platform/EntryState.h"
 #include "render/device/GLRender.h"
 #include "render/device/RenderTargets.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/gles1/ImmediateMode.h"
+#include "render/gles1/OpenGLES20Context.h"
 #include "render/textures/TextureUpload.h"
 
 namespace {
 
 constexpr int kRequests = 1000;
 constexpr int kDraws = 1000;
-bool g_failed = false;
+
+[[maybe_unused]] const bool kGoals = Bench::AddGoals({
+    {"BM_PoolRequestsRewrittenThenDrawn within 1.3x of BM_DirectBufferDataAndDraws",
+     Bench::RealTimeWithin("BM_DirectBufferDataAndDraws", "BM_PoolRequestsRewrittenThenDrawn", 1.3)},
+    {"BM_ShaderSetDrawsWithUnchangedLights within 2x of BM_DrawsSendingOnlyMatrices",
+     Bench::RealTimeWithin("BM_DrawsSendingOnlyMatrices", "BM_ShaderSetDrawsWithUnchangedLights", 2.0)},
+    {"BM_BuildMipChain within 3x of BM_UploadPrecomputedLevels",
+     Bench::RealTimeWithin("BM_UploadPrecomputedLevels", "BM_BuildMipChain", 3.0)},
+    {"BM_ComposeOffscreenFrame within 5x of BM_FullScreenTexturedQuad",
+     Bench::RealTimeWithin("BM_FullScreenTexturedQuad", "BM_ComposeOffscreenFrame", 5.0)},
+});
+
+// The colour the small window is cleared to before a benchmark draws into
+// it; a draw that reached it leaves another colour in its middle.
+constexpr GLubyte kClearGrey = 51;
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -69,14 +92,27 @@ bool EnsureContext()
     return window.context != nullptr;
 }
 
-bool Start(benchmark::State& state, const char* goal)
+bool Start(benchmark::State& state)
 {
-    state.SetLabel(goal);
-    if (EnsureContext())
-        return true;
-    g_failed = true;
-    state.SkipWithError("no OpenGL ES 2.0 context");
-    return false;
+    if (!EnsureContext()) {
+        state.SkipWithError("no OpenGL ES 2.0 context");
+        return false;
+    }
+    OpenGLES::GLES2().BindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 16, 16);
+    glClearColor(kClearGrey / 255.0f, kClearGrey / 255.0f, kClearGrey / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+// Fails the run when the middle of the bound framebuffer still shows what
+// it was cleared to.
+void CheckDrawn(benchmark::State& state, int x, int y)
+{
+    GLubyte pixel[4] = {};
+    OpenGLES::GLES2().ReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    if (pixel[0] == kClearGrey && pixel[1] == kClearGrey && pixel[2] == kClearGrey)
+        state.SkipWithError("the draws did not reach the target");
 }
 
 // Four 24-byte vertices of a small quad.
@@ -91,15 +127,14 @@ std::array<GLRender::ColouredTexturedVertex, 4> Quad(int index)
 
 void BM_PoolRequestsRewrittenThenDrawn(benchmark::State& state)
 {
-    if (!Start(state, "goal: within 1.3x of BM_DirectBufferDataAndDraws"))
+    if (!Start(state))
         return;
     GLRender::RequestPoolManager* pool = GLRender::GetRequestPool();
     std::vector<GLRender::RequestHandle> handles;
     for (int index = 0; index < kRequests; ++index)
         handles.push_back(pool->Alloc(false, 4 * sizeof(GLRender::ColouredTexturedVertex), GLRender::kLockWrite));
-    // The emulation builds its program at its first draw, which neither side
-    // should pay for.
-    GLRender::DrawRequestQuads(handles[0], 4);
+    for (const GLRender::RequestHandle handle : handles)
+        GLRender::DrawRequestQuads(handle, 4);
     OpenGLES::GLES2().Finish();
     for (auto _ : state) {
         for (int pass = 0; pass < 3; ++pass) {
@@ -114,17 +149,18 @@ void BM_PoolRequestsRewrittenThenDrawn(benchmark::State& state)
             GLRender::DrawRequestQuads(handle, 4);
         OpenGLES::GLES2().Finish();
     }
+    CheckDrawn(state, 8, 8);
     for (const GLRender::RequestHandle handle : handles)
         pool->Free(handle);
 }
 
 void BM_DirectBufferDataAndDraws(benchmark::State& state)
 {
-    if (!Start(state, "reference of BM_PoolRequestsRewrittenThenDrawn"))
+    if (!Start(state))
         return;
     std::vector<GLuint> buffers(kRequests);
     glGenBuffers(kRequests, buffers.data());
-    for (auto _ : state) {
+    const auto drawAll = [&buffers] {
         for (int index = 0; index < kRequests; ++index) {
             const auto quad = Quad(index + 2);
             glBindBuffer(GL_ARRAY_BUFFER, buffers[index]);
@@ -140,19 +176,23 @@ void BM_DirectBufferDataAndDraws(benchmark::State& state)
             glBindBuffer(GL_ARRAY_BUFFER, 0);
         }
         OpenGLES::GLES2().Finish();
-    }
+    };
+    drawAll();
+    for (auto _ : state)
+        drawAll();
+    CheckDrawn(state, 8, 8);
     glDeleteBuffers(kRequests, buffers.data());
 }
 
-constexpr GLfloat kTriangle[] = {-0.1f, -0.1f, 0, 0.1f, -0.1f, 0, 0, 0.1f, 0};
+// Large enough to cover the middle of the small window.
+constexpr GLfloat kTriangle[] = {-0.5f, -0.5f, 0, 0.5f, -0.5f, 0, 0, 0.5f, 0};
 
 void BM_ShaderSetDrawsWithUnchangedLights(benchmark::State& state)
 {
-    if (!Start(state, "goal: within 2x of BM_DrawsSendingOnlyMatrices"))
+    if (!Start(state))
         return;
     glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 38);
     if (!OpenGLES::GetStateFrontEnd().currentProgram || OpenGLES::GetStateFrontEnd().currentProgram->program() == 0) {
-        g_failed = true;
         state.SkipWithError("the shader set's program did not build");
         return;
     }
@@ -164,43 +204,53 @@ void BM_ShaderSetDrawsWithUnchangedLights(benchmark::State& state)
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glEnableClientState(GL_VERTEX_ARRAY);
     glVertexPointer(3, GL_FLOAT, 0, kTriangle);
-    for (auto _ : state) {
+    const auto drawAll = [] {
         for (int draw = 0; draw < kDraws; ++draw)
             glDrawArrays(GL_TRIANGLES, 0, 3);
         OpenGLES::GLES2().Finish();
-    }
+    };
+    drawAll();
+    for (auto _ : state)
+        drawAll();
+    CheckDrawn(state, 8, 8);
     glDisable(GL_LIGHTING);
     glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);
 }
 
 void BM_DrawsSendingOnlyMatrices(benchmark::State& state)
 {
-    if (!Start(state, "reference of BM_ShaderSetDrawsWithUnchangedLights"))
+    if (!Start(state))
         return;
     glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 38);
     const OpenGLES::ShaderSetProgram* program = OpenGLES::GetStateFrontEnd().currentProgram;
     if (!program || program->program() == 0) {
-        g_failed = true;
         state.SkipWithError("the shader set's program did not build");
         return;
     }
+    // The context's own calls, which keep its record of the program and the
+    // arrays GL has on, for the draws that follow this benchmark.
+    OpenGLES::OpenGLES2::OpenGLES20Context& context = *OpenGLES::OpenGLES2::GetCurrentContext();
     const OpenGLES::GLES2Functions& gl = OpenGLES::GLES2();
     const GLint position = program->location(OpenGLES::kSlotPosition);
     const GLint matrices = program->location(OpenGLES::kSlotMatrices);
     const GLfloat identity[32] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,
                                   1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    gl.UseProgram(program->program());
-    gl.BindBuffer(GL_ARRAY_BUFFER, 0);
-    gl.EnableVertexAttribArray(static_cast<GLuint>(position));
-    for (auto _ : state) {
+    context.glUseProgram(program->program());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    context.glEnableVertexAttribArray(static_cast<GLuint>(position));
+    const auto drawAll = [&] {
         for (int draw = 0; draw < kDraws; ++draw) {
-            gl.VertexAttribPointer(static_cast<GLuint>(position), 3, GL_FLOAT, GL_FALSE, 0, kTriangle);
+            context.glVertexAttribPointer(static_cast<GLuint>(position), 3, GL_FLOAT, GL_FALSE, 0, kTriangle);
             gl.UniformMatrix4fv(matrices, 2, GL_FALSE, identity);
             gl.DrawArrays(GL_TRIANGLES, 0, 3);
         }
         gl.Finish();
-    }
-    gl.DisableVertexAttribArray(static_cast<GLuint>(position));
+    };
+    drawAll();
+    for (auto _ : state)
+        drawAll();
+    CheckDrawn(state, 8, 8);
+    context.glDisableVertexAttribArray(static_cast<GLuint>(position));
     glBindProgramARB(GL_FRAGMENT_PROGRAM_ARB, 0);
 }
 
@@ -215,24 +265,47 @@ std::vector<std::uint8_t> SixteenBitImage(int size)
     return pixels;
 }
 
+// Draws the bound texture over the whole small window, whose middle then
+// shows its smallest level but one.
+void DrawBoundTexture(benchmark::State& state)
+{
+    glEnable(GL_TEXTURE_2D);
+    glBegin(GL_QUADS);
+    glTexCoord2f(0, 0);
+    glVertex3f(-1, -1, 0);
+    glTexCoord2f(1, 0);
+    glVertex3f(1, -1, 0);
+    glTexCoord2f(1, 1);
+    glVertex3f(1, 1, 0);
+    glTexCoord2f(0, 1);
+    glVertex3f(-1, 1, 0);
+    glEnd();
+    glDisable(GL_TEXTURE_2D);
+    CheckDrawn(state, 8, 8);
+}
+
 void BM_BuildMipChain(benchmark::State& state)
 {
-    if (!Start(state, "goal: within 3x of BM_UploadPrecomputedLevels"))
+    if (!Start(state))
         return;
     const std::vector<std::uint8_t> pixels = SixteenBitImage(kMipChainSize);
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    for (auto _ : state) {
+    const auto build = [&pixels] {
         GLRender::BuildMipChain(kMipChainSize, kMipChainSize, 2, pixels.data(), false);
         OpenGLES::GLES2().Finish();
-    }
+    };
+    build();
+    for (auto _ : state)
+        build();
+    DrawBoundTexture(state);
     glDeleteTextures(1, &texture);
 }
 
 void BM_UploadPrecomputedLevels(benchmark::State& state)
 {
-    if (!Start(state, "reference of BM_BuildMipChain"))
+    if (!Start(state))
         return;
     std::vector<std::vector<std::uint8_t>> levels;
     for (int size = kMipChainSize; size >= 1; size /= 2)
@@ -240,13 +313,17 @@ void BM_UploadPrecomputedLevels(benchmark::State& state)
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);
-    for (auto _ : state) {
+    const auto upload = [&levels] {
         int size = kMipChainSize;
         for (std::size_t level = 0; level < levels.size(); ++level, size /= 2)
             glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 4, size, size, 0, GL_RGBA,
                          GL_UNSIGNED_SHORT_4_4_4_4, levels[level].data());
         OpenGLES::GLES2().Finish();
-    }
+    };
+    upload();
+    for (auto _ : state)
+        upload();
+    DrawBoundTexture(state);
     glDeleteTextures(1, &texture);
 }
 
@@ -285,6 +362,7 @@ public:
         gl.BindFramebuffer(GL_FRAMEBUFFER, m_outer);
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_outerTexture, 0);
         SetViewportUnshifted(0, 0, kFrameWidth, kFrameHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
         GLRender::CreateRenderTargets();
     }
     ~FrameSetUp()
@@ -298,39 +376,11 @@ public:
     FrameSetUp(const FrameSetUp&) = delete;
     FrameSetUp& operator=(const FrameSetUp&) = delete;
 
-    GLuint texture() const { return m_texture; }
-
-private:
-    GLuint m_texture = 0;
-    GLuint m_outerTexture = 0;
-    GLuint m_outer = 0;
-};
-
-void BM_ComposeOffscreenFrame(benchmark::State& state)
-{
-    if (!Start(state, "goal: within 5x of BM_FullScreenTexturedQuad"))
-        return;
-    const FrameSetUp frame;
-    if (!GLRender::HasUsableRenderTargets()) {
-        g_failed = true;
-        state.SkipWithError("the off-screen targets are not complete");
-        return;
-    }
-    for (auto _ : state) {
-        GLRender::BeginOffscreenScene(true);
-        GLRender::ComposeOffscreenScene(true);
-        OpenGLES::GLES2().Finish();
-    }
-}
-
-void BM_FullScreenTexturedQuad(benchmark::State& state)
-{
-    if (!Start(state, "reference of BM_ComposeOffscreenFrame"))
-        return;
-    const FrameSetUp frame;
-    for (auto _ : state) {
+    // The frame's grey texture over the whole frame, in the 2D projection.
+    void DrawTexture() const
+    {
         glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, frame.texture());
+        glBindTexture(GL_TEXTURE_2D, m_texture);
         GLRender::Begin2D();
         glBegin(GL_QUADS);
         glTexCoord2f(0, 0);
@@ -343,10 +393,54 @@ void BM_FullScreenTexturedQuad(benchmark::State& state)
         glVertex3f(0, kFrameHeight, 0);
         glEnd();
         GLRender::End2D();
-        OpenGLES::GLES2().Finish();
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glDisable(GL_TEXTURE_2D);
     }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glDisable(GL_TEXTURE_2D);
+    void BindOuter() const { OpenGLES::GLES2().BindFramebuffer(GL_FRAMEBUFFER, m_outer); }
+
+private:
+    GLuint m_texture = 0;
+    GLuint m_outerTexture = 0;
+    GLuint m_outer = 0;
+};
+
+void BM_ComposeOffscreenFrame(benchmark::State& state)
+{
+    if (!Start(state))
+        return;
+    const FrameSetUp frame;
+    if (!GLRender::HasUsableRenderTargets()) {
+        state.SkipWithError("the off-screen targets are not complete");
+        return;
+    }
+    // The scene drawn into the off-screen target: the frame's grey.
+    const auto compose = [&frame] {
+        GLRender::BeginOffscreenScene(true);
+        frame.DrawTexture();
+        GLRender::ComposeOffscreenScene(true);
+        OpenGLES::GLES2().Finish();
+    };
+    compose();
+    for (auto _ : state)
+        compose();
+    frame.BindOuter();
+    CheckDrawn(state, kFrameWidth / 2, kFrameHeight / 2);
+}
+
+void BM_FullScreenTexturedQuad(benchmark::State& state)
+{
+    if (!Start(state))
+        return;
+    const FrameSetUp frame;
+    const auto draw = [&frame] {
+        frame.DrawTexture();
+        OpenGLES::GLES2().Finish();
+    };
+    draw();
+    for (auto _ : state)
+        draw();
+    frame.BindOuter();
+    CheckDrawn(state, kFrameWidth / 2, kFrameHeight / 2);
 }
 
 BENCHMARK(BM_ComposeOffscreenFrame)->Unit(benchmark::kMillisecond);
@@ -357,8 +451,5 @@ BENCHMARK(BM_FullScreenTexturedQuad)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return g_failed ? 1 : 0;
+    return Bench::RunMain(argc, argv);
 }

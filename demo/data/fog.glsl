@@ -1,7 +1,7 @@
 // The fastest fog path: the fog factor of each vertex, interpolated across
 // the face. 1 leaves the colour as it is, 0 gives the fog colour.
 
-#if FOG_ENABLED && FOG_HINT == TL_FASTEST
+#if FOG_BUILT && FOG_HINT == TL_FASTEST
 
 #define FOG_EXP 2048
 #define FOG_EXP2 2049

@@ -62,6 +62,17 @@ precision highp int;
 #define TEXTURE2_ON u_texture2Enabled
 #endif
 
+#ifdef FOG_ENABLED
+#define FOG_ON (FOG_ENABLED != 0)
+#else
+#define FOG_ON u_fogEnabled
+#endif
+#ifdef ALPHA_TEST_ENABLED
+#define ALPHA_TEST_ON (ALPHA_TEST_ENABLED != 0)
+#else
+#define ALPHA_TEST_ON u_alphaTestEnabled
+#endif
+
 #ifndef TEXTURE0_ENV_SRC0_RGB
 #define TEXTURE0_ENV_SRC0_RGB 0
 #endif
@@ -212,6 +223,8 @@ uniform float u_texture2EnvRGBScale;
 uniform float u_texture2EnvAlphaScale;
 uniform float u_texture2EnvBlurAmount;
 
+uniform bool u_fogEnabled;
+uniform bool u_alphaTestEnabled;
 uniform int u_alphaFunc;
 uniform float u_alphaFuncValue;
 uniform vec3 u_fogColor;
@@ -462,19 +475,17 @@ void main()
         color = applyStage(stage, sources, texels[2], color, primary, texels);
     }
 
-#if FOG_ENABLED
+    if (FOG_ON) {
 #if FOG_HINT == TL_FASTEST
-    float fog = v_fogFactor;
+        float fog = v_fogFactor;
 #else
-    float fog = fragmentFogFactor(v_eyeDistance);
+        float fog = fragmentFogFactor(v_eyeDistance);
 #endif
-    color.rgb = mix(u_fogColor, color.rgb, fog);
-#endif
+        color.rgb = mix(u_fogColor, color.rgb, fog);
+    }
 
-#if ALPHA_TEST_ENABLED
-    if (!passesAlphaTest(color.a))
+    if (ALPHA_TEST_ON && !passesAlphaTest(color.a))
         discard;
-#endif
 
     gl_FragColor = color;
 }

@@ -21,10 +21,16 @@
 #define NORMAL_ON u_normalEnabled
 #endif
 
-#ifdef COLOR_ENABLED
-#define COLOR_ON (COLOR_ENABLED != 0)
+#ifdef FOG_ENABLED
+#define FOG_ON (FOG_ENABLED != 0)
 #else
-#define COLOR_ON u_colorEnabled
+#define FOG_ON u_fogEnabled
+#endif
+// Whether the program has fog at all, decided now or at run time.
+#if !defined(FOG_ENABLED) || FOG_ENABLED
+#define FOG_BUILT 1
+#else
+#define FOG_BUILT 0
 #endif
 
 #ifdef RESCALE_NORMAL_ENABLED
@@ -52,9 +58,9 @@ uniform float u_rescaleNormalFactor;
 
 uniform bool u_positionEnabled;
 uniform bool u_normalEnabled;
-uniform bool u_colorEnabled;
 uniform bool u_rescaleNormalEnabled;
 uniform bool u_normalizeEnabled;
+uniform bool u_fogEnabled;
 uniform bool u_texCoord0Enabled;
 uniform bool u_texCoord1Enabled;
 uniform bool u_texCoord2Enabled;
@@ -131,7 +137,9 @@ void main()
 #if LIGHTING_ENABLED
     lightVertex(eyeNormal(), eyePosition.xyz);
 #else
-    v_frontColor = COLOR_ON ? a_color : vec4(1.0);
+    // Without a colour array a_color holds the current colour, which is
+    // the vertex colour GL gives every vertex then.
+    v_frontColor = a_color;
     v_backColor = v_frontColor;
 #endif
 
@@ -139,8 +147,9 @@ void main()
 
     v_eyeDistance = abs(eyePosition.z);
     v_fogFactor = 1.0;
-#if FOG_ENABLED && FOG_HINT == TL_FASTEST
-    v_fogFactor = fogFactor(v_eyeDistance);
+#if FOG_BUILT && FOG_HINT == TL_FASTEST
+    if (FOG_ON)
+        v_fogFactor = fogFactor(v_eyeDistance);
 #endif
 
     v_clipDistances0 = vec3(1.0);

@@ -3,16 +3,23 @@
 #include <cctype>
 #include <string>
 
+#include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCObjectUpdateList.h"
 #include "exobase/CExoSystem.h"
 #include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
+#include "resources/C2DA.h"
 #include "resources/CResName.h"
 #include "render/scene/Gob.h"
+#include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSObject.h"
 
 namespace {
+
+// The server numbers its animations from 10000; the rows of the
+// "Animations" table that name them in the models count from 0.
+constexpr std::int32_t kFirstServerAnimation = 10000;
 
 // A model name from a table cell or an area file names a resource and
 // nothing else: letters, digits and underscores, at most 16 of them.
@@ -162,13 +169,34 @@ void CQVCObject::Update(float) {}
 
 void CQVCObject::ClientSetAnimation(std::int32_t animation, float)
 {
-    m_currentAnimation = animation;
+    SetCurrentAnimation(animation);
 }
 
 void CQVCObject::ClientMove(const Vector& position, std::int32_t animation, float)
 {
-    m_currentAnimation = animation;
+    SetCurrentAnimation(animation);
     SetPosition(position);
+}
+
+void CQVCObject::SetCurrentAnimation(std::int32_t animation)
+{
+    if (animation == m_currentAnimation) {
+        return;
+    }
+    m_currentAnimation = animation;
+    if (m_driver == nullptr) {
+        return;
+    }
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Animations);
+    const std::int32_t row = animation >= kFirstServerAnimation ? animation - kFirstServerAnimation : animation;
+    CExoText name;
+    if (table == nullptr || !table->GetString(row, "Name", name) || name.IsEmpty()) {
+        return;
+    }
+    std::int32_t looping = 0;
+    table->GetInt(row, "Looping", looping);
+    // A model without the animation goes on with the one it plays.
+    m_driver->PlayAnimation(name.GetChars(), looping != 0);
 }
 
 void CQVCObject::ClientSetOrientation(const Vector& direction)

@@ -75,8 +75,9 @@ public:
     virtual void Update(float seconds);
 
     // What the server's AI master pushes: the animation becomes the
-    // object's current one, a move places the model there at once, a new
-    // facing turns it.
+    // object's current one, which its model plays by the name the
+    // "Animations" table gives it; a move places the model there at once, a
+    // new facing turns it.
     void ClientSetAnimation(std::int32_t animation, float parameter) override;
     void ClientMove(const Vector& position, std::int32_t animation, float parameter) override;
     void ClientSetOrientation(const Vector& direction) override;
@@ -93,6 +94,8 @@ protected:
     void PlaceModel();
 
 private:
+    void SetCurrentAnimation(std::int32_t animation);
+
     // What a move reads and writes comes first, so that it touches one
     // line of the object: the driver's part 255, the place, the current
     // animation and the model's turn.

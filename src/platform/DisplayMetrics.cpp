@@ -80,9 +80,7 @@ void ResetDeviceProfile()
 std::int32_t GetPhoneModelNumber()
 {
     if (g_profile.kind == DeviceKind::Desktop) {
-        int width = 0;
-        int height = 0;
-        return GetGameScreenSize(&width, &height) == 1 ? 0 : -1;
+        return IsPhoneSizeScreen() ? 0 : -1;
     }
     return g_profile.kind == DeviceKind::Phone ? g_profile.modelNumber : -1;
 }
@@ -90,9 +88,7 @@ std::int32_t GetPhoneModelNumber()
 std::int32_t GetTabletModelNumber()
 {
     if (g_profile.kind == DeviceKind::Desktop) {
-        int width = 0;
-        int height = 0;
-        return GetGameScreenSize(&width, &height) == 1 ? -1 : 0;
+        return IsPhoneSizeScreen() ? -1 : 0;
     }
     return g_profile.kind == DeviceKind::Tablet ? g_profile.modelNumber : -1;
 }
@@ -135,6 +131,13 @@ int GetGameScreenSize(int* width, int* height)
     const ScreenRect bounds = GetScreenBounds();
     return GameScreenSizeForPoints(static_cast<int>(bounds.width), static_cast<int>(bounds.height),
                                    width, height);
+}
+
+bool IsPhoneSizeScreen()
+{
+    int width = 0;
+    int height = 0;
+    return GetGameScreenSize(&width, &height) == 1;
 }
 
 bool IsHighResolutionScreen()

@@ -60,6 +60,9 @@ int GameScreenSizeForPoints(int pointWidth, int pointHeight, int* width, int* he
 // GameScreenSizeForPoints of the main screen's bounds.
 int GetGameScreenSize(int* width, int* height);
 
+// True while the main screen takes the phone layout.
+bool IsPhoneSizeScreen();
+
 // True for a double-scale screen more than 480 points high. SDL 2 reports no
 // scale for a display before a window exists, so the profile's scale (1 for
 // the platform's own) decides.

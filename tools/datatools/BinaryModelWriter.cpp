@@ -1033,6 +1033,9 @@ private:
                           std::vector<std::vector<float>>& rows);
     bool ReadEmitterLine(const std::string& keyword, std::istringstream& words);
     bool FinishNode();
+    bool ReadAnimationLine(std::istringstream& lines, const std::string& keyword, std::istringstream& words);
+    bool ReadKeys(std::istringstream& lines, const std::string& keyword, std::istringstream& words);
+    bool FinishAnimation();
 
     ModelSpec& m_model;
     std::string m_error;
@@ -1042,6 +1045,11 @@ private:
     std::vector<std::vector<float>> m_verts;
     std::vector<std::vector<float>> m_tverts;
     std::vector<std::vector<float>> m_faces;
+    // The animation being read, and the node of it whose keys come next.
+    bool m_inAnimation = false;
+    ModelAnimationSpec m_animation;
+    std::string m_keyedNode;
+    std::map<std::string, std::vector<ModelController>> m_keys;
 };
 
 bool ModelTextReader::NextLine(std::istringstream& lines, std::istringstream& words, std::string& keyword)
@@ -1072,9 +1080,11 @@ bool ModelTextReader::Read(const std::string& text, std::string& error)
         return false;
     }
     while (!ended && NextLine(lines, words, keyword)) {
-        const bool read = keyword == "endmodel" ? (ended = true, !m_inNode || Fail("endmodel inside a node"))
-                          : m_inNode           ? ReadNodeLine(lines, keyword, words)
-                                               : ReadModelLine(lines, keyword, words);
+        const bool read = keyword == "endmodel"
+                              ? (ended = true, (!m_inNode && !m_inAnimation) || Fail("endmodel inside a block"))
+                          : m_inNode      ? ReadNodeLine(lines, keyword, words)
+                          : m_inAnimation ? ReadAnimationLine(lines, keyword, words)
+                                          : ReadModelLine(lines, keyword, words);
         if (!read) {
             error = m_error;
             return false;
@@ -1094,6 +1104,16 @@ bool ModelTextReader::ReadModelLine(std::istringstream&, const std::string& keyw
     if (keyword == "bmin" || keyword == "bmax") {
         ModelPoint& point = keyword == "bmin" ? m_model.boundsMin : m_model.boundsMax;
         return static_cast<bool>(words >> point[0] >> point[1] >> point[2]) || Fail(keyword + " needs three numbers");
+    }
+    if (keyword == "anim") {
+        if (m_model.nodes.empty())
+            return Fail("an animation before the model's nodes");
+        m_animation = ModelAnimationSpec();
+        m_keys.clear();
+        m_keyedNode.clear();
+        m_inAnimation = true;
+        return static_cast<bool>(words >> m_animation.name >> m_animation.length) ||
+               Fail("anim needs a name and a length");
     }
     if (keyword != "node")
         return Fail("\"" + keyword + "\" is not a model line");
@@ -1255,6 +1275,82 @@ bool ModelTextReader::ReadEmitterLine(const std::string& keyword, std::istringst
         if (!(words >> component))
             return Fail(keyword + " needs " + std::to_string(value.size()) + " numbers");
     m_node.controllers.push_back(EmitterRest(place, std::move(value)));
+    return true;
+}
+
+bool ModelTextReader::ReadAnimationLine(std::istringstream& lines, const std::string& keyword,
+                                        std::istringstream& words)
+{
+    if (keyword == "endanim")
+        return m_keyedNode.empty() ? FinishAnimation() : Fail("endanim inside a node");
+    if (keyword == "node") {
+        std::string name;
+        if (!m_keyedNode.empty() || !(words >> name))
+            return Fail("an animation's node needs a name, outside another node");
+        const bool known = std::any_of(m_model.nodes.begin(), m_model.nodes.end(),
+                                       [&name](const ModelNodeSpec& node) { return node.name == name; });
+        if (!known)
+            return Fail("the animation keys \"" + name + "\", which is no node of the model");
+        m_keyedNode = name;
+        return true;
+    }
+    if (keyword == "endnode") {
+        if (m_keyedNode.empty())
+            return Fail("endnode outside a node");
+        m_keyedNode.clear();
+        return true;
+    }
+    if (keyword == "transtime")
+        return static_cast<bool>(words >> m_animation.transitionTime) || Fail("transtime needs a number");
+    if (!m_keyedNode.empty() && (keyword == "positionkey" || keyword == "orientationkey"))
+        return ReadKeys(lines, keyword, words);
+    return Fail("\"" + keyword + "\" is not a line of an animation");
+}
+
+bool ModelTextReader::ReadKeys(std::istringstream& lines, const std::string& keyword, std::istringstream& words)
+{
+    const bool position = keyword == "positionkey";
+    std::vector<std::vector<float>> rows;
+    if (!ReadCountedLines(lines, words, position ? 4 : 5, rows))
+        return false;
+    if (rows.empty())
+        return Fail(keyword + " needs a key");
+    ModelController controller;
+    controller.target = position ? kControllerPosition : kControllerOrientation;
+    controller.columns = position ? 3 : 4;
+    for (const std::vector<float>& row : rows) {
+        if (!controller.times.empty() && !(row[0] >= controller.times.back()))
+            return Fail("the keys of " + keyword + " go back in time");
+        controller.times.push_back(row[0]);
+        if (position) {
+            controller.values.insert(controller.values.end(), row.begin() + 1, row.end());
+            continue;
+        }
+        // An axis and an angle, kept as x, y, z, w.
+        const float length = std::sqrt(row[1] * row[1] + row[2] * row[2] + row[3] * row[3]);
+        const float s = length > 0.0f ? std::sin(row[4] / 2.0f) / length : 0.0f;
+        const float c = length > 0.0f ? std::cos(row[4] / 2.0f) : 1.0f;
+        controller.values.insert(controller.values.end(), {row[1] * s, row[2] * s, row[3] * s, c});
+    }
+    m_keys[m_keyedNode].push_back(std::move(controller));
+    return true;
+}
+
+// The animation's nodes repeat the model's tree, by name, so that each keyed
+// node is found where the model has it.
+bool ModelTextReader::FinishAnimation()
+{
+    m_inAnimation = false;
+    for (const ModelNodeSpec& node : m_model.nodes) {
+        ModelNodeSpec copy;
+        copy.name = node.name;
+        copy.children = node.children;
+        if (const auto keys = m_keys.find(node.name); keys != m_keys.end())
+            copy.controllers = keys->second;
+        m_animation.nodes.push_back(std::move(copy));
+    }
+    m_animation.rootNodeName = m_model.nodes.front().name;
+    m_model.animations.push_back(std::move(m_animation));
     return true;
 }
 

@@ -260,7 +260,10 @@ ModelSpec LookAtTargetModel(std::string_view name);
 // "lightpriority" and "shadow", for emitters "update", "render", "blend",
 // "texture", "xgrid", "ygrid", "spawntype" and a line of each animated
 // property by its keyword ("birthrate 10", "colorStart 1 0.5 0.2"; any case)
-// holding its value.
+// holding its value. After the nodes, "anim <name> <length>" ... "endanim"
+// blocks (with "transtime") key nodes of the model by name in "node <name>"
+// ... "endnode": "positionkey" and "orientationkey" lists of keys, each a
+// time and a position, or a time, an axis and an angle.
 // Blank lines and lines starting '#' are skipped. A mesh gets one vertex per
 // distinct corner with its face's normal; an "aabb" walk mesh's faces keep
 // their surface (0 to 31) as their walk surface. False, with the line and the

@@ -10,9 +10,11 @@
 
 #include "platform/win32/SystemQueries.h"
 #include "platform/win32/Windows.h"
+#include "render/gles1/GLEntryPoints.h"
 
 namespace {
 
+constexpr const char* kOffscreenVideoDriver = "offscreen";
 constexpr DWORD kBitmapInfoHeaderSize = sizeof(BITMAPINFOHEADER);
 constexpr int kBitmapAnswerSize = sizeof(BITMAP);
 constexpr int kDibSectionAnswerSize = sizeof(DIBSECTION);
@@ -201,6 +203,11 @@ BOOL SwapBuffers(HDC deviceContext)
     if (!window || !window->sdlWindow || !SDL_GL_GetCurrentContext())
         return FALSE;
     SDL_GL_SwapWindow(window->sdlWindow);
+    // The offscreen driver's window has no buffer to swap, so its swap does
+    // not flush either, and the driver would queue frames without end.
+    const char* const driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, kOffscreenVideoDriver) == 0)
+        glFlush();
     return TRUE;
 }
 

@@ -9,18 +9,11 @@ namespace {
 std::int32_t g_shadowsSupported = -1;
 std::int32_t g_grassSupported = -1;
 
-bool IsPhoneSizeScreen()
-{
-    int width = 0;
-    int height = 0;
-    return Zel::GetGameScreenSize(&width, &height) == 1;
-}
-
 } // namespace
 
 bool IsRetinaTabletScreen()
 {
-    return !IsPhoneSizeScreen() && Zel::IsHighResolutionScreen();
+    return !Zel::IsPhoneSizeScreen() && Zel::IsHighResolutionScreen();
 }
 
 bool IsGammaSupported()
@@ -34,7 +27,7 @@ namespace {
 // number) draw shadows and grass.
 bool IsCapableModel()
 {
-    if (IsPhoneSizeScreen()) {
+    if (Zel::IsPhoneSizeScreen()) {
         const std::int32_t model = Zel::GetPhoneModelNumber();
         return model > 54 || model == 0;
     }

@@ -93,13 +93,6 @@ void DeleteTarget(const OffscreenTarget& target)
     glDeleteTextures(1, &target.colourTexture);
 }
 
-bool IsPhoneSizeScreen()
-{
-    int width = 0;
-    int height = 0;
-    return Zel::GetGameScreenSize(&width, &height) == 1;
-}
-
 // The display stands in for the game screen: a desktop window need not
 // fill the screen it is on.
 std::int32_t DisplayWidth()
@@ -225,7 +218,7 @@ void CreateRenderTargets()
         return;
     std::int32_t width = kSceneTargetWidth;
     std::int32_t height = kSceneTargetHeight;
-    if (!IsPhoneSizeScreen() && Zel::IsHighResolutionScreen()) {
+    if (!Zel::IsPhoneSizeScreen() && Zel::IsHighResolutionScreen()) {
         width = kRetinaSceneTargetWidth;
         height = kRetinaSceneTargetHeight;
     }
@@ -233,6 +226,9 @@ void CreateRenderTargets()
     g_targets.half[0].reset(CreateOffscreenTarget(width >> 1, height >> 1));
     g_targets.half[1].reset(CreateOffscreenTarget(width >> 1, height >> 1));
     g_targets.context = SDL_GL_GetCurrentContext();
+    // Built now, not in the first frame that composes the scene.
+    OpenGLES::PrepareShaderSetProgram(static_cast<int>(kPostFragmentProgram));
+    OpenGLES::PrepareShaderSetProgram(static_cast<int>(kBloomFragmentProgram));
 }
 
 void ReleaseRenderTargets()
@@ -389,7 +385,7 @@ void ComposeOffscreenScene(bool active)
     DrawScreenQuad();
     DisableRenderState(kBlendState);
 
-    if (IsPhoneSizeScreen() || !Zel::IsHighResolutionScreen())
+    if (Zel::IsPhoneSizeScreen() || !Zel::IsHighResolutionScreen())
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
 }
 

@@ -16,15 +16,15 @@ namespace OpenGLES::OpenGLES2 {
 
 namespace {
 
-// The switches of the shipped program: clip planes, lighting, alpha test,
-// fog and texture units 1 and 2 compiled out, the fastest lighting and fog
-// paths chosen; the rest is decided from the uniforms at run time.
+// The switches of the shipped program: clip planes, lighting and texture
+// units 1 and 2 compiled out, the fastest lighting and fog paths chosen; the
+// rest, alpha test and fog among it, is decided from the uniforms at run
+// time.
 constexpr const char* kUberDefines[] = {
     "#define CLIP_PLANE0_ENABLED 0",    "#define CLIP_PLANE1_ENABLED 0", "#define CLIP_PLANE2_ENABLED 0",
     "#define CLIP_PLANE3_ENABLED 0",    "#define CLIP_PLANE4_ENABLED 0", "#define CLIP_PLANE5_ENABLED 0",
     "#define LIGHTING_HINT TL_FASTEST", "#define FOG_HINT TL_FASTEST",   "#define LIGHTING_ENABLED 0",
-    "#define ALPHA_TEST_ENABLED 0",     "#define FOG_ENABLED 0",         "#define TEXTURE1_ENABLED 0",
-    "#define TEXTURE2_ENABLED 0",
+    "#define TEXTURE1_ENABLED 0",       "#define TEXTURE2_ENABLED 0",
 };
 
 const char* const kUberShaderName = "UberShader";
@@ -165,6 +165,10 @@ void FixedFunctionState::bindClientArray(ClientArray& array)
     const auto location = static_cast<GLuint>(array.location);
     if (!array.enabled) {
         context->glDisableVertexAttribArray(location);
+        // The constant value belongs to the attribute index, which other
+        // programs share, so it is given again at every draw.
+        if (&array == &m_clientArrays[kColorArray])
+            GLES2().VertexAttrib4fv(location, CurrentColour().data());
         return;
     }
     context->glEnableVertexAttribArray(location);

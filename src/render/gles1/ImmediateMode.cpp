@@ -37,7 +37,8 @@ struct ImmediateState {
     std::array<ImmediateVertex, OpenGLES::kImmediateBatchVertices> batch;
     int count = 0;
     GLint mode = kNoPrimitive;
-    GLfloat colour[4] = {0, 0, 0, 0};
+    // GL's current colour starts white.
+    GLfloat colour[4] = {1, 1, 1, 1};
     GLfloat normal[3] = {0, 0, 0};
     GLfloat texCoord[2] = {0, 0};
     GLuint vertexBuffer = 0;
@@ -136,8 +137,10 @@ void DrawQuads(GLsizei vertexCount)
 
 void ResetImmediateBuffers()
 {
-    State().vertexBuffer = 0;
-    State().indexBuffer = 0;
+    ImmediateState& state = State();
+    state.vertexBuffer = 0;
+    state.indexBuffer = 0;
+    std::fill(std::begin(state.colour), std::end(state.colour), 1.0f);
 }
 
 int BindTextureIfChanged(GLuint texture)

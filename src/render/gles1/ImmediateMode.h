@@ -39,7 +39,8 @@ constexpr int kImmediateBatchVertices = 8192;
 void DrawQuadsIndexed(GLsizei vertexCount, GLint firstVertex);
 void DrawQuads(GLsizei vertexCount);
 
-// Forgets the buffer names, which a new context does not have.
+// Forgets the buffer names, which a new context does not have, and starts
+// the current colour at white, as a new context does.
 void ResetImmediateBuffers();
 
 // The texture binding of the text glue: binds texture to GL_TEXTURE_2D

@@ -82,6 +82,13 @@ OpenGLES20Context::OpenGLES20Context()
     m_matrices.resetStacks();
     // A texture name of an earlier GL context means nothing in this one.
     g_defaultTexture = 0;
+    g_currentColour = {1, 1, 1, 1};
+    // The GL context may outlive an emulation before this one: the arrays
+    // it left on must be off, as this one's record of them says.
+    GLint attributes = 0;
+    GLES2().GetIntegerv(GL_MAX_VERTEX_ATTRIBS, &attributes);
+    for (GLint index = 0; index < std::min(attributes, kAttributeArrayFlags); ++index)
+        GLES2().DisableVertexAttribArray(static_cast<GLuint>(index));
     g_currentContext = this;
 }
 

@@ -160,6 +160,20 @@ void SetVertexShaderParam(float value)
     Record().vertexShaderParams[0] = value;
 }
 
+void PrepareShaderSetProgram(int programNumber)
+{
+    StateFrontEndRecord& record = Record();
+    const std::uint32_t flags = ShaderSetFlagsForProgram(programNumber, false, false);
+    if (record.programs.find(flags) != record.programs.end())
+        return;
+    record.programs.emplace(flags, ShaderSetProgram::Construct(flags));
+    // Building made the new program current.
+    if (record.currentProgram)
+        record.currentProgram->Use();
+    else
+        ReleaseCurrentProgram();
+}
+
 void ResetStateFrontEnd()
 {
     StateFrontEndRecord& record = Record();
@@ -184,14 +198,10 @@ extern "C" {
 void glEnable(GLenum cap)
 {
     StateFrontEndRecord& record = Record();
-    if (cap == GL_ALPHA_TEST) {
+    if (cap == GL_ALPHA_TEST)
         record.alphaTest = true;
-        return;
-    }
-    if (cap == GL_FOG) {
+    if (cap == GL_FOG)
         SetFogOff(false);
-        return;
-    }
     if (cap == GL_LIGHTING)
         record.lightingOff = false;
     if (OpenGLES20Context* context = GetCurrentContext())
@@ -201,14 +211,10 @@ void glEnable(GLenum cap)
 void glDisable(GLenum cap)
 {
     StateFrontEndRecord& record = Record();
-    if (cap == GL_ALPHA_TEST) {
+    if (cap == GL_ALPHA_TEST)
         record.alphaTest = false;
-        return;
-    }
-    if (cap == GL_FOG) {
+    if (cap == GL_FOG)
         SetFogOff(true);
-        return;
-    }
     if (cap == GL_FRAGMENT_PROGRAM_ARB) {
         ForgetCurrentProgram();
         return;
@@ -300,6 +306,8 @@ void glDisableVertexAttribArrayARB(GLuint index)
 
 void glFogf(GLenum pname, GLfloat param)
 {
+    if (OpenGLES20Context* context = GetCurrentContext())
+        context->glFogf(pname, pname == GL_FOG_END ? param + kFogEndMargin : param);
     StateFrontEndRecord& record = Record();
     if (pname == GL_FOG_START)
         record.savedFogRange[0] = param;
@@ -312,6 +320,8 @@ void glFogf(GLenum pname, GLfloat param)
 
 void glFogfv(GLenum pname, const GLfloat* params)
 {
+    if (OpenGLES20Context* context = GetCurrentContext())
+        context->glFogfv(pname, params);
     if (pname != GL_FOG_COLOR)
         return;
     StateFrontEndRecord& record = Record();
@@ -319,7 +329,13 @@ void glFogfv(GLenum pname, const GLfloat* params)
     ++record.fogVersion;
 }
 
-void glFogi(GLenum, GLint) {}
+// Only the emulation's programs take the fog mode; the shader set's
+// programs have one of their own.
+void glFogi(GLenum pname, GLint param)
+{
+    if (OpenGLES20Context* context = GetCurrentContext())
+        context->glFogf(pname, static_cast<GLfloat>(param));
+}
 
 void glAlphaFunc(GLenum func, GLfloat ref)
 {

@@ -106,6 +106,11 @@ const StateFrontEndRecord& GetStateFrontEnd();
 // Sets the first component of the vertex-shader parameter vector.
 void SetVertexShaderParam(float value);
 
+// Builds the shader set's program for the fragment program number (without
+// skinning or alpha test) ahead of its first bind, so that a frame never
+// waits for it to compile; the current program stays current.
+void PrepareShaderSetProgram(int programNumber);
+
 // Forgets the arrays, the lighting, alpha-test and attribute flags, the
 // program objects (their GL programs died with the old context) and the
 // register blocks; fog, fragment registers, alpha reference and vertex

@@ -24,13 +24,6 @@ constexpr float kDoubledScreenScale = 1.3f;
 // The box outline's colour.
 constexpr std::uint8_t kBoundsColour[4] = {0x66, 0xA5, 0xE5, 0xFF};
 
-bool IsDoubledScreen()
-{
-    int width = 0;
-    int height = 0;
-    return Zel::GetGameScreenSize(&width, &height) == 1;
-}
-
 bool NamesFont(const char* name)
 {
     return name != nullptr && name[0] != '\0';
@@ -72,7 +65,7 @@ CVorGUIStringInternal::CVorGUIStringInternal(const char* text, const char* fontN
         AcquireLargeFont(fontName);
         AcquireInto(m_font, fontName);
     }
-    if (IsDoubledScreen() && m_scale <= 1.0f)
+    if (Zel::IsPhoneSizeScreen() && m_scale <= 1.0f)
         m_scale = kDoubledScreenScale;
 }
 
@@ -91,7 +84,7 @@ void CVorGUIStringInternal::DropFont(SafePointer<CVorTexture>& font)
 
 void CVorGUIStringInternal::AcquireLargeFont(const char* fontName)
 {
-    if (!IsDoubledScreen())
+    if (!Zel::IsPhoneSizeScreen())
         return;
     for (const LargeFont& font : kLargeFonts) {
         if (std::strstr(fontName, font.fragment) != nullptr) {

@@ -1098,9 +1098,10 @@ struct ShownPoint {
 // A new game's first frames show the quay through the module camera, which
 // stands behind the entry point along its facing: the harbourmaster's navy
 // coat, the strongbox's wood, the crates' pine and the smocks of the pier
-// guard and the wrecker at their screen points, the paving of the
-// rooms in view, and the area's fog colour, which is the clear colour, where
-// nothing is drawn. The strongbox's front, turned from the lantern above
+// guard and the wrecker at their screen points, the paving of the rooms in
+// view, the green of the grass on the verge along the river, and the area's
+// fog colour, which is the clear colour, where nothing is drawn. The
+// strongbox's front, turned from the lantern above
 // it, takes only the area's ambient light; its lid, under the lantern, more.
 TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
 {
@@ -1116,6 +1117,7 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
         {"west quay paving", {6.0f, 3.0f, 0.0f}},
         {"east quay paving", {16.0f, 3.0f, 0.0f}},
         {"north landing paving", {17.0f, 13.0f, 0.0f}},
+        {"river verge", {15.0f, 0.75f, 0.1f}},
         {"crates", {7.5f, 3.0f, 0.5f}},
         {"pier guard", {19.2f, 9.2f, 1.0f}},
         {"wrecker", {13.0f, 13.0f, 1.0f}},
@@ -1193,10 +1195,10 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
     EXPECT_GT(static_cast<float>(green(lid)) / 85.0f, frontLight + 0.3f) << "the lid under the lantern";
     // The crates' pine (200, 170, 70), and the teal smock (40, 140, 150)
     // of the pier guard and the wrecker, who have no look of their own.
-    const std::array<int, 3> crates = at(points[6]);
+    const std::array<int, 3> crates = at(points[7]);
     EXPECT_GT(red(crates), blue(crates) + 60) << "the crates' pine";
     EXPECT_GT(green(crates), blue(crates) + 40);
-    for (std::size_t person = 7; person < points.size(); ++person) {
+    for (std::size_t person = 8; person < points.size(); ++person) {
         const std::array<int, 3> smock = at(points[person]);
         EXPECT_GT(green(smock), red(smock) + 40) << points[person].what;
         EXPECT_GT(blue(smock), red(smock) + 40) << points[person].what;
@@ -1210,9 +1212,26 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
                                std::abs(blue(paving) - blue(clear));
         EXPECT_GT(difference, 20) << points[room].what;
     }
-    // Nothing is drawn at the top of the frame, above the far mist.
     const int width = static_cast<unsigned char>(tga[12]) | static_cast<unsigned char>(tga[13]) << 8;
     const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    // The tufts on the verge, pale blades tinted by the area's grass colour
+    // (a little bluish green): round the verge's point green stands above
+    // red and blue, as it does nowhere on the grey paving.
+    const auto greenness = [&](const ShownPoint& point) {
+        EXPECT_TRUE(point.x >= 4 && point.x < width - 4 && point.y >= 4 && point.y < height - 4) << point.what;
+        int sum = 0;
+        for (int dy = -4; dy <= 4; ++dy)
+            for (int dx = -4; dx <= 4; ++dx) {
+                const std::array<int, 3> pixel =
+                    TgaPixel(tga, static_cast<int>(point.y) + dy, static_cast<int>(point.x) + dx);
+                sum += green(pixel) - std::max(red(pixel), blue(pixel));
+            }
+        return static_cast<float>(sum) / 81.0f;
+    };
+    const float verge = greenness(points[6]);
+    EXPECT_GT(verge, 2.0f) << "the verge's grass";
+    EXPECT_GT(verge, greenness(points[4]) + 5.0f) << "greener than the paving behind it";
+    // Nothing is drawn at the top of the frame, above the far mist.
     const std::array<int, 3> sky = TgaPixel(tga, height - 2, width / 2);
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(sky[static_cast<std::size_t>(channel)], clear[static_cast<std::size_t>(channel)], 2)
@@ -1484,6 +1503,64 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
     };
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_EQ(stage, 4);
+}
+
+// The harbourmaster's copy plays the animation the server gives him, by
+// the name the "Animations" table gives it: standing, his pause; sent
+// walking across the quay, his walk, which bobs his coat from frame to
+// frame.
+TEST_F(WinMainTest, AWalkingCreaturePlaysItsWalkAndAStandingOneItsPause)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 50000;
+    int stage = 0;
+    std::uint64_t walkFrame = 0;
+    std::vector<float> coatHeights;
+    m_hooks.step = [&] {
+        if (stage == 3 || Zel::GetFramesDrawn() >= 200) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+        if (server == nullptr || module == nullptr || module->GetArea() == nullptr)
+            return;
+        CQVSCreature* const harbourmaster =
+            server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
+        ASSERT_NE(harbourmaster, nullptr);
+        CQVCObject* const copy = client->GetCreatureById(CClientExoApp::ServerToClientObjectId(harbourmaster->GetId()));
+        Gob* const body = copy != nullptr ? copy->GetModelPart(CQVCAnimBase::kPartModel) : nullptr;
+        ASSERT_NE(body, nullptr);
+        if (stage == 0) {
+            EXPECT_NE(body->FindAnimation("pause1", nullptr, nullptr), nullptr) << "standing, he pauses";
+            EXPECT_EQ(body->FindAnimation("walk", nullptr, nullptr), nullptr);
+            CQVSCreature::MoveRequest request;
+            request.point = {6.0f, 6.0f, 0.0f};
+            request.areaId = server->GetModule()->GetCurrentArea()->GetId();
+            harbourmaster->QueueMoveToPoint(CQVSObject::kNewGroup, request);
+            stage = 1;
+            return;
+        }
+        if (stage == 1) {
+            if (body->FindAnimation("walk", nullptr, nullptr) == nullptr)
+                return;
+            walkFrame = Zel::GetFramesDrawn();
+            stage = 2;
+        }
+        // A stride's bob lasts half a second: ten frames show it rise and
+        // fall.
+        Vector coat;
+        Quaternion turn;
+        ASSERT_TRUE(body->GetPartLocalTransform("tw_hmaster_coat", &coat, &turn));
+        coatHeights.push_back(coat.z);
+        if (Zel::GetFramesDrawn() >= walkFrame + 10)
+            stage = 3;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(stage, 3) << "he set off walking";
+    const auto [lowest, highest] = std::minmax_element(coatHeights.begin(), coatHeights.end());
+    EXPECT_GT(*highest - *lowest, 0.02f) << "the coat bobs between the walk's frames";
 }
 
 class AppHostTest : public testing::Test {

@@ -107,12 +107,14 @@ TEST_F(PerStateRenderTest, ALitFoggedTexturedAlphaTestedQuad)
         StartLitContext(diffuse);
         const GLuint texture = MakeTexture({255, 128, 0, 255, 255, 128, 0, 0});
         glEnable(GL_TEXTURE_2D);
-        Context().glEnable(GL_FOG);
-        Context().glFogf(GL_FOG_MODE, GL_LINEAR);
-        Context().glFogf(GL_FOG_START, 0);
-        Context().glFogf(GL_FOG_END, 2);
-        Context().glFogfv(GL_FOG_COLOR, fogColour);
-        Context().glEnable(GL_ALPHA_TEST);
+        // Through the engine's own entry points, which keep a record for
+        // the shader set and must still reach the emulation.
+        glEnable(GL_FOG);
+        glFogi(GL_FOG_MODE, GL_LINEAR);
+        glFogf(GL_FOG_START, 0);
+        glFogf(GL_FOG_END, 2);
+        glFogfv(GL_FOG_COLOR, fogColour);
+        glEnable(GL_ALPHA_TEST);
         glAlphaFunc(GL_GREATER, 0.5f);
 
         path.draw();
@@ -120,6 +122,49 @@ TEST_F(PerStateRenderTest, ALitFoggedTexturedAlphaTestedQuad)
         EXPECT_TRUE(PixelNear(ReadPixel(kRight, kMiddle), cleared, 0)) << path.name;
         glDeleteTextures(1, &texture);
     }
+}
+
+// Without a colour array every vertex takes the current colour, which a new
+// context starts at white; blending sees its alpha.
+void CheckTheCurrentColourColoursVertices()
+{
+    const GLfloat red[] = {1, 0, 0, 1};
+    const struct {
+        const char* name;
+        std::function<void()> draw;
+        Pixel expected;
+    } cases[] = {
+        {"a new context draws white", DrawQuadImmediately, {255, 255, 255, 255}},
+        {"an array draw reads the current colour",
+         [] {
+             glColor4f(0, 1, 0, 1);
+             DrawQuadFromArrays();
+         },
+         {0, 255, 0, 255}},
+        {"a half-faded draw over red blends",
+         [&red] {
+             glClearColor(red[0], red[1], red[2], red[3]);
+             glClear(GL_COLOR_BUFFER_BIT);
+             glEnable(GL_BLEND);
+             glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+             glColor4f(0, 0, 1, 0.5f);
+             DrawQuadFromArrays();
+         },
+         {128, 0, 128, 191}},
+    };
+    for (const auto& c : cases) {
+        CreateGLESContext();
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        c.draw();
+        EXPECT_TRUE(PixelNear(ReadPixel(kLeft, kMiddle), c.expected, kTolerance)) << c.name;
+        glDisable(GL_BLEND);
+    }
+}
+
+TEST_F(PerStateRenderTest, TheCurrentColourColoursVertices)
+{
+    CheckTheCurrentColourColoursVertices();
 }
 
 // Lit by light 0 from the eye's +z with a white diffuse material and no
@@ -222,6 +267,11 @@ TEST_F(UberRenderTest, TextureEnvironmentModes)
         EXPECT_TRUE(PixelNear(ReadPixel(kLeft, kMiddle), c.expected, kTolerance)) << c.name;
         glDeleteTextures(1, &texture);
     }
+}
+
+TEST_F(UberRenderTest, TheCurrentColourColoursVertices)
+{
+    CheckTheCurrentColourColoursVertices();
 }
 
 TEST_F(UberRenderTest, ThreeComponentColoursAndTheTextureMatrix)

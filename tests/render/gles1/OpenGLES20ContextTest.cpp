@@ -106,14 +106,15 @@ TEST_F(OpenGLES20ContextTest, QueriesTheEmulationAnswers)
     EXPECT_EQ(matrix[12], 1.0f);
     EXPECT_EQ(matrix[14], 3.0f);
 
+    // The engine's fog and alpha-test enables reach the emulation too.
+    glDisable(GL_FOG);
     EXPECT_FALSE(glIsEnabled(GL_FOG));
-    Context().glEnable(GL_FOG);
+    glEnable(GL_FOG);
     EXPECT_TRUE(glIsEnabled(GL_FOG));
+    glDisable(GL_FOG);
     glEnable(GL_ALPHA_TEST);
-    // The engine's alpha-test enable stays with the state front-end.
-    EXPECT_FALSE(glIsEnabled(GL_ALPHA_TEST));
-    Context().glEnable(GL_ALPHA_TEST);
     EXPECT_TRUE(glIsEnabled(GL_ALPHA_TEST));
+    glDisable(GL_ALPHA_TEST);
 
     // Capabilities ES 2.0 keeps are its own.
     glEnable(GL_BLEND);

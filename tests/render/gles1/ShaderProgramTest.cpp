@@ -119,8 +119,7 @@ TEST_F(UberShaderTest, TheShippedProgramIsEveryFileWithItsSwitchesOnTop)
         "#define CLIP_PLANE0_ENABLED 0\n#define CLIP_PLANE1_ENABLED 0\n#define CLIP_PLANE2_ENABLED 0\n"
         "#define CLIP_PLANE3_ENABLED 0\n#define CLIP_PLANE4_ENABLED 0\n#define CLIP_PLANE5_ENABLED 0\n"
         "#define LIGHTING_HINT TL_FASTEST\n#define FOG_HINT TL_FASTEST\n#define LIGHTING_ENABLED 0\n"
-        "#define ALPHA_TEST_ENABLED 0\n#define FOG_ENABLED 0\n#define TEXTURE1_ENABLED 0\n"
-        "#define TEXTURE2_ENABLED 0\n";
+        "#define TEXTURE1_ENABLED 0\n#define TEXTURE2_ENABLED 0\n";
     for (const auto& stage : stages)
         EXPECT_EQ(stage.front().substr(0, defines.size()), defines);
     EXPECT_EQ(stages[0][1].find("#define"), stages[0][1].find("#define LIGHT0_ON"));

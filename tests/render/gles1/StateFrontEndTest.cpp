@@ -41,8 +41,11 @@ TEST_F(StateFrontEndTest, FogIsSwitchedByItsRange)
     EXPECT_FLOAT_EQ(record.fogRange[1], 50.0001f);
     EXPECT_EQ(record.fogVersion, version + 3);
 
-    // The emulation's own fog never hears of it.
+    // The emulation's own programs fog by the switch, not by the range.
+    EXPECT_TRUE(State().fogEnabled());
+    glDisable(GL_FOG);
     EXPECT_FALSE(State().fogEnabled());
+    EXPECT_EQ(record.fogRange[0], 10000.0f);
 }
 
 TEST_F(StateFrontEndTest, ArrayRecords)

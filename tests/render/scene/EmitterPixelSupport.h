@@ -1,6 +1,7 @@
-// What the emitter pixel tests share: an offscreen target, two images
-// served by name ("zt_grid" of four coloured quarters, "zt_white"), and an
-// emitter drawn in the emitter pass with identity matrices.
+// What the emitter pixel tests share: an offscreen target, three images
+// served by name ("zt_grid" of four coloured quarters, "zt_white", and
+// "zt_cutout", white with a clear left half), and an emitter drawn in the
+// emitter pass with identity matrices.
 #pragma once
 
 #include <cstdint>
@@ -25,7 +26,7 @@ protected:
     static std::uint8_t* ServeImages(const char* name, int* width, int* height, int* bytesPerPixel)
     {
         const std::string image(name);
-        if (image != "zt_grid" && image != "zt_white")
+        if (image != "zt_grid" && image != "zt_white" && image != "zt_cutout")
             return nullptr;
         *width = 4;
         *height = 4;
@@ -34,11 +35,11 @@ protected:
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x) {
                 std::uint8_t* texel = pixels + 4 * (4 * y + x);
-                const bool white = image == "zt_white";
+                const bool white = image != "zt_grid";
                 texel[0] = white || x >= 2 ? 255 : 0;
                 texel[1] = white || y < 2 ? 255 : 0;
                 texel[2] = white ? 255 : 128;
-                texel[3] = 255;
+                texel[3] = image == "zt_cutout" && x < 2 ? 0 : 255;
             }
         return pixels;
     }

@@ -559,6 +559,26 @@ TEST_F(EmitterPixelTest, AnAdditiveFountainIsWhiteAtTheEmitterAndBlackAtTheCorne
     EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre, kCentre), {0, 255, 0, 255}, 3));
 }
 
+TEST_F(EmitterPixelTest, APunchThroughParticleLeavesItsCutOutToTheFloor)
+{
+    EmitterNodeRecord record("Single", "Normal", "PunchThrough");
+    std::snprintf(record.node->texture, sizeof record.node->texture, "zt_cutout");
+    const auto single = record.Make();
+    single->values[kBirthrate] = 1.0f;
+    single->values[kLifeExp] = 5.0f;
+    single->values[kSizeStart] = single->values[kSizeEnd] = 1.0f;
+    single->values[kAlphaStart] = single->values[kAlphaEnd] = 1.0f;
+    single->colorStart = single->colorEnd = {1.0f, 1.0f, 1.0f};
+    single->Update(0.1f);
+    single->live.at(0)->position = {};
+    glAlphaFunc(GL_GREATER, 0.5f);
+    Draw(*single);
+    // The floor is the cleared target; the particle spans its middle half.
+    const int quarter = PixelTest::kTargetSize / 4;
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre - quarter / 2, kCentre), {0, 0, 0, 255}, 0));
+    EXPECT_TRUE(GLTest::PixelNear(GLTest::ReadPixel(kCentre + quarter / 2, kCentre), {255, 255, 255, 255}, 3));
+}
+
 TEST_F(EmitterPixelTest, FrameBlendingOfOneFrameDrawsItOnceAtHalfWeight)
 {
     EmitterNodeRecord record("Fountain", "Normal", "Normal");
