@@ -89,6 +89,8 @@ bool CQVCArea::LoadFromDescription(const CQVCAreaDescription& description)
     SetId(description.area);
     GetProperties() = description.properties;
     SetUpGrass();
+    m_weather = description.weather;
+    m_weatherOn = description.weather != kNoWeather && description.weatherStarted;
     m_scene.reset(Scene::New(kSceneName));
     ReadLightSets();
     m_night = description.dayPhase == kPhaseNight || description.dayPhase == kPhaseDusk;
@@ -264,6 +266,17 @@ CQVCMapPin* CQVCArea::GetMapPin(std::int32_t index) const
     return index >= 0 && index < GetMapPinCount() ? m_mapPins[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
+void CQVCArea::SetWeather(std::uint8_t kind, bool on)
+{
+    m_weather = kind;
+    m_weatherOn = on && kind != kNoWeather;
+}
+
+void CQVCArea::AddLocationEffect(std::uint16_t effect, const Vector& position)
+{
+    m_locationEffects.push_back({effect, position});
+}
+
 Gob* CQVCArea::GetPlaceableLight(ObjectId id) const
 {
     for (const PlaceableLight& light : m_placeableLights) {
@@ -403,6 +416,7 @@ void CQVCArea::UnloadContents()
         DeleteGobWhenSafe(light.gob);
     }
     m_placeableLights.clear();
+    m_locationEffects.clear();
     GLRender::ClearGrassAreaTypes();
     m_rooms.clear();
     m_scene.reset();

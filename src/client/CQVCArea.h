@@ -69,6 +69,22 @@ public:
     std::int32_t GetMapPinCount() const { return static_cast<std::int32_t>(m_mapPins.size()); }
     CQVCMapPin* GetMapPin(std::int32_t index) const;
 
+    // The weather of the kind starts (on) or stops; the description's
+    // weather is the area's first. 255 is no weather.
+    static constexpr std::uint8_t kNoWeather = 255;
+    void SetWeather(std::uint8_t kind, bool on);
+    std::uint8_t GetWeather() const { return m_weather; }
+    bool IsWeatherOn() const { return m_weatherOn; }
+
+    // A visual effect the server plays at a place of the area: its row of
+    // the effects table and the place, kept in the order they came.
+    struct LocationEffect {
+        std::uint16_t effect = 0;
+        Vector position;
+    };
+    void AddLocationEffect(std::uint16_t effect, const Vector& position);
+    const std::vector<LocationEffect>& GetLocationEffects() const { return m_locationEffects; }
+
     // The light the area shows for a lit placeable of the description, by
     // the placeable's client id; null when the area lights no such one.
     Gob* GetPlaceableLight(ObjectId id) const;
@@ -163,6 +179,9 @@ private:
     std::vector<ObjectId> m_objectIds;
     std::vector<std::unique_ptr<CQVCMapPin>> m_mapPins;
     std::vector<PlaceableLight> m_placeableLights;
+    std::vector<LocationEffect> m_locationEffects;
+    std::uint8_t m_weather = kNoWeather;
+    bool m_weatherOn = false;
     LightSet m_dayLight;
     LightSet m_nightLight;
     bool m_night = false;

@@ -37,6 +37,8 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
         return HandleLogin(minor);
     case M::Module:
         return HandleModule(minor);
+    case M::CustomToken:
+        return HandleCustomToken(minor);
     case M::PlayerList:
         return HandlePlayerList(minor);
     case M::Character_Download:

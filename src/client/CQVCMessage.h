@@ -47,6 +47,11 @@ public:
     // it was saved under (3).
     bool HandleCharacterDownload(std::uint8_t minor);
 
+    // ---- The running game (CQVCMessage_Area.cpp).
+    // One custom token of the talk table (1), or all of them from 10 up
+    // (2), as the server keeps them.
+    bool HandleCustomToken(std::uint8_t minor);
+
     // ---- Senders.
     // Asks for the server's state (1/0).
     bool SendServerStatusRequest();

@@ -494,7 +494,7 @@ bool CQVSMessage::SendControlledObject(std::uint32_t playerId, ObjectId object)
     return Send(playerId, kMajorGameObject, kGameObjectControlled);
 }
 
-bool CQVSMessage::SendWeather(std::uint32_t playerId, std::uint8_t type, std::int32_t on)
+bool CQVSMessage::SendAreaWeather(std::uint32_t playerId, std::uint8_t type, std::int32_t on)
 {
     BeginWrite(8, static_cast<std::int32_t>(playerId), 0);
     WriteUInt8(type, 8);
@@ -502,8 +502,7 @@ bool CQVSMessage::SendWeather(std::uint32_t playerId, std::uint8_t type, std::in
     return Send(playerId, kMajorArea, kAreaWeather);
 }
 
-bool CQVSMessage::SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16_t visualEffect,
-                                             const Vector& position)
+bool CQVSMessage::SendLocationEffect(std::uint32_t playerId, std::uint16_t visualEffect, const Vector& position)
 {
     BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
     WriteUInt16(visualEffect, 16);
@@ -1131,8 +1130,13 @@ bool CQVSMessage::SendPlayerListRemove(std::uint32_t playerId, std::uint32_t lef
 bool CQVSMessage::SendCustomTokens(std::uint32_t playerId, const std::vector<CTlkCustomToken>& tokens)
 {
     const auto sent = [](const CTlkCustomToken& token) { return token.number >= kFirstSentCustomToken; };
+    const auto count = std::count_if(tokens.begin(), tokens.end(), sent);
+    // Without a token to tell there is no message.
+    if (count == 0) {
+        return true;
+    }
     BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
-    WriteUInt32(static_cast<std::uint32_t>(std::count_if(tokens.begin(), tokens.end(), sent)), 32);
+    WriteUInt32(static_cast<std::uint32_t>(count), 32);
     for (const CTlkCustomToken& token : tokens) {
         if (sent(token)) {
             WriteInt32(token.number, 32);

@@ -180,9 +180,9 @@ public:
                                const std::vector<std::uint8_t>& file);
 
     // The area's weather of the type turned on or off.
-    bool SendWeather(std::uint32_t playerId, std::uint8_t type, std::int32_t on);
+    bool SendAreaWeather(std::uint32_t playerId, std::uint8_t type, std::int32_t on);
     // A visual effect played at a place.
-    bool SendVisualEffectAtLocation(std::uint32_t playerId, std::uint16_t visualEffect, const Vector& position);
+    bool SendLocationEffect(std::uint32_t playerId, std::uint16_t visualEffect, const Vector& position);
     // A player's creature moves into the area: the loading screen to show
     // (the player's, else the area's own; then spent; never the custom
     // screen 1, whose name the message does not carry), the creature's place
@@ -440,6 +440,35 @@ public:
     // name, and, for a player character, its creature, names and portrait.
     bool SendWholePlayerList(std::uint32_t playerId);
     bool SendPlayerListAdd(std::uint32_t playerId, const CQVSPlayer& player);
+
+    // ---- The player in the running game (CQVSMessage_Area.cpp).
+    // The client has built the area of its area message (4/3): the entering
+    // player is in the game, and in a running module its creature is set
+    // down there, the players are told the list of players, and a pause in
+    // force is mirrored into the client. Anything else is refused.
+    static constexpr std::uint8_t kAreaLoaded = 3;
+    bool HandleArea(CQVSPlayer& player, std::uint8_t minor);
+    // Credits the player's creature gives a creature or container, or drops
+    // at a place (8/1); nothing for an amount of 0 or less, a place that is
+    // not a finite point, or a malformed body.
+    static constexpr std::uint8_t kMajorGold = 8;
+    static constexpr std::uint8_t kGoldGive = 1;
+    void HandleGold(CQVSPlayer& player, std::uint8_t minor);
+    // The reply the player chose in a conversation (20/3), handed to the
+    // object that holds it; false for a malformed body, an unknown object
+    // or a reply the entry shown does not offer.
+    static constexpr std::uint8_t kMajorDialog = 20;
+    static constexpr std::uint8_t kDialogReply = 3;
+    bool HandleDialog(CQVSPlayer& player, std::uint8_t minor);
+    // The client reports its creature's death (37/1): while the creature
+    // is dead, the module hears of it at once.
+    static constexpr std::uint8_t kMajorDeath = 37;
+    static constexpr std::uint8_t kDeathReported = 1;
+    void HandleDeath(CQVSPlayer& player, std::uint8_t minor);
+    // Mirrors a pause bit (1 or 2) switched on or off into the client
+    // application, with the client ids of the objects that keep running
+    // under the pause bits now set; true.
+    bool NotifyClientPause(std::uint8_t bit, bool on);
 
     // ---- The characters a player may choose (CQVSMessage_CharList.cpp).
     static constexpr std::uint8_t kMajorCharList = 17;

@@ -54,6 +54,16 @@ bool CQVSMessage::HandleClientMessage(std::uint32_t playerId, const std::uint8_t
         return HandleGuiCharacterSheet(*player, minor);
     case M::CharList:
         return HandleCharList(*player, minor, length - kHeaderSize);
+    case M::Area:
+        return HandleArea(*player, minor);
+    case M::Gold:
+        HandleGold(*player, minor);
+        return false;
+    case M::Dialog:
+        return HandleDialog(*player, minor);
+    case M::Death:
+        HandleDeath(*player, minor);
+        return true;
     case M::ChatReserved:
     case M::GuiQuickbar:
         return true;

@@ -345,7 +345,6 @@ private:
     void ChangeModuleWhenPending();
     void AutoSaveWhenRequested();
     void RecordNotifiedPlayer(std::uint32_t playerId);
-    void NotifyClientOfPause(std::uint8_t bit, bool on);
     void MakeGameFolders();
     void DeleteGameFolders();
     std::vector<ObjectId>& ExemptList(std::uint8_t bit);

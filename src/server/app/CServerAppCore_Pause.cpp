@@ -7,7 +7,7 @@
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerAppCore.h"
-#include "server/app/CServerClientLink.h"
+#include "server/app/CQVSMessage.h"
 
 namespace {
 
@@ -146,20 +146,8 @@ void CServerAppCore::ChangePauseBit(std::uint8_t bit, bool on)
         m_clock2->Thaw();
         m_clock3->Thaw();
     }
-    NotifyClientOfPause(bit, on);
+    if (m_messageObject) {
+        m_messageObject->NotifyClientPause(bit, on);
+    }
 }
 
-void CServerAppCore::NotifyClientOfPause(std::uint8_t bit, bool on)
-{
-    CServerClientLink* link = GetServerClientLink();
-    if (link == nullptr) {
-        return;
-    }
-    std::vector<ObjectId> clientIds;
-    if (const std::vector<ObjectId>* exempt = GetActivePauseExemptList()) {
-        for (ObjectId id : *exempt) {
-            clientIds.push_back(ServerToClientObjectId(id));
-        }
-    }
-    link->ChangePauseBit(bit, on, clientIds);
-}

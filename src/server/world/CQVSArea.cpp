@@ -473,7 +473,7 @@ void CQVSArea::SetWeather(std::uint8_t type, std::int32_t on)
     for (const auto& player : core->GetPlayers()) {
         const CQVSObject* const object = FindServerObject(player->GetControlledObject());
         if (object != nullptr && object->GetAreaId() == GetId()) {
-            message->SendWeather(player->GetPlayerId(), type, on);
+            message->SendAreaWeather(player->GetPlayerId(), type, on);
         }
     }
 }
@@ -728,8 +728,7 @@ void CQVSArea::BroadcastVisualEffect(std::int32_t visualEffect, const Vector& po
         Vector offset = object->GetPosition();
         offset -= position;
         if (player != nullptr && offset.Magnitude() <= reach) {
-            message->SendVisualEffectAtLocation(player->GetPlayerId(), static_cast<std::uint16_t>(visualEffect),
-                                                position);
+            message->SendLocationEffect(player->GetPlayerId(), static_cast<std::uint16_t>(visualEffect), position);
         }
     }
 }

@@ -304,6 +304,16 @@ TEST_F(PlayerEntryTest, EnteringTheAreaSendsTheCustomTokensFromTenUp)
     EXPECT_FALSE(body->HasUnreadData());
 }
 
+TEST_F(PlayerEntryTest, WithoutATokenFromTenUpNoTokensAreSent)
+{
+    LoadModule("tst_wharf");
+    ASSERT_TRUE(Core().RunModule());
+    GetTlkTable()->ClearCustomTokens();
+    GetTlkTable()->StoreCustomToken(5, CExoText("engine"));
+    ASSERT_TRUE(m_server->CreatePlayerCreature(&Player()));
+    EXPECT_TRUE(m_client.Take(CQVSMessage::kMajorCustomToken).empty());
+}
+
 // Whether the one area message sent says the creature was set at the
 // module's entry point; it shows the wharf's own loading screen.
 bool SentAtModuleEntry(CapturingClient& client)
