@@ -20,7 +20,9 @@
 #include "render/device/GLRender.h"
 #include "render/gui/GUIDraw.h"
 #include "resources/C2DA.h"
+#include "resources/CExoResourceManager.h"
 #include "resources/CResName.h"
+#include "resources/ImageSourceRelease.h"
 
 namespace {
 
@@ -647,6 +649,9 @@ void CQVGuiDirector::HandleInputEvent(std::int32_t keyAction, std::int32_t state
     DispatchEvent(MapKeyAction(keyAction, state), pressed);
     RemoveNullPanels();
     ProcessPendingRemovals(false);
+    // A screen that left the main menu's or character generation's images
+    // marked them while it handled the key; they go once it is done.
+    ReleasePendingImageSources(GetExoResourceManager());
 }
 
 CQVGuiControl* CQVGuiDirector::HitTestPanels(CQVGuiPanel** hitPanel)

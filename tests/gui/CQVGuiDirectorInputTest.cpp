@@ -5,6 +5,7 @@
 #include "gui/CQVGuiButton.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/GuiFixture.h"
+#include "resources/ImageSourceRelease.h"
 
 namespace Zel::Test {
 namespace {
@@ -77,6 +78,15 @@ TEST_F(CQVGuiDirectorInputTest, KeyActionsReachThePanelsAsGuiEvents)
         EXPECT_EQ(m_panel->events, std::vector<Event>{test.expected}) << test.keyAction << " " << test.state;
         EXPECT_EQ(m_director->GetLastInputEvent(), static_cast<std::uint32_t>(test.keyAction));
     }
+}
+
+TEST_F(CQVGuiDirectorInputTest, AKeyLetsGoOfTheImagesItsScreenLeft)
+{
+    SetMainMenuReleasePending(true);
+    SetCharGenReleasePending(true);
+    m_director->HandleInputEvent(181, 1);
+    EXPECT_FALSE(IsMainMenuReleasePending());
+    EXPECT_FALSE(IsCharGenReleasePending());
 }
 
 TEST_F(CQVGuiDirectorInputTest, ADirectionOnTheOtherAxisSoonAfterTheLastIsDropped)
