@@ -111,7 +111,8 @@ void BM_RegenerationTick(benchmark::State& state)
     std::uint32_t time = 60000;
     CQVWorldClock& clock = FrozenClock(*server, time);
 
-    CQVSCreature saved;
+    // The creatures go before the server, as the object table they are in.
+    auto saved = std::make_unique<CQVSCreature>();
     for (std::int64_t n = 0; n < state.range(0); ++n) {
         auto* regeneration = new CGameEffectData(1);
         regeneration->type = kRegeneration;
@@ -119,28 +120,30 @@ void BM_RegenerationTick(benchmark::State& state)
         regeneration->SetInt(0, 1);
         regeneration->SetInt(2, static_cast<std::int32_t>(kDay));
         regeneration->SetInt(3, static_cast<std::int32_t>(time));
-        saved.ApplyGameEffect(regeneration, 0, 0);
+        saved->ApplyGameEffect(regeneration, 0, 0);
     }
     CResGFF file;
     CResGFFStruct root;
     file.CreateEmpty(root, "UTC ");
-    saved.SaveCommonBlock(file, root);
-    CQVSCreature creature;
-    creature.spawnScriptFired = 1;
-    creature.lastHeartbeatStamp = {kDay, time};
-    creature.lastPerceptionStamp = {kDay, time};
-    creature.lastPartyPerceptionStamp = {kDay, time};
-    creature.LoadEffectList(file, root);
-    creature.maxHitPoints = 30000;
-    server->GetAIMaster()->ChangeObjectLevel(&creature, 4);
+    saved->SaveCommonBlock(file, root);
+    auto creature = std::make_unique<CQVSCreature>();
+    creature->spawnScriptFired = 1;
+    creature->lastHeartbeatStamp = {kDay, time};
+    creature->lastPerceptionStamp = {kDay, time};
+    creature->lastPartyPerceptionStamp = {kDay, time};
+    creature->LoadEffectList(file, root);
+    creature->maxHitPoints = 30000;
+    server->GetAIMaster()->ChangeObjectLevel(creature.get(), 4);
 
     for (auto _ : state) {
         time += kStepMs;
         clock.SetFrozenDayAndTime(kDay, time);
-        creature.hitPoints = 1;
-        creature.RunAiTick();
+        creature->hitPoints = 1;
+        creature->RunAiTick();
     }
-    state.counters["regenerations"] = static_cast<double>(creature.GetEffectCount());
+    state.counters["regenerations"] = static_cast<double>(creature->GetEffectCount());
+    creature.reset();
+    saved.reset();
     server.reset();
     SetExoSystem(nullptr);
 }
