@@ -799,16 +799,7 @@ void CQVGuiDirector::UpdateHover(CQVGuiControl* hit, CQVGuiControl* previous)
 
 std::int32_t CQVGuiDirector::BeginPress(bool alternate)
 {
-    CQVGuiControl* hit = HitTestPanels();
-    if (hit != m_hovered) {
-        CQVGuiControl* previous = m_hovered;
-        m_hovered = hit;
-        if (previous != nullptr)
-            previous->OnHover(false);
-    }
-    if (hit != m_lastPressed)
-        ClearStateBits(kDoublePressBit);
-    m_lastPressed = hit;
+    CQVGuiControl* const hit = HoverAtPointer();
     m_hoverTimer = -1.0f;
     m_pressState = 1;
     if (hit == nullptr) {
