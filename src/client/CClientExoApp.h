@@ -29,6 +29,7 @@ class CQVGuiInGameDirector;
 class CNetLayer;
 class ClientServerLink;
 class CQVCMessage;
+class CQVMessage;
 
 class CClientExoApp : public CBaseExoApp {
 public:
@@ -239,13 +240,20 @@ public:
     // ("NULL" or empty numbers it "snap%d.tga").
     void RequestScreenshot(const CExoText& name);
 
+    // The area message's area, from the description block at the message's
+    // read position, replaces the client module's area; the module camera
+    // shows its scene and its sounds start. The camera takes the facing at
+    // the module's entry while no creature of the player's stands there.
+    // False when the block is cut short or the area has no room: the client
+    // then has no area until another area message comes.
+    bool LoadClientArea(CQVMessage& message, const Vector& facing);
+
 private:
-    // The visible world (CClientExoApp_World.cpp). The client's module and
-    // area follow the server's current area, read in the same process; each
-    // creature, placeable and door of it gets one copy in the area's scene,
-    // made the way the object adds of the game protocol make them.
+    // The visible world (CClientExoApp_World.cpp). Each creature, placeable
+    // and door of the server's current area, once the client shows that
+    // area, gets one copy in the area's scene, made the way the object adds
+    // of the game protocol make them.
     void UpdateWorldFromServer();
-    void LoadClientArea(CQVSArea& area, const CQVSModule& module);
     void AddClientObject(const CQVCObjectAdd& add);
     // The stick camera follows the player's creature; before there is one,
     // it stands behind the module's entry point along its facing.

@@ -13,6 +13,7 @@
 #include "client/ServerAreaReading.h"
 #include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
+#include "net/CQVMessage.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Scene.h"
 #include "render/textures/Screenshots.h"
@@ -38,12 +39,10 @@ void CClientExoApp::UpdateWorldFromServer()
     CServerExoApp* const server = GetServerExoApp();
     CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
     CQVSArea* const area = module != nullptr ? module->GetCurrentArea() : nullptr;
-    if (area == nullptr) {
-        return;
-    }
     const CQVCArea* const shown = m_core->clientModule != nullptr ? m_core->clientModule->GetArea() : nullptr;
-    if (shown == nullptr || shown->GetId() != ServerToClientObjectId(area->GetId())) {
-        LoadClientArea(*area, *module);
+    // The area comes with the area message; its objects join it here.
+    if (area == nullptr || shown == nullptr || shown->GetId() != ServerToClientObjectId(area->GetId())) {
+        return;
     }
     // Every object of the area the client has no copy of yet is added; a
     // copy goes when its server object does.
@@ -59,25 +58,33 @@ void CClientExoApp::UpdateWorldFromServer()
     }
 }
 
-void CClientExoApp::LoadClientArea(CQVSArea& area, const CQVSModule& module)
+bool CClientExoApp::LoadClientArea(CQVMessage& message, const Vector& facing)
 {
     if (m_core->clientModule == nullptr) {
-        m_core->clientModule = std::make_unique<CQVCModule>();
-        m_core->loadedModule = m_core->clientModule.get();
+        return false;
     }
     CQVCModule& clientModule = *m_core->clientModule;
     // The old area's objects and scene go before the new area is built.
     clientModule.SetArea(nullptr);
     auto clientArea = std::make_unique<CQVCArea>();
     clientArea->SetObjectTable(m_core->objectTable.get());
-    clientArea->LoadFromDescription(ReadServerAreaDescription(area, module));
-    clientArea->SetServerArea(&area);
-    area.SetClientArea(clientArea.get());
+    if (!clientArea->LoadFromMessage(message)) {
+        return false;
+    }
+    clientArea->SetEntryFacing(facing);
+    // The server's area of the same id in this process knows its copy.
+    CServerExoApp* const server = GetServerExoApp();
+    if (CQVSArea* const area = server != nullptr ? server->FindArea(ClientToServerObjectId(clientArea->GetId()))
+                                                 : nullptr) {
+        clientArea->SetServerArea(area);
+        area->SetClientArea(clientArea.get());
+    }
     clientModule.SetArea(std::move(clientArea));
     clientModule.CreateCamera();
     clientModule.GetCamera()->SetScene(clientModule.GetArea()->GetScene());
     // The area is in place: its sounds start.
     clientModule.GetArea()->GetAmbientSound().Start();
+    return true;
 }
 
 void CClientExoApp::AddClientObject(const CQVCObjectAdd& add)

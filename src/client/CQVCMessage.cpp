@@ -37,6 +37,8 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
         return HandleLogin(minor);
     case M::Module:
         return HandleModule(minor);
+    case M::Area:
+        return HandleArea(minor);
     case M::CustomToken:
         return HandleCustomToken(minor);
     case M::PlayerList:

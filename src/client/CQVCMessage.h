@@ -48,6 +48,10 @@ public:
     bool HandleCharacterDownload(std::uint8_t minor);
 
     // ---- The running game (CQVCMessage_Area.cpp).
+    // The area the player's creature enters, from the description block
+    // (1); a visual effect at a place of the area (2); the area's weather
+    // starting or stopping (4).
+    bool HandleArea(std::uint8_t minor);
     // One custom token of the talk table (1), or all of them from 10 up
     // (2), as the server keeps them.
     bool HandleCustomToken(std::uint8_t minor);
@@ -66,6 +70,8 @@ public:
     bool SendRejoinRequest();
     // The module of 3/1 is built (3/2).
     bool SendModuleLoaded();
+    // The area of 4/1 is built and its objects have come (4/3).
+    bool SendAreaLoaded();
     // A save under the number (its folder "%06d - folder") with the
     // player's name for it (3/4); a saved game's load with its module (3/5;
     // number 0xFFFFFFFF: the folder name alone names the save).
@@ -78,6 +84,10 @@ private:
     bool ReadPlayerRecord();
     // 3/1: the module to build, once the login is accepted.
     bool HandleModuleDescription();
+    // 4/1, 4/2, 4/4.
+    bool HandleAreaDescription();
+    bool HandleLocationEffect();
+    bool HandleAreaWeather();
     // A character file written whole in place of the old, or not at all.
     static bool WriteCharacterFile(const CExoText& path, const std::uint8_t* bytes, std::uint32_t count);
     // Fills the header of the message begun with BeginWrite and sends it to

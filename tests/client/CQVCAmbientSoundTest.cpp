@@ -16,10 +16,8 @@
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "client/ClientMovieHost.h"
-#include "client/ServerAreaReading.h"
 #include "datatools/RuleTableSet.h"
 #include "server/app/CServerClientLink.h"
-#include "server/world/CQVSAmbientSound.h"
 #include "support/ScopedRules.h"
 
 namespace {
@@ -47,10 +45,10 @@ protected:
                   {"amb_night", DataTools::BuildWave({.frames = 22050, .amplitude = 0.2})},
                   {"thud", Tone(11025)}});
         m_rules = std::make_unique<Zel::Test::ScopedRules>();
-        m_server.ambientSndDay = kDayRow;
-        m_server.ambientSndNight = kNightRow;
-        m_server.ambientSndDayVol = 100;
-        m_server.ambientSndNitVol = 60;
+        m_settings.ambientSndDay = kDayRow;
+        m_settings.ambientSndNight = kNightRow;
+        m_settings.ambientSndDayVol = 100;
+        m_settings.ambientSndNitVol = 60;
 
         CExoSoundSource reference("amb_day");
         reference.Play();
@@ -67,7 +65,8 @@ protected:
     double Level() { return m_loopback.Render(50).left; }
 
     std::unique_ptr<Zel::Test::ScopedRules> m_rules;
-    CQVSAmbientSound m_server{0x7F000001};
+    // The settings an area message brings.
+    CQVCAmbientSound::Settings m_settings;
     double m_fullDay = 0.0;
 };
 
@@ -75,7 +74,7 @@ TEST_F(ClientAmbientSoundTest, TheDayLoopIsHeardAtItsVolumeOnceTheAreasSoundsSta
 {
     ASSERT_GT(m_fullDay, 0.1);
     CQVCAmbientSound ambient;
-    ambient.CopySettings(ReadAmbientSettings(m_server));
+    ambient.CopySettings(m_settings);
     EXPECT_LT(Level(), kSilence) << "nothing before the area's sounds start";
 
     ambient.Start();
@@ -109,7 +108,7 @@ TEST_F(ClientAmbientSoundTest, TheDayLoopIsHeardAtItsVolumeOnceTheAreasSoundsSta
 TEST_F(ClientAmbientSoundTest, TheServersChangesReachTheLoopPlaying)
 {
     CQVCAmbientSound ambient;
-    ambient.CopySettings(ReadAmbientSettings(m_server));
+    ambient.CopySettings(m_settings);
     ambient.Start();
     ambient.SetDayAmbientVolume(50);
     EXPECT_NEAR(Level() / m_fullDay, 50.0 / 127.0, 0.05);
@@ -138,7 +137,7 @@ TEST_F(ClientAmbientSoundTest, TheServersChangesReachTheLoopPlaying)
 
     ambient.SetMusicDelay(0);
     ambient.SetMusicDelay(-3);
-    EXPECT_EQ(ambient.musicDelay, m_server.musicDelay) << "only delays above 0 are kept";
+    EXPECT_EQ(ambient.musicDelay, m_settings.musicDelay) << "only delays above 0 are kept";
     ambient.SetMusicDelay(2500);
     EXPECT_EQ(ambient.musicDelay, 2500);
 }
@@ -149,7 +148,7 @@ TEST_F(ClientAmbientSoundTest, AMovieListStopsTheCurrentAreasSoundEntirely)
     CQVCModule module;
     module.SetArea(std::make_unique<CQVCArea>());
     CQVCArea& area = *module.GetArea();
-    area.GetAmbientSound().CopySettings(ReadAmbientSettings(m_server));
+    area.GetAmbientSound().CopySettings(m_settings);
     area.GetAmbientSound().Start();
     ClientMovieHost host(app);
 

@@ -9,8 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
+#include "client/CQVCCreature.h"
 #include "client/CQVCMapPin.h"
+#include "client/CQVCMessage.h"
+#include "client/CQVCModule.h"
 #include "client/CQVCPlaceable.h"
 #include "client/CQVCSoundObject.h"
 #include "datatools/Archives.h"
@@ -21,13 +26,16 @@
 #include "datatools/SoundBuilder.h"
 #include "datatools/WalkmeshBuilder.h"
 #include "game/CGameObjectTable.h"
+#include "platform/WinRuntime.h"
 #include "render/models/ModelCache.h"
 #include "render/models/ModelTestSupport.h"
+#include "render/scene/Camera.h"
 #include "render/scene/GrassPatch.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/ServerCoreFixture.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/LoadScreenTable.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSObject.h"
 #include "server/world/CQVSPlaceable.h"
@@ -44,6 +52,7 @@ constexpr const char* kArea = "zt_wharf";
 constexpr std::uint8_t kLampRow = 1;
 constexpr std::uint8_t kCrateRow = 2;
 constexpr std::int32_t kGrassSurface = 3;
+constexpr std::int32_t kLoadScreenRows = 5;
 constexpr const char* kModels[] = {"fx_placeable01", "zt_box", "zt_amber", "zt_marker"};
 
 ObjectId ClientId(ObjectId serverId)
@@ -60,6 +69,9 @@ protected:
         SetCells(set.tables.at("placeables").table, kLampRow, {{"ModelName", "zt_box"}, {"LightColor", "1"}});
         SetCells(set.tables.at("placeables").table, kCrateRow, {{"ModelName", "zt_box"}});
         SetCells(set.tables.at("lightcolor").table, 1, {{"RED", "1.0"}, {"GREEN", "0.5"}, {"BLUE", "0.25"}});
+        for (std::int32_t row = 0; row < kLoadScreenRows; ++row) {
+            set.tables.at("loadscreens").table.rows.push_back({"zt_screen" + std::to_string(row), {}});
+        }
         Zel::Test::WriteRuleTables(m_folder / "rules", set);
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:rules"));
         m_rules = std::make_unique<Zel::Test::ScopedRules>();
@@ -338,6 +350,88 @@ TEST_F(AreaMessageTest, ABlockCutShortBuildsNothing)
         EXPECT_FALSE(Load(m, body, cut)) << cut;
         EXPECT_EQ(ClientObject<CQVCSoundObject>(ObjectByTag("zt_bells")), nullptr) << cut;
         EXPECT_EQ(m_clientArea->GetMapPinCount(), 0) << cut;
+    }
+}
+
+// The client's own handling of the area message: it needs a module with
+// its camera; it then builds the area the camera shows from the block, and
+// sets the player's creature down where the message places it, facing as it
+// says. A second message replaces the area; one whose block is cut short
+// leaves the client without one. For a screen id of 0 the client draws its
+// row as the server draws one, first of all it does.
+TEST_F(AreaMessageTest, TheClientsAreaComesFromTheAreaMessageAndSetsThePlayersCreatureDown)
+{
+    // The models stay in the cache while areas come and go.
+    std::vector<Model*> models;
+    for (const char* name : kModels) {
+        models.push_back(FindCachedModel(name));
+        ASSERT_NE(models.back(), nullptr) << name;
+        models.back()->AddReference();
+    }
+    auto* hero = new CQVSCreature();
+    Player().SetControlledCreature(hero->GetId());
+    std::vector<std::uint8_t> record{'P', CQVSMessage::kMajorArea, CQVSMessage::kAreaTransition};
+    const std::vector<std::uint8_t> body = SendArea({3.0f, 4.0f, 0.5f});
+    ASSERT_FALSE(body.empty());
+    EXPECT_GE(body[0], 2) << "a row from 2 up";
+    EXPECT_LT(body[0], kLoadScreenRows);
+    record.insert(record.end(), body.begin(), body.end());
+
+    CClientExoApp app;
+    CQVCMessage message(app);
+    const auto dispatch = [&](const std::vector<std::uint8_t>& bytes) {
+        return message.HandleServerMessage(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    };
+    const auto bells = [&] {
+        return app.GetGameObject(ClientId(ObjectByTag("zt_bells")));
+    };
+    EXPECT_FALSE(dispatch(record)) << "no module to show it in";
+    app.GetCore()->clientModule = std::make_unique<CQVCModule>();
+    CQVCModule& module = *app.GetCore()->clientModule;
+    EXPECT_FALSE(dispatch(record)) << "no camera";
+    module.CreateCamera();
+    auto copy = std::make_unique<CQVCCreature>();
+    copy->SetObjectId(ClientId(hero->GetId()));
+    ASSERT_TRUE(copy->AddToObjectTable(*app.GetCore()->objectTable));
+    CQVCCreature* const traveller = copy.release();
+
+    Zel::srand(41);
+    ASSERT_TRUE(dispatch(record));
+    const int afterNamedRow = Zel::rand();
+    ASSERT_NE(module.GetArea(), nullptr);
+    EXPECT_EQ(module.GetArea()->GetId(), ClientId(ServerArea().GetId()));
+    EXPECT_EQ(module.GetArea()->GetDescription().resourceName, CResName(kArea));
+    EXPECT_EQ(module.GetCamera()->GetScene(), module.GetArea()->GetScene());
+    EXPECT_EQ(ServerArea().GetClientArea(), module.GetArea());
+    EXPECT_NE(bells(), nullptr);
+    EXPECT_EQ(traveller->GetPosition(), (Vector{3.0f, 4.0f, 0.5f}));
+    EXPECT_NEAR(traveller->GetOrientation().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(traveller->GetOrientation().y, 0.0f, 1e-5f);
+
+    // Screen 0: the draw the server would make, then all the rest as for a
+    // named row.
+    Zel::srand(41);
+    ChooseLoadScreenRow(0, kLoadScreenRows);
+    ASSERT_TRUE(dispatch(record));
+    const int afterServersDraw = Zel::rand();
+    EXPECT_NE(afterServersDraw, afterNamedRow);
+    std::vector<std::uint8_t> drawn = record;
+    drawn[CQVMessage::kHeaderSize] = 0;
+    Zel::srand(41);
+    ASSERT_TRUE(dispatch(drawn));
+    EXPECT_EQ(Zel::rand(), afterServersDraw);
+    ASSERT_NE(module.GetArea(), nullptr);
+    EXPECT_EQ(module.GetArea()->GetId(), ClientId(ServerArea().GetId()));
+    EXPECT_NE(bells(), nullptr);
+
+    // Cut short: the old area is gone and no new one comes.
+    const std::vector<std::uint8_t> cut(record.begin(), record.end() - 1);
+    EXPECT_FALSE(dispatch(cut));
+    EXPECT_EQ(module.GetArea(), nullptr);
+    EXPECT_EQ(bells(), nullptr);
+    EXPECT_EQ(ServerArea().GetClientArea(), nullptr);
+    for (Model* const model : models) {
+        model->ReleaseReference();
     }
 }
 

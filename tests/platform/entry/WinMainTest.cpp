@@ -27,6 +27,7 @@
 #include "client/CQVCArea.h"
 #include "client/CQVCameraOnAStick.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVCMessage.h"
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/DataFolder.h"
@@ -620,10 +621,18 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     // heard the module loaded (1/1, and asked to run it) and running (1/3);
     // the traveller it then uploaded (2/1) is the player's creature; the
     // client built the module it was described (3/1) and said so (3/2), and
-    // the player entered the area whose message (4/1) followed.
+    // the player entered the area whose message (4/1) followed: the client
+    // built its area from that message alone, the server's area with the
+    // module's entry point.
     bool entered = false;
     std::string creatureName;
     std::string moduleName;
+    ObjectId shownArea = kInvalidObjectId;
+    ObjectId serverArea = kInvalidObjectId;
+    std::string shownResource;
+    std::string serverResource;
+    std::array<std::int32_t, 3> shownEntry{};
+    std::array<std::int32_t, 3> moduleEntry{};
     m_hooks.step = [&] {
         CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
         const CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
@@ -635,11 +644,22 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
         CQVSClient* const local = server != nullptr ? server->FindClientByPlayerId(0, 1) : nullptr;
         const CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
         if (!entered && player != nullptr && player->enteredArea == 1 && client->GetCore()->serverState == 2 &&
-            client->GetModule() != nullptr) {
+            client->GetModule() != nullptr && client->GetModule()->GetArea() != nullptr) {
             entered = true;
             const CQVSCreature* const creature = server->FindCreature(player->GetControlledObject());
             creatureName = creature != nullptr ? creature->GetStatistics().GetFullName().GetChars() : "";
             moduleName = client->GetModule()->GetModuleName().GetChars();
+            const CQVCArea& shown = *client->GetModule()->GetArea();
+            shownArea = shown.GetId();
+            shownResource = shown.GetDescription().resourceName.GetCString();
+            std::copy(std::begin(shown.GetDescription().entry), std::end(shown.GetDescription().entry),
+                      shownEntry.begin());
+            const CQVSArea& area = *server->GetModule()->GetCurrentArea();
+            serverArea = CClientExoApp::ServerToClientObjectId(area.GetId());
+            serverResource = area.GetResName().GetCString();
+            const CQVSModule::Entry& entry = server->GetModule()->GetEntry();
+            moduleEntry = {static_cast<std::int32_t>(entry.x), static_cast<std::int32_t>(entry.y),
+                           static_cast<std::int32_t>(entry.z)};
         }
         if ((running && loadScriptRan && entered) || Zel::GetFramesDrawn() >= 60)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
@@ -650,6 +670,10 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     EXPECT_TRUE(entered);
     EXPECT_EQ(creatureName, "Wren Ashby");
     EXPECT_EQ(moduleName, "zel_tidewater");
+    EXPECT_EQ(shownArea, serverArea);
+    EXPECT_EQ(shownResource, serverResource);
+    EXPECT_FALSE(shownResource.empty());
+    EXPECT_EQ(shownEntry, moduleEntry);
 }
 
 // Whether the object stays out of the area's instance file: the player's
@@ -910,6 +934,27 @@ TEST_F(WinMainTest, TheQuayBeatsEverySixGameSecondsAndTheHourTurnsAtTheDemosRate
     EXPECT_EQ(turnTime - startTime, (turnProgram - startProgram) / 1000);
 }
 
+// The program's client, once it shows the area its area message described,
+// tells the server so (4/3), as it will once the area's objects have come;
+// the server then sets the player's traveller, the character the client
+// uploaded, down in it. False, nothing sent, while the client shows no area.
+bool ReportAreaShown(CClientExoApp& client)
+{
+    const CQVCModule* const module = client.GetModule();
+    CQVCMessage* const message = client.GetMessage();
+    return module != nullptr && module->GetArea() != nullptr && message != nullptr && message->SendAreaLoaded();
+}
+
+// The player's creature of the program's own client once the server has set
+// it down in an area; null before.
+const CQVSCreature* PlacedPlayerCreature(CServerExoApp& server)
+{
+    CQVSClient* const local = server.FindClientByPlayerId(0, 1);
+    const CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
+    const CQVSCreature* const creature = player != nullptr ? server.FindCreature(player->GetControlledObject()) : nullptr;
+    return creature != nullptr && creature->GetAreaId() != kInvalidObjectId ? creature : nullptr;
+}
+
 // The harbourmaster's talk runs through the program's own client: the
 // in-game GUI director its start-up made shows his lines and the replies,
 // each client frame carries the conversation on and hands the player's
@@ -937,13 +982,11 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
         CQVGuiInGameDirector* const director = client->GetInGameGuiDirector();
         ASSERT_NE(director, nullptr) << "made by the client's start-up";
         if (harbourmaster == nullptr) {
-            // The player's creature enters the quay; the client's next
-            // frame makes its copy beside the harbourmaster's.
-            CQVSClient* const local = server->FindClientByPlayerId(0, 1);
-            ASSERT_NE(local, nullptr);
-            CQVSPlayer* const player = local->AsPlayer();
-            ASSERT_TRUE(server->CreatePlayerCreature(player));
-            server->PlacePlayer(player);
+            // Once the client shows the quay the player's traveller enters
+            // it; the client's next frame makes its copy beside the
+            // harbourmaster's.
+            if (!ReportAreaShown(*client))
+                return;
             harbourmaster = server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
             ASSERT_NE(harbourmaster, nullptr);
             return;
@@ -991,6 +1034,7 @@ TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRem
 {
     Zel::SetBundleResourceFolder("");
     CancelAllLocalNotifications();
+    bool reported = false;
     bool saved = false;
     bool checked = false;
     std::string header;
@@ -1008,11 +1052,14 @@ TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRem
         if (server == nullptr || client == nullptr || server->GetSessionState() != 2)
             return;
         if (!saved) {
-            CQVSClient* const local = server->FindClientByPlayerId(0, 1);
-            ASSERT_NE(local, nullptr);
-            ASSERT_TRUE(server->CreatePlayerCreature(local->AsPlayer()));
-            server->PlacePlayer(local->AsPlayer());
-            ASSERT_EQ(server->SaveGame(5, CExoText("Harbour"), local, 0), 1);
+            // The save is made once the player's traveller stands on the
+            // quay the client shows.
+            if (PlacedPlayerCreature(*server) == nullptr) {
+                if (!reported)
+                    reported = ReportAreaShown(*client);
+                return;
+            }
+            ASSERT_EQ(server->SaveGame(5, CExoText("Harbour"), server->FindClientByPlayerId(0, 1), 0), 1);
             saved = true;
             return;
         }
@@ -1485,11 +1532,8 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
             EXPECT_EQ(client->GetGameObject(clientId), nullptr);
             EXPECT_EQ(std::count(area.GetObjectIds().begin(), area.GetObjectIds().end(), clientId), 0);
             EXPECT_LT(area.GetScene()->GetGobs().size(), gobs) << "its model left the scene";
-            // The player's creature enters the quay: the camera follows it.
-            CQVSClient* const local = server->FindClientByPlayerId(0, 1);
-            ASSERT_NE(local, nullptr);
-            ASSERT_TRUE(server->CreatePlayerCreature(local->AsPlayer()));
-            server->PlacePlayer(local->AsPlayer());
+            // The player's traveller enters the quay: the camera follows it.
+            ASSERT_TRUE(ReportAreaShown(*client));
             stage = 2;
             return;
         }
