@@ -609,6 +609,27 @@ TEST_F(WinMainTest, TheClientStartUpMakesTheSoundSystemOnADeviceUnlessSoundIsDis
     }
 }
 
+// The program's client, once it shows the area its area message described,
+// tells the server so (4/3), as it will once the area's objects have come;
+// the server then sets the player's traveller, the character the client
+// uploaded, down in it. False, nothing sent, while the client shows no area.
+bool ReportAreaShown(CClientExoApp& client)
+{
+    const CQVCModule* const module = client.GetModule();
+    CQVCMessage* const message = client.GetMessage();
+    return module != nullptr && module->GetArea() != nullptr && message != nullptr && message->SendAreaLoaded();
+}
+
+// The player's creature of the program's own client once the server has set
+// it down in an area; null before.
+const CQVSCreature* PlacedPlayerCreature(CServerExoApp& server)
+{
+    CQVSClient* const local = server.FindClientByPlayerId(0, 1);
+    const CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
+    const CQVSCreature* const creature = player != nullptr ? server.FindCreature(player->GetControlledObject()) : nullptr;
+    return creature != nullptr && creature->GetAreaId() != kInvalidObjectId ? creature : nullptr;
+}
+
 // Start-up starts a new game in the first module of the built demo data:
 // the server loads it over its ticks, the client runs it once it has
 // loaded, and the module's load script runs.
@@ -623,8 +644,15 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     // client built the module it was described (3/1) and said so (3/2), and
     // the player entered the area whose message (4/1) followed: the client
     // built its area from that message alone, the server's area with the
-    // module's entry point.
+    // module's entry point. Once the client says it has the area (4/3) the
+    // traveller stands at the entry and the client shows it there.
     bool entered = false;
+    bool reported = false;
+    bool placed = false;
+    Vector placedAt;
+    Vector entryPoint;
+    std::uint8_t entryState = 0;
+    bool shownPlaced = false;
     std::string creatureName;
     std::string moduleName;
     ObjectId shownArea = kInvalidObjectId;
@@ -660,8 +688,18 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
             const CQVSModule::Entry& entry = server->GetModule()->GetEntry();
             moduleEntry = {static_cast<std::int32_t>(entry.x), static_cast<std::int32_t>(entry.y),
                            static_cast<std::int32_t>(entry.z)};
+            entryPoint = {entry.x, entry.y, entry.z};
         }
-        if ((running && loadScriptRan && entered) || Zel::GetFramesDrawn() >= 60)
+        if (entered && !reported)
+            reported = ReportAreaShown(*GetAppHost()->GetClient());
+        if (reported && !placed && PlacedPlayerCreature(*server) != nullptr) {
+            placed = true;
+            placedAt = PlacedPlayerCreature(*server)->GetPosition();
+            entryState = player->playerState;
+        }
+        if (placed && !shownPlaced)
+            shownPlaced = client->GetCreatureById(client->GetPlayerCreatureId()) != nullptr;
+        if ((running && loadScriptRan && shownPlaced) || Zel::GetFramesDrawn() >= 60)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
     RunEntry(ScriptedHooks::Action::None);
@@ -674,6 +712,10 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     EXPECT_EQ(shownResource, serverResource);
     EXPECT_FALSE(shownResource.empty());
     EXPECT_EQ(shownEntry, moduleEntry);
+    ASSERT_TRUE(placed);
+    EXPECT_LT(DistanceXY(placedAt, entryPoint), 1.0f) << "the traveller stands at the entry";
+    EXPECT_EQ(entryState, 2) << "in the game";
+    EXPECT_TRUE(shownPlaced) << "the client's copy of the traveller";
 }
 
 // Whether the object stays out of the area's instance file: the player's
@@ -932,27 +974,6 @@ TEST_F(WinMainTest, TheQuayBeatsEverySixGameSecondsAndTheHourTurnsAtTheDemosRate
     EXPECT_GE(turnTime, 19 * kMsPerHour);
     EXPECT_LE(turnTime, 19 * kMsPerHour + 4000);
     EXPECT_EQ(turnTime - startTime, (turnProgram - startProgram) / 1000);
-}
-
-// The program's client, once it shows the area its area message described,
-// tells the server so (4/3), as it will once the area's objects have come;
-// the server then sets the player's traveller, the character the client
-// uploaded, down in it. False, nothing sent, while the client shows no area.
-bool ReportAreaShown(CClientExoApp& client)
-{
-    const CQVCModule* const module = client.GetModule();
-    CQVCMessage* const message = client.GetMessage();
-    return module != nullptr && module->GetArea() != nullptr && message != nullptr && message->SendAreaLoaded();
-}
-
-// The player's creature of the program's own client once the server has set
-// it down in an area; null before.
-const CQVSCreature* PlacedPlayerCreature(CServerExoApp& server)
-{
-    CQVSClient* const local = server.FindClientByPlayerId(0, 1);
-    const CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
-    const CQVSCreature* const creature = player != nullptr ? server.FindCreature(player->GetControlledObject()) : nullptr;
-    return creature != nullptr && creature->GetAreaId() != kInvalidObjectId ? creature : nullptr;
 }
 
 // The harbourmaster's talk runs through the program's own client: the
