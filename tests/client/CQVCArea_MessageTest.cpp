@@ -358,7 +358,8 @@ TEST_F(AreaMessageTest, ABlockCutShortBuildsNothing)
 // sets the player's creature down where the message places it, facing as it
 // says. A second message replaces the area; one whose block is cut short
 // leaves the client without one. For a screen id of 0 the client draws its
-// row as the server draws one, first of all it does.
+// row as the server draws one, first of all it does. The area shown keeps
+// the server's effects at a place and its weather.
 TEST_F(AreaMessageTest, TheClientsAreaComesFromTheAreaMessageAndSetsThePlayersCreatureDown)
 {
     // The models stay in the cache while areas come and go.
@@ -423,6 +424,36 @@ TEST_F(AreaMessageTest, TheClientsAreaComesFromTheAreaMessageAndSetsThePlayersCr
     ASSERT_NE(module.GetArea(), nullptr);
     EXPECT_EQ(module.GetArea()->GetId(), ClientId(ServerArea().GetId()));
     EXPECT_NE(bells(), nullptr);
+
+    // The server's effect at a place and its weather reach the area the
+    // client shows; cut short, they change nothing.
+    const auto sent = [&](bool written) {
+        EXPECT_TRUE(written);
+        std::vector<std::uint8_t> bytes;
+        const auto messages = m_client.Take(CQVSMessage::kMajorArea);
+        if (messages.size() == 1) {
+            bytes = {'P', CQVSMessage::kMajorArea, messages[0].minor};
+            bytes.insert(bytes.end(), messages[0].body.begin(), messages[0].body.end());
+        }
+        return bytes;
+    };
+    const auto effect = sent(m_server->GetMessageObject()->SendLocationEffect(Player().GetPlayerId(), 37,
+                                                                            {5.0f, 6.0f, 0.25f}));
+    ASSERT_FALSE(effect.empty());
+    EXPECT_FALSE(dispatch(std::vector<std::uint8_t>(effect.begin(), effect.end() - 1)));
+    EXPECT_TRUE(module.GetArea()->GetLocationEffects().empty());
+    EXPECT_TRUE(dispatch(effect));
+    ASSERT_EQ(module.GetArea()->GetLocationEffects().size(), 1u);
+    EXPECT_EQ(module.GetArea()->GetLocationEffects()[0].effect, 37);
+    EXPECT_EQ(module.GetArea()->GetLocationEffects()[0].position, (Vector{5.0f, 6.0f, 0.25f}));
+    const auto weather = sent(m_server->GetMessageObject()->SendAreaWeather(Player().GetPlayerId(), 2, 1));
+    ASSERT_FALSE(weather.empty());
+    const std::uint8_t before = module.GetArea()->GetWeather();
+    EXPECT_FALSE(dispatch(std::vector<std::uint8_t>(weather.begin(), weather.end() - 1)));
+    EXPECT_EQ(module.GetArea()->GetWeather(), before);
+    EXPECT_TRUE(dispatch(weather));
+    EXPECT_EQ(module.GetArea()->GetWeather(), 2);
+    EXPECT_TRUE(module.GetArea()->IsWeatherOn());
 
     // Cut short: the old area is gone and no new one comes.
     const std::vector<std::uint8_t> cut(record.begin(), record.end() - 1);
