@@ -90,15 +90,22 @@ bool CClientExoApp::LoadClientArea(CQVMessage& message, const Vector& facing)
 void CClientExoApp::AddClientObject(const CQVCObjectAdd& add)
 {
     CQVCArea* const area = m_core->clientModule->GetArea();
+    // The copy knows its id, tag and template before its model loads, so
+    // that a warning about the model names the object.
+    const auto named = [&add](CQVCObject& object) {
+        object.SetObjectId(add.id);
+        object.SetTag(add.tag);
+        object.SetTemplateResRef(add.templateResRef);
+    };
     std::unique_ptr<CQVCObject> copy;
     if (add.objectType == kObjectTypeCreature) {
         auto creature = std::make_unique<CQVCCreature>();
-        creature->SetObjectId(add.id);
+        named(*creature);
         creature->LoadAppearance(add.appearance);
         copy = std::move(creature);
     } else if (add.objectType == kObjectTypePlaceable) {
         auto placeable = std::make_unique<CQVCPlaceable>();
-        placeable->SetObjectId(add.id);
+        named(*placeable);
         placeable->SetAppearance(static_cast<std::uint8_t>(add.appearance));
         // The area shows the lights of its lit placeables itself.
         if (area->GetPlaceableLight(add.id) == nullptr) {
@@ -107,7 +114,7 @@ void CClientExoApp::AddClientObject(const CQVCObjectAdd& add)
         copy = std::move(placeable);
     } else if (add.objectType == kObjectTypeDoor) {
         auto door = std::make_unique<CQVCDoor>();
-        door->SetObjectId(add.id);
+        named(*door);
         door->LoadDoorModel(add.doorType, add.genericType);
         copy = std::move(door);
     } else {

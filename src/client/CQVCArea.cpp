@@ -169,7 +169,7 @@ void CQVCArea::AddPartSounds()
 bool CQVCArea::AdoptObject(std::unique_ptr<CQVCObject> object)
 {
     if (m_table == nullptr || !object->AddToObjectTable(*m_table)) {
-        const std::string warning = "The area's object " + std::to_string(object->GetId()) + " is already known";
+        const std::string warning = "The area's object " + object->GetWarningName() + " is already known";
         ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
         return false;
     }

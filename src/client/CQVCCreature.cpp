@@ -38,7 +38,7 @@ bool CQVCCreature::LoadAppearance(std::uint16_t appearance)
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::Appearance);
     CExoText model;
     if (table == nullptr || !table->GetString(appearance, CExoText("ModelName"), model)) {
-        const std::string warning = "Creature " + std::to_string(GetId()) + ": the appearance row " +
+        const std::string warning = "Creature " + GetWarningName() + ": the appearance row " +
                                     std::to_string(appearance) + " names no model";
         ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
         return false;

@@ -16,7 +16,7 @@ bool CQVCDoor::LoadDoorModel(std::uint8_t doorType, std::uint8_t genericType)
     const int row = typed ? doorType : genericType;
     CExoText model;
     if (table == nullptr || !table->GetString(row, CExoText(typed ? "Model" : "ModelName"), model)) {
-        const std::string warning = "Door " + std::to_string(GetId()) + ": the " +
+        const std::string warning = "Door " + GetWarningName() + ": the " +
                                     (typed ? "door type" : "generic door") + " row " + std::to_string(row) +
                                     " names no model";
         ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());

@@ -7,6 +7,7 @@
 #include "client/CQVCArea.h"
 #include "client/CQVCObjectUpdateList.h"
 #include "exobase/CExoSystem.h"
+#include "exobase/PrintableBytes.h"
 #include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
 #include "resources/C2DA.h"
@@ -35,6 +36,15 @@ bool IsResourceName(const CExoText& name)
         }
     }
     return true;
+}
+
+std::string QuotedOrNone(const CExoText& text)
+{
+    if (text.IsEmpty()) {
+        return "none";
+    }
+    return std::string("\"") + PrintableBytes(text.GetChars(), static_cast<std::size_t>(text.Length())).GetChars() +
+           "\"";
 }
 
 } // namespace
@@ -118,10 +128,16 @@ void CQVCObject::PlaceModel()
     }
 }
 
+std::string CQVCObject::GetWarningName() const
+{
+    return std::to_string(GetId()) + " (tag " + QuotedOrNone(m_tag) + ", template " +
+           QuotedOrNone(m_templateResRef.GetText()) + ")";
+}
+
 bool CQVCObject::LoadModel(const CExoText& name, std::uint8_t part, std::int32_t kind)
 {
     if (!IsResourceName(name)) {
-        const std::string warning = "Object " + std::to_string(GetId()) + " of kind " + std::to_string(kind) +
+        const std::string warning = "Object " + GetWarningName() + " of kind " + std::to_string(kind) +
                                     " has no usable model name \"" + name.GetChars() + "\"";
         ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
         return false;
@@ -130,7 +146,7 @@ bool CQVCObject::LoadModel(const CExoText& name, std::uint8_t part, std::int32_t
         m_driver = std::make_unique<CQVCAnimBase>();
     }
     if (!m_driver->LoadModel(name.GetChars(), part)) {
-        const std::string warning = "Object " + std::to_string(GetId()) + " of kind " + std::to_string(kind) +
+        const std::string warning = "Object " + GetWarningName() + " of kind " + std::to_string(kind) +
                                     ": the model \"" + name.GetChars() + "\" cannot be loaded";
         ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
         m_model = m_driver->GetModelPart(CQVCAnimBase::kPartModel);

@@ -13,12 +13,14 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "client/CQVCAnimBase.h"
 #include "exobase/CExoText.h"
 #include "exobase/Quaternion.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
+#include "resources/CResName.h"
 
 class CGameObjectTable;
 class CQVCArea;
@@ -42,6 +44,18 @@ public:
 
     // The client id (bit 31 set) the server's object arrives with.
     void SetObjectId(ObjectId id) { SetId(id); }
+    // The server object's tag and the template it was made from, as its
+    // add brings them (either may be empty); the client's warnings about
+    // the object name them.
+    void SetTag(const CExoText& tag) { m_tag = tag; }
+    const CExoText& GetTag() const { return m_tag; }
+    void SetTemplateResRef(const CResName& name) { m_templateResRef = name; }
+    const CResName& GetTemplateResRef() const { return m_templateResRef; }
+    // The id, tag and template as a warning names the object:
+    // 2147483650 (tag "tw_crate_stack", template "tw_crate"); bytes that do
+    // not print are escaped.
+    std::string GetWarningName() const;
+
     // Files the object in the client's table under its id; the object takes
     // itself out again when it goes. False when the id is taken.
     bool AddToObjectTable(CGameObjectTable& table);
@@ -105,6 +119,8 @@ private:
     Quaternion m_modelTurn;
     Vector m_orientation{0.0f, 1.0f, 0.0f};
     CGameObject* m_serverObject = nullptr;
+    CExoText m_tag;
+    CResName m_templateResRef;
     CGameObjectTable* m_table = nullptr;
     CQVCArea* m_area = nullptr;
     Scene* m_scene = nullptr;

@@ -26,7 +26,7 @@ bool CQVCPlaceable::SetAppearance(std::uint8_t appearance)
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::Placeables);
     CExoText model;
     if (table == nullptr || !table->GetString(appearance, CExoText("ModelName"), model)) {
-        const std::string warning = "Placeable " + std::to_string(GetId()) + ": the appearance row " +
+        const std::string warning = "Placeable " + GetWarningName() + ": the appearance row " +
                                     std::to_string(appearance) + " names no model";
         ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
         return false;

@@ -6,17 +6,23 @@
 
 #include <cstdint>
 
+#include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
+#include "resources/CResName.h"
 
 class CQVSObject;
 
-// The values of an object add: which copy to make, where it stands and
-// faces, the animation it starts with, and the rows its model comes from.
+// The values of an object add: which copy to make, its tag and template,
+// where it stands and faces, the animation it starts with, and the rows
+// its model comes from.
 struct CQVCObjectAdd {
     std::uint8_t objectType = 0;
     // The client id (bit 31 set).
     ObjectId id = kInvalidObjectId;
+    // What the client's warnings name the object by.
+    CExoText tag;
+    CResName templateResRef;
     Vector position;
     Vector orientation{0.0f, 1.0f, 0.0f};
     std::int32_t animation = 0;

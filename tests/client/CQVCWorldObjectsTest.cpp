@@ -1,7 +1,8 @@
 // The client's copies of world objects: the models their table rows name,
 // with what a bad row, a bad name or a missing model leaves (no model, a
-// warning), the creature's camera distance and height with their defaults,
-// the placeable's light, the door's state, and the area's rooms and light.
+// warning naming the object by its tag and template), the creature's camera
+// distance and height with their defaults, the placeable's light, the door's
+// state, and the area's rooms and light.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -140,6 +141,51 @@ TEST_F(ClientWorldObjectsTest, ACreatureWearsItsAppearanceRowsModelAndKeepsItsCa
         if (c.warning != nullptr)
             EXPECT_NE(Zel::Test::ReadWarningsLog().find(c.warning), std::string::npos) << c.warning;
     }
+}
+
+// A warning about a copy's model names the object by id, tag and template,
+// "none" for what the copy was not given, bytes that do not print escaped.
+TEST_F(ClientWorldObjectsTest, AWarningAboutACopysModelNamesItsTagAndTemplate)
+{
+    struct Case {
+        const char* tag;
+        const char* templateName;
+        const char* names;
+    };
+    const Case cases[] = {
+        {"tw_watch", "tw_sentry", "(tag \"tw_watch\", template \"tw_sentry\")"},
+        {"", "", "(tag none, template none)"},
+        {"tw\x1b[2Jwatch", "tw_sentry", "(tag \"tw\\x1B[2Jwatch\", template \"tw_sentry\")"},
+    };
+    for (const Case& c : cases) {
+        CQVCCreature& creature = Make<CQVCCreature>();
+        creature.SetTag(CExoText(c.tag));
+        creature.SetTemplateResRef(CResName(c.templateName));
+        EXPECT_FALSE(creature.LoadAppearance(1));
+        const std::string line =
+            "Creature " + std::to_string(creature.GetId()) + " " + c.names + ": the appearance row 1 names no model";
+        EXPECT_NE(Zel::Test::ReadWarningsLog().find(line), std::string::npos) << line;
+    }
+    // Every kind's warnings name it so, the model's own among them.
+    CQVCPlaceable& crates = Make<CQVCPlaceable>();
+    crates.SetTag(CExoText("tw_stack"));
+    crates.SetTemplateResRef(CResName("tw_crates"));
+    EXPECT_FALSE(crates.SetAppearance(9));
+    CQVCDoor& gate = Make<CQVCDoor>();
+    gate.SetTag(CExoText("tw_gate"));
+    gate.SetTemplateResRef(CResName("tw_portal"));
+    EXPECT_FALSE(gate.LoadDoorModel(7, 0));
+    EXPECT_FALSE(gate.LoadModel(CExoText("zt_nogate"), CQVCAnimBase::kPartModel, 5));
+    const std::string lines[] = {
+        "Placeable " + std::to_string(crates.GetId()) +
+            " (tag \"tw_stack\", template \"tw_crates\"): the appearance row 9 names no model",
+        "Door " + std::to_string(gate.GetId()) +
+            " (tag \"tw_gate\", template \"tw_portal\"): the door type row 7 names no model",
+        "Object " + std::to_string(gate.GetId()) +
+            " (tag \"tw_gate\", template \"tw_portal\") of kind 5: the model \"zt_nogate\" cannot be loaded",
+    };
+    for (const std::string& line : lines)
+        EXPECT_NE(Zel::Test::ReadWarningsLog().find(line), std::string::npos) << line;
 }
 
 TEST_F(ClientWorldObjectsTest, OnlyPlainResourceNamesLoadAsModels)

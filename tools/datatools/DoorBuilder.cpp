@@ -71,7 +71,6 @@ GffStruct DoorTemplateStruct(const DoorTemplate& door)
     GffStruct root;
     auto add = [&root](GffField field) { root.fields.push_back(std::move(field)); };
     add(GffField::Text("Tag", door.tag));
-    add(GffField::ResName("TemplateResRef", door.tag));
     if (!door.name.empty()) {
         add(GffField::LocText("LocName", 0xFFFFFFFF, {{0, door.name}}));
     }

@@ -74,7 +74,6 @@ GffStruct PlaceableTemplateStruct(const PlaceableTemplate& placeable)
     GffStruct root;
     auto add = [&root](GffField field) { root.fields.push_back(std::move(field)); };
     add(GffField::Text("Tag", placeable.tag));
-    add(GffField::ResName("TemplateResRef", placeable.tag));
     if (!placeable.name.empty()) {
         add(GffField::LocText("LocName", 0xFFFFFFFF, {{0, placeable.name}}));
     }

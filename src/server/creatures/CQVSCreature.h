@@ -446,6 +446,10 @@ public:
     std::array<CExoText*, kScriptCount> GetScripts();
 
     std::int32_t joiningXP = 0;
+    // The template the creature was made from: its file's own
+    // "TemplateResRef", else the name the file was read by; empty for a
+    // creature made otherwise. Saved with the creature.
+    CResName templateResRef;
     // An area transition of a player-controlled creature waiting for the
     // player's client.
     ObjectId pendingAreaId = kInvalidObjectId;

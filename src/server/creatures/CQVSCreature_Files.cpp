@@ -34,6 +34,7 @@
 namespace {
 
 constexpr const char* kTagLabel = "Tag";
+constexpr const char* kTemplateLabel = "TemplateResRef";
 constexpr const char* kStealthModeLabel = "StealthMode";
 constexpr const char* kJoiningXPLabel = "JoiningXP";
 
@@ -202,6 +203,7 @@ bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct)
 
     CResGFFFieldWriter write(file, gffStruct);
     write.Text(kTagLabel, tag);
+    write.ResName(kTemplateLabel, templateResRef);
     write.Require(GetStatistics().Save(file, gffStruct));
     write.UInt8("DetectMode", detectMode);
     write.UInt8(kStealthModeLabel, stealthMode);
@@ -243,11 +245,12 @@ bool CQVSCreature::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct)
 std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t templateFlag)
 {
     auto file = std::make_unique<CResGFF>(kTemplateResourceType, CExoText(kTemplateFileType), name);
+    CResName readName = name;
     // A kind of creature the data lacks is spawned as the stand-in kind; a
     // creature's own file (a companion, the player character) has none.
     if (!file->IsLoaded() && templateFlag != 0) {
-        file = std::make_unique<CResGFF>(kTemplateResourceType, CExoText(kTemplateFileType),
-                                         CResName(kFallbackTemplate));
+        readName = CResName(kFallbackTemplate);
+        file = std::make_unique<CResGFF>(kTemplateResourceType, CExoText(kTemplateFileType), readName);
     }
     CResGFFStruct root;
     if (!file->IsLoaded() || !file->GetRootStruct(root)) {
@@ -256,6 +259,7 @@ std::int32_t CQVSCreature::ReadTemplate(const CResName& name, std::int32_t templ
     bool found = false;
     ForgetTag(*this);
     tag = file->ReadText(root, kTagLabel, found, tag);
+    templateResRef = file->ReadResName(root, kTemplateLabel, found, readName);
     if (GetStatistics().Load(*file, root) != CQVSCreatureStatistics::kLoadOk) {
         return 0;
     }
@@ -281,6 +285,8 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
     bool found = false;
     ForgetTag(*this);
     tag = file.ReadText(gffStruct, kTagLabel, found, tag);
+    // Saves made before creatures kept their template have none.
+    templateResRef = file.ReadResName(gffStruct, kTemplateLabel, found, templateResRef);
     if (GetStatistics().Load(file, gffStruct) != CQVSCreatureStatistics::kLoadOk) {
         return 0;
     }

@@ -168,6 +168,10 @@ public:
     // is the generic type. Read and written as 32 bits, kept in 8.
     std::uint8_t appearance = 0;
     std::uint8_t genericType = 0;
+    // The template the door was made from: its file's own "TemplateResRef",
+    // else the name the file was read by; empty for a door made otherwise.
+    // Saved with the door.
+    CResName templateResRef;
     CResName conversation;
     // Heading in radians, as the files give it.
     float bearing = 0.0f;

@@ -108,6 +108,7 @@ std::int32_t CQVSDoor::ReadTemplate(const CResName& name)
     if (!file.IsLoaded() || !file.GetRootStruct(root)) {
         return 0;
     }
+    templateResRef = name;
     ReadFields(file, root, 1);
     return 1;
 }
@@ -115,6 +116,8 @@ std::int32_t CQVSDoor::ReadTemplate(const CResName& name)
 void CQVSDoor::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t templateMode)
 {
     bool found = false;
+    // Saves made before doors kept their template have none.
+    templateResRef = file.ReadResName(gffStruct, "TemplateResRef", found, templateResRef);
     appearance = static_cast<std::uint8_t>(file.ReadUInt32(gffStruct, "Appearance", found, appearance));
     ReadByte(file, gffStruct, "GenericType", genericType);
     const std::uint8_t openState = file.ReadUInt8(gffStruct, "OpenState", found, m_openState);
@@ -235,6 +238,7 @@ void CQVSDoor::ApplyLoadedState()
 std::int32_t CQVSDoor::SaveToGff(CResGFF& file, const CResGFFStruct& gffStruct) const
 {
     CResGFFFieldWriter write(file, gffStruct);
+    write.ResName("TemplateResRef", templateResRef);
     write.UInt32("Appearance", appearance);
     write.UInt8("GenericType", genericType);
     write.UInt8("OpenState", m_openState);

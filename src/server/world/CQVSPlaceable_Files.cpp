@@ -55,7 +55,13 @@ std::int32_t CQVSPlaceable::ReadTemplate(const CResName& name, std::int32_t temp
     if (!file.IsLoaded() || !file.GetRootStruct(root)) {
         return 0;
     }
-    return ReadFields(file, root, templateMode);
+    const std::int32_t read = ReadFields(file, root, templateMode);
+    // A template that does not name itself is known by the name it was
+    // read by.
+    if (templateResRef.GetText().IsEmpty()) {
+        templateResRef = name;
+    }
+    return read;
 }
 
 std::int32_t CQVSPlaceable::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t templateMode)
@@ -191,6 +197,7 @@ std::int32_t CQVSPlaceable::SaveToGff(CResGFF& file, const CResGFFStruct& gffStr
 {
     CResGFFFieldWriter write(file, gffStruct);
     write.Text("Tag", tag);
+    write.ResName("TemplateResRef", templateResRef);
     write.LocText("LocName", name);
     write.UInt32("Faction", faction);
     write.UInt8("Plot", plot);

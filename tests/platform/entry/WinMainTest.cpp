@@ -86,6 +86,7 @@
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
 #include "support/ServerFixture.h"
+#include "support/WarningsLog.h"
 
 namespace {
 
@@ -1568,6 +1569,53 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
     };
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_EQ(stage, 4);
+}
+
+// Objects that come onto the quay while it shows get their copies too; when
+// a copy's row names no model, the warning names the object by its tag and
+// the template it was made from, as the server keeps them.
+TEST_F(WinMainTest, AWarningAboutAnObjectsModelNamesItsTagAndTemplate)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 50000;
+    std::vector<std::string> expected;
+    std::string warnings;
+    bool spawned = false;
+    std::uint64_t spawnFrame = 0;
+    m_hooks.step = [&] {
+        if (Zel::GetFramesDrawn() >= 200 || (spawned && Zel::GetFramesDrawn() >= spawnFrame + 3)) {
+            warnings = Zel::Test::ReadWarningsLog();
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+        if (spawned || server == nullptr || module == nullptr || module->GetArea() == nullptr)
+            return;
+        // A pier guard whose appearance has no row in the demo's table, and
+        // a stack of crates whose "Placeables" row is past the table's end.
+        CQVSArea& quay = *server->GetModule()->GetCurrentArea();
+        auto* const guard = new CQVSCreature();
+        ASSERT_NE(guard->ReadTemplate(CResName("tw_guard"), 1), 0);
+        guard->GetStatistics().Appearance_Type = 7;
+        guard->PlaceInArea(&quay, 0, 0, 6.0f, 7.0f, 0.0f);
+        auto* const crates = new CQVSPlaceable();
+        ASSERT_NE(crates->ReadTemplate(CResName("tw_crate"), 1), 0);
+        crates->appearance = 9;
+        crates->AddToArea(&quay, Vector{7.0f, 7.0f, 0.0f});
+        expected = {"Creature " + std::to_string(CClientExoApp::ServerToClientObjectId(guard->GetId())) +
+                        " (tag \"tw_pier_guard\", template \"tw_guard\"): the appearance row 7 names no model",
+                    "Placeable " + std::to_string(CClientExoApp::ServerToClientObjectId(crates->GetId())) +
+                        " (tag \"tw_crate_stack\", template \"tw_crate\"): the appearance row 9 names no model"};
+        spawned = true;
+        spawnFrame = Zel::GetFramesDrawn();
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_TRUE(spawned);
+    ASSERT_EQ(expected.size(), 2u);
+    for (const std::string& line : expected)
+        EXPECT_NE(warnings.find(line), std::string::npos) << line << "\n" << warnings;
 }
 
 // The harbourmaster's copy plays the animation the server gives him, by

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datatools/DoorBuilder.h"
+#include "datatools/GffBuilder.h"
 #include "datatools/InstanceFileBuilder.h"
 #include "datatools/ItemBuilder.h"
 #include "datatools/PlaceableBuilder.h"
@@ -390,6 +392,81 @@ TEST_F(CQVSAreaInstanceTest, CreaturesComeFromTheirTemplatesAndBackFromASave)
     EXPECT_EQ(saved->localVariables.GetInt("rounds"), 4) << "its common saved state";
     EXPECT_EQ(saved->GetStatistics().GetTotalLevel(0), 2);
     EXPECT_NE(std::find(idle.begin(), idle.end(), id), idle.end());
+}
+
+// Creatures, placeables and doors keep the template they were made from
+// (their file's own "TemplateResRef", else the name it was read by) through
+// a save; a save made before they kept it loads them without one.
+TEST_F(CQVSAreaInstanceTest, ObjectsKeepTheTemplateTheyWereMadeFromThroughASave)
+{
+    using DataTools::GffField;
+    using DataTools::ModuleObjectKind;
+    constexpr std::uint16_t kTypeUtp = CQVSPlaceable::kTemplateResourceType;
+    constexpr std::uint16_t kTypeUtd = 2042;
+    DataTools::CreatureItems sentry;
+    sentry.tag = "tw_guard";
+    sentry.statistics.isPC = 0;
+    sentry.statistics.classes = {{0, 1}};
+    sentry.statistics.hitPoints = 8;
+    AddFile("tw_sentry", CQVSCreature::kTemplateResourceType, DataTools::BuildCreatureItemsTemplate(sentry));
+    AddFile("tw_cask", kTypeUtp, DataTools::BuildPlaceableTemplate({.tag = "tw_barrel"}));
+    DataTools::GffStruct named = DataTools::PlaceableTemplateStruct({.tag = "tw_keg"});
+    named.fields.push_back(GffField::ResName("TemplateResRef", "tw_keg_oak"));
+    AddFile("tw_keg", kTypeUtp, DataTools::BuildGff("UTP ", named));
+    AddFile("tw_portal", kTypeUtd, DataTools::BuildDoorTemplate({.tag = "tw_gate"}));
+    BuildModule(Module("tw_git")
+                    .Area("tw_dock")
+                    .Room("tw_deck", 0.0f, 0.0f, kDeckHeight)
+                    .Object(ModuleObjectKind::Creature, "tw_guard", "tw_sentry", 3.0f, 4.0f)
+                    .Object(ModuleObjectKind::Placeable, "tw_barrel", "tw_cask", 2.0f, 3.0f)
+                    .Object(ModuleObjectKind::Placeable, "tw_keg", "tw_keg", 2.0f, 6.0f)
+                    .Object(ModuleObjectKind::Door, "tw_gate", "tw_portal", 8.0f, 8.0f));
+    const auto templateOf = [this](const char* tag) -> std::string {
+        CQVSObject* const object = Server().FindServerObject(TheModule().GetObjectByTag(CExoText(tag), 0));
+        if (object == nullptr) {
+            return "<no object>";
+        }
+        if (const CQVSCreature* const creature = object->AsServerCreature()) {
+            return creature->templateResRef.GetCString();
+        }
+        if (const CQVSPlaceable* const placeable = object->AsServerPlaceable()) {
+            return placeable->templateResRef.GetCString();
+        }
+        return object->AsServerDoor()->templateResRef.GetCString();
+    };
+    const std::pair<const char*, const char*> expected[] = {
+        {"tw_guard", "tw_sentry"}, {"tw_barrel", "tw_cask"}, {"tw_keg", "tw_keg_oak"}, {"tw_gate", "tw_portal"}};
+
+    CQVSArea& dock = LoadArea("tw_dock");
+    ASSERT_EQ(dock.GetObjectIds().size(), 4u);
+    for (const auto& [tag, name] : expected)
+        EXPECT_EQ(templateOf(tag), name) << tag;
+    Save(dock, "tw_dock_saved");
+    dock.DestroyAllObjects();
+    NewModule();
+    const std::unique_ptr<CQVSArea> copy = LoadInstances("tw_dock_saved", 1);
+    ASSERT_EQ(copy->GetObjectIds().size(), 4u);
+    for (const auto& [tag, name] : expected)
+        EXPECT_EQ(templateOf(tag), name) << tag << " through the save";
+    copy->DestroyAllObjects();
+
+    // A saved game's entries from before: whole objects without the field.
+    DataTools::GffStruct oldCreature{4, {GffField::Text("Tag", "tw_old_guard"), GffField::UInt32("ObjectId", 900)}};
+    DataTools::AddCreatureStatistics(oldCreature, sentry.statistics);
+    DataTools::GffStruct oldPlaceable = DataTools::PlaceableTemplateStruct({.tag = "tw_old_barrel"});
+    oldPlaceable.id = 9;
+    oldPlaceable.fields.push_back(GffField::UInt32("ObjectId", 901));
+    DataTools::GffStruct oldDoor = DataTools::DoorTemplateStruct({.tag = "tw_old_gate"});
+    oldDoor.id = 8;
+    oldDoor.fields.push_back(GffField::UInt32("ObjectId", 902));
+    InstanceFile old;
+    old.lists = {{"Creature List", {oldCreature}}, {"Door List", {oldDoor}}, {"Placeable List", {oldPlaceable}}};
+    WriteInstanceFile("tw_dock_old", old);
+    NewModule();
+    const std::unique_ptr<CQVSArea> oldArea = LoadInstances("tw_dock_old", 1);
+    EXPECT_EQ(oldArea->GetObjectIds().size(), 3u) << "every object loads";
+    for (const char* tag : {"tw_old_guard", "tw_old_barrel", "tw_old_gate"})
+        EXPECT_EQ(templateOf(tag), "") << tag;
 }
 
 TEST_F(CQVSAreaInstanceTest, ASavedGameReadsItsWeatherUnlessTheAreaHasNone)
