@@ -23,14 +23,22 @@ namespace {
 // Size culling: an object farther than this beyond its radius is culled
 // when its radius over that distance is below the test's ratio.
 constexpr float kSizeCullDistance = 15.0f;
-constexpr float kMeshRatio = 0.0115f;
-constexpr float kMiniGameMeshRatio = 0.0045f;
-constexpr float kEmitterRatio = 0.05f;
+
+// A ratio of the size test, kept as its reciprocal: the distance beyond its
+// radius, per unit of radius, past which an object is culled.
+struct SizeRatio {
+    constexpr explicit SizeRatio(float ratio) : perRadius(1.0f / ratio) {}
+    float perRadius;
+};
+
+constexpr SizeRatio kMeshRatio{0.0115f};
+constexpr SizeRatio kMiniGameMeshRatio{0.0045f};
+constexpr SizeRatio kEmitterRatio{0.05f};
 constexpr float kEmitterSizeRadiusCap = 40.0f;
 constexpr float kSmallGobRadius = 2.5f;
-constexpr float kSmallObjectRatio = 0.035f;
-constexpr float kSmallGobRatio = 0.015f;
-constexpr float kSecondGobRatio = 1.0f;
+constexpr SizeRatio kSmallObjectRatio{0.035f};
+constexpr SizeRatio kSmallGobRatio{0.015f};
+constexpr SizeRatio kSecondGobRatio{1.0f};
 
 Vector g_cullingEye;
 // The planes that rejected the last mesh box and the last trigger box: the
@@ -62,13 +70,22 @@ bool Contains(const std::vector<T*>& list, const T* item)
     return std::find(list.begin(), list.end(), item) != list.end();
 }
 
-bool CulledBySize(const Vector& centre, float radius, float ratio)
+// Culled when the distance less the radius is beyond the far threshold and
+// the radius over that difference is below the ratio: then the distance
+// exceeds the radius plus the larger of the threshold and radius / ratio,
+// which the squared distance shows without a root.
+bool CulledBySize(float distanceSquared, float radius, SizeRatio ratio)
 {
-    const float beyond = Distance(centre, g_cullingEye) - radius;
-    return beyond > kSizeCullDistance && radius / beyond < ratio;
+    const float reach = radius + std::max(kSizeCullDistance, radius * ratio.perRadius);
+    return reach < 0.0f || distanceSquared > reach * reach;
 }
 
-float MeshRatio()
+bool CulledBySize(const Vector& centre, float radius, SizeRatio ratio)
+{
+    return CulledBySize(DistanceSquared(centre, g_cullingEye), radius, ratio);
+}
+
+SizeRatio MeshRatio()
 {
     return GetSceneMiniGameKind() != 0 ? kMiniGameMeshRatio : kMeshRatio;
 }
@@ -104,13 +121,14 @@ bool BoxOutsideFrom(int& remembered, const CameraPlane* planes, int planeCount, 
     if (planeCount <= 0)
         return false;
     const int start = remembered >= 0 && remembered < planeCount ? remembered : 0;
-    for (int k = 0; k < planeCount; ++k) {
-        const int i = (start + k) % planeCount;
+    int i = start;
+    do {
         if (BoxOutside(planes[i], boxMin, boxMax)) {
             remembered = i;
             return true;
         }
-    }
+        i = i + 1 < planeCount ? i + 1 : 0;
+    } while (i != start);
     return false;
 }
 
@@ -127,26 +145,31 @@ Vector WorldCentreOf(const Gob& gob)
     return gob.GetPosition() + RotateForFrame(gob.GetOrientation(), gob.GetBoundsCentre());
 }
 
-// IsGobCulled about a world centre already found.
-bool GobCulledAt(const Gob& gob, const Vector& centre, const CameraPlane* planes, int planeCount)
+// IsGobCulled about a world centre already found, at its squared distance
+// from the culling camera, with the mesh ratio of this frame.
+bool GobCulledAt(const Gob& gob, const Vector& centre, float distanceSquared, SizeRatio meshRatio,
+                 const CameraPlane* planes, int planeCount)
 {
     const float radius = gob.GetBoundsRadius();
-    const float ratio = radius >= kSmallGobRadius ? MeshRatio()
+    const SizeRatio ratio = radius >= kSmallGobRadius ? meshRatio
                         : gob.IsSmallObject() != 0 ? kSmallObjectRatio
                                                    : kSmallGobRatio;
-    return CulledBySize(centre, radius, ratio) || SphereOutsideAny(planes, planeCount, centre, radius);
+    return CulledBySize(distanceSquared, radius, ratio) || SphereOutsideAny(planes, planeCount, centre, radius);
 }
 
+// The gobs' world centres are those the frame found as it filed them.
 void VisitGobs(RoomContents& contents, const CameraPlane* planes, int planeCount)
 {
+    const SizeRatio meshRatio = MeshRatio();
     for (Gob* gob : contents.frameGobs) {
         if (gob->IsInViewVolume())
             continue;
-        const Vector centre = WorldCentreOf(*gob);
-        if (GobCulledAt(*gob, centre, planes, planeCount))
+        const Vector& centre = gob->GetFrameCentre();
+        const float distanceSquared = DistanceSquared(g_cullingEye, centre);
+        if (GobCulledAt(*gob, centre, distanceSquared, meshRatio, planes, planeCount))
             continue;
         gob->SetViewVolumeFlag();
-        gob->SetCameraDistance(Distance(g_cullingEye, centre));
+        gob->SetCameraDistance(std::sqrt(distanceSquared));
     }
 }
 
@@ -163,10 +186,10 @@ void VisitEmitters(RoomContents& contents, const CameraPlane* planes, int planeC
     }
 }
 
-// IsMeshCulled with the size ratio of this frame.
-bool MeshCulledWith(PartTriMesh& mesh, float ratio, const CameraPlane* planes, int planeCount)
+// IsMeshCulled with the mesh's node and the size ratio of this frame.
+bool MeshCulledWith(PartTriMesh& mesh, const MeshNode* node, SizeRatio ratio, const CameraPlane* planes, int planeCount)
 {
-    if (const MeshNode* node = mesh.GetMeshNode()) {
+    if (node != nullptr) {
         const Vector centre = mesh.position + RotateForFrame(mesh.orientation, node->averagePoint);
         if (CulledBySize(centre, node->radius, ratio))
             return true;
@@ -176,7 +199,7 @@ bool MeshCulledWith(PartTriMesh& mesh, float ratio, const CameraPlane* planes, i
 
 void VisitMeshes(RoomContents& contents, const CameraPlane* planes, int planeCount)
 {
-    const float ratio = MeshRatio();
+    const SizeRatio ratio = MeshRatio();
     for (Part* part : contents.meshes) {
         PartTriMesh* mesh = part->AsTriMesh();
         if (mesh == nullptr)
@@ -185,7 +208,7 @@ void VisitMeshes(RoomContents& contents, const CameraPlane* planes, int planeCou
         const float radius = node != nullptr ? node->radius : 0.0f;
         if (CulledBySize(mesh->position, radius, ratio))
             continue;
-        if (!MeshCulledWith(*mesh, ratio, planes, planeCount))
+        if (!MeshCulledWith(*mesh, node, ratio, planes, planeCount))
             AddMeshToFrameLists(mesh);
     }
 }
@@ -228,8 +251,8 @@ public:
 
     // As the room filing does: every room whose rectangle holds the point,
     // ends included, in order; every room when none does.
-    template <class T>
-    void File(const Vector& point, T* item, void (*append)(RoomContents*, T*)) const
+    template <class T, class Append>
+    void File(const Vector& point, T* item, Append append) const
     {
         bool filed = false;
         const auto test = [&](const Rectangle& room) {
@@ -266,7 +289,9 @@ private:
         float minX, maxX, minY, maxY;
         RoomContents* contents;
 
-        bool Holds(float x, float y) const { return x >= minX && x <= maxX && y >= minY && y <= maxY; }
+        // Without branches: rooms beside each other share a cell, and
+        // which of them holds a point is not predictable.
+        bool Holds(float x, float y) const { return (x >= minX) & (x <= maxX) & (y >= minY) & (y <= maxY); }
         // A rectangle that can hold a point at all (an empty room box, or
         // one with a NaN, cannot).
         bool Ordered() const { return minX <= maxX && minY <= maxY; }
@@ -368,7 +393,8 @@ private:
     float m_scaleY = 0.0f;
 };
 
-// Step 11: the gobs found in view go to the list their model asks for.
+// Step 11: the gobs found in view go to the list their model asks for; the
+// size test takes the world centres found as the gobs were filed.
 void ClassifyGobs(const Scene& scene)
 {
     for (Gob* gob : scene.GetGobs()) {
@@ -384,7 +410,7 @@ void ClassifyGobs(const Scene& scene)
         if (gob->HasStencilMark() != 0 || (classes & Model::kClassStencilMarked) != 0) {
             FrameMarkedGobs().push_back(gob);
         } else if ((classes & Model::kClassSecondGobList) != 0) {
-            if (!CulledBySize(gob->GetWorldCentre(), gob->GetBoundsRadius(), kSecondGobRatio))
+            if (!CulledBySize(gob->GetFrameCentre(), gob->GetBoundsRadius(), kSecondGobRatio))
                 FrameSecondGobs().push_back(gob);
         } else {
             FrameVisibleGobs().push_back(gob);
@@ -556,12 +582,14 @@ int IsGobCulled(Gob* gob, const CameraPlane* planes, int planeCount)
 {
     if (gob->IsInViewVolume())
         return 1;
-    return GobCulledAt(*gob, WorldCentreOf(*gob), planes, planeCount) ? 1 : 0;
+    const Vector centre = WorldCentreOf(*gob);
+    return GobCulledAt(*gob, centre, DistanceSquared(g_cullingEye, centre), MeshRatio(), planes, planeCount) ? 1
+                                                                                                              : 0;
 }
 
 int IsMeshCulled(PartTriMesh* mesh, const CameraPlane* planes, int planeCount)
 {
-    return MeshCulledWith(*mesh, MeshRatio(), planes, planeCount) ? 1 : 0;
+    return MeshCulledWith(*mesh, mesh->GetMeshNode(), MeshRatio(), planes, planeCount) ? 1 : 0;
 }
 
 int IsEmitterCulled(PartEmitter* emitter, const CameraPlane* planes, int planeCount)
@@ -694,10 +722,11 @@ void PrepareFrame(Scene& scene)
         const Model* model = gob->GetModel();
         if (model == nullptr)
             continue;
+        const Vector filingPoint = PlaceGobForFrame(*gob);
         if ((model->classification & Model::kClassRoom) != 0)
             rectangles.FileEveryRoom(gob);
         else
-            rectangles.File(GetGobFilingPoint(*gob), gob, &AppendFrameGob);
+            rectangles.File(filingPoint, gob, &AppendFrameGob);
     }
 
     static std::vector<SceneTreeNode*> roomsToDraw;

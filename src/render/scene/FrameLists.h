@@ -77,19 +77,37 @@ void PrepareFrame(Scene& scene);
 void RemoveGobFromFrameLists(Gob* gob);
 void RemovePartFromFrameLists(Part* part);
 
-// RotateVector's rotation, the same sums, inline: the frame turns every
-// gob's bounds centre with it.
+// RotateVector's rotation, the same sums, as a matrix found once: the frame
+// turns two points of every gob (its filing point and its bounds centre) by
+// one orientation.
+class FrameTurn {
+public:
+    explicit FrameTurn(const Quaternion& q) : m_identity(q.w == 1.0f || q.w == -1.0f)
+    {
+        const float w = q.w;
+        const float x = q.x;
+        const float y = q.y;
+        const float z = q.z;
+        m_rows[0] = {1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y - z * w), 2.0f * (x * z + y * w)};
+        m_rows[1] = {2.0f * (x * y + z * w), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z - x * w)};
+        m_rows[2] = {2.0f * (x * z - y * w), 2.0f * (y * z + x * w), 1.0f - 2.0f * (x * x + y * y)};
+    }
+
+    Vector operator()(const Vector& v) const
+    {
+        if (m_identity)
+            return v;
+        return {DotProduct(m_rows[0], v), DotProduct(m_rows[1], v), DotProduct(m_rows[2], v)};
+    }
+
+private:
+    bool m_identity;
+    Vector m_rows[3];
+};
+
 inline Vector RotateForFrame(const Quaternion& q, const Vector& v)
 {
-    if (q.w == 1.0f || q.w == -1.0f)
-        return v;
-    const float w = q.w;
-    const float x = q.x;
-    const float y = q.y;
-    const float z = q.z;
-    return {(1.0f - 2.0f * (y * y + z * z)) * v.x + 2.0f * (x * y - z * w) * v.y + 2.0f * (x * z + y * w) * v.z,
-            2.0f * (x * y + z * w) * v.x + (1.0f - 2.0f * (x * x + z * z)) * v.y + 2.0f * (y * z - x * w) * v.z,
-            2.0f * (x * z - y * w) * v.x + 2.0f * (y * z + x * w) * v.y + (1.0f - 2.0f * (x * x + y * y)) * v.z};
+    return FrameTurn(q)(v);
 }
 
 // The rooms to walk this frame: the current room and the rooms it sees

@@ -238,7 +238,9 @@ bool Gob::ReportHears(const KeyEventReport& report, const char* event) const
 
 void Gob::ReportEvent(const char* event, void* data)
 {
-    if (event == nullptr)
+    // Without reports nothing is told, and no deletion waits on this
+    // dispatch: the frame marks every gob in view through here.
+    if (event == nullptr || m_reports.empty())
         return;
     GobDeletionGuard deletionGuard;
     // The reports still to be told, newest last so that it goes first;

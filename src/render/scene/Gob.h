@@ -426,6 +426,10 @@ public:
     // The bounding sphere's centre in the world: the position plus the local
     // centre turned by the orientation.
     Vector GetWorldCentre() const;
+    // The world centre as the frame preparation found it when it filed the
+    // gob into its rooms, for the rooms' culling of the same frame.
+    void SetFrameCentre(const Vector& centre) { m_frameCentre = centre; }
+    const Vector& GetFrameCentre() const { return m_frameCentre; }
 
 protected:
     // Whether the update of this scene frame is still to run (and marks it
@@ -477,6 +481,11 @@ private:
 
     std::uint8_t m_updateWhenHidden = 0;
     std::uint8_t m_viewVolumeFlag = 1;
+    // Read with the in-view mark by the frame's culling and classification.
+    std::uint8_t m_drawnOutOfView = 0;
+    std::uint8_t m_notDrawn = 0;
+    std::uint8_t m_smallObject = 0;
+    std::uint8_t m_stencilMark = 0;
     std::uint8_t m_keepAnimating = 0;
     std::uint8_t m_anchorOnDummy = 0;
     std::uint8_t m_partsPosed = 0;
@@ -510,6 +519,7 @@ private:
     Vector m_boundsMax{1.0f, 1.0f, 1.0f};
     Vector m_boundsCentre;
     float m_boundsRadius = 1.0f;
+    Vector m_frameCentre;
     Vector m_boundsColor{0.0f, 0.0f, 1.0f};
 
     std::uint8_t m_oneMaterial = 0;
@@ -544,10 +554,6 @@ private:
     float m_secondRadius = 0.0f;
     std::int32_t m_lastSceneFrame = -1;
     CVorPathInfo m_pathInfo;
-    std::uint8_t m_drawnOutOfView = 0;
-    std::uint8_t m_notDrawn = 0;
-    std::uint8_t m_smallObject = 0;
-    std::uint8_t m_stencilMark = 0;
     std::uint8_t m_priorityFlag = 0;
     std::uint8_t m_shadowFlags[2] = {};
     float m_cameraDistance = 0.0f;

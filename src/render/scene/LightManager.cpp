@@ -55,10 +55,64 @@ void Purge(LightList& list, const PartLight* light)
     list.erase(std::remove(list.begin(), list.end(), light), list.end());
 }
 
+// Type 1 ranks first, type 0 last, any other value between them.
+int DynamicRank(std::int32_t type)
+{
+    return type == 1 ? 0 : type == 0 ? 2 : 1;
+}
+
+// What the light order reads of a light, read once per light so that a sort
+// compares plain values.
+struct LightOrderKey {
+    // The light at index at of the list being sorted.
+    LightOrderKey(const PartLight* of, std::size_t at)
+        : light(of), at(at), black(IsBlack(of)), priority(black ? 0 : of->GetEffectivePriority()),
+          rank(DynamicRank(of->dynamicType)), number(!std::isnan(of->sortKey)), sortKey(of->sortKey)
+    {
+    }
+
+    const PartLight* light;
+    std::size_t at;
+    bool black;
+    std::int32_t priority;
+    int rank;
+    bool number;
+    float sortKey;
+};
+
+// Black lights last; the others by priority, dynamic rank and key, a key
+// that is not a number after every number. Ties fall to the address, so
+// that equal lights sort the same way whatever their order in the input,
+// and a light never sorts before itself.
+bool SortsBefore(const LightOrderKey& a, const LightOrderKey& b)
+{
+    if (a.black != b.black)
+        return b.black;
+    if (!a.black) {
+        if (a.priority != b.priority)
+            return a.priority < b.priority;
+        if (a.rank != b.rank)
+            return a.rank < b.rank;
+        if (a.number != b.number)
+            return a.number;
+        if (a.number && a.sortKey != b.sortKey)
+            return a.sortKey < b.sortKey;
+    }
+    return std::less<const PartLight*>()(a.light, b.light);
+}
+
 void SortLights(LightList& list)
 {
-    std::sort(list.begin(), list.end(),
-              [](const PartLight* a, const PartLight* b) { return LightManager::CompareLights(a, b) < 0; });
+    static std::vector<LightOrderKey> keys;
+    static LightList sorted;
+    keys.clear();
+    for (std::size_t at = 0; at < list.size(); ++at)
+        keys.emplace_back(list[at], at);
+    std::sort(keys.begin(), keys.end(), SortsBefore);
+    sorted.clear();
+    for (const LightOrderKey& key : keys)
+        sorted.push_back(list[key.at]);
+    std::copy(sorted.begin(), sorted.end(), list.begin());
 }
 
 bool IsMovable(const PartLight* light)
@@ -70,12 +124,6 @@ void RefreshWorldPosition(PartLight* light)
 {
     Quaternion orientation;
     light->GetWorldTransform(light->worldPosition, orientation);
-}
-
-// Type 1 ranks first, type 0 last, any other value between them.
-int DynamicRank(std::int32_t type)
-{
-    return type == 1 ? 0 : type == 0 ? 2 : 1;
 }
 
 GLenum GLLight(std::int32_t slot)
@@ -200,31 +248,7 @@ void LoadCameraProgramRegisters()
 
 int LightManager::CompareLights(const PartLight* a, const PartLight* b)
 {
-    // Ties fall to the address, so that equal lights sort the same way
-    // whatever their order in the input; the same light answers 1 and so
-    // never sorts before itself.
-    const auto byAddress = [a, b] { return std::less<const PartLight*>()(a, b) ? -1 : 1; };
-    const bool aBlack = IsBlack(a);
-    const bool bBlack = IsBlack(b);
-    if (aBlack || bBlack)
-        return aBlack && bBlack ? byAddress() : aBlack ? 1 : -1;
-    const std::int32_t aPriority = a->GetEffectivePriority();
-    const std::int32_t bPriority = b->GetEffectivePriority();
-    if (aPriority != bPriority)
-        return aPriority < bPriority ? -1 : 1;
-    const int aRank = DynamicRank(a->dynamicType);
-    const int bRank = DynamicRank(b->dynamicType);
-    if (aRank != bRank)
-        return aRank < bRank ? -1 : 1;
-    // A key that is not a number sorts after every number, keeping the order
-    // strict.
-    const bool aNumber = !std::isnan(a->sortKey);
-    const bool bNumber = !std::isnan(b->sortKey);
-    if (aNumber != bNumber)
-        return aNumber ? -1 : 1;
-    if (aNumber && a->sortKey != b->sortKey)
-        return a->sortKey < b->sortKey ? -1 : 1;
-    return byAddress();
+    return SortsBefore(LightOrderKey(a, 0), LightOrderKey(b, 0)) ? -1 : 1;
 }
 
 void LightManager::SetGLLight(std::int32_t n, const Vector& position, const Vector& colour, const float* radius,

@@ -115,21 +115,6 @@ void RemoveTriggerFromRooms(Scene* scene, Part* part)
     }
 }
 
-void AppendFrameGob(RoomContents* contents, Gob* gob)
-{
-    contents->frameGobs.push_back(gob);
-}
-
-void AppendFrameLight(RoomContents* contents, PartLight* light)
-{
-    contents->frameLights.push_back(light);
-}
-
-void AppendFrameEmitter(RoomContents* contents, PartEmitter* emitter)
-{
-    contents->frameEmitters.push_back(emitter);
-}
-
 void AssignLightToRooms(Scene* scene, PartLight* light)
 {
     if (scene != nullptr && light != nullptr)
@@ -149,24 +134,27 @@ void AssignGobToRooms(Scene* scene, Gob* gob)
         return;
     const Model* model = gob->GetModel();
     const std::uint16_t classification = model != nullptr ? model->classification : 0;
+    const Vector filingPoint = PlaceGobForFrame(*gob);
     if ((classification & Model::kClassRoom) != 0) {
         for (SceneTreeNode* room : scene->GetRooms())
             if (room->contents != nullptr)
                 AppendFrameGob(room->contents, gob);
         return;
     }
-    FileByRectangle(scene, GetGobFilingPoint(*gob), gob, &AppendFrameGob);
+    FileByRectangle(scene, filingPoint, gob, &AppendFrameGob);
 }
 
-Vector GetGobFilingPoint(const Gob& gob)
+Vector PlaceGobForFrame(Gob& gob)
 {
+    const FrameTurn turn(gob.GetOrientation());
+    gob.SetFrameCentre(gob.GetPosition() + turn(gob.GetBoundsCentre()));
     const Model* model = gob.GetModel();
     if (model != nullptr && (model->classification & Model::kClassCharacter) != 0)
         return gob.GetPosition();
     Vector boxMin;
     Vector boxMax;
     gob.GetBoundingBox(boxMin, boxMax);
-    return gob.GetPosition() + RotateForFrame(gob.GetOrientation(), (boxMin + boxMax) * 0.5f);
+    return gob.GetPosition() + turn((boxMin + boxMax) * 0.5f);
 }
 
 void VisitTree(SceneTreeNode* node, RoomVisitor visitor, void* data)

@@ -107,10 +107,20 @@ void ReleaseRoomContents(SceneTreeNode* node);
 void AddTriggerToRooms(Scene* scene, Part* part);
 void RemoveTriggerFromRooms(Scene* scene, Part* part);
 
-// The per-frame filing: appended without a duplicate test.
-void AppendFrameGob(RoomContents* contents, Gob* gob);
-void AppendFrameLight(RoomContents* contents, PartLight* light);
-void AppendFrameEmitter(RoomContents* contents, PartEmitter* emitter);
+// The per-frame filing: appended without a duplicate test (inline, as the
+// frame files every gob with them).
+inline void AppendFrameGob(RoomContents* contents, Gob* gob)
+{
+    contents->frameGobs.push_back(gob);
+}
+inline void AppendFrameLight(RoomContents* contents, PartLight* light)
+{
+    contents->frameLights.push_back(light);
+}
+inline void AppendFrameEmitter(RoomContents* contents, PartEmitter* emitter)
+{
+    contents->frameEmitters.push_back(emitter);
+}
 // Each object goes to every room whose rectangle holds its point, or to
 // every room when none does: it is still drawn wherever a room is.
 void AssignLightToRooms(Scene* scene, PartLight* light);
@@ -120,8 +130,10 @@ void AssignEmitterToRooms(Scene* scene, PartEmitter* emitter);
 // Characters stand at their position, other gobs at their box centre; a
 // gob of a room model goes to every room.
 void AssignGobToRooms(Scene* scene, Gob* gob);
-// The point AssignGobToRooms files a gob of an ordinary model by.
-Vector GetGobFilingPoint(const Gob& gob);
+// Keeps the gob's world centre as its frame centre, for the culling of the
+// rooms it is filed in, and gives the point AssignGobToRooms files a gob of
+// an ordinary model by: both turned by one orientation.
+Vector PlaceGobForFrame(Gob& gob);
 
 // The plane-tree traversals over a room. A room has no plane and no
 // children, so each calls its visitor once, for the room.

@@ -153,6 +153,26 @@ TEST_F(FramePreparationTest, SmallFarMeshesAreCulledOutsideMinigames)
     EXPECT_EQ(IsMeshCulled(inside, planes, 2), 0);
 }
 
+TEST_F(FramePreparationTest, SizeCullingHoldsAtBothThresholds)
+{
+    // Culled when the distance less the radius exceeds 15 and the radius
+    // over that difference is below 0.0115: a radius of 1 is kept up to
+    // 1 + 1 / 0.0115 (about 87.96), a radius of 0.1 up to 15.1.
+    struct Case {
+        float radius;
+        float distance;
+        int culled;
+    };
+    const Case cases[] = {
+        {1.0f, 87.5f, 0}, {1.0f, 88.5f, 1}, {0.1f, 15.05f, 0}, {0.1f, 15.2f, 1}, {0.0f, 14.9f, 0}, {0.0f, 15.1f, 1},
+    };
+    SetCullingCameraPosition({});
+    for (const Case& c : cases) {
+        PartTriMesh* mesh = AddMesh(c.radius, {0.0f, c.distance, 0.0f});
+        EXPECT_EQ(IsMeshCulled(mesh, nullptr, 0), c.culled) << c.radius << " at " << c.distance;
+    }
+}
+
 TEST_F(FramePreparationTest, EmittersAreSizeTestedWithAtMost40)
 {
     SetCullingCameraPosition({});
