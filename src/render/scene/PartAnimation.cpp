@@ -155,8 +155,12 @@ PartField ResolveTarget(const NodeController& controller, const ModelNode& node,
                : TextControllerTarget(controller.target, kind);
 }
 
+// The part's kind is asked only for the fields of a kind: most tracks key
+// positions and orientations.
 Vector* VectorField(Part& part, PartField field)
 {
+    if (field == PartField::Position)
+        return &part.position;
     PartTriMesh* mesh = part.AsTriMesh();
     PartLight* light = part.AsLight();
     if (PartEmitter* emitter = part.AsEmitter()) {
@@ -172,8 +176,6 @@ Vector* VectorField(Part& part, PartField field)
         }
     }
     switch (field) {
-    case PartField::Position:
-        return &part.position;
     case PartField::ColorA:
         return mesh != nullptr ? &mesh->colorA : nullptr;
     case PartField::ColorB:
@@ -189,6 +191,8 @@ Vector* VectorField(Part& part, PartField field)
 
 float* ScalarField(Part& part, PartField field)
 {
+    if (field == PartField::Scale)
+        return &part.scale;
     PartTriMesh* mesh = part.AsTriMesh();
     PartLight* light = part.AsLight();
     if (PartEmitter* emitter = part.AsEmitter()) {
@@ -197,8 +201,6 @@ float* ScalarField(Part& part, PartField field)
             return &emitter->values[index];
     }
     switch (field) {
-    case PartField::Scale:
-        return &part.scale;
     case PartField::Alpha:
         return mesh != nullptr ? &mesh->alpha : nullptr;
     case PartField::Radius:
@@ -655,7 +657,8 @@ void ApplyAnimationNode(const ModelNode* node, Part* part, float from, float to,
     // The report context belongs to the record being applied; a report's
     // listener may start another.
     const KeyReportContext context = g_keyReport;
-    Gob* owner = part->gob;
+    // Only a key report's listener can destroy the gob meanwhile.
+    Gob* owner = context.active ? part->gob : nullptr;
     SafePointer<CVorObject> alive(owner);
     for (const NodeController& controller : node->controllers) {
         ApplyController(controller, *part, *node, from, to, weight);
