@@ -1,5 +1,6 @@
 #include "render/models/MeshShadowFaces.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "render/models/Model.h"
@@ -15,6 +16,10 @@ bool HasCornersInside(const MeshFace& face, std::int32_t vertexCount)
 void BuildMeshShadowFaces(const MeshNode& node, std::int32_t vertexCount, MeshShadowFaces& layout)
 {
     const std::uint32_t faceCount = node.faces.count;
+    // Neighbours are named in 16 signed bits: none is 32768 or more.
+    constexpr std::uint32_t kNamedFaces = 32768;
+    const std::uint32_t noFace = std::min(faceCount, kNamedFaces);
+    layout.noFace = static_cast<std::uint16_t>(noFace);
     layout.faces = node.faces.data;
     layout.faceCount = faceCount;
     layout.vertexCount = vertexCount;
@@ -33,7 +38,7 @@ void BuildMeshShadowFaces(const MeshNode& node, std::int32_t vertexCount, MeshSh
         for (std::size_t k = 0; k < 3; ++k) {
             // A negative neighbour, read unsigned, is past the faces too.
             const auto across = static_cast<std::uint32_t>(static_cast<std::int32_t>(face.adjacentFaces[k]));
-            layout.neighbours[f][k] = across < faceCount ? across : faceCount;
+            layout.neighbours[f][k] = static_cast<std::uint16_t>(across < noFace ? across : noFace);
         }
         if (!HasCornersInside(face, vertexCount))
             layout.outsideFaces.push_back(f);

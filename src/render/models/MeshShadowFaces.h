@@ -1,8 +1,9 @@
 // A mesh's faces laid out for the silhouette search of its shadow volume:
 // the face planes in one run per component, so the facings of several faces
 // come out of one vector operation, and each face's three neighbours as
-// face numbers already checked. Built once per mesh and kept by the mesh's
-// model, which frees it with the mesh.
+// face numbers already checked, in 16 bits (a face names its neighbours in
+// 16 bits), so that the search streams little. Built once per mesh and kept
+// by the mesh's model, which frees it with the mesh.
 #pragma once
 
 #include <array>
@@ -23,8 +24,10 @@ struct MeshShadowFaces {
     std::vector<float> normalZ;
     std::vector<float> distance;
     // The faces across each face's three edges; an open edge (-1) or a
-    // neighbour past the faces is faceCount.
-    std::vector<std::array<std::uint32_t, 3>> neighbours;
+    // neighbour past the faces is noFace, which is faceCount or, for a mesh
+    // of more faces than a neighbour can name, the first face none names.
+    std::vector<std::array<std::uint16_t, 3>> neighbours;
+    std::uint16_t noFace = 0;
     // The faces naming a vertex past the mesh, in face order: they face away
     // from every light.
     std::vector<std::uint32_t> outsideFaces;

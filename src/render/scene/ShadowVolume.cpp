@@ -20,8 +20,9 @@ float g_beamAlpha = 0.2f;
 // The silhouette search's scratch, reused from mesh to mesh: one byte a
 // face for whether it faces the light (facing >= 0), padded with unlit
 // bytes to whole runs, and one for whether it faces away (facing <= 0),
-// with one more past the last face, away, which open edges name; then the
-// lit faces with an edge to add. A face edge-on to the light is both.
+// with one more past the last face; the layout's noFace, which open edges
+// name, reads away. Then the lit faces with an edge to add. A face edge-on
+// to the light is both.
 struct SilhouetteScratch {
     // Lit faces are looked for a run of this many bytes at a time.
     static constexpr std::uint32_t kRun = 8;
@@ -57,12 +58,14 @@ void FindFaceSides(const MeshShadowFaces& layout, const Vector& light, std::uint
         away[f] = 1;
     }
     std::fill_n(lit + layout.faceCount, SilhouetteScratch::kRun, 0);
-    away[layout.faceCount] = 1;
+    // No neighbour names a face from noFace on, so its byte can stand for
+    // the open edges.
+    away[layout.noFace] = 1;
 }
 
 // The edges of a lit face whose neighbour across faces away, one bit an
 // edge.
-std::uint32_t OpenEdges(const std::array<std::uint32_t, 3>& neighbours, const std::uint8_t* away)
+std::uint32_t OpenEdges(const std::array<std::uint16_t, 3>& neighbours, const std::uint8_t* away)
 {
     return static_cast<std::uint32_t>(away[neighbours[0]]) | static_cast<std::uint32_t>(away[neighbours[1]]) << 1 |
            static_cast<std::uint32_t>(away[neighbours[2]]) << 2;
