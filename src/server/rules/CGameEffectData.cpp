@@ -258,18 +258,6 @@ void CGameEffectData::SetIntCount(std::int32_t count)
     m_ints.fill(0);
 }
 
-std::int32_t CGameEffectData::GetInt(std::int32_t index) const
-{
-    return index >= 0 && index < GetIntCount() ? m_ints[static_cast<std::size_t>(index)] : 0;
-}
-
-void CGameEffectData::SetInt(std::int32_t index, std::int32_t value)
-{
-    if (index >= 0 && index < GetIntCount()) {
-        m_ints[static_cast<std::size_t>(index)] = value;
-    }
-}
-
 float CGameEffectData::GetFloat(std::int32_t index) const
 {
     return InRange(m_floats, index) ? m_floats[static_cast<std::size_t>(index)] : 0.0f;

@@ -80,8 +80,16 @@ public:
     std::int32_t GetIntCount() const { return m_intCount; }
     // Indexes outside the parameters read as 0 (or empty, or no object) and
     // are not written.
-    std::int32_t GetInt(std::int32_t index) const;
-    void SetInt(std::int32_t index, std::int32_t value);
+    std::int32_t GetInt(std::int32_t index) const
+    {
+        return index >= 0 && index < m_intCount ? m_ints[static_cast<std::size_t>(index)] : 0;
+    }
+    void SetInt(std::int32_t index, std::int32_t value)
+    {
+        if (index >= 0 && index < m_intCount) {
+            m_ints[static_cast<std::size_t>(index)] = value;
+        }
+    }
     float GetFloat(std::int32_t index) const;
     void SetFloat(std::int32_t index, float value);
     ObjectId GetObjectId(std::int32_t index) const;

@@ -29,6 +29,9 @@ class CQVSCreature;
 class CQVSEffectListHandler : public CGameEffectApplierRemover {
 public:
     static constexpr int kEffectTypeCount = 110;
+    // int 4 of a regeneration and int 1 of a heal: force points, not hit
+    // points.
+    static constexpr std::int32_t kForcePointsKind = 54;
 
     // The families the effect types fall into. Each family registers its
     // handlers in FillEffectTables; the types of a family not registered

@@ -16,8 +16,6 @@ using namespace EffectSupport;
 
 namespace {
 
-// int 1 of a heal (int 4 of a regeneration) naming force points.
-constexpr std::int32_t kForcePointsMarker = 54;
 constexpr std::int32_t kFeedbackHealed = 151;
 constexpr std::int32_t kFeedbackForceHealed = 228;
 constexpr std::int32_t kFeedbackLevelDrainImmune = 131;
@@ -162,7 +160,7 @@ std::int32_t CQVSEffectListHandler::ApplyHeal(CQVSObject* object, CGameEffectDat
         return 1;
     }
     const std::int32_t amount = std::max(0, effect->GetInt(0));
-    if (effect->GetInt(1) == kForcePointsMarker) {
+    if (effect->GetInt(1) == kForcePointsKind) {
         CQVSCreatureStatistics& statistics = creature->GetStatistics();
         const std::int32_t current = statistics.CurrentForce + statistics.ForcePointsBonus;
         const std::int32_t heal = std::max(0, std::min(amount, MaxForcePointsOf(*creature) - current));

@@ -541,7 +541,6 @@ private:
     void TellCreatorToForget(ObjectId creator);
     // The damage reduction with the greatest amount, the first of equals.
     CGameEffectData* FindStrongestReduction() const;
-    bool CanUseRegeneration(const CGameEffectData& effect) const;
     // A poison's step: over after its duration (the creature takes it off
     // through the event queue), else a hit each period.
     void UpdatePeriodicEffect(CQVSCreature& creature, CGameEffectData& effect, const CQVWorldClock& clock,

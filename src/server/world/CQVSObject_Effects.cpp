@@ -6,6 +6,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "exobase/Prefetch.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
 #include "server/app/CQVWorldClock.h"
@@ -18,6 +19,7 @@
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/CQVFeatEntry.h"
 #include "server/rules/CQVRules.h"
+#include "server/rules/CQVSEffectListHandler.h"
 #include "server/rules/CQVSpellEntry.h"
 #include "server/rules/CQVSpellTable.h"
 #include "server/rules/CQVSCreatureStatistics.h"
@@ -61,6 +63,9 @@ constexpr std::int32_t kFeedbackReduction = 64;
 constexpr std::int32_t kFeedbackResistancePool = 66;
 constexpr std::int32_t kFeedbackReductionPool = 67;
 
+// How far ahead of the effect it looks at the per-tick update loads one.
+constexpr std::size_t kEffectsPrefetchedAhead = 8;
+
 // A per-type sweep stops after this many removals.
 constexpr std::int32_t kMaxRemovalsPerDurationType = 21;
 
@@ -86,6 +91,152 @@ std::unique_ptr<CQVMessageData> FeedbackValues(std::int32_t first, std::int32_t 
     data->SetInt(2, second);
     return data;
 }
+
+// Whether the regeneration's interval (int 1, ms) has passed since its last
+// tick (int 2 and int 3).
+bool IsRegenerationDue(const CGameEffectData& regeneration, const CQVWorldClock& clock, std::uint32_t day,
+                       std::uint32_t time)
+{
+    std::uint32_t days = 0;
+    std::uint32_t ms = 0;
+    return clock.DiffDayTimes(day, time, static_cast<std::uint32_t>(regeneration.GetInt(2)),
+                              static_cast<std::uint32_t>(regeneration.GetInt(3)), days, ms) == 0 &&
+           (days > 0 || ms >= static_cast<std::uint32_t>(regeneration.GetInt(1)));
+}
+
+std::unique_ptr<CGameEffectData> NewRegenerationHeal(ObjectId creator, std::int32_t kind, std::int32_t amount)
+{
+    auto heal = std::make_unique<CGameEffectData>(1);
+    heal->type = kTypeHeal;
+    heal->subType = kDurationInstant;
+    heal->SetInt(0, amount);
+    heal->SetInt(1, kind);
+    heal->creatorId = creator;
+    return heal;
+}
+
+// The regenerations ticked in this update. A pass meets each effect once,
+// so only a scan started again asks, and the set is only built then.
+class TickedRegenerations {
+public:
+    void Add(const CGameEffectData* regeneration) { m_thisPass.push_back(regeneration); }
+    void Restart()
+    {
+        m_earlier.insert(m_thisPass.begin(), m_thisPass.end());
+        m_thisPass.clear();
+    }
+    bool Contains(const CGameEffectData* regeneration) const
+    {
+        return !m_earlier.empty() && m_earlier.contains(regeneration);
+    }
+
+private:
+    std::vector<const CGameEffectData*> m_thisPass;
+    std::unordered_set<const CGameEffectData*> m_earlier;
+};
+
+// The heals of one update's due regenerations. A regeneration of hit points
+// that the object can use counts what its heal would give against the hit
+// points the heals before it left, and a run of them with one creator and
+// kind goes out as one heal of what they gave together: the hit points end
+// as the heals one by one would leave them, for the cost of one heal. A
+// force heal adds the creature's force bonus to its pool each time, so each
+// of those goes out on its own, at once.
+class RegenerationHeal {
+public:
+    enum class Tick { None, Counted, ForceHealed };
+
+    explicit RegenerationHeal(CQVSObject& object) : m_object(object), m_creature(object.AsServerCreature()) {}
+
+    // Whether the object can use the regeneration now and, when it can,
+    // its heal counted or sent.
+    Tick Take(const CGameEffectData& regeneration)
+    {
+        if (IsForceRegeneration(regeneration)) {
+            if (!IsStanding() || !HasForceToRestore()) {
+                return Tick::None;
+            }
+            m_object.ApplyGameEffect(
+                NewRegenerationHeal(regeneration.creatorId, regeneration.GetInt(4), regeneration.GetInt(0)).release(),
+                0, 0);
+            return Tick::ForceHealed;
+        }
+        if (!m_read) {
+            m_canHeal = IsStanding();
+            m_hitPoints = m_object.GetHitPointsLeft(1);
+            m_maximum = m_object.GetHitPointsMax(0);
+            m_read = true;
+        }
+        if (!m_canHeal || m_hitPoints >= m_maximum) {
+            return Tick::None;
+        }
+        if (!m_pending) {
+            m_pending = true;
+            m_creator = regeneration.creatorId;
+            m_kind = regeneration.GetInt(4);
+            m_hitPointsBefore = m_hitPoints;
+        }
+        // A heal reaches only a creature: another object's regeneration
+        // ticks, and its heal leaves the hit points as they are.
+        if (m_creature != nullptr) {
+            const std::int64_t room = static_cast<std::int64_t>(m_maximum) - m_hitPoints;
+            const std::int32_t amount = std::max(0, regeneration.GetInt(0));
+            const std::int64_t healed = m_hitPoints + std::clamp<std::int64_t>(room, 0, amount);
+            m_hitPoints = m_object.min1Hp != 0 && healed < 1 ? 1 : static_cast<std::int32_t>(healed);
+        }
+        return Tick::Counted;
+    }
+
+    // Whether the regeneration's heal joins the one counted so far (a force
+    // heal stands apart from it).
+    bool Joins(const CGameEffectData& regeneration) const
+    {
+        return !m_pending || IsForceRegeneration(regeneration) ||
+               (regeneration.creatorId == m_creator && regeneration.GetInt(4) == m_kind);
+    }
+
+    bool IsEmpty() const { return !m_pending; }
+
+    // Sends the heal counted; the object is read again for the next one.
+    void Apply()
+    {
+        m_pending = false;
+        m_read = false;
+        const std::int64_t gained = static_cast<std::int64_t>(m_hitPoints) - m_hitPointsBefore;
+        m_object.ApplyGameEffect(NewRegenerationHeal(m_creator, m_kind, static_cast<std::int32_t>(gained)).release(),
+                                 0, 0);
+    }
+
+private:
+    bool IsForceRegeneration(const CGameEffectData& regeneration) const
+    {
+        return m_creature != nullptr && regeneration.GetInt(4) == CQVSEffectListHandler::kForcePointsKind;
+    }
+
+    // Alive and, for a creature, not a downed party member.
+    bool IsStanding() const
+    {
+        return m_object.IsDead() == 0 &&
+               (m_creature == nullptr || CQVSCreature::IsDownedPartyMember(m_creature) == 0);
+    }
+
+    bool HasForceToRestore() const
+    {
+        const CQVSCreatureStatistics& statistics = m_creature->GetStatistics();
+        return statistics.CurrentForce + statistics.ForcePointsBonus < m_creature->ComputeMaxForcePoints();
+    }
+
+    CQVSObject& m_object;
+    CQVSCreature* const m_creature;
+    bool m_read = false;
+    bool m_canHeal = false;
+    std::int32_t m_hitPoints = 0;
+    std::int32_t m_maximum = 0;
+    bool m_pending = false;
+    ObjectId m_creator = kInvalidObjectId;
+    std::int32_t m_kind = 0;
+    std::int32_t m_hitPointsBefore = 0;
+};
 
 } // namespace
 
@@ -406,19 +557,6 @@ std::int32_t CQVSObject::GetImmunityPercentForFlags(std::uint32_t damageFlags) c
     return std::clamp(running, -100, 100);
 }
 
-bool CQVSObject::CanUseRegeneration(const CGameEffectData&) const
-{
-    if (IsDead() != 0) {
-        return false;
-    }
-    if (const CQVSCreature* const creature = const_cast<CQVSObject*>(this)->AsServerCreature()) {
-        if (CQVSCreature::IsDownedPartyMember(creature) != 0) {
-            return false;
-        }
-    }
-    return GetHitPointsLeft(1) < GetHitPointsMax(0);
-}
-
 void CQVSObject::UpdateTimedEffects(std::uint32_t day, std::uint32_t time)
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -430,36 +568,67 @@ void CQVSObject::UpdateTimedEffects(std::uint32_t day, std::uint32_t time)
     // that added or removed effects) starts the scan again from the first
     // effect; each regeneration ticks at most once an update, so a restart
     // skips the ones already ticked and the update ends.
-    std::unordered_set<const CGameEffectData*> ticked;
-    for (std::size_t index = 0; index < m_effects.size();) {
+    CQVSCreature* const creature = AsServerCreature();
+    TickedRegenerations ticked;
+    RegenerationHeal heal(*this);
+    std::size_t index = 0;
+    const auto restart = [&] {
+        ticked.Restart();
+        index = 0;
+    };
+    // Applies what the regenerations counted; true when that changed the
+    // list where the scan stands, which then starts again.
+    const auto applyHeal = [&] {
+        if (heal.IsEmpty()) {
+            return false;
+        }
+        const std::size_t countBefore = m_effects.size();
+        const CGameEffectData* const standing = index < countBefore ? m_effects[index].get() : nullptr;
+        heal.Apply();
+        if (m_effects.size() == countBefore && (standing == nullptr || m_effects[index].get() == standing)) {
+            return false;
+        }
+        restart();
+        return true;
+    };
+    for (;;) {
+        if (index >= m_effects.size()) {
+            if (applyHeal()) {
+                continue;
+            }
+            break;
+        }
+        // A long list waits on memory: the effect a few places on loads
+        // while this one is looked at.
+        if (index + kEffectsPrefetchedAhead < m_effects.size()) {
+            PrefetchBytes(m_effects[index + kEffectsPrefetchedAhead].get(), 1);
+        }
         CGameEffectData* const effect = m_effects[index].get();
-        if (effect->type == kTypeRegeneration && !ticked.contains(effect)) {
-            std::uint32_t days = 0;
-            std::uint32_t ms = 0;
-            const auto lastDay = static_cast<std::uint32_t>(effect->GetInt(2));
-            const auto lastTime = static_cast<std::uint32_t>(effect->GetInt(3));
-            const bool due = clock->DiffDayTimes(day, time, lastDay, lastTime, days, ms) == 0 &&
-                             (days > 0 || ms >= static_cast<std::uint32_t>(effect->GetInt(1)));
-            if (due && CanUseRegeneration(*effect)) {
-                auto heal = std::make_unique<CGameEffectData>(1);
-                heal->type = kTypeHeal;
-                heal->subType = kDurationInstant;
-                heal->SetInt(0, effect->GetInt(0));
-                heal->SetInt(1, effect->GetInt(4));
-                heal->creatorId = effect->creatorId;
+        if (effect->type != kTypeRegeneration) {
+            // The regenerations stand together in the list: what they healed
+            // goes out before anything else reads or changes the hit points.
+            if (applyHeal()) {
+                continue;
+            }
+        } else if (!ticked.Contains(effect) && IsRegenerationDue(*effect, *clock, day, time)) {
+            if (!heal.Joins(*effect) && applyHeal()) {
+                continue;
+            }
+            const RegenerationHeal::Tick tick = heal.Take(*effect);
+            if (tick != RegenerationHeal::Tick::None) {
                 effect->SetInt(2, static_cast<std::int32_t>(day));
                 effect->SetInt(3, static_cast<std::int32_t>(time));
-                ticked.insert(effect);
-                const std::size_t countBefore = m_effects.size();
-                ApplyGameEffect(heal.release(), 0, 0);
-                // Unchanged, the same effect goes on to its other checks.
-                if (m_effects.size() != countBefore || m_effects[index].get() != effect) {
-                    index = 0;
-                    continue;
-                }
+                ticked.Add(effect);
+            }
+            // A force heal went out at once: a list it changed is scanned
+            // again.
+            if (tick == RegenerationHeal::Tick::ForceHealed &&
+                (index >= m_effects.size() || m_effects[index].get() != effect)) {
+                restart();
+                continue;
             }
         }
-        if (CQVSCreature* const creature = AsServerCreature()) {
+        if (creature != nullptr) {
             if (effect->type == kTypePeriodic) {
                 UpdatePeriodicEffect(*creature, *effect, *clock, day, time);
             } else if (effect->type == kTypeTimedEvent &&
@@ -470,15 +639,20 @@ void CQVSObject::UpdateTimedEffects(std::uint32_t day, std::uint32_t time)
                 // could not move it on must not run it again at once.
                 if (IsBefore(day, time, static_cast<std::uint32_t>(effect->GetInt(3)),
                              static_cast<std::uint32_t>(effect->GetInt(4)))) {
-                    index = 0;
+                    restart();
                     continue;
                 }
             }
         }
         if (DurationTypeOf(*effect) == kDurationTemporary &&
-            IsBefore(effect->expireDay, effect->expireTime, day, time) && RemoveGameEffectById(effect->id)) {
-            index = 0;
-            continue;
+            IsBefore(effect->expireDay, effect->expireTime, day, time)) {
+            if (applyHeal()) {
+                continue;
+            }
+            if (RemoveGameEffectById(effect->id)) {
+                restart();
+                continue;
+            }
         }
         ++index;
     }

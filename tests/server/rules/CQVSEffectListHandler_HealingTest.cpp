@@ -224,4 +224,69 @@ TEST_F(HealingEffectsTest, ARegenerationTickHeals)
     EXPECT_EQ(creature.hitPoints, 9);
 }
 
+TEST_F(HealingEffectsTest, AnUpdatesRegenerationsHealAsFarAsTheMaximumInOneHeal)
+{
+    CQVSCreature& creature = Patient(19, 25);
+    // A bleeding whose period the heal takes off: the list changes under
+    // the update, which scans it again without ticking anything twice.
+    Apply(creature, Effect(Handler::kTypeBleeding, {}, kInstant));
+    SetWorldTime(kDay, kTime);
+    std::vector<const CGameEffectData*> regenerations;
+    for (int n = 0; n < 8; ++n) {
+        CGameEffectData* const regeneration = Effect(Handler::kTypeRegeneration, {1, 0});
+        regenerations.push_back(regeneration);
+        Apply(creature, regeneration);
+    }
+    Feedback();
+    creature.UpdateTimedEffects(kDay, kTime + 50);
+    EXPECT_EQ(creature.hitPoints, 25);
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{151}) << "one heal of what the six gave";
+    EXPECT_EQ(creature.GetEffectCount(), 9) << "the bleeding and the regenerations";
+    // Those the maximum left nothing to heal did not tick.
+    for (std::size_t n = 0; n < regenerations.size(); ++n) {
+        EXPECT_EQ(regenerations[n]->GetInt(3), static_cast<std::int32_t>(n < 6 ? kTime + 50 : kTime)) << n;
+    }
+
+    // A run of another creator's regenerations is a heal of its own.
+    CQVSCreature& healer = Make<CQVSCreature>(2.0f);
+    for (int n = 0; n < 2; ++n) {
+        CGameEffectData* const regeneration = Effect(Handler::kTypeRegeneration, {2, 0});
+        regeneration->SetCreator(healer.GetId());
+        Apply(creature, regeneration);
+    }
+    creature.hitPoints = 10;
+    Feedback();
+    creature.UpdateTimedEffects(kDay, kTime + 100);
+    EXPECT_EQ(creature.hitPoints, 22) << "8 points and 2 of 2";
+    EXPECT_EQ(Feedback(), (std::vector<std::uint16_t>{151, 151}));
+}
+
+TEST_F(HealingEffectsTest, AForceRegenerationTicksWhileTheForcePoolIsShort)
+{
+    CQVSCreature& creature = Patient(25, 25);
+    // Of a force-using class, no player's: its maximum is its base.
+    CQVSCreatureStatistics& statistics = creature.GetStatistics();
+    statistics.Classes[0].ClassId = 3;
+    statistics.ForcePointsBase = 10;
+    statistics.CurrentForce = 4;
+    SetWorldTime(kDay, kTime);
+    CGameEffectData* const regeneration =
+        Effect(Handler::kTypeRegeneration, {3, 0, 0, 0, Handler::kForcePointsKind});
+    Apply(creature, regeneration);
+    Feedback();
+    // At full hit points the force comes back.
+    creature.UpdateTimedEffects(kDay, kTime + 50);
+    EXPECT_EQ(statistics.CurrentForce, 7);
+    EXPECT_EQ(Feedback(), std::vector<std::uint16_t>{228});
+    EXPECT_EQ(regeneration->GetInt(3), static_cast<std::int32_t>(kTime + 50));
+
+    // With a full pool it waits, wounded or not.
+    statistics.CurrentForce = 10;
+    creature.hitPoints = 5;
+    creature.UpdateTimedEffects(kDay, kTime + 100);
+    EXPECT_EQ(regeneration->GetInt(3), static_cast<std::int32_t>(kTime + 50));
+    EXPECT_EQ(creature.hitPoints, 5);
+    EXPECT_TRUE(Feedback().empty());
+}
+
 } // namespace
