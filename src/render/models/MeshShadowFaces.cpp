@@ -1,6 +1,8 @@
 #include "render/models/MeshShadowFaces.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 #include "render/models/Model.h"
@@ -12,6 +14,45 @@ bool HasCornersInside(const MeshFace& face, std::int32_t vertexCount)
             return false;
     return true;
 }
+
+namespace {
+
+constexpr float kInfinite = std::numeric_limits<float>::infinity();
+
+// The spreads of the layout's faces, once their neighbours are known.
+void SpreadFacings(const MeshNode& node, MeshShadowFaces& layout)
+{
+    const Vector origin = node.averagePoint.IsFinite() ? node.averagePoint : Vector{};
+    layout.origin = origin;
+    layout.longestNormal = 0.0f;
+    layout.largestOffset = 0.0f;
+    const auto offset = [&](const MeshFace& face) { return face.distance + DotProduct(face.normal, origin); };
+    for (std::uint32_t f = 0; f < layout.faceCount; ++f) {
+        const MeshFace& face = node.faces[f];
+        if (face.normal.IsFinite() && std::isfinite(face.distance)) {
+            layout.longestNormal = std::max(layout.longestNormal, face.normal.Magnitude());
+            layout.largestOffset = std::max(layout.largestOffset, std::fabs(face.distance));
+        }
+        float normalSpread = 0.0f;
+        float offsetSpread = 0.0f;
+        for (const std::uint16_t across : layout.neighbours[f]) {
+            if (across == layout.noFace || !HasCornersInside(node.faces[across], layout.vertexCount)) {
+                normalSpread = kInfinite;
+                continue;
+            }
+            const MeshFace& other = node.faces[across];
+            normalSpread = std::max(normalSpread, (face.normal - other.normal).Magnitude());
+            offsetSpread = std::max(offsetSpread, std::fabs(offset(face) - offset(other)));
+        }
+        // A spread that is not a number (from planes that are not) makes
+        // the face's bound one too, and a bound that is not a number keeps
+        // the face searched.
+        layout.normalSpread[f] = normalSpread;
+        layout.offsetSpread[f] = offsetSpread;
+    }
+}
+
+} // namespace
 
 void BuildMeshShadowFaces(const MeshNode& node, std::int32_t vertexCount, MeshShadowFaces& layout)
 {
@@ -29,6 +70,8 @@ void BuildMeshShadowFaces(const MeshNode& node, std::int32_t vertexCount, MeshSh
     layout.distance.resize(faceCount);
     layout.neighbours.resize(faceCount);
     layout.outsideFaces.clear();
+    layout.normalSpread.resize(faceCount);
+    layout.offsetSpread.resize(faceCount);
     for (std::uint32_t f = 0; f < faceCount; ++f) {
         const MeshFace& face = node.faces[f];
         layout.normalX[f] = face.normal.x;
@@ -43,6 +86,7 @@ void BuildMeshShadowFaces(const MeshNode& node, std::int32_t vertexCount, MeshSh
         if (!HasCornersInside(face, vertexCount))
             layout.outsideFaces.push_back(f);
     }
+    SpreadFacings(node, layout);
 }
 
 const MeshShadowFaces& GetMeshShadowFaces(const MeshNode& node, std::int32_t vertexCount)

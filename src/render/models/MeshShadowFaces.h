@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "exobase/Vector.h"
+
 struct MeshFace;
 struct MeshNode;
 
@@ -31,6 +33,21 @@ struct MeshShadowFaces {
     // The faces naming a vertex past the mesh, in face order: they face away
     // from every light.
     std::vector<std::uint32_t> outsideFaces;
+    // How far a face's facing can differ from its neighbours' at a light L:
+    // with the planes' offsets measured from origin (d' = d + n . origin),
+    // facing(f) - facing(g) = (n_f - n_g) . (L - origin) + (d'_f - d'_g), so
+    // at most normalSpread |L - origin| + offsetSpread, the most of |n_f - n_g|
+    // and of |d'_f - d'_g| over the face's neighbours. A face facing the light
+    // by more than that has no neighbour facing away, and the search passes
+    // it over. Infinite for a face with an open edge or a neighbour naming a
+    // vertex past the mesh.
+    std::vector<float> normalSpread;
+    std::vector<float> offsetSpread;
+    // The node's average point, and the longest normal and largest offset,
+    // which bound the rounding of the facings.
+    Vector origin;
+    float longestNormal = 0.0f;
+    float largestOffset = 0.0f;
 };
 
 // Whether every corner of the face is one of vertexCount vertices.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -18,11 +19,11 @@ namespace {
 float g_beamAlpha = 0.2f;
 
 // The silhouette search's scratch, reused from mesh to mesh: one byte a
-// face for whether it faces the light (facing >= 0), padded with unlit
-// bytes to whole runs, and one for whether it faces away (facing <= 0),
-// with one more past the last face; the layout's noFace, which open edges
-// name, reads away. Then the lit faces with an edge to add. A face edge-on
-// to the light is both.
+// face for whether it faces the light (facing >= 0) near enough to the
+// silhouette to have an edge on it, padded with unlit bytes to whole runs,
+// and one for whether it faces away (facing <= 0), with one more past the
+// last face; the layout's noFace, which open edges name, reads away. Then
+// the lit faces with an edge to add. A face edge-on to the light is both.
 struct SilhouetteScratch {
     // Lit faces are looked for a run of this many bytes at a time.
     static constexpr std::uint32_t kRun = 8;
@@ -39,18 +40,33 @@ SilhouetteScratch& Scratch()
 }
 
 // Every face's sides, in one pass over the planes; a face naming a vertex
-// past the mesh faces away only.
+// past the mesh faces away only. A lit face facing the light by more than
+// its neighbours' facings can differ from its own is marked unlit in lit,
+// which only the search for edge faces reads: none of its neighbours faces
+// away. The bound is widened by far more than the facings' rounding, so that
+// rounding never passes over a face with an edge.
 void FindFaceSides(const MeshShadowFaces& layout, const Vector& light, std::uint8_t* __restrict lit,
                    std::uint8_t* __restrict away)
 {
+    constexpr float kSpreadWidening = 1.0001f;
+    constexpr float kRounding = 1e-5f;
     const float* __restrict x = layout.normalX.data();
     const float* __restrict y = layout.normalY.data();
     const float* __restrict z = layout.normalZ.data();
     const float* __restrict distance = layout.distance.data();
+    const float* __restrict normalSpread = layout.normalSpread.data();
+    const float* __restrict offsetSpread = layout.offsetSpread.data();
     const Vector at = light;
+    const float reach = (light - layout.origin).Magnitude() * kSpreadWidening;
+    const Vector& o = layout.origin;
+    const float rounding =
+        kRounding * (layout.longestNormal * (std::fabs(at.x) + std::fabs(at.y) + std::fabs(at.z) + std::fabs(o.x) +
+                                             std::fabs(o.y) + std::fabs(o.z)) +
+                     layout.largestOffset);
     for (std::uint32_t f = 0; f < layout.faceCount; ++f) {
         const float facing = DotProduct(Vector{x[f], y[f], z[f]}, at) + distance[f];
-        lit[f] = facing >= 0.0f ? 1 : 0;
+        const float bound = normalSpread[f] * reach + offsetSpread[f] * kSpreadWidening + rounding;
+        lit[f] = ((facing >= 0.0f) & !(facing > bound)) ? 1 : 0;
         away[f] = facing <= 0.0f ? 1 : 0;
     }
     for (const std::uint32_t f : layout.outsideFaces) {

@@ -176,8 +176,17 @@ TEST_F(ShadowVolumeTest, TheSearchGivesThePlainRulesEdgesInOrderForModelAndLoose
     const std::int32_t vertices = loaded.vertexCount;
     const std::vector<MeshFace> whole(loaded.faces.begin(), loaded.faces.end());
     // Above, off to the side, at the hole's centre, inside the tube.
-    const Vector lights[] = {{0, 0, 10}, {7, 1, 0.5f}, {0, 0, 0}, {3.2f, 0, 0}};
-    const auto expectReference = [&](const MeshNode& node, const std::vector<MeshFace>& faces, const char* what) {
+    const std::vector<Vector> lights = {{0, 0, 10}, {7, 1, 0.5f}, {0, 0, 0}, {3.2f, 0, 0}};
+    // Lights at the ring's own corners, a hair inside and outside them and
+    // far off: faces edge-on or all but edge-on to the light, whose lit
+    // neighbours the search must not pass over.
+    std::vector<Vector> grazing;
+    const ModelSpec ring = RingModel("sv_ring");
+    for (const ModelVertex& corner : ring.nodes[1].vertices)
+        for (const float scale : {1.0f, 0.9999f, 1.0001f, 1000.0f})
+            grazing.push_back(Vector{corner.position[0], corner.position[1], corner.position[2]} * scale);
+    const auto expectReference = [&](const MeshNode& node, const std::vector<MeshFace>& faces, const char* what,
+                                     const std::vector<Vector>& lights) {
         for (const Vector& light : lights) {
             const std::vector<GLRender::ShadowEdge> reference = ReferenceSilhouette(faces, light, vertices);
             ASSERT_EQ(FindShadowSilhouette(node, light, vertices), static_cast<std::int32_t>(reference.size()))
@@ -194,8 +203,9 @@ TEST_F(ShadowVolumeTest, TheSearchGivesThePlainRulesEdgesInOrderForModelAndLoose
         }
     };
     // Twice: the model keeps the mesh's layout after the first search.
-    expectReference(loaded, whole, "the model's mesh");
-    expectReference(loaded, whole, "the model's mesh again");
+    expectReference(loaded, whole, "the model's mesh", lights);
+    expectReference(loaded, whole, "the model's mesh again", lights);
+    expectReference(loaded, whole, "the model's mesh lit from its corners", grazing);
 
     // Open, negative and past neighbours, corners past the vertices and a
     // face edge-on to the first light, in a mesh of no model.
@@ -211,13 +221,13 @@ TEST_F(ShadowVolumeTest, TheSearchGivesThePlainRulesEdgesInOrderForModelAndLoose
     loose.faces.data = damaged.data();
     loose.faces.count = loose.faces.capacity = static_cast<std::uint32_t>(damaged.size());
     loose.vertexCount = static_cast<std::int16_t>(vertices);
-    expectReference(loose, damaged, "a loose mesh");
+    expectReference(loose, damaged, "a loose mesh", lights);
     // The same faces in the model, and then other faces in their place: the
     // kept layout follows them.
     loose.owner = GetNodeModel(&loaded);
-    expectReference(loose, damaged, "a model's damaged mesh");
+    expectReference(loose, damaged, "a model's damaged mesh", lights);
     loose.faces.data = const_cast<MeshFace*>(whole.data());
-    expectReference(loose, whole, "the model's mesh after its faces changed");
+    expectReference(loose, whole, "the model's mesh after its faces changed", lights);
 }
 
 TEST_F(ShadowVolumeTest, TheClipPlaneHoldsBackShadowsButNotBeams)
