@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "exobase/FloatConversions.h"
+#include "exobase/Prefetch.h"
 #include "platform/WinRuntime.h"
 #include "render/device/RequestPool.h"
 #include "render/models/Model.h"
@@ -276,6 +277,12 @@ void ApplyController(const NodeController& controller, Part& part, const ModelNo
             return;
         const Vector rest = DefaultVector(controller, part);
         toValue += rest;
+        // At full weight the value is the key's alone, without the start's
+        // (an animation playing on its own).
+        if (weight == 1.0f) {
+            *target = toValue;
+            return;
+        }
         Vector fromValue = *target;
         if (!blendFromCurrent && EvaluatePositionController(controller, node, from, fromValue))
             fromValue += rest;
@@ -432,30 +439,51 @@ const ModelNode* FindChildByNumber(const ModelNode& node, std::int16_t number, s
     // start index modulo).
     if (count == 0)
         return nullptr;
+    // From the start index round: wrapped by a compare, as the walk looks
+    // here once a part.
+    std::uint32_t at = startIndex < count ? static_cast<std::uint32_t>(startIndex)
+                                          : static_cast<std::uint32_t>(startIndex % count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const ModelNode* child = node.children[static_cast<std::uint32_t>((startIndex + i) % count)];
+        const ModelNode* child = node.children[at];
         if (child != nullptr && child->number == number)
             return child;
+        at = at + 1 < count ? at + 1 : 0;
     }
     return nullptr;
 }
 
-void WalkAnimationTree(Part* part, const ModelNode* node, bool active, float from, float to, float weight, int depth)
+// The depth limit of the gob last asked for, kept through a walk: only a
+// key report's listener can change what it reads meanwhile.
+struct WalkLimit {
+    const Gob* gob = nullptr;
+    int limit = 0;
+    bool known = false;
+};
+
+void WalkAnimationTree(Part* part, const ModelNode* node, bool active, float from, float to, float weight, int depth,
+                       WalkLimit& kept)
 {
     if (!active && IsAnimationRoot(*part))
         active = true;
     if (active)
         ApplyAnimationNode(node, part, from, to, weight);
-    const int limit = WalkDepthLimit(*part);
-    if (depth >= limit || depth >= kMaxWalkDepth)
+    if (!kept.known || kept.gob != part->gob || g_keyReport.active) {
+        kept.gob = part->gob;
+        kept.limit = WalkDepthLimit(*part);
+        kept.known = true;
+    }
+    if (depth >= kept.limit || depth >= kMaxWalkDepth)
         return;
     const std::vector<Part*>& children = part->children;
+    // The children are walked next: their loads overlap this part's.
+    for (const Part* child : children)
+        PrefetchBytes(child, sizeof(Part));
     for (std::size_t i = 0; i < children.size(); ++i) {
         Part* child = children[i];
         if (child->GetNode() == nullptr || child->GetNode()->number == -1)
             continue;
         if (const ModelNode* match = FindChildByNumber(*node, child->GetNode()->number, i))
-            WalkAnimationTree(child, match, active, from, to, weight, depth + 1);
+            WalkAnimationTree(child, match, active, from, to, weight, depth + 1, kept);
     }
 }
 
@@ -657,17 +685,20 @@ void ApplyAnimationNode(const ModelNode* node, Part* part, float from, float to,
     // The report context belongs to the record being applied; a report's
     // listener may start another.
     const KeyReportContext context = g_keyReport;
-    // Only a key report's listener can destroy the gob meanwhile.
-    Gob* owner = context.active ? part->gob : nullptr;
-    SafePointer<CVorObject> alive(owner);
-    for (const NodeController& controller : node->controllers) {
-        ApplyController(controller, *part, *node, from, to, weight);
-        if (!context.active)
-            continue;
-        ReportControllerKeys(controller, *part, *node, DecodeFromTime(from), to);
-        // A listener that destroyed the gob took this part with it.
-        if (owner != nullptr && alive.Get() == nullptr)
-            return;
+    if (!context.active) {
+        for (const NodeController& controller : node->controllers)
+            ApplyController(controller, *part, *node, from, to, weight);
+    } else {
+        // Only a key report's listener can destroy the gob meanwhile.
+        Gob* owner = part->gob;
+        SafePointer<CVorObject> alive(owner);
+        for (const NodeController& controller : node->controllers) {
+            ApplyController(controller, *part, *node, from, to, weight);
+            ReportControllerKeys(controller, *part, *node, DecodeFromTime(from), to);
+            // A listener that destroyed the gob took this part with it.
+            if (owner != nullptr && alive.Get() == nullptr)
+                return;
+        }
     }
     if (PartEmitter* emitter = part->AsEmitter())
         emitter->UpdateRadius();
@@ -677,7 +708,8 @@ void ApplyAnimationTree(Part* part, const ModelNode* node, bool active, float fr
 {
     if (part == nullptr || node == nullptr)
         return;
-    WalkAnimationTree(part, node, active, from, to, weight, 1);
+    WalkLimit kept;
+    WalkAnimationTree(part, node, active, from, to, weight, 1, kept);
 }
 
 void AnimateMeshUV(Part* part)
