@@ -474,18 +474,19 @@ private:
     Part* m_root = nullptr;
     Vector m_position;
     Quaternion m_orientation;
+    // Read with the placement by the frame's culling and classification,
+    // so on the same cache line.
+    std::uint8_t m_viewVolumeFlag = 1;
+    std::uint8_t m_drawnOutOfView = 0;
+    std::uint8_t m_notDrawn = 0;
+    std::uint8_t m_smallObject = 0;
+    std::uint8_t m_stencilMark = 0;
     Vector m_previousPosition;
     Quaternion m_previousOrientation;
     float m_scale = 1.0f;
     float m_baseScale = 1.0f;
 
     std::uint8_t m_updateWhenHidden = 0;
-    std::uint8_t m_viewVolumeFlag = 1;
-    // Read with the in-view mark by the frame's culling and classification.
-    std::uint8_t m_drawnOutOfView = 0;
-    std::uint8_t m_notDrawn = 0;
-    std::uint8_t m_smallObject = 0;
-    std::uint8_t m_stencilMark = 0;
     std::uint8_t m_keepAnimating = 0;
     std::uint8_t m_anchorOnDummy = 0;
     std::uint8_t m_partsPosed = 0;
