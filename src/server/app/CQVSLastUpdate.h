@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "exobase/CExoText.h"
+#include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "resources/CExoLocText.h"
 #include "resources/CResName.h"
@@ -59,6 +60,64 @@ public:
 private:
     List* ListOf(std::int32_t type);
     std::array<List, 3> m_lists;
+};
+
+// The looks of a creature as its appearance ('P') records carry them: the
+// items shown in the slots 0x20, 0x10, 2 and 1, then the body values.
+struct CQVSAppearanceBlock {
+    std::array<ObjectId, 4> items{kInvalidObjectId, kInvalidObjectId, kInvalidObjectId, kInvalidObjectId};
+    std::uint16_t appearanceType = 0;
+    std::uint8_t body = 0;
+    std::uint8_t gender = 0;
+    std::array<std::uint8_t, 4> further{};
+    std::uint8_t head = 0;
+    std::uint8_t texture1 = 0;
+    std::uint8_t texture2 = 0;
+    std::int32_t headFlag = 0;
+    std::uint8_t head2 = 0;
+
+    bool operator==(const CQVSAppearanceBlock&) const = default;
+};
+
+// What a creature's conditions group ('U' bit 0x40) sends.
+struct CQVSConditionValues {
+    std::uint16_t word = 0;
+    std::uint8_t mode = 0;
+    std::uint16_t modeFlags = 0;
+    ObjectId target = kInvalidObjectId;
+    std::int32_t inCombat = 0;
+    std::uint8_t stealthMode = 0;
+    std::int32_t stealthArgument = 0;
+    std::uint8_t attitude = 0;
+
+    bool operator==(const CQVSConditionValues&) const = default;
+};
+
+// What a creature's character group ('U' bit 0x1000) sends.
+struct CQVSCharacterValues {
+    std::uint16_t race = 0;
+    CExoText subrace;
+    std::uint8_t subraceIndex = 0;
+    std::uint8_t gender = 0;
+    std::int16_t goodEvil = 0;
+    std::int32_t selectableWhenDead = 0;
+    std::vector<std::array<std::uint8_t, 2>> classes;
+
+    bool operator==(const CQVSCharacterValues& other) const
+    {
+        return race == other.race && subrace == other.subrace && subraceIndex == other.subraceIndex &&
+               gender == other.gender && goodEvil == other.goodEvil &&
+               selectableWhenDead == other.selectableWhenDead && classes == other.classes;
+    }
+};
+
+// One visual effect as the client was told of it.
+struct CQVSSentVisualEffect {
+    std::uint16_t effect = 0;
+    ObjectId beamTarget = kInvalidObjectId;
+    std::uint8_t node = 0;
+
+    bool operator==(const CQVSSentVisualEffect&) const = default;
 };
 
 // One object the client knows.
@@ -109,6 +168,51 @@ public:
     std::array<std::uint8_t, 6> effectiveAbilities{};
     std::array<std::int32_t, 4> forcePoints{};
     std::vector<std::array<std::uint8_t, 2>> skillRanks;
+
+    // ---- The values the object update stream last sent, by the update
+    // bit that sends them.
+    std::uint8_t objectType = 0;
+    CQVSAppearanceBlock appearanceBlock;
+    std::uint16_t soundSet = 0;
+    // 0x1.
+    Vector position{};
+    ObjectId area = kInvalidObjectId;
+    // 0x2.
+    Vector orientation{};
+    ObjectId attentionTarget = kInvalidObjectId;
+    ObjectId attackTarget = kInvalidObjectId;
+    // 0x4 (with the animation and its speed above).
+    std::uint8_t movementKind = 0;
+    Vector lastPathPoint{};
+    // 0x8.
+    std::vector<CQVSSentVisualEffect> visualEffects;
+    // 0x10: doors and placeables (traps keep the revealed flag and faction).
+    std::vector<ObjectId> trapDetectors;
+    std::int32_t trapFlag = 0;
+    std::int32_t trapRevealed = 0;
+    std::int32_t locked = 0;
+    std::int32_t plotFlag = 0;
+    std::uint32_t trapFaction = 0;
+    // 0x40.
+    CQVSConditionValues conditions;
+    // 0x100, as sent (times 1000).
+    float walkSpeed = 0.0f;
+    float runSpeed = 0.0f;
+    // 0x800.
+    std::uint8_t healthBand = 0;
+    // 0x4000: party flag, condition bit 6, faction flag, leader, linked.
+    std::array<std::int32_t, 5> partyState{};
+    // 0x8000: seen, heard, bit 4 (the player's own creature: the count of
+    // its id in the module's player creatures).
+    std::array<std::int32_t, 3> perception{};
+    // 0x20000.
+    std::uint8_t stateBits = 0;
+    // 0x1000.
+    CQVSCharacterValues character;
+    // 0x100000 (creatures), 0x1 (placeables).
+    std::int32_t noFade = 0;
+    std::int32_t corpse = 0;
+    std::uint32_t fadeDelay = 0;
 };
 
 // The controlled creature as the client has it.

@@ -45,9 +45,6 @@ bool CQVSMessage::Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t 
 
 namespace {
 
-// What one pass's character sheet takes at most, feats aside: a message
-// grows past it when needed.
-constexpr std::int32_t kSheetUpdateSize = 256;
 // The modifier lists of a combat record are counted in a byte.
 constexpr std::size_t kMaxListedModifiers = 255;
 
@@ -344,26 +341,6 @@ bool CQVSMessage::SendWorldTime(std::uint32_t playerId, std::uint8_t flags, std:
         WriteUInt32(year, 32);
     }
     return Send(playerId, kMajorModule, kModuleWorldTime);
-}
-
-bool CQVSMessage::SendGameObjUpdate(CQVSPlayer& player)
-{
-    BeginWrite(kSheetUpdateSize, static_cast<std::int32_t>(player.GetPlayerId()), 0);
-    const CQVSObject* const controlled = CQVSPlayer::GetControlledObject(player);
-    if (controlled != nullptr && controlled->GetObjectType() == kObjectTypeCreature) {
-        const std::uint32_t groups = CQVSPlayer::ComputeSheetChanges(player.sheetWatch, player);
-        if (groups != 0) {
-            WriteCombatSheet(player, groups);
-            CQVSPlayer::StoreSheetChanges(player.sheetWatch, groups);
-        }
-    }
-    if (GetWriteLength() == kHeaderSize) {
-        std::uint8_t* buffer = nullptr;
-        std::uint32_t length = 0;
-        FinishWrite(buffer, length);
-        return true;
-    }
-    return Send(player.GetPlayerId(), kMajorGameObject, kGameObjectUpdate);
 }
 
 void CQVSMessage::WriteCombatSheet(const CQVSPlayer& player, std::uint32_t groups)

@@ -23,6 +23,13 @@ class CQVCombatInfoData;
 class CQVSPlayer;
 class CQVSModule;
 class CQVSCreature;
+class CQVSObject;
+class CQVSArea;
+class CQVSPlaceable;
+class CQVSTrigger;
+class CQVSLastUpdateObject;
+class CGameObjectTable;
+struct CQVSUpdateCandidate;
 struct CQVJournalEntry;
 struct CTlkCustomToken;
 
@@ -138,15 +145,60 @@ public:
     // far in a dawn or dusk), hour, day, month and year.
     bool SendWorldTime(std::uint32_t playerId, std::uint8_t flags, std::uint32_t year, std::uint32_t month,
                        std::uint32_t day, std::uint32_t hour, std::uint8_t state, std::uint32_t transition);
-    // The player's pass of object updates, one message of records. While
-    // the player controls a creature, the pass carries the character sheet
-    // ('G' 'S') of the creature the player watches: the groups of figures
-    // that changed since they were last sent, which the snapshot then
-    // keeps, so that each change goes once. The records of the objects that
-    // appear, change and go belong to the object update builder, which this
-    // server does not have yet. True when the message went or nothing was
-    // to be sent.
+    // The player's pass of object updates (CQVSMessage_UpdateBuilder.cpp),
+    // one message of records of about 2000 bytes: what the client must
+    // forget, the controlled object, the player's own records, then the
+    // objects around the player by priority class and distance with the
+    // character sheet ('G' 'S') at its stage, and a progress record ('W')
+    // while the creature's area is not complete. Only differences from what
+    // the player's sent-object records hold are written. The transport's
+    // result; true for an empty pass (nothing sent); false without an
+    // object table or when the message could not be finished.
     bool SendGameObjUpdate(CQVSPlayer& player);
+    // One pass's byte budget and the stage a complete pass reaches.
+    static constexpr std::uint32_t kUpdateBudget = 2000;
+    static constexpr std::uint8_t kUpdateStages = 14;
+    // The body written so far is at the budget.
+    bool IsUpdateFull() const { return GetWriteLength() - kHeaderSize >= kUpdateBudget; }
+    // The candidates of one class in array order, each through
+    // WriteObjectState; true as soon as the budget is reached.
+    bool WriteStageObjects(std::int32_t priority, CQVSPlayer& player, CQVSObject& controlled,
+                           CGameObjectTable& table, const std::vector<CQVSUpdateCandidate>& candidates);
+    // Adds, updates or hides one object for the player.
+    void WriteObjectState(CQVSPlayer& player, CQVSObject& controlled, CGameObjectTable& table, ObjectId id);
+    // Whether the controlled object can see the object (1) or not (0).
+    static std::int32_t TestObjectVisible(const CQVSObject& object, const CQVSObject& controlled);
+    // The player's record of the object with the update and appearance
+    // flags to send: compared with a known record, else a new record at the
+    // head of the list with its 'A' record written.
+    CQVSLastUpdateObject& FindOrAddSentObject(CQVSPlayer& player, CQVSObject& object, std::uint32_t& updateFlags,
+                                              std::uint32_t& appearanceFlags);
+
+    // ---- The records of the update stream (CQVSMessage_ObjectRecords.cpp).
+    // 'A': a new record of the object at the head of the player's list,
+    // the type's first flags, and the add record with the type's tail.
+    CQVSLastUpdateObject& WriteObjectAdd(CQVSPlayer& player, CQVSObject& object, std::uint32_t& updateFlags,
+                                         std::uint32_t& appearanceFlags);
+    // 'P' first for a creature with a record and appearance flags, then 'U'.
+    void WriteObjectUpdate(CQVSPlayer& player, CQVSObject& object, const CQVSLastUpdateObject* record,
+                           std::uint32_t updateFlags, std::uint32_t appearanceFlags);
+    // 'P': the creature's looks the flags select; flags of 0xFFFFFFFF send
+    // the whole equipment list.
+    void WriteCreatureAppearance(CQVSCreature& creature, const CQVSLastUpdateObject& record, std::uint32_t flags);
+    // One 'A' entry of the equipment list: the item now in the slot bit.
+    void WriteEquipmentAdd(CQVSCreature& creature, ObjectId item, std::uint32_t slot);
+    // 'D' (gone) for every record the player must drop, removed from its
+    // list; the controlled object's record stays.
+    void WriteObjectRemovals(CQVSPlayer& player);
+    // 'D' for a known object that went out of sight, its record removed;
+    // nothing for the controlled object or an object the player was not
+    // sent.
+    void WriteObjectHidden(CQVSPlayer& player, ObjectId id);
+    // 'W' stage, count while the controlled creature's area is not
+    // complete; the first complete pass completes it.
+    void WriteUpdateProgress(CQVSObject* controlled, const CQVSArea* area, std::uint8_t stage, std::uint8_t count);
+    void WritePlaceableDetail(const CQVSPlaceable& placeable);
+    void WriteTriggerGeometry(const CQVSTrigger& trigger);
     // The object the player now controls; kInvalidObjectId for none.
     bool SendControlledObject(std::uint32_t playerId, ObjectId object);
 
@@ -484,6 +536,12 @@ public:
     bool SendCharacterList(const CQVSPlayer& player);
 
 private:
+    // Parts of the update stream's records.
+    void WriteAnimationArguments(CQVSCreature& creature);
+    void WriteVisualEffectChanges(const CQVSObject& object, const CQVSLastUpdateObject* record);
+    void WriteCreatureGroups(CQVSPlayer& player, CQVSCreature& creature, std::uint32_t flags);
+    // 'D' of the record's object: gone, or only out of sight.
+    void WriteDeleteRecord(const CQVSLastUpdateObject& record, bool gone);
     // The 'G' 'S' record: the watched creature (client id), the groups, and
     // their figures in the order the client reads them.
     void WriteCombatSheet(const CQVSPlayer& player, std::uint32_t groups);

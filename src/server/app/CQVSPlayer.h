@@ -42,9 +42,12 @@ public:
     std::int32_t GetInventoryFlag() const { return m_inventoryFlag; }
     // The record of the object; null while the client does not know it.
     CQVSLastUpdateObject* FindSentObjectState(ObjectId object);
-    // Makes the object's record (or gives the one there is).
+    // Makes the object's record at the head of the list (or gives the one
+    // there is).
     CQVSLastUpdateObject& AddSentObjectState(ObjectId object);
     void RemoveSentObjectState(ObjectId object);
+    using SentObjectList = std::list<std::unique_ptr<CQVSLastUpdateObject>>;
+    SentObjectList& GetSentObjects() { return m_sentObjects; }
     CQVSLastUpdateCreature& GetLastUpdateCreature() { return *m_lastUpdateCreature; }
     CQVSLastUpdateStats& GetLastUpdateStats() { return *m_lastUpdateStats; }
     // The creature whose statistics were sent (invalid while none was) and
@@ -175,7 +178,7 @@ private:
     ObjectId m_controlled = kInvalidObjectId;
     std::unique_ptr<CQVSLastUpdateItems> m_lastUpdateItems = std::make_unique<CQVSLastUpdateItems>();
     std::int32_t m_inventoryFlag = 0;
-    std::list<std::unique_ptr<CQVSLastUpdateObject>> m_sentObjects;
+    SentObjectList m_sentObjects;
     std::unique_ptr<CQVSLastUpdateCreature> m_lastUpdateCreature = std::make_unique<CQVSLastUpdateCreature>();
     std::unique_ptr<CQVSLastUpdateStats> m_lastUpdateStats = std::make_unique<CQVSLastUpdateStats>();
 };

@@ -24,7 +24,7 @@ CQVSLastUpdateObject& CQVSPlayer::AddSentObjectState(ObjectId object)
     if (CQVSLastUpdateObject* const known = FindSentObjectState(object)) {
         return *known;
     }
-    return *m_sentObjects.emplace_back(std::make_unique<CQVSLastUpdateObject>(object));
+    return *m_sentObjects.emplace_front(std::make_unique<CQVSLastUpdateObject>(object));
 }
 
 void CQVSPlayer::RemoveSentObjectState(ObjectId object)

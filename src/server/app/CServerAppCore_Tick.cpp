@@ -96,8 +96,11 @@ void CServerAppCore::UpdatePlayer(CQVSPlayer& player, std::int32_t force, std::u
     objectTable->GetObject(player.GetControlledObject(), object);
     const CQVSCreature* const creature = object != nullptr ? object->AsServerCreature() : nullptr;
     const bool standsInArea = creature != nullptr && creature->GetAreaId() != kInvalidObjectId;
+    // An entering player's passes start with its area's message, so that
+    // the area can complete before the client reports it built.
     const bool inGame = player.playerState == kPlayerInGame ||
-                        (player.playerState == kPlayerEntering && player.enteredArea != 0 && standsInArea);
+                        (player.playerState == kPlayerEntering && player.enteredArea != 0 && creature != nullptr &&
+                         creature->pendingAreaId != kInvalidObjectId);
     if (!inGame || !m_messageObject) {
         return;
     }

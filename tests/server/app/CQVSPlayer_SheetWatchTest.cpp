@@ -3,6 +3,7 @@
 // the sent inventory is forgotten.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -117,12 +118,17 @@ std::size_t ReadSheetUpdates(CapturingClient& client, Read read)
         if (message.minor != CQVSMessage::kGameObjectUpdate) {
             continue;
         }
+        // The pass's first records bring the controlled creature itself.
+        const std::vector<std::uint8_t> head{'G', 'S'};
+        const auto at = std::search(message.body.begin(), message.body.end(), head.begin(), head.end());
+        if (at == message.body.end()) {
+            continue;
+        }
         ++count;
         BodyReader body(message);
-        EXPECT_EQ(body->ReadUInt8(8), 'G');
-        EXPECT_EQ(body->ReadUInt8(8), 'S');
+        body->ReadBytes(static_cast<std::uint32_t>(at - message.body.begin()) + 2);
         read(*body);
-        EXPECT_EQ(body->GetReadPosition(), body->GetReadSize()) << "the record is the whole pass";
+        EXPECT_EQ(body->GetReadPosition(), body->GetReadSize()) << "the record ends the pass";
     }
     return count;
 }

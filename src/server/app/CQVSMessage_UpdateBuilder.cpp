@@ -1,0 +1,202 @@
+// The per-player object update pass: one message of about 2000 bytes that
+// drops what the client must forget, then brings the controlled object, the
+// sheet and the objects around the player up to date, nearest and most
+// important first, and reports with 'W' how far it got while the player's
+// area is not yet complete. Later passes resume where the budget cut one
+// short, since unchanged objects cost nothing.
+#include "game/CGameObjectTable.h"
+#include "server/app/CQVSMessage.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CServerExoApp.h"
+#include "server/app/ObjectUpdateState.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/creatures/CQVSPerceptionEntry.h"
+#include "server/world/CQVSArea.h"
+
+using namespace ObjectUpdate;
+
+namespace {
+
+// Most passes stay well below the budget.
+constexpr std::int32_t kUpdateSizeHint = 1024;
+
+// The classes after the player's own records, each with the stage a pass
+// cut short in it reports; the sheet and the party members have theirs.
+struct StageClass {
+    std::int32_t priority;
+    std::uint8_t stage;
+};
+
+} // namespace
+
+bool CQVSMessage::SendGameObjUpdate(CQVSPlayer& player)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    CGameObjectTable* const table = server != nullptr ? server->GetObjectTable() : nullptr;
+    if (table == nullptr) {
+        return false;
+    }
+    CQVSObject* const controlled = CQVSPlayer::GetControlledObject(player);
+    const CQVSArea* const area = controlled != nullptr ? controlled->LookUpArea() : nullptr;
+    BeginWrite(kUpdateSizeHint, static_cast<std::int32_t>(player.GetPlayerId()), 0);
+
+    const auto pass = [&]() -> std::int32_t {
+        WriteObjectRemovals(player);
+        if (IsUpdateFull()) {
+            return 0;
+        }
+        if (controlled != nullptr && area != nullptr) {
+            WriteObjectState(player, *controlled, *table, controlled->GetId());
+            if (IsUpdateFull()) {
+                return 1;
+            }
+            // The player character and inventory records go here (stage 2).
+        }
+        if (controlled == nullptr) {
+            return -1;
+        }
+        const std::vector<CQVSUpdateCandidate> candidates = CollectUpdateCandidates(player, *controlled, *table);
+        if (WriteStageObjects(1, player, *controlled, *table, candidates)) {
+            return 3;
+        }
+        if (controlled->GetObjectType() == kObjectTypeCreature) {
+            const std::uint32_t groups = CQVSPlayer::ComputeSheetChanges(player.sheetWatch, player);
+            if (groups != 0) {
+                WriteCombatSheet(player, groups);
+                CQVSPlayer::StoreSheetChanges(player.sheetWatch, groups);
+                if (IsUpdateFull()) {
+                    return 4;
+                }
+            }
+        }
+        if (WriteStageObjects(3, player, *controlled, *table, candidates)) {
+            return 6;
+        }
+        if (WriteStageObjects(4, player, *controlled, *table, candidates)) {
+            return 7;
+        }
+        // The party members' records go here (stage 8).
+        static constexpr StageClass kLater[] = {{5, 9}, {6, 10}, {7, 11}, {8, 12}, {9, 13}};
+        for (const StageClass& entry : kLater) {
+            if (WriteStageObjects(entry.priority, player, *controlled, *table, candidates)) {
+                return entry.stage;
+            }
+        }
+        return kUpdateStages;
+    };
+    const std::int32_t stage = pass();
+    if (stage >= 0) {
+        WriteUpdateProgress(controlled, area, static_cast<std::uint8_t>(stage), kUpdateStages);
+    }
+    if (GetWriteLength() == kHeaderSize) {
+        std::uint8_t* buffer = nullptr;
+        std::uint32_t length = 0;
+        FinishWrite(buffer, length);
+        return true;
+    }
+    return Send(player.GetPlayerId(), kMajorGameObject, kGameObjectUpdate);
+}
+
+bool CQVSMessage::WriteStageObjects(std::int32_t priority, CQVSPlayer& player, CQVSObject& controlled,
+                                    CGameObjectTable& table, const std::vector<CQVSUpdateCandidate>& candidates)
+{
+    Vector point{};
+    ObjectId area = kInvalidObjectId;
+    if (!GetReferencePoint(controlled, point, area)) {
+        return false;
+    }
+    for (const CQVSUpdateCandidate& candidate : candidates) {
+        if (candidate.priority != priority) {
+            continue;
+        }
+        CGameObject* found = nullptr;
+        table.GetObject(candidate.id, found);
+        if (found == nullptr) {
+            continue;
+        }
+        WriteObjectState(player, controlled, table, candidate.id);
+        if (IsUpdateFull()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void CQVSMessage::WriteObjectState(CQVSPlayer& player, CQVSObject& controlled, CGameObjectTable& table, ObjectId id)
+{
+    CGameObject* found = nullptr;
+    table.GetObject(id, found);
+    CQVSObject* const object = found != nullptr ? found->AsServerObject() : nullptr;
+    if (object == nullptr) {
+        return;
+    }
+    const std::int32_t visible = TestObjectVisible(*object, controlled);
+    object->SetVisibleToPlayer(visible);
+    if (visible == 0) {
+        WriteObjectHidden(player, id);
+        return;
+    }
+    std::uint32_t updateFlags = 0;
+    std::uint32_t appearanceFlags = 0;
+    CQVSLastUpdateObject& record = FindOrAddSentObject(player, *object, updateFlags, appearanceFlags);
+    if (updateFlags != 0 || appearanceFlags != 0) {
+        WriteObjectUpdate(player, *object, &record, updateFlags, appearanceFlags);
+    }
+    StoreSentObjectState(player, *object, record, updateFlags);
+    StoreSentAppearance(*object, record, appearanceFlags);
+}
+
+CQVSLastUpdateObject& CQVSMessage::FindOrAddSentObject(CQVSPlayer& player, CQVSObject& object,
+                                                       std::uint32_t& updateFlags, std::uint32_t& appearanceFlags)
+{
+    if (CQVSLastUpdateObject* const record = player.FindSentObjectState(object.GetId())) {
+        updateFlags = CompareSentObject(player, object, *record, object.GetId() == player.GetControlledObject());
+        CQVSCreature* const creature = object.AsServerCreature();
+        appearanceFlags = creature != nullptr ? CompareCreatureAppearance(*creature, *record) : 0;
+        return *record;
+    }
+    return WriteObjectAdd(player, object, updateFlags, appearanceFlags);
+}
+
+std::int32_t CQVSMessage::TestObjectVisible(const CQVSObject& object, const CQVSObject& controlled)
+{
+    auto& viewer = const_cast<CQVSObject&>(controlled);
+    const CQVSCreature* const viewerCreature = viewer.AsServerCreature();
+    Vector point = controlled.GetPosition();
+    bool outside = false;
+    if (controlled.GetAreaId() == kInvalidObjectId && viewerCreature != nullptr) {
+        point = viewerCreature->pendingAreaPosition;
+        outside = true;
+    }
+    const float range = GetUpdateRange(controlled);
+    const float dx = object.GetPosition().x - point.x;
+    const float dy = object.GetPosition().y - point.y;
+    const bool inRange = dx * dx + dy * dy <= range * range;
+    switch (object.GetObjectType()) {
+    case kObjectTypeWaypoint:
+    case kObjectTypeEncounter:
+    case kObjectTypeStore:
+    case kObjectTypeSoundObject:
+        return 0;
+    case kObjectTypeCreature: {
+        const CQVSCreature* const creature = const_cast<CQVSObject&>(object).AsServerCreature();
+        if (viewerCreature == nullptr) {
+            return 0;
+        }
+        if (&object == &controlled || creature->playerControlled != 0) {
+            return 1;
+        }
+        if (!outside) {
+            const CQVSPerceptionEntry* const entry = viewerCreature->FindPerceptionEntry(object.GetId());
+            return entry != nullptr &&
+                           (entry->flags & (CQVSPerceptionEntry::kSeen | CQVSPerceptionEntry::kHeard)) != 0
+                       ? 1
+                       : 0;
+        }
+        // Between areas there is no perception yet: range alone.
+        return inRange ? 1 : 0;
+    }
+    default:
+        return inRange ? 1 : 0;
+    }
+}
