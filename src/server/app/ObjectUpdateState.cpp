@@ -144,7 +144,8 @@ std::int32_t GetUpdatePriority(const CQVSObject& object, const CQVSObject& contr
     case kObjectTypeDoor:
         return 6;
     case kObjectTypeItem:
-        return 7;
+        // Items wait for their add record's item blocks.
+        return kNever;
     case kObjectTypePlaceable:
         return live.AsServerPlaceable()->trap.trapFlag == 0 ? 8 : kNever;
     case kObjectTypeAreaOfEffect:

@@ -719,6 +719,48 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     EXPECT_TRUE(shownPlaced) << "the client's copy of the traveller";
 }
 
+// Before its client reports the area built, the entering traveller's object
+// update passes bring the quay around his entry: the passes run while the
+// player is still entering, the area completes (the last progress record),
+// and his records hold the quay's harbourmaster, strongbox, ferry gate and
+// triggers, while the trapped sea chest is never sent.
+TEST_F(WinMainTest, TheEnteringTravellersUpdatePassesBringTheQuayBeforeHeReportsIt)
+{
+    Zel::SetBundleResourceFolder("");
+    bool completed = false;
+    std::uint8_t stateWhenComplete = 0;
+    std::vector<std::string> sent;
+    bool chestSent = true;
+    m_hooks.step = [&] {
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        CQVSClient* const local = server != nullptr ? server->FindClientByPlayerId(0, 1) : nullptr;
+        CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
+        const CQVSCreature* const creature =
+            player != nullptr ? server->FindCreature(player->GetControlledObject()) : nullptr;
+        if (!completed && creature != nullptr && player->enteredArea == 1 &&
+            creature->pendingAreaId != kInvalidObjectId && creature->pendingAreaDone == 1) {
+            completed = true;
+            stateWhenComplete = player->playerState;
+            CQVSModule* const module = server->GetModule();
+            for (const char* tag : {"tw_harbourmaster", "tw_chest", "tw_ferry_gate", "tw_steps", "tw_venom_needle"}) {
+                const ObjectId id = module->GetObjectByTag(CExoText(tag), 0);
+                if (id != kInvalidObjectId && player->FindSentObjectState(id) != nullptr) {
+                    sent.push_back(tag);
+                }
+            }
+            chestSent = player->FindSentObjectState(module->GetObjectByTag(CExoText("tw_sea_chest"), 0)) != nullptr;
+        }
+        if (completed || Zel::GetFramesDrawn() >= 60)
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_TRUE(completed);
+    EXPECT_EQ(stateWhenComplete, 1) << "still entering: no 4/3 was sent";
+    EXPECT_EQ(sent, (std::vector<std::string>{"tw_harbourmaster", "tw_chest", "tw_ferry_gate", "tw_steps",
+                                              "tw_venom_needle"}));
+    EXPECT_FALSE(chestSent) << "a trapped placeable is never sent";
+}
+
 // Whether the object stays out of the area's instance file: the player's
 // own creatures are saved with the party.
 bool SavedWithTheParty(CServerExoApp& server, ObjectId id)

@@ -65,7 +65,10 @@ std::vector<ObjectId> Announced(CapturingClient& client)
 {
     std::vector<ObjectId> ids;
     for (const auto& message : client.Take(CQVSMessage::kMajorGameObject)) {
-        EXPECT_EQ(message.minor, CQVSMessage::kGameObjectControlled);
+        // The update passes' own messages (minor 1) go between them.
+        if (message.minor != CQVSMessage::kGameObjectControlled) {
+            continue;
+        }
         BodyReader body(message);
         ids.push_back(static_cast<ObjectId>(body->ReadUInt64()));
     }
@@ -89,14 +92,17 @@ TEST_F(ServerTickTest, APlayerHearsOfTheCreatureItControlsOnceItStandsInAnAreaAt
     player.playerState = 1;
     player.enteredArea = 1;
     Core().UpdatePlayer(player, 1, 0);
-    EXPECT_TRUE(Announced(m_client).empty()) << "entering, with its creature in no area";
+    EXPECT_TRUE(Announced(m_client).empty()) << "entering, with no area pending for its creature";
 
+    // The entering creature has its area pending, and stands in it.
+    hero.pendingAreaId = area.GetId();
     hero.AssignArea(&area);
     Core().UpdatePlayer(player, 0, 10 * kSecond);
     EXPECT_EQ(Announced(m_client), std::vector<ObjectId>{heroId});
     Core().UpdatePlayer(player, 0, 11 * kSecond);
     EXPECT_TRUE(Announced(m_client).empty()) << "announced once";
 
+    other.pendingAreaId = area.GetId();
     other.AssignArea(&area);
     player.SetControlledCreature(other.GetId());
     Core().UpdatePlayer(player, 0, 11 * kSecond + 199999);
