@@ -151,9 +151,9 @@ bool GobCulledAt(const Gob& gob, const Vector& centre, float distanceSquared, Si
                  const CameraPlane* planes, int planeCount)
 {
     const float radius = gob.GetBoundsRadius();
-    const SizeRatio ratio = radius >= kSmallGobRadius ? meshRatio
-                        : gob.IsSmallObject() != 0 ? kSmallObjectRatio
-                                                   : kSmallGobRatio;
+    const SizeRatio ratio = radius >= kSmallGobRadius     ? meshRatio
+                            : gob.IsSmallObject() != 0 ? kSmallObjectRatio
+                                                       : kSmallGobRatio;
     return CulledBySize(distanceSquared, radius, ratio) || SphereOutsideAny(planes, planeCount, centre, radius);
 }
 
@@ -583,8 +583,8 @@ int IsGobCulled(Gob* gob, const CameraPlane* planes, int planeCount)
     if (gob->IsInViewVolume())
         return 1;
     const Vector centre = WorldCentreOf(*gob);
-    return GobCulledAt(*gob, centre, DistanceSquared(g_cullingEye, centre), MeshRatio(), planes, planeCount) ? 1
-                                                                                                              : 0;
+    const float distanceSquared = DistanceSquared(g_cullingEye, centre);
+    return GobCulledAt(*gob, centre, distanceSquared, MeshRatio(), planes, planeCount) ? 1 : 0;
 }
 
 int IsMeshCulled(PartTriMesh* mesh, const CameraPlane* planes, int planeCount)
