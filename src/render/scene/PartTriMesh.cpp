@@ -69,11 +69,6 @@ PartTriMesh::~PartTriMesh()
     uvBuffer = GLRender::kNoRequest;
 }
 
-const MeshNode* PartTriMesh::GetMeshNode() const
-{
-    return node != nullptr && node->IsKind(kNodeTriMesh) ? static_cast<const MeshNode*>(node) : nullptr;
-}
-
 std::int32_t PartTriMesh::GetNextInstanceNumber()
 {
     return g_nextMeshInstance;

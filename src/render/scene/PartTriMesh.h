@@ -10,11 +10,11 @@
 
 #include "exobase/Plane.h"
 #include "render/device/RequestPool.h"
+#include "render/models/Model.h"
 #include "render/scene/Part.h"
 
 class VertexPrimitive;
 class VertexProgram;
-struct MeshNode;
 
 // How a mesh part draws: chosen on its first draw and kept.
 enum MeshDrawPath : std::int32_t {
@@ -93,7 +93,12 @@ public:
 
     PartTriMesh* AsTriMesh() override { return this; }
     Part* AsPlainNode() override { return nullptr; }
-    const MeshNode* GetMeshNode() const;
+    // The part's node as a mesh node, or null (inline: the frame asks it of
+    // every room mesh).
+    const MeshNode* GetMeshNode() const
+    {
+        return node != nullptr && node->IsKind(kNodeTriMesh) ? static_cast<const MeshNode*>(node) : nullptr;
+    }
 
     int IntersectLocalSegment(const Vector& start, Vector& end, Vector* outPoint, SceneHitTest& record,
                               float partScale) override;
