@@ -163,11 +163,23 @@ public:
     // The candidates of one class in array order, each through
     // WriteObjectState; true as soon as the budget is reached.
     bool WriteStageObjects(std::int32_t priority, CQVSPlayer& player, CQVSObject& controlled,
-                           CGameObjectTable& table, const std::vector<CQVSUpdateCandidate>& candidates);
+                           const std::vector<CQVSUpdateCandidate>& candidates);
     // Adds, updates or hides one object for the player.
     void WriteObjectState(CQVSPlayer& player, CQVSObject& controlled, CGameObjectTable& table, ObjectId id);
     // Whether the controlled object can see the object (1) or not (0).
     static std::int32_t TestObjectVisible(const CQVSObject& object, const CQVSObject& controlled);
+    // The controlled object as a pass's visibility tests see it: its point
+    // (the pending one between areas) and squared range.
+    struct UpdateViewer {
+        const CQVSObject* object = nullptr;
+        const CQVSCreature* creature = nullptr;
+        Vector point{};
+        bool outside = false;
+        float squaredRange = 0.0f;
+        static UpdateViewer Of(const CQVSObject& controlled);
+    };
+    static std::int32_t TestObjectVisible(const CQVSObject& object, const UpdateViewer& viewer);
+    void WriteObjectState(CQVSPlayer& player, const UpdateViewer& viewer, CQVSObject& object);
     // The player's record of the object with the update and appearance
     // flags to send: compared with a known record, else a new record at the
     // head of the list with its 'A' record written.

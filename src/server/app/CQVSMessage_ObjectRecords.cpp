@@ -521,11 +521,10 @@ void CQVSMessage::WriteObjectRemovals(CQVSPlayer& player)
     CServerExoApp* const server = GetServerExoApp();
     CQVSObject* const controlled = CQVSPlayer::GetControlledObject(player);
     const CQVSCreature* const creature = controlled != nullptr ? controlled->AsServerCreature() : nullptr;
-    auto& list = player.GetSentObjects();
-    for (auto at = list.begin(); at != list.end();) {
-        CQVSLastUpdateObject& record = **at;
+    std::vector<ObjectId> dropped;
+    for (const auto& entry : player.GetSentObjects()) {
+        const CQVSLastUpdateObject& record = *entry;
         if (controlled != nullptr && record.objectId == controlled->GetId()) {
-            ++at;
             continue;
         }
         CGameObject* const found = server != nullptr ? server->FindGameObject(record.objectId) : nullptr;
@@ -536,12 +535,13 @@ void CQVSMessage::WriteObjectRemovals(CQVSPlayer& player)
                    (object->GetAreaId() != kInvalidObjectId && controlled->GetAreaId() == kInvalidObjectId &&
                     creature != nullptr && object->GetAreaId() == creature->pendingAreaId);
         }
-        if (keep) {
-            ++at;
-            continue;
+        if (!keep) {
+            WriteDeleteRecord(record, true);
+            dropped.push_back(record.objectId);
         }
-        WriteDeleteRecord(record, true);
-        at = list.erase(at);
+    }
+    for (const ObjectId id : dropped) {
+        player.RemoveSentObjectState(id);
     }
 }
 

@@ -56,7 +56,7 @@ bool CQVSMessage::SendGameObjUpdate(CQVSPlayer& player)
             return -1;
         }
         const std::vector<CQVSUpdateCandidate> candidates = CollectUpdateCandidates(player, *controlled, *table);
-        if (WriteStageObjects(1, player, *controlled, *table, candidates)) {
+        if (WriteStageObjects(1, player, *controlled, candidates)) {
             return 3;
         }
         if (controlled->GetObjectType() == kObjectTypeCreature) {
@@ -69,16 +69,16 @@ bool CQVSMessage::SendGameObjUpdate(CQVSPlayer& player)
                 }
             }
         }
-        if (WriteStageObjects(3, player, *controlled, *table, candidates)) {
+        if (WriteStageObjects(3, player, *controlled, candidates)) {
             return 6;
         }
-        if (WriteStageObjects(4, player, *controlled, *table, candidates)) {
+        if (WriteStageObjects(4, player, *controlled, candidates)) {
             return 7;
         }
         // The party members' records go here (stage 8).
         static constexpr StageClass kLater[] = {{5, 9}, {6, 10}, {7, 11}, {8, 12}, {9, 13}};
         for (const StageClass& entry : kLater) {
-            if (WriteStageObjects(entry.priority, player, *controlled, *table, candidates)) {
+            if (WriteStageObjects(entry.priority, player, *controlled, candidates)) {
                 return entry.stage;
             }
         }
@@ -98,23 +98,21 @@ bool CQVSMessage::SendGameObjUpdate(CQVSPlayer& player)
 }
 
 bool CQVSMessage::WriteStageObjects(std::int32_t priority, CQVSPlayer& player, CQVSObject& controlled,
-                                    CGameObjectTable& table, const std::vector<CQVSUpdateCandidate>& candidates)
+                                    const std::vector<CQVSUpdateCandidate>& candidates)
 {
     Vector point{};
     ObjectId area = kInvalidObjectId;
     if (!GetReferencePoint(controlled, point, area)) {
         return false;
     }
+    const UpdateViewer viewer = UpdateViewer::Of(controlled);
     for (const CQVSUpdateCandidate& candidate : candidates) {
         if (candidate.priority != priority) {
             continue;
         }
-        CGameObject* found = nullptr;
-        table.GetObject(candidate.id, found);
-        if (found == nullptr) {
-            continue;
-        }
-        WriteObjectState(player, controlled, table, candidate.id);
+        // Nothing a pass writes destroys an object: the collected one is
+        // still the table's.
+        WriteObjectState(player, viewer, *candidate.object);
         if (IsUpdateFull()) {
             return true;
         }
@@ -127,23 +125,31 @@ void CQVSMessage::WriteObjectState(CQVSPlayer& player, CQVSObject& controlled, C
     CGameObject* found = nullptr;
     table.GetObject(id, found);
     CQVSObject* const object = found != nullptr ? found->AsServerObject() : nullptr;
-    if (object == nullptr) {
-        return;
+    if (object != nullptr) {
+        WriteObjectState(player, UpdateViewer::Of(controlled), *object);
     }
-    const std::int32_t visible = TestObjectVisible(*object, controlled);
-    object->SetVisibleToPlayer(visible);
+}
+
+void CQVSMessage::WriteObjectState(CQVSPlayer& player, const UpdateViewer& viewer, CQVSObject& object)
+{
+    const std::int32_t visible = TestObjectVisible(object, viewer);
+    object.SetVisibleToPlayer(visible);
     if (visible == 0) {
-        WriteObjectHidden(player, id);
+        WriteObjectHidden(player, object.GetId());
         return;
     }
     std::uint32_t updateFlags = 0;
     std::uint32_t appearanceFlags = 0;
-    CQVSLastUpdateObject& record = FindOrAddSentObject(player, *object, updateFlags, appearanceFlags);
+    CQVSLastUpdateObject& record = FindOrAddSentObject(player, object, updateFlags, appearanceFlags);
     if (updateFlags != 0 || appearanceFlags != 0) {
-        WriteObjectUpdate(player, *object, &record, updateFlags, appearanceFlags);
+        WriteObjectUpdate(player, object, &record, updateFlags, appearanceFlags);
     }
-    StoreSentObjectState(player, *object, record, updateFlags);
-    StoreSentAppearance(*object, record, appearanceFlags);
+    if (updateFlags != 0) {
+        StoreSentObjectState(player, object, record, updateFlags);
+    }
+    if (appearanceFlags != 0) {
+        StoreSentAppearance(object, record, appearanceFlags);
+    }
 }
 
 CQVSLastUpdateObject& CQVSMessage::FindOrAddSentObject(CQVSPlayer& player, CQVSObject& object,
@@ -160,18 +166,29 @@ CQVSLastUpdateObject& CQVSMessage::FindOrAddSentObject(CQVSPlayer& player, CQVSO
 
 std::int32_t CQVSMessage::TestObjectVisible(const CQVSObject& object, const CQVSObject& controlled)
 {
-    auto& viewer = const_cast<CQVSObject&>(controlled);
-    const CQVSCreature* const viewerCreature = viewer.AsServerCreature();
-    Vector point = controlled.GetPosition();
-    bool outside = false;
-    if (controlled.GetAreaId() == kInvalidObjectId && viewerCreature != nullptr) {
-        point = viewerCreature->pendingAreaPosition;
-        outside = true;
+    return TestObjectVisible(object, UpdateViewer::Of(controlled));
+}
+
+CQVSMessage::UpdateViewer CQVSMessage::UpdateViewer::Of(const CQVSObject& controlled)
+{
+    UpdateViewer viewer;
+    viewer.object = &controlled;
+    viewer.creature = const_cast<CQVSObject&>(controlled).AsServerCreature();
+    viewer.point = controlled.GetPosition();
+    if (controlled.GetAreaId() == kInvalidObjectId && viewer.creature != nullptr) {
+        viewer.point = viewer.creature->pendingAreaPosition;
+        viewer.outside = true;
     }
     const float range = GetUpdateRange(controlled);
-    const float dx = object.GetPosition().x - point.x;
-    const float dy = object.GetPosition().y - point.y;
-    const bool inRange = dx * dx + dy * dy <= range * range;
+    viewer.squaredRange = range * range;
+    return viewer;
+}
+
+std::int32_t CQVSMessage::TestObjectVisible(const CQVSObject& object, const UpdateViewer& viewer)
+{
+    const float dx = object.GetPosition().x - viewer.point.x;
+    const float dy = object.GetPosition().y - viewer.point.y;
+    const bool inRange = dx * dx + dy * dy <= viewer.squaredRange;
     switch (object.GetObjectType()) {
     case kObjectTypeWaypoint:
     case kObjectTypeEncounter:
@@ -180,14 +197,14 @@ std::int32_t CQVSMessage::TestObjectVisible(const CQVSObject& object, const CQVS
         return 0;
     case kObjectTypeCreature: {
         const CQVSCreature* const creature = const_cast<CQVSObject&>(object).AsServerCreature();
-        if (viewerCreature == nullptr) {
+        if (viewer.creature == nullptr) {
             return 0;
         }
-        if (&object == &controlled || creature->playerControlled != 0) {
+        if (&object == viewer.object || creature->playerControlled != 0) {
             return 1;
         }
-        if (!outside) {
-            const CQVSPerceptionEntry* const entry = viewerCreature->FindPerceptionEntry(object.GetId());
+        if (!viewer.outside) {
+            const CQVSPerceptionEntry* const entry = viewer.creature->FindPerceptionEntry(object.GetId());
             return entry != nullptr &&
                            (entry->flags & (CQVSPerceptionEntry::kSeen | CQVSPerceptionEntry::kHeard)) != 0
                        ? 1

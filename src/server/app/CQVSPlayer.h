@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "exobase/CExoText.h"
@@ -47,7 +48,8 @@ public:
     CQVSLastUpdateObject& AddSentObjectState(ObjectId object);
     void RemoveSentObjectState(ObjectId object);
     using SentObjectList = std::list<std::unique_ptr<CQVSLastUpdateObject>>;
-    SentObjectList& GetSentObjects() { return m_sentObjects; }
+    // Newest first.
+    const SentObjectList& GetSentObjects() const { return m_sentObjects; }
     CQVSLastUpdateCreature& GetLastUpdateCreature() { return *m_lastUpdateCreature; }
     CQVSLastUpdateStats& GetLastUpdateStats() { return *m_lastUpdateStats; }
     // The creature whose statistics were sent (invalid while none was) and
@@ -179,6 +181,8 @@ private:
     std::unique_ptr<CQVSLastUpdateItems> m_lastUpdateItems = std::make_unique<CQVSLastUpdateItems>();
     std::int32_t m_inventoryFlag = 0;
     SentObjectList m_sentObjects;
+    // The records by object, for the update passes' look-ups.
+    std::unordered_map<ObjectId, SentObjectList::iterator> m_sentObjectIndex;
     std::unique_ptr<CQVSLastUpdateCreature> m_lastUpdateCreature = std::make_unique<CQVSLastUpdateCreature>();
     std::unique_ptr<CQVSLastUpdateStats> m_lastUpdateStats = std::make_unique<CQVSLastUpdateStats>();
 };

@@ -14,9 +14,8 @@ void CQVSPlayer::SetInventoryFlag(std::int32_t flag)
 
 CQVSLastUpdateObject* CQVSPlayer::FindSentObjectState(ObjectId object)
 {
-    const auto found = std::find_if(m_sentObjects.begin(), m_sentObjects.end(),
-                                    [object](const auto& record) { return record->objectId == object; });
-    return found != m_sentObjects.end() ? found->get() : nullptr;
+    const auto found = m_sentObjectIndex.find(object);
+    return found != m_sentObjectIndex.end() ? found->second->get() : nullptr;
 }
 
 CQVSLastUpdateObject& CQVSPlayer::AddSentObjectState(ObjectId object)
@@ -24,12 +23,18 @@ CQVSLastUpdateObject& CQVSPlayer::AddSentObjectState(ObjectId object)
     if (CQVSLastUpdateObject* const known = FindSentObjectState(object)) {
         return *known;
     }
-    return *m_sentObjects.emplace_front(std::make_unique<CQVSLastUpdateObject>(object));
+    m_sentObjects.push_front(std::make_unique<CQVSLastUpdateObject>(object));
+    m_sentObjectIndex.emplace(object, m_sentObjects.begin());
+    return *m_sentObjects.front();
 }
 
 void CQVSPlayer::RemoveSentObjectState(ObjectId object)
 {
-    m_sentObjects.remove_if([object](const auto& record) { return record->objectId == object; });
+    const auto found = m_sentObjectIndex.find(object);
+    if (found != m_sentObjectIndex.end()) {
+        m_sentObjects.erase(found->second);
+        m_sentObjectIndex.erase(found);
+    }
 }
 
 void CQVSPlayer::ResetControlledRecords()
@@ -47,6 +52,7 @@ void CQVSPlayer::ResetLastUpdateRecords()
     m_lastUpdateCreature = std::make_unique<CQVSLastUpdateCreature>();
     ResetControlledRecords();
     m_sentObjects.clear();
+    m_sentObjectIndex.clear();
     sheetWatch = CharacterSheetWatch();
     inventoryWatch.Reset();
 }

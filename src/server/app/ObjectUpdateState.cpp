@@ -214,12 +214,15 @@ std::vector<CQVSUpdateCandidate> CollectUpdateCandidates(CQVSPlayer& player, con
         if (priority == kNever) {
             continue;
         }
-        // Before every entry of a higher class and every farther one of its
-        // own: equal distances keep the area's order.
-        const auto at = std::find_if(candidates.begin(), candidates.end(), [&](const CQVSUpdateCandidate& entry) {
-            return entry.priority > priority || (entry.priority == priority && entry.distance * entry.distance > squared);
-        });
-        candidates.insert(at, CQVSUpdateCandidate{id, std::sqrt(squared), priority});
+        // The squared distance until the sort.
+        candidates.push_back(CQVSUpdateCandidate{id, object, squared, priority});
+    }
+    // By class, then nearer first; equal distances keep the area's order.
+    std::stable_sort(candidates.begin(), candidates.end(), [](const CQVSUpdateCandidate& a, const CQVSUpdateCandidate& b) {
+        return a.priority != b.priority ? a.priority < b.priority : a.distance < b.distance;
+    });
+    for (CQVSUpdateCandidate& candidate : candidates) {
+        candidate.distance = std::sqrt(candidate.distance);
     }
     return candidates;
 }
@@ -520,7 +523,8 @@ std::uint32_t CompareFixedObject(CQVSPlayer& player, CQVSObject& object, CQVSLas
     if (object.GetAreaId() != kInvalidObjectId && object.GetAreaId() != record.area) {
         flags |= 0x1 | 0x2;
     }
-    if (!SameVisualEffectLists(VisualEffectsOf(object), record.visualEffects)) {
+    if (!(object.GetVisualEffects().empty() && record.visualEffects.empty()) &&
+        !SameVisualEffectLists(VisualEffectsOf(object), record.visualEffects)) {
         flags |= 0x8;
     }
     if (const CQVSTrapRecord* const trap = TrapOf(object)) {

@@ -19,10 +19,11 @@ class CQVSCreature;
 class CQVSObject;
 class CQVSPlayer;
 
-// One object a pass may write: its id, its x-y distance from the reference
-// point and its priority class.
+// One object a pass may write: its id (and the object, which stays for the
+// pass), its x-y distance from the reference point and its priority class.
 struct CQVSUpdateCandidate {
     ObjectId id = kInvalidObjectId;
+    CQVSObject* object = nullptr;
     float distance = 0.0f;
     std::int32_t priority = 0;
 };
