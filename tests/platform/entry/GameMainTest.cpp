@@ -79,6 +79,7 @@ protected:
         SetTouchHookInputs({&TestDisplaySize, &TestMiniGameKind});
         Zel::GetEntryState() = Zel::EntryState();
         Zel::SetGameControllerType(0);
+        SetSoundDisabled(false);
     }
 
     void TearDown() override

@@ -187,6 +187,9 @@ protected:
     {
         m_hooks.step = nullptr;
         Zel::SetAppHooks(nullptr);
+        // A run whose settings silenced the sound must not silence the next
+        // test's sound systems.
+        SetSoundDisabled(false);
         std::error_code ignored;
         fs::remove(SettingsPath(), ignored);
     }
