@@ -1,11 +1,14 @@
 // Loading a binary model of 500 nodes and 30,000 vertices from its two files,
-// beside the least any loader must do: reading the files' bytes and copying
-// them once. The model's load (checks, conversion into its arena, the vertex
-// and index uploads to buffer requests) should take at most 3 times as long.
+// beside the least any loader must do: reading the files' bytes, copying
+// them once and uploading the vertex and index data once. The model's load
+// (checks, conversion into its arena, the vertex and index data copied into
+// buffer requests and sent to GL as its first draw sends them) should take
+// at most 3 times as long.
 // Runs on SDL's offscreen driver so that the uploads reach real GL buffers; a
 // machine without an OpenGL ES 2.0 context fails the run.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -16,6 +19,7 @@
 #include "datatools/BinaryModelWriter.h"
 #include "datatools/DataFolder.h"
 #include "render/device/GLRender.h"
+#include "render/device/RequestPool.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/models/Model.h"
 #include "render/models/ModelCache.h"
@@ -67,6 +71,7 @@ public:
             model.nodes.push_back(GridMesh(i, i == 0 ? 2 * kGridLength : kGridLength));
             model.nodes[0].children.push_back(i + 1);
             m_vertices += static_cast<int>(model.nodes.back().vertices.size());
+            m_indexBytes += model.nodes.back().faces.size() * 3 * sizeof(std::uint16_t);
         }
         const DataTools::BinaryModelFiles files = DataTools::WriteBinaryModel(model);
         std::string error;
@@ -79,12 +84,14 @@ public:
     const std::string& ModelPath() const { return m_model; }
     const std::string& VertexDataPath() const { return m_vertexData; }
     int VertexCount() const { return m_vertices; }
+    std::size_t IndexBytes() const { return m_indexBytes; }
 
 private:
     Bench::BenchFolder m_folder;
     std::string m_model;
     std::string m_vertexData;
     int m_vertices = 0;
+    std::size_t m_indexBytes = 0;
 };
 
 const ModelFiles& Files()
@@ -106,8 +113,23 @@ std::vector<char> ReadWhole(const std::string& path)
     return bytes;
 }
 
+// One GL buffer of the bytes, made, filled and let go.
+void UploadOnce(GLenum target, const char* bytes, std::size_t size)
+{
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    glBindBuffer(target, buffer);
+    glBufferData(target, static_cast<GLsizeiptr>(size), bytes, GL_DYNAMIC_DRAW);
+    glBindBuffer(target, 0);
+    glDeleteBuffers(1, &buffer);
+}
+
 void BM_ReadAndCopyBytes(benchmark::State& state)
 {
+    if (!Bench::EnsureGLContext()) {
+        state.SkipWithError("no OpenGL ES 2.0 context");
+        return;
+    }
     const ModelFiles& files = Files();
     for (auto _ : state) {
         const std::vector<char> model = ReadWhole(files.ModelPath());
@@ -115,8 +137,25 @@ void BM_ReadAndCopyBytes(benchmark::State& state)
         std::vector<char> copy(model.size() + vertexData.size());
         std::memcpy(copy.data(), model.data(), model.size());
         std::memcpy(copy.data() + model.size(), vertexData.data(), vertexData.size());
+        UploadOnce(GL_ARRAY_BUFFER, copy.data() + model.size(), vertexData.size());
+        UploadOnce(GL_ELEMENT_ARRAY_BUFFER, copy.data(), std::min(files.IndexBytes(), model.size()));
         benchmark::DoNotOptimize(copy.data());
     }
+}
+
+// What the model's first draw does with its requests: each one's copy is
+// sent to its GL buffer.
+void UploadRequests(const Model& model)
+{
+    GLRender::RequestPoolManager* pool = GLRender::GetRequestPool();
+    for (const std::int32_t handle : model.bufferHandles) {
+        if (handle == model.vertexBuffer)
+            benchmark::DoNotOptimize(pool->GetArrayBuffer(handle));
+        else
+            benchmark::DoNotOptimize(pool->BindIndexBuffer(handle));
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 BENCHMARK(BM_ReadAndCopyBytes);
 
@@ -135,6 +174,7 @@ void BM_LoadBinaryModel(benchmark::State& state)
             state.SkipWithError("the model did not load");
             return;
         }
+        UploadRequests(*model);
         model->AddReference();
         model->ReleaseReference();
     }
@@ -144,7 +184,8 @@ BENCHMARK(BM_LoadBinaryModel);
 } // namespace
 
 [[maybe_unused]] const bool kGoals = Bench::AddGoals({
-    {"loading a 500-node, 30,000-vertex binary model within 3x of reading its bytes and copying them once",
+    {"loading a 500-node, 30,000-vertex binary model within 3x of reading its bytes, copying them once and "
+     "uploading its vertex and index data once",
      Bench::TimeWithin("BM_ReadAndCopyBytes", "BM_LoadBinaryModel", 3.0)},
 });
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 #include <type_traits>
@@ -127,8 +128,13 @@ private:
     bool RelocateMesh(MeshNode& mesh, std::uint32_t offset);
     bool CheckVertexLayout(const MeshNode& mesh);
     bool CheckFaces(const MeshNode& mesh);
-    bool UploadIndexGroup(const MeshNode& mesh, std::uint32_t offset, std::int32_t& count,
-                          std::int32_t& handle);
+    // Checks an index group and queues it for the model's index request;
+    // its count is padded to whole pairs.
+    bool QueueIndexGroup(const MeshNode& mesh, std::uint32_t& offset, std::int32_t& count,
+                         std::int32_t& handle);
+    // Copies every queued group into one index request, once the whole
+    // model has been read.
+    bool UploadIndexGroups();
     bool RelocateSkin(SkinNode& skin, std::uint32_t offset);
     bool RelocateDangly(DanglyNode& dangly, std::uint32_t offset);
     bool RelocateGlowblade(BladeNode& blade, std::uint32_t offset);
@@ -147,6 +153,17 @@ private:
     std::vector<std::uint32_t> m_aabbPath;
     std::uint32_t m_sliceOffset = 0;
     std::uint32_t m_sliceSize = 0;
+
+    // An index group waiting for the model's index request: its stored
+    // indices in the image and the mesh fields that receive its place.
+    struct QueuedIndexGroup {
+        const std::uint8_t* source = nullptr;
+        std::uint64_t stored = 0;
+        std::uint32_t* offset = nullptr;
+        std::int32_t* handle = nullptr;
+    };
+    std::vector<QueuedIndexGroup> m_indexGroups;
+    std::uint64_t m_indexBytes = 0;
 };
 
 bool BinaryModelReader::VectorAt(std::uint64_t at, Vector& value)
@@ -328,7 +345,7 @@ Model* BinaryModelReader::Read()
             return true;
         m_model->rootNode = ConvertNode(root);
         return m_model->rootNode != nullptr && RelocateTree(*m_model->rootNode, root, *m_model, 1);
-    }();
+    }() && UploadIndexGroups();
 
     if (!complete) {
         // A tree left half relocated is not walked when the model goes: what
@@ -714,7 +731,7 @@ bool BinaryModelReader::RelocateMesh(MeshNode& mesh, std::uint32_t offset)
         mesh.indexBuffers.count = mesh.indexBuffers.capacity = mesh.indexCounts.count;
     }
     for (std::uint32_t group = 0; group < mesh.indexCounts.count; ++group)
-        if (!UploadIndexGroup(mesh, mesh.indexOffsets[group], mesh.indexCounts[group], mesh.indexBuffers[group]))
+        if (!QueueIndexGroup(mesh, mesh.indexOffsets[group], mesh.indexCounts[group], mesh.indexBuffers[group]))
             return false;
 
     std::uint32_t extraHandle = 0;
@@ -723,9 +740,8 @@ bool BinaryModelReader::RelocateMesh(MeshNode& mesh, std::uint32_t offset)
     mesh.extraIndexBuffer = -1;
     if (extraHandle == L::kNoExtraIndexList)
         return true;
-    std::uint32_t extraOffset = 0;
-    return U32(offset + 292, extraOffset) && I32(offset + 300, mesh.extraIndexCount) &&
-           UploadIndexGroup(mesh, extraOffset, mesh.extraIndexCount, mesh.extraIndexBuffer);
+    return U32(offset + 292, mesh.extraIndexOffset) && I32(offset + 300, mesh.extraIndexCount) &&
+           QueueIndexGroup(mesh, mesh.extraIndexOffset, mesh.extraIndexCount, mesh.extraIndexBuffer);
 }
 
 bool BinaryModelReader::CheckFaces(const MeshNode& mesh)
@@ -744,8 +760,8 @@ bool BinaryModelReader::CheckFaces(const MeshNode& mesh)
     return true;
 }
 
-bool BinaryModelReader::UploadIndexGroup(const MeshNode& mesh, std::uint32_t offset, std::int32_t& count,
-                                         std::int32_t& handle)
+bool BinaryModelReader::QueueIndexGroup(const MeshNode& mesh, std::uint32_t& offset, std::int32_t& count,
+                                        std::int32_t& handle)
 {
     handle = GLRender::kNoRequest;
     if (count < 0)
@@ -768,16 +784,40 @@ bool BinaryModelReader::UploadIndexGroup(const MeshNode& mesh, std::uint32_t off
     // index, which draws nothing new, rather than read past its data.
     const std::uint64_t padded = stored + (stored & 1);
     count = static_cast<std::int32_t>(padded);
-    handle = RequestPoolAlloc(true, static_cast<std::uint32_t>(padded * 2), kStaticBufferUsage, 0, nullptr);
-    if (handle == GLRender::kNoRequest)
+    m_indexGroups.push_back({source, stored, &offset, &handle});
+    m_indexBytes += padded * 2;
+    return true;
+}
+
+bool BinaryModelReader::UploadIndexGroups()
+{
+    if (m_indexGroups.empty())
         return true;
-    if (auto* buffer = static_cast<std::uint8_t*>(RequestPoolLock(handle, 0, 0, GLRender::kLockWrite))) {
-        std::memcpy(buffer, source, stored * 2);
-        if (padded != stored)
-            std::memcpy(buffer + stored * 2, source + (stored - 1) * 2, 2);
-        RequestPoolUnlock(handle);
+    if (m_indexBytes > std::numeric_limits<std::uint32_t>::max())
+        return Refuse("the index data does not fit one buffer");
+    // One request for every group of the model: a model of hundreds of
+    // meshes makes one GL buffer, not one per group.
+    const GLRender::RequestHandle request =
+        RequestPoolAlloc(true, static_cast<std::uint32_t>(m_indexBytes), kStaticBufferUsage, 0, nullptr);
+    if (request == GLRender::kNoRequest)
+        return true;
+    m_model->bufferHandles.push_back(request);
+    auto* buffer = static_cast<std::uint8_t*>(RequestPoolLock(request, 0, 0, GLRender::kLockWrite));
+    if (buffer == nullptr)
+        return true;
+    std::uint32_t at = 0;
+    for (const QueuedIndexGroup& group : m_indexGroups) {
+        const std::uint64_t bytes = group.stored * 2;
+        std::memcpy(buffer + at, group.source, bytes);
+        *group.offset = at;
+        *group.handle = request;
+        at += static_cast<std::uint32_t>(bytes);
+        if ((group.stored & 1) != 0) {
+            std::memcpy(buffer + at, group.source + bytes - 2, 2);
+            at += 2;
+        }
     }
-    m_model->bufferHandles.push_back(handle);
+    RequestPoolUnlock(request);
     return true;
 }
 

@@ -2,7 +2,8 @@
 // program, whose records refer to each other by byte offsets from the start
 // of the image. ReadBinaryModel checks the image and rebuilds it as the node
 // records of Model.h, placed in one arena that belongs to the model, copies
-// the vertex data and each index group into buffer requests, and acquires
+// the vertex data into one buffer request and every index group into one
+// more (each group's place in it kept in its mesh), and acquires
 // the lights' flare textures. The model cache calls it for every model
 // resource that starts with a zero byte.
 #pragma once

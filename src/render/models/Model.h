@@ -227,11 +227,16 @@ struct MeshNode : ModelNode {
     char texture1[32] = {};
     ModelList<std::int32_t> leftoverFaces;
     ModelList<std::int32_t> indexCounts;
+    // Where each group's 16-bit indices start in bytes: in the image while
+    // a binary model is read, within the group's buffer request afterwards
+    // (a binary model packs all its groups into one request). A mesh built
+    // from text has none and starts each group's request at 0.
     ModelList<std::uint32_t> indexOffsets;
-    // One buffer request of 16-bit indices per group.
     ModelList<std::int32_t> indexBuffers;
     std::int32_t extraIndexBuffer = -1;
     std::int32_t extraIndexCount = 0;
+    // The byte offset of the extra list within its buffer request.
+    std::uint32_t extraIndexOffset = 0;
     std::uint32_t primitiveKind = kTriangleLists;
     std::int32_t animateUV = 0;
     float uvDirectionX = 0.0f;

@@ -72,7 +72,8 @@ void LogNamesDiffer(const char* ownName, const char* requestedName)
 }
 
 // Every byte of a file the loader owns, which it then closes: in one read
-// when the file tells its length, else chunk by chunk.
+// into a buffer of the length the file tells, else chunk by chunk. Only a
+// file that turns out longer than it told grows the buffer.
 struct FileBytes {
     std::unique_ptr<std::uint8_t[]> data;
     std::size_t size = 0;
@@ -91,12 +92,17 @@ FileBytes ReadAndCloseFile(std::FILE* file)
     }
     for (;;) {
         if (bytes.size == capacity) {
-            // Past the length it told, or without one: room for more.
+            // The buffer is full: the end of the file ends the read, else a
+            // byte past the length it told (or without one) needs room.
+            const int next = std::fgetc(file);
+            if (next == EOF)
+                break;
             capacity = std::max<std::size_t>(capacity * 2, 4096);
             auto grown = std::make_unique_for_overwrite<std::uint8_t[]>(capacity);
             if (bytes.size != 0)
                 std::memcpy(grown.get(), bytes.data.get(), bytes.size);
             bytes.data = std::move(grown);
+            bytes.data[bytes.size++] = static_cast<std::uint8_t>(next);
         }
         const std::size_t read = std::fread(bytes.data.get() + bytes.size, 1, capacity - bytes.size, file);
         if (read == 0)

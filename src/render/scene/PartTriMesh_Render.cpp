@@ -169,6 +169,13 @@ bool IsHarbourFogColour(const Vector& colour)
     return bits(colour.x) == 0x3EE0E0E1u && bits(colour.y) == 0x3F0F8F90u && bits(colour.z) == 0x3F0E8E8Fu;
 }
 
+// The first index of a group within its request, from its byte offset
+// there; 0 for a mesh whose groups each have a request of their own.
+std::int32_t FirstIndexAt(const ModelList<std::uint32_t>& offsets, std::uint32_t group)
+{
+    return group < offsets.count ? static_cast<std::int32_t>(offsets.data[group] / sizeof(std::uint16_t)) : 0;
+}
+
 // Draws every index list of the node with its primitive kind, then a strip
 // mesh's leftover faces as triangles. Lists are cut to whole triangles for
 // the mesh itself; the shell pass draws them as they stand.
@@ -182,11 +189,13 @@ void DrawIndexLists(const MeshNode& node, bool wholeTriangles)
         if (lists && wholeTriangles)
             count -= count % 3;
         const std::int32_t request = i < node.indexBuffers.count ? node.indexBuffers.data[i] : -1;
-        GLRender::DrawIndexed(static_cast<int>(node.primitiveKind), count, 0, request);
+        GLRender::DrawIndexed(static_cast<int>(node.primitiveKind), count, FirstIndexAt(node.indexOffsets, i),
+                              request);
         g_statistics.triangles += static_cast<std::uint32_t>(count / 3);
     }
     if (node.primitiveKind == MeshNode::kStrips && node.leftoverFaces.count != 0 && node.extraIndexCount > 0)
-        GLRender::DrawIndexed(static_cast<int>(MeshNode::kTriangleLists), node.extraIndexCount, 0,
+        GLRender::DrawIndexed(static_cast<int>(MeshNode::kTriangleLists), node.extraIndexCount,
+                              static_cast<std::int32_t>(node.extraIndexOffset / sizeof(std::uint16_t)),
                               node.extraIndexBuffer);
 }
 

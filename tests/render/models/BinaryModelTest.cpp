@@ -123,6 +123,44 @@ TEST_F(BinaryModelTest, OddIndexGroupIsPaddedWithItsLastIndex)
     Release(model);
 }
 
+TEST_F(BinaryModelTest, EveryIndexGroupOfTheModelSharesOneRequestAtItsOwnPlace)
+{
+    // Two meshes: the first with an odd group and an even one, the second
+    // with its faces' corners.
+    ModelSpec spec = CubeModel("packed", "packed_tex");
+    spec.nodes[1].indexGroups = std::vector<std::vector<std::uint16_t>>{{0, 1, 2, 3, 4}, {5, 6, 7, 5}};
+    spec.nodes.push_back(BoxMeshNode("packed_lid", {-1, -1, 1}, {1, 1, 2}, "packed_tex"));
+    spec.nodes[0].children.push_back(2);
+    Model* model = Load(WriteBinaryModel(spec));
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(model->rootNode->children.count, 2u);
+    const auto& first = *static_cast<MeshNode*>(model->rootNode->children[0]);
+    const auto& second = *static_cast<MeshNode*>(model->rootNode->children[1]);
+    ASSERT_EQ(first.indexBuffers.count, 2u);
+    ASSERT_EQ(second.indexBuffers.count, 1u);
+    const std::int32_t request = first.indexBuffers[0];
+    EXPECT_NE(request, GLRender::kNoRequest);
+    EXPECT_EQ(first.indexBuffers[1], request);
+    EXPECT_EQ(second.indexBuffers[0], request);
+    // The vertex data and the index data: two requests for the model.
+    EXPECT_EQ(model->bufferHandles, (std::vector<std::int32_t>{model->vertexBuffer, request}));
+
+    // Each group lies at its byte offset, the odd one padded with its last
+    // index so that the next starts on a pair.
+    EXPECT_EQ(first.indexOffsets[0], 0u);
+    EXPECT_EQ(first.indexOffsets[1], 12u);
+    EXPECT_EQ(second.indexOffsets[0], 20u);
+    const std::vector<std::uint16_t> indices = RequestIndices(request);
+    ASSERT_EQ(indices.size(), 10u + 36u);
+    EXPECT_EQ(std::vector<std::uint16_t>(indices.begin(), indices.begin() + 10),
+              (std::vector<std::uint16_t>{0, 1, 2, 3, 4, 4, 5, 6, 7, 5}));
+    ASSERT_EQ(second.faces.count, 12u);
+    for (std::uint32_t face = 0; face < 12; ++face)
+        for (int corner = 0; corner < 3; ++corner)
+            EXPECT_EQ(indices[10 + face * 3 + corner], second.faces[face].vertexIndices[corner]);
+    Release(model);
+}
+
 TEST_F(BinaryModelTest, ControllersAreMarkedAndTheirRestValuesMoved)
 {
     struct Case {
