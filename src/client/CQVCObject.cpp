@@ -188,7 +188,19 @@ void CQVCObject::ClientSetAnimation(std::int32_t animation, float)
     SetCurrentAnimation(animation);
 }
 
-void CQVCObject::ClientMove(const Vector& position, std::int32_t animation, float)
+void CQVCObject::ClientMove(Vector position, std::int32_t animation, float)
+{
+    // Most moves go on with the animation the object plays: those write the
+    // object's first line and the model's place, and call nothing.
+    if (animation != m_currentAnimation) [[unlikely]] {
+        MoveWithNewAnimation(position, animation);
+        return;
+    }
+    SetPosition(position);
+}
+
+// Not inlined, so that the move calls it last and keeps no frame.
+[[gnu::noinline]] void CQVCObject::MoveWithNewAnimation(Vector position, std::int32_t animation)
 {
     SetCurrentAnimation(animation);
     SetPosition(position);

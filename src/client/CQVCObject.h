@@ -93,7 +93,7 @@ public:
     // "Animations" table gives it; a move places the model there at once, a
     // new facing turns it.
     void ClientSetAnimation(std::int32_t animation, float parameter) override;
-    void ClientMove(const Vector& position, std::int32_t animation, float parameter) override;
+    void ClientMove(Vector position, std::int32_t animation, float parameter) override;
     void ClientSetOrientation(const Vector& direction) override;
     std::int32_t GetCurrentAnimation() const { return m_currentAnimation; }
 
@@ -109,6 +109,9 @@ protected:
 
 private:
     void SetCurrentAnimation(std::int32_t animation);
+    // A move that also changes the animation: kept out of the move's own
+    // path, which then needs no frame of its own.
+    void MoveWithNewAnimation(Vector position, std::int32_t animation);
 
     // What a move reads and writes comes first, so that it touches one
     // line of the object: the driver's part 255, the place, the current

@@ -7,7 +7,7 @@ CGameObject::~CGameObject() = default;
 void CGameObject::AssignId(ObjectId) {}
 void CGameObject::SetWorldTime(std::int32_t, std::int32_t) {}
 void CGameObject::ClientSetAnimation(std::int32_t, float) {}
-void CGameObject::ClientMove(const Vector&, std::int32_t, float) {}
+void CGameObject::ClientMove(Vector, std::int32_t, float) {}
 void CGameObject::ClientSetOrientation(const Vector&) {}
 void CGameObject::ClientSetCombatMode(std::int32_t) {}
 void CGameObject::ClientSetFacingTarget(ObjectId) {}

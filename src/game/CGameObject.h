@@ -81,9 +81,11 @@ public:
     // What the server's AI master pushes to the client's copy of a server
     // object that changed: an animation with its parameter, a move to a
     // position with the animation that carries it, and a new facing. Client
-    // objects present them; every other object ignores them.
+    // objects present them; every other object ignores them. A move takes
+    // its position by value: it arrives in registers, so the client's copy
+    // reads nothing from memory but its own line.
     virtual void ClientSetAnimation(std::int32_t animation, float parameter);
-    virtual void ClientMove(const Vector& position, std::int32_t animation, float parameter);
+    virtual void ClientMove(Vector position, std::int32_t animation, float parameter);
     virtual void ClientSetOrientation(const Vector& direction);
     // The server creature entered (1) or left (0) combat through a hostile
     // act against itself: a client creature stands accordingly at once.

@@ -240,7 +240,7 @@ public:
     {
         m_journal.push_back("animation " + std::to_string(animation) + " " + std::to_string(parameter));
     }
-    void ClientMove(const Vector& position, std::int32_t animation, float parameter) override
+    void ClientMove(Vector position, std::int32_t animation, float parameter) override
     {
         m_journal.push_back("move " + std::to_string(position.x) + " " + std::to_string(animation) + " " +
                             std::to_string(parameter));
