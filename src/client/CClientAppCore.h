@@ -233,6 +233,9 @@ public:
     // Set from the start of a game's load until its first area is shown or
     // the server refuses the load.
     bool loadPending = false;
+    // Set by the frame that builds a new client area: that frame prepares
+    // the area's draws and shows none of them.
+    bool areaBuilt = false;
     // The connected players as the server's player list tells them,
     // newest first.
     std::list<std::unique_ptr<CQVCPlayer>> players;

@@ -228,7 +228,12 @@ std::int32_t CClientExoApp::RunFrame()
     // Until the in-game interface draws the module camera, the frame draws
     // it after the object updates and before the GUI. The sound listener
     // takes the module camera's place and facing each frame.
-    DrawWorld();
+    if (m_core->areaBuilt) {
+        m_core->areaBuilt = false;
+        PrepareAreaDraws();
+    } else {
+        DrawWorld();
+    }
     PlaceSoundListener();
     // The GUI draws over the world, and screenshots show it.
     if (CClientGuiLink* director = m_core->guiDirector) {

@@ -261,6 +261,11 @@ private:
     // The module camera draws the area's scene; then a requested screenshot
     // is written.
     void DrawWorld();
+    // The frame that built the area ends its load: the area's scene is
+    // drawn once and wiped, so that the software renderer makes the code
+    // for each of its draw states behind the load instead of in the first
+    // frame that shows the area.
+    void PrepareAreaDraws();
     // The sound listener stands where the module camera stands and faces
     // where it looks (its local -z), its local y up.
     void PlaceSoundListener();

@@ -14,6 +14,7 @@
 #include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
 #include "net/CQVMessage.h"
+#include "render/gles1/GLEntryPoints.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Scene.h"
 #include "render/textures/Screenshots.h"
@@ -82,6 +83,7 @@ bool CClientExoApp::LoadClientArea(CQVMessage& message, const Vector& facing)
     clientModule.SetArea(std::move(clientArea));
     clientModule.CreateCamera();
     clientModule.GetCamera()->SetScene(clientModule.GetArea()->GetScene());
+    m_core->areaBuilt = true;
     // The area is in place: its sounds start.
     clientModule.GetArea()->GetAmbientSound().Start();
     return true;
@@ -161,6 +163,21 @@ void CClientExoApp::DrawWorld()
     if (camera != nullptr && camera->GetScene() != nullptr) {
         camera->Render();
     }
+}
+
+void CClientExoApp::PrepareAreaDraws()
+{
+    Scene* const scene = m_core->clientModule != nullptr && m_core->clientModule->GetArea() != nullptr
+                             ? m_core->clientModule->GetArea()->GetScene()
+                             : nullptr;
+    if (scene != nullptr) {
+        scene->SetPreparingDraws(true);
+    }
+    DrawWorld();
+    if (scene != nullptr) {
+        scene->SetPreparingDraws(false);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
 void CClientExoApp::PlaceSoundListener()

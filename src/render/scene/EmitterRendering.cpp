@@ -15,6 +15,7 @@
 #include "render/scene/Gob.h"
 #include "render/scene/LightningEmitter.h"
 #include "render/scene/PartEmitter.h"
+#include "render/scene/Scene.h"
 
 namespace {
 
@@ -186,6 +187,13 @@ bool PartEmitter::BeginDrawing(std::size_t particles, bool& fogWasOn)
     fogWasOn = false;
     if (particles == 0)
         return false;
+    ApplyDrawState(fogWasOn);
+    AdvanceFrames(values[kFps] > 0.0f ? 1.0f / values[kFps] : 0.0f);
+    return true;
+}
+
+void PartEmitter::ApplyDrawState(bool& fogWasOn)
+{
     if (material != nullptr) {
         material->BindBaseTexture();
         material->ApplyPassState(0);
@@ -209,8 +217,6 @@ bool PartEmitter::BeginDrawing(std::size_t particles, bool& fogWasOn)
             glDisable(GL_FOG);
         break;
     }
-    AdvanceFrames(values[kFps] > 0.0f ? 1.0f / values[kFps] : 0.0f);
-    return true;
 }
 
 void PartEmitter::EndDrawing(bool fogWasOn)
@@ -238,6 +244,11 @@ void PartEmitter::RenderQuads()
         verticalSign = RotateVector(cameraOrientation, kUnitY).z < 0.0f ? -1.0f : 1.0f;
     }
     const float lifeFactor = LifeFactor(values[kLifeExp]);
+    const Scene* const scene = CurrentScene();
+    if (live.empty() && scene != nullptr && scene->IsPreparingDraws()) {
+        DrawQuadStateWithoutParticles();
+        return;
+    }
     bool fogWasOn = false;
     if (!BeginDrawing(live.size(), fogWasOn))
         return;
@@ -333,6 +344,32 @@ void PartEmitter::RenderQuads()
         GLRender::DrawQuadVertices(vertices.data(), static_cast<std::int32_t>(vertices.size()));
     }
     glPopMatrix();
+    if (twoSided)
+        glEnable(GL_CULL_FACE);
+    EndDrawing(fogWasOn);
+}
+
+void PartEmitter::DrawQuadStateWithoutParticles()
+{
+    bool fogWasOn = false;
+    ApplyDrawState(fogWasOn);
+    const EmitterNode* node = GetEmitterNode();
+    const bool twoSided = node != nullptr && node->twoSidedTexture != 0;
+    if (twoSided)
+        glDisable(GL_CULL_FACE);
+    const Colour clear(Vector{}, 0.0f);
+    const Vertex quad[4] = {MakeVertex(worldPosition, clear, 0.0f, 0.0f), MakeVertex(worldPosition, clear, 1.0f, 0.0f),
+                            MakeVertex(worldPosition, clear, 1.0f, 1.0f), MakeVertex(worldPosition, clear, 0.0f, 1.0f)};
+    GLRender::DrawQuadVertices(quad, 4);
+    // Blended frames draw their later passes added.
+    if (node != nullptr && node->frameBlending != 0) {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        if (glIsEnabled(GL_FOG) != 0) {
+            glDisable(GL_FOG);
+            fogWasOn = true;
+        }
+        GLRender::DrawQuadVertices(quad, 4);
+    }
     if (twoSided)
         glEnable(GL_CULL_FACE);
     EndDrawing(fogWasOn);

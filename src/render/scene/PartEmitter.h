@@ -221,7 +221,12 @@ protected:
     void PlaceChunks();
     // The shared set-up of the drawing routines; false with no particles.
     bool BeginDrawing(std::size_t quads, bool& fogWasOn);
+    // The state it sets, without its particle check or frame advance.
+    void ApplyDrawState(bool& fogWasOn);
     void EndDrawing(bool fogWasOn);
+    // The quads' draw state met once without a particle: a quad of no size
+    // at the emitter, in each pass the particles' quads take.
+    void DrawQuadStateWithoutParticles();
     // One bounce test of a particle moved from `from`: the free-flight law's
     // or the curve law's response.
     void Bounce(Particle& particle, const Vector& from, float seconds, bool curveLaw);

@@ -99,6 +99,11 @@ public:
     std::int32_t GetFrameCount() const { return m_frameCount; }
     // A camera whose viewport is off the screen still counts its frame.
     void AdvanceFrameCount() { ++m_frameCount; }
+    // Set while a frame is drawn only to meet the scene's draw states behind
+    // a load, and wiped: emitters without particles yet draw their state
+    // once, so that their first particles cost no more than later ones.
+    void SetPreparingDraws(bool preparing) { m_preparingDraws = preparing; }
+    bool IsPreparingDraws() const { return m_preparingDraws; }
     const std::vector<Gob*>& GetGobs() const { return m_gobs; }
     const std::vector<Gob*>& GetCameras() const { return m_cameras; }
     const std::vector<PartEmitter*>& GetEmitters() const { return m_emitters; }
@@ -260,6 +265,7 @@ private:
 
     char m_name[kNameSize] = {};
     std::int32_t m_frameCount = 0;
+    bool m_preparingDraws = false;
     std::vector<Gob*> m_gobs;
     int m_fogEnabled = 0;
     float m_fogStart = 5.0f;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1350,6 +1351,60 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
     for (int channel = 0; channel < 3; ++channel)
         EXPECT_NEAR(sky[static_cast<std::size_t>(channel)], clear[static_cast<std::size_t>(channel)], 2)
             << "the clear colour, channel " << channel;
+}
+
+// The frame that builds the quay's client area draws its scene once behind
+// the load and shows none of it, so the software renderer makes the code of
+// each draw state there: the first frame that shows the quay costs no more
+// than twice the tenth (the middle of the ninth to eleventh, which steadies
+// it against a stall of the machine).
+TEST_F(WinMainTest, TheFirstFrameThatShowsTheQuayCostsNoMoreThanTwiceTheTenth)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const std::string shotName = "{kApplicationSupportFolderType}\\loadshot";
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> shown;
+    std::string loadFrame;
+    m_hooks.step = [&] {
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+        if (client == nullptr || Zel::GetFramesDrawn() >= 200) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        if (module == nullptr || module->GetArea() == nullptr) {
+            // Any frame may be the one that builds the area: each keeps
+            // its picture.
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            return;
+        }
+        // The test's own work stays out of the frames it times.
+        if (shown.empty())
+            loadFrame = TakeScreenshotFile(shotName);
+        shown.push_back(Clock::now());
+        if (shown.size() > 12)
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_GT(shown.size(), 12u);
+    // The frame that built the area shows one colour below the frame rate.
+    ASSERT_GT(loadFrame.size(), 18u);
+    const int width = static_cast<unsigned char>(loadFrame[12]) | static_cast<unsigned char>(loadFrame[13]) << 8;
+    const int height = static_cast<unsigned char>(loadFrame[14]) | static_cast<unsigned char>(loadFrame[15]) << 8;
+    const std::array<int, 3> first = TgaPixel(loadFrame, 0, 0);
+    int differing = 0;
+    for (int row = 0; row < height * 3 / 4; row += 4)
+        for (int column = 0; column < width; column += 4)
+            differing += TgaPixel(loadFrame, row, column) != first ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "the frame that built the area showed its scene";
+    const auto milliseconds = [&](std::size_t frame) {
+        return std::chrono::duration<double, std::milli>(shown[frame] - shown[frame - 1]).count();
+    };
+    std::array<double, 3> tenth{milliseconds(9), milliseconds(10), milliseconds(11)};
+    std::sort(tenth.begin(), tenth.end());
+    EXPECT_LE(milliseconds(1), 2.0 * tenth[1])
+        << "the first frame took " << milliseconds(1) << " ms, the tenth " << tenth[1] << " ms";
 }
 
 // The frame fills its window. It is drawn over the 800 x 600 display mode
