@@ -10,8 +10,7 @@
 #include <memory>
 
 #include "ArchiveFuzzing.h"
-#include "net/CBaseExoApp.h"
-#include "net/CNetLayer.h"
+#include "DroppingClient.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CTlkTable.h"
 #include "server/app/CQVSMessage.h"
@@ -21,15 +20,6 @@
 namespace {
 
 constexpr std::int64_t kBudget = 256 * 1024 * 1024;
-
-// The player's side of the transport: takes the server's answers unread.
-class DroppingClient : public CBaseExoApp {
-public:
-    CNetLayer* GetNetLayer() const override { return const_cast<CNetLayer*>(&net); }
-    std::int32_t HandleMessage(std::uint32_t, const std::uint8_t*, std::uint32_t, std::int32_t) override { return 1; }
-    void HandlePlayerConnection(std::uint32_t, std::int32_t) override {}
-    CNetLayer net;
-};
 
 std::unique_ptr<CServerExoApp> g_server;
 std::unique_ptr<DroppingClient> g_client;
@@ -50,10 +40,7 @@ void StartServer()
     g_server = std::make_unique<CServerExoApp>();
     g_server->StartUp();
     g_client = std::make_unique<DroppingClient>();
-    g_client->net.Attach(g_client.get());
-    g_client->net.Connect(CExoText("Fuzzer"), CExoText(), CNetLayer::kConnectionPlayer);
-    g_server->GetCore()->RunTick();
-    g_client->net.DrainIncoming(true);
+    g_client->Join(*g_server);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Seeds of the game messages' dispatchers and of the status lines: whole
 // records as each side's transport hands them over, a few of each family
 // the dispatchers read, with their bodies as the other side writes them.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -131,6 +132,71 @@ std::vector<std::string> StatusTextSeeds()
 
 } // namespace
 
+// The bodies of the client's game object records (5/1): one of each
+// letter, naming the first objects the server makes and the demo's stim.
+std::vector<std::string> ServerObjectUpdateSeeds()
+{
+    constexpr std::uint32_t kClientBit = 0x80000000u;
+    const auto putId = [](DataTools::ByteWriter& body, std::uint32_t id) {
+        body.PutU32(id | kClientBit);
+        body.PutU32(0);
+    };
+    const auto putPoint = [](DataTools::ByteWriter& body) {
+        body.PutU32(0x40800000u); // 4.0
+        body.PutU32(0x40C00000u); // 6.0
+        body.PutU32(0);
+    };
+    std::vector<std::string> seeds;
+    DataTools::ByteWriter add;
+    add.PutU8('A');
+    putId(add, 0x7F000000u);
+    putPoint(add);
+    add.PutU8(2);
+    add.PutU16(0);
+    add.PutFixedText("tw_stim", 16);
+    seeds.push_back(add.Take());
+    for (const char letter : {'C', 'M'}) {
+        DataTools::ByteWriter summon;
+        summon.PutU8(static_cast<std::uint8_t>(letter));
+        putId(summon, 1);
+        putPoint(summon);
+        PutText(summon, "tw_harbourmaster");
+        seeds.push_back(summon.Take());
+    }
+    for (std::uint32_t id = 0; id < 24; id += 6) {
+        for (const char letter : {'G', 'H', 'T'}) {
+            DataTools::ByteWriter look;
+            look.PutU8(static_cast<std::uint8_t>(letter));
+            putId(look, id);
+            look.PutU8(1);
+            seeds.push_back(look.Take());
+        }
+        DataTools::ByteWriter further;
+        further.PutU8('L');
+        putId(further, id);
+        further.PutU8(6);
+        further.PutU8(3);
+        seeds.push_back(further.Take());
+        DataTools::ByteWriter appearance;
+        appearance.PutU8('P');
+        putId(appearance, id);
+        appearance.PutU16(1);
+        appearance.PutBytes(std::string("\x01\x00\x02\x03", 4));
+        seeds.push_back(appearance.Take());
+        DataTools::ByteWriter row;
+        row.PutU8('R');
+        putId(row, id);
+        row.PutU16(2);
+        seeds.push_back(row.Take());
+        DataTools::ByteWriter removal;
+        removal.PutU8('D');
+        putId(removal, id);
+        seeds.push_back(removal.Take());
+    }
+    return seeds;
+}
+
 ZEL_FUZZ_SEEDS("client_dispatch", ClientDispatchSeeds);
+ZEL_FUZZ_SEEDS("server_object_update", ServerObjectUpdateSeeds);
 ZEL_FUZZ_SEEDS("server_dispatch", ServerDispatchSeeds);
 ZEL_FUZZ_SEEDS("status_text", StatusTextSeeds);

@@ -1,10 +1,5 @@
 #include "server/app/CQVSLastUpdate.h"
 
-#include <algorithm>
-
-#include "server/rules/CQVCombatInfoData.h"
-#include "server/rules/CQVRules.h"
-
 // ---- Items -------------------------------------------------------------------
 
 CQVSLastUpdateItems::CQVSLastUpdateItems()
@@ -131,68 +126,4 @@ void CQVSLastUpdateCreature::SetClassByte(std::int32_t slot, std::int32_t flag, 
     if ((slot == 0 || slot == 1) && flag == 0) {
         classBytes[static_cast<std::size_t>(slot)] = value;
     }
-}
-
-// ---- Statistics ------------------------------------------------------------------
-
-CQVSLastUpdateStats::CQVSLastUpdateStats() : combatInfo(std::make_unique<CQVCombatInfoData>())
-{
-    abilities.fill(kUnsent);
-    abilityBytes.fill(kUnsent);
-    values.fill(kUnsent);
-    saves.fill(kUnsent);
-    shorts.fill(kUnsent);
-    const CQVRules* const rules = GetRules();
-    skillRanks.assign(rules != nullptr ? rules->GetSkillCount() : 0, kUnsent);
-}
-
-CQVSLastUpdateStats::~CQVSLastUpdateStats() = default;
-
-void CQVSLastUpdateStats::SetCombatInfo(const CQVCombatInfoData& info)
-{
-    *combatInfo = info;
-}
-
-std::uint32_t CQVSLastUpdateStats::Compare(const Live& live, std::uint8_t selector)
-{
-    constexpr std::uint8_t kAll = 255;
-    std::uint32_t groups = 0;
-    if (selector == 0 || selector == kAll) {
-        if (live.abilities != abilities || live.abilityBytes != abilityBytes || live.values != values ||
-            live.dexterityCapLoss != dexterityCapLoss || live.shorts != shorts) {
-            groups |= kGroupAbilities;
-        }
-        constexpr std::array<std::uint32_t, 3> kSaveGroups{kGroupFortitude, kGroupWill, kGroupReflex};
-        for (std::size_t i = 0; i < saves.size(); ++i) {
-            if (live.saves[i] != saves[i]) {
-                groups |= kSaveGroups[i];
-            }
-        }
-        if (live.maxValue != maxValue) {
-            groups |= kGroupMaxValue;
-        }
-        if (live.baseAttack != baseAttack || live.value96 != value96) {
-            groups |= kGroupBaseAttack;
-        }
-        if (live.combatInfo != nullptr && combatInfo->Differs(*live.combatInfo) != 0) {
-            groups |= kGroupCombatInfo;
-        }
-    }
-    if (selector == 1 || selector == kAll) {
-        changedSkills = 0;
-        for (std::size_t i = 0; i < skillRanks.size() && i < 32; ++i) {
-            const std::int8_t rank = i < live.skillRanks.size() ? live.skillRanks[i] : 0;
-            if (rank != skillRanks[i]) {
-                changedSkills |= static_cast<std::int32_t>(1u << i);
-            }
-        }
-        if (changedSkills != 0) {
-            groups |= kGroupSkills;
-        }
-    }
-    if ((selector == 2 || selector == kAll) &&
-        (live.featList != featList || live.secondaryFeatList != secondaryFeatList || featOwner == kInvalidObjectId)) {
-        groups |= kGroupFeats;
-    }
-    return groups;
 }

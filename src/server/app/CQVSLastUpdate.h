@@ -1,6 +1,6 @@
 // What the server last sent each player's client, so that an update sends
 // only what changed: the equipment and item lists, one record per object
-// the client knows, the controlled creature and its statistics. Each record
+// the client knows and the controlled creature. Each record
 // starts unsent; the object-update writer compares the live values with it,
 // sends the differences and stores the new values back.
 #pragma once
@@ -16,8 +16,6 @@
 #include "game/CGameObject.h"
 #include "resources/CExoLocText.h"
 #include "resources/CResName.h"
-
-class CQVCombatInfoData;
 
 // The equipment slots and the three item lists: type 0 the open
 // container's items, 1 the inventory, 2 a third list of the same kind.
@@ -53,12 +51,14 @@ public:
     void RemoveAt(std::int32_t type, Position position);
     std::size_t GetCount(std::int32_t type) const;
 
+    // The list of type 0, 1 or 2, head first; null for another type.
+    List* ListOf(std::int32_t type);
+
     std::array<ObjectId, kEquipmentSlots> equippedItem{};
     std::array<std::int32_t, kEquipmentSlots> equippedCount{};
     ObjectId containerOwner = kInvalidObjectId;
 
 private:
-    List* ListOf(std::int32_t type);
     std::array<List, 3> m_lists;
 };
 
@@ -272,70 +272,4 @@ public:
     // Slots 0 and 1 only, and only with the flag clear.
     std::uint8_t GetClassByte(std::int32_t slot, std::int32_t flag) const;
     void SetClassByte(std::int32_t slot, std::int32_t flag, std::uint8_t value);
-};
-
-// The controlled creature's statistics as the client has them. Every value
-// starts at -20, which no real statistic takes, so that the first
-// comparison sends every group.
-class CQVSLastUpdateStats {
-public:
-    static constexpr std::int8_t kUnsent = -20;
-    // The groups a comparison reports.
-    static constexpr std::uint32_t kGroupAbilities = 1;
-    static constexpr std::uint32_t kGroupFortitude = 2;
-    static constexpr std::uint32_t kGroupWill = 4;
-    static constexpr std::uint32_t kGroupReflex = 8;
-    static constexpr std::uint32_t kGroupMaxValue = 16;
-    static constexpr std::uint32_t kGroupBaseAttack = 32;
-    static constexpr std::uint32_t kGroupCombatInfo = 64;
-    static constexpr std::uint32_t kGroupSkills = 128;
-    static constexpr std::uint32_t kGroupFeats = 512;
-
-    // The skill ranks take one entry per row of the rules' "Skills" table.
-    CQVSLastUpdateStats();
-    ~CQVSLastUpdateStats();
-    CQVSLastUpdateStats(const CQVSLastUpdateStats&) = delete;
-    CQVSLastUpdateStats& operator=(const CQVSLastUpdateStats&) = delete;
-
-    // The live values the stored ones are compared with.
-    struct Live {
-        std::array<std::int8_t, 6> abilities{};
-        std::array<std::int8_t, 6> abilityBytes{};
-        std::array<std::int8_t, 6> values{};
-        std::int8_t dexterityCapLoss = 0;
-        std::array<std::int8_t, 3> saves{};
-        std::array<std::int16_t, 2> shorts{};
-        std::int32_t maxValue = 0;
-        std::int32_t value96 = 0;
-        std::int32_t baseAttack = 0;
-        const CQVCombatInfoData* combatInfo = nullptr;
-        std::vector<std::int8_t> skillRanks;
-        std::vector<std::uint16_t> featList;
-        std::vector<std::uint16_t> secondaryFeatList;
-    };
-    // The group bits of what differs in the groups the selector picks (0
-    // the abilities, saves and combat figures; 1 the skills, with
-    // changedSkills rebuilt; 2 the feat lists; 255 all of them).
-    std::uint32_t Compare(const Live& live, std::uint8_t selector);
-
-    void ClearOwnedList() { ownedList.clear(); }
-    void SetCombatInfo(const CQVCombatInfoData& info);
-
-    std::vector<std::uint16_t> featList;
-    std::vector<std::uint16_t> secondaryFeatList;
-    ObjectId featOwner = kInvalidObjectId;
-    std::int32_t changedSkills = 0;
-    std::vector<std::unique_ptr<std::int32_t>> ownedList;
-    std::array<std::int8_t, 6> abilities;
-    std::array<std::int8_t, 6> abilityBytes;
-    std::array<std::int8_t, 6> values;
-    std::int8_t dexterityCapLoss = kUnsent;
-    std::array<std::int8_t, 3> saves;
-    std::array<std::int16_t, 2> shorts;
-    std::int32_t maxValue = kUnsent;
-    std::int32_t value96 = 0;
-    // Unsent: its upper 16 bits hold -20.
-    std::int32_t baseAttack = static_cast<std::int32_t>(static_cast<std::uint32_t>(0xFFECu) << 16);
-    std::unique_ptr<CQVCombatInfoData> combatInfo;
-    std::vector<std::int8_t> skillRanks;
 };

@@ -447,8 +447,8 @@ void CQVSMessage::WriteCombatInfo(const CQVCombatInfoData& info)
     };
     const auto& attacks = info.GetAttackModifiers();
     const auto& damages = info.GetDamageModifiers();
-    const std::size_t attackCount = std::min<std::size_t>(attacks.size(), kMaxListedModifiers);
-    const std::size_t damageCount = std::min<std::size_t>(damages.size(), kMaxListedModifiers);
+    const std::size_t attackCount = CapListCount(attacks.size(), kMaxListedModifiers, "Sheet attack entries");
+    const std::size_t damageCount = CapListCount(damages.size(), kMaxListedModifiers, "Sheet damage entries");
     WriteUInt8(static_cast<std::uint8_t>(attackCount), 8);
     for (std::size_t index = 0; index < attackCount; ++index) {
         WriteInt8(attacks[index]->modifier, 8);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -30,6 +31,9 @@ class CQVSTrigger;
 class CQVSLastUpdateObject;
 class CGameObjectTable;
 struct CQVSUpdateCandidate;
+class CQVSItem;
+class CQVItemRepository;
+class CQVSLastUpdateItems;
 struct CQVJournalEntry;
 struct CTlkCustomToken;
 
@@ -63,6 +67,7 @@ public:
     static constexpr std::uint8_t kGameObjectUpdate = 1;
     static constexpr std::uint8_t kGameObjectControlled = 2;
     static constexpr std::uint8_t kGameObjectVisualEffect = 3;
+    static constexpr std::uint8_t kGameObjectReattachEquipment = 6;
     // The general feedback minor of the client-side messages.
     static constexpr std::uint8_t kFeedbackGeneral = 11;
     // The damage reports of a damage effect: without an attacker known,
@@ -84,7 +89,7 @@ public:
     static constexpr std::uint8_t kMajorContainer = 25;
     // Minors of the item messages.
     static constexpr std::uint8_t kGameObjectDestroyItem = 7;
-    static constexpr std::uint8_t kGameObjectItemAppeared = 8;
+    static constexpr std::uint8_t kGameObjectItem = 8;
     static constexpr std::uint8_t kItemUsesUpdate = 1;
     static constexpr std::uint8_t kContainerOpen = 1;
     // Minors of the area family.
@@ -287,10 +292,48 @@ public:
     // The player's timed indicator: with flag 1 its duration and code, with
     // flag 0 it is cleared.
     bool SendTimedEffect(std::uint32_t playerId, std::int32_t flag, std::uint8_t code, std::uint32_t duration);
+    // The creature's equipment models are to be attached again (its body
+    // bag is about to be made): one message to each player that was sent
+    // the creature, none when no player was. False when a send failed.
+    bool SendReattachEquipment(ObjectId creature);
+    // The client's game object record (minor 1), taken only while the
+    // server's cheat switch is on: an item made from a template at a place
+    // in the current area ('A'), a summoning effect on the player's
+    // controlled object ('C', 'M'), an item deleted ('D'; never another
+    // kind of object), and a creature's looks changed ('G', 'H', 'T', 'L',
+    // 'P', 'R'). False for another minor, a malformed record or an object
+    // that is not there.
+    bool HandleGameObjUpdate(CQVSPlayer& player, std::uint8_t minor);
     // Items. The client deletes its copy of the item.
     bool SendDestroyItem(std::uint32_t playerId, ObjectId item);
-    // A new item lies on the ground of the area.
-    bool SendItemAppeared(std::uint32_t playerId, ObjectId area, ObjectId item);
+    // ---- The player's own records of an update pass
+    // (CQVSMessage_PlayerRecords.cpp). While the player's inventory screen
+    // is open and it controls a creature: without an open container the
+    // equipment slots that changed ('G' 'I'), with one the container's
+    // list ('G' 'C'), and in both cases the list of the creature's (party)
+    // repository ('G' 'R').
+    void WritePlayerRecords(CQVSPlayer& player);
+    // 'G' 'I' 'D' for each slot that became empty, then 'G' 'I' 'A' for
+    // each slot whose item changed, in slot order, each stored as sent.
+    void WriteEquipmentChanges(CQVSPlayer& player, CQVSCreature& creature);
+    // The changes between the repository and the state's stored list of
+    // the number: 'A' (with the item's head and details for the creature),
+    // 'U' (stack and cost) and 'D' records under the sub-letter, after
+    // which the stored list equals the repository.
+    void WriteItemListChanges(CQVSCreature* creature, const CQVItemRepository& repository,
+                              CQVSLastUpdateItems& state, std::int32_t list, std::int8_t subLetter);
+    // A new item lies on the ground of the area: its id, head and details
+    // (judged for no creature). False, nothing sent, for an id that is no
+    // item.
+    bool SendItem(std::uint32_t playerId, ObjectId area, ObjectId item);
+    // The item head: the base item, then, when the rules know the base item,
+    // the model variation and, for armour built from parts, the two part
+    // bytes.
+    void WriteItemHead(const CQVSItem& item);
+    // The item details: base armour class (armour types only), name, cost,
+    // stack, whether the creature (none: not) may use it, stolen, the use
+    // properties and the upgrade slots.
+    void WriteItemDetail(const CQVSItem& item, CQVSCreature* creature);
     // What of the item's use properties is usable (mask bit n for property
     // n) and, for each set change flag in bit order, the new count of uses.
     bool SendItemUses(std::uint32_t playerId, ObjectId item, std::uint8_t usableMask, std::uint8_t changeFlags,
@@ -554,6 +597,13 @@ private:
     void WriteCreatureGroups(CQVSPlayer& player, CQVSCreature& creature, std::uint32_t flags);
     // 'D' of the record's object: gone, or only out of sight.
     void WriteDeleteRecord(const CQVSLastUpdateObject& record, bool gone);
+    // The records of HandleGameObjUpdate after their letter.
+    bool HandleClientItemAdd();
+    bool HandleClientSummon(CQVSPlayer& player, std::uint16_t effectType);
+    bool HandleClientAppearance(std::int8_t letter);
+    // A list's length as a count narrower than it can carry: at most the
+    // limit, with a warning naming the list when it is cut.
+    static std::size_t CapListCount(std::size_t count, std::size_t limit, const char* what);
     // The 'G' 'S' record: the watched creature (client id), the groups, and
     // their figures in the order the client reads them.
     void WriteCombatSheet(const CQVSPlayer& player, std::uint32_t groups);
@@ -578,6 +628,12 @@ private:
 
     CNetLayer* m_netLayer;
 };
+
+// Whether the equipment slot (0-17) of the creature holds another item than
+// the player was last sent, the same item with another stack size, or
+// nothing where an item was sent; and the slot's item stored as sent.
+bool IsEquipmentSlotChanged(CQVSPlayer& player, const CQVSCreature& creature, std::int32_t slot);
+void StoreEquipmentSlot(CQVSPlayer& player, const CQVSCreature& creature, std::int32_t slot);
 
 // Joins a first and a last name in the player's language with one blank
 // between them, none when either is empty. The out text starts empty; 0

@@ -48,6 +48,8 @@ bool CQVSMessage::HandleClientMessage(std::uint32_t playerId, const std::uint8_t
         return HandleShutDownRequest(minor);
     case M::PlayModuleCharacterList:
         return HandleCharacterListRequest(*player, minor);
+    case M::GameObjUpdate:
+        return HandleGameObjUpdate(*player, minor);
     case M::GuiInventory:
         return HandleGuiInventory(*player, minor);
     case M::GUICharacterSheet:
@@ -81,7 +83,7 @@ bool CQVSMessage::HandleGuiInventory(CQVSPlayer& player, std::uint8_t minor)
     if (IsReadPastEnd() || HasUnreadData()) {
         return false;
     }
-    CQVSPlayer::SetInventoryPanelOpen(player.inventoryWatch, open != 0 ? 1 : 0);
+    player.SetInventoryFlag(open != 0 ? 1 : 0);
     return true;
 }
 

@@ -91,6 +91,12 @@ CQVSLastUpdateObject& CQVSMessage::WriteObjectAdd(CQVSPlayer& player, CQVSObject
         WriteUInt16(static_cast<std::uint16_t>(creature.GetAnimation()), 16);
         break;
     }
+    case kObjectTypeItem: {
+        const CQVSItem& item = *object.AsServerItem();
+        WriteItemHead(item);
+        WriteItemDetail(item, FindServerCreature(player.GetControlledObject()));
+        break;
+    }
     case kObjectTypeTrigger: {
         const CQVSTrigger& trigger = *object.AsServerTrigger();
         const bool trap = trigger.isTrap != 0;
@@ -511,9 +517,11 @@ void CQVSMessage::WriteEquipmentAdd(CQVSCreature& creature, ObjectId item, std::
     if (slot == CQVInventory::kSlotLeftHand || slot == CQVInventory::kSlotRightHand) {
         WriteBool(0);
     }
-    // The item's head and detail blocks follow here once the item writers
-    // are in.
-    (void)creature;
+    const CQVSItem* const equipped = GetServerExoApp() != nullptr ? GetServerExoApp()->FindItem(item) : nullptr;
+    if (equipped != nullptr) {
+        WriteItemHead(*equipped);
+        WriteItemDetail(*equipped, &creature);
+    }
 }
 
 void CQVSMessage::WriteObjectRemovals(CQVSPlayer& player)

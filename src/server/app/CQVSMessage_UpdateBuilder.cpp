@@ -50,7 +50,10 @@ bool CQVSMessage::SendGameObjUpdate(CQVSPlayer& player)
             if (IsUpdateFull()) {
                 return 1;
             }
-            // The player character and inventory records go here (stage 2).
+            WritePlayerRecords(player);
+            if (IsUpdateFull()) {
+                return 2;
+            }
         }
         if (controlled == nullptr) {
             return -1;

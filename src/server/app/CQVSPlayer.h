@@ -37,8 +37,9 @@ public:
 
     // ---- What the player's client was last sent (CQVSPlayer_LastUpdate.cpp).
     CQVSLastUpdateItems& GetLastUpdateItems() { return *m_lastUpdateItems; }
-    // The inventory flag going from set to clear makes the next update send
-    // the inventory and the equipment in full.
+    // The inventory flag (the client's inventory screen is open, 13/1)
+    // going from set to clear makes the next update send the inventory and
+    // the equipment in full.
     void SetInventoryFlag(std::int32_t flag);
     std::int32_t GetInventoryFlag() const { return m_inventoryFlag; }
     // The record of the object; null while the client does not know it.
@@ -51,15 +52,9 @@ public:
     // Newest first.
     const SentObjectList& GetSentObjects() const { return m_sentObjects; }
     CQVSLastUpdateCreature& GetLastUpdateCreature() { return *m_lastUpdateCreature; }
-    CQVSLastUpdateStats& GetLastUpdateStats() { return *m_lastUpdateStats; }
-    // The creature whose statistics were sent (invalid while none was) and
-    // the group the next comparison covers.
-    ObjectId statsCreature = kInvalidObjectId;
-    std::uint8_t statsSelector = 255;
     // Everything unsent again: the container list and the item record made
-    // anew, the controlled creature's and its statistics' records, every
-    // object's record, the watched sheet and what the inventory panel was
-    // sent.
+    // anew, the controlled creature's record, every object's record and the
+    // watched sheet.
     void ResetLastUpdateRecords();
 
     // The loading screen (a "LoadScreens" row) and name shown on the
@@ -168,10 +163,7 @@ public:
     // The groups just sent become the snapshot's: the watched creature's
     // figures of those groups, and of the skills those the change bits flag.
     static void StoreSheetChanges(CharacterSheetWatch& watch, std::uint32_t groups);
-    // Closing the open panel forgets what was sent of the inventory.
-    static void SetInventoryPanelOpen(InventoryPanelWatch& watch, std::int32_t open);
     CharacterSheetWatch sheetWatch;
-    InventoryPanelWatch inventoryWatch;
 
 private:
     // The controlled creature's records back to unsent.
@@ -184,7 +176,6 @@ private:
     // The records by object, for the update passes' look-ups.
     std::unordered_map<ObjectId, SentObjectList::iterator> m_sentObjectIndex;
     std::unique_ptr<CQVSLastUpdateCreature> m_lastUpdateCreature = std::make_unique<CQVSLastUpdateCreature>();
-    std::unique_ptr<CQVSLastUpdateStats> m_lastUpdateStats = std::make_unique<CQVSLastUpdateStats>();
 };
 
 // The first free character file name in the vault folder for the name:

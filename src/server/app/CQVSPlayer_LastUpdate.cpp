@@ -40,9 +40,6 @@ void CQVSPlayer::RemoveSentObjectState(ObjectId object)
 void CQVSPlayer::ResetControlledRecords()
 {
     m_lastUpdateCreature->ResetAll();
-    m_lastUpdateStats = std::make_unique<CQVSLastUpdateStats>();
-    statsCreature = kInvalidObjectId;
-    statsSelector = 255;
 }
 
 void CQVSPlayer::ResetLastUpdateRecords()
@@ -54,5 +51,4 @@ void CQVSPlayer::ResetLastUpdateRecords()
     m_sentObjects.clear();
     m_sentObjectIndex.clear();
     sheetWatch = CharacterSheetWatch();
-    inventoryWatch.Reset();
 }

@@ -224,11 +224,3 @@ void CQVSPlayer::StoreSheetChanges(CharacterSheetWatch& watch, std::uint32_t gro
         snapshot.secondFeatList = statistics.BonusFeatList;
     }
 }
-
-void CQVSPlayer::SetInventoryPanelOpen(InventoryPanelWatch& watch, std::int32_t open)
-{
-    if (open == 0 && watch.open != 0) {
-        watch.Reset();
-    }
-    watch.open = open;
-}

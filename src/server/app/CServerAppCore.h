@@ -309,6 +309,8 @@ public:
     std::int32_t debugMode = 0;
     // The cheat that keeps every object from taking damage.
     std::int32_t noDamage = 0;
+    // The switch the debugging cheats need; off at start.
+    std::int32_t cheatsEnabled = 0;
     std::uint64_t shutdownRemaining = 0;
     std::uint64_t shutdownStamp = 0;
     std::uint64_t shutdownDelay = 0;

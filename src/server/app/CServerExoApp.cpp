@@ -420,6 +420,16 @@ std::int32_t CServerExoApp::GetSessionState() const
     return m_core->gameState;
 }
 
+std::int32_t CServerExoApp::GetCheatsEnabled() const
+{
+    return m_core->cheatsEnabled;
+}
+
+void CServerExoApp::SetCheatsEnabled(std::int32_t enabled)
+{
+    m_core->cheatsEnabled = enabled;
+}
+
 bool CServerExoApp::LoadModule(const CExoText& name)
 {
     return m_core->LoadModule(name, nullptr);

@@ -163,6 +163,10 @@ public:
     // The running module's name; empty without one.
     CExoText GetModuleName() const;
     std::int32_t GetSessionState() const;
+    // The switch the debugging cheats need (the server core's; off at
+    // start).
+    std::int32_t GetCheatsEnabled() const;
+    void SetCheatsEnabled(std::int32_t enabled);
     // Module loads: the named module is found and loaded over the next
     // ticks; unloading resets the world.
     bool LoadModule(const CExoText& name);

@@ -21,10 +21,3 @@ CharacterSheetSnapshot::CharacterSheetSnapshot() : combatInfo(std::make_unique<C
 }
 
 CharacterSheetSnapshot::~CharacterSheetSnapshot() = default;
-
-void InventoryPanelWatch::Reset()
-{
-    slotItems.fill(kInvalidObjectId);
-    slotValues.fill(-1);
-    items.clear();
-}

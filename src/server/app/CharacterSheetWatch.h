@@ -1,8 +1,7 @@
-// What a player watches of the character sheet and the inventory panel: the
-// creature and page of the open sheet with a snapshot of the figures last
-// sent, and whether the inventory panel is open with what was last sent of
-// the inventory. The player record owns both; the game-object update writer
-// asks CQVSPlayer::ComputeSheetChanges which groups of figures to send.
+// What a player watches of the character sheet: the creature and page of
+// the open sheet with a snapshot of the figures last sent. The player record
+// owns it; the game-object update writer asks
+// CQVSPlayer::ComputeSheetChanges which groups of figures to send.
 #pragma once
 
 #include <array>
@@ -81,19 +80,4 @@ struct CharacterSheetWatch {
     ObjectId watchedCreature = kInvalidObjectId;
     std::uint8_t page = kNoPage;
     std::unique_ptr<CharacterSheetSnapshot> snapshot;
-};
-
-// What was last sent of the player's inventory: the 18 equipment slots' item
-// ids and values, and the item entries; and whether the panel is open.
-struct InventoryPanelWatch {
-    static constexpr std::size_t kSlots = 18;
-
-    std::array<ObjectId, kSlots> slotItems;
-    std::array<std::int32_t, kSlots> slotValues;
-    std::vector<ObjectId> items;
-    std::int32_t open = 0;
-
-    InventoryPanelWatch() { Reset(); }
-    // Every slot id invalid, every value -1, no items.
-    void Reset();
 };

@@ -144,8 +144,7 @@ std::int32_t GetUpdatePriority(const CQVSObject& object, const CQVSObject& contr
     case kObjectTypeDoor:
         return 6;
     case kObjectTypeItem:
-        // Items wait for their add record's item blocks.
-        return kNever;
+        return 7;
     case kObjectTypePlaceable:
         return live.AsServerPlaceable()->trap.trapFlag == 0 ? 8 : kNever;
     case kObjectTypeAreaOfEffect:

@@ -31,8 +31,7 @@ struct CQVSUpdateCandidate {
 namespace ObjectUpdate {
 
 // Priority classes: 0 the controlled creature, 1 other player-controlled
-// creatures, 4 other creatures, 5 triggers, 6 doors, 7 items (none until
-// their add record carries the item blocks), 8 placeables
+// creatures, 4 other creatures, 5 triggers, 6 doors, 7 items, 8 placeables
 // without a trap, 9 areas of effect; kNever for anything else.
 constexpr std::int32_t kNever = 255;
 std::int32_t GetUpdatePriority(const CQVSObject& object, const CQVSObject& controlled);

@@ -395,7 +395,7 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandCreateItemAtLocation(std::
     }
     CQVSItem* const item = PlaceNewItem(arguments[0].text, arguments[1].location, *area);
     if (CQVSMessage* const messages = GetServerMessages()) {
-        messages->SendItemAppeared(kInvalidObjectId, area->GetId(), item->GetId());
+        messages->SendItem(kInvalidObjectId, area->GetId(), item->GetId());
     }
     return PushObjectResult(Machine(), item->GetId());
 }

@@ -35,7 +35,6 @@ class CQVCombatInfoData;
 class CQVFeatEntry;
 class CQVSpellEntry;
 class CScriptTalentData;
-struct CQVSCreatureStatsUpdate;
 class CResGFF;
 struct CResGFFStruct;
 class CQVSCreature;
@@ -315,10 +314,6 @@ public:
     bool HasPrerequisiteFeats(const CQVFeatEntry& feat, const std::vector<std::uint16_t>* chosen) const;
     bool CanChoosePower(std::uint32_t spell, std::int32_t number, const std::vector<std::uint32_t>& chosen) const;
     bool MeetsPowerRequirements(const CQVSpellEntry& spell, const std::vector<std::uint32_t>& chosen) const;
-
-    // Fills the parts of a player's snapshot whose bits are set in mask
-    // (_Snapshot.cpp); the other parts stay as they are.
-    void WriteUpdateSnapshot(std::uint32_t mask, CQVSCreatureStatsUpdate& record) const;
 
     // Talents (_Talents.cpp): a power (kind 0), feat (1) or skill (2) the
     // creature can use now.

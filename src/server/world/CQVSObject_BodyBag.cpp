@@ -7,6 +7,7 @@
 #include "resources/C2DA.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
+#include "server/app/CQVSMessage.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVItemRepository.h"
@@ -86,6 +87,11 @@ ObjectId CQVSObject::CreateBodyBag()
         kind.appearance = container->GetBodyBagAppearance();
     }
 
+    // The clients let go of the models the object wears before its items
+    // move into the bag.
+    if (CQVSMessage* const messages = server->GetMessageObject()) {
+        messages->SendReattachEquipment(GetId());
+    }
     auto* const bag = new CQVSPlaceable(kInvalidObjectId);
     bag->InitAsBodyBag(kind.appearance);
     bag->TakeAllItemsFrom(GetId(), 1);

@@ -9,8 +9,6 @@
 #include "ServerCoreFixture.h"
 #include "server/app/CQVSLastUpdate.h"
 #include "server/app/CQVSPlayer.h"
-#include "server/rules/CQVCombatInfoData.h"
-#include "server/rules/CQVRules.h"
 
 namespace {
 
@@ -78,51 +76,10 @@ TEST(LastUpdateCreatureTest, PowersAndClassBytesAnswerOnlyForTheirSlots)
 
 using LastUpdatePlayerTest = PlayerWithRulesFixture;
 
-TEST_F(LastUpdatePlayerTest, AFreshStatisticsRecordSendsEveryGroup)
+TEST_F(LastUpdatePlayerTest, AnotherControlledCreatureStartsTheRecordUnsent)
 {
-    CQVSLastUpdateStats& stats = Player().GetLastUpdateStats();
-    const std::size_t skills = GetRules()->GetSkillCount();
-    ASSERT_GT(skills, 0u);
-    EXPECT_EQ(stats.skillRanks, std::vector<std::int8_t>(skills, CQVSLastUpdateStats::kUnsent))
-        << "one rank per row of the skills table";
-
-    // Real statistics, the combat figures apart from their defaults.
-    CQVSLastUpdateStats::Live live;
-    live.abilities.fill(10);
-    live.abilityBytes.fill(0);
-    live.values.fill(0);
-    live.saves = {2, 1, 3};
-    live.maxValue = 12;
-    live.baseAttack = 1;
-    CQVCombatInfoData combat;
-    CQVCombatInfoData defaults;
-    combat.onHandAttackMod = 3;
-    live.combatInfo = &combat;
-    live.skillRanks.assign(skills, 0);
-    const std::uint32_t all = CQVSLastUpdateStats::kGroupAbilities | CQVSLastUpdateStats::kGroupFortitude |
-                              CQVSLastUpdateStats::kGroupWill | CQVSLastUpdateStats::kGroupReflex |
-                              CQVSLastUpdateStats::kGroupMaxValue | CQVSLastUpdateStats::kGroupBaseAttack |
-                              CQVSLastUpdateStats::kGroupCombatInfo | CQVSLastUpdateStats::kGroupSkills |
-                              CQVSLastUpdateStats::kGroupFeats;
-    EXPECT_EQ(stats.Compare(live, 255), all);
-    EXPECT_EQ(stats.changedSkills, static_cast<std::int32_t>((1u << skills) - 1));
-    // The selector narrows the comparison to one part.
-    EXPECT_EQ(stats.Compare(live, 2), CQVSLastUpdateStats::kGroupFeats);
-
-    // Stored back, nothing differs; a copy of the combat figures is kept.
-    stats.abilities = live.abilities;
-    stats.saves = live.saves;
-    stats.SetCombatInfo(combat);
-    EXPECT_EQ(stats.Compare(live, 0) & (CQVSLastUpdateStats::kGroupFortitude | CQVSLastUpdateStats::kGroupCombatInfo),
-              0u);
-    EXPECT_EQ(defaults.Differs(*stats.combatInfo), 1);
-
-    // Another controlled creature starts the records unsent again.
-    Player().statsCreature = 77;
     Player().GetLastUpdateCreature().AppendPower(0, 5);
     Player().SetControlledCreature(78);
-    EXPECT_EQ(Player().statsCreature, kInvalidObjectId);
-    EXPECT_EQ(Player().GetLastUpdateStats().saves[0], CQVSLastUpdateStats::kUnsent);
     EXPECT_EQ(Player().GetLastUpdateCreature().GetPower(0, 0), -1);
 }
 

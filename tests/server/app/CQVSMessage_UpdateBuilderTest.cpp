@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "WrittenBody.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/ObjectUpdateState.h"
@@ -233,6 +234,29 @@ TEST_F(UpdateBuilderTest, DoorsPlaceablesTriggersAndAreasOfEffectCarryTheirTypes
     // every bit but 0x4 and 0x8.
     EXPECT_GE(Find(body, Bytes().U8('U').U8(10).Id(plain.GetId()).U32(0xFFFFFFF7u).Take()), 0);
     EXPECT_GE(Find(body, Bytes().U8('U').U8(7).Id(gate.GetId()).U32(0xFFFFFFF3u).Take()), 0);
+}
+
+TEST_F(UpdateBuilderTest, AnItemOnTheGroundIsAddedWithItsBlocksForThePlayersCreature)
+{
+    CQVSItem* const flare = NewItem(kGrenade);
+    flare->PlaceInArea(m_area.get(), 1, Vector{3.0f, 0.0f, 0.0f});
+    CQVSItem* const stray = NewItem(400);
+    stray->PlaceInArea(m_area.get(), 1, Vector{4.0f, 0.0f, 0.0f});
+    const std::vector<std::uint8_t> body = Body();
+
+    const auto added = [this](const CQVSItem& item) {
+        const std::string blocks = WrittenBody(Player().GetPlayerId(), [&](CQVSMessage& m) {
+            m.WriteItemHead(item);
+            m.WriteItemDetail(item, &Hero());
+        });
+        std::vector<std::uint8_t> bytes = Head('A', 6, item.GetId());
+        bytes.insert(bytes.end(), blocks.begin(), blocks.end());
+        return bytes;
+    };
+    EXPECT_GE(Find(body, added(*flare)), 0) << Hex(body);
+    // A base item the rules lack: the head is its number alone.
+    EXPECT_GE(Find(body, Bytes().U8('A').U8(6).Id(stray->GetId()).U32(400).NoText().Take()), 0) << Hex(body);
+    EXPECT_GE(Find(body, Bytes().U8('U').U8(6).Id(flare->GetId()).U32(0xFFFFFFF3u).Take()), 0);
 }
 
 TEST_F(UpdateBuilderTest, TheAnimationGroupCarriesTheTalentAndForSomeItsTarget)

@@ -291,40 +291,24 @@ TEST_F(SheetWatchTest, TheClientsRecordsSelectTheSheetOfItsOwnCreatureAndOpenThe
     EXPECT_EQ(hero.characterSheetViewers, 0);
     EXPECT_EQ(stranger.characterSheetViewers, 0);
 
-    InventoryPanelWatch& panel = Player().inventoryWatch;
+    CQVSLastUpdateItems& sent = Player().GetLastUpdateItems();
     send(CQVSMessage::kMajorGuiInventory, {1});
-    EXPECT_EQ(panel.open, 1);
-    panel.items = {0x10};
+    EXPECT_EQ(Player().GetInventoryFlag(), 1);
+    sent.AddEntry(0x10, CQVSLastUpdateItems::kInventoryList, 1, 1);
     send(CQVSMessage::kMajorGuiInventory, {0, 0});
-    EXPECT_EQ(panel.open, 1) << "unread bytes make the record malformed";
+    EXPECT_EQ(Player().GetInventoryFlag(), 1) << "unread bytes make the record malformed";
     send(CQVSMessage::kMajorGuiInventory, {0});
-    EXPECT_EQ(panel.open, 0);
-    EXPECT_TRUE(panel.items.empty());
+    EXPECT_EQ(Player().GetInventoryFlag(), 0);
+    EXPECT_EQ(sent.GetCount(CQVSLastUpdateItems::kInventoryList), 0u);
 
     // Without the player privilege the connection's game records are not
     // read.
     send(CQVSMessage::kMajorGuiInventory, {1});
-    ASSERT_EQ(panel.open, 1);
+    ASSERT_EQ(Player().GetInventoryFlag(), 1);
     Core().GetNetLayer()->GetPlayerStatus()->playerFlag = 0;
     send(CQVSMessage::kMajorGuiInventory, {0});
-    EXPECT_EQ(panel.open, 1);
+    EXPECT_EQ(Player().GetInventoryFlag(), 1);
     Core().GetNetLayer()->GetPlayerStatus()->playerFlag = 1;
-}
-
-TEST_F(SheetWatchTest, ClosingTheOpenInventoryPanelForgetsWhatWasSent)
-{
-    InventoryPanelWatch& watch = Player().inventoryWatch;
-    watch.items = {0x10};
-    CQVSPlayer::SetInventoryPanelOpen(watch, 0);
-    EXPECT_EQ(watch.items.size(), 1u) << "already closed";
-    CQVSPlayer::SetInventoryPanelOpen(watch, 1);
-    CQVSPlayer::SetInventoryPanelOpen(watch, 1);
-    EXPECT_EQ(watch.items.size(), 1u);
-    watch.slotValues[4] = 9;
-    CQVSPlayer::SetInventoryPanelOpen(watch, 0);
-    EXPECT_TRUE(watch.items.empty());
-    EXPECT_EQ(watch.slotValues[4], -1);
-    EXPECT_EQ(watch.slotItems[0], kInvalidObjectId);
 }
 
 } // namespace
