@@ -97,6 +97,10 @@ std::vector<std::string> ServerDispatchSeeds()
     DataTools::ByteWriter named;
     named.PutFixedText("tamsin", 16);
     seeds.push_back(Record('p', 2, 2, std::move(named)));
+    DataTools::ByteWriter fileRequest;
+    fileRequest.PutU8(1);
+    fileRequest.PutFixedText("tamsin", 16);
+    seeds.push_back(Record('p', 17, 3, std::move(fileRequest)));
     DataTools::ByteWriter admit;
     admit.PutU32(1);
     seeds.push_back(Record('p', 2, 11, std::move(admit)));

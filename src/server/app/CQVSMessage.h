@@ -581,10 +581,19 @@ public:
     static constexpr std::uint8_t kMajorCharList = 17;
     static constexpr std::uint8_t kCharListRequest = 1;
     static constexpr std::uint8_t kCharListAnswer = 2;
+    static constexpr std::uint8_t kCharListFileRequest = 3;
+    static constexpr std::uint8_t kCharListFile = 4;
     // The client's request for the list (minor 1, no body): answered at
     // once while a module is loaded or running, else once the next module
-    // has loaded. False for a body, another minor or no server.
+    // has loaded. False for a body, another minor or no server. The
+    // request for one character file (minor 3: its kind and name) is
+    // answered by SendCharacterFile; false for a malformed body or a name
+    // that is no plain resource name.
     bool HandleCharList(CQVSPlayer& player, std::uint8_t minor, std::uint32_t bodyLength);
+    // The character file of the kind and name (CQVSPlayer's request kinds)
+    // written anew: the kind, the name, the file's size and bytes. False,
+    // nothing sent, when there is no such character or it is too large.
+    bool SendCharacterFile(const CQVSPlayer& player, std::uint8_t kind, const CExoText& name);
     // The player's vault characters and the module's saved player list:
     // their count, then each entry's names, name, kind, portrait id and
     // name and its classes with their levels.

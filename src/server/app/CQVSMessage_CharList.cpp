@@ -20,6 +20,19 @@ constexpr std::size_t kMaxListedCharacters = 0xFFFF;
 
 bool CQVSMessage::HandleCharList(CQVSPlayer& player, std::uint8_t minor, std::uint32_t bodyLength)
 {
+    if (minor == kCharListFileRequest) {
+        const std::uint8_t kind = ReadUInt8(8);
+        const CExoText name = ReadResName(16).GetText();
+        if (IsReadPastEnd() || HasUnreadData()) {
+            return false;
+        }
+        // The name becomes part of a file name: a plain resource name, or
+        // the player list's element number, only.
+        if (kind != CQVSPlayer::kRequestListedCharacter && !CServerAppCore::IsPlainModuleName(name)) {
+            return false;
+        }
+        return SendCharacterFile(player, kind, name);
+    }
     if (minor != kCharListRequest || bodyLength != 0) {
         return false;
     }
@@ -55,4 +68,18 @@ bool CQVSMessage::SendCharacterList(const CQVSPlayer& player)
         }
     }
     return Send(player.GetPlayerId(), kMajorCharList, kCharListAnswer);
+}
+
+bool CQVSMessage::SendCharacterFile(const CQVSPlayer& player, std::uint8_t kind, const CExoText& name)
+{
+    std::vector<std::uint8_t> file;
+    if (!player.BuildRequestedCharacterFile(kind, name, file)) {
+        return false;
+    }
+    BeginWrite(static_cast<std::int32_t>(file.size()) + 24, static_cast<std::int32_t>(player.GetPlayerId()), 0);
+    WriteUInt8(kind, 8);
+    WriteResName(CResName(name), 16);
+    WriteUInt32(static_cast<std::uint32_t>(file.size()), 32);
+    WriteBytes(file.data(), static_cast<std::uint32_t>(file.size()));
+    return Send(player.GetPlayerId(), kMajorCharList, kCharListFile);
 }

@@ -145,6 +145,16 @@ public:
     // undisguised, whatever the live creature wears. False when the creature
     // is missing or a field could not be written.
     bool BuildCharacterFile(CResGFF& file) const;
+    // A character file a client asked for by kind and name, written anew
+    // from the statistics of a creature read from it: kind 1 the character
+    // file of the name wherever the resources find it, 4 the element of the
+    // module's saved player list the name numbers, 5 the file of the name in
+    // the player's own vault folder. False for another kind, a name that
+    // names nothing, and a character whose statistics are refused.
+    static constexpr std::uint8_t kRequestAnyCharacter = 1;
+    static constexpr std::uint8_t kRequestListedCharacter = 4;
+    static constexpr std::uint8_t kRequestOwnVaultCharacter = 5;
+    bool BuildRequestedCharacterFile(std::uint8_t kind, const CExoText& name, std::vector<std::uint8_t>& bytes) const;
 
     // ---- Character sheet and inventory panel (CQVSPlayer_SheetWatch.cpp) ----
     // The server object the player controls; null when none is found or it
@@ -186,3 +196,6 @@ CExoText FreeCharacterFileName(const CExoText& name, const CExoText& folder);
 // The whole character file (resource type bic) of the aliased name; false
 // for a file that does not open or is larger than a message carries.
 bool ReadCharacterFileBytes(const CExoText& aliasedName, std::vector<std::uint8_t>& bytes);
+// The element of a player list the name numbers: plain decimal digits
+// only, at most six of them; false for anything else.
+bool ParsePlayerListIndex(const CExoText& name, std::int32_t& index);

@@ -1,6 +1,8 @@
 // A player's character: read from an uploaded or vault character file or
 // from a module's saved player list, written back into the server vault,
 // and handed back to the client that uploaded it.
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -42,6 +44,8 @@ constexpr std::size_t kExtensionLength = 4;
 constexpr std::int32_t kNoCharacterFile = -1;
 // The answer of a character whose statistics could not be read.
 constexpr std::int32_t kUnreadableCharacter = -2;
+// A player list's element numbers within a million.
+constexpr std::size_t kMaxListIndexDigits = 6;
 
 void Warn(int line, const CExoText& text)
 {
@@ -110,6 +114,45 @@ bool ReadWholeFile(const CExoText& aliasedName, std::uint16_t type, std::vector<
     return file.Read(bytes.data(), 1, bytes.size()) == bytes.size();
 }
 
+// The file's bytes as written to the download file, which goes again.
+bool ReadBackThroughDownloadFile(CResGFF& file, std::vector<std::uint8_t>& bytes)
+{
+    if (!file.SaveToFile(CExoText(kDownloadFile), kTypeBic)) {
+        return false;
+    }
+    const bool read = ReadWholeFile(CExoText(kDownloadFile), kTypeBic, bytes);
+    if (CExoResourceManager* const manager = GetExoResourceManager()) {
+        manager->DeleteAliasedFile(CExoText(kDownloadFile), kTypeBic);
+    }
+    return read;
+}
+
+// A character file of the statistics a new creature reads from the struct;
+// false when they are refused or could not be written.
+bool WriteStatisticsFile(const CResGFF& source, const CResGFFStruct& owner, std::vector<std::uint8_t>& bytes)
+{
+    // The creature is only a holder for the statistics: it is never placed
+    // and goes with this call.
+    const auto creature = std::make_unique<CQVSCreature>();
+    CQVSCreatureStatistics& statistics = creature->GetStatistics();
+    if (statistics.Load(source, owner) != CQVSCreatureStatistics::kLoadOk) {
+        return false;
+    }
+    CResGFF file;
+    CResGFFStruct root;
+    return file.CreateEmpty(root, CExoText(kCharacterFileType)) && statistics.Save(file, root) &&
+           ReadBackThroughDownloadFile(file, bytes);
+}
+
+// The character file of the name, wherever the resources find it, as the
+// statistics of a creature write it anew.
+bool WriteNamedStatisticsFile(const CExoText& name, std::vector<std::uint8_t>& bytes)
+{
+    const CResGFF file(kTypeBic, CExoText(kCharacterFileType), CResName(name));
+    CResGFFStruct root;
+    return file.IsLoaded() && file.GetRootStruct(root) && WriteStatisticsFile(file, root, bytes);
+}
+
 // The classes and levels of the owner's "ClassList", at most the given
 // count of them.
 std::vector<CQVCharacterListEntry::ClassLevel> ReadClassLevels(const CResGFF& file, const CResGFFStruct& owner,
@@ -153,9 +196,24 @@ bool ReadListEntry(const CResName& name, std::uint8_t kind, CQVCharacterListEntr
     return true;
 }
 
-// Appends the characters of the vault folder. The folder is made the newest
-// directory source while they are read, so that its files answer for their
-// names; a folder that was a source before stays one.
+// What the read answers, with the vault folder made the newest directory
+// source meanwhile, so that its files answer for their names; a folder that
+// was a source before stays one. False when it cannot be a source.
+template <typename Read>
+bool ReadFromNewestSource(CExoResourceManager& manager, const CExoText& folder, Read read)
+{
+    const bool wasSource = manager.DeleteDirectorySource(folder);
+    if (!manager.AddDirectorySource(folder)) {
+        return false;
+    }
+    const bool answer = read();
+    if (!wasSource) {
+        manager.DeleteDirectorySource(folder);
+    }
+    return answer;
+}
+
+// Appends the characters of the vault folder.
 void AddFolderCharacters(CExoResourceManager& manager, const CExoText& folder, std::uint8_t kind,
                          std::int32_t language, std::vector<CQVCharacterListEntry>& list)
 {
@@ -163,22 +221,18 @@ void AddFolderCharacters(CExoResourceManager& manager, const CExoText& folder, s
     if (files.empty()) {
         return;
     }
-    const bool wasSource = manager.DeleteDirectorySource(folder);
-    if (!manager.AddDirectorySource(folder)) {
-        return;
-    }
-    for (const std::string& file : files) {
-        // The listing names files with their extension.
-        const std::size_t stem = file.size() - kExtensionLength;
-        CQVCharacterListEntry entry;
-        if (file.size() > kExtensionLength && stem <= kMaxFileNameLength &&
-            ReadListEntry(CResName(file.substr(0, stem).c_str()), kind, entry)) {
-            AddCharacterListEntry(list, std::move(entry), language);
+    ReadFromNewestSource(manager, folder, [&] {
+        for (const std::string& file : files) {
+            // The listing names files with their extension.
+            const std::size_t stem = file.size() - kExtensionLength;
+            CQVCharacterListEntry entry;
+            if (file.size() > kExtensionLength && stem <= kMaxFileNameLength &&
+                ReadListEntry(CResName(file.substr(0, stem).c_str()), kind, entry)) {
+                AddCharacterListEntry(list, std::move(entry), language);
+            }
         }
-    }
-    if (!wasSource) {
-        manager.DeleteDirectorySource(folder);
-    }
+        return true;
+    });
 }
 
 } // namespace
@@ -454,17 +508,68 @@ bool CQVSPlayer::SendCharacterFile(bool download)
     CQVSMessage* const message = server != nullptr ? server->GetMessageObject() : nullptr;
     const CQVSCreature* const creature = FindServerCreature(GetControlledObject());
     CResGFF file;
-    if (message == nullptr || creature == nullptr || !BuildCharacterFile(file) ||
-        !file.SaveToFile(CExoText(kDownloadFile), kTypeBic)) {
-        return false;
-    }
     std::vector<std::uint8_t> bytes;
-    const bool read = ReadWholeFile(CExoText(kDownloadFile), kTypeBic, bytes);
-    if (CExoResourceManager* const manager = GetExoResourceManager()) {
-        manager->DeleteAliasedFile(CExoText(kDownloadFile), kTypeBic);
+    if (message == nullptr || creature == nullptr || !BuildCharacterFile(file) ||
+        !ReadBackThroughDownloadFile(file, bytes)) {
+        return false;
     }
     const CExoLocText& first = creature->GetStatistics().FirstName;
     const CExoLocText& last = creature->GetStatistics().LastName;
-    return read && (download ? message->SendCharacterDownload(GetPlayerId(), first, last, bytes)
-                             : message->SendCharacterToLocalVault(GetPlayerId(), first, last, bytes));
+    return download ? message->SendCharacterDownload(GetPlayerId(), first, last, bytes)
+                    : message->SendCharacterToLocalVault(GetPlayerId(), first, last, bytes);
+}
+
+bool CQVSPlayer::BuildRequestedCharacterFile(std::uint8_t kind, const CExoText& name,
+                                             std::vector<std::uint8_t>& bytes) const
+{
+    CExoResourceManager* const manager = GetExoResourceManager();
+    if (manager == nullptr) {
+        return false;
+    }
+    switch (kind) {
+    case kRequestAnyCharacter:
+        return WriteNamedStatisticsFile(name, bytes);
+    case kRequestListedCharacter: {
+        std::int32_t index = 0;
+        CServerExoApp* const server = GetServerExoApp();
+        CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
+        CResIFO* const file = module != nullptr ? module->GetRes() : nullptr;
+        if (!ParsePlayerListIndex(name, index) || file == nullptr || file->Pin() == nullptr) {
+            return false;
+        }
+        CResGFFStruct root;
+        CResGFFList list;
+        CResGFFStruct element;
+        const bool written = file->IsLoaded() && file->GetRootStruct(root) &&
+                             file->ReadList(list, root, kPlayerListLabel) &&
+                             file->GetListItem(element, list, static_cast<std::uint32_t>(index)) &&
+                             WriteStatisticsFile(*file, element, bytes);
+        file->Unpin();
+        return written;
+    }
+    case kRequestOwnVaultCharacter: {
+        // Only a file the folder itself holds answers: the name is not
+        // looked for in the other sources.
+        const CExoText folder = GetVaultFolder();
+        const std::string wanted = std::string(name.ToLower().GetChars()) + ".bic";
+        const std::vector<std::string> files = folder.IsEmpty() ? std::vector<std::string>() : ListCharacterFiles(folder);
+        if (std::find(files.begin(), files.end(), wanted) == files.end()) {
+            return false;
+        }
+        return ReadFromNewestSource(*manager, folder, [&] { return WriteNamedStatisticsFile(name, bytes); });
+    }
+    default:
+        return false;
+    }
+}
+
+bool ParsePlayerListIndex(const CExoText& name, std::int32_t& index)
+{
+    const std::string digits = name.GetChars();
+    if (digits.empty() || digits.size() > kMaxListIndexDigits ||
+        digits.find_first_not_of("0123456789") != std::string::npos) {
+        return false;
+    }
+    index = std::stoi(digits);
+    return true;
 }

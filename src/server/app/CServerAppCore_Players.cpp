@@ -40,7 +40,6 @@ constexpr std::int32_t kLoginNamedCharacter = 2;
 constexpr std::int32_t kLoginPlayerListEntry = 14;
 constexpr std::int32_t kLoginCarriedCharacter = 15;
 constexpr std::int32_t kLoginOwnVaultCharacter = 17;
-constexpr std::size_t kMaxEntryDigits = 6;
 // The most classes a saved module's entry shows its player.
 constexpr std::uint8_t kSavedEntryClasses = 8;
 constexpr const char* kTempFolder = "TEMP:";
@@ -107,11 +106,9 @@ bool CServerAppCore::ReceiveCharacter(std::int32_t kind, CQVSPlayer& player, con
     case kLoginPlayerListEntry: {
         // The entry's number comes from outside: only plain digits name one,
         // and the list itself refuses an entry past its end.
-        const std::string digits = resName.GetChars();
-        const bool number = !digits.empty() && digits.size() <= kMaxEntryDigits &&
-                            digits.find_first_not_of("0123456789") == std::string::npos;
-        if (controlsNothing && number) {
-            player.LoadCharacterFromPlayerList(std::stoi(digits), 0, 1);
+        std::int32_t index = 0;
+        if (controlsNothing && ParsePlayerListIndex(resName, index)) {
+            player.LoadCharacterFromPlayerList(index, 0, 1);
         }
         EnterPlayerIntoGame(player, 0);
         return true;

@@ -15,6 +15,8 @@
 #include "datatools/GffBuilder.h"
 #include "datatools/ModuleBuilder.h"
 #include "exobase/CExoPathAliases.h"
+#include "resources/CResGFF.h"
+#include "resources/CResGFFList.h"
 #include "resources/CTlkTable.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
@@ -497,6 +499,138 @@ TEST_F(CharacterListTest, ARequestBeforeAModuleIsAnsweredOnceOneHasLoaded)
     Request();
     EXPECT_EQ(TakeCharacterList(m_client).size(), 1u);
     EXPECT_TRUE(Core().GetWaitingPlayers().empty());
+}
+
+// The character's first name and classes, as a vault file and a player
+// list's element keep them.
+std::vector<GffField> CharacterFields(const char* first, std::int32_t classId, std::int16_t level)
+{
+    return {GffField::LocText("FirstName", 0xFFFFFFFF, {{0, first}}),
+            GffField::List("ClassList", {GffStruct{2, {GffField::Int32("Class", classId),
+                                                       GffField::Int16("ClassLevel", level)}}})};
+}
+
+class CharacterFileTest : public CharacterListTest {
+protected:
+    struct Sent {
+        std::uint32_t kind = 0;
+        std::string name;
+        std::string firstName;
+        std::int32_t classId = -1;
+        std::int32_t level = 0;
+    };
+
+    // The request's answer by the dispatcher, and the one 17/4 it sent
+    // (none: an empty name).
+    bool Ask(std::uint8_t kind, const std::string& name, Sent& sent, std::size_t extraBytes = 0)
+    {
+        std::vector<std::uint8_t> record{'p', CQVSMessage::kMajorCharList, CQVSMessage::kCharListFileRequest, kind};
+        std::string field = name;
+        field.resize(16, '\0');
+        record.insert(record.end(), field.begin(), field.end());
+        record.resize(record.size() + extraBytes, 0);
+        const bool answer = m_server->GetMessageObject()->HandleClientMessage(
+            Player().GetPlayerId(), record.data(), static_cast<std::uint32_t>(record.size()));
+        const auto messages = m_client.Take(CQVSMessage::kMajorCharList);
+        EXPECT_LE(messages.size(), 1u);
+        if (messages.size() == 1u) {
+            EXPECT_EQ(messages[0].minor, CQVSMessage::kCharListFile);
+            BodyReader body(messages[0]);
+            sent.kind = body->ReadUInt8(8);
+            sent.name = body->ReadResName(16).GetText().GetChars();
+            const std::uint32_t size = body->ReadUInt32(32);
+            const std::uint8_t* const bytes = body->ReadBytes(size);
+            EXPECT_FALSE(body->IsReadPastEnd());
+            EXPECT_FALSE(body->HasUnreadData());
+            if (bytes != nullptr) {
+                ReadSentFile(std::string(bytes, bytes + size), sent);
+            }
+        }
+        EXPECT_FALSE(std::filesystem::exists(m_folder / "hd0" / "temp" / "temp_charfile.bic"));
+        return answer;
+    }
+
+    // The names and classes of the file as a character file read back.
+    void ReadSentFile(const std::string& bytes, Sent& sent)
+    {
+        const std::string name = "sent" + std::to_string(m_received++);
+        Write("received/" + name + ".bic", bytes);
+        ASSERT_TRUE(Manager().AddDirectorySource("ARC:received"));
+        const CResGFF file(2015, CExoText("BIC "), CResName(name.c_str()));
+        CResGFFStruct root;
+        CResGFFList classes;
+        CResGFFStruct first;
+        ASSERT_TRUE(file.IsLoaded() && file.GetRootStruct(root));
+        bool found = false;
+        CExoText firstName;
+        file.ReadLocText(root, "FirstName", found, CExoLocText()).GetStringNoCache(0, firstName, 0);
+        sent.firstName = firstName.GetChars();
+        ASSERT_TRUE(file.ReadList(classes, root, "ClassList") && file.GetListItem(first, classes, 0));
+        sent.classId = file.ReadInt32(first, "Class", found, -1);
+        sent.level = file.ReadInt16(first, "ClassLevel", found, 0);
+    }
+
+    int m_received = 0;
+};
+
+TEST_F(CharacterFileTest, ARequestedCharacterComesWrittenAnewFromItsStatistics)
+{
+    m_server->GetNetLayer()->GetPlayerStatus()->playerName = CExoText("Tester");
+    GffStruct tamsin{0xFFFFFFFF, CharacterFields("Tamsin", 1, 3)};
+    GffStruct wren{0xFFFFFFFF, CharacterFields("Wren", 0, 2)};
+    // A class the rules do not have: its statistics are refused.
+    GffStruct broken{0xFFFFFFFF, CharacterFields("Nobody", 99, 1)};
+    Write("servervault/tamsin.bic", BuildGff("BIC ", tamsin));
+    Write("servervault/broken.bic", BuildGff("BIC ", broken));
+    Write("servervault/tester/wren.bic", BuildGff("BIC ", wren));
+    ASSERT_TRUE(Manager().AddDirectorySource("SERVERVAULT:"));
+    GffStruct listed{0xBEAD, CharacterFields("Ivo", 0, 4)};
+    LoadModule("tst_inn", {listed});
+
+    struct Case {
+        std::uint8_t kind;
+        std::string name;
+        bool answered;
+        std::string firstName;
+        std::int32_t classId;
+        std::int32_t level;
+    };
+    const Case cases[] = {
+        {CQVSPlayer::kRequestAnyCharacter, "tamsin", true, "Tamsin", 1, 3},
+        {CQVSPlayer::kRequestAnyCharacter, "wren", false, "", 0, 0},
+        {CQVSPlayer::kRequestAnyCharacter, "broken", false, "", 0, 0},
+        {CQVSPlayer::kRequestAnyCharacter, "..\\tamsin", false, "", 0, 0},
+        {CQVSPlayer::kRequestOwnVaultCharacter, "wren", true, "Wren", 0, 2},
+        // Found elsewhere, but not in the player's own folder.
+        {CQVSPlayer::kRequestOwnVaultCharacter, "tamsin", false, "", 0, 0},
+        {CQVSPlayer::kRequestListedCharacter, "0", true, "Ivo", 0, 4},
+        {CQVSPlayer::kRequestListedCharacter, "1", false, "", 0, 0},
+        {CQVSPlayer::kRequestListedCharacter, "x0", false, "", 0, 0},
+        // The list entries' own kinds name no request.
+        {2, "tamsin", false, "", 0, 0},
+        {17, "wren", false, "", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + " " + c.name);
+        Sent sent;
+        EXPECT_EQ(Ask(c.kind, c.name, sent), c.answered);
+        EXPECT_EQ(sent.firstName, c.firstName);
+        if (c.answered) {
+            EXPECT_EQ(sent.kind, c.kind);
+            EXPECT_EQ(sent.name, c.name);
+            EXPECT_EQ(sent.classId, c.classId);
+            EXPECT_EQ(sent.level, c.level);
+        }
+    }
+
+    // A body with a byte left over is refused.
+    Sent sent;
+    EXPECT_FALSE(Ask(CQVSPlayer::kRequestAnyCharacter, "tamsin", sent, 1));
+    EXPECT_TRUE(sent.firstName.empty());
+
+    // Without a folder of its own, the player's own kind finds nothing.
+    m_server->GetNetLayer()->GetPlayerStatus()->playerName = CExoText("Nobody");
+    EXPECT_FALSE(Ask(CQVSPlayer::kRequestOwnVaultCharacter, "wren", sent));
 }
 
 TEST_F(PlayerEntryTest, APlayerLeavingIsToldToThePlayersWhoStay)
