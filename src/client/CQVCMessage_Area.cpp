@@ -3,6 +3,8 @@
 // description block; a visual effect at a place; an area's weather; and the
 // custom tokens of the talk table kept equal to the server's.
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
@@ -30,6 +32,34 @@ constexpr float kAreaChangeStep = 1e-08f;
 constexpr float kAreaChangeFrameSeconds = 0.05f;
 constexpr std::uint8_t kCustomTokenOne = 1;
 constexpr std::uint8_t kCustomTokenAll = 2;
+
+// Every token of the message (50/2) into the table. Each token is kept only
+// once all of it came; a count beyond the body ends at the first one that
+// did not.
+bool StoreAllCustomTokens(CQVMessage& message, CTlkTable* table)
+{
+    struct Token {
+        std::int32_t number;
+        CExoText value;
+    };
+    std::vector<Token> tokens;
+    const std::uint32_t count = message.ReadUInt32(32);
+    for (std::uint32_t index = 0; index < count && !message.IsReadPastEnd(); ++index) {
+        Token token{message.ReadInt32(32), message.ReadText(32)};
+        if (!message.IsReadPastEnd()) {
+            tokens.push_back(std::move(token));
+        }
+    }
+    if (message.IsReadPastEnd() || message.HasUnreadData()) {
+        return false;
+    }
+    if (table != nullptr) {
+        for (const Token& token : tokens) {
+            table->StoreCustomToken(token.number, token.value);
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -136,41 +166,21 @@ bool CQVCMessage::HandleAreaWeather()
 bool CQVCMessage::HandleCustomToken(std::uint8_t minor)
 {
     CTlkTable* const table = GetTlkTable();
-    if (minor == kCustomTokenOne) {
-        const std::int32_t number = ReadInt32(32);
-        const CExoText value = ReadText(32);
-        if (IsReadPastEnd() || HasUnreadData()) {
-            return false;
-        }
-        if (table != nullptr) {
-            table->StoreCustomToken(number, value);
-        }
-        return true;
+    if (minor == kCustomTokenAll) {
+        return StoreAllCustomTokens(*this, table);
     }
-    if (minor != kCustomTokenAll) {
+    if (minor != kCustomTokenOne) {
         return false;
     }
-    // Each token is kept only once all of it came; a count beyond the body
-    // ends at the first one that did not.
-    struct Token {
-        std::int32_t number;
-        CExoText value;
-    };
-    std::vector<Token> tokens;
-    const std::uint32_t count = ReadUInt32(32);
-    for (std::uint32_t index = 0; index < count && !IsReadPastEnd(); ++index) {
-        Token token{ReadInt32(32), ReadText(32)};
-        if (!IsReadPastEnd()) {
-            tokens.push_back(std::move(token));
-        }
-    }
+    // The value goes from the message into the token's own text: a script
+    // may change a token every frame.
+    const std::int32_t number = ReadInt32(32);
+    const std::string_view value = ReadTextView(32);
     if (IsReadPastEnd() || HasUnreadData()) {
         return false;
     }
     if (table != nullptr) {
-        for (const Token& token : tokens) {
-            table->StoreCustomToken(token.number, token.value);
-        }
+        table->StoreCustomToken(number, value.data(), static_cast<std::uint32_t>(value.size()));
     }
     return true;
 }

@@ -170,32 +170,6 @@ void CExoText::Allocate(std::uint32_t size)
     m_capacity = size;
 }
 
-void CExoText::Release()
-{
-    m_buffer.reset();
-    m_capacity = 0;
-}
-
-void CExoText::AssignChars(const char* source, std::uint32_t length)
-{
-    if (length == 0) {
-        Release();
-        return;
-    }
-    const std::uint32_t size = length + 1;
-    if (size > m_capacity) {
-        // The new buffer is filled before the old one goes, so a source that
-        // points into this text stays readable.
-        std::unique_ptr<char[]> fresh(new char[size]);
-        std::memcpy(fresh.get(), source, size);
-        m_buffer = std::move(fresh);
-        m_capacity = size;
-        return;
-    }
-    // The source may be a tail of this very buffer.
-    std::memmove(m_buffer.get(), source, size);
-}
-
 CExoText CExoText::TerminatorOnly()
 {
     CExoText text;

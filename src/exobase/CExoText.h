@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 
 // The ASCII letter lower-cased, every other byte as it is, whatever locale
@@ -36,6 +37,20 @@ public:
     // allocated.
     CExoText& operator=(CExoText&& source) noexcept;
     CExoText& operator=(const char* source);
+    // The characters as the counted constructor takes them (at most count,
+    // the text ending early at a terminator), keeping the buffer when the
+    // count fits.
+    void Assign(const char* source, std::uint32_t count)
+    {
+        // As in the counted constructor, the buffer holds all count
+        // characters; the text ends at the first terminator among them, so a
+        // text that starts with one is the empty text.
+        if (source == nullptr || count == 0 || source[0] == '\0') {
+            Release();
+            return;
+        }
+        AssignChars(source, count);
+    }
 
     // Byte-wise comparisons; the empty text, an empty zero-terminated string
     // and a null pointer are the same value.
@@ -95,10 +110,35 @@ public:
 private:
     // Replaces the buffer by a new one of size bytes (contents undefined).
     void Allocate(std::uint32_t size);
-    void Release();
-    // The assignment rule shared by every operator=: keep the buffer when the
-    // source fits, otherwise free it and allocate exactly length + 1 bytes.
-    void AssignChars(const char* source, std::uint32_t length);
+    void Release()
+    {
+        m_buffer.reset();
+        m_capacity = 0;
+    }
+    // The assignment rule shared by every operator= and Assign: keep the
+    // buffer when the length characters fit, otherwise free it and allocate
+    // exactly length + 1 bytes. The source needs no terminator.
+    void AssignChars(const char* source, std::uint32_t length)
+    {
+        if (length == 0) {
+            Release();
+            return;
+        }
+        const std::uint32_t size = length + 1;
+        if (size > m_capacity) {
+            // The new buffer is filled before the old one goes, so a source
+            // that points into this text stays readable.
+            std::unique_ptr<char[]> fresh(new char[size]);
+            std::memcpy(fresh.get(), source, length);
+            fresh[length] = '\0';
+            m_buffer = std::move(fresh);
+            m_capacity = size;
+            return;
+        }
+        // The source may be a tail of this very buffer.
+        std::memmove(m_buffer.get(), source, length);
+        m_buffer[length] = '\0';
+    }
     static CExoText TerminatorOnly();
 
     std::unique_ptr<char[]> m_buffer;

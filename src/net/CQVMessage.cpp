@@ -161,79 +161,10 @@ bool CQVMessage::FinishWrite(std::uint8_t*& buffer, std::uint32_t& length)
     return true;
 }
 
-void CQVMessage::BeginRead(const std::uint8_t* body, std::uint32_t size, std::int32_t playerId, std::int32_t tag)
-{
-    // A body without bytes behind it is read as an empty one.
-    m_readSize = body != nullptr ? size : 0;
-    m_readBody = ByteReader(body, m_readSize);
-    m_readPosition = 0;
-    m_playerId = playerId;
-    m_tag = tag;
-}
-
-const std::uint8_t* CQVMessage::TakeField(std::uint64_t size)
-{
-    const std::uint8_t* field = m_readBody.GetBytes(m_readPosition, size);
-    m_readPosition += size;
-    return field;
-}
-
-template <typename T>
-T CQVMessage::ReadValue()
-{
-    const std::uint8_t* field = TakeField(sizeof(T));
-    if (field == nullptr) {
-        return T{};
-    }
-    T value;
-    std::memcpy(&value, field, sizeof(T));
-    return *ExoByteOrder::Fix(&value);
-}
-
-std::uint8_t CQVMessage::ReadUInt8(std::int32_t)
-{
-    return ReadValue<std::uint8_t>();
-}
-
-std::int8_t CQVMessage::ReadInt8(std::int32_t)
-{
-    return ReadValue<std::int8_t>();
-}
-
 bool CQVMessage::ReadBool()
 {
     const std::uint8_t* field = TakeField(kBoolFieldSize);
     return field != nullptr && field[0] != 0;
-}
-
-std::uint16_t CQVMessage::ReadUInt16(std::int32_t)
-{
-    return ReadValue<std::uint16_t>();
-}
-
-std::int16_t CQVMessage::ReadInt16(std::int32_t)
-{
-    return ReadValue<std::int16_t>();
-}
-
-std::uint32_t CQVMessage::ReadUInt32(std::int32_t)
-{
-    return ReadValue<std::uint32_t>();
-}
-
-std::int32_t CQVMessage::ReadInt32(std::int32_t)
-{
-    return ReadValue<std::int32_t>();
-}
-
-std::uint64_t CQVMessage::ReadUInt64()
-{
-    return ReadValue<std::uint64_t>();
-}
-
-float CQVMessage::ReadFloat(std::int32_t)
-{
-    return ReadValue<float>();
 }
 
 Vector CQVMessage::ReadVector()
@@ -258,21 +189,12 @@ CResName CQVMessage::ReadResName(std::int32_t count)
     return CResName(raw);
 }
 
-CExoText CQVMessage::ReadText(std::int32_t)
+CExoText CQVMessage::ReadText(std::int32_t bits)
 {
-    const auto length = ReadValue<std::int32_t>();
-    if (length < 0) {
-        // No length can be skipped backwards: the field is marked as running
-        // past the end.
-        m_readPosition = std::max<std::uint64_t>(m_readPosition, std::uint64_t{m_readSize} + 1);
-        return CExoText();
-    }
-    const std::uint8_t* characters = TakeField(static_cast<std::uint64_t>(length));
-    if (characters == nullptr || length == 0) {
-        return CExoText();
-    }
-    return CExoText(reinterpret_cast<const char*>(characters), length);
+    const std::string_view characters = ReadTextView(bits);
+    return characters.empty() ? CExoText() : CExoText(characters.data(), static_cast<int>(characters.size()));
 }
+
 
 const std::uint8_t* CQVMessage::ReadBytes(std::uint32_t count)
 {

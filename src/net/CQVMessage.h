@@ -13,9 +13,13 @@
 // Main thread only; each side's message object is used by that side alone.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <string_view>
 
+#include "exobase/ByteOrder.h"
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "resources/ByteReader.h"
@@ -89,18 +93,26 @@ public:
 
     // Starts reading a received body: the bytes after the 3-byte header. The
     // bytes stay the caller's and must outlive the reads.
-    void BeginRead(const std::uint8_t* body, std::uint32_t size, std::int32_t playerId, std::int32_t tag);
+    void BeginRead(const std::uint8_t* body, std::uint32_t size, std::int32_t playerId, std::int32_t tag)
+    {
+        // A body without bytes behind it is read as an empty one.
+        m_readSize = body != nullptr ? size : 0;
+        m_readBody = ByteReader(body, m_readSize);
+        m_readPosition = 0;
+        m_playerId = playerId;
+        m_tag = tag;
+    }
 
-    std::uint8_t ReadUInt8(std::int32_t bits);
-    std::int8_t ReadInt8(std::int32_t bits);
+    std::uint8_t ReadUInt8(std::int32_t) { return ReadValue<std::uint8_t>(); }
+    std::int8_t ReadInt8(std::int32_t) { return ReadValue<std::int8_t>(); }
     // The first of the four bytes, whatever the other three hold.
     bool ReadBool();
-    std::uint16_t ReadUInt16(std::int32_t bits);
-    std::int16_t ReadInt16(std::int32_t bits);
-    std::uint32_t ReadUInt32(std::int32_t bits);
-    std::int32_t ReadInt32(std::int32_t bits);
-    std::uint64_t ReadUInt64();
-    float ReadFloat(std::int32_t bits);
+    std::uint16_t ReadUInt16(std::int32_t) { return ReadValue<std::uint16_t>(); }
+    std::int16_t ReadInt16(std::int32_t) { return ReadValue<std::int16_t>(); }
+    std::uint32_t ReadUInt32(std::int32_t) { return ReadValue<std::uint32_t>(); }
+    std::int32_t ReadInt32(std::int32_t) { return ReadValue<std::int32_t>(); }
+    std::uint64_t ReadUInt64() { return ReadValue<std::uint64_t>(); }
+    float ReadFloat(std::int32_t) { return ReadValue<float>(); }
     // Each missing component reads as 0 on its own.
     Vector ReadVector();
     // min(count, 16) bytes taken as a name stored in a file or message:
@@ -109,6 +121,23 @@ public:
     // The empty text when the length is negative or the characters run past
     // the end.
     CExoText ReadText(std::int32_t bits);
+    // The same field's characters in place in the received body, valid as
+    // long as it is; empty where ReadText gives the empty text.
+    std::string_view ReadTextView(std::int32_t)
+    {
+        const auto length = ReadValue<std::int32_t>();
+        if (length < 0) {
+            // No length can be skipped backwards: the field is marked as
+            // running past the end.
+            m_readPosition = std::max<std::uint64_t>(m_readPosition, std::uint64_t{m_readSize} + 1);
+            return {};
+        }
+        const std::uint8_t* characters = TakeField(static_cast<std::uint64_t>(length));
+        if (characters == nullptr) {
+            return {};
+        }
+        return {reinterpret_cast<const char*>(characters), static_cast<std::size_t>(length)};
+    }
     // A pointer into the received body, valid as long as it is; null when
     // the bytes run past the end. Nothing is copied.
     const std::uint8_t* ReadBytes(std::uint32_t count);
@@ -147,9 +176,23 @@ private:
 
     // The next size bytes of the body, null when they run past its end; the
     // read position moves on by size either way.
-    const std::uint8_t* TakeField(std::uint64_t size);
+    const std::uint8_t* TakeField(std::uint64_t size)
+    {
+        const std::uint8_t* field = m_readBody.GetBytes(m_readPosition, size);
+        m_readPosition += size;
+        return field;
+    }
     template <typename T>
-    T ReadValue();
+    T ReadValue()
+    {
+        const std::uint8_t* field = TakeField(sizeof(T));
+        if (field == nullptr) {
+            return T{};
+        }
+        T value;
+        std::memcpy(&value, field, sizeof(T));
+        return *ExoByteOrder::Fix(&value);
+    }
 
     std::unique_ptr<std::uint8_t[]> m_writeBuffer;
     std::uint32_t m_capacity = kInitialCapacity;

@@ -11,21 +11,6 @@ constexpr std::uint64_t kTagLength = 4;
 
 } // namespace
 
-ByteReader::ByteReader(const std::uint8_t* data, std::uint64_t size)
-    : m_data(data), m_size(data != nullptr ? size : 0)
-{
-}
-
-ByteReader::ByteReader(const std::vector<std::uint8_t>& bytes)
-    : ByteReader(bytes.data(), bytes.size())
-{
-}
-
-bool ByteReader::Fits(std::uint64_t offset, std::uint64_t length, std::uint64_t size)
-{
-    return offset <= size && length <= size - offset;
-}
-
 bool ByteReader::FitsRecords(std::uint64_t offset, std::uint64_t count, std::uint64_t recordSize,
                              std::uint64_t size)
 {
@@ -33,11 +18,6 @@ bool ByteReader::FitsRecords(std::uint64_t offset, std::uint64_t count, std::uin
         return false;
     }
     return Fits(offset, count * recordSize, size);
-}
-
-bool ByteReader::Contains(std::uint64_t offset, std::uint64_t length) const
-{
-    return Fits(offset, length, m_size);
 }
 
 bool ByteReader::ReadU16(std::uint64_t offset, std::uint16_t& value) const
@@ -60,11 +40,6 @@ bool ByteReader::ReadU32(std::uint64_t offset, std::uint32_t& value) const
     std::memcpy(&value, bytes, sizeof(value));
     FixByteOrderUInt32(&value);
     return true;
-}
-
-const std::uint8_t* ByteReader::GetBytes(std::uint64_t offset, std::uint64_t length) const
-{
-    return Contains(offset, length) ? m_data + offset : nullptr;
 }
 
 bool ByteReader::HasTag(std::uint64_t offset, const char* tag) const

@@ -12,17 +12,20 @@ class ByteReader {
 public:
     // The empty view.
     ByteReader() = default;
-    ByteReader(const std::uint8_t* data, std::uint64_t size);
-    explicit ByteReader(const std::vector<std::uint8_t>& bytes);
+    ByteReader(const std::uint8_t* data, std::uint64_t size) : m_data(data), m_size(data != nullptr ? size : 0) {}
+    explicit ByteReader(const std::vector<std::uint8_t>& bytes) : ByteReader(bytes.data(), bytes.size()) {}
 
     std::uint64_t GetSize() const { return m_size; }
     // True when length bytes from offset lie inside a region of size bytes.
-    static bool Fits(std::uint64_t offset, std::uint64_t length, std::uint64_t size);
+    static bool Fits(std::uint64_t offset, std::uint64_t length, std::uint64_t size)
+    {
+        return offset <= size && length <= size - offset;
+    }
     // True when count records of recordSize bytes from offset lie inside a
     // region of size bytes.
     static bool FitsRecords(std::uint64_t offset, std::uint64_t count, std::uint64_t recordSize,
                             std::uint64_t size);
-    bool Contains(std::uint64_t offset, std::uint64_t length) const;
+    bool Contains(std::uint64_t offset, std::uint64_t length) const { return Fits(offset, length, m_size); }
 
     // The little-endian value at offset; false, value untouched, when its
     // bytes are not all inside the view.
@@ -30,7 +33,10 @@ public:
     bool ReadU32(std::uint64_t offset, std::uint32_t& value) const;
     // The address of length bytes at offset; null when they are not all
     // inside the view.
-    const std::uint8_t* GetBytes(std::uint64_t offset, std::uint64_t length) const;
+    const std::uint8_t* GetBytes(std::uint64_t offset, std::uint64_t length) const
+    {
+        return Contains(offset, length) ? m_data + offset : nullptr;
+    }
     // True when the four characters of tag stand at offset.
     bool HasTag(std::uint64_t offset, const char* tag) const;
 

@@ -318,17 +318,21 @@ void CTlkTable::ResolveToken(const CTlkToken&, CExoText&) {}
 
 void CTlkTable::StoreCustomToken(std::int32_t number, const CExoText& value)
 {
+    StoreCustomToken(number, value.GetChars(), static_cast<std::uint32_t>(value.Length()));
+}
+
+void CTlkTable::StoreCustomToken(std::int32_t number, const char* characters, std::uint32_t count)
+{
     if (number < 0) {
         return;
     }
-    const auto custom = std::lower_bound(
+    auto custom = std::lower_bound(
         m_customTokens.begin(), m_customTokens.end(), number,
         [](const CTlkCustomToken& entry, std::int32_t wanted) { return entry.number < wanted; });
-    if (custom != m_customTokens.end() && custom->number == number) {
-        custom->value = value;
-        return;
+    if (custom == m_customTokens.end() || custom->number != number) {
+        custom = m_customTokens.insert(custom, CTlkCustomToken{number, CExoText()});
     }
-    m_customTokens.insert(custom, CTlkCustomToken{number, value});
+    custom->value.Assign(characters, count);
 }
 
 void CTlkTable::ClearCustomTokens()

@@ -107,6 +107,9 @@ public:
 
     // A negative number is ignored; an existing number takes the new value.
     void StoreCustomToken(std::int32_t number, const CExoText& value);
+    // The value as its characters (at most count, stopping at a
+    // terminator), kept in the token's own text without a copy between.
+    void StoreCustomToken(std::int32_t number, const char* characters, std::uint32_t count);
     void ClearCustomTokens();
     // The custom tokens by number, as a save writes them.
     const std::vector<CTlkCustomToken>& GetCustomTokens() const { return m_customTokens; }
