@@ -185,6 +185,14 @@ bool CQVSMessage::SendLoadBarStart(std::uint32_t playerId, std::uint32_t kind)
     return Send(playerId, kMajorLoadBar, kLoadBarStart);
 }
 
+bool CQVSMessage::SendLoadBarProgress(std::uint32_t playerId, std::uint32_t step, std::uint32_t total)
+{
+    BeginWrite(8, static_cast<std::int32_t>(playerId), 0);
+    WriteUInt32(step, 32);
+    WriteUInt32(total, 32);
+    return Send(playerId, kMajorLoadBar, kLoadBarProgress);
+}
+
 bool CQVSMessage::SendLoadBarEnd(std::uint32_t playerId, std::uint32_t kind, std::uint32_t result)
 {
     BeginWrite(8, static_cast<std::int32_t>(playerId), 0);

@@ -126,17 +126,20 @@ public:
     bool SendModuleList(std::uint32_t playerId);
 
     // Loads and saves as the client's load screen follows them: the load
-    // bar of a kind (1 a module, 2 a save, 3 a saved game) begins and ends
+    // bar of a kind (1 a module, 2 a save, 3 a saved game) begins, moves on
+    // by each step of the load done (the step and the steps in all), and ends
     // with a result (0 success, else the failure's code); a save begins (0)
     // and ends (1); a save or load (operation 2 or 1) refused with its
     // reason (1 no disk space, 3 the module was not found).
     static constexpr std::uint8_t kMajorLoadBar = 44;
     static constexpr std::uint8_t kLoadBarStart = 1;
+    static constexpr std::uint8_t kLoadBarProgress = 2;
     static constexpr std::uint8_t kLoadBarEnd = 3;
     static constexpr std::uint8_t kMajorSaveLoad = 45;
     static constexpr std::uint8_t kSaveLoadError = 1;
     static constexpr std::uint8_t kModuleSaveProgress = 13;
     bool SendLoadBarStart(std::uint32_t playerId, std::uint32_t kind);
+    bool SendLoadBarProgress(std::uint32_t playerId, std::uint32_t step, std::uint32_t total);
     bool SendLoadBarEnd(std::uint32_t playerId, std::uint32_t kind, std::uint32_t result);
     bool SendSaveProgress(std::uint32_t playerId, std::uint8_t ended);
     bool SendSaveLoadError(std::uint32_t playerId, std::uint8_t operation, std::uint32_t reason);

@@ -350,8 +350,10 @@ private:
     void MakeGameFolders();
     void DeleteGameFolders();
     std::vector<ObjectId>& ExemptList(std::uint8_t bit);
-    // The load request's stages, one a tick, and the end of a failed load.
+    // The load request's stages, one a tick, the players told of each step
+    // done, and the end of a failed load.
     void RunLoadStage(CAppLoadRequest& request);
+    void SendLoadProgress(const CAppLoadRequest& request);
     void FailLoad(CAppLoadRequest& request, std::int32_t code);
     // Status answers to every administrator.
     void SendStatusToAdmins();

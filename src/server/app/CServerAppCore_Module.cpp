@@ -272,14 +272,18 @@ void CServerAppCore::RunLoadStage(CAppLoadRequest& request)
         const std::int32_t result = module->LoadModuleInfo(request.name, newGameLoad == 1 ? 1 : 0);
         if (result != CQVSModule::kLoadOk) {
             FailLoad(request, result);
+            return;
         }
+        SendLoadProgress(request);
         return;
     }
     if (request.stepsDone != request.stepsTotal) {
         const std::int32_t result = module ? module->LoadArea(request.stepsDone) : CQVSModule::kLoadNoArea;
         if (result != CQVSModule::kLoadOk) {
             FailLoad(request, result);
+            return;
         }
+        SendLoadProgress(request);
         return;
     }
     if (module) {
@@ -311,6 +315,15 @@ void CServerAppCore::RunLoadStage(CAppLoadRequest& request)
         AddWaitingPlayer(id);
     }
     m_waitingPlayers.clear();
+}
+
+void CServerAppCore::SendLoadProgress(const CAppLoadRequest& request)
+{
+    const auto step = static_cast<std::uint32_t>(request.stepsDone);
+    const auto total = static_cast<std::uint32_t>(request.stepsTotal);
+    SendToPlayers([step, total](CQVSMessage& message, std::uint32_t id) {
+        message.SendLoadBarProgress(id, step, total);
+    });
 }
 
 void CServerAppCore::FailLoad(CAppLoadRequest& request, std::int32_t code)
