@@ -2,7 +2,6 @@
 // equipment models to re-attach, and the client's own game object records,
 // which are debugging tools and taken only while the cheat switch is on.
 #include <array>
-#include <cmath>
 #include <memory>
 
 #include "server/app/CQVSMessage.h"
@@ -48,11 +47,6 @@ std::uint8_t* FurtherAppearanceByte(CQVSCreatureStatistics& statistics, std::uin
     default:
         return nullptr;
     }
-}
-
-bool IsFinitePoint(float x, float y, float z)
-{
-    return std::isfinite(x) && std::isfinite(y) && std::isfinite(z);
 }
 
 } // namespace
@@ -127,9 +121,7 @@ bool CQVSMessage::HandleGameObjUpdate(CQVSPlayer& player, std::uint8_t minor)
 bool CQVSMessage::HandleClientItemAdd()
 {
     ReadObjectId();
-    const float x = ReadFloat(32);
-    const float y = ReadFloat(32);
-    const float z = ReadFloat(32);
+    const Vector place{ReadFloat(32), ReadFloat(32), ReadFloat(32)};
     const std::uint8_t variation = ReadUInt8(8);
     ReadUInt8(8);
     ReadUInt8(8);
@@ -139,7 +131,7 @@ bool CQVSMessage::HandleClientItemAdd()
     }
     // The template names a file and the place bounds a search: a name with
     // a folder in it, or a place that is no point, is refused.
-    if (!CResName::IsPlainName(CExoText(name.GetCString())) || !IsFinitePoint(x, y, z)) {
+    if (!CResName::IsPlainName(CExoText(name.GetCString())) || !place.IsFinite()) {
         return false;
     }
     CQVSArea* const area = GetServerExoApp()->GetCurrentModule()->GetCurrentArea();
@@ -153,18 +145,18 @@ bool CQVSMessage::HandleClientItemAdd()
     if (variation != 0) {
         item->modelVariation = variation;
     }
-    item.release()->PlaceInArea(area, 1, Vector{x, y, z});
+    item.release()->PlaceInArea(area, 1, place);
     return true;
 }
 
 bool CQVSMessage::HandleClientSummon(CQVSPlayer& player, std::uint16_t effectType)
 {
     const ObjectId id = ReadObjectId();
-    const float x = ReadFloat(32);
-    const float y = ReadFloat(32);
-    const float z = ReadFloat(32);
+    const Vector place{ReadFloat(32), ReadFloat(32), ReadFloat(32)};
     const CExoText text = ReadText(32);
-    if (IsReadPastEnd() || HasUnreadData()) {
+    // The summon sets its creature down at the place: one that is no point
+    // is refused, as an item's is.
+    if (IsReadPastEnd() || HasUnreadData() || !place.IsFinite()) {
         return false;
     }
     CQVSObject* const target = FindServerObject(player.GetControlledObject());
@@ -174,9 +166,9 @@ bool CQVSMessage::HandleClientSummon(CQVSPlayer& player, std::uint16_t effectTyp
     auto effect = std::make_unique<CGameEffectData>(1);
     effect->type = effectType;
     effect->SetObjectId(0, id);
-    effect->SetFloat(0, x);
-    effect->SetFloat(1, y);
-    effect->SetFloat(2, z);
+    effect->SetFloat(0, place.x);
+    effect->SetFloat(1, place.y);
+    effect->SetFloat(2, place.z);
     effect->SetText(0, text);
     effect->SetDurationType(0);
     target->ApplyGameEffect(effect.release(), 0, 0);

@@ -127,6 +127,12 @@ TEST_F(GameObjUpdateTest, RecordsAreRefusedWithoutTheSwitchOrWhenMalformed)
     for (const auto& [body, why] : refused) {
         EXPECT_FALSE(Send(body)) << why;
     }
+    const std::int32_t heroEffects = Hero().GetEffectCount();
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        EXPECT_FALSE(Send("C" + id + F32(bad) + F32(2.0f) + F32(0.0f) + Text("tw_gull")))
+            << "a summon at a place that is no point";
+    }
+    EXPECT_EQ(Hero().GetEffectCount(), heroEffects);
     EXPECT_FALSE(Send("G" + id + U8(1), 2)) << "another minor";
     EXPECT_EQ(creature.GetStatistics().Gender, 0);
     EXPECT_EQ(m_server->FindCreature(creature.GetId()), &creature);
