@@ -1,0 +1,54 @@
+// What the value controls draw, from flat pictures in an offscreen window:
+// the scroll bar's half-transparent thumb and its hidden mode.
+#include <gtest/gtest.h>
+
+#include "gui/CQVGuiScrollBar.h"
+#include "render/textures/TextureLoading.h"
+#include "GuiDrawTestSupport.h"
+
+namespace {
+
+const Vector kWhite{1.0f, 1.0f, 1.0f};
+
+class CQVGuiValueDrawTest : public GuiDrawTest::Fixture {
+protected:
+    void SetUp() override
+    {
+        GuiDrawTest::Fixture::SetUp();
+        WritePicture("gv_red", 16, 16, 255, 0, 0);
+        WritePicture("gv_white", 16, 16, 255, 255, 255);
+        Publish();
+    }
+
+    static CQVGuiBorderInfo Fill(const char* picture)
+    {
+        return CQVGuiBorderInfo(CResName(), CResName(), CResName(picture), CQVGuiBorderInfo::kFillStretched, 0, kWhite,
+                                0, 1.0f);
+    }
+};
+
+TEST_F(CQVGuiValueDrawTest, AScrollBarDrawsItsThumbHalfTransparentUnlessHidden)
+{
+    CQVGuiScrollBar bar;
+    bar.SetStyle({0, 0, 10, 60}, Fill("gv_red"), CResName("gv_white"), CResName("gv_white"));
+    bar.SetValues(5, 4, 3);
+    ServicePendingTextures();
+    BeginFrame();
+    bar.Draw(0.0f);
+    EndFrame();
+    // The ends stay empty (the arrow is never drawn); the 44-pixel track
+    // has its 16-pixel thumb at the bottom.
+    EXPECT_TRUE(GuiDrawTest::ColourAt(5, 4, 0, 0, 0));
+    EXPECT_TRUE(GuiDrawTest::ColourAt(5, 12, 255, 0, 0));
+    EXPECT_TRUE(GuiDrawTest::ColourAt(5, 45, 255, 128, 128));
+
+    glClear(GL_COLOR_BUFFER_BIT);
+    bar.SetDrawMode(true);
+    BeginFrame();
+    bar.Draw(0.0f);
+    EndFrame();
+    EXPECT_TRUE(GuiDrawTest::ColourAt(5, 12, 0, 0, 0));
+    EXPECT_TRUE(GuiDrawTest::ColourAt(5, 45, 0, 0, 0));
+}
+
+} // namespace
