@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "gui/GuiLayout.h"
 #include "gui/GuiValueRange.h"
 
 namespace {
@@ -87,18 +86,13 @@ void CQVGuiScrollBar::LoadFromLayout(const CResGFF& layout, const CResGFFStruct&
     m_frame.LoadFromLayout(layout, controlStruct, "BORDER");
     m_direction.LoadFromLayout(layout, controlStruct, "DIR");
     m_thumb.LoadFromLayout(layout, controlStruct, "THUMB");
-    const std::int32_t maximum = ReadLayoutInt32(layout, controlStruct, "MAXVALUE", 0);
-    if (maximum >= 0 && maximum != m_maxValue) {
-        m_maxValue = maximum;
-        Relayout();
-    }
-    SetCurrentValue(ReadLayoutInt32(layout, controlStruct, "CURVALUE", 0));
+    ReadLayoutRange(layout, controlStruct, m_maxValue, m_value);
     const std::int32_t visible = ReadLayoutInt32(layout, controlStruct, "VISIBLEVALUE", 0);
-    if (visible != m_visibleValue) {
+    // Only a new amount is substituted: a fresh bar keeps 0 visible.
+    if (visible != m_visibleValue)
         m_visibleValue = visible < 0 || (visible == 0 && m_maxValue != 0) ? 1 : visible;
-        Relayout();
-    }
     m_drawMode = (ReadLayoutUInt8(layout, controlStruct, "DRAWMODE", 0) & 1) != 0;
+    Relayout();
     CQVGuiControl::LoadFromLayout(layout, controlStruct);
 }
 

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "gui/CQVGuiImage.h"
+#include "gui/GuiLayout.h"
 
 // Negative gives 0, above the maximum the maximum.
 inline std::int32_t ClampToRange(std::int32_t value, std::int32_t maximum)
@@ -51,4 +52,15 @@ inline void SetPlainPicture(CQVGuiImage& image, const CQVGuiExtent& extent, cons
     style.SetColour(Vector{1.0f, 1.0f, 1.0f});
     style.SetAlpha(1.0f);
     image.SetStyle(extent, style);
+}
+
+// A layout's MAXVALUE, taken when not negative, and CURVALUE, kept in
+// 0..maximum; both read 0 when absent.
+inline void ReadLayoutRange(const CResGFF& layout, const CResGFFStruct& controlStruct, std::int32_t& maximum,
+                            std::int32_t& value)
+{
+    const std::int32_t newMaximum = ReadLayoutInt32(layout, controlStruct, "MAXVALUE", 0);
+    if (newMaximum >= 0)
+        maximum = newMaximum;
+    value = ClampToRange(ReadLayoutInt32(layout, controlStruct, "CURVALUE", 0), maximum);
 }

@@ -1,7 +1,9 @@
 // What the value controls draw, from flat pictures in an offscreen window:
-// the scroll bar's half-transparent thumb and its hidden mode.
+// the toggle's four borders, the scroll bar's half-transparent thumb and
+// its hidden mode.
 #include <gtest/gtest.h>
 
+#include "gui/CQVGuiButtonToggle.h"
 #include "gui/CQVGuiScrollBar.h"
 #include "render/textures/TextureLoading.h"
 #include "GuiDrawTestSupport.h"
@@ -17,6 +19,8 @@ protected:
         GuiDrawTest::Fixture::SetUp();
         WritePicture("gv_red", 16, 16, 255, 0, 0);
         WritePicture("gv_white", 16, 16, 255, 255, 255);
+        WritePicture("gv_green", 16, 16, 0, 255, 0);
+        WritePicture("gv_blue", 16, 16, 0, 0, 255);
         Publish();
     }
 
@@ -26,6 +30,28 @@ protected:
                                 0, 1.0f);
     }
 };
+
+TEST_F(CQVGuiValueDrawTest, AToggleDrawsTheBorderOfItsSelectedAndHighlightedState)
+{
+    CQVGuiButtonToggle toggle;
+    toggle.SetToggleStyle({0, 0, 40, 40}, CQVGuiTextInfo(), Fill("gv_red"), Fill("gv_green"), Fill("gv_blue"),
+                          Fill("gv_white"));
+    ServicePendingTextures();
+    struct Case {
+        bool selected, highlighted;
+        int red, green, blue;
+    };
+    for (const Case& test : {Case{false, false, 255, 0, 0}, Case{false, true, 0, 255, 0},
+                             Case{true, false, 0, 0, 255}, Case{true, true, 255, 255, 255}}) {
+        toggle.SetSelected(test.selected);
+        toggle.SetHighlighted(test.highlighted);
+        BeginFrame();
+        toggle.Draw(0.0f);
+        EndFrame();
+        EXPECT_TRUE(GuiDrawTest::ColourAt(20, 20, test.red, test.green, test.blue))
+            << test.selected << " " << test.highlighted;
+    }
+}
 
 TEST_F(CQVGuiValueDrawTest, AScrollBarDrawsItsThumbHalfTransparentUnlessHidden)
 {

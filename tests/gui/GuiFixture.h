@@ -138,6 +138,28 @@ protected:
     EntryState m_savedEntry;
 };
 
+// A recording panel listed with the director at (100, 100), 400 x 300,
+// and the controls the test places on it.
+class ListedPanelFixture : public GuiFixture {
+protected:
+    void SetUp() override
+    {
+        GuiFixture::SetUp();
+        m_panel = MakePanel({100, 100, 400, 300});
+        m_director->AddPanel(m_panel.get(), 0, false);
+    }
+    void TearDown() override
+    {
+        m_controls.clear();
+        m_director->RemovePanel(m_panel.get());
+        m_panel.reset();
+        GuiFixture::TearDown();
+    }
+
+    std::vector<std::unique_ptr<CQVGuiControl>> m_controls;
+    std::unique_ptr<RecordingPanel> m_panel;
+};
+
 // A control of the given kind placed on a panel at a rectangle.
 template <typename Control>
 Control& Place(std::vector<std::unique_ptr<CQVGuiControl>>& owned, CQVGuiPanel& panel, const CQVGuiExtent& extent)
