@@ -1,7 +1,8 @@
-// The AI master's moves reaching 1,000 client creatures, each showing a cube
-// model: CQVCObject::ClientMove on every creature, beside the least a move
-// costs, setting each creature's model gob to the position directly. The
-// moves should take at most twice as long. Runs on SDL's offscreen driver; a
+// Moves reaching 1,000 client creatures, each showing a cube model:
+// CQVCObject::ClientMove on every creature, called on the client object as
+// the client's object updates find it, beside the least a move costs,
+// setting each creature's model gob to the position directly. The moves
+// should take at most twice as long. Runs on SDL's offscreen driver; a
 // machine without an OpenGL ES 2.0 context fails the run.
 #include <benchmark/benchmark.h>
 
@@ -64,11 +65,14 @@ void BM_ClientMove(benchmark::State& state)
         state.SkipWithError("no OpenGL ES 2.0 context");
         return;
     }
-    const auto& creatures = TheCrowd().Creatures();
+    std::vector<CQVCObject*> objects;
+    for (const auto& creature : TheCrowd().Creatures()) {
+        objects.push_back(creature.get());
+    }
     int iteration = 0;
     for (auto _ : state) {
         for (int i = 0; i < kCreatures; ++i) {
-            creatures[static_cast<std::size_t>(i)]->ClientMove(Step(i, iteration), kWalkAnimation, 1.0f);
+            objects[static_cast<std::size_t>(i)]->ClientMove(Step(i, iteration), kWalkAnimation, 1.0f);
         }
         ++iteration;
         benchmark::ClobberMemory();

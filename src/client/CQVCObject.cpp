@@ -98,15 +98,6 @@ void CQVCObject::SetArea(CQVCArea* area)
     }
 }
 
-void CQVCObject::SetPosition(const Vector& position)
-{
-    m_position = position;
-    // A move leaves the model's turn as it is.
-    if (m_model != nullptr) {
-        m_model->SetPosition(position);
-    }
-}
-
 void CQVCObject::SetOrientation(const Vector& direction)
 {
     const Vector flat{direction.x, direction.y, 0.0f};
@@ -117,7 +108,9 @@ void CQVCObject::SetOrientation(const Vector& direction)
     // Models face +y in their own frame; the turn is kept, so that a move
     // does not work it out again.
     m_modelTurn = Quaternion::FromAxisAngle(kUnitZ, HeadingDegreesOf(m_orientation) * kDegreesToRadians);
-    PlaceModel();
+    if (m_model != nullptr) {
+        m_model->SetOrientation(m_modelTurn);
+    }
 }
 
 void CQVCObject::PlaceModel()
@@ -145,6 +138,8 @@ bool CQVCObject::LoadModel(const CExoText& name, std::uint8_t part, std::int32_t
     if (m_driver == nullptr) {
         m_driver = std::make_unique<CQVCAnimBase>();
     }
+    // The place the model held outlives it.
+    m_position = GetPosition();
     if (!m_driver->LoadModel(name.GetChars(), part)) {
         const std::string warning = "Object " + GetWarningName() + " of kind " + std::to_string(kind) +
                                     ": the model \"" + name.GetChars() + "\" cannot be loaded";
@@ -188,19 +183,8 @@ void CQVCObject::ClientSetAnimation(std::int32_t animation, float)
     SetCurrentAnimation(animation);
 }
 
-void CQVCObject::ClientMove(Vector position, std::int32_t animation, float)
-{
-    // Most moves go on with the animation the object plays: those write the
-    // object's first line and the model's place, and call nothing.
-    if (animation != m_currentAnimation) [[unlikely]] {
-        MoveWithNewAnimation(position, animation);
-        return;
-    }
-    SetPosition(position);
-}
-
-// Not inlined, so that the move calls it last and keeps no frame.
-[[gnu::noinline]] void CQVCObject::MoveWithNewAnimation(Vector position, std::int32_t animation)
+// Kept out of the inline move, which then stays a few instructions.
+void CQVCObject::MoveWithNewAnimation(Vector position, std::int32_t animation)
 {
     SetCurrentAnimation(animation);
     SetPosition(position);

@@ -20,15 +20,17 @@
 #include "exobase/Quaternion.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
+#include "render/scene/Gob.h"
 #include "resources/CResName.h"
 
 class CGameObjectTable;
 class CQVCArea;
 class CQVCObjectUpdateList;
-class Gob;
 class Scene;
 
-class CQVCObject : public CGameObject {
+// Aligned to a cache line, so that what a move reads of the object (the
+// fields after the base's own) lies in its first line.
+class alignas(64) CQVCObject : public CGameObject {
 public:
     // Client objects are given their id when the server's update brings
     // them.
@@ -65,10 +67,20 @@ public:
     void SetArea(CQVCArea* area);
     CQVCArea* GetArea() const { return m_area; }
 
-    const Vector& GetPosition() const { return m_position; }
+    // The place is the model's while the object shows one, so that a move
+    // writes the model alone.
+    Vector GetPosition() const { return m_model != nullptr ? m_model->GetPosition() : m_position; }
     // The facing: a unit vector in the ground plane.
     const Vector& GetOrientation() const { return m_orientation; }
-    void SetPosition(const Vector& position);
+    // A move leaves the model's turn as it is.
+    void SetPosition(const Vector& position)
+    {
+        if (m_model != nullptr) {
+            m_model->SetPosition(position);
+        } else {
+            m_position = position;
+        }
+    }
     // Normalised first; a direction too short to normalise is refused.
     void SetOrientation(const Vector& direction);
 
@@ -91,9 +103,19 @@ public:
     // What the server's AI master pushes: the animation becomes the
     // object's current one, which its model plays by the name the
     // "Animations" table gives it; a move places the model there at once, a
-    // new facing turns it.
+    // new facing turns it. The move is final and inline, so that the
+    // client's own code moving a client object calls nothing: most moves go
+    // on with the animation the object plays, read the object's first line
+    // and write the model's place alone.
     void ClientSetAnimation(std::int32_t animation, float parameter) override;
-    void ClientMove(Vector position, std::int32_t animation, float parameter) override;
+    void ClientMove(Vector position, std::int32_t animation, float) final
+    {
+        if (animation != m_currentAnimation) [[unlikely]] {
+            MoveWithNewAnimation(position, animation);
+            return;
+        }
+        SetPosition(position);
+    }
     void ClientSetOrientation(const Vector& direction) override;
     std::int32_t GetCurrentAnimation() const { return m_currentAnimation; }
 
@@ -104,18 +126,20 @@ public:
     void SetUpdateNode(CQVCObjectUpdateList* list, const std::optional<UpdateNode>& node);
 
 protected:
-    // Puts the model at the object's position, turned to its facing.
+    // Puts a model just loaded at the object's position, turned to its
+    // facing.
     void PlaceModel();
 
 private:
     void SetCurrentAnimation(std::int32_t animation);
-    // A move that also changes the animation: kept out of the move's own
-    // path, which then needs no frame of its own.
+    // A move that also changes the animation: out of line, so that the
+    // inline move stays a few instructions.
     void MoveWithNewAnimation(Vector position, std::int32_t animation);
 
-    // What a move reads and writes comes first, so that it touches one
-    // line of the object: the driver's part 255, the place, the current
-    // animation and the model's turn.
+    // What a move reads comes first, in the object's first line: the
+    // driver's part 255 and the current animation; then the place while
+    // there is no model (and the last place of a model that went), and the
+    // model's turn.
     Gob* m_model = nullptr;
     Vector m_position;
     std::int32_t m_currentAnimation = 0;

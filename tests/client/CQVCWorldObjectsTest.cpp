@@ -144,6 +144,29 @@ TEST_F(ClientWorldObjectsTest, ACreatureWearsItsAppearanceRowsModelAndKeepsItsCa
 }
 
 // A warning about a copy's model names the object by id, tag and template,
+
+// A move places the model alone, so the copy's place must follow the model
+// through a turn and survive the model going or being replaced.
+TEST_F(ClientWorldObjectsTest, ACreatureKeepsItsPlaceThroughTurnsAndModelChanges)
+{
+    CQVCCreature& creature = Make<CQVCCreature>();
+    ASSERT_TRUE(creature.LoadAppearance(0));
+    const Vector moved{7.0f, -2.0f, 0.5f};
+    creature.ClientMove(moved, creature.GetCurrentAnimation(), 1.0f);
+    creature.SetOrientation(Vector{0.0f, -1.0f, 0.0f});
+    EXPECT_EQ(creature.GetModelPart(CQVCAnimBase::kPartModel)->GetPosition(), moved) << "a turn leaves the model";
+    EXPECT_EQ(creature.GetPosition(), moved);
+
+    ASSERT_TRUE(creature.LoadModel(CExoText("zt_box"), CQVCAnimBase::kPartModel, CQVCCreature::kBodyModelKind));
+    EXPECT_EQ(creature.GetModelPart(CQVCAnimBase::kPartModel)->GetPosition(), moved) << "the new model stands there";
+
+    EXPECT_FALSE(creature.LoadModel(CExoText("zt_nobody"), CQVCAnimBase::kPartModel, CQVCCreature::kBodyModelKind));
+    EXPECT_EQ(creature.GetModelPart(CQVCAnimBase::kPartModel), nullptr);
+    EXPECT_EQ(creature.GetPosition(), moved) << "the place outlives the model";
+    const Vector later{1.0f, 1.0f, 0.0f};
+    creature.ClientMove(later, creature.GetCurrentAnimation(), 1.0f);
+    EXPECT_EQ(creature.GetPosition(), later) << "a copy without a model moves too";
+}
 // "none" for what the copy was not given, bytes that do not print escaped.
 TEST_F(ClientWorldObjectsTest, AWarningAboutACopysModelNamesItsTagAndTemplate)
 {
