@@ -68,62 +68,46 @@ std::size_t CQVSLastUpdateItems::GetCount(std::int32_t type) const
 
 CQVSLastUpdateObject::CQVSLastUpdateObject(ObjectId object) : objectId(object) {}
 
-// ---- The controlled creature ---------------------------------------------------------
+// ---- The controlled creature's character ------------------------------------------
 
-void CQVSLastUpdateCreature::ClearPowerLists()
+void CQVSLastUpdateCreature::ClearKnownPowers()
 {
-    for (auto& list : powerLists) {
+    for (auto& list : knownPowers) {
         list.clear();
     }
 }
 
-void CQVSLastUpdateCreature::ClearEffectLists()
+void CQVSLastUpdateCreature::ClearPendingPowerChanges()
 {
-    numbersA.clear();
-    numbersB.clear();
-    ownedList.clear();
-}
-
-void CQVSLastUpdateCreature::ClearSpareLists()
-{
-    for (auto& list : spareLists) {
+    for (auto& list : pendingPowerChanges) {
         list.clear();
     }
 }
 
-void CQVSLastUpdateCreature::ResetAll()
-{
-    ResetActionSlots();
-    ClearPowerLists();
-    ClearClassBytes();
-    ClearSpareLists();
-    ClearEffectLists();
-}
-
-void CQVSLastUpdateCreature::AppendPower(std::int32_t classSlot, std::int32_t value)
+void CQVSLastUpdateCreature::AppendPower(std::int32_t classSlot, std::uint32_t power)
 {
     if (classSlot == 0 || classSlot == 1) {
-        powerLists[static_cast<std::size_t>(classSlot)].push_back(value);
+        knownPowers[static_cast<std::size_t>(classSlot)].push_back(power);
     }
 }
 
-std::int32_t CQVSLastUpdateCreature::GetPower(std::int32_t classSlot, std::int32_t n) const
+std::int64_t CQVSLastUpdateCreature::GetPower(std::int32_t classSlot, std::size_t n) const
 {
-    if ((classSlot != 0 && classSlot != 1) || n < 0) {
+    if (classSlot != 0 && classSlot != 1) {
         return -1;
     }
-    const auto& list = powerLists[static_cast<std::size_t>(classSlot)];
-    return static_cast<std::size_t>(n) < list.size() ? list[static_cast<std::size_t>(n)] : -1;
+    const auto& list = knownPowers[static_cast<std::size_t>(classSlot)];
+    return n < list.size() ? static_cast<std::int64_t>(list[n]) : -1;
 }
 
-std::uint8_t CQVSLastUpdateCreature::GetClassByte(std::int32_t slot, std::int32_t flag) const
+std::uint8_t CQVSLastUpdateCreature::GetCasterValue(std::int32_t classSlot) const
 {
-    return (slot == 0 || slot == 1) && flag == 0 ? classBytes[static_cast<std::size_t>(slot)] : 0;
+    return classSlot == 0 || classSlot == 1 ? casterValues[static_cast<std::size_t>(classSlot)] : 0;
 }
 
-void CQVSLastUpdateCreature::SetClassByte(std::int32_t slot, std::int32_t flag, std::uint8_t value)
+void CQVSLastUpdateCreature::SetCasterValue(std::int32_t classSlot, std::uint8_t value)
 {
-    if ((slot == 0 || slot == 1) && flag == 0) {
-        classBytes[static_cast<std::size_t>(slot)] = value;
+    if (classSlot == 0 || classSlot == 1) {
+        casterValues[static_cast<std::size_t>(classSlot)] = value;
     }
 }

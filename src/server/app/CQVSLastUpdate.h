@@ -215,61 +215,90 @@ public:
     std::uint32_t fadeDelay = 0;
 };
 
-// The controlled creature as the client has it.
+// The player's controlled creature as its last character ('I') records
+// told the client: what each group sent, to be compared with the creature
+// in the next pass. A fresh one (CQVSPlayer::ResetCharacterSnapshot) holds
+// nothing sent, so the first record carries every group. The abilities,
+// skills, portrait, hit and force points are kept in the creature's own
+// sent-object record instead.
 class CQVSLastUpdateCreature {
 public:
     static constexpr std::int32_t kActionSlots = 10;
+    static constexpr std::uint16_t kNoAction = 0xFFFF;
+    // One of the ten action slots the player's display shows.
     struct ActionSlot {
-        std::int16_t type = -1;
-        std::int16_t first = -1;
-        std::int16_t second = -1;
-        std::int32_t value = -1;
-        std::array<std::uint8_t, 8> data{};
-        std::int32_t extra = 0;
+        std::uint16_t actionId = kNoAction;
+        std::uint16_t kind = kNoAction;
+        std::uint16_t subKind = kNoAction;
+        Vector location{};
+        std::uint32_t parameter = 0;
         ObjectId target = kInvalidObjectId;
-    };
-    struct Ability {
-        std::int16_t id = 0;
-        std::uint8_t value = 0;
-    };
-    struct ExtraEntry {
-        std::int32_t first = 0;
-        std::int32_t second = 0;
-        std::uint8_t flag = 0;
-    };
 
+        bool IsEmpty() const { return actionId == kNoAction && kind == kNoAction; }
+        bool operator==(const ActionSlot&) const = default;
+    };
+    struct FeatUse {
+        std::uint16_t feat = 0;
+        std::uint8_t uses = 0;
+
+        bool operator==(const FeatUse&) const = default;
+    };
+    // An object the creature perceives: bit 0 seen, bit 1 heard, bit 4
+    // the perception bit 4 (CQVSPerceptionEntry's flags, the others off).
+    struct PerceptionEntry {
+        ObjectId object = kInvalidObjectId;
+        std::uint8_t flags = 0;
+
+        bool operator==(const PerceptionEntry&) const = default;
+    };
+    // One entry of the status list (the creature's status icons): value 1
+    // the icon's row, value 2 whether it is good, value 3 its priority.
+    // Entries a longer list adds start as the client's do.
+    struct StatusEntry {
+        std::int32_t value1 = 0;
+        std::int32_t value2 = 1;
+        std::uint8_t value3 = 0;
+
+        bool operator==(const StatusEntry&) const = default;
+    };
+    // The pending power changes: removed from class slot 0, added to it,
+    // removed from class slot 1, added to it (the order 'I' sends them in).
+    static constexpr std::size_t kPendingPowerLists = 4;
+
+    // 0x1.
     std::int32_t gold = 0;
     std::int16_t armorClass = 0;
-    std::int16_t value6 = 0;
+    std::int16_t reservedValue = 0;
     std::int32_t canLevelUp = 0;
     std::int32_t totalLevel = 0;
-    std::int32_t maxValue = 0;
-    std::int32_t skillUseBits = 0;
+    std::uint32_t experience = 0;
+    // 0x2.
+    std::uint16_t skillUsability = 0;
+    // 0x4.
     std::vector<std::uint16_t> featList;
-    std::vector<std::uint16_t> secondaryFeatList;
-    std::vector<std::unique_ptr<Ability>> abilityList;
-    std::int16_t modeBits = 0;
+    std::vector<std::uint16_t> bonusFeatList;
+    std::vector<FeatUse> featUses;
+    // 0x8.
+    std::uint16_t stateWord = 0;
+    // 0x100.
     std::array<ActionSlot, kActionSlots> actionSlots{};
-    std::vector<std::unique_ptr<Ability>> ownedList;
-    std::array<std::vector<std::int32_t>, 2> powerLists;
-    std::array<std::vector<std::int32_t>, 4> spareLists;
-    std::array<std::uint8_t, 2> classBytes{};
-    std::unique_ptr<std::vector<ExtraEntry>> extra;
-    std::vector<std::int32_t> numbersA;
-    std::vector<std::int32_t> numbersB;
+    // 0x2000.
+    std::vector<PerceptionEntry> perceptionList;
+    // 0x10: the known powers of class slots 0 and 1, and what the last
+    // comparison found changed (sent, then cleared).
+    std::array<std::vector<std::uint32_t>, 2> knownPowers;
+    std::array<std::vector<std::uint32_t>, kPendingPowerLists> pendingPowerChanges;
+    // 0x40.
+    std::array<std::uint8_t, 2> casterValues{};
+    // 0x4000.
+    std::vector<StatusEntry> statusList;
 
-    void ResetActionSlots() { actionSlots.fill(ActionSlot{}); }
-    void ClearPowerLists();
-    // The number lists A and B and the owned list.
-    void ClearEffectLists();
-    void ClearSpareLists();
-    void ClearClassBytes() { classBytes.fill(0); }
-    // Every part to its unsent form, as when the controlled object changes.
-    void ResetAll();
-    void AppendPower(std::int32_t classSlot, std::int32_t value);
-    // -1 past the end or for another class slot.
-    std::int32_t GetPower(std::int32_t classSlot, std::int32_t n) const;
-    // Slots 0 and 1 only, and only with the flag clear.
-    std::uint8_t GetClassByte(std::int32_t slot, std::int32_t flag) const;
-    void SetClassByte(std::int32_t slot, std::int32_t flag, std::uint8_t value);
+    void ClearKnownPowers();
+    void ClearPendingPowerChanges();
+    void AppendPower(std::int32_t classSlot, std::uint32_t power);
+    // -1 past the end or for a class slot other than 0 or 1.
+    std::int64_t GetPower(std::int32_t classSlot, std::size_t n) const;
+    // Class slots 0 and 1 only; 0 for any other.
+    std::uint8_t GetCasterValue(std::int32_t classSlot) const;
+    void SetCasterValue(std::int32_t classSlot, std::uint8_t value);
 };

@@ -16,6 +16,7 @@
 #include "net/MessageMajor.h"
 #include "resources/CExoLocText.h"
 #include "resources/CResName.h"
+#include "server/app/CQVSLastUpdate.h"
 
 class CNetLayer;
 class CExoLocText;
@@ -310,8 +311,9 @@ public:
     // Items. The client deletes its copy of the item.
     bool SendDestroyItem(std::uint32_t playerId, ObjectId item);
     // ---- The player's own records of an update pass
-    // (CQVSMessage_PlayerRecords.cpp). While the player's inventory screen
-    // is open and it controls a creature: without an open container the
+    // (CQVSMessage_PlayerRecords.cpp). The character record ('I') of the
+    // controlled creature once the client has it; then, while the
+    // player's inventory screen is open: without an open container the
     // equipment slots that changed ('G' 'I'), with one the container's
     // list ('G' 'C'), and in both cases the list of the creature's (party)
     // repository ('G' 'R').
@@ -319,6 +321,22 @@ public:
     // 'G' 'I' 'D' for each slot that became empty, then 'G' 'I' 'A' for
     // each slot whose item changed, in slot order, each stored as sent.
     void WriteEquipmentChanges(CQVSPlayer& player, CQVSCreature& creature);
+    // The player's character ('I', CQVSMessage_PlayerCharacter.cpp): its
+    // controlled creature's values whose groups the flags select, in the
+    // record's order. Only for a controlled creature the client has been
+    // sent ('A' first).
+    void WritePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot, CQVSLastUpdateObject& sent,
+                              std::uint32_t flags);
+    // Group 0x4000: the status list's changes since the snapshot's copy.
+    void WriteStatusListChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot);
+    // The record's feats (0x4), action slots (0x100) and perception
+    // (0x2000) groups: the changes since the snapshot.
+    void WriteFeatChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot);
+    void WriteActionSlotChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot);
+    void WritePerceptionChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot);
+    // The 'I' step of the player's records: a full record with a fresh
+    // snapshot, else the groups that changed, each stored as sent.
+    void WriteCharacterRecord(CQVSPlayer& player);
     // The changes between the repository and the state's stored list of
     // the number: 'A' (with the item's head and details for the creature),
     // 'U' (stack and cost) and 'D' records under the sub-letter, after
@@ -646,6 +664,23 @@ private:
 // nothing where an item was sent; and the slot's item stored as sent.
 bool IsEquipmentSlotChanged(CQVSPlayer& player, const CQVSCreature& creature, std::int32_t slot);
 void StoreEquipmentSlot(CQVSPlayer& player, const CQVSCreature& creature, std::int32_t slot);
+
+// The player's character record ('I'): which groups differ from what the
+// snapshot and the creature's sent-object record hold, and the groups'
+// values stored as sent (CQVSMessage_PlayerCharacter.cpp).
+std::uint32_t ComparePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot,
+                                     const CQVSLastUpdateObject& sent);
+void StorePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot, CQVSLastUpdateObject& sent,
+                          std::uint32_t flags);
+// The class slots' known powers against the snapshot's: walked in step, a
+// stored power that does not match the current one there is removed, the
+// current ones left over are added. Fills the pending changes; true when
+// there is any.
+bool CollectKnownPowerChanges(const CQVSCreature& creature, CQVSLastUpdateCreature& snapshot);
+bool FeatListsChanged(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot);
+void CopyPerceptionList(const CQVSCreature& creature, CQVSLastUpdateCreature& snapshot);
+// The list at the length, new entries as the client starts them.
+void GrowStatusListSnapshot(std::vector<CQVSLastUpdateCreature::StatusEntry>& list, std::size_t length);
 
 // Joins a first and a last name in the player's language with one blank
 // between them, none when either is empty. The out text starts empty; 0

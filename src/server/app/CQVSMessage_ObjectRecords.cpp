@@ -36,18 +36,6 @@ constexpr std::uint8_t kConditionModeTargeted = 2;
 constexpr std::uint32_t kTalentFromItem = 49;
 constexpr std::uint32_t kTalentItemSlot = 0x10;
 
-// A list's length as a count of the width given, logged when it is cut.
-std::size_t CappedCount(std::size_t size, std::size_t limit, const char* what)
-{
-    if (size <= limit) {
-        return size;
-    }
-    const std::string comment = std::string("An object update cuts its ") + what + " from " + std::to_string(size) +
-                                " to " + std::to_string(limit);
-    ReportExoWarning(__LINE__, __FILE_NAME__, comment.c_str());
-    return limit;
-}
-
 bool InRange(std::int32_t animation, std::int32_t low, std::int32_t high)
 {
     return animation >= low && animation <= high;

@@ -1,4 +1,5 @@
-// The player's own records of an update pass: while the inventory screen is
+// The player's own records of an update pass: the character record (in
+// CQVSMessage_PlayerCharacter.cpp), then, while the inventory screen is
 // open, the equipment slots of the creature shown and the item lists of the
 // player and of an open container, each compared with what the player's
 // item state says was last sent, so that only the changes go.
@@ -75,6 +76,7 @@ void StoreEquipmentSlot(CQVSPlayer& player, const CQVSCreature& creature, std::i
 
 void CQVSMessage::WritePlayerRecords(CQVSPlayer& player)
 {
+    WriteCharacterRecord(player);
     CQVSCreature* const creature = FindServerCreature(player.GetControlledObject());
     if (creature == nullptr || player.GetInventoryFlag() != 1) {
         return;

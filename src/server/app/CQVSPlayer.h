@@ -51,7 +51,11 @@ public:
     using SentObjectList = std::list<std::unique_ptr<CQVSLastUpdateObject>>;
     // Newest first.
     const SentObjectList& GetSentObjects() const { return m_sentObjects; }
-    CQVSLastUpdateCreature& GetLastUpdateCreature() { return *m_lastUpdateCreature; }
+    // The controlled creature's character as last sent; null until the
+    // first character record, and again after control changes.
+    CQVSLastUpdateCreature* GetCharacterSnapshot() { return m_characterSnapshot.get(); }
+    // A fresh snapshot, nothing sent, in place of the one held.
+    CQVSLastUpdateCreature& ResetCharacterSnapshot();
     // Everything unsent again: the container list and the item record made
     // anew, the controlled creature's record, every object's record and the
     // watched sheet.
@@ -185,7 +189,7 @@ private:
     SentObjectList m_sentObjects;
     // The records by object, for the update passes' look-ups.
     std::unordered_map<ObjectId, SentObjectList::iterator> m_sentObjectIndex;
-    std::unique_ptr<CQVSLastUpdateCreature> m_lastUpdateCreature = std::make_unique<CQVSLastUpdateCreature>();
+    std::unique_ptr<CQVSLastUpdateCreature> m_characterSnapshot;
 };
 
 // The first free character file name in the vault folder for the name:

@@ -37,16 +37,21 @@ void CQVSPlayer::RemoveSentObjectState(ObjectId object)
     }
 }
 
+CQVSLastUpdateCreature& CQVSPlayer::ResetCharacterSnapshot()
+{
+    m_characterSnapshot = std::make_unique<CQVSLastUpdateCreature>();
+    return *m_characterSnapshot;
+}
+
 void CQVSPlayer::ResetControlledRecords()
 {
-    m_lastUpdateCreature->ResetAll();
+    m_characterSnapshot.reset();
 }
 
 void CQVSPlayer::ResetLastUpdateRecords()
 {
     m_lastUpdateItems->ClearContainerList();
     m_lastUpdateItems = std::make_unique<CQVSLastUpdateItems>();
-    m_lastUpdateCreature = std::make_unique<CQVSLastUpdateCreature>();
     ResetControlledRecords();
     m_sentObjects.clear();
     m_sentObjectIndex.clear();

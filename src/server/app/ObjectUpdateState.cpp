@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "exobase/CExoSystem.h"
 
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSModule.h"
@@ -406,6 +409,17 @@ bool SameVisualEffectLists(const std::vector<CQVSSentVisualEffect>& a, const std
         });
     };
     return covered(a, b) && covered(b, a);
+}
+
+std::size_t CappedCount(std::size_t size, std::size_t limit, const char* what)
+{
+    if (size <= limit) {
+        return size;
+    }
+    const std::string comment = std::string("An object update cuts its ") + what + " from " + std::to_string(size) +
+                                " to " + std::to_string(limit);
+    ReportExoWarning(__LINE__, __FILE_NAME__, comment.c_str());
+    return limit;
 }
 
 std::uint32_t InitialUpdateFlags(std::uint8_t type)

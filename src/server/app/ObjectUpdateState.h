@@ -87,6 +87,10 @@ std::vector<CQVSSentVisualEffect> VisualEffectsOf(const CQVSObject& object);
 // for beams, the same target.
 bool SameVisualEffectLists(const std::vector<CQVSSentVisualEffect>& a, const std::vector<CQVSSentVisualEffect>& b);
 
+// A list's length as a count of the width given (its largest value), logged
+// when the list is cut: the writer then sends that many entries.
+std::size_t CappedCount(std::size_t size, std::size_t limit, const char* what);
+
 // Initial update flags of a type's first 'U'.
 std::uint32_t InitialUpdateFlags(std::uint8_t type);
 

@@ -562,6 +562,9 @@ public:
     // 0 when the creature keeps its facing ("NotReorienting").
     std::int32_t mayReorient = 1;
     std::int32_t goldHeld = 0;
+    // Set from the creature's making until a player's character record
+    // first carries its sheet values (armour class, gold, experience).
+    std::int32_t characterSheetPending = 1;
     std::uint16_t soundSetId = 0xFFFF;
     std::uint8_t bodyBag = 0;
     std::int32_t poisoned = 0;

@@ -49,7 +49,7 @@ TEST(LastUpdateItemsTest, EntriesComeBackInTheReverseOfTheirAddingByType)
     EXPECT_EQ(left->cost, 50);
 }
 
-TEST(LastUpdateCreatureTest, PowersAndClassBytesAnswerOnlyForTheirSlots)
+TEST(LastUpdateCreatureTest, PowersAndCasterValuesAnswerOnlyForTheirSlots)
 {
     CQVSLastUpdateCreature creature;
     creature.AppendPower(0, 40);
@@ -59,28 +59,24 @@ TEST(LastUpdateCreatureTest, PowersAndClassBytesAnswerOnlyForTheirSlots)
     EXPECT_EQ(creature.GetPower(0, 1), -1) << "past the end";
     EXPECT_EQ(creature.GetPower(1, 0), 41);
     EXPECT_EQ(creature.GetPower(2, 0), -1);
-    creature.SetClassByte(1, 0, 9);
-    creature.SetClassByte(0, 1, 9);
-    creature.SetClassByte(2, 0, 9);
-    EXPECT_EQ(creature.GetClassByte(1, 0), 9);
-    EXPECT_EQ(creature.GetClassByte(1, 1), 0) << "the flag set";
-    EXPECT_EQ(creature.GetClassByte(0, 0), 0);
-    EXPECT_EQ(creature.GetClassByte(2, 0), 0) << "slot 2";
-    creature.actionSlots[3].type = 5;
-    creature.ResetAll();
+    creature.SetCasterValue(1, 9);
+    creature.SetCasterValue(2, 9);
+    EXPECT_EQ(creature.GetCasterValue(1), 9);
+    EXPECT_EQ(creature.GetCasterValue(0), 0);
+    EXPECT_EQ(creature.GetCasterValue(2), 0) << "slot 2";
+    creature.ClearKnownPowers();
     EXPECT_EQ(creature.GetPower(0, 0), -1);
-    EXPECT_EQ(creature.GetClassByte(1, 0), 0);
-    EXPECT_EQ(creature.actionSlots[3].type, -1);
-    EXPECT_EQ(creature.actionSlots[3].target, kInvalidObjectId);
 }
 
 using LastUpdatePlayerTest = PlayerWithRulesFixture;
 
 TEST_F(LastUpdatePlayerTest, AnotherControlledCreatureStartsTheRecordUnsent)
 {
-    Player().GetLastUpdateCreature().AppendPower(0, 5);
+    EXPECT_EQ(Player().GetCharacterSnapshot(), nullptr) << "none before the first character record";
+    Player().ResetCharacterSnapshot().AppendPower(0, 5);
+    ASSERT_NE(Player().GetCharacterSnapshot(), nullptr);
     Player().SetControlledCreature(78);
-    EXPECT_EQ(Player().GetLastUpdateCreature().GetPower(0, 0), -1);
+    EXPECT_EQ(Player().GetCharacterSnapshot(), nullptr);
 }
 
 TEST_F(LastUpdatePlayerTest, ClosingTheInventorySendsItAndTheEquipmentInFull)

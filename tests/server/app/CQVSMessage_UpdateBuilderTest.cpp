@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "RecordBytes.h"
+#include "UpdatePassFixture.h"
 #include "WrittenBody.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
@@ -22,86 +24,16 @@
 
 namespace {
 
-// The bytes the message primitives write, for tables of expected records.
-class Bytes {
-public:
-    Bytes() { m_message.BeginWrite(64, 0, 0); }
-    Bytes& U8(std::uint8_t value) { return m_message.WriteUInt8(value, 8), *this; }
-    Bytes& U16(std::uint16_t value) { return m_message.WriteUInt16(value, 16), *this; }
-    Bytes& U32(std::uint32_t value) { return m_message.WriteUInt32(value, 32), *this; }
-    Bytes& I32(std::int32_t value) { return m_message.WriteInt32(value, 32), *this; }
-    // A Bool takes 4 bytes.
-    Bytes& B(std::uint32_t value) { return U32(value); }
-    Bytes& F(float value) { return m_message.WriteFloat(32, value), *this; }
-    Bytes& V(const Vector& value) { return m_message.WriteVector(value), *this; }
-    Bytes& Id(ObjectId id) { return U32(id == kInvalidObjectId ? id : (id | 0x80000000u)).U32(0); }
-    // An empty localised text as the player reads it: no local text and no
-    // reference.
-    Bytes& NoText() { return B(0).U32(0); }
-    std::vector<std::uint8_t> Take()
-    {
-        std::uint8_t* buffer = nullptr;
-        std::uint32_t length = 0;
-        m_message.FinishWrite(buffer, length);
-        return std::vector<std::uint8_t>(buffer + CQVMessage::kHeaderSize, buffer + length);
-    }
+using Bytes = RecordBytes;
 
-private:
-    CQVMessage m_message;
-};
-
-class UpdateBuilderTest : public ItemFixture {
+class UpdateBuilderTest : public UpdatePassFixture {
 protected:
-    void SetUp() override
-    {
-        ItemFixture::SetUp();
-        Player().playerState = 2;
-        CQVSCreature& hero = Hero();
-        hero.perceptionRanges = {20.0f, 20.0f};
-        // The faction of the objects the tests make: none is hostile.
-        hero.GetStatistics().FactionID = 0;
-        Attach(hero);
-    }
-
-    template <typename T>
-    T& Place(float x, float y = 0.0f)
-    {
-        T& object = Make<T>(x);
-        object.SetPosition(Vector{x, y, 0.0f}, 0, 1);
-        Attach(object);
-        return object;
-    }
-
-    void Attach(CQVSObject& object) { ASSERT_EQ(m_area->AttachObject(object.GetId(), 0), 1); }
-
-    // The bodies of the update messages one pass sent.
-    std::vector<std::vector<std::uint8_t>> Pass(bool* result = nullptr)
-    {
-        const bool sent = Core().GetMessageObject()->SendGameObjUpdate(Player());
-        if (result != nullptr) {
-            *result = sent;
-        }
-        std::vector<std::vector<std::uint8_t>> bodies;
-        for (auto& message : m_client.Take(CQVSMessage::kMajorGameObject)) {
-            EXPECT_EQ(message.minor, CQVSMessage::kGameObjectUpdate);
-            bodies.push_back(std::move(message.body));
-        }
-        return bodies;
-    }
-
     // One pass's only body.
     std::vector<std::uint8_t> Body()
     {
         const auto bodies = Pass();
         EXPECT_EQ(bodies.size(), 1u);
         return bodies.empty() ? std::vector<std::uint8_t>() : bodies.front();
-    }
-
-    // Whether the bytes occur in the body, and where.
-    static std::ptrdiff_t Find(const std::vector<std::uint8_t>& body, const std::vector<std::uint8_t>& part)
-    {
-        const auto at = std::search(body.begin(), body.end(), part.begin(), part.end());
-        return at == body.end() ? -1 : at - body.begin();
     }
 
     static std::vector<std::uint8_t> Head(std::uint8_t letter, std::uint8_t type, ObjectId id)
