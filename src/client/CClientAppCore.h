@@ -171,6 +171,17 @@ public:
     void UnloadModule();
     // The party formation the player's party walks in.
     CQVParty party;
+    // The creature the player controls, as the server last named it; the
+    // invalid id while there is none.
+    ObjectId playerCreatureId = kInvalidObjectId;
+    // Set while the client waits for the server to confirm a change of the
+    // party's leader.
+    bool leaderChangePending = false;
+    // The objects that cannot be used (static doors, unusable placeables,
+    // the dead): the pointer passes over them.
+    std::vector<ObjectId> flaggedObjectIds;
+    // Whether the client shows the marker meshes of triggers.
+    bool showTriggerMeshes = false;
     // Every member of the party is down: the in-game screen fades to black
     // after twelve seconds.
     void OnPlayerDeath();

@@ -11,6 +11,7 @@
 #include "client/CClientGuiLink.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCPlayer.h"
 #include "client/CQVCObjectUpdateList.h"
 #include "client/ClientMovieHost.h"
 #include "client/ClientServerLink.h"
@@ -215,6 +216,10 @@ std::int32_t CClientExoApp::RunFrame()
     if (CExoResourceManager* manager = GetExoResourceManager())
         manager->ServicePrefetchQueue();
     m_core->DispatchInput();
+    // The copies of the last server tick's objects come before its
+    // messages, which may name them, and those of an area its message
+    // brings in the frame that builds it.
+    UpdateWorldFromServer();
     // The server's messages of the last server tick.
     if (CNetLayer* net = m_core->netLayer.get()) {
         net->DrainIncoming(true);
@@ -225,6 +230,10 @@ std::int32_t CClientExoApp::RunFrame()
     m_core->UpdateConversation();
     UpdateCameraTarget();
     m_core->updateList->UpdateObjects(m_core->clientModule.get(), step);
+    // Timed presences run on; leaving objects whose time is up go.
+    if (CQVCArea* const area = m_core->clientModule != nullptr ? m_core->clientModule->GetArea() : nullptr) {
+        area->UpdatePresences(step);
+    }
     // Until the in-game interface draws the module camera, the frame draws
     // it after the object updates and before the GUI. The sound listener
     // takes the module camera's place and facing each frame.
@@ -382,8 +391,46 @@ CQVCSoundObject* CClientExoApp::GetSoundObjectById(ObjectId clientId) const
 
 ObjectId CClientExoApp::GetPlayerCreatureId() const
 {
-    CServerExoApp* const server = GetServerExoApp();
-    return server != nullptr ? ServerToClientObjectId(server->GetPlayerCreatureId()) : kInvalidObjectId;
+    return m_core->playerCreatureId;
+}
+
+void CClientExoApp::SetPlayerCreatureId(ObjectId clientId)
+{
+    m_core->playerCreatureId = clientId;
+}
+
+void CClientExoApp::SetLeaderChangePending(bool pending)
+{
+    m_core->leaderChangePending = pending;
+}
+
+CQVCPlayer* CClientExoApp::FindPlayerByCreatureId(ObjectId clientId) const
+{
+    for (const std::unique_ptr<CQVCPlayer>& player : m_core->players) {
+        if (player->creatureId == clientId) {
+            return player.get();
+        }
+    }
+    return nullptr;
+}
+
+void CClientExoApp::AddFlaggedObjectId(ObjectId clientId)
+{
+    if (!IsFlaggedObjectId(clientId)) {
+        m_core->flaggedObjectIds.push_back(clientId);
+    }
+}
+
+void CClientExoApp::RemoveFlaggedObjectId(ObjectId clientId)
+{
+    std::vector<ObjectId>& ids = m_core->flaggedObjectIds;
+    ids.erase(std::remove(ids.begin(), ids.end(), clientId), ids.end());
+}
+
+bool CClientExoApp::IsFlaggedObjectId(ObjectId clientId) const
+{
+    const std::vector<ObjectId>& ids = m_core->flaggedObjectIds;
+    return std::find(ids.begin(), ids.end(), clientId) != ids.end();
 }
 
 void CClientExoApp::LockInput(std::uint32_t reasons)

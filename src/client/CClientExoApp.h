@@ -13,6 +13,7 @@
 #include "net/CBaseExoApp.h"
 
 class CClientAppCore;
+struct CQVCPlayer;
 struct ClientLoadScreen;
 class CGameObjectTable;
 class CQVCCreature;
@@ -112,10 +113,19 @@ public:
     // GUI, 3 dialogue.
     std::int32_t GetInputMode() const;
     void SetInputMode(std::int32_t mode, std::int32_t flag);
-    // The client id of the creature the player controls; the invalid id
-    // while there is none. The client knows its player's creature from the
-    // server in the same process.
+    // The client id of the creature the player controls, as the server
+    // last named it; the invalid id while there is none. The party
+    // formation follows it.
     ObjectId GetPlayerCreatureId() const;
+    void SetPlayerCreatureId(ObjectId clientId);
+    void SetLeaderChangePending(bool pending);
+    // The client's record of the player whose creature this is; null when
+    // none.
+    CQVCPlayer* FindPlayerByCreatureId(ObjectId clientId) const;
+    // The objects the pointer passes over (kept once each).
+    void AddFlaggedObjectId(ObjectId clientId);
+    void RemoveFlaggedObjectId(ObjectId clientId);
+    bool IsFlaggedObjectId(ObjectId clientId) const;
     void LockInput(std::uint32_t reasons);
     void UnlockInput(std::uint32_t reasons);
     std::uint32_t GetInputLockReasons() const;

@@ -23,6 +23,11 @@
 
 namespace {
 
+// A withdrawn corpse fades a second after the fifth arrives and stays
+// withdrawn this long before it goes.
+constexpr std::uint32_t kCorpseKeepMs = 45000;
+constexpr std::uint32_t kCorpseFadeDelayMs = 1000;
+
 // The scene's wind for each wind power: one direction across the ground,
 // stronger with each step, so that grass and particles lean the same way in
 // every area.
@@ -395,8 +400,65 @@ void CQVCArea::RemoveObjectId(ObjectId id)
     }
 }
 
+void CQVCArea::AddTrap(ObjectId id)
+{
+    if (std::find(m_traps.begin(), m_traps.end(), id) == m_traps.end()) {
+        m_traps.push_back(id);
+    }
+}
+
+void CQVCArea::RemoveTrap(ObjectId id)
+{
+    m_traps.erase(std::remove(m_traps.begin(), m_traps.end(), id), m_traps.end());
+}
+
+void CQVCArea::AddCorpse(ObjectId id)
+{
+    if (std::find(m_corpses.begin(), m_corpses.end(), id) != m_corpses.end()) {
+        return;
+    }
+    m_corpses.push_back(id);
+    if (m_corpses.size() <= kCorpsePlaces) {
+        return;
+    }
+    const ObjectId oldest = m_corpses.front();
+    m_corpses.erase(m_corpses.begin());
+    CGameObject* object = nullptr;
+    if (m_table != nullptr) {
+        m_table->GetObject(oldest, object);
+    }
+    if (CQVCObject* const corpse = object != nullptr ? object->AsClientObject() : nullptr) {
+        corpse->SetLeaving(false);
+        corpse->SetPresence(1);
+        corpse->SetPresenceTimed(0, 1, kCorpseKeepMs, kCorpseFadeDelayMs);
+        corpse->SetLeaving(true);
+    }
+}
+
+void CQVCArea::UpdatePresences(float seconds)
+{
+    std::vector<ObjectId> ended;
+    for (const ObjectId id : m_objectIds) {
+        CGameObject* object = nullptr;
+        if (m_table != nullptr) {
+            m_table->GetObject(id, object);
+        }
+        CQVCObject* const copy = object != nullptr ? object->AsClientObject() : nullptr;
+        if (copy != nullptr && copy->IsPresenceTimerRunning() && copy->AdvancePresence(seconds)) {
+            ended.push_back(id);
+        }
+    }
+    for (const ObjectId id : ended) {
+        m_corpses.erase(std::remove(m_corpses.begin(), m_corpses.end(), id), m_corpses.end());
+        CGameObject* object = nullptr;
+        m_table->GetObject(id, object);
+        delete object;
+    }
+}
+
 void CQVCArea::UnloadContents()
 {
+    m_corpses.clear();
     while (!m_objectIds.empty()) {
         const ObjectId id = m_objectIds.back();
         CGameObject* object = nullptr;

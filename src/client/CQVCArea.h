@@ -124,6 +124,19 @@ public:
     void AddObjectId(ObjectId id);
     void RemoveObjectId(ObjectId id);
     const std::vector<ObjectId>& GetObjectIds() const { return m_objectIds; }
+    // The area's triggers that show a marker mesh (transitions and traps).
+    void AddTrap(ObjectId id);
+    void RemoveTrap(ObjectId id);
+    const std::vector<ObjectId>& GetTraps() const { return m_traps; }
+    // The bodies left lying: at most kCorpsePlaces. A fifth withdraws the
+    // oldest, which fades out after a second and leaves.
+    static constexpr std::size_t kCorpsePlaces = 4;
+    void AddCorpse(ObjectId id);
+    const std::vector<ObjectId>& GetCorpses() const { return m_corpses; }
+    // Runs the timed presences of the area's objects on by the step; a
+    // leaving object whose time is up is taken out of the table and
+    // destroyed.
+    void UpdatePresences(float seconds);
     // The client's object table, which holds the area's objects.
     void SetObjectTable(CGameObjectTable* table) { m_table = table; }
     // Removes what the area holds before another is loaded: its objects
@@ -177,6 +190,8 @@ private:
     std::unique_ptr<Scene> m_scene;
     std::vector<std::unique_ptr<CQVCRoom>> m_rooms;
     std::vector<ObjectId> m_objectIds;
+    std::vector<ObjectId> m_traps;
+    std::vector<ObjectId> m_corpses;
     std::vector<std::unique_ptr<CQVCMapPin>> m_mapPins;
     std::vector<PlaceableLight> m_placeableLights;
     std::vector<LocationEffect> m_locationEffects;

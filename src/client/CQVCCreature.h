@@ -34,6 +34,8 @@ public:
     // the default.
     bool LoadAppearance(std::uint16_t appearance);
     std::uint16_t GetAppearance() const { return m_appearance; }
+    // The row alone, for a creature whose model is not the row's.
+    void SetAppearanceRow(std::uint16_t appearance) { m_appearance = appearance; }
     float GetCameraDistance() const { return m_cameraDistance; }
     float GetCameraHeight() const { return m_cameraHeight; }
 
@@ -62,6 +64,25 @@ public:
     ObjectId GetFacingTarget() const { return m_facingTarget; }
     void ClientSetFacingTarget(ObjectId target) override { SetFacingTarget(target); }
 
+    // What the object updates keep of the creature's place and facing: the
+    // position the server last sent, the facing it shows now and the one
+    // it turns to, and whether it came back into view since (the next
+    // update then places it where the server says).
+    void SetLastKnownPosition(const Vector& position) { m_lastKnownPosition = position; }
+    const Vector& GetLastKnownPosition() const { return m_lastKnownPosition; }
+    void SetCurrentFacing(const Vector& facing) { m_currentFacing = facing; }
+    const Vector& GetCurrentFacing() const { return m_currentFacing; }
+    void SetTargetFacing(const Vector& facing) { m_targetFacing = facing; }
+    const Vector& GetTargetFacing() const { return m_targetFacing; }
+    void SetReentry(bool reentry) { m_reentry = reentry; }
+    bool IsReentry() const { return m_reentry; }
+    // The weapons' powered state (their glow while the creature fights).
+    void SetWeaponsPowered(std::int32_t on) { m_weaponsPowered = on != 0 ? 1 : 0; }
+    std::int32_t GetWeaponsPowered() const { return m_weaponsPowered; }
+    // Set while the creature shows the marker of the player's perception.
+    void SetPerceptionMarkerFlag(bool on) { m_perceptionMarker = on; }
+    bool HasPerceptionMarkerFlag() const { return m_perceptionMarker; }
+
     CQVCLevelUpStats& GetStats() { return m_stats; }
     const CQVCLevelUpStats& GetStats() const { return m_stats; }
 
@@ -86,6 +107,12 @@ private:
     std::int32_t m_equippedItemsHidden = 0;
     std::int32_t m_heldItemHidden = 0;
     ObjectId m_facingTarget = kInvalidObjectId;
+    Vector m_lastKnownPosition;
+    Vector m_currentFacing{0.0f, 1.0f, 0.0f};
+    Vector m_targetFacing{0.0f, 1.0f, 0.0f};
+    bool m_reentry = false;
+    std::int32_t m_weaponsPowered = 0;
+    bool m_perceptionMarker = false;
     CQVCLevelUpStats m_stats;
     std::vector<CQVCActionMenuEntry> m_actionMenu;
 };

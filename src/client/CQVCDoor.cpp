@@ -31,3 +31,19 @@ void CQVCDoor::SetState(std::int32_t state)
         m_state = state;
     }
 }
+
+std::int32_t CQVCDoor::StateOfAnimation(std::int32_t animation)
+{
+    switch (animation) {
+    case 10022:
+        return 0;
+    case 10050:
+        return 1;
+    case 10051:
+        return 2;
+    case 10072:
+        return 3;
+    default:
+        return -1;
+    }
+}

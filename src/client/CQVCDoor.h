@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "client/CQVCObject.h"
+#include "exobase/CExoText.h"
 
 class CQVCDoor : public CQVCObject {
 public:
@@ -22,10 +23,49 @@ public:
     // without one, logged.
     bool LoadDoorModel(std::uint8_t doorType, std::uint8_t genericType);
 
+    // What the server says of the door: its name and second text, its rows,
+    // whether it is static or an area transition, and the four flags an
+    // update changes (hostile, trapped, locked, plot) with lockable.
+    struct Flags {
+        bool hostile = false;
+        bool trapped = false;
+        bool locked = false;
+        bool lockable = false;
+        bool plot = false;
+    };
+    Flags& GetFlags() { return m_flags; }
+    const Flags& GetFlags() const { return m_flags; }
+    void SetName(const CExoText& name) { m_name = name; }
+    const CExoText& GetName() const { return m_name; }
+    void SetSecondText(const CExoText& text) { m_secondText = text; }
+    const CExoText& GetSecondText() const { return m_secondText; }
+    void SetRows(std::uint8_t doorType, std::uint8_t genericType)
+    {
+        m_doorType = doorType;
+        m_genericType = genericType;
+    }
+    std::uint8_t GetDoorType() const { return m_doorType; }
+    std::uint8_t GetGenericType() const { return m_genericType; }
+    void SetStatic(bool isStatic) { m_static = isStatic; }
+    bool IsStatic() const { return m_static; }
+    void SetAreaTransition(bool transition) { m_areaTransition = transition; }
+    bool IsAreaTransition() const { return m_areaTransition; }
+    // The state an animation the server plays on a door leaves it in
+    // (10022 closed, 10050 and 10051 open, 10072 destroyed); -1 for the
+    // others, which leave the state.
+    static std::int32_t StateOfAnimation(std::int32_t animation);
+
     // States outside 0 to 3 are refused.
     void SetState(std::int32_t state);
     std::int32_t GetState() const { return m_state; }
 
 private:
     std::int32_t m_state = 0;
+    Flags m_flags;
+    CExoText m_name;
+    CExoText m_secondText;
+    std::uint8_t m_doorType = 0;
+    std::uint8_t m_genericType = 0;
+    bool m_static = false;
+    bool m_areaTransition = false;
 };

@@ -39,6 +39,10 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
         return HandleModule(minor);
     case M::Area:
         return HandleArea(minor);
+    case M::GameObjUpdate:
+        // The record stream waits for the readers of the creatures' records:
+        // until then the client copies the server's objects in the process.
+        return minor != 1 && HandleGameObjUpdate(minor);
     case M::CustomToken:
         return HandleCustomToken(minor);
     case M::PlayerList:

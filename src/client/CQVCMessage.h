@@ -9,11 +9,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "exobase/CExoText.h"
+#include "exobase/Vector.h"
+#include "game/CGameObject.h"
 #include "net/CQVMessage.h"
 
 class CClientExoApp;
+class CQVCArea;
+class CQVCCreature;
+class CQVCObject;
 
 class CQVCMessage : public CQVMessage {
 public:
@@ -56,6 +62,32 @@ public:
     // (2), as the server keeps them.
     bool HandleCustomToken(std::uint8_t minor);
 
+    // ---- The game objects (CQVCMessage_GameObjUpdate.cpp): the record
+    // stream of an update pass (1), the creature the player controls (2), a
+    // visual effect at a place or on an object (3), a creature's equipment
+    // let go (6).
+    bool HandleGameObjUpdate(std::uint8_t minor);
+    // The records of the stream, each from the byte after its letter; false
+    // for a record cut short or one that does not apply.
+    bool HandleObjectAdd();
+    bool HandleObjectDelete();
+    bool HandleObjectUpdate();
+    // How far the server's first passes got: the load bar follows, and the
+    // last one tells the server the area is loaded.
+    bool HandleLoadProgress();
+    // The creature the player now steers; the invalid id lets go of it.
+    bool HandleControlledCreature(ObjectId id);
+    bool HandleVisualEffectAt();
+    // What every kind of update shares: position, orientation, portrait,
+    // animation and visual effects; the object may be absent, when the
+    // fields are read and dropped.
+    bool UpdateObjectCommon(ObjectId id, std::uint32_t flags);
+    // The effects added ('A') and removed ('D') on the object (null: read
+    // and dropped).
+    bool ReadVisualEffectChanges(CQVCObject* object);
+    bool UpdatePlaceableState(ObjectId id, std::uint32_t flags);
+    bool UpdateDoorState(ObjectId id, std::uint32_t flags);
+
     // ---- Senders.
     // Asks for the server's state (1/0).
     bool SendServerStatusRequest();
@@ -79,6 +111,40 @@ public:
     bool SendLoadGameRequest(std::uint32_t number, const CExoText& folder, const CExoText& module);
 
 private:
+    bool HandleObjectStream();
+    bool AddCreature();
+    bool AddTrigger();
+    bool AddPlaceable();
+    bool AddDoor();
+    bool AddAreaOfEffect();
+    bool DeleteCreature();
+    bool DeleteTrigger();
+    bool DeletePlaceable();
+    bool DeleteDoor();
+    // The four flags of a door's or placeable's update, when the flags
+    // select them (false: nothing read).
+    struct StateFlags {
+        bool hostile = false;
+        bool trapped = false;
+        bool locked = false;
+        bool plot = false;
+    };
+    bool ReadStateFlags(std::uint32_t flags, StateFlags& state);
+    // The client area the records fill; null without one.
+    CQVCArea* GetUpdateArea() const;
+    // Files a new object under its id in the table, the area and the update
+    // list; false, the object deleted, when its id is taken.
+    bool FileNewObject(std::unique_ptr<CQVCObject>& object, CQVCArea* area);
+    // The tag and template of the server object behind the copy, and the
+    // link between the two, while the server runs in the same process.
+    void NameFromServerObject(CQVCObject& object) const;
+    void LinkServerObject(CQVCObject& object) const;
+    // The perception marker follows the creature's flag while the player
+    // has a creature.
+    void RefreshPerceptionMarker(CQVCCreature& creature) const;
+    // A client-only stand-in at the place that carries a visual effect for
+    // the lifetime; null when it cannot be made.
+    CQVCCreature* MakeProxy(const Vector& position, std::uint32_t lifetimeMs);
     // One player record of the list into the client's records; false for a
     // record cut short.
     bool ReadPlayerRecord();

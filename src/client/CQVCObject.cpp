@@ -84,6 +84,17 @@ bool CQVCObject::AddToObjectTable(CGameObjectTable& table)
     return true;
 }
 
+bool CQVCObject::AddToObjectTableUnderNewId(CGameObjectTable& table)
+{
+    ObjectId id = kInvalidObjectId;
+    if (table.AddObject(id, this, 0) != CGameObjectTable::kResultOk) {
+        return false;
+    }
+    SetId(id);
+    m_table = &table;
+    return true;
+}
+
 void CQVCObject::SetArea(CQVCArea* area)
 {
     if (area == m_area) {
@@ -151,7 +162,7 @@ bool CQVCObject::LoadModel(const CExoText& name, std::uint8_t part, std::int32_t
         return false;
     }
     m_model = m_driver->GetModelPart(CQVCAnimBase::kPartModel);
-    m_driver->SetScene(m_scene);
+    ApplyPresenceAlpha(m_presenceAlpha);
     PlaceModel();
     return true;
 }
@@ -170,8 +181,104 @@ void CQVCObject::AttachToScene(Scene* scene)
 {
     m_scene = scene;
     if (m_driver != nullptr) {
-        m_driver->SetScene(scene);
+        m_driver->SetScene(m_presenceAlpha > 0.0f ? scene : nullptr);
     }
+}
+
+void CQVCObject::ShowModel(bool shown)
+{
+    if (m_driver != nullptr) {
+        m_driver->SetScene(shown ? m_scene : nullptr);
+    }
+}
+
+void CQVCObject::ApplyPresenceAlpha(float alpha)
+{
+    m_presenceAlpha = alpha;
+    if (m_model != nullptr) {
+        m_model->SetFadeAlpha(alpha);
+    }
+    ShowModel(alpha > 0.0f);
+}
+
+void CQVCObject::SetPresence(std::int32_t shown)
+{
+    if (m_leaving) {
+        return;
+    }
+    m_present = shown != 0;
+    ApplyPresenceAlpha(m_present ? 1.0f : 0.0f);
+}
+
+void CQVCObject::SetPresenceTimed(std::int32_t shown, std::int32_t timed, std::uint32_t keepMs, std::uint32_t delayMs)
+{
+    if (m_leaving) {
+        return;
+    }
+    m_present = shown != 0;
+    m_presenceTimed = timed != 0;
+    if (!m_presenceTimed) {
+        ApplyPresenceAlpha(m_present ? 1.0f : 0.0f);
+        return;
+    }
+    m_presenceDelayMs = static_cast<float>(delayMs);
+    m_presenceFadeFrom = m_presenceAlpha;
+    // Only a change of presence fades; the time kept follows the fade.
+    m_presenceFadeMs = m_presenceAlpha != (m_present ? 1.0f : 0.0f) ? static_cast<float>(kPresenceFadeMs) : 0.0f;
+    m_presenceKeepMs = static_cast<float>(keepMs);
+}
+
+bool CQVCObject::AdvancePresence(float seconds)
+{
+    if (!m_presenceTimed) {
+        return false;
+    }
+    float ms = seconds > 0.0f ? seconds * 1000.0f : 0.0f;
+    const auto spend = [&ms](float& phase) {
+        const float used = phase < ms ? phase : ms;
+        phase -= used;
+        ms -= used;
+        return phase <= 0.0f;
+    };
+    if (!spend(m_presenceDelayMs)) {
+        return false;
+    }
+    const bool faded = spend(m_presenceFadeMs);
+    const float progress = faded ? 1.0f : 1.0f - m_presenceFadeMs / static_cast<float>(kPresenceFadeMs);
+    const float target = m_present ? 1.0f : 0.0f;
+    ApplyPresenceAlpha(m_presenceFadeFrom + (target - m_presenceFadeFrom) * progress);
+    if (!faded || !spend(m_presenceKeepMs)) {
+        return false;
+    }
+    m_presenceTimed = false;
+    return m_leaving;
+}
+
+void CQVCObject::AddVisualEffect(std::uint16_t effect, std::int32_t flag, ObjectId source, ObjectId target,
+                                 std::uint8_t sourceNode, std::uint8_t targetNode, const Vector& location)
+{
+    m_visualEffects.push_back({effect, flag, source, target, sourceNode, targetNode, location});
+}
+
+bool CQVCObject::RemoveVisualEffect(std::uint16_t effect)
+{
+    for (auto entry = m_visualEffects.begin(); entry != m_visualEffects.end(); ++entry) {
+        if (entry->effect == effect) {
+            m_visualEffects.erase(entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CQVCObject::HasVisualEffect(std::uint16_t effect) const
+{
+    for (const VisualEffect& entry : m_visualEffects) {
+        if (entry.effect == effect) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // The base object has nothing of its own to advance: its model moves when

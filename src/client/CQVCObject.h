@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/CQVCAnimBase.h"
 #include "exobase/CExoText.h"
@@ -61,6 +62,9 @@ public:
     // Files the object in the client's table under its id; the object takes
     // itself out again when it goes. False when the id is taken.
     bool AddToObjectTable(CGameObjectTable& table);
+    // Files a client-only object under a fresh id of the table's own,
+    // which becomes its id.
+    bool AddToObjectTableUnderNewId(CGameObjectTable& table);
 
     // Moves the object's id from its old area's object list to the new
     // one's (null: no area).
@@ -119,6 +123,69 @@ public:
     void ClientSetOrientation(const Vector& direction) override;
     std::int32_t GetCurrentAnimation() const { return m_currentAnimation; }
 
+    // The animation the server plays on the object: it becomes the current
+    // one (the two trailing arguments are kept for the callers' sake).
+    void PlayAnimation(std::int32_t animation, std::int32_t, std::int32_t) { SetCurrentAnimation(animation); }
+    // The speed the server plays the animation at; non-finite speeds are
+    // refused by the readers before they get here.
+    void SetAnimationSpeed(float speed) { m_animationSpeed = speed; }
+    float GetAnimationSpeed() const { return m_animationSpeed; }
+
+    // The portrait row the server names (0xFFFE and 0xFFFF: a portrait of
+    // its own, by name).
+    void SetPortraitId(std::uint16_t id) { m_portraitId = id; }
+    std::uint16_t GetPortraitId() const { return m_portraitId; }
+    void SetPortrait(const CExoText& name) { m_portrait = name; }
+    const CExoText& GetPortrait() const { return m_portrait; }
+
+    // The environment map the object's model takes (1, 1, "DEFAULT": the
+    // area's own).
+    void SetEnvironmentMap(std::int32_t, std::int32_t, const CExoText& name) { m_environmentMap = name; }
+    const CExoText& GetEnvironmentMap() const { return m_environmentMap; }
+
+    // Presence: whether the object is shown. A change at once takes effect
+    // now; a timed one waits the delay, then fades the model in or out over
+    // kPresenceFadeMs and keeps it for the given time. A leaving object is
+    // gone from the server's view: its presence can no longer change, and
+    // once its timed presence has run out the client removes it.
+    static constexpr std::uint32_t kPresenceFadeMs = 1000;
+    void SetPresence(std::int32_t shown);
+    void SetPresenceTimed(std::int32_t shown, std::int32_t timed, std::uint32_t keepMs, std::uint32_t delayMs);
+    bool IsPresent() const { return m_present; }
+    // Shown when the object stands anywhere but the origin, else withdrawn.
+    void RefreshPresenceByPosition()
+    {
+        const Vector position = GetPosition();
+        SetPresence(position.x != 0.0f || position.y != 0.0f || position.z != 0.0f ? 1 : 0);
+    }
+    bool IsPresenceTimerRunning() const { return m_presenceTimed; }
+    // Advances the timed presence; true once a leaving object's time is up.
+    bool AdvancePresence(float seconds);
+    void SetLeaving(bool leaving) { m_leaving = leaving; }
+    bool IsLeaving() const { return m_leaving; }
+    // The model's fade (1 shown, 0 faded out).
+    float GetPresenceAlpha() const { return m_presenceAlpha; }
+
+    // The visual effects the object carries, in the order they came: the
+    // effect's row, its flag (1: played once), the beam's source and second
+    // target, their body nodes and the place it stands at.
+    struct VisualEffect {
+        std::uint16_t effect = 0;
+        std::int32_t flag = 0;
+        ObjectId source = kInvalidObjectId;
+        ObjectId target = kInvalidObjectId;
+        std::uint8_t sourceNode = 0;
+        std::uint8_t targetNode = 0;
+        Vector location;
+    };
+    void AddVisualEffect(std::uint16_t effect, std::int32_t flag, ObjectId source, ObjectId target,
+                         std::uint8_t sourceNode, std::uint8_t targetNode, const Vector& location);
+    // The first running effect of the row goes; false when none runs.
+    bool RemoveVisualEffect(std::uint16_t effect);
+    void RemoveAllVisualEffects() { m_visualEffects.clear(); }
+    bool HasVisualEffect(std::uint16_t effect) const;
+    const std::vector<VisualEffect>& GetVisualEffects() const { return m_visualEffects; }
+
     // The object's node in the client object update list, kept so that it
     // leaves the list without a search.
     using UpdateNode = std::list<ObjectId>::iterator;
@@ -132,6 +199,10 @@ protected:
 
 private:
     void SetCurrentAnimation(std::int32_t animation);
+    // The model stands in the object's scene while it is present and
+    // fading, and leaves it once faded out.
+    void ShowModel(bool shown);
+    void ApplyPresenceAlpha(float alpha);
     // A move that also changes the animation: out of line, so that the
     // inline move stays a few instructions.
     void MoveWithNewAnimation(Vector position, std::int32_t animation);
@@ -154,4 +225,17 @@ private:
     std::unique_ptr<CQVCAnimBase> m_driver;
     CQVCObjectUpdateList* m_updateList = nullptr;
     std::optional<UpdateNode> m_updateNode;
+    float m_animationSpeed = 1.0f;
+    std::uint16_t m_portraitId = 0;
+    CExoText m_portrait;
+    CExoText m_environmentMap;
+    bool m_present = true;
+    bool m_presenceTimed = false;
+    bool m_leaving = false;
+    float m_presenceAlpha = 1.0f;
+    float m_presenceFadeFrom = 1.0f;
+    float m_presenceDelayMs = 0.0f;
+    float m_presenceFadeMs = 0.0f;
+    float m_presenceKeepMs = 0.0f;
+    std::vector<VisualEffect> m_visualEffects;
 };

@@ -22,10 +22,18 @@ CQVCPlaceable::~CQVCPlaceable()
 
 bool CQVCPlaceable::SetAppearance(std::uint8_t appearance)
 {
+    return SetAppearance(appearance, false);
+}
+
+bool CQVCPlaceable::SetAppearance(std::uint8_t appearance, bool lowGore)
+{
     m_appearance = appearance;
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::Placeables);
     CExoText model;
-    if (table == nullptr || !table->GetString(appearance, CExoText("ModelName"), model)) {
+    if (lowGore && table != nullptr) {
+        table->GetString(appearance, CExoText("LowGore"), model);
+    }
+    if (table == nullptr || (model.IsEmpty() && !table->GetString(appearance, CExoText("ModelName"), model))) {
         const std::string warning = "Placeable " + GetWarningName() + ": the appearance row " +
                                     std::to_string(appearance) + " names no model";
         ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());

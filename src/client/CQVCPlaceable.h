@@ -26,6 +26,28 @@ public:
     // row's "ModelName"; a missing row or model leaves the placeable
     // without a model, logged.
     bool SetAppearance(std::uint8_t appearance);
+    // The same with the model the row gives while the client's gore
+    // setting is 0: its "LowGore" model, "ModelName" when that is empty.
+    bool SetAppearance(std::uint8_t appearance, bool lowGore);
+
+    // What the server says of the placeable: its name and its flags, the
+    // add record's and the four an update changes (hostile, trapped,
+    // locked, plot).
+    struct Flags {
+        bool hostile = false;
+        bool trapped = false;
+        bool plot = false;
+        bool useable = false;
+        bool trapDisarmable = false;
+        bool lockable = false;
+        bool locked = false;
+        bool reserved = false;
+        bool hasName = false;
+    };
+    Flags& GetFlags() { return m_flags; }
+    const Flags& GetFlags() const { return m_flags; }
+    void SetName(const CExoText& name) { m_name = name; }
+    const CExoText& GetName() const { return m_name; }
     std::uint8_t GetAppearance() const { return m_appearance; }
     std::int32_t GetHitCheck() const { return m_hitCheck; }
     std::int32_t GetNonCull() const { return m_nonCull; }
@@ -52,6 +74,8 @@ public:
 private:
 
     std::uint8_t m_appearance = 0;
+    Flags m_flags;
+    CExoText m_name;
     std::int32_t m_hitCheck = 0;
     std::int32_t m_nonCull = 0;
     Gob* m_light = nullptr;

@@ -32,6 +32,8 @@ public:
     // The camera: 5 is the free-look camera.
     static constexpr std::uint8_t kCameraFreeLook = 5;
     std::uint8_t cameraMode = 0;
+    // The gore setting: 0 shows placeables' low-gore models.
+    std::uint8_t gore = 2;
     // The difficulty the player chose: a row of "difficultyopt".
     std::uint8_t difficulty = 0;
 

@@ -395,6 +395,8 @@ TEST_F(AreaMessageTest, TheClientsAreaComesFromTheAreaMessageAndSetsThePlayersCr
     copy->SetObjectId(ClientId(hero->GetId()));
     ASSERT_TRUE(copy->AddToObjectTable(*app.GetCore()->objectTable));
     CQVCCreature* const traveller = copy.release();
+    // The server named the player's creature (5/2) before its area came.
+    app.SetPlayerCreatureId(ClientId(hero->GetId()));
 
     Zel::srand(41);
     ASSERT_TRUE(dispatch(record));

@@ -17,32 +17,12 @@
 #include "net/CBaseExoApp.h"
 #include "net/CNetLayer.h"
 #include "support/AliasedFolderFixture.h"
+#include "support/CapturingServer.h"
 #include "support/MessageBytes.h"
 
 namespace {
 
-// The server's side of the transport: keeps what the client sends.
-class CapturingServer : public CBaseExoApp {
-public:
-    CNetLayer* GetNetLayer() const override { return const_cast<CNetLayer*>(&net); }
-    std::int32_t HandleMessage(std::uint32_t, const std::uint8_t* payload, std::uint32_t length,
-                               std::int32_t) override
-    {
-        received.emplace_back(payload, payload + length);
-        return 1;
-    }
-    void HandlePlayerConnection(std::uint32_t, std::int32_t) override {}
-
-    std::vector<std::vector<std::uint8_t>> Take()
-    {
-        net.DrainIncoming(true);
-        return std::exchange(received, {});
-    }
-
-    CNetLayer net;
-    std::vector<std::vector<std::uint8_t>> received;
-};
-
+using Zel::Test::CapturingServer;
 using Zel::Test::operator+;
 using Zel::Test::Name16;
 using Zel::Test::Text;

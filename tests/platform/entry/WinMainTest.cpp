@@ -1597,6 +1597,9 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
             server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
         ASSERT_NE(harbourmaster, nullptr);
         CQVCObject* const copy = client->GetCreatureById(CClientExoApp::ServerToClientObjectId(harbourmaster->GetId()));
+        // The copies come in the frame after the area.
+        if (stage == 0 && copy == nullptr)
+            return;
         ASSERT_NE(copy, nullptr);
         Gob* const body = copy->GetModelPart(CQVCAnimBase::kPartModel);
         ASSERT_NE(body, nullptr) << "his appearance row names his model";
@@ -1660,8 +1663,10 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
             return;
         }
         if (stage == 2) {
+            // The server names him once he stands on the quay.
             const CQVCCreature* const player = client->GetCreatureById(client->GetPlayerCreatureId());
-            ASSERT_NE(player, nullptr);
+            if (player == nullptr)
+                return;
             const CQVCameraOnAStick& stick = *module->GetStickCamera();
             EXPECT_EQ(stick.GetFollowed(), player->GetModelPart(CQVCAnimBase::kPartModel));
             stage = 4;
