@@ -12,20 +12,35 @@ if(ZEL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# zel_fuzz_target(<name> <source> DEPS <libraries>): the seed corpus is the
-# folder <name> that make-fuzz-seeds writes.
+# zel_fuzz_target(<name> <source> DEPS <libraries> [REACHES <functions>]):
+# the seed corpus is the folder <name> that make-fuzz-seeds writes. With
+# REACHES, the test fuzz.<name>.reach runs the target over its seeds and
+# checks that they reach each function (cmake/FuzzReach.cmake).
 function(zel_fuzz_target name source)
   if(NOT ZEL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;REACHES" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
   set(corpus ${PROJECT_BINARY_DIR}/fuzz-corpus/${name})
+  # The scheduler keeps every feature "rare" until one has been hit this
+  # many times, and looks each feature of each run up in that list: with
+  # the tens of thousands of features a world's load reaches, the default
+  # (255) costs more than the input itself for a short run's first hundreds
+  # of inputs.
   add_test(NAME fuzz.${name}
            COMMAND ${name} -max_total_time=${ZEL_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-                   -print_final_stats=1 ${corpus})
+                   -entropic_feature_frequency_threshold=4 -print_final_stats=1 ${corpus})
   set_tests_properties(fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz_seeds
                        ENVIRONMENT "${ZEL_TEST_ENVIRONMENT}")
+  if(ARG_REACHES)
+    add_test(NAME fuzz.${name}.reach
+             COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DCORPUS=${corpus}
+                     -DWORK=${PROJECT_BINARY_DIR}/fuzz-reach/${name} "-DFUNCTIONS=${ARG_REACHES}"
+                     -P ${PROJECT_SOURCE_DIR}/cmake/FuzzReach.cmake)
+    set_tests_properties(fuzz.${name}.reach PROPERTIES FIXTURES_REQUIRED fuzz_seeds
+                         ENVIRONMENT "${ZEL_TEST_ENVIRONMENT}")
+  endif()
 endfunction()

@@ -15,6 +15,7 @@
 #include "FuzzInput.h"
 #include "WorldFuzzFiles.h"
 #include "WorldFuzzing.h"
+#include "exobase/CExoDiskFile.h"
 #include "resources/CResGFF.h"
 #include "server/world/CQVSArea.h"
 
@@ -41,8 +42,15 @@ bool LoadRunAndSave(std::int32_t fromSave)
     WorldFuzzing::RunAi(area.get(), kFrames);
     CResGFF saved;
     std::vector<ObjectId> players;
-    return area->BuildInstanceFile(saved, players) != 0 &&
-           saved.SaveToFile(CExoText("FUZZ:") + CExoText(WorldFuzzFiles::kAreaName), WorldFuzzFiles::kTypeGit);
+    if (area->BuildInstanceFile(saved, players) == 0) {
+        return false;
+    }
+    // Written as a save writes it, but straight over the input: a save's
+    // wait for the disk would take most of the input's time.
+    saved.Compact(0, 0);
+    CExoDiskFile file(CExoText("FUZZ:") + CExoText(WorldFuzzFiles::kAreaName), WorldFuzzFiles::kTypeGit, "wb");
+    std::uint32_t written = 0;
+    return saved.WriteToFile(file, written);
 }
 
 } // namespace
@@ -51,6 +59,7 @@ ZEL_FUZZ_SET_UP(SetUp)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const WorldFuzzing::InputReset reset;
     FuzzInput input(data, size);
     const std::uint8_t selector = input.TakeByte();
     WorldFuzzing::ServeInput({{std::string(WorldFuzzFiles::kAreaName) + ".git", input.TakeRest()}});

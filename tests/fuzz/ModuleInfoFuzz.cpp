@@ -43,10 +43,9 @@ ZEL_FUZZ_SET_UP(SetUp)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const WorldFuzzing::InputReset reset;
     FuzzInput input(data, size);
     const std::uint8_t selector = input.TakeByte();
-    // The last input's module goes first, with the sources of its archive.
-    WorldFuzzing::Server()->GetCore()->module.reset();
     DataTools::ErfArchive archive;
     archive.kind = DataTools::ErfKind::Mod;
     archive.entries = {{"module", kInfoType, input.TakeRest()}};
@@ -60,7 +59,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         module->LoadArea(0) == CQVSModule::kLoadOk && module->FinishLoad() == CQVSModule::kLoadOk) {
         WorldFuzzing::RunAi(module->GetCurrentArea(), kFrames);
     }
-    WorldFuzzing::Server()->GetCore()->module.reset();
-    WorldFuzzing::Server()->GetCore()->module = std::make_unique<CQVSModule>();
     return 0;
 }

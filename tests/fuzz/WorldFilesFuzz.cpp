@@ -43,6 +43,7 @@ ZEL_FUZZ_SET_UP(SetUp)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    const WorldFuzzing::InputReset reset;
     FuzzInput input(data, size);
     const std::uint8_t selector = input.TakeByte();
     // Empties the folder of the last input's files.

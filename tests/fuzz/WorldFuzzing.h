@@ -56,15 +56,19 @@ inline void ServeFixed(const Files& fixed, bool withRuleTables)
 }
 
 // Call from LLVMFuzzerInitialize: the format readers' set-up, the rule
-// tables and the fixed files served, the rules and the server made.
+// tables and the fixed files served, the rules and the server made and
+// started.
 inline void SetUp(const Files& fixed = {})
 {
     FormatReaderFuzzing::SetUp();
     ServeFixed(fixed, true);
     static CQVRules rules;
     SetRules(&rules);
-    // Objects live in the server's object table; the server stays for the run.
+    // Objects live in the server's object table; the server, started as the
+    // game starts it (its script machine with the engine's commands), stays
+    // for the run.
     Server() = new CServerExoApp();
+    Server()->StartUp();
     Server()->GetCore()->module = std::make_unique<CQVSModule>();
     Server()->GetMainClock()->SetFixedStep(1, kFramesPerSecond);
 }
@@ -91,6 +95,25 @@ inline CQVSModule* FreshModule()
     Server()->GetCore()->module = std::make_unique<CQVSModule>();
     return Server()->GetModule();
 }
+
+// Returns the server to its state before the input: the module unloaded as
+// a game unloads it, every object the input made deleted with the object
+// table, and a fresh module in its place.
+inline void EndInput()
+{
+    CServerAppCore* const core = Server()->GetCore();
+    core->UnloadModule();
+    core->module = std::make_unique<CQVSModule>();
+}
+
+// Declared first in a target's per-input function, so that what the input
+// made locally goes before the server is returned to its state.
+struct InputReset {
+    InputReset() = default;
+    InputReset(const InputReset&) = delete;
+    InputReset& operator=(const InputReset&) = delete;
+    ~InputReset() { EndInput(); }
+};
 
 // Runs the AI master for the frames over the area made the module's
 // current one for the while, then empties its event queue.
