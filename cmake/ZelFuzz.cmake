@@ -12,15 +12,17 @@ if(ZEL_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
-# zel_fuzz_target(<name> <source> DEPS <libraries> [REACHES <functions>]):
-# the seed corpus is the folder <name> that make-fuzz-seeds writes. With
+# zel_fuzz_target(<name> <source> DEPS <libraries> [FLAGS <flags>]
+#                  [REACHES <functions>]):
+# the seed corpus is the folder <name> that make-fuzz-seeds writes; FLAGS
+# are more of the fuzzer's own options for the target's run. With
 # REACHES, the test fuzz.<name>.reach runs the target over its seeds and
 # checks that they reach each function (cmake/FuzzReach.cmake).
 function(zel_fuzz_target name source)
   if(NOT ZEL_FUZZ)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "" "DEPS;REACHES" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;FLAGS;REACHES" ${ARGN})
   add_executable(${name} ${source})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
@@ -32,7 +34,7 @@ function(zel_fuzz_target name source)
   # of inputs.
   add_test(NAME fuzz.${name}
            COMMAND ${name} -max_total_time=${ZEL_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
-                   -entropic_feature_frequency_threshold=4 -print_final_stats=1 ${corpus})
+                   -entropic_feature_frequency_threshold=4 -print_final_stats=1 ${ARG_FLAGS} ${corpus})
   set_tests_properties(fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz_seeds
                        ENVIRONMENT "${ZEL_TEST_ENVIRONMENT}")
   if(ARG_REACHES)

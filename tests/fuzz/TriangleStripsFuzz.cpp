@@ -1,6 +1,7 @@
 // Fuzzes the stripifier: the input is a triangle list of 16-bit indices
 // (little-endian pairs of bytes, a small alphabet when the first byte says
-// so, to make shared edges, duplicates and degenerate faces common). The
+// so, to make shared edges, duplicates and degenerate faces common), up to
+// 40,000 triangles. The
 // builder must end, draw only indices of the input and keep whole triangles
 // in its left-over list; on a mesh without degenerate or repeated faces,
 // every triangle must be drawn.
@@ -14,6 +15,10 @@
 #include "render/models/TriangleStripBuilder.h"
 
 namespace {
+
+// Enough for the meshes whose triangles share no edge, which the builder
+// once took quadratic time over.
+constexpr std::size_t kMaxIndices = 3 * 40000;
 
 using Triangle = std::array<std::uint32_t, 3>;
 
@@ -32,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzInput input(data, size);
     const bool small = (input.TakeByte() & 1) != 0;
     std::vector<std::uint32_t> indices;
-    while (!input.IsEmpty() && indices.size() < 3000) {
+    while (!input.IsEmpty() && indices.size() < kMaxIndices) {
         const std::uint32_t low = input.TakeByte();
         indices.push_back(small ? low % 24 : low | std::uint32_t{input.TakeByte()} << 8);
     }

@@ -62,7 +62,20 @@ std::vector<std::string> TriangleStripsSeeds()
             grid += std::string{a, static_cast<char>(a + 1), static_cast<char>(a + 5), static_cast<char>(a + 5),
                                 static_cast<char>(a + 1), static_cast<char>(a + 6)};
         }
-    return {grid, std::string("\1\0\1\2\0\1\2\1\2\0\2\0\1", 13), std::string("\0\1\0\2\0\3\0", 7)};
+    // 500 triangles that share no edge, each a corner with the next, in
+    // 16-bit indices: every face is left over.
+    std::string separate(1, '\0');
+    const auto index = [&separate](int value) {
+        separate += static_cast<char>(value & 0xFF);
+        separate += static_cast<char>(value >> 8);
+    };
+    for (int t = 0; t < 500; ++t) {
+        index(2 * t);
+        index(2 * t + 1);
+        index(2 * t + 2);
+    }
+    return {grid, std::string("\1\0\1\2\0\1\2\1\2\0\2\0\1", 13), std::string("\0\1\0\2\0\3\0", 7),
+            separate};
 }
 
 } // namespace

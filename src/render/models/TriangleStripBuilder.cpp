@@ -18,6 +18,8 @@ struct Face {
     int stripId = -1;
     int experimentId = -1;
     int testStripId = -1;
+    // No edge at any of its corners is shared by two faces.
+    bool alone = false;
 
     bool Has(int vertex) const { return v[0] == vertex || v[1] == vertex || v[2] == vertex; }
 };
@@ -46,6 +48,7 @@ class IndexFifo {
 public:
     IndexFifo() { m_entries.fill(-1); }
     bool Contains(int index) const { return std::find(m_entries.begin(), m_entries.end(), index) != m_entries.end(); }
+    const std::array<int, kCacheSize>& Entries() const { return m_entries; }
     void Add(int index)
     {
         if (Contains(index))
@@ -65,11 +68,13 @@ public:
     void ChunkAndOrderStrips(std::vector<Strip>& ordered, std::vector<int>& leftOver);
     std::vector<std::uint32_t> EmitStripIndices(const Strip& strip) const;
     const Face& FaceAt(int f) const { return m_faces[static_cast<std::size_t>(f)]; }
+    // One line for the whole mesh when its faces were not all sound.
+    void ReportProblems() const;
 
 private:
     int FindEdge(int a, int b) const;
     int OtherFace(int a, int b, int face) const;
-    int NextIndex(const std::vector<int>& indices, int face) const;
+    int NextIndex(int v0, int v1, int face);
     bool IsMarked(const Strip& strip, int face) const;
     bool IsInStrip(const Strip& strip, int face) const;
     void Mark(const Strip& strip, int face);
@@ -79,11 +84,30 @@ private:
     int PickStartFace() const;
     int CountOpenEdgeNeighbours(int face) const;
     int NextStartFace(bool& everyFaceUsed);
+    int NextUnusedFace(int from);
+    void FindLoneFaces();
+    void OrderLeftOverFaces(const std::vector<int>& shortFaces, std::vector<int>& leftOver) const;
 
     std::vector<Face> m_faces;
     std::vector<Edge> m_edges;
     std::vector<int> m_vertexEdges = std::vector<int>(kMaxIndex + 1, -1);
+    std::vector<int> m_vertexStamps = std::vector<int>(kMaxIndex + 1, 0);
+    int m_stripStamp = 0;
     std::vector<Strip> m_committed;
+    // A strip's faces each way from its start face, while it grows.
+    std::vector<int> m_forward;
+    std::vector<int> m_backward;
+    // The strips of the experiment growing and of the best one of a round.
+    std::vector<Strip> m_experiment;
+    std::vector<Strip> m_bestExperiment;
+    // For each face in a strip, a face at or before the first face after it
+    // in no strip (0: not known yet); faces never leave their strips, so
+    // a start search jumps over runs of used faces.
+    std::vector<int> m_unusedAfter;
+    // Faces that found both sides of an edge taken, and strip steps that
+    // met a face not fitting the strip: duplicate or degenerate triangles.
+    int m_crowdedFaces = 0;
+    int m_derailedSteps = 0;
     float m_fraction = 0.0f;
     bool m_firstStart = true;
     int m_nextStripId = 0;
@@ -113,6 +137,7 @@ int StripBuilder::OtherFace(int a, int b, int face) const
 void StripBuilder::BuildStripifyInfo(const std::vector<std::uint32_t>& indices)
 {
     std::unordered_set<std::uint64_t> seen;
+    seen.reserve(indices.size() / 3);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         Face face;
         face.v = {static_cast<int>(indices[i]), static_cast<int>(indices[i + 1]), static_cast<int>(indices[i + 2])};
@@ -123,6 +148,7 @@ void StripBuilder::BuildStripifyInfo(const std::vector<std::uint32_t>& indices)
             continue;
         const int f = static_cast<int>(m_faces.size());
         m_faces.push_back(face);
+        bool crowded = false;
         for (int k = 0; k < 3; ++k) {
             const int a = face.v[static_cast<std::size_t>(k)];
             const int b = face.v[static_cast<std::size_t>((k + 1) % 3)];
@@ -140,29 +166,41 @@ void StripBuilder::BuildStripifyInfo(const std::vector<std::uint32_t>& indices)
             } else if (m_edges[static_cast<std::size_t>(e)].face1 == -1) {
                 m_edges[static_cast<std::size_t>(e)].face1 = f;
             } else {
-                std::puts("BuildStripifyInfo: > 2 triangles on an edge... uncertain consequences");
+                crowded = true;
             }
         }
+        m_crowdedFaces += crowded ? 1 : 0;
     }
+    FindLoneFaces();
 }
 
-int StripBuilder::NextIndex(const std::vector<int>& indices, int face) const
+void StripBuilder::FindLoneFaces()
 {
-    const int v0 = indices[indices.size() - 2];
-    const int v1 = indices[indices.size() - 1];
+    std::vector<bool> shared(kMaxIndex + 1, false);
+    for (const Edge& edge : m_edges)
+        if (edge.face1 != -1) {
+            shared[static_cast<std::size_t>(edge.v0)] = true;
+            shared[static_cast<std::size_t>(edge.v1)] = true;
+        }
+    for (Face& face : m_faces)
+        face.alone = !shared[static_cast<std::size_t>(face.v[0])] && !shared[static_cast<std::size_t>(face.v[1])] &&
+                     !shared[static_cast<std::size_t>(face.v[2])];
+}
+
+// The face's vertex other than the strip's last two, v0 and v1.
+int StripBuilder::NextIndex(int v0, int v1, int face)
+{
     const auto& fv = FaceAt(face).v;
     for (int k = 0; k < 3; ++k) {
         if (fv[static_cast<std::size_t>(k)] == v0 || fv[static_cast<std::size_t>(k)] == v1)
             continue;
         const int a = fv[static_cast<std::size_t>((k + 1) % 3)];
         const int b = fv[static_cast<std::size_t>((k + 2) % 3)];
-        if ((a != v0 && a != v1) || (b != v0 && b != v1)) {
-            std::puts("GetNextIndex: Triangle doesn't have all of its vertices");
-            std::puts("GetNextIndex: Duplicate triangle probably got us derailed");
-        }
+        if ((a != v0 && a != v1) || (b != v0 && b != v1))
+            ++m_derailedSteps;
         return fv[static_cast<std::size_t>(k)];
     }
-    std::puts("GetNextIndex: Duplicate triangle sent");
+    ++m_derailedSteps;
     return -1;
 }
 
@@ -196,31 +234,41 @@ void StripBuilder::GrowStrip(Strip& strip)
     const Edge& edge = m_edges[static_cast<std::size_t>(strip.startEdge)];
     const int v0 = strip.toV1 ? edge.v0 : edge.v1;
     const int v1 = strip.toV1 ? edge.v1 : edge.v0;
-    std::vector<int> indices{v0, v1};
-    const int v2 = NextIndex(indices, strip.startFace);
+    const int v2 = NextIndex(v0, v1, strip.startFace);
     Mark(strip, strip.startFace);
-    std::vector<int> forward{strip.startFace};
-    std::vector<int> backward;
-    // A face is taken only while it brings a vertex the strip lacks.
-    std::unordered_set<int> used(FaceAt(strip.startFace).v.begin(), FaceAt(strip.startFace).v.end());
+    std::vector<int>& forward = m_forward;
+    std::vector<int>& backward = m_backward;
+    forward.assign(1, strip.startFace);
+    backward.clear();
+    // A face is taken only while it brings a vertex the strip lacks: the
+    // strip's vertices carry its stamp.
+    const int stamp = ++m_stripStamp;
+    const auto use = [&](int face) {
+        for (const int v : FaceAt(face).v)
+            m_vertexStamps[static_cast<std::size_t>(v)] = stamp;
+    };
+    const auto used = [&](int v) { return m_vertexStamps[static_cast<std::size_t>(v)] == stamp; };
+    use(strip.startFace);
     const auto unique = [&](int face) {
         const auto& v = FaceAt(face).v;
-        return !(used.count(v[0]) != 0 && used.count(v[1]) != 0 && used.count(v[2]) != 0);
+        return !(used(v[0]) && used(v[1]) && used(v[2]));
     };
-    const auto grow = [&](std::vector<int> run, std::vector<int>& taken) {
+    // From the strip's last two indices on.
+    const auto grow = [&](int last0, int last1, std::vector<int>& taken) {
         int previous = strip.startFace;
         for (;;) {
-            const int face = OtherFace(run[run.size() - 2], run[run.size() - 1], previous);
+            const int face = OtherFace(last0, last1, previous);
             if (face == -1 || IsMarked(strip, face) || !unique(face))
                 break;
-            const int next = NextIndex(run, face);
+            const int next = NextIndex(last0, last1, face);
             // A face whose vertices are all among the last two ends the strip.
             if (next == -1)
                 break;
             Mark(strip, face);
             taken.push_back(face);
-            used.insert(FaceAt(face).v.begin(), FaceAt(face).v.end());
-            run.push_back(next);
+            use(face);
+            last0 = last1;
+            last1 = next;
             previous = face;
         }
     };
@@ -228,8 +276,8 @@ void StripBuilder::GrowStrip(Strip& strip)
         strip.faces = forward;
         return;
     }
-    grow({v0, v1, v2}, forward);
-    grow({v2, v1, v0}, backward);
+    grow(v1, v2, forward);
+    grow(v1, v0, backward);
     strip.faces.assign(backward.rbegin(), backward.rend());
     strip.faces.insert(strip.faces.end(), forward.begin(), forward.end());
 }
@@ -296,22 +344,41 @@ int StripBuilder::NextStartFace(bool& everyFaceUsed)
         start = PickStartFace();
     }
     if (start == -1) {
+        // The first face in no strip from the sample's place on, round to
+        // the first face.
         const int count = static_cast<int>(m_faces.size());
         const int begin = static_cast<int>(static_cast<float>(count - 1) * m_fraction);
-        int at = begin;
-        while (m_faces[static_cast<std::size_t>(at)].stripId >= 0) {
-            at = (at + 1) % count;
-            if (at == begin) {
-                everyFaceUsed = true;
-                break;
-            }
-        }
+        int at = NextUnusedFace(begin);
+        if (at == count)
+            at = NextUnusedFace(0);
+        everyFaceUsed = at == count;
         start = everyFaceUsed ? -1 : at;
     }
     m_fraction += 0.1f;
     if (m_fraction > 1.0f)
         m_fraction = 0.05f;
     return start;
+}
+
+int StripBuilder::NextUnusedFace(int from)
+{
+    const int count = static_cast<int>(m_faces.size());
+    m_unusedAfter.resize(m_faces.size(), 0);
+    const auto jump = [this](int face) {
+        const int known = m_unusedAfter[static_cast<std::size_t>(face)];
+        return known > face ? known : face + 1;
+    };
+    int found = from;
+    while (found < count && m_faces[static_cast<std::size_t>(found)].stripId >= 0)
+        found = jump(found);
+    // Every face passed is in a strip: each now leads straight to the one
+    // found.
+    for (int face = from; face < found;) {
+        const int next = jump(face);
+        m_unusedAfter[static_cast<std::size_t>(face)] = found;
+        face = next;
+    }
+    return found;
 }
 
 void StripBuilder::GrowStripExperiments()
@@ -326,46 +393,49 @@ void StripBuilder::GrowStripExperiments()
             if (start != -1 && std::find(starts.begin(), starts.end(), start) == starts.end())
                 starts.push_back(start);
         }
-        std::vector<std::vector<Strip>> experiments;
+        // Each experiment marks its faces with its own id, so one does not
+        // see another's: only the best so far is kept.
+        std::vector<Strip>& best = m_bestExperiment;
+        std::vector<Strip>& experiment = m_experiment;
+        best.clear();
+        float bestScore = 0.0f;
         for (const int start : starts) {
             const auto& v = FaceAt(start).v;
-            for (int k = 0; k < 6; ++k) {
-                Strip strip;
+            // A face alone, with no edge at its corners that two faces
+            // share, is a strip of its own whichever way it is grown: the
+            // first way stands for all six.
+            const int ways = FaceAt(start).alone ? 1 : 6;
+            for (int k = 0; k < ways; ++k) {
+                experiment.clear();
+                Strip& strip = experiment.emplace_back();
                 strip.startFace = start;
                 strip.startEdge = FindEdge(v[static_cast<std::size_t>(k / 2)], v[static_cast<std::size_t>((k / 2 + 1) % 3)]);
                 strip.toV1 = k % 2 == 0;
                 strip.stripId = m_nextStripId++;
                 strip.experimentId = m_nextExperimentId++;
-                std::vector<Strip>& experiment = experiments.emplace_back();
+                const int experimentId = strip.experimentId;
                 GrowStrip(strip);
-                experiment.push_back(strip);
                 Strip next;
                 while (FindNextStripStart(experiment.back(), next)) {
                     next.stripId = m_nextStripId++;
-                    next.experimentId = strip.experimentId;
+                    next.experimentId = experimentId;
                     GrowStrip(next);
-                    experiment.push_back(next);
+                    experiment.push_back(std::move(next));
                     next = Strip{};
+                }
+                std::size_t faces = 0;
+                for (const Strip& grown : experiment)
+                    faces += grown.faces.size();
+                const float strips = static_cast<float>(experiment.size());
+                const float average = static_cast<float>(faces) / strips;
+                const float score = average + average * strips;
+                if (score > bestScore) {
+                    bestScore = score;
+                    std::swap(best, experiment);
                 }
             }
         }
-        int best = -1;
-        float bestScore = 0.0f;
-        for (std::size_t i = 0; i < experiments.size(); ++i) {
-            std::size_t faces = 0;
-            for (const Strip& s : experiments[i])
-                faces += s.faces.size();
-            const float strips = static_cast<float>(experiments[i].size());
-            const float average = static_cast<float>(faces) / strips;
-            const float score = average + average * strips;
-            if (score > bestScore) {
-                bestScore = score;
-                best = static_cast<int>(i);
-            }
-        }
-        if (best == -1)
-            continue;
-        for (Strip& strip : experiments[static_cast<std::size_t>(best)]) {
+        for (Strip& strip : best) {
             strip.experimentId = -1;
             for (const int face : strip.faces)
                 Mark(strip, face);
@@ -384,6 +454,71 @@ int StripBuilder::CountOpenEdgeNeighbours(int face) const
             ++count;
     }
     return count;
+}
+
+// Each next face is the one with the most corners among the last indices
+// drawn, the earliest on a tie, or the earliest left when none has any.
+// Only faces on a corner in the cache can have one, so those alone are
+// counted, through each corner's list of faces.
+void StripBuilder::OrderLeftOverFaces(const std::vector<int>& shortFaces, std::vector<int>& leftOver) const
+{
+    if (shortFaces.empty())
+        return;
+    int highest = 0;
+    for (const int face : shortFaces)
+        for (const int v : FaceAt(face).v)
+            highest = std::max(highest, v);
+    // Each corner's faces, in one array: those of corner v from begin[v],
+    // the first count[v] of them not taken yet.
+    std::vector<int> begin(static_cast<std::size_t>(highest) + 2, 0);
+    for (const int face : shortFaces)
+        for (const int v : FaceAt(face).v)
+            ++begin[static_cast<std::size_t>(v) + 1];
+    for (std::size_t v = 1; v < begin.size(); ++v)
+        begin[v] += begin[v - 1];
+    std::vector<int> count(static_cast<std::size_t>(highest) + 1, 0);
+    std::vector<int> cornerFaces(static_cast<std::size_t>(begin.back()));
+    for (std::size_t i = 0; i < shortFaces.size(); ++i)
+        for (const int v : FaceAt(shortFaces[i]).v) {
+            const auto at = static_cast<std::size_t>(v);
+            cornerFaces[static_cast<std::size_t>(begin[at] + count[at]++)] = static_cast<int>(i);
+        }
+    std::array<int, kCacheSize> cached;
+    cached.fill(-1);
+    IndexFifo fifo;
+    std::vector<bool> taken(shortFaces.size(), false);
+    std::size_t firstLeft = 0;
+    for (std::size_t n = 0; n < shortFaces.size(); ++n) {
+        while (taken[firstLeft])
+            ++firstLeft;
+        int best = static_cast<int>(firstLeft);
+        int bestHits = 0;
+        for (const int v : cached) {
+            if (v < 0)
+                continue;
+            // Taken faces leave the lists as they are met.
+            const auto first = cornerFaces.begin() + begin[static_cast<std::size_t>(v)];
+            int& live = count[static_cast<std::size_t>(v)];
+            live = static_cast<int>(
+                std::remove_if(first, first + live, [&taken](int i) { return taken[static_cast<std::size_t>(i)]; }) -
+                first);
+            for (auto face = first; face != first + live; ++face) {
+                const int i = *face;
+                int count = 0;
+                for (const int corner : FaceAt(shortFaces[static_cast<std::size_t>(i)]).v)
+                    count += fifo.Contains(corner) ? 1 : 0;
+                if (count > bestHits || (count == bestHits && i < best)) {
+                    bestHits = count;
+                    best = i;
+                }
+            }
+        }
+        taken[static_cast<std::size_t>(best)] = true;
+        leftOver.push_back(shortFaces[static_cast<std::size_t>(best)]);
+        for (const int v : FaceAt(shortFaces[static_cast<std::size_t>(best)]).v)
+            fifo.Add(v);
+        cached = fifo.Entries();
+    }
 }
 
 void StripBuilder::ChunkAndOrderStrips(std::vector<Strip>& ordered, std::vector<int>& leftOver)
@@ -405,27 +540,13 @@ void StripBuilder::ChunkAndOrderStrips(std::vector<Strip>& ordered, std::vector<
         else
             strips.push_back(std::move(piece));
     }
+    OrderLeftOverFaces(shortFaces, leftOver);
     const auto hits = [this](const IndexFifo& fifo, int face) {
         int count = 0;
         for (const int v : FaceAt(face).v)
             count += fifo.Contains(v) ? 1 : 0;
         return count;
     };
-    IndexFifo faceFifo;
-    std::vector<bool> taken(shortFaces.size(), false);
-    for (std::size_t n = 0; n < shortFaces.size(); ++n) {
-        int best = -1;
-        int bestHits = -1;
-        for (std::size_t i = 0; i < shortFaces.size(); ++i)
-            if (!taken[i] && hits(faceFifo, shortFaces[i]) > bestHits) {
-                bestHits = hits(faceFifo, shortFaces[i]);
-                best = static_cast<int>(i);
-            }
-        taken[static_cast<std::size_t>(best)] = true;
-        leftOver.push_back(shortFaces[static_cast<std::size_t>(best)]);
-        for (const int v : FaceAt(shortFaces[static_cast<std::size_t>(best)]).v)
-            faceFifo.Add(v);
-    }
     if (strips.empty())
         return;
     std::size_t first = 0;
@@ -506,6 +627,15 @@ std::vector<std::uint32_t> StripBuilder::EmitStripIndices(const Strip& strip) co
     return out;
 }
 
+void StripBuilder::ReportProblems() const
+{
+    if (m_crowdedFaces == 0 && m_derailedSteps == 0)
+        return;
+    std::printf("TriangleStripBuilder: duplicate triangles: %d (a third face on an edge), strip steps derailed: %d; "
+                "such faces may be drawn twice or left out\n",
+                m_crowdedFaces, m_derailedSteps);
+}
+
 } // namespace
 
 bool TriangleStripBuilder(const std::vector<std::uint32_t>& indices, std::vector<std::vector<std::uint32_t>>& out)
@@ -519,6 +649,7 @@ bool TriangleStripBuilder(const std::vector<std::uint32_t>& indices, std::vector
     std::vector<Strip> ordered;
     std::vector<int> leftOver;
     builder.ChunkAndOrderStrips(ordered, leftOver);
+    builder.ReportProblems();
     for (const Strip& strip : ordered)
         out.push_back(builder.EmitStripIndices(strip));
     std::vector<std::uint32_t>& last = out.emplace_back();

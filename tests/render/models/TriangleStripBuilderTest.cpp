@@ -71,11 +71,27 @@ TEST(TriangleStripBuilderTest, RepeatsInTheSameOrderAreDroppedAndRotationsKept)
     // Two more rotations of one triangle: the third face on each edge.
     ASSERT_TRUE(TriangleStripBuilder({0, 1, 2, 1, 2, 0, 2, 0, 1}, records));
     const std::string printed = testing::internal::GetCapturedStdout();
-    EXPECT_NE(printed.find("BuildStripifyInfo: > 2 triangles on an edge... uncertain consequences"), std::string::npos);
+    EXPECT_NE(printed.find("TriangleStripBuilder: duplicate triangles: 1 "), std::string::npos) << printed;
     std::size_t faces = 0;
     for (const auto& [triangle, count] : DrawnTriangles(records))
         faces += static_cast<std::size_t>(count);
     EXPECT_EQ(faces, 3u);
+}
+
+TEST(TriangleStripBuilderTest, DuplicatesAreReportedOnceWithTheirCount)
+{
+    // Each triangle of a row of quads again, turned: a third face on the
+    // quad's diagonal.
+    std::vector<std::uint32_t> indices = Grid(500, 1);
+    const std::size_t given = indices.size();
+    for (std::size_t k = 0; k < given; k += 3)
+        indices.insert(indices.end(), {indices[k + 1], indices[k + 2], indices[k]});
+    Records records;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(TriangleStripBuilder(indices, records));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(printed.rfind("TriangleStripBuilder: duplicate triangles: 1000 ", 0), 0u) << printed;
 }
 
 TEST(TriangleStripBuilderTest, LongStripsComeOutInPiecesOfAThousandFaces)
