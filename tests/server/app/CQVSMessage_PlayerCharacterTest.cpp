@@ -217,6 +217,14 @@ TEST_F(CharacterRecordTest, EachGroupsChangeSendsItsBitOnly)
         EXPECT_TRUE(Records().empty()) << entry.what << " is stored as sent";
     }
 
+    // A spellcaster's level is its caster value, and a level of the sheet
+    // and of the most hit points.
+    stats.Classes[0].ClassId = 3;
+    Records();
+    stats.Classes[0].ClassLevel += 1;
+    EXPECT_EQ(FlagsOf(Records()), 0x40u | 0x1u | 0x200u);
+    EXPECT_TRUE(Records().empty());
+
     // A class makes the skills it may use usable, none leaves them unusable;
     // what the class changes besides goes with it.
     for (const std::uint8_t classId : {std::uint8_t{255}, std::uint8_t{0}, std::uint8_t{255}}) {
