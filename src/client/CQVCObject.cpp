@@ -76,8 +76,9 @@ CQVCObject::~CQVCObject()
 
 bool CQVCObject::AddToObjectTable(CGameObjectTable& table)
 {
+    // Only a client id (bit 31 set) files the copy under the id it has.
     ObjectId id = GetId();
-    if (table.AddObjectWithId(id, this) != CGameObjectTable::kResultOk) {
+    if ((id & kClientObjectIdBit) == 0 || table.AddObjectWithId(id, this) != CGameObjectTable::kResultOk) {
         return false;
     }
     m_table = &table;

@@ -60,7 +60,8 @@ public:
     std::string GetWarningName() const;
 
     // Files the object in the client's table under its id; the object takes
-    // itself out again when it goes. False when the id is taken.
+    // itself out again when it goes. False when the id is taken or is no
+    // client id.
     bool AddToObjectTable(CGameObjectTable& table);
     // Files a client-only object under a fresh id of the table's own,
     // which becomes its id.

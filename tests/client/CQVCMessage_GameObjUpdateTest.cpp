@@ -234,6 +234,11 @@ TEST_F(ClientObjectUpdateTest, ACreatureAddMakesItsCopyAndAReturningOneIsShownAg
     const float nan = std::numeric_limits<float>::quiet_NaN();
     EXPECT_TRUE(Stream("A" + U8(5) + Id(0x11) + U8(0) + Vec(nan, 0.0f, 0.0f) + Vec(0.0f, 1.0f, 0.0f) + U16(0)));
     EXPECT_EQ(Client<CQVCCreature>(0x11), nullptr) << "a place that is no point";
+    // An id without the client's bit would be filed under another.
+    EXPECT_TRUE(Stream("A" + U8(5) + U32(0x12) + U32(0) + U8(0) + Vec(1.0f, 1.0f, 0.0f) + Vec(0.0f, 1.0f, 0.0f) +
+                       U16(0)));
+    EXPECT_EQ(m_app.GetGameObject(0x12), nullptr);
+    EXPECT_EQ(Client<CQVCCreature>(0x12), nullptr);
 }
 
 TEST_F(ClientObjectUpdateTest, ADeletedCreatureFadesOrStaysAsACorpseAndTheFifthCorpseWithdrawsTheFirst)

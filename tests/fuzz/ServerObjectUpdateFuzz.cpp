@@ -9,24 +9,20 @@
 #include <memory>
 #include <vector>
 
+#include "DemoDataFuzzing.h"
 #include "DroppingClient.h"
-#include "exobase/CExoSystem.h"
-#include "platform/DeviceServices.h"
-#include "platform/PlatformCore.h"
-#include "resources/CExoResourceManager.h"
-#include "resources/CTlkTable.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
-#include "server/rules/CQVRules.h"
 #include "server/world/CQVSArea.h"
 
 namespace {
 
-constexpr std::int64_t kBudget = 64 * 1024 * 1024;
+using DemoDataFuzzing::Require;
+
 // Items the records add pile up on the quay; the world starts afresh past
 // this many inputs.
 constexpr int kInputsPerWorld = 2000;
@@ -40,13 +36,6 @@ struct World {
 
 World g_world;
 int g_inputs = 0;
-
-void Require(bool condition)
-{
-    if (!condition) {
-        std::abort();
-    }
-}
 
 void EndWorld()
 {
@@ -84,19 +73,7 @@ void StartWorld()
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    Zel::StartPlatform(nullptr);
-    Require(Zel::ChangeToResourceFolder());
-    static CExoSystem system;
-    system.SetUpAliases("");
-    SetExoSystem(&system);
-    static CExoResourceManager manager(kBudget);
-    SetExoResourceManager(&manager);
-    Require(manager.AddDirectorySource("OVERRIDE:"));
-    Require(manager.AddArchiveSource("MODULES:zel_tidewater", 1));
-    static CQVRules rules;
-    SetRules(&rules);
-    static CTlkTable table;
-    SetTlkTable(&table);
+    DemoDataFuzzing::ServeDemoData();
     StartWorld();
     return 0;
 }

@@ -200,7 +200,125 @@ std::vector<std::string> ServerObjectUpdateSeeds()
     return seeds;
 }
 
+// The client's game object family: the minor's byte (0 the record stream,
+// then 2, 3, 6 and 7 as 1, 2, 5 and 6), then its body: a stream with an add
+// of each kind, its updates, the deletes and the progress; the controlled
+// creature; a visual effect on it and at a place; its equipment let go.
+std::vector<std::string> ClientObjectUpdateSeeds()
+{
+    const auto putId = [](DataTools::ByteWriter& body, std::uint32_t id) {
+        body.PutU32(id == 0x7F000000u ? id : id | 0x80000000u);
+        body.PutU32(0);
+    };
+    const auto putPoint = [](DataTools::ByteWriter& body, std::uint32_t x) {
+        body.PutU32(x);
+        body.PutU32(0x40C00000u); // 6.0
+        body.PutU32(0);
+    };
+    const auto putBools = [](DataTools::ByteWriter& body, std::initializer_list<std::uint32_t> values) {
+        for (const std::uint32_t value : values) {
+            body.PutU32(value);
+        }
+    };
+    DataTools::ByteWriter stream;
+    stream.PutU8(0);
+    stream.PutU8('A');
+    stream.PutU8(5);
+    putId(stream, 0x40);
+    stream.PutU8(1);
+    putPoint(stream, 0x40800000u); // 4.0
+    putPoint(stream, 0x3F800000u); // facing (1, 6, 0)
+    stream.PutU16(10006);
+    stream.PutU8('A');
+    stream.PutU8(7);
+    putId(stream, 0x41);
+    PutLocText(stream, "Landing steps");
+    putBools(stream, {0, 1});
+    stream.PutU8(3);
+    stream.PutU32(0x3F800000u);
+    PutLocText(stream, "The Upper Quay");
+    stream.PutU8(3);
+    for (const std::uint32_t x : {0u, 0x40000000u, 0x40400000u}) {
+        putPoint(stream, x);
+    }
+    stream.PutU8('A');
+    stream.PutU8(9);
+    putId(stream, 0x42);
+    PutLocText(stream, "Strongbox");
+    stream.PutU32(0);
+    stream.PutU8(1);
+    stream.PutU16(10000);
+    putBools(stream, {0, 1, 0, 1, 1, 0, 1});
+    stream.PutU8('A');
+    stream.PutU8(10);
+    putId(stream, 0x43);
+    stream.PutU32(0);
+    stream.PutU8(0);
+    stream.PutU8(1);
+    PutLocText(stream, "Ferry gate");
+    stream.PutU32(0);
+    stream.PutU16(10022);
+    putBools(stream, {1, 1, 0, 0});
+    PutLocText(stream, "");
+    stream.PutU8('A');
+    stream.PutU8(11);
+    putId(stream, 0x44);
+    stream.PutU32(0);
+    putId(stream, 0x40);
+    stream.PutU8('U');
+    stream.PutU8(10);
+    putId(stream, 0x43);
+    stream.PutU32(0x3F);
+    putPoint(stream, 0x41000000u);
+    putPoint(stream, 0x3F800000u);
+    stream.PutU16(0xFFFE);
+    stream.PutFixedText("po_tw_keeper", 16);
+    stream.PutU32(0x3F800000u);
+    stream.PutU16(10050);
+    stream.PutU16(1);
+    stream.PutU8('A');
+    stream.PutU16(12);
+    putBools(stream, {1, 0, 1, 1});
+    stream.PutU8('D');
+    stream.PutU8(5);
+    putId(stream, 0x40);
+    putBools(stream, {0, 0, 500, 1});
+    stream.PutU8('D');
+    stream.PutU8(7);
+    putId(stream, 0x41);
+    stream.PutU8(1);
+    stream.PutU8('D');
+    stream.PutU8(9);
+    putId(stream, 0x42);
+    putBools(stream, {1, 0, 0});
+    stream.PutU8('D');
+    stream.PutU8(11);
+    putId(stream, 0x44);
+    stream.PutU8('W');
+    stream.PutU8(14);
+    stream.PutU8(14);
+    std::vector<std::string> seeds{stream.Take()};
+    DataTools::ByteWriter controlled;
+    controlled.PutU8(1);
+    putId(controlled, 0x40);
+    seeds.push_back(controlled.Take());
+    for (const std::uint32_t target : {0x40u, 0x7F000000u}) {
+        DataTools::ByteWriter effect;
+        effect.PutU8(2);
+        putId(effect, target);
+        effect.PutU16(40);
+        putPoint(effect, 0x40A00000u);
+        seeds.push_back(effect.Take());
+    }
+    DataTools::ByteWriter release;
+    release.PutU8(5);
+    putId(release, 0x40);
+    seeds.push_back(release.Take());
+    return seeds;
+}
+
 ZEL_FUZZ_SEEDS("client_dispatch", ClientDispatchSeeds);
+ZEL_FUZZ_SEEDS("client_object_update", ClientObjectUpdateSeeds);
 ZEL_FUZZ_SEEDS("server_object_update", ServerObjectUpdateSeeds);
 ZEL_FUZZ_SEEDS("server_dispatch", ServerDispatchSeeds);
 ZEL_FUZZ_SEEDS("status_text", StatusTextSeeds);
