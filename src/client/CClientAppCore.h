@@ -259,6 +259,11 @@ public:
     // The client's numbered events, in the order posted, for the interface
     // to take.
     std::vector<std::int32_t> postedEvents;
+    // The object each posted event names, in step with postedEvents (the
+    // invalid id for an event of no object).
+    std::vector<ObjectId> postedEventObjects;
+    // The tutorial messages asked for, in order, each once.
+    std::vector<std::int32_t> tutorialPopups;
     bool moduleChange = false;
     CExoText pendingCharacter;
     bool sendPendingCharacter = false;

@@ -670,7 +670,21 @@ std::int32_t CClientExoApp::HandleMessage(std::uint32_t, const std::uint8_t* pay
 
 void CClientExoApp::PostClientEvent(std::int32_t event)
 {
+    PostClientEvent(event, kInvalidObjectId);
+}
+
+void CClientExoApp::PostClientEvent(std::int32_t event, ObjectId object)
+{
     m_core->postedEvents.push_back(event);
+    m_core->postedEventObjects.push_back(object);
+}
+
+void CClientExoApp::ShowTutorialPopup(std::int32_t message)
+{
+    std::vector<std::int32_t>& popups = m_core->tutorialPopups;
+    if (std::find(popups.begin(), popups.end(), message) == popups.end()) {
+        popups.push_back(message);
+    }
 }
 
 void CClientExoApp::EndPendingLoad()

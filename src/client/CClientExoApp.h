@@ -197,6 +197,12 @@ public:
     // A numbered client event for the interface (216 a character stored on
     // the device, 217 one that could not be).
     void PostClientEvent(std::int32_t event);
+    // An event about an object: a creature's stealth, detect or combat mode
+    // switching on or off.
+    void PostClientEvent(std::int32_t event, ObjectId object);
+    // A tutorial message the interface shows when it next can (once for
+    // each message).
+    void ShowTutorialPopup(std::int32_t message);
     // The server refused the load the client waits for: the load screen
     // goes.
     void EndPendingLoad();

@@ -6,7 +6,9 @@
 // its action menu.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "client/CQVCLevelUpStats.h"
@@ -98,6 +100,147 @@ public:
 
     CQVCCreature* AsClientCreature() override { return this; }
 
+    // ---- What the server's creature updates bring (CQVCCreature_Update.cpp).
+
+    // The walk: the points still ahead (the last one its end), the movement
+    // kind it walks under, and the speed factor the server gave, with
+    // whether it gave one. The per-frame update walks the creature along
+    // the points, and otherwise on to its move target. A creature not
+    // placed yet starts the walk from the position.
+    void SetPath(const std::vector<Vector>& points, std::uint8_t movement, const Vector& position);
+    // Replaces the points; none clears the walk.
+    void SetPathPoints(std::vector<Vector> points) { m_path = std::move(points); }
+    const std::vector<Vector>& GetPath() const { return m_path; }
+    std::uint8_t GetMovementKind() const { return m_movementKind; }
+    // The movement byte of the server's last update.
+    void SetMovementByte(std::uint8_t value) { m_movementByte = value; }
+    std::uint8_t GetMovementByte() const { return m_movementByte; }
+    void SetExplicitSpeed(bool on) { m_explicitSpeed = on; }
+    bool HasExplicitSpeed() const { return m_explicitSpeed; }
+    void SetPathSpeed(float speed) { m_pathSpeed = speed; }
+    float GetPathSpeed() const { return m_pathSpeed; }
+    // Where the creature walks to when no path leads it; the movement timer
+    // counts the seconds since it was last retargeted.
+    void SetMoveTarget(const Vector& target);
+    const Vector& GetMoveTarget() const { return m_moveTarget; }
+    float GetMovementTime() const { return m_movementTime; }
+    void ResetMovementTimer() { m_movementTime = 0.0f; }
+    // The running speed the animation driver plays the run at, and whether
+    // the creature runs rather than walks.
+    void SetRunRate(float rate) { m_runRate = rate; }
+    float GetRunRate() const { return m_runRate; }
+    void SetRunning(bool running) { m_running = running; }
+    bool IsRunning() const { return m_running; }
+    void SetDriverRunSpeed(float speed) { m_driverRunSpeed = speed; }
+    float GetDriverRunSpeed() const { return m_driverRunSpeed; }
+    void Update(float seconds) override;
+
+    // The talent a cast animation brings: its id and the item or object it
+    // uses.
+    void SetTalent(std::uint32_t id, ObjectId object)
+    {
+        m_talentId = id;
+        m_talentObject = object;
+    }
+    std::uint32_t GetTalentId() const { return m_talentId; }
+    ObjectId GetTalentObject() const { return m_talentObject; }
+
+    // One attack of an attack animation, as the server's combat round
+    // recorded it.
+    struct AttackEntry {
+        ObjectId target = kInvalidObjectId;
+        std::uint16_t attackResult = 0;
+        std::uint16_t damage = 0;
+        std::uint16_t weapon = 0;
+        std::uint8_t weaponAttackType = 0;
+        std::uint16_t animationValue = 0;
+        std::uint16_t computedValue = 0;
+        bool killingBlow = false;
+        bool criticalThreat = false;
+        std::uint8_t attackMode = 0;
+    };
+    // An action an animation plays out: an attack (1), chained to the next
+    // attack of its list, or a talent used on a target (4).
+    struct ActionRecord {
+        static constexpr std::uint8_t kAttack = 1;
+        static constexpr std::uint8_t kTalentTarget = 4;
+        std::uint8_t type = 0;
+        ObjectId actor = kInvalidObjectId;
+        AttackEntry attack;
+        std::uint8_t targetKind = 0;
+        ObjectId target = kInvalidObjectId;
+        Vector location;
+        std::uint32_t talent = 0;
+        std::uint32_t parameter = 0;
+        std::unique_ptr<ActionRecord> next;
+    };
+    // The fire-and-forget animation of the action and its record (with the
+    // records chained behind it) are the creature's action to play out.
+    void PlayActionAnimation(std::int32_t animation, std::unique_ptr<ActionRecord> record);
+    std::int32_t GetActionAnimation() const { return m_actionAnimation; }
+    const ActionRecord* GetActionRecord() const { return m_actionRecord.get(); }
+
+    // Stealth: true when the state changed.
+    bool SetStealthMode(bool on, bool argument);
+    bool IsStealthed() const { return m_stealthed; }
+    bool GetStealthArgument() const { return m_stealthArgument; }
+
+    // The conditions the server's effects set: the condition word, its
+    // mode, the mode flags, the attitude to the player's creature and the
+    // condition's target.
+    struct Conditions {
+        std::uint16_t word = 0;
+        std::uint8_t mode = 0;
+        std::uint16_t modeFlags = 0;
+        std::uint8_t attitude = 0;
+        ObjectId target = kInvalidObjectId;
+    };
+    void SetConditions(const Conditions& conditions) { m_conditions = conditions; }
+    const Conditions& GetConditions() const { return m_conditions; }
+    // Kept out of the scene while a mini-game runs.
+    void SetMiniGameFlag(bool on) { m_miniGameFlag = on; }
+    bool HasMiniGameFlag() const { return m_miniGameFlag; }
+    void SetSelectableWhenDead(bool on) { m_selectableWhenDead = on; }
+    bool IsSelectableWhenDead() const { return m_selectableWhenDead; }
+
+    // The party state the server keeps of the creature, made on first use.
+    struct PartyState {
+        bool partyFlag = false;
+        bool conditionBit6 = false;
+        bool singleFlaggedMember = false;
+        bool factionLeader = false;
+        bool hasLinkedCreature = false;
+        ObjectId linkedCreature = kInvalidObjectId;
+        CExoText linkedFirstName;
+    };
+    PartyState& GetOrMakePartyState();
+    const PartyState* GetPartyState() const { return m_partyState.get(); }
+
+    // What the creature perceives of others: the id and its bits (0 seen,
+    // 1 heard, 4 the server's third flag).
+    struct PerceptionEntry {
+        ObjectId id = kInvalidObjectId;
+        std::uint8_t flags = 0;
+    };
+    static constexpr std::uint8_t kPerceptionSeen = 0x01;
+    static constexpr std::uint8_t kPerceptionHeard = 0x02;
+    static constexpr std::uint8_t kPerceptionMarked = 0x10;
+    static constexpr std::uint16_t kPerceptionMarkerEffect = 2001;
+    std::vector<PerceptionEntry>& GetPerceptionEntries() { return m_perception; }
+    PerceptionEntry* FindPerceptionEntry(ObjectId id);
+    // The marker follows the entry: shown when it is marked, or heard and
+    // not seen; taken off when it is seen and not marked.
+    void ApplyPerceptionEntry(const PerceptionEntry& entry);
+
+    // The modes the state bits carry: detect, stealth and the combat modes
+    // 1, 2, 3, 5 and 6, in the order of their bits.
+    static constexpr int kModeFlags = 7;
+    void SetModeFlag(int index, bool on) { m_modeFlags[static_cast<std::size_t>(index)] = on; }
+    bool GetModeFlag(int index) const { return m_modeFlags[static_cast<std::size_t>(index)]; }
+
+    // The good-evil value, held to 0-100 in the statistics.
+    void SetAlignment(std::int16_t goodEvil);
+
 private:
     std::uint16_t m_appearance = 0;
     float m_cameraDistance = kDefaultCameraDistance;
@@ -115,4 +258,27 @@ private:
     bool m_perceptionMarker = false;
     CQVCLevelUpStats m_stats;
     std::vector<CQVCActionMenuEntry> m_actionMenu;
+    std::vector<Vector> m_path;
+    std::uint8_t m_movementKind = 0;
+    std::uint8_t m_movementByte = 0;
+    bool m_explicitSpeed = false;
+    float m_pathSpeed = 1.0f;
+    Vector m_moveTarget;
+    bool m_hasMoveTarget = false;
+    float m_movementTime = 0.0f;
+    float m_runRate = 0.0f;
+    bool m_running = false;
+    float m_driverRunSpeed = 0.0f;
+    std::uint32_t m_talentId = 0;
+    ObjectId m_talentObject = kInvalidObjectId;
+    std::int32_t m_actionAnimation = 0;
+    std::unique_ptr<ActionRecord> m_actionRecord;
+    bool m_stealthed = false;
+    bool m_stealthArgument = false;
+    Conditions m_conditions;
+    bool m_miniGameFlag = false;
+    bool m_selectableWhenDead = false;
+    std::unique_ptr<PartyState> m_partyState;
+    std::vector<PerceptionEntry> m_perception;
+    std::array<bool, kModeFlags> m_modeFlags{};
 };

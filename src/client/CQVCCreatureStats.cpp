@@ -501,6 +501,24 @@ void CQVCCreatureStats::RecomputeSkillValues()
     }
 }
 
+void CQVCCreatureStats::SetHitPoints(std::int16_t current, std::int16_t base, std::int16_t baseCurrent,
+                                     std::int16_t maximum)
+{
+    CurrentHitPoints = current;
+    BaseHitPoints = static_cast<std::uint16_t>(base);
+    BaseCurrentHitPoints = baseCurrent;
+    MaxHitPoints = maximum;
+}
+
+void CQVCCreatureStats::SetForcePoints(std::int16_t current, std::int16_t base, std::int16_t bonus,
+                                       std::int16_t maximum)
+{
+    CurrentForcePoints = current;
+    BaseForcePoints = base;
+    BonusForcePoints = bonus;
+    MaxForcePoints = maximum;
+}
+
 void CQVCCreatureStats::SetPortraitId(std::uint16_t id)
 {
     CQVPortraitName name;

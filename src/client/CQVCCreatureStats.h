@@ -124,6 +124,10 @@ public:
     std::uint16_t GetRace() const { return Race; }
     void SetGender(std::uint8_t gender) { Gender = gender; }
     void SetGoodEvil(std::int16_t goodEvil) { GoodEvil = goodEvil; }
+    // The hit points and force points a creature update brings, and its
+    // health band (0-5).
+    void SetHitPoints(std::int16_t current, std::int16_t base, std::int16_t baseCurrent, std::int16_t maximum);
+    void SetForcePoints(std::int16_t current, std::int16_t base, std::int16_t bonus, std::int16_t maximum);
     // A slot's class and level; ignored for a slot other than 0 or 1.
     void SetClass(std::uint8_t slot, std::uint8_t classId, std::uint8_t level);
     void SetClassId(std::uint8_t slot, std::uint8_t classId);
@@ -227,6 +231,14 @@ public:
     std::uint16_t BaseHitPoints = 0;
     std::int16_t CurrentHitPoints = 0;
     std::int16_t MaxHitPoints = 0;
+    std::int16_t BaseCurrentHitPoints = 0;
+    std::int16_t CurrentForcePoints = 0;
+    std::int16_t BaseForcePoints = 0;
+    std::int16_t BonusForcePoints = 0;
+    std::int16_t MaxForcePoints = 0;
+    std::uint8_t HealthBand = 0;
+    // The subrace's row beside its text.
+    std::uint8_t SubraceIndex = 0;
     std::int16_t ArmorClass = 0;
     // Set once a character of total level 1 is no longer being made.
     std::int32_t NotNewCharacter = 0;

@@ -86,6 +86,10 @@ public:
     // and dropped).
     bool ReadVisualEffectChanges(CQVCObject* object);
     bool UpdatePlaceableState(ObjectId id, std::uint32_t flags);
+    // The creature kind of an update (CQVCMessage_CreatureUpdate.cpp), read
+    // from the byte after its flag word; an unknown creature's fields are
+    // read and dropped.
+    bool UpdateCreature(ObjectId id, std::uint32_t flags);
     bool UpdateDoorState(ObjectId id, std::uint32_t flags);
 
     // ---- Senders.
@@ -112,6 +116,9 @@ public:
 
 private:
     bool HandleObjectStream();
+    // The creature update's groups after its path: conditions, speeds,
+    // points, party, perception, modes and the character.
+    bool ReadCreatureState(CQVCCreature* creature, ObjectId id, std::uint32_t flags);
     bool AddCreature();
     bool AddTrigger();
     bool AddPlaceable();

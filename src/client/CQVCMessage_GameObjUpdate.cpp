@@ -729,10 +729,7 @@ bool CQVCMessage::HandleObjectUpdate()
         return false;
     }
     if (type == kObjectTypeCreature) {
-        // The client does not read a creature's update yet: the rest of the
-        // message cannot be found.
-        SkipToEnd();
-        return false;
+        return UpdateCreature(id, flags);
     }
     if (!UpdateObjectCommon(id, flags)) {
         return false;

@@ -132,6 +132,19 @@ public:
     void SetAnimationSpeed(float speed) { m_animationSpeed = speed; }
     float GetAnimationSpeed() const { return m_animationSpeed; }
 
+    // What the "Animations" table says of an animation number
+    // (CQVCObject_Animations.cpp): whether it stands still (a row the table
+    // lacks does), loops, or plays once and ends by itself. Creatures loop
+    // rows 1400-1527 and 1600-1727, and creatures and placeables play rows
+    // 1000-1127 and 1200-1327 once, whatever the table says.
+    bool IsStationaryAnimation(std::int32_t animation) const;
+    bool IsLoopingAnimation(std::int32_t animation) const;
+    bool IsFireAndForgetAnimation(std::int32_t animation) const;
+    // The looping animation the object goes back to once an animation that
+    // plays once, or a walk, ends.
+    void SetLoopingAnimation(std::int32_t animation) { m_loopingAnimation = animation; }
+    std::int32_t GetLoopingAnimation() const { return m_loopingAnimation; }
+
     // The portrait row the server names (0xFFFE and 0xFFFF: a portrait of
     // its own, by name).
     void SetPortraitId(std::uint16_t id) { m_portraitId = id; }
@@ -227,6 +240,7 @@ private:
     CQVCObjectUpdateList* m_updateList = nullptr;
     std::optional<UpdateNode> m_updateNode;
     float m_animationSpeed = 1.0f;
+    std::int32_t m_loopingAnimation = 0;
     std::uint16_t m_portraitId = 0;
     CExoText m_portrait;
     CExoText m_environmentMap;
