@@ -383,6 +383,12 @@ CQVCCreature* CClientExoApp::GetCreatureById(ObjectId clientId) const
     return object != nullptr ? object->AsClientCreature() : nullptr;
 }
 
+CQVCItem* CClientExoApp::GetItemById(ObjectId clientId) const
+{
+    CGameObject* const object = GetGameObject(clientId);
+    return object != nullptr ? object->AsClientItem() : nullptr;
+}
+
 CQVCSoundObject* CClientExoApp::GetSoundObjectById(ObjectId clientId) const
 {
     CGameObject* const object = GetGameObject(clientId);

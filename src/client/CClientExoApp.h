@@ -17,6 +17,7 @@ struct CQVCPlayer;
 struct ClientLoadScreen;
 class CGameObjectTable;
 class CQVCCreature;
+class CQVCItem;
 class CQVCSoundObject;
 class CQVWorldClock;
 class CQVClientOptions;
@@ -247,6 +248,8 @@ public:
     CGameObject* GetGameObject(ObjectId clientId) const;
     // Null for an unknown id and an object that is no creature.
     CQVCCreature* GetCreatureById(ObjectId clientId) const;
+    // Null for an unknown id and an object that is no item.
+    CQVCItem* GetItemById(ObjectId clientId) const;
     // Null for an unknown id and an object that is no sound object.
     CQVCSoundObject* GetSoundObjectById(ObjectId clientId) const;
     // The objects that take a per-frame update.

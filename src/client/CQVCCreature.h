@@ -241,6 +241,15 @@ public:
     // The good-evil value, held to 0-100 in the statistics.
     void SetAlignment(std::int16_t goodEvil);
 
+    // The equipment slots (CQVCCreature_Equipment.cpp), each named by its
+    // bit (1 << slot): the id of the item each holds. Filling a slot makes
+    // the creature the item's holder; a value that is not one slot's bit
+    // is refused.
+    static constexpr int kEquipmentSlots = 18;
+    void SetEquippedItem(std::uint32_t slot, CQVCItem* item);
+    // The invalid id for an empty slot and a value that is no slot's bit.
+    ObjectId GetEquippedItemId(std::uint32_t slot) const;
+
 private:
     std::uint16_t m_appearance = 0;
     float m_cameraDistance = kDefaultCameraDistance;
@@ -281,4 +290,13 @@ private:
     std::unique_ptr<PartyState> m_partyState;
     std::vector<PerceptionEntry> m_perception;
     std::array<bool, kModeFlags> m_modeFlags{};
+
+    std::array<ObjectId, kEquipmentSlots> m_equippedItems = MakeEmptySlots();
+
+    static constexpr std::array<ObjectId, kEquipmentSlots> MakeEmptySlots()
+    {
+        std::array<ObjectId, kEquipmentSlots> slots{};
+        slots.fill(kInvalidObjectId);
+        return slots;
+    }
 };

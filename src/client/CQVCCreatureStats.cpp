@@ -39,7 +39,7 @@ std::size_t SkillCount()
 } // namespace
 
 CQVCCreatureStats::CQVCCreatureStats()
-    : SkillValues(SkillCount(), 0), SkillRanks(SkillCount(), 0)
+    : SkillValues(SkillCount(), 0), SkillRanks(SkillCount(), 0), BaseSkillRanks(SkillCount(), 0)
 {
     Classes[0].ClassId = 0;
     Classes[0].ClassLevel = 1;
@@ -319,6 +319,7 @@ void CQVCCreatureStats::ClearSkills()
 {
     std::fill(SkillValues.begin(), SkillValues.end(), 0);
     std::fill(SkillRanks.begin(), SkillRanks.end(), 0);
+    std::fill(BaseSkillRanks.begin(), BaseSkillRanks.end(), 0);
 }
 
 void CQVCCreatureStats::SetCombatInfo(std::unique_ptr<CQVCombatInfoData> record)

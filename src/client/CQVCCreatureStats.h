@@ -227,6 +227,13 @@ public:
     std::uint8_t Wis = 0;
     std::uint8_t Cha = 0;
     std::uint8_t DexModBonus = 0;
+    // What effects add to each ability (Str to Cha), and how much less the
+    // worn armour lets Dexterity count, as the character sheet shows them.
+    std::array<std::int8_t, 6> AbilityEffectBonuses{};
+    std::int8_t DexterityArmourCut = 0;
+    std::uint32_t Experience = 0;
+    std::uint8_t BaseAttackBonus = 0;
+    std::int32_t BaseAttackFlag = 0;
     // The first class's hit die, before Constitution.
     std::uint16_t BaseHitPoints = 0;
     std::int16_t CurrentHitPoints = 0;
@@ -252,6 +259,8 @@ public:
     // Rank plus the key ability's modifier, as shown.
     std::vector<std::int8_t> SkillValues;
     std::vector<std::uint8_t> SkillRanks;
+    // The ranks bought, without what items and effects add.
+    std::vector<std::uint8_t> BaseSkillRanks;
     std::uint16_t AbilityPoints = 0;
     std::uint16_t SkillPoints = 0;
     std::vector<std::uint16_t> FeatList;

@@ -20,6 +20,7 @@ class CClientExoApp;
 class CQVCArea;
 class CQVCCreature;
 class CQVCObject;
+class CQVCItem;
 
 class CQVCMessage : public CQVMessage {
 public:
@@ -91,6 +92,52 @@ public:
     // read and dropped.
     bool UpdateCreature(ObjectId id, std::uint32_t flags);
     bool UpdateDoorState(ObjectId id, std::uint32_t flags);
+    // ---- Items (CQVCMessage_Items.cpp). Each reads its record from the
+    // read position on, from the item's id.
+    // Where an added item goes: into the area, or into an inventory list
+    // (out of every area), handed back to the caller.
+    static constexpr std::int32_t kItemIntoArea = 0;
+    static constexpr std::int32_t kItemIntoList = 1;
+    // The item add: id, head and details. An item the client has is taken
+    // out of its holder's hands (into the area) or out of its area (into a
+    // list); another is built for the player creature's gender. added, when
+    // given, receives the item, null on failure.
+    bool AddItem(std::int32_t mode, CQVCItem** added = nullptr);
+    // The item delete: id and whether the item is gone (destroyed) or only
+    // out of the area.
+    bool DeleteItem();
+    // The item's own part of an update: it stands in the area again.
+    bool UpdateItem(ObjectId id);
+    // The game object family's item destroyed (7) and item placed in the
+    // area (8).
+    bool HandleItemDestroy();
+    bool HandleItemToArea();
+    // The item head: the base item, its model variation and, for a base
+    // item whose model is built from parts, the two part bytes (0 for
+    // others). False past the end and for a base item the rules lack,
+    // whose head ends with its number.
+    struct ItemHead {
+        std::int32_t baseItem = 0;
+        std::uint8_t variation = 0;
+        std::uint8_t part1 = 0;
+        std::uint8_t part2 = 0;
+    };
+    bool ReadItemHead(ItemHead& head);
+    // A new item of the base item with its icon and model names, which fall
+    // back to the row's defaults when no such resource exists; null for a
+    // base item the rules lack. The caller owns it.
+    static CQVCItem* BuildClientItem(std::int32_t baseItem, std::uint8_t variation, char gender);
+    // The item details of an item of the base item: read whole, and stored
+    // in the client item of the id when there is one and the block is
+    // complete.
+    bool ReadItemDetails(ObjectId id, std::int32_t baseItem);
+    // 'M' or 'F': the player creature's gender letter from the "GENDER"
+    // table; 'M' without a player creature.
+    char GetPlayerGenderLetter() const;
+
+    // ---- The inventory screens' records (CQVCMessage_PlayerLists.cpp):
+    // the sub-letter after 'G' and its record.
+    bool HandlePlayerLists();
 
     // ---- Senders.
     // Asks for the server's state (1/0).
@@ -152,6 +199,23 @@ private:
     // A client-only stand-in at the place that carries a visual effect for
     // the lifetime; null when it cannot be made.
     CQVCCreature* MakeProxy(const Vector& position, std::uint32_t lifetimeMs);
+    // An item handed to the area: shown by its place, in the area's scene,
+    // updated each frame.
+    void ShowItemInArea(CQVCItem& item);
+    // The 'G' records by sub-letter: an equipment slot emptied or filled
+    // ('I'), the shown creature's item list ('A', 'B', 'R'), the open
+    // container's list ('C'), the uses of items' properties ('Q') and a
+    // creature's character sheet ('S').
+    bool HandleEquipmentRecord();
+    bool HandleInventoryListRecord();
+    bool HandleContainerListRecord();
+    bool HandleItemUsesRecord();
+    bool HandlePartyMemberStats();
+    // A listed item's new stack size and cost ('U' of both lists), or its
+    // removal ('D'); false for another change.
+    bool ReadListedItemChange(std::uint8_t change);
+    bool ReadListedItemUpdate();
+
     // One player record of the list into the client's records; false for a
     // record cut short.
     bool ReadPlayerRecord();

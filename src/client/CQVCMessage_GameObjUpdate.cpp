@@ -134,7 +134,9 @@ bool CQVCMessage::HandleGameObjUpdate(std::uint8_t minor)
         return m_app.GetCreatureById(id) != nullptr;
     }
     case kMinorItemDestroy:
+        return HandleItemDestroy();
     case kMinorItemToArea:
+        return HandleItemToArea();
     default:
         return false;
     }
@@ -178,6 +180,8 @@ bool CQVCMessage::HandleObjectStream()
             break;
         }
         case kRecordLists:
+            HandlePlayerLists();
+            break;
         case kRecordCharacter:
         default:
             return false;
@@ -270,10 +274,7 @@ bool CQVCMessage::HandleObjectAdd()
     case kObjectTypeAreaOfEffect:
         return AddAreaOfEffect();
     case kObjectTypeItem:
-        // The client does not read items yet: the rest of the message
-        // cannot be found.
-        SkipToEnd();
-        return false;
+        return AddItem(kItemIntoArea);
     default:
         return false;
     }
@@ -591,8 +592,7 @@ bool CQVCMessage::HandleObjectDelete()
         return true;
     }
     case kObjectTypeItem:
-        SkipToEnd();
-        return false;
+        return DeleteItem();
     default:
         return false;
     }
@@ -757,6 +757,7 @@ bool CQVCMessage::HandleObjectUpdate()
         return found != nullptr && found->AsClientAreaOfEffect() != nullptr;
     }
     case kObjectTypeItem:
+        return UpdateItem(id);
     default:
         return false;
     }

@@ -22,9 +22,18 @@ namespace {
 // "Animations" table that name them in the models count from 0.
 constexpr std::int32_t kFirstServerAnimation = 10000;
 
-// A model name from a table cell or an area file names a resource and
-// nothing else: letters, digits and underscores, at most 16 of them.
-bool IsResourceName(const CExoText& name)
+std::string QuotedOrNone(const CExoText& text)
+{
+    if (text.IsEmpty()) {
+        return "none";
+    }
+    return std::string("\"") + PrintableBytes(text.GetChars(), static_cast<std::size_t>(text.Length())).GetChars() +
+           "\"";
+}
+
+} // namespace
+
+bool CQVCObject::IsResourceName(const CExoText& name)
 {
     if (name.IsEmpty() || name.Length() > CResName::kLength) {
         return false;
@@ -37,17 +46,6 @@ bool IsResourceName(const CExoText& name)
     }
     return true;
 }
-
-std::string QuotedOrNone(const CExoText& text)
-{
-    if (text.IsEmpty()) {
-        return "none";
-    }
-    return std::string("\"") + PrintableBytes(text.GetChars(), static_cast<std::size_t>(text.Length())).GetChars() +
-           "\"";
-}
-
-} // namespace
 
 CQVCObject::CQVCObject(std::uint8_t objectType) : CGameObject(objectType, kInvalidObjectId) {}
 
@@ -81,6 +79,9 @@ bool CQVCObject::AddToObjectTable(CGameObjectTable& table)
     if ((id & kClientObjectIdBit) == 0 || table.AddObjectWithId(id, this) != CGameObjectTable::kResultOk) {
         return false;
     }
+    // The table files every copy in the client bank: the object takes the id
+    // it is filed under, so that it finds itself there again when it goes.
+    SetId(id);
     m_table = &table;
     return true;
 }

@@ -66,6 +66,8 @@ public:
     // Files a client-only object under a fresh id of the table's own,
     // which becomes its id.
     bool AddToObjectTableUnderNewId(CGameObjectTable& table);
+    // The table the object is filed in; null before it is.
+    CGameObjectTable* GetObjectTable() const { return m_table; }
 
     // Moves the object's id from its old area's object list to the new
     // one's (null: no area).
@@ -88,6 +90,10 @@ public:
     }
     // Normalised first; a direction too short to normalise is refused.
     void SetOrientation(const Vector& direction);
+
+    // A name from a table cell, an area file or a message names a resource
+    // and nothing else: letters, digits and underscores, 1 to 16 of them.
+    static bool IsResourceName(const CExoText& name);
 
     // Loads the named model into the part (255 the whole model); false,
     // logged, for a name that is no plain resource name or a model that

@@ -917,6 +917,10 @@ RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
     MakeClasses(maker);
     MakeRaces(maker);
     MakeBaseItems(maker);
+    // The letters gender-specific item icons and models carry.
+    TwoDATable& genders = maker.Table("gender", {"NAME", "GENDER"});
+    SetCells(genders, 0, {{"NAME", "male"}, {"GENDER", "M"}});
+    SetCells(genders, 1, {{"NAME", "female"}, {"GENDER", "F"}});
     MakeSpells(maker);
     MakeItemPropertyTables(maker);
     MakeCardDecks(maker);

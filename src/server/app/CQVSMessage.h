@@ -318,6 +318,9 @@ public:
     // list ('G' 'C'), and in both cases the list of the creature's (party)
     // repository ('G' 'R').
     void WritePlayerRecords(CQVSPlayer& player);
+    // The 'G' 'S' record: the watched creature (client id), the groups, and
+    // their figures in the order the client reads them.
+    void WriteCombatSheet(const CQVSPlayer& player, std::uint32_t groups);
     // 'G' 'I' 'D' for each slot that became empty, then 'G' 'I' 'A' for
     // each slot whose item changed, in slot order, each stored as sent.
     void WriteEquipmentChanges(CQVSPlayer& player, CQVSCreature& creature);
@@ -634,9 +637,6 @@ private:
     // A list's length as a count narrower than it can carry: at most the
     // limit, with a warning naming the list when it is cut.
     static std::size_t CapListCount(std::size_t count, std::size_t limit, const char* what);
-    // The 'G' 'S' record: the watched creature (client id), the groups, and
-    // their figures in the order the client reads them.
-    void WriteCombatSheet(const CQVSPlayer& player, std::uint32_t groups);
     void WriteCombatInfo(const CQVCombatInfoData& info);
     // The body of the creature reports of the minors 2-4, 16, 18-23 and
     // 25-27; false for another minor.
