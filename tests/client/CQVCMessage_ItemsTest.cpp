@@ -13,6 +13,7 @@
 #include "client/CQVCItem.h"
 #include "client/CQVCMessage.h"
 #include "client/CQVCObjectUpdateList.h"
+#include "server/app/CQVSLastUpdate.h"
 #include "support/MessageBytes.h"
 #include "support/WarningsLog.h"
 
@@ -317,6 +318,35 @@ TEST_F(ClientItemsTest, TheUpdateStreamAndTheItemMessagesReachTheItemRecords)
     EXPECT_TRUE(dispatch(8, AddTail(*grenades)));
     ASSERT_NE(ClientItem(*grenades), nullptr);
     EXPECT_NE(ClientItem(*grenades)->GetModelPart(CQVCAnimBase::kPartModel), nullptr);
+}
+
+TEST_F(ClientItemsTest, TheServersAddUpdateAndHideOfAnItemAreReadToTheirLastByte)
+{
+    CQVSItem* const grenades = NewItem(kGrenade, 2);
+    grenades->modelVariation = 2;
+    grenades->SetPosition(Vector{6.0f, 2.0f, 0.0f}, 0, 1);
+    Hero();
+    CQVCArea& area = ShowArea();
+    const std::string pass = WrittenBody(Player().GetPlayerId(), [&](CQVSMessage& m) {
+        std::uint32_t flags = 0;
+        std::uint32_t appearance = 0;
+        CQVSLastUpdateObject& record = m.WriteObjectAdd(Player(), *grenades, flags, appearance);
+        m.WriteObjectUpdate(Player(), *grenades, &record, flags, appearance);
+    });
+    Read(pass);
+    ASSERT_TRUE(m_message->HandleGameObjUpdate(1));
+    EXPECT_TRUE(ReadToEnd());
+    CQVCItem* const item = ClientItem(*grenades);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->GetArea(), &area);
+    EXPECT_EQ(item->GetPosition(), (Vector{6.0f, 2.0f, 0.0f}));
+
+    // Out of sight and in no area of the server's: gone.
+    Read(WrittenBody(Player().GetPlayerId(),
+                     [&](CQVSMessage& m) { m.WriteObjectHidden(Player(), grenades->GetId()); }));
+    ASSERT_TRUE(m_message->HandleGameObjUpdate(1));
+    EXPECT_TRUE(ReadToEnd());
+    EXPECT_EQ(ClientItem(*grenades), nullptr);
 }
 
 } // namespace
