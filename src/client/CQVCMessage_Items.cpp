@@ -352,14 +352,14 @@ bool CQVCMessage::HandleItemToArea()
         if (!item->AddToObjectTable(*m_app.GetObjectTable())) {
             delete item;
             item = nullptr;
-        } else {
-            item->SetArea(GetUpdateArea());
         }
     }
     if (item == nullptr) {
         ReadItemDetails(kInvalidObjectId, head.baseItem);
         return false;
     }
+    // A known item comes back to the area too, out of a list or a hand.
+    item->SetArea(GetUpdateArea());
     item->SetContainerListed(false);
     ShowItemInArea(*item);
     if (!ReadItemDetails(item->GetId(), head.baseItem) || !item->LoadWorldModel(kWholeModel)) {

@@ -154,6 +154,14 @@ TEST_F(ClientItemsTest, ANewItemTakesThePlayerCreaturesGenderLetter)
     ASSERT_TRUE(m_message->AddItem(CQVCMessage::kItemIntoArea));
     EXPECT_EQ(ClientItem(*vest)->GetGender(), 'F');
     EXPECT_EQ(ClientItem(*vest)->GetIconName(), CResName("ia_vest_f_001"));
+
+    // An item placed on the ground is built for neither creature.
+    CQVSItem* const dropped = NewItem(kVest);
+    dropped->modelVariation = 1;
+    Read(AddTail(*dropped));
+    m_message->HandleItemToArea();
+    ASSERT_NE(ClientItem(*dropped), nullptr);
+    EXPECT_EQ(ClientItem(*dropped)->GetGender(), 'M');
 }
 
 TEST_F(ClientItemsTest, AKnownItemMovesBetweenTheAreaAListAndItsHoldersHands)
@@ -262,17 +270,21 @@ TEST_F(ClientItemsTest, TheItemMessagesPlaceAnItemInTheAreaAndDestroyIt)
             m.WriteItemHead(*grenades);
             m.WriteItemDetail(*grenades, nullptr);
         });
+    // The item was in a list; the message brings it to the ground.
+    Read(AddTail(*grenades));
+    ASSERT_TRUE(m_message->AddItem(CQVCMessage::kItemIntoList));
+    ClientItem(*grenades)->SetContainerListed(true);
     Read(item);
     ASSERT_TRUE(m_message->HandleItemToArea());
     EXPECT_TRUE(ReadToEnd());
     CQVCItem* const placed = ClientItem(*grenades);
+    EXPECT_FALSE(placed->IsContainerListed());
     ASSERT_NE(placed, nullptr);
     EXPECT_EQ(placed->GetArea(), &area);
     EXPECT_EQ(placed->GetScene(), area.GetScene());
     EXPECT_NE(placed->GetModelPart(CQVCAnimBase::kPartModel), nullptr) << "its world model";
     EXPECT_STREQ(placed->GetEnvironmentMap().GetChars(), "default");
     EXPECT_EQ(placed->GetStackSize(), 6u);
-    EXPECT_EQ(placed->GetGender(), 'M');
 
     // A model that cannot be loaded fails the message; the item stays.
     Read(item);
