@@ -716,17 +716,28 @@ void PrepareFrame(Scene& scene)
             rectangles.File(owner->GetPosition(), emitter, &AppendFrameEmitter);
     }
     // Every gob's in-view mark is cleared (step 3) in the same walk that
-    // files the gobs with a model: nothing between reads the marks.
+    // places the gobs with a model: nothing between reads the marks. The
+    // places are found first and filed after, so that the walk over the
+    // gobs waits on no room list and one gob's loads overlap the next's.
+    struct FilingPlace {
+        Gob* gob;
+        Vector point;
+        bool everyRoom;
+    };
+    static std::vector<FilingPlace> places;
+    places.clear();
     for (Gob* gob : scene.GetGobs()) {
         gob->ClearViewVolumeFlag();
         const Model* model = gob->GetModel();
         if (model == nullptr)
             continue;
-        const Vector filingPoint = PlaceGobForFrame(*gob);
-        if ((model->classification & Model::kClassRoom) != 0)
-            rectangles.FileEveryRoom(gob);
+        places.push_back({gob, PlaceGobForFrame(*gob), (model->classification & Model::kClassRoom) != 0});
+    }
+    for (const FilingPlace& place : places) {
+        if (place.everyRoom)
+            rectangles.FileEveryRoom(place.gob);
         else
-            rectangles.File(filingPoint, gob, &AppendFrameGob);
+            rectangles.File(place.point, place.gob, &AppendFrameGob);
     }
 
     static std::vector<SceneTreeNode*> roomsToDraw;

@@ -57,7 +57,9 @@ struct KeyEventReport {
     float maxDistance = 0.0f;
 };
 
-class Gob : public CVorObject {
+// Aligned to cache lines, so that the fields the frame reads of every gob
+// (the model, placement and flags, then the bounds) take two lines.
+class alignas(64) Gob : public CVorObject {
 public:
     // Names hold at most 35 characters, a number added to make them unique
     // included.
@@ -84,6 +86,7 @@ public:
     virtual class CVorCamera* AsCameraInterface() { return nullptr; }
 
     Model* GetModel() const { return m_model; }
+
     // Holds one reference to the model; the previous model's is given back.
     void SetModel(Model* model);
     Part* GetRootPart() const { return m_root; }
@@ -481,6 +484,14 @@ private:
     std::uint8_t m_notDrawn = 0;
     std::uint8_t m_smallObject = 0;
     std::uint8_t m_stencilMark = 0;
+    // The bounds, the frame centre and the camera distance follow, on the
+    // next line: the frame reads and writes them for every gob it files.
+    Vector m_boundsMin{0.0f, 0.0f, 0.0f};
+    Vector m_boundsMax{1.0f, 1.0f, 1.0f};
+    Vector m_boundsCentre;
+    float m_boundsRadius = 1.0f;
+    Vector m_frameCentre;
+    float m_cameraDistance = 0.0f;
     Vector m_previousPosition;
     Quaternion m_previousOrientation;
     float m_scale = 1.0f;
@@ -516,11 +527,6 @@ private:
     std::int32_t m_colorTableIndex = 0;
     std::int32_t m_colorTableSize = 0;
 
-    Vector m_boundsMin{0.0f, 0.0f, 0.0f};
-    Vector m_boundsMax{1.0f, 1.0f, 1.0f};
-    Vector m_boundsCentre;
-    float m_boundsRadius = 1.0f;
-    Vector m_frameCentre;
     Vector m_boundsColor{0.0f, 0.0f, 1.0f};
 
     std::uint8_t m_oneMaterial = 0;
@@ -557,7 +563,6 @@ private:
     CVorPathInfo m_pathInfo;
     std::uint8_t m_priorityFlag = 0;
     std::uint8_t m_shadowFlags[2] = {};
-    float m_cameraDistance = 0.0f;
 
     friend Gob* CreateModelGob(const char*, const char*, std::FILE*, std::FILE*);
 };

@@ -146,6 +146,43 @@ void EvaluateComponents(const NodeController& controller, const ModelNode& node,
     }
 }
 
+// A position or orientation track's value at a time, for a controller
+// whose keys are known to fit its node and to be of the kind: what a track
+// applies, and what the evaluations below answer once they checked. Only
+// the part position scales. Inlined into both, as they run for every track
+// of every animated part.
+[[gnu::always_inline]] inline bool PositionKeysAt(const NodeController& controller, const ModelNode& node, float time, bool partPosition,
+                    Vector& value)
+{
+    float components[3];
+    EvaluateComponents(controller, node, time, 3, components);
+    if (!std::isfinite(components[0]) || !std::isfinite(components[1]) || !std::isfinite(components[2]))
+        return false;
+    value = {components[0], components[1], components[2]};
+    if (partPosition)
+        value *= g_positionScale;
+    return true;
+}
+
+[[gnu::always_inline]] inline bool OrientationKeysAt(const NodeController& controller, const ModelNode& node,
+                                                     float time, Quaternion& value)
+{
+    const std::uint32_t rows = controller.rowCount;
+    const KeySpan span = FindKey(KeyTimes(controller, node), rows, time);
+    Quaternion result;
+    if (span.key == 0)
+        result = FetchOrientationKey(controller, node, 0);
+    else if (span.key >= rows)
+        result = FetchOrientationKey(controller, node, rows - 1);
+    else
+        result = FetchOrientationKey(controller, node, span.key)
+                     .Slerp(FetchOrientationKey(controller, node, span.key - 1), span.fraction);
+    if (!std::isfinite(result.w) || !std::isfinite(result.x) || !std::isfinite(result.y) || !std::isfinite(result.z))
+        return false;
+    value = result;
+    return true;
+}
+
 PartField ResolveTarget(const NodeController& controller, const ModelNode& node, const Part& part)
 {
     // Both numberings are resolved against the part's own kind, never the
@@ -271,9 +308,13 @@ void ApplyController(const NodeController& controller, Part& part, const ModelNo
         return;
     }
     case kVectorKey: {
+        // The keys fit and are vectors: the track is evaluated without the
+        // checks again. The part position's target is the same in every
+        // kind's numbering.
         Vector* target = VectorField(part, field);
+        const bool partPosition = field == PartField::Position;
         Vector toValue;
-        if (target == nullptr || !EvaluatePositionController(controller, node, to, toValue))
+        if (target == nullptr || !PositionKeysAt(controller, node, to, partPosition, toValue))
             return;
         const Vector rest = DefaultVector(controller, part);
         toValue += rest;
@@ -284,7 +325,7 @@ void ApplyController(const NodeController& controller, Part& part, const ModelNo
             return;
         }
         Vector fromValue = *target;
-        if (!blendFromCurrent && EvaluatePositionController(controller, node, from, fromValue))
+        if (!blendFromCurrent && PositionKeysAt(controller, node, from, partPosition, fromValue))
             fromValue += rest;
         *target = fromValue * (1.0f - weight) + toValue * weight;
         return;
@@ -292,11 +333,11 @@ void ApplyController(const NodeController& controller, Part& part, const ModelNo
     case kPackedKey:
     case kOrientationKey: {
         Quaternion toValue;
-        if (field != PartField::Orientation || !EvaluateOrientationController(controller, node, to, toValue))
+        if (field != PartField::Orientation || IsBezier(controller) || !OrientationKeysAt(controller, node, to, toValue))
             return;
         Quaternion fromValue = part.orientation;
         if (!blendFromCurrent)
-            EvaluateOrientationController(controller, node, from, fromValue);
+            OrientationKeysAt(controller, node, from, fromValue);
         part.orientation = weight >= 1.0f ? toValue : toValue.Slerp(fromValue, weight);
         return;
     }
@@ -548,20 +589,13 @@ bool EvaluatePositionController(const NodeController& controller, const ModelNod
 {
     if (KeyColumns(controller) != kVectorKey || !KeysFit(controller, node))
         return false;
-    float components[3];
-    EvaluateComponents(controller, node, time, 3, components);
-    if (!std::isfinite(components[0]) || !std::isfinite(components[1]) || !std::isfinite(components[2]))
-        return false;
-    value = {components[0], components[1], components[2]};
-    // Only the part position scales; the mark bits say which numbering names
-    // it, and both name it below the kind codes.
+    // The mark bits say which numbering names the target, and both name the
+    // part position below the kind codes.
     const std::uint16_t kind = node.type;
     const PartField field = (controller.target & NodeController::kBinaryTargetMark) != 0
                                 ? TranslateControllerTarget(controller.target, kind)
                                 : TextControllerTarget(controller.target, kind);
-    if (field == PartField::Position)
-        value *= g_positionScale;
-    return true;
+    return PositionKeysAt(controller, node, time, field == PartField::Position, value);
 }
 
 bool EvaluateOrientationController(const NodeController& controller, const ModelNode& node, float time,
@@ -570,20 +604,7 @@ bool EvaluateOrientationController(const NodeController& controller, const Model
     const int columns = KeyColumns(controller);
     if ((columns != kPackedKey && columns != kOrientationKey) || IsBezier(controller) || !KeysFit(controller, node))
         return false;
-    const std::uint32_t rows = controller.rowCount;
-    const KeySpan span = FindKey(KeyTimes(controller, node), rows, time);
-    Quaternion result;
-    if (span.key == 0)
-        result = FetchOrientationKey(controller, node, 0);
-    else if (span.key >= rows)
-        result = FetchOrientationKey(controller, node, rows - 1);
-    else
-        result = FetchOrientationKey(controller, node, span.key)
-                     .Slerp(FetchOrientationKey(controller, node, span.key - 1), span.fraction);
-    if (!std::isfinite(result.w) || !std::isfinite(result.x) || !std::isfinite(result.y) || !std::isfinite(result.z))
-        return false;
-    value = result;
-    return true;
+    return OrientationKeysAt(controller, node, time, value);
 }
 
 void SetAnimationPositionScale(float scale)
