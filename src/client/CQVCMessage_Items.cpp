@@ -263,6 +263,7 @@ bool CQVCMessage::AddItem(std::int32_t mode, CQVCItem** added)
     }
     CQVCItem* const item = BuildClientItem(head.baseItem, head.variation, GetPlayerGenderLetter());
     item->SetObjectId(id);
+    NameFromServerObject(*item);
     if (!item->AddToObjectTable(*m_app.GetObjectTable())) {
         // The id names another kind of object: the record applies nothing.
         delete item;
@@ -349,6 +350,7 @@ bool CQVCMessage::HandleItemToArea()
     } else {
         item = BuildClientItem(head.baseItem, head.variation, kMaleLetter);
         item->SetObjectId(id);
+        NameFromServerObject(*item);
         if (!item->AddToObjectTable(*m_app.GetObjectTable())) {
             delete item;
             item = nullptr;

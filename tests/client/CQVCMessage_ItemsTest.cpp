@@ -262,6 +262,7 @@ TEST_F(ClientItemsTest, TheItemMessagesPlaceAnItemInTheAreaAndDestroyIt)
 {
     CQVSItem* const grenades = NewItem(kGrenade, 6);
     grenades->modelVariation = 2;
+    grenades->tag = CExoText("it_flares");
     grenades->SetPosition(Vector{4.0f, 1.0f, 0.0f}, 0, 1);
     CQVCArea& area = ShowArea();
     const std::string item =
@@ -286,11 +287,14 @@ TEST_F(ClientItemsTest, TheItemMessagesPlaceAnItemInTheAreaAndDestroyIt)
     EXPECT_STREQ(placed->GetEnvironmentMap().GetChars(), "default");
     EXPECT_EQ(placed->GetStackSize(), 6u);
 
-    // A model that cannot be loaded fails the message; the item stays.
+    // A model that cannot be loaded fails the message, with a warning that
+    // names the item by its tag; the item stays.
     Read(item);
     placed->SetModelName(CResName("w_nowhere"));
+    const std::size_t before = ReadWarningsLog().size();
     EXPECT_FALSE(m_message->HandleItemToArea());
     EXPECT_EQ(ClientItem(*grenades), placed);
+    EXPECT_NE(ReadWarningsLog().substr(before).find("tag \"it_flares\""), std::string::npos);
 
     Read(Id(grenades->GetId()));
     EXPECT_TRUE(m_message->HandleItemDestroy());
