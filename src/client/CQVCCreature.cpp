@@ -67,3 +67,14 @@ CExoText CQVCCreature::MakeCharacterFileName(const CExoText& folder) const
 {
     return FreeCharacterFileName(m_stats.GetFirstName() + m_stats.GetLastName(), folder);
 }
+
+void CQVCCreature::ResizeStatusList(std::size_t length)
+{
+    if (m_statusList == nullptr) {
+        m_statusList = std::make_unique<std::vector<StatusEntry>>();
+    }
+    m_statusList->resize(length);
+    if (length == 0) {
+        m_statusList->shrink_to_fit();
+    }
+}

@@ -98,6 +98,34 @@ public:
     // first and last names joined, as the vault names its files.
     CExoText MakeCharacterFileName(const CExoText& folder) const;
 
+    // ---- The player's character as its records bring it
+    // (CQVCMessage_PlayerCharacter.cpp).
+    // The credits the character holds and its reserved value.
+    void SetGold(std::int32_t gold) { m_gold = gold; }
+    std::int32_t GetGold() const { return m_gold; }
+    void SetReservedValue(std::int32_t value) { m_reservedValue = value; }
+    std::int32_t GetReservedValue() const { return m_reservedValue; }
+    // The creature flags of the state word: flag A, disguised, flag C and
+    // flag D; and the animation driver flag.
+    enum StateFlag : int { kStateFlagA, kStateDisguised, kStateFlagC, kStateFlagD, kStateFlagCount };
+    void SetStateFlag(StateFlag flag, bool on) { m_stateFlags[static_cast<std::size_t>(flag)] = on; }
+    bool GetStateFlag(StateFlag flag) const { return m_stateFlags[static_cast<std::size_t>(flag)]; }
+    void SetDriverFlag(bool on) { m_driverFlag = on; }
+    bool GetDriverFlag() const { return m_driverFlag; }
+    // The status list, in the server's order; none until the server first
+    // gives its length.
+    struct StatusEntry {
+        std::int32_t value1 = 0;
+        std::int32_t value2 = 1;
+        std::uint8_t value3 = 0;
+    };
+    // Makes the list when there is none; a new length keeps the entries
+    // that fit, and new ones start as StatusEntry does.
+    void ResizeStatusList(std::size_t length);
+    void FreeStatusList() { m_statusList.reset(); }
+    // Null without a list.
+    std::vector<StatusEntry>* GetStatusList() { return m_statusList.get(); }
+
     CQVCCreature* AsClientCreature() override { return this; }
 
     // ---- What the server's creature updates bring (CQVCCreature_Update.cpp).
@@ -254,6 +282,11 @@ private:
     std::uint16_t m_appearance = 0;
     float m_cameraDistance = kDefaultCameraDistance;
     float m_cameraHeight = kDefaultCameraHeight;
+    std::int32_t m_gold = 0;
+    std::int32_t m_reservedValue = 0;
+    std::array<bool, kStateFlagCount> m_stateFlags{};
+    bool m_driverFlag = false;
+    std::unique_ptr<std::vector<StatusEntry>> m_statusList;
     std::int32_t m_combatMode = 0;
     float m_walkRate = 0.0f;
     std::int32_t m_equippedItemsHidden = 0;

@@ -261,6 +261,7 @@ public:
     std::vector<std::uint8_t> SkillRanks;
     // The ranks bought, without what items and effects add.
     std::vector<std::uint8_t> BaseSkillRanks;
+    std::uint8_t StartingPackage = 0;
     std::uint16_t AbilityPoints = 0;
     std::uint16_t SkillPoints = 0;
     std::vector<std::uint16_t> FeatList;

@@ -19,6 +19,7 @@
 class CClientExoApp;
 class CQVCArea;
 class CQVCCreature;
+class CQVCCreatureStats;
 class CQVCObject;
 class CQVCItem;
 
@@ -139,6 +140,13 @@ public:
     // the sub-letter after 'G' and its record.
     bool HandlePlayerLists();
 
+    // ---- The object update stream's records.
+    // 'I', the player's character (CQVCMessage_PlayerCharacter.cpp), from
+    // the byte after its letter: the creature's id, the flags and the
+    // groups they select. False for a record cut short; every group is read
+    // even when the client does not have the creature.
+    bool HandlePlayerCharacterInfo();
+
     // ---- Senders.
     // Asks for the server's state (1/0).
     bool SendServerStatusRequest();
@@ -216,6 +224,14 @@ private:
     bool ReadListedItemChange(std::uint8_t change);
     bool ReadListedItemUpdate();
 
+    // The groups of 'I' that take more than a few fields; the creature (or
+    // its statistics) may be null, when they are read and dropped.
+    bool ReadCharacterSheet(CQVCCreature* creature, std::uint32_t skills);
+    void ApplyStateWord(CQVCCreature& creature, std::uint16_t word);
+    bool ReadFeatChanges(CQVCCreatureStats* stats);
+    bool SkipActionSlotChanges();
+    bool ReadPerceptionChanges(CQVCCreature* creature);
+    bool ReadStatusListChanges(CQVCCreature* creature);
     // One player record of the list into the client's records; false for a
     // record cut short.
     bool ReadPlayerRecord();

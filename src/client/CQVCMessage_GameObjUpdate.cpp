@@ -183,6 +183,8 @@ bool CQVCMessage::HandleObjectStream()
             HandlePlayerLists();
             break;
         case kRecordCharacter:
+            HandlePlayerCharacterInfo();
+            break;
         default:
             return false;
         }

@@ -21,6 +21,11 @@ public:
     CQVGuiPanel* GetMainInterfacePanel() const { return m_mainInterface; }
     void SetMainInterfacePanel(CQVGuiPanel* panel) { m_mainInterface = panel; }
 
+    // Whether the player's character can gain a level, as the server
+    // last said.
+    void SetLevelUpAvailable(bool available) { m_levelUpAvailable = available; }
+    bool IsLevelUpAvailable() const { return m_levelUpAvailable; }
+
     // The status-summary panel's events (types 0 to 11 with a value): an
     // event is recorded unless the suppress count runs.
     struct StatusSummaryEvent {
@@ -230,6 +235,7 @@ private:
     std::int32_t m_fadesStarted = 0;
     std::vector<CQVAreaCamera> m_cameras;
     std::int32_t m_mode = 0;
+    bool m_levelUpAvailable = false;
     std::int32_t m_statusSuppressCount = 0;
     std::vector<StatusSummaryEvent> m_statusSummary;
     bool m_conversationPending = false;
