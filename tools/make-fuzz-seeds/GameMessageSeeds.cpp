@@ -314,6 +314,76 @@ std::vector<std::string> ClientObjectUpdateSeeds()
     release.PutU8(5);
     putId(release, 0x40);
     seeds.push_back(release.Take());
+    // Items: a medpack's head and details (one use property, two upgrade
+    // slots), added to the area, updated, listed by the inventory screens,
+    // given uses, hidden and destroyed; and a vest placed on the ground.
+    const auto putItem = [&](DataTools::ByteWriter& body, std::uint32_t id, std::uint32_t baseItem) {
+        putId(body, id);
+        body.PutU32(baseItem);
+        body.PutU8(1);
+        PutLocText(body, "Field kit");
+        putBools(body, {1});
+        body.PutU32(25);
+        body.PutU32(3);
+        putBools(body, {1, 0});
+        body.PutU8(1);
+        body.PutU16(10);
+        body.PutU16(0);
+        body.PutU16(1);
+        body.PutU8(0);
+        body.PutU8(0x01);
+        body.PutU8(0x05);
+        body.PutU8(1);
+        body.PutU8(0);
+    };
+    DataTools::ByteWriter items;
+    items.PutU8(0);
+    items.PutU8('A');
+    items.PutU8(6);
+    putItem(items, 0x50, 3);
+    items.PutU8('U');
+    items.PutU8(6);
+    putId(items, 0x50);
+    items.PutU32(0x1);
+    putPoint(items, 0x40A00000u);
+    for (const char list : {'R', 'C'}) {
+        items.PutU8('G');
+        items.PutU8(static_cast<std::uint8_t>(list));
+        items.PutU8('A');
+        putItem(items, list == 'R' ? 0x51 : 0x52, 3);
+    }
+    items.PutU8('G');
+    items.PutU8('I');
+    items.PutU8('A');
+    items.PutU32(0x10);
+    putItem(items, 0x53, 3);
+    items.PutU8('G');
+    items.PutU8('Q');
+    items.PutU8(1);
+    items.PutU8(0);
+    items.PutU8(0);
+    putId(items, 0x51);
+    items.PutU8(0);
+    items.PutU16(2);
+    items.PutU8('G');
+    items.PutU8('C');
+    items.PutU8('M');
+    items.PutU8(2);
+    items.PutU8(1);
+    putId(items, 0x52);
+    items.PutU8('D');
+    items.PutU8(6);
+    putId(items, 0x50);
+    putBools(items, {0});
+    seeds.push_back(items.Take());
+    DataTools::ByteWriter ground;
+    ground.PutU8(7);
+    putItem(ground, 0x54, 2);
+    seeds.push_back(ground.Take());
+    DataTools::ByteWriter destroyed;
+    destroyed.PutU8(6);
+    putId(destroyed, 0x51);
+    seeds.push_back(destroyed.Take());
     return seeds;
 }
 
