@@ -96,6 +96,10 @@ void CClientAppCore::StartGuiDirector(CClientExoApp& client)
     Zel::GetGameScreenSize(&width, &height);
     guiDirector->SetScreenSize(width, height);
     guiDirector->WarpPointer(width / 2, height / 2);
+    // The cursor's model is made with the display it is drawn on (the
+    // display change makes it); here it gets its picture.
+    guiDirector->SetCursor(guiDirector->GetCursorIndex(), false, false);
+    guiDirector->LoadGuiSounds();
 }
 
 void CClientAppCore::DeleteGuiDirector()

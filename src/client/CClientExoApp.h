@@ -81,6 +81,7 @@ public:
     // hint shown changes to the next story hint every 10,000 ms of loading.
     void SetLoadBarPosition(std::int32_t position, std::int32_t turnHints);
     const ClientLoadScreen& GetLoadScreen() const;
+    bool IsLoadScreenShown() const;
 
     // One client frame; non-zero asks the program to quit.
     std::int32_t RunFrame();

@@ -132,3 +132,8 @@ const ClientLoadScreen& CClientExoApp::GetLoadScreen() const
 {
     return m_core->loadScreen;
 }
+
+bool CClientExoApp::IsLoadScreenShown() const
+{
+    return m_core->loadScreen.shown;
+}

@@ -34,6 +34,16 @@ public:
     // Moves the GUI pointer and the platform pointer to the point.
     virtual void WarpPointer(std::int32_t x, std::int32_t y) = 0;
 
+    // The pointer cursor, made at start-up on platforms with a pointer: 1
+    // when its model was made.
+    virtual std::int32_t CreateCursor() = 0;
+    // The cursor's picture by index (pressed takes the pressed picture of a
+    // released one) and whether it plays its centred animation.
+    virtual void SetCursor(std::int32_t index, bool centre, bool pressed) = 0;
+    virtual std::int32_t GetCursorIndex() const = 0;
+    // The GUI's sounds from the "guisounds" table; 0 when it does not load.
+    virtual std::int32_t LoadGuiSounds() = 0;
+
     virtual void SetScreenSize(std::int32_t width, std::int32_t height) = 0;
     // The font size option changed.
     virtual void RefreshFonts() = 0;

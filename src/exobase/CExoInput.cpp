@@ -3,6 +3,7 @@
 #include "exobase/CExoInputEventDesc.h"
 #include "exobase/CExoInputInternal.h"
 #include "exobase/InputControls.h"
+#include "platform/DisplayMetrics.h"
 
 namespace {
 
@@ -113,6 +114,11 @@ void CExoInput::SetAcquired(bool active)
 std::int32_t CExoInput::GetDeviceFlags() const
 {
     return m_internal->GetDeviceFlags();
+}
+
+bool CExoInput::HasPointerDevice()
+{
+    return Zel::GetDeviceProfile().kind == Zel::DeviceKind::Desktop;
 }
 
 CExoInputEventDesc* CExoInput::GetBoundKey(std::int32_t action, int inputClass) const

@@ -83,6 +83,9 @@ public:
     void SetAcquired(bool active);
     // 1 while the platform devices are set up; 0 without them.
     std::int32_t GetDeviceFlags() const;
+    // Whether the platform has a pointer the player moves (a mouse): every
+    // desktop has one; phones and tablets are touched.
+    static bool HasPointerDevice();
 
     // A mouse window message: the position is (y << 16) | x with y counted
     // from the bottom. 1 when the message was a mouse message.

@@ -10,16 +10,26 @@
 #include "exobase/CExoClock.h"
 #include "exobase/CExoInput.h"
 #include "exobase/CExoInputEventDesc.h"
+#include "audio/CExoSoundSource.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/CQVGuiScene.h"
+#include "gui/GuiCursorTextures.h"
 #include "gui/GuiPulse.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
 #include "platform/DisplayMetrics.h"
+#include "platform/PauseButton.h"
 #include "render/device/GLRender.h"
+#include "render/gles1/GLEntryPoints.h"
+#include "render/gui/CVorGUIImage.h"
 #include "render/gui/GUIDraw.h"
+#include "render/scene/Camera.h"
+#include "render/scene/FrameLists.h"
+#include "render/scene/Gob.h"
 #include "resources/C2DA.h"
+#include "server/app/CServerExoApp.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResName.h"
 #include "resources/ImageSourceRelease.h"
@@ -61,6 +71,40 @@ constexpr std::int32_t kWideBackgroundPictureWidth = 1638;
 constexpr std::int32_t kWideBackgroundPictureHeight = 1228;
 const Vector kBlack{0.0f, 0.0f, 0.0f};
 const Vector kWhite{1.0f, 1.0f, 1.0f};
+
+// The GUI sounds: one a row of the table, in the GUI's priority group; the
+// count is 8-bit, so at most 127 rows are kept.
+constexpr const char* kGuiSoundsTable = "guisounds";
+constexpr const char* kSoundColumn = "SoundResRef";
+constexpr std::int32_t kGuiSoundPriorityGroup = 11;
+constexpr std::int32_t kMaxGuiSounds = 127;
+
+// The cursor: one scene unit is 100 pixels, y growing upward, seen from
+// 5.8 units per 640 pixels of width.
+constexpr const char* kCursorModel = "gui_mouse";
+constexpr float kPixelsToUnits = 0.01f;
+constexpr float kCameraUnitsPerPixel = 0.005f;
+constexpr float kCameraDistancePerWidth = 5.8f / 640.0f;
+constexpr const char* kCentreAnimation = "center";
+constexpr const char* kDefaultAnimation = "default";
+constexpr int kAnimationResetFlags = 128;
+constexpr float kCursorPoseSeconds = 1.0f;
+
+
+// The mini-game pause icon: top right of a 1024-wide layout, on phones
+// against the drawing area's right edge or the layout's, lowered to centre
+// an 800-high frame; a kind-2 mini-game on a phone wider than the layouts
+// gets black bars at both sides.
+constexpr const char* kPauseIcon = "i_pause";
+constexpr const char* kPausedIcon = "i_pause3";
+constexpr std::int32_t kPauseIconX = 960;
+constexpr std::int32_t kLayoutWidth = 1024;
+constexpr std::int32_t kPauseFrameHeight = 800;
+constexpr std::int32_t kPlayerPauseBit = 2;
+constexpr std::int32_t kSideBarMiniGame = 2;
+constexpr std::int32_t kSideBarBase = 45;
+constexpr std::int32_t kSideBarExtra = 30;
+constexpr std::int32_t kSideBarHeight = 2000;
 
 std::int32_t GameDrawingWidth()
 {
@@ -162,7 +206,9 @@ CQVGuiDirector::CQVGuiDirector(CClientExoApp* client) : m_client(client), m_back
 CQVGuiDirector::~CQVGuiDirector()
 {
     m_backgroundLabel.reset();
+    DestroyCursor();
     m_tooltipPanel.reset();
+    m_guiSounds.clear();
     for (CQVGuiPanel* panel : m_panels) {
         if (panel != nullptr)
             panel->DetachDirector();
@@ -530,8 +576,11 @@ void CQVGuiDirector::Render(float timeStep)
             m_tooltipPanel->Draw(timeStep);
         AdvanceHoverTimer(timeStep);
     }
+    DrawCursor(timeStep);
     RemoveNullPanels();
     ProcessPendingRemovals(false);
+    if (GetSceneMiniGameKind() != 0)
+        DrawMiniGamePause();
 }
 
 void CQVGuiDirector::SetScreenSize(std::int32_t width, std::int32_t height)
@@ -540,6 +589,9 @@ void CQVGuiDirector::SetScreenSize(std::int32_t width, std::int32_t height)
         return;
     m_screenWidth = width;
     m_screenHeight = height;
+    // The cursor's scene covers the screen, one unit 100 pixels of it.
+    if (m_cursorScene != nullptr)
+        PlaceCursorScene();
     RefreshPanelFonts();
     if (m_backgroundLabel != nullptr) {
         // Made again at the new size by the next draw.
@@ -586,11 +638,180 @@ void CQVGuiDirector::ResolveFontName(CExoText& name) const
     name = name + CExoText(small ? "a" : "b");
 }
 
+std::int32_t CQVGuiDirector::LoadGuiSounds()
+{
+    C2DA table(CResName(kGuiSoundsTable), false);
+    if (!table.LoadTable())
+        return 0;
+    std::int32_t rows = table.GetRowCount();
+    if (rows > kMaxGuiSounds) {
+        ReportExoWarning(__LINE__, __FILE_NAME__, "guisounds has more rows than the GUI keeps; the first 127 load");
+        rows = kMaxGuiSounds;
+    }
+    m_guiSounds.clear();
+    m_guiSounds.resize(static_cast<std::size_t>(std::max(rows, 0)));
+    for (std::int32_t row = 0; row < rows; ++row) {
+        CExoText name;
+        if (!table.GetString(row, CExoText(kSoundColumn), name) || name.IsEmpty())
+            continue;
+        auto source = std::make_unique<CExoSoundSource>(CResName(name));
+        source->SetPriorityGroup(kGuiSoundPriorityGroup);
+        m_guiSounds[static_cast<std::size_t>(row)] = std::move(source);
+    }
+    m_guiSoundCount = static_cast<std::int8_t>(rows);
+    return 1;
+}
+
+CExoSoundSource* CQVGuiDirector::GetGuiSound(std::int32_t index) const
+{
+    if (index < 0 || index >= m_guiSoundCount)
+        return nullptr;
+    return m_guiSounds[static_cast<std::size_t>(index)].get();
+}
+
 void CQVGuiDirector::PlayGuiSound(std::int32_t index)
 {
-    // The GUI sounds are loaded from the "guisounds" table once the sound
-    // system has them; until then there is no row to play.
-    (void)index;
+    if (CExoSoundSource* sound = GetGuiSound(index))
+        sound->Play();
+}
+
+// Cursor
+
+const char* CQVGuiDirector::GetCursorTextureName(std::int32_t index)
+{
+    return index >= 0 && index < kCursorCount ? kGuiCursorTextures[index] : "";
+}
+
+void CQVGuiDirector::PlaceCursorModel()
+{
+    if (m_cursorModel != nullptr)
+        m_cursorModel->SetPosition(static_cast<float>(m_pointerX) * kPixelsToUnits,
+                                   static_cast<float>(m_screenHeight - m_pointerY) * kPixelsToUnits, 0.0f);
+}
+
+void CQVGuiDirector::PlaceCursorScene()
+{
+    m_cursorScene->SetExtent({0, 0, m_screenWidth, m_screenHeight});
+    if (Camera* camera = m_cursorScene->GetCamera())
+        camera->SetPosition(static_cast<float>(m_screenWidth) * kCameraUnitsPerPixel,
+                            static_cast<float>(m_screenHeight) * kCameraUnitsPerPixel,
+                            static_cast<float>(m_screenWidth) * kCameraDistancePerWidth);
+    PlaceCursorModel();
+}
+
+void CQVGuiDirector::PlayCursorAnimation(bool centre)
+{
+    m_cursorModel->PlayAnimation(centre ? kCentreAnimation : kDefaultAnimation, 0, 1.0f, 0.0f);
+    // Long enough for the transition into the pose to be over.
+    m_cursorModel->ForceUpdate(kCursorPoseSeconds);
+    m_cursorModel->PlayAnimation("", kAnimationResetFlags, 1.0f, 0.0f);
+}
+
+std::int32_t CQVGuiDirector::CreateCursor()
+{
+    DestroyCursor();
+    m_cursorScene = std::make_unique<CQVGuiScene>();
+    m_cursorScene->SetExtent({0, 0, m_screenWidth, m_screenHeight});
+    m_cursorModel = m_cursorScene->AddModel(kCursorModel, -1);
+    if (m_cursorModel == nullptr)
+        return 0;
+    if (m_cursorTexture.IsSet())
+        m_cursorModel->ReplaceTexture("", m_cursorTexture.GetCString());
+    PlaceCursorScene();
+    if ((m_stateBits & kCursorCentredBit) != 0)
+        PlayCursorAnimation(true);
+    m_cursorModel->SetIllumination(1, 1.0f, 1.0f, 1.0f);
+    return 1;
+}
+
+void CQVGuiDirector::DestroyCursor()
+{
+    m_cursorModel = nullptr;
+    m_cursorScene.reset();
+}
+
+void CQVGuiDirector::EnsureCursor()
+{
+    if (m_cursorScene == nullptr)
+        CreateCursor();
+}
+
+void CQVGuiDirector::SetCursor(std::int32_t index, bool centre, bool pressed)
+{
+    // An index the table does not hold names no picture: the cursor stays.
+    if (index < 0 || index >= kCursorCount)
+        return;
+    m_cursorIndex = index;
+    const std::int32_t entry = pressed ? std::min(index + index % 2, kCursorCount - 1) : index;
+    m_cursorTexture = CResName(kGuiCursorTextures[entry]);
+    const bool wasCentred = (m_stateBits & kCursorCentredBit) != 0;
+    if (m_cursorModel != nullptr) {
+        if (m_cursorTexture.IsSet())
+            m_cursorModel->ReplaceTexture("", m_cursorTexture.GetCString());
+        if (centre != wasCentred)
+            PlayCursorAnimation(centre);
+    }
+    if (centre)
+        m_stateBits |= kCursorCentredBit;
+    else
+        ClearStateBits(kCursorCentredBit);
+}
+
+void CQVGuiDirector::DrawCursor(float timeStep)
+{
+    if (m_cursorScene == nullptr)
+        return;
+    BeginGUIDraw();
+    m_cursorScene->Draw(timeStep);
+    EndGUIDraw();
+}
+
+// Mini-game pause icon
+
+CQVGuiDirector::PauseIconLayout CQVGuiDirector::LayOutPauseIcon(std::int32_t miniGameKind, bool loadScreenShown)
+{
+    PauseIconLayout layout;
+    layout.x = kPauseIconX;
+    int width = 0;
+    int height = 0;
+    if (Zel::GetGameScreenSize(&width, &height) != 1)
+        return layout;
+    layout.x = width < kLayoutWidth ? width - kPauseIconSize : kPauseIconX;
+    layout.y = (kPauseFrameHeight - height) / 2;
+    if (loadScreenShown || miniGameKind != kSideBarMiniGame || width <= kLayoutWidth)
+        return layout;
+    const std::int32_t bar = kSideBarBase + (width - kLayoutWidth) / 2;
+    layout.sideBars = true;
+    layout.leftBarWidth = bar + kSideBarExtra;
+    layout.rightBarLeft = width - bar;
+    layout.rightBarWidth = bar;
+    return layout;
+}
+
+void CQVGuiDirector::DrawMiniGamePause()
+{
+    BeginGUIDraw();
+    const CServerExoApp* server = GetServerExoApp();
+    const bool paused = server != nullptr && server->IsPaused(kPlayerPauseBit);
+    std::unique_ptr<CVorGUIImage>& icon = paused ? m_pausedIcon : m_pauseIcon;
+    if (icon == nullptr)
+        icon = CVorGUIImage::New(paused ? kPausedIcon : kPauseIcon);
+    const PauseIconLayout layout =
+        LayOutPauseIcon(GetSceneMiniGameKind(), m_client != nullptr && m_client->IsLoadScreenShown());
+    if (GetPauseButtonHidden() < 1 && icon != nullptr)
+        icon->DrawPixels(layout.x, layout.y, kPauseIconSize, kPauseIconSize, 0, Vector{kNoColour, kNoColour, kNoColour},
+                         0.0f, 1.0f);
+    if (layout.sideBars) {
+        glEnable(GL_SCISSOR_TEST);
+        glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+        glScissor(0, 0, layout.leftBarWidth, kSideBarHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(layout.rightBarLeft, 0, layout.rightBarWidth, kSideBarHeight);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glScissor(0, 0, kSideBarHeight, kSideBarHeight);
+        glDisable(GL_SCISSOR_TEST);
+    }
+    EndGUIDraw();
 }
 
 CExoText CQVGuiDirector::GetTalkTableText(std::uint32_t stringRef) const
@@ -692,6 +913,7 @@ void CQVGuiDirector::HandleMouseMove(std::int32_t x, std::int32_t y)
 {
     m_pointerX = x;
     m_pointerY = y;
+    PlaceCursorModel();
     if (m_captured != nullptr && m_captured->OnDrag(x, y) != 0)
         return;
     CQVGuiPanel* panel = nullptr;

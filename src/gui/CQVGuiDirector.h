@@ -14,9 +14,15 @@
 
 #include "client/CClientGuiLink.h"
 #include "exobase/CExoText.h"
+#include "gui/GuiCursorTextures.h"
+#include "resources/CResName.h"
 
 class CClientExoApp;
+class CExoSoundSource;
 class CQVGuiControl;
+class CQVGuiScene;
+class CVorGUIImage;
+class Gob;
 class CQVGuiLabel;
 class CQVGuiToolTipPanel;
 class CQVGuiObject;
@@ -40,6 +46,25 @@ public:
     // The client gives the options (tooltips, their delay, the font size),
     // the input mode and the talk table; null runs without them.
     explicit CQVGuiDirector(CClientExoApp* client);
+    // The cursor pictures by cursor index (GuiCursorTextures.h).
+    static constexpr std::int32_t kCursorCount = kGuiCursorCount;
+    // The pause icon's square and the wide phone's side bars.
+    static constexpr std::int32_t kPauseIconSize = 64;
+
+    // Where the mini-game pause icon goes on the drawing area, and the side
+    // bars a kind-2 mini-game gets on a phone wider than the layouts.
+    struct PauseIconLayout {
+        std::int32_t x = 0;
+        std::int32_t y = 0;
+        bool sideBars = false;
+        std::int32_t leftBarWidth = 0;
+        std::int32_t rightBarLeft = 0;
+        std::int32_t rightBarWidth = 0;
+    };
+    static PauseIconLayout LayOutPauseIcon(std::int32_t miniGameKind, bool loadScreenShown);
+    // The name of a cursor picture; empty outside the table.
+    static const char* GetCursorTextureName(std::int32_t index);
+
     // Deletes what the director made, never the panels.
     ~CQVGuiDirector() override;
     CQVGuiDirector(const CQVGuiDirector&) = delete;
@@ -64,6 +89,23 @@ public:
     std::int32_t HandleWheel(std::int32_t delta) override;
     // Offers a typed character to the active edit box; 1 when it was taken.
     std::int32_t HandleCharacter(std::int32_t character) override;
+
+    // The pointer cursor: the model "gui_mouse" in a scene over the screen,
+    // drawn over everything and moved with the pointer. Without the model
+    // the scene stays and there is no cursor.
+    std::int32_t CreateCursor() override;
+    void DestroyCursor();
+    void EnsureCursor();
+    // An index outside the table keeps the cursor as it is.
+    void SetCursor(std::int32_t index, bool centre, bool pressed) override;
+    std::int32_t GetCursorIndex() const override { return m_cursorIndex; }
+    const CResName& GetCursorTexture() const { return m_cursorTexture; }
+    const CQVGuiScene* GetCursorScene() const { return m_cursorScene.get(); }
+    Gob* GetCursorModel() const { return m_cursorModel; }
+
+    // Every row of "guisounds" that names a sound becomes a source; a table
+    // of more rows than the 8-bit count holds loads its first 127, warned.
+    std::int32_t LoadGuiSounds() override;
 
     void SetScreenSize(std::int32_t width, std::int32_t height) override;
     void RefreshFonts() override;
@@ -152,7 +194,9 @@ public:
     void ResolveFontName(CExoText& name) const;
     // Plays a row of the GUI sounds; -1 and rows past the count play nothing.
     void PlayGuiSound(std::int32_t index);
-    std::int32_t GetGuiSoundCount() const { return 0; }
+    std::int32_t GetGuiSoundCount() const { return m_guiSoundCount; }
+    // Null for a row without a sound and outside the table.
+    CExoSoundSource* GetGuiSound(std::int32_t index) const;
 
     CClientExoApp* GetClient() const { return m_client; }
     // The talk table's text of the reference; empty without a client.
@@ -195,6 +239,12 @@ private:
     void UpdateHover(CQVGuiControl* hit, CQVGuiControl* previous);
     void FollowFocus(CQVGuiControl* hit, CQVGuiPanel* panel);
     bool PassesDirectionGuard(std::int32_t keyAction);
+    void PlaceCursorModel();
+    void PlaceCursorScene();
+    void PlayCursorAnimation(bool centre);
+    void DrawCursor(float timeStep);
+    // The mini-game pause icon and, on a wide phone, the black side bars.
+    void DrawMiniGamePause();
     void DispatchEvent(std::int32_t event, bool pressed);
 
     CClientExoApp* m_client = nullptr;
@@ -228,6 +278,16 @@ private:
     CExoText m_placedBackgroundName;
     std::vector<CQVGuiPanel*> m_panels;
     std::vector<CQVGuiPanel*> m_modalStack;
+    std::vector<std::unique_ptr<CExoSoundSource>> m_guiSounds;
+    std::int8_t m_guiSoundCount = 0;
+    std::unique_ptr<CQVGuiScene> m_cursorScene;
+    // Owned by the cursor scene.
+    Gob* m_cursorModel = nullptr;
+    std::int32_t m_cursorIndex = 1;
+    CResName m_cursorTexture;
+    // Made on first use and kept for the run.
+    std::unique_ptr<CVorGUIImage> m_pauseIcon;
+    std::unique_ptr<CVorGUIImage> m_pausedIcon;
 };
 
 // The director the client made; null before and after it.

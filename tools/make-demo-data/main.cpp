@@ -64,6 +64,10 @@
 // "override/<name>.wav".
 // Each line of "gui/tooltips.txt", "<name> <width> <height>", becomes the
 // tooltip panel's layout for that screen, "override/<name>.gui".
+// The GUI director's own data goes to "override" as the tests make it: the
+// "guisounds" table with its clicks, the pointer cursor's model "gui_mouse"
+// with a flat picture for each cursor, and the mini-game pause icons; a
+// table of the "2da" folder of the same name takes its place.
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -86,6 +90,7 @@
 #include "datatools/DialogBuilder.h"
 #include "datatools/DoorBuilder.h"
 #include "datatools/EncounterBuilder.h"
+#include "datatools/GuiDirectorData.h"
 #include "datatools/GuiDrawData.h"
 #include "datatools/ImageBuilder.h"
 #include "datatools/TextureFileBuilder.h"
@@ -663,6 +668,7 @@ int main(int argc, char* argv[])
         }
     }
     if (!DataTools::CopyDataTree(sources, destination, &error) ||
+        !DataTools::WriteGuiDirectorData(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||

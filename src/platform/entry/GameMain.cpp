@@ -53,8 +53,6 @@ constexpr std::array<std::int32_t, 4> kNotchedNativeHeights = {1624, 1792, 2436,
 // thread.
 std::atomic<std::int32_t> g_inBackground{0};
 
-std::int32_t g_pauseButtonHidden = 0;
-
 // The game is paused for as long as either reason holds: losing the window's
 // focus and the application's background transition often come together,
 // and one pause must be matched by exactly one resume, or the resume would
@@ -431,16 +429,6 @@ float TouchAxisValueWithController(bool vertical, float range, float deadZone)
 void ResetTouchAxis(bool vertical)
 {
     (vertical ? g_touch.deltaY : g_touch.deltaX) = 0.0f;
-}
-
-void SetPauseButtonHidden(std::int32_t value)
-{
-    g_pauseButtonHidden = value;
-}
-
-std::int32_t GetPauseButtonHidden()
-{
-    return g_pauseButtonHidden;
 }
 
 bool IsNotchedScreen(bool phoneIdiom, std::int32_t nativeHeight)

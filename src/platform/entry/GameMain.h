@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/GamepadSticks.h"
+#include "platform/PauseButton.h"
 #include "platform/PlatformCore.h"
 
 // The preference "DontMoveCursor", read once by SDL_main: while it is set,
@@ -48,9 +49,6 @@ float TouchAxisValue(bool vertical, bool withController, float range, float dead
 float TouchAxisValueWithController(bool vertical, float range, float deadZone);
 void ResetTouchAxis(bool vertical);
 
-// The GUI draws the on-screen pause icon only while the value is below 1.
-void SetPauseButtonHidden(std::int32_t value);
-std::int32_t GetPauseButtonHidden();
 
 // Whether a screen of that native height (pixels, the long side) on a phone
 // is one of the notched phones, which hold to one landscape orientation.

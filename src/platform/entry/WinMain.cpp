@@ -396,6 +396,13 @@ void ChangeDisplayMode(std::int32_t width, std::int32_t height, std::int32_t dep
     Zel::RegisterExoInputWithWindow();
     if (oldWindow)
         DestroyWindow(oldWindow);
+    // The pointer cursor's model is made for the new display when the
+    // platform has a pointer: a model read before the first display has
+    // nothing to draw with.
+    if (CQVGuiDirector* director = client ? client->GetGuiDirector() : nullptr) {
+        if (CExoInput::HasPointerDevice())
+            director->CreateCursor();
+    }
 
     DeactivateApp();
     if (client && client->AreInputMappingsLoaded())

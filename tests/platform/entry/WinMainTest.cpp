@@ -32,6 +32,7 @@
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/DataFolder.h"
+#include "datatools/GuiDirectorData.h"
 #include "datatools/GuiDrawData.h"
 #include "datatools/GuiLayoutBuilder.h"
 #include "datatools/TlkBuilder.h"
@@ -48,6 +49,7 @@
 #include "gui/CQVGuiPanel.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
 #include "platform/DeviceServices.h"
+#include "platform/DisplayMetrics.h"
 #include "platform/EntryState.h"
 #include "platform/LocalNotifications.h"
 #include "platform/PlatformCore.h"
@@ -1393,10 +1395,21 @@ TEST_F(WinMainTest, TheFirstFrameThatShowsTheQuayCostsNoMoreThanTwiceTheTenth)
     const int width = static_cast<unsigned char>(loadFrame[12]) | static_cast<unsigned char>(loadFrame[13]) << 8;
     const int height = static_cast<unsigned char>(loadFrame[14]) | static_cast<unsigned char>(loadFrame[15]) << 8;
     const std::array<int, 3> first = TgaPixel(loadFrame, 0, 0);
+    // The pointer cursor stands where start-up put the pointer, at the
+    // centre of the drawing area, reaching right and down from it.
+    int drawingWidth = 0;
+    int drawingHeight = 0;
+    Zel::GetGameScreenSize(&drawingWidth, &drawingHeight);
+    const auto underCursor = [&](int row, int column) {
+        const int x = column - drawingWidth / 2;
+        const int y = height - 1 - row - drawingHeight / 2;
+        const int side = DataTools::GuiDirectorData::kCursorPixels;
+        return x >= 0 && x <= side && y >= 0 && y <= side;
+    };
     int differing = 0;
     for (int row = 0; row < height * 3 / 4; row += 4)
         for (int column = 0; column < width; column += 4)
-            differing += TgaPixel(loadFrame, row, column) != first ? 1 : 0;
+            differing += TgaPixel(loadFrame, row, column) != first && !underCursor(row, column) ? 1 : 0;
     EXPECT_EQ(differing, 0) << "the frame that built the area showed its scene";
     const auto milliseconds = [&](std::size_t frame) {
         return std::chrono::duration<double, std::milli>(shown[frame] - shown[frame - 1]).count();
@@ -1937,6 +1950,44 @@ SDL_Event MouseEvent(Uint32 type, int x, int y)
     return event;
 }
 
+// The display the GUI tests run on, of the size the GUI lays out for, as a
+// player's settings give it: a window pixel is a GUI pixel. The sizes come
+// back when the test ends.
+class GuiDisplay {
+public:
+    GuiDisplay() : m_saved(Zel::GetEntryState())
+    {
+        Zel::GetEntryState().screenWidth = 1024;
+        Zel::GetEntryState().screenHeight = 768;
+    }
+    ~GuiDisplay()
+    {
+        Zel::GetEntryState().screenWidth = m_saved.screenWidth;
+        Zel::GetEntryState().screenHeight = m_saved.screenHeight;
+    }
+    GuiDisplay(const GuiDisplay&) = delete;
+    GuiDisplay& operator=(const GuiDisplay&) = delete;
+
+private:
+    Zel::EntryState m_saved;
+};
+
+// Where a GUI test's script stands: its stage and the frames drawn since
+// the stage began.
+template <typename Stage>
+struct StageScript {
+    explicit StageScript(Stage first) : stage(first) {}
+    void Next(Stage to)
+    {
+        stage = to;
+        stageFrame = Zel::GetFramesDrawn();
+    }
+    std::uint64_t FramesInStage() const { return Zel::GetFramesDrawn() - stageFrame; }
+
+    Stage stage;
+    std::uint64_t stageFrame = 0;
+};
+
 // Once the quay is up, a panel added to the GUI director draws over it, a
 // click of the player's mouse on its bell accepts the bell once, and with
 // tooltips on, resting the pointer on the bell for a second shows its help.
@@ -1944,19 +1995,13 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
 {
     Zel::SetBundleResourceFolder("");
     m_hooks.pumpMicroseconds = 100000;
-    // A display of the size the GUI lays out for, as a player's settings
-    // give it: a window pixel is a GUI pixel.
-    Zel::EntryState& entry = Zel::GetEntryState();
-    const Zel::EntryState saved = entry;
-    entry.screenWidth = 1024;
-    entry.screenHeight = 768;
+    const GuiDisplay display;
     const fs::path guiFolder = fs::path(std::getenv("HOME")) / "wmtgui";
     fs::create_directories(guiFolder);
     WriteBellPanelFiles(guiFolder);
     const std::string shotName = "{kApplicationSupportFolderType}\\guishot";
     enum class Stage { WaitForQuay, Shoot, ReadShot, Hover, Press, Release, Rest, ReadTooltipShot, Done };
-    Stage stage = Stage::WaitForQuay;
-    std::uint64_t stageFrame = 0;
+    StageScript<Stage> script(Stage::WaitForQuay);
     std::unique_ptr<BellPanel> panel;
     CQVGuiDirector* director = nullptr;
     std::int32_t screenWidth = 0;
@@ -1970,18 +2015,15 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
     bool tooltipShown = false;
     CExoText tooltipText;
     CQVGuiExtent bell;
-    const auto next = [&](Stage to) {
-        stage = to;
-        stageFrame = Zel::GetFramesDrawn();
-    };
-    const auto framesInStage = [&] { return Zel::GetFramesDrawn() - stageFrame; };
+    const auto next = [&](Stage to) { script.Next(to); };
+    const auto framesInStage = [&] { return script.FramesInStage(); };
     m_hooks.step = [&] {
-        if (stage == Stage::Done || Zel::GetFramesDrawn() >= 200) {
+        if (script.stage == Stage::Done || Zel::GetFramesDrawn() >= 200) {
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
-        switch (stage) {
+        switch (script.stage) {
         case Stage::WaitForQuay: {
             CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
             if (module == nullptr || module->GetCamera() == nullptr || client->GetGuiDirector() == nullptr)
@@ -2058,10 +2100,8 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
         }
     };
     RunEntry(ScriptedHooks::Action::None);
-    entry.screenWidth = saved.screenWidth;
-    entry.screenHeight = saved.screenHeight;
     fs::remove_all(guiFolder);
-    ASSERT_EQ(stage, Stage::Done);
+    ASSERT_EQ(script.stage, Stage::Done);
     EXPECT_EQ(screenWidth, 1024);
     EXPECT_EQ(screenHeight, 768);
     ASSERT_GT(tga.size(), 18u);
@@ -2092,6 +2132,94 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
     const std::array<int, 3> beside = TgaPixel(tooltipTga, height - 1 - (pointerY + 16), pointerX + 13);
     EXPECT_FALSE(std::abs(beside[2] - 12) < 8 && std::abs(beside[1] - 24) < 8 && std::abs(beside[0] - 48) < 8)
         << "left of the tooltip";
+}
+
+// The program's start-up gives the GUI its sounds and, with a mouse, the
+// pointer cursor: moving the player's mouse over the quay puts the
+// cursor's picture at the pointer, its tip there.
+TEST_F(WinMainTest, TheMouseMovesThePointerCursorOverTheQuay)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\cursorshot";
+    enum class Stage { WaitForQuay, Move, Shoot, ReadShot, Done };
+    StageScript<Stage> script(Stage::WaitForQuay);
+    std::string tga;
+    std::int32_t soundCount = 0;
+    bool hasCursor = false;
+    std::int32_t pointerX = 0;
+    std::int32_t pointerY = 0;
+    const auto next = [&](Stage to) { script.Next(to); };
+    const auto framesInStage = [&] { return script.FramesInStage(); };
+    m_hooks.step = [&] {
+        if (script.stage == Stage::Done || Zel::GetFramesDrawn() >= 200) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
+        switch (script.stage) {
+        case Stage::WaitForQuay: {
+            CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+            if (module == nullptr || module->GetCamera() == nullptr || director == nullptr)
+                return;
+            soundCount = director->GetGuiSoundCount();
+            hasCursor = director->GetCursorModel() != nullptr;
+            next(Stage::Move);
+            return;
+        }
+        case Stage::Move: {
+            // Frames for the pictures to be read.
+            if (framesInStage() < 10)
+                return;
+            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, 300, 200);
+            SDL_PushEvent(&motion);
+            next(Stage::Shoot);
+            return;
+        }
+        case Stage::Shoot:
+            if (framesInStage() < 10)
+                return;
+            director->GetPointerPosition(pointerX, pointerY);
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            next(Stage::ReadShot);
+            return;
+        case Stage::ReadShot:
+            if (framesInStage() < 2)
+                return;
+            tga = ReadScreenshot(shotName);
+            next(Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done);
+    EXPECT_EQ(soundCount, 15);
+    EXPECT_TRUE(hasCursor);
+    // The drawing area's pointer, as the platform's mapping rounds it.
+    EXPECT_NEAR(pointerX, 300, 1);
+    EXPECT_NEAR(pointerY, 200, 1);
+    ASSERT_GT(tga.size(), 18u);
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    const auto at = [&](int x, int y) { return TgaPixel(tga, height - 1 - y, x); };
+    // "gui_mp_defaultu" is magenta, 12 pixels right of and below the tip.
+    for (const auto& [dx, dy] : {std::pair{1, 1}, std::pair{10, 10}}) {
+        const int x = pointerX + dx;
+        const int y = pointerY + dy;
+        const std::array<int, 3> cursor = at(x, y);
+        EXPECT_GT(cursor[2], 235) << "cursor at " << x << ", " << y;
+        EXPECT_LT(cursor[1], 20) << "cursor at " << x << ", " << y;
+        EXPECT_GT(cursor[0], 235) << "cursor at " << x << ", " << y;
+    }
+    for (const auto& [dx, dy] : {std::pair{-3, 5}, std::pair{5, 15}}) {
+        const int x = pointerX + dx;
+        const int y = pointerY + dy;
+        const std::array<int, 3> quay = at(x, y);
+        EXPECT_FALSE(quay[2] > 235 && quay[1] < 20 && quay[0] > 235) << "the quay at " << x << ", " << y;
+    }
 }
 
 } // namespace
