@@ -98,6 +98,13 @@ GffStruct GuiControlStruct(const GuiControlLayout& control)
     return result;
 }
 
+GffField GuiProtoItemField(std::int32_t controlType, const GuiControlLayout& item)
+{
+    GffStruct prototype = GuiControlStruct(item);
+    prototype.fields.push_back(GffField::Int32("CONTROLTYPE", controlType));
+    return GffField::Struct("PROTOITEM", std::move(prototype));
+}
+
 std::string BuildGuiLayout(const GuiPanelLayout& layout)
 {
     GffStruct root;

@@ -85,6 +85,17 @@ struct GuiPanelLayout {
     std::vector<GuiControlLayout> controls{};
 };
 
+// The control kinds a list box's PROTOITEM names by its CONTROLTYPE; 9 and
+// any other value build no prototype.
+namespace GuiControlType {
+inline constexpr std::int32_t kLabel = 4;
+inline constexpr std::int32_t kLabelHilight = 5;
+inline constexpr std::int32_t kButton = 6;
+inline constexpr std::int32_t kToggle = 7;
+inline constexpr std::int32_t kSlider = 8;
+inline constexpr std::int32_t kNone = 9;
+} // namespace GuiControlType
+
 GffField GuiExtentField(const GuiExtent& extent);
 GffField GuiColourField(const std::string& label, const GuiColour& colour);
 GffField GuiBorderField(const std::string& label, const GuiBorderLayout& border);
@@ -92,6 +103,9 @@ GffField GuiTextField(const std::string& label, const GuiTextLayout& text);
 GffField GuiImageField(const std::string& label, const GuiImageLayout& image);
 GffField GuiMoveToField(const GuiMoveTo& moveTo);
 GffStruct GuiControlStruct(const GuiControlLayout& control);
+// A list box's prototype item: the item's control struct (its borders,
+// text, thumb or toggle fields) with its CONTROLTYPE.
+GffField GuiProtoItemField(std::int32_t controlType, const GuiControlLayout& item);
 
 // The layout file's bytes.
 std::string BuildGuiLayout(const GuiPanelLayout& layout);
