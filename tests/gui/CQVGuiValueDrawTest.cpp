@@ -1,10 +1,12 @@
 // What the value controls draw, from flat pictures in an offscreen window:
-// the toggle's four borders, the scroll bar's half-transparent thumb and
-// its hidden mode.
+// the toggle's four borders, the slider's thumb by its picture's size and
+// its highlight, the scroll bar's half-transparent thumb and its hidden
+// mode.
 #include <gtest/gtest.h>
 
 #include "gui/CQVGuiButtonToggle.h"
 #include "gui/CQVGuiScrollBar.h"
+#include "gui/CQVGuiSlider.h"
 #include "render/textures/TextureLoading.h"
 #include "GuiDrawTestSupport.h"
 
@@ -51,6 +53,34 @@ TEST_F(CQVGuiValueDrawTest, AToggleDrawsTheBorderOfItsSelectedAndHighlightedStat
         EXPECT_TRUE(GuiDrawTest::ColourAt(20, 20, test.red, test.green, test.blue))
             << test.selected << " " << test.highlighted;
     }
+}
+
+TEST_F(CQVGuiValueDrawTest, ASliderPlacesItsThumbByItsPictureAndHighlightsOnlyWhenEnabled)
+{
+    CQVGuiSlider slider;
+    slider.SetStyle({0, 0, 40, 10}, Fill("gv_red"), Fill("gv_green"), CResName("gv_white"));
+    ServicePendingTextures();
+    slider.SetMaxValue(10);
+    slider.SetValue(10);
+    // The 16-pixel thumb at the far end of the 40-pixel track.
+    EXPECT_EQ(slider.GetThumb().GetExtent(), (CQVGuiExtent{24, 0, 16, 10}));
+    slider.SetHighlighted(true);
+    BeginFrame();
+    slider.Draw(0.0f);
+    EndFrame();
+    EXPECT_TRUE(GuiDrawTest::ColourAt(30, 5, 255, 255, 255));
+    EXPECT_TRUE(GuiDrawTest::ColourAt(10, 5, 0, 255, 0));
+    slider.SetEnabled(false);
+    BeginFrame();
+    slider.Draw(0.0f);
+    EndFrame();
+    EXPECT_TRUE(GuiDrawTest::ColourAt(10, 5, 255, 0, 0));
+
+    // A thumb at least as long as the slider fills it whatever the value.
+    slider.SetExtent({0, 20, 12, 10});
+    EXPECT_EQ(slider.GetThumb().GetExtent(), (CQVGuiExtent{0, 20, 12, 10}));
+    slider.SetValue(3);
+    EXPECT_EQ(slider.GetThumb().GetExtent(), (CQVGuiExtent{0, 20, 12, 10}));
 }
 
 TEST_F(CQVGuiValueDrawTest, AScrollBarDrawsItsThumbHalfTransparentUnlessHidden)
