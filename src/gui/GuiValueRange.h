@@ -29,15 +29,21 @@ inline std::int32_t ScaledOffset(std::int32_t span, std::int32_t value, std::int
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+// Truncated toward zero and kept in the 32-bit range; what is not a number
+// gives 0.
+inline std::int32_t TruncateToInt32(float value)
+{
+    if (!std::isfinite(value))
+        return 0;
+    return static_cast<std::int32_t>(std::clamp<double>(value, std::numeric_limits<std::int32_t>::min(),
+                                                        std::numeric_limits<std::int32_t>::max()));
+}
+
 // The length a share of a whole takes, truncated toward zero; a share that
 // is not a number takes none.
 inline std::int32_t ShareOfLength(float share, std::int32_t length)
 {
-    const float result = share * static_cast<float>(length);
-    if (!std::isfinite(result))
-        return 0;
-    return static_cast<std::int32_t>(std::clamp<double>(result, std::numeric_limits<std::int32_t>::min(),
-                                                        std::numeric_limits<std::int32_t>::max()));
+    return TruncateToInt32(share * static_cast<float>(length));
 }
 
 // Stretched, unflipped, centred, unturned, white and opaque.

@@ -12,8 +12,6 @@
 
 namespace {
 
-const Vector kWhite{1.0f, 1.0f, 1.0f};
-
 class CQVGuiValueDrawTest : public GuiDrawTest::Fixture {
 protected:
     void SetUp() override
@@ -25,19 +23,14 @@ protected:
         WritePicture("gv_blue", 16, 16, 0, 0, 255);
         Publish();
     }
-
-    static CQVGuiBorderInfo Fill(const char* picture)
-    {
-        return CQVGuiBorderInfo(CResName(), CResName(), CResName(picture), CQVGuiBorderInfo::kFillStretched, 0, kWhite,
-                                0, 1.0f);
-    }
 };
 
 TEST_F(CQVGuiValueDrawTest, AToggleDrawsTheBorderOfItsSelectedAndHighlightedState)
 {
     CQVGuiButtonToggle toggle;
-    toggle.SetToggleStyle({0, 0, 40, 40}, CQVGuiTextInfo(), Fill("gv_red"), Fill("gv_green"), Fill("gv_blue"),
-                          Fill("gv_white"));
+    toggle.SetToggleStyle({0, 0, 40, 40}, CQVGuiTextInfo(), GuiDrawTest::FillStyle("gv_red"),
+                          GuiDrawTest::FillStyle("gv_green"), GuiDrawTest::FillStyle("gv_blue"),
+                          GuiDrawTest::FillStyle("gv_white"));
     ServicePendingTextures();
     struct Case {
         bool selected, highlighted;
@@ -58,7 +51,8 @@ TEST_F(CQVGuiValueDrawTest, AToggleDrawsTheBorderOfItsSelectedAndHighlightedStat
 TEST_F(CQVGuiValueDrawTest, ASliderPlacesItsThumbByItsPictureAndHighlightsOnlyWhenEnabled)
 {
     CQVGuiSlider slider;
-    slider.SetStyle({0, 0, 40, 10}, Fill("gv_red"), Fill("gv_green"), CResName("gv_white"));
+    slider.SetStyle({0, 0, 40, 10}, GuiDrawTest::FillStyle("gv_red"), GuiDrawTest::FillStyle("gv_green"),
+                    CResName("gv_white"));
     ServicePendingTextures();
     slider.SetMaxValue(10);
     slider.SetValue(10);
@@ -86,7 +80,7 @@ TEST_F(CQVGuiValueDrawTest, ASliderPlacesItsThumbByItsPictureAndHighlightsOnlyWh
 TEST_F(CQVGuiValueDrawTest, AScrollBarDrawsItsThumbHalfTransparentUnlessHidden)
 {
     CQVGuiScrollBar bar;
-    bar.SetStyle({0, 0, 10, 60}, Fill("gv_red"), CResName("gv_white"), CResName("gv_white"));
+    bar.SetStyle({0, 0, 10, 60}, GuiDrawTest::FillStyle("gv_red"), CResName("gv_white"), CResName("gv_white"));
     bar.SetValues(5, 4, 3);
     ServicePendingTextures();
     BeginFrame();

@@ -14,6 +14,7 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/GuiDrawData.h"
+#include "gui/CQVGuiBorder.h"
 #include "gui/CQVGuiDirector.h"
 #include "render/gui/GUIDraw.h"
 #include "../render/device/DeviceTestSupport.h"
@@ -29,6 +30,13 @@ inline constexpr int kWindow = GLTest::kWindowSize;
 inline testing::AssertionResult ColourAt(int x, int y, int red, int green, int blue)
 {
     return DeviceTest::ColourNear(x, kWindow - 1 - y, red, green, blue, 8);
+}
+
+// A border that is only its picture stretched over it, white and opaque.
+inline CQVGuiBorderInfo FillStyle(const char* picture)
+{
+    return CQVGuiBorderInfo(CResName(), CResName(), CResName(picture), CQVGuiBorderInfo::kFillStretched, 0,
+                            Vector{1.0f, 1.0f, 1.0f}, 0, 1.0f);
 }
 
 class Fixture : public DeviceTest::DeviceFixture {
