@@ -8,6 +8,7 @@
 #include "exobase/CExoSettingsFile.h"
 #include "exobase/CExoText.h"
 #include "game/CGameObjectTable.h"
+#include "resources/CQVSoundSetTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "net/CNetLayer.h"
 #include "platform/DeviceServices.h"

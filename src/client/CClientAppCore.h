@@ -25,6 +25,7 @@ class CExoSoundSystem;
 class CExoMoviePlayer;
 class CExoResourceManager;
 class CQVRules;
+class CQVSoundSetTable;
 class CQVTlkTable;
 class CQVTlkTableHooks;
 class CQVCModule;
@@ -264,6 +265,9 @@ public:
     std::vector<ObjectId> postedEventObjects;
     // The tutorial messages asked for, in order, each once.
     std::vector<std::int32_t> tutorialPopups;
+    // The creatures' voices by sound-set row, read when a creature first
+    // takes one.
+    std::unique_ptr<CQVSoundSetTable> soundSets;
     bool moduleChange = false;
     CExoText pendingCharacter;
     bool sendPendingCharacter = false;

@@ -685,6 +685,11 @@ void CClientExoApp::PostClientEvent(std::int32_t event, ObjectId object)
     m_core->postedEventObjects.push_back(object);
 }
 
+bool CClientExoApp::IsLoadingModule() const
+{
+    return m_core->loadScreen.shown;
+}
+
 void CClientExoApp::ShowTutorialPopup(std::int32_t message)
 {
     std::vector<std::int32_t>& popups = m_core->tutorialPopups;

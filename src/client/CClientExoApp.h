@@ -205,6 +205,8 @@ public:
     // A tutorial message the interface shows when it next can (once for
     // each message).
     void ShowTutorialPopup(std::int32_t message);
+    // While the load screen is up: a module or a saved game is loading.
+    bool IsLoadingModule() const;
     // The server refused the load the client waits for: the load screen
     // goes.
     void EndPendingLoad();

@@ -3,9 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "audio/CExoSoundSource.h"
 #include "client/CQVCAnimBase.h"
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
+#include "resources/CSoundSet.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/rules/CQVRulesTableSet.h"
 

@@ -14,6 +14,9 @@
 #include "client/CQVCLevelUpStats.h"
 #include "client/CQVCObject.h"
 
+class CExoSoundSource;
+class CSoundSet;
+
 class CQVCCreature : public CQVCObject {
 public:
     // Client creatures are given their id when the server's update brings
@@ -127,6 +130,80 @@ public:
     std::vector<StatusEntry>* GetStatusList() { return m_statusList.get(); }
 
     CQVCCreature* AsClientCreature() override { return this; }
+
+    // ---- Looks and visible equipment (CQVCCreature_Appearance.cpp).
+
+    // What the creature's model is built from: the appearance row and its
+    // bytes, the head item, the body armour's six appearance values and the
+    // two model-part bytes of an item built from parts.
+    struct AppearanceRecord {
+        std::uint16_t appearance = 0;
+        std::uint8_t body = 0;
+        std::uint8_t gender = 0;
+        std::uint8_t head = 0;
+        bool headFlag = false;
+        std::uint8_t head2 = 0;
+        std::uint8_t texture1 = 0;
+        std::uint8_t texture2 = 0;
+        std::array<std::uint8_t, 4> further{};
+        ObjectId headItem = kInvalidObjectId;
+        bool bodyArmour = false;
+        std::array<std::uint8_t, 6> armourValues{};
+        std::uint8_t modelPart1 = 0;
+        std::uint8_t modelPart2 = 0;
+    };
+    const AppearanceRecord& GetAppearanceRecord() const { return m_appearanceRecord; }
+    void SetAppearanceRecord(const AppearanceRecord& record) { m_appearanceRecord = record; }
+    // The appearance row the creature showed before its last change.
+    void SetPreviousAppearance(std::uint16_t row) { m_previousAppearance = row; }
+    std::uint16_t GetPreviousAppearance() const { return m_previousAppearance; }
+
+    // The parts of the model a rebuild makes again: the whole body (all
+    // bits), the body's armour (1), the head (2) and the two textures (4,
+    // 8).
+    static constexpr std::uint32_t kRebuildAll = 0xEF;
+    static constexpr std::uint32_t kRebuildBody = 0x1;
+    static constexpr std::uint32_t kRebuildHead = 0x2;
+    static constexpr std::uint32_t kRebuildTexture1 = 0x4;
+    static constexpr std::uint32_t kRebuildTexture2 = 0x8;
+    // Rebuilds the parts now from the appearance record: the body model
+    // again (with the wielded items hung back on its hands) and the head
+    // from the "heads" row of the head byte. False when the body's model
+    // cannot be built.
+    bool ApplyAppearanceChange(std::uint32_t mask);
+    // A rebuild of the parts once the countdown has run out (in
+    // milliseconds of the per-frame update).
+    void BeginAppearanceChange(std::uint32_t mask) { m_pendingRebuild |= mask; }
+    void SetRebuildCountdown(std::uint32_t milliseconds) { m_rebuildCountdownMs = static_cast<float>(milliseconds); }
+    bool IsRebuildPending() const { return m_pendingRebuild != 0; }
+    std::uint32_t GetPendingRebuild() const { return m_pendingRebuild; }
+    // The parts the last rebuild made, and how many rebuilds ran.
+    std::uint32_t GetLastRebuild() const { return m_lastRebuild; }
+    std::uint32_t GetRebuildCount() const { return m_rebuildCount; }
+    // The camera is to take the creature's new model once it is built.
+    void SetCameraRefresh(bool on) { m_cameraRefresh = on; }
+    bool NeedsCameraRefresh() const { return m_cameraRefresh; }
+
+    // The names in the statistics.
+    void SetNames(const CExoText& first, const CExoText& last);
+    // The voice: the sound-set row and its file (row 0xFFFF, or no file:
+    // none).
+    static constexpr std::uint16_t kNoSoundSet = 0xFFFF;
+    void SetSoundSet(std::uint16_t row, const CResName& file);
+    std::uint16_t GetSoundSetRow() const { return m_soundSetRow; }
+    const CSoundSet* GetSoundSet() const { return m_soundSet.get(); }
+    // The sound the appearance loops while the creature is about (an
+    // engine's hum, a machine's whirr), played at its position.
+    void StartAppearanceSound(const CResName& name);
+    void StopAppearanceSound();
+    const CExoSoundSource* GetAppearanceSound() const { return m_appearanceSound.get(); }
+
+    // A weapon into a hand (slot 16 or 32): it fills the slot, and its model
+    // hangs on the hand's node once the creature has a model; the powered
+    // flag is the hand's.
+    void WieldItem(std::uint32_t slot, CQVCItem* item, bool powered);
+    void SetHandPowered(std::uint32_t slot, bool powered);
+    bool IsHandPowered(std::uint32_t slot) const;
 
     // ---- What the server's creature updates bring (CQVCCreature_Update.cpp).
 
@@ -266,6 +343,10 @@ public:
     void SetModeFlag(int index, bool on) { m_modeFlags[static_cast<std::size_t>(index)] = on; }
     bool GetModeFlag(int index) const { return m_modeFlags[static_cast<std::size_t>(index)]; }
 
+    // The weapons in the two hands stop their powered hum (the creature
+    // went down).
+    void PowerDownWieldedItems();
+
     // The good-evil value, held to 0-100 in the statistics.
     void SetAlignment(std::int16_t goodEvil);
 
@@ -274,6 +355,11 @@ public:
     // the creature the item's holder; a value that is not one slot's bit
     // is refused.
     static constexpr int kEquipmentSlots = 18;
+    // The slots the creature's model shows.
+    static constexpr std::uint32_t kSlotHead = 0x1;
+    static constexpr std::uint32_t kSlotBody = 0x2;
+    static constexpr std::uint32_t kSlotRightHand = 0x10;
+    static constexpr std::uint32_t kSlotLeftHand = 0x20;
     void SetEquippedItem(std::uint32_t slot, CQVCItem* item);
     // The invalid id for an empty slot and a value that is no slot's bit.
     ObjectId GetEquippedItemId(std::uint32_t slot) const;
@@ -300,6 +386,17 @@ private:
     bool m_perceptionMarker = false;
     CQVCLevelUpStats m_stats;
     std::vector<CQVCActionMenuEntry> m_actionMenu;
+    AppearanceRecord m_appearanceRecord;
+    std::uint16_t m_previousAppearance = 0;
+    std::uint32_t m_pendingRebuild = 0;
+    float m_rebuildCountdownMs = 0.0f;
+    std::uint32_t m_lastRebuild = 0;
+    std::uint32_t m_rebuildCount = 0;
+    bool m_cameraRefresh = false;
+    std::uint16_t m_soundSetRow = kNoSoundSet;
+    std::unique_ptr<CSoundSet> m_soundSet;
+    std::unique_ptr<CExoSoundSource> m_appearanceSound;
+    std::array<bool, 2> m_handPowered{};
     std::vector<Vector> m_path;
     std::uint8_t m_movementKind = 0;
     std::uint8_t m_movementByte = 0;

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "client/CQVCCreature.h"
+#include "client/CQVCItem.h"
+#include "game/CGameObjectTable.h"
 
 namespace {
 
@@ -35,6 +37,12 @@ void CQVCCreature::Update(float seconds)
         return;
     }
     m_movementTime += seconds;
+    if (m_pendingRebuild != 0) {
+        m_rebuildCountdownMs -= seconds * 1000.0f;
+        if (m_rebuildCountdownMs <= 0.0f) {
+            ApplyAppearanceChange(m_pendingRebuild);
+        }
+    }
     const Vector* goal = !m_path.empty() ? &m_path.front() : (m_hasMoveTarget ? &m_moveTarget : nullptr);
     if (goal == nullptr) {
         return;
@@ -125,4 +133,19 @@ void CQVCCreature::ApplyPerceptionEntry(const PerceptionEntry& entry)
 void CQVCCreature::SetAlignment(std::int16_t goodEvil)
 {
     GetStats().SetGoodEvil(std::clamp<std::int16_t>(goodEvil, 0, 100));
+}
+
+void CQVCCreature::PowerDownWieldedItems()
+{
+    const CGameObjectTable* const table = GetObjectTable();
+    if (table == nullptr) {
+        return;
+    }
+    for (const std::uint32_t slot : {kSlotRightHand, kSlotLeftHand}) {
+        CGameObject* found = nullptr;
+        table->GetObject(GetEquippedItemId(slot), found);
+        if (CQVCItem* const item = found != nullptr ? found->AsClientItem() : nullptr) {
+            item->SetPoweredState(false);
+        }
+    }
 }

@@ -15,6 +15,7 @@
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
 #include "net/CQVMessage.h"
+#include "resources/CResName.h"
 
 class CClientExoApp;
 class CQVCArea;
@@ -92,6 +93,10 @@ public:
     // from the byte after its flag word; an unknown creature's fields are
     // read and dropped.
     bool UpdateCreature(ObjectId id, std::uint32_t flags);
+    // The creature's looks and visible equipment ('P' of type 5,
+    // CQVCMessage_CreatureAppearance.cpp), read from its id on; false, the
+    // record read and dropped, for a creature the client does not have.
+    bool HandleCreatureAppearance();
     bool UpdateDoorState(ObjectId id, std::uint32_t flags);
     // ---- Items (CQVCMessage_Items.cpp). Each reads its record from the
     // read position on, from the item's id.
@@ -174,6 +179,11 @@ private:
     // The creature update's groups after its path: conditions, speeds,
     // points, party, perception, modes and the character.
     bool ReadCreatureState(CQVCCreature* creature, ObjectId id, std::uint32_t flags);
+    // A looks record read to its end and dropped.
+    void SkipCreatureAppearance(std::uint16_t flags);
+    // The sound-set file of the "SoundSet" row; none for 0xFFFF, a row the
+    // table lacks, and a file that is no plain resource name (logged).
+    CResName SoundSetFile(std::uint16_t row) const;
     bool AddCreature();
     bool AddTrigger();
     bool AddPlaceable();

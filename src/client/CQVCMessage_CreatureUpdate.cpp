@@ -476,6 +476,7 @@ bool CQVCMessage::ReadCreatureState(CQVCCreature* creature, ObjectId id, std::ui
                 if (m_app.FindPlayerByCreatureId(id) == nullptr && !creature->IsSelectableWhenDead()) {
                     m_app.AddFlaggedObjectId(id);
                 }
+                creature->PowerDownWieldedItems();
                 if (core.party.IndexOfMember(id) >= 0 && core.party.GetMemberCount() > 1) {
                     m_app.ShowTutorialPopup(kDeathTutorial);
                 }

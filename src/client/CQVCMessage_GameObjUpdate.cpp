@@ -172,10 +172,8 @@ bool CQVCMessage::HandleObjectStream()
             if (IsReadPastEnd()) {
                 return false;
             }
-            // The client does not read a creature's looks yet: the rest of
-            // the message cannot be found.
             if (type == kObjectTypeCreature) {
-                return false;
+                HandleCreatureAppearance();
             }
             break;
         }

@@ -305,9 +305,15 @@ void CQVCObject::SetCurrentAnimation(std::int32_t animation)
         return;
     }
     m_currentAnimation = animation;
+    PlayCurrentAnimation();
+}
+
+void CQVCObject::PlayCurrentAnimation()
+{
     if (m_driver == nullptr) {
         return;
     }
+    const std::int32_t animation = m_currentAnimation;
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::Animations);
     const std::int32_t row = animation >= kFirstServerAnimation ? animation - kFirstServerAnimation : animation;
     CExoText name;

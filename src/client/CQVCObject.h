@@ -133,6 +133,9 @@ public:
     // The animation the server plays on the object: it becomes the current
     // one (the two trailing arguments are kept for the callers' sake).
     void PlayAnimation(std::int32_t animation, std::int32_t, std::int32_t) { SetCurrentAnimation(animation); }
+    // The model plays the current animation again from its start (a model
+    // built after the animation came).
+    void PlayCurrentAnimation();
     // The speed the server plays the animation at; non-finite speeds are
     // refused by the readers before they get here.
     void SetAnimationSpeed(float speed) { m_animationSpeed = speed; }

@@ -73,7 +73,7 @@ const std::map<std::string, Columns>& SetTableColumns()
         {"ambientsound", {"Description", "Resource"}},
         {"footstepsounds", {"Label", "PitchOffset", "Rolling"}},
         {"appearancesndset",
-         {"Label", "ArmorType", "FallDirt", "FallHard", "FallMetal", "FallWater", "Weapon"}},
+         {"Label", "ArmorType", "FallDirt", "FallHard", "FallMetal", "FallWater", "Looping", "Weapon"}},
         {"weaponsounds", {"Label", "PitchOffset"}},
         {"ammunitiontypes", {"Label", "ShieldHit"}},
         {"keymap", {"Label"}},

@@ -1,0 +1,135 @@
+// The creature's looks: the model rebuilt from its appearance record, the
+// weapons in its hands, its voice and the sound its appearance loops.
+#include <cmath>
+
+#include "audio/CExoSoundSource.h"
+#include "client/CQVCAnimBase.h"
+#include "client/CQVCCreature.h"
+#include "client/CQVCItem.h"
+#include "game/CGameObjectTable.h"
+#include "resources/C2DA.h"
+#include "resources/CSoundSet.h"
+#include "render/scene/Gob.h"
+#include "server/rules/CQVRulesTableSet.h"
+
+namespace {
+
+// The hand nodes a wielded item's model hangs on.
+constexpr const char* kRightHandNode = "rhand";
+constexpr const char* kLeftHandNode = "lhand";
+// The parts a rebuild of the body makes: everything but the head and the
+// two textures, which rebuild alone.
+constexpr std::uint32_t kBodyParts = ~(CQVCCreature::kRebuildHead | CQVCCreature::kRebuildTexture1 |
+                                       CQVCCreature::kRebuildTexture2);
+
+std::size_t HandIndex(std::uint32_t slot)
+{
+    return slot == CQVCCreature::kSlotLeftHand ? 1 : 0;
+}
+
+} // namespace
+
+bool CQVCCreature::ApplyAppearanceChange(std::uint32_t mask)
+{
+    m_pendingRebuild = 0;
+    m_rebuildCountdownMs = 0.0f;
+    m_lastRebuild = mask;
+    ++m_rebuildCount;
+    if ((mask & kBodyParts) != 0) {
+        Scene* const scene = GetScene();
+        if (!LoadAppearance(m_appearanceRecord.appearance)) {
+            return false;
+        }
+        AttachToScene(scene);
+        PlayCurrentAnimation();
+        mask |= kRebuildHead;
+        // The hands' items hang on the new body's nodes.
+        const CGameObjectTable* const table = GetObjectTable();
+        for (const std::uint32_t slot : {kSlotRightHand, kSlotLeftHand}) {
+            CGameObject* found = nullptr;
+            if (table != nullptr) {
+                table->GetObject(GetEquippedItemId(slot), found);
+            }
+            if (CQVCItem* const item = found != nullptr ? found->AsClientItem() : nullptr) {
+                WieldItem(slot, item, IsHandPowered(slot));
+            }
+        }
+    }
+    if ((mask & kRebuildHead) != 0 && GetModelPart(CQVCAnimBase::kPartModel) != nullptr) {
+        // A body without a head hook, or a head row that names no model,
+        // shows no head of its own.
+        const C2DA* const heads = GetRulesTable(CQVRulesTableSet::Heads);
+        CExoText head;
+        if (heads != nullptr && heads->GetString(m_appearanceRecord.head, CExoText("Head"), head) &&
+            IsResourceName(head)) {
+            GetAnimationDriver()->LoadModel(head.GetChars(), CQVCAnimBase::kPartHead);
+        }
+    }
+    return true;
+}
+
+void CQVCCreature::SetNames(const CExoText& first, const CExoText& last)
+{
+    GetStats().SetFirstName(first);
+    GetStats().SetLastName(last);
+}
+
+void CQVCCreature::SetSoundSet(std::uint16_t row, const CResName& file)
+{
+    m_soundSet.reset();
+    m_soundSetRow = row;
+    if (row != kNoSoundSet && file.IsSet()) {
+        m_soundSet = std::make_unique<CSoundSet>(file);
+    }
+}
+
+void CQVCCreature::StartAppearanceSound(const CResName& name)
+{
+    StopAppearanceSound();
+    m_appearanceSound = std::make_unique<CExoSoundSource>(name);
+    m_appearanceSound->SetPositional(true);
+    m_appearanceSound->SetPosition(GetPosition());
+    m_appearanceSound->SetLooping(true);
+    m_appearanceSound->Play();
+}
+
+void CQVCCreature::StopAppearanceSound()
+{
+    if (m_appearanceSound != nullptr) {
+        m_appearanceSound->Stop();
+        m_appearanceSound.reset();
+    }
+}
+
+void CQVCCreature::SetHandPowered(std::uint32_t slot, bool powered)
+{
+    m_handPowered[HandIndex(slot)] = powered;
+}
+
+bool CQVCCreature::IsHandPowered(std::uint32_t slot) const
+{
+    return m_handPowered[HandIndex(slot)];
+}
+
+void CQVCCreature::WieldItem(std::uint32_t slot, CQVCItem* item, bool powered)
+{
+    SetHandPowered(slot, powered);
+    item->SetPoweredState(powered);
+    SetEquippedItem(slot, item);
+    // Without a body yet the item waits in the slot; the body's build hangs
+    // it on the hand.
+    Gob* const body = GetModelPart(CQVCAnimBase::kPartModel);
+    if (body == nullptr) {
+        return;
+    }
+    item->SetWielderId(GetId());
+    Gob* const model = item->GetModelPart(CQVCAnimBase::kPartModel);
+    if (model == nullptr) {
+        return;
+    }
+    // The item leaves the area's scene for the hand, where it follows the
+    // body wherever its animations take the node.
+    item->AttachToScene(nullptr);
+    model->SetScene(body->GetScene());
+    model->AttachToPart(body, slot == kSlotLeftHand ? kLeftHandNode : kRightHandNode, Gob::kAttach);
+}
