@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
@@ -260,4 +261,6 @@ private:
     bool SendEmpty(std::uint8_t major, std::uint8_t minor);
 
     CClientExoApp& m_app;
+    // The path points of the creature update being read.
+    std::vector<Vector> m_pathPoints;
 };

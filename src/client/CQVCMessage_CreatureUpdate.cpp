@@ -3,6 +3,7 @@
 // creature as it is read. A creature the client does not have still has
 // every field read, so that the stream stays in step.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -176,7 +177,6 @@ CExoText CheckedPortraitName(const CResName& received, std::uint16_t portraitId)
 bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
 {
     CQVCCreature* const creature = m_app.GetCreatureById(id);
-    const bool isPlayerCreature = creature != nullptr && id == m_app.GetPlayerCreatureId();
 
     // Position and orientation: the creature's own stand in for those not
     // sent.
@@ -224,7 +224,9 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
     const bool hasAnimation = (flags & kAnimation) != 0;
     const std::int32_t currentAnimation = creature != nullptr ? creature->GetCurrentAnimation() : 0;
     std::int32_t animation = currentAnimation;
-    std::vector<CQVCCreature::AttackEntry> attacks;
+    // The attacks kept, in a fixed list: most updates bring none.
+    std::array<CQVCCreature::AttackEntry, kKeptAttacks> attacks;
+    std::size_t attackCount = 0;
     std::uint32_t talent = 0;
     ObjectId talentObject = kInvalidObjectId;
     std::uint8_t targetKind = 0;
@@ -254,8 +256,8 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
                 entry.killingBlow = ReadBool();
                 entry.criticalThreat = ReadBool();
                 entry.attackMode = ReadUInt8(8);
-                if (attacks.size() < kKeptAttacks) {
-                    attacks.push_back(entry);
+                if (attackCount < kKeptAttacks) {
+                    attacks[attackCount++] = entry;
                 }
             }
         } else if (CarriesTalent(animation)) {
@@ -295,9 +297,11 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
     }
 
     if (creature != nullptr && hasOrientation) {
-        const Vector facing = orientation.Normalized();
+        // The server sends unit facings: only another one is normalised.
+        const float lengthSquared = DotProduct(orientation, orientation);
+        const Vector facing = std::fabs(lengthSquared - 1.0f) < kZeroSquared ? orientation : orientation.Normalized();
         creature->SetTargetFacing(facing);
-        if (creature->HasExplicitSpeed() && !isPlayerCreature) {
+        if (creature->HasExplicitSpeed() && id != m_app.GetPlayerCreatureId()) {
             creature->SetCurrentFacing(facing);
         }
         creature->SetFacingTarget(facingTarget);
@@ -305,9 +309,15 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
 
     // A walker arriving: its stand animation waits for the walk's end when
     // the end is where the server says it stands.
+    // What the table says of the animation the creature plays and the one
+    // that came.
+    const CQVCObject::AnimationTraits was =
+        creature != nullptr ? creature->GetAnimationTraits(currentAnimation) : CQVCObject::AnimationTraits{};
+    const CQVCObject::AnimationTraits next = creature == nullptr         ? CQVCObject::AnimationTraits{}
+                                             : animation == currentAnimation ? was
+                                                                              : creature->GetAnimationTraits(animation);
     bool finishesWalk = false;
-    if (creature != nullptr && !creature->IsStationaryAnimation(currentAnimation) &&
-        creature->IsStationaryAnimation(animation) && creature->IsLoopingAnimation(animation) &&
+    if (creature != nullptr && !was.stationary && next.stationary && next.looping &&
         !IsArrivalException(animation)) {
         creature->SetLoopingAnimation(animation);
         const std::vector<Vector>& path = creature->GetPath();
@@ -315,8 +325,7 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
     }
 
     if (creature != nullptr && !finishesWalk) {
-        const bool startsWalking = creature->IsStationaryAnimation(currentAnimation) &&
-                                   !creature->IsStationaryAnimation(animation) &&
+        const bool startsWalking = was.stationary && !next.stationary &&
                                    creature->GetPosition() == Vector{};
         if (startsWalking || creature->IsReentry()) {
             if (hasPosition) {
@@ -325,14 +334,15 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
             }
             creature->SetReentry(false);
         }
-        if (!creature->IsFireAndForgetAnimation(animation)) {
+        if (!next.fireAndForget) {
             if (hasAnimation) {
                 creature->PlayAnimation(animation, 0, 0);
             }
         } else if (hasAnimation && CarriesAttacks(animation)) {
             std::unique_ptr<CQVCCreature::ActionRecord> first;
             std::unique_ptr<CQVCCreature::ActionRecord>* link = &first;
-            for (const CQVCCreature::AttackEntry& entry : attacks) {
+            for (std::size_t n = 0; n < attackCount; ++n) {
+                const CQVCCreature::AttackEntry& entry = attacks[n];
                 *link = std::make_unique<CQVCCreature::ActionRecord>();
                 (*link)->type = CQVCCreature::ActionRecord::kAttack;
                 (*link)->actor = id;
@@ -355,11 +365,14 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
     }
 
     // The path: its count, the speed and the points.
-    const bool walking = creature != nullptr && !creature->IsStationaryAnimation(animation);
+    const bool walking = creature != nullptr && !next.stationary;
     std::size_t count = 0;
     bool hasSpeed = false;
     float speed = 1.0f;
-    std::vector<Vector> points;
+    // The points are kept in the message's own list, which keeps its room
+    // from one record to the next.
+    std::vector<Vector>& points = m_pathPoints;
+    points.clear();
     if (hasAnimation) {
         count = ReadUInt16(16);
         if (count != 0) {
@@ -439,7 +452,11 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
         }
     }
 
-    return ReadCreatureState(creature, id, flags);
+    // The groups after the path; most updates carry none of them.
+    constexpr std::uint32_t kStateGroups = kConditions | kSpeeds | kArea | kMapPosition | kHitPoints | kForcePoints |
+                                           kNames | kPartyState | kPerception | kStateBits | kHealthBand |
+                                           kCharacter | kCameraTarget;
+    return (flags & kStateGroups) == 0 || ReadCreatureState(creature, id, flags);
 }
 
 bool CQVCMessage::ReadCreatureState(CQVCCreature* creature, ObjectId id, std::uint32_t flags)

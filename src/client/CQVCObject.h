@@ -146,9 +146,18 @@ public:
     // lacks does), loops, or plays once and ends by itself. Creatures loop
     // rows 1400-1527 and 1600-1727, and creatures and placeables play rows
     // 1000-1127 and 1200-1327 once, whatever the table says.
-    bool IsStationaryAnimation(std::int32_t animation) const;
-    bool IsLoopingAnimation(std::int32_t animation) const;
-    bool IsFireAndForgetAnimation(std::int32_t animation) const;
+    struct AnimationTraits {
+        bool stationary = true;
+        bool looping = false;
+        bool fireAndForget = false;
+    };
+    AnimationTraits GetAnimationTraits(std::int32_t animation) const;
+    bool IsStationaryAnimation(std::int32_t animation) const { return GetAnimationTraits(animation).stationary; }
+    bool IsLoopingAnimation(std::int32_t animation) const { return GetAnimationTraits(animation).looping; }
+    bool IsFireAndForgetAnimation(std::int32_t animation) const
+    {
+        return GetAnimationTraits(animation).fireAndForget;
+    }
     // The looping animation the object goes back to once an animation that
     // plays once, or a walk, ends.
     void SetLoopingAnimation(std::int32_t animation) { m_loopingAnimation = animation; }

@@ -1,6 +1,9 @@
 // What the "Animations" table says of the animations the server plays on an
-// object.
+// object. The rows' flags are read once for each load of the table: an
+// update reads them for every creature it moves.
 #include "client/CQVCObject.h"
+
+#include <vector>
 
 #include "resources/C2DA.h"
 #include "server/rules/CQVRulesTableSet.h"
@@ -10,6 +13,13 @@ namespace {
 // The server numbers its animations from 10000; the table's rows count
 // from 0.
 constexpr std::int32_t kFirstServerAnimation = 10000;
+
+// A row's flags as kept: read, missing (no such row), and the three cells.
+constexpr std::uint8_t kRead = 0x80;
+constexpr std::uint8_t kMissing = 0x01;
+constexpr std::uint8_t kStationary = 0x02;
+constexpr std::uint8_t kLooping = 0x04;
+constexpr std::uint8_t kFireAndForget = 0x08;
 
 std::int32_t RowOf(std::int32_t animation)
 {
@@ -21,43 +31,58 @@ bool InRows(std::int32_t row, std::int32_t low, std::int32_t high)
     return row >= low && row <= high;
 }
 
-// The cell of the row as a flag; missing when the table or the row is.
-bool ReadFlag(std::int32_t row, RulesColumn column, bool& value)
+bool CellFlag(const C2DA& table, std::int32_t row, RulesColumn column)
 {
+    std::int32_t cell = 0;
+    return table.GetIntAt(row, GetRulesColumn(column), cell) && cell != 0;
+}
+
+// The flags of the row, from the table as it was last loaded.
+std::uint8_t RowFlags(std::int32_t row)
+{
+    struct Kept {
+        const C2DA* table = nullptr;
+        std::uint64_t serial = 0;
+        std::vector<std::uint8_t> rows;
+    };
+    static Kept kept;
     const C2DA* const table = GetRulesTable(CQVRulesTableSet::Animations);
     if (table == nullptr || row < 0 || row >= table->GetRowCount()) {
-        return false;
+        return kMissing;
     }
-    std::int32_t cell = 0;
-    value = table->GetIntAt(row, GetRulesColumn(column), cell) && cell != 0;
-    return true;
+    if (kept.table != table || kept.serial != table->GetLoadSerial() ||
+        kept.rows.size() != static_cast<std::size_t>(table->GetRowCount())) {
+        kept.table = table;
+        kept.serial = table->GetLoadSerial();
+        kept.rows.assign(static_cast<std::size_t>(table->GetRowCount()), 0);
+    }
+    std::uint8_t& flags = kept.rows[static_cast<std::size_t>(row)];
+    if ((flags & kRead) == 0) {
+        flags = kRead;
+        flags |= CellFlag(*table, row, RulesColumn::Animations_Stationary) ? kStationary : 0;
+        flags |= CellFlag(*table, row, RulesColumn::Animations_Looping) ? kLooping : 0;
+        flags |= CellFlag(*table, row, RulesColumn::Animations_FireForget) ? kFireAndForget : 0;
+    }
+    return flags;
 }
 
 } // namespace
 
-bool CQVCObject::IsStationaryAnimation(std::int32_t animation) const
-{
-    bool stationary = true;
-    return !ReadFlag(RowOf(animation), RulesColumn::Animations_Stationary, stationary) || stationary;
-}
-
-bool CQVCObject::IsLoopingAnimation(std::int32_t animation) const
+CQVCObject::AnimationTraits CQVCObject::GetAnimationTraits(std::int32_t animation) const
 {
     const std::int32_t row = RowOf(animation);
-    if (GetObjectType() == kObjectTypeCreature && (InRows(row, 1400, 1527) || InRows(row, 1600, 1727))) {
-        return true;
+    const std::uint8_t flags = RowFlags(row);
+    AnimationTraits traits;
+    traits.stationary = (flags & (kMissing | kStationary)) != 0;
+    traits.looping = (flags & kLooping) != 0;
+    traits.fireAndForget = (flags & kFireAndForget) != 0;
+    const std::uint8_t type = GetObjectType();
+    if (type == kObjectTypeCreature && (InRows(row, 1400, 1527) || InRows(row, 1600, 1727))) {
+        traits.looping = true;
     }
-    bool looping = false;
-    return ReadFlag(row, RulesColumn::Animations_Looping, looping) && looping;
-}
-
-bool CQVCObject::IsFireAndForgetAnimation(std::int32_t animation) const
-{
-    const std::int32_t row = RowOf(animation);
-    if ((GetObjectType() == kObjectTypeCreature || GetObjectType() == kObjectTypePlaceable) &&
+    if ((type == kObjectTypeCreature || type == kObjectTypePlaceable) &&
         (InRows(row, 1000, 1127) || InRows(row, 1200, 1327))) {
-        return true;
+        traits.fireAndForget = true;
     }
-    bool fireAndForget = false;
-    return ReadFlag(row, RulesColumn::Animations_FireForget, fireAndForget) && fireAndForget;
+    return traits;
 }

@@ -219,7 +219,9 @@ C2DA::~C2DA()
 
 bool C2DA::LoadTable()
 {
+    static std::uint64_t loads = 0;
     UnloadTable();
+    m_loadSerial = ++loads;
     CRes2DA* const resource = GetRes();
     if (resource == nullptr || resource->Pin() == nullptr) {
         return false;

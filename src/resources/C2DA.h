@@ -63,6 +63,9 @@ public:
     bool GetIntByRowLabel(const CExoText& row, int column, std::int32_t& value) const;
 
     bool IsLoaded() const { return m_loaded; }
+    // A number no other load of any table in the process had: what a reader
+    // keeps of a table's cells stays good while the serial does.
+    std::uint64_t GetLoadSerial() const { return m_loadSerial; }
     bool IsBinary() const { return m_binary; }
     std::int32_t GetRowCount() const { return m_rowCount; }
     std::int32_t GetColumnCount() const { return m_columnCount; }
@@ -95,6 +98,7 @@ private:
     std::int32_t m_rowCount = 0;
     std::int32_t m_columnCount = 0;
     bool m_loaded = false;
+    std::uint64_t m_loadSerial = 0;
     bool m_binary = false;
 
     // Text form: lower-cased labels and the cells, row by row.
