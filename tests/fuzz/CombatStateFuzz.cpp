@@ -2,8 +2,8 @@
 // length: the area's instance file as a save holds it
 // (its creatures whole, with their combat rounds, attack records and
 // scheduled round actions, and its areas of effect) and a field file whose
-// root holds an event queue (spell impacts, effects and the other events
-// that carry data). The area's description, layout and path points, the
+// root holds an event queue (spell impacts, effects, attack records,
+// feedback messages and the other events that carry data). The area's description, layout and path points, the
 // templates, the room's walkmesh and the map's image are fixed. The area
 // loads from the save with a player in it, each saved creature's journal is
 // read as a saved player's is, the queue is loaded and the AI master runs,

@@ -1,7 +1,8 @@
 // Seeds of the fight's saved state fuzz target: a saved creature in the
 // middle of a round (two attack records, one with its damage, and a
 // scheduled action) with a journal of two quests, an area of effect round
-// it, and a queue with a spell impact on it and an effect to apply.
+// it, and a queue with a spell impact on it, an effect to apply, a melee
+// attack and a feedback message.
 #include "FuzzSeeds.h"
 #include "WorldFuzzFiles.h"
 #include "datatools/InstanceFileBuilder.h"
@@ -62,9 +63,16 @@ std::string EventQueue()
     const GffStruct impact{0, {GffField::Int32("SpellId", 1), GffField::UInt32("CasterId", kCreatureId),
                                GffField::UInt32("TargetId", kCreatureId), GffField::Float("TargetPosX", 3.0f),
                                GffField::Float("TargetPosY", 4.0f), GffField::Text("Script", "fz_impact")}};
-    // Kind 8 lands a spell's impact; kind 5 applies an effect.
+    const GffStruct message{0, {GffField::UInt8("Type", 3),
+                                GffField::List("IntList", {GffStruct{0, {GffField::Int32("IntegerValue", 5)}},
+                                                           GffStruct{0, {GffField::Int32("IntegerValue", 7)}}}),
+                                GffField::List("StringList", {GffStruct{0, {GffField::Text("StringValue", "Orrin")}}})}};
+    const GffStruct struck{0, {GffField::UInt8("AttackResult", 1), GffField::UInt32("ReactObject", kCreatureId)}};
+    // Kind 8 lands a spell's impact, 5 applies an effect, 15 tells of a
+    // melee attack and 22 carries a feedback message.
     return DataTools::BuildGff(
-        "IFO ", GffStruct{0xFFFFFFFF, {GffField::List("EventQueue", {event(8, 50, impact), event(5, 100, GffStruct{})})}});
+        "IFO ", GffStruct{0xFFFFFFFF, {GffField::List("EventQueue", {event(8, 50, impact), event(5, 100, GffStruct{}),
+                                                                     event(15, 120, struck), event(22, 150, message)})}});
 }
 
 std::vector<std::string> CombatStateSeeds()
