@@ -8,9 +8,9 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1365,8 +1365,15 @@ TEST_F(WinMainTest, TheFirstFrameThatShowsTheQuayCostsNoMoreThanTwiceTheTenth)
     Zel::SetBundleResourceFolder("");
     m_hooks.pumpMicroseconds = 100000;
     const std::string shotName = "{kApplicationSupportFolderType}\\loadshot";
-    using Clock = std::chrono::steady_clock;
-    std::vector<Clock::time_point> shown;
+    // Frames are timed by the processor time the program spends on them,
+    // its threads together, so that other programs running beside the test
+    // do not make a frame look slow.
+    const auto processMilliseconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
+    };
+    std::vector<double> shown;
     std::string loadFrame;
     m_hooks.step = [&] {
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
@@ -1384,7 +1391,7 @@ TEST_F(WinMainTest, TheFirstFrameThatShowsTheQuayCostsNoMoreThanTwiceTheTenth)
         // The test's own work stays out of the frames it times.
         if (shown.empty())
             loadFrame = TakeScreenshotFile(shotName);
-        shown.push_back(Clock::now());
+        shown.push_back(processMilliseconds());
         if (shown.size() > 12)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
@@ -1412,7 +1419,7 @@ TEST_F(WinMainTest, TheFirstFrameThatShowsTheQuayCostsNoMoreThanTwiceTheTenth)
             differing += TgaPixel(loadFrame, row, column) != first && !underCursor(row, column) ? 1 : 0;
     EXPECT_EQ(differing, 0) << "the frame that built the area showed its scene";
     const auto milliseconds = [&](std::size_t frame) {
-        return std::chrono::duration<double, std::milli>(shown[frame] - shown[frame - 1]).count();
+        return shown[frame] - shown[frame - 1];
     };
     std::array<double, 3> tenth{milliseconds(9), milliseconds(10), milliseconds(11)};
     std::sort(tenth.begin(), tenth.end());
