@@ -256,6 +256,14 @@ bool ClientServerLink::IsConversationPending() const
     return director != nullptr && director->IsConversationPending();
 }
 
+std::int32_t ClientServerLink::GetShownPartyMember() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr && director->IsPanelOnTop(CQVGuiInGameDirector::kEquipmentPanel)
+               ? director->GetShownPartyMember()
+               : -1;
+}
+
 void ClientServerLink::SetConversationPending(bool pending)
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {

@@ -69,6 +69,7 @@ public:
     std::uint32_t GetLanguage() const override;
     void ClearParty() override;
     bool IsConversationPending() const override;
+    std::int32_t GetShownPartyMember() const override;
     void SetConversationPending(bool pending) override;
     bool IsAnimatedCutscene() const override;
     // Every formation member within 30 m of the player's creature.

@@ -26,6 +26,21 @@ public:
     void SetLevelUpAvailable(bool available) { m_levelUpAvailable = available; }
     bool IsLevelUpAvailable() const { return m_levelUpAvailable; }
 
+    // The in-game panel on top: 0 none, 1 the equipment panel, which shows
+    // one party member (its index in the party table; -1 the player's own
+    // creature). The panels tell the director as they come and go.
+    static constexpr std::int32_t kNoPanel = 0;
+    static constexpr std::int32_t kEquipmentPanel = 1;
+    bool IsPanelOnTop(std::int32_t panel) const { return m_topPanel == panel && panel != kNoPanel; }
+    // The member the equipment panel shows; -1 when that panel is not on
+    // top.
+    std::int32_t GetShownPartyMember() const { return m_topPanel == kEquipmentPanel ? m_shownPartyMember : -1; }
+    void SetTopPanel(std::int32_t panel, std::int32_t shownMember)
+    {
+        m_topPanel = panel;
+        m_shownPartyMember = shownMember;
+    }
+
     // The status-summary panel's events (types 0 to 11 with a value): an
     // event is recorded unless the suppress count runs.
     struct StatusSummaryEvent {
@@ -236,6 +251,8 @@ private:
     std::vector<CQVAreaCamera> m_cameras;
     std::int32_t m_mode = 0;
     bool m_levelUpAvailable = false;
+    std::int32_t m_topPanel = kNoPanel;
+    std::int32_t m_shownPartyMember = -1;
     std::int32_t m_statusSuppressCount = 0;
     std::vector<StatusSummaryEvent> m_statusSummary;
     bool m_conversationPending = false;

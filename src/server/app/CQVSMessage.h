@@ -173,6 +173,10 @@ public:
     // WriteObjectState; true as soon as the budget is reached.
     bool WriteStageObjects(std::int32_t priority, CQVSPlayer& player, CQVSObject& controlled,
                            const std::vector<CQVSUpdateCandidate>& candidates);
+    // A 'U' (no 'P') for each other member of the controlled creature's
+    // faction whose party display values changed, in member order; the
+    // records of members that left go.
+    void WritePartyMemberUpdates(CQVSPlayer& player);
     // Adds, updates or hides one object for the player.
     void WriteObjectState(CQVSPlayer& player, CQVSObject& controlled, CGameObjectTable& table, ObjectId id);
     // Whether the controlled object can see the object (1) or not (0).
@@ -314,9 +318,10 @@ public:
     // (CQVSMessage_PlayerRecords.cpp). The character record ('I') of the
     // controlled creature once the client has it; then, while the
     // player's inventory screen is open: without an open container the
-    // equipment slots that changed ('G' 'I'), with one the container's
-    // list ('G' 'C'), and in both cases the list of the creature's (party)
-    // repository ('G' 'R').
+    // equipment slots that changed ('G' 'I'; those of the party member on
+    // the client's equipment panel when the module's flags allow it), with
+    // one the container's list ('G' 'C'), and in both cases the list of the
+    // creature's (party) repository ('G' 'R').
     void WritePlayerRecords(CQVSPlayer& player);
     // The 'G' 'S' record: the watched creature (client id), the groups, and
     // their figures in the order the client reads them.

@@ -8,7 +8,10 @@
 
 #include "server/app/CQVSLastUpdate.h"
 #include "server/app/CQVSMessage.h"
+#include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/app/CQVServerInfo.h"
+#include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSItem.h"
@@ -52,6 +55,27 @@ CQVItemRepository* OpenContainerRepository(ObjectId container)
     return nullptr;
 }
 
+// The creature whose equipment the inventory screen shows: the party
+// member on the equipment panel when the module lets the panel show any
+// member and the party table has that member's creature, else the
+// controlled creature.
+CQVSCreature& ShownEquipmentCreature(CQVSCreature& controlled)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVServerInfo* const options = server != nullptr ? server->GetServerOptions() : nullptr;
+    const CServerClientLink* const client = GetServerClientLink();
+    if (options == nullptr || (options->moduleFlags & CQVServerInfo::kModuleShowsPartyMembers) == 0 ||
+        client == nullptr) {
+        return controlled;
+    }
+    const std::int32_t member = client->GetShownPartyMember();
+    if (member < 0) {
+        return controlled;
+    }
+    CQVSCreature* const shown = FindServerCreature(server->GetPartyState().FetchNPCCreature(member, 0, 1));
+    return shown != nullptr ? *shown : controlled;
+}
+
 } // namespace
 
 bool IsEquipmentSlotChanged(CQVSPlayer& player, const CQVSCreature& creature, std::int32_t slot)
@@ -82,7 +106,7 @@ void CQVSMessage::WritePlayerRecords(CQVSPlayer& player)
         return;
     }
     if (player.openInventoryId == kInvalidObjectId) {
-        WriteEquipmentChanges(player, *creature);
+        WriteEquipmentChanges(player, ShownEquipmentCreature(*creature));
     } else if (CQVItemRepository* const container = OpenContainerRepository(player.openInventoryId)) {
         WriteItemListChanges(creature, *container, player.GetLastUpdateItems(), CQVSLastUpdateItems::kContainerList,
                              kInventoryContainerList);

@@ -78,7 +78,10 @@ bool CQVSMessage::SendGameObjUpdate(CQVSPlayer& player)
         if (WriteStageObjects(4, player, *controlled, candidates)) {
             return 7;
         }
-        // The party members' records go here (stage 8).
+        WritePartyMemberUpdates(player);
+        if (IsUpdateFull()) {
+            return 8;
+        }
         static constexpr StageClass kLater[] = {{5, 9}, {6, 10}, {7, 11}, {8, 12}, {9, 13}};
         for (const StageClass& entry : kLater) {
             if (WriteStageObjects(entry.priority, player, *controlled, candidates)) {

@@ -17,6 +17,7 @@
 #include "server/app/CQVSClient.h"
 #include "server/app/CQVSJournalSync.h"
 #include "server/app/CQVSLastUpdate.h"
+#include "server/app/CQVSPartyMemberState.h"
 #include "server/app/CharacterSheetWatch.h"
 
 class CQVSCreature;
@@ -56,9 +57,12 @@ public:
     CQVSLastUpdateCreature* GetCharacterSnapshot() { return m_characterSnapshot.get(); }
     // A fresh snapshot, nothing sent, in place of the one held.
     CQVSLastUpdateCreature& ResetCharacterSnapshot();
+    // The other members of the controlled creature's faction as the client
+    // was last told of them, newest first.
+    std::list<CQVSPartyMemberState> partyMemberStates;
     // Everything unsent again: the container list and the item record made
-    // anew, the controlled creature's record, every object's record and the
-    // watched sheet.
+    // anew, the controlled creature's record, every object's and party
+    // member's record and the watched sheet.
     void ResetLastUpdateRecords();
 
     // The loading screen (a "LoadScreens" row) and name shown on the

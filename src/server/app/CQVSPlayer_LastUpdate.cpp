@@ -55,5 +55,6 @@ void CQVSPlayer::ResetLastUpdateRecords()
     ResetControlledRecords();
     m_sentObjects.clear();
     m_sentObjectIndex.clear();
+    partyMemberStates.clear();
     sheetWatch = CharacterSheetWatch();
 }

@@ -30,6 +30,11 @@ public:
     // Nonzero: player characters below an item's required level cannot use
     // it.
     std::int32_t itemLevelRestriction = 0;
+    // The module flag byte. Bit 0: the module lets the equipment panel
+    // show any party member, whose equipment the server then sends in place
+    // of the controlled creature's.
+    static constexpr std::uint8_t kModuleShowsPartyMembers = 0x1;
+    std::uint8_t moduleFlags = 0;
 
     // The option table: rows 1-49 of (category, option, kind) that the
     // administrator's option lines set. Row 0 is never found.

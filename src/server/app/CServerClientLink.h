@@ -121,6 +121,10 @@ public:
     virtual bool IsAutoLevelUpOn() const { return false; }
     virtual std::uint8_t GetCameraMode() const { return 0; }
     virtual bool IsConversationPending() const { return false; }
+    // The party member (party table index) that the client's equipment
+    // panel shows while it is on top; -1 when it is not on top or shows
+    // the player's own creature.
+    virtual std::int32_t GetShownPartyMember() const { return -1; }
     virtual void SetConversationPending(bool) {}
     virtual bool IsAnimatedCutscene() const { return false; }
     virtual bool IsLoopingAnimation(ObjectId, std::int32_t) const { return false; }

@@ -18,6 +18,7 @@ class CGameObjectTable;
 class CQVSCreature;
 class CQVSObject;
 class CQVSPlayer;
+struct CQVSPartyMemberState;
 
 // One object a pass may write: its id (and the object, which stays for the
 // pass), its x-y distance from the reference point and its priority class.
@@ -59,6 +60,15 @@ std::uint32_t CompareCreatureAppearance(CQVSCreature& creature, const CQVSLastUp
 void StoreSentObjectState(CQVSPlayer& player, CQVSObject& object, CQVSLastUpdateObject& record,
                           std::uint32_t flags);
 void StoreSentAppearance(CQVSObject& object, CQVSLastUpdateObject& record, std::uint32_t flags);
+
+// A party member's update flags since its record's values were sent: the
+// record is the player's (marked visited), or a new one at the head of its
+// list with the flags of a member's first 'U'.
+constexpr std::uint32_t kNewPartyMemberFlags = 0x56660;
+std::uint32_t ComparePartyMember(CQVSPlayer& player, const CQVSCreature& member, CQVSPartyMemberState*& record);
+// Copies the values of the flags' groups into the member's record.
+void StorePartyMember(const CQVSPlayer& player, CQVSPartyMemberState& record, const CQVSCreature& member,
+                      std::uint32_t flags);
 
 // ---- Live values, as the groups send them.
 // The creature's appearance block, after refreshing the items it shows.

@@ -10,6 +10,8 @@
 #include "server/rules/CQVRulesTableSet.h"
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CServerAppCore.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
@@ -47,6 +49,21 @@ std::int32_t DamageIndexOf(std::uint32_t damageFlag)
         }
     }
     return -1;
+}
+
+// Calls the change for each player's sent record of the object.
+template <typename Change>
+void ChangeSentRecords(ObjectId object, Change change)
+{
+    CServerAppCore* const core = GetServerAppCore();
+    if (core == nullptr) {
+        return;
+    }
+    for (const auto& player : core->GetPlayers()) {
+        if (CQVSLastUpdateObject* const record = player->FindSentObjectState(object)) {
+            change(*record);
+        }
+    }
 }
 
 } // namespace
@@ -453,4 +470,22 @@ void CQVSObject::RecordLastAttacker(ObjectId actor, std::int32_t force)
 void CQVSObject::AddHeardString(const CExoText& text)
 {
     m_heardStrings.push_back(text);
+}
+
+void CQVSObject::SetDestroyFadeFlag(std::int32_t value)
+{
+    m_destroyFade = value;
+    ChangeSentRecords(GetId(), [value](CQVSLastUpdateObject& record) { record.noFade = value; });
+}
+
+void CQVSObject::SetDeathFadeDefault(std::int32_t value)
+{
+    m_deathFadeDefault = value;
+    ChangeSentRecords(GetId(), [value](CQVSLastUpdateObject& record) { record.corpse = value; });
+}
+
+void CQVSObject::SetFadeDelay(std::int32_t ms)
+{
+    m_fadeDelay = ms;
+    ChangeSentRecords(GetId(), [ms](CQVSLastUpdateObject& record) { record.fadeDelay = static_cast<std::uint32_t>(ms); });
 }

@@ -167,10 +167,13 @@ public:
     void ClearHeardStrings() { m_heardStrings.clear(); }
     const std::vector<CExoText>& GetHeardStrings() const { return m_heardStrings; }
 
-    // The three values sent with the object's updates.
-    void SetDestroyFadeFlag(std::int32_t value) { m_destroyFade = value; }
-    void SetDeathFadeDefault(std::int32_t value) { m_deathFadeDefault = value; }
-    void SetFadeDelay(std::int32_t ms) { m_fadeDelay = ms; }
+    // The three values sent with the object's updates. Each setter also
+    // writes into every player's sent record of the object, whose delete
+    // record carries them: a trigger's end state is the low byte of its
+    // fade delay (1 its trap fired, 2 it was disarmed).
+    void SetDestroyFadeFlag(std::int32_t value);
+    void SetDeathFadeDefault(std::int32_t value);
+    void SetFadeDelay(std::int32_t ms);
     std::int32_t GetDestroyFadeFlag() const { return m_destroyFade; }
     std::int32_t GetDeathFadeDefault() const { return m_deathFadeDefault; }
     std::int32_t GetFadeDelay() const { return m_fadeDelay; }

@@ -9,6 +9,8 @@
 #include "server/app/CQVSLastUpdate.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CQVSPartyState.h"
+#include "server/app/CQVServerInfo.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/combat/CQVItemRepository.h"
 #include "server/combat/ItemFixture.h"
@@ -163,6 +165,59 @@ TEST_F(PlayerRecordsTest, TheUpdatePassCarriesThePlayersRecords)
     const std::string body(sent[0].body.begin(), sent[0].body.end());
     EXPECT_NE(body.find("GIA" + U32(CQVInventory::kSlotRightHand) + Id(flare->GetId()) + Blocks(*flare)),
               std::string::npos);
+}
+
+// A client whose equipment panel is on top showing a party member.
+class EquipmentPanelLink : public ItemClientLink {
+public:
+    std::int32_t GetShownPartyMember() const override { return shownMember; }
+    std::int32_t shownMember = -1;
+};
+
+TEST_F(PlayerRecordsTest, TheEquipmentPanelsPartyMemberIsShownWhereTheModuleAllowsIt)
+{
+    EquipmentPanelLink panel;
+    SetServerClientLink(&panel);
+    CQVSCreature& member = Make<CQVSCreature>(2.0f);
+    CQVSPartyState& party = Core().GetPartyState();
+    ASSERT_EQ(party.MakeNPCAvailable(3, &member), 1);
+    ASSERT_EQ(party.AddPartyMember(3, member.GetId()), 1);
+    CQVSItem* const vest = NewItem(kVest);
+    member.GetInventory().SetEquippedItem(CQVInventory::kSlotBody, *vest);
+    CQVSItem* const flare = NewItem(kGrenade);
+    m_owner->GetInventory().SetEquippedItem(CQVInventory::kSlotRightHand, *flare);
+    CQVSItem* const kit = NewItem(kMedpack);
+    Bag().InsertItemAt(kit, 0);
+    const std::string ownSlot = "GIA" + U32(CQVInventory::kSlotRightHand) + Id(flare->GetId()) + Blocks(*flare);
+    CQVServerInfo& options = *m_server->GetServerOptions();
+
+    // The module does not allow it: the panel's member is not shown.
+    panel.shownMember = 3;
+    EXPECT_EQ(Pass(), ownSlot + Added(*kit));
+
+    // It does: the member's equipment, judged for the member, replaces the
+    // controlled creature's; the item list stays the controlled creature's.
+    options.moduleFlags = CQVServerInfo::kModuleShowsPartyMembers;
+    const std::string memberSlot = Written([&](CQVSMessage& m) {
+        m.WriteInt8('G', 8);
+        m.WriteInt8('I', 8);
+        m.WriteInt8('A', 8);
+        m.WriteUInt32(CQVInventory::kSlotBody, 32);
+        m.WriteObjectId(vest->GetId());
+        m.WriteItemHead(*vest);
+        m.WriteItemDetail(*vest, &member);
+    });
+    EXPECT_EQ(Pass(), "GID" + U32(CQVInventory::kSlotRightHand) + memberSlot);
+
+    // A slot of the party table without a creature, or the panel no longer
+    // on top, shows the controlled creature again.
+    panel.shownMember = 5;
+    EXPECT_EQ(Pass(), "GID" + U32(CQVInventory::kSlotBody) + ownSlot);
+    panel.shownMember = 3;
+    Pass();
+    panel.shownMember = -1;
+    EXPECT_EQ(Pass(), "GID" + U32(CQVInventory::kSlotBody) + ownSlot);
+    options.moduleFlags = 0;
 }
 
 } // namespace

@@ -19,6 +19,8 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
 #include "server/world/CQVSDoor.h"
+#include "server/world/CQVSFaction.h"
+#include "server/world/CQVSFactionRegistry.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
 
@@ -382,6 +384,87 @@ TEST_F(UpdateBuilderTest, AnEnteringPlayerWithAPendingAreaTakesPasses)
     ASSERT_FALSE(messages.empty());
     EXPECT_EQ(messages.front().body, (std::vector<std::uint8_t>{'W', 14, 14}))
         << "the pending area's pass runs to its end";
+}
+
+TEST_F(UpdateBuilderTest, AGoneObjectsDeleteRecordCarriesTheDestroySettingsSetAfterItWasSent)
+{
+    CQVSTrigger& fired = Place<CQVSTrigger>(2.0f);
+    CQVSTrigger& disarmed = Place<CQVSTrigger>(3.0f);
+    CQVSPlaceable& crate = Place<CQVSPlaceable>(4.0f);
+    Body();
+    // The trap code's end states, and a destruction without fade.
+    fired.SetFadeDelay(1);
+    disarmed.SetFadeDelay(2);
+    crate.SetDestroyFadeFlag(1);
+    crate.SetFadeDelay(1500);
+    const struct {
+        CQVSObject* object;
+        std::vector<std::uint8_t> removal;
+    } cases[] = {
+        {&fired, Bytes().U8('D').U8(7).Id(fired.GetId()).U8(1).Take()},
+        {&disarmed, Bytes().U8('D').U8(7).Id(disarmed.GetId()).U8(2).Take()},
+        {&crate, Bytes().U8('D').U8(9).Id(crate.GetId()).B(1).B(1).U32(1500).Take()},
+    };
+    for (const auto& entry : cases) {
+        m_area->DetachObject(entry.object->GetId());
+        entry.object->AssignArea(nullptr);
+    }
+    const std::vector<std::uint8_t> body = Body();
+    for (const auto& entry : cases) {
+        EXPECT_GE(Find(body, entry.removal), 0) << Hex(entry.removal) << "\n" << Hex(body);
+    }
+}
+
+TEST_F(UpdateBuilderTest, PartyMembersAreKeptInStepInSightOrNot)
+{
+    CQVSFactionRegistry& factions = *m_server->GetFactionRegistry();
+    factions.SetFactionCount(3);
+    CQVSFaction& party = *factions.GetFactionById(2);
+    CQVSCreature& hero = Hero();
+    // Neither member is perceived: they are out of sight.
+    CQVSCreature& scout = Place<CQVSCreature>(5.0f);
+    CQVSCreature& medic = Place<CQVSCreature>(-5.0f);
+    for (const CQVSCreature* member : {&hero, &scout, &medic}) {
+        party.EnrollMember(member->GetId(), 1);
+    }
+    CQVSCreature& stranger = Place<CQVSCreature>(3.0f);
+    Perceive(stranger);
+    CQVSTrigger& mat = Place<CQVSTrigger>(4.0f);
+    const auto update = [](const CQVSCreature& member, std::uint32_t flags) {
+        return Bytes().U8('U').U8(5).Id(member.GetId()).U32(flags).Take();
+    };
+
+    // First records, after the other creatures and before the triggers.
+    std::vector<std::uint8_t> body = Body();
+    const std::ptrdiff_t first = Find(body, update(scout, ObjectUpdate::kNewPartyMemberFlags));
+    EXPECT_GT(first, Find(body, Head('U', 5, stranger.GetId())));
+    EXPECT_GT(Find(body, update(medic, ObjectUpdate::kNewPartyMemberFlags)), first) << "in the faction's order";
+    EXPECT_LT(Find(body, update(medic, ObjectUpdate::kNewPartyMemberFlags)), Find(body, Head('A', 7, mat.GetId())));
+    Pass();
+    EXPECT_TRUE(Pass().empty()) << "nothing changed";
+
+    // The map place goes after a move of 2 within the player's area, or a
+    // move to another area.
+    scout.SetPosition(Vector{6.9f, 0.0f, 0.0f}, 0, 1);
+    EXPECT_TRUE(Pass().empty()) << "a move of 1.9";
+    scout.SetPosition(Vector{7.0f, 0.0f, 0.0f}, 0, 1);
+    EXPECT_EQ(Body(), Bytes().U8('U').U8(5).Id(scout.GetId()).U32(0x200).I32(7).I32(0).Take());
+    CQVSArea elsewhere(CResName(""), 0, kInvalidObjectId);
+    medic.AssignArea(&elsewhere);
+    EXPECT_EQ(Body(), Bytes().U8('U').U8(5).Id(medic.GetId()).U32(0x40200).Id(elsewhere.GetId()).I32(-5).I32(0).Take());
+    medic.AssignArea(m_area.get());
+    Pass();
+
+    scout.hitPoints -= 1;
+    body = Body();
+    EXPECT_EQ(Find(body, update(scout, 0x400)), 0) << Hex(body);
+
+    // A member that left has its record dropped: it comes back as new.
+    party.RemoveMember(scout.GetId());
+    EXPECT_TRUE(Pass().empty());
+    EXPECT_EQ(Player().partyMemberStates.size(), 1u);
+    party.EnrollMember(scout.GetId(), 1);
+    EXPECT_EQ(Find(Body(), update(scout, ObjectUpdate::kNewPartyMemberFlags)), 0);
 }
 
 } // namespace
