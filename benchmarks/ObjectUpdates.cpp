@@ -145,15 +145,25 @@ void BM_UnchangedPass(benchmark::State& state)
 }
 BENCHMARK(BM_UnchangedPass)->Unit(benchmark::kMicrosecond);
 
+// Pausing the timer reads the processor clock in the kernel twice, at a
+// cost near a tenth of the pass measured: each timed run makes the first
+// passes of several new players, and the bytes are written as many times.
+constexpr int kPassesPerRun = 4;
+
 void BM_FirstPassOverNewObjects(benchmark::State& state)
 {
     UpdateWorld<CQVSTrigger> world(kNew);
+    std::vector<std::unique_ptr<CQVSPlayer>> players(kPassesPerRun);
     for (auto _ : state) {
         state.PauseTiming();
-        world.player = world.MakePlayer();
+        for (auto& player : players) {
+            player = world.MakePlayer();
+        }
         world.client.net.DrainIncoming(true);
         state.ResumeTiming();
-        world.Message().SendGameObjUpdate(*world.player);
+        for (const auto& player : players) {
+            world.Message().SendGameObjUpdate(*player);
+        }
     }
     world.client.net.DrainIncoming(true);
     state.counters["bytes"] = static_cast<double>(world.client.last.size());
@@ -168,20 +178,23 @@ void BM_FirstPassBytesByPrimitives(benchmark::State& state)
     const std::vector<std::uint8_t> body = world.client.last;
     CQVMessage message;
     for (auto _ : state) {
-        message.BeginWrite(1024, 1, 0);
-        std::size_t at = 0;
-        for (; at + 4 <= body.size(); at += 4) {
-            message.WriteUInt32(static_cast<std::uint32_t>(body[at]) | (static_cast<std::uint32_t>(body[at + 1]) << 8) |
-                                    (static_cast<std::uint32_t>(body[at + 2]) << 16) |
-                                    (static_cast<std::uint32_t>(body[at + 3]) << 24),
-                                32);
+        for (int pass = 0; pass < kPassesPerRun; ++pass) {
+            message.BeginWrite(1024, 1, 0);
+            std::size_t at = 0;
+            for (; at + 4 <= body.size(); at += 4) {
+                message.WriteUInt32(static_cast<std::uint32_t>(body[at]) |
+                                        (static_cast<std::uint32_t>(body[at + 1]) << 8) |
+                                        (static_cast<std::uint32_t>(body[at + 2]) << 16) |
+                                        (static_cast<std::uint32_t>(body[at + 3]) << 24),
+                                    32);
+            }
+            for (; at < body.size(); ++at) {
+                message.WriteUInt8(body[at], 8);
+            }
+            std::uint8_t* buffer = nullptr;
+            std::uint32_t length = 0;
+            benchmark::DoNotOptimize(message.FinishWrite(buffer, length));
         }
-        for (; at < body.size(); ++at) {
-            message.WriteUInt8(body[at], 8);
-        }
-        std::uint8_t* buffer = nullptr;
-        std::uint32_t length = 0;
-        benchmark::DoNotOptimize(message.FinishWrite(buffer, length));
     }
     state.counters["bytes"] = static_cast<double>(body.size());
 }

@@ -68,6 +68,20 @@ std::size_t CQVSLastUpdateItems::GetCount(std::int32_t type) const
 
 CQVSLastUpdateObject::CQVSLastUpdateObject(ObjectId object) : objectId(object) {}
 
+CQVSSentCreatureValues& CQVSLastUpdateObject::CreatureValues()
+{
+    if (m_creature == nullptr) {
+        m_creature = std::make_unique<CQVSSentCreatureValues>();
+    }
+    return *m_creature;
+}
+
+const CQVSSentCreatureValues& CQVSLastUpdateObject::GetCreatureValues() const
+{
+    static const CQVSSentCreatureValues kUnsent;
+    return m_creature != nullptr ? *m_creature : kUnsent;
+}
+
 // ---- The controlled creature's character ------------------------------------------
 
 void CQVSLastUpdateCreature::ClearKnownPowers()

@@ -120,79 +120,22 @@ struct CQVSSentVisualEffect {
     bool operator==(const CQVSSentVisualEffect&) const = default;
 };
 
-// One object the client knows.
-class CQVSLastUpdateObject {
-public:
-    static constexpr std::int32_t kCreatureSlots = 36;
-    struct Slot {
-        ObjectId item = kInvalidObjectId;
-        std::int32_t value = 0;
-        std::uint8_t state = 255;
-        std::int32_t extra = 0;
-    };
-
-    explicit CQVSLastUpdateObject(ObjectId object);
-
-    // Copies taken from a creature; 0 for other objects.
-    std::array<ObjectId, 4> creatureIds{};
-    std::uint16_t creatureValue0 = 0;
-    std::array<std::uint8_t, 8> creatureBytes{};
-    std::uint16_t creatureValue1 = 0;
-    std::array<std::int32_t, 2> creatureInts{};
-    std::int32_t made = 1;
-    std::uint16_t creatureValue2 = 0;
-    ObjectId objectId = kInvalidObjectId;
-    std::int32_t appearance = 0;
-    std::int32_t animation = 10001;
-    float animationSpeed = 1.0f;
-    // The steering record: what the client last heard of the creature's
-    // direct moves.
-    std::int32_t moveWord = 0;
-    std::int32_t moveStep = 0;
-    std::uint16_t moveMask = 0;
-    std::int32_t lastMoveStamp = 0;
-    CResName portrait;
-    CExoLocText firstName;
-    CExoLocText lastName;
-    std::vector<std::int32_t> firstArray;
-    std::int32_t firstArrayValue = 0;
-    std::vector<std::int32_t> secondArray;
-    std::int32_t secondArrayValue = 0;
-    CExoText text;
-    std::int32_t lastValue = -1;
-    std::array<Slot, kCreatureSlots> slots{};
-    // Kept for the creature a player controls.
-    std::uint16_t portraitId = 0;
-    std::array<std::int32_t, 4> hitPoints{};
-    std::array<std::uint8_t, 6> abilities{};
-    std::array<std::uint8_t, 6> effectiveAbilities{};
-    std::array<std::int32_t, 4> forcePoints{};
-    std::vector<std::array<std::uint8_t, 2>> skillRanks;
-
-    // ---- The values the object update stream last sent, by the update
-    // bit that sends them.
-    std::uint8_t objectType = 0;
+// What a creature's records last sent beyond what every object's carry:
+// its looks and names ('P'), its targets, path, conditions, speeds and the
+// health band, party, perception, state and character groups ('U'), by the
+// update bit that sends them. Only creatures have one.
+struct CQVSSentCreatureValues {
     CQVSAppearanceBlock appearanceBlock;
     std::uint16_t soundSet = 0;
-    // 0x1.
-    Vector position{};
-    ObjectId area = kInvalidObjectId;
+    // 'P' 0x400.
+    CExoLocText firstName;
+    CExoLocText lastName;
     // 0x2.
-    Vector orientation{};
     ObjectId attentionTarget = kInvalidObjectId;
     ObjectId attackTarget = kInvalidObjectId;
-    // 0x4 (with the animation and its speed above).
+    // 0x4.
     std::uint8_t movementKind = 0;
     Vector lastPathPoint{};
-    // 0x8.
-    std::vector<CQVSSentVisualEffect> visualEffects;
-    // 0x10: doors and placeables (traps keep the revealed flag and faction).
-    std::vector<ObjectId> trapDetectors;
-    std::int32_t trapFlag = 0;
-    std::int32_t trapRevealed = 0;
-    std::int32_t locked = 0;
-    std::int32_t plotFlag = 0;
-    std::uint32_t trapFaction = 0;
     // 0x40.
     CQVSConditionValues conditions;
     // 0x100, as sent (times 1000).
@@ -209,10 +152,65 @@ public:
     std::uint8_t stateBits = 0;
     // 0x1000.
     CQVSCharacterValues character;
-    // 0x100000 (creatures), 0x1 (placeables).
+};
+
+// One object the client knows: the values the object update stream last
+// sent of it, by the update bit that sends them. A first pass makes one for
+// every object around the player, so it holds only what every kind of
+// object sends; a creature's further values live in a block of their own.
+class CQVSLastUpdateObject {
+public:
+    explicit CQVSLastUpdateObject(ObjectId object);
+
+    ObjectId objectId = kInvalidObjectId;
+    std::uint8_t objectType = 0;
+    // 0x1.
+    Vector position{};
+    ObjectId area = kInvalidObjectId;
+    // 0x2.
+    Vector orientation{};
+    // 0x4.
+    std::int32_t animation = 10001;
+    float animationSpeed = 1.0f;
+    // 0x20: the custom portrait is kept only while the number says the
+    // object has one (0xFFFE and above).
+    std::uint16_t portraitId = 0;
+    CResName portrait;
+    // 0x8.
+    std::vector<CQVSSentVisualEffect> visualEffects;
+    // 0x10: doors and placeables (traps keep the revealed flag and faction).
+    std::vector<ObjectId> trapDetectors;
+    std::int32_t trapFlag = 0;
+    std::int32_t trapRevealed = 0;
+    std::int32_t locked = 0;
+    std::int32_t plotFlag = 0;
+    std::uint32_t trapFaction = 0;
+    // The destroy settings: 0x100000 (creatures), 0x1 (placeables), and
+    // whatever the object's destroy setters wrote since.
     std::int32_t noFade = 0;
     std::int32_t corpse = 0;
     std::uint32_t fadeDelay = 0;
+    // The steering record: what the client last heard of the creature's
+    // direct moves.
+    std::int32_t moveWord = 0;
+    std::int32_t moveStep = 0;
+    std::uint16_t moveMask = 0;
+    std::int32_t lastMoveStamp = 0;
+    // 0x400 and 0x80000, and what the player's own character record keeps
+    // of its creature.
+    std::array<std::int32_t, 4> hitPoints{};
+    std::array<std::int32_t, 4> forcePoints{};
+    std::array<std::uint8_t, 6> abilities{};
+    std::array<std::uint8_t, 6> effectiveAbilities{};
+    std::vector<std::array<std::uint8_t, 2>> skillRanks;
+
+    // A creature's further values, made on first use.
+    CQVSSentCreatureValues& CreatureValues();
+    // As sent; unsent values while none were made.
+    const CQVSSentCreatureValues& GetCreatureValues() const;
+
+private:
+    std::unique_ptr<CQVSSentCreatureValues> m_creature;
 };
 
 // The player's controlled creature as its last character ('I') records

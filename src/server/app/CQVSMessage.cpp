@@ -96,12 +96,19 @@ bool FindLocalEntry(const CExoLocText& text, std::int32_t language, std::int32_t
 void CQVSMessage::WriteLocStringForPlayer(const CExoLocText& text, std::int32_t gender)
 {
     // Without a local text the client resolves the string reference in its
-    // own talk table.
+    // own talk table. Most texts of the object updates have none: they need
+    // not look for the player's language.
+    if (text.GetStringCount() == 0 && text.GetStringRef() == CExoLocText::kNoStringRef) {
+        WriteBool(0);
+        WriteText(CExoText(), 32);
+        return;
+    }
     CExoText plain;
-    const bool found = FindLocalEntry(text, PlayerLanguage(GetPlayerId()), gender, plain);
+    const bool found =
+        text.GetStringCount() != 0 && FindLocalEntry(text, PlayerLanguage(GetPlayerId()), gender, plain);
     if (found || text.GetStringRef() == CExoLocText::kNoStringRef) {
         WriteBool(0);
-        WriteText(found ? plain : CExoText(), 32);
+        WriteText(plain, 32);
         return;
     }
     WriteBool(1);

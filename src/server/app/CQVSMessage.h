@@ -195,9 +195,9 @@ public:
     void WriteObjectState(CQVSPlayer& player, const UpdateViewer& viewer, CQVSObject& object);
     // The player's record of the object with the update and appearance
     // flags to send: compared with a known record, else a new record at the
-    // head of the list with its 'A' record written.
+    // head of the list with its 'A' record written (and added set).
     CQVSLastUpdateObject& FindOrAddSentObject(CQVSPlayer& player, CQVSObject& object, std::uint32_t& updateFlags,
-                                              std::uint32_t& appearanceFlags);
+                                              std::uint32_t& appearanceFlags, bool* added = nullptr);
 
     // ---- The records of the update stream (CQVSMessage_ObjectRecords.cpp).
     // 'A': a new record of the object at the head of the player's list,

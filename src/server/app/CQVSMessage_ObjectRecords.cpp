@@ -31,7 +31,6 @@ using namespace ObjectUpdate;
 namespace {
 
 constexpr std::uint8_t kTrapCursor = 10;
-constexpr std::uint16_t kCustomPortrait = 0xFFFE;
 constexpr std::uint8_t kConditionModeTargeted = 2;
 constexpr std::uint32_t kTalentFromItem = 49;
 constexpr std::uint32_t kTalentItemSlot = 0x10;
@@ -59,8 +58,9 @@ CQVSLastUpdateObject& CQVSMessage::WriteObjectAdd(CQVSPlayer& player, CQVSObject
     CQVSLastUpdateObject& record = player.AddSentObjectState(object.GetId());
     appearanceFlags = 0;
     if (CQVSCreature* const creature = object.AsServerCreature()) {
-        record.appearanceBlock = AppearanceBlockOf(*creature);
-        record.soundSet = creature->soundSetId;
+        CQVSSentCreatureValues& sent = record.CreatureValues();
+        sent.appearanceBlock = AppearanceBlockOf(*creature);
+        sent.soundSet = creature->soundSetId;
         appearanceFlags = 0xFFFFFFFFu;
     }
     updateFlags = InitialUpdateFlags(object.GetObjectType());
@@ -441,7 +441,8 @@ void CQVSMessage::WriteCreatureAppearance(CQVSCreature& creature, const CQVSLast
         std::size_t index;
     };
     std::vector<Entry> entries;
-    const auto changed = [&](std::size_t n) { return block.items[n] != record.appearanceBlock.items[n]; };
+    const CQVSAppearanceBlock& sent = record.GetCreatureValues().appearanceBlock;
+    const auto changed = [&](std::size_t n) { return block.items[n] != sent.items[n]; };
     if (flags == 0xFFFFFFFFu) {
         for (const std::size_t n : {2u, 3u, 0u, 1u}) {
             entries.push_back({false, n});
@@ -457,7 +458,6 @@ void CQVSMessage::WriteCreatureAppearance(CQVSCreature& creature, const CQVSLast
                 entries.push_back({false, n});
             }
         }
-        const CQVSAppearanceBlock& sent = record.appearanceBlock;
         const bool bodyChanged = block.appearanceType != sent.appearanceType || block.body != sent.body ||
                                  block.gender != sent.gender || block.further != sent.further;
         if (!bodyChanged) {
@@ -518,8 +518,7 @@ void CQVSMessage::WriteObjectRemovals(CQVSPlayer& player)
     CQVSObject* const controlled = CQVSPlayer::GetControlledObject(player);
     const CQVSCreature* const creature = controlled != nullptr ? controlled->AsServerCreature() : nullptr;
     std::vector<ObjectId> dropped;
-    for (const auto& entry : player.GetSentObjects()) {
-        const CQVSLastUpdateObject& record = *entry;
+    for (const CQVSLastUpdateObject& record : player.GetSentObjects()) {
         if (controlled != nullptr && record.objectId == controlled->GetId()) {
             continue;
         }

@@ -28,7 +28,6 @@ namespace {
 using Snapshot = CQVSLastUpdateCreature;
 
 constexpr std::uint32_t kEveryGroup = 0xFFFFFFFFu;
-constexpr std::uint16_t kCustomPortrait = 0xFFFE;
 // The perception bits the snapshot keeps: seen, heard and bit 4.
 constexpr std::uint8_t kPerceptionBits =
     CQVSPerceptionEntry::kSeen | CQVSPerceptionEntry::kHeard | CQVSPerceptionEntry::kHidden;
@@ -296,7 +295,7 @@ std::uint32_t ComparePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature&
     set(BaseAbilitiesOf(statistics) != sent.abilities || CurrentAbilitiesOf(statistics) != sent.effectiveAbilities,
         0x800);
     set(SkillRanksOf(statistics) != sent.skillRanks, 0x8000);
-    set(creature->GetPortraitResName() != sent.portrait || creature->GetPortraitId() != sent.portraitId, 0x10000);
+    set(IsSentPortraitChanged(*creature, sent), 0x10000);
     set(CharacterHitPointsOf(*creature) != sent.hitPoints, 0x200);
     set(CharacterForcePointsOf(*creature) != sent.forcePoints, 0x20000);
     set(StatusListOf(*creature) != snapshot.statusList, 0x4000);
@@ -357,8 +356,7 @@ void StorePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot, 
         sent.skillRanks = SkillRanksOf(statistics);
     }
     if ((flags & 0x10000) != 0) {
-        sent.portraitId = creature->GetPortraitId();
-        sent.portrait = creature->GetPortraitResName();
+        StoreSentPortrait(*creature, sent);
     }
     if ((flags & 0x200) != 0) {
         sent.hitPoints = CharacterHitPointsOf(*creature);

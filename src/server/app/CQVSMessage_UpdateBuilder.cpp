@@ -4,6 +4,9 @@
 // important first, and reports with 'W' how far it got while the player's
 // area is not yet complete. Later passes resume where the budget cut one
 // short, since unchanged objects cost nothing.
+#include <algorithm>
+
+#include "exobase/Prefetch.h"
 #include "game/CGameObjectTable.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
@@ -19,6 +22,10 @@ namespace {
 
 // Most passes stay well below the budget.
 constexpr std::int32_t kUpdateSizeHint = 1024;
+// How far ahead a stage asks for its candidates' objects, and how much of
+// each: the fields an update compares lie in its first lines.
+constexpr std::ptrdiff_t kPrefetchAhead = 2;
+constexpr std::size_t kPrefetchedObjectBytes = 256;
 
 // The classes after the player's own records, each with the stage a pass
 // cut short in it reports; the sheet and the party members have theirs.
@@ -112,13 +119,21 @@ bool CQVSMessage::WriteStageObjects(std::int32_t priority, CQVSPlayer& player, C
         return false;
     }
     const UpdateViewer viewer = UpdateViewer::Of(controlled);
-    for (const CQVSUpdateCandidate& candidate : candidates) {
-        if (candidate.priority != priority) {
-            continue;
+    // The candidates are sorted by class.
+    const auto byClass = [](const CQVSUpdateCandidate& a, const CQVSUpdateCandidate& b) {
+        return a.priority < b.priority;
+    };
+    const auto [first, last] =
+        std::equal_range(candidates.begin(), candidates.end(), CQVSUpdateCandidate{.priority = priority}, byClass);
+    for (auto candidate = first; candidate != last; ++candidate) {
+        // The objects lie apart in memory: the next one's loads overlap the
+        // work on this one.
+        if (candidate + kPrefetchAhead < last) {
+            PrefetchBytes((candidate + kPrefetchAhead)->object, kPrefetchedObjectBytes);
         }
         // Nothing a pass writes destroys an object: the collected one is
         // still the table's.
-        WriteObjectState(player, viewer, *candidate.object);
+        WriteObjectState(player, viewer, *candidate->object);
         if (IsUpdateFull()) {
             return true;
         }
@@ -146,26 +161,39 @@ void CQVSMessage::WriteObjectState(CQVSPlayer& player, const UpdateViewer& viewe
     }
     std::uint32_t updateFlags = 0;
     std::uint32_t appearanceFlags = 0;
-    CQVSLastUpdateObject& record = FindOrAddSentObject(player, object, updateFlags, appearanceFlags);
+    bool added = false;
+    CQVSLastUpdateObject& record = FindOrAddSentObject(player, object, updateFlags, appearanceFlags, &added);
     if (updateFlags != 0 || appearanceFlags != 0) {
         WriteObjectUpdate(player, object, &record, updateFlags, appearanceFlags);
+    }
+    // A new record holds every value its first records sent but the visual
+    // effects, which its update listed against none, and the names.
+    if (added) {
+        updateFlags &= 0x8u;
     }
     if (updateFlags != 0) {
         StoreSentObjectState(player, object, record, updateFlags);
     }
     if (appearanceFlags != 0) {
-        StoreSentAppearance(object, record, appearanceFlags);
+        StoreSentAppearance(object, record, added ? (appearanceFlags & 0x400u) : appearanceFlags);
     }
 }
 
 CQVSLastUpdateObject& CQVSMessage::FindOrAddSentObject(CQVSPlayer& player, CQVSObject& object,
-                                                       std::uint32_t& updateFlags, std::uint32_t& appearanceFlags)
+                                                       std::uint32_t& updateFlags, std::uint32_t& appearanceFlags,
+                                                       bool* added)
 {
+    if (added != nullptr) {
+        *added = false;
+    }
     if (CQVSLastUpdateObject* const record = player.FindSentObjectState(object.GetId())) {
         updateFlags = CompareSentObject(player, object, *record, object.GetId() == player.GetControlledObject());
         CQVSCreature* const creature = object.AsServerCreature();
         appearanceFlags = creature != nullptr ? CompareCreatureAppearance(*creature, *record) : 0;
         return *record;
+    }
+    if (added != nullptr) {
+        *added = true;
     }
     return WriteObjectAdd(player, object, updateFlags, appearanceFlags);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <list>
 #include <memory>
+#include <memory_resource>
 #include <unordered_map>
 #include <vector>
 
@@ -49,7 +50,7 @@ public:
     // there is).
     CQVSLastUpdateObject& AddSentObjectState(ObjectId object);
     void RemoveSentObjectState(ObjectId object);
-    using SentObjectList = std::list<std::unique_ptr<CQVSLastUpdateObject>>;
+    using SentObjectList = std::pmr::list<CQVSLastUpdateObject>;
     // Newest first.
     const SentObjectList& GetSentObjects() const { return m_sentObjects; }
     // The controlled creature's character as last sent; null until the
@@ -184,15 +185,20 @@ public:
     CharacterSheetWatch sheetWatch;
 
 private:
+    // Where every player's sent-object records come from. A pass adds and
+    // drops records as objects come into sight and go, many at once on a
+    // first pass, and the server runs on one thread: one pool serves them
+    // all, reusing what dropped records gave back.
+    static std::pmr::memory_resource* SentObjectPool();
     // The controlled creature's records back to unsent.
     void ResetControlledRecords();
 
     ObjectId m_controlled = kInvalidObjectId;
     std::unique_ptr<CQVSLastUpdateItems> m_lastUpdateItems = std::make_unique<CQVSLastUpdateItems>();
     std::int32_t m_inventoryFlag = 0;
-    SentObjectList m_sentObjects;
+    SentObjectList m_sentObjects{SentObjectPool()};
     // The records by object, for the update passes' look-ups.
-    std::unordered_map<ObjectId, SentObjectList::iterator> m_sentObjectIndex;
+    std::pmr::unordered_map<ObjectId, SentObjectList::iterator> m_sentObjectIndex{SentObjectPool()};
     std::unique_ptr<CQVSLastUpdateCreature> m_characterSnapshot;
 };
 

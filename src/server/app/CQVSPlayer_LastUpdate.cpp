@@ -3,6 +3,12 @@
 
 #include "server/app/CQVSPlayer.h"
 
+namespace {
+
+constexpr std::size_t kFirstPassObjects = 64;
+
+} // namespace
+
 void CQVSPlayer::SetInventoryFlag(std::int32_t flag)
 {
     if (m_inventoryFlag != 0 && flag == 0) {
@@ -12,10 +18,17 @@ void CQVSPlayer::SetInventoryFlag(std::int32_t flag)
     m_inventoryFlag = flag;
 }
 
+std::pmr::memory_resource* CQVSPlayer::SentObjectPool()
+{
+    // Never deleted: a player may outlive the statics.
+    static auto* const pool = new std::pmr::unsynchronized_pool_resource();
+    return pool;
+}
+
 CQVSLastUpdateObject* CQVSPlayer::FindSentObjectState(ObjectId object)
 {
     const auto found = m_sentObjectIndex.find(object);
-    return found != m_sentObjectIndex.end() ? found->second->get() : nullptr;
+    return found != m_sentObjectIndex.end() ? &*found->second : nullptr;
 }
 
 CQVSLastUpdateObject& CQVSPlayer::AddSentObjectState(ObjectId object)
@@ -23,9 +36,13 @@ CQVSLastUpdateObject& CQVSPlayer::AddSentObjectState(ObjectId object)
     if (CQVSLastUpdateObject* const known = FindSentObjectState(object)) {
         return *known;
     }
-    m_sentObjects.push_front(std::make_unique<CQVSLastUpdateObject>(object));
+    // A first pass adds every object around the player at once.
+    if (m_sentObjectIndex.empty()) {
+        m_sentObjectIndex.reserve(kFirstPassObjects);
+    }
+    m_sentObjects.emplace_front(object);
     m_sentObjectIndex.emplace(object, m_sentObjects.begin());
-    return *m_sentObjects.front();
+    return m_sentObjects.front();
 }
 
 void CQVSPlayer::RemoveSentObjectState(ObjectId object)

@@ -3,6 +3,7 @@
 #include "server/app/ObjectUpdateState.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <string>
 
@@ -118,6 +119,17 @@ void RefreshTrapFaction(CQVSTrigger& trigger)
     }
 }
 
+// The order of the candidates as one number: by class, then nearer first,
+// equal distances in the area's order. A squared distance is never negative,
+// so its bits order as the distances do.
+std::uint64_t SortKey(std::int32_t priority, float squaredDistance, std::size_t order)
+{
+    constexpr std::size_t kOrderBits = 24;
+    const std::uint64_t distance = std::bit_cast<std::uint32_t>(squaredDistance);
+    const std::uint64_t place = std::min<std::size_t>(order, (std::size_t{1} << kOrderBits) - 1);
+    return (static_cast<std::uint64_t>(priority) << 56) | (distance << kOrderBits) | place;
+}
+
 // The path points the creature has not reached yet while it walks.
 const std::vector<Vector>* RemainingPathOf(const CQVSCreature& creature)
 {
@@ -201,7 +213,9 @@ std::vector<CQVSUpdateCandidate> CollectUpdateCandidates(CQVSPlayer& player, con
     }
     const float range = GetUpdateRange(controlled);
     const float squaredRange = range * range;
-    for (const ObjectId id : area->GetObjectIds()) {
+    const std::vector<ObjectId>& ids = area->GetObjectIds();
+    candidates.reserve(ids.size());
+    for (const ObjectId id : ids) {
         CGameObject* found = nullptr;
         table.GetObject(id, found);
         CQVSObject* const object = found != nullptr ? found->AsServerObject() : nullptr;
@@ -217,12 +231,11 @@ std::vector<CQVSUpdateCandidate> CollectUpdateCandidates(CQVSPlayer& player, con
             continue;
         }
         // The squared distance until the sort.
-        candidates.push_back(CQVSUpdateCandidate{id, object, squared, priority});
+        candidates.push_back(CQVSUpdateCandidate{id, object, squared, priority,
+                                                 SortKey(priority, squared, candidates.size())});
     }
-    // By class, then nearer first; equal distances keep the area's order.
-    std::stable_sort(candidates.begin(), candidates.end(), [](const CQVSUpdateCandidate& a, const CQVSUpdateCandidate& b) {
-        return a.priority != b.priority ? a.priority < b.priority : a.distance < b.distance;
-    });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const CQVSUpdateCandidate& a, const CQVSUpdateCandidate& b) { return a.sortKey < b.sortKey; });
     for (CQVSUpdateCandidate& candidate : candidates) {
         candidate.distance = std::sqrt(candidate.distance);
     }
@@ -445,8 +458,9 @@ namespace {
 std::uint32_t CompareCreature(CQVSPlayer& player, CQVSCreature& creature, CQVSLastUpdateObject& record,
                               bool isControlled)
 {
+    const CQVSSentCreatureValues& sent = record.GetCreatureValues();
     std::uint32_t flags = 0;
-    if (!(ConditionValuesOf(creature, player) == record.conditions)) {
+    if (!(ConditionValuesOf(creature, player) == sent.conditions)) {
         flags |= 0x40;
     }
     if (!SameVisualEffectLists(VisualEffectsOf(creature), record.visualEffects)) {
@@ -456,13 +470,13 @@ std::uint32_t CompareCreature(CQVSPlayer& player, CQVSCreature& creature, CQVSLa
         flags |= 0x4;
     }
     if (IsAttackAnimation(creature.GetAnimation()) && creature.GetAttackTarget() != kInvalidObjectId &&
-        creature.GetAttackTarget() != record.attackTarget) {
+        creature.GetAttackTarget() != sent.attackTarget) {
         flags |= 0x4 | 0x2;
     }
-    if (creature.GetAttentionTargetId() != record.attentionTarget) {
+    if (creature.GetAttentionTargetId() != sent.attentionTarget) {
         flags |= 0x2;
     }
-    if (!(CharacterValuesOf(creature) == record.character)) {
+    if (!(CharacterValuesOf(creature) == sent.character)) {
         flags |= 0x1000;
     }
     const bool moving = CQVSObject::IsActiveAnimation(creature.GetAnimation()) == 0;
@@ -476,14 +490,14 @@ std::uint32_t CompareCreature(CQVSPlayer& player, CQVSCreature& creature, CQVSLa
         const std::vector<Vector>* const path = RemainingPathOf(creature);
         if (path != nullptr && !path->empty()) {
             const Vector last{path->back().x, path->back().y, 0.0f};
-            if (Squared3D(last, record.lastPathPoint) >= kLeastMove) {
+            if (Squared3D(last, sent.lastPathPoint) >= kLeastMove) {
                 flags |= 0x1 | 0x2 | 0x4;
             }
         }
     }
     const std::array<float, 2> speeds = SpeedsOf(creature);
-    if (std::fabs(speeds[0] - record.walkSpeed) > kLeastSpeedChange ||
-        std::fabs(speeds[1] - record.runSpeed) > kLeastSpeedChange) {
+    if (std::fabs(speeds[0] - sent.walkSpeed) > kLeastSpeedChange ||
+        std::fabs(speeds[1] - sent.runSpeed) > kLeastSpeedChange) {
         flags |= 0x100;
     }
     const CQVSCreature* const viewer = ControlledCreatureOf(player);
@@ -499,16 +513,16 @@ std::uint32_t CompareCreature(CQVSPlayer& player, CQVSCreature& creature, CQVSLa
         }
     }
     if ((isControlled || FindPlayerControlling(creature.GetId()) != nullptr) &&
-        PartyStateOf(creature) != record.partyState) {
+        PartyStateOf(creature) != sent.partyState) {
         flags |= 0x4000;
     }
-    if (viewer != nullptr && PerceptionOf(creature, player) != record.perception) {
+    if (viewer != nullptr && PerceptionOf(creature, player) != sent.perception) {
         flags |= 0x8000;
     }
-    if (static_cast<std::uint8_t>(creature.GetHealthBand()) != record.healthBand) {
+    if (static_cast<std::uint8_t>(creature.GetHealthBand()) != sent.healthBand) {
         flags |= 0x800;
     }
-    if (creature.GetPortraitId() != record.portraitId || creature.GetPortraitResName() != record.portrait) {
+    if (IsSentPortraitChanged(creature, record)) {
         flags |= 0x20;
     }
     if (creature.GetDestroyFadeFlag() != record.noFade || creature.GetDeathFadeDefault() != record.corpse ||
@@ -530,7 +544,7 @@ std::uint32_t CompareFixedObject(CQVSPlayer& player, CQVSObject& object, CQVSLas
     if (Dot(object.GetOrientation(), record.orientation) < kLeastTurnDot) {
         flags |= 0x2;
     }
-    if (object.GetPortraitId() != record.portraitId || object.GetPortraitResName() != record.portrait) {
+    if (IsSentPortraitChanged(object, record)) {
         flags |= 0x20;
     }
     if (object.GetAreaId() != kInvalidObjectId && object.GetAreaId() != record.area) {
@@ -580,7 +594,8 @@ std::uint32_t CompareSentObject(CQVSPlayer& player, CQVSObject& object, CQVSLast
 std::uint32_t CompareCreatureAppearance(CQVSCreature& creature, const CQVSLastUpdateObject& record)
 {
     const CQVSAppearanceBlock live = AppearanceBlockOf(creature);
-    const CQVSAppearanceBlock& sent = record.appearanceBlock;
+    const CQVSSentCreatureValues& values = record.GetCreatureValues();
+    const CQVSAppearanceBlock& sent = values.appearanceBlock;
     std::uint32_t flags = 0;
     const auto set = [&flags](bool differs, std::uint32_t bit) {
         if (differs) {
@@ -599,7 +614,7 @@ std::uint32_t CompareCreatureAppearance(CQVSCreature& creature, const CQVSLastUp
     set(live.texture1 != sent.texture1, 0x800);
     set(live.texture2 != sent.texture2, 0x1000);
     set(live.items != sent.items, 0x200);
-    set(creature.soundSetId != record.soundSet, 0x2000);
+    set(creature.soundSetId != values.soundSet, 0x2000);
     return flags;
 }
 
@@ -608,39 +623,19 @@ std::uint32_t CompareCreatureAppearance(CQVSCreature& creature, const CQVSLastUp
 void StoreSentObjectState(CQVSPlayer& player, CQVSObject& object, CQVSLastUpdateObject& record, std::uint32_t flags)
 {
     record.objectType = object.GetObjectType();
-    CQVSCreature* const creature = object.AsServerCreature();
     if ((flags & 0x1) != 0) {
         record.position = object.GetPosition();
         record.area = object.GetAreaId();
     }
     if ((flags & 0x2) != 0) {
         record.orientation = object.GetOrientation();
-        if (creature != nullptr) {
-            record.attentionTarget = creature->GetAttentionTargetId();
-            if (IsAttackAnimation(creature->GetAnimation())) {
-                record.attackTarget = creature->GetAttackTarget();
-            }
-        }
     }
     if ((flags & 0x4) != 0) {
         record.animation = object.GetAnimation();
         record.animationSpeed = object.animationParameter;
-        if (creature != nullptr) {
-            record.movementKind = 0;
-            const std::vector<Vector>* const path = RemainingPathOf(*creature);
-            if (path != nullptr && !path->empty()) {
-                record.lastPathPoint = Vector{path->back().x, path->back().y, 0.0f};
-                if ((flags & 0x100) != 0) {
-                    const std::array<float, 2> speeds = SpeedsOf(*creature);
-                    record.walkSpeed = speeds[0];
-                    record.runSpeed = speeds[1];
-                }
-            }
-        }
     }
     if ((flags & 0x20) != 0) {
-        record.portraitId = object.GetPortraitId();
-        record.portrait = object.GetPortraitResName();
+        StoreSentPortrait(object, record);
     }
     if ((flags & 0x8) != 0) {
         record.visualEffects = VisualEffectsOf(object);
@@ -662,19 +657,34 @@ void StoreSentObjectState(CQVSPlayer& player, CQVSObject& object, CQVSLastUpdate
         record.corpse = object.GetDeathFadeDefault();
         record.fadeDelay = static_cast<std::uint32_t>(object.GetFadeDelay());
     }
+    CQVSCreature* const creature = object.AsServerCreature();
     if (creature == nullptr) {
         return;
     }
+    CQVSSentCreatureValues& sent = record.CreatureValues();
+    if ((flags & 0x2) != 0) {
+        sent.attentionTarget = creature->GetAttentionTargetId();
+        if (IsAttackAnimation(creature->GetAnimation())) {
+            sent.attackTarget = creature->GetAttackTarget();
+        }
+    }
+    if ((flags & 0x4) != 0) {
+        sent.movementKind = 0;
+        const std::vector<Vector>* const path = RemainingPathOf(*creature);
+        if (path != nullptr && !path->empty()) {
+            sent.lastPathPoint = Vector{path->back().x, path->back().y, 0.0f};
+        }
+    }
     if ((flags & 0x40) != 0) {
-        record.conditions = ConditionValuesOf(*creature, player);
+        sent.conditions = ConditionValuesOf(*creature, player);
     }
     if ((flags & 0x100) != 0) {
         const std::array<float, 2> speeds = SpeedsOf(*creature);
-        record.walkSpeed = speeds[0];
-        record.runSpeed = speeds[1];
+        sent.walkSpeed = speeds[0];
+        sent.runSpeed = speeds[1];
     }
     if ((flags & 0x800) != 0) {
-        record.healthBand = static_cast<std::uint8_t>(creature->GetHealthBand());
+        sent.healthBand = static_cast<std::uint8_t>(creature->GetHealthBand());
     }
     if ((flags & 0x400) != 0) {
         record.hitPoints = HitPointsOf(*creature);
@@ -683,16 +693,16 @@ void StoreSentObjectState(CQVSPlayer& player, CQVSObject& object, CQVSLastUpdate
         record.forcePoints = ForcePointsOf(*creature);
     }
     if ((flags & 0x4000) != 0) {
-        record.partyState = PartyStateOf(*creature);
+        sent.partyState = PartyStateOf(*creature);
     }
     if ((flags & 0x8000) != 0) {
-        record.perception = PerceptionOf(*creature, player);
+        sent.perception = PerceptionOf(*creature, player);
     }
     if ((flags & 0x20000) != 0) {
-        record.stateBits = StateBitsOf(*creature);
+        sent.stateBits = StateBitsOf(*creature);
     }
     if ((flags & 0x1000) != 0) {
-        record.character = CharacterValuesOf(*creature);
+        sent.character = CharacterValuesOf(*creature);
     }
     if ((flags & 0x100000) != 0) {
         record.noFade = creature->GetDestroyFadeFlag();
@@ -707,11 +717,37 @@ void StoreSentAppearance(CQVSObject& object, CQVSLastUpdateObject& record, std::
     if (creature == nullptr) {
         return;
     }
-    record.appearanceBlock = AppearanceBlockOf(*creature);
-    record.soundSet = creature->soundSetId;
+    CQVSSentCreatureValues& sent = record.CreatureValues();
+    // The names go only with the first 'P', which the add that made the
+    // record stored the looks for already.
+    if ((flags & ~0x400u) != 0) {
+        sent.appearanceBlock = AppearanceBlockOf(*creature);
+        sent.soundSet = creature->soundSetId;
+    }
     if ((flags & 0x400) != 0) {
-        record.firstName = creature->GetStatistics().FirstName;
-        record.lastName = creature->GetStatistics().LastName;
+        sent.firstName = creature->GetStatistics().FirstName;
+        sent.lastName = creature->GetStatistics().LastName;
+    }
+}
+
+bool IsSentPortraitChanged(const CQVSObject& object, const CQVSLastUpdateObject& record)
+{
+    const std::uint16_t portrait = object.GetPortraitId();
+    return portrait != record.portraitId ||
+           (portrait >= kCustomPortrait && object.GetPortraitResName() != record.portrait);
+}
+
+void StoreSentPortrait(const CQVSObject& object, CQVSLastUpdateObject& record)
+{
+    record.portraitId = object.GetPortraitId();
+    if (record.portraitId < kCustomPortrait) {
+        return;
+    }
+    // Most objects keep the name they were sent with: copying lower-cases
+    // every byte again.
+    const CResName name = object.GetPortraitResName();
+    if (name != record.portrait) {
+        record.portrait = name;
     }
 }
 

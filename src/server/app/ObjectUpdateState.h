@@ -21,12 +21,14 @@ class CQVSPlayer;
 struct CQVSPartyMemberState;
 
 // One object a pass may write: its id (and the object, which stays for the
-// pass), its x-y distance from the reference point and its priority class.
+// pass), its x-y distance from the reference point, its priority class and
+// where it goes among the candidates.
 struct CQVSUpdateCandidate {
     ObjectId id = kInvalidObjectId;
     CQVSObject* object = nullptr;
     float distance = 0.0f;
     std::int32_t priority = 0;
+    std::uint64_t sortKey = 0;
 };
 
 namespace ObjectUpdate {
@@ -60,6 +62,12 @@ std::uint32_t CompareCreatureAppearance(CQVSCreature& creature, const CQVSLastUp
 void StoreSentObjectState(CQVSPlayer& player, CQVSObject& object, CQVSLastUpdateObject& record,
                           std::uint32_t flags);
 void StoreSentAppearance(CQVSObject& object, CQVSLastUpdateObject& record, std::uint32_t flags);
+// The portrait number, and the custom portrait of a number that says
+// there is one (kCustomPortrait and above), differ from the record's; and
+// storing them, with the custom name only where it counts.
+constexpr std::uint16_t kCustomPortrait = 0xFFFE;
+bool IsSentPortraitChanged(const CQVSObject& object, const CQVSLastUpdateObject& record);
+void StoreSentPortrait(const CQVSObject& object, CQVSLastUpdateObject& record);
 
 // A party member's update flags since its record's values were sent: the
 // record is the player's (marked visited), or a new one at the head of its

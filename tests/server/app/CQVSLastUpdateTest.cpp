@@ -96,8 +96,8 @@ TEST_F(LastUpdatePlayerTest, ClosingTheInventorySendsItAndTheEquipmentInFull)
     // A sent object's record is found by its id until it goes.
     EXPECT_EQ(Player().FindSentObjectState(9), nullptr);
     CQVSLastUpdateObject& record = Player().AddSentObjectState(9);
-    EXPECT_EQ(record.made, 1);
-    EXPECT_EQ(record.lastValue, -1);
+    EXPECT_EQ(record.objectId, 9u);
+    EXPECT_EQ(record.area, kInvalidObjectId);
     EXPECT_EQ(&Player().AddSentObjectState(9), &record);
     EXPECT_EQ(Player().FindSentObjectState(9), &record);
     Player().RemoveSentObjectState(9);

@@ -239,11 +239,11 @@ TEST_F(UpdateBuilderTest, ChangesOfAKnownCreatureAreSentFromTheirThresholds)
     guard.SetPosition(Vector{0.6f, 2.0f, 0.0f}, 0, 1);
     EXPECT_EQ(flags(), 0x3u) << "a move of 0.1";
     guard.SetPosition(Vector{0.5f, 2.0f, 0.0f}, 0, 1);
-    record->walkSpeed = 1990.0f;
+    record->CreatureValues().walkSpeed = 1990.0f;
     EXPECT_EQ(flags(), 0u) << "a walking speed 10 from the one sent";
-    record->walkSpeed = 1989.5f;
+    record->CreatureValues().walkSpeed = 1989.5f;
     EXPECT_EQ(flags(), 0x100u) << "10.5 from it";
-    record->walkSpeed = 2000.0f;
+    record->CreatureValues().walkSpeed = 2000.0f;
     guard.hitPoints -= 1;
     EXPECT_EQ(flags() & 0x400u, 0u) << "hit points of a creature outside the player's faction";
 }
