@@ -123,6 +123,8 @@ void CClientAppCore::OnPlayerDeath()
     if (inGameGuiDirector != nullptr) {
         inGameGuiDirector->StartFade(0, Vector{0.0f, 0.0f, 0.0f}, kDeathFadeDelay, kDeathFadeSeconds);
     }
+    if (guiDirector != nullptr)
+        guiDirector->ShowGameOver();
 }
 
 void CClientAppCore::StartInGameGuiDirector()

@@ -48,4 +48,7 @@ public:
     // The font size option changed.
     virtual void RefreshFonts() = 0;
     virtual void SetTooltipDelay(float seconds) = 0;
+    // The notice that the player's game ended in death; its OK returns to
+    // the main menu.
+    virtual void ShowGameOver() = 0;
 };

@@ -15,6 +15,7 @@
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/CQVGuiScene.h"
 #include "gui/GuiCursorTextures.h"
 #include "gui/GuiPulse.h"
@@ -205,6 +206,10 @@ CQVGuiDirector::CQVGuiDirector(CClientExoApp* client) : m_client(client), m_back
 
 CQVGuiDirector::~CQVGuiDirector()
 {
+    if (m_messageBox != nullptr) {
+        RemovePanel(m_messageBox.get());
+        m_messageBox.reset();
+    }
     m_backgroundLabel.reset();
     DestroyCursor();
     m_tooltipPanel.reset();
@@ -1215,4 +1220,16 @@ void CQVGuiDirector::WarpPointer(std::int32_t x, std::int32_t y)
     m_pointerY = y;
     MovePlatformPointer(x, y);
     HandleMouseMove(x, y);
+}
+
+CQVGuiMessageBox& CQVGuiDirector::GetMessageBox()
+{
+    if (m_messageBox == nullptr)
+        m_messageBox = std::make_unique<CQVGuiMessageBox>(this);
+    return *m_messageBox;
+}
+
+void CQVGuiDirector::ShowGameOver()
+{
+    GetMessageBox().ShowGameOver();
 }

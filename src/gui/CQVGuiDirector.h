@@ -24,6 +24,7 @@ class CQVGuiScene;
 class CVorGUIImage;
 class Gob;
 class CQVGuiLabel;
+class CQVGuiMessageBox;
 class CQVGuiToolTipPanel;
 class CQVGuiObject;
 class CQVGuiPanel;
@@ -110,6 +111,8 @@ public:
     void SetScreenSize(std::int32_t width, std::int32_t height) override;
     void RefreshFonts() override;
     void SetTooltipDelay(float seconds) override { m_tooltipDelay = seconds; }
+    // The shared message box's game-over notice.
+    void ShowGameOver() override;
 
     // Panels.
     void AddPanel(CQVGuiPanel* panel, std::uint32_t flags, bool playSound);
@@ -149,6 +152,10 @@ public:
     // old one is told it was left) and the last pressed one; a panel's
     // activation does this.
     CQVGuiControl* HoverAtPointer();
+
+    // The message box the in-game panels share for their questions and
+    // notices, made at its first use.
+    CQVGuiMessageBox& GetMessageBox();
 
     // Tooltips.
     void ShowTooltip(const CExoText& text);
@@ -257,6 +264,7 @@ private:
     CQVGuiControl* m_activeEditbox = nullptr;
     std::uint8_t m_stateBits = 0;
     std::unique_ptr<CQVGuiToolTipPanel> m_tooltipPanel;
+    std::unique_ptr<CQVGuiMessageBox> m_messageBox;
     CQVGuiControl* m_tooltipControl = nullptr;
     float m_hoverTimer = 0.0f;
     float m_tooltipDelay = 1.0f;

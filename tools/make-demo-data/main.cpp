@@ -67,7 +67,8 @@
 // The GUI director's own data goes to "override" as the tests make it: the
 // "guisounds" table with its clicks, the pointer cursor's model "gui_mouse"
 // with a flat picture for each cursor, and the mini-game pause icons; a
-// table of the "2da" folder of the same name takes its place.
+// table of the "2da" folder of the same name takes its place. The message
+// box's layout "confirm" goes there too.
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -91,6 +92,7 @@
 #include "datatools/DoorBuilder.h"
 #include "datatools/EncounterBuilder.h"
 #include "datatools/GuiDirectorData.h"
+#include "datatools/GuiMessageBoxData.h"
 #include "datatools/GuiDrawData.h"
 #include "datatools/ImageBuilder.h"
 #include "datatools/TextureFileBuilder.h"
@@ -669,6 +671,7 @@ int main(int argc, char* argv[])
     }
     if (!DataTools::CopyDataTree(sources, destination, &error) ||
         !DataTools::WriteGuiDirectorData(destination / "override", &error) ||
+        !DataTools::WriteConfirmLayout(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||

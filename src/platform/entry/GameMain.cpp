@@ -20,8 +20,6 @@
 #include "platform/entry/Runner.h"
 #include "platform/entry/WinMain.h"
 
-bool DontMoveCursor = true;
-
 namespace {
 
 constexpr char kDontMoveCursorPref[] = "DontMoveCursor";

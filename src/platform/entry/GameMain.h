@@ -10,13 +10,10 @@
 
 #include <cstdint>
 
+#include "platform/CursorPreference.h"
 #include "platform/GamepadSticks.h"
 #include "platform/PauseButton.h"
 #include "platform/PlatformCore.h"
-
-// The preference "DontMoveCursor", read once by SDL_main: while it is set,
-// panels do not move the pointer onto their focused control.
-extern bool DontMoveCursor;
 
 // Reads the preferences, registers the game's string table, starts the
 // device services, installs the lifecycle watch and hands over to the runner,

@@ -1,0 +1,3 @@
+#include "platform/CursorPreference.h"
+
+bool DontMoveCursor = true;

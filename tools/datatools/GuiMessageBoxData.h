@@ -1,0 +1,38 @@
+// The message box's data for the tests and the demo: the layout "confirm"
+// (a message list over OK and Cancel), the strings the box and its users
+// show, and a message far longer than the box.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "datatools/GuiLayoutBuilder.h"
+#include "datatools/TlkBuilder.h"
+
+namespace DataTools {
+
+namespace MessageBoxStrings {
+inline constexpr std::uint32_t kOk = 1580;
+inline constexpr std::uint32_t kCancel = 1581;
+inline constexpr std::uint32_t kGameOver = 42351;
+inline constexpr std::uint32_t kControllerLost = 48398;
+inline constexpr std::uint32_t kSoloOff = 37889;
+inline constexpr std::uint32_t kSoloQuery = 37890;
+inline constexpr std::uint32_t kSoloOn = 37891;
+inline constexpr std::uint32_t kSoloOnFlagged = 37892;
+} // namespace MessageBoxStrings
+
+// "confirm": a 320 x 150 panel; LB_MESSAGE at (10, 10), 300 x 80, with a
+// label prototype in "dialogfont16x16"; BTN_OK at (110, 94) and BTN_CANCEL
+// at (110, 120), each 100 x 24, captioned by strings 1580 and 1581.
+GuiPanelLayout ConfirmLayout();
+// Adds the strings above to a talk table, growing it as needed.
+void AddMessageBoxStrings(TlkFileSpec& spec);
+// A message of 3,000 characters in words.
+std::string LongMessage();
+// Writes "confirm.gui" into the folder; false, with the error, when it
+// cannot.
+bool WriteConfirmLayout(const std::filesystem::path& folder, std::string* error);
+
+} // namespace DataTools
