@@ -24,6 +24,7 @@ class CQVCCreature;
 class CQVCCreatureStats;
 class CQVCObject;
 class CQVCItem;
+class CQVMessageData;
 
 class CQVCMessage : public CQVMessage {
 public:
@@ -152,6 +153,12 @@ public:
     // groups they select. False for a record cut short; every group is read
     // even when the client does not have the creature.
     bool HandlePlayerCharacterInfo();
+
+    // ---- Feedback reports (CQVCMessage_Feedback.cpp).
+    // The fields of a general feedback message after its id, read into a
+    // new bundle at the slots the feedback display takes them from; null
+    // for an id without fields. A short body leaves the read past its end.
+    std::unique_ptr<CQVMessageData> ReadFeedbackFields(std::int32_t id);
 
     // ---- Senders.
     // Asks for the server's state (1/0).

@@ -67,6 +67,24 @@ void ClientServerLink::ResumeAfterModuleLoad()
     m_app.ResumeWorldTimer();
 }
 
+std::vector<CServerClientLink::FeedbackLine> ClientServerLink::GetFeedbackLog() const
+{
+    std::vector<FeedbackLine> lines;
+    if (const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        for (const CQVGuiInGameDirector::FeedbackLogEntry& entry : director->GetFeedbackLog()) {
+            lines.push_back({entry.text, entry.category, entry.flag});
+        }
+    }
+    return lines;
+}
+
+void ClientServerLink::AddFeedbackMessage(const CExoText& text, std::uint32_t category, std::uint8_t flag)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->AddFeedbackMessage(text, category, flag);
+    }
+}
+
 void ClientServerLink::GiveControlBack(bool consultBlocking)
 {
     m_app.GiveControlBack(consultBlocking);

@@ -27,6 +27,10 @@ public:
     void ResetForModuleChange() override;
     void ResumeAfterModuleLoad() override;
     void GiveControlBack(bool consultBlocking) override;
+    // The in-game director's feedback log, which the party table saves and
+    // restores; empty without a director.
+    std::vector<FeedbackLine> GetFeedbackLog() const override;
+    void AddFeedbackMessage(const CExoText& text, std::uint32_t category, std::uint8_t flag) override;
     void UpdateFollowCamera() override;
     // The client's load screen and its hint rows, and the load bar's stage
     // shares.

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
+#include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "game/CQVAreaCamera.h"
 #include "server/app/ConversationPanelView.h"
@@ -245,7 +247,29 @@ public:
     ObjectId GetLeaderToRestore() const { return m_leaderToRestore; }
     void SetLeaderToRestore(ObjectId id) { m_leaderToRestore = id; }
 
+    // The feedback log: the last lines the game reported to the player, with
+    // each line's category and flag. An empty text is not kept; a line added
+    // to a full log drops the oldest.
+    struct FeedbackLogEntry {
+        CExoText text;
+        std::uint32_t category = 0;
+        std::uint8_t flag = 0;
+    };
+    static constexpr std::size_t kFeedbackLogSize = 64;
+    void AddFeedbackMessage(const CExoText& text, std::uint32_t category, std::uint8_t flag)
+    {
+        if (text.IsEmpty()) {
+            return;
+        }
+        if (m_feedbackLog.size() == kFeedbackLogSize) {
+            m_feedbackLog.pop_front();
+        }
+        m_feedbackLog.push_back({text, category, flag});
+    }
+    const std::deque<FeedbackLogEntry>& GetFeedbackLog() const { return m_feedbackLog; }
+
 private:
+    std::deque<FeedbackLogEntry> m_feedbackLog;
     Fade m_fade;
     std::int32_t m_fadesStarted = 0;
     std::vector<CQVAreaCamera> m_cameras;

@@ -1,11 +1,13 @@
 // The client's answers to the server about the party formation: the
 // formation restarted from the leader, members' spots written and read by
 // client id, formation points by server id, the "Auto Level Up NPCs"
-// option, the party's death shown as a fade, and a module change letting go
-// of the look held and holding the world timer while the next module loads.
+// option, the party's death shown as a fade, a module change letting go of
+// the look held and holding the world timer while the next module loads, and
+// the feedback lines kept in the in-game director's log.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "audio/CExoSoundSystem.h"
 
@@ -284,6 +286,26 @@ TEST(ClientModuleCamera, TheStickCameraTurnsToItsTargetAndLooksAtIt)
     EXPECT_NEAR(looking.y, toward.y, 1e-4f);
     EXPECT_NEAR(looking.z, toward.z, 1e-4f);
     EXPECT_NEAR((stick.GetTargetPoint() - camera.GetPosition()).Magnitude(), stick.GetDistance(), 1e-4f);
+}
+
+TEST_F(ClientServerLinkTest, FeedbackLinesFillTheDirectorsLogOfTheLastSixtyFour)
+{
+    Link().AddFeedbackMessage(CExoText("lost"), 128, 0);
+    EXPECT_TRUE(Link().GetFeedbackLog().empty()) << "no director yet";
+    CQVGuiInGameDirector director;
+    Core().inGameGuiDirector = &director;
+    Link().AddFeedbackMessage(CExoText(), 128, 1);
+    EXPECT_TRUE(Link().GetFeedbackLog().empty()) << "an empty line is not kept";
+    for (int line = 0; line < 65; ++line) {
+        Link().AddFeedbackMessage(CExoText(std::to_string(line).c_str()), 128 + line, line % 2);
+    }
+    const auto log = Link().GetFeedbackLog();
+    ASSERT_EQ(log.size(), CQVGuiInGameDirector::kFeedbackLogSize);
+    EXPECT_STREQ(log.front().text.GetChars(), "1") << "the oldest line dropped";
+    EXPECT_EQ(log.front().type, 129u);
+    EXPECT_EQ(log.front().color, 1);
+    EXPECT_STREQ(log.back().text.GetChars(), "64");
+    Core().inGameGuiDirector = nullptr;
 }
 
 } // namespace

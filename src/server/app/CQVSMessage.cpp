@@ -11,6 +11,7 @@
 #include "exobase/FloatConversions.h"
 #include "exobase/CExoSystem.h"
 #include "net/CNetLayer.h"
+#include "net/FeedbackFields.h"
 #include "resources/CExoLocText.h"
 #include "resources/CTlkTable.h"
 #include "server/app/CQVJournalEntry.h"
@@ -582,9 +583,10 @@ ObjectId CQVSMessage::ReadObjectId()
 
 namespace {
 
-bool IsOneOf(std::int32_t value, std::initializer_list<std::int32_t> values)
+const CQVSItem* FindNamedItem(ObjectId id)
 {
-    return std::find(values.begin(), values.end(), value) != values.end();
+    CServerExoApp* const server = GetServerExoApp();
+    return server != nullptr && id != kInvalidObjectId ? server->FindItem(id) : nullptr;
 }
 
 } // namespace
@@ -592,7 +594,16 @@ bool IsOneOf(std::int32_t value, std::initializer_list<std::int32_t> values)
 bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor, const CQVMessageData* data,
                                       std::int32_t)
 {
-    if (data != nullptr && minor == kFeedbackSavingThrow) {
+    if (data == nullptr) {
+        return false;
+    }
+    if (minor == kFeedbackAttackRoll || minor == kFeedbackAttackRollWithFeat) {
+        // No rules code fills an attack roll; the client reads its body
+        // from other servers' builds only, so the header goes out bare.
+        BeginWrite(0, static_cast<std::int32_t>(playerId), 0);
+        return Send(playerId, kMajorClientSideMessage, minor);
+    }
+    if (minor == kFeedbackSavingThrow) {
         BeginWrite(16, static_cast<std::int32_t>(playerId), 0);
         WriteUInt8(static_cast<std::uint8_t>(data->GetInt(0)), 8);
         WriteUInt8(static_cast<std::uint8_t>(data->GetInt(1)), 8);
@@ -604,9 +615,8 @@ bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor
         WriteObjectId(static_cast<ObjectId>(data->GetInt(6)));
         return Send(playerId, kMajorClientSideMessage, minor);
     }
-    if (data != nullptr && minor == kFeedbackSpellCast) {
-        CServerExoApp* const server = GetServerExoApp();
-        const CQVSItem* const item = server != nullptr ? server->FindItem(data->GetObjectId(1)) : nullptr;
+    if (minor == kFeedbackSpellCast) {
+        const CQVSItem* const item = FindNamedItem(data->GetObjectId(1));
         BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
         WriteObjectId(data->GetObjectId(0));
         WriteObjectId(data->GetObjectId(2));
@@ -620,7 +630,7 @@ bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor
         WriteInt32(data->GetInt(3), 32);
         return Send(playerId, kMajorClientSideMessage, minor);
     }
-    if (data != nullptr && minor == kFeedbackSkillCheck) {
+    if (minor == kFeedbackSkillCheck) {
         // The skill check: the creature, the object, the skill's string,
         // roll, modifier, difficulty, the taking-20 flag, the outcome kind
         // and the second string.
@@ -636,49 +646,37 @@ bool CQVSMessage::SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor
         WriteUInt32(static_cast<std::uint32_t>(data->GetInt(6)), 32);
         return Send(playerId, kMajorClientSideMessage, minor);
     }
-    if (data != nullptr && minor == kFeedbackOpposedValues && data->GetInt(2) == 0) {
+    if (minor == kFeedbackOpposedValues && data->GetInt(2) == 0) {
         return true;
     }
-    if (data != nullptr && minor != kFeedbackGeneral) {
+    if (minor != kFeedbackGeneral) {
         BeginWrite(64, static_cast<std::int32_t>(playerId), 0);
         return WriteCreatureReportBody(minor, *data) && Send(playerId, kMajorClientSideMessage, minor);
-    }
-    if (data == nullptr) {
-        return false;
     }
     const std::int32_t id = data->GetInt(9);
     BeginWrite(32, static_cast<std::int32_t>(playerId), 0);
     WriteUInt16(static_cast<std::uint16_t>(id), 16);
-    const ObjectId subject = data->GetObjectId(0);
-    const bool namesItem = id == 50 || id == 51 || (id >= 160 && id <= 165);
-    if (subject != kInvalidObjectId && !namesItem) {
-        WriteObjectId(subject);
-    }
-    if (IsOneOf(id, {1, 5, 71, 108, 148, 149, 151, 182, 183, 222, 228})) {
-        WriteInt32(data->GetInt(0), 32);
-    }
-    if (IsOneOf(id, {62, 63, 64, 66, 67, 68, 69, 70, 71, 108, 142})) {
-        WriteInt32(data->GetInt(1), 32);
-    }
-    if (IsOneOf(id, {62, 66, 67, 70, 142})) {
-        WriteInt32(data->GetInt(2), 32);
-    }
-    if (id == 142) {
-        WriteFloat(32, data->GetFloat(0));
-    }
-    if (id == 93 && subject != kInvalidObjectId) {
-        WriteInt32(data->GetInt(0), 32);
-    }
-    if (id == 94 && subject != kInvalidObjectId) {
-        WriteText(data->GetText(0), 32);
-    }
-    if (id == 204) {
-        WriteText(data->GetText(0), 32);
-    }
-    if (id == 143) {
-        WriteInt32(data->GetInt(0), 32);
+    for (const FeedbackFields::Field& field : FeedbackFields::ForId(id)) {
+        switch (field.kind) {
+        case FeedbackFields::Kind::ObjectId: WriteObjectId(data->GetObjectId(field.senderSlot)); break;
+        case FeedbackFields::Kind::Int32: WriteInt32(data->GetInt(field.senderSlot), 32); break;
+        case FeedbackFields::Kind::Float: WriteFloat(32, data->GetFloat(field.senderSlot)); break;
+        case FeedbackFields::Kind::Text: WriteText(data->GetText(field.senderSlot), 32); break;
+        case FeedbackFields::Kind::ItemName: WriteItemName(data->GetObjectId(field.senderSlot)); break;
+        }
     }
     return Send(playerId, kMajorClientSideMessage, minor);
+}
+
+void CQVSMessage::WriteItemName(ObjectId itemId)
+{
+    const CQVSItem* const item = FindNamedItem(itemId);
+    WriteBool(item != nullptr ? 1 : 0);
+    if (item != nullptr) {
+        WriteLocStringForPlayer(item->name, 0);
+    } else {
+        WriteUInt8(FeedbackFields::kNoBaseItem, 8);
+    }
 }
 
 bool CQVSMessage::SendSafeProjectile(std::uint32_t playerId, ObjectId source, ObjectId target, const Vector& start,
@@ -970,11 +968,33 @@ bool CQVSMessage::WriteCreatureReportBody(std::uint8_t minor, const CQVMessageDa
         }
         return true;
     }
+    case 1:
+        WriteObjectId(data.GetObjectId(0));
+        WriteUInt32(static_cast<std::uint32_t>(data.GetInt(0)), 32);
+        return true;
     case 4:
         WriteObjectId(data.GetObjectId(0));
         WriteObjectId(data.GetObjectId(1));
         int32s(0, 1);
         return true;
+    case 12:
+        WriteText(data.GetText(0), 32);
+        int32s(0, 3);
+        return true;
+    case 14:
+        WriteObjectId(data.GetObjectId(0));
+        WriteUInt8(static_cast<std::uint8_t>(data.GetInt(0)), 8);
+        WriteInt8(static_cast<std::int8_t>(data.GetInt(1)), 8);
+        return true;
+    case kFeedbackEffectsRemoved: {
+        const std::uint8_t count = static_cast<std::uint8_t>(data.GetInt(0));
+        WriteObjectId(data.GetObjectId(0));
+        WriteUInt8(count, 8);
+        for (std::int32_t slot = 1; slot <= count; ++slot) {
+            WriteUInt16(static_cast<std::uint16_t>(data.GetInt(slot)), 16);
+        }
+        return true;
+    }
     case kFeedbackOpposedOutcome:
         WriteObjectId(data.GetObjectId(0));
         WriteUInt8(static_cast<std::uint8_t>(data.GetInt(0)), 8);

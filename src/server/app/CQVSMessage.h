@@ -86,6 +86,11 @@ public:
     static constexpr std::uint8_t kFeedbackOpposedOutcome = 10;
     static constexpr std::uint8_t kFeedbackTouchAttack = 13;
     static constexpr std::uint8_t kFeedbackOpposedValues = 17;
+    // The two attack-roll minors, sent as bare headers, and the report of
+    // effects removed with their spells.
+    static constexpr std::uint8_t kFeedbackAttackRoll = 5;
+    static constexpr std::uint8_t kFeedbackAttackRollWithFeat = 6;
+    static constexpr std::uint8_t kFeedbackEffectsRemoved = 15;
     static constexpr std::uint8_t kMajorItemUses = 24;
     static constexpr std::uint8_t kMajorContainer = 25;
     // Minors of the item messages.
@@ -277,12 +282,11 @@ public:
                        std::int32_t value);
 
     // A feedback report to the player: the minor names its kind and the
-    // data's slots fill its fields. The damage (2, 3), kill experience (4),
-    // saving-throw (7), spell (8), skill-check (9), general (11), stealth
-    // (16), attack result (18), trap found (19), attack part (20-23, 25, 26),
-    // poison (27), opposed check (10, 17) and touch attack (13) reports are
-    // written; false for every other minor and without data. Opposed check
-    // values without a third value are not sent and count as sent.
+    // data's slots fill its fields. Every minor from 1 to 27 but 24 is
+    // written, the attack rolls (5, 6) as bare headers; a general report (11)
+    // carries the fields FeedbackFields gives its id. False for every other
+    // minor and without data. Opposed check values without a third value are
+    // not sent and count as sent.
     bool SendFeedbackMessage(std::uint32_t playerId, std::uint8_t minor, const CQVMessageData* data,
                              std::int32_t flag);
     // A visual effect of a "visualeffects" row on the target (at the point
@@ -643,9 +647,13 @@ private:
     // limit, with a warning naming the list when it is cut.
     static std::size_t CapListCount(std::size_t count, std::size_t limit, const char* what);
     void WriteCombatInfo(const CQVCombatInfoData& info);
-    // The body of the creature reports of the minors 2-4, 16, 18-23 and
-    // 25-27; false for another minor.
+    // The body of the reports of the minors 1-4, 10, 12-19 and 20-27 but 24;
+    // false for another minor.
     bool WriteCreatureReportBody(std::uint8_t minor, const CQVMessageData& data);
+    // An item's name for the feedback ids that name one: Bool 1 and the name
+    // for the player, or Bool 0 and a base item type no row holds when the
+    // item is gone.
+    void WriteItemName(ObjectId itemId);
     // Finishes the message begun with BeginWrite, fills its header and sends
     // it to the player; false when it could not be built or sent.
     bool Send(std::uint32_t playerId, std::uint8_t major, std::uint8_t minor);

@@ -815,9 +815,8 @@ std::int32_t CQVSObject::ReduceDamageByImmunity(CQVSCreature* attacker, std::int
         removed = 1;
     }
     if (simulate == 0 && percent > 0) {
-        std::unique_ptr<CQVMessageData> data = FeedbackValues(removed, static_cast<std::int32_t>(damageFlags));
-        data->SetObjectId(0, GetId());
-        DeliverDamageFeedback(attacker, record, kFeedbackImmunity, std::move(data));
+        DeliverDamageFeedback(attacker, record, kFeedbackImmunity,
+                              FeedbackValues(removed, static_cast<std::int32_t>(damageFlags)));
     }
     return damage - removed;
 }
@@ -828,6 +827,8 @@ void CQVSObject::DeliverDamageFeedback(CQVSCreature* attacker, std::int32_t reco
     // The feedback number travels in the data's slot 9, as the creature's
     // own feedback sends it.
     constexpr std::int32_t kFeedbackIdSlot = 9;
+    // Every report of the chain names the object that took the damage.
+    data->SetObjectId(0, GetId());
     if (attacker != nullptr && record == 1) {
         // Told when the attack lands, with the rest of its report.
         CQVSCombatRound& round = attacker->GetCombatRound();

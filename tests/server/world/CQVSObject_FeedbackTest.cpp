@@ -39,9 +39,8 @@ protected:
         m_client.received.clear();
     }
 
-    // The damage and immunity reports received since the last call (they
-    // carry one or two values; the immunity reports name their object
-    // first).
+    // The damage and immunity reports received since the last call (each
+    // names its object first, then carries one or two values).
     std::vector<Report> Reports()
     {
         std::vector<Report> reports;
@@ -49,7 +48,7 @@ protected:
             BodyReader body(message);
             Report report;
             report.id = body->ReadUInt16(16);
-            if (report.id == 62 || report.id == 68) {
+            if (report.id >= 62 && report.id <= 68) {
                 body->ReadUInt64();
             }
             if (report.id >= 62 && report.id <= 68) {
