@@ -181,6 +181,25 @@ public:
     // number 0xFFFFFFFF: the folder name alone names the save).
     bool SendSaveGameRequest(std::uint32_t number, const CExoText& folder, const CExoText& name);
     bool SendLoadGameRequest(std::uint32_t number, const CExoText& folder, const CExoText& module);
+    // The player's commands (6/n): an attack with its code (0 plain); a
+    // door with its code; a skill on a target; a talk (nothing sent, and
+    // true, while a conversation is pending); an item's use property with
+    // its sub-code (255 none), target and point ((0, 0, 0) none); a
+    // placeable used; a lock opened; a power with its class slot, bytes,
+    // target and point (left out under a squared length of 1e-5, else
+    // 0.3 higher) and the skip flag; stopping; items given to a container.
+    bool SendInputAttack(ObjectId target, std::uint16_t code);
+    bool SendInputDoor(ObjectId door, std::uint16_t code);
+    bool SendInputUseSkill(std::uint8_t skill, std::uint8_t subCode, ObjectId target);
+    bool SendInputTalkTo(ObjectId target);
+    bool SendInputUseItem(ObjectId item, std::uint8_t property, std::uint8_t subCode, ObjectId target,
+                          const Vector& point);
+    bool SendInputUsePlaceable(ObjectId placeable);
+    bool SendInputOpenLock(ObjectId object);
+    bool SendInputCastSpell(std::uint32_t spell, std::uint8_t classSlot, std::uint8_t value1, std::uint8_t value2,
+                            ObjectId target, const Vector& point, bool skip);
+    bool SendInputStopMoving();
+    bool SendInputTransferItem(ObjectId creature, ObjectId item, ObjectId placeable, std::int32_t count);
 
 private:
     bool HandleObjectStream();

@@ -117,6 +117,13 @@ void CQVSMessage::WriteLocStringForPlayer(const CExoLocText& text, std::int32_t 
     WriteUInt32(text.GetStringRef(), 32);
 }
 
+bool CQVSMessage::HasTextForPlayer(const CExoLocText& text)
+{
+    CExoText plain;
+    return FindLocalEntry(text, PlayerLanguage(GetPlayerId()), 0, plain) ||
+           text.GetStringRef() != CExoLocText::kNoStringRef;
+}
+
 std::int32_t GetLocStringForPlayer(std::int32_t playerId, const CExoLocText& text, CExoText& out, float& seconds,
                                    std::int32_t gender)
 {

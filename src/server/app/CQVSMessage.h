@@ -541,6 +541,64 @@ public:
     // families are taken unread.
     static constexpr std::uint8_t kMajorGuiInventory = 13;
     static constexpr std::uint8_t kMajorGuiCharacterSheet = 21;
+    // ---- The player's commands (major 6), by minor; true when handled.
+    static constexpr std::uint8_t kMajorInput = 6;
+    static constexpr std::uint8_t kInputMoveToPoint = 1;
+    static constexpr std::uint8_t kInputAttack = 2;
+    static constexpr std::uint8_t kInputDoor = 3;
+    static constexpr std::uint8_t kInputAnimation = 4;
+    static constexpr std::uint8_t kInputExamine = 5;
+    static constexpr std::uint8_t kInputCombatFeat = 6;
+    static constexpr std::uint8_t kInputUseSkill = 7;
+    static constexpr std::uint8_t kInputTalkTo = 8;
+    static constexpr std::uint8_t kInputUseItem = 9;
+    static constexpr std::uint8_t kInputMode = 10;
+    static constexpr std::uint8_t kInputUsePlaceable = 11;
+    static constexpr std::uint8_t kInputOpenLock = 12;
+    static constexpr std::uint8_t kInputRest = 13;
+    static constexpr std::uint8_t kInputLock = 14;
+    static constexpr std::uint8_t kInputUnused16 = 16;
+    static constexpr std::uint8_t kInputUnused17 = 17;
+    static constexpr std::uint8_t kInputCastSpell = 18;
+    static constexpr std::uint8_t kInputCancelGroup = 20;
+    static constexpr std::uint8_t kInputDebugInfo = 21;
+    static constexpr std::uint8_t kInputMergeStacks = 22;
+    static constexpr std::uint8_t kInputSplitStack = 23;
+    static constexpr std::uint8_t kInputTogglePause = 24;
+    static constexpr std::uint8_t kInputSetPause = 25;
+    static constexpr std::uint8_t kInputMarkPlayer = 26;
+    static constexpr std::uint8_t kInputFacing = 28;
+    static constexpr std::uint8_t kInputMoveInDirection = 29;
+    static constexpr std::uint8_t kInputRemoveEffect = 30;
+    static constexpr std::uint8_t kInputStopMoving = 33;
+    static constexpr std::uint8_t kInputClearQueue = 34;
+    static constexpr std::uint8_t kInputTransferItem = 36;
+    bool HandleInput(CQVSPlayer& player, std::uint8_t minor);
+    bool HandleInputMoveToPoint(CQVSPlayer& player, CQVSObject* controlled, CQVSCreature* creature);
+    bool HandleInputMoveInDirection(CQVSObject* controlled, CQVSCreature* creature);
+    bool HandleInputUseItem(CQVSPlayer& player, CQVSCreature* creature);
+    bool HandleInputCastSpell(CQVSCreature* creature);
+    bool HandleInputMergeStacks(CQVSCreature* creature);
+    bool HandleInputExamine(CQVSPlayer& player, CQVSCreature& creature, ObjectId object);
+    // The step of a creature fighting the target toward a point close by:
+    // 2 toward the target, 3 away from it, 4 and 5 to its sides.
+    static std::int32_t CombatStepCode(const Vector& creature, const Vector& target, const Vector& point);
+    // A read past the body's end, or (strict) bytes left after the fields.
+    bool InputReadFailed(bool strict) const;
+
+    // ---- What an examined object looks like (major 27): an item (its id
+    // alone, 0x7F000000, when it is gone), a creature, a placeable or door.
+    static constexpr std::uint8_t kGuiInfoItem = 2;
+    static constexpr std::uint8_t kGuiInfoCreature = 3;
+    static constexpr std::uint8_t kGuiInfoPlaceable = 4;
+    static constexpr std::uint8_t kGuiInfoDoor = 6;
+    bool SendInfoPopupCreature(std::uint32_t playerId, CQVSCreature& examiner, ObjectId creature);
+    bool SendInfoPopupItem(std::uint32_t playerId, CQVSCreature* examiner, ObjectId item);
+    bool SendInfoPopupDescribed(std::uint32_t playerId, std::uint8_t minor, ObjectId object);
+    // Whether the text has a local entry in the player's language or a
+    // talk-table reference.
+    bool HasTextForPlayer(const CExoLocText& text);
+
     static constexpr std::uint8_t kGuiSelect = 1;
     bool HandleGuiInventory(CQVSPlayer& player, std::uint8_t minor);
     bool HandleGuiCharacterSheet(CQVSPlayer& player, std::uint8_t minor);

@@ -48,6 +48,8 @@ bool CQVSMessage::HandleClientMessage(std::uint32_t playerId, const std::uint8_t
         return HandleShutDownRequest(minor);
     case M::PlayModuleCharacterList:
         return HandleCharacterListRequest(*player, minor);
+    case M::Input:
+        return HandleInput(*player, minor);
     case M::GameObjUpdate:
         return HandleGameObjUpdate(*player, minor);
     case M::GuiInventory:

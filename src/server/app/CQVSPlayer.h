@@ -82,6 +82,8 @@ public:
     // The container whose inventory screen the player has open; invalid
     // when none.
     ObjectId openInventoryId = kInvalidObjectId;
+    // Set by the player's 'p' 6/26; 1 from the record's making.
+    std::int32_t markedFlag = 1;
 
     // 0 not in the game, 1 entering, 2 in the game.
     std::uint8_t playerState = 0;

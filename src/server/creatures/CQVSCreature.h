@@ -346,6 +346,15 @@ public:
         std::uint32_t deadlineTime = 0;
         std::int32_t keepExactGoal = 0;
     };
+    // The player's last move order: its area, destination and run code; a
+    // repeat to the same spot only changes the run code.
+    struct PlayerMoveRecord {
+        ObjectId areaId = kInvalidObjectId;
+        Vector point{};
+        std::uint8_t runCode = 0;
+        std::uint8_t resetMode = 0;
+    };
+    PlayerMoveRecord playerMove;
     std::int32_t QueueMoveToPoint(std::uint16_t group, const MoveRequest& request);
     std::int32_t QueueMoveToPointAtFront(std::uint16_t group, const MoveRequest& request);
     std::int32_t QueueShortPause(std::uint16_t group);

@@ -210,6 +210,9 @@ public:
     static std::uint16_t GetActionSummaryCode(std::int32_t type, std::int32_t alternate);
     std::int32_t GetQueuedActionCount() const { return static_cast<std::int32_t>(m_actionQueue.size()); }
     const CQVSActionQueue& GetActionQueue() const { return m_actionQueue; }
+    // The entry at the head of the queue, to change its parameters; null
+    // when the queue is empty.
+    CQVSQueuedAction* GetHeadAction() { return m_actionQueue.empty() ? nullptr : &m_actionQueue.front(); }
     std::uint16_t GetNextGroupId() const { return m_nextGroupId; }
     std::uint16_t GetCurrentGroupId() const { return m_currentGroupId; }
     void SetNextGroupId(std::uint16_t id) { m_nextGroupId = id; }

@@ -53,29 +53,12 @@ private:
     std::vector<std::uint8_t> m_bytes;
 };
 
-class AreaMessagesTest : public PlayerWithRulesFixture {
+class AreaMessagesTest : public PlayerInModuleFixture {
 protected:
-    void PrepareFolders() override
-    {
-        CExoPathAliases& aliases = m_system.GetPathAliases();
-        aliases.AddAlias("MODULES", Aliased("\\modules"));
-        aliases.AddAlias("ZBMFILES", Aliased("\\zbmfiles"));
-        std::filesystem::create_directories(m_folder / "modules");
-        std::filesystem::create_directories(m_folder / "currentgame");
-    }
-
     void AdjustRuleTables(RuleTableSet& tables) override
     {
         SetCells(tables.tables["baseitems"].table, kCreditsBaseItem,
                  {{"label", "credits"}, {"Stacking", "50000"}, {"ItemType", "23"}});
-    }
-
-    void TearDown() override
-    {
-        if (m_server) {
-            Core().module.reset();
-        }
-        PlayerWithRulesFixture::TearDown();
     }
 
     // The quay module, loaded over its ticks and not yet running.

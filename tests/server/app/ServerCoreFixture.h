@@ -20,6 +20,7 @@
 #include "net/CQVMessage.h"
 #include "resources/ResourceManagerFixture.h"
 #include "server/app/CAppLoadRequest.h"
+#include "server/app/CQVSModule.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
@@ -218,4 +219,26 @@ protected:
     CQVSPlayer& Player() { return *m_server->GetPlayers().front(); }
 
     std::unique_ptr<Zel::Test::ScopedRules> m_rules;
+};
+
+// The fixture above with the folders a module is loaded from and run in;
+// the module goes before the server at the end.
+class PlayerInModuleFixture : public PlayerWithRulesFixture {
+protected:
+    void PrepareFolders() override
+    {
+        CExoPathAliases& aliases = m_system.GetPathAliases();
+        aliases.AddAlias("MODULES", Aliased("\\modules"));
+        aliases.AddAlias("ZBMFILES", Aliased("\\zbmfiles"));
+        std::filesystem::create_directories(m_folder / "modules");
+        std::filesystem::create_directories(m_folder / "currentgame");
+    }
+
+    void TearDown() override
+    {
+        if (m_server) {
+            Core().module.reset();
+        }
+        PlayerWithRulesFixture::TearDown();
+    }
 };
