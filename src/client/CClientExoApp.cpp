@@ -216,16 +216,11 @@ std::int32_t CClientExoApp::RunFrame()
     if (CExoResourceManager* manager = GetExoResourceManager())
         manager->ServicePrefetchQueue();
     m_core->DispatchInput();
-    // The copies of the last server tick's objects come before its
-    // messages, which may name them, and those of an area its message
-    // brings in the frame that builds it.
-    UpdateWorldFromServer();
     // The server's messages of the last server tick.
     if (CNetLayer* net = m_core->netLayer.get()) {
         net->DrainIncoming(true);
         net->UpdateConnectionState(CNetLayer::kClientSide);
     }
-    UpdateWorldFromServer();
     UpdatePartyLeader();
     m_core->UpdateConversation();
     UpdateCameraTarget();

@@ -25,7 +25,6 @@ class CQVCModule;
 class CQVCObjectUpdateList;
 class CQVSArea;
 class CQVSModule;
-struct CQVCObjectAdd;
 class CQVGuiDirector;
 class CQVGuiInGameDirector;
 class CNetLayer;
@@ -271,12 +270,8 @@ public:
     bool LoadClientArea(CQVMessage& message, const Vector& facing);
 
 private:
-    // The visible world (CClientExoApp_World.cpp). Each creature, placeable
-    // and door of the server's current area, once the client shows that
-    // area, gets one copy in the area's scene, made the way the object adds
-    // of the game protocol make them.
-    void UpdateWorldFromServer();
-    void AddClientObject(const CQVCObjectAdd& add);
+    // The visible world (CClientExoApp_World.cpp); its objects come with
+    // the game object records.
     // The stick camera follows the player's creature; before there is one,
     // it stands behind the module's entry point along its facing.
     void UpdateCameraTarget();

@@ -10,7 +10,6 @@
 #include "client/CQVCModule.h"
 #include "client/CQVCObjectUpdateList.h"
 #include "client/CQVCPlaceable.h"
-#include "client/ServerAreaReading.h"
 #include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
 #include "net/CQVMessage.h"
@@ -33,30 +32,6 @@ void CClientExoApp::RequestScreenshot(const CExoText& name)
 {
     m_core->screenshotRequested = true;
     m_core->screenshotName = name;
-}
-
-void CClientExoApp::UpdateWorldFromServer()
-{
-    CServerExoApp* const server = GetServerExoApp();
-    CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
-    CQVSArea* const area = module != nullptr ? module->GetCurrentArea() : nullptr;
-    const CQVCArea* const shown = m_core->clientModule != nullptr ? m_core->clientModule->GetArea() : nullptr;
-    // The area comes with the area message; its objects join it here.
-    if (area == nullptr || shown == nullptr || shown->GetId() != ServerToClientObjectId(area->GetId())) {
-        return;
-    }
-    // Every object of the area the client has no copy of yet is added; a
-    // copy goes when its server object does.
-    for (const ObjectId id : area->GetObjectIds()) {
-        if (GetGameObject(ServerToClientObjectId(id)) != nullptr) {
-            continue;
-        }
-        CQVCObjectAdd add;
-        CQVSObject* const object = server->FindServerObject(id);
-        if (object != nullptr && ReadServerObjectAdd(*object, add)) {
-            AddClientObject(add);
-        }
-    }
 }
 
 bool CClientExoApp::LoadClientArea(CQVMessage& message, const Vector& facing)
@@ -87,60 +62,6 @@ bool CClientExoApp::LoadClientArea(CQVMessage& message, const Vector& facing)
     // The area is in place: its sounds start.
     clientModule.GetArea()->GetAmbientSound().Start();
     return true;
-}
-
-void CClientExoApp::AddClientObject(const CQVCObjectAdd& add)
-{
-    CQVCArea* const area = m_core->clientModule->GetArea();
-    // The copy knows its id, tag and template before its model loads, so
-    // that a warning about the model names the object.
-    const auto named = [&add](CQVCObject& object) {
-        object.SetObjectId(add.id);
-        object.SetTag(add.tag);
-        object.SetTemplateResRef(add.templateResRef);
-    };
-    std::unique_ptr<CQVCObject> copy;
-    if (add.objectType == kObjectTypeCreature) {
-        auto creature = std::make_unique<CQVCCreature>();
-        named(*creature);
-        creature->LoadAppearance(add.appearance);
-        copy = std::move(creature);
-    } else if (add.objectType == kObjectTypePlaceable) {
-        auto placeable = std::make_unique<CQVCPlaceable>();
-        named(*placeable);
-        placeable->SetAppearance(static_cast<std::uint8_t>(add.appearance));
-        // The area shows the lights of its lit placeables itself.
-        if (area->GetPlaceableLight(add.id) == nullptr) {
-            placeable->SetupLight();
-        }
-        copy = std::move(placeable);
-    } else if (add.objectType == kObjectTypeDoor) {
-        auto door = std::make_unique<CQVCDoor>();
-        named(*door);
-        door->LoadDoorModel(add.doorType, add.genericType);
-        copy = std::move(door);
-    } else {
-        return;
-    }
-    if (!copy->AddToObjectTable(*m_core->objectTable)) {
-        return;
-    }
-    CQVCObject& object = *copy.release();
-    object.SetArea(area);
-    object.SetPosition(add.position);
-    object.SetOrientation(add.orientation);
-    object.ClientSetAnimation(add.animation, 0.0f);
-    object.AttachToScene(area->GetScene());
-    m_core->updateList->AddObject(object);
-    // The copy and its server object know each other from the start, so
-    // that either one going clears the other's link; the server object is
-    // visible to the player from now on, and the server's AI master pushes
-    // its moves to the copy.
-    if (CQVSObject* const server = GetServerExoApp()->FindServerObject(ClientToServerObjectId(add.id))) {
-        object.SetServerObject(server);
-        server->SetClientObject(&object);
-        server->SetVisibleToPlayer(1);
-    }
 }
 
 void CClientExoApp::UpdateCameraTarget()

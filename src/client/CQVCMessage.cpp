@@ -40,9 +40,7 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
     case M::Area:
         return HandleArea(minor);
     case M::GameObjUpdate:
-        // The record stream waits for the readers of the creatures' records:
-        // until then the client copies the server's objects in the process.
-        return minor != 1 && HandleGameObjUpdate(minor);
+        return HandleGameObjUpdate(minor);
     case M::CustomToken:
         return HandleCustomToken(minor);
     case M::PlayerList:

@@ -111,8 +111,8 @@ public:
     // The per-frame update, run by the client object update list.
     virtual void Update(float seconds);
 
-    // What the server's AI master pushes: the animation becomes the
-    // object's current one, which its model plays by the name the
+    // The object's own changes: the animation becomes the object's current
+    // one, which its model plays by the name the
     // "Animations" table gives it; a move places the model there at once, a
     // new facing turns it. The move is final and inline, so that the
     // client's own code moving a client object calls nothing: most moves go

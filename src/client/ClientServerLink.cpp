@@ -417,15 +417,9 @@ void ClientServerLink::UnlinkClientObject(CGameObject* clientObject)
         area->ClearServerArea();
         return;
     }
-    CQVCObject* const copy = clientObject->AsClientObject();
-    if (copy == nullptr) {
-        return;
-    }
-    copy->SetServerObject(nullptr);
-    CGameObject* filed = nullptr;
-    m_app.GetObjectTable()->GetObject(copy->GetId(), filed);
-    if (filed == copy) {
-        delete copy;
+    // The copy stays until the server's delete record ends it.
+    if (CQVCObject* const copy = clientObject->AsClientObject()) {
+        copy->SetServerObject(nullptr);
     }
 }
 

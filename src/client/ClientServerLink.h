@@ -93,9 +93,9 @@ public:
     // The client's objects by their client ids (CClientExoApp::GetGameObject
     // and GetCreatureById).
     CGameObject* FindClientObject(ObjectId clientId, CGameObject* serverObject) override;
-    // A server object that goes takes its copy with it: the copy leaves
-    // the scene and the client; a server area that goes leaves the client
-    // area of its id without its link.
+    // A server object that goes leaves its copy without its link (the
+    // server's delete record ends the copy); a server area that goes leaves
+    // the client area of its id without its link.
     void UnlinkClientObject(CGameObject* clientObject) override;
     // The client module's area when it has the client id, linked back to
     // the server area.

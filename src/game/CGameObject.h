@@ -78,10 +78,10 @@ public:
     virtual void AssignId(ObjectId id);
     virtual void SetWorldTime(std::int32_t day, std::int32_t timeOfDayMs);
 
-    // What the server's AI master pushes to the client's copy of a server
-    // object that changed: an animation with its parameter, a move to a
-    // position with the animation that carries it, and a new facing. Client
-    // objects present them; every other object ignores them. A move takes
+    // What a client copy of a server object takes as it changes: an
+    // animation with its parameter, a move to a position with the animation
+    // that carries it, and a new facing. Client objects present them; every
+    // other object ignores them. A move takes
     // its position by value: it arrives in registers, so the client's copy
     // reads nothing from memory but its own line.
     virtual void ClientSetAnimation(std::int32_t animation, float parameter);

@@ -92,7 +92,9 @@ TEST_F(ClientServerLinkTest, AreasAndCopiesForgetTheirServerSideAsEitherGoes)
     Link().WithdrawClientObject(copyId);
     EXPECT_EQ(copy->GetScene(), nullptr);
     placeable.reset();
-    EXPECT_EQ(m_client.GetGameObject(copyId), nullptr) << "the copy went with its server object";
+    EXPECT_EQ(m_client.GetGameObject(copyId), copy) << "the copy waits for the server's delete record";
+    EXPECT_EQ(copy->GetServerObject(), nullptr);
+    delete copy;
 }
 
 TEST_F(ClientServerLinkTest, AutoLevelUpFollowsTheOption)

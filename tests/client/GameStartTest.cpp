@@ -4,8 +4,9 @@
 // state and the module, and from there the messages alone carry the game on:
 // the module loads and runs, the client uploads its waiting character, is
 // admitted, builds its module and is sent its area, the custom tokens and the
-// player list; once the client says the area is shown, the player is in the
-// game, its creature set down and a pause in force mirrored into the client.
+// player list; once the first object update pass has brought the area's
+// objects the client says the area is shown, the player is in the game, its
+// creature set down and the player list sent again.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -265,10 +266,12 @@ TEST_F(GameStartTest, TheMessagesAloneTakeTheNewCharacterIntoTheModulesArea)
     Frames(8);
 
     // The server heard the status request and the load, then the client's
-    // run on 1/1, its character on 1/3 and its module built on 3/1.
+    // run on 1/1, its character on 1/3, its module built on 3/1 and, once
+    // the first object update pass brought the whole of the area (its
+    // progress record's last stage), the area shown, once.
     const std::vector<Record> atServer = TakeAtServer();
     ASSERT_EQ(Names(atServer), (std::vector<std::string>{"p 1/0", "s Module.Load zt_quay", "s Module.Run", "p 2/1",
-                                                         "p 3/2"}));
+                                                         "p 3/2", "p 4/3"}));
     Body upload(atServer[3]);
     const std::uint32_t size = upload->ReadUInt32(32);
     const std::uint8_t* const bytes = upload->ReadBytes(size);
@@ -278,11 +281,12 @@ TEST_F(GameStartTest, TheMessagesAloneTakeTheNewCharacterIntoTheModulesArea)
 
     // The client heard the idle server, the load bar of the module's load
     // step by step, the module loaded and running, its login accepted, the
-    // module, its area, the custom tokens and the players.
+    // module, its area, the custom tokens and the players, and the players
+    // again once the player is in the game.
     const std::vector<Record> atClient = TakeAtClient();
     ASSERT_EQ(Names(atClient), (std::vector<std::string>{"P 1/2", "P 44/1", "P 44/2", "P 44/2", "P 44/3", "P 1/1",
                                                          "P 1/3", "P 2/5", "P 3/1", "P 4/1", "P 50/2", "P 10/2",
-                                                         "P 10/1"}));
+                                                         "P 10/1", "P 10/2", "P 10/1"}));
     const auto words = [](const Record& record) {
         Body body(record);
         std::vector<std::uint32_t> values;
@@ -316,7 +320,7 @@ TEST_F(GameStartTest, TheMessagesAloneTakeTheNewCharacterIntoTheModulesArea)
     ASSERT_EQ(Client().players.size(), 1u);
     EXPECT_EQ(Client().players.front()->creatureName, "Wren Ashby");
     CQVSPlayer& player = *m_server->GetPlayers().front();
-    EXPECT_EQ(player.playerState, 1) << "admitted, not yet in the game";
+    EXPECT_EQ(player.playerState, 2) << "in the game";
     EXPECT_EQ(player.enteredArea, 1);
     const CQVSCreature* const creature = m_server->FindCreature(player.GetControlledObject());
     ASSERT_NE(creature, nullptr);
@@ -324,22 +328,15 @@ TEST_F(GameStartTest, TheMessagesAloneTakeTheNewCharacterIntoTheModulesArea)
     creature->GetStatistics().FirstName.GetStringNoCache(0, firstName, 0);
     EXPECT_EQ(firstName, "Wren");
 
-    // A pause the client has lost sight of; once the client says the area
-    // is shown (the object stream's end, which would send it, is not there
-    // yet), the player is in the game, its creature is set down in the
-    // area, the players are told again and the pause is mirrored.
-    m_server->ChangePauseBit(CServerAppCore::kPlayerPause, true);
-    m_client->SetPauseBit(CServerAppCore::kPlayerPause, 0, nullptr);
-    ASSERT_TRUE(Client().message->SendAreaLoaded());
+    // Its creature stands in the area and the load bar is full; nothing
+    // more is said of the area.
     Frames(2);
-    EXPECT_EQ(Names(TakeAtServer()), (std::vector<std::string>{"p 4/3"}));
+    EXPECT_EQ(Names(TakeAtServer()), std::vector<std::string>{}) << "4/3 goes once";
+    EXPECT_EQ(Client().loadScreen.barPosition, 99) << "the passes filled the load bar";
     EXPECT_EQ(player.playerState, 2);
     const CQVSArea* const shown = m_server->GetModule()->GetCurrentArea();
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(creature->GetAreaId(), shown->GetId());
-    const std::vector<std::string> told = Names(TakeAtClient());
-    EXPECT_NE(std::find(told.begin(), told.end(), "P 10/1"), told.end());
-    EXPECT_NE(m_client->GetPauseBits(CServerAppCore::kPlayerPause), 0);
 }
 
 } // namespace

@@ -80,9 +80,8 @@ public:
     // One server tick of AI: from level 4 down, each level's objects get
     // their AI tick in turn while the level's share of the tick's real-time
     // budget lasts, with the due events delivered before and between them;
-    // then the pending animation, position and facing changes of objects in
-    // view go to their client copies, and last the running module takes its
-    // turn (its clock or its area).
+    // last the running module takes its turn (its clock or its area). The
+    // client learns of the changes from the object update records.
     void Update();
     // Starts loading an object's own lines (as many bytes as a creature,
     // the largest object that thinks, from its start) without reading them:
@@ -171,7 +170,6 @@ private:
     // Advances the walk of every creature of the level in view that is
     // walking.
     void UpdateWalkingCreatures(std::int32_t level);
-    void PushPendingChanges();
     void ClearAiTrace();
     CGameObject* LookUp(ObjectId id) const;
     // The server object of the id when it is a placed object (not the

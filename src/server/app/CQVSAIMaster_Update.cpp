@@ -59,7 +59,6 @@ void CQVSAIMaster::Update()
         const std::uint64_t spent = RunLevel(level, slice, day, time);
         remaining -= std::min(spent, slice);
     }
-    PushPendingChanges();
     if (CQVSModule* const module = m_core->module.get()) {
         module->RunAiUpdate();
     }
@@ -178,34 +177,6 @@ void CQVSAIMaster::ClearAiTrace()
     ClearStartedScripts();
     m_aiSteps.fill(0);
     m_lastActionType = kNoLastAction;
-}
-
-void CQVSAIMaster::PushPendingChanges()
-{
-    for (std::int32_t level = kLevelCount - 1; level >= 0; --level) {
-        for (const ObjectId id : m_levels[level]) {
-            CQVSObject* object = FindPlacedObject(id);
-            if (object == nullptr || object->GetVisibleToPlayer() == 0) {
-                continue;
-            }
-            CGameObject* clientObject = object->GetClientObject();
-            if (clientObject == nullptr) {
-                continue;
-            }
-            if (object->TestChangeFlag(CQVSObject::kChangeAnimation) != 0) {
-                clientObject->ClientSetAnimation(object->GetAnimation(), object->animationParameter);
-                object->ClearChangeFlag(CQVSObject::kChangeAnimation);
-            }
-            if (object->TestChangeFlag(CQVSObject::kChangePosition) != 0) {
-                clientObject->ClientMove(object->GetPosition(), object->GetAnimation(), object->moveParameter);
-                object->ClearChangeFlag(CQVSObject::kChangePosition);
-            }
-            if (object->TestChangeFlag(CQVSObject::kChangeOrientation) != 0) {
-                clientObject->ClientSetOrientation(object->GetOrientation());
-                object->ClearChangeFlag(CQVSObject::kChangeOrientation);
-            }
-        }
-    }
 }
 
 bool CQVSAIMaster::HasDueEvent(std::uint32_t day, std::uint32_t time) const

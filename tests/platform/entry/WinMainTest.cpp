@@ -616,17 +616,6 @@ TEST_F(WinMainTest, TheClientStartUpMakesTheSoundSystemOnADeviceUnlessSoundIsDis
     }
 }
 
-// The program's client, once it shows the area its area message described,
-// tells the server so (4/3), as it will once the area's objects have come;
-// the server then sets the player's traveller, the character the client
-// uploaded, down in it. False, nothing sent, while the client shows no area.
-bool ReportAreaShown(CClientExoApp& client)
-{
-    const CQVCModule* const module = client.GetModule();
-    CQVCMessage* const message = client.GetMessage();
-    return module != nullptr && module->GetArea() != nullptr && message != nullptr && message->SendAreaLoaded();
-}
-
 // The player's creature of the program's own client once the server has set
 // it down in an area; null before.
 const CQVSCreature* PlacedPlayerCreature(CServerExoApp& server)
@@ -651,15 +640,20 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     // client built the module it was described (3/1) and said so (3/2), and
     // the player entered the area whose message (4/1) followed: the client
     // built its area from that message alone, the server's area with the
-    // module's entry point. Once the client says it has the area (4/3) the
-    // traveller stands at the entry and the client shows it there.
+    // module's entry point. The first object update passes fill the load
+    // bar to its end (99); the last one's progress record makes the client
+    // say it has the area (4/3), the traveller then stands at the entry and
+    // the client, told he is the player's creature (5/2), shows him there
+    // with the camera following him.
     bool entered = false;
-    bool reported = false;
+    std::int32_t highestBar = 0;
     bool placed = false;
     Vector placedAt;
     Vector entryPoint;
     std::uint8_t entryState = 0;
     bool shownPlaced = false;
+    Vector shownAt;
+    bool followed = false;
     std::string creatureName;
     std::string moduleName;
     ObjectId shownArea = kInvalidObjectId;
@@ -697,16 +691,22 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
                            static_cast<std::int32_t>(entry.z)};
             entryPoint = {entry.x, entry.y, entry.z};
         }
-        if (entered && !reported)
-            reported = ReportAreaShown(*GetAppHost()->GetClient());
-        if (reported && !placed && PlacedPlayerCreature(*server) != nullptr) {
+        if (client != nullptr && !placed)
+            highestBar = std::max(highestBar, client->GetLoadScreen().barPosition);
+        if (entered && !placed && PlacedPlayerCreature(*server) != nullptr) {
             placed = true;
             placedAt = PlacedPlayerCreature(*server)->GetPosition();
             entryState = player->playerState;
         }
-        if (placed && !shownPlaced)
-            shownPlaced = client->GetCreatureById(client->GetPlayerCreatureId()) != nullptr;
-        if ((running && loadScriptRan && shownPlaced) || Zel::GetFramesDrawn() >= 60)
+        const CQVCCreature* const shown = placed ? client->GetCreatureById(client->GetPlayerCreatureId()) : nullptr;
+        if (shown != nullptr && !shownPlaced) {
+            shownPlaced = true;
+            shownAt = shown->GetPosition();
+        }
+        if (shownPlaced && !followed)
+            followed = shown != nullptr &&
+                       client->GetModule()->GetStickCamera()->GetFollowed() == shown->GetModelPart(CQVCAnimBase::kPartModel);
+        if ((running && loadScriptRan && followed) || Zel::GetFramesDrawn() >= 90)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
     RunEntry(ScriptedHooks::Action::None);
@@ -722,7 +722,10 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     ASSERT_TRUE(placed);
     EXPECT_LT(DistanceXY(placedAt, entryPoint), 1.0f) << "the traveller stands at the entry";
     EXPECT_EQ(entryState, 2) << "in the game";
-    EXPECT_TRUE(shownPlaced) << "the client's copy of the traveller";
+    EXPECT_EQ(highestBar, 99) << "the first passes fill the load bar";
+    ASSERT_TRUE(shownPlaced) << "the client's copy of the traveller";
+    EXPECT_LT(DistanceXY(shownAt, entryPoint), 1.0f);
+    EXPECT_TRUE(followed) << "the camera follows him";
 }
 
 // Before its client reports the area built, the entering traveller's object
@@ -1052,10 +1055,10 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
         CQVGuiInGameDirector* const director = client->GetInGameGuiDirector();
         ASSERT_NE(director, nullptr) << "made by the client's start-up";
         if (harbourmaster == nullptr) {
-            // Once the client shows the quay the player's traveller enters
-            // it; the client's next frame makes its copy beside the
+            // Once the client has the quay's objects the player's traveller
+            // enters it; his add record makes his copy beside the
             // harbourmaster's.
-            if (!ReportAreaShown(*client))
+            if (PlacedPlayerCreature(*server) == nullptr)
                 return;
             harbourmaster = server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
             ASSERT_NE(harbourmaster, nullptr);
@@ -1104,7 +1107,6 @@ TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRem
 {
     Zel::SetBundleResourceFolder("");
     CancelAllLocalNotifications();
-    bool reported = false;
     bool saved = false;
     bool checked = false;
     std::string header;
@@ -1124,11 +1126,8 @@ TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRem
         if (!saved) {
             // The save is made once the player's traveller stands on the
             // quay the client shows.
-            if (PlacedPlayerCreature(*server) == nullptr) {
-                if (!reported)
-                    reported = ReportAreaShown(*client);
+            if (PlacedPlayerCreature(*server) == nullptr)
                 return;
-            }
             ASSERT_EQ(server->SaveGame(5, CExoText("Harbour"), server->FindClientByPlayerId(0, 1), 0), 1);
             saved = true;
             return;
@@ -1212,10 +1211,12 @@ struct ShownPoint {
     float y = 0.0f;
 };
 
-// A new game's first frames show the quay through the module camera, which
-// stands behind the entry point along its facing: the harbourmaster's navy
-// coat, the strongbox's wood, the crates' pine and the smocks of the pier
-// guard and the wrecker at their screen points, the paving of the rooms in
+// A new game's first frames show the quay, which the client has from the
+// object update records alone, through the module camera, which stands
+// behind the traveller at the entry point along its facing: the
+// harbourmaster's navy coat, the strongbox's wood, the traveller's ochre
+// coat, the crates' pine and the smocks of the pier guard and the wrecker at
+// their screen points, the paving of the rooms in
 // view, the green of the grass on the verge along the river, and the area's
 // fog colour, which is the clear colour, where nothing is drawn. The
 // strongbox's front, turned from the lantern above
@@ -1267,6 +1268,11 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
             return;
         Camera& camera = *module->GetCamera();
         if (!requested) {
+            // The traveller stands where the server put him.
+            const CQVCCreature* const traveller = client->GetCreatureById(client->GetPlayerCreatureId());
+            if (traveller == nullptr || traveller->GetModelPart(CQVCAnimBase::kPartModel) == nullptr)
+                return;
+            points.push_back({"traveller", traveller->GetPosition() + Vector{0.0f, 0.0f, 0.9f}});
             for (ShownPoint& point : points)
                 camera.WorldToScreen(false, point.world, point.x, point.y);
             cameraAt = camera.GetPosition();
@@ -1315,11 +1321,15 @@ TEST_F(WinMainTest, TheFirstFramesShowTheQuayThroughTheModuleCamera)
     const std::array<int, 3> crates = at(points[7]);
     EXPECT_GT(red(crates), blue(crates) + 60) << "the crates' pine";
     EXPECT_GT(green(crates), blue(crates) + 40);
-    for (std::size_t person = 8; person < points.size(); ++person) {
+    for (std::size_t person = 8; person < 10; ++person) {
         const std::array<int, 3> smock = at(points[person]);
         EXPECT_GT(green(smock), red(smock) + 40) << points[person].what;
         EXPECT_GT(blue(smock), red(smock) + 40) << points[person].what;
     }
+    // The traveller's ochre coat (200, 120, 40) right in front of the camera.
+    const std::array<int, 3> travellerCoat = at(points.back());
+    EXPECT_GT(red(travellerCoat), blue(travellerCoat) + 60) << "the traveller's ochre coat";
+    EXPECT_GT(red(travellerCoat), green(travellerCoat) + 20);
     // The paving of each room in view is drawn over the clear colour.
     const std::array<int, 3> clear{static_cast<int>(fog.z * 255), static_cast<int>(fog.y * 255),
                                    static_cast<int>(fog.x * 255)};
@@ -1584,23 +1594,30 @@ TEST_F(WinMainTest, TheFrameFillsItsWindowAsTheWindowIsResized)
     }
 }
 
-// Each creature, placeable and door of the quay has one client copy under
-// its id with bit 31, whose model (every row of them names one) stands in the
-// area's scene "mainscene" where the server object stands and faces. A move
-// the server makes reaches the copy's model through the AI master in that
-// frame's server tick; a server object that goes takes its copy with it.
-// Without a player creature the stick camera stands behind the entry point
-// along its facing; once there is one it follows it. The renderer's step is
-// the client world clock's.
+// Each creature, placeable and door of the quay that the server sends has
+// one client copy under its id with bit 31, made from its add record alone,
+// whose model (every row of them names one) stands in the area's scene
+// "mainscene" where the server object stands and faces; the trapped sea
+// chest, never sent, has none. A move the server makes reaches the copy's
+// model within an update pass; a server object that goes leaves its copy
+// until its delete record fades it out. Without a player creature the
+// stick camera stands behind the entry point along its facing; once the
+// server names the traveller it follows him. The renderer's step is the
+// client world clock's.
 TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObjectStands)
 {
     Zel::SetBundleResourceFolder("");
     m_hooks.pumpMicroseconds = 50000;
     int stage = 0;
     std::uint64_t stageFrame = 0;
-    const Vector moved{9.0f, 4.0f, 0.0f};
+    // Far enough that the copy jumps there rather than walks.
+    const Vector moved{16.0f, 3.0f, 0.0f};
+    std::uint64_t movedFrame = 0;
+    ObjectId strongboxCopy = kInvalidObjectId;
+    std::size_t gobsBefore = 0;
+    bool keptAfterDelete = false;
     m_hooks.step = [&] {
-        if (stage == 4 || Zel::GetFramesDrawn() >= 200) {
+        if (stage == 5 || Zel::GetFramesDrawn() >= 300) {
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
@@ -1608,22 +1625,31 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
         CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
         if (server == nullptr || module == nullptr || module->GetArea() == nullptr ||
-            Zel::GetFramesDrawn() < stageFrame + 2)
+            Zel::GetFramesDrawn() < stageFrame + 1)
             return;
         stageFrame = Zel::GetFramesDrawn();
         CQVSArea& quay = *server->GetModule()->GetCurrentArea();
         CQVCArea& area = *module->GetArea();
+        CQVSClient* const local = server->FindClientByPlayerId(0, 1);
+        CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
         CQVSCreature* const harbourmaster =
             server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
         ASSERT_NE(harbourmaster, nullptr);
+        ASSERT_NE(player, nullptr);
         CQVCObject* const copy = client->GetCreatureById(CClientExoApp::ServerToClientObjectId(harbourmaster->GetId()));
-        // The copies come in the frame after the area.
-        if (stage == 0 && copy == nullptr)
-            return;
-        ASSERT_NE(copy, nullptr);
-        Gob* const body = copy->GetModelPart(CQVCAnimBase::kPartModel);
-        ASSERT_NE(body, nullptr) << "his appearance row names his model";
+        Gob* const body = copy != nullptr ? copy->GetModelPart(CQVCAnimBase::kPartModel) : nullptr;
         if (stage == 0) {
+            // The copies come with the first passes, a creature's body with
+            // its looks record.
+            if (body == nullptr)
+                return;
+            for (const ObjectId id : quay.GetObjectIds()) {
+                CGameObject* const found =
+                    player->FindSentObjectState(id) != nullptr ? client->GetGameObject(id | kClientObjectIdBit) : nullptr;
+                const CQVCCreature* const creature = found != nullptr ? found->AsClientCreature() : nullptr;
+                if (creature != nullptr && creature->GetModelPart(CQVCAnimBase::kPartModel) == nullptr)
+                    return;
+            }
             EXPECT_STREQ(area.GetScene()->GetName(), "mainscene");
             EXPECT_EQ(area.GetRoomCount(), 3);
             int shown = 0;
@@ -1633,67 +1659,89 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
                 if (type != kObjectTypeCreature && type != kObjectTypePlaceable && type != kObjectTypeDoor)
                     continue;
                 CGameObject* const found = client->GetGameObject(id | kClientObjectIdBit);
-                ASSERT_NE(found, nullptr) << id;
+                if (player->FindSentObjectState(id) == nullptr) {
+                    EXPECT_EQ(found, nullptr) << "never sent: " << object->tag.GetChars();
+                    continue;
+                }
+                ASSERT_NE(found, nullptr) << object->tag.GetChars();
                 CQVCObject* const objectCopy = found->AsClientObject();
                 ASSERT_NE(objectCopy, nullptr);
                 EXPECT_EQ(objectCopy->GetObjectType(), type);
                 EXPECT_EQ(object->GetClientObject(), objectCopy);
                 EXPECT_EQ(std::count(area.GetObjectIds().begin(), area.GetObjectIds().end(), objectCopy->GetId()), 1);
                 const Gob* const model = objectCopy->GetModelPart(CQVCAnimBase::kPartModel);
-                ASSERT_NE(model, nullptr) << "every row of the quay's objects names a model: " << id;
+                ASSERT_NE(model, nullptr) << "every row of the quay's objects names a model: " << object->tag.GetChars();
                 ++shown;
                 EXPECT_EQ(model->GetScene(), area.GetScene());
-                EXPECT_EQ(model->GetPosition(), object->GetPosition()) << id;
+                EXPECT_EQ(model->GetPosition(), object->GetPosition()) << object->tag.GetChars();
                 const Vector facing = RotateVector(model->GetOrientation(), Vector{0.0f, 1.0f, 0.0f});
                 const Vector expected = object->GetOrientation().Normalized();
-                EXPECT_NEAR(facing.x, expected.x, 1e-4f) << id;
-                EXPECT_NEAR(facing.y, expected.y, 1e-4f) << id;
+                EXPECT_NEAR(facing.x, expected.x, 1e-4f) << object->tag.GetChars();
+                EXPECT_NEAR(facing.y, expected.y, 1e-4f) << object->tag.GetChars();
             }
-            // The harbourmaster, the pier guard and the wrecker; the crates,
-            // the lamp post, the strongbox and the sea chest; the gate.
-            EXPECT_EQ(shown, 8);
+            // The harbourmaster, the pier guard and the wrecker, the
+            // traveller once he stands there; the crates, the lamp post and
+            // the strongbox; the gate.
+            EXPECT_GE(shown, 7);
+            const CQVSObject* const chest =
+                server->FindServerObject(server->GetModule()->GetObjectByTag(CExoText("tw_sea_chest"), 0));
+            ASSERT_NE(chest, nullptr);
+            EXPECT_EQ(client->GetGameObject(chest->GetId() | kClientObjectIdBit), nullptr) << "the trapped chest";
             // The world clock moves on 50 ms a frame as the test drives it.
             EXPECT_FLOAT_EQ(GetFrameTimeStep(), 0.05f);
             // No player creature yet: the camera looks along the entry's
             // facing at the entry point.
-            const CQVCameraOnAStick& stick = *module->GetStickCamera();
-            EXPECT_EQ(stick.GetFollowed(), nullptr);
-            EXPECT_NEAR(stick.GetTargetPoint().x, 4.0f, 1e-4f);
-            EXPECT_NEAR(stick.GetTargetPoint().y, 6.0f, 1e-4f);
-            EXPECT_NEAR(stick.GetFacing().x, 1.0f, 1e-4f);
+            if (client->GetPlayerCreatureId() == kInvalidObjectId) {
+                const CQVCameraOnAStick& stick = *module->GetStickCamera();
+                EXPECT_EQ(stick.GetFollowed(), nullptr);
+                EXPECT_NEAR(stick.GetTargetPoint().x, 4.0f, 1e-4f);
+                EXPECT_NEAR(stick.GetTargetPoint().y, 6.0f, 1e-4f);
+                EXPECT_NEAR(stick.GetFacing().x, 1.0f, 1e-4f);
+            }
             harbourmaster->SetPosition(moved);
+            movedFrame = Zel::GetFramesDrawn();
             stage = 1;
             return;
         }
+        ASSERT_NE(body, nullptr);
         if (stage == 1) {
-            EXPECT_EQ(body->GetPosition(), moved) << "moved with the server's tick";
+            // Within a pass (200 ms, four frames), with a frame to spare.
+            if (body->GetPosition() != moved) {
+                ASSERT_LT(Zel::GetFramesDrawn(), movedFrame + 6) << "the move did not show within a pass";
+                return;
+            }
             EXPECT_EQ(copy->GetPosition(), moved);
-            // The strongbox goes on the server: its copy goes with it.
-            CQVSObject* const strongbox = server->FindServerObject(server->GetModule()->GetObjectByTag(CExoText("tw_chest"), 0));
+            // The strongbox goes on the server: its copy stays until its
+            // delete record, then fades out and goes.
+            CQVSObject* const strongbox =
+                server->FindServerObject(server->GetModule()->GetObjectByTag(CExoText("tw_chest"), 0));
             ASSERT_NE(strongbox, nullptr);
-            const ObjectId clientId = CClientExoApp::ServerToClientObjectId(strongbox->GetId());
-            const std::size_t gobs = area.GetScene()->GetGobs().size();
+            strongboxCopy = CClientExoApp::ServerToClientObjectId(strongbox->GetId());
+            gobsBefore = area.GetScene()->GetGobs().size();
             delete strongbox;
-            EXPECT_EQ(client->GetGameObject(clientId), nullptr);
-            EXPECT_EQ(std::count(area.GetObjectIds().begin(), area.GetObjectIds().end(), clientId), 0);
-            EXPECT_LT(area.GetScene()->GetGobs().size(), gobs) << "its model left the scene";
-            // The player's traveller enters the quay: the camera follows it.
-            ASSERT_TRUE(ReportAreaShown(*client));
+            keptAfterDelete = client->GetGameObject(strongboxCopy) != nullptr;
             stage = 2;
             return;
         }
         if (stage == 2) {
-            // The server names him once he stands on the quay.
-            const CQVCCreature* const player = client->GetCreatureById(client->GetPlayerCreatureId());
-            if (player == nullptr)
+            if (client->GetGameObject(strongboxCopy) != nullptr)
                 return;
-            const CQVCameraOnAStick& stick = *module->GetStickCamera();
-            EXPECT_EQ(stick.GetFollowed(), player->GetModelPart(CQVCAnimBase::kPartModel));
-            stage = 4;
+            EXPECT_TRUE(keptAfterDelete) << "until its delete record";
+            EXPECT_EQ(std::count(area.GetObjectIds().begin(), area.GetObjectIds().end(), strongboxCopy), 0);
+            EXPECT_LT(area.GetScene()->GetGobs().size(), gobsBefore) << "its model left the scene";
+            stage = 3;
+            return;
         }
+        // The player's traveller stands on the quay: the camera follows him.
+        const CQVCCreature* const traveller = client->GetCreatureById(client->GetPlayerCreatureId());
+        if (traveller == nullptr)
+            return;
+        const CQVCameraOnAStick& stick = *module->GetStickCamera();
+        EXPECT_EQ(stick.GetFollowed(), traveller->GetModelPart(CQVCAnimBase::kPartModel));
+        stage = 5;
     };
     RunEntry(ScriptedHooks::Action::None);
-    EXPECT_EQ(stage, 4);
+    EXPECT_EQ(stage, 5);
 }
 
 // Objects that come onto the quay while it shows get their copies too; when
@@ -1708,7 +1756,9 @@ TEST_F(WinMainTest, AWarningAboutAnObjectsModelNamesItsTagAndTemplate)
     bool spawned = false;
     std::uint64_t spawnFrame = 0;
     m_hooks.step = [&] {
-        if (Zel::GetFramesDrawn() >= 200 || (spawned && Zel::GetFramesDrawn() >= spawnFrame + 3)) {
+        // A pass brings them, and the guard's looks rebuild his body half a
+        // second later.
+        if (Zel::GetFramesDrawn() >= 200 || (spawned && Zel::GetFramesDrawn() >= spawnFrame + 20)) {
             warnings = Zel::Test::ReadWarningsLog();
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
@@ -1769,6 +1819,9 @@ TEST_F(WinMainTest, AWalkingCreaturePlaysItsWalkAndAStandingOneItsPause)
         ASSERT_NE(harbourmaster, nullptr);
         CQVCObject* const copy = client->GetCreatureById(CClientExoApp::ServerToClientObjectId(harbourmaster->GetId()));
         Gob* const body = copy != nullptr ? copy->GetModelPart(CQVCAnimBase::kPartModel) : nullptr;
+        // His copy and its body come with the first passes.
+        if (stage == 0 && body == nullptr)
+            return;
         ASSERT_NE(body, nullptr);
         if (stage == 0) {
             EXPECT_NE(body->FindAnimation("pause1", nullptr, nullptr), nullptr) << "standing, he pauses";

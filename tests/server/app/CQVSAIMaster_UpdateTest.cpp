@@ -231,53 +231,6 @@ TEST_F(CQVSAIMasterUpdateTest, TheTraceHoldsOnlyTheCurrentAiTick)
                                               "after:k_a_hb,", "before:", "after:k_b_hb,"}));
 }
 
-// The client's copy of a server object, as the AI master sees it.
-class ClientCopy : public CGameObject {
-public:
-    explicit ClientCopy(Journal& journal) : CGameObject(kObjectTypePlaceable, 0x80000001), m_journal(journal) {}
-
-    void ClientSetAnimation(std::int32_t animation, float parameter) override
-    {
-        m_journal.push_back("animation " + std::to_string(animation) + " " + std::to_string(parameter));
-    }
-    void ClientMove(Vector position, std::int32_t animation, float parameter) override
-    {
-        m_journal.push_back("move " + std::to_string(position.x) + " " + std::to_string(animation) + " " +
-                            std::to_string(parameter));
-    }
-    void ClientSetOrientation(const Vector& direction) override
-    {
-        m_journal.push_back("face " + std::to_string(direction.y));
-    }
-
-private:
-    Journal& m_journal;
-};
-
-TEST_F(CQVSAIMasterUpdateTest, PendingChangesOfObjectsInViewGoToTheirClientCopies)
-{
-    ClientCopy copy(m_journal);
-    TestObject& object = AddObject("a", 2);
-    object.SetClientObject(&copy);
-    object.ChangeAnimation(10005);
-    object.animationParameter = 0.5f;
-    object.moveParameter = 2.0f;
-    object.SetChangeFlag(CQVSObject::kChangePosition);
-    object.SetChangeFlag(CQVSObject::kChangeOrientation);
-    // Only objects in view are pushed; the changes wait until then.
-    Master().Update();
-    EXPECT_EQ(m_journal, Journal{"tick a"});
-    m_journal.clear();
-    object.SetVisibleToPlayer(1);
-    object.onTick = [&] { object.SetOrientation(Vector{0.0f, 1.0f, 0.0f}); };
-    Master().Update();
-    EXPECT_EQ(m_journal, (Journal{"tick a", "animation 10005 0.500000", "move 0.000000 10005 2.000000", "face 1.000000"}));
-    for (std::uint32_t bit : {CQVSObject::kChangeAnimation, CQVSObject::kChangePosition, CQVSObject::kChangeOrientation}) {
-        EXPECT_EQ(object.TestChangeFlag(bit), 0) << bit;
-    }
-    object.SetClientObject(nullptr);
-}
-
 // The walking update visits the creatures of a level that the player sees,
 // in list order: the list the master keeps of them must name exactly those
 // that a walk over the whole level would find, whatever enrols, leaves,
