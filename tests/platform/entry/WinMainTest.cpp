@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -128,6 +129,8 @@ public:
             return;
         m_acted = true;
         m_actedFrame = Zel::GetFramesDrawn();
+        if (RanTooLong())
+            return;
         DriveTime();
         if (step)
             step();
@@ -144,6 +147,21 @@ public:
     }
 
 private:
+    // A test whose step never ends the program (the area it waits for never
+    // shows, say) fails after two and a half minutes instead of running on.
+    bool RanTooLong()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_firstPump == std::chrono::steady_clock::time_point{})
+            m_firstPump = now;
+        if (m_stopped || now - m_firstPump < std::chrono::seconds(150))
+            return m_stopped;
+        m_stopped = true;
+        ADD_FAILURE() << "the program ran " << Zel::GetFramesDrawn() << " frames without the test ending it";
+        PostQuitMessage(7);
+        return true;
+    }
+
     void DriveTime()
     {
         CExoSystem* const system = GetExoSystem();
@@ -162,6 +180,8 @@ private:
     CExoSystem* m_drivenSystem = nullptr;
     bool m_acted = false;
     std::uint64_t m_actedFrame = 0;
+    std::chrono::steady_clock::time_point m_firstPump{};
+    bool m_stopped = false;
 };
 
 class WinMainTest : public testing::Test {
