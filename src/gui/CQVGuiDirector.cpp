@@ -14,6 +14,7 @@
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiLabel.h"
+#include "gui/CQVGuiListBox.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/CQVGuiScene.h"
@@ -439,6 +440,11 @@ void CQVGuiDirector::ForgetObject(const CQVGuiObject* object)
         ForgetControlsOf(panel);
         std::replace(m_panels.begin(), m_panels.end(), panel, static_cast<CQVGuiPanel*>(nullptr));
         std::replace(m_modalStack.begin(), m_modalStack.end(), panel, static_cast<CQVGuiPanel*>(nullptr));
+    }
+    // A box on screen does not call back into an object that is gone.
+    for (CQVGuiPanel* listed : m_panels) {
+        if (auto* box = dynamic_cast<CQVGuiMessageBox*>(listed))
+            box->ForgetCallbackTarget(object);
     }
 }
 
@@ -941,6 +947,13 @@ void CQVGuiDirector::HandleMouseMove(std::int32_t x, std::int32_t y)
     FollowFocus(hit, panel);
     if (hit != previous)
         UpdateHover(hit, previous);
+    // Over a list the pointer moves from row to row within one control: a
+    // press on one row ends on another, and each row has its own help.
+    if (CQVGuiListBox* list = hit->AsListBox()) {
+        if (IsPressInProgress() && list->ItemAtPointer() != m_pressed)
+            CancelPress();
+        list->UpdateHoverItem();
+    }
 }
 
 void CQVGuiDirector::LeaveHover()
@@ -1033,9 +1046,10 @@ std::int32_t CQVGuiDirector::BeginPress(bool alternate)
         m_pressed = nullptr;
         return 0;
     }
-    // A list box's entry under the pointer takes its place once list boxes
-    // are in.
-    m_pressed = hit;
+    // On a list the press is of the row (or the scroll bar) under the
+    // pointer.
+    CQVGuiListBox* const list = hit->AsListBox();
+    m_pressed = list != nullptr ? list->ItemAtPointer() : hit;
     if (alternate)
         m_hovered->OnAltPress();
     else

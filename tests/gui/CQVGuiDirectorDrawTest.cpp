@@ -9,7 +9,9 @@
 #include "render/device/GLRender.h"
 #include "render/scene/FrameLists.h"
 #include "render/textures/TextureLoading.h"
+#include "server/app/CServerExoApp.h"
 #include "GuiDrawTestSupport.h"
+#include "../render/scene/PixelTargetSupport.h"
 
 namespace {
 
@@ -107,14 +109,64 @@ TEST_F(CQVGuiDirectorDrawTest, ThePauseIconSitsByTheScreenAndWidePhonesGetSideBa
         EXPECT_EQ(layout.rightBarWidth, test.layout.rightBarWidth) << test.name;
     }
 
-    // The left bar is 131 wide: all of the window goes black.
+}
+
+// Drawn on a target of the 1136 x 640 phone's size: the icon's square and
+// the two black strips, at their pixels.
+TEST_F(CQVGuiDirectorDrawTest, OnTheWidePhoneTheIconDrawsBetweenBlackStrips)
+{
+    constexpr int kWidth = 1136;
+    constexpr int kHeight = 640;
+    PixelTest::OffscreenTarget target(kWidth, kHeight);
+    ASSERT_TRUE(target.Make());
     Zel::SetDeviceProfile({Zel::DeviceKind::Phone, 0, 568, 320, 2.0});
-    RenderOverRed();
-    EXPECT_TRUE(GuiDrawTest::ColourAt(10, 10, 255, 0, 0)) << "no mini-game, no bars";
+    Director().SetScreenSize(kWidth, kHeight);
+    // GUI rows count from the top.
+    const auto at = [&](int x, int y, int red, int green, int blue) {
+        return DeviceTest::ColourNear(x, kHeight - 1 - y, red, green, blue, 8);
+    };
+    const auto drawTwice = [&] {
+        // The first pass reads the picture.
+        RenderOverRed();
+        ServicePendingTextures();
+        RenderOverRed();
+    };
+    drawTwice();
+    EXPECT_TRUE(at(10, 300, 255, 0, 0)) << "no mini-game, no strips";
+    EXPECT_TRUE(at(990, 110, 255, 0, 0)) << "no mini-game, no icon";
+
     SetMiniGameKindQuery(&KindTwoMiniGame);
-    RenderOverRed();
-    EXPECT_TRUE(GuiDrawTest::ColourAt(10, 10, 0, 0, 0));
-    EXPECT_TRUE(GuiDrawTest::ColourAt(60, 40, 0, 0, 0));
+    struct Case {
+        const char* name;
+        bool paused;
+        int red, green, blue;
+    };
+    // "i_pause" is orange, "i_pause3" (the player's pause on) yellow.
+    for (const Case& test : {Case{"running", false, 255, 128, 0}, Case{"paused", true, 255, 255, 0}}) {
+        std::unique_ptr<CServerExoApp> server;
+        if (test.paused) {
+            server = std::make_unique<CServerExoApp>();
+            server->StartUp();
+            server->ChangePauseBit(CClientExoApp::kPlayerPauseBit, true);
+        }
+        drawTwice();
+        // The 64 x 64 square from (960, 80).
+        for (const auto& [x, y] : {std::pair{960, 80}, std::pair{1023, 143}, std::pair{990, 110}})
+            EXPECT_TRUE(at(x, y, test.red, test.green, test.blue)) << test.name << " icon at " << x << ", " << y;
+        for (const auto& [x, y] : {std::pair{958, 110}, std::pair{1026, 110}, std::pair{990, 78}, std::pair{990, 146}})
+            EXPECT_TRUE(at(x, y, 255, 0, 0)) << test.name << " beside the icon at " << x << ", " << y;
+        // Strips of 131 and 101 pixels, the full height; the game between.
+        for (const int y : {0, 320, 639}) {
+            EXPECT_TRUE(at(0, y, 0, 0, 0)) << test.name;
+            EXPECT_TRUE(at(130, y, 0, 0, 0)) << test.name;
+            EXPECT_TRUE(at(131, y, 255, 0, 0)) << test.name;
+            EXPECT_TRUE(at(1034, y, 255, 0, 0)) << test.name;
+            EXPECT_TRUE(at(1035, y, 0, 0, 0)) << test.name;
+            EXPECT_TRUE(at(1135, y, 0, 0, 0)) << test.name;
+        }
+    }
+    target.Release();
+    glViewport(0, 0, GuiDrawTest::kWindow, GuiDrawTest::kWindow);
 }
 
 } // namespace

@@ -210,6 +210,41 @@ TEST_F(CQVGuiListBoxTest, AWheelStepPastOneNotchScrollsTwoRows)
     EXPECT_EQ(list.GetSelectedIndex(), -1);
 }
 
+TEST_F(CQVGuiListBoxTest, ThePointerRestingOnARowShowsThatRowsHelp)
+{
+    EnableTooltips();
+    CQVGuiListBox& list = PlaceList();
+    list.SetPadding(4);
+    Fill(list, 12, 30);
+    list.GetItem(0)->SetHelpText("The lamplighter's row");
+    list.GetItem(1)->SetHelpText("The net mender's row");
+    // Row 0 runs from 4 to 39 of the inner rectangle, row 1 from 44 to 79.
+    m_director->HandleMouseMove(kInnerScreenX + 50, kInnerScreenY + 20);
+    m_director->Render(0.6f);
+    m_director->Render(0.6f);
+    ASSERT_NE(m_director->GetStateBits() & CQVGuiDirector::kTooltipShownBit, 0);
+    EXPECT_EQ(TooltipText(), CExoText("The lamplighter's row"));
+    EXPECT_TRUE(list.GetItem(0)->IsTooltipShown());
+
+    // Within the list the pointer moves to the next row: its tooltip goes and
+    // the wait starts again for the new row's help.
+    m_director->HandleMouseMove(kInnerScreenX + 50, kInnerScreenY + 60);
+    EXPECT_EQ(m_director->GetHoveredControl(), &list);
+    EXPECT_EQ(m_director->GetStateBits() & CQVGuiDirector::kTooltipShownBit, 0);
+    EXPECT_FALSE(list.GetItem(0)->IsTooltipShown());
+    EXPECT_FLOAT_EQ(m_director->GetHoverTimer(), 0.0f);
+    m_director->Render(0.6f);
+    EXPECT_EQ(m_director->GetStateBits() & CQVGuiDirector::kTooltipShownBit, 0);
+    m_director->Render(0.6f);
+    EXPECT_NE(m_director->GetStateBits() & CQVGuiDirector::kTooltipShownBit, 0);
+    EXPECT_EQ(TooltipText(), CExoText("The net mender's row"));
+
+    // A press on the list is a press of the row under the pointer.
+    m_director->HandlePointerPress(false);
+    EXPECT_EQ(m_director->GetPressedControl(), list.GetItem(1));
+    m_director->HandlePointerRelease();
+}
+
 TEST_F(CQVGuiListBoxTest, ADragScrollsOncePastTheThresholdOnBothAxes)
 {
     struct Case {

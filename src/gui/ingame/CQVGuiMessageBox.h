@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 
 #include "gui/CQVGuiButton.h"
 #include "gui/CQVGuiLabel.h"
@@ -50,17 +51,30 @@ public:
     virtual void RestoreDefaultButtons();
 
     void SetAllowCancel(bool allow);
-    // A null target means no callback.
+    // A null target means no callback. A panel or control as the target is
+    // forgotten when it is destroyed while the box is on screen.
     template <typename Target>
     void SetCallback(Target* target, void (Target::*function)(CQVGuiMessageBox&, void*), void* user)
     {
+        m_callbackTarget = nullptr;
         if (target == nullptr || function == nullptr) {
             m_callback = nullptr;
             return;
         }
         m_callback = [target, function](CQVGuiMessageBox& box, void* data) { (target->*function)(box, data); };
         m_callbackUser = user;
+        if constexpr (std::is_base_of_v<CQVGuiObject, Target>)
+            m_callbackTarget = target;
     }
+    // The director tells every box on screen of a GUI object going away.
+    void ForgetCallbackTarget(const CQVGuiObject* object)
+    {
+        if (object != nullptr && object == m_callbackTarget) {
+            m_callback = nullptr;
+            m_callbackTarget = nullptr;
+        }
+    }
+    bool HasCallback() const { return static_cast<bool>(m_callback); }
     void SetIcon(const CResName& image);
     // The notice that the player's game has ended; OK returns to the main
     // menu.
@@ -95,5 +109,6 @@ private:
     CQVGuiExtent m_layoutList;
     std::int32_t m_savedInputMode = 0;
     Callback m_callback;
+    const CQVGuiObject* m_callbackTarget = nullptr;
     void* m_callbackUser = nullptr;
 };

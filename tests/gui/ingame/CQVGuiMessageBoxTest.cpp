@@ -164,6 +164,37 @@ TEST_F(CQVGuiMessageBoxTest, ClosingAnswersCallsBackAndStartsTheNextUserAfresh)
     }
 }
 
+TEST_F(CQVGuiMessageBoxTest, APanelThatAskedAndIsDestroyedWhileTheBoxIsUpIsNotCalledBack)
+{
+    struct AskingPanel : CQVGuiPanel {
+        using CQVGuiPanel::CQVGuiPanel;
+        void OnAnswer(CQVGuiMessageBox&, void*) { ++answers; }
+        int answers = 0;
+    };
+    CQVGuiMessageBox box(&Director());
+    box.SetMessageText(CExoText("Sell the lantern?"));
+    auto keeper = std::make_unique<AskingPanel>(&Director());
+    auto asker = std::make_unique<AskingPanel>(&Director());
+    box.SetCallback(asker.get(), &AskingPanel::OnAnswer, nullptr);
+    Director().AddPanel(&box, CQVGuiDirector::kAddModal, false);
+    // Another panel going away leaves the callback.
+    keeper.reset();
+    EXPECT_TRUE(box.HasCallback());
+    asker.reset();
+    EXPECT_FALSE(box.HasCallback());
+    box.HandleInputEvent(GuiEvent::kMessageOk, true);
+    EXPECT_TRUE(box.IsConfirmed());
+    EXPECT_EQ(Director().GetTopModalPanel(), nullptr);
+
+    // A target that lives is called as before.
+    AskingPanel shop(&Director());
+    box.SetCallback(&shop, &AskingPanel::OnAnswer, nullptr);
+    Director().AddPanel(&box, CQVGuiDirector::kAddModal, false);
+    box.HandleInputEvent(GuiEvent::kMessageOk, true);
+    EXPECT_EQ(shop.answers, 1);
+    Director().RemovePanel(&box);
+}
+
 TEST_F(CQVGuiMessageBoxTest, AnOpenBoxTakesGuiInputAndPointsAtItsDefaultButton)
 {
     CClientExoApp& client = *Director().GetClient();

@@ -1,6 +1,6 @@
-// What the scene's pixel tests share: a 128 x 128 colour target with a depth
-// buffer drawn into instead of the small test window, and solid images
-// served by name to the texture loader.
+// What the scene's pixel tests share: a colour target with a depth buffer
+// (128 x 128 unless sized) drawn into instead of the small test window, and
+// solid images served by name to the texture loader.
 #pragma once
 
 #include <cstdint>
@@ -17,22 +17,25 @@ constexpr int kTargetSize = 128;
 
 class OffscreenTarget {
 public:
+    OffscreenTarget() = default;
+    OffscreenTarget(int width, int height) : m_width(width), m_height(height) {}
+
     // Makes the target and draws into it; false when it is incomplete.
     bool Make()
     {
         const OpenGLES::GLES2Functions& gl = OpenGLES::GLES2();
         gl.GenTextures(1, &m_colour);
         gl.BindTexture(GL_TEXTURE_2D, m_colour);
-        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, kTargetSize, kTargetSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        gl.TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, m_width, m_height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         gl.BindTexture(GL_TEXTURE_2D, 0);
         gl.GenRenderbuffers(1, &m_depth);
         gl.BindRenderbuffer(GL_RENDERBUFFER, m_depth);
-        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kTargetSize, kTargetSize);
+        gl.RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, m_width, m_height);
         gl.GenFramebuffers(1, &m_framebuffer);
         gl.BindFramebuffer(GL_FRAMEBUFFER, m_framebuffer);
         gl.FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_colour, 0);
         gl.FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, m_depth);
-        glViewport(0, 0, kTargetSize, kTargetSize);
+        glViewport(0, 0, m_width, m_height);
         return gl.CheckFramebufferStatus(GL_FRAMEBUFFER) == static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE);
     }
     // Draws into the window again and frees the target.
@@ -46,6 +49,8 @@ public:
     }
 
 private:
+    int m_width = kTargetSize;
+    int m_height = kTargetSize;
     GLuint m_colour = 0;
     GLuint m_depth = 0;
     GLuint m_framebuffer = 0;
