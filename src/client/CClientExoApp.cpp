@@ -37,6 +37,8 @@
 #include "resources/CExoEncapsulatedFileWriter.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
+#include "script/CScriptVirtualMachine.h"
+#include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerClientLink.h"
@@ -469,6 +471,19 @@ void CClientExoApp::SetPlayerPaused(std::int32_t on, std::int32_t reason)
         server->ChangePauseBit(kPlayerPauseBit, on != 0);
     } else {
         SetPauseBit(kPlayerPauseBit, on, nullptr);
+    }
+}
+
+void CClientExoApp::ToggleSoloMode()
+{
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr) {
+        return;
+    }
+    CQVSPartyState& party = server->GetPartyState();
+    party.SetSoloMode(party.GetSoloMode() != 0 ? 0 : 1, 1);
+    if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine()) {
+        machine->RunNamedScript(CExoText("k_sup_solo"), kInvalidObjectId, 0);
     }
 }
 

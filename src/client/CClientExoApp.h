@@ -139,6 +139,10 @@ public:
     // the same process pauses and tells the client, which sets its bit.
     void SetPlayerPaused(std::int32_t on, std::int32_t reason);
     std::int32_t GetPlayerPauseReason() const;
+    // Solo mode on or off: the server's party state flips it (switching it
+    // off updates the party first) and the script "k_sup_solo" runs; nothing
+    // without a server.
+    void ToggleSoloMode();
 
     bool IsTextEntryActive() const;
     bool AreInputMappingsLoaded() const;

@@ -5,6 +5,7 @@
 
 #include "audio/CExoSoundSource.h"
 #include "client/CQVCAnimBase.h"
+#include "client/CQVCMessage.h"
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
 #include "resources/CSoundSet.h"
@@ -32,6 +33,12 @@ void CQVCCreature::AppendPowerMenu(bool onSelf, float squaredDistance, std::int3
     } else {
         m_stats.AppendPowerActions(m_actionMenu, kHostilePowers, currentPoints, 0, itemMask, squaredDistance);
     }
+}
+
+void CQVCCreature::SendInput(CQVCMessage& message, std::uint8_t action, std::uint8_t value, ObjectId object) const
+{
+    if (object != kInvalidObjectId)
+        message.SendInputUseSkill(action, value, object);
 }
 
 bool CQVCCreature::LoadAppearance(std::uint16_t appearance)

@@ -15,6 +15,7 @@
 #include "client/CQVCObject.h"
 
 class CExoSoundSource;
+class CQVCMessage;
 class CSoundSet;
 
 class CQVCCreature : public CQVCObject {
@@ -115,6 +116,9 @@ public:
     bool GetStateFlag(StateFlag flag) const { return m_stateFlags[static_cast<std::size_t>(flag)]; }
     void SetDriverFlag(bool on) { m_driverFlag = on; }
     bool GetDriverFlag() const { return m_driverFlag; }
+    // Sends the server the input of minor 7 with the action and value bytes,
+    // the object and no point; nothing for the invalid object 0x7F000000.
+    void SendInput(CQVCMessage& message, std::uint8_t action, std::uint8_t value, ObjectId object) const;
     // The status list, in the server's order; none until the server first
     // gives its length.
     struct StatusEntry {

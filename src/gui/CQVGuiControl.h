@@ -39,6 +39,8 @@ inline constexpr std::int32_t kCancel = 40;
 inline constexpr std::int32_t kEvent41 = 41;
 inline constexpr std::int32_t kEvent42 = 42;
 inline constexpr std::int32_t kEvent43 = 43;
+// The second accept key, passed through from key action 45.
+inline constexpr std::int32_t kSecondAccept = 45;
 inline constexpr std::int32_t kLeft = 47;
 inline constexpr std::int32_t kRight = 48;
 inline constexpr std::int32_t kUp = 49;

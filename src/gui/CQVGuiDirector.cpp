@@ -16,6 +16,8 @@
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiListBox.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/ingame/CQVGuiControllerLossBox.h"
+#include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/CQVGuiScene.h"
 #include "gui/GuiCursorTextures.h"
@@ -210,6 +212,14 @@ CQVGuiDirector::~CQVGuiDirector()
     if (m_messageBox != nullptr) {
         RemovePanel(m_messageBox.get());
         m_messageBox.reset();
+    }
+    if (m_controllerLossBox != nullptr) {
+        RemovePanel(m_controllerLossBox.get());
+        m_controllerLossBox.reset();
+    }
+    if (m_soloModeQuery != nullptr) {
+        RemovePanel(m_soloModeQuery.get());
+        m_soloModeQuery.reset();
     }
     m_backgroundLabel.reset();
     DestroyCursor();
@@ -1241,6 +1251,20 @@ CQVGuiMessageBox& CQVGuiDirector::GetMessageBox()
     if (m_messageBox == nullptr)
         m_messageBox = std::make_unique<CQVGuiMessageBox>(this);
     return *m_messageBox;
+}
+
+CQVGuiControllerLossBox& CQVGuiDirector::GetControllerLossBox()
+{
+    if (m_controllerLossBox == nullptr)
+        m_controllerLossBox = std::make_unique<CQVGuiControllerLossBox>(this);
+    return *m_controllerLossBox;
+}
+
+CQVGuiInGameSoloModeQuery& CQVGuiDirector::GetSoloModeQuery()
+{
+    if (m_soloModeQuery == nullptr)
+        m_soloModeQuery = std::make_unique<CQVGuiInGameSoloModeQuery>(this);
+    return *m_soloModeQuery;
 }
 
 void CQVGuiDirector::ShowGameOver()

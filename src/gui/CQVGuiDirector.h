@@ -25,6 +25,8 @@ class CVorGUIImage;
 class Gob;
 class CQVGuiLabel;
 class CQVGuiMessageBox;
+class CQVGuiControllerLossBox;
+class CQVGuiInGameSoloModeQuery;
 class CQVGuiToolTipPanel;
 class CQVGuiObject;
 class CQVGuiPanel;
@@ -156,6 +158,10 @@ public:
     // The message box the in-game panels share for their questions and
     // notices, made at its first use.
     CQVGuiMessageBox& GetMessageBox();
+    // The in-game director's lost-controller notice and solo-mode question,
+    // made at their first use.
+    CQVGuiControllerLossBox& GetControllerLossBox();
+    CQVGuiInGameSoloModeQuery& GetSoloModeQuery();
 
     // Tooltips.
     void ShowTooltip(const CExoText& text);
@@ -265,6 +271,8 @@ private:
     std::uint8_t m_stateBits = 0;
     std::unique_ptr<CQVGuiToolTipPanel> m_tooltipPanel;
     std::unique_ptr<CQVGuiMessageBox> m_messageBox;
+    std::unique_ptr<CQVGuiControllerLossBox> m_controllerLossBox;
+    std::unique_ptr<CQVGuiInGameSoloModeQuery> m_soloModeQuery;
     CQVGuiControl* m_tooltipControl = nullptr;
     float m_hoverTimer = 0.0f;
     float m_tooltipDelay = 1.0f;

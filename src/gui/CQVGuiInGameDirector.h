@@ -268,7 +268,29 @@ public:
     }
     const std::deque<FeedbackLogEntry>& GetFeedbackLog() const { return m_feedbackLog; }
 
+    // ---- The notices and questions the director puts up through the GUI
+    // director (CQVGuiInGameDirector.cpp, in the GUI library: only GUI code
+    // calls these).
+    // The lost-controller notice, modal with its open sound: the input
+    // devices' state is kept and the game paused unless it already was.
+    void ShowControllerLossBox();
+    // The notice was confirmed: the devices are acquired again when they
+    // were, and the game runs again unless it was paused before.
+    void ResumeAfterControllerLoss();
+    bool IsControllerLossBoxUp() const { return m_controllerLossBoxUp; }
+    // The solo-mode question (Setup's flag), modal, the game paused and GUI
+    // input; refused with GUI sound 2 when the party is the player alone or
+    // the question does not apply (CQVGuiInGameSoloModeQuery::Applies).
+    void ShowSoloModeQuery(std::int32_t queryFlag);
+    // Takes the question down when it is up: the pause it made is lifted, it
+    // leaves the modal stack and the client goes back to game input.
+    void CloseSoloModeQuery();
+
 private:
+    bool m_controllerLossBoxUp = false;
+    bool m_pausedBeforeControllerLoss = false;
+    std::int32_t m_savedDeviceFlags = 0;
+    bool m_soloQueryPaused = false;
     std::deque<FeedbackLogEntry> m_feedbackLog;
     Fade m_fade;
     std::int32_t m_fadesStarted = 0;

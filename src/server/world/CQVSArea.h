@@ -218,6 +218,9 @@ public:
     std::int32_t IsMiniGame() const { return m_miniGame; }
     std::int32_t IsUnescapable() const { return m_unescapable; }
     void SetUnescapable(std::int32_t unescapable) { m_unescapable = unescapable; }
+    // Non-zero where solo mode may not be switched.
+    std::int32_t GetNoPartyFlag() const { return m_noParty; }
+    void SetNoPartyFlag(std::int32_t flag) { m_noParty = flag; }
     std::int32_t GetRestrictMode() const { return m_restrictMode; }
     std::uint32_t GetStealthXPMax() const { return m_stealthXPMax; }
     std::uint32_t GetStealthXPCurrent() const { return m_stealthXPCurrent; }
@@ -580,6 +583,7 @@ private:
     std::vector<float> m_roomTableAmbientScale;
     std::vector<PartSound> m_partSounds;
     std::int32_t m_unescapable = 0;
+    std::int32_t m_noParty = 0;
     std::int32_t m_restrictMode = 0;
     std::uint32_t m_stealthXPMax = 0;
     std::uint32_t m_stealthXPCurrent = 0;

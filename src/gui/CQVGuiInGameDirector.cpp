@@ -1,0 +1,96 @@
+// The in-game director's notices and questions: the lost-controller notice
+// and the solo-mode question, which the GUI director owns and shows.
+#include "gui/CQVGuiInGameDirector.h"
+
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "exobase/CExoInput.h"
+#include "exobase/CExoSystem.h"
+#include "gui/CQVGuiDirector.h"
+#include "gui/ingame/CQVGuiControllerLossBox.h"
+#include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
+#include "server/app/CServerExoApp.h"
+
+namespace {
+
+constexpr std::int32_t kRefusedSound = 2;
+constexpr std::int32_t kGameInputMode = 0;
+constexpr std::int32_t kGuiInputMode = 2;
+
+bool IsPlayerPaused(const CServerExoApp& server)
+{
+    return server.IsPaused(CClientExoApp::kPlayerPauseBit);
+}
+
+} // namespace
+
+void CQVGuiInGameDirector::ShowControllerLossBox()
+{
+    CQVGuiDirector* director = GetGlobalGuiDirector();
+    if (director == nullptr)
+        return;
+    if (const CExoInput* input = GetExoInput())
+        m_savedDeviceFlags = input->GetDeviceFlags();
+    m_controllerLossBoxUp = true;
+    director->AddPanel(&director->GetControllerLossBox(), CQVGuiDirector::kAddModal, true);
+    if (const CServerExoApp* server = GetServerExoApp()) {
+        m_pausedBeforeControllerLoss = IsPlayerPaused(*server);
+        if (!m_pausedBeforeControllerLoss && director->GetClient() != nullptr)
+            director->GetClient()->SetPlayerPaused(1, 0);
+    }
+}
+
+void CQVGuiInGameDirector::ResumeAfterControllerLoss()
+{
+    m_controllerLossBoxUp = false;
+    if (CExoInput* input = GetExoInput())
+        input->SetAcquired(m_savedDeviceFlags == 1);
+    CQVGuiDirector* director = GetGlobalGuiDirector();
+    CClientExoApp* client = director != nullptr ? director->GetClient() : nullptr;
+    if (GetServerExoApp() != nullptr && !m_pausedBeforeControllerLoss && client != nullptr)
+        client->SetPlayerPaused(0, 0);
+}
+
+void CQVGuiInGameDirector::ShowSoloModeQuery(std::int32_t queryFlag)
+{
+    CQVGuiDirector* director = GetGlobalGuiDirector();
+    if (director == nullptr)
+        return;
+    CClientExoApp* client = director->GetClient();
+    if (client == nullptr || client->GetCore()->party.GetMemberCount() < 2 ||
+        !CQVGuiInGameSoloModeQuery::Applies(client)) {
+        director->PlayGuiSound(kRefusedSound);
+        return;
+    }
+    CQVGuiInGameSoloModeQuery& query = director->GetSoloModeQuery();
+    const CServerExoApp* server = GetServerExoApp();
+    if (!director->HasPanel(&query) && server != nullptr && !IsPlayerPaused(*server)) {
+        client->SetPlayerPaused(1, 0);
+        m_soloQueryPaused = true;
+    }
+    query.Setup(queryFlag);
+    if (!director->HasPanel(&query))
+        director->AddPanel(&query, CQVGuiDirector::kAddModal, true);
+    client->SetInputMode(kGuiInputMode, 0);
+}
+
+void CQVGuiInGameDirector::CloseSoloModeQuery()
+{
+    CQVGuiDirector* director = GetGlobalGuiDirector();
+    if (director == nullptr)
+        return;
+    CQVGuiInGameSoloModeQuery& query = director->GetSoloModeQuery();
+    if (!director->HasPanel(&query))
+        return;
+    CClientExoApp* client = director->GetClient();
+    if (m_soloQueryPaused && client != nullptr)
+        client->SetPlayerPaused(0, 0);
+    m_soloQueryPaused = false;
+    // Only its own place on the stack: a box put up over the question (the
+    // game-over notice) stays.
+    if (director->GetTopModalPanel() == &query)
+        director->PopModalPanel();
+    query.RemoveLater();
+    if (client != nullptr)
+        client->SetInputMode(kGameInputMode, 0);
+}
