@@ -111,6 +111,21 @@ void CExoInput::SetAcquired(bool active)
     m_internal->SetAcquired(active);
 }
 
+void CExoInput::BeginTextEntry()
+{
+    m_internal->BeginTextEntry();
+}
+
+void CExoInput::EndTextEntry()
+{
+    m_internal->EndTextEntry();
+}
+
+bool CExoInput::IsInTextEntry() const
+{
+    return m_internal->IsInTextEntry();
+}
+
 std::int32_t CExoInput::GetDeviceFlags() const
 {
     return m_internal->GetDeviceFlags();

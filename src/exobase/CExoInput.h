@@ -81,6 +81,13 @@ public:
     bool IsAcquired() const;
     // Acquires or releases every platform device.
     void SetAcquired(bool active);
+    // Text typed into the GUI's edit box: the keyboard leaves the collection
+    // (as Acquire takes it), so that its characters reach the window and the
+    // director's active edit box rather than the key bindings. The end gives
+    // it back, unless something else (the console) had taken it first.
+    void BeginTextEntry();
+    void EndTextEntry();
+    bool IsInTextEntry() const;
     // 1 while the platform devices are set up; 0 without them.
     std::int32_t GetDeviceFlags() const;
     // Whether the platform has a pointer the player moves (a mouse): every

@@ -354,6 +354,26 @@ void CExoInputInternal::Unacquire()
     m_devices->SetKeyboardSuspended(false);
 }
 
+void CExoInputInternal::BeginTextEntry()
+{
+    if (m_textEntry)
+        return;
+    m_textEntry = true;
+    m_textEntryTookKeyboard = !m_keyboardTaken;
+    if (m_textEntryTookKeyboard)
+        Acquire();
+}
+
+void CExoInputInternal::EndTextEntry()
+{
+    if (!m_textEntry)
+        return;
+    m_textEntry = false;
+    if (m_textEntryTookKeyboard)
+        Unacquire();
+    m_textEntryTookKeyboard = false;
+}
+
 void CExoInputInternal::SetAcquired(bool active)
 {
     if (m_devices)

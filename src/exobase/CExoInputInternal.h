@@ -51,6 +51,9 @@ public:
     void Unacquire();
     bool IsAcquired() const { return m_keyboardTaken; }
     void SetAcquired(bool active);
+    void BeginTextEntry();
+    void EndTextEntry();
+    bool IsInTextEntry() const { return m_textEntry; }
     std::int32_t GetDeviceFlags() const;
 
     int PostWindowEvent(UINT message, WPARAM wParam, std::uint32_t position);
@@ -124,6 +127,9 @@ private:
     HWND m_window;
     // The keyboard is taken away from the collection while text is typed.
     bool m_keyboardTaken = false;
+    bool m_textEntry = false;
+    // Whether the text entry took the keyboard, and so gives it back.
+    bool m_textEntryTookKeyboard = false;
     std::array<CExoInputClass, kInputClassCount> m_classes;
     std::vector<std::unique_ptr<CExoInputEventDesc>> m_descriptors;
     std::vector<CExoInputEventDesc*> m_delayed;

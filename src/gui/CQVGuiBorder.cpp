@@ -186,6 +186,13 @@ void CQVGuiBorderInfo::CopyLook(const CQVGuiBorderInfo& other)
     m_innerOffset = other.m_innerOffset;
 }
 
+bool CQVGuiBorderInfo::HasFrameOf(const CQVGuiBorderInfo& other) const
+{
+    return m_dimension == other.m_dimension && m_innerOffset == other.m_innerOffset &&
+           m_fillRotation == other.m_fillRotation && m_alpha == other.m_alpha && m_colour == other.m_colour &&
+           m_bits == other.m_bits && m_corner == other.m_corner && m_edge == other.m_edge;
+}
+
 void CQVGuiBorderInfo::SetCorner(const CResName& name, bool force)
 {
     SetPictureName(Picture::kCorner, name, force);

@@ -60,6 +60,9 @@ public:
     const CResName& GetCorner() const { return m_corner; }
     const CResName& GetEdge() const { return m_edge; }
     const CResName& GetFill() const { return m_fill; }
+    // The same frame pictures, fill style, sizes, colour and alpha: the two
+    // styles draw alike but perhaps for their fill pictures.
+    bool HasFrameOf(const CQVGuiBorderInfo& other) const;
 
 private:
     friend class CQVGuiBorder;

@@ -13,6 +13,7 @@
 #include "audio/CExoSoundSource.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiControl.h"
+#include "gui/CQVGuiEditbox.h"
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiListBox.h"
 #include "gui/CQVGuiPanel.h"
@@ -429,8 +430,9 @@ void CQVGuiDirector::ForgetControlsOf(const CQVGuiPanel* panel)
         m_tooltipControl = nullptr;
     if (owned(m_dragged))
         m_dragged = nullptr;
+    // The box stays, its panel gone: its typing ends with it.
     if (owned(m_activeEditbox))
-        m_activeEditbox = nullptr;
+        m_activeEditbox->SetFocus(false);
 }
 
 void CQVGuiDirector::ForgetObject(const CQVGuiObject* object)
@@ -1202,10 +1204,17 @@ void CQVGuiDirector::RecreateTooltipPanel()
 
 std::int32_t CQVGuiDirector::HandleCharacter(std::int32_t character)
 {
-    // Typed characters go to the active edit box, set by edit boxes as they
-    // take focus; without one nothing takes them.
-    (void)character;
-    return 0;
+    if (m_activeEditbox == nullptr)
+        return 0;
+    if (!m_modalStack.empty()) {
+        // A modal panel takes the typing only into its own focused box.
+        CQVGuiPanel* top = m_modalStack.back();
+        if (top != nullptr && top->GetFocusedControl() == m_activeEditbox)
+            m_activeEditbox->HandleKey(character);
+        return 0;
+    }
+    m_activeEditbox->HandleKey(character);
+    return 1;
 }
 
 // Pointer position

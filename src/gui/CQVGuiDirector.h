@@ -20,6 +20,7 @@
 class CClientExoApp;
 class CExoSoundSource;
 class CQVGuiControl;
+class CQVGuiEditbox;
 class CQVGuiScene;
 class CVorGUIImage;
 class Gob;
@@ -90,7 +91,9 @@ public:
     std::int32_t HandleAltRelease() override;
     // 120 units a step, positive away from the user.
     std::int32_t HandleWheel(std::int32_t delta) override;
-    // Offers a typed character to the active edit box; 1 when it was taken.
+    // Offers a typed character to the active edit box: while a modal panel
+    // is up only when the box is that panel's focused control. 1 when it
+    // went to a box with no modal panel up.
     std::int32_t HandleCharacter(std::int32_t character) override;
 
     // The pointer cursor: the model "gui_mouse" in a scene over the screen,
@@ -148,8 +151,8 @@ public:
     void SetDraggedControl(CQVGuiControl* control) { m_dragged = control; }
     // The edit box that receives typed characters; edit boxes set it as they
     // take focus.
-    CQVGuiControl* GetActiveEditbox() const { return m_activeEditbox; }
-    void SetActiveEditbox(CQVGuiControl* editbox) { m_activeEditbox = editbox; }
+    CQVGuiEditbox* GetActiveEditbox() const { return m_activeEditbox; }
+    void SetActiveEditbox(CQVGuiEditbox* editbox) { m_activeEditbox = editbox; }
     // Hit-tests at the pointer and makes the result the hovered control (the
     // old one is told it was left) and the last pressed one; a panel's
     // activation does this.
@@ -267,7 +270,7 @@ private:
     std::uint32_t m_captureCode = kCaptureNone;
     CQVGuiControl* m_captured = nullptr;
     CQVGuiControl* m_lastPressed = nullptr;
-    CQVGuiControl* m_activeEditbox = nullptr;
+    CQVGuiEditbox* m_activeEditbox = nullptr;
     std::uint8_t m_stateBits = 0;
     std::unique_ptr<CQVGuiToolTipPanel> m_tooltipPanel;
     std::unique_ptr<CQVGuiMessageBox> m_messageBox;

@@ -6,6 +6,7 @@
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiBorder.h"
 #include "gui/CQVGuiControl.h"
+#include "gui/CQVGuiEditbox.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiNavigable.h"
 #include "gui/GuiLayout.h"

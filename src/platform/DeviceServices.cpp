@@ -53,6 +53,7 @@ std::string g_bundleFolder;
 int g_idleTimerRequests = 0;
 std::atomic<int> g_controllerKind{Zel::kGameControllerNone};
 std::atomic<bool> g_textInputStarted{false};
+std::atomic<bool> g_onScreenKeyboardShown{false};
 
 // SDL's tick counter starts itself on first use, so the count is valid
 // before SDL_Init.
@@ -272,6 +273,22 @@ void StartTextInput()
 bool WasTextInputStarted()
 {
     return g_textInputStarted;
+}
+
+void ShowOnScreenKeyboard()
+{
+    StartTextInput();
+    g_onScreenKeyboardShown = true;
+}
+
+bool IsOnScreenKeyboardShown()
+{
+    return g_onScreenKeyboardShown;
+}
+
+void OnScreenKeyboardHidden()
+{
+    g_onScreenKeyboardShown = false;
 }
 
 } // namespace Zel

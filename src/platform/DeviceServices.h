@@ -110,4 +110,12 @@ bool IsGameControllerConnected();
 void StartTextInput();
 bool WasTextInputStarted();
 
+// The on-screen keyboard an edit box brings up: text input starts and the
+// keyboard counts as shown until the platform puts it away
+// (OnScreenKeyboardHidden, at a touch), while edit boxes on small phones
+// lift themselves above it.
+void ShowOnScreenKeyboard();
+bool IsOnScreenKeyboardShown();
+void OnScreenKeyboardHidden();
+
 } // namespace Zel

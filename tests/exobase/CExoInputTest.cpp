@@ -160,6 +160,35 @@ TEST_F(CExoInputTest, ClearStateForgetsValuesAndPostedEvents)
     EXPECT_EQ(Collect(kGame), EventValues{});
 }
 
+// Text entry takes the keyboard from the collection, so a typed key binds
+// nothing, and gives it back at its end; a keyboard the console took first
+// stays taken.
+TEST_F(CExoInputTest, TextEntryTakesTheKeyboardFromTheBindingsUntilItEnds)
+{
+    Bind(1, kInputEventButton, kInputDeviceKeyboard, kKeyAControl, {kGame});
+    m_input->BeginTextEntry();
+    EXPECT_TRUE(m_input->IsInTextEntry());
+    EXPECT_TRUE(m_input->IsAcquired());
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+    PushKey(SDL_KEYUP, SDL_SCANCODE_A);
+    EXPECT_EQ(Collect(kGame), EventValues{});
+    m_input->EndTextEntry();
+    EXPECT_FALSE(m_input->IsInTextEntry());
+    EXPECT_FALSE(m_input->IsAcquired());
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+    EXPECT_EQ(Collect(kGame), (EventValues{{1, 128}}));
+    PushKey(SDL_KEYUP, SDL_SCANCODE_A);
+    Collect(kGame);
+
+    m_input->Acquire();
+    m_input->BeginTextEntry();
+    m_input->EndTextEntry();
+    EXPECT_TRUE(m_input->IsAcquired()) << "the console's keyboard";
+    m_input->EndTextEntry();
+    EXPECT_TRUE(m_input->IsAcquired());
+    m_input->Unacquire();
+}
+
 TEST_F(CExoInputTest, ScalingAndForgettingDescriptorsKeepTheDelayListSound)
 {
     Bind(1, kInputEventValue, kInputDeviceKeyboard, kKeyAControl, {kGame, kGui});

@@ -4,16 +4,19 @@
 // control of every kind under the tags the seeds use (some stored by ID,
 // some not, so parents and neighbours name whatever the file says), then
 // releases the layout, which links the neighbours. The director then
-// lists it and the pointer, keys and wheel run over it: moves across the
-// screen, presses and releases, every direction, and the panel's removal.
+// lists it and the pointer, keys, wheel and typing run over it: moves
+// across the screen, presses and releases, every direction, characters for
+// an edit box a press focused, and the panel's removal.
 // Nothing is drawn, so the target needs no GL.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "ArchiveFuzzing.h"
+#include "gui/CQVGui3DSceneView.h"
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiEditbox.h"
 #include "gui/CQVGuiImage.h"
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
@@ -27,6 +30,9 @@ constexpr std::int32_t kScreenWidth = 1024;
 constexpr std::int32_t kScreenHeight = 768;
 constexpr std::int32_t kPointerStep = 37;
 constexpr std::int32_t kKeyActions[] = {47, 48, 49, 50, 51, 52, 181, 180, 182, 185};
+// Letters, the refused and control characters, editing, Enter, Escape, the
+// arrows and codes past the fonts.
+constexpr std::int32_t kCharacters[] = {'a', '/', '_', 0, 8, 127, 13, 27, 28, 29, 30, 31, 233, 300, -1};
 
 // A panel holding one control of each kind the library has, and an image a
 // control kind would read from its struct.
@@ -35,7 +41,7 @@ public:
     explicit FuzzPanel(CQVGuiDirector* director) : CQVGuiPanel(director)
     {
         LoadLayout("input");
-        CQVGuiControl* controls[] = {&m_control, &m_navigable, &m_second, &m_loose};
+        CQVGuiControl* controls[] = {&m_control, &m_navigable, &m_second, &m_loose, &m_editbox, &m_view};
         for (std::size_t index = 0; index < std::size(controls); ++index)
             BindControl(controls[index], kTags[index], index != 3);
         if (const CResGFF* layout = GetLayout()) {
@@ -51,6 +57,8 @@ private:
     CQVGuiNavigable m_navigable;
     CQVGuiNavigable m_second;
     CQVGuiNavigable m_loose;
+    CQVGuiEditbox m_editbox;
+    CQVGui3DSceneView m_view;
     CQVGuiImage m_image;
 };
 
@@ -72,6 +80,8 @@ void Exercise(CQVGuiDirector& director, FuzzPanel& panel)
         director.HandleInputEvent(action, 1);
         director.HandleInputEvent(action, 0);
     }
+    for (std::int32_t character : kCharacters)
+        director.HandleCharacter(character);
     director.Update(0.1f);
     panel.HitTest(kScreenWidth / 2, kScreenHeight / 2);
     panel.RemoveLater();

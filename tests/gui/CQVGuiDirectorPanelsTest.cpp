@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiEditbox.h"
 #include "gui/CQVGuiLabel.h"
 #include "gui/GuiFixture.h"
 #include "gui/GuiPulse.h"
@@ -131,18 +132,20 @@ TEST_F(CQVGuiDirectorPanelsTest, RemovingOrDestroyingLeavesNoDirectorPointerInto
     std::vector<std::unique_ptr<CQVGuiControl>> controls;
     auto panel = MakePanel({0, 0, 100, 100});
     CQVGuiNavigable& button = Place<CQVGuiNavigable>(controls, *panel, {10, 10, 20, 20});
+    CQVGuiEditbox& box = Place<CQVGuiEditbox>(controls, *panel, {40, 10, 20, 20});
     m_director->AddPanel(panel.get(), 0, false);
     m_director->HandleMouseMove(15, 15);
     m_director->HandlePointerPress(false);
     m_director->SetDraggedControl(&button);
-    m_director->SetActiveEditbox(&button);
+    box.TakeFocus();
     ASSERT_EQ(m_director->GetCapturedControl(), &button);
     ASSERT_EQ(m_director->GetPressedControl(), &button);
 
     m_director->RemovePanel(panel.get());
     for (const CQVGuiControl* pointer :
          {m_director->GetHoveredControl(), m_director->GetCapturedControl(), m_director->GetPressedControl(),
-          m_director->GetLastPressedControl(), m_director->GetDraggedControl(), m_director->GetActiveEditbox()})
+          m_director->GetLastPressedControl(), m_director->GetDraggedControl(),
+          static_cast<CQVGuiControl*>(m_director->GetActiveEditbox())})
         EXPECT_EQ(pointer, nullptr);
 
     // A listed panel destroyed by its owner leaves the list, and its

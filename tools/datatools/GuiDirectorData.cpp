@@ -120,6 +120,7 @@ std::vector<FlatPicture> GuiDirectorPictures()
     pictures[3] = {kGuiCursorTextures[4], 8, 8, 0, 255, 255};
     pictures.push_back({"i_pause", kPauseIconSide, kPauseIconSide, 255, 128, 0});
     pictures.push_back({"i_pause3", kPauseIconSide, kPauseIconSide, 255, 255, 0});
+    pictures.push_back({"ios_edit_box", 16, 16, 32, 96, 160});
     return pictures;
 }
 

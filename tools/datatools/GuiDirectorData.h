@@ -1,6 +1,7 @@
 // The GUI director's own data, for the tests and the demo: the "guisounds"
 // table of short clicks, the pointer cursor's model "gui_mouse" with flat
-// pictures for every cursor picture it takes, and the mini-game pause icons.
+// pictures for every cursor picture it takes, the mini-game pause icons and
+// the edit box's keyboard backing.
 #pragma once
 
 #include <cstdint>
@@ -47,8 +48,9 @@ struct FlatPicture {
     std::uint8_t blue = 0;
 };
 // Every cursor picture the director names, each its own flat colour
-// ("gui_mp_defaultu" magenta, "gui_mp_walkd" cyan), and the pause icons
-// "i_pause" (orange) and "i_pause3" (yellow), 64 x 64.
+// ("gui_mp_defaultu" magenta, "gui_mp_walkd" cyan), the pause icons
+// "i_pause" (orange) and "i_pause3" (yellow), 64 x 64, and the backing of an
+// edit box over the on-screen keyboard, "ios_edit_box" (steel blue).
 std::vector<FlatPicture> GuiDirectorPictures();
 
 // All of it by file name: "guisounds.2da", the clicks "gui_clickNN.wav",

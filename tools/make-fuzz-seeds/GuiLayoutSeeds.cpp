@@ -1,6 +1,6 @@
 // Seeds of the GUI layout fuzz target: layouts whose controls carry the
 // target's tags, with IDs, parents, neighbours and the sub-structs of
-// borders, texts and images.
+// borders, texts and images, an edit box and a scene view among them.
 #include "FuzzSeeds.h"
 #include "datatools/GuiLayoutBuilder.h"
 
@@ -22,7 +22,9 @@ std::vector<std::string> GuiLayoutSeeds()
                         {GuiControlLayout{"CTL0", GuiExtent{0, 0, 400, 300}, 0, {}, {}, {text, border}},
                          GuiControlLayout{"CTL1", GuiExtent{10, 10, 100, 40}, 1, 0, GuiMoveTo{2, 2, 1, {}}, {border}},
                          GuiControlLayout{"CTL2", GuiExtent{120, 10, 100, 40}, 2, 1, GuiMoveTo{1, 1, {}, 0}, {}},
-                         GuiControlLayout{"CTL3", GuiExtent{10, 60, 100, 40}, 3, 2, GuiMoveTo{-1, 7, 1, 2}, {}}}};
+                         GuiControlLayout{"CTL3", GuiExtent{10, 60, 100, 40}, 3, 2, GuiMoveTo{-1, 7, 1, 2}, {}},
+                         GuiControlLayout{"CTL4", GuiExtent{10, 110, 200, 30}, 4, 0, {}, {text, border}},
+                         GuiControlLayout{"CTL5", GuiExtent{220, 110, 100, 100}, 5, 0}}};
     GuiPanelLayout plain{GuiExtent{0, 0, 640, 480},
                          {GffField::ResName("BACKGROUND", "back")},
                          {GuiControlLayout{"CTL1", GuiExtent{0, 0, 640, 480}, 1}}};

@@ -213,9 +213,11 @@ bool IsInPauseCorner(const SDL_TouchFingerEvent& event)
 void StopScreenKeyboard()
 {
     // On a desktop text input is on all the time and feeds the typed
-    // characters; only an on-screen keyboard is put away by a touch.
+    // characters; only an on-screen keyboard is put away by a touch. Either
+    // way an edit box lifted above the keyboard drops back into place.
     if (SDL_HasScreenKeyboardSupport() && SDL_IsTextInputActive())
         SDL_StopTextInput();
+    Zel::OnScreenKeyboardHidden();
 }
 
 int HandleFingerDown(const SDL_TouchFingerEvent& event)

@@ -37,6 +37,7 @@
 #include "datatools/GuiDrawData.h"
 #include "datatools/GuiLayoutBuilder.h"
 #include "datatools/TlkBuilder.h"
+#include "exobase/CExoInput.h"
 #include "exobase/CExoLog.h"
 #include "exobase/CExoPathAliases.h"
 #include "exobase/CExoSettingsFile.h"
@@ -45,6 +46,7 @@
 #include "exobase/ConsoleCommands.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiEditbox.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
@@ -1957,6 +1959,24 @@ TEST_F(AppHostTest, BackgroundHandlersWithoutAHostDoNothing)
     SetAppHost(new CAppHost());
 }
 
+// The client's GUI director once the quay shows through the module's
+// camera; null before.
+CQVGuiDirector* DirectorOverTheQuay(CClientExoApp* client)
+{
+    CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+    if (module == nullptr || module->GetCamera() == nullptr)
+        return nullptr;
+    return client->GetGuiDirector();
+}
+
+// Where a panel's control lies on the screen.
+CQVGuiExtent ControlOnScreen(const CQVGuiPanel& panel, const CQVGuiControl& control)
+{
+    const CQVGuiExtent place = panel.GetScreenRect();
+    const CQVGuiExtent extent = control.GetExtent();
+    return {place.left + extent.left, place.top + extent.top, extent.width, extent.height};
+}
+
 // A panel the GUI test adds over the quay: a frame of flat red corners and
 // edges around one navigable control, the bell, whose accepts it counts.
 class BellPanel : public CQVGuiPanel {
@@ -1970,12 +1990,7 @@ public:
         m_bell.SetEventHandler(GuiEvent::kAccept, this, &BellPanel::OnBell);
     }
     void OnBell(CQVGuiControl*) { ++rings; }
-    CQVGuiExtent BellOnScreen() const
-    {
-        const CQVGuiExtent panel = GetScreenRect();
-        const CQVGuiExtent bell = m_bell.GetExtent();
-        return {panel.left + bell.left, panel.top + bell.top, bell.width, bell.height};
-    }
+    CQVGuiExtent BellOnScreen() const { return ControlOnScreen(*this, m_bell); }
     int rings = 0;
 
 private:
@@ -2063,6 +2078,15 @@ struct StageScript {
         stageFrame = Zel::GetFramesDrawn();
     }
     std::uint64_t FramesInStage() const { return Zel::GetFramesDrawn() - stageFrame; }
+    // At the last stage, or when the script has run 200 frames, the hooks
+    // end the program: true then.
+    bool EndsProgram(Stage last, ScriptedHooks& hooks) const
+    {
+        if (stage != last && Zel::GetFramesDrawn() < 200)
+            return false;
+        hooks.action = ScriptedHooks::Action::QuitMessage;
+        return true;
+    }
 
     Stage stage;
     std::uint64_t stageFrame = 0;
@@ -2098,17 +2122,14 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
     const auto next = [&](Stage to) { script.Next(to); };
     const auto framesInStage = [&] { return script.FramesInStage(); };
     m_hooks.step = [&] {
-        if (script.stage == Stage::Done || Zel::GetFramesDrawn() >= 200) {
-            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+        if (script.EndsProgram(Stage::Done, m_hooks))
             return;
-        }
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
         switch (script.stage) {
         case Stage::WaitForQuay: {
-            CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
-            if (module == nullptr || module->GetCamera() == nullptr || client->GetGuiDirector() == nullptr)
+            director = DirectorOverTheQuay(client);
+            if (director == nullptr)
                 return;
-            director = client->GetGuiDirector();
             screenWidth = director->GetScreenWidth();
             screenHeight = director->GetScreenHeight();
             GetExoSystem()->GetPathAliases().AddAlias("WMTGUI", guiFolder.string().c_str());
@@ -2233,16 +2254,13 @@ TEST_F(WinMainTest, TheMouseMovesThePointerCursorOverTheQuay)
     const auto next = [&](Stage to) { script.Next(to); };
     const auto framesInStage = [&] { return script.FramesInStage(); };
     m_hooks.step = [&] {
-        if (script.stage == Stage::Done || Zel::GetFramesDrawn() >= 200) {
-            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+        if (script.EndsProgram(Stage::Done, m_hooks))
             return;
-        }
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
         CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
         switch (script.stage) {
         case Stage::WaitForQuay: {
-            CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
-            if (module == nullptr || module->GetCamera() == nullptr || director == nullptr)
+            if (DirectorOverTheQuay(client) == nullptr)
                 return;
             soundCount = director->GetGuiSoundCount();
             hasCursor = director->GetCursorModel() != nullptr;
@@ -2300,6 +2318,135 @@ TEST_F(WinMainTest, TheMouseMovesThePointerCursorOverTheQuay)
         const std::array<int, 3> quay = at(x, y);
         EXPECT_FALSE(quay[2] > 235 && quay[1] < 20 && quay[0] > 235) << "the quay at " << x << ", " << y;
     }
+}
+
+// A panel the typing test adds over the quay: one edit box, the panel's
+// accepts counted.
+class EntryPanel : public CQVGuiPanel {
+public:
+    explicit EntryPanel(CQVGuiDirector* director) : CQVGuiPanel(director)
+    {
+        LoadLayout("wmt_entrypanel");
+        BindControl(&m_box, "EDT_NAME", true);
+        ReleaseLayout();
+    }
+    void HandleInputEvent(std::int32_t event, bool pressed) override
+    {
+        if (event == GuiEvent::kAccept && pressed)
+            ++accepts;
+        CQVGuiPanel::HandleInputEvent(event, pressed);
+    }
+    CQVGuiExtent BoxOnScreen() const { return ControlOnScreen(*this, m_box); }
+    const CQVGuiEditbox& Box() const { return m_box; }
+    int accepts = 0;
+
+private:
+    CQVGuiEditbox m_box;
+};
+
+void WriteEntryPanelFiles(const fs::path& folder)
+{
+    std::string error;
+    DataTools::GuiPanelLayout layout{
+        DataTools::GuiExtent{312, 234, 400, 300},
+        {},
+        {DataTools::GuiControlLayout{"EDT_NAME",
+                                     DataTools::GuiExtent{50, 100, 300, 40},
+                                     0,
+                                     {},
+                                     {},
+                                     {DataTools::GuiBorderField("BORDER", {"", "", "wmt_red", 2}),
+                                      DataTools::GuiTextField("TEXT", {"dialogfont16x16"})}}}};
+    ASSERT_TRUE(DataTools::WriteDataFile(folder / "wmt_entrypanel.gui", DataTools::BuildGuiLayout(layout), &error))
+        << error;
+    ASSERT_TRUE(DataTools::WriteDataFile(folder / "wmt_red.tga", DataTools::BuildFlatTga(16, 16, 255, 0, 0), &error))
+        << error;
+}
+
+// The player clicks an edit box over the quay and types on the keyboard as
+// SDL reports it: the box takes the keyboard from the key bindings, the
+// typed text fills it but for the slash and the underscore, and Return
+// accepts the panel once.
+TEST_F(WinMainTest, TextTypedAfterAClickOnAnEditBoxFillsIt)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    const fs::path guiFolder = fs::path(std::getenv("HOME")) / "wmtentry";
+    fs::create_directories(guiFolder);
+    WriteEntryPanelFiles(guiFolder);
+    enum class Stage { WaitForQuay, Click, Type, Accept, Check, Done };
+    StageScript<Stage> script(Stage::WaitForQuay);
+    std::unique_ptr<EntryPanel> panel;
+    CQVGuiDirector* director = nullptr;
+    CQVGuiExtent box;
+    bool keyboardTaken = false;
+    std::string typed;
+    std::string shown;
+    int acceptsBeforeReturn = -1;
+    int accepts = -1;
+    const auto next = [&](Stage to) { script.Next(to); };
+    m_hooks.step = [&] {
+        if (script.EndsProgram(Stage::Done, m_hooks))
+            return;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        switch (script.stage) {
+        case Stage::WaitForQuay: {
+            director = DirectorOverTheQuay(client);
+            if (director == nullptr)
+                return;
+            GetExoSystem()->GetPathAliases().AddAlias("WMTENTRY", guiFolder.string().c_str());
+            ASSERT_TRUE(GetExoResourceManager()->AddDirectorySource("WMTENTRY:"));
+            panel = std::make_unique<EntryPanel>(director);
+            director->AddPanel(panel.get(), 0, false);
+            box = panel->BoxOnScreen();
+            next(Stage::Click);
+            return;
+        }
+        case Stage::Click: {
+            for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+                SDL_Event event = MouseEvent(type, box.left + 20, box.top + 20);
+                SDL_PushEvent(&event);
+            }
+            next(Stage::Type);
+            return;
+        }
+        case Stage::Type:
+            if (script.FramesInStage() < 2)
+                return;
+            keyboardTaken = GetExoInput() != nullptr && GetExoInput()->IsInTextEntry();
+            TypeText("a/b_c");
+            next(Stage::Accept);
+            return;
+        case Stage::Accept:
+            if (script.FramesInStage() < 2)
+                return;
+            typed = panel->Box().GetText().GetBuffer().GetChars();
+            shown = panel->Box().GetText().GetStyle().GetText().GetChars();
+            acceptsBeforeReturn = panel->accepts;
+            PushKey(SDLK_RETURN);
+            next(Stage::Check);
+            return;
+        case Stage::Check:
+            if (script.FramesInStage() < 2)
+                return;
+            accepts = panel->accepts;
+            director->RemovePanel(panel.get());
+            panel.reset();
+            next(Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    fs::remove_all(guiFolder);
+    ASSERT_EQ(script.stage, Stage::Done);
+    EXPECT_TRUE(keyboardTaken) << "the click started text entry";
+    EXPECT_EQ(typed, "abc");
+    EXPECT_EQ(shown, "abc_");
+    EXPECT_EQ(acceptsBeforeReturn, 0);
+    EXPECT_EQ(accepts, 1);
 }
 
 } // namespace
