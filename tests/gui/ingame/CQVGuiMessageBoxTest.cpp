@@ -129,6 +129,57 @@ TEST_F(CQVGuiMessageBoxTest, ALongCaptionWidensItsButtonInStepsAndTheBoxWithIt)
     EXPECT_EQ(box.GetExtent().width, std::max(320, width - 2));
 }
 
+TEST_F(CQVGuiMessageBoxTest, ACaptionThatNeverFitsTwoLinesStopsWideningAtTheScreenWidth)
+{
+    Director().SetScreenSize(240, 768);
+    CQVGuiMessageBox box(&Director());
+    ServicePendingTextures();
+    std::string words;
+    for (int word = 0; word < 60; ++word)
+        words += "lantern ";
+    box.GetOkButton().GetCaption().GetStyle().SetText(CExoText(words.c_str()));
+    box.SetMessageText(CExoText("Sell?"));
+    const CQVGuiText& caption = box.GetOkButton().GetCaption();
+    EXPECT_GT(caption.GetHeight(), 2 * caption.GetLineHeight()) << "it never fits";
+    // The last 10-px step within the screen, then the border's inner offset.
+    EXPECT_EQ(box.GetOkButton().GetExtent().width, 240 + 4);
+}
+
+TEST_F(CQVGuiMessageBoxTest, ClosingGivesTheFocusBackToThePanelBelow)
+{
+    struct ShopPanel : CQVGuiPanel {
+        using CQVGuiPanel::CQVGuiPanel;
+        void OnSell(CQVGuiControl*) { ++sales; }
+        int sales = 0;
+    };
+    ShopPanel below(&Director());
+    below.SetExtent({100, 100, 300, 200});
+    CQVGuiButton sell;
+    sell.SetExtent({10, 10, 100, 30});
+    below.AddControl(&sell);
+    sell.SetEventHandler(GuiEvent::kAccept, &below, &ShopPanel::OnSell);
+    Director().AddPanel(&below, CQVGuiDirector::kAddModal, false);
+    below.SetFocusedControl(&sell, false);
+    CQVGuiMessageBox box(&Director());
+    Listener listener;
+    box.SetMessageText(CExoText("Sell the lantern?"));
+    box.SetCallback(&listener, &Listener::OnClosed, nullptr);
+    Director().AddPanel(&box, CQVGuiDirector::kAddModal, false);
+    // The accept key answers the box on its focused OK, not the shop.
+    Director().HandleInputEvent(181, 1);
+    ASSERT_EQ(listener.closes.size(), 1u);
+    EXPECT_TRUE(listener.closes[0].confirmed);
+    EXPECT_EQ(below.sales, 0);
+    EXPECT_EQ(Director().GetTopModalPanel(), &below);
+    EXPECT_TRUE(sell.IsHighlighted());
+    // The next one reaches the shop's focused button.
+    Director().HandleInputEvent(181, 1);
+    EXPECT_EQ(below.sales, 1);
+    EXPECT_EQ(listener.closes.size(), 1u);
+    Director().RemovePanel(&box);
+    Director().RemovePanel(&below);
+}
+
 TEST_F(CQVGuiMessageBoxTest, ClosingAnswersCallsBackAndStartsTheNextUserAfresh)
 {
     struct Case {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
+#include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <SDL.h>
 
@@ -21,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "audio/CExoSoundSource.h"
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
@@ -50,6 +53,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
 #include "platform/DeviceServices.h"
 #include "platform/DisplayMetrics.h"
@@ -78,6 +82,7 @@
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
 #include "server/app/CQVSAIMaster.h"
+#include "server/app/CQVSEvent.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
@@ -85,6 +90,7 @@
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/creatures/CombatEffects.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
@@ -2078,6 +2084,24 @@ struct StageScript {
         stageFrame = Zel::GetFramesDrawn();
     }
     std::uint64_t FramesInStage() const { return Zel::GetFramesDrawn() - stageFrame; }
+    // Once the stage has run the frames, asks the client for a screenshot
+    // under the name and moves to the stage given.
+    void ShootAfter(std::uint64_t frames, CClientExoApp& client, const std::string& shotName, Stage to)
+    {
+        if (FramesInStage() < frames)
+            return;
+        client.RequestScreenshot(CExoText(shotName.c_str()));
+        Next(to);
+    }
+    // Two frames after the request, takes the screenshot's bytes and moves
+    // to the stage given.
+    void ReadShot(const std::string& shotName, std::string& tga, Stage to)
+    {
+        if (FramesInStage() < 2)
+            return;
+        tga = ReadScreenshot(shotName);
+        Next(to);
+    }
     // At the last stage, or when the script has run 200 frames, the hooks
     // end the program: true then.
     bool EndsProgram(Stage last, ScriptedHooks& hooks) const
@@ -2143,16 +2167,10 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
         }
         case Stage::Shoot:
             // Frames for the pictures to be read.
-            if (framesInStage() < 20)
-                return;
-            client->RequestScreenshot(CExoText(shotName.c_str()));
-            next(Stage::ReadShot);
+            script.ShootAfter(20, *client, shotName, Stage::ReadShot);
             return;
         case Stage::ReadShot:
-            if (framesInStage() < 2)
-                return;
-            tga = ReadScreenshot(shotName);
-            next(Stage::Hover);
+            script.ReadShot(shotName, tga, Stage::Hover);
             return;
         case Stage::Hover: {
             SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, bell.left + 20, bell.top + 20);
@@ -2284,10 +2302,7 @@ TEST_F(WinMainTest, TheMouseMovesThePointerCursorOverTheQuay)
             next(Stage::ReadShot);
             return;
         case Stage::ReadShot:
-            if (framesInStage() < 2)
-                return;
-            tga = ReadScreenshot(shotName);
-            next(Stage::Done);
+            script.ReadShot(shotName, tga, Stage::Done);
             return;
         case Stage::Done:
             return;
@@ -2447,6 +2462,198 @@ TEST_F(WinMainTest, TextTypedAfterAClickOnAnEditBoxFillsIt)
     EXPECT_EQ(shown, "abc_");
     EXPECT_EQ(acceptsBeforeReturn, 0);
     EXPECT_EQ(accepts, 1);
+}
+
+// The player's sound device stops mixing while it lives, so that a sound
+// started in a frame is still playing when the test looks after it.
+class HeldSoundDevice {
+public:
+    HeldSoundDevice()
+    {
+        ALCcontext* const context = alcGetCurrentContext();
+        m_device = context != nullptr ? alcGetContextsDevice(context) : nullptr;
+        if (m_device != nullptr && alcIsExtensionPresent(m_device, "ALC_SOFT_pause_device")) {
+            m_pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(m_device, "alcDevicePauseSOFT"));
+            m_resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(m_device, "alcDeviceResumeSOFT"));
+        }
+        if (m_pause != nullptr && m_resume != nullptr)
+            m_pause(m_device);
+    }
+    ~HeldSoundDevice()
+    {
+        if (m_pause != nullptr && m_resume != nullptr)
+            m_resume(m_device);
+    }
+    HeldSoundDevice(const HeldSoundDevice&) = delete;
+    HeldSoundDevice& operator=(const HeldSoundDevice&) = delete;
+    bool IsHeld() const { return m_pause != nullptr && m_resume != nullptr; }
+
+private:
+    ALCdevice* m_device = nullptr;
+    LPALCDEVICEPAUSESOFT m_pause = nullptr;
+    LPALCDEVICERESUMESOFT m_resume = nullptr;
+};
+
+// The traveller struck down on the quay by a damage effect through the
+// server's event queue: the party all down, the client shows the game-over
+// notice with its text over the quay; the player's click on its OK plays
+// the GUI's click and arms the return to the main menu (until that return
+// ends the game, the dead party's next tick brings the notice back).
+TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMainMenu)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\gameovershot";
+    enum class Stage { WaitForQuay, ShootQuay, ReadQuayShot, Strike, WaitForNotice, Shoot, ReadShot, Point, Press,
+                       Release, Check, Done };
+    StageScript<Stage> script(Stage::WaitForQuay);
+    std::string quayTga;
+    std::string tga;
+    CQVGuiExtent line;
+    CQVGuiExtent ok;
+    CExoText shownText;
+    std::int32_t hitPointsAfter = 1;
+    bool clickPlayingBefore = true;
+    bool clickPlayingAfter = false;
+    bool deviceHeld = false;
+    std::int32_t returnBefore = -1;
+    CClientAppCore::MainMenuReturn returnAfter;
+    bool confirmed = false;
+    std::unique_ptr<HeldSoundDevice> held;
+    const auto next = [&](Stage to) { script.Next(to); };
+    const auto framesInStage = [&] { return script.FramesInStage(); };
+    m_hooks.step = [&] {
+        if (script.EndsProgram(Stage::Done, m_hooks)) {
+            held.reset();
+            return;
+        }
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
+        CServerExoApp* const server = GetServerExoApp();
+        switch (script.stage) {
+        case Stage::WaitForQuay:
+            if (DirectorOverTheQuay(client) != nullptr && server != nullptr && PlacedPlayerCreature(*server) != nullptr)
+                next(Stage::ShootQuay);
+            return;
+        case Stage::ShootQuay:
+            // Frames for the pictures to be read.
+            script.ShootAfter(10, *client, shotName, Stage::ReadQuayShot);
+            return;
+        case Stage::ReadQuayShot:
+            script.ReadShot(shotName, quayTga, Stage::Strike);
+            return;
+        case Stage::Strike: {
+            // More than the traveller has, untyped, from no one.
+            const CQVSCreature* const traveller = PlacedPlayerCreature(*server);
+            auto damage = std::make_unique<CGameEffectData>(1);
+            damage->type = CombatEffects::kTypeDamage;
+            damage->SetDurationType(CombatEffects::kInstant);
+            damage->SetIntCount(22);
+            for (std::int32_t bucket = 0; bucket <= 14; ++bucket)
+                damage->SetInt(bucket, -1);
+            const std::int32_t amount = traveller->GetHitPointsLeft(1) + 50;
+            damage->SetInt(0, amount);
+            damage->SetInt(14, amount);
+            ASSERT_NE(server->GetAIMaster()->ScheduleEventAfter(0, 0, kInvalidObjectId, traveller->GetId(),
+                                                                 kEventApplyEffect, damage.release()),
+                      0);
+            next(Stage::WaitForNotice);
+            return;
+        }
+        case Stage::WaitForNotice: {
+            CQVGuiMessageBox& box = director->GetMessageBox();
+            if (director->GetTopModalPanel() != &box) {
+                if (framesInStage() > 60)
+                    next(Stage::Done);
+                return;
+            }
+            if (const CQVSCreature* const traveller = PlacedPlayerCreature(*server))
+                hitPointsAfter = traveller->GetHitPointsLeft(1);
+            shownText = box.GetMessageLabel().GetText().GetStyle().GetText();
+            // The message's first line and the OK button on the screen.
+            const CQVGuiExtent panel = box.GetScreenRect();
+            const CQVGuiExtent inner = box.GetMessageList().GetInnerExtent();
+            const CQVGuiExtent label = box.GetMessageLabel().GetExtent();
+            const std::int32_t lineHeight = box.GetMessageLabel().GetText().GetLineHeight();
+            line = {panel.left + inner.left + label.left, panel.top + inner.top + label.top, label.width, lineHeight};
+            const CQVGuiExtent button = box.GetOkButton().GetExtent();
+            ok = {panel.left + button.left, panel.top + button.top, button.width, button.height};
+            next(Stage::Shoot);
+            return;
+        }
+        case Stage::Shoot:
+            script.ShootAfter(10, *client, shotName, Stage::ReadShot);
+            return;
+        case Stage::ReadShot:
+            script.ReadShot(shotName, tga, Stage::Point);
+            return;
+        case Stage::Point: {
+            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, ok.left + ok.width / 2, ok.top + ok.height / 2);
+            SDL_PushEvent(&motion);
+            next(Stage::Press);
+            return;
+        }
+        case Stage::Press: {
+            held = std::make_unique<HeldSoundDevice>();
+            deviceHeld = held->IsHeld();
+            const CExoSoundSource* const click = director->GetGuiSound(0);
+            clickPlayingBefore = click == nullptr || click->IsPlaying();
+            returnBefore = client->GetCore()->mainMenuReturn.pending;
+            SDL_Event press = MouseEvent(SDL_MOUSEBUTTONDOWN, ok.left + ok.width / 2, ok.top + ok.height / 2);
+            SDL_PushEvent(&press);
+            next(Stage::Release);
+            return;
+        }
+        case Stage::Release: {
+            SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, ok.left + ok.width / 2, ok.top + ok.height / 2);
+            SDL_PushEvent(&release);
+            next(Stage::Check);
+            return;
+        }
+        case Stage::Check: {
+            const CExoSoundSource* const click = director->GetGuiSound(0);
+            clickPlayingAfter = click != nullptr && click->IsPlaying();
+            held.reset();
+            returnAfter = client->GetCore()->mainMenuReturn;
+            confirmed = director->GetMessageBox().IsConfirmed();
+            next(Stage::Done);
+            return;
+        }
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done);
+    EXPECT_LE(hitPointsAfter, 0);
+    ASSERT_EQ(shownText, CExoText("The tide has taken you. Your voyage ends here."));
+    ASSERT_GT(quayTga.size(), 18u);
+    ASSERT_EQ(tga.size(), quayTga.size());
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    // The notice's letters change pixels of its first line over the quay,
+    // and only there: the rows above the line show the quay as before.
+    const auto changed = [&](int top) {
+        int count = 0;
+        for (int y = top; y < top + line.height; ++y) {
+            for (int x = line.left; x < line.left + line.width; ++x) {
+                const std::array<int, 3> now = TgaPixel(tga, height - 1 - y, x);
+                const std::array<int, 3> before = TgaPixel(quayTga, height - 1 - y, x);
+                if (std::abs(now[0] - before[0]) + std::abs(now[1] - before[1]) + std::abs(now[2] - before[2]) > 60)
+                    ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(changed(line.top), line.width / 4) << "the text's first line";
+    EXPECT_LT(changed(line.top - 3 * line.height), line.width / 50) << "the quay above the notice";
+    EXPECT_TRUE(deviceHeld);
+    EXPECT_FALSE(clickPlayingBefore);
+    EXPECT_TRUE(clickPlayingAfter) << "the OK click";
+    EXPECT_EQ(returnBefore, 0);
+    EXPECT_EQ(returnAfter.pending, 1);
+    EXPECT_EQ(returnAfter.showClosing, 1);
+    EXPECT_TRUE(confirmed) << "answered by OK";
 }
 
 } // namespace
