@@ -1278,5 +1278,10 @@ CQVGuiInGameSoloModeQuery& CQVGuiDirector::GetSoloModeQuery()
 
 void CQVGuiDirector::ShowGameOver()
 {
-    GetMessageBox().ShowGameOver();
+    // The dead party asks every tick: the notice comes up when the shared
+    // box is not up (or on its way out), and not again over itself.
+    CQVGuiMessageBox& box = GetMessageBox();
+    if (HasPanel(&box) && (box.GetFlags() & CQVGuiPanelFlags::kRemovalBits) == 0)
+        return;
+    box.ShowGameOver();
 }

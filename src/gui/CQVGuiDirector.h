@@ -116,7 +116,7 @@ public:
     void SetScreenSize(std::int32_t width, std::int32_t height) override;
     void RefreshFonts() override;
     void SetTooltipDelay(float seconds) override { m_tooltipDelay = seconds; }
-    // The shared message box's game-over notice.
+    // The shared message box's game-over notice, unless that box is up.
     void ShowGameOver() override;
 
     // Panels.

@@ -18,6 +18,7 @@
 #include "gui/CQVGuiPanel.h"
 #include "gui/CQVGuiScene.h"
 #include "gui/CQVGuiSlider.h"
+#include "gui/ingame/CQVGuiMessageBox.h"
 #include "render/device/Material.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Gob.h"
@@ -118,6 +119,39 @@ TEST_F(CQVGuiDirectorSoundsTest, ButtonsTogglesAndSlidersClickThroughTheirPanel)
     slider.HandleInputEvent(GuiEvent::kWheelAway, true);
     EXPECT_EQ(slider.GetValue(), 4);
     EXPECT_LT(Heard(), kSilence);
+}
+
+TEST_F(CQVGuiDirectorSoundsTest, AMessageBoxOpensWithItsSoundClosesWithClickZeroAndGameOverOpensOnce)
+{
+    ASSERT_EQ(m_director->LoadGuiSounds(), 1);
+    for (const bool question : {true, false}) {
+        CQVGuiMessageBox box(m_director.get());
+        box.SetAllowCancel(question);
+        // A question opens with row 15, past this table: silent; a notice
+        // with row 2.
+        m_director->AddPanel(&box, CQVGuiDirector::kAddModal, true);
+        if (question)
+            EXPECT_LT(Heard(), kSilence);
+        else
+            EXPECT_NEAR(Heard(), ClickLevel(2), m_unitLevel / 3);
+        // Escape closes it without a button's click.
+        box.HandleInputEvent(GuiEvent::kCancel, true);
+        EXPECT_NEAR(Heard(), ClickLevel(0), m_unitLevel / 3) << question;
+        m_director->RemovePanel(&box);
+    }
+    // The dead party asks for the game-over notice every tick: it opens
+    // once, with the notice's sound, and is not put up again over itself.
+    m_director->ShowGameOver();
+    EXPECT_NEAR(Heard(), ClickLevel(2), m_unitLevel / 3);
+    m_director->ShowGameOver();
+    EXPECT_LT(Heard(), kSilence);
+    EXPECT_EQ(m_director->GetModalStack().size(), 1u);
+    // Once answered, the next ask brings it back.
+    m_director->GetMessageBox().HandleInputEvent(GuiEvent::kMessageOk, true);
+    Heard();
+    m_director->ShowGameOver();
+    EXPECT_NEAR(Heard(), ClickLevel(2), m_unitLevel / 3);
+    m_director->RemovePanel(&m_director->GetMessageBox());
 }
 
 TEST_F(CQVGuiDirectorSoundsTest, AMissingOrOverlongTableLoadsWhatTheCountHolds)
