@@ -311,6 +311,9 @@ void CClientAppCore::DeleteModule()
 
 void CClientAppCore::UnloadModule()
 {
+    if (inGameGuiDirector != nullptr) {
+        inGameGuiDirector->ReleaseModule();
+    }
     DeleteModule();
 }
 

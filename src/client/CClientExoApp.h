@@ -123,6 +123,14 @@ public:
     // The client's record of the player whose creature this is; null when
     // none.
     CQVCPlayer* FindPlayerByCreatureId(ObjectId clientId) const;
+    // The name the player knows an object by: a creature's full name, an
+    // item's shown name, a trigger's, placeable's or door's own name (a
+    // trigger without one: talk-table string 1421; a placeable without one:
+    // its "Placeables" row's "StrRef"), or, for an id the client has no
+    // object of, the name of the player whose creature it is. False and the
+    // empty text for any other object or id.
+    static constexpr std::uint32_t kUnnamedTriggerStrRef = 1421;
+    bool GetObjectDisplayName(ObjectId clientId, CExoText& name) const;
     // The objects the pointer passes over (kept once each).
     void AddFlaggedObjectId(ObjectId clientId);
     void RemoveFlaggedObjectId(ObjectId clientId);

@@ -9,7 +9,13 @@
 #include "client/CQVCDoor.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCObjectUpdateList.h"
+#include "client/CQVCItem.h"
 #include "client/CQVCPlaceable.h"
+#include "client/CQVCPlayer.h"
+#include "client/CQVCTrigger.h"
+#include "resources/C2DA.h"
+#include "resources/CTlkTable.h"
+#include "server/rules/CQVRulesTableSet.h"
 #include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
 #include "net/CQVMessage.h"
@@ -22,6 +28,39 @@
 #include "server/app/CServerExoApp.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSObject.h"
+
+bool CClientExoApp::GetObjectDisplayName(ObjectId clientId, CExoText& name) const
+{
+    name = CExoText();
+    CGameObject* const object = GetGameObject(clientId);
+    if (object == nullptr) {
+        const CQVCPlayer* const player = FindPlayerByCreatureId(clientId);
+        if (player == nullptr) {
+            return false;
+        }
+        name = player->playerName;
+        return true;
+    }
+    if (const CQVCCreature* const creature = object->AsClientCreature()) {
+        name = creature->GetStats().GetFullName();
+    } else if (const CQVCItem* const item = object->AsClientItem()) {
+        name = item->GetDisplayName();
+    } else if (const CQVCTrigger* const trigger = object->AsClientTrigger()) {
+        name = trigger->GetName().IsEmpty() ? GetTalkTableText(kUnnamedTriggerStrRef) : trigger->GetName();
+    } else if (const CQVCPlaceable* const placeable = object->AsClientPlaceable()) {
+        name = placeable->GetName();
+        const C2DA* const table = GetRulesTable(CQVRulesTableSet::Placeables);
+        std::int32_t stringRef = 0;
+        if (name.IsEmpty() && table != nullptr && table->GetInt(placeable->GetAppearance(), CExoText("StrRef"), stringRef)) {
+            name = GetTalkTableText(static_cast<std::uint32_t>(stringRef));
+        }
+    } else if (const CQVCDoor* const door = object->AsClientDoor()) {
+        name = door->GetName();
+    } else {
+        return false;
+    }
+    return true;
+}
 
 CQVCObjectUpdateList* CClientExoApp::GetObjectUpdateList() const
 {

@@ -194,6 +194,15 @@ public:
     // none).
     static constexpr std::uint16_t kNoSoundSet = 0xFFFF;
     void SetSoundSet(std::uint16_t row, const CResName& file);
+    // Says the entry (0 to 27) of its sound set: the entry's sound as a new
+    // source, at the creature when positional, in place of the one it
+    // played last. False, nothing played, without a sound set, for an entry
+    // the set has no sound for and for a sound that is no plain resource
+    // name.
+    static constexpr std::int32_t kSoundSetGroup = 9;
+    bool PlaySoundSetEntry(std::uint8_t entry, bool positional);
+    // The source of the last entry played; null before the first.
+    CExoSoundSource* GetSoundSetSource() const { return m_soundSetSource.get(); }
     std::uint16_t GetSoundSetRow() const { return m_soundSetRow; }
     const CSoundSet* GetSoundSet() const { return m_soundSet.get(); }
     // The sound the appearance loops while the creature is about (an
@@ -400,6 +409,7 @@ private:
     std::uint16_t m_soundSetRow = kNoSoundSet;
     std::unique_ptr<CSoundSet> m_soundSet;
     std::unique_ptr<CExoSoundSource> m_appearanceSound;
+    std::unique_ptr<CExoSoundSource> m_soundSetSource;
     std::array<bool, 2> m_handPowered{};
     std::vector<Vector> m_path;
     std::uint8_t m_movementKind = 0;

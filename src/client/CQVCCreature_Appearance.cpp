@@ -83,6 +83,26 @@ void CQVCCreature::SetSoundSet(std::uint16_t row, const CResName& file)
     }
 }
 
+bool CQVCCreature::PlaySoundSetEntry(std::uint8_t entry, bool positional)
+{
+    if (m_soundSet == nullptr || m_soundSet->GetRes() == nullptr || m_soundSet->GetRes()->Pin() == nullptr) {
+        return false;
+    }
+    // The file's situations count from 1.
+    CTlkEntry line;
+    const bool found = m_soundSet->GetEntry(entry + 1, line);
+    m_soundSet->GetRes()->Unpin();
+    if (!found || !IsResourceName(line.soundName.GetText())) {
+        return false;
+    }
+    m_soundSetSource = std::make_unique<CExoSoundSource>(line.soundName);
+    m_soundSetSource->SetPositional(positional);
+    m_soundSetSource->SetPosition(GetPosition());
+    m_soundSetSource->SetPriorityGroup(kSoundSetGroup);
+    m_soundSetSource->Play();
+    return true;
+}
+
 void CQVCCreature::StartAppearanceSound(const CResName& name)
 {
     StopAppearanceSound();

@@ -53,6 +53,10 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
         return HandleSaveLoad(minor);
     case M::ShutDownServer:
         return HandleShutDownServer(0);
+    case M::Chat:
+        return HandleChat(minor);
+    case M::VoiceChat:
+        return HandleVoiceChat(minor);
     case M::Combat_Round:
         if (minor == kCombatRoundByte) {
             ReadUInt8(8);

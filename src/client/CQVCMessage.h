@@ -154,6 +154,18 @@ public:
     // even when the client does not have the creature.
     bool HandlePlayerCharacterInfo();
 
+    // ---- Chat (CQVCMessage_Chat.cpp). A line of its speaker, shown over
+    // it (a trigger's, placeable's or door's prefixed by its name), a bark
+    // with its voice, a sound played at the speaker, or the server's own
+    // line, which shows nothing; only once the in-game interface is set up
+    // for the module. False for a body that is not whole, a speaker the
+    // client does not know where the message does not name it, and a minor
+    // that is no chat line.
+    bool HandleChat(std::uint8_t minor);
+    // Voice chat: a creature says an entry of its sound set (1); other
+    // minors are taken unread.
+    bool HandleVoiceChat(std::uint8_t minor);
+
     // ---- Feedback reports (CQVCMessage_Feedback.cpp).
     // The fields of a general feedback message after its id, read into a
     // new bundle at the slots the feedback display takes them from; null

@@ -7,6 +7,7 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCMessage.h"
 #include "client/CQVCModule.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CQVSPlayer.h"
 #include "net/MessageMajor.h"
 #include "resources/ReplacingDiskFile.h"
@@ -183,6 +184,11 @@ bool CQVCMessage::HandleModuleDescription()
         return false;
     }
     core.worldTimer.ChangeMinutesPerHour(module.GetMinutesPerHour());
+    // The in-game interface gets ready for the module: from now on it shows
+    // what the module's objects say.
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetUpForModule();
+    }
     // The module is built: the load bar stands at the end of the server's
     // own two stages.
     m_app.SetLoadBarPosition(m_app.GetLoadBarStageShare(0) + m_app.GetLoadBarStageShare(1), 0);

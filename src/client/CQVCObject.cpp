@@ -1,8 +1,10 @@
 #include "client/CQVCObject.h"
 
 #include <cctype>
+#include <cmath>
 #include <string>
 
+#include "audio/CExoSoundSource.h"
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCObjectUpdateList.h"
@@ -285,7 +287,63 @@ bool CQVCObject::HasVisualEffect(std::uint16_t effect) const
 
 // The base object has nothing of its own to advance: its model moves when
 // the server moves it, and the scene runs the model's animations.
-void CQVCObject::Update(float) {}
+void CQVCObject::Update(float seconds)
+{
+    UpdateFloatingTexts(seconds);
+}
+
+void CQVCObject::ShowFloatingText(const CExoText& text, float scale, float seconds)
+{
+    if (text.IsEmpty()) {
+        return;
+    }
+    constexpr float kBaseReadingSeconds = 1.0f;
+    constexpr float kReadingSecondsPerCharacter = 0.11f;
+    const float reading = kBaseReadingSeconds + kReadingSecondsPerCharacter * static_cast<float>(text.Length());
+    const float shown = std::isfinite(seconds) && seconds > reading ? seconds : reading;
+    if (m_floatingTexts.size() == kMaxFloatingTexts) {
+        m_floatingTexts.erase(m_floatingTexts.begin());
+    }
+    m_floatingTexts.push_back({text, std::isfinite(scale) && scale > 0.0f ? scale : 1.0f, shown, shown});
+}
+
+void CQVCObject::UpdateFloatingTexts(float seconds)
+{
+    if (m_floatingTexts.empty() || !std::isfinite(seconds) || seconds <= 0.0f) {
+        return;
+    }
+    for (FloatingText& line : m_floatingTexts) {
+        line.secondsLeft -= seconds;
+    }
+    std::erase_if(m_floatingTexts, [](const FloatingText& line) { return line.secondsLeft <= 0.0f; });
+}
+
+bool CQVCObject::PlayVoice(const CResName& sound, bool playerCreature)
+{
+    if (!IsResourceName(sound.GetText())) {
+        return false;
+    }
+    m_voice = std::make_unique<CExoSoundSource>(sound);
+    m_voice->SetPositional(false);
+    m_voice->SetPosition(GetPosition());
+    m_voice->SetPriorityGroup(playerCreature ? kPlayerVoiceGroup : kOtherVoiceGroup);
+    m_voice->Play();
+    return true;
+}
+
+bool CQVCObject::StopVoice()
+{
+    if (m_voice == nullptr || !m_voice->IsPlaying()) {
+        return false;
+    }
+    m_voice->Stop();
+    return true;
+}
+
+bool CQVCObject::IsSpeaking() const
+{
+    return !m_floatingTexts.empty() || (m_voice != nullptr && m_voice->IsPlaying());
+}
 
 void CQVCObject::ClientSetAnimation(std::int32_t animation, float)
 {

@@ -24,6 +24,7 @@
 #include "render/scene/Gob.h"
 #include "resources/CResName.h"
 
+class CExoSoundSource;
 class CGameObjectTable;
 class CQVCArea;
 class CQVCObjectUpdateList;
@@ -218,6 +219,36 @@ public:
     bool HasVisualEffect(std::uint16_t effect) const;
     const std::vector<VisualEffect>& GetVisualEffects() const { return m_visualEffects; }
 
+    // ---- Speech. Lines shown over the object: each for the given seconds
+    // (the length of its voice) but at least as long as it takes to read
+    // (1 + 0.11 s a character), at the given size. The GUI draws them over
+    // the object, the newest lowest, fading as their time runs out; a sixth
+    // pushes out the oldest. An empty line shows nothing.
+    struct FloatingText {
+        CExoText text;
+        float scale = 1.0f;
+        float secondsLeft = 0.0f;
+        float duration = 0.0f;
+    };
+    static constexpr std::size_t kMaxFloatingTexts = 5;
+    void ShowFloatingText(const CExoText& text, float scale, float seconds);
+    const std::vector<FloatingText>& GetFloatingTexts() const { return m_floatingTexts; }
+    // Runs the lines' time on and drops those whose time is up.
+    void UpdateFloatingTexts(float seconds);
+    // The object says the sound: a voice of its own, without position but
+    // placed at the object, in priority group 8 for the player's creature and
+    // 9 for any other, replacing the voice it had. False, nothing played, for
+    // a name that is no plain resource name.
+    static constexpr std::int32_t kPlayerVoiceGroup = 8;
+    static constexpr std::int32_t kOtherVoiceGroup = 9;
+    bool PlayVoice(const CResName& sound, bool playerCreature);
+    // Stops the object's voice; false when none was playing.
+    bool StopVoice();
+    // The object's voice; null before it first spoke.
+    CExoSoundSource* GetVoice() const { return m_voice.get(); }
+    // Speaking: a line shown over it or its voice playing.
+    bool IsSpeaking() const;
+
     // The object's node in the client object update list, kept so that it
     // leaves the list without a search.
     using UpdateNode = std::list<ObjectId>::iterator;
@@ -271,4 +302,6 @@ private:
     float m_presenceFadeMs = 0.0f;
     float m_presenceKeepMs = 0.0f;
     std::vector<VisualEffect> m_visualEffects;
+    std::vector<FloatingText> m_floatingTexts;
+    std::unique_ptr<CExoSoundSource> m_voice;
 };

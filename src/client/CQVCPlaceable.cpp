@@ -102,8 +102,9 @@ void CQVCPlaceable::AttachToScene(Scene* scene)
     }
 }
 
-void CQVCPlaceable::Update(float)
+void CQVCPlaceable::Update(float seconds)
 {
+    CQVCObject::Update(seconds);
     if (m_light != nullptr && m_light->GetBehavior() == nullptr) {
         m_light->SetPosition(GetPosition());
     }

@@ -19,6 +19,20 @@ public:
     // 1 while the in-game interface is up.
     std::int32_t GetMode() const { return m_mode; }
     void SetMode(std::int32_t mode) { m_mode = mode; }
+    // The module set-up, once the client has built the module the server
+    // described, marks the director ready for it; the release at the
+    // module's unload clears the mark. Chat is shown only while it is set.
+    void SetUpForModule() { m_moduleSetUp = true; }
+    void ReleaseModule()
+    {
+        m_moduleSetUp = false;
+        m_lastSpeaker = kInvalidObjectId;
+    }
+    bool IsSetUpForModule() const { return m_moduleSetUp; }
+    // The object whose voice the player heard last (a client id).
+    void SetLastSpeaker(ObjectId speaker) { m_lastSpeaker = speaker; }
+    ObjectId GetLastSpeaker() const { return m_lastSpeaker; }
+
     // The main interface panel, null until it is made.
     CQVGuiPanel* GetMainInterfacePanel() const { return m_mainInterface; }
     void SetMainInterfacePanel(CQVGuiPanel* panel) { m_mainInterface = panel; }
@@ -296,6 +310,8 @@ private:
     std::int32_t m_fadesStarted = 0;
     std::vector<CQVAreaCamera> m_cameras;
     std::int32_t m_mode = 0;
+    bool m_moduleSetUp = false;
+    ObjectId m_lastSpeaker = kInvalidObjectId;
     bool m_levelUpAvailable = false;
     std::int32_t m_topPanel = kNoPanel;
     std::int32_t m_shownPartyMember = -1;

@@ -67,6 +67,12 @@ CTlkTable* GetTlkTable()
     return g_tlkTable;
 }
 
+CExoText GetTalkTableText(std::uint32_t stringRef)
+{
+    CTlkTable* const table = GetTlkTable();
+    return table != nullptr ? table->GetText(stringRef) : CExoText();
+}
+
 void SetTlkTable(CTlkTable* table)
 {
     g_tlkTable = table;

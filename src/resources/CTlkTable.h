@@ -157,3 +157,6 @@ private:
 // The engine's talk table; null until the client makes one.
 CTlkTable* GetTlkTable();
 void SetTlkTable(CTlkTable* table);
+// The engine talk table's main text of the reference; empty without a table
+// or an entry.
+CExoText GetTalkTableText(std::uint32_t stringRef);

@@ -54,7 +54,7 @@ public:
     static constexpr std::uint8_t kMajorClientSideMessage = 18;
     static constexpr std::uint8_t kMajorTimedEffect = 48;
     static constexpr std::uint8_t kMajorItemAction = 12;
-    static constexpr std::uint8_t kMajorSoundSet = 26;
+    static constexpr std::uint8_t kMajorVoiceChat = 26;
     static constexpr std::uint8_t kMajorSafeProjectile = 34;
     // The player's view (camera) family and its minor that turns the view.
     static constexpr std::uint8_t kMajorCamera = 16;
@@ -299,8 +299,9 @@ public:
     // names the action (6 pick up, 2 equip, 4 drop, 8 unequip); equipping
     // also names the slot.
     bool SendItemActionDropped(std::uint32_t playerId, std::uint8_t minor, ObjectId item, std::uint32_t slot);
-    // The client plays the entry of the creature's sound set.
-    bool SendPlaySoundSetEntry(std::uint32_t playerId, ObjectId creature, std::uint8_t entry);
+    // Voice chat (26/1): the client plays the entry of the creature's sound
+    // set.
+    bool SendVoiceChat(std::uint32_t playerId, ObjectId creature, std::uint8_t entry);
     // The player's timed indicator: with flag 1 its duration and code, with
     // flag 0 it is cleared.
     bool SendTimedEffect(std::uint32_t playerId, std::int32_t flag, std::uint8_t code, std::uint32_t duration);
@@ -385,31 +386,68 @@ public:
     bool SendPlayerViewMessage(std::uint32_t playerId, std::uint8_t flags, std::uint8_t byte,
                                const std::array<float, 3>& floats);
 
-    // ---- Speech and action progress of the object action handlers.
+    // ---- Chat (CQVSMessage_Chat.cpp): spoken and written lines from the
+    // server's objects to the players. The chat type is both the delivery
+    // type of SendChatMessageByType and the minor of the message.
     static constexpr std::uint8_t kMajorChat = 9;
-    static constexpr std::uint8_t kChatSpoken = 6;
-    static constexpr std::uint8_t kMajorActionProgress = 48;
-    // Spoken text: the speaker's id, the text, the speaker's position and its
-    // first and last names.
-    bool SendChatText(std::uint32_t playerId, ObjectId speaker, const CExoText& text, const Vector& position,
-                      const CExoText& firstName, const CExoText& lastName);
-    // The spoken text of a creature, with its position and names; false,
-    // with nothing sent, when the speaker is not a creature.
-    bool SendChatToPlayer(std::uint32_t playerId, ObjectId speaker, const CExoText& text);
-    // The server's own chat line (kind 5): spoken by no object, with the
-    // text and the receiving player's id.
-    static constexpr std::uint8_t kChatServer = 5;
-    bool SendServerChat(std::uint32_t playerId, const CExoText& text);
+    static constexpr std::uint8_t kChatTalk = 1;
+    static constexpr std::uint8_t kChatShout = 2;
+    static constexpr std::uint8_t kChatWhisper = 3;
+    static constexpr std::uint8_t kChatTell = 4;
+    static constexpr std::uint8_t kChatServerText = 5;
+    static constexpr std::uint8_t kChatParty = 6;
+    static constexpr std::uint8_t kChatSoundAtSpeaker = 7;
+    static constexpr std::uint8_t kChatTalkStringRef = 8;
+    static constexpr std::uint8_t kChatShoutStringRef = 9;
+    static constexpr std::uint8_t kChatWhisperStringRef = 10;
+    static constexpr std::uint8_t kChatBark = 11;
+    static constexpr std::uint8_t kChatBarkListed = 12;
+    static constexpr std::uint8_t kChatHeardNearby = 13;
+    static constexpr std::uint8_t kChatHeardFar = 14;
+    // Squared distances within which players hear talk and barks, and
+    // whispers.
+    static constexpr float kTalkRangeSquared = 1000000.0f;
+    static constexpr float kWhisperRangeSquared = 9.0f;
+    // The first name a shout from no creature carries: this talk-table
+    // string.
+    static constexpr std::uint32_t kUnknownShouterStringRef = 67458;
+    // The longest line a player's client may say, in characters.
+    static constexpr std::int32_t kMaxClientChatLength = 1024;
+
+    // 9/1 and 9/3: the speaker and the line.
+    bool SendTalk(std::uint32_t playerId, ObjectId speaker, const CExoText& line);
+    bool SendWhisper(std::uint32_t playerId, ObjectId speaker, const CExoText& line);
+    // 9/2: the speaker, the line, its place and names; a speaker that is no
+    // creature goes as 0x7F000000 at (0, 0, 0) named by string 67458.
+    bool SendShout(std::uint32_t playerId, ObjectId speaker, const CExoText& line);
+    // 9/4 and 9/6: as the shout, but only from a creature (false, nothing
+    // sent, otherwise).
+    bool SendTell(std::uint32_t playerId, ObjectId speaker, const CExoText& line);
+    bool SendPartyChat(std::uint32_t playerId, ObjectId speaker, const CExoText& line);
+    // A line of the minor with the speaker's place and names, whatever the
+    // speaker is.
+    bool SendNamedLine(std::uint32_t playerId, std::uint8_t minor, ObjectId speaker, const CExoText& line,
+                       const Vector& position, const CExoLocText& firstName, const CExoLocText& lastName);
+    // 9/5: the server's own line, spoken by no object.
+    bool SendServerText(std::uint32_t playerId, const CExoText& line);
+    // 9/7: a sound played at the speaker; false, nothing sent, for a name
+    // that is no plain resource name.
+    bool SendSoundAtSpeaker(std::uint32_t playerId, ObjectId speaker, const CExoText& sound);
+    // 9/8, 9/9, 9/10: the speaker and a talk-table string reference.
+    bool SendStringRefChat(std::uint32_t playerId, std::uint8_t minor, ObjectId speaker, std::uint32_t stringRef);
+    // The string reference said at volume 8 (talk), 9 (shout: every
+    // player) or 10 (whisper) to the players within 1000 and 3 of the
+    // speaker in its area; a speaker in no area reaches nobody. False for
+    // another volume and when a send failed.
+    bool SendStringRefChatByVolume(std::uint8_t volume, ObjectId speaker, std::uint32_t stringRef);
+    // The sound played at the speaker to the players within 1000 of it in
+    // its area.
+    bool SendSoundAtSpeakerNearby(ObjectId speaker, const CExoText& sound);
     // A bark (a one-liner spoken over an object): the speaker, the object
     // that owns the line, the line in the receiving player's language and
     // the gender given, its sound, the object that plays the sound and the
     // skip flag. Minor 11 shows the line and plays the sound; minor 12, for
     // the players the speaker singles out, only plays the sound.
-    static constexpr std::uint8_t kChatBark = 11;
-    static constexpr std::uint8_t kChatBarkListed = 12;
-    static constexpr std::uint8_t kChatTalkByType = 8;
-    // Squared distance within which players hear talk and barks.
-    static constexpr float kTalkRangeSquared = 1000000.0f;
     struct Bark {
         ObjectId speaker = kInvalidObjectId;
         ObjectId owner = kInvalidObjectId;
@@ -426,26 +464,36 @@ public:
     // when a send fails (the sends stop there).
     bool SendBarkNearby(std::uint8_t type, const Bark& bark, const std::vector<std::uint32_t>& listed,
                         std::int32_t exclusive);
-    // A channel code from the speaker: the channel is the minor, then the
-    // speaker's id and the code.
-    bool SendChannelCode(std::uint32_t playerId, std::uint8_t channel, ObjectId speaker, std::int32_t code);
+    // The line by type: 1 talk to the players within 1000 in the speaker's
+    // area, 2 shout to every player, 3 whisper (a creature's) within 3, 4
+    // tell to the target player and to the speaker's own when that is
+    // another, 5 server text to the target player, 6 party to the players
+    // of the speaker's faction; 13 and 14 reach no player. The listening
+    // objects around the speaker hear talk, shouts, whispers, 13 and 14
+    // within 1000, 250, 3, 35 and 1000. False for another type, a missing
+    // speaker where one is needed and when a send failed (the sends stop
+    // there).
+    bool SendChatMessageByType(std::uint8_t type, ObjectId speaker, const CExoText& line, std::int32_t target,
+                               const CExoText& name);
+    // 'p' 9 from the player's client: a tell names its player by name or
+    // id, then every minor carries its line, which the player's object says
+    // by type. Only talk, shout, whisper, tell, party and 14; the body must
+    // be exact, the player must control an object and the line must be
+    // printable and at most kMaxClientChatLength characters.
+    bool HandleChat(CQVSPlayer& player, std::uint8_t minor);
+
+    // ---- Quick chat (major 22): a quick-chat number of the player's object
+    // to the players within 1000 of it in its area (22/0).
+    static constexpr std::uint8_t kMajorQuickChat = 22;
+    bool HandleQuickChat(CQVSPlayer& player, std::uint8_t minor);
+    bool SendQuickChat(std::uint32_t playerId, ObjectId speaker, std::uint16_t quickChat);
+    bool SendQuickChatNearby(ObjectId speaker, std::uint16_t quickChat);
+
+    // ---- Progress of the object action handlers.
+    static constexpr std::uint8_t kMajorActionProgress = 48;
     // The action-progress bar of the player's creature: shown with its
     // duration and kind, or hidden.
     bool SendActionProgress(std::uint32_t playerId, bool on, std::uint8_t kind, std::uint32_t ms);
-
-    // ---- Chat by type (CQVSMessage_Chat.cpp): 1 talk to the players within
-    // 1000 m in the speaker's area, 2 shout to every player, 3 whisper within
-    // 3 m; 13 and 14 reach no player. The listening objects around the
-    // speaker hear the line: within 1000, 250, 3, 35 and 1000 m. The target
-    // and name belong to the types scripts do not send (tells); false for
-    // those, for a speaker that is no server object and when a send failed.
-    static constexpr std::uint8_t kChatTalk = 1;
-    static constexpr std::uint8_t kChatShout = 2;
-    static constexpr std::uint8_t kChatWhisper = 3;
-    static constexpr std::uint8_t kChatHeardNearby = 13;
-    static constexpr std::uint8_t kChatHeardFar = 14;
-    bool SendChatMessageByType(std::uint8_t type, ObjectId speaker, const CExoText& text, std::int32_t target,
-                               const CExoText& name);
 
     // ---- What an examined trap looks like (major 27, minor 5).
     static constexpr std::uint8_t kMajorGuiInfoPopup = 27;

@@ -65,6 +65,10 @@ bool CQVSMessage::HandleClientMessage(std::uint32_t playerId, const std::uint8_t
         return false;
     case M::Dialog:
         return HandleDialog(*player, minor);
+    case M::Chat:
+        return HandleChat(*player, minor);
+    case M::QuickChat:
+        return HandleQuickChat(*player, minor);
     case M::Death:
         HandleDeath(*player, minor);
         return true;

@@ -591,7 +591,7 @@ bool CQVSMessage::HandleInputExamine(CQVSPlayer& player, CQVSCreature& creature,
     case kObjectTypeDoor:
         return SendInfoPopupDescribed(playerId, kGuiInfoDoor, objectId);
     default:
-        SendServerChat(playerId, CExoText("Feature not implemented: Examine unhandled for this object type."));
+        SendServerText(playerId, CExoText("Feature not implemented: Examine unhandled for this object type."));
         return true;
     }
 }

@@ -225,10 +225,10 @@ bool CServerAppCore::ParseAdminCommand(std::uint32_t playerId, const char* text,
             if (m_messageObject) {
                 const CExoText chat(said.c_str());
                 for (const auto& admin : m_admins) {
-                    m_messageObject->SendServerChat(admin->GetPlayerId(), chat);
+                    m_messageObject->SendServerText(admin->GetPlayerId(), chat);
                 }
                 for (const auto& player : m_players) {
-                    m_messageObject->SendServerChat(player->GetPlayerId(), chat);
+                    m_messageObject->SendServerText(player->GetPlayerId(), chat);
                 }
             }
             return true;

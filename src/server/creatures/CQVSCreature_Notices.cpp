@@ -43,7 +43,7 @@ void CQVSCreature::PlaySoundCueNearby(std::uint8_t cue)
         const CQVSObject* const listener = server->FindServerObject(player->GetControlledObject());
         if (listener != nullptr && listener->GetAreaId() == GetAreaId() &&
             DistanceSquared(listener->GetPosition(), GetPosition()) <= kSoundCueRange * kSoundCueRange) {
-            core->GetMessageObject()->SendPlaySoundSetEntry(player->GetPlayerId(), GetId(), cue);
+            core->GetMessageObject()->SendVoiceChat(player->GetPlayerId(), GetId(), cue);
         }
     }
 }

@@ -583,7 +583,7 @@ void CQVSCreature::PlayCombatVoiceCue()
         DistanceSquared(listener->GetPosition(), GetPosition()) > kVoiceCueRange * kVoiceCueRange) {
         return;
     }
-    core->GetMessageObject()->SendPlaySoundSetEntry(player->GetPlayerId(), GetId(), cue);
+    core->GetMessageObject()->SendVoiceChat(player->GetPlayerId(), GetId(), cue);
 }
 
 void CQVSCreature::DetectTraps()

@@ -430,7 +430,7 @@ std::int32_t SendChannelCode(CQVSObject& object, CQVSQueuedAction& entry)
         return kActionDone;
     }
     const auto send = [&](const CQVSPlayer& player) {
-        messages->SendChannelCode(player.GetPlayerId(), channel, object.GetId(), code);
+        messages->SendStringRefChat(player.GetPlayerId(), channel, object.GetId(), static_cast<std::uint32_t>(code));
     };
     if (channel == kChannelEveryone) {
         for (const auto& player : core->GetPlayers()) {
@@ -454,9 +454,13 @@ std::int32_t BroadcastTextNearby(CQVSObject& object, CQVSQueuedAction& entry)
     if (messages == nullptr) {
         return kActionDone;
     }
+    CExoLocText firstName;
+    CExoLocText lastName;
+    firstName.SetString(0, object.GetFirstNameText(), 0);
+    lastName.SetString(0, object.GetLastNameText(), 0);
     ForPlayersNear(object, kBroadcastSquared, [&](const CQVSPlayer& player) {
-        messages->SendChatText(player.GetPlayerId(), object.GetId(), text, object.GetPosition(),
-                               object.GetFirstNameText(), object.GetLastNameText());
+        messages->SendNamedLine(player.GetPlayerId(), CQVSMessage::kChatParty, object.GetId(), text,
+                                object.GetPosition(), firstName, lastName);
     });
     return kActionDone;
 }

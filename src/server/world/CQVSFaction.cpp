@@ -165,7 +165,7 @@ void CQVSFaction::SendChatToMembers(ObjectId speaker, const CExoText& text) cons
     }
     for (const ObjectId member : m_members) {
         if (const CQVSPlayer* const player = FindPlayerControlling(member)) {
-            message->SendChatToPlayer(player->GetPlayerId(), speaker, text);
+            message->SendPartyChat(player->GetPlayerId(), speaker, text);
         }
     }
 }

@@ -377,7 +377,7 @@ bool CQVSObject::SpeakOneLiner(const CExoText& dialogName, ObjectId listener)
         bark.line.SetString(0, line.text, bark.gender);
         bark.sound = line.sound;
         bark.soundObject = GetId();
-        messages->SendBarkNearby(CQVSMessage::kChatTalkByType, bark, {}, 0);
+        messages->SendBarkNearby(CQVSMessage::kChatTalkStringRef, bark, {}, 0);
     }
     dialog->RunLineScript(line, GetId());
     return true;

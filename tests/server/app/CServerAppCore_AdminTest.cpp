@@ -132,8 +132,8 @@ TEST_F(AdminCommandTest, SayReachesEveryConnectionAsTheServersChat)
     for (const CapturingClient::Received& message : chat) {
         EXPECT_EQ(message.minor, 5);
         BodyReader body(message);
-        EXPECT_EQ(body->ReadUInt64(), kInvalidObjectId) << "spoken by no object";
-        EXPECT_EQ(body->ReadText(32), "Gates close at dusk");
+        EXPECT_EQ(body->ReadText(32), "Gates close at dusk") << "the line alone";
+        EXPECT_FALSE(body->HasUnreadData());
     }
     EXPECT_TRUE(Administration("Control.Boot"));
 }

@@ -24,6 +24,7 @@ public:
     RecordBytes& F(float value) { return m_message.WriteFloat(32, value), *this; }
     RecordBytes& V(const Vector& value) { return m_message.WriteVector(value), *this; }
     RecordBytes& Name(const CResName& name) { return m_message.WriteResName(name, 16), *this; }
+    RecordBytes& Text(const CExoText& text) { return m_message.WriteText(text, 32), *this; }
     RecordBytes& Id(ObjectId id) { return U32(id == kInvalidObjectId ? id : (id | 0x80000000u)).U32(0); }
     // An empty localised text as the player reads it: no local text and no
     // reference.

@@ -521,7 +521,7 @@ TEST_F(TrapActionsTest, SettingATrapOnAPlaceable)
     EXPECT_EQ(crate.trap.trapOneShot, 1);
     EXPECT_EQ(TrappedList(), (std::vector<ObjectId>{crate.GetId()}));
     EXPECT_EQ(mine->stackSize, 1);
-    EXPECT_EQ(m_client.Take(CQVSMessage::kMajorSoundSet).size(), 1u);
+    EXPECT_EQ(m_client.Take(CQVSMessage::kMajorVoiceChat).size(), 1u);
     EXPECT_EQ(Hero().trapActionPhase, 0);
 }
 
@@ -607,7 +607,7 @@ TEST_F(TrapActionsTest, ASetTrapFailingBadlyInCombatGoesOffAtOnce)
     EXPECT_EQ(roll.outcome, 2);
     EXPECT_EQ(door.trap.trapFlag, 1) << "a bad miss sets the trap too";
     EXPECT_EQ(EventsFor(door), (std::vector<PostedEvent>{Event(door, 26, kInvalidObjectId, 1)}));
-    EXPECT_EQ(m_client.Take(CQVSMessage::kMajorSoundSet).size(), 1u);
+    EXPECT_EQ(m_client.Take(CQVSMessage::kMajorVoiceChat).size(), 1u);
 
     // A trigger aimed at becomes a trap and goes off on the setter; the
     // trap set lies on its point.

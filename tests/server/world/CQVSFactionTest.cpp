@@ -280,7 +280,7 @@ TEST_F(CQVSFactionTest, ChatReachesTheMembersPlayersAndPlayerCharactersAreCounte
     party.SendChatToMembers(companion.GetId(), CExoText("Tide turns at dusk."));
     const auto lines = m_client.Take(CQVSMessage::kMajorChat);
     ASSERT_EQ(lines.size(), 1u) << "only the hero has a player";
-    EXPECT_EQ(lines[0].minor, CQVSMessage::kChatSpoken);
+    EXPECT_EQ(lines[0].minor, CQVSMessage::kChatParty);
     BodyReader body(lines[0]);
     EXPECT_EQ(static_cast<ObjectId>(body->ReadUInt64() & 0x7FFFFFFF), companion.GetId());
     EXPECT_STREQ(body->ReadText(32).GetChars(), "Tide turns at dusk.");
