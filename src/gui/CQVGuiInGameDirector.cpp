@@ -16,6 +16,7 @@ namespace {
 constexpr std::int32_t kRefusedSound = 2;
 constexpr std::int32_t kGameInputMode = 0;
 constexpr std::int32_t kGuiInputMode = 2;
+constexpr std::int32_t kNoSavedMode = -1;
 
 bool IsPlayerPaused(const CServerExoApp& server)
 {
@@ -86,10 +87,18 @@ void CQVGuiInGameDirector::CloseSoloModeQuery()
     if (m_soloQueryPaused && client != nullptr)
         client->SetPlayerPaused(0, 0);
     m_soloQueryPaused = false;
-    // Only its own place on the stack: a box put up over the question (the
-    // game-over notice) stays.
-    if (director->GetTopModalPanel() == &query)
-        director->PopModalPanel();
+    CQVGuiPanel* const top = director->GetTopModalPanel();
+    if (top != &query) {
+        // A panel put up over the question (the game-over notice) stays with
+        // GUI input; the mode the question would give back goes to it.
+        auto* const box = dynamic_cast<CQVGuiMessageBox*>(top);
+        if (box != nullptr && box->GetSavedInputMode() == kNoSavedMode)
+            box->SetSavedInputMode(query.GetSavedInputMode());
+        query.SetSavedInputMode(kNoSavedMode);
+        query.RemoveLater();
+        return;
+    }
+    director->PopModalPanel();
     query.RemoveLater();
     if (client != nullptr)
         client->SetInputMode(kGameInputMode, 0);

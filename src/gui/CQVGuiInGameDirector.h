@@ -297,7 +297,8 @@ public:
     // the question does not apply (CQVGuiInGameSoloModeQuery::Applies).
     void ShowSoloModeQuery(std::int32_t queryFlag);
     // Takes the question down when it is up: the pause it made is lifted, it
-    // leaves the modal stack and the client goes back to game input.
+    // leaves the modal stack and the client goes back to game input; under a
+    // panel put up over it, the input stays that panel's.
     void CloseSoloModeQuery();
 
 private:

@@ -81,6 +81,10 @@ public:
     void ShowGameOver();
     void OnGameOverClosed(CQVGuiMessageBox& box, void* user);
 
+    // The input mode the box gives back when it goes; -1 none.
+    std::int32_t GetSavedInputMode() const { return m_savedInputMode; }
+    void SetSavedInputMode(std::int32_t mode) { m_savedInputMode = mode; }
+
     bool IsConfirmed() const { return (m_state & kConfirmed) != 0; }
     std::uint8_t GetState() const { return m_state; }
     CQVGuiButton& GetOkButton() { return m_ok; }

@@ -249,7 +249,13 @@ TEST_F(CQVGuiInGameQueriesTest, TheQuestionLeavesOnceTheTravellerDropsToNoHitPoi
     Frame();
     EXPECT_EQ(Director().HasPanel(&Query()), 0);
     EXPECT_EQ(Director().GetTopModalPanel(), &notice);
-    Director().RemovePanel(&notice);
+    EXPECT_EQ(Client().GetInputMode(), 2) << "the notice keeps the keys";
+    EXPECT_FALSE(Paused());
+    // Answered, it gives back the game input the question found.
+    notice.HandleInputEvent(GuiEvent::kMessageOk, true);
+    Frame();
+    EXPECT_EQ(Director().HasPanel(&notice), 0);
+    EXPECT_EQ(Client().GetInputMode(), 0);
 }
 
 TEST_F(CQVGuiInGameQueriesTest, TheLostControllerNoticePausesUntilConfirmed)
