@@ -21,6 +21,7 @@
 #include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/CQVGuiScene.h"
+#include "gui/CQVGuiText.h"
 #include "gui/GuiCursorTextures.h"
 #include "gui/GuiPulse.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
@@ -592,6 +593,8 @@ void CQVGuiDirector::Render(float timeStep)
     UpdateGuiPulse(timeStep);
     if (m_fullScreenCount > 0)
         DrawBackground();
+    // The lines over the world's objects lie under the panels.
+    DrawFloatingTexts();
     ForEachShownPanel([timeStep](CQVGuiPanel& panel) { panel.Draw(timeStep); });
     DrawDragged();
     if (m_client == nullptr || !m_client->IsFreeLookCameraActive()) {

@@ -26,6 +26,7 @@ class CVorGUIImage;
 class Gob;
 class CQVGuiLabel;
 class CQVGuiMessageBox;
+class CQVGuiText;
 class CQVGuiControllerLossBox;
 class CQVGuiInGameSoloModeQuery;
 class CQVGuiToolTipPanel;
@@ -261,6 +262,12 @@ private:
     void DrawCursor(float timeStep);
     // The mini-game pause icon and, on a wide phone, the black side bars.
     void DrawMiniGamePause();
+    // The lines the objects of the client's area say, over each object that
+    // stands in front of the camera: centred in a box 200 pixels wide whose
+    // foot is 32 pixels above the object's head, the newest lowest and each
+    // older one a line higher, fading as its time runs out
+    // (CQVGuiDirector_FloatingText.cpp).
+    void DrawFloatingTexts();
     void DispatchEvent(std::int32_t event, bool pressed);
 
     CClientExoApp* m_client = nullptr;
@@ -274,6 +281,8 @@ private:
     std::uint8_t m_stateBits = 0;
     std::unique_ptr<CQVGuiToolTipPanel> m_tooltipPanel;
     std::unique_ptr<CQVGuiMessageBox> m_messageBox;
+    // Draws each floating line in turn.
+    std::unique_ptr<CQVGuiText> m_floatingText;
     std::unique_ptr<CQVGuiControllerLossBox> m_controllerLossBox;
     std::unique_ptr<CQVGuiInGameSoloModeQuery> m_soloModeQuery;
     CQVGuiControl* m_tooltipControl = nullptr;

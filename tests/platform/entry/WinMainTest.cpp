@@ -34,6 +34,7 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCMessage.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCObject.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/DataFolder.h"
 #include "datatools/GuiDirectorData.h"
@@ -2654,6 +2655,95 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
     EXPECT_EQ(returnAfter.pending, 1);
     EXPECT_EQ(returnAfter.showClosing, 1);
     EXPECT_TRUE(confirmed) << "answered by OK";
+}
+
+// The client's copy of the quay's object of the tag; null until its add
+// record came.
+CQVCObject* FindCopyByTag(CClientExoApp& client, const char* tag)
+{
+    CQVCModule* const module = client.GetModule();
+    if (module == nullptr || module->GetArea() == nullptr)
+        return nullptr;
+    for (const ObjectId id : module->GetArea()->GetObjectIds()) {
+        CGameObject* const object = client.GetGameObject(id);
+        CQVCObject* const copy = object != nullptr ? object->AsClientObject() : nullptr;
+        if (copy != nullptr && copy->GetTag() == CExoText(tag))
+            return copy;
+    }
+    return nullptr;
+}
+
+// The wrecker's heartbeat script speaks: the server's talk line reaches the
+// program's client, which shows it over him, centred 32 pixels above his
+// head in the frame's screenshot.
+TEST_F(WinMainTest, TheWreckersHeartbeatLineFloatsOverHim)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\wreckershot";
+    const char* const line = "Keep off the north quay, stranger.";
+    enum class Stage { WaitForLine, ReadShot, Done };
+    StageScript<Stage> script(Stage::WaitForLine);
+    std::string tga;
+    float headX = 0.0f;
+    float headY = 0.0f;
+    m_hooks.step = [&] {
+        if (script.stage == Stage::Done || Zel::GetFramesDrawn() >= 600) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVCObject* const wrecker = client != nullptr ? FindCopyByTag(*client, "tw_wrecker") : nullptr;
+        if (wrecker == nullptr)
+            return;
+        switch (script.stage) {
+        case Stage::WaitForLine: {
+            const auto& lines = wrecker->GetFloatingTexts();
+            // A fresh line, with time to be drawn and shot.
+            if (lines.empty() || lines.back().text != CExoText(line) ||
+                lines.back().secondsLeft < lines.back().duration - 0.5f)
+                return;
+            client->GetModule()->GetCamera()->WorldToScreen(
+                false, wrecker->GetPosition() + Vector{0.0f, 0.0f, 2.0f}, headX, headY);
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            script.Next(Stage::ReadShot);
+            return;
+        }
+        case Stage::ReadShot:
+            script.ReadShot(shotName, tga, Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done) << "the wrecker's line never came";
+    ASSERT_GT(tga.size(), 18u);
+    const int width = static_cast<unsigned char>(tga[12]) | static_cast<unsigned char>(tga[13]) << 8;
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    // The white letters in the band above his head, and where they stand.
+    const auto whiteIn = [&](int left, int right, int bottom, int top, long& columns) {
+        int count = 0;
+        columns = 0;
+        for (int row = std::max(bottom, 0); row < std::min(top, height); ++row)
+            for (int column = std::max(left, 0); column < std::min(right, width); ++column) {
+                const std::array<int, 3> pixel = TgaPixel(tga, row, column);
+                if (pixel[0] > 200 && pixel[1] > 200 && pixel[2] > 200) {
+                    ++count;
+                    columns += column;
+                }
+            }
+        return count;
+    };
+    const int x = static_cast<int>(headX);
+    const int y = static_cast<int>(headY);
+    long columns = 0;
+    const int letters = whiteIn(x - 100, x + 100, y + 32, y + 32 + 24, columns);
+    ASSERT_GT(letters, 40) << "the line above his head at " << x << ", " << y;
+    EXPECT_NEAR(static_cast<float>(columns) / static_cast<float>(letters), headX, 30.0f) << "centred over him";
+    long below = 0;
+    EXPECT_LT(whiteIn(x - 100, x + 100, y - 56, y - 32, below), letters / 4) << "nothing like it under his head";
 }
 
 } // namespace
