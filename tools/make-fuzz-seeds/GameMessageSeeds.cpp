@@ -67,6 +67,40 @@ std::vector<std::string> ClientDispatchSeeds()
     DataTools::ByteWriter removal;
     removal.PutU32(0);
     seeds.push_back(Record('P', 10, 3, std::move(removal)));
+    // Chat: a talk line, a shout with its place and names, a bark with its
+    // voice, and a creature's sound-set entry.
+    DataTools::ByteWriter talk;
+    talk.PutU32(0x80000012);
+    talk.PutU32(0);
+    PutText(talk, "Mind the ropes.");
+    seeds.push_back(Record('P', 9, 1, std::move(talk)));
+    DataTools::ByteWriter shout;
+    shout.PutU32(0x7F000000);
+    shout.PutU32(0);
+    PutText(shout, "Fire on the pier!");
+    for (int axis = 0; axis < 3; ++axis)
+        shout.PutU32(0);
+    shout.PutU32(1);
+    shout.PutU8(0);
+    shout.PutU32(67458);
+    PutLocText(shout, "");
+    seeds.push_back(Record('P', 9, 2, std::move(shout)));
+    DataTools::ByteWriter bark;
+    bark.PutU32(0x80000013);
+    bark.PutU32(0);
+    bark.PutU32(0x80000013);
+    bark.PutU32(0);
+    PutLocText(bark, "The lamps are dark.");
+    bark.PutFixedText("tw_vo_lamps", 16);
+    bark.PutU32(0x80000013);
+    bark.PutU32(0);
+    bark.PutU32(0);
+    seeds.push_back(Record('P', 9, 11, std::move(bark)));
+    DataTools::ByteWriter voice;
+    voice.PutU32(0x80000012);
+    voice.PutU32(0);
+    voice.PutU8(3);
+    seeds.push_back(Record('P', 26, 1, std::move(voice)));
     DataTools::ByteWriter download;
     PutLocText(download, "Tamsin");
     PutLocText(download, "Orrel");
@@ -119,6 +153,18 @@ std::vector<std::string> ServerDispatchSeeds()
     sheet.PutU32(0x80000012);
     sheet.PutU32(0);
     seeds.push_back(Record('p', 21, 1, std::move(sheet)));
+    // The player's chat: a talk line, a tell by name, a quick chat.
+    DataTools::ByteWriter said;
+    PutText(said, "Ahoy there.");
+    seeds.push_back(Record('p', 9, 1, std::move(said)));
+    DataTools::ByteWriter tell;
+    tell.PutU32(1);
+    PutText(tell, "Tamsin");
+    PutText(tell, "Meet me at the gate.");
+    seeds.push_back(Record('p', 9, 4, std::move(tell)));
+    DataTools::ByteWriter quick;
+    quick.PutU16(3);
+    seeds.push_back(Record('p', 22, 0, std::move(quick)));
     return seeds;
 }
 
