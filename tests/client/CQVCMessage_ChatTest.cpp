@@ -224,6 +224,19 @@ TEST_F(ClientChatTest, BarksShowTheirLinePlayTheirVoiceAndASkippedEmptyOneChange
     EXPECT_EQ(m_lampCopy->GetVoice()->GetPriorityGroup(), CQVCObject::kOtherVoiceGroup);
     EXPECT_EQ(Director().GetLastSpeaker(), m_lamp->GetId() | kClientObjectIdBit);
 
+    // A creature's bark is its line alone, in the voice of the player's
+    // own creature.
+    bark.speaker = m_hero->GetId();
+    ASSERT_TRUE(server.SendBark(player, CQVSMessage::kChatBark, bark, 0));
+    EXPECT_EQ(Deliver(), std::vector<bool>{true});
+    EXPECT_EQ(Shown(*m_heroCopy), std::vector<std::string>{"The tide is out at Orrin Bay."});
+    m_app->SetPlayerCreatureId(m_hero->GetId() | kClientObjectIdBit);
+    ASSERT_TRUE(server.SendBark(player, CQVSMessage::kChatBark, bark, 0));
+    EXPECT_EQ(Deliver(), std::vector<bool>{true});
+    ASSERT_NE(m_heroCopy->GetVoice(), nullptr);
+    EXPECT_EQ(m_heroCopy->GetVoice()->GetPriorityGroup(), CQVCObject::kPlayerVoiceGroup);
+    Shown(*m_heroCopy);
+
     // The listed player's bark only plays its sound, the one it names.
     bark.sound = CResName("vo_hail");
     bark.speaker = m_hero->GetId();
