@@ -1,6 +1,7 @@
 #include "resources/CResGFF.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -59,6 +60,9 @@ float LoadFloat(const std::uint8_t* bytes)
     return std::bit_cast<float>(LoadWord(bytes));
 }
 
+// The serials of field files, unique in the process.
+std::atomic<std::uint64_t> g_nextSerial{1};
+
 } // namespace
 
 CResGFF::CResGFF()
@@ -108,6 +112,7 @@ bool CResGFF::OnDataLoaded()
     FreeOwnedSections();
     m_header.reset();
     m_labelIndex.Clear();
+    ForgetReads();
 
     Header header;
     CExoText reason;
@@ -133,6 +138,7 @@ bool CResGFF::OnDataFreed()
         m_header.reset();
         m_sections.fill(nullptr);
         m_labelIndex.Clear();
+        ForgetReads();
         m_inData = false;
     }
     m_loaded = false;
@@ -298,43 +304,82 @@ bool CResGFF::GetFieldAt(const StructEntry& entry, std::uint32_t position, Field
     return ReadFieldEntry(fieldIndex, field);
 }
 
-bool CResGFF::FindField(const CResGFFStruct& gffStruct, const char* label, FieldEntry& field) const
+template <typename Visit>
+void CResGFF::VisitFields(const CResGFFStruct& gffStruct, Visit visit) const
 {
     StructEntry entry;
-    if (label == nullptr || !ReadStructEntry(gffStruct.index, entry)) {
-        return false;
-    }
-    // No field can carry a label the section does not hold.
-    const std::uint32_t wanted =
-        m_labelIndex.Find(m_sections[kLabels], CResGFFLabelIndex::Label::FromText(label));
-    if (wanted == CResGFFLabelIndex::kNone) {
-        return false;
+    if (!ReadStructEntry(gffStruct.index, entry)) {
+        return;
     }
     const std::uint8_t* indices = nullptr;
     const std::uint32_t readable = GetReadablePositions(entry, indices);
     const std::uint32_t fieldCount = m_header->sizes[kFields];
     const std::uint32_t labelCount = m_header->sizes[kLabels];
-    // The scan stops at the first position that cannot be read, as the
-    // fields after it cannot be reached either.
     for (std::uint32_t position = 0; position < readable; ++position) {
         const std::uint32_t fieldIndex =
             indices != nullptr ? LoadWord(indices + std::uint64_t{position} * kWordSize)
                                : entry.data;
         if (fieldIndex >= fieldCount) {
-            return false;
+            return;
         }
-        const std::uint8_t* const fieldBytes =
-            m_sections[kFields] + std::uint64_t{fieldIndex} * kFieldEntrySize;
-        const std::uint32_t labelIndex = LoadWord(fieldBytes + kWordSize);
-        if (labelIndex >= labelCount) {
-            return false;
-        }
-        if (m_labelIndex.GetFirst(labelIndex) == wanted) {
-            field = DecodeFieldEntry(fieldIndex, fieldBytes);
-            return true;
+        const std::uint32_t labelIndex =
+            LoadWord(m_sections[kFields] + std::uint64_t{fieldIndex} * kFieldEntrySize + kWordSize);
+        if (labelIndex >= labelCount || !visit(fieldIndex, m_labelIndex.GetFirst(labelIndex))) {
+            return;
         }
     }
-    return false;
+}
+
+bool CResGFF::WalkFields(const CResGFFStruct& gffStruct, std::uint32_t wanted,
+                         FieldEntry& field) const
+{
+    std::uint32_t found = kNone;
+    VisitFields(gffStruct, [&](std::uint32_t fieldIndex, std::uint32_t labelIndex) {
+        if (labelIndex != wanted) {
+            return true;
+        }
+        found = fieldIndex;
+        return false;
+    });
+    if (found == kNone) {
+        return false;
+    }
+    field = DecodeFieldEntry(found, m_sections[kFields] + std::uint64_t{found} * kFieldEntrySize);
+    return true;
+}
+
+void CResGFF::MakeFieldTable(const CResGFFStruct& gffStruct) const
+{
+    m_fieldTable.Begin(gffStruct.index, m_header->sizes[kLabels]);
+    VisitFields(gffStruct, [&](std::uint32_t fieldIndex, std::uint32_t labelIndex) {
+        m_fieldTable.Add(labelIndex, fieldIndex);
+        return true;
+    });
+}
+
+bool CResGFF::FindField(const CResGFFStruct& gffStruct, const char* label, FieldEntry& field) const
+{
+    if (label == nullptr || !IsValidStruct(gffStruct)) {
+        return false;
+    }
+    // No field can carry a label the section does not hold.
+    const std::uint32_t wanted = m_labelIndex.FindText(m_sections[kLabels], label);
+    if (wanted == CResGFFLabelIndex::kNone) {
+        return false;
+    }
+    if (m_fieldTable.GetStruct() != gffStruct.index) {
+        if (!m_fieldTable.NoteWalk(gffStruct.index)) {
+            return WalkFields(gffStruct, wanted, field);
+        }
+        MakeFieldTable(gffStruct);
+    }
+    const std::uint32_t fieldIndex = m_fieldTable.Find(wanted);
+    if (fieldIndex == CResGFFFieldTable::kNone) {
+        return false;
+    }
+    field = DecodeFieldEntry(fieldIndex,
+                             m_sections[kFields] + std::uint64_t{fieldIndex} * kFieldEntrySize);
+    return true;
 }
 
 bool CResGFF::FindTypedField(const CResGFFStruct& gffStruct, const char* label, std::uint32_t type,
@@ -375,10 +420,29 @@ bool CResGFF::FindListBlock(const CResGFFList& list, FieldEntry& field, std::uin
     // The handle's label need not be terminated: MakeLabelKey reads at most
     // kLabelLength characters of it.
     const ByteReader listIndices = GetSectionReader(kListIndices);
-    return FindTypedField(CResGFFStruct{list.structIndex}, list.label, kTypeList, field) &&
-           listIndices.ReadU32(field.data, count) &&
+    return FindListField(list, field) && listIndices.ReadU32(field.data, count) &&
            ByteReader::FitsRecords(field.data, std::uint64_t{count} + 1, kWordSize,
                                    listIndices.GetSize());
+}
+
+bool CResGFF::FindListField(const CResGFFList& list, FieldEntry& field) const
+{
+    // Fields are never removed or moved while the serial stays, so the
+    // remembered index still names the handle's field.
+    if (list.fileSerial != 0 && list.fileSerial == m_serial) {
+        return ReadFieldEntry(list.fieldIndex, field) && field.type == kTypeList;
+    }
+    return FindTypedField(CResGFFStruct{list.structIndex}, list.label, kTypeList, field);
+}
+
+void CResGFF::RememberListField(CResGFFList& list) const
+{
+    list.fileSerial = 0;
+    FieldEntry field;
+    if (FindListField(list, field)) {
+        list.fieldIndex = field.index;
+        list.fileSerial = m_serial;
+    }
 }
 
 bool CResGFF::GetRootStruct(CResGFFStruct& root) const
@@ -454,6 +518,8 @@ bool CResGFF::ReadList(CResGFFList& result, const CResGFFStruct& gffStruct, cons
     if (!FindListBlock(list, field, count)) {
         return false;
     }
+    list.fieldIndex = field.index;
+    list.fileSerial = m_serial;
     result = list;
     return true;
 }
@@ -690,6 +756,12 @@ Vector CResGFF::ReadVector(const CResGFFStruct& gffStruct, const char* label, bo
 // ---------------------------------------------------------------------------
 // The owned state
 
+void CResGFF::ForgetReads()
+{
+    m_fieldTable.Forget();
+    m_serial = g_nextSerial.fetch_add(1, std::memory_order_relaxed);
+}
+
 void CResGFF::DropLoadedData()
 {
     if (!m_inData && !m_pinned) {
@@ -777,6 +849,7 @@ bool CResGFF::CreateEmpty(CResGFFStruct& root, const CExoText& fileType)
         m_sections[section] = m_ownedSections[section].get();
     }
     m_labelIndex.Clear();
+    ForgetReads();
     root.index = AddStruct(kRootStructId);
     return true;
 }
@@ -900,6 +973,8 @@ bool CResGFF::CanWrite(const CResGFFStruct& gffStruct, const char* label, std::u
 std::uint32_t CResGFF::AddField(const CResGFFStruct& gffStruct, const StructEntry& entry,
                                 std::uint32_t type, const char* label)
 {
+    // The struct gains a field: a table of its fields would miss it.
+    m_fieldTable.Forget();
     const std::uint32_t fieldIndex = m_header->sizes[kFields];
     Reserve(kFields, std::uint64_t{fieldIndex} + 1);
     ++m_header->sizes[kFields];
@@ -985,6 +1060,7 @@ bool CResGFF::WriteList(CResGFFList& result, const CResGFFStruct& gffStruct, con
     result.structIndex = gffStruct.index;
     const LabelKey key = MakeLabelKey(label);
     std::memcpy(result.label, key.data(), kLabelLength);
+    RememberListField(result);
     return true;
 }
 

@@ -14,6 +14,11 @@
 // Every read takes a default and a found flag: an absent field, one of
 // another type, or one whose data does not fit its section reads as the
 // default with found false. Types never convert into each other.
+//
+// Reads remember what they looked up (the labels asked for, the fields of
+// the struct being read, a list handle's field), so that a loader reading
+// struct after struct pays for each look-up once. That memory makes reads
+// write: one object must not be read from two threads at once.
 #pragma once
 
 #include <array>
@@ -27,6 +32,7 @@
 #include "resources/ByteReader.h"
 #include "resources/CExoLocText.h"
 #include "resources/CRes.h"
+#include "resources/CResGFFFieldTable.h"
 #include "resources/CResGFFLabelIndex.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
@@ -255,7 +261,17 @@ private:
     // The first field of the struct with the label. The label is resolved
     // to its first index in the label section once; the struct's fields are
     // then matched by label index, any copy of the label counting as it.
+    // A struct read field after field gets a table of its fields, made on
+    // the second search in a row; other searches walk its fields.
     bool FindField(const CResGFFStruct& gffStruct, const char* label, FieldEntry& field) const;
+    // Calls visit(fieldIndex, firstLabelIndex) for the struct's fields in
+    // order while it answers true, stopping at the first position that
+    // cannot be read, as the fields after it cannot be reached either.
+    template <typename Visit>
+    void VisitFields(const CResGFFStruct& gffStruct, Visit visit) const;
+    // The field of the first label index, by walking the struct's fields.
+    bool WalkFields(const CResGFFStruct& gffStruct, std::uint32_t wanted, FieldEntry& field) const;
+    void MakeFieldTable(const CResGFFStruct& gffStruct) const;
     bool FindTypedField(const CResGFFStruct& gffStruct, const char* label, std::uint32_t type,
                         FieldEntry& field) const;
     bool FindDataWord(const CResGFFStruct& gffStruct, const char* label, std::uint32_t type,
@@ -275,8 +291,19 @@ private:
     // The handle's list field and its element count, when its whole block
     // lies in the list-indices section.
     bool FindListBlock(const CResGFFList& list, FieldEntry& field, std::uint32_t& count) const;
+    // The handle's list field: the one it remembers when it was made from
+    // this file as it is, else the one its label finds.
+    bool FindListField(const CResGFFList& list, FieldEntry& field) const;
+    // Makes the handle remember its list field, when the first field of its
+    // label in its struct is a list.
+    void RememberListField(CResGFFList& list) const;
 
     // The owned state.
+    // Forgets what reads remembered and gives the file a new serial, so
+    // that no handle made before trusts what it remembers: for a load, a
+    // release, a new file or the change from reading in place to an owned
+    // copy.
+    void ForgetReads();
     // Forgets the sections in the resource data and lets the data go.
     void DropLoadedData();
     void FreeOwnedSections();
@@ -333,6 +360,10 @@ private:
     // The label section's index: built at load, extended by every label a
     // write adds, emptied with the header.
     CResGFFLabelIndex m_labelIndex;
+    mutable CResGFFFieldTable m_fieldTable;
+    // Unique to this object and its current contents; list handles made
+    // from it carry it. 0 is never given out.
+    std::uint64_t m_serial = 0;
     // Bytes of the field-index and list-index sections left behind by
     // blocks that moved to the end.
     std::uint32_t m_fieldIndicesWaste = 0;

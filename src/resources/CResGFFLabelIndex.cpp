@@ -16,6 +16,8 @@ constexpr std::uint64_t kMixFirstWord = 0x9E3779B97F4A7C15;
 constexpr std::uint64_t kMixSecondWord = 0xBF58476D1CE4E5B9;
 constexpr std::uint32_t kBitsPerByte = 8;
 constexpr std::uint32_t kWordBytes = sizeof(std::uint64_t);
+// The top bits of the address times this pick its answer set.
+constexpr std::uint64_t kMixAddress = 0x9E3779B97F4A7C15;
 
 CResGFFLabelIndex::Label LabelAt(const std::uint8_t* labels, std::uint32_t index)
 {
@@ -53,11 +55,27 @@ std::uint32_t CResGFFLabelIndex::Hash(const Label& label)
     return static_cast<std::uint32_t>(hash ^ (hash >> 32));
 }
 
+std::uint32_t CResGFFLabelIndex::AnswerSet(const char* text)
+{
+    const auto set = static_cast<std::uint32_t>(
+        (reinterpret_cast<std::uintptr_t>(text) * kMixAddress) >> (64 - kAnswerSetBits));
+    return set * kAnswerWays;
+}
+
+void CResGFFLabelIndex::ForgetAnswers()
+{
+    if (m_answered) {
+        m_answers->fill(Answer{});
+        m_answered = false;
+    }
+}
+
 void CResGFFLabelIndex::Clear()
 {
     m_slots.clear();
     m_firsts.clear();
     m_count = 0;
+    ForgetAnswers();
 }
 
 void CResGFFLabelIndex::Build(const std::uint8_t* labels, std::uint32_t count)
@@ -73,6 +91,7 @@ void CResGFFLabelIndex::Append(const std::uint8_t* labels)
 {
     Reserve(labels, m_count + 1);
     Insert(labels, m_count);
+    ForgetAnswers();
 }
 
 std::uint32_t CResGFFLabelIndex::Find(const std::uint8_t* labels, const Label& label) const
@@ -81,6 +100,28 @@ std::uint32_t CResGFFLabelIndex::Find(const std::uint8_t* labels, const Label& l
         return kNone;
     }
     return m_slots[FindSlot(labels, label)];
+}
+
+std::uint32_t CResGFFLabelIndex::FindText(const std::uint8_t* labels, const char* text) const
+{
+    // The characters are compared too: a text's address may be reused for
+    // other characters (a buffer on the stack, a freed text).
+    const Label label = Label::FromText(text);
+    if (!m_answers) {
+        m_answers = std::make_unique<Answers>();
+    }
+    Answer* const set = m_answers->data() + AnswerSet(text);
+    for (std::uint32_t way = 0; way < kAnswerWays; ++way) {
+        if (set[way].text == text && set[way].label == label) {
+            return set[way].index;
+        }
+    }
+    const std::uint32_t index = Find(labels, label);
+    // The oldest answer of the set goes.
+    std::copy_backward(set, set + kAnswerWays - 1, set + kAnswerWays);
+    set[0] = Answer{text, label, index};
+    m_answered = true;
+    return index;
 }
 
 std::uint32_t CResGFFLabelIndex::FindSlot(const std::uint8_t* labels, const Label& label) const

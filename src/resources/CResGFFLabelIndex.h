@@ -8,9 +8,17 @@
 // format does not forbid it). Every copy then maps to the first, and
 // GetFirst gives that first index for any label index, so that a field
 // labelled with any copy is found.
+//
+// Loaders ask for the same few labels over and over, one struct after the
+// other, each time by the same constant text. FindText remembers its answers
+// by the text's address and characters, so that such a loop hashes each
+// label once. The memory makes even a const search write: one index must
+// not be searched from two threads at once.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "resources/CResGFFList.h"
@@ -42,6 +50,8 @@ public:
     // The first index at which the section starting at labels holds the
     // label; kNone when it holds it nowhere.
     std::uint32_t Find(const std::uint8_t* labels, const Label& label) const;
+    // Find for the label's first 16 characters.
+    std::uint32_t FindText(const std::uint8_t* labels, const char* text) const;
     // The first index holding the same bytes as the label at index, which
     // must be below the count.
     std::uint32_t GetFirst(std::uint32_t index) const
@@ -51,7 +61,25 @@ public:
     std::uint32_t GetCount() const { return m_count; }
 
 private:
+    // One remembered answer of FindText.
+    struct Answer {
+        const char* text = nullptr;
+        Label label;
+        std::uint32_t index = kNone;
+    };
+    // Each address has a set of kAnswerWays slots, newest first; a loader
+    // of a large struct asks for a hundred labels or more.
+    static constexpr std::uint32_t kAnswerSetBits = 6;
+    static constexpr std::uint32_t kAnswerWays = 4;
+    static constexpr std::uint32_t kAnswerCount = kAnswerWays << kAnswerSetBits;
+    using Answers = std::array<Answer, kAnswerCount>;
+
     static std::uint32_t Hash(const Label& label);
+    // The first slot of the set of the text's address.
+    static std::uint32_t AnswerSet(const char* text);
+    // Forgets every remembered answer, as a new label may answer a text
+    // that found none.
+    void ForgetAnswers();
     // The slot holding the first index of the label, or the free slot where
     // it belongs.
     std::uint32_t FindSlot(const std::uint8_t* labels, const Label& label) const;
@@ -68,4 +96,9 @@ private:
     // costs no second array.
     std::vector<std::uint32_t> m_firsts;
     std::uint32_t m_count = 0;
+    // Made at the first FindText, so that an index only written to costs
+    // nothing.
+    mutable std::unique_ptr<Answers> m_answers;
+    // Some answer is remembered since the last ForgetAnswers.
+    mutable bool m_answered = false;
 };

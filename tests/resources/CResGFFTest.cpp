@@ -403,9 +403,13 @@ TEST_F(CResGFFTest, ChecksStructFieldLabelAndListIndices)
     ASSERT_TRUE(gff->ReadList(items, top, "Items"));
     EXPECT_EQ(gff->GetListSize(items), 1u);
     EXPECT_FALSE(gff->GetListItem(result, items, 0));
-    bool found = true;
-    EXPECT_EQ(gff->ReadInt32(top, "Last", found, 0), 0);
-    EXPECT_FALSE(found);
+    // A second read in a row answers from the struct's table of fields,
+    // which stops at the same field as the walk.
+    for (int read = 0; read < 2; ++read) {
+        bool found = true;
+        EXPECT_EQ(gff->ReadInt32(top, "Last", found, 0), 0);
+        EXPECT_FALSE(found);
+    }
 
     // A count word claiming more elements than the section holds reads as
     // no list at all.
@@ -413,6 +417,105 @@ TEST_F(CResGFFTest, ChecksStructFieldLabelAndListIndices)
     const std::unique_ptr<CResGFF> forged = Open("forged", bytes);
     EXPECT_FALSE(forged->ReadList(items, top, "Items"));
     EXPECT_EQ(forged->GetListSize(items), 0u);
+}
+
+// Reads remember labels, struct fields and list fields; each case checks
+// that what they remember answers as a fresh search would.
+TEST_F(CResGFFTest, RepeatedReadsAnswerAsTheFirstSearch)
+{
+    CResGFF gff;
+    CResGFFStruct root;
+    ASSERT_TRUE(gff.CreateEmpty(root, "UTC "));
+    CResGFFStruct other;
+    ASSERT_TRUE(gff.WriteStruct(other, root, "Other", 1));
+    ASSERT_TRUE(gff.WriteInt32(other, 7, "Alpha"));
+    // A struct may hold a label twice: the first field is the one read.
+    ASSERT_TRUE(gff.WriteInt32(root, 1, "Alpha"));
+    ASSERT_TRUE(gff.WriteInt32(root, 2, "Alpha"));
+    ASSERT_TRUE(gff.WriteInt32(root, 3, "Beta"));
+    const auto read = [&](const CResGFFStruct& gffStruct, const char* label) {
+        bool found = false;
+        const std::int32_t value = gff.ReadInt32(gffStruct, label, found, -1);
+        EXPECT_EQ(found, value != -1) << label;
+        return value;
+    };
+    {
+        SCOPED_TRACE("in a row, then alternating with another struct");
+        for (int pass = 0; pass < 3; ++pass) {
+            EXPECT_EQ(read(root, "Alpha"), 1);
+            EXPECT_EQ(read(root, "Beta"), 3);
+        }
+        for (int pass = 0; pass < 3; ++pass) {
+            EXPECT_EQ(read(other, "Alpha"), 7);
+            EXPECT_EQ(read(root, "Alpha"), 1);
+        }
+    }
+    {
+        SCOPED_TRACE("one buffer holding one label after another");
+        char label[CResGFF::kLabelLength + 1] = {};
+        const struct {
+            const char* text;
+            std::int32_t value;
+        } cases[] = {{"Alpha", 1}, {"Beta", 3}, {"Alpha", 1}, {"Gamma", -1}};
+        for (const auto& c : cases) {
+            std::strcpy(label, c.text);
+            EXPECT_EQ(read(root, label), c.value) << c.text;
+        }
+        // A label no field had, written after it was asked for, is found.
+        ASSERT_TRUE(gff.WriteInt32(root, 4, "Gamma"));
+        EXPECT_EQ(read(root, label), 4);
+        EXPECT_EQ(read(root, "Gamma"), 4);
+    }
+    {
+        SCOPED_TRACE("a field written to a struct just read");
+        EXPECT_EQ(read(root, "Delta"), -1);
+        ASSERT_TRUE(gff.WriteInt32(root, 5, "Delta"));
+        EXPECT_EQ(read(root, "Delta"), 5);
+        EXPECT_EQ(read(root, "Beta"), 3);
+    }
+}
+
+TEST_F(CResGFFTest, AListHandleFindsItsListInAnyFileAndAfterAReload)
+{
+    // The second list of a label is no list of the handle's: the first
+    // field of the label is.
+    CResGFF written;
+    CResGFFStruct root;
+    ASSERT_TRUE(written.CreateEmpty(root, "UTC "));
+    CResGFFList items;
+    CResGFFList again;
+    ASSERT_TRUE(written.WriteList(items, root, "Items"));
+    CResGFFStruct item;
+    ASSERT_TRUE(written.AppendListItem(item, items, 1));
+    ASSERT_TRUE(written.WriteList(again, root, "Items"));
+    ASSERT_TRUE(written.AppendListItem(item, again, 2));
+    EXPECT_EQ(written.GetListSize(items), 2u);
+    EXPECT_EQ(written.GetListSize(again), 2u);
+
+    GffStruct layout;
+    layout.fields = {GffField::Int32("Before", 1),
+                     GffField::List("Items", {GffStruct{.id = 5}, GffStruct{.id = 6},
+                                              GffStruct{.id = 7}})};
+    const std::unique_ptr<CResGFF> loaded = Open("handles", DataTools::BuildGff("UTC ", layout));
+    ASSERT_TRUE(loaded->IsLoaded());
+    // A handle of another file finds the list by its label.
+    EXPECT_EQ(loaded->GetListSize(items), 3u);
+    CResGFFList local;
+    ASSERT_TRUE(loaded->ReadList(local, root, "Items"));
+    ASSERT_TRUE(loaded->GetListItem(item, local, 2));
+    EXPECT_EQ(loaded->GetStructId(item), 7u);
+    EXPECT_EQ(written.GetListSize(local), 2u);
+
+    // The same object made anew with another layout: the handle follows its
+    // label, not the field it remembered.
+    ASSERT_TRUE(written.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(written.WriteInt32(root, 1, "Before"));
+    CResGFFList fresh;
+    ASSERT_TRUE(written.WriteList(fresh, root, "Items"));
+    EXPECT_EQ(written.GetListSize(items), 0u);
+    ASSERT_TRUE(written.AppendListItem(item, items, 9));
+    ASSERT_TRUE(written.GetListItem(item, fresh, 0));
+    EXPECT_EQ(written.GetStructId(item), 9u);
 }
 
 TEST_F(CResGFFTest, ASecondObjectOnTheSameResourceGetsNoData)
