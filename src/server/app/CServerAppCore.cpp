@@ -102,6 +102,14 @@ CServerAppCore::~CServerAppCore()
     objectTable.reset();
     m_players.clear();
     m_admins.clear();
+    // A core deleted without its tear-down leaves no process-wide pointer
+    // to the talk table or machine it made.
+    if (m_talkTable && GetTlkTable() == m_talkTable.get()) {
+        SetTlkTable(nullptr);
+    }
+    if (m_machine && GetScriptVirtualMachine() == m_machine.get()) {
+        SetScriptVirtualMachine(nullptr);
+    }
     if (g_core == this) {
         g_core = nullptr;
     }

@@ -69,6 +69,14 @@ TEST_F(CServerAppCoreTest, StartUpReusesTheClientsTalkTableOrMakesItsOwn)
     EXPECT_NE(GetTlkTable(), nullptr);
     StopServer();
     EXPECT_EQ(GetTlkTable(), nullptr);
+
+    // A server deleted without its tear-down takes its own table with it.
+    {
+        CServerExoApp server;
+        server.StartUp();
+        EXPECT_NE(GetTlkTable(), nullptr);
+    }
+    EXPECT_EQ(GetTlkTable(), nullptr);
 }
 
 TEST_F(CServerAppCoreTest, AScriptReachesTheEngineCommandsThroughThePublishedMachine)
