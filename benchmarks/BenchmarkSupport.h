@@ -70,7 +70,9 @@ struct Result {
 };
 
 // The runs that ended without an error, by their printed name, such as
-// "BM_ServerTick/1000".
+// "BM_ServerTick/1000". A benchmark repeated (Repetitions(n) with n > 1) is
+// one result, its repetitions' median on each clock, under its name
+// without the "/repeats:n": one disturbed repetition moves no verdict.
 using Results = std::map<std::string, Result>;
 
 struct Verdict {
@@ -91,6 +93,22 @@ inline std::vector<Goal>& Goals()
 {
     static std::vector<Goal> goals;
     return goals;
+}
+
+inline bool& InterleavedRepetitions()
+{
+    static bool interleaved = false;
+    return interleaved;
+}
+
+// Runs the program's repetitions in a shuffled order, one benchmark's
+// beside another's, so that a goal comparing two benchmarks compares runs
+// taken over the same stretch of the machine's load; call it at namespace
+// scope, as AddGoals.
+inline bool InterleaveRepetitions()
+{
+    InterleavedRepetitions() = true;
+    return true;
 }
 
 // Registers the goals of a program; call it at namespace scope, beside the
@@ -249,17 +267,15 @@ public:
                 ++m_errors;
                 continue;
             }
-            if (run.run_type != Run::RT_Iteration) {
-                continue;
+            // A repeated benchmark is judged by its median, which the
+            // library reports after the repetitions.
+            if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
+                m_results[run.benchmark_name()] = ResultOf(run);
+            } else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+                benchmark::BenchmarkName name = run.run_name;
+                name.repetitions.clear();
+                m_results[name.str()] = ResultOf(run);
             }
-            Result result;
-            const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
-            result.cpuMicroseconds = run.GetAdjustedCPUTime() / perSecond * 1e6;
-            result.realMicroseconds = run.GetAdjustedRealTime() / perSecond * 1e6;
-            for (const auto& [name, counter] : run.counters) {
-                result.counters[name] = counter.value;
-            }
-            m_results[run.benchmark_name()] = std::move(result);
         }
         PrintReadyGoals();
     }
@@ -281,6 +297,18 @@ public:
     int Errors() const { return m_errors; }
 
 private:
+    static Result ResultOf(const Run& run)
+    {
+        Result result;
+        const double perSecond = benchmark::GetTimeUnitMultiplier(run.time_unit);
+        result.cpuMicroseconds = run.GetAdjustedCPUTime() / perSecond * 1e6;
+        result.realMicroseconds = run.GetAdjustedRealTime() / perSecond * 1e6;
+        for (const auto& [name, counter] : run.counters) {
+            result.counters[name] = counter.value;
+        }
+        return result;
+    }
+
     void PrintReadyGoals()
     {
         m_printed.resize(Goals().size(), false);
@@ -315,6 +343,14 @@ private:
 // status 1 when a run reported an error (the library's main answers 0).
 inline int RunMain(int argc, char** argv)
 {
+    std::vector<char*> arguments(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    if (InterleavedRepetitions()) {
+        arguments.insert(arguments.begin() + 1, interleave);
+    }
+    argc = static_cast<int>(arguments.size());
+    arguments.push_back(nullptr);
+    argv = arguments.data();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

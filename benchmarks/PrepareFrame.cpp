@@ -1,8 +1,10 @@
 // The frame preparation of a scene of 25 rooms, each with 40 meshes and 4
 // lights, and 1,000 gobs, seen from a camera in its middle, beside the
 // least any culling must do: testing the bounds of the same meshes and gobs
-// against the camera's six planes. The preparation should take at most
-// twice as long. Runs on SDL's offscreen driver; a machine without an
+// against the camera's six planes, taken once from the camera, each gob's
+// centre turned as the frame turns it. The preparation should take at most
+// twice as long. Both are repeated, in a shuffled order, and judged by
+// their medians. Runs on SDL's offscreen driver; a machine without an
 // OpenGL ES 2.0 context fails the run.
 #include <benchmark/benchmark.h>
 
@@ -29,6 +31,7 @@ constexpr float kRoomSize = 20.0f;
 constexpr int kMeshesPerRoom = 40;
 constexpr int kLightsPerRoom = 4;
 constexpr int kGobs = 1000;
+constexpr int kRepetitions = 9;
 
 // A scene whose frame runs the code given while the camera renders it.
 class HookedScene : public Scene {
@@ -172,20 +175,23 @@ void BM_TestBoundsOnSixPlanes(benchmark::State& state)
     int inside = 0;
     for (auto _ : state) {
         prepared.WhileRendering([&] {
-            const Camera& camera = prepared.GetCamera();
+            CameraPlane planes[Camera::kPlaneCount];
+            for (int plane = 0; plane < Camera::kPlaneCount; ++plane)
+                planes[plane] = prepared.GetCamera().GetPlane(plane);
             inside = 0;
             for (const auto& mesh : prepared.GetMeshes()) {
                 bool outside = false;
                 for (int plane = 0; plane < Camera::kPlaneCount && !outside; ++plane)
-                    outside = BoxOutside(camera.GetPlane(plane), mesh->worldBoxMin, mesh->worldBoxMax);
+                    outside = BoxOutside(planes[plane], mesh->worldBoxMin, mesh->worldBoxMax);
                 inside += outside ? 0 : 1;
             }
             for (const auto& gob : prepared.GetGobs()) {
-                const Vector centre = gob->GetWorldCentre();
+                const Vector centre =
+                    gob->GetPosition() + RotateForFrame(gob->GetOrientation(), gob->GetBoundsCentre());
                 const float radius = gob->GetBoundsRadius();
                 bool outside = false;
                 for (int plane = 0; plane < Camera::kPlaneCount && !outside; ++plane) {
-                    const CameraPlane& p = camera.GetPlane(plane);
+                    const CameraPlane& p = planes[plane];
                     outside = DotProduct(p.normal, centre) + p.offset - radius > 0.0f;
                 }
                 inside += outside ? 0 : 1;
@@ -195,7 +201,7 @@ void BM_TestBoundsOnSixPlanes(benchmark::State& state)
     }
     state.counters["inside"] = inside;
 }
-BENCHMARK(BM_TestBoundsOnSixPlanes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TestBoundsOnSixPlanes)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 void BM_PrepareFrame(benchmark::State& state)
 {
@@ -213,10 +219,11 @@ void BM_PrepareFrame(benchmark::State& state)
         state.SkipWithError("the frame holds nothing");
     ResetFrameLists();
 }
-BENCHMARK(BM_PrepareFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrepareFrame)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 } // namespace
 
+[[maybe_unused]] const bool kInterleaved = Bench::InterleaveRepetitions();
 [[maybe_unused]] const bool kGoals = Bench::AddGoals({
     {"preparing the frame of 25 rooms (40 meshes and 4 lights each) and 1,000 gobs within 2x of testing their "
      "bounds on six planes",

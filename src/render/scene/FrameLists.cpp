@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "render/device/FrameStatistics.h"
 #include "render/device/GLRender.h"
@@ -140,6 +141,25 @@ Vector EmitterPosition(PartEmitter* emitter)
     return position;
 }
 
+} // namespace
+
+// Here rather than beside the filing, so that the frame's walk over the gobs
+// has it inline.
+Vector PlaceGobForFrame(Gob& gob)
+{
+    const FrameTurn turn(gob.GetOrientation());
+    gob.SetFrameCentre(gob.GetPosition() + turn(gob.GetBoundsCentre()));
+    const Model* model = gob.GetModel();
+    if (model != nullptr && (model->classification & Model::kClassCharacter) != 0)
+        return gob.GetPosition();
+    Vector boxMin;
+    Vector boxMax;
+    gob.GetBoundingBox(boxMin, boxMax);
+    return gob.GetPosition() + turn((boxMin + boxMax) * 0.5f);
+}
+
+namespace {
+
 Vector WorldCentreOf(const Gob& gob)
 {
     return gob.GetPosition() + RotateForFrame(gob.GetOrientation(), gob.GetBoundsCentre());
@@ -155,22 +175,6 @@ bool GobCulledAt(const Gob& gob, const Vector& centre, float distanceSquared, Si
                             : gob.IsSmallObject() != 0 ? kSmallObjectRatio
                                                        : kSmallGobRatio;
     return CulledBySize(distanceSquared, radius, ratio) || SphereOutsideAny(planes, planeCount, centre, radius);
-}
-
-// The gobs' world centres are those the frame found as it filed them.
-void VisitGobs(RoomContents& contents, const CameraPlane* planes, int planeCount)
-{
-    const SizeRatio meshRatio = MeshRatio();
-    for (Gob* gob : contents.frameGobs) {
-        if (gob->IsInViewVolume())
-            continue;
-        const Vector& centre = gob->GetFrameCentre();
-        const float distanceSquared = DistanceSquared(g_cullingEye, centre);
-        if (GobCulledAt(*gob, centre, distanceSquared, meshRatio, planes, planeCount))
-            continue;
-        gob->SetViewVolumeFlag();
-        gob->SetCameraDistance(std::sqrt(distanceSquared));
-    }
 }
 
 void VisitEmitters(RoomContents& contents, const CameraPlane* planes, int planeCount)
@@ -235,59 +239,95 @@ void VisitGrass(RoomContents& contents, const CameraPlane* planes, int planeCoun
 }
 
 // The rooms' rectangles of the frame, with a coarse grid over them: a point
-// is tested only against the rooms whose rectangles reach its grid cell.
-// Every gob, moving light and emitter is filed into rooms each frame.
+// is tested only against the rooms whose rectangles reach its grid cell,
+// and not at all in a cell each of whose rooms covers it whole. Every gob,
+// moving light and emitter is filed into rooms each frame; the grid is
+// kept while the rectangles stay as they were.
 class RoomRectangles {
 public:
     void Build(const std::vector<SceneTreeNode*>& rooms)
     {
-        m_rooms.clear();
+        m_building.clear();
         for (SceneTreeNode* room : rooms) {
             if (room->contents != nullptr)
-                m_rooms.push_back({room->boxMin.x, room->boxMax.x, room->boxMin.y, room->boxMax.y, room->contents});
+                m_building.push_back(
+                    {room->boxMin.x, room->boxMax.x, room->boxMin.y, room->boxMax.y, room->contents, false});
         }
+        if (m_built && std::equal(m_building.begin(), m_building.end(), m_rooms.begin(), m_rooms.end(), SamePlace))
+            return;
+        m_rooms.swap(m_building);
         BuildGrid();
+        m_built = true;
+    }
+
+    // Marks the rooms the frame draws, for File to tell whether a drawn
+    // room took the object.
+    void MarkDrawn(const std::vector<SceneTreeNode*>& drawnRooms)
+    {
+        m_anyDrawn = false;
+        for (Rectangle& room : m_rooms) {
+            room.drawn = std::any_of(drawnRooms.begin(), drawnRooms.end(),
+                                     [&](const SceneTreeNode* drawn) { return drawn->contents == room.contents; });
+            m_anyDrawn = m_anyDrawn || room.drawn;
+        }
     }
 
     // As the room filing does: every room whose rectangle holds the point,
-    // ends included, in order; every room when none does.
+    // ends included, in order; every room when none does. True when a room
+    // marked drawn took the item.
     template <class T, class Append>
-    void File(const Vector& point, T* item, Append append) const
+    bool File(const Vector& point, T* item, Append append) const
     {
         bool filed = false;
-        const auto test = [&](const Rectangle& room) {
-            if (room.Holds(point.x, point.y)) {
-                append(room.contents, item);
-                filed = true;
-            }
+        bool drawn = false;
+        const auto add = [&](const Rectangle& room) {
+            append(room.contents, item);
+            filed = true;
+            drawn = drawn || room.drawn;
         };
         if (!m_gridUsable) {
-            for (const Rectangle& room : m_rooms)
-                test(room);
+            for (const Rectangle& room : m_rooms) {
+                if (room.Holds(point.x, point.y))
+                    add(room);
+            }
         } else if (point.x >= m_gridMinX && point.x <= m_gridMaxX && point.y >= m_gridMinY && point.y <= m_gridMaxY) {
-            const std::size_t cell = static_cast<std::size_t>(Cell(point.y, m_gridMinY, m_scaleY)) * kGridCells +
-                                     static_cast<std::size_t>(Cell(point.x, m_gridMinX, m_scaleX));
-            for (std::uint32_t at = m_cellStart[cell]; at < m_cellStart[cell + 1]; ++at)
-                test(m_rooms[m_cellRooms[at]]);
+            const GridCell& cell = m_cells[static_cast<std::size_t>(Cell(point.y, m_gridMinY, m_scaleY)) * kGridCells +
+                                           static_cast<std::size_t>(Cell(point.x, m_gridMinX, m_scaleX))];
+            const std::uint32_t* const first = m_cellRooms.data() + cell.start;
+            if (cell.whole != 0) {
+                for (std::uint32_t at = 0; at < cell.count; ++at)
+                    add(m_rooms[first[at]]);
+            } else {
+                for (std::uint32_t at = 0; at < cell.count; ++at) {
+                    const Rectangle& room = m_rooms[first[at]];
+                    if (room.Holds(point.x, point.y))
+                        add(room);
+                }
+            }
         }
         if (filed)
-            return;
+            return drawn;
         for (const Rectangle& room : m_rooms)
             append(room.contents, item);
+        return m_anyDrawn;
     }
 
-    void FileEveryRoom(Gob* gob) const
+    bool FileEveryRoom(Gob* gob) const
     {
         for (const Rectangle& room : m_rooms)
             AppendFrameGob(room.contents, gob);
+        return m_anyDrawn;
     }
 
 private:
-    static constexpr int kGridCells = 16;
+    // Fine enough that most cells of rooms laid out as tiles lie inside
+    // one room, small enough to stay in the first-level cache.
+    static constexpr int kGridCells = 32;
 
     struct Rectangle {
         float minX, maxX, minY, maxY;
         RoomContents* contents;
+        bool drawn;
 
         // Without branches: rooms beside each other share a cell, and
         // which of them holds a point is not predictable.
@@ -301,9 +341,24 @@ private:
         }
     };
 
+    // A cell's rooms are m_cellRooms[start .. start + count); whole when
+    // every one of them holds every point of the cell.
+    struct GridCell {
+        std::uint32_t start;
+        std::uint16_t count;
+        std::uint16_t whole;
+    };
+
+    static bool SamePlace(const Rectangle& a, const Rectangle& b)
+    {
+        return a.minX == b.minX && a.maxX == b.maxX && a.minY == b.minY && a.maxY == b.maxY &&
+               a.contents == b.contents;
+    }
+
     // The cell of a coordinate inside the grid: monotonic in the
     // coordinate, so a rectangle's cells from its corners hold every point
-    // it holds.
+    // it holds, and a point in a cell strictly between its corners' cells
+    // lies strictly between its sides.
     static int Cell(float value, float gridMin, float scale)
     {
         const float at = (value - gridMin) * scale;
@@ -318,7 +373,8 @@ private:
         return high > low && std::isfinite(scale) ? scale : 0.0f;
     }
 
-    // The cells a rectangle reaches, from its corners.
+    // The cells a rectangle reaches, from its corners, each with whether
+    // the rectangle covers it whole.
     template <class Visit>
     void ForEachCell(const Rectangle& room, Visit visit) const
     {
@@ -328,17 +384,21 @@ private:
         const int y1 = Cell(room.maxY, m_gridMinY, m_scaleY);
         for (int y = y0; y <= y1; ++y)
             for (int x = x0; x <= x1; ++x)
-                visit(static_cast<std::size_t>(y) * kGridCells + static_cast<std::size_t>(x));
+                visit(static_cast<std::size_t>(y) * kGridCells + static_cast<std::size_t>(x),
+                      x0 < x && x < x1 && y0 < y && y < y1);
     }
 
     void BuildGrid()
     {
-        m_cellStart.assign(static_cast<std::size_t>(kGridCells) * kGridCells + 1, 0);
+        m_cells.assign(static_cast<std::size_t>(kGridCells) * kGridCells, GridCell{0, 0, 1});
         m_cellRooms.clear();
         // Rooms that can hold points must have finite rectangles for the
-        // grid; otherwise every room is tested.
+        // grid, and be few enough to count in a cell; otherwise every room
+        // is tested.
         bool any = false;
-        m_gridUsable = true;
+        m_gridUsable = m_rooms.size() <= std::numeric_limits<std::uint16_t>::max();
+        if (!m_gridUsable)
+            return;
         for (const Rectangle& room : m_rooms) {
             if (!room.Ordered())
                 continue;
@@ -365,25 +425,33 @@ private:
         // counted, then placed.
         for (const Rectangle& room : m_rooms) {
             if (room.Ordered())
-                ForEachCell(room, [this](std::size_t cell) { ++m_cellStart[cell + 1]; });
+                ForEachCell(room, [this](std::size_t cell, bool whole) {
+                    ++m_cells[cell].count;
+                    m_cells[cell].whole &= whole ? 1 : 0;
+                });
         }
-        for (std::size_t cell = 1; cell < m_cellStart.size(); ++cell)
-            m_cellStart[cell] += m_cellStart[cell - 1];
-        m_cellRooms.resize(m_cellStart.back());
-        m_cellFill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+        std::uint32_t start = 0;
+        for (GridCell& cell : m_cells) {
+            cell.start = start;
+            start += cell.count;
+            cell.count = 0;
+        }
+        m_cellRooms.resize(start);
         for (std::size_t index = 0; index < m_rooms.size(); ++index) {
             if (m_rooms[index].Ordered())
-                ForEachCell(m_rooms[index], [&](std::size_t cell) {
-                    m_cellRooms[m_cellFill[cell]++] = static_cast<std::uint32_t>(index);
+                ForEachCell(m_rooms[index], [&](std::size_t cell, bool) {
+                    GridCell& entry = m_cells[cell];
+                    m_cellRooms[entry.start + entry.count++] = static_cast<std::uint32_t>(index);
                 });
         }
     }
 
     std::vector<Rectangle> m_rooms;
-    // Cell c's rooms are m_cellRooms[m_cellStart[c] .. m_cellStart[c + 1]).
-    std::vector<std::uint32_t> m_cellStart;
+    std::vector<Rectangle> m_building;
+    bool m_built = false;
+    bool m_anyDrawn = false;
+    std::vector<GridCell> m_cells;
     std::vector<std::uint32_t> m_cellRooms;
-    std::vector<std::uint32_t> m_cellFill;
     bool m_gridUsable = false;
     float m_gridMinX = 0.0f;
     float m_gridMaxX = 0.0f;
@@ -633,7 +701,6 @@ void VisitRoomForFrame(SceneTreeNode* room, Scene& /*scene*/, const CameraPlane*
     if (room == nullptr || room->contents == nullptr)
         return;
     RoomContents& contents = *room->contents;
-    VisitGobs(contents, planes, planeCount);
     VisitEmitters(contents, planes, planeCount);
     VisitMeshes(contents, planes, planeCount);
     VisitTriggers(contents, planes, planeCount);
@@ -701,47 +768,70 @@ void PrepareFrame(Scene& scene)
 
     // The filing of AssignLightToRooms, AssignEmitterToRooms and
     // AssignGobToRooms, over the rooms' rectangles of this frame.
+    static std::vector<SceneTreeNode*> roomsToDraw;
+    GetRoomsToDraw(scene, roomsToDraw);
     static RoomRectangles rectangles;
     rectangles.Build(allRooms);
+    rectangles.MarkDrawn(roomsToDraw);
     LightManager& lights = scene.GetLightManager();
     lights.ClearCandidates();
     lights.UpdateLightPositions();
     for (PartLight* light : lights.GetMovableLights())
-        rectangles.File(light->worldPosition, light, &AppendFrameLight);
+        rectangles.File(light->worldPosition, light,
+                        [](RoomContents* contents, PartLight* filed) { AppendFrameLight(contents, filed); });
     lights.CollectRoomLights(scene.GetDrawAllRooms() == 0 ? scene.GetCurrentRoom() : nullptr, allRooms);
     lights.GatherRoomLightsNear(scene.GetFocusPosition(), farDistance);
 
     for (PartEmitter* emitter : scene.GetEmitters()) {
         if (const Gob* owner = emitter->GetGob())
-            rectangles.File(owner->GetPosition(), emitter, &AppendFrameEmitter);
+            rectangles.File(owner->GetPosition(), emitter,
+                            [](RoomContents* contents, PartEmitter* filed) { AppendFrameEmitter(contents, filed); });
     }
     // Every gob's in-view mark is cleared (step 3) in the same walk that
-    // places the gobs with a model: nothing between reads the marks. The
+    // places the gobs with a model and tests them against the frame's
+    // planes and sizes, while their lines are at hand: a gob is tested the
+    // same in every room, so the rooms' walk (step 10) leaves the gobs to
+    // the filing, which marks those in view that a drawn room took. The
     // places are found first and filed after, so that the walk over the
     // gobs waits on no room list and one gob's loads overlap the next's.
     struct FilingPlace {
         Gob* gob;
         Vector point;
+        float distanceSquared;
         bool everyRoom;
+        bool inView;
     };
     static std::vector<FilingPlace> places;
     places.clear();
+    SetCullingCameraPosition(eye);
+    const SizeRatio meshRatio = MeshRatio();
     for (Gob* gob : scene.GetGobs()) {
         gob->ClearViewVolumeFlag();
         const Model* model = gob->GetModel();
         if (model == nullptr)
             continue;
-        places.push_back({gob, PlaceGobForFrame(*gob), (model->classification & Model::kClassRoom) != 0});
+        // Filled in place: a place built aside and copied in is read back
+        // wider than it was written, which stalls every gob on the copy.
+        FilingPlace& place = places.emplace_back();
+        place.gob = gob;
+        place.point = PlaceGobForFrame(*gob);
+        place.everyRoom = (model->classification & Model::kClassRoom) != 0;
+        const Vector& centre = gob->GetFrameCentre();
+        place.distanceSquared = DistanceSquared(eye, centre);
+        place.inView = !GobCulledAt(*gob, centre, place.distanceSquared, meshRatio, planes, planeCount);
     }
     for (const FilingPlace& place : places) {
-        if (place.everyRoom)
-            rectangles.FileEveryRoom(place.gob);
-        else
-            rectangles.File(place.point, place.gob, &AppendFrameGob);
+        Gob* gob = place.gob;
+        const bool drawn = place.everyRoom ? rectangles.FileEveryRoom(gob)
+                                           : rectangles.File(place.point, gob, [](RoomContents* contents, Gob* filed) {
+                                                 AppendFrameGob(contents, filed);
+                                             });
+        if (drawn && place.inView && !gob->IsInViewVolume()) {
+            gob->SetViewVolumeFlag();
+            gob->SetCameraDistance(std::sqrt(place.distanceSquared));
+        }
     }
 
-    static std::vector<SceneTreeNode*> roomsToDraw;
-    GetRoomsToDraw(scene, roomsToDraw);
     for (SceneTreeNode* room : roomsToDraw)
         CollectNearGrass(room, eye, GetGrassRange());
     UpdateNearGrass();

@@ -113,7 +113,8 @@ inline Vector RotateForFrame(const Quaternion& q, const Vector& v)
 // The rooms to walk this frame: the current room and the rooms it sees
 // while the scene draws by visibility, else every room.
 void GetRoomsToDraw(const Scene& scene, std::vector<SceneTreeNode*>& rooms);
-// Culls one room's contents into the frame lists.
+// Culls one room's emitters, meshes, triggers and grass into the frame
+// lists; the frame's gobs are culled as they are filed into the rooms.
 void VisitRoomForFrame(SceneTreeNode* room, Scene& scene, const CameraPlane* planes, int planeCount);
 // 1 when the object is to be skipped this frame, 0 when it is visible.
 int IsMeshCulled(PartTriMesh* mesh, const CameraPlane* planes, int planeCount);

@@ -144,19 +144,6 @@ void AssignGobToRooms(Scene* scene, Gob* gob)
     FileByRectangle(scene, filingPoint, gob, &AppendFrameGob);
 }
 
-Vector PlaceGobForFrame(Gob& gob)
-{
-    const FrameTurn turn(gob.GetOrientation());
-    gob.SetFrameCentre(gob.GetPosition() + turn(gob.GetBoundsCentre()));
-    const Model* model = gob.GetModel();
-    if (model != nullptr && (model->classification & Model::kClassCharacter) != 0)
-        return gob.GetPosition();
-    Vector boxMin;
-    Vector boxMax;
-    gob.GetBoundingBox(boxMin, boxMax);
-    return gob.GetPosition() + turn((boxMin + boxMax) * 0.5f);
-}
-
 void VisitTree(SceneTreeNode* node, RoomVisitor visitor, void* data)
 {
     if (node != nullptr && visitor != nullptr)

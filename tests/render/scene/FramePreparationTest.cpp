@@ -292,6 +292,28 @@ TEST_F(FramePreparationTest, TheFrameFilesObjectsAsTheAssignmentsDo)
         gob->gob.SetScene(nullptr);
 }
 
+TEST_F(FramePreparationTest, EachFrameFilesByTheRoomsAsTheyStandThen)
+{
+    // The gob stands well inside the east room, where no other room reaches.
+    SceneTreeNode* west = AddRoom(0.0f, 0.0f, 10.0f, 10.0f);
+    SceneTreeNode* east = AddRoom(10.0f, 0.0f, 40.0f, 10.0f);
+    ModelledGob walker("fp_walker", 0, {25.0f, 5.0f, 0.0f});
+    walker.gob.SetScene(m_scene.get());
+    const auto holds = [&](const SceneTreeNode* room) {
+        const auto& gobs = room->contents->frameGobs;
+        return std::count(gobs.begin(), gobs.end(), &walker.gob);
+    };
+    PrepareFrame(*m_scene);
+    EXPECT_EQ(holds(west), 0);
+    EXPECT_EQ(holds(east), 1);
+
+    west->boxMax.x = 30.0f;
+    PrepareFrame(*m_scene);
+    EXPECT_EQ(holds(west), 1) << "the grown room holds it too";
+    EXPECT_EQ(holds(east), 1);
+    walker.gob.SetScene(nullptr);
+}
+
 TEST_F(FramePreparationTest, RoomLightsComeFromTheRoomsDrawn)
 {
     SceneTreeNode* hall = AddRoom(0.0f, 0.0f, 10.0f, 10.0f);
