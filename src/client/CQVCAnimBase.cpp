@@ -5,8 +5,9 @@
 
 namespace {
 
-// The model part a head hangs on.
+// The model part a head hangs on, and the hands' nodes.
 constexpr const char* kHeadHookPart = "headhook";
+constexpr const char* kHandNodes[CQVCAnimBase::kHands] = {"rhand", "lhand"};
 
 void DeleteGob(Gob*& gob)
 {
@@ -21,6 +22,7 @@ void DeleteGob(Gob*& gob)
 
 CQVCAnimBase::~CQVCAnimBase()
 {
+    DropWieldedModels();
     DeleteGob(m_head);
     DeleteGob(m_model);
 }
@@ -43,6 +45,7 @@ bool CQVCAnimBase::LoadModel(const char* name, std::uint8_t part)
     Scene* const scene = m_model != nullptr ? m_model->GetScene() : nullptr;
     const Vector position = m_model != nullptr ? m_model->GetPosition() : Vector{};
     const Quaternion orientation = m_model != nullptr ? m_model->GetOrientation() : Quaternion{};
+    DropWieldedModels();
     DeleteGob(m_head);
     DeleteGob(m_model);
     m_model = CreateModelGob(name, nullptr, nullptr, nullptr);
@@ -71,6 +74,11 @@ void CQVCAnimBase::SetScene(Scene* scene)
     if (m_head != nullptr) {
         m_head->SetScene(scene);
     }
+    for (const Wielded& wielded : m_wielded) {
+        if (wielded.model != nullptr) {
+            wielded.model->SetScene(scene);
+        }
+    }
 }
 
 void CQVCAnimBase::SetPosition(const Vector& position)
@@ -93,4 +101,44 @@ bool CQVCAnimBase::PlayAnimation(const char* name, bool looping)
         return false;
     }
     return m_model->PlayAnimation(name, looping ? 0 : static_cast<int>(AnimOnce), 1.0f, 0.0f) != 0;
+}
+
+bool CQVCAnimBase::AttachWieldedModel(ObjectId item, const char* name, int hand, float scale)
+{
+    if (hand < 0 || hand >= kHands) {
+        return false;
+    }
+    Wielded& wielded = m_wielded[static_cast<std::size_t>(hand)];
+    DeleteGob(wielded.model);
+    wielded.item = kInvalidObjectId;
+    if (item == kInvalidObjectId || name == nullptr || name[0] == '\0' || m_model == nullptr ||
+        m_model->FindPart(kHandNodes[hand]) == nullptr) {
+        return false;
+    }
+    wielded.model = CreateModelGob(name, nullptr, nullptr, nullptr);
+    if (wielded.model == nullptr) {
+        return false;
+    }
+    wielded.item = item;
+    wielded.model->SetScale(true, scale);
+    wielded.model->AttachToPart(m_model, kHandNodes[hand], Gob::kAttach);
+    return true;
+}
+
+Gob* CQVCAnimBase::GetWieldedModel(int hand) const
+{
+    return hand >= 0 && hand < kHands ? m_wielded[static_cast<std::size_t>(hand)].model : nullptr;
+}
+
+ObjectId CQVCAnimBase::GetWieldedItem(int hand) const
+{
+    return hand >= 0 && hand < kHands ? m_wielded[static_cast<std::size_t>(hand)].item : kInvalidObjectId;
+}
+
+void CQVCAnimBase::DropWieldedModels()
+{
+    for (Wielded& wielded : m_wielded) {
+        DeleteGob(wielded.model);
+        wielded.item = kInvalidObjectId;
+    }
 }

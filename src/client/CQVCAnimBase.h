@@ -4,10 +4,12 @@
 // and plays animations on them by name.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "exobase/Quaternion.h"
 #include "exobase/Vector.h"
+#include "game/CGameObject.h"
 
 class Gob;
 class Scene;
@@ -37,7 +39,27 @@ public:
     // false when the model lacks it or there is no model.
     bool PlayAnimation(const char* name, bool looping);
 
+    // The models the hands hold: hand 0 the right ("rhand"), hand 1 the
+    // left ("lhand"). A model of the item's name hangs on the hand's node,
+    // scaled; the invalid id with an empty name takes the hand's model
+    // away. False, the hand empty, when there is no model part, the model
+    // lacks the node or the model cannot be read. A new model part drops
+    // the hands' models with the old one.
+    static constexpr int kHands = 2;
+    bool AttachWieldedModel(ObjectId item, const char* name, int hand, float scale);
+    // The hand's model and the item it shows; null and the invalid id for
+    // an empty hand.
+    Gob* GetWieldedModel(int hand) const;
+    ObjectId GetWieldedItem(int hand) const;
+
 private:
+    struct Wielded {
+        ObjectId item = kInvalidObjectId;
+        Gob* model = nullptr;
+    };
+    void DropWieldedModels();
+
     Gob* m_model = nullptr;
     Gob* m_head = nullptr;
+    std::array<Wielded, kHands> m_wielded{};
 };

@@ -433,6 +433,39 @@ void CQVCArea::AddCorpse(ObjectId id)
         corpse->SetPresenceTimed(0, 1, kCorpseKeepMs, kCorpseFadeDelayMs);
         corpse->SetLeaving(true);
     }
+    // The bag comes into view as the body fades.
+    const ObjectId bag = GetCorpseBag(oldest);
+    HoldCorpseBag(oldest, kInvalidObjectId);
+    object = nullptr;
+    if (bag != kInvalidObjectId && m_table != nullptr) {
+        m_table->GetObject(bag, object);
+    }
+    if (CQVCObject* const shown = object != nullptr ? object->AsClientObject() : nullptr) {
+        shown->SetPresenceTimed(1, 1, 0, kCorpseFadeDelayMs);
+    }
+}
+
+bool CQVCArea::IsCorpse(ObjectId id) const
+{
+    return std::find(m_corpses.begin(), m_corpses.end(), id) != m_corpses.end();
+}
+
+void CQVCArea::HoldCorpseBag(ObjectId corpse, ObjectId bag)
+{
+    std::erase_if(m_corpseBags, [corpse](const auto& held) { return held.first == corpse; });
+    if (bag != kInvalidObjectId) {
+        m_corpseBags.emplace_back(corpse, bag);
+    }
+}
+
+ObjectId CQVCArea::GetCorpseBag(ObjectId corpse) const
+{
+    for (const auto& [body, bag] : m_corpseBags) {
+        if (body == corpse) {
+            return bag;
+        }
+    }
+    return kInvalidObjectId;
 }
 
 void CQVCArea::UpdatePresences(float seconds)
@@ -450,6 +483,7 @@ void CQVCArea::UpdatePresences(float seconds)
     }
     for (const ObjectId id : ended) {
         m_corpses.erase(std::remove(m_corpses.begin(), m_corpses.end(), id), m_corpses.end());
+        HoldCorpseBag(id, kInvalidObjectId);
         CGameObject* object = nullptr;
         m_table->GetObject(id, object);
         delete object;
@@ -459,6 +493,7 @@ void CQVCArea::UpdatePresences(float seconds)
 void CQVCArea::UnloadContents()
 {
     m_corpses.clear();
+    m_corpseBags.clear();
     while (!m_objectIds.empty()) {
         const ObjectId id = m_objectIds.back();
         CGameObject* object = nullptr;

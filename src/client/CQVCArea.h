@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "client/CQVCAmbientSound.h"
@@ -129,10 +130,15 @@ public:
     void RemoveTrap(ObjectId id);
     const std::vector<ObjectId>& GetTraps() const { return m_traps; }
     // The bodies left lying: at most kCorpsePlaces. A fifth withdraws the
-    // oldest, which fades out after a second and leaves.
+    // oldest, which fades out after a second and leaves, and lets its body
+    // bag be seen in its place.
     static constexpr std::size_t kCorpsePlaces = 4;
     void AddCorpse(ObjectId id);
     const std::vector<ObjectId>& GetCorpses() const { return m_corpses; }
+    bool IsCorpse(ObjectId id) const;
+    // A lying body's bag is kept withdrawn while the body shows.
+    void HoldCorpseBag(ObjectId corpse, ObjectId bag);
+    ObjectId GetCorpseBag(ObjectId corpse) const;
     // Runs the timed presences of the area's objects on by the step; a
     // leaving object whose time is up is taken out of the table and
     // destroyed.
@@ -192,6 +198,8 @@ private:
     std::vector<ObjectId> m_objectIds;
     std::vector<ObjectId> m_traps;
     std::vector<ObjectId> m_corpses;
+    // The bags of the lying bodies: body, bag.
+    std::vector<std::pair<ObjectId, ObjectId>> m_corpseBags;
     std::vector<std::unique_ptr<CQVCMapPin>> m_mapPins;
     std::vector<PlaceableLight> m_placeableLights;
     std::vector<LocationEffect> m_locationEffects;

@@ -211,10 +211,21 @@ public:
     void StopAppearanceSound();
     const CExoSoundSource* GetAppearanceSound() const { return m_appearanceSound.get(); }
 
-    // A weapon into a hand (slot 16 or 32): it fills the slot, and its model
-    // hangs on the hand's node once the creature has a model; the powered
-    // flag is the hand's.
+    // A weapon into a hand (slot 16 or 32): it fills the slot and leaves the
+    // area's scene, and a model of it hangs on the hand's node once the
+    // creature has a model; the powered flag is the hand's.
     void WieldItem(std::uint32_t slot, CQVCItem* item, bool powered);
+    // The hands show the items of slots 16 and 32 again, scaled by the
+    // appearance row's "WEAPONSCALE"; a hand whose slot holds no item the
+    // client has shows nothing, and an item no hand shows any more has no
+    // wielder.
+    void RefreshWieldedModels();
+    // The items of the seven slots a creature's looks cache (1, 2, 4, 8,
+    // 16, 32 and 64) lose their holder, and the hands their models: the
+    // server is about to move them elsewhere.
+    void ReleaseEquippedItems();
+    // The object held in the slot, when the client has it as an item.
+    CQVCItem* GetEquippedItem(std::uint32_t slot) const;
     void SetHandPowered(std::uint32_t slot, bool powered);
     bool IsHandPowered(std::uint32_t slot) const;
 
@@ -365,8 +376,8 @@ public:
 
     // The equipment slots (CQVCCreature_Equipment.cpp), each named by its
     // bit (1 << slot): the id of the item each holds. Filling a slot makes
-    // the creature the item's holder; a value that is not one slot's bit
-    // is refused.
+    // the creature the item's holder, and a change of a hand's slot changes
+    // what the hand shows; a value that is not one slot's bit is refused.
     static constexpr int kEquipmentSlots = 18;
     // The slots the creature's model shows.
     static constexpr std::uint32_t kSlotHead = 0x1;
@@ -378,6 +389,22 @@ public:
     ObjectId GetEquippedItemId(std::uint32_t slot) const;
 
 private:
+    // What a server update reads and writes of the creature comes first,
+    // in the lines after the object's own: the place and facings it keeps,
+    // the walk and its target.
+    ObjectId m_facingTarget = kInvalidObjectId;
+    Vector m_lastKnownPosition;
+    Vector m_currentFacing{0.0f, 1.0f, 0.0f};
+    Vector m_targetFacing{0.0f, 1.0f, 0.0f};
+    bool m_reentry = false;
+    std::uint8_t m_movementKind = 0;
+    std::uint8_t m_movementByte = 0;
+    bool m_explicitSpeed = false;
+    float m_pathSpeed = 1.0f;
+    Vector m_moveTarget;
+    bool m_hasMoveTarget = false;
+    float m_movementTime = 0.0f;
+    std::vector<Vector> m_path;
     std::uint16_t m_appearance = 0;
     float m_cameraDistance = kDefaultCameraDistance;
     float m_cameraHeight = kDefaultCameraHeight;
@@ -390,11 +417,6 @@ private:
     float m_walkRate = 0.0f;
     std::int32_t m_equippedItemsHidden = 0;
     std::int32_t m_heldItemHidden = 0;
-    ObjectId m_facingTarget = kInvalidObjectId;
-    Vector m_lastKnownPosition;
-    Vector m_currentFacing{0.0f, 1.0f, 0.0f};
-    Vector m_targetFacing{0.0f, 1.0f, 0.0f};
-    bool m_reentry = false;
     std::int32_t m_weaponsPowered = 0;
     bool m_perceptionMarker = false;
     CQVCLevelUpStats m_stats;
@@ -411,14 +433,6 @@ private:
     std::unique_ptr<CExoSoundSource> m_appearanceSound;
     std::unique_ptr<CExoSoundSource> m_soundSetSource;
     std::array<bool, 2> m_handPowered{};
-    std::vector<Vector> m_path;
-    std::uint8_t m_movementKind = 0;
-    std::uint8_t m_movementByte = 0;
-    bool m_explicitSpeed = false;
-    float m_pathSpeed = 1.0f;
-    Vector m_moveTarget;
-    bool m_hasMoveTarget = false;
-    float m_movementTime = 0.0f;
     float m_runRate = 0.0f;
     bool m_running = false;
     float m_driverRunSpeed = 0.0f;

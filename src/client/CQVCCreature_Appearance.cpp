@@ -14,13 +14,13 @@
 
 namespace {
 
-// The hand nodes a wielded item's model hangs on.
-constexpr const char* kRightHandNode = "rhand";
-constexpr const char* kLeftHandNode = "lhand";
 // The parts a rebuild of the body makes: everything but the head and the
 // two textures, which rebuild alone.
 constexpr std::uint32_t kBodyParts = ~(CQVCCreature::kRebuildHead | CQVCCreature::kRebuildTexture1 |
                                        CQVCCreature::kRebuildTexture2);
+
+// A scale beyond this is no weapon's: the row is taken as giving none.
+constexpr float kMaxWeaponScale = 100.0f;
 
 std::size_t HandIndex(std::uint32_t slot)
 {
@@ -44,13 +44,8 @@ bool CQVCCreature::ApplyAppearanceChange(std::uint32_t mask)
         PlayCurrentAnimation();
         mask |= kRebuildHead;
         // The hands' items hang on the new body's nodes.
-        const CGameObjectTable* const table = GetObjectTable();
         for (const std::uint32_t slot : {kSlotRightHand, kSlotLeftHand}) {
-            CGameObject* found = nullptr;
-            if (table != nullptr) {
-                table->GetObject(GetEquippedItemId(slot), found);
-            }
-            if (CQVCItem* const item = found != nullptr ? found->AsClientItem() : nullptr) {
+            if (CQVCItem* const item = GetEquippedItem(slot)) {
                 WieldItem(slot, item, IsHandPowered(slot));
             }
         }
@@ -135,21 +130,53 @@ void CQVCCreature::WieldItem(std::uint32_t slot, CQVCItem* item, bool powered)
 {
     SetHandPowered(slot, powered);
     item->SetPoweredState(powered);
-    SetEquippedItem(slot, item);
     // Without a body yet the item waits in the slot; the body's build hangs
     // it on the hand.
-    Gob* const body = GetModelPart(CQVCAnimBase::kPartModel);
-    if (body == nullptr) {
+    if (GetModelPart(CQVCAnimBase::kPartModel) != nullptr) {
+        item->SetWielderId(GetId());
+        // The item leaves the area's scene for the hand, where a model of
+        // it follows the body wherever its animations take the node.
+        item->AttachToScene(nullptr);
+    }
+    SetEquippedItem(slot, item);
+}
+
+void CQVCCreature::RefreshWieldedModels()
+{
+    CQVCAnimBase* const driver = GetAnimationDriver();
+    if (driver == nullptr) {
         return;
     }
-    item->SetWielderId(GetId());
-    Gob* const model = item->GetModelPart(CQVCAnimBase::kPartModel);
-    if (model == nullptr) {
-        return;
+    float scale = 1.0f;
+    if (const C2DA* const appearances = GetRulesTable(CQVRulesTableSet::Appearance)) {
+        appearances->GetFloat(m_appearance, CExoText("WEAPONSCALE"), scale);
     }
-    // The item leaves the area's scene for the hand, where it follows the
-    // body wherever its animations take the node.
-    item->AttachToScene(nullptr);
-    model->SetScene(body->GetScene());
-    model->AttachToPart(body, slot == kSlotLeftHand ? kLeftHandNode : kRightHandNode, Gob::kAttach);
+    if (!std::isfinite(scale) || scale <= 0.0f || scale > kMaxWeaponScale) {
+        scale = 1.0f;
+    }
+    for (const std::uint32_t slot : {kSlotRightHand, kSlotLeftHand}) {
+        const int hand = static_cast<int>(HandIndex(slot));
+        const ObjectId shown = driver->GetWieldedItem(hand);
+        CQVCItem* const item = GetEquippedItem(slot);
+        if (item != nullptr && item->GetId() == shown && driver->GetWieldedModel(hand) != nullptr) {
+            continue;
+        }
+        if (item != nullptr && item->GetModelName().IsSet()) {
+            driver->AttachWieldedModel(item->GetId(), item->GetModelName().GetCString(), hand, scale);
+        } else {
+            driver->AttachWieldedModel(kInvalidObjectId, "", hand, 1.0f);
+        }
+        // The item that left the hand is no longer wielded by this creature,
+        // unless the other hand holds it.
+        const CGameObjectTable* const table = GetObjectTable();
+        CGameObject* found = nullptr;
+        if (shown != kInvalidObjectId && shown != GetEquippedItemId(kSlotRightHand) &&
+            shown != GetEquippedItemId(kSlotLeftHand) && table != nullptr) {
+            table->GetObject(shown, found);
+        }
+        if (CQVCItem* const left = found != nullptr ? found->AsClientItem() : nullptr;
+            left != nullptr && left->GetWielderId() == GetId()) {
+            left->SetWielderId(kInvalidObjectId);
+        }
+    }
 }

@@ -1,7 +1,9 @@
 #include <bit>
 
+#include "client/CQVCAnimBase.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCItem.h"
+#include "game/CGameObjectTable.h"
 
 namespace {
 
@@ -26,6 +28,35 @@ void CQVCCreature::SetEquippedItem(std::uint32_t slot, CQVCItem* item)
     m_equippedItems[static_cast<std::size_t>(index)] = item != nullptr ? item->GetId() : kInvalidObjectId;
     if (item != nullptr) {
         item->SetPossessor(this);
+    }
+    if (slot == kSlotRightHand || slot == kSlotLeftHand) {
+        RefreshWieldedModels();
+    }
+}
+
+CQVCItem* CQVCCreature::GetEquippedItem(std::uint32_t slot) const
+{
+    const CGameObjectTable* const table = GetObjectTable();
+    const ObjectId id = GetEquippedItemId(slot);
+    CGameObject* found = nullptr;
+    if (table == nullptr || id == kInvalidObjectId) {
+        return nullptr;
+    }
+    table->GetObject(id, found);
+    return found != nullptr ? found->AsClientItem() : nullptr;
+}
+
+void CQVCCreature::ReleaseEquippedItems()
+{
+    for (const std::uint32_t slot : {0x1u, 0x2u, 0x4u, 0x8u, 0x10u, 0x20u, 0x40u}) {
+        if (CQVCItem* const item = GetEquippedItem(slot)) {
+            item->SetPossessor(nullptr);
+        }
+    }
+    if (CQVCAnimBase* const driver = GetAnimationDriver()) {
+        for (int hand = 0; hand < CQVCAnimBase::kHands; ++hand) {
+            driver->AttachWieldedModel(kInvalidObjectId, "", hand, 1.0f);
+        }
     }
 }
 

@@ -311,11 +311,14 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
     // the end is where the server says it stands.
     // What the table says of the animation the creature plays and the one
     // that came.
-    const CQVCObject::AnimationTraits was =
-        creature != nullptr ? creature->GetAnimationTraits(currentAnimation) : CQVCObject::AnimationTraits{};
-    const CQVCObject::AnimationTraits next = creature == nullptr         ? CQVCObject::AnimationTraits{}
-                                             : animation == currentAnimation ? was
-                                                                              : creature->GetAnimationTraits(animation);
+    const C2DA* const animations = creature != nullptr ? CQVCObject::GetAnimationTable() : nullptr;
+    const CQVCObject::AnimationTraits was = creature != nullptr
+                                                ? creature->GetAnimationTraits(currentAnimation, animations)
+                                                : CQVCObject::AnimationTraits{};
+    const CQVCObject::AnimationTraits next = creature == nullptr ? CQVCObject::AnimationTraits{}
+                                             : animation == currentAnimation
+                                                 ? was
+                                                 : creature->GetAnimationTraits(animation, animations);
     bool finishesWalk = false;
     if (creature != nullptr && !was.stationary && next.stationary && next.looping &&
         !IsArrivalException(animation)) {
@@ -386,7 +389,9 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
         }
         // Each point takes twelve bytes: a count beyond the body reads past
         // its end without making room for it.
-        points.reserve(std::min<std::size_t>(count, (GetReadSize() - GetReadPosition()) / 12));
+        if (count != 0) {
+            points.reserve(std::min<std::size_t>(count, (GetReadSize() - GetReadPosition()) / 12));
+        }
         for (std::size_t n = 0; n < count; ++n) {
             const Vector point = ReadVector();
             if (IsReadPastEnd() || !point.IsFinite()) {

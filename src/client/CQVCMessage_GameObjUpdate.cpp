@@ -129,9 +129,12 @@ bool CQVCMessage::HandleGameObjUpdate(std::uint8_t minor)
         if (IsReadPastEnd()) {
             return false;
         }
-        // The creature's equipment keeps no links on the client yet: there
-        // is nothing more to let go than the creature must have.
-        return m_app.GetCreatureById(id) != nullptr;
+        CQVCCreature* const creature = m_app.GetCreatureById(id);
+        if (creature == nullptr) {
+            return false;
+        }
+        creature->ReleaseEquippedItems();
+        return true;
     }
     case kMinorItemDestroy:
         return HandleItemDestroy();
@@ -428,7 +431,9 @@ bool CQVCMessage::AddPlaceable()
     if (placeable != nullptr) {
         placeable->SetLeaving(false);
         placeable->SetPresenceTimed(1, 0, 0, 0);
-        placeable->RefreshPresenceByPosition();
+        if (!placeable->IsBodyBag()) {
+            placeable->RefreshPresenceByPosition();
+        }
     } else {
         // The client makes placeables only beside a server in the process,
         // whose object tells a body bag from any other.
@@ -436,11 +441,30 @@ bool CQVCMessage::AddPlaceable()
         if (server == nullptr || found != nullptr) {
             return false;
         }
+        const CQVSPlaceable* const original = server->FindPlaceable(ClientToServerObjectId(id));
+        const ObjectId owner = original != nullptr && original->isBodyBag != 0 &&
+                                       original->bodyBagOwnerId != kInvalidObjectId
+                                   ? CClientExoApp::ServerToClientObjectId(original->bodyBagOwnerId)
+                                   : kInvalidObjectId;
+        // A body that lies as one of the area's corpses keeps its model, and
+        // its bag waits out of view; any other body becomes its bag. The
+        // player's own creature stays the player's.
+        const bool heldForCorpse = owner != kInvalidObjectId && area->IsCorpse(owner);
+        CQVCCreature* const body = owner != kInvalidObjectId && !heldForCorpse && owner != m_app.GetPlayerCreatureId()
+                                       ? m_app.GetCreatureById(owner)
+                                       : nullptr;
         auto made = std::make_unique<CQVCPlaceable>();
         made->SetObjectId(id);
         NameFromServerObject(*made);
-        const CQVClientOptions* const options = m_app.GetOptions();
-        made->SetAppearance(appearance, options != nullptr && options->gore == 0);
+        made->SetBodyBag(original != nullptr && original->isBodyBag != 0);
+        if (body != nullptr && body->GetModelPart(CQVCAnimBase::kPartModel) != nullptr) {
+            made->TakeModelFrom(*body);
+            made->SetAppearanceRow(appearance);
+            delete body;
+        } else {
+            const CQVClientOptions* const options = m_app.GetOptions();
+            made->SetAppearance(appearance, options != nullptr && options->gore == 0);
+        }
         CQVCPlaceable* const raw = made.get();
         std::unique_ptr<CQVCObject> object = std::move(made);
         if (!FileNewObject(object, area)) {
@@ -448,6 +472,11 @@ bool CQVCMessage::AddPlaceable()
         }
         placeable = raw;
         LinkServerObject(*placeable);
+        if (heldForCorpse) {
+            placeable->SetPresenceTimed(0, 0, 0, 0);
+            placeable->SetPresence(0);
+            area->HoldCorpseBag(owner, id);
+        }
         // The area shows the lights of its lit placeables itself.
         if (area->GetPlaceableLight(id) == nullptr) {
             placeable->SetupLight();
@@ -629,6 +658,8 @@ bool CQVCMessage::DeleteCreature()
             area->AddCorpse(id);
         }
     }
+    // A body stays where it fell: as one of the area's corpses, or until its
+    // body bag takes its model over.
     if (!corpse) {
         if (noFade) {
             creature->SetPresence(0);
@@ -637,9 +668,6 @@ bool CQVCMessage::DeleteCreature()
             creature->SetPresence(1);
         }
         creature->SetPresenceTimed(0, 1, gone ? 0 : kOutOfSightKeepMs, fadeDelay);
-    } else if (!staysAsCorpse) {
-        // The body bag stands in for the body.
-        creature->SetPresenceTimed(0, 1, 0, fadeDelay);
     }
     creature->RemoveAllVisualEffects();
     creature->SetWeaponsPowered(0);

@@ -253,6 +253,10 @@ bool CQVCMessage::AddItem(std::int32_t mode, CQVCItem** added)
                 m_app.GetObjectUpdateList()->AddObject(*item);
             }
             item->SetPossessor(nullptr);
+            // The hand that showed it shows what its slot holds now.
+            if (CQVCCreature* const wielder = m_app.GetCreatureById(item->GetWielderId())) {
+                wielder->RefreshWieldedModels();
+            }
             item->SetArea(nullptr);
             item->AttachToScene(scene);
         }

@@ -136,6 +136,20 @@ void CQVCObject::PlaceModel()
     }
 }
 
+void CQVCObject::TakeDriverFrom(CQVCObject& other)
+{
+    m_driver = std::move(other.m_driver);
+    m_model = m_driver != nullptr ? m_driver->GetModelPart(CQVCAnimBase::kPartModel) : nullptr;
+    m_position = other.GetPosition();
+    other.m_position = m_position;
+    other.m_model = nullptr;
+    m_orientation = other.m_orientation;
+    m_modelTurn = other.m_modelTurn;
+    m_currentAnimation = other.m_currentAnimation;
+    m_scene = other.m_scene;
+    ApplyPresenceAlpha(m_presenceAlpha);
+}
+
 std::string CQVCObject::GetWarningName() const
 {
     return std::to_string(GetId()) + " (tag " + QuotedOrNone(m_tag) + ", template " +

@@ -24,6 +24,7 @@
 #include "render/scene/Gob.h"
 #include "resources/CResName.h"
 
+class C2DA;
 class CExoSoundSource;
 class CGameObjectTable;
 class CQVCArea;
@@ -153,6 +154,10 @@ public:
         bool fireAndForget = false;
     };
     AnimationTraits GetAnimationTraits(std::int32_t animation) const;
+    // The same from the table GetAnimationTable gives, for a caller that
+    // asks of several animations at once.
+    AnimationTraits GetAnimationTraits(std::int32_t animation, const C2DA* table) const;
+    static const C2DA* GetAnimationTable();
     bool IsStationaryAnimation(std::int32_t animation) const { return GetAnimationTraits(animation).stationary; }
     bool IsLoopingAnimation(std::int32_t animation) const { return GetAnimationTraits(animation).looping; }
     bool IsFireAndForgetAnimation(std::int32_t animation) const
@@ -259,6 +264,10 @@ protected:
     // Puts a model just loaded at the object's position, turned to its
     // facing.
     void PlaceModel();
+    // The other object's animation driver and model become this object's,
+    // where they stand and with the animation they play; the other is left
+    // without a model. What this object showed before goes.
+    void TakeDriverFrom(CQVCObject& other);
 
 private:
     void SetCurrentAnimation(std::int32_t animation);

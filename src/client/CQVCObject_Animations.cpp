@@ -38,7 +38,7 @@ bool CellFlag(const C2DA& table, std::int32_t row, RulesColumn column)
 }
 
 // The flags of the row, from the table as it was last loaded.
-std::uint8_t RowFlags(std::int32_t row)
+std::uint8_t RowFlags(const C2DA* table, std::int32_t row)
 {
     struct Kept {
         const C2DA* table = nullptr;
@@ -46,7 +46,6 @@ std::uint8_t RowFlags(std::int32_t row)
         std::vector<std::uint8_t> rows;
     };
     static Kept kept;
-    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Animations);
     if (table == nullptr || row < 0 || row >= table->GetRowCount()) {
         return kMissing;
     }
@@ -70,8 +69,18 @@ std::uint8_t RowFlags(std::int32_t row)
 
 CQVCObject::AnimationTraits CQVCObject::GetAnimationTraits(std::int32_t animation) const
 {
+    return GetAnimationTraits(animation, GetAnimationTable());
+}
+
+const C2DA* CQVCObject::GetAnimationTable()
+{
+    return GetRulesTable(CQVRulesTableSet::Animations);
+}
+
+CQVCObject::AnimationTraits CQVCObject::GetAnimationTraits(std::int32_t animation, const C2DA* table) const
+{
     const std::int32_t row = RowOf(animation);
-    const std::uint8_t flags = RowFlags(row);
+    const std::uint8_t flags = RowFlags(table, row);
     AnimationTraits traits;
     traits.stationary = (flags & (kMissing | kStationary)) != 0;
     traits.looping = (flags & kLooping) != 0;

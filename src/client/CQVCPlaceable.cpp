@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "client/CQVCCreature.h"
 #include "exobase/CExoSystem.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
@@ -23,6 +24,22 @@ CQVCPlaceable::~CQVCPlaceable()
 bool CQVCPlaceable::SetAppearance(std::uint8_t appearance)
 {
     return SetAppearance(appearance, false);
+}
+
+void CQVCPlaceable::SetAppearanceRow(std::uint8_t appearance)
+{
+    m_appearance = appearance;
+    if (const C2DA* const table = GetRulesTable(CQVRulesTableSet::Placeables)) {
+        table->GetInt(appearance, CExoText("HitCheck"), m_hitCheck);
+        table->GetInt(appearance, CExoText("NonCull"), m_nonCull);
+    }
+}
+
+void CQVCPlaceable::TakeModelFrom(CQVCCreature& creature)
+{
+    TakeDriverFrom(creature);
+    SetLoopingAnimation(creature.GetLoopingAnimation());
+    m_bodyBag = true;
 }
 
 bool CQVCPlaceable::SetAppearance(std::uint8_t appearance, bool lowGore)

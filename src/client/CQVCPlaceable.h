@@ -9,6 +9,8 @@
 #include "client/CQVCObject.h"
 #include "exobase/Vector.h"
 
+class CQVCCreature;
+
 class CQVCPlaceable : public CQVCObject {
 public:
     static constexpr const char* kLightModel = "fx_placeable01";
@@ -64,6 +66,16 @@ public:
     Gob* GetLightGob() const { return m_light; }
     const Vector& GetLightColor() const { return m_lightColor; }
 
+    // A creature's body bag: it takes over the creature's model, with the
+    // animation the creature plays and the one it loops, and the creature
+    // is left without one. A body bag is not shown by its position alone.
+    void TakeModelFrom(CQVCCreature& creature);
+    void SetBodyBag(bool bodyBag) { m_bodyBag = bodyBag; }
+    bool IsBodyBag() const { return m_bodyBag; }
+    // The row alone, with its "HitCheck" and "NonCull" cells, for a
+    // placeable whose model is not the row's.
+    void SetAppearanceRow(std::uint8_t appearance);
+
     // The light goes with the placeable into the scene and to its place.
     void AttachToScene(Scene* scene) override;
 
@@ -80,4 +92,5 @@ private:
     std::int32_t m_nonCull = 0;
     Gob* m_light = nullptr;
     Vector m_lightColor;
+    bool m_bodyBag = false;
 };

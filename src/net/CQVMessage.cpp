@@ -167,15 +167,6 @@ bool CQVMessage::ReadBool()
     return field != nullptr && field[0] != 0;
 }
 
-Vector CQVMessage::ReadVector()
-{
-    Vector vector;
-    vector.x = ReadValue<float>();
-    vector.y = ReadValue<float>();
-    vector.z = ReadValue<float>();
-    return vector;
-}
-
 CResName CQVMessage::ReadResName(std::int32_t count)
 {
     const auto held = static_cast<std::uint32_t>(std::clamp(count, 0, CResName::kLength));

@@ -114,7 +114,14 @@ public:
     std::uint64_t ReadUInt64() { return ReadValue<std::uint64_t>(); }
     float ReadFloat(std::int32_t) { return ReadValue<float>(); }
     // Each missing component reads as 0 on its own.
-    Vector ReadVector();
+    Vector ReadVector()
+    {
+        Vector vector;
+        vector.x = ReadValue<float>();
+        vector.y = ReadValue<float>();
+        vector.z = ReadValue<float>();
+        return vector;
+    }
     // min(count, 16) bytes taken as a name stored in a file or message:
     // lower-cased up to the first zero byte, zero after it.
     CResName ReadResName(std::int32_t count);

@@ -27,6 +27,7 @@ namespace {
 
 constexpr ObjectId kCreature = 0x80000101u;
 constexpr const char* kBody = "zt_moth";
+constexpr const char* kGrenadeModel = "w_grenade_001";
 constexpr std::uint16_t kRowQuiet = 0;
 constexpr std::uint16_t kRowHumming = 1;
 constexpr std::uint16_t kRowNoSoundRow = 2;
@@ -37,7 +38,8 @@ protected:
     {
         DataTools::TwoDATable& appearance = set.tables["appearance"].table;
         appearance.rows.clear();
-        DataTools::SetCells(appearance, kRowQuiet, {{"ModelName", kBody}, {"SoundAppType", "0"}});
+        DataTools::SetCells(appearance, kRowQuiet,
+                            {{"ModelName", kBody}, {"SoundAppType", "0"}, {"WEAPONSCALE", "1.5"}});
         DataTools::SetCells(appearance, kRowHumming, {{"ModelName", kBody}, {"SoundAppType", "1"}});
         DataTools::SetCells(appearance, kRowNoSoundRow, {{"ModelName", kBody}});
         DataTools::TwoDATable& sounds = set.tables["appearancesndset"].table;
@@ -48,9 +50,21 @@ protected:
     void SetUp() override
     {
         ItemFixture::SetUp();
-        const DataTools::BinaryModelFiles cube = DataTools::WriteBinaryModel(DataTools::CubeModel(kBody));
-        Write(std::string("art/") + kBody + ".mdl", cube.mdl);
-        Write(std::string("art/") + kBody + ".mdx", cube.mdx);
+        // A body with the hands' nodes, and the grenade's model to hold.
+        DataTools::ModelSpec body = DataTools::CubeModel(kBody);
+        for (const char* hand : {"rhand", "lhand"}) {
+            body.nodes[0].children.push_back(static_cast<int>(body.nodes.size()));
+            DataTools::ModelNodeSpec node;
+            node.name = hand;
+            body.nodes.push_back(node);
+        }
+        const std::pair<const char*, DataTools::ModelSpec> models[] = {
+            {kBody, body}, {kGrenadeModel, DataTools::CubeModel(kGrenadeModel)}};
+        for (const auto& [name, spec] : models) {
+            const DataTools::BinaryModelFiles files = DataTools::WriteBinaryModel(spec);
+            Write(std::string("art/") + name + ".mdl", files.mdl);
+            Write(std::string("art/") + name + ".mdx", files.mdx);
+        }
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:art"));
         m_app = std::make_unique<CClientExoApp>();
         m_message = std::make_unique<CQVCMessage>(*m_app);
@@ -74,6 +88,7 @@ protected:
         m_message.reset();
         m_app.reset();
         ModelTest::Release(FindCachedModel(kBody));
+        ModelTest::Release(FindCachedModel(kGrenadeModel));
         ItemFixture::TearDown();
     }
 
@@ -234,6 +249,69 @@ TEST_F(ClientCreatureAppearanceTest, EquipmentEntriesFillAndEmptyTheSlotsTheyNam
     EXPECT_FALSE(m_creature->GetAppearanceRecord().bodyArmour);
     EXPECT_EQ(m_creature->GetAppearanceRecord().armourValues, (std::array<std::uint8_t, 6>{}));
     EXPECT_EQ(m_creature->GetPendingRebuild(), CQVCCreature::kRebuildBody);
+}
+
+TEST_F(ClientCreatureAppearanceTest, AHandShowsItsWeaponUntilTheServerLetsGoOrTheWeaponGoesToTheGround)
+{
+    BuildBody(kRowQuiet);
+    CQVSItem& grenade = *NewItem(kGrenade);
+    const ObjectId grenadeId = CClientExoApp::ServerToClientObjectId(grenade.GetId());
+    EXPECT_TRUE(Appearance(0x200, [&](CQVSMessage& m) {
+        m.WriteUInt8(1, 8);
+        Equipment(m, 'A', grenadeId, CQVCCreature::kSlotRightHand, false);
+        m.WriteItemHead(grenade);
+        m.WriteItemDetail(grenade, &Hero());
+    }));
+    CQVCItem* const item = m_app->GetItemById(grenadeId);
+    ASSERT_NE(item, nullptr);
+    const CQVCAnimBase& driver = *m_creature->GetAnimationDriver();
+    const auto held = [&](int hand) {
+        const Gob* const model = m_creature->GetAnimationDriver()->GetWieldedModel(hand);
+        return model != nullptr ? std::string(model->GetModelName()) : std::string();
+    };
+    EXPECT_EQ(held(0), kGrenadeModel);
+    EXPECT_EQ(driver.GetWieldedItem(0), grenadeId);
+    EXPECT_EQ(held(1), "") << "the left hand holds nothing";
+    EXPECT_EQ(driver.GetWieldedModel(0)->GetScale(), 1.5f) << "the row's weapon scale";
+    EXPECT_EQ(item->GetWielderId(), kCreature);
+    EXPECT_EQ(item->GetScene(), nullptr) << "the item itself leaves the area's scene";
+
+    // A new body takes the weapon into its hand again.
+    ASSERT_TRUE(m_creature->ApplyAppearanceChange(CQVCCreature::kRebuildAll));
+    EXPECT_EQ(held(0), kGrenadeModel);
+
+    // The server lets go of the equipment: the holder link and the hands'
+    // models go, the slot keeps its id until the server says otherwise.
+    m_body = WrittenBody(Player().GetPlayerId(), [](CQVSMessage& m) { m.WriteObjectId(kCreature); });
+    m_message->BeginRead(reinterpret_cast<const std::uint8_t*>(m_body.data()),
+                         static_cast<std::uint32_t>(m_body.size()), 0, 0);
+    EXPECT_TRUE(m_message->HandleGameObjUpdate(6));
+    EXPECT_EQ(item->GetPossessor(), nullptr);
+    EXPECT_EQ(held(0), "");
+    EXPECT_EQ(m_creature->GetEquippedItemId(CQVCCreature::kSlotRightHand), grenadeId);
+    m_body = WrittenBody(Player().GetPlayerId(), [](CQVSMessage& m) { m.WriteObjectId(0x80000998u); });
+    m_message->BeginRead(reinterpret_cast<const std::uint8_t*>(m_body.data()),
+                         static_cast<std::uint32_t>(m_body.size()), 0, 0);
+    EXPECT_FALSE(m_message->HandleGameObjUpdate(6)) << "a creature the client lacks";
+
+    // Held again, then dropped: the hand empties and the item lies in the
+    // area's scene, wielded by no one.
+    m_creature->SetEquippedItem(CQVCCreature::kSlotRightHand, item);
+    EXPECT_EQ(held(0), kGrenadeModel);
+    m_body = WrittenBody(Player().GetPlayerId(), [&](CQVSMessage& m) {
+        m.WriteObjectId(grenadeId);
+        m.WriteItemHead(grenade);
+        m.WriteItemDetail(grenade, &Hero());
+    });
+    m_message->BeginRead(reinterpret_cast<const std::uint8_t*>(m_body.data()),
+                         static_cast<std::uint32_t>(m_body.size()), 0, 0);
+    EXPECT_TRUE(m_message->AddItem(CQVCMessage::kItemIntoArea));
+    EXPECT_TRUE(ReadToEnd());
+    EXPECT_EQ(m_creature->GetEquippedItemId(CQVCCreature::kSlotRightHand), kInvalidObjectId);
+    EXPECT_EQ(held(0), "");
+    EXPECT_EQ(item->GetWielderId(), kInvalidObjectId);
+    EXPECT_EQ(item->GetPossessor(), nullptr);
+    EXPECT_EQ(item->GetScene(), m_app->GetModule()->GetArea()->GetScene());
 }
 
 TEST_F(ClientCreatureAppearanceTest, ARecordOfACreatureTheClientLacksIsReadAndDropped)

@@ -29,6 +29,7 @@
 #include "net/CNetLayer.h"
 #include "render/models/ModelTestSupport.h"
 #include "server/app/ServerCoreFixture.h"
+#include "server/world/CQVSPlaceable.h"
 #include "support/CapturingServer.h"
 #include "support/MessageBytes.h"
 #include "support/ScopedRules.h"
@@ -265,7 +266,9 @@ TEST_F(ClientObjectUpdateTest, ADeletedCreatureFadesOrStaysAsACorpseAndTheFifthC
     ASSERT_TRUE(Stream(CreatureDelete(0x30, true, false, 0, true)));
     EXPECT_TRUE(m_area->GetCorpses().empty());
     m_area->UpdatePresences(2.0f);
-    EXPECT_EQ(Client<CQVCCreature>(0x30), nullptr);
+    ASSERT_NE(Client<CQVCCreature>(0x30), nullptr) << "the body waits for its bag";
+    EXPECT_EQ(Client<CQVCCreature>(0x30)->GetPresenceAlpha(), 1.0f);
+    EXPECT_TRUE(Client<CQVCCreature>(0x30)->IsLeaving());
 
     for (std::uint32_t id = 0x31; id <= 0x35; ++id) {
         add(id);
@@ -282,6 +285,74 @@ TEST_F(ClientObjectUpdateTest, ADeletedCreatureFadesOrStaysAsACorpseAndTheFifthC
         ASSERT_NE(Client<CQVCCreature>(id), nullptr);
         EXPECT_EQ(Client<CQVCCreature>(id)->GetPresenceAlpha(), 1.0f) << "a corpse lies shown";
     }
+}
+
+TEST_F(ClientObjectUpdateTest, ABodyBagTakesOverItsBodyUnlessTheBodyLiesAsACorpse)
+{
+    StartServer();
+    std::vector<std::unique_ptr<CQVSPlaceable>> bags;
+    const auto bagOf = [&](std::uint32_t owner) {
+        bags.push_back(std::make_unique<CQVSPlaceable>(kInvalidObjectId));
+        bags.back()->isBodyBag = 1;
+        bags.back()->bodyBagOwnerId = owner;
+        return bags.back()->GetId();
+    };
+    const auto body = [&](std::uint32_t id, std::uint16_t row) {
+        ASSERT_TRUE(Stream(CreatureAdd(id, 4.0f, 10000)));
+        ASSERT_TRUE(Client<CQVCCreature>(id)->LoadAppearance(row));
+        ASSERT_TRUE(Stream(CreatureDelete(id, false, false, 0, true)));
+    };
+
+    // Its bag "Corpse" 1: the body becomes the bag, where it lay, looping
+    // what it looped.
+    body(0x30, kBaggedRow);
+    CQVCCreature* const fallen = Client<CQVCCreature>(0x30);
+    fallen->SetLoopingAnimation(10040);
+    Gob* const model = fallen->GetModelPart(CQVCAnimBase::kPartModel);
+    const std::uint32_t first = bagOf(0x30);
+    ASSERT_TRUE(Stream(PlaceableAdd(first, true)));
+    EXPECT_EQ(Client<CQVCCreature>(0x30), nullptr) << "the body is gone";
+    CQVCPlaceable* const bag = Client<CQVCPlaceable>(first);
+    ASSERT_NE(bag, nullptr);
+    EXPECT_EQ(bag->GetModelPart(CQVCAnimBase::kPartModel), model);
+    EXPECT_EQ(bag->GetPosition(), (Vector{4.0f, 2.0f, 0.0f}));
+    EXPECT_EQ(bag->GetLoopingAnimation(), 10040);
+    EXPECT_TRUE(bag->IsBodyBag());
+    EXPECT_EQ(bag->GetAppearance(), kBoxRow);
+    EXPECT_TRUE(bag->IsPresent());
+    EXPECT_EQ(model->GetScene(), m_area->GetScene());
+
+    // A body that lies as a corpse keeps its model; its bag waits out of
+    // view until a fifth corpse pushes the body out, then fades in.
+    body(0x31, kCorpseRow);
+    const std::uint32_t second = bagOf(0x31);
+    ASSERT_TRUE(Stream(PlaceableAdd(second, true)));
+    ASSERT_NE(Client<CQVCCreature>(0x31), nullptr);
+    EXPECT_NE(Client<CQVCCreature>(0x31)->GetModelPart(CQVCAnimBase::kPartModel), nullptr);
+    CQVCPlaceable* const waiting = Client<CQVCPlaceable>(second);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_NE(waiting->GetModelPart(CQVCAnimBase::kPartModel), nullptr) << "the bag's own model";
+    EXPECT_FALSE(waiting->IsPresent());
+    EXPECT_EQ(waiting->GetPresenceAlpha(), 0.0f);
+    for (std::uint32_t id = 0x32; id <= 0x35; ++id) {
+        body(id, kCorpseRow);
+    }
+    EXPECT_FALSE(m_area->IsCorpse(0x80000031));
+    m_area->UpdatePresences(0.5f);
+    EXPECT_EQ(waiting->GetPresenceAlpha(), 0.0f) << "it waits the second the body waits";
+    m_area->UpdatePresences(2.0f);
+    EXPECT_TRUE(waiting->IsPresent());
+    EXPECT_EQ(waiting->GetPresenceAlpha(), 1.0f);
+    EXPECT_EQ(Client<CQVCPlaceable>(second), waiting) << "the bag stays";
+
+    // The player's own creature is never taken over.
+    body(0x36, kBaggedRow);
+    m_app.SetPlayerCreatureId(0x80000036);
+    ASSERT_TRUE(Stream(PlaceableAdd(bagOf(0x36), true)));
+    ASSERT_NE(Client<CQVCCreature>(0x36), nullptr);
+    EXPECT_NE(Client<CQVCCreature>(0x36)->GetModelPart(CQVCAnimBase::kPartModel), nullptr);
+    m_app.SetPlayerCreatureId(kInvalidObjectId);
+    Core().DeleteModule();
 }
 
 TEST_F(ClientObjectUpdateTest, DoorsTakeTheirStateFromTheirAnimationAndTheirFlagsFromUpdates)
@@ -304,6 +375,10 @@ TEST_F(ClientObjectUpdateTest, DoorsTakeTheirStateFromTheirAnimationAndTheirFlag
     ASSERT_TRUE(Stream("U" + U8(10) + Id(0x50) + U32(0x4) + F32(1.0f) + U16(10022)));
     EXPECT_EQ(gate->GetState(), 0);
     EXPECT_EQ(gate->GetCurrentAnimation(), 10022);
+    ASSERT_TRUE(Stream("U" + U8(10) + Id(0x50) + U32(0x4) + F32(1.0f) + U16(10050)));
+    EXPECT_EQ(gate->GetState(), 1) << "opened by an update";
+    EXPECT_EQ(gate->GetCurrentAnimation(), 10050);
+    ASSERT_TRUE(Stream("U" + U8(10) + Id(0x50) + U32(0x4) + F32(1.0f) + U16(10022)));
     const std::string flags = Bool(true) + Bool(true) + Bool(false) + Bool(true);
     const auto [result, whole] = Record("U" + U8(10) + Id(0x59) + U32(0x10) + flags, [](CQVCMessage& m) {
         m.ReadUInt8(8);
@@ -401,6 +476,20 @@ TEST_F(ClientObjectUpdateTest, TriggersKeepTheirOutlineAndEndAsTheirDeleteSays)
                   return m.HandleObjectUpdate();
               }),
               std::make_pair(false, false));
+    // In the stream its flag is then read as a letter, which ends the
+    // message.
+    EXPECT_FALSE(Stream("U" + U8(7) + Id(0x7F) + U32(0x10) + Bool(false) + CreatureAdd(0x7E, 1.0f, 10000)));
+    EXPECT_EQ(Client<CQVCCreature>(0x7E), nullptr);
+    // A trigger whose id another object holds is read whole and made not.
+    ASSERT_TRUE(Stream(CreatureAdd(0x7D, 1.0f, 10000)));
+    const std::string taken = "A" + U8(7) + Id(0x7D) + Loc("") + Bool(false) + Bool(true) + U8(3) + F32(1.5f) +
+                              Loc("") + outline;
+    EXPECT_EQ(Record(taken, [](CQVCMessage& m) {
+                  m.ReadUInt8(8);
+                  return m.HandleObjectAdd();
+              }),
+              std::make_pair(false, true));
+    EXPECT_NE(Client<CQVCCreature>(0x7D), nullptr);
 
     // Fired: out of the trap list, still there; out of sight: gone.
     ASSERT_TRUE(Stream("D" + U8(7) + Id(0x71) + U8(1)));
