@@ -136,22 +136,25 @@ ObjectId ReadId(CQVMessage& message)
     return static_cast<ObjectId>(message.ReadUInt64());
 }
 
-// The floor under the point in the server's copy of the creature's area,
-// which runs in the same process; the point as it is without one.
-Vector SnapToWalkmesh(const CQVCCreature& creature, Vector point)
+// The floor under the point in the server's copy of the area.
+Vector SnapToServerWalkmesh(const CServerExoApp& server, const CQVCArea& area, Vector point)
 {
-    CServerExoApp* const server = GetServerExoApp();
-    const CQVCArea* const area = creature.GetArea();
-    if (server == nullptr || area == nullptr) {
-        return point;
-    }
-    const CQVSArea* const serverArea = server->FindArea(ClientToServerObjectId(area->GetId()));
+    const CQVSArea* const serverArea = server.FindArea(ClientToServerObjectId(area.GetId()));
     CQVSRoom* room = nullptr;
     const float height = serverArea != nullptr ? serverArea->GetHeightAt(point, 0, &room) : 0.0f;
     if (room != nullptr && std::isfinite(height)) {
         point.z = height;
     }
     return point;
+}
+
+// The floor under the point in the server's copy of the creature's area,
+// which runs in the same process; the point as it is without one.
+Vector SnapToWalkmesh(const CQVCCreature& creature, Vector point)
+{
+    const CServerExoApp* const server = GetServerExoApp();
+    const CQVCArea* const area = creature.GetArea();
+    return server != nullptr && area != nullptr ? SnapToServerWalkmesh(*server, *area, point) : point;
 }
 
 // A custom portrait's name: a plain resource name with a picture, else the
@@ -311,14 +314,11 @@ bool CQVCMessage::UpdateCreature(ObjectId id, std::uint32_t flags)
     // the end is where the server says it stands.
     // What the table says of the animation the creature plays and the one
     // that came.
-    const C2DA* const animations = creature != nullptr ? CQVCObject::GetAnimationTable() : nullptr;
-    const CQVCObject::AnimationTraits was = creature != nullptr
-                                                ? creature->GetAnimationTraits(currentAnimation, animations)
-                                                : CQVCObject::AnimationTraits{};
-    const CQVCObject::AnimationTraits next = creature == nullptr ? CQVCObject::AnimationTraits{}
-                                             : animation == currentAnimation
-                                                 ? was
-                                                 : creature->GetAnimationTraits(animation, animations);
+    CQVCObject::AnimationTraits was;
+    CQVCObject::AnimationTraits next;
+    if (creature != nullptr) {
+        creature->GetAnimationChangeTraits(currentAnimation, animation, was, next);
+    }
     bool finishesWalk = false;
     if (creature != nullptr && !was.stationary && next.stationary && next.looping &&
         !IsArrivalException(animation)) {

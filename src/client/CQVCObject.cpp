@@ -377,7 +377,9 @@ void CQVCObject::SetCurrentAnimation(std::int32_t animation)
         return;
     }
     m_currentAnimation = animation;
-    PlayCurrentAnimation();
+    if (m_driver != nullptr) {
+        PlayCurrentAnimation();
+    }
 }
 
 void CQVCObject::PlayCurrentAnimation()

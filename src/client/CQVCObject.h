@@ -24,7 +24,6 @@
 #include "render/scene/Gob.h"
 #include "resources/CResName.h"
 
-class C2DA;
 class CExoSoundSource;
 class CGameObjectTable;
 class CQVCArea;
@@ -154,10 +153,9 @@ public:
         bool fireAndForget = false;
     };
     AnimationTraits GetAnimationTraits(std::int32_t animation) const;
-    // The same from the table GetAnimationTable gives, for a caller that
-    // asks of several animations at once.
-    AnimationTraits GetAnimationTraits(std::int32_t animation, const C2DA* table) const;
-    static const C2DA* GetAnimationTable();
+    // Both animations of a change at once, from one look at the table.
+    void GetAnimationChangeTraits(std::int32_t from, std::int32_t to, AnimationTraits& fromTraits,
+                                  AnimationTraits& toTraits) const;
     bool IsStationaryAnimation(std::int32_t animation) const { return GetAnimationTraits(animation).stationary; }
     bool IsLoopingAnimation(std::int32_t animation) const { return GetAnimationTraits(animation).looping; }
     bool IsFireAndForgetAnimation(std::int32_t animation) const

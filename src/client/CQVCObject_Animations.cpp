@@ -65,27 +65,16 @@ std::uint8_t RowFlags(const C2DA* table, std::int32_t row)
     return flags;
 }
 
-} // namespace
-
-CQVCObject::AnimationTraits CQVCObject::GetAnimationTraits(std::int32_t animation) const
-{
-    return GetAnimationTraits(animation, GetAnimationTable());
-}
-
-const C2DA* CQVCObject::GetAnimationTable()
-{
-    return GetRulesTable(CQVRulesTableSet::Animations);
-}
-
-CQVCObject::AnimationTraits CQVCObject::GetAnimationTraits(std::int32_t animation, const C2DA* table) const
+// What the table says of the animation on an object of the type, with the
+// rows the type plays in its own way.
+CQVCObject::AnimationTraits TraitsOf(std::uint8_t type, std::int32_t animation, const C2DA* table)
 {
     const std::int32_t row = RowOf(animation);
     const std::uint8_t flags = RowFlags(table, row);
-    AnimationTraits traits;
+    CQVCObject::AnimationTraits traits;
     traits.stationary = (flags & (kMissing | kStationary)) != 0;
     traits.looping = (flags & kLooping) != 0;
     traits.fireAndForget = (flags & kFireAndForget) != 0;
-    const std::uint8_t type = GetObjectType();
     if (type == kObjectTypeCreature && (InRows(row, 1400, 1527) || InRows(row, 1600, 1727))) {
         traits.looping = true;
     }
@@ -94,4 +83,19 @@ CQVCObject::AnimationTraits CQVCObject::GetAnimationTraits(std::int32_t animatio
         traits.fireAndForget = true;
     }
     return traits;
+}
+
+} // namespace
+
+CQVCObject::AnimationTraits CQVCObject::GetAnimationTraits(std::int32_t animation) const
+{
+    return TraitsOf(GetObjectType(), animation, GetRulesTable(CQVRulesTableSet::Animations));
+}
+
+void CQVCObject::GetAnimationChangeTraits(std::int32_t from, std::int32_t to, AnimationTraits& fromTraits,
+                                          AnimationTraits& toTraits) const
+{
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::Animations);
+    fromTraits = TraitsOf(GetObjectType(), from, table);
+    toTraits = to == from ? fromTraits : TraitsOf(GetObjectType(), to, table);
 }

@@ -117,6 +117,17 @@ public:
     Vector ReadVector()
     {
         Vector vector;
+        // A whole vector is taken at once; a cut one component by component.
+        constexpr std::uint64_t kSize = 3 * sizeof(float);
+        if (const std::uint8_t* const field = m_readBody.GetBytes(m_readPosition, kSize)) {
+            m_readPosition += kSize;
+            float components[3];
+            std::memcpy(components, field, kSize);
+            vector.x = *ExoByteOrder::Fix(&components[0]);
+            vector.y = *ExoByteOrder::Fix(&components[1]);
+            vector.z = *ExoByteOrder::Fix(&components[2]);
+            return vector;
+        }
         vector.x = ReadValue<float>();
         vector.y = ReadValue<float>();
         vector.z = ReadValue<float>();
