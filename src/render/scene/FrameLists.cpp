@@ -141,11 +141,9 @@ Vector EmitterPosition(PartEmitter* emitter)
     return position;
 }
 
-} // namespace
-
-// Here rather than beside the filing, so that the frame's walk over the gobs
+// PlaceGobForFrame's work, kept here so that the frame's walk over the gobs
 // has it inline.
-Vector PlaceGobForFrame(Gob& gob)
+inline Vector PlaceForFrame(Gob& gob)
 {
     const FrameTurn turn(gob.GetOrientation());
     gob.SetFrameCentre(gob.GetPosition() + turn(gob.GetBoundsCentre()));
@@ -157,8 +155,6 @@ Vector PlaceGobForFrame(Gob& gob)
     gob.GetBoundingBox(boxMin, boxMax);
     return gob.GetPosition() + turn((boxMin + boxMax) * 0.5f);
 }
-
-namespace {
 
 Vector WorldCentreOf(const Gob& gob)
 {
@@ -646,6 +642,11 @@ void SetCullingCameraPosition(const Vector& position)
     g_cullingEye = position;
 }
 
+Vector PlaceGobForFrame(Gob& gob)
+{
+    return PlaceForFrame(gob);
+}
+
 int IsGobCulled(Gob* gob, const CameraPlane* planes, int planeCount)
 {
     if (gob->IsInViewVolume())
@@ -814,7 +815,7 @@ void PrepareFrame(Scene& scene)
         // wider than it was written, which stalls every gob on the copy.
         FilingPlace& place = places.emplace_back();
         place.gob = gob;
-        place.point = PlaceGobForFrame(*gob);
+        place.point = PlaceForFrame(*gob);
         place.everyRoom = (model->classification & Model::kClassRoom) != 0;
         const Vector& centre = gob->GetFrameCentre();
         place.distanceSquared = DistanceSquared(eye, centre);
