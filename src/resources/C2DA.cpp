@@ -457,9 +457,18 @@ int C2DA::FindLabel(const CExoText& label, const std::vector<CExoText>& textLabe
                     const std::vector<BinaryLabel>& binaryLabels) const
 {
     if (!m_binary) {
-        const CExoText lower = ToLabel(label.GetChars());
+        // The table's labels were lower-cased as they were read; the label
+        // asked for is folded as it is compared, so that the rules' many
+        // look-ups by column name make no lower-cased copy.
+        const char* const wanted = label.GetChars();
+        const std::size_t length = std::strlen(wanted);
         for (std::size_t index = 0; index < textLabels.size(); ++index) {
-            if (textLabels[index] == lower) {
+            const char* const candidate = textLabels[index].GetChars();
+            std::size_t at = 0;
+            while (at < length && candidate[at] == AsciiLower(wanted[at])) {
+                ++at;
+            }
+            if (at == length && candidate[at] == '\0') {
                 return static_cast<int>(index);
             }
         }

@@ -4,6 +4,10 @@
 // apart from the input folder that each input empties; a server with a
 // module that stays for the run; and the AI master run for a few ticks over
 // what was loaded, the world's clock stepping as a game's frames do.
+// The fixed rooms' walkmeshes are served in the binary form the engine
+// writes, which an area attaches in place: the text reader has a target of
+// its own (walkmesh_reader), and reading the same text at every area load
+// took a quarter of an input.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +27,7 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/rules/CQVRules.h"
+#include "server/world/CQVRoomSurfaceMesh.h"
 
 namespace WorldFuzzing {
 
@@ -55,6 +60,33 @@ inline void ServeFixed(const Files& fixed, bool withRuleTables)
     GetExoResourceManager()->AddDirectorySource(CExoText(kFixedAlias) + CExoText(":"));
 }
 
+// Replaces each fixed text walkmesh (".wok") by the binary form of the room
+// it reads as, with the rules' surface materials; a text the reader refuses
+// stays as it is. Needs the rules.
+inline void MakeRoomsBinary(const Files& fixed)
+{
+    const std::filesystem::path folder = ArchiveFuzzing::DevicePath(kFixedFolder);
+    bool changed = false;
+    for (const auto& [name, bytes] : fixed) {
+        if (!name.ends_with(".wok") || bytes.empty() || bytes.front() == '\0') {
+            continue;
+        }
+        CQVRoomSurfaceMesh room;
+        room.ParseAsciiWalkmesh(bytes.data(), static_cast<std::int32_t>(bytes.size()));
+        const std::string binary = name + ".binary";
+        std::filesystem::remove(folder / binary);
+        if (room.GetFaceCount() > 0 &&
+            room.WriteBinaryWalkmesh((std::string(kFixedFolder) + "\\" + binary).c_str()) ==
+                CQVCollisionMesh::kWriteDone) {
+            std::filesystem::rename(folder / binary, folder / name);
+            changed = true;
+        }
+    }
+    if (changed) {
+        GetExoResourceManager()->RebuildDirectorySource(CExoText(kFixedAlias) + CExoText(":"));
+    }
+}
+
 // Call from LLVMFuzzerInitialize: the format readers' set-up, the rule
 // tables and the fixed files served, the rules and the server made and
 // started.
@@ -64,6 +96,7 @@ inline void SetUp(const Files& fixed = {})
     ServeFixed(fixed, true);
     static CQVRules rules;
     SetRules(&rules);
+    MakeRoomsBinary(fixed);
     // Objects live in the server's object table; the server, started as the
     // game starts it (its script machine with the engine's commands), stays
     // for the run.
