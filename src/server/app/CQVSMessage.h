@@ -36,6 +36,29 @@ class CQVSItem;
 class CQVItemRepository;
 class CQVSLastUpdateItems;
 struct CQVJournalEntry;
+
+// The controlled creature's values that its character record ('I')
+// compares, sends and stores, read once per record: several are totals
+// over the creature's effects.
+struct CQVSPlayerCharacterValues {
+    explicit CQVSPlayerCharacterValues(const CQVSCreature& creature);
+
+    std::int32_t gold = 0;
+    std::int16_t armorClass = 0;
+    bool canLevelUp = false;
+    std::int32_t totalLevel = 0;
+    std::uint16_t skillUsability = 0;
+    std::uint16_t stateWord = 0;
+    std::array<CQVSLastUpdateCreature::ActionSlot, CQVSLastUpdateCreature::kActionSlots> actionSlots{};
+    std::vector<CQVSLastUpdateCreature::PerceptionEntry> perceptionList;
+    std::vector<CQVSLastUpdateCreature::FeatUse> featUses;
+    std::array<std::uint8_t, 6> baseAbilities{};
+    std::array<std::uint8_t, 6> currentAbilities{};
+    std::vector<std::array<std::uint8_t, 2>> skillRanks;
+    std::array<std::int32_t, 4> hitPoints{};
+    std::array<std::int32_t, 4> forcePoints{};
+    std::vector<CQVSLastUpdateCreature::StatusEntry> statusList;
+};
 struct CTlkCustomToken;
 
 class CQVSMessage : public CQVMessage {
@@ -338,15 +361,17 @@ public:
     // controlled creature's values whose groups the flags select, in the
     // record's order. Only for a controlled creature the client has been
     // sent ('A' first).
-    void WritePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot, CQVSLastUpdateObject& sent,
-                              std::uint32_t flags);
+    void WritePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot,
+                              const CQVSPlayerCharacterValues& live, std::uint32_t flags);
     // Group 0x4000: the status list's changes since the snapshot's copy.
-    void WriteStatusListChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot);
+    void WriteStatusListChanges(const CQVSCreature& creature, const CQVSPlayerCharacterValues& live,
+                                const CQVSLastUpdateCreature& snapshot);
     // The record's feats (0x4), action slots (0x100) and perception
     // (0x2000) groups: the changes since the snapshot.
-    void WriteFeatChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot);
-    void WriteActionSlotChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot);
-    void WritePerceptionChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot);
+    void WriteFeatChanges(const CQVSCreature& creature, const CQVSPlayerCharacterValues& live,
+                          const CQVSLastUpdateCreature& snapshot);
+    void WriteActionSlotChanges(const CQVSPlayerCharacterValues& live, const CQVSLastUpdateCreature& snapshot);
+    void WritePerceptionChanges(const CQVSPlayerCharacterValues& live, const CQVSLastUpdateCreature& snapshot);
     // The 'I' step of the player's records: a full record with a fresh
     // snapshot, else the groups that changed, each stored as sent.
     void WriteCharacterRecord(CQVSPlayer& player);
@@ -788,16 +813,18 @@ void StoreEquipmentSlot(CQVSPlayer& player, const CQVSCreature& creature, std::i
 // snapshot and the creature's sent-object record hold, and the groups'
 // values stored as sent (CQVSMessage_PlayerCharacter.cpp).
 std::uint32_t ComparePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot,
-                                     const CQVSLastUpdateObject& sent);
+                                     const CQVSLastUpdateObject& sent, const CQVSPlayerCharacterValues& live);
 void StorePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot, CQVSLastUpdateObject& sent,
-                          std::uint32_t flags);
+                          const CQVSPlayerCharacterValues& live, std::uint32_t flags);
 // The class slots' known powers against the snapshot's: walked in step, a
 // stored power that does not match the current one there is removed, the
 // current ones left over are added. Fills the pending changes; true when
 // there is any.
 bool CollectKnownPowerChanges(const CQVSCreature& creature, CQVSLastUpdateCreature& snapshot);
-bool FeatListsChanged(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot);
-void CopyPerceptionList(const CQVSCreature& creature, CQVSLastUpdateCreature& snapshot);
+// The feat lists, or the feats' remaining uses (as read), differ from the
+// snapshot's.
+bool FeatListsChanged(const CQVSCreature& creature, const std::vector<CQVSLastUpdateCreature::FeatUse>& uses,
+                      const CQVSLastUpdateCreature& snapshot);
 // The list at the length, new entries as the client starts them.
 void GrowStatusListSnapshot(std::vector<CQVSLastUpdateCreature::StatusEntry>& list, std::size_t length);
 

@@ -440,22 +440,25 @@ void CQVSMessage::WriteCreatureAppearance(CQVSCreature& creature, const CQVSLast
         bool add;
         std::size_t index;
     };
-    std::vector<Entry> entries;
+    // At most a drop and an add per slot.
+    std::array<Entry, 2 * kSlots.size()> entries{};
+    std::size_t entryCount = 0;
+    const auto push = [&](Entry entry) { entries[entryCount++] = entry; };
     const CQVSAppearanceBlock& sent = record.GetCreatureValues().appearanceBlock;
     const auto changed = [&](std::size_t n) { return block.items[n] != sent.items[n]; };
     if (flags == 0xFFFFFFFFu) {
         for (const std::size_t n : {2u, 3u, 0u, 1u}) {
-            entries.push_back({false, n});
+            push({false, n});
         }
         for (const std::size_t n : {2u, 3u, 0u, 1u}) {
             if (block.items[n] != kInvalidObjectId) {
-                entries.push_back({true, n});
+                push({true, n});
             }
         }
     } else {
         for (const std::size_t n : {0u, 1u}) {
             if (changed(n)) {
-                entries.push_back({false, n});
+                push({false, n});
             }
         }
         const bool bodyChanged = block.appearanceType != sent.appearanceType || block.body != sent.body ||
@@ -463,27 +466,28 @@ void CQVSMessage::WriteCreatureAppearance(CQVSCreature& creature, const CQVSLast
         if (!bodyChanged) {
             for (const std::size_t n : {2u, 3u}) {
                 if (changed(n)) {
-                    entries.push_back({false, n});
+                    push({false, n});
                 }
             }
         } else {
-            entries.push_back({false, 2});
-            entries.push_back({false, 3});
+            push({false, 2});
+            push({false, 3});
             for (const std::size_t n : {3u, 2u}) {
                 if (block.items[n] != kInvalidObjectId) {
-                    entries.push_back({true, n});
+                    push({true, n});
                 }
             }
         }
         for (const std::size_t n : {0u, 1u, 2u, 3u}) {
             if (changed(n) && block.items[n] != kInvalidObjectId &&
                 !(bodyChanged && n >= 2)) {
-                entries.push_back({true, n});
+                push({true, n});
             }
         }
     }
-    WriteUInt8(static_cast<std::uint8_t>(entries.size()), 8);
-    for (const Entry& entry : entries) {
+    WriteUInt8(static_cast<std::uint8_t>(entryCount), 8);
+    for (std::size_t n = 0; n < entryCount; ++n) {
+        const Entry& entry = entries[n];
         if (entry.add) {
             WriteEquipmentAdd(creature, block.items[entry.index], kSlots[entry.index]);
             continue;

@@ -206,6 +206,25 @@ bool CarriesParameter(std::uint16_t kind)
 
 } // namespace
 
+CQVSPlayerCharacterValues::CQVSPlayerCharacterValues(const CQVSCreature& creature)
+    : gold(creature.GetGoldHeld()),
+      armorClass(creature.ComputeArmorClass()),
+      canLevelUp(creature.GetStatistics().CanLevelUp()),
+      totalLevel(creature.GetStatistics().GetTotalLevel(0)),
+      skillUsability(SkillUsabilityOf(creature.GetStatistics())),
+      stateWord(StateWordOf(creature)),
+      actionSlots(ActionSlotsOf(creature)),
+      perceptionList(PerceptionListOf(creature)),
+      featUses(FeatUsesOf(creature.GetStatistics())),
+      baseAbilities(BaseAbilitiesOf(creature.GetStatistics())),
+      currentAbilities(CurrentAbilitiesOf(creature.GetStatistics())),
+      skillRanks(SkillRanksOf(creature.GetStatistics())),
+      hitPoints(CharacterHitPointsOf(creature)),
+      forcePoints(CharacterForcePointsOf(creature)),
+      statusList(StatusListOf(creature))
+{
+}
+
 bool CollectKnownPowerChanges(const CQVSCreature& creature, CQVSLastUpdateCreature& snapshot)
 {
     snapshot.ClearPendingPowerChanges();
@@ -228,18 +247,14 @@ bool CollectKnownPowerChanges(const CQVSCreature& creature, CQVSLastUpdateCreatu
     return any;
 }
 
-bool FeatListsChanged(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot)
+bool FeatListsChanged(const CQVSCreature& creature, const std::vector<CQVSLastUpdateCreature::FeatUse>& uses,
+                      const CQVSLastUpdateCreature& snapshot)
 {
     const CQVSCreatureStatistics& statistics = creature.GetStatistics();
     return statistics.FeatList.size() != snapshot.featList.size() ||
            statistics.BonusFeatList.size() != snapshot.bonusFeatList.size() ||
            !HoldsAll(statistics.FeatList, snapshot.featList) ||
-           !HoldsAll(statistics.BonusFeatList, snapshot.bonusFeatList) || FeatUsesOf(statistics) != snapshot.featUses;
-}
-
-void CopyPerceptionList(const CQVSCreature& creature, CQVSLastUpdateCreature& snapshot)
-{
-    snapshot.perceptionList = PerceptionListOf(creature);
+           !HoldsAll(statistics.BonusFeatList, snapshot.bonusFeatList) || uses != snapshot.featUses;
 }
 
 void GrowStatusListSnapshot(std::vector<CQVSLastUpdateCreature::StatusEntry>& list, std::size_t length)
@@ -250,7 +265,7 @@ void GrowStatusListSnapshot(std::vector<CQVSLastUpdateCreature::StatusEntry>& li
 }
 
 std::uint32_t ComparePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot,
-                                     const CQVSLastUpdateObject& sent)
+                                     const CQVSLastUpdateObject& sent, const CQVSPlayerCharacterValues& live)
 {
     CQVSCreature* const creature = ControlledCreatureOf(player);
     if (creature == nullptr) {
@@ -263,8 +278,8 @@ std::uint32_t ComparePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature&
             flags |= bit;
         }
     };
-    set(SkillUsabilityOf(statistics) != snapshot.skillUsability, 0x2);
-    set(StateWordOf(*creature) != snapshot.stateWord, 0x8);
+    set(live.skillUsability != snapshot.skillUsability, 0x2);
+    set(live.stateWord != snapshot.stateWord, 0x8);
     set(CollectKnownPowerChanges(*creature, snapshot), 0x10);
     bool casterChanged = false;
     for (std::int32_t slot = 0; slot < 2; ++slot) {
@@ -272,38 +287,33 @@ std::uint32_t ComparePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature&
                                           CasterValueOf(statistics, slot) != snapshot.GetCasterValue(slot));
     }
     set(casterChanged, 0x40);
-    const auto slots = ActionSlotsOf(*creature);
     bool actionsChanged = false;
-    for (std::size_t n = 0; n < slots.size(); ++n) {
-        actionsChanged = actionsChanged || !SameActionSlot(slots[n], snapshot.actionSlots[n]);
+    for (std::size_t n = 0; n < live.actionSlots.size(); ++n) {
+        actionsChanged = actionsChanged || !SameActionSlot(live.actionSlots[n], snapshot.actionSlots[n]);
     }
     set(actionsChanged, 0x100);
-    const std::vector<Snapshot::PerceptionEntry> perceived = PerceptionListOf(*creature);
-    bool perceptionChanged = perceived.size() != snapshot.perceptionList.size();
-    for (const Snapshot::PerceptionEntry& entry : perceived) {
+    bool perceptionChanged = live.perceptionList.size() != snapshot.perceptionList.size();
+    for (const Snapshot::PerceptionEntry& entry : live.perceptionList) {
         const Snapshot::PerceptionEntry* const stored = FindPerceived(snapshot.perceptionList, entry.object);
         perceptionChanged = perceptionChanged || stored == nullptr || stored->flags != entry.flags;
     }
     set(perceptionChanged, 0x2000);
-    set(FeatListsChanged(*creature, snapshot), 0x4);
-    set(creature->GetGoldHeld() != snapshot.gold || creature->ComputeArmorClass() != snapshot.armorClass ||
-            snapshot.reservedValue != 0 || creature->characterSheetPending != 0 ||
-            statistics.Experience != snapshot.experience ||
-            (statistics.CanLevelUp() ? 1 : 0) != snapshot.canLevelUp ||
-            statistics.GetTotalLevel(0) != snapshot.totalLevel,
+    set(FeatListsChanged(*creature, live.featUses, snapshot), 0x4);
+    set(live.gold != snapshot.gold || live.armorClass != snapshot.armorClass || snapshot.reservedValue != 0 ||
+            creature->characterSheetPending != 0 || statistics.Experience != snapshot.experience ||
+            (live.canLevelUp ? 1 : 0) != snapshot.canLevelUp || live.totalLevel != snapshot.totalLevel,
         0x1);
-    set(BaseAbilitiesOf(statistics) != sent.abilities || CurrentAbilitiesOf(statistics) != sent.effectiveAbilities,
-        0x800);
-    set(SkillRanksOf(statistics) != sent.skillRanks, 0x8000);
+    set(live.baseAbilities != sent.abilities || live.currentAbilities != sent.effectiveAbilities, 0x800);
+    set(live.skillRanks != sent.skillRanks, 0x8000);
     set(IsSentPortraitChanged(*creature, sent), 0x10000);
-    set(CharacterHitPointsOf(*creature) != sent.hitPoints, 0x200);
-    set(CharacterForcePointsOf(*creature) != sent.forcePoints, 0x20000);
-    set(StatusListOf(*creature) != snapshot.statusList, 0x4000);
+    set(live.hitPoints != sent.hitPoints, 0x200);
+    set(live.forcePoints != sent.forcePoints, 0x20000);
+    set(live.statusList != snapshot.statusList, 0x4000);
     return flags;
 }
 
 void StorePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot, CQVSLastUpdateObject& sent,
-                          std::uint32_t flags)
+                          const CQVSPlayerCharacterValues& live, std::uint32_t flags)
 {
     CQVSCreature* const creature = ControlledCreatureOf(player);
     if (creature == nullptr) {
@@ -311,24 +321,24 @@ void StorePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot, 
     }
     const CQVSCreatureStatistics& statistics = creature->GetStatistics();
     if ((flags & 0x1) != 0) {
-        snapshot.gold = creature->GetGoldHeld();
-        snapshot.armorClass = creature->ComputeArmorClass();
+        snapshot.gold = live.gold;
+        snapshot.armorClass = live.armorClass;
         snapshot.reservedValue = 0;
-        snapshot.canLevelUp = statistics.CanLevelUp() ? 1 : 0;
-        snapshot.totalLevel = statistics.GetTotalLevel(0);
+        snapshot.canLevelUp = live.canLevelUp ? 1 : 0;
+        snapshot.totalLevel = live.totalLevel;
         snapshot.experience = statistics.Experience;
         creature->characterSheetPending = 0;
     }
     if ((flags & 0x2) != 0) {
-        snapshot.skillUsability = SkillUsabilityOf(statistics);
+        snapshot.skillUsability = live.skillUsability;
     }
     if ((flags & 0x4) != 0) {
         snapshot.featList = statistics.FeatList;
         snapshot.bonusFeatList = statistics.BonusFeatList;
-        snapshot.featUses = FeatUsesOf(statistics);
+        snapshot.featUses = live.featUses;
     }
     if ((flags & 0x8) != 0) {
-        snapshot.stateWord = StateWordOf(*creature);
+        snapshot.stateWord = live.stateWord;
     }
     if ((flags & 0x10) != 0) {
         for (std::size_t slot = 0; slot < snapshot.knownPowers.size(); ++slot) {
@@ -343,37 +353,36 @@ void StorePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot, 
         }
     }
     if ((flags & 0x100) != 0) {
-        snapshot.actionSlots = ActionSlotsOf(*creature);
+        snapshot.actionSlots = live.actionSlots;
     }
     if ((flags & 0x2000) != 0) {
-        CopyPerceptionList(*creature, snapshot);
+        snapshot.perceptionList = live.perceptionList;
     }
     if ((flags & 0x800) != 0) {
-        sent.abilities = BaseAbilitiesOf(statistics);
-        sent.effectiveAbilities = CurrentAbilitiesOf(statistics);
+        sent.abilities = live.baseAbilities;
+        sent.effectiveAbilities = live.currentAbilities;
     }
     if ((flags & 0x8000) != 0) {
-        sent.skillRanks = SkillRanksOf(statistics);
+        sent.skillRanks = live.skillRanks;
     }
     if ((flags & 0x10000) != 0) {
         StoreSentPortrait(*creature, sent);
     }
     if ((flags & 0x200) != 0) {
-        sent.hitPoints = CharacterHitPointsOf(*creature);
+        sent.hitPoints = live.hitPoints;
     }
     if ((flags & 0x20000) != 0) {
-        sent.forcePoints = CharacterForcePointsOf(*creature);
+        sent.forcePoints = live.forcePoints;
     }
     if ((flags & 0x4000) != 0) {
-        const std::vector<Snapshot::StatusEntry> live = StatusListOf(*creature);
-        GrowStatusListSnapshot(snapshot.statusList, live.size());
-        snapshot.statusList.resize(live.size());
-        std::copy(live.begin(), live.end(), snapshot.statusList.begin());
+        GrowStatusListSnapshot(snapshot.statusList, live.statusList.size());
+        snapshot.statusList.resize(live.statusList.size());
+        std::copy(live.statusList.begin(), live.statusList.end(), snapshot.statusList.begin());
     }
 }
 
 void CQVSMessage::WritePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreature& snapshot,
-                                       CQVSLastUpdateObject& sent, std::uint32_t flags)
+                                       const CQVSPlayerCharacterValues& live, std::uint32_t flags)
 {
     CQVSCreature* const creature = ControlledCreatureOf(player);
     if (creature == nullptr) {
@@ -383,28 +392,26 @@ void CQVSMessage::WritePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreatur
     WriteUInt8('I', 8);
     WriteObjectId(creature->GetId());
     WriteUInt32(flags, 32);
-    const std::uint32_t skills = SkillCount();
     if ((flags & 0x1) != 0) {
-        const bool canLevelUp = statistics.CanLevelUp();
-        WriteInt16(creature->ComputeArmorClass(), 16);
-        WriteUInt32(static_cast<std::uint32_t>(creature->GetGoldHeld()), 32);
+        WriteInt16(live.armorClass, 16);
+        WriteUInt32(static_cast<std::uint32_t>(live.gold), 32);
         WriteInt32(0, 32);
-        WriteBool(canLevelUp ? 1 : 0);
+        WriteBool(live.canLevelUp ? 1 : 0);
         WriteUInt32(statistics.Experience, 32);
-        if (canLevelUp) {
+        if (live.canLevelUp) {
             WriteUInt16(statistics.SkillPoints, 16);
-            for (std::uint32_t skill = 0; skill < skills; ++skill) {
-                WriteInt8(statistics.GetSkillRank(static_cast<std::uint8_t>(skill), nullptr, 1), 8);
+            for (const auto& ranks : live.skillRanks) {
+                WriteInt8(static_cast<std::int8_t>(ranks[0]), 8);
             }
             WriteUInt8(statistics.StartingPackage, 8);
             WriteUInt8(static_cast<std::uint8_t>(statistics.ClassCount - 1), 8);
         }
     }
     if ((flags & 0x2) != 0) {
-        WriteUInt16(SkillUsabilityOf(statistics), 16);
+        WriteUInt16(live.skillUsability, 16);
     }
     if ((flags & 0x8) != 0) {
-        WriteUInt16(StateWordOf(*creature), 16);
+        WriteUInt16(live.stateWord, 16);
     }
     if ((flags & 0x80) != 0) {
         // The per-class list is always empty.
@@ -440,28 +447,28 @@ void CQVSMessage::WritePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreatur
         }
     }
     if ((flags & 0x4) != 0) {
-        WriteFeatChanges(*creature, snapshot);
+        WriteFeatChanges(*creature, live, snapshot);
     }
     if ((flags & 0x100) != 0) {
-        WriteActionSlotChanges(*creature, snapshot);
+        WriteActionSlotChanges(live, snapshot);
     }
     if ((flags & 0x2000) != 0) {
-        WritePerceptionChanges(*creature, snapshot);
+        WritePerceptionChanges(live, snapshot);
     }
     if ((flags & 0x800) != 0) {
         WriteBool(1);
-        for (const std::uint8_t value : BaseAbilitiesOf(statistics)) {
+        for (const std::uint8_t value : live.baseAbilities) {
             WriteUInt8(value, 8);
         }
-        for (const std::uint8_t value : CurrentAbilitiesOf(statistics)) {
+        for (const std::uint8_t value : live.currentAbilities) {
             WriteUInt8(value, 8);
         }
         WriteInt8(statistics.GetWillSave(0), 8);
         WriteInt8(statistics.GetReflexSave(0), 8);
         WriteInt8(statistics.GetFortitudeSave(0), 8);
     }
-    if ((flags & 0x8000) != 0 && skills != 0) {
-        for (const auto& ranks : SkillRanksOf(statistics)) {
+    if ((flags & 0x8000) != 0) {
+        for (const auto& ranks : live.skillRanks) {
             WriteInt8(static_cast<std::int8_t>(ranks[0]), 8);
             WriteInt8(static_cast<std::int8_t>(ranks[1]), 8);
         }
@@ -479,20 +486,20 @@ void CQVSMessage::WritePlayerCharacter(CQVSPlayer& player, CQVSLastUpdateCreatur
         }
     };
     if ((flags & 0x200) != 0) {
-        const std::array<std::int32_t, 4> points = CharacterHitPointsOf(*creature);
+        const std::array<std::int32_t, 4>& points = live.hitPoints;
         writeFour({points[1], points[0], points[2], points[3]});
     }
     if ((flags & 0x20000) != 0) {
-        const std::array<std::int32_t, 4> points = CharacterForcePointsOf(*creature);
+        const std::array<std::int32_t, 4>& points = live.forcePoints;
         writeFour({points[1], points[0], points[2], points[3]});
     }
     if ((flags & 0x4000) != 0) {
-        WriteStatusListChanges(*creature, snapshot);
+        WriteStatusListChanges(*creature, live, snapshot);
     }
-    (void)sent;
 }
 
-void CQVSMessage::WriteFeatChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot)
+void CQVSMessage::WriteFeatChanges(const CQVSCreature& creature, const CQVSPlayerCharacterValues& live,
+                                   const CQVSLastUpdateCreature& snapshot)
 {
     const CQVSCreatureStatistics& statistics = creature.GetStatistics();
     struct Change {
@@ -518,7 +525,7 @@ void CQVSMessage::WriteFeatChanges(const CQVSCreature& creature, const CQVSLastU
         WriteInt8(changes[n].letter, 8);
         WriteUInt16(changes[n].feat, 16);
     }
-    const std::vector<Snapshot::FeatUse> uses = FeatUsesOf(statistics);
+    const std::vector<Snapshot::FeatUse>& uses = live.featUses;
     const std::size_t useCount = CappedCount(uses.size(), 0xFFFF, "feat uses");
     WriteUInt16(static_cast<std::uint16_t>(useCount), 16);
     for (std::size_t n = 0; n < useCount; ++n) {
@@ -527,9 +534,10 @@ void CQVSMessage::WriteFeatChanges(const CQVSCreature& creature, const CQVSLastU
     }
 }
 
-void CQVSMessage::WriteActionSlotChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot)
+void CQVSMessage::WriteActionSlotChanges(const CQVSPlayerCharacterValues& live,
+                                         const CQVSLastUpdateCreature& snapshot)
 {
-    const auto slots = ActionSlotsOf(creature);
+    const auto& slots = live.actionSlots;
     std::vector<std::size_t> changed;
     for (std::size_t n = 0; n < slots.size(); ++n) {
         if (!SameActionSlot(slots[n], snapshot.actionSlots[n])) {
@@ -566,9 +574,10 @@ void CQVSMessage::WriteActionSlotChanges(const CQVSCreature& creature, const CQV
     }
 }
 
-void CQVSMessage::WritePerceptionChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot)
+void CQVSMessage::WritePerceptionChanges(const CQVSPlayerCharacterValues& values,
+                                         const CQVSLastUpdateCreature& snapshot)
 {
-    const std::vector<Snapshot::PerceptionEntry> live = PerceptionListOf(creature);
+    const std::vector<Snapshot::PerceptionEntry>& live = values.perceptionList;
     std::vector<ObjectId> gone;
     for (const Snapshot::PerceptionEntry& entry : snapshot.perceptionList) {
         if (FindPerceived(live, entry.object) == nullptr) {
@@ -595,10 +604,11 @@ void CQVSMessage::WritePerceptionChanges(const CQVSCreature& creature, const CQV
     }
 }
 
-void CQVSMessage::WriteStatusListChanges(const CQVSCreature& creature, const CQVSLastUpdateCreature& snapshot)
+void CQVSMessage::WriteStatusListChanges(const CQVSCreature& creature, const CQVSPlayerCharacterValues& values,
+                                         const CQVSLastUpdateCreature& snapshot)
 {
     CappedCount(creature.statusIcons.size(), kMaxStatusEntries, "status list");
-    const std::vector<Snapshot::StatusEntry> live = StatusListOf(creature);
+    const std::vector<Snapshot::StatusEntry>& live = values.statusList;
     const bool resized = live.size() != snapshot.statusList.size();
     std::vector<std::size_t> changed;
     const Snapshot::StatusEntry fresh;
@@ -630,17 +640,18 @@ void CQVSMessage::WriteCharacterRecord(CQVSPlayer& player)
     if (sent == nullptr) {
         return;
     }
+    const CQVSPlayerCharacterValues live(*creature);
     std::uint32_t flags = kEveryGroup;
     CQVSLastUpdateCreature* snapshot = player.GetCharacterSnapshot();
     if (snapshot != nullptr) {
-        flags = ComparePlayerCharacter(player, *snapshot, *sent);
+        flags = ComparePlayerCharacter(player, *snapshot, *sent, live);
     } else {
         snapshot = &player.ResetCharacterSnapshot();
         CollectKnownPowerChanges(*creature, *snapshot);
     }
     if (flags != 0) {
-        WritePlayerCharacter(player, *snapshot, *sent, flags);
-        StorePlayerCharacter(player, *snapshot, *sent, flags);
+        WritePlayerCharacter(player, *snapshot, live, flags);
+        StorePlayerCharacter(player, *snapshot, *sent, live, flags);
     }
     snapshot->ClearPendingPowerChanges();
 }

@@ -3,6 +3,8 @@
 
 #include "server/app/CQVSPlayer.h"
 
+#include "exobase/CExoBlockPool.h"
+
 namespace {
 
 constexpr std::size_t kFirstPassObjects = 64;
@@ -21,7 +23,7 @@ void CQVSPlayer::SetInventoryFlag(std::int32_t flag)
 std::pmr::memory_resource* CQVSPlayer::SentObjectPool()
 {
     // Never deleted: a player may outlive the statics.
-    static auto* const pool = new std::pmr::unsynchronized_pool_resource();
+    static auto* const pool = new CExoBlockPool();
     return pool;
 }
 

@@ -434,6 +434,15 @@ std::int32_t CQVSCreature::SumEffectBonuses(std::int32_t kind, CQVSObject* versu
         return 0;
     }
     const BonusKindRule& rule = kBonusKindRules[kind - kBonusAttack];
+    // The effects of the kind: from the first of the increase type up to
+    // the last of the decrease type, which follows it.
+    const std::int32_t count = GetEffectCount();
+    const std::int32_t first = GetStatistics().GetEffectListStart(rule.increaseType);
+    // Most creatures have no effect of most kinds, and a character record
+    // asks for every ability and save at once: without one, the sum is 0.
+    if (kind != kBonusDamage && (first >= count || GetEffect(first)->type > rule.decreaseType)) {
+        return 0;
+    }
 
     CQVSCombatRound& round = GetCombatRound();
     CQVSAttackRecord& record = round.GetAttackRecord(round.currentAttack);
@@ -444,11 +453,6 @@ std::int32_t CQVSCreature::SumEffectBonuses(std::int32_t kind, CQVSObject* versu
     const Opponent opponent = DescribeOpponent(versus);
     effectIncrease.Reset();
     effectDecrease.Reset();
-
-    // The effects of the kind: from the first of the increase type up to
-    // the last of the decrease type, which follows it.
-    const std::int32_t count = GetEffectCount();
-    const std::int32_t first = GetStatistics().GetEffectListStart(rule.increaseType);
     auto forEachEffect = [&](auto&& visit) {
         for (std::int32_t index = first; index < count; ++index) {
             const CGameEffectData& effect = *GetEffect(index);

@@ -1,6 +1,7 @@
 #include "server/rules/CQVSCreatureStatistics.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 #include "server/app/CQVSMessage.h"
@@ -37,6 +38,16 @@ constexpr std::int32_t kIndexedTypes[CQVSCreatureStatistics::kEffectIndexEntries
     -1, 15, 48, 10, 12, 2, 13, 23, 67, 63, 47, 33, 36, 70, 71,
     75, 76, 73, 58, 65, 50, 61, 55, 26, 1, 22, 59, 29,
 };
+
+// The other way round: each type's entry, 0 for a type the index does not
+// hold. Every bonus total looks its types up here.
+constexpr auto kEntryOfType = [] {
+    std::array<std::uint8_t, 77> entries{};
+    for (std::int32_t entry = 1; entry < CQVSCreatureStatistics::kEffectIndexEntries; ++entry) {
+        entries[static_cast<std::size_t>(kIndexedTypes[entry])] = static_cast<std::uint8_t>(entry);
+    }
+    return entries;
+}();
 
 } // namespace
 
@@ -224,12 +235,9 @@ std::int32_t CQVSCreatureStatistics::GetForceResistance() const
 
 std::int32_t CQVSCreatureStatistics::GetEffectIndexEntry(std::int32_t effectType)
 {
-    for (std::int32_t entry = 1; entry < kEffectIndexEntries; ++entry) {
-        if (kIndexedTypes[entry] == effectType) {
-            return entry;
-        }
-    }
-    return 0;
+    return effectType >= 0 && static_cast<std::size_t>(effectType) < kEntryOfType.size()
+               ? kEntryOfType[static_cast<std::size_t>(effectType)]
+               : 0;
 }
 
 std::uint16_t CQVSCreatureStatistics::GetEffectListStart(std::int32_t effectType) const

@@ -239,8 +239,8 @@ TEST_F(CharacterRecordTest, AnUnchangedCharacterSendsNothingAndTheEmptyListGroup
     SendFirstRecord();
     EXPECT_TRUE(Records().empty());
     const std::string record = WrittenBody(Player().GetPlayerId(), [&](CQVSMessage& m) {
-        m.WritePlayerCharacter(Player(), *Player().GetCharacterSnapshot(),
-                               *Player().FindSentObjectState(Hero().GetId()), 0x80);
+        m.WritePlayerCharacter(Player(), *Player().GetCharacterSnapshot(), CQVSPlayerCharacterValues(Hero()),
+                               0x80);
     });
     RecordBytes bytes;
     const std::vector<std::uint8_t> expected = Head(bytes, 0x80).U8(0).Take();

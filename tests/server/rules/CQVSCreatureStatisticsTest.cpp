@@ -153,6 +153,9 @@ TEST_F(CQVSCreatureStatisticsTest, TheEffectIndexHoldsTheStartOfEachIndexedType)
     EXPECT_EQ(CQVSCreatureStatistics::GetEffectIndexEntry(15), 1);
     EXPECT_EQ(CQVSCreatureStatistics::GetEffectIndexEntry(29), 27);
     EXPECT_EQ(CQVSCreatureStatistics::GetEffectIndexEntry(38), 0);
+    for (const std::int32_t outside : {-1, 77, 1000}) {
+        EXPECT_EQ(CQVSCreatureStatistics::GetEffectIndexEntry(outside), 0) << outside;
+    }
     stats.SetEffectListStart(22, 4);
     stats.SetEffectListStart(38, 9);
     EXPECT_EQ(stats.GetEffectListStart(22), 4);
