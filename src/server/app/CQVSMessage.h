@@ -228,8 +228,10 @@ public:
                                               std::uint32_t& appearanceFlags, bool* added = nullptr);
 
     // ---- The records of the update stream (CQVSMessage_ObjectRecords.cpp).
-    // 'A': a new record of the object at the head of the player's list,
-    // the type's first flags, and the add record with the type's tail.
+    // 'A': a new record of the object at the head of the player's list
+    // (holding only its type and a creature's looks until its first 'U' is
+    // stored), the type's first flags, and the add record with the type's
+    // tail.
     CQVSLastUpdateObject& WriteObjectAdd(CQVSPlayer& player, CQVSObject& object, std::uint32_t& updateFlags,
                                          std::uint32_t& appearanceFlags);
     // 'P' first for a creature with a record and appearance flags, then 'U'.

@@ -56,6 +56,7 @@ CQVSLastUpdateObject& CQVSMessage::WriteObjectAdd(CQVSPlayer& player, CQVSObject
                                                   std::uint32_t& appearanceFlags)
 {
     CQVSLastUpdateObject& record = player.AddSentObjectState(object.GetId());
+    record.objectType = object.GetObjectType();
     appearanceFlags = 0;
     if (CQVSCreature* const creature = object.AsServerCreature()) {
         CQVSSentCreatureValues& sent = record.CreatureValues();
@@ -64,8 +65,6 @@ CQVSLastUpdateObject& CQVSMessage::WriteObjectAdd(CQVSPlayer& player, CQVSObject
         appearanceFlags = 0xFFFFFFFFu;
     }
     updateFlags = InitialUpdateFlags(object.GetObjectType());
-    // The effects stay unstored until the first 'U' has listed them all.
-    StoreSentObjectState(player, object, record, updateFlags & ~0x8u);
 
     WriteUInt8('A', 8);
     WriteUInt8(object.GetObjectType(), 8);

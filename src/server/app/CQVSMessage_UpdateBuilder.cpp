@@ -166,11 +166,9 @@ void CQVSMessage::WriteObjectState(CQVSPlayer& player, const UpdateViewer& viewe
     if (updateFlags != 0 || appearanceFlags != 0) {
         WriteObjectUpdate(player, object, &record, updateFlags, appearanceFlags);
     }
-    // A new record holds every value its first records sent but the visual
-    // effects, which its update listed against none, and the names.
-    if (added) {
-        updateFlags &= 0x8u;
-    }
+    // A new record takes its values once its first records are written: its
+    // update listed the visual effects against none, and the add stored the
+    // looks its 'P' compared, but not the names.
     if (updateFlags != 0) {
         StoreSentObjectState(player, object, record, updateFlags);
     }

@@ -424,11 +424,8 @@ bool SameVisualEffectLists(const std::vector<CQVSSentVisualEffect>& a, const std
     return covered(a, b) && covered(b, a);
 }
 
-std::size_t CappedCount(std::size_t size, std::size_t limit, const char* what)
+std::size_t CapCount(std::size_t size, std::size_t limit, const char* what)
 {
-    if (size <= limit) {
-        return size;
-    }
     const std::string comment = std::string("An object update cuts its ") + what + " from " + std::to_string(size) +
                                 " to " + std::to_string(limit);
     ReportExoWarning(__LINE__, __FILE_NAME__, comment.c_str());

@@ -106,8 +106,13 @@ std::vector<CQVSSentVisualEffect> VisualEffectsOf(const CQVSObject& object);
 bool SameVisualEffectLists(const std::vector<CQVSSentVisualEffect>& a, const std::vector<CQVSSentVisualEffect>& b);
 
 // A list's length as a count of the width given (its largest value), logged
-// when the list is cut: the writer then sends that many entries.
-std::size_t CappedCount(std::size_t size, std::size_t limit, const char* what);
+// when the list is cut: the writer then sends that many entries. Nearly
+// every list fits, so the cut (the limit, logged) is out of line.
+std::size_t CapCount(std::size_t size, std::size_t limit, const char* what);
+inline std::size_t CappedCount(std::size_t size, std::size_t limit, const char* what)
+{
+    return size <= limit ? size : CapCount(size, limit, what);
+}
 
 // Initial update flags of a type's first 'U'.
 std::uint32_t InitialUpdateFlags(std::uint8_t type);
