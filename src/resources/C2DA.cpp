@@ -1,5 +1,6 @@
 #include "resources/C2DA.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
@@ -297,6 +298,14 @@ bool C2DA::LoadText(const std::uint8_t* body, std::int32_t size, CExoText& cutSh
     m_columnCount = static_cast<std::int32_t>(m_columnLabels.size());
     scanner.SkipToNextLine();
 
+    // A row a line at most, and no more cells than a table may hold: room
+    // for them all at once, so that a large table's cells are not moved
+    // again each time the array grows.
+    const auto columns = static_cast<std::size_t>(m_columnCount);
+    const std::size_t rows = std::min(static_cast<std::size_t>(std::count(body, body + size, '\n')) + 1,
+                                      kMaxTextCells / columns);
+    m_rowLabels.reserve(rows);
+    m_cells.reserve(rows * columns);
     while (!scanner.AtEnd()) {
         if (!scanner.NextToken(token)) {
             scanner.SkipToNextLine();
