@@ -5,76 +5,25 @@
 // stay in the body, only items are deleted, and what the records change
 // stays sound for the next input.
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "DemoDataFuzzing.h"
-#include "DroppingClient.h"
+#include "QuayWorld.h"
 #include "server/app/CQVSMessage.h"
-#include "server/app/CQVSModule.h"
-#include "server/app/CQVSPlayer.h"
-#include "server/app/CServerAppCore.h"
-#include "server/app/CServerExoApp.h"
-#include "server/creatures/CQVSCreature.h"
-#include "server/world/CQVSArea.h"
 
 namespace {
 
 using DemoDataFuzzing::Require;
 
-// Items the records add pile up on the quay; the world starts afresh past
-// this many inputs.
-constexpr int kInputsPerWorld = 2000;
-
-struct World {
-    std::unique_ptr<CServerExoApp> server;
-    std::unique_ptr<DroppingClient> client;
-    std::unique_ptr<CQVSArea> quay;
-    CQVSCreature* traveller = nullptr;
-};
-
-World g_world;
-int g_inputs = 0;
-
-void EndWorld()
-{
-    if (g_world.server) {
-        g_world.server->GetCore()->module->SetCurrentArea(nullptr);
-        g_world.server->TearDown();
-    }
-    g_world.quay.reset();
-    g_world.server.reset();
-    g_world.client.reset();
-}
-
-void StartWorld()
-{
-    EndWorld();
-    g_world.server = std::make_unique<CServerExoApp>();
-    g_world.server->StartUp();
-    g_world.server->GetCore()->module = std::make_unique<CQVSModule>();
-    g_world.client = std::make_unique<DroppingClient>();
-    g_world.client->Join(*g_world.server);
-
-    g_world.quay = std::make_unique<CQVSArea>(CResName("tw_quay"), 0, kInvalidObjectId);
-    Require(g_world.quay->LoadArea(0) == 1);
-    g_world.server->GetCore()->module->SetCurrentArea(g_world.quay.get());
-    g_world.traveller = new CQVSCreature();
-    g_world.traveller->PlaceInArea(g_world.quay.get(), 0, 0, 4.0f, 6.0f, 0.0f);
-    CQVSPlayer* const player = g_world.server->GetCore()->FindPlayer(0);
-    Require(player != nullptr);
-    player->SetControlledCreature(g_world.traveller->GetId());
-    g_world.server->SetCheatsEnabled(1);
-    g_inputs = 0;
-}
+// Items the records add pile up on the quay.
+QuayWorld g_world(2000);
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     DemoDataFuzzing::ServeDemoData();
-    StartWorld();
+    g_world.Refresh();
+    g_world.server->SetCheatsEnabled(1);
     return 0;
 }
 
@@ -83,9 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size > 0xFFFF) {
         return 0;
     }
-    if (++g_inputs > kInputsPerWorld || g_world.server->GetCore()->FindPlayer(0) == nullptr ||
-        g_world.server->FindCreature(g_world.traveller->GetId()) == nullptr) {
-        StartWorld();
+    if (g_world.Refresh()) {
+        g_world.server->SetCheatsEnabled(1);
     }
     std::vector<std::uint8_t> record = {'p', 5, 1};
     record.insert(record.end(), data, data + size);

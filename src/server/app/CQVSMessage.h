@@ -645,21 +645,26 @@ public:
     static constexpr std::uint8_t kInputFacing = 28;
     static constexpr std::uint8_t kInputMoveInDirection = 29;
     static constexpr std::uint8_t kInputRemoveEffect = 30;
+    static constexpr std::uint8_t kInputCharacterFile = 31;
     static constexpr std::uint8_t kInputStopMoving = 33;
     static constexpr std::uint8_t kInputClearQueue = 34;
+    static constexpr std::uint8_t kInputCastPower = 35;
     static constexpr std::uint8_t kInputTransferItem = 36;
     bool HandleInput(CQVSPlayer& player, std::uint8_t minor);
     bool HandleInputMoveToPoint(CQVSPlayer& player, CQVSObject* controlled, CQVSCreature* creature);
     bool HandleInputMoveInDirection(CQVSObject* controlled, CQVSCreature* creature);
     bool HandleInputUseItem(CQVSPlayer& player, CQVSCreature* creature);
     bool HandleInputCastSpell(CQVSCreature* creature);
-    bool HandleInputMergeStacks(CQVSCreature* creature);
+    bool HandleInputCastPower(CQVSCreature* creature);
+    bool HandleInputMergeStacks(CQVSPlayer& player, CQVSCreature* creature);
     bool HandleInputExamine(CQVSPlayer& player, CQVSCreature& creature, ObjectId object);
     // The step of a creature fighting the target toward a point close by:
     // 2 toward the target, 3 away from it, 4 and 5 to its sides.
     static std::int32_t CombatStepCode(const Vector& creature, const Vector& target, const Vector& point);
     // A read past the body's end, or (strict) bytes left after the fields.
     bool InputReadFailed(bool strict) const;
+    // Three floats, each 0 unless finite.
+    Vector ReadInputPoint();
 
     // ---- What an examined object looks like (major 27): an item (its id
     // alone, 0x7F000000, when it is gone), a creature, a placeable or door.

@@ -10,6 +10,7 @@
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVItemRepository.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/combat/CQVSItem.h"
 #include "server/commands/CQVMessageData.h"
@@ -35,7 +36,9 @@ constexpr std::int32_t kStepToward = 2;
 constexpr std::int32_t kStepAway = 3;
 constexpr std::int32_t kStepLeft = 4;
 constexpr std::int32_t kStepRight = 5;
-constexpr std::uint16_t kDoorClose = 10021;
+// The door code the client sends for a door it shows closed (its closed
+// animation): the door is opened; any other code uses it, which closes it.
+constexpr std::uint16_t kCodeDoorShownClosed = 10021;
 constexpr std::uint32_t kActivityBusy = 8;
 constexpr std::uint8_t kSkillSecurity = 1;
 constexpr std::uint8_t kExamineTrapSubCode = 102;
@@ -100,6 +103,14 @@ std::int32_t CQVSMessage::CombatStepCode(const Vector& creature, const Vector& t
     return crossZ >= 0.0f ? kStepLeft : kStepRight;
 }
 
+Vector CQVSMessage::ReadInputPoint()
+{
+    const float x = ReadFloat(32);
+    const float y = ReadFloat(32);
+    const float z = ReadFloat(32);
+    return FiniteVector(x, y, z);
+}
+
 bool CQVSMessage::InputReadFailed(bool strict) const
 {
     return IsReadPastEnd() || (strict && HasUnreadData());
@@ -140,7 +151,7 @@ bool CQVSMessage::HandleInput(CQVSPlayer& player, std::uint8_t minor)
         }
         creature->PrepareForPlayerCommand(CQVSCreature::kCommandObject);
         if (Commandable(creature)) {
-            creature->QueueAction(code == kDoorClose ? kActionOpenDoor : kActionUseObject, CQVSObject::kNewGroup,
+            creature->QueueAction(code == kCodeDoorShownClosed ? kActionOpenDoor : kActionUseObject, CQVSObject::kNewGroup,
                                   ActionParameters(P::Object(door), P::Int(0)));
         }
         return true;
@@ -148,9 +159,7 @@ bool CQVSMessage::HandleInput(CQVSPlayer& player, std::uint8_t minor)
     case kInputAnimation: {
         const std::uint16_t animation = ReadUInt16(16);
         const ObjectId object = ReadObjectId();
-        const float x = ReadFloat(32);
-        const float y = ReadFloat(32);
-        const float z = ReadFloat(32);
+        const Vector point = ReadInputPoint();
         if (InputReadFailed(true) || !Commandable(creature)) {
             return false;
         }
@@ -165,7 +174,6 @@ bool CQVSMessage::HandleInput(CQVSPlayer& player, std::uint8_t minor)
             return true;
         }
         if (object == kInvalidObjectId) {
-            const Vector point = FiniteVector(x, y, z);
             creature->QueueAction(kActionFacePoint, CQVSObject::kNewGroup,
                                   ActionParameters(P::Float(point.x), P::Float(point.y), P::Float(point.z)));
         } else {
@@ -195,13 +203,11 @@ bool CQVSMessage::HandleInput(CQVSPlayer& player, std::uint8_t minor)
         const std::uint8_t skill = ReadUInt8(8);
         const std::uint8_t subCode = ReadUInt8(8);
         const ObjectId target = ReadObjectId();
-        const float x = ReadFloat(32);
-        const float y = ReadFloat(32);
-        const float z = ReadFloat(32);
+        const Vector point = ReadInputPoint();
         if (InputReadFailed(true) || creature == nullptr) {
             return false;
         }
-        creature->UseSkill(skill, subCode, target, FiniteVector(x, y, z), 0, kInvalidObjectId, 0);
+        creature->UseSkill(skill, subCode, target, point, 0, kInvalidObjectId, 0);
         return false;
     }
     case kInputTalkTo: {
@@ -304,7 +310,7 @@ bool CQVSMessage::HandleInput(CQVSPlayer& player, std::uint8_t minor)
         ReadObjectId();
         return false;
     case kInputMergeStacks:
-        return HandleInputMergeStacks(creature);
+        return HandleInputMergeStacks(player, creature);
     case kInputSplitStack: {
         const ObjectId itemId = ReadObjectId();
         const std::uint16_t count = ReadUInt16(16);
@@ -360,6 +366,11 @@ bool CQVSMessage::HandleInput(CQVSPlayer& player, std::uint8_t minor)
         }
         return false;
     }
+    case kInputCharacterFile:
+        if (!InputReadFailed(false)) {
+            player.SendCharacterFile(false);
+        }
+        return false;
     case kInputStopMoving:
         if (InputReadFailed(true) || controlled == nullptr) {
             return false;
@@ -377,6 +388,8 @@ bool CQVSMessage::HandleInput(CQVSPlayer& player, std::uint8_t minor)
             creature->ClearActionQueue(1);
         }
         return true;
+    case kInputCastPower:
+        return HandleInputCastPower(creature);
     case kInputTransferItem: {
         const ObjectId creatureId = ReadObjectId();
         const ObjectId item = ReadObjectId();
@@ -397,9 +410,7 @@ bool CQVSMessage::HandleInput(CQVSPlayer& player, std::uint8_t minor)
 bool CQVSMessage::HandleInputMoveToPoint(CQVSPlayer&, CQVSObject* controlled, CQVSCreature* creature)
 {
     const ObjectId areaId = ReadObjectId();
-    const float x = ReadFloat(32);
-    const float y = ReadFloat(32);
-    const float z = ReadFloat(32);
+    const Vector point = ReadInputPoint();
     const std::uint8_t runCode = ReadUInt8(8);
     const bool flagA = ReadBool();
     const bool flagB = ReadBool();
@@ -415,7 +426,6 @@ bool CQVSMessage::HandleInputMoveToPoint(CQVSPlayer&, CQVSObject* controlled, CQ
     if (FindServerArea(areaId) == nullptr) {
         return false;
     }
-    const Vector point = FiniteVector(x, y, z);
     CQVSCreature::PlayerMoveRecord& record = creature->playerMove;
     if (record.areaId == areaId && SquaredDistance(record.point, point) < kSameDestinationSquared) {
         record.runCode = runCode;
@@ -493,13 +503,7 @@ bool CQVSMessage::HandleInputUseItem(CQVSPlayer&, CQVSCreature* creature)
     const std::uint8_t property = ReadUInt8(8);
     const std::uint8_t subCode = ReadBool() ? ReadUInt8(8) : 0;
     const ObjectId target = ReadBool() ? ReadObjectId() : kInvalidObjectId;
-    Vector point;
-    if (ReadBool()) {
-        const float x = ReadFloat(32);
-        const float y = ReadFloat(32);
-        const float z = ReadFloat(32);
-        point = FiniteVector(x, y, z);
-    }
+    const Vector point = ReadBool() ? ReadInputPoint() : Vector{};
     if (InputReadFailed(true) || creature == nullptr) {
         return false;
     }
@@ -526,13 +530,7 @@ bool CQVSMessage::HandleInputCastSpell(CQVSCreature* creature)
     const std::uint8_t value2 = ReadUInt8(8);
     const std::uint8_t flags = ReadUInt8(8);
     const ObjectId target = (flags & kSpellHasTarget) != 0 ? ReadObjectId() : kInvalidObjectId;
-    Vector point;
-    if ((flags & kSpellHasPoint) != 0) {
-        const float x = ReadFloat(32);
-        const float y = ReadFloat(32);
-        const float z = ReadFloat(32);
-        point = FiniteVector(x, y, z);
-    }
+    const Vector point = (flags & kSpellHasPoint) != 0 ? ReadInputPoint() : Vector{};
     if (InputReadFailed(true) || creature == nullptr || (flags & kSpellSkipFlag) != 0) {
         return false;
     }
@@ -554,18 +552,56 @@ bool CQVSMessage::HandleInputCastSpell(CQVSCreature* creature)
     return false;
 }
 
-bool CQVSMessage::HandleInputMergeStacks(CQVSCreature* creature)
+bool CQVSMessage::HandleInputCastPower(CQVSCreature* creature)
+{
+    const std::uint32_t spell = ReadUInt32(32);
+    const std::uint8_t value = ReadUInt8(8);
+    const std::uint8_t flags = ReadUInt8(8);
+    const ObjectId target = (flags & kSpellHasTarget) != 0 ? ReadObjectId() : kInvalidObjectId;
+    const Vector point = (flags & kSpellHasPoint) != 0 ? ReadInputPoint() : Vector{};
+    if (InputReadFailed(true) || creature == nullptr) {
+        return false;
+    }
+    creature->PrepareForPlayerCommand(CQVSCreature::kCommandSpell);
+    const auto power = static_cast<std::int32_t>(spell);
+    if ((flags & kSpellHasTarget) != 0) {
+        creature->UsePowerOnTarget(power, target, value);
+    } else {
+        creature->UsePowerAtPoint(power, point, value);
+    }
+    return false;
+}
+
+bool CQVSMessage::HandleInputMergeStacks(CQVSPlayer& player, CQVSCreature* creature)
 {
     const ObjectId idA = ReadObjectId();
     const ObjectId idB = ReadObjectId();
     CQVSItem* const itemA = FindServerItem(idA);
-    CQVSItem* const itemB = FindServerItem(idB);
+    CQVSItem* itemB = FindServerItem(idB);
     if (InputReadFailed(false) || !Commandable(creature) || itemA == nullptr || itemB == nullptr || itemA == itemB) {
         return false;
     }
-    // Both stacks must be the creature's own.
-    if (!creature->CarriesItem(*itemA) || !creature->CarriesItem(*itemB)) {
+    // The stack merged into must be the creature's own; the one dropped on
+    // it the creature's too, or one of the container the player has open.
+    if (!creature->CarriesItem(*itemA)) {
         return false;
+    }
+    if (!creature->CarriesItem(*itemB)) {
+        CQVSPlaceable* const container =
+            itemB->possessor == player.openInventoryId ? GetServerExoApp()->FindPlaceable(itemB->possessor) : nullptr;
+        if (container == nullptr || container->DetachItem(itemB) == 0) {
+            return false;
+        }
+        // The creature's repository takes any item.
+        CQVItemRepository& carried = creature->GetItemRepository(1);
+        carried.StoreItem(itemB, 0, 1, 0);
+        if (itemB == nullptr) {
+            // Credits or cards: taken as such, nothing is left to merge.
+            return false;
+        }
+        if (!carried.IsParty()) {
+            itemB->ChangePossessor(creature->GetId(), 1, 0);
+        }
     }
     creature->MergeItemIntoStack(itemA, itemB);
     return false;
@@ -573,7 +609,9 @@ bool CQVSMessage::HandleInputMergeStacks(CQVSCreature* creature)
 
 bool CQVSMessage::HandleInputExamine(CQVSPlayer& player, CQVSCreature& creature, ObjectId objectId)
 {
-    const CQVSObject* const object = FindServerObject(objectId);
+    // Any object of the table, areas included, is examined.
+    CServerExoApp* const server = GetServerExoApp();
+    const CGameObject* const object = server != nullptr ? server->FindGameObject(objectId) : nullptr;
     if (object == nullptr) {
         return true;
     }

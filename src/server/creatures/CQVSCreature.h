@@ -1546,6 +1546,12 @@ public:
                                     ObjectId item, std::int32_t propertyIndex);
     std::int32_t RequestUseAtLocation(std::int32_t immediate, std::int32_t spellId, const Vector& location,
                                       ObjectId target, ObjectId item, std::int32_t propertyIndex);
+    // The player's power by id (input minor 35): on a creature in reach of
+    // the creature's area, or toward a point; a carried item that casts the
+    // power serves first, else the power is cast as a special ability
+    // (class slot 254) with the value as its first byte. 0 when refused.
+    std::int32_t UsePowerOnTarget(std::int32_t spell, ObjectId target, std::uint8_t value);
+    std::int32_t UsePowerAtPoint(std::int32_t spell, const Vector& point, std::uint8_t value);
     std::int32_t RequestApproach(ObjectId target);
     void RequestRest();
     std::int32_t QueueLimboAction();
@@ -1654,8 +1660,10 @@ private:
     void HandleSafeProjectile(ObjectId caller, std::unique_ptr<CQVSAttackRecord> record);
     // A spell, as a known one or as the power of the item that carries it
     // (CQVSCreature_PlayerRequests.cpp).
+    // The cast takes the class slot and first byte given.
     std::int32_t RequestSpellOrItemPower(std::int32_t spellId, ObjectId target, const Vector& location,
-                                         std::int32_t atLocation, ObjectId item, std::int32_t propertyIndex);
+                                         std::int32_t atLocation, ObjectId item, std::int32_t propertyIndex,
+                                         std::uint8_t classSlot = 0, std::uint8_t firstByte = 0);
     // Whether a step's enter or exit event reaches the volume: always for
     // triggers and encounters, for an area of effect only when the
     // creature's stands-in list changes (CQVSCreature_Movement.cpp).

@@ -52,7 +52,7 @@ constexpr std::uint16_t kPropertyOpenLock = 37;
 constexpr std::uint16_t kPropertyTrap = 46;
 constexpr std::uint8_t kSanctuaryState = 0x10;
 
-constexpr std::int32_t kSpecialAbilityClass = 254;
+constexpr std::uint8_t kSpecialAbilityClass = 254;
 // How long using an item on oneself keeps a fighting creature busy.
 constexpr std::int32_t kSelfUseCombatMs = 3000;
 constexpr std::int32_t kLimboReturnDelayMs = 2000;
@@ -266,9 +266,30 @@ std::int32_t CQVSCreature::RequestUseAtLocation(std::int32_t immediate, std::int
     return RequestSpellOrItemPower(spellId, target, location, 1, item, propertyIndex);
 }
 
+std::int32_t CQVSCreature::UsePowerOnTarget(std::int32_t spell, ObjectId target, std::uint8_t value)
+{
+    CServerExoApp* const server = GetServerExoApp();
+    const CQVSCreature* const targetCreature = server != nullptr ? server->FindCreature(target) : nullptr;
+    if (targetCreature == nullptr || commandable == 0 || GetAreaId() == kInvalidObjectId) {
+        return 0;
+    }
+    return RequestSpellOrItemPower(spell, target, targetCreature->GetPosition(), 0, kInvalidObjectId, -1,
+                                   kSpecialAbilityClass, value);
+}
+
+std::int32_t CQVSCreature::UsePowerAtPoint(std::int32_t spell, const Vector& point, std::uint8_t value)
+{
+    if (commandable == 0 || LookUpArea() == nullptr) {
+        return 0;
+    }
+    return RequestSpellOrItemPower(spell, kInvalidObjectId, point, 1, kInvalidObjectId, -1, kSpecialAbilityClass,
+                                   value);
+}
+
 std::int32_t CQVSCreature::RequestSpellOrItemPower(std::int32_t spellId, ObjectId target, const Vector& location,
                                                    std::int32_t atLocation, ObjectId item,
-                                                   std::int32_t propertyIndex)
+                                                   std::int32_t propertyIndex, std::uint8_t classSlot,
+                                                   std::uint8_t firstByte)
 {
     if (item == kInvalidObjectId) {
         GetStatistics().FindItemWithSpell(spellId, item, propertyIndex);
@@ -276,6 +297,8 @@ std::int32_t CQVSCreature::RequestSpellOrItemPower(std::int32_t spellId, ObjectI
     if (item == kInvalidObjectId) {
         SpellRequest request;
         request.spell = spellId;
+        request.classSlot = classSlot;
+        request.firstByte = firstByte;
         request.target = target;
         request.point = location;
         request.asLocation = atLocation;

@@ -257,6 +257,51 @@ TEST_F(PlayerRequestsTest, AnItemPropertyIsUsedByItsKind)
     EXPECT_EQ(hero.GetQueuedActionCount(), 0);
 }
 
+// A power asked for by its id: a carried item that casts it serves first;
+// else the creature casts it as a special ability with the value as its
+// first byte. On a target, only a creature.
+TEST_F(PlayerRequestsTest, APowerByIdUsesAnItemThatCastsItElseASpecialAbility)
+{
+    CQVSCreature& hero = Hero();
+    CQVSPlaceable& post = Make<CQVSPlaceable>(2.0f);
+    CQVSSpecialAbility ability;
+    ability.spellId = kSelfSpell;
+    ability.ready = 1;
+    hero.GetStatistics().SpecialAbilities.push_back(ability);
+    const auto castWith = [&](std::uint32_t index) {
+        const CQVSQueuedAction* const cast = hero.FindQueuedAction(kActionCastSpell);
+        std::int32_t value = -1;
+        EXPECT_NE(cast, nullptr);
+        if (cast != nullptr) {
+            EXPECT_TRUE(cast->GetInt(index, value));
+        }
+        return value;
+    };
+
+    EXPECT_EQ(hero.UsePowerOnTarget(kSelfSpell, post.GetId(), 3), 0) << "not a creature";
+    EXPECT_EQ(hero.GetQueuedActionCount(), 0);
+    EXPECT_EQ(hero.UsePowerOnTarget(kSelfSpell, hero.GetId(), 3), 1);
+    EXPECT_EQ(castWith(1), 254) << "the class slot of special abilities";
+    EXPECT_EQ(castWith(2), 3) << "the value";
+    hero.ClearActionQueue(0);
+    EXPECT_EQ(hero.UsePowerAtPoint(kSelfSpell, Vector{2.0f, 1.0f, 0.0f}, 0), 1);
+    EXPECT_EQ(castWith(1), 254);
+
+    hero.ClearActionQueue(0);
+    // Among the party's items, where a player's creature carries them.
+    CQVSItem* powered = &PoweredItem({{kPropertySpell, kOneChargeAUse, kSelfSpell}});
+    hero.GetItemRepository(0).ExtractItem(powered);
+    hero.GetItemRepository(1).StoreItem(powered, 0, 0, 0);
+    EXPECT_EQ(hero.UsePowerOnTarget(kSelfSpell, hero.GetId(), 0), 1);
+    EXPECT_NE(hero.FindQueuedAction(kActionUseItemOrTalent), nullptr) << "the item's power";
+    EXPECT_EQ(hero.FindQueuedAction(kActionCastSpell), nullptr);
+
+    hero.commandable = 0;
+    hero.ClearActionQueue(1);
+    EXPECT_EQ(hero.UsePowerOnTarget(kSelfSpell, hero.GetId(), 0), 0);
+    EXPECT_EQ(hero.UsePowerAtPoint(kSelfSpell, Vector{}, 0), 0);
+}
+
 TEST_F(PlayerRequestsTest, AnItemUsedOnItselfCastsItsFirstPowerForOneCharge)
 {
     CQVSCreature& hero = Hero();

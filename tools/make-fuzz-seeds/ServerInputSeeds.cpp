@@ -1,0 +1,173 @@
+// Seeds of the server's handlers of the player's commands and chat: each
+// input is the family, the minor and the body as the client writes them,
+// naming the quay and the traveller by the ids the fuzz target's world
+// gives them (tests/fuzz/ServerInputFuzz.cpp).
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "FuzzSeeds.h"
+#include "datatools/ByteWriter.h"
+
+namespace {
+
+constexpr std::uint8_t kInput = 6;
+// The ids of the fuzz target's world: the quay is made first, then its
+// objects, the traveller and his two stacks of stims.
+constexpr std::uint32_t kQuay = 0x01u;
+constexpr std::uint32_t kHarbourmaster = 0x02u;
+constexpr std::uint32_t kFerryGate = 0x0Au;
+constexpr std::uint32_t kNeedleTrap = 0x0Cu;
+constexpr std::uint32_t kChest = 0x13u;
+constexpr std::uint32_t kTraveller = 0x1Au;
+constexpr std::uint32_t kStims = 0x1Bu;
+constexpr std::uint32_t kMoreStims = 0x1Cu;
+constexpr std::uint32_t kNone = 0x7F000000u;
+
+std::string Input(std::uint8_t minor, DataTools::ByteWriter body = {})
+{
+    return std::string{static_cast<char>(kInput), static_cast<char>(minor)} + body.Take();
+}
+
+void PutId(DataTools::ByteWriter& body, std::uint32_t id)
+{
+    body.PutU32(id == kNone ? id : id | 0x80000000u);
+    body.PutU32(0);
+}
+
+void PutFloat(DataTools::ByteWriter& body, float value)
+{
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    body.PutU32(bits);
+}
+
+void PutPoint(DataTools::ByteWriter& body, float x, float y, float z)
+{
+    PutFloat(body, x);
+    PutFloat(body, y);
+    PutFloat(body, z);
+}
+
+std::vector<std::string> ServerInputSeeds()
+{
+    std::vector<std::string> seeds = {Input(13), Input(24), Input(31), Input(33), Input(34)};
+    // Walks: to a point on the quay, to one not a number.
+    for (const float x : {7.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        DataTools::ByteWriter walk;
+        PutId(walk, kQuay);
+        PutPoint(walk, x, 6.0f, 0.0f);
+        walk.PutU8(1);
+        walk.PutU32(1);
+        walk.PutU32(0);
+        walk.PutU8(1);
+        PutId(walk, kNone);
+        seeds.push_back(Input(1, std::move(walk)));
+    }
+    DataTools::ByteWriter animation;
+    animation.PutU16(5);
+    PutId(animation, kNone);
+    PutPoint(animation, 5.0f, 6.0f, 0.0f);
+    seeds.push_back(Input(4, std::move(animation)));
+    for (const std::uint32_t object : {kTraveller, kQuay, kHarbourmaster, kFerryGate, kNeedleTrap, kChest, kStims}) {
+        DataTools::ByteWriter examine;
+        PutId(examine, object);
+        seeds.push_back(Input(5, std::move(examine)));
+    }
+    DataTools::ByteWriter skill;
+    skill.PutU8(2);
+    skill.PutU8(0);
+    PutId(skill, kTraveller);
+    PutPoint(skill, 0.0f, 0.0f, 0.0f);
+    seeds.push_back(Input(7, std::move(skill)));
+    DataTools::ByteWriter door;
+    PutId(door, kFerryGate);
+    door.PutU16(10022);
+    seeds.push_back(Input(3, std::move(door)));
+    for (const std::uint8_t minor : {11, 14}) {
+        DataTools::ByteWriter chest;
+        PutId(chest, kChest);
+        seeds.push_back(Input(minor, std::move(chest)));
+    }
+    DataTools::ByteWriter lock;
+    PutId(lock, kFerryGate);
+    PutId(lock, kNone);
+    seeds.push_back(Input(12, std::move(lock)));
+    DataTools::ByteWriter talk;
+    PutId(talk, kHarbourmaster);
+    seeds.push_back(Input(8, std::move(talk)));
+    // Item uses: bare, and with a sub-code, a target and a point.
+    DataTools::ByteWriter bareUse;
+    PutId(bareUse, kStims);
+    bareUse.PutU8(0);
+    bareUse.PutU32(0);
+    bareUse.PutU32(0);
+    bareUse.PutU32(0);
+    seeds.push_back(Input(9, std::move(bareUse)));
+    DataTools::ByteWriter fullUse;
+    PutId(fullUse, kStims);
+    fullUse.PutU8(1);
+    fullUse.PutU32(1);
+    fullUse.PutU8(3);
+    fullUse.PutU32(1);
+    PutId(fullUse, kTraveller);
+    fullUse.PutU32(1);
+    PutPoint(fullUse, 5.0f, 6.0f, 0.0f);
+    seeds.push_back(Input(9, std::move(fullUse)));
+    DataTools::ByteWriter mode;
+    mode.PutU8(5);
+    PutId(mode, kTraveller);
+    seeds.push_back(Input(10, std::move(mode)));
+    DataTools::ByteWriter power;
+    power.PutU32(0);
+    power.PutU8(0);
+    power.PutU8(1);
+    power.PutU8(2);
+    power.PutU8(3);
+    PutId(power, kTraveller);
+    PutPoint(power, 4.0f, 6.0f, 0.3f);
+    seeds.push_back(Input(18, std::move(power)));
+    DataTools::ByteWriter cancel;
+    cancel.PutU16(0);
+    cancel.PutU16(1);
+    seeds.push_back(Input(20, std::move(cancel)));
+    DataTools::ByteWriter merge;
+    PutId(merge, kStims);
+    PutId(merge, kMoreStims);
+    seeds.push_back(Input(22, std::move(merge)));
+    DataTools::ByteWriter split;
+    PutId(split, kStims);
+    split.PutU16(1);
+    seeds.push_back(Input(23, std::move(split)));
+    DataTools::ByteWriter facing;
+    PutFloat(facing, 0.0f);
+    PutFloat(facing, 1.0f);
+    seeds.push_back(Input(28, std::move(facing)));
+    DataTools::ByteWriter direction;
+    PutFloat(direction, 1.0f);
+    PutFloat(direction, 0.0f);
+    direction.PutU16(0);
+    direction.PutU8(0);
+    direction.PutU8(1);
+    seeds.push_back(Input(29, std::move(direction)));
+    DataTools::ByteWriter byId;
+    byId.PutU32(0);
+    byId.PutU8(0);
+    byId.PutU8(3);
+    PutId(byId, kTraveller);
+    PutPoint(byId, 4.0f, 6.0f, 0.0f);
+    seeds.push_back(Input(35, std::move(byId)));
+    DataTools::ByteWriter transfer;
+    PutId(transfer, kTraveller);
+    PutId(transfer, kStims);
+    PutId(transfer, kChest);
+    transfer.PutU32(1);
+    seeds.push_back(Input(36, std::move(transfer)));
+    return seeds;
+}
+
+} // namespace
+
+ZEL_FUZZ_SEEDS("server_input", ServerInputSeeds);
