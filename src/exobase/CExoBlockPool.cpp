@@ -45,14 +45,15 @@ void CExoBlockPool::do_deallocate(void* block, std::size_t bytes, std::size_t al
 void* CExoBlockPool::CutBlock(std::size_t sizeClass)
 {
     const std::size_t size = (sizeClass + 1) * kBlockStep;
-    if (static_cast<std::size_t>(m_cutEnd - m_cut) < size) {
+    std::byte*& cut = m_cut[sizeClass];
+    if (static_cast<std::size_t>(m_cutEnd[sizeClass] - cut) < size) {
         // The old chunk's remnant, smaller than a block, goes unused.
         auto* const chunk = static_cast<std::byte*>(m_upstream->allocate(kChunkBytes, kBlockStep));
         m_chunks = new (chunk) Chunk{m_chunks};
-        m_cut = chunk + kChunkHeader;
-        m_cutEnd = chunk + kChunkBytes;
+        cut = chunk + kChunkHeader;
+        m_cutEnd[sizeClass] = chunk + kChunkBytes;
     }
-    void* const block = m_cut;
-    m_cut += size;
+    void* const block = cut;
+    cut += size;
     return block;
 }

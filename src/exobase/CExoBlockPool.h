@@ -1,10 +1,10 @@
 // A memory resource for many small blocks of a few sizes that one thread
 // makes and drops often, as the server's per-player records of what each
 // client was sent: every size class keeps the blocks given back and hands
-// them out again first, and new blocks are cut from large chunks, so that
-// neither costs more than a few instructions. Larger or more aligned
-// requests go to the upstream resource. The chunks are given back when the
-// pool is destroyed.
+// them out again first, and new blocks are cut from large chunks of their
+// class, so that neither costs more than a few instructions. Larger or
+// more aligned requests go to the upstream resource. The chunks are given
+// back when the pool is destroyed.
 #pragma once
 
 #include <array>
@@ -49,6 +49,8 @@ private:
     std::pmr::memory_resource* m_upstream;
     std::array<FreeBlock*, kClassCount> m_free{};
     Chunk* m_chunks = nullptr;
-    std::byte* m_cut = nullptr;
-    std::byte* m_cutEnd = nullptr;
+    // Each class cuts its own chunks, so that blocks of one size lie side
+    // by side, as the records a pass walks in turn do.
+    std::array<std::byte*, kClassCount> m_cut{};
+    std::array<std::byte*, kClassCount> m_cutEnd{};
 };

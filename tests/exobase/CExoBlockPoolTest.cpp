@@ -52,8 +52,9 @@ TEST(CExoBlockPoolTest, BlocksAreAlignedApartAndReusedOnlyWhenGivenBack)
                 ASSERT_EQ(bytes[at], n & 0xFF) << "block " << n << " overwritten at " << at;
             }
         }
-        // Pooled blocks cost the upstream a chunk now and then, not a call each.
-        EXPECT_LT(upstream.allocations, 10);
+        // Pooled blocks cost the upstream a chunk per class now and then,
+        // not a call each.
+        EXPECT_LE(upstream.allocations, static_cast<int>(CExoBlockPool::kLargestBlock / CExoBlockPool::kBlockStep));
 
         // A block given back is the next of its class; other classes keep theirs.
         void* const given = blocks[5].first;
@@ -63,6 +64,16 @@ TEST(CExoBlockPoolTest, BlocksAreAlignedApartAndReusedOnlyWhenGivenBack)
         EXPECT_EQ(pool.allocate(size, 8), given);
     }
     EXPECT_EQ(upstream.held, 0) << "the pool's chunks outlived it";
+}
+
+TEST(CExoBlockPoolTest, BlocksOfOneSizeLieSideBySideWhateverComesBetween)
+{
+    // A record and its index node, in turn, as a player's first pass adds them.
+    CExoBlockPool pool;
+    auto* const record = static_cast<std::byte*>(pool.allocate(256, 8));
+    auto* const node = static_cast<std::byte*>(pool.allocate(24, 8));
+    EXPECT_EQ(pool.allocate(256, 8), record + 256);
+    EXPECT_EQ(pool.allocate(24, 8), node + 32);
 }
 
 TEST(CExoBlockPoolTest, LargeAndOverAlignedBlocksGoToTheUpstream)
