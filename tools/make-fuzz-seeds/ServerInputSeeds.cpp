@@ -31,6 +31,13 @@ std::string Input(std::uint8_t minor, DataTools::ByteWriter body = {})
     return std::string{static_cast<char>(kInput), static_cast<char>(minor)} + body.Take();
 }
 
+// A text as the client writes it: its length, then its characters.
+void PutText(DataTools::ByteWriter& body, const std::string& text)
+{
+    body.PutU32(static_cast<std::uint32_t>(text.size()));
+    body.PutBytes(text);
+}
+
 void PutId(DataTools::ByteWriter& body, std::uint32_t id)
 {
     body.PutU32(id == kNone ? id : id | 0x80000000u);
@@ -165,6 +172,27 @@ std::vector<std::string> ServerInputSeeds()
     PutId(transfer, kChest);
     transfer.PutU32(1);
     seeds.push_back(Input(36, std::move(transfer)));
+    // The traveller's chat: a talk line, a tell to a player by name and by
+    // id, and a quick chat number.
+    const auto chat = [](std::uint8_t family, std::uint8_t minor, DataTools::ByteWriter body) {
+        return std::string{static_cast<char>(family), static_cast<char>(minor)} + body.Take();
+    };
+    DataTools::ByteWriter said;
+    PutText(said, "Ahoy, harbourmaster.");
+    seeds.push_back(chat(9, 1, std::move(said)));
+    DataTools::ByteWriter tellByName;
+    tellByName.PutU32(1);
+    PutText(tellByName, "Tamsin");
+    PutText(tellByName, "Meet me at the ferry gate.");
+    seeds.push_back(chat(9, 4, std::move(tellByName)));
+    DataTools::ByteWriter tellById;
+    tellById.PutU32(0);
+    tellById.PutU32(0);
+    PutText(tellById, "The lamps are dark.");
+    seeds.push_back(chat(9, 4, std::move(tellById)));
+    DataTools::ByteWriter quick;
+    quick.PutU16(3);
+    seeds.push_back(chat(22, 0, std::move(quick)));
     return seeds;
 }
 
