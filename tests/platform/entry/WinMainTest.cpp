@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +34,7 @@
 #include "client/CQVCArea.h"
 #include "client/CQVCameraOnAStick.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVCDoor.h"
 #include "client/CQVCMessage.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCObject.h"
@@ -56,6 +59,8 @@
 #include "gui/CQVGuiPanel.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
+#include "net/CNetLayer.h"
+#include "net/MessageMajor.h"
 #include "platform/DeviceServices.h"
 #include "platform/DisplayMetrics.h"
 #include "platform/EntryState.h"
@@ -2744,6 +2749,141 @@ TEST_F(WinMainTest, TheWreckersHeartbeatLineFloatsOverHim)
     EXPECT_NEAR(static_cast<float>(columns) / static_cast<float>(letters), headX, 30.0f) << "centred over him";
     long below = 0;
     EXPECT_LT(whiteIn(x - 100, x + 100, y - 56, y - 32, below), letters / 4) << "nothing like it under his head";
+}
+
+// The player's commands reach the traveller through the client's own
+// transport, from the program's first frames on: two walks (6/1), north of
+// the cellar grating and on along the quay, after which the screenshot shows
+// his ochre coat where the camera shows his new place; then the ferry gate
+// opened (6/3), whose next update record opens the client's copy of it too.
+// Until the pointer's clicks send them, the test calls the client's
+// senders.
+TEST_F(WinMainTest, ThePlayersCommandsWalkTheTravellerAndOpenTheFerryGate)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 250000;
+    const std::string shotName = "{kApplicationSupportFolderType}\\commandshot";
+    // North of the cellar grating, then east along the quay above the venom
+    // needle: no trap on the way.
+    const std::array<Vector, 2> walks{Vector{4.5f, 9.0f, 0.0f}, Vector{10.0f, 8.5f, 0.0f}};
+    std::size_t walkIndex = 0;
+    enum class Step { Enter, Walking, Shot, Gate, Done };
+    Step step = Step::Enter;
+    std::uint64_t requestFrame = 0;
+    ShownPoint coatPoint{"traveller", {}};
+    std::string tga;
+    std::int32_t gateBefore = -1;
+    std::int32_t gateAfter = -1;
+    m_hooks.step = [&] {
+        if (step == Step::Done || Zel::GetFramesDrawn() >= 500) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        if (server == nullptr || client == nullptr || server->GetSessionState() != 2 ||
+            client->GetMessage() == nullptr)
+            return;
+        const CQVSCreature* const traveller = PlacedPlayerCreature(*server);
+        const CQVCCreature* const shown =
+            traveller != nullptr ? client->GetCreatureById(client->GetPlayerCreatureId()) : nullptr;
+        CQVSDoor* const gate =
+            server->FindDoor(server->GetModule()->GetObjectByTag(CExoText("tw_ferry_gate"), 0));
+        const auto clientId = [](ObjectId id) { return CClientExoApp::ServerToClientObjectId(id); };
+        // No sender writes a walk yet: the record as the client writes it,
+        // through the client's transport.
+        const auto sendWalk = [&] {
+            std::vector<std::uint8_t> walk{'p', 6, 1};
+            const auto put32 = [&walk](std::uint32_t value) {
+                for (int shift = 0; shift < 32; shift += 8)
+                    walk.push_back(static_cast<std::uint8_t>(value >> shift));
+            };
+            const auto putFloat = [&put32](float value) {
+                std::uint32_t bits = 0;
+                std::memcpy(&bits, &value, sizeof bits);
+                put32(bits);
+            };
+            put32(clientId(traveller->GetAreaId()));
+            put32(0);
+            putFloat(walks[walkIndex].x);
+            putFloat(walks[walkIndex].y);
+            putFloat(walks[walkIndex].z);
+            walk.push_back(0);
+            put32(1);
+            put32(0);
+            walk.push_back(0);
+            put32(kInvalidObjectId);
+            put32(0);
+            ASSERT_EQ(client->GetNetLayer()->SendMessageToPlayer(PLAYERID_SERVER, walk.data(),
+                                                                 static_cast<std::uint32_t>(walk.size())),
+                      1);
+        };
+        switch (step) {
+        case Step::Enter: {
+            if (shown == nullptr || shown->GetModelPart(CQVCAnimBase::kPartModel) == nullptr || gate == nullptr ||
+                client->GetGameObject(clientId(gate->GetId())) == nullptr)
+                return;
+            sendWalk();
+            step = Step::Walking;
+            return;
+        }
+        case Step::Walking: {
+            // There, and the client's copy with him, standing.
+            const Vector at = shown->GetPosition();
+            if (traveller->GetQueuedActionCount() != 0 ||
+                std::hypot(at.x - walks[walkIndex].x, at.y - walks[walkIndex].y) > 0.5f)
+                return;
+            if (++walkIndex < walks.size()) {
+                sendWalk();
+                return;
+            }
+            CQVCModule* const module = client->GetModule();
+            ASSERT_NE(module->GetCamera(), nullptr);
+            coatPoint.world = at + Vector{0.0f, 0.0f, 0.9f};
+            module->GetCamera()->WorldToScreen(false, coatPoint.world, coatPoint.x, coatPoint.y);
+            client->RequestScreenshot(CExoText(shotName.c_str()));
+            requestFrame = Zel::GetFramesDrawn();
+            step = Step::Shot;
+            return;
+        }
+        case Step::Shot: {
+            if (Zel::GetFramesDrawn() < requestFrame + 2)
+                return;
+            tga = TakeScreenshotFile(shotName);
+            CGameObject* const copy = client->GetGameObject(clientId(gate->GetId()));
+            ASSERT_NE(copy, nullptr);
+            ASSERT_NE(copy->AsClientDoor(), nullptr);
+            gateBefore = copy->AsClientDoor()->GetState();
+            // The code of a door that shows itself closed: open it.
+            ASSERT_TRUE(client->GetMessage()->SendInputDoor(clientId(gate->GetId()), 10021));
+            step = Step::Gate;
+            return;
+        }
+        case Step::Gate: {
+            CGameObject* const copy = client->GetGameObject(clientId(gate->GetId()));
+            if (copy == nullptr || copy->AsClientDoor() == nullptr || copy->AsClientDoor()->GetState() == 0)
+                return;
+            gateAfter = copy->AsClientDoor()->GetState();
+            step = Step::Done;
+            return;
+        }
+        case Step::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(step, Step::Done) << "the commands' effects all showed";
+    EXPECT_EQ(gateBefore, 0) << "the gate's copy was closed";
+    EXPECT_TRUE(gateAfter == 1 || gateAfter == 2) << gateAfter;
+    ASSERT_GT(tga.size(), 18u);
+    const int width = static_cast<unsigned char>(tga[12]) | static_cast<unsigned char>(tga[13]) << 8;
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    ASSERT_TRUE(coatPoint.x >= 0 && coatPoint.x < width && coatPoint.y >= 0 && coatPoint.y < height)
+        << coatPoint.x << ", " << coatPoint.y;
+    // The traveller's ochre coat (200, 120, 40).
+    const std::array<int, 3> coat = TgaPixel(tga, static_cast<int>(coatPoint.y), static_cast<int>(coatPoint.x));
+    EXPECT_GT(coat[2], coat[0] + 60) << "the traveller's ochre coat at his new place";
+    EXPECT_GT(coat[2], coat[1] + 20);
 }
 
 } // namespace
