@@ -1,6 +1,7 @@
 #include "audio/CExoSoundSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <AL/al.h>
 #include <AL/alext.h>
@@ -69,6 +70,30 @@ CExoSoundSystem::~CExoSoundSystem()
     if (m_ownDevice != nullptr) {
         alcCloseDevice(m_ownDevice);
     }
+}
+
+namespace {
+
+float ClampVolume(float volume)
+{
+    return std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 1.0f;
+}
+
+} // namespace
+
+void CExoSoundSystem::SetMusicVolume(float volume, std::int32_t)
+{
+    m_musicVolume = ClampVolume(volume);
+}
+
+void CExoSoundSystem::SetVoiceVolume(float volume)
+{
+    m_voiceVolume = ClampVolume(volume);
+}
+
+void CExoSoundSystem::SetEffectsVolume(float volume)
+{
+    m_effectsVolume = ClampVolume(volume);
 }
 
 void CExoSoundSystem::SetSoundMode(std::int32_t mode)

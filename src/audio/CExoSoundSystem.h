@@ -54,6 +54,16 @@ public:
     std::int32_t GetMode() const;
     bool IsPaused() const { return m_paused; }
 
+    // The category volumes the options give, each held to 0..1: music, voice
+    // over and sound effects. The flag of the music volume is kept for the
+    // music's own fades.
+    void SetMusicVolume(float volume, std::int32_t flag);
+    void SetVoiceVolume(float volume);
+    void SetEffectsVolume(float volume);
+    float GetMusicVolume() const { return m_musicVolume; }
+    float GetVoiceVolume() const { return m_voiceVolume; }
+    float GetEffectsVolume() const { return m_effectsVolume; }
+
     // Fades, delayed one-shot sounds that are due, and one-shot sounds that
     // have finished, which are freed.
     void Update();
@@ -98,6 +108,9 @@ private:
     std::int32_t m_voices2D = kDefault2DVoices;
     std::int32_t m_voices3D = kDefault3DVoices;
     std::vector<std::int32_t> m_modes;
+    float m_musicVolume = 1.0f;
+    float m_voiceVolume = 1.0f;
+    float m_effectsVolume = 1.0f;
     bool m_paused = false;
     bool m_devicePaused = false;
     std::vector<CExoSoundSource*> m_sources;

@@ -18,6 +18,8 @@
 #include "resources/CQVTlkTable.h"
 #include "server/app/CServerExoApp.h"
 #include "server/rules/CQVRules.h"
+#include "server/rules/CQVRulesTableSet.h"
+#include "resources/C2DA.h"
 #include "server/world/CQVSObject.h"
 
 namespace {
@@ -235,6 +237,20 @@ void CClientAppCore::CreateRules()
     }
     rules = std::make_unique<CQVRules>();
     SetRules(rules.get());
+}
+
+std::int32_t CClientAppCore::SetTexturePack(std::int32_t index)
+{
+    if (index == texturePack) {
+        return 1;
+    }
+    texturePack = index;
+    const C2DA* const table = GetRulesTable(CQVRulesTableSet::TexPacks);
+    if (table == nullptr || index < 0 || index >= table->GetRowCount()) {
+        return 0;
+    }
+    texturePack = kShippedTexturePack;
+    return 1;
 }
 
 void CClientAppCore::DeleteRules()

@@ -88,6 +88,14 @@ public:
     // Unpublishes and deletes the sound system the core made.
     void DeleteSoundSystem();
 
+    // The texture pack in use: 255 while none is chosen. Every row of
+    // "texpacks" chooses the settings of row 2, the one pack this engine
+    // ships.
+    static constexpr std::int32_t kNoTexturePack = 255;
+    static constexpr std::int32_t kShippedTexturePack = 2;
+    std::int32_t texturePack = kNoTexturePack;
+    std::int32_t SetTexturePack(std::int32_t index);
+
     // Set while the movie ".\movies\55.bik" is queued; display changes then
     // use 640 x 480 x 32.
     std::int32_t specialMovie = 0;

@@ -114,7 +114,7 @@ bool CClientExoApp::ConnectLocalPlayer()
 std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoText&,
                                     const CExoText&)
 {
-    m_core->options = std::make_unique<CQVClientOptions>();
+    m_core->options = std::make_unique<CQVClientOptions>(this);
     m_core->AddResourceSources();
     // Textures and texture info come from the resources from here on.
     InstallResourceProviders();
@@ -132,6 +132,11 @@ std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoTex
     // The talk table reads its token table through the resource sources, so
     // it opens once they are all in place.
     m_core->StartTalkTable(std::make_unique<ClientTalkTableHooks>(*this));
+    // The player's options, once the sound system is there to take their
+    // volumes; the screen takes their brightness.
+    m_core->options->Load();
+    if (CVorpen* renderer = GetVorpen())
+        renderer->SetGamma(1, m_core->options->GetGamma());
     // The display is made at the top of the first frame, from the display
     // globals, the way every later display change is served.
     Zel::GetEntryState().displayChangeRequest = 1;
@@ -639,6 +644,16 @@ void CClientExoApp::ResumeWorldTimer()
 {
     m_core->worldTimer.Advance();
     m_core->worldTimer.Thaw();
+}
+
+std::int32_t CClientExoApp::SaveOptions()
+{
+    return m_core->options != nullptr ? m_core->options->Save() : 0;
+}
+
+std::int32_t CClientExoApp::SetTexturePack(std::int32_t index)
+{
+    return m_core->SetTexturePack(index);
 }
 
 CQVClientOptions* CClientExoApp::GetOptions() const

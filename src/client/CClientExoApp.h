@@ -201,6 +201,11 @@ public:
     void UpdateFollowCamera();
 
     CQVClientOptions* GetOptions() const;
+    // Writes the options to the settings file; 0 when it cannot be written.
+    std::int32_t SaveOptions();
+    // The texture pack of a "texpacks" row; 1 when applied or unchanged, 0
+    // without the table or past its rows.
+    std::int32_t SetTexturePack(std::int32_t index);
     // True while the camera is the free-look one.
     bool IsFreeLookCameraActive() const;
     CQVCModule* GetModule() const;

@@ -463,7 +463,7 @@ bool CQVCMessage::AddPlaceable()
             delete body;
         } else {
             const CQVClientOptions* const options = m_app.GetOptions();
-            made->SetAppearance(appearance, options != nullptr && options->gore == 0);
+            made->SetAppearance(appearance, options != nullptr && options->violenceLevel == 0);
         }
         CQVCPlaceable* const raw = made.get();
         std::unique_ptr<CQVCObject> object = std::move(made);

@@ -360,7 +360,7 @@ std::uint8_t ClientServerLink::GetCameraMode() const
 std::int32_t ClientServerLink::GetDifficultyOption() const
 {
     const CQVClientOptions* const options = m_app.GetOptions();
-    return options != nullptr ? options->difficulty : -1;
+    return options != nullptr ? options->difficultyLevel : -1;
 }
 
 void ClientServerLink::RestoreLeaderCamera(ObjectId clientId)

@@ -1,5 +1,6 @@
 #include "exobase/CExoSettingsFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -140,30 +141,64 @@ bool CExoSettingsFileInternal::ReadEntry(CExoText& value, const CExoText& fileNa
 bool CExoSettingsFileInternal::WriteEntry(const CExoText& value, const CExoText& fileName,
                                           const CExoText& section, const CExoText& key)
 {
-    if (!CanHoldEntry(section, key, value) || Load(fileName) == LoadResult::Failed) {
+    return WriteEntries(fileName, {{section, key, value}});
+}
+
+bool CExoSettingsFileInternal::WriteEntries(const CExoText& fileName,
+                                            const std::vector<CExoSettingsEntry>& entries)
+{
+    for (const CExoSettingsEntry& entry : entries) {
+        if (!CanHoldEntry(entry.section, entry.key, entry.value)) {
+            return false;
+        }
+    }
+    if (Load(fileName) == LoadResult::Failed) {
         return false;
     }
+    // Where the next new key of each section goes, so that a batch's new keys
+    // keep the batch's order.
+    std::vector<std::pair<CExoText, std::size_t>> newKeyIndices;
+    for (const CExoSettingsEntry& entry : entries) {
+        auto slot = std::find_if(newKeyIndices.begin(), newKeyIndices.end(),
+                                 [&entry](const auto& known) { return known.first == entry.section; });
+        if (slot == newKeyIndices.end()) {
+            slot = newKeyIndices.insert(newKeyIndices.end(), {entry.section, 0});
+        }
+        SetCachedEntry(entry.section, entry.key, entry.value, slot->second);
+    }
+    return WriteCacheToFile();
+}
+
+void CExoSettingsFileInternal::SetCachedEntry(const CExoText& section, const CExoText& key,
+                                              const CExoText& value, std::size_t& newKeyIndex)
+{
     const CExoText line = key + "=" + value + "\n";
-    if (Section* found = FindSection(section)) {
-        auto existing = found->lines.begin();
-        std::size_t equals = 0;
-        while (existing != found->lines.end() && !IsLineOfKey(*existing, key, equals)) {
-            ++existing;
-        }
-        if (existing != found->lines.end()) {
-            *existing = line;
-        } else {
-            // A header that ends the file may lack its line feed; the new line
-            // would otherwise join it and read back as part of the header.
-            if (!std::string_view(found->header.GetChars()).ends_with('\n')) {
-                found->header = found->header + "\n";
-            }
-            found->lines.insert(found->lines.begin(), line);
-        }
-    } else {
+    Section* found = FindSection(section);
+    if (found == nullptr) {
         // The blank line sets the new section apart from the one before it.
         m_sections.push_back({CExoText("\n[") + section + "]\n", {line}});
+        newKeyIndex = 1;
+        return;
     }
+    std::size_t equals = 0;
+    const auto existing = std::find_if(found->lines.begin(), found->lines.end(),
+                                       [&](const CExoText& candidate) { return IsLineOfKey(candidate, key, equals); });
+    if (existing != found->lines.end()) {
+        *existing = line;
+        return;
+    }
+    // A header that ends the file may lack its line feed; the new line would
+    // otherwise join it and read back as part of the header.
+    if (!std::string_view(found->header.GetChars()).ends_with('\n')) {
+        found->header = found->header + "\n";
+    }
+    newKeyIndex = std::min(newKeyIndex, found->lines.size());
+    found->lines.insert(found->lines.begin() + static_cast<std::ptrdiff_t>(newKeyIndex), line);
+    ++newKeyIndex;
+}
+
+bool CExoSettingsFileInternal::WriteCacheToFile()
+{
     if (!WriteFile()) {
         ReportSettingsProblem(m_fileName, "cannot be written; the file on disk is left as it was");
         return false;
@@ -306,4 +341,9 @@ bool CExoSettingsFile::WriteEntry(const CExoText& value, const CExoText& fileNam
                                   const CExoText& section, const CExoText& key)
 {
     return m_internal->WriteEntry(value, fileName, section, key);
+}
+
+bool CExoSettingsFile::WriteEntries(const CExoText& fileName, const std::vector<CExoSettingsEntry>& entries)
+{
+    return m_internal->WriteEntries(fileName, entries);
 }

@@ -14,6 +14,13 @@
 // application's own folder.
 inline constexpr const char* kSettingsFileName = "{kApplicationSupportFolderType}\\vovizaz.ini";
 
+// One entry of a batch written at once.
+struct CExoSettingsEntry {
+    CExoText section;
+    CExoText key;
+    CExoText value;
+};
+
 // Caches the lines of the last file it touched, each exactly as read, so that
 // rewriting the file after one change gives back every other byte unchanged.
 class CExoSettingsFileInternal {
@@ -31,6 +38,12 @@ public:
     // copy, so a failed write leaves the old one as it was.
     bool WriteEntry(const CExoText& value, const CExoText& fileName, const CExoText& section,
                     const CExoText& key);
+    // Sets every entry in the cache as WriteEntry would, then rewrites the
+    // file once. Keys new to a section go, in the batch's order, where a
+    // single new key would: first in the section. False, with the file on
+    // disk unchanged, when any entry cannot be held or the file cannot be
+    // written.
+    bool WriteEntries(const CExoText& fileName, const std::vector<CExoSettingsEntry>& entries);
     // Forgets every cached line and the file name, so that the next operation
     // reads the file again.
     void ClearCache();
@@ -46,6 +59,12 @@ private:
     enum class LoadResult { Loaded, Missing, Failed };
 
     LoadResult Load(const CExoText& fileName);
+    // Sets the line in the cache; a key new to its section goes at position
+    // newKeyIndex among the section's lines (clamped to them), and
+    // newKeyIndex counts it.
+    void SetCachedEntry(const CExoText& section, const CExoText& key, const CExoText& value,
+                        std::size_t& newKeyIndex);
+    bool WriteCacheToFile();
     bool ReadFile(std::FILE* file);
     Section* FindSection(const CExoText& section);
     bool WriteFile() const;
@@ -69,6 +88,7 @@ public:
                    const CExoText& key);
     bool WriteEntry(const CExoText& value, const CExoText& fileName, const CExoText& section,
                     const CExoText& key);
+    bool WriteEntries(const CExoText& fileName, const std::vector<CExoSettingsEntry>& entries);
 
 private:
     std::unique_ptr<CExoSettingsFileInternal> m_internal;

@@ -102,10 +102,10 @@ TEST_F(ClientServerLinkTest, AutoLevelUpFollowsTheOption)
     EXPECT_FALSE(Link().IsAutoLevelUpOn()) << "no options before start-up";
     Core().options = std::make_unique<CQVClientOptions>();
     EXPECT_FALSE(Link().IsAutoLevelUpOn());
-    Core().options->SetAutoLevelUp(true);
+    Core().options->SetAutoLevelUpNPCs(true);
     Core().options->SetAutoRun(true);
     EXPECT_TRUE(Link().IsAutoLevelUpOn());
-    Core().options->SetAutoLevelUp(false);
+    Core().options->SetAutoLevelUpNPCs(false);
     EXPECT_FALSE(Link().IsAutoLevelUpOn());
     EXPECT_TRUE(Core().options->IsAutoRunOn()) << "a bit of its own";
 }

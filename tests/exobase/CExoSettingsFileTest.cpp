@@ -133,6 +133,20 @@ TEST_F(SettingsFileTest, WriteChangesOnlyItsEntry)
     }
 }
 
+TEST_F(SettingsFileTest, ABatchKeepsItsOrderForNewKeysAndIsWrittenWholeOrNotAtAll)
+{
+    WriteFile("[S]\nX=1\n[T]\nY=2\n");
+    CExoSettingsFile settings;
+    EXPECT_TRUE(settings.WriteEntries(kFileName, {{"S", "A", "a"}, {"U", "C", "c"}, {"S", "X", "9"},
+                                                  {"S", "B", "b"}, {"U", "D", "d"}, {"T", "Y", "8"}}));
+    EXPECT_EQ(ReadFile(), "[S]\nA=a\nB=b\nX=9\n[T]\nY=8\n\n[U]\nC=c\nD=d\n");
+    EXPECT_FALSE(std::filesystem::exists(m_temporaryPath));
+
+    // One entry the file could not give back refuses the whole batch.
+    EXPECT_FALSE(settings.WriteEntries(kFileName, {{"S", "A", "changed"}, {"S", "K=", "1"}}));
+    EXPECT_EQ(ReadFile(), "[S]\nA=a\nB=b\nX=9\n[T]\nY=8\n\n[U]\nC=c\nD=d\n");
+}
+
 TEST_F(SettingsFileTest, MissingFileReadsEmptyAndIsNotCreated)
 {
     CExoSettingsFile settings;

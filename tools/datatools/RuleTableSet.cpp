@@ -762,7 +762,26 @@ void MakeCardDecks(SetMaker& maker)
     }
 }
 
+void MakeMoviesAndTexturePacks(SetMaker& maker)
+{
+    TwoDATable& movies = maker.Table("movies", {"Label"});
+    for (std::size_t row = 0; row < kMovieRowCount; ++row) {
+        movies.rows.push_back({MovieRowName(row), {MovieRowName(row)}});
+    }
+    TwoDATable& packs = maker.Table("texpacks", {"Label", "Texture", "Gui", "DynMemRatio", "Mem"});
+    packs.rows.push_back({"0", {"Low", "tpc", "guic", "0.5", "32"}});
+    packs.rows.push_back({"1", {"Medium", "tpb", "guib", "0.6", "64"}});
+    packs.rows.push_back({"2", {"High", "tpa", "guia", "0.7", "128"}});
+}
+
 } // namespace
+
+std::string MovieRowName(std::size_t row)
+{
+    char name[16];
+    std::snprintf(name, sizeof name, "reel%02zu", row);
+    return name;
+}
 
 void SetCells(TwoDATable& table, std::size_t row, const std::map<std::string, std::string>& cells)
 {
@@ -924,6 +943,7 @@ RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
     MakeSpells(maker);
     MakeItemPropertyTables(maker);
     MakeCardDecks(maker);
+    MakeMoviesAndTexturePacks(maker);
     MakeFactions(maker);
     RuleTableSet set = maker.Take();
     MakeRegionTables(set);

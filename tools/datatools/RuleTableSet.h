@@ -9,6 +9,7 @@
 // do not provide.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <initializer_list>
@@ -35,6 +36,11 @@ struct RuleTableSet {
 
 // The full set; its texts take references from firstTextRef up.
 RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef = 0);
+
+// The set's "Movies" table: rows labelled by their movie's name, more than
+// the 88 the client's record of seen movies holds.
+inline constexpr std::size_t kMovieRowCount = 90;
+std::string MovieRowName(std::size_t row);
 
 // Sets cells of a row by column label, adding the row (and the rows before
 // it, empty) and any missing column; a label differing only in case names

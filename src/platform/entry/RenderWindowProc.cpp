@@ -584,7 +584,7 @@ void ActivateApp()
         sound->SetSoundMode(kSoundModeResumeAll);
     CQVClientOptions* options = client->GetOptions();
     if (CVorpen* renderer = GetVorpen(); renderer && options)
-        renderer->SetGamma(1, options->gamma[0]);
+        renderer->SetGamma(1, options->GetGamma());
 }
 
 bool IsAppActive()

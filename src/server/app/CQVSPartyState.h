@@ -92,7 +92,7 @@ public:
     // unless the loaded positions are kept this once.
     void PlacePartyAroundPlayer();
     // Each member that can level up levels up automatically.
-    void LevelUpMembersIfAllowed();
+    void AutoLevelUpMembers();
     // The journal, made empty on first use.
     CQVSQuestJournal& GetQuestJournal();
 

@@ -199,7 +199,7 @@ void CQVSPartyState::PlacePartyAroundPlayer()
     m_keepLoadedPositions = 0;
 }
 
-void CQVSPartyState::LevelUpMembersIfAllowed()
+void CQVSPartyState::AutoLevelUpMembers()
 {
     for (std::int32_t index = 0; index < m_memberCount; ++index) {
         CQVSCreature* const member = FindServerCreature(m_npcCreatures[m_members[index]]);
