@@ -43,6 +43,8 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
         return HandleGameObjUpdate(minor);
     case M::CustomToken:
         return HandleCustomToken(minor);
+    case M::ClientSideMessage:
+        return HandleClientSideMessage(minor);
     case M::PlayerList:
         return HandlePlayerList(minor);
     case M::Character_Download:

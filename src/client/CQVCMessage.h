@@ -167,6 +167,16 @@ public:
     bool HandleVoiceChat(std::uint8_t minor);
 
     // ---- Feedback reports (CQVCMessage_Feedback.cpp).
+    // One report of the client-side message family (major 18): its body
+    // read and turned into lines of the feedback log (the skill check also
+    // puts a short text over the object acted on; the general report goes
+    // to the client's feedback display). False when the body ran past its
+    // end, when nothing more of it is shown, and for the minors the family
+    // does not have (0, 24, above 27), of which nothing is read.
+    bool HandleClientSideMessage(std::uint8_t minor);
+    // Token 0 = the value and the text of the reference appended to the
+    // text; nothing, and false, for the value 0.
+    bool AppendValueText(std::int32_t value, std::uint32_t stringRef, CExoText& text);
     // The fields of a general feedback message after its id, read into a
     // new bundle at the slots the feedback display takes them from; null
     // for an id without fields. A short body leaves the read past its end.
@@ -215,6 +225,9 @@ public:
 
 private:
     bool HandleObjectStream();
+    // The reports of one attack: its result (18) and its details (20 to 23,
+    // 25, 26; CQVCMessage_AttackReports.cpp).
+    bool HandleAttackReport(std::uint8_t minor);
     // The creature update's groups after its path: conditions, speeds,
     // points, party, perception, modes and the character.
     bool ReadCreatureState(CQVCCreature* creature, ObjectId id, std::uint32_t flags);

@@ -252,6 +252,19 @@ public:
     // Speaking: a line shown over it or its voice playing.
     bool IsSpeaking() const;
 
+    // The short text shown over the object (a skill check's outcome), for
+    // kOverheadTextMs from when it is set: kept, and shown as a line over
+    // the object.
+    static constexpr std::uint32_t kOverheadTextMs = 5000;
+    void SetOverheadText(const CExoText& text)
+    {
+        m_overheadText = text;
+        m_overheadTextMs = kOverheadTextMs;
+        ShowFloatingText(text, 1.0f, static_cast<float>(kOverheadTextMs) / 1000.0f);
+    }
+    const CExoText& GetOverheadText() const { return m_overheadText; }
+    std::uint32_t GetOverheadTextMs() const { return m_overheadTextMs; }
+
     // The object's node in the client object update list, kept so that it
     // leaves the list without a search.
     using UpdateNode = std::list<ObjectId>::iterator;
@@ -296,6 +309,8 @@ private:
     CQVCObjectUpdateList* m_updateList = nullptr;
     std::optional<UpdateNode> m_updateNode;
     float m_animationSpeed = 1.0f;
+    CExoText m_overheadText;
+    std::uint32_t m_overheadTextMs = 0;
     std::int32_t m_loopingAnimation = 0;
     std::uint16_t m_portraitId = 0;
     CExoText m_portrait;

@@ -49,6 +49,13 @@ public:
     // The attached creature's gender; 0 when there is none or it cannot be
     // found.
     std::uint8_t GetAttachedCreatureGender();
+    // Before a text about the attached creature is fetched: the variant
+    // follows the creature's gender and the condition bit is cleared.
+    void ResetVariant()
+    {
+        SetSelectedVariant(GetAttachedCreatureGender());
+        m_condition &= static_cast<std::uint8_t>(~1u);
+    }
 
     void SetHooks(CQVTlkTableHooks* hooks) { m_hooks = hooks; }
     void SetAttachedObject(CGameObject* object) { m_attachedObject = object; }
