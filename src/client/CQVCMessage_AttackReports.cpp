@@ -15,15 +15,6 @@
 
 namespace {
 
-enum : std::uint8_t {
-    kAttackResult = 18,
-    kAttackRoll = 20,
-    kSecondCheck = 21,
-    kValueAndAddends = 22,
-    kDamageByType = 23,
-    kObjectDetail = 25,
-    kSpecialResult = 26,
-};
 
 // The words of the weapon kinds 1 to 10: the first column (the attack
 // result's second wording) and the second.
@@ -41,10 +32,6 @@ CExoText WeaponWord(FeedbackText& text, std::int32_t kind, bool firstColumn)
     return text.Text(firstColumn ? kWeaponWordsFirst[index] : kWeaponWordsSecond[index]);
 }
 
-ObjectId ReadId(CQVMessage& message)
-{
-    return static_cast<ObjectId>(message.ReadUInt64());
-}
 
 template <std::size_t N>
 std::array<std::int32_t, N> ReadValues(CQVMessage& message)
@@ -66,8 +53,8 @@ void AppendWord(FeedbackText& text, std::uint32_t stringRef, std::string& line)
 // Minor 18: the attack's result, with the feat used, its values and notes.
 bool ShowAttackResult(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId attacker = ReadId(message);
-    const ObjectId target = ReadId(message);
+    const ObjectId attacker = ReadReportObjectId(message);
+    const ObjectId target = ReadReportObjectId(message);
     const std::int32_t result = message.ReadInt32(32);
     const std::uint16_t feat = message.ReadUInt16(16);
     const auto values = ReadValues<3>(message);
@@ -80,9 +67,7 @@ bool ShowAttackResult(CQVCMessage& message, FeedbackText& text)
         return false;
     }
     const bool hit = result >= 1 && result <= 3;
-    text.SetToken(0, text.Name(attacker));
-    text.SetToken(1, text.Text(hit ? 42043 : 42044));
-    text.SetToken(2, text.Name(target));
+    text.SetTokens({text.Name(attacker), text.Text(hit ? 42043 : 42044), text.Name(target)});
     std::string line = text.Template(42042).GetChars();
     line += ". ";
     if (feat != 0) {
@@ -90,10 +75,7 @@ bool ShowAttackResult(CQVCMessage& message, FeedbackText& text)
         line += text.Template(42046).GetChars();
         line += ". ";
     }
-    text.SetToken(0, text.Text(hit ? 42133 : 42134));
-    text.SetToken(1, values[0]);
-    text.SetToken(2, values[1]);
-    text.SetToken(3, values[2] < 0 ? 0 : values[2]);
+    text.SetTokens({text.Text(hit ? 42133 : 42134), values[0], values[1], values[2] < 0 ? 0 : values[2]});
     line += text.Template(42119).GetChars();
     constexpr std::array<std::uint32_t, 3> kFlagWords = {1511, 1459, 42303};
     for (std::size_t k = 0; k < flags.size(); ++k) {
@@ -112,8 +94,7 @@ bool ShowAttackResult(CQVCMessage& message, FeedbackText& text)
         AppendWord(text, 42411, line);
     }
     if (weaponKind != 0) {
-        text.SetToken(0, text.Name(target));
-        text.SetToken(1, WeaponWord(text, weaponKind, secondWording));
+        text.SetTokens({text.Name(target), WeaponWord(text, weaponKind, secondWording)});
         line += text.Template(42030).GetChars();
     }
     text.AddLine(line, 1);
@@ -124,8 +105,7 @@ bool ShowAttackResult(CQVCMessage& message, FeedbackText& text)
 void ShowAttackRoll(CQVCMessage& message, FeedbackText& text)
 {
     const auto r = ReadValues<21>(message);
-    text.SetToken(0, text.Text(r[7] != 0 ? 42315 : 42314));
-    text.SetToken(1, r[0]);
+    text.SetTokens({text.Text(r[7] != 0 ? 42315 : 42314), r[0]});
     std::string line = text.Template(42146).GetChars();
     text.AppendPiece(r[1], 42316, line);
     if (r[19] != 0) {
@@ -143,8 +123,7 @@ void ShowAttackRoll(CQVCMessage& message, FeedbackText& text)
             text.AppendPiece(r[8], 42334, line);
         }
         const auto appendFeat = [&](std::int32_t feat, std::int32_t value) {
-            text.SetToken(0, text.FeatName(static_cast<std::uint16_t>(feat)));
-            text.SetToken(1, value);
+            text.SetTokens({text.FeatName(static_cast<std::uint16_t>(feat)), value});
             line += text.Template(42318).GetChars();
         };
         if (r[5] != 0 && r[6] != 0) {
@@ -181,11 +160,8 @@ void ShowSecondCheck(CQVCMessage& message, FeedbackText& text)
     if (r[2] == 0) {
         return;
     }
-    text.SetToken(0, r[0]);
-    text.SetToken(1, r[1]);
-    text.SetToken(2, text.Text(r[6] != 0 ? FeedbackText::kCheckMet : FeedbackText::kCheckFailed));
-    text.SetToken(3, r[3]);
-    text.SetToken(4, r[4]);
+    text.SetTokens({r[0], r[1], text.Text(r[6] != 0 ? FeedbackText::kCheckMet : FeedbackText::kCheckFailed), r[3],
+                    r[4]});
     text.AddLine(text.Template(42148));
 }
 
@@ -262,15 +238,14 @@ void ShowDamageByType(CQVCMessage& message, FeedbackText& text)
         text.AppendPiece(r[22], 42386, prefix);
     }
     prefix += std::to_string(total);
-    text.SetToken(0, CExoText(prefix.c_str(), static_cast<int>(prefix.size())));
-    text.SetToken(1, CExoText(list.c_str(), static_cast<int>(list.size())));
+    text.SetTokens({prefix.c_str(), list.c_str()});
     text.AddLine(text.Template(42150));
 }
 
 // Minor 25: an attack detail about one object.
 void ShowObjectDetail(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId object = ReadId(message);
+    const ObjectId object = ReadReportObjectId(message);
     const auto r = ReadValues<9>(message);
     if (r[8] == -1 || r[8] == 1) {
         return;
@@ -288,7 +263,7 @@ void ShowObjectDetail(CQVCMessage& message, FeedbackText& text)
 // Minor 26: the detail of a special attack result.
 void ShowSpecialResult(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId object = ReadId(message);
+    const ObjectId object = ReadReportObjectId(message);
     const auto r = ReadValues<9>(message);
     if (r[2] == 0) {
         return;
@@ -299,17 +274,13 @@ void ShowSpecialResult(CQVCMessage& message, FeedbackText& text)
         const CQVRules* const rules = GetRules();
         const CQVFeatEntry* const feat =
             rules != nullptr ? rules->GetFeat(static_cast<std::uint32_t>(r[5])) : nullptr;
-        text.SetToken(0, feat != nullptr ? feat->GetNameText() : CExoText());
-        text.SetToken(1, r[4]);
+        text.SetTokens({feat != nullptr ? feat->GetNameText() : CExoText(), r[4]});
         list += text.Template(42318).GetChars();
     }
     text.AppendValueText(r[6], 42419, list);
     text.AppendValueText(r[7], 42420, list);
     text.AppendValueText(r[8], 42620, list);
-    text.SetToken(0, text.Name(object));
-    text.SetToken(1, r[2]);
-    text.SetToken(2, CExoText(list.c_str(), static_cast<int>(list.size())));
-    text.SetToken(3, r[1]);
+    text.SetTokens({text.Name(object), r[2], list.c_str(), r[1]});
     text.AddLine(text.Template(42417));
 }
 
@@ -319,13 +290,13 @@ bool CQVCMessage::HandleAttackReport(std::uint8_t minor)
 {
     FeedbackText text(m_app);
     switch (minor) {
-    case kAttackResult: return ShowAttackResult(*this, text);
-    case kAttackRoll: ShowAttackRoll(*this, text); break;
-    case kSecondCheck: ShowSecondCheck(*this, text); break;
-    case kValueAndAddends: ShowValueAndAddends(*this, text); break;
-    case kDamageByType: ShowDamageByType(*this, text); break;
-    case kObjectDetail: ShowObjectDetail(*this, text); break;
-    case kSpecialResult: ShowSpecialResult(*this, text); break;
+    case kFeedbackAttackResult: return ShowAttackResult(*this, text);
+    case kFeedbackAttackModifiers: ShowAttackRoll(*this, text); break;
+    case kFeedbackSecondCheck: ShowSecondCheck(*this, text); break;
+    case kFeedbackValueAndAddends: ShowValueAndAddends(*this, text); break;
+    case kFeedbackDamageByType: ShowDamageByType(*this, text); break;
+    case kFeedbackObjectDetail: ShowObjectDetail(*this, text); break;
+    case kFeedbackSpecialResult: ShowSpecialResult(*this, text); break;
     default: return false;
     }
     return !IsReadPastEnd();

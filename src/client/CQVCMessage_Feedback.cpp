@@ -56,41 +56,11 @@ std::unique_ptr<CQVMessageData> CQVCMessage::ReadFeedbackFields(std::int32_t id)
 
 namespace {
 
-// The minors of the family.
-enum : std::uint8_t {
-    kUsedSomething = 1,
-    kDamageAlone = 2,
-    kDamageFromAttacker = 3,
-    kExperience = 4,
-    kAttackRoll = 5,
-    kAttackRollWithFeat = 6,
-    kSavingThrow = 7,
-    kSpellCast = 8,
-    kSkillCheck = 9,
-    kOpposedOutcome = 10,
-    kGeneral = 11,
-    kValueAndBase = 12,
-    kTouchAttack = 13,
-    kPlainRoll = 14,
-    kEffectsRemoved = 15,
-    kStealth = 16,
-    kOpposedValues = 17,
-    kAttackResult = 18,
-    kTrapFound = 19,
-    kAttackDetailFirst = 20,
-    kNotOfTheFamily = 24,
-    kAttackDetailLast = 26,
-    kEffectTookHold = 27,
-};
 
 // The attack-roll result kinds that carry a threat range.
 constexpr std::uint8_t kThreatKindFirst = 16;
 constexpr std::uint8_t kThreatKindSecond = 17;
 
-ObjectId ReadId(CQVMessage& message)
-{
-    return static_cast<ObjectId>(message.ReadUInt64());
-}
 
 std::string Line(const CExoText& text)
 {
@@ -100,13 +70,12 @@ std::string Line(const CExoText& text)
 // Minor 1: an object used something named by a string reference.
 bool ShowUsedSomething(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId actor = ReadId(message);
+    const ObjectId actor = ReadReportObjectId(message);
     const std::uint32_t what = message.ReadUInt32(32);
     if (message.IsReadPastEnd()) {
         return false;
     }
-    text.SetToken(0, text.Name(actor));
-    text.SetToken(1, text.Text(what));
+    text.SetTokens({text.Name(actor), text.Text(what)});
     text.AddLine(text.Template(1401));
     return true;
 }
@@ -114,8 +83,8 @@ bool ShowUsedSomething(CQVCMessage& message, FeedbackText& text)
 // Minors 2 and 3: the damage taken, by type.
 bool ShowDamage(CQVCMessage& message, FeedbackText& text, bool fromAttacker)
 {
-    const ObjectId attacker = fromAttacker ? ReadId(message) : kInvalidObjectId;
-    const ObjectId damaged = ReadId(message);
+    const ObjectId attacker = fromAttacker ? ReadReportObjectId(message) : kInvalidObjectId;
+    const ObjectId damaged = ReadReportObjectId(message);
     std::array<std::int32_t, FeedbackText::kDamageEntries> amounts{};
     for (std::int32_t& amount : amounts) {
         amount = message.ReadBool() ? message.ReadUInt16(16) : -1;
@@ -123,13 +92,12 @@ bool ShowDamage(CQVCMessage& message, FeedbackText& text, bool fromAttacker)
     if (message.IsReadPastEnd()) {
         return false;
     }
+    const std::int32_t total = amounts[FeedbackText::kDamageTotalEntry];
     if (fromAttacker) {
-        text.SetToken(0, text.Name(attacker));
-        text.SetToken(1, text.Name(damaged));
+        text.SetTokens({text.Name(attacker), text.Name(damaged), total});
     } else {
-        text.SetToken(0, text.Name(damaged));
+        text.SetTokens({text.Name(damaged), total});
     }
-    text.SetToken(fromAttacker ? 2 : 1, amounts[FeedbackText::kDamageTotalEntry]);
     std::string line = Line(text.Template(fromAttacker ? 1403 : 1402));
     line += " (";
     bool pieces = false;
@@ -172,15 +140,13 @@ bool ShowDamage(CQVCMessage& message, FeedbackText& text, bool fromAttacker)
 // Minor 4: experience for a kill.
 bool ShowExperience(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId killed = ReadId(message);
-    const ObjectId killer = ReadId(message);
+    const ObjectId killed = ReadReportObjectId(message);
+    const ObjectId killer = ReadReportObjectId(message);
     const std::int32_t experience = message.ReadInt32(32);
     if (message.IsReadPastEnd()) {
         return false;
     }
-    text.SetToken(0, text.Name(killer));
-    text.SetToken(1, text.Name(killed));
-    text.SetToken(2, experience);
+    text.SetTokens({text.Name(killer), text.Name(killed), experience});
     text.AddLine(text.Template(1407));
     return true;
 }
@@ -188,8 +154,8 @@ bool ShowExperience(CQVCMessage& message, FeedbackText& text)
 // Minors 5 and 6: attack rolls, read whole and not shown.
 bool ReadAttackRoll(CQVCMessage& message, bool withFeat)
 {
-    ReadId(message);
-    ReadId(message);
+    ReadReportObjectId(message);
+    ReadReportObjectId(message);
     message.ReadInt8(8);
     message.ReadUInt8(8);
     const std::uint8_t kind = message.ReadUInt8(8);
@@ -222,7 +188,7 @@ bool ShowSavingThrow(CQVCMessage& message, FeedbackText& text)
     const std::int32_t effectBonus = message.ReadInt8(8);
     const std::int32_t baseSave = message.ReadInt8(8);
     const std::int32_t difficulty = message.ReadUInt8(8);
-    const ObjectId creature = ReadId(message);
+    const ObjectId creature = ReadReportObjectId(message);
     if (message.IsReadPastEnd()) {
         return false;
     }
@@ -233,15 +199,12 @@ bool ShowSavingThrow(CQVCMessage& message, FeedbackText& text)
     if (effectBonus != 0) {
         text.AppendPiece(effectBonus, 42388, bonus);
     }
-    text.SetToken(0, text.Name(creature));
     constexpr std::array<std::uint32_t, 3> kSaveNames = {1375, 1374, 1376};
-    text.SetToken(1, saveType >= 1 && saveType <= 3 ? text.Text(kSaveNames[saveType - 1]) : CExoText());
+    const CExoText saveName = saveType >= 1 && saveType <= 3 ? text.Text(kSaveNames[saveType - 1]) : CExoText();
     const std::int32_t total = roll + effectBonus + baseSave;
-    text.SetToken(2, text.Text(total < difficulty ? FeedbackText::kCheckFailed : FeedbackText::kCheckMet));
-    text.SetToken(3, total);
-    text.SetToken(4, roll);
-    text.SetToken(5, CExoText(bonus.c_str(), static_cast<int>(bonus.size())));
-    text.SetToken(6, difficulty);
+    text.SetTokens({text.Name(creature), saveName,
+                    text.Text(total < difficulty ? FeedbackText::kCheckFailed : FeedbackText::kCheckMet), total, roll,
+                    bonus.c_str(), difficulty});
     text.AddLine(text.Template(1406));
     return true;
 }
@@ -271,8 +234,8 @@ void AppendSum(FeedbackText& text, std::int32_t base, std::int32_t total, std::s
 // Minor 8: a spell cast.
 bool ShowSpellCast(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId caster = ReadId(message);
-    ReadId(message);
+    const ObjectId caster = ReadReportObjectId(message);
+    ReadReportObjectId(message);
     const std::int32_t spell = message.ReadInt32(32);
     const bool hasItem = message.ReadBool();
     const CExoText itemName = hasItem ? message.ReadLocText() : CExoText();
@@ -312,8 +275,8 @@ bool ShowSkillCheck(CQVCMessage& message, FeedbackText& text, CClientExoApp& app
     constexpr std::uint8_t kNoLineKind = 5;
     // Overhead texts this long or longer drop the skill's name.
     constexpr int kLongOverhead = 21;
-    const ObjectId creature = ReadId(message);
-    const ObjectId object = ReadId(message);
+    const ObjectId creature = ReadReportObjectId(message);
+    const ObjectId object = ReadReportObjectId(message);
     const std::uint32_t skill = message.ReadUInt32(32);
     const std::int32_t roll = message.ReadUInt8(8);
     const std::int32_t modifier = message.ReadInt8(8);
@@ -333,15 +296,8 @@ bool ShowSkillCheck(CQVCMessage& message, FeedbackText& text, CClientExoApp& app
         word = text.Text(FeedbackText::kCheckMet);
     }
     if (kind != kNoLineKind) {
-        text.SetToken(0, text.Name(creature));
-        text.SetToken(1, word);
-        text.SetToken(2, skillText);
-        text.SetToken(3, roll + modifier);
-        text.SetToken(4, roll);
-        text.SetToken(5, CExoText(FeedbackText::SignText(modifier)));
-        text.SetToken(6, secondText);
-        text.SetToken(7, FeedbackText::Magnitude(modifier));
-        text.SetToken(8, difficulty);
+        text.SetTokens({text.Name(creature), word, skillText, roll + modifier, roll, FeedbackText::SignText(modifier),
+                        secondText, FeedbackText::Magnitude(modifier), difficulty});
         text.AddLine(text.Template(1408));
     }
     const bool searchOrTools = skill == kSearchSkill || skill == kLockSkill || skill == kTrapSkill;
@@ -369,7 +325,7 @@ bool ShowSkillCheck(CQVCMessage& message, FeedbackText& text, CClientExoApp& app
 // Minor 10: the outcome of an opposed check.
 bool ShowOpposedOutcome(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId object = ReadId(message);
+    const ObjectId object = ReadReportObjectId(message);
     const std::uint8_t outcome = message.ReadUInt8(8);
     if (message.IsReadPastEnd()) {
         return false;
@@ -403,8 +359,8 @@ bool ShowValueAndBase(CQVCMessage& message, FeedbackText& text)
 // Minor 13: a touch attack.
 bool ShowTouchAttack(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId attacker = ReadId(message);
-    const ObjectId target = ReadId(message);
+    const ObjectId attacker = ReadReportObjectId(message);
+    const ObjectId target = ReadReportObjectId(message);
     const std::int32_t modifier = message.ReadInt8(8);
     const std::int32_t roll = message.ReadUInt8(8);
     const std::uint8_t kind = message.ReadUInt8(8);
@@ -413,7 +369,9 @@ bool ShowTouchAttack(CQVCMessage& message, FeedbackText& text)
     if (message.IsReadPastEnd()) {
         return false;
     }
-    text.SetToken(1, text.Text(wording ? 1410 : 1411));
+    // The touch's word goes in first: the result's text may show it.
+    const CExoText touch = text.Text(wording ? 1410 : 1411);
+    text.SetToken(1, touch);
     CExoText result;
     switch (kind) {
     case 1: result = text.Text(1371); break;
@@ -426,14 +384,8 @@ bool ShowTouchAttack(CQVCMessage& message, FeedbackText& text)
         break;
     default: break;
     }
-    text.SetToken(0, text.Name(attacker));
-    text.SetToken(2, text.Name(target));
-    text.SetToken(3, result);
-    text.SetToken(4, roll);
-    text.SetToken(5, CExoText(FeedbackText::SignText(modifier)));
-    text.SetToken(6, FeedbackText::Magnitude(modifier));
-    text.SetToken(7, roll + modifier);
-    text.SetToken(8, CExoText());
+    text.SetTokens({text.Name(attacker), touch, text.Name(target), result, roll,
+                    FeedbackText::SignText(modifier), FeedbackText::Magnitude(modifier), roll + modifier, ""});
     text.AddLine(text.Template(1405));
     return true;
 }
@@ -441,18 +393,14 @@ bool ShowTouchAttack(CQVCMessage& message, FeedbackText& text)
 // Minor 14: a plain roll of one object.
 bool ShowPlainRoll(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId object = ReadId(message);
+    const ObjectId object = ReadReportObjectId(message);
     const std::int32_t roll = message.ReadUInt8(8);
     const std::int32_t modifier = message.ReadInt8(8);
     if (message.IsReadPastEnd()) {
         return false;
     }
-    text.SetToken(0, text.Name(object));
-    text.SetToken(1, roll + modifier);
-    text.SetToken(2, roll);
-    text.SetToken(3, CExoText(FeedbackText::SignText(modifier)));
-    text.SetToken(4, FeedbackText::Magnitude(modifier));
-    text.SetToken(5, roll + modifier);
+    text.SetTokens({text.Name(object), roll + modifier, roll, FeedbackText::SignText(modifier),
+                    FeedbackText::Magnitude(modifier), roll + modifier});
     text.AddLine(text.Template(1412));
     return true;
 }
@@ -460,7 +408,7 @@ bool ShowPlainRoll(CQVCMessage& message, FeedbackText& text)
 // Minor 15: the spells whose effects were removed from an object.
 bool ShowEffectsRemoved(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId object = ReadId(message);
+    const ObjectId object = ReadReportObjectId(message);
     const std::uint8_t count = message.ReadUInt8(8);
     if (message.IsReadPastEnd()) {
         return false;
@@ -488,8 +436,8 @@ bool ShowEffectsRemoved(CQVCMessage& message, FeedbackText& text)
 // Minor 16: stealth against perception, three lines.
 bool ShowStealth(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId perceiver = ReadId(message);
-    const ObjectId hider = ReadId(message);
+    const ObjectId perceiver = ReadReportObjectId(message);
+    const ObjectId hider = ReadReportObjectId(message);
     const bool shown = message.ReadBool();
     std::array<std::int16_t, 11> term{}; // term[1] to term[10]
     for (int k = 1; k <= 10; ++k) {
@@ -507,16 +455,10 @@ bool ShowStealth(CQVCMessage& message, FeedbackText& text)
     const auto hiderTotal = static_cast<std::int16_t>(static_cast<std::uint16_t>(term[2] + term[4] + term[6]));
     const CExoText perceiverName = text.PlainName(perceiver);
     const CExoText hiderName = text.PlainName(hider);
-    text.SetToken(0, perceiverName);
-    text.SetToken(1, hiderName);
-    text.SetToken(2, perceiverTotal);
-    text.SetToken(3, hiderTotal);
+    text.SetTokens({perceiverName, hiderName, perceiverTotal, hiderTotal});
     text.AddLine(text.Template(38023), 1);
 
-    text.SetToken(0, perceiverName);
-    text.SetToken(1, perceiverTotal);
-    text.SetToken(2, term[1]);
-    text.SetToken(3, term[3]);
+    text.SetTokens({perceiverName, perceiverTotal, term[1], term[3]});
     std::string line = Line(text.Template(42123));
     constexpr std::array<std::pair<int, std::uint32_t>, 5> kPerceiverTerms = {
         {{5, 42125}, {7, 42126}, {8, 42127}, {9, 42128}, {10, 42129}}};
@@ -528,10 +470,7 @@ bool ShowStealth(CQVCMessage& message, FeedbackText& text)
     }
     text.AddLine(line);
 
-    text.SetToken(0, hiderName);
-    text.SetToken(1, hiderTotal);
-    text.SetToken(2, term[2]);
-    text.SetToken(3, term[4]);
+    text.SetTokens({hiderName, hiderTotal, term[2], term[4]});
     line = Line(text.Template(42122));
     if (term[6] != 0) {
         line += " + ";
@@ -544,19 +483,15 @@ bool ShowStealth(CQVCMessage& message, FeedbackText& text)
 // Minor 17: the values of an opposed check.
 bool ShowOpposedValues(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId first = ReadId(message);
-    const ObjectId second = ReadId(message);
+    const ObjectId first = ReadReportObjectId(message);
+    const ObjectId second = ReadReportObjectId(message);
     const std::int32_t firstValue = message.ReadUInt8(8);
     const std::int32_t secondValue = message.ReadUInt8(8);
     const std::int32_t thirdValue = message.ReadUInt8(8);
     if (message.IsReadPastEnd()) {
         return false;
     }
-    text.SetToken(0, text.Name(second));
-    text.SetToken(1, firstValue);
-    text.SetToken(2, secondValue);
-    text.SetToken(3, text.Name(first));
-    text.SetToken(4, thirdValue);
+    text.SetTokens({text.Name(second), firstValue, secondValue, text.Name(first), thirdValue});
     text.AddLine(text.Template(42019));
     return true;
 }
@@ -564,8 +499,8 @@ bool ShowOpposedValues(CQVCMessage& message, FeedbackText& text)
 // Minor 19: a hidden trap found, two lines.
 bool ShowTrapFound(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId searcher = ReadId(message);
-    const ObjectId trap = ReadId(message);
+    const ObjectId searcher = ReadReportObjectId(message);
+    const ObjectId trap = ReadReportObjectId(message);
     const std::int16_t roll = message.ReadInt16(16);
     const std::int16_t skill = message.ReadInt16(16);
     const std::int16_t difficulty = message.ReadInt16(16);
@@ -574,15 +509,9 @@ bool ShowTrapFound(CQVCMessage& message, FeedbackText& text)
     }
     const auto total = static_cast<std::int16_t>(static_cast<std::uint16_t>(roll + skill));
     const CExoText searcherName = text.PlainName(searcher);
-    text.SetToken(0, searcherName);
-    text.SetToken(1, text.PlainName(trap));
-    text.SetToken(2, total);
-    text.SetToken(3, difficulty);
+    text.SetTokens({searcherName, text.PlainName(trap), total, difficulty});
     text.AddLine(text.Template(42132), 1);
-    text.SetToken(0, searcherName);
-    text.SetToken(1, total);
-    text.SetToken(2, roll);
-    text.SetToken(3, skill);
+    text.SetTokens({searcherName, total, roll, skill});
     text.AddLine(text.Template(42123));
     return true;
 }
@@ -591,9 +520,9 @@ bool ShowTrapFound(CQVCMessage& message, FeedbackText& text)
 // body shows what it has.
 bool ShowEffectTookHold(CQVCMessage& message, FeedbackText& text)
 {
-    const ObjectId creature = ReadId(message);
-    text.SetToken(0, text.Name(creature));
-    text.SetToken(1, text.Raw(static_cast<std::uint32_t>(message.ReadInt32(32))));
+    const ObjectId creature = ReadReportObjectId(message);
+    const CExoText name = text.Name(creature);
+    text.SetTokens({name, text.Raw(static_cast<std::uint32_t>(message.ReadInt32(32)))});
     text.AddLine(text.Template(47873));
     return !message.IsReadPastEnd();
 }
@@ -602,25 +531,25 @@ bool ShowEffectTookHold(CQVCMessage& message, FeedbackText& text)
 
 bool CQVCMessage::HandleClientSideMessage(std::uint8_t minor)
 {
-    if (minor == 0 || minor == kNotOfTheFamily || minor > kEffectTookHold) {
+    if (minor == 0 || minor == kFeedbackNotOfTheFamily || minor > kFeedbackEffectTookHold) {
         return false;
     }
-    if (minor == kAttackResult || (minor >= kAttackDetailFirst && minor <= kAttackDetailLast)) {
+    if (minor == kFeedbackAttackResult || (minor >= kFeedbackAttackModifiers && minor <= kFeedbackSpecialResult)) {
         return HandleAttackReport(minor);
     }
     FeedbackText text(m_app);
     switch (minor) {
-    case kUsedSomething: return ShowUsedSomething(*this, text);
-    case kDamageAlone: return ShowDamage(*this, text, false);
-    case kDamageFromAttacker: return ShowDamage(*this, text, true);
-    case kExperience: return ShowExperience(*this, text);
-    case kAttackRoll: return ReadAttackRoll(*this, false);
-    case kAttackRollWithFeat: return ReadAttackRoll(*this, true);
-    case kSavingThrow: return ShowSavingThrow(*this, text);
-    case kSpellCast: return ShowSpellCast(*this, text);
-    case kSkillCheck: return ShowSkillCheck(*this, text, m_app);
-    case kOpposedOutcome: return ShowOpposedOutcome(*this, text);
-    case kGeneral: {
+    case kFeedbackUsedSomething: return ShowUsedSomething(*this, text);
+    case kFeedbackDamageAlone: return ShowDamage(*this, text, false);
+    case kFeedbackDamageFromAttacker: return ShowDamage(*this, text, true);
+    case kFeedbackExperience: return ShowExperience(*this, text);
+    case kFeedbackAttackRoll: return ReadAttackRoll(*this, false);
+    case kFeedbackAttackRollWithFeat: return ReadAttackRoll(*this, true);
+    case kFeedbackSavingThrow: return ShowSavingThrow(*this, text);
+    case kFeedbackSpellCast: return ShowSpellCast(*this, text);
+    case kFeedbackSkillCheck: return ShowSkillCheck(*this, text, m_app);
+    case kFeedbackOpposedOutcome: return ShowOpposedOutcome(*this, text);
+    case kFeedbackGeneral: {
         const std::int32_t id = ReadUInt16(16);
         std::unique_ptr<CQVMessageData> data = ReadFeedbackFields(id);
         if (IsReadPastEnd()) {
@@ -629,13 +558,13 @@ bool CQVCMessage::HandleClientSideMessage(std::uint8_t minor)
         m_app.ShowFeedbackMessage(id, std::move(data), CExoText());
         return true;
     }
-    case kValueAndBase: return ShowValueAndBase(*this, text);
-    case kTouchAttack: return ShowTouchAttack(*this, text);
-    case kPlainRoll: return ShowPlainRoll(*this, text);
-    case kEffectsRemoved: return ShowEffectsRemoved(*this, text);
-    case kStealth: return ShowStealth(*this, text);
-    case kOpposedValues: return ShowOpposedValues(*this, text);
-    case kTrapFound: return ShowTrapFound(*this, text);
+    case kFeedbackValueAndBase: return ShowValueAndBase(*this, text);
+    case kFeedbackTouchAttack: return ShowTouchAttack(*this, text);
+    case kFeedbackPlainRoll: return ShowPlainRoll(*this, text);
+    case kFeedbackEffectsRemoved: return ShowEffectsRemoved(*this, text);
+    case kFeedbackStealth: return ShowStealth(*this, text);
+    case kFeedbackOpposedValues: return ShowOpposedValues(*this, text);
+    case kFeedbackTrapFound: return ShowTrapFound(*this, text);
     default: return ShowEffectTookHold(*this, text);
     }
 }

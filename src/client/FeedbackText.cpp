@@ -5,6 +5,7 @@
 
 #include "client/CClientExoApp.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "net/CQVMessage.h"
 #include "resources/CQVTlkTable.h"
 #include "resources/CTlkTable.h"
 #include "server/rules/CQVFeatEntry.h"
@@ -18,6 +19,11 @@ constexpr std::array<std::uint32_t, FeedbackText::kDamageTotalEntry> kDamagePiec
 };
 
 } // namespace
+
+ObjectId ReadReportObjectId(CQVMessage& message)
+{
+    return static_cast<ObjectId>(message.ReadUInt64());
+}
 
 FeedbackText::FeedbackText(CClientExoApp& app)
     : m_app(app), m_table(GetTlkTable()), m_gameTable(dynamic_cast<CQVTlkTable*>(m_table))
@@ -39,6 +45,21 @@ void FeedbackText::SetToken(std::int32_t n, std::int64_t value)
     std::array<char, 24> digits{};
     const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value);
     m_table->StoreCustomToken(n, digits.data(), static_cast<std::uint32_t>(written.ptr - digits.data()));
+}
+
+void FeedbackText::SetTokens(std::initializer_list<TokenValue> values)
+{
+    std::int32_t n = 0;
+    for (const TokenValue& value : values) {
+        if (value.GetText() != nullptr) {
+            SetToken(n, *value.GetText());
+        } else if (value.GetCharacters() != nullptr) {
+            SetToken(n, CExoText(value.GetCharacters()));
+        } else {
+            SetToken(n, value.GetNumber());
+        }
+        ++n;
+    }
 }
 
 CExoText FeedbackText::Text(std::uint32_t stringRef) const
@@ -103,8 +124,14 @@ void FeedbackText::AppendPiece(std::int64_t value, std::uint32_t stringRef, std:
 std::string FeedbackText::SumText(std::int32_t base, std::int32_t total)
 {
     const std::int64_t difference = static_cast<std::int64_t>(total) - base;
-    return " " + std::to_string(total) + " (" + std::to_string(base) + (difference >= 0 ? " + " : " - ") +
-           std::to_string(difference >= 0 ? difference : -difference) + " ";
+    std::string sum = " ";
+    sum += std::to_string(total);
+    sum += " (";
+    sum += std::to_string(base);
+    sum += difference >= 0 ? " + " : " - ";
+    sum += std::to_string(difference >= 0 ? difference : -difference);
+    sum += " ";
+    return sum;
 }
 
 void FeedbackText::AddLine(const std::string& line, std::uint8_t flag) const

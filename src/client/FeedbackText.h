@@ -7,15 +7,72 @@
 // put together piece by piece.
 #pragma once
 
+#include <concepts>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 
 class CClientExoApp;
+class CQVMessage;
 class CQVTlkTable;
 class CTlkTable;
+
+// The minors of the client-side message family.
+enum FeedbackMinor : std::uint8_t {
+    kFeedbackUsedSomething = 1,
+    kFeedbackDamageAlone = 2,
+    kFeedbackDamageFromAttacker = 3,
+    kFeedbackExperience = 4,
+    kFeedbackAttackRoll = 5,
+    kFeedbackAttackRollWithFeat = 6,
+    kFeedbackSavingThrow = 7,
+    kFeedbackSpellCast = 8,
+    kFeedbackSkillCheck = 9,
+    kFeedbackOpposedOutcome = 10,
+    kFeedbackGeneral = 11,
+    kFeedbackValueAndBase = 12,
+    kFeedbackTouchAttack = 13,
+    kFeedbackPlainRoll = 14,
+    kFeedbackEffectsRemoved = 15,
+    kFeedbackStealth = 16,
+    kFeedbackOpposedValues = 17,
+    kFeedbackAttackResult = 18,
+    kFeedbackTrapFound = 19,
+    kFeedbackAttackModifiers = 20,
+    kFeedbackSecondCheck = 21,
+    kFeedbackValueAndAddends = 22,
+    kFeedbackDamageByType = 23,
+    kFeedbackNotOfTheFamily = 24,
+    kFeedbackObjectDetail = 25,
+    kFeedbackSpecialResult = 26,
+    kFeedbackEffectTookHold = 27,
+};
+
+// An object id of a report: 8 bytes in the client's form.
+ObjectId ReadReportObjectId(CQVMessage& message);
+
+// A custom token's value: a text or a number in decimal.
+class TokenValue {
+public:
+    TokenValue(const CExoText& text) : m_text(&text) {}
+    TokenValue(const char* characters) : m_characters(characters) {}
+    template <std::integral Number>
+    TokenValue(Number number) : m_number(number)
+    {
+    }
+
+    const CExoText* GetText() const { return m_text; }
+    const char* GetCharacters() const { return m_characters; }
+    std::int64_t GetNumber() const { return m_number; }
+
+private:
+    const CExoText* m_text = nullptr;
+    const char* m_characters = nullptr;
+    std::int64_t m_number = 0;
+};
 
 class FeedbackText {
 public:
@@ -34,6 +91,8 @@ public:
     // Custom token n of the talk table.
     void SetToken(std::int32_t n, const CExoText& text);
     void SetToken(std::int32_t n, std::int64_t value);
+    // Custom tokens 0, 1, 2 ... in order.
+    void SetTokens(std::initializer_list<TokenValue> values);
     // The text of the reference with its tokens expanded.
     CExoText Text(std::uint32_t stringRef) const;
     // The same, after the talk table's variant is reset for the creature

@@ -1132,6 +1132,53 @@ TEST_F(WinMainTest, TheHarbourmastersTalkReachesTheInGameDirectorThroughTheClien
     EXPECT_TRUE(released);
 }
 
+// The player's attack on the wrecker, sent by the client's own attack
+// command, comes back from the server as the attack's reports: its result,
+// its roll, its defence and, once a blow lands, its damage reach the in-game
+// director's feedback log in the demo's words.
+TEST_F(WinMainTest, AnAttackOnTheWreckerBringsItsReportsIntoTheFeedbackLog)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 1000000;
+    // What the line of each report begins or holds.
+    const std::vector<std::pair<int, std::string>> marks = {
+        {18, " against defence "}, {20, "Attack: "}, {22, "Defence "}, {23, "Damage "}};
+    std::vector<int> seen;
+    bool attacked = false;
+    m_hooks.step = [&] {
+        if (seen.size() == marks.size() || Zel::GetFramesDrawn() >= 200) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        if (server == nullptr || client == nullptr || server->GetSessionState() != 2 ||
+            PlacedPlayerCreature(*server) == nullptr)
+            return;
+        CQVSCreature* const wrecker =
+            server->FindCreature(server->GetModule()->GetObjectByTag(CExoText("tw_wrecker"), 0));
+        ASSERT_NE(wrecker, nullptr);
+        const ObjectId wreckerCopy = CClientExoApp::ServerToClientObjectId(wrecker->GetId());
+        if (client->GetCreatureById(wreckerCopy) == nullptr)
+            return;
+        if (!attacked) {
+            ASSERT_TRUE(client->GetMessage()->SendInputAttack(wreckerCopy, 0));
+            attacked = true;
+        }
+        for (const auto& line : client->GetInGameGuiDirector()->GetFeedbackLog()) {
+            const std::string text = line.text.GetChars();
+            for (const auto& [minor, mark] : marks) {
+                if (text.find(mark) != std::string::npos && line.category == 128 &&
+                    std::find(seen.begin(), seen.end(), minor) == seen.end())
+                    seen.push_back(minor);
+            }
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    std::sort(seen.begin(), seen.end());
+    EXPECT_EQ(seen, (std::vector<int>{18, 20, 22, 23}));
+}
+
 // A save made in the running game takes its picture of the scene into the
 // save's folder, puts up the client's load screen with the module's picture
 // (the one the save names) and takes it down, and leaves the reminders of the
