@@ -321,6 +321,8 @@ TEST_F(ClientFeedbackTextTest, EachReportShowsItsLinesFromItsBody)
          6,
          Body().Id(kNess).Id(kVell).I8(3).U8(9).U8(2).U16(1).U8(0).Bool(false).Bool(true).Bool(false).Bool(false),
          {}},
+        {"the bare header the server sends for an attack roll", 5, Body(), {}, false},
+        {"and for the second attack roll", 6, Body(), {}, false},
         {"a saving throw missed with both bonuses",
          7,
          Body().U8(2).U8(0).U8(12).I8(2).I8(3).U8(18).Id(kNess),

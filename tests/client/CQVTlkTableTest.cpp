@@ -65,6 +65,21 @@ TEST_F(CQVTlkTableTokensTest, CreatureTokens)
     EXPECT_EQ(Expanded("<Race>,<RaceName>,<Class>"), "Cyborg,,Scout");
 }
 
+// The reset before a feedback line's text: the variant follows the attached
+// creature's gender, the main one without a creature.
+TEST_F(CQVTlkTableTokensTest, AVariantResetFollowsTheAttachedCreaturesGender)
+{
+    m_table->SetAttachedObject(&m_creature);
+    m_table->SetSelectedVariant(CTlkTable::kVariantMain);
+    m_table->ResetVariant();
+    EXPECT_EQ(m_table->GetSelectedVariant(), CTlkTable::kVariantFeminine);
+    EXPECT_EQ(Expanded("<SirMadam>"), "madam");
+    m_table->SetAttachedObject(nullptr);
+    m_table->ResetVariant();
+    EXPECT_EQ(m_table->GetSelectedVariant(), CTlkTable::kVariantMain);
+    EXPECT_EQ(Expanded("<SirMadam>"), "sir");
+}
+
 TEST_F(CQVTlkTableTokensTest, CreaturesThatCannotBeFound)
 {
     CGameObject placeable(kObjectTypePlaceable, 2);
