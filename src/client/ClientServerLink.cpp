@@ -399,6 +399,14 @@ void ClientServerLink::SetPartyMemberStatusStrRef(ObjectId clientId, std::int32_
     party.SetMemberStatusStrRef(party.IndexOfMember(clientId), stringRef);
 }
 
+void ClientServerLink::SetOverheadText(ObjectId clientId, const CExoText& text)
+{
+    CGameObject* const object = m_app.GetGameObject(clientId);
+    if (CQVCObject* const copy = object != nullptr ? object->AsClientObject() : nullptr) {
+        copy->SetOverheadText(text);
+    }
+}
+
 CGameObject* ClientServerLink::FindClientObject(ObjectId clientId, CGameObject* serverObject)
 {
     CGameObject* const object = m_app.GetGameObject(clientId);

@@ -133,6 +133,8 @@ public:
     void SetCutsceneFlag(std::int32_t on) override;
     // The conversation's owner, named to the in-game GUI director.
     void SetConversationOwner(ObjectId owner) override;
+    // A script's text over the client object of the id (none: nothing).
+    void SetOverheadText(ObjectId clientId, const CExoText& text) override;
     bool IsSoundDisabled() const override;
     // Fire-and-forget sounds of the server's objects through the client's
     // sound system; the placed one answers its length in ms.

@@ -290,6 +290,18 @@ TEST(ClientModuleCamera, TheStickCameraTurnsToItsTargetAndLooksAtIt)
     EXPECT_NEAR((stick.GetTargetPoint() - camera.GetPosition()).Magnitude(), stick.GetDistance(), 1e-4f);
 }
 
+TEST_F(ClientServerLinkTest, AScriptsTextOverAnObjectShowsOverItsClientCopy)
+{
+    auto* const copy = new CQVCPlaceable();
+    copy->SetObjectId(0x80000031u);
+    ASSERT_TRUE(copy->AddToObjectTable(*m_client.GetObjectTable()));
+    Link().SetOverheadText(0x80000031u, CExoText("Sealed"));
+    Link().SetOverheadText(0x80000032u, CExoText("nobody"));
+    EXPECT_STREQ(copy->GetOverheadText().GetChars(), "Sealed");
+    EXPECT_EQ(copy->GetOverheadTextMs(), CQVCObject::kOverheadTextMs);
+    delete copy;
+}
+
 TEST_F(ClientServerLinkTest, FeedbackLinesFillTheDirectorsLogOfTheLastSixtyFour)
 {
     Link().AddFeedbackMessage(CExoText("lost"), 128, 0);
