@@ -161,15 +161,9 @@ public:
     // fetched from the engine's talk table once and kept; the expansion runs
     // on every call, since token values change with the game.
     CExoText GetTlkString(std::uint32_t stringRef);
-    // The name the player reads for a client object (CClientExoApp_Feedback.cpp):
-    // a creature's full name, an item's displayed name, a trigger's,
-    // placeable's or door's own name (a nameless trigger reads string 1421,
-    // a nameless placeable its appearance row's "StrRef"); for an id the
-    // client has no object of, the name of the player whose creature it is.
-    // False, and the empty text, for anything else.
-    bool GetObjectDisplayName(ObjectId clientId, CExoText& name) const;
     // A general feedback report by its id, with the fields read for it (none
-    // for an id without fields): the call takes the bundle over.
+    // for an id without fields; CClientExoApp_Feedback.cpp): the call takes
+    // the bundle over.
     void ShowFeedbackMessage(std::int32_t id, std::unique_ptr<CQVMessageData> data, const CExoText& prefix);
     // The input object's name for key codes 6-109; for any other code, or
     // without an input object, the talk table's text for an unknown key.

@@ -495,7 +495,12 @@ TEST_F(ClientFeedbackTextTest, ASkillCheckPutsItsOutcomeOverTheObjectForSomeSkil
         Show(9, Body().Id(kNess).Id(kVell).U32(c.skill).U8(10).I8(0).U8(10).Bool(false).U8(c.kind).U32(1519));
         EXPECT_EQ(Overhead(kVell), c.overhead) << c.skill << " kind " << static_cast<int>(c.kind);
     }
-    EXPECT_EQ(m_app->GetGameObject(kVell)->AsClientObject()->GetOverheadTextMs(), CQVCObject::kOverheadTextMs);
+    // The last text set is the last line shown over the object, for 5 s.
+    const CQVCObject& shown = *m_app->GetGameObject(kVell)->AsClientObject();
+    EXPECT_EQ(shown.GetOverheadTextMs(), CQVCObject::kOverheadTextMs);
+    ASSERT_FALSE(shown.GetFloatingTexts().empty());
+    EXPECT_STREQ(shown.GetFloatingTexts().back().text.GetChars(), "*missed*");
+    EXPECT_FLOAT_EQ(shown.GetFloatingTexts().back().duration, 5.0f);
     // An object the client lacks gets nothing, and nothing breaks.
     EXPECT_TRUE(Show(9, Body().Id(kNess).Id(kGone).U32(329).U8(10).I8(0).U8(10).Bool(false).U8(5).U32(0)).result);
 }
