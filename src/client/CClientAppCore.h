@@ -122,7 +122,6 @@ public:
     bool inputActive = false;
     bool textEntryActive = false;
     bool inputMappingsLoaded = false;
-    bool quitRequested = false;
     std::int32_t loadBarShares[5] = {0, 0, 0, 0, 0};
     ClientLoadScreen loadScreen;
     // The look-held flag of the in-game controls (the mouse-look mark): 1
@@ -147,6 +146,19 @@ public:
     MainMenuReturn mainMenuReturn;
     std::int32_t closingSequenceRunning = 0;
     std::int32_t closingSequenceHold = 0;
+
+    // Quit: the program ends once the end is reached and the client is to
+    // quit after ending; each frame answers QuitResult.
+    std::int32_t endReached = 0;
+    std::int32_t quitAfterEnding = 0;
+    std::int32_t QuitResult() const { return endReached != 0 && quitAfterEnding != 0 ? 1 : 0; }
+    // Both quit flags: the current frame ends the program, which then shuts
+    // down in order.
+    void ExitImmediately()
+    {
+        endReached = 1;
+        quitAfterEnding = 1;
+    }
 
     // The client's main world timer; advanced once per client frame.
     CQVWorldClock worldTimer;

@@ -253,7 +253,7 @@ std::int32_t CClientExoApp::RunFrame()
     }
     WriteRequestedScreenshot();
     LogFileErrors();
-    return m_core->quitRequested ? 1 : 0;
+    return m_core->QuitResult();
 }
 
 void CClientExoApp::EndFrame() {}
@@ -335,7 +335,12 @@ void CClientExoApp::OnWindowClose(std::int32_t)
 {
     // Closing the window ends the program at the end of the next client
     // frame, so the frame loop shuts everything down in order.
-    m_core->quitRequested = true;
+    ExitImmediately();
+}
+
+void CClientExoApp::ExitImmediately()
+{
+    m_core->ExitImmediately();
 }
 
 void CClientExoApp::StopPlayerMovement() {}

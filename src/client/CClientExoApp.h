@@ -109,6 +109,10 @@ public:
     void MarkClosingSequence();
 
     void OnWindowClose(std::int32_t reason);
+    // Ends the program at the end of the current frame: both quit flags are
+    // set, so the frame's result ends the loop, which shuts the client down
+    // and exits with 0.
+    void ExitImmediately();
     void StopPlayerMovement();
     void SetInputActive(std::int32_t on, std::int32_t unused);
     // The input class the frames take events for: 0 game, 1 mini-game, 2

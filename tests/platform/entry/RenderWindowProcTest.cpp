@@ -557,7 +557,8 @@ TEST_F(RenderWindowProcTest, ClientAreaCursorIsHiddenThroughTheInputObject)
 TEST_F(RenderWindowProcTest, CloseAsksTheClientToQuitAndKeepsTheWindow)
 {
     EXPECT_EQ(Send(WM_CLOSE, 0), 0);
-    EXPECT_TRUE(Core().quitRequested);
+    EXPECT_EQ(Core().endReached, 1);
+    EXPECT_EQ(Core().quitAfterEnding, 1);
     EXPECT_NE(Zel::FindWindowRecord(Zel::GetMainWindow()), nullptr);
 }
 
