@@ -9,7 +9,11 @@ if(ZEL_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang" OR NOT ZEL_SANITIZE)
     message(FATAL_ERROR "ZEL_FUZZ needs clang and ZEL_SANITIZE=ON")
   endif()
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # Optimised a little, as the sanitizers are meant to be run: at -O0 the
+  # comparison hooks of the coverage fire on every compare of every
+  # standard-library helper, and take about a quarter of a world target's
+  # time per input.
+  add_compile_options(-fsanitize=fuzzer-no-link -O1)
 endif()
 
 # zel_fuzz_target(<name> <source> DEPS <libraries> [FLAGS <flags>]

@@ -1,25 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "render/models/Model.h"
 
 namespace {
 
 TEST(NodeRecordsTest, KindTestsNeedEveryBitOfTheKind)
 {
-    ModelNode skin;
-    skin.type = kNodeSkin;
-    EXPECT_EQ(AsSkinNode(&skin), &skin);
-    EXPECT_EQ(AsMeshNode(&skin), &skin);
-    EXPECT_EQ(AsAnimMeshNode(&skin), nullptr);
-    EXPECT_EQ(AsLightNode(&skin), nullptr);
-    ModelNode mesh;
-    mesh.type = kNodeTriMesh;
-    EXPECT_EQ(AsMeshNode(&mesh), &mesh);
+    // Real records of each kind: a kind test hands back the record as its
+    // own type, so it must be a whole object of that type.
+    const auto record = [](std::uint16_t kind) {
+        return std::unique_ptr<ModelNode, void (*)(ModelNode*)>(CreateNodeRecord(kind), DestroyNodeRecord);
+    };
+    const auto skin = record(kNodeSkin);
+    ASSERT_NE(skin, nullptr);
+    EXPECT_EQ(AsSkinNode(skin.get()), skin.get());
+    EXPECT_EQ(AsMeshNode(skin.get()), skin.get());
+    EXPECT_EQ(AsAnimMeshNode(skin.get()), nullptr);
+    EXPECT_EQ(AsLightNode(skin.get()), nullptr);
+    const auto mesh = record(kNodeTriMesh);
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(AsMeshNode(mesh.get()), mesh.get());
     for (ModelNode* (*test)(ModelNode*) : {+[](ModelNode* n) -> ModelNode* { return AsSkinNode(n); },
                                           +[](ModelNode* n) -> ModelNode* { return AsDanglyNode(n); },
                                           +[](ModelNode* n) -> ModelNode* { return AsAABBNode(n); },
                                           +[](ModelNode* n) -> ModelNode* { return AsGlowbladeNode(n); }})
-        EXPECT_EQ(test(&mesh), nullptr);
+        EXPECT_EQ(test(mesh.get()), nullptr);
     EXPECT_EQ(AsMeshNode(nullptr), nullptr);
 }
 
