@@ -100,8 +100,7 @@ std::uint32_t CExoSoundSource::Play()
     if (!uploaded) {
         return length;
     }
-    m_fading = false;
-    m_fadeGain = 1.0f;
+    m_fade.Clear();
     alSourcei(m_source, AL_LOOPING, m_looping ? AL_TRUE : AL_FALSE);
     ApplyGain();
     ApplyPlacement();
@@ -139,7 +138,7 @@ bool CExoSoundSource::Upload(const CResWave& wave)
 void CExoSoundSource::Stop()
 {
     m_heldBySystem = false;
-    m_fading = false;
+    m_fade.Clear();
     ReleaseObjects();
 }
 
@@ -165,9 +164,7 @@ void CExoSoundSource::FadeOut(std::uint32_t milliseconds)
         Stop();
         return;
     }
-    m_fading = true;
-    m_fadeStart = m_system->GetTime();
-    m_fadeLength = milliseconds;
+    m_fade.Start(m_system->GetTime(), milliseconds);
 }
 
 void CExoSoundSource::PauseForSystem(bool pause)
@@ -188,15 +185,13 @@ void CExoSoundSource::PauseForSystem(bool pause)
 
 void CExoSoundSource::Service(std::uint32_t now)
 {
-    if (!m_fading) {
+    if (!m_fade.IsRunning()) {
         return;
     }
-    const std::uint32_t elapsed = now - m_fadeStart;
-    if (elapsed >= m_fadeLength) {
+    if (!m_fade.Advance(now)) {
         Stop();
         return;
     }
-    m_fadeGain = 1.0f - static_cast<float>(elapsed) / static_cast<float>(m_fadeLength);
     ApplyGain();
 }
 
@@ -204,28 +199,31 @@ void CExoSoundSource::DetachFromSystem()
 {
     ReleaseObjects();
     m_heldBySystem = false;
-    m_fading = false;
+    m_fade.Clear();
     m_system = nullptr;
 }
 
 void CExoSoundSource::ApplyGain() const
 {
     if (m_source != 0) {
-        alSourcef(m_source, AL_GAIN, m_fadeGain * static_cast<float>(m_volume) / static_cast<float>(kMaxVolume));
+        alSourcef(m_source, AL_GAIN, m_fade.GetGain() * static_cast<float>(m_volume) / static_cast<float>(kMaxVolume));
     }
 }
 
 void CExoSoundSource::ApplyPlacement() const
 {
-    if (m_source == 0) {
-        return;
+    if (m_source != 0) {
+        PlaceSoundSource(m_source, m_positional, m_position);
     }
-    // A sound without position follows the listener, at its place.
-    alSourcei(m_source, AL_SOURCE_RELATIVE, m_positional ? AL_FALSE : AL_TRUE);
-    if (m_positional) {
-        alSource3f(m_source, AL_POSITION, m_position.x, m_position.y, m_position.z);
+}
+
+void PlaceSoundSource(std::uint32_t source, bool positional, const Vector& position)
+{
+    alSourcei(source, AL_SOURCE_RELATIVE, positional ? AL_FALSE : AL_TRUE);
+    if (positional) {
+        alSource3f(source, AL_POSITION, position.x, position.y, position.z);
     } else {
-        alSource3f(m_source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "audio/SoundFade.h"
 #include "exobase/Vector.h"
 #include "resources/CResHelper.h"
 #include "resources/CResName.h"
@@ -83,8 +84,5 @@ private:
     bool m_looping = false;
     // Started while the system held every sound; it starts on resume.
     bool m_heldBySystem = false;
-    bool m_fading = false;
-    std::uint32_t m_fadeStart = 0;
-    std::uint32_t m_fadeLength = 0;
-    float m_fadeGain = 1.0f;
+    SoundFade m_fade;
 };

@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 
 #include "audio/CExoSoundSource.h"
+#include "audio/CExoSoundStream.h"
 #include "exobase/CExoSystem.h"
 #include "exobase/CExoText.h"
 
@@ -58,6 +59,9 @@ CExoSoundSystem::~CExoSoundSystem()
     for (CExoSoundSource* source : std::vector<CExoSoundSource*>(m_sources)) {
         source->DetachFromSystem();
     }
+    for (CExoSoundStream* stream : std::vector<CExoSoundStream*>(m_streams)) {
+        stream->DetachFromSystem();
+    }
     if (g_soundSystem == this) {
         g_soundSystem = nullptr;
     }
@@ -84,16 +88,58 @@ float ClampVolume(float volume)
 void CExoSoundSystem::SetMusicVolume(float volume, std::int32_t)
 {
     m_musicVolume = ClampVolume(volume);
+    ApplyStreamVolumes();
 }
 
 void CExoSoundSystem::SetVoiceVolume(float volume)
 {
     m_voiceVolume = ClampVolume(volume);
+    ApplyStreamVolumes();
 }
 
 void CExoSoundSystem::SetEffectsVolume(float volume)
 {
     m_effectsVolume = ClampVolume(volume);
+    ApplyStreamVolumes();
+}
+
+float CExoSoundSystem::GetCategoryVolume(CExoSoundCategory category) const
+{
+    switch (category) {
+    case CExoSoundCategory::Music:
+        return m_musicVolume;
+    case CExoSoundCategory::Voice:
+        return m_voiceVolume;
+    case CExoSoundCategory::Effects:
+        break;
+    }
+    return m_effectsVolume;
+}
+
+CExoSoundPriorityGroup CExoSoundSystem::GetPriorityGroup(std::int32_t group)
+{
+    CExoSoundPriorityGroup entry;
+    switch (group) {
+    case kPriorityGroupTitleMusic:
+    case kPriorityGroupConversationMusic:
+        entry.category = CExoSoundCategory::Music;
+        break;
+    case kPriorityGroupPlayerVoice:
+    case kPriorityGroupVoiceOver:
+    case kPriorityGroupBarkVoice:
+        entry.category = CExoSoundCategory::Voice;
+        break;
+    default:
+        break;
+    }
+    return entry;
+}
+
+void CExoSoundSystem::ApplyStreamVolumes() const
+{
+    for (CExoSoundStream* stream : m_streams) {
+        stream->ApplyVolume();
+    }
 }
 
 void CExoSoundSystem::SetSoundMode(std::int32_t mode)
@@ -106,6 +152,9 @@ void CExoSoundSystem::SetSoundMode(std::int32_t mode)
         m_paused = pause;
         for (CExoSoundSource* source : m_sources) {
             source->PauseForSystem(pause);
+        }
+        for (CExoSoundStream* stream : m_streams) {
+            stream->PauseForSystem(pause);
         }
         return;
     }
@@ -140,6 +189,9 @@ void CExoSoundSystem::Update()
     });
     for (CExoSoundSource* source : std::vector<CExoSoundSource*>(m_sources)) {
         source->Service(now);
+    }
+    for (CExoSoundStream* stream : std::vector<CExoSoundStream*>(m_streams)) {
+        stream->Service(now);
     }
 }
 
@@ -229,6 +281,18 @@ void CExoSoundSystem::AddSource(CExoSoundSource* source)
 void CExoSoundSystem::RemoveSource(CExoSoundSource* source)
 {
     std::erase(m_sources, source);
+}
+
+void CExoSoundSystem::AddStream(CExoSoundStream* stream)
+{
+    if (std::find(m_streams.begin(), m_streams.end(), stream) == m_streams.end()) {
+        m_streams.push_back(stream);
+    }
+}
+
+void CExoSoundSystem::RemoveStream(CExoSoundStream* stream)
+{
+    std::erase(m_streams, stream);
 }
 
 CExoSoundSystem* GetSoundSystem()

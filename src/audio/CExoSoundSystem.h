@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -18,11 +19,36 @@
 #include "exobase/Vector.h"
 
 class CExoSoundSource;
+class CExoSoundStream;
 class CExoText;
 
 // Pushed by the lifecycle handlers: 5 pauses every sound, 6 resumes.
 constexpr std::int32_t kSoundModePauseAll = 5;
 constexpr std::int32_t kSoundModeResumeAll = 6;
+
+// The volume category a priority group's sounds follow: the options set one
+// volume for each.
+enum class CExoSoundCategory { Effects, Music, Voice };
+
+// What a priority group gives the sounds played in it: a volume of 0 to
+// 127, the distances over which a positional sound fades (full up to the
+// first, no quieter past the second) and its volume category.
+struct CExoSoundPriorityGroup {
+    std::int32_t volume = 127;
+    float minDistance = 1.0f;
+    float maxDistance = std::numeric_limits<float>::max();
+    CExoSoundCategory category = CExoSoundCategory::Effects;
+};
+
+// The groups the game plays its music (2 title and load music, 4
+// conversation music) and voices (8 the player's voice-over, 9 other
+// voice-over, 26 bark voices) in; every other group holds sound effects.
+// Every group plays at full volume over the mixer's distances.
+constexpr std::int32_t kPriorityGroupTitleMusic = 2;
+constexpr std::int32_t kPriorityGroupConversationMusic = 4;
+constexpr std::int32_t kPriorityGroupPlayerVoice = 8;
+constexpr std::int32_t kPriorityGroupVoiceOver = 9;
+constexpr std::int32_t kPriorityGroupBarkVoice = 26;
 
 class CExoSoundSystem {
 public:
@@ -55,17 +81,21 @@ public:
     bool IsPaused() const { return m_paused; }
 
     // The category volumes the options give, each held to 0..1: music, voice
-    // over and sound effects. The flag of the music volume is kept for the
-    // music's own fades.
+    // over and sound effects; the streams playing take the new volume at
+    // once. The flag of the music volume is kept for the music's own fades.
     void SetMusicVolume(float volume, std::int32_t flag);
     void SetVoiceVolume(float volume);
     void SetEffectsVolume(float volume);
     float GetMusicVolume() const { return m_musicVolume; }
     float GetVoiceVolume() const { return m_voiceVolume; }
     float GetEffectsVolume() const { return m_effectsVolume; }
+    float GetCategoryVolume(CExoSoundCategory category) const;
 
-    // Fades, delayed one-shot sounds that are due, and one-shot sounds that
-    // have finished, which are freed.
+    static CExoSoundPriorityGroup GetPriorityGroup(std::int32_t group);
+
+    // Fades, delayed one-shot sounds that are due, one-shot sounds that
+    // have finished, which are freed, and the streams, whose queues are
+    // refilled from their files.
     void Update();
 
     // Where the listener stands and looks; forward and up need not be of
@@ -93,11 +123,15 @@ public:
     // loses its sound objects.
     void AddSource(CExoSoundSource* source);
     void RemoveSource(CExoSoundSource* source);
+    // The same for the streams.
+    void AddStream(CExoSoundStream* stream);
+    void RemoveStream(CExoSoundStream* stream);
 
 private:
     struct OneShot;
 
     void UseContext(ALCcontext* context);
+    void ApplyStreamVolumes() const;
     std::int32_t StartOneShot(const CExoText& name, std::int32_t group, std::uint32_t delayMs,
                               std::int32_t volume, bool positional, const Vector& position);
 
@@ -114,6 +148,7 @@ private:
     bool m_paused = false;
     bool m_devicePaused = false;
     std::vector<CExoSoundSource*> m_sources;
+    std::vector<CExoSoundStream*> m_streams;
     std::vector<std::unique_ptr<OneShot>> m_oneShots;
 };
 

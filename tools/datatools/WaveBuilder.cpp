@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "datatools/ByteWriter.h"
+#include "platform/movie/FFmpegMedia.h"
 
 namespace DataTools {
 
@@ -17,7 +18,88 @@ double ToneAt(const WaveTone& tone, std::uint32_t frame)
     return tone.amplitude * std::sin(phase);
 }
 
+constexpr std::int64_t kMp3BitRate = 64000;
+
+// Whether the encoder takes the sample format.
+bool Takes(const AVCodec& encoder, AVSampleFormat format)
+{
+    for (const AVSampleFormat* each = encoder.sample_fmts; each != nullptr && *each != AV_SAMPLE_FMT_NONE; ++each) {
+        if (*each == format) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Hands the encoder a frame (null to drain it) and appends every packet it
+// gives back.
+bool Encode(AVCodecContext& encoder, const AVFrame* frame, AVPacket& packet, std::string& out)
+{
+    if (avcodec_send_frame(&encoder, frame) < 0) {
+        return false;
+    }
+    while (avcodec_receive_packet(&encoder, &packet) == 0) {
+        out.append(reinterpret_cast<const char*>(packet.data), static_cast<std::size_t>(packet.size));
+        av_packet_unref(&packet);
+    }
+    return true;
+}
+
 } // namespace
+
+std::string BuildMp3(const WaveTone& tone)
+{
+    const AVCodec* const codec = avcodec_find_encoder(AV_CODEC_ID_MP3);
+    if (codec == nullptr) {
+        return std::string();
+    }
+    const bool planarFloat = Takes(*codec, AV_SAMPLE_FMT_FLTP);
+    if (!planarFloat && !Takes(*codec, AV_SAMPLE_FMT_S16P)) {
+        return std::string();
+    }
+    Zel::CodecPtr encoder(avcodec_alloc_context3(codec));
+    Zel::FramePtr frame(av_frame_alloc());
+    Zel::PacketPtr packet(av_packet_alloc());
+    if (!encoder || !frame || !packet) {
+        return std::string();
+    }
+    encoder->sample_rate = static_cast<int>(tone.sampleRate);
+    encoder->sample_fmt = planarFloat ? AV_SAMPLE_FMT_FLTP : AV_SAMPLE_FMT_S16P;
+    encoder->bit_rate = kMp3BitRate;
+    av_channel_layout_default(&encoder->ch_layout, tone.channels);
+    if (avcodec_open2(encoder.get(), codec, nullptr) < 0) {
+        return std::string();
+    }
+    frame->nb_samples = encoder->frame_size;
+    frame->format = encoder->sample_fmt;
+    frame->sample_rate = encoder->sample_rate;
+    if (av_channel_layout_copy(&frame->ch_layout, &encoder->ch_layout) < 0 || av_frame_get_buffer(frame.get(), 0) < 0) {
+        return std::string();
+    }
+    std::string out;
+    for (std::uint32_t start = 0; start < tone.frames; start += static_cast<std::uint32_t>(frame->nb_samples)) {
+        if (av_frame_make_writable(frame.get()) < 0) {
+            return std::string();
+        }
+        for (int index = 0; index < frame->nb_samples; ++index) {
+            const std::uint32_t at = start + static_cast<std::uint32_t>(index);
+            const double value = at < tone.frames ? ToneAt(tone, at) : 0.0;
+            for (int channel = 0; channel < tone.channels; ++channel) {
+                if (planarFloat) {
+                    reinterpret_cast<float*>(frame->extended_data[channel])[index] = static_cast<float>(value);
+                } else {
+                    reinterpret_cast<std::int16_t*>(frame->extended_data[channel])[index] =
+                        static_cast<std::int16_t>(std::lround(value * 32767.0));
+                }
+            }
+        }
+        frame->pts = start;
+        if (!Encode(*encoder, frame.get(), *packet, out)) {
+            return std::string();
+        }
+    }
+    return Encode(*encoder, nullptr, *packet, out) ? out : std::string();
+}
 
 std::string BuildWave(const WaveTone& tone)
 {

@@ -1,6 +1,7 @@
 // RIFF WAVE files of a pure tone for the sound tests and the demo data: a
 // sine wave of one frequency, in one or two channels of 8 or 16 bits. The
-// demo's recipes name these fields one a line, as the image recipes do.
+// demo's recipes name these fields one a line, as the image recipes do. The
+// same tone also comes as an MP3 file, for the streamed sound's tests.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,11 @@ struct WaveLayout {
 };
 
 std::string BuildWave(const WaveTone& tone);
+
+// The tone as MPEG audio layer 3 frames (the bits of the tone do not
+// matter), encoded by FFmpeg's MP3 encoder at 64 kbit/s; empty when this
+// FFmpeg has no MP3 encoder or it refuses the rate.
+std::string BuildMp3(const WaveTone& tone);
 
 // A recipe of lines "rate <hz>", "channels <1|2>", "bits <8|16>",
 // "seconds <length>", "frequency <hz>" and "amplitude <0..1>"; lines starting

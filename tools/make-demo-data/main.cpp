@@ -61,7 +61,8 @@
 // the boxes.
 // Each "<name>.txt" of the "waves" folder, a tone recipe (rate, channels,
 // bits, length, frequency and amplitude), becomes the sound file
-// "override/<name>.wav".
+// "override/<name>.wav"; each of the "streammusic" folder becomes the
+// streamed music file "streammusic/<name>.wav".
 // Each line of "gui/tooltips.txt", "<name> <width> <height>", becomes the
 // tooltip panel's layout for that screen, "override/<name>.gui".
 // The GUI director's own data goes to "override" as the tests make it: the
@@ -140,6 +141,7 @@ constexpr const char* kStoresFolder = "stores";
 constexpr const char* kTexturesFolder = "textures";
 constexpr const char* kFontsFolder = "fonts";
 constexpr const char* kWavesFolder = "waves";
+constexpr const char* kStreamMusicFolder = "streammusic";
 constexpr const char* kTooltipLayoutsSource = "gui/tooltips.txt";
 constexpr const char* kDialogsFolder = "dialogs";
 constexpr const char* kTemplateSourceExtension = ".txt";
@@ -627,17 +629,19 @@ bool BuildTooltipLayouts(const fs::path& demo, const fs::path& destination, std:
     return true;
 }
 
-bool BuildWaves(const fs::path& demo, const fs::path& destination, std::string* error)
+// The tone recipes of the source folder into sound files of the target
+// folder.
+bool BuildWaves(const fs::path& sources, const fs::path& target, std::string* error)
 {
-    return BuildEachSource(demo / kWavesFolder, kTemplateSourceExtension, error,
+    return BuildEachSource(sources, kTemplateSourceExtension, error,
                            [&](const fs::path& path, const std::string& name, const std::string& recipe) {
                                DataTools::WaveTone tone;
                                if (!DataTools::ParseWaveRecipe(recipe, tone, *error)) {
                                    *error = path.string() + ": " + *error;
                                    return false;
                                }
-                               return DataTools::WriteDataFile(destination / "override" / (name + ".wav"),
-                                                               DataTools::BuildWave(tone), error);
+                               return DataTools::WriteDataFile(target / (name + ".wav"), DataTools::BuildWave(tone),
+                                                               error);
                            });
 }
 
@@ -663,7 +667,8 @@ int main(int argc, char* argv[])
                                    demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
                                    demo / kEncountersFolder, demo / kTexturesFolder, demo / kDialogsFolder,
                                    demo / kFontsFolder, demo / kSoundsFolder, demo / kStoresFolder,
-                                   demo / kWavesFolder, demo / fs::path(kTooltipLayoutsSource).parent_path()}) {
+                                   demo / kWavesFolder, demo / kStreamMusicFolder,
+                                   demo / fs::path(kTooltipLayoutsSource).parent_path()}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
             return 1;
@@ -683,7 +688,8 @@ int main(int argc, char* argv[])
         !BuildItemTemplates(sources.parent_path(), destination, &error) ||
         !BuildTextures(sources.parent_path(), destination, &error) ||
         !BuildFonts(sources.parent_path(), destination, &error) ||
-        !BuildWaves(sources.parent_path(), destination, &error) ||
+        !BuildWaves(demo / kWavesFolder, destination / "override", &error) ||
+        !BuildWaves(demo / kStreamMusicFolder, destination / kStreamMusicFolder, &error) ||
         !BuildTooltipLayouts(sources.parent_path(), destination, &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;

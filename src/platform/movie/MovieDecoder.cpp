@@ -6,13 +6,11 @@
 #include <string>
 
 extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
 #include <libavutil/pixdesc.h>
-#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
+#include "platform/movie/FFmpegMedia.h"
 #include "platform/movie/MovieSound.h"
 
 namespace Zel {
@@ -28,90 +26,27 @@ constexpr int kDefaultFrameRate = 25;
 constexpr int kAutomaticThreads = 0;
 // Larger pictures are refused: their planes would take gigabytes.
 constexpr int kMaxMovieDimension = 8192;
-// Movie names come from game data: the decoder may read local files only,
-// never a network or pipe resource a name might spell.
-constexpr const char* kAllowedProtocols = "file";
-// Samples are queued for OpenAL as signed 16-bit, at most two channels.
-constexpr int kMaxSoundChannels = 2;
 // Why the last open failed.
 std::string g_lastError;
-
-std::string ErrorText(int code)
-{
-    char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof(text));
-    return text;
-}
 
 std::uint32_t AlignedPitch(std::uint32_t width)
 {
     return (width + kPlanePitchAlignment - 1) / kPlanePitchAlignment * kPlanePitchAlignment;
 }
 
-struct FormatCloser {
-    void operator()(AVFormatContext* format) const { avformat_close_input(&format); }
-};
-struct CodecFreer {
-    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
-};
-struct FrameFreer {
-    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
-};
-struct PacketFreer {
-    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
-};
 struct ScalerFreer {
     void operator()(SwsContext* scaler) const { sws_freeContext(scaler); }
 };
-struct ResamplerFreer {
-    void operator()(SwrContext* resampler) const { swr_free(&resampler); }
-};
-
-using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
-using CodecPtr = std::unique_ptr<AVCodecContext, CodecFreer>;
-
-FormatPtr OpenFormat(const char* path, std::string& error)
-{
-    AVFormatContext* format = nullptr;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", kAllowedProtocols, 0);
-    const int result = avformat_open_input(&format, path, nullptr, &options);
-    av_dict_free(&options);
-    if (result < 0) {
-        error = std::string("cannot open '") + path + "': " + ErrorText(result);
-        return nullptr;
-    }
-    FormatPtr owned(format);
-    if (avformat_find_stream_info(format, nullptr) < 0) {
-        error = std::string("cannot read the streams of '") + path + "'";
-        return nullptr;
-    }
-    return owned;
-}
-
-CodecPtr OpenCodec(const AVStream* stream, int threads)
-{
-    const AVCodec* codec = avcodec_find_decoder(stream->codecpar->codec_id);
-    if (!codec)
-        return nullptr;
-    CodecPtr context(avcodec_alloc_context3(codec));
-    if (!context || avcodec_parameters_to_context(context.get(), stream->codecpar) < 0)
-        return nullptr;
-    context->thread_count = threads;
-    if (avcodec_open2(context.get(), codec, nullptr) < 0)
-        return nullptr;
-    return context;
-}
 
 // The number of video packets, for containers that do not state a frame
 // count: read from a second opening so the playing one stays at its start.
 std::uint32_t CountVideoPackets(const char* path, int streamIndex)
 {
     std::string ignored;
-    const FormatPtr format = OpenFormat(path, ignored);
+    const FormatPtr format = OpenMediaFile(path, ignored);
     if (!format)
         return 0;
-    std::unique_ptr<AVPacket, PacketFreer> packet(av_packet_alloc());
+    PacketPtr packet(av_packet_alloc());
     std::uint32_t count = 0;
     while (packet && av_read_frame(format.get(), packet.get()) >= 0) {
         if (packet->stream_index == streamIndex)
@@ -141,11 +76,12 @@ struct MovieDecoder::Media {
     CodecPtr audio;
     int videoStream = -1;
     int audioStream = -1;
-    std::unique_ptr<AVFrame, FrameFreer> picture{av_frame_alloc()};
-    std::unique_ptr<AVFrame, FrameFreer> samples{av_frame_alloc()};
-    std::unique_ptr<AVPacket, PacketFreer> packet{av_packet_alloc()};
+    FramePtr picture{av_frame_alloc()};
+    FramePtr samples{av_frame_alloc()};
+    PacketPtr packet{av_packet_alloc()};
     std::unique_ptr<SwsContext, ScalerFreer> scaler;
-    std::unique_ptr<SwrContext, ResamplerFreer> resampler;
+    ResamplerPtr resampler;
+    std::vector<std::int16_t> converted;
     AVPixelFormat planeFormat = AV_PIX_FMT_YUV420P;
     int soundChannels = 0;
     bool endOfFile = false;
@@ -183,7 +119,7 @@ std::unique_ptr<MovieDecoder> MovieDecoder::Open(const char* path, std::uint32_t
 bool MovieDecoder::OpenVideo(const char* path)
 {
     Media& media = *m_media;
-    media.format = OpenFormat(path, g_lastError);
+    media.format = OpenMediaFile(path, g_lastError);
     if (!media.format)
         return false;
     media.videoStream = av_find_best_stream(media.format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
@@ -192,7 +128,7 @@ bool MovieDecoder::OpenVideo(const char* path)
         return false;
     }
     const AVStream* video = media.format->streams[media.videoStream];
-    media.video = OpenCodec(video, kAutomaticThreads);
+    media.video = OpenDecoder(*video, kAutomaticThreads);
     if (!media.video || media.video->width <= 0 || media.video->height <= 0) {
         g_lastError = std::string("cannot decode the video of '") + path + "'";
         return false;
@@ -229,24 +165,13 @@ void MovieDecoder::OpenSound()
     Media& media = *m_media;
     media.audioStream = av_find_best_stream(media.format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (media.audioStream >= 0)
-        media.audio = OpenCodec(media.format->streams[media.audioStream], 1);
+        media.audio = OpenDecoder(*media.format->streams[media.audioStream], 1);
     if (!media.audio)
         return;
-    media.soundChannels = std::min(media.audio->ch_layout.nb_channels, kMaxSoundChannels);
-    AVChannelLayout outLayout;
-    av_channel_layout_default(&outLayout, media.soundChannels);
-    SwrContext* resampler = nullptr;
-    if (media.soundChannels > 0 &&
-        swr_alloc_set_opts2(&resampler, &outLayout, AV_SAMPLE_FMT_S16, media.audio->sample_rate,
-                            &media.audio->ch_layout, media.audio->sample_fmt, media.audio->sample_rate, 0,
-                            nullptr) == 0 &&
-        swr_init(resampler) == 0) {
-        media.resampler.reset(resampler);
+    media.soundChannels = std::min(media.audio->ch_layout.nb_channels, kMaxPlayedChannels);
+    media.resampler = OpenSampleConverter(*media.audio, media.soundChannels);
+    if (media.resampler)
         m_sound = MovieSound::Create(media.audio->sample_rate, media.soundChannels);
-    } else {
-        swr_free(&resampler);
-    }
-    av_channel_layout_uninit(&outLayout);
 }
 
 void MovieDecoder::SetTrackVolume(int track, int volume)
@@ -344,15 +269,11 @@ void MovieDecoder::FeedSound()
     if (avcodec_send_packet(media.audio.get(), media.packet.get()) < 0)
         return;
     while (avcodec_receive_frame(media.audio.get(), media.samples.get()) == 0) {
-        const int capacity = swr_get_out_samples(media.resampler.get(), media.samples->nb_samples);
-        if (media.resampler && m_sound && capacity > 0) {
-            const auto converted = std::make_unique<std::int16_t[]>(static_cast<std::size_t>(capacity) *
-                                                                     static_cast<std::size_t>(media.soundChannels));
-            auto* out = reinterpret_cast<std::uint8_t*>(converted.get());
+        if (m_sound) {
+            media.converted.clear();
             const int frames =
-                swr_convert(media.resampler.get(), &out, capacity,
-                            const_cast<const std::uint8_t**>(media.samples->extended_data), media.samples->nb_samples);
-            m_sound->Queue(converted.get(), frames);
+                AppendConvertedSamples(*media.resampler, *media.samples, media.soundChannels, media.converted);
+            m_sound->Queue(media.converted.data(), frames);
         }
         av_frame_unref(media.samples.get());
     }
