@@ -224,9 +224,11 @@ public:
     // that show panels, the pointer axes, buttons and wheel to the pointer
     // actions, and the GUI pointer follows.
     void DispatchInput();
-    // The fixed events the client binds itself (pointer, GUI keys), in the
-    // input classes they serve.
-    void RegisterBuiltInInputEvents();
+    // Key mapping: empties the input object's classes and files its events
+    // again: the client's fixed events, then the "keymap" table's actions
+    // with the player's "Keymapping" choices. The descriptors stay, so a
+    // second load binds nothing anew. Nothing without an input object.
+    void LoadKeyMapping();
     // The in-game GUI director, which the client makes at start-up and owns
     // to its shutdown: the server's conversations, fades and status events
     // reach the player through it.

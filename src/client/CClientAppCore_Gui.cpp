@@ -6,7 +6,6 @@
 #include "client/CClientGuiLink.h"
 #include "exobase/CExoInput.h"
 #include "exobase/CExoInputEventDesc.h"
-#include "exobase/InputControls.h"
 #include "platform/DisplayMetrics.h"
 #include "platform/EntryState.h"
 
@@ -27,39 +26,6 @@ constexpr std::int32_t kSecondaryButton = 68;
 constexpr std::int32_t kWheel = 70;
 // A press that came from a touch reports -1.
 constexpr std::int32_t kTouchPress = -1;
-
-struct BuiltInEvent {
-    std::int32_t event;
-    std::int32_t kind;
-    std::int32_t device;
-    std::int32_t control;
-    std::initializer_list<int> classes;
-};
-
-// The events the client binds itself: the GUI's keys and the pointer.
-const BuiltInEvent kBuiltInEvents[] = {
-    {181, kInputEventButton, kInputDeviceKeyboard, 6, {2, 3, 4}},
-    {182, kInputEventButton, kInputDeviceKeyboard, 9, {2, 3}},
-    {183, kInputEventButton, kInputDeviceKeyboard, 10, {2, 3}},
-    {184, kInputEventButton, kInputDeviceKeyboard, 7, {2, 3}},
-    {185, kInputEventButton, kInputDeviceKeyboard, 8, {2, 3}},
-    {187, kInputEventButton, kInputDeviceKeyboard, 88, {2, 3}},
-    {188, kInputEventButton, kInputDeviceKeyboard, 89, {0, 2, 3, 4}},
-    {39, kInputEventButton, kInputDeviceKeyboard, 116, {2, 3}},
-    {40, kInputEventButton, kInputDeviceKeyboard, 117, {2, 3}},
-    {41, kInputEventButton, kInputDeviceKeyboard, 118, {2, 3}},
-    {42, kInputEventButton, kInputDeviceKeyboard, 119, {2, 3}},
-    {43, kInputEventButton, kInputDeviceKeyboard, 120, {2, 3}},
-    {44, kInputEventButton, kInputDeviceKeyboard, 121, {2, 3}},
-    {53, kInputEventButton, kInputDeviceKeyboard, 125, {2, 3}},
-    {54, kInputEventButton, kInputDeviceKeyboard, 126, {2, 3}},
-    {kPointerX, kInputEventRelativeAxis, kInputDeviceMouse, kMouseXControl, {2, 0, 3, 4}},
-    {kPointerY, kInputEventRelativeAxis, kInputDeviceMouse, kMouseYControl, {2, 0, 3, 4}},
-    {kPrimaryButton, kInputEventButton, kInputDeviceMouse, kMouseLeftButtonControl, {0, 2, 3, 4}},
-    {kSecondaryButton, kInputEventButton, kInputDeviceMouse, kMouseRightButtonControl, {0, 2, 3, 4}},
-    {69, kInputEventButton, kInputDeviceMouse, kMouseMiddleButtonControl, {2, 4, 0}},
-    {kWheel, kInputEventButton, kInputDeviceMouse, kMouseWheelControl, {2, 0, 3, 4}},
-};
 
 // The GUI keys: always 39-64; the keymap's navigation actions unless the
 // in-game interface is up.
@@ -106,18 +72,6 @@ void CClientAppCore::DeleteGuiDirector()
 {
     guiDirector = nullptr;
     ownGuiDirector.reset();
-}
-
-void CClientAppCore::RegisterBuiltInInputEvents()
-{
-    CExoInput* input = GetExoInput();
-    if (input == nullptr)
-        return;
-    for (const BuiltInEvent& entry : kBuiltInEvents) {
-        input->AddEventDesc(entry.event, entry.kind, entry.device, entry.control, kNoInputControl);
-        for (const int inputClass : entry.classes)
-            input->AddEventToClass(entry.event, inputClass);
-    }
 }
 
 std::int32_t CClientAppCore::MapPointerX(std::int32_t value) const

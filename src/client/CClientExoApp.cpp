@@ -512,9 +512,14 @@ bool CClientExoApp::AreInputMappingsLoaded() const
     return m_core->inputMappingsLoaded;
 }
 
+void CClientExoApp::LoadKeyMapping()
+{
+    m_core->LoadKeyMapping();
+}
+
 void CClientExoApp::RegisterInputMappings()
 {
-    m_core->RegisterBuiltInInputEvents();
+    m_core->LoadKeyMapping();
 }
 
 CExoText CClientExoApp::GetTlkString(std::uint32_t stringRef)

@@ -158,6 +158,10 @@ public:
     void ToggleSoloMode();
 
     bool IsTextEntryActive() const;
+    // Key mapping (CClientAppCore_KeyMapping.cpp): the session loads it once
+    // its rules are made; a new input object (a display change) has the
+    // loaded mappings registered on it again.
+    void LoadKeyMapping();
     bool AreInputMappingsLoaded() const;
     void RegisterInputMappings();
 

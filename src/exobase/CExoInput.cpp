@@ -41,6 +41,11 @@ void CExoInput::RemoveAllFromClasses()
     m_internal->RemoveAllFromClasses();
 }
 
+void CExoInput::ClearContexts()
+{
+    m_internal->ClearContexts();
+}
+
 int CExoInput::SetEventScale(std::int32_t event, float magnitude, float exponent)
 {
     return m_internal->SetEventScale(event, magnitude, exponent);

@@ -45,6 +45,10 @@ public:
     // Empties every class and forgets every descriptor, so that mappings can
     // be loaded again.
     void RemoveAllFromClasses();
+    // Empties every class; the descriptors stay, with their scales, repeats
+    // and delays, so that a second load of the mappings files the same
+    // events again and binds none anew.
+    void ClearContexts();
     // Scales a non-button event's value (magnitude x value ^ exponent, the
     // sign kept); 0 for a button or a missing event.
     int SetEventScale(std::int32_t event, float magnitude, float exponent);

@@ -159,6 +159,16 @@ void CExoInputInternal::RemoveAllFromClasses()
     m_descriptors.clear();
 }
 
+void CExoInputInternal::ClearContexts()
+{
+    for (CExoInputClass& inputClass : m_classes)
+        inputClass.Clear();
+    for (const std::unique_ptr<CExoInputEventDesc>& desc : m_descriptors) {
+        if (desc)
+            desc->classCount = 0;
+    }
+}
+
 void CExoInputInternal::ReplaceDesc(std::int32_t event,
                                     std::unique_ptr<CExoInputEventDesc> replacement)
 {

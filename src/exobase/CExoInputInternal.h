@@ -35,6 +35,7 @@ public:
                      std::int32_t control, std::int32_t secondControl);
     int AddEventToClass(std::int32_t event, int inputClass);
     void RemoveAllFromClasses();
+    void ClearContexts();
     int SetEventScale(std::int32_t event, float magnitude, float exponent);
     int SetEventRepeat(std::int32_t event, std::int32_t wait, std::int32_t rate);
     void ResetEventRepeat(std::int32_t event);

@@ -1,5 +1,6 @@
 #include "exobase/InputKeymap.h"
 
+#include <cmath>
 #include <optional>
 
 #include "exobase/CExoInput.h"
@@ -160,13 +161,15 @@ void FileAction(CExoInput& input, const KeymapReader& reader, std::int32_t actio
     if (reader.Int(row, "Repeatable").value_or(0) != 0) {
         const auto wait = reader.Int(row, "RepeatWait");
         const auto rate = reader.Int(row, "RepeatRate");
-        if (wait && rate)
+        // A negative time would never come round.
+        if (wait && rate && *wait >= 0 && *rate >= 0)
             input.SetEventRepeat(action, *wait, *rate);
     }
     if (reader.Int(row, "Scale").value_or(0) != 0) {
         const auto magnitude = reader.Float(row, "ScaleMag");
         const auto exponent = reader.Float(row, "ScaleExp");
-        if (magnitude && exponent)
+        // A scale that is not finite would turn every value into one.
+        if (magnitude && exponent && std::isfinite(*magnitude) && std::isfinite(*exponent))
             input.SetEventScale(action, *magnitude, *exponent);
     }
 }

@@ -216,6 +216,42 @@ TEST_F(CExoInputTest, ScalingAndForgettingDescriptorsKeepTheDelayListSound)
     EXPECT_EQ(Collect(kGame), (EventValues{{1, kPressed}, {1, 0}}));
 }
 
+// Clearing the classes leaves every descriptor as it was made: filed again,
+// the events raise what they raised before, and the control a class gave
+// up can go to another event.
+TEST_F(CExoInputTest, ClearingTheClassesKeepsTheDescriptors)
+{
+    Bind(1, kInputEventValue, kInputDeviceKeyboard, kKeyAControl, {kGame, kGui});
+    Bind(2, kInputEventButton, kInputDeviceKeyboard, kKeyBControl, {kGame});
+    ASSERT_EQ(m_input->SetEventScale(1, 2.0f, 1.0f), 1);
+    ASSERT_EQ(m_input->SetEventRepeat(2, 300, 100), 1);
+    const CExoInputEventDesc* scaled = m_input->GetEventDesc(1, kGame);
+    const CExoInputEventDesc* button = m_input->GetEventDesc(2, kGame);
+
+    m_input->ClearContexts();
+    EXPECT_EQ(m_input->GetEventDesc(1, kGame), nullptr);
+    EXPECT_EQ(m_input->GetEventDesc(1, kGui), nullptr);
+    EXPECT_EQ(m_input->GetEventDesc(1, -1), scaled);
+    EXPECT_EQ(scaled->classCount, 0);
+    EXPECT_FLOAT_EQ(static_cast<const CExoInputEventDescDetailed*>(scaled)->magnitude, 2.0f);
+    Tap(SDL_SCANCODE_B);
+    EXPECT_EQ(Collect(kGame), EventValues{}) << "filed nowhere, raised nowhere";
+    // A second definition is refused; the old one files again.
+    EXPECT_EQ(m_input->AddEventDesc(2, kInputEventButton, kInputDeviceKeyboard, kF1Control,
+                                    kNoInputControl),
+              0);
+    ASSERT_EQ(m_input->AddEventToClass(2, kGame), 1);
+    EXPECT_EQ(m_input->GetEventDesc(2, kGame), button);
+    EXPECT_EQ(button->classCount, 1);
+    // The repeat stayed: a held B is released after its wait.
+    PushKey(SDL_KEYDOWN, SDL_SCANCODE_B);
+    EXPECT_EQ(Collect(kGame, 10), (EventValues{{2, kPressed}}));
+    EXPECT_EQ(Collect(kGame, 299), EventValues{});
+    EXPECT_EQ(Collect(kGame, 1), (EventValues{{2, 0}}));
+    // A is free in the game's class now.
+    Bind(3, kInputEventButton, kInputDeviceKeyboard, kKeyAControl, {kGame});
+}
+
 TEST_F(CExoInputTest, RecordsOfTheLastCollectionAreWrittenAsRecordingLines)
 {
     Bind(7, kInputEventButton, kInputDeviceKeyboard, kKeyAControl, {kGame});

@@ -221,4 +221,47 @@ TEST_F(InputKeymapTest, ColumnsFileClassesRepeatsAndScales)
     EXPECT_EQ(Collect(1, 1000), EventValues{});
 }
 
+// A table's repeat times must not be negative and its scales must be
+// finite: the row keeps its control and classes, without the bad setting.
+TEST_F(InputKeymapTest, NegativeRepeatsAndScalesThatAreNotFiniteAreLeftOut)
+{
+    struct Case {
+        Cells cells;
+        // Repeated for a button, scaled for a value event.
+        bool taken;
+    };
+    const Case cases[] = {
+        {{{"Repeatable", "1"}, {"RepeatWait", "-1"}, {"RepeatRate", "80"}}, false},
+        {{{"Repeatable", "1"}, {"RepeatWait", "400"}, {"RepeatRate", "-80"}}, false},
+        {{{"Repeatable", "1"}, {"RepeatWait", "0"}, {"RepeatRate", "0"}}, true},
+        {{{"Scale", "1"}, {"ScaleMag", "inf"}, {"ScaleExp", "1"}}, false},
+        {{{"Scale", "1"}, {"ScaleMag", "2"}, {"ScaleExp", "nan"}}, false},
+        {{{"Scale", "1"}, {"ScaleMag", "-inf"}, {"ScaleExp", "nan"}}, false},
+        {{{"Scale", "1"}, {"ScaleMag", "2"}, {"ScaleExp", "0.5"}}, true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::PrintToString(test.cells));
+        m_input->RemoveAllFromClasses();
+        Cells cells = test.cells;
+        cells["Language0"] = "51";
+        cells["ICPC"] = "1";
+        const bool scale = cells.count("Scale") != 0;
+        if (scale)
+            cells["EventType"] = "1";
+        m_table.Add("Action200", cells);
+        Load();
+        const CExoInputEventDesc* desc = m_input->GetEventDesc(200, 0);
+        ASSERT_NE(desc, nullptr);
+        if (scale) {
+            EXPECT_EQ(desc->IsDetailed(), test.taken);
+            continue;
+        }
+        PushKey(SDL_KEYDOWN, SDL_SCANCODE_A);
+        EXPECT_EQ(Collect(0, 10), (EventValues{{200, 128}}));
+        EXPECT_EQ(!Collect(0, 1000).empty(), test.taken);
+        PushKey(SDL_KEYUP, SDL_SCANCODE_A);
+        Collect(0, 10);
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datatools/DataFolder.h"
+#include "datatools/KeymapTable.h"
 #include "datatools/WalkmeshBuilder.h"
 
 namespace DataTools {
@@ -76,7 +77,6 @@ const std::map<std::string, Columns>& SetTableColumns()
          {"Label", "ArmorType", "FallDirt", "FallHard", "FallMetal", "FallWater", "Looping", "Weapon"}},
         {"weaponsounds", {"Label", "PitchOffset"}},
         {"ammunitiontypes", {"Label", "ShieldHit"}},
-        {"keymap", {"Label"}},
         {"bindablekeys", {"Label"}},
         {"placeableobjsnds", {"Label", "ArmorType", "Locked", "Opened", "Closed", "Destroyed"}},
         {"camerastyle", {"Name", "Distance", "Pitch", "Height"}},
@@ -930,6 +930,8 @@ RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
     }
     // The walkmeshes' surfaces, with the rows the shared walkmesh shapes use.
     maker.Table("surfacemat", {}) = SurfaceMaterialTable();
+    // The key actions with their default controls.
+    maker.Table("keymap", {}) = KeymapTable();
     MakeRangesExperienceAndDifficulty(maker);
     MakeFeats(maker);
     MakeSkills(maker);
