@@ -21,6 +21,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -2798,6 +2799,88 @@ TEST_F(WinMainTest, TheWreckersHeartbeatLineFloatsOverHim)
     EXPECT_LT(whiteIn(x - 100, x + 100, y - 56, y - 32, below), letters / 4) << "nothing like it under his head";
 }
 
+// No sender writes a walk yet: the player's walk to the point (input 6/1)
+// as the client writes it, through the client's transport.
+bool SendWalkRecord(CClientExoApp& client, ObjectId clientAreaId, const Vector& point)
+{
+    std::vector<std::uint8_t> walk{'p', 6, 1};
+    const auto put32 = [&walk](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            walk.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    const auto putFloat = [&put32](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        put32(bits);
+    };
+    put32(clientAreaId);
+    put32(0);
+    putFloat(point.x);
+    putFloat(point.y);
+    putFloat(point.z);
+    walk.push_back(0);
+    put32(1);
+    put32(0);
+    walk.push_back(0);
+    put32(kInvalidObjectId);
+    put32(0);
+    return client.GetNetLayer()->SendMessageToPlayer(PLAYERID_SERVER, walk.data(),
+                                                    static_cast<std::uint32_t>(walk.size())) == 1;
+}
+
+// The running game's two halves, and the player's traveller in both.
+struct RunningGame {
+    CServerExoApp* server = nullptr;
+    CClientExoApp* client = nullptr;
+    // Null until he is placed on the quay.
+    const CQVSCreature* traveller = nullptr;
+    // The client's copy of him; null until its add record came.
+    const CQVCCreature* shown = nullptr;
+};
+
+// Empty until the server runs the module and the client has its messages.
+std::optional<RunningGame> FindRunningGame()
+{
+    RunningGame game;
+    game.server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+    game.client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+    if (game.server == nullptr || game.client == nullptr || game.server->GetSessionState() != 2 ||
+        game.client->GetMessage() == nullptr)
+        return std::nullopt;
+    game.traveller = PlacedPlayerCreature(*game.server);
+    if (game.traveller != nullptr)
+        game.shown = game.client->GetCreatureById(game.client->GetPlayerCreatureId());
+    return game;
+}
+
+// The traveller's two walks from the start: north of the cellar grating,
+// then east along the quay above the venom needle, no trap on the way.
+class QuayWalk {
+public:
+    // Sends the first walk, then each next one once the traveller and the
+    // client's copy of him stand at the end of the last; true once they
+    // stand at the end of the second.
+    bool Go(CClientExoApp& client, const CQVSCreature& traveller, const CQVCCreature& shown)
+    {
+        if (m_sent > 0) {
+            const Vector& end = m_points[m_sent - 1];
+            const Vector at = shown.GetPosition();
+            if (traveller.GetQueuedActionCount() != 0 || std::hypot(at.x - end.x, at.y - end.y) > 0.5f)
+                return false;
+            if (m_sent == m_points.size())
+                return true;
+        }
+        EXPECT_TRUE(SendWalkRecord(client, CClientExoApp::ServerToClientObjectId(traveller.GetAreaId()),
+                                   m_points[m_sent]));
+        ++m_sent;
+        return false;
+    }
+
+private:
+    const std::array<Vector, 2> m_points{Vector{4.5f, 9.0f, 0.0f}, Vector{10.0f, 8.5f, 0.0f}};
+    std::size_t m_sent = 0;
+};
+
 // The player's commands reach the traveller through the client's own
 // transport, from the program's first frames on: two walks (6/1), north of
 // the cellar grating and on along the quay, after which the screenshot shows
@@ -2805,15 +2888,13 @@ TEST_F(WinMainTest, TheWreckersHeartbeatLineFloatsOverHim)
 // opened (6/3), whose next update record opens the client's copy of it too.
 // Until the pointer's clicks send them, the test calls the client's
 // senders.
+
 TEST_F(WinMainTest, ThePlayersCommandsWalkTheTravellerAndOpenTheFerryGate)
 {
     Zel::SetBundleResourceFolder("");
     m_hooks.pumpMicroseconds = 250000;
     const std::string shotName = "{kApplicationSupportFolderType}\\commandshot";
-    // North of the cellar grating, then east along the quay above the venom
-    // needle: no trap on the way.
-    const std::array<Vector, 2> walks{Vector{4.5f, 9.0f, 0.0f}, Vector{10.0f, 8.5f, 0.0f}};
-    std::size_t walkIndex = 0;
+    QuayWalk walk;
     enum class Step { Enter, Walking, Shot, Gate, Done };
     Step step = Step::Enter;
     std::uint64_t requestFrame = 0;
@@ -2826,64 +2907,28 @@ TEST_F(WinMainTest, ThePlayersCommandsWalkTheTravellerAndOpenTheFerryGate)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
-        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
-        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
-        if (server == nullptr || client == nullptr || server->GetSessionState() != 2 ||
-            client->GetMessage() == nullptr)
+        const std::optional<RunningGame> game = FindRunningGame();
+        if (!game)
             return;
-        const CQVSCreature* const traveller = PlacedPlayerCreature(*server);
-        const CQVCCreature* const shown =
-            traveller != nullptr ? client->GetCreatureById(client->GetPlayerCreatureId()) : nullptr;
+        CServerExoApp* const server = game->server;
+        CClientExoApp* const client = game->client;
+        const CQVSCreature* const traveller = game->traveller;
+        const CQVCCreature* const shown = game->shown;
         CQVSDoor* const gate =
             server->FindDoor(server->GetModule()->GetObjectByTag(CExoText("tw_ferry_gate"), 0));
         const auto clientId = [](ObjectId id) { return CClientExoApp::ServerToClientObjectId(id); };
-        // No sender writes a walk yet: the record as the client writes it,
-        // through the client's transport.
-        const auto sendWalk = [&] {
-            std::vector<std::uint8_t> walk{'p', 6, 1};
-            const auto put32 = [&walk](std::uint32_t value) {
-                for (int shift = 0; shift < 32; shift += 8)
-                    walk.push_back(static_cast<std::uint8_t>(value >> shift));
-            };
-            const auto putFloat = [&put32](float value) {
-                std::uint32_t bits = 0;
-                std::memcpy(&bits, &value, sizeof bits);
-                put32(bits);
-            };
-            put32(clientId(traveller->GetAreaId()));
-            put32(0);
-            putFloat(walks[walkIndex].x);
-            putFloat(walks[walkIndex].y);
-            putFloat(walks[walkIndex].z);
-            walk.push_back(0);
-            put32(1);
-            put32(0);
-            walk.push_back(0);
-            put32(kInvalidObjectId);
-            put32(0);
-            ASSERT_EQ(client->GetNetLayer()->SendMessageToPlayer(PLAYERID_SERVER, walk.data(),
-                                                                 static_cast<std::uint32_t>(walk.size())),
-                      1);
-        };
         switch (step) {
         case Step::Enter: {
             if (shown == nullptr || shown->GetModelPart(CQVCAnimBase::kPartModel) == nullptr || gate == nullptr ||
                 client->GetGameObject(clientId(gate->GetId())) == nullptr)
                 return;
-            sendWalk();
             step = Step::Walking;
-            return;
+            [[fallthrough]];
         }
         case Step::Walking: {
-            // There, and the client's copy with him, standing.
+            if (!walk.Go(*client, *traveller, *shown))
+                return;
             const Vector at = shown->GetPosition();
-            if (traveller->GetQueuedActionCount() != 0 ||
-                std::hypot(at.x - walks[walkIndex].x, at.y - walks[walkIndex].y) > 0.5f)
-                return;
-            if (++walkIndex < walks.size()) {
-                sendWalk();
-                return;
-            }
             CQVCModule* const module = client->GetModule();
             ASSERT_NE(module->GetCamera(), nullptr);
             coatPoint.world = at + Vector{0.0f, 0.0f, 0.9f};
@@ -2931,6 +2976,73 @@ TEST_F(WinMainTest, ThePlayersCommandsWalkTheTravellerAndOpenTheFerryGate)
     const std::array<int, 3> coat = TgaPixel(tga, static_cast<int>(coatPoint.y), static_cast<int>(coatPoint.x));
     EXPECT_GT(coat[2], coat[0] + 60) << "the traveller's ochre coat at his new place";
     EXPECT_GT(coat[2], coat[1] + 20);
+}
+
+// The player's talk command: from the quay north of the harbourmaster (the
+// walks clear of the cellar grating and the venom needle between him and
+// the start), the client's talk sender asks for him; the traveller walks up,
+// the harbourmaster's dialogue script (the default one, as he names none)
+// begins his talk, and its first line reaches the in-game director.
+TEST_F(WinMainTest, ThePlayersTalkCommandStartsTheHarbourmastersTalk)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 250000;
+    QuayWalk walk;
+    enum class Step { Enter, Walking, Talking, Done };
+    Step step = Step::Enter;
+    ObjectId harbourmasterId = kInvalidObjectId;
+    ObjectId owner = kInvalidObjectId;
+    std::string line;
+    float distance = -1.0f;
+    m_hooks.step = [&] {
+        if (step == Step::Done || Zel::GetFramesDrawn() >= 500) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        const std::optional<RunningGame> game = FindRunningGame();
+        if (!game)
+            return;
+        const CQVSCreature* const harbourmaster = game->server->FindCreature(
+            game->server->GetModule()->GetObjectByTag(CExoText("tw_harbourmaster"), 0));
+        CClientExoApp* const client = game->client;
+        const CQVSCreature* const traveller = game->traveller;
+        ASSERT_NE(harbourmaster, nullptr);
+        harbourmasterId = harbourmaster->GetId();
+        switch (step) {
+        case Step::Enter:
+            if (game->shown == nullptr ||
+                client->GetCreatureById(CClientExoApp::ServerToClientObjectId(harbourmasterId)) == nullptr)
+                return;
+            step = Step::Walking;
+            [[fallthrough]];
+        case Step::Walking:
+            if (!walk.Go(*client, *traveller, *game->shown))
+                return;
+            ASSERT_TRUE(client->GetMessage()->SendInputTalkTo(CClientExoApp::ServerToClientObjectId(harbourmasterId)));
+            step = Step::Talking;
+            return;
+        case Step::Talking: {
+            CQVGuiInGameDirector* const director = client->GetInGameGuiDirector();
+            ASSERT_NE(director, nullptr);
+            if (director->GetConversationEntriesShown() < 1)
+                return;
+            owner = director->GetConversationOwner();
+            line = director->GetConversationEntry().text.GetChars();
+            distance = std::hypot(traveller->GetPosition().x - harbourmaster->GetPosition().x,
+                                  traveller->GetPosition().y - harbourmaster->GetPosition().y);
+            step = Step::Done;
+            return;
+        }
+        case Step::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(step, Step::Done) << "the talk reached the director";
+    EXPECT_EQ(owner, harbourmasterId);
+    EXPECT_EQ(line, "Evening, traveller. The lamps above Orrin Bay have gone dark again.");
+    // His walk ends a metre short of the midpoint between them.
+    EXPECT_LT(distance, 2.5f) << "the traveller walked up to him";
 }
 
 } // namespace
