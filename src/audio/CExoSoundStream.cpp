@@ -16,8 +16,8 @@
 
 namespace {
 
-// The folders the flags choose between.
-constexpr const char* kWaveFolder = "HD0:STREAMWAVES\\";
+// The folders the flags choose between; the voice files lie in folders of
+// their own (StreamWaveFileName).
 constexpr const char* kMusicFolder = "HD0:STREAMMUSIC\\";
 constexpr const char* kSoundFolder = "HD0:STREAMSOUNDS\\";
 
@@ -200,8 +200,9 @@ void CExoSoundStream::AttachToSystem(CExoSoundSystem& system)
 
 std::string CExoSoundStream::FindFile() const
 {
-    const char* const folder = m_waveFolder != 0 ? kWaveFolder : m_musicFolder != 0 ? kMusicFolder : kSoundFolder;
-    const CExoText aliased = CExoText(folder) + m_name;
+    const CExoText aliased = m_waveFolder != 0    ? StreamWaveFileName(m_name)
+                             : m_musicFolder != 0 ? CExoText(kMusicFolder) + m_name
+                                                  : CExoText(kSoundFolder) + m_name;
     const std::uint16_t other = m_type == kTypeWav ? kTypeMp3 : kTypeWav;
     for (const std::uint16_t type : {m_type, other}) {
         const CExoText resolved = ResolveAliasedFileName(aliased, type);

@@ -167,6 +167,17 @@ std::uint16_t GetTypeOfFileName(const CExoText& fileName)
         CExoText(extension.data(), static_cast<int>(extension.size())));
 }
 
+CExoText StreamWaveFileName(const CExoText& name)
+{
+    constexpr int kFolderedNameLength = 16;
+    CExoText path("HD0:STREAMWAVES\\");
+    if (name.Length() == kFolderedNameLength && (name.GetChar(0) == 'n' || name.GetChar(0) == 'N') &&
+        name.GetChar(1) != '_') {
+        path = path + name.Mid(1, 5) + CExoText("\\") + name.Mid(6, 6) + CExoText("\\");
+    }
+    return path + name;
+}
+
 CExoText ResolveAliasedFileName(const CExoText& aliasedName, std::uint16_t type)
 {
     const CExoSystem* system = GetExoSystem();

@@ -20,6 +20,14 @@ inline constexpr const char* kTemporaryFileSuffix = ".tmp";
 // does not resolve.
 CExoText ResolveAliasedFileName(const CExoText& aliasedName, std::uint16_t type);
 
+// The aliased name, without extension, of the voice file of a sound below
+// "HD0:STREAMWAVES": a name of 16 characters that starts with "n" or "N"
+// and whose second character is not '_' lies two folders down, in the
+// folders named by its characters 2 to 6 and 7 to 12 (counting from 1);
+// any other name lies in the folder itself. The conversation's voice test
+// and the voice streams both find the file here.
+CExoText StreamWaveFileName(const CExoText& name);
+
 // The resource type of a file name: that of the (at most) three characters
 // after its first '.'; kResourceTypeNone when there is no '.', the extension
 // is unknown or there is no base system object. The resource manager and the

@@ -81,6 +81,9 @@ TEST_F(CExoSoundStreamTest, AStreamPlaysTheFileOfItsNameFromTheFolderItsFlagsCho
     WriteStream("streammusic", "theme.wav", Seconds(1));
     WriteStream("streamwaves", "line.wav", Seconds(1));
     WriteStream("streamsounds", "hum.wav", Seconds(1));
+    // A conversation's voice of 16 characters starting "n" lies two folders
+    // down.
+    WriteStream("streamwaves/qopal/venrit", "nqopalvenritxyzw.wav", Seconds(1));
     struct Case {
         const char* name;
         std::uint16_t type;
@@ -94,6 +97,7 @@ TEST_F(CExoSoundStreamTest, AStreamPlaysTheFileOfItsNameFromTheFolderItsFlagsCho
         {"line", CExoSoundStream::kTypeMp3, 1, 0, 1},
         {"line", CExoSoundStream::kTypeMp3, 1, 1, 1},
         {"hum", CExoSoundStream::kTypeWav, 0, 0, 1},
+        {"nqopalvenritxyzw", CExoSoundStream::kTypeMp3, 1, 0, 1},
         {"theme", CExoSoundStream::kTypeMp3, 1, 0, 0},
         {"missing", CExoSoundStream::kTypeMp3, 0, 1, 0},
         {"", CExoSoundStream::kTypeMp3, 0, 1, 0},

@@ -7,6 +7,7 @@
 #include <array>
 
 #include "exobase/CExoDiskFile.h"
+#include "exobase/FileUtilities.h"
 #include "server/app/CQVSDialog.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerClientLink.h"
@@ -68,21 +69,13 @@ bool IsPlainSoundName(const CExoText& name)
     });
 }
 
-// The voice file of the sound, as an mp3 or a wav: a 16-character name
-// starting "n" whose second character is not '_' lies two folders down,
-// named by its characters 2 to 6 and 7 to 12 (counting from 1).
+// The voice file of the sound, as an mp3 or a wav.
 bool VoiceFileExists(const CExoText& name)
 {
     if (!IsPlainSoundName(name)) {
         return false;
     }
-    CExoText path("HD0:STREAMWAVES\\");
-    const std::string chars(name.GetChars(), static_cast<std::size_t>(name.Length()));
-    if (chars.size() == kMaxSoundName && (chars[0] == 'n' || chars[0] == 'N') && chars[1] != '_') {
-        path = path + CExoText(chars.substr(1, 5).c_str()) + CExoText("\\") + CExoText(chars.substr(6, 6).c_str()) +
-               CExoText("\\");
-    }
-    path = path + name;
+    const CExoText path = StreamWaveFileName(name);
     for (const std::uint16_t type : {kTypeMp3, kTypeWav}) {
         CExoDiskFile file(path, type, "rb");
         if (file.IsOpen()) {
