@@ -54,6 +54,13 @@ void CExoSoundSource::SetVolume(std::int32_t volume)
     ApplyGain();
 }
 
+void CExoSoundSource::SetPriorityGroup(std::int32_t group)
+{
+    m_priorityGroup = group;
+    ApplyGain();
+    ApplyPlacement();
+}
+
 void CExoSoundSource::SetLooping(bool looping)
 {
     if (!IsPlaying()) {
@@ -205,26 +212,20 @@ void CExoSoundSource::DetachFromSystem()
 
 void CExoSoundSource::ApplyGain() const
 {
-    if (m_source != 0) {
-        alSourcef(m_source, AL_GAIN, m_fade.GetGain() * static_cast<float>(m_volume) / static_cast<float>(kMaxVolume));
+    if (m_source == 0) {
+        return;
     }
+    const CExoSoundPriorityGroup group = CExoSoundSystem::GetPriorityGroup(m_priorityGroup);
+    const float category = m_system != nullptr ? m_system->GetCategoryVolume(group.category) : 1.0f;
+    alSourcef(m_source, AL_GAIN, m_fade.GetGain() * SoundGain(m_volume, group.volume) * category);
 }
 
 void CExoSoundSource::ApplyPlacement() const
 {
-    if (m_source != 0) {
-        PlaceSoundSource(m_source, m_positional, m_position);
+    if (m_source == 0) {
+        return;
     }
-}
-
-void PlaceSoundSource(std::uint32_t source, bool positional, const Vector& position)
-{
-    alSourcei(source, AL_SOURCE_RELATIVE, positional ? AL_FALSE : AL_TRUE);
-    if (positional) {
-        alSource3f(source, AL_POSITION, position.x, position.y, position.z);
-    } else {
-        alSource3f(source, AL_POSITION, 0.0f, 0.0f, 0.0f);
-    }
+    PlaceSoundSource(m_source, CExoSoundSystem::GetPriorityGroup(m_priorityGroup), m_positional, m_position);
 }
 
 void CExoSoundSource::ReleaseObjects()

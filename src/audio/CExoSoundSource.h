@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "audio/SoundFade.h"
+#include "audio/SoundSupport.h"
 #include "exobase/Vector.h"
 #include "resources/CResHelper.h"
 #include "resources/CResName.h"
@@ -37,9 +37,9 @@ public:
     // Clamped to 0..127.
     void SetVolume(std::int32_t volume);
     std::int32_t GetVolume() const { return m_volume; }
-    // The priority group's volume, pitch variance and distances; every
-    // group has the full volume and the mixer's distances.
-    void SetPriorityGroup(std::int32_t group) { m_priorityGroup = group; }
+    // The priority group's volume, distances and volume category
+    // (CExoSoundSystem::GetPriorityGroup).
+    void SetPriorityGroup(std::int32_t group);
     std::int32_t GetPriorityGroup() const { return m_priorityGroup; }
     // Only while the source is idle.
     void SetLooping(bool looping);
@@ -61,14 +61,14 @@ public:
     // another before it first played.
     void AttachToSystem(CExoSoundSystem& system);
     // The sound system's service: mode 5 pauses the sound and 6 resumes it;
-    // each frame moves the fade on; a system that goes takes the source's
-    // sound objects with it.
+    // each frame moves the fade on; a volume change of the options is
+    // applied; a system that goes takes the source's sound objects with it.
     void PauseForSystem(bool pause);
     void Service(std::uint32_t now);
+    void ApplyGain() const;
     void DetachFromSystem();
 
 private:
-    void ApplyGain() const;
     void ApplyPlacement() const;
     bool Upload(const CResWave& wave);
     void ReleaseObjects();

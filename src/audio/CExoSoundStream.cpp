@@ -484,10 +484,8 @@ void CExoSoundStream::ApplyVolume() const
         return;
     }
     const CExoSoundPriorityGroup group = CExoSoundSystem::GetPriorityGroup(m_priorityGroup);
-    const float gain = m_fade.GetGain() * static_cast<float>(m_volume) / static_cast<float>(kMaxVolume) *
-                       static_cast<float>(group.volume) / static_cast<float>(kMaxVolume) *
-                       m_system->GetCategoryVolume(group.category);
-    alSourcef(m_source, AL_GAIN, gain);
+    alSourcef(m_source, AL_GAIN,
+              m_fade.GetGain() * SoundGain(m_volume, group.volume) * m_system->GetCategoryVolume(group.category));
 }
 
 void CExoSoundStream::ApplyPlacement() const
@@ -496,19 +494,17 @@ void CExoSoundStream::ApplyPlacement() const
         return;
     }
     const CExoSoundPriorityGroup group = CExoSoundSystem::GetPriorityGroup(m_priorityGroup);
-    alSourcef(m_source, AL_REFERENCE_DISTANCE, group.minDistance);
-    alSourcef(m_source, AL_MAX_DISTANCE, group.maxDistance);
     if (!m_positional || m_listenerOption) {
-        PlaceSoundSource(m_source, m_positional, m_position);
-    } else {
-        ALfloat listener[3] = {0.0f, 0.0f, 0.0f};
-        alGetListenerfv(AL_POSITION, listener);
-        const float distance = std::hypot(m_position.x - listener[0], m_position.y - listener[1],
-                                          m_position.z - listener[2]);
-        // The listener looks along -z of its own space.
-        alSourcei(m_source, AL_SOURCE_RELATIVE, AL_TRUE);
-        alSource3f(m_source, AL_POSITION, 0.0f, 0.0f, -distance);
+        PlaceSoundSource(m_source, group, m_positional, m_position);
+        return;
     }
+    ALfloat listener[3] = {0.0f, 0.0f, 0.0f};
+    alGetListenerfv(AL_POSITION, listener);
+    const float distance =
+        std::hypot(m_position.x - listener[0], m_position.y - listener[1], m_position.z - listener[2]);
+    // In the listener's own space, where it looks along -z.
+    PlaceSoundSource(m_source, group, false, Vector());
+    alSource3f(m_source, AL_POSITION, 0.0f, 0.0f, -distance);
 }
 
 void CExoSoundStream::ReleaseObjects()

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/SoundFade.h"
+#include "audio/SoundSupport.h"
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 

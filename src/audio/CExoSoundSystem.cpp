@@ -88,19 +88,19 @@ float ClampVolume(float volume)
 void CExoSoundSystem::SetMusicVolume(float volume, std::int32_t)
 {
     m_musicVolume = ClampVolume(volume);
-    ApplyStreamVolumes();
+    ApplyVolumes();
 }
 
 void CExoSoundSystem::SetVoiceVolume(float volume)
 {
     m_voiceVolume = ClampVolume(volume);
-    ApplyStreamVolumes();
+    ApplyVolumes();
 }
 
 void CExoSoundSystem::SetEffectsVolume(float volume)
 {
     m_effectsVolume = ClampVolume(volume);
-    ApplyStreamVolumes();
+    ApplyVolumes();
 }
 
 float CExoSoundSystem::GetCategoryVolume(CExoSoundCategory category) const
@@ -135,8 +135,11 @@ CExoSoundPriorityGroup CExoSoundSystem::GetPriorityGroup(std::int32_t group)
     return entry;
 }
 
-void CExoSoundSystem::ApplyStreamVolumes() const
+void CExoSoundSystem::ApplyVolumes() const
 {
+    for (CExoSoundSource* source : m_sources) {
+        source->ApplyGain();
+    }
     for (CExoSoundStream* stream : m_streams) {
         stream->ApplyVolume();
     }

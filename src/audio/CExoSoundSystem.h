@@ -81,8 +81,8 @@ public:
     bool IsPaused() const { return m_paused; }
 
     // The category volumes the options give, each held to 0..1: music, voice
-    // over and sound effects; the streams playing take the new volume at
-    // once. The flag of the music volume is kept for the music's own fades.
+    // over and sound effects; the sounds and streams playing take the new
+    // volume at once. The flag of the music volume is kept for the music's own fades.
     void SetMusicVolume(float volume, std::int32_t flag);
     void SetVoiceVolume(float volume);
     void SetEffectsVolume(float volume);
@@ -131,7 +131,7 @@ private:
     struct OneShot;
 
     void UseContext(ALCcontext* context);
-    void ApplyStreamVolumes() const;
+    void ApplyVolumes() const;
     std::int32_t StartOneShot(const CExoText& name, std::int32_t group, std::uint32_t delayMs,
                               std::int32_t volume, bool positional, const Vector& position);
 

@@ -130,6 +130,35 @@ TEST_F(CExoSoundSystemTest, VolumesClampAndScaleTheSound)
     EXPECT_LT(m_loopback.Render(50).left, kSilence);
 }
 
+TEST_F(CExoSoundSystemTest, TheOptionsVolumeOfTheGroupsCategoryScalesAPlayingSound)
+{
+    CExoSoundSource loop("tone");
+    loop.SetLooping(true);
+    loop.Play();
+    m_loopback.Render(20);
+    const double full = m_loopback.Render(50).left;
+    struct Case {
+        const char* what;
+        std::int32_t group;
+        float effects;
+        float voice;
+        double share;
+    };
+    const Case cases[] = {
+        {"an effect at half the effects volume", 22, 0.5f, 1.0f, 0.5},
+        {"an effect with voices off", 22, 1.0f, 0.0f, 1.0},
+        {"a voice at a quarter of the voice volume", kPriorityGroupVoiceOver, 1.0f, 0.25f, 0.25},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        loop.SetPriorityGroup(c.group);
+        m_sound->SetEffectsVolume(c.effects);
+        m_sound->SetVoiceVolume(c.voice);
+        m_loopback.Render(20);
+        EXPECT_NEAR(m_loopback.Render(50).left / full, c.share, 0.05);
+    }
+}
+
 TEST_F(CExoSoundSystemTest, ABadOrMissingFilePlaysNothing)
 {
     for (const char* name : {"broken", "missing", ""}) {

@@ -1,10 +1,12 @@
-// A linear fade to silence over a length of the sound system's clock, and
-// the placement of an OpenAL source with or without a position: what the
-// sound sources and the streams both do to the sound they play.
+// A linear fade to silence over a length of the sound system's clock, the
+// gain of a volume in a priority group, and the placement of an OpenAL
+// source with or without a position: what the sound sources and the
+// streams both do to the sound they play.
 #pragma once
 
 #include <cstdint>
 
+#include "audio/CExoSoundSystem.h"
 #include "exobase/Vector.h"
 
 class SoundFade {
@@ -44,6 +46,11 @@ private:
     float m_gain = 1.0f;
 };
 
-// A positional source stands at the position in the world; any other follows
-// the listener, at its place.
-void PlaceSoundSource(std::uint32_t source, bool positional, const Vector& position);
+// The gain of a volume of 0 to 127 in a group of that volume.
+float SoundGain(std::int32_t volume, std::int32_t groupVolume);
+
+// Gives the OpenAL source the group's distances and places it: a positional
+// source stands at the position in the world; any other follows the
+// listener, at its place.
+void PlaceSoundSource(std::uint32_t source, const CExoSoundPriorityGroup& group, bool positional,
+                      const Vector& position);
