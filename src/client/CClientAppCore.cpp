@@ -2,7 +2,16 @@
 
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientGuiLink.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCAreaOfEffectObject.h"
+#include "client/CQVCCreature.h"
+#include "client/CQVCDoor.h"
+#include "client/CQVCItem.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCPlaceable.h"
+#include "client/CQVCProjectile.h"
+#include "client/CQVCSoundObject.h"
+#include "client/CQVCTrigger.h"
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/CExoSettingsFile.h"
@@ -22,7 +31,27 @@
 #include "resources/C2DA.h"
 #include "server/world/CQVSObject.h"
 
+#include <algorithm>
+
 namespace {
+
+// Every client core alive, so that a client creature that goes is forgotten
+// by the core that keeps it as the player's creature.
+std::vector<CClientAppCore*>& LiveCores()
+{
+    static std::vector<CClientAppCore*> cores;
+    return cores;
+}
+
+// The client table holds client objects only: an object filed under a type
+// is of that type's client class.
+template <class Kind, std::uint8_t Type>
+Kind* LookUpKind(const CGameObjectTable& table, ObjectId clientId)
+{
+    CGameObject* object = nullptr;
+    table.GetObject(clientId, object);
+    return object != nullptr && object->GetObjectType() == Type ? static_cast<Kind*>(object) : nullptr;
+}
 
 struct StartUpSource {
     const char* name;
@@ -101,12 +130,15 @@ CClientAppCore::CClientAppCore()
     : objectTable(std::make_unique<CGameObjectTable>(1)),
       updateList(std::make_unique<CQVCObjectUpdateList>(*objectTable))
 {
+    LiveCores().push_back(this);
 }
 
 // A core deleted without its shutdown still takes its objects off the
 // program-wide pointers, so that nothing is left pointing at them.
 CClientAppCore::~CClientAppCore()
 {
+    std::vector<CClientAppCore*>& cores = LiveCores();
+    cores.erase(std::remove(cores.begin(), cores.end(), this), cores.end());
     loadedModule = nullptr;
     clientModule.reset();
     DeleteInGameGuiDirector();
@@ -122,6 +154,9 @@ void CClientAppCore::OnPlayerDeath()
     // Black, after a twelve-second delay, over one second.
     constexpr float kDeathFadeDelay = 12.0f;
     constexpr float kDeathFadeSeconds = 1.0f;
+    if (partyDeathStarted)
+        return;
+    partyDeathStarted = true;
     if (inGameGuiDirector != nullptr) {
         inGameGuiDirector->StartFade(0, Vector{0.0f, 0.0f, 0.0f}, kDeathFadeDelay, kDeathFadeSeconds);
     }
@@ -327,6 +362,7 @@ void CClientAppCore::DeleteModule()
 
 void CClientAppCore::UnloadModule()
 {
+    partyDeathStarted = false;
     if (inGameGuiDirector != nullptr) {
         inGameGuiDirector->ReleaseModule();
     }
@@ -338,4 +374,138 @@ void CClientAppCore::SetDownloadedCharacter(const std::uint8_t* bytes, std::uint
     downloadedCharacter.assign(bytes, bytes + (bytes != nullptr ? count : 0));
     downloadedCharacter.push_back(0);
     downloadedCharacterFlag = flag;
+}
+
+CGameObject* CClientAppCore::GetGameObject(ObjectId clientId) const
+{
+    CGameObject* object = nullptr;
+    objectTable->GetObject(clientId, object);
+    return object;
+}
+
+CQVCArea* CClientAppCore::GetAreaById(ObjectId clientId) const
+{
+    if (CQVCArea* const filed = LookUpKind<CQVCArea, kObjectTypeArea>(*objectTable, clientId))
+        return filed;
+    // The module keeps the area it shows.
+    CQVCArea* const shown = loadedModule != nullptr ? loadedModule->GetArea() : nullptr;
+    return shown != nullptr && clientId != kInvalidObjectId && shown->GetId() == clientId ? shown : nullptr;
+}
+
+CQVCCreature* CClientAppCore::GetCreatureById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCCreature, kObjectTypeCreature>(*objectTable, clientId);
+}
+
+CQVCItem* CClientAppCore::GetItemById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCItem, kObjectTypeItem>(*objectTable, clientId);
+}
+
+CQVCTrigger* CClientAppCore::GetTriggerById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCTrigger, kObjectTypeTrigger>(*objectTable, clientId);
+}
+
+CQVCProjectile* CClientAppCore::GetProjectileById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCProjectile, kObjectTypeProjectile>(*objectTable, clientId);
+}
+
+CQVCPlaceable* CClientAppCore::GetPlaceableById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCPlaceable, kObjectTypePlaceable>(*objectTable, clientId);
+}
+
+CQVCDoor* CClientAppCore::GetDoorById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCDoor, kObjectTypeDoor>(*objectTable, clientId);
+}
+
+CQVCAreaOfEffectObject* CClientAppCore::GetAreaOfEffectById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCAreaOfEffectObject, kObjectTypeAreaOfEffect>(*objectTable, clientId);
+}
+
+CQVCSoundObject* CClientAppCore::GetSoundObjectById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCSoundObject, kObjectTypeSoundObject>(*objectTable, clientId);
+}
+
+CQVCCreature* CClientAppCore::GetPlayerCreature() const
+{
+    // A miss is not kept: the creature's copy may come after its id.
+    if (cachedPlayerCreature == nullptr || cachedPlayerCreatureId != playerCreatureId) {
+        cachedPlayerCreature = GetCreatureById(playerCreatureId);
+        cachedPlayerCreatureId = playerCreatureId;
+    }
+    return cachedPlayerCreature;
+}
+
+void CClientAppCore::SetPlayerCreatureId(ObjectId clientId)
+{
+    playerCreatureId = clientId;
+    party.SetPlayerCreatureId(clientId);
+}
+
+void CClientAppCore::ForgetCreature(const CQVCCreature* creature)
+{
+    if (creature != nullptr && cachedPlayerCreature == creature) {
+        cachedPlayerCreatureId = kInvalidObjectId;
+        cachedPlayerCreature = nullptr;
+    }
+}
+
+void CClientAppCore::ForgetCreatureEverywhere(const CQVCCreature* creature)
+{
+    for (CClientAppCore* const core : LiveCores())
+        core->ForgetCreature(creature);
+}
+
+CQVCPlayer* CClientAppCore::FindPlayerById(std::uint32_t playerId) const
+{
+    for (const std::unique_ptr<CQVCPlayer>& player : players) {
+        if (player->playerId == playerId)
+            return player.get();
+    }
+    return nullptr;
+}
+
+CQVCPlayer* CClientAppCore::FindPlayerByCreatureId(ObjectId clientId) const
+{
+    for (const std::unique_ptr<CQVCPlayer>& player : players) {
+        if (player->creatureId == clientId)
+            return player.get();
+    }
+    return nullptr;
+}
+
+std::int32_t CClientAppCore::HandleMessage(std::uint32_t, const std::uint8_t* data, std::uint32_t size,
+                                           std::int32_t flag)
+{
+    if (flag != 0 || data == nullptr || size == 0)
+        return 1;
+    if (data[0] == CQVMessage::kServerToClient && message)
+        message->HandleServerMessage(data, size);
+    else if (data[0] == 'S' && textMessage)
+        textMessage->HandleTextMessage(data, size);
+    return 1;
+}
+
+void CClientAppCore::AddFlaggedObjectId(ObjectId clientId)
+{
+    if (!IsFlaggedObjectId(clientId))
+        flaggedObjectIds.push_back(clientId);
+}
+
+void CClientAppCore::RemoveFlaggedObjectId(ObjectId clientId)
+{
+    const auto found = std::find(flaggedObjectIds.begin(), flaggedObjectIds.end(), clientId);
+    if (found != flaggedObjectIds.end())
+        flaggedObjectIds.erase(found);
+}
+
+bool CClientAppCore::IsFlaggedObjectId(ObjectId clientId) const
+{
+    return std::find(flaggedObjectIds.begin(), flaggedObjectIds.end(), clientId) != flaggedObjectIds.end();
 }

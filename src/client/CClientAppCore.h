@@ -34,6 +34,16 @@ class CQVGuiInGameDirector;
 class CNetLayer;
 class CGameObjectTable;
 class CClientExoApp;
+class CGameObject;
+class CQVCArea;
+class CQVCAreaOfEffectObject;
+class CQVCCreature;
+class CQVCDoor;
+class CQVCItem;
+class CQVCPlaceable;
+class CQVCProjectile;
+class CQVCSoundObject;
+class CQVCTrigger;
 
 class CClientGuiLink;
 
@@ -195,6 +205,51 @@ public:
     // The creature the player controls, as the server last named it; the
     // invalid id while there is none.
     ObjectId playerCreatureId = kInvalidObjectId;
+
+    // ---- Objects, the player and the incoming records.
+    // The client object under the id; null for an unknown id. The typed
+    // look-ups also give null for an object of another type; the area
+    // look-up also finds the area the module shows.
+    CGameObject* GetGameObject(ObjectId clientId) const;
+    CQVCArea* GetAreaById(ObjectId clientId) const;
+    CQVCCreature* GetCreatureById(ObjectId clientId) const;
+    CQVCItem* GetItemById(ObjectId clientId) const;
+    CQVCTrigger* GetTriggerById(ObjectId clientId) const;
+    CQVCProjectile* GetProjectileById(ObjectId clientId) const;
+    CQVCPlaceable* GetPlaceableById(ObjectId clientId) const;
+    CQVCDoor* GetDoorById(ObjectId clientId) const;
+    CQVCAreaOfEffectObject* GetAreaOfEffectById(ObjectId clientId) const;
+    CQVCSoundObject* GetSoundObjectById(ObjectId clientId) const;
+    // The player's client creature: kept from the last look-up that found
+    // it, and looked up again whenever the player creature id differs from
+    // the one it was looked up for or the creature was destroyed.
+    CQVCCreature* GetPlayerCreature() const;
+    // The player creature id, which the party formation is told of too.
+    void SetPlayerCreatureId(ObjectId clientId);
+    // The creature goes: the player creature kept for it is forgotten.
+    void ForgetCreature(const CQVCCreature* creature);
+    // Client creature destruction: every client core forgets the creature.
+    static void ForgetCreatureEverywhere(const CQVCCreature* creature);
+    // The player record of the player id, or of the one whose creature the
+    // id names; null when none.
+    CQVCPlayer* FindPlayerById(std::uint32_t playerId) const;
+    CQVCPlayer* FindPlayerByCreatureId(ObjectId clientId) const;
+    // A record from the server: with the flag set it is ignored; 'P' game
+    // messages go to the message object, 'S' session records to the session
+    // handler, any other kind is ignored. Always 1 (handled).
+    std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* data, std::uint32_t size,
+                               std::int32_t flag);
+    // The flagged objects (the pointer passes over them): each id once.
+    void AddFlaggedObjectId(ObjectId clientId);
+    // Only the first box holding the id goes.
+    void RemoveFlaggedObjectId(ObjectId clientId);
+    void ClearFlaggedObjectIds() { flaggedObjectIds.clear(); }
+    bool IsFlaggedObjectId(ObjectId clientId) const;
+    // Set by the first notice of a death of the whole party, so that the
+    // death sequence starts once; cleared once the party is up again or the
+    // module goes.
+    bool partyDeathStarted = false;
+    void OnPartyRecovered() { partyDeathStarted = false; }
     // Set while the client waits for the server to confirm a change of the
     // party's leader.
     bool leaderChangePending = false;
@@ -204,7 +259,8 @@ public:
     // Whether the client shows the marker meshes of triggers.
     bool showTriggerMeshes = false;
     // Every member of the party is down: the in-game screen fades to black
-    // after twelve seconds.
+    // after twelve seconds. The server says so on every tick while the
+    // party is down; the sequence starts at the first of them only.
     void OnPlayerDeath();
     // The GUI director, made at start-up right after the options (when the
     // program installed a maker) and deleted at shutdown.
@@ -302,6 +358,10 @@ public:
     std::vector<std::pair<std::uint32_t, CExoText>> tlkStringCache;
 
 private:
+    // The player creature last looked up and the id it was looked up for.
+    mutable ObjectId cachedPlayerCreatureId = kInvalidObjectId;
+    mutable CQVCCreature* cachedPlayerCreature = nullptr;
+
     // Declared before the table so that they outlive it.
     std::unique_ptr<CQVTlkTableHooks> talkTableHooks;
     std::unique_ptr<CQVTlkTable> talkTable;
