@@ -1,7 +1,9 @@
 #include "client/CClientAppCore.h"
 
 #include "audio/CExoSoundSystem.h"
+#include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
+#include "client/CClientHostLink.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCAreaOfEffectObject.h"
 #include "client/CQVCCreature.h"
@@ -20,6 +22,7 @@
 #include "resources/CQVSoundSetTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "net/CNetLayer.h"
+#include "render/gles1/GLEntryPoints.h"
 #include "platform/DeviceServices.h"
 #include "platform/StrConv.h"
 #include "resources/CExoKeyTable.h"
@@ -360,14 +363,6 @@ void CClientAppCore::DeleteModule()
     clientModule.reset();
 }
 
-void CClientAppCore::UnloadModule()
-{
-    partyDeathStarted = false;
-    if (inGameGuiDirector != nullptr) {
-        inGameGuiDirector->ReleaseModule();
-    }
-    DeleteModule();
-}
 
 void CClientAppCore::SetDownloadedCharacter(const std::uint8_t* bytes, std::uint32_t count, std::int32_t flag)
 {
@@ -508,4 +503,123 @@ void CClientAppCore::RemoveFlaggedObjectId(ObjectId clientId)
 bool CClientAppCore::IsFlaggedObjectId(ObjectId clientId) const
 {
     return std::find(flaggedObjectIds.begin(), flaggedObjectIds.end(), clientId) != flaggedObjectIds.end();
+}
+
+void CClientAppCore::UnloadModule(CClientExoApp& client)
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    client.SetPlayerCreatureId(kInvalidObjectId);
+    // The player's own pause does not carry into the next module.
+    if (CServerExoApp* const server = GetServerExoApp();
+        server != nullptr && server->IsPaused(CClientExoApp::kPlayerPauseBit))
+        client.SetPlayerPaused(0, 0);
+    partyDeathStarted = false;
+    if (inGameGuiDirector != nullptr)
+        inGameGuiDirector->ReleaseModule();
+    if (clientModule == nullptr)
+        return;
+    DeleteModule();
+    if (CClientHostLink* const host = GetClientHostLink())
+        host->ReleaseClientSlot(0);
+    // The objects go while the update list they leave is still there; the
+    // new list files the new table's objects.
+    objectTable.reset();
+    objectTable = std::make_unique<CGameObjectTable>(1);
+    updateList = std::make_unique<CQVCObjectUpdateList>(*objectTable);
+    client.ResetPlayerControl();
+    pauseBits &= static_cast<std::uint8_t>(~CClientExoApp::kPlayerPauseBit);
+    combatCameraRequested = 0;
+}
+
+void CClientAppCore::EndGame(CClientExoApp& client)
+{
+    if (quitAfterEnding != 0)
+        endReached = 1;
+    if (CClientHostLink* const host = GetClientHostLink())
+        host->StopServer();
+    if (clientModule != nullptr)
+        UnloadModule(client);
+    if (quitAfterEnding != 0)
+        return;
+    client.ShowMainMenu(1);
+    if (CExoSoundSystem* const sound = GetSoundSystem())
+        sound->SetSoundMode(0);
+}
+
+void CClientAppCore::StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value)
+{
+    storedMessageBlock.clear();
+    if (bytes != nullptr) {
+        storedMessageBlock.assign(bytes, bytes + length);
+        storedMessageBlock.push_back(0);
+    }
+    storedMessageLength = length;
+    storedMessageValue = value;
+}
+
+std::int32_t CClientAppCore::SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module)
+{
+    return message != nullptr && message->SendLoadGameRequest(slot, name, module) ? 1 : 0;
+}
+
+std::int32_t CClientAppCore::SendSaveGameRequest(std::uint32_t slot, const CExoText& name,
+                                                 const CExoText& description)
+{
+    return message != nullptr && message->SendSaveGameRequest(slot, name, description) ? 1 : 0;
+}
+
+namespace {
+
+constexpr std::uint8_t kMainModelPart = 255;
+constexpr std::uint8_t kSecondModelPart = 254;
+constexpr std::uint8_t kLastItemModelPart = 251;
+constexpr std::uint32_t kSlotBody = 1;
+constexpr std::uint32_t kHandSlots[] = {16, 32};
+
+void AddPart(const CQVCObject* object, std::uint8_t part, std::vector<Gob*>& models)
+{
+    if (Gob* const gob = object != nullptr ? object->GetModelPart(part) : nullptr)
+        models.push_back(gob);
+}
+
+void AddItemParts(const CQVCObject* item, std::vector<Gob*>& models)
+{
+    for (std::int32_t part = kMainModelPart; part >= kLastItemModelPart; --part)
+        AddPart(item, static_cast<std::uint8_t>(part), models);
+}
+
+} // namespace
+
+void CClientAppCore::CollectFlaggedModels(std::vector<Gob*>& models) const
+{
+    for (const ObjectId id : flaggedObjectIds) {
+        CGameObject* const object = GetGameObject(id);
+        const CQVCObject* const client = object != nullptr ? object->AsClientObject() : nullptr;
+        if (client == nullptr)
+            continue;
+        AddPart(client, kMainModelPart, models);
+        if (const CQVCCreature* const creature = GetCreatureById(id)) {
+            AddPart(creature, kSecondModelPart, models);
+            for (const std::uint32_t slot : kHandSlots)
+                AddPart(creature->GetEquippedItem(slot), kMainModelPart, models);
+        }
+    }
+}
+
+void CClientAppCore::CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const
+{
+    if (const CQVCItem* const item = GetItemById(clientId)) {
+        AddItemParts(item, models);
+        return;
+    }
+    if (const CQVCCreature* const creature = GetCreatureById(clientId)) {
+        AddPart(creature, kMainModelPart, models);
+        AddPart(creature, kSecondModelPart, models);
+        AddPart(creature->GetEquippedItem(kSlotBody), kMainModelPart, models);
+        for (const std::uint32_t slot : kHandSlots)
+            AddItemParts(creature->GetEquippedItem(slot), models);
+        return;
+    }
+    CGameObject* const object = GetGameObject(clientId);
+    AddPart(object != nullptr ? object->AsClientObject() : nullptr, kMainModelPart, models);
 }

@@ -44,6 +44,7 @@ class CQVCPlaceable;
 class CQVCProjectile;
 class CQVCSoundObject;
 class CQVCTrigger;
+class Gob;
 
 class CClientGuiLink;
 
@@ -198,8 +199,6 @@ public:
     // and deleted with its area and camera.
     CQVCModule& CreateModule();
     void DeleteModule();
-    // The module the server unloads goes from the client too.
-    void UnloadModule();
     // The party formation the player's party walks in.
     CQVParty party;
     // The creature the player controls, as the server last named it; the
@@ -250,6 +249,39 @@ public:
     // module goes.
     bool partyDeathStarted = false;
     void OnPartyRecovered() { partyDeathStarted = false; }
+
+    // ---- The module, the end of a game, saved games and model picking.
+    // The module the server unloads goes from the client: the screen clears
+    // to black, the player has no creature, the player's pause is lifted
+    // and, when a module was loaded, it goes with its area and every client
+    // object (a new empty table takes their place), the in-game interface
+    // lets go of it and the player's control is reset.
+    void UnloadModule(CClientExoApp& client);
+    // The end of a game: the server stops and the module goes. With quit
+    // after ending asked for, the end is reached (both quit flags: the
+    // program ends); otherwise the main menu comes back and the sound mode
+    // the game pushed is popped.
+    void EndGame(CClientExoApp& client);
+    // A block a message hands over: a copy of the bytes (when given) with a
+    // terminating zero, its length and the value that came with it; a new
+    // one frees the old.
+    void StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value);
+    std::vector<std::uint8_t> storedMessageBlock;
+    std::uint32_t storedMessageLength = 0;
+    std::uint32_t storedMessageValue = 0;
+    // A saved game's load or a save under the slot, through the message
+    // object; 0 without one or when it is not sent.
+    std::int32_t SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module);
+    std::int32_t SendSaveGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& description);
+    // The model parts the pointer picks among. For each flagged object the
+    // client has: its main part; for a creature also its second part and
+    // the main parts of the items in its hands (slots 16 and 32).
+    void CollectFlaggedModels(std::vector<Gob*>& models) const;
+    // The parts of one object: an item's parts 255 down to 251; a
+    // creature's main and second parts, the main part of its slot 1 item and
+    // parts 255 down to 251 of its hand items; any other object's main part.
+    // Absent parts are left out.
+    void CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const;
     // Set while the client waits for the server to confirm a change of the
     // party's leader.
     bool leaderChangePending = false;

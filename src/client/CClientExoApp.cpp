@@ -303,8 +303,7 @@ bool CClientExoApp::LoadSavedGame(std::int32_t number, const CExoText& saveName,
     if (!RenameAliasedDirectory(CExoText(kFutureGameFolder), CExoText(kGameInProgressFolder))) {
         return false;
     }
-    return m_core->message != nullptr &&
-           m_core->message->SendLoadGameRequest(static_cast<std::uint32_t>(number), saveName, moduleName);
+    return SendLoadGameRequest(static_cast<std::uint32_t>(number), saveName, moduleName) != 0;
 }
 
 void CClientExoApp::PlayQueuedMovies()
@@ -375,6 +374,42 @@ ObjectId CClientExoApp::ServerToClientObjectId(ObjectId serverId)
 CGameObjectTable* CClientExoApp::GetObjectTable() const
 {
     return m_core->objectTable.get();
+}
+
+CQVCModule* CClientExoApp::CreateModule()
+{
+    return &m_core->CreateModule();
+}
+
+void CClientExoApp::UnloadModule()
+{
+    m_core->UnloadModule(*this);
+}
+
+void CClientExoApp::EndGame()
+{
+    m_core->EndGame(*this);
+}
+
+void CClientExoApp::StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value)
+{
+    m_core->StoreMessageBlock(length, bytes, value);
+}
+
+std::int32_t CClientExoApp::SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module)
+{
+    return m_core->SendLoadGameRequest(slot, name, module);
+}
+
+std::int32_t CClientExoApp::SendSaveGameRequest(std::uint32_t slot, const CExoText& name,
+                                                const CExoText& description)
+{
+    return m_core->SendSaveGameRequest(slot, name, description);
+}
+
+void CClientExoApp::CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const
+{
+    m_core->CollectObjectModels(clientId, models);
 }
 
 CGameObject* CClientExoApp::GetGameObject(ObjectId clientId) const

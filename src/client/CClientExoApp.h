@@ -25,6 +25,7 @@ class CQVCPlaceable;
 class CQVCProjectile;
 class CQVCSoundObject;
 class CQVCTrigger;
+class Gob;
 class CQVWorldClock;
 class CQVClientOptions;
 class CQVCModule;
@@ -236,6 +237,23 @@ public:
     // True while the camera is the free-look one.
     bool IsFreeLookCameraActive() const;
     CQVCModule* GetModule() const;
+    // The client module for the server's module, made when there is none.
+    CQVCModule* CreateModule();
+    // The module the server unloads goes from the client with every client
+    // object; the player has no creature and no pause of its own.
+    void UnloadModule();
+    // The end of a game: the server stops and the module goes; with quit
+    // after ending asked for the program then ends, otherwise the main menu
+    // comes back.
+    void EndGame();
+    // A block a message hands over, kept as a zero-terminated copy.
+    void StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value);
+    // A saved game's load or a save through the message object: 1 when
+    // sent.
+    std::int32_t SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module);
+    std::int32_t SendSaveGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& description);
+    // The model parts the pointer picks an object by.
+    void CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const;
     CQVGuiDirector* GetGuiDirector() const;
     CQVGuiInGameDirector* GetInGameGuiDirector() const;
     CNetLayer* GetNetLayer() const override;

@@ -139,7 +139,7 @@ bool CQVCMessage::HandleModule(std::uint8_t minor)
     case kLoadGameStarted:
         return true;
     case kUnloaded:
-        core.UnloadModule();
+        m_app.UnloadModule();
         return true;
     case kCharacterToLocalVault:
         return HandleCharacterToLocalVault();

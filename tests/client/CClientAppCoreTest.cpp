@@ -1,13 +1,16 @@
 // The client core's own services: the object look-ups by type, the player's
 // creature kept from its last look-up, the player records, the records from
-// the server, the flagged objects and the party's death shown once.
+// the server, the flagged objects, the party's death shown once, a module
+// that goes, the end of a game and the stored message block.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CClientHostLink.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCAreaOfEffectObject.h"
 #include "client/CQVCCreature.h"
@@ -184,9 +187,102 @@ TEST_F(ClientAppCoreTest, ThePartysDeathStartsItsFadeOnceUntilThePartyIsUpAgain)
     Core().OnPlayerDeath();
     EXPECT_EQ(director.GetFadesStarted(), before + 2);
     // A module that goes ends the death as well.
-    Core().UnloadModule();
+    m_app.UnloadModule();
     Core().OnPlayerDeath();
     EXPECT_EQ(director.GetFadesStarted(), before + 3);
+}
+
+// The host's part in a game's end, as the program's host plays it.
+class RecordingHostLink : public CClientHostLink {
+public:
+    void StopServer() override { ++serversStopped; }
+    void ReleaseClientSlot(std::int32_t index) override { releasedSlots.push_back(index); }
+    std::int32_t serversStopped = 0;
+    std::vector<std::int32_t> releasedSlots;
+};
+
+class ClientAppCoreGameTest : public ClientAppCoreTest {
+protected:
+    void SetUp() override
+    {
+        m_previousLink = GetClientHostLink();
+        SetClientHostLink(&m_host);
+        Core().CreateModule();
+        m_player = File<CQVCCreature>(30);
+        m_app.SetPlayerCreatureId(m_player->GetId());
+        m_item = File<CQVCItem>(31, 0)->GetId();
+    }
+
+    void TearDown() override { SetClientHostLink(m_previousLink); }
+
+    RecordingHostLink m_host;
+    CClientHostLink* m_previousLink = nullptr;
+    CQVCCreature* m_player = nullptr;
+    ObjectId m_item = kInvalidObjectId;
+};
+
+TEST_F(ClientAppCoreGameTest, AModuleThatGoesTakesEveryClientObjectAndThePlayersCreature)
+{
+    Core().combatCameraRequested = 1;
+    Core().partyDeathStarted = true;
+    const CGameObjectTable* const before = Core().objectTable.get();
+    m_app.UnloadModule();
+    EXPECT_EQ(m_app.GetModule(), nullptr);
+    EXPECT_EQ(m_app.GetPlayerCreatureId(), kInvalidObjectId);
+    EXPECT_EQ(Core().party.GetPlayerCreatureId(), kInvalidObjectId);
+    EXPECT_EQ(m_app.GetPlayerCreature(), nullptr);
+    EXPECT_EQ(m_app.GetGameObject(m_item), nullptr);
+    EXPECT_EQ(m_host.releasedSlots, (std::vector<std::int32_t>{0}));
+    EXPECT_EQ(Core().combatCameraRequested, 0);
+    EXPECT_FALSE(Core().partyDeathStarted);
+    // The new table files the next module's objects.
+    EXPECT_NE(Core().objectTable.get(), nullptr);
+    EXPECT_NE(Core().objectTable.get(), before);
+    CQVCCreature* const next = File<CQVCCreature>(30);
+    EXPECT_EQ(Core().updateList->AddObject(*next), 1);
+    EXPECT_EQ(m_app.GetCreatureById(next->GetId()), next);
+    // Without a module only the player's creature goes.
+    m_app.SetPlayerCreatureId(next->GetId());
+    m_app.UnloadModule();
+    EXPECT_EQ(m_app.GetPlayerCreatureId(), kInvalidObjectId);
+    EXPECT_EQ(m_app.GetCreatureById(next->GetId()), next);
+    EXPECT_EQ(m_host.releasedSlots.size(), 1u);
+}
+
+TEST_F(ClientAppCoreGameTest, AGameEndedWithQuitAfterEndingSetsBothQuitFlagsAndShowsNoMenu)
+{
+    Core().quitAfterEnding = 1;
+    m_app.EndGame();
+    EXPECT_EQ(Core().endReached, 1);
+    EXPECT_EQ(Core().QuitResult(), 1);
+    EXPECT_EQ(m_host.serversStopped, 1);
+    EXPECT_EQ(m_app.GetModule(), nullptr);
+    EXPECT_EQ(m_app.GetGameObject(m_item), nullptr);
+}
+
+TEST_F(ClientAppCoreGameTest, AGameEndedWithoutQuitAfterEndingLeavesTheProgramRunning)
+{
+    m_app.EndGame();
+    EXPECT_EQ(Core().endReached, 0);
+    EXPECT_EQ(Core().QuitResult(), 0);
+    EXPECT_EQ(m_host.serversStopped, 1);
+    EXPECT_EQ(m_app.GetModule(), nullptr);
+}
+
+TEST_F(ClientAppCoreTest, AStoredMessageBlockIsAZeroEndedCopyThatReplacesTheLastOne)
+{
+    const std::uint8_t bytes[] = {'q', 'u', 'a', 'y'};
+    m_app.StoreMessageBlock(4, bytes, 9);
+    EXPECT_EQ(Core().storedMessageBlock, (std::vector<std::uint8_t>{'q', 'u', 'a', 'y', 0}));
+    EXPECT_EQ(Core().storedMessageLength, 4u);
+    EXPECT_EQ(Core().storedMessageValue, 9u);
+    m_app.StoreMessageBlock(3, nullptr, 2);
+    EXPECT_TRUE(Core().storedMessageBlock.empty());
+    EXPECT_EQ(Core().storedMessageLength, 3u);
+    EXPECT_EQ(Core().storedMessageValue, 2u);
+    // No message object: nothing to send a saved game's request with.
+    EXPECT_EQ(m_app.SendLoadGameRequest(1, CExoText("Harbour"), CExoText("quay")), 0);
+    EXPECT_EQ(m_app.SendSaveGameRequest(1, CExoText("Harbour"), CExoText("Before the tide")), 0);
 }
 
 } // namespace
