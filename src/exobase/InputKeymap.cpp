@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "exobase/CExoInput.h"
 #include "exobase/CExoInputEventDesc.h"
@@ -83,10 +84,17 @@ public:
         if (value != 0) {
             CExoText text;
             text.Format("%d", static_cast<int>(value));
-            m_settings.WriteEntry(text, CExoText(kSettingsFileName), CExoText(kKeymappingSection),
-                                  row);
+            m_defaults.push_back({CExoText(kKeymappingSection), row, text});
         }
         return value;
+    }
+
+    // The defaults taken go to the settings file in one rewrite.
+    void SaveDefaults()
+    {
+        if (!m_defaults.empty())
+            m_settings.WriteEntries(CExoText(kSettingsFileName), m_defaults);
+        m_defaults.clear();
     }
 
 private:
@@ -112,6 +120,7 @@ private:
     const CExoInputKeymapTable& m_table;
     CExoSettingsFile& m_settings;
     CExoText m_defaultColumn;
+    std::vector<CExoSettingsEntry> m_defaults;
 };
 
 int DeviceOf(std::int32_t control)
@@ -191,6 +200,7 @@ int LoadInputKeymap(CExoInput& input, const CExoInputKeymapTable& table,
             DefinePairedAction(input, reader, action))
             ++defined;
     }
+    reader.SaveDefaults();
     for (std::int32_t action = kFirstAction; action <= kLastAction; ++action) {
         const CExoText row = ActionRow(action);
         if (action != kUnmappedAction && !reader.IsDisabled(row) && input.IsEventDefined(action))
