@@ -167,8 +167,17 @@ void CExoSoundSystem::SetSoundMode(std::int32_t mode)
         }
         return;
     }
-    if (static_cast<std::int32_t>(m_modes.size()) < kModeStackSize) {
-        m_modes.push_back(mode);
+    if (static_cast<std::int32_t>(m_modes.size()) >= kModeStackSize) {
+        return;
+    }
+    m_modes.push_back(mode);
+    if (mode == kSoundModeFadeAll) {
+        for (CExoSoundSource* source : std::vector<CExoSoundSource*>(m_sources)) {
+            source->FadeOut(kFadeAllMilliseconds);
+        }
+        for (CExoSoundStream* stream : std::vector<CExoSoundStream*>(m_streams)) {
+            stream->FadeOut(kFadeAllMilliseconds);
+        }
     }
 }
 

@@ -22,6 +22,9 @@ class CExoSoundSource;
 class CExoSoundStream;
 class CExoText;
 
+// Pushed before a load: every sound playing fades out over half a second.
+constexpr std::int32_t kSoundModeFadeAll = 1;
+constexpr std::uint32_t kFadeAllMilliseconds = 500;
 // Pushed by the lifecycle handlers: 5 pauses every sound, 6 resumes.
 constexpr std::int32_t kSoundModePauseAll = 5;
 constexpr std::int32_t kSoundModeResumeAll = 6;
@@ -73,8 +76,8 @@ public:
     std::int32_t Get3DVoices() const { return m_voices3D; }
 
     // Pushes a mode on the stack (0 pops the top one; a full stack takes no
-    // more). 5 pauses every sound and 6 resumes them, leaving the stack as it
-    // is.
+    // more); 1 fades out every sound that plays. 5 pauses every sound and 6
+    // resumes them, leaving the stack as it is.
     void SetSoundMode(std::int32_t mode);
     // The top of the stack, 0 when it is empty.
     std::int32_t GetMode() const;

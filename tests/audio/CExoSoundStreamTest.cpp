@@ -10,6 +10,7 @@
 #include <string>
 
 #include "SoundTestSupport.h"
+#include "audio/CExoSoundSource.h"
 #include "audio/CExoSoundSystem.h"
 #include "datatools/WaveBuilder.h"
 #include "exobase/CExoText.h"
@@ -310,6 +311,27 @@ TEST_F(CExoSoundStreamTest, PauseAllHoldsTheStreamUntilTheResume)
     EXPECT_GT(Loudness(Run(400)), 0.2) << "the half second left";
     Run(150);
     EXPECT_FALSE(stream.IsPlaying());
+}
+
+TEST_F(CExoSoundStreamTest, TheFadeAllModeFadesEverySoundAndStreamOutOverHalfASecond)
+{
+    AddWaves({{"tone", Tone()}});
+    WriteStream("streammusic", "loop.wav", Seconds(1));
+    CExoSoundStream stream;
+    stream.SetLooping(true);
+    ASSERT_EQ(stream.Play(CExoText("loop"), CExoSoundStream::kTypeWav, 0, 1), 1);
+    CExoSoundSource sound("tone");
+    sound.SetLooping(true);
+    sound.Play();
+    const double full = Loudness(Run(100));
+    m_sound->SetSoundMode(kSoundModeFadeAll);
+    EXPECT_EQ(m_sound->GetMode(), kSoundModeFadeAll);
+    Run(250);
+    EXPECT_NEAR(Loudness(m_loopback.Render(kFrameMilliseconds)), full * 0.5, full * 0.1) << "halfway down";
+    Run(250);
+    EXPECT_FALSE(stream.IsPlaying());
+    EXPECT_FALSE(sound.IsPlaying());
+    EXPECT_LT(Loudness(Run(kFrameMilliseconds)), kSilence);
 }
 
 TEST_F(CExoSoundStreamTest, AnMp3PlaysAndTheContentNotTheExtensionTellsTheKind)
