@@ -16,11 +16,14 @@
 #include "client/CQVCMessage.h"
 #include "client/CQVCTextMessage.h"
 #include "game/CQVParty.h"
+#include "exobase/CExoArray.h"
 #include "exobase/CExoText.h"
+#include "resources/CResName.h"
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CQVWorldClock.h"
 
 class CExoMovieHost;
+class CExoSoundStream;
 class CExoSoundSystem;
 class CExoMoviePlayer;
 class CExoResourceManager;
@@ -31,20 +34,10 @@ class CQVTlkTableHooks;
 class CQVCModule;
 class CQVGuiDirector;
 class CQVGuiInGameDirector;
+class CQVGuiPanel;
 class CNetLayer;
 class CGameObjectTable;
 class CClientExoApp;
-class CGameObject;
-class CQVCArea;
-class CQVCAreaOfEffectObject;
-class CQVCCreature;
-class CQVCDoor;
-class CQVCItem;
-class CQVCPlaceable;
-class CQVCProjectile;
-class CQVCSoundObject;
-class CQVCTrigger;
-class Gob;
 
 class CClientGuiLink;
 
@@ -60,20 +53,23 @@ public:
     ~CClientAppCore();
 
     // Makes and publishes the program's resource manager, unless one is
-    // published already, and adds the sources every session reads from: the
-    // loose-file folders, the key file "HD0:CHITIN", the patch and texture
-    // archives and the global resource image. A source that is absent is
-    // left out.
-    void AddResourceSources();
+    // published already, and adds the sources every session reads from, in
+    // their order: the loose-file folders, the key file "HD0:CHITIN", the
+    // patch and texture archives and the global resource image; the talk
+    // table is made after the override folders and the texture providers
+    // installed after the resource images' folder. A source that is absent
+    // is left out.
+    void AddResourceSources(CClientExoApp& client);
     // Removes those sources again and deletes the manager when it made it.
     void RemoveResourceSources();
 
     // Makes the game's talk table with the hooks it resolves tokens through
-    // and publishes it as the engine's talk table, then opens the dialogue
-    // file of the device's language and the text packs that are present. A
-    // dialogue file that does not open leaves the table empty: every text
-    // reads as empty.
-    void StartTalkTable(std::unique_ptr<CQVTlkTableHooks> hooks);
+    // and publishes it as the engine's talk table; OpenTalkTable then opens
+    // the dialogue file of the device's language and the text packs that
+    // are present. A dialogue file that does not open leaves the table
+    // empty: every text reads as empty.
+    void MakeTalkTable(std::unique_ptr<CQVTlkTableHooks> hooks);
+    void OpenTalkTable();
     // Unpublishes and deletes the talk table and forgets the cached texts.
     void DeleteTalkTable();
     CQVTlkTable* GetTalkTable() const { return talkTable.get(); }
@@ -199,89 +195,13 @@ public:
     // and deleted with its area and camera.
     CQVCModule& CreateModule();
     void DeleteModule();
+    // The module the server unloads goes from the client too.
+    void UnloadModule();
     // The party formation the player's party walks in.
     CQVParty party;
     // The creature the player controls, as the server last named it; the
     // invalid id while there is none.
     ObjectId playerCreatureId = kInvalidObjectId;
-
-    // ---- Objects, the player and the incoming records.
-    // The client object under the id; null for an unknown id. The typed
-    // look-ups also give null for an object of another type; the area
-    // look-up also finds the area the module shows.
-    CGameObject* GetGameObject(ObjectId clientId) const;
-    CQVCArea* GetAreaById(ObjectId clientId) const;
-    CQVCCreature* GetCreatureById(ObjectId clientId) const;
-    CQVCItem* GetItemById(ObjectId clientId) const;
-    CQVCTrigger* GetTriggerById(ObjectId clientId) const;
-    CQVCProjectile* GetProjectileById(ObjectId clientId) const;
-    CQVCPlaceable* GetPlaceableById(ObjectId clientId) const;
-    CQVCDoor* GetDoorById(ObjectId clientId) const;
-    CQVCAreaOfEffectObject* GetAreaOfEffectById(ObjectId clientId) const;
-    CQVCSoundObject* GetSoundObjectById(ObjectId clientId) const;
-    // The player's client creature: kept from the last look-up that found
-    // it, and looked up again whenever the player creature id differs from
-    // the one it was looked up for or the creature was destroyed.
-    CQVCCreature* GetPlayerCreature() const;
-    // The player creature id, which the party formation is told of too.
-    void SetPlayerCreatureId(ObjectId clientId);
-    // The creature goes: the player creature kept for it is forgotten.
-    void ForgetCreature(const CQVCCreature* creature);
-    // Client creature destruction: every client core forgets the creature.
-    static void ForgetCreatureEverywhere(const CQVCCreature* creature);
-    // The player record of the player id, or of the one whose creature the
-    // id names; null when none.
-    CQVCPlayer* FindPlayerById(std::uint32_t playerId) const;
-    CQVCPlayer* FindPlayerByCreatureId(ObjectId clientId) const;
-    // A record from the server: with the flag set it is ignored; 'P' game
-    // messages go to the message object, 'S' session records to the session
-    // handler, any other kind is ignored. Always 1 (handled).
-    std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* data, std::uint32_t size,
-                               std::int32_t flag);
-    // The flagged objects (the pointer passes over them): each id once.
-    void AddFlaggedObjectId(ObjectId clientId);
-    // Only the first box holding the id goes.
-    void RemoveFlaggedObjectId(ObjectId clientId);
-    void ClearFlaggedObjectIds() { flaggedObjectIds.clear(); }
-    bool IsFlaggedObjectId(ObjectId clientId) const;
-    // Set by the first notice of a death of the whole party, so that the
-    // death sequence starts once; cleared once the party is up again or the
-    // module goes.
-    bool partyDeathStarted = false;
-    void OnPartyRecovered() { partyDeathStarted = false; }
-
-    // ---- The module, the end of a game, saved games and model picking.
-    // The module the server unloads goes from the client: the screen clears
-    // to black, the player has no creature, the player's pause is lifted
-    // and, when a module was loaded, it goes with its area and every client
-    // object (a new empty table takes their place), the in-game interface
-    // lets go of it and the player's control is reset.
-    void UnloadModule(CClientExoApp& client);
-    // The end of a game: the server stops and the module goes. With quit
-    // after ending asked for, the end is reached (both quit flags: the
-    // program ends); otherwise the main menu comes back and the sound mode
-    // the game pushed is popped.
-    void EndGame(CClientExoApp& client);
-    // A block a message hands over: a copy of the bytes (when given) with a
-    // terminating zero, its length and the value that came with it; a new
-    // one frees the old.
-    void StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value);
-    std::vector<std::uint8_t> storedMessageBlock;
-    std::uint32_t storedMessageLength = 0;
-    std::uint32_t storedMessageValue = 0;
-    // A saved game's load or a save under the slot, through the message
-    // object; 0 without one or when it is not sent.
-    std::int32_t SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module);
-    std::int32_t SendSaveGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& description);
-    // The model parts the pointer picks among. For each flagged object the
-    // client has: its main part; for a creature also its second part and
-    // the main parts of the items in its hands (slots 16 and 32).
-    void CollectFlaggedModels(std::vector<Gob*>& models) const;
-    // The parts of one object: an item's parts 255 down to 251; a
-    // creature's main and second parts, the main part of its slot 1 item and
-    // parts 255 down to 251 of its hand items; any other object's main part.
-    // Absent parts are left out.
-    void CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const;
     // Set while the client waits for the server to confirm a change of the
     // party's leader.
     bool leaderChangePending = false;
@@ -291,8 +211,7 @@ public:
     // Whether the client shows the marker meshes of triggers.
     bool showTriggerMeshes = false;
     // Every member of the party is down: the in-game screen fades to black
-    // after twelve seconds. The server says so on every tick while the
-    // party is down; the sequence starts at the first of them only.
+    // after twelve seconds.
     void OnPlayerDeath();
     // The GUI director, made at start-up right after the options (when the
     // program installed a maker) and deleted at shutdown.
@@ -389,11 +308,120 @@ public:
     // sorted by string reference (CClientExoApp::GetTlkString).
     std::vector<std::pair<std::uint32_t, CExoText>> tlkStringCache;
 
-private:
-    // The player creature last looked up and the id it was looked up for.
-    mutable ObjectId cachedPlayerCreatureId = kInvalidObjectId;
-    mutable CQVCCreature* cachedPlayerCreature = nullptr;
+    // ---- Start-up and shutdown (CClientAppCore_StartUp.cpp) ----
+    // The client comes up in a fixed order: the settings file's keys, the
+    // resource sources, the sound system, the talk table of the device's
+    // language, the texture pack, the options, the display mode, the
+    // tables, the GUI directors and last the movie player. 0 on success.
+    // With loadMusic set, loadMusicName plays while the rest loads.
+    std::int32_t StartUp(CClientExoApp& client, std::int32_t loadMusic, const CExoText& loadMusicName);
+    // The session's objects: the rules, the walkable-surface mask of their
+    // surface materials and the key mapping. 1.
+    std::int32_t CreateSessionObjects(CClientExoApp& client);
+    // Undoes CreateSessionObjects; the texture pack goes back to none (the
+    // result of SetTexturePack(255)).
+    std::int32_t ReleaseSession(CClientExoApp& client);
+    // Undoes StartUp, in the reverse of the order things depend on.
+    void Shutdown();
+    // The screen: the settings' "Width" and "Height" when the platform lists
+    // that mode, else 1600 x 1200 x 32 at 60 Hz when listed, else the
+    // largest listed mode, always full screen at start-up.
+    void InitDisplayMode();
+    struct DisplaySettings {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        std::int32_t depth = 32;
+        std::int32_t refreshRate = 60;
+        // "Width" was in the settings file.
+        bool widthFound = false;
+    };
+    static DisplaySettings ReadDisplaySettings();
+    // Platform mode index, type 1 a window, 2 full screen, other values the
+    // renderer's present mode: 1 when applied or unchanged, 0 when the
+    // platform lists no such mode.
+    std::int32_t SetDisplayMode(std::int32_t modeIndex, std::int32_t type);
+    // The size the game lays itself out in: always 768 high; as wide as the
+    // game's screen when that is wider than 1024, as the mode when it is
+    // 1024 wide, else 1024.
+    static void GetLogicalScreenSize(std::int32_t gameScreenWidth, std::int32_t modeWidth, std::int32_t& width,
+                                     std::int32_t& height);
+    static bool IsStandardResolution(std::int32_t width, std::int32_t height);
+    static constexpr std::int32_t kNoDisplayMode = -1;
+    std::int32_t displayMode = kNoDisplayMode;
+    std::int32_t logicalWidth = 1024;
+    std::int32_t logicalHeight = 768;
+    // "AllowHighMonitorFrequency".
+    std::int32_t highRefreshAllowed = 0;
+    // "Disable Movies", and whether the start-up movies have played.
+    std::int32_t moviesDisabled = 0;
+    std::int32_t startupMoviesPlayed = 0;
+    // The inventory sounds by "inventorysnds" row (LoadInventorySounds); the
+    // empty name for a row without one or past the table.
+    void LoadInventorySounds();
+    CResName GetInventorySound(std::int32_t row) const;
+    std::unique_ptr<std::vector<CResName>> inventorySounds;
+    // "TooltipDelay Sec" and "EnableHardwareMouse".
+    void ReadInterfaceSettings();
+    // The talk table's language, its character types and its record.
+    void ApplyLanguage();
+    // The talk table's language; a language above 999 is a special language,
+    // with its record.
+    std::uint32_t language = 0;
+    struct SpecialLanguage {
+        CExoText texts[3];
+        std::int32_t numbers[2] = {0, 0};
+    };
+    bool specialLanguage = false;
+    std::unique_ptr<SpecialLanguage> specialLanguageRecord;
+    // The talk table's text of string reference 0, kept from start-up.
+    CExoText unknownText;
+    // Each walkable surface material's bit (row i of the surface table is
+    // bit i).
+    std::uint32_t walkableSurfaceMask = 0;
+    bool sessionObjectsCreated = false;
+    // Start-up movies: the list the next PlayQueuedStartupMovies plays, each
+    // with its skippable flag.
+    void PlayStartupMovies();
+    void QueueMovieWithFlag(const CExoText& name, std::int32_t flag);
+    // Finds the movie ("MOVIES:" first, then each live-content folder's
+    // movies) and appends its file path to the list once, recording it as
+    // shown; a name with an alias goes on as it stands. 0 when not found.
+    std::int32_t LocateAndQueueMovie(const CExoText& name, CExoArray<CExoText>& list);
+    void PlayQueuedStartupMovies(std::int32_t flag);
+    CExoArray<CExoText> startupMovies;
+    CExoArray<std::int32_t> startupMovieFlags;
+    // The title screen's main menu (CQVGuiMainMenu), which the client keeps;
+    // the menu before it, while the director still shows it.
+    void ShowMainMenu();
+    // The game starts: the menu leaves the director and is deleted.
+    void CloseMainMenu();
+    CQVGuiPanel* mainMenu = nullptr;
+    CQVGuiPanel* previousMainMenu = nullptr;
+    void DestroyMainMenus();
+    // A main menu waits for the module to come up before it goes.
+    std::int32_t pendingMenu = 0;
+    // Title music: variant 1 the menu's ("ziv_izize_diri"), 0 the quiet one
+    // ("vov_ovori_doz"), looping at the volume (0-127) in the priority
+    // group. The same music already playing goes on unless the restart flag
+    // is set (which each call clears); another is faded out first.
+    void PlayTitleMusic(std::int32_t variant, std::int32_t volume, std::int32_t group);
+    // Fades the title music out over half a second, then deletes it.
+    void StopTitleMusic();
+    // Fades the stream out over the time, servicing the sound system until
+    // it has passed.
+    static void FadeStream(CExoSoundStream& stream, std::uint32_t milliseconds);
+    // The load music (loadMusicName) loops while the client loads; an empty
+    // name holds the other sounds (sound mode 3) instead. Nothing without a
+    // sound system or while movies are queued.
+    void PlayLoadMusic();
+    void StopLoadMusic();
+    std::int32_t titleMusicRestart = 0;
+    CExoText loadMusicName;
+    std::unique_ptr<CExoSoundStream> titleMusic;
+    std::unique_ptr<CExoSoundStream> loadMusic;
+    // ---- end of start-up and shutdown ----
 
+private:
     // Declared before the table so that they outlive it.
     std::unique_ptr<CQVTlkTableHooks> talkTableHooks;
     std::unique_ptr<CQVTlkTable> talkTable;

@@ -10,7 +10,6 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientGuiLink.h"
 #include "client/CQVCArea.h"
-#include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCPlayer.h"
 #include "client/CQVCObjectUpdateList.h"
@@ -112,93 +111,82 @@ bool CClientExoApp::ConnectLocalPlayer()
     return m_core->netLayer->Connect(CExoText(kLocalPlayerName), CExoText(), CNetLayer::kConnectionPlayer) == 1;
 }
 
-std::int32_t CClientExoApp::StartUp(std::int32_t, const CExoText&, const CExoText&,
+std::int32_t CClientExoApp::StartUp(std::int32_t loadMusic, const CExoText& loadMusicName, const CExoText&,
                                     const CExoText&)
 {
     m_core->options = std::make_unique<CQVClientOptions>(this);
-    m_core->AddResourceSources();
-    // Textures and texture info come from the resources from here on.
-    InstallResourceProviders();
-    // The base library's read-ahead worker lives as long as the client.
-    if (!GetExoAsyncFileReader())
-        SetExoAsyncFileReader(new CExoAsyncFileReader());
-    // The scene's size culling asks the client whether its area runs a
-    // minigame.
-    SetMiniGameKindQuery(&GetMiniGameKind);
-    // The renderer object lives as long as the client holds it.
-    if (!GetVorpen())
-        GetRenderer();
-    // Sounds read their samples through the resource sources.
-    m_core->InitSound();
-    // The talk table reads its token table through the resource sources, so
-    // it opens once they are all in place.
-    m_core->StartTalkTable(std::make_unique<ClientTalkTableHooks>(*this));
-    // The player's options, once the sound system is there to take their
-    // volumes; the screen takes their brightness.
-    m_core->options->Load();
-    if (CVorpen* renderer = GetVorpen())
-        renderer->SetGamma(1, m_core->options->GetGamma());
-    // The display is made at the top of the first frame, from the display
-    // globals, the way every later display change is served.
-    Zel::GetEntryState().displayChangeRequest = 1;
-    // The GUI director's own panels read their layouts from the sources.
-    m_core->StartGuiDirector(*this);
-    m_core->StartMoviePlayer(std::make_unique<ClientMovieHost>(*this));
-    m_core->StartInGameGuiDirector();
-    m_core->message = std::make_unique<CQVCMessage>(*this);
-    m_core->textMessage = std::make_unique<CQVCTextMessage>(m_core->serverInfo);
-    return 0;
+    return m_core->StartUp(*this, loadMusic, loadMusicName);
 }
 
 void CClientExoApp::Shutdown()
 {
-    // The world's gobs and models go while the renderer and the resources
-    // they came from are still there.
-    m_core->loadedModule = nullptr;
-    m_core->clientModule.reset();
-    m_core->DeleteInGameGuiDirector();
-    // After the in-game panels, which leave it as they go.
-    m_core->DeleteGuiDirector();
-    m_core->DeleteMoviePlayer();
-    m_core->DeleteSoundSystem();
-    // A session that was never released leaves no rules behind.
-    m_core->DeleteRules();
-    m_core->DeleteTalkTable();
-    // Preloaded models hold resources of the sources about to go.
-    ReleasePreloadedModels();
-    // The manager lets go of a read ahead in flight on the reader, so it goes
-    // first.
-    m_core->RemoveResourceSources();
-    if (CExoAsyncFileReader* reader = GetExoAsyncFileReader()) {
-        SetExoAsyncFileReader(nullptr);
-        delete reader;
-    }
-    if (CVorpen* renderer = GetVorpen()) {
-        renderer->Shutdown(0, 1);
-        ReleaseRenderer();
-    }
-    m_core->options.reset();
-    m_core->textMessage.reset();
-    m_core->message.reset();
+    m_core->Shutdown();
 }
 
 void CClientExoApp::CreateSessionObjects()
 {
-    m_core->CreateRules();
-    // The input object may come later, with the display; it registers the
-    // mappings again when it does.
-    m_core->inputMappingsLoaded = true;
-    RegisterInputMappings();
+    m_core->CreateSessionObjects(*this);
 }
 
-void CClientExoApp::ReleaseSession()
+std::int32_t CClientExoApp::ReleaseSession()
 {
-    m_core->DeleteRules();
+    return m_core->ReleaseSession(*this);
 }
 
-void CClientExoApp::PlayStartupMovies() {}
+void CClientExoApp::PlayStartupMovies()
+{
+    m_core->PlayStartupMovies();
+}
 
-void CClientExoApp::ShowMainMenu(std::int32_t) {}
+void CClientExoApp::QueueStartupMovie(const CExoText& name, std::int32_t flag)
+{
+    m_core->QueueMovieWithFlag(name, flag);
+}
+
+void CClientExoApp::PlayStartupMovieQueue(std::int32_t flag)
+{
+    m_core->PlayQueuedStartupMovies(flag);
+}
+
+void CClientExoApp::ShowMainMenu()
+{
+    m_core->ShowMainMenu();
+}
+
+void CClientExoApp::PlayTitleMusic(std::int32_t variant, std::int32_t volume, std::int32_t group)
+{
+    m_core->PlayTitleMusic(variant, volume, group);
+}
+
+void CClientExoApp::StopTitleMusic()
+{
+    m_core->StopTitleMusic();
+}
+
+void CClientExoApp::StopLoadMusic()
+{
+    m_core->StopLoadMusic();
+}
+
+std::int32_t CClientExoApp::SetDisplayMode(std::int32_t modeIndex, std::int32_t type)
+{
+    return m_core->SetDisplayMode(modeIndex, type);
+}
+
+bool CClientExoApp::IsStandardResolution(std::int32_t width, std::int32_t height) const
+{
+    return CClientAppCore::IsStandardResolution(width, height);
+}
+
+CResName CClientExoApp::GetInventorySound(std::int32_t row) const
+{
+    return m_core->GetInventorySound(row);
+}
+
+std::uint32_t CClientExoApp::GetWalkableSurfaceMask() const
+{
+    return m_core->walkableSurfaceMask;
+}
 
 void CClientExoApp::SetLoadBarStageShare(std::int32_t stage, std::int32_t percent)
 {
@@ -228,6 +216,16 @@ std::int32_t CClientExoApp::RunFrame()
     if (CNetLayer* net = m_core->netLayer.get()) {
         net->DrainIncoming(true);
         net->UpdateConnectionState(CNetLayer::kClientSide);
+    }
+    // The module start: once the module has its area (the frame that
+    // builds it, so that the panels the menu covered are drawn behind the
+    // load), the main menu goes and the game takes the input.
+    if (m_core->mainMenu != nullptr && m_core->loadedModule != nullptr &&
+        m_core->loadedModule->GetArea() != nullptr) {
+        m_core->CloseMainMenu();
+        SetInputMode(0, 0);
+        m_core->StopTitleMusic();
+        m_core->StopLoadMusic();
     }
     UpdatePartyLeader();
     m_core->UpdateConversation();
@@ -262,10 +260,11 @@ void CClientExoApp::EndFrame() {}
 void CClientExoApp::UpdatePartyLeader()
 {
     CQVParty& party = m_core->party;
-    if (party.GetMemberCount() == 0) {
+    CServerExoApp* const server = GetServerExoApp();
+    if (server == nullptr || party.GetMemberCount() == 0) {
         return;
     }
-    const CQVCCreature* const leader = GetCreatureById(party.GetMemberId(0));
+    const CQVSCreature* const leader = server->FindCreature(ClientToServerObjectId(party.GetMemberId(0)));
     if (leader == nullptr) {
         return;
     }
@@ -303,7 +302,8 @@ bool CClientExoApp::LoadSavedGame(std::int32_t number, const CExoText& saveName,
     if (!RenameAliasedDirectory(CExoText(kFutureGameFolder), CExoText(kGameInProgressFolder))) {
         return false;
     }
-    return SendLoadGameRequest(static_cast<std::uint32_t>(number), saveName, moduleName) != 0;
+    return m_core->message != nullptr &&
+           m_core->message->SendLoadGameRequest(static_cast<std::uint32_t>(number), saveName, moduleName);
 }
 
 void CClientExoApp::PlayQueuedMovies()
@@ -376,90 +376,29 @@ CGameObjectTable* CClientExoApp::GetObjectTable() const
     return m_core->objectTable.get();
 }
 
-CQVCModule* CClientExoApp::CreateModule()
-{
-    return &m_core->CreateModule();
-}
-
-void CClientExoApp::UnloadModule()
-{
-    m_core->UnloadModule(*this);
-}
-
-void CClientExoApp::EndGame()
-{
-    m_core->EndGame(*this);
-}
-
-void CClientExoApp::StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value)
-{
-    m_core->StoreMessageBlock(length, bytes, value);
-}
-
-std::int32_t CClientExoApp::SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module)
-{
-    return m_core->SendLoadGameRequest(slot, name, module);
-}
-
-std::int32_t CClientExoApp::SendSaveGameRequest(std::uint32_t slot, const CExoText& name,
-                                                const CExoText& description)
-{
-    return m_core->SendSaveGameRequest(slot, name, description);
-}
-
-void CClientExoApp::CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const
-{
-    m_core->CollectObjectModels(clientId, models);
-}
-
 CGameObject* CClientExoApp::GetGameObject(ObjectId clientId) const
 {
-    return m_core->GetGameObject(clientId);
-}
-
-CQVCArea* CClientExoApp::GetAreaById(ObjectId clientId) const
-{
-    return m_core->GetAreaById(clientId);
+    CGameObject* object = nullptr;
+    m_core->objectTable->GetObject(clientId, object);
+    return object;
 }
 
 CQVCCreature* CClientExoApp::GetCreatureById(ObjectId clientId) const
 {
-    return m_core->GetCreatureById(clientId);
+    CGameObject* const object = GetGameObject(clientId);
+    return object != nullptr ? object->AsClientCreature() : nullptr;
 }
 
 CQVCItem* CClientExoApp::GetItemById(ObjectId clientId) const
 {
-    return m_core->GetItemById(clientId);
-}
-
-CQVCTrigger* CClientExoApp::GetTriggerById(ObjectId clientId) const
-{
-    return m_core->GetTriggerById(clientId);
-}
-
-CQVCProjectile* CClientExoApp::GetProjectileById(ObjectId clientId) const
-{
-    return m_core->GetProjectileById(clientId);
-}
-
-CQVCPlaceable* CClientExoApp::GetPlaceableById(ObjectId clientId) const
-{
-    return m_core->GetPlaceableById(clientId);
-}
-
-CQVCDoor* CClientExoApp::GetDoorById(ObjectId clientId) const
-{
-    return m_core->GetDoorById(clientId);
-}
-
-CQVCAreaOfEffectObject* CClientExoApp::GetAreaOfEffectById(ObjectId clientId) const
-{
-    return m_core->GetAreaOfEffectById(clientId);
+    CGameObject* const object = GetGameObject(clientId);
+    return object != nullptr ? object->AsClientItem() : nullptr;
 }
 
 CQVCSoundObject* CClientExoApp::GetSoundObjectById(ObjectId clientId) const
 {
-    return m_core->GetSoundObjectById(clientId);
+    CGameObject* const object = GetGameObject(clientId);
+    return object != nullptr ? object->AsClientSoundObject() : nullptr;
 }
 
 ObjectId CClientExoApp::GetPlayerCreatureId() const
@@ -467,19 +406,9 @@ ObjectId CClientExoApp::GetPlayerCreatureId() const
     return m_core->playerCreatureId;
 }
 
-CQVCCreature* CClientExoApp::GetPlayerCreature() const
-{
-    return m_core->GetPlayerCreature();
-}
-
 void CClientExoApp::SetPlayerCreatureId(ObjectId clientId)
 {
-    m_core->SetPlayerCreatureId(clientId);
-}
-
-void CClientExoApp::ForgetCreature(const CQVCCreature* creature)
-{
-    m_core->ForgetCreature(creature);
+    m_core->playerCreatureId = clientId;
 }
 
 void CClientExoApp::SetLeaderChangePending(bool pending)
@@ -487,34 +416,33 @@ void CClientExoApp::SetLeaderChangePending(bool pending)
     m_core->leaderChangePending = pending;
 }
 
-CQVCPlayer* CClientExoApp::FindPlayerById(std::uint32_t playerId) const
-{
-    return m_core->FindPlayerById(playerId);
-}
-
 CQVCPlayer* CClientExoApp::FindPlayerByCreatureId(ObjectId clientId) const
 {
-    return m_core->FindPlayerByCreatureId(clientId);
+    for (const std::unique_ptr<CQVCPlayer>& player : m_core->players) {
+        if (player->creatureId == clientId) {
+            return player.get();
+        }
+    }
+    return nullptr;
 }
 
 void CClientExoApp::AddFlaggedObjectId(ObjectId clientId)
 {
-    m_core->AddFlaggedObjectId(clientId);
+    if (!IsFlaggedObjectId(clientId)) {
+        m_core->flaggedObjectIds.push_back(clientId);
+    }
 }
 
 void CClientExoApp::RemoveFlaggedObjectId(ObjectId clientId)
 {
-    m_core->RemoveFlaggedObjectId(clientId);
-}
-
-void CClientExoApp::ClearFlaggedObjectIds()
-{
-    m_core->ClearFlaggedObjectIds();
+    std::vector<ObjectId>& ids = m_core->flaggedObjectIds;
+    ids.erase(std::remove(ids.begin(), ids.end(), clientId), ids.end());
 }
 
 bool CClientExoApp::IsFlaggedObjectId(ObjectId clientId) const
 {
-    return m_core->IsFlaggedObjectId(clientId);
+    const std::vector<ObjectId>& ids = m_core->flaggedObjectIds;
+    return std::find(ids.begin(), ids.end(), clientId) != ids.end();
 }
 
 void CClientExoApp::LockInput(std::uint32_t reasons)
@@ -768,10 +696,16 @@ CNetLayer* CClientExoApp::GetNetLayer() const
     return m_core->netLayer.get();
 }
 
-std::int32_t CClientExoApp::HandleMessage(std::uint32_t playerId, const std::uint8_t* payload, std::uint32_t length,
+std::int32_t CClientExoApp::HandleMessage(std::uint32_t, const std::uint8_t* payload, std::uint32_t length,
                                           std::int32_t sessionFlag)
 {
-    return m_core->HandleMessage(playerId, payload, length, sessionFlag);
+    if (sessionFlag != 0 || payload == nullptr || length == 0)
+        return 1;
+    if (payload[0] == CQVMessage::kServerToClient && m_core->message)
+        m_core->message->HandleServerMessage(payload, length);
+    else if (payload[0] == 'S' && m_core->textMessage)
+        m_core->textMessage->HandleTextMessage(payload, length);
+    return 1;
 }
 
 void CClientExoApp::PostClientEvent(std::int32_t event)

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CQVGuiDirector;
+class CQVGuiPanel;
 
 class CClientGuiLink {
 public:
@@ -51,4 +52,15 @@ public:
     // The notice that the player's game ended in death; its OK returns to
     // the main menu.
     virtual void ShowGameOver() = 0;
+
+    // The title screen's main menu (CQVGuiMainMenu), made for this director;
+    // the caller keeps and deletes it. The panels the client keeps go on
+    // and off the screen through the director's own list.
+    virtual CQVGuiPanel* CreateMainMenu() = 0;
+    virtual void AddPanel(CQVGuiPanel* panel, std::uint32_t flags, bool playSound) = 0;
+    virtual std::int32_t HasPanel(const CQVGuiPanel* panel) const = 0;
+    virtual std::int32_t RemovePanel(CQVGuiPanel* panel) = 0;
+    // Deletes a panel: later, marked for the director's next pass; else now,
+    // off the director's list first.
+    virtual void DeletePanel(CQVGuiPanel* panel, bool later) = 0;
 };

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "audio/CExoSoundSource.h"
-#include "client/CClientAppCore.h"
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCMessage.h"
 #include "exobase/CExoSystem.h"
@@ -15,12 +14,7 @@
 
 CQVCCreature::CQVCCreature() : CQVCObject(kObjectTypeCreature) {}
 
-// The client keeps the player's creature from its last look-up: it forgets
-// the creature as it goes.
-CQVCCreature::~CQVCCreature()
-{
-    CClientAppCore::ForgetCreatureEverywhere(this);
-}
+CQVCCreature::~CQVCCreature() = default;
 
 namespace {
 

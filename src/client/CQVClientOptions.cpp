@@ -413,8 +413,11 @@ void CQVClientOptions::SetGrass(std::int32_t value)
 void CQVClientOptions::SetTextureQuality(std::int32_t value)
 {
     textureQuality = static_cast<std::uint8_t>(value);
+    // A quality past the packs' rows asks for the pack the start-up takes
+    // for it (row 2), so that the settings' value never leaves the client
+    // without a pack.
     if (m_client != nullptr)
-        m_client->SetTexturePack(value);
+        m_client->SetTexturePack(value <= 3 ? value : 2);
 }
 
 void CQVClientOptions::SetFrameBuffer(std::int32_t value)

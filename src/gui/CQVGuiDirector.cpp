@@ -22,6 +22,7 @@
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/CQVGuiScene.h"
 #include "gui/CQVGuiText.h"
+#include "gui/frontend/CQVGuiMainMenu.h"
 #include "gui/GuiCursorTextures.h"
 #include "gui/GuiPulse.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
@@ -1277,6 +1278,23 @@ CQVGuiInGameSoloModeQuery& CQVGuiDirector::GetSoloModeQuery()
     if (m_soloModeQuery == nullptr)
         m_soloModeQuery = std::make_unique<CQVGuiInGameSoloModeQuery>(this);
     return *m_soloModeQuery;
+}
+
+CQVGuiPanel* CQVGuiDirector::CreateMainMenu()
+{
+    return new CQVGuiMainMenu(this);
+}
+
+void CQVGuiDirector::DeletePanel(CQVGuiPanel* panel, bool later)
+{
+    if (panel == nullptr)
+        return;
+    if (later) {
+        panel->DeleteLater();
+        return;
+    }
+    RemovePanel(panel);
+    delete panel;
 }
 
 void CQVGuiDirector::ShowGameOver()

@@ -121,12 +121,14 @@ public:
     void ShowGameOver() override;
 
     // Panels.
-    void AddPanel(CQVGuiPanel* panel, std::uint32_t flags, bool playSound);
+    CQVGuiPanel* CreateMainMenu() override;
+    void AddPanel(CQVGuiPanel* panel, std::uint32_t flags, bool playSound) override;
     std::int32_t PushModalPanel(CQVGuiPanel* panel);
     CQVGuiPanel* PopModalPanel();
-    std::int32_t RemovePanel(CQVGuiPanel* panel);
+    std::int32_t RemovePanel(CQVGuiPanel* panel) override;
+    void DeletePanel(CQVGuiPanel* panel, bool later) override;
     void SendPanelToBack(CQVGuiPanel* panel);
-    std::int32_t HasPanel(const CQVGuiPanel* panel) const;
+    std::int32_t HasPanel(const CQVGuiPanel* panel) const override;
     std::int32_t IsTopPanel(const CQVGuiPanel* panel) const;
     bool IsModal(const CQVGuiPanel* panel) const;
     void HideAllPanels();

@@ -17,6 +17,10 @@ struct EntryState {
     std::int32_t screenHeight = 600;
     std::int32_t refreshRate = 60;
     std::uint8_t colourDepth = 32;
+    // The settings' "AllowWindowedMode": a display may be a window; and
+    // their "Stretched".
+    std::int32_t windowedModeAllowed = 1;
+    std::int32_t stretched = 0;
 
     // 0 none; 1 or 2 asks the frame loop to re-create the display (2 = full
     // screen). Served at the top of the next frame.

@@ -4,18 +4,30 @@
 // errors; shutdown takes each of them off its program-wide pointer again.
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cctype>
+#include <clocale>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "ClientFolderFixture.h"
+#include "audio/CExoSoundStream.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "datatools/Archives.h"
 #include "datatools/ImageBuilder.h"
+#include "datatools/RuleTableSet.h"
 #include "datatools/TlkBuilder.h"
 #include "datatools/TwoDABuilder.h"
+#include "datatools/WaveBuilder.h"
+#include "datatools/WalkmeshBuilder.h"
 #include "exobase/CExoLog.h"
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
@@ -26,15 +38,20 @@
 #include "render/scene/FrameLists.h"
 #include "render/scene/Scene.h"
 #include "render/textures/ResourceProviders.h"
+#include "render/textures/TextureLoading.h"
 #include "render/textures/Texture.h"
 #include "render/textures/TextureTestSupport.h"
 #include "server/app/CQVWorldClock.h"
 #include "game/CGameObject.h"
+#include "platform/DisplayMetrics.h"
+#include "platform/EntryState.h"
 #include "platform/WinRuntime.h"
+#include "platform/win32/DisplaySettings.h"
 #include "platform/movie/MovieTestSupport.h"
 #include "resources/CExoLocText.h"
 #include "resources/CQVTlkTable.h"
 #include "server/rules/CQVRules.h"
+#include "support/AliasedFolderFixture.h"
 #include "support/ScopedEnvironment.h"
 
 namespace {
@@ -368,6 +385,368 @@ TEST_F(ClientStartUpTest, TexturesComeFromTheResourcesOnceTheClientStarts)
     EXPECT_EQ(CVorpenModel::Preloaded().size(), 1u);
     m_client.Shutdown();
     EXPECT_TRUE(CVorpenModel::Preloaded().empty());
+}
+
+} // namespace
+
+namespace {
+
+// Start-up as the settings file and the device decide it: the display mode,
+// the layout size, the texture pack, the sound start, the language, and the
+// session's tables.
+class ClientStartUpSettingsTest : public ClientStartUpTest {
+protected:
+    void SetUp() override
+    {
+        ClientStartUpTest::SetUp();
+        std::filesystem::remove(m_settingsPath);
+        const DataTools::RuleTableSet tables = DataTools::BuildRuleTableSet();
+        for (const char* name : {"texpacks", "inventorysnds", "surfacemat"})
+            Write(std::string("override/") + name + ".2da", DataTools::BuildRuleTableFile(tables.tables.at(name)));
+        m_savedEntry = Zel::GetEntryState();
+    }
+
+    void TearDown() override
+    {
+        Zel::SetDisplayModeList(nullptr);
+        Zel::ResetDeviceProfile();
+        Zel::GetEntryState() = m_savedEntry;
+        ClearArchiveSlot(1);
+        ClearArchiveSlot(2);
+        SetDynamicTextureShare(0.5f);
+        SetTextureBudget(kDefaultTextureBudget);
+        std::filesystem::remove(m_settingsPath);
+        ClientStartUpTest::TearDown();
+    }
+
+    void WriteSettings(const std::string& text) const { std::ofstream(m_settingsPath, std::ios::binary) << text; }
+
+    std::string ReadSettings() const
+    {
+        std::ifstream file(m_settingsPath, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+
+    static SDL_DisplayMode Mode(int width, int height, int refresh)
+    {
+        SDL_DisplayMode mode{};
+        mode.format = SDL_PIXELFORMAT_ARGB8888;
+        mode.w = width;
+        mode.h = height;
+        mode.refresh_rate = refresh;
+        return mode;
+    }
+
+    const std::filesystem::path m_settingsPath = Zel::Test::DevicePath(kSettingsFileName);
+    Zel::EntryState m_savedEntry;
+};
+
+TEST_F(ClientStartUpSettingsTest, TheDisplayStartsAtTheSettingsModeElseTheLargestPreferringSixteenHundred)
+{
+    struct Case {
+        const char* what;
+        const char* settings;
+        std::vector<SDL_DisplayMode> modes;
+        std::int32_t expectedMode;
+    };
+    const Case cases[] = {
+        {"no settings, 1600 x 1200 at 60 listed", "",
+         {Mode(800, 600, 60), Mode(1600, 1200, 60), Mode(1920, 1080, 60), Mode(1920, 1200, 60)}, 1},
+        {"no settings, 1600 x 1200 only at 75: the largest", "",
+         {Mode(800, 600, 60), Mode(1600, 1200, 75), Mode(1920, 1200, 60), Mode(1920, 1200, 50)}, 2},
+        {"an empty graphics section", "[Graphics Options]\n", {Mode(1024, 768, 60), Mode(1280, 960, 60)}, 1},
+        {"the settings' mode", "[Graphics Options]\nWidth=1280\nHeight=960\nRefreshRate=60\n",
+         {Mode(1600, 1200, 60), Mode(1280, 960, 60)}, 1},
+        {"the settings' mode unlisted: 800 x 600", "[Graphics Options]\nWidth=1152\nHeight=864\n",
+         {Mode(1600, 1200, 60), Mode(800, 600, 60)}, 1},
+    };
+    Zel::DeviceProfile desktop;
+    desktop.pointWidth = 2560;
+    desktop.pointHeight = 1440;
+    Zel::SetDeviceProfile(desktop);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteSettings(c.settings);
+        Zel::SetDisplayModeList(&c.modes);
+        Zel::GetEntryState().displayChangeRequest = 0;
+        StartClient();
+        EXPECT_EQ(m_client.GetCore()->displayMode, c.expectedMode);
+        const SDL_DisplayMode& mode = c.modes[static_cast<std::size_t>(c.expectedMode)];
+        // A screen wider than 1024 is the layout's width; start-up asks for
+        // the whole screen.
+        EXPECT_EQ(Zel::GetEntryState().screenWidth, 2560);
+        EXPECT_EQ(Zel::GetEntryState().screenHeight, 768);
+        EXPECT_EQ(Zel::GetEntryState().colourDepth, 32) << mode.w;
+        EXPECT_EQ(Zel::GetEntryState().displayChangeRequest, 2);
+        m_client.Shutdown();
+    }
+}
+
+TEST_F(ClientStartUpSettingsTest, TheLayoutIs768HighAndAsWideAsTheScreenTheModeOr1024)
+{
+    // A screen 1366 wide is its own width; 1024 wide, the mode's; narrower,
+    // 1024.
+    struct Case {
+        std::int32_t screen;
+        std::int32_t width;
+    };
+    for (const Case& c : {Case{1366, 1366}, Case{1024, 1600}, Case{960, 1024}}) {
+        std::int32_t width = 0;
+        std::int32_t height = 0;
+        CClientAppCore::GetLogicalScreenSize(c.screen, 1600, width, height);
+        EXPECT_EQ(width, c.width) << c.screen;
+        EXPECT_EQ(height, 768) << c.screen;
+    }
+
+    // Through the devices' screens: a wide phone's drawing area (1333), a
+    // desktop 1024 wide, a small phone's (960). A window asked for is full
+    // screen when the layout does not fit inside the desktop, which on
+    // these screens it never does.
+    struct Device {
+        Zel::DeviceKind kind;
+        int pointWidth;
+        int pointHeight;
+        std::int32_t width;
+        std::int32_t request;
+    };
+    const std::vector<SDL_DisplayMode> modes = {Mode(1600, 1200, 60), Mode(640, 480, 60)};
+    Zel::SetDisplayModeList(&modes);
+    StartClient();
+    CClientAppCore& core = *m_client.GetCore();
+    for (const Device& device : {Device{Zel::DeviceKind::Phone, 736, 414, 1333, 2},
+                                 Device{Zel::DeviceKind::Desktop, 1024, 768, 1600, 2},
+                                 Device{Zel::DeviceKind::Phone, 480, 320, 1024, 2},
+                                 Device{Zel::DeviceKind::Desktop, 1920, 1080, 1920, 2}}) {
+        SCOPED_TRACE(device.pointWidth);
+        Zel::DeviceProfile profile;
+        profile.kind = device.kind;
+        profile.pointWidth = device.pointWidth;
+        profile.pointHeight = device.pointHeight;
+        Zel::SetDeviceProfile(profile);
+        core.displayMode = CClientAppCore::kNoDisplayMode;
+        ASSERT_EQ(m_client.SetDisplayMode(0, 1), 1);
+        EXPECT_EQ(Zel::GetEntryState().screenWidth, device.width);
+        EXPECT_EQ(Zel::GetEntryState().screenHeight, 768);
+        EXPECT_EQ(Zel::GetEntryState().displayChangeRequest, device.request);
+    }
+    // The mode in use changes nothing; one the platform does not list fails.
+    Zel::GetEntryState().displayChangeRequest = 0;
+    EXPECT_EQ(m_client.SetDisplayMode(0, 2), 1);
+    EXPECT_EQ(Zel::GetEntryState().displayChangeRequest, 0);
+    EXPECT_EQ(m_client.SetDisplayMode(2, 2), 0);
+    EXPECT_EQ(core.displayMode, 0);
+    EXPECT_TRUE(m_client.IsStandardResolution(1280, 960));
+    EXPECT_FALSE(m_client.IsStandardResolution(1280, 720));
+    m_client.Shutdown();
+}
+
+TEST_F(ClientStartUpSettingsTest, EveryTextureQualityAppliesThePackOfRowTwo)
+{
+    for (const char* pack : {"tpa", "guia", "tpc", "guic"}) {
+        const DataTools::ArchiveEntry entry{std::string(pack) + "_mark", 3, "mark"};
+        Write(std::string("texturepacks/") + pack + ".erf", DataTools::BuildErf({.entries = {entry}}));
+    }
+    m_system.GetPathAliases().AddAlias("TEXTUREPACKS", (std::string(kFolder) + "\\texturepacks").c_str());
+    for (const char* quality : {"7", "0", "2"}) {
+        SCOPED_TRACE(quality);
+        WriteSettings(std::string("[Graphics Options]\nTexture Quality=") + quality + "\n");
+        ClearArchiveSlot(1);
+        ClearArchiveSlot(2);
+        SetTextureBudget(kDefaultTextureBudget);
+        StartClient();
+        EXPECT_EQ(m_client.GetCore()->texturePack, 2);
+        EXPECT_STREQ(GetArchiveSlot(1), "TEXTUREPACKS:tpa");
+        EXPECT_STREQ(GetArchiveSlot(2), "TEXTUREPACKS:guia");
+        EXPECT_EQ(GetTextureBudget(), 128 << 20);
+
+        // The pack in use changes nothing.
+        SetTextureBudget(kDefaultTextureBudget);
+        EXPECT_EQ(m_client.SetTexturePack(2), 1);
+        EXPECT_EQ(GetTextureBudget(), kDefaultTextureBudget);
+        // The session's end leaves no pack chosen.
+        m_client.CreateSessionObjects();
+        EXPECT_EQ(m_client.ReleaseSession(), 0);
+        EXPECT_EQ(m_client.GetCore()->texturePack, CClientAppCore::kNoTexturePack);
+        m_client.Shutdown();
+    }
+    // Past the table's rows nothing is applied.
+    StartClient();
+    EXPECT_EQ(m_client.SetTexturePack(3), 0);
+    EXPECT_EQ(m_client.GetCore()->texturePack, 3);
+    m_client.Shutdown();
+}
+
+TEST_F(ClientStartUpSettingsTest, ASoundStartThatDiedAsksForSoftwareMixingNextTime)
+{
+    for (const char* init : {"1", "0"}) {
+        SCOPED_TRACE(init);
+        WriteSettings(std::string("[Sound Options]\nSound Init=") + init + "\n");
+        StartClient();
+        const std::string settings = ReadSettings();
+        EXPECT_NE(settings.find(std::string("Force Software=") + init), std::string::npos) << settings;
+        EXPECT_NE(settings.find("Sound Init=0"), std::string::npos) << settings;
+        EXPECT_NE(settings.find("Number 2D Voices=24"), std::string::npos) << settings;
+        EXPECT_NE(settings.find("2D3D Bias=0.00"), std::string::npos) << settings;
+        m_client.Shutdown();
+    }
+    // The interface keys are written when absent, the delay when not
+    // positive.
+    WriteSettings("[Game Options]\nTooltipDelay Sec=-3\n");
+    StartClient();
+    EXPECT_NE(ReadSettings().find("TooltipDelay Sec=1"), std::string::npos) << ReadSettings();
+    EXPECT_NE(ReadSettings().find("EnableHardwareMouse=1"), std::string::npos) << ReadSettings();
+    EXPECT_TRUE(m_client.GetOptions()->hardwareMouse);
+    m_client.Shutdown();
+}
+
+TEST_F(ClientStartUpSettingsTest, TheTalkTablesLanguageSetsTheCharacterTypesAndTheSpecialLanguage)
+{
+    const ScopedEnvironment english("LANGUAGE", "en");
+    // The Central European character set where the system has it: built
+    // here when the system can build it.
+    const std::filesystem::path locales = m_folder / "locales";
+    std::filesystem::create_directories(locales);
+    const std::string build = "localedef -i pl_PL -f CP1250 " + (locales / "pl_PL.CP1250").string() + " >/dev/null 2>&1";
+    const bool built = std::system(build.c_str()) == 0;
+    const ScopedEnvironment localePath("LOCPATH", locales.c_str());
+    const std::string before = std::setlocale(LC_CTYPE, nullptr);
+
+    struct Case {
+        std::uint32_t language;
+        bool special;
+    };
+    for (const Case& c : {Case{0, false}, Case{5, false}, Case{1000, true}}) {
+        SCOPED_TRACE(c.language);
+        WriteTalkTable("dialog.tlk", c.language, "");
+        StartClient();
+        EXPECT_EQ(m_client.GetLanguage(), c.language);
+        EXPECT_EQ(m_client.GetCore()->specialLanguage, c.special);
+        EXPECT_EQ(m_client.GetCore()->specialLanguageRecord != nullptr, c.special);
+        EXPECT_STREQ(m_client.GetCore()->unknownText.GetChars(), "Unknown");
+        const std::string ctype = std::setlocale(LC_CTYPE, nullptr);
+        if (c.language == 5 && built)
+            EXPECT_EQ(ctype, "pl_PL.CP1250");
+        else
+            EXPECT_EQ(ctype, before);
+        m_client.Shutdown();
+        EXPECT_EQ(m_client.GetCore()->specialLanguageRecord, nullptr);
+        std::setlocale(LC_CTYPE, before.c_str());
+    }
+}
+
+TEST_F(ClientStartUpSettingsTest, TheSessionReadsTheWalkableSurfacesAndTheInventorySounds)
+{
+    StartClient();
+    EXPECT_STREQ(m_client.GetInventorySound(0).GetCString(), "it_cloth_rustle");
+    EXPECT_FALSE(m_client.GetInventorySound(1).IsSet());
+    EXPECT_STREQ(m_client.GetInventorySound(2).GetCString(), "it_metal_clink");
+    EXPECT_FALSE(m_client.GetInventorySound(3).IsSet());
+    EXPECT_FALSE(m_client.GetInventorySound(-1).IsSet());
+
+    m_client.CreateSessionObjects();
+    const DataTools::TwoDATable surfaces = DataTools::SurfaceMaterialTable();
+    std::uint32_t expected = 0;
+    const auto walk = std::find(surfaces.columns.begin(), surfaces.columns.end(), "Walk") - surfaces.columns.begin();
+    for (std::size_t row = 0; row < surfaces.rows.size(); ++row) {
+        if (surfaces.rows[row].cells[static_cast<std::size_t>(walk)] == "1")
+            expected |= 1u << row;
+    }
+    ASSERT_NE(expected, 0u);
+    EXPECT_EQ(m_client.GetWalkableSurfaceMask(), expected);
+    m_client.ReleaseSession();
+    m_client.Shutdown();
+    EXPECT_FALSE(m_client.GetInventorySound(0).IsSet());
+}
+
+} // namespace
+
+namespace {
+
+// The start-up movies are looked for in the movies folder: those there play
+// in one list, each skippable, and those missing are left out with their
+// flags; once played they do not play again.
+TEST_F(ClientStartUpTest, TheStartUpMoviesFoundPlayInOneList)
+{
+    Zel::Test::EnsurePlatformStarted();
+    std::filesystem::create_directories(m_folder / "movies");
+    ASSERT_TRUE(Zel::Test::WriteClip(m_folder / "movies" / "daxlogo.bik", {{{"gray", 2}}, 16, 16, 10}));
+    StartClient();
+    CClientAppCore& core = *m_client.GetCore();
+    m_client.QueueStartupMovie(CExoText("legal"), 0);
+    m_client.QueueStartupMovie(CExoText("daxlogo"), 1);
+    m_client.QueueStartupMovie(CExoText("daxlogo"), 1);
+    ASSERT_EQ(core.startupMovies.GetCount(), 1) << "once, and only the one found";
+    ASSERT_EQ(core.startupMovieFlags.GetCount(), 1);
+    EXPECT_EQ(core.startupMovieFlags[0], 1);
+    const std::string path = core.startupMovies[0].GetChars();
+    EXPECT_NE(path.find("daxlogo.bik"), std::string::npos) << path;
+
+    Zel::Test::PlaybackScript script;
+    testing::internal::CaptureStdout();
+    {
+        const Zel::Test::ScriptedMoviePlatform platform(script);
+        m_client.PlayStartupMovieQueue(1);
+        EXPECT_FALSE(script.presented.empty());
+        EXPECT_EQ(core.startupMovies.GetCount(), 0);
+        EXPECT_EQ(core.startupMovieFlags.GetCount(), 0);
+
+        // All four of the start-up: only the one there plays.
+        script.presented.clear();
+        m_client.PlayStartupMovies();
+        EXPECT_FALSE(script.presented.empty());
+        script.presented.clear();
+        core.startupMoviesPlayed = 1;
+        m_client.PlayStartupMovies();
+        EXPECT_TRUE(script.presented.empty());
+    }
+    testing::internal::GetCapturedStdout();
+    m_client.Shutdown();
+}
+
+} // namespace
+
+namespace {
+
+// The main menu gives the GUI the input and starts the title music, which
+// goes on untouched while it plays unless a restart is asked for; the
+// other variant replaces it, and its stop fades it out and deletes it.
+TEST_F(ClientStartUpTest, TheMainMenuPlaysTheTitleMusicOnceUntilARestartIsAsked)
+{
+    Write("streammusic/ziv_izize_diri.wav",
+          DataTools::BuildWave({.sampleRate = 22050, .channels = 1, .frames = 22050 * 2}));
+    StartClient();
+    CClientAppCore& core = *m_client.GetCore();
+    m_client.ShowMainMenu();
+    EXPECT_EQ(m_client.GetInputMode(), 2);
+    ASSERT_NE(core.titleMusic, nullptr);
+    EXPECT_STREQ(core.titleMusic->GetResName().GetChars(), "ziv_izize_diri");
+    EXPECT_TRUE(core.titleMusic->IsPlaying());
+    EXPECT_EQ(core.titleMusic->GetVolume(), 127);
+    EXPECT_EQ(core.titleMusic->GetPriorityGroup(), 2);
+
+    // Playing already: another call changes nothing, not even the volume.
+    const CExoSoundStream* const first = core.titleMusic.get();
+    m_client.PlayTitleMusic(1, 40, 2);
+    EXPECT_EQ(core.titleMusic.get(), first);
+    EXPECT_EQ(core.titleMusic->GetVolume(), 127);
+    // A restart makes it again, at the volume asked for.
+    core.titleMusicRestart = 1;
+    m_client.PlayTitleMusic(1, 40, 2);
+    ASSERT_NE(core.titleMusic, nullptr);
+    EXPECT_EQ(core.titleMusic->GetVolume(), 40);
+    EXPECT_TRUE(core.titleMusic->IsPlaying());
+    EXPECT_EQ(core.titleMusicRestart, 0);
+    // The quiet variant replaces it (this folder has no file of it).
+    m_client.PlayTitleMusic(0, 127, 2);
+    ASSERT_NE(core.titleMusic, nullptr);
+    EXPECT_STREQ(core.titleMusic->GetResName().GetChars(), "vov_ovori_doz");
+    EXPECT_FALSE(core.titleMusic->IsPlaying());
+
+    const auto start = std::chrono::steady_clock::now();
+    m_client.StopTitleMusic();
+    EXPECT_EQ(core.titleMusic, nullptr);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500)) << "the fade runs out";
+    m_client.Shutdown();
 }
 
 } // namespace

@@ -774,6 +774,15 @@ void MakeMoviesAndTexturePacks(SetMaker& maker)
     packs.rows.push_back({"2", {"High", "tpa", "guia", "0.7", "128"}});
 }
 
+// The sounds an item makes as it goes into a pack, by its kind.
+void MakeInventorySounds(SetMaker& maker)
+{
+    TwoDATable& sounds = maker.Table("inventorysnds", {"Label", "InventorySound"});
+    sounds.rows.push_back({"0", {"Cloth", "it_cloth_rustle"}});
+    sounds.rows.push_back({"1", {"Nothing", "****"}});
+    sounds.rows.push_back({"2", {"Metal", "it_metal_clink"}});
+}
+
 } // namespace
 
 std::string MovieRowName(std::size_t row)
@@ -946,6 +955,7 @@ RuleTableSet BuildRuleTableSet(std::uint32_t firstTextRef)
     MakeItemPropertyTables(maker);
     MakeCardDecks(maker);
     MakeMoviesAndTexturePacks(maker);
+    MakeInventorySounds(maker);
     MakeFactions(maker);
     RuleTableSet set = maker.Take();
     MakeRegionTables(set);

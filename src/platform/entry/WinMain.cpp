@@ -185,7 +185,7 @@ bool StartClient()
     if (g_run.firstRun)
         client->PlayStartupMovies();
     SetFrameViewport();
-    client->ShowMainMenu(1);
+    client->ShowMainMenu();
     // Until the main menu offers the new game, start-up starts it.
     GetAppHost()->StartGame(CExoText(kStartModuleName));
     return true;

@@ -21,8 +21,17 @@ std::optional<std::vector<SDL_DisplayMode>>& ModeList()
     return modes;
 }
 
+// Modes set in place of SDL's (SetDisplayModeList).
+std::optional<std::vector<SDL_DisplayMode>>& SetModes()
+{
+    static std::optional<std::vector<SDL_DisplayMode>> modes;
+    return modes;
+}
+
 const std::vector<SDL_DisplayMode>* ReadModeList()
 {
+    if (SetModes())
+        return &*SetModes();
     auto& modes = ModeList();
     if (modes)
         return &*modes;
@@ -109,6 +118,14 @@ LONG ChangeDisplaySettingsA(const DEVMODEA* mode, DWORD flags)
 }
 
 namespace Zel {
+
+void SetDisplayModeList(const std::vector<SDL_DisplayMode>* modes)
+{
+    if (modes)
+        SetModes() = *modes;
+    else
+        SetModes().reset();
+}
 
 bool GetDisplayZeroArea(SDL_Rect* area)
 {

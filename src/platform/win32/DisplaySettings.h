@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/WinTypes.h"
 
@@ -85,6 +86,10 @@ BOOL EnumDisplaySettingsA(const char* deviceName, DWORD modeIndex, DEVMODEA* mod
 LONG ChangeDisplaySettingsA(const DEVMODEA* mode, DWORD flags);
 
 namespace Zel {
+
+// The modes EnumDisplaySettingsA lists, in its order, in place of display
+// 0's (a device that reports other modes); null lists display 0's again.
+void SetDisplayModeList(const std::vector<SDL_DisplayMode>* modes);
 
 // Display 0's bounds, sized instead as the client of the first game window
 // that is full screen on it. False when SDL cannot read the bounds.

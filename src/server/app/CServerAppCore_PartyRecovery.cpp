@@ -92,8 +92,6 @@ void CServerAppCore::RecoverDownedParty()
     }
     if (allDowned) {
         link->StartPartyDeath();
-    } else {
-        link->EndPartyDeath();
     }
     if (!anyDowned) {
         reviveMs = 0;

@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "audio/CExoSoundSource.h"
+#include "audio/CExoSoundStream.h"
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
@@ -58,6 +59,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/frontend/CQVGuiMainMenu.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
 #include "net/CNetLayer.h"
@@ -125,8 +127,6 @@ public:
     // Called at each pump once the render window exists, before the action;
     // it may set the action.
     std::function<void()> step;
-    // Called at every pump, also those within a frame, before anything else.
-    std::function<void()> observe;
     // Non-zero: the program's clock moves on this many microseconds a pump.
     std::uint64_t pumpMicroseconds = 0;
     Zel::Test::MicrosecondTimeSource time;
@@ -142,8 +142,6 @@ public:
     // pump between frames.
     void OnPump() override
     {
-        if (observe)
-            observe();
         if (!Zel::GetMainWindow() || (m_acted && m_actedFrame == Zel::GetFramesDrawn()))
             return;
         m_acted = true;
@@ -228,7 +226,6 @@ protected:
     void TearDown() override
     {
         m_hooks.step = nullptr;
-        m_hooks.observe = nullptr;
         Zel::SetAppHooks(nullptr);
         // A run whose settings silenced the sound must not silence the next
         // test's sound systems.
@@ -253,21 +250,9 @@ protected:
     ScriptedHooks m_hooks;
 };
 
-// The close sets both quit flags; the frame after it answers the quit, and
-// the loop shuts the client down and exits with 0.
-TEST_F(WinMainTest, AWindowCloseEndsThroughBothQuitFlagsAndShutdownWithExitZero)
+TEST_F(WinMainTest, WindowCloseEndsTheLoopAfterOneFrameAndCleansUp)
 {
-    std::int32_t endReached = 0;
-    std::int32_t quitAfterEnding = 0;
-    m_hooks.observe = [&] {
-        if (const CClientExoApp* const client = GetHostClient()) {
-            endReached = client->GetCore()->endReached;
-            quitAfterEnding = client->GetCore()->quitAfterEnding;
-        }
-    };
     EXPECT_EQ(RunEntry(ScriptedHooks::Action::PlatformQuit), 0);
-    EXPECT_EQ(endReached, 1);
-    EXPECT_EQ(quitAfterEnding, 1);
     EXPECT_EQ(Zel::GetFramesDrawn(), 1u);
     EXPECT_EQ(GetAppHost(), nullptr);
 }
@@ -1002,6 +987,65 @@ TEST_F(WinMainTest, TheQuaysAmbientLoopPlaysOnceTheClientShowsTheArea)
     };
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_TRUE(checked);
+}
+
+// Start-up ends at the title's main menu: the GUI director shows it, the
+// GUI takes the input and the title music plays on the sound device. The
+// game the start-up starts takes it away: once the traveller stands on the
+// quay, the menu and its music are gone and the game has the input.
+TEST_F(WinMainTest, StartUpShowsTheMainMenuUntilTheQuayRuns)
+{
+    Zel::SetBundleResourceFolder("");
+    bool menuShown = false;
+    std::int32_t menuMode = -1;
+    bool quayRan = false;
+    std::int32_t gameMode = -1;
+    bool menuLeft = false;
+    bool musicPlayed = false;
+    bool musicLeft = false;
+    std::uint64_t travellerFrame = 0;
+    m_hooks.step = [&] {
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        if (client == nullptr)
+            return;
+        CClientAppCore& core = *client->GetCore();
+        CQVGuiDirector* const director = client->GetGuiDirector();
+        if (!menuShown && core.mainMenu != nullptr && director != nullptr) {
+            menuShown = true;
+            menuMode = client->GetInputMode();
+            EXPECT_NE(director->HasPanel(core.mainMenu), 0);
+            EXPECT_NE(dynamic_cast<CQVGuiMainMenu*>(core.mainMenu), nullptr);
+            ASSERT_NE(core.titleMusic, nullptr);
+            EXPECT_STREQ(core.titleMusic->GetResName().GetChars(), "ziv_izize_diri");
+            musicPlayed = core.titleMusic->IsPlaying() && GetSoundSystem() != nullptr && GetSoundSystem()->HasDevice();
+        }
+        CQVCModule* const module = core.clientModule.get();
+        if (!menuShown || quayRan || module == nullptr || module->GetArea() == nullptr ||
+            client->GetCreatureById(client->GetPlayerCreatureId()) == nullptr)
+            return;
+        // The frame after the one that brought the traveller starts the
+        // module.
+        if (travellerFrame == 0)
+            travellerFrame = Zel::GetFramesDrawn();
+        if (Zel::GetFramesDrawn() <= travellerFrame)
+            return;
+        quayRan = true;
+        gameMode = client->GetInputMode();
+        musicLeft = core.titleMusic == nullptr;
+        menuLeft = core.mainMenu == nullptr &&
+                   std::none_of(director->GetPanels().begin(), director->GetPanels().end(), [](CQVGuiPanel* panel) {
+                       return dynamic_cast<CQVGuiMainMenu*>(panel) != nullptr;
+                   });
+        m_hooks.action = ScriptedHooks::Action::QuitMessage;
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_TRUE(menuShown);
+    EXPECT_EQ(menuMode, 2);
+    EXPECT_TRUE(musicPlayed);
+    ASSERT_TRUE(quayRan);
+    EXPECT_EQ(gameMode, 0);
+    EXPECT_TRUE(menuLeft);
+    EXPECT_TRUE(musicLeft);
 }
 
 // The demo module runs its world as the program runs: the quay's heartbeat

@@ -1,3 +1,0 @@
-#include "client/CQVCProjectile.h"
-
-CQVCProjectile::CQVCProjectile() : CQVCObject(kObjectTypeProjectile) {}

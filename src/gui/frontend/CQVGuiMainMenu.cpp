@@ -1,0 +1,3 @@
+#include "gui/frontend/CQVGuiMainMenu.h"
+
+CQVGuiMainMenu::CQVGuiMainMenu(CQVGuiDirector* director) : CQVGuiPanel(director) {}
