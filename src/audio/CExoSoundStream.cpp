@@ -45,11 +45,12 @@ void WarnUnplayable(const std::string& path, const std::string& reason)
 class CExoSoundStream::Decoder {
 public:
     // Null, with the reason, when the file holds no sound that can be
-    // decoded or states a rate or channel count out of range.
-    static std::unique_ptr<Decoder> Open(const std::string& path, std::string& error)
+    // decoded or states a rate or channel count out of range. With mono
+    // every channel is mixed into one, as OpenAL places only such sound.
+    static std::unique_ptr<Decoder> Open(const std::string& path, bool mono, std::string& error)
     {
         auto decoder = std::unique_ptr<Decoder>(new Decoder());
-        return decoder->OpenFile(path, error) ? std::move(decoder) : nullptr;
+        return decoder->OpenFile(path, mono, error) ? std::move(decoder) : nullptr;
     }
 
     int GetSampleRate() const { return m_codec->sample_rate; }
@@ -90,7 +91,7 @@ public:
 private:
     Decoder() = default;
 
-    bool OpenFile(const std::string& path, std::string& error)
+    bool OpenFile(const std::string& path, bool mono, std::string& error)
     {
         if (!m_frame || !m_packet) {
             error = "out of memory";
@@ -117,7 +118,7 @@ private:
                     " channels is out of range";
             return false;
         }
-        m_channels = std::min(channels, Zel::kMaxPlayedChannels);
+        m_channels = mono ? 1 : std::min(channels, Zel::kMaxPlayedChannels);
         m_converter = Zel::OpenSampleConverter(*m_codec, m_channels);
         if (!m_converter) {
             error = "its samples cannot be converted";
@@ -236,7 +237,7 @@ std::int32_t CExoSoundStream::Play(const CExoText& name, std::uint16_t type, std
         return 0;
     }
     std::string error;
-    m_decoder = Decoder::Open(path, error);
+    m_decoder = Decoder::Open(path, m_positional, error);
     if (m_decoder == nullptr) {
         WarnUnplayable(path, error);
         return 0;

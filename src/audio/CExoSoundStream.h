@@ -69,7 +69,8 @@ public:
     void SetPriorityGroup(std::int32_t group);
     std::int32_t GetPriorityGroup() const { return m_priorityGroup; }
     // A positional stream is placed in the world and fades with its
-    // distance from the listener; any other plays at the listener.
+    // distance from the listener; any other plays at the listener. A stream
+    // that is positional as it starts plays its file in one channel.
     void SetPositional(bool positional);
     void SetPosition(const Vector& position);
     // On (the default), a positional stream is heard from where it stands

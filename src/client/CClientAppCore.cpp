@@ -2,8 +2,19 @@
 
 #include "audio/CExoSoundStream.h"
 #include "audio/CExoSoundSystem.h"
+#include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
+#include "client/CClientHostLink.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCAreaOfEffectObject.h"
+#include "client/CQVCCreature.h"
+#include "client/CQVCDoor.h"
+#include "client/CQVCItem.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCPlaceable.h"
+#include "client/CQVCProjectile.h"
+#include "client/CQVCSoundObject.h"
+#include "client/CQVCTrigger.h"
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/CExoSettingsFile.h"
@@ -12,6 +23,7 @@
 #include "resources/CQVSoundSetTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "net/CNetLayer.h"
+#include "render/gles1/GLEntryPoints.h"
 #include "platform/DeviceServices.h"
 #include "platform/StrConv.h"
 #include "resources/CExoKeyTable.h"
@@ -23,16 +35,43 @@
 #include "resources/C2DA.h"
 #include "server/world/CQVSObject.h"
 
+#include <algorithm>
+
+namespace {
+
+// Every client core alive, so that a client creature that goes is forgotten
+// by the core that keeps it as the player's creature.
+std::vector<CClientAppCore*>& LiveCores()
+{
+    static std::vector<CClientAppCore*> cores;
+    return cores;
+}
+
+// The client table holds client objects only: an object filed under a type
+// is of that type's client class.
+template <class Kind, std::uint8_t Type>
+Kind* LookUpKind(const CGameObjectTable& table, ObjectId clientId)
+{
+    CGameObject* object = nullptr;
+    table.GetObject(clientId, object);
+    return object != nullptr && object->GetObjectType() == Type ? static_cast<Kind*>(object) : nullptr;
+}
+
+} // namespace
+
 CClientAppCore::CClientAppCore()
     : objectTable(std::make_unique<CGameObjectTable>(1)),
       updateList(std::make_unique<CQVCObjectUpdateList>(*objectTable))
 {
+    LiveCores().push_back(this);
 }
 
 // A core deleted without its shutdown still takes its objects off the
 // program-wide pointers, so that nothing is left pointing at them.
 CClientAppCore::~CClientAppCore()
 {
+    std::vector<CClientAppCore*>& cores = LiveCores();
+    cores.erase(std::remove(cores.begin(), cores.end(), this), cores.end());
     loadedModule = nullptr;
     clientModule.reset();
     DestroyMainMenus();
@@ -51,6 +90,9 @@ void CClientAppCore::OnPlayerDeath()
     // Black, after a twelve-second delay, over one second.
     constexpr float kDeathFadeDelay = 12.0f;
     constexpr float kDeathFadeSeconds = 1.0f;
+    if (partyDeathStarted)
+        return;
+    partyDeathStarted = true;
     if (inGameGuiDirector != nullptr) {
         inGameGuiDirector->StartFade(0, Vector{0.0f, 0.0f, 0.0f}, kDeathFadeDelay, kDeathFadeSeconds);
     }
@@ -117,17 +159,265 @@ void CClientAppCore::DeleteModule()
     clientModule.reset();
 }
 
-void CClientAppCore::UnloadModule()
-{
-    if (inGameGuiDirector != nullptr) {
-        inGameGuiDirector->ReleaseModule();
-    }
-    DeleteModule();
-}
 
 void CClientAppCore::SetDownloadedCharacter(const std::uint8_t* bytes, std::uint32_t count, std::int32_t flag)
 {
     downloadedCharacter.assign(bytes, bytes + (bytes != nullptr ? count : 0));
     downloadedCharacter.push_back(0);
     downloadedCharacterFlag = flag;
+}
+
+CGameObject* CClientAppCore::GetGameObject(ObjectId clientId) const
+{
+    CGameObject* object = nullptr;
+    objectTable->GetObject(clientId, object);
+    return object;
+}
+
+CQVCArea* CClientAppCore::GetAreaById(ObjectId clientId) const
+{
+    if (CQVCArea* const filed = LookUpKind<CQVCArea, kObjectTypeArea>(*objectTable, clientId))
+        return filed;
+    // The module keeps the area it shows.
+    CQVCArea* const shown = loadedModule != nullptr ? loadedModule->GetArea() : nullptr;
+    return shown != nullptr && clientId != kInvalidObjectId && shown->GetId() == clientId ? shown : nullptr;
+}
+
+CQVCCreature* CClientAppCore::GetCreatureById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCCreature, kObjectTypeCreature>(*objectTable, clientId);
+}
+
+CQVCItem* CClientAppCore::GetItemById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCItem, kObjectTypeItem>(*objectTable, clientId);
+}
+
+CQVCTrigger* CClientAppCore::GetTriggerById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCTrigger, kObjectTypeTrigger>(*objectTable, clientId);
+}
+
+CQVCProjectile* CClientAppCore::GetProjectileById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCProjectile, kObjectTypeProjectile>(*objectTable, clientId);
+}
+
+CQVCPlaceable* CClientAppCore::GetPlaceableById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCPlaceable, kObjectTypePlaceable>(*objectTable, clientId);
+}
+
+CQVCDoor* CClientAppCore::GetDoorById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCDoor, kObjectTypeDoor>(*objectTable, clientId);
+}
+
+CQVCAreaOfEffectObject* CClientAppCore::GetAreaOfEffectById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCAreaOfEffectObject, kObjectTypeAreaOfEffect>(*objectTable, clientId);
+}
+
+CQVCSoundObject* CClientAppCore::GetSoundObjectById(ObjectId clientId) const
+{
+    return LookUpKind<CQVCSoundObject, kObjectTypeSoundObject>(*objectTable, clientId);
+}
+
+CQVCCreature* CClientAppCore::GetPlayerCreature() const
+{
+    // A miss is not kept: the creature's copy may come after its id.
+    if (cachedPlayerCreature == nullptr || cachedPlayerCreatureId != playerCreatureId) {
+        cachedPlayerCreature = GetCreatureById(playerCreatureId);
+        cachedPlayerCreatureId = playerCreatureId;
+    }
+    return cachedPlayerCreature;
+}
+
+void CClientAppCore::SetPlayerCreatureId(ObjectId clientId)
+{
+    playerCreatureId = clientId;
+    party.SetPlayerCreatureId(clientId);
+}
+
+void CClientAppCore::ForgetCreature(const CQVCCreature* creature)
+{
+    if (creature != nullptr && cachedPlayerCreature == creature) {
+        cachedPlayerCreatureId = kInvalidObjectId;
+        cachedPlayerCreature = nullptr;
+    }
+}
+
+void CClientAppCore::ForgetCreatureEverywhere(const CQVCCreature* creature)
+{
+    for (CClientAppCore* const core : LiveCores())
+        core->ForgetCreature(creature);
+}
+
+CQVCPlayer* CClientAppCore::FindPlayerById(std::uint32_t playerId) const
+{
+    for (const std::unique_ptr<CQVCPlayer>& player : players) {
+        if (player->playerId == playerId)
+            return player.get();
+    }
+    return nullptr;
+}
+
+CQVCPlayer* CClientAppCore::FindPlayerByCreatureId(ObjectId clientId) const
+{
+    for (const std::unique_ptr<CQVCPlayer>& player : players) {
+        if (player->creatureId == clientId)
+            return player.get();
+    }
+    return nullptr;
+}
+
+std::int32_t CClientAppCore::HandleMessage(std::uint32_t, const std::uint8_t* data, std::uint32_t size,
+                                           std::int32_t flag)
+{
+    if (flag != 0 || data == nullptr || size == 0)
+        return 1;
+    if (data[0] == CQVMessage::kServerToClient && message)
+        message->HandleServerMessage(data, size);
+    else if (data[0] == 'S' && textMessage)
+        textMessage->HandleTextMessage(data, size);
+    return 1;
+}
+
+void CClientAppCore::AddFlaggedObjectId(ObjectId clientId)
+{
+    if (!IsFlaggedObjectId(clientId))
+        flaggedObjectIds.push_back(clientId);
+}
+
+void CClientAppCore::RemoveFlaggedObjectId(ObjectId clientId)
+{
+    const auto found = std::find(flaggedObjectIds.begin(), flaggedObjectIds.end(), clientId);
+    if (found != flaggedObjectIds.end())
+        flaggedObjectIds.erase(found);
+}
+
+bool CClientAppCore::IsFlaggedObjectId(ObjectId clientId) const
+{
+    return std::find(flaggedObjectIds.begin(), flaggedObjectIds.end(), clientId) != flaggedObjectIds.end();
+}
+
+void CClientAppCore::UnloadModule(CClientExoApp& client)
+{
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    client.SetPlayerCreatureId(kInvalidObjectId);
+    // The player's own pause does not carry into the next module.
+    if (CServerExoApp* const server = GetServerExoApp();
+        server != nullptr && server->IsPaused(CClientExoApp::kPlayerPauseBit))
+        client.SetPlayerPaused(0, 0);
+    partyDeathStarted = false;
+    if (inGameGuiDirector != nullptr)
+        inGameGuiDirector->ReleaseModule();
+    if (clientModule == nullptr)
+        return;
+    DeleteModule();
+    if (CClientHostLink* const host = GetClientHostLink())
+        host->ReleaseClientSlot(0);
+    // The objects go while the update list they leave is still there; the
+    // new list files the new table's objects.
+    objectTable.reset();
+    objectTable = std::make_unique<CGameObjectTable>(1);
+    updateList = std::make_unique<CQVCObjectUpdateList>(*objectTable);
+    client.ResetPlayerControl();
+    pauseBits &= static_cast<std::uint8_t>(~CClientExoApp::kPlayerPauseBit);
+    combatCameraRequested = 0;
+}
+
+void CClientAppCore::EndGame(CClientExoApp& client)
+{
+    if (quitAfterEnding != 0)
+        endReached = 1;
+    if (CClientHostLink* const host = GetClientHostLink())
+        host->StopServer();
+    if (clientModule != nullptr)
+        UnloadModule(client);
+    if (quitAfterEnding != 0)
+        return;
+    client.ShowMainMenu();
+    if (CExoSoundSystem* const sound = GetSoundSystem())
+        sound->SetSoundMode(0);
+    titleMusicRestart = 1;
+    PlayTitleMusic(1, CExoSoundStream::kMaxVolume, 2);
+}
+
+void CClientAppCore::StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value)
+{
+    storedMessageBlock.clear();
+    if (bytes != nullptr) {
+        storedMessageBlock.assign(bytes, bytes + length);
+        storedMessageBlock.push_back(0);
+    }
+    storedMessageLength = length;
+    storedMessageValue = value;
+}
+
+std::int32_t CClientAppCore::SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module)
+{
+    return message != nullptr && message->SendLoadGameRequest(slot, name, module) ? 1 : 0;
+}
+
+std::int32_t CClientAppCore::SendSaveGameRequest(std::uint32_t slot, const CExoText& name,
+                                                 const CExoText& description)
+{
+    return message != nullptr && message->SendSaveGameRequest(slot, name, description) ? 1 : 0;
+}
+
+namespace {
+
+constexpr std::uint8_t kMainModelPart = 255;
+constexpr std::uint8_t kSecondModelPart = 254;
+constexpr std::uint8_t kLastItemModelPart = 251;
+constexpr std::uint32_t kSlotBody = 1;
+constexpr std::uint32_t kHandSlots[] = {16, 32};
+
+void AddPart(const CQVCObject* object, std::uint8_t part, std::vector<Gob*>& models)
+{
+    if (Gob* const gob = object != nullptr ? object->GetModelPart(part) : nullptr)
+        models.push_back(gob);
+}
+
+void AddItemParts(const CQVCObject* item, std::vector<Gob*>& models)
+{
+    for (std::int32_t part = kMainModelPart; part >= kLastItemModelPart; --part)
+        AddPart(item, static_cast<std::uint8_t>(part), models);
+}
+
+} // namespace
+
+void CClientAppCore::CollectFlaggedModels(std::vector<Gob*>& models) const
+{
+    for (const ObjectId id : flaggedObjectIds) {
+        CGameObject* const object = GetGameObject(id);
+        const CQVCObject* const client = object != nullptr ? object->AsClientObject() : nullptr;
+        if (client == nullptr)
+            continue;
+        AddPart(client, kMainModelPart, models);
+        if (const CQVCCreature* const creature = GetCreatureById(id)) {
+            AddPart(creature, kSecondModelPart, models);
+            for (const std::uint32_t slot : kHandSlots)
+                AddPart(creature->GetEquippedItem(slot), kMainModelPart, models);
+        }
+    }
+}
+
+void CClientAppCore::CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const
+{
+    if (const CQVCItem* const item = GetItemById(clientId)) {
+        AddItemParts(item, models);
+        return;
+    }
+    if (const CQVCCreature* const creature = GetCreatureById(clientId)) {
+        AddPart(creature, kMainModelPart, models);
+        AddPart(creature, kSecondModelPart, models);
+        AddPart(creature->GetEquippedItem(kSlotBody), kMainModelPart, models);
+        for (const std::uint32_t slot : kHandSlots)
+            AddItemParts(creature->GetEquippedItem(slot), models);
+        return;
+    }
+    CGameObject* const object = GetGameObject(clientId);
+    AddPart(object != nullptr ? object->AsClientObject() : nullptr, kMainModelPart, models);
 }

@@ -38,6 +38,17 @@ class CQVGuiPanel;
 class CNetLayer;
 class CGameObjectTable;
 class CClientExoApp;
+class CGameObject;
+class CQVCArea;
+class CQVCAreaOfEffectObject;
+class CQVCCreature;
+class CQVCDoor;
+class CQVCItem;
+class CQVCPlaceable;
+class CQVCProjectile;
+class CQVCSoundObject;
+class CQVCTrigger;
+class Gob;
 
 class CClientGuiLink;
 
@@ -195,13 +206,89 @@ public:
     // and deleted with its area and camera.
     CQVCModule& CreateModule();
     void DeleteModule();
-    // The module the server unloads goes from the client too.
-    void UnloadModule();
     // The party formation the player's party walks in.
     CQVParty party;
     // The creature the player controls, as the server last named it; the
     // invalid id while there is none.
     ObjectId playerCreatureId = kInvalidObjectId;
+
+    // ---- Objects, the player and the incoming records.
+    // The client object under the id; null for an unknown id. The typed
+    // look-ups also give null for an object of another type; the area
+    // look-up also finds the area the module shows.
+    CGameObject* GetGameObject(ObjectId clientId) const;
+    CQVCArea* GetAreaById(ObjectId clientId) const;
+    CQVCCreature* GetCreatureById(ObjectId clientId) const;
+    CQVCItem* GetItemById(ObjectId clientId) const;
+    CQVCTrigger* GetTriggerById(ObjectId clientId) const;
+    CQVCProjectile* GetProjectileById(ObjectId clientId) const;
+    CQVCPlaceable* GetPlaceableById(ObjectId clientId) const;
+    CQVCDoor* GetDoorById(ObjectId clientId) const;
+    CQVCAreaOfEffectObject* GetAreaOfEffectById(ObjectId clientId) const;
+    CQVCSoundObject* GetSoundObjectById(ObjectId clientId) const;
+    // The player's client creature: kept from the last look-up that found
+    // it, and looked up again whenever the player creature id differs from
+    // the one it was looked up for or the creature was destroyed.
+    CQVCCreature* GetPlayerCreature() const;
+    // The player creature id, which the party formation is told of too.
+    void SetPlayerCreatureId(ObjectId clientId);
+    // The creature goes: the player creature kept for it is forgotten.
+    void ForgetCreature(const CQVCCreature* creature);
+    // Client creature destruction: every client core forgets the creature.
+    static void ForgetCreatureEverywhere(const CQVCCreature* creature);
+    // The player record of the player id, or of the one whose creature the
+    // id names; null when none.
+    CQVCPlayer* FindPlayerById(std::uint32_t playerId) const;
+    CQVCPlayer* FindPlayerByCreatureId(ObjectId clientId) const;
+    // A record from the server: with the flag set it is ignored; 'P' game
+    // messages go to the message object, 'S' session records to the session
+    // handler, any other kind is ignored. Always 1 (handled).
+    std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* data, std::uint32_t size,
+                               std::int32_t flag);
+    // The flagged objects (the pointer passes over them): each id once.
+    void AddFlaggedObjectId(ObjectId clientId);
+    // Only the first box holding the id goes.
+    void RemoveFlaggedObjectId(ObjectId clientId);
+    void ClearFlaggedObjectIds() { flaggedObjectIds.clear(); }
+    bool IsFlaggedObjectId(ObjectId clientId) const;
+    // Set by the first notice of a death of the whole party, so that the
+    // death sequence starts once; cleared once the party is up again or the
+    // module goes.
+    bool partyDeathStarted = false;
+    void OnPartyRecovered() { partyDeathStarted = false; }
+
+    // ---- The module, the end of a game, saved games and model picking.
+    // The module the server unloads goes from the client: the screen clears
+    // to black, the player has no creature, the player's pause is lifted
+    // and, when a module was loaded, it goes with its area and every client
+    // object (a new empty table takes their place), the in-game interface
+    // lets go of it and the player's control is reset.
+    void UnloadModule(CClientExoApp& client);
+    // The end of a game: the server stops and the module goes. With quit
+    // after ending asked for, the end is reached (both quit flags: the
+    // program ends); otherwise the main menu comes back and the sound mode
+    // the game pushed is popped.
+    void EndGame(CClientExoApp& client);
+    // A block a message hands over: a copy of the bytes (when given) with a
+    // terminating zero, its length and the value that came with it; a new
+    // one frees the old.
+    void StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value);
+    std::vector<std::uint8_t> storedMessageBlock;
+    std::uint32_t storedMessageLength = 0;
+    std::uint32_t storedMessageValue = 0;
+    // A saved game's load or a save under the slot, through the message
+    // object; 0 without one or when it is not sent.
+    std::int32_t SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module);
+    std::int32_t SendSaveGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& description);
+    // The model parts the pointer picks among. For each flagged object the
+    // client has: its main part; for a creature also its second part and
+    // the main parts of the items in its hands (slots 16 and 32).
+    void CollectFlaggedModels(std::vector<Gob*>& models) const;
+    // The parts of one object: an item's parts 255 down to 251; a
+    // creature's main and second parts, the main part of its slot 1 item and
+    // parts 255 down to 251 of its hand items; any other object's main part.
+    // Absent parts are left out.
+    void CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const;
     // Set while the client waits for the server to confirm a change of the
     // party's leader.
     bool leaderChangePending = false;
@@ -211,7 +298,8 @@ public:
     // Whether the client shows the marker meshes of triggers.
     bool showTriggerMeshes = false;
     // Every member of the party is down: the in-game screen fades to black
-    // after twelve seconds.
+    // after twelve seconds. The server says so on every tick while the
+    // party is down; the sequence starts at the first of them only.
     void OnPlayerDeath();
     // The GUI director, made at start-up right after the options (when the
     // program installed a maker) and deleted at shutdown.
@@ -422,6 +510,10 @@ public:
     // ---- end of start-up and shutdown ----
 
 private:
+    // The player creature last looked up and the id it was looked up for.
+    mutable ObjectId cachedPlayerCreatureId = kInvalidObjectId;
+    mutable CQVCCreature* cachedPlayerCreature = nullptr;
+
     // Declared before the table so that they outlive it.
     std::unique_ptr<CQVTlkTableHooks> talkTableHooks;
     std::unique_ptr<CQVTlkTable> talkTable;

@@ -10,6 +10,7 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientGuiLink.h"
 #include "client/CQVCArea.h"
+#include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCPlayer.h"
 #include "client/CQVCObjectUpdateList.h"
@@ -260,11 +261,10 @@ void CClientExoApp::EndFrame() {}
 void CClientExoApp::UpdatePartyLeader()
 {
     CQVParty& party = m_core->party;
-    CServerExoApp* const server = GetServerExoApp();
-    if (server == nullptr || party.GetMemberCount() == 0) {
+    if (party.GetMemberCount() == 0) {
         return;
     }
-    const CQVSCreature* const leader = server->FindCreature(ClientToServerObjectId(party.GetMemberId(0)));
+    const CQVCCreature* const leader = GetCreatureById(party.GetMemberId(0));
     if (leader == nullptr) {
         return;
     }
@@ -302,8 +302,7 @@ bool CClientExoApp::LoadSavedGame(std::int32_t number, const CExoText& saveName,
     if (!RenameAliasedDirectory(CExoText(kFutureGameFolder), CExoText(kGameInProgressFolder))) {
         return false;
     }
-    return m_core->message != nullptr &&
-           m_core->message->SendLoadGameRequest(static_cast<std::uint32_t>(number), saveName, moduleName);
+    return SendLoadGameRequest(static_cast<std::uint32_t>(number), saveName, moduleName) != 0;
 }
 
 void CClientExoApp::PlayQueuedMovies()
@@ -376,29 +375,90 @@ CGameObjectTable* CClientExoApp::GetObjectTable() const
     return m_core->objectTable.get();
 }
 
+CQVCModule* CClientExoApp::CreateModule()
+{
+    return &m_core->CreateModule();
+}
+
+void CClientExoApp::UnloadModule()
+{
+    m_core->UnloadModule(*this);
+}
+
+void CClientExoApp::EndGame()
+{
+    m_core->EndGame(*this);
+}
+
+void CClientExoApp::StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value)
+{
+    m_core->StoreMessageBlock(length, bytes, value);
+}
+
+std::int32_t CClientExoApp::SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module)
+{
+    return m_core->SendLoadGameRequest(slot, name, module);
+}
+
+std::int32_t CClientExoApp::SendSaveGameRequest(std::uint32_t slot, const CExoText& name,
+                                                const CExoText& description)
+{
+    return m_core->SendSaveGameRequest(slot, name, description);
+}
+
+void CClientExoApp::CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const
+{
+    m_core->CollectObjectModels(clientId, models);
+}
+
 CGameObject* CClientExoApp::GetGameObject(ObjectId clientId) const
 {
-    CGameObject* object = nullptr;
-    m_core->objectTable->GetObject(clientId, object);
-    return object;
+    return m_core->GetGameObject(clientId);
+}
+
+CQVCArea* CClientExoApp::GetAreaById(ObjectId clientId) const
+{
+    return m_core->GetAreaById(clientId);
 }
 
 CQVCCreature* CClientExoApp::GetCreatureById(ObjectId clientId) const
 {
-    CGameObject* const object = GetGameObject(clientId);
-    return object != nullptr ? object->AsClientCreature() : nullptr;
+    return m_core->GetCreatureById(clientId);
 }
 
 CQVCItem* CClientExoApp::GetItemById(ObjectId clientId) const
 {
-    CGameObject* const object = GetGameObject(clientId);
-    return object != nullptr ? object->AsClientItem() : nullptr;
+    return m_core->GetItemById(clientId);
+}
+
+CQVCTrigger* CClientExoApp::GetTriggerById(ObjectId clientId) const
+{
+    return m_core->GetTriggerById(clientId);
+}
+
+CQVCProjectile* CClientExoApp::GetProjectileById(ObjectId clientId) const
+{
+    return m_core->GetProjectileById(clientId);
+}
+
+CQVCPlaceable* CClientExoApp::GetPlaceableById(ObjectId clientId) const
+{
+    return m_core->GetPlaceableById(clientId);
+}
+
+CQVCDoor* CClientExoApp::GetDoorById(ObjectId clientId) const
+{
+    return m_core->GetDoorById(clientId);
+}
+
+CQVCAreaOfEffectObject* CClientExoApp::GetAreaOfEffectById(ObjectId clientId) const
+{
+    return m_core->GetAreaOfEffectById(clientId);
 }
 
 CQVCSoundObject* CClientExoApp::GetSoundObjectById(ObjectId clientId) const
 {
-    CGameObject* const object = GetGameObject(clientId);
-    return object != nullptr ? object->AsClientSoundObject() : nullptr;
+    return m_core->GetSoundObjectById(clientId);
 }
 
 ObjectId CClientExoApp::GetPlayerCreatureId() const
@@ -406,9 +466,19 @@ ObjectId CClientExoApp::GetPlayerCreatureId() const
     return m_core->playerCreatureId;
 }
 
+CQVCCreature* CClientExoApp::GetPlayerCreature() const
+{
+    return m_core->GetPlayerCreature();
+}
+
 void CClientExoApp::SetPlayerCreatureId(ObjectId clientId)
 {
-    m_core->playerCreatureId = clientId;
+    m_core->SetPlayerCreatureId(clientId);
+}
+
+void CClientExoApp::ForgetCreature(const CQVCCreature* creature)
+{
+    m_core->ForgetCreature(creature);
 }
 
 void CClientExoApp::SetLeaderChangePending(bool pending)
@@ -416,33 +486,34 @@ void CClientExoApp::SetLeaderChangePending(bool pending)
     m_core->leaderChangePending = pending;
 }
 
+CQVCPlayer* CClientExoApp::FindPlayerById(std::uint32_t playerId) const
+{
+    return m_core->FindPlayerById(playerId);
+}
+
 CQVCPlayer* CClientExoApp::FindPlayerByCreatureId(ObjectId clientId) const
 {
-    for (const std::unique_ptr<CQVCPlayer>& player : m_core->players) {
-        if (player->creatureId == clientId) {
-            return player.get();
-        }
-    }
-    return nullptr;
+    return m_core->FindPlayerByCreatureId(clientId);
 }
 
 void CClientExoApp::AddFlaggedObjectId(ObjectId clientId)
 {
-    if (!IsFlaggedObjectId(clientId)) {
-        m_core->flaggedObjectIds.push_back(clientId);
-    }
+    m_core->AddFlaggedObjectId(clientId);
 }
 
 void CClientExoApp::RemoveFlaggedObjectId(ObjectId clientId)
 {
-    std::vector<ObjectId>& ids = m_core->flaggedObjectIds;
-    ids.erase(std::remove(ids.begin(), ids.end(), clientId), ids.end());
+    m_core->RemoveFlaggedObjectId(clientId);
+}
+
+void CClientExoApp::ClearFlaggedObjectIds()
+{
+    m_core->ClearFlaggedObjectIds();
 }
 
 bool CClientExoApp::IsFlaggedObjectId(ObjectId clientId) const
 {
-    const std::vector<ObjectId>& ids = m_core->flaggedObjectIds;
-    return std::find(ids.begin(), ids.end(), clientId) != ids.end();
+    return m_core->IsFlaggedObjectId(clientId);
 }
 
 void CClientExoApp::LockInput(std::uint32_t reasons)
@@ -696,16 +767,10 @@ CNetLayer* CClientExoApp::GetNetLayer() const
     return m_core->netLayer.get();
 }
 
-std::int32_t CClientExoApp::HandleMessage(std::uint32_t, const std::uint8_t* payload, std::uint32_t length,
+std::int32_t CClientExoApp::HandleMessage(std::uint32_t playerId, const std::uint8_t* payload, std::uint32_t length,
                                           std::int32_t sessionFlag)
 {
-    if (sessionFlag != 0 || payload == nullptr || length == 0)
-        return 1;
-    if (payload[0] == CQVMessage::kServerToClient && m_core->message)
-        m_core->message->HandleServerMessage(payload, length);
-    else if (payload[0] == 'S' && m_core->textMessage)
-        m_core->textMessage->HandleTextMessage(payload, length);
-    return 1;
+    return m_core->HandleMessage(playerId, payload, length, sessionFlag);
 }
 
 void CClientExoApp::PostClientEvent(std::int32_t event)

@@ -17,9 +17,16 @@ class CClientAppCore;
 struct CQVCPlayer;
 struct ClientLoadScreen;
 class CGameObjectTable;
+class CQVCArea;
+class CQVCAreaOfEffectObject;
 class CQVCCreature;
+class CQVCDoor;
 class CQVCItem;
+class CQVCPlaceable;
+class CQVCProjectile;
 class CQVCSoundObject;
+class CQVCTrigger;
+class Gob;
 class CQVWorldClock;
 class CQVClientOptions;
 class CQVCModule;
@@ -142,10 +149,17 @@ public:
     // last named it; the invalid id while there is none. The party
     // formation follows it.
     ObjectId GetPlayerCreatureId() const;
+    // The client creature of that id, kept from the last look-up while the
+    // id stays the same; null while there is none.
+    CQVCCreature* GetPlayerCreature() const;
+    // Also tells the party formation.
     void SetPlayerCreatureId(ObjectId clientId);
+    // A client creature goes: the player creature kept for it is forgotten.
+    void ForgetCreature(const CQVCCreature* creature);
     void SetLeaderChangePending(bool pending);
-    // The client's record of the player whose creature this is; null when
-    // none.
+    // The client's record of the player of the id, or of the player whose
+    // creature this is; null when none.
+    CQVCPlayer* FindPlayerById(std::uint32_t playerId) const;
     CQVCPlayer* FindPlayerByCreatureId(ObjectId clientId) const;
     // The name the player knows an object by: a creature's full name, an
     // item's shown name, a trigger's, placeable's or door's own name (a
@@ -158,6 +172,7 @@ public:
     // The objects the pointer passes over (kept once each).
     void AddFlaggedObjectId(ObjectId clientId);
     void RemoveFlaggedObjectId(ObjectId clientId);
+    void ClearFlaggedObjectIds();
     bool IsFlaggedObjectId(ObjectId clientId) const;
     void LockInput(std::uint32_t reasons);
     void UnlockInput(std::uint32_t reasons);
@@ -241,6 +256,23 @@ public:
     // True while the camera is the free-look one.
     bool IsFreeLookCameraActive() const;
     CQVCModule* GetModule() const;
+    // The client module for the server's module, made when there is none.
+    CQVCModule* CreateModule();
+    // The module the server unloads goes from the client with every client
+    // object; the player has no creature and no pause of its own.
+    void UnloadModule();
+    // The end of a game: the server stops and the module goes; with quit
+    // after ending asked for the program then ends, otherwise the main menu
+    // comes back.
+    void EndGame();
+    // A block a message hands over, kept as a zero-terminated copy.
+    void StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value);
+    // A saved game's load or a save through the message object: 1 when
+    // sent.
+    std::int32_t SendLoadGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& module);
+    std::int32_t SendSaveGameRequest(std::uint32_t slot, const CExoText& name, const CExoText& description);
+    // The model parts the pointer picks an object by.
+    void CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const;
     CQVGuiDirector* GetGuiDirector() const;
     CQVGuiInGameDirector* GetInGameGuiDirector() const;
     CNetLayer* GetNetLayer() const override;
@@ -268,7 +300,7 @@ public:
     void SetSkipCharacterUpload(bool skip);
     // Every record from the server: game messages ('P') go to the client's
     // message object, status lines ('S') to its text reader; other kinds
-    // and messages of another session are ignored.
+    // and flagged records are ignored. Always 1 (handled).
     std::int32_t HandleMessage(std::uint32_t playerId, const std::uint8_t* payload,
                                std::uint32_t length, std::int32_t sessionFlag) override;
     // The client's transport never reports players.
@@ -297,11 +329,16 @@ public:
     CGameObjectTable* GetObjectTable() const;
     // Null for an unknown id.
     CGameObject* GetGameObject(ObjectId clientId) const;
-    // Null for an unknown id and an object that is no creature.
+    // Each typed look-up gives null for an unknown id and for an object of
+    // another type.
+    CQVCArea* GetAreaById(ObjectId clientId) const;
     CQVCCreature* GetCreatureById(ObjectId clientId) const;
-    // Null for an unknown id and an object that is no item.
     CQVCItem* GetItemById(ObjectId clientId) const;
-    // Null for an unknown id and an object that is no sound object.
+    CQVCTrigger* GetTriggerById(ObjectId clientId) const;
+    CQVCProjectile* GetProjectileById(ObjectId clientId) const;
+    CQVCPlaceable* GetPlaceableById(ObjectId clientId) const;
+    CQVCDoor* GetDoorById(ObjectId clientId) const;
+    CQVCAreaOfEffectObject* GetAreaOfEffectById(ObjectId clientId) const;
     CQVCSoundObject* GetSoundObjectById(ObjectId clientId) const;
     // The objects that take a per-frame update.
     CQVCObjectUpdateList* GetObjectUpdateList() const;

@@ -112,7 +112,7 @@ void CClientExoApp::UpdateCameraTarget()
     const CQVCAreaDescription& description = module->GetArea()->GetDescription();
     const Vector entry{static_cast<float>(description.entry[0]), static_cast<float>(description.entry[1]),
                        static_cast<float>(description.entry[2])};
-    module->FollowCreature(GetCreatureById(GetPlayerCreatureId()), entry, description.entryFacing);
+    module->FollowCreature(GetPlayerCreature(), entry, description.entryFacing);
     module->GetArea()->SetFocusPoint(module->GetStickCamera()->GetTargetPoint());
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "audio/CExoSoundSource.h"
+#include "client/CClientAppCore.h"
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCMessage.h"
 #include "exobase/CExoSystem.h"
@@ -14,7 +15,12 @@
 
 CQVCCreature::CQVCCreature() : CQVCObject(kObjectTypeCreature) {}
 
-CQVCCreature::~CQVCCreature() = default;
+// The client keeps the player's creature from its last look-up: it forgets
+// the creature as it goes.
+CQVCCreature::~CQVCCreature()
+{
+    CClientAppCore::ForgetCreatureEverywhere(this);
+}
 
 namespace {
 

@@ -121,7 +121,7 @@ bool CQVCMessage::HandleAreaDescription()
         SkipToEnd();
         return false;
     }
-    if (CQVCCreature* const creature = m_app.GetCreatureById(m_app.GetPlayerCreatureId())) {
+    if (CQVCCreature* const creature = m_app.GetPlayerCreature()) {
         const Vector place{x, y, z};
         if (place.IsFinite()) {
             creature->SetPosition(place);

@@ -246,7 +246,7 @@ void CQVCMessage::LinkServerObject(CQVCObject& object) const
 
 void CQVCMessage::RefreshPerceptionMarker(CQVCCreature& creature) const
 {
-    if (m_app.GetCreatureById(m_app.GetPlayerCreatureId()) == nullptr) {
+    if (m_app.GetPlayerCreature() == nullptr) {
         return;
     }
     const bool marked = creature.HasPerceptionMarkerFlag();

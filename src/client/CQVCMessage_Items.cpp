@@ -209,7 +209,7 @@ bool CQVCMessage::ReadItemDetails(ObjectId id, std::int32_t baseItem)
 
 char CQVCMessage::GetPlayerGenderLetter() const
 {
-    const CQVCCreature* const player = m_app.GetCreatureById(m_app.GetPlayerCreatureId());
+    const CQVCCreature* const player = m_app.GetPlayerCreature();
     const C2DA* const genders = GetRulesTable(CQVRulesTableSet::GENDER);
     CExoText letter;
     if (player == nullptr || genders == nullptr || !genders->GetString(player->GetStats().Gender, "GENDER", letter) ||

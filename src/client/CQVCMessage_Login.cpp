@@ -139,7 +139,7 @@ bool CQVCMessage::HandleModule(std::uint8_t minor)
     case kLoadGameStarted:
         return true;
     case kUnloaded:
-        core.UnloadModule();
+        m_app.UnloadModule();
         return true;
     case kCharacterToLocalVault:
         return HandleCharacterToLocalVault();
@@ -253,7 +253,7 @@ bool CQVCMessage::HandleCharacterToLocalVault()
     }
     // The file is named after the player's own creature, not after the
     // names the message brings.
-    const CQVCCreature* const creature = m_app.GetCreatureById(m_app.GetPlayerCreatureId());
+    const CQVCCreature* const creature = m_app.GetPlayerCreature();
     const CExoText folder(kLocalVaultFolder);
     const CExoText name =
         creature != nullptr ? creature->MakeCharacterFileName(folder) : FreeCharacterFileName(CExoText(), folder);

@@ -181,7 +181,7 @@ bool CQVCMessage::HandleEquipmentRecord()
     }
     item->SetEquipmentSlot(slot);
     item->SetSlotIndex(CQVCItem::kNoSlot);
-    CQVCCreature* const player = m_app.GetCreatureById(m_app.GetPlayerCreatureId());
+    CQVCCreature* const player = m_app.GetPlayerCreature();
     if (player != nullptr && player->GetEquippedItemId(slot) != kInvalidObjectId &&
         player->GetEquippedItemId(slot) != item->GetId()) {
         player->SetEquippedItem(slot, item);

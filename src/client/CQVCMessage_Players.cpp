@@ -8,7 +8,6 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVCMessage.h"
 #include "client/CQVCPlayer.h"
-#include "client/CQVPortraitName.h"
 #include "resources/CExoResourceManager.h"
 
 namespace {
@@ -22,16 +21,11 @@ constexpr std::uint16_t kLastNumberedPortrait = 0xFFFD;
 constexpr std::uint16_t kNamedFemalePortrait = 0xFFFE;
 constexpr std::uint16_t kTypeImage = 3;
 
-// The portrait of a player's creature: a numbered one from the portraits
-// table; past them the named image when it exists, else the stand-in
+// The portrait of a player's creature past the numbered ones of the
+// portraits table: the named image when it exists, else the stand-in
 // picture of its kind.
-CResName PortraitNameOf(std::uint16_t id, const CResName& received)
+CResName NamedPortraitOf(std::uint16_t id, const CResName& received)
 {
-    if (id <= kLastNumberedPortrait) {
-        CQVPortraitName portrait;
-        portrait.SetFromPortraitId(id);
-        return portrait.GetBaseName();
-    }
     const CExoResourceManager* const manager = GetExoResourceManager();
     if (!received.GetText().IsEmpty() && manager != nullptr && manager->HasResource(received, kTypeImage)) {
         return received;
@@ -113,8 +107,9 @@ bool CQVCMessage::ReadPlayerRecord()
     if (details) {
         player.creatureName = fullName;
         player.creatureId = creatureId;
-        player.portraitId = portraitId;
-        player.portraitName = PortraitNameOf(portraitId, portraitName);
+        player.SetPortrait(portraitId);
+        if (portraitId > kLastNumberedPortrait)
+            player.portraitName = NamedPortraitOf(portraitId, portraitName);
     }
     return true;
 }

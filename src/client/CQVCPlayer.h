@@ -11,6 +11,14 @@
 #include "resources/CResName.h"
 
 struct CQVCPlayer {
+    // The portrait id that names no portrait.
+    static constexpr std::uint16_t kNoPortrait = 0xFFFF;
+
+    // Keeps the portrait id; the portrait's name is "po_" and the
+    // "BaseResRef" of that row of the rules' portraits table, and empty for
+    // kNoPortrait (or a row that names none).
+    void SetPortrait(std::uint16_t id);
+
     std::uint32_t playerId = 0;
     ObjectId controlledObject = kInvalidObjectId;
     CExoText playerName;

@@ -245,6 +245,11 @@ void ClientServerLink::StartPartyDeath()
     m_app.GetCore()->OnPlayerDeath();
 }
 
+void ClientServerLink::EndPartyDeath()
+{
+    m_app.GetCore()->OnPartyRecovered();
+}
+
 void ClientServerLink::AddStatusSummaryEvent(std::int32_t type, std::int32_t value)
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {

@@ -67,6 +67,7 @@ public:
     // The option "Auto Level Up NPCs".
     bool IsAutoLevelUpOn() const override;
     void StartPartyDeath() override;
+    void EndPartyDeath() override;
     // Recorded in the in-game GUI director's status summary.
     void AddStatusSummaryEvent(std::int32_t type, std::int32_t value) override;
     bool IsInfiniteUsesOn() const override;

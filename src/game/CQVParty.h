@@ -28,6 +28,11 @@ public:
     void RemoveMember(ObjectId clientId);
     void Clear() { m_members.clear(); }
 
+    // The player's creature as the client names it; the invalid id while
+    // there is none.
+    void SetPlayerCreatureId(ObjectId clientId) { m_playerCreatureId = clientId; }
+    ObjectId GetPlayerCreatureId() const { return m_playerCreatureId; }
+
     std::int32_t GetMemberCount() const { return static_cast<std::int32_t>(m_members.size()); }
     // The invalid id outside 0 to count-1.
     ObjectId GetMemberId(std::int32_t index) const;
@@ -157,6 +162,7 @@ private:
         std::int32_t statusStrRef = 0;
     };
     std::vector<Member> m_members;
+    ObjectId m_playerCreatureId = kInvalidObjectId;
     std::array<TrailPoint, kTrailPoints> m_trail{};
     std::int32_t m_trailHead = 0;
     std::int32_t m_trailCount = 1;

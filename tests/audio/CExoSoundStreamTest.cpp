@@ -266,17 +266,20 @@ TEST_F(CExoSoundStreamTest, TheVolumeIsTheStreamsTimesTheOptionsVolumeOfItsGroup
 TEST_F(CExoSoundStreamTest, APositionalStreamIsHeardFromWhereItStandsUnlessItsListenerOptionIsOff)
 {
     WriteStream("streamwaves", "voice.wav", Seconds(1));
+    WriteStream("streamwaves", "stereo.wav", DataTools::BuildWave({.sampleRate = 22050, .channels = 2}));
     struct Case {
         const char* what;
+        const char* name;
         bool positional;
         bool listenerOption;
         double rightOverLeftAtLeast;
         double rightOverLeftAtMost;
     };
     const Case cases[] = {
-        {"placed right of the listener", true, true, 2.0, INFINITY},
-        {"placed right, listener option off", true, false, 0.9, 1.1},
-        {"without position", false, true, 0.9, 1.1},
+        {"placed right of the listener", "voice", true, true, 2.0, INFINITY},
+        {"a stereo file placed right", "stereo", true, true, 2.0, INFINITY},
+        {"placed right, listener option off", "voice", true, false, 0.9, 1.1},
+        {"without position", "voice", false, true, 0.9, 1.1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,7 +289,7 @@ TEST_F(CExoSoundStreamTest, APositionalStreamIsHeardFromWhereItStandsUnlessItsLi
         stream.SetPositional(c.positional);
         stream.SetListenerOption(c.listenerOption);
         stream.SetPosition(Vector{3.0f, 0.0f, 0.0f});
-        ASSERT_EQ(stream.Play(CExoText("voice"), CExoSoundStream::kTypeMp3, 1, 0), 1);
+        ASSERT_EQ(stream.Play(CExoText(c.name), CExoSoundStream::kTypeMp3, 1, 0), 1);
         const ChannelLevels levels = Run(100);
         EXPECT_GT(Loudness(levels), 0.05);
         const double ratio = levels.right / std::max(levels.left, 1e-9);

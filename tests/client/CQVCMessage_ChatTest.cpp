@@ -200,7 +200,7 @@ TEST_F(ClientChatTest, NothingShowsUntilTheInterfaceIsSetUpForTheModule)
     EXPECT_EQ(Deliver(), std::vector<bool>{true});
     EXPECT_EQ(Shown(*m_heroCopy), std::vector<std::string>{"Ahoy"});
     // The module's unload releases it again.
-    m_app->GetCore()->UnloadModule();
+    m_app->UnloadModule();
     EXPECT_FALSE(Director().IsSetUpForModule());
 }
 

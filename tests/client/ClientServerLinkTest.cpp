@@ -113,8 +113,11 @@ TEST_F(ClientServerLinkTest, AutoLevelUpFollowsTheOption)
 TEST_F(ClientServerLinkTest, ThePartysDeathFadesToBlackAfterTwelveSeconds)
 {
     Link().StartPartyDeath();
+    // The party is up again; the next death starts its sequence anew.
+    Link().EndPartyDeath();
     CQVGuiInGameDirector director;
     Core().inGameGuiDirector = &director;
+    Link().StartPartyDeath();
     Link().StartPartyDeath();
     EXPECT_EQ(director.GetFadesStarted(), 1);
     EXPECT_EQ(director.GetFade().type, 0);

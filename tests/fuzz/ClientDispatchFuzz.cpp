@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A whole list holds at most the 255 records its count names.
     Require(data == nullptr || size < 3 || data[1] != 10 || data[2] != 1 || core.players.size() <= 0xFF);
     Require(message.GetReadPosition() <= message.GetReadSize() || message.IsReadPastEnd());
-    core.UnloadModule();
+    g_app->UnloadModule();
     core.players.clear();
     return 0;
 }

@@ -14,7 +14,7 @@ namespace {
 
 CQVCCreature* PlayerClientCreature(CClientExoApp* client)
 {
-    return client != nullptr ? client->GetCreatureById(client->GetPlayerCreatureId()) : nullptr;
+    return client != nullptr ? client->GetPlayerCreature() : nullptr;
 }
 
 } // namespace

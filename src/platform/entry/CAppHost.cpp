@@ -62,6 +62,7 @@ CAppHost::CAppHost()
 {
     SetAppLoadRequest(m_loadRequest.get());
     SetServerHostLink(this);
+    SetClientHostLink(this);
     // The client makes its GUI director as it starts; the GUI layer sits
     // above it, so the host hands it the maker.
     SetGuiDirectorMaker(&MakeGuiDirector);
@@ -76,6 +77,8 @@ CAppHost::~CAppHost()
         SetAppLoadRequest(nullptr);
     if (GetServerHostLink() == this)
         SetServerHostLink(nullptr);
+    if (GetClientHostLink() == this)
+        SetClientHostLink(nullptr);
 }
 
 void CAppHost::StartServer()
@@ -137,6 +140,12 @@ void CAppHost::StopServer()
     m_server->PrepareStop();
     m_server->TearDown();
     m_server.reset();
+}
+
+void CAppHost::ReleaseClientSlot(std::int32_t index)
+{
+    if (index >= 0 && static_cast<std::size_t>(index) < kSlotTableEntries)
+        m_clientSlots->entries[static_cast<std::size_t>(index)].reset();
 }
 
 CAppHost::SlotTable* CAppHost::GetSlotTable(std::int32_t which)

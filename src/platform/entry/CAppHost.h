@@ -10,13 +10,14 @@
 
 #include "exobase/CExoText.h"
 #include "server/app/CAppLoadRequest.h"
+#include "client/CClientHostLink.h"
 #include "server/app/CServerHostLink.h"
 #include "platform/WinTypes.h"
 
 class CClientExoApp;
 class CServerExoApp;
 
-class CAppHost final : public CServerHostLink {
+class CAppHost final : public CServerHostLink, public CClientHostLink {
 public:
     static constexpr std::size_t kScratchBufferSize = 262144;
     static constexpr std::size_t kSlotTableEntries = 96;
@@ -58,7 +59,10 @@ public:
     // demo's traveller is that character.
     void StartGame(const CExoText& moduleName);
     // Shuts the running server down and deletes it; nothing without one.
-    void StopServer();
+    void StopServer() override;
+    // Frees the entry of the client slot table (a module the client lets
+    // go of frees entry 0).
+    void ReleaseClientSlot(std::int32_t index) override;
     // One server tick; afterwards a server whose shutdown countdown ran out
     // is stopped. 0 without a server.
     std::int32_t RunServerTick();

@@ -92,6 +92,8 @@ void CServerAppCore::RecoverDownedParty()
     }
     if (allDowned) {
         link->StartPartyDeath();
+    } else {
+        link->EndPartyDeath();
     }
     if (!anyDowned) {
         reviveMs = 0;

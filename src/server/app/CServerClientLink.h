@@ -114,8 +114,11 @@ public:
     // formation.
     virtual bool GetFormationSpot(ObjectId, Vector&) const { return false; }
     // Every member of the formation is down: the client shows the party's
-    // death (its death camera and a long fade).
+    // death (its death camera and a long fade). The server says so on each
+    // tick while they are down, and that not all are once the party is up
+    // again.
     virtual void StartPartyDeath() {}
+    virtual void EndPartyDeath() {}
     // The client option "Auto Level Up NPCs": companions level up by
     // themselves when their experience allows.
     virtual bool IsAutoLevelUpOn() const { return false; }

@@ -127,6 +127,8 @@ public:
     // Called at each pump once the render window exists, before the action;
     // it may set the action.
     std::function<void()> step;
+    // Called at every pump, also those within a frame, before anything else.
+    std::function<void()> observe;
     // Non-zero: the program's clock moves on this many microseconds a pump.
     std::uint64_t pumpMicroseconds = 0;
     Zel::Test::MicrosecondTimeSource time;
@@ -142,6 +144,8 @@ public:
     // pump between frames.
     void OnPump() override
     {
+        if (observe)
+            observe();
         if (!Zel::GetMainWindow() || (m_acted && m_actedFrame == Zel::GetFramesDrawn()))
             return;
         m_acted = true;
@@ -226,6 +230,7 @@ protected:
     void TearDown() override
     {
         m_hooks.step = nullptr;
+        m_hooks.observe = nullptr;
         Zel::SetAppHooks(nullptr);
         // A run whose settings silenced the sound must not silence the next
         // test's sound systems.
@@ -250,9 +255,21 @@ protected:
     ScriptedHooks m_hooks;
 };
 
-TEST_F(WinMainTest, WindowCloseEndsTheLoopAfterOneFrameAndCleansUp)
+// The close sets both quit flags; the frame after it answers the quit, and
+// the loop shuts the client down and exits with 0.
+TEST_F(WinMainTest, AWindowCloseEndsThroughBothQuitFlagsAndShutdownWithExitZero)
 {
+    std::int32_t endReached = 0;
+    std::int32_t quitAfterEnding = 0;
+    m_hooks.observe = [&] {
+        if (const CClientExoApp* const client = GetHostClient()) {
+            endReached = client->GetCore()->endReached;
+            quitAfterEnding = client->GetCore()->quitAfterEnding;
+        }
+    };
     EXPECT_EQ(RunEntry(ScriptedHooks::Action::PlatformQuit), 0);
+    EXPECT_EQ(endReached, 1);
+    EXPECT_EQ(quitAfterEnding, 1);
     EXPECT_EQ(Zel::GetFramesDrawn(), 1u);
     EXPECT_EQ(GetAppHost(), nullptr);
 }

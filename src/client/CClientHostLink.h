@@ -1,0 +1,22 @@
+// What the client asks of the program that hosts it: the end of a game stops
+// the game's server, and a module that goes frees the client's entry of the
+// host's slot table. The host lies above the client's layer, so it installs
+// an implementation of this when it is made and the client reaches it
+// through GetClientHostLink. Without one installed (a client without a
+// program around it) there is no server to stop and no slot to free.
+#pragma once
+
+#include <cstdint>
+
+class CClientHostLink {
+public:
+    virtual ~CClientHostLink() = default;
+
+    // Shuts the running server down and deletes it; nothing without one.
+    virtual void StopServer() = 0;
+    // Frees the entry of the host's client slot table.
+    virtual void ReleaseClientSlot(std::int32_t index) = 0;
+};
+
+CClientHostLink* GetClientHostLink();
+void SetClientHostLink(CClientHostLink* link);

@@ -1,0 +1,3 @@
+#include "client/CQVCProjectile.h"
+
+CQVCProjectile::CQVCProjectile() : CQVCObject(kObjectTypeProjectile) {}
