@@ -56,7 +56,7 @@ public:
     int GetSampleRate() const { return m_codec->sample_rate; }
     int GetChannels() const { return m_channels; }
 
-    // Fills samples with up to frames frames, fewer only at the end of the
+    // Appends up to frames frames to samples, fewer only at the end of the
     // file; 0 once it has no more.
     int Read(std::vector<std::int16_t>& samples, int frames)
     {
@@ -64,7 +64,7 @@ public:
         while (m_pending.size() - m_pendingStart < wanted && DecodeMore()) {
         }
         const std::size_t taken = std::min(wanted, m_pending.size() - m_pendingStart);
-        samples.assign(m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingStart),
+        samples.insert(samples.end(), m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingStart),
                        m_pending.begin() + static_cast<std::ptrdiff_t>(m_pendingStart + taken));
         m_pendingStart += taken;
         if (m_pendingStart == m_pending.size()) {
@@ -297,11 +297,22 @@ void CExoSoundStream::StartSound()
 bool CExoSoundStream::QueueChunk(std::uint32_t buffer)
 {
     const int chunkFrames = m_decoder->GetSampleRate() * kChunkMilliseconds / kMillisecondsPerSecond;
-    int frames = m_decoder->Read(m_chunk, chunkFrames);
-    if (frames == 0 && m_looping && m_decoder->Rewind()) {
-        // A file that gives nothing even from its start ends the stream
-        // rather than rewinding for ever.
-        frames = m_decoder->Read(m_chunk, chunkFrames);
+    m_chunk.clear();
+    int frames = 0;
+    // A looping stream goes on from the file's start within the chunk, so
+    // that even a short file loops without a gap. A file that gives nothing
+    // even from its start ends the stream rather than rewinding for ever.
+    bool rewound = false;
+    while (frames < chunkFrames) {
+        const int read = m_decoder->Read(m_chunk, chunkFrames - frames);
+        if (read > 0) {
+            frames += read;
+            rewound = false;
+        } else if (!m_looping || rewound || !m_decoder->Rewind()) {
+            break;
+        } else {
+            rewound = true;
+        }
     }
     if (frames == 0) {
         return false;

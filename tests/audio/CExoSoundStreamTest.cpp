@@ -152,6 +152,13 @@ TEST_F(CExoSoundStreamTest, ALoopingStreamStartsAgainAtItsEndAndAnotherEnds)
         }
         EXPECT_EQ(stream.IsPlaying(), looping);
     }
+    // A file shorter than a chunk fills whole chunks: a second stands queued.
+    WriteStream("streammusic", "blip.wav", Seconds(0.1));
+    CExoSoundStream blip;
+    blip.SetLooping(true);
+    ASSERT_EQ(blip.Play(CExoText("blip"), CExoSoundStream::kTypeWav, 0, 1), 1);
+    m_loopback.Render(850);
+    EXPECT_GT(Loudness(m_loopback.Render(kFrameMilliseconds)), 0.2);
 }
 
 TEST_F(CExoSoundStreamTest, PauseKeepsThePlaceAndResumeGoesOnFromIt)
