@@ -423,6 +423,8 @@ public:
         // "Width" was in the settings file.
         bool widthFound = false;
     };
+    // "RefreshRate" above this, or not above 0, is left out.
+    static constexpr std::int32_t kMaxRefreshRate = 1000;
     static DisplaySettings ReadDisplaySettings();
     // Platform mode index, type 1 a window, 2 full screen, other values the
     // renderer's present mode: 1 when applied or unchanged, 0 when the

@@ -510,8 +510,9 @@ CClientAppCore::DisplaySettings CClientAppCore::ReadDisplaySettings()
     display.height = ReadSetting(settings, kGraphicsSection, "Height", 0);
     bool found = false;
     Zel::EntryState& entry = Zel::GetEntryState();
+    // A rate that is none is damage in the file, and left out.
     const std::int32_t refresh = ReadSetting(settings, kGraphicsSection, "RefreshRate", 0, &found);
-    if (found)
+    if (found && refresh > 0 && refresh <= kMaxRefreshRate)
         entry.refreshRate = refresh;
     display.refreshRate = entry.refreshRate;
     entry.stretched = ReadSetting(settings, kGraphicsSection, "Stretched", 0);

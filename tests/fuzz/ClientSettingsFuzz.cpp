@@ -7,7 +7,9 @@
 // file's "Keymapping" section, twice, as a session and a display change do:
 // no control may be negative, every scale must be finite, and the second
 // load must keep the descriptors and classes of the first and write nothing
-// more to the file.
+// more to the file. The start-up's own display keys must give a size the
+// platform accepts, 32 bits deep, at 60 Hz or more below 2000 wide, and a
+// refresh rate for the display that is a rate.
 #include <cmath>
 #include <cstdint>
 #include <fstream>
@@ -25,6 +27,8 @@
 #include "exobase/CExoInputEventDescDetailed.h"
 #include "exobase/CExoInputeventDesc2ButtonAxis.h"
 #include "exobase/CExoSettingsFile.h"
+#include "platform/EntryState.h"
+#include "render/textures/ResourceProviders.h"
 #include "resources/CExoResourceManager.h"
 #include "server/rules/CQVRules.h"
 
@@ -76,6 +80,19 @@ void CheckOptions()
     CQVClientOptions again;
     again.Load();
     FuzzRequire(Values(again) == Values(saved));
+}
+
+void CheckStartUpReads()
+{
+    Zel::EntryState& entry = Zel::GetEntryState();
+    entry.refreshRate = 60;
+    const CClientAppCore::DisplaySettings display = CClientAppCore::ReadDisplaySettings();
+    FuzzRequire(IsDisplaySizeAllowed(display.width, display.height));
+    FuzzRequire(display.depth == 32);
+    FuzzRequire(display.width >= 2000 || display.refreshRate >= 60);
+    FuzzRequire(entry.refreshRate > 0 && entry.refreshRate <= CClientAppCore::kMaxRefreshRate);
+    static CClientAppCore core;
+    core.ReadInterfaceSettings();
 }
 
 // What one load left: each event's descriptor and the classes holding it.
@@ -150,6 +167,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string keymap = input.TakeRest();
     WriteSettings(settings);
     CheckOptions();
+    WriteSettings(settings);
+    CheckStartUpReads();
     WriteSettings(settings);
     CheckKeyMapping(keymap);
     return 0;

@@ -55,6 +55,11 @@ std::vector<std::string> ClientSettingsSeeds()
         Part("\n[Movies Shown]\nMovie 1=-1\nMovie 2=4096\n[Game Options\nAuto Run=1\n[Keymapping\nAction200=1\n") +
             DataTools::BuildBinaryTwoDA(DataTools::KeymapTable()),
         Part("[Keymapping]\nAction286A=0\nAction286B=0\n"),
+        // The start-up's display and interface keys, as a player sets them
+        // and damaged.
+        Part("[Graphics Options]\nWidth=1280\nHeight=960\nRefreshRate=75\nStretched=1\nEnableHardwareMouse=0\n"
+             "[Game Options]\nTooltipDelay Sec=2\n"),
+        Part("[Graphics Options]\nWidth=-1\nHeight=99999999\nRefreshRate=-30\n[Game Options]\nTooltipDelay Sec=x\n"),
     };
 }
 
