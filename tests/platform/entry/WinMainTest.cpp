@@ -989,6 +989,9 @@ TEST_F(WinMainTest, TheQuaysAmbientLoopPlaysOnceTheClientShowsTheArea)
         if (checked || module == nullptr || module->GetArea() == nullptr || module->GetCamera() == nullptr)
             return;
         checked = true;
+        // The game has the input, and the title music is over.
+        EXPECT_EQ(client->GetInputMode(), 0);
+        EXPECT_EQ(client->GetCore()->titleMusic, nullptr);
         const CQVCAmbientSound& ambient = module->GetArea()->GetAmbientSound();
         EXPECT_TRUE(ambient.IsPlaying());
         EXPECT_TRUE(ambient.GetLoop().IsPlaying());
