@@ -2599,6 +2599,49 @@ TEST_F(WinMainTest, TextTypedAfterAClickOnAnEditBoxFillsIt)
     EXPECT_EQ(accepts, 1);
 }
 
+// The key mapping the session loads, on the input object the program's
+// display made: once the GUI has the input, the player's Caps Lock reaches
+// the GUI director as the free-look key, event 188.
+TEST_F(WinMainTest, CapsLockReachesTheGuiAsTheFreeLookKey)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    enum class Stage { WaitForGui, Press, Done };
+    StageScript<Stage> script(Stage::WaitForGui);
+    CQVGuiDirector* director = nullptr;
+    std::uint32_t before = 0;
+    std::uint32_t after = 0;
+    m_hooks.step = [&] {
+        if (script.EndsProgram(Stage::Done, m_hooks))
+            return;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        switch (script.stage) {
+        case Stage::WaitForGui:
+            director = client != nullptr ? client->GetGuiDirector() : nullptr;
+            // The first frame makes the display and, with it, the input object.
+            if (director == nullptr || client->GetInputMode() != 2 || GetExoInput() == nullptr ||
+                Zel::GetFramesDrawn() < 2)
+                return;
+            before = director->GetLastInputEvent();
+            PushKey(SDLK_CAPSLOCK);
+            script.Next(Stage::Press);
+            return;
+        case Stage::Press:
+            if (script.FramesInStage() < 2)
+                return;
+            after = director->GetLastInputEvent();
+            script.Next(Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done) << "the GUI had the input";
+    EXPECT_NE(before, 188u);
+    EXPECT_EQ(after, 188u);
+}
+
 // The player's sound device stops mixing while it lives, so that a sound
 // started in a frame is still playing when the test looks after it.
 class HeldSoundDevice {
