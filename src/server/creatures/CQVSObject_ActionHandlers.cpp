@@ -22,6 +22,7 @@
 #include "server/creatures/CQVSObject_ActionSupport.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSObject.h"
+#include "server/world/FixedObjectEvents.h"
 
 namespace ObjectActions {
 
@@ -225,7 +226,7 @@ void PostConversationStart(const CQVSObject& actor, ObjectId partner, const CQVS
     entry.GetInt(kTalkStay, stay);
     auto* event = new CScriptEventData();
     event->eventType = kScriptEventHeardSpeech;
-    event->SetInt(0, -1);
+    event->SetInt(0, FixedObjectEvents::kTalkRequestPieces);
     event->SetInt(1, -1);
     event->SetInt(2, value);
     event->SetInt(3, stay);

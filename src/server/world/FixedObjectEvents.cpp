@@ -279,6 +279,15 @@ void HandleHeardSpeech(CQVSObject& self, const CScriptEventData& event, ObjectId
         self.AddHeardString(event.GetText(index));
     }
     RunScript(self, dialogScript);
+    // A talk someone asked for (no listen pattern counts its pieces) that
+    // the script did not begin, or that has no script: the flag goes, and
+    // the client no longer waits for it, or it would refuse every later talk.
+    if (server != nullptr && event.GetInt(0) == kTalkRequestPieces && server->GetDialogEventFlag() != 0) {
+        server->SetDialogEventFlag(0);
+        if (CServerClientLink* const link = GetServerClientLink()) {
+            link->SetConversationPending(false);
+        }
+    }
 }
 
 void HandleSpellCastAt(CQVSObject& self, const CScriptEventData& event, const CExoText& script)

@@ -89,7 +89,11 @@ void HandleTrapTriggered(CQVSObject& self, CQVSTrapRecord& trap, std::int32_t ob
 // Script event 24: a live trap ends with the disarm script; who had found
 // the trap is forgotten in every case.
 void HandleTrapDisarmed(CQVSObject& self, CQVSTrapRecord& trap, ObjectId caller, ObjectId& lastDisarmedBy);
-// Script event 7: the speech is recorded and the dialogue script runs.
+// The piece count of script event 7 when it is a request to talk rather
+// than text heard against a listen pattern.
+inline constexpr std::int32_t kTalkRequestPieces = -1;
+// Script event 7: the speech is recorded and the dialogue script runs; a
+// request to talk that the script does not begin is pending no more.
 void HandleHeardSpeech(CQVSObject& self, const CScriptEventData& event, ObjectId caller,
                        const CExoText& dialogScript);
 // Script event 2: the spell is recorded; a harmful one makes the caster an

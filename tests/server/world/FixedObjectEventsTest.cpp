@@ -196,6 +196,44 @@ TEST_F(FixedObjectEventsTest, HeardSpeechIsRecordedAndRunsTheDefaultDialogue)
     EXPECT_EQ(Started(), std::string(FixedObjectEvents::kDefaultDialogScript) + ",");
 }
 
+// A request to talk (no pattern's piece count) whose dialogue script begins
+// nothing, or that has no script, leaves no conversation pending; text heard
+// against a pattern leaves the flag and the pending conversation as they are.
+TEST_F(FixedObjectEventsTest, ATalkRequestTheDialogueDoesNotBeginIsPendingNoMore)
+{
+    class PendingLink : public ItemClientLink {
+    public:
+        void SetConversationPending(bool value) override { pending = value; }
+        bool pending = false;
+    } link;
+    SetServerClientLink(&link);
+    struct Case {
+        const char* what;
+        std::int32_t pieces;
+        bool script;
+        bool pendingAfter;
+    };
+    for (const Case& c : {Case{"a talk the script does not begin", FixedObjectEvents::kTalkRequestPieces, true, false},
+                          Case{"a talk without a script", FixedObjectEvents::kTalkRequestPieces, false, false},
+                          Case{"heard text", 2, true, true}}) {
+        CQVSPlaceable& terminal = Placed(Vector{1.0f, 0.0f, 0.0f});
+        terminal.scripts[CQVSPlaceable::kOnDialog] = c.script ? "pl_talk" : "pl_absent";
+        if (c.script)
+            Scripts({"pl_talk"});
+        CQVSCreature& speaker = Stranger(2.0f);
+        link.pending = true;
+        auto* const event = new CScriptEventData();
+        event->eventType = ScriptEventType::kHeardSpeech;
+        event->SetInt(0, c.pieces);
+        event->SetInt(1, -1);
+        terminal.HandleEvent(kEventSignalEvent, speaker.GetId(), event, kDay, kTime);
+        EXPECT_EQ(link.pending, c.pendingAfter) << c.what;
+        EXPECT_EQ(m_server->GetDialogEventFlag(), c.pendingAfter ? 1 : 0) << c.what;
+        m_server->SetDialogEventFlag(0);
+    }
+    SetServerClientLink(&m_itemLink);
+}
+
 TEST_F(FixedObjectEventsTest, SharedEventsAnimateApplyAndForwardFeedback)
 {
     CQVSPlaceable& lamp = Placed(Vector{1.0f, 0.0f, 0.0f});
