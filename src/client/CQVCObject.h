@@ -290,28 +290,38 @@ private:
     // inline move stays a few instructions.
     void MoveWithNewAnimation(Vector position, std::int32_t animation);
 
+    // The traits of the animation the last change went to, with the load of
+    // the table they came from (0: none): the next change starts from them.
+    struct KeptAnimationTraits {
+        std::int32_t animation = 0;
+        std::uint32_t load = 0;
+        AnimationTraits traits;
+    };
+
     // What a move reads comes first, in the object's first line: the
     // driver's part 255 and the current animation; then the place while
     // there is no model (and the last place of a model that went), and the
-    // model's turn.
+    // model's turn. What an update from the server reads follows, in the
+    // second line.
     Gob* m_model = nullptr;
     Vector m_position;
     std::int32_t m_currentAnimation = 0;
     Quaternion m_modelTurn;
     Vector m_orientation{0.0f, 1.0f, 0.0f};
-    CGameObject* m_serverObject = nullptr;
-    CExoText m_tag;
-    CResName m_templateResRef;
-    CGameObjectTable* m_table = nullptr;
+    float m_animationSpeed = 1.0f;
+    std::int32_t m_loopingAnimation = 0;
+    mutable KeptAnimationTraits m_keptTraits;
     CQVCArea* m_area = nullptr;
+    CGameObject* m_serverObject = nullptr;
+    CGameObjectTable* m_table = nullptr;
     Scene* m_scene = nullptr;
     std::unique_ptr<CQVCAnimBase> m_driver;
+    CExoText m_tag;
+    CResName m_templateResRef;
     CQVCObjectUpdateList* m_updateList = nullptr;
     std::optional<UpdateNode> m_updateNode;
-    float m_animationSpeed = 1.0f;
     CExoText m_overheadText;
     std::uint32_t m_overheadTextMs = 0;
-    std::int32_t m_loopingAnimation = 0;
     std::uint16_t m_portraitId = 0;
     CExoText m_portrait;
     CExoText m_environmentMap;

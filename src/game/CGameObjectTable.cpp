@@ -20,7 +20,7 @@ bool InRange(ObjectId id)
 }  // namespace
 
 CGameObjectTable::CGameObjectTable(std::int32_t large)
-    : m_chains(kChainsPerBank * (large != 0 ? 2 : 1)), m_banks(large != 0 ? 2 : 1)
+    : m_chains(kChainsPerBank * (large != 0 ? 2 : 1)), m_heads(m_chains.size()), m_banks(large != 0 ? 2 : 1)
 {
 }
 
@@ -28,13 +28,21 @@ CGameObjectTable::~CGameObjectTable()
 {
     // Each node is unlinked before its object goes, so an object that removes
     // its own id (or others) while being destroyed finds the chains sound.
-    for (std::unique_ptr<Node>& head : m_chains) {
+    for (std::size_t chain = 0; chain < m_chains.size(); ++chain) {
+        std::unique_ptr<Node>& head = m_chains[chain];
         while (head) {
             std::unique_ptr<Node> node = std::move(head);
             head = std::move(node->next);
+            RefreshHead(chain);
             delete node->object;
         }
     }
+}
+
+void CGameObjectTable::RefreshHead(std::size_t chain)
+{
+    const Node* const first = m_chains[chain].get();
+    m_heads[chain] = first != nullptr ? Head{first->id, first->object} : Head{};
 }
 
 std::size_t CGameObjectTable::ChainIndex(ObjectId id) const
@@ -68,6 +76,10 @@ void CGameObjectTable::Grow()
             *tails[target] = std::move(node);
             tails[target] = &(*tails[target])->next;
         }
+    }
+    m_heads.assign(m_chains.size(), Head{});
+    for (std::size_t chain = 0; chain < m_chains.size(); ++chain) {
+        RefreshHead(chain);
     }
 }
 
@@ -118,7 +130,8 @@ void CGameObjectTable::Insert(ObjectId id, CGameObject* object)
         Grow();
     }
     const std::uint32_t value = id & kBankIdMask;
-    std::unique_ptr<Node>* link = &m_chains[ChainIndex(id)];
+    const std::size_t chain = ChainIndex(id);
+    std::unique_ptr<Node>* link = &m_chains[chain];
     while (*link && (*link)->id > value) {
         link = &(*link)->next;
     }
@@ -127,6 +140,7 @@ void CGameObjectTable::Insert(ObjectId id, CGameObject* object)
     node->object = object;
     node->next = std::move(*link);
     *link = std::move(node);
+    RefreshHead(chain);
 }
 
 std::int32_t CGameObjectTable::AddObject(ObjectId& id, CGameObject* object, std::int32_t high)
@@ -184,16 +198,10 @@ std::int32_t CGameObjectTable::TakeObject(ObjectId id, CGameObject*& object)
     }
     std::unique_ptr<Node> node = std::move(*link);
     *link = std::move(node->next);
+    RefreshHead(ChainIndex(id));
     object = node->object;
     --m_count;
     return kResultOk;
-}
-
-std::int32_t CGameObjectTable::GetObject(ObjectId id, CGameObject*& object) const
-{
-    const std::unique_ptr<Node>* link = FindLink(*this, id);
-    object = link ? (*link)->object : nullptr;
-    return link ? kResultOk : kResultBadId;
 }
 
 void CGameObjectTable::GetIdCounters(std::uint32_t counters[4]) const

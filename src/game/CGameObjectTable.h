@@ -51,8 +51,13 @@ public:
     // Forgets the id and gives its object; an unknown id leaves object as it
     // was.
     std::int32_t TakeObject(ObjectId id, CGameObject*& object);
-    // The object under the id; an unknown id gives null.
-    std::int32_t GetObject(ObjectId id, CGameObject*& object) const;
+    // The object under the id; an unknown id gives null. Kept inline: the
+    // client's update stream looks up an object for every record it reads.
+    std::int32_t GetObject(ObjectId id, CGameObject*& object) const
+    {
+        object = FindObject(id);
+        return object != nullptr ? kResultOk : kResultBadId;
+    }
 
     // The four fresh-id counters a saved game keeps: bank 0 upwards and
     // downwards, then bank 1 upwards and downwards. Setting moves a counter
@@ -73,6 +78,37 @@ private:
         std::uint32_t down = kHighRangeLast;
     };
 
+    // The first entry of a chain, kept beside the chain so that most
+    // look-ups find their object without following a link; an empty chain
+    // has a null object.
+    struct Head {
+        std::uint32_t id = 0;
+        CGameObject* object = nullptr;
+    };
+
+    // The id's object, null when the id is unknown. The chains are kept in
+    // descending order, so the walk ends at the first smaller id.
+    CGameObject* FindObject(ObjectId id) const
+    {
+        const std::uint32_t bank = (id & kClientObjectIdBit) != 0 ? 1 : 0;
+        if (bank >= m_banks) {
+            return nullptr;
+        }
+        const std::uint32_t value = id & ~kClientObjectIdBit;
+        const std::size_t chain = (id & (m_chainsPerBank - 1)) + static_cast<std::size_t>(bank) * m_chainsPerBank;
+        const Head& head = m_heads[chain];
+        if (head.object == nullptr || head.id <= value) {
+            return head.id == value ? head.object : nullptr;
+        }
+        for (const Node* node = m_chains[chain]->next.get(); node != nullptr; node = node->next.get()) {
+            if (node->id <= value) {
+                return node->id == value ? node->object : nullptr;
+            }
+        }
+        return nullptr;
+    }
+    // Copies the chain's first node into its head after the chain changed.
+    void RefreshHead(std::size_t chain);
     // The chain of the id; false for the client bank of a small table.
     bool HasChain(ObjectId id) const;
     std::size_t ChainIndex(ObjectId id) const;
@@ -91,6 +127,7 @@ private:
     void Grow();
 
     std::vector<std::unique_ptr<Node>> m_chains;
+    std::vector<Head> m_heads;
     std::uint32_t m_chainsPerBank = kChainsPerBank;
     std::uint32_t m_banks = 1;
     std::size_t m_count = 0;

@@ -205,6 +205,22 @@ TEST_F(CGameObjectTableTest, IdsSharingAChainAreFoundAndRemovedSeparately)
     EXPECT_EQ(Lookup(0x1000), nullptr);
     EXPECT_EQ(Lookup(0x7FFFF000), stored[3]);
     EXPECT_EQ(Lookup(0x3000), nullptr);
+
+    // The chain's first id leaves, and a new first one comes ahead of the
+    // rest.
+    delete stored[3];
+    EXPECT_EQ(Lookup(0x7FFFF000), nullptr);
+    EXPECT_EQ(Lookup(0x2000), stored[1]);
+    CGameObject* ahead = nullptr;
+    ASSERT_EQ(Insert(0x3000, &ahead), kOk);
+    EXPECT_EQ(Lookup(0x3000), ahead);
+    EXPECT_EQ(Lookup(0x2000), stored[1]);
+    EXPECT_EQ(Lookup(0x0000), stored[0]);
+    delete ahead;
+    delete stored[1];
+    EXPECT_EQ(Lookup(0x3000), nullptr);
+    EXPECT_EQ(Lookup(0x2000), nullptr);
+    EXPECT_EQ(Lookup(0x0000), stored[0]);
 }
 
 TEST_F(CGameObjectTableTest, AGrowingTableKeepsFindingEveryIdOfBothBanks)
