@@ -24,13 +24,13 @@ std::string DamagedKeymap()
     };
     for (std::size_t row = 0; row < table.rows.size(); row += 3) {
         std::vector<std::string>& cells = table.rows[row].cells;
-        cells[column("Language0")] = row % 2 == 0 ? "99999" : "-300";
-        cells[column("Repeatable")] = "1";
-        cells[column("RepeatWait")] = "-400";
-        cells[column("RepeatRate")] = "2147483647";
-        cells[column("Scale")] = "1";
-        cells[column("ScaleMag")] = row % 2 == 0 ? "nan" : "1e39";
-        cells[column("ScaleExp")] = "-inf";
+        cells[column("Language0")] = std::string(row % 2 == 0 ? "99999" : "-300");
+        cells[column("Repeatable")] = std::string("1");
+        cells[column("RepeatWait")] = std::string("-400");
+        cells[column("RepeatRate")] = std::string("2147483647");
+        cells[column("Scale")] = std::string("1");
+        cells[column("ScaleMag")] = std::string(row % 2 == 0 ? "nan" : "1e39");
+        cells[column("ScaleExp")] = std::string("-inf");
     }
     return DataTools::BuildTextTwoDA(table);
 }
