@@ -137,7 +137,11 @@ void CQVCObject::GetAnimationChangeTraits(std::int32_t from, std::int32_t to, An
     const std::uint32_t load = kept != nullptr ? kept->load : 0;
     // The change most often starts from the animation the last one went to.
     const bool startKept = load != 0 && m_keptTraits.load == load && m_keptTraits.animation == from;
-    fromTraits = startKept ? m_keptTraits.traits : TraitsOf(GetObjectType(), from, kept);
-    toTraits = to == from ? fromTraits : TraitsOf(GetObjectType(), to, kept);
-    m_keptTraits = {to, load, toTraits};
+    // Worked out in locals and stored once, so that no store to the
+    // caller's traits is read back.
+    const AnimationTraits fromValue = startKept ? m_keptTraits.traits : TraitsOf(GetObjectType(), from, kept);
+    const AnimationTraits toValue = to == from ? fromValue : TraitsOf(GetObjectType(), to, kept);
+    m_keptTraits = {to, load, toValue};
+    fromTraits = fromValue;
+    toTraits = toValue;
 }
