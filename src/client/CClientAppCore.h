@@ -19,6 +19,7 @@
 #include "exobase/CExoArray.h"
 #include "exobase/CExoText.h"
 #include "resources/CResName.h"
+#include "exobase/Vector.h"
 #include "server/app/CQVServerInfo.h"
 #include "server/app/CQVWorldClock.h"
 
@@ -180,6 +181,83 @@ public:
 
     // The client's main world timer; advanced once per client frame.
     CQVWorldClock worldTimer;
+
+    // ---- The client frame and its timers (CClientAppCore_Frame.cpp) ----
+    // One client frame of the client: 1 once the program is to end (the end
+    // of the game reached with quit after ending asked for), else 0.
+    std::int32_t RunFrame(CClientExoApp& client);
+    // The other three client timers: the one that keeps running under freeze
+    // bit 1, the one that keeps running under both freeze bits (the GUI's)
+    // and a spare one.
+    CQVWorldClock partialFreezeTimer;
+    CQVWorldClock frameTimer;
+    CQVWorldClock spareTimer;
+    // Time freeze bits: 1 freezes the world but for the exempt objects,
+    // which run on the partial-freeze timer; 2 freezes the world and that
+    // timer too, the exempt objects running on the frame timer.
+    static constexpr std::uint8_t kFreezeBit1 = 1;
+    static constexpr std::uint8_t kFreezeBit2 = 2;
+    std::uint8_t timeFreezeMode = 0;
+    std::vector<ObjectId> timeFreezeExempt;
+    // The timer that runs the object (the world timer for the invalid id).
+    CQVWorldClock* GetTimerForObject(ObjectId id);
+    // Sets or clears a freeze bit, re-basing the timers so that none jumps,
+    // and makes the given ids the exemption list (the objects of the old
+    // list take the world timer's time again). Nothing happens when the bit
+    // is already as asked.
+    void SetTimeFreeze(std::uint8_t bit, bool on, std::vector<ObjectId> exempt);
+    // Every client timer and the server's main and second clocks run at the
+    // factor (1.0 real time).
+    void SetTimerSpeed(float factor);
+    // While set, every timer runs at a quarter of real time.
+    std::int32_t slowMotion = 0;
+    // The console's fixed frame rate: N fixed steps a second for the client
+    // timers and the server's two clocks, 0 real time again. A rate outside
+    // 0-240 or no number is refused with a message and changes nothing.
+    static constexpr std::int32_t kMaxFixedFrameRate = 240;
+    CExoText SetFixedFrameRate(const CExoText& text);
+    // The slow-down at the end of the game: the timers slow along a curve
+    // from real time to a fifth of it over four seconds, until the return
+    // to the main menu is due; then real time comes back and that return
+    // is asked for with the closing panel.
+    struct EndingSlowdown {
+        std::int32_t active = 0;
+        std::int32_t firstFrame = 1;
+        float elapsed = 0.0f;
+        float curve = 0.0f;
+        std::uint64_t lastMs = 0;
+    };
+    EndingSlowdown endingSlowdown;
+    void StartEndingSlowdown(std::int32_t on);
+    void UpdateEndingSlowdown();
+    // Set until the frame that hands control of a new module to the player
+    // ends; the server asks it before it autosaves or recovers a party.
+    std::int32_t loadingModule = 1;
+    bool controlHandedThisFrame = false;
+    // The module started, at this frame timer time in seconds.
+    std::int32_t moduleStarted = 0;
+    float moduleStartSeconds = 0.0f;
+    // Requests other code leaves for the next frame: a script to run by name
+    // and a party member to lead.
+    CExoText pendingScript;
+    bool pendingScriptArmed = false;
+    void SetPendingScript(const CExoText& name);
+    ObjectId pendingLeaderSwitch = kInvalidObjectId;
+    void SetPendingLeaderSwitch(ObjectId id) { pendingLeaderSwitch = id; }
+    void ApplyPendingLeaderSwitch(CClientExoApp& client);
+    // The length of the world's frame in seconds.
+    float frameDelta = 0.0f;
+    // Flips every frame.
+    bool frameParity = false;
+    // The area's sound room follows the point.
+    void UpdateAreaSoundForPoint(const Vector& point);
+    // The sound listener stands 0.75 of the way from the camera toward the
+    // point it follows, facing where the camera looks.
+    static constexpr float kListenerShare = 0.75f;
+    void UpdateListener(CClientExoApp& client);
+    // The log of file failures stops growing at this size.
+    static constexpr std::uint64_t kMaxFileErrorLogBytes = 1024 * 1024;
+    // ---- end of the client frame ----
     // Key recording: while the switch is on and the file is open, the render
     // window writes each handled key and character to it. The core closes
     // the file.
@@ -510,6 +588,15 @@ public:
     std::unique_ptr<CExoSoundStream> titleMusic;
     std::unique_ptr<CExoSoundStream> loadMusic;
     // ---- end of start-up and shutdown ----
+private:
+    // The frame's own steps (CClientAppCore_Frame.cpp).
+    void StartModule(CClientExoApp& client);
+    void SetObjectTimeFrom(ObjectId id, const CQVWorldClock& timer);
+    void UpdatePartyLeader(CClientExoApp& client);
+    void SteerCamera(CClientExoApp& client);
+    void DrawWorld();
+    void PrepareAreaDraws();
+    void WriteRequestedScreenshot();
 
 private:
     // The player creature last looked up and the id it was looked up for.

@@ -61,35 +61,6 @@ constexpr std::int32_t kFirstNamedKeyCode = 6;
 constexpr std::int32_t kLastNamedKeyCode = 109;
 constexpr std::uint32_t kUnknownKeyStringRef = 48144;
 
-// The log of file read and write failures (kFileErrorLogAliasName), kept so
-// that irregularities on the device can be traced afterwards.
-constexpr std::uint16_t kFileErrorLogType = 14;
-constexpr const char* kFileErrorLogHeader =
-    "File Error Log\n"
-    "This file has been generated to help provide information on read/write irregularities\n";
-
-// Writes the failures gathered since the last frame to the standard output
-// and appends them to the log with the date. The text is taken either way,
-// so that a log that does not open does not repeat them every frame.
-void LogFileErrors()
-{
-    const CExoText errors = TakeFileErrorText();
-    if (errors.IsEmpty())
-        return;
-    std::printf("ERROR_TO_BE_LOGGED: %s\n", errors.GetChars());
-    CExoDiskFile log(kFileErrorLogAliasName, kFileErrorLogType, "a");
-    if (!log.IsOpen())
-        return;
-    if (log.GetSize() == 0)
-        log.Write(kFileErrorLogHeader, 1, std::strlen(kFileErrorLogHeader));
-    char date[16] = "";
-    const std::time_t now = std::time(nullptr);
-    if (const std::tm* const local = std::localtime(&now))
-        std::strftime(date, sizeof(date), "%m/%d/%y", local);
-    const std::string entry = Zel::StrFormat("\n%s\n%s", date, errors.GetChars());
-    log.Write(entry.data(), 1, entry.size());
-}
-
 } // namespace
 
 CClientExoApp::CClientExoApp()
@@ -200,77 +171,7 @@ std::int32_t CClientExoApp::GetLoadBarStageShare(std::int32_t stage) const
     return stage >= 0 && stage < kLoadBarStages ? m_core->loadBarShares[stage] : 0;
 }
 
-std::int32_t CClientExoApp::RunFrame()
-{
-    m_core->worldTimer.Advance();
-    // The renderer's lights, passes and effects step by the world clock's
-    // advance (0 while it is frozen); the grass and the skinned streaks by
-    // the frame's own length, and the mesh picks widen by no margin.
-    const float step = static_cast<float>(m_core->worldTimer.StepMicroseconds()) / 1000000.0f;
-    SetFrameTimeStep(step);
-    SetLastFrameSeconds(step);
-    SetMeshPickMargin(Vector{});
-    if (CExoResourceManager* manager = GetExoResourceManager())
-        manager->ServicePrefetchQueue();
-    m_core->DispatchInput();
-    // The server's messages of the last server tick.
-    if (CNetLayer* net = m_core->netLayer.get()) {
-        net->DrainIncoming(true);
-        net->UpdateConnectionState(CNetLayer::kClientSide);
-    }
-    // The module start: once the module has its area (the frame that
-    // builds it, so that the panels the menu covered are drawn behind the
-    // load), the main menu goes and the game takes the input.
-    if (m_core->mainMenu != nullptr && m_core->loadedModule != nullptr &&
-        m_core->loadedModule->GetArea() != nullptr) {
-        m_core->CloseMainMenu();
-        SetInputMode(0, 0);
-        m_core->StopTitleMusic();
-        m_core->StopLoadMusic();
-    }
-    UpdatePartyLeader();
-    m_core->UpdateConversation();
-    UpdateCameraTarget();
-    m_core->updateList->UpdateObjects(m_core->clientModule.get(), step);
-    // Timed presences run on; leaving objects whose time is up go.
-    if (CQVCArea* const area = m_core->clientModule != nullptr ? m_core->clientModule->GetArea() : nullptr) {
-        area->UpdatePresences(step);
-    }
-    // Until the in-game interface draws the module camera, the frame draws
-    // it after the object updates and before the GUI. The sound listener
-    // takes the module camera's place and facing each frame.
-    if (m_core->areaBuilt) {
-        m_core->areaBuilt = false;
-        PrepareAreaDraws();
-    } else {
-        DrawWorld();
-    }
-    PlaceSoundListener();
-    // The GUI draws over the world, and screenshots show it.
-    if (CClientGuiLink* director = m_core->guiDirector) {
-        director->Update(step);
-        director->Render(step);
-    }
-    WriteRequestedScreenshot();
-    LogFileErrors();
-    return m_core->QuitResult();
-}
-
 void CClientExoApp::EndFrame() {}
-
-void CClientExoApp::UpdatePartyLeader()
-{
-    CQVParty& party = m_core->party;
-    if (party.GetMemberCount() == 0) {
-        return;
-    }
-    const CQVCCreature* const leader = GetCreatureById(party.GetMemberId(0));
-    if (leader == nullptr) {
-        return;
-    }
-    const float stepSeconds = static_cast<float>(m_core->worldTimer.StepMicroseconds()) / 1000000.0f;
-    party.UpdateLeader(leader->GetPosition(), leader->GetOrientation(), stepSeconds);
-}
 
 bool CClientExoApp::IsMoviePlaying() const
 {
@@ -782,11 +683,6 @@ void CClientExoApp::PostClientEvent(std::int32_t event, ObjectId object)
 {
     m_core->postedEvents.push_back(event);
     m_core->postedEventObjects.push_back(object);
-}
-
-bool CClientExoApp::IsLoadingModule() const
-{
-    return m_core->loadScreen.shown;
 }
 
 void CClientExoApp::ShowTutorialPopup(std::int32_t message)

@@ -112,6 +112,31 @@ public:
     // One client frame; non-zero asks the program to quit.
     std::int32_t RunFrame();
     void EndFrame();
+    // The client timers (CClientAppCore_Frame.cpp): the frame timer, which
+    // no time freeze stops, the spare one, and the one that runs an object
+    // (an object exempt from the freeze runs on the frame timer under freeze
+    // bit 2, on the partial-freeze timer under bit 1 alone; every other
+    // object on the world timer).
+    CQVWorldClock* GetFrameTimer() const;
+    CQVWorldClock* GetSpareTimer() const;
+    CQVWorldClock* GetTimerForObject(ObjectId id) const;
+    // Sets or clears time freeze bit 1 or 2; the ids become the objects that
+    // keep running.
+    void SetTimeFreeze(std::uint8_t bit, std::int32_t on, std::vector<ObjectId> exempt);
+    bool IsTimeFreezeMode() const;
+    std::uint8_t GetTimeFreezeMode() const;
+    // While on, every timer runs at a quarter of real time.
+    void SetSlowMotion(std::int32_t on);
+    // The slow-down that ends the game and returns to the main menu.
+    void StartEndingSlowdown(std::int32_t on);
+    // A script the next frame runs by name.
+    void SetPendingScript(const CExoText& name);
+    // A party member the next frame makes the party's leader.
+    void SetPendingLeaderSwitch(ObjectId id);
+    // Set from the start of the program and of every module load until the
+    // frame that hands the new module to the player ends.
+    bool IsLoadingModule() const;
+    void SetLoadingModule(std::int32_t loading);
 
     bool IsMoviePlaying() const;
     // Plays the queued movies one after another and empties the queue.
@@ -285,8 +310,6 @@ public:
     // A tutorial message the interface shows when it next can (once for
     // each message).
     void ShowTutorialPopup(std::int32_t message);
-    // While the load screen is up: a module or a saved game is loading.
-    bool IsLoadingModule() const;
     // The server refused the load the client waits for: the load screen
     // goes.
     void EndPendingLoad();
@@ -356,28 +379,6 @@ public:
     bool LoadClientArea(CQVMessage& message, const Vector& facing);
 
 private:
-    // The visible world (CClientExoApp_World.cpp); its objects come with
-    // the game object records.
-    // The stick camera follows the player's creature; before there is one,
-    // it stands behind the module's entry point along its facing.
-    void UpdateCameraTarget();
-    // The module camera draws the area's scene; then a requested screenshot
-    // is written.
-    void DrawWorld();
-    // The frame that built the area ends its load: the area's scene is
-    // drawn once and wiped, so that the software renderer makes the code
-    // for each of its draw states behind the load instead of in the first
-    // frame that shows the area.
-    void PrepareAreaDraws();
-    // The sound listener stands where the module camera stands and faces
-    // where it looks (its local -z), its local y up.
-    void PlaceSoundListener();
-    void WriteRequestedScreenshot();
-
-    // The party formation takes the leader's creature where the server last
-    // put it: its trail grows behind it and its speed is the followers'.
-    void UpdatePartyLeader();
-
     std::unique_ptr<CClientAppCore> m_core;
     std::vector<CExoText> m_queuedMovies;
     std::unique_ptr<ClientServerLink> m_serverLink;

@@ -16,8 +16,7 @@
 
 bool ClientServerLink::IsLoadingModule() const
 {
-    // The client loads no module of its own yet.
-    return false;
+    return m_app.IsLoadingModule();
 }
 
 bool ClientServerLink::IsBlocking() const

@@ -67,6 +67,8 @@ protected:
         }
         ASSERT_TRUE(Manager().AddDirectorySource("ARC:art"));
         m_app = std::make_unique<CClientExoApp>();
+        // The module runs, unless a test loads one.
+        m_app->SetLoadingModule(0);
         m_message = std::make_unique<CQVCMessage>(*m_app);
         CClientAppCore& core = *m_app->GetCore();
         core.clientModule = std::make_unique<CQVCModule>();
@@ -111,9 +113,9 @@ protected:
     // Builds the creature's body while the module loads.
     void BuildBody(std::uint16_t row)
     {
-        m_app->GetCore()->loadScreen.shown = true;
+        m_app->SetLoadingModule(1);
         ASSERT_TRUE(Appearance(0x1, [&](CQVSMessage& m) { m.WriteUInt16(row, 16); }));
-        m_app->GetCore()->loadScreen.shown = false;
+        m_app->SetLoadingModule(0);
         ASSERT_NE(m_creature->GetModelPart(CQVCAnimBase::kPartModel), nullptr);
     }
 
@@ -151,7 +153,7 @@ TEST_F(ClientCreatureAppearanceTest, ATextureChangeRebuildsItsPartLaterAndLoadin
     EXPECT_EQ(m_creature->GetModelPart(CQVCAnimBase::kPartModel), body) << "the body is not built again";
 
     // While loading the same change rebuilds everything at once.
-    m_app->GetCore()->loadScreen.shown = true;
+    m_app->SetLoadingModule(1);
     const std::uint32_t rebuilds = m_creature->GetRebuildCount();
     EXPECT_TRUE(Appearance(0x1000, [](CQVSMessage& m) { m.WriteUInt8(4, 8); }));
     EXPECT_EQ(m_creature->GetRebuildCount(), rebuilds + 1);

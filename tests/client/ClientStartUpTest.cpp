@@ -215,7 +215,7 @@ TEST_F(ClientStartUpTest, EachFrameLogsTheFileErrorsOnce)
         std::ifstream file(path);
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     };
-    const std::string header = "File Error Log\n"
+    const std::string header = "Zerun Patch 2 Error Logging File\n"
                                "This file has been generated to help provide information on read/write "
                                "irregularities\n";
 
@@ -243,6 +243,16 @@ TEST_F(ClientStartUpTest, EachFrameLogsTheFileErrorsOnce)
     m_client.RunFrame();
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(logText(), before);
+
+    // A log that has reached 1 MiB takes no more entries; the errors are
+    // still printed and taken.
+    std::filesystem::resize_file(path, CClientAppCore::kMaxFileErrorLogBytes);
+    AppendFileErrorText("third failure");
+    testing::internal::CaptureStdout();
+    m_client.RunFrame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "ERROR_TO_BE_LOGGED: third failure\n");
+    EXPECT_TRUE(TakeFileErrorText().IsEmpty());
+    EXPECT_EQ(std::filesystem::file_size(path), CClientAppCore::kMaxFileErrorLogBytes);
     m_client.Shutdown();
     EXPECT_FALSE(std::filesystem::exists(m_folder / "fileerror.log"));
 }

@@ -22,6 +22,12 @@ struct CAppLoadRequest {
     CExoText currentGamePath;
     std::uint16_t resourceType = 0;
     std::int32_t result = 0;
+    // Read by the client frame while a load runs: two one-shot flags it
+    // clears (the second also ends the request) and the stage at which
+    // the player's input is read during the load (4).
+    std::int32_t firstOneShot = 0;
+    std::int32_t secondOneShot = 0;
+    std::int32_t loadStage = 0;
 };
 
 // Null when no host publishes one.

@@ -58,6 +58,8 @@ protected:
         Core().party.AddMember(travellerId);
         Core().party.AddMember(CClientExoApp::ServerToClientObjectId(m_companion->GetId()));
         Core().StartInGameGuiDirector();
+        // The quay has been handed to the player.
+        Client().SetLoadingModule(0);
     }
     void TearDown() override
     {
@@ -198,15 +200,17 @@ TEST_F(CQVGuiInGameQueriesTest, TheQuestionIsRefusedWhereItDoesNotApply)
 {
     const ObjectId companion = CClientExoApp::ServerToClientObjectId(m_companion->GetId());
     const char* const cases[] = {"the traveller alone", "the director blocks it", "a conversation runs",
-                                 "the area forbids it", "the traveller is down", "a transition is pending"};
-    for (int index = 0; index < 6; ++index) {
+                                 "the area forbids it", "the traveller is down", "a transition is pending",
+                                 "a module loads"};
+    for (int index = 0; index < 7; ++index) {
         switch (index) {
         case 0: Core().party.RemoveMember(companion); break;
         case 1: InGame().SetBlocking(true); break;
         case 2: InGame().SetConversationPending(true); break;
         case 3: m_area->SetNoPartyFlag(1); break;
         case 4: m_traveller->hitPoints = 0; break;
-        default: m_area->SetTransitionPending(1, 0); break;
+        case 5: m_area->SetTransitionPending(1, 0); break;
+        default: Client().SetLoadingModule(1); break;
         }
         InGame().ShowSoloModeQuery(0);
         EXPECT_EQ(Director().HasPanel(&Query()), 0) << cases[index];
@@ -219,6 +223,7 @@ TEST_F(CQVGuiInGameQueriesTest, TheQuestionIsRefusedWhereItDoesNotApply)
         m_area->SetNoPartyFlag(0);
         m_area->SetTransitionPending(0, 0);
         m_traveller->hitPoints = 1;
+        Client().SetLoadingModule(0);
     }
     InGame().ShowSoloModeQuery(0);
     EXPECT_EQ(Director().GetTopModalPanel(), &Query()) << "everything back, it opens";

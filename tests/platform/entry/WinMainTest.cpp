@@ -976,9 +976,10 @@ TEST_F(WinMainTest, TheHarbourmasterStandsOnTheQuayAndHisHeartbeatRuns)
     EXPECT_TRUE(heartbeatRan);
 }
 
-// Once the program's client shows the quay, its area plays the demo's
-// ambient loop from the server area's settings, and the sound listener
-// stands at the module camera.
+// Once the program's client has handed the quay to the player, the game
+// takes the input, its area plays the demo's ambient loop from the server
+// area's settings, and the sound listener stands three quarters of the way
+// from the module camera to the traveller it follows.
 TEST_F(WinMainTest, TheQuaysAmbientLoopPlaysOnceTheClientShowsTheArea)
 {
     Zel::SetBundleResourceFolder("");
@@ -986,12 +987,14 @@ TEST_F(WinMainTest, TheQuaysAmbientLoopPlaysOnceTheClientShowsTheArea)
     m_hooks.step = [&] {
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
         CQVCModule* const module = client != nullptr ? client->GetCore()->clientModule.get() : nullptr;
-        if (checked || module == nullptr || module->GetArea() == nullptr || module->GetCamera() == nullptr)
+        if (checked || module == nullptr || module->GetArea() == nullptr || module->GetCamera() == nullptr ||
+            module->GetStickCamera() == nullptr || client->IsLoadingModule())
             return;
         checked = true;
         // The game has the input, and the title music is over.
         EXPECT_EQ(client->GetInputMode(), 0);
         EXPECT_EQ(client->GetCore()->titleMusic, nullptr);
+        EXPECT_NE(client->GetCreatureById(client->GetPlayerCreatureId()), nullptr);
         const CQVCAmbientSound& ambient = module->GetArea()->GetAmbientSound();
         EXPECT_TRUE(ambient.IsPlaying());
         EXPECT_TRUE(ambient.GetLoop().IsPlaying());
@@ -1000,9 +1003,12 @@ TEST_F(WinMainTest, TheQuaysAmbientLoopPlaysOnceTheClientShowsTheArea)
         ALfloat listener[3] = {0.0f, 0.0f, 0.0f};
         alGetListenerfv(AL_POSITION, listener);
         const Vector eye = module->GetCamera()->GetPosition();
-        EXPECT_NEAR(listener[0], eye.x, 0.01f);
-        EXPECT_NEAR(listener[1], eye.y, 0.01f);
-        EXPECT_NEAR(listener[2], eye.z, 0.01f);
+        const Vector followed = module->GetStickCamera()->GetTargetPoint();
+        const Vector expected = eye + (followed - eye) * 0.75f;
+        EXPECT_GT((followed - eye).Magnitude(), 1.0f) << "the camera stands back from the traveller";
+        EXPECT_NEAR(listener[0], expected.x, 0.01f);
+        EXPECT_NEAR(listener[1], expected.y, 0.01f);
+        EXPECT_NEAR(listener[2], expected.z, 0.01f);
         m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
     RunEntry(ScriptedHooks::Action::None);
@@ -2627,9 +2633,11 @@ TEST_F(WinMainTest, CapsLockReachesTheGuiAsTheFreeLookKey)
             script.Next(Stage::Press);
             return;
         case Stage::Press:
-            if (script.FramesInStage() < 2)
-                return;
+            // The frames of the quay's load behind the menu read no input;
+            // the first frame after it does.
             after = director->GetLastInputEvent();
+            if (after != 188u && script.FramesInStage() < 120)
+                return;
             script.Next(Stage::Done);
             return;
         case Stage::Done:

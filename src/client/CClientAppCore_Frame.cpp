@@ -1,0 +1,633 @@
+// The client frame: one pass of the client in the program loop, and the
+// client timers it advances (the world timer, the partial-freeze timer, the
+// frame timer and a spare one), with time freeze, slow motion, the fixed
+// frame rate and the slow-down at the end of the game.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "audio/CExoSoundSystem.h"
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "client/CClientGuiLink.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCCreature.h"
+#include "client/CQVCModule.h"
+#include "client/CQVCObjectUpdateList.h"
+#include "client/CQVCameraOnAStick.h"
+#include "exobase/CExoDiskFile.h"
+#include "exobase/CExoLog.h"
+#include "exobase/FileUtilities.h"
+#include "exobase/Quaternion.h"
+#include "game/CGameObjectTable.h"
+#include "gui/CQVGuiInGameDirector.h"
+#include "net/CNetLayer.h"
+#include "platform/StrConv.h"
+#include "render/gles1/GLEntryPoints.h"
+#include "render/scene/Camera.h"
+#include "render/scene/Scene.h"
+#include "render/scene/SceneHitTest.h"
+#include "render/textures/Screenshots.h"
+#include "resources/CExoResourceManager.h"
+#include "script/CScriptVirtualMachine.h"
+#include "server/app/CAppLoadRequest.h"
+#include "server/app/CServerExoApp.h"
+#include "server/app/CServerHostLink.h"
+#include "server/app/ServerTime.h"
+
+namespace {
+
+constexpr float kMicrosecondsPerSecond = 1000000.0f;
+// A loading frame while the host loads steps by a thirtieth of a second.
+constexpr float kLoadingFrameSeconds = 1.0f / 30.0f;
+// The load stage at which the player's input is read during a load.
+constexpr std::int32_t kInputLoadStage = 4;
+// The speed of every timer in slow motion.
+constexpr float kSlowMotionSpeed = 0.25f;
+// The module's first frame fades in from black over half a second.
+constexpr float kModuleFadeInSeconds = 0.5f;
+constexpr std::int32_t kFadeIn = 1;
+// The in-game interface state of play with the heads-up display.
+constexpr std::int32_t kGameInterfaceState = 1;
+constexpr std::uint32_t kModuleLoadLock = 1;
+// Input modes: play, and a mini-game's.
+constexpr std::int32_t kModeGame = 0;
+constexpr std::int32_t kModeMiniGame = 1;
+// In this camera mode the area's sound room follows the camera, else the
+// party leader.
+constexpr std::int32_t kSoundPointCameraMode = 7;
+// The ending slow-down: the speed falls along a curve over four seconds
+// to a fifth of real time.
+constexpr float kEndingSlowdownSeconds = 4.0f;
+constexpr float kEndingSlowdownFloor = 0.2f;
+
+// The log of file read and write failures (kFileErrorLogAliasName), kept so
+// that irregularities on the device can be traced afterwards.
+constexpr std::uint16_t kFileErrorLogType = 14;
+constexpr const char* kFileErrorLogHeader =
+    "Zerun Patch 2 Error Logging File\n"
+    "This file has been generated to help provide information on read/write irregularities\n";
+
+// Writes the failures gathered since the last frame to the standard output
+// and appends them to the log with the date, until the log has reached its
+// size limit. The text is taken either way, so that a log that does not
+// open does not repeat them every frame.
+void LogFileErrors()
+{
+    const CExoText errors = TakeFileErrorText();
+    if (errors.IsEmpty())
+        return;
+    std::printf("ERROR_TO_BE_LOGGED: %s\n", errors.GetChars());
+    CExoDiskFile log(kFileErrorLogAliasName, kFileErrorLogType, "a");
+    if (!log.IsOpen())
+        return;
+    const std::uint64_t size = log.GetSize();
+    if (size >= CClientAppCore::kMaxFileErrorLogBytes)
+        return;
+    if (size == 0)
+        log.Write(kFileErrorLogHeader, 1, std::strlen(kFileErrorLogHeader));
+    char date[16] = "";
+    const std::time_t now = std::time(nullptr);
+    if (const std::tm* const local = std::localtime(&now))
+        std::strftime(date, sizeof(date), "%m/%d/%y", local);
+    const std::string entry = Zel::StrFormat("\n%s\n%s", date, errors.GetChars());
+    log.Write(entry.data(), 1, entry.size());
+}
+
+float StepSeconds(const CQVWorldClock& timer)
+{
+    return static_cast<float>(timer.StepMicroseconds()) / kMicrosecondsPerSecond;
+}
+
+void PumpNetLayer(CNetLayer* net)
+{
+    if (net != nullptr) {
+        net->DrainIncoming(true);
+        net->UpdateConnectionState(CNetLayer::kClientSide);
+    }
+}
+
+// The renderer's lights, passes and effects step by the world timer's
+// advance (0 while it is frozen); the grass and the skinned streaks by the
+// frame's own length, and the mesh picks widen by no margin.
+void SetRendererFrameStep(float seconds)
+{
+    SetFrameTimeStep(seconds);
+    SetLastFrameSeconds(seconds);
+    SetMeshPickMargin(Vector{});
+}
+
+} // namespace
+
+std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
+{
+    controlHandedThisFrame = false;
+    frameParity = !frameParity;
+
+    // The module start: the first frame that has the module and the
+    // player's creature hands control to the player.
+    if (loadingModule != 0 && loadedModule != nullptr && client.GetPlayerCreature() != nullptr) {
+        if (pendingLeaderSwitch == kInvalidObjectId) {
+            StartModule(client);
+        } else {
+            ApplyPendingLeaderSwitch(client);
+        }
+    }
+
+    if ((timeFreezeMode & (kFreezeBit1 | kFreezeBit2)) == 0) {
+        worldTimer.Advance();
+        partialFreezeTimer.Advance();
+    } else if ((timeFreezeMode & kFreezeBit2) == 0) {
+        partialFreezeTimer.Advance();
+    }
+    frameTimer.Advance();
+
+    // While the host loads a module, the frame only keeps the transport and
+    // the load screen going.
+    if (CAppLoadRequest* const session = GetAppLoadRequest()) {
+        PumpNetLayer(netLayer.get());
+        if (session->firstOneShot != 0) {
+            session->firstOneShot = 0;
+        } else if (session->secondOneShot != 0) {
+            session->secondOneShot = 0;
+            session->active = 0;
+        }
+        if (session->active != 0 && (session->kind == CAppLoadRequest::kLoadModule ||
+                                     session->kind == CAppLoadRequest::kLoadSavedModule)) {
+            loadingModule = 1;
+            if (CServerHostLink* const host = GetServerHostLink()) {
+                host->PumpLoadingFrame(kLoadingFrameSeconds);
+            }
+            if (session->loadStage == kInputLoadStage) {
+                frameDelta = StepSeconds(worldTimer);
+                DispatchInput();
+            }
+            return QuitResult();
+        }
+    }
+
+    frameDelta = StepSeconds(worldTimer);
+    if (CExoResourceManager* const manager = GetExoResourceManager()) {
+        manager->ServicePrefetchQueue();
+    }
+    if (loadedModule != nullptr && loadedModule->GetArea() != nullptr) {
+        UpdatePartyLeader(client);
+    }
+    SetRendererFrameStep(frameDelta);
+    DispatchInput();
+    UpdateEndingSlowdown();
+    // Slow motion; the ending slow-down sets its own speed while it runs.
+    if (endingSlowdown.active == 0) {
+        SetTimerSpeed(slowMotion != 0 ? kSlowMotionSpeed : 1.0f);
+    }
+    // The server's messages of the last server tick.
+    PumpNetLayer(netLayer.get());
+    // Once the module has its area (the frame that builds it, so that the
+    // panels the menu covered are drawn behind the load), the main menu goes
+    // and the game takes the input.
+    if (mainMenu != nullptr && loadedModule != nullptr && loadedModule->GetArea() != nullptr) {
+        CloseMainMenu();
+        client.SetInputMode(kModeGame, 0);
+        StopTitleMusic();
+        StopLoadMusic();
+    }
+    if (pendingScriptArmed) {
+        pendingScriptArmed = false;
+        if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine()) {
+            machine->RunNamedScript(pendingScript, 0, 0);
+        }
+    }
+
+    if (loadedModule != nullptr && loadedModule->GetArea() != nullptr) {
+        if (inputMode != kModeMiniGame) {
+            SteerCamera(client);
+        }
+        updateList->UpdateObjects(loadedModule, frameDelta);
+        // Timed presences run on; leaving objects whose time is up go.
+        loadedModule->GetArea()->UpdatePresences(frameDelta);
+        if (const Camera* const camera = loadedModule->GetCamera();
+            camera != nullptr && options != nullptr && options->cameraMode == kSoundPointCameraMode) {
+            UpdateAreaSoundForPoint(camera->GetPosition());
+        } else if (const CQVCCreature* const leader = client.GetCreatureById(party.GetMemberId(0))) {
+            UpdateAreaSoundForPoint(leader->GetPosition());
+        }
+    }
+    UpdateConversation();
+
+    // Until the in-game interface draws the module camera, the frame draws
+    // it after the object updates and before the GUI.
+    if (areaBuilt) {
+        areaBuilt = false;
+        PrepareAreaDraws();
+    } else {
+        DrawWorld();
+    }
+    // The GUI draws over the world by the frame timer, which no freeze
+    // stops, and screenshots show it.
+    if (guiDirector != nullptr) {
+        guiDirector->Update(frameDelta);
+        const float guiDelta = StepSeconds(frameTimer);
+        guiDirector->Render(guiDelta);
+    }
+    if (GetSoundSystem() != nullptr) {
+        UpdateListener(client);
+    }
+    WriteRequestedScreenshot();
+    if (controlHandedThisFrame) {
+        loadingModule = 0;
+    }
+    LogFileErrors();
+    return QuitResult();
+}
+
+void CClientAppCore::StartModule(CClientExoApp& client)
+{
+    client.SetInputMode(kModeGame, 0);
+    CQVGuiInGameDirector* const director = inGameGuiDirector;
+    if (director != nullptr) {
+        director->SetMode(kGameInterfaceState);
+    }
+    loadPending = false;
+    client.HideLoadScreen(1, 1);
+    client.UnlockInput(kModuleLoadLock);
+    // Every timer starts the module from the world timer's time, so that
+    // none catches up on the load.
+    for (CQVWorldClock* const timer : {&partialFreezeTimer, &frameTimer, &spareTimer}) {
+        timer->Freeze();
+        timer->CopyFrom(worldTimer);
+    }
+    for (CQVWorldClock* const timer : {&worldTimer, &partialFreezeTimer, &frameTimer, &spareTimer}) {
+        timer->Advance();
+        timer->Thaw();
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    if (server != nullptr && server->GetMainClock() != nullptr) {
+        server->GetMainClock()->Advance();
+        server->GetMainClock()->Thaw();
+    }
+    if (director != nullptr) {
+        if (director->IsConversationPending() || director->IsFadePending()) {
+            // The conversation fades the screen in as it starts.
+            director->SetFadePending(true);
+        } else {
+            director->StartFade(kFadeIn, Vector{0.0f, 0.0f, 0.0f}, 0.0f, kModuleFadeInSeconds);
+        }
+    }
+    moduleStarted = 1;
+    moduleStartSeconds = static_cast<float>(frameTimer.ClockMicroseconds()) / kMicrosecondsPerSecond;
+    if (director != nullptr) {
+        director->LowerBusyCount();
+    }
+    if (CExoSoundSystem* const sound = GetSoundSystem()) {
+        sound->SetSoundMode(0);
+    }
+    StopTitleMusic();
+    StopLoadMusic();
+    controlHandedThisFrame = true;
+}
+
+CQVWorldClock* CClientAppCore::GetTimerForObject(ObjectId id)
+{
+    if (id == kInvalidObjectId) {
+        return &worldTimer;
+    }
+    const bool exempt = std::find(timeFreezeExempt.begin(), timeFreezeExempt.end(), id) != timeFreezeExempt.end();
+    if ((timeFreezeMode & kFreezeBit2) != 0) {
+        return exempt ? &frameTimer : &worldTimer;
+    }
+    if ((timeFreezeMode & kFreezeBit1) != 0) {
+        return exempt ? &partialFreezeTimer : &worldTimer;
+    }
+    return &worldTimer;
+}
+
+void CClientAppCore::SetTimeFreeze(std::uint8_t bit, bool on, std::vector<ObjectId> exempt)
+{
+    if (((timeFreezeMode & bit) != 0) == on) {
+        return;
+    }
+    if (on) {
+        timeFreezeMode |= bit;
+        worldTimer.Freeze();
+        worldTimer.Advance();
+        worldTimer.Advance();
+        if ((timeFreezeMode & kFreezeBit2) != 0) {
+            partialFreezeTimer.Freeze();
+            partialFreezeTimer.Advance();
+            partialFreezeTimer.Advance();
+        }
+    } else if (bit == kFreezeBit1) {
+        timeFreezeMode &= static_cast<std::uint8_t>(~kFreezeBit1);
+        partialFreezeTimer.Freeze();
+        frameTimer.Freeze();
+        spareTimer.Freeze();
+        partialFreezeTimer.CopyFrom(worldTimer);
+        frameTimer.CopyFrom(worldTimer);
+        spareTimer.Freeze();
+        for (CQVWorldClock* const timer : {&worldTimer, &partialFreezeTimer, &frameTimer, &spareTimer}) {
+            timer->Advance();
+        }
+        for (CQVWorldClock* const timer : {&worldTimer, &partialFreezeTimer, &frameTimer, &spareTimer}) {
+            timer->Thaw();
+        }
+    } else {
+        timeFreezeMode &= static_cast<std::uint8_t>(~bit);
+        frameTimer.Freeze();
+        spareTimer.Freeze();
+        frameTimer.CopyFrom(partialFreezeTimer);
+        spareTimer.CopyFrom(partialFreezeTimer);
+        for (CQVWorldClock* const timer : {&frameTimer, &spareTimer, &partialFreezeTimer}) {
+            timer->Advance();
+        }
+        if (timeFreezeMode != kFreezeBit1) {
+            worldTimer.Advance();
+            worldTimer.Thaw();
+        }
+        for (CQVWorldClock* const timer : {&partialFreezeTimer, &frameTimer, &spareTimer}) {
+            timer->Thaw();
+        }
+    }
+    // The objects that ran on their own timer take the world's time again.
+    for (const ObjectId id : timeFreezeExempt) {
+        SetObjectTimeFrom(id, worldTimer);
+    }
+    timeFreezeExempt.clear();
+    for (const ObjectId id : exempt) {
+        timeFreezeExempt.push_back(id);
+        SetObjectTimeFrom(id, *GetTimerForObject(id));
+    }
+}
+
+void CClientAppCore::SetObjectTimeFrom(ObjectId id, const CQVWorldClock& timer)
+{
+    CGameObject* object = nullptr;
+    if (objectTable == nullptr || !objectTable->GetObject(id, object) || object == nullptr) {
+        return;
+    }
+    std::uint32_t day = 0;
+    std::uint32_t time = 0;
+    timer.CurrentDayAndTime(day, time);
+    object->SetWorldTime(static_cast<std::int32_t>(day), static_cast<std::int32_t>(time));
+}
+
+void CClientAppCore::SetTimerSpeed(float factor)
+{
+    for (CQVWorldClock* const timer : {&worldTimer, &partialFreezeTimer, &frameTimer, &spareTimer}) {
+        timer->SetSpeed(factor);
+    }
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        for (CQVWorldClock* const clock : {server->GetMainClock(), server->GetPauseClock1()}) {
+            if (clock != nullptr) {
+                clock->SetSpeed(factor);
+            }
+        }
+    }
+}
+
+CExoText CClientAppCore::SetFixedFrameRate(const CExoText& text)
+{
+    const char* const chars = text.GetChars() != nullptr ? text.GetChars() : "";
+    char* end = nullptr;
+    const long rate = std::strtol(chars, &end, 10);
+    if (end == chars || rate < 0 || rate > kMaxFixedFrameRate) {
+        return CExoText("Frame rate not set: give 0 to 240.");
+    }
+    const auto steps = static_cast<std::int32_t>(rate);
+    const std::int32_t fixed = steps != 0 ? 1 : 0;
+    for (CQVWorldClock* const timer : {&worldTimer, &partialFreezeTimer, &frameTimer, &spareTimer}) {
+        timer->SetFixedStep(fixed, steps);
+    }
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        for (CQVWorldClock* const clock : {server->GetMainClock(), server->GetPauseClock1()}) {
+            if (clock != nullptr) {
+                clock->SetFixedStep(fixed, steps);
+            }
+        }
+    }
+    return CExoText(fixed != 0 ? "Frame rate set." : "Fixed frame rate off.");
+}
+
+void CClientAppCore::StartEndingSlowdown(std::int32_t on)
+{
+    endingSlowdown.active = on != 0 ? 1 : 0;
+    endingSlowdown.firstFrame = 1;
+    endingSlowdown.elapsed = 0.0f;
+}
+
+void CClientAppCore::UpdateEndingSlowdown()
+{
+    const std::uint64_t now = ServerMicroseconds() / 1000;
+    const std::uint64_t last = endingSlowdown.lastMs;
+    endingSlowdown.lastMs = now;
+    if (endingSlowdown.active == 0) {
+        return;
+    }
+    EndingSlowdown& slowdown = endingSlowdown;
+    if (now > last && last != 0) {
+        slowdown.elapsed += static_cast<float>(now - last) / 1000.0f;
+    }
+    // The curve starts at real speed on the first frame that has time to
+    // measure and reaches a fifth of it after four seconds; a first frame
+    // without elapsed time waits for the next one.
+    float speed = 1.0f;
+    if (slowdown.elapsed >= kEndingSlowdownSeconds) {
+        speed = kEndingSlowdownFloor;
+        slowdown.firstFrame = 0;
+    } else if (slowdown.elapsed > 0.0f) {
+        if (slowdown.firstFrame != 0) {
+            slowdown.curve = std::log(slowdown.elapsed / kEndingSlowdownSeconds) / -(1.0f - kEndingSlowdownFloor);
+            slowdown.firstFrame = 0;
+        }
+        speed = slowdown.curve > 0.0f
+                    ? kEndingSlowdownFloor - std::log(slowdown.elapsed / kEndingSlowdownSeconds) / slowdown.curve
+                    : kEndingSlowdownFloor;
+    }
+    SetTimerSpeed(speed);
+    if (mainMenuReturn.delay <= 0.0f) {
+        SetTimerSpeed(1.0f);
+        slowdown.active = 0;
+        slowdown.firstFrame = 1;
+        mainMenuReturn = MainMenuReturn{1, 1, 0.0f};
+    }
+}
+
+void CClientAppCore::SetPendingScript(const CExoText& name)
+{
+    pendingScript = name;
+    pendingScriptArmed = !name.IsEmpty();
+}
+
+void CClientAppCore::ApplyPendingLeaderSwitch(CClientExoApp& client)
+{
+    if (pendingLeaderSwitch == kInvalidObjectId) {
+        return;
+    }
+    const ObjectId id = pendingLeaderSwitch;
+    pendingLeaderSwitch = kInvalidObjectId;
+    const std::int32_t index = party.IndexOfMember(id);
+    if (index > 0) {
+        party.HandLeadership(index);
+    } else if (index < 0) {
+        client.SetPlayerCreatureId(id);
+    }
+}
+
+void CClientAppCore::UpdateAreaSoundForPoint(const Vector& point)
+{
+    CQVCArea* const area = loadedModule != nullptr ? loadedModule->GetArea() : nullptr;
+    Scene* const scene = area != nullptr ? area->GetScene() : nullptr;
+    if (scene == nullptr) {
+        return;
+    }
+    const CQVCRoom* const room = area->GetRoomAt(point);
+    if (room != nullptr && scene->GetRoom(room->GetSceneRoomIndex()) != scene->GetCurrentRoom()) {
+        scene->SetCurrentRoomByIndex(room->GetSceneRoomIndex());
+    }
+}
+
+void CClientAppCore::UpdateListener(CClientExoApp& client)
+{
+    CExoSoundSystem* const sound = GetSoundSystem();
+    const Camera* const camera = loadedModule != nullptr ? loadedModule->GetCamera() : nullptr;
+    if (sound == nullptr || camera == nullptr) {
+        return;
+    }
+    if (client.GetPlayerCreature() != nullptr) {
+        const Vector position = camera->GetPosition();
+        const CQVCameraOnAStick* const stick = loadedModule->GetStickCamera();
+        const Vector followed = stick != nullptr ? stick->GetTargetPoint() : position;
+        const Quaternion orientation = camera->GetOrientation();
+        sound->SetListener(position + (followed - position) * kListenerShare,
+                           RotateVector(orientation, Vector{0.0f, 0.0f, -1.0f}),
+                           RotateVector(orientation, Vector{0.0f, 1.0f, 0.0f}));
+    }
+    sound->Update();
+}
+
+void CClientAppCore::UpdatePartyLeader(CClientExoApp& client)
+{
+    if (party.GetMemberCount() == 0) {
+        return;
+    }
+    const CQVCCreature* const leader = client.GetCreatureById(party.GetMemberId(0));
+    if (leader != nullptr) {
+        party.UpdateLeader(leader->GetPosition(), leader->GetOrientation(), frameDelta);
+    }
+}
+
+void CClientAppCore::SteerCamera(CClientExoApp& client)
+{
+    CQVCModule* const module = loadedModule;
+    if (module == nullptr || module->GetArea() == nullptr) {
+        return;
+    }
+    // The stick camera follows the player's creature; before there is one,
+    // it stands behind the module's entry point along its facing.
+    const CQVCAreaDescription& description = module->GetArea()->GetDescription();
+    const Vector entry{static_cast<float>(description.entry[0]), static_cast<float>(description.entry[1]),
+                       static_cast<float>(description.entry[2])};
+    module->FollowCreature(client.GetPlayerCreature(), entry, description.entryFacing);
+    module->GetArea()->SetFocusPoint(module->GetStickCamera()->GetTargetPoint());
+}
+
+void CClientAppCore::DrawWorld()
+{
+    Camera* const camera = loadedModule != nullptr ? loadedModule->GetCamera() : nullptr;
+    if (camera != nullptr && camera->GetScene() != nullptr) {
+        camera->Render();
+    }
+}
+
+void CClientAppCore::PrepareAreaDraws()
+{
+    Scene* const scene =
+        loadedModule != nullptr && loadedModule->GetArea() != nullptr ? loadedModule->GetArea()->GetScene() : nullptr;
+    if (scene != nullptr) {
+        scene->SetPreparingDraws(true);
+    }
+    DrawWorld();
+    if (scene != nullptr) {
+        scene->SetPreparingDraws(false);
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+}
+
+void CClientAppCore::WriteRequestedScreenshot()
+{
+    if (!screenshotRequested) {
+        return;
+    }
+    screenshotRequested = false;
+    SaveScreenshot(screenshotName.IsEmpty() ? nullptr : screenshotName.GetChars(), true);
+}
+
+// The application's side of the frame and the timers.
+
+std::int32_t CClientExoApp::RunFrame()
+{
+    return m_core->RunFrame(*this);
+}
+
+CQVWorldClock* CClientExoApp::GetFrameTimer() const
+{
+    return &m_core->frameTimer;
+}
+
+CQVWorldClock* CClientExoApp::GetSpareTimer() const
+{
+    return &m_core->spareTimer;
+}
+
+CQVWorldClock* CClientExoApp::GetTimerForObject(ObjectId id) const
+{
+    return m_core->GetTimerForObject(id);
+}
+
+void CClientExoApp::SetTimeFreeze(std::uint8_t bit, std::int32_t on, std::vector<ObjectId> exempt)
+{
+    m_core->SetTimeFreeze(bit, on != 0, std::move(exempt));
+}
+
+bool CClientExoApp::IsTimeFreezeMode() const
+{
+    return m_core->timeFreezeMode != 0;
+}
+
+std::uint8_t CClientExoApp::GetTimeFreezeMode() const
+{
+    return m_core->timeFreezeMode;
+}
+
+void CClientExoApp::SetSlowMotion(std::int32_t on)
+{
+    m_core->slowMotion = on;
+}
+
+void CClientExoApp::StartEndingSlowdown(std::int32_t on)
+{
+    m_core->StartEndingSlowdown(on);
+}
+
+void CClientExoApp::SetPendingScript(const CExoText& name)
+{
+    m_core->SetPendingScript(name);
+}
+
+void CClientExoApp::SetPendingLeaderSwitch(ObjectId id)
+{
+    m_core->SetPendingLeaderSwitch(id);
+}
+
+bool CClientExoApp::IsLoadingModule() const
+{
+    return m_core->loadingModule != 0;
+}
+
+void CClientExoApp::SetLoadingModule(std::int32_t loading)
+{
+    m_core->loadingModule = loading;
+}

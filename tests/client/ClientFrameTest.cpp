@@ -1,0 +1,390 @@
+// The client frame: its quit result, what a frame does while the host loads
+// a module, the frame that hands a new module to the player, the client
+// timers under slow motion, a fixed frame rate and the ending slow-down, and
+// the timer each object runs on under a time freeze.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "client/CClientGuiLink.h"
+#include "client/CQVCCreature.h"
+#include "client/CQVCModule.h"
+#include "exobase/ExoInputFixture.h"
+#include "game/CGameObjectTable.h"
+#include "gui/CQVGuiInGameDirector.h"
+#include "server/app/CAppLoadRequest.h"
+#include "server/app/CServerClientLink.h"
+#include "server/app/CServerHostLink.h"
+
+namespace Zel::Test {
+namespace {
+
+constexpr ObjectId kPlayerCreature = 0x80000010u;
+constexpr ObjectId kBystander = 0x80000011u;
+// A GUI key the panels take in the GUI input mode.
+constexpr std::int32_t kGuiKeyEvent = 188;
+constexpr std::int32_t kKeyAControl = 51;
+constexpr std::int32_t kGuiMode = 2;
+
+// The GUI director's frame passes and the keys it is given.
+class RecordingGuiLink : public CClientGuiLink {
+public:
+    CQVGuiDirector* AsGuiDirector() override { return nullptr; }
+    void Update(float) override
+    {
+        ++updates;
+        if (onUpdate)
+            onUpdate();
+    }
+    void Render(float) override {}
+    void HandleInputEvent(std::int32_t keyAction, std::int32_t) override { keys.push_back(keyAction); }
+    void HandleMouseMove(std::int32_t, std::int32_t) override {}
+    std::int32_t HandlePointerPress(bool) override { return 0; }
+    std::int32_t HandlePointerRelease() override { return 0; }
+    std::int32_t HandleAltPress() override { return 0; }
+    std::int32_t HandleAltRelease() override { return 0; }
+    std::int32_t HandleWheel(std::int32_t) override { return 0; }
+    std::int32_t HandleCharacter(std::int32_t) override { return 0; }
+    void WarpPointer(std::int32_t, std::int32_t) override {}
+    std::int32_t CreateCursor() override { return 0; }
+    void SetCursor(std::int32_t, bool, bool) override {}
+    std::int32_t GetCursorIndex() const override { return 0; }
+    std::int32_t LoadGuiSounds() override { return 0; }
+    void SetScreenSize(std::int32_t, std::int32_t) override {}
+    void RefreshFonts() override {}
+    void SetTooltipDelay(float) override {}
+    void ShowGameOver() override {}
+    CQVGuiPanel* CreateMainMenu() override { return nullptr; }
+    void AddPanel(CQVGuiPanel*, std::uint32_t, bool) override {}
+    std::int32_t HasPanel(const CQVGuiPanel*) const override { return 0; }
+    std::int32_t RemovePanel(CQVGuiPanel*) override { return 0; }
+    void DeletePanel(CQVGuiPanel*, bool) override {}
+
+    std::int32_t updates = 0;
+    std::vector<std::int32_t> keys;
+    std::function<void()> onUpdate;
+};
+
+// The loading frames the host is asked for.
+class RecordingHost : public CServerHostLink {
+public:
+    void SaveScreenshot(const CExoText&) override {}
+    void DrawGui(float) override {}
+    void PumpLoadingFrame(float timeStep) override { loadingFrames.push_back(timeStep); }
+
+    std::vector<float> loadingFrames;
+};
+
+class ClientFrameTest : public ExoInputFixture {
+protected:
+    void SetUp() override
+    {
+        ExoInputFixture::SetUp();
+        SetExoInput(std::move(m_input));
+        GetExoInput()->AddEventDesc(kGuiKeyEvent, kInputEventButton, kInputDeviceKeyboard, kKeyAControl,
+                                    kNoInputControl);
+        GetExoInput()->AddEventToClass(kGuiKeyEvent, kGuiMode);
+        m_client = std::make_unique<CClientExoApp>();
+        Core().guiDirector = &m_gui;
+        Core().StartInGameGuiDirector();
+        SetServerHostLink(&m_host);
+        SetAppLoadRequest(&m_request);
+    }
+
+    void TearDown() override
+    {
+        SetAppLoadRequest(nullptr);
+        SetServerHostLink(nullptr);
+        Core().guiDirector = nullptr;
+        m_client.reset();
+        SetExoInput(nullptr);
+        ExoInputFixture::TearDown();
+    }
+
+    CClientAppCore& Core() { return *m_client->GetCore(); }
+
+    // The client's copy of the player's creature, in a module without an
+    // area.
+    void AddPlayerCreature()
+    {
+        Core().CreateModule();
+        auto creature = std::make_unique<CQVCCreature>();
+        creature->SetObjectId(kPlayerCreature);
+        ASSERT_TRUE(creature->AddToObjectTable(*m_client->GetObjectTable()));
+        creature.release();
+        m_client->SetPlayerCreatureId(kPlayerCreature);
+    }
+
+    // One frame with a tap of the GUI key waiting; the keys the GUI got.
+    std::vector<std::int32_t> FrameWithKey()
+    {
+        m_gui.keys.clear();
+        Tap(SDL_SCANCODE_A);
+        Pump();
+        m_clock.milliseconds += 16;
+        m_client->RunFrame();
+        return m_gui.keys;
+    }
+
+    RecordingGuiLink m_gui;
+    RecordingHost m_host;
+    CAppLoadRequest m_request;
+    std::unique_ptr<CClientExoApp> m_client;
+};
+
+TEST_F(ClientFrameTest, TheFrameEndsTheProgramOnlyWithBothQuitFlags)
+{
+    struct Case {
+        std::int32_t endReached;
+        std::int32_t quitAfterEnding;
+        std::int32_t result;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 0}, Case{0, 1, 0}, Case{1, 1, 1}}) {
+        Core().endReached = c.endReached;
+        Core().quitAfterEnding = c.quitAfterEnding;
+        EXPECT_EQ(m_client->RunFrame(), c.result) << c.endReached << " " << c.quitAfterEnding;
+        // So too while the host loads.
+        m_request.active = 1;
+        m_request.kind = CAppLoadRequest::kLoadModule;
+        EXPECT_EQ(m_client->RunFrame(), c.result) << c.endReached << " " << c.quitAfterEnding;
+        m_request.active = 0;
+    }
+}
+
+TEST_F(ClientFrameTest, AHostLoadRunsOnlyTheTransportAndALoadingFrame)
+{
+    Core().inputMode = kGuiMode;
+    struct Case {
+        std::int32_t kind;
+        std::int32_t stage;
+        bool loading;
+        bool keysRead;
+    };
+    const Case cases[] = {
+        {CAppLoadRequest::kLoadModule, 0, true, false},
+        {CAppLoadRequest::kLoadSavedModule, 3, true, false},
+        {CAppLoadRequest::kLoadModule, 4, true, true},
+        {CAppLoadRequest::kSaveGame, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << c.kind << " stage " << c.stage);
+        m_request.active = 1;
+        m_request.kind = c.kind;
+        m_request.loadStage = c.stage;
+        m_client->SetLoadingModule(0);
+        m_host.loadingFrames.clear();
+        const std::int32_t updatesBefore = m_gui.updates;
+        const std::vector<std::int32_t> keys = FrameWithKey();
+        EXPECT_EQ(keys.empty(), !c.keysRead);
+        if (c.loading) {
+            ASSERT_EQ(m_host.loadingFrames.size(), 1u);
+            EXPECT_FLOAT_EQ(m_host.loadingFrames[0], 1.0f / 30.0f);
+            EXPECT_EQ(m_gui.updates, updatesBefore) << "the rest of the frame waits for the load";
+            EXPECT_TRUE(m_client->IsLoadingModule());
+        } else {
+            EXPECT_TRUE(m_host.loadingFrames.empty());
+            EXPECT_EQ(m_gui.updates, updatesBefore + 1);
+            EXPECT_FALSE(m_client->IsLoadingModule());
+        }
+        // What a frame left unread goes before the next case.
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        GetExoInput()->ClearState();
+    }
+
+    // The one-shot flags: the first is only cleared, the second ends the
+    // request, so that the frame runs whole.
+    m_request = CAppLoadRequest{};
+    m_request.active = 1;
+    m_request.kind = CAppLoadRequest::kLoadModule;
+    m_request.firstOneShot = 1;
+    m_request.secondOneShot = 1;
+    m_host.loadingFrames.clear();
+    m_client->RunFrame();
+    EXPECT_EQ(m_request.firstOneShot, 0);
+    EXPECT_EQ(m_request.secondOneShot, 1);
+    EXPECT_EQ(m_host.loadingFrames.size(), 1u);
+    m_client->RunFrame();
+    EXPECT_EQ(m_request.secondOneShot, 0);
+    EXPECT_EQ(m_request.active, 0);
+    EXPECT_EQ(m_host.loadingFrames.size(), 1u);
+}
+
+TEST_F(ClientFrameTest, TheModuleStartHandsControlToThePlayerAndFadesIn)
+{
+    Core().inputMode = kGuiMode;
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    director.AdjustBusyCount(1);
+    m_client->GetWorldTimer()->Freeze();
+
+    // Without the player's creature the module is still loading.
+    Core().CreateModule();
+    m_client->RunFrame();
+    EXPECT_TRUE(m_client->IsLoadingModule());
+    EXPECT_EQ(Core().inputMode, kGuiMode);
+    EXPECT_EQ(director.GetFadesStarted(), 0);
+
+    AddPlayerCreature();
+    bool loadingDuringTheFrame = false;
+    m_gui.onUpdate = [&] { loadingDuringTheFrame = m_client->IsLoadingModule(); };
+    m_client->RunFrame();
+    EXPECT_TRUE(loadingDuringTheFrame) << "cleared at the end of the frame that starts the module";
+    EXPECT_FALSE(m_client->IsLoadingModule());
+    EXPECT_FALSE(GetServerClientLink()->IsLoadingModule()) << "the server asks the same flag";
+    EXPECT_EQ(Core().inputMode, 0);
+    EXPECT_EQ(director.GetMode(), 1);
+    EXPECT_EQ(director.GetFadesStarted(), 1);
+    EXPECT_EQ(director.GetFade().type, 1);
+    EXPECT_FLOAT_EQ(director.GetFade().delay, 0.0f);
+    EXPECT_FLOAT_EQ(director.GetFade().duration, 0.5f);
+    EXPECT_EQ(director.GetBusyCount(), 0);
+    EXPECT_EQ(Core().moduleStarted, 1);
+    EXPECT_FALSE(m_client->GetWorldTimer()->IsFrozen()) << "the module's time runs";
+
+    // Later frames leave it alone.
+    m_gui.onUpdate = nullptr;
+    m_client->RunFrame();
+    EXPECT_EQ(director.GetFadesStarted(), 1);
+
+    // A new load starts over.
+    m_client->SetLoadingModule(1);
+    m_client->RunFrame();
+    EXPECT_EQ(director.GetFadesStarted(), 2);
+    EXPECT_FALSE(m_client->IsLoadingModule());
+}
+
+TEST_F(ClientFrameTest, SlowMotionRunsEveryTimerAtAQuarter)
+{
+    ASSERT_STREQ(Core().SetFixedFrameRate(CExoText("20")).GetChars(), "Frame rate set.");
+    CQVWorldClock* const timers[] = {m_client->GetWorldTimer(), &Core().partialFreezeTimer,
+                                     m_client->GetFrameTimer(), m_client->GetSpareTimer()};
+    for (const std::int32_t slow : {1, 0}) {
+        SCOPED_TRACE(slow);
+        m_client->SetSlowMotion(slow);
+        m_client->RunFrame();
+        m_client->RunFrame();
+        const std::int64_t step = slow != 0 ? 12500 : 50000;
+        for (CQVWorldClock* const timer : timers)
+            EXPECT_EQ(timer->GetSpeed(), slow != 0 ? 25 : 100);
+        EXPECT_EQ(m_client->GetWorldTimer()->StepMicroseconds(), step);
+        EXPECT_EQ(m_client->GetFrameTimer()->StepMicroseconds(), step);
+        EXPECT_EQ(Core().partialFreezeTimer.StepMicroseconds(), step);
+    }
+}
+
+TEST_F(ClientFrameTest, TheFixedFrameRateTakesZeroTo240)
+{
+    struct Case {
+        const char* text;
+        const char* reply;
+        std::int64_t step;
+    };
+    // Each case starts from 50 steps a second.
+    const Case cases[] = {
+        {"30", "Frame rate set.", 33333},
+        {"240", "Frame rate set.", 4166},
+        {"241", "Frame rate not set: give 0 to 240.", 20000},
+        {"-1", "Frame rate not set: give 0 to 240.", 20000},
+        {"fast", "Frame rate not set: give 0 to 240.", 20000},
+        {"", "Frame rate not set: give 0 to 240.", 20000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Core().SetFixedFrameRate(CExoText("50"));
+        EXPECT_STREQ(Core().SetFixedFrameRate(CExoText(c.text)).GetChars(), c.reply);
+        for (CQVWorldClock* const timer : {m_client->GetWorldTimer(), m_client->GetFrameTimer()}) {
+            timer->Advance();
+            EXPECT_EQ(timer->StepMicroseconds(), c.step);
+        }
+    }
+    // 0 gives real time back: the manual clock's 40 ms.
+    EXPECT_STREQ(Core().SetFixedFrameRate(CExoText("0")).GetChars(), "Fixed frame rate off.");
+    m_client->GetWorldTimer()->Advance();
+    m_clock.milliseconds += 40;
+    m_client->GetWorldTimer()->Advance();
+    EXPECT_EQ(m_client->GetWorldTimer()->StepMicroseconds(), 40000);
+}
+
+TEST_F(ClientFrameTest, TheEndingSlowdownKeepsItsSpeedUntilTheReturnIsDue)
+{
+    m_client->RequestReturnToMainMenu(1, 1, 5.0f);
+    m_client->RunFrame();
+    m_client->StartEndingSlowdown(1);
+    // The first frame measures no time: the speed stays real, and the
+    // curve waits for a frame that does.
+    m_client->RunFrame();
+    EXPECT_EQ(m_client->GetWorldTimer()->GetSpeed(), 100);
+    // From real speed at the first measured second to a fifth at the
+    // fourth; the frame's own speed step leaves it.
+    const std::int32_t expected[] = {100, 60, 37, 20};
+    for (const std::int32_t speed : expected) {
+        m_clock.milliseconds += 1000;
+        m_client->RunFrame();
+        EXPECT_NEAR(m_client->GetWorldTimer()->GetSpeed(), speed, 1);
+        EXPECT_EQ(m_client->GetFrameTimer()->GetSpeed(), m_client->GetWorldTimer()->GetSpeed());
+    }
+    EXPECT_EQ(m_client->GetWorldTimer()->GetSpeed(), 20) << "a fifth after four seconds";
+    EXPECT_TRUE(std::isfinite(Core().endingSlowdown.curve));
+
+    // Once the return is due, real time comes back and the return is asked
+    // for with the closing panel.
+    Core().mainMenuReturn.delay = 0.0f;
+    m_clock.milliseconds += 16;
+    m_client->RunFrame();
+    EXPECT_EQ(Core().endingSlowdown.active, 0);
+    EXPECT_EQ(m_client->GetWorldTimer()->GetSpeed(), 100);
+    EXPECT_EQ(Core().mainMenuReturn.pending, 1);
+    EXPECT_EQ(Core().mainMenuReturn.showClosing, 1);
+}
+
+TEST_F(ClientFrameTest, AnExemptObjectRunsOnTheTimerItsFreezeLeavesRunning)
+{
+    CQVWorldClock* const world = m_client->GetWorldTimer();
+    CQVWorldClock* const partial = &Core().partialFreezeTimer;
+    CQVWorldClock* const frame = m_client->GetFrameTimer();
+    m_client->RunFrame();
+    EXPECT_EQ(m_client->GetTimerForObject(kInvalidObjectId), world);
+    EXPECT_EQ(m_client->GetTimerForObject(kPlayerCreature), world);
+
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit1, 1, {kPlayerCreature});
+    EXPECT_TRUE(m_client->IsTimeFreezeMode());
+    EXPECT_EQ(m_client->GetTimerForObject(kPlayerCreature), partial);
+    EXPECT_EQ(m_client->GetTimerForObject(kBystander), world);
+    EXPECT_TRUE(world->IsFrozen());
+    EXPECT_FALSE(partial->IsFrozen());
+    // A bit already on changes nothing: the new list is not taken.
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit1, 1, {kBystander});
+    EXPECT_EQ(m_client->GetTimerForObject(kBystander), world);
+    EXPECT_EQ(m_client->GetTimerForObject(kPlayerCreature), partial);
+
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit2, 1, {kPlayerCreature});
+    EXPECT_EQ(m_client->GetTimeFreezeMode(), CClientAppCore::kFreezeBit1 | CClientAppCore::kFreezeBit2);
+    EXPECT_EQ(m_client->GetTimerForObject(kPlayerCreature), frame);
+    EXPECT_TRUE(partial->IsFrozen());
+    // Frozen timers step nothing; the frame timer goes on.
+    m_clock.milliseconds += 100;
+    m_client->RunFrame();
+    EXPECT_EQ(world->StepMicroseconds(), 0);
+    EXPECT_EQ(partial->StepMicroseconds(), 0);
+    EXPECT_EQ(frame->StepMicroseconds(), 100000);
+
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit2, 0, {kPlayerCreature});
+    EXPECT_EQ(m_client->GetTimerForObject(kPlayerCreature), partial);
+    EXPECT_TRUE(world->IsFrozen()) << "bit 1 still holds the world";
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit1, 0, {});
+    EXPECT_FALSE(m_client->IsTimeFreezeMode());
+    EXPECT_EQ(m_client->GetTimerForObject(kPlayerCreature), world);
+    EXPECT_TRUE(Core().timeFreezeExempt.empty());
+    for (CQVWorldClock* const timer : {world, partial, frame})
+        EXPECT_FALSE(timer->IsFrozen());
+    m_clock.milliseconds += 20;
+    m_client->RunFrame();
+    EXPECT_EQ(world->StepMicroseconds(), 20000) << "the world runs on from where it stopped";
+}
+
+} // namespace
+} // namespace Zel::Test
