@@ -371,7 +371,7 @@ namespace {
 constexpr std::uint8_t kMainModelPart = 255;
 constexpr std::uint8_t kSecondModelPart = 254;
 constexpr std::uint8_t kLastItemModelPart = 251;
-constexpr std::uint32_t kSlotBody = 1;
+constexpr std::uint32_t kHeadSlot = 1;
 constexpr std::uint32_t kHandSlots[] = {16, 32};
 
 void AddPart(const CQVCObject* object, std::uint8_t part, std::vector<Gob*>& models)
@@ -413,7 +413,7 @@ void CClientAppCore::CollectObjectModels(ObjectId clientId, std::vector<Gob*>& m
     if (const CQVCCreature* const creature = GetCreatureById(clientId)) {
         AddPart(creature, kMainModelPart, models);
         AddPart(creature, kSecondModelPart, models);
-        AddPart(creature->GetEquippedItem(kSlotBody), kMainModelPart, models);
+        AddPart(creature->GetEquippedItem(kHeadSlot), kMainModelPart, models);
         for (const std::uint32_t slot : kHandSlots)
             AddItemParts(creature->GetEquippedItem(slot), models);
         return;

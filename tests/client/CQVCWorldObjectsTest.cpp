@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "client/CClientAppCore.h"
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCDoor.h"
+#include "client/CQVCItem.h"
 #include "client/CQVCPlaceable.h"
 #include "render/scene/SceneTreeNode.h"
 #include "datatools/BinaryModelWriter.h"
@@ -330,6 +332,54 @@ TEST_F(ClientWorldObjectsTest, AnAreaFindsItsRoomsByPointAndTakesItsLightByTimeO
     EXPECT_TRUE(area.GetObjectIds().empty());
     EXPECT_EQ(area.GetScene(), nullptr);
     EXPECT_EQ(area.GetRoomCount(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The pointer picks an object by the model parts the client core collects:
+// a creature's body (and head) and its hands' items, any other object's
+// model; what an object does not have (here the head) is left out.
+TEST_F(ClientWorldObjectsTest, ThePointerPicksAmongTheModelPartsOfFlaggedObjectsAndTheirHandItems)
+{
+    CClientAppCore core;
+    const auto file = [&](std::unique_ptr<CQVCObject> object, ObjectId id) {
+        object->SetObjectId(kClientObjectIdBit | id);
+        object->AttachToScene(m_scene.get());
+        EXPECT_TRUE(object->AddToObjectTable(*core.objectTable));
+        return object.release();
+    };
+    auto* const creature = static_cast<CQVCCreature*>(file(std::make_unique<CQVCCreature>(), 1));
+    auto* const sword = static_cast<CQVCItem*>(file(std::make_unique<CQVCItem>(0), 2));
+    auto* const gate = static_cast<CQVCDoor*>(file(std::make_unique<CQVCDoor>(), 3));
+    auto* const bare = static_cast<CQVCDoor*>(file(std::make_unique<CQVCDoor>(), 4));
+    ASSERT_TRUE(creature->LoadModel(CExoText("zt_body"), CQVCAnimBase::kPartModel, CQVCCreature::kBodyModelKind));
+    creature->SetEquippedItem(CQVCCreature::kSlotRightHand, sword);
+    ASSERT_TRUE(sword->LoadModel(CExoText("zt_box"), CQVCAnimBase::kPartModel, CQVCItem::kModelKind));
+    ASSERT_TRUE(gate->LoadModel(CExoText("zt_gate"), CQVCAnimBase::kPartModel, 5));
+    Gob* const body = creature->GetModelPart(CQVCAnimBase::kPartModel);
+    Gob* const blade = sword->GetModelPart(CQVCAnimBase::kPartModel);
+    Gob* const door = gate->GetModelPart(CQVCAnimBase::kPartModel);
+
+    for (const ObjectId id : {creature->GetId(), 99u | kClientObjectIdBit, gate->GetId(), bare->GetId()})
+        core.AddFlaggedObjectId(id);
+    std::vector<Gob*> models;
+    core.CollectFlaggedModels(models);
+    EXPECT_EQ(models, (std::vector<Gob*>{body, blade, door}));
+
+    const std::vector<std::pair<ObjectId, std::vector<Gob*>>> cases = {
+        {creature->GetId(), {body, blade}},
+        {sword->GetId(), {blade}},
+        {gate->GetId(), {door}},
+        {bare->GetId(), {}},
+        {99u | kClientObjectIdBit, {}},
+    };
+    for (const auto& [id, expected] : cases) {
+        models.clear();
+        core.CollectObjectModels(id, models);
+        EXPECT_EQ(models, expected) << std::hex << id;
+    }
 }
 
 } // namespace
