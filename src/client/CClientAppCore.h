@@ -351,6 +351,8 @@ public:
     // terminating zero, its length and the value that came with it; a new
     // one frees the old.
     void StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value);
+    // The value the program hands the client (CBaseExoApp::SetClientFlag).
+    std::uint32_t clientFlag = 0;
     std::vector<std::uint8_t> storedMessageBlock;
     std::uint32_t storedMessageLength = 0;
     std::uint32_t storedMessageValue = 0;

@@ -9,6 +9,7 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientGuiLink.h"
+#include "client/CClientHostLink.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
@@ -730,6 +731,22 @@ bool CClientExoApp::SendAdminText(const CExoText& text)
 }
 
 void CClientExoApp::HandlePlayerConnection(std::uint32_t, std::int32_t) {}
+
+std::uint32_t CClientExoApp::GetStartTicks() const
+{
+    const CClientHostLink* const host = GetClientHostLink();
+    return host != nullptr ? host->GetStartTicks() : 0;
+}
+
+void CClientExoApp::SetClientFlag(std::uint32_t flag)
+{
+    m_core->clientFlag = flag;
+}
+
+std::uint32_t CClientExoApp::GetClientFlag() const
+{
+    return m_core->clientFlag;
+}
 
 std::int32_t GetMiniGameKind()
 {

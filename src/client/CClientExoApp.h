@@ -289,7 +289,7 @@ public:
     // The end of a game: the server stops and the module goes; with quit
     // after ending asked for the program then ends, otherwise the main menu
     // comes back.
-    void EndGame();
+    void EndGame() override;
     // A block a message hands over, kept as a zero-terminated copy.
     void StoreMessageBlock(std::uint32_t length, const std::uint8_t* bytes, std::uint32_t value);
     // A saved game's load or a save through the message object: 1 when
@@ -328,6 +328,14 @@ public:
                                std::uint32_t length, std::int32_t sessionFlag) override;
     // The client's transport never reports players.
     void HandlePlayerConnection(std::uint32_t playerId, std::int32_t event) override;
+    // The client updates once a second as the transport counts, is always
+    // ready, has no auxiliary object or module description, answers the
+    // host's start time and keeps the value the program hands it.
+    float GetUpdateRate() const override { return 1.0f; }
+    bool IsReady() const override { return true; }
+    std::uint32_t GetStartTicks() const override;
+    void SetClientFlag(std::uint32_t flag) override;
+    std::uint32_t GetClientFlag() const;
 
     // Joins the client's side of the transport to the running server's and
     // connects the local player; false when the server does not accept it.

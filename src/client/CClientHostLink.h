@@ -1,6 +1,6 @@
 // What the client asks of the program that hosts it: the end of a game stops
-// the game's server, and a module that goes frees the client's entry of the
-// host's slot table. The host lies above the client's layer, so it installs
+// the game's server, a module that goes frees the client's entry of the
+// host's slot table, and the host tells when it started. The host lies above the client's layer, so it installs
 // an implementation of this when it is made and the client reaches it
 // through GetClientHostLink. Without one installed (a client without a
 // program around it) there is no server to stop and no slot to free.
@@ -16,6 +16,8 @@ public:
     virtual void StopServer() = 0;
     // Frees the entry of the host's client slot table.
     virtual void ReleaseClientSlot(std::int32_t index) = 0;
+    // The host's start time in milliseconds.
+    virtual std::uint32_t GetStartTicks() const = 0;
 };
 
 CClientHostLink* GetClientHostLink();

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class CExoLocText;
 class CNetLayer;
 
 class CBaseExoApp {
@@ -24,4 +25,19 @@ public:
                                        std::int32_t sessionFlag) = 0;
     // A player joined (kPlayerJoined) or, for any other event, left.
     virtual void HandlePlayerConnection(std::uint32_t playerId, std::int32_t event) = 0;
+
+    // What each side answers of itself; the defaults answer for a side that
+    // has none of it. The updates a second the side runs at.
+    virtual float GetUpdateRate() const;
+    // Whether the side is ready for its work.
+    virtual bool IsReady() const;
+    // The game ends on this side.
+    virtual void EndGame();
+    virtual void* GetAuxiliaryObject() const;
+    // The running module's description; null without one.
+    virtual const CExoLocText* GetModuleDescription() const;
+    // The program host's start time in milliseconds.
+    virtual std::uint32_t GetStartTicks() const;
+    // A value the program hands the client.
+    virtual void SetClientFlag(std::uint32_t flag);
 };

@@ -197,6 +197,7 @@ class RecordingHostLink : public CClientHostLink {
 public:
     void StopServer() override { ++serversStopped; }
     void ReleaseClientSlot(std::int32_t index) override { releasedSlots.push_back(index); }
+    std::uint32_t GetStartTicks() const override { return 86400; }
     std::int32_t serversStopped = 0;
     std::vector<std::int32_t> releasedSlots;
 };
@@ -267,6 +268,23 @@ TEST_F(ClientAppCoreGameTest, AGameEndedWithoutQuitAfterEndingLeavesTheProgramRu
     EXPECT_EQ(Core().QuitResult(), 0);
     EXPECT_EQ(m_host.serversStopped, 1);
     EXPECT_EQ(m_app.GetModule(), nullptr);
+}
+
+TEST_F(ClientAppCoreGameTest, TheClientAnswersWhatTheTransportAsksOfEitherSide)
+{
+    CBaseExoApp& side = m_app;
+    EXPECT_EQ(side.GetUpdateRate(), 1.0f);
+    EXPECT_TRUE(side.IsReady());
+    EXPECT_EQ(side.GetAuxiliaryObject(), nullptr);
+    EXPECT_EQ(side.GetModuleDescription(), nullptr);
+    EXPECT_EQ(side.GetStartTicks(), 86400u);
+    side.SetClientFlag(0x80000001u);
+    EXPECT_EQ(m_app.GetClientFlag(), 0x80000001u);
+    // The end of the game through the transport's side is the client's.
+    Core().quitAfterEnding = 1;
+    side.EndGame();
+    EXPECT_EQ(Core().QuitResult(), 1);
+    EXPECT_EQ(m_host.serversStopped, 1);
 }
 
 TEST_F(ClientAppCoreTest, AStoredMessageBlockIsAZeroEndedCopyThatReplacesTheLastOne)

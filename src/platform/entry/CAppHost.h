@@ -86,7 +86,8 @@ public:
     CServerExoApp* GetServer() const { return m_server.get(); }
     GameRecord& GetGameRecord() { return *m_gameRecord; }
     CAppLoadRequest& GetLoadRequest() { return *m_loadRequest; }
-    DWORD GetStartTickCount() const { return m_startTicks; }
+    // The host's start time in milliseconds, for the client and the server.
+    std::uint32_t GetStartTicks() const override { return m_startTicks; }
 
     // Set by the window's deactivation to whether the player's pause was
     // already on, so that reactivation does not clear a pause the player made.

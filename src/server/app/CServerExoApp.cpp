@@ -8,6 +8,7 @@
 #include "server/app/CAppLoadRequest.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSModule.h"
+#include "server/app/CServerHostLink.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CQVSSysAdmin.h"
 #include "server/app/CQVServerInfo.h"
@@ -184,6 +185,12 @@ void CServerExoApp::HandlePlayerConnection(std::uint32_t playerId, std::int32_t 
 bool CServerExoApp::IsReady() const
 {
     return m_core->IsRequestActive();
+}
+
+std::uint32_t CServerExoApp::GetStartTicks() const
+{
+    const CServerHostLink* const host = GetServerHostLink();
+    return host != nullptr ? host->GetStartTicks() : 0;
 }
 
 const CExoLocText* CServerExoApp::GetModuleDescription() const

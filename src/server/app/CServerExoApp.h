@@ -87,13 +87,15 @@ public:
                                std::uint32_t length, std::int32_t sessionFlag) override;
     void HandlePlayerConnection(std::uint32_t playerId, std::int32_t event) override;
     // Updates a second the client may expect: always 100.
-    float GetUpdateRate() const { return 100.0f; }
+    float GetUpdateRate() const override { return 100.0f; }
     // The host's load or save request is running.
-    bool IsReady() const;
-    void EndGame() {}
-    void SetClientFlag(std::int32_t) {}
+    bool IsReady() const override;
+    void EndGame() override {}
+    // The host's start time.
+    std::uint32_t GetStartTicks() const override;
+    void SetClientFlag(std::uint32_t) override {}
     // The running module's description; null without a module.
-    const CExoLocText* GetModuleDescription() const;
+    const CExoLocText* GetModuleDescription() const override;
 
     // Objects held by the core.
     CGameObjectTable* GetObjectTable() const;

@@ -7,6 +7,8 @@
 // and no frame is drawn.
 #pragma once
 
+#include <cstdint>
+
 #include "exobase/CExoText.h"
 
 class CServerHostLink {
@@ -21,6 +23,8 @@ public:
     virtual void DrawGui(float timeStep) = 0;
     // Runs one loading frame with the frame time in seconds.
     virtual void PumpLoadingFrame(float timeStep) = 0;
+    // The program's start time in milliseconds; 0 where no program tells.
+    virtual std::uint32_t GetStartTicks() const { return 0; }
 };
 
 CServerHostLink* GetServerHostLink();

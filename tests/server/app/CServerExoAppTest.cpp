@@ -1,5 +1,6 @@
 // The server application's facade: typed look-ups, client ids, the pause
-// lists, the connection records and the administrator answers.
+// lists, the connection records, the administrator answers and what the
+// transport asks of either side.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -75,6 +76,19 @@ TEST_F(ServerFacadeTest, FactionsComeFromCreaturesDoorsEncountersPlaceablesAndTr
         EXPECT_EQ(faction, -1);
     }
     EXPECT_EQ(m_server->FindEncounter(encounter.GetId()), &encounter);
+}
+
+TEST_F(ServerFacadeTest, TheServerAnswersWhatTheTransportAsksOfEitherSide)
+{
+    CBaseExoApp& side = *m_server;
+    EXPECT_EQ(side.GetUpdateRate(), 100.0f);
+    EXPECT_FALSE(side.IsReady());
+    m_request.active = 1;
+    EXPECT_TRUE(side.IsReady());
+    m_request.active = 0;
+    EXPECT_EQ(side.GetAuxiliaryObject(), nullptr);
+    EXPECT_EQ(side.GetModuleDescription(), m_server->GetModuleDescription());
+    EXPECT_EQ(side.GetStartTicks(), 0u) << "no program hosts this server";
 }
 
 TEST_F(ServerFacadeTest, ClientIdsLoseOnlyBit31)
