@@ -310,6 +310,10 @@ void CClientAppCore::UnloadModule(CClientExoApp& client)
         server != nullptr && server->IsPaused(CClientExoApp::kPlayerPauseBit))
         client.SetPlayerPaused(0, 0);
     partyDeathStarted = false;
+    // Time runs again for the next module, the deeper freeze lifted first.
+    SetTimeFreeze(kFreezeBit2, false, {});
+    SetTimeFreeze(kFreezeBit1, false, {});
+    ReleaseTimeFreezeExemptions();
     if (inGameGuiDirector != nullptr)
         inGameGuiDirector->ReleaseModule();
     if (clientModule == nullptr)
@@ -325,6 +329,8 @@ void CClientAppCore::UnloadModule(CClientExoApp& client)
     client.ResetPlayerControl();
     pauseBits &= static_cast<std::uint8_t>(~CClientExoApp::kPlayerPauseBit);
     combatCameraRequested = 0;
+    // The next module's start hands control to the player again.
+    loadingModule = 1;
 }
 
 void CClientAppCore::EndGame(CClientExoApp& client)

@@ -206,6 +206,9 @@ public:
     // list take the world timer's time again). Nothing happens when the bit
     // is already as asked.
     void SetTimeFreeze(std::uint8_t bit, bool on, std::vector<ObjectId> exempt);
+    // Empties the exemption list, the objects on it taking the world
+    // timer's time again.
+    void ReleaseTimeFreezeExemptions();
     // Every client timer and the server's main and second clocks run at the
     // factor (1.0 real time).
     void SetTimerSpeed(float factor);

@@ -351,15 +351,20 @@ void CClientAppCore::SetTimeFreeze(std::uint8_t bit, bool on, std::vector<Object
             timer->Thaw();
         }
     }
+    ReleaseTimeFreezeExemptions();
+    for (const ObjectId id : exempt) {
+        timeFreezeExempt.push_back(id);
+        SetObjectTimeFrom(id, *GetTimerForObject(id));
+    }
+}
+
+void CClientAppCore::ReleaseTimeFreezeExemptions()
+{
     // The objects that ran on their own timer take the world's time again.
     for (const ObjectId id : timeFreezeExempt) {
         SetObjectTimeFrom(id, worldTimer);
     }
     timeFreezeExempt.clear();
-    for (const ObjectId id : exempt) {
-        timeFreezeExempt.push_back(id);
-        SetObjectTimeFrom(id, *GetTimerForObject(id));
-    }
 }
 
 void CClientAppCore::SetObjectTimeFrom(ObjectId id, const CQVWorldClock& timer)

@@ -226,8 +226,14 @@ TEST_F(ClientAppCoreGameTest, AModuleThatGoesTakesEveryClientObjectAndThePlayers
 {
     Core().combatCameraRequested = 1;
     Core().partyDeathStarted = true;
+    Core().loadingModule = 0;
+    Core().SetTimeFreeze(CClientAppCore::kFreezeBit1, true, {m_item});
+    Core().SetTimeFreeze(CClientAppCore::kFreezeBit2, true, {m_item});
     const CGameObjectTable* const before = Core().objectTable.get();
     m_app.UnloadModule();
+    EXPECT_EQ(Core().timeFreezeMode, 0);
+    EXPECT_TRUE(Core().timeFreezeExempt.empty());
+    EXPECT_EQ(Core().loadingModule, 1);
     EXPECT_EQ(m_app.GetModule(), nullptr);
     EXPECT_EQ(m_app.GetPlayerCreatureId(), kInvalidObjectId);
     EXPECT_EQ(Core().party.GetPlayerCreatureId(), kInvalidObjectId);
