@@ -1,6 +1,7 @@
 #include "resources/CExoLocText.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "resources/CTlkTable.h"
@@ -23,39 +24,95 @@ int LanguageOfId(std::int32_t id)
 
 } // namespace
 
-void CExoLocTextInternal::SetEntry(std::int32_t id, CExoText text)
+CExoLocTextInternal::CExoLocTextInternal(CExoLocTextInternal&& other) noexcept
+    : m_inline(std::move(other.m_inline))
+    , m_more(std::move(other.m_more))
+    , m_count(other.m_count)
+    , m_talkTableCopies(other.m_talkTableCopies)
 {
-    for (CExoLocTextEntry& entry : m_entries) {
-        if (entry.id == id) {
-            entry.text = std::move(text);
-            return;
+    other.m_more.clear();
+    other.m_count = 0;
+    other.m_talkTableCopies = false;
+}
+
+CExoLocTextInternal& CExoLocTextInternal::operator=(CExoLocTextInternal&& other) noexcept
+{
+    if (this != &other) {
+        m_inline = std::move(other.m_inline);
+        m_more = std::move(other.m_more);
+        m_count = other.m_count;
+        m_talkTableCopies = other.m_talkTableCopies;
+        other.RemoveAll();
+        other.m_talkTableCopies = false;
+    }
+    return *this;
+}
+
+int CExoLocTextInternal::IndexOf(std::int32_t id) const
+{
+    for (int index = 0; index < m_count; ++index) {
+        if (At(index).id == id) {
+            return index;
         }
     }
-    m_entries.push_back(CExoLocTextEntry{id, std::move(text)});
+    return -1;
+}
+
+void CExoLocTextInternal::Append(CExoLocTextEntry entry)
+{
+    if (m_count < kInlineEntries) {
+        // The free slot is made anew from the entry: a move, where an
+        // assignment would measure the text first.
+        CExoLocTextEntry& slot = m_inline[static_cast<std::size_t>(m_count)];
+        std::destroy_at(&slot);
+        std::construct_at(&slot, std::move(entry));
+    } else {
+        m_more.push_back(std::move(entry));
+    }
+    ++m_count;
+}
+
+void CExoLocTextInternal::SetEntry(std::int32_t id, CExoText text)
+{
+    const int index = IndexOf(id);
+    if (index >= 0) {
+        At(index).text = std::move(text);
+        return;
+    }
+    Append(CExoLocTextEntry{id, std::move(text)});
 }
 
 const CExoText* CExoLocTextInternal::GetEntry(std::int32_t id) const
 {
-    for (const CExoLocTextEntry& entry : m_entries) {
-        if (entry.id == id) {
-            return &entry.text;
-        }
-    }
-    return nullptr;
+    const int index = IndexOf(id);
+    return index >= 0 ? &At(index).text : nullptr;
 }
 
 void CExoLocTextInternal::RemoveEntry(std::int32_t id)
 {
-    const auto entry = std::find_if(m_entries.begin(), m_entries.end(),
-                                    [id](const CExoLocTextEntry& e) { return e.id == id; });
-    if (entry != m_entries.end()) {
-        m_entries.erase(entry);
+    const int index = IndexOf(id);
+    if (index < 0) {
+        return;
+    }
+    // The later entries move up one place, keeping their order.
+    for (int later = index + 1; later < m_count; ++later) {
+        At(later - 1) = std::move(At(later));
+    }
+    --m_count;
+    if (m_count >= kInlineEntries) {
+        m_more.pop_back();
+    } else {
+        m_inline[static_cast<std::size_t>(m_count)] = CExoLocTextEntry{};
     }
 }
 
 void CExoLocTextInternal::RemoveAll()
 {
-    m_entries.clear();
+    for (int index = 0; index < std::min(m_count, kInlineEntries); ++index) {
+        m_inline[static_cast<std::size_t>(index)] = CExoLocTextEntry{};
+    }
+    m_more.clear();
+    m_count = 0;
 }
 
 const CExoLocTextEntry* CExoLocTextInternal::GetEntryByIndex(int index) const
@@ -63,7 +120,7 @@ const CExoLocTextEntry* CExoLocTextInternal::GetEntryByIndex(int index) const
     if (index < 0 || index >= GetCount()) {
         return nullptr;
     }
-    return &m_entries[static_cast<std::size_t>(index)];
+    return &At(index);
 }
 
 int CExoLocTextInternal::GetEntryLength(int index) const
@@ -74,7 +131,13 @@ int CExoLocTextInternal::GetEntryLength(int index) const
 
 void CExoLocTextInternal::CopyFrom(const CExoLocTextInternal& other)
 {
-    m_entries = other.m_entries;
+    if (this == &other) {
+        return;
+    }
+    RemoveAll();
+    for (int index = 0; index < other.m_count; ++index) {
+        Append(other.At(index));
+    }
     m_talkTableCopies = other.m_talkTableCopies;
 }
 
@@ -83,7 +146,8 @@ bool CExoLocTextInternal::EntriesEqual(const CExoLocText& other) const
     if (GetCount() != other.GetStringCount()) {
         return false;
     }
-    for (const CExoLocTextEntry& entry : m_entries) {
+    for (int index = 0; index < m_count; ++index) {
+        const CExoLocTextEntry& entry = At(index);
         // A form the other value lacks differs even from an empty one here;
         // otherwise the answer would depend on the order of the operands.
         CExoText otherText;
@@ -99,9 +163,7 @@ CExoLocText::CExoLocText() = default;
 
 CExoLocText::CExoLocText(const CExoLocText& other) : m_stringRef(other.m_stringRef)
 {
-    if (other.m_internal) {
-        GetInternal().CopyFrom(*other.m_internal);
-    }
+    m_internal.CopyFrom(other.m_internal);
 }
 
 CExoLocText& CExoLocText::operator=(const CExoLocText& other)
@@ -109,11 +171,7 @@ CExoLocText& CExoLocText::operator=(const CExoLocText& other)
     if (this == &other) {
         return *this;
     }
-    if (other.m_internal) {
-        GetInternal().CopyFrom(*other.m_internal);
-    } else {
-        m_internal.reset();
-    }
+    m_internal.CopyFrom(other.m_internal);
     m_stringRef = other.m_stringRef;
     return *this;
 }
@@ -136,17 +194,9 @@ CExoLocText& CExoLocText::operator=(CExoLocText&& other) noexcept
 
 CExoLocText::~CExoLocText() = default;
 
-CExoLocTextInternal& CExoLocText::GetInternal()
-{
-    if (!m_internal) {
-        m_internal = std::make_unique<CExoLocTextInternal>();
-    }
-    return *m_internal;
-}
-
 bool CExoLocText::HasTalkTableCopies() const
 {
-    return m_internal && m_internal->HasTalkTableCopies();
+    return m_internal.HasTalkTableCopies();
 }
 
 bool CExoLocText::operator==(const CExoLocText& other) const
@@ -159,8 +209,7 @@ bool CExoLocText::operator==(const CExoLocText& other) const
     if (!copies && otherCopies && GetStringCount() > 0) {
         return false;
     }
-    if (!copies && !otherCopies &&
-        (m_internal ? !m_internal->EntriesEqual(other) : other.GetStringCount() != 0)) {
+    if (!copies && !otherCopies && !m_internal.EntriesEqual(other)) {
         return false;
     }
     return m_stringRef == other.m_stringRef;
@@ -179,17 +228,19 @@ std::int32_t CExoLocText::GetEntryId(int language, int gender)
 bool CExoLocText::Find(int language, CExoText& text, int gender, bool& fromTalkTable) const
 {
     fromTalkTable = false;
-    const CExoText* const local =
-        m_internal ? m_internal->GetEntry(GetEntryId(language, gender)) : nullptr;
+    const CExoText* const local = m_internal.GetEntry(GetEntryId(language, gender));
     if (local != nullptr) {
         text = *local;
         return true;
     }
     CTlkTable* const table = GetTlkTable();
+    if (table == nullptr) {
+        return false;
+    }
     // Language 0 has only the main form; the others ask for the gender's.
     const auto variant = static_cast<std::uint8_t>(GenderOfId(GetEntryId(language, gender)));
     CTlkEntry entry;
-    if (table == nullptr || !table->FetchVariant(m_stringRef, entry, variant)) {
+    if (!table->FetchVariant(m_stringRef, entry, variant)) {
         return false;
     }
     fromTalkTable = true;
@@ -204,9 +255,8 @@ bool CExoLocText::GetString(int language, CExoText& text, int gender)
         return false;
     }
     if (fromTalkTable && !text.IsEmpty()) {
-        CExoLocTextInternal& internal = GetInternal();
-        internal.SetEntry(GetEntryId(language, gender), text);
-        internal.SetTalkTableCopies();
+        m_internal.SetEntry(GetEntryId(language, gender), text);
+        m_internal.SetTalkTableCopies();
     }
     return true;
 }
@@ -219,8 +269,7 @@ bool CExoLocText::GetStringNoCache(int language, CExoText& text, int gender) con
 
 bool CExoLocText::GetLocalString(int language, CExoText& text, int gender) const
 {
-    const CExoText* const local =
-        m_internal ? m_internal->GetEntry(GetEntryId(language, gender)) : nullptr;
+    const CExoText* const local = m_internal.GetEntry(GetEntryId(language, gender));
     if (local == nullptr) {
         return false;
     }
@@ -231,33 +280,28 @@ bool CExoLocText::GetLocalString(int language, CExoText& text, int gender) const
 bool CExoLocText::SetString(int language, CExoText text, int gender)
 {
     const std::int32_t id = GetEntryId(language, gender);
-    if (m_internal) {
-        m_internal->RemoveEntry(id);
-    }
+    m_internal.RemoveEntry(id);
     CExoText current;
     if (GetString(language, current, gender) && current == text) {
         return true;
     }
-    GetInternal().SetEntry(id, std::move(text));
+    m_internal.SetEntry(id, std::move(text));
     return true;
 }
 
 void CExoLocText::ClearStrings()
 {
-    if (m_internal) {
-        m_internal->RemoveAll();
-    }
+    m_internal.RemoveAll();
 }
 
 int CExoLocText::GetStringCount() const
 {
-    return m_internal ? m_internal->GetCount() : 0;
+    return m_internal.GetCount();
 }
 
 bool CExoLocText::GetStringByIndex(int index, int& language, CExoText& text, int& gender) const
 {
-    const CExoLocTextEntry* const entry =
-        m_internal ? m_internal->GetEntryByIndex(index) : nullptr;
+    const CExoLocTextEntry* const entry = m_internal.GetEntryByIndex(index);
     if (entry == nullptr) {
         return false;
     }
@@ -269,7 +313,7 @@ bool CExoLocText::GetStringByIndex(int index, int& language, CExoText& text, int
 
 int CExoLocText::GetStringLengthByIndex(int index) const
 {
-    return m_internal ? m_internal->GetEntryLength(index) : 0;
+    return m_internal.GetEntryLength(index);
 }
 
 float CExoLocText::GetDisplayTime(int language, int gender) const

@@ -9,8 +9,8 @@
 // whatever the gender.
 #pragma once
 
+#include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "exobase/CExoText.h"
@@ -28,6 +28,9 @@ public:
     CExoLocTextInternal() = default;
     CExoLocTextInternal(const CExoLocTextInternal&) = delete;
     CExoLocTextInternal& operator=(const CExoLocTextInternal&) = delete;
+    // Take the other's entries and flag; the other is left without either.
+    CExoLocTextInternal(CExoLocTextInternal&& other) noexcept;
+    CExoLocTextInternal& operator=(CExoLocTextInternal&& other) noexcept;
 
     // Replaces the text of the id's entry or appends one.
     void SetEntry(std::int32_t id, CExoText text);
@@ -45,15 +48,33 @@ public:
     // language and gender.
     bool EntriesEqual(const CExoLocText& other) const;
 
-    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    int GetCount() const { return m_count; }
     bool HasTalkTableCopies() const { return m_talkTableCopies; }
     void SetTalkTableCopies() { m_talkTableCopies = true; }
 
 private:
-    // Held by value in one array: a value read from a file usually has one
-    // or two forms, which then cost one allocation instead of a node and a
-    // record each.
-    std::vector<CExoLocTextEntry> m_entries;
+    // The first form is held in this object, the rest in an array: a value
+    // read from a file usually has one form, which then costs no allocation
+    // but its text's.
+    static constexpr int kInlineEntries = 1;
+
+    CExoLocTextEntry& At(int index)
+    {
+        return index < kInlineEntries ? m_inline[static_cast<std::size_t>(index)]
+                                      : m_more[static_cast<std::size_t>(index - kInlineEntries)];
+    }
+    const CExoLocTextEntry& At(int index) const
+    {
+        return index < kInlineEntries ? m_inline[static_cast<std::size_t>(index)]
+                                      : m_more[static_cast<std::size_t>(index - kInlineEntries)];
+    }
+    // The position of the id's entry; -1 when there is none.
+    int IndexOf(std::int32_t id) const;
+    void Append(CExoLocTextEntry entry);
+
+    std::array<CExoLocTextEntry, kInlineEntries> m_inline;
+    std::vector<CExoLocTextEntry> m_more;
+    int m_count = 0;
     // Set once a form fetched from the talk table has been kept.
     bool m_talkTableCopies = false;
 };
@@ -113,13 +134,11 @@ private:
     // Looks the form up locally, then in the talk table; fromTalkTable tells
     // which answered.
     bool Find(int language, CExoText& text, int gender, bool& fromTalkTable) const;
-    // The local forms, made when the first one is stored.
-    CExoLocTextInternal& GetInternal();
     bool HasTalkTableCopies() const;
 
-    // Null until a form is stored, and after taking the value of one
-    // without forms, so that the many values that never hold one
-    // (defaults, values about to be assigned) allocate nothing.
-    std::unique_ptr<CExoLocTextInternal> m_internal;
+    // The local forms, held in the value: the many values that never hold
+    // one (defaults, values about to be assigned) allocate nothing, and one
+    // holding a single form allocates only its text.
+    CExoLocTextInternal m_internal;
     std::uint32_t m_stringRef = kNoStringRef;
 };

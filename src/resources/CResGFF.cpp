@@ -419,10 +419,14 @@ bool CResGFF::FindListBlock(const CResGFFList& list, FieldEntry& field, std::uin
 {
     // The handle's label need not be terminated: MakeLabelKey reads at most
     // kLabelLength characters of it.
-    const ByteReader listIndices = GetSectionReader(kListIndices);
-    return FindListField(list, field) && listIndices.ReadU32(field.data, count) &&
-           ByteReader::FitsRecords(field.data, std::uint64_t{count} + 1, kWordSize,
-                                   listIndices.GetSize());
+    const std::uint64_t size = GetSectionByteSize(kListIndices);
+    if (!FindListField(list, field) || !ByteReader::Fits(field.data, kWordSize, size)) {
+        return false;
+    }
+    count = LoadWord(m_sections[kListIndices] + field.data);
+    // The count word and the count struct indices after it; a 32-bit count
+    // of words cannot overflow 64 bits.
+    return (std::uint64_t{count} + 1) * kWordSize <= size - field.data;
 }
 
 bool CResGFF::FindListField(const CResGFFList& list, FieldEntry& field) const
@@ -535,12 +539,13 @@ bool CResGFF::GetListItem(CResGFFStruct& result, const CResGFFList& list, std::u
 {
     FieldEntry field;
     std::uint32_t count = 0;
-    std::uint32_t structIndex = 0;
-    if (!FindListBlock(list, field, count) || index >= count ||
-        !GetSectionReader(kListIndices)
-             .ReadU32(std::uint64_t{field.data} + (std::uint64_t{index} + 1) * kWordSize,
-                      structIndex) ||
-        !IsValidStruct(CResGFFStruct{structIndex})) {
+    if (!FindListBlock(list, field, count) || index >= count) {
+        return false;
+    }
+    // The block's count entries lie in the section.
+    const std::uint32_t structIndex =
+        LoadWord(m_sections[kListIndices] + field.data + (std::uint64_t{index} + 1) * kWordSize);
+    if (!IsValidStruct(CResGFFStruct{structIndex})) {
         return false;
     }
     result.index = structIndex;
@@ -656,27 +661,25 @@ bool CResGFF::ParseLocText(const std::uint8_t* bytes, std::uint32_t size, CExoLo
 {
     // The size word counts the string reference, the entry count and every
     // entry; entries must fill it exactly.
-    const ByteReader reader(bytes, size);
-    std::uint32_t stringRef = 0;
-    std::uint32_t entryCount = 0;
-    if (!reader.ReadU32(0, stringRef) || !reader.ReadU32(kWordSize, entryCount)) {
+    if (!ByteReader::Fits(0, 2 * kWordSize, size)) {
         return false;
     }
-    value.SetStringRef(stringRef);
+    value.SetStringRef(LoadWord(bytes));
+    const std::uint32_t entryCount = LoadWord(bytes + kWordSize);
     std::uint64_t at = 2 * kWordSize;
     for (std::uint32_t entry = 0; entry < entryCount; ++entry) {
-        std::uint32_t id = 0;
-        std::uint32_t length = 0;
-        if (!reader.ReadU32(at, id) || !reader.ReadU32(at + kWordSize, length)) {
+        if (!ByteReader::Fits(at, 2 * kWordSize, size)) {
             return false;
         }
-        const std::uint8_t* const chars = reader.GetBytes(at + 2 * kWordSize, length);
-        if (chars == nullptr) {
+        const std::uint32_t id = LoadWord(bytes + at);
+        const std::uint32_t length = LoadWord(bytes + at + kWordSize);
+        if (!ByteReader::Fits(at + 2 * kWordSize, length, size)) {
             return false;
         }
         const auto signedId = static_cast<std::int32_t>(id);
         value.SetString(signedId / 2,
-                        CExoText(reinterpret_cast<const char*>(chars), static_cast<int>(length)),
+                        CExoText(reinterpret_cast<const char*>(bytes + at + 2 * kWordSize),
+                                 static_cast<int>(length)),
                         signedId % 2);
         at += 2 * kWordSize + length;
     }
@@ -1266,6 +1269,8 @@ void CResGFF::CompactFieldIndices()
     }
     ReplaceSection(kFieldIndices, live);
     m_fieldIndicesWaste = 0;
+    // A struct whose field list did not fit has no fields now.
+    m_fieldTable.Forget();
 }
 
 void CResGFF::CompactListIndices()

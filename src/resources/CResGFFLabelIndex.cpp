@@ -29,14 +29,22 @@ CResGFFLabelIndex::Label LabelAt(const std::uint8_t* labels, std::uint32_t index
 
 CResGFFLabelIndex::Label CResGFFLabelIndex::Label::FromText(const char* text)
 {
-    // Shifted into place byte by byte, so that the words are whole values
-    // at once instead of bytes stored and read back as words.
-    std::uint64_t words[2] = {0, 0};
-    for (std::uint32_t i = 0; i < kLabelLength && text[i] != '\0'; ++i) {
-        words[i / kWordBytes] |= std::uint64_t{static_cast<std::uint8_t>(text[i])}
-                                 << (kBitsPerByte * (i % kWordBytes));
+    // Shifted into place byte by byte, each word in a register of its own,
+    // so that the words are whole values at once instead of bytes stored
+    // and read back as words.
+    std::uint64_t first = 0;
+    std::uint32_t i = 0;
+    for (; i < kWordBytes && text[i] != '\0'; ++i) {
+        first |= std::uint64_t{static_cast<std::uint8_t>(text[i])} << (kBitsPerByte * i);
     }
-    return Label{words[0], words[1]};
+    std::uint64_t second = 0;
+    if (i == kWordBytes) {
+        for (; i < kLabelLength && text[i] != '\0'; ++i) {
+            second |= std::uint64_t{static_cast<std::uint8_t>(text[i])}
+                      << (kBitsPerByte * (i - kWordBytes));
+        }
+    }
+    return Label{first, second};
 }
 
 CResGFFLabelIndex::Label CResGFFLabelIndex::Label::FromBytes(const std::uint8_t* bytes)
@@ -107,15 +115,24 @@ std::uint32_t CResGFFLabelIndex::FindText(const std::uint8_t* labels, const char
     // The characters are compared too: a text's address may be reused for
     // other characters (a buffer on the stack, a freed text).
     const Label label = Label::FromText(text);
+    if (m_answers) {
+        const Answer* const set = m_answers->data() + AnswerSet(text);
+        for (std::uint32_t way = 0; way < kAnswerWays; ++way) {
+            if (set[way].text == text && set[way].label == label) {
+                return set[way].index;
+            }
+        }
+    }
+    return FindAndRemember(labels, text, label);
+}
+
+std::uint32_t CResGFFLabelIndex::FindAndRemember(const std::uint8_t* labels, const char* text,
+                                                 Label label) const
+{
     if (!m_answers) {
         m_answers = std::make_unique<Answers>();
     }
     Answer* const set = m_answers->data() + AnswerSet(text);
-    for (std::uint32_t way = 0; way < kAnswerWays; ++way) {
-        if (set[way].text == text && set[way].label == label) {
-            return set[way].index;
-        }
-    }
     const std::uint32_t index = Find(labels, label);
     // The oldest answer of the set goes.
     std::copy_backward(set, set + kAnswerWays - 1, set + kAnswerWays);

@@ -77,6 +77,11 @@ private:
     static std::uint32_t Hash(const Label& label);
     // The first slot of the set of the text's address.
     static std::uint32_t AnswerSet(const char* text);
+    // FindText's search when no answer is remembered: finds the label and
+    // remembers the answer for the text. Out of line, so that the search
+    // that finds its answer stays short.
+    [[gnu::noinline]] std::uint32_t FindAndRemember(const std::uint8_t* labels, const char* text,
+                                                    Label label) const;
     // Forgets every remembered answer, as a new label may answer a text
     // that found none.
     void ForgetAnswers();

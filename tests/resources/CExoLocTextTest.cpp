@@ -194,6 +194,37 @@ TEST(CExoLocTextTest, MovesTakeTheFormsAndLeaveAFreshValue)
     EXPECT_EQ(Text(assigned, 2, 0), "two");
     EXPECT_EQ(Text(assigned, 3, 0), "<none>");
 
+    // Values of several forms move and copy whole, in their order.
+    CExoLocText several;
+    for (const int language : {3, 1, 2}) {
+        several.SetString(language, std::to_string(language).c_str(), 0);
+    }
+    several.SetString(1, "one again", 0);
+    const auto forms = [](const CExoLocText& value) {
+        std::string all;
+        for (int index = 0; index < value.GetStringCount(); ++index) {
+            int language = 0;
+            int gender = 0;
+            CExoText text;
+            value.GetStringByIndex(index, language, text, gender);
+            all += std::to_string(language) + ":" + text.GetChars() + " ";
+        }
+        return all;
+    };
+    EXPECT_EQ(forms(several), "3:3 2:2 1:one again ");
+    CExoLocText copied;
+    copied.SetString(4, "four", 0);
+    copied = several;
+    EXPECT_EQ(forms(copied), "3:3 2:2 1:one again ");
+    CExoLocText taken(std::move(several));
+    EXPECT_EQ(forms(taken), "3:3 2:2 1:one again ");
+    EXPECT_EQ(several.GetStringCount(), 0);
+    several.SetString(5, "five", 0);
+    EXPECT_EQ(forms(several), "5:five ");
+    taken = std::move(several);
+    EXPECT_EQ(forms(taken), "5:five ");
+    EXPECT_EQ(forms(copied), "3:3 2:2 1:one again ");
+
     // Copying a value that never held a form clears the target's forms.
     const CExoLocText fresh;
     assigned = fresh;

@@ -419,6 +419,52 @@ TEST_F(CResGFFTest, ChecksStructFieldLabelAndListIndices)
     EXPECT_EQ(forged->GetListSize(items), 0u);
 }
 
+// A struct whose field list claims more fields than its section holds reads
+// the ones there until compacting drops the list: then it has none, also for
+// a loader that was reading it.
+TEST_F(CResGFFTest, CompactingDropsTheFieldsOfAStructWhoseListDoesNotFit)
+{
+    GffStruct root;
+    root.fields = {
+        GffField::Struct("S", GffStruct{.id = 5,
+                                        .fields = {GffField::Int32("P", 1), GffField::Int32("Q", 2)}}),
+        GffField::Struct("T", GffStruct{.id = 6, .fields = {GffField::Int32("P", 3)}}),
+    };
+    std::string bytes = DataTools::BuildGff("UTC ", root);
+    const std::uint32_t structs = DataTools::PeekU32(bytes, Layout::kStructOffsetOffset);
+    const std::uint32_t structCount = DataTools::PeekU32(bytes, Layout::kStructCountOffset);
+    std::size_t countAt = 0;
+    for (std::uint32_t index = 0; index < structCount; ++index) {
+        if (DataTools::PeekU32(bytes, structs + index * Layout::kStructEntrySize) == 5) {
+            countAt = structs + index * Layout::kStructEntrySize + 8;
+        }
+    }
+    ASSERT_NE(countAt, 0u);
+    DataTools::PokeU32(bytes, countAt, 1000);
+    const std::unique_ptr<CResGFF> gff = Open("uncut", bytes);
+    ASSERT_TRUE(gff->IsLoaded());
+    CResGFFStruct top;
+    gff->GetRootStruct(top);
+    CResGFFStruct s;
+    ASSERT_TRUE(gff->ReadStruct(s, top, "S"));
+    // Root's field list grows where it ends the section, then moves behind
+    // T's new one, leaving waste to compact.
+    CResGFFStruct t;
+    ASSERT_TRUE(gff->ReadStruct(t, top, "T"));
+    ASSERT_TRUE(gff->WriteInt32(top, 9, "New"));
+    ASSERT_TRUE(gff->WriteInt32(t, 9, "New"));
+    ASSERT_TRUE(gff->WriteInt32(top, 9, "Newer"));
+    bool found = false;
+    EXPECT_EQ(gff->ReadInt32(s, "P", found, 0), 1);
+    EXPECT_EQ(gff->ReadInt32(s, "Q", found, 0), 2);
+    gff->Compact(0, 0);
+    EXPECT_EQ(gff->GetFieldCount(s), 0);
+    for (const char* label : {"P", "Q"}) {
+        EXPECT_EQ(gff->ReadInt32(s, label, found, 0), 0) << label;
+        EXPECT_FALSE(found) << label;
+    }
+}
+
 // Reads remember labels, struct fields and list fields; each case checks
 // that what they remember answers as a fresh search would.
 TEST_F(CResGFFTest, RepeatedReadsAnswerAsTheFirstSearch)
