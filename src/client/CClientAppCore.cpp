@@ -343,6 +343,11 @@ void CClientAppCore::EndGame(CClientExoApp& client)
         UnloadModule(client);
     if (quitAfterEnding != 0)
         return;
+    RestoreMainMenu(client);
+}
+
+void CClientAppCore::RestoreMainMenu(CClientExoApp& client)
+{
     client.ShowMainMenu();
     if (CExoSoundSystem* const sound = GetSoundSystem())
         sound->SetSoundMode(0);

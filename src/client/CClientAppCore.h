@@ -233,6 +233,11 @@ public:
     EndingSlowdown endingSlowdown;
     void StartEndingSlowdown(std::int32_t on);
     void UpdateEndingSlowdown();
+    // The return to the main menu asked for: its delay runs down by the
+    // frame's time; once it has run out and no ending slow-down holds it
+    // back, the server stops, the module goes, the main menu and its music
+    // come back and the request is reset.
+    void UpdateMainMenuReturn(CClientExoApp& client);
     // Set until the frame that hands control of a new module to the player
     // ends; the server asks it before it autosaves or recovers a party.
     std::int32_t loadingModule = 1;
@@ -350,6 +355,9 @@ public:
     // program ends); otherwise the main menu comes back and the sound mode
     // the game pushed is popped.
     void EndGame(CClientExoApp& client);
+    // What a game's end brings back: the main menu, the sound mode the game
+    // pushed popped, and the title music started again from its beginning.
+    void RestoreMainMenu(CClientExoApp& client);
     // A block a message hands over: a copy of the bytes (when given) with a
     // terminating zero, its length and the value that came with it; a new
     // one frees the old.

@@ -14,6 +14,7 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
+#include "client/CClientHostLink.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
@@ -53,6 +54,8 @@ constexpr float kModuleFadeInSeconds = 0.5f;
 constexpr std::int32_t kFadeIn = 1;
 // The in-game interface state of play with the heads-up display.
 constexpr std::int32_t kGameInterfaceState = 1;
+// The in-game interface state of a menu or panel over the game.
+constexpr std::int32_t kMenuInterfaceState = 3;
 constexpr std::uint32_t kModuleLoadLock = 1;
 // Input modes: play, and a mini-game's.
 constexpr std::int32_t kModeGame = 0;
@@ -180,6 +183,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     SetRendererFrameStep(frameDelta);
     DispatchInput();
     UpdateEndingSlowdown();
+    UpdateMainMenuReturn(client);
     // Slow motion; the ending slow-down sets its own speed while it runs.
     if (endingSlowdown.active == 0) {
         SetTimerSpeed(slowMotion != 0 ? kSlowMotionSpeed : 1.0f);
@@ -457,6 +461,35 @@ void CClientAppCore::UpdateEndingSlowdown()
         slowdown.active = 0;
         slowdown.firstFrame = 1;
         mainMenuReturn = MainMenuReturn{1, 1, 0.0f};
+    }
+}
+
+void CClientAppCore::UpdateMainMenuReturn(CClientExoApp& client)
+{
+    if (mainMenuReturn.pending == 0) {
+        return;
+    }
+    if (mainMenuReturn.delay > 0.0f) {
+        mainMenuReturn.delay -= frameDelta;
+        return;
+    }
+    if (endingSlowdown.active != 0) {
+        return;
+    }
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        server->EndGame();
+    }
+    if (CClientHostLink* const host = GetClientHostLink()) {
+        host->StopServer();
+    }
+    // The module the stopped server ran goes with it, so that the world
+    // no longer draws behind the menu and the menu stays up; the in-game
+    // interface lets go of it.
+    UnloadModule(client);
+    mainMenuReturn = MainMenuReturn{0, 1, 0.0f};
+    RestoreMainMenu(client);
+    if (inGameGuiDirector != nullptr) {
+        inGameGuiDirector->SetMode(kMenuInterfaceState);
     }
 }
 

@@ -1,7 +1,8 @@
 // The client frame: its quit result, what a frame does while the host loads
 // a module, the frame that hands a new module to the player, the client
-// timers under slow motion, a fixed frame rate and the ending slow-down, and
-// the timer each object runs on under a time freeze.
+// timers under slow motion, a fixed frame rate and the ending slow-down, the
+// return to the main menu, and the timer each object runs on under a time
+// freeze.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,9 +10,11 @@
 #include <memory>
 #include <vector>
 
+#include "audio/CExoSoundStream.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
+#include "client/CClientHostLink.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "exobase/ExoInputFixture.h"
@@ -80,6 +83,16 @@ public:
     std::vector<float> loadingFrames;
 };
 
+// The servers the client asks its host to stop.
+class RecordingClientHost : public CClientHostLink {
+public:
+    void StopServer() override { ++stops; }
+    void ReleaseClientSlot(std::int32_t) override {}
+    std::uint32_t GetStartTicks() const override { return 0; }
+
+    std::int32_t stops = 0;
+};
+
 class ClientFrameTest : public ExoInputFixture {
 protected:
     void SetUp() override
@@ -93,12 +106,14 @@ protected:
         Core().guiDirector = &m_gui;
         Core().StartInGameGuiDirector();
         SetServerHostLink(&m_host);
+        SetClientHostLink(&m_clientHost);
         SetAppLoadRequest(&m_request);
     }
 
     void TearDown() override
     {
         SetAppLoadRequest(nullptr);
+        SetClientHostLink(nullptr);
         SetServerHostLink(nullptr);
         Core().guiDirector = nullptr;
         m_client.reset();
@@ -133,6 +148,7 @@ protected:
 
     RecordingGuiLink m_gui;
     RecordingHost m_host;
+    RecordingClientHost m_clientHost;
     CAppLoadRequest m_request;
     std::unique_ptr<CClientExoApp> m_client;
 };
@@ -330,15 +346,64 @@ TEST_F(ClientFrameTest, TheEndingSlowdownKeepsItsSpeedUntilTheReturnIsDue)
     EXPECT_EQ(m_client->GetWorldTimer()->GetSpeed(), 20) << "a fifth after four seconds";
     EXPECT_TRUE(std::isfinite(Core().endingSlowdown.curve));
 
-    // Once the return is due, real time comes back and the return is asked
-    // for with the closing panel.
+    // The return asked for waits while the slow-down runs, its delay
+    // running down in slowed time.
+    EXPECT_EQ(Core().mainMenuReturn.pending, 1);
+    EXPECT_GT(Core().mainMenuReturn.delay, 0.0f);
+    EXPECT_LT(Core().mainMenuReturn.delay, 5.0f - 2.0f);
+    EXPECT_EQ(m_clientHost.stops, 0);
+    EXPECT_NE(m_client->GetInputMode(), kGuiMode);
+
+    // Once the return is due, real time comes back, the slow-down ends and
+    // the return it asks for is made.
     Core().mainMenuReturn.delay = 0.0f;
     m_clock.milliseconds += 16;
     m_client->RunFrame();
     EXPECT_EQ(Core().endingSlowdown.active, 0);
     EXPECT_EQ(m_client->GetWorldTimer()->GetSpeed(), 100);
-    EXPECT_EQ(Core().mainMenuReturn.pending, 1);
+    EXPECT_EQ(m_clientHost.stops, 1);
+    EXPECT_EQ(m_client->GetInputMode(), kGuiMode);
+    EXPECT_EQ(Core().mainMenuReturn.pending, 0);
+}
+
+// A return asked for with a delay comes when the delay has run out by the
+// frames' time: the server stops, the module goes, the main menu takes the
+// input with the title music started again, the in-game interface is in
+// its menu state and the request is reset.
+TEST_F(ClientFrameTest, TheReturnToTheMainMenuComesOnceItsDelayHasRunOut)
+{
+    AddPlayerCreature();
+    m_client->RunFrame();
+    ASSERT_NE(Core().loadedModule, nullptr);
+    m_client->RequestReturnToMainMenu(1, 1, 0.5f);
+    for (int frame = 0; frame < 3; ++frame) {
+        m_clock.milliseconds += 200;
+        m_client->RunFrame();
+        EXPECT_EQ(Core().mainMenuReturn.pending, 1) << "frame " << frame;
+        EXPECT_EQ(m_clientHost.stops, 0) << "frame " << frame;
+        EXPECT_NE(m_client->GetInputMode(), kGuiMode) << "frame " << frame;
+    }
+    EXPECT_LE(Core().mainMenuReturn.delay, 0.0f);
+    EXPECT_EQ(Core().titleMusic, nullptr);
+
+    m_clock.milliseconds += 200;
+    m_client->RunFrame();
+    EXPECT_EQ(m_clientHost.stops, 1);
+    EXPECT_EQ(Core().loadedModule, nullptr);
+    EXPECT_EQ(m_client->GetInputMode(), kGuiMode);
+    ASSERT_NE(Core().titleMusic, nullptr);
+    EXPECT_EQ(Core().titleMusic->GetVolume(), 127);
+    EXPECT_EQ(Core().titleMusic->GetPriorityGroup(), 2);
+    EXPECT_EQ(Core().titleMusicRestart, 0) << "the restart was taken";
+    EXPECT_EQ(Core().mainMenuReturn.pending, 0);
     EXPECT_EQ(Core().mainMenuReturn.showClosing, 1);
+    EXPECT_EQ(Core().mainMenuReturn.delay, 0.0f);
+    EXPECT_EQ(m_client->GetInGameGuiDirector()->GetMode(), 3);
+
+    // Done once: the next frame asks nothing more of the host.
+    m_clock.milliseconds += 200;
+    m_client->RunFrame();
+    EXPECT_EQ(m_clientHost.stops, 1);
 }
 
 TEST_F(ClientFrameTest, AnExemptObjectRunsOnTheTimerItsFreezeLeavesRunning)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "gui/CQVGuiDirector.h"
 #include "platform/CursorPreference.h"
@@ -325,8 +326,13 @@ void CQVGuiMessageBox::OnDeactivate()
     CQVGuiPanel::OnDeactivate();
     if (m_director == nullptr)
         return;
+    // The box gives back the input mode of the game it covered, unless that
+    // game has ended meanwhile and the main menu, which keeps the input, is
+    // up (the game-over notice's OK).
     if (m_savedInputMode != kNoSavedMode) {
-        if (CClientExoApp* client = m_director->GetClient())
+        CClientExoApp* const client = m_director->GetClient();
+        const CQVGuiPanel* const menu = client != nullptr ? client->GetCore()->mainMenu : nullptr;
+        if (client != nullptr && (menu == nullptr || m_director->HasPanel(menu) == 0))
             client->SetInputMode(m_savedInputMode, 0);
     }
     m_director->RestorePointerPosition();

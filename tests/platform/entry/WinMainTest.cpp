@@ -2683,8 +2683,8 @@ private:
 // The traveller struck down on the quay by a damage effect through the
 // server's event queue: the party all down, the client shows the game-over
 // notice with its text over the quay; the player's click on its OK plays
-// the GUI's click and arms the return to the main menu (until that return
-// ends the game, the dead party's next tick brings the notice back).
+// the GUI's click and brings the main menu back: the server stops, the quay
+// goes and the menu takes the input.
 TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMainMenu)
 {
     Zel::SetBundleResourceFolder("");
@@ -2706,6 +2706,10 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
     std::int32_t returnBefore = -1;
     CClientAppCore::MainMenuReturn returnAfter;
     bool confirmed = false;
+    bool menuShown = false;
+    bool serverStopped = false;
+    bool quayGone = false;
+    std::int32_t inputModeAfter = -1;
     std::unique_ptr<HeldSoundDevice> held;
     const auto next = [&](Stage to) { script.Next(to); };
     const auto framesInStage = [&] { return script.FramesInStage(); };
@@ -2798,11 +2802,20 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
             return;
         }
         case Stage::Check: {
-            const CExoSoundSource* const click = director->GetGuiSound(0);
-            clickPlayingAfter = click != nullptr && click->IsPlaying();
-            held.reset();
+            if (held) {
+                const CExoSoundSource* const click = director->GetGuiSound(0);
+                clickPlayingAfter = click != nullptr && click->IsPlaying();
+                held.reset();
+                confirmed = director->GetMessageBox().IsConfirmed();
+            }
+            CQVGuiPanel* const menu = client->GetCore()->mainMenu;
+            menuShown = menu != nullptr && director->HasPanel(menu) != 0;
+            if (!menuShown && framesInStage() < 10)
+                return;
             returnAfter = client->GetCore()->mainMenuReturn;
-            confirmed = director->GetMessageBox().IsConfirmed();
+            serverStopped = GetServerExoApp() == nullptr;
+            quayGone = client->GetModule() == nullptr;
+            inputModeAfter = client->GetInputMode();
             next(Stage::Done);
             return;
         }
@@ -2837,9 +2850,13 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
     EXPECT_FALSE(clickPlayingBefore);
     EXPECT_TRUE(clickPlayingAfter) << "the OK click";
     EXPECT_EQ(returnBefore, 0);
-    EXPECT_EQ(returnAfter.pending, 1);
-    EXPECT_EQ(returnAfter.showClosing, 1);
     EXPECT_TRUE(confirmed) << "answered by OK";
+    EXPECT_TRUE(menuShown) << "the main menu is back";
+    EXPECT_EQ(inputModeAfter, 2) << "the menu takes the input";
+    EXPECT_TRUE(serverStopped);
+    EXPECT_TRUE(quayGone);
+    EXPECT_EQ(returnAfter.pending, 0) << "the return is done";
+    EXPECT_EQ(returnAfter.showClosing, 1);
 }
 
 // The client's copy of the quay's object of the tag; null until its add
