@@ -233,6 +233,14 @@ std::int32_t ClampToInt32(std::uint64_t value)
     return static_cast<std::int32_t>(std::min<std::uint64_t>(value, INT32_MAX));
 }
 
+// Adds bytes to a memory count, which stays within 0 and the largest 32-bit
+// count: a texture whose estimate changed since it was counted, or counts
+// of many large textures, must not wrap a total around.
+void AddTextureBytes(std::int32_t& total, std::int64_t bytes)
+{
+    total = static_cast<std::int32_t>(std::clamp<std::int64_t>(static_cast<std::int64_t>(total) + bytes, 0, INT32_MAX));
+}
+
 void FitTexturesToBudget(const std::vector<CVorTextureBasic*>& list, std::int32_t limit, TextureMemoryEstimate& record,
                          float factor);
 
@@ -582,11 +590,11 @@ void FitTexturesToBudget(const std::vector<CVorTextureBasic*>& list, std::int32_
     auto add = [&record](CVorTextureBasic* data, int sign) {
         TextureMemoryEstimate estimate;
         data->EstimateMemory(estimate);
-        record.total += sign * estimate.total;
-        record.lightmap += sign * estimate.lightmap;
-        record.compressed += sign * estimate.compressed;
-        record.cubeMap += sign * estimate.cubeMap;
-        record.bumpMap += sign * estimate.bumpMap;
+        AddTextureBytes(record.total, static_cast<std::int64_t>(sign) * estimate.total);
+        AddTextureBytes(record.lightmap, static_cast<std::int64_t>(sign) * estimate.lightmap);
+        AddTextureBytes(record.compressed, static_cast<std::int64_t>(sign) * estimate.compressed);
+        AddTextureBytes(record.cubeMap, static_cast<std::int64_t>(sign) * estimate.cubeMap);
+        AddTextureBytes(record.bumpMap, static_cast<std::int64_t>(sign) * estimate.bumpMap);
     };
     for (CVorTextureBasic* data : list) {
         // A generated texture has no file: the service makes it again.
@@ -652,11 +660,16 @@ bool SetTextureBudget(std::int32_t bytes)
     TextureMemoryTotals& totals = state.totals;
     totals.dynamicClass = dynamicRecord.total;
     totals.staticClass = staticRecord.total;
-    totals.all = dynamicRecord.total + staticRecord.total;
-    totals.lightmaps = dynamicRecord.lightmap + staticRecord.lightmap;
-    totals.compressed = dynamicRecord.compressed + staticRecord.compressed;
-    totals.cubeMaps = dynamicRecord.cubeMap + staticRecord.cubeMap;
-    totals.bumpMaps = dynamicRecord.bumpMap + staticRecord.bumpMap;
+    totals.all = dynamicRecord.total;
+    AddTextureBytes(totals.all, staticRecord.total);
+    totals.lightmaps = dynamicRecord.lightmap;
+    AddTextureBytes(totals.lightmaps, staticRecord.lightmap);
+    totals.compressed = dynamicRecord.compressed;
+    AddTextureBytes(totals.compressed, staticRecord.compressed);
+    totals.cubeMaps = dynamicRecord.cubeMap;
+    AddTextureBytes(totals.cubeMaps, staticRecord.cubeMap);
+    totals.bumpMaps = dynamicRecord.bumpMap;
+    AddTextureBytes(totals.bumpMaps, staticRecord.bumpMap);
     QueueEveryTexture();
     ServicePendingTextures();
     return totals.all <= state.budget;
@@ -681,9 +694,9 @@ const TextureMemoryTotals& GetTextureMemoryTotals()
 void ReduceTextureMemoryTotals(const TextureMemoryEstimate& estimate)
 {
     TextureMemoryTotals& totals = State().totals;
-    totals.all -= estimate.total;
-    totals.lightmaps -= estimate.lightmap;
-    totals.compressed -= estimate.compressed;
-    totals.cubeMaps -= estimate.cubeMap;
-    totals.bumpMaps -= estimate.bumpMap;
+    AddTextureBytes(totals.all, -static_cast<std::int64_t>(estimate.total));
+    AddTextureBytes(totals.lightmaps, -static_cast<std::int64_t>(estimate.lightmap));
+    AddTextureBytes(totals.compressed, -static_cast<std::int64_t>(estimate.compressed));
+    AddTextureBytes(totals.cubeMaps, -static_cast<std::int64_t>(estimate.cubeMap));
+    AddTextureBytes(totals.bumpMaps, -static_cast<std::int64_t>(estimate.bumpMap));
 }

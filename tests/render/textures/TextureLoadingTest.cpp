@@ -202,4 +202,19 @@ TEST_F(TextureLoadingTest, ABudgetBelowTheTotalReducesTheLargestFirst)
     SetDynamicTextureShare(0.5f);
 }
 
+TEST_F(TextureLoadingTest, MemoryTotalsStayWithinZeroAndTheLargestCount)
+{
+    // A texture whose estimate grew since it was counted takes away more than
+    // the totals hold; twice that must not wrap the totals around.
+    TextureMemoryEstimate huge;
+    huge.total = INT32_MAX;
+    huge.compressed = INT32_MAX;
+    ReduceTextureMemoryTotals(huge);
+    ReduceTextureMemoryTotals(huge);
+    EXPECT_EQ(GetTextureMemoryTotals().all, 0);
+    EXPECT_EQ(GetTextureMemoryTotals().compressed, 0);
+    EXPECT_TRUE(SetTextureBudget(kDefaultTextureBudget));
+    EXPECT_GE(GetTextureMemoryTotals().all, 0);
+}
+
 } // namespace
