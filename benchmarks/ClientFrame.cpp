@@ -8,6 +8,11 @@
 // costs, Camera::Render of the same scene alone. The frame should take at
 // most 1.2 times as long. Runs on SDL's offscreen driver on the built demo
 // data; a machine without an OpenGL ES 2.0 context fails the run.
+//
+// The title screen: the client's whole frame (CClientExoApp::RunFrame) with
+// the main menu shown and no game running, beside the least such a frame
+// costs, the GUI director's Update and Render alone. The frame should take
+// at most 1.1 times as long.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,6 +20,8 @@
 
 #include "BenchmarkSupport.h"
 #include "GLBenchmarkContext.h"
+#include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCDoor.h"
@@ -23,6 +30,7 @@
 #include "client/CQVCPlaceable.h"
 #include "exobase/CExoSystem.h"
 #include "game/CGameObjectTable.h"
+#include "gui/CQVGuiDirector.h"
 #include "platform/DeviceServices.h"
 #include "platform/PlatformCore.h"
 #include "render/gles1/GLES2Functions.h"
@@ -167,11 +175,94 @@ void BM_CameraRenderAlone(benchmark::State& state)
 }
 BENCHMARK(BM_CameraRenderAlone)->Unit(benchmark::kMicrosecond);
 
+// The client at its title screen, in the quay's data environment (the
+// demo's resources and the GL context), with no game running.
+class TitleScreen {
+public:
+    TitleScreen()
+    {
+        m_ready = Quay().IsReady();
+        if (!m_ready) {
+            return;
+        }
+        m_client = std::make_unique<CClientExoApp>();
+        m_director = std::make_unique<CQVGuiDirector>(m_client.get());
+        m_client->GetCore()->guiDirector = m_director.get();
+        m_client->ShowMainMenu();
+        m_ready = m_client->GetCore()->mainMenu != nullptr;
+        for (int frame = 0; frame < 30; ++frame) {
+            Frame();
+        }
+    }
+
+    ~TitleScreen()
+    {
+        if (m_client != nullptr) {
+            m_client->GetCore()->DestroyMainMenus();
+            m_client->GetCore()->guiDirector = nullptr;
+        }
+        m_director.reset();
+        m_client.reset();
+    }
+
+    bool IsReady() const { return m_ready; }
+
+    void Frame()
+    {
+        m_client->RunFrame();
+        OpenGLES::GLES2().Finish();
+    }
+
+    void GuiOnly()
+    {
+        m_director->Update(kFrameSeconds);
+        m_director->Render(kFrameSeconds);
+        OpenGLES::GLES2().Finish();
+    }
+
+private:
+    bool m_ready = false;
+    std::unique_ptr<CClientExoApp> m_client;
+    std::unique_ptr<CQVGuiDirector> m_director;
+};
+
+TitleScreen& Title()
+{
+    static TitleScreen title;
+    return title;
+}
+
+void BM_MainMenuFrame(benchmark::State& state)
+{
+    if (!Title().IsReady()) {
+        state.SkipWithError("no OpenGL ES 2.0 context, demo data or main menu");
+        return;
+    }
+    for (auto _ : state) {
+        Title().Frame();
+    }
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_GuiDirectorAlone(benchmark::State& state)
+{
+    if (!Title().IsReady()) {
+        state.SkipWithError("no OpenGL ES 2.0 context, demo data or main menu");
+        return;
+    }
+    for (auto _ : state) {
+        Title().GuiOnly();
+    }
+}
+BENCHMARK(BM_GuiDirectorAlone)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 [[maybe_unused]] const bool kGoals = Bench::AddGoals({
     {"a client frame of the demo quay within 1.2x of Camera::Render of the same scene alone",
      Bench::TimeWithin("BM_CameraRenderAlone", "BM_ClientFrame", 1.2)},
+    {"a client frame at the title's main menu within 1.1x of the GUI director's Update and Render alone",
+     Bench::TimeWithin("BM_GuiDirectorAlone", "BM_MainMenuFrame", 1.1)},
 });
 
 ZEL_BENCHMARK_MAIN()
