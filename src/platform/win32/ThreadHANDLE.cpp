@@ -63,6 +63,18 @@ DWORD ThreadHANDLE::Wait(DWORD milliseconds)
     return WAIT_OBJECT_0;
 }
 
+BOOL ThreadHANDLE::Release()
+{
+    if (ended_) {
+        std::lock_guard guard(joinLock_);
+        if (joinable_ && !pthread_equal(thread_, pthread_self())) {
+            pthread_join(thread_, nullptr);
+            joinable_ = false;
+        }
+    }
+    return HANDLE_Mac::Release();
+}
+
 bool ThreadHANDLE::Start(void* (*entry)(void*))
 {
     pthread_attr_t attributes;
@@ -116,8 +128,11 @@ void ThreadHANDLE::ReleaseOwnReference()
 {
     if (!DropReference())
         return;
-    pthread_detach(pthread_self());
-    joinable_ = false;
+    {
+        std::lock_guard guard(joinLock_);
+        pthread_detach(pthread_self());
+        joinable_ = false;
+    }
     delete this;
 }
 

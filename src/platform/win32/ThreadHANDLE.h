@@ -32,6 +32,11 @@ public:
 
     // Waits until the thread has ended; a time-out of 0 only tests.
     DWORD Wait(DWORD milliseconds) override;
+    // Closing a handle whose thread has ended waits for the platform thread
+    // to be gone as well, so that an owner that waited for its worker and
+    // closed it leaves no thread behind still on its way out (one the
+    // process's exit would otherwise race).
+    BOOL Release() override;
 
     // Starts the platform thread with entry(this). The thread holds a
     // reference of its own until it ends, so that closing the handle while it
@@ -73,7 +78,11 @@ private:
     const bool createSuspended_;
 
     pthread_t thread_{};
+    // Guarded by joinLock_ once the thread runs: an owner's join and the
+    // thread's own detach never meet, as the thread detaches only when no
+    // owner holds a reference.
     bool joinable_ = false;
+    std::mutex joinLock_;
 
     std::mutex stateLock_;
     std::condition_variable stateChanged_;

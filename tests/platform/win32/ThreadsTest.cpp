@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <string>
 #include <thread>
@@ -226,6 +227,40 @@ TEST_F(ThreadsTest, HandleClosedWhileTheThreadRunsStaysUntilItEnds)
     EXPECT_EQ(WaitForSingleObject(again, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(static_cast<ThreadHANDLE*>(again)->ExitCode(), 3u);
     CloseHandle(again);
+}
+
+// An owner that waited for its worker and closed it must find the platform
+// thread gone, its thread-local objects destroyed too: a thread still on its
+// way out races the process's exit, where the leak checker stops every
+// thread and one half gone makes it fail.
+TEST_F(ThreadsTest, AThreadWaitedForAndClosedIsGoneFromTheProcess)
+{
+    struct LeavesSlowly {
+        std::atomic<int>* gone = nullptr;
+        ~LeavesSlowly()
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (gone)
+                gone->fetch_add(1);
+        }
+    };
+    static std::atomic<int> gone{0};
+    gone = 0;
+    constexpr int kThreads = 8;
+    for (int index = 0; index < kThreads; ++index) {
+        HANDLE thread = CreateThread(
+            nullptr, 0,
+            [](LPVOID) -> DWORD {
+                thread_local LeavesSlowly leaving;
+                leaving.gone = &gone;
+                return 0;
+            },
+            nullptr, 0, nullptr);
+        ASSERT_NE(thread, nullptr);
+        EXPECT_EQ(WaitForSingleObject(thread, INFINITE), WAIT_OBJECT_0);
+        CloseHandle(thread);
+        EXPECT_EQ(gone.load(), index + 1) << "thread " << index << " was still leaving";
+    }
 }
 
 TEST_F(ThreadsTest, NothingStartsWhileThePlatformIsDown)
