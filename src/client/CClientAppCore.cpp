@@ -104,6 +104,9 @@ void CClientAppCore::StartInGameGuiDirector()
 {
     ownInGameGuiDirector = std::make_unique<CQVGuiInGameDirector>();
     inGameGuiDirector = ownInGameGuiDirector.get();
+    // Fades run by the frame timer, so that a time freeze does not hold
+    // the screen dark.
+    inGameGuiDirector->SetFadeClock(&frameTimer);
 }
 
 void CClientAppCore::DeleteInGameGuiDirector()

@@ -456,10 +456,17 @@ void CClientAppCore::UpdateEndingSlowdown()
                     : kEndingSlowdownFloor;
     }
     SetTimerSpeed(speed);
-    if (mainMenuReturn.delay <= 0.0f) {
+    // The slow-down lasts while the screen fades (the ending's fade to
+    // black), unless the return is asked for already, and until the
+    // return is due.
+    const bool fading = inGameGuiDirector != nullptr && inGameGuiDirector->IsFading();
+    if ((!fading || mainMenuReturn.pending != 0) && mainMenuReturn.delay <= 0.0f) {
         SetTimerSpeed(1.0f);
         slowdown.active = 0;
         slowdown.firstFrame = 1;
+        if (inGameGuiDirector != nullptr) {
+            inGameGuiDirector->StopFade();
+        }
         mainMenuReturn = MainMenuReturn{1, 1, 0.0f};
     }
 }

@@ -159,6 +159,7 @@ public:
     bool HasInGameGuiDirector() const override;
     std::int32_t GetConsoleCheatFlag() const override;
     bool IsFadeDeferred() const override;
+    bool IsFading() const override;
     void CancelLeaderRestore() override;
     void SetSoundObjectPitch(ObjectId clientId, float pitch) override;
 

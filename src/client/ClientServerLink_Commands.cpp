@@ -50,6 +50,12 @@ bool ClientServerLink::IsFadeDeferred() const
     return director != nullptr && director->IsFadePending();
 }
 
+bool ClientServerLink::IsFading() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr && director->IsFading();
+}
+
 void ClientServerLink::CancelLeaderRestore()
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {

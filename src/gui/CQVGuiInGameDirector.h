@@ -3,6 +3,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 #include "game/CQVAreaCamera.h"
+#include "server/app/CQVWorldClock.h"
 #include "server/app/ConversationPanelView.h"
 
 class CQVGuiPanel;
@@ -128,9 +130,36 @@ public:
     {
         m_fade = Fade{type, colour, delay, duration};
         ++m_fadesStarted;
+        m_fadeRunning = m_fadeClock != nullptr;
+        m_fadeStart = m_fadeClock != nullptr ? m_fadeClock->ClockMicroseconds() : 0;
     }
     const Fade& GetFade() const { return m_fade; }
     std::int32_t GetFadesStarted() const { return m_fadesStarted; }
+    // The clock fades run by: the client's frame timer, which no time freeze
+    // stops. Without one no fade runs.
+    void SetFadeClock(const CQVWorldClock* clock)
+    {
+        m_fadeClock = clock;
+        m_fadeRunning = false;
+    }
+    // A fade runs from its start until its delay and then its duration have
+    // passed by the fade clock; one whose times are not numbers runs not at
+    // all.
+    bool IsFading() const
+    {
+        if (!m_fadeRunning || m_fadeClock == nullptr) {
+            return false;
+        }
+        const double length = static_cast<double>(m_fade.delay) + static_cast<double>(m_fade.duration);
+        if (!std::isfinite(length)) {
+            return false;
+        }
+        const std::uint64_t now = m_fadeClock->ClockMicroseconds();
+        const double elapsed = now > m_fadeStart ? static_cast<double>(now - m_fadeStart) / 1000000.0 : 0.0;
+        return elapsed <= length;
+    }
+    // The fade leaves the screen: none runs.
+    void StopFade() { m_fadeRunning = false; }
 
     // ---- The conversation panel: what the server's conversation hands it
     // in the same process, kept for the panel to show: the entry on
@@ -309,6 +338,9 @@ private:
     std::deque<FeedbackLogEntry> m_feedbackLog;
     Fade m_fade;
     std::int32_t m_fadesStarted = 0;
+    const CQVWorldClock* m_fadeClock = nullptr;
+    std::uint64_t m_fadeStart = 0;
+    bool m_fadeRunning = false;
     std::vector<CQVAreaCamera> m_cameras;
     std::int32_t m_mode = 0;
     bool m_moduleSetUp = false;

@@ -366,6 +366,44 @@ TEST_F(ClientFrameTest, TheEndingSlowdownKeepsItsSpeedUntilTheReturnIsDue)
     EXPECT_EQ(Core().mainMenuReturn.pending, 0);
 }
 
+// The slow-down at the end lasts while the screen fades (by the frame
+// timer, which it slows too) and then asks for the return; a return asked
+// for already does not wait for the fade.
+TEST_F(ClientFrameTest, TheEndingSlowdownEndsOnlyOnceNoFadeRuns)
+{
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    m_client->RunFrame();
+    EXPECT_FALSE(director.IsFading());
+    director.StartFade(0, Vector{0.0f, 0.0f, 0.0f}, 1.0f, 2.0f);
+    const std::uint64_t fadeStart = m_client->GetFrameTimer()->ClockMicroseconds();
+    m_client->StartEndingSlowdown(1);
+    int frames = 0;
+    while (Core().endingSlowdown.active != 0 && frames < 60) {
+        m_clock.milliseconds += 500;
+        m_client->RunFrame();
+        ++frames;
+        if (Core().endingSlowdown.active != 0) {
+            EXPECT_TRUE(director.IsFading()) << "frame " << frames;
+            EXPECT_EQ(m_clientHost.stops, 0) << "frame " << frames;
+        }
+    }
+    EXPECT_GT(frames, 6) << "the fade's three seconds, slowed";
+    EXPECT_EQ(Core().endingSlowdown.active, 0);
+    EXPECT_GT(m_client->GetFrameTimer()->ClockMicroseconds() - fadeStart, 3000000u);
+    EXPECT_FALSE(director.IsFading()) << "the fade is taken away";
+    EXPECT_EQ(m_client->GetWorldTimer()->GetSpeed(), 100);
+    EXPECT_EQ(m_clientHost.stops, 1) << "the return it asked for is made";
+
+    // With the return pending, a fade does not hold the slow-down.
+    m_client->RequestReturnToMainMenu(1, 1, 0.0f);
+    director.StartFade(0, Vector{0.0f, 0.0f, 0.0f}, 0.0f, 10.0f);
+    m_client->StartEndingSlowdown(1);
+    m_clock.milliseconds += 16;
+    m_client->RunFrame();
+    EXPECT_EQ(Core().endingSlowdown.active, 0);
+    EXPECT_EQ(m_clientHost.stops, 2);
+}
+
 // A return asked for with a delay comes when the delay has run out by the
 // frames' time: the server stops, the module goes, the main menu takes the
 // input with the title music started again, the in-game interface is in
