@@ -29,6 +29,7 @@
 #include "resources/CExoKeyTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
+#include "server/app/CAppLoadRequest.h"
 #include "server/app/CServerExoApp.h"
 #include "server/rules/CQVRules.h"
 #include "server/rules/CQVRulesTableSet.h"
@@ -347,6 +348,12 @@ void CClientAppCore::EndGame(CClientExoApp& client)
     if (quitAfterEnding != 0)
         return;
     RestoreMainMenu(client);
+    // A game that ended with its session leaves the host's session over.
+    if (gameEnded != 0) {
+        if (CAppLoadRequest* const session = GetAppLoadRequest())
+            session->active = 0;
+        gameEnded = 0;
+    }
 }
 
 void CClientAppCore::RestoreMainMenu(CClientExoApp& client)

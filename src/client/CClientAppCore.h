@@ -266,6 +266,78 @@ public:
     // The log of file failures stops growing at this size.
     static constexpr std::uint64_t kMaxFileErrorLogBytes = 1024 * 1024;
     // ---- end of the client frame ----
+
+    // ---- The frame's per-frame services (CClientAppCore_Services.cpp) ----
+    // Each frame starts with the in-game interface focused on nothing.
+    void ResetInGameFocus();
+    // The area's sounds wait while the area-wait count is above 0 (the flag
+    // marks that they waited) and start once when it has dropped to 0.
+    std::int32_t areaSoundWaiting = 0;
+    std::int32_t areaWaitCount = 0;
+    void StartWaitingAreaSounds();
+    // The point the area's scene judges its lights and rooms from, and the
+    // one its sound room follows: the conversation's focus during a
+    // conversation, else the party leader's position.
+    Vector GetSceneFocusPoint(const CQVCCreature& leader) const;
+    // The in-game interface after the conversation's frame: its camera and
+    // the heads-up display's focus.
+    void UpdateInGameFocus();
+    // Combat mode of the party's members from what their server creatures
+    // fight. The leader keeps it while the target keep timer runs (the
+    // target selection sets that timer; 0 has run out). A member leaving
+    // combat mode stops the hostile-sighted countdown (-1).
+    void UpdatePartyCombatFlags(CClientExoApp& client);
+    float targetKeepTimer = 0.0f;
+    float hostileSightedTimer = -1.0f;
+    // The combat action the HUD shows for the player's creature is the
+    // status its party slot names, unless that is the attack status.
+    static constexpr std::int32_t kAttackingStatus = 48208;
+    // Timed entries: creatures whose timed state (the combat marker of a
+    // recent combat target) ends once their seconds have run out. Marking
+    // a target again gives it its full time back.
+    struct CreatureTimer {
+        ObjectId id = kInvalidObjectId;
+        float seconds = 0.0f;
+    };
+    static constexpr float kCombatTargetSeconds = 0.25f;
+    std::vector<CreatureTimer> creatureTimers;
+    void MarkCombatTarget(ObjectId clientId);
+    void UpdateCreatureTimers(float seconds);
+    // The level-up or status-summary notice waits a quarter second of play
+    // (frames of less than that counting) before the in-game interface
+    // shows it; any other state resets the wait.
+    static constexpr float kStatusSummaryDelay = 0.25f;
+    float statusSummaryDelay = 0.0f;
+    void UpdateStatusSummaryDelay();
+    // After the input locks are lifted the cursor waits out this grace (in
+    // seconds of the frame timer); -1 while none runs.
+    float unlockGraceTimer = -1.0f;
+    void UpdateUnlockGrace(CClientExoApp& client, float seconds);
+    // A countdown in milliseconds the frames run down to 0.
+    float millisecondCountdown = 0.0f;
+    // A tutorial pop-up asked for, shown by the next frame with its objects
+    // and value; 255 while none waits.
+    static constexpr std::int32_t kNoTutorial = 255;
+    struct PendingTutorial {
+        std::int32_t tutorial = kNoTutorial;
+        ObjectId first = kInvalidObjectId;
+        ObjectId second = kInvalidObjectId;
+        std::int32_t value = 0;
+    };
+    PendingTutorial pendingTutorial;
+    // True when the in-game interface may show the tutorial (the tutorial
+    // pop-ups option on, not shown in this game, no conversation): it is
+    // then kept for the next frame.
+    bool ShowTutorialPopup(std::int32_t tutorial, ObjectId first, ObjectId second, std::int32_t value);
+    void ShowPendingTutorial();
+    // The host's session that ends with the connection ends the game once
+    // (the value is taken); a game ended so clears the host's session.
+    std::int32_t endOnDisconnect = 0;
+    std::int32_t gameEnded = 0;
+    // A screen fade of the in-game interface runs: the status summary and
+    // the party's combat modes wait for it.
+    bool IsFadeRunning() const;
+    // ---- end of the frame's per-frame services ----
     // Key recording: while the switch is on and the file is open, the render
     // window writes each handled key and character to it. The core closes
     // the file.
@@ -471,8 +543,6 @@ public:
     // The object each posted event names, in step with postedEvents (the
     // invalid id for an event of no object).
     std::vector<ObjectId> postedEventObjects;
-    // The tutorial messages asked for, in order, each once.
-    std::vector<std::int32_t> tutorialPopups;
     // The creatures' voices by sound-set row, read when a creature first
     // takes one.
     std::unique_ptr<CQVSoundSetTable> soundSets;

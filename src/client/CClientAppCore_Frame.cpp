@@ -130,6 +130,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
 {
     controlHandedThisFrame = false;
     frameParity = !frameParity;
+    ResetInGameFocus();
 
     // The module start: the first frame that has the module and the
     // player's creature hands control to the player.
@@ -158,6 +159,11 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
         } else if (session->secondOneShot != 0) {
             session->secondOneShot = 0;
             session->active = 0;
+            // A session that ends with the connection ends the game, once.
+            if (endOnDisconnect != 0) {
+                endOnDisconnect = 0;
+                EndGame(client);
+            }
         }
         if (session->active != 0 && (session->kind == CAppLoadRequest::kLoadModule ||
                                      session->kind == CAppLoadRequest::kLoadSavedModule)) {
@@ -207,20 +213,36 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     }
 
     if (loadedModule != nullptr && loadedModule->GetArea() != nullptr) {
-        if (inputMode != kModeMiniGame) {
+        CQVCArea* const area = loadedModule->GetArea();
+        const CQVCCreature* const leader = client.GetCreatureById(party.GetMemberId(0));
+        StartWaitingAreaSounds();
+        if (leader != nullptr && area->GetScene() != nullptr) {
+            area->SetFocusPoint(GetSceneFocusPoint(*leader));
+        }
+        // Under the look panel the camera holds still (the follow camera
+        // turns only as it is steered); a mini-game steers its own.
+        const bool lookPanel = inGameGuiDirector != nullptr && inGameGuiDirector->IsLookPanelShown();
+        if (!lookPanel && inputMode != kModeMiniGame) {
             SteerCamera(client);
         }
         updateList->UpdateObjects(loadedModule, frameDelta);
         // Timed presences run on; leaving objects whose time is up go.
-        loadedModule->GetArea()->UpdatePresences(frameDelta);
+        area->UpdatePresences(frameDelta);
         if (const Camera* const camera = loadedModule->GetCamera();
             camera != nullptr && options != nullptr && options->cameraMode == kSoundPointCameraMode) {
             UpdateAreaSoundForPoint(camera->GetPosition());
-        } else if (const CQVCCreature* const leader = client.GetCreatureById(party.GetMemberId(0))) {
-            UpdateAreaSoundForPoint(leader->GetPosition());
+        } else if (leader != nullptr) {
+            UpdateAreaSoundForPoint(GetSceneFocusPoint(*leader));
         }
     }
     UpdateConversation();
+    UpdateInGameFocus();
+    if (inputMode == kModeGame && loadingModule == 0 && !IsFadeRunning()) {
+        // The target selection of every second frame comes here.
+        UpdatePartyCombatFlags(client);
+    }
+    UpdateCreatureTimers(StepSeconds(frameTimer));
+    UpdateStatusSummaryDelay();
 
     // Until the in-game interface draws the module camera, the frame draws
     // it after the object updates and before the GUI.
@@ -232,11 +254,21 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     }
     // The GUI draws over the world by the frame timer, which no freeze
     // stops, and screenshots show it.
+    const float guiDelta = StepSeconds(frameTimer);
     if (guiDirector != nullptr) {
         guiDirector->Update(frameDelta);
-        const float guiDelta = StepSeconds(frameTimer);
-        guiDirector->Render(guiDelta);
     }
+    UpdateUnlockGrace(client, guiDelta);
+    if (guiDirector != nullptr) {
+        guiDirector->Render(guiDelta);
+        // The heads-up display keeps its state while it is off the screen.
+        CQVGuiPanel* const hud = inGameGuiDirector != nullptr ? inGameGuiDirector->GetMainInterfacePanel() : nullptr;
+        if (hud != nullptr && guiDirector->HasPanel(hud) == 0) {
+            guiDirector->UpdatePanel(hud, guiDelta);
+        }
+        guiDirector->CheckControllerLoss();
+    }
+    millisecondCountdown = std::max(0.0f, millisecondCountdown - frameDelta * 1000.0f);
     if (GetSoundSystem() != nullptr) {
         UpdateListener(client);
     }
@@ -244,6 +276,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     if (controlHandedThisFrame) {
         loadingModule = 0;
     }
+    ShowPendingTutorial();
     LogFileErrors();
     return QuitResult();
 }
@@ -576,7 +609,6 @@ void CClientAppCore::SteerCamera(CClientExoApp& client)
     const Vector entry{static_cast<float>(description.entry[0]), static_cast<float>(description.entry[1]),
                        static_cast<float>(description.entry[2])};
     module->FollowCreature(client.GetPlayerCreature(), entry, description.entryFacing);
-    module->GetArea()->SetFocusPoint(module->GetStickCamera()->GetTargetPoint());
 }
 
 void CClientAppCore::DrawWorld()

@@ -426,6 +426,18 @@ void CClientExoApp::LockInput(std::uint32_t reasons)
 void CClientExoApp::UnlockInput(std::uint32_t reasons)
 {
     m_core->inputLockReasons &= ~reasons;
+    if (m_core->inputLockReasons != 0)
+        return;
+    // The last lock lifted: the cursor comes back after half a second of
+    // grace when the load screen's, a movie's or lock 0x40 went, and at
+    // once when lock 4 or 0x10 went (which wins).
+    constexpr std::uint32_t kGraceReasons = 0x4A;
+    constexpr std::uint32_t kNoGraceReasons = 0x14;
+    constexpr float kGraceSeconds = 0.5f;
+    if ((reasons & kGraceReasons) != 0)
+        m_core->unlockGraceTimer = kGraceSeconds;
+    if ((reasons & kNoGraceReasons) != 0)
+        m_core->unlockGraceTimer = -1.0f;
 }
 
 std::uint32_t CClientExoApp::GetInputLockReasons() const
@@ -686,12 +698,9 @@ void CClientExoApp::PostClientEvent(std::int32_t event, ObjectId object)
     m_core->postedEventObjects.push_back(object);
 }
 
-void CClientExoApp::ShowTutorialPopup(std::int32_t message)
+bool CClientExoApp::ShowTutorialPopup(std::int32_t tutorial, ObjectId first, ObjectId second, std::int32_t value)
 {
-    std::vector<std::int32_t>& popups = m_core->tutorialPopups;
-    if (std::find(popups.begin(), popups.end(), message) == popups.end()) {
-        popups.push_back(message);
-    }
+    return m_core->ShowTutorialPopup(tutorial, first, second, value);
 }
 
 void CClientExoApp::EndPendingLoad()

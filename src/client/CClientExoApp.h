@@ -307,9 +307,11 @@ public:
     // An event about an object: a creature's stealth, detect or combat mode
     // switching on or off.
     void PostClientEvent(std::int32_t event, ObjectId object);
-    // A tutorial message the interface shows when it next can (once for
-    // each message).
-    void ShowTutorialPopup(std::int32_t message);
+    // A tutorial pop-up (0-42) with its objects and value, which the next
+    // frame shows: true when the tutorial pop-ups option is on, it was not
+    // shown in this game and no conversation runs.
+    bool ShowTutorialPopup(std::int32_t tutorial, ObjectId first = kInvalidObjectId,
+                           ObjectId second = kInvalidObjectId, std::int32_t value = 0);
     // The server refused the load the client waits for: the load screen
     // goes.
     void EndPendingLoad();

@@ -63,4 +63,9 @@ public:
     // Deletes a panel: later, marked for the director's next pass; else now,
     // off the director's list first.
     virtual void DeletePanel(CQVGuiPanel* panel, bool later) = 0;
+    // A panel's per-frame update while it is off the screen.
+    virtual void UpdatePanel(CQVGuiPanel* panel, float timeStep) = 0;
+    // The in-game interface's check for a game controller that went: the
+    // notice that asks for it back.
+    virtual void CheckControllerLoss() = 0;
 };

@@ -88,6 +88,11 @@ public:
     // Set while the creature shows the marker of the player's perception.
     void SetPerceptionMarkerFlag(bool on) { m_perceptionMarker = on; }
     bool HasPerceptionMarkerFlag() const { return m_perceptionMarker; }
+    // The combat marker a recent combat target shows for a moment: the
+    // creature's timed state, which the client ends when its time is up.
+    void ShowCombatMarker() { m_combatMarker = true; }
+    void EndTimedState() { m_combatMarker = false; }
+    bool IsCombatMarkerShown() const { return m_combatMarker; }
 
     CQVCLevelUpStats& GetStats() { return m_stats; }
     const CQVCLevelUpStats& GetStats() const { return m_stats; }
@@ -419,6 +424,7 @@ private:
     std::int32_t m_heldItemHidden = 0;
     std::int32_t m_weaponsPowered = 0;
     bool m_perceptionMarker = false;
+    bool m_combatMarker = false;
     CQVCLevelUpStats m_stats;
     std::vector<CQVCActionMenuEntry> m_actionMenu;
     AppearanceRecord m_appearanceRecord;

@@ -3,6 +3,7 @@
 #include "exobase/CExoInputEventDesc.h"
 #include "exobase/CExoInputInternal.h"
 #include "exobase/InputControls.h"
+#include "platform/DeviceServices.h"
 #include "platform/DisplayMetrics.h"
 
 namespace {
@@ -134,6 +135,15 @@ bool CExoInput::IsInTextEntry() const
 std::int32_t CExoInput::GetDeviceFlags() const
 {
     return m_internal->GetDeviceFlags();
+}
+
+bool CExoInput::IsControllerLost()
+{
+    if (Zel::IsGameControllerConnected()) {
+        m_controllerSeen = true;
+        return false;
+    }
+    return m_controllerSeen;
 }
 
 bool CExoInput::HasPointerDevice()

@@ -94,6 +94,10 @@ public:
     bool IsInTextEntry() const;
     // 1 while the platform devices are set up; 0 without them.
     std::int32_t GetDeviceFlags() const;
+    // A game controller the player used has gone and none is connected;
+    // true until the loss is acknowledged or one is connected again.
+    bool IsControllerLost();
+    void AcknowledgeControllerLoss() { m_controllerSeen = false; }
     // Whether the platform has a pointer the player moves (a mouse): every
     // desktop has one; phones and tablets are touched.
     static bool HasPointerDevice();
@@ -140,6 +144,7 @@ public:
     static void ClearCursorFlag();
 
 private:
+    bool m_controllerSeen = false;
     std::unique_ptr<CExoInputInternal> m_internal;
 };
 

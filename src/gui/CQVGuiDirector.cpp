@@ -17,6 +17,7 @@
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiListBox.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "gui/ingame/CQVGuiControllerLossBox.h"
 #include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
@@ -1295,6 +1296,18 @@ void CQVGuiDirector::DeletePanel(CQVGuiPanel* panel, bool later)
     }
     RemovePanel(panel);
     delete panel;
+}
+
+void CQVGuiDirector::UpdatePanel(CQVGuiPanel* panel, float timeStep)
+{
+    if (panel != nullptr)
+        panel->Update(timeStep);
+}
+
+void CQVGuiDirector::CheckControllerLoss()
+{
+    if (CQVGuiInGameDirector* const director = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        director->CheckControllerLoss();
 }
 
 void CQVGuiDirector::ShowGameOver()

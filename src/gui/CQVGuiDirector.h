@@ -127,6 +127,8 @@ public:
     CQVGuiPanel* PopModalPanel();
     std::int32_t RemovePanel(CQVGuiPanel* panel) override;
     void DeletePanel(CQVGuiPanel* panel, bool later) override;
+    void UpdatePanel(CQVGuiPanel* panel, float timeStep) override;
+    void CheckControllerLoss() override;
     void SendPanelToBack(CQVGuiPanel* panel);
     std::int32_t HasPanel(const CQVGuiPanel* panel) const override;
     std::int32_t IsTopPanel(const CQVGuiPanel* panel) const;

@@ -41,9 +41,20 @@ void CQVGuiInGameDirector::ShowControllerLossBox()
     }
 }
 
+void CQVGuiInGameDirector::CheckControllerLoss()
+{
+    CExoInput* const input = GetExoInput();
+    if (input == nullptr || m_busyCount != 0 || m_controllerLossBoxUp || !input->IsControllerLost())
+        return;
+    ShowControllerLossBox();
+    input->SetAcquired(true);
+}
+
 void CQVGuiInGameDirector::ResumeAfterControllerLoss()
 {
     m_controllerLossBoxUp = false;
+    if (CExoInput* input = GetExoInput())
+        input->AcknowledgeControllerLoss();
     if (CExoInput* input = GetExoInput())
         input->SetAcquired(m_savedDeviceFlags == 1);
     CQVGuiDirector* director = GetGlobalGuiDirector();

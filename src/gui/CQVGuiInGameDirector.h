@@ -70,6 +70,7 @@ public:
     {
         if (m_statusSuppressCount == 0 && type >= 0 && type < kStatusSummaryTypes) {
             m_statusSummary.push_back({type, value});
+            m_statusFlags |= StatusSummaryFlags(type, value);
         }
     }
     // A negative count is ignored.
@@ -80,6 +81,19 @@ public:
         }
     }
     const std::vector<StatusSummaryEvent>& GetStatusSummaryEvents() const { return m_statusSummary; }
+    // The summary's flags an event sets (bits 0 and 1: a notice to show).
+    static std::uint32_t StatusSummaryFlags(std::int32_t type, std::int32_t value)
+    {
+        constexpr std::uint32_t kFlagsByType[kStatusSummaryTypes] = {0x11, 0x1, 0x1, 0x1, 0x1, 0x1,
+                                                                     0x0,  0x5, 0x9, 0x22, 0x42, 0x82};
+        if (type >= 1 && type <= 3 && value == 0) {
+            return 0;
+        }
+        if ((type == 4 || type == 5) && static_cast<std::int8_t>(value & 0xFF) == 0) {
+            return 0;
+        }
+        return kFlagsByType[type];
+    }
 
     // Set while a conversation waits to start or runs; the server's
     // creature code reads it and clears it when the conversation action is
@@ -311,6 +325,76 @@ public:
     }
     const std::deque<FeedbackLogEntry>& GetFeedbackLog() const { return m_feedbackLog; }
 
+    // ---- What the client frame resets and runs each frame: the object and
+    // point the interface focuses on (both reset as a frame starts), the
+    // point a conversation's camera frames, the look panel, the heads-up
+    // display's focus and combat action, the status summary's notice and
+    // the tutorial pop-ups.
+    void SetFocusObject(ObjectId id) { m_focusObject = id; }
+    ObjectId GetFocusObject() const { return m_focusObject; }
+    void SetFocusPoint(const Vector& point) { m_focusPoint = point; }
+    const Vector& GetFocusPoint() const { return m_focusPoint; }
+    // The conversation's camera frames its owner, where the frame's update
+    // finds it; the area's scene focuses there while the conversation runs.
+    void UpdateConversationCamera(const Vector& ownerPosition) { m_conversationFocusPoint = ownerPosition; }
+    const Vector& GetConversationFocusPoint() const { return m_conversationFocusPoint; }
+    // A conversation waits to start or runs.
+    bool IsConversationRunning() const { return m_conversationPending || m_conversationOwner != kInvalidObjectId; }
+    // Set while the look panel is up: the module camera does not turn under
+    // it.
+    void SetLookPanelShown(bool shown) { m_lookPanelShown = shown; }
+    bool IsLookPanelShown() const { return m_lookPanelShown; }
+    // The heads-up display focuses on what the interface focuses on.
+    void UpdateHudFocus() { m_hudFocusObject = m_focusObject; }
+    ObjectId GetHudFocusObject() const { return m_hudFocusObject; }
+    // The combat action the heads-up display shows for the player's
+    // creature (a talk-table reference).
+    void SetCombatAction(std::int32_t action) { m_combatAction = action; }
+    std::int32_t GetCombatAction() const { return m_combatAction; }
+    // The status summary waits to be shown once a notice of a level, an
+    // experience, credit or item change was recorded (flag bit 0 or 1).
+    bool IsStatusSummaryPending() const { return (m_statusFlags & 0x3u) != 0; }
+    std::uint32_t GetStatusSummaryFlags() const { return m_statusFlags; }
+    // The notice goes to the player: its events are taken.
+    void ShowStatusSummary()
+    {
+        ++m_statusSummariesShown;
+        m_statusFlags = 0;
+        m_statusSummary.clear();
+    }
+    std::int32_t GetStatusSummariesShown() const { return m_statusSummariesShown; }
+    // Tutorials 0-42 show once a game; an id above 42 is refused by
+    // ShowTutorial. None shows over a conversation.
+    static constexpr std::int32_t kLastTutorial = 42;
+    bool IsTutorialShown(std::int32_t id) const
+    {
+        return id >= 0 && id <= kLastTutorial && (m_tutorialsShown[id / 8] & (1u << (id % 8))) != 0;
+    }
+    bool CanShowTutorial(std::int32_t id) const
+    {
+        return id >= 0 && (id > kLastTutorial || !IsTutorialShown(id)) && !IsConversationRunning();
+    }
+    // Marks the tutorial shown and keeps it, with its objects and value, for
+    // the tutorial box: 1, or 0 for an id outside 0-42 or one shown before.
+    struct Tutorial {
+        std::int32_t id = -1;
+        ObjectId first = kInvalidObjectId;
+        ObjectId second = kInvalidObjectId;
+        std::int32_t value = 0;
+    };
+    std::int32_t ShowTutorial(std::int32_t id, ObjectId first, ObjectId second, std::int32_t value)
+    {
+        if (id < 0 || id > kLastTutorial || IsTutorialShown(id)) {
+            return 0;
+        }
+        m_tutorialsShown[id / 8] = static_cast<std::uint8_t>(m_tutorialsShown[id / 8] | (1u << (id % 8)));
+        m_shownTutorial = Tutorial{id, first, second, value};
+        ++m_tutorialsShownCount;
+        return 1;
+    }
+    const Tutorial& GetShownTutorial() const { return m_shownTutorial; }
+    std::int32_t GetTutorialsShownCount() const { return m_tutorialsShownCount; }
+
     // ---- The notices and questions the director puts up through the GUI
     // director (CQVGuiInGameDirector.cpp, in the GUI library: only GUI code
     // calls these).
@@ -320,6 +404,9 @@ public:
     // The notice was confirmed: the devices are acquired again when they
     // were, and the game runs again unless it was paused before.
     void ResumeAfterControllerLoss();
+    // Each frame: a game controller that went puts the notice up, unless
+    // the interface is busy (loading, a cut scene) or the notice is up.
+    void CheckControllerLoss();
     bool IsControllerLossBoxUp() const { return m_controllerLossBoxUp; }
     // The solo-mode question (Setup's flag), modal, the game paused and GUI
     // input; refused with GUI sound 2 when the party is the player alone or
@@ -331,6 +418,17 @@ public:
     void CloseSoloModeQuery();
 
 private:
+    ObjectId m_focusObject = kInvalidObjectId;
+    Vector m_focusPoint;
+    Vector m_conversationFocusPoint;
+    bool m_lookPanelShown = false;
+    ObjectId m_hudFocusObject = kInvalidObjectId;
+    std::int32_t m_combatAction = 0;
+    std::uint32_t m_statusFlags = 0;
+    std::int32_t m_statusSummariesShown = 0;
+    std::uint8_t m_tutorialsShown[6] = {0, 0, 0, 0, 0, 0};
+    Tutorial m_shownTutorial;
+    std::int32_t m_tutorialsShownCount = 0;
     bool m_controllerLossBoxUp = false;
     bool m_pausedBeforeControllerLoss = false;
     std::int32_t m_savedDeviceFlags = 0;

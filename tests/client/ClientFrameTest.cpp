@@ -2,7 +2,10 @@
 // a module, the frame that hands a new module to the player, the client
 // timers under slow motion, a fixed frame rate and the ending slow-down, the
 // return to the main menu, and the timer each object runs on under a time
-// freeze.
+// freeze; and the frame's services: the party's combat modes, the timed
+// states of recent combat targets, the status summary's delay, the cursor's
+// grace after the input locks, the tutorial pop-up and the end of a game
+// whose session ended.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,7 +25,9 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CAppLoadRequest.h"
 #include "server/app/CServerClientLink.h"
+#include "server/app/CServerExoApp.h"
 #include "server/app/CServerHostLink.h"
+#include "server/creatures/CQVSCreature.h"
 
 namespace Zel::Test {
 namespace {
@@ -67,6 +72,8 @@ public:
     std::int32_t HasPanel(const CQVGuiPanel*) const override { return 0; }
     std::int32_t RemovePanel(CQVGuiPanel*) override { return 0; }
     void DeletePanel(CQVGuiPanel*, bool) override {}
+    void UpdatePanel(CQVGuiPanel*, float) override {}
+    void CheckControllerLoss() override {}
 
     std::int32_t updates = 0;
     std::vector<std::int32_t> keys;
@@ -487,6 +494,289 @@ TEST_F(ClientFrameTest, AnExemptObjectRunsOnTheTimerItsFreezeLeavesRunning)
     m_clock.milliseconds += 20;
     m_client->RunFrame();
     EXPECT_EQ(world->StepMicroseconds(), 20000) << "the world runs on from where it stopped";
+}
+
+// One frame of the given length in milliseconds, as the manual clock runs.
+void RunFrameOf(CClientExoApp& client, ManualTimeSource& clock, std::uint32_t milliseconds)
+{
+    clock.milliseconds += milliseconds;
+    client.RunFrame();
+}
+
+TEST_F(ClientFrameTest, ThePartysCombatModesFollowWhatTheirServerCreaturesFight)
+{
+    CServerExoApp server;
+    CQVSCreature foe;
+    CQVSCreature corpse;
+    corpse.hitPoints = 0;
+    CQVSCreature heroServer;
+    CQVSCreature allyServer;
+    AddPlayerCreature();
+    CQVCCreature& hero = *m_client->GetCreatureById(kPlayerCreature);
+    hero.SetServerObject(&heroServer);
+    auto made = std::make_unique<CQVCCreature>();
+    made->SetObjectId(kBystander);
+    ASSERT_TRUE(made->AddToObjectTable(*m_client->GetObjectTable()));
+    CQVCCreature& ally = *made.release();
+    ally.SetServerObject(&allyServer);
+    Core().party.AddMember(kPlayerCreature);
+    Core().party.AddMember(kBystander);
+    m_client->RunFrame();
+    // The module's fade-in holds the combat modes until it has run.
+    allyServer.attackTarget = foe.GetId();
+    RunFrameOf(*m_client, m_clock, 100);
+    EXPECT_EQ(ally.GetCombatMode(), 0) << "while the screen fades in";
+    RunFrameOf(*m_client, m_clock, 600);
+    EXPECT_EQ(ally.GetCombatMode(), 1);
+    allyServer.attackTarget = kInvalidObjectId;
+    ASSERT_FALSE(m_client->IsLoadingModule());
+    ASSERT_EQ(Core().inputMode, 0);
+
+    const ObjectId none = kInvalidObjectId;
+    struct Case {
+        const char* what;
+        bool leader;
+        std::int32_t inCombat;
+        ObjectId attack;
+        ObjectId spell;
+        ObjectId last;
+        ObjectId current;
+        float keepTimer;
+        std::int32_t expected;
+    };
+    const Case cases[] = {
+        {"attacks a live creature", false, 0, foe.GetId(), none, none, none, 0.0f, 1},
+        {"attacks a dead one", false, 0, corpse.GetId(), none, none, none, 0.0f, 0},
+        {"casts at a live creature", false, 0, none, foe.GetId(), none, none, 0.0f, 1},
+        {"casts at itself", false, 0, none, allyServer.GetId(), none, none, 0.0f, 0},
+        {"nothing left to fight", false, 1, none, none, none, none, 0.0f, 0},
+        {"its last target lives", false, 1, none, none, foe.GetId(), none, 0.0f, 1},
+        {"its targets are the dead one", false, 1, corpse.GetId(), none, corpse.GetId(), corpse.GetId(), 0.0f, 0},
+        {"a target that is no more", false, 1, 0x00000777u, none, none, none, 0.0f, 0},
+        {"the leader while the keep timer runs", true, 1, none, none, none, none, 1.0f, 1},
+        {"the leader once it has run out", true, 1, none, none, none, none, 0.0f, 0},
+        {"the leader attacks", true, 0, foe.GetId(), none, none, none, 0.0f, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQVCCreature& member = c.leader ? hero : ally;
+        CQVSCreature& fighter = c.leader ? heroServer : allyServer;
+        member.SetCombatMode(c.inCombat);
+        fighter.attackTarget = c.attack;
+        fighter.spellTarget = c.spell;
+        fighter.lastAttackTarget = c.last;
+        fighter.currentAttackTarget = c.current;
+        Core().targetKeepTimer = c.keepTimer;
+        Core().hostileSightedTimer = 5.0f;
+        RunFrameOf(*m_client, m_clock, 16);
+        EXPECT_EQ(member.GetCombatMode(), c.expected);
+        const bool left = c.inCombat == 1 && c.expected == 0;
+        EXPECT_EQ(Core().hostileSightedTimer, left ? -1.0f : 5.0f);
+        fighter.attackTarget = fighter.spellTarget = fighter.lastAttackTarget = fighter.currentAttackTarget = none;
+    }
+
+    // A member whose server creature has gone leaves combat mode; outside
+    // play (a GUI mode) nothing changes.
+    ally.SetServerObject(nullptr);
+    ally.SetCombatMode(1);
+    Core().inputMode = kGuiMode;
+    RunFrameOf(*m_client, m_clock, 16);
+    EXPECT_EQ(ally.GetCombatMode(), 1);
+    Core().inputMode = 0;
+    RunFrameOf(*m_client, m_clock, 16);
+    EXPECT_EQ(ally.GetCombatMode(), 0);
+
+    // The player's creature in combat shows its slot's action, but not the
+    // attack status.
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    heroServer.attackTarget = foe.GetId();
+    for (const std::int32_t status : {40123, CClientAppCore::kAttackingStatus}) {
+        Core().party.SetMemberStatusStrRef(0, status);
+        RunFrameOf(*m_client, m_clock, 16);
+        EXPECT_EQ(hero.GetCombatMode(), 1);
+        EXPECT_EQ(director.GetCombatAction(), 40123);
+    }
+    heroServer.attackTarget = none;
+    hero.SetServerObject(nullptr);
+}
+
+TEST_F(ClientFrameTest, TimedEntriesRunOutLastFirstAndEndTheirCreaturesTimedState)
+{
+    AddPlayerCreature();
+    std::vector<CQVCCreature*> creatures;
+    for (ObjectId id = 0x80000020u; id < 0x80000024u; ++id) {
+        auto made = std::make_unique<CQVCCreature>();
+        made->SetObjectId(id);
+        ASSERT_TRUE(made->AddToObjectTable(*m_client->GetObjectTable()));
+        creatures.push_back(made.release());
+        Core().MarkCombatTarget(id);
+    }
+    // An entry whose creature went runs out all the same.
+    Core().creatureTimers.push_back({0x80000099u, 0.1f});
+    m_client->RunFrame();
+    for (const CQVCCreature* creature : creatures)
+        EXPECT_TRUE(creature->IsCombatMarkerShown());
+
+    // The second and fourth are marked again; the others run out.
+    RunFrameOf(*m_client, m_clock, 150);
+    Core().MarkCombatTarget(0x80000021u);
+    Core().MarkCombatTarget(0x80000023u);
+    EXPECT_EQ(Core().creatureTimers.size(), 4u) << "marking again adds no entry";
+    RunFrameOf(*m_client, m_clock, 150);
+    ASSERT_EQ(Core().creatureTimers.size(), 2u);
+    EXPECT_EQ(Core().creatureTimers[0].id, 0x80000021u) << "the later entries moved down in order";
+    EXPECT_EQ(Core().creatureTimers[1].id, 0x80000023u);
+    const bool shown[] = {false, true, false, true};
+    for (std::size_t i = 0; i < creatures.size(); ++i)
+        EXPECT_EQ(creatures[i]->IsCombatMarkerShown(), shown[i]) << i;
+    RunFrameOf(*m_client, m_clock, 150);
+    EXPECT_TRUE(Core().creatureTimers.empty());
+    for (const CQVCCreature* creature : creatures)
+        EXPECT_FALSE(creature->IsCombatMarkerShown());
+}
+
+TEST_F(ClientFrameTest, TheStatusSummaryShowsAfterAQuarterSecondOfPlay)
+{
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    struct Case {
+        const char* what;
+        std::int32_t mode;
+        std::int32_t loading;
+        bool conversation;
+        std::int32_t shown;
+    };
+    const Case cases[] = {
+        {"in play", 0, 0, false, 1},
+        {"in a GUI mode", kGuiMode, 0, false, 0},
+        {"while a module loads", 0, 1, false, 0},
+        {"during a conversation", 0, 0, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        director.ShowStatusSummary();
+        const std::int32_t before = director.GetStatusSummariesShown();
+        director.AddStatusSummaryEvent(2, 150);
+        ASSERT_TRUE(director.IsStatusSummaryPending());
+        Core().inputMode = c.mode;
+        director.SetConversationPending(c.conversation);
+        for (std::int32_t frame = 0; frame < 6; ++frame) {
+            // The loading flag is the frame's own: a host load sets it.
+            m_client->SetLoadingModule(c.loading);
+            // The wait starts, a long frame does not count, and three of a
+            // tenth of a second run it out.
+            RunFrameOf(*m_client, m_clock, frame == 1 ? 300 : 100);
+            const bool due = frame >= 4 && c.shown != 0;
+            EXPECT_EQ(director.GetStatusSummariesShown(), before + (due ? 1 : 0)) << "frame " << frame;
+        }
+        EXPECT_EQ(director.IsStatusSummaryPending(), c.shown == 0);
+        EXPECT_EQ(Core().statusSummaryDelay, 0.0f);
+        director.SetConversationPending(false);
+    }
+    // An event that tells nothing (no change of experience) shows nothing.
+    director.ShowStatusSummary();
+    director.AddStatusSummaryEvent(2, 0);
+    director.AddStatusSummaryEvent(6, 3);
+    EXPECT_FALSE(director.IsStatusSummaryPending());
+}
+
+TEST_F(ClientFrameTest, TheCursorsGraceAfterTheLastLockRunsOutOnce)
+{
+    struct Case {
+        std::uint32_t locked;
+        std::uint32_t lifted;
+        float grace;
+    };
+    const Case cases[] = {
+        {0x2, 0x2, 0.5f},   {0x8, 0x8, 0.5f},   {0x40, 0x40, 0.5f},
+        {0x12, 0x12, -1.0f}, {0x1, 0x1, -1.0f}, {0x3, 0x2, -1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.locked << " " << c.lifted);
+        Core().unlockGraceTimer = -1.0f;
+        m_client->LockInput(c.locked);
+        m_client->UnlockInput(c.lifted);
+        EXPECT_EQ(Core().unlockGraceTimer, c.grace);
+        m_client->UnlockInput(c.locked);
+    }
+    // The grace counts by the frame timer, which no freeze stops.
+    m_client->RunFrame();
+    m_client->LockInput(0x8);
+    m_client->UnlockInput(0x8);
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit2, 1, {});
+    RunFrameOf(*m_client, m_clock, 200);
+    RunFrameOf(*m_client, m_clock, 200);
+    EXPECT_NEAR(Core().unlockGraceTimer, 0.1f, 1e-4f);
+    RunFrameOf(*m_client, m_clock, 200);
+    EXPECT_EQ(Core().unlockGraceTimer, -1.0f);
+    RunFrameOf(*m_client, m_clock, 200);
+    EXPECT_EQ(Core().unlockGraceTimer, -1.0f) << "once";
+}
+
+TEST_F(ClientFrameTest, ATutorialPopUpShowsOnceByTheNextFrame)
+{
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    Core().options = std::make_unique<CQVClientOptions>();
+    CQVClientOptions& options = *Core().options;
+    options.gameFlags = 0;
+    EXPECT_FALSE(m_client->ShowTutorialPopup(6)) << "the option is off";
+    options.gameFlags = CQVClientOptions::kTutorialPopupsBit;
+    director.SetConversationPending(true);
+    EXPECT_FALSE(m_client->ShowTutorialPopup(6)) << "a conversation runs";
+    director.SetConversationPending(false);
+
+    ASSERT_TRUE(m_client->ShowTutorialPopup(6, kPlayerCreature, kBystander, 3));
+    EXPECT_EQ(director.GetTutorialsShownCount(), 0) << "shown by the frame";
+    m_client->RunFrame();
+    EXPECT_EQ(director.GetTutorialsShownCount(), 1);
+    EXPECT_EQ(director.GetShownTutorial().id, 6);
+    EXPECT_EQ(director.GetShownTutorial().first, kPlayerCreature);
+    EXPECT_EQ(director.GetShownTutorial().second, kBystander);
+    EXPECT_EQ(director.GetShownTutorial().value, 3);
+    EXPECT_EQ(Core().pendingTutorial.tutorial, CClientAppCore::kNoTutorial);
+    m_client->RunFrame();
+    EXPECT_EQ(director.GetTutorialsShownCount(), 1);
+
+    // Once a game; a number past the last tutorial is taken and dropped.
+    EXPECT_FALSE(m_client->ShowTutorialPopup(6));
+    ASSERT_TRUE(m_client->ShowTutorialPopup(43));
+    m_client->RunFrame();
+    EXPECT_EQ(director.GetTutorialsShownCount(), 1);
+    EXPECT_EQ(Core().pendingTutorial.tutorial, CClientAppCore::kNoTutorial);
+}
+
+TEST_F(ClientFrameTest, ASessionThatEndsWithTheConnectionEndsTheGameOnce)
+{
+    AddPlayerCreature();
+    m_client->RunFrame();
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    director.SetFocusObject(kBystander);
+    director.SetFocusPoint(Vector{1.0f, 2.0f, 3.0f});
+    Core().endOnDisconnect = 1;
+    for (int round = 0; round < 2; ++round) {
+        m_request.active = 1;
+        m_request.kind = CAppLoadRequest::kSaveGame;
+        m_request.secondOneShot = 1;
+        m_client->RunFrame();
+        EXPECT_EQ(m_request.active, 0);
+        EXPECT_EQ(m_clientHost.stops, 1) << "round " << round;
+    }
+    EXPECT_EQ(Core().endOnDisconnect, 0);
+    EXPECT_EQ(Core().loadedModule, nullptr);
+    EXPECT_EQ(m_client->GetInputMode(), kGuiMode) << "the main menu is back";
+    // Every frame starts with the in-game interface focused on nothing.
+    EXPECT_EQ(director.GetFocusObject(), kInvalidObjectId);
+    EXPECT_FLOAT_EQ(director.GetFocusPoint().x, 0.0f);
+
+    // A game that ended so leaves the host's session over; with quit after
+    // ending, the end stops before the menu and the session is left.
+    for (const std::int32_t quit : {0, 1}) {
+        m_request.active = 1;
+        Core().gameEnded = 1;
+        Core().quitAfterEnding = quit;
+        m_client->EndGame();
+        EXPECT_EQ(m_request.active, quit);
+        EXPECT_EQ(Core().gameEnded, quit);
+    }
 }
 
 } // namespace
