@@ -50,10 +50,19 @@ const std::vector<SDL_DisplayMode>* ReadModeList()
     return &*modes;
 }
 
+// The colour depth a mode reports: a format of four bytes a pixel is a
+// 32-bit mode whether or not its fourth byte holds alpha (SDL counts the
+// desktop's usual XRGB format as 24 bits).
+DWORD ColourDepth(Uint32 format)
+{
+    constexpr DWORD kFourByteDepth = 32;
+    return SDL_BYTESPERPIXEL(format) == 4 ? kFourByteDepth : SDL_BITSPERPIXEL(format);
+}
+
 void FillMode(DEVMODEA& record, const SDL_DisplayMode& mode, int width, int height)
 {
     record.dmFields = kReportedFields;
-    record.dmBitsPerPel = SDL_BITSPERPIXEL(mode.format);
+    record.dmBitsPerPel = ColourDepth(mode.format);
     record.dmPelsWidth = static_cast<DWORD>(width);
     record.dmPelsHeight = static_cast<DWORD>(height);
     record.dmDisplayFlags = 0;

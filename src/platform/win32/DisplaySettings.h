@@ -73,7 +73,8 @@ constexpr LONG DISP_CHANGE_SUCCESSFUL = 0;
 constexpr LONG DISP_CHANGE_FAILED = -1;
 
 // Mode index n is the n-th of display 0's modes that fit in its desktop mode,
-// counted from the end of SDL's list (so from the smallest). The current and
+// counted from the end of SDL's list (so from the smallest); a format of four
+// bytes a pixel reports 32 bits. The current and
 // registry settings are display 0's current mode at the size of its area.
 // False, leaving the record as it was, for a device name, an index past the
 // list, or when SDL cannot give the modes. The list is read once.

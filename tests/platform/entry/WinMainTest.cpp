@@ -225,6 +225,7 @@ protected:
         Zel::SetAppHooks(&m_hooks);
         Zel::ClearMessageQueue();
         SetSoundDisabled(false);
+        WriteSettings("");
     }
 
     void TearDown() override
@@ -242,6 +243,23 @@ protected:
     static fs::path SettingsPath()
     {
         return fs::path(std::getenv("XDG_DATA_HOME")) / "Zerun" / "vovizaz.ini";
+    }
+
+    // The settings file holds the text and the display the program starts
+    // in: 800 x 600, a size the offscreen driver does not list, so the
+    // start-up leaves the display to the entry's 800 x 600 window.
+    static void WriteSettings(const std::string& text)
+    {
+        const std::string graphics = "[Graphics Options]\n";
+        const std::string display = "Width=800\nHeight=600\n";
+        std::string settings = text;
+        const std::size_t section = settings.find(graphics);
+        if (section == std::string::npos)
+            settings += graphics + display;
+        else
+            settings.insert(section + graphics.size(), display);
+        fs::create_directories(SettingsPath().parent_path());
+        std::ofstream(SettingsPath()) << settings;
     }
 
     int RunEntry(ScriptedHooks::Action action)
@@ -325,12 +343,11 @@ TEST_F(WinMainTest, ADisplayChangeDestroysTheWindowItReplaces)
 }
 
 // The client's start-up makes the renderer object, whose window context sets
-// the device up with the settings file's graphics options; the client's end
-// releases it.
+// the device up with the settings file's graphics options and display; the
+// client's end releases it.
 TEST_F(WinMainTest, StartUpMakesTheRendererAndItsDevice)
 {
-    fs::create_directories(SettingsPath().parent_path());
-    std::ofstream(SettingsPath()) << "[Graphics Options]\nGrass=0\n";
+    WriteSettings("[Graphics Options]\nGrass=0\n");
     bool checked = false;
     m_hooks.step = [&] {
         if (checked || Zel::GetFramesDrawn() < 1)
@@ -342,6 +359,10 @@ TEST_F(WinMainTest, StartUpMakesTheRendererAndItsDevice)
         EXPECT_NE(GLRender::GetRequestPool(), nullptr);
         EXPECT_NE(GetRendererVertexProgram(0), nullptr);
         EXPECT_EQ(GLRender::GetRenderOptions().grass, 0);
+        // The settings' display: an 800 x 600 window.
+        EXPECT_NE(renderer->GetWindowMode(), 1);
+        EXPECT_EQ(Zel::GetEntryState().screenWidth, 800);
+        EXPECT_EQ(Zel::GetEntryState().screenHeight, 600);
         checked = true;
         m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
@@ -362,8 +383,7 @@ TEST_F(WinMainTest, TheWindowReadsTheClientOnceItHasStarted)
     talkTable.languageId = 2;
     talkTable.entries = {{.text = "Hello"}};
     std::ofstream(m_resources / "dialog.tlk", std::ios::binary) << DataTools::BuildTlk(talkTable);
-    fs::create_directories(SettingsPath().parent_path());
-    std::ofstream(SettingsPath()) << "[Game Options]\nEnableCheats=1\n";
+    WriteSettings("[Game Options]\nEnableCheats=1\n");
     const fs::path recording = fs::path(std::getenv("HOME")) / "keys.txt";
     Zel::GetConsoleLine() = Zel::ConsoleLine{};
 
@@ -463,8 +483,7 @@ TEST_F(WinMainTest, TheConsoleRunsALineTypedOnTheKeyboardAndEscapeClosesIt)
     // The demo's talk table, whose language has the grave accent for its
     // console key.
     Zel::SetBundleResourceFolder("");
-    fs::create_directories(SettingsPath().parent_path());
-    std::ofstream(SettingsPath()) << "[Game Options]\nEnableCheats=1\n";
+    WriteSettings("[Game Options]\nEnableCheats=1\n");
     Zel::GetConsoleLine() = Zel::ConsoleLine{};
     int stage = 0;
     std::uint64_t stageFrame = 0;
@@ -574,8 +593,7 @@ bool Lit(const std::array<GLubyte, 4>& cell)
 TEST_F(WinMainTest, TheOpenConsoleDrawsItsLineOnTheTopRow)
 {
     Zel::SetBundleResourceFolder("");
-    fs::create_directories(SettingsPath().parent_path());
-    std::ofstream(SettingsPath()) << "[Game Options]\nEnableCheats=1\n";
+    WriteSettings("[Game Options]\nEnableCheats=1\n");
     Zel::GetConsoleLine() = Zel::ConsoleLine{};
     const auto cells = ReadTopRowCells(m_hooks, 2, [] {
         for (const WPARAM key : {WPARAM{'`'}, WPARAM{'a'}, WPARAM{'b'}})
@@ -622,8 +640,7 @@ TEST_F(WinMainTest, FirstRunWritesTheSoundSwitch)
 
 TEST_F(WinMainTest, AnyNonZeroSoundSwitchDisablesSound)
 {
-    fs::create_directories(SettingsPath().parent_path());
-    std::ofstream(SettingsPath()) << "[Sound Options]\nDisable Sound=5\n";
+    WriteSettings("[Sound Options]\nDisable Sound=5\n");
     RunEntry(ScriptedHooks::Action::QuitMessage);
     EXPECT_TRUE(IsSoundDisabled());
 }
@@ -640,9 +657,8 @@ TEST_F(WinMainTest, TheClientStartUpMakesTheSoundSystemOnADeviceUnlessSoundIsDis
     };
     for (const Case& c : {Case{"0", true}, Case{"1", false}}) {
         SCOPED_TRACE(c.disableSound);
-        fs::create_directories(SettingsPath().parent_path());
-        std::ofstream(SettingsPath()) << "[Sound Options]\nDisable Sound=" << c.disableSound
-                                      << "\nNumber 2D Voices=12\nNumber 3D Voices=9000\n";
+        WriteSettings(std::string("[Sound Options]\nDisable Sound=") + c.disableSound +
+                      "\nNumber 2D Voices=12\nNumber 3D Voices=9000\n");
         bool checked = false;
         m_hooks.step = [&] {
             if (checked || Zel::GetFramesDrawn() < 1)

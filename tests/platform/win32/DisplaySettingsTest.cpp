@@ -72,7 +72,8 @@ TEST_F(DisplaySettingsTest, ModesAreThoseSdlGivesInReverseOrder)
         ASSERT_TRUE(EnumDisplaySettingsA(nullptr, static_cast<DWORD>(i), &mode));
         EXPECT_EQ(mode.dmPelsWidth, static_cast<DWORD>(expected[i].w));
         EXPECT_EQ(mode.dmPelsHeight, static_cast<DWORD>(expected[i].h));
-        EXPECT_EQ(mode.dmBitsPerPel, SDL_BITSPERPIXEL(expected[i].format));
+        EXPECT_EQ(mode.dmBitsPerPel, SDL_BYTESPERPIXEL(expected[i].format) == 4 ? 32u
+                                                                                 : SDL_BITSPERPIXEL(expected[i].format));
         EXPECT_EQ(mode.dmDisplayFrequency, static_cast<DWORD>(expected[i].refresh_rate));
         EXPECT_EQ(mode.dmFields, 0x205C0000u);
     }
@@ -84,6 +85,30 @@ TEST_F(DisplaySettingsTest, ModesAreThoseSdlGivesInReverseOrder)
     EXPECT_FALSE(EnumDisplaySettingsA("\\\\.\\DISPLAY2", 0, &probe));
     EXPECT_FALSE(EnumDisplaySettingsA(nullptr, 0, nullptr));
     EXPECT_EQ(std::memcmp(&probe, &untouched, sizeof probe), 0);
+}
+
+// Four bytes a pixel is a 32-bit mode with or without alpha: the desktop's
+// usual format (the offscreen driver's too) leaves its fourth byte unused.
+TEST_F(DisplaySettingsTest, AModeOfFourBytesAPixelHas32Bits)
+{
+    struct Case {
+        Uint32 format;
+        DWORD bits;
+    };
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_RGB888, 32},   {SDL_PIXELFORMAT_BGR888, 32}, {SDL_PIXELFORMAT_ARGB8888, 32},
+        {SDL_PIXELFORMAT_RGB24, 24},    {SDL_PIXELFORMAT_RGB565, 16}, {SDL_PIXELFORMAT_ARGB2101010, 32},
+    };
+    std::vector<SDL_DisplayMode> modes;
+    for (const Case& c : cases)
+        modes.push_back(SDL_DisplayMode{c.format, 1280, 960, 60, nullptr});
+    Zel::SetDisplayModeList(&modes);
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        DEVMODEA mode{};
+        ASSERT_TRUE(EnumDisplaySettingsA(nullptr, static_cast<DWORD>(i), &mode));
+        EXPECT_EQ(mode.dmBitsPerPel, cases[i].bits) << SDL_GetPixelFormatName(cases[i].format);
+    }
+    Zel::SetDisplayModeList(nullptr);
 }
 
 TEST_F(DisplaySettingsTest, CurrentSettingsAndWorkAreaFollowAFullScreenClient)
