@@ -77,11 +77,15 @@ public:
 
     // Makes the game's talk table with the hooks it resolves tokens through
     // and publishes it as the engine's talk table; OpenTalkTable then opens
-    // the dialogue file of the device's language and the text packs that
-    // are present. A dialogue file that does not open leaves the table
-    // empty: every text reads as empty.
+    // the dialogue file of the device's language. A dialogue file that does
+    // not open leaves the table empty: every text reads as empty.
     void MakeTalkTable(std::unique_ptr<CQVTlkTableHooks> hooks);
     void OpenTalkTable();
+    // Downloaded content: each of the folders "LIVE1" to "LIVE6" that has a
+    // path gives what it holds, "live<N>" as a text pack (the talk table's
+    // slot N), a key file, a resource image (also its "dx" one, both under
+    // "RIMSXBOX") and a module archive, and its "OVERRIDE\textures" archive.
+    void AddLiveContent();
     // Unpublishes and deletes the talk table and forgets the cached texts.
     void DeleteTalkTable();
     CQVTlkTable* GetTalkTable() const { return talkTable.get(); }

@@ -20,6 +20,7 @@
 #include "exobase/CExoAsyncFileReader.h"
 #include "exobase/CExoDiskFile.h"
 #include "exobase/CExoInput.h"
+#include "exobase/CExoLog.h"
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoPathAliases.h"
 #include "exobase/CExoMoviePlayer.h"
@@ -187,6 +188,58 @@ constexpr const char* kStartupMovies[] = {"pumlogo", "daxlogo", "Quorl", "legal"
 // Movie files, and the live-content folders that may hold more.
 constexpr std::uint16_t kMovieType = 2063;
 constexpr int kLiveSlots = 6;
+// The kinds of file a live-content folder may hold besides movies.
+constexpr std::uint16_t kTypeTalkTable = 2018;
+constexpr std::uint16_t kTypeKeyFile = 9999;
+constexpr std::uint16_t kTypeModuleArchive = 2011;
+constexpr const char* kLiveExtraImageSuffix = "dx";
+
+// Whether the aliased file of that type is there to be read.
+bool AliasedFileExists(const CExoText& name, std::uint16_t type)
+{
+    return CExoDiskFile(name, type, "rb").IsOpen();
+}
+
+// The sources of live-content folder N.
+struct LiveSources {
+    // "LIVE<N>:live<N>": the text pack, the key file and the module archive.
+    CExoText content;
+    CExoText image;
+    CExoText extraImage;
+    CExoText textures;
+};
+
+LiveSources LiveSourcesOf(int slot)
+{
+    LiveSources sources;
+    sources.content = Zel::StrFormat("LIVE%d:live%d", slot, slot).c_str();
+    sources.image = Zel::StrFormat("LIVE%d:RIMSXBOX\\live%d", slot, slot).c_str();
+    sources.extraImage = sources.image + kLiveExtraImageSuffix;
+    sources.textures = Zel::StrFormat("LIVE%d:OVERRIDE\\textures", slot).c_str();
+    return sources;
+}
+
+// The sources AddLiveContent may have added; one that is not there is
+// passed over.
+void RemoveLiveContent(CExoResourceManager& manager)
+{
+    for (int slot = 1; slot <= kLiveSlots; ++slot) {
+        const LiveSources sources = LiveSourcesOf(slot);
+        manager.RemoveKeyFileSource(sources.content);
+        manager.RemoveImageSource(sources.image);
+        manager.RemoveArchiveSource(sources.content);
+        manager.RemoveImageSource(sources.extraImage);
+        manager.RemoveArchiveSource(sources.textures);
+    }
+}
+
+// Whether live-content folder N ("LIVE<N>") has a path.
+bool HasLiveFolder(int slot)
+{
+    CExoSystem* const system = GetExoSystem();
+    return system != nullptr &&
+           !system->GetPathAliases().GetAliasPath(CExoText(Zel::StrFormat("LIVE%d", slot).c_str()), 0).IsEmpty();
+}
 // The ending movie plays at its own size, with the input locked for it.
 constexpr const char* kSpecialMovie = ".\\movies\\55.bik";
 constexpr std::uint32_t kSpecialMovieLock = 128;
@@ -233,6 +286,10 @@ std::int32_t CClientAppCore::StartUp(CClientExoApp& client, std::int32_t loadMus
     if (netLayer == nullptr)
         netLayer = std::make_unique<CNetLayer>();
     message = std::make_unique<CQVCMessage>(client);
+    // 4. The base library's release logging; a file without the key leaves
+    // it as it is.
+    if (ReadSetting(settings, kGameSection, "EnableReleaseLogging", 0) != 0)
+        CExoLog::SetReleaseLogging(true);
     // 5. The resource sources, the talk table and the texture providers.
     AddResourceSources(client);
     // 6.-8. Sound, the load music and the talk table's texts.
@@ -242,6 +299,8 @@ std::int32_t CClientAppCore::StartUp(CClientExoApp& client, std::int32_t loadMus
         PlayLoadMusic();
     }
     OpenTalkTable();
+    // 9. Downloaded content.
+    AddLiveContent();
     // 10. The net layer answers to the client; the game's random numbers
     // start from the clock.
     netLayer->Attach(&client);
@@ -318,6 +377,7 @@ void CClientAppCore::RemoveResourceSources()
     RemoveSources(*manager, std::begin(kGameSources), std::end(kGameSources));
     RemoveSources(*manager, std::begin(kOverrideSources), std::end(kOverrideSources));
     manager->RemoveImageSource(kGlobalImageSource);
+    RemoveLiveContent(*manager);
     if (resourceManager) {
         SetExoResourceManager(nullptr);
         resourceManager.reset();
@@ -338,11 +398,30 @@ void CClientAppCore::OpenTalkTable()
     if (talkTable == nullptr)
         return;
     talkTable->Open(DialogueFileName(Zel::GetPreferredLanguage()));
-    // Downloaded text packs sit in folders "LIVE1" to "LIVE6"; each one
-    // present fills the slot of its number, and an absent one leaves the
-    // slot empty.
-    for (int slot = 1; slot < CTlkTable::kSlotCount; ++slot)
-        talkTable->OpenFile(Zel::StrFormat("LIVE%d:live%d", slot, slot).c_str(), slot);
+}
+
+void CClientAppCore::AddLiveContent()
+{
+    CExoResourceManager* const manager = GetExoResourceManager();
+    for (int slot = 1; slot <= kLiveSlots; ++slot) {
+        if (!HasLiveFolder(slot))
+            continue;
+        const LiveSources sources = LiveSourcesOf(slot);
+        if (talkTable != nullptr && AliasedFileExists(sources.content, kTypeTalkTable))
+            talkTable->OpenFile(sources.content.GetChars(), slot);
+        if (manager == nullptr)
+            continue;
+        if (AliasedFileExists(sources.content, kTypeKeyFile))
+            manager->AddKeyFileSource(sources.content);
+        if (AliasedFileExists(sources.image, kTypeResourceImage))
+            manager->AddImageSource(sources.image);
+        if (AliasedFileExists(sources.content, kTypeModuleArchive))
+            manager->AddArchiveSource(sources.content, CExoResourceManager::kPriorityAfterImages);
+        if (AliasedFileExists(sources.extraImage, kTypeResourceImage))
+            manager->AddImageSource(sources.extraImage);
+        // A folder without the archive adds nothing.
+        manager->AddArchiveSource(sources.textures, CExoResourceManager::kPriorityBeforeImages);
+    }
 }
 
 void CClientAppCore::DeleteTalkTable()
@@ -775,15 +854,13 @@ std::int32_t CClientAppCore::LocateAndQueueMovie(const CExoText& name, CExoArray
     CExoText found;
     CExoText candidate;
     candidate.Format("MOVIES:%s", name.GetChars());
-    if (CExoDiskFile(candidate, kMovieType, "rb").IsOpen())
+    if (AliasedFileExists(candidate, kMovieType))
         found = candidate;
     for (int slot = 1; found.IsEmpty() && slot <= kLiveSlots; ++slot) {
-        CExoText alias;
-        alias.Format("LIVE%d", slot);
-        if (system->GetPathAliases().GetAliasPath(alias, 0).IsEmpty())
+        if (!HasLiveFolder(slot))
             continue;
         candidate.Format("LIVE%d:movies\\%s", slot, name.GetChars());
-        if (CExoDiskFile(candidate, kMovieType, "rb").IsOpen())
+        if (AliasedFileExists(candidate, kMovieType))
             found = candidate;
     }
     if (found.IsEmpty())

@@ -10,6 +10,23 @@ namespace {
 
 // Text mode, which on this platform reads and writes bytes unchanged.
 constexpr const char* kAppendMode = "at";
+constexpr const char* kNewFileMode = "wt";
+
+bool g_releaseLogging = false;
+
+bool IsLogName(const CExoText& name)
+{
+    const int length = name.Length();
+    if (length <= 0 || length > CExoLogInternal::kMaxLogNameLength)
+        return false;
+    for (int index = 0; index < length; ++index) {
+        const char c = name.GetChars()[index];
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
 
 // The C library's time text, "Sun Dec 13 08:30:54 2009\n", needs 26 bytes;
 // the stamp keeps it up to the seconds.
@@ -77,6 +94,49 @@ void CExoLogInternal::GetTimeStamp(CExoText& timeStamp) const
     timeStamp = CExoText(text, kTimeStampLength);
 }
 
+CExoLogInternal::~CExoLogInternal()
+{
+    if (m_logFile != nullptr)
+        std::fclose(m_logFile);
+}
+
+bool CExoLogInternal::OpenLog(const CExoText& name)
+{
+    if (!g_releaseLogging || m_logFile != nullptr || !IsLogName(name))
+        return false;
+    CExoText fileName;
+    fileName.Format(kNamedLogFileFormat, name.GetChars());
+    m_logFile = Zel::fopen(fileName.GetChars(), kNewFileMode);
+    m_logBytes = 0;
+    return m_logFile != nullptr;
+}
+
+void CExoLogInternal::WriteLine(const CExoText& text)
+{
+    const auto length = static_cast<std::int64_t>(text.Length());
+    if (m_logFile == nullptr || length <= 0 || m_logBytes + length > kMaxLogBytes)
+        return;
+    if (std::fwrite(text.GetChars(), 1, static_cast<std::size_t>(length), m_logFile) ==
+        static_cast<std::size_t>(length))
+        m_logBytes += length;
+}
+
+void CExoLogInternal::Flush()
+{
+    if (m_logFile != nullptr)
+        std::fflush(m_logFile);
+}
+
+void CExoLog::SetReleaseLogging(bool on)
+{
+    g_releaseLogging = on;
+}
+
+bool CExoLog::IsReleaseLoggingOn()
+{
+    return g_releaseLogging;
+}
+
 CExoLog::CExoLog() : m_internal(std::make_unique<CExoLogInternal>()) {}
 
 CExoLog::~CExoLog() = default;
@@ -91,8 +151,17 @@ void CExoLog::GetTimeStamp(CExoText& timeStamp) const
     m_internal->GetTimeStamp(timeStamp);
 }
 
-void CExoLog::OpenLog(const CExoText&) {}
+void CExoLog::OpenLog(const CExoText& name)
+{
+    m_internal->OpenLog(name);
+}
 
-void CExoLog::WriteLine(const CExoText&) {}
+void CExoLog::WriteLine(const CExoText& text)
+{
+    m_internal->WriteLine(text);
+}
 
-void CExoLog::Flush() {}
+void CExoLog::Flush()
+{
+    m_internal->Flush();
+}

@@ -48,7 +48,9 @@
 #include "platform/WinRuntime.h"
 #include "platform/win32/DisplaySettings.h"
 #include "platform/movie/MovieTestSupport.h"
+#include "resources/CExoKeyTable.h"
 #include "resources/CExoLocText.h"
+#include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
 #include "server/rules/CQVRules.h"
 #include "support/AliasedFolderFixture.h"
@@ -184,14 +186,29 @@ TEST_F(ClientStartUpTest, AMissingDialogueFileLeavesAnEmptyTable)
     m_client.Shutdown();
 }
 
-TEST_F(ClientStartUpTest, TextPackFoldersFillTheFurtherTalkTableSlots)
+// A live-content folder gives its text pack to the talk table's slot of its
+// number and its key file, resource images and archives to the resources;
+// a folder that holds nothing, or has no path, gives nothing.
+TEST_F(ClientStartUpTest, LiveFoldersAddTheirTextPackKeyFileImagesAndArchives)
 {
     constexpr std::uint32_t kPackText = kTextUnknownKey + 5;
     DataTools::TlkFileSpec pack;
     pack.entries.resize(kPackText);
     pack.entries.push_back({.text = "from the pack"});
     Write("live2/live2.tlk", DataTools::BuildTlk(pack));
-    m_system.GetPathAliases().AddAlias("LIVE2", (std::string(kFolder) + "\\live2").c_str());
+    constexpr std::uint16_t kTable = 2017;
+    const auto entries = [](const char* name) { return std::vector<DataTools::ArchiveEntry>{{name, kTable, "x"}}; };
+    const DataTools::KeyFileSet keyFile = DataTools::BuildKeyFileSet({{"live2.dak", entries("lv_keyed")}});
+    Write("live2/live2.key", keyFile.key);
+    Write("live2/live2.dak", keyFile.dataFiles[0]);
+    Write("live2/live2.mod", DataTools::BuildErf({.kind = DataTools::ErfKind::Mod, .entries = entries("lv_module")}));
+    Write("live2/rimsxbox/live2.rim", DataTools::BuildRim(entries("lv_image")));
+    Write("live2/rimsxbox/live2dx.rim", DataTools::BuildRim(entries("lv_extra")));
+    Write("live2/override/textures.erf", DataTools::BuildErf({.entries = entries("lv_texture")}));
+    std::filesystem::create_directories(m_folder / "live4");
+    for (const char* slot : {"2", "4"})
+        m_system.GetPathAliases().AddAlias((std::string("LIVE") + slot).c_str(),
+                                           (std::string(kFolder) + "\\live" + slot).c_str());
 
     const ScopedEnvironment language("LANGUAGE", "en");
     StartClient();
@@ -199,6 +216,18 @@ TEST_F(ClientStartUpTest, TextPackFoldersFillTheFurtherTalkTableSlots)
     // the absent packs 1 and 3-6 leave their slots empty.
     EXPECT_STREQ(m_client.GetTlkString(kPackText).GetChars(), "from the pack");
     EXPECT_STREQ(m_client.GetTlkString(kTextTitle).GetChars(), "The Long Road");
+    const CExoResourceManager& manager = *GetExoResourceManager();
+    struct Source {
+        const char* resource;
+        int kind;
+    };
+    for (const Source& source : {Source{"lv_keyed", kSourceKeyFile}, Source{"lv_module", kSourceArchive},
+                                 Source{"lv_image", kSourceImage}, Source{"lv_extra", kSourceImage},
+                                 Source{"lv_texture", kSourceArchive}}) {
+        int kind = 0;
+        EXPECT_TRUE(manager.HasResource(CResName(source.resource), kTable, &kind)) << source.resource;
+        EXPECT_EQ(kind, source.kind) << source.resource;
+    }
     m_client.Shutdown();
 }
 
@@ -437,10 +466,11 @@ protected:
         return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
     }
 
-    static SDL_DisplayMode Mode(int width, int height, int refresh)
+    // The desktop's usual format: four bytes a pixel, the fourth unused.
+    static SDL_DisplayMode Mode(int width, int height, int refresh, Uint32 format = SDL_PIXELFORMAT_RGB888)
     {
         SDL_DisplayMode mode{};
-        mode.format = SDL_PIXELFORMAT_ARGB8888;
+        mode.format = format;
         mode.w = width;
         mode.h = height;
         mode.refresh_rate = refresh;
@@ -464,6 +494,12 @@ TEST_F(ClientStartUpSettingsTest, TheDisplayStartsAtTheSettingsModeElseTheLarges
          {Mode(800, 600, 60), Mode(1600, 1200, 60), Mode(1920, 1080, 60), Mode(1920, 1200, 60)}, 1},
         {"no settings, 1600 x 1200 only at 75: the largest", "",
          {Mode(800, 600, 60), Mode(1600, 1200, 75), Mode(1920, 1200, 60), Mode(1920, 1200, 50)}, 2},
+        {"no settings, 1600 x 1200 at 16 and at 32 bits: the 32-bit one", "",
+         {Mode(1600, 1200, 60, SDL_PIXELFORMAT_RGB565), Mode(1600, 1200, 60, SDL_PIXELFORMAT_ARGB8888),
+          Mode(1920, 1200, 60)},
+         1},
+        {"no settings, 1600 x 1200 only at 16 bits: the largest", "",
+         {Mode(1600, 1200, 60, SDL_PIXELFORMAT_RGB565), Mode(1920, 1200, 60)}, 1},
         {"an empty graphics section", "[Graphics Options]\n", {Mode(1024, 768, 60), Mode(1280, 960, 60)}, 1},
         {"the settings' mode", "[Graphics Options]\nWidth=1280\nHeight=960\nRefreshRate=60\n",
          {Mode(1600, 1200, 60), Mode(1280, 960, 60)}, 1},
@@ -607,6 +643,32 @@ TEST_F(ClientStartUpSettingsTest, ASoundStartThatDiedAsksForSoftwareMixingNextTi
     EXPECT_NE(ReadSettings().find("EnableHardwareMouse=1"), std::string::npos) << ReadSettings();
     EXPECT_TRUE(m_client.GetOptions()->hardwareMouse);
     m_client.Shutdown();
+}
+
+// A non-zero "EnableReleaseLogging" switches the base library's release
+// logging on; a file without it, or with 0, leaves the switch as it is.
+TEST_F(ClientStartUpSettingsTest, TheReleaseLoggingKeySwitchesTheBaseLibrarysLoggingOn)
+{
+    struct Case {
+        const char* settings;
+        bool before;
+        bool after;
+    };
+    const Case cases[] = {
+        {"", false, false},
+        {"", true, true},
+        {"[Game Options]\nEnableReleaseLogging=0\n", false, false},
+        {"[Game Options]\nEnableReleaseLogging=2\n", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.settings << c.before);
+        CExoLog::SetReleaseLogging(c.before);
+        WriteSettings(c.settings);
+        StartClient();
+        EXPECT_EQ(CExoLog::IsReleaseLoggingOn(), c.after);
+        m_client.Shutdown();
+    }
+    CExoLog::SetReleaseLogging(false);
 }
 
 TEST_F(ClientStartUpSettingsTest, TheTalkTablesLanguageSetsTheCharacterTypesAndTheSpecialLanguage)

@@ -1,7 +1,7 @@
 // The warnings log: one line per warning, in the file and on the standard
 // output, naming the source file without the build machine's folders;
 // warnings of the base library reach it through the base system object;
-// time stamps.
+// time stamps; the named logs of release logging.
 #include "exobase/CExoLog.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +69,73 @@ TEST_F(CExoLogTest, BaseLibraryWarningsGoThroughTheSystemLog)
               0u)
         << warning;
     EXPECT_TRUE(warning.ends_with(")\n")) << warning;
+}
+
+// A named log as its file: "<name>.txt" in the logs folder.
+class CExoLogReleaseTest : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        CExoLog::SetReleaseLogging(false);
+        for (const char* name : {"cxlog", "cxother"})
+            Zel::remove(FileName(name).c_str());
+    }
+
+    static std::string FileName(const char* name)
+    {
+        return std::string("{kApplicationSupportFolderType}\\Logs\\") + name + ".txt";
+    }
+
+    static std::string ReadLog(const char* name) { return Zel::Test::ReadLogFile(FileName(name).c_str()); }
+};
+
+TEST_F(CExoLogReleaseTest, ANamedLogOpensAndTakesLinesOnlyWhileReleaseLoggingIsOn)
+{
+    EXPECT_FALSE(CExoLog::IsReleaseLoggingOn());
+    {
+        CExoLog log;
+        log.OpenLog(CExoText("cxlog"));
+        log.WriteLine(CExoText("unheard\n"));
+        log.Flush();
+        EXPECT_FALSE(log.IsLogOpen());
+    }
+    EXPECT_EQ(ReadLog("cxlog"), "");
+
+    // Each run's log is new; only the first log asked for opens.
+    if (std::FILE* old = Zel::fopen(FileName("cxlog").c_str(), "wb")) {
+        std::fputs("the last run\n", old);
+        std::fclose(old);
+    }
+    CExoLog::SetReleaseLogging(true);
+    CExoLog log;
+    log.OpenLog(CExoText("cxlog"));
+    ASSERT_TRUE(log.IsLogOpen());
+    log.OpenLog(CExoText("cxother"));
+    log.WriteLine(CExoText("PRINTSTRING: the tide turns\n"));
+    log.WriteLine(CExoText("no break"));
+    log.Flush();
+    EXPECT_EQ(ReadLog("cxlog"), "PRINTSTRING: the tide turns\nno break");
+    EXPECT_EQ(ReadLog("cxother"), "");
+}
+
+TEST_F(CExoLogReleaseTest, OnlyAPlainNameOpensALogAndALogStopsAtItsBound)
+{
+    CExoLog::SetReleaseLogging(true);
+    for (const char* name : {"", "../cxlog", "cx log", "cx\\log", "a_name_longer_than_thirty_two_chars"}) {
+        CExoLog log;
+        log.OpenLog(CExoText(name));
+        EXPECT_FALSE(log.IsLogOpen()) << name;
+    }
+
+    CExoLog log;
+    log.OpenLog(CExoText("cxlog"));
+    ASSERT_TRUE(log.IsLogOpen());
+    const CExoText line(std::string(999, 'w').append("\n").c_str());
+    const std::int64_t lines = CExoLogInternal::kMaxLogBytes / line.Length();
+    for (std::int64_t index = 0; index <= lines; ++index)
+        log.WriteLine(line);
+    log.Flush();
+    EXPECT_EQ(static_cast<std::int64_t>(ReadLog("cxlog").size()), lines * line.Length());
 }
 
 TEST(CExoLogTimeStampTest, TimeStampIsTheTimeTextUpToTheSeconds)

@@ -1,4 +1,4 @@
-// The engine's warnings log as the tests read it: its whole text, empty when
+// The engine's logs as the tests read them: a log's whole text, empty when
 // there is none.
 #pragma once
 
@@ -10,10 +10,10 @@
 
 namespace Zel::Test {
 
-inline std::string ReadWarningsLog()
+inline std::string ReadLogFile(const char* fileName)
 {
     std::string contents;
-    if (std::FILE* file = Zel::fopen(kWarningsLogFileName, "rb")) {
+    if (std::FILE* file = Zel::fopen(fileName, "rb")) {
         char chunk[256];
         std::size_t got = 0;
         while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
@@ -22,6 +22,11 @@ inline std::string ReadWarningsLog()
         std::fclose(file);
     }
     return contents;
+}
+
+inline std::string ReadWarningsLog()
+{
+    return ReadLogFile(kWarningsLogFileName);
 }
 
 } // namespace Zel::Test
