@@ -744,6 +744,24 @@ TEST_F(ClientFrameTest, ATutorialPopUpShowsOnceByTheNextFrame)
     EXPECT_EQ(Core().pendingTutorial.tutorial, CClientAppCore::kNoTutorial);
 }
 
+TEST_F(ClientFrameTest, TheAreasSoundsStartOnceTheirWaitIsOver)
+{
+    Core().PlayTitleMusic(1, CExoSoundStream::kMaxVolume, 2);
+    ASSERT_NE(Core().titleMusic, nullptr);
+    Core().areaWaitCount = 2;
+    Core().StartWaitingAreaSounds();
+    EXPECT_EQ(Core().areaSoundWaiting, 1);
+    EXPECT_NE(Core().titleMusic, nullptr) << "still waiting";
+    Core().areaWaitCount = 0;
+    Core().StartWaitingAreaSounds();
+    EXPECT_EQ(Core().areaSoundWaiting, 0);
+    EXPECT_EQ(Core().titleMusic, nullptr) << "the area's sounds took over";
+    // Once: music started again afterwards is left playing.
+    Core().PlayTitleMusic(1, CExoSoundStream::kMaxVolume, 2);
+    Core().StartWaitingAreaSounds();
+    EXPECT_NE(Core().titleMusic, nullptr);
+}
+
 TEST_F(ClientFrameTest, ASessionThatEndsWithTheConnectionEndsTheGameOnce)
 {
     AddPlayerCreature();

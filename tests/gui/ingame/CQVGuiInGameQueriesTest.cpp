@@ -1,7 +1,7 @@
 // The in-game director's notices and questions on the confirmation layout:
 // the solo-mode question (which text it asks, what its answers do, when it
 // is refused and when it takes itself away) and the lost-controller notice
-// with the pause it holds.
+// with the pause it holds, which a game controller that goes puts up.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,11 +10,13 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCMessage.h"
 #include "datatools/GuiMessageBoxData.h"
+#include "exobase/CExoInput.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/ingame/CQVGuiControllerLossBox.h"
 #include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
 #include "net/CNetLayer.h"
+#include "platform/DeviceServices.h"
 #include "resources/CTlkTable.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CServerExoApp.h"
@@ -283,6 +285,40 @@ TEST_F(CQVGuiInGameQueriesTest, TheLostControllerNoticePausesUntilConfirmed)
         EXPECT_EQ(Director().HasPanel(&box), 0);
     }
     Client().SetPlayerPaused(0, 0);
+}
+
+TEST_F(CQVGuiInGameQueriesTest, AGameControllerThatGoesPutsTheNoticeUpOncePerLoss)
+{
+    SetExoInput(std::make_unique<CExoInput>(nullptr, nullptr));
+    CQVGuiControllerLossBox& box = Director().GetControllerLossBox();
+    // The frame's check, with a controller in use, then gone while the
+    // interface is busy, then free.
+    Zel::SetGameControllerType(Zel::kGameControllerBasic);
+    Director().CheckControllerLoss();
+    EXPECT_FALSE(InGame().IsControllerLossBoxUp()) << "a controller is there";
+    Zel::SetGameControllerType(Zel::kGameControllerNone);
+    InGame().AdjustBusyCount(1);
+    Director().CheckControllerLoss();
+    EXPECT_FALSE(InGame().IsControllerLossBoxUp()) << "busy";
+    InGame().LowerBusyCount();
+    Director().CheckControllerLoss();
+    ASSERT_TRUE(InGame().IsControllerLossBoxUp());
+    EXPECT_EQ(Director().GetTopModalPanel(), &box);
+    EXPECT_TRUE(Paused());
+    // Confirmed, the loss is not asked about again until a controller has
+    // come back and gone once more.
+    box.HandleInputEvent(GuiEvent::kCancel, true);
+    Frame();
+    Director().CheckControllerLoss();
+    EXPECT_FALSE(InGame().IsControllerLossBoxUp());
+    Zel::SetGameControllerType(Zel::kGameControllerExtended);
+    Director().CheckControllerLoss();
+    Zel::SetGameControllerType(Zel::kGameControllerNone);
+    Director().CheckControllerLoss();
+    EXPECT_TRUE(InGame().IsControllerLossBoxUp());
+    box.HandleInputEvent(GuiEvent::kCancel, true);
+    Frame();
+    SetExoInput(nullptr);
 }
 
 } // namespace
