@@ -744,6 +744,36 @@ TEST_F(ClientFrameTest, ATutorialPopUpShowsOnceByTheNextFrame)
     EXPECT_EQ(Core().pendingTutorial.tutorial, CClientAppCore::kNoTutorial);
 }
 
+TEST_F(ClientFrameTest, TheSceneFocusesOnTheLeaderOrOnWhatTheConversationFrames)
+{
+    CServerExoApp server;
+    CQVSCreature speaker;
+    speaker.SetPosition(Vector{4.0f, 5.0f, 0.0f}, 0, 1);
+    AddPlayerCreature();
+    CQVCCreature& leader = *m_client->GetCreatureById(kPlayerCreature);
+    leader.SetPosition(Vector{1.0f, 2.0f, 3.0f});
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    EXPECT_FLOAT_EQ(Core().GetSceneFocusPoint(leader).x, 1.0f);
+    // The frame's conversation step frames the conversation's owner.
+    director.SetConversationOwner(speaker.GetId());
+    Core().UpdateInGameFocus();
+    const Vector focus = Core().GetSceneFocusPoint(leader);
+    EXPECT_FLOAT_EQ(focus.x, 4.0f);
+    EXPECT_FLOAT_EQ(focus.y, 5.0f);
+    director.SetConversationOwner(kInvalidObjectId);
+    EXPECT_FLOAT_EQ(Core().GetSceneFocusPoint(leader).y, 2.0f);
+}
+
+TEST_F(ClientFrameTest, TheMillisecondCountdownRunsDownToZeroByTheWorldsFrames)
+{
+    m_client->RunFrame();
+    Core().millisecondCountdown = 250.0f;
+    for (const float left : {150.0f, 50.0f, 0.0f, 0.0f}) {
+        RunFrameOf(*m_client, m_clock, 100);
+        EXPECT_FLOAT_EQ(Core().millisecondCountdown, left);
+    }
+}
+
 TEST_F(ClientFrameTest, TheAreasSoundsStartOnceTheirWaitIsOver)
 {
     Core().PlayTitleMusic(1, CExoSoundStream::kMaxVolume, 2);
