@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "render/device/FrameStatistics.h"
 #include "render/device/GLRender.h"
@@ -141,19 +146,30 @@ Vector EmitterPosition(PartEmitter* emitter)
     return position;
 }
 
-// PlaceGobForFrame's work, kept here so that the frame's walk over the gobs
-// has it inline.
-inline Vector PlaceForFrame(Gob& gob)
+// Turns the gob's bounds centre and box middle by its orientation again,
+// after either changed.
+[[gnu::noinline]] void TurnForFrame(Gob& gob)
 {
     const FrameTurn turn(gob.GetOrientation());
-    gob.SetFrameCentre(gob.GetPosition() + turn(gob.GetBoundsCentre()));
-    const Model* model = gob.GetModel();
-    if (model != nullptr && (model->classification & Model::kClassCharacter) != 0)
-        return gob.GetPosition();
     Vector boxMin;
     Vector boxMax;
     gob.GetBoundingBox(boxMin, boxMax);
-    return gob.GetPosition() + turn((boxMin + boxMax) * 0.5f);
+    gob.SetFrameTurns(turn(gob.GetBoundsCentre()), turn((boxMin + boxMax) * 0.5f));
+}
+
+// PlaceGobForFrame's work, kept here so that the frame's walk over the gobs
+// has it inline. A gob that neither turned nor changed its bounds since
+// the last frame keeps its turned centres.
+inline Vector PlaceForFrame(Gob& gob)
+{
+    if (gob.AreFrameTurnsStale()) [[unlikely]]
+        TurnForFrame(gob);
+    const Vector position = gob.GetPosition();
+    gob.SetFrameCentre(position + gob.GetTurnedBoundsCentre());
+    const Model* model = gob.GetModel();
+    if (model != nullptr && (model->classification & Model::kClassCharacter) != 0)
+        return position;
+    return position + gob.GetTurnedBoxMiddle();
 }
 
 Vector WorldCentreOf(const Gob& gob)
@@ -197,20 +213,193 @@ bool MeshCulledWith(PartTriMesh& mesh, const MeshNode* node, SizeRatio ratio, co
     return BoxOutsideFrom(g_meshPlane, planes, planeCount, mesh.worldBoxMin, mesh.worldBoxMax);
 }
 
+// What the culling of a room mesh reads of it, as it stands now.
+[[gnu::noinline]] void RecordMesh(RoomMeshRecord& record, Part* part)
+{
+    record = RoomMeshRecord{};
+    record.part = part;
+    PartTriMesh* mesh = part != nullptr ? part->AsTriMesh() : nullptr;
+    if (mesh == nullptr)
+        return;
+    record.isMesh = true;
+    const MeshNode* node = mesh->GetMeshNode();
+    record.position = mesh->position;
+    record.radius = node != nullptr ? node->radius : 0.0f;
+    record.centre =
+        node != nullptr ? mesh->position + RotateForFrame(mesh->orientation, node->averagePoint) : mesh->position;
+    const Vector& low = mesh->worldBoxMin;
+    const Vector& high = mesh->worldBoxMax;
+    const float box[6] = {low.x, low.y, low.z, high.x, high.y, high.z};
+    std::copy(std::begin(box), std::end(box), record.box);
+}
+
+// The frame's planes side by side, four to a group, for testing one box or
+// sphere against all of them at once with the sums BoxOutside and
+// SphereOutside make, in their order. A lane past the last plane rejects
+// nothing (its sum is never above 0).
+class FramePlanes {
+public:
+    FramePlanes(const CameraPlane* planes, int planeCount)
+        : m_groupCount((std::clamp(planeCount, 0, static_cast<int>(Camera::kPlaneCount)) + kLanes - 1) / kLanes)
+    {
+        const int count = std::clamp(planeCount, 0, static_cast<int>(Camera::kPlaneCount));
+        for (int i = 0; i < kGroups * kLanes; ++i) {
+            Group& group = m_groups[i / kLanes];
+            const int lane = i % kLanes;
+            const CameraPlane unused{{0.0f, 0.0f, 0.0f}, -std::numeric_limits<float>::infinity()};
+            const CameraPlane& plane = i < count ? planes[i] : unused;
+            group.nx[lane] = plane.normal.x;
+            group.ny[lane] = plane.normal.y;
+            group.nz[lane] = plane.normal.z;
+            group.offset[lane] = plane.offset;
+            // The box corner deepest on the plane's inner side, as
+            // BoxOutside chooses it: all ones where the low coordinate.
+            group.lowX[lane] = plane.normal.x > 0.0f ? ~0u : 0u;
+            group.lowY[lane] = plane.normal.y > 0.0f ? ~0u : 0u;
+            group.lowZ[lane] = plane.normal.z > 0.0f ? ~0u : 0u;
+        }
+    }
+
+    // A box of six floats (the low corner's, then the high corner's).
+    bool BoxOutside(const float* box) const
+    {
+#if defined(__SSE2__)
+        const __m128 lowX = _mm_set1_ps(box[0]);
+        const __m128 lowY = _mm_set1_ps(box[1]);
+        const __m128 lowZ = _mm_set1_ps(box[2]);
+        const __m128 highX = _mm_set1_ps(box[3]);
+        const __m128 highY = _mm_set1_ps(box[4]);
+        const __m128 highZ = _mm_set1_ps(box[5]);
+        int outside = 0;
+        for (int g = 0; g < m_groupCount; ++g) {
+            const Group& group = m_groups[g];
+            const __m128 x = Choose(Load(group.lowX), lowX, highX);
+            const __m128 y = Choose(Load(group.lowY), lowY, highY);
+            const __m128 z = Choose(Load(group.lowZ), lowZ, highZ);
+            outside |= _mm_movemask_ps(_mm_cmpgt_ps(Sum(group, x, y, z), _mm_setzero_ps()));
+        }
+        return outside != 0;
+#else
+        for (int g = 0; g < m_groupCount; ++g) {
+            const Group& group = m_groups[g];
+            for (int lane = 0; lane < kLanes; ++lane) {
+                const float x = group.lowX[lane] != 0 ? box[0] : box[3];
+                const float y = group.lowY[lane] != 0 ? box[1] : box[4];
+                const float z = group.lowZ[lane] != 0 ? box[2] : box[5];
+                if (group.nx[lane] * x + group.ny[lane] * y + group.nz[lane] * z + group.offset[lane] > 0.0f)
+                    return true;
+            }
+        }
+        return false;
+#endif
+    }
+
+    bool SphereOutside(const Vector& centre, float radius) const
+    {
+#if defined(__SSE2__)
+        const __m128 x = _mm_set1_ps(centre.x);
+        const __m128 y = _mm_set1_ps(centre.y);
+        const __m128 z = _mm_set1_ps(centre.z);
+        const __m128 r = _mm_set1_ps(radius);
+        int outside = 0;
+        for (int g = 0; g < m_groupCount; ++g)
+            outside |=
+                _mm_movemask_ps(_mm_cmpgt_ps(_mm_sub_ps(Sum(m_groups[g], x, y, z), r), _mm_setzero_ps()));
+        return outside != 0;
+#else
+        for (int g = 0; g < m_groupCount; ++g) {
+            const Group& group = m_groups[g];
+            for (int lane = 0; lane < kLanes; ++lane) {
+                if (group.nx[lane] * centre.x + group.ny[lane] * centre.y + group.nz[lane] * centre.z +
+                        group.offset[lane] - radius >
+                    0.0f)
+                    return true;
+            }
+        }
+        return false;
+#endif
+    }
+
+private:
+    static constexpr int kLanes = 4;
+    static constexpr int kGroups = (Camera::kPlaneCount + kLanes - 1) / kLanes;
+
+    struct alignas(16) Group {
+        float nx[kLanes];
+        float ny[kLanes];
+        float nz[kLanes];
+        float offset[kLanes];
+        std::uint32_t lowX[kLanes];
+        std::uint32_t lowY[kLanes];
+        std::uint32_t lowZ[kLanes];
+    };
+
+#if defined(__SSE2__)
+    static __m128 Load(const float* lanes) { return _mm_load_ps(lanes); }
+    static __m128 Load(const std::uint32_t* lanes)
+    {
+        return _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes)));
+    }
+    static __m128 Choose(__m128 mask, __m128 ifSet, __m128 ifClear)
+    {
+        return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, ifClear));
+    }
+    // n.x * x + n.y * y + n.z * z + offset, added in DotProduct's order.
+    static __m128 Sum(const Group& group, __m128 x, __m128 y, __m128 z)
+    {
+        const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(Load(group.nx), x), _mm_mul_ps(Load(group.ny), y)),
+                                      _mm_mul_ps(Load(group.nz), z));
+        return _mm_add_ps(dot, Load(group.offset));
+    }
+#endif
+
+    Group m_groups[kGroups];
+    int m_groupCount;
+};
+
+// CulledBySize from both the mesh's position and its centre, without
+// branches: the outcome is not predictable from one mesh to the next.
+bool MeshCulledBySize(const RoomMeshRecord& record, const Vector& eye, SizeRatio ratio)
+{
+    const float scaled = record.radius * ratio.perRadius;
+    const float reach = record.radius + (kSizeCullDistance < scaled ? scaled : kSizeCullDistance);
+    const bool behind = reach < 0.0f;
+    const bool positionFar = DistanceSquared(record.position, eye) > reach * reach;
+    const bool centreFar = DistanceSquared(record.centre, eye) > reach * reach;
+    return behind | positionFar | centreFar;
+}
+
+// IsMeshCulled's tests on the room's records: by size from the mesh's
+// position, by size from its centre, then by the planes. The records
+// stream side by side; only the meshes in view are read themselves.
 void VisitMeshes(RoomContents& contents, const CameraPlane* planes, int planeCount)
 {
     const SizeRatio ratio = MeshRatio();
-    for (Part* part : contents.meshes) {
-        PartTriMesh* mesh = part->AsTriMesh();
-        if (mesh == nullptr)
+    const std::vector<Part*>& meshes = contents.meshes;
+    std::vector<RoomMeshRecord>& records = contents.meshRecords;
+    if (records.size() != meshes.size())
+        records.resize(meshes.size());
+    const FramePlanes framePlanes(planes, planeCount);
+    const Vector eye = g_cullingEye;
+    for (std::size_t index = 0; index < meshes.size(); ++index) {
+        RoomMeshRecord& record = records[index];
+        if (record.part != meshes[index] || record.part == nullptr) [[unlikely]]
+            RecordMesh(record, meshes[index]);
+        if (!record.isMesh || MeshCulledBySize(record, eye, ratio) || framePlanes.BoxOutside(record.box))
             continue;
-        const MeshNode* node = mesh->GetMeshNode();
-        const float radius = node != nullptr ? node->radius : 0.0f;
-        if (CulledBySize(mesh->position, radius, ratio))
-            continue;
-        if (!MeshCulledWith(*mesh, node, ratio, planes, planeCount))
-            AddMeshToFrameLists(mesh);
+        AddMeshToFrameLists(record.part->AsTriMesh());
     }
+}
+
+// GobCulledAt with the frame's planes side by side.
+bool GobCulledInFrame(const Gob& gob, const Vector& centre, float distanceSquared, SizeRatio meshRatio,
+                      const FramePlanes& planes)
+{
+    const float radius = gob.GetBoundsRadius();
+    const SizeRatio ratio = radius >= kSmallGobRadius     ? meshRatio
+                            : gob.IsSmallObject() != 0 ? kSmallObjectRatio
+                                                       : kSmallGobRatio;
+    return CulledBySize(distanceSquared, radius, ratio) || planes.SphereOutside(centre, radius);
 }
 
 void VisitTriggers(RoomContents& contents, const CameraPlane* planes, int planeCount)
@@ -806,6 +995,7 @@ void PrepareFrame(Scene& scene)
     places.clear();
     SetCullingCameraPosition(eye);
     const SizeRatio meshRatio = MeshRatio();
+    const FramePlanes framePlanes(planes, planeCount);
     for (Gob* gob : scene.GetGobs()) {
         gob->ClearViewVolumeFlag();
         const Model* model = gob->GetModel();
@@ -819,7 +1009,7 @@ void PrepareFrame(Scene& scene)
         place.everyRoom = (model->classification & Model::kClassRoom) != 0;
         const Vector& centre = gob->GetFrameCentre();
         place.distanceSquared = DistanceSquared(eye, centre);
-        place.inView = !GobCulledAt(*gob, centre, place.distanceSquared, meshRatio, planes, planeCount);
+        place.inView = !GobCulledInFrame(*gob, centre, place.distanceSquared, meshRatio, framePlanes);
     }
     for (const FilingPlace& place : places) {
         Gob* gob = place.gob;

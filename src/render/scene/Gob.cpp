@@ -320,6 +320,7 @@ CVorBehavior* Gob::AttachToPart(Gob* parent, const char* partName, int kind)
 CVorBehavior* Gob::AttachToPartObject(Gob* parent, Part* part, int kind)
 {
     part->GetWorldTransform(m_position, m_orientation);
+    m_frameTurnsStale = 1;
     CVorBehavior* behavior = nullptr;
     switch (kind) {
     case kAttach:

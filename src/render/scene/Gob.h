@@ -180,7 +180,11 @@ public:
     // ---- Placement ----
     void SetPosition(float x, float y, float z) { m_position = {x, y, z}; }
     void SetPosition(const Vector& position) { m_position = position; }
-    void SetOrientation(const Quaternion& orientation) { m_orientation = orientation; }
+    void SetOrientation(const Quaternion& orientation)
+    {
+        m_orientation = orientation;
+        m_frameTurnsStale = 1;
+    }
     Vector GetPosition() const { return m_position; }
     Quaternion GetOrientation() const { return m_orientation; }
     Vector GetPreviousPosition() const { return m_previousPosition; }
@@ -433,6 +437,18 @@ public:
     // gob into its rooms, for the rooms' culling of the same frame.
     void SetFrameCentre(const Vector& centre) { m_frameCentre = centre; }
     const Vector& GetFrameCentre() const { return m_frameCentre; }
+    // The bounds centre and the box's middle turned by the orientation, as
+    // the frame turns them, kept while the orientation and the bounds stay:
+    // changing either makes them stale, and the frame turns them again.
+    bool AreFrameTurnsStale() const { return m_frameTurnsStale != 0; }
+    void SetFrameTurns(const Vector& boundsCentre, const Vector& boxMiddle)
+    {
+        m_turnedBoundsCentre = boundsCentre;
+        m_turnedBoxMiddle = boxMiddle;
+        m_frameTurnsStale = 0;
+    }
+    const Vector& GetTurnedBoundsCentre() const { return m_turnedBoundsCentre; }
+    const Vector& GetTurnedBoxMiddle() const { return m_turnedBoxMiddle; }
 
 protected:
     // Whether the update of this scene frame is still to run (and marks it
@@ -484,14 +500,19 @@ private:
     std::uint8_t m_notDrawn = 0;
     std::uint8_t m_smallObject = 0;
     std::uint8_t m_stencilMark = 0;
-    // The bounds, the frame centre and the camera distance follow, on the
-    // next line: the frame reads and writes them for every gob it files.
-    Vector m_boundsMin{0.0f, 0.0f, 0.0f};
-    Vector m_boundsMax{1.0f, 1.0f, 1.0f};
-    Vector m_boundsCentre;
+    std::uint8_t m_frameTurnsStale = 1;
+    // The radius, the turned centres, the frame centre, the camera distance
+    // and the bounds centre follow, on the next line: the frame reads and
+    // writes them for every gob it files. The box is read when the turns
+    // are stale.
     float m_boundsRadius = 1.0f;
+    Vector m_turnedBoundsCentre;
+    Vector m_turnedBoxMiddle;
     Vector m_frameCentre;
     float m_cameraDistance = 0.0f;
+    Vector m_boundsCentre;
+    Vector m_boundsMin{0.0f, 0.0f, 0.0f};
+    Vector m_boundsMax{1.0f, 1.0f, 1.0f};
     Vector m_previousPosition;
     Quaternion m_previousOrientation;
     float m_scale = 1.0f;

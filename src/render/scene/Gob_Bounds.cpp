@@ -113,6 +113,7 @@ void Gob::ComputeBoundingBox()
     m_boundsMax = {-kEmptyBox, -kEmptyBox, -kEmptyBox};
     if (m_root != nullptr)
         m_root->AccumulateBoundingBox(m_boundsMin, m_boundsMax, m_scale);
+    m_frameTurnsStale = 1;
 }
 
 void Gob::ComputeBoundingSphere()
@@ -124,6 +125,7 @@ void Gob::ComputeBoundingSphere()
     m_root->AccumulateBoundingSphere(centre, radius);
     m_boundsCentre = (centre + m_root->position) * m_scale;
     m_boundsRadius = m_scale * radius * kSphereMargin;
+    m_frameTurnsStale = 1;
 }
 
 Vector Gob::GetWorldCentre() const

@@ -310,6 +310,7 @@ void Gob::ReattachReferences(Gob* newParent, const char* partName)
             child->AttachToPart(this, reference->GetName(), kAttach);
         const Vector z = RotateVector(m_orientation, {0.0f, 0.0f, 1.0f});
         m_orientation = RotationBetweenVectors(z, child->GetPosition() - m_position) * m_orientation;
+        m_frameTurnsStale = 1;
     }
 }
 

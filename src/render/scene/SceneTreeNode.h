@@ -18,10 +18,31 @@ class Scene;
 // What lies in one room. The room's own parts (no owner gob) and grass
 // patches belong to the record; the frame lists are refilled every frame
 // and own nothing.
+// What the frame's culling reads of one room mesh, side by side with the
+// other meshes of its room: where its size is measured from (its position
+// and its world centre), its radius and its world box. A part that is not
+// a mesh is recorded as such and skipped.
+struct alignas(64) RoomMeshRecord {
+    Part* part = nullptr;
+    Vector position;
+    float radius = 0.0f;
+    // The position when the part has no mesh node.
+    Vector centre;
+    // The box's low corner, then its high corner.
+    float box[6] = {};
+    bool isMesh = false;
+};
+
 struct RoomContents {
     RoomContents() = default;
     RoomContents(const RoomContents&) = delete;
     RoomContents& operator=(const RoomContents&) = delete;
+
+    // Makes the frame record the meshes again: what moves a room mesh, or
+    // changes its node or box, after a frame recorded it calls this. The
+    // frame records a part it finds in the list in place of another by
+    // itself.
+    void MarkMeshesMoved() { meshRecords.clear(); }
 
     std::vector<PartLight*> lights;
     std::vector<Part*> meshes;
@@ -31,6 +52,8 @@ struct RoomContents {
     std::vector<GrassPatch*> grassCells;
     // The room's last AABB mesh, the one segment tests walk.
     Part* walkMesh = nullptr;
+    // The frame's records of the meshes, in their order (RoomMeshRecord).
+    std::vector<RoomMeshRecord> meshRecords;
     std::vector<Gob*> frameGobs;
     std::vector<PartLight*> frameLights;
     std::vector<PartEmitter*> frameEmitters;

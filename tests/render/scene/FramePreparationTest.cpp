@@ -3,6 +3,8 @@
 // bucketed by texture and the visible gobs sorted into their lists.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +77,25 @@ public:
     Gob gob;
 };
 
+// A scene whose frame runs a test's code while a camera renders it.
+class FramedScene : public Scene {
+public:
+    FramedScene() : Scene("frame_test") {}
+    void DrawFrame() override
+    {
+        if (frame)
+            frame();
+    }
+    std::function<void()> frame;
+};
+
+// What the frame kept, and what each object alone is kept by in the same
+// frame (IsMeshCulled, IsGobCulled on the camera's planes).
+struct Kept {
+    std::vector<PartTriMesh*> meshes;
+    std::vector<Gob*> gobs;
+};
+
 class FramePreparationTest : public GobTest::GobFixture {
 protected:
     void SetUp() override
@@ -84,7 +105,7 @@ protected:
         SetMiniGameKindQuery(&NoMiniGame);
         m_roomModel = new Model("fp_room");
         m_roomModel->AddReference();
-        m_scene = std::make_unique<Scene>("frame_test");
+        m_scene = std::make_unique<FramedScene>();
         ResetFrameLists();
     }
     void TearDown() override
@@ -129,9 +150,65 @@ protected:
         return mesh;
     }
 
+    // Prepares the frame while the camera renders the scene: the meshes and
+    // gobs it kept, beside those each alone is kept by.
+    void PrepareSeenBy(Camera& camera, Kept& frame, Kept& alone)
+    {
+        m_scene->frame = [&] {
+            CameraPlane planes[Camera::kPlaneCount];
+            for (int i = 0; i < Camera::kPlaneCount; ++i)
+                planes[i] = camera.GetPlane(i);
+            SetCullingCameraPosition(camera.GetPosition());
+            alone = {};
+            // The rooms' walk also tests the size from the mesh's position,
+            // as a mesh of the same radius there without a turned centre is.
+            MeshNode probeNode;
+            probeNode.type = kNodeTriMesh;
+            PartTriMesh probe(&probeNode);
+            for (SceneTreeNode* room : m_scene->GetRooms()) {
+                for (Part* part : room->contents->meshes) {
+                    PartTriMesh* mesh = part->AsTriMesh();
+                    if (mesh == nullptr)
+                        continue;
+                    probeNode.radius = mesh->GetMeshNode()->radius;
+                    probe.position = mesh->position;
+                    if (IsMeshCulled(&probe, nullptr, 0) == 0 && IsMeshCulled(mesh, planes, Camera::kPlaneCount) == 0)
+                        alone.meshes.push_back(mesh);
+                }
+            }
+            for (Gob* gob : m_scene->GetGobs()) {
+                gob->ClearViewVolumeFlag();
+                if (IsTestGob(gob) && IsGobCulled(gob, planes, Camera::kPlaneCount) == 0)
+                    alone.gobs.push_back(gob);
+            }
+            PrepareFrame(*m_scene);
+            frame = {GetFrameTextureBuckets().GetBucket(0), {}};
+            for (Gob* gob : m_scene->GetGobs()) {
+                if (IsTestGob(gob) && gob->IsInViewVolume())
+                    frame.gobs.push_back(gob);
+            }
+        };
+        camera.Render();
+        m_scene->frame = nullptr;
+    }
+
+    // A gob of the test's own, not a room's nor the camera.
+    static bool IsTestGob(const Gob* gob) { return std::strncmp(gob->GetName(), "fpg_", 4) == 0; }
+
+    // A camera at the origin looking along +x, level, in the scene.
+    std::unique_ptr<Camera> LookAlongX()
+    {
+        std::unique_ptr<Camera> camera(Camera::Create("fp_eye"));
+        camera->SetPosition(0.0f, 0.0f, 0.0f);
+        camera->SetOrientation(Quaternion::FromAxisAngle({0.0f, 1.0f, 0.0f}, -kPi / 2.0f) *
+                               Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f}, -kPi / 2.0f));
+        camera->SetScene(m_scene.get());
+        return camera;
+    }
+
     MiniGameKindQuery m_savedQuery = nullptr;
     Model* m_roomModel = nullptr;
-    std::unique_ptr<Scene> m_scene;
+    std::unique_ptr<FramedScene> m_scene;
     std::vector<std::unique_ptr<MeshNode>> m_meshNodes;
     std::vector<std::unique_ptr<PartTriMesh>> m_meshes;
 };
@@ -312,6 +389,128 @@ TEST_F(FramePreparationTest, EachFrameFilesByTheRoomsAsTheyStandThen)
     EXPECT_EQ(holds(west), 1) << "the grown room holds it too";
     EXPECT_EQ(holds(east), 1);
     walker.gob.SetScene(nullptr);
+}
+
+TEST_F(FramePreparationTest, RoomMeshesAreCulledAsEachAloneAndAsTheyAreChanged)
+{
+    // Meshes all round the camera, near and beyond the size test's reach;
+    // some turned about a centre away from their position, which the size
+    // test measures too; and a part that is no mesh.
+    SceneTreeNode* room = AddRoom(-150.0f, -150.0f, 150.0f, 150.0f);
+    std::vector<Part*>& meshes = room->contents->meshes;
+    for (float x = -30.0f; x <= 120.0f; x += 9.0f) {
+        for (float y = -40.0f; y <= 40.0f; y += 8.0f) {
+            PartTriMesh* mesh = AddMesh(1.0f, {x, y, 0.5f});
+            if (meshes.size() % 5 == 0) {
+                m_meshNodes.back()->averagePoint = {0.0f, 30.0f, 0.0f};
+                mesh->orientation = Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f}, 0.7f);
+            }
+            meshes.push_back(mesh);
+        }
+    }
+    PlacedLight notAMesh({10.0f, 0.0f, 0.0f});
+    meshes.insert(meshes.begin() + 3, notAMesh.part.get());
+    const std::unique_ptr<Camera> camera = LookAlongX();
+    Kept frame;
+    Kept alone;
+    PrepareSeenBy(*camera, frame, alone);
+    EXPECT_EQ(frame.meshes, alone.meshes);
+    ASSERT_GT(frame.meshes.size(), 5u);
+    EXPECT_LT(frame.meshes.size(), meshes.size() / 2);
+
+    // A mesh in view moved behind the camera, as whatever moves a room mesh
+    // says; an entry replaced by a mesh in view; a mesh added, one taken
+    // out. The next frame follows each.
+    PartTriMesh* moved = frame.meshes.front();
+    const Vector behind{-20.0f, 0.0f, 0.5f};
+    moved->SetLocalTransform(behind, Quaternion{});
+    moved->worldBoxMin = behind - Vector{1.0f, 1.0f, 1.0f};
+    moved->worldBoxMax = behind + Vector{1.0f, 1.0f, 1.0f};
+    room->contents->MarkMeshesMoved();
+    PartTriMesh* replacing = AddMesh(1.0f, {30.0f, 0.0f, 0.5f});
+    const auto replaced = std::find(meshes.begin(), meshes.end(), frame.meshes.back());
+    ASSERT_NE(replaced, meshes.end());
+    PartTriMesh* left = frame.meshes.back();
+    *replaced = replacing;
+    PrepareSeenBy(*camera, frame, alone);
+    EXPECT_EQ(frame.meshes, alone.meshes);
+    EXPECT_EQ(std::count(frame.meshes.begin(), frame.meshes.end(), moved), 0);
+    EXPECT_EQ(std::count(frame.meshes.begin(), frame.meshes.end(), left), 0);
+    EXPECT_EQ(std::count(frame.meshes.begin(), frame.meshes.end(), replacing), 1);
+
+    PartTriMesh* added = AddMesh(1.0f, {40.0f, 2.0f, 0.5f});
+    meshes.push_back(added);
+    meshes.erase(meshes.begin());
+    PrepareSeenBy(*camera, frame, alone);
+    EXPECT_EQ(frame.meshes, alone.meshes);
+    EXPECT_EQ(frame.meshes.back(), added);
+}
+
+TEST_F(FramePreparationTest, GobsAreCulledWhereTheyStandEachFrame)
+{
+    // A model whose bounds lie well off its origin, so that a gob's turn
+    // moves them: the gob at x = -5 has them behind the camera, turned half
+    // round in front of it.
+    DataTools::ModelSpec spec;
+    spec.name = "fp_offset";
+    DataTools::ModelNodeSpec mesh = GobTest::Node(DataTools::kModelNodeTriMesh, "fp_offset_mesh", {-16.0f, 0.0f, 0.0f});
+    for (const DataTools::ModelPoint& corner :
+         {DataTools::ModelPoint{-1, -1, 0}, DataTools::ModelPoint{1, -1, 0}, DataTools::ModelPoint{-1, 1, 0}})
+        mesh.vertices.push_back({corner, {0, 0, 1}, {0, 0}});
+    mesh.faces.push_back({0, 1, 2});
+    spec.nodes = {GobTest::Node(DataTools::kModelNodePlain, "fp_offset", {}, {1}), mesh};
+    ASSERT_NE(Cache(spec), nullptr);
+    AddRoom(-100.0f, -100.0f, 100.0f, 100.0f);
+    std::vector<std::unique_ptr<Gob>> gobs;
+    const auto place = [&](const char* name, Vector at) {
+        gobs.emplace_back(CreateModelGob("fp_offset", name, nullptr, nullptr));
+        gobs.back()->SetPosition(at);
+        gobs.back()->SetScene(m_scene.get());
+        return gobs.back().get();
+    };
+    Gob* turning = place("fpg_turning", {-5.0f, 0.0f, 0.0f});
+    Gob* walking = place("fpg_walking", {20.0f, 0.0f, 0.0f});
+    Gob* staying = place("fpg_staying", {30.0f, 3.0f, 0.0f});
+    Gob* hidden = place("fpg_hidden", {-30.0f, 0.0f, 0.0f});
+    ASSERT_LT(turning->GetBoundsCentre().x + turning->GetBoundsRadius(), 4.0f) << "the bounds lie off the origin";
+    const std::unique_ptr<Camera> camera = LookAlongX();
+    Kept frame;
+    Kept alone;
+    PrepareSeenBy(*camera, frame, alone);
+    EXPECT_EQ(frame.gobs, alone.gobs);
+    EXPECT_EQ(frame.gobs, (std::vector<Gob*>{walking, staying}));
+    EXPECT_EQ(hidden->GetNotDrawn(), 1);
+
+    // Turned, moved behind, moved into view, added and taken out between
+    // frames.
+    turning->SetOrientation(Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f}, kPi));
+    walking->SetPosition(-20.0f, 0.0f, 0.0f);
+    hidden->SetPosition(40.0f, 0.0f, 0.0f);
+    Gob* added = place("fpg_added", {25.0f, -3.0f, 0.0f});
+    staying->SetScene(nullptr);
+    PrepareSeenBy(*camera, frame, alone);
+    EXPECT_EQ(frame.gobs, alone.gobs);
+    EXPECT_EQ(frame.gobs, (std::vector<Gob*>{turning, hidden, added}));
+    EXPECT_EQ(hidden->GetNotDrawn(), 0);
+    EXPECT_EQ(walking->GetNotDrawn(), 1);
+    const std::vector<Gob*>& visible = FrameVisibleGobs();
+    EXPECT_EQ(std::count(visible.begin(), visible.end(), staying), 0);
+    EXPECT_EQ(std::count(visible.begin(), visible.end(), turning), 1);
+
+    // Bounds found again (here shrunk by the gob's scale) are turned again.
+    walking->SetOrientation(Quaternion::FromAxisAngle({0.0f, 0.0f, 1.0f}, kPi));
+    walking->SetPosition(-4.0f, 0.0f, 0.0f);
+    PrepareSeenBy(*camera, frame, alone);
+    EXPECT_EQ(std::count(frame.gobs.begin(), frame.gobs.end(), walking), 1) << "its centre is in front";
+    walking->SetScale(true, 0.1f);
+    Vector centre;
+    float radius = 0.0f;
+    walking->GetUpdatedBoundingSphere(centre, radius);
+    PrepareSeenBy(*camera, frame, alone);
+    EXPECT_EQ(frame.gobs, alone.gobs);
+    EXPECT_EQ(std::count(frame.gobs.begin(), frame.gobs.end(), walking), 0) << "its centre is behind";
+    for (auto& gob : gobs)
+        gob->SetScene(nullptr);
 }
 
 TEST_F(FramePreparationTest, RoomLightsComeFromTheRoomsDrawn)
