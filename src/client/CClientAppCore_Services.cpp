@@ -107,7 +107,8 @@ void CClientAppCore::StartWaitingAreaSounds()
 
 Vector CClientAppCore::GetSceneFocusPoint(const CQVCCreature& leader) const
 {
-    if (inGameGuiDirector != nullptr && inGameGuiDirector->IsConversationRunning()) {
+    if (inGameGuiDirector != nullptr && inGameGuiDirector->IsConversationRunning() &&
+        inGameGuiDirector->HasConversationFocusPoint()) {
         return inGameGuiDirector->GetConversationFocusPoint();
     }
     return leader.GetPosition();

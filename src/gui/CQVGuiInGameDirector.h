@@ -220,6 +220,7 @@ public:
     void EndConversation()
     {
         m_conversationOwner = kInvalidObjectId;
+        m_conversationFocusSet = false;
         m_choicePending = false;
         SetConversationPending(false);
     }
@@ -336,7 +337,13 @@ public:
     const Vector& GetFocusPoint() const { return m_focusPoint; }
     // The conversation's camera frames its owner, where the frame's update
     // finds it; the area's scene focuses there while the conversation runs.
-    void UpdateConversationCamera(const Vector& ownerPosition) { m_conversationFocusPoint = ownerPosition; }
+    // Until the first such update of a conversation there is no point.
+    void UpdateConversationCamera(const Vector& ownerPosition)
+    {
+        m_conversationFocusPoint = ownerPosition;
+        m_conversationFocusSet = true;
+    }
+    bool HasConversationFocusPoint() const { return m_conversationFocusSet; }
     const Vector& GetConversationFocusPoint() const { return m_conversationFocusPoint; }
     // A conversation waits to start or runs.
     bool IsConversationRunning() const { return m_conversationPending || m_conversationOwner != kInvalidObjectId; }
@@ -421,6 +428,7 @@ private:
     ObjectId m_focusObject = kInvalidObjectId;
     Vector m_focusPoint;
     Vector m_conversationFocusPoint;
+    bool m_conversationFocusSet = false;
     bool m_lookPanelShown = false;
     ObjectId m_hudFocusObject = kInvalidObjectId;
     std::int32_t m_combatAction = 0;

@@ -754,14 +754,19 @@ TEST_F(ClientFrameTest, TheSceneFocusesOnTheLeaderOrOnWhatTheConversationFrames)
     leader.SetPosition(Vector{1.0f, 2.0f, 3.0f});
     CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
     EXPECT_FLOAT_EQ(Core().GetSceneFocusPoint(leader).x, 1.0f);
-    // The frame's conversation step frames the conversation's owner.
+    // The frame's conversation step frames the conversation's owner; until
+    // it has, the leader stays the focus.
     director.SetConversationOwner(speaker.GetId());
+    EXPECT_FLOAT_EQ(Core().GetSceneFocusPoint(leader).x, 1.0f);
     Core().UpdateInGameFocus();
     const Vector focus = Core().GetSceneFocusPoint(leader);
     EXPECT_FLOAT_EQ(focus.x, 4.0f);
     EXPECT_FLOAT_EQ(focus.y, 5.0f);
-    director.SetConversationOwner(kInvalidObjectId);
+    director.EndConversation();
     EXPECT_FLOAT_EQ(Core().GetSceneFocusPoint(leader).y, 2.0f);
+    director.SetConversationOwner(speaker.GetId());
+    EXPECT_FLOAT_EQ(Core().GetSceneFocusPoint(leader).x, 1.0f) << "a new conversation is framed anew";
+    director.EndConversation();
 }
 
 TEST_F(ClientFrameTest, TheMillisecondCountdownRunsDownToZeroByTheWorldsFrames)
