@@ -640,6 +640,10 @@ void CClientAppCore::InitDisplayMode()
     CExoSettingsFile settings;
     highRefreshAllowed = ReadSetting(settings, kGraphicsSection, "AllowHighMonitorFrequency", 0);
     const DisplaySettings display = ReadDisplaySettings();
+    // The options learn that the display is set: the start-up's is full
+    // screen. (Their setter would ask for a display change of its own.)
+    if (options != nullptr)
+        options->fullScreen = true;
     const std::int32_t chosen = FindDisplayMode(display.width, display.height, display.depth, display.refreshRate);
     std::int32_t index = chosen;
     if (chosen < 0 || !display.widthFound) {
@@ -652,8 +656,11 @@ void CClientAppCore::InitDisplayMode()
     }
     // A mode the platform does not list leaves the display as the entry
     // has it: the first frame makes it from the display globals.
-    if (SetDisplayMode(index, kDisplayTypeFullScreen) == 0 && Zel::GetEntryState().displayChangeRequest == 0)
+    if (SetDisplayMode(index, kDisplayTypeFullScreen) == 0 && Zel::GetEntryState().displayChangeRequest == 0) {
         Zel::GetEntryState().displayChangeRequest = kRequestWindow;
+        if (options != nullptr)
+            options->fullScreen = false;
+    }
 }
 
 std::int32_t CClientAppCore::SetDisplayMode(std::int32_t modeIndex, std::int32_t type)
@@ -691,8 +698,14 @@ std::int32_t CClientAppCore::SetDisplayMode(std::int32_t modeIndex, std::int32_t
     entry.colourDepth = static_cast<std::uint8_t>(depth);
     entry.displayChangeRequest = fullScreen ? kRequestFullScreen : kRequestWindow;
     displayMode = modeIndex;
-    if (guiDirector != nullptr)
+    // The GUI follows the new size: the main menu on the screen is laid out
+    // for it again. (The load screen is the client's state alone, and the
+    // in-game director has no panels of its own yet.)
+    if (guiDirector != nullptr) {
         guiDirector->SetScreenSize(logicalWidth, logicalHeight);
+        if (mainMenu != nullptr && guiDirector->HasPanel(mainMenu) != 0)
+            guiDirector->ApplyMainMenuLayout(mainMenu);
+    }
     return 1;
 }
 

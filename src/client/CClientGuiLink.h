@@ -57,6 +57,8 @@ public:
     // the caller keeps and deletes it. The panels the client keeps go on
     // and off the screen through the director's own list.
     virtual CQVGuiPanel* CreateMainMenu() = 0;
+    // Lays a main menu this director made out again for the display.
+    virtual void ApplyMainMenuLayout(CQVGuiPanel* menu) = 0;
     virtual void AddPanel(CQVGuiPanel* panel, std::uint32_t flags, bool playSound) = 0;
     virtual std::int32_t HasPanel(const CQVGuiPanel* panel) const = 0;
     virtual std::int32_t RemovePanel(CQVGuiPanel* panel) = 0;

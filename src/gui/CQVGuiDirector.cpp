@@ -1286,6 +1286,12 @@ CQVGuiPanel* CQVGuiDirector::CreateMainMenu()
     return new CQVGuiMainMenu(this);
 }
 
+void CQVGuiDirector::ApplyMainMenuLayout(CQVGuiPanel* menu)
+{
+    if (auto* const mainMenu = dynamic_cast<CQVGuiMainMenu*>(menu))
+        mainMenu->ApplyLayout();
+}
+
 void CQVGuiDirector::DeletePanel(CQVGuiPanel* panel, bool later)
 {
     if (panel == nullptr)

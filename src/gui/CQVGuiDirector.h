@@ -122,6 +122,7 @@ public:
 
     // Panels.
     CQVGuiPanel* CreateMainMenu() override;
+    void ApplyMainMenuLayout(CQVGuiPanel* menu) override;
     void AddPanel(CQVGuiPanel* panel, std::uint32_t flags, bool playSound) override;
     std::int32_t PushModalPanel(CQVGuiPanel* panel);
     CQVGuiPanel* PopModalPanel();

@@ -68,6 +68,7 @@ public:
     void SetTooltipDelay(float) override {}
     void ShowGameOver() override {}
     CQVGuiPanel* CreateMainMenu() override { return nullptr; }
+    void ApplyMainMenuLayout(CQVGuiPanel*) override {}
     void AddPanel(CQVGuiPanel*, std::uint32_t, bool) override {}
     std::int32_t HasPanel(const CQVGuiPanel*) const override { return 0; }
     std::int32_t RemovePanel(CQVGuiPanel*) override { return 0; }

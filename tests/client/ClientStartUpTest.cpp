@@ -524,6 +524,7 @@ TEST_F(ClientStartUpSettingsTest, TheDisplayStartsAtTheSettingsModeElseTheLarges
         EXPECT_EQ(Zel::GetEntryState().screenHeight, 768);
         EXPECT_EQ(Zel::GetEntryState().colourDepth, 32) << mode.w;
         EXPECT_EQ(Zel::GetEntryState().displayChangeRequest, 2);
+        EXPECT_TRUE(m_client.GetOptions()->fullScreen) << "the options know the display is set";
         m_client.Shutdown();
     }
 }
