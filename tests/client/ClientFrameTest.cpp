@@ -552,6 +552,7 @@ TEST_F(ClientFrameTest, ThePartysCombatModesFollowWhatTheirServerCreaturesFight)
         {"casts at itself", false, 0, none, allyServer.GetId(), none, none, 0.0f, 0},
         {"nothing left to fight", false, 1, none, none, none, none, 0.0f, 0},
         {"its last target lives", false, 1, none, none, foe.GetId(), none, 0.0f, 1},
+        {"it attacks the foe it last attacked", false, 1, foe.GetId(), none, foe.GetId(), none, 0.0f, 1},
         {"its targets are the dead one", false, 1, corpse.GetId(), none, corpse.GetId(), corpse.GetId(), 0.0f, 0},
         {"a target that is no more", false, 1, 0x00000777u, none, none, none, 0.0f, 0},
         {"the leader while the keep timer runs", true, 1, none, none, none, none, 1.0f, 1},
