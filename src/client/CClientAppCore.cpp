@@ -310,9 +310,7 @@ void CClientAppCore::UnloadModule(CClientExoApp& client)
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     client.SetPlayerCreatureId(kInvalidObjectId);
     // The player's own pause does not carry into the next module.
-    if (CServerExoApp* const server = GetServerExoApp();
-        server != nullptr && server->IsPaused(CClientExoApp::kPlayerPauseBit))
-        client.SetPlayerPaused(0, 0);
+    ReleaseServerPause();
     partyDeathStarted = false;
     // Time runs again for the next module, the deeper freeze lifted first.
     SetTimeFreeze(kFreezeBit2, false, {});
@@ -332,6 +330,7 @@ void CClientAppCore::UnloadModule(CClientExoApp& client)
     updateList = std::make_unique<CQVCObjectUpdateList>(*objectTable);
     client.ResetPlayerControl();
     pauseBits &= static_cast<std::uint8_t>(~CClientExoApp::kPlayerPauseBit);
+    ResetPauseForUnload();
     combatCameraRequested = 0;
     // The next module's start hands control to the player again.
     loadingModule = 1;

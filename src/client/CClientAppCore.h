@@ -127,10 +127,8 @@ public:
     // Set while the ending plays its own music, so that movies play silent.
     std::int32_t endMovieMusic = 0;
 
+    // The server's pause bits as it mirrors them into the client.
     std::uint8_t pauseBits = 0;
-    // Why the player's own pause was last set (5: the end of a combat
-    // round); 0 once it is lifted.
-    std::int32_t playerPauseReason = 0;
     // The input class whose events each frame takes (0 = in-game play).
     std::int32_t inputMode = 0;
     // Set when the game takes the camera back from free look for combat or
@@ -342,6 +340,63 @@ public:
     // the party's combat modes wait for it.
     bool IsFadeRunning() const;
     // ---- end of the frame's per-frame services ----
+    // ---- Pause requests and the pause notification (CClientAppCore_Pause.cpp) ----
+    // The player's own pause (bit 0). A request arms the pause notification
+    // (bit 2 of the frame flags; bit 0 marks a target the player chose) with
+    // the state the game is to take and why; the next frame toggles the
+    // server's pause when it differs and tells the in-game director.
+    static constexpr std::uint8_t kPlayerPauseOn = 1;
+    static constexpr std::uint8_t kFramePlayerChoseTarget = 1;
+    static constexpr std::uint8_t kFramePauseNotification = 4;
+    std::uint8_t playerPause = 0;
+    std::uint8_t frameFlags = 0;
+    std::int32_t desiredPauseState = 0;
+    std::uint8_t pauseReason = 0;
+    // A request during the short delay waits for the deferral timer; the
+    // deferred reason is 255 while none waits. Reason 9 pauses at most once
+    // every two seconds.
+    static constexpr float kPauseDeferralSeconds = 1.0f;
+    static constexpr float kPauseLockoutSeconds = 5.0f;
+    static constexpr std::uint8_t kNoDeferredPause = 255;
+    static constexpr std::uint8_t kRateLimitedPauseReason = 9;
+    static constexpr float kPauseRateLimitSeconds = 2.0f;
+    float pauseDeferralTimer = 0.0f;
+    float pauseShortDelayTimer = 0.0f;
+    std::uint8_t deferredPauseReason = kNoDeferredPause;
+    float pauseRateLimitTimer = 0.0f;
+    // Set while the game holds for a pause the client asked for (the input
+    // hold and sound mode 2 with it).
+    std::int32_t pausedByPlayer = 0;
+    // The combat camera (target selection and the combat-mode changes set
+    // it): no deferred pause comes while it is on.
+    std::int32_t combatCameraOn = 0;
+    // The sightings of target selection: a hostile creature present, the
+    // enemy-sighted flag (its timer is hostileSightedTimer) and the
+    // mine-sighted flag with its timer.
+    std::int32_t hostilePresent = 0;
+    std::int32_t enemySighted = 0;
+    std::int32_t mineSighted = 0;
+    float mineSightedTimer = 0.0f;
+    bool IsPlayerPaused() const { return (playerPause & kPlayerPauseOn) != 0; }
+    bool IsPauseNotificationPending() const { return (frameFlags & kFramePauseNotification) != 0; }
+    // The player's pause on or off for the reason (1 enemy sighted, 11 mine
+    // sighted, others from the panels and keys).
+    void SetPlayerPaused(std::int32_t on, std::int32_t reason);
+    // The game's pause asked for; during a conversation only with force, or
+    // to lift it before the conversation shows its lines.
+    void RequestGamePause(std::int32_t on, std::int32_t reason, std::int32_t force);
+    // The deferral timer; when none runs, the short delay becomes 5 s.
+    float StartPauseLockout();
+    // The frame's deferred pause and timers, then its pause notification.
+    void UpdateDeferredPause(float delta);
+    void PerformPauseNotification();
+    // The resume of the pause the server holds for the player, unless a
+    // conversation shows its lines or a notification is pending already (a
+    // lifted player's pause and the unload ask for it); at the unload the
+    // pause and sighting state go with the module.
+    void ReleaseServerPause();
+    void ResetPauseForUnload();
+    // ---- end of pause requests ----
     // Key recording: while the switch is on and the file is open, the render
     // window writes each handled key and character to it. The core closes
     // the file.
@@ -421,8 +476,8 @@ public:
 
     // ---- The module, the end of a game, saved games and model picking.
     // The module the server unloads goes from the client: the screen clears
-    // to black, the player has no creature, the player's pause is lifted
-    // and, when a module was loaded, it goes with its area and every client
+    // to black, the player has no creature, the next frame lifts the pause
+    // the server holds for the player and, when a module was loaded, it goes with its area and every client
     // object (a new empty table takes their place), the in-game interface
     // lets go of it and the player's control is reset.
     void UnloadModule(CClientExoApp& client);
@@ -684,6 +739,11 @@ private:
     void DrawWorld();
     void PrepareAreaDraws();
     void WriteRequestedScreenshot();
+    // The pause requests' own steps (CClientAppCore_Pause.cpp): the
+    // notification armed, and the input hold, the sound mode and the
+    // paused-by-player flag that go with the state asked for.
+    void ArmPauseNotification(std::int32_t state, std::int32_t reason);
+    void HoldForPause(bool on);
 
 private:
     // The player creature last looked up and the id it was looked up for.

@@ -276,6 +276,10 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     if (controlHandedThisFrame) {
         loadingModule = 0;
     }
+    // A pause that waited for the short delay comes, and the pause the
+    // requests asked for reaches the server and the in-game director.
+    UpdateDeferredPause(frameDelta);
+    PerformPauseNotification();
     ShowPendingTutorial();
     LogFileErrors();
     return QuitResult();

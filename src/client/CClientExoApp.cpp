@@ -458,16 +458,6 @@ void CClientExoApp::SetPauseBit(std::uint8_t bit, std::int32_t on, void*)
         m_core->pauseBits &= static_cast<std::uint8_t>(~bit);
 }
 
-void CClientExoApp::SetPlayerPaused(std::int32_t on, std::int32_t reason)
-{
-    m_core->playerPauseReason = on != 0 ? reason : 0;
-    if (CServerExoApp* const server = GetServerExoApp()) {
-        server->ChangePauseBit(kPlayerPauseBit, on != 0);
-    } else {
-        SetPauseBit(kPlayerPauseBit, on, nullptr);
-    }
-}
-
 void CClientExoApp::ToggleSoloMode()
 {
     CServerExoApp* const server = GetServerExoApp();
@@ -479,11 +469,6 @@ void CClientExoApp::ToggleSoloMode()
     if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine()) {
         machine->RunNamedScript(CExoText("k_sup_solo"), kInvalidObjectId, 0);
     }
-}
-
-std::int32_t CClientExoApp::GetPlayerPauseReason() const
-{
-    return m_core->playerPauseReason;
 }
 
 bool CClientExoApp::IsTextEntryActive() const

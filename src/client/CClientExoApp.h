@@ -207,9 +207,13 @@ public:
     void SetPauseBit(std::uint8_t bit, std::int32_t on, void* unused);
     // Whether any pause holds the game.
     bool IsGamePaused() const { return GetPauseBits(0xFF) != 0; }
-    // The player's own pause, set or lifted with its reason: the server in
-    // the same process pauses and tells the client, which sets its bit.
+    // The player's own pause, set or lifted with its reason, and the game's
+    // pause asked for (force: also during a conversation): the next frame
+    // pauses or resumes the server (CClientAppCore_Pause.cpp).
     void SetPlayerPaused(std::int32_t on, std::int32_t reason);
+    bool IsPlayerPaused() const;
+    void SetGamePaused(std::int32_t on, std::int32_t reason, std::int32_t force);
+    // The reason of the pause last asked for; 0 for a resume.
     std::int32_t GetPlayerPauseReason() const;
     // Solo mode on or off: the server's party state flips it (switching it
     // off updates the party first) and the script "k_sup_solo" runs; nothing

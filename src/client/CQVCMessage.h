@@ -315,3 +315,8 @@ private:
     // The path points of the creature update being read.
     std::vector<Vector> m_pathPoints;
 };
+
+// The pause toggle: the server in the same process flips the player's pause
+// (pause bit 2), which it mirrors into the client itself; no message is
+// sent. Nothing happens without a server. Always 1.
+std::int32_t RequestPauseToggle();

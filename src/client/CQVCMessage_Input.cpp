@@ -1,10 +1,12 @@
 // The player's commands to the server ('p' 6): attacks, doors, skills,
 // talks, item uses, placeables, locks, powers, stopping and giving items
-// to a container. Ids are the client's own, written whole.
+// to a container. Ids are the client's own, written whole. And the pause
+// toggle, which reaches the server in the same process directly.
 #include "client/CClientExoApp.h"
 #include "client/CQVCMessage.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "net/MessageMajor.h"
+#include "server/app/CServerExoApp.h"
 
 namespace {
 
@@ -26,6 +28,14 @@ constexpr std::uint8_t kCastHasPoint = 0x2;
 constexpr std::uint8_t kCastSkip = 0x4;
 
 } // namespace
+
+std::int32_t RequestPauseToggle()
+{
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        server->TogglePause(CClientExoApp::kPlayerPauseBit);
+    }
+    return 1;
+}
 
 bool CQVCMessage::SendInputAttack(ObjectId target, std::uint16_t code)
 {

@@ -133,6 +133,9 @@ public:
 
     void SetBusy();
     void ClearBusy();
+    // Held while the player's pause holds the game, released as it lifts.
+    void SetPauseHold(bool held) { m_pauseHeld = held; }
+    bool IsPauseHeld() const { return m_pauseHeld; }
 
     // Force feedback, device changes and keep-alives need nothing here.
     std::int32_t StartEffect(std::int32_t device, std::int32_t duration, float strength,
@@ -146,6 +149,7 @@ public:
 private:
     bool m_controllerSeen = false;
     std::unique_ptr<CExoInputInternal> m_internal;
+    bool m_pauseHeld = false;
 };
 
 // The program's input object; null while there is none.

@@ -4,6 +4,7 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCMessage.h"
 #include "exobase/CExoInput.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiDirector.h"
@@ -37,7 +38,7 @@ void CQVGuiInGameDirector::ShowControllerLossBox()
     if (const CServerExoApp* server = GetServerExoApp()) {
         m_pausedBeforeControllerLoss = IsPlayerPaused(*server);
         if (!m_pausedBeforeControllerLoss && director->GetClient() != nullptr)
-            director->GetClient()->SetPlayerPaused(1, 0);
+            director->GetClient()->SetGamePaused(1, 0, 0);
     }
 }
 
@@ -60,7 +61,7 @@ void CQVGuiInGameDirector::ResumeAfterControllerLoss()
     CQVGuiDirector* director = GetGlobalGuiDirector();
     CClientExoApp* client = director != nullptr ? director->GetClient() : nullptr;
     if (GetServerExoApp() != nullptr && !m_pausedBeforeControllerLoss && client != nullptr)
-        client->SetPlayerPaused(0, 0);
+        client->SetGamePaused(0, 0, 0);
 }
 
 void CQVGuiInGameDirector::ShowSoloModeQuery(std::int32_t queryFlag)
@@ -76,8 +77,10 @@ void CQVGuiInGameDirector::ShowSoloModeQuery(std::int32_t queryFlag)
     }
     CQVGuiInGameSoloModeQuery& query = director->GetSoloModeQuery();
     const CServerExoApp* server = GetServerExoApp();
-    if (!director->HasPanel(&query) && server != nullptr && !IsPlayerPaused(*server)) {
-        client->SetPlayerPaused(1, 0);
+    // The question holds the game while it is up, unless a pause already
+    // holds it.
+    if (!director->HasPanel(&query) && server != nullptr && m_pauseState == 0 && !IsPlayerPaused(*server)) {
+        RequestPauseToggle();
         m_soloQueryPaused = true;
     }
     query.Setup(queryFlag);
@@ -95,8 +98,9 @@ void CQVGuiInGameDirector::CloseSoloModeQuery()
     if (!director->HasPanel(&query))
         return;
     CClientExoApp* client = director->GetClient();
-    if (m_soloQueryPaused && client != nullptr)
-        client->SetPlayerPaused(0, 0);
+    if (m_soloQueryPaused && m_pauseState == 0 && GetServerExoApp() != nullptr &&
+        IsPlayerPaused(*GetServerExoApp()))
+        RequestPauseToggle();
     m_soloQueryPaused = false;
     CQVGuiPanel* const top = director->GetTopModalPanel();
     if (top != &query) {

@@ -104,6 +104,7 @@ public:
     {
         m_conversationPending = pending;
         if (!pending) {
+            m_conversationShown = false;
             m_animatedCut = false;
             LowerBusyCount();
         }
@@ -185,6 +186,7 @@ public:
     {
         m_conversationEntry = entry;
         ++m_conversationEntriesShown;
+        m_conversationShown = true;
     }
     void ShowConversationReplies(const ConversationReplyListView& replies) { m_conversationReplies = replies; }
     void ShowChosenConversationReply(const CExoText& text) { m_chosenReply = text; }
@@ -402,6 +404,34 @@ public:
     const Tutorial& GetShownTutorial() const { return m_shownTutorial; }
     std::int32_t GetTutorialsShownCount() const { return m_tutorialsShownCount; }
 
+    // ---- The pause as the client last told it (its pause notification).
+    // The conversation's state as the pause requests read it: 0 none; 1 a
+    // conversation waits to start or runs with none of its lines shown yet;
+    // 2 its lines are on screen.
+    std::int32_t GetConversationState() const
+    {
+        if (m_conversationShown) {
+            return 2;
+        }
+        return IsConversationRunning() ? 1 : 0;
+    }
+    // The server's player pause (0 or 1) and why it was asked for. The
+    // pause box is wanted while the game is paused for a reason it explains
+    // (1, 4, 5, 7, 8, 9, 10, 11) and the interface shows the game or a
+    // mini-game.
+    static constexpr std::uint32_t kPauseBoxReasons = 0xFB2;
+    static constexpr std::int32_t kMaxPauseReason = 11;
+    void SetPauseState(std::int32_t state, std::int32_t reason)
+    {
+        m_pauseState = state;
+        m_pauseReason = reason;
+        m_pauseBoxWanted = state != 0 && reason >= 0 && reason <= kMaxPauseReason &&
+                           ((kPauseBoxReasons >> reason) & 1u) != 0 && (m_mode == 1 || m_mode == 2);
+    }
+    std::int32_t GetPauseState() const { return m_pauseState; }
+    std::int32_t GetPauseReason() const { return m_pauseReason; }
+    bool IsPauseBoxWanted() const { return m_pauseBoxWanted; }
+
     // ---- The notices and questions the director puts up through the GUI
     // director (CQVGuiInGameDirector.cpp, in the GUI library: only GUI code
     // calls these).
@@ -457,6 +487,10 @@ private:
     std::int32_t m_statusSuppressCount = 0;
     std::vector<StatusSummaryEvent> m_statusSummary;
     bool m_conversationPending = false;
+    bool m_conversationShown = false;
+    std::int32_t m_pauseState = 0;
+    std::int32_t m_pauseReason = 0;
+    bool m_pauseBoxWanted = false;
     bool m_animatedCut = false;
     CQVGuiPanel* m_mainInterface = nullptr;
     ConversationEntryView m_conversationEntry;

@@ -154,10 +154,14 @@ TEST_F(ClientQueueLinkTest, TheEndOfRoundPauseFollowsTheOptionAndTheLeadersStanc
 
     EXPECT_FALSE(link.IsGamePaused());
     link.AutoPauseGame(CServerClientLink::kAutoPauseReasonEndOfRound);
+    EXPECT_TRUE(m_client->IsPlayerPaused());
+    EXPECT_EQ(m_client->GetPlayerPauseReason(), 5);
+    // The client's next frame carries the pause out.
+    Core().PerformPauseNotification();
     EXPECT_TRUE(Server().IsPaused(CClientExoApp::kPlayerPauseBit)) << "the server pauses for the player";
     EXPECT_TRUE(link.IsGamePaused()) << "and tells the client";
-    EXPECT_EQ(m_client->GetPlayerPauseReason(), 5);
     m_client->SetPlayerPaused(0, 0);
+    Core().PerformPauseNotification();
     EXPECT_FALSE(Server().IsPaused(CClientExoApp::kPlayerPauseBit));
     EXPECT_FALSE(link.IsGamePaused());
     EXPECT_EQ(m_client->GetPlayerPauseReason(), 0);

@@ -218,6 +218,9 @@ public:
     std::int32_t IsMiniGame() const { return m_miniGame; }
     std::int32_t IsUnescapable() const { return m_unescapable; }
     void SetUnescapable(std::int32_t unescapable) { m_unescapable = unescapable; }
+    // Non-zero where the player's pause requests leave the game running.
+    std::int32_t GetNoPauseFlag() const { return m_noPause; }
+    void SetNoPauseFlag(std::int32_t flag) { m_noPause = flag; }
     // Non-zero where solo mode may not be switched.
     std::int32_t GetNoPartyFlag() const { return m_noParty; }
     void SetNoPartyFlag(std::int32_t flag) { m_noParty = flag; }
@@ -583,6 +586,7 @@ private:
     std::vector<float> m_roomTableAmbientScale;
     std::vector<PartSound> m_partSounds;
     std::int32_t m_unescapable = 0;
+    std::int32_t m_noPause = 0;
     std::int32_t m_noParty = 0;
     std::int32_t m_restrictMode = 0;
     std::uint32_t m_stealthXPMax = 0;

@@ -268,8 +268,10 @@ TEST_F(CQVGuiInGameQueriesTest, TheQuestionLeavesOnceTheTravellerDropsToNoHitPoi
 TEST_F(CQVGuiInGameQueriesTest, TheLostControllerNoticePausesUntilConfirmed)
 {
     for (const bool pausedBefore : {false, true}) {
-        Client().SetPlayerPaused(pausedBefore ? 1 : 0, 0);
+        m_server->ChangePauseBit(CClientExoApp::kPlayerPauseBit, pausedBefore);
         InGame().ShowControllerLossBox();
+        // The client's next frame carries the pause out.
+        Core().PerformPauseNotification();
         CQVGuiControllerLossBox& box = Director().GetControllerLossBox();
         ASSERT_EQ(Director().GetTopModalPanel(), &box) << pausedBefore;
         EXPECT_TRUE(InGame().IsControllerLossBoxUp());
@@ -278,13 +280,14 @@ TEST_F(CQVGuiInGameQueriesTest, TheLostControllerNoticePausesUntilConfirmed)
         EXPECT_TRUE(Paused()) << pausedBefore;
         // Escape on the notice confirms it.
         box.HandleInputEvent(GuiEvent::kCancel, true);
+        Core().PerformPauseNotification();
         EXPECT_FALSE(InGame().IsControllerLossBoxUp());
         EXPECT_EQ(Director().GetTopModalPanel(), nullptr);
         EXPECT_EQ(Paused(), pausedBefore) << "a pause the player made stays";
         Frame();
         EXPECT_EQ(Director().HasPanel(&box), 0);
     }
-    Client().SetPlayerPaused(0, 0);
+    m_server->ChangePauseBit(CClientExoApp::kPlayerPauseBit, false);
 }
 
 TEST_F(CQVGuiInGameQueriesTest, AGameControllerThatGoesPutsTheNoticeUpOncePerLoss)
@@ -304,10 +307,14 @@ TEST_F(CQVGuiInGameQueriesTest, AGameControllerThatGoesPutsTheNoticeUpOncePerLos
     Director().CheckControllerLoss();
     ASSERT_TRUE(InGame().IsControllerLossBoxUp());
     EXPECT_EQ(Director().GetTopModalPanel(), &box);
+    // The client's next frame carries the pause out.
+    Core().PerformPauseNotification();
     EXPECT_TRUE(Paused());
     // Confirmed, the loss is not asked about again until a controller has
     // come back and gone once more.
     box.HandleInputEvent(GuiEvent::kCancel, true);
+    Core().PerformPauseNotification();
+    EXPECT_FALSE(Paused());
     Frame();
     Director().CheckControllerLoss();
     EXPECT_FALSE(InGame().IsControllerLossBoxUp());
@@ -316,7 +323,10 @@ TEST_F(CQVGuiInGameQueriesTest, AGameControllerThatGoesPutsTheNoticeUpOncePerLos
     Zel::SetGameControllerType(Zel::kGameControllerNone);
     Director().CheckControllerLoss();
     EXPECT_TRUE(InGame().IsControllerLossBoxUp());
+    Core().PerformPauseNotification();
     box.HandleInputEvent(GuiEvent::kCancel, true);
+    Core().PerformPauseNotification();
+    EXPECT_FALSE(Paused());
     Frame();
     SetExoInput(nullptr);
 }
