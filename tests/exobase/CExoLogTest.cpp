@@ -71,7 +71,7 @@ TEST_F(CExoLogTest, BaseLibraryWarningsGoThroughTheSystemLog)
     EXPECT_TRUE(warning.ends_with(")\n")) << warning;
 }
 
-// A named log as its file: "<name>.txt" in the logs folder.
+// A named log as its file.
 class CExoLogReleaseTest : public testing::Test {
 protected:
     void TearDown() override
@@ -83,7 +83,9 @@ protected:
 
     static std::string FileName(const char* name)
     {
-        return std::string("{kApplicationSupportFolderType}\\Logs\\") + name + ".txt";
+        CExoText fileName;
+        fileName.Format(kNamedLogFileFormat, name);
+        return fileName.GetChars();
     }
 
     static std::string ReadLog(const char* name) { return Zel::Test::ReadLogFile(FileName(name).c_str()); }
@@ -116,6 +118,10 @@ TEST_F(CExoLogReleaseTest, ANamedLogOpensAndTakesLinesOnlyWhileReleaseLoggingIsO
     log.Flush();
     EXPECT_EQ(ReadLog("cxlog"), "PRINTSTRING: the tide turns\nno break");
     EXPECT_EQ(ReadLog("cxother"), "");
+    // The file the README names for the server's log.
+    char path[Zel::kMaxPathBuffer];
+    ASSERT_TRUE(Zel::TranslateWindowsPathChecked(FileName("qvserver").c_str(), path, sizeof path));
+    EXPECT_TRUE(std::string(path).ends_with("/logs/qvserver.txt")) << path;
 }
 
 TEST_F(CExoLogReleaseTest, OnlyAPlainNameOpensALogAndALogStopsAtItsBound)
