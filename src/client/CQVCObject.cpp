@@ -365,12 +365,6 @@ void CQVCObject::ClientSetAnimation(std::int32_t animation, float)
 }
 
 // Kept out of the inline move, which then stays a few instructions.
-void CQVCObject::MoveWithNewAnimation(Vector position, std::int32_t animation)
-{
-    SetCurrentAnimation(animation);
-    SetPosition(position);
-}
-
 void CQVCObject::SetCurrentAnimation(std::int32_t animation)
 {
     if (animation == m_currentAnimation) {

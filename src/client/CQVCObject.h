@@ -116,17 +116,16 @@ public:
     // one, which its model plays by the name the
     // "Animations" table gives it; a move places the model there at once, a
     // new facing turns it. The move is final and inline, so that the
-    // client's own code moving a client object calls nothing: most moves go
-    // on with the animation the object plays, read the object's first line
-    // and write the model's place alone.
+    // client's own code moving a client object calls nothing: it reads the
+    // object's first line and writes the model's place, and only a move
+    // bringing another animation goes on to the animation's change.
     void ClientSetAnimation(std::int32_t animation, float parameter) override;
     void ClientMove(Vector position, std::int32_t animation, float) final
     {
-        if (animation != m_currentAnimation) [[unlikely]] {
-            MoveWithNewAnimation(position, animation);
-            return;
-        }
         SetPosition(position);
+        if (animation != m_currentAnimation) [[unlikely]] {
+            SetCurrentAnimation(animation);
+        }
     }
     void ClientSetOrientation(const Vector& direction) override;
     std::int32_t GetCurrentAnimation() const { return m_currentAnimation; }
@@ -286,9 +285,6 @@ private:
     // fading, and leaves it once faded out.
     void ShowModel(bool shown);
     void ApplyPresenceAlpha(float alpha);
-    // A move that also changes the animation: out of line, so that the
-    // inline move stays a few instructions.
-    void MoveWithNewAnimation(Vector position, std::int32_t animation);
 
     // The traits of the animation the last change went to, with the load of
     // the table they came from (0: none): the next change starts from them.

@@ -32,6 +32,9 @@ namespace {
 
 using DataTools::SetCells;
 
+constexpr std::int32_t kStandAnimation = 10000;
+constexpr std::int32_t kWalkAnimation = 10004;
+
 constexpr const char* kModels[] = {"zt_body", "zt_box", "zt_gate", "fx_placeable01", "zt_amber", "zt_cobalt", "zt_marker"};
 
 class ClientWorldObjectsTest : public ServerCoreFixture {
@@ -158,6 +161,13 @@ TEST_F(ClientWorldObjectsTest, ACreatureKeepsItsPlaceThroughTurnsAndModelChanges
     creature.SetOrientation(Vector{0.0f, -1.0f, 0.0f});
     EXPECT_EQ(creature.GetModelPart(CQVCAnimBase::kPartModel)->GetPosition(), moved) << "a turn leaves the model";
     EXPECT_EQ(creature.GetPosition(), moved);
+    // A move bringing another animation places the model too, and the
+    // animation becomes the creature's.
+    const Vector walked{7.5f, -2.0f, 0.5f};
+    creature.ClientMove(walked, kWalkAnimation, 1.0f);
+    EXPECT_EQ(creature.GetCurrentAnimation(), kWalkAnimation);
+    EXPECT_EQ(creature.GetModelPart(CQVCAnimBase::kPartModel)->GetPosition(), walked);
+    creature.ClientMove(moved, kWalkAnimation, 1.0f);
 
     ASSERT_TRUE(creature.LoadModel(CExoText("zt_box"), CQVCAnimBase::kPartModel, CQVCCreature::kBodyModelKind));
     EXPECT_EQ(creature.GetModelPart(CQVCAnimBase::kPartModel)->GetPosition(), moved) << "the new model stands there";
@@ -166,8 +176,9 @@ TEST_F(ClientWorldObjectsTest, ACreatureKeepsItsPlaceThroughTurnsAndModelChanges
     EXPECT_EQ(creature.GetModelPart(CQVCAnimBase::kPartModel), nullptr);
     EXPECT_EQ(creature.GetPosition(), moved) << "the place outlives the model";
     const Vector later{1.0f, 1.0f, 0.0f};
-    creature.ClientMove(later, creature.GetCurrentAnimation(), 1.0f);
+    creature.ClientMove(later, kStandAnimation, 1.0f);
     EXPECT_EQ(creature.GetPosition(), later) << "a copy without a model moves too";
+    EXPECT_EQ(creature.GetCurrentAnimation(), kStandAnimation);
 }
 // "none" for what the copy was not given, bytes that do not print escaped.
 TEST_F(ClientWorldObjectsTest, AWarningAboutACopysModelNamesItsTagAndTemplate)

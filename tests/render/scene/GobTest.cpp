@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +93,26 @@ void Record(Gob*, const char* event, void* data)
 {
     auto* heard = static_cast<Heard*>(data);
     heard->events.emplace_back(event);
+}
+
+// The place is stored over the word after it, which must come through
+// bit for bit: the turn, a turn's negative zero and the last place kept.
+TEST(GobTest, SettingThePlaceLeavesTheTurnAsItWas)
+{
+    Gob gob("gobtest_place");
+    const Quaternion turns[] = {Quaternion::FromAxisAngle(Vector{0.0f, 0.0f, 1.0f}, 2.0f),
+                                Quaternion{-0.0f, 0.0f, 0.0f, 1.0f}};
+    for (const Quaternion& turn : turns) {
+        gob.SetOrientation(turn);
+        const Vector previous = gob.GetPreviousPosition();
+        gob.SetPosition(Vector{1.5f, -2.25f, 3.0f});
+        EXPECT_EQ(gob.GetPosition(), (Vector{1.5f, -2.25f, 3.0f}));
+        gob.SetPosition(-4.0f, 5.0f, -0.5f);
+        EXPECT_EQ(gob.GetPosition(), (Vector{-4.0f, 5.0f, -0.5f}));
+        const Quaternion kept = gob.GetOrientation();
+        EXPECT_EQ(std::memcmp(&kept, &turn, sizeof turn), 0) << "the turn's words, sign bits included";
+        EXPECT_EQ(gob.GetPreviousPosition(), previous);
+    }
 }
 
 TEST(GobTest, ReportsHearMatchingEventsNewestFirst)
