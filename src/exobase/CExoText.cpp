@@ -108,8 +108,9 @@ CExoText::CExoText(const char* source, int count)
     const auto size = static_cast<std::uint32_t>(count) + 1;
     Allocate(size);
     // strncpy stops at a terminator and zero-fills the rest of the count.
-    std::strncpy(m_buffer.get(), source, size - 1);
-    m_buffer[size - 1] = '\0';
+    char* const chars = Chars();
+    std::strncpy(chars, source, size - 1);
+    chars[size - 1] = '\0';
 }
 
 CExoText::CExoText(int value)
@@ -122,13 +123,6 @@ CExoText::CExoText(int value)
 CExoText::CExoText(const CExoText& source)
     : CExoText(source.GetChars())
 {
-}
-
-CExoText::CExoText(CExoText&& source) noexcept
-    : m_buffer(std::move(source.m_buffer))
-    , m_capacity(source.m_capacity)
-{
-    source.m_capacity = 0;
 }
 
 CExoText& CExoText::operator=(const CExoText& source)
@@ -145,10 +139,10 @@ CExoText& CExoText::operator=(CExoText&& source) noexcept
         return *this;
     }
     const auto length = static_cast<std::uint32_t>(source.Length());
-    if (length != 0 && length + 1 > m_capacity) {
-        m_buffer = std::move(source.m_buffer);
-        m_capacity = source.m_capacity;
-        source.m_capacity = 0;
+    // A source in its inner buffer fits this text's inner buffer, which
+    // costs no allocation either.
+    if (length != 0 && length + 1 > m_capacity && source.HasOwnBuffer()) {
+        TakeBuffer(source);
         return *this;
     }
     AssignChars(source.GetChars(), length);
@@ -165,8 +159,12 @@ CExoText& CExoText::operator=(const char* source)
 
 void CExoText::Allocate(std::uint32_t size)
 {
-    m_buffer.reset();
-    m_buffer.reset(new char[size]);
+    Release();
+    if (size <= kInlineSize) {
+        m_capacity = kInlineSize;
+        return;
+    }
+    m_heap = new char[size];
     m_capacity = size;
 }
 
@@ -174,7 +172,7 @@ CExoText CExoText::TerminatorOnly()
 {
     CExoText text;
     text.Allocate(1);
-    text.m_buffer[0] = '\0';
+    text.Chars()[0] = '\0';
     return text;
 }
 
@@ -222,18 +220,20 @@ bool CExoText::operator>=(const CExoText& other) const
 
 bool CExoText::EqualsNoCaseAscii(const CExoText& other) const
 {
-    if (!other.m_buffer) {
-        return !m_buffer;
+    if (other.m_capacity == 0) {
+        return m_capacity == 0;
     }
-    if (!m_buffer) {
+    if (m_capacity == 0) {
         return false;
     }
     const int length = Length();
     if (length != other.Length()) {
         return false;
     }
+    const char* const chars = Chars();
+    const char* const otherChars = other.Chars();
     for (int i = 0; i < length; ++i) {
-        if (AsciiLower(m_buffer[i]) != AsciiLower(other.m_buffer[i])) {
+        if (AsciiLower(chars[i]) != AsciiLower(otherChars[i])) {
             return false;
         }
     }
@@ -242,23 +242,23 @@ bool CExoText::EqualsNoCaseAscii(const CExoText& other) const
 
 bool CExoText::EqualsNoCase(const char* other) const
 {
-    if (!m_buffer || other == nullptr) {
-        return !m_buffer && other == nullptr;
+    if (m_capacity == 0 || other == nullptr) {
+        return m_capacity == 0 && other == nullptr;
     }
-    return _stricmp(m_buffer.get(), other) == 0;
+    return _stricmp(Chars(), other) == 0;
 }
 
 bool CExoText::PrefixEqualsNoCase(const CExoText& other, int count) const
 {
-    if (!m_buffer) {
+    if (m_capacity == 0) {
         return false;
     }
-    return _strnicmp(other.GetChars(), m_buffer.get(), count) == 0;
+    return _strnicmp(other.GetChars(), Chars(), count) == 0;
 }
 
 const char* CExoText::GetChars() const
 {
-    return m_buffer ? m_buffer.get() : "";
+    return m_capacity != 0 ? Chars() : "";
 }
 
 int CExoText::Length() const
@@ -268,7 +268,7 @@ int CExoText::Length() const
 
 bool CExoText::IsEmpty() const
 {
-    return !m_buffer || m_buffer[0] == '\0';
+    return m_capacity == 0 || Chars()[0] == '\0';
 }
 
 char CExoText::GetChar(int position) const
@@ -276,7 +276,7 @@ char CExoText::GetChar(int position) const
     if (position < 0 || position >= Length()) {
         return '\0';
     }
-    return m_buffer[position];
+    return Chars()[position];
 }
 
 int CExoText::ToInt() const
@@ -304,8 +304,9 @@ int CExoText::FindSubstring(const CExoText& other, int start) const
     if (IsEmpty() || other.IsEmpty() || start < 0 || start > Length()) {
         return -1;
     }
-    const char* found = std::strstr(m_buffer.get() + start, other.m_buffer.get());
-    return found != nullptr ? static_cast<int>(found - m_buffer.get()) : -1;
+    const char* const chars = Chars();
+    const char* found = std::strstr(chars + start, other.Chars());
+    return found != nullptr ? static_cast<int>(found - chars) : -1;
 }
 
 int CExoText::FindCharacter(char character, int start) const
@@ -314,8 +315,9 @@ int CExoText::FindCharacter(char character, int start) const
     if (character == '\0' || IsEmpty() || start < 0 || start > Length()) {
         return -1;
     }
-    const char* found = std::strchr(m_buffer.get() + start, character);
-    return found != nullptr ? static_cast<int>(found - m_buffer.get()) : -1;
+    const char* const chars = Chars();
+    const char* found = std::strchr(chars + start, character);
+    return found != nullptr ? static_cast<int>(found - chars) : -1;
 }
 
 CExoText CExoText::operator+(const CExoText& other) const
@@ -330,8 +332,8 @@ CExoText CExoText::operator+(const CExoText& other) const
     const auto otherLength = static_cast<std::uint32_t>(other.Length());
     CExoText joined;
     joined.Allocate(length + otherLength + 1);
-    std::memcpy(joined.m_buffer.get(), m_buffer.get(), length);
-    std::memcpy(joined.m_buffer.get() + length, other.m_buffer.get(), otherLength + 1);
+    std::memcpy(joined.Chars(), Chars(), length);
+    std::memcpy(joined.Chars() + length, other.Chars(), otherLength + 1);
     return joined;
 }
 
@@ -343,7 +345,7 @@ CExoText CExoText::Left(int count) const
     if (count == 0) {
         return TerminatorOnly();
     }
-    return CExoText(m_buffer.get(), std::min(count, Length()));
+    return CExoText(Chars(), std::min(count, Length()));
 }
 
 CExoText CExoText::Right(int count) const
@@ -356,7 +358,7 @@ CExoText CExoText::Right(int count) const
     }
     const int length = Length();
     const int taken = std::min(count, length);
-    return CExoText(m_buffer.get() + length - taken, taken);
+    return CExoText(Chars() + length - taken, taken);
 }
 
 CExoText CExoText::Mid(int start, int count) const
@@ -369,14 +371,15 @@ CExoText CExoText::Mid(int start, int count) const
     // by the count instead would let a caller's "everything from here" count
     // such as INT_MAX allocate and clear gigabytes.
     const int rest = length - start;
-    return CExoText(m_buffer.get() + start, count < 0 ? rest : std::min(count, rest));
+    return CExoText(GetChars() + start, count < 0 ? rest : std::min(count, rest));
 }
 
 CExoText CExoText::ToLower() const
 {
     CExoText lowered(*this);
-    for (std::uint32_t i = 0; lowered.m_buffer && lowered.m_buffer[i] != '\0'; ++i) {
-        lowered.m_buffer[i] = AsciiLower(lowered.m_buffer[i]);
+    char* const chars = lowered.m_capacity != 0 ? lowered.Chars() : nullptr;
+    for (std::uint32_t i = 0; chars != nullptr && chars[i] != '\0'; ++i) {
+        chars[i] = AsciiLower(chars[i]);
     }
     return lowered;
 }
@@ -384,8 +387,9 @@ CExoText CExoText::ToLower() const
 CExoText CExoText::ToUpper() const
 {
     CExoText raised(*this);
-    for (std::uint32_t i = 0; raised.m_buffer && raised.m_buffer[i] != '\0'; ++i) {
-        raised.m_buffer[i] = AsciiUpper(raised.m_buffer[i]);
+    char* const chars = raised.m_capacity != 0 ? raised.Chars() : nullptr;
+    for (std::uint32_t i = 0; chars != nullptr && chars[i] != '\0'; ++i) {
+        chars[i] = AsciiUpper(chars[i]);
     }
     return raised;
 }
@@ -423,8 +427,9 @@ void CExoText::Format(const char* format, ...)
     if (m_capacity < length + 1) {
         Allocate(length + 1);
     }
-    std::memcpy(m_buffer.get(), scratch.buffer.get(), length);
-    m_buffer[length] = '\0';
+    char* const chars = Chars();
+    std::memcpy(chars, scratch.buffer.get(), length);
+    chars[length] = '\0';
 }
 
 std::uint32_t CExoText::FormatScratchSize()
@@ -446,12 +451,13 @@ void CExoText::InsertAt(const CExoText& other, int position)
     const auto otherLength = static_cast<std::uint32_t>(other.Length());
     const std::uint32_t size = before + otherLength + after + 1;
     // Built apart from the old buffer, which other may be.
-    std::unique_ptr<char[]> joined(new char[size]);
-    std::memcpy(joined.get(), m_buffer.get(), before);
-    std::memcpy(joined.get() + before, other.m_buffer.get(), otherLength);
-    std::memcpy(joined.get() + before + otherLength, m_buffer.get() + before, after + 1);
-    m_buffer = std::move(joined);
-    m_capacity = size;
+    CExoText joined;
+    joined.Allocate(size);
+    char* const chars = joined.Chars();
+    std::memcpy(chars, Chars(), before);
+    std::memcpy(chars + before, other.Chars(), otherLength);
+    std::memcpy(chars + before + otherLength, Chars() + before, after + 1);
+    TakeBuffer(joined);
 }
 
 bool CExoText::StripInvalidCharacters(bool lowerCase, bool allowAddressMarks, bool allowPunctuation)
@@ -460,7 +466,7 @@ bool CExoText::StripInvalidCharacters(bool lowerCase, bool allowAddressMarks, bo
         return false;
     }
     const ByteSet allowed = AllowedBytes(lowerCase, allowAddressMarks, allowPunctuation);
-    char* const text = m_buffer.get();
+    char* const text = Chars();
     std::size_t length = std::strlen(text);
     bool removed = false;
     std::size_t position = 0;

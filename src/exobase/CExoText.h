@@ -2,11 +2,18 @@
 // with value semantics. Every layer passes names, paths, settings values,
 // messages and displayed text as CExoText.
 //
-// The capacity is the size of the buffer: length + 1 when freshly allocated,
+// A text of fewer than kInlineSize characters lives in a buffer inside the
+// object, so names, tags and labels cost no allocation; a longer one has a
+// buffer of its own. The capacity is the size of the buffer: kInlineSize for
+// the inner one; for a buffer of its own length + 1 when freshly allocated,
 // larger when assignment or Format reused a bigger buffer. The empty text has
-// no buffer; a few operations leave a one-byte buffer holding only the
-// terminator, which reads as empty everywhere except in the case-insensitive
+// no buffer; a few operations leave a buffer holding only the terminator,
+// which reads as empty everywhere except in the case-insensitive
 // comparisons.
+//
+// Moving a text takes a buffer of its own as it is (its characters stay
+// where they are); the characters of a text in the inner buffer move with
+// the object.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +26,12 @@ char AsciiLower(char c);
 
 class CExoText {
 public:
-    CExoText() = default;
+    // The size of the buffer inside the object, terminator included.
+    static constexpr std::uint32_t kInlineSize = 24;
+
+    // User-provided, so that a const object of a class holding a text may be
+    // default-initialised.
+    CExoText() noexcept {}
     CExoText(const char* source);
     // Copies at most count characters, stopping early at a terminator, into a
     // buffer of count + 1 bytes.
@@ -28,8 +40,8 @@ public:
     explicit CExoText(int value);
     CExoText(const CExoText& source);
     // Takes over the source's buffer exactly as it is; the source is left empty.
-    CExoText(CExoText&& source) noexcept;
-    ~CExoText() = default;
+    CExoText(CExoText&& source) noexcept { TakeBuffer(source); }
+    ~CExoText() { Release(); }
 
     CExoText& operator=(const CExoText& source);
     // Follows the copy rule (an empty source empties the text, a large enough
@@ -108,12 +120,32 @@ public:
     bool StripInvalidCharacters(bool lowerCase, bool allowAddressMarks, bool allowPunctuation);
 
 private:
-    // Replaces the buffer by a new one of size bytes (contents undefined).
+    bool HasOwnBuffer() const { return m_capacity > kInlineSize; }
+    // The buffer; only for a text that has one.
+    char* Chars() { return HasOwnBuffer() ? m_heap : m_inline; }
+    const char* Chars() const { return HasOwnBuffer() ? m_heap : m_inline; }
+    // Replaces the buffer by one of at least size bytes, the inner one when
+    // it is large enough (contents undefined).
     void Allocate(std::uint32_t size);
     void Release()
     {
-        m_buffer.reset();
+        if (HasOwnBuffer()) {
+            delete[] m_heap;
+        }
         m_capacity = 0;
+    }
+    // Frees this text's buffer and takes the source's as it is, leaving the
+    // source empty; the source is another text.
+    void TakeBuffer(CExoText& source) noexcept
+    {
+        Release();
+        if (source.HasOwnBuffer()) {
+            m_heap = source.m_heap;
+        } else if (source.m_capacity != 0) {
+            std::memcpy(m_inline, source.m_inline, kInlineSize);
+        }
+        m_capacity = source.m_capacity;
+        source.m_capacity = 0;
     }
     // The assignment rule shared by every operator= and Assign: keep the
     // buffer when the length characters fit, otherwise free it and allocate
@@ -126,21 +158,36 @@ private:
         }
         const std::uint32_t size = length + 1;
         if (size > m_capacity) {
+            if (size <= kInlineSize) {
+                // Only a text without a buffer has a capacity below the inner
+                // buffer's, and no source lies in it.
+                std::memcpy(m_inline, source, length);
+                m_inline[length] = '\0';
+                m_capacity = kInlineSize;
+                return;
+            }
             // The new buffer is filled before the old one goes, so a source
             // that points into this text stays readable.
-            std::unique_ptr<char[]> fresh(new char[size]);
-            std::memcpy(fresh.get(), source, length);
+            char* const fresh = new char[size];
+            std::memcpy(fresh, source, length);
             fresh[length] = '\0';
-            m_buffer = std::move(fresh);
+            Release();
+            m_heap = fresh;
             m_capacity = size;
             return;
         }
         // The source may be a tail of this very buffer.
-        std::memmove(m_buffer.get(), source, length);
-        m_buffer[length] = '\0';
+        char* const chars = Chars();
+        std::memmove(chars, source, length);
+        chars[length] = '\0';
     }
     static CExoText TerminatorOnly();
 
-    std::unique_ptr<char[]> m_buffer;
+    // Which member holds the characters follows from the capacity alone: none
+    // at 0, m_inline at kInlineSize, m_heap above it.
+    union {
+        char* m_heap = nullptr;
+        char m_inline[kInlineSize];
+    };
     std::uint32_t m_capacity = 0;
 };

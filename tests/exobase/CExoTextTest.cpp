@@ -29,6 +29,15 @@ CExoText CopyOf(const CExoText& source)
     return CExoText(source);
 }
 
+// The capacity of a buffer made for size bytes: the inner buffer when they
+// fit it, else exactly size.
+constexpr std::uint32_t Fresh(std::uint32_t size)
+{
+    return size <= CExoText::kInlineSize ? CExoText::kInlineSize : size;
+}
+
+constexpr std::uint32_t kInner = CExoText::kInlineSize;
+
 void ExpectText(const CExoText& text, const char* chars, std::uint32_t capacity)
 {
     EXPECT_STREQ(text.GetChars(), chars);
@@ -38,6 +47,11 @@ void ExpectText(const CExoText& text, const char* chars, std::uint32_t capacity)
 
 TEST(CExoTextTest, ConstructionAllocatesLengthPlusOneOrNothing)
 {
+    const std::string shortest(kInner - 1, 's');
+    const std::string longest(kInner, 'l');
+    const std::string longer(kInner + 1, 'm');
+    const std::string longerCutShort(kInner - 1, 'm');
+    const std::string longerCutLong(kInner, 'm');
     struct Case {
         const char* name;
         CExoText text;
@@ -48,15 +62,24 @@ TEST(CExoTextTest, ConstructionAllocatesLengthPlusOneOrNothing)
         {"default", CExoText(), "", 0},
         {"null pointer", CExoText(nullptr), "", 0},
         {"empty string", CExoText(""), "", 0},
-        {"string", CExoText("abc"), "abc", 4},
-        {"buffer cut at count", CExoText("abcdef", 3), "abc", 4},
-        {"buffer ends before count", CExoText("ab", 5), "ab", 6},
+        {"string", CExoText("abc"), "abc", kInner},
+        {"string filling the inner buffer", CExoText(shortest.c_str()), shortest.c_str(), kInner},
+        {"string one past the inner buffer", CExoText(longest.c_str()), longest.c_str(), kInner + 1},
+        {"string two past the inner buffer", CExoText(longer.c_str()), longer.c_str(), kInner + 2},
+        {"buffer cut at count", CExoText("abcdef", 3), "abc", kInner},
+        {"buffer ends before count", CExoText("ab", 5), "ab", kInner},
+        {"buffer ends before a long count", CExoText("ab", 40), "ab", 41},
+        {"count filling the inner buffer", CExoText(longer.c_str(), kInner - 1),
+         longerCutShort.c_str(), kInner},
+        {"count one past the inner buffer", CExoText(longer.c_str(), kInner), longerCutLong.c_str(),
+         kInner + 1},
         {"zero count", CExoText("abc", 0), "", 0},
         {"negative count", CExoText("abc", -1), "", 0},
-        {"integer", CExoText(-42), "-42", 4},
-        {"zero integer", CExoText(0), "0", 2},
-        {"lowest integer", CExoText(INT_MIN), "-2147483648", 12},
-        {"copy of text", CopyOf(CExoText("abc")), "abc", 4},
+        {"integer", CExoText(-42), "-42", kInner},
+        {"zero integer", CExoText(0), "0", kInner},
+        {"lowest integer", CExoText(INT_MIN), "-2147483648", kInner},
+        {"copy of text", CopyOf(CExoText("abc")), "abc", kInner},
+        {"copy of a long text", CopyOf(CExoText(longer.c_str())), longer.c_str(), kInner + 2},
         {"copy of terminator-only text", CopyOf(MakeText("")), "", 0},
     };
     for (const Case& c : cases) {
@@ -68,22 +91,41 @@ TEST(CExoTextTest, ConstructionAllocatesLengthPlusOneOrNothing)
 
 TEST(CExoTextTest, MoveConstructionTakesTheBuffer)
 {
-    CExoText source("abcdefghij");
+    // A buffer of its own goes over as it is, a reused larger one included.
+    const std::string longText(40, 'q');
+    CExoText source(longText.c_str());
     source = "abc";
     const char* const buffer = source.GetChars();
 
     const CExoText moved(std::move(source));
 
     EXPECT_EQ(moved.GetChars(), buffer);
-    ExpectText(moved, "abc", 11);
+    ExpectText(moved, "abc", 41);
     // The moved-from text is left empty, not in some unspecified state.
     ExpectText(source, "", 0);
+
+    // Characters in the inner buffer are copied with it.
+    CExoText shortSource("abc");
+    const CExoText shortMoved(std::move(shortSource));
+    ExpectText(shortMoved, "abc", kInner);
+    ExpectText(shortSource, "", 0);
+    shortSource = "again";
+    ExpectText(shortSource, "again", kInner);
+
+    // So is the terminator-only buffer, which stays apart from the empty text.
+    CExoText terminatorOnly = MakeText("");
+    const CExoText terminatorMoved(std::move(terminatorOnly));
+    ExpectText(terminatorMoved, "", kInner);
+    EXPECT_FALSE(terminatorMoved.EqualsNoCase(nullptr));
+    EXPECT_TRUE(terminatorOnly.EqualsNoCase(nullptr));
 }
 
 TEST(CExoTextTest, AssignmentKeepsALargeEnoughBuffer)
 {
-    const std::string nineteen(19, 'n');
-    const std::string thirty(30, 't');
+    const std::string nineteen(kInner + 19, 'n');
+    const std::string thirty(kInner + 30, 't');
+    const std::string shortest(kInner - 1, 's');
+    const std::string longest(kInner, 'l');
     struct Case {
         const char* name;
         std::string initial;
@@ -92,11 +134,16 @@ TEST(CExoTextTest, AssignmentKeepsALargeEnoughBuffer)
         std::uint32_t capacity;
     };
     const Case cases[] = {
-        {"into empty", "", "abc", "abc", 4},
-        {"shorter source keeps the buffer", nineteen, "abc", "abc", 20},
-        {"source that just fits", nineteen, nineteen.c_str(), nineteen.c_str(), 20},
-        {"longer source allocates exactly", nineteen, thirty.c_str(), thirty.c_str(), 31},
+        {"into empty", "", "abc", "abc", kInner},
+        {"filling the inner buffer", "", shortest.c_str(), shortest.c_str(), kInner},
+        {"one past the inner buffer", "", longest.c_str(), longest.c_str(), kInner + 1},
+        {"short over short", "abc", "defgh", "defgh", kInner},
+        {"inner buffer outgrown", "abc", longest.c_str(), longest.c_str(), kInner + 1},
+        {"shorter source keeps the buffer", nineteen, "abc", "abc", kInner + 20},
+        {"source that just fits", nineteen, nineteen.c_str(), nineteen.c_str(), kInner + 20},
+        {"longer source allocates exactly", nineteen, thirty.c_str(), thirty.c_str(), kInner + 31},
         {"empty source frees", "abc", "", "", 0},
+        {"empty source frees a buffer of its own", nineteen, "", "", 0},
         {"null source frees", "abc", nullptr, "", 0},
     };
     for (const Case& c : cases) {
@@ -119,22 +166,54 @@ TEST(CExoTextTest, AssignmentKeepsALargeEnoughBuffer)
 
 TEST(CExoTextTest, AssignmentEdgeCases)
 {
+    // Self-assignment and a tail of the text itself, in the inner buffer and
+    // in one of its own.
+    const std::string longText(kInner + 6, 'w');
+    for (const std::string& initial : {std::string("abcdef"), longText}) {
+        SCOPED_TRACE(initial.size());
+        const std::uint32_t capacity = Fresh(static_cast<std::uint32_t>(initial.size()) + 1);
+        CExoText text(initial.c_str());
+        const CExoText& sameText = text;
+        text = sameText;
+        ExpectText(text, initial.c_str(), capacity);
+        CExoText& sameMoved = text;
+        text = std::move(sameMoved);
+        ExpectText(text, initial.c_str(), capacity);
+
+        text = text.GetChars() + 2;
+        ExpectText(text, initial.substr(2).c_str(), capacity);
+    }
+
     CExoText text("abcdef");
-    const CExoText& sameText = text;
-    text = sameText;
-    ExpectText(text, "abcdef", 7);
-
-    text = text.GetChars() + 2;
-    ExpectText(text, "cdef", 7);
-
     text = MakeText("");
     ExpectText(text, "", 0);
 
-    CExoText reused(std::string(19, 'n').c_str());
-    CExoText source("abcdefghij");
+    // A moved source's buffer is taken only where a copy would allocate.
+    CExoText reused(std::string(kInner + 19, 'n').c_str());
+    CExoText source(std::string(kInner + 9, 'j').c_str());
     source = "abc";
     reused = std::move(source);
-    ExpectText(reused, "abc", 20);
+    ExpectText(reused, "abc", kInner + 20);
+    ExpectText(source, "", 0);
+
+    CExoText empty;
+    CExoText longSource(longText.c_str());
+    const char* const buffer = longSource.GetChars();
+    empty = std::move(longSource);
+    EXPECT_EQ(empty.GetChars(), buffer);
+    ExpectText(empty, longText.c_str(), kInner + 7);
+
+    CExoText shortInto(longText.c_str());
+    CExoText shortSource("xyz");
+    shortInto = std::move(shortSource);
+    ExpectText(shortInto, "xyz", kInner + 7);
+    ExpectText(shortSource, "", 0);
+
+    CExoText intoEmpty;
+    CExoText shortAgain("xyz");
+    intoEmpty = std::move(shortAgain);
+    ExpectText(intoEmpty, "xyz", kInner);
+    ExpectText(shortAgain, "", 0);
 }
 
 TEST(CExoTextTest, ComparisonsTreatEveryEmptyFormAlike)
@@ -348,28 +427,33 @@ TEST(CExoTextTest, NewTextsLeaveTheReceiverAlone)
         std::uint32_t capacity;
     };
     const Case cases[] = {
-        {"Left 2", "abc", [](const CExoText& t) { return t.Left(2); }, "ab", 3},
-        {"Left past the end", "abc", [](const CExoText& t) { return t.Left(5); }, "abc", 4},
-        {"Left 0", "abc", [](const CExoText& t) { return t.Left(0); }, "", 1},
+        {"Left 2", "abc", [](const CExoText& t) { return t.Left(2); }, "ab", kInner},
+        {"Left past the end", "abc", [](const CExoText& t) { return t.Left(5); }, "abc", kInner},
+        {"Left 0", "abc", [](const CExoText& t) { return t.Left(0); }, "", kInner},
         {"Left negative", "abc", [](const CExoText& t) { return t.Left(-1); }, "", 0},
         {"Left of empty", nullptr, [](const CExoText& t) { return t.Left(0); }, "", 0},
-        {"Right 2", "abc", [](const CExoText& t) { return t.Right(2); }, "bc", 3},
-        {"Right past the end", "abc", [](const CExoText& t) { return t.Right(9); }, "abc", 4},
-        {"Right 0", "abc", [](const CExoText& t) { return t.Right(0); }, "", 1},
+        {"Right 2", "abc", [](const CExoText& t) { return t.Right(2); }, "bc", kInner},
+        {"Right past the end", "abc", [](const CExoText& t) { return t.Right(9); }, "abc", kInner},
+        {"Right 0", "abc", [](const CExoText& t) { return t.Right(0); }, "", kInner},
         {"Right negative", "abc", [](const CExoText& t) { return t.Right(-1); }, "", 0},
-        {"Mid to the end", "abcd", [](const CExoText& t) { return t.Mid(1, -1); }, "bcd", 4},
-        {"Mid inside", "abcd", [](const CExoText& t) { return t.Mid(1, 2); }, "bc", 3},
-        {"Mid past the end takes the rest", "abcd", [](const CExoText& t) { return t.Mid(2, 5); }, "cd", 3},
-        {"Mid with the largest count", "abcd", [](const CExoText& t) { return t.Mid(1, INT_MAX); }, "bcd", 4},
+        {"Mid to the end", "abcd", [](const CExoText& t) { return t.Mid(1, -1); }, "bcd", kInner},
+        {"Mid inside", "abcd", [](const CExoText& t) { return t.Mid(1, 2); }, "bc", kInner},
+        {"Mid past the end takes the rest", "abcd", [](const CExoText& t) { return t.Mid(2, 5); }, "cd", kInner},
+        {"Mid with the largest count", "abcd", [](const CExoText& t) { return t.Mid(1, INT_MAX); }, "bcd", kInner},
         {"Mid at the length", "abcd", [](const CExoText& t) { return t.Mid(4, 1); }, "", 0},
         {"Mid of nothing", "abcd", [](const CExoText& t) { return t.Mid(0, 0); }, "", 0},
         {"Mid negative start", "abcd", [](const CExoText& t) { return t.Mid(-1, 2); }, "", 0},
-        {"join", "ab", [](const CExoText& t) { return t + CExoText("cd"); }, "abcd", 5},
-        {"join empty other", "ab", [](const CExoText& t) { return t + CExoText(); }, "ab", 3},
-        {"join onto empty", nullptr, [](const CExoText& t) { return t + CExoText("cd"); }, "cd", 3},
+        {"join", "ab", [](const CExoText& t) { return t + CExoText("cd"); }, "abcd", kInner},
+        {"join empty other", "ab", [](const CExoText& t) { return t + CExoText(); }, "ab", kInner},
+        {"join onto empty", nullptr, [](const CExoText& t) { return t + CExoText("cd"); }, "cd", kInner},
         {"join two empty", "", [](const CExoText& t) { return t + CExoText(); }, "", 0},
-        {"lower", "AbC\xC9[1", [](const CExoText& t) { return t.ToLower(); }, "abc\xC9[1", 7},
-        {"upper", "aBc\xE9{1", [](const CExoText& t) { return t.ToUpper(); }, "ABC\xE9{1", 7},
+        {"join filling the inner buffer", "abcdefghijk",
+         [](const CExoText& t) { return t + CExoText("lmnopqrstuvw"); }, "abcdefghijklmnopqrstuvw", kInner},
+        {"join one past the inner buffer", "abcdefghijk",
+         [](const CExoText& t) { return t + CExoText("lmnopqrstuvwx"); }, "abcdefghijklmnopqrstuvwx",
+         kInner + 1},
+        {"lower", "AbC\xC9[1", [](const CExoText& t) { return t.ToLower(); }, "abc\xC9[1", kInner},
+        {"upper", "aBc\xE9{1", [](const CExoText& t) { return t.ToUpper(); }, "ABC\xE9{1", kInner},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,13 +479,16 @@ TEST(CExoTextTest, InsertAt)
         std::uint32_t capacity;
     };
     const Case cases[] = {
-        {"abc", "X", 0, "Xabc", 5},
-        {"abc", "XY", 1, "aXYbc", 6},
-        {"abc", "X", 2, "abXc", 5},
-        {"abc", "X", 3, "abc", 4},
-        {"abc", "X", -1, "abc", 4},
-        {"abc", nullptr, 1, "abc", 4},
+        {"abc", "X", 0, "Xabc", kInner},
+        {"abc", "XY", 1, "aXYbc", kInner},
+        {"abc", "X", 2, "abXc", kInner},
+        {"abc", "X", 3, "abc", kInner},
+        {"abc", "X", -1, "abc", kInner},
+        {"abc", nullptr, 1, "abc", kInner},
         {nullptr, "X", 0, "", 0},
+        {"abcdefghijklmnopqrstu", "XY", 1, "aXYbcdefghijklmnopqrstu", kInner},
+        {"abcdefghijklmnopqrstu", "XYZ", 1, "aXYZbcdefghijklmnopqrstu", kInner + 1},
+        {"abcdefghijklmnopqrstuvwxyz", "X", 1, "aXbcdefghijklmnopqrstuvwxyz", kInner + 4},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text ? c.text : "(none)") + " + " + (c.other ? c.other : "(none)") +
@@ -413,25 +500,33 @@ TEST(CExoTextTest, InsertAt)
 
     CExoText self("abc");
     self.InsertAt(self, 1);
-    ExpectText(self, "aabcbc", 7);
+    ExpectText(self, "aabcbc", kInner);
 }
 
 TEST(CExoTextTest, FormatReusesTheTextsBuffer)
 {
     CExoText text;
     text.Format("%s-%i", "ab", 7);
-    ExpectText(text, "ab-7", 5);
+    ExpectText(text, "ab-7", kInner);
 
     text.Format("%s", "");
-    ExpectText(text, "", 5);
+    ExpectText(text, "", kInner);
 
     CExoText fresh;
     fresh.Format("%s", "");
-    ExpectText(fresh, "", 1);
+    ExpectText(fresh, "", kInner);
     EXPECT_TRUE(fresh.IsEmpty());
 
     text.Format("%08.3f", 3.14159);
-    ExpectText(text, "0003.142", 9);
+    ExpectText(text, "0003.142", kInner);
+
+    // Growing out of the inner buffer allocates exactly; a later shorter
+    // text keeps that buffer.
+    const std::string longText(kInner, 'f');
+    text.Format("%s", longText.c_str());
+    ExpectText(text, longText.c_str(), kInner + 1);
+    text.Format("%d", 12);
+    ExpectText(text, "12", kInner + 1);
 }
 
 TEST(CExoTextTest, FormatErrorLeavesTheTextUnchanged)
@@ -439,7 +534,7 @@ TEST(CExoTextTest, FormatErrorLeavesTheTextUnchanged)
     // A wide character the C locale cannot encode makes the formatter fail.
     CExoText text("keep");
     text.Format("%ls", L"\x4E2D");
-    ExpectText(text, "keep", 5);
+    ExpectText(text, "keep", kInner);
 }
 
 TEST(CExoTextTest, FormatScratchGrowsInStepsAndNeverShrinks)
@@ -466,7 +561,7 @@ TEST(CExoTextTest, FormatScratchGrowsInStepsAndNeverShrinks)
             CExoText text;
             text.Format("%s", expected.c_str());
             EXPECT_EQ(text.GetChars(), expected);
-            EXPECT_EQ(text.Capacity(), step.length + 1);
+            EXPECT_EQ(text.Capacity(), Fresh(static_cast<std::uint32_t>(step.length) + 1));
             EXPECT_EQ(CExoText::FormatScratchSize(), step.scratchSize);
         }
     });
