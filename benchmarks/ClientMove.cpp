@@ -2,8 +2,10 @@
 // CQVCObject::ClientMove on every creature, called on the client object as
 // the client's object updates find it, beside the least a move costs,
 // setting each creature's model gob to the position directly. The moves
-// should take at most twice as long. Runs on SDL's offscreen driver; a
-// machine without an OpenGL ES 2.0 context fails the run.
+// should take at most twice as long. Both run nine times, their runs
+// shuffled together, and are judged by their medians. Runs on SDL's
+// offscreen driver; a machine without an OpenGL ES 2.0 context fails the
+// run.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -22,6 +24,7 @@ namespace {
 
 constexpr int kCreatures = 1000;
 constexpr int kWalkAnimation = 10004;
+constexpr int kRepetitions = 9;
 
 // The cube model and 1,000 creatures wearing it, each at its own place.
 class Crowd {
@@ -79,7 +82,7 @@ void BM_ClientMove(benchmark::State& state)
     }
     state.counters["creatures"] = kCreatures;
 }
-BENCHMARK(BM_ClientMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ClientMove)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 void BM_SetGobPositions(benchmark::State& state)
 {
@@ -101,10 +104,11 @@ void BM_SetGobPositions(benchmark::State& state)
     }
     state.counters["creatures"] = kCreatures;
 }
-BENCHMARK(BM_SetGobPositions)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SetGobPositions)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 
 } // namespace
 
+[[maybe_unused]] const bool kInterleaved = Bench::InterleaveRepetitions();
 [[maybe_unused]] const bool kGoals = Bench::AddGoals({
     {"ClientMove to 1,000 client creatures within 2x of setting their gob positions directly",
      Bench::TimeWithin("BM_SetGobPositions", "BM_ClientMove", 2.0)},
