@@ -730,10 +730,42 @@ public:
     std::unique_ptr<CExoSoundStream> titleMusic;
     std::unique_ptr<CExoSoundStream> loadMusic;
     // ---- end of start-up and shutdown ----
+
+    // ---- Movies and the load screen in the frame (CClientAppCore_Presentation.cpp) ----
+    // The load screen goes: the input it locked and the pause icon it hid
+    // come back; with fade in the screen fades in from black at once, else
+    // with pump one loading frame shows the game. The devices are acquired
+    // again and the load music stops and goes.
+    void HideLoadScreen(CClientExoApp& client, std::int32_t fadeIn, std::int32_t pump);
+    // Plays the movie list the player has started to its end, with the
+    // input acquired; every kMovieWaitPumpPasses passes the window's
+    // messages are pumped. A quit asked for meanwhile stops the rest of
+    // the list. With thaw, the module is handed to the player again next
+    // frame, and what a list started for a load held back (the busy
+    // count, the sound, the world's and the server's clocks) is let go.
+    void WaitForMovieEnd(CClientExoApp& client, std::int32_t thaw);
+    static constexpr std::int32_t kMovieWaitPumpPasses = 501;
+    // Plays the list the movie player was started on, if any, waiting for
+    // its end with the input locked for it.
+    void PlayPendingMovies(CClientExoApp& client);
+    // Starts the queued movies before a module load, without waiting: the
+    // world's and the server's clocks stop, the in-game interface is busy
+    // and the other sounds are held (the movie-wait flag) until the new
+    // module's first frame has played them. The queue is taken; 0 when
+    // nothing was started.
+    std::int32_t PlayQueuedMoviesForLoad(CClientExoApp& client, CExoArray<CExoText> movies);
+    std::int32_t movieWait = 0;
+    // ---- end of movies and the load screen ----
 private:
     // The frame's own steps (CClientAppCore_Frame.cpp).
     void StartModule(CClientExoApp& client);
     void SetObjectTimeFrom(ObjectId id, const CQVWorldClock& timer);
+    // The area's scene stops posing its models while time stands (but the
+    // models that keep animating), and goes on again.
+    void SetSceneTimeStopped(bool stopped);
+    // The object's model keeps animating while the scene's time stands, or
+    // goes with the scene again.
+    void SetModelKeepsAnimating(ObjectId id, bool keep);
     void UpdatePartyLeader(CClientExoApp& client);
     void SteerCamera(CClientExoApp& client);
     void DrawWorld();

@@ -18,10 +18,12 @@
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCObject.h"
 #include "client/CQVCObjectUpdateList.h"
 #include "client/CQVCameraOnAStick.h"
 #include "exobase/CExoDiskFile.h"
 #include "exobase/CExoLog.h"
+#include "exobase/CExoMoviePlayer.h"
 #include "exobase/FileUtilities.h"
 #include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
@@ -30,6 +32,7 @@
 #include "platform/StrConv.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/scene/Camera.h"
+#include "render/scene/Gob.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneHitTest.h"
 #include "render/textures/Screenshots.h"
@@ -60,6 +63,8 @@ constexpr std::uint32_t kModuleLoadLock = 1;
 // Input modes: play, and a mini-game's.
 constexpr std::int32_t kModeGame = 0;
 constexpr std::int32_t kModeMiniGame = 1;
+// An object's main model part.
+constexpr std::uint8_t kMainModelPart = 255;
 // In this camera mode the area's sound room follows the camera, else the
 // party leader.
 constexpr std::int32_t kSoundPointCameraMode = 7;
@@ -293,8 +298,29 @@ void CClientAppCore::StartModule(CClientExoApp& client)
         director->SetMode(kGameInterfaceState);
     }
     loadPending = false;
-    client.HideLoadScreen(1, 1);
+    // The movies a module change started play to their end over the new
+    // module, which waits behind them; movies queued and never started
+    // are dropped.
+    const CClientHostLink* const host = GetClientHostLink();
+    const bool moviePlaying = moviePlayer != nullptr && moviePlayer->IsPlaying() != 0;
+    if (moviePlaying || host == nullptr || host->IsAppActive()) {
+        HideLoadScreen(client, 1, 1);
+    }
+    if (moviePlaying) {
+        WaitForMovieEnd(client, 1);
+    } else {
+        client.TakeQueuedMovies();
+        if (moviePlayer != nullptr) {
+            moviePlayer->FlushQueue();
+        }
+    }
     client.UnlockInput(kModuleLoadLock);
+    // In the background the hand-over waits for the window to come back:
+    // the module's time would otherwise stay stopped from its load.
+    if (host != nullptr && !host->IsAppActive()) {
+        return;
+    }
+    HideLoadScreen(client, 1, 1);
     // Every timer starts the module from the world timer's time, so that
     // none catches up on the load.
     for (CQVWorldClock* const timer : {&partialFreezeTimer, &frameTimer, &spareTimer}) {
@@ -361,6 +387,7 @@ void CClientAppCore::SetTimeFreeze(std::uint8_t bit, bool on, std::vector<Object
             partialFreezeTimer.Advance();
             partialFreezeTimer.Advance();
         }
+        SetSceneTimeStopped(true);
     } else if (bit == kFreezeBit1) {
         timeFreezeMode &= static_cast<std::uint8_t>(~kFreezeBit1);
         partialFreezeTimer.Freeze();
@@ -375,6 +402,7 @@ void CClientAppCore::SetTimeFreeze(std::uint8_t bit, bool on, std::vector<Object
         for (CQVWorldClock* const timer : {&worldTimer, &partialFreezeTimer, &frameTimer, &spareTimer}) {
             timer->Thaw();
         }
+        SetSceneTimeStopped(false);
     } else {
         timeFreezeMode &= static_cast<std::uint8_t>(~bit);
         frameTimer.Freeze();
@@ -387,6 +415,7 @@ void CClientAppCore::SetTimeFreeze(std::uint8_t bit, bool on, std::vector<Object
         if (timeFreezeMode != kFreezeBit1) {
             worldTimer.Advance();
             worldTimer.Thaw();
+            SetSceneTimeStopped(false);
         }
         for (CQVWorldClock* const timer : {&partialFreezeTimer, &frameTimer, &spareTimer}) {
             timer->Thaw();
@@ -394,6 +423,7 @@ void CClientAppCore::SetTimeFreeze(std::uint8_t bit, bool on, std::vector<Object
     }
     ReleaseTimeFreezeExemptions();
     for (const ObjectId id : exempt) {
+        SetModelKeepsAnimating(id, true);
         timeFreezeExempt.push_back(id);
         SetObjectTimeFrom(id, *GetTimerForObject(id));
     }
@@ -401,11 +431,44 @@ void CClientAppCore::SetTimeFreeze(std::uint8_t bit, bool on, std::vector<Object
 
 void CClientAppCore::ReleaseTimeFreezeExemptions()
 {
-    // The objects that ran on their own timer take the world's time again.
+    // The objects that ran on their own timer take the world's time again,
+    // and their models go with the world's again.
     for (const ObjectId id : timeFreezeExempt) {
         SetObjectTimeFrom(id, worldTimer);
+        SetModelKeepsAnimating(id, false);
     }
     timeFreezeExempt.clear();
+}
+
+void CClientAppCore::SetSceneTimeStopped(bool stopped)
+{
+    CQVCArea* const area = loadedModule != nullptr ? loadedModule->GetArea() : nullptr;
+    Scene* const scene = area != nullptr ? area->GetScene() : nullptr;
+    if (scene == nullptr) {
+        return;
+    }
+    // While time stands the scene poses only the models that keep
+    // animating: those of the exempt objects.
+    if (stopped) {
+        scene->DisableMotion();
+    } else {
+        scene->EnableMotion();
+    }
+}
+
+void CClientAppCore::SetModelKeepsAnimating(ObjectId id, bool keep)
+{
+    CGameObject* const object = GetGameObject(id);
+    const CQVCObject* const clientObject = object != nullptr ? object->AsClientObject() : nullptr;
+    Gob* const model = clientObject != nullptr ? clientObject->GetModelPart(kMainModelPart) : nullptr;
+    if (model == nullptr) {
+        return;
+    }
+    if (keep) {
+        model->SetKeepAnimating();
+    } else {
+        model->ClearKeepAnimating();
+    }
 }
 
 void CClientAppCore::SetObjectTimeFrom(ObjectId id, const CQVWorldClock& timer)
@@ -505,20 +568,33 @@ void CClientAppCore::UpdateEndingSlowdown()
             inGameGuiDirector->StopFade();
         }
         mainMenuReturn = MainMenuReturn{1, 1, 0.0f};
+        if (guiDirector != nullptr) {
+            guiDirector->HideClosingPanel();
+        }
     }
 }
 
 void CClientAppCore::UpdateMainMenuReturn(CClientExoApp& client)
 {
-    if (mainMenuReturn.pending == 0) {
+    if (mainMenuReturn.pending == 0 ||
+        (inGameGuiDirector != nullptr && inGameGuiDirector->IsGamepadRefreshPending())) {
         return;
     }
+    // The closing panel asked for comes first; the delay runs from the
+    // frame after it is up.
     if (mainMenuReturn.delay > 0.0f) {
-        mainMenuReturn.delay -= frameDelta;
+        if (mainMenuReturn.showClosing != 0 && guiDirector != nullptr && !guiDirector->IsClosingPanelShown()) {
+            guiDirector->ShowClosingPanel();
+        } else {
+            mainMenuReturn.delay -= frameDelta;
+        }
         return;
     }
     if (endingSlowdown.active != 0) {
         return;
+    }
+    if (guiDirector != nullptr) {
+        guiDirector->CloseInGameMenu(0);
     }
     if (CServerExoApp* const server = GetServerExoApp()) {
         server->EndGame();
@@ -530,6 +606,9 @@ void CClientAppCore::UpdateMainMenuReturn(CClientExoApp& client)
     // no longer draws behind the menu and the menu stays up; the in-game
     // interface lets go of it.
     UnloadModule(client);
+    if (guiDirector != nullptr) {
+        guiDirector->HideClosingPanel();
+    }
     mainMenuReturn = MainMenuReturn{0, 1, 0.0f};
     RestoreMainMenu(client);
     if (inGameGuiDirector != nullptr) {

@@ -207,7 +207,7 @@ bool CClientExoApp::LoadSavedGame(std::int32_t number, const CExoText& saveName,
     return SendLoadGameRequest(static_cast<std::uint32_t>(number), saveName, moduleName) != 0;
 }
 
-void CClientExoApp::PlayQueuedMovies()
+CExoArray<CExoText> CClientExoApp::TakeQueuedMovies()
 {
     // The queue is taken first: a movie that queues another starts a new
     // list.
@@ -216,9 +216,16 @@ void CClientExoApp::PlayQueuedMovies()
         names.Add(name);
     }
     m_queuedMovies.clear();
+    return names;
+}
+
+void CClientExoApp::PlayQueuedMovies()
+{
+    const CExoArray<CExoText> names = TakeQueuedMovies();
     CExoMoviePlayer* const player = m_core->GetMoviePlayer();
-    if (player != nullptr && names.GetCount() > 0) {
-        player->PlayMovies(names, 0, nullptr);
+    if (player != nullptr && names.GetCount() > 0 && player->IsPlaying() == 0) {
+        player->StartMovies(names, 0, nullptr);
+        m_core->PlayPendingMovies(*this);
     }
 }
 
@@ -573,7 +580,8 @@ void CClientExoApp::PrepareModuleChange(const CExoText& module)
         (director->IsConversationPending() || director->GetConversationOwner() != kInvalidObjectId)) {
         director->EndConversation();
     }
-    PlayQueuedMovies();
+    // They play once the new module has loaded behind them.
+    m_core->PlayQueuedMoviesForLoad(*this, TakeQueuedMovies());
 }
 
 void CClientExoApp::GiveControlBack(bool consultBlocking)

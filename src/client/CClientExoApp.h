@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "exobase/CExoArray.h"
 #include "exobase/CExoText.h"
 #include "game/CGameObject.h"
 #include "net/CBaseExoApp.h"
@@ -141,6 +142,10 @@ public:
     bool IsMoviePlaying() const;
     // Plays the queued movies one after another and empties the queue.
     void PlayQueuedMovies();
+    // The movies queued so far, taken off the queue.
+    CExoArray<CExoText> TakeQueuedMovies();
+    // Plays the list the movie player was started on (CClientAppCore).
+    void PlayPendingMovies();
     // Appends the movie to the queue the next movie break plays; empty names
     // are passed over.
     void QueueMovie(const CExoText& name);

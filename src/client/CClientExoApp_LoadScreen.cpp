@@ -9,7 +9,6 @@
 #include "resources/C2DA.h"
 #include "resources/CResName.h"
 #include "server/app/CServerExoApp.h"
-#include "server/app/CServerHostLink.h"
 #include "server/rules/LoadScreenTable.h"
 
 namespace {
@@ -25,8 +24,6 @@ constexpr std::uint32_t kLoadScreenLock = 2;
 constexpr std::int32_t kHintTurnsBelow = 80;
 constexpr std::uint32_t kHintTurnMs = 10000;
 constexpr std::int32_t kBarFull = 100;
-// The frame that shows the screen gone counts as a thirtieth of a second.
-constexpr float kPumpFrameSeconds = 1.0f / 30.0f;
 
 std::uint32_t NowMs()
 {
@@ -91,25 +88,6 @@ void CClientExoApp::ShowLoadScreen(std::int32_t, std::int32_t, std::int32_t savi
         screen.hintClock = NowMs();
     }
     LockInput(kLoadScreenLock);
-}
-
-void CClientExoApp::HideLoadScreen(std::int32_t, std::int32_t pump)
-{
-    UnlockInput(kLoadScreenLock);
-    ClientLoadScreen& screen = m_core->loadScreen;
-    if (!screen.shown) {
-        return;
-    }
-    screen.shown = false;
-    screen.barPosition = 0;
-    screen.hint = 0;
-    screen.hintElapsed = 0;
-    // With pump, one loading frame shows the game again at once.
-    if (pump != 0) {
-        if (CServerHostLink* const host = GetServerHostLink()) {
-            host->PumpLoadingFrame(kPumpFrameSeconds);
-        }
-    }
 }
 
 void CClientExoApp::SetLoadBarPosition(std::int32_t position, std::int32_t turnHints)

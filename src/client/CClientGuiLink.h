@@ -52,6 +52,14 @@ public:
     // The notice that the player's game ended in death; its OK returns to
     // the main menu.
     virtual void ShowGameOver() = 0;
+    // The in-game director's screens, which the GUI director shows: the
+    // in-game menu closed (0 while a modal panel holds it open) and the
+    // closing panel the return to the main menu shows while its delay runs
+    // (modal; taken off the modal stack and out of the director again).
+    virtual std::int32_t CloseInGameMenu(std::int32_t keepPauseOff) = 0;
+    virtual void ShowClosingPanel() = 0;
+    virtual bool IsClosingPanelShown() const = 0;
+    virtual void HideClosingPanel() = 0;
 
     // The title screen's main menu (CQVGuiMainMenu), made for this director;
     // the caller keeps and deletes it. The panels the client keeps go on

@@ -18,6 +18,9 @@ public:
     virtual void ReleaseClientSlot(std::int32_t index) = 0;
     // The host's start time in milliseconds.
     virtual std::uint32_t GetStartTicks() const = 0;
+    // Whether the program's window is the one the user works in; a client
+    // without a program around it counts as in front.
+    virtual bool IsAppActive() const { return true; }
 };
 
 CClientHostLink* GetClientHostLink();

@@ -117,6 +117,11 @@ void CExoInput::SetAcquired(bool active)
     m_internal->SetAcquired(active);
 }
 
+bool CExoInput::AreDevicesAcquired() const
+{
+    return m_internal->AreDevicesAcquired();
+}
+
 void CExoInput::BeginTextEntry()
 {
     m_internal->BeginTextEntry();

@@ -83,8 +83,10 @@ public:
     void Acquire();
     void Unacquire();
     bool IsAcquired() const;
-    // Acquires or releases every platform device.
+    // Acquires or releases every platform device; whether they are
+    // acquired (false without devices).
     void SetAcquired(bool active);
+    bool AreDevicesAcquired() const;
     // Text typed into the GUI's edit box: the keyboard leaves the collection
     // (as Acquire takes it), so that its characters reach the window and the
     // director's active edit box rather than the key bindings. The end gives

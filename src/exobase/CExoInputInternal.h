@@ -51,6 +51,7 @@ public:
     void Acquire();
     void Unacquire();
     bool IsAcquired() const { return m_keyboardTaken; }
+    bool AreDevicesAcquired() const { return m_devices != nullptr && m_devices->IsActive(); }
     void SetAcquired(bool active);
     void BeginTextEntry();
     void EndTextEntry();

@@ -17,6 +17,17 @@ void CExoMoviePlayer::PlayMovies(const CExoArray<CExoText>& names, std::int32_t 
     m_internal->PlayMovies(names, value, flags);
 }
 
+void CExoMoviePlayer::StartMovies(const CExoArray<CExoText>& names, std::int32_t value,
+                                  const CExoArray<std::int32_t>* flags)
+{
+    m_internal->StartMovies(names, value, flags);
+}
+
+void CExoMoviePlayer::PlayNext()
+{
+    m_internal->PlayNext();
+}
+
 void CExoMoviePlayer::RequestStop(std::int32_t abortRest, std::int32_t force)
 {
     m_internal->RequestStop(abortRest, force);

@@ -21,6 +21,11 @@ public:
 
     std::int32_t Initialize();
     void PlayMovies(const CExoArray<CExoText>& names, std::int32_t value, const CExoArray<std::int32_t>* flags);
+    // The player starts on the list without playing any of it: it plays
+    // (IsPlaying) from then on, and each PlayNext plays its next movie
+    // until the list is done. PlayMovies is the two at once.
+    void StartMovies(const CExoArray<CExoText>& names, std::int32_t value, const CExoArray<std::int32_t>* flags);
+    void PlayNext();
     // Marks the current movie skipped when forced, or when a list plays and
     // the movie is skippable; keeps abortRest for the end of that movie.
     void RequestStop(std::int32_t abortRest, std::int32_t force);

@@ -25,6 +25,14 @@ std::int32_t CExoMoviePlayerInternal::Initialize()
 void CExoMoviePlayerInternal::PlayMovies(const CExoArray<CExoText>& list, std::int32_t value,
                                          const CExoArray<std::int32_t>* flags)
 {
+    StartMovies(list, value, flags);
+    while (playing != 0)
+        PlayNext();
+}
+
+void CExoMoviePlayerInternal::StartMovies(const CExoArray<CExoText>& list, std::int32_t value,
+                                          const CExoArray<std::int32_t>* flags)
+{
     names = list;
     storedValue = value;
     skipFlags.RemoveAll();
@@ -33,24 +41,49 @@ void CExoMoviePlayerInternal::PlayMovies(const CExoArray<CExoText>& list, std::i
             skipFlags.Add((*flags)[index]);
     }
     playing = 1;
+    position = 0;
+    skipped = 0;
     if (CExoMovieHost* host = GetMovieHost())
         host->StopAreaAmbientSound();
+    SkipToNextMovie();
+}
 
-    for (int index = 0; index < names.GetCount(); ++index) {
-        if (names[index].IsEmpty())
-            continue;
-        currentSkippable = index < skipFlags.GetCount() ? skipFlags[index] : 1;
-        skipped = PlayOne(names[index]);
-        if (currentSkippable && skipped && abortRest)
-            break;
-        if (!(currentSkippable && !skipped))
-            skipped = 0;
+void CExoMoviePlayerInternal::PlayNext()
+{
+    if (playing == 0)
+        return;
+    // A stop with abort rest asked for between two movies ends the list
+    // before the next.
+    if (skipped != 0 && abortRest != 0) {
+        FinishList();
+        return;
     }
+    const int index = position++;
+    currentSkippable = index < skipFlags.GetCount() ? skipFlags[index] : 1;
+    skipped = PlayOne(names[index]);
+    if (currentSkippable && skipped && abortRest) {
+        FinishList();
+        return;
+    }
+    skipped = 0;
+    SkipToNextMovie();
+}
 
+void CExoMoviePlayerInternal::SkipToNextMovie()
+{
+    while (position < names.GetCount() && names[position].IsEmpty())
+        ++position;
+    if (position >= names.GetCount())
+        FinishList();
+}
+
+void CExoMoviePlayerInternal::FinishList()
+{
     names.Free();
     skipped = 0;
     abortRest = 0;
     playing = 0;
+    position = 0;
 }
 
 void CExoMoviePlayerInternal::RequestStop(std::int32_t abort, std::int32_t force)

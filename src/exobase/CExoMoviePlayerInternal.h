@@ -19,6 +19,11 @@ public:
     // may end (and, with a stop request's abort rest, the list with it).
     // Returns when the list is done.
     void PlayMovies(const CExoArray<CExoText>& names, std::int32_t value, const CExoArray<std::int32_t>* flags);
+    // Takes the list and plays nothing yet: the player plays from then on
+    // (IsPlaying), each PlayNext playing the next movie, until the list is
+    // done or a stop with abort rest ends it.
+    void StartMovies(const CExoArray<CExoText>& names, std::int32_t value, const CExoArray<std::int32_t>* flags);
+    void PlayNext();
     void RequestStop(std::int32_t abortRest, std::int32_t force);
     std::int32_t IsPlaying() const { return playing; }
     int GetQueuedCount() const { return names.GetCount(); }
@@ -46,4 +51,11 @@ public:
     std::int32_t storedValue = 0;
     CExoArray<std::int32_t> skipFlags;
     std::int32_t currentSkippable = 0;
+    // The next movie of the list to play.
+    int position = 0;
+
+private:
+    // Past the empty names; the list ends when none is left.
+    void SkipToNextMovie();
+    void FinishList();
 };

@@ -14,6 +14,7 @@
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiControl.h"
 #include "gui/CQVGuiEditbox.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiListBox.h"
 #include "gui/CQVGuiPanel.h"
@@ -1279,6 +1280,37 @@ CQVGuiInGameSoloModeQuery& CQVGuiDirector::GetSoloModeQuery()
     if (m_soloModeQuery == nullptr)
         m_soloModeQuery = std::make_unique<CQVGuiInGameSoloModeQuery>(this);
     return *m_soloModeQuery;
+}
+
+CQVGuiPanel& CQVGuiDirector::GetClosingPanel()
+{
+    if (m_closingPanel == nullptr)
+        m_closingPanel = std::make_unique<CQVGuiPanel>(this);
+    return *m_closingPanel;
+}
+
+std::int32_t CQVGuiDirector::CloseInGameMenu(std::int32_t keepPauseOff)
+{
+    CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr;
+    return inGame != nullptr ? inGame->CloseInGameMenu(keepPauseOff) : 0;
+}
+
+void CQVGuiDirector::ShowClosingPanel()
+{
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        inGame->ShowClosingPanel();
+}
+
+bool CQVGuiDirector::IsClosingPanelShown() const
+{
+    const CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr;
+    return inGame != nullptr && inGame->IsClosingPanelShown();
+}
+
+void CQVGuiDirector::HideClosingPanel()
+{
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        inGame->HideClosingPanel();
 }
 
 CQVGuiPanel* CQVGuiDirector::CreateMainMenu()

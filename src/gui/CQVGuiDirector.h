@@ -119,6 +119,12 @@ public:
     void SetTooltipDelay(float seconds) override { m_tooltipDelay = seconds; }
     // The shared message box's game-over notice, unless that box is up.
     void ShowGameOver() override;
+    // The in-game director's screens (nothing or 0 without the client's
+    // in-game director).
+    std::int32_t CloseInGameMenu(std::int32_t keepPauseOff) override;
+    void ShowClosingPanel() override;
+    bool IsClosingPanelShown() const override;
+    void HideClosingPanel() override;
 
     // Panels.
     CQVGuiPanel* CreateMainMenu() override;
@@ -171,6 +177,9 @@ public:
     // made at their first use.
     CQVGuiControllerLossBox& GetControllerLossBox();
     CQVGuiInGameSoloModeQuery& GetSoloModeQuery();
+    // The panel the in-game director shows while a return to the main menu
+    // waits out its delay, made at its first use.
+    CQVGuiPanel& GetClosingPanel();
 
     // Tooltips.
     void ShowTooltip(const CExoText& text);
@@ -290,6 +299,7 @@ private:
     std::unique_ptr<CQVGuiText> m_floatingText;
     std::unique_ptr<CQVGuiControllerLossBox> m_controllerLossBox;
     std::unique_ptr<CQVGuiInGameSoloModeQuery> m_soloModeQuery;
+    std::unique_ptr<CQVGuiPanel> m_closingPanel;
     CQVGuiControl* m_tooltipControl = nullptr;
     float m_hoverTimer = 0.0f;
     float m_tooltipDelay = 1.0f;

@@ -2,6 +2,7 @@
 // and the solo-mode question, which the GUI director owns and shows.
 #include "gui/CQVGuiInGameDirector.h"
 
+#include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCMessage.h"
@@ -18,6 +19,8 @@ constexpr std::int32_t kRefusedSound = 2;
 constexpr std::int32_t kGameInputMode = 0;
 constexpr std::int32_t kGuiInputMode = 2;
 constexpr std::int32_t kNoSavedMode = -1;
+// The in-game interface state of play with the heads-up display.
+constexpr std::int32_t kGameInterfaceState = 1;
 
 bool IsPlayerPaused(const CServerExoApp& server)
 {
@@ -117,4 +120,39 @@ void CQVGuiInGameDirector::CloseSoloModeQuery()
     query.RemoveLater();
     if (client != nullptr)
         client->SetInputMode(kGameInputMode, 0);
+}
+
+std::int32_t CQVGuiInGameDirector::CloseInGameMenu(std::int32_t keepPauseOff)
+{
+    (void)keepPauseOff;
+    CQVGuiDirector* director = GetGlobalGuiDirector();
+    if (director == nullptr || director->GetTopModalPanel() != nullptr)
+        return 0;
+    if (m_menuOpen) {
+        m_menuOpen = false;
+        SetMode(kGameInterfaceState);
+        if (CExoSoundSystem* sound = GetSoundSystem())
+            sound->SetSoundMode(0);
+    }
+    return 1;
+}
+
+void CQVGuiInGameDirector::ShowClosingPanel()
+{
+    CQVGuiDirector* director = GetGlobalGuiDirector();
+    if (director != nullptr && !director->HasPanel(&director->GetClosingPanel()))
+        director->AddPanel(&director->GetClosingPanel(), CQVGuiDirector::kAddModal, true);
+}
+
+bool CQVGuiInGameDirector::IsClosingPanelShown() const
+{
+    CQVGuiDirector* director = GetGlobalGuiDirector();
+    return director != nullptr && director->HasPanel(&director->GetClosingPanel()) != 0;
+}
+
+void CQVGuiInGameDirector::HideClosingPanel()
+{
+    // Off the modal stack and out of the director.
+    if (CQVGuiDirector* director = GetGlobalGuiDirector())
+        director->RemovePanel(&director->GetClosingPanel());
 }

@@ -453,6 +453,22 @@ public:
     // leaves the modal stack and the client goes back to game input; under a
     // panel put up over it, the input stays that panel's.
     void CloseSoloModeQuery();
+    // Closes the in-game menu: 0 without the GUI director or while a modal
+    // panel is up (it holds the menu open), else 1; a menu that was open
+    // gives the game back its interface and the sound it held.
+    std::int32_t CloseInGameMenu(std::int32_t keepPauseOff);
+    // The closing panel a return to the main menu shows while its delay
+    // runs: modal in the GUI director while shown.
+    void ShowClosingPanel();
+    bool IsClosingPanelShown() const;
+    void HideClosingPanel();
+
+    // Whether the in-game menu is open.
+    bool IsInGameMenuOpen() const { return m_menuOpen; }
+    // Set while the interface waits to refresh itself for a new gamepad;
+    // the return to the main menu waits for it.
+    bool IsGamepadRefreshPending() const { return m_gamepadRefreshPending; }
+    void SetGamepadRefreshPending(bool pending) { m_gamepadRefreshPending = pending; }
 
 private:
     ObjectId m_focusObject = kInvalidObjectId;
@@ -467,6 +483,8 @@ private:
     std::uint8_t m_tutorialsShown[6] = {0, 0, 0, 0, 0, 0};
     Tutorial m_shownTutorial;
     std::int32_t m_tutorialsShownCount = 0;
+    bool m_menuOpen = false;
+    bool m_gamepadRefreshPending = false;
     bool m_controllerLossBoxUp = false;
     bool m_pausedBeforeControllerLoss = false;
     std::int32_t m_savedDeviceFlags = 0;

@@ -9,8 +9,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "audio/CExoSoundStream.h"
@@ -19,10 +21,19 @@
 #include "client/CClientGuiLink.h"
 #include "client/CClientHostLink.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVCArea.h"
 #include "client/CQVCModule.h"
+#include "client/ClientMovieHost.h"
+#include "exobase/CExoMoviePlayer.h"
+#include "exobase/CExoMoviePlayerInternal.h"
 #include "exobase/ExoInputFixture.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "platform/PauseButton.h"
+#include "platform/movie/MovieTestSupport.h"
+#include "render/models/ModelTestSupport.h"
+#include "render/scene/Gob.h"
+#include "render/scene/Scene.h"
 #include "server/app/CAppLoadRequest.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
@@ -67,6 +78,18 @@ public:
     void RefreshFonts() override {}
     void SetTooltipDelay(float) override {}
     void ShowGameOver() override {}
+    std::int32_t CloseInGameMenu(std::int32_t) override
+    {
+        ++menuCloses;
+        return 1;
+    }
+    void ShowClosingPanel() override
+    {
+        closingShown = true;
+        ++closingShows;
+    }
+    bool IsClosingPanelShown() const override { return closingShown; }
+    void HideClosingPanel() override { closingShown = false; }
     CQVGuiPanel* CreateMainMenu() override { return nullptr; }
     void ApplyMainMenuLayout(CQVGuiPanel*) override {}
     void AddPanel(CQVGuiPanel*, std::uint32_t, bool) override {}
@@ -77,6 +100,9 @@ public:
     void CheckControllerLoss() override {}
 
     std::int32_t updates = 0;
+    std::int32_t menuCloses = 0;
+    bool closingShown = false;
+    std::int32_t closingShows = 0;
     std::vector<std::int32_t> keys;
     std::function<void()> onUpdate;
 };
@@ -97,8 +123,10 @@ public:
     void StopServer() override { ++stops; }
     void ReleaseClientSlot(std::int32_t) override {}
     std::uint32_t GetStartTicks() const override { return 0; }
+    bool IsAppActive() const override { return active; }
 
     std::int32_t stops = 0;
+    bool active = true;
 };
 
 class ClientFrameTest : public ExoInputFixture {
@@ -421,7 +449,8 @@ TEST_F(ClientFrameTest, TheReturnToTheMainMenuComesOnceItsDelayHasRunOut)
     AddPlayerCreature();
     m_client->RunFrame();
     ASSERT_NE(Core().loadedModule, nullptr);
-    m_client->RequestReturnToMainMenu(1, 1, 0.5f);
+    // Without the closing panel the delay runs from the first frame.
+    m_client->RequestReturnToMainMenu(1, 0, 0.5f);
     for (int frame = 0; frame < 3; ++frame) {
         m_clock.milliseconds += 200;
         m_client->RunFrame();
@@ -450,6 +479,48 @@ TEST_F(ClientFrameTest, TheReturnToTheMainMenuComesOnceItsDelayHasRunOut)
     m_clock.milliseconds += 200;
     m_client->RunFrame();
     EXPECT_EQ(m_clientHost.stops, 1);
+}
+
+// A return asked for with the closing panel shows the panel first and
+// counts its delay down only from the next frame; it waits while the
+// interface refreshes for a gamepad; once made, the in-game menu is closed
+// and the panel goes. Without the panel the delay runs at once.
+TEST_F(ClientFrameTest, TheClosingPanelComesBeforeTheReturnsDelayRunsDown)
+{
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    AddPlayerCreature();
+    m_client->RunFrame();
+    m_client->RequestReturnToMainMenu(1, 1, 1.0f);
+    director.SetGamepadRefreshPending(true);
+    m_clock.milliseconds += 500;
+    m_client->RunFrame();
+    EXPECT_EQ(m_gui.closingShows, 0) << "the gamepad refresh holds the return";
+    EXPECT_FLOAT_EQ(Core().mainMenuReturn.delay, 1.0f);
+    director.SetGamepadRefreshPending(false);
+
+    const float delays[] = {1.0f, 0.5f, 0.0f};
+    for (const float delay : delays) {
+        m_clock.milliseconds += 500;
+        m_client->RunFrame();
+        EXPECT_TRUE(m_gui.closingShown);
+        EXPECT_FLOAT_EQ(Core().mainMenuReturn.delay, delay);
+        EXPECT_EQ(m_clientHost.stops, 0);
+    }
+    EXPECT_EQ(m_gui.closingShows, 1);
+    m_clock.milliseconds += 500;
+    m_client->RunFrame();
+    EXPECT_EQ(m_clientHost.stops, 1);
+    EXPECT_EQ(m_gui.menuCloses, 1);
+    EXPECT_FALSE(m_gui.closingShown) << "the panel goes with the game";
+
+    AddPlayerCreature();
+    m_client->SetLoadingModule(1);
+    m_client->RunFrame();
+    m_client->RequestReturnToMainMenu(1, 0, 0.5f);
+    m_clock.milliseconds += 500;
+    m_client->RunFrame();
+    EXPECT_LE(Core().mainMenuReturn.delay, 0.0f);
+    EXPECT_EQ(m_gui.closingShows, 1) << "no panel asked for";
 }
 
 TEST_F(ClientFrameTest, AnExemptObjectRunsOnTheTimerItsFreezeLeavesRunning)
@@ -832,6 +903,227 @@ TEST_F(ClientFrameTest, ASessionThatEndsWithTheConnectionEndsTheGameOnce)
         EXPECT_EQ(m_request.active, quit);
         EXPECT_EQ(Core().gameEnded, quit);
     }
+}
+
+// A time freeze stops the area's scene (it poses only the models that keep
+// animating: the exempt objects') until the world's time runs again; the
+// exempt models go with the world again when they leave the list.
+TEST_F(ClientFrameTest, ATimeFreezeStopsTheScenesTimeButTheExemptModels)
+{
+    AddPlayerCreature();
+    auto area = std::make_unique<CQVCArea>();
+    area->LoadFromDescription(CQVCAreaDescription{});
+    Core().loadedModule->SetArea(std::move(area));
+    const Scene* const scene = Core().loadedModule->GetArea()->GetScene();
+    ASSERT_NE(scene, nullptr);
+    ASSERT_NE(ModelTest::Load(DataTools::WriteBinaryModel(DataTools::CubeModel("zt_traveller"))), nullptr);
+    CQVCCreature* const creature = m_client->GetPlayerCreature();
+    ASSERT_TRUE(creature->LoadModel(CExoText("zt_traveller"), 255, 0));
+    const Gob* const model = creature->GetModelPart(255);
+
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit1, 1, {kPlayerCreature});
+    EXPECT_EQ(scene->IsMotionEnabled(), 0);
+    EXPECT_EQ(model->GetKeepAnimating(), 1);
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit2, 1, {kPlayerCreature, kBystander});
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit2, 0, {});
+    EXPECT_EQ(scene->IsMotionEnabled(), 0) << "bit 1 still stops the world";
+    EXPECT_EQ(model->GetKeepAnimating(), 0) << "off the list, with the world";
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit1, 0, {});
+    EXPECT_EQ(scene->IsMotionEnabled(), 1);
+
+    // Both bits, lifted in the other order.
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit2, 1, {kPlayerCreature});
+    EXPECT_EQ(scene->IsMotionEnabled(), 0);
+    m_client->SetTimeFreeze(CClientAppCore::kFreezeBit2, 0, {});
+    EXPECT_EQ(scene->IsMotionEnabled(), 1);
+    EXPECT_EQ(model->GetKeepAnimating(), 0);
+    Core().DeleteModule();
+    ModelTest::Release(FindCachedModel("zt_traveller"));
+}
+
+// Taking the load screen down: its input lock and the pause icon go, the
+// devices are acquired, the load music stops; it fades in from black at
+// once when asked, else pumps one loading frame when asked. A screen that
+// is not up only gives back its lock and hides the icon.
+TEST_F(ClientFrameTest, HidingTheLoadScreenFadesInOrPumpsAFrameAsAsked)
+{
+    struct Case {
+        bool shown;
+        std::int32_t fadeIn;
+        std::int32_t pump;
+        bool fades;
+        bool pumps;
+    };
+    const Case cases[] = {
+        {true, 1, 1, true, false},
+        {true, 0, 1, false, true},
+        {true, 0, 0, false, false},
+        {false, 1, 1, false, false},
+        {false, 0, 1, false, false},
+    };
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    Core().loadScreen.image = CExoText("ls_quay");
+    Core().loadScreen.imageChosen = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << " " << c.fadeIn << " " << c.pump);
+        if (c.shown) {
+            m_client->ShowLoadScreen(0, 1, 0);
+            ASSERT_TRUE(m_client->IsLoadScreenShown());
+        }
+        m_client->LockInput(2 | 8);
+        GetExoInput()->SetAcquired(false);
+        Core().loadMusic = std::make_unique<CExoSoundStream>();
+        SetPauseButtonHidden(0);
+        m_host.loadingFrames.clear();
+        const std::int32_t fadesBefore = director.GetFadesStarted();
+
+        m_client->HideLoadScreen(c.fadeIn, c.pump);
+        EXPECT_FALSE(m_client->IsLoadScreenShown());
+        EXPECT_EQ(m_client->GetInputLockReasons(), 8u) << "only the screen's own lock goes";
+        EXPECT_EQ(GetPauseButtonHidden(), 60);
+        EXPECT_EQ(GetExoInput()->AreDevicesAcquired(), c.shown);
+        EXPECT_EQ(Core().loadMusic == nullptr, c.shown);
+        EXPECT_EQ(director.GetFadesStarted(), fadesBefore + (c.fades ? 1 : 0));
+        if (c.fades) {
+            EXPECT_EQ(director.GetFade().type, 1);
+            EXPECT_FLOAT_EQ(director.GetFade().duration, 0.0f);
+        }
+        EXPECT_EQ(m_host.loadingFrames.size(), c.pumps ? 1u : 0u);
+        if (c.shown) {
+            EXPECT_EQ(Core().loadScreen.barPosition, 0);
+            EXPECT_EQ(Core().loadScreen.hint, 0u);
+        }
+        m_client->UnlockInput(8);
+    }
+    Core().loadMusic.reset();
+    SetPauseButtonHidden(0);
+}
+
+// Module starts and movies: the movies a module change started play to
+// their end in the new module's first frame, a quit asked for during one
+// dropping the rest, and what the change held back is let go; without
+// movies playing the queue is dropped. A module that comes up while the
+// program is in the background waits for it to come back.
+class ClientFrameMovieTest : public ClientFrameTest {
+protected:
+    void SetUp() override
+    {
+        ClientFrameTest::SetUp();
+        EnsurePlatformStarted();
+        Core().StartMoviePlayer(std::make_unique<ClientMovieHost>(*m_client));
+        m_folder = MovieTestFolder();
+        for (const char* name : {"one", "two"})
+            ASSERT_TRUE(WriteClip(m_folder / (std::string(name) + ".bik"), {{{"gray", 3}}, 16, 16, 10}));
+    }
+    void TearDown() override
+    {
+        Core().DeleteMoviePlayer();
+        ClientFrameTest::TearDown();
+    }
+
+    CExoText Movie(const char* name) const { return CExoText((m_folder / (std::string(name) + ".bik")).c_str()); }
+
+    // The movies played, by the name of their file.
+    std::vector<std::string> PlayedDuring(const std::function<void()>& action,
+                                          const std::function<void()>& duringFirst = nullptr)
+    {
+        std::vector<std::string> played;
+        PlaybackScript script;
+        const CExoMoviePlayerInternal& internal = *Core().GetMoviePlayer()->GetInternal();
+        script.onPump = [&] {
+            const std::string path = internal.currentPath.GetChars();
+            const std::string stem = std::filesystem::path(path).stem().string();
+            if (played.empty() || played.back() != stem) {
+                played.push_back(stem);
+                if (played.size() == 1 && duringFirst)
+                    duringFirst();
+            }
+        };
+        const ScriptedMoviePlatform platform(script);
+        action();
+        return played;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+TEST_F(ClientFrameMovieTest, AModuleStartPlaysTheMoviesItsChangeStartedThenThaws)
+{
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    AddPlayerCreature();
+    m_client->QueueMovie(Movie("one"));
+    m_client->QueueMovie(Movie("two"));
+    // What a module change does before its load when a server runs: the
+    // world stops, the interface is busy, the movies start.
+    m_client->GetWorldTimer()->Freeze();
+    director.AdjustBusyCount(1);
+    Core().movieWait = 1;
+    Core().GetMoviePlayer()->StartMovies(m_client->TakeQueuedMovies(), 0, nullptr);
+    ASSERT_TRUE(m_client->IsMoviePlaying());
+    m_client->LockInput(8);
+    GetExoInput()->SetAcquired(false);
+
+    bool loadingDuringTheMovies = false;
+    const std::vector<std::string> played = PlayedDuring(
+        [&] { m_client->RunFrame(); }, [&] { loadingDuringTheMovies = m_client->IsLoadingModule(); });
+    EXPECT_EQ(played, (std::vector<std::string>{"one", "two"}));
+    EXPECT_TRUE(loadingDuringTheMovies);
+    EXPECT_FALSE(m_client->IsMoviePlaying());
+    EXPECT_EQ(Core().movieWait, 0);
+    EXPECT_EQ(director.GetBusyCount(), 0) << "the change's hold and the load's given back";
+    EXPECT_FALSE(m_client->GetWorldTimer()->IsFrozen());
+    EXPECT_EQ(m_client->GetInputLockReasons() & 8u, 0u);
+    EXPECT_EQ(Core().inputMode, 0);
+    EXPECT_EQ(director.GetFade().type, 1) << "the game fades in after the movies";
+    EXPECT_FALSE(m_client->IsLoadingModule());
+
+    // A quit asked for during a movie drops the rest of the list.
+    m_client->SetLoadingModule(1);
+    Core().GetMoviePlayer()->StartMovies(
+        [&] {
+            CExoArray<CExoText> names;
+            names.Add(Movie("one"));
+            names.Add(Movie("two"));
+            return names;
+        }(),
+        0, nullptr);
+    const std::vector<std::string> cut =
+        PlayedDuring([&] { m_client->RunFrame(); }, [&] { Core().quitAfterEnding = 1; });
+    EXPECT_EQ(cut, (std::vector<std::string>{"one"}));
+    EXPECT_FALSE(m_client->IsMoviePlaying());
+    Core().quitAfterEnding = 0;
+}
+
+TEST_F(ClientFrameMovieTest, WithoutMoviesPlayingTheModuleStartDropsTheQueue)
+{
+    AddPlayerCreature();
+    m_client->QueueMovie(Movie("one"));
+    const std::vector<std::string> played = PlayedDuring([&] { m_client->RunFrame(); });
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(m_client->GetQueuedMovies().empty());
+    EXPECT_FALSE(m_client->IsLoadingModule());
+
+    // Movies queued outside a load play when asked, to their end.
+    m_client->QueueMovie(Movie("two"));
+    const std::vector<std::string> later = PlayedDuring([&] { m_client->PlayQueuedMovies(); });
+    EXPECT_EQ(later, (std::vector<std::string>{"two"}));
+    EXPECT_EQ(m_client->GetInputLockReasons() & 8u, 0u);
+    EXPECT_TRUE(m_client->IsLoadingModule()) << "the next frame hands the module back";
+}
+
+TEST_F(ClientFrameTest, AModuleThatComesUpInTheBackgroundWaitsForTheForeground)
+{
+    CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    AddPlayerCreature();
+    m_clientHost.active = false;
+    m_client->RunFrame();
+    m_client->RunFrame();
+    EXPECT_TRUE(m_client->IsLoadingModule());
+    EXPECT_EQ(director.GetFadesStarted(), 0);
+    m_clientHost.active = true;
+    m_client->RunFrame();
+    EXPECT_FALSE(m_client->IsLoadingModule());
+    EXPECT_EQ(director.GetFadesStarted(), 1);
 }
 
 } // namespace

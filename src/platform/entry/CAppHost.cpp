@@ -10,6 +10,7 @@
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiDirector.h"
 #include "platform/DeviceServices.h"
+#include "platform/entry/RenderWindowProc.h"
 #include "platform/entry/WinMain.h"
 #include "render/textures/Screenshots.h"
 #include "resources/ReplacingDiskFile.h"
@@ -140,6 +141,11 @@ void CAppHost::StopServer()
     m_server->PrepareStop();
     m_server->TearDown();
     m_server.reset();
+}
+
+bool CAppHost::IsAppActive() const
+{
+    return ::IsAppActive();
 }
 
 void CAppHost::ReleaseClientSlot(std::int32_t index)

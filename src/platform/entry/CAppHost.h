@@ -88,6 +88,7 @@ public:
     CAppLoadRequest& GetLoadRequest() { return *m_loadRequest; }
     // The host's start time in milliseconds, for the client and the server.
     std::uint32_t GetStartTicks() const override { return m_startTicks; }
+    bool IsAppActive() const override;
 
     // Set by the window's deactivation to whether the player's pause was
     // already on, so that reactivation does not clear a pause the player made.
