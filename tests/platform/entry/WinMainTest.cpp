@@ -60,6 +60,7 @@
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/frontend/CQVGuiMainMenu.h"
+#include "gui/ingame/CQVGuiControllerLossBox.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
 #include "net/CNetLayer.h"
@@ -2873,6 +2874,121 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
     EXPECT_TRUE(quayGone);
     EXPECT_EQ(returnAfter.pending, 0) << "the return is done";
     EXPECT_EQ(returnAfter.showClosing, 1);
+}
+
+// A gamepad that goes while the quay runs: its notice asks for the game's
+// pause, which the client's frame carries out on the server, so that the
+// quay's time stands still; the notice's OK resumes the game.
+TEST_F(WinMainTest, AGamepadThatGoesPausesTheQuayUntilItsNoticeIsConfirmed)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    enum class Stage { WaitForQuay, Attach, Detach, WaitForNotice, Hold, Press, Release, Check, Done };
+    StageScript<Stage> script(Stage::WaitForQuay);
+    int pad = -1;
+    CQVGuiExtent ok;
+    bool pausedWithNotice = false;
+    std::int32_t directorPauseState = -1;
+    std::uint32_t timeAtPause = 0;
+    std::uint32_t timeHeld = 1;
+    bool pausedAfterOk = true;
+    bool timeRunsAgain = false;
+    const auto worldTime = [] {
+        std::uint32_t day = 0;
+        std::uint32_t time = 0;
+        GetServerExoApp()->GetMainClock()->CurrentDayAndTime(day, time);
+        return time;
+    };
+    m_hooks.step = [&] {
+        if (script.EndsProgram(Stage::Done, m_hooks))
+            return;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
+        CServerExoApp* const server = GetServerExoApp();
+        const auto paused = [&] { return server->IsPaused(CClientExoApp::kPlayerPauseBit); };
+        switch (script.stage) {
+        case Stage::WaitForQuay:
+            if (DirectorOverTheQuay(client) != nullptr && server != nullptr && PlacedPlayerCreature(*server) != nullptr &&
+                !client->IsLoadingModule())
+                script.Next(Stage::Attach);
+            return;
+        case Stage::Attach:
+            pad = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 1);
+            ASSERT_GE(pad, 0) << SDL_GetError();
+            script.Next(Stage::Detach);
+            return;
+        case Stage::Detach:
+            // The frames see the gamepad before it goes.
+            if (!Zel::IsGameControllerConnected()) {
+                if (script.FramesInStage() > 30) {
+                    SDL_JoystickDetachVirtual(pad);
+                    script.Next(Stage::Done);
+                }
+                return;
+            }
+            if (script.FramesInStage() < 3)
+                return;
+            SDL_JoystickDetachVirtual(pad);
+            script.Next(Stage::WaitForNotice);
+            return;
+        case Stage::WaitForNotice: {
+            CQVGuiMessageBox& box = director->GetControllerLossBox();
+            if (director->GetTopModalPanel() != &box || !paused()) {
+                if (script.FramesInStage() > 30)
+                    script.Next(Stage::Done);
+                return;
+            }
+            pausedWithNotice = true;
+            directorPauseState = client->GetInGameGuiDirector()->GetPauseState();
+            timeAtPause = worldTime();
+            script.Next(Stage::Hold);
+            return;
+        }
+        case Stage::Hold: {
+            // The quay's time stands still while the notice is up.
+            if (script.FramesInStage() < 10)
+                return;
+            timeHeld = worldTime();
+            CQVGuiMessageBox& box = director->GetControllerLossBox();
+            const CQVGuiExtent panel = box.GetScreenRect();
+            const CQVGuiExtent button = box.GetOkButton().GetExtent();
+            ok = {panel.left + button.left, panel.top + button.top, button.width, button.height};
+            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, ok.left + ok.width / 2, ok.top + ok.height / 2);
+            SDL_PushEvent(&motion);
+            script.Next(Stage::Press);
+            return;
+        }
+        case Stage::Press: {
+            SDL_Event press = MouseEvent(SDL_MOUSEBUTTONDOWN, ok.left + ok.width / 2, ok.top + ok.height / 2);
+            SDL_PushEvent(&press);
+            script.Next(Stage::Release);
+            return;
+        }
+        case Stage::Release: {
+            SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, ok.left + ok.width / 2, ok.top + ok.height / 2);
+            SDL_PushEvent(&release);
+            script.Next(Stage::Check);
+            return;
+        }
+        case Stage::Check:
+            pausedAfterOk = paused();
+            timeRunsAgain = worldTime() != timeHeld;
+            if ((pausedAfterOk || !timeRunsAgain) && script.FramesInStage() < 20)
+                return;
+            script.Next(Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done);
+    ASSERT_TRUE(pausedWithNotice) << "the notice and the server's pause";
+    EXPECT_EQ(directorPauseState, 1) << "the in-game interface was told";
+    EXPECT_EQ(timeHeld, timeAtPause) << "the quay's time stood still";
+    EXPECT_FALSE(pausedAfterOk);
+    EXPECT_TRUE(timeRunsAgain);
 }
 
 // The client's copy of the quay's object of the tag; null until its add
