@@ -443,7 +443,12 @@ public:
         m_rooms.swap(m_building);
         BuildGrid();
         m_built = true;
+        ++m_version;
     }
+
+    // Changes each time the rooms' rectangles do: a point's rooms found
+    // under one version are its rooms while it lasts.
+    std::uint32_t GetVersion() const { return m_version; }
 
     // Marks the rooms the frame draws, for File to tell whether a drawn
     // room took the object.
@@ -457,23 +462,31 @@ public:
         }
     }
 
+    // The index File gives for a point that more than one room, or every
+    // room, takes.
+    static constexpr std::uint32_t kNotOneRoom = std::numeric_limits<std::uint32_t>::max();
+
     // As the room filing does: every room whose rectangle holds the point,
     // ends included, in order; every room when none does. True when a room
-    // marked drawn took the item.
+    // marked drawn took the item. The index of the room is given to
+    // onlyRoom when just one room took it (kNotOneRoom otherwise).
     template <class T, class Append>
-    bool File(const Vector& point, T* item, Append append) const
+    bool File(const Vector& point, T* item, Append append, std::uint32_t* onlyRoom = nullptr) const
     {
-        bool filed = false;
+        std::uint32_t took = 0;
+        std::uint32_t last = kNotOneRoom;
         bool drawn = false;
-        const auto add = [&](const Rectangle& room) {
+        const auto add = [&](std::uint32_t index) {
+            const Rectangle& room = m_rooms[index];
             append(room.contents, item);
-            filed = true;
+            ++took;
+            last = index;
             drawn = drawn || room.drawn;
         };
         if (!m_gridUsable) {
-            for (const Rectangle& room : m_rooms) {
-                if (room.Holds(point.x, point.y))
-                    add(room);
+            for (std::size_t index = 0; index < m_rooms.size(); ++index) {
+                if (m_rooms[index].Holds(point.x, point.y))
+                    add(static_cast<std::uint32_t>(index));
             }
         } else if (point.x >= m_gridMinX && point.x <= m_gridMaxX && point.y >= m_gridMinY && point.y <= m_gridMaxY) {
             const GridCell& cell = m_cells[static_cast<std::size_t>(Cell(point.y, m_gridMinY, m_scaleY)) * kGridCells +
@@ -481,20 +494,30 @@ public:
             const std::uint32_t* const first = m_cellRooms.data() + cell.start;
             if (cell.whole != 0) {
                 for (std::uint32_t at = 0; at < cell.count; ++at)
-                    add(m_rooms[first[at]]);
+                    add(first[at]);
             } else {
                 for (std::uint32_t at = 0; at < cell.count; ++at) {
-                    const Rectangle& room = m_rooms[first[at]];
-                    if (room.Holds(point.x, point.y))
-                        add(room);
+                    if (m_rooms[first[at]].Holds(point.x, point.y))
+                        add(first[at]);
                 }
             }
         }
-        if (filed)
+        if (onlyRoom != nullptr)
+            *onlyRoom = took == 1 ? last : kNotOneRoom;
+        if (took > 0)
             return drawn;
         for (const Rectangle& room : m_rooms)
             append(room.contents, item);
         return m_anyDrawn;
+    }
+
+    // Files the gob into the room of the index, as File did when that room
+    // alone took its point; true when the room is marked drawn.
+    bool FileInRoom(std::uint32_t index, Gob* gob) const
+    {
+        const Rectangle& room = m_rooms[index];
+        AppendFrameGob(room.contents, gob);
+        return room.drawn;
     }
 
     bool FileEveryRoom(Gob* gob) const
@@ -634,6 +657,7 @@ private:
     std::vector<Rectangle> m_rooms;
     std::vector<Rectangle> m_building;
     bool m_built = false;
+    std::uint32_t m_version = 0;
     bool m_anyDrawn = false;
     std::vector<GridCell> m_cells;
     std::vector<std::uint32_t> m_cellRooms;
@@ -984,15 +1008,20 @@ void PrepareFrame(Scene& scene)
     // the filing, which marks those in view that a drawn room took. The
     // places are found first and filed after, so that the walk over the
     // gobs waits on no room list and one gob's loads overlap the next's.
+    // A place keeps the room that alone took its point the last frame, and
+    // the rooms' version then: a gob at the same place, with the rooms as
+    // they were, goes to that room without a search.
     struct FilingPlace {
         Gob* gob;
         Vector point;
         float distanceSquared;
         bool everyRoom;
         bool inView;
+        std::uint32_t room;
+        std::uint32_t version;
     };
     static std::vector<FilingPlace> places;
-    places.clear();
+    std::size_t placeCount = 0;
     SetCullingCameraPosition(eye);
     const SizeRatio meshRatio = MeshRatio();
     const FramePlanes framePlanes(planes, planeCount);
@@ -1001,22 +1030,37 @@ void PrepareFrame(Scene& scene)
         const Model* model = gob->GetModel();
         if (model == nullptr)
             continue;
+        if (placeCount == places.size())
+            places.push_back({nullptr, {}, 0.0f, false, false, RoomRectangles::kNotOneRoom, 0});
         // Filled in place: a place built aside and copied in is read back
         // wider than it was written, which stalls every gob on the copy.
-        FilingPlace& place = places.emplace_back();
+        FilingPlace& place = places[placeCount++];
         place.gob = gob;
-        place.point = PlaceForFrame(*gob);
-        place.everyRoom = (model->classification & Model::kClassRoom) != 0;
+        const Vector point = PlaceForFrame(*gob);
+        const bool everyRoom = (model->classification & Model::kClassRoom) != 0;
+        if (!(point == place.point) || everyRoom != place.everyRoom)
+            place.room = RoomRectangles::kNotOneRoom;
+        place.point = point;
+        place.everyRoom = everyRoom;
         const Vector& centre = gob->GetFrameCentre();
         place.distanceSquared = DistanceSquared(eye, centre);
         place.inView = !GobCulledInFrame(*gob, centre, place.distanceSquared, meshRatio, framePlanes);
     }
-    for (const FilingPlace& place : places) {
+    const std::uint32_t version = rectangles.GetVersion();
+    for (std::size_t index = 0; index < placeCount; ++index) {
+        FilingPlace& place = places[index];
         Gob* gob = place.gob;
-        const bool drawn = place.everyRoom ? rectangles.FileEveryRoom(gob)
-                                           : rectangles.File(place.point, gob, [](RoomContents* contents, Gob* filed) {
-                                                 AppendFrameGob(contents, filed);
-                                             });
+        bool drawn = false;
+        if (place.room != RoomRectangles::kNotOneRoom && place.version == version) {
+            drawn = rectangles.FileInRoom(place.room, gob);
+        } else if (place.everyRoom) {
+            drawn = rectangles.FileEveryRoom(gob);
+        } else {
+            drawn = rectangles.File(
+                place.point, gob, [](RoomContents* contents, Gob* filed) { AppendFrameGob(contents, filed); },
+                &place.room);
+            place.version = version;
+        }
         if (drawn && place.inView && !gob->IsInViewVolume()) {
             gob->SetViewVolumeFlag();
             gob->SetCameraDistance(std::sqrt(place.distanceSquared));

@@ -376,9 +376,9 @@ TEST_F(FramePreparationTest, EachFrameFilesByTheRoomsAsTheyStandThen)
     SceneTreeNode* east = AddRoom(10.0f, 0.0f, 40.0f, 10.0f);
     ModelledGob walker("fp_walker", 0, {25.0f, 5.0f, 0.0f});
     walker.gob.SetScene(m_scene.get());
-    const auto holds = [&](const SceneTreeNode* room) {
+    const auto holds = [&](const SceneTreeNode* room, const Gob* gob = nullptr) {
         const auto& gobs = room->contents->frameGobs;
-        return std::count(gobs.begin(), gobs.end(), &walker.gob);
+        return std::count(gobs.begin(), gobs.end(), gob != nullptr ? gob : &walker.gob);
     };
     PrepareFrame(*m_scene);
     EXPECT_EQ(holds(west), 0);
@@ -388,7 +388,27 @@ TEST_F(FramePreparationTest, EachFrameFilesByTheRoomsAsTheyStandThen)
     PrepareFrame(*m_scene);
     EXPECT_EQ(holds(west), 1) << "the grown room holds it too";
     EXPECT_EQ(holds(east), 1);
+
+    // A gob that stays goes where it went; one that moves, where it is now;
+    // one that takes the place in the gob order of one gone, where it is.
+    west->boxMax.x = 10.0f;
+    PrepareFrame(*m_scene);
+    walker.gob.SetPosition(5.0f, 5.0f, 0.0f);
+    PrepareFrame(*m_scene);
+    EXPECT_EQ(holds(west), 1);
+    EXPECT_EQ(holds(east), 0);
+    ModelledGob first("fp_first", 0, {5.0f, 5.0f, 0.0f});
+    ModelledGob second("fp_second", 0, {35.0f, 5.0f, 0.0f});
     walker.gob.SetScene(nullptr);
+    first.gob.SetScene(m_scene.get());
+    second.gob.SetScene(m_scene.get());
+    PrepareFrame(*m_scene);
+    first.gob.SetScene(nullptr);
+    PrepareFrame(*m_scene);
+    EXPECT_EQ(holds(west, &second.gob), 0);
+    EXPECT_EQ(holds(east, &second.gob), 1);
+    EXPECT_EQ(holds(west, &first.gob), 0);
+    second.gob.SetScene(nullptr);
 }
 
 TEST_F(FramePreparationTest, RoomMeshesAreCulledAsEachAloneAndAsTheyAreChanged)
