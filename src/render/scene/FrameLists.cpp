@@ -1,6 +1,7 @@
 #include "render/scene/FrameLists.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <iterator>
@@ -213,29 +214,38 @@ bool MeshCulledWith(PartTriMesh& mesh, const MeshNode* node, SizeRatio ratio, co
     return BoxOutsideFrom(g_meshPlane, planes, planeCount, mesh.worldBoxMin, mesh.worldBoxMax);
 }
 
-// What the culling of a room mesh reads of it, as it stands now.
-[[gnu::noinline]] void RecordMesh(RoomMeshRecord& record, Part* part)
+// What the culling of a room mesh reads of it, as it stands now, into its
+// lane of the block.
+[[gnu::noinline]] void RecordMesh(RoomMeshBlock& block, int lane, Part* part)
 {
-    record = RoomMeshRecord{};
-    record.part = part;
+    const auto bit = static_cast<std::uint8_t>(1u << lane);
+    block.parts[lane] = part;
+    block.meshLanes = static_cast<std::uint8_t>(block.meshLanes & ~bit);
     PartTriMesh* mesh = part != nullptr ? part->AsTriMesh() : nullptr;
     if (mesh == nullptr)
         return;
-    record.isMesh = true;
+    block.meshLanes = static_cast<std::uint8_t>(block.meshLanes | bit);
     const MeshNode* node = mesh->GetMeshNode();
-    record.position = mesh->position;
-    record.radius = node != nullptr ? node->radius : 0.0f;
-    record.centre =
+    const Vector& position = mesh->position;
+    const Vector centre =
         node != nullptr ? mesh->position + RotateForFrame(mesh->orientation, node->averagePoint) : mesh->position;
+    block.positionX[lane] = position.x;
+    block.positionY[lane] = position.y;
+    block.positionZ[lane] = position.z;
+    block.centreX[lane] = centre.x;
+    block.centreY[lane] = centre.y;
+    block.centreZ[lane] = centre.z;
+    block.radius[lane] = node != nullptr ? node->radius : 0.0f;
     const Vector& low = mesh->worldBoxMin;
     const Vector& high = mesh->worldBoxMax;
-    const float box[6] = {low.x, low.y, low.z, high.x, high.y, high.z};
-    std::copy(std::begin(box), std::end(box), record.box);
+    const float corners[6] = {low.x, low.y, low.z, high.x, high.y, high.z};
+    for (int i = 0; i < 6; ++i)
+        block.box[i][lane] = corners[i];
 }
 
-// The frame's planes side by side, four to a group, for testing one box or
-// sphere against all of them at once with the sums BoxOutside and
-// SphereOutside make, in their order. A lane past the last plane rejects
+// The frame's planes side by side, four to a group, for testing one sphere
+// against all of them at once with the sums SphereOutside makes, in their
+// order. A lane past the last plane rejects
 // nothing (its sum is never above 0).
 class FramePlanes {
 public:
@@ -252,46 +262,7 @@ public:
             group.ny[lane] = plane.normal.y;
             group.nz[lane] = plane.normal.z;
             group.offset[lane] = plane.offset;
-            // The box corner deepest on the plane's inner side, as
-            // BoxOutside chooses it: all ones where the low coordinate.
-            group.lowX[lane] = plane.normal.x > 0.0f ? ~0u : 0u;
-            group.lowY[lane] = plane.normal.y > 0.0f ? ~0u : 0u;
-            group.lowZ[lane] = plane.normal.z > 0.0f ? ~0u : 0u;
         }
-    }
-
-    // A box of six floats (the low corner's, then the high corner's).
-    bool BoxOutside(const float* box) const
-    {
-#if defined(__SSE2__)
-        const __m128 lowX = _mm_set1_ps(box[0]);
-        const __m128 lowY = _mm_set1_ps(box[1]);
-        const __m128 lowZ = _mm_set1_ps(box[2]);
-        const __m128 highX = _mm_set1_ps(box[3]);
-        const __m128 highY = _mm_set1_ps(box[4]);
-        const __m128 highZ = _mm_set1_ps(box[5]);
-        int outside = 0;
-        for (int g = 0; g < m_groupCount; ++g) {
-            const Group& group = m_groups[g];
-            const __m128 x = Choose(Load(group.lowX), lowX, highX);
-            const __m128 y = Choose(Load(group.lowY), lowY, highY);
-            const __m128 z = Choose(Load(group.lowZ), lowZ, highZ);
-            outside |= _mm_movemask_ps(_mm_cmpgt_ps(Sum(group, x, y, z), _mm_setzero_ps()));
-        }
-        return outside != 0;
-#else
-        for (int g = 0; g < m_groupCount; ++g) {
-            const Group& group = m_groups[g];
-            for (int lane = 0; lane < kLanes; ++lane) {
-                const float x = group.lowX[lane] != 0 ? box[0] : box[3];
-                const float y = group.lowY[lane] != 0 ? box[1] : box[4];
-                const float z = group.lowZ[lane] != 0 ? box[2] : box[5];
-                if (group.nx[lane] * x + group.ny[lane] * y + group.nz[lane] * z + group.offset[lane] > 0.0f)
-                    return true;
-            }
-        }
-        return false;
-#endif
     }
 
     bool SphereOutside(const Vector& centre, float radius) const
@@ -329,21 +300,10 @@ private:
         float ny[kLanes];
         float nz[kLanes];
         float offset[kLanes];
-        std::uint32_t lowX[kLanes];
-        std::uint32_t lowY[kLanes];
-        std::uint32_t lowZ[kLanes];
     };
 
 #if defined(__SSE2__)
     static __m128 Load(const float* lanes) { return _mm_load_ps(lanes); }
-    static __m128 Load(const std::uint32_t* lanes)
-    {
-        return _mm_castsi128_ps(_mm_load_si128(reinterpret_cast<const __m128i*>(lanes)));
-    }
-    static __m128 Choose(__m128 mask, __m128 ifSet, __m128 ifClear)
-    {
-        return _mm_or_ps(_mm_and_ps(mask, ifSet), _mm_andnot_ps(mask, ifClear));
-    }
     // n.x * x + n.y * y + n.z * z + offset, added in DotProduct's order.
     static __m128 Sum(const Group& group, __m128 x, __m128 y, __m128 z)
     {
@@ -357,37 +317,119 @@ private:
     int m_groupCount;
 };
 
-// CulledBySize from both the mesh's position and its centre, without
-// branches: the outcome is not predictable from one mesh to the next.
-bool MeshCulledBySize(const RoomMeshRecord& record, const Vector& eye, SizeRatio ratio)
-{
-    const float scaled = record.radius * ratio.perRadius;
-    const float reach = record.radius + (kSizeCullDistance < scaled ? scaled : kSizeCullDistance);
-    const bool behind = reach < 0.0f;
-    const bool positionFar = DistanceSquared(record.position, eye) > reach * reach;
-    const bool centreFar = DistanceSquared(record.centre, eye) > reach * reach;
-    return behind | positionFar | centreFar;
-}
+// The frame's tests of the room meshes, four meshes at a time: CulledBySize
+// from each mesh's position and from its centre, then BoxOutside on every
+// plane, each lane with the sums the tests of one mesh make, in their
+// order. Which meshes of a room are culled is not predictable: every test
+// of the four is made.
+class MeshCulling {
+public:
+    MeshCulling(const CameraPlane* planes, int planeCount, const Vector& eye, SizeRatio ratio)
+        : m_planeCount(std::clamp(planeCount, 0, static_cast<int>(Camera::kPlaneCount))), m_eye(eye), m_ratio(ratio)
+    {
+        for (int i = 0; i < m_planeCount; ++i) {
+            const Vector& n = planes[i].normal;
+            // The box corner deepest on the plane's inner side, as
+            // BoxOutside chooses it.
+            m_planes[i] = {n, planes[i].offset, n.x > 0.0f ? 0 : 3, n.y > 0.0f ? 1 : 4, n.z > 0.0f ? 2 : 5};
+        }
+    }
 
-// IsMeshCulled's tests on the room's records: by size from the mesh's
-// position, by size from its centre, then by the planes. The records
-// stream side by side; only the meshes in view are read themselves.
+    // A bit a lane, set for a culled mesh.
+    int CulledLanes(const RoomMeshBlock& block) const
+    {
+#if defined(__SSE2__)
+        const __m128 radius = _mm_load_ps(block.radius);
+        // CulledBySize's reach: the larger of the threshold and the scaled
+        // radius, the threshold when the scaled radius is not a number.
+        const __m128 reach = _mm_add_ps(radius, _mm_max_ps(_mm_mul_ps(radius, _mm_set1_ps(m_ratio.perRadius)),
+                                                           _mm_set1_ps(kSizeCullDistance)));
+        const __m128 reachSquared = _mm_mul_ps(reach, reach);
+        __m128 culled = _mm_cmplt_ps(reach, _mm_setzero_ps());
+        culled = _mm_or_ps(culled, _mm_cmpgt_ps(DistancesSquared(block.positionX, block.positionY, block.positionZ),
+                                                reachSquared));
+        culled = _mm_or_ps(
+            culled, _mm_cmpgt_ps(DistancesSquared(block.centreX, block.centreY, block.centreZ), reachSquared));
+        for (int i = 0; i < m_planeCount; ++i) {
+            const Plane& p = m_planes[i];
+            const __m128 dot =
+                _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_set1_ps(p.normal.x), _mm_load_ps(block.box[p.x])),
+                                      _mm_mul_ps(_mm_set1_ps(p.normal.y), _mm_load_ps(block.box[p.y]))),
+                           _mm_mul_ps(_mm_set1_ps(p.normal.z), _mm_load_ps(block.box[p.z])));
+            culled = _mm_or_ps(culled, _mm_cmpgt_ps(_mm_add_ps(dot, _mm_set1_ps(p.offset)), _mm_setzero_ps()));
+        }
+        return _mm_movemask_ps(culled);
+#else
+        int culled = 0;
+        for (int lane = 0; lane < RoomMeshBlock::kLanes; ++lane) {
+            const float radius = block.radius[lane];
+            const Vector position{block.positionX[lane], block.positionY[lane], block.positionZ[lane]};
+            const Vector centre{block.centreX[lane], block.centreY[lane], block.centreZ[lane]};
+            bool out = CulledBySize(DistanceSquared(position, m_eye), radius, m_ratio) ||
+                       CulledBySize(DistanceSquared(centre, m_eye), radius, m_ratio);
+            for (int i = 0; i < m_planeCount && !out; ++i) {
+                const Plane& p = m_planes[i];
+                out = p.normal.x * block.box[p.x][lane] + p.normal.y * block.box[p.y][lane] +
+                          p.normal.z * block.box[p.z][lane] + p.offset >
+                      0.0f;
+            }
+            culled |= out ? 1 << lane : 0;
+        }
+        return culled;
+#endif
+    }
+
+private:
+    struct Plane {
+        Vector normal;
+        float offset;
+        // The rows of the block's box BoxOutside takes.
+        int x, y, z;
+    };
+
+#if defined(__SSE2__)
+    // DistanceSquared from the eye, in its order.
+    __m128 DistancesSquared(const float* xs, const float* ys, const float* zs) const
+    {
+        const __m128 dx = _mm_sub_ps(_mm_load_ps(xs), _mm_set1_ps(m_eye.x));
+        const __m128 dy = _mm_sub_ps(_mm_load_ps(ys), _mm_set1_ps(m_eye.y));
+        const __m128 dz = _mm_sub_ps(_mm_load_ps(zs), _mm_set1_ps(m_eye.z));
+        return _mm_add_ps(_mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy)), _mm_mul_ps(dz, dz));
+    }
+#endif
+
+    Plane m_planes[Camera::kPlaneCount];
+    int m_planeCount;
+    Vector m_eye;
+    SizeRatio m_ratio;
+};
+
+// IsMeshCulled's tests, after a size test from the mesh's position, on the
+// room's records four at a time; only the meshes in view are read
+// themselves. A list entry that is not the part its lane recorded is
+// recorded again.
 void VisitMeshes(RoomContents& contents, const CameraPlane* planes, int planeCount)
 {
-    const SizeRatio ratio = MeshRatio();
+    constexpr int kLanes = RoomMeshBlock::kLanes;
     const std::vector<Part*>& meshes = contents.meshes;
-    std::vector<RoomMeshRecord>& records = contents.meshRecords;
-    if (records.size() != meshes.size())
-        records.resize(meshes.size());
-    const FramePlanes framePlanes(planes, planeCount);
-    const Vector eye = g_cullingEye;
-    for (std::size_t index = 0; index < meshes.size(); ++index) {
-        RoomMeshRecord& record = records[index];
-        if (record.part != meshes[index] || record.part == nullptr) [[unlikely]]
-            RecordMesh(record, meshes[index]);
-        if (!record.isMesh || MeshCulledBySize(record, eye, ratio) || framePlanes.BoxOutside(record.box))
-            continue;
-        AddMeshToFrameLists(record.part->AsTriMesh());
+    std::vector<RoomMeshBlock>& blocks = contents.meshBlocks;
+    blocks.resize((meshes.size() + kLanes - 1) / kLanes);
+    const MeshCulling culling(planes, planeCount, g_cullingEye, MeshRatio());
+    for (std::size_t index = 0; index < blocks.size(); ++index) {
+        RoomMeshBlock& block = blocks[index];
+        const std::size_t first = index * kLanes;
+        const int lanes = static_cast<int>(std::min<std::size_t>(kLanes, meshes.size() - first));
+        for (int lane = 0; lane < lanes; ++lane) {
+            Part* part = meshes[first + static_cast<std::size_t>(lane)];
+            if (block.parts[lane] != part) [[unlikely]]
+                RecordMesh(block, lane, part);
+        }
+        unsigned kept = block.meshLanes & ((1u << lanes) - 1u) & ~static_cast<unsigned>(culling.CulledLanes(block));
+        while (kept != 0) {
+            const int lane = std::countr_zero(kept);
+            kept &= kept - 1u;
+            AddMeshToFrameLists(block.parts[lane]->AsTriMesh());
+        }
     }
 }
 

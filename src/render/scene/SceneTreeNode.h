@@ -4,6 +4,7 @@
 // lights, emitters and gobs into the rooms they stand in every frame.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "exobase/Vector.h"
@@ -18,19 +19,26 @@ class Scene;
 // What lies in one room. The room's own parts (no owner gob) and grass
 // patches belong to the record; the frame lists are refilled every frame
 // and own nothing.
-// What the frame's culling reads of one room mesh, side by side with the
-// other meshes of its room: where its size is measured from (its position
-// and its world centre), its radius and its world box. A part that is not
-// a mesh is recorded as such and skipped.
-struct alignas(64) RoomMeshRecord {
-    Part* part = nullptr;
-    Vector position;
-    float radius = 0.0f;
+// What the frame's culling reads of four room meshes, side by side with
+// the other meshes of their room, each value of the four together: where
+// each one's size is measured from (its position and its world centre),
+// its radius and its world box. The lanes of parts that are not meshes,
+// and those past the room's last mesh, are skipped.
+struct alignas(64) RoomMeshBlock {
+    static constexpr int kLanes = 4;
+    float positionX[kLanes] = {};
+    float positionY[kLanes] = {};
+    float positionZ[kLanes] = {};
     // The position when the part has no mesh node.
-    Vector centre;
-    // The box's low corner, then its high corner.
-    float box[6] = {};
-    bool isMesh = false;
+    float centreX[kLanes] = {};
+    float centreY[kLanes] = {};
+    float centreZ[kLanes] = {};
+    float radius[kLanes] = {};
+    // The box's low corner's x, y and z, then its high corner's.
+    float box[6][kLanes] = {};
+    Part* parts[kLanes] = {};
+    // A bit a lane, set for a mesh.
+    std::uint8_t meshLanes = 0;
 };
 
 struct RoomContents {
@@ -42,7 +50,7 @@ struct RoomContents {
     // changes its node or box, after a frame recorded it calls this. The
     // frame records a part it finds in the list in place of another by
     // itself.
-    void MarkMeshesMoved() { meshRecords.clear(); }
+    void MarkMeshesMoved() { meshBlocks.clear(); }
 
     std::vector<PartLight*> lights;
     std::vector<Part*> meshes;
@@ -52,8 +60,8 @@ struct RoomContents {
     std::vector<GrassPatch*> grassCells;
     // The room's last AABB mesh, the one segment tests walk.
     Part* walkMesh = nullptr;
-    // The frame's records of the meshes, in their order (RoomMeshRecord).
-    std::vector<RoomMeshRecord> meshRecords;
+    // The frame's records of the meshes, four to a block in their order.
+    std::vector<RoomMeshBlock> meshBlocks;
     std::vector<Gob*> frameGobs;
     std::vector<PartLight*> frameLights;
     std::vector<PartEmitter*> frameEmitters;
