@@ -221,11 +221,14 @@ bool MeshCulledWith(PartTriMesh& mesh, const MeshNode* node, SizeRatio ratio, co
     const auto bit = static_cast<std::uint8_t>(1u << lane);
     block.parts[lane] = part;
     block.meshLanes = static_cast<std::uint8_t>(block.meshLanes & ~bit);
+    block.backgroundLanes = static_cast<std::uint8_t>(block.backgroundLanes & ~bit);
     PartTriMesh* mesh = part != nullptr ? part->AsTriMesh() : nullptr;
     if (mesh == nullptr)
         return;
     block.meshLanes = static_cast<std::uint8_t>(block.meshLanes | bit);
     const MeshNode* node = mesh->GetMeshNode();
+    if (node != nullptr && node->backgroundGeometry != 0)
+        block.backgroundLanes = static_cast<std::uint8_t>(block.backgroundLanes | bit);
     const Vector& position = mesh->position;
     const Vector centre =
         node != nullptr ? mesh->position + RotateForFrame(mesh->orientation, node->averagePoint) : mesh->position;
@@ -425,10 +428,17 @@ void VisitMeshes(RoomContents& contents, const CameraPlane* planes, int planeCou
                 RecordMesh(block, lane, part);
         }
         unsigned kept = block.meshLanes & ((1u << lanes) - 1u) & ~static_cast<unsigned>(culling.CulledLanes(block));
+        // AddMeshToFrameLists, with the node's background flag recorded.
         while (kept != 0) {
             const int lane = std::countr_zero(kept);
             kept &= kept - 1u;
-            AddMeshToFrameLists(block.parts[lane]->AsTriMesh());
+            PartTriMesh* mesh = block.parts[lane]->AsTriMesh();
+            if ((block.backgroundLanes & (1u << lane)) != 0) {
+                FrameBackgroundMeshes().push_back(mesh);
+            } else {
+                const std::uint32_t name = mesh->material != nullptr ? mesh->material->GetBaseTextureId() : 0;
+                GetFrameTextureBuckets().Add(name, mesh);
+            }
         }
     }
 }

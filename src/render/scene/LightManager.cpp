@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -43,6 +44,39 @@ bool Contains(const LightList& list, const PartLight* light)
 {
     return std::find(list.begin(), list.end(), light) != list.end();
 }
+
+// The lights met so far of one walk over a list, by address: a table of
+// open addresses at most half full, emptied for each walk.
+class LightsMet {
+public:
+    explicit LightsMet(std::size_t most)
+    {
+        std::size_t size = 16;
+        while (size < 2 * most)
+            size *= 2;
+        m_slots.assign(size, nullptr);
+        m_mask = size - 1;
+    }
+
+    // True the first time the light is given.
+    bool First(const PartLight* light)
+    {
+        std::size_t at = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(light) >> 4) *
+                                                  0x9E3779B97F4A7C15ull >> 32) &
+                         m_mask;
+        while (m_slots[at] != nullptr) {
+            if (m_slots[at] == light)
+                return false;
+            at = (at + 1) & m_mask;
+        }
+        m_slots[at] = light;
+        return true;
+    }
+
+private:
+    std::vector<const PartLight*> m_slots;
+    std::size_t m_mask = 0;
+};
 
 int PlaceIn(const LightList& list, const PartLight* light)
 {
@@ -108,7 +142,8 @@ void SortLights(LightList& list)
     keys.clear();
     for (std::size_t at = 0; at < list.size(); ++at)
         keys.emplace_back(list[at], at);
-    std::sort(keys.begin(), keys.end(), SortsBefore);
+    // Through a lambda, so that the sort has the order inline.
+    std::sort(keys.begin(), keys.end(), [](const LightOrderKey& a, const LightOrderKey& b) { return SortsBefore(a, b); });
     sorted.clear();
     for (const LightOrderKey& key : keys)
         sorted.push_back(list[key.at]);
@@ -318,14 +353,17 @@ void LightManager::GatherAllLightsNear(const Vector& point, float range)
 
 void LightManager::GatherWithin(const Vector& point, const LightList& source, float reach, bool skipBlack)
 {
+    // AddCandidate's test against the candidates, which start empty, is
+    // whether the walk met the light before.
     m_candidates.clear();
+    LightsMet met(source.size());
     for (PartLight* light : source) {
         if (light->radius <= 0.0f || (light->dynamicType == 0 && light->affectDynamic == 0) ||
             (skipBlack && IsBlack(light)))
             continue;
         if (std::fabs(light->worldPosition.x - point.x) - light->radius < reach &&
-            std::fabs(light->worldPosition.y - point.y) - light->radius < reach)
-            AddCandidate(light);
+            std::fabs(light->worldPosition.y - point.y) - light->radius < reach && met.First(light))
+            m_candidates.push_back(light);
     }
 }
 

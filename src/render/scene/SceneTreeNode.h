@@ -37,8 +37,9 @@ struct alignas(64) RoomMeshBlock {
     // The box's low corner's x, y and z, then its high corner's.
     float box[6][kLanes] = {};
     Part* parts[kLanes] = {};
-    // A bit a lane, set for a mesh.
+    // A bit a lane, set for a mesh; and for a mesh of background geometry.
     std::uint8_t meshLanes = 0;
+    std::uint8_t backgroundLanes = 0;
 };
 
 struct RoomContents {

@@ -157,10 +157,22 @@ TEST_F(LightManagerTest, GatheringSkipsLightsThatCannotLight)
         noRadius({1, 1, 1}, 0.0f), still({1, 1, 1}, 1.0f);
     still.part->dynamicType = still.part->affectDynamic = 0;
     const LightList source{nearLight.part.get(), tooFar.part.get(), black.part.get(), noRadius.part.get(),
-                           still.part.get()};
-    // Within 2 x range beyond the radius, horizontally.
+                           still.part.get(),     nearLight.part.get()};
+    // Within 2 x range beyond the radius, horizontally; once however often
+    // the source lists it.
     m_lights.GatherLightsNear({0, 0, 100}, source, 1.5f);
     EXPECT_EQ(m_lights.GetCandidates(), LightList{nearLight.part.get()});
+    std::vector<std::unique_ptr<TestLight>> many;
+    LightList twice;
+    LightList once;
+    for (int i = 0; i < 40; ++i) {
+        many.push_back(std::make_unique<TestLight>(Vector{1, 1, 1}, 1.0f, Vector{static_cast<float>(i % 3), 0, 0}));
+        once.push_back(many.back()->part.get());
+    }
+    twice = once;
+    twice.insert(twice.end(), once.rbegin(), once.rend());
+    m_lights.GatherLightsNear({0, 0, 100}, twice, 1.5f);
+    EXPECT_EQ(m_lights.GetCandidates(), once);
     for (PartLight* light : source)
         m_lights.AddLight(light);
     m_lights.GatherAllLightsNear({0, 0, 0}, 3.0f);
