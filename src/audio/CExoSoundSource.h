@@ -53,6 +53,8 @@ public:
     std::uint32_t GetLengthMilliseconds();
     // True while it plays, paused or not.
     bool IsPlaying() const;
+    // The OpenAL source the sound plays through; 0 while it has none.
+    std::uint32_t GetALSource() const { return m_source; }
     // Lowers the volume to nothing over the given length, then stops.
     void FadeOut(std::uint32_t milliseconds);
 

@@ -57,6 +57,8 @@ public:
     // True while its sound plays (also while the sound system holds every
     // sound), false once stopped, paused or played to its end.
     bool IsPlaying() const;
+    // The OpenAL source the sound plays through; 0 while it has none.
+    std::uint32_t GetALSource() const { return m_source; }
     // The name last played.
     const CExoText& GetResName() const { return m_name; }
 

@@ -62,6 +62,8 @@ CExoSoundSystem::~CExoSoundSystem()
     for (CExoSoundStream* stream : std::vector<CExoSoundStream*>(m_streams)) {
         stream->DetachFromSystem();
     }
+    // The sounds are gone: nothing sends to the reverb any more.
+    DeleteReverb();
     if (g_soundSystem == this) {
         g_soundSystem = nullptr;
     }
@@ -204,6 +206,11 @@ void CExoSoundSystem::Update()
     }
     for (CExoSoundStream* stream : std::vector<CExoSoundStream*>(m_streams)) {
         stream->Service(now);
+    }
+    // Sounds that came since, or made their sound object anew, send to the
+    // environment's reverb too.
+    if (HasEnvironmentEffects()) {
+        SendToReverb();
     }
 }
 

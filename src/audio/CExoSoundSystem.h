@@ -114,6 +114,21 @@ public:
     std::int32_t PlaySoundOneShot3D(const CExoText& name, std::int32_t group, std::uint32_t delayMs,
                                     std::int32_t volume, const Vector& position, float heightOffset);
 
+    // The sound environment of the room the listener is in: the room's
+    // preset (0-25, the rooms' "EnvAudio": 0 generic, 1 padded cell, 2
+    // room, ... 25 psychotic; any other number is the generic one) and its
+    // mix, 0 dry to 1 (the rooms' "AmbientScale", held to that range; not
+    // a number is dry). With the device's effects extension the preset's
+    // reverb plays on every sound at the mix; without it the two are kept
+    // and nothing else changes.
+    static constexpr std::int32_t kEnvironmentPresets = 26;
+    void SetEnvironment(std::int32_t preset, float mix);
+    std::int32_t GetEnvironmentPreset() const { return m_environmentPreset; }
+    float GetEnvironmentMix() const { return m_environmentMix; }
+    // Whether the environment's reverb plays (the device has the effects
+    // extension and its reverb was made).
+    bool HasEnvironmentEffects() const;
+
     // The audio session's suspend: the device stops mixing until resumed.
     void PauseDevice(bool pause);
     bool IsDevicePaused() const { return m_devicePaused; }
@@ -132,6 +147,7 @@ public:
 
 private:
     struct OneShot;
+    struct Reverb;
 
     void UseContext(ALCcontext* context);
     void ApplyVolumes() const;
@@ -153,6 +169,19 @@ private:
     std::vector<CExoSoundSource*> m_sources;
     std::vector<CExoSoundStream*> m_streams;
     std::vector<std::unique_ptr<OneShot>> m_oneShots;
+    std::int32_t m_environmentPreset = 0;
+    float m_environmentMix = 0.0f;
+    // The reverb of the environment, made at the first environment on a
+    // device with the effects extension; every sound sends to it, those
+    // that came since from the next update on.
+    struct ReverbDeleter {
+        void operator()(Reverb* reverb) const;
+    };
+    std::unique_ptr<Reverb, ReverbDeleter> m_reverb;
+    void MakeReverb();
+    void ApplyReverb();
+    void SendToReverb() const;
+    void DeleteReverb();
 };
 
 // The program-wide sound system; null until the client's sound start-up.

@@ -259,7 +259,9 @@ public:
     float frameDelta = 0.0f;
     // Flips every frame.
     bool frameParity = false;
-    // The area's sound room follows the point.
+    // The area's sound room follows the point: when the point has left it,
+    // the room that holds it becomes the scene's current room and the sound
+    // system takes its environment preset and mix.
     void UpdateAreaSoundForPoint(const Vector& point);
     // The sound listener stands 0.75 of the way from the camera toward the
     // point it follows, facing where the camera looks.

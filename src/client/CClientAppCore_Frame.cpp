@@ -644,9 +644,16 @@ void CClientAppCore::UpdateAreaSoundForPoint(const Vector& point)
     if (scene == nullptr) {
         return;
     }
+    // Once the point leaves the sound room, the room that holds it becomes
+    // the scene's current one and gives the sound its environment.
     const CQVCRoom* const room = area->GetRoomAt(point);
-    if (room != nullptr && scene->GetRoom(room->GetSceneRoomIndex()) != scene->GetCurrentRoom()) {
-        scene->SetCurrentRoomByIndex(room->GetSceneRoomIndex());
+    if (room == nullptr || room->GetSceneRoomIndex() == area->GetSoundRoomIndex()) {
+        return;
+    }
+    area->SetSoundRoomIndex(room->GetSceneRoomIndex());
+    scene->SetCurrentRoomByIndex(room->GetSceneRoomIndex());
+    if (CExoSoundSystem* const sound = GetSoundSystem()) {
+        sound->SetEnvironment(room->GetEnvAudio(), room->GetAmbientScale());
     }
 }
 

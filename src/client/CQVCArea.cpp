@@ -516,6 +516,7 @@ void CQVCArea::UnloadContents()
     m_locationEffects.clear();
     GLRender::ClearGrassAreaTypes();
     m_rooms.clear();
+    m_soundRoomIndex = -1;
     m_scene.reset();
     m_ambientSound.Stop(false);
 }

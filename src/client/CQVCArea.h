@@ -100,6 +100,11 @@ public:
     // The room whose rectangle holds the point (edges count as inside),
     // the first of them where rooms meet; null outside every room.
     CQVCRoom* GetRoomAt(const Vector& position) const;
+    // The room the sound environment is that of: the one the listener's
+    // point was last found in (-1 for none yet); the scene's current room
+    // follows the focus point, which may stand elsewhere.
+    std::int32_t GetSoundRoomIndex() const { return m_soundRoomIndex; }
+    void SetSoundRoomIndex(std::int32_t index) { m_soundRoomIndex = index; }
 
     // The light sets: the sun's by day and dawn, the moon's by night and
     // dusk. Applying gives the scene its ambient colour and fog, and the
@@ -195,6 +200,7 @@ private:
     CQVCAreaDescription m_description;
     std::unique_ptr<Scene> m_scene;
     std::vector<std::unique_ptr<CQVCRoom>> m_rooms;
+    std::int32_t m_soundRoomIndex = -1;
     std::vector<ObjectId> m_objectIds;
     std::vector<ObjectId> m_traps;
     std::vector<ObjectId> m_corpses;

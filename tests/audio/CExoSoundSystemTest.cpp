@@ -186,6 +186,49 @@ TEST_F(CExoSoundSystemTest, TheModeStackHoldsTenAndPauseAndResumeStayOffIt)
     EXPECT_TRUE(m_sound->IsPaused()) << "popping leaves the pause alone";
 }
 
+// The room's environment: its preset's reverb rings on after a sound has
+// ended at the room's mix, and not at all with a dry one; numbers out of
+// range are held to the generic room and to a mix of 0 to 1.
+TEST_F(CExoSoundSystemTest, TheRoomsReverbRingsOnAfterASoundAtItsMix)
+{
+    struct Case {
+        const char* what;
+        std::int32_t preset;
+        float mix;
+        std::int32_t keptPreset;
+        float keptMix;
+        bool rings;
+    };
+    const Case cases[] = {
+        {"a hangar, wet", 10, 1.0f, 10, 1.0f, true},
+        {"a hangar, dry", 10, 0.0f, 10, 0.0f, false},
+        {"a mix above 1 is full", 10, 3.0f, 10, 1.0f, true},
+        {"a mix that is no number is dry", 10, NAN, 10, 0.0f, false},
+        {"a preset past the list is the generic room", 99, 0.5f, 0, 0.5f, true},
+        {"a negative one too", -4, 0.5f, 0, 0.5f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_sound->SetEnvironment(c.preset, c.mix);
+        EXPECT_EQ(m_sound->GetEnvironmentPreset(), c.keptPreset);
+        EXPECT_FLOAT_EQ(m_sound->GetEnvironmentMix(), c.keptMix);
+        if (!m_sound->HasEnvironmentEffects())
+            GTEST_SKIP() << "OpenAL has no effects extension here";
+        m_sound->PlaySoundOneShot(CExoText("blip"), 21);
+        m_sound->Update();
+        m_loopback.Render(520);
+        const double tail = m_loopback.Render(100).left;
+        if (c.rings)
+            EXPECT_GT(tail, kSilence * 5) << tail;
+        else
+            EXPECT_LT(tail, kSilence) << tail;
+        // The tail dies away before the next case.
+        m_sound->SetEnvironment(0, 0.0f);
+        m_loopback.Render(3000);
+        m_sound->Update();
+    }
+}
+
 class SoundDeviceTest : public testing::Test {
 protected:
     void SetUp() override { SetExoSystem(&m_system); }
@@ -219,6 +262,17 @@ TEST_F(SoundDeviceTest, DisabledSoundOpensNoDeviceAndNoDeviceRunsSilentLoggedOnc
     const std::string warning = "No sound device could be opened";
     ASSERT_NE(log.find(warning), std::string::npos) << log;
     EXPECT_EQ(log.find(warning, log.find(warning) + 1), std::string::npos) << log;
+}
+
+// Without a device the environment is kept and nothing plays it.
+TEST_F(SoundDeviceTest, WithoutADeviceTheEnvironmentIsOnlyKept)
+{
+    Zel::Test::ManualTimeSource clock;
+    CExoSoundSystem silent(nullptr, clock);
+    silent.SetEnvironment(8, 0.25f);
+    EXPECT_EQ(silent.GetEnvironmentPreset(), 8);
+    EXPECT_FLOAT_EQ(silent.GetEnvironmentMix(), 0.25f);
+    EXPECT_FALSE(silent.HasEnvironmentEffects());
 }
 
 TEST_F(SoundDeviceTest, TheAudioSessionSuspendPausesTheDevice)

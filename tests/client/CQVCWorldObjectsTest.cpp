@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "client/CQVCModule.h"
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
@@ -26,6 +29,7 @@
 #include "render/scene/Scene.h"
 #include "server/app/ServerCoreFixture.h"
 #include "support/ScopedRules.h"
+#include "support/ManualTimeSource.h"
 #include "support/WarningsLog.h"
 
 namespace {
@@ -282,6 +286,54 @@ TEST_F(ClientWorldObjectsTest, ADoorShowsItsGenericRowsModelAndKeepsOnlyKnownSta
 // it, and becomes the scene's focus with its room current. The light set of
 // the time of day gives the scene its ambient and fog. Unloading takes the
 // area's objects out of the table with their models.
+// The point the listener follows walks from one room into another: the
+// second room becomes the scene's current one and the sound takes its
+// environment, once; within a room or outside every room nothing changes.
+TEST_F(ClientWorldObjectsTest, WalkingIntoAnotherRoomChangesTheSoundEnvironmentOnce)
+{
+    CClientExoApp client;
+    CClientAppCore& core = *client.GetCore();
+    auto made = std::make_unique<CQVCArea>();
+    CQVCArea& area = *made;
+    area.SetObjectTable(client.GetObjectTable());
+    CQVCAreaDescription description;
+    description.resourceName = CResName("zt_nolayout");
+    area.LoadFromDescription(description);
+    ASSERT_EQ(area.BuildRoom(CResName("zt_amber"), Vector{}), 0);
+    ASSERT_EQ(area.BuildRoom(CResName("zt_cobalt"), Vector{10.0f, 0.0f, 0.0f}), 1);
+    const CExoText names[] = {CExoText("zt_amber"), CExoText("zt_cobalt")};
+    const std::int32_t presets[] = {5, 10};
+    const float mixes[] = {0.25f, 0.75f};
+    for (std::int32_t room = 0; room < 2; ++room)
+        area.GetRoom(room)->ApplyRoomTableValues(2, names, presets, mixes);
+    core.CreateModule().SetArea(std::move(made));
+    Zel::Test::ManualTimeSource clock;
+    CExoSoundSystem sound(nullptr, clock);
+    SetSoundSystem(&sound);
+
+    core.UpdateAreaSoundForPoint(Vector{5.0f, 5.0f, 0.0f});
+    EXPECT_EQ(sound.GetEnvironmentPreset(), 5);
+    EXPECT_FLOAT_EQ(sound.GetEnvironmentMix(), 0.25f);
+    // The scene's focus may already stand in the next room: the sound
+    // follows its own point.
+    area.SetFocusPoint(Vector{15.0f, 2.0f, 0.0f});
+    core.UpdateAreaSoundForPoint(Vector{15.0f, 2.0f, 0.0f});
+    EXPECT_EQ(sound.GetEnvironmentPreset(), 10);
+    EXPECT_FLOAT_EQ(sound.GetEnvironmentMix(), 0.75f);
+    EXPECT_EQ(area.GetScene()->GetCurrentRoom(), area.GetScene()->GetRoom(1));
+    // Within the room, or outside every room, the environment is not set
+    // again.
+    sound.SetEnvironment(0, 0.0f);
+    for (const Vector point : {Vector{16.0f, 3.0f, 0.0f}, Vector{40.0f, 3.0f, 0.0f}}) {
+        core.UpdateAreaSoundForPoint(point);
+        EXPECT_EQ(sound.GetEnvironmentPreset(), 0) << point.x;
+    }
+    core.UpdateAreaSoundForPoint(Vector{5.0f, 5.0f, 0.0f});
+    EXPECT_EQ(sound.GetEnvironmentPreset(), 5) << "back in the first room";
+    SetSoundSystem(nullptr);
+    core.DeleteModule();
+}
+
 TEST_F(ClientWorldObjectsTest, AnAreaFindsItsRoomsByPointAndTakesItsLightByTimeOfDay)
 {
     CGameObjectTable table(1);
