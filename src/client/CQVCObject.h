@@ -83,7 +83,7 @@ public:
     // A move leaves the model's turn as it is.
     void SetPosition(const Vector& position)
     {
-        if (m_model != nullptr) {
+        if (m_model != nullptr) [[likely]] {
             m_model->SetPosition(position);
         } else {
             m_position = position;
