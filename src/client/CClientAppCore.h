@@ -234,7 +234,8 @@ public:
     };
     EndingSlowdown endingSlowdown;
     void StartEndingSlowdown(std::int32_t on);
-    void UpdateEndingSlowdown();
+    // Run every frame with the frame's clock reading (ServerMicroseconds).
+    void UpdateEndingSlowdown(std::uint64_t nowMicroseconds);
     // The return to the main menu asked for: its delay runs down by the
     // frame's time; once it has run out and no ending slow-down holds it
     // back, the server stops, the module goes, the main menu and its music

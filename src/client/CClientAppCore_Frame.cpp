@@ -147,13 +147,16 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
         }
     }
 
+    // One reading of the clock moves the frame's timers and its ending
+    // slow-down, so that they agree and the frame reads the time once.
+    const std::uint64_t now = ServerMicroseconds();
     if ((timeFreezeMode & (kFreezeBit1 | kFreezeBit2)) == 0) {
-        worldTimer.Advance();
-        partialFreezeTimer.Advance();
+        worldTimer.AdvanceTo(now);
+        partialFreezeTimer.AdvanceTo(now);
     } else if ((timeFreezeMode & kFreezeBit2) == 0) {
-        partialFreezeTimer.Advance();
+        partialFreezeTimer.AdvanceTo(now);
     }
-    frameTimer.Advance();
+    frameTimer.AdvanceTo(now);
 
     // While the host loads a module, the frame only keeps the transport and
     // the load screen going.
@@ -193,7 +196,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     }
     SetRendererFrameStep(frameDelta);
     DispatchInput();
-    UpdateEndingSlowdown();
+    UpdateEndingSlowdown(now);
     UpdateMainMenuReturn(client);
     // Slow motion; the ending slow-down sets its own speed while it runs.
     if (endingSlowdown.active == 0) {
@@ -527,9 +530,9 @@ void CClientAppCore::StartEndingSlowdown(std::int32_t on)
     endingSlowdown.elapsed = 0.0f;
 }
 
-void CClientAppCore::UpdateEndingSlowdown()
+void CClientAppCore::UpdateEndingSlowdown(std::uint64_t nowMicroseconds)
 {
-    const std::uint64_t now = ServerMicroseconds() / 1000;
+    const std::uint64_t now = nowMicroseconds / 1000;
     const std::uint64_t last = endingSlowdown.lastMs;
     endingSlowdown.lastMs = now;
     if (endingSlowdown.active == 0) {

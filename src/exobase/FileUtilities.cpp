@@ -1,6 +1,7 @@
 #include "exobase/FileUtilities.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -39,6 +40,14 @@ CExoText& FileErrorText()
 {
     static CExoText text;
     return text;
+}
+
+// Set while the text holds lines, so that the frame that takes the text
+// every pass takes no lock while there are none.
+std::atomic<bool>& FileErrorPending()
+{
+    static std::atomic<bool> pending{false};
+    return pending;
 }
 
 std::string DevicePath(const CExoText& windowsPath)
@@ -189,13 +198,18 @@ void AppendFileErrorText(const CExoText& lines)
     const std::lock_guard<std::mutex> hold(FileErrorLock());
     CExoText& text = FileErrorText();
     text = text + lines;
+    FileErrorPending().store(true, std::memory_order_release);
 }
 
 CExoText TakeFileErrorText()
 {
+    // Lines appended after this look are taken the next time.
+    if (!FileErrorPending().load(std::memory_order_acquire))
+        return CExoText();
     const std::lock_guard<std::mutex> hold(FileErrorLock());
     CExoText taken = std::move(FileErrorText());
     FileErrorText() = CExoText();
+    FileErrorPending().store(false, std::memory_order_relaxed);
     return taken;
 }
 

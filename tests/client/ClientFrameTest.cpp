@@ -5,7 +5,7 @@
 // freeze; and the frame's services: the party's combat modes, the timed
 // states of recent combat targets, the status summary's delay, the cursor's
 // grace after the input locks, the tutorial pop-up and the end of a game
-// whose session ended.
+// whose session ended. The frame reads the clock once for all of its timers.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -326,6 +326,36 @@ TEST_F(ClientFrameTest, SlowMotionRunsEveryTimerAtAQuarter)
         EXPECT_EQ(m_client->GetFrameTimer()->StepMicroseconds(), step);
         EXPECT_EQ(Core().partialFreezeTimer.StepMicroseconds(), step);
     }
+}
+
+// A clock that has moved on further each time it is read: timers that
+// read it apart step apart.
+class HastyTimeSource final : public CExoTimeSource {
+public:
+    std::uint32_t GetTickCount() const override
+    {
+        ++reads;
+        milliseconds += reads;
+        return milliseconds;
+    }
+    bool QueryPerformanceFrequency(std::int64_t&) const override { return false; }
+    bool QueryPerformanceCounter(std::int64_t&) const override { return false; }
+
+    mutable std::uint32_t reads = 0;
+    mutable std::uint32_t milliseconds = 1000;
+};
+
+TEST_F(ClientFrameTest, OneFrameMovesEveryTimerByTheSameReading)
+{
+    HastyTimeSource hasty;
+    m_system.GetClock().SetTimeSource(hasty);
+    m_client->RunFrame();
+    m_client->RunFrame();
+    const std::int64_t step = m_client->GetWorldTimer()->StepMicroseconds();
+    EXPECT_GT(step, 0);
+    EXPECT_EQ(Core().partialFreezeTimer.StepMicroseconds(), step);
+    EXPECT_EQ(m_client->GetFrameTimer()->StepMicroseconds(), step);
+    m_system.GetClock().SetTimeSource(m_clock);
 }
 
 TEST_F(ClientFrameTest, TheFixedFrameRateTakesZeroTo240)

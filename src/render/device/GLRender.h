@@ -16,7 +16,9 @@
 #include "platform/WinTypes.h"
 #include "render/device/RequestPool.h"
 
+class CExoTimeSource;
 class CVorTexture;
+struct MEMORYSTATUS;
 
 namespace GLRender {
 
@@ -314,8 +316,15 @@ void SetPackedColour(float red, float green, float blue, float alpha);
 // Applies the "Graphics Options" keys of the settings file.
 void ApplyGraphicsSettings();
 
-// The available physical memory in KB at the last frame's housekeeping.
+// The available physical memory in KB, as the frame's housekeeping last
+// read it (at most a second ago while frames run).
 float GetAvailableMemoryKB();
+// Where the housekeeping reads the time and the memory status: the
+// platform's clock and query, or a test's own. Either way the next
+// housekeeping reads the memory again.
+using MemoryStatusQuery = SIZE_T (*)(MEMORYSTATUS*);
+void SetHousekeepingSources(const CExoTimeSource& clock, MemoryStatusQuery query);
+void UseSystemHousekeepingSources();
 
 // ---------------------------------------------------------------------------
 // Device-class tests

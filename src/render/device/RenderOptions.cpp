@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "exobase/CExoClock.h"
 #include "exobase/CExoSettingsFile.h"
 #include "exobase/CExoText.h"
 #include "platform/win32/KernelServices.h"
@@ -22,6 +23,11 @@ constexpr bool kFragmentProgramsAllowed = true;
 constexpr int kShaderLevel = 2;
 
 constexpr const char* kGraphicsSection = "Graphics Options";
+
+// The free-memory query is a system call that costs more than drawing a
+// whole menu, and its figure only feeds a statistics line: the frame's
+// housekeeping reads it again once a second.
+constexpr std::uint32_t kMemoryFigureMilliseconds = 1000;
 
 enum CachedQuery {
     kMultitexture,
@@ -53,6 +59,10 @@ struct OptionState {
     bool softShadowPbufferAsked = false;
     bool textureRectangleAsked = false;
     float availableMemoryKB = 0.0f;
+    bool memoryFigureRead = false;
+    std::uint32_t memoryFigureTick = 0;
+    const CExoTimeSource* housekeepingClock = &GetPlatformTimeSource();
+    MemoryStatusQuery memoryStatusQuery = &GlobalMemoryStatus;
     char idText[10] = {};
 
     OptionState() { std::fill(std::begin(cache), std::end(cache), -1); }
@@ -499,6 +509,37 @@ float GetAvailableMemoryKB()
     return Options().availableMemoryKB;
 }
 
+void SetHousekeepingSources(const CExoTimeSource& clock, MemoryStatusQuery query)
+{
+    Options().housekeepingClock = &clock;
+    Options().memoryStatusQuery = query;
+    Options().memoryFigureRead = false;
+}
+
+void UseSystemHousekeepingSources()
+{
+    SetHousekeepingSources(GetPlatformTimeSource(), &GlobalMemoryStatus);
+}
+
+namespace {
+
+// Reads the free memory at the first housekeeping and then once its
+// interval has passed; the tick count wraps, the difference does not.
+void RefreshAvailableMemory()
+{
+    OptionState& state = Options();
+    const std::uint32_t now = state.housekeepingClock->GetTickCount();
+    if (state.memoryFigureRead && now - state.memoryFigureTick < kMemoryFigureMilliseconds)
+        return;
+    MEMORYSTATUS status{};
+    state.memoryStatusQuery(&status);
+    state.availableMemoryKB = static_cast<float>(status.dwAvailPhys) / 1024.0f;
+    state.memoryFigureRead = true;
+    state.memoryFigureTick = now;
+}
+
+} // namespace
+
 } // namespace GLRender
 
 void DisableWriteOnlyVBO()
@@ -514,9 +555,7 @@ void EnableWriteOnlyVBO()
 
 int RenderFrameHousekeeping()
 {
-    MEMORYSTATUS status{};
-    GlobalMemoryStatus(&status);
     // Kept for the main loop's statistics line.
-    GLRender::Options().availableMemoryKB = static_cast<float>(status.dwAvailPhys) / 1024.0f;
+    GLRender::RefreshAvailableMemory();
     return ServiceTextureCache();
 }

@@ -91,6 +91,11 @@ void CQVWorldClock::StartAt(std::uint32_t dayNumber, std::uint32_t timeOfDay)
 
 void CQVWorldClock::Advance()
 {
+    AdvanceTo(m_fixedStep != 0 ? m_lastReal : ServerMicroseconds());
+}
+
+void CQVWorldClock::AdvanceTo(std::uint64_t realMicroseconds)
+{
     m_previous = m_clock;
     if (m_fixedStep != 0) {
         if (m_stepRate != 0) {
@@ -99,9 +104,8 @@ void CQVWorldClock::Advance()
         }
         return;
     }
-    const std::uint64_t now = ServerMicroseconds();
-    m_clock += (now - m_lastReal) * static_cast<std::uint64_t>(m_speed) / 100;
-    m_lastReal = now;
+    m_clock += (realMicroseconds - m_lastReal) * static_cast<std::uint64_t>(m_speed) / 100;
+    m_lastReal = realMicroseconds;
 }
 
 std::int64_t CQVWorldClock::StepMicroseconds() const

@@ -34,6 +34,9 @@ public:
     // Moves the clock on by one frame: real time times the speed, or one
     // fixed step. It also runs while frozen; freezing only hides it.
     void Advance();
+    // The same by a real time already read (ServerMicroseconds), so that
+    // the clocks of one frame move by one reading; a fixed step ignores it.
+    void AdvanceTo(std::uint64_t realMicroseconds);
 
     std::uint64_t ClockMicroseconds() const { return m_clock; }
     // The last Advance's step; 0 while frozen.

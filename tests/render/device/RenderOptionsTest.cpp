@@ -2,6 +2,8 @@
 
 #include "DeviceTestSupport.h"
 #include "platform/DisplayMetrics.h"
+#include "platform/win32/KernelServices.h"
+#include "support/ManualTimeSource.h"
 
 namespace {
 
@@ -13,6 +15,7 @@ protected:
     {
         Zel::ResetDeviceProfile();
         ResetDeviceClassCacheForTest();
+        UseSystemHousekeepingSources();
         DeviceTest::DeviceFixture::TearDown();
     }
 };
@@ -94,6 +97,46 @@ TEST_F(RenderOptionsTest, RetinaTabletTestAndScaling)
     }
     EnableSaturationEffect();
     EXPECT_TRUE(IsSaturationEffectOn());
+}
+
+// Each memory-status query reports 1 KB more available than the last.
+int g_memoryQueries = 0;
+
+SIZE_T CountingMemoryStatus(MEMORYSTATUS* status)
+{
+    ++g_memoryQueries;
+    status->dwAvailPhys = static_cast<SIZE_T>(g_memoryQueries) * 1024;
+    return status->dwAvailPhys;
+}
+
+TEST_F(RenderOptionsTest, TheFrameHousekeepingReadsTheFreeMemoryOnceASecond)
+{
+    Zel::Test::ManualTimeSource clock;
+    g_memoryQueries = 0;
+    SetHousekeepingSources(clock, &CountingMemoryStatus);
+    struct Case {
+        std::uint32_t milliseconds;
+        int queries;
+    };
+    // The first housekeeping reads; the tick count wraps past 2^32 - 1.
+    const Case cases[] = {
+        {5000, 1},       {5999, 1},       {6000, 2},          {6000, 2},
+        {9000, 3},       {0xFFFFFE00, 4}, {0xFFFFFE00 + 999, 4}, {0xFFFFFE00 + 1000, 5},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.milliseconds);
+        clock.milliseconds = test.milliseconds;
+        RenderFrameHousekeeping();
+        EXPECT_EQ(g_memoryQueries, test.queries);
+        EXPECT_EQ(GetAvailableMemoryKB(), static_cast<float>(test.queries));
+    }
+    // New sources are read at once.
+    SetHousekeepingSources(clock, &CountingMemoryStatus);
+    RenderFrameHousekeeping();
+    EXPECT_EQ(g_memoryQueries, 6);
+    UseSystemHousekeepingSources();
+    RenderFrameHousekeeping();
+    EXPECT_GT(GetAvailableMemoryKB(), 6.0f) << "the device's own figure";
 }
 
 } // namespace
