@@ -90,7 +90,26 @@ private:
     std::unique_ptr<CResGFF> m_gff;
 };
 
-void BM_ReadEveryField(benchmark::State& state)
+// The labels of an item, as a loader reading item after item keeps them:
+// each is looked up once per file. Made from plain texts, every read looks
+// its text up (remembered by the label index, but each time).
+template <typename Label>
+struct ItemLabels {
+    Label id{"Id"};
+    Label kind{"Kind"};
+    Label hp{"Hp"};
+    Label x{"X"};
+    Label tag{"Tag"};
+    Label res{"Res"};
+    Label pos{"Pos"};
+    Label turn{"Turn"};
+    Label stamp{"Stamp"};
+    Label name{"Name"};
+    Label missing{"Missing"};
+};
+
+template <typename Label>
+void ReadEveryField(benchmark::State& state)
 {
     const GffBenchFile& file = GffBenchFile::Get();
     const CResGFF& gff = file.Gff();
@@ -100,6 +119,7 @@ void BM_ReadEveryField(benchmark::State& state)
     }
     char binary[4];
     for (auto _ : state) {
+        const ItemLabels<Label> labels;
         CResGFFStruct root;
         gff.GetRootStruct(root);
         CResGFFList items;
@@ -110,26 +130,36 @@ void BM_ReadEveryField(benchmark::State& state)
         for (std::uint32_t i = 0; i < count; ++i) {
             CResGFFStruct item;
             gff.GetListItem(item, items, i);
-            sum += gff.ReadUInt32(item, "Id", found, 0);
-            sum += gff.ReadUInt8(item, "Kind", found, 0);
-            sum += static_cast<std::uint64_t>(gff.ReadInt16(item, "Hp", found, 0));
-            sum += static_cast<std::uint64_t>(gff.ReadFloat(item, "X", found, 0.0f));
-            sum +=
-                static_cast<std::uint64_t>(gff.ReadText(item, "Tag", found, CExoText()).Length());
+            sum += gff.ReadUInt32(item, labels.id, found, 0);
+            sum += gff.ReadUInt8(item, labels.kind, found, 0);
+            sum += static_cast<std::uint64_t>(gff.ReadInt16(item, labels.hp, found, 0));
+            sum += static_cast<std::uint64_t>(gff.ReadFloat(item, labels.x, found, 0.0f));
             sum += static_cast<std::uint64_t>(
-                gff.ReadResName(item, "Res", found, CResName()).CountChars());
-            sum += static_cast<std::uint64_t>(gff.ReadVector(item, "Pos", found, Vector()).z);
-            sum +=
-                static_cast<std::uint64_t>(gff.ReadQuaternion(item, "Turn", found, Quaternion()).w);
-            sum += gff.ReadUInt64(item, "Stamp", found, 0);
+                gff.ReadText(item, labels.tag, found, CExoText()).Length());
             sum += static_cast<std::uint64_t>(
-                gff.ReadLocText(item, "Name", found, CExoLocText()).GetStringCount());
-            gff.ReadBinary(item, binary, sizeof binary, "Missing", found, nullptr);
+                gff.ReadResName(item, labels.res, found, CResName()).CountChars());
+            sum += static_cast<std::uint64_t>(gff.ReadVector(item, labels.pos, found, Vector()).z);
+            sum += static_cast<std::uint64_t>(
+                gff.ReadQuaternion(item, labels.turn, found, Quaternion()).w);
+            sum += gff.ReadUInt64(item, labels.stamp, found, 0);
+            sum += static_cast<std::uint64_t>(
+                gff.ReadLocText(item, labels.name, found, CExoLocText()).GetStringCount());
+            gff.ReadBinary(item, binary, sizeof binary, labels.missing, found, nullptr);
         }
         benchmark::DoNotOptimize(sum);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
                             static_cast<std::int64_t>(file.Bytes().size()));
+}
+
+void BM_ReadEveryField(benchmark::State& state)
+{
+    ReadEveryField<CResGFFLabel>(state);
+}
+
+void BM_ReadEveryFieldByText(benchmark::State& state)
+{
+    ReadEveryField<const char*>(state);
 }
 
 // The baselines of reading: one pass over the same bytes, copying them or
@@ -192,6 +222,7 @@ void BM_SaveBytes(benchmark::State& state)
 BENCHMARK(BM_CopyBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TouchBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadEveryField)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadEveryFieldByText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildAndSave)->Unit(benchmark::kMillisecond);
 

@@ -304,91 +304,114 @@ bool CResGFF::GetFieldAt(const StructEntry& entry, std::uint32_t position, Field
     return ReadFieldEntry(fieldIndex, field);
 }
 
-template <typename Visit>
-void CResGFF::VisitFields(const CResGFFStruct& gffStruct, Visit visit) const
+std::uint32_t CResGFF::ResolveLabel(CResGFFLabelRef label) const
+{
+    const CResGFFLabel* const kept = label.GetKept();
+    if (kept == nullptr) {
+        return m_labelIndex.FindText(m_sections[kLabels], label.GetText());
+    }
+    const std::uint32_t labelCount = m_header->sizes[kLabels];
+    if (kept->m_fileSerial == m_serial && kept->m_labelCount == labelCount) {
+        return kept->m_index;
+    }
+    const std::uint32_t index = m_labelIndex.FindText(m_sections[kLabels], kept->m_text);
+    kept->m_fileSerial = m_serial;
+    kept->m_labelCount = labelCount;
+    kept->m_index = index;
+    return index;
+}
+
+void CResGFF::BeginFieldTable(const CResGFFStruct& gffStruct) const
 {
     StructEntry entry;
-    if (!ReadStructEntry(gffStruct.index, entry)) {
-        return;
-    }
+    ReadStructEntry(gffStruct.index, entry);
     const std::uint8_t* indices = nullptr;
-    const std::uint32_t readable = GetReadablePositions(entry, indices);
+    CResGFFFieldTable::Fields fields;
+    fields.readable = GetReadablePositions(entry, indices);
+    fields.data = entry.data;
+    fields.indexArray = indices != nullptr;
+    m_fieldTable.Begin(gffStruct.index, m_header->sizes[kLabels], fields);
+}
+
+std::uint32_t CResGFF::WalkFieldTable(std::uint32_t wanted, bool toTheEnd) const
+{
+    const CResGFFFieldTable::Fields& fields = m_fieldTable.GetFields();
+    const std::uint8_t* const indices =
+        fields.indexArray ? m_sections[kFieldIndices] + fields.data : nullptr;
     const std::uint32_t fieldCount = m_header->sizes[kFields];
     const std::uint32_t labelCount = m_header->sizes[kLabels];
-    for (std::uint32_t position = 0; position < readable; ++position) {
+    std::uint32_t found = CResGFFFieldTable::kNone;
+    std::uint32_t position = m_fieldTable.GetNextPosition();
+    for (; position < fields.readable; ++position) {
         const std::uint32_t fieldIndex =
             indices != nullptr ? LoadWord(indices + std::uint64_t{position} * kWordSize)
-                               : entry.data;
+                               : fields.data;
         if (fieldIndex >= fieldCount) {
-            return;
+            m_fieldTable.StopAt(position);
+            return found;
         }
-        const std::uint32_t labelIndex =
-            LoadWord(m_sections[kFields] + std::uint64_t{fieldIndex} * kFieldEntrySize + kWordSize);
-        if (labelIndex >= labelCount || !visit(fieldIndex, m_labelIndex.GetFirst(labelIndex))) {
-            return;
+        const std::uint64_t fieldOffset = std::uint64_t{fieldIndex} * kFieldEntrySize;
+        const std::uint32_t labelIndex = LoadWord(m_sections[kFields] + fieldOffset + kWordSize);
+        if (labelIndex >= labelCount) {
+            m_fieldTable.StopAt(position);
+            return found;
+        }
+        const std::uint32_t first = m_labelIndex.GetFirst(labelIndex);
+        m_fieldTable.Add(first, fieldIndex);
+        // The table had no field of the wanted label, so the first one
+        // walked is the one a search finds.
+        if (first == wanted && found == CResGFFFieldTable::kNone) {
+            found = fieldIndex;
+            if (!toTheEnd) {
+                m_fieldTable.SetNextPosition(position + 1);
+                return found;
+            }
         }
     }
+    m_fieldTable.SetNextPosition(position);
+    return found;
 }
 
-bool CResGFF::WalkFields(const CResGFFStruct& gffStruct, std::uint32_t wanted,
-                         FieldEntry& field) const
+bool CResGFF::FindField(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
+                        FieldEntry& field) const
 {
-    std::uint32_t found = kNone;
-    VisitFields(gffStruct, [&](std::uint32_t fieldIndex, std::uint32_t labelIndex) {
-        if (labelIndex != wanted) {
-            return true;
-        }
-        found = fieldIndex;
-        return false;
-    });
-    if (found == kNone) {
-        return false;
-    }
-    field = DecodeFieldEntry(found, m_sections[kFields] + std::uint64_t{found} * kFieldEntrySize);
-    return true;
-}
-
-void CResGFF::MakeFieldTable(const CResGFFStruct& gffStruct) const
-{
-    m_fieldTable.Begin(gffStruct.index, m_header->sizes[kLabels]);
-    VisitFields(gffStruct, [&](std::uint32_t fieldIndex, std::uint32_t labelIndex) {
-        m_fieldTable.Add(labelIndex, fieldIndex);
-        return true;
-    });
-}
-
-bool CResGFF::FindField(const CResGFFStruct& gffStruct, const char* label, FieldEntry& field) const
-{
-    if (label == nullptr || !IsValidStruct(gffStruct)) {
+    if (label.GetText() == nullptr || !IsValidStruct(gffStruct)) {
         return false;
     }
     // No field can carry a label the section does not hold.
-    const std::uint32_t wanted = m_labelIndex.FindText(m_sections[kLabels], label);
+    const std::uint32_t wanted = ResolveLabel(label);
     if (wanted == CResGFFLabelIndex::kNone) {
         return false;
     }
     if (m_fieldTable.GetStruct() != gffStruct.index) {
-        if (!m_fieldTable.NoteWalk(gffStruct.index)) {
-            return WalkFields(gffStruct, wanted, field);
-        }
-        MakeFieldTable(gffStruct);
+        BeginFieldTable(gffStruct);
     }
-    const std::uint32_t fieldIndex = m_fieldTable.Find(wanted);
+    std::uint32_t fieldIndex = m_fieldTable.Find(wanted);
     if (fieldIndex == CResGFFFieldTable::kNone) {
-        return false;
+        if (m_fieldTable.IsWalked()) {
+            return false;
+        }
+        // The first search of a struct walks only as far as its field, as a
+        // struct may be asked for one field only; a second one walks on to
+        // the end, so that a struct read field after field is walked in one
+        // go.
+        fieldIndex = WalkFieldTable(wanted, m_fieldTable.GetNextPosition() != 0);
+        if (fieldIndex == CResGFFFieldTable::kNone) {
+            return false;
+        }
     }
     field = DecodeFieldEntry(fieldIndex,
                              m_sections[kFields] + std::uint64_t{fieldIndex} * kFieldEntrySize);
     return true;
 }
 
-bool CResGFF::FindTypedField(const CResGFFStruct& gffStruct, const char* label, std::uint32_t type,
+bool CResGFF::FindTypedField(const CResGFFStruct& gffStruct, CResGFFLabelRef label, std::uint32_t type,
                              FieldEntry& field) const
 {
     return FindField(gffStruct, label, field) && field.type == type;
 }
 
-const std::uint8_t* CResGFF::FindFieldData(const CResGFFStruct& gffStruct, const char* label,
+const std::uint8_t* CResGFF::FindFieldData(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
                                            std::uint32_t type, std::uint64_t length) const
 {
     FieldEntry field;
@@ -398,7 +421,7 @@ const std::uint8_t* CResGFF::FindFieldData(const CResGFFStruct& gffStruct, const
     return GetSectionReader(kFieldData).GetBytes(field.data, length);
 }
 
-const std::uint8_t* CResGFF::FindSizedFieldData(const CResGFFStruct& gffStruct, const char* label,
+const std::uint8_t* CResGFF::FindSizedFieldData(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
                                                 std::uint32_t type, std::uint32_t prefixSize,
                                                 std::uint32_t& length) const
 {
@@ -468,11 +491,11 @@ std::int32_t CResGFF::GetFieldCount(const CResGFFStruct& gffStruct) const
                                                    : -1;
 }
 
-std::uint32_t CResGFF::GetFieldType(const CResGFFStruct& gffStruct, const char* label,
+std::uint32_t CResGFF::GetFieldType(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
                                     std::uint32_t position) const
 {
     FieldEntry field;
-    if (label != nullptr) {
+    if (label.GetText() != nullptr) {
         return FindField(gffStruct, label, field) ? field.type : kNone;
     }
     StructEntry entry;
@@ -497,7 +520,7 @@ CExoText CResGFF::GetFieldLabel(const CResGFFStruct& gffStruct, std::uint32_t po
 }
 
 bool CResGFF::ReadStruct(CResGFFStruct& result, const CResGFFStruct& gffStruct,
-                         const char* label) const
+                         CResGFFLabelRef label) const
 {
     FieldEntry field;
     if (!FindTypedField(gffStruct, label, kTypeStruct, field) ||
@@ -508,14 +531,14 @@ bool CResGFF::ReadStruct(CResGFFStruct& result, const CResGFFStruct& gffStruct,
     return true;
 }
 
-bool CResGFF::ReadList(CResGFFList& result, const CResGFFStruct& gffStruct, const char* label) const
+bool CResGFF::ReadList(CResGFFList& result, const CResGFFStruct& gffStruct, CResGFFLabelRef label) const
 {
-    if (label == nullptr) {
+    if (label.GetText() == nullptr) {
         return false;
     }
     CResGFFList list;
     list.structIndex = gffStruct.index;
-    const LabelKey key = MakeLabelKey(label);
+    const LabelKey key = MakeLabelKey(label.GetText());
     std::memcpy(list.label, key.data(), kLabelLength);
     FieldEntry field;
     std::uint32_t count = 0;
@@ -555,7 +578,7 @@ bool CResGFF::GetListItem(CResGFFStruct& result, const CResGFFList& list, std::u
 // ---------------------------------------------------------------------------
 // Typed reads
 
-bool CResGFF::FindDataWord(const CResGFFStruct& gffStruct, const char* label, std::uint32_t type,
+bool CResGFF::FindDataWord(const CResGFFStruct& gffStruct, CResGFFLabelRef label, std::uint32_t type,
                            bool& found, std::uint32_t& word) const
 {
     FieldEntry field;
@@ -564,7 +587,7 @@ bool CResGFF::FindDataWord(const CResGFFStruct& gffStruct, const char* label, st
     return found;
 }
 
-std::uint8_t CResGFF::ReadUInt8(const CResGFFStruct& gffStruct, const char* label, bool& found,
+std::uint8_t CResGFF::ReadUInt8(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                                 std::uint8_t defaultValue) const
 {
     std::uint32_t word = 0;
@@ -572,7 +595,7 @@ std::uint8_t CResGFF::ReadUInt8(const CResGFFStruct& gffStruct, const char* labe
                                                                    : defaultValue;
 }
 
-std::int8_t CResGFF::ReadInt8(const CResGFFStruct& gffStruct, const char* label, bool& found,
+std::int8_t CResGFF::ReadInt8(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                               std::int8_t defaultValue) const
 {
     std::uint32_t word = 0;
@@ -581,7 +604,7 @@ std::int8_t CResGFF::ReadInt8(const CResGFFStruct& gffStruct, const char* label,
                : defaultValue;
 }
 
-std::uint16_t CResGFF::ReadUInt16(const CResGFFStruct& gffStruct, const char* label, bool& found,
+std::uint16_t CResGFF::ReadUInt16(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                                   std::uint16_t defaultValue) const
 {
     std::uint32_t word = 0;
@@ -590,7 +613,7 @@ std::uint16_t CResGFF::ReadUInt16(const CResGFFStruct& gffStruct, const char* la
                : defaultValue;
 }
 
-std::int16_t CResGFF::ReadInt16(const CResGFFStruct& gffStruct, const char* label, bool& found,
+std::int16_t CResGFF::ReadInt16(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                                 std::int16_t defaultValue) const
 {
     std::uint32_t word = 0;
@@ -599,14 +622,14 @@ std::int16_t CResGFF::ReadInt16(const CResGFFStruct& gffStruct, const char* labe
                : defaultValue;
 }
 
-std::uint32_t CResGFF::ReadUInt32(const CResGFFStruct& gffStruct, const char* label, bool& found,
+std::uint32_t CResGFF::ReadUInt32(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                                   std::uint32_t defaultValue) const
 {
     std::uint32_t word = 0;
     return FindDataWord(gffStruct, label, kTypeUInt32, found, word) ? word : defaultValue;
 }
 
-std::int32_t CResGFF::ReadInt32(const CResGFFStruct& gffStruct, const char* label, bool& found,
+std::int32_t CResGFF::ReadInt32(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                                 std::int32_t defaultValue) const
 {
     std::uint32_t word = 0;
@@ -614,7 +637,7 @@ std::int32_t CResGFF::ReadInt32(const CResGFFStruct& gffStruct, const char* labe
                                                                    : defaultValue;
 }
 
-float CResGFF::ReadFloat(const CResGFFStruct& gffStruct, const char* label, bool& found,
+float CResGFF::ReadFloat(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                          float defaultValue) const
 {
     std::uint32_t word = 0;
@@ -622,7 +645,7 @@ float CResGFF::ReadFloat(const CResGFFStruct& gffStruct, const char* label, bool
                                                                    : defaultValue;
 }
 
-std::uint64_t CResGFF::ReadUInt64(const CResGFFStruct& gffStruct, const char* label, bool& found,
+std::uint64_t CResGFF::ReadUInt64(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                                   std::uint64_t defaultValue) const
 {
     const std::uint8_t* const bytes =
@@ -636,7 +659,7 @@ std::uint64_t CResGFF::ReadUInt64(const CResGFFStruct& gffStruct, const char* la
     return *FixByteOrderUInt64(&value);
 }
 
-CExoText CResGFF::ReadText(const CResGFFStruct& gffStruct, const char* label, bool& found,
+CExoText CResGFF::ReadText(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                            const CExoText& defaultValue) const
 {
     std::uint32_t length = 0;
@@ -648,7 +671,7 @@ CExoText CResGFF::ReadText(const CResGFFStruct& gffStruct, const char* label, bo
                  : defaultValue;
 }
 
-CResName CResGFF::ReadResName(const CResGFFStruct& gffStruct, const char* label, bool& found,
+CResName CResGFF::ReadResName(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                               const CResName& defaultValue) const
 {
     std::uint32_t length = 0;
@@ -686,7 +709,7 @@ bool CResGFF::ParseLocText(const std::uint8_t* bytes, std::uint32_t size, CExoLo
     return at == size;
 }
 
-CExoLocText CResGFF::ReadLocText(const CResGFFStruct& gffStruct, const char* label, bool& found,
+CExoLocText CResGFF::ReadLocText(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                                  const CExoLocText& defaultValue) const
 {
     // One named result, so that it is returned without a copy.
@@ -702,7 +725,7 @@ CExoLocText CResGFF::ReadLocText(const CResGFFStruct& gffStruct, const char* lab
 }
 
 void* CResGFF::ReadBinary(const CResGFFStruct& gffStruct, void* destination,
-                          std::uint32_t destinationLength, const char* label, bool& found,
+                          std::uint32_t destinationLength, CResGFFLabelRef label, bool& found,
                           void* defaultValue) const
 {
     std::uint32_t length = 0;
@@ -718,14 +741,14 @@ void* CResGFF::ReadBinary(const CResGFFStruct& gffStruct, void* destination,
     return destination;
 }
 
-std::uint32_t CResGFF::ReadBinaryLength(const CResGFFStruct& gffStruct, const char* label, bool& found) const
+std::uint32_t CResGFF::ReadBinaryLength(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found) const
 {
     std::uint32_t length = 0;
     found = FindSizedFieldData(gffStruct, label, kTypeBinary, kWordSize, length) != nullptr;
     return found ? length : 0;
 }
 
-Quaternion CResGFF::ReadQuaternion(const CResGFFStruct& gffStruct, const char* label, bool& found,
+Quaternion CResGFF::ReadQuaternion(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                                    const Quaternion& defaultValue) const
 {
     const std::uint8_t* const bytes = FindFieldData(gffStruct, label, kTypeQuaternion, 4 * kWordSize);
@@ -741,7 +764,7 @@ Quaternion CResGFF::ReadQuaternion(const CResGFFStruct& gffStruct, const char* l
     return value;
 }
 
-Vector CResGFF::ReadVector(const CResGFFStruct& gffStruct, const char* label, bool& found,
+Vector CResGFF::ReadVector(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                            const Vector& defaultValue) const
 {
     const std::uint8_t* const bytes = FindFieldData(gffStruct, label, kTypeVector, 3 * kWordSize);

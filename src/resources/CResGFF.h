@@ -13,7 +13,9 @@
 //
 // Every read takes a default and a found flag: an absent field, one of
 // another type, or one whose data does not fit its section reads as the
-// default with found false. Types never convert into each other.
+// default with found false. Types never convert into each other. Reads take
+// the label as a plain text or as a CResGFFLabel kept by a loop, so that
+// the text is looked up once per file.
 //
 // Reads remember what they looked up (the labels asked for, the fields of
 // the struct being read, a list handle's field), so that a loader reading
@@ -33,6 +35,7 @@
 #include "resources/CExoLocText.h"
 #include "resources/CRes.h"
 #include "resources/CResGFFFieldTable.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFLabelIndex.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
@@ -92,52 +95,52 @@ public:
     std::int32_t GetFieldCount(const CResGFFStruct& gffStruct) const;
     // The type of the field of the label or, with a null label, of the field
     // at the position; kNone when there is no such field.
-    std::uint32_t GetFieldType(const CResGFFStruct& gffStruct, const char* label,
+    std::uint32_t GetFieldType(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
                                std::uint32_t position) const;
     // The label of the field at the position; empty when there is none.
     CExoText GetFieldLabel(const CResGFFStruct& gffStruct, std::uint32_t position) const;
-    bool ReadStruct(CResGFFStruct& result, const CResGFFStruct& gffStruct, const char* label) const;
-    bool ReadList(CResGFFList& result, const CResGFFStruct& gffStruct, const char* label) const;
+    bool ReadStruct(CResGFFStruct& result, const CResGFFStruct& gffStruct, CResGFFLabelRef label) const;
+    bool ReadList(CResGFFList& result, const CResGFFStruct& gffStruct, CResGFFLabelRef label) const;
     // 0 when the handle no longer names a readable list.
     std::uint32_t GetListSize(const CResGFFList& list) const;
     bool GetListItem(CResGFFStruct& result, const CResGFFList& list, std::uint32_t index) const;
 
     // Typed reads.
-    std::uint8_t ReadUInt8(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    std::uint8_t ReadUInt8(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                            std::uint8_t defaultValue) const;
-    std::int8_t ReadInt8(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    std::int8_t ReadInt8(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                          std::int8_t defaultValue) const;
-    std::uint16_t ReadUInt16(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    std::uint16_t ReadUInt16(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                              std::uint16_t defaultValue) const;
-    std::int16_t ReadInt16(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    std::int16_t ReadInt16(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                            std::int16_t defaultValue) const;
-    std::uint32_t ReadUInt32(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    std::uint32_t ReadUInt32(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                              std::uint32_t defaultValue) const;
-    std::int32_t ReadInt32(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    std::int32_t ReadInt32(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                            std::int32_t defaultValue) const;
-    std::uint64_t ReadUInt64(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    std::uint64_t ReadUInt64(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                              std::uint64_t defaultValue) const;
-    float ReadFloat(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    float ReadFloat(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                     float defaultValue) const;
     // The stored characters, stopping early at a zero byte.
-    CExoText ReadText(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    CExoText ReadText(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                       const CExoText& defaultValue) const;
     // The first 16 stored bytes at most, copied without case change.
-    CResName ReadResName(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    CResName ReadResName(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                          const CResName& defaultValue) const;
-    CExoLocText ReadLocText(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    CExoLocText ReadLocText(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                             const CExoLocText& defaultValue) const;
     // Copies min(stored length, destinationLength) bytes and returns the
     // destination; returns defaultValue, copying nothing, when not found.
     void* ReadBinary(const CResGFFStruct& gffStruct, void* destination,
-                     std::uint32_t destinationLength, const char* label, bool& found,
+                     std::uint32_t destinationLength, CResGFFLabelRef label, bool& found,
                      void* defaultValue) const;
     // The stored length of a binary field whose bytes lie in the file; 0
     // with found false otherwise.
-    std::uint32_t ReadBinaryLength(const CResGFFStruct& gffStruct, const char* label, bool& found) const;
-    Quaternion ReadQuaternion(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    std::uint32_t ReadBinaryLength(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found) const;
+    Quaternion ReadQuaternion(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                               const Quaternion& defaultValue) const;
-    Vector ReadVector(const CResGFFStruct& gffStruct, const char* label, bool& found,
+    Vector ReadVector(const CResGFFStruct& gffStruct, CResGFFLabelRef label, bool& found,
                       const Vector& defaultValue) const;
 
     // Writing. Each write appends and answers false, changing nothing, for an
@@ -261,28 +264,34 @@ private:
     // The first field of the struct with the label. The label is resolved
     // to its first index in the label section once; the struct's fields are
     // then matched by label index, any copy of the label counting as it.
-    // A struct read field after field gets a table of its fields, made on
-    // the second search in a row; other searches walk its fields.
-    bool FindField(const CResGFFStruct& gffStruct, const char* label, FieldEntry& field) const;
-    // Calls visit(fieldIndex, firstLabelIndex) for the struct's fields in
-    // order while it answers true, stopping at the first position that
+    // The struct being read keeps a table of the fields its searches
+    // walked past, so that each of its fields is walked once.
+    bool FindField(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
+                   FieldEntry& field) const;
+    // The label's first index in the label section: as a kept label
+    // remembers it when it was resolved in this file as it is, else by its
+    // text; kNone when no label of the section has its text.
+    std::uint32_t ResolveLabel(CResGFFLabelRef label) const;
+    // Starts the field table of the struct, a valid one.
+    void BeginFieldTable(const CResGFFStruct& gffStruct) const;
+    // Walks the table's struct on from where its table stopped, adding each
+    // field, until the field of the first label index or, with toTheEnd,
+    // through the last field: the field index of that label, kNone when the
+    // struct has none. The walk stops for good at the first position that
     // cannot be read, as the fields after it cannot be reached either.
-    template <typename Visit>
-    void VisitFields(const CResGFFStruct& gffStruct, Visit visit) const;
-    // The field of the first label index, by walking the struct's fields.
-    bool WalkFields(const CResGFFStruct& gffStruct, std::uint32_t wanted, FieldEntry& field) const;
-    void MakeFieldTable(const CResGFFStruct& gffStruct) const;
-    bool FindTypedField(const CResGFFStruct& gffStruct, const char* label, std::uint32_t type,
-                        FieldEntry& field) const;
-    bool FindDataWord(const CResGFFStruct& gffStruct, const char* label, std::uint32_t type,
-                      bool& found, std::uint32_t& word) const;
+    std::uint32_t WalkFieldTable(std::uint32_t wanted, bool toTheEnd) const;
+    bool FindTypedField(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
+                        std::uint32_t type, FieldEntry& field) const;
+    bool FindDataWord(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
+                      std::uint32_t type, bool& found, std::uint32_t& word) const;
     // The address of length bytes of the typed field's data; null when they
     // do not all lie in the field-data section.
-    const std::uint8_t* FindFieldData(const CResGFFStruct& gffStruct, const char* label,
+    const std::uint8_t* FindFieldData(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
                                       std::uint32_t type, std::uint64_t length) const;
     // The same for a value stored after a length of prefixSize bytes (1 or
     // 4): the address of the stored bytes and their count.
-    const std::uint8_t* FindSizedFieldData(const CResGFFStruct& gffStruct, const char* label,
+    const std::uint8_t* FindSizedFieldData(const CResGFFStruct& gffStruct,
+                                           CResGFFLabelRef label,
                                            std::uint32_t type, std::uint32_t prefixSize,
                                            std::uint32_t& length) const;
     // Builds the value from the size bytes after a localised text's size

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-void CResGFFFieldTable::Begin(std::uint32_t structIndex, std::uint32_t labelCount)
+void CResGFFFieldTable::Begin(std::uint32_t structIndex, std::uint32_t labelCount,
+                              const Fields& fields)
 {
     if (m_slots.size() < labelCount) {
         m_slots.resize(labelCount, 0);
@@ -14,4 +15,6 @@ void CResGFFFieldTable::Begin(std::uint32_t structIndex, std::uint32_t labelCoun
         m_stamp = 1;
     }
     m_struct = structIndex;
+    m_fields = fields;
+    m_next = 0;
 }

@@ -1,8 +1,9 @@
-// The fields of one struct of a field file (CResGFF) by label index: made
-// when a loader reads a second field of the struct in a row, so that its
-// further reads find their field at once instead of walking the struct's
-// field list again. A struct read once, or between reads of another, keeps
-// the walk, which then costs no more than before.
+// The fields of the struct of a field file (CResGFF) being read, by first
+// label index, filled as a search walks the struct's field list: a search
+// walks only as far as the field it wants, from where the search before
+// stopped, so that a loader reading field after field in the file's order
+// reads each field's label once, and one asking for a field it already
+// passed finds it at once.
 //
 // The table holds field indices, which never change; the file forgets it
 // whenever the struct could gain a field or the labels change.
@@ -15,9 +16,19 @@ class CResGFFFieldTable {
 public:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
 
-    // Starts the table of the struct, empty, for label indices below
+    // Where the struct's field indices are: with an index array, data is its
+    // offset in the field-indices section; without one (a struct of one
+    // field), data is the field's index.
+    struct Fields {
+        std::uint32_t data = 0;
+        bool indexArray = false;
+        // The positions that can be walked.
+        std::uint32_t readable = 0;
+    };
+
+    // Starts the empty table of the struct, for label indices below
     // labelCount.
-    void Begin(std::uint32_t structIndex, std::uint32_t labelCount);
+    void Begin(std::uint32_t structIndex, std::uint32_t labelCount, const Fields& fields);
     // Keeps the field for the label unless the label has one already: the
     // first field of a label is the one a search finds.
     void Add(std::uint32_t label, std::uint32_t fieldIndex)
@@ -27,7 +38,7 @@ public:
             slot = (std::uint64_t{m_stamp} << kStampShift) | fieldIndex;
         }
     }
-    // The field of the label; kNone when the struct has none.
+    // The field of the label among the positions walked; kNone when none.
     std::uint32_t Find(std::uint32_t label) const
     {
         if (label >= m_slots.size()) {
@@ -40,20 +51,18 @@ public:
     }
     // The struct the table holds; kNone when none.
     std::uint32_t GetStruct() const { return m_struct; }
-    // Tells that a search of the struct walked its fields; true when the
-    // search before walked the same struct, which is then worth a table.
-    bool NoteWalk(std::uint32_t structIndex)
-    {
-        const bool again = structIndex == m_walked;
-        m_walked = structIndex;
-        return again;
-    }
+    const Fields& GetFields() const { return m_fields; }
+    // The next position to walk.
+    std::uint32_t GetNextPosition() const { return m_next; }
+    // Every readable position was walked.
+    bool IsWalked() const { return m_next >= m_fields.readable; }
+    // The walk reached the position; it goes on from there.
+    void SetNextPosition(std::uint32_t position) { m_next = position; }
+    // The walk found the position unreadable: no field at or after it can be
+    // reached.
+    void StopAt(std::uint32_t position) { m_next = m_fields.readable = position; }
     // Holds no struct any more.
-    void Forget()
-    {
-        m_struct = kNone;
-        m_walked = kNone;
-    }
+    void Forget() { m_struct = kNone; }
 
 private:
     static constexpr std::uint32_t kStampShift = 32;
@@ -64,5 +73,6 @@ private:
     std::vector<std::uint64_t> m_slots;
     std::uint32_t m_stamp = 0;
     std::uint32_t m_struct = kNone;
-    std::uint32_t m_walked = kNone;
+    Fields m_fields;
+    std::uint32_t m_next = 0;
 };

@@ -403,11 +403,15 @@ TEST_F(CResGFFTest, ChecksStructFieldLabelAndListIndices)
     ASSERT_TRUE(gff->ReadList(items, top, "Items"));
     EXPECT_EQ(gff->GetListSize(items), 1u);
     EXPECT_FALSE(gff->GetListItem(result, items, 0));
-    // A second read in a row answers from the struct's table of fields,
-    // which stops at the same field as the walk.
+    // The walk of the struct's fields stops there for good: a second read,
+    // by text or through a kept label, finds no field after it either.
+    const CResGFFLabel last("Last");
     for (int read = 0; read < 2; ++read) {
         bool found = true;
         EXPECT_EQ(gff->ReadInt32(top, "Last", found, 0), 0);
+        EXPECT_FALSE(found);
+        found = true;
+        EXPECT_EQ(gff->ReadInt32(top, last, found, 0), 0);
         EXPECT_FALSE(found);
     }
 
@@ -486,6 +490,13 @@ TEST_F(CResGFFTest, RepeatedReadsAnswerAsTheFirstSearch)
         return value;
     };
     {
+        SCOPED_TRACE("from the last field back, then a label no field has");
+        EXPECT_EQ(read(root, "Beta"), 3);
+        EXPECT_EQ(read(root, "Alpha"), 1);
+        EXPECT_EQ(read(root, "Gamma"), -1);
+        EXPECT_EQ(read(root, "Beta"), 3);
+    }
+    {
         SCOPED_TRACE("in a row, then alternating with another struct");
         for (int pass = 0; pass < 3; ++pass) {
             EXPECT_EQ(read(root, "Alpha"), 1);
@@ -519,6 +530,104 @@ TEST_F(CResGFFTest, RepeatedReadsAnswerAsTheFirstSearch)
         EXPECT_EQ(read(root, "Delta"), 5);
         EXPECT_EQ(read(root, "Beta"), 3);
     }
+}
+
+// A loader keeps its labels beside its loop: each answers as its text would,
+// in every struct, in every file it is used with, and after the file changed.
+TEST_F(CResGFFTest, KeptLabelsAnswerAsTheirTextsInEveryStructAndFile)
+{
+    GffStruct layout;
+    layout.fields = {GffField::List(
+        "Items",
+        {GffStruct{.id = 1, .fields = {GffField::Int32("Id", 10), GffField::Text("Tag", "first")}},
+         // Another order, a label twice (the first counts) and a field of
+         // another type under a kept label.
+         GffStruct{.id = 2,
+                   .fields = {GffField::Text("Tag", "second"), GffField::Int32("Id", 20),
+                              GffField::Int32("Id", 21)}},
+         GffStruct{.id = 3, .fields = {GffField::Float("Id", 3.0f)}},
+         GffStruct{.id = 4, .fields = {GffField::Int32("Id", 40), GffField::Text("Tag", "fourth")}}})};
+    const std::unique_ptr<CResGFF> loaded = Open("kept", DataTools::BuildGff("UTC ", layout));
+    ASSERT_TRUE(loaded->IsLoaded());
+
+    const CResGFFLabel id("Id");
+    const CResGFFLabel tag("Tag");
+    const CResGFFLabel missing("Missing");
+    // Reads one item through the kept labels and through their texts; both
+    // must agree. Answers "id/tag", with "-" for a field not found.
+    const auto readItem = [&](const CResGFF& gff, const CResGFFStruct& item) {
+        bool found = false;
+        const std::int32_t value = gff.ReadInt32(item, id, found, -1);
+        std::string answer = found ? std::to_string(value) : "-";
+        bool foundByText = false;
+        EXPECT_EQ(gff.ReadInt32(item, "Id", foundByText, -1), value);
+        EXPECT_EQ(foundByText, found);
+        const CExoText text = gff.ReadText(item, tag, found, CExoText("-"));
+        EXPECT_EQ(Text(gff.ReadText(item, "Tag", foundByText, CExoText("-"))), Text(text));
+        EXPECT_EQ(foundByText, found);
+        gff.ReadInt32(item, missing, found, -1);
+        EXPECT_FALSE(found);
+        return answer + "/" + Text(text);
+    };
+    const auto readItems = [&](const CResGFF& gff) {
+        CResGFFStruct root;
+        gff.GetRootStruct(root);
+        CResGFFList items;
+        std::vector<std::string> answers;
+        if (!gff.ReadList(items, root, "Items")) {
+            return answers;
+        }
+        for (std::uint32_t index = 0; index < gff.GetListSize(items); ++index) {
+            CResGFFStruct item;
+            EXPECT_TRUE(gff.GetListItem(item, items, index));
+            answers.push_back(readItem(gff, item));
+        }
+        return answers;
+    };
+    const std::vector<std::string> expected = {"10/first", "20/second", "-/-", "40/fourth"};
+    // Twice over the same file, then over a file whose labels lie at other
+    // indices, then the first file again.
+    EXPECT_EQ(readItems(*loaded), expected);
+    EXPECT_EQ(readItems(*loaded), expected);
+
+    CResGFF written;
+    CResGFFStruct root;
+    ASSERT_TRUE(written.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(written.WriteText(root, "unused", "Tag"));
+    CResGFFList items;
+    ASSERT_TRUE(written.WriteList(items, root, "Items"));
+    CResGFFStruct item;
+    ASSERT_TRUE(written.AppendListItem(item, items, 1));
+    ASSERT_TRUE(written.WriteText(item, "only", "Tag"));
+    ASSERT_TRUE(written.WriteInt32(item, 5, "Id"));
+    EXPECT_EQ(readItems(written), std::vector<std::string>{"5/only"});
+    EXPECT_EQ(readItems(*loaded), expected);
+
+    // A label the file lacked is found once a write added it.
+    ASSERT_TRUE(written.WriteInt32(item, 6, "Missing"));
+    bool found = false;
+    EXPECT_EQ(written.ReadInt32(item, missing, found, -1), 6);
+    EXPECT_TRUE(found);
+
+    // The same object made anew, its labels in another order.
+    ASSERT_TRUE(written.CreateEmpty(root, "UTC "));
+    ASSERT_TRUE(written.WriteInt32(root, 7, "Missing"));
+    ASSERT_TRUE(written.WriteInt32(root, 8, "Id"));
+    EXPECT_EQ(written.ReadInt32(root, id, found, -1), 8);
+    EXPECT_EQ(written.ReadInt32(root, missing, found, -1), 7);
+    written.ReadText(root, tag, found, CExoText());
+    EXPECT_FALSE(found);
+
+    // Another loaded file, and the first again.
+    GffStruct other;
+    other.fields = {GffField::Int32("Missing", 1),
+                    GffField::List("Items", {GffStruct{.id = 1,
+                                                       .fields = {GffField::Text("Tag", "new"),
+                                                                  GffField::Int32("Id", 99)}}})};
+    const std::unique_ptr<CResGFF> second = Open("kept2", DataTools::BuildGff("UTC ", other));
+    ASSERT_TRUE(second->IsLoaded());
+    EXPECT_EQ(readItems(*second), std::vector<std::string>{"99/new"});
+    EXPECT_EQ(readItems(*loaded), expected);
 }
 
 TEST_F(CResGFFTest, AListHandleFindsItsListInAnyFileAndAfterAReload)

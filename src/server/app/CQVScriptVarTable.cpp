@@ -3,6 +3,7 @@
 #include <string>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/app/CQVSQuestJournal.h"
@@ -205,31 +206,36 @@ void CQVScriptVarTable::LoadFromGff(const CResGFF& file, const CResGFFStruct& gf
         return;
     }
     const std::uint32_t count = file.GetListSize(list);
+    // Kept beside the loop, each label is looked up once for all the
+    // variables.
+    const CResGFFLabel nameLabel(kNameLabel);
+    const CResGFFLabel typeLabel(kTypeLabel);
+    const CResGFFLabel valueLabel(kValueLabel);
     for (std::uint32_t index = 0; index < count; ++index) {
         CResGFFStruct element;
         if (!file.GetListItem(element, list, index)) {
             continue;
         }
         bool found = false;
-        const CExoText name = file.ReadText(element, kNameLabel, found, CExoText());
-        const std::uint32_t type = file.ReadUInt32(element, kTypeLabel, found, 0);
+        const CExoText name = file.ReadText(element, nameLabel, found, CExoText());
+        const std::uint32_t type = file.ReadUInt32(element, typeLabel, found, 0);
         switch (type) {
         case CQVScriptVarEntry::kInt:
-            SetInt(name, file.ReadInt32(element, kValueLabel, found, 0), true);
+            SetInt(name, file.ReadInt32(element, valueLabel, found, 0), true);
             break;
         case CQVScriptVarEntry::kFloat:
-            SetFloat(name, file.ReadFloat(element, kValueLabel, found, 0.0f));
+            SetFloat(name, file.ReadFloat(element, valueLabel, found, 0.0f));
             break;
         case CQVScriptVarEntry::kString:
-            SetString(name, file.ReadText(element, kValueLabel, found, CExoText()));
+            SetString(name, file.ReadText(element, valueLabel, found, CExoText()));
             break;
         case CQVScriptVarEntry::kObject:
-            SetObject(name, file.ReadUInt32(element, kValueLabel, found, 0));
+            SetObject(name, file.ReadUInt32(element, valueLabel, found, 0));
             break;
         case CQVScriptVarEntry::kLocation: {
             CResGFFStruct location;
             CQVScriptVarEntry* entry = FindOrAdd(name, type, true);
-            if (file.ReadStruct(location, element, kValueLabel)) {
+            if (file.ReadStruct(location, element, valueLabel)) {
                 entry->locationValue.Load(file, location);
             }
             break;
