@@ -56,8 +56,16 @@ inline void RemoveHome()
 // Call from LLVMFuzzerInitialize, before anything else of the engine.
 inline void SetUp()
 {
-    const std::filesystem::path home =
-        std::filesystem::temp_directory_path() / ("zerun-fuzz-" + std::to_string(getpid()));
+    // A home of its own made anew: a run that ended without its exit
+    // handlers (a crash, a time-out) leaves its folder behind, and a later
+    // process given the same id must not find that one's files.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "zerun-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        std::perror("fuzz set-up");
+        std::abort();
+    }
+    const std::filesystem::path home = pattern;
     std::filesystem::create_directories(home / "data");
     setenv("HOME", home.c_str(), 1);
     setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
