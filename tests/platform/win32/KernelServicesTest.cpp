@@ -3,6 +3,8 @@
 // removal.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -162,14 +164,23 @@ TEST(FileTimeTest, CompareFileTimeReadsBothHalvesUnsigned)
 
 TEST(FileTimeTest, SystemTimeCountsTenthsOfMicrosecondsSince1601)
 {
+    // Bounded by the same clock in tenths of microseconds: std::time reads
+    // a coarser clock, which can still show the last second when the fine
+    // one has passed into the next.
+    const auto unitsNow = [] {
+        const auto sinceEpoch = std::chrono::system_clock::now().time_since_epoch();
+        return static_cast<std::uint64_t>(
+                   std::chrono::duration_cast<std::chrono::microseconds>(sinceEpoch).count()) *
+                   10 +
+               116444736000000000ull;
+    };
     FILETIME now{};
-    const std::time_t before = std::time(nullptr);
+    const std::uint64_t before = unitsNow();
     GetSystemTimeAsFileTime(&now);
-    const std::time_t after = std::time(nullptr);
+    const std::uint64_t after = unitsNow();
     const std::uint64_t units = (std::uint64_t{now.dwHighDateTime} << 32) | now.dwLowDateTime;
-    const std::int64_t unixSeconds = static_cast<std::int64_t>(units / 10000000) - 11644473600;
-    EXPECT_GE(unixSeconds, before);
-    EXPECT_LE(unixSeconds, after);
+    EXPECT_GE(units + 10, before);
+    EXPECT_LE(units, after + 10);
 }
 
 TEST(SystemFiguresTest, SystemInfoDescribesADesktopProcessor)
