@@ -320,6 +320,11 @@ public:
     void UpdateUnlockGrace(CClientExoApp& client, float seconds);
     // A countdown in milliseconds the frames run down to 0.
     float millisecondCountdown = 0.0f;
+    // The game controller's motors, set each frame for this long (in
+    // microseconds) from the running rumbles, which the screen effects
+    // start.
+    static constexpr std::int32_t kRumbleDuration = 600000;
+    void UpdateRumble(CClientExoApp& client, float step);
     // A tutorial pop-up asked for, shown by the next frame with its objects
     // and value; 255 while none waits.
     static constexpr std::int32_t kNoTutorial = 255;

@@ -276,6 +276,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
         }
         guiDirector->CheckControllerLoss();
     }
+    UpdateRumble(client, frameDelta);
     millisecondCountdown = std::max(0.0f, millisecondCountdown - frameDelta * 1000.0f);
     if (GetSoundSystem() != nullptr) {
         UpdateListener(client);

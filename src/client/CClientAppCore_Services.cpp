@@ -10,6 +10,7 @@
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
+#include "exobase/CExoInput.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CAppLoadRequest.h"
 #include "server/app/CServerExoApp.h"
@@ -191,6 +192,15 @@ void CClientAppCore::UpdateCreatureTimers(float seconds)
             creature->EndTimedState();
         }
         creatureTimers.erase(creatureTimers.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
+void CClientAppCore::UpdateRumble(CClientExoApp&, float)
+{
+    // No rumble runs before the screen effects start their patterns, so the
+    // motors are kept still.
+    if (CExoInput* const input = GetExoInput()) {
+        input->StartEffect(0, kRumbleDuration, 0.0f, 0.0f);
     }
 }
 
