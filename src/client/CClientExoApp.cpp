@@ -457,12 +457,13 @@ std::uint8_t CClientExoApp::GetPauseBits(std::uint8_t mask) const
     return m_core->pauseBits & mask;
 }
 
-void CClientExoApp::SetPauseBit(std::uint8_t bit, std::int32_t on, void*)
+void CClientExoApp::SetPauseBit(std::uint8_t bit, std::int32_t on, const std::vector<ObjectId>* exemptClientIds)
 {
     if (on)
         m_core->pauseBits |= bit;
     else
         m_core->pauseBits &= static_cast<std::uint8_t>(~bit);
+    m_core->SetTimeFreeze(bit, on != 0, exemptClientIds != nullptr ? *exemptClientIds : std::vector<ObjectId>());
 }
 
 void CClientExoApp::ToggleSoloMode()

@@ -209,7 +209,10 @@ public:
     std::uint32_t GetInputLockReasons() const;
 
     std::uint8_t GetPauseBits(std::uint8_t mask) const;
-    void SetPauseBit(std::uint8_t bit, std::int32_t on, void* unused);
+    // Sets or clears a pause bit as the server's pause or the program's
+    // background pause asks; the world clocks freeze with it, like the
+    // server's, the listed client objects running on.
+    void SetPauseBit(std::uint8_t bit, std::int32_t on, const std::vector<ObjectId>* exemptClientIds);
     // Whether any pause holds the game.
     bool IsGamePaused() const { return GetPauseBits(0xFF) != 0; }
     // The player's own pause, set or lifted with its reason, and the game's

@@ -24,9 +24,9 @@ bool ClientServerLink::IsBlocking() const
     return false;
 }
 
-void ClientServerLink::ChangePauseBit(std::uint8_t bit, bool on, const std::vector<ObjectId>&)
+void ClientServerLink::ChangePauseBit(std::uint8_t bit, bool on, const std::vector<ObjectId>& exemptClientIds)
 {
-    m_app.SetPauseBit(bit, on ? 1 : 0, nullptr);
+    m_app.SetPauseBit(bit, on ? 1 : 0, &exemptClientIds);
 }
 
 void ClientServerLink::SetInputActive(std::int32_t on, std::int32_t flush)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
@@ -133,6 +134,39 @@ TEST_F(ClientPauseTest, APauseArmsTheNotificationOnceAndTheNextFramePausesTheSer
     EXPECT_FALSE(ServerPaused());
     EXPECT_EQ(Director().GetPauseState(), 0);
     EXPECT_EQ(Director().GetPauseReason(), 0);
+}
+
+// The server's pause reaches the client's clocks: the world stands still
+// under it while the interface's frame timer runs on, and the objects the
+// pause exempts run on that timer; the resume starts the world again.
+TEST_F(ClientPauseTest, TheServersPauseFreezesTheClientsWorldButNotWhatItExempts)
+{
+    constexpr ObjectId kExempt = 0x80000010;
+    CQVWorldClock* const world = m_client->GetWorldTimer();
+    m_client->SetPlayerPaused(1, kReasonPanel);
+    Frame();
+    ASSERT_TRUE(ServerPaused());
+    EXPECT_EQ(m_client->GetPauseBits(CClientExoApp::kPlayerPauseBit), CClientExoApp::kPlayerPauseBit);
+    EXPECT_EQ(m_client->GetTimeFreezeMode(), CClientAppCore::kFreezeBit2);
+    Frame();
+    EXPECT_EQ(world->StepMicroseconds(), 0);
+    EXPECT_EQ(m_client->GetFrameTimer()->StepMicroseconds(), kFrameMilliseconds * 1000);
+
+    m_client->SetPlayerPaused(0, 0);
+    Frame();
+    ASSERT_FALSE(ServerPaused());
+    EXPECT_FALSE(m_client->IsTimeFreezeMode());
+    Frame();
+    EXPECT_EQ(world->StepMicroseconds(), kFrameMilliseconds * 1000);
+
+    // The effects' pause names the objects that keep running.
+    const std::vector<ObjectId> exempt{kExempt};
+    m_client->SetPauseBit(CClientAppCore::kFreezeBit1, 1, &exempt);
+    EXPECT_EQ(m_client->GetTimerForObject(kExempt), &Core().partialFreezeTimer);
+    EXPECT_EQ(m_client->GetTimerForObject(0x80000011), world);
+    m_client->SetPauseBit(CClientAppCore::kFreezeBit1, 0, nullptr);
+    EXPECT_EQ(m_client->GetTimerForObject(kExempt), world);
+    EXPECT_EQ(m_client->GetPauseBits(0xFF), 0);
 }
 
 TEST_F(ClientPauseTest, APauseWhileTheServerIsPausedDoesNothing)
