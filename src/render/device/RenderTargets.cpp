@@ -267,7 +267,12 @@ void BeginOffscreenScene(bool active)
     if (!active || !HasUsableRenderTargets())
         return;
     g_outerFramebuffer = CurrentBinding(GL_FRAMEBUFFER_BINDING);
+    // The viewport was placed in the window's letterbox; the target has the
+    // client's own pixels, so the same client viewport is set again on it.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
     BindTarget(*g_targets.scene);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     GLfloat clearColour[4] = {0, 0, 0, 0};
     glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
     glClearDepth(1.0);

@@ -85,6 +85,7 @@
 #include "render/scene/Camera.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Scene.h"
+#include "render/scene/SceneTreeNode.h"
 #include "exobase/Quaternion.h"
 #include "render/device/VertexProgram.h"
 #include "render/gles1/GLEntryPoints.h"
@@ -1001,17 +1002,33 @@ TEST_F(WinMainTest, TheQuaysAmbientLoopPlaysOnceTheClientShowsTheArea)
 {
     Zel::SetBundleResourceFolder("");
     bool checked = false;
+    int framesShown = 0;
     m_hooks.step = [&] {
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
         CQVCModule* const module = client != nullptr ? client->GetCore()->clientModule.get() : nullptr;
         if (checked || module == nullptr || module->GetArea() == nullptr || module->GetCamera() == nullptr ||
             module->GetStickCamera() == nullptr || client->IsLoadingModule())
             return;
+        // The traveller starts on the west end of the quay: once the area
+        // has shown a frame, its room is the sound room and the scene's
+        // current room.
+        CQVCArea* const area = module->GetArea();
+        const CQVCCreature* const traveller = client->GetCreatureById(client->GetPlayerCreatureId());
+        if (++framesShown < 3 && traveller != nullptr)
+            return;
         checked = true;
+        m_hooks.action = ScriptedHooks::Action::QuitMessage;
+        ASSERT_NE(traveller, nullptr);
+        const CQVCRoom* const start = area->GetRoomAt(traveller->GetPosition());
+        ASSERT_NE(start, nullptr) << "the traveller stands in no room";
+        const RoomNode* const startNode = area->GetScene()->GetRoom(start->GetSceneRoomIndex());
+        ASSERT_NE(startNode, nullptr);
+        EXPECT_STREQ(startNode->name, "tw_quay01");
+        EXPECT_EQ(area->GetSoundRoomIndex(), start->GetSceneRoomIndex());
+        EXPECT_EQ(area->GetScene()->GetCurrentRoom(), startNode);
         // The game has the input, and the title music is over.
         EXPECT_EQ(client->GetInputMode(), 0);
         EXPECT_EQ(client->GetCore()->titleMusic, nullptr);
-        EXPECT_NE(client->GetCreatureById(client->GetPlayerCreatureId()), nullptr);
         const CQVCAmbientSound& ambient = module->GetArea()->GetAmbientSound();
         EXPECT_TRUE(ambient.IsPlaying());
         EXPECT_TRUE(ambient.GetLoop().IsPlaying());
@@ -1026,7 +1043,6 @@ TEST_F(WinMainTest, TheQuaysAmbientLoopPlaysOnceTheClientShowsTheArea)
         EXPECT_NEAR(listener[0], expected.x, 0.01f);
         EXPECT_NEAR(listener[1], expected.y, 0.01f);
         EXPECT_NEAR(listener[2], expected.z, 0.01f);
-        m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_TRUE(checked);

@@ -52,7 +52,7 @@ TEST_F(DemoModelsTest, QuayRoomsAndTheChestLoadByName)
         std::uint32_t parts;
         const char* firstTexture;
     };
-    for (const Case& c : {Case{"tw_quay01", 4, "tw_quay_stone"}, Case{"tw_quay02", 4, "tw_quay_stone"},
+    for (const Case& c : {Case{"tw_quay01", 5, "tw_quay_stone"}, Case{"tw_quay02", 4, "tw_quay_stone"},
                           Case{"tw_quay03", 3, "tw_quay_stone"}, Case{"tw_chest", 2, "tw_chest_wood"}}) {
         Model* model = FindOrLoadModel(c.name);
         ASSERT_NE(model, nullptr) << c.name;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/DemoDataFixture.h"
@@ -13,6 +14,7 @@
 #include "render/models/ModelCache.h"
 #include "render/models/ModelTestSupport.h"
 #include "render/scene/PartEmitter.h"
+#include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneTreeNode.h"
 #include "resources/CExoResourceManager.h"
@@ -113,6 +115,48 @@ TEST_F(DemoRoomsTest, TheWestQuaysFlameBurnsInItsRoom)
     EXPECT_NEAR(flame->worldPosition.y, 9.5f, 1e-5f);
     for (const auto& particle : flame->live)
         EXPECT_GT(particle->position.z, 2.4f) << "the flame licks upward";
+    scene.reset();
+    for (const char* name : {"tw_quay01", "tw_quay02", "tw_quay03"})
+        ModelTest::Release(FindCachedModel(name));
+}
+
+// Each quay room walks its whole floor, so its box holds every mesh of it
+// and the point lookup (the first room whose rectangle holds the point, as
+// the client's area asks it) finds the room a traveller stands in: the
+// west end's start included.
+TEST_F(DemoRoomsTest, EachQuayRoomsBoxHoldsItsMeshesAndTakesThePointsOnIt)
+{
+    std::unique_ptr<Scene> scene(Scene::New("demoquay"));
+    ASSERT_EQ(scene->ReadLayout("tw_quay"), 3);
+    const auto roomAt = [&](const Vector& point) -> const RoomNode* {
+        for (const RoomNode* room : scene->GetRooms())
+            if (!room->HasEmptyBox() && room->RectangleContains(point))
+                return room;
+        return nullptr;
+    };
+    struct Case {
+        const char* name;
+        Vector inside;
+    };
+    // The module's entry (4, 6), and a point well inside each other room.
+    for (const Case& c : {Case{"tw_quay01", {4.0f, 6.0f, 0.0f}}, Case{"tw_quay02", {15.0f, 5.0f, 0.0f}},
+                          Case{"tw_quay03", {15.0f, 15.0f, 0.0f}}}) {
+        const RoomNode* room = scene->FindRoom(c.name);
+        ASSERT_NE(room, nullptr) << c.name;
+        ASSERT_NE(room->contents->walkMesh, nullptr) << c.name;
+        ASSERT_FALSE(room->HasEmptyBox()) << c.name;
+        for (Part* part : room->contents->meshes) {
+            const PartTriMesh* mesh = part->AsTriMesh();
+            ASSERT_NE(mesh, nullptr);
+            for (const auto& [low, high] : {std::pair{room->boxMin, mesh->worldBoxMin},
+                                            std::pair{mesh->worldBoxMax, room->boxMax}}) {
+                EXPECT_LE(low.x, high.x) << part->GetName();
+                EXPECT_LE(low.y, high.y) << part->GetName();
+                EXPECT_LE(low.z, high.z) << part->GetName();
+            }
+        }
+        EXPECT_EQ(roomAt(c.inside), room) << c.name;
+    }
     scene.reset();
     for (const char* name : {"tw_quay01", "tw_quay02", "tw_quay03"})
         ModelTest::Release(FindCachedModel(name));
