@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "client/CQVCCreatureStats.h"
 #include "client/CQVCObjectUpdateList.h"
 #include "client/CQVCPlayer.h"
 #include "client/CQVClientOptions.h"
@@ -405,6 +406,90 @@ public:
     void ReleaseServerPause();
     void ResetPauseForUnload();
     // ---- end of pause requests ----
+
+    // ---- Input, the pointer and targets ----
+    // Input modes, which are also the input classes whose events a frame
+    // reads.
+    static constexpr std::int32_t kInputModeGame = 0;
+    static constexpr std::int32_t kInputModeMiniGame = 1;
+    static constexpr std::int32_t kInputModeGui = 2;
+    static constexpr std::int32_t kInputModeDialogue = 3;
+    static constexpr std::int32_t kInputModeFreeLook = 4;
+    static constexpr std::int32_t kInputModeMovie = 5;
+
+    // Input dispatch (CClientAppCore_Input.cpp): once a frame, the events of
+    // the input mode's class go to the GUI director or to the key actions,
+    // the GUI pointer follows, the object under the pointer is picked and
+    // the continuous inputs move the player, a camera or the mini-game.
+    void DispatchInput(CClientExoApp& client, float elapsed);
+    // The pointer looks around instead of pointing: the look-held flag,
+    // inverted by the "Mouse Look" option outside the GUI and dialogue
+    // modes.
+    std::int32_t GetPointerLook() const;
+    // 1 between a primary press and its release.
+    std::int32_t pointerDown = 0;
+    // The heads-up display shows; cleared while free look runs.
+    std::int32_t hudVisible = 1;
+
+    // The sticks, the two-button axes and the touch drags, after the events
+    // (CClientAppCore_Movement.cpp): the player walks, the free-look or
+    // navigate camera turns, or the mini-game steers.
+    void UpdateContinuousInputs(CClientExoApp& client, float elapsed);
+
+    // Key actions (CClientAppCore_KeyActions.cpp): one event outside the
+    // GUI keys; 1 only when a pointer axis moved the pointer.
+    std::int32_t HandleKeyAction(CClientExoApp& client, std::int32_t id, std::int32_t value);
+    // Free look ends: the heads-up display comes back, the camera takes its
+    // saved state and the game takes the input.
+    void LeaveFreeLook(CClientExoApp& client);
+
+    // The pointer, the hover and the target's actions
+    // (CClientAppCore_Pointer.cpp).
+    // The object under the pointer this frame, with its cursor.
+    void UpdateHoverPick(CClientExoApp& client);
+    void SetHoverTarget(CClientExoApp& client, ObjectId id, const Vector& point, std::int32_t keepActionCursor);
+    void OnPointerPress(CClientExoApp& client, bool touch);
+    void OnPointerRelease(CClientExoApp& client);
+    // A completed click in the world: the first action on the target, or
+    // the hovered object becomes the target.
+    void ClickHoverTarget(CClientExoApp& client);
+    // The actions the heads-up display offers for the current target.
+    void BuildTargetActions(CClientExoApp& client);
+    void SetCursorShape(std::int32_t shape, bool centred, bool pressed);
+    ObjectId hoverId = kInvalidObjectId;
+    Vector hoverPoint{0.0f, 0.0f, 0.0f};
+    // The heads-up display's hover: the object it names under the pointer.
+    ObjectId hudHoverId = kInvalidObjectId;
+    // The current target when the primary button went down.
+    ObjectId pressedTarget = kInvalidObjectId;
+    std::vector<CQVCActionMenuEntry> targetActions;
+
+    // Target selection (CClientAppCore_Targets.cpp): every second frame the
+    // target follows what the party leader sees, and a hostile or a mine
+    // coming into view pauses the game.
+    void UpdateTargetSelection(CClientExoApp& client, float delta);
+    // The selected target (the heads-up display's), 0x7F000000 for none.
+    ObjectId selectedTarget = kInvalidObjectId;
+    // The objects within 30 units of the party leader, as the last target
+    // selection found them: the client id, whether the leader sees it (255
+    // while not tested yet) and bit 0 set when it is in the leader's seen
+    // list.
+    struct NearbyObject {
+        static constexpr std::uint8_t kSeenUntested = 255;
+        static constexpr std::uint8_t kInSeenList = 1;
+        ObjectId id = kInvalidObjectId;
+        std::uint8_t seen = kSeenUntested;
+        std::uint8_t flags = 0;
+    };
+    std::vector<NearbyObject> nearbyObjects;
+    // The target becomes the object (flag 1: the player chose it).
+    void SetCurrentTarget(CClientExoApp& client, ObjectId id, std::int32_t flag);
+    // No target: the heads-up display's target display is cleared.
+    void ClearHudTarget(CClientExoApp& client);
+    // The next (direction 1) or previous (-1) nearby object becomes the
+    // target; filter 2 takes hostile creatures only.
+    void CycleTarget(CClientExoApp& client, std::int32_t direction, std::int32_t filter);
+    // ---- end of input, the pointer and targets ----
     // Key recording: while the switch is on and the file is open, the render
     // window writes each handled key and character to it. The core closes
     // the file.
@@ -545,10 +630,6 @@ public:
         pointerX = x;
         pointerY = y;
     }
-    // One frame's input: the GUI keys go to the GUI director in the modes
-    // that show panels, the pointer axes, buttons and wheel to the pointer
-    // actions, and the GUI pointer follows.
-    void DispatchInput();
     // Key mapping: empties the input object's classes and files its events
     // again: the client's fixed events, then the "keymap" table's actions
     // with the player's "Keymapping" choices. The descriptors stay, so a
@@ -801,9 +882,6 @@ private:
     std::unique_ptr<CQVGuiInGameDirector> ownInGameGuiDirector;
     std::unique_ptr<CClientGuiLink> ownGuiDirector;
 
-    // A pointer or wheel event outside the GUI keys; 1 when it moved the
-    // pointer.
-    std::int32_t HandlePointerAction(std::int32_t id, std::int32_t value);
     // Pointer axis values (y from the bottom) in GUI pixels.
     std::int32_t MapPointerX(std::int32_t value) const;
     std::int32_t MapPointerY(std::int32_t value) const;

@@ -181,7 +181,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
             }
             if (session->loadStage == kInputLoadStage) {
                 frameDelta = StepSeconds(worldTimer);
-                DispatchInput();
+                DispatchInput(client, frameDelta);
             }
             return QuitResult();
         }
@@ -195,7 +195,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
         UpdatePartyLeader(client);
     }
     SetRendererFrameStep(frameDelta);
-    DispatchInput();
+    DispatchInput(client, frameDelta);
     UpdateEndingSlowdown(now);
     UpdateMainMenuReturn(client);
     // Slow motion; the ending slow-down sets its own speed while it runs.
@@ -246,7 +246,9 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     UpdateConversation();
     UpdateInGameFocus();
     if (inputMode == kModeGame && loadingModule == 0 && !IsFadeRunning()) {
-        // The target selection of every second frame comes here.
+        if (frameParity) {
+            UpdateTargetSelection(client, frameDelta);
+        }
         UpdatePartyCombatFlags(client);
     }
     UpdateCreatureTimers(StepSeconds(frameTimer));

@@ -244,8 +244,6 @@ bool HasLiveFolder(int slot)
 constexpr const char* kSpecialMovie = ".\\movies\\55.bik";
 constexpr std::uint32_t kSpecialMovieLock = 128;
 
-// Input modes, priority group and volume of the title music.
-constexpr std::int32_t kInputModeGui = 2;
 // The title music: the menu's and the quiet one; the music's priority
 // group; the title music's fade.
 constexpr const char* kTitleMusic = "ziv_izize_diri";
