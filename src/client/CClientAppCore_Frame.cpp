@@ -28,6 +28,7 @@
 #include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/ingame/CQVGuiMainInterface.h"
 #include "net/CNetLayer.h"
 #include "platform/StrConv.h"
 #include "render/gles1/GLEntryPoints.h"

@@ -78,4 +78,29 @@ public:
     // The in-game interface's check for a game controller that went: the
     // notice that asks for it back.
     virtual void CheckControllerLoss() = 0;
+
+    // ---- What the pointer in the world asks (a link without panels: no
+    // pointer, no screen, nothing captured, nothing up).
+    // The GUI pointer, in screen pixels from the top-left, and the screen's
+    // height.
+    virtual void GetPointerPosition(std::int32_t& x, std::int32_t& y) const
+    {
+        x = 0;
+        y = 0;
+    }
+    virtual std::int32_t GetScreenHeight() const { return 0; }
+    // A modal panel is up.
+    virtual bool HasModalPanel() const { return false; }
+    // A control holds the pointer's capture.
+    virtual bool HasCapturedControl() const { return false; }
+    // What the captured control is to the heads-up display's target box: 1
+    // its name or health, 2 one of its action columns, 0 anything else (no
+    // control captured, no display).
+    virtual std::int32_t ClassifyCapturedControl() const { return 0; }
+    // The heads-up display's first target column offers actions.
+    virtual bool HasTargetColumnActions() const { return false; }
+    // The heads-up display rebuilds its action columns for the target.
+    virtual void UpdateHudActionLists() {}
+    // Plays a row of the GUI sounds.
+    virtual void PlayGuiSound(std::int32_t) {}
 };

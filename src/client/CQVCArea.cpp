@@ -445,7 +445,7 @@ void CQVCArea::AddCorpse(ObjectId id)
     }
 }
 
-bool CQVCArea::IsCorpse(ObjectId id) const
+bool CQVCArea::IsRecentBody(ObjectId id) const
 {
     return std::find(m_corpses.begin(), m_corpses.end(), id) != m_corpses.end();
 }

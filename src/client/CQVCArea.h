@@ -140,7 +140,8 @@ public:
     static constexpr std::size_t kCorpsePlaces = 4;
     void AddCorpse(ObjectId id);
     const std::vector<ObjectId>& GetCorpses() const { return m_corpses; }
-    bool IsCorpse(ObjectId id) const;
+    // One of the (at most four) most recent bodies the area keeps lying.
+    bool IsRecentBody(ObjectId id) const;
     // A lying body's bag is kept withdrawn while the body shows.
     void HoldCorpseBag(ObjectId corpse, ObjectId bag);
     ObjectId GetCorpseBag(ObjectId corpse) const;

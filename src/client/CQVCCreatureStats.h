@@ -19,11 +19,15 @@
 #include <vector>
 
 #include "exobase/CExoText.h"
+#include "game/CGameObject.h"
 #include "resources/CQVTlkTableHooks.h"
 #include "resources/CResName.h"
 #include "server/rules/CQVCombatInfoData.h"
 #include "server/rules/CQVRules.h"
 
+class CClientExoApp;
+class CQVCCreature;
+class CQVCObject;
 class CQVClass;
 class CQVFeatEntry;
 class CQVRace;
@@ -35,19 +39,34 @@ struct CQVCFeatUses {
     std::uint16_t uses = 0;
 };
 
-// One entry of a creature's action menu.
+// One action offered for an object: by the creature's action menu, the
+// heads-up display's columns and the pointer's click on the target.
 struct CQVCActionMenuEntry {
     // Bit 0 of flags: the entry can be used; bits 1-4: why not.
     static constexpr std::uint32_t kUsable = 0x01;
     static constexpr std::uint32_t kReasonShift = 1;
     static constexpr std::uint32_t kReasonMask = 0x1E;
+    // Readers of the action id mask it with this.
+    static constexpr std::uint32_t kActionMask = 0x0FFFFFFF;
+
+    // What performs the action: called on the target's client object with
+    // the client, the action id and the party leader. The target's class
+    // gives it (a creature's talk, a door's open, ...), so that it is only
+    // ever called on an object of that class.
+    using Callback = void (CQVCObject::*)(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
 
     CExoText text;
     std::uint32_t actionId = 0;
+    Callback callback = nullptr;
+    ObjectId target = kInvalidObjectId;
     CResName icon;
     std::uint32_t flags = 0;
+    // The repeat count the heads-up display shows.
+    std::uint32_t count = 0;
 
     std::uint32_t GetReason() const { return (flags & kReasonMask) >> kReasonShift; }
+    // Back to an empty entry: no text, action, callback, target or icon.
+    void Clear() { *this = CQVCActionMenuEntry(); }
 };
 
 class CQVCCreatureStats : public CTlkCreature {

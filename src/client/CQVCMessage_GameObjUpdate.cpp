@@ -449,7 +449,7 @@ bool CQVCMessage::AddPlaceable()
         // A body that lies as one of the area's corpses keeps its model, and
         // its bag waits out of view; any other body becomes its bag. The
         // player's own creature stays the player's.
-        const bool heldForCorpse = owner != kInvalidObjectId && area->IsCorpse(owner);
+        const bool heldForCorpse = owner != kInvalidObjectId && area->IsRecentBody(owner);
         CQVCCreature* const body = owner != kInvalidObjectId && !heldForCorpse && owner != m_app.GetPlayerCreatureId()
                                        ? m_app.GetCreatureById(owner)
                                        : nullptr;

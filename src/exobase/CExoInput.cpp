@@ -177,10 +177,15 @@ void CExoInput::ShowCursor(bool wanted)
     m_internal->ShowCursor(wanted);
 }
 
-std::int32_t CExoInput::SetCursorShape(std::int32_t number, std::int32_t, bool wanted)
+std::int32_t CExoInput::SetCursorShape(std::int32_t number, std::int32_t, bool pressed)
 {
-    m_internal->SetCursorShape(number, wanted);
-    return 0;
+    m_internal->SetCursorShape(number, pressed);
+    return number;
+}
+
+bool CExoInput::GetCursorPressed() const
+{
+    return m_internal->GetCursorPressed();
 }
 
 void CExoInput::SelectDevice(std::uint8_t mode)

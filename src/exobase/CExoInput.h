@@ -110,10 +110,12 @@ public:
     // Moves the platform pointer to the point (y from the bottom) and gives
     // the mouse-position events of the last collection that value.
     void SetCursorPosition(std::int32_t x, std::int32_t y);
-    // Cursor bookkeeping: the platform has no cursor images of the engine's,
-    // so nothing is shown; SetCursorShape answers 0, no cursor.
+    // Cursor bookkeeping: the platform shows none of the engine's cursor
+    // pictures itself; the GUI draws the shape SetCursorShape answers (the
+    // number it keeps), pressed or not as it was last given.
     void ShowCursor(bool wanted);
-    std::int32_t SetCursorShape(std::int32_t number, std::int32_t unused, bool wanted);
+    std::int32_t SetCursorShape(std::int32_t number, std::int32_t unused, bool pressed);
+    bool GetCursorPressed() const;
     void SelectDevice(std::uint8_t mode);
     std::uint8_t GetSelectedDevice() const;
     bool IsCursorWanted() const;

@@ -483,11 +483,11 @@ void CExoInputInternal::SetCursorPosition(std::int32_t x, std::int32_t y)
     }
 }
 
-void CExoInputInternal::SetCursorShape(std::int32_t number, bool wanted)
+void CExoInputInternal::SetCursorShape(std::int32_t number, bool pressed)
 {
     // The platform has no cursor images of the engine's to show.
     m_cursorNumber = number;
-    m_cursorWanted = wanted;
+    m_cursorPressed = pressed;
 }
 
 void CExoInputInternal::UpdateMouseDelta()

@@ -61,7 +61,8 @@ public:
     int PostWindowEvent(UINT message, WPARAM wParam, std::uint32_t position);
     void SetCursorPosition(std::int32_t x, std::int32_t y);
     void ShowCursor(bool wanted) { m_cursorWanted = wanted; }
-    void SetCursorShape(std::int32_t number, bool wanted);
+    void SetCursorShape(std::int32_t number, bool pressed);
+    bool GetCursorPressed() const { return m_cursorPressed; }
     void SelectDevice(std::uint8_t mode) { m_cursorMode = mode; }
     std::uint8_t GetSelectedDevice() const { return m_cursorMode; }
     bool IsCursorWanted() const { return m_cursorWanted; }
@@ -150,5 +151,6 @@ private:
     float m_mouseDeltaY = 0.0f;
     bool m_keyCapture = false;
     bool m_cursorWanted = false;
+    bool m_cursorPressed = false;
     std::map<std::int32_t, std::unique_ptr<CExoInputEventDesc>> m_fixedEventDescs;
 };

@@ -21,6 +21,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/ingame/CQVGuiControllerLossBox.h"
 #include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
+#include "gui/ingame/CQVGuiMainInterface.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/CQVGuiScene.h"
 #include "gui/CQVGuiText.h"
@@ -1346,6 +1347,34 @@ void CQVGuiDirector::CheckControllerLoss()
 {
     if (CQVGuiInGameDirector* const director = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
         director->CheckControllerLoss();
+}
+
+namespace {
+
+CQVGuiMainInterface* HeadsUpDisplayOf(const CClientExoApp* client)
+{
+    const CQVGuiInGameDirector* const director = client != nullptr ? client->GetInGameGuiDirector() : nullptr;
+    return director != nullptr ? director->GetMainInterfacePanel() : nullptr;
+}
+
+} // namespace
+
+std::int32_t CQVGuiDirector::ClassifyCapturedControl() const
+{
+    const CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client);
+    return hud != nullptr ? hud->ClassifyTargetControl(m_captured) : CQVGuiMainInterface::kNotTargetControl;
+}
+
+bool CQVGuiDirector::HasTargetColumnActions() const
+{
+    const CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client);
+    return hud != nullptr && !hud->GetTargetActions(0).empty();
+}
+
+void CQVGuiDirector::UpdateHudActionLists()
+{
+    if (CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client))
+        hud->UpdateActionLists();
 }
 
 void CQVGuiDirector::ShowGameOver()

@@ -152,6 +152,13 @@ public:
     void SetCapture(CQVGuiControl* control, std::uint32_t code);
     void ReleaseCapture(CQVGuiControl* control);
     CQVGuiControl* GetCapturedControl() const { return m_captured; }
+    bool HasCapturedControl() const override { return m_captured != nullptr; }
+    bool HasModalPanel() const override { return !m_modalStack.empty(); }
+    // The heads-up display's answers for the pointer in the world: none
+    // without the client's in-game director or its display.
+    std::int32_t ClassifyCapturedControl() const override;
+    bool HasTargetColumnActions() const override;
+    void UpdateHudActionLists() override;
     std::uint32_t GetCaptureCode() const { return m_captureCode; }
     CQVGuiControl* GetHoveredControl() const { return m_hovered; }
     void SetHoveredControl(CQVGuiControl* control) { m_hovered = control; }
@@ -193,7 +200,7 @@ public:
     CQVGuiToolTipPanel* GetTooltipPanel() const { return m_tooltipPanel.get(); }
 
     // The pointer, in screen pixels from the top-left.
-    void GetPointerPosition(std::int32_t& x, std::int32_t& y) const
+    void GetPointerPosition(std::int32_t& x, std::int32_t& y) const override
     {
         x = m_pointerX;
         y = m_pointerY;
@@ -207,7 +214,7 @@ public:
     void ClearStateBits(std::uint8_t bits) { m_stateBits = static_cast<std::uint8_t>(m_stateBits & ~bits); }
 
     std::int32_t GetScreenWidth() const { return m_screenWidth; }
-    std::int32_t GetScreenHeight() const { return m_screenHeight; }
+    std::int32_t GetScreenHeight() const override { return m_screenHeight; }
     static void GetScreenMargins(std::int32_t& x, std::int32_t& y)
     {
         x = kScreenMargin;
@@ -224,7 +231,7 @@ public:
     // "fnt_console" stays as it is.
     void ResolveFontName(CExoText& name) const;
     // Plays a row of the GUI sounds; -1 and rows past the count play nothing.
-    void PlayGuiSound(std::int32_t index);
+    void PlayGuiSound(std::int32_t index) override;
     std::int32_t GetGuiSoundCount() const { return m_guiSoundCount; }
     // Null for a row without a sound and outside the table.
     CExoSoundSource* GetGuiSound(std::int32_t index) const;

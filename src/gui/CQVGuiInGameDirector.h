@@ -14,6 +14,7 @@
 #include "server/app/CQVWorldClock.h"
 #include "server/app/ConversationPanelView.h"
 
+class CQVGuiMainInterface;
 class CQVGuiPanel;
 
 class CQVGuiInGameDirector {
@@ -35,9 +36,15 @@ public:
     void SetLastSpeaker(ObjectId speaker) { m_lastSpeaker = speaker; }
     ObjectId GetLastSpeaker() const { return m_lastSpeaker; }
 
-    // The main interface panel, null until it is made.
-    CQVGuiPanel* GetMainInterfacePanel() const { return m_mainInterface; }
-    void SetMainInterfacePanel(CQVGuiPanel* panel) { m_mainInterface = panel; }
+    // The main interface panel (the heads-up display), null until it is
+    // made.
+    CQVGuiMainInterface* GetMainInterfacePanel() const { return m_mainInterface; }
+    void SetMainInterfacePanel(CQVGuiMainInterface* panel) { m_mainInterface = panel; }
+
+    // Set while the GUI has the input (input mode 2): the pointer then acts
+    // on no object of the world.
+    void SetGuiActive(bool active) { m_guiActive = active; }
+    bool IsGuiActive() const { return m_guiActive; }
 
     // Whether the player's character can gain a level, as the server
     // last said.
@@ -510,7 +517,8 @@ private:
     std::int32_t m_pauseReason = 0;
     bool m_pauseBoxWanted = false;
     bool m_animatedCut = false;
-    CQVGuiPanel* m_mainInterface = nullptr;
+    CQVGuiMainInterface* m_mainInterface = nullptr;
+    bool m_guiActive = false;
     ConversationEntryView m_conversationEntry;
     std::int32_t m_conversationEntriesShown = 0;
     ConversationReplyListView m_conversationReplies;

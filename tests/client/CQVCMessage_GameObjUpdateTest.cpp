@@ -337,7 +337,7 @@ TEST_F(ClientObjectUpdateTest, ABodyBagTakesOverItsBodyUnlessTheBodyLiesAsACorps
     for (std::uint32_t id = 0x32; id <= 0x35; ++id) {
         body(id, kCorpseRow);
     }
-    EXPECT_FALSE(m_area->IsCorpse(0x80000031));
+    EXPECT_FALSE(m_area->IsRecentBody(0x80000031));
     m_area->UpdatePresences(0.5f);
     EXPECT_EQ(waiting->GetPresenceAlpha(), 0.0f) << "it waits the second the body waits";
     m_area->UpdatePresences(2.0f);

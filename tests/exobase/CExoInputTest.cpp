@@ -313,7 +313,10 @@ TEST_F(CExoInputTest, CursorBookkeepingAndTheProgramsInputObject)
     EXPECT_EQ(m_input->GetSelectedDevice(), kNoSelectedDevice);
     m_input->SelectDevice(1);
     EXPECT_EQ(m_input->GetSelectedDevice(), 1);
-    EXPECT_EQ(m_input->SetCursorShape(3, 0, true), 0);
+    EXPECT_FALSE(m_input->GetCursorPressed());
+    EXPECT_EQ(m_input->SetCursorShape(45, 0, true), 45);
+    EXPECT_TRUE(m_input->GetCursorPressed());
+    m_input->ShowCursor(true);
     EXPECT_TRUE(m_input->IsCursorWanted());
     m_input->ShowCursor(false);
     EXPECT_FALSE(m_input->IsCursorWanted());
