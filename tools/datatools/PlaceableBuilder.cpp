@@ -30,6 +30,12 @@ bool ParseStatement(const std::string& keyword, std::istringstream& words, Place
     if (keyword == "plot") {
         return ReadFlag(words, placeable.plot);
     }
+    if (keyword == "corpse") {
+        return ReadFlag(words, placeable.isCorpse);
+    }
+    if (keyword == "partyinteract") {
+        return ReadFlag(words, placeable.partyInteract);
+    }
     if (keyword == "inventory") {
         return ReadFlag(words, flag) && (placeable.hasInventory = *flag, true);
     }
@@ -86,6 +92,12 @@ GffStruct PlaceableTemplateStruct(const PlaceableTemplate& placeable)
     }
     if (placeable.plot) {
         add(GffField::UInt8("Plot", *placeable.plot));
+    }
+    if (placeable.isCorpse) {
+        add(GffField::UInt8("IsCorpse", *placeable.isCorpse));
+    }
+    if (placeable.partyInteract) {
+        add(GffField::UInt8("PartyInteract", *placeable.partyInteract));
     }
     add(GffField::UInt8("HasInventory", placeable.hasInventory));
     add(GffField::Int16("HP", placeable.hitPoints));

@@ -12,6 +12,8 @@
 //   hp <hit points>
 //   hardness <value>
 //   plot <0|1>
+//   corpse <0|1>                         ("IsCorpse")
+//   partyinteract <0|1>                  ("PartyInteract")
 //   lock <open DC> <key tag> [required]  (a locked, lockable lock)
 //   trap <type> <detect DC> <disarm DC> [reusable]
 //   script <field label> <script>        ("OnOpen", "OnHeartbeat" ...)
@@ -39,6 +41,8 @@ struct PlaceableTemplate {
     std::optional<std::uint8_t> useable{};
     std::optional<std::uint8_t> isStatic{};
     std::optional<std::uint8_t> plot{};
+    std::optional<std::uint8_t> isCorpse{};
+    std::optional<std::uint8_t> partyInteract{};
     std::uint8_t hasInventory = 0;
     std::int16_t hitPoints = 10;
     std::uint8_t hardness = 0;

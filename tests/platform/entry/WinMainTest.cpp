@@ -109,171 +109,13 @@
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
 #include "support/ServerFixture.h"
+#include "platform/entry/WinMainFixture.h"
 #include "support/WarningsLog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-const char* const kSettingsFile = "{kApplicationSupportFolderType}\\vovizaz.ini";
-
-// Hooks that act once the render window exists: either ask SDL to quit (as
-// the window's close button or SIGINT would) or post a quit message. A test
-// may also drive the program's clock: from the first pump on, it reads a
-// time that moves on by a fixed step each frame and at nothing else.
-class ScriptedHooks : public Zel::AppHooks {
-public:
-    enum class Action { None, PlatformQuit, QuitMessage };
-
-    Action action = Action::None;
-    // Called at each pump once the render window exists, before the action;
-    // it may set the action.
-    std::function<void()> step;
-    // Called at every pump, also those within a frame, before anything else.
-    std::function<void()> observe;
-    // Non-zero: the program's clock moves on this many microseconds a pump.
-    std::uint64_t pumpMicroseconds = 0;
-    Zel::Test::MicrosecondTimeSource time;
-
-    void GetExtraCommandLine(std::string&) override {}
-    void OnShutdown() override {}
-    int FilterExitCode(int code, bool) override { return code; }
-    void Reserved() override {}
-    int HandleEvent(const SDL_Event&) override { return 1; }
-    // The program also pumps inside a frame (while the scene draws, while
-    // the server works); the test's clock and step act once a frame, at
-    // the first pump after the frame was presented, which is the loop's own
-    // pump between frames.
-    void OnPump() override
-    {
-        if (observe)
-            observe();
-        if (!Zel::GetMainWindow() || (m_acted && m_actedFrame == Zel::GetFramesDrawn()))
-            return;
-        m_acted = true;
-        m_actedFrame = Zel::GetFramesDrawn();
-        if (RanTooLong())
-            return;
-        DriveTime();
-        if (step)
-            step();
-        if (action == Action::None)
-            return;
-        if (action == Action::PlatformQuit) {
-            SDL_Event quit{};
-            quit.type = SDL_QUIT;
-            SDL_PushEvent(&quit);
-        } else {
-            PostQuitMessage(7);
-        }
-        action = Action::None;
-    }
-
-private:
-    // A test whose step never ends the program (the area it waits for never
-    // shows, say) fails after two and a half minutes instead of running on.
-    bool RanTooLong()
-    {
-        const auto now = std::chrono::steady_clock::now();
-        if (m_firstPump == std::chrono::steady_clock::time_point{})
-            m_firstPump = now;
-        if (m_stopped || now - m_firstPump < std::chrono::seconds(150))
-            return m_stopped;
-        m_stopped = true;
-        ADD_FAILURE() << "the program ran " << Zel::GetFramesDrawn() << " frames without the test ending it";
-        PostQuitMessage(7);
-        return true;
-    }
-
-    void DriveTime()
-    {
-        CExoSystem* const system = GetExoSystem();
-        if (pumpMicroseconds == 0 || system == nullptr)
-            return;
-        if (m_drivenSystem != system) {
-            // Carries on from the time the program has read so far: its
-            // clocks never see time go back.
-            time.microseconds = system->GetClock().GetMicroseconds();
-            system->GetClock().SetTimeSource(time);
-            m_drivenSystem = system;
-        }
-        time.microseconds += pumpMicroseconds;
-    }
-
-    CExoSystem* m_drivenSystem = nullptr;
-    bool m_acted = false;
-    std::uint64_t m_actedFrame = 0;
-    std::chrono::steady_clock::time_point m_firstPump{};
-    bool m_stopped = false;
-};
-
-class WinMainTest : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        // As the runner does: the main thread owns the render window's queue.
-        Zel::RegisterMainThread();
-        Zel::InitPlatform();
-        Zel::InstallPlatformServices();
-    }
-
-    void SetUp() override
-    {
-        m_resources = fs::path(std::getenv("HOME")) / "resources";
-        fs::create_directories(m_resources);
-        std::ofstream(m_resources / "config.txt").put('\n');
-        std::ofstream(m_resources / "startup.txt").put('\n');
-        Zel::SetBundleResourceFolder(m_resources.string());
-        Zel::SetAppHooks(&m_hooks);
-        Zel::ClearMessageQueue();
-        SetSoundDisabled(false);
-        WriteSettings("");
-    }
-
-    void TearDown() override
-    {
-        m_hooks.step = nullptr;
-        m_hooks.observe = nullptr;
-        Zel::SetAppHooks(nullptr);
-        // A run whose settings silenced the sound must not silence the next
-        // test's sound systems.
-        SetSoundDisabled(false);
-        std::error_code ignored;
-        fs::remove(SettingsPath(), ignored);
-    }
-
-    static fs::path SettingsPath()
-    {
-        return fs::path(std::getenv("XDG_DATA_HOME")) / "Zerun" / "vovizaz.ini";
-    }
-
-    // The settings file holds the text and the display the program starts
-    // in: 800 x 600, a size the offscreen driver does not list, so the
-    // start-up leaves the display to the entry's 800 x 600 window.
-    static void WriteSettings(const std::string& text)
-    {
-        const std::string graphics = "[Graphics Options]\n";
-        const std::string display = "Width=800\nHeight=600\n";
-        std::string settings = text;
-        const std::size_t section = settings.find(graphics);
-        if (section == std::string::npos)
-            settings += graphics + display;
-        else
-            settings.insert(section + graphics.size(), display);
-        fs::create_directories(SettingsPath().parent_path());
-        std::ofstream(SettingsPath()) << settings;
-    }
-
-    int RunEntry(ScriptedHooks::Action action)
-    {
-        m_hooks.action = action;
-        char commandLine[] = "";
-        return WinMain(nullptr, nullptr, commandLine, 5);
-    }
-
-    fs::path m_resources;
-    ScriptedHooks m_hooks;
-};
+using namespace Zel::EntryTest;
 
 // The close sets both quit flags; the frame after it answers the quit, and
 // the loop shuts the client down and exits with 0.
@@ -442,30 +284,6 @@ TEST_F(WinMainTest, TheConsoleTogglesInfiniteUsesOnceTheClientHasStarted)
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_EQ(seen, (std::vector<std::int32_t>{0, 1, 0}));
     EXPECT_STREQ(ExecuteCommandLine("infiniteuses"), "Function infiniteuses not found") << "gone with the client";
-}
-
-// A key pressed and released on the render window as SDL reports it: the
-// key down, its text when it makes one, the key up.
-void PushKey(SDL_Keycode key, const char* text = nullptr)
-{
-    const Uint32 windowId = SDL_GetWindowID(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow);
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = windowId;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&event);
-    if (text != nullptr) {
-        SDL_Event input{};
-        input.type = SDL_TEXTINPUT;
-        input.text.windowID = windowId;
-        std::snprintf(input.text.text, sizeof input.text.text, "%s", text);
-        SDL_PushEvent(&input);
-    }
-    event.type = SDL_KEYUP;
-    event.key.state = SDL_RELEASED;
-    SDL_PushEvent(&event);
 }
 
 void TypeText(const std::string& text)
@@ -686,16 +504,6 @@ TEST_F(WinMainTest, TheClientStartUpMakesTheSoundSystemOnADeviceUnlessSoundIsDis
             EXPECT_EQ(written, value) << key;
         }
     }
-}
-
-// The player's creature of the program's own client once the server has set
-// it down in an area; null before.
-const CQVSCreature* PlacedPlayerCreature(CServerExoApp& server)
-{
-    CQVSClient* const local = server.FindClientByPlayerId(0, 1);
-    const CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
-    const CQVSCreature* const creature = player != nullptr ? server.FindCreature(player->GetControlledObject()) : nullptr;
-    return creature != nullptr && creature->GetAreaId() != kInvalidObjectId ? creature : nullptr;
 }
 
 // Start-up starts a new game in the first module of the built demo data:
@@ -1378,32 +1186,6 @@ TEST_F(WinMainTest, ASaveInTheRunningGameTakesItsPictureShowsItsLoadScreenAndRem
     EXPECT_EQ(reminders.back().delaySeconds, 2592000);
 }
 
-// Blue, green, red of the pixel of a 24-bit TGA's row (bottom row first) and
-// column.
-std::array<int, 3> TgaPixel(const std::string& tga, int row, int column)
-{
-    const int width = static_cast<unsigned char>(tga[12]) | static_cast<unsigned char>(tga[13]) << 8;
-    const std::size_t at = 18 + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                                 static_cast<std::size_t>(column)) * 3;
-    return {static_cast<unsigned char>(tga[at]), static_cast<unsigned char>(tga[at + 1]),
-            static_cast<unsigned char>(tga[at + 2])};
-}
-
-// The bytes of the screenshot the client wrote under the name, which then
-// goes; empty when there is none.
-std::string TakeScreenshotFile(const std::string& shotName)
-{
-    char path[Zel::kMaxPathBuffer];
-    if (!Zel::TranslateWindowsPathChecked((shotName + ".tga").c_str(), path, sizeof path))
-        return {};
-    std::ifstream file(path, std::ios::binary);
-    std::string tga(std::istreambuf_iterator<char>(file), {});
-    file.close();
-    std::error_code ignored;
-    fs::remove(path, ignored);
-    return tga;
-}
-
 // What the test reads of the world the client shows: the pixels of the
 // frame's screenshot at the screen points of world points.
 struct ShownPoint {
@@ -1796,6 +1578,14 @@ TEST_F(WinMainTest, TheFrameFillsItsWindowAsTheWindowIsResized)
     }
 }
 
+// The gobs of a scene that carry the name (a model's gob carries its model's).
+std::ptrdiff_t CountGobsNamed(Scene& scene, const char* name)
+{
+    const auto& gobs = scene.GetGobs();
+    return std::count_if(gobs.begin(), gobs.end(),
+                         [name](const Gob* gob) { return std::strcmp(gob->GetName(), name) == 0; });
+}
+
 // Each creature, placeable and door of the quay that the server sends has
 // one client copy under its id with bit 31, made from its add record alone,
 // whose model (every row of them names one) stands in the area's scene
@@ -1816,7 +1606,7 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
     const Vector moved{16.0f, 3.0f, 0.0f};
     std::uint64_t movedFrame = 0;
     ObjectId strongboxCopy = kInvalidObjectId;
-    std::size_t gobsBefore = 0;
+    std::ptrdiff_t strongboxGobs = 0;
     bool keptAfterDelete = false;
     m_hooks.step = [&] {
         if (stage == 5 || Zel::GetFramesDrawn() >= 300) {
@@ -1919,7 +1709,7 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
                 server->FindServerObject(server->GetModule()->GetObjectByTag(CExoText("tw_chest"), 0));
             ASSERT_NE(strongbox, nullptr);
             strongboxCopy = CClientExoApp::ServerToClientObjectId(strongbox->GetId());
-            gobsBefore = area.GetScene()->GetGobs().size();
+            strongboxGobs = CountGobsNamed(*area.GetScene(), "tw_chest");
             delete strongbox;
             keptAfterDelete = client->GetGameObject(strongboxCopy) != nullptr;
             stage = 2;
@@ -1930,7 +1720,8 @@ TEST_F(WinMainTest, TheClientKeepsOneCopyOfEachObjectOfTheQuayWhereItsServerObje
                 return;
             EXPECT_TRUE(keptAfterDelete) << "until its delete record";
             EXPECT_EQ(std::count(area.GetObjectIds().begin(), area.GetObjectIds().end(), strongboxCopy), 0);
-            EXPECT_LT(area.GetScene()->GetGobs().size(), gobsBefore) << "its model left the scene";
+            EXPECT_EQ(strongboxGobs, 1) << "its model stood in the scene";
+            EXPECT_EQ(CountGobsNamed(*area.GetScene(), "tw_chest"), 0) << "its model left the scene";
             stage = 3;
             return;
         }
@@ -2205,47 +1996,6 @@ std::string ReadScreenshot(const std::string& shotName)
     fs::remove(path, ignored);
     return tga;
 }
-
-SDL_Event MouseEvent(Uint32 type, int x, int y)
-{
-    SDL_Window* const window = Zel::GetMainWindow()->sdlWindow;
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.windowID = SDL_GetWindowID(window);
-        event.motion.x = x;
-        event.motion.y = y;
-    } else {
-        event.button.windowID = SDL_GetWindowID(window);
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.clicks = 1;
-        event.button.x = x;
-        event.button.y = y;
-    }
-    return event;
-}
-
-// The display the GUI tests run on, of the size the GUI lays out for, as a
-// player's settings give it: a window pixel is a GUI pixel. The sizes come
-// back when the test ends.
-class GuiDisplay {
-public:
-    GuiDisplay() : m_saved(Zel::GetEntryState())
-    {
-        Zel::GetEntryState().screenWidth = 1024;
-        Zel::GetEntryState().screenHeight = 768;
-    }
-    ~GuiDisplay()
-    {
-        Zel::GetEntryState().screenWidth = m_saved.screenWidth;
-        Zel::GetEntryState().screenHeight = m_saved.screenHeight;
-    }
-    GuiDisplay(const GuiDisplay&) = delete;
-    GuiDisplay& operator=(const GuiDisplay&) = delete;
-
-private:
-    Zel::EntryState m_saved;
-};
 
 // Where a GUI test's script stands: its stage and the frames drawn since
 // the stage began.
@@ -3009,19 +2759,6 @@ TEST_F(WinMainTest, AGamepadThatGoesPausesTheQuayUntilItsNoticeIsConfirmed)
 
 // The client's copy of the quay's object of the tag; null until its add
 // record came.
-CQVCObject* FindCopyByTag(CClientExoApp& client, const char* tag)
-{
-    CQVCModule* const module = client.GetModule();
-    if (module == nullptr || module->GetArea() == nullptr)
-        return nullptr;
-    for (const ObjectId id : module->GetArea()->GetObjectIds()) {
-        CGameObject* const object = client.GetGameObject(id);
-        CQVCObject* const copy = object != nullptr ? object->AsClientObject() : nullptr;
-        if (copy != nullptr && copy->GetTag() == CExoText(tag))
-            return copy;
-    }
-    return nullptr;
-}
 
 // The wrecker's heartbeat script speaks: the server's talk line reaches the
 // program's client, which shows it over him, centred 32 pixels above his
@@ -3095,88 +2832,6 @@ TEST_F(WinMainTest, TheWreckersHeartbeatLineFloatsOverHim)
     long below = 0;
     EXPECT_LT(whiteIn(x - 100, x + 100, y - 56, y - 32, below), letters / 4) << "nothing like it under his head";
 }
-
-// No sender writes a walk yet: the player's walk to the point (input 6/1)
-// as the client writes it, through the client's transport.
-bool SendWalkRecord(CClientExoApp& client, ObjectId clientAreaId, const Vector& point)
-{
-    std::vector<std::uint8_t> walk{'p', 6, 1};
-    const auto put32 = [&walk](std::uint32_t value) {
-        for (int shift = 0; shift < 32; shift += 8)
-            walk.push_back(static_cast<std::uint8_t>(value >> shift));
-    };
-    const auto putFloat = [&put32](float value) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &value, sizeof bits);
-        put32(bits);
-    };
-    put32(clientAreaId);
-    put32(0);
-    putFloat(point.x);
-    putFloat(point.y);
-    putFloat(point.z);
-    walk.push_back(0);
-    put32(1);
-    put32(0);
-    walk.push_back(0);
-    put32(kInvalidObjectId);
-    put32(0);
-    return client.GetNetLayer()->SendMessageToPlayer(PLAYERID_SERVER, walk.data(),
-                                                    static_cast<std::uint32_t>(walk.size())) == 1;
-}
-
-// The running game's two halves, and the player's traveller in both.
-struct RunningGame {
-    CServerExoApp* server = nullptr;
-    CClientExoApp* client = nullptr;
-    // Null until he is placed on the quay.
-    const CQVSCreature* traveller = nullptr;
-    // The client's copy of him; null until its add record came.
-    const CQVCCreature* shown = nullptr;
-};
-
-// Empty until the server runs the module and the client has its messages.
-std::optional<RunningGame> FindRunningGame()
-{
-    RunningGame game;
-    game.server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
-    game.client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
-    if (game.server == nullptr || game.client == nullptr || game.server->GetSessionState() != 2 ||
-        game.client->GetMessage() == nullptr)
-        return std::nullopt;
-    game.traveller = PlacedPlayerCreature(*game.server);
-    if (game.traveller != nullptr)
-        game.shown = game.client->GetCreatureById(game.client->GetPlayerCreatureId());
-    return game;
-}
-
-// The traveller's two walks from the start: north of the cellar grating,
-// then east along the quay above the venom needle, no trap on the way.
-class QuayWalk {
-public:
-    // Sends the first walk, then each next one once the traveller and the
-    // client's copy of him stand at the end of the last; true once they
-    // stand at the end of the second.
-    bool Go(CClientExoApp& client, const CQVSCreature& traveller, const CQVCCreature& shown)
-    {
-        if (m_sent > 0) {
-            const Vector& end = m_points[m_sent - 1];
-            const Vector at = shown.GetPosition();
-            if (traveller.GetQueuedActionCount() != 0 || std::hypot(at.x - end.x, at.y - end.y) > 0.5f)
-                return false;
-            if (m_sent == m_points.size())
-                return true;
-        }
-        EXPECT_TRUE(SendWalkRecord(client, CClientExoApp::ServerToClientObjectId(traveller.GetAreaId()),
-                                   m_points[m_sent]));
-        ++m_sent;
-        return false;
-    }
-
-private:
-    const std::array<Vector, 2> m_points{Vector{4.5f, 9.0f, 0.0f}, Vector{10.0f, 8.5f, 0.0f}};
-    std::size_t m_sent = 0;
-};
 
 // The player's commands reach the traveller through the client's own
 // transport, from the program's first frames on: two walks (6/1), north of

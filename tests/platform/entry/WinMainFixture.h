@@ -1,0 +1,421 @@
+// The program tests' shared ground: hooks that drive the running program
+// from its pumps, the fixture that runs the Windows-style entry on a settings
+// file of its own, and what the tests read of the running game (its two
+// halves, the traveller, client copies, screenshot pixels) or send it as
+// SDL events.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audio/CExoSoundSystem.h"
+#include "client/CClientExoApp.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCCreature.h"
+#include "client/CQVCModule.h"
+#include "client/CQVCObject.h"
+#include "exobase/CExoSystem.h"
+#include "game/CGameObject.h"
+#include "net/CNetLayer.h"
+#include "net/MessageMajor.h"
+#include "platform/DeviceServices.h"
+#include "platform/EntryState.h"
+#include "platform/PlatformCore.h"
+#include "platform/WinRuntime.h"
+#include "platform/entry/CAppHost.h"
+#include "platform/entry/GameMain.h"
+#include "platform/entry/Runner.h"
+#include "platform/entry/WinMain.h"
+#include "platform/win32/MessageQueue.h"
+#include "platform/win32/Threads.h"
+#include "platform/win32/Windows.h"
+#include "server/app/CQVSPlayer.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
+#include "support/ServerFixture.h"
+
+namespace Zel::EntryTest {
+
+inline const char* const kSettingsFile = "{kApplicationSupportFolderType}\\vovizaz.ini";
+
+// Hooks that act once the render window exists: either ask SDL to quit (as
+// the window's close button or SIGINT would) or post a quit message. A test
+// may also drive the program's clock: from the first pump on, it reads a
+// time that moves on by a fixed step each frame and at nothing else.
+class ScriptedHooks : public Zel::AppHooks {
+public:
+    enum class Action { None, PlatformQuit, QuitMessage };
+
+    Action action = Action::None;
+    // Called at each pump once the render window exists, before the action;
+    // it may set the action.
+    std::function<void()> step;
+    // Called at every pump, also those within a frame, before anything else.
+    std::function<void()> observe;
+    // Non-zero: the program's clock moves on this many microseconds a pump.
+    std::uint64_t pumpMicroseconds = 0;
+    Zel::Test::MicrosecondTimeSource time;
+
+    void GetExtraCommandLine(std::string&) override {}
+    void OnShutdown() override {}
+    int FilterExitCode(int code, bool) override { return code; }
+    void Reserved() override {}
+    // The program's own hooks see every SDL event first, as they do when
+    // the game runs them (touch fingers become the touch axes, focus changes
+    // pause and resume); a test that leaves this off sees none of that.
+    bool passToGameHooks = false;
+    int HandleEvent(const SDL_Event& event) override
+    {
+        return passToGameHooks ? GetGameHooks().HandleEvent(event) : 1;
+    }
+    // The program also pumps inside a frame (while the scene draws, while
+    // the server works); the test's clock and step act once a frame, at
+    // the first pump after the frame was presented, which is the loop's own
+    // pump between frames.
+    void OnPump() override
+    {
+        if (observe)
+            observe();
+        if (!Zel::GetMainWindow() || (m_acted && m_actedFrame == Zel::GetFramesDrawn()))
+            return;
+        m_acted = true;
+        m_actedFrame = Zel::GetFramesDrawn();
+        if (RanTooLong())
+            return;
+        DriveTime();
+        if (step)
+            step();
+        if (action == Action::None)
+            return;
+        if (action == Action::PlatformQuit) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        } else {
+            PostQuitMessage(7);
+        }
+        action = Action::None;
+    }
+
+private:
+    // A test whose step never ends the program (the area it waits for never
+    // shows, say) fails after two and a half minutes instead of running on.
+    bool RanTooLong()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_firstPump == std::chrono::steady_clock::time_point{})
+            m_firstPump = now;
+        if (m_stopped || now - m_firstPump < std::chrono::seconds(150))
+            return m_stopped;
+        m_stopped = true;
+        ADD_FAILURE() << "the program ran " << Zel::GetFramesDrawn() << " frames without the test ending it";
+        PostQuitMessage(7);
+        return true;
+    }
+
+    void DriveTime()
+    {
+        CExoSystem* const system = GetExoSystem();
+        if (pumpMicroseconds == 0 || system == nullptr)
+            return;
+        if (m_drivenSystem != system) {
+            // Carries on from the time the program has read so far: its
+            // clocks never see time go back.
+            time.microseconds = system->GetClock().GetMicroseconds();
+            system->GetClock().SetTimeSource(time);
+            m_drivenSystem = system;
+        }
+        time.microseconds += pumpMicroseconds;
+    }
+
+    CExoSystem* m_drivenSystem = nullptr;
+    bool m_acted = false;
+    std::uint64_t m_actedFrame = 0;
+    std::chrono::steady_clock::time_point m_firstPump{};
+    bool m_stopped = false;
+};
+
+class WinMainTest : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // As the runner does: the main thread owns the render window's queue.
+        Zel::RegisterMainThread();
+        Zel::InitPlatform();
+        Zel::InstallPlatformServices();
+    }
+
+    void SetUp() override
+    {
+        m_resources = std::filesystem::path(std::getenv("HOME")) / "resources";
+        std::filesystem::create_directories(m_resources);
+        std::ofstream(m_resources / "config.txt").put('\n');
+        std::ofstream(m_resources / "startup.txt").put('\n');
+        Zel::SetBundleResourceFolder(m_resources.string());
+        Zel::SetAppHooks(&m_hooks);
+        Zel::ClearMessageQueue();
+        SetSoundDisabled(false);
+        WriteSettings("");
+    }
+
+    void TearDown() override
+    {
+        m_hooks.step = nullptr;
+        m_hooks.observe = nullptr;
+        Zel::SetAppHooks(nullptr);
+        // A run whose settings silenced the sound must not silence the next
+        // test's sound systems.
+        SetSoundDisabled(false);
+        std::error_code ignored;
+        std::filesystem::remove(SettingsPath(), ignored);
+    }
+
+    static std::filesystem::path SettingsPath()
+    {
+        return std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Zerun" / "vovizaz.ini";
+    }
+
+    // The settings file holds the text and the display the program starts
+    // in: 800 x 600, a size the offscreen driver does not list, so the
+    // start-up leaves the display to the entry's 800 x 600 window.
+    static void WriteSettings(const std::string& text)
+    {
+        const std::string graphics = "[Graphics Options]\n";
+        const std::string display = "Width=800\nHeight=600\n";
+        std::string settings = text;
+        const std::size_t section = settings.find(graphics);
+        if (section == std::string::npos)
+            settings += graphics + display;
+        else
+            settings.insert(section + graphics.size(), display);
+        std::filesystem::create_directories(SettingsPath().parent_path());
+        std::ofstream(SettingsPath()) << settings;
+    }
+
+    int RunEntry(ScriptedHooks::Action action)
+    {
+        m_hooks.action = action;
+        char commandLine[] = "";
+        return WinMain(nullptr, nullptr, commandLine, 5);
+    }
+
+    std::filesystem::path m_resources;
+    ScriptedHooks m_hooks;
+};
+
+// A key pressed and released on the render window as SDL reports it: the
+// key down, its text when it makes one, the key up.
+inline void PushKey(SDL_Keycode key, const char* text = nullptr)
+{
+    const Uint32 windowId = SDL_GetWindowID(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow);
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = windowId;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+    if (text != nullptr) {
+        SDL_Event input{};
+        input.type = SDL_TEXTINPUT;
+        input.text.windowID = windowId;
+        std::snprintf(input.text.text, sizeof input.text.text, "%s", text);
+        SDL_PushEvent(&input);
+    }
+    event.type = SDL_KEYUP;
+    event.key.state = SDL_RELEASED;
+    SDL_PushEvent(&event);
+}
+
+// The player's creature of the program's own client once the server has set
+// it down in an area; null before.
+inline const CQVSCreature* PlacedPlayerCreature(CServerExoApp& server)
+{
+    CQVSClient* const local = server.FindClientByPlayerId(0, 1);
+    const CQVSPlayer* const player = local != nullptr ? local->AsPlayer() : nullptr;
+    const CQVSCreature* const creature = player != nullptr ? server.FindCreature(player->GetControlledObject()) : nullptr;
+    return creature != nullptr && creature->GetAreaId() != kInvalidObjectId ? creature : nullptr;
+}
+
+// Blue, green, red of the pixel of a 24-bit TGA's row (bottom row first) and
+// column.
+inline std::array<int, 3> TgaPixel(const std::string& tga, int row, int column)
+{
+    const int width = static_cast<unsigned char>(tga[12]) | static_cast<unsigned char>(tga[13]) << 8;
+    const std::size_t at = 18 + (static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
+                                 static_cast<std::size_t>(column)) * 3;
+    return {static_cast<unsigned char>(tga[at]), static_cast<unsigned char>(tga[at + 1]),
+            static_cast<unsigned char>(tga[at + 2])};
+}
+
+// The bytes of the screenshot the client wrote under the name, which then
+// goes; empty when there is none.
+inline std::string TakeScreenshotFile(const std::string& shotName)
+{
+    char path[Zel::kMaxPathBuffer];
+    if (!Zel::TranslateWindowsPathChecked((shotName + ".tga").c_str(), path, sizeof path))
+        return {};
+    std::ifstream file(path, std::ios::binary);
+    std::string tga(std::istreambuf_iterator<char>(file), {});
+    file.close();
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return tga;
+}
+
+// A mouse motion, or a left button press or release, at a window point.
+inline SDL_Event MouseEvent(Uint32 type, int x, int y)
+{
+    SDL_Window* const window = Zel::GetMainWindow()->sdlWindow;
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.windowID = SDL_GetWindowID(window);
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.windowID = SDL_GetWindowID(window);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    return event;
+}
+
+// The client's copy of the object of the tag in its area; null without one.
+inline CQVCObject* FindCopyByTag(CClientExoApp& client, const char* tag)
+{
+    CQVCModule* const module = client.GetModule();
+    if (module == nullptr || module->GetArea() == nullptr)
+        return nullptr;
+    for (const ObjectId id : module->GetArea()->GetObjectIds()) {
+        CGameObject* const object = client.GetGameObject(id);
+        CQVCObject* const copy = object != nullptr ? object->AsClientObject() : nullptr;
+        if (copy != nullptr && copy->GetTag() == CExoText(tag))
+            return copy;
+    }
+    return nullptr;
+}
+
+// The running game's two halves, and the player's traveller in both.
+struct RunningGame {
+    CServerExoApp* server = nullptr;
+    CClientExoApp* client = nullptr;
+    // Null until he is placed on the quay.
+    const CQVSCreature* traveller = nullptr;
+    // The client's copy of him; null until its add record came.
+    const CQVCCreature* shown = nullptr;
+};
+
+// Empty until the server runs the module and the client has its messages.
+inline std::optional<RunningGame> FindRunningGame()
+{
+    RunningGame game;
+    game.server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+    game.client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+    if (game.server == nullptr || game.client == nullptr || game.server->GetSessionState() != 2 ||
+        game.client->GetMessage() == nullptr)
+        return std::nullopt;
+    game.traveller = PlacedPlayerCreature(*game.server);
+    if (game.traveller != nullptr)
+        game.shown = game.client->GetCreatureById(game.client->GetPlayerCreatureId());
+    return game;
+}
+
+// The display the GUI tests run on, of the size the GUI lays out for, as a
+// player's settings give it: a window pixel is a GUI pixel. The sizes come
+// back when the test ends.
+class GuiDisplay {
+public:
+    GuiDisplay() : m_saved(Zel::GetEntryState())
+    {
+        Zel::GetEntryState().screenWidth = 1024;
+        Zel::GetEntryState().screenHeight = 768;
+    }
+    ~GuiDisplay()
+    {
+        Zel::GetEntryState().screenWidth = m_saved.screenWidth;
+        Zel::GetEntryState().screenHeight = m_saved.screenHeight;
+    }
+    GuiDisplay(const GuiDisplay&) = delete;
+    GuiDisplay& operator=(const GuiDisplay&) = delete;
+
+private:
+    Zel::EntryState m_saved;
+};
+
+// No sender writes a walk yet: the player's walk to the point (input 6/1)
+// as the client writes it, through the client's transport.
+inline bool SendWalkRecord(CClientExoApp& client, ObjectId clientAreaId, const Vector& point)
+{
+    std::vector<std::uint8_t> walk{'p', 6, 1};
+    const auto put32 = [&walk](std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8)
+            walk.push_back(static_cast<std::uint8_t>(value >> shift));
+    };
+    const auto putFloat = [&put32](float value) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        put32(bits);
+    };
+    put32(clientAreaId);
+    put32(0);
+    putFloat(point.x);
+    putFloat(point.y);
+    putFloat(point.z);
+    walk.push_back(0);
+    put32(1);
+    put32(0);
+    walk.push_back(0);
+    put32(kInvalidObjectId);
+    put32(0);
+    return client.GetNetLayer()->SendMessageToPlayer(PLAYERID_SERVER, walk.data(),
+                                                    static_cast<std::uint32_t>(walk.size())) == 1;
+}
+
+// The traveller's two walks from the start: north of the cellar grating,
+// then east along the quay above the venom needle, no trap on the way.
+class QuayWalk {
+public:
+    // Sends the first walk, then each next one once the traveller and the
+    // client's copy of him stand at the end of the last; true once they
+    // stand at the end of the second.
+    bool Go(CClientExoApp& client, const CQVSCreature& traveller, const CQVCCreature& shown)
+    {
+        if (m_sent > 0) {
+            const Vector& end = m_points[m_sent - 1];
+            const Vector at = shown.GetPosition();
+            if (traveller.GetQueuedActionCount() != 0 || std::hypot(at.x - end.x, at.y - end.y) > 0.5f)
+                return false;
+            if (m_sent == m_points.size())
+                return true;
+        }
+        EXPECT_TRUE(SendWalkRecord(client, CClientExoApp::ServerToClientObjectId(traveller.GetAreaId()),
+                                   m_points[m_sent]));
+        ++m_sent;
+        return false;
+    }
+
+private:
+    const std::array<Vector, 2> m_points{Vector{4.5f, 9.0f, 0.0f}, Vector{10.0f, 8.5f, 0.0f}};
+    std::size_t m_sent = 0;
+};
+
+} // namespace Zel::EntryTest
