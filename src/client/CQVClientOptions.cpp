@@ -136,6 +136,10 @@ const C2DA* GetMoviesTable()
 
 CQVClientOptions::CQVClientOptions(CClientExoApp* client) : m_client(client)
 {
+    // The GUI is drawn at the options' opacity, which starts at full.
+    CClientAppCore* const core = m_client != nullptr ? m_client->GetCore() : nullptr;
+    if (core != nullptr && core->guiDirector != nullptr)
+        core->guiDirector->SetDrawOpacity(guiOpacity);
     SetDefaults();
 }
 

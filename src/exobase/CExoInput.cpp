@@ -177,10 +177,30 @@ void CExoInput::ShowCursor(bool wanted)
     m_internal->ShowCursor(wanted);
 }
 
+void CExoInput::DisableCursor()
+{
+    m_internal->SetCursorEnabled(false);
+}
+
+void CExoInput::EnableCursor()
+{
+    m_internal->SetCursorEnabled(true);
+}
+
+bool CExoInput::IsCursorEnabled() const
+{
+    return m_internal->IsCursorEnabled();
+}
+
 std::int32_t CExoInput::SetCursorShape(std::int32_t number, std::int32_t, bool pressed)
 {
     m_internal->SetCursorShape(number, pressed);
-    return number;
+    return m_internal->GetCursorShape();
+}
+
+std::int32_t CExoInput::GetCursorShape() const
+{
+    return m_internal->GetCursorShape();
 }
 
 bool CExoInput::GetCursorPressed() const
@@ -203,9 +223,10 @@ bool CExoInput::IsCursorWanted() const
     return m_internal->IsCursorWanted();
 }
 
-void CExoInput::UpdateMouseDelta()
+void CExoInput::PollPointerMotion(float& x, float& y)
 {
     m_internal->UpdateMouseDelta();
+    m_internal->GetMouseDelta(x, y);
 }
 
 void CExoInput::GetMouseDelta(float& x, float& y) const

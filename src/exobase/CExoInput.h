@@ -110,19 +110,29 @@ public:
     // Moves the platform pointer to the point (y from the bottom) and gives
     // the mouse-position events of the last collection that value.
     void SetCursorPosition(std::int32_t x, std::int32_t y);
-    // Cursor bookkeeping: the platform shows none of the engine's cursor
-    // pictures itself; the GUI draws the shape SetCursorShape answers (the
-    // number it keeps), pressed or not as it was last given.
+    // The platform cursor: whether it is wanted is recorded, and it shows
+    // while it is wanted, the platform has a pointer and cursor handling is
+    // not suspended. DisableCursor suspends the handling (the cursor hides
+    // and keeps its shape), EnableCursor resumes it (the cursor shows again
+    // when it is wanted).
     void ShowCursor(bool wanted);
+    bool IsCursorWanted() const;
+    void DisableCursor();
+    void EnableCursor();
+    bool IsCursorEnabled() const;
+    // The platform shows none of the engine's cursor pictures itself: the
+    // GUI draws the shape SetCursorShape keeps (and answers), pressed or not
+    // as it was last given. While cursor handling is suspended a new shape
+    // is ignored and the kept one answered.
     std::int32_t SetCursorShape(std::int32_t number, std::int32_t unused, bool pressed);
+    std::int32_t GetCursorShape() const;
     bool GetCursorPressed() const;
     void SelectDevice(std::uint8_t mode);
     std::uint8_t GetSelectedDevice() const;
-    bool IsCursorWanted() const;
 
-    // The mouse's motion since the last update, as -motion / 100 held
-    // within [-1, 1] on each axis.
-    void UpdateMouseDelta();
+    // The mouse's motion since the last poll, as -motion / 100 held within
+    // [-1, 1] on each axis; the values stay readable until the next poll.
+    void PollPointerMotion(float& x, float& y);
     void GetMouseDelta(float& x, float& y) const;
     // The left (0) or right (1) stick summed over the connected gamepads.
     void GetStickPosition(int stick, float& x, float& y);

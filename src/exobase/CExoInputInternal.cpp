@@ -8,6 +8,7 @@
 #include "exobase/CExoInputEventDescDetailed.h"
 #include "exobase/CExoInputeventDesc2ButtonAxis.h"
 #include "exobase/CExoSystem.h"
+#include "platform/Cursors.h"
 #include "platform/EntryState.h"
 #include "platform/StrConv.h"
 #include "platform/win32/Mouse.h"
@@ -483,10 +484,30 @@ void CExoInputInternal::SetCursorPosition(std::int32_t x, std::int32_t y)
     }
 }
 
-void CExoInputInternal::SetCursorShape(std::int32_t number, bool pressed)
+void CExoInputInternal::ShowCursor(bool wanted)
 {
-    // The platform has no cursor images of the engine's to show.
-    m_cursorNumber = number;
+    m_cursorWanted = wanted;
+    ApplyCursorVisibility();
+}
+
+void CExoInputInternal::SetCursorEnabled(bool enabled)
+{
+    m_cursorEnabled = enabled;
+    ApplyCursorVisibility();
+}
+
+void CExoInputInternal::ApplyCursorVisibility() const
+{
+    if (CExoInput::HasPointerDevice())
+        Zel::SetCursorShown(m_cursorWanted && m_cursorEnabled ? 1 : 0);
+}
+
+void CExoInputInternal::SetCursorShape(std::int32_t shape, bool pressed)
+{
+    // The GUI draws the shape; the input object keeps it for those who ask.
+    if (!m_cursorEnabled)
+        return;
+    m_cursorShape = shape;
     m_cursorPressed = pressed;
 }
 

@@ -60,8 +60,11 @@ public:
 
     int PostWindowEvent(UINT message, WPARAM wParam, std::uint32_t position);
     void SetCursorPosition(std::int32_t x, std::int32_t y);
-    void ShowCursor(bool wanted) { m_cursorWanted = wanted; }
-    void SetCursorShape(std::int32_t number, bool pressed);
+    void ShowCursor(bool wanted);
+    void SetCursorEnabled(bool enabled);
+    bool IsCursorEnabled() const { return m_cursorEnabled; }
+    void SetCursorShape(std::int32_t shape, bool pressed);
+    std::int32_t GetCursorShape() const { return m_cursorShape; }
     bool GetCursorPressed() const { return m_cursorPressed; }
     void SelectDevice(std::uint8_t mode) { m_cursorMode = mode; }
     std::uint8_t GetSelectedDevice() const { return m_cursorMode; }
@@ -78,6 +81,9 @@ public:
     void SetBusy(bool busy);
 
 private:
+    // The platform cursor shows while it is wanted and cursor handling runs,
+    // on a platform with a pointer.
+    void ApplyCursorVisibility() const;
     struct RepeatEntry {
         std::int32_t event;
         std::int32_t wait;
@@ -146,11 +152,12 @@ private:
     std::int32_t m_lastMouseX = -1;
     std::int32_t m_lastMouseY = -1;
     bool m_skipNextMouseMessage = false;
-    std::int32_t m_cursorNumber = -1;
+    std::int32_t m_cursorShape = -1;
+    bool m_cursorPressed = false;
+    bool m_cursorEnabled = true;
     float m_mouseDeltaX = 0.0f;
     float m_mouseDeltaY = 0.0f;
     bool m_keyCapture = false;
     bool m_cursorWanted = false;
-    bool m_cursorPressed = false;
     std::map<std::int32_t, std::unique_ptr<CExoInputEventDesc>> m_fixedEventDescs;
 };

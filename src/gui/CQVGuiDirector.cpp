@@ -591,10 +591,16 @@ void CQVGuiDirector::AdvanceHoverTimer(float timeStep)
     m_hoverTimer = -1.0f;
 }
 
+void CQVGuiDirector::SetDrawOpacity(float opacity)
+{
+    m_drawOpacity = std::isnan(opacity) ? 1.0f : std::clamp(opacity, 0.0f, 1.0f);
+}
+
 void CQVGuiDirector::Render(float timeStep)
 {
     RenderFrameHousekeeping();
     UpdateGuiPulse(timeStep);
+    SetGUIDrawOpacity(m_drawOpacity);
     if (m_fullScreenCount > 0)
         DrawBackground();
     // The lines over the world's objects lie under the panels.
@@ -606,6 +612,7 @@ void CQVGuiDirector::Render(float timeStep)
             m_tooltipPanel->Draw(timeStep);
         AdvanceHoverTimer(timeStep);
     }
+    SetGUIDrawOpacity(1.0f);
     DrawCursor(timeStep);
     RemoveNullPanels();
     ProcessPendingRemovals(false);
@@ -789,7 +796,7 @@ void CQVGuiDirector::SetCursor(std::int32_t index, bool centre, bool pressed)
 
 void CQVGuiDirector::DrawCursor(float timeStep)
 {
-    if (m_cursorScene == nullptr)
+    if (m_cursorScene == nullptr || m_cursorSuspended)
         return;
     BeginGUIDraw();
     m_cursorScene->Draw(timeStep);
@@ -1165,6 +1172,39 @@ void CQVGuiDirector::ReleaseCapture(CQVGuiControl* control)
     if (control != nullptr && control == m_captured) {
         m_captured = nullptr;
         control->OnCaptureEnd();
+    }
+}
+
+CQVGuiControl* CQVGuiDirector::ReleaseCapture()
+{
+    CQVGuiControl* const control = m_captured;
+    if (control == nullptr)
+        return nullptr;
+    CQVGuiControl* const parent = control->GetParent();
+    control->SetHighlighted(false);
+    control->SetFocus(false);
+    if (parent != nullptr) {
+        parent->SetHighlighted(false);
+        parent->SetFocus(false);
+    }
+    m_captured = nullptr;
+    m_captureCode = kCaptureNone;
+    return parent;
+}
+
+void CQVGuiDirector::ReleaseHighlight()
+{
+    CQVGuiControl* const hovered = m_hovered;
+    if (hovered == nullptr)
+        return;
+    if ((m_stateBits & kTooltipShownBit) != 0)
+        HideTooltip();
+    m_hovered = nullptr;
+    hovered->OnHover(false);
+    hovered->SetHighlighted(false);
+    if (CQVGuiControl* ancestor = hovered->GetAcceptingAncestor()) {
+        ancestor->OnHover(false);
+        ancestor->SetHighlighted(false);
     }
 }
 

@@ -106,6 +106,11 @@ public:
     // An index outside the table keeps the cursor as it is.
     void SetCursor(std::int32_t index, bool centre, bool pressed) override;
     std::int32_t GetCursorIndex() const override { return m_cursorIndex; }
+    // While suspended the cursor is not drawn; its picture and place follow
+    // on as before.
+    void SuspendCursor() override { m_cursorSuspended = true; }
+    void RestoreCursor() override { m_cursorSuspended = false; }
+    bool IsCursorSuspended() const { return m_cursorSuspended; }
     const CResName& GetCursorTexture() const { return m_cursorTexture; }
     const CQVGuiScene* GetCursorScene() const { return m_cursorScene.get(); }
     Gob* GetCursorModel() const { return m_cursorModel; }
@@ -151,6 +156,8 @@ public:
     // Controls.
     void SetCapture(CQVGuiControl* control, std::uint32_t code);
     void ReleaseCapture(CQVGuiControl* control);
+    CQVGuiControl* ReleaseCapture() override;
+    void ReleaseHighlight() override;
     CQVGuiControl* GetCapturedControl() const { return m_captured; }
     bool HasCapturedControl() const override { return m_captured != nullptr; }
     bool HasModalPanel() const override { return !m_modalStack.empty(); }
@@ -208,6 +215,11 @@ public:
     void SavePointerPosition();
     void RestorePointerPosition();
     void WarpPointer(std::int32_t x, std::int32_t y) override;
+
+    // Every panel, the dragged control and the background are drawn at this
+    // opacity (0 to 1; a value outside is held to it, one not a number is 1).
+    void SetDrawOpacity(float opacity) override;
+    float GetDrawOpacity() const override { return m_drawOpacity; }
 
     std::uint8_t GetStateBits() const { return m_stateBits; }
     void SetStateBits(std::uint8_t bits) { m_stateBits = bits; }
@@ -334,6 +346,8 @@ private:
     // Owned by the cursor scene.
     Gob* m_cursorModel = nullptr;
     std::int32_t m_cursorIndex = 1;
+    bool m_cursorSuspended = false;
+    float m_drawOpacity = 1.0f;
     CResName m_cursorTexture;
     // Made on first use and kept for the run.
     std::unique_ptr<CVorGUIImage> m_pauseIcon;

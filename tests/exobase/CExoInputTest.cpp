@@ -13,6 +13,7 @@
 #include "ExoInputFixture.h"
 #include "exobase/CExoDiskFile.h"
 #include "exobase/CExoInputEventDescDetailed.h"
+#include "platform/Cursors.h"
 #include "platform/DeviceServices.h"
 #include "platform/LocalizedStrings.h"
 
@@ -320,12 +321,93 @@ TEST_F(CExoInputTest, CursorBookkeepingAndTheProgramsInputObject)
     EXPECT_TRUE(m_input->IsCursorWanted());
     m_input->ShowCursor(false);
     EXPECT_FALSE(m_input->IsCursorWanted());
+    Zel::SetCursorShown(1);
     EXPECT_EQ(m_input->StartEffect(2, 100, 1.0f, 1.0f), 0);
 
     SetExoInput(std::move(m_input));
     ASSERT_NE(GetExoInput(), nullptr);
     SetExoInput(nullptr);
     EXPECT_EQ(GetExoInput(), nullptr);
+}
+
+TEST_F(CExoInputTest, ThePlatformCursorShowsWhileWantedAndNotSuspended)
+{
+    const auto show = [this] { m_input->ShowCursor(true); };
+    const auto hide = [this] { m_input->ShowCursor(false); };
+    show();
+    EXPECT_TRUE(Zel::IsCursorShown());
+    m_input->DisableCursor();
+    EXPECT_FALSE(Zel::IsCursorShown());
+    EXPECT_FALSE(m_input->IsCursorEnabled());
+    // Wanted while suspended: recorded, shown once the handling resumes.
+    hide();
+    show();
+    EXPECT_TRUE(m_input->IsCursorWanted());
+    EXPECT_FALSE(Zel::IsCursorShown());
+    m_input->EnableCursor();
+    EXPECT_TRUE(Zel::IsCursorShown());
+    hide();
+    EXPECT_FALSE(Zel::IsCursorShown());
+    m_input->DisableCursor();
+    m_input->EnableCursor();
+    EXPECT_FALSE(Zel::IsCursorShown()) << "resuming shows only a wanted cursor";
+    Zel::SetCursorShown(1);
+}
+
+TEST_F(CExoInputTest, ASuspendedCursorKeepsItsShapeAndPressedFlag)
+{
+    m_input->SetCursorShape(45, 0, true);
+    EXPECT_EQ(m_input->GetCursorShape(), 45);
+    EXPECT_TRUE(m_input->GetCursorPressed());
+    m_input->DisableCursor();
+    EXPECT_EQ(m_input->SetCursorShape(11, 0, false), 45);
+    EXPECT_EQ(m_input->GetCursorShape(), 45);
+    EXPECT_TRUE(m_input->GetCursorPressed());
+    m_input->EnableCursor();
+    EXPECT_EQ(m_input->SetCursorShape(11, 0, false), 11);
+    EXPECT_EQ(m_input->GetCursorShape(), 11);
+    EXPECT_FALSE(m_input->GetCursorPressed());
+    Zel::SetCursorShown(1);
+}
+
+TEST_F(CExoInputTest, PointerMotionIsPolledOnceAndHeldWithinOne)
+{
+    struct Case {
+        Sint32 xrel;
+        Sint32 yrel;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {5, -3, -0.05f, 0.03f},
+        {250, -400, -1.0f, 1.0f},
+        {0, 0, 0.0f, 0.0f},
+    };
+    // The first poll opens the platform's mouse.
+    float x = 2.0f;
+    float y = 2.0f;
+    m_input->PollPointerMotion(x, y);
+    EXPECT_FLOAT_EQ(x, 0.0f);
+    for (const Case& test : cases) {
+        // The platform's mouse moves while a button is held (a drag).
+        PushMouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT);
+        if (test.xrel != 0 || test.yrel != 0)
+            PushMouseMotion(test.xrel, test.yrel);
+        PushMouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT);
+        Pump();
+        m_input->PollPointerMotion(x, y);
+        EXPECT_FLOAT_EQ(x, test.x) << test.xrel;
+        EXPECT_FLOAT_EQ(y, test.y) << test.yrel;
+        float heldX = 2.0f;
+        float heldY = 2.0f;
+        m_input->GetMouseDelta(heldX, heldY);
+        EXPECT_FLOAT_EQ(heldX, test.x);
+        EXPECT_FLOAT_EQ(heldY, test.y);
+        // The motion is taken by the poll.
+        m_input->PollPointerMotion(x, y);
+        EXPECT_FLOAT_EQ(x, 0.0f);
+        EXPECT_FLOAT_EQ(y, 0.0f);
+    }
 }
 
 } // namespace

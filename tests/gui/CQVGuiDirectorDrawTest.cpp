@@ -5,6 +5,7 @@
 
 #include "datatools/GuiDirectorData.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiPanel.h"
 #include "platform/DisplayMetrics.h"
 #include "render/device/GLRender.h"
 #include "render/scene/FrameLists.h"
@@ -77,6 +78,51 @@ TEST_F(CQVGuiDirectorDrawTest, TheCursorIsDrawnWithItsTipAtThePointer)
     EXPECT_TRUE(GuiDrawTest::ColourAt(16, 16, 0, 255, 255));
     EXPECT_TRUE(GuiDrawTest::ColourAt(24, 24, 0, 255, 255));
     EXPECT_TRUE(GuiDrawTest::ColourAt(30, 30, 255, 0, 0));
+}
+
+TEST_F(CQVGuiDirectorDrawTest, ASuspendedCursorIsNotDrawnUntilItIsRestored)
+{
+    Director().SetScreenSize(64, 48);
+    Director().SetCursor(1, false, false);
+    ASSERT_EQ(Director().CreateCursor(), 1);
+    Director().HandleMouseMove(20, 20);
+    RenderOverRed();
+    ServicePendingTextures();
+    Director().SuspendCursor();
+    RenderOverRed();
+    EXPECT_TRUE(GuiDrawTest::ColourAt(22, 22, 255, 0, 0));
+    // The pointer moved meanwhile: the cursor comes back where it now is.
+    Director().HandleMouseMove(30, 10);
+    Director().RestoreCursor();
+    RenderOverRed();
+    EXPECT_TRUE(GuiDrawTest::ColourAt(32, 12, 255, 0, 255));
+    EXPECT_TRUE(GuiDrawTest::ColourAt(22, 22, 255, 0, 0));
+}
+
+TEST_F(CQVGuiDirectorDrawTest, PanelsAreDrawnAtTheDirectorsOpacity)
+{
+    Director().SetScreenSize(64, 48);
+    CQVGuiPanel panel(&Director());
+    panel.SetExtent({0, 0, 32, 32});
+    panel.SetColour({0.0f, 0.0f, 1.0f});
+    panel.SetAlpha(1.0f);
+    Director().AddPanel(&panel, 0, false);
+    struct Case {
+        float opacity;
+        int red;
+        int blue;
+    };
+    const Case cases[] = {{1.0f, 0, 255}, {0.0f, 255, 0}, {0.5f, 128, 127}, {-3.0f, 255, 0}, {7.0f, 0, 255}};
+    for (const Case& test : cases) {
+        Director().SetDrawOpacity(test.opacity);
+        RenderOverRed();
+        EXPECT_TRUE(GuiDrawTest::ColourAt(10, 10, test.red, 0, test.blue)) << test.opacity;
+        EXPECT_TRUE(GuiDrawTest::ColourAt(50, 40, 255, 0, 0)) << test.opacity;
+        // What draws after the director's pass is not faded.
+        EXPECT_FLOAT_EQ(GetGUIDrawOpacity(), 1.0f);
+    }
+    EXPECT_FLOAT_EQ(Director().GetDrawOpacity(), 1.0f);
+    Director().RemovePanel(&panel);
 }
 
 TEST_F(CQVGuiDirectorDrawTest, ThePauseIconSitsByTheScreenAndWidePhonesGetSideBars)

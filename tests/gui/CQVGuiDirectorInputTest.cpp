@@ -181,6 +181,49 @@ TEST_F(CQVGuiDirectorInputTest, APressedLabelCapturesItsNearestNavigableAncestor
     EXPECT_EQ(m_director->GetCapturedControl(), &label);
 }
 
+TEST_F(CQVGuiDirectorInputTest, ReleasingTheCaptureUnlightsTheControlAndItsParent)
+{
+    EXPECT_EQ(m_director->ReleaseCapture(), nullptr) << "nothing is captured";
+    CQVGuiNavigable& inner = Place<CQVGuiNavigable>(m_controls, *m_panel, {12, 12, 10, 10});
+    inner.SetParent(m_button);
+    m_button->AddChild(&inner);
+    m_director->HandleMouseMove(115, 115);
+    ASSERT_EQ(m_director->HandlePointerPress(false), 1);
+    ASSERT_EQ(m_director->GetCapturedControl(), &inner);
+    m_button->SetHighlighted(true);
+    ASSERT_TRUE(inner.IsHighlighted());
+
+    EXPECT_EQ(m_director->ReleaseCapture(), m_button);
+    EXPECT_EQ(m_director->GetCapturedControl(), nullptr);
+    EXPECT_EQ(m_director->GetCaptureCode(), CQVGuiDirector::kCaptureNone);
+    EXPECT_FALSE(inner.IsHighlighted());
+    EXPECT_FALSE(m_button->IsHighlighted());
+    // The release that follows finds no capture to accept.
+    EXPECT_EQ(m_director->HandlePointerRelease(), 0);
+    EXPECT_TRUE(Accepted().empty());
+
+    // A captured control without a parent gives none.
+    m_director->HandleMouseMove(140, 125);
+    ASSERT_EQ(m_director->HandlePointerPress(false), 1);
+    ASSERT_EQ(m_director->GetCapturedControl(), m_button);
+    EXPECT_EQ(m_director->ReleaseCapture(), nullptr);
+    EXPECT_EQ(m_director->GetCapturedControl(), nullptr);
+}
+
+TEST_F(CQVGuiDirectorInputTest, ReleasingTheHighlightLeavesTheHoveredControl)
+{
+    m_director->ReleaseHighlight();
+    m_director->HandleMouseMove(120, 120);
+    ASSERT_EQ(m_director->GetHoveredControl(), m_button);
+    ASSERT_TRUE(m_button->IsHighlighted());
+    m_director->ReleaseHighlight();
+    EXPECT_FALSE(m_button->IsHighlighted());
+    EXPECT_EQ(m_director->GetHoveredControl(), nullptr);
+    // The next move over it lights it again.
+    m_director->HandleMouseMove(121, 120);
+    EXPECT_TRUE(m_button->IsHighlighted());
+}
+
 TEST_F(CQVGuiDirectorInputTest, TheAlternateButtonSendsItsOwnClick)
 {
     m_director->HandleMouseMove(120, 120);

@@ -27,6 +27,8 @@ struct ClipStack {
 };
 
 ClipStack g_clip;
+// The root rectangle's alpha (SetGUIDrawOpacity).
+float g_drawOpacity = 1.0f;
 
 // The shade a clip rectangle of kShadeColour is filled with.
 constexpr std::uint8_t kShadeAlpha = 0x96;
@@ -129,7 +131,7 @@ void BeginGUIDraw()
     glGetIntegerv(GL_VIEWPORT, viewport);
     g_clip.entries[0] = {static_cast<std::int16_t>(viewport[0]), static_cast<std::int16_t>(viewport[1]),
                          static_cast<std::int16_t>(viewport[2]), static_cast<std::int16_t>(viewport[3]), false};
-    g_clip.alphas[0] = 1.0f;
+    g_clip.alphas[0] = g_drawOpacity;
     g_clip.top = 0;
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -143,6 +145,16 @@ void BeginGUIDraw()
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     // GUI pictures are textured quads, whatever the world's drawing left.
     glEnable(GL_TEXTURE_2D);
+}
+
+void SetGUIDrawOpacity(float opacity)
+{
+    g_drawOpacity = std::isnan(opacity) ? 1.0f : std::clamp(opacity, 0.0f, 1.0f);
+}
+
+float GetGUIDrawOpacity()
+{
+    return g_drawOpacity;
 }
 
 void EndGUIDraw()
@@ -170,8 +182,9 @@ bool PushGUIClipRect(int x, int y, int width, int height, const Vector& colour, 
                                   static_cast<std::int16_t>(width), static_cast<std::int16_t>(height), clear};
     g_clip.alphas[g_clip.top] = alpha;
     SetViewportFrom(g_clip.entries[g_clip.top]);
-    if (AlphaByte(alpha) >= 1 && !IsNoColour(colour)) {
-        FillClipRect(colour, alpha);
+    const float fillAlpha = alpha * g_clip.alphas[0];
+    if (AlphaByte(fillAlpha) >= 1 && !IsNoColour(colour)) {
+        FillClipRect(colour, fillAlpha);
     }
     if (clear) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

@@ -27,6 +27,11 @@ inline constexpr int kGUIClipStackSize = 10;
 void BeginGUIDraw();
 // Ends the frame, restoring the projection, lighting and the depth test.
 void EndGUIDraw();
+// The root rectangle's alpha for the frames that begin from now on (1 at
+// start-up): everything those frames draw, fills included, is multiplied by
+// it. Held to 0-1.
+void SetGUIDrawOpacity(float opacity);
+float GetGUIDrawOpacity();
 // Pushes a rectangle in pixels relative to the current one, filled with the
 // colour when it is one (and the alpha gives at least one 255th), with depth
 // and stencil cleared when clear is set. False, with nothing changed, for a
