@@ -430,6 +430,46 @@ public:
     std::int32_t pointerDown = 0;
     // The heads-up display shows; cleared while free look runs.
     std::int32_t hudVisible = 1;
+    // While set, the frames dispatch no input.
+    std::int32_t inputDispatchDisabled = 0;
+    void DisableInputDispatch() { inputDispatchDisabled = 1; }
+    void EnableInputDispatch() { inputDispatchDisabled = 0; }
+    // The ids of the last pressed events, oldest first; a new one beyond
+    // the ring's size pushes the oldest out.
+    static constexpr std::size_t kRecentPressCount = 10;
+    std::int32_t recentPressedIds[kRecentPressCount] = {};
+    std::uint8_t recentPressedCount = 0;
+    void RememberPressedId(std::int32_t id);
+    // The input mode changes until it is the one asked for, each change
+    // clearing the input state and taking the new mode's entry steps: the
+    // game takes the player's creature back (a saved creature id restored),
+    // activates the player's control and, unless locked, the cursor;
+    // the mini-game, when the area has one, locks the cursor away and
+    // starts (without one the mode falls back to the previous one); the GUI
+    // covers the game and, unless locked, resumes the cursor; the dialogue
+    // clears the heads-up display's target. The flag asks the GUI mode to
+    // cover the game.
+    void SetInputMode(CClientExoApp& client, std::int32_t mode, std::int32_t flag);
+    // The player's creature kept while a conversation or the mini-game
+    // takes control, restored as the game's mode is entered; the invalid id
+    // while none is kept.
+    ObjectId savedPlayerCreatureId = kInvalidObjectId;
+    // Input-lock reasons: while any is set the cursor's handling is
+    // suspended. Lifting the last of them resumes it at once, or after a
+    // grace of half a second when a reason of kGraceLocks went (none when
+    // one of kNoGraceLocks went too).
+    static constexpr std::uint32_t kGraceLocks = 0x4A;
+    static constexpr std::uint32_t kNoGraceLocks = 0x14;
+    static constexpr float kUnlockGraceSeconds = 0.5f;
+    void LockInput(std::uint32_t reasons);
+    void UnlockInput(std::uint32_t reasons);
+    // The cursor's handling resumes in the input object and (unless the
+    // options use the platform's pointer) the GUI director, and the
+    // platform cursor shows while a pointer is down.
+    void ResumeCursor();
+    // Closes the in-game menu; when it closed, the game takes the input.
+    // 1 when it closed.
+    std::int32_t CloseInGameMenuToGame(CClientExoApp& client);
 
     // The sticks, the two-button axes and the touch drags, after the events
     // (CClientAppCore_Movement.cpp): the player walks, the free-look or

@@ -269,9 +269,24 @@ std::int32_t CClientExoApp::GetInputMode() const
     return m_core->inputMode;
 }
 
-void CClientExoApp::SetInputMode(std::int32_t mode, std::int32_t)
+void CClientExoApp::SetInputMode(std::int32_t mode, std::int32_t flag)
 {
-    m_core->inputMode = mode;
+    m_core->SetInputMode(*this, mode, flag);
+}
+
+void CClientExoApp::DisableInputDispatch()
+{
+    m_core->DisableInputDispatch();
+}
+
+void CClientExoApp::EnableInputDispatch()
+{
+    m_core->EnableInputDispatch();
+}
+
+std::int32_t CClientExoApp::CloseInGameMenuToGame()
+{
+    return m_core->CloseInGameMenuToGame(*this);
 }
 
 ObjectId CClientExoApp::ServerToClientObjectId(ObjectId serverId)
@@ -427,24 +442,12 @@ bool CClientExoApp::IsFlaggedObjectId(ObjectId clientId) const
 
 void CClientExoApp::LockInput(std::uint32_t reasons)
 {
-    m_core->inputLockReasons |= reasons;
+    m_core->LockInput(reasons);
 }
 
 void CClientExoApp::UnlockInput(std::uint32_t reasons)
 {
-    m_core->inputLockReasons &= ~reasons;
-    if (m_core->inputLockReasons != 0)
-        return;
-    // The last lock lifted: the cursor comes back after half a second of
-    // grace when the load screen's, a movie's or lock 0x40 went, and at
-    // once when lock 4 or 0x10 went (which wins).
-    constexpr std::uint32_t kGraceReasons = 0x4A;
-    constexpr std::uint32_t kNoGraceReasons = 0x14;
-    constexpr float kGraceSeconds = 0.5f;
-    if ((reasons & kGraceReasons) != 0)
-        m_core->unlockGraceTimer = kGraceSeconds;
-    if ((reasons & kNoGraceReasons) != 0)
-        m_core->unlockGraceTimer = -1.0f;
+    m_core->UnlockInput(reasons);
 }
 
 std::uint32_t CClientExoApp::GetInputLockReasons() const

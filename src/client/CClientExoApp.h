@@ -175,6 +175,12 @@ public:
     // GUI, 3 dialogue.
     std::int32_t GetInputMode() const;
     void SetInputMode(std::int32_t mode, std::int32_t flag);
+    // While disabled the frames dispatch no input.
+    void DisableInputDispatch();
+    void EnableInputDispatch();
+    // Closes the in-game menu, the game then taking the input; 1 when it
+    // closed.
+    std::int32_t CloseInGameMenuToGame();
     // The client id of the creature the player controls, as the server
     // last named it; the invalid id while there is none. The party
     // formation follows it.

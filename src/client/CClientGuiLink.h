@@ -45,18 +45,18 @@ public:
     virtual std::int32_t GetCursorIndex() const = 0;
     // The cursor's handling stops (the cursor is not drawn and keeps its
     // picture) and starts again.
-    virtual void SuspendCursor() = 0;
-    virtual void RestoreCursor() = 0;
+    virtual void SuspendCursor() {}
+    virtual void RestoreCursor() {}
     // The control under the pointer loses its highlight, as when the
     // pointer left it.
-    virtual void ReleaseHighlight() = 0;
+    virtual void ReleaseHighlight() {}
     // The captured control and then its parent lose their highlight and
     // focus, and the capture ends; the control's parent, null when nothing
     // was captured or the control has none.
-    virtual CQVGuiControl* ReleaseCapture() = 0;
+    virtual CQVGuiControl* ReleaseCapture() { return nullptr; }
     // The opacity every panel is drawn at, 0 to 1.
-    virtual void SetDrawOpacity(float opacity) = 0;
-    virtual float GetDrawOpacity() const = 0;
+    virtual void SetDrawOpacity(float) {}
+    virtual float GetDrawOpacity() const { return 1.0f; }
     // The GUI's sounds from the "guisounds" table; 0 when it does not load.
     virtual std::int32_t LoadGuiSounds() = 0;
 

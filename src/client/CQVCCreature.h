@@ -50,6 +50,13 @@ public:
     std::int32_t GetCombatMode() const { return m_combatMode; }
     void ClientSetCombatMode(std::int32_t inCombat) override { SetCombatMode(inCombat); }
 
+    // Who has the creature (0-2): 1 while the player's creature carries
+    // out what the game gave it, which the player's steering takes over
+    // once it has been held for a moment (then 0).
+    static constexpr std::int32_t kControlBusy = 1;
+    void SetControlState(std::int32_t state) { m_controlState = state; }
+    std::int32_t GetControlState() const { return m_controlState; }
+
     // The walking speed in metres a second the server's updates bring; 0
     // until one has.
     void SetWalkRate(float rate) { m_walkRate = rate; }
@@ -419,6 +426,7 @@ private:
     bool m_driverFlag = false;
     std::unique_ptr<std::vector<StatusEntry>> m_statusList;
     std::int32_t m_combatMode = 0;
+    std::int32_t m_controlState = 0;
     float m_walkRate = 0.0f;
     std::int32_t m_equippedItemsHidden = 0;
     std::int32_t m_heldItemHidden = 0;

@@ -27,6 +27,11 @@ void CQVCameraOnAStick::Bind(Gob* followed, float distance, float height)
 void CQVCameraOnAStick::SetFixedTarget(const Vector& point, const Vector& facing)
 {
     m_point = point;
+    SetFacing(facing);
+}
+
+void CQVCameraOnAStick::SetFacing(const Vector& facing)
+{
     const Vector flat{facing.x, facing.y, 0.0f};
     if (flat.IsFinite() && flat.Magnitude() >= kMinDirectionLength) {
         m_facing = flat.Normalized();

@@ -45,6 +45,9 @@ public:
     // Turns the camera to look at a point from where it stands, the point
     // becoming the fixed target seen along that line.
     void AimAt(const Vector& target);
+    // The facing the stick stands behind while it follows no model; a
+    // facing without a horizontal part keeps the old one.
+    void SetFacing(const Vector& facing);
 
     Gob* GetFollowed() const;
     float GetDistance() const { return m_distance; }
@@ -52,6 +55,11 @@ public:
     const Vector& GetFacing() const { return m_facing; }
     // The point the camera looks at.
     Vector GetTargetPoint() const;
+
+    // Set while something else tells the camera where to look (a look
+    // the player holds); steering that takes over lets go of it.
+    void SetLookOverride(std::int32_t on) { m_lookOverride = on != 0 ? 1 : 0; }
+    std::int32_t GetLookOverride() const { return m_lookOverride; }
 
     // Writes saved 1, kind 0, the camera's model, the followed model, the
     // distance and the height into the record.
@@ -63,4 +71,5 @@ private:
     Vector m_facing{0.0f, 1.0f, 0.0f};
     float m_distance;
     float m_height;
+    std::int32_t m_lookOverride = 0;
 };

@@ -19,9 +19,41 @@ class CQVGuiPanel;
 
 class CQVGuiInGameDirector {
 public:
-    // 1 while the in-game interface is up.
+    // The interface state: 1 the game with the heads-up display, 2 the
+    // mini-game (the display hidden), 3 a panel, menu or conversation
+    // covers the game.
+    static constexpr std::int32_t kInterfaceGame = 1;
+    static constexpr std::int32_t kInterfaceMiniGame = 2;
+    static constexpr std::int32_t kInterfaceCovered = 3;
+    static constexpr std::int32_t kInterfaceReturn = 4;
     std::int32_t GetMode() const { return m_mode; }
     void SetMode(std::int32_t mode) { m_mode = mode; }
+    // A request for a state: 1 keeps a covered game covered, 3 keeps the
+    // mini-game, 2 is always taken, and 4 goes back to the game unless the
+    // mini-game runs; any other request changes nothing.
+    void SetInterfaceState(std::int32_t request, std::int32_t pauseFlag)
+    {
+        (void)pauseFlag;
+        switch (request) {
+        case kInterfaceGame:
+            if (m_mode != kInterfaceCovered)
+                m_mode = kInterfaceGame;
+            break;
+        case kInterfaceMiniGame:
+            m_mode = kInterfaceMiniGame;
+            break;
+        case kInterfaceCovered:
+            if (m_mode != kInterfaceMiniGame)
+                m_mode = kInterfaceCovered;
+            break;
+        case kInterfaceReturn:
+            if (m_mode != kInterfaceMiniGame)
+                m_mode = kInterfaceGame;
+            break;
+        default:
+            break;
+        }
+    }
     // The module set-up, once the client has built the module the server
     // described, marks the director ready for it; the release at the
     // module's unload clears the mark. Chat is shown only while it is set.

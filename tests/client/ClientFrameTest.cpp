@@ -73,12 +73,6 @@ public:
     std::int32_t CreateCursor() override { return 0; }
     void SetCursor(std::int32_t, bool, bool) override {}
     std::int32_t GetCursorIndex() const override { return 0; }
-    void SuspendCursor() override {}
-    void RestoreCursor() override {}
-    void ReleaseHighlight() override {}
-    CQVGuiControl* ReleaseCapture() override { return nullptr; }
-    void SetDrawOpacity(float) override {}
-    float GetDrawOpacity() const override { return 1.0f; }
     std::int32_t LoadGuiSounds() override { return 0; }
     void SetScreenSize(std::int32_t, std::int32_t) override {}
     void RefreshFonts() override {}
