@@ -39,6 +39,12 @@ bool IsOncePerFrame(std::int32_t id)
     return id == 11 || (id >= 39 && id <= 44) || id == 53 || id == 54;
 }
 
+// The in-game interface shows the game with its heads-up display.
+bool IsHudUp(const CQVGuiInGameDirector* director)
+{
+    return director != nullptr && director->GetMode() == CQVGuiInGameDirector::kInterfaceGame;
+}
+
 // The lock the mini-game and the GUI modes take and give back.
 constexpr std::uint32_t kModeLock = 0x1;
 
@@ -73,15 +79,14 @@ void CClientAppCore::DispatchInput(CClientExoApp& client, float elapsed)
     if (input != nullptr)
         input->PollPointerMotion(motionX, motionY);
     if (input != nullptr && input->GetDeviceFlags() != 0) {
-        const std::int32_t interfaceState = inGameGuiDirector != nullptr ? inGameGuiDirector->GetMode() : 0;
-        const bool hudUp = interfaceState == CQVGuiInGameDirector::kInterfaceGame;
         // The frame's own copy: the handlers may read the input object again.
         int count = 0;
         const CExoArray<CExoInputEventRecord> collected = input->GetEvents(count, inputMode);
         count = std::min(count, collected.GetCount());
         std::vector<CExoInputEventRecord> events;
         events.reserve(static_cast<std::size_t>(std::max(count, 0)));
-        const bool cleanUp = hudUp || inputMode == kInputModeGui || inputMode == kInputModeDialogue;
+        const bool cleanUp =
+            IsHudUp(inGameGuiDirector) || inputMode == kInputModeGui || inputMode == kInputModeDialogue;
         bool oncePressed = false;
         for (int index = 0; index < count; ++index) {
             const CExoInputEventRecord& record = collected[index];
@@ -102,6 +107,8 @@ void CClientAppCore::DispatchInput(CClientExoApp& client, float elapsed)
             const std::int32_t id = record.descriptor->event;
             const std::int32_t value = record.value;
             std::int32_t keyResult = 0;
+            // A key action before may have changed the interface's state.
+            const bool hudUp = IsHudUp(inGameGuiDirector);
             if (IsGuiKey(id) || (!hudUp && IsNavigationAction(id))) {
                 const bool freeLook = options != nullptr && options->cameraMode == CQVClientOptions::kCameraFreeLook;
                 const bool blocked = inGameGuiDirector != nullptr && inGameGuiDirector->IsBlocking();
@@ -226,7 +233,7 @@ void CClientAppCore::SetInputMode(CClientExoApp& client, std::int32_t mode, std:
             break;
         }
         case kInputModeGui:
-            if (inGameGuiDirector != nullptr && inGameGuiDirector->GetMode() == CQVGuiInGameDirector::kInterfaceGame) {
+            if (IsHudUp(inGameGuiDirector)) {
                 if (flag != 0)
                     inGameGuiDirector->SetInterfaceState(CQVGuiInGameDirector::kInterfaceCovered, 0);
                 inputLockReasons &= ~kModeLock;

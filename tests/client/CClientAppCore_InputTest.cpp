@@ -14,6 +14,9 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCAreaDescription.h"
+#include "client/CQVCModule.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVClientOptions.h"
 #include "exobase/ExoInputFixture.h"
@@ -355,6 +358,33 @@ TEST_F(CClientAppCoreInputTest, AMiniGameModeWithoutAMiniGameGoesBackToTheModeBe
     // the game.
     EXPECT_EQ(Director().GetMode(), CQVGuiInGameDirector::kInterfaceCovered);
     EXPECT_EQ(Core().inputLockReasons & 1u, 0u);
+}
+
+TEST_F(CClientAppCoreInputTest, AMiniGameTakesTheCursorAwayAndHidesTheInterface)
+{
+    auto area = std::make_unique<CQVCArea>();
+    CQVCAreaDescription description;
+    description.miniGame = 1;
+    // Without the area's files only the description is taken.
+    area->LoadFromDescription(description);
+    ASSERT_TRUE(area->HasMiniGame());
+    Core().CreateModule().SetArea(std::move(area));
+    m_client->SetInputMode(CClientAppCore::kInputModeMiniGame, 0);
+    EXPECT_EQ(m_client->GetInputMode(), CClientAppCore::kInputModeMiniGame);
+    EXPECT_EQ(Core().inputLockReasons, 1u);
+    EXPECT_FALSE(Input().IsCursorEnabled());
+    EXPECT_TRUE(m_gui.suspended);
+    EXPECT_EQ(Director().GetMode(), CQVGuiInGameDirector::kInterfaceMiniGame);
+    // A panel over the mini-game leaves it the mini-game's state; the
+    // game's mode gives the cursor back.
+    m_client->SetInputMode(CClientAppCore::kInputModeGui, 1);
+    EXPECT_EQ(Director().GetMode(), CQVGuiInGameDirector::kInterfaceMiniGame);
+    EXPECT_FALSE(Input().IsCursorEnabled());
+    m_client->SetInputMode(CClientAppCore::kInputModeGame, 0);
+    EXPECT_EQ(Director().GetMode(), CQVGuiInGameDirector::kInterfaceMiniGame);
+    EXPECT_EQ(Core().inputLockReasons, 0u);
+    EXPECT_TRUE(Input().IsCursorEnabled());
+    EXPECT_FALSE(m_gui.suspended);
 }
 
 TEST_F(CClientAppCoreInputTest, EnteringTheGameTakesBackTheSavedCreatureTheCursorAndTheInterface)
