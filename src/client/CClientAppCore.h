@@ -503,6 +503,40 @@ public:
     // The current target when the primary button went down.
     ObjectId pressedTarget = kInvalidObjectId;
     std::vector<CQVCActionMenuEntry> targetActions;
+    // The pointer's own state (CClientAppCore_Pointer.cpp): a press that
+    // went down over the world (no modal panel up).
+    std::int32_t pointerOverWorld = 0;
+    // Objects farther than this from the player (on the ground plane) are
+    // never the hover.
+    static constexpr float kHoverRange = 30.0f;
+    // A pick passes through at most this many placeables that let the ray
+    // through before it gives up.
+    static constexpr std::int32_t kMaxPassThroughPicks = 16;
+    // The action kinds the target's actions are built of, and the cursor
+    // shapes (rows of the GUI's cursor pictures) that show them.
+    static constexpr std::uint32_t kActionNone = 1028;
+    static constexpr std::uint32_t kActionTalk = 1002;
+    static constexpr std::uint32_t kActionAttack = 1003;
+    static constexpr std::uint32_t kActionOpenDoor = 1010;
+    static constexpr std::uint32_t kActionDisableMine = 1012;
+    static constexpr std::uint32_t kActionBash = 1013;
+    static constexpr std::uint32_t kActionOpenOrUsePlaceable = 1015;
+    static constexpr std::uint32_t kActionRecoverMine = 1026;
+    static constexpr std::uint32_t kActionUseObject = 1001;
+    static constexpr std::int32_t kCursorDefault = 1;
+    static constexpr std::int32_t kCursorInvalid = 5;
+    static constexpr std::int32_t kCursorBash = 7;
+    static constexpr std::int32_t kCursorTalk = 11;
+    static constexpr std::int32_t kCursorDoor = 23;
+    static constexpr std::int32_t kCursorUse = 25;
+    static constexpr std::int32_t kCursorDisableMine = 33;
+    static constexpr std::int32_t kCursorRecoverMine = 37;
+    static constexpr std::int32_t kCursorSelect = 45;
+    static constexpr std::int32_t kCursorKill = 51;
+    static std::int32_t CursorShapeOfAction(std::uint32_t action);
+    // The reason a container's actions are refused while the player's own
+    // character is down and the container takes no party member's hand.
+    static constexpr std::uint32_t kReasonOwnCharacterDown = 6;
 
     // Target selection (CClientAppCore_Targets.cpp): every second frame the
     // target follows what the party leader sees, and a hostile or a mine

@@ -14,6 +14,7 @@
 #include "client/CQVCLevelUpStats.h"
 #include "client/CQVCObject.h"
 
+class CClientExoApp;
 class CExoSoundSource;
 class CQVCMessage;
 class CSoundSet;
@@ -146,6 +147,34 @@ public:
     std::vector<StatusEntry>* GetStatusList() { return m_statusList.get(); }
 
     CQVCCreature* AsClientCreature() override { return this; }
+
+    // ---- What the creature can do with another object
+    // (CQVCCreature_Actions.cpp).
+    // How the creature deals with the target: 0 nothing (none, or itself),
+    // 1 a door, 2 a trigger, 3 another creature or a placeable, 4 a hostile
+    // creature.
+    static constexpr std::int32_t kInteractNothing = 0;
+    static constexpr std::int32_t kInteractDoor = 1;
+    static constexpr std::int32_t kInteractTrigger = 2;
+    static constexpr std::int32_t kInteractOther = 3;
+    static constexpr std::int32_t kInteractHostile = 4;
+    std::int32_t GetInteractionKind(const CQVCObject* target) const;
+    // The other creature is hostile to this one: the server's reputation
+    // of the other toward it (10 or less) when both are in process, else
+    // the attitude the server sent of the other.
+    bool IsHostileTo(const CQVCCreature& other) const;
+    // Whether this creature sees the object: a creature when the server's
+    // perception (or, without a server creature, the client's) has it
+    // seen; the creature itself and any other kind of object always.
+    bool CanSeeObject(const CQVCObject& target) const;
+    // The creature whose servant this one is (a summoned or dominated
+    // creature stands for its master under the pointer); none by default.
+    void SetMasterId(ObjectId master) { m_masterId = master; }
+    ObjectId GetMasterId() const { return m_masterId; }
+    // The target actions performed on a creature, for the party leader:
+    // talk to it, attack it.
+    void ActionTalk(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
+    void ActionAttack(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
 
     // ---- Looks and visible equipment (CQVCCreature_Appearance.cpp).
 
@@ -433,6 +462,7 @@ private:
     std::int32_t m_weaponsPowered = 0;
     bool m_perceptionMarker = false;
     bool m_combatMarker = false;
+    ObjectId m_masterId = kInvalidObjectId;
     CQVCLevelUpStats m_stats;
     std::vector<CQVCActionMenuEntry> m_actionMenu;
     AppearanceRecord m_appearanceRecord;

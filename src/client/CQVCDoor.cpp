@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "client/CClientExoApp.h"
+#include "client/CQVCMessage.h"
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
 #include "server/rules/CQVRulesTableSet.h"
@@ -32,14 +34,34 @@ void CQVCDoor::SetState(std::int32_t state)
     }
 }
 
+bool CQVCDoor::IsOpen() const
+{
+    const std::int32_t animation = GetCurrentAnimation();
+    return m_state == 1 || m_state == 2 || animation == kAnimationOpenOneWay || animation == kAnimationOpenOtherWay;
+}
+
+void CQVCDoor::ActionOpenDoor(CClientExoApp& client, std::uint32_t, CQVCCreature*)
+{
+    const std::int32_t animation = GetCurrentAnimation();
+    const bool shownOpen = animation == kAnimationOpenOneWay || animation == kAnimationOpenOtherWay;
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputDoor(GetId(), shownOpen ? kCodeShownOpen : kCodeShownClosed);
+}
+
+void CQVCDoor::ActionBashDoor(CClientExoApp& client, std::uint32_t, CQVCCreature*)
+{
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputAttack(GetId(), 0);
+}
+
 std::int32_t CQVCDoor::StateOfAnimation(std::int32_t animation)
 {
     switch (animation) {
-    case 10022:
+    case kAnimationClosed:
         return 0;
-    case 10050:
+    case kAnimationOpenOneWay:
         return 1;
-    case 10051:
+    case kAnimationOpenOtherWay:
         return 2;
     case 10072:
         return 3;

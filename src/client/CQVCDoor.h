@@ -9,6 +9,9 @@
 #include "client/CQVCObject.h"
 #include "exobase/CExoText.h"
 
+class CClientExoApp;
+class CQVCCreature;
+
 class CQVCDoor : public CQVCObject {
 public:
     // Door models are loaded as objects of this kind.
@@ -58,6 +61,22 @@ public:
     // States outside 0 to 3 are refused.
     void SetState(std::int32_t state);
     std::int32_t GetState() const { return m_state; }
+
+    // The door stands open: its state says so, or it plays one of the two
+    // open animations.
+    static constexpr std::int32_t kAnimationOpenOneWay = 10050;
+    static constexpr std::int32_t kAnimationOpenOtherWay = 10051;
+    static constexpr std::int32_t kAnimationClosed = 10022;
+    bool IsOpen() const;
+    // A lockable door that is locked can be bashed open.
+    bool IsBashable() const { return m_flags.lockable && m_flags.locked; }
+    // The target actions performed on a door, for the party leader: open it
+    // (the door code the server takes for a door shown closed, or for one
+    // shown open), bash it.
+    static constexpr std::uint16_t kCodeShownClosed = 10021;
+    static constexpr std::uint16_t kCodeShownOpen = 10022;
+    void ActionOpenDoor(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
+    void ActionBashDoor(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
 
 private:
     std::int32_t m_state = 0;

@@ -1,5 +1,6 @@
 #include "client/CQVCObject.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/CGameObjectTable.h"
 #include "resources/C2DA.h"
 #include "resources/CResName.h"
+#include "render/scene/Camera.h"
 #include "render/scene/Gob.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSObject.h"
@@ -84,6 +86,7 @@ bool CQVCObject::AddToObjectTable(CGameObjectTable& table)
     // The table files every copy in the client bank: the object takes the id
     // it is filed under, so that it finds itself there again when it goes.
     SetId(id);
+    TagModels();
     m_table = &table;
     return true;
 }
@@ -148,6 +151,55 @@ void CQVCObject::TakeDriverFrom(CQVCObject& other)
     m_currentAnimation = other.m_currentAnimation;
     m_scene = other.m_scene;
     ApplyPresenceAlpha(m_presenceAlpha);
+    TagModels();
+}
+
+void CQVCObject::TagModels()
+{
+    if (m_driver == nullptr)
+        return;
+    for (const std::uint8_t part : {CQVCAnimBase::kPartModel, CQVCAnimBase::kPartHead}) {
+        if (Gob* const gob = m_driver->GetModelPart(part))
+            gob->SetUserValue(static_cast<std::int32_t>(GetId()));
+    }
+}
+
+std::int32_t CQVCObject::GetScreenPosition(const Camera& camera, std::int32_t screenHeight, Vector& point) const
+{
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    camera.GetNearFar(nearDistance, farDistance);
+    if (!m_present || camera.GetFieldOfView() <= 0.0f || !(farDistance > 0.0f))
+        return kScreenNotVisible;
+    const Vector place = GetPosition();
+    const Vector view = RotateVector(camera.GetOrientation().Inverse(), place - camera.GetPosition());
+    // The camera looks down its -z.
+    const float depth = -view.z;
+    if (!(depth > nearDistance))
+        return kScreenBehind;
+    float sx = 0.0f;
+    float sy = 0.0f;
+    camera.WorldToScreen(false, place, sx, sy);
+    point = {sx, static_cast<float>(screenHeight) - sy, depth / farDistance};
+    return kScreenInFront;
+}
+
+float CQVCObject::GetScreenPickRadiusSquared(const Camera& camera) const
+{
+    Vector centre;
+    if (GetScreenPosition(camera, 0, centre) != kScreenInFront)
+        return 0.0f;
+    const float radius = std::max(m_model != nullptr ? m_model->GetBoundsRadius() : 0.0f, kMinPickRadius);
+    // A point the radius above the object across the view, projected too.
+    const Vector up = RotateVector(camera.GetOrientation(), {0.0f, 1.0f, 0.0f});
+    float ax = 0.0f;
+    float ay = 0.0f;
+    float bx = 0.0f;
+    float by = 0.0f;
+    camera.WorldToScreen(false, GetPosition(), ax, ay);
+    camera.WorldToScreen(false, GetPosition() + up * radius, bx, by);
+    const float squared = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+    return std::isfinite(squared) ? squared : 0.0f;
 }
 
 std::string CQVCObject::GetWarningName() const
@@ -182,6 +234,7 @@ bool CQVCObject::LoadModel(const CExoText& name, std::uint8_t part, std::int32_t
     m_model = m_driver->GetModelPart(CQVCAnimBase::kPartModel);
     ApplyPresenceAlpha(m_presenceAlpha);
     PlaceModel();
+    TagModels();
     return true;
 }
 

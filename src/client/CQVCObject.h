@@ -24,6 +24,7 @@
 #include "render/scene/Gob.h"
 #include "resources/CResName.h"
 
+class Camera;
 class CExoSoundSource;
 class CGameObjectTable;
 class CQVCArea;
@@ -45,9 +46,26 @@ public:
     // itself.
     CGameObject* GetServerObject() const { return m_serverObject; }
     void SetServerObject(CGameObject* serverObject) { m_serverObject = serverObject; }
+    // The server object as the creature or placeable it is; null when none
+    // is linked or it is of another kind.
+    CQVSCreature* GetServerCreature() const
+    {
+        return m_serverObject != nullptr ? m_serverObject->AsServerCreature() : nullptr;
+    }
+    CQVSPlaceable* GetServerPlaceable() const
+    {
+        return m_serverObject != nullptr ? m_serverObject->AsServerPlaceable() : nullptr;
+    }
 
     // The client id (bit 31 set) the server's object arrives with.
-    void SetObjectId(ObjectId id) { SetId(id); }
+    void SetObjectId(ObjectId id)
+    {
+        SetId(id);
+        TagModels();
+    }
+    // The client object whose model a gob of a scene is: the id its models
+    // carry, 0 for a gob no client object shows.
+    static ObjectId GetModelOwnerId(const Gob& gob) { return static_cast<ObjectId>(gob.GetUserValue()); }
     // The server object's tag and the template it was made from, as its
     // add brings them (either may be empty); the client's warnings about
     // the object name them.
@@ -111,6 +129,22 @@ public:
 
     // The per-frame update, run by the client object update list.
     virtual void Update(float seconds);
+
+    // ---- Where the pointer finds the object on the screen.
+    // The object's place seen through the camera, in the GUI's pixels from
+    // the top-left of a screen of the height, with the depth (the distance
+    // ahead of the camera over its far distance) as z: 1 in front of the
+    // camera, 2 behind it (the point then unset), 0 not visible (not shown,
+    // or a camera that does not project).
+    static constexpr std::int32_t kScreenNotVisible = 0;
+    static constexpr std::int32_t kScreenInFront = 1;
+    static constexpr std::int32_t kScreenBehind = 2;
+    std::int32_t GetScreenPosition(const Camera& camera, std::int32_t screenHeight, Vector& point) const;
+    // The square of the radius, in the same pixels, within which a point
+    // of the screen is on the object: its model's bounding radius (at least
+    // kMinPickRadius) seen at its depth; 0 when it is not in front.
+    static constexpr float kMinPickRadius = 0.5f;
+    float GetScreenPickRadiusSquared(const Camera& camera) const;
 
     // The object's own changes: the animation becomes the object's current
     // one, which its model plays by the name the
@@ -280,6 +314,8 @@ protected:
     void TakeDriverFrom(CQVCObject& other);
 
 private:
+    // Marks the model's parts as this object's (GetModelOwnerId).
+    void TagModels();
     void SetCurrentAnimation(std::int32_t animation);
     // The model stands in the object's scene while it is present and
     // fading, and leaves it once faded out.

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <string>
 
+#include "client/CClientExoApp.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVCMessage.h"
 #include "exobase/CExoSystem.h"
 #include "render/scene/Gob.h"
 #include "render/scene/Part.h"
@@ -125,4 +127,16 @@ void CQVCPlaceable::Update(float seconds)
     if (m_light != nullptr && m_light->GetBehavior() == nullptr) {
         m_light->SetPosition(GetPosition());
     }
+}
+
+void CQVCPlaceable::ActionOpenOrUse(CClientExoApp& client, std::uint32_t, CQVCCreature*)
+{
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputUsePlaceable(GetId());
+}
+
+void CQVCPlaceable::ActionBash(CClientExoApp& client, std::uint32_t, CQVCCreature*)
+{
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputAttack(GetId(), 0);
 }

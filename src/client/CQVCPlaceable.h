@@ -9,6 +9,7 @@
 #include "client/CQVCObject.h"
 #include "exobase/Vector.h"
 
+class CClientExoApp;
 class CQVCCreature;
 
 class CQVCPlaceable : public CQVCObject {
@@ -75,6 +76,11 @@ public:
     // The row alone, with its "HitCheck" and "NonCull" cells, for a
     // placeable whose model is not the row's.
     void SetAppearanceRow(std::uint8_t appearance);
+
+    // The target actions performed on a placeable, for the party leader:
+    // open or use it, bash it.
+    void ActionOpenOrUse(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
+    void ActionBash(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
 
     // The light goes with the placeable into the scene and to its place.
     void AttachToScene(Scene* scene) override;

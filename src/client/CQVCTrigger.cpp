@@ -1,6 +1,8 @@
 #include "client/CQVCTrigger.h"
 
+#include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
+#include "client/CQVCMessage.h"
 #include "resources/C2DA.h"
 #include "render/scene/PartTrigger.h"
 #include "server/rules/CQVRulesTableSet.h"
@@ -80,4 +82,16 @@ void CQVCTrigger::ColourMesh(bool showAll)
     }
     m_mesh = PartTrigger::Create(scene, points.data(), static_cast<int>(m_vertices.size()), 1, colour, nullptr);
     m_meshScene = scene;
+}
+
+void CQVCTrigger::ActionDisableMine(CClientExoApp& client, std::uint32_t, CQVCCreature*)
+{
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputUseSkill(kMineSkill, kDisarmSubCode, GetId());
+}
+
+void CQVCTrigger::ActionRecoverMine(CClientExoApp& client, std::uint32_t, CQVCCreature*)
+{
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputUseSkill(kMineSkill, kRecoverSubCode, GetId());
 }

@@ -11,6 +11,8 @@
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
 
+class CClientExoApp;
+class CQVCCreature;
 class PartTrigger;
 
 class CQVCTrigger : public CQVCObject {
@@ -37,6 +39,20 @@ public:
     std::uint8_t GetTrapType() const { return m_trapType; }
     void SetAreaTransition(bool transition) { m_areaTransition = transition; }
     bool IsAreaTransition() const { return m_areaTransition; }
+    // A mine the player has found: the server shows the client a trap only
+    // once it is detected.
+    bool HasDetectedMine() const { return m_trap; }
+    // The trigger's state flag: an area transition, which the pointer takes
+    // only while the trigger plays kAnimationPickable.
+    static constexpr std::int32_t kAnimationPickable = 10144;
+    bool HasStateFlag() const { return m_areaTransition; }
+    // The target actions performed on a mine, for the party leader: disarm
+    // it (skill 1, sub-code 0) or recover it (sub-code 101).
+    static constexpr std::uint8_t kMineSkill = 1;
+    static constexpr std::uint8_t kDisarmSubCode = 0;
+    static constexpr std::uint8_t kRecoverSubCode = 101;
+    void ActionDisableMine(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
+    void ActionRecoverMine(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
     void SetHostile(bool hostile) { m_hostile = hostile; }
     bool IsHostile() const { return m_hostile; }
     // The "cursors" row's "CursorID"; 0 for a row the table lacks.

@@ -1,0 +1,68 @@
+// What a creature can do with another object: how it deals with it,
+// whether it is hostile or seen, and the target actions performed on a
+// creature.
+#include "client/CQVCCreature.h"
+
+#include "client/CClientExoApp.h"
+#include "client/CQVCMessage.h"
+#include "server/creatures/CQVSCreature.h"
+#include "server/creatures/CQVSPerceptionEntry.h"
+#include "server/world/CQVSObject.h"
+
+std::int32_t CQVCCreature::GetInteractionKind(const CQVCObject* target) const
+{
+    if (target == nullptr || target == this)
+        return kInteractNothing;
+    switch (target->GetObjectType()) {
+    case kObjectTypeDoor:
+        return kInteractDoor;
+    case kObjectTypeTrigger:
+        return kInteractTrigger;
+    case kObjectTypePlaceable:
+        return kInteractOther;
+    case kObjectTypeCreature: {
+        const CQVCCreature* const creature = const_cast<CQVCObject*>(target)->AsClientCreature();
+        return creature != nullptr && IsHostileTo(*creature) ? kInteractHostile : kInteractOther;
+    }
+    default:
+        return kInteractNothing;
+    }
+}
+
+bool CQVCCreature::IsHostileTo(const CQVCCreature& other) const
+{
+    const CQVSCreature* const self = GetServerCreature();
+    const CQVSCreature* const them = other.GetServerCreature();
+    if (self != nullptr && them != nullptr)
+        return them->GetReputationToward(self->GetId()) <= CQVSObject::kHostileReputation;
+    return other.GetConditions().attitude == CQVSObject::kAttitudeHostile;
+}
+
+bool CQVCCreature::CanSeeObject(const CQVCObject& target) const
+{
+    if (&target == this || target.GetObjectType() != kObjectTypeCreature)
+        return true;
+    const CQVSCreature* const self = GetServerCreature();
+    const CQVSCreature* const them = target.GetServerCreature();
+    if (self != nullptr && them != nullptr) {
+        const CQVSPerceptionEntry* const entry = self->FindPerceptionEntry(them->GetId());
+        return entry != nullptr && (entry->flags & CQVSPerceptionEntry::kSeen) != 0;
+    }
+    for (const PerceptionEntry& entry : m_perception) {
+        if (entry.id == target.GetId())
+            return (entry.flags & kPerceptionSeen) != 0;
+    }
+    return false;
+}
+
+void CQVCCreature::ActionTalk(CClientExoApp& client, std::uint32_t, CQVCCreature*)
+{
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputTalkTo(GetId());
+}
+
+void CQVCCreature::ActionAttack(CClientExoApp& client, std::uint32_t, CQVCCreature*)
+{
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputAttack(GetId(), 0);
+}
