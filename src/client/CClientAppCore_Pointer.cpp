@@ -348,11 +348,12 @@ void CClientAppCore::OnPointerRelease(CClientExoApp& client)
     if ((look == 1 && inputMode != kInputModeGui && inputMode != kInputModeDialogue) ||
         (look == 0 && inputMode == kInputModeFreeLook))
         return;
-    if (GetServerExoApp() == nullptr)
-        return;
-    // The classification is read before the release lets the control go.
+    // The GUI always has the release (the title's menus run before any
+    // server); the classification is read before the release lets the
+    // control go. Only a game clicks in the world.
     const bool targetControl = guiDirector != nullptr && guiDirector->ClassifyCapturedControl() != 0;
-    if (guiDirector == nullptr || guiDirector->HandlePointerRelease() == 0 || targetControl)
+    const bool taken = guiDirector != nullptr && guiDirector->HandlePointerRelease() != 0;
+    if (GetServerExoApp() != nullptr && (targetControl || !taken))
         ClickHoverTarget(client);
 }
 

@@ -14,6 +14,7 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
+#include "GuiLinkStub.h"
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
@@ -21,6 +22,7 @@
 #include "client/CQVCMessage.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCPlaceable.h"
+#include "client/CQVCTrigger.h"
 #include "datatools/BinaryModelWriter.h"
 #include "datatools/RuleTableSet.h"
 #include "exobase/Quaternion.h"
@@ -31,14 +33,21 @@
 #include "render/models/ModelTestSupport.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Scene.h"
+#include "server/app/CServerExoApp.h"
 #include "server/app/ServerCoreFixture.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSPlaceable.h"
 #include "support/CapturingServer.h"
+#include "support/MessageBytes.h"
 #include "support/ScopedRules.h"
 
 namespace {
+
+using Zel::Test::F32;
+using Zel::Test::U16;
+using Zel::Test::U32;
+using Zel::Test::U8;
 
 constexpr std::int32_t kScreenWidth = 800;
 constexpr std::int32_t kScreenHeight = 600;
@@ -48,44 +57,19 @@ constexpr std::uint8_t kSeeThroughRow = 1;
 
 // The GUI as the pointer asks it: where its pointer is, what it holds, and
 // the cursor it is given.
-class PointerGuiLink : public CClientGuiLink {
+class PointerGuiLink : public Zel::Test::GuiLinkStub {
 public:
-    CQVGuiDirector* AsGuiDirector() override { return nullptr; }
-    void Update(float) override {}
-    void Render(float) override {}
-    void HandleInputEvent(std::int32_t, std::int32_t) override {}
-    void HandleMouseMove(std::int32_t, std::int32_t) override {}
-    std::int32_t HandlePointerPress(bool) override { return 0; }
-    std::int32_t HandlePointerRelease() override { return 0; }
-    std::int32_t HandleAltPress() override { return 0; }
-    std::int32_t HandleAltRelease() override { return 0; }
-    std::int32_t HandleWheel(std::int32_t) override { return 0; }
-    std::int32_t HandleCharacter(std::int32_t) override { return 0; }
-    void WarpPointer(std::int32_t, std::int32_t) override {}
-    std::int32_t CreateCursor() override { return 0; }
+    std::int32_t HandlePointerRelease() override
+    {
+        ++releases;
+        return releaseTaken ? 1 : 0;
+    }
     void SetCursor(std::int32_t index, bool, bool pressed) override
     {
         cursor = index;
         cursorPressed = pressed;
     }
     std::int32_t GetCursorIndex() const override { return cursor; }
-    std::int32_t LoadGuiSounds() override { return 0; }
-    void SetScreenSize(std::int32_t, std::int32_t) override {}
-    void RefreshFonts() override {}
-    void SetTooltipDelay(float) override {}
-    void ShowGameOver() override {}
-    std::int32_t CloseInGameMenu(std::int32_t) override { return 0; }
-    void ShowClosingPanel() override {}
-    bool IsClosingPanelShown() const override { return false; }
-    void HideClosingPanel() override {}
-    CQVGuiPanel* CreateMainMenu() override { return nullptr; }
-    void ApplyMainMenuLayout(CQVGuiPanel*) override {}
-    void AddPanel(CQVGuiPanel*, std::uint32_t, bool) override {}
-    std::int32_t HasPanel(const CQVGuiPanel*) const override { return 0; }
-    std::int32_t RemovePanel(CQVGuiPanel*) override { return 0; }
-    void DeletePanel(CQVGuiPanel*, bool) override {}
-    void UpdatePanel(CQVGuiPanel*, float) override {}
-    void CheckControllerLoss() override {}
     void GetPointerPosition(std::int32_t& x, std::int32_t& y) const override
     {
         x = pointerX;
@@ -98,6 +82,8 @@ public:
     std::int32_t pointerY = kScreenHeight / 2;
     std::int32_t cursor = 0;
     bool cursorPressed = false;
+    bool releaseTaken = false;
+    std::int32_t releases = 0;
     std::vector<std::int32_t> sounds;
 };
 
@@ -398,18 +384,32 @@ TEST_F(PointerTest, AClickOnTheTargetPerformsItsFirstActionButATouchSelectsItAga
     Core().selectedTarget = talker.GetId();
     Core().UpdateHoverPick(m_app);
     ASSERT_EQ(Core().hoverId, talker.GetId());
+    // Only a game clicks in the world.
+    auto server = std::make_unique<CServerExoApp>();
     Sent();
 
     Core().OnPointerPress(m_app, true);
     EXPECT_EQ(Core().pressedTarget, kInvalidObjectId) << "a touch never arms the click";
     EXPECT_EQ(Core().pointerOverWorld, 1);
-    Core().ClickHoverTarget(m_app);
+    EXPECT_TRUE(m_gui.cursorPressed);
+    Core().OnPointerRelease(m_app);
+    EXPECT_FALSE(m_gui.cursorPressed);
     EXPECT_TRUE(Sent().empty());
     EXPECT_EQ(Core().selectedTarget, talker.GetId()) << "selected again";
 
+    // A release a control of the GUI takes is no click in the world, but it
+    // is the GUI's all the same.
+    m_gui.releaseTaken = true;
+    Core().OnPointerPress(m_app, false);
+    Core().OnPointerRelease(m_app);
+    EXPECT_EQ(m_gui.releases, 2);
+    EXPECT_EQ(Core().pressedTarget, talker.GetId()) << "still armed";
+    EXPECT_TRUE(Sent().empty());
+
+    m_gui.releaseTaken = false;
     Core().OnPointerPress(m_app, false);
     EXPECT_EQ(Core().pressedTarget, talker.GetId());
-    Core().ClickHoverTarget(m_app);
+    Core().OnPointerRelease(m_app);
     EXPECT_EQ(Core().pressedTarget, kInvalidObjectId);
     const std::vector<std::string> sent = Sent();
     ASSERT_EQ(sent.size(), 1u);
@@ -421,9 +421,68 @@ TEST_F(PointerTest, AClickOnTheTargetPerformsItsFirstActionButATouchSelectsItAga
     talker.SetPosition({40.0f, -40.0f, 0.0f});
     Core().UpdateHoverPick(m_app);
     Core().OnPointerPress(m_app, false);
-    Core().ClickHoverTarget(m_app);
+    Core().OnPointerRelease(m_app);
     EXPECT_EQ(Core().selectedTarget, other.GetId());
     EXPECT_TRUE(Sent().empty());
+
+    // Without a game the release is the GUI's alone.
+    server.reset();
+    Core().OnPointerPress(m_app, false);
+    Core().OnPointerRelease(m_app);
+    EXPECT_TRUE(Sent().empty());
+    EXPECT_EQ(Core().pressedTarget, other.GetId()) << "no click";
+}
+
+TEST_F(PointerTest, EachTargetActionSendsThePlayersCommand)
+{
+    CQVCCreature& talker = Make<CQVCCreature>({0.0f, 10.0f, 0.0f});
+    CQVCDoor& door = Make<CQVCDoor>({1.0f, 10.0f, 0.0f});
+    CQVCPlaceable& chest = MakePlaceable({2.0f, 10.0f, 0.0f}, kSolidRow, true);
+    CQVCTrigger& mine = Make<CQVCTrigger>({3.0f, 10.0f, 0.0f});
+    mine.SetTrap(true, 0);
+    const auto id = [](const CQVCObject& object) { return U32(object.GetId()) + U32(0); };
+    const auto record = [](std::uint8_t minor, const std::string& body) {
+        return std::string{'p', 6, static_cast<char>(minor)} + body;
+    };
+    using Callback = CQVCActionMenuEntry::Callback;
+    struct Case {
+        const char* name;
+        CQVCObject* object;
+        Callback callback;
+        std::string sent;
+    };
+    const std::string noPoint = F32(0) + F32(0) + F32(0);
+    const Case cases[] = {
+        {"talk", &talker, static_cast<Callback>(&CQVCCreature::ActionTalk), record(8, id(talker))},
+        {"attack", &talker, static_cast<Callback>(&CQVCCreature::ActionAttack), record(2, id(talker) + U16(0))},
+        {"open a closed door", &door, static_cast<Callback>(&CQVCDoor::ActionOpenDoor),
+         record(3, id(door) + U16(CQVCDoor::kCodeShownClosed))},
+        {"bash a door", &door, static_cast<Callback>(&CQVCDoor::ActionBashDoor), record(2, id(door) + U16(0))},
+        {"use a placeable", &chest, static_cast<Callback>(&CQVCPlaceable::ActionOpenOrUse), record(11, id(chest))},
+        {"bash a placeable", &chest, static_cast<Callback>(&CQVCPlaceable::ActionBash),
+         record(2, id(chest) + U16(0))},
+        {"disable a mine", &mine, static_cast<Callback>(&CQVCTrigger::ActionDisableMine),
+         record(7, U8(1) + U8(0) + id(mine) + noPoint)},
+        {"recover a mine", &mine, static_cast<Callback>(&CQVCTrigger::ActionRecoverMine),
+         record(7, U8(1) + U8(101) + id(mine) + noPoint)},
+    };
+    Sent();
+    for (const Case& c : cases) {
+        (c.object->*c.callback)(m_app, 0, m_player);
+        EXPECT_EQ(Sent(), std::vector<std::string>{c.sent}) << c.name;
+    }
+    // A door shown open takes the other code.
+    door.PlayAnimation(CQVCDoor::kAnimationOpenOneWay, 0, 0);
+    door.ActionOpenDoor(m_app, CClientAppCore::kActionOpenDoor, m_player);
+    EXPECT_EQ(Sent(), std::vector<std::string>{record(3, id(door) + U16(CQVCDoor::kCodeShownOpen))});
+
+    // A mine the leader has the skill for: disarmed first, then recovered.
+    Core().selectedTarget = mine.GetId();
+    m_player->GetStats().SetSkillRank(1, 4);
+    Core().BuildTargetActions(m_app);
+    ASSERT_EQ(Core().targetActions.size(), 2u);
+    EXPECT_EQ(Core().targetActions[0].actionId, CClientAppCore::kActionDisableMine);
+    EXPECT_EQ(Core().targetActions[1].actionId, CClientAppCore::kActionRecoverMine);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
+#include "GuiLinkStub.h"
 #include "client/CClientHostLink.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCArea.h"
@@ -51,33 +52,15 @@ constexpr std::int32_t kKeyAControl = 51;
 constexpr std::int32_t kGuiMode = 2;
 
 // The GUI director's frame passes and the keys it is given.
-class RecordingGuiLink : public CClientGuiLink {
+class RecordingGuiLink : public GuiLinkStub {
 public:
-    CQVGuiDirector* AsGuiDirector() override { return nullptr; }
     void Update(float) override
     {
         ++updates;
         if (onUpdate)
             onUpdate();
     }
-    void Render(float) override {}
     void HandleInputEvent(std::int32_t keyAction, std::int32_t) override { keys.push_back(keyAction); }
-    void HandleMouseMove(std::int32_t, std::int32_t) override {}
-    std::int32_t HandlePointerPress(bool) override { return 0; }
-    std::int32_t HandlePointerRelease() override { return 0; }
-    std::int32_t HandleAltPress() override { return 0; }
-    std::int32_t HandleAltRelease() override { return 0; }
-    std::int32_t HandleWheel(std::int32_t) override { return 0; }
-    std::int32_t HandleCharacter(std::int32_t) override { return 0; }
-    void WarpPointer(std::int32_t, std::int32_t) override {}
-    std::int32_t CreateCursor() override { return 0; }
-    void SetCursor(std::int32_t, bool, bool) override {}
-    std::int32_t GetCursorIndex() const override { return 0; }
-    std::int32_t LoadGuiSounds() override { return 0; }
-    void SetScreenSize(std::int32_t, std::int32_t) override {}
-    void RefreshFonts() override {}
-    void SetTooltipDelay(float) override {}
-    void ShowGameOver() override {}
     std::int32_t CloseInGameMenu(std::int32_t) override
     {
         ++menuCloses;
@@ -90,14 +73,6 @@ public:
     }
     bool IsClosingPanelShown() const override { return closingShown; }
     void HideClosingPanel() override { closingShown = false; }
-    CQVGuiPanel* CreateMainMenu() override { return nullptr; }
-    void ApplyMainMenuLayout(CQVGuiPanel*) override {}
-    void AddPanel(CQVGuiPanel*, std::uint32_t, bool) override {}
-    std::int32_t HasPanel(const CQVGuiPanel*) const override { return 0; }
-    std::int32_t RemovePanel(CQVGuiPanel*) override { return 0; }
-    void DeletePanel(CQVGuiPanel*, bool) override {}
-    void UpdatePanel(CQVGuiPanel*, float) override {}
-    void CheckControllerLoss() override {}
 
     std::int32_t updates = 0;
     std::int32_t menuCloses = 0;
