@@ -243,6 +243,7 @@ void CClientAppCore::UpdateHoverPick(CClientExoApp& client)
     const float pointerY = static_cast<float>(py);
     float best = std::numeric_limits<float>::max();
     ObjectId winner = kInvalidObjectId;
+    const CQVCScreenProjection projection(*camera, screenHeight);
     for (NearbyObject& entry : nearbyObjects) {
         CGameObject* const object = GetGameObject(entry.id);
         CQVCObject* const candidate = object != nullptr ? object->AsClientObject() : nullptr;
@@ -253,9 +254,9 @@ void CClientAppCore::UpdateHoverPick(CClientExoApp& client)
         if (entry.seen == 0)
             continue;
         Vector screen;
-        if (candidate->GetScreenPosition(*camera, screenHeight, screen) != CQVCObject::kScreenInFront)
+        if (candidate->GetScreenPosition(projection, screen) != CQVCObject::kScreenInFront)
             continue;
-        const float radiusSquared = candidate->GetScreenPickRadiusSquared(*camera);
+        const float radiusSquared = candidate->GetScreenPickRadiusSquared(projection);
         const float d = (screen.x - pointerX) * (screen.x - pointerX) + (screen.y - pointerY) * (screen.y - pointerY) +
                         screen.z * screen.z;
         const Vector place = candidate->GetPosition();

@@ -164,42 +164,55 @@ void CQVCObject::TagModels()
     }
 }
 
-std::int32_t CQVCObject::GetScreenPosition(const Camera& camera, std::int32_t screenHeight, Vector& point) const
+CQVCScreenProjection::CQVCScreenProjection(const Camera& camera, std::int32_t screenHeight)
 {
-    float nearDistance = 0.0f;
-    float farDistance = 0.0f;
     camera.GetNearFar(nearDistance, farDistance);
-    if (!m_present || camera.GetFieldOfView() <= 0.0f || !(farDistance > 0.0f))
+    if (camera.GetFieldOfView() <= 0.0f || !(farDistance > 0.0f))
+        return;
+    inverseTurn = camera.GetOrientation().Inverse();
+    position = camera.GetPosition();
+    // The view's centre and a unit above it at depth 1, as the camera
+    // projects them (its own viewport or the drawing's).
+    const Quaternion turn = camera.GetOrientation();
+    const Vector ahead = position + RotateVector(turn, {0.0f, 0.0f, -1.0f});
+    float x = 0.0f;
+    float y = 0.0f;
+    float upX = 0.0f;
+    float upY = 0.0f;
+    camera.WorldToScreen(false, ahead, x, y);
+    camera.WorldToScreen(false, ahead + RotateVector(turn, {0.0f, 1.0f, 0.0f}), upX, upY);
+    centreX = x;
+    centreY = static_cast<float>(screenHeight) - y;
+    pixelsPerUnit = upY - y;
+    valid = std::isfinite(centreX) && std::isfinite(centreY) && std::isfinite(pixelsPerUnit) && pixelsPerUnit > 0.0f;
+}
+
+std::int32_t CQVCObject::GetScreenPosition(const CQVCScreenProjection& projection, Vector& point) const
+{
+    if (!m_present || !projection.valid)
         return kScreenNotVisible;
-    const Vector place = GetPosition();
-    const Vector view = RotateVector(camera.GetOrientation().Inverse(), place - camera.GetPosition());
+    const Vector view = RotateVector(projection.inverseTurn, GetPosition() - projection.position);
     // The camera looks down its -z.
     const float depth = -view.z;
-    if (!(depth > nearDistance))
+    if (!(depth > projection.nearDistance))
         return kScreenBehind;
-    float sx = 0.0f;
-    float sy = 0.0f;
-    camera.WorldToScreen(false, place, sx, sy);
-    point = {sx, static_cast<float>(screenHeight) - sy, depth / farDistance};
+    const float scale = projection.pixelsPerUnit / depth;
+    point = {projection.centreX + view.x * scale, projection.centreY - view.y * scale,
+             depth / projection.farDistance};
     return kScreenInFront;
 }
 
-float CQVCObject::GetScreenPickRadiusSquared(const Camera& camera) const
+float CQVCObject::GetScreenPickRadiusSquared(const CQVCScreenProjection& projection) const
 {
-    Vector centre;
-    if (GetScreenPosition(camera, 0, centre) != kScreenInFront)
+    if (!m_present || !projection.valid)
+        return 0.0f;
+    const Vector view = RotateVector(projection.inverseTurn, GetPosition() - projection.position);
+    const float depth = -view.z;
+    if (!(depth > projection.nearDistance))
         return 0.0f;
     const float radius = std::max(m_model != nullptr ? m_model->GetBoundsRadius() : 0.0f, kMinPickRadius);
-    // A point the radius above the object across the view, projected too.
-    const Vector up = RotateVector(camera.GetOrientation(), {0.0f, 1.0f, 0.0f});
-    float ax = 0.0f;
-    float ay = 0.0f;
-    float bx = 0.0f;
-    float by = 0.0f;
-    camera.WorldToScreen(false, GetPosition(), ax, ay);
-    camera.WorldToScreen(false, GetPosition() + up * radius, bx, by);
-    const float squared = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
-    return std::isfinite(squared) ? squared : 0.0f;
+    const float pixels = radius * projection.pixelsPerUnit / depth;
+    return pixels * pixels;
 }
 
 std::string CQVCObject::GetWarningName() const

@@ -31,6 +31,23 @@ class CQVCArea;
 class CQVCObjectUpdateList;
 class Scene;
 
+// What a camera's view makes of world points, read from the camera once for
+// the many objects a pick looks at: the view's turn and place, its depth
+// range, and the pixels of the view's centre and of one unit at depth 1 (in
+// the GUI's pixels from the top-left of a screen of the height). Not valid
+// for a camera that does not project.
+struct CQVCScreenProjection {
+    CQVCScreenProjection(const Camera& camera, std::int32_t screenHeight);
+    bool valid = false;
+    Quaternion inverseTurn;
+    Vector position;
+    float nearDistance = 0.0f;
+    float farDistance = 0.0f;
+    float centreX = 0.0f;
+    float centreY = 0.0f;
+    float pixelsPerUnit = 0.0f;
+};
+
 // Aligned to a cache line, so that what a move reads of the object (the
 // fields after the base's own) lies in its first line.
 class alignas(64) CQVCObject : public CGameObject {
@@ -131,20 +148,19 @@ public:
     virtual void Update(float seconds);
 
     // ---- Where the pointer finds the object on the screen.
-    // The object's place seen through the camera, in the GUI's pixels from
-    // the top-left of a screen of the height, with the depth (the distance
-    // ahead of the camera over its far distance) as z: 1 in front of the
-    // camera, 2 behind it (the point then unset), 0 not visible (not shown,
-    // or a camera that does not project).
+    // The object's place seen through the camera, in the projection's
+    // pixels, with the depth (the distance ahead of the camera over its far
+    // distance) as z: 1 in front of the camera, 2 behind it (the point then
+    // unset), 0 not visible (not shown, or a camera that does not project).
     static constexpr std::int32_t kScreenNotVisible = 0;
     static constexpr std::int32_t kScreenInFront = 1;
     static constexpr std::int32_t kScreenBehind = 2;
-    std::int32_t GetScreenPosition(const Camera& camera, std::int32_t screenHeight, Vector& point) const;
+    std::int32_t GetScreenPosition(const CQVCScreenProjection& projection, Vector& point) const;
     // The square of the radius, in the same pixels, within which a point
     // of the screen is on the object: its model's bounding radius (at least
     // kMinPickRadius) seen at its depth; 0 when it is not in front.
     static constexpr float kMinPickRadius = 0.5f;
-    float GetScreenPickRadiusSquared(const Camera& camera) const;
+    float GetScreenPickRadiusSquared(const CQVCScreenProjection& projection) const;
 
     // The object's own changes: the animation becomes the object's current
     // one, which its model plays by the name the
