@@ -19,6 +19,7 @@
 #include "client/CQVCModule.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVClientOptions.h"
+#include "GuiLinkStub.h"
 #include "exobase/ExoInputFixture.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
@@ -43,23 +44,10 @@ constexpr std::int32_t kPressed = 128;
 using Key = std::pair<std::int32_t, std::int32_t>;
 
 // What the dispatch asks of the GUI director.
-class RecordingGuiLink : public CClientGuiLink {
+class RecordingGuiLink : public GuiLinkStub {
 public:
-    CQVGuiDirector* AsGuiDirector() override { return nullptr; }
-    void Update(float) override {}
-    void Render(float) override {}
     void HandleInputEvent(std::int32_t keyAction, std::int32_t state) override { keys.emplace_back(keyAction, state); }
     void HandleMouseMove(std::int32_t, std::int32_t) override { ++moves; }
-    std::int32_t HandlePointerPress(bool) override { return 0; }
-    std::int32_t HandlePointerRelease() override { return 0; }
-    std::int32_t HandleAltPress() override { return 0; }
-    std::int32_t HandleAltRelease() override { return 0; }
-    std::int32_t HandleWheel(std::int32_t) override { return 0; }
-    std::int32_t HandleCharacter(std::int32_t) override { return 0; }
-    void WarpPointer(std::int32_t, std::int32_t) override {}
-    std::int32_t CreateCursor() override { return 0; }
-    void SetCursor(std::int32_t, bool, bool) override {}
-    std::int32_t GetCursorIndex() const override { return 0; }
     void SuspendCursor() override { suspended = true; }
     void RestoreCursor() override
     {
@@ -72,23 +60,7 @@ public:
         ++captureReleases;
         return nullptr;
     }
-    std::int32_t LoadGuiSounds() override { return 0; }
-    void SetScreenSize(std::int32_t, std::int32_t) override {}
-    void RefreshFonts() override {}
-    void SetTooltipDelay(float) override {}
-    void ShowGameOver() override {}
     std::int32_t CloseInGameMenu(std::int32_t) override { return menuCloses; }
-    void ShowClosingPanel() override {}
-    bool IsClosingPanelShown() const override { return false; }
-    void HideClosingPanel() override {}
-    CQVGuiPanel* CreateMainMenu() override { return nullptr; }
-    void ApplyMainMenuLayout(CQVGuiPanel*) override {}
-    void AddPanel(CQVGuiPanel*, std::uint32_t, bool) override {}
-    std::int32_t HasPanel(const CQVGuiPanel*) const override { return 0; }
-    std::int32_t RemovePanel(CQVGuiPanel*) override { return 0; }
-    void DeletePanel(CQVGuiPanel*, bool) override {}
-    void UpdatePanel(CQVGuiPanel*, float) override {}
-    void CheckControllerLoss() override {}
 
     std::vector<Key> keys;
     std::int32_t moves = 0;
