@@ -19,6 +19,7 @@
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCDoor.h"
+#include "client/CQVCItem.h"
 #include "client/CQVCMessage.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCPlaceable.h"
@@ -153,10 +154,10 @@ protected:
     // A client object with the crate for its model, standing at the place
     // in the pointer's scene and filed in the client's table and area, which
     // own it.
-    template <typename Object>
-    Object& Make(const Vector& place)
+    template <typename Object, typename... Arguments>
+    Object& Make(const Vector& place, Arguments... arguments)
     {
-        auto* object = new Object();
+        auto* object = new Object(arguments...);
         object->SetObjectId(kClientObjectIdBit | m_nextId++);
         EXPECT_TRUE(object->LoadModel(CExoText("zt_crate"), CQVCAnimBase::kPartModel, 10));
         object->AttachToScene(m_scene.get());
@@ -232,6 +233,33 @@ TEST_F(PointerTest, ARaySeesThroughAPlaceableWhoseRowSaysSoAndOnlyThat)
     screen.GetFlags().useable = true;
     Core().UpdateHoverPick(m_app);
     EXPECT_EQ(Core().hoverId, screen.GetId());
+}
+
+TEST_F(PointerTest, WhatTheRayMeetsStandsForItsMasterOrHolderAndARecentBodyForNothing)
+{
+    CQVCCreature& master = Make<CQVCCreature>({3.0f, 12.0f, 0.0f});
+    CQVCCreature& servant = Make<CQVCCreature>({0.0f, 10.0f, 0.0f});
+    servant.SetMasterId(master.GetId());
+    Core().UpdateHoverPick(m_app);
+    EXPECT_EQ(Core().hoverId, master.GetId()) << "a servant stands for its master";
+    servant.SetMasterId(0x80007777u);
+    Core().UpdateHoverPick(m_app);
+    EXPECT_EQ(Core().hoverId, kInvalidObjectId) << "a master the client does not have: nothing";
+    servant.SetMasterId(kInvalidObjectId);
+
+    // A body among the area's recent ones, with no server creature behind
+    // it, is passed over for nothing.
+    Core().clientModule->GetArea()->AddCorpse(servant.GetId());
+    Core().UpdateHoverPick(m_app);
+    EXPECT_EQ(Core().hoverId, kInvalidObjectId);
+    servant.SetPosition({40.0f, -40.0f, 0.0f});
+
+    CQVCItem& blade = Make<CQVCItem>({0.0f, 10.0f, 0.0f}, 0);
+    Core().UpdateHoverPick(m_app);
+    EXPECT_EQ(Core().hoverId, blade.GetId()) << "an item lying about is itself";
+    blade.SetPossessor(&master);
+    Core().UpdateHoverPick(m_app);
+    EXPECT_EQ(Core().hoverId, master.GetId()) << "a held item stands for its holder";
 }
 
 TEST_F(PointerTest, TheHoverIsNeverFarFromThePlayerNorBehindTheCameraOnThePlayersSide)
