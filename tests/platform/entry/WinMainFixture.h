@@ -193,7 +193,8 @@ protected:
 
     // The settings file holds the text and the display the program starts
     // in: 800 x 600, a size the offscreen driver does not list, so the
-    // start-up leaves the display to the entry's 800 x 600 window.
+    // start-up leaves the display to the entry's 800 x 600 window. The
+    // sightings' pauses are off unless the text has their section.
     static void WriteSettings(const std::string& text)
     {
         const std::string graphics = "[Graphics Options]\n";
@@ -204,6 +205,10 @@ protected:
             settings += graphics + display;
         else
             settings.insert(section + graphics.size(), display);
+        // The quay's wrecker is in sight from the start: unless the text says
+        // otherwise, no sighting pauses the game under a test.
+        if (settings.find("[Autopause Options]") == std::string::npos)
+            settings += "[Autopause Options]\nEnemy Sighted=0\nMine Sighted=0\n";
         std::filesystem::create_directories(SettingsPath().parent_path());
         std::ofstream(SettingsPath()) << settings;
     }
