@@ -15,6 +15,7 @@
 #include "client/CQVCProjectile.h"
 #include "client/CQVCSoundObject.h"
 #include "client/CQVCTrigger.h"
+#include "client/CQVPlayerControlCamRelative.h"
 #include "exobase/CExoMovieHost.h"
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/CExoSettingsFile.h"
@@ -241,6 +242,9 @@ void CClientAppCore::SetPlayerCreatureId(ObjectId clientId)
 {
     playerCreatureId = clientId;
     party.SetPlayerCreatureId(clientId);
+    if (playerControl != nullptr) {
+        playerControl->Bind(clientId);
+    }
 }
 
 void CClientAppCore::ForgetCreature(const CQVCCreature* creature)

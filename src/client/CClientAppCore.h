@@ -34,6 +34,8 @@ class CQVSoundSetTable;
 class CQVTlkTable;
 class CQVTlkTableHooks;
 class CQVCModule;
+class CQVPlayerControlCamRelative;
+class CQVMiniGame;
 class CQVGuiDirector;
 class CQVGuiInGameDirector;
 class CQVGuiPanel;
@@ -475,6 +477,40 @@ public:
     // (CClientAppCore_Movement.cpp): the player walks, the free-look or
     // navigate camera turns, or the mini-game steers.
     void UpdateContinuousInputs(CClientExoApp& client, float elapsed);
+    // ---- The player's steering (CClientAppCore_Movement.cpp) ----
+    // The camera-relative player control: made by the first attach for the
+    // player's creature and the module camera, bound to them again by each
+    // later one; it goes at shutdown.
+    std::unique_ptr<CQVPlayerControlCamRelative> playerControl;
+    void AttachPlayerControl(CClientExoApp& client);
+    // While the party leader is busy (its control state 1), steering waits
+    // this long before it may take over, and looks again this often after.
+    static constexpr float kMoveStartSeconds = 0.3f;
+    static constexpr float kMoveRetrySeconds = 0.1f;
+    // Steering faster than this interrupts the busy leader; this fast for
+    // kTargetReleaseSeconds drops the target.
+    static constexpr float kInterruptSpeed = 0.25f;
+    static constexpr float kTargetReleaseSeconds = 0.5f;
+    // The leader's status while it moves in combat, and after.
+    static constexpr std::int32_t kMovingInCombatStatus = 42476;
+    float moveStartTimer = -1.0f;
+    float targetReleaseTimer = 0.0f;
+    // The area the steering last saw: a new one starts the touch drag over.
+    const CQVCArea* steeringArea = nullptr;
+    // The touch scale of a racing mini-game, worked out once a run; 0 until
+    // then.
+    float miniGameTouchScale = 0.0f;
+    // The leader stops what it is about: the server creature halts, the
+    // client one forgets its animations, facing target and path, it is no
+    // longer busy and the follow camera lets go of its look.
+    void InterruptLeader(CQVCCreature& leader);
+    // The steering steps while the player has the game, and the frame's
+    // last step: the player control moves the creature, or a mini-game
+    // without one takes the input.
+    void SteerPlayer(CClientExoApp& client, float elapsed);
+    void UpdatePlayerMovement(CClientExoApp& client, float elapsed);
+    void FeedMiniGame(CClientExoApp& client, CQVMiniGame& miniGame, float elapsed);
+    // ---- end of the player's steering ----
 
     // Key actions (CClientAppCore_KeyActions.cpp): one event outside the
     // GUI keys; 1 only when a pointer axis moved the pointer.

@@ -3,6 +3,7 @@
 // texture pack, the display mode, the session's objects, the start-up movies
 // and the main menu.
 #include "client/CClientAppCore.h"
+#include "client/CQVPlayerControlCamRelative.h"
 
 #include <chrono>
 #include <clocale>
@@ -808,6 +809,7 @@ void CClientAppCore::Shutdown()
     }
     options.reset();
     textMessage.reset();
+    playerControl.reset();
     downloadedCharacter.clear();
 }
 

@@ -14,6 +14,7 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCPlayer.h"
+#include "client/CQVPlayerControlCamRelative.h"
 #include "client/CQVCObjectUpdateList.h"
 #include "client/ClientMovieHost.h"
 #include "client/ClientServerLink.h"
@@ -250,7 +251,12 @@ void CClientExoApp::ExitImmediately()
     m_core->ExitImmediately();
 }
 
-void CClientExoApp::StopPlayerMovement() {}
+void CClientExoApp::StopPlayerMovement()
+{
+    if (m_core->playerControl != nullptr) {
+        m_core->playerControl->Reset();
+    }
+}
 
 void CClientExoApp::SetInputActive(std::int32_t on, std::int32_t flush)
 {
@@ -572,6 +578,19 @@ void CClientExoApp::ResetPlayerControl()
 {
     ClearMouseLook();
     m_core->combatCameraRequested = 0;
+    if (m_core->playerControl != nullptr) {
+        m_core->playerControl->Reset();
+    }
+}
+
+void CClientExoApp::AttachPlayerControl()
+{
+    m_core->AttachPlayerControl(*this);
+}
+
+CQVPlayerControlCamRelative* CClientExoApp::GetPlayerControl() const
+{
+    return m_core->playerControl.get();
 }
 
 void CClientExoApp::PrepareModuleChange(const CExoText& module)

@@ -24,6 +24,7 @@ class CQVCCreature;
 class CQVCDoor;
 class CQVCItem;
 class CQVCPlaceable;
+class CQVPlayerControlCamRelative;
 class CQVCProjectile;
 class CQVCSoundObject;
 class CQVCTrigger;
@@ -271,9 +272,14 @@ public:
     // The world timer runs on from where it was frozen.
     void ResumeWorldTimer();
     // Clears the camera-relative control of the player's creature: the look
-    // held and the combat camera asked for. The client keeps no movement
-    // state of its own; the server moves the creature.
+    // held, the combat camera asked for and the control's inputs (a move
+    // under way stops).
     void ResetPlayerControl();
+    // The camera-relative control steers the player's creature from the
+    // module camera: made by the first call, bound again by later ones.
+    void AttachPlayerControl();
+    // Null until the first attach.
+    CQVPlayerControlCamRelative* GetPlayerControl() const;
     // Readies the client for a change to the module: its next load-screen
     // hint from the start of the hint clock, the game stopped, the
     // conversation on screen ended and the queued movies started.

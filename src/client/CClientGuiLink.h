@@ -61,6 +61,12 @@ public:
     virtual std::int32_t LoadGuiSounds() = 0;
 
     virtual void SetScreenSize(std::int32_t width, std::int32_t height) = 0;
+    // The screen size the director lays the GUI out in; 0 x 0 until set.
+    virtual void GetScreenSize(std::int32_t& width, std::int32_t& height) const
+    {
+        width = 0;
+        height = 0;
+    }
     // The font size option changed.
     virtual void RefreshFonts() = 0;
     virtual void SetTooltipDelay(float seconds) = 0;

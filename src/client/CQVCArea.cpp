@@ -10,6 +10,7 @@
 #include "client/CQVCSoundObject.h"
 #include "exobase/CExoSystem.h"
 #include "game/CGameObjectTable.h"
+#include "minigames/CQVMiniGame.h"
 #include "net/CQVMessage.h"
 #include "render/gles1/GLEntryPoints.h"
 #include "render/scene/Gob.h"
@@ -69,6 +70,11 @@ CQVCArea::~CQVCArea()
     if (CQVSArea* const server = m_serverArea != nullptr ? m_serverArea->AsServerArea() : nullptr) {
         server->ClearClientArea();
     }
+}
+
+void CQVCArea::SetMiniGame(std::unique_ptr<CQVMiniGame> miniGame)
+{
+    m_miniGame = std::move(miniGame);
 }
 
 void CQVCArea::AssignId(ObjectId id)

@@ -22,6 +22,7 @@
 
 class CGameObjectTable;
 class CQVMessage;
+class CQVMiniGame;
 class Gob;
 class Scene;
 
@@ -62,6 +63,9 @@ public:
     void SetEntryFacing(const Vector& facing) { m_description.entryFacing = facing; }
     // The area file holds a mini-game.
     bool HasMiniGame() const { return m_description.miniGame != 0; }
+    // The mini-game controller the area runs; null for other areas.
+    CQVMiniGame* GetMiniGame() const { return m_miniGame.get(); }
+    void SetMiniGame(std::unique_ptr<CQVMiniGame> miniGame);
 
     // The area's map pins, in the order added; the area owns them.
     void AddMapPin(std::unique_ptr<CQVCMapPin> pin);
@@ -208,6 +212,7 @@ private:
     // The bags of the lying bodies: body, bag.
     std::vector<std::pair<ObjectId, ObjectId>> m_corpseBags;
     std::vector<std::unique_ptr<CQVCMapPin>> m_mapPins;
+    std::unique_ptr<CQVMiniGame> m_miniGame;
     std::vector<PlaceableLight> m_placeableLights;
     std::vector<LocationEffect> m_locationEffects;
     std::uint8_t m_weather = kNoWeather;

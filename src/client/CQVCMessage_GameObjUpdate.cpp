@@ -971,6 +971,7 @@ bool CQVCMessage::HandleControlledCreature(ObjectId id)
         return false;
     }
     m_app.SetPlayerCreatureId(id);
+    m_app.AttachPlayerControl();
     if (CQVCPlayer* const player = m_app.FindPlayerByCreatureId(previous); player != nullptr && previous != id) {
         player->creatureId = id;
     }

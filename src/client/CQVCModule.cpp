@@ -86,6 +86,20 @@ void CQVCModule::CreateCamera()
     m_cameraMode = kCameraModeStick;
 }
 
+void CQVCModule::SetFreeLookTurn(float value)
+{
+    if (m_cameraMode == kCameraModeFreeLook) {
+        m_freeLookTurnInput = -value;
+    }
+}
+
+void CQVCModule::SetNavigateRates(const NavigateRates& rates)
+{
+    if (m_cameraMode == kCameraModeNavigate) {
+        m_navigateRates = rates;
+    }
+}
+
 CQVCameraOnAStick* CQVCModule::GetStickCamera() const
 {
     if (m_camera == nullptr) {

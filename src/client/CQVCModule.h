@@ -27,6 +27,8 @@ public:
     static constexpr float kCameraFar = 10000.0f;
     // The camera mode of the follow camera on a stick.
     static constexpr std::int32_t kCameraModeStick = 3;
+    static constexpr std::int32_t kCameraModeFreeLook = 5;
+    static constexpr std::int32_t kCameraModeNavigate = 7;
 
     // The module is given its id when the module message arrives.
     CQVCModule();
@@ -81,6 +83,22 @@ public:
     // a picture of the game view).
     void AimCamera(const Vector& target);
 
+    // The steering of the free-look and navigate cameras, which they take
+    // while their mode runs: the free-look turn input (the stick's -value)
+    // and the navigate camera's yaw, pitch, sideways, forward and roll
+    // rates. Outside the mode nothing changes.
+    void SetFreeLookTurn(float value);
+    float GetFreeLookTurnInput() const { return m_freeLookTurnInput; }
+    struct NavigateRates {
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        float sideways = 0.0f;
+        float forward = 0.0f;
+        float roll = 0.0f;
+    };
+    void SetNavigateRates(const NavigateRates& rates);
+    const NavigateRates& GetNavigateRates() const { return m_navigateRates; }
+
     // The client area the player is in; null while there is none. The
     // module owns it.
     CQVCArea* GetArea() const { return m_area.get(); }
@@ -102,5 +120,7 @@ private:
     std::unique_ptr<CQVCArea> m_area;
     std::unique_ptr<Camera> m_camera;
     std::int32_t m_cameraMode = -1;
+    float m_freeLookTurnInput = 0.0f;
+    NavigateRates m_navigateRates;
     CQVSavedCamera m_savedCamera;
 };

@@ -51,6 +51,14 @@ bool CQVCObject::IsResourceName(const CExoText& name)
     return true;
 }
 
+void CQVCObject::HaltServerCreature() const
+{
+    CQVSObject* const server = m_serverObject != nullptr ? m_serverObject->AsServerObject() : nullptr;
+    if (server != nullptr && server->AsServerCreature() != nullptr) {
+        server->ClearActionQueue(1);
+    }
+}
+
 CQVCObject::CQVCObject(std::uint8_t objectType) : CGameObject(objectType, kInvalidObjectId) {}
 
 CQVCObject::~CQVCObject()

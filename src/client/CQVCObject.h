@@ -73,6 +73,9 @@ public:
     {
         return m_serverObject != nullptr ? m_serverObject->AsServerPlaceable() : nullptr;
     }
+    // The server creature behind the copy stops what it is about (its
+    // action queue is cleared); nothing for another object.
+    void HaltServerCreature() const;
 
     // The client id (bit 31 set) the server's object arrives with.
     void SetObjectId(ObjectId id)

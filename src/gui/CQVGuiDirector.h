@@ -120,6 +120,11 @@ public:
     std::int32_t LoadGuiSounds() override;
 
     void SetScreenSize(std::int32_t width, std::int32_t height) override;
+    void GetScreenSize(std::int32_t& width, std::int32_t& height) const override
+    {
+        width = m_screenWidth;
+        height = m_screenHeight;
+    }
     void RefreshFonts() override;
     void SetTooltipDelay(float seconds) override { m_tooltipDelay = seconds; }
     // The shared message box's game-over notice, unless that box is up.

@@ -3,9 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cmath>
 #include <cstdio>
-#include <map>
 #include <string>
 
 #include "audio/CExoSoundSystem.h"
@@ -31,18 +29,11 @@ constexpr char kCloudSaveFolder[] = "ZERUN/saves/-00002 - cloud";
 // While in the background the hooks sleep this long between event pumps.
 constexpr Uint32 kBackgroundWaitMs = 10;
 
-// Touch positions are kept in the 1024 x 768 game space.
-constexpr float kGameWidth = 1024.0f;
+// The pause corner is measured in the 1024 x 768 game space.
 constexpr float kGameHeight = 768.0f;
 // A touch in this top-right box of game units pauses a mini-game.
 constexpr float kPauseCornerWidth = 256.0f;
 constexpr float kPauseCornerHeight = 128.0f;
-// Without a vertical leash the auto-run axis holds within this many units.
-constexpr float kAutoRunBound = 150.0f;
-// Movement beyond this many units makes a touch a drag rather than a tap.
-constexpr int kDragThreshold = 15;
-
-constexpr SDL_FingerID kNoFinger = -1;
 
 constexpr std::array<std::int32_t, 4> kNotchedNativeHeights = {1624, 1792, 2436, 2688};
 
@@ -78,29 +69,6 @@ void RemovePauseReason(PauseReason reason)
     if (g_pauseReasons == 0)
         ResumeFromBackground();
 }
-
-struct Finger {
-    SDL_FingerID id = 0;
-    int startX = 0;
-    int startY = 0;
-    int x = 0;
-    int y = 0;
-    Uint32 timestamp = 0;
-};
-
-struct TouchAxes {
-    std::map<SDL_FingerID, Finger> fingers;
-    SDL_FingerID primary = kNoFinger;
-    float deltaX = 0.0f;
-    float deltaY = 0.0f;
-    float leashX = 0.0f;
-    float leashY = 0.0f;
-    // The vertical drag when the finger went down, which a new drag adds to.
-    float autoRunAccumulator = 0.0f;
-    bool dragged = false;
-};
-
-TouchAxes g_touch;
 
 bool ReadDisplayModeSize(int& width, int& height)
 {
@@ -139,25 +107,6 @@ bool IsAutoRunOn()
 bool IsAutoRunActive()
 {
     return IsAutoRunOn() && !IsMiniGameRunning();
-}
-
-int ScaledX(float touchX)
-{
-    return static_cast<int>(touchX * kGameWidth);
-}
-
-int ScaledY(float touchY)
-{
-    return static_cast<int>(touchY * kGameHeight);
-}
-
-// Pulls the anchor along so that it stays within the leash of the finger.
-void ApplyLeash(int& start, int current, float leash)
-{
-    if (leash == 0.0f || std::abs(current - start) <= leash)
-        return;
-    const float direction = current > start ? 1.0f : -1.0f;
-    start = static_cast<int>(static_cast<float>(current) - leash * direction);
 }
 
 void PauseForFocusLoss()
@@ -223,28 +172,7 @@ void StopScreenKeyboard()
 int HandleFingerDown(const SDL_TouchFingerEvent& event)
 {
     StopScreenKeyboard();
-    const bool becamePrimary = g_touch.primary == kNoFinger;
-    if (becamePrimary)
-        g_touch.primary = event.fingerId;
-    if (!g_touch.fingers.contains(event.fingerId)) {
-        const int x = ScaledX(event.x);
-        const int y = ScaledY(event.y);
-        g_touch.fingers.emplace(event.fingerId,
-                                Finger{event.fingerId, x, y, x, y, event.timestamp});
-    }
-    // Only the primary finger drives the axes: a second finger neither
-    // restarts them nor folds the running drag into the auto-run value.
-    if (becamePrimary) {
-        if (IsAutoRunActive()) {
-            g_touch.autoRunAccumulator = g_touch.deltaY;
-            g_touch.dragged = false;
-        } else {
-            g_touch.deltaY = 0.0f;
-        }
-        g_touch.deltaX = 0.0f;
-        g_touch.leashX = 0.0f;
-        g_touch.leashY = 0.0f;
-    }
+    TouchDragFingerDown(event.fingerId, event.x, event.y, IsAutoRunActive());
     if (IsMiniGameRunning() && IsInPauseCorner(event)) {
         Zel::GetEntryState().miniGamePauseRequest = 1;
         return 0;
@@ -254,46 +182,13 @@ int HandleFingerDown(const SDL_TouchFingerEvent& event)
 
 int HandleFingerUp(const SDL_TouchFingerEvent& event)
 {
-    if (g_touch.fingers.erase(event.fingerId) == 0 || event.fingerId != g_touch.primary)
-        return 1;
-    g_touch.primary = kNoFinger;
-    const bool autoRunOn = IsAutoRunOn();
-    if (!IsAutoRunActive())
-        g_touch.deltaY = 0.0f;
-    if (autoRunOn && !g_touch.dragged) {
-        // A tap stops the run.
-        g_touch.deltaY = 0.0f;
-        g_touch.autoRunAccumulator = 0.0f;
-    }
-    g_touch.deltaX = 0.0f;
+    TouchDragFingerUp(event.fingerId, IsAutoRunOn(), IsAutoRunActive());
     return 1;
 }
 
 int HandleFingerMotion(const SDL_TouchFingerEvent& event)
 {
-    const auto found = g_touch.fingers.find(event.fingerId);
-    if (found == g_touch.fingers.end())
-        return 1;
-    Finger& finger = found->second;
-    finger.x = ScaledX(event.x);
-    finger.y = ScaledY(event.y);
-    if (event.fingerId != g_touch.primary)
-        return 1;
-
-    ApplyLeash(finger.startX, finger.x, g_touch.leashX);
-    ApplyLeash(finger.startY, finger.y, g_touch.leashY);
-    const int dragX = finger.x - finger.startX;
-    const int dragY = finger.y - finger.startY;
-    g_touch.deltaX = static_cast<float>(dragX);
-    if (!IsAutoRunActive()) {
-        g_touch.deltaY = static_cast<float>(dragY);
-        return 1;
-    }
-    const float bound = g_touch.leashY != 0.0f ? g_touch.leashY : kAutoRunBound;
-    g_touch.deltaY =
-        std::clamp(g_touch.autoRunAccumulator + static_cast<float>(dragY), -bound, bound);
-    if (std::abs(dragX) > kDragThreshold || std::abs(dragY) > kDragThreshold)
-        g_touch.dragged = true;
+    TouchDragFingerMotion(event.fingerId, event.x, event.y, IsAutoRunActive());
     return 1;
 }
 
@@ -396,39 +291,6 @@ Zel::AppHooks& GetGameHooks()
 void SetTouchHookInputs(const TouchHookInputs& inputs)
 {
     g_inputs = inputs;
-}
-
-float TouchAxisValue(bool vertical, bool withController, float range, float deadZone)
-{
-    // A range of zero or less has no meaningful ratio.
-    if (!(range > 0.0f))
-        return 0.0f;
-    float value = (vertical ? g_touch.deltaY : g_touch.deltaX) / range;
-    if (std::abs(value) >= 1.0f) {
-        float& leash = vertical ? g_touch.leashY : g_touch.leashX;
-        leash = std::max(leash, range);
-    }
-    if (withController) {
-        if (Zel::GetGameControllerType() == Zel::kGameControllerExtended)
-            value += vertical ? GetExtendedGamepadVertical() : GetExtendedGamepadHorizontal();
-        else if (!vertical)
-            value += GetBasicGamepadHorizontal();
-    }
-    if (value > deadZone)
-        return std::min(value - deadZone, 1.0f);
-    if (value < -deadZone)
-        return std::max(value + deadZone, -1.0f);
-    return 0.0f;
-}
-
-float TouchAxisValueWithController(bool vertical, float range, float deadZone)
-{
-    return TouchAxisValue(vertical, true, range, deadZone);
-}
-
-void ResetTouchAxis(bool vertical)
-{
-    (vertical ? g_touch.deltaY : g_touch.deltaX) = 0.0f;
 }
 
 bool IsNotchedScreen(bool phoneIdiom, std::int32_t nativeHeight)

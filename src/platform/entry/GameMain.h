@@ -14,6 +14,7 @@
 #include "platform/GamepadSticks.h"
 #include "platform/PauseButton.h"
 #include "platform/PlatformCore.h"
+#include "platform/TouchDrag.h"
 
 // Reads the preferences, registers the game's string table, starts the
 // device services, installs the lifecycle watch and hands over to the runner,
@@ -37,14 +38,6 @@ struct TouchHookInputs {
     std::int32_t (*miniGameKind)() = nullptr;
 };
 void SetTouchHookInputs(const TouchHookInputs& inputs);
-
-// The touch drag on one axis as a value in -1..1: the drag divided by range,
-// less the dead zone. A drag that reaches the range pulls the finger's anchor
-// along from then on. With the controller, the connected gamepad's stick on
-// that axis is added.
-float TouchAxisValue(bool vertical, bool withController, float range, float deadZone);
-float TouchAxisValueWithController(bool vertical, float range, float deadZone);
-void ResetTouchAxis(bool vertical);
 
 
 // Whether a screen of that native height (pixels, the long side) on a phone

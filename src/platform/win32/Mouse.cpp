@@ -514,3 +514,8 @@ void TranslateMouseEvent(const SDL_Event& event)
 }
 
 } // namespace Zel
+
+void SetRelativePointerMode(std::int32_t flag)
+{
+    Zel::SetRelativeMouseWanted(flag != 0);
+}

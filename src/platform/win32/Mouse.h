@@ -10,6 +10,8 @@
 
 #include <SDL.h>
 
+#include <cstdint>
+
 #include "platform/WinTypes.h"
 
 class HBITMAP_Mac;
@@ -73,3 +75,8 @@ POINT GetCursorMessagePoint();
 void TranslateMouseEvent(const SDL_Event& event);
 
 } // namespace Zel
+
+// The platform pointer captured into relative movement (flag nonzero) or
+// free again: SDL's relative mouse mode, as the engine's wish for raw mouse
+// movement.
+void SetRelativePointerMode(std::int32_t flag);

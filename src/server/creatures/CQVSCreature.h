@@ -1255,6 +1255,12 @@ public:
     // gone through a transition.
     std::int32_t RunMoveInDirectionAction(CQVSQueuedAction& entry);
     std::int32_t AdvanceSteering(std::int32_t run);
+    // Queues the player's direct move: from the point the client knows the
+    // creature at, the heading in tenths of a degree, the stamp the path
+    // search keeps, the movement bits (the run bit dropped under WalkOnly)
+    // and the steps that may follow. 0, nothing queued, outside an area.
+    std::int32_t QueueDirectMove(std::uint16_t group, float x, float y, std::int32_t heading, std::int32_t stamp,
+                                 std::int32_t flags, std::int32_t repeat);
     // Which triggers and areas of effect hold the creature at the point of
     // the area (none without one), with their enter and exit events when
     // the flag is set; true when the contacts changed.

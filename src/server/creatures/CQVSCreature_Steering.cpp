@@ -181,6 +181,21 @@ void CQVSCreature::ResetSentSteeringRecord(std::int32_t stamp)
     }
 }
 
+std::int32_t CQVSCreature::QueueDirectMove(std::uint16_t group, float x, float y, std::int32_t heading,
+                                          std::int32_t stamp, std::int32_t flags, std::int32_t repeat)
+{
+    if (LookUpArea() == nullptr) {
+        return 0;
+    }
+    if (walkOnly != 0) {
+        flags &= ~kBitBackward;
+    }
+    QueueAction(kActionMoveInDirection, group,
+                ActionParameters(P::Float(x), P::Float(y), P::Int(heading), P::Int(stamp), P::Int(flags),
+                                 P::Int(repeat), P::Int(1)));
+    return 1;
+}
+
 std::int32_t CQVSCreature::RunMoveInDirectionAction(CQVSQueuedAction& entry)
 {
     float clientX = 0.0f;

@@ -28,6 +28,11 @@ int g_displayWidth = 1024;
 int g_displayHeight = 768;
 std::int32_t g_miniGameKind = 0;
 
+std::int32_t Axis(bool vertical)
+{
+    return vertical ? kTouchDragVertical : kTouchDragHorizontal;
+}
+
 bool TestDisplaySize(int& width, int& height)
 {
     width = g_displayWidth;
@@ -87,8 +92,8 @@ protected:
         g_miniGameKind = 0;
         for (SDL_FingerID finger = 1; finger <= 3; ++finger)
             Send(FingerEvent(SDL_FINGERUP, finger, 0.0f, 0.0f));
-        ResetTouchAxis(false);
-        ResetTouchAxis(true);
+        ResetTouchDragAxis(kTouchDragHorizontal);
+        ResetTouchDragAxis(kTouchDragVertical);
         SetTouchHookInputs({});
         Zel::SetGameControllerType(0);
         // A pause for the background waits for the next in-game input read,
@@ -116,7 +121,7 @@ protected:
     // below 1, so reading it neither clamps nor raises the leash.
     static float Drag(bool vertical)
     {
-        return TouchAxisValue(vertical, false, kGameWidth, 0.0f) * kGameWidth;
+        return ReadTouchDragAxisScaled(Axis(vertical), kGameWidth, false, 0.0f) * kGameWidth;
     }
 
     static bool IsPaused()
@@ -215,18 +220,18 @@ TEST_F(GameHooksTest, AxisValueSubtractsTheDeadZoneAndRaisesTheLeash)
 {
     Touch(SDL_FINGERDOWN, 1, 100, 400);
     Touch(SDL_FINGERMOTION, 1, 150, 400);
-    EXPECT_NEAR(TouchAxisValue(false, false, 100.0f, 0.2f), 0.3f, 1e-6f);
-    EXPECT_EQ(TouchAxisValue(false, false, 100.0f, 0.6f), 0.0f) << "inside the dead zone";
+    EXPECT_NEAR(ReadTouchDragAxisScaled(kTouchDragHorizontal, 100.0f, false, 0.2f), 0.3f, 1e-6f);
+    EXPECT_EQ(ReadTouchDragAxisScaled(kTouchDragHorizontal, 100.0f, false, 0.6f), 0.0f) << "inside the dead zone";
 
     Touch(SDL_FINGERMOTION, 1, 250, 400);
-    EXPECT_FLOAT_EQ(TouchAxisValue(false, false, 100.0f, 0.2f), 1.0f);
+    EXPECT_FLOAT_EQ(ReadTouchDragAxisScaled(kTouchDragHorizontal, 100.0f, false, 0.2f), 1.0f);
     // The leash of 100 now pulls the anchor to 160 as the finger goes on.
     Touch(SDL_FINGERMOTION, 1, 260, 400);
     EXPECT_FLOAT_EQ(Drag(false), 100.0f);
 
     Touch(SDL_FINGERMOTION, 1, 0, 400);
     EXPECT_FLOAT_EQ(Drag(false), -100.0f) << "the leash holds in the other direction too";
-    EXPECT_NEAR(TouchAxisValue(false, false, 100.0f, 0.2f), -0.8f, 1e-6f);
+    EXPECT_NEAR(ReadTouchDragAxisScaled(kTouchDragHorizontal, 100.0f, false, 0.2f), -0.8f, 1e-6f);
 }
 
 TEST_F(GameHooksTest, AxisValueAddsTheConnectedGamepad)
@@ -247,9 +252,9 @@ TEST_F(GameHooksTest, AxisValueAddsTheConnectedGamepad)
     SetExtendedGamepadStick(0.25f, -0.5f);
     for (const Case& c : cases) {
         Zel::SetGameControllerType(c.controllerType);
-        EXPECT_FLOAT_EQ(TouchAxisValueWithController(c.vertical, 100.0f, 0.0f), c.expected)
+        EXPECT_FLOAT_EQ(ReadTouchDragAxis(Axis(c.vertical), 100.0f, 0.0f), c.expected)
             << c.controllerType << (c.vertical ? " vertical" : " horizontal");
-        EXPECT_FLOAT_EQ(TouchAxisValue(c.vertical, false, 100.0f, 0.0f), 0.0f);
+        EXPECT_FLOAT_EQ(ReadTouchDragAxisScaled(Axis(c.vertical), 100.0f, false, 0.0f), 0.0f);
     }
     SetBasicGamepadHorizontal(0.0f);
     SetExtendedGamepadStick(0.0f, 0.0f);

@@ -203,4 +203,34 @@ TEST_F(SteeringTest, AStepThroughATransitionDoorClicksItAndStops)
     EXPECT_TRUE(clicked);
 }
 
+TEST_F(SteeringTest, AQueuedDirectMoveWalksTheHeadingOnlyInAnArea)
+{
+    CQVSCreature& creature = Steered(LoadArea("tw_lane"), {2.0f, 1.5f, 0.0f});
+    // A run under walk-only keeps the forward bit only.
+    creature.walkOnly = 1;
+    ASSERT_EQ(creature.QueueDirectMove(CQVSObject::kNewGroup, 2.0f, 1.5f, 0, kStamp, kForward | kBackward, 5), 1);
+    ASSERT_EQ(creature.GetQueuedActionCount(), 1);
+    const CQVSQueuedAction& head = creature.GetActionQueue().front();
+    EXPECT_EQ(head.type, kActionMoveInDirection);
+    std::int32_t bits = -1;
+    std::int32_t repeat = -1;
+    std::int32_t fresh = -1;
+    ASSERT_TRUE(head.GetInt(4, bits) && head.GetInt(5, repeat) && head.GetInt(6, fresh));
+    EXPECT_EQ(bits, kForward);
+    EXPECT_EQ(repeat, 5);
+    EXPECT_EQ(fresh, 1);
+    // The action runner walks it: the creature goes along +x.
+    for (int frame = 0; frame < 5; ++frame) {
+        Frame();
+        creature.RunActionQueue(0, 0, m_time.microseconds);
+    }
+    EXPECT_GT(creature.GetPosition().x, 2.1f);
+    EXPECT_NEAR(creature.GetPosition().y, 1.5f, 1e-3f);
+    EXPECT_EQ(creature.GetAnimation(), 10002);
+
+    CQVSCreature nowhere;
+    EXPECT_EQ(nowhere.QueueDirectMove(CQVSObject::kNewGroup, 0.0f, 0.0f, 0, kStamp, kForward, 1), 0);
+    EXPECT_EQ(nowhere.GetQueuedActionCount(), 0);
+}
+
 } // namespace
