@@ -233,11 +233,8 @@ void CClientAppCore::FeedMiniGame(CClientExoApp& client, CQVMiniGame& miniGame, 
 {
     CExoInput* const input = GetExoInput();
     const auto event = [&](std::int32_t id) { return input != nullptr ? input->GetEventValue(id, inputMode) : 0.0f; };
-    std::int32_t width = 0;
-    std::int32_t height = 0;
-    if (guiDirector != nullptr) {
-        guiDirector->GetScreenSize(width, height);
-    }
+    const std::int32_t width = guiDirector != nullptr ? guiDirector->GetScreenWidth() : 0;
+    const std::int32_t height = guiDirector != nullptr ? guiDirector->GetScreenHeight() : 0;
     float x = 0.0f;
     float y = 0.0f;
     if (input != nullptr) {

@@ -61,12 +61,6 @@ public:
     virtual std::int32_t LoadGuiSounds() = 0;
 
     virtual void SetScreenSize(std::int32_t width, std::int32_t height) = 0;
-    // The screen size the director lays the GUI out in; 0 x 0 until set.
-    virtual void GetScreenSize(std::int32_t& width, std::int32_t& height) const
-    {
-        width = 0;
-        height = 0;
-    }
     // The font size option changed.
     virtual void RefreshFonts() = 0;
     virtual void SetTooltipDelay(float seconds) = 0;
@@ -103,12 +97,13 @@ public:
     // ---- What the pointer in the world asks (a link without panels: no
     // pointer, no screen, nothing captured, nothing up).
     // The GUI pointer, in screen pixels from the top-left, and the screen's
-    // height.
+    // width and height.
     virtual void GetPointerPosition(std::int32_t& x, std::int32_t& y) const
     {
         x = 0;
         y = 0;
     }
+    virtual std::int32_t GetScreenWidth() const { return 0; }
     virtual std::int32_t GetScreenHeight() const { return 0; }
     // A modal panel is up.
     virtual bool HasModalPanel() const { return false; }

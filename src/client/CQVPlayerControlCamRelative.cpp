@@ -202,6 +202,14 @@ void CQVPlayerControlCamRelative::Stop()
         return;
     }
     m_moving = false;
+    // A move still waiting behind what the creature is about never starts;
+    // the one under way ends its step on the server's word.
+    if (CQVSCreature* const creature = FindServerCreature()) {
+        const CQVSQueuedAction* const head = creature->GetHeadAction();
+        creature->RemoveQueuedActionsIf([head](const CQVSQueuedAction& entry) {
+            return &entry != head && entry.type == kActionMoveInDirection;
+        });
+    }
     if (CQVCMessage* const message = m_client.GetMessage()) {
         message->SendInputStopMoving();
     }

@@ -120,11 +120,6 @@ public:
     std::int32_t LoadGuiSounds() override;
 
     void SetScreenSize(std::int32_t width, std::int32_t height) override;
-    void GetScreenSize(std::int32_t& width, std::int32_t& height) const override
-    {
-        width = m_screenWidth;
-        height = m_screenHeight;
-    }
     void RefreshFonts() override;
     void SetTooltipDelay(float seconds) override { m_tooltipDelay = seconds; }
     // The shared message box's game-over notice, unless that box is up.
@@ -230,7 +225,7 @@ public:
     void SetStateBits(std::uint8_t bits) { m_stateBits = bits; }
     void ClearStateBits(std::uint8_t bits) { m_stateBits = static_cast<std::uint8_t>(m_stateBits & ~bits); }
 
-    std::int32_t GetScreenWidth() const { return m_screenWidth; }
+    std::int32_t GetScreenWidth() const override { return m_screenWidth; }
     std::int32_t GetScreenHeight() const override { return m_screenHeight; }
     static void GetScreenMargins(std::int32_t& x, std::int32_t& y)
     {

@@ -209,6 +209,21 @@ TEST_F(PlayerControlTest, ANewDirectionTakesOverAndRestAsksTheServerToStop)
               (std::string{'p', static_cast<char>(kInputMajor), static_cast<char>(kStopMoving)}));
 }
 
+TEST_F(PlayerControlTest, AMoveWaitingBehindTheCreaturesOwnActionGoesAtRest)
+{
+    CQVSCreature& hero = Hero({2.0f, 1.5f, 0.0f}, {1.0f, 0.0f, 0.0f});
+    hero.QueueAction(kActionWait, CQVSObject::kNewGroup, ActionParameters(CQVSActionParameter::Float(10.0f)));
+    Control control(m_client, kHero, &m_camera);
+    control.SetSecondaryInput(1.0f);
+    control.Update(kFrameSeconds);
+    EXPECT_EQ(QueuedHeadings(hero), (std::vector<std::int32_t>{0})) << "behind the wait";
+    control.SetSecondaryInput(0.0f);
+    control.Update(1.0f);
+    EXPECT_TRUE(QueuedHeadings(hero).empty());
+    ASSERT_EQ(hero.GetQueuedActionCount(), 1);
+    EXPECT_EQ(hero.GetActionQueue().front().type, kActionWait);
+}
+
 TEST_F(PlayerControlTest, InputThatIsNotFiniteQueuesNothing)
 {
     CQVSCreature& hero = Hero({2.0f, 1.5f, 0.0f}, {1.0f, 0.0f, 0.0f});
