@@ -88,11 +88,6 @@ ByteSet AllowedBytes(bool lowerCase, bool allowAddressMarks, bool allowPunctuati
 
 } // namespace
 
-char AsciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 CExoText::CExoText(const char* source)
 {
     if (source != nullptr) {

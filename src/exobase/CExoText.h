@@ -22,7 +22,11 @@
 
 // The ASCII letter lower-cased, every other byte as it is, whatever locale
 // the program runs in: names, tags and labels fold only ASCII letters.
-char AsciiLower(char c);
+// Inline, as resource names fold every character they copy.
+inline char AsciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 class CExoText {
 public:

@@ -536,17 +536,22 @@ bool CResGFF::ReadList(CResGFFList& result, const CResGFFStruct& gffStruct, CRes
     if (label.GetText() == nullptr) {
         return false;
     }
+    // The field is found through the label as given, so that a kept label
+    // answers without its text; the handle remembers it from the start.
+    FieldEntry field;
+    if (!FindTypedField(gffStruct, label, kTypeList, field)) {
+        return false;
+    }
     CResGFFList list;
     list.structIndex = gffStruct.index;
     const LabelKey key = MakeLabelKey(label.GetText());
     std::memcpy(list.label, key.data(), kLabelLength);
-    FieldEntry field;
+    list.fieldIndex = field.index;
+    list.fileSerial = m_serial;
     std::uint32_t count = 0;
     if (!FindListBlock(list, field, count)) {
         return false;
     }
-    list.fieldIndex = field.index;
-    list.fileSerial = m_serial;
     result = list;
     return true;
 }
@@ -1059,32 +1064,32 @@ bool CResGFF::WriteFieldDataField(const CResGFFStruct& gffStruct, std::uint32_t 
 // ---------------------------------------------------------------------------
 // Writes
 
-bool CResGFF::WriteStruct(CResGFFStruct& result, const CResGFFStruct& parent, const char* label,
+bool CResGFF::WriteStruct(CResGFFStruct& result, const CResGFFStruct& parent, CResGFFLabelRef label,
                           std::uint32_t structId)
 {
     StructEntry entry;
-    if (!CanWrite(parent, label, 0, entry)) {
+    if (!CanWrite(parent, label.GetText(), 0, entry)) {
         return false;
     }
-    const std::uint32_t fieldIndex = AddField(parent, entry, kTypeStruct, label);
+    const std::uint32_t fieldIndex = AddField(parent, entry, kTypeStruct, label.GetText());
     result.index = AddStruct(structId);
     SetFieldData(fieldIndex, result.index);
     return true;
 }
 
-bool CResGFF::WriteList(CResGFFList& result, const CResGFFStruct& gffStruct, const char* label)
+bool CResGFF::WriteList(CResGFFList& result, const CResGFFStruct& gffStruct, CResGFFLabelRef label)
 {
     StructEntry entry;
-    if (!CanWrite(gffStruct, label, kWordSize, entry)) {
+    if (!CanWrite(gffStruct, label.GetText(), kWordSize, entry)) {
         return false;
     }
-    const std::uint32_t fieldIndex = AddField(gffStruct, entry, kTypeList, label);
+    const std::uint32_t fieldIndex = AddField(gffStruct, entry, kTypeList, label.GetText());
     const std::uint32_t offset =
         ExtendBlock(kListIndices, m_header->sizes[kListIndices], 0, kWordSize);
     PutSectionWord(kListIndices, offset, 0);
     SetFieldData(fieldIndex, offset);
     result.structIndex = gffStruct.index;
-    const LabelKey key = MakeLabelKey(label);
+    const LabelKey key = MakeLabelKey(label.GetText());
     std::memcpy(result.label, key.data(), kLabelLength);
     RememberListField(result);
     return true;
@@ -1112,61 +1117,61 @@ bool CResGFF::AppendListItem(CResGFFStruct& result, const CResGFFList& list, std
     return true;
 }
 
-bool CResGFF::WriteUInt8(const CResGFFStruct& gffStruct, std::uint8_t value, const char* label)
+bool CResGFF::WriteUInt8(const CResGFFStruct& gffStruct, std::uint8_t value, CResGFFLabelRef label)
 {
-    return WriteDataWordField(gffStruct, kTypeUInt8, value, label);
+    return WriteDataWordField(gffStruct, kTypeUInt8, value, label.GetText());
 }
 
-bool CResGFF::WriteInt8(const CResGFFStruct& gffStruct, std::int8_t value, const char* label)
+bool CResGFF::WriteInt8(const CResGFFStruct& gffStruct, std::int8_t value, CResGFFLabelRef label)
 {
     return WriteDataWordField(gffStruct, kTypeInt8,
-                              static_cast<std::uint32_t>(static_cast<std::int32_t>(value)), label);
+                              static_cast<std::uint32_t>(static_cast<std::int32_t>(value)), label.GetText());
 }
 
-bool CResGFF::WriteUInt16(const CResGFFStruct& gffStruct, std::uint16_t value, const char* label)
+bool CResGFF::WriteUInt16(const CResGFFStruct& gffStruct, std::uint16_t value, CResGFFLabelRef label)
 {
-    return WriteDataWordField(gffStruct, kTypeUInt16, value, label);
+    return WriteDataWordField(gffStruct, kTypeUInt16, value, label.GetText());
 }
 
-bool CResGFF::WriteInt16(const CResGFFStruct& gffStruct, std::int16_t value, const char* label)
+bool CResGFF::WriteInt16(const CResGFFStruct& gffStruct, std::int16_t value, CResGFFLabelRef label)
 {
     return WriteDataWordField(gffStruct, kTypeInt16,
-                              static_cast<std::uint32_t>(static_cast<std::int32_t>(value)), label);
+                              static_cast<std::uint32_t>(static_cast<std::int32_t>(value)), label.GetText());
 }
 
-bool CResGFF::WriteUInt32(const CResGFFStruct& gffStruct, std::uint32_t value, const char* label)
+bool CResGFF::WriteUInt32(const CResGFFStruct& gffStruct, std::uint32_t value, CResGFFLabelRef label)
 {
-    return WriteDataWordField(gffStruct, kTypeUInt32, value, label);
+    return WriteDataWordField(gffStruct, kTypeUInt32, value, label.GetText());
 }
 
-bool CResGFF::WriteInt32(const CResGFFStruct& gffStruct, std::int32_t value, const char* label)
+bool CResGFF::WriteInt32(const CResGFFStruct& gffStruct, std::int32_t value, CResGFFLabelRef label)
 {
-    return WriteDataWordField(gffStruct, kTypeInt32, static_cast<std::uint32_t>(value), label);
+    return WriteDataWordField(gffStruct, kTypeInt32, static_cast<std::uint32_t>(value), label.GetText());
 }
 
-bool CResGFF::WriteFloat(const CResGFFStruct& gffStruct, float value, const char* label)
+bool CResGFF::WriteFloat(const CResGFFStruct& gffStruct, float value, CResGFFLabelRef label)
 {
-    return WriteDataWordField(gffStruct, kTypeFloat, std::bit_cast<std::uint32_t>(value), label);
+    return WriteDataWordField(gffStruct, kTypeFloat, std::bit_cast<std::uint32_t>(value), label.GetText());
 }
 
-bool CResGFF::WriteUInt64(const CResGFFStruct& gffStruct, std::uint64_t value, const char* label)
+bool CResGFF::WriteUInt64(const CResGFFStruct& gffStruct, std::uint64_t value, CResGFFLabelRef label)
 {
     std::uint8_t bytes[sizeof(value)];
     std::memcpy(bytes, FixByteOrderUInt64(&value), sizeof(value));
-    return WriteFieldDataField(gffStruct, kTypeUInt64, bytes, sizeof(bytes), label);
+    return WriteFieldDataField(gffStruct, kTypeUInt64, bytes, sizeof(bytes), label.GetText());
 }
 
-bool CResGFF::WriteText(const CResGFFStruct& gffStruct, const CExoText& value, const char* label)
+bool CResGFF::WriteText(const CResGFFStruct& gffStruct, const CExoText& value, CResGFFLabelRef label)
 {
     const auto length = static_cast<std::uint32_t>(value.Length());
     std::vector<std::uint8_t> bytes;
     bytes.reserve(kWordSize + length);
     AppendWord(bytes, length);
     bytes.insert(bytes.end(), value.GetChars(), value.GetChars() + length);
-    return WriteFieldDataField(gffStruct, kTypeText, bytes.data(), bytes.size(), label);
+    return WriteFieldDataField(gffStruct, kTypeText, bytes.data(), bytes.size(), label.GetText());
 }
 
-bool CResGFF::WriteResName(const CResGFFStruct& gffStruct, const CResName& value, const char* label)
+bool CResGFF::WriteResName(const CResGFFStruct& gffStruct, const CResName& value, CResGFFLabelRef label)
 {
     const int length = value.CountChars();
     std::uint8_t bytes[1 + CResName::kLength];
@@ -1175,11 +1180,11 @@ bool CResGFF::WriteResName(const CResGFFStruct& gffStruct, const CResName& value
         const char c = value.GetBytes()[i];
         bytes[1 + i] = static_cast<std::uint8_t>(AsciiLower(c));
     }
-    return WriteFieldDataField(gffStruct, kTypeResName, bytes, 1 + length, label);
+    return WriteFieldDataField(gffStruct, kTypeResName, bytes, 1 + length, label.GetText());
 }
 
 bool CResGFF::WriteLocText(const CResGFFStruct& gffStruct, const CExoLocText& value,
-                           const char* label)
+                           CResGFFLabelRef label)
 {
     const int entryCount = value.GetStringCount();
     std::vector<std::uint8_t> bytes;
@@ -1200,11 +1205,11 @@ bool CResGFF::WriteLocText(const CResGFFStruct& gffStruct, const CExoLocText& va
         return false;
     }
     StoreWord(bytes.data(), static_cast<std::uint32_t>(bytes.size() - kWordSize));
-    return WriteFieldDataField(gffStruct, kTypeLocText, bytes.data(), bytes.size(), label);
+    return WriteFieldDataField(gffStruct, kTypeLocText, bytes.data(), bytes.size(), label.GetText());
 }
 
 bool CResGFF::WriteBinary(const CResGFFStruct& gffStruct, const void* bytes, std::uint32_t length,
-                          const char* label)
+                          CResGFFLabelRef label)
 {
     if (bytes == nullptr && length != 0) {
         return false;
@@ -1214,26 +1219,26 @@ bool CResGFF::WriteBinary(const CResGFFStruct& gffStruct, const void* bytes, std
     AppendWord(block, length);
     const auto* const first = static_cast<const std::uint8_t*>(bytes);
     block.insert(block.end(), first, first + length);
-    return WriteFieldDataField(gffStruct, kTypeBinary, block.data(), block.size(), label);
+    return WriteFieldDataField(gffStruct, kTypeBinary, block.data(), block.size(), label.GetText());
 }
 
 bool CResGFF::WriteQuaternion(const CResGFFStruct& gffStruct, const Quaternion& value,
-                              const char* label)
+                              CResGFFLabelRef label)
 {
     std::vector<std::uint8_t> bytes;
     for (const float component : {value.w, value.x, value.y, value.z}) {
         AppendWord(bytes, std::bit_cast<std::uint32_t>(component));
     }
-    return WriteFieldDataField(gffStruct, kTypeQuaternion, bytes.data(), bytes.size(), label);
+    return WriteFieldDataField(gffStruct, kTypeQuaternion, bytes.data(), bytes.size(), label.GetText());
 }
 
-bool CResGFF::WriteVector(const CResGFFStruct& gffStruct, const Vector& value, const char* label)
+bool CResGFF::WriteVector(const CResGFFStruct& gffStruct, const Vector& value, CResGFFLabelRef label)
 {
     std::vector<std::uint8_t> bytes;
     for (const float component : {value.x, value.y, value.z}) {
         AppendWord(bytes, std::bit_cast<std::uint32_t>(component));
     }
-    return WriteFieldDataField(gffStruct, kTypeVector, bytes.data(), bytes.size(), label);
+    return WriteFieldDataField(gffStruct, kTypeVector, bytes.data(), bytes.size(), label.GetText());
 }
 
 // ---------------------------------------------------------------------------

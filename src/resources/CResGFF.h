@@ -149,27 +149,27 @@ public:
     // Starts a new file of the type (its first four characters) with a root
     // struct; false when the type is shorter than four characters.
     bool CreateEmpty(CResGFFStruct& root, const CExoText& fileType);
-    bool WriteStruct(CResGFFStruct& result, const CResGFFStruct& parent, const char* label,
+    bool WriteStruct(CResGFFStruct& result, const CResGFFStruct& parent, CResGFFLabelRef label,
                      std::uint32_t structId);
-    bool WriteList(CResGFFList& result, const CResGFFStruct& gffStruct, const char* label);
+    bool WriteList(CResGFFList& result, const CResGFFStruct& gffStruct, CResGFFLabelRef label);
     bool AppendListItem(CResGFFStruct& result, const CResGFFList& list, std::uint32_t structId);
-    bool WriteUInt8(const CResGFFStruct& gffStruct, std::uint8_t value, const char* label);
-    bool WriteInt8(const CResGFFStruct& gffStruct, std::int8_t value, const char* label);
-    bool WriteUInt16(const CResGFFStruct& gffStruct, std::uint16_t value, const char* label);
-    bool WriteInt16(const CResGFFStruct& gffStruct, std::int16_t value, const char* label);
-    bool WriteUInt32(const CResGFFStruct& gffStruct, std::uint32_t value, const char* label);
-    bool WriteInt32(const CResGFFStruct& gffStruct, std::int32_t value, const char* label);
-    bool WriteUInt64(const CResGFFStruct& gffStruct, std::uint64_t value, const char* label);
-    bool WriteFloat(const CResGFFStruct& gffStruct, float value, const char* label);
-    bool WriteText(const CResGFFStruct& gffStruct, const CExoText& value, const char* label);
+    bool WriteUInt8(const CResGFFStruct& gffStruct, std::uint8_t value, CResGFFLabelRef label);
+    bool WriteInt8(const CResGFFStruct& gffStruct, std::int8_t value, CResGFFLabelRef label);
+    bool WriteUInt16(const CResGFFStruct& gffStruct, std::uint16_t value, CResGFFLabelRef label);
+    bool WriteInt16(const CResGFFStruct& gffStruct, std::int16_t value, CResGFFLabelRef label);
+    bool WriteUInt32(const CResGFFStruct& gffStruct, std::uint32_t value, CResGFFLabelRef label);
+    bool WriteInt32(const CResGFFStruct& gffStruct, std::int32_t value, CResGFFLabelRef label);
+    bool WriteUInt64(const CResGFFStruct& gffStruct, std::uint64_t value, CResGFFLabelRef label);
+    bool WriteFloat(const CResGFFStruct& gffStruct, float value, CResGFFLabelRef label);
+    bool WriteText(const CResGFFStruct& gffStruct, const CExoText& value, CResGFFLabelRef label);
     // Stores the characters before the first zero byte, lower-cased.
-    bool WriteResName(const CResGFFStruct& gffStruct, const CResName& value, const char* label);
-    bool WriteLocText(const CResGFFStruct& gffStruct, const CExoLocText& value, const char* label);
+    bool WriteResName(const CResGFFStruct& gffStruct, const CResName& value, CResGFFLabelRef label);
+    bool WriteLocText(const CResGFFStruct& gffStruct, const CExoLocText& value, CResGFFLabelRef label);
     bool WriteBinary(const CResGFFStruct& gffStruct, const void* bytes, std::uint32_t length,
-                     const char* label);
+                     CResGFFLabelRef label);
     bool WriteQuaternion(const CResGFFStruct& gffStruct, const Quaternion& value,
-                         const char* label);
-    bool WriteVector(const CResGFFStruct& gffStruct, const Vector& value, const char* label);
+                         CResGFFLabelRef label);
+    bool WriteVector(const CResGFFStruct& gffStruct, const Vector& value, CResGFFLabelRef label);
 
     // Appends to the target struct a copy of every field of the struct of
     // another file, its structs and lists whole with their struct ids (a

@@ -7,6 +7,7 @@
 
 #include "exobase/CExoText.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFStruct.h"
 
 class CResGFFFieldReader {
@@ -15,12 +16,12 @@ public:
 
     // A one-byte field into a member of any integer width.
     template <typename Member>
-    void UInt8(const char* label, Member& member, Member fallback) const
+    void UInt8(CResGFFLabelRef label, Member& member, Member fallback) const
     {
         bool found = false;
         member = static_cast<Member>(m_file.ReadUInt8(m_struct, label, found, static_cast<std::uint8_t>(fallback)));
     }
-    void Text(const char* label, CExoText& member, const CExoText& fallback) const
+    void Text(CResGFFLabelRef label, CExoText& member, const CExoText& fallback) const
     {
         bool found = false;
         member = m_file.ReadText(m_struct, label, found, fallback);

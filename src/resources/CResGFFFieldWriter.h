@@ -8,6 +8,7 @@
 #include "exobase/CExoText.h"
 #include "resources/CExoLocText.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFStruct.h"
 #include "resources/CResName.h"
 
@@ -15,23 +16,23 @@ class CResGFFFieldWriter {
 public:
     CResGFFFieldWriter(CResGFF& file, const CResGFFStruct& gffStruct) : m_file(file), m_struct(gffStruct) {}
 
-    void UInt8(const char* label, std::int32_t value)
+    void UInt8(CResGFFLabelRef label, std::int32_t value)
     {
         Require(m_file.WriteUInt8(m_struct, static_cast<std::uint8_t>(value), label));
     }
-    void UInt16(const char* label, std::uint16_t value) { Require(m_file.WriteUInt16(m_struct, value, label)); }
-    void Int16(const char* label, std::int32_t value)
+    void UInt16(CResGFFLabelRef label, std::uint16_t value) { Require(m_file.WriteUInt16(m_struct, value, label)); }
+    void Int16(CResGFFLabelRef label, std::int32_t value)
     {
         Require(m_file.WriteInt16(m_struct, static_cast<std::int16_t>(value), label));
     }
-    void UInt32(const char* label, std::uint32_t value) { Require(m_file.WriteUInt32(m_struct, value, label)); }
-    void Int32(const char* label, std::int32_t value) { Require(m_file.WriteInt32(m_struct, value, label)); }
-    void Float(const char* label, float value) { Require(m_file.WriteFloat(m_struct, value, label)); }
-    void Text(const char* label, const CExoText& value) { Require(m_file.WriteText(m_struct, value, label)); }
-    void ResName(const char* label, const CResName& value) { Require(m_file.WriteResName(m_struct, value, label)); }
+    void UInt32(CResGFFLabelRef label, std::uint32_t value) { Require(m_file.WriteUInt32(m_struct, value, label)); }
+    void Int32(CResGFFLabelRef label, std::int32_t value) { Require(m_file.WriteInt32(m_struct, value, label)); }
+    void Float(CResGFFLabelRef label, float value) { Require(m_file.WriteFloat(m_struct, value, label)); }
+    void Text(CResGFFLabelRef label, const CExoText& value) { Require(m_file.WriteText(m_struct, value, label)); }
+    void ResName(CResGFFLabelRef label, const CResName& value) { Require(m_file.WriteResName(m_struct, value, label)); }
     // A script name, kept as a resource name.
-    void Script(const char* label, const CExoText& value) { ResName(label, CResName(value.GetChars())); }
-    void LocText(const char* label, const CExoLocText& value) { Require(m_file.WriteLocText(m_struct, value, label)); }
+    void Script(CResGFFLabelRef label, const CExoText& value) { ResName(label, CResName(value.GetChars())); }
+    void LocText(CResGFFLabelRef label, const CExoLocText& value) { Require(m_file.WriteLocText(m_struct, value, label)); }
     // Counts another step of the save (a nested list) in the result.
     void Require(bool ok) { m_ok = ok && m_ok; }
     bool Ok() const { return m_ok; }

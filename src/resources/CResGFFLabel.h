@@ -8,7 +8,9 @@
 // (the file's serial) and while the file has as many labels as then: in
 // another file, after the file reloaded or was made anew, or once a write
 // added a label, the text is looked up again. Reads write into the kept
-// label: one must not be used from two threads at once.
+// label: one must not be used from two threads at once. The loaders keep
+// theirs at file scope, made before the program starts (constinit), since
+// the engine reads its field files on the game's thread only.
 #pragma once
 
 #include <cstdint>
@@ -17,12 +19,12 @@ class CResGFFLabel {
 public:
     // The text is read up to its first 16 characters; it need not be
     // terminated after those. A null text is a label no field carries.
-    explicit CResGFFLabel(const char* text)
+    explicit constexpr CResGFFLabel(const char* text)
         : m_text(text)
     {
     }
 
-    const char* GetText() const { return m_text; }
+    constexpr const char* GetText() const { return m_text; }
 
 private:
     friend class CResGFF;
@@ -34,22 +36,23 @@ private:
     mutable std::uint32_t m_index = 0;
 };
 
-// The label argument of a read: a plain text or a kept label, passed by
-// value; a text costs the read nothing more than the text itself.
+// The label argument of a read or a write: a plain text or a kept label,
+// passed by value; a text costs a read nothing more than the text itself. A
+// write takes the label's text.
 class CResGFFLabelRef {
 public:
     // Not explicit: every read takes a plain text or a kept label as it is.
-    CResGFFLabelRef(const char* text)
+    constexpr CResGFFLabelRef(const char* text)
         : m_text(text)
     {
     }
-    CResGFFLabelRef(const CResGFFLabel& label)
+    constexpr CResGFFLabelRef(const CResGFFLabel& label)
         : m_text(label.GetText())
         , m_kept(&label)
     {
     }
 
-    const char* GetText() const { return m_text; }
+    constexpr const char* GetText() const { return m_text; }
     // Null for a plain text.
     const CResGFFLabel* GetKept() const { return m_kept; }
 

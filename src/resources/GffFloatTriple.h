@@ -1,20 +1,24 @@
 // A point or a direction kept in a field file as three float fields, such as
 // "XPosition", "YPosition" and "ZPosition". Objects of every kind store their
-// place and facing this way.
+// place and facing this way; the labels are kept, so that a list of objects
+// looks each up once per file.
 #pragma once
 
 #include "exobase/Vector.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFStruct.h"
 
 struct GffFloatTriple {
-    const char* x;
-    const char* y;
-    const char* z;
+    CResGFFLabel x;
+    CResGFFLabel y;
+    CResGFFLabel z;
 };
 
-inline constexpr GffFloatTriple kGffPosition{"XPosition", "YPosition", "ZPosition"};
-inline constexpr GffFloatTriple kGffOrientation{"XOrientation", "YOrientation", "ZOrientation"};
+inline constinit const GffFloatTriple kGffPosition{CResGFFLabel("XPosition"), CResGFFLabel("YPosition"),
+                                                   CResGFFLabel("ZPosition")};
+inline constinit const GffFloatTriple kGffOrientation{CResGFFLabel("XOrientation"), CResGFFLabel("YOrientation"),
+                                                      CResGFFLabel("ZOrientation")};
 
 // Each missing field keeps the fallback's component; found tells whether all
 // three were there.

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 
@@ -16,7 +17,7 @@
 // filled by write(element, index); an element that cannot be added is
 // skipped. False when the list cannot be made.
 template <typename Write>
-bool WriteGffList(CResGFF& file, const CResGFFStruct& parent, const char* label, std::uint32_t structId,
+bool WriteGffList(CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label, std::uint32_t structId,
                   std::size_t count, Write write)
 {
     CResGFFList list;
@@ -36,7 +37,7 @@ bool WriteGffList(CResGFF& file, const CResGFFStruct& parent, const char* label,
 // the first limit of them at most; an element that cannot be fetched is
 // skipped. False when the struct holds no such list.
 template <typename Read>
-bool ReadGffList(const CResGFF& file, const CResGFFStruct& parent, const char* label, std::size_t limit, Read read)
+bool ReadGffList(const CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label, std::size_t limit, Read read)
 {
     CResGFFList list;
     if (!file.ReadList(list, parent, label)) {
@@ -54,7 +55,7 @@ bool ReadGffList(const CResGFF& file, const CResGFFStruct& parent, const char* l
 
 // The same for every element of the list.
 template <typename Read>
-bool ReadGffList(const CResGFF& file, const CResGFFStruct& parent, const char* label, Read read)
+bool ReadGffList(const CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label, Read read)
 {
     return ReadGffList(file, parent, label, std::numeric_limits<std::size_t>::max(), read);
 }

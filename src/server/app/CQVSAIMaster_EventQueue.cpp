@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "script/CScriptContinuation.h"
 #include "server/app/CQVSAIMaster.h"
 
@@ -20,7 +21,7 @@
 
 namespace {
 
-constexpr char kQueueLabel[] = "EventQueue";
+constinit const CResGFFLabel kQueueLabel{"EventQueue"};
 constexpr std::uint32_t kEventStructId = 0xABCD;
 
 } // namespace

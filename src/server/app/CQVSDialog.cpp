@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSPartyState.h"
 #include "server/app/CServerClientLink.h"
@@ -16,13 +17,65 @@
 
 namespace {
 
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelActive{"Active"};
+constinit const CResGFFLabel kLabelAmbientTrack{"AmbientTrack"};
+constinit const CResGFFLabel kLabelAnimList{"AnimList"};
+constinit const CResGFFLabel kLabelAnimatedCut{"AnimatedCut"};
+constinit const CResGFFLabel kLabelAnimation{"Animation"};
+constinit const CResGFFLabel kLabelCamFieldOfView{"CamFieldOfView"};
+constinit const CResGFFLabel kLabelCamHeightOffset{"CamHeightOffset"};
+constinit const CResGFFLabel kLabelCamVidEffect{"CamVidEffect"};
+constinit const CResGFFLabel kLabelCameraAngle{"CameraAngle"};
+constinit const CResGFFLabel kLabelCameraAnimation{"CameraAnimation"};
+constinit const CResGFFLabel kLabelCameraID{"CameraID"};
+constinit const CResGFFLabel kLabelCameraModel{"CameraModel"};
+constinit const CResGFFLabel kLabelComputerType{"ComputerType"};
+constinit const CResGFFLabel kLabelConversationType{"ConversationType"};
+constinit const CResGFFLabel kLabelDelay{"Delay"};
+constinit const CResGFFLabel kLabelDelayEntry{"DelayEntry"};
+constinit const CResGFFLabel kLabelDelayReply{"DelayReply"};
+constinit const CResGFFLabel kLabelDisplayInactive{"DisplayInactive"};
+constinit const CResGFFLabel kLabelEndConverAbort{"EndConverAbort"};
+constinit const CResGFFLabel kLabelEndConversation{"EndConversation"};
+constinit const CResGFFLabel kLabelEntriesList{"EntriesList"};
+constinit const CResGFFLabel kLabelEntryList{"EntryList"};
+constinit const CResGFFLabel kLabelFadeColor{"FadeColor"};
+constinit const CResGFFLabel kLabelFadeDelay{"FadeDelay"};
+constinit const CResGFFLabel kLabelFadeLength{"FadeLength"};
+constinit const CResGFFLabel kLabelFadeType{"FadeType"};
+constinit const CResGFFLabel kLabelIndex{"Index"};
+constinit const CResGFFLabel kLabelListener{"Listener"};
+constinit const CResGFFLabel kLabelOldHitCheck{"OldHitCheck"};
+constinit const CResGFFLabel kLabelParticipant{"Participant"};
+constinit const CResGFFLabel kLabelPlotIndex{"PlotIndex"};
+constinit const CResGFFLabel kLabelPlotXPPercentage{"PlotXPPercentage"};
+constinit const CResGFFLabel kLabelQuest{"Quest"};
+constinit const CResGFFLabel kLabelQuestEntry{"QuestEntry"};
+constinit const CResGFFLabel kLabelRepliesList{"RepliesList"};
+constinit const CResGFFLabel kLabelReplyList{"ReplyList"};
+constinit const CResGFFLabel kLabelScript{"Script"};
+constinit const CResGFFLabel kLabelSkippable{"Skippable"};
+constinit const CResGFFLabel kLabelSound{"Sound"};
+constinit const CResGFFLabel kLabelSoundExists{"SoundExists"};
+constinit const CResGFFLabel kLabelSpeaker{"Speaker"};
+constinit const CResGFFLabel kLabelStartingList{"StartingList"};
+constinit const CResGFFLabel kLabelStuntList{"StuntList"};
+constinit const CResGFFLabel kLabelStuntModel{"StuntModel"};
+constinit const CResGFFLabel kLabelTarHeightOffset{"TarHeightOffset"};
+constinit const CResGFFLabel kLabelText{"Text"};
+constinit const CResGFFLabel kLabelUnequipHItem{"UnequipHItem"};
+constinit const CResGFFLabel kLabelUnequipItems{"UnequipItems"};
+constinit const CResGFFLabel kLabelVOResRef{"VO_ResRef"};
+constinit const CResGFFLabel kLabelWaitFlags{"WaitFlags"};
+
 constexpr std::uint32_t kComputerConversation = 1;
 constexpr std::int32_t kNoBarkConversation = 2;
 // The only camera angle that keeps the node's "CameraID".
 constexpr std::uint32_t kPlacedCameraAngle = 6;
 
 // A float of the file, 0 when it is no finite number.
-float ReadFiniteFloat(const CResGFF& file, const CResGFFStruct& node, const char* label, float fallback)
+float ReadFiniteFloat(const CResGFF& file, const CResGFFStruct& node, CResGFFLabelRef label, float fallback)
 {
     bool found = false;
     const float value = file.ReadFloat(node, label, found, fallback);
@@ -32,7 +85,7 @@ float ReadFiniteFloat(const CResGFF& file, const CResGFFStruct& node, const char
 // Calls read with each element of the struct's list of the label that can
 // be read, and its index.
 template <typename Read>
-void ForEachElement(const CResGFF& file, const CResGFFStruct& parent, const char* label, Read read)
+void ForEachElement(const CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label, Read read)
 {
     CResGFFList list;
     if (!file.ReadList(list, parent, label)) {
@@ -49,23 +102,23 @@ void ForEachElement(const CResGFF& file, const CResGFFStruct& parent, const char
 
 // The list's size: bounded by the file, whose reader checked every list
 // against its data.
-std::uint32_t ListSize(const CResGFF& file, const CResGFFStruct& parent, const char* label)
+std::uint32_t ListSize(const CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label)
 {
     CResGFFList list;
     return file.ReadList(list, parent, label) ? file.GetListSize(list) : 0;
 }
 
-void ReadLinks(const CResGFF& file, const CResGFFStruct& node, const char* label, bool displayFlag,
+void ReadLinks(const CResGFF& file, const CResGFFStruct& node, CResGFFLabelRef label, bool displayFlag,
                std::vector<CQVSDialogLink>& links)
 {
     links.assign(ListSize(file, node, label), CQVSDialogLink{});
     bool found = false;
     ForEachElement(file, node, label, [&](std::uint32_t index, const CResGFFStruct& element) {
         CQVSDialogLink& link = links[index];
-        link.condition = file.ReadResName(element, "Active", found, CResName());
-        link.index = file.ReadUInt32(element, "Index", found, 0);
+        link.condition = file.ReadResName(element, kLabelActive, found, CResName());
+        link.index = file.ReadUInt32(element, kLabelIndex, found, 0);
         if (displayFlag) {
-            link.displayInactive = file.ReadUInt8(element, "DisplayInactive", found, 0) != 0 ? 1 : 0;
+            link.displayInactive = file.ReadUInt8(element, kLabelDisplayInactive, found, 0) != 0 ? 1 : 0;
         }
     });
 }
@@ -81,7 +134,7 @@ bool LinksWithin(const std::vector<CQVSDialogLink>& links, std::size_t count)
 }
 
 // Reads the nodes of the list with their links.
-void ReadNodes(const CResGFF& file, const CResGFFStruct& root, const char* label, const char* linksLabel,
+void ReadNodes(const CResGFF& file, const CResGFFStruct& root, CResGFFLabelRef label, CResGFFLabelRef linksLabel,
                bool entryNodes, std::uint32_t defaultDelay, std::vector<CQVSDialogNode>& nodes)
 {
     nodes.assign(ListSize(file, root, label), CQVSDialogNode{});
@@ -98,31 +151,31 @@ void ReadNodes(const CResGFF& file, const CResGFFStruct& root, const char* label
 void CQVSDialogNode::Load(const CResGFF& file, const CResGFFStruct& node, std::uint32_t defaultDelay)
 {
     bool found = false;
-    speaker = file.ReadText(node, "Speaker", found, CExoText());
-    text = file.ReadLocText(node, "Text", found, CExoLocText());
-    script = file.ReadResName(node, "Script", found, CResName());
-    waitFlags = file.ReadUInt32(node, "WaitFlags", found, 0);
-    delay = file.ReadUInt32(node, "Delay", found, 0);
+    speaker = file.ReadText(node, kLabelSpeaker, found, CExoText());
+    text = file.ReadLocText(node, kLabelText, found, CExoLocText());
+    script = file.ReadResName(node, kLabelScript, found, CResName());
+    waitFlags = file.ReadUInt32(node, kLabelWaitFlags, found, 0);
+    delay = file.ReadUInt32(node, kLabelDelay, found, 0);
     delayMode = -1;
-    sound = file.ReadResName(node, "Sound", found, CResName());
-    quest = file.ReadText(node, "Quest", found, CExoText());
-    questEntry = file.ReadUInt32(node, "QuestEntry", found, 0);
-    plotIndex = file.ReadInt32(node, "PlotIndex", found, 0);
-    plotXPPercentage = ReadFiniteFloat(file, node, "PlotXPPercentage", 0.0f);
-    soundExists = file.ReadUInt8(node, "SoundExists", found, 0x80);
+    sound = file.ReadResName(node, kLabelSound, found, CResName());
+    quest = file.ReadText(node, kLabelQuest, found, CExoText());
+    questEntry = file.ReadUInt32(node, kLabelQuestEntry, found, 0);
+    plotIndex = file.ReadInt32(node, kLabelPlotIndex, found, 0);
+    plotXPPercentage = ReadFiniteFloat(file, node, kLabelPlotXPPercentage, 0.0f);
+    soundExists = file.ReadUInt8(node, kLabelSoundExists, found, 0x80);
     animations.clear();
-    ForEachElement(file, node, "AnimList", [&](std::uint32_t, const CResGFFStruct& element) {
-        animations.push_back({file.ReadText(element, "Participant", found, CExoText()),
-                              file.ReadUInt16(element, "Animation", found, 0)});
+    ForEachElement(file, node, kLabelAnimList, [&](std::uint32_t, const CResGFFStruct& element) {
+        animations.push_back({file.ReadText(element, kLabelParticipant, found, CExoText()),
+                              file.ReadUInt16(element, kLabelAnimation, found, 0)});
     });
     bool hasFade = false;
-    fadeType = file.ReadUInt8(node, "FadeType", hasFade, 0);
-    fadeColour = file.ReadVector(node, "FadeColor", found, Vector{0.0f, 0.0f, 0.0f});
+    fadeType = file.ReadUInt8(node, kLabelFadeType, hasFade, 0);
+    fadeColour = file.ReadVector(node, kLabelFadeColor, found, Vector{0.0f, 0.0f, 0.0f});
     if (!fadeColour.IsFinite()) {
         fadeColour = Vector{0.0f, 0.0f, 0.0f};
     }
-    fadeLength = ReadFiniteFloat(file, node, "FadeLength", 0.0f);
-    fadeDelay = ReadFiniteFloat(file, node, "FadeDelay", 0.0f);
+    fadeLength = ReadFiniteFloat(file, node, kLabelFadeLength, 0.0f);
+    fadeDelay = ReadFiniteFloat(file, node, kLabelFadeDelay, 0.0f);
 
     // A sound of its own is no voice-over; without one the voice-over is
     // the sound, and with neither the node has no sound at all.
@@ -130,7 +183,7 @@ void CQVSDialogNode::Load(const CResGFF& file, const CResGFFStruct& node, std::u
     if (sound.IsSet()) {
         nonVoice = 1;
     } else {
-        sound = file.ReadResName(node, "VO_ResRef", found, CResName());
+        sound = file.ReadResName(node, kLabelVOResRef, found, CResName());
         if (!sound.IsSet()) {
             nonVoice = 1;
             soundExists = 0;
@@ -165,14 +218,14 @@ void CQVSDialogNode::Load(const CResGFF& file, const CResGFFStruct& node, std::u
 void CQVSDialogNode::LoadCamera(const CResGFF& file, const CResGFFStruct& node)
 {
     bool found = false;
-    listener = file.ReadText(node, "Listener", found, CExoText());
-    cameraAngle = file.ReadUInt32(node, "CameraAngle", found, 0);
-    cameraId = file.ReadInt32(node, "CameraID", found, 0);
-    cameraHeightOffset = ReadFiniteFloat(file, node, "CamHeightOffset", 0.0f);
-    targetHeightOffset = ReadFiniteFloat(file, node, "TarHeightOffset", 0.0f);
-    cameraAnimation = file.ReadUInt16(node, "CameraAnimation", found, 0);
-    cameraVideoEffect = file.ReadInt32(node, "CamVidEffect", found, -1);
-    fieldOfView = file.ReadFloat(node, "CamFieldOfView", found, -1.0f);
+    listener = file.ReadText(node, kLabelListener, found, CExoText());
+    cameraAngle = file.ReadUInt32(node, kLabelCameraAngle, found, 0);
+    cameraId = file.ReadInt32(node, kLabelCameraID, found, 0);
+    cameraHeightOffset = ReadFiniteFloat(file, node, kLabelCamHeightOffset, 0.0f);
+    targetHeightOffset = ReadFiniteFloat(file, node, kLabelTarHeightOffset, 0.0f);
+    cameraAnimation = file.ReadUInt16(node, kLabelCameraAnimation, found, 0);
+    cameraVideoEffect = file.ReadInt32(node, kLabelCamVidEffect, found, -1);
+    fieldOfView = file.ReadFloat(node, kLabelCamFieldOfView, found, -1.0f);
     if (!found || !(fieldOfView > 0.0f) || !std::isfinite(fieldOfView)) {
         fieldOfView = -1.0f;
     }
@@ -225,19 +278,19 @@ bool CQVSDialog::Load(const CResGFF& file, std::int32_t withReplies)
         return false;
     }
     bool found = false;
-    const std::uint32_t delayEntry = file.ReadUInt32(root, "DelayEntry", found, 0);
-    const std::uint32_t delayReply = file.ReadUInt32(root, "DelayReply", found, 0);
-    endScript = file.ReadResName(root, "EndConversation", found, CResName());
-    abortScript = file.ReadResName(root, "EndConverAbort", found, CResName());
-    skippable = file.ReadUInt8(root, "Skippable", found, 1);
-    unequipItems = file.ReadUInt8(root, "UnequipItems", found, 0);
-    unequipHeldItem = file.ReadUInt8(root, "UnequipHItem", found, 0);
-    cameraModel = file.ReadResName(root, "CameraModel", found, CResName());
-    ambientTrack = file.ReadResName(root, "AmbientTrack", found, CResName());
-    const std::int32_t type = file.ReadInt32(root, "ConversationType", found, 0);
-    const std::uint8_t computerType = file.ReadUInt8(root, "ComputerType", found, 0);
-    const std::uint8_t animatedCut = file.ReadUInt8(root, "AnimatedCut", found, 0);
-    const std::uint8_t oldHitCheck = file.ReadUInt8(root, "OldHitCheck", found, 0);
+    const std::uint32_t delayEntry = file.ReadUInt32(root, kLabelDelayEntry, found, 0);
+    const std::uint32_t delayReply = file.ReadUInt32(root, kLabelDelayReply, found, 0);
+    endScript = file.ReadResName(root, kLabelEndConversation, found, CResName());
+    abortScript = file.ReadResName(root, kLabelEndConverAbort, found, CResName());
+    skippable = file.ReadUInt8(root, kLabelSkippable, found, 1);
+    unequipItems = file.ReadUInt8(root, kLabelUnequipItems, found, 0);
+    unequipHeldItem = file.ReadUInt8(root, kLabelUnequipHItem, found, 0);
+    cameraModel = file.ReadResName(root, kLabelCameraModel, found, CResName());
+    ambientTrack = file.ReadResName(root, kLabelAmbientTrack, found, CResName());
+    const std::int32_t type = file.ReadInt32(root, kLabelConversationType, found, 0);
+    const std::uint8_t computerType = file.ReadUInt8(root, kLabelComputerType, found, 0);
+    const std::uint8_t animatedCut = file.ReadUInt8(root, kLabelAnimatedCut, found, 0);
+    const std::uint8_t oldHitCheck = file.ReadUInt8(root, kLabelOldHitCheck, found, 0);
 
     CServerClientLink* const link = GetServerClientLink();
     if (link != nullptr) {
@@ -260,14 +313,14 @@ bool CQVSDialog::Load(const CResGFF& file, std::int32_t withReplies)
         link->AdjustConversationBusyCount(1);
     }
 
-    ReadNodes(file, root, "EntryList", "RepliesList", true, delayEntry, entries);
+    ReadNodes(file, root, kLabelEntryList, kLabelRepliesList, true, delayEntry, entries);
     if (withReplies != 0) {
-        ReadNodes(file, root, "ReplyList", "EntriesList", false, delayReply, replies);
+        ReadNodes(file, root, kLabelReplyList, kLabelEntriesList, false, delayReply, replies);
     }
-    ReadLinks(file, root, "StartingList", false, startingList);
-    ForEachElement(file, root, "StuntList", [&](std::uint32_t, const CResGFFStruct& element) {
-        stunts.push_back({file.ReadText(element, "Participant", found, CExoText()),
-                          file.ReadResName(element, "StuntModel", found, CResName())});
+    ReadLinks(file, root, kLabelStartingList, false, startingList);
+    ForEachElement(file, root, kLabelStuntList, [&](std::uint32_t, const CResGFFStruct& element) {
+        stunts.push_back({file.ReadText(element, kLabelParticipant, found, CExoText()),
+                          file.ReadResName(element, kLabelStuntModel, found, CResName())});
     });
 
     // Every link must point into its list; one that does not fails the

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "script/CScriptContinuation.h"
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVSAIMaster.h"
@@ -16,8 +17,19 @@
 
 namespace {
 
-constexpr char kDataLabel[] = "EventData";
-constexpr char kValueLabel[] = "Value";
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelBodyBagId{"BodyBagId"};
+constinit const CResGFFLabel kLabelCallerId{"CallerId"};
+constinit const CResGFFLabel kLabelDay{"Day"};
+constinit const CResGFFLabel kLabelEventId{"EventId"};
+constinit const CResGFFLabel kLabelObjectId{"ObjectId"};
+constinit const CResGFFLabel kLabelPositionX{"PositionX"};
+constinit const CResGFFLabel kLabelPositionY{"PositionY"};
+constinit const CResGFFLabel kLabelPositionZ{"PositionZ"};
+constinit const CResGFFLabel kLabelTime{"Time"};
+
+constinit const CResGFFLabel kDataLabel{"EventData"};
+constinit const CResGFFLabel kValueLabel{"Value"};
 
 // The struct id of each kind's "EventData".
 constexpr std::uint32_t kContinuationStructId = 0x7777;
@@ -180,11 +192,11 @@ std::int32_t CQVSEvent::Load(const CResGFF& file, const CResGFFStruct& element)
 {
     CQVSAIMaster::FreeEventData(kind, TakeData());
     bool found = false;
-    day = file.ReadUInt32(element, "Day", found, 0);
-    time = file.ReadUInt32(element, "Time", found, 0);
-    target = file.ReadUInt32(element, "ObjectId", found, 0);
-    caller = file.ReadUInt32(element, "CallerId", found, 0);
-    kind = file.ReadUInt32(element, "EventId", found, 0);
+    day = file.ReadUInt32(element, kLabelDay, found, 0);
+    time = file.ReadUInt32(element, kLabelTime, found, 0);
+    target = file.ReadUInt32(element, kLabelObjectId, found, 0);
+    caller = file.ReadUInt32(element, kLabelCallerId, found, 0);
+    kind = file.ReadUInt32(element, kLabelEventId, found, 0);
     // A forced action is not restored: the action it forces is saved with
     // its creature.
     if (kind == kEventForcedAction) {
@@ -265,10 +277,10 @@ void CQVSEvent::LoadData(const CResGFF& file, const CResGFFStruct& element)
     case kEventSpawnBodyBag: {
         auto bag = std::make_unique<CQVSBodyBagEventData>();
         if (hasData) {
-            bag->bodyBagId = file.ReadUInt32(data, "BodyBagId", found, 0);
-            bag->position.x = file.ReadFloat(data, "PositionX", found, 0.0f);
-            bag->position.y = file.ReadFloat(data, "PositionY", found, 0.0f);
-            bag->position.z = file.ReadFloat(data, "PositionZ", found, 0.0f);
+            bag->bodyBagId = file.ReadUInt32(data, kLabelBodyBagId, found, 0);
+            bag->position.x = file.ReadFloat(data, kLabelPositionX, found, 0.0f);
+            bag->position.y = file.ReadFloat(data, kLabelPositionY, found, 0.0f);
+            bag->position.z = file.ReadFloat(data, kLabelPositionZ, found, 0.0f);
         }
         m_data = bag.release();
         break;

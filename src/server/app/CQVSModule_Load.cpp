@@ -12,6 +12,7 @@
 #include "game/CGameObjectTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffFloatTriple.h"
 #include "resources/CResGFFList.h"
 #include "resources/CTlkTable.h"
@@ -32,6 +33,60 @@
 #include "server/world/CQVSAreaMap.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAreaName{"Area_Name"};
+constinit const CResGFFLabel kLabelCreatureList{"Creature List"};
+constinit const CResGFFLabel kLabelCutSceneID{"CutScene_ID"};
+constinit const CResGFFLabel kLabelCutSceneName{"CutScene_Name"};
+constinit const CResGFFLabel kLabelExpansionID{"Expansion_ID"};
+constinit const CResGFFLabel kLabelExpansionName{"Expansion_Name"};
+constinit const CResGFFLabel kLabelModAreaList{"Mod_Area_list"};
+constinit const CResGFFLabel kLabelModCommntyName{"Mod_CommntyName"};
+constinit const CResGFFLabel kLabelModCreatorID{"Mod_Creator_ID"};
+constinit const CResGFFLabel kLabelModCutSceneList{"Mod_CutSceneList"};
+constinit const CResGFFLabel kLabelModDawnHour{"Mod_DawnHour"};
+constinit const CResGFFLabel kLabelModDescription{"Mod_Description"};
+constinit const CResGFFLabel kLabelModDuskHour{"Mod_DuskHour"};
+constinit const CResGFFLabel kLabelModEntryArea{"Mod_Entry_Area"};
+constinit const CResGFFLabel kLabelModEntryDirX{"Mod_Entry_Dir_X"};
+constinit const CResGFFLabel kLabelModEntryDirY{"Mod_Entry_Dir_Y"};
+constinit const CResGFFLabel kLabelModEntryX{"Mod_Entry_X"};
+constinit const CResGFFLabel kLabelModEntryY{"Mod_Entry_Y"};
+constinit const CResGFFLabel kLabelModEntryZ{"Mod_Entry_Z"};
+constinit const CResGFFLabel kLabelModExpanList{"Mod_Expan_List"};
+constinit const CResGFFLabel kLabelModFirstName{"Mod_FirstName"};
+constinit const CResGFFLabel kLabelModID{"Mod_ID"};
+constinit const CResGFFLabel kLabelModIsPrimaryPlr{"Mod_IsPrimaryPlr"};
+constinit const CResGFFLabel kLabelModIsSaveGame{"Mod_IsSaveGame"};
+constinit const CResGFFLabel kLabelModIsZBMFile{"Mod_IsZBMFile"};
+constinit const CResGFFLabel kLabelModLastName{"Mod_LastName"};
+constinit const CResGFFLabel kLabelModMinPerHour{"Mod_MinPerHour"};
+constinit const CResGFFLabel kLabelModName{"Mod_Name"};
+constinit const CResGFFLabel kLabelModNextCharId0{"Mod_NextCharId0"};
+constinit const CResGFFLabel kLabelModNextCharId1{"Mod_NextCharId1"};
+constinit const CResGFFLabel kLabelModNextObjId0{"Mod_NextObjId0"};
+constinit const CResGFFLabel kLabelModNextObjId1{"Mod_NextObjId1"};
+constinit const CResGFFLabel kLabelModPauseDay{"Mod_PauseDay"};
+constinit const CResGFFLabel kLabelModPauseTime{"Mod_PauseTime"};
+constinit const CResGFFLabel kLabelModPlayerList{"Mod_PlayerList"};
+constinit const CResGFFLabel kLabelModStartDay{"Mod_StartDay"};
+constinit const CResGFFLabel kLabelModStartHour{"Mod_StartHour"};
+constinit const CResGFFLabel kLabelModStartMiliSec{"Mod_StartMiliSec"};
+constinit const CResGFFLabel kLabelModStartMinute{"Mod_StartMinute"};
+constinit const CResGFFLabel kLabelModStartMonth{"Mod_StartMonth"};
+constinit const CResGFFLabel kLabelModStartMovie{"Mod_StartMovie"};
+constinit const CResGFFLabel kLabelModStartSecond{"Mod_StartSecond"};
+constinit const CResGFFLabel kLabelModStartYear{"Mod_StartYear"};
+constinit const CResGFFLabel kLabelModTag{"Mod_Tag"};
+constinit const CResGFFLabel kLabelModTokens{"Mod_Tokens"};
+constinit const CResGFFLabel kLabelModTokensNumber{"Mod_TokensNumber"};
+constinit const CResGFFLabel kLabelModTokensValue{"Mod_TokensValue"};
+constinit const CResGFFLabel kLabelModTransition{"Mod_Transition"};
+constinit const CResGFFLabel kLabelModVersion{"Mod_Version"};
+constinit const CResGFFLabel kLabelModXPScale{"Mod_XPScale"};
+constinit const CResGFFLabel kLabelModZBMResName{"Mod_ZBMResName"};
+constinit const CResGFFLabel kLabelObjectId{"ObjectId"};
 
 constexpr const char* kCurrentGameAlias = "CURRENTGAME:";
 constexpr const char* kModulesAlias = "MODULES:";
@@ -210,56 +265,56 @@ std::int32_t CQVSModule::LoadModuleInfo(const CExoText& name, std::int32_t calen
 void CQVSModule::ReadRootFields(const CResGFF& file, const CResGFFStruct& root, std::int32_t calendarFlag)
 {
     bool found = false;
-    m_isSaveGame = file.ReadUInt8(root, "Mod_IsSaveGame", found, static_cast<std::uint8_t>(m_isSaveGame));
-    m_isZBMFile = file.ReadUInt8(root, "Mod_IsZBMFile", found, static_cast<std::uint8_t>(m_isZBMFile));
+    m_isSaveGame = file.ReadUInt8(root, kLabelModIsSaveGame, found, static_cast<std::uint8_t>(m_isSaveGame));
+    m_isZBMFile = file.ReadUInt8(root, kLabelModIsZBMFile, found, static_cast<std::uint8_t>(m_isZBMFile));
     if (m_isZBMFile == 1) {
-        m_zbmResName = file.ReadText(root, "Mod_ZBMResName", found, m_zbmResName);
+        m_zbmResName = file.ReadText(root, kLabelModZBMResName, found, m_zbmResName);
     }
     // At most the identity's 32 bytes are taken, whatever the field holds.
-    file.ReadBinary(root, m_identity.id.data(), static_cast<std::uint32_t>(m_identity.id.size()), "Mod_ID", found,
+    file.ReadBinary(root, m_identity.id.data(), static_cast<std::uint32_t>(m_identity.id.size()), kLabelModID, found,
                     nullptr);
-    m_identity.creatorId = file.ReadInt32(root, "Mod_Creator_ID", found, 0);
-    m_identity.version = file.ReadUInt32(root, "Mod_Version", found, 0);
-    m_name = file.ReadLocText(root, "Mod_Name", found, CExoLocText());
+    m_identity.creatorId = file.ReadInt32(root, kLabelModCreatorID, found, 0);
+    m_identity.version = file.ReadUInt32(root, kLabelModVersion, found, 0);
+    m_name = file.ReadLocText(root, kLabelModName, found, CExoLocText());
     if (CServerAppCore* const core = GetServerAppCore(); core != nullptr && core->GetServerInfo() != nullptr) {
         core->GetServerInfo()->moduleName = AfterFirstColon(m_path);
     }
-    m_description = file.ReadLocText(root, "Mod_Description", found, CExoLocText());
-    m_startMovie = file.ReadResName(root, "Mod_StartMovie", found, CResName()).GetText();
-    m_tag = file.ReadText(root, "Mod_Tag", found, CExoText()).ToLower();
+    m_description = file.ReadLocText(root, kLabelModDescription, found, CExoLocText());
+    m_startMovie = file.ReadResName(root, kLabelModStartMovie, found, CResName()).GetText();
+    m_tag = file.ReadText(root, kLabelModTag, found, CExoText()).ToLower();
 
-    m_entry.area = file.ReadResName(root, "Mod_Entry_Area", found, CResName()).GetText();
-    m_entry.x = file.ReadFloat(root, "Mod_Entry_X", found, 0.0f);
-    m_entry.y = file.ReadFloat(root, "Mod_Entry_Y", found, 0.0f);
-    m_entry.z = file.ReadFloat(root, "Mod_Entry_Z", found, 0.0f);
-    m_entry.directionX = file.ReadFloat(root, "Mod_Entry_Dir_X", found, 0.0f);
-    m_entry.directionY = file.ReadFloat(root, "Mod_Entry_Dir_Y", found, 0.0f);
+    m_entry.area = file.ReadResName(root, kLabelModEntryArea, found, CResName()).GetText();
+    m_entry.x = file.ReadFloat(root, kLabelModEntryX, found, 0.0f);
+    m_entry.y = file.ReadFloat(root, kLabelModEntryY, found, 0.0f);
+    m_entry.z = file.ReadFloat(root, kLabelModEntryZ, found, 0.0f);
+    m_entry.directionX = file.ReadFloat(root, kLabelModEntryDirX, found, 0.0f);
+    m_entry.directionY = file.ReadFloat(root, kLabelModEntryDirY, found, 0.0f);
     if (!found) {
         m_entry.directionX = 1.0f;
         m_entry.directionY = 0.0f;
     }
-    m_minutesPerHour = file.ReadUInt8(root, "Mod_MinPerHour", found, 0);
-    m_dawnHour = file.ReadUInt8(root, "Mod_DawnHour", found, 0);
-    m_duskHour = file.ReadUInt8(root, "Mod_DuskHour", found, 0);
+    m_minutesPerHour = file.ReadUInt8(root, kLabelModMinPerHour, found, 0);
+    m_dawnHour = file.ReadUInt8(root, kLabelModDawnHour, found, 0);
+    m_duskHour = file.ReadUInt8(root, kLabelModDuskHour, found, 0);
     StartCalendar(file, root, calendarFlag);
-    m_xpScale = file.ReadUInt8(root, "Mod_XPScale", found, 10);
+    m_xpScale = file.ReadUInt8(root, kLabelModXPScale, found, 10);
 
     CResGFFList list;
-    if (file.ReadList(list, root, "Mod_Expan_List")) {
+    if (file.ReadList(list, root, kLabelModExpanList)) {
         for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
             CResGFFStruct element;
             if (file.GetListItem(element, list, index)) {
-                m_expansions.push_back({file.ReadLocText(element, "Expansion_Name", found, CExoLocText()),
-                                        file.ReadInt32(element, "Expansion_ID", found, 0)});
+                m_expansions.push_back({file.ReadLocText(element, kLabelExpansionName, found, CExoLocText()),
+                                        file.ReadInt32(element, kLabelExpansionID, found, 0)});
             }
         }
     }
-    if (file.ReadList(list, root, "Mod_CutSceneList")) {
+    if (file.ReadList(list, root, kLabelModCutSceneList)) {
         for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
             CResGFFStruct element;
             if (file.GetListItem(element, list, index)) {
-                m_cutScenes.push_back({file.ReadResName(element, "CutScene_Name", found, CResName()).GetText(),
-                                       file.ReadUInt32(element, "CutScene_ID", found, 0)});
+                m_cutScenes.push_back({file.ReadResName(element, kLabelCutSceneName, found, CResName()).GetText(),
+                                       file.ReadUInt32(element, kLabelCutSceneID, found, 0)});
             }
         }
     }
@@ -267,13 +322,13 @@ void CQVSModule::ReadRootFields(const CResGFF& file, const CResGFFStruct& root, 
         m_scripts[kScriptReadOrder[index]] =
             file.ReadResName(root, kScriptLabels[kScriptReadOrder[index]], found, CResName()).GetText();
     }
-    if (file.ReadList(list, root, "Mod_Area_list")) {
+    if (file.ReadList(list, root, kLabelModAreaList)) {
         const std::uint32_t count = file.GetListSize(list);
         CResGFFStruct element;
         if (count > 0 && file.GetListItem(element, list, 0)) {
-            m_areaName = file.ReadResName(element, "Area_Name", found, CResName()).GetText();
+            m_areaName = file.ReadResName(element, kLabelAreaName, found, CResName()).GetText();
             if (m_isSaveGame == 1) {
-                m_areaId = file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId);
+                m_areaId = file.ReadUInt32(element, kLabelObjectId, found, kInvalidObjectId);
             }
         }
         // A module has one area: further elements are not loaded.
@@ -300,16 +355,16 @@ void CQVSModule::StartCalendar(const CResGFF& file, const CResGFFStruct& root, s
     std::uint32_t pauseTime = 0;
     CServerExoApp* const server = GetServerExoApp();
     if (calendarFlag == 1) {
-        year = file.ReadUInt32(root, "Mod_StartYear", found, 1340);
-        month = file.ReadUInt8(root, "Mod_StartMonth", found, 6);
-        day = file.ReadUInt8(root, "Mod_StartDay", found, 1);
-        hour = file.ReadUInt8(root, "Mod_StartHour", found, 23);
-        m_transition = static_cast<std::int32_t>(file.ReadUInt32(root, "Mod_Transition", found, 0));
-        minute = file.ReadUInt16(root, "Mod_StartMinute", found, 0);
-        second = file.ReadUInt16(root, "Mod_StartSecond", found, 0);
-        millisecond = file.ReadUInt16(root, "Mod_StartMiliSec", found, 0);
-        pauseTime = file.ReadUInt32(root, "Mod_PauseTime", found, 0);
-        pauseDay = file.ReadUInt32(root, "Mod_PauseDay", found, 0);
+        year = file.ReadUInt32(root, kLabelModStartYear, found, 1340);
+        month = file.ReadUInt8(root, kLabelModStartMonth, found, 6);
+        day = file.ReadUInt8(root, kLabelModStartDay, found, 1);
+        hour = file.ReadUInt8(root, kLabelModStartHour, found, 23);
+        m_transition = static_cast<std::int32_t>(file.ReadUInt32(root, kLabelModTransition, found, 0));
+        minute = file.ReadUInt16(root, kLabelModStartMinute, found, 0);
+        second = file.ReadUInt16(root, kLabelModStartSecond, found, 0);
+        millisecond = file.ReadUInt16(root, kLabelModStartMiliSec, found, 0);
+        pauseTime = file.ReadUInt32(root, kLabelModPauseTime, found, 0);
+        pauseDay = file.ReadUInt32(root, kLabelModPauseDay, found, 0);
     } else if (server != nullptr) {
         server->GetSavedCalendar(year, month, day, hour, minute, second, millisecond);
         pauseDay = server->GetSavedPauseDay();
@@ -347,38 +402,38 @@ void CQVSModule::ReadSaveGameFields(const CResGFF& file, const CResGFFStruct& ro
         CGameObjectTable* const table = server->GetObjectTable();
         std::uint32_t counters[4];
         table->GetIdCounters(counters);
-        counters[0] = file.ReadUInt32(root, "Mod_NextObjId0", found, 0);
-        counters[1] = file.ReadUInt32(root, "Mod_NextObjId1", found, 0);
-        counters[2] = file.ReadUInt32(root, "Mod_NextCharId0", found, 0);
-        counters[3] = file.ReadUInt32(root, "Mod_NextCharId1", found, 0);
+        counters[0] = file.ReadUInt32(root, kLabelModNextObjId0, found, 0);
+        counters[1] = file.ReadUInt32(root, kLabelModNextObjId1, found, 0);
+        counters[2] = file.ReadUInt32(root, kLabelModNextCharId0, found, 0);
+        counters[3] = file.ReadUInt32(root, kLabelModNextCharId1, found, 0);
         table->SetIdCounters(counters);
     }
 
     CResGFFList list;
-    if (file.ReadList(list, root, "Mod_PlayerList")) {
+    if (file.ReadList(list, root, kLabelModPlayerList)) {
         for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
             CResGFFStruct element;
             if (!file.GetListItem(element, list, index)) {
                 continue;
             }
             PlayerEntry entry;
-            entry.communityName = file.ReadText(element, "Mod_CommntyName", found, CExoText());
-            entry.firstName = file.ReadLocText(element, "Mod_FirstName", found, CExoLocText());
-            entry.lastName = file.ReadLocText(element, "Mod_LastName", found, CExoLocText());
-            entry.primary = file.ReadUInt8(element, "Mod_IsPrimaryPlr", found, 0);
+            entry.communityName = file.ReadText(element, kLabelModCommntyName, found, CExoText());
+            entry.firstName = file.ReadLocText(element, kLabelModFirstName, found, CExoLocText());
+            entry.lastName = file.ReadLocText(element, kLabelModLastName, found, CExoLocText());
+            entry.primary = file.ReadUInt8(element, kLabelModIsPrimaryPlr, found, 0);
             m_players.push_back(std::move(entry));
         }
     }
-    if (file.ReadList(list, root, "Mod_Tokens")) {
+    if (file.ReadList(list, root, kLabelModTokens)) {
         CTlkTable* const talkTable = GetTlkTable();
         for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
             CResGFFStruct element;
             if (talkTable == nullptr || !file.GetListItem(element, list, index)) {
                 continue;
             }
-            const std::uint32_t number = file.ReadUInt32(element, "Mod_TokensNumber", found, 0);
+            const std::uint32_t number = file.ReadUInt32(element, kLabelModTokensNumber, found, 0);
             talkTable->StoreCustomToken(static_cast<std::int32_t>(number),
-                                        file.ReadText(element, "Mod_TokensValue", found, CExoText()));
+                                        file.ReadText(element, kLabelModTokensValue, found, CExoText()));
         }
     }
     ReadJournalNotes(file, root);
@@ -392,7 +447,7 @@ void CQVSModule::ReadSaveGameFields(const CResGFF& file, const CResGFFStruct& ro
 void CQVSModule::ReadCreatureList(const CResGFF& file, const CResGFFStruct& root)
 {
     CResGFFList list;
-    if (!file.ReadList(list, root, "Creature List")) {
+    if (!file.ReadList(list, root, kLabelCreatureList)) {
         return;
     }
     CServerExoApp* const server = GetServerExoApp();
@@ -403,7 +458,7 @@ void CQVSModule::ReadCreatureList(const CResGFF& file, const CResGFFStruct& root
         if (!file.GetListItem(element, list, index) || file.GetStructId(element) != kCreatureStructId) {
             continue;
         }
-        ObjectId id = file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId);
+        ObjectId id = file.ReadUInt32(element, kLabelObjectId, found, kInvalidObjectId);
         // A saved id never displaces a live object: the creature takes a
         // fresh one.
         CGameObject* holder = nullptr;

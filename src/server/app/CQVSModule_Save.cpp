@@ -13,6 +13,7 @@
 #include "game/CGameObjectTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResARE.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "resources/CTlkTable.h"
 #include "server/app/CQVSAIMaster.h"
@@ -30,11 +31,23 @@
 
 namespace {
 
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelModCommntyName{"Mod_CommntyName"};
+constinit const CResGFFLabel kLabelModJournalNotes{"Mod_JournalNotes"};
+constinit const CResGFFLabel kLabelNoteDay{"Note_Day"};
+constinit const CResGFFLabel kLabelNoteId{"Note_Id"};
+constinit const CResGFFLabel kLabelNoteIsNumber{"Note_IsNumber"};
+constinit const CResGFFLabel kLabelNoteNumber{"Note_Number"};
+constinit const CResGFFLabel kLabelNoteText1{"Note_Text1"};
+constinit const CResGFFLabel kLabelNoteText2{"Note_Text2"};
+constinit const CResGFFLabel kLabelNoteTime{"Note_Time"};
+constinit const CResGFFLabel kLabelObjectId{"ObjectId"};
+
 constexpr const char* kArchiveType = "MOD V1.0";
 constexpr const char* kInfoFileType = "IFO ";
 constexpr const char* kAreaFileType = "ARE ";
 constexpr const char* kInfoName = "Module";
-constexpr const char* kPlayerListLabel = "Mod_PlayerList";
+constinit const CResGFFLabel kPlayerListLabel{"Mod_PlayerList"};
 constexpr std::uint16_t kTypeIfo = 2014;
 constexpr std::uint16_t kTypeRsv = 3009;
 // The archive holds the area's instance state and the information file
@@ -258,7 +271,7 @@ bool CQVSModule::WriteJournalNotes(CResGFF& file, const CResGFFStruct& root) con
 void CQVSModule::ReadJournalNotes(const CResGFF& file, const CResGFFStruct& root)
 {
     CResGFFList list;
-    if (!file.ReadList(list, root, "Mod_JournalNotes")) {
+    if (!file.ReadList(list, root, kLabelModJournalNotes)) {
         return;
     }
     m_journalNotes.clear();
@@ -269,13 +282,13 @@ void CQVSModule::ReadJournalNotes(const CResGFF& file, const CResGFFStruct& root
             continue;
         }
         JournalNote note;
-        note.id = file.ReadInt32(element, "Note_Id", found, 0);
-        note.isNumber = file.ReadUInt8(element, "Note_IsNumber", found, 0) != 0;
-        note.first = file.ReadText(element, "Note_Text1", found, CExoText());
-        note.second = file.ReadText(element, "Note_Text2", found, CExoText());
-        note.number = file.ReadUInt32(element, "Note_Number", found, 0);
-        note.day = file.ReadUInt32(element, "Note_Day", found, 0);
-        note.time = file.ReadUInt32(element, "Note_Time", found, 0);
+        note.id = file.ReadInt32(element, kLabelNoteId, found, 0);
+        note.isNumber = file.ReadUInt8(element, kLabelNoteIsNumber, found, 0) != 0;
+        note.first = file.ReadText(element, kLabelNoteText1, found, CExoText());
+        note.second = file.ReadText(element, kLabelNoteText2, found, CExoText());
+        note.number = file.ReadUInt32(element, kLabelNoteNumber, found, 0);
+        note.day = file.ReadUInt32(element, kLabelNoteDay, found, 0);
+        note.time = file.ReadUInt32(element, kLabelNoteTime, found, 0);
         m_journalNotes.push_back(note);
     }
 }
@@ -456,7 +469,7 @@ bool CQVSModule::CopyAbsentPlayers(CResGFF& file, const CResGFFList& list, const
             writes &= false;
             break;
         }
-        const ObjectId savedId = info->ReadUInt32(entry, "ObjectId", found, kInvalidObjectId);
+        const ObjectId savedId = info->ReadUInt32(entry, kLabelObjectId, found, kInvalidObjectId);
         if (savedId == kInvalidObjectId || std::find(ids.begin(), ids.end(), savedId) != ids.end()) {
             continue;
         }
@@ -466,7 +479,7 @@ bool CQVSModule::CopyAbsentPlayers(CResGFF& file, const CResGFFList& list, const
         // the name of no player.
         CResGFFStruct element;
         writes &= file.AppendListItem(element, list, kPlayerStructId) && file.CopyFields(*info, entry, element);
-        info->ReadText(entry, "Mod_CommntyName", found, CExoText());
+        info->ReadText(entry, kLabelModCommntyName, found, CExoText());
         if (!found) {
             writes &= file.WriteText(element, CExoText("-1"), "Mod_CommntyName");
         }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/app/CServerAppCore.h"
@@ -22,7 +23,7 @@
 
 namespace {
 
-constexpr const char* kItemListLabel = "ItemList";
+constinit const CResGFFLabel kItemListLabel{"ItemList"};
 
 ObjectId LocalPlayerCreatureId()
 {

@@ -5,6 +5,7 @@
 #include "server/app/CQVSPartyState.h"
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "server/app/CQVSQuestJournal.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/ServerLog.h"
@@ -12,6 +13,43 @@
 #include "server/rules/CQVRules.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelGlxyMap{"GlxyMap"};
+constinit const CResGFFLabel kLabelGlxyMapNumPnts{"GlxyMapNumPnts"};
+constinit const CResGFFLabel kLabelGlxyMapPlntMsk{"GlxyMapPlntMsk"};
+constinit const CResGFFLabel kLabelGlxyMapSelPnt{"GlxyMapSelPnt"};
+constinit const CResGFFLabel kLabelPTAISTATE{"PT_AISTATE"};
+constinit const CResGFFLabel kLabelPTAVAILNPCS{"PT_AVAIL_NPCS"};
+constinit const CResGFFLabel kLabelPTCHEATUSED{"PT_CHEAT_USED"};
+constinit const CResGFFLabel kLabelPTCONTROLLEDNPC{"PT_CONTROLLED_NPC"};
+constinit const CResGFFLabel kLabelPTCOSTMULTLIST{"PT_COST_MULT_LIST"};
+constinit const CResGFFLabel kLabelPTCOSTMULTVALUE{"PT_COST_MULT_VALUE"};
+constinit const CResGFFLabel kLabelPTDLGMSGLIST{"PT_DLG_MSG_LIST"};
+constinit const CResGFFLabel kLabelPTDLGMSGMSG{"PT_DLG_MSG_MSG"};
+constinit const CResGFFLabel kLabelPTDLGMSGSPKR{"PT_DLG_MSG_SPKR"};
+constinit const CResGFFLabel kLabelPTFBMSGCOLOR{"PT_FB_MSG_COLOR"};
+constinit const CResGFFLabel kLabelPTFBMSGLIST{"PT_FB_MSG_LIST"};
+constinit const CResGFFLabel kLabelPTFBMSGMSG{"PT_FB_MSG_MSG"};
+constinit const CResGFFLabel kLabelPTFBMSGTYPE{"PT_FB_MSG_TYPE"};
+constinit const CResGFFLabel kLabelPTFOLLOWSTATE{"PT_FOLLOWSTATE"};
+constinit const CResGFFLabel kLabelPTGOLD{"PT_GOLD"};
+constinit const CResGFFLabel kLabelPTISLEADER{"PT_IS_LEADER"};
+constinit const CResGFFLabel kLabelPTLASTGUIPNL{"PT_LAST_GUI_PNL"};
+constinit const CResGFFLabel kLabelPTMEMBERID{"PT_MEMBER_ID"};
+constinit const CResGFFLabel kLabelPTMEMBERS{"PT_MEMBERS"};
+constinit const CResGFFLabel kLabelPTNPCAVAIL{"PT_NPC_AVAIL"};
+constinit const CResGFFLabel kLabelPTNPCSELECT{"PT_NPC_SELECT"};
+constinit const CResGFFLabel kLabelPTNUMMEMBERS{"PT_NUM_MEMBERS"};
+constinit const CResGFFLabel kLabelPTPLAYEDMINUTES{"PT_PLAYEDMINUTES"};
+constinit const CResGFFLabel kLabelPTPLAYEDSECONDS{"PT_PLAYEDSECONDS"};
+constinit const CResGFFLabel kLabelPTSOLOMODE{"PT_SOLOMODE"};
+constinit const CResGFFLabel kLabelPTTUTWNDSHOWN{"PT_TUT_WND_SHOWN"};
+constinit const CResGFFLabel kLabelPTVOSSICCARDS{"PT_VOSSICCARDS"};
+constinit const CResGFFLabel kLabelPTVOSSICCOUNT{"PT_VOSSICCOUNT"};
+constinit const CResGFFLabel kLabelPTVOSSIDECARD{"PT_VOSSIDECARD"};
+constinit const CResGFFLabel kLabelPTVOSSIDELIST{"PT_VOSSIDELIST"};
+constinit const CResGFFLabel kLabelPTXPPOOL{"PT_XP_POOL"};
 
 // Every struct of the table's lists has id 0.
 constexpr std::uint32_t kListStructId = 0;
@@ -37,7 +75,7 @@ CQVBaseItemTable* BaseItems()
 // The elements of a saved list, read in order.
 class ListReader {
 public:
-    ListReader(const CResGFF& file, const CResGFFStruct& root, const char* label) : m_file(file)
+    ListReader(const CResGFF& file, const CResGFFStruct& root, CResGFFLabelRef label) : m_file(file)
     {
         if (file.ReadList(m_list, root, label)) {
             m_size = file.GetListSize(m_list);
@@ -255,37 +293,37 @@ bool CQVSPartyState::ReadPartyTable()
     Reset();
 
     bool found = false;
-    m_gold = file.ReadUInt32(root, "PT_GOLD", found, 0);
-    m_xpPool = file.ReadInt32(root, "PT_XP_POOL", found, 0);
-    m_playedSeconds = file.ReadUInt32(root, "PT_PLAYEDSECONDS", found, 0);
+    m_gold = file.ReadUInt32(root, kLabelPTGOLD, found, 0);
+    m_xpPool = file.ReadInt32(root, kLabelPTXPPOOL, found, 0);
+    m_playedSeconds = file.ReadUInt32(root, kLabelPTPLAYEDSECONDS, found, 0);
     if (!found) {
         // Older tables kept whole minutes.
-        const std::uint64_t seconds = 60ull * file.ReadUInt32(root, "PT_PLAYEDMINUTES", found, 0);
+        const std::uint64_t seconds = 60ull * file.ReadUInt32(root, kLabelPTPLAYEDMINUTES, found, 0);
         m_playedSeconds = seconds > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(seconds);
     }
-    m_controlledNpc = file.ReadInt32(root, "PT_CONTROLLED_NPC", found, -1);
+    m_controlledNpc = file.ReadInt32(root, kLabelPTCONTROLLEDNPC, found, -1);
     if (m_controlledNpc != -1 && SlotIndex(m_controlledNpc) < 0) {
         Warn("Party table: controlled companion slot %d dropped", m_controlledNpc);
         m_controlledNpc = -1;
     }
-    const std::uint8_t solo = file.ReadUInt8(root, "PT_SOLOMODE", found, static_cast<std::uint8_t>(m_soloMode));
+    const std::uint8_t solo = file.ReadUInt8(root, kLabelPTSOLOMODE, found, static_cast<std::uint8_t>(m_soloMode));
     if (solo == 0) {
         ClearPartyStealth(0);
     }
     m_soloMode = solo;
-    m_cheatUsed = file.ReadUInt8(root, "PT_CHEAT_USED", found, 0);
+    m_cheatUsed = file.ReadUInt8(root, kLabelPTCHEATUSED, found, 0);
 
     ReadMembers(file, root);
-    const ListReader available(file, root, "PT_AVAIL_NPCS");
+    const ListReader available(file, root, kLabelPTAVAILNPCS);
     for (std::uint32_t slot = 0; slot < available.Size() && slot < kNpcSlotCount; ++slot) {
         CResGFFStruct element;
         if (available.Element(slot, element)) {
-            m_npcAvailable[slot] = file.ReadUInt8(element, "PT_NPC_AVAIL", found, 0);
-            m_npcSelectable[slot] = file.ReadUInt8(element, "PT_NPC_SELECT", found, 0);
+            m_npcAvailable[slot] = file.ReadUInt8(element, kLabelPTNPCAVAIL, found, 0);
+            m_npcSelectable[slot] = file.ReadUInt8(element, kLabelPTNPCSELECT, found, 0);
         }
     }
-    m_aiState = file.ReadInt32(root, "PT_AISTATE", found, 0);
-    m_followState = file.ReadInt32(root, "PT_FOLLOWSTATE", found, 0);
+    m_aiState = file.ReadInt32(root, kLabelPTAISTATE, found, 0);
+    m_followState = file.ReadInt32(root, kLabelPTFOLLOWSTATE, found, 0);
     ReadGalaxyMap(file, root);
     ReadCards(file, root);
     ReadGuiState(file, root);
@@ -297,25 +335,25 @@ bool CQVSPartyState::ReadPartyTable()
 void CQVSPartyState::ReadMembers(const CResGFF& file, const CResGFFStruct& root)
 {
     bool found = false;
-    std::int32_t count = file.ReadUInt8(root, "PT_NUM_MEMBERS", found, 0);
+    std::int32_t count = file.ReadUInt8(root, kLabelPTNUMMEMBERS, found, 0);
     if (count > kMaxMembers) {
         Warn("Party table: %d members, only the first two kept", count);
         count = kMaxMembers;
     }
-    const ListReader members(file, root, "PT_MEMBERS");
+    const ListReader members(file, root, kLabelPTMEMBERS);
     if (static_cast<std::uint32_t>(count) > members.Size()) {
         count = static_cast<std::int32_t>(members.Size());
     }
     for (std::int32_t index = 0; index < count; ++index) {
         CResGFFStruct element;
         const bool present = members.Element(static_cast<std::uint32_t>(index), element);
-        const std::int32_t slot = present ? file.ReadInt32(element, "PT_MEMBER_ID", found, -1) : -1;
+        const std::int32_t slot = present ? file.ReadInt32(element, kLabelPTMEMBERID, found, -1) : -1;
         if (SlotIndex(slot) < 0) {
             Warn("Party table: member slot %d dropped", slot);
             continue;
         }
         m_members[m_memberCount++] = slot;
-        if (file.ReadUInt8(element, "PT_IS_LEADER", found, 0) != 0) {
+        if (file.ReadUInt8(element, kLabelPTISLEADER, found, 0) != 0) {
             m_leaderSlot = slot;
         }
     }
@@ -324,15 +362,15 @@ void CQVSPartyState::ReadMembers(const CResGFF& file, const CResGFFStruct& root)
 void CQVSPartyState::ReadGalaxyMap(const CResGFF& file, const CResGFFStruct& root)
 {
     CResGFFStruct map;
-    if (!file.ReadStruct(map, root, "GlxyMap")) {
+    if (!file.ReadStruct(map, root, kLabelGlxyMap)) {
         return;
     }
     bool found = false;
-    m_selectedPlanet = file.ReadInt32(map, "GlxyMapSelPnt", found, -1);
-    if (file.ReadUInt32(map, "GlxyMapNumPnts", found, 0) != kPlanetCount) {
+    m_selectedPlanet = file.ReadInt32(map, kLabelGlxyMapSelPnt, found, -1);
+    if (file.ReadUInt32(map, kLabelGlxyMapNumPnts, found, 0) != kPlanetCount) {
         return;
     }
-    const std::uint32_t mask = file.ReadUInt32(map, "GlxyMapPlntMsk", found, 0);
+    const std::uint32_t mask = file.ReadUInt32(map, kLabelGlxyMapPlntMsk, found, 0);
     for (std::int32_t planet = 0; planet < kPlanetCount; ++planet) {
         if ((mask >> planet & 1u) != 0) {
             m_planetAvailable[planet] = 1;
@@ -348,18 +386,18 @@ void CQVSPartyState::ReadCards(const CResGFF& file, const CResGFFStruct& root)
     bool found = false;
     // The element after the counts carries the cheat mark, which
     // "PT_CHEAT_USED" already gave.
-    const ListReader cards(file, root, "PT_VOSSICCARDS");
+    const ListReader cards(file, root, kLabelPTVOSSICCARDS);
     for (std::uint32_t kind = 0; kind < kCardKindCount; ++kind) {
         CResGFFStruct element;
         if (cards.Element(kind, element)) {
-            m_cardCounts[kind] = file.ReadInt32(element, "PT_VOSSICCOUNT", found, 0);
+            m_cardCounts[kind] = file.ReadInt32(element, kLabelPTVOSSICCOUNT, found, 0);
         }
     }
-    const ListReader sideDeck(file, root, "PT_VOSSIDELIST");
+    const ListReader sideDeck(file, root, kLabelPTVOSSIDELIST);
     for (std::uint32_t index = 0; index < kSideDeckSize; ++index) {
         CResGFFStruct element;
         if (sideDeck.Element(index, element)) {
-            m_sideDeck[index] = file.ReadInt32(element, "PT_VOSSIDECARD", found, 0);
+            m_sideDeck[index] = file.ReadInt32(element, kLabelPTVOSSIDECARD, found, 0);
         }
     }
 }
@@ -372,28 +410,28 @@ void CQVSPartyState::ReadGuiState(const CResGFF& file, const CResGFFStruct& root
     }
     bool found = false;
     CServerClientLink::TutorialRecord tutorial = client->GetTutorialWindowsShown();
-    file.ReadBinary(root, tutorial.data(), static_cast<std::uint32_t>(tutorial.size()), "PT_TUT_WND_SHOWN", found,
+    file.ReadBinary(root, tutorial.data(), static_cast<std::uint32_t>(tutorial.size()), kLabelPTTUTWNDSHOWN, found,
                     nullptr);
     if (found) {
         client->SetTutorialWindowsShown(tutorial);
     }
-    client->SetLastGuiPanel(file.ReadInt32(root, "PT_LAST_GUI_PNL", found, client->GetLastGuiPanel()));
+    client->SetLastGuiPanel(file.ReadInt32(root, kLabelPTLASTGUIPNL, found, client->GetLastGuiPanel()));
 
-    const ListReader feedback(file, root, "PT_FB_MSG_LIST");
+    const ListReader feedback(file, root, kLabelPTFBMSGLIST);
     for (std::uint32_t index = 0; index < feedback.Size(); ++index) {
         CResGFFStruct element;
         if (feedback.Element(index, element)) {
-            client->AddFeedbackMessage(file.ReadText(element, "PT_FB_MSG_MSG", found, CExoText()),
-                                       file.ReadUInt32(element, "PT_FB_MSG_TYPE", found, kDefaultFeedbackType),
-                                       file.ReadUInt8(element, "PT_FB_MSG_COLOR", found, 0));
+            client->AddFeedbackMessage(file.ReadText(element, kLabelPTFBMSGMSG, found, CExoText()),
+                                       file.ReadUInt32(element, kLabelPTFBMSGTYPE, found, kDefaultFeedbackType),
+                                       file.ReadUInt8(element, kLabelPTFBMSGCOLOR, found, 0));
         }
     }
-    const ListReader conversation(file, root, "PT_DLG_MSG_LIST");
+    const ListReader conversation(file, root, kLabelPTDLGMSGLIST);
     for (std::uint32_t index = 0; index < conversation.Size(); ++index) {
         CResGFFStruct element;
         if (conversation.Element(index, element)) {
-            client->AddConversationLogLine(file.ReadText(element, "PT_DLG_MSG_MSG", found, CExoText()),
-                                           file.ReadText(element, "PT_DLG_MSG_SPKR", found, CExoText()));
+            client->AddConversationLogLine(file.ReadText(element, kLabelPTDLGMSGMSG, found, CExoText()),
+                                           file.ReadText(element, kLabelPTDLGMSGSPKR, found, CExoText()));
         }
     }
 }
@@ -405,11 +443,11 @@ void CQVSPartyState::ReadCostMultipliers(const CResGFF& file, const CResGFFStruc
         return;
     }
     bool found = false;
-    const ListReader costs(file, root, "PT_COST_MULT_LIST");
+    const ListReader costs(file, root, kLabelPTCOSTMULTLIST);
     for (std::int32_t index = 0; index < baseItems->GetCount(); ++index) {
         CResGFFStruct element;
         const bool present = costs.Element(static_cast<std::uint32_t>(index), element);
         baseItems->GetEntry(index)->CostMultiplier =
-            present ? file.ReadFloat(element, "PT_COST_MULT_VALUE", found, 1.0f) : 1.0f;
+            present ? file.ReadFloat(element, kLabelPTCOSTMULTVALUE, found, 1.0f) : 1.0f;
     }
 }

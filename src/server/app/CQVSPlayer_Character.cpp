@@ -13,6 +13,7 @@
 #include "net/CNetLayer.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResIFO.h"
 #include "resources/GffFloatTriple.h"
@@ -26,6 +27,18 @@
 
 namespace {
 
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAreaId{"AreaId"};
+constinit const CResGFFLabel kLabelClass{"Class"};
+constinit const CResGFFLabel kLabelClassLevel{"ClassLevel"};
+constinit const CResGFFLabel kLabelClassList{"ClassList"};
+constinit const CResGFFLabel kLabelExperience{"Experience"};
+constinit const CResGFFLabel kLabelFirstName{"FirstName"};
+constinit const CResGFFLabel kLabelLastName{"LastName"};
+constinit const CResGFFLabel kLabelObjectId{"ObjectId"};
+constinit const CResGFFLabel kLabelPortrait{"Portrait"};
+constinit const CResGFFLabel kLabelPortraitId{"PortraitId"};
+
 constexpr std::uint16_t kTypeBic = 2015;
 constexpr std::uint16_t kTypeIfo = 2014;
 constexpr const char* kCharacterFileType = "BIC ";
@@ -35,7 +48,7 @@ constexpr const char* kTempAlias = "TEMP:";
 constexpr const char* kUploadedCharacter = "TEMP_CHAR";
 constexpr const char* kDownloadFile = "TEMP:temp_charfile";
 constexpr const char* kPlayerInfoName = "pifo";
-constexpr const char* kPlayerListLabel = "Mod_PlayerList";
+constinit const CResGFFLabel kPlayerListLabel{"Mod_PlayerList"};
 // A character file's base name is at most a resource name long.
 constexpr std::size_t kMaxFileNameLength = 16;
 // A file name's extension, the dot included (".bic").
@@ -160,7 +173,7 @@ std::vector<CQVCharacterListEntry::ClassLevel> ReadClassLevels(const CResGFF& fi
 {
     std::vector<CQVCharacterListEntry::ClassLevel> levels;
     CResGFFList classList;
-    if (!file.ReadList(classList, owner, "ClassList")) {
+    if (!file.ReadList(classList, owner, kLabelClassList)) {
         return levels;
     }
     const std::uint32_t size = file.GetListSize(classList);
@@ -170,8 +183,8 @@ std::vector<CQVCharacterListEntry::ClassLevel> ReadClassLevels(const CResGFF& fi
         if (!file.GetListItem(element, classList, index)) {
             break;
         }
-        levels.push_back({file.ReadInt32(element, "Class", found, -1),
-                          static_cast<std::uint8_t>(file.ReadInt16(element, "ClassLevel", found, 0))});
+        levels.push_back({file.ReadInt32(element, kLabelClass, found, -1),
+                          static_cast<std::uint8_t>(file.ReadInt16(element, kLabelClassLevel, found, 0))});
     }
     return levels;
 }
@@ -186,12 +199,12 @@ bool ReadListEntry(const CResName& name, std::uint8_t kind, CQVCharacterListEntr
         return false;
     }
     bool found = false;
-    entry.firstName = file.ReadLocText(root, "FirstName", found, CExoLocText());
-    entry.lastName = file.ReadLocText(root, "LastName", found, CExoLocText());
+    entry.firstName = file.ReadLocText(root, kLabelFirstName, found, CExoLocText());
+    entry.lastName = file.ReadLocText(root, kLabelLastName, found, CExoLocText());
     entry.resName = name;
     entry.kind = kind;
-    entry.portraitId = file.ReadUInt16(root, "PortraitId", found, CQVCharacterListEntry::kNamedPortrait);
-    entry.portraitName = file.ReadResName(root, "Portrait", found, CResName());
+    entry.portraitId = file.ReadUInt16(root, kLabelPortraitId, found, CQVCharacterListEntry::kNamedPortrait);
+    entry.portraitName = file.ReadResName(root, kLabelPortrait, found, CResName());
     entry.classes = ReadClassLevels(file, root, CQVCharacterListEntry::kMaxClasses);
     return true;
 }
@@ -365,7 +378,7 @@ std::int32_t CQVSPlayer::LoadCharacterFromPlayerList(std::int32_t index, std::in
     }
 
     bool found = false;
-    ObjectId id = file->ReadUInt32(element, "ObjectId", found, kInvalidObjectId);
+    ObjectId id = file->ReadUInt32(element, kLabelObjectId, found, kInvalidObjectId);
     // A saved id never displaces a live object: the creature takes a new one.
     CGameObject* holder = nullptr;
     if (id != kInvalidObjectId && server->GetObjectTable() != nullptr) {
@@ -374,7 +387,7 @@ std::int32_t CQVSPlayer::LoadCharacterFromPlayerList(std::int32_t index, std::in
     if (holder != nullptr) {
         id = kInvalidObjectId;
     }
-    const ObjectId areaId = file->ReadUInt32(element, "AreaId", found, 0);
+    const ObjectId areaId = file->ReadUInt32(element, kLabelAreaId, found, 0);
     auto creature = std::make_unique<CQVSCreature>(id);
     SetControlledCreature(creature->GetId());
     playerCreature = creature->GetId();
@@ -418,7 +431,7 @@ std::int32_t CQVSPlayer::GetSavedClassInfo(std::uint8_t capacity, std::uint8_t& 
         return 0;
     }
     bool found = false;
-    experience = file->ReadUInt32(element, "Experience", found, 0);
+    experience = file->ReadUInt32(element, kLabelExperience, found, 0);
     // The caller's arrays hold capacity entries, whatever the file says.
     for (const CQVCharacterListEntry::ClassLevel& entry : ReadClassLevels(*file, element, capacity)) {
         classes[count] = entry.classId;

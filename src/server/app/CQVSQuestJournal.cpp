@@ -5,12 +5,33 @@
 
 #include "resources/C2DA.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
 #include "server/rules/CQVRules.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelCategories{"Categories"};
+constinit const CResGFFLabel kLabelEnd{"End"};
+constinit const CResGFFLabel kLabelEntryList{"EntryList"};
+constinit const CResGFFLabel kLabelID{"ID"};
+constinit const CResGFFLabel kLabelJNLDate{"JNL_Date"};
+constinit const CResGFFLabel kLabelJNLEntries{"JNL_Entries"};
+constinit const CResGFFLabel kLabelJNLPlotID{"JNL_PlotID"};
+constinit const CResGFFLabel kLabelJNLSortOrder{"JNL_SortOrder"};
+constinit const CResGFFLabel kLabelJNLState{"JNL_State"};
+constinit const CResGFFLabel kLabelJNLTime{"JNL_Time"};
+constinit const CResGFFLabel kLabelName{"Name"};
+constinit const CResGFFLabel kLabelPicture{"Picture"};
+constinit const CResGFFLabel kLabelPlanetID{"PlanetID"};
+constinit const CResGFFLabel kLabelPlotIndex{"PlotIndex"};
+constinit const CResGFFLabel kLabelPriority{"Priority"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
+constinit const CResGFFLabel kLabelText{"Text"};
+constinit const CResGFFLabel kLabelXPPercentage{"XP_Percentage"};
 
 std::int32_t g_journalSortOrder = 0;
 
@@ -117,32 +138,32 @@ bool CQVSQuestJournal::RefreshFromJournalData(const CResGFF& data, const CResGFF
                                               std::uint16_t& word) const
 {
     bool found = false;
-    Update(entry.name, data.ReadLocText(category, "Name", found, CExoLocText()), kJournalName, word);
-    Update(entry.priority, data.ReadUInt32(category, "Priority", found, 0), kJournalPriority, word);
+    Update(entry.name, data.ReadLocText(category, kLabelName, found, CExoLocText()), kJournalName, word);
+    Update(entry.priority, data.ReadUInt32(category, kLabelPriority, found, 0), kJournalPriority, word);
     Update(entry.state, state, kJournalState, word);
-    Update(entry.picture, static_cast<std::int16_t>(data.ReadUInt16(category, "Picture", found, 0)),
+    Update(entry.picture, static_cast<std::int16_t>(data.ReadUInt16(category, kLabelPicture, found, 0)),
            kJournalPicture, word);
-    Update(entry.plotIndex, data.ReadInt32(category, "PlotIndex", found, 0), kJournalPlotIndex, word);
-    Update(entry.planetId, data.ReadInt32(category, "PlanetID", found, 0), kJournalPlanet, word);
+    Update(entry.plotIndex, data.ReadInt32(category, kLabelPlotIndex, found, 0), kJournalPlotIndex, word);
+    Update(entry.planetId, data.ReadInt32(category, kLabelPlanetID, found, 0), kJournalPlanet, word);
 
     CResGFFList entryList;
-    if (!data.ReadList(entryList, category, "EntryList")) {
+    if (!data.ReadList(entryList, category, kLabelEntryList)) {
         return true;
     }
     const std::uint32_t count = data.GetListSize(entryList);
     for (std::uint32_t i = 0; i < count; ++i) {
         CResGFFStruct element;
         if (!data.GetListItem(element, entryList, i) ||
-            data.ReadUInt32(element, "ID", found, 0) != static_cast<std::uint32_t>(state)) {
+            data.ReadUInt32(element, kLabelID, found, 0) != static_cast<std::uint32_t>(state)) {
             continue;
         }
-        Update(entry.text, data.ReadLocText(element, "Text", found, CExoLocText()), kJournalText, word);
+        Update(entry.text, data.ReadLocText(element, kLabelText, found, CExoLocText()), kJournalText, word);
         bool hasPercentage = false;
-        const float percentage = data.ReadFloat(element, "XP_Percentage", hasPercentage, 0.0f);
+        const float percentage = data.ReadFloat(element, kLabelXPPercentage, hasPercentage, 0.0f);
         if (hasPercentage) {
             Update(entry.xp, QuestXP(percentage, entry.plotIndex), kJournalXP, word);
         }
-        entry.end = data.ReadUInt16(element, "End", found, 0) != 0 ? 1 : 0;
+        entry.end = data.ReadUInt16(element, kLabelEnd, found, 0) != 0 ? 1 : 0;
         word |= kJournalEnd;
         break;
     }
@@ -180,7 +201,7 @@ void CQVSQuestJournal::SetQuestState(const CExoText& tag, std::int32_t state, bo
     }
     bool matched = false;
     CResGFFList categories;
-    if (data.ReadList(categories, root, "Categories")) {
+    if (data.ReadList(categories, root, kLabelCategories)) {
         const std::uint32_t count = data.GetListSize(categories);
         for (std::uint32_t i = 0; i < count && !matched; ++i) {
             CResGFFStruct category;
@@ -188,7 +209,7 @@ void CQVSQuestJournal::SetQuestState(const CExoText& tag, std::int32_t state, bo
             if (!data.GetListItem(category, categories, i)) {
                 continue;
             }
-            const CExoText categoryTag = data.ReadText(category, "Tag", hasTag, CExoText());
+            const CExoText categoryTag = data.ReadText(category, kLabelTag, hasTag, CExoText());
             if (hasTag && !categoryTag.IsEmpty() && categoryTag.EqualsNoCaseAscii(tag)) {
                 matched = RefreshFromJournalData(data, category, *entry, state, word);
             }
@@ -322,20 +343,20 @@ bool CQVSQuestJournal::SaveToPartyTable(CResGFF& file, const CResGFFStruct& root
 void CQVSQuestJournal::LoadFromPartyTable(const CResGFF& file, const CResGFFStruct& root)
 {
     CResGFFList list;
-    if (!file.ReadList(list, root, "JNL_Entries")) {
+    if (!file.ReadList(list, root, kLabelJNLEntries)) {
         return;
     }
     bool found = false;
-    SetJournalSortOrder(file.ReadInt32(root, "JNL_SortOrder", found, GetJournalSortOrder()));
+    SetJournalSortOrder(file.ReadInt32(root, kLabelJNLSortOrder, found, GetJournalSortOrder()));
     const std::uint32_t count = file.GetListSize(list);
     for (std::uint32_t i = 0; i < count; ++i) {
         CResGFFStruct element;
         if (!file.GetListItem(element, list, i)) {
             continue;
         }
-        const CExoText tag = file.ReadText(element, "JNL_PlotID", found, CExoText());
-        SetQuestState(tag, file.ReadInt32(element, "JNL_State", found, 0), true);
-        SetQuestDate(tag, file.ReadUInt32(element, "JNL_Date", found, 0), true);
-        SetQuestTime(tag, file.ReadUInt32(element, "JNL_Time", found, 0), true);
+        const CExoText tag = file.ReadText(element, kLabelJNLPlotID, found, CExoText());
+        SetQuestState(tag, file.ReadInt32(element, kLabelJNLState, found, 0), true);
+        SetQuestDate(tag, file.ReadUInt32(element, kLabelJNLDate, found, 0), true);
+        SetQuestTime(tag, file.ReadUInt32(element, kLabelJNLTime, found, 0), true);
     }
 }

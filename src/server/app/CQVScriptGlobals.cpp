@@ -6,6 +6,7 @@
 
 #include "resources/C2DA.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 
@@ -16,12 +17,12 @@ constexpr const char* kFileType = "GVT ";
 
 constexpr const char* kKindNames[] = {"BOOLEAN", "NUMBER", "LOCATION", "STRING"};
 constexpr const char* kCatalogueLists[] = {"CatBoolean", "CatNumber", "CatLocation", "CatString"};
-constexpr const char* kValBoolean = "ValBoolean";
-constexpr const char* kValNumber = "ValNumber";
-constexpr const char* kValLocation = "ValLocation";
-constexpr const char* kValString = "ValString";
-constexpr const char* kNameLabel = "Name";
-constexpr const char* kStringLabel = "String";
+constinit const CResGFFLabel kValBoolean{"ValBoolean"};
+constinit const CResGFFLabel kValNumber{"ValNumber"};
+constinit const CResGFFLabel kValLocation{"ValLocation"};
+constinit const CResGFFLabel kValString{"ValString"};
+constinit const CResGFFLabel kNameLabel{"Name"};
+constinit const CResGFFLabel kStringLabel{"String"};
 
 constexpr std::int32_t kLimits[] = {CQVScriptGlobals::kMaxBooleans, CQVScriptGlobals::kMaxNumbers,
                                     CQVScriptGlobals::kMaxLocations, CQVScriptGlobals::kMaxStrings};

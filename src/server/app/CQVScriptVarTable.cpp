@@ -11,10 +11,10 @@
 
 namespace {
 
-constexpr const char* kListLabel = "VarTable";
-constexpr const char* kNameLabel = "Name";
-constexpr const char* kTypeLabel = "Type";
-constexpr const char* kValueLabel = "Value";
+constinit const CResGFFLabel kListLabel{"VarTable"};
+constinit const CResGFFLabel kNameLabel{"Name"};
+constinit const CResGFFLabel kTypeLabel{"Type"};
+constinit const CResGFFLabel kValueLabel{"Value"};
 constexpr std::uint32_t kLocationStructId = 1;
 // The journal variables of a creature: the prefix, the character after the
 // one following it that says which of the quest's values it sets, and where

@@ -3,14 +3,15 @@
 #include <algorithm>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffListIo.h"
 
 namespace {
 
-constexpr char kTableLabel[] = "QVVarTable";
-constexpr char kBitListLabel[] = "BitArray";
-constexpr char kByteListLabel[] = "ByteArray";
-constexpr char kValueLabel[] = "Variable";
+constinit const CResGFFLabel kTableLabel{"QVVarTable"};
+constinit const CResGFFLabel kBitListLabel{"BitArray"};
+constinit const CResGFFLabel kByteListLabel{"ByteArray"};
+constinit const CResGFFLabel kValueLabel{"Variable"};
 constexpr std::uint32_t kStructId = 0;
 
 } // namespace

@@ -3,12 +3,41 @@
 #include <algorithm>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "server/commands/CQVMessageData.h"
 #include "server/commands/CScriptEventData.h"
 #include "server/rules/CGameEffectData.h"
 #include "server/rules/Log_Base2.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAmmoItem{"AmmoItem"};
+constinit const CResGFFLabel kLabelAnimationLength{"AnimationLength"};
+constinit const CResGFFLabel kLabelAttackDebugText{"AttackDebugText"};
+constinit const CResGFFLabel kLabelAttackDeflected{"AttackDeflected"};
+constinit const CResGFFLabel kLabelAttackGroup{"AttackGroup"};
+constinit const CResGFFLabel kLabelAttackMode{"AttackMode"};
+constinit const CResGFFLabel kLabelAttackResult{"AttackResult"};
+constinit const CResGFFLabel kLabelAttackType{"AttackType"};
+constinit const CResGFFLabel kLabelConcealment{"Concealment"};
+constinit const CResGFFLabel kLabelCoupDeGrace{"CoupDeGrace"};
+constinit const CResGFFLabel kLabelCriticalThreat{"CriticalThreat"};
+constinit const CResGFFLabel kLabelDamageDebugText{"DamageDebugText"};
+constinit const CResGFFLabel kLabelDamageList{"DamageList"};
+constinit const CResGFFLabel kLabelDamageValue{"DamageValue"};
+constinit const CResGFFLabel kLabelKillingBlow{"KillingBlow"};
+constinit const CResGFFLabel kLabelMissedBy{"MissedBy"};
+constinit const CResGFFLabel kLabelRangedAttack{"RangedAttack"};
+constinit const CResGFFLabel kLabelRangedTargetX{"RangedTargetX"};
+constinit const CResGFFLabel kLabelRangedTargetY{"RangedTargetY"};
+constinit const CResGFFLabel kLabelRangedTargetZ{"RangedTargetZ"};
+constinit const CResGFFLabel kLabelReactObject{"ReactObject"};
+constinit const CResGFFLabel kLabelReaxnAnimLength{"ReaxnAnimLength"};
+constinit const CResGFFLabel kLabelReaxnAnimation{"ReaxnAnimation"};
+constinit const CResGFFLabel kLabelReaxnDelay{"ReaxnDelay"};
+constinit const CResGFFLabel kLabelSneakAttack{"SneakAttack"};
+constinit const CResGFFLabel kLabelWeaponAttackType{"WeaponAttackType"};
 
 // The struct id of each saved damage entry.
 constexpr std::uint32_t kDamageStructId = 0xDAEE;
@@ -234,39 +263,39 @@ void CQVSAttackRecord::Save(CResGFF& file, const CResGFFStruct& gffStruct) const
 void CQVSAttackRecord::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    attackGroup = file.ReadUInt8(gffStruct, "AttackGroup", found, 0);
-    animationLength = file.ReadUInt16(gffStruct, "AnimationLength", found, 0);
-    missedBy = file.ReadUInt32(gffStruct, "MissedBy", found, 0);
-    attackResult = file.ReadUInt8(gffStruct, "AttackResult", found, 0);
-    reactObject = file.ReadUInt32(gffStruct, "ReactObject", found, 0);
-    reactionDelay = file.ReadUInt16(gffStruct, "ReaxnDelay", found, 0);
-    reactionAnimation = file.ReadUInt16(gffStruct, "ReaxnAnimation", found, 0);
-    reactionAnimLength = file.ReadUInt16(gffStruct, "ReaxnAnimLength", found, 0);
-    concealment = file.ReadUInt8(gffStruct, "Concealment", found, 0);
-    attackType = file.ReadUInt16(gffStruct, "AttackType", found, 0);
-    attackMode = file.ReadUInt8(gffStruct, "AttackMode", found, 0);
-    rangedAttack = file.ReadInt32(gffStruct, "RangedAttack", found, 0);
-    sneakAttack = file.ReadInt32(gffStruct, "SneakAttack", found, 0);
-    weaponAttackType = file.ReadUInt8(gffStruct, "WeaponAttackType", found, 0);
-    rangedTargetX = file.ReadFloat(gffStruct, "RangedTargetX", found, 0.0f);
-    rangedTargetY = file.ReadFloat(gffStruct, "RangedTargetY", found, 0.0f);
-    rangedTargetZ = file.ReadFloat(gffStruct, "RangedTargetZ", found, 0.0f);
+    attackGroup = file.ReadUInt8(gffStruct, kLabelAttackGroup, found, 0);
+    animationLength = file.ReadUInt16(gffStruct, kLabelAnimationLength, found, 0);
+    missedBy = file.ReadUInt32(gffStruct, kLabelMissedBy, found, 0);
+    attackResult = file.ReadUInt8(gffStruct, kLabelAttackResult, found, 0);
+    reactObject = file.ReadUInt32(gffStruct, kLabelReactObject, found, 0);
+    reactionDelay = file.ReadUInt16(gffStruct, kLabelReaxnDelay, found, 0);
+    reactionAnimation = file.ReadUInt16(gffStruct, kLabelReaxnAnimation, found, 0);
+    reactionAnimLength = file.ReadUInt16(gffStruct, kLabelReaxnAnimLength, found, 0);
+    concealment = file.ReadUInt8(gffStruct, kLabelConcealment, found, 0);
+    attackType = file.ReadUInt16(gffStruct, kLabelAttackType, found, 0);
+    attackMode = file.ReadUInt8(gffStruct, kLabelAttackMode, found, 0);
+    rangedAttack = file.ReadInt32(gffStruct, kLabelRangedAttack, found, 0);
+    sneakAttack = file.ReadInt32(gffStruct, kLabelSneakAttack, found, 0);
+    weaponAttackType = file.ReadUInt8(gffStruct, kLabelWeaponAttackType, found, 0);
+    rangedTargetX = file.ReadFloat(gffStruct, kLabelRangedTargetX, found, 0.0f);
+    rangedTargetY = file.ReadFloat(gffStruct, kLabelRangedTargetY, found, 0.0f);
+    rangedTargetZ = file.ReadFloat(gffStruct, kLabelRangedTargetZ, found, 0.0f);
     CResGFFList list;
-    if (file.ReadList(list, gffStruct, "DamageList")) {
+    if (file.ReadList(list, gffStruct, kLabelDamageList)) {
         // The record has fifteen entries; a longer saved list is cut there.
         const std::uint32_t count = std::min<std::uint32_t>(file.GetListSize(list), kDamageListSize);
         for (std::uint32_t i = 0; i < count; ++i) {
             CResGFFStruct element;
             if (file.GetListItem(element, list, i)) {
-                damage[i] = file.ReadInt16(element, "DamageValue", found, 0);
+                damage[i] = file.ReadInt16(element, kLabelDamageValue, found, 0);
             }
         }
     }
-    killingBlow = file.ReadUInt8(gffStruct, "KillingBlow", found, 0);
-    coupDeGrace = file.ReadUInt8(gffStruct, "CoupDeGrace", found, 0);
-    criticalThreat = file.ReadUInt8(gffStruct, "CriticalThreat", found, 0);
-    attackDeflected = file.ReadUInt8(gffStruct, "AttackDeflected", found, 0);
-    ammoItem = file.ReadUInt32(gffStruct, "AmmoItem", found, 0);
-    attackDebugText = file.ReadText(gffStruct, "AttackDebugText", found, CExoText());
-    damageDebugText = file.ReadText(gffStruct, "DamageDebugText", found, CExoText());
+    killingBlow = file.ReadUInt8(gffStruct, kLabelKillingBlow, found, 0);
+    coupDeGrace = file.ReadUInt8(gffStruct, kLabelCoupDeGrace, found, 0);
+    criticalThreat = file.ReadUInt8(gffStruct, kLabelCriticalThreat, found, 0);
+    attackDeflected = file.ReadUInt8(gffStruct, kLabelAttackDeflected, found, 0);
+    ammoItem = file.ReadUInt32(gffStruct, kLabelAmmoItem, found, 0);
+    attackDebugText = file.ReadText(gffStruct, kLabelAttackDebugText, found, CExoText());
+    damageDebugText = file.ReadText(gffStruct, kLabelDamageDebugText, found, CExoText());
 }

@@ -4,6 +4,7 @@
 #include <cstdarg>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffListIo.h"
 #include "server/app/CServerExoApp.h"
 #include "server/app/ServerLog.h"
@@ -13,6 +14,42 @@
 #include "server/world/CQVInventory.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAdditAttacks{"AdditAttacks"};
+constinit const CResGFFLabel kLabelAttackGroup{"AttackGroup"};
+constinit const CResGFFLabel kLabelAttackID{"AttackID"};
+constinit const CResGFFLabel kLabelAttackList{"AttackList"};
+constinit const CResGFFLabel kLabelBleedTimer{"BleedTimer"};
+constinit const CResGFFLabel kLabelCurrentAttack{"CurrentAttack"};
+constinit const CResGFFLabel kLabelDeflectArrow{"DeflectArrow"};
+constinit const CResGFFLabel kLabelDodgeTarget{"DodgeTarget"};
+constinit const CResGFFLabel kLabelEngaged{"Engaged"};
+constinit const CResGFFLabel kLabelExtraTaken{"ExtraTaken"};
+constinit const CResGFFLabel kLabelMaster{"Master"};
+constinit const CResGFFLabel kLabelMasterID{"MasterID"};
+constinit const CResGFFLabel kLabelNewAttackTarget{"NewAttackTarget"};
+constinit const CResGFFLabel kLabelNumAOOs{"NumAOOs"};
+constinit const CResGFFLabel kLabelNumCleaves{"NumCleaves"};
+constinit const CResGFFLabel kLabelOffHandAttacks{"OffHandAttacks"};
+constinit const CResGFFLabel kLabelOffHandTaken{"OffHandTaken"};
+constinit const CResGFFLabel kLabelOnHandAttacks{"OnHandAttacks"};
+constinit const CResGFFLabel kLabelOverlapAmount{"OverlapAmount"};
+constinit const CResGFFLabel kLabelParryActions{"ParryActions"};
+constinit const CResGFFLabel kLabelParryIndex{"ParryIndex"};
+constinit const CResGFFLabel kLabelPauseTimer{"PauseTimer"};
+constinit const CResGFFLabel kLabelRoundLength{"RoundLength"};
+constinit const CResGFFLabel kLabelRoundPaused{"RoundPaused"};
+constinit const CResGFFLabel kLabelRoundPausedBy{"RoundPausedBy"};
+constinit const CResGFFLabel kLabelRoundStarted{"RoundStarted"};
+constinit const CResGFFLabel kLabelSchedActionList{"SchedActionList"};
+constinit const CResGFFLabel kLabelSpecAttackIdList{"SpecAttackIdList"};
+constinit const CResGFFLabel kLabelSpecAttackList{"SpecAttackList"};
+constinit const CResGFFLabel kLabelSpecialAttack{"SpecialAttack"};
+constinit const CResGFFLabel kLabelSpecialAttackId{"SpecialAttackId"};
+constinit const CResGFFLabel kLabelSpellCastRound{"SpellCastRound"};
+constinit const CResGFFLabel kLabelTimer{"Timer"};
+constinit const CResGFFLabel kLabelWeaponSucks{"WeaponSucks"};
 
 constexpr std::uint32_t kAttackStructId = 0xAAEE;
 constexpr std::uint32_t kSpecialAttackStructId = 0xDAEE;
@@ -30,8 +67,8 @@ constexpr std::uint32_t kSlotCreatureWeapon3 = 0x10000;
 // Special attacks that give the round one more on-hand attack.
 constexpr std::int32_t kExtraAttackSpecials[] = {11, 26, 30, 53, 91, 92};
 
-std::vector<std::uint16_t> LoadIds(const CResGFF& file, const CResGFFStruct& parent, const char* listLabel,
-                                   const char* fieldLabel)
+std::vector<std::uint16_t> LoadIds(const CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef listLabel,
+                                   CResGFFLabelRef fieldLabel)
 {
     std::vector<std::uint16_t> ids;
     ReadGffList(file, parent, listLabel, [&](const CResGFFStruct& element, std::size_t) {
@@ -41,7 +78,7 @@ std::vector<std::uint16_t> LoadIds(const CResGFF& file, const CResGFFStruct& par
     return ids;
 }
 
-void SaveIds(CResGFF& file, const CResGFFStruct& parent, const char* listLabel, const char* fieldLabel,
+void SaveIds(CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef listLabel, CResGFFLabelRef fieldLabel,
              std::uint32_t structId, const std::vector<std::uint16_t>& ids)
 {
     CResGFFList list;
@@ -255,57 +292,57 @@ void CQVSCombatRound::Save(CResGFF& file, const CResGFFStruct& gffStruct) const
 void CQVSCombatRound::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    roundStarted = file.ReadUInt8(gffStruct, "RoundStarted", found, static_cast<std::uint8_t>(roundStarted));
+    roundStarted = file.ReadUInt8(gffStruct, kLabelRoundStarted, found, static_cast<std::uint8_t>(roundStarted));
     if (roundStarted == 0) {
         return;
     }
-    const auto readFlag = [&](const char* label, std::int32_t current) {
+    const auto readFlag = [&](CResGFFLabelRef label, std::int32_t current) {
         return static_cast<std::int32_t>(file.ReadUInt8(gffStruct, label, found, static_cast<std::uint8_t>(current)));
     };
-    spellCastRound = readFlag("SpellCastRound", spellCastRound);
-    deflectArrow = readFlag("DeflectArrow", deflectArrow);
-    weaponSucks = readFlag("WeaponSucks", weaponSucks);
-    dodgeTarget = file.ReadUInt32(gffStruct, "DodgeTarget", found, dodgeTarget);
-    newAttackTarget = file.ReadUInt32(gffStruct, "NewAttackTarget", found, newAttackTarget);
-    engaged = file.ReadInt32(gffStruct, "Engaged", found, 0);
-    master = file.ReadInt32(gffStruct, "Master", found, 0);
-    masterId = file.ReadUInt32(gffStruct, "MasterID", found, kInvalidObjectId);
-    roundPaused = readFlag("RoundPaused", roundPaused);
-    roundPausedBy = file.ReadUInt32(gffStruct, "RoundPausedBy", found, roundPausedBy);
-    pauseTimer = file.ReadInt32(gffStruct, "PauseTimer", found, pauseTimer);
-    timer = file.ReadInt32(gffStruct, "Timer", found, timer);
-    roundLength = file.ReadInt32(gffStruct, "RoundLength", found, roundLength);
-    overlapAmount = file.ReadInt32(gffStruct, "OverlapAmount", found, overlapAmount);
-    bleedTimer = file.ReadInt32(gffStruct, "BleedTimer", found, bleedTimer);
-    currentAttack = file.ReadUInt8(gffStruct, "CurrentAttack", found, currentAttack);
+    spellCastRound = readFlag(kLabelSpellCastRound, spellCastRound);
+    deflectArrow = readFlag(kLabelDeflectArrow, deflectArrow);
+    weaponSucks = readFlag(kLabelWeaponSucks, weaponSucks);
+    dodgeTarget = file.ReadUInt32(gffStruct, kLabelDodgeTarget, found, dodgeTarget);
+    newAttackTarget = file.ReadUInt32(gffStruct, kLabelNewAttackTarget, found, newAttackTarget);
+    engaged = file.ReadInt32(gffStruct, kLabelEngaged, found, 0);
+    master = file.ReadInt32(gffStruct, kLabelMaster, found, 0);
+    masterId = file.ReadUInt32(gffStruct, kLabelMasterID, found, kInvalidObjectId);
+    roundPaused = readFlag(kLabelRoundPaused, roundPaused);
+    roundPausedBy = file.ReadUInt32(gffStruct, kLabelRoundPausedBy, found, roundPausedBy);
+    pauseTimer = file.ReadInt32(gffStruct, kLabelPauseTimer, found, pauseTimer);
+    timer = file.ReadInt32(gffStruct, kLabelTimer, found, timer);
+    roundLength = file.ReadInt32(gffStruct, kLabelRoundLength, found, roundLength);
+    overlapAmount = file.ReadInt32(gffStruct, kLabelOverlapAmount, found, overlapAmount);
+    bleedTimer = file.ReadInt32(gffStruct, kLabelBleedTimer, found, bleedTimer);
+    currentAttack = file.ReadUInt8(gffStruct, kLabelCurrentAttack, found, currentAttack);
     // The record in use must be one of the seven.
     if (currentAttack >= kAttackRecordCount) {
         currentAttack = 0;
     }
-    attackId = file.ReadUInt16(gffStruct, "AttackID", found, attackId);
-    attackGroup = file.ReadUInt8(gffStruct, "AttackGroup", found, attackGroup);
-    parryIndex = file.ReadInt32(gffStruct, "ParryIndex", found, parryIndex);
-    numAOOs = file.ReadInt32(gffStruct, "NumAOOs", found, numAOOs);
-    numCleaves = file.ReadInt32(gffStruct, "NumCleaves", found, numCleaves);
-    onHandAttacks = file.ReadInt32(gffStruct, "OnHandAttacks", found, onHandAttacks);
-    offHandAttacks = file.ReadInt32(gffStruct, "OffHandAttacks", found, offHandAttacks);
-    additAttacks = file.ReadInt32(gffStruct, "AdditAttacks", found, additAttacks);
-    parryActions = file.ReadUInt8(gffStruct, "ParryActions", found, parryActions);
-    offHandTaken = file.ReadInt32(gffStruct, "OffHandTaken", found, offHandTaken);
-    extraTaken = file.ReadInt32(gffStruct, "ExtraTaken", found, extraTaken);
+    attackId = file.ReadUInt16(gffStruct, kLabelAttackID, found, attackId);
+    attackGroup = file.ReadUInt8(gffStruct, kLabelAttackGroup, found, attackGroup);
+    parryIndex = file.ReadInt32(gffStruct, kLabelParryIndex, found, parryIndex);
+    numAOOs = file.ReadInt32(gffStruct, kLabelNumAOOs, found, numAOOs);
+    numCleaves = file.ReadInt32(gffStruct, kLabelNumCleaves, found, numCleaves);
+    onHandAttacks = file.ReadInt32(gffStruct, kLabelOnHandAttacks, found, onHandAttacks);
+    offHandAttacks = file.ReadInt32(gffStruct, kLabelOffHandAttacks, found, offHandAttacks);
+    additAttacks = file.ReadInt32(gffStruct, kLabelAdditAttacks, found, additAttacks);
+    parryActions = file.ReadUInt8(gffStruct, kLabelParryActions, found, parryActions);
+    offHandTaken = file.ReadInt32(gffStruct, kLabelOffHandTaken, found, offHandTaken);
+    extraTaken = file.ReadInt32(gffStruct, kLabelExtraTaken, found, extraTaken);
     // A loaded round never holds an endless pause or effect attacks: the
     // effects that grant them are applied again with the creature.
     infinitePause = 0;
     effectAttacks = 0;
 
-    ReadGffList(file, gffStruct, "AttackList", [&](const CResGFFStruct& element, std::size_t i) {
+    ReadGffList(file, gffStruct, kLabelAttackList, [&](const CResGFFStruct& element, std::size_t i) {
         if (i < static_cast<std::size_t>(kSavedAttackRecords)) {
             attackRecords[i].Load(file, element);
         }
     });
-    specialAttacks = LoadIds(file, gffStruct, "SpecAttackList", "SpecialAttack");
-    specialAttackIds = LoadIds(file, gffStruct, "SpecAttackIdList", "SpecialAttackId");
-    ReadGffList(file, gffStruct, "SchedActionList", [&](const CResGFFStruct& element, std::size_t) {
+    specialAttacks = LoadIds(file, gffStruct, kLabelSpecAttackList, kLabelSpecialAttack);
+    specialAttackIds = LoadIds(file, gffStruct, kLabelSpecAttackIdList, kLabelSpecialAttackId);
+    ReadGffList(file, gffStruct, kLabelSchedActionList, [&](const CResGFFStruct& element, std::size_t) {
         auto action = std::make_unique<CQVSRoundAction>();
         action->Load(file, element);
         scheduledActions.push_back(std::move(action));

@@ -6,6 +6,7 @@
 
 #include "exobase/CExoSystem.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffFloatTriple.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
@@ -17,6 +18,44 @@
 
 namespace {
 
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAddCost{"AddCost"};
+constinit const CResGFFLabel kLabelBaseItem{"BaseItem"};
+constinit const CResGFFLabel kLabelChanceAppear{"ChanceAppear"};
+constinit const CResGFFLabel kLabelCharges{"Charges"};
+constinit const CResGFFLabel kLabelCostTable{"CostTable"};
+constinit const CResGFFLabel kLabelCostValue{"CostValue"};
+constinit const CResGFFLabel kLabelDELETING{"DELETING"};
+constinit const CResGFFLabel kLabelDescIdentified{"DescIdentified"};
+constinit const CResGFFLabel kLabelDescription{"Description"};
+constinit const CResGFFLabel kLabelDropable{"Dropable"};
+constinit const CResGFFLabel kLabelEquippedRes{"EquippedRes"};
+constinit const CResGFFLabel kLabelIdentified{"Identified"};
+constinit const CResGFFLabel kLabelInventoryRes{"InventoryRes"};
+constinit const CResGFFLabel kLabelItemList{"ItemList"};
+constinit const CResGFFLabel kLabelLocalizedName{"LocalizedName"};
+constinit const CResGFFLabel kLabelMaxCharges{"MaxCharges"};
+constinit const CResGFFLabel kLabelModelPart1{"ModelPart1"};
+constinit const CResGFFLabel kLabelModelVariation{"ModelVariation"};
+constinit const CResGFFLabel kLabelNewItem{"NewItem"};
+constinit const CResGFFLabel kLabelNonEquippable{"NonEquippable"};
+constinit const CResGFFLabel kLabelObjectId{"ObjectId"};
+constinit const CResGFFLabel kLabelParam1{"Param1"};
+constinit const CResGFFLabel kLabelParam1Value{"Param1Value"};
+constinit const CResGFFLabel kLabelPickpocketable{"Pickpocketable"};
+constinit const CResGFFLabel kLabelPlot{"Plot"};
+constinit const CResGFFLabel kLabelPropertiesList{"PropertiesList"};
+constinit const CResGFFLabel kLabelPropertyName{"PropertyName"};
+constinit const CResGFFLabel kLabelStackSize{"StackSize"};
+constinit const CResGFFLabel kLabelStolen{"Stolen"};
+constinit const CResGFFLabel kLabelSubtype{"Subtype"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
+constinit const CResGFFLabel kLabelTextureVar{"TextureVar"};
+constinit const CResGFFLabel kLabelUpgradeType{"UpgradeType"};
+constinit const CResGFFLabel kLabelUpgrades{"Upgrades"};
+constinit const CResGFFLabel kLabelUseable{"Useable"};
+constinit const CResGFFLabel kLabelUsesPerDay{"UsesPerDay"};
+
 constexpr std::uint16_t kResourceTypeUti = 2025;
 constexpr const char* kFileTypeUti = "UTI ";
 
@@ -27,7 +66,7 @@ bool IsUseKind(std::uint16_t kind)
 
 // Sets or clears a flag bit from a UInt8 field, the default being the bit
 // as it stands unless one is given.
-void ReadFlag(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label, CQVSItem& item,
+void ReadFlag(const CResGFF& file, const CResGFFStruct& gffStruct, CResGFFLabelRef label, CQVSItem& item,
               std::uint16_t flag, std::uint8_t defaultValue)
 {
     bool found = false;
@@ -44,11 +83,11 @@ std::uint8_t CurrentBit(const CQVSItem& item, std::uint16_t flag)
 void ReadProperty(const CResGFF& file, const CResGFFStruct& element, bool useProperty, CQVItemPropertyEntry& entry)
 {
     bool found = false;
-    const std::uint16_t kind = file.ReadUInt16(element, "PropertyName", found, 0);
+    const std::uint16_t kind = file.ReadUInt16(element, kLabelPropertyName, found, 0);
     if (found) {
         entry.kind = kind;
     }
-    const auto readInto = [&](const char* label, auto& member) {
+    const auto readInto = [&](CResGFFLabelRef label, auto& member) {
         bool present = false;
         using Member = std::remove_reference_t<decltype(member)>;
         const auto value = sizeof(Member) == 1 ? file.ReadUInt8(element, label, present, 0)
@@ -57,15 +96,15 @@ void ReadProperty(const CResGFF& file, const CResGFFStruct& element, bool usePro
             member = static_cast<Member>(value);
         }
     };
-    readInto("Subtype", entry.subtype);
-    readInto("CostTable", entry.costTable);
-    readInto("CostValue", entry.costValue);
-    readInto("Param1", entry.parameter);
-    readInto("Param1Value", entry.parameterValue);
-    readInto("ChanceAppear", entry.chance);
-    entry.usable = file.ReadUInt8(element, "Useable", found, useProperty ? 1 : 0) != 0 ? 1 : 0;
-    entry.usesPerDay = file.ReadUInt8(element, "UsesPerDay", found, CQVItemPropertyEntry::kUnset);
-    entry.upgradeSlot = file.ReadUInt8(element, "UpgradeType", found, CQVItemPropertyEntry::kUnset);
+    readInto(kLabelSubtype, entry.subtype);
+    readInto(kLabelCostTable, entry.costTable);
+    readInto(kLabelCostValue, entry.costValue);
+    readInto(kLabelParam1, entry.parameter);
+    readInto(kLabelParam1Value, entry.parameterValue);
+    readInto(kLabelChanceAppear, entry.chance);
+    entry.usable = file.ReadUInt8(element, kLabelUseable, found, useProperty ? 1 : 0) != 0 ? 1 : 0;
+    entry.usesPerDay = file.ReadUInt8(element, kLabelUsesPerDay, found, CQVItemPropertyEntry::kUnset);
+    entry.upgradeSlot = file.ReadUInt8(element, kLabelUpgradeType, found, CQVItemPropertyEntry::kUnset);
 }
 
 void Warn(const char* format, unsigned value)
@@ -154,45 +193,45 @@ void CQVSItem::ReadFromGffAtDepth(const CResGFF& file, const CResGFFStruct& gffS
 {
     bool found = false;
     UnregisterTag();
-    baseItem = file.ReadInt32(gffStruct, "BaseItem", found, baseItem);
+    baseItem = file.ReadInt32(gffStruct, kLabelBaseItem, found, baseItem);
     MakeContainerForBaseItem();
     const CQVBaseItemEntry* const row = GetBaseItemRow();
     if (row == nullptr) {
         Warn("Item base item %u is outside the base item table", static_cast<unsigned>(baseItem));
     }
 
-    tag = file.ReadText(gffStruct, "Tag", found, tag).ToLower();
-    ReadFlag(file, gffStruct, "Identified", *this, kFlagIdentified, 1);
-    description = file.ReadLocText(gffStruct, "Description", found, identifiedDescription);
-    identifiedDescription = file.ReadLocText(gffStruct, "DescIdentified", found, description);
-    name = file.ReadLocText(gffStruct, "LocalizedName", found, name);
-    stackSize = file.ReadUInt16(gffStruct, "StackSize", found, static_cast<std::uint16_t>(stackSize));
-    ReadFlag(file, gffStruct, "Stolen", *this, kFlagStolen, CurrentBit(*this, kFlagStolen));
-    upgrades = file.ReadUInt32(gffStruct, "Upgrades", found, upgrades);
-    ReadFlag(file, gffStruct, "Dropable", *this, kFlagDropable, 0);
-    ReadFlag(file, gffStruct, "Pickpocketable", *this, kFlagPickpocketable, 0);
-    ReadFlag(file, gffStruct, "NonEquippable", *this, kFlagNonEquippable, CurrentBit(*this, kFlagNonEquippable));
-    modelVariation = file.ReadUInt8(gffStruct, "ModelVariation", found, modelVariation);
+    tag = file.ReadText(gffStruct, kLabelTag, found, tag).ToLower();
+    ReadFlag(file, gffStruct, kLabelIdentified, *this, kFlagIdentified, 1);
+    description = file.ReadLocText(gffStruct, kLabelDescription, found, identifiedDescription);
+    identifiedDescription = file.ReadLocText(gffStruct, kLabelDescIdentified, found, description);
+    name = file.ReadLocText(gffStruct, kLabelLocalizedName, found, name);
+    stackSize = file.ReadUInt16(gffStruct, kLabelStackSize, found, static_cast<std::uint16_t>(stackSize));
+    ReadFlag(file, gffStruct, kLabelStolen, *this, kFlagStolen, CurrentBit(*this, kFlagStolen));
+    upgrades = file.ReadUInt32(gffStruct, kLabelUpgrades, found, upgrades);
+    ReadFlag(file, gffStruct, kLabelDropable, *this, kFlagDropable, 0);
+    ReadFlag(file, gffStruct, kLabelPickpocketable, *this, kFlagPickpocketable, 0);
+    ReadFlag(file, gffStruct, kLabelNonEquippable, *this, kFlagNonEquippable, CurrentBit(*this, kFlagNonEquippable));
+    modelVariation = file.ReadUInt8(gffStruct, kLabelModelVariation, found, modelVariation);
     if (!found) {
-        modelVariation = file.ReadUInt8(gffStruct, "ModelPart1", found, modelVariation);
+        modelVariation = file.ReadUInt8(gffStruct, kLabelModelPart1, found, modelVariation);
         if (modelVariation == 0) {
             modelVariation = 1;
         }
     }
     if (row != nullptr && row->ModelType == 1) {
-        textureVariation = file.ReadUInt8(gffStruct, "TextureVar", found, 1);
+        textureVariation = file.ReadUInt8(gffStruct, kLabelTextureVar, found, 1);
         bodyVariation = row->BodyVar;
     }
-    charges = file.ReadUInt8(gffStruct, "Charges", found, 50);
-    maxCharges = file.ReadUInt8(gffStruct, "MaxCharges", found, static_cast<std::uint8_t>(charges));
-    ReadFlag(file, gffStruct, "NewItem", *this, kFlagNew, CurrentBit(*this, kFlagNew));
-    ReadFlag(file, gffStruct, "DELETING", *this, kFlagDeleting, CurrentBit(*this, kFlagDeleting));
-    addedCost = static_cast<std::int32_t>(file.ReadUInt32(gffStruct, "AddCost", found,
+    charges = file.ReadUInt8(gffStruct, kLabelCharges, found, 50);
+    maxCharges = file.ReadUInt8(gffStruct, kLabelMaxCharges, found, static_cast<std::uint8_t>(charges));
+    ReadFlag(file, gffStruct, kLabelNewItem, *this, kFlagNew, CurrentBit(*this, kFlagNew));
+    ReadFlag(file, gffStruct, kLabelDELETING, *this, kFlagDeleting, CurrentBit(*this, kFlagDeleting));
+    addedCost = static_cast<std::int32_t>(file.ReadUInt32(gffStruct, kLabelAddCost, found,
                                                           static_cast<std::uint32_t>(addedCost)));
     if (m_container != nullptr) {
         ReadItemListAtDepth(file, gffStruct, depth);
     }
-    plot = file.ReadUInt8(gffStruct, "Plot", found, static_cast<std::uint8_t>(plot != 0 ? 1 : 0));
+    plot = file.ReadUInt8(gffStruct, kLabelPlot, found, static_cast<std::uint8_t>(plot != 0 ? 1 : 0));
     ReadProperties(file, gffStruct);
 
     for (CQVItemPropertyEntry& entry : useProperties) {
@@ -222,7 +261,7 @@ void CQVSItem::ReadFromGffAtDepth(const CResGFF& file, const CResGFFStruct& gffS
 void CQVSItem::ReadProperties(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     CResGFFList list;
-    if (!file.ReadList(list, gffStruct, "PropertiesList")) {
+    if (!file.ReadList(list, gffStruct, kLabelPropertiesList)) {
         return;
     }
     const std::uint32_t count = file.GetListSize(list);
@@ -238,7 +277,7 @@ void CQVSItem::ReadProperties(const CResGFF& file, const CResGFFStruct& gffStruc
             continue;
         }
         bool found = false;
-        const std::uint16_t kind = file.ReadUInt16(element, "PropertyName", found, 0);
+        const std::uint16_t kind = file.ReadUInt16(element, kLabelPropertyName, found, 0);
         (found && IsUseKind(kind) ? uses : statics).push_back(element);
     }
     useProperties.assign(uses.size(), CQVItemPropertyEntry{});
@@ -255,7 +294,7 @@ void CQVSItem::ReadProperties(const CResGFF& file, const CResGFFStruct& gffStruc
 void CQVSItem::ReadItemListAtDepth(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t depth)
 {
     CResGFFList list;
-    if (m_container == nullptr || !file.ReadList(list, gffStruct, "ItemList")) {
+    if (m_container == nullptr || !file.ReadList(list, gffStruct, kLabelItemList)) {
         return;
     }
     const std::uint32_t count = file.GetListSize(list);
@@ -273,7 +312,7 @@ void CQVSItem::ReadItemListAtDepth(const CResGFF& file, const CResGFFStruct& gff
             break;
         }
         bool found = false;
-        const ObjectId id = UsableSavedId(file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId));
+        const ObjectId id = UsableSavedId(file.ReadUInt32(element, kLabelObjectId, found, kInvalidObjectId));
         auto* const made = new CQVSItem(id);
         if (made->ReadEntryAtDepth(file, element, depth + 1) == 0) {
             delete made;
@@ -304,20 +343,20 @@ ObjectId CQVSItem::UsableSavedId(ObjectId saved)
 std::int32_t CQVSItem::ReadEntryAtDepth(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t depth)
 {
     bool found = false;
-    CResName templateName = file.ReadResName(gffStruct, "EquippedRes", found, CResName());
+    CResName templateName = file.ReadResName(gffStruct, kLabelEquippedRes, found, CResName());
     if (!found) {
-        templateName = file.ReadResName(gffStruct, "InventoryRes", found, CResName());
+        templateName = file.ReadResName(gffStruct, kLabelInventoryRes, found, CResName());
     }
     if (!found) {
         ReadFromGffAtDepth(file, gffStruct, depth);
         return 1;
     }
     const std::int32_t result = ReadTemplateAtDepth(templateName, depth);
-    const std::uint8_t dropable = file.ReadUInt8(gffStruct, "Dropable", found, 0);
+    const std::uint8_t dropable = file.ReadUInt8(gffStruct, kLabelDropable, found, 0);
     if (found) {
         SetFlag(kFlagDropable, dropable != 0);
     }
-    const std::uint8_t pickpocketable = file.ReadUInt8(gffStruct, "Pickpocketable", found, 0);
+    const std::uint8_t pickpocketable = file.ReadUInt8(gffStruct, kLabelPickpocketable, found, 0);
     if (found) {
         SetFlag(kFlagPickpocketable, pickpocketable != 0);
     }

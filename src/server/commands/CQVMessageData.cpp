@@ -1,9 +1,21 @@
 #include "server/commands/CQVMessageData.h"
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffListIo.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelFloatList{"FloatList"};
+constinit const CResGFFLabel kLabelFloatValue{"FloatValue"};
+constinit const CResGFFLabel kLabelIntList{"IntList"};
+constinit const CResGFFLabel kLabelIntegerValue{"IntegerValue"};
+constinit const CResGFFLabel kLabelObjectIDList{"ObjectIDList"};
+constinit const CResGFFLabel kLabelObjectValue{"ObjectValue"};
+constinit const CResGFFLabel kLabelStringList{"StringList"};
+constinit const CResGFFLabel kLabelStringValue{"StringValue"};
+constinit const CResGFFLabel kLabelType{"Type"};
 
 // The struct id of every saved list element.
 constexpr std::uint32_t kElementStructId = 47789;
@@ -60,18 +72,18 @@ std::int32_t CQVMessageData::Save(CResGFF& file, const CResGFFStruct& gffStruct)
 std::int32_t CQVMessageData::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    type = file.ReadUInt8(gffStruct, "Type", found, 0);
-    ReadGffList(file, gffStruct, "IntList", [&](const CResGFFStruct& element, std::size_t i) {
-        SetInt(i, file.ReadInt32(element, "IntegerValue", found, 0));
+    type = file.ReadUInt8(gffStruct, kLabelType, found, 0);
+    ReadGffList(file, gffStruct, kLabelIntList, [&](const CResGFFStruct& element, std::size_t i) {
+        SetInt(i, file.ReadInt32(element, kLabelIntegerValue, found, 0));
     });
-    ReadGffList(file, gffStruct, "FloatList", [&](const CResGFFStruct& element, std::size_t i) {
-        SetFloat(i, file.ReadFloat(element, "FloatValue", found, 0.0f));
+    ReadGffList(file, gffStruct, kLabelFloatList, [&](const CResGFFStruct& element, std::size_t i) {
+        SetFloat(i, file.ReadFloat(element, kLabelFloatValue, found, 0.0f));
     });
-    ReadGffList(file, gffStruct, "ObjectIDList", [&](const CResGFFStruct& element, std::size_t i) {
-        SetObjectId(i, file.ReadUInt32(element, "ObjectValue", found, kInvalidObjectId));
+    ReadGffList(file, gffStruct, kLabelObjectIDList, [&](const CResGFFStruct& element, std::size_t i) {
+        SetObjectId(i, file.ReadUInt32(element, kLabelObjectValue, found, kInvalidObjectId));
     });
-    ReadGffList(file, gffStruct, "StringList", [&](const CResGFFStruct& element, std::size_t i) {
-        SetText(i, file.ReadText(element, "StringValue", found, CExoText()));
+    ReadGffList(file, gffStruct, kLabelStringList, [&](const CResGFFStruct& element, std::size_t i) {
+        SetText(i, file.ReadText(element, kLabelStringValue, found, CExoText()));
     });
     return 1;
 }

@@ -2,6 +2,7 @@
 
 #include "exobase/CExoSystem.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "script/CScriptVirtualMachine.h"
 #include "script/ScriptConstants.h"
 #include "server/rules/CGameEffectData.h"
@@ -16,7 +17,7 @@ using namespace ScriptVm;
 namespace {
 
 // The struct field that holds a saved engine structure.
-constexpr const char* kStructureLabel = "GameDefinedStrct";
+constinit const CResGFFLabel kStructureLabel{"GameDefinedStrct"};
 
 template <typename Record>
 Record* NewCopy(const void* source)

@@ -1,9 +1,18 @@
 #include "server/commands/CScriptEventData.h"
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffListIo.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelEventType{"EventType"};
+constinit const CResGFFLabel kLabelFloatList{"FloatList"};
+constinit const CResGFFLabel kLabelIntList{"IntList"};
+constinit const CResGFFLabel kLabelObjectList{"ObjectList"};
+constinit const CResGFFLabel kLabelParameter{"Parameter"};
+constinit const CResGFFLabel kLabelStringList{"StringList"};
 
 // The struct id of each saved parameter.
 constexpr std::uint32_t kParameterStructId = 105;
@@ -24,7 +33,7 @@ bool ListsEqual(const CExoArray<T>& first, const CExoArray<T>& second, Same same
 
 // An empty list is not written.
 template <typename T, typename Write>
-void SaveList(CResGFF& file, const CResGFFStruct& gffStruct, const char* label, const CExoArray<T>& list,
+void SaveList(CResGFF& file, const CResGFFStruct& gffStruct, CResGFFLabelRef label, const CExoArray<T>& list,
               Write write)
 {
     if (list.GetCount() > 0) {
@@ -77,18 +86,18 @@ std::int32_t CScriptEventData::Save(CResGFF& file, const CResGFFStruct& gffStruc
 std::int32_t CScriptEventData::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    eventType = file.ReadUInt16(gffStruct, "EventType", found, 0);
-    ReadGffList(file, gffStruct, "IntList", [&](const CResGFFStruct& element, std::size_t) {
-        ints.Add(file.ReadInt32(element, "Parameter", found, 0));
+    eventType = file.ReadUInt16(gffStruct, kLabelEventType, found, 0);
+    ReadGffList(file, gffStruct, kLabelIntList, [&](const CResGFFStruct& element, std::size_t) {
+        ints.Add(file.ReadInt32(element, kLabelParameter, found, 0));
     });
-    ReadGffList(file, gffStruct, "FloatList", [&](const CResGFFStruct& element, std::size_t) {
-        floats.Add(file.ReadFloat(element, "Parameter", found, 0.0f));
+    ReadGffList(file, gffStruct, kLabelFloatList, [&](const CResGFFStruct& element, std::size_t) {
+        floats.Add(file.ReadFloat(element, kLabelParameter, found, 0.0f));
     });
-    ReadGffList(file, gffStruct, "StringList", [&](const CResGFFStruct& element, std::size_t) {
-        texts.Add(file.ReadText(element, "Parameter", found, CExoText()));
+    ReadGffList(file, gffStruct, kLabelStringList, [&](const CResGFFStruct& element, std::size_t) {
+        texts.Add(file.ReadText(element, kLabelParameter, found, CExoText()));
     });
-    ReadGffList(file, gffStruct, "ObjectList", [&](const CResGFFStruct& element, std::size_t) {
-        objects.Add(file.ReadUInt32(element, "Parameter", found, kInvalidObjectId));
+    ReadGffList(file, gffStruct, kLabelObjectList, [&](const CResGFFStruct& element, std::size_t) {
+        objects.Add(file.ReadUInt32(element, kLabelParameter, found, kInvalidObjectId));
     });
     return 1;
 }

@@ -1,6 +1,20 @@
 #include "server/commands/CScriptTalentData.h"
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
+
+namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelCasterLevel{"CasterLevel"};
+constinit const CResGFFLabel kLabelID{"ID"};
+constinit const CResGFFLabel kLabelItem{"Item"};
+constinit const CResGFFLabel kLabelItemPropertyIndex{"ItemPropertyIndex"};
+constinit const CResGFFLabel kLabelMetaType{"MetaType"};
+constinit const CResGFFLabel kLabelMultiClass{"MultiClass"};
+constinit const CResGFFLabel kLabelType{"Type"};
+
+} // namespace
 
 void CScriptTalentData::CopyFrom(const CScriptTalentData* source)
 {
@@ -30,11 +44,11 @@ void CScriptTalentData::Save(CResGFF& file, const CResGFFStruct& gffStruct) cons
 void CScriptTalentData::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    id = file.ReadInt32(gffStruct, "ID", found, 0);
-    type = file.ReadInt32(gffStruct, "Type", found, 0);
-    multiClass = file.ReadUInt8(gffStruct, "MultiClass", found, 0);
-    item = file.ReadUInt32(gffStruct, "Item", found, 0);
-    itemPropertyIndex = file.ReadInt32(gffStruct, "ItemPropertyIndex", found, 0);
-    casterLevel = file.ReadUInt8(gffStruct, "CasterLevel", found, 0);
-    metaType = file.ReadUInt8(gffStruct, "MetaType", found, 0);
+    id = file.ReadInt32(gffStruct, kLabelID, found, 0);
+    type = file.ReadInt32(gffStruct, kLabelType, found, 0);
+    multiClass = file.ReadUInt8(gffStruct, kLabelMultiClass, found, 0);
+    item = file.ReadUInt32(gffStruct, kLabelItem, found, 0);
+    itemPropertyIndex = file.ReadInt32(gffStruct, kLabelItemPropertyIndex, found, 0);
+    casterLevel = file.ReadUInt8(gffStruct, kLabelCasterLevel, found, 0);
+    metaType = file.ReadUInt8(gffStruct, kLabelMetaType, found, 0);
 }

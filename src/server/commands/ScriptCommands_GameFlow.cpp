@@ -8,6 +8,7 @@
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "script/CScriptVirtualMachine.h"
 #include "script/ScriptConstants.h"
 #include "server/app/CQVSPartyState.h"
@@ -27,6 +28,11 @@
 using namespace ScriptVm;
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelCategories{"Categories"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
+constinit const CResGFFLabel kLabelXP{"XP"};
 
 constexpr std::int32_t kGetGlobalString = 194;
 constexpr std::int32_t kGetServerScriptValue = 267;
@@ -66,7 +72,7 @@ std::int32_t ReadJournalQuestExperience(const CExoText& tag)
                           CResName(CQVSQuestJournal::kGlobalJournalName));
     CResGFFStruct root;
     CResGFFList categories;
-    if (!journal.IsLoaded() || !journal.GetRootStruct(root) || !journal.ReadList(categories, root, "Categories")) {
+    if (!journal.IsLoaded() || !journal.GetRootStruct(root) || !journal.ReadList(categories, root, kLabelCategories)) {
         return 0;
     }
     const std::uint32_t count = journal.GetListSize(categories);
@@ -74,8 +80,8 @@ std::int32_t ReadJournalQuestExperience(const CExoText& tag)
         CResGFFStruct category;
         bool found = false;
         if (journal.GetListItem(category, categories, index) &&
-            journal.ReadText(category, "Tag", found, CExoText()) == tag) {
-            return static_cast<std::int32_t>(journal.ReadUInt32(category, "XP", found, 0));
+            journal.ReadText(category, kLabelTag, found, CExoText()) == tag) {
+            return static_cast<std::int32_t>(journal.ReadUInt32(category, kLabelXP, found, 0));
         }
     }
     return 0;

@@ -10,6 +10,7 @@
 
 #include "resources/C2DA.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFFieldWriter.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResName.h"
@@ -33,27 +34,42 @@
 
 namespace {
 
-constexpr const char* kTagLabel = "Tag";
-constexpr const char* kTemplateLabel = "TemplateResRef";
-constexpr const char* kStealthModeLabel = "StealthMode";
-constexpr const char* kJoiningXPLabel = "JoiningXP";
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAmbientAnimState{"AmbientAnimState"};
+constinit const CResGFFLabel kLabelAnimation{"Animation"};
+constinit const CResGFFLabel kLabelCreatnScrptFird{"CreatnScrptFird"};
+constinit const CResGFFLabel kLabelCreatureSize{"CreatureSize"};
+constinit const CResGFFLabel kLabelDeadSelectable{"DeadSelectable"};
+constinit const CResGFFLabel kLabelDropable{"Dropable"};
+constinit const CResGFFLabel kLabelEquippedRes{"EquippedRes"};
+constinit const CResGFFLabel kLabelInventoryRes{"InventoryRes"};
+constinit const CResGFFLabel kLabelIsDestroyable{"IsDestroyable"};
+constinit const CResGFFLabel kLabelIsRaiseable{"IsRaiseable"};
+constinit const CResGFFLabel kLabelListening{"Listening"};
+constinit const CResGFFLabel kLabelPMAppearance{"PM_Appearance"};
+constinit const CResGFFLabel kLabelPMIsDisguised{"PM_IsDisguised"};
+
+constinit const CResGFFLabel kTagLabel{"Tag"};
+constinit const CResGFFLabel kTemplateLabel{"TemplateResRef"};
+constinit const CResGFFLabel kStealthModeLabel{"StealthMode"};
+constinit const CResGFFLabel kJoiningXPLabel{"JoiningXP"};
 
 // The fourteen event scripts and their fields, in the order they are saved.
-constexpr std::array<std::pair<const char*, CExoText CQVSCreature::*>, CQVSCreature::kScriptCount> kScriptFields = {{
-    {"ScriptHeartbeat", &CQVSCreature::scriptHeartbeat},
-    {"ScriptOnNotice", &CQVSCreature::scriptOnNotice},
-    {"ScriptSpellAt", &CQVSCreature::scriptSpellAt},
-    {"ScriptAttacked", &CQVSCreature::scriptAttacked},
-    {"ScriptDamaged", &CQVSCreature::scriptDamaged},
-    {"ScriptDisturbed", &CQVSCreature::scriptDisturbed},
-    {"ScriptEndRound", &CQVSCreature::scriptEndRound},
-    {"ScriptDialogue", &CQVSCreature::scriptDialogue},
-    {"ScriptSpawn", &CQVSCreature::scriptSpawn},
-    {"ScriptRested", &CQVSCreature::scriptRested},
-    {"ScriptDeath", &CQVSCreature::scriptDeath},
-    {"ScriptUserDefine", &CQVSCreature::scriptUserDefine},
-    {"ScriptOnBlocked", &CQVSCreature::scriptOnBlocked},
-    {"ScriptEndDialogue", &CQVSCreature::scriptEndDialogue},
+constinit const std::array<std::pair<CResGFFLabel, CExoText CQVSCreature::*>, CQVSCreature::kScriptCount> kScriptFields = {{
+    {CResGFFLabel("ScriptHeartbeat"), &CQVSCreature::scriptHeartbeat},
+    {CResGFFLabel("ScriptOnNotice"), &CQVSCreature::scriptOnNotice},
+    {CResGFFLabel("ScriptSpellAt"), &CQVSCreature::scriptSpellAt},
+    {CResGFFLabel("ScriptAttacked"), &CQVSCreature::scriptAttacked},
+    {CResGFFLabel("ScriptDamaged"), &CQVSCreature::scriptDamaged},
+    {CResGFFLabel("ScriptDisturbed"), &CQVSCreature::scriptDisturbed},
+    {CResGFFLabel("ScriptEndRound"), &CQVSCreature::scriptEndRound},
+    {CResGFFLabel("ScriptDialogue"), &CQVSCreature::scriptDialogue},
+    {CResGFFLabel("ScriptSpawn"), &CQVSCreature::scriptSpawn},
+    {CResGFFLabel("ScriptRested"), &CQVSCreature::scriptRested},
+    {CResGFFLabel("ScriptDeath"), &CQVSCreature::scriptDeath},
+    {CResGFFLabel("ScriptUserDefine"), &CQVSCreature::scriptUserDefine},
+    {CResGFFLabel("ScriptOnBlocked"), &CQVSCreature::scriptOnBlocked},
+    {CResGFFLabel("ScriptEndDialogue"), &CQVSCreature::scriptEndDialogue},
 }};
 
 // An instance's defaults where its fields are missing.
@@ -61,7 +77,7 @@ constexpr std::int32_t kInstanceCreatureSize = 3;
 constexpr std::int32_t kInstanceAnimation = 10000;
 // The template spawned in place of one the data lacks.
 constexpr const char* kFallbackTemplate = "ZB_BADGER";
-constexpr const char* kFollowInfoLabel = "FollowInfo";
+constinit const CResGFFLabel kFollowInfoLabel{"FollowInfo"};
 // AI levels: an idle creature, and one a player steers.
 constexpr std::uint32_t kAiLevelIdle = 2;
 constexpr std::uint32_t kAiLevelPlayer = 4;
@@ -78,9 +94,9 @@ constexpr std::int32_t kFallbackFaction = 1;
 // The movement-rate row that stands for the appearance's own rate.
 constexpr std::uint32_t kAppearanceMovementRate = 7;
 
-constexpr const char* kEquippedListLabel = "Equip_ItemList";
-constexpr const char* kCarriedListLabel = "ItemList";
-constexpr const char* kItemIdLabel = "ObjectId";
+constinit const CResGFFLabel kEquippedListLabel{"Equip_ItemList"};
+constinit const CResGFFLabel kCarriedListLabel{"ItemList"};
+constinit const CResGFFLabel kItemIdLabel{"ObjectId"};
 // The items one of a creature's lists gives: each is merged with those
 // before it.
 constexpr std::uint32_t kMaxListedItems = 4096;
@@ -107,7 +123,7 @@ struct ListedItem {
 // (not unless it says so); any other holds the item's fields. Nothing when
 // the element cannot be read.
 ListedItem ReadItemElement(const CResGFF& file, const CResGFFStruct& element, ObjectId creature,
-                           std::int32_t idsFromFile, std::int32_t templateFlag, const char* templateLabel)
+                           std::int32_t idsFromFile, std::int32_t templateFlag, CResGFFLabelRef templateLabel)
 {
     bool found = false;
     ListedItem listed;
@@ -128,7 +144,7 @@ ListedItem ReadItemElement(const CResGFF& file, const CResGFFStruct& element, Ob
         if (!found || item->ReadTemplate(name) == 0) {
             return listed;
         }
-        item->SetFlag(CQVSItem::kFlagDropable, file.ReadUInt8(element, "Dropable", found, 0) != 0);
+        item->SetFlag(CQVSItem::kFlagDropable, file.ReadUInt8(element, kLabelDropable, found, 0) != 0);
     } else if (item->ReadFromItemListEntry(file, element) == 0) {
         return listed;
     }
@@ -139,8 +155,8 @@ ListedItem ReadItemElement(const CResGFF& file, const CResGFFStruct& element, Ob
 // Hands each item of the list that can be read to take, with its element's
 // struct id; the others are dropped one by one.
 template <typename Take>
-void ForEachItemElement(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label,
-                        const char* templateLabel, ObjectId creature, std::int32_t idsFromFile,
+void ForEachItemElement(const CResGFF& file, const CResGFFStruct& gffStruct, CResGFFLabelRef label,
+                        CResGFFLabelRef templateLabel, ObjectId creature, std::int32_t idsFromFile,
                         std::int32_t templateFlag, Take take)
 {
     CResGFFList list;
@@ -150,7 +166,7 @@ void ForEachItemElement(const CResGFF& file, const CResGFFStruct& gffStruct, con
     const std::uint32_t count = file.GetListSize(list);
     if (count > kMaxListedItems) {
         CExoText text;
-        text.Format("CQVSCreature: a creature's \"%s\" of %u items is cut at %u", label, count,
+        text.Format("CQVSCreature: a creature's \"%s\" of %u items is cut at %u", label.GetText(), count,
                     static_cast<unsigned>(kMaxListedItems));
         ReportServerWarning(__LINE__, __FILE__, text);
     }
@@ -298,14 +314,14 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
         SetDetectMode(1);
     }
     ReadStealthMode(file, gffStruct);
-    creatureSize = file.ReadInt32(gffStruct, "CreatureSize", found, kInstanceCreatureSize);
-    destroyable = file.ReadUInt8(gffStruct, "IsDestroyable", found, 1);
-    raisable = file.ReadUInt8(gffStruct, "IsRaiseable", found, 1);
-    selectableWhenDead = file.ReadUInt8(gffStruct, "DeadSelectable", found, 1);
-    SetAmbientAnimState(file.ReadUInt8(gffStruct, "AmbientAnimState", found, 0));
-    ChangeAnimation(file.ReadInt32(gffStruct, "Animation", found, kInstanceAnimation));
+    creatureSize = file.ReadInt32(gffStruct, kLabelCreatureSize, found, kInstanceCreatureSize);
+    destroyable = file.ReadUInt8(gffStruct, kLabelIsDestroyable, found, 1);
+    raisable = file.ReadUInt8(gffStruct, kLabelIsRaiseable, found, 1);
+    selectableWhenDead = file.ReadUInt8(gffStruct, kLabelDeadSelectable, found, 1);
+    SetAmbientAnimState(file.ReadUInt8(gffStruct, kLabelAmbientAnimState, found, 0));
+    ChangeAnimation(file.ReadInt32(gffStruct, kLabelAnimation, found, kInstanceAnimation));
     // A restored creature whose entry does not say has run its spawn script.
-    const std::uint8_t fired = file.ReadUInt8(gffStruct, "CreatnScrptFird", found, 0);
+    const std::uint8_t fired = file.ReadUInt8(gffStruct, kLabelCreatnScrptFird, found, 0);
     if (found) {
         spawnScriptFired = fired;
     } else if (restoring == 1) {
@@ -315,7 +331,7 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
     ReadItemLists(file, gffStruct, 1, restoring == 1 ? 0 : 1, 0);
     GetStatistics().ReadKnownSpells(file, gffStruct);
     ReadDisguise(file, gffStruct);
-    listening = file.ReadUInt8(gffStruct, "Listening", found, 0);
+    listening = file.ReadUInt8(gffStruct, kLabelListening, found, 0);
     LoadListenPatterns(file, gffStruct);
     SetPosition(ReadFloatTriple(file, gffStruct, kGffPosition, GetPosition()), 0);
     SetOrientation(ReadFloatTriple(file, gffStruct, kGffOrientation, GetOrientation()));
@@ -335,9 +351,9 @@ std::int32_t CQVSCreature::LoadInstance(const CResGFF& file, const CResGFFStruct
 void CQVSCreature::ReadDisguise(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    isDisguised = file.ReadUInt8(gffStruct, "PM_IsDisguised", found, 0);
+    isDisguised = file.ReadUInt8(gffStruct, kLabelPMIsDisguised, found, 0);
     if (isDisguised != 0) {
-        disguiseAppearance = file.ReadUInt16(gffStruct, "PM_Appearance", found, 0);
+        disguiseAppearance = file.ReadUInt16(gffStruct, kLabelPMAppearance, found, 0);
     }
 }
 
@@ -446,7 +462,7 @@ void CQVSCreature::ReadItemLists(const CResGFF& file, const CResGFFStruct& gffSt
         CQVSItem* stored = item;
         return GetItemRepository(party).StoreItem(stored, 1, 0, 0) != 0;
     };
-    ForEachItemElement(file, gffStruct, kEquippedListLabel, "EquippedRes", GetId(), idsFromFile, templateFlag,
+    ForEachItemElement(file, gffStruct, kEquippedListLabel, kLabelEquippedRes, GetId(), idsFromFile, templateFlag,
                        [&](ListedItem listed, std::uint32_t slot) {
                            CQVSItem* const item = listed.held != nullptr ? listed.held : listed.made.get();
                            item->ChangePossessor(GetId(), possessorFlag, 0);
@@ -466,7 +482,7 @@ void CQVSCreature::ReadItemLists(const CResGFF& file, const CResGFFStruct& gffSt
                                listed.made.release();
                            }
                        });
-    ForEachItemElement(file, gffStruct, kCarriedListLabel, "InventoryRes", GetId(), idsFromFile, templateFlag,
+    ForEachItemElement(file, gffStruct, kCarriedListLabel, kLabelInventoryRes, GetId(), idsFromFile, templateFlag,
                        [&](ListedItem listed, std::uint32_t) {
                            if (listed.held != nullptr) {
                                store(listed.held, 1);

@@ -1,8 +1,20 @@
 #include "server/creatures/CQVSFollowInfo.h"
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelFollowLocation{"FollowLocation"};
+constinit const CResGFFLabel kLabelFollowObject{"FollowObject"};
+constinit const CResGFFLabel kLabelInSafetyRange{"InSafetyRange"};
+constinit const CResGFFLabel kLabelLastFollowerPos{"LastFollowerPos"};
+constinit const CResGFFLabel kLabelLastLeaderPos{"LastLeaderPos"};
+constinit const CResGFFLabel kLabelMaxSpeed{"MaxSpeed"};
+constinit const CResGFFLabel kLabelResult{"Result"};
+constinit const CResGFFLabel kLabelStickToPos{"StickToPos"};
+constinit const CResGFFLabel kLabelTimeElapsed{"TimeElapsed"};
 
 constexpr std::uint32_t kFollowStructId = 0;
 
@@ -24,13 +36,13 @@ bool CQVSFollowInfo::Save(CResGFF& file, const CResGFFStruct& parent) const
 void CQVSFollowInfo::Load(const CResGFF& file, const CResGFFStruct& followStruct)
 {
     bool found = false;
-    followObject = file.ReadUInt32(followStruct, "FollowObject", found, followObject);
-    followLocation = file.ReadVector(followStruct, "FollowLocation", found, followLocation);
-    lastLeaderPosition = file.ReadVector(followStruct, "LastLeaderPos", found, lastLeaderPosition);
-    lastFollowerPosition = file.ReadVector(followStruct, "LastFollowerPos", found, lastFollowerPosition);
-    maxSpeed = file.ReadFloat(followStruct, "MaxSpeed", found, maxSpeed);
-    stickToPosition = file.ReadUInt8(followStruct, "StickToPos", found, stickToPosition);
-    result = file.ReadUInt32(followStruct, "Result", found, result);
-    timeElapsed = file.ReadUInt32(followStruct, "TimeElapsed", found, timeElapsed);
-    inSafetyRange = file.ReadUInt8(followStruct, "InSafetyRange", found, inSafetyRange);
+    followObject = file.ReadUInt32(followStruct, kLabelFollowObject, found, followObject);
+    followLocation = file.ReadVector(followStruct, kLabelFollowLocation, found, followLocation);
+    lastLeaderPosition = file.ReadVector(followStruct, kLabelLastLeaderPos, found, lastLeaderPosition);
+    lastFollowerPosition = file.ReadVector(followStruct, kLabelLastFollowerPos, found, lastFollowerPosition);
+    maxSpeed = file.ReadFloat(followStruct, kLabelMaxSpeed, found, maxSpeed);
+    stickToPosition = file.ReadUInt8(followStruct, kLabelStickToPos, found, stickToPosition);
+    result = file.ReadUInt32(followStruct, kLabelResult, found, result);
+    timeElapsed = file.ReadUInt32(followStruct, kLabelTimeElapsed, found, timeElapsed);
+    inSafetyRange = file.ReadUInt8(followStruct, kLabelInSafetyRange, found, inSafetyRange);
 }

@@ -1,6 +1,22 @@
 #include "server/creatures/CQVSSpellEventData.h"
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
+
+namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAreaId{"AreaId"};
+constinit const CResGFFLabel kLabelCasterId{"CasterId"};
+constinit const CResGFFLabel kLabelItemId{"ItemId"};
+constinit const CResGFFLabel kLabelScript{"Script"};
+constinit const CResGFFLabel kLabelSpellId{"SpellId"};
+constinit const CResGFFLabel kLabelTargetId{"TargetId"};
+constinit const CResGFFLabel kLabelTargetPosX{"TargetPosX"};
+constinit const CResGFFLabel kLabelTargetPosY{"TargetPosY"};
+constinit const CResGFFLabel kLabelTargetPosZ{"TargetPosZ"};
+
+} // namespace
 
 bool CQVSSpellEventData::SaveToGFF(CResGFF& file, const CResGFFStruct& gffStruct) const
 {
@@ -18,13 +34,13 @@ bool CQVSSpellEventData::SaveToGFF(CResGFF& file, const CResGFFStruct& gffStruct
 void CQVSSpellEventData::LoadFromGFF(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    spellId = file.ReadInt32(gffStruct, "SpellId", found, spellId);
-    casterId = file.ReadUInt32(gffStruct, "CasterId", found, casterId);
-    targetId = file.ReadUInt32(gffStruct, "TargetId", found, targetId);
-    areaId = file.ReadUInt32(gffStruct, "AreaId", found, areaId);
-    itemId = file.ReadUInt32(gffStruct, "ItemId", found, itemId);
-    script = file.ReadText(gffStruct, "Script", found, script);
-    targetPosition.x = file.ReadFloat(gffStruct, "TargetPosX", found, targetPosition.x);
-    targetPosition.y = file.ReadFloat(gffStruct, "TargetPosY", found, targetPosition.y);
-    targetPosition.z = file.ReadFloat(gffStruct, "TargetPosZ", found, targetPosition.z);
+    spellId = file.ReadInt32(gffStruct, kLabelSpellId, found, spellId);
+    casterId = file.ReadUInt32(gffStruct, kLabelCasterId, found, casterId);
+    targetId = file.ReadUInt32(gffStruct, kLabelTargetId, found, targetId);
+    areaId = file.ReadUInt32(gffStruct, kLabelAreaId, found, areaId);
+    itemId = file.ReadUInt32(gffStruct, kLabelItemId, found, itemId);
+    script = file.ReadText(gffStruct, kLabelScript, found, script);
+    targetPosition.x = file.ReadFloat(gffStruct, kLabelTargetPosX, found, targetPosition.x);
+    targetPosition.y = file.ReadFloat(gffStruct, kLabelTargetPosY, found, targetPosition.y);
+    targetPosition.z = file.ReadFloat(gffStruct, kLabelTargetPosZ, found, targetPosition.z);
 }

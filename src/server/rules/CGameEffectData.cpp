@@ -3,12 +3,32 @@
 #include <algorithm>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffListIo.h"
 #include "server/app/CServerExoApp.h"
 #include "server/world/CQVSAreaOfEffectObject.h"
 #include "server/world/CQVSObject.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelCreatorId{"CreatorId"};
+constinit const CResGFFLabel kLabelDuration{"Duration"};
+constinit const CResGFFLabel kLabelExpireDay{"ExpireDay"};
+constinit const CResGFFLabel kLabelExpireTime{"ExpireTime"};
+constinit const CResGFFLabel kLabelFloatList{"FloatList"};
+constinit const CResGFFLabel kLabelId{"Id"};
+constinit const CResGFFLabel kLabelIntList{"IntList"};
+constinit const CResGFFLabel kLabelIsExposed{"IsExposed"};
+constinit const CResGFFLabel kLabelModEffectNxtId{"Mod_Effect_NxtId"};
+constinit const CResGFFLabel kLabelNumIntegers{"NumIntegers"};
+constinit const CResGFFLabel kLabelObjectList{"ObjectList"};
+constinit const CResGFFLabel kLabelSkipOnLoad{"SkipOnLoad"};
+constinit const CResGFFLabel kLabelSpellId{"SpellId"};
+constinit const CResGFFLabel kLabelStringList{"StringList"};
+constinit const CResGFFLabel kLabelSubType{"SubType"};
+constinit const CResGFFLabel kLabelType{"Type"};
+constinit const CResGFFLabel kLabelValue{"Value"};
 
 std::uint64_t g_nextEffectId = 1;
 
@@ -54,7 +74,7 @@ bool InRange(const std::array<T, N>&, std::int32_t index)
 // Reads the "Value" of each element of a list, up to count; false when the
 // list is absent.
 template <typename Read>
-bool LoadValueList(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label,
+bool LoadValueList(const CResGFF& file, const CResGFFStruct& gffStruct, CResGFFLabelRef label,
                    std::size_t count, Read read)
 {
     CResGFFList list;
@@ -91,7 +111,7 @@ void CGameEffectData::SaveNextId(CResGFF& file, const CResGFFStruct& gffStruct)
 void CGameEffectData::LoadNextId(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    g_nextEffectId = file.ReadUInt64(gffStruct, "Mod_Effect_NxtId", found, g_nextEffectId);
+    g_nextEffectId = file.ReadUInt64(gffStruct, kLabelModEffectNxtId, found, g_nextEffectId);
 }
 
 CGameEffectData::CGameEffectData(std::int32_t exposed) : isExposed(exposed)
@@ -330,44 +350,44 @@ void CGameEffectData::Save(CResGFF& file, const CResGFFStruct& gffStruct) const
 void CGameEffectData::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    id = file.ReadUInt64(gffStruct, "Id", found, 0);
+    id = file.ReadUInt64(gffStruct, kLabelId, found, 0);
     // A restored id is taken: new effects count on past it, so that no two
     // effects share one even where the saved counter is missing or behind.
     if (id != UINT64_MAX && id >= g_nextEffectId) {
         g_nextEffectId = id + 1;
     }
-    type = file.ReadUInt16(gffStruct, "Type", found, 0);
-    subType = file.ReadUInt16(gffStruct, "SubType", found, 0);
-    duration = file.ReadFloat(gffStruct, "Duration", found, 0.0f);
-    skipOnLoad = file.ReadUInt8(gffStruct, "SkipOnLoad", found, 0);
-    expireDay = file.ReadUInt32(gffStruct, "ExpireDay", found, 0);
-    expireTime = file.ReadUInt32(gffStruct, "ExpireTime", found, 0);
+    type = file.ReadUInt16(gffStruct, kLabelType, found, 0);
+    subType = file.ReadUInt16(gffStruct, kLabelSubType, found, 0);
+    duration = file.ReadFloat(gffStruct, kLabelDuration, found, 0.0f);
+    skipOnLoad = file.ReadUInt8(gffStruct, kLabelSkipOnLoad, found, 0);
+    expireDay = file.ReadUInt32(gffStruct, kLabelExpireDay, found, 0);
+    expireTime = file.ReadUInt32(gffStruct, kLabelExpireTime, found, 0);
     // An absent creator is no object and an absent spell is none: 0 would
     // name a real object and a real spell.
-    SetCreator(file.ReadUInt32(gffStruct, "CreatorId", found, kInvalidObjectId));
-    spellId = static_cast<std::int32_t>(file.ReadUInt32(gffStruct, "SpellId", found, 0xFFFFFFFFu));
-    isExposed = file.ReadInt32(gffStruct, "IsExposed", found, 0);
-    const std::int32_t savedCount = file.ReadInt32(gffStruct, "NumIntegers", found, 0);
+    SetCreator(file.ReadUInt32(gffStruct, kLabelCreatorId, found, kInvalidObjectId));
+    spellId = static_cast<std::int32_t>(file.ReadUInt32(gffStruct, kLabelSpellId, found, 0xFFFFFFFFu));
+    isExposed = file.ReadInt32(gffStruct, kLabelIsExposed, found, 0);
+    const std::int32_t savedCount = file.ReadInt32(gffStruct, kLabelNumIntegers, found, 0);
     if ((type == kTypePoison || type == kTypeDamage) && savedCount < kDamageIntCount) {
         LoadShortDamageInts(file, gffStruct, savedCount);
     } else {
         SetIntCount(savedCount);
-        LoadValueList(file, gffStruct, "IntList", static_cast<std::size_t>(m_intCount),
+        LoadValueList(file, gffStruct, kLabelIntList, static_cast<std::size_t>(m_intCount),
                       [&](const CResGFFStruct* element, std::size_t i) {
-                          m_ints[i] = element ? file.ReadInt32(*element, "Value", found, 0) : 0;
+                          m_ints[i] = element ? file.ReadInt32(*element, kLabelValue, found, 0) : 0;
                       });
     }
-    LoadValueList(file, gffStruct, "FloatList", m_floats.size(),
+    LoadValueList(file, gffStruct, kLabelFloatList, m_floats.size(),
                   [&](const CResGFFStruct* element, std::size_t i) {
-                      m_floats[i] = element ? file.ReadFloat(*element, "Value", found, 0.0f) : 0.0f;
+                      m_floats[i] = element ? file.ReadFloat(*element, kLabelValue, found, 0.0f) : 0.0f;
                   });
     LoadValueList(
-        file, gffStruct, "StringList", m_texts.size(), [&](const CResGFFStruct* element, std::size_t i) {
-            m_texts[i] = element ? file.ReadText(*element, "Value", found, CExoText()) : CExoText();
+        file, gffStruct, kLabelStringList, m_texts.size(), [&](const CResGFFStruct* element, std::size_t i) {
+            m_texts[i] = element ? file.ReadText(*element, kLabelValue, found, CExoText()) : CExoText();
         });
-    LoadValueList(file, gffStruct, "ObjectList", m_objects.size(),
+    LoadValueList(file, gffStruct, kLabelObjectList, m_objects.size(),
                   [&](const CResGFFStruct* element, std::size_t i) {
-                      m_objects[i] = element ? file.ReadUInt32(*element, "Value", found, 0) : 0;
+                      m_objects[i] = element ? file.ReadUInt32(*element, kLabelValue, found, 0) : 0;
                   });
 }
 
@@ -376,7 +396,7 @@ void CGameEffectData::LoadShortDamageInts(const CResGFF& file, const CResGFFStru
 {
     SetIntCount(kDamageIntCount);
     CResGFFList list;
-    if (savedCount <= 0 || !file.ReadList(list, gffStruct, "IntList")) {
+    if (savedCount <= 0 || !file.ReadList(list, gffStruct, kLabelIntList)) {
         return;
     }
     // Saved integers fill the head positions below count - 6, then the six
@@ -394,7 +414,7 @@ void CGameEffectData::LoadShortDamageInts(const CResGFF& file, const CResGFFStru
         CResGFFStruct element;
         bool found = false;
         if (file.GetListItem(element, list, next)) {
-            m_ints[static_cast<std::size_t>(position)] = file.ReadInt32(element, "Value", found, 0);
+            m_ints[static_cast<std::size_t>(position)] = file.ReadInt32(element, kLabelValue, found, 0);
         }
         ++next;
     }

@@ -3,6 +3,7 @@
 #include <tuple>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "resources/GffListIo.h"
@@ -10,7 +11,37 @@
 
 namespace {
 
-constexpr const char* kCombatInfoLabel = "CombatInfo";
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelArcaneSpellFail{"ArcaneSpellFail"};
+constinit const CResGFFLabel kLabelArmorCheckPen{"ArmorCheckPen"};
+constinit const CResGFFLabel kLabelAttackList{"AttackList"};
+constinit const CResGFFLabel kLabelDamageDice{"DamageDice"};
+constinit const CResGFFLabel kLabelDamageDie{"DamageDie"};
+constinit const CResGFFLabel kLabelDamageList{"DamageList"};
+constinit const CResGFFLabel kLabelForceResistance{"ForceResistance"};
+constinit const CResGFFLabel kLabelLeftEquip{"LeftEquip"};
+constinit const CResGFFLabel kLabelLeftString{"LeftString"};
+constinit const CResGFFLabel kLabelModifier{"Modifier"};
+constinit const CResGFFLabel kLabelModifierType{"ModifierType"};
+constinit const CResGFFLabel kLabelNumAttacks{"NumAttacks"};
+constinit const CResGFFLabel kLabelOffHandAttackMod{"OffHandAttackMod"};
+constinit const CResGFFLabel kLabelOffHandCritMult{"OffHandCritMult"};
+constinit const CResGFFLabel kLabelOffHandCritRng{"OffHandCritRng"};
+constinit const CResGFFLabel kLabelOffHandDamageMod{"OffHandDamageMod"};
+constinit const CResGFFLabel kLabelOffHandWeaponEq{"OffHandWeaponEq"};
+constinit const CResGFFLabel kLabelOnHandAttackMod{"OnHandAttackMod"};
+constinit const CResGFFLabel kLabelOnHandCritMult{"OnHandCritMult"};
+constinit const CResGFFLabel kLabelOnHandCritRng{"OnHandCritRng"};
+constinit const CResGFFLabel kLabelOnHandDamageMod{"OnHandDamageMod"};
+constinit const CResGFFLabel kLabelRightEquip{"RightEquip"};
+constinit const CResGFFLabel kLabelRightString{"RightString"};
+constinit const CResGFFLabel kLabelUnarmedDamDice{"UnarmedDamDice"};
+constinit const CResGFFLabel kLabelUnarmedDamDie{"UnarmedDamDie"};
+constinit const CResGFFLabel kLabelVersusGoodEvil{"VersusGoodEvil"};
+constinit const CResGFFLabel kLabelVersusRace{"VersusRace"};
+constinit const CResGFFLabel kLabelWeaponWield{"WeaponWield"};
+
+constinit const CResGFFLabel kCombatInfoLabel{"CombatInfo"};
 constexpr std::uint32_t kCombatInfoStructId = 0xCAAA;
 constexpr std::uint32_t kAttackStructId = 0xAAEE;
 constexpr std::uint32_t kDamageStructId = 0xDDEE;
@@ -42,7 +73,7 @@ bool SameModifiers(const std::vector<std::unique_ptr<CQVCombatModifierData>>& a,
     return true;
 }
 
-void SaveModifiers(CResGFF& file, const CResGFFStruct& parent, const char* label, std::uint32_t structId,
+void SaveModifiers(CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label, std::uint32_t structId,
                    const std::vector<std::unique_ptr<CQVCombatModifierData>>& modifiers, bool withType)
 {
     WriteGffList(file, parent, label, structId, modifiers.size(), [&](const CResGFFStruct& element, std::size_t i) {
@@ -58,19 +89,19 @@ void SaveModifiers(CResGFF& file, const CResGFFStruct& parent, const char* label
 }
 
 template <typename Add>
-void LoadModifiers(const CResGFF& file, const CResGFFStruct& parent, const char* label, bool withType, Add add)
+void LoadModifiers(const CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label, bool withType, Add add)
 {
     const std::uint8_t anyRace = RacialTypeCount();
     ReadGffList(file, parent, label, [&](const CResGFFStruct& element, std::size_t) {
         bool found = false;
         auto modifier = std::make_unique<CQVCombatModifierData>();
-        modifier->modifier = file.ReadInt8(element, "Modifier", found, 0);
+        modifier->modifier = file.ReadInt8(element, kLabelModifier, found, 0);
         if (withType) {
-            modifier->modifierType = file.ReadUInt8(element, "ModifierType", found, 0);
+            modifier->modifierType = file.ReadUInt8(element, kLabelModifierType, found, 0);
         }
-        modifier->weaponWield = file.ReadUInt8(element, "WeaponWield", found, 0);
-        modifier->versusGoodEvil = file.ReadUInt8(element, "VersusGoodEvil", found, 0);
-        modifier->versusRace = file.ReadUInt8(element, "VersusRace", found, anyRace);
+        modifier->weaponWield = file.ReadUInt8(element, kLabelWeaponWield, found, 0);
+        modifier->versusGoodEvil = file.ReadUInt8(element, kLabelVersusGoodEvil, found, 0);
+        modifier->versusRace = file.ReadUInt8(element, kLabelVersusRace, found, anyRace);
         add(std::move(modifier));
     });
 }
@@ -164,31 +195,31 @@ std::int32_t CQVCombatInfoData::Load(const CResGFF& file, const CResGFFStruct& p
         return 0;
     }
     bool found = false;
-    numAttacks = file.ReadUInt8(info, "NumAttacks", found, numAttacks);
-    onHandAttackMod = file.ReadInt8(info, "OnHandAttackMod", found, onHandAttackMod);
-    onHandDamageMod = file.ReadInt8(info, "OnHandDamageMod", found, onHandDamageMod);
-    offHandAttackMod = file.ReadInt8(info, "OffHandAttackMod", found, offHandAttackMod);
-    offHandDamageMod = file.ReadInt8(info, "OffHandDamageMod", found, offHandDamageMod);
-    forceResistance = file.ReadUInt8(info, "ForceResistance", found, forceResistance);
-    arcaneSpellFail = file.ReadUInt8(info, "ArcaneSpellFail", found, arcaneSpellFail);
-    armorCheckPen = file.ReadUInt8(info, "ArmorCheckPen", found, armorCheckPen);
-    unarmedDamDice = file.ReadUInt8(info, "UnarmedDamDice", found, unarmedDamDice);
-    unarmedDamDie = file.ReadUInt8(info, "UnarmedDamDie", found, unarmedDamDie);
-    onHandCritRng = file.ReadUInt8(info, "OnHandCritRng", found, onHandCritRng);
-    onHandCritMult = file.ReadUInt8(info, "OnHandCritMult", found, onHandCritMult);
+    numAttacks = file.ReadUInt8(info, kLabelNumAttacks, found, numAttacks);
+    onHandAttackMod = file.ReadInt8(info, kLabelOnHandAttackMod, found, onHandAttackMod);
+    onHandDamageMod = file.ReadInt8(info, kLabelOnHandDamageMod, found, onHandDamageMod);
+    offHandAttackMod = file.ReadInt8(info, kLabelOffHandAttackMod, found, offHandAttackMod);
+    offHandDamageMod = file.ReadInt8(info, kLabelOffHandDamageMod, found, offHandDamageMod);
+    forceResistance = file.ReadUInt8(info, kLabelForceResistance, found, forceResistance);
+    arcaneSpellFail = file.ReadUInt8(info, kLabelArcaneSpellFail, found, arcaneSpellFail);
+    armorCheckPen = file.ReadUInt8(info, kLabelArmorCheckPen, found, armorCheckPen);
+    unarmedDamDice = file.ReadUInt8(info, kLabelUnarmedDamDice, found, unarmedDamDice);
+    unarmedDamDie = file.ReadUInt8(info, kLabelUnarmedDamDie, found, unarmedDamDie);
+    onHandCritRng = file.ReadUInt8(info, kLabelOnHandCritRng, found, onHandCritRng);
+    onHandCritMult = file.ReadUInt8(info, kLabelOnHandCritMult, found, onHandCritMult);
     offHandWeaponEq =
-        file.ReadUInt8(info, "OffHandWeaponEq", found, static_cast<std::uint8_t>(offHandWeaponEq));
-    offHandCritRng = file.ReadUInt8(info, "OffHandCritRng", found, offHandCritRng);
-    offHandCritMult = file.ReadUInt8(info, "OffHandCritMult", found, offHandCritMult);
-    leftEquip = file.ReadUInt32(info, "LeftEquip", found, leftEquip);
-    rightEquip = file.ReadUInt32(info, "RightEquip", found, rightEquip);
-    leftString = file.ReadText(info, "LeftString", found, CExoText());
-    rightString = file.ReadText(info, "RightString", found, CExoText());
-    damageDice = file.ReadUInt8(info, "DamageDice", found, 0);
-    damageDie = file.ReadUInt8(info, "DamageDie", found, 0);
-    LoadModifiers(file, info, "AttackList", false,
+        file.ReadUInt8(info, kLabelOffHandWeaponEq, found, static_cast<std::uint8_t>(offHandWeaponEq));
+    offHandCritRng = file.ReadUInt8(info, kLabelOffHandCritRng, found, offHandCritRng);
+    offHandCritMult = file.ReadUInt8(info, kLabelOffHandCritMult, found, offHandCritMult);
+    leftEquip = file.ReadUInt32(info, kLabelLeftEquip, found, leftEquip);
+    rightEquip = file.ReadUInt32(info, kLabelRightEquip, found, rightEquip);
+    leftString = file.ReadText(info, kLabelLeftString, found, CExoText());
+    rightString = file.ReadText(info, kLabelRightString, found, CExoText());
+    damageDice = file.ReadUInt8(info, kLabelDamageDice, found, 0);
+    damageDie = file.ReadUInt8(info, kLabelDamageDie, found, 0);
+    LoadModifiers(file, info, kLabelAttackList, false,
                   [&](std::unique_ptr<CQVCombatModifierData> m) { m_attackModifiers.push_back(std::move(m)); });
-    LoadModifiers(file, info, "DamageList", true,
+    LoadModifiers(file, info, kLabelDamageList, true,
                   [&](std::unique_ptr<CQVCombatModifierData> m) { m_damageModifiers.push_back(std::move(m)); });
     return 1;
 }

@@ -11,6 +11,7 @@
 
 #include "resources/C2DA.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/app/CQVSPartyState.h"
@@ -29,6 +30,80 @@
 #include "server/rules/CQVSpellTable.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAIState{"AIState"};
+constinit const CResGFFLabel kLabelAge{"Age"};
+constinit const CResGFFLabel kLabelAppearanceHead{"Appearance_Head"};
+constinit const CResGFFLabel kLabelAppearanceType{"Appearance_Type"};
+constinit const CResGFFLabel kLabelBodyBag{"BodyBag"};
+constinit const CResGFFLabel kLabelChallengeRating{"ChallengeRating"};
+constinit const CResGFFLabel kLabelClass{"Class"};
+constinit const CResGFFLabel kLabelClassLevel{"ClassLevel"};
+constinit const CResGFFLabel kLabelClassList{"ClassList"};
+constinit const CResGFFLabel kLabelColorHair{"Color_Hair"};
+constinit const CResGFFLabel kLabelColorSkin{"Color_Skin"};
+constinit const CResGFFLabel kLabelColorTattoo1{"Color_Tattoo1"};
+constinit const CResGFFLabel kLabelColorTattoo2{"Color_Tattoo2"};
+constinit const CResGFFLabel kLabelCombatRoundData{"CombatRoundData"};
+constinit const CResGFFLabel kLabelConversation{"Conversation"};
+constinit const CResGFFLabel kLabelCurrentForce{"CurrentForce"};
+constinit const CResGFFLabel kLabelCurrentHitPoints{"CurrentHitPoints"};
+constinit const CResGFFLabel kLabelDeity{"Deity"};
+constinit const CResGFFLabel kLabelDescription{"Description"};
+constinit const CResGFFLabel kLabelDisarmable{"Disarmable"};
+constinit const CResGFFLabel kLabelDuplicatingHead{"DuplicatingHead"};
+constinit const CResGFFLabel kLabelExperience{"Experience"};
+constinit const CResGFFLabel kLabelFactionID{"FactionID"};
+constinit const CResGFFLabel kLabelFeat{"Feat"};
+constinit const CResGFFLabel kLabelFeatList{"FeatList"};
+constinit const CResGFFLabel kLabelFirstName{"FirstName"};
+constinit const CResGFFLabel kLabelForcePoints{"ForcePoints"};
+constinit const CResGFFLabel kLabelFortbonus{"fortbonus"};
+constinit const CResGFFLabel kLabelGender{"Gender"};
+constinit const CResGFFLabel kLabelGold{"Gold"};
+constinit const CResGFFLabel kLabelGoodEvil{"GoodEvil"};
+constinit const CResGFFLabel kLabelHitPoints{"HitPoints"};
+constinit const CResGFFLabel kLabelInterruptable{"Interruptable"};
+constinit const CResGFFLabel kLabelInvulnerable{"Invulnerable"};
+constinit const CResGFFLabel kLabelIsPC{"IsPC"};
+constinit const CResGFFLabel kLabelLastName{"LastName"};
+constinit const CResGFFLabel kLabelLvlStatAbility{"LvlStatAbility"};
+constinit const CResGFFLabel kLabelLvlStatClass{"LvlStatClass"};
+constinit const CResGFFLabel kLabelLvlStatForce{"LvlStatForce"};
+constinit const CResGFFLabel kLabelLvlStatHitDie{"LvlStatHitDie"};
+constinit const CResGFFLabel kLabelLvlStatList{"LvlStatList"};
+constinit const CResGFFLabel kLabelMin1HP{"Min1HP"};
+constinit const CResGFFLabel kLabelMovementRate{"MovementRate"};
+constinit const CResGFFLabel kLabelNaturalAC{"NaturalAC"};
+constinit const CResGFFLabel kLabelNotReorienting{"NotReorienting"};
+constinit const CResGFFLabel kLabelNumSpellsLeft{"NumSpellsLeft"};
+constinit const CResGFFLabel kLabelObjectId{"ObjectId"};
+constinit const CResGFFLabel kLabelPartyInteract{"PartyInteract"};
+constinit const CResGFFLabel kLabelPerceptionData{"PerceptionData"};
+constinit const CResGFFLabel kLabelPerceptionList{"PerceptionList"};
+constinit const CResGFFLabel kLabelPerceptionRange{"PerceptionRange"};
+constinit const CResGFFLabel kLabelPhenotype{"Phenotype"};
+constinit const CResGFFLabel kLabelPlot{"Plot"};
+constinit const CResGFFLabel kLabelPortrait{"Portrait"};
+constinit const CResGFFLabel kLabelPortraitId{"PortraitId"};
+constinit const CResGFFLabel kLabelRace{"Race"};
+constinit const CResGFFLabel kLabelRank{"Rank"};
+constinit const CResGFFLabel kLabelRefbonus{"refbonus"};
+constinit const CResGFFLabel kLabelSkillList{"SkillList"};
+constinit const CResGFFLabel kLabelSkillPoints{"SkillPoints"};
+constinit const CResGFFLabel kLabelSoundSetFile{"SoundSetFile"};
+constinit const CResGFFLabel kLabelSpecAbilityList{"SpecAbilityList"};
+constinit const CResGFFLabel kLabelSpell{"Spell"};
+constinit const CResGFFLabel kLabelSpellCasterLevel{"SpellCasterLevel"};
+constinit const CResGFFLabel kLabelSpellFlags{"SpellFlags"};
+constinit const CResGFFLabel kLabelSpellsPerDayList{"SpellsPerDayList"};
+constinit const CResGFFLabel kLabelStartingPackage{"StartingPackage"};
+constinit const CResGFFLabel kLabelSubrace{"Subrace"};
+constinit const CResGFFLabel kLabelSubraceIndex{"SubraceIndex"};
+constinit const CResGFFLabel kLabelUseBackupHead{"UseBackupHead"};
+constinit const CResGFFLabel kLabelWalkRate{"WalkRate"};
+constinit const CResGFFLabel kLabelWillbonus{"willbonus"};
 
 constexpr std::uint8_t kMaxGender = 4;
 constexpr std::int16_t kMaxGoodEvil = 100;
@@ -50,24 +125,24 @@ constexpr std::uint16_t kNoSpell = 0xFFFF;
 constexpr std::uint16_t kSavedNoFaction = 0xFFFF;
 // The perception entries one read takes.
 constexpr std::uint32_t kMaxPerceptionEntries = 1024;
-constexpr const char* kKnownListLabel = "KnownList0";
+constinit const CResGFFLabel kKnownListLabel{"KnownList0"};
 constexpr const char* kPerceptionDistance = "PERCEPTIONDIST";
-constexpr const char* kKnownRemoveListLabel = "KnownRemoveList0";
+constinit const CResGFFLabel kKnownRemoveListLabel{"KnownRemoveList0"};
 
 struct AbilityField {
-    const char* label;
+    CResGFFLabel label;
     std::uint8_t CQVSCreatureStatistics::*member;
     std::uint8_t ability;
 };
 
 // In the order files hold them: Constitution comes after Wisdom.
-constexpr AbilityField kAbilityFields[] = {
-    {"Str", &CQVSCreatureStatistics::Str, CQVSCreatureStatistics::kStrength},
-    {"Dex", &CQVSCreatureStatistics::Dex, CQVSCreatureStatistics::kDexterity},
-    {"Int", &CQVSCreatureStatistics::Int, CQVSCreatureStatistics::kIntelligence},
-    {"Wis", &CQVSCreatureStatistics::Wis, CQVSCreatureStatistics::kWisdom},
-    {"Con", &CQVSCreatureStatistics::Con, CQVSCreatureStatistics::kConstitution},
-    {"Cha", &CQVSCreatureStatistics::Cha, CQVSCreatureStatistics::kCharisma},
+constinit const AbilityField kAbilityFields[] = {
+    {CResGFFLabel("Str"), &CQVSCreatureStatistics::Str, CQVSCreatureStatistics::kStrength},
+    {CResGFFLabel("Dex"), &CQVSCreatureStatistics::Dex, CQVSCreatureStatistics::kDexterity},
+    {CResGFFLabel("Int"), &CQVSCreatureStatistics::Int, CQVSCreatureStatistics::kIntelligence},
+    {CResGFFLabel("Wis"), &CQVSCreatureStatistics::Wis, CQVSCreatureStatistics::kWisdom},
+    {CResGFFLabel("Con"), &CQVSCreatureStatistics::Con, CQVSCreatureStatistics::kConstitution},
+    {CResGFFLabel("Cha"), &CQVSCreatureStatistics::Cha, CQVSCreatureStatistics::kCharisma},
 };
 
 // The current points of a creature no player builds level by level: the
@@ -84,7 +159,7 @@ std::int32_t LevelledCurrent(std::int32_t base, std::int32_t current, std::int32
 // Calls read with each element of a list the struct holds; elements that
 // cannot be opened are skipped.
 template <typename Read>
-void ForEachElement(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label, Read read)
+void ForEachElement(const CResGFF& file, const CResGFFStruct& gffStruct, CResGFFLabelRef label, Read read)
 {
     CResGFFList list;
     if (!file.ReadList(list, gffStruct, label)) {
@@ -100,16 +175,16 @@ void ForEachElement(const CResGFF& file, const CResGFFStruct& gffStruct, const c
 }
 
 // Each element's "Spell" appended to the ids.
-void ReadSpellList(const CResGFF& file, const CResGFFStruct& gffStruct, const char* label,
+void ReadSpellList(const CResGFF& file, const CResGFFStruct& gffStruct, CResGFFLabelRef label,
                    std::vector<std::uint32_t>& spells)
 {
     ForEachElement(file, gffStruct, label, [&](const CResGFFStruct& element, std::uint32_t) {
         bool found = false;
-        spells.push_back(file.ReadUInt16(element, "Spell", found, kNoSpell));
+        spells.push_back(file.ReadUInt16(element, kLabelSpell, found, kNoSpell));
     });
 }
 
-bool WriteSpellList(CResGFF& file, const CResGFFStruct& gffStruct, const char* label,
+bool WriteSpellList(CResGFF& file, const CResGFFStruct& gffStruct, CResGFFLabelRef label,
                     const std::vector<std::uint32_t>& spells, std::uint32_t structId)
 {
     CResGFFList list;
@@ -191,7 +266,7 @@ std::int32_t CQVSCreatureStatistics::ReadPerceptionRanges(const CResGFF& file, c
     std::int32_t row = kPlayerPerception;
     if (IsPC == 0) {
         bool found = false;
-        const std::uint8_t range = file.ReadUInt8(gffStruct, "PerceptionRange", found, kAppearancePerception);
+        const std::uint8_t range = file.ReadUInt8(gffStruct, kLabelPerceptionRange, found, kAppearancePerception);
         if (range == kPlayerPerception) {
             return kLoadBadPerception;
         }
@@ -228,7 +303,7 @@ std::int32_t CQVSCreatureStatistics::ReadClassList(const CResGFF& file, const CR
     const CQVRules* const rules = GetRules();
     const std::int32_t classCount = rules != nullptr ? rules->GetClassCount() : 0;
     CResGFFList list;
-    if (!file.ReadList(list, gffStruct, "ClassList")) {
+    if (!file.ReadList(list, gffStruct, kLabelClassList)) {
         if (ClassCount == 0 || Classes[0].ClassLevel == 0) {
             return kLoadNoClass;
         }
@@ -246,7 +321,7 @@ std::int32_t CQVSCreatureStatistics::ReadClassList(const CResGFF& file, const CR
             continue;
         }
         CQVSClassSlot& classSlot = Classes[static_cast<std::size_t>(slot)];
-        const std::int32_t classId = file.ReadInt32(element, "Class", found, classSlot.ClassId);
+        const std::int32_t classId = file.ReadInt32(element, kLabelClass, found, classSlot.ClassId);
         // -1 and 255 both name no class: a second slot of 255 leaves one.
         if (found && classId != -1 && classId != kNoClass && classId >= classCount) {
             return kLoadBadClass;
@@ -256,7 +331,7 @@ std::int32_t CQVSCreatureStatistics::ReadClassList(const CResGFF& file, const CR
             continue;
         }
         // A level the slot cannot hold is refused rather than cut.
-        const std::int16_t level = file.ReadInt16(element, "ClassLevel", found, classSlot.ClassLevel);
+        const std::int16_t level = file.ReadInt16(element, kLabelClassLevel, found, classSlot.ClassLevel);
         if (level < 0 || level > std::numeric_limits<std::uint8_t>::max()) {
             return kLoadBadClass;
         }
@@ -266,8 +341,8 @@ std::int32_t CQVSCreatureStatistics::ReadClassList(const CResGFF& file, const CR
             // Only the first element counts: it holds the uses left today.
             CResGFFList perDay;
             CResGFFStruct first;
-            if (file.ReadList(perDay, element, "SpellsPerDayList") && file.GetListItem(first, perDay, 0)) {
-                const std::uint8_t left = file.ReadUInt8(first, "NumSpellsLeft", found, 0);
+            if (file.ReadList(perDay, element, kLabelSpellsPerDayList) && file.GetListItem(first, perDay, 0)) {
+                const std::uint8_t left = file.ReadUInt8(first, kLabelNumSpellsLeft, found, 0);
                 classSlot.SpellsPerDayLeft = left;
                 classSlot.SpellsPerDayMax = left;
             }
@@ -285,18 +360,18 @@ std::int32_t CQVSCreatureStatistics::ReadClassList(const CResGFF& file, const CR
 std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    FirstName = file.ReadLocText(gffStruct, "FirstName", found, CExoLocText());
-    LastName = file.ReadLocText(gffStruct, "LastName", found, CExoLocText());
-    Description = file.ReadLocText(gffStruct, "Description", found, Description);
-    IsPC = file.ReadUInt8(gffStruct, "IsPC", found, static_cast<std::uint8_t>(IsPC));
-    Conversation = file.ReadResName(gffStruct, "Conversation", found, Conversation);
-    Interruptable = file.ReadUInt8(gffStruct, "Interruptable", found, static_cast<std::uint8_t>(Interruptable));
-    Age = file.ReadInt32(gffStruct, "Age", found, Age);
-    Gender = std::min(file.ReadUInt8(gffStruct, "Gender", found, Gender), kMaxGender);
-    StartingPackage = file.ReadUInt8(gffStruct, "StartingPackage", found, StartingPackage);
+    FirstName = file.ReadLocText(gffStruct, kLabelFirstName, found, CExoLocText());
+    LastName = file.ReadLocText(gffStruct, kLabelLastName, found, CExoLocText());
+    Description = file.ReadLocText(gffStruct, kLabelDescription, found, Description);
+    IsPC = file.ReadUInt8(gffStruct, kLabelIsPC, found, static_cast<std::uint8_t>(IsPC));
+    Conversation = file.ReadResName(gffStruct, kLabelConversation, found, Conversation);
+    Interruptable = file.ReadUInt8(gffStruct, kLabelInterruptable, found, static_cast<std::uint8_t>(Interruptable));
+    Age = file.ReadInt32(gffStruct, kLabelAge, found, Age);
+    Gender = std::min(file.ReadUInt8(gffStruct, kLabelGender, found, Gender), kMaxGender);
+    StartingPackage = file.ReadUInt8(gffStruct, kLabelStartingPackage, found, StartingPackage);
     // Only a race the file names is checked: one it leaves out keeps the
     // statistics' own, which every reader bounds itself.
-    const std::uint8_t race = file.ReadUInt8(gffStruct, "Race", found, static_cast<std::uint8_t>(Race));
+    const std::uint8_t race = file.ReadUInt8(gffStruct, kLabelRace, found, static_cast<std::uint8_t>(Race));
     if (found) {
         const CQVRules* const rules = GetRules();
         if (rules == nullptr || race >= rules->GetRacialTypeCount()) {
@@ -304,9 +379,9 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
         }
         Race = race;
     }
-    Subrace = file.ReadText(gffStruct, "Subrace", found, Subrace);
-    SubraceIndex = file.ReadUInt8(gffStruct, "SubraceIndex", found, SubraceIndex);
-    Deity = file.ReadText(gffStruct, "Deity", found, Deity);
+    Subrace = file.ReadText(gffStruct, kLabelSubrace, found, Subrace);
+    SubraceIndex = file.ReadUInt8(gffStruct, kLabelSubraceIndex, found, SubraceIndex);
+    Deity = file.ReadText(gffStruct, kLabelDeity, found, Deity);
     for (const AbilityField& field : kAbilityFields) {
         this->*field.member = file.ReadUInt8(gffStruct, field.label, found, this->*field.member);
         RefreshAbilityModifier(field.ability);
@@ -314,58 +389,58 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
             RecomputeSpellsPerDay();
         }
     }
-    NaturalAC = file.ReadUInt8(gffStruct, "NaturalAC", found, NaturalAC);
+    NaturalAC = file.ReadUInt8(gffStruct, kLabelNaturalAC, found, NaturalAC);
     if (Creature != nullptr) {
-        Creature->soundSetId = file.ReadUInt16(gffStruct, "SoundSetFile", found, Creature->soundSetId);
+        Creature->soundSetId = file.ReadUInt16(gffStruct, kLabelSoundSetFile, found, Creature->soundSetId);
         // A player-controlled creature holds the party's credits, which the
         // party table keeps.
         if (!Creature->IsPlayerControlled()) {
             const std::uint32_t gold =
-                file.ReadUInt32(gffStruct, "Gold", found, static_cast<std::uint32_t>(Creature->GetGoldHeld()));
+                file.ReadUInt32(gffStruct, kLabelGold, found, static_cast<std::uint32_t>(Creature->GetGoldHeld()));
             Creature->SetGoldHeld(static_cast<std::int32_t>(std::min<std::uint32_t>(gold, CQVSCreature::kMaxGold)));
         }
         // "Plot" is the older name of "Invulnerable".
-        const std::uint8_t plot = file.ReadUInt8(gffStruct, "Invulnerable", found, static_cast<std::uint8_t>(Creature->plot));
-        Creature->plot = found ? plot : file.ReadUInt8(gffStruct, "Plot", found, static_cast<std::uint8_t>(Creature->plot));
-        Creature->min1Hp = file.ReadUInt8(gffStruct, "Min1HP", found, static_cast<std::uint8_t>(Creature->min1Hp));
+        const std::uint8_t plot = file.ReadUInt8(gffStruct, kLabelInvulnerable, found, static_cast<std::uint8_t>(Creature->plot));
+        Creature->plot = found ? plot : file.ReadUInt8(gffStruct, kLabelPlot, found, static_cast<std::uint8_t>(Creature->plot));
+        Creature->min1Hp = file.ReadUInt8(gffStruct, kLabelMin1HP, found, static_cast<std::uint8_t>(Creature->min1Hp));
         Creature->partyInteract =
-            file.ReadUInt8(gffStruct, "PartyInteract", found, static_cast<std::uint8_t>(Creature->partyInteract));
-        Creature->disarmable = file.ReadUInt8(gffStruct, "Disarmable", found, static_cast<std::uint8_t>(Creature->disarmable));
+            file.ReadUInt8(gffStruct, kLabelPartyInteract, found, static_cast<std::uint8_t>(Creature->partyInteract));
+        Creature->disarmable = file.ReadUInt8(gffStruct, kLabelDisarmable, found, static_cast<std::uint8_t>(Creature->disarmable));
         const std::uint8_t fixed =
-            file.ReadUInt8(gffStruct, "NotReorienting", found, static_cast<std::uint8_t>(Creature->mayReorient == 0));
+            file.ReadUInt8(gffStruct, kLabelNotReorienting, found, static_cast<std::uint8_t>(Creature->mayReorient == 0));
         Creature->mayReorient = fixed == 0 ? 1 : 0;
     }
     // Experience only grows: a lower value leaves it.
-    Experience = std::max(Experience, file.ReadUInt32(gffStruct, "Experience", found, Experience));
-    const std::uint16_t portraitId = file.ReadUInt16(gffStruct, "PortraitId", found, kPortraitNone);
+    Experience = std::max(Experience, file.ReadUInt32(gffStruct, kLabelExperience, found, Experience));
+    const std::uint16_t portraitId = file.ReadUInt16(gffStruct, kLabelPortraitId, found, kPortraitNone);
     if (Creature != nullptr) {
         Creature->SetPortraitId(portraitId);
     }
     if (portraitId >= kPortraitByName) {
-        Portrait = file.ReadResName(gffStruct, "Portrait", found, Portrait);
+        Portrait = file.ReadResName(gffStruct, kLabelPortrait, found, Portrait);
     }
-    GoodEvil = std::min<std::int16_t>(file.ReadUInt8(gffStruct, "GoodEvil", found, static_cast<std::uint8_t>(GoodEvil)),
+    GoodEvil = std::min<std::int16_t>(file.ReadUInt8(gffStruct, kLabelGoodEvil, found, static_cast<std::uint8_t>(GoodEvil)),
                                       kMaxGoodEvil);
-    Color_Skin = file.ReadUInt8(gffStruct, "Color_Skin", found, Color_Skin);
-    Color_Hair = file.ReadUInt8(gffStruct, "Color_Hair", found, Color_Hair);
-    Color_Tattoo1 = file.ReadUInt8(gffStruct, "Color_Tattoo1", found, Color_Tattoo1);
-    Color_Tattoo2 = file.ReadUInt8(gffStruct, "Color_Tattoo2", found, Color_Tattoo2);
-    Phenotype = static_cast<std::uint8_t>(file.ReadInt32(gffStruct, "Phenotype", found, Phenotype));
-    Appearance_Type = file.ReadUInt16(gffStruct, "Appearance_Type", found, Appearance_Type);
-    Appearance_Head = std::max<std::uint8_t>(file.ReadUInt8(gffStruct, "Appearance_Head", found, Appearance_Head), 1);
-    DuplicatingHead = file.ReadUInt8(gffStruct, "DuplicatingHead", found, DuplicatingHead);
-    UseBackupHead = file.ReadUInt8(gffStruct, "UseBackupHead", found, static_cast<std::uint8_t>(UseBackupHead));
+    Color_Skin = file.ReadUInt8(gffStruct, kLabelColorSkin, found, Color_Skin);
+    Color_Hair = file.ReadUInt8(gffStruct, kLabelColorHair, found, Color_Hair);
+    Color_Tattoo1 = file.ReadUInt8(gffStruct, kLabelColorTattoo1, found, Color_Tattoo1);
+    Color_Tattoo2 = file.ReadUInt8(gffStruct, kLabelColorTattoo2, found, Color_Tattoo2);
+    Phenotype = static_cast<std::uint8_t>(file.ReadInt32(gffStruct, kLabelPhenotype, found, Phenotype));
+    Appearance_Type = file.ReadUInt16(gffStruct, kLabelAppearanceType, found, Appearance_Type);
+    Appearance_Head = std::max<std::uint8_t>(file.ReadUInt8(gffStruct, kLabelAppearanceHead, found, Appearance_Head), 1);
+    DuplicatingHead = file.ReadUInt8(gffStruct, kLabelDuplicatingHead, found, DuplicatingHead);
+    UseBackupHead = file.ReadUInt8(gffStruct, kLabelUseBackupHead, found, static_cast<std::uint8_t>(UseBackupHead));
     // Written for the client's models, never taken back.
     Tail = 0;
     Wings = 0;
-    const std::uint16_t faction = file.ReadUInt16(gffStruct, "FactionID", found, 0);
+    const std::uint16_t faction = file.ReadUInt16(gffStruct, kLabelFactionID, found, 0);
     if (found) {
         FactionID = faction == kSavedNoFaction ? -1 : faction;
     }
-    ChallengeRating = file.ReadFloat(gffStruct, "ChallengeRating", found, ChallengeRating);
-    AIState = static_cast<std::uint16_t>(file.ReadInt32(gffStruct, "AIState", found, AIState));
+    ChallengeRating = file.ReadFloat(gffStruct, kLabelChallengeRating, found, ChallengeRating);
+    AIState = static_cast<std::uint16_t>(file.ReadInt32(gffStruct, kLabelAIState, found, AIState));
     if (Creature != nullptr) {
-        Creature->bodyBag = file.ReadUInt8(gffStruct, "BodyBag", found, Creature->bodyBag);
+        Creature->bodyBag = file.ReadUInt8(gffStruct, kLabelBodyBag, found, Creature->bodyBag);
     }
     if (const std::int32_t result = ReadPerceptionRanges(file, gffStruct); result != kLoadOk) {
         return result;
@@ -374,16 +449,16 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
     if (const std::int32_t result = ReadClassList(file, gffStruct); result != kLoadOk) {
         return result;
     }
-    willbonus = static_cast<std::int8_t>(file.ReadInt16(gffStruct, "willbonus", found, willbonus));
-    fortbonus = static_cast<std::int8_t>(file.ReadInt16(gffStruct, "fortbonus", found, fortbonus));
-    refbonus = static_cast<std::int8_t>(file.ReadInt16(gffStruct, "refbonus", found, refbonus));
+    willbonus = static_cast<std::int8_t>(file.ReadInt16(gffStruct, kLabelWillbonus, found, willbonus));
+    fortbonus = static_cast<std::int8_t>(file.ReadInt16(gffStruct, kLabelFortbonus, found, fortbonus));
+    refbonus = static_cast<std::int8_t>(file.ReadInt16(gffStruct, kLabelRefbonus, found, refbonus));
     if (IsPC != 0) {
         ReadLevelStats(file, gffStruct);
     }
 
     ReadPoints(file, gffStruct);
     if (Creature != nullptr) {
-        ForEachElement(file, gffStruct, "PerceptionList", [&](const CResGFFStruct& element, std::uint32_t index) {
+        ForEachElement(file, gffStruct, kLabelPerceptionList, [&](const CResGFFStruct& element, std::uint32_t index) {
             // Each entry is looked for among those before it: a longer
             // list than any area holds objects is cut.
             if (index == kMaxPerceptionEntries) {
@@ -392,41 +467,41 @@ std::int32_t CQVSCreatureStatistics::Load(const CResGFF& file, const CResGFFStru
                             static_cast<unsigned>(kMaxPerceptionEntries));
                 ReportServerWarning(__LINE__, __FILE__, text);
             }
-            const ObjectId id = file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId);
+            const ObjectId id = file.ReadUInt32(element, kLabelObjectId, found, kInvalidObjectId);
             if (!found || index >= kMaxPerceptionEntries) {
                 return;
             }
-            const std::uint8_t data = file.ReadUInt8(element, "PerceptionData", found, 0);
+            const std::uint8_t data = file.ReadUInt8(element, kLabelPerceptionData, found, 0);
             Creature->AddPerceptionEntry(id, data & 1, (data >> 1) & 1, (data >> 2) & 3, (data >> 4) & 1);
         });
         // An empty struct leaves the round idle.
         CResGFFStruct round;
-        if (file.ReadStruct(round, gffStruct, "CombatRoundData")) {
+        if (file.ReadStruct(round, gffStruct, kLabelCombatRoundData)) {
             Creature->GetCombatRound().Load(file, round);
         }
     }
-    SkillPoints = file.ReadUInt16(gffStruct, "SkillPoints", found, SkillPoints);
+    SkillPoints = file.ReadUInt16(gffStruct, kLabelSkillPoints, found, SkillPoints);
     CResGFFList skills;
-    if (file.ReadList(skills, gffStruct, "SkillList")) {
+    if (file.ReadList(skills, gffStruct, kLabelSkillList)) {
         // Every skill the rules know is kept, not only the first eight.
         std::fill(SkillRanks.begin(), SkillRanks.end(), 0);
-        ForEachElement(file, gffStruct, "SkillList", [&](const CResGFFStruct& element, std::uint32_t skill) {
+        ForEachElement(file, gffStruct, kLabelSkillList, [&](const CResGFFStruct& element, std::uint32_t skill) {
             if (skill < SkillRanks.size()) {
-                SkillRanks[skill] = static_cast<std::int8_t>(file.ReadUInt8(element, "Rank", found, 0));
+                SkillRanks[skill] = static_cast<std::int8_t>(file.ReadUInt8(element, kLabelRank, found, 0));
             }
         });
     }
 
-    std::uint32_t rate = file.ReadUInt8(gffStruct, "MovementRate", found, static_cast<std::uint8_t>(MovementRate));
+    std::uint32_t rate = file.ReadUInt8(gffStruct, kLabelMovementRate, found, static_cast<std::uint8_t>(MovementRate));
     if (!found) {
-        rate = static_cast<std::uint32_t>(file.ReadInt32(gffStruct, "WalkRate", found, static_cast<std::int32_t>(MovementRate)));
+        rate = static_cast<std::uint32_t>(file.ReadInt32(gffStruct, kLabelWalkRate, found, static_cast<std::int32_t>(MovementRate)));
     }
     SetMovementRate(rate);
-    ForEachElement(file, gffStruct, "SpecAbilityList", [&](const CResGFFStruct& element, std::uint32_t) {
+    ForEachElement(file, gffStruct, kLabelSpecAbilityList, [&](const CResGFFStruct& element, std::uint32_t) {
         CQVSSpecialAbility ability;
-        ability.spellId = file.ReadUInt16(element, "Spell", found, 0);
-        ability.ready = file.ReadUInt8(element, "SpellFlags", found, 0);
-        ability.casterLevel = file.ReadUInt8(element, "SpellCasterLevel", found, 0);
+        ability.spellId = file.ReadUInt16(element, kLabelSpell, found, 0);
+        ability.ready = file.ReadUInt8(element, kLabelSpellFlags, found, 0);
+        ability.casterLevel = file.ReadUInt8(element, kLabelSpellCasterLevel, found, 0);
         SpecialAbilities.push_back(ability);
     });
     if (CombatInfo != nullptr) {
@@ -448,23 +523,23 @@ void CQVSCreatureStatistics::ReadLevelStats(const CResGFF& file, const CResGFFSt
         LevelStats.push_back(std::make_unique<CQVSLevelStats>());
     }
     bool found = false;
-    ForEachElement(file, gffStruct, "LvlStatList", [&](const CResGFFStruct& element, std::uint32_t index) {
+    ForEachElement(file, gffStruct, kLabelLvlStatList, [&](const CResGFFStruct& element, std::uint32_t index) {
         if (index >= LevelStats.size()) {
             return;
         }
         CQVSLevelStats& record = *LevelStats[index];
-        record.ability = file.ReadUInt8(element, "LvlStatAbility", found, record.ability);
-        record.hitDie = file.ReadUInt8(element, "LvlStatHitDie", found, record.hitDie);
-        record.forceDie = file.ReadUInt8(element, "LvlStatForce", found, record.forceDie);
-        record.classId = file.ReadUInt8(element, "LvlStatClass", found, record.classId);
+        record.ability = file.ReadUInt8(element, kLabelLvlStatAbility, found, record.ability);
+        record.hitDie = file.ReadUInt8(element, kLabelLvlStatHitDie, found, record.hitDie);
+        record.forceDie = file.ReadUInt8(element, kLabelLvlStatForce, found, record.forceDie);
+        record.classId = file.ReadUInt8(element, kLabelLvlStatClass, found, record.classId);
         ReadSpellList(file, element, kKnownListLabel, record.knownSpellsAdded);
         ReadSpellList(file, element, kKnownRemoveListLabel, record.knownSpellsRemoved);
-        record.skillPoints = file.ReadUInt16(element, "SkillPoints", found, SkillPoints);
+        record.skillPoints = file.ReadUInt16(element, kLabelSkillPoints, found, SkillPoints);
         CResGFFList skills;
-        if (file.ReadList(skills, element, "SkillList")) {
+        if (file.ReadList(skills, element, kLabelSkillList)) {
             std::fill(record.skillRanks.begin(), record.skillRanks.end(), 0);
-            ForEachElement(file, element, "SkillList", [&](const CResGFFStruct& rank, std::uint32_t skill) {
-                record.SetSkillRank(skill, static_cast<std::int8_t>(file.ReadUInt8(rank, "Rank", found,
+            ForEachElement(file, element, kLabelSkillList, [&](const CResGFFStruct& rank, std::uint32_t skill) {
+                record.SetSkillRank(skill, static_cast<std::int8_t>(file.ReadUInt8(rank, kLabelRank, found,
                                                                                     static_cast<std::uint8_t>(record.GetSkillRank(skill)))));
             });
         }
@@ -473,8 +548,8 @@ void CQVSCreatureStatistics::ReadLevelStats(const CResGFF& file, const CResGFFSt
         for (const std::uint16_t feat : record.feats) {
             taken[feat] = true;
         }
-        ForEachElement(file, element, "FeatList", [&](const CResGFFStruct& feat, std::uint32_t) {
-            const std::uint16_t id = file.ReadUInt16(feat, "Feat", found, kNoFeat);
+        ForEachElement(file, element, kLabelFeatList, [&](const CResGFFStruct& feat, std::uint32_t) {
+            const std::uint16_t id = file.ReadUInt16(feat, kLabelFeat, found, kNoFeat);
             if (found && !taken[id]) {
                 taken[id] = true;
                 record.feats.push_back(id);
@@ -485,7 +560,7 @@ void CQVSCreatureStatistics::ReadLevelStats(const CResGFF& file, const CResGFFSt
 
 void CQVSCreatureStatistics::ReadKnownSpells(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
-    ForEachElement(file, gffStruct, "ClassList", [&](const CResGFFStruct& element, std::uint32_t slot) {
+    ForEachElement(file, gffStruct, kLabelClassList, [&](const CResGFFStruct& element, std::uint32_t slot) {
         if (slot >= ClassCount || slot >= kClassSlots) {
             return;
         }
@@ -508,11 +583,11 @@ void CQVSCreatureStatistics::ReadPoints(const CResGFF& file, const CResGFFStruct
 {
     bool found = false;
     CQVSCreature* const creature = Creature;
-    const std::int16_t baseHitPoints = file.ReadInt16(gffStruct, "HitPoints", found,
+    const std::int16_t baseHitPoints = file.ReadInt16(gffStruct, kLabelHitPoints, found,
                                                       creature != nullptr ? creature->maxHitPoints : 0);
-    const std::int16_t baseForce = file.ReadInt16(gffStruct, "ForcePoints", found, ForcePointsBase);
-    const std::int16_t currentHitPoints = file.ReadInt16(gffStruct, "CurrentHitPoints", found, baseHitPoints);
-    const std::int16_t currentForce = file.ReadInt16(gffStruct, "CurrentForce", found, baseForce);
+    const std::int16_t baseForce = file.ReadInt16(gffStruct, kLabelForcePoints, found, ForcePointsBase);
+    const std::int16_t currentHitPoints = file.ReadInt16(gffStruct, kLabelCurrentHitPoints, found, baseHitPoints);
+    const std::int16_t currentForce = file.ReadInt16(gffStruct, kLabelCurrentForce, found, baseForce);
     ForcePointsBase = baseForce;
     if (creature == nullptr) {
         return;
@@ -533,13 +608,13 @@ void CQVSCreatureStatistics::ReadPoints(const CResGFF& file, const CResGFFStruct
     const std::int32_t hitPointsBefore = creature->GetHitPointsMax(1);
     const std::int32_t forceBefore = creature->ComputeMaxForcePoints();
     CResGFFList feats;
-    if (file.ReadList(feats, gffStruct, "FeatList")) {
+    if (file.ReadList(feats, gffStruct, kLabelFeatList)) {
         for (std::uint32_t index = 0; index < file.GetListSize(feats); ++index) {
             CResGFFStruct element;
             if (!file.GetListItem(element, feats, index)) {
                 continue;
             }
-            const std::uint16_t feat = file.ReadUInt16(element, "Feat", found, kNoFeat);
+            const std::uint16_t feat = file.ReadUInt16(element, kLabelFeat, found, kNoFeat);
             if (found) {
                 AddFeat(feat);
             }

@@ -2,6 +2,7 @@
 
 #include "net/CQVMessage.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "server/app/CQVSMessage.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerAppCore.h"
@@ -9,6 +10,16 @@
 #include "server/creatures/CQVSCreature.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAmbientSndDay{"AmbientSndDay"};
+constinit const CResGFFLabel kLabelAmbientSndDayVol{"AmbientSndDayVol"};
+constinit const CResGFFLabel kLabelAmbientSndNight{"AmbientSndNight"};
+constinit const CResGFFLabel kLabelAmbientSndNitVol{"AmbientSndNitVol"};
+constinit const CResGFFLabel kLabelMusicBattle{"MusicBattle"};
+constinit const CResGFFLabel kLabelMusicDay{"MusicDay"};
+constinit const CResGFFLabel kLabelMusicDelay{"MusicDelay"};
+constinit const CResGFFLabel kLabelMusicNight{"MusicNight"};
 
 bool IsVolume(std::int32_t volume)
 {
@@ -132,14 +143,14 @@ void CQVSAmbientSound::SetAmbientNightVolume(std::int32_t volume)
 std::int32_t CQVSAmbientSound::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    musicDelay = file.ReadInt32(gffStruct, "MusicDelay", found, musicDelay);
-    musicDay = file.ReadInt32(gffStruct, "MusicDay", found, musicDay);
-    musicNight = file.ReadInt32(gffStruct, "MusicNight", found, musicNight);
-    musicBattle = file.ReadInt32(gffStruct, "MusicBattle", found, musicBattle);
-    ambientSndDay = file.ReadInt32(gffStruct, "AmbientSndDay", found, ambientSndDay);
-    ambientSndNight = file.ReadInt32(gffStruct, "AmbientSndNight", found, ambientSndNight);
-    ambientSndDayVol = static_cast<std::uint8_t>(file.ReadInt32(gffStruct, "AmbientSndDayVol", found, ambientSndDayVol));
-    ambientSndNitVol = static_cast<std::uint8_t>(file.ReadInt32(gffStruct, "AmbientSndNitVol", found, ambientSndNitVol));
+    musicDelay = file.ReadInt32(gffStruct, kLabelMusicDelay, found, musicDelay);
+    musicDay = file.ReadInt32(gffStruct, kLabelMusicDay, found, musicDay);
+    musicNight = file.ReadInt32(gffStruct, kLabelMusicNight, found, musicNight);
+    musicBattle = file.ReadInt32(gffStruct, kLabelMusicBattle, found, musicBattle);
+    ambientSndDay = file.ReadInt32(gffStruct, kLabelAmbientSndDay, found, ambientSndDay);
+    ambientSndNight = file.ReadInt32(gffStruct, kLabelAmbientSndNight, found, ambientSndNight);
+    ambientSndDayVol = static_cast<std::uint8_t>(file.ReadInt32(gffStruct, kLabelAmbientSndDayVol, found, ambientSndDayVol));
+    ambientSndNitVol = static_cast<std::uint8_t>(file.ReadInt32(gffStruct, kLabelAmbientSndNitVol, found, ambientSndNitVol));
     return found ? 1 : 0;
 }
 

@@ -9,6 +9,7 @@
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
@@ -24,6 +25,30 @@
 #include "server/world/FixedObjectEvents.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAreaEffectId{"AreaEffectId"};
+constinit const CResGFFLabel kLabelCreatorId{"CreatorId"};
+constinit const CResGFFLabel kLabelDuration{"Duration"};
+constinit const CResGFFLabel kLabelDurationType{"DurationType"};
+constinit const CResGFFLabel kLabelLastEntered{"LastEntered"};
+constinit const CResGFFLabel kLabelLastHrtbtDay{"LastHrtbtDay"};
+constinit const CResGFFLabel kLabelLastHrtbtTime{"LastHrtbtTime"};
+constinit const CResGFFLabel kLabelLastLeft{"LastLeft"};
+constinit const CResGFFLabel kLabelLength{"Length"};
+constinit const CResGFFLabel kLabelLinkedToObject{"LinkedToObject"};
+constinit const CResGFFLabel kLabelMetaMagicType{"MetaMagicType"};
+constinit const CResGFFLabel kLabelOnHeartbeat{"OnHeartbeat"};
+constinit const CResGFFLabel kLabelOnObjEnter{"OnObjEnter"};
+constinit const CResGFFLabel kLabelOnObjExit{"OnObjExit"};
+constinit const CResGFFLabel kLabelOnUserDefined{"OnUserDefined"};
+constinit const CResGFFLabel kLabelRadius{"Radius"};
+constinit const CResGFFLabel kLabelShape{"Shape"};
+constinit const CResGFFLabel kLabelSpellId{"SpellId"};
+constinit const CResGFFLabel kLabelSpellLevel{"SpellLevel"};
+constinit const CResGFFLabel kLabelSpellSaveDC{"SpellSaveDC"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
+constinit const CResGFFLabel kLabelWidth{"Width"};
 
 void RunScript(const CExoText& name, ObjectId self)
 {
@@ -411,32 +436,32 @@ void CQVSAreaOfEffectObject::ExitAllObjectsInside(bool immediate)
 std::int32_t CQVSAreaOfEffectObject::LoadFromGff(const CResGFF& file, const CResGFFStruct& entry)
 {
     bool found = false;
-    tag = file.ReadText(entry, "Tag", found, CExoText()).ToLower();
-    m_areaEffectId = file.ReadInt32(entry, "AreaEffectId", found, 0);
-    m_spellId = static_cast<std::int32_t>(file.ReadUInt32(entry, "SpellId", found, 0));
-    const std::uint8_t shape = file.ReadUInt8(entry, "Shape", found, 0);
-    metaMagicType = file.ReadUInt8(entry, "MetaMagicType", found, 0);
-    spellSaveDC = file.ReadInt32(entry, "SpellSaveDC", found, 0);
-    spellLevel = file.ReadInt32(entry, "SpellLevel", found, 0);
+    tag = file.ReadText(entry, kLabelTag, found, CExoText()).ToLower();
+    m_areaEffectId = file.ReadInt32(entry, kLabelAreaEffectId, found, 0);
+    m_spellId = static_cast<std::int32_t>(file.ReadUInt32(entry, kLabelSpellId, found, 0));
+    const std::uint8_t shape = file.ReadUInt8(entry, kLabelShape, found, 0);
+    metaMagicType = file.ReadUInt8(entry, kLabelMetaMagicType, found, 0);
+    spellSaveDC = file.ReadInt32(entry, kLabelSpellSaveDC, found, 0);
+    spellLevel = file.ReadInt32(entry, kLabelSpellLevel, found, 0);
     const auto finite = [](float value) { return std::isfinite(value) ? value : 0.0f; };
     if (shape == kShapeRectangle) {
-        SetRectangle(finite(file.ReadFloat(entry, "Width", found, 0.0f)),
-                     finite(file.ReadFloat(entry, "Length", found, 0.0f)));
+        SetRectangle(finite(file.ReadFloat(entry, kLabelWidth, found, 0.0f)),
+                     finite(file.ReadFloat(entry, kLabelLength, found, 0.0f)));
     } else {
-        SetCircle(shape == kShapeCircle ? finite(file.ReadFloat(entry, "Radius", found, 0.0f)) : 0.0f);
+        SetCircle(shape == kShapeCircle ? finite(file.ReadFloat(entry, kLabelRadius, found, 0.0f)) : 0.0f);
     }
-    m_creatorId = file.ReadUInt32(entry, "CreatorId", found, 0);
-    linkedToObject = file.ReadUInt32(entry, "LinkedToObject", found, 0);
-    lastEntered = file.ReadUInt32(entry, "LastEntered", found, 0);
-    lastLeft = file.ReadUInt32(entry, "LastLeft", found, 0);
-    m_duration = file.ReadUInt32(entry, "Duration", found, 0);
-    m_durationType = file.ReadUInt8(entry, "DurationType", found, 0);
-    lastHeartbeatDay = file.ReadUInt32(entry, "LastHrtbtDay", found, 0);
-    lastHeartbeatTime = file.ReadUInt32(entry, "LastHrtbtTime", found, 0);
-    heartbeatScript = file.ReadText(entry, "OnHeartbeat", found, CExoText());
-    userDefinedScript = file.ReadText(entry, "OnUserDefined", found, CExoText());
-    enterScript = file.ReadText(entry, "OnObjEnter", found, CExoText());
-    exitScript = file.ReadText(entry, "OnObjExit", found, CExoText());
+    m_creatorId = file.ReadUInt32(entry, kLabelCreatorId, found, 0);
+    linkedToObject = file.ReadUInt32(entry, kLabelLinkedToObject, found, 0);
+    lastEntered = file.ReadUInt32(entry, kLabelLastEntered, found, 0);
+    lastLeft = file.ReadUInt32(entry, kLabelLastLeft, found, 0);
+    m_duration = file.ReadUInt32(entry, kLabelDuration, found, 0);
+    m_durationType = file.ReadUInt8(entry, kLabelDurationType, found, 0);
+    lastHeartbeatDay = file.ReadUInt32(entry, kLabelLastHrtbtDay, found, 0);
+    lastHeartbeatTime = file.ReadUInt32(entry, kLabelLastHrtbtTime, found, 0);
+    heartbeatScript = file.ReadText(entry, kLabelOnHeartbeat, found, CExoText());
+    userDefinedScript = file.ReadText(entry, kLabelOnUserDefined, found, CExoText());
+    enterScript = file.ReadText(entry, kLabelOnObjEnter, found, CExoText());
+    exitScript = file.ReadText(entry, kLabelOnObjExit, found, CExoText());
     return 1;
 }
 

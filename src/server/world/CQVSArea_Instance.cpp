@@ -15,6 +15,7 @@
 #include "game/CGameObjectTable.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffFloatTriple.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerClientLink.h"
@@ -34,6 +35,44 @@
 #include "server/world/CQVSWaypoint.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAreaMap{"AreaMap"};
+constinit const CResGFFLabel kLabelAreaMapData{"AreaMapData"};
+constinit const CResGFFLabel kLabelAreaMapResX{"AreaMapResX"};
+constinit const CResGFFLabel kLabelAreaMapResY{"AreaMapResY"};
+constinit const CResGFFLabel kLabelAreaProperties{"AreaProperties"};
+constinit const CResGFFLabel kLabelBearing{"Bearing"};
+constinit const CResGFFLabel kLabelCameraID{"CameraID"};
+constinit const CResGFFLabel kLabelCameraList{"CameraList"};
+constinit const CResGFFLabel kLabelCurrentWeather{"CurrentWeather"};
+constinit const CResGFFLabel kLabelFieldOfView{"FieldOfView"};
+constinit const CResGFFLabel kLabelGeneratedType{"GeneratedType"};
+constinit const CResGFFLabel kLabelGeometry{"Geometry"};
+constinit const CResGFFLabel kLabelHeight{"Height"};
+constinit const CResGFFLabel kLabelMicRange{"MicRange"};
+constinit const CResGFFLabel kLabelObjectId{"ObjectId"};
+constinit const CResGFFLabel kLabelOrientation{"Orientation"};
+constinit const CResGFFLabel kLabelPitch{"Pitch"};
+constinit const CResGFFLabel kLabelPosition{"Position"};
+constinit const CResGFFLabel kLabelResRef{"ResRef"};
+constinit const CResGFFLabel kLabelRestrictMode{"RestrictMode"};
+constinit const CResGFFLabel kLabelStealthXPCurrent{"StealthXPCurrent"};
+constinit const CResGFFLabel kLabelStealthXPEnabled{"StealthXPEnabled"};
+constinit const CResGFFLabel kLabelStealthXPLoss{"StealthXPLoss"};
+constinit const CResGFFLabel kLabelStealthXPMax{"StealthXPMax"};
+constinit const CResGFFLabel kLabelSunFogColor{"SunFogColor"};
+constinit const CResGFFLabel kLabelTemplateResRef{"TemplateResRef"};
+constinit const CResGFFLabel kLabelTransPendCurrID{"TransPendCurrID"};
+constinit const CResGFFLabel kLabelTransPendNextID{"TransPendNextID"};
+constinit const CResGFFLabel kLabelTransPending{"TransPending"};
+constinit const CResGFFLabel kLabelTransitionDestination{"TransitionDestination"};
+constinit const CResGFFLabel kLabelUnescapable{"Unescapable"};
+constinit const CResGFFLabel kLabelUseTemplates{"UseTemplates"};
+constinit const CResGFFLabel kLabelWeatherStarted{"WeatherStarted"};
+constinit const CResGFFLabel kLabelX{"X"};
+constinit const CResGFFLabel kLabelY{"Y"};
+constinit const CResGFFLabel kLabelZ{"Z"};
 
 constexpr const char* kFileType = "GIT ";
 constexpr std::uint32_t kItemStructId = 0;
@@ -58,7 +97,7 @@ void Warn(const char* comment)
 ObjectId EntryObjectId(const CResGFF& file, const CResGFFStruct& entry, const char* list)
 {
     bool found = false;
-    const ObjectId id = file.ReadUInt32(entry, "ObjectId", found, kInvalidObjectId);
+    const ObjectId id = file.ReadUInt32(entry, kLabelObjectId, found, kInvalidObjectId);
     CServerExoApp* const server = GetServerExoApp();
     CGameObjectTable* const table = server != nullptr ? server->GetObjectTable() : nullptr;
     if (id == kInvalidObjectId || table == nullptr) {
@@ -93,10 +132,10 @@ template <typename Fixed>
 Vector PlaceByBearing(const CResGFF& file, const CResGFFStruct& entry, Fixed& object)
 {
     bool found = false;
-    object.bearing = file.ReadFloat(entry, "Bearing", found, 0.0f);
+    object.bearing = file.ReadFloat(entry, kLabelBearing, found, 0.0f);
     object.SetOrientationQuaternion(Quaternion::FromAxisAngle(kUnitZ, object.bearing));
-    return Vector{file.ReadFloat(entry, "X", found, 0.0f), file.ReadFloat(entry, "Y", found, 0.0f),
-                  file.ReadFloat(entry, "Z", found, 0.0f)};
+    return Vector{file.ReadFloat(entry, kLabelX, found, 0.0f), file.ReadFloat(entry, kLabelY, found, 0.0f),
+                  file.ReadFloat(entry, kLabelZ, found, 0.0f)};
 }
 
 // Every element of the list whose struct id matches, in order.
@@ -152,15 +191,15 @@ std::int32_t CQVSArea::LoadInstanceFile(std::int32_t fromSave)
     if (fromSave != 0) {
         m_varTable.LoadFromGff(file, root);
         fixedVariables.Load(file, root);
-        m_rolledWeather = file.ReadUInt8(root, "CurrentWeather", found, 0);
-        m_weatherActive = file.ReadUInt8(root, "WeatherStarted", found, 0);
+        m_rolledWeather = file.ReadUInt8(root, kLabelCurrentWeather, found, 0);
+        m_weatherActive = file.ReadUInt8(root, kLabelWeatherStarted, found, 0);
         if ((GetProperties().flags & 1u) != 0) {
             // An area without weather never has any.
             m_rolledWeather = kWeatherNone;
             m_weatherActive = 0;
         }
     }
-    const std::int32_t templates = file.ReadUInt8(root, "UseTemplates", found, 0) != 0 ? 1 : 0;
+    const std::int32_t templates = file.ReadUInt8(root, kLabelUseTemplates, found, 0) != 0 ? 1 : 0;
 
     LoadCreatureList(file, root, fromSave, templates);
     LoadItemList(file, root, fromSave, templates);
@@ -189,7 +228,7 @@ std::int32_t CQVSArea::LoadCreatureList(const CResGFF& file, const CResGFFStruct
         bool found = false;
         if (templates != 0) {
             creature = std::make_unique<CQVSCreature>();
-            const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+            const CResName name = file.ReadResName(entry, kLabelTemplateResRef, found, CResName());
             if (!found || creature->ReadTemplate(name, 1) == 0) {
                 char comment[160];
                 std::snprintf(comment, sizeof(comment),
@@ -230,7 +269,7 @@ std::int32_t CQVSArea::LoadItemList(const CResGFF& file, const CResGFFStruct& ro
                 return object.ReadFromItemListEntry(file, entry) != 0;
             }
             bool found = false;
-            const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+            const CResName name = file.ReadResName(entry, kLabelTemplateResRef, found, CResName());
             return found && object.ReadTemplate(name) != 0;
         });
         if (item != nullptr) {
@@ -268,7 +307,7 @@ std::int32_t CQVSArea::LoadTriggerList(const CResGFF& file, const CResGFFStruct&
                 return object.ReadFields(file, entry) != 0;
             }
             bool found = false;
-            const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+            const CResName name = file.ReadResName(entry, kLabelTemplateResRef, found, CResName());
             if (!found || object.ReadTemplate(name) == 0) {
                 return false;
             }
@@ -276,10 +315,10 @@ std::int32_t CQVSArea::LoadTriggerList(const CResGFF& file, const CResGFFStruct&
             // own destination and outline.
             object.ReadLinkFields(file, entry);
             object.transitionDestination =
-                file.ReadLocText(entry, "TransitionDestination", found, object.transitionDestination);
+                file.ReadLocText(entry, kLabelTransitionDestination, found, object.transitionDestination);
             object.SetPosition(ReadPosition(file, entry), 1);
             CResGFFList geometry;
-            if (file.ReadList(geometry, entry, "Geometry")) {
+            if (file.ReadList(geometry, entry, kLabelGeometry)) {
                 object.ReadGeometry(file, entry);
             }
             return true;
@@ -309,7 +348,7 @@ std::int32_t CQVSArea::LoadEncounterList(const CResGFF& file, const CResGFFStruc
                     return object.LoadFromGff(file, entry) != 0;
                 }
                 bool found = false;
-                const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+                const CResName name = file.ReadResName(entry, kLabelTemplateResRef, found, CResName());
                 return object.ReadTemplate(name) != 0 && object.LoadFromGff(file, entry) != 0;
             });
         if (encounter == nullptr) {
@@ -351,11 +390,11 @@ std::int32_t CQVSArea::LoadSoundList(const CResGFF& file, const CResGFFStruct& r
                     return object.ReadFields(file, entry) != 0;
                 }
                 bool found = false;
-                const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+                const CResName name = file.ReadResName(entry, kLabelTemplateResRef, found, CResName());
                 if (!found || object.ReadTemplate(name) == 0) {
                     return false;
                 }
-                object.generatedType = static_cast<std::uint8_t>(file.ReadUInt32(entry, "GeneratedType", found, 0));
+                object.generatedType = static_cast<std::uint8_t>(file.ReadUInt32(entry, kLabelGeneratedType, found, 0));
                 object.SetPosition(ReadPosition(file, entry), 1);
                 return true;
             });
@@ -376,7 +415,7 @@ std::int32_t CQVSArea::LoadPlaceableList(const CResGFF& file, const CResGFFStruc
                     return object.ReadFields(file, entry, 0) != 0;
                 }
                 bool found = false;
-                const CResName name = file.ReadResName(entry, "TemplateResRef", found, CResName());
+                const CResName name = file.ReadResName(entry, kLabelTemplateResRef, found, CResName());
                 return found && object.ReadTemplate(name, 1) != 0;
             });
         if (placeable == nullptr) {
@@ -401,7 +440,7 @@ std::int32_t CQVSArea::LoadStoreList(const CResGFF& file, const CResGFFStruct& r
                 return object.ReadFields(file, entry, 0) != 0;
             }
             bool found = false;
-            const CResName name = file.ReadResName(entry, "ResRef", found, CResName());
+            const CResName name = file.ReadResName(entry, kLabelResRef, found, CResName());
             return object.ReadTemplate(name, 1) != 0;
         });
         if (store == nullptr) {
@@ -440,23 +479,23 @@ std::int32_t CQVSArea::LoadAreaEffectList(const CResGFF& file, const CResGFFStru
 void CQVSArea::LoadAreaProperties(const CResGFF& file, const CResGFFStruct& root)
 {
     CResGFFStruct properties;
-    if (!file.ReadStruct(properties, root, "AreaProperties") ||
+    if (!file.ReadStruct(properties, root, kLabelAreaProperties) ||
         file.GetStructId(properties) != kPropertiesStructId) {
         return;
     }
     bool found = false;
-    m_unescapable = file.ReadUInt8(properties, "Unescapable", found, static_cast<std::uint8_t>(m_unescapable));
-    SetRestrictMode(file.ReadUInt8(properties, "RestrictMode", found, static_cast<std::uint8_t>(m_restrictMode)));
-    SetStealthXPMax(file.ReadUInt32(properties, "StealthXPMax", found, m_stealthXPMax));
-    SetStealthXPCurrent(file.ReadUInt32(properties, "StealthXPCurrent", found, m_stealthXPCurrent));
-    m_stealthXPLoss = file.ReadUInt32(properties, "StealthXPLoss", found, m_stealthXPLoss);
+    m_unescapable = file.ReadUInt8(properties, kLabelUnescapable, found, static_cast<std::uint8_t>(m_unescapable));
+    SetRestrictMode(file.ReadUInt8(properties, kLabelRestrictMode, found, static_cast<std::uint8_t>(m_restrictMode)));
+    SetStealthXPMax(file.ReadUInt32(properties, kLabelStealthXPMax, found, m_stealthXPMax));
+    SetStealthXPCurrent(file.ReadUInt32(properties, kLabelStealthXPCurrent, found, m_stealthXPCurrent));
+    m_stealthXPLoss = file.ReadUInt32(properties, kLabelStealthXPLoss, found, m_stealthXPLoss);
     m_stealthXPEnabled =
-        file.ReadUInt8(properties, "StealthXPEnabled", found, static_cast<std::uint8_t>(m_stealthXPEnabled));
+        file.ReadUInt8(properties, kLabelStealthXPEnabled, found, static_cast<std::uint8_t>(m_stealthXPEnabled));
     m_transitionPending =
-        file.ReadUInt8(properties, "TransPending", found, static_cast<std::uint8_t>(m_transitionPending));
-    m_nextTransitionId = file.ReadUInt8(properties, "TransPendNextID", found, m_nextTransitionId);
-    m_currentTransitionId = file.ReadUInt8(properties, "TransPendCurrID", found, m_currentTransitionId);
-    GetProperties().sunFogColor = file.ReadUInt32(properties, "SunFogColor", found, GetProperties().sunFogColor);
+        file.ReadUInt8(properties, kLabelTransPending, found, static_cast<std::uint8_t>(m_transitionPending));
+    m_nextTransitionId = file.ReadUInt8(properties, kLabelTransPendNextID, found, m_nextTransitionId);
+    m_currentTransitionId = file.ReadUInt8(properties, kLabelTransPendCurrID, found, m_currentTransitionId);
+    GetProperties().sunFogColor = file.ReadUInt32(properties, kLabelSunFogColor, found, GetProperties().sunFogColor);
     m_ambientSound->ReadFields(file, properties);
 }
 
@@ -465,21 +504,21 @@ void CQVSArea::LoadAreaMap(const CResGFF& file, const CResGFFStruct& root)
     CServerExoApp* const server = GetServerExoApp();
     CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr;
     CResGFFStruct mapStruct;
-    if (module == nullptr || !file.ReadStruct(mapStruct, root, "AreaMap")) {
+    if (module == nullptr || !file.ReadStruct(mapStruct, root, kLabelAreaMap)) {
         return;
     }
     bool found = false;
-    const std::int32_t resolutionX = file.ReadInt32(mapStruct, "AreaMapResX", found, 0);
-    const std::int32_t resolutionY = file.ReadInt32(mapStruct, "AreaMapResY", found, 0);
+    const std::int32_t resolutionX = file.ReadInt32(mapStruct, kLabelAreaMapResX, found, 0);
+    const std::int32_t resolutionY = file.ReadInt32(mapStruct, kLabelAreaMapResY, found, 0);
     // The data is taken at its own length: "AreaMapDataSize" may claim
     // another, and only whole words of the grid's count are applied.
-    const std::uint32_t length = file.ReadBinaryLength(mapStruct, "AreaMapData", found);
+    const std::uint32_t length = file.ReadBinaryLength(mapStruct, kLabelAreaMapData, found);
     CQVSAreaMap& map = module->GetAreaMap();
     if (!found || length % kWordBytes != 0 || length / kWordBytes != map.GetWordCount()) {
         return;
     }
     std::vector<std::uint8_t> bytes(length);
-    file.ReadBinary(mapStruct, bytes.data(), length, "AreaMapData", found, nullptr);
+    file.ReadBinary(mapStruct, bytes.data(), length, kLabelAreaMapData, found, nullptr);
     std::vector<std::uint32_t> words(length / kWordBytes);
     for (std::size_t index = 0; index < words.size(); ++index) {
         const std::uint8_t* const word = bytes.data() + index * kWordBytes;
@@ -492,7 +531,7 @@ void CQVSArea::LoadAreaMap(const CResGFF& file, const CResGFFStruct& root)
 void CQVSArea::LoadCameraList(const CResGFF& file, const CResGFFStruct& root)
 {
     CResGFFList list;
-    const std::uint32_t count = file.ReadList(list, root, "CameraList") ? file.GetListSize(list) : 0;
+    const std::uint32_t count = file.ReadList(list, root, kLabelCameraList) ? file.GetListSize(list) : 0;
     CServerClientLink* const link = GetServerClientLink();
     if (count > static_cast<std::uint32_t>(kMaxCameras)) {
         char comment[128];
@@ -512,13 +551,13 @@ void CQVSArea::LoadCameraList(const CResGFF& file, const CResGFFStruct& root)
         }
         bool found = false;
         CQVAreaCamera camera;
-        camera.id = file.ReadInt32(entry, "CameraID", found, -1);
-        camera.position = file.ReadVector(entry, "Position", found, Vector{0.0f, 0.0f, 0.0f});
-        camera.orientation = file.ReadQuaternion(entry, "Orientation", found, Quaternion{});
-        camera.pitch = file.ReadFloat(entry, "Pitch", found, 0.0f);
-        camera.height = file.ReadFloat(entry, "Height", found, 0.0f);
-        camera.fieldOfView = file.ReadFloat(entry, "FieldOfView", found, CQVAreaCamera::kDefaultFieldOfView);
-        camera.micRange = file.ReadFloat(entry, "MicRange", found, 0.0f);
+        camera.id = file.ReadInt32(entry, kLabelCameraID, found, -1);
+        camera.position = file.ReadVector(entry, kLabelPosition, found, Vector{0.0f, 0.0f, 0.0f});
+        camera.orientation = file.ReadQuaternion(entry, kLabelOrientation, found, Quaternion{});
+        camera.pitch = file.ReadFloat(entry, kLabelPitch, found, 0.0f);
+        camera.height = file.ReadFloat(entry, kLabelHeight, found, 0.0f);
+        camera.fieldOfView = file.ReadFloat(entry, kLabelFieldOfView, found, CQVAreaCamera::kDefaultFieldOfView);
+        camera.micRange = file.ReadFloat(entry, kLabelMicRange, found, 0.0f);
         link->SetCamera(static_cast<std::int32_t>(index), camera);
     }
 }

@@ -11,6 +11,7 @@
 #include "resources/CExoResourceManager.h"
 #include "resources/CLYT.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResTGA.h"
 #include "resources/CResTPC.h"
 #include "server/app/CQVSModule.h"
@@ -21,6 +22,97 @@
 #include "server/world/CQVSRoom.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAlphaTest{"AlphaTest"};
+constinit const CResGFFLabel kLabelAmbientScale{"AmbientScale"};
+constinit const CResGFFLabel kLabelCameraStyle{"CameraStyle"};
+constinit const CResGFFLabel kLabelChanceFog{"ChanceFog"};
+constinit const CResGFFLabel kLabelChanceLightning{"ChanceLightning"};
+constinit const CResGFFLabel kLabelChanceRain{"ChanceRain"};
+constinit const CResGFFLabel kLabelChanceSnow{"ChanceSnow"};
+constinit const CResGFFLabel kLabelComments{"Comments"};
+constinit const CResGFFLabel kLabelConections{"Conections"};
+constinit const CResGFFLabel kLabelCreatorID{"Creator_ID"};
+constinit const CResGFFLabel kLabelDayNightCycle{"DayNightCycle"};
+constinit const CResGFFLabel kLabelDefaultEnvMap{"DefaultEnvMap"};
+constinit const CResGFFLabel kLabelDestination{"Destination"};
+constinit const CResGFFLabel kLabelDynAmbientColor{"DynAmbientColor"};
+constinit const CResGFFLabel kLabelEnvAudio{"EnvAudio"};
+constinit const CResGFFLabel kLabelExpansionID{"Expansion_ID"};
+constinit const CResGFFLabel kLabelExpansionList{"Expansion_List"};
+constinit const CResGFFLabel kLabelExpansionName{"Expansion_Name"};
+constinit const CResGFFLabel kLabelFirstConection{"First_Conection"};
+constinit const CResGFFLabel kLabelFlags{"Flags"};
+constinit const CResGFFLabel kLabelGrassAmbient{"Grass_Ambient"};
+constinit const CResGFFLabel kLabelGrassDensity{"Grass_Density"};
+constinit const CResGFFLabel kLabelGrassDiffuse{"Grass_Diffuse"};
+constinit const CResGFFLabel kLabelGrassProbLL{"Grass_Prob_LL"};
+constinit const CResGFFLabel kLabelGrassProbLR{"Grass_Prob_LR"};
+constinit const CResGFFLabel kLabelGrassProbUL{"Grass_Prob_UL"};
+constinit const CResGFFLabel kLabelGrassProbUR{"Grass_Prob_UR"};
+constinit const CResGFFLabel kLabelGrassQuadSize{"Grass_QuadSize"};
+constinit const CResGFFLabel kLabelGrassTexName{"Grass_TexName"};
+constinit const CResGFFLabel kLabelID{"ID"};
+constinit const CResGFFLabel kLabelIsNight{"IsNight"};
+constinit const CResGFFLabel kLabelLightingScheme{"LightingScheme"};
+constinit const CResGFFLabel kLabelLoadScreenID{"LoadScreenID"};
+constinit const CResGFFLabel kLabelLooping{"Looping"};
+constinit const CResGFFLabel kLabelMap{"Map"};
+constinit const CResGFFLabel kLabelMapPt1X{"MapPt1X"};
+constinit const CResGFFLabel kLabelMapResX{"MapResX"};
+constinit const CResGFFLabel kLabelMapZoom{"MapZoom"};
+constinit const CResGFFLabel kLabelMiniGame{"MiniGame"};
+constinit const CResGFFLabel kLabelModListenCheck{"ModListenCheck"};
+constinit const CResGFFLabel kLabelModSpotCheck{"ModSpotCheck"};
+constinit const CResGFFLabel kLabelModelPart{"ModelPart"};
+constinit const CResGFFLabel kLabelMoonAmbientColor{"MoonAmbientColor"};
+constinit const CResGFFLabel kLabelMoonDiffuseColor{"MoonDiffuseColor"};
+constinit const CResGFFLabel kLabelMoonFogColor{"MoonFogColor"};
+constinit const CResGFFLabel kLabelMoonFogFar{"MoonFogFar"};
+constinit const CResGFFLabel kLabelMoonFogNear{"MoonFogNear"};
+constinit const CResGFFLabel kLabelMoonFogOn{"MoonFogOn"};
+constinit const CResGFFLabel kLabelMoonShadows{"MoonShadows"};
+constinit const CResGFFLabel kLabelName{"Name"};
+constinit const CResGFFLabel kLabelNoRest{"NoRest"};
+constinit const CResGFFLabel kLabelNorthAxis{"NorthAxis"};
+constinit const CResGFFLabel kLabelOmenEvent{"OmenEvent"};
+constinit const CResGFFLabel kLabelOnEnter{"OnEnter"};
+constinit const CResGFFLabel kLabelOnExit{"OnExit"};
+constinit const CResGFFLabel kLabelOnHeartbeat{"OnHeartbeat"};
+constinit const CResGFFLabel kLabelOnUserDefined{"OnUserDefined"};
+constinit const CResGFFLabel kLabelPartSounds{"PartSounds"};
+constinit const CResGFFLabel kLabelPathConections{"Path_Conections"};
+constinit const CResGFFLabel kLabelPathPoints{"Path_Points"};
+constinit const CResGFFLabel kLabelRestrictMode{"RestrictMode"};
+constinit const CResGFFLabel kLabelRoomName{"RoomName"};
+constinit const CResGFFLabel kLabelRooms{"Rooms"};
+constinit const CResGFFLabel kLabelShadowOpacity{"ShadowOpacity"};
+constinit const CResGFFLabel kLabelSound{"Sound"};
+constinit const CResGFFLabel kLabelStealthXPCurrent{"StealthXPCurrent"};
+constinit const CResGFFLabel kLabelStealthXPEnabled{"StealthXPEnabled"};
+constinit const CResGFFLabel kLabelStealthXPLoss{"StealthXPLoss"};
+constinit const CResGFFLabel kLabelStealthXPMax{"StealthXPMax"};
+constinit const CResGFFLabel kLabelSunAmbientColor{"SunAmbientColor"};
+constinit const CResGFFLabel kLabelSunDiffuseColor{"SunDiffuseColor"};
+constinit const CResGFFLabel kLabelSunFogColor{"SunFogColor"};
+constinit const CResGFFLabel kLabelSunFogFar{"SunFogFar"};
+constinit const CResGFFLabel kLabelSunFogNear{"SunFogNear"};
+constinit const CResGFFLabel kLabelSunFogOn{"SunFogOn"};
+constinit const CResGFFLabel kLabelSunShadows{"SunShadows"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
+constinit const CResGFFLabel kLabelTransPendCurrID{"TransPendCurrID"};
+constinit const CResGFFLabel kLabelTransPendNextID{"TransPendNextID"};
+constinit const CResGFFLabel kLabelTransPending{"TransPending"};
+constinit const CResGFFLabel kLabelUnescapable{"Unescapable"};
+constinit const CResGFFLabel kLabelVersion{"Version"};
+constinit const CResGFFLabel kLabelWindPower{"WindPower"};
+constinit const CResGFFLabel kLabelWorldPt1X{"WorldPt1X"};
+constinit const CResGFFLabel kLabelWorldPt1Y{"WorldPt1Y"};
+constinit const CResGFFLabel kLabelWorldPt2X{"WorldPt2X"};
+constinit const CResGFFLabel kLabelWorldPt2Y{"WorldPt2Y"};
+constinit const CResGFFLabel kLabelX{"X"};
+constinit const CResGFFLabel kLabelY{"Y"};
 
 constexpr std::uint16_t kPathPointsType = 3003;
 constexpr std::uint32_t kPathPointStructId = 2;
@@ -73,13 +165,13 @@ void CQVSArea::LoadAreaDescription(const CResGFF& file, const CResGFFStruct& roo
     bool found = false;
     CQVAreaProperties& base = GetProperties();
 
-    m_identity.id = file.ReadInt32(root, "ID", found, 0);
-    m_identity.creatorId = file.ReadInt32(root, "Creator_ID", found, 0);
-    m_identity.version = file.ReadUInt32(root, "Version", found, 0);
-    m_comments = file.ReadText(root, "Comments", found, CExoText());
+    m_identity.id = file.ReadInt32(root, kLabelID, found, 0);
+    m_identity.creatorId = file.ReadInt32(root, kLabelCreatorID, found, 0);
+    m_identity.version = file.ReadUInt32(root, kLabelVersion, found, 0);
+    m_comments = file.ReadText(root, kLabelComments, found, CExoText());
 
     CResGFFList expansions;
-    if (file.ReadList(expansions, root, "Expansion_List")) {
+    if (file.ReadList(expansions, root, kLabelExpansionList)) {
         const std::uint32_t count = file.GetListSize(expansions);
         for (std::uint32_t index = 0; index < count; ++index) {
             CResGFFStruct element;
@@ -87,36 +179,36 @@ void CQVSArea::LoadAreaDescription(const CResGFF& file, const CResGFFStruct& roo
                 continue;
             }
             ExpansionRecord record;
-            record.name = file.ReadLocText(element, "Expansion_Name", found, CExoLocText());
-            record.id = file.ReadInt32(element, "Expansion_ID", found, 0);
+            record.name = file.ReadLocText(element, kLabelExpansionName, found, CExoLocText());
+            record.id = file.ReadInt32(element, kLabelExpansionID, found, 0);
             m_expansions.push_back(std::move(record));
         }
     }
 
-    m_heartbeatScript = ResNameText(file.ReadResName(root, "OnHeartbeat", found, CResName()));
-    m_userDefinedScript = ResNameText(file.ReadResName(root, "OnUserDefined", found, CResName()));
-    m_enterScript = ResNameText(file.ReadResName(root, "OnEnter", found, CResName()));
-    m_exitScript = ResNameText(file.ReadResName(root, "OnExit", found, CResName()));
-    m_name = file.ReadLocText(root, "Name", found, CExoLocText());
-    m_tag = file.ReadText(root, "Tag", found, CExoText()).ToLower();
-    base.flags = file.ReadUInt32(root, "Flags", found, 0);
-    base.cameraStyle = file.ReadInt32(root, "CameraStyle", found, 0);
-    base.defaultEnvMap = file.ReadResName(root, "DefaultEnvMap", found, CResName());
+    m_heartbeatScript = ResNameText(file.ReadResName(root, kLabelOnHeartbeat, found, CResName()));
+    m_userDefinedScript = ResNameText(file.ReadResName(root, kLabelOnUserDefined, found, CResName()));
+    m_enterScript = ResNameText(file.ReadResName(root, kLabelOnEnter, found, CResName()));
+    m_exitScript = ResNameText(file.ReadResName(root, kLabelOnExit, found, CResName()));
+    m_name = file.ReadLocText(root, kLabelName, found, CExoLocText());
+    m_tag = file.ReadText(root, kLabelTag, found, CExoText()).ToLower();
+    base.flags = file.ReadUInt32(root, kLabelFlags, found, 0);
+    base.cameraStyle = file.ReadInt32(root, kLabelCameraStyle, found, 0);
+    base.defaultEnvMap = file.ReadResName(root, kLabelDefaultEnvMap, found, CResName());
     if (CServerExoApp* const server = GetServerExoApp(); server != nullptr && server->GetCore() != nullptr) {
         CQVSPartyState& party = server->GetCore()->GetPartyState();
         if (party.GetFollowState() == 1) {
             party.ResetFollowState();
         }
     }
-    m_unescapable = file.ReadUInt8(root, "Unescapable", found, static_cast<std::uint8_t>(m_unescapable));
+    m_unescapable = file.ReadUInt8(root, kLabelUnescapable, found, static_cast<std::uint8_t>(m_unescapable));
     const std::uint8_t restrictMode =
-        file.ReadUInt8(root, "RestrictMode", found, static_cast<std::uint8_t>(m_restrictMode));
+        file.ReadUInt8(root, kLabelRestrictMode, found, static_cast<std::uint8_t>(m_restrictMode));
     SetRestrictMode(restrictMode);
-    base.chanceRain = static_cast<std::uint8_t>(file.ReadInt32(root, "ChanceRain", found, 0));
-    base.chanceSnow = static_cast<std::uint8_t>(file.ReadInt32(root, "ChanceSnow", found, 0));
-    m_fogChance = file.ReadInt32(root, "ChanceFog", found, 0);
-    base.chanceLightning = static_cast<std::uint8_t>(file.ReadInt32(root, "ChanceLightning", found, 0));
-    base.windPower = static_cast<std::uint8_t>(file.ReadInt32(root, "WindPower", found, 0));
+    base.chanceRain = static_cast<std::uint8_t>(file.ReadInt32(root, kLabelChanceRain, found, 0));
+    base.chanceSnow = static_cast<std::uint8_t>(file.ReadInt32(root, kLabelChanceSnow, found, 0));
+    m_fogChance = file.ReadInt32(root, kLabelChanceFog, found, 0);
+    base.chanceLightning = static_cast<std::uint8_t>(file.ReadInt32(root, kLabelChanceLightning, found, 0));
+    base.windPower = static_cast<std::uint8_t>(file.ReadInt32(root, kLabelWindPower, found, 0));
     if ((base.flags & 1u) != 0) {
         // An area without weather: no chance of any.
         m_fogChance = 0;
@@ -125,47 +217,47 @@ void CQVSArea::LoadAreaDescription(const CResGFF& file, const CResGFFStruct& roo
         base.chanceLightning = 0;
         base.windPower = 0;
     }
-    base.moonAmbientColor = file.ReadUInt32(root, "MoonAmbientColor", found, 0);
-    base.moonDiffuseColor = file.ReadUInt32(root, "MoonDiffuseColor", found, 0);
-    base.moonFogColor = file.ReadUInt32(root, "MoonFogColor", found, 0);
-    base.moonFogNear = NonNegative(file.ReadFloat(root, "MoonFogNear", found, kDefaultFogDistance));
-    base.moonFogFar = NonNegative(file.ReadFloat(root, "MoonFogFar", found, kDefaultFogDistance));
-    base.moonFogOn = file.ReadUInt8(root, "MoonFogOn", found, 0);
-    base.moonShadows = file.ReadUInt8(root, "MoonShadows", found, 0);
-    base.sunAmbientColor = file.ReadUInt32(root, "SunAmbientColor", found, 0);
-    base.sunDiffuseColor = file.ReadUInt32(root, "SunDiffuseColor", found, 0);
-    base.sunFogColor = file.ReadUInt32(root, "SunFogColor", found, 0);
-    base.sunFogNear = NonNegative(file.ReadFloat(root, "SunFogNear", found, kDefaultFogDistance));
-    base.sunFogFar = NonNegative(file.ReadFloat(root, "SunFogFar", found, kDefaultFogDistance));
-    base.sunFogOn = file.ReadUInt8(root, "SunFogOn", found, 0);
-    base.sunShadows = file.ReadUInt8(root, "SunShadows", found, 0);
-    base.dayNightCycle = file.ReadUInt8(root, "DayNightCycle", found, 0);
-    base.isNight = file.ReadUInt8(root, "IsNight", found, 0);
-    base.dynAmbientColor = file.ReadUInt32(root, "DynAmbientColor", found, 0);
-    base.noRest = file.ReadUInt8(root, "NoRest", found, static_cast<std::uint8_t>(base.noRest));
-    base.shadowOpacity = file.ReadUInt8(root, "ShadowOpacity", found, base.shadowOpacity);
-    m_lightingScheme = file.ReadUInt8(root, "LightingScheme", found, 0);
-    m_spotModifier = file.ReadInt32(root, "ModSpotCheck", found, 0);
-    m_listenModifier = file.ReadInt32(root, "ModListenCheck", found, 0);
+    base.moonAmbientColor = file.ReadUInt32(root, kLabelMoonAmbientColor, found, 0);
+    base.moonDiffuseColor = file.ReadUInt32(root, kLabelMoonDiffuseColor, found, 0);
+    base.moonFogColor = file.ReadUInt32(root, kLabelMoonFogColor, found, 0);
+    base.moonFogNear = NonNegative(file.ReadFloat(root, kLabelMoonFogNear, found, kDefaultFogDistance));
+    base.moonFogFar = NonNegative(file.ReadFloat(root, kLabelMoonFogFar, found, kDefaultFogDistance));
+    base.moonFogOn = file.ReadUInt8(root, kLabelMoonFogOn, found, 0);
+    base.moonShadows = file.ReadUInt8(root, kLabelMoonShadows, found, 0);
+    base.sunAmbientColor = file.ReadUInt32(root, kLabelSunAmbientColor, found, 0);
+    base.sunDiffuseColor = file.ReadUInt32(root, kLabelSunDiffuseColor, found, 0);
+    base.sunFogColor = file.ReadUInt32(root, kLabelSunFogColor, found, 0);
+    base.sunFogNear = NonNegative(file.ReadFloat(root, kLabelSunFogNear, found, kDefaultFogDistance));
+    base.sunFogFar = NonNegative(file.ReadFloat(root, kLabelSunFogFar, found, kDefaultFogDistance));
+    base.sunFogOn = file.ReadUInt8(root, kLabelSunFogOn, found, 0);
+    base.sunShadows = file.ReadUInt8(root, kLabelSunShadows, found, 0);
+    base.dayNightCycle = file.ReadUInt8(root, kLabelDayNightCycle, found, 0);
+    base.isNight = file.ReadUInt8(root, kLabelIsNight, found, 0);
+    base.dynAmbientColor = file.ReadUInt32(root, kLabelDynAmbientColor, found, 0);
+    base.noRest = file.ReadUInt8(root, kLabelNoRest, found, static_cast<std::uint8_t>(base.noRest));
+    base.shadowOpacity = file.ReadUInt8(root, kLabelShadowOpacity, found, base.shadowOpacity);
+    m_lightingScheme = file.ReadUInt8(root, kLabelLightingScheme, found, 0);
+    m_spotModifier = file.ReadInt32(root, kLabelModSpotCheck, found, 0);
+    m_listenModifier = file.ReadInt32(root, kLabelModListenCheck, found, 0);
     CResGFFStruct miniGame;
-    m_miniGame = file.ReadStruct(miniGame, root, "MiniGame") ? 1 : 0;
-    m_loadScreenId = file.ReadUInt16(root, "LoadScreenID", found, 0);
-    base.grassDiffuse = file.ReadUInt32(root, "Grass_Diffuse", found, 0);
-    base.grassAmbient = file.ReadUInt32(root, "Grass_Ambient", found, 0);
-    base.grassDensity = file.ReadFloat(root, "Grass_Density", found, 0.0f);
-    base.grassQuadSize = file.ReadFloat(root, "Grass_QuadSize", found, 0.0f);
-    base.grassTexName = file.ReadResName(root, "Grass_TexName", found, CResName());
+    m_miniGame = file.ReadStruct(miniGame, root, kLabelMiniGame) ? 1 : 0;
+    m_loadScreenId = file.ReadUInt16(root, kLabelLoadScreenID, found, 0);
+    base.grassDiffuse = file.ReadUInt32(root, kLabelGrassDiffuse, found, 0);
+    base.grassAmbient = file.ReadUInt32(root, kLabelGrassAmbient, found, 0);
+    base.grassDensity = file.ReadFloat(root, kLabelGrassDensity, found, 0.0f);
+    base.grassQuadSize = file.ReadFloat(root, kLabelGrassQuadSize, found, 0.0f);
+    base.grassTexName = file.ReadResName(root, kLabelGrassTexName, found, CResName());
     if (!base.grassTexName.IsSet()) {
         base.grassTexName = CResName(kDefaultGrassTexture);
     }
-    base.grassProbLL = file.ReadFloat(root, "Grass_Prob_LL", found, 0.0f);
-    base.grassProbLR = file.ReadFloat(root, "Grass_Prob_LR", found, 0.0f);
-    base.grassProbUL = file.ReadFloat(root, "Grass_Prob_UL", found, 0.0f);
-    base.grassProbUR = file.ReadFloat(root, "Grass_Prob_UR", found, 0.0f);
-    base.alphaTest = file.ReadFloat(root, "AlphaTest", found, kDefaultAlphaTest);
+    base.grassProbLL = file.ReadFloat(root, kLabelGrassProbLL, found, 0.0f);
+    base.grassProbLR = file.ReadFloat(root, kLabelGrassProbLR, found, 0.0f);
+    base.grassProbUL = file.ReadFloat(root, kLabelGrassProbUL, found, 0.0f);
+    base.grassProbUR = file.ReadFloat(root, kLabelGrassProbUR, found, 0.0f);
+    base.alphaTest = file.ReadFloat(root, kLabelAlphaTest, found, kDefaultAlphaTest);
 
     CResGFFList rooms;
-    if (file.ReadList(rooms, root, "Rooms")) {
+    if (file.ReadList(rooms, root, kLabelRooms)) {
         const std::uint32_t count = file.GetListSize(rooms);
         AllocateRoomTables(static_cast<std::int32_t>(count));
         for (std::uint32_t index = 0; index < count; ++index) {
@@ -173,11 +265,11 @@ void CQVSArea::LoadAreaDescription(const CResGFF& file, const CResGFFStruct& roo
             if (!file.GetListItem(element, rooms, index)) {
                 continue;
             }
-            m_roomTableNames[index] = file.ReadText(element, "RoomName", found, CExoText());
-            m_roomTableEnvAudio[index] = file.ReadInt32(element, "EnvAudio", found, 0);
-            m_roomTableAmbientScale[index] = file.ReadFloat(element, "AmbientScale", found, 0.0f);
+            m_roomTableNames[index] = file.ReadText(element, kLabelRoomName, found, CExoText());
+            m_roomTableEnvAudio[index] = file.ReadInt32(element, kLabelEnvAudio, found, 0);
+            m_roomTableAmbientScale[index] = file.ReadFloat(element, kLabelAmbientScale, found, 0.0f);
             CResGFFList sounds;
-            if (!file.ReadList(sounds, element, "PartSounds")) {
+            if (!file.ReadList(sounds, element, kLabelPartSounds)) {
                 continue;
             }
             const std::uint32_t soundCount = file.GetListSize(sounds);
@@ -186,10 +278,10 @@ void CQVSArea::LoadAreaDescription(const CResGFF& file, const CResGFFStruct& roo
                 PartSound record;
                 record.roomName = m_roomTableNames[index];
                 if (file.GetListItem(entry, sounds, sound)) {
-                    record.looping = file.ReadUInt8(entry, "Looping", found, 0);
-                    record.modelPart = file.ReadText(entry, "ModelPart", found, CExoText());
-                    record.omenEvent = file.ReadText(entry, "OmenEvent", found, CExoText());
-                    record.sound = file.ReadResName(entry, "Sound", found, CResName());
+                    record.looping = file.ReadUInt8(entry, kLabelLooping, found, 0);
+                    record.modelPart = file.ReadText(entry, kLabelModelPart, found, CExoText());
+                    record.omenEvent = file.ReadText(entry, kLabelOmenEvent, found, CExoText());
+                    record.sound = file.ReadResName(entry, kLabelSound, found, CResName());
                 }
                 m_partSounds.push_back(std::move(record));
             }
@@ -198,16 +290,16 @@ void CQVSArea::LoadAreaDescription(const CResGFF& file, const CResGFFStruct& roo
 
     LoadMap(file, root);
 
-    const std::uint32_t maximum = file.ReadUInt32(root, "StealthXPMax", found, m_stealthXPMax);
+    const std::uint32_t maximum = file.ReadUInt32(root, kLabelStealthXPMax, found, m_stealthXPMax);
     SetStealthXPMax(maximum);
-    SetStealthXPCurrent(file.ReadUInt32(root, "StealthXPCurrent", found, m_stealthXPMax));
-    m_stealthXPLoss = file.ReadUInt32(root, "StealthXPLoss", found, m_stealthXPLoss);
+    SetStealthXPCurrent(file.ReadUInt32(root, kLabelStealthXPCurrent, found, m_stealthXPMax));
+    m_stealthXPLoss = file.ReadUInt32(root, kLabelStealthXPLoss, found, m_stealthXPLoss);
     m_stealthXPEnabled =
-        file.ReadUInt8(root, "StealthXPEnabled", found, static_cast<std::uint8_t>(m_stealthXPEnabled));
+        file.ReadUInt8(root, kLabelStealthXPEnabled, found, static_cast<std::uint8_t>(m_stealthXPEnabled));
     m_transitionPending =
-        file.ReadUInt8(root, "TransPending", found, static_cast<std::uint8_t>(m_transitionPending));
-    m_nextTransitionId = file.ReadUInt8(root, "TransPendNextID", found, m_nextTransitionId);
-    m_currentTransitionId = file.ReadUInt8(root, "TransPendCurrID", found, m_currentTransitionId);
+        file.ReadUInt8(root, kLabelTransPending, found, static_cast<std::uint8_t>(m_transitionPending));
+    m_nextTransitionId = file.ReadUInt8(root, kLabelTransPendNextID, found, m_nextTransitionId);
+    m_currentTransitionId = file.ReadUInt8(root, kLabelTransPendCurrID, found, m_currentTransitionId);
 }
 
 void CQVSArea::LoadMap(const CResGFF& file, const CResGFFStruct& root)
@@ -229,16 +321,16 @@ void CQVSArea::LoadMap(const CResGFF& file, const CResGFFStruct& root)
     CResGFFStruct mapStruct;
     bool found = false;
     const std::int32_t resolution =
-        hasImage && file.ReadStruct(mapStruct, root, "Map") ? file.ReadInt32(mapStruct, "MapResX", found, 0) : 0;
+        hasImage && file.ReadStruct(mapStruct, root, kLabelMap) ? file.ReadInt32(mapStruct, kLabelMapResX, found, 0) : 0;
     if (resolution == 0) {
         map.Initialize(0, 0, 0, 0, 0, 0, 0, 0.0f, 0.0f, 0.0f, 0.0f, 0);
         return;
     }
-    const std::int32_t northAxis = file.ReadInt32(mapStruct, "NorthAxis", found, 0);
-    const std::int32_t zoom = file.ReadInt32(mapStruct, "MapZoom", found, 1);
+    const std::int32_t northAxis = file.ReadInt32(mapStruct, kLabelNorthAxis, found, 0);
+    const std::int32_t zoom = file.ReadInt32(mapStruct, kLabelMapZoom, found, 1);
     std::int32_t pixels[4] = {0, 0, 0, 0};
     const char* const pointLabels[4] = {"MapPt1X", "MapPt1Y", "MapPt2X", "MapPt2Y"};
-    if (file.GetFieldType(mapStruct, "MapPt1X", 0) == CResGFF::kTypeFloat) {
+    if (file.GetFieldType(mapStruct, kLabelMapPt1X, 0) == CResGFF::kTypeFloat) {
         // Map units: fractions of the image's width and height.
         for (int index = 0; index < 4; ++index) {
             const float value = file.ReadFloat(mapStruct, pointLabels[index], found, 0.0f);
@@ -251,10 +343,10 @@ void CQVSArea::LoadMap(const CResGFF& file, const CResGFFStruct& root)
             pixels[index] = file.ReadInt32(mapStruct, pointLabels[index], found, 0);
         }
     }
-    const float worldX1 = file.ReadFloat(mapStruct, "WorldPt1X", found, 0.0f);
-    const float worldY1 = file.ReadFloat(mapStruct, "WorldPt1Y", found, 0.0f);
-    const float worldX2 = file.ReadFloat(mapStruct, "WorldPt2X", found, 0.0f);
-    const float worldY2 = file.ReadFloat(mapStruct, "WorldPt2Y", found, 0.0f);
+    const float worldX1 = file.ReadFloat(mapStruct, kLabelWorldPt1X, found, 0.0f);
+    const float worldY1 = file.ReadFloat(mapStruct, kLabelWorldPt1Y, found, 0.0f);
+    const float worldX2 = file.ReadFloat(mapStruct, kLabelWorldPt2X, found, 0.0f);
+    const float worldY2 = file.ReadFloat(mapStruct, kLabelWorldPt2Y, found, 0.0f);
     map.Initialize(1, resolution, northAxis, pixels[0], pixels[1], pixels[2], pixels[3], worldX1, worldY1, worldX2,
                    worldY2, zoom);
 }
@@ -297,7 +389,7 @@ std::int32_t CQVSArea::LoadPathPoints()
     bool allFound = true;
     bool found = false;
     CResGFFList points;
-    if (file.ReadList(points, root, "Path_Points")) {
+    if (file.ReadList(points, root, kLabelPathPoints)) {
         const std::uint32_t count = file.GetListSize(points);
         if (count == 0) {
             return 0;
@@ -309,18 +401,18 @@ std::int32_t CQVSArea::LoadPathPoints()
                 continue;
             }
             PathPoint& point = m_pathPoints[index];
-            point.x = file.ReadFloat(element, "X", found, 0.0f);
+            point.x = file.ReadFloat(element, kLabelX, found, 0.0f);
             allFound = allFound && found;
-            point.y = file.ReadFloat(element, "Y", found, 0.0f);
+            point.y = file.ReadFloat(element, kLabelY, found, 0.0f);
             allFound = allFound && found;
-            point.connectionCount = file.ReadUInt32(element, "Conections", found, 0);
+            point.connectionCount = file.ReadUInt32(element, kLabelConections, found, 0);
             allFound = allFound && found;
-            point.firstConnection = file.ReadUInt32(element, "First_Conection", found, 0);
+            point.firstConnection = file.ReadUInt32(element, kLabelFirstConection, found, 0);
             allFound = allFound && found;
         }
     }
     CResGFFList connections;
-    if (file.ReadList(connections, root, "Path_Conections")) {
+    if (file.ReadList(connections, root, kLabelPathConections)) {
         const std::uint32_t count = file.GetListSize(connections);
         m_pathConnections.resize(count);
         for (std::uint32_t index = 0; index < count; ++index) {
@@ -329,7 +421,7 @@ std::int32_t CQVSArea::LoadPathPoints()
                 file.GetStructId(element) != kPathConnectionStructId) {
                 continue;
             }
-            m_pathConnections[index] = file.ReadUInt32(element, "Destination", found, 0);
+            m_pathConnections[index] = file.ReadUInt32(element, kLabelDestination, found, 0);
             allFound = allFound && found;
         }
     }

@@ -8,6 +8,7 @@
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFFieldWriter.h"
 #include "resources/CResGFFStruct.h"
 #include "server/rules/CQVRulesTableSet.h"
@@ -16,6 +17,30 @@
 #include "server/world/FixedObjectEvents.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAppearance{"Appearance"};
+constinit const CResGFFLabel kLabelBearing{"Bearing"};
+constinit const CResGFFLabel kLabelConversation{"Conversation"};
+constinit const CResGFFLabel kLabelCurrentHP{"CurrentHP"};
+constinit const CResGFFLabel kLabelDescription{"Description"};
+constinit const CResGFFLabel kLabelFaction{"Faction"};
+constinit const CResGFFLabel kLabelHP{"HP"};
+constinit const CResGFFLabel kLabelHardness{"Hardness"};
+constinit const CResGFFLabel kLabelInvulnerable{"Invulnerable"};
+constinit const CResGFFLabel kLabelLinkedTo{"LinkedTo"};
+constinit const CResGFFLabel kLabelLinkedToFlags{"LinkedToFlags"};
+constinit const CResGFFLabel kLabelLinkedToModule{"LinkedToModule"};
+constinit const CResGFFLabel kLabelLoadScreenID{"LoadScreenID"};
+constinit const CResGFFLabel kLabelLocName{"LocName"};
+constinit const CResGFFLabel kLabelOpenState{"OpenState"};
+constinit const CResGFFLabel kLabelPlot{"Plot"};
+constinit const CResGFFLabel kLabelPortrait{"Portrait"};
+constinit const CResGFFLabel kLabelPortraitId{"PortraitId"};
+constinit const CResGFFLabel kLabelStatic{"Static"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
+constinit const CResGFFLabel kLabelTemplateResRef{"TemplateResRef"};
+constinit const CResGFFLabel kLabelTransitionDestination{"TransitionDestination"};
 
 constexpr std::uint16_t kResourceTypeUtd = 2042;
 constexpr const char* kFileTypeUtd = "UTD ";
@@ -26,28 +51,28 @@ constexpr const char* kBustedAnimation = "busted";
 enum class ScriptSlot : std::uint8_t { Own, Trap, Disarm };
 
 struct ScriptField {
-    const char* label;
+    CResGFFLabel label;
     ScriptSlot slot;
     CQVSDoor::Script script;
 };
 
 // The scripts in the order the files hold them.
-constexpr std::array<ScriptField, 15> kScriptFields = {{
-    {"OnClosed", ScriptSlot::Own, CQVSDoor::kOnClosed},
-    {"OnDamaged", ScriptSlot::Own, CQVSDoor::kOnDamaged},
-    {"OnDeath", ScriptSlot::Own, CQVSDoor::kOnDeath},
-    {"OnDisarm", ScriptSlot::Disarm, CQVSDoor::kScriptCount},
-    {"OnHeartbeat", ScriptSlot::Own, CQVSDoor::kOnHeartbeat},
-    {"OnLock", ScriptSlot::Own, CQVSDoor::kOnLock},
-    {"OnMeleeAttacked", ScriptSlot::Own, CQVSDoor::kOnMeleeAttacked},
-    {"OnOpen", ScriptSlot::Own, CQVSDoor::kOnOpen},
-    {"OnSpellCastAt", ScriptSlot::Own, CQVSDoor::kOnSpellCastAt},
-    {"OnTrapTriggered", ScriptSlot::Trap, CQVSDoor::kScriptCount},
-    {"OnUnlock", ScriptSlot::Own, CQVSDoor::kOnUnlock},
-    {"OnUserDefined", ScriptSlot::Own, CQVSDoor::kOnUserDefined},
-    {"OnClick", ScriptSlot::Own, CQVSDoor::kOnClick},
-    {"OnFailToOpen", ScriptSlot::Own, CQVSDoor::kOnFailToOpen},
-    {"OnDialog", ScriptSlot::Own, CQVSDoor::kOnDialog},
+constinit const std::array<ScriptField, 15> kScriptFields = {{
+    {CResGFFLabel("OnClosed"), ScriptSlot::Own, CQVSDoor::kOnClosed},
+    {CResGFFLabel("OnDamaged"), ScriptSlot::Own, CQVSDoor::kOnDamaged},
+    {CResGFFLabel("OnDeath"), ScriptSlot::Own, CQVSDoor::kOnDeath},
+    {CResGFFLabel("OnDisarm"), ScriptSlot::Disarm, CQVSDoor::kScriptCount},
+    {CResGFFLabel("OnHeartbeat"), ScriptSlot::Own, CQVSDoor::kOnHeartbeat},
+    {CResGFFLabel("OnLock"), ScriptSlot::Own, CQVSDoor::kOnLock},
+    {CResGFFLabel("OnMeleeAttacked"), ScriptSlot::Own, CQVSDoor::kOnMeleeAttacked},
+    {CResGFFLabel("OnOpen"), ScriptSlot::Own, CQVSDoor::kOnOpen},
+    {CResGFFLabel("OnSpellCastAt"), ScriptSlot::Own, CQVSDoor::kOnSpellCastAt},
+    {CResGFFLabel("OnTrapTriggered"), ScriptSlot::Trap, CQVSDoor::kScriptCount},
+    {CResGFFLabel("OnUnlock"), ScriptSlot::Own, CQVSDoor::kOnUnlock},
+    {CResGFFLabel("OnUserDefined"), ScriptSlot::Own, CQVSDoor::kOnUserDefined},
+    {CResGFFLabel("OnClick"), ScriptSlot::Own, CQVSDoor::kOnClick},
+    {CResGFFLabel("OnFailToOpen"), ScriptSlot::Own, CQVSDoor::kOnFailToOpen},
+    {CResGFFLabel("OnDialog"), ScriptSlot::Own, CQVSDoor::kOnDialog},
 }};
 
 CExoText& ScriptOf(CQVSDoor& door, const ScriptField& field)
@@ -83,16 +108,16 @@ std::int32_t CQVSDoor::LoadFromGff(const CResGFF& file, const CResGFFStruct& gff
 {
     bool found = false;
     if (templateMode != 0) {
-        const CResName templateName = file.ReadResName(gffStruct, "TemplateResRef", found, CResName());
+        const CResName templateName = file.ReadResName(gffStruct, kLabelTemplateResRef, found, CResName());
         if (!found || ReadTemplate(templateName) == 0) {
             return 0;
         }
         // The entry's transition overrides the template's.
-        transitionDestination = file.ReadLocText(gffStruct, "TransitionDestination", found, transitionDestination);
-        linkedTo = FixedObjectEvents::PlainLinkName(file.ReadText(gffStruct, "LinkedTo", found, CExoText()), "Door", "LinkedTo");
-        linkedToFlags = file.ReadUInt8(gffStruct, "LinkedToFlags", found, 0);
+        transitionDestination = file.ReadLocText(gffStruct, kLabelTransitionDestination, found, transitionDestination);
+        linkedTo = FixedObjectEvents::PlainLinkName(file.ReadText(gffStruct, kLabelLinkedTo, found, CExoText()), "Door", "LinkedTo");
+        linkedToFlags = file.ReadUInt8(gffStruct, kLabelLinkedToFlags, found, 0);
         linkedToModule = FixedObjectEvents::PlainLinkName(
-            file.ReadResName(gffStruct, "LinkedToModule", found, CResName()).GetText(), "Door", "LinkedToModule");
+            file.ReadResName(gffStruct, kLabelLinkedToModule, found, CResName()).GetText(), "Door", "LinkedToModule");
         transitionTargetId = kInvalidObjectId;
     } else {
         ReadFields(file, gffStruct, 0);
@@ -117,10 +142,10 @@ void CQVSDoor::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, s
 {
     bool found = false;
     // Saves made before doors kept their template have none.
-    templateResRef = file.ReadResName(gffStruct, "TemplateResRef", found, templateResRef);
-    appearance = static_cast<std::uint8_t>(file.ReadUInt32(gffStruct, "Appearance", found, appearance));
+    templateResRef = file.ReadResName(gffStruct, kLabelTemplateResRef, found, templateResRef);
+    appearance = static_cast<std::uint8_t>(file.ReadUInt32(gffStruct, kLabelAppearance, found, appearance));
     ReadByte(file, gffStruct, "GenericType", genericType);
-    const std::uint8_t openState = file.ReadUInt8(gffStruct, "OpenState", found, m_openState);
+    const std::uint8_t openState = file.ReadUInt8(gffStruct, kLabelOpenState, found, m_openState);
     if (found) {
         const std::uint8_t state = visibleModel != 0 ? openState : kStateDestroyed;
         m_openState = state;
@@ -129,60 +154,60 @@ void CQVSDoor::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct, s
             ChangeAnimation(AnimationOfState(state));
         }
     }
-    bearing = file.ReadFloat(gffStruct, "Bearing", found, bearing);
-    faction = file.ReadUInt32(gffStruct, "Faction", found, faction);
+    bearing = file.ReadFloat(gffStruct, kLabelBearing, found, bearing);
+    faction = file.ReadUInt32(gffStruct, kLabelFaction, found, faction);
     ReadByte(file, gffStruct, "Fort", fortitude);
     ReadByte(file, gffStruct, "Will", will);
     ReadByte(file, gffStruct, "Ref", reflex);
-    maxHitPoints = file.ReadInt16(gffStruct, "HP", found, maxHitPoints);
+    maxHitPoints = file.ReadInt16(gffStruct, kLabelHP, found, maxHitPoints);
     // Temporary hit points come from effects and are never read back as
     // the door's own.
-    std::int32_t current = file.ReadInt16(gffStruct, "CurrentHP", found,
+    std::int32_t current = file.ReadInt16(gffStruct, kLabelCurrentHP, found,
                                           static_cast<std::int16_t>(GetHitPointsLeft(1)));
     if (templateMode != 0) {
         current = std::min<std::int32_t>(current, maxHitPoints);
     }
     SetHitPointsLeft(current);
-    std::int32_t plotCandidate = file.ReadUInt8(gffStruct, "Invulnerable", found, 0);
+    std::int32_t plotCandidate = file.ReadUInt8(gffStruct, kLabelInvulnerable, found, 0);
     if (!found) {
-        plotCandidate = file.ReadUInt8(gffStruct, "Plot", found, static_cast<std::uint8_t>(plot));
+        plotCandidate = file.ReadUInt8(gffStruct, kLabelPlot, found, static_cast<std::uint8_t>(plot));
     }
-    isStatic = file.ReadUInt8(gffStruct, "Static", found, 0);
+    isStatic = file.ReadUInt8(gffStruct, kLabelStatic, found, 0);
     plot = isStatic != 0 ? 1 : plotCandidate;
     ReadByte(file, gffStruct, "Min1HP", min1Hp);
     // An absent lock or trap field keeps the door's value.
     lock.ReadFields(file, gffStruct, lock);
-    tag = file.ReadText(gffStruct, "Tag", found, tag).ToLower();
-    conversation = file.ReadResName(gffStruct, "Conversation", found, CResName());
-    const std::uint16_t portraitId = file.ReadUInt16(gffStruct, "PortraitId", found, kNoPortrait);
+    tag = file.ReadText(gffStruct, kLabelTag, found, tag).ToLower();
+    conversation = file.ReadResName(gffStruct, kLabelConversation, found, CResName());
+    const std::uint16_t portraitId = file.ReadUInt16(gffStruct, kLabelPortraitId, found, kNoPortrait);
     if (portraitId < 0xFFFE) {
         SetPortraitId(portraitId != 0 ? portraitId : kDefaultPortrait);
     } else {
-        const CResName portrait = file.ReadResName(gffStruct, "Portrait", found, CResName());
+        const CResName portrait = file.ReadResName(gffStruct, kLabelPortrait, found, CResName());
         if (portrait.IsSet()) {
             SetPortraitResName(portrait);
         } else {
             SetPortraitId(kDefaultPortrait);
         }
     }
-    hardness = file.ReadUInt8(gffStruct, "Hardness", found, 0);
-    name = file.ReadLocText(gffStruct, "LocName", found, name);
-    description = file.ReadLocText(gffStruct, "Description", found, description);
+    hardness = file.ReadUInt8(gffStruct, kLabelHardness, found, 0);
+    name = file.ReadLocText(gffStruct, kLabelLocName, found, name);
+    description = file.ReadLocText(gffStruct, kLabelDescription, found, description);
     for (const ScriptField& field : kScriptFields) {
         CExoText& script = ScriptOf(*this, field);
         script = file.ReadResName(gffStruct, field.label, found, CResName(script)).GetText();
     }
     trap.ReadFields(file, gffStruct, trap);
     trap.ResolveTrapScript("MineScript");
-    linkedToFlags = file.ReadUInt8(gffStruct, "LinkedToFlags", found, 0);
-    linkedTo = FixedObjectEvents::PlainLinkName(file.ReadText(gffStruct, "LinkedTo", found, CExoText()), "Door", "LinkedTo");
-    transitionDestination = file.ReadLocText(gffStruct, "TransitionDestination", found, transitionDestination);
-    const CResName module = file.ReadResName(gffStruct, "LinkedToModule", found, CResName());
+    linkedToFlags = file.ReadUInt8(gffStruct, kLabelLinkedToFlags, found, 0);
+    linkedTo = FixedObjectEvents::PlainLinkName(file.ReadText(gffStruct, kLabelLinkedTo, found, CExoText()), "Door", "LinkedTo");
+    transitionDestination = file.ReadLocText(gffStruct, kLabelTransitionDestination, found, transitionDestination);
+    const CResName module = file.ReadResName(gffStruct, kLabelLinkedToModule, found, CResName());
     if (found) {
         linkedToModule = FixedObjectEvents::PlainLinkName(module.GetText(), "Door", "LinkedToModule");
     }
     transitionTargetId = kInvalidObjectId;
-    loadScreenId = file.ReadUInt16(gffStruct, "LoadScreenID", found, 0);
+    loadScreenId = file.ReadUInt16(gffStruct, kLabelLoadScreenID, found, 0);
 
     LoadWalkmeshes();
     ApplyLoadedState();

@@ -10,6 +10,7 @@
 #include "platform/WinRuntime.h"
 #include "resources/C2DA.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFFList.h"
 #include "script/CScriptVirtualMachine.h"
@@ -29,6 +30,58 @@
 #include "server/world/FixedObjectEvents.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelActive{"Active"};
+constinit const CResGFFLabel kLabelAreaList{"AreaList"};
+constinit const CResGFFLabel kLabelAreaListMaxSize{"AreaListMaxSize"};
+constinit const CResGFFLabel kLabelAreaObject{"AreaObject"};
+constinit const CResGFFLabel kLabelAreaPoints{"AreaPoints"};
+constinit const CResGFFLabel kLabelCR{"CR"};
+constinit const CResGFFLabel kLabelCreatureList{"CreatureList"};
+constinit const CResGFFLabel kLabelCurrentSpawns{"CurrentSpawns"};
+constinit const CResGFFLabel kLabelCustomScriptId{"CustomScriptId"};
+constinit const CResGFFLabel kLabelDifficulty{"Difficulty"};
+constinit const CResGFFLabel kLabelDifficultyIndex{"DifficultyIndex"};
+constinit const CResGFFLabel kLabelExhausted{"Exhausted"};
+constinit const CResGFFLabel kLabelFaction{"Faction"};
+constinit const CResGFFLabel kLabelGeometry{"Geometry"};
+constinit const CResGFFLabel kLabelHeartbeatDay{"HeartbeatDay"};
+constinit const CResGFFLabel kLabelHeartbeatTime{"HeartbeatTime"};
+constinit const CResGFFLabel kLabelLastEntered{"LastEntered"};
+constinit const CResGFFLabel kLabelLastLeft{"LastLeft"};
+constinit const CResGFFLabel kLabelLastSpawnDay{"LastSpawnDay"};
+constinit const CResGFFLabel kLabelLastSpawnTime{"LastSpawnTime"};
+constinit const CResGFFLabel kLabelLocalizedName{"LocalizedName"};
+constinit const CResGFFLabel kLabelMaxCreatures{"MaxCreatures"};
+constinit const CResGFFLabel kLabelNumberSpawned{"NumberSpawned"};
+constinit const CResGFFLabel kLabelOnEntered{"OnEntered"};
+constinit const CResGFFLabel kLabelOnExhausted{"OnExhausted"};
+constinit const CResGFFLabel kLabelOnExit{"OnExit"};
+constinit const CResGFFLabel kLabelOnHeartbeat{"OnHeartbeat"};
+constinit const CResGFFLabel kLabelOnUserDefined{"OnUserDefined"};
+constinit const CResGFFLabel kLabelOrientation{"Orientation"};
+constinit const CResGFFLabel kLabelPlayerOnly{"PlayerOnly"};
+constinit const CResGFFLabel kLabelRecCreatures{"RecCreatures"};
+constinit const CResGFFLabel kLabelResRef{"ResRef"};
+constinit const CResGFFLabel kLabelReset{"Reset"};
+constinit const CResGFFLabel kLabelResetTime{"ResetTime"};
+constinit const CResGFFLabel kLabelRespawns{"Respawns"};
+constinit const CResGFFLabel kLabelSingleSpawn{"SingleSpawn"};
+constinit const CResGFFLabel kLabelSpawnCR{"SpawnCR"};
+constinit const CResGFFLabel kLabelSpawnList{"SpawnList"};
+constinit const CResGFFLabel kLabelSpawnOption{"SpawnOption"};
+constinit const CResGFFLabel kLabelSpawnPointList{"SpawnPointList"};
+constinit const CResGFFLabel kLabelSpawnPoolActive{"SpawnPoolActive"};
+constinit const CResGFFLabel kLabelSpawnResRef{"SpawnResRef"};
+constinit const CResGFFLabel kLabelStarted{"Started"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
+constinit const CResGFFLabel kLabelX{"X"};
+constinit const CResGFFLabel kLabelXPosition{"XPosition"};
+constinit const CResGFFLabel kLabelY{"Y"};
+constinit const CResGFFLabel kLabelYPosition{"YPosition"};
+constinit const CResGFFLabel kLabelZ{"Z"};
+constinit const CResGFFLabel kLabelZPosition{"ZPosition"};
 
 constexpr std::uint16_t kExhausted = 21;
 constexpr std::int32_t kHostile = 2;
@@ -784,31 +837,31 @@ void CQVSEncounter::SortCreatureList()
 std::int32_t CQVSEncounter::ReadFields(const CResGFF& file, const CResGFFStruct& root)
 {
     bool found = false;
-    active = file.ReadUInt8(root, "Active", found, static_cast<std::uint8_t>(active));
-    reset = file.ReadUInt8(root, "Reset", found, static_cast<std::uint8_t>(reset));
-    resetTime = file.ReadInt32(root, "ResetTime", found, resetTime);
-    respawns = file.ReadInt32(root, "Respawns", found, respawns);
-    spawnOption = file.ReadInt32(root, "SpawnOption", found, spawnOption);
-    maxCreatures = file.ReadInt32(root, "MaxCreatures", found, maxCreatures);
-    recCreatures = file.ReadInt32(root, "RecCreatures", found, recCreatures);
-    playerOnly = file.ReadUInt8(root, "PlayerOnly", found, playerOnly);
-    faction = file.ReadUInt32(root, "Faction", found, faction);
+    active = file.ReadUInt8(root, kLabelActive, found, static_cast<std::uint8_t>(active));
+    reset = file.ReadUInt8(root, kLabelReset, found, static_cast<std::uint8_t>(reset));
+    resetTime = file.ReadInt32(root, kLabelResetTime, found, resetTime);
+    respawns = file.ReadInt32(root, kLabelRespawns, found, respawns);
+    spawnOption = file.ReadInt32(root, kLabelSpawnOption, found, spawnOption);
+    maxCreatures = file.ReadInt32(root, kLabelMaxCreatures, found, maxCreatures);
+    recCreatures = file.ReadInt32(root, kLabelRecCreatures, found, recCreatures);
+    playerOnly = file.ReadUInt8(root, kLabelPlayerOnly, found, playerOnly);
+    faction = file.ReadUInt32(root, kLabelFaction, found, faction);
     bool hasIndex = false;
-    difficultyIndex = file.ReadInt32(root, "DifficultyIndex", hasIndex, difficultyIndex);
+    difficultyIndex = file.ReadInt32(root, kLabelDifficultyIndex, hasIndex, difficultyIndex);
     if (GetRulesTable(CQVRulesTableSet::EncDifficulty) != nullptr) {
         if (hasIndex) {
             SetDifficultyFromIndex(difficultyIndex);
         }
     } else {
-        difficulty = file.ReadInt32(root, "Difficulty", found, difficulty);
+        difficulty = file.ReadInt32(root, kLabelDifficulty, found, difficulty);
     }
     Vector position = GetPosition();
-    position.x = Finite(file.ReadFloat(root, "XPosition", found, position.x));
-    position.y = Finite(file.ReadFloat(root, "YPosition", found, position.y));
-    position.z = Finite(file.ReadFloat(root, "ZPosition", found, position.z));
+    position.x = Finite(file.ReadFloat(root, kLabelXPosition, found, position.x));
+    position.y = Finite(file.ReadFloat(root, kLabelYPosition, found, position.y));
+    position.z = Finite(file.ReadFloat(root, kLabelZPosition, found, position.z));
     SetPosition(position);
-    localizedName = file.ReadLocText(root, "LocalizedName", found, localizedName);
-    const CExoText tagText = file.ReadText(root, "Tag", found, CExoText());
+    localizedName = file.ReadLocText(root, kLabelLocalizedName, found, localizedName);
+    const CExoText tagText = file.ReadText(root, kLabelTag, found, CExoText());
     if (found) {
         tag = tagText.ToLower();
         if (CQVSModule* const module = GetServerModule()) {
@@ -817,7 +870,7 @@ std::int32_t CQVSEncounter::ReadFields(const CResGFF& file, const CResGFFStruct&
     }
 
     CResGFFList list;
-    if (file.ReadList(list, root, "Geometry")) {
+    if (file.ReadList(list, root, kLabelGeometry)) {
         const std::uint32_t count = file.GetListSize(list);
         if (count == 0) {
             return 0;
@@ -827,9 +880,9 @@ std::int32_t CQVSEncounter::ReadFields(const CResGFF& file, const CResGFFStruct&
         for (std::uint32_t index = 0; index < count; ++index) {
             CResGFFStruct element;
             file.GetListItem(element, list, index);
-            vertices.push_back(Vector{Finite(file.ReadFloat(element, "X", found, 0.0f)) + position.x,
-                                      Finite(file.ReadFloat(element, "Y", found, 0.0f)) + position.y,
-                                      Finite(file.ReadFloat(element, "Z", found, 0.0f)) + position.z});
+            vertices.push_back(Vector{Finite(file.ReadFloat(element, kLabelX, found, 0.0f)) + position.x,
+                                      Finite(file.ReadFloat(element, kLabelY, found, 0.0f)) + position.y,
+                                      Finite(file.ReadFloat(element, kLabelZ, found, 0.0f)) + position.z});
             vertexOrder.push_back(static_cast<std::int32_t>(index));
         }
         minX = maxX = vertices.front().x;
@@ -841,47 +894,47 @@ std::int32_t CQVSEncounter::ReadFields(const CResGFF& file, const CResGFFStruct&
             maxY = std::max(maxY, vertex.y);
         }
     }
-    if (file.ReadList(list, root, "CreatureList")) {
+    if (file.ReadList(list, root, kLabelCreatureList)) {
         creatureList.clear();
         for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
             CResGFFStruct element;
             file.GetListItem(element, list, index);
             CreatureEntry entry;
-            entry.resRef = file.ReadResName(element, "ResRef", found, CResName());
-            entry.cr = Finite(file.ReadFloat(element, "CR", found, 0.0f));
+            entry.resRef = file.ReadResName(element, kLabelResRef, found, CResName());
+            entry.cr = Finite(file.ReadFloat(element, kLabelCR, found, 0.0f));
             entry.points = PointsOf(entry.cr);
-            entry.singleSpawn = file.ReadUInt8(element, "SingleSpawn", found, 0);
+            entry.singleSpawn = file.ReadUInt8(element, kLabelSingleSpawn, found, 0);
             creatureList.push_back(entry);
         }
     }
-    if (file.ReadList(list, root, "SpawnPointList")) {
+    if (file.ReadList(list, root, kLabelSpawnPointList)) {
         spawnPoints.clear();
         for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
             CResGFFStruct element;
             file.GetListItem(element, list, index);
-            spawnPoints.push_back({Finite(file.ReadFloat(element, "X", found, 0.0f)),
-                                   Finite(file.ReadFloat(element, "Y", found, 0.0f)),
-                                   Finite(file.ReadFloat(element, "Z", found, 0.0f)),
-                                   Finite(file.ReadFloat(element, "Orientation", found, 0.0f))});
+            spawnPoints.push_back({Finite(file.ReadFloat(element, kLabelX, found, 0.0f)),
+                                   Finite(file.ReadFloat(element, kLabelY, found, 0.0f)),
+                                   Finite(file.ReadFloat(element, kLabelZ, found, 0.0f)),
+                                   Finite(file.ReadFloat(element, kLabelOrientation, found, 0.0f))});
         }
     }
-    numberSpawned = file.ReadInt32(root, "NumberSpawned", found, numberSpawned);
-    heartbeatDay = file.ReadUInt32(root, "HeartbeatDay", found, heartbeatDay);
-    heartbeatTime = file.ReadUInt32(root, "HeartbeatTime", found, heartbeatTime);
-    lastSpawnDay = file.ReadUInt32(root, "LastSpawnDay", found, lastSpawnDay);
-    lastSpawnTime = file.ReadUInt32(root, "LastSpawnTime", found, lastSpawnTime);
-    lastEntered = file.ReadUInt32(root, "LastEntered", found, lastEntered);
-    lastLeft = file.ReadUInt32(root, "LastLeft", found, lastLeft);
-    started = file.ReadUInt8(root, "Started", found, static_cast<std::uint8_t>(started));
-    exhausted = file.ReadUInt8(root, "Exhausted", found, static_cast<std::uint8_t>(exhausted));
-    currentSpawns = file.ReadInt32(root, "CurrentSpawns", found, currentSpawns);
-    customScriptId = file.ReadInt32(root, "CustomScriptId", found, customScriptId);
+    numberSpawned = file.ReadInt32(root, kLabelNumberSpawned, found, numberSpawned);
+    heartbeatDay = file.ReadUInt32(root, kLabelHeartbeatDay, found, heartbeatDay);
+    heartbeatTime = file.ReadUInt32(root, kLabelHeartbeatTime, found, heartbeatTime);
+    lastSpawnDay = file.ReadUInt32(root, kLabelLastSpawnDay, found, lastSpawnDay);
+    lastSpawnTime = file.ReadUInt32(root, kLabelLastSpawnTime, found, lastSpawnTime);
+    lastEntered = file.ReadUInt32(root, kLabelLastEntered, found, lastEntered);
+    lastLeft = file.ReadUInt32(root, kLabelLastLeft, found, lastLeft);
+    started = file.ReadUInt8(root, kLabelStarted, found, static_cast<std::uint8_t>(started));
+    exhausted = file.ReadUInt8(root, kLabelExhausted, found, static_cast<std::uint8_t>(exhausted));
+    currentSpawns = file.ReadInt32(root, kLabelCurrentSpawns, found, currentSpawns);
+    customScriptId = file.ReadInt32(root, kLabelCustomScriptId, found, customScriptId);
     // A saved capacity beyond any real list is taken as damaged.
     areaListMaxSize =
-        std::clamp(file.ReadInt32(root, "AreaListMaxSize", found, areaListMaxSize), 16, kMaxAreaListSize);
-    spawnPoolActive = Finite(file.ReadFloat(root, "SpawnPoolActive", found, spawnPoolActive));
-    areaPoints = Finite(file.ReadFloat(root, "AreaPoints", found, areaPoints));
-    if (file.ReadList(list, root, "AreaList")) {
+        std::clamp(file.ReadInt32(root, kLabelAreaListMaxSize, found, areaListMaxSize), 16, kMaxAreaListSize);
+    spawnPoolActive = Finite(file.ReadFloat(root, kLabelSpawnPoolActive, found, spawnPoolActive));
+    areaPoints = Finite(file.ReadFloat(root, kLabelAreaPoints, found, areaPoints));
+    if (file.ReadList(list, root, kLabelAreaList)) {
         const std::uint32_t count = std::min<std::uint32_t>(file.GetListSize(list), kMaxAreaListSize);
         areaList.clear();
         areaListMaxSize = std::max(areaListMaxSize, static_cast<std::int32_t>(count));
@@ -889,23 +942,23 @@ std::int32_t CQVSEncounter::ReadFields(const CResGFF& file, const CResGFFStruct&
         for (std::uint32_t index = 0; index < count; ++index) {
             CResGFFStruct element;
             file.GetListItem(element, list, index);
-            areaList.push_back(file.ReadUInt32(element, "AreaObject", found, kInvalidObjectId));
+            areaList.push_back(file.ReadUInt32(element, kLabelAreaObject, found, kInvalidObjectId));
         }
     }
-    if (file.ReadList(list, root, "SpawnList")) {
+    if (file.ReadList(list, root, kLabelSpawnList)) {
         spawnQueue.clear();
         for (std::uint32_t index = 0; index < file.GetListSize(list); ++index) {
             CResGFFStruct element;
             file.GetListItem(element, list, index);
-            spawnQueue.push_back({file.ReadResName(element, "SpawnResRef", found, CResName()),
-                                  Finite(file.ReadFloat(element, "SpawnCR", found, 0.0f))});
+            spawnQueue.push_back({file.ReadResName(element, kLabelSpawnResRef, found, CResName()),
+                                  Finite(file.ReadFloat(element, kLabelSpawnCR, found, 0.0f))});
         }
     }
-    onEntered = file.ReadResName(root, "OnEntered", found, CResName(onEntered)).GetText();
-    onExit = file.ReadResName(root, "OnExit", found, CResName(onExit)).GetText();
-    onHeartbeat = file.ReadResName(root, "OnHeartbeat", found, CResName(onHeartbeat)).GetText();
-    onExhausted = file.ReadResName(root, "OnExhausted", found, CResName(onExhausted)).GetText();
-    onUserDefined = file.ReadResName(root, "OnUserDefined", found, CResName(onUserDefined)).GetText();
+    onEntered = file.ReadResName(root, kLabelOnEntered, found, CResName(onEntered)).GetText();
+    onExit = file.ReadResName(root, kLabelOnExit, found, CResName(onExit)).GetText();
+    onHeartbeat = file.ReadResName(root, kLabelOnHeartbeat, found, CResName(onHeartbeat)).GetText();
+    onExhausted = file.ReadResName(root, kLabelOnExhausted, found, CResName(onExhausted)).GetText();
+    onUserDefined = file.ReadResName(root, kLabelOnUserDefined, found, CResName(onUserDefined)).GetText();
     return 1;
 }
 

@@ -6,11 +6,22 @@
 #include "resources/C2DA.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "server/app/ServerLog.h"
 #include "server/rules/CQVRulesTableSet.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelFactionGlobal{"FactionGlobal"};
+constinit const CResGFFLabel kLabelFactionID1{"FactionID1"};
+constinit const CResGFFLabel kLabelFactionID2{"FactionID2"};
+constinit const CResGFFLabel kLabelFactionList{"FactionList"};
+constinit const CResGFFLabel kLabelFactionName{"FactionName"};
+constinit const CResGFFLabel kLabelFactionParentID{"FactionParentID"};
+constinit const CResGFFLabel kLabelFactionRep{"FactionRep"};
+constinit const CResGFFLabel kLabelRepList{"RepList"};
 
 constexpr std::uint16_t kFactionFileType = 2038;
 constexpr const char* kFactionFileKind = "FAC ";
@@ -189,9 +200,9 @@ std::int32_t CQVSFactionRegistry::LoadFactionList(CResGFF& file, const CResGFFLi
         std::uint16_t global = 1;
         if (file.GetListItem(element, list, index)) {
             bool found = false;
-            name = file.ReadText(element, "FactionName", found, CExoText());
-            parent = file.ReadUInt32(element, "FactionParentID", found, 0);
-            global = file.ReadUInt16(element, "FactionGlobal", found, 1);
+            name = file.ReadText(element, kLabelFactionName, found, CExoText());
+            parent = file.ReadUInt32(element, kLabelFactionParentID, found, 0);
+            global = file.ReadUInt16(element, kLabelFactionGlobal, found, 1);
         }
         CQVSFaction& faction = AppendFaction(1);
         faction.SetName(name);
@@ -215,10 +226,10 @@ std::int32_t CQVSFactionRegistry::LoadReputations(CResGFF& file, const CResGFFLi
             continue;
         }
         bool found = false;
-        const std::uint32_t source = file.ReadUInt32(element, "FactionID1", found, 0);
-        const std::uint32_t target = file.ReadUInt32(element, "FactionID2", found, 0);
+        const std::uint32_t source = file.ReadUInt32(element, kLabelFactionID1, found, 0);
+        const std::uint32_t target = file.ReadUInt32(element, kLabelFactionID2, found, 0);
         bool hasValue = false;
-        const auto value = static_cast<std::int32_t>(file.ReadUInt32(element, "FactionRep", hasValue, 0));
+        const auto value = static_cast<std::int32_t>(file.ReadUInt32(element, kLabelFactionRep, hasValue, 0));
         const auto highest = static_cast<std::uint32_t>(m_highest);
         if (target > 0 && source <= highest && target <= highest) {
             SetReputation(static_cast<std::int32_t>(source), static_cast<std::int32_t>(target), value);
@@ -287,7 +298,7 @@ bool CQVSFactionRegistry::LoadFromFile(CResGFF& file, const C2DA* table)
     Clear();
     CResGFFStruct root;
     CResGFFList factions;
-    if (!file.IsLoaded() || !file.GetRootStruct(root) || !file.ReadList(factions, root, "FactionList")) {
+    if (!file.IsLoaded() || !file.GetRootStruct(root) || !file.ReadList(factions, root, kLabelFactionList)) {
         return false;
     }
     if (LoadFactionList(file, factions, table) == 0) {
@@ -297,7 +308,7 @@ bool CQVSFactionRegistry::LoadFromFile(CResGFF& file, const C2DA* table)
         return false;
     }
     CResGFFList reputations;
-    if (file.ReadList(reputations, root, "RepList")) {
+    if (file.ReadList(reputations, root, kLabelRepList)) {
         LoadReputations(file, reputations, table);
     } else {
         BuildDefaultReputations(table);

@@ -7,6 +7,7 @@
 
 #include "exobase/CExoSystem.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "script/CScriptVirtualMachine.h"
@@ -23,14 +24,14 @@ namespace {
 // without it hears.
 constexpr std::uint32_t kLockSkill = 6;
 constexpr std::int32_t kFeedbackCannotUseSkill = 0;
-constexpr const char* kListLabel = "ActionList";
-constexpr const char* kTypeLabel = "ActionId";
-constexpr const char* kGroupLabel = "GroupActionId";
-constexpr const char* kCountLabel = "NumParams";
+constinit const CResGFFLabel kListLabel{"ActionList"};
+constinit const CResGFFLabel kTypeLabel{"ActionId"};
+constinit const CResGFFLabel kGroupLabel{"GroupActionId"};
+constinit const CResGFFLabel kCountLabel{"NumParams"};
 // The saved games' own spelling of the label.
-constexpr const char* kParametersLabel = "Paramaters";
-constexpr const char* kParameterTypeLabel = "Type";
-constexpr const char* kValueLabel = "Value";
+constinit const CResGFFLabel kParametersLabel{"Paramaters"};
+constinit const CResGFFLabel kParameterTypeLabel{"Type"};
+constinit const CResGFFLabel kValueLabel{"Value"};
 constexpr std::uint32_t kActionStructId = 0;
 constexpr std::uint32_t kParameterStructId = 1;
 constexpr std::uint32_t kContinuationStructId = 2;

@@ -5,6 +5,7 @@
 
 #include "exobase/CExoSystem.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFList.h"
 #include "resources/CResGFFStruct.h"
 #include "server/rules/CGameEffectData.h"
@@ -13,11 +14,11 @@
 
 namespace {
 
-constexpr const char* kEffectListLabel = "EffectList";
-constexpr const char* kCommandableLabel = "Commandable";
-constexpr const char* kExpressionListLabel = "ExpressionList";
-constexpr const char* kExpressionIdLabel = "ExpressionId";
-constexpr const char* kExpressionTextLabel = "ExpressionString";
+constinit const CResGFFLabel kEffectListLabel{"EffectList"};
+constinit const CResGFFLabel kCommandableLabel{"Commandable"};
+constinit const CResGFFLabel kExpressionListLabel{"ExpressionList"};
+constinit const CResGFFLabel kExpressionIdLabel{"ExpressionId"};
+constinit const CResGFFLabel kExpressionTextLabel{"ExpressionString"};
 constexpr std::uint32_t kEffectStructId = 2;
 constexpr std::uint32_t kExpressionStructId = 5;
 // The most effects one object's saved list brings back: the action runner

@@ -7,6 +7,7 @@
 
 #include "exobase/Quaternion.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/CResGFFFieldWriter.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
@@ -15,6 +16,25 @@
 
 namespace {
 
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAnimation{"Animation"};
+constinit const CResGFFLabel kLabelAppearance{"Appearance"};
+constinit const CResGFFLabel kLabelConversation{"Conversation"};
+constinit const CResGFFLabel kLabelCurrentHP{"CurrentHP"};
+constinit const CResGFFLabel kLabelDescription{"Description"};
+constinit const CResGFFLabel kLabelFaction{"Faction"};
+constinit const CResGFFLabel kLabelHP{"HP"};
+constinit const CResGFFLabel kLabelInventoryRes{"InventoryRes"};
+constinit const CResGFFLabel kLabelItemList{"ItemList"};
+constinit const CResGFFLabel kLabelLocName{"LocName"};
+constinit const CResGFFLabel kLabelObjectId{"ObjectId"};
+constinit const CResGFFLabel kLabelOnDisarm{"OnDisarm"};
+constinit const CResGFFLabel kLabelOnTrapTriggered{"OnTrapTriggered"};
+constinit const CResGFFLabel kLabelPortrait{"Portrait"};
+constinit const CResGFFLabel kLabelPortraitId{"PortraitId"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
+constinit const CResGFFLabel kLabelTemplateResRef{"TemplateResRef"};
+
 // "AnimationState" 1 to 5, the animations of the states.
 constexpr std::array<std::int32_t, 5> kStateAnimations = {10075, 10076, 10072, 10073, 10074};
 constexpr float kDegreesToRadiansOnSave = 0.017453292f;
@@ -22,21 +42,21 @@ constexpr std::uint32_t kItemListStructId = 0;
 
 // The scripts as the files name them, in the order they are saved; the
 // trap's comes last, the disarm script among them.
-constexpr std::array<std::pair<const char*, std::size_t>, CQVSPlaceable::kScriptCount> kScriptLabels = {{
-    {"OnClosed", CQVSPlaceable::kOnClosed},
-    {"OnDamaged", CQVSPlaceable::kOnDamaged},
-    {"OnDeath", CQVSPlaceable::kOnDeath},
-    {"OnHeartbeat", CQVSPlaceable::kOnHeartbeat},
-    {"OnInvDisturbed", CQVSPlaceable::kOnInvDisturbed},
-    {"OnLock", CQVSPlaceable::kOnLock},
-    {"OnMeleeAttacked", CQVSPlaceable::kOnMeleeAttacked},
-    {"OnOpen", CQVSPlaceable::kOnOpen},
-    {"OnSpellCastAt", CQVSPlaceable::kOnSpellCastAt},
-    {"OnUnlock", CQVSPlaceable::kOnUnlock},
-    {"OnUsed", CQVSPlaceable::kOnUsed},
-    {"OnUserDefined", CQVSPlaceable::kOnUserDefined},
-    {"OnDialog", CQVSPlaceable::kOnDialog},
-    {"OnEndDialogue", CQVSPlaceable::kOnEndDialogue},
+constinit const std::array<std::pair<CResGFFLabel, std::size_t>, CQVSPlaceable::kScriptCount> kScriptLabels = {{
+    {CResGFFLabel("OnClosed"), CQVSPlaceable::kOnClosed},
+    {CResGFFLabel("OnDamaged"), CQVSPlaceable::kOnDamaged},
+    {CResGFFLabel("OnDeath"), CQVSPlaceable::kOnDeath},
+    {CResGFFLabel("OnHeartbeat"), CQVSPlaceable::kOnHeartbeat},
+    {CResGFFLabel("OnInvDisturbed"), CQVSPlaceable::kOnInvDisturbed},
+    {CResGFFLabel("OnLock"), CQVSPlaceable::kOnLock},
+    {CResGFFLabel("OnMeleeAttacked"), CQVSPlaceable::kOnMeleeAttacked},
+    {CResGFFLabel("OnOpen"), CQVSPlaceable::kOnOpen},
+    {CResGFFLabel("OnSpellCastAt"), CQVSPlaceable::kOnSpellCastAt},
+    {CResGFFLabel("OnUnlock"), CQVSPlaceable::kOnUnlock},
+    {CResGFFLabel("OnUsed"), CQVSPlaceable::kOnUsed},
+    {CResGFFLabel("OnUserDefined"), CQVSPlaceable::kOnUserDefined},
+    {CResGFFLabel("OnDialog"), CQVSPlaceable::kOnDialog},
+    {CResGFFLabel("OnEndDialogue"), CQVSPlaceable::kOnEndDialogue},
 }};
 // The disarm script is saved after "OnDeath".
 constexpr std::size_t kDisarmSavedAfter = 3;
@@ -77,10 +97,10 @@ std::int32_t CQVSPlaceable::ReadFields(const CResGFF& file, const CResGFFStruct&
     if (CQVSModule* const module = GetServerExoApp() != nullptr ? GetServerExoApp()->GetModule() : nullptr) {
         module->RemoveTaggedObject(tag, GetId());
     }
-    tag = file.ReadText(gffStruct, "Tag", found, CExoText()).ToLower();
-    templateResRef = file.ReadResName(gffStruct, "TemplateResRef", found, CResName());
-    name = file.ReadLocText(gffStruct, "LocName", found, name);
-    faction = file.ReadUInt32(gffStruct, "Faction", found, 0);
+    tag = file.ReadText(gffStruct, kLabelTag, found, CExoText()).ToLower();
+    templateResRef = file.ReadResName(gffStruct, kLabelTemplateResRef, found, CResName());
+    name = file.ReadLocText(gffStruct, kLabelLocName, found, name);
+    faction = file.ReadUInt32(gffStruct, kLabelFaction, found, 0);
     std::int32_t plotCandidate = readFlag("Invulnerable", plot);
     if (!found) {
         plotCandidate = readFlag("Plot", plot);
@@ -105,33 +125,33 @@ std::int32_t CQVSPlaceable::ReadFields(const CResGFF& file, const CResGFFStruct&
         isStatic = 0;
     }
     plot = isStatic == 1 ? 1 : plotCandidate;
-    appearance = static_cast<std::uint8_t>(file.ReadUInt32(gffStruct, "Appearance", found, 0));
-    maxHitPoints = file.ReadInt16(gffStruct, "HP", found, 0);
-    SetHitPointsLeft(file.ReadInt16(gffStruct, "CurrentHP", found, 0));
+    appearance = static_cast<std::uint8_t>(file.ReadUInt32(gffStruct, kLabelAppearance, found, 0));
+    maxHitPoints = file.ReadInt16(gffStruct, kLabelHP, found, 0);
+    SetHitPointsLeft(file.ReadInt16(gffStruct, kLabelCurrentHP, found, 0));
     hardness = readByte("Hardness", 0);
     fortitude = readByte("Fort", 0);
     will = readByte("Will", 0);
     reflex = readByte("Ref", 0);
     hasInventory = readFlag("HasInventory", 0);
-    const std::uint16_t portraitId = file.ReadUInt16(gffStruct, "PortraitId", found, kNoPortrait);
+    const std::uint16_t portraitId = file.ReadUInt16(gffStruct, kLabelPortraitId, found, kNoPortrait);
     if (portraitId < 0xFFFE) {
         SetPortraitId(portraitId);
     } else {
-        SetPortraitResName(file.ReadResName(gffStruct, "Portrait", found, CResName()));
+        SetPortraitResName(file.ReadResName(gffStruct, kLabelPortrait, found, CResName()));
     }
-    conversation = file.ReadResName(gffStruct, "Conversation", found, CResName());
+    conversation = file.ReadResName(gffStruct, kLabelConversation, found, CResName());
     bodyBag = readByte("BodyBag", bodyBag);
     dieWhenEmpty = readFlag("DieWhenEmpty", 0);
     // Every placeable is a ground pile, whatever its file says.
     readFlag("GroundPile", groundPile);
     groundPile = 1;
     SetLightState(readByte("LightState", GetLightState()));
-    description = file.ReadLocText(gffStruct, "Description", found, description);
+    description = file.ReadLocText(gffStruct, kLabelDescription, found, description);
     for (const auto& [label, index] : kScriptLabels) {
         scripts[index] = ScriptText(file.ReadResName(gffStruct, label, found, CResName()));
     }
-    trap.disarmScript = ScriptText(file.ReadResName(gffStruct, "OnDisarm", found, CResName()));
-    trap.trapScript = ScriptText(file.ReadResName(gffStruct, "OnTrapTriggered", found, CResName()));
+    trap.disarmScript = ScriptText(file.ReadResName(gffStruct, kLabelOnDisarm, found, CResName()));
+    trap.trapScript = ScriptText(file.ReadResName(gffStruct, kLabelOnTrapTriggered, found, CResName()));
     trap.ResolveTrapScript("MineScript");
     isBodyBag = readFlag("IsBodyBag", isBodyBag);
     isCorpse = readFlag("IsCorpse", isCorpse);
@@ -139,7 +159,7 @@ std::int32_t CQVSPlaceable::ReadFields(const CResGFF& file, const CResGFFStruct&
     if (open == 1) {
         ChangeAnimation(kAnimationOpen);
     } else {
-        const std::int32_t animation = file.ReadInt32(gffStruct, "Animation", found, GetAnimation());
+        const std::int32_t animation = file.ReadInt32(gffStruct, kLabelAnimation, found, GetAnimation());
         if (found) {
             ChangeAnimation(animation);
         } else {
@@ -162,7 +182,7 @@ std::int32_t CQVSPlaceable::ReadFields(const CResGFF& file, const CResGFFStruct&
 void CQVSPlaceable::ReadItemList(const CResGFF& file, const CResGFFStruct& gffStruct, std::int32_t templateMode)
 {
     CResGFFList list;
-    if (!file.ReadList(list, gffStruct, "ItemList")) {
+    if (!file.ReadList(list, gffStruct, kLabelItemList)) {
         return;
     }
     const std::uint32_t count = file.GetListSize(list);
@@ -172,11 +192,11 @@ void CQVSPlaceable::ReadItemList(const CResGFF& file, const CResGFFStruct& gffSt
             continue;
         }
         bool found = false;
-        const ObjectId id = CQVSItem::UsableSavedId(file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId));
+        const ObjectId id = CQVSItem::UsableSavedId(file.ReadUInt32(element, kLabelObjectId, found, kInvalidObjectId));
         auto made = std::make_unique<CQVSItem>(id);
         std::int32_t read = 0;
         if (templateMode != 0) {
-            const CResName name = file.ReadResName(element, "InventoryRes", found, CResName());
+            const CResName name = file.ReadResName(element, kLabelInventoryRes, found, CResName());
             read = found ? made->ReadTemplate(name) : 0;
         } else {
             read = made->ReadFromItemListEntry(file, element);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffFloatTriple.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSMessage.h"
@@ -15,6 +16,24 @@
 #include "server/world/CQVSArea.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelFixedVariance{"FixedVariance"};
+constinit const CResGFFLabel kLabelGeneratedType{"GeneratedType"};
+constinit const CResGFFLabel kLabelHours{"Hours"};
+constinit const CResGFFLabel kLabelInterval{"Interval"};
+constinit const CResGFFLabel kLabelIntervalVrtn{"IntervalVrtn"};
+constinit const CResGFFLabel kLabelMaxDistance{"MaxDistance"};
+constinit const CResGFFLabel kLabelMinDistance{"MinDistance"};
+constinit const CResGFFLabel kLabelPitchVariation{"PitchVariation"};
+constinit const CResGFFLabel kLabelRandomRangeX{"RandomRangeX"};
+constinit const CResGFFLabel kLabelRandomRangeY{"RandomRangeY"};
+constinit const CResGFFLabel kLabelSound{"Sound"};
+constinit const CResGFFLabel kLabelSounds{"Sounds"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
+constinit const CResGFFLabel kLabelXPosition{"XPosition"};
+constinit const CResGFFLabel kLabelYPosition{"YPosition"};
+constinit const CResGFFLabel kLabelZPosition{"ZPosition"};
 
 CQVSModule* RunningModule()
 {
@@ -55,32 +74,32 @@ std::int32_t CQVSSoundObject::ReadFields(const CResGFF& file, const CResGFFStruc
     const auto flag = [&](const char* label, std::int32_t& value) {
         value = file.ReadUInt8(gffStruct, label, found, static_cast<std::uint8_t>(value));
     };
-    tag = file.ReadText(gffStruct, "Tag", found, tag).ToLower();
+    tag = file.ReadText(gffStruct, kLabelTag, found, tag).ToLower();
     flag("Active", active);
     flag("Positional", positional);
     flag("Looping", looping);
     flag("Volume", volume);
     flag("VolumeVrtn", volumeVrtn);
     flag("Times", times);
-    pitchVariation = file.ReadFloat(gffStruct, "PitchVariation", found, pitchVariation);
-    hours = file.ReadUInt32(gffStruct, "Hours", found, hours);
-    generatedType = static_cast<std::uint8_t>(file.ReadUInt32(gffStruct, "GeneratedType", found, generatedType));
-    interval = file.ReadUInt32(gffStruct, "Interval", found, interval);
-    intervalVrtn = file.ReadUInt32(gffStruct, "IntervalVrtn", found, intervalVrtn);
-    minDistance = file.ReadFloat(gffStruct, "MinDistance", found, minDistance);
-    maxDistance = file.ReadFloat(gffStruct, "MaxDistance", found, maxDistance);
+    pitchVariation = file.ReadFloat(gffStruct, kLabelPitchVariation, found, pitchVariation);
+    hours = file.ReadUInt32(gffStruct, kLabelHours, found, hours);
+    generatedType = static_cast<std::uint8_t>(file.ReadUInt32(gffStruct, kLabelGeneratedType, found, generatedType));
+    interval = file.ReadUInt32(gffStruct, kLabelInterval, found, interval);
+    intervalVrtn = file.ReadUInt32(gffStruct, kLabelIntervalVrtn, found, intervalVrtn);
+    minDistance = file.ReadFloat(gffStruct, kLabelMinDistance, found, minDistance);
+    maxDistance = file.ReadFloat(gffStruct, kLabelMaxDistance, found, maxDistance);
     flag("Continuous", continuous);
     flag("Random", random);
-    fixedVariance = file.ReadFloat(gffStruct, "FixedVariance", found, fixedVariance);
+    fixedVariance = file.ReadFloat(gffStruct, kLabelFixedVariance, found, fixedVariance);
     flag("RandomPosition", randomPosition);
-    randomRangeX = file.ReadFloat(gffStruct, "RandomRangeX", found, randomRangeX);
-    randomRangeY = file.ReadFloat(gffStruct, "RandomRangeY", found, randomRangeY);
-    const float x = file.ReadFloat(gffStruct, "XPosition", found, 0.0f);
-    const float y = file.ReadFloat(gffStruct, "YPosition", found, 0.0f);
-    const float z = file.ReadFloat(gffStruct, "ZPosition", found, 0.0f);
+    randomRangeX = file.ReadFloat(gffStruct, kLabelRandomRangeX, found, randomRangeX);
+    randomRangeY = file.ReadFloat(gffStruct, kLabelRandomRangeY, found, randomRangeY);
+    const float x = file.ReadFloat(gffStruct, kLabelXPosition, found, 0.0f);
+    const float y = file.ReadFloat(gffStruct, kLabelYPosition, found, 0.0f);
+    const float z = file.ReadFloat(gffStruct, kLabelZPosition, found, 0.0f);
     SetPosition(Vector{x, y, z}, 1);
     CResGFFList list;
-    if (file.ReadList(list, gffStruct, "Sounds")) {
+    if (file.ReadList(list, gffStruct, kLabelSounds)) {
         sounds.clear();
         const std::uint32_t count = file.GetListSize(list);
         for (std::uint32_t index = 0; index < count; ++index) {
@@ -89,7 +108,7 @@ std::int32_t CQVSSoundObject::ReadFields(const CResGFF& file, const CResGFFStruc
             if (!file.GetListItem(element, list, index)) {
                 continue;
             }
-            const CResName sound = file.ReadResName(element, "Sound", found, CResName());
+            const CResName sound = file.ReadResName(element, kLabelSound, found, CResName());
             if (found) {
                 sounds.push_back(sound);
             }

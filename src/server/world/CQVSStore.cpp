@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffFloatTriple.h"
 #include "script/CScriptVirtualMachine.h"
 #include "server/app/CQVSAIMaster.h"
@@ -18,6 +19,18 @@
 #include "server/world/FixedObjectEvents.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelBuySellFlag{"BuySellFlag"};
+constinit const CResGFFLabel kLabelInfinite{"Infinite"};
+constinit const CResGFFLabel kLabelInventoryRes{"InventoryRes"};
+constinit const CResGFFLabel kLabelItemList{"ItemList"};
+constinit const CResGFFLabel kLabelLocName{"LocName"};
+constinit const CResGFFLabel kLabelMarkDown{"MarkDown"};
+constinit const CResGFFLabel kLabelMarkUp{"MarkUp"};
+constinit const CResGFFLabel kLabelObjectId{"ObjectId"};
+constinit const CResGFFLabel kLabelOnOpenStore{"OnOpenStore"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
 
 CQVSModule* RunningModule()
 {
@@ -101,33 +114,33 @@ std::int32_t CQVSStore::ReadFields(const CResGFF& file, const CResGFFStruct& gff
                                    std::int32_t itemsFromTemplates)
 {
     bool found = false;
-    tag = file.ReadText(gffStruct, "Tag", found, CExoText()).ToLower();
-    locName = file.ReadLocText(gffStruct, "LocName", found, CExoLocText());
+    tag = file.ReadText(gffStruct, kLabelTag, found, CExoText()).ToLower();
+    locName = file.ReadLocText(gffStruct, kLabelLocName, found, CExoLocText());
     name = locName;
-    markDown = file.ReadInt32(gffStruct, "MarkDown", found, 0);
-    markUp = file.ReadInt32(gffStruct, "MarkUp", found, 0);
-    onOpenStore = file.ReadResName(gffStruct, "OnOpenStore", found, CResName()).GetText();
-    buySellFlag = file.ReadUInt8(gffStruct, "BuySellFlag", found, buySellFlag);
+    markDown = file.ReadInt32(gffStruct, kLabelMarkDown, found, 0);
+    markUp = file.ReadInt32(gffStruct, kLabelMarkUp, found, 0);
+    onOpenStore = file.ReadResName(gffStruct, kLabelOnOpenStore, found, CResName()).GetText();
+    buySellFlag = file.ReadUInt8(gffStruct, kLabelBuySellFlag, found, buySellFlag);
 
     // The goods are first ordered dearest first (equal costs keep their
     // order), then put in cheapest first.
     std::vector<CQVSItem*> goods;
     CResGFFList list;
-    const std::uint32_t count = file.ReadList(list, gffStruct, "ItemList") ? file.GetListSize(list) : 0;
+    const std::uint32_t count = file.ReadList(list, gffStruct, kLabelItemList) ? file.GetListSize(list) : 0;
     CServerExoApp* const server = GetServerExoApp();
     for (std::uint32_t index = 0; index < count; ++index) {
         CResGFFStruct element;
         if (!file.GetListItem(element, list, index)) {
             continue;
         }
-        const ObjectId id = file.ReadUInt32(element, "ObjectId", found, kInvalidObjectId);
+        const ObjectId id = file.ReadUInt32(element, kLabelObjectId, found, kInvalidObjectId);
         if (id != kInvalidObjectId && server != nullptr && server->FindGameObject(id) != nullptr) {
             continue;
         }
         auto item = std::make_unique<CQVSItem>(id);
         bool read = false;
         if (itemsFromTemplates != 0) {
-            const CResName resource = file.ReadResName(element, "InventoryRes", found, CResName());
+            const CResName resource = file.ReadResName(element, kLabelInventoryRes, found, CResName());
             read = found && item->ReadTemplate(resource) != 0;
         } else {
             read = item->ReadFromItemListEntry(file, element) != 0;
@@ -135,7 +148,7 @@ std::int32_t CQVSStore::ReadFields(const CResGFF& file, const CResGFFStruct& gff
         if (!read) {
             continue;
         }
-        item->SetFlag(CQVSItem::kFlagInfinite, file.ReadUInt8(element, "Infinite", found, 0) != 0);
+        item->SetFlag(CQVSItem::kFlagInfinite, file.ReadUInt8(element, kLabelInfinite, found, 0) != 0);
         const std::uint32_t cost = item->ComputeCost();
         const auto place = std::find_if(goods.begin(), goods.end(),
                                         [cost](const CQVSItem* other) { return other->ComputeCost() < cost; });

@@ -6,6 +6,7 @@
 #include "exobase/Quaternion.h"
 #include "resources/C2DA.h"
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffFloatTriple.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
@@ -14,6 +15,35 @@
 #include "server/world/FixedObjectEvents.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelAutoRemoveKey{"AutoRemoveKey"};
+constinit const CResGFFLabel kLabelCreatorId{"CreatorId"};
+constinit const CResGFFLabel kLabelCursor{"Cursor"};
+constinit const CResGFFLabel kLabelDetectDCMod{"DetectDCMod"};
+constinit const CResGFFLabel kLabelDisarmDCMod{"DisarmDCMod"};
+constinit const CResGFFLabel kLabelFaction{"Faction"};
+constinit const CResGFFLabel kLabelGeometry{"Geometry"};
+constinit const CResGFFLabel kLabelHighlightHeight{"HighlightHeight"};
+constinit const CResGFFLabel kLabelKeyName{"KeyName"};
+constinit const CResGFFLabel kLabelLinkedTo{"LinkedTo"};
+constinit const CResGFFLabel kLabelLinkedToFlags{"LinkedToFlags"};
+constinit const CResGFFLabel kLabelLinkedToModule{"LinkedToModule"};
+constinit const CResGFFLabel kLabelLoadScreenID{"LoadScreenID"};
+constinit const CResGFFLabel kLabelLocalizedName{"LocalizedName"};
+constinit const CResGFFLabel kLabelPointX{"PointX"};
+constinit const CResGFFLabel kLabelPointY{"PointY"};
+constinit const CResGFFLabel kLabelPointZ{"PointZ"};
+constinit const CResGFFLabel kLabelPortrait{"Portrait"};
+constinit const CResGFFLabel kLabelPortraitId{"PortraitId"};
+constinit const CResGFFLabel kLabelSetByPlayerParty{"SetByPlayerParty"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
+constinit const CResGFFLabel kLabelTransitionDestination{"TransitionDestination"};
+constinit const CResGFFLabel kLabelTrapDetectable{"TrapDetectable"};
+constinit const CResGFFLabel kLabelTrapDisarmable{"TrapDisarmable"};
+constinit const CResGFFLabel kLabelTrapOneShot{"TrapOneShot"};
+constinit const CResGFFLabel kLabelTrapType{"TrapType"};
+constinit const CResGFFLabel kLabelType{"Type"};
 
 constexpr std::uint32_t kPointStructId = 3;
 constexpr std::uint16_t kFirstReservedPortrait = 0xFFFE;
@@ -33,12 +63,12 @@ std::int32_t CQVSTrigger::ReadTemplate(const CResName& name)
 void CQVSTrigger::ReadLinkFields(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    const CExoText link = file.ReadText(gffStruct, "LinkedTo", found, CExoText());
+    const CExoText link = file.ReadText(gffStruct, kLabelLinkedTo, found, CExoText());
     if (found) {
         linkedTo = FixedObjectEvents::PlainLinkName(link, "CQVSTrigger", "LinkedTo");
     }
-    linkedToFlags = file.ReadUInt8(gffStruct, "LinkedToFlags", found, 0);
-    const CResName linkedModule = file.ReadResName(gffStruct, "LinkedToModule", found, CResName());
+    linkedToFlags = file.ReadUInt8(gffStruct, kLabelLinkedToFlags, found, 0);
+    const CResName linkedModule = file.ReadResName(gffStruct, kLabelLinkedToModule, found, CResName());
     if (found) {
         linkedToModule = FixedObjectEvents::PlainLinkName(linkedModule.GetText(), "CQVSTrigger", "LinkedToModule");
     }
@@ -47,13 +77,13 @@ void CQVSTrigger::ReadLinkFields(const CResGFF& file, const CResGFFStruct& gffSt
 std::int32_t CQVSTrigger::ReadFields(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     bool found = false;
-    const std::uint16_t portraitId = file.ReadUInt16(gffStruct, "PortraitId", found, kNoPortrait);
+    const std::uint16_t portraitId = file.ReadUInt16(gffStruct, kLabelPortraitId, found, kNoPortrait);
     if (portraitId < kFirstReservedPortrait) {
         SetPortraitId(portraitId);
     } else {
-        SetPortraitResName(file.ReadResName(gffStruct, "Portrait", found, CResName()));
+        SetPortraitResName(file.ReadResName(gffStruct, kLabelPortrait, found, CResName()));
     }
-    SetCreator(file.ReadUInt32(gffStruct, "CreatorId", found, kInvalidObjectId));
+    SetCreator(file.ReadUInt32(gffStruct, kLabelCreatorId, found, kInvalidObjectId));
     const auto script = [&](const char* label, CExoText& value) {
         value = file.ReadResName(gffStruct, label, found, CResName(value.GetChars())).GetText();
     };
@@ -64,28 +94,28 @@ std::int32_t CQVSTrigger::ReadFields(const CResGFF& file, const CResGFFStruct& g
     script("OnTrapTriggered", trap.trapScript);
     script("OnDisarm", trap.disarmScript);
     script("OnClick", onClick);
-    trap.trapType = file.ReadUInt8(gffStruct, "TrapType", found, trap.trapType);
+    trap.trapType = file.ReadUInt8(gffStruct, kLabelTrapType, found, trap.trapType);
     trap.ResolveTrapScript("TrapScript");
     trap.trapOneShot =
-        file.ReadUInt8(gffStruct, "TrapOneShot", found, static_cast<std::uint8_t>(trap.trapOneShot));
+        file.ReadUInt8(gffStruct, kLabelTrapOneShot, found, static_cast<std::uint8_t>(trap.trapOneShot));
     ReadLinkFields(file, gffStruct);
-    const std::uint8_t removeKey = file.ReadUInt8(gffStruct, "AutoRemoveKey", found, 0);
+    const std::uint8_t removeKey = file.ReadUInt8(gffStruct, kLabelAutoRemoveKey, found, 0);
     if (found) {
         autoRemoveKey = removeKey;
     }
-    const CExoText newTag = file.ReadText(gffStruct, "Tag", found, CExoText());
+    const CExoText newTag = file.ReadText(gffStruct, kLabelTag, found, CExoText());
     if (found) {
         UnregisterTag();
         tag = newTag.ToLower();
     }
-    name = file.ReadLocText(gffStruct, "LocalizedName", found, CExoLocText());
-    const std::uint32_t newFaction = file.ReadUInt32(gffStruct, "Faction", found, 0);
+    name = file.ReadLocText(gffStruct, kLabelLocalizedName, found, CExoLocText());
+    const std::uint32_t newFaction = file.ReadUInt32(gffStruct, kLabelFaction, found, 0);
     if (found) {
         faction = newFaction;
     }
-    keyName = file.ReadText(gffStruct, "KeyName", found, CExoText());
-    trap.trapDisarmable = file.ReadUInt8(gffStruct, "TrapDisarmable", found, 0);
-    trap.trapDetectable = file.ReadUInt8(gffStruct, "TrapDetectable", found, 0);
+    keyName = file.ReadText(gffStruct, kLabelKeyName, found, CExoText());
+    trap.trapDisarmable = file.ReadUInt8(gffStruct, kLabelTrapDisarmable, found, 0);
+    trap.trapDetectable = file.ReadUInt8(gffStruct, kLabelTrapDetectable, found, 0);
     if (const C2DA* const traps = GetRulesTable(CQVRulesTableSet::Traps)) {
         std::int32_t value = 0;
         if (traps->GetInt(trap.trapType, "DisarmDCMod", value)) {
@@ -97,12 +127,12 @@ std::int32_t CQVSTrigger::ReadFields(const CResGFF& file, const CResGFFStruct& g
     }
     // A trap a creature set carries the difficulties its roll gave it; a
     // saved one keeps them.
-    disarmDCMod = file.ReadInt32(gffStruct, "DisarmDCMod", found, disarmDCMod);
-    detectDCMod = file.ReadInt32(gffStruct, "DetectDCMod", found, detectDCMod);
-    cursor = file.ReadUInt8(gffStruct, "Cursor", found, 0);
-    SetPortraitResName(file.ReadResName(gffStruct, "Portrait", found, CResName()));
-    transitionDestination = file.ReadLocText(gffStruct, "TransitionDestination", found, transitionDestination);
-    const std::int32_t type = file.ReadInt32(gffStruct, "Type", found, 0);
+    disarmDCMod = file.ReadInt32(gffStruct, kLabelDisarmDCMod, found, disarmDCMod);
+    detectDCMod = file.ReadInt32(gffStruct, kLabelDetectDCMod, found, detectDCMod);
+    cursor = file.ReadUInt8(gffStruct, kLabelCursor, found, 0);
+    SetPortraitResName(file.ReadResName(gffStruct, kLabelPortrait, found, CResName()));
+    transitionDestination = file.ReadLocText(gffStruct, kLabelTransitionDestination, found, transitionDestination);
+    const std::int32_t type = file.ReadInt32(gffStruct, kLabelType, found, 0);
     if (found && type == 1) {
         isTransition = 1;
         cursor = kCursorTransition;
@@ -110,7 +140,7 @@ std::int32_t CQVSTrigger::ReadFields(const CResGFF& file, const CResGFFStruct& g
         isTrap = 1;
         cursor = 0;
     }
-    const float highlight = file.ReadFloat(gffStruct, "HighlightHeight", found, highlightHeight);
+    const float highlight = file.ReadFloat(gffStruct, kLabelHighlightHeight, found, highlightHeight);
     if (highlight > 0.0f) {
         highlightHeight = highlight;
     }
@@ -141,12 +171,12 @@ std::int32_t CQVSTrigger::ReadFields(const CResGFF& file, const CResGFFStruct& g
         SetOrientation(facing);
     }
     CResGFFList geometry;
-    if (file.ReadList(geometry, gffStruct, "Geometry")) {
+    if (file.ReadList(geometry, gffStruct, kLabelGeometry)) {
         ReadGeometry(file, gffStruct);
     }
-    loadScreenId = file.ReadUInt16(gffStruct, "LoadScreenID", found, 0);
+    loadScreenId = file.ReadUInt16(gffStruct, kLabelLoadScreenID, found, 0);
     setByPlayerParty =
-        file.ReadUInt8(gffStruct, "SetByPlayerParty", found, static_cast<std::uint8_t>(setByPlayerParty));
+        file.ReadUInt8(gffStruct, kLabelSetByPlayerParty, found, static_cast<std::uint8_t>(setByPlayerParty));
     CServerExoApp* const server = GetServerExoApp();
     if (CQVSModule* const module = server != nullptr ? server->GetModule() : nullptr) {
         module->AddTaggedObject(tag, GetId());
@@ -157,7 +187,7 @@ std::int32_t CQVSTrigger::ReadFields(const CResGFF& file, const CResGFFStruct& g
 void CQVSTrigger::ReadGeometry(const CResGFF& file, const CResGFFStruct& gffStruct)
 {
     CResGFFList geometry;
-    const std::uint32_t count = file.ReadList(geometry, gffStruct, "Geometry") ? file.GetListSize(geometry) : 0;
+    const std::uint32_t count = file.ReadList(geometry, gffStruct, kLabelGeometry) ? file.GetListSize(geometry) : 0;
     points.assign(count, Vector{0.0f, 0.0f, 0.0f});
     const Vector& position = GetPosition();
     for (std::uint32_t index = 0; index < count; ++index) {
@@ -166,9 +196,9 @@ void CQVSTrigger::ReadGeometry(const CResGFF& file, const CResGFFStruct& gffStru
             continue;
         }
         bool found = false;
-        points[index] = Vector{file.ReadFloat(element, "PointX", found, 0.0f) + position.x,
-                               file.ReadFloat(element, "PointY", found, 0.0f) + position.y,
-                               file.ReadFloat(element, "PointZ", found, 0.0f) + position.z};
+        points[index] = Vector{file.ReadFloat(element, kLabelPointX, found, 0.0f) + position.x,
+                               file.ReadFloat(element, kLabelPointY, found, 0.0f) + position.y,
+                               file.ReadFloat(element, kLabelPointZ, found, 0.0f) + position.z};
     }
 }
 

@@ -1,6 +1,7 @@
 #include "server/world/CQVSWaypoint.h"
 
 #include "resources/CResGFF.h"
+#include "resources/CResGFFLabel.h"
 #include "resources/GffFloatTriple.h"
 #include "server/app/CQVSAIMaster.h"
 #include "server/app/CQVSEvent.h"
@@ -9,6 +10,13 @@
 #include "server/world/CQVSArea.h"
 
 namespace {
+
+// The labels the reads keep: each is looked up once per file.
+constinit const CResGFFLabel kLabelHasMapNote{"HasMapNote"};
+constinit const CResGFFLabel kLabelLocalizedName{"LocalizedName"};
+constinit const CResGFFLabel kLabelMapNote{"MapNote"};
+constinit const CResGFFLabel kLabelMapNoteEnabled{"MapNoteEnabled"};
+constinit const CResGFFLabel kLabelTag{"Tag"};
 
 CQVSModule* RunningModule()
 {
@@ -88,19 +96,19 @@ std::int32_t CQVSWaypoint::ReadFields(const CResGFF& file, const CResGFFStruct& 
 {
     bool found = false;
     UnregisterTag();
-    tag = file.ReadText(gffStruct, "Tag", found, CExoText()).ToLower();
-    name = file.ReadLocText(gffStruct, "LocalizedName", found, CExoLocText());
+    tag = file.ReadText(gffStruct, kLabelTag, found, CExoText()).ToLower();
+    name = file.ReadLocText(gffStruct, kLabelLocalizedName, found, CExoLocText());
     SetPosition(ReadFloatTriple(file, gffStruct, kGffPosition), 1);
     SetOrientation(NormalisedFacing(ReadFloatTriple(file, gffStruct, kGffOrientation)));
 
     // The note is taken only whole: the flag set and the text present.
-    const std::uint8_t hasNote = file.ReadUInt8(gffStruct, "HasMapNote", found, 0);
+    const std::uint8_t hasNote = file.ReadUInt8(gffStruct, kLabelHasMapNote, found, 0);
     if (found && hasNote != 0) {
         bool noteFound = false;
-        const CExoLocText note = file.ReadLocText(gffStruct, "MapNote", noteFound, CExoLocText());
+        const CExoLocText note = file.ReadLocText(gffStruct, kLabelMapNote, noteFound, CExoLocText());
         if (noteFound) {
             hasMapNote = 1;
-            mapNoteEnabled = file.ReadUInt8(gffStruct, "MapNoteEnabled", found, 0);
+            mapNoteEnabled = file.ReadUInt8(gffStruct, kLabelMapNoteEnabled, found, 0);
             mapNote = note;
         }
     }

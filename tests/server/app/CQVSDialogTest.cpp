@@ -2,6 +2,10 @@
 // the conversation reads them, and the files it refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "datatools/GffBuilder.h"
 #include "server/app/DialogFixture.h"
 
 namespace {
@@ -11,6 +15,19 @@ using DataTools::DialogNodeSpec;
 using DataTools::DialogSpec;
 
 class DialogLoadTest : public DialogFixture {};
+
+// Every struct's fields in reverse order behind one field of another label,
+// so that each label of the file lies at another index of its label section.
+void Rearrange(DataTools::GffStruct& gffStruct)
+{
+    std::reverse(gffStruct.fields.begin(), gffStruct.fields.end());
+    gffStruct.fields.insert(gffStruct.fields.begin(), DataTools::GffField::UInt8("Rearranged", 1));
+    for (DataTools::GffField& field : gffStruct.fields) {
+        for (DataTools::GffStruct& nested : field.structs) {
+            Rearrange(nested);
+        }
+    }
+}
 
 TEST_F(DialogLoadTest, NodesTakeTheirDelaysSoundsCamerasAndFades)
 {
@@ -77,6 +94,71 @@ TEST_F(DialogLoadTest, NodesTakeTheirDelaysSoundsCamerasAndFades)
     EXPECT_EQ(dialog->entries[1].fadeType, 1);
     EXPECT_EQ(dialog->entries[1].fadeLength, 0.0f) << "fade types 1 and 2 have no length";
     EXPECT_EQ(dialog->entries[2].fadeLength, 2.0f);
+}
+
+// The reader keeps its labels from file to file: each file answers by its own
+// label section, whichever file the labels were last used with.
+TEST_F(DialogLoadTest, ConversationsWhoseLabelsLieApartEachReadTheirOwnFields)
+{
+    DialogSpec first;
+    DialogNodeSpec greeting = Line("Fair tide", {{0, "dlg_pass", {}}, {1}});
+    greeting.speaker = "ferry_keeper";
+    greeting.quest = "quay_ferry";
+    greeting.questEntry = 20;
+    greeting.animations = {{"ferry_keeper", 28}};
+    first.entries = {greeting};
+    first.replies = {Line("Aye", {{0}}), Line("Later")};
+    first.starting = {{0}};
+    first.endScript = "dlg_end";
+
+    // The second has no speaker, no quest and no animations, other links
+    // and another end: a label of the first that it lacks reads as absent.
+    DialogSpec second;
+    second.entries = {Line("Mind the rope", {{0}}), Line("Off you go")};
+    second.replies = {Line("Thanks", {{1}})};
+    second.starting = {{1}, {0, "dlg_fail", {}}};
+    second.abortScript = "dlg_abort";
+    DataTools::GffStruct rearranged = DataTools::DialogStruct(second);
+    Rearrange(rearranged);
+    Write("dialogs/dlg_rearranged.dlg", DataTools::BuildGff("DLG ", rearranged));
+    ASSERT_TRUE(Manager().AddDirectorySource("ARC:dialogs"));
+    const std::string firstName = WriteDialog(first);
+
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        CQVSDialog one;
+        ASSERT_TRUE(one.Load(CResGFF(2029, CExoText("DLG "), CResName(firstName.c_str())), 1));
+        ASSERT_EQ(one.entries.size(), 1u);
+        const CQVSDialogNode& said = one.entries[0];
+        EXPECT_EQ(said.speaker, CExoText("ferry_keeper"));
+        EXPECT_EQ(said.quest, CExoText("quay_ferry"));
+        EXPECT_EQ(said.questEntry, 20u);
+        ASSERT_EQ(said.animations.size(), 1u);
+        EXPECT_EQ(said.animations[0].animation, 28);
+        ASSERT_EQ(said.links.size(), 2u);
+        EXPECT_EQ(said.links[0].condition, CResName("dlg_pass"));
+        EXPECT_EQ(said.links[1].index, 1u);
+        EXPECT_EQ(one.replies.size(), 2u);
+        EXPECT_EQ(one.endScript, CResName("dlg_end"));
+        EXPECT_FALSE(one.abortScript.IsSet());
+
+        CQVSDialog two;
+        ASSERT_TRUE(two.Load(CResGFF(2029, CExoText("DLG "), CResName("dlg_rearranged")), 1));
+        ASSERT_EQ(two.entries.size(), 2u);
+        EXPECT_EQ(two.entries[0].speaker, CExoText());
+        EXPECT_EQ(two.entries[0].quest, CExoText());
+        EXPECT_TRUE(two.entries[0].animations.empty());
+        ASSERT_EQ(two.entries[0].links.size(), 1u);
+        EXPECT_EQ(two.entries[0].links[0].index, 0u);
+        ASSERT_EQ(two.replies.size(), 1u);
+        ASSERT_EQ(two.replies[0].links.size(), 1u);
+        EXPECT_EQ(two.replies[0].links[0].index, 1u);
+        ASSERT_EQ(two.startingList.size(), 2u);
+        EXPECT_EQ(two.startingList[0].index, 1u);
+        EXPECT_EQ(two.startingList[1].condition, CResName("dlg_fail"));
+        EXPECT_FALSE(two.endScript.IsSet());
+        EXPECT_EQ(two.abortScript, CResName("dlg_abort"));
+    }
 }
 
 TEST_F(DialogLoadTest, ALinkPastItsListFailsTheLoad)
