@@ -21,9 +21,9 @@ constexpr std::uint32_t kHarbourmaster = 0x02u;
 constexpr std::uint32_t kFerryGate = 0x0Au;
 constexpr std::uint32_t kNeedleTrap = 0x0Cu;
 constexpr std::uint32_t kChest = 0x13u;
-constexpr std::uint32_t kTraveller = 0x1Au;
-constexpr std::uint32_t kStims = 0x1Bu;
-constexpr std::uint32_t kMoreStims = 0x1Cu;
+constexpr std::uint32_t kTraveller = 0x20u;
+constexpr std::uint32_t kStims = 0x21u;
+constexpr std::uint32_t kMoreStims = 0x22u;
 constexpr std::uint32_t kNone = 0x7F000000u;
 
 std::string Input(std::uint8_t minor, DataTools::ByteWriter body = {})
