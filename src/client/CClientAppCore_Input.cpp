@@ -13,6 +13,7 @@
 #include "client/CQVCModule.h"
 #include "client/CQVCameraOnAStick.h"
 #include "client/CQVClientOptions.h"
+#include "client/CQVPlayerControlCamRelative.h"
 #include "exobase/CExoInput.h"
 #include "exobase/CExoInputEventDesc.h"
 #include "gui/CQVGuiInGameDirector.h"
@@ -198,6 +199,7 @@ void CClientAppCore::SetInputMode(CClientExoApp& client, std::int32_t mode, std:
                 }
                 SetPlayerCreatureId(restored);
                 savedPlayerCreatureId = kInvalidObjectId;
+                AttachPlayerControl(client);
             }
             CQVCCreature* const player = GetPlayerCreature();
             if (loadedModule != nullptr) {
@@ -208,6 +210,8 @@ void CClientAppCore::SetInputMode(CClientExoApp& client, std::int32_t mode, std:
             }
             if (player != nullptr)
                 player->SetControlState(CQVCCreature::kControlBusy);
+            if (playerControl != nullptr)
+                playerControl->SetActive(1);
             inputLockReasons &= ~kModeLock;
             if (inputLockReasons < 2 && unlockGraceTimer <= 0.0f)
                 ResumeCursor();

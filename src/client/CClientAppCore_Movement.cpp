@@ -134,23 +134,24 @@ void CClientAppCore::SteerPlayer(CClientExoApp& client, float elapsed)
     CExoInput* const input = GetExoInput();
     const auto event = [&](std::int32_t id) { return input != nullptr ? input->GetEventValue(id, inputMode) : 0.0f; };
     // 1. The stick forward, or the keys standing in for the stick; the
-    // keys' turn is the camera's.
+    // turn is the camera's.
     float b = event(kStickForward);
     if (event(kStickTurn) == 0.0f && b == 0.0f) {
         b = Clamped(event(kKeysForward));
     }
-    // 2. The touch drag across, with the stick's.
+    // 2. The vertical touch drag, with the stick's (down, toward the
+    // camera, positive).
     const float sensitivity =
         options != nullptr ? std::clamp(static_cast<float>(options->mouseSensitivity) / kSensitivityRange, 0.0f, 1.0f)
                            : 0.0f;
-    float a = ReadTouchDragAxis(kTouchDragHorizontal, kDragScale - kDragScaleSensitivity * sensitivity,
+    float a = ReadTouchDragAxis(kTouchDragVertical, kDragScale - kDragScaleSensitivity * sensitivity,
                                 kDragDeadZone - kDragDeadZone * sensitivity);
     // 3. A new area starts the drag over.
     SetPauseButtonHidden(kPauseButtonShown);
     const CQVCArea* const area = loadedModule != nullptr ? loadedModule->GetArea() : nullptr;
     if (area != steeringArea) {
         steeringArea = area;
-        ResetTouchDragAxis(kTouchDragHorizontal);
+        ResetTouchDragAxis(kTouchDragVertical);
     }
     // 4. Walk while the key is held.
     playerControl->SetWalk(event(kWalkEvent) != 0.0f ? 1 : 0);
@@ -246,7 +247,7 @@ void CClientAppCore::FeedMiniGame(CClientExoApp& client, CQVMiniGame& miniGame, 
         if (miniGameTouchScale <= 0.0f && width > 0) {
             miniGameTouchScale = static_cast<float>(width) * kRacingTouchScale;
         }
-        const float drag = ReadTouchDragAxisScaled(kTouchDragVertical, miniGameTouchScale, false, 0.0f);
+        const float drag = ReadTouchDragAxisScaled(kTouchDragHorizontal, miniGameTouchScale, false, 0.0f);
         miniGame.ApplyMovementInput(Vector{drag + x, 0.0f, 0.0f}, elapsed);
     } else if (miniGame.GetType() == CQVMiniGame::kTypeTurret) {
         const bool reverse =
@@ -256,8 +257,8 @@ void CClientAppCore::FeedMiniGame(CClientExoApp& client, CQVMiniGame& miniGame, 
         const float sideways = Clamped(event(kMiniGameSideKeys) + event(kMiniGameSideArrows));
         const float upward = Clamped(event(kMiniGameUpKeys) + event(kMiniGameUpArrows)) * flip;
         miniGame.ApplyMovementInput(Vector{sideways, 0.0f, upward}, elapsed);
-        const float aimX = ReadTouchDragAxisScaled(kTouchDragVertical, kTurretTouchScale, false, 0.0f);
-        const float aimY = ReadTouchDragAxisScaled(kTouchDragHorizontal, kTurretTouchScale, false, 0.0f) * flip;
+        const float aimX = ReadTouchDragAxisScaled(kTouchDragHorizontal, kTurretTouchScale, false, 0.0f);
+        const float aimY = ReadTouchDragAxisScaled(kTouchDragVertical, kTurretTouchScale, false, 0.0f) * flip;
         miniGame.ApplyAxisInput(aimX, aimY, elapsed);
         if (input != nullptr && !client.IsGamePaused() && width > 0 && height > 0) {
             input->SetCursorPosition(width / 2, height / 2);

@@ -120,22 +120,15 @@ void CQVPlayerControlCamRelative::Update(float seconds)
     m_smoothedPrimary = Follow(m_smoothedPrimary, m_primary, fall);
     m_smoothedSecondary = Follow(m_smoothedSecondary, m_secondary, fall);
     const float share = m_walk != 0 ? 0.5f : 1.0f;
-    float right = m_smoothedPrimary * share;
-    float forward = m_smoothedSecondary * share;
-    const float length = std::sqrt(right * right + forward * forward);
-    if (length < kRestLength) {
+    const float forward = std::clamp(m_smoothedSecondary - m_smoothedPrimary, -1.0f, 1.0f) * share;
+    if (std::abs(forward) < kRestLength) {
         Stop();
         return;
-    }
-    if (length > 1.0f) {
-        right /= length;
-        forward /= length;
     }
     if (!m_moving) {
         m_forward = ViewForward();
     }
-    const Vector side{m_forward.y, -m_forward.x, 0.0f};
-    Steer(side * right + m_forward * forward);
+    Steer(m_forward * forward);
 }
 
 CQVSCreature* CQVPlayerControlCamRelative::FindServerCreature() const

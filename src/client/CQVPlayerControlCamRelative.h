@@ -1,17 +1,20 @@
 // The camera-relative player control: the sticks, keys and touch drags the
-// input dispatch hands it steer the player's creature on the ground plane,
-// seen from the module camera. Each frame it turns its two smoothed inputs
-// into a heading and queues the server creature's direct move along it, and
-// at rest it asks the server to stop.
+// input dispatch hands it walk the player's creature along the module
+// camera's forward on the ground plane, or back toward the camera; turning
+// is the camera's. Each frame it turns its two smoothed inputs into a
+// heading and queues the server creature's direct move along it, and at
+// rest it asks the server to stop.
 //
-// The inputs: primary is the push to the camera's right, secondary the push
-// along its forward, each -1..1. A push takes effect at once and a release
-// eases out (the input falls back at kFallPerSecond), so that a short hold
-// the dispatch lets through between held-back frames still reads as moving.
+// The inputs, each -1..1: primary is the pull toward the camera (the touch
+// drag and the stick read down, toward the player, as positive), secondary
+// the push along the camera's forward (the keys); the creature goes forward
+// by their difference. A push takes effect at once and a release eases out
+// (the input falls back at kFallPerSecond), so that a short hold the
+// dispatch lets through between held-back frames still reads as moving.
 //
 // The camera's forward is taken when a move starts from rest and kept while
-// it goes on: the follow camera turns with the creature, and a view taken
-// anew every frame would turn a push to the side into a spin.
+// it goes on: the follow camera swings round behind a creature that turns
+// back toward it, and a view taken anew every frame would turn it again.
 #pragma once
 
 #include <cstdint>

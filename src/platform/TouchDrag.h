@@ -1,16 +1,18 @@
 // The touch drag: what the platform's event hook keeps of the primary
 // finger's drag, in the 1024 x 768 game space, and the axis values the
-// client's input dispatch reads from it. Axis 0 is the vertical drag, axis 1
-// the horizontal one. The hook writes and the client reads on the main
-// thread.
+// client's input dispatch reads from it. Axis 0 is the horizontal drag
+// (right positive), axis 1 the vertical one (down positive): the player
+// walks by the vertical drag, a racing mini-game steers by the horizontal
+// one and a turret aims by both. The hook writes and the client reads on the
+// main thread.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 
-inline constexpr std::int32_t kTouchDragVertical = 0;
-inline constexpr std::int32_t kTouchDragHorizontal = 1;
+inline constexpr std::int32_t kTouchDragHorizontal = 0;
+inline constexpr std::int32_t kTouchDragVertical = 1;
 
 // A finger goes down, moves and lifts; the point is the fraction of the
 // screen. With auto run active (the option on and no mini-game running) the

@@ -145,6 +145,16 @@ TEST_F(CClientAppCoreMovementTest, ABusyLeaderGoesOnUntilTheSteeringIsHeldAndMor
     }
 }
 
+TEST_F(CClientAppCoreMovementTest, EnteringTheGameModeSwitchesTheControlOn)
+{
+    AddLeader();
+    Control().SetActive(0);
+    Core().inputMode = CClientAppCore::kInputModeGui;
+    Core().SetInputMode(*m_client, CClientAppCore::kInputModeGame, 1);
+    EXPECT_EQ(Control().IsActive(), 1);
+    EXPECT_EQ(m_client->GetCreatureById(kPlayerCreature)->GetControlState(), CQVCCreature::kControlBusy);
+}
+
 TEST_F(CClientAppCoreMovementTest, TheLeaderInCombatShowsItMovesThenItsAttack)
 {
     BindKeys(kForwardKeys, kGameContext);

@@ -1,7 +1,8 @@
 // The camera-relative player control: its inputs as the dispatch hands them
 // over and as they ease out, and the player's server creature walking where
-// the camera looks, walking instead of running, a new direction taking over
-// from the move under way, and the stop the client asks for at rest.
+// the camera looks or back toward it, walking instead of running, a new
+// direction taking over from the move under way, and the stop the client
+// asks for at rest.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -144,36 +145,39 @@ TEST_F(PlayerControlTest, TheHeroWalksWhereTheCameraLooksAndRunsUnlessWalking)
         const char* what;
         Vector start;
         Vector look;
-        float right;
-        float forward;
+        float pull;
+        float push;
         std::int32_t walk;
         std::int32_t heading;
         std::int32_t bits;
         Vector way;
     };
     const Case cases[] = {
-        {"forward along +x", {2.0f, 1.5f, 0.0f}, {1.0f, 0.0f, 0.0f}, 0.0f, 1.0f, 0, 0, 3, {1, 0, 0}},
-        {"forward along +y", {1.5f, 2.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, 0.0f, 1.0f, 0, 900, 3, {0, 1, 0}},
-        {"to the right of +y is +x", {2.0f, 1.5f, 0.0f}, {0.0f, 1.0f, 0.0f}, 1.0f, 0.0f, 0, 0, 3, {1, 0, 0}},
+        {"pushed along +x", {2.0f, 1.5f, 0.0f}, {1.0f, 0.0f, 0.0f}, 0.0f, 1.0f, 0, 0, 3, {1, 0, 0}},
+        {"a drag up along +y", {1.5f, 2.0f, 0.0f}, {0.0f, 1.0f, 0.0f}, -1.0f, 0.0f, 0, 900, 3, {0, 1, 0}},
+        {"pulled back toward a camera looking along -x", {2.0f, 1.5f, 0.0f}, {-1.0f, 0.0f, 0.0f}, 1.0f, 0.0f, 0, 0, 3,
+         {1, 0, 0}},
+        {"a small push walks", {2.0f, 1.5f, 0.0f}, {1.0f, 0.0f, 0.0f}, 0.0f, 0.4f, 0, 0, 1, {1, 0, 0}},
         {"a walk", {2.0f, 1.5f, 0.0f}, {1.0f, 0.0f, 0.0f}, 0.0f, 1.0f, 1, 0, 1, {1, 0, 0}},
     };
     for (const Case& c : cases) {
         CQVSCreature& hero = Hero(c.start, c.look);
         Control control(m_client, kHero, &m_camera);
         control.SetWalk(c.walk);
-        control.SetPrimaryInput(c.right);
-        control.SetSecondaryInput(c.forward);
+        control.SetPrimaryInput(c.pull);
+        control.SetSecondaryInput(c.push);
         Frames(control, hero, 10);
         EXPECT_TRUE(control.IsMoving()) << c.what;
         EXPECT_EQ(control.GetHeading(), c.heading) << c.what;
         EXPECT_EQ(control.GetBits(), c.bits) << c.what;
         const Vector moved = hero.GetPosition() - c.start;
         // At most half a second of a 4 m/s run, or of a 1.75 m/s walk.
+        const bool walks = c.bits == Control::kBitForward;
         const float along = moved.x * c.way.x + moved.y * c.way.y;
-        EXPECT_GT(along, c.walk != 0 ? 0.4f : 1.0f) << c.what;
-        EXPECT_LT(along, c.walk != 0 ? 0.9f : 2.05f) << c.what;
+        EXPECT_GT(along, walks ? 0.4f : 1.0f) << c.what;
+        EXPECT_LT(along, walks ? 0.9f : 2.05f) << c.what;
         EXPECT_NEAR(std::abs(moved.x * c.way.y - moved.y * c.way.x), 0.0f, 1e-3f) << c.what;
-        EXPECT_EQ(hero.GetAnimation(), c.walk != 0 ? 10002 : 10004) << c.what;
+        EXPECT_EQ(hero.GetAnimation(), walks ? 10002 : 10004) << c.what;
         control.Reset();
         m_copy.reset();
     }
@@ -186,18 +190,13 @@ TEST_F(PlayerControlTest, ANewDirectionTakesOverAndRestAsksTheServerToStop)
     control.SetSecondaryInput(1.0f);
     Frames(control, hero, 4);
     EXPECT_EQ(QueuedHeadings(hero), (std::vector<std::int32_t>{0}));
-    // The camera swings round as the hero goes; the push keeps the view it
-    // started with, and a push to the side of it replaces the move as the
-    // forward push eases out.
+    // The camera swings round as the hero goes; the move keeps the view it
+    // started with, and a pull back replaces it at once.
     Look({0.0f, 1.0f, 0.0f});
-    control.SetPrimaryInput(-1.0f);
     control.SetSecondaryInput(0.0f);
+    control.SetPrimaryInput(1.0f);
     Frames(control, hero, 1);
-    ASSERT_EQ(QueuedHeadings(hero).size(), 1u);
-    EXPECT_GT(QueuedHeadings(hero)[0], 0);
-    EXPECT_LT(QueuedHeadings(hero)[0], 900);
-    Frames(control, hero, 5);
-    EXPECT_EQ(QueuedHeadings(hero), (std::vector<std::int32_t>{900}));
+    EXPECT_EQ(QueuedHeadings(hero), (std::vector<std::int32_t>{1800}));
     EXPECT_TRUE(m_capture.Take().empty()) << "nothing is sent while moving";
 
     control.SetPrimaryInput(0.0f);
