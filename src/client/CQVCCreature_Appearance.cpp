@@ -58,6 +58,7 @@ bool CQVCCreature::ApplyAppearanceChange(std::uint32_t mask)
         if (heads != nullptr && heads->GetString(m_appearanceRecord.head, CExoText("Head"), head) &&
             IsResourceName(head)) {
             GetAnimationDriver()->LoadModel(head.GetChars(), CQVCAnimBase::kPartHead);
+            TagModels();
         }
     }
     return true;

@@ -332,9 +332,11 @@ protected:
     // without a model. What this object showed before goes.
     void TakeDriverFrom(CQVCObject& other);
 
-private:
-    // Marks the model's parts as this object's (GetModelOwnerId).
+    // Marks the model's parts as this object's (GetModelOwnerId); a part
+    // loaded through the driver directly is marked again so.
     void TagModels();
+
+private:
     void SetCurrentAnimation(std::int32_t animation);
     // The model stands in the object's scene while it is present and
     // fading, and leaves it once faded out.
