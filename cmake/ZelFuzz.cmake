@@ -39,8 +39,12 @@ function(zel_fuzz_target name source)
   add_test(NAME fuzz.${name}
            COMMAND ${name} -max_total_time=${ZEL_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
                    -entropic_feature_frequency_threshold=4 -print_final_stats=1 ${ARG_FLAGS} ${corpus})
+  # libFuzzer checks each input for leaks until a target keeps growing
+  # memory across inputs; then it says so and stops checking: a fault of
+  # the target, which must free what an input made.
   set_tests_properties(fuzz.${name} PROPERTIES FIXTURES_REQUIRED fuzz_seeds
-                       ENVIRONMENT "${ZEL_TEST_ENVIRONMENT}")
+                       ENVIRONMENT "${ZEL_TEST_ENVIRONMENT}"
+                       FAIL_REGULAR_EXPRESSION "libFuzzer disabled leak detection")
   if(ARG_REACHES)
     add_test(NAME fuzz.${name}.reach
              COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:${name}> -DCORPUS=${corpus}

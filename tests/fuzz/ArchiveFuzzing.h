@@ -3,8 +3,8 @@
 // the resource manager would; whatever the table accepts is then read back,
 // entry by entry, so that every offset and size the reader let through is
 // used. Warnings for refused files go nowhere: the program's home is a
-// private temporary folder whose warnings log is the null device, and the
-// standard output is closed.
+// private folder (in memory where the system allows) whose warnings log is
+// the null device, and the standard output is closed.
 #pragma once
 
 #include <unistd.h>
@@ -47,6 +47,18 @@ inline std::filesystem::path DevicePath(const char* name)
     return Zel::TranslateWindowsPathChecked(name, path, sizeof(path)) ? path : "";
 }
 
+// Where a run's home is made: the temporary folder that TMPDIR names, else
+// the system's memory-backed folder where there is one, else the temporary
+// folder. Targets write every input's files afresh; on a disk busy with
+// other work, a world target waited on its writes for most of an input.
+inline std::filesystem::path HomeParent()
+{
+    if (std::getenv("TMPDIR") == nullptr && access("/dev/shm", W_OK | X_OK) == 0) {
+        return "/dev/shm";
+    }
+    return std::filesystem::temp_directory_path();
+}
+
 inline void RemoveHome()
 {
     std::error_code ignored;
@@ -59,8 +71,7 @@ inline void SetUp()
     // A home of its own made anew: a run that ended without its exit
     // handlers (a crash, a time-out) leaves its folder behind, and a later
     // process given the same id must not find that one's files.
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "zerun-fuzz-XXXXXX").string();
+    std::string pattern = (HomeParent() / "zerun-fuzz-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         std::perror("fuzz set-up");
         std::abort();
