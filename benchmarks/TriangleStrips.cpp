@@ -1,7 +1,9 @@
 // The triangle stripifier on meshes whose triangles share no edge (each
 // sharing only a corner with the next, so that every face is left over) and
 // on a grid, whose faces all join strips. Work on triangles that share no
-// edges grows near linearly: 32,000 within 4x of 8,000.
+// edges grows near linearly: 32,000 within 4x of 8,000. The two sizes run
+// nine times each, shuffled together, and are judged by their medians: one
+// run disturbed by the machine's load decides nothing.
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +11,8 @@
 #include "render/models/TriangleStripBuilder.h"
 
 namespace {
+
+constexpr int kRepetitions = 9;
 
 std::vector<std::uint32_t> CornerChain(std::uint32_t triangles)
 {
@@ -44,7 +48,7 @@ void BM_StripSeparateTriangles(benchmark::State& state)
 {
     Strip(state, CornerChain(static_cast<std::uint32_t>(state.range(0))));
 }
-BENCHMARK(BM_StripSeparateTriangles)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StripSeparateTriangles)->Arg(8000)->Arg(32000)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
 
 void BM_StripGrid(benchmark::State& state)
 {
@@ -55,6 +59,7 @@ BENCHMARK(BM_StripGrid)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+[[maybe_unused]] const bool kInterleaved = Bench::InterleaveRepetitions();
 [[maybe_unused]] const bool kGoals = Bench::AddGoals({
     {"stripping 32,000 triangles that share no edge within 4x of 8,000",
      Bench::TimeWithin("BM_StripSeparateTriangles/8000", "BM_StripSeparateTriangles/32000", 4.0)},

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdio>
-#include <unordered_set>
 
 namespace {
 
@@ -36,11 +36,11 @@ struct Edge {
 struct Strip {
     int startFace = -1;
     int startEdge = -1;
-    bool toV1 = true;
     int stripId = -1;
     int experimentId = -1;
-    std::vector<int> faces;
+    bool toV1 = true;
     bool visited = false;
+    std::vector<int> faces;
 };
 
 // The last cache-size indices pushed, newest first.
@@ -85,6 +85,8 @@ private:
     int CountOpenEdgeNeighbours(int face) const;
     int NextStartFace(bool& everyFaceUsed);
     int NextUnusedFace(int from);
+    Strip NewStrip();
+    void DropExperiment(std::vector<Strip>& experiment);
     void FindLoneFaces();
     void OrderLeftOverFaces(const std::vector<int>& shortFaces, std::vector<int>& leftOver) const;
 
@@ -104,6 +106,10 @@ private:
     // in no strip (0: not known yet); faces never leave their strips, so
     // a start search jumps over runs of used faces.
     std::vector<int> m_unusedAfter;
+    // A round's sampled start faces, and the face lists of strips an
+    // experiment dropped, kept for the next strips grown.
+    std::vector<int> m_starts;
+    std::vector<std::vector<int>> m_spareFaces;
     // Faces that found both sides of an edge taken, and strip steps that
     // met a face not fitting the strip: duplicate or degenerate triangles.
     int m_crowdedFaces = 0;
@@ -134,17 +140,46 @@ int StripBuilder::OtherFace(int a, int b, int face) const
     return edge.face0 == face ? edge.face1 : edge.face0;
 }
 
+// The triangles seen so far, by their corners in order: an open table of
+// keys, which never take the empty key's value as corners fit 16 bits.
+class TriangleSet {
+public:
+    // At most half full.
+    explicit TriangleSet(std::size_t triangles)
+        : m_keys(std::bit_ceil(std::max<std::size_t>(16, 2 * triangles)), kEmpty)
+    {
+    }
+    // False when the key was there already.
+    bool Insert(std::uint64_t key)
+    {
+        const std::size_t mask = m_keys.size() - 1;
+        for (std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> 20 & mask;; at = (at + 1) & mask) {
+            if (m_keys[at] == key)
+                return false;
+            if (m_keys[at] == kEmpty) {
+                m_keys[at] = key;
+                return true;
+            }
+        }
+    }
+
+private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
+    std::vector<std::uint64_t> m_keys;
+};
+
 void StripBuilder::BuildStripifyInfo(const std::vector<std::uint32_t>& indices)
 {
-    std::unordered_set<std::uint64_t> seen;
-    seen.reserve(indices.size() / 3);
+    TriangleSet seen(indices.size() / 3);
+    m_faces.reserve(indices.size() / 3);
+    m_edges.reserve(indices.size());
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         Face face;
         face.v = {static_cast<int>(indices[i]), static_cast<int>(indices[i + 1]), static_cast<int>(indices[i + 2])};
         // The same triangle in the same order again is dropped.
         const std::uint64_t key = static_cast<std::uint64_t>(face.v[0]) << 32 |
                                   static_cast<std::uint64_t>(face.v[1]) << 16 | static_cast<std::uint64_t>(face.v[2]);
-        if (!seen.insert(key).second)
+        if (!seen.Insert(key))
             continue;
         const int f = static_cast<int>(m_faces.size());
         m_faces.push_back(face);
@@ -381,13 +416,33 @@ int StripBuilder::NextUnusedFace(int from)
     return found;
 }
 
+Strip StripBuilder::NewStrip()
+{
+    Strip strip;
+    if (!m_spareFaces.empty()) {
+        strip.faces = std::move(m_spareFaces.back());
+        m_spareFaces.pop_back();
+    }
+    return strip;
+}
+
+void StripBuilder::DropExperiment(std::vector<Strip>& experiment)
+{
+    for (Strip& strip : experiment) {
+        strip.faces.clear();
+        m_spareFaces.push_back(std::move(strip.faces));
+    }
+    experiment.clear();
+}
+
 void StripBuilder::GrowStripExperiments()
 {
     if (m_faces.empty())
         return;
     bool everyFaceUsed = false;
     while (!everyFaceUsed) {
-        std::vector<int> starts;
+        std::vector<int>& starts = m_starts;
+        starts.clear();
         for (int sample = 0; sample < kSamplesPerRound && !everyFaceUsed; ++sample) {
             const int start = NextStartFace(everyFaceUsed);
             if (start != -1 && std::find(starts.begin(), starts.end(), start) == starts.end())
@@ -397,7 +452,7 @@ void StripBuilder::GrowStripExperiments()
         // see another's: only the best so far is kept.
         std::vector<Strip>& best = m_bestExperiment;
         std::vector<Strip>& experiment = m_experiment;
-        best.clear();
+        DropExperiment(best);
         float bestScore = 0.0f;
         for (const int start : starts) {
             const auto& v = FaceAt(start).v;
@@ -406,22 +461,30 @@ void StripBuilder::GrowStripExperiments()
             // first way stands for all six.
             const int ways = FaceAt(start).alone ? 1 : 6;
             for (int k = 0; k < ways; ++k) {
-                experiment.clear();
-                Strip& strip = experiment.emplace_back();
+                DropExperiment(experiment);
+                Strip& strip = experiment.emplace_back(NewStrip());
                 strip.startFace = start;
                 strip.startEdge = FindEdge(v[static_cast<std::size_t>(k / 2)], v[static_cast<std::size_t>((k / 2 + 1) % 3)]);
                 strip.toV1 = k % 2 == 0;
                 strip.stripId = m_nextStripId++;
                 strip.experimentId = m_nextExperimentId++;
                 const int experimentId = strip.experimentId;
-                GrowStrip(strip);
-                Strip next;
-                while (FindNextStripStart(experiment.back(), next)) {
-                    next.stripId = m_nextStripId++;
-                    next.experimentId = experimentId;
-                    GrowStrip(next);
-                    experiment.push_back(std::move(next));
-                    next = Strip{};
+                if (FaceAt(start).alone) {
+                    // Its edges lead to no face, and no edge at its corners
+                    // to a next strip's start: the strip is the face.
+                    Mark(strip, start);
+                    strip.faces.assign(1, start);
+                } else {
+                    GrowStrip(strip);
+                    Strip next = NewStrip();
+                    while (FindNextStripStart(experiment.back(), next)) {
+                        next.stripId = m_nextStripId++;
+                        next.experimentId = experimentId;
+                        GrowStrip(next);
+                        experiment.push_back(std::move(next));
+                        next = NewStrip();
+                    }
+                    m_spareFaces.push_back(std::move(next.faces));
                 }
                 std::size_t faces = 0;
                 for (const Strip& grown : experiment)
@@ -441,7 +504,9 @@ void StripBuilder::GrowStripExperiments()
                 Mark(strip, face);
             m_committed.push_back(std::move(strip));
         }
+        best.clear();
     }
+    DropExperiment(m_experiment);
 }
 
 int StripBuilder::CountOpenEdgeNeighbours(int face) const
@@ -523,23 +588,30 @@ void StripBuilder::OrderLeftOverFaces(const std::vector<int>& shortFaces, std::v
 
 void StripBuilder::ChunkAndOrderStrips(std::vector<Strip>& ordered, std::vector<int>& leftOver)
 {
-    std::vector<Strip> pieces;
-    for (const Strip& strip : m_committed)
+    // Pieces too short to pay give their faces to the left-over list, in
+    // the strips' order.
+    std::vector<int> shortFaces;
+    std::vector<Strip> strips;
+    const auto keep = [&](Strip&& piece) {
+        if (piece.faces.size() < kMinStripFaces)
+            shortFaces.insert(shortFaces.end(), piece.faces.begin(), piece.faces.end());
+        else
+            strips.push_back(std::move(piece));
+    };
+    for (Strip& strip : m_committed) {
+        if (strip.faces.size() <= kMaxStripFaces) {
+            keep(std::move(strip));
+            continue;
+        }
         for (std::size_t at = 0; at < strip.faces.size(); at += kMaxStripFaces) {
             Strip piece = strip;
             piece.faces.assign(strip.faces.begin() + static_cast<std::ptrdiff_t>(at),
                                strip.faces.begin() +
                                    static_cast<std::ptrdiff_t>(std::min(strip.faces.size(), at + kMaxStripFaces)));
-            pieces.push_back(std::move(piece));
+            keep(std::move(piece));
         }
-    std::vector<int> shortFaces;
-    std::vector<Strip> strips;
-    for (Strip& piece : pieces) {
-        if (piece.faces.size() < kMinStripFaces)
-            shortFaces.insert(shortFaces.end(), piece.faces.begin(), piece.faces.end());
-        else
-            strips.push_back(std::move(piece));
     }
+    m_committed.clear();
     OrderLeftOverFaces(shortFaces, leftOver);
     const auto hits = [this](const IndexFifo& fifo, int face) {
         int count = 0;

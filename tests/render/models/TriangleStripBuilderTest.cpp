@@ -134,6 +134,26 @@ TEST(TriangleStripBuilderTest, EveryTriangleOfAMeshIsDrawnOnce)
     }
 }
 
+TEST(TriangleStripBuilderTest, AGridOfTwentyThousandTrianglesIsStrippedColumnByColumn)
+{
+    // 100 x 100 quads: a strip down each column, from the last column on,
+    // as the builder has always made them.
+    const std::vector<std::uint32_t> indices = Grid(100, 100);
+    Records records;
+    ASSERT_TRUE(TriangleStripBuilder(indices, records));
+    ASSERT_EQ(records.size(), 101u);
+    EXPECT_TRUE(records.back().empty());
+    for (std::size_t column = 0; column < 100; ++column) {
+        const std::vector<std::uint32_t>& strip = records[column];
+        ASSERT_EQ(strip.size(), 202u) << column;
+        const auto top = static_cast<std::uint32_t>(99 - column);
+        EXPECT_EQ(std::vector<std::uint32_t>(strip.begin(), strip.begin() + 4),
+                  (std::vector<std::uint32_t>{top, top + 1, top + 101, top + 102}))
+            << column;
+    }
+    EXPECT_EQ(DrawnTriangles(records).size(), 20000u);
+}
+
 TEST(TriangleStripBuilderTest, IndicesPastSixteenBitsAreRefused)
 {
     Records records{{1}};
