@@ -19,6 +19,7 @@
 #include "client/CQVCModule.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVClientOptions.h"
+#include "client/CQVPlayerControlCamRelative.h"
 #include "GuiLinkStub.h"
 #include "exobase/ExoInputFixture.h"
 #include "game/CGameObjectTable.h"
@@ -376,7 +377,10 @@ TEST_F(CClientAppCoreInputTest, EnteringTheGameTakesBackTheSavedCreatureTheCurso
     m_client->SetInputMode(CClientAppCore::kInputModeGame, 0);
     EXPECT_EQ(m_client->GetPlayerCreatureId(), kPlayerCreature);
     EXPECT_EQ(Core().savedPlayerCreatureId, kInvalidObjectId);
-    EXPECT_EQ(player->GetControlState(), 1);
+    EXPECT_EQ(player->GetControlState(), CQVCCreature::kControlBusy);
+    // The player's control is made for the creature and takes the steering.
+    ASSERT_NE(Core().playerControl, nullptr);
+    EXPECT_EQ(Core().playerControl->IsActive(), 1);
     EXPECT_EQ(Core().lookHeld, 0);
     EXPECT_EQ(Core().inputLockReasons, 0u);
     EXPECT_TRUE(Input().IsCursorEnabled());
