@@ -153,6 +153,7 @@ CQVCModule& CClientAppCore::CreateModule()
 {
     if (clientModule == nullptr) {
         clientModule = std::make_unique<CQVCModule>();
+        clientModule->SetOptions(options.get());
         loadedModule = clientModule.get();
     }
     return *clientModule;

@@ -518,6 +518,76 @@ public:
     // Free look ends: the heads-up display comes back, the camera takes its
     // saved state and the game takes the input.
     void LeaveFreeLook(CClientExoApp& client);
+    // The screenshot key: the next picture is asked for under
+    // "Zerun%04i.tga" of the counter, or under the first of
+    // "Zerun%04i%c.tga" with a letter a-z whose file is not there yet; with
+    // all 26 taken none is. The counter moves on with every press.
+    void NameScreenshot();
+    std::int32_t screenshotCounter = 0;
+    // The value of the last gamepad-menu modifier (221, 222): while it is
+    // held the column keys choose their column's next action instead of
+    // running it.
+    std::int32_t gamepadMenuHeld = 0;
+    // At 1 the next free-look press switches to the navigate camera and the
+    // count moves on.
+    std::int32_t navigateCameraCounter = 0;
+    // The main world timer's time of the last primary press (microseconds).
+    std::uint64_t primaryPressMicroseconds = 0;
+    // A press released within this long ends free look first.
+    static constexpr std::uint64_t kFreeLookTapMicroseconds = 200000;
+    // The pointer axes' mapping onto the display, worked out from the
+    // game's drawing area the first time each axis is seen: its size, the
+    // display's size beyond it and half of that, truncated.
+    struct PointerAxisMapping {
+        bool ready = false;
+        float drawing = 0.0f;
+        float offset = 0.0f;
+        float half = 0.0f;
+    };
+    PointerAxisMapping pointerMappingX;
+    PointerAxisMapping pointerMappingY;
+    // The pause key: the game's pause is asked the other way round (reason
+    // 4) and the player's own pause lifted; a pause shows tutorial 6 once,
+    // else GUI sound 6 plays.
+    void TogglePause(CClientExoApp& client);
+    // The default action key: the current target's first action runs, on
+    // the target's client object for the party leader.
+    void RunDefaultTargetAction(CClientExoApp& client, CQVCCreature* leader);
+    // The menu key (11, 223) and the menu page keys (page 0-7).
+    void HandleMenuKey(CClientExoApp& client, std::int32_t id, std::int32_t value);
+    void HandleMenuPageKey(CClientExoApp& client, std::int32_t page);
+    // The in-game menu's page the menu key opens (the options).
+    static constexpr std::int32_t kMenuKeyPage = 7;
+    // Talk-table text of the notice that the party is down.
+    static constexpr std::uint32_t kPartyDownStrRef = 42628;
+    // Tutorials the keys show: the pause and the in-game menu.
+    static constexpr std::int32_t kPauseTutorial = 6;
+    static constexpr std::int32_t kMenuTutorial = 7;
+    // The pause reasons of the pause key and of a target chosen in combat.
+    static constexpr std::int32_t kPauseKeyReason = 4;
+    static constexpr std::int32_t kNewTargetPauseReason = 8;
+    // The quick save the quick-save key asks the server for: save number
+    // 0, named and described "QUICKSAVE".
+    static constexpr std::uint32_t kQuickSaveNumber = 0;
+    static constexpr const char* kQuickSaveName = "QUICKSAVE";
+    void QuickSave();
+    // The quick load's key is held back this long after a quick save.
+    static constexpr std::int32_t kQuickLoadEvent = 263;
+    static constexpr std::int32_t kQuickLoadHoldMilliseconds = 1000;
+    // The party leader's services the keys reach. The leader is down when
+    // its server creature is dead or a downed party member.
+    bool IsLeaderDown() const;
+    // The party's next members take the lead in turn, a dead or downed one
+    // using up a try of the three a count has: true when count of them led
+    // and the lead ends on another than it began with.
+    bool CycleLeader(std::int32_t mode, std::int32_t voice, std::int32_t count);
+    // The leader readies its weapons and plays the animation of it.
+    void DrawLeaderWeapons();
+    // The screen fades to black over half a second.
+    void ShowPartyDownPanel();
+    // While hidden the GUI draws fully transparent and the heads-up
+    // display's message line gives way to its alternate label.
+    void SetInterfaceHidden(std::int32_t hidden);
 
     // The pointer, the hover and the target's actions
     // (CClientAppCore_Pointer.cpp).
@@ -992,7 +1062,8 @@ private:
     std::unique_ptr<CQVGuiInGameDirector> ownInGameGuiDirector;
     std::unique_ptr<CClientGuiLink> ownGuiDirector;
 
-    // Pointer axis values (y from the bottom) in GUI pixels.
-    std::int32_t MapPointerX(std::int32_t value) const;
-    std::int32_t MapPointerY(std::int32_t value) const;
+    // A pointer axis value in GUI pixels, held to the display; y counts
+    // from the bottom. False, nothing mapped, while the drawing area or the
+    // display has no size on the axis.
+    bool MapPointerAxis(PointerAxisMapping& mapping, bool vertical, std::int32_t value, std::int32_t& mapped);
 };

@@ -119,4 +119,44 @@ public:
     virtual void UpdateHudActionLists() {}
     // Plays a row of the GUI sounds.
     virtual void PlayGuiSound(std::int32_t) {}
+
+    // What the key actions ask of the GUI and of the in-game interface. A
+    // link without an in-game interface does nothing and answers 0.
+    // The shared message box shows the talk-table text, modal, with OK
+    // only and no answer handler.
+    virtual void ShowMessageBox(std::uint32_t stringRef) { (void)stringRef; }
+    // The in-game menu opened on the page (0-7; a larger one keeps the
+    // current page): the menu-open flag. A page key's page, shown in the
+    // open menu or chosen for the next opening.
+    virtual std::int32_t ShowInGameMenu(std::int32_t page)
+    {
+        (void)page;
+        return 0;
+    }
+    virtual void ShowInGameMenuPage(std::int32_t page) { (void)page; }
+    // The solo-mode question, as the in-game director puts it.
+    virtual void ShowSoloModeQuery(std::int32_t queryFlag) { (void)queryFlag; }
+    // Loads the quick save (save number 0).
+    virtual void QuickLoad() {}
+    // The heads-up display's pop-ups: the help panel, the gamepad menu or
+    // the touch action menu is up; the touch action menu alone.
+    virtual bool IsHudPopupOpen() const { return false; }
+    virtual bool IsActionMenuOpen() const { return false; }
+    // A GUI event for the heads-up display's own input handling.
+    virtual void HandleHudInputEvent(std::int32_t event, std::int32_t value)
+    {
+        (void)event;
+        (void)value;
+    }
+    // The action columns: the target's columns 0-2 and the leader's own
+    // columns 0-3 run their chosen action, or choose their next one.
+    virtual void ExecuteTargetColumnAction(std::int32_t column) { (void)column; }
+    virtual void CycleTargetColumnAction(std::int32_t column) { (void)column; }
+    virtual void ExecuteColumnAction(std::int32_t column) { (void)column; }
+    virtual void CycleColumnAction(std::int32_t column) { (void)column; }
+    // The leader's last queued action is taken back.
+    virtual void RemoveLastQueuedAction() {}
+    // The heads-up display's message line gives way to its alternate label,
+    // or comes back.
+    virtual void SetHudCombatMessageSuppressed(bool suppressed) { (void)suppressed; }
 };

@@ -5,13 +5,19 @@
 
 #include "audio/CExoSoundSource.h"
 #include "client/CClientAppCore.h"
+#include "client/CClientExoApp.h"
+#include "client/CClientGuiLink.h"
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCMessage.h"
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
 #include "resources/CSoundSet.h"
+#include "server/app/CQVSPartyState.h"
 #include "server/app/CQVSPlayer.h"
+#include "server/app/CServerExoApp.h"
+#include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRulesTableSet.h"
+#include "server/rules/CQVSCreatureStatistics.h"
 
 CQVCCreature::CQVCCreature() : CQVCObject(kObjectTypeCreature) {}
 
@@ -39,6 +45,33 @@ void CQVCCreature::AppendPowerMenu(bool onSelf, float squaredDistance, std::int3
     } else {
         m_stats.AppendPowerActions(m_actionMenu, kHostilePowers, currentPoints, 0, itemMask, squaredDistance);
     }
+}
+
+namespace {
+
+constexpr std::uint32_t kStealthSkill = 2;
+
+} // namespace
+
+bool CQVCCreature::CanUseStealthMode() const
+{
+    CGameObject* const server = GetServerObject();
+    const CQVSCreature* const creature = server != nullptr ? server->AsServerCreature() : nullptr;
+    return creature != nullptr && creature->IsDead() == 0 && CQVSCreature::IsDownedPartyMember(creature) == 0 &&
+           creature->GetStatistics().CanUseSkill(kStealthSkill);
+}
+
+void CQVCCreature::RequestStealthToggle(CClientExoApp& client)
+{
+    const CServerExoApp* const server = GetServerExoApp();
+    CClientAppCore& core = *client.GetCore();
+    if (server != nullptr && server->GetPartyState().GetSoloMode() == 0 && core.party.GetMemberCount() > 1) {
+        if (core.guiDirector != nullptr)
+            core.guiDirector->ShowSoloModeQuery(0);
+        return;
+    }
+    if (CQVCMessage* const message = client.GetMessage())
+        message->SendInputMode(kStealthMode);
 }
 
 void CQVCCreature::SendInput(CQVCMessage& message, std::uint8_t action, std::uint8_t value, ObjectId object) const

@@ -46,6 +46,14 @@ public:
     float GetCameraDistance() const { return m_cameraDistance; }
     float GetCameraHeight() const { return m_cameraHeight; }
 
+    // Stealth is offered while the creature's server creature stands and
+    // can use the stealth skill. The toggle asks the server for it; while
+    // solo mode is off in a party of more than one the solo-mode question
+    // comes up instead.
+    static constexpr std::uint8_t kStealthMode = 1;
+    bool CanUseStealthMode() const;
+    void RequestStealthToggle(CClientExoApp& client);
+
     // The combat stance: set while the creature stands ready to fight.
     void SetCombatMode(std::int32_t on) { m_combatMode = on != 0 ? 1 : 0; }
     std::int32_t GetCombatMode() const { return m_combatMode; }

@@ -221,6 +221,9 @@ public:
     bool SendInputCastSpell(std::uint32_t spell, std::uint8_t classSlot, std::uint8_t value1, std::uint8_t value2,
                             ObjectId target, const Vector& point, bool skip);
     bool SendInputStopMoving();
+    // A mode of the player's creature toggled (1 stealth, 2-7 the combat
+    // modes).
+    bool SendInputMode(std::uint8_t mode);
     bool SendInputTransferItem(ObjectId creature, ObjectId item, ObjectId placeable, std::int32_t count);
 
 private:

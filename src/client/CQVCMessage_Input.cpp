@@ -15,6 +15,7 @@ constexpr std::uint8_t kInputDoor = 3;
 constexpr std::uint8_t kInputUseSkill = 7;
 constexpr std::uint8_t kInputTalkTo = 8;
 constexpr std::uint8_t kInputUseItem = 9;
+constexpr std::uint8_t kInputMode = 10;
 constexpr std::uint8_t kInputUsePlaceable = 11;
 constexpr std::uint8_t kInputOpenLock = 12;
 constexpr std::uint8_t kInputCastSpell = 18;
@@ -139,6 +140,13 @@ bool CQVCMessage::SendInputCastSpell(std::uint32_t spell, std::uint8_t classSlot
         WriteFloat(32, point.z + kCastHeight);
     }
     return Send(MessageMajor::Input, kInputCastSpell);
+}
+
+bool CQVCMessage::SendInputMode(std::uint8_t mode)
+{
+    BeginWrite(1, 0, 0);
+    WriteUInt8(mode, 8);
+    return Send(MessageMajor::Input, kInputMode);
 }
 
 bool CQVCMessage::SendInputStopMoving()

@@ -3,6 +3,7 @@
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVClientOptions.h"
 #include "net/CQVMessage.h"
 #include "render/scene/Camera.h"
 #include "resources/CExoResourceManager.h"
@@ -134,11 +135,40 @@ std::int32_t CQVCModule::RestoreSavedCamera()
 {
     CQVCameraOnAStick* const stick = GetStickCamera();
     if (stick == nullptr || m_savedCamera.saved == 0) {
+        SetOptionsCameraMode(kCameraModeStick);
         return 0;
     }
     stick->Bind(static_cast<Gob*>(m_savedCamera.followed.Get()), m_savedCamera.distance, m_savedCamera.height);
     m_cameraMode = kCameraModeStick;
+    SetOptionsCameraMode(m_cameraMode);
     return 1;
+}
+
+std::int32_t CQVCModule::StartFreeLook(const CQVCCreature* creature)
+{
+    if (creature == nullptr) {
+        return 0;
+    }
+    m_cameraMode = kCameraModeFreeLook;
+    SetOptionsCameraMode(kCameraModeFreeLook);
+    return 1;
+}
+
+std::int32_t CQVCModule::UseNavigateCamera()
+{
+    if (m_options != nullptr && m_options->cameraMode == kCameraModeStick && GetStickCamera() == nullptr) {
+        return 0;
+    }
+    m_cameraMode = kCameraModeNavigate;
+    SetOptionsCameraMode(kCameraModeNavigate);
+    return 1;
+}
+
+void CQVCModule::SetOptionsCameraMode(std::int32_t mode)
+{
+    if (m_options != nullptr) {
+        m_options->SetCameraMode(static_cast<std::uint8_t>(mode));
+    }
 }
 
 void CQVCModule::AimCamera(const Vector& target)

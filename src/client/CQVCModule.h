@@ -18,6 +18,7 @@
 class Camera;
 class CQVCArea;
 class CQVCCreature;
+class CQVClientOptions;
 class CQVMessage;
 
 class CQVCModule : public CGameObject {
@@ -77,8 +78,17 @@ public:
     void SaveCamera();
     const CQVSavedCamera& GetSavedCamera() const { return m_savedCamera; }
     // The stick camera takes the saved state back: 1, or 0 when nothing was
-    // saved.
+    // saved. Either way the options' camera mode becomes the stick camera's.
     std::int32_t RestoreSavedCamera();
+    // Free look behind the creature: the options' and the module's camera
+    // mode become free look's. 0, nothing changed, without the creature.
+    std::int32_t StartFreeLook(const CQVCCreature* creature);
+    // The navigate camera: 0 while the stick camera's mode has no stick
+    // camera, else 1 with the camera modes the navigate camera's.
+    std::int32_t UseNavigateCamera();
+    // The options whose camera mode the module's camera switches set; none
+    // until the client gives them.
+    void SetOptions(CQVClientOptions* options) { m_options = options; }
     // Turns the camera to look at the point (the follow camera's aim before
     // a picture of the game view).
     void AimCamera(const Vector& target);
@@ -110,6 +120,8 @@ public:
     CQVCModule* AsClientModule() override { return this; }
 
 private:
+    void SetOptionsCameraMode(std::int32_t mode);
+
     CExoText m_moduleName;
     CExoText m_displayName;
     std::uint8_t m_minutesPerHour = 0;
@@ -123,4 +135,5 @@ private:
     float m_freeLookTurnInput = 0.0f;
     NavigateRates m_navigateRates;
     CQVSavedCamera m_savedCamera;
+    CQVClientOptions* m_options = nullptr;
 };

@@ -17,6 +17,8 @@
 #include "resources/CResName.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Gob.h"
+#include "server/combat/CQVSCombatRound.h"
+#include "server/creatures/CQVSCreature.h"
 #include "server/rules/CQVRulesTableSet.h"
 #include "server/world/CQVSObject.h"
 
@@ -60,6 +62,12 @@ void CQVCObject::HaltServerCreature() const
 }
 
 CQVCObject::CQVCObject(std::uint8_t objectType) : CGameObject(objectType, kInvalidObjectId) {}
+
+void CQVCObject::ClearServerCombatQueue()
+{
+    if (CQVSCreature* const creature = m_serverObject != nullptr ? m_serverObject->AsServerCreature() : nullptr)
+        creature->GetCombatRound().scheduledActions.clear();
+}
 
 CQVCObject::~CQVCObject()
 {

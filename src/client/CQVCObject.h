@@ -76,6 +76,8 @@ public:
     // The server creature behind the copy stops what it is about (its
     // action queue is cleared); nothing for another object.
     void HaltServerCreature() const;
+    // The server creature's queued combat actions go.
+    void ClearServerCombatQueue();
 
     // The client id (bit 31 set) the server's object arrives with.
     void SetObjectId(ObjectId id)

@@ -42,6 +42,9 @@ public:
     // The member at the index takes the lead: it and the leader change
     // places, each keeping its own record; false outside 1 to count-1.
     bool HandLeadership(std::int32_t index);
+    // The second member takes the lead, each member moving up one place and
+    // the leader going last; false with fewer than two members.
+    bool HandLeadershipToNext();
 
     // 0 outside the formation.
     std::int32_t GetFollowMode(std::int32_t index) const;

@@ -1336,6 +1336,39 @@ std::int32_t CQVGuiDirector::CloseInGameMenu(std::int32_t keepPauseOff)
     return inGame != nullptr ? inGame->CloseInGameMenu(keepPauseOff) : 0;
 }
 
+void CQVGuiDirector::ShowMessageBox(std::uint32_t stringRef)
+{
+    CQVGuiMessageBox& box = GetMessageBox();
+    box.SetAllowCancel(false);
+    box.SetCallback<CQVGuiMessageBox>(nullptr, nullptr, nullptr);
+    box.SetMessageStrRef(stringRef);
+    AddPanel(&box, kAddModal, true);
+}
+
+std::int32_t CQVGuiDirector::ShowInGameMenu(std::int32_t page)
+{
+    CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr;
+    return inGame != nullptr ? inGame->ShowInGameMenu(page) : 0;
+}
+
+void CQVGuiDirector::ShowInGameMenuPage(std::int32_t page)
+{
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        inGame->ShowInGameMenuPage(page);
+}
+
+void CQVGuiDirector::ShowSoloModeQuery(std::int32_t queryFlag)
+{
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        inGame->ShowSoloModeQuery(queryFlag);
+}
+
+void CQVGuiDirector::QuickLoad()
+{
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        inGame->QuickLoad();
+}
+
 void CQVGuiDirector::ShowClosingPanel()
 {
     if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
@@ -1409,6 +1442,64 @@ bool CQVGuiDirector::HasTargetColumnActions() const
 {
     const CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client);
     return hud != nullptr && !hud->GetTargetActions(0).empty();
+}
+
+bool CQVGuiDirector::IsHudPopupOpen() const
+{
+    const CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client);
+    return hud != nullptr && hud->IsPopupOpen();
+}
+
+bool CQVGuiDirector::IsActionMenuOpen() const
+{
+    const CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client);
+    return hud != nullptr && hud->IsActionMenuOpen();
+}
+
+void CQVGuiDirector::HandleHudInputEvent(std::int32_t event, std::int32_t value)
+{
+    if (CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client))
+        hud->HandleInputEvent(event, value != 0);
+}
+
+void CQVGuiDirector::ExecuteTargetColumnAction(std::int32_t column)
+{
+    if (CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client))
+        hud->ExecuteTargetColumnAction(column);
+}
+
+void CQVGuiDirector::CycleTargetColumnAction(std::int32_t column)
+{
+    if (CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client))
+        hud->CycleTargetColumnAction(column);
+}
+
+void CQVGuiDirector::ExecuteColumnAction(std::int32_t column)
+{
+    if (CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client))
+        hud->ExecuteColumnAction(column);
+}
+
+void CQVGuiDirector::CycleColumnAction(std::int32_t column)
+{
+    if (CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client))
+        hud->CycleColumnAction(column);
+}
+
+void CQVGuiDirector::RemoveLastQueuedAction()
+{
+    if (CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client))
+        hud->RemoveLastQueuedAction();
+}
+
+void CQVGuiDirector::SetHudCombatMessageSuppressed(bool suppressed)
+{
+    if (CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client)) {
+        if (suppressed)
+            hud->SuppressCombatMessage();
+        else
+            hud->RestoreCombatMessage();
+    }
 }
 
 void CQVGuiDirector::UpdateHudActionLists()

@@ -130,6 +130,25 @@ public:
     void ShowClosingPanel() override;
     bool IsClosingPanelShown() const override;
     void HideClosingPanel() override;
+    // The key actions' screens: the shared message box as a modal notice
+    // with OK only, the in-game menu and its pages, and the solo-mode
+    // question.
+    void ShowMessageBox(std::uint32_t stringRef) override;
+    std::int32_t ShowInGameMenu(std::int32_t page) override;
+    void ShowInGameMenuPage(std::int32_t page) override;
+    void ShowSoloModeQuery(std::int32_t queryFlag) override;
+    void QuickLoad() override;
+    // The heads-up display's answers and actions for the keys: none without
+    // the client's in-game director or its display.
+    bool IsHudPopupOpen() const override;
+    bool IsActionMenuOpen() const override;
+    void HandleHudInputEvent(std::int32_t event, std::int32_t value) override;
+    void ExecuteTargetColumnAction(std::int32_t column) override;
+    void CycleTargetColumnAction(std::int32_t column) override;
+    void ExecuteColumnAction(std::int32_t column) override;
+    void CycleColumnAction(std::int32_t column) override;
+    void RemoveLastQueuedAction() override;
+    void SetHudCombatMessageSuppressed(bool suppressed) override;
 
     // Panels.
     CQVGuiPanel* CreateMainMenu() override;

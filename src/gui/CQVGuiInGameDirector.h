@@ -504,6 +504,28 @@ public:
 
     // Whether the in-game menu is open.
     bool IsInGameMenuOpen() const { return m_menuOpen; }
+    // The in-game menu's pages: 0 equipment, 1 inventory, 2 character, 3
+    // abilities, 4 messages, 5 journal, 6 map, 7 options.
+    static constexpr std::int32_t kMenuPageCount = 8;
+    // The page the menu shows or opens on; a page outside 0-7 is ignored.
+    std::int32_t GetCurrentMenuPage() const { return m_menuPage; }
+    void SetCurrentMenuPage(std::int32_t page)
+    {
+        if (page >= 0 && page < kMenuPageCount)
+            m_menuPage = page;
+    }
+    // Opens the in-game menu on the page (a page past 7 keeps the current
+    // one): the game's sounds held, the interface covered, the scripts
+    // "k_sup_guiopen" and "k_pend_screenchg" run and GUI sound 4 played.
+    // The menu-open flag; nothing changes without the GUI director.
+    std::int32_t ShowInGameMenu(std::int32_t page);
+    // The page becomes the current one; a page past 7 and the current page
+    // are ignored. In the open menu "k_pend_screenchg" runs.
+    void ShowInGameMenuPage(std::int32_t page);
+    // Loads the quick save: the first save folder of "SAVES:" in name order
+    // whose number is 0, with the module its save information names last;
+    // the modal panels and the menu close first. Nothing without one.
+    void QuickLoad();
     // Set while the interface waits to refresh itself for a new gamepad;
     // the return to the main menu waits for it.
     bool IsGamepadRefreshPending() const { return m_gamepadRefreshPending; }
@@ -523,6 +545,7 @@ private:
     Tutorial m_shownTutorial;
     std::int32_t m_tutorialsShownCount = 0;
     bool m_menuOpen = false;
+    std::int32_t m_menuPage = 0;
     bool m_gamepadRefreshPending = false;
     bool m_controllerLossBoxUp = false;
     bool m_pausedBeforeControllerLoss = false;

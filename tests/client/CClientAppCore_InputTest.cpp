@@ -185,7 +185,9 @@ TEST_F(CClientAppCoreInputTest, NavigationKeysGoToTheKeyActionsWhileTheHudIsUp)
         std::vector<Key> gui;
     };
     const Case cases[] = {
-        {CQVGuiInGameDirector::kInterfaceGame, CClientAppCore::kInputModeGui, {}},
+        // The display up: the key actions take it, and outside the GUI's
+        // mode they hand it to no one.
+        {CQVGuiInGameDirector::kInterfaceGame, CClientAppCore::kInputModeGame, {}},
         {CQVGuiInGameDirector::kInterfaceCovered, CClientAppCore::kInputModeGui, {{kNavigateAccept, kPressed}}},
         // Covered in the game's mode: neither the GUI nor the key actions.
         {CQVGuiInGameDirector::kInterfaceCovered, CClientAppCore::kInputModeGame, {}},

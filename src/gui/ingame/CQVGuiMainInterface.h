@@ -38,10 +38,63 @@ public:
     // Rebuilds the action lists for the leader and the selected target.
     void UpdateActionLists();
 
+    // ---- What the keys ask of the display: the leader's own columns (0-5)
+    // and the target's (0-2) run their remembered action, or the first, and
+    // choose their next one; the last queued combat action is taken back;
+    // the pop-ups and the message line.
+    static constexpr std::size_t kOwnColumns = 6;
+    static constexpr std::size_t kCycledOwnColumns = 4;
+    static constexpr std::uint32_t kNoRememberedAction = 0xFFFFFFFFu;
+    // The refusal texts of reasons 1-6 and how long one shows.
+    static constexpr float kRefusalSeconds = 5.0f;
+    // The tutorial the undo of a queued action shows first.
+    static constexpr std::int32_t kQueueTutorial = 32;
+    // The help panel, the gamepad menu or the touch action menu is in the
+    // GUI director.
+    bool IsPopupOpen() const;
+    bool IsActionMenuOpen() const { return m_actionMenuOpen; }
+    void ExecuteColumnAction(std::int32_t column);
+    void ExecuteTargetColumnAction(std::int32_t column);
+    void CycleColumnAction(std::int32_t column);
+    void CycleTargetColumnAction(std::int32_t column);
+    // The tutorial of the queue shows first; when it does not, the leader's
+    // last queued combat action goes, or with none its whole action queue.
+    void RemoveLastQueuedAction();
+    void SuppressCombatMessage() { m_combatMessageSuppressed = true; }
+    void RestoreCombatMessage() { m_combatMessageSuppressed = false; }
+    bool IsCombatMessageSuppressed() const { return m_combatMessageSuppressed; }
+    std::vector<CQVCActionMenuEntry>& GetOwnActions(std::size_t column);
+    std::vector<CQVCActionMenuEntry>& GetTargetActionList(std::size_t column);
+    std::uint32_t GetRememberedAction(std::size_t column) const;
+    std::uint32_t GetRememberedTargetAction(std::size_t column) const;
+    std::int32_t GetCurrentColumn() const { return m_currentColumn; }
+    std::uint32_t GetRefusalStrRef() const { return m_refusalStrRef; }
+    float GetRefusalSeconds() const { return m_refusalSeconds; }
+
 protected:
     // The target box's controls, as its layout binds them (null while
     // unbound).
     std::array<CQVGuiControl*, 4> m_targetNameControls{};
     std::array<CQVGuiControl*, kTargetColumns * kControlsPerColumn> m_targetColumnControls{};
     std::array<std::vector<CQVCActionMenuEntry>, kTargetColumns> m_targetActions;
+    std::array<std::vector<CQVCActionMenuEntry>, kOwnColumns> m_ownActions;
+    std::array<std::uint32_t, kOwnColumns> m_rememberedActions{kNoRememberedAction, kNoRememberedAction,
+                                                               kNoRememberedAction, kNoRememberedAction,
+                                                               kNoRememberedAction, kNoRememberedAction};
+    std::array<std::uint32_t, kTargetColumns> m_rememberedTargetActions{kNoRememberedAction, kNoRememberedAction,
+                                                                        kNoRememberedAction};
+    // The pop-ups, null until the display makes them.
+    CQVGuiPanel* m_helpPanel = nullptr;
+    CQVGuiPanel* m_gamepadMenu = nullptr;
+    CQVGuiPanel* m_actionMenu = nullptr;
+    bool m_actionMenuOpen = false;
+    bool m_combatMessageSuppressed = false;
+    std::int32_t m_currentColumn = 0;
+    std::uint32_t m_refusalStrRef = 0;
+    float m_refusalSeconds = -1.0f;
+
+private:
+    // The steps one column's run takes on its list and remembered action.
+    void ExecuteAction(std::vector<CQVCActionMenuEntry>& list, std::uint32_t remembered);
+    void CycleAction(std::vector<CQVCActionMenuEntry>& list, std::uint32_t& remembered);
 };

@@ -249,6 +249,11 @@ std::uint8_t* ReadPLTFile(const char* name, int* width, int* height)
                    std::uint64_t{header.width} * header.height * TextureFiles::kPltBytesPerPixel);
 }
 
+std::string GetTGAFilePath(const char* name)
+{
+    return name[0] == '{' ? std::string(name) : kApplicationFolder + std::string(name);
+}
+
 bool WriteTGAFile(const char* name, int width, int height, int bytesPerPixel,
                   const std::uint8_t* pixels)
 {
@@ -256,7 +261,7 @@ bool WriteTGAFile(const char* name, int width, int height, int bytesPerPixel,
         height > 0xFFFF || bytesPerPixel < 1 || bytesPerPixel > 4) {
         return false;
     }
-    const std::string target = name[0] == '{' ? name : kApplicationFolder + std::string(name);
+    const std::string target = GetTGAFilePath(name);
     const std::string temporary = target + kTemporaryFileSuffix;
     char targetPath[Zel::kMaxPathBuffer];
     char temporaryPath[Zel::kMaxPathBuffer];

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Pixels of the image called name: width, height and bytes a pixel.
 using OpenTGAFunction = std::uint8_t* (*)(const char* name, int* width, int* height,
@@ -59,8 +60,11 @@ std::uint8_t* Read4PCFile(const char* name, int* width, int* height, float* alph
 // width x height x 2 bytes after the 48-byte loose-file header.
 std::uint8_t* ReadPLTFile(const char* name, int* width, int* height);
 
-// Writes an uncompressed TGA: the name as given when it starts with "{" (an
-// aliased path), else in the application's folder. Rows go bottom row first
+// The path WriteTGAFile writes a name to: the name as given when it starts
+// with "{" (an aliased path), else the name in the application's folder.
+std::string GetTGAFilePath(const char* name);
+
+// Writes an uncompressed TGA under GetTGAFilePath of the name. Rows go bottom row first
 // and colour pixels as blue, green, red; the file is written beside its
 // target and renamed into place once complete. False, with a warning, when
 // it cannot be.

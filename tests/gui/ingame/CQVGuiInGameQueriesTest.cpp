@@ -15,6 +15,7 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/ingame/CQVGuiControllerLossBox.h"
 #include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
+#include "gui/ingame/CQVGuiMainInterface.h"
 #include "net/CNetLayer.h"
 #include "platform/DeviceServices.h"
 #include "resources/CTlkTable.h"
@@ -329,6 +330,141 @@ TEST_F(CQVGuiInGameQueriesTest, AGameControllerThatGoesPutsTheNoticeUpOncePerLos
     EXPECT_FALSE(Paused());
     Frame();
     SetExoInput(nullptr);
+}
+
+TEST_F(CQVGuiInGameQueriesTest, TheMenuKeysOpenTheMenuOnItsPageAndThePartyDownNoticeOffersOnlyOk)
+{
+    ASSERT_EQ(Director().ShowInGameMenu(7), 1);
+    EXPECT_TRUE(InGame().IsInGameMenuOpen());
+    EXPECT_EQ(InGame().GetMode(), 3);
+    EXPECT_EQ(InGame().GetCurrentMenuPage(), 7);
+    for (const std::int32_t page : {9, -1, 7})
+        Director().ShowInGameMenuPage(page);
+    EXPECT_EQ(InGame().GetCurrentMenuPage(), 7) << "pages outside the menu and the page shown are ignored";
+    Director().ShowInGameMenuPage(2);
+    EXPECT_EQ(InGame().GetCurrentMenuPage(), 2);
+    ASSERT_EQ(Director().CloseInGameMenu(0), 1);
+    EXPECT_FALSE(InGame().IsInGameMenuOpen());
+    EXPECT_EQ(InGame().GetMode(), 1);
+    Director().ShowInGameMenu(12);
+    EXPECT_EQ(InGame().GetCurrentMenuPage(), 2) << "past the pages: the current one";
+    Director().CloseInGameMenu(0);
+
+    Director().ShowMessageBox(CClientAppCore::kPartyDownStrRef);
+    CQVGuiMessageBox& box = Director().GetMessageBox();
+    EXPECT_EQ(Director().GetTopModalPanel(), &box);
+    EXPECT_TRUE(Director().HasModalPanel());
+    EXPECT_EQ(box.GetState() & CQVGuiMessageBox::kCancelOffered, 0);
+    EXPECT_FALSE(box.HasCallback());
+    EXPECT_EQ(MessageOf(box), Director().GetTalkTableText(CClientAppCore::kPartyDownStrRef));
+    box.HandleInputEvent(GuiEvent::kMessageOk, true);
+    Frame();
+    EXPECT_FALSE(Director().HasModalPanel());
+}
+
+TEST_F(CQVGuiInGameQueriesTest, StealthAsksTheSoloQuestionWhileTheCompanionsFollowElseTheServer)
+{
+    m_server->GetNetLayer()->Detach();
+    Zel::Test::CapturingServer receiver;
+    receiver.net.Attach(&receiver);
+    Core().netLayer = std::make_unique<CNetLayer>();
+    Core().netLayer->Attach(&Client());
+    Core().message = std::make_unique<CQVCMessage>(Client());
+    Core().guiDirector = &Director();
+    m_server->GetPartyState().SetSoloMode(0, 0);
+    m_copy->RequestStealthToggle(Client());
+    EXPECT_EQ(Director().GetTopModalPanel(), &Query());
+    EXPECT_TRUE(receiver.Take().empty());
+    InGame().CloseSoloModeQuery();
+    Frame();
+
+    m_server->GetPartyState().SetSoloMode(1, 0);
+    m_copy->RequestStealthToggle(Client());
+    EXPECT_EQ(Director().HasPanel(&Query()), 0);
+    EXPECT_EQ(receiver.Take(), (std::vector<std::vector<std::uint8_t>>{{'p', 6, 10, CQVCCreature::kStealthMode}}));
+    Core().guiDirector = nullptr;
+    Core().message.reset();
+    Core().netLayer.reset();
+    receiver.net.Detach();
+}
+
+// An object a column's action is performed on: it keeps what it was asked.
+class ActedOnObject : public CQVCObject {
+public:
+    ActedOnObject() : CQVCObject(kObjectTypePlaceable) {}
+    void Act(CClientExoApp&, std::uint32_t action, CQVCCreature* leader)
+    {
+        actions.push_back(action);
+        leaders.push_back(leader);
+    }
+    std::vector<std::uint32_t> actions;
+    std::vector<CQVCCreature*> leaders;
+};
+
+CQVCActionMenuEntry UsableEntry(std::uint32_t action, ObjectId target)
+{
+    CQVCActionMenuEntry entry;
+    entry.actionId = action;
+    entry.target = target;
+    entry.flags = CQVCActionMenuEntry::kUsable;
+    entry.callback = static_cast<CQVCActionMenuEntry::Callback>(&ActedOnObject::Act);
+    return entry;
+}
+
+TEST_F(CQVGuiInGameQueriesTest, TheDisplaysColumnsRunTheirChosenActionAndChooseTheNextInTurn)
+{
+    CQVGuiMainInterface hud(&Director());
+    InGame().SetMainInterfacePanel(&hud);
+    auto made = std::make_unique<ActedOnObject>();
+    made->SetObjectId(0x80000777u);
+    ASSERT_TRUE(made->AddToObjectTable(*Client().GetObjectTable()));
+    ActedOnObject& bell = *made.release();
+    m_copy->SetServerObject(m_traveller.get());
+
+    hud.GetOwnActions(0) = {UsableEntry(5, bell.GetId()), UsableEntry(9, bell.GetId()), UsableEntry(12, bell.GetId())};
+    Director().ExecuteColumnAction(0);
+    Director().CycleColumnAction(0);
+    EXPECT_EQ(hud.GetRememberedAction(0), 9u) << "none remembered: the second";
+    Director().ExecuteColumnAction(0);
+    for (int turn = 0; turn < 2; ++turn)
+        Director().CycleColumnAction(0);
+    EXPECT_EQ(hud.GetRememberedAction(0), 5u) << "round past the last";
+    Director().ExecuteColumnAction(0);
+    EXPECT_EQ(bell.actions, (std::vector<std::uint32_t>{5, 9, 5}));
+    EXPECT_EQ(bell.leaders, (std::vector<CQVCCreature*>{m_copy, m_copy, m_copy}));
+
+    // A target column's entry that cannot be used is refused with its
+    // reason's text; one alone is not cycled.
+    CQVCActionMenuEntry refused = UsableEntry(3, bell.GetId());
+    refused.flags = 2u << CQVCActionMenuEntry::kReasonShift;
+    hud.GetTargetActionList(1) = {refused};
+    Director().CycleTargetColumnAction(1);
+    EXPECT_EQ(hud.GetRememberedTargetAction(1), CQVGuiMainInterface::kNoRememberedAction);
+    Director().ExecuteTargetColumnAction(1);
+    EXPECT_EQ(bell.actions.size(), 3u);
+    EXPECT_EQ(hud.GetRefusalStrRef(), 38614u);
+    EXPECT_EQ(hud.GetRefusalSeconds(), CQVGuiMainInterface::kRefusalSeconds);
+
+    // Undoing a queued action shows the queue's tutorial first; after it,
+    // with no combat action queued, the leader's queue is cleared.
+    m_traveller->QueueAction(1, 1, {});
+    ASSERT_NE(m_traveller->GetQueuedActionCount(), 0);
+    Options().gameFlags |= CQVClientOptions::kTutorialPopupsBit;
+    Director().RemoveLastQueuedAction();
+    EXPECT_EQ(Core().pendingTutorial.tutorial, CQVGuiMainInterface::kQueueTutorial);
+    EXPECT_NE(m_traveller->GetQueuedActionCount(), 0);
+    Options().gameFlags &= static_cast<std::uint16_t>(~CQVClientOptions::kTutorialPopupsBit);
+    Director().RemoveLastQueuedAction();
+    EXPECT_EQ(m_traveller->GetQueuedActionCount(), 0);
+
+    EXPECT_FALSE(Director().IsHudPopupOpen());
+    EXPECT_FALSE(Director().IsActionMenuOpen());
+    Director().SetHudCombatMessageSuppressed(true);
+    EXPECT_TRUE(hud.IsCombatMessageSuppressed());
+    Director().SetHudCombatMessageSuppressed(false);
+    EXPECT_FALSE(hud.IsCombatMessageSuppressed());
+    m_copy->SetServerObject(nullptr);
+    InGame().SetMainInterfacePanel(nullptr);
 }
 
 } // namespace
