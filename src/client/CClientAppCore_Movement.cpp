@@ -65,6 +65,10 @@ void CClientAppCore::AttachPlayerControl(CClientExoApp& client)
     Camera* const camera = loadedModule != nullptr ? loadedModule->GetCamera() : nullptr;
     if (playerControl == nullptr) {
         playerControl = std::make_unique<CQVPlayerControlCamRelative>(client, playerCreatureId, camera);
+        // Made while the game already has the input: the entry to the game's
+        // mode that switches it on has passed.
+        if (inputMode == kInputModeGame)
+            playerControl->SetActive(1);
         return;
     }
     playerControl->Bind(playerCreatureId);

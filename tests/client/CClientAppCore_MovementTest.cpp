@@ -155,6 +155,20 @@ TEST_F(CClientAppCoreMovementTest, EnteringTheGameModeSwitchesTheControlOn)
     EXPECT_EQ(m_client->GetCreatureById(kPlayerCreature)->GetControlState(), CQVCCreature::kControlBusy);
 }
 
+TEST_F(CClientAppCoreMovementTest, AControlMadeWhileTheGameHasTheInputStartsOn)
+{
+    // The module's hand-over enters the game's mode before the server names
+    // the player's creature; the control made then must steer at once.
+    const std::int32_t modes[] = {CClientAppCore::kInputModeGame, CClientAppCore::kInputModeGui};
+    for (const std::int32_t mode : modes) {
+        Restart();
+        Core().inputMode = mode;
+        m_client->SetPlayerCreatureId(kPlayerCreature);
+        m_client->AttachPlayerControl();
+        EXPECT_EQ(Control().IsActive(), mode == CClientAppCore::kInputModeGame ? 1 : 0) << "mode " << mode;
+    }
+}
+
 TEST_F(CClientAppCoreMovementTest, TheLeaderInCombatShowsItMovesThenItsAttack)
 {
     BindKeys(kForwardKeys, kGameContext);
