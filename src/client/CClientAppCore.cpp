@@ -336,6 +336,7 @@ void CClientAppCore::UnloadModule(CClientExoApp& client)
     client.ResetPlayerControl();
     pauseBits &= static_cast<std::uint8_t>(~CClientExoApp::kPlayerPauseBit);
     ResetPauseForUnload();
+    ResetTargetSelection();
     combatCameraRequested = 0;
     // The next module's start hands control to the player again.
     loadingModule = 1;

@@ -48,6 +48,7 @@ class CQVCAreaOfEffectObject;
 class CQVCCreature;
 class CQVCDoor;
 class CQVCItem;
+class CQVCObject;
 class CQVCPlaceable;
 class CQVCProjectile;
 class CQVCSoundObject;
@@ -389,6 +390,8 @@ public:
     std::int32_t mineSighted = 0;
     float mineSightedTimer = 0.0f;
     bool IsPlayerPaused() const { return (playerPause & kPlayerPauseOn) != 0; }
+    // The server holds the player's pause (its bit 2).
+    static bool IsServerPaused();
     bool IsPauseNotificationPending() const { return (frameFlags & kFramePauseNotification) != 0; }
     // The player's pause on or off for the reason (1 enemy sighted, 11 mine
     // sighted, others from the panels and keys).
@@ -646,7 +649,8 @@ public:
 
     // Target selection (CClientAppCore_Targets.cpp): every second frame the
     // target follows what the party leader sees, and a hostile or a mine
-    // coming into view pauses the game.
+    // coming into view pauses the game. The frame hands it the time since
+    // its last pass.
     void UpdateTargetSelection(CClientExoApp& client, float delta);
     // The selected target (the heads-up display's), 0x7F000000 for none.
     ObjectId selectedTarget = kInvalidObjectId;
@@ -662,13 +666,47 @@ public:
         std::uint8_t flags = 0;
     };
     std::vector<NearbyObject> nearbyObjects;
-    // The target becomes the object (flag 1: the player chose it).
+    // Whether the party leader sees the nearby object, tested once a pass
+    // (the entry keeps the answer); false for an object that is gone.
+    bool IsNearbyObjectSeen(NearbyObject& entry, CQVCCreature& leader);
+    // The target becomes the object; with the mark flag a change of target
+    // is noted (targetChanged).
     void SetCurrentTarget(CClientExoApp& client, ObjectId id, std::int32_t flag);
-    // No target: the heads-up display's target display is cleared.
-    void ClearHudTarget(CClientExoApp& client);
-    // The next (direction 1) or previous (-1) nearby object becomes the
-    // target; filter 2 takes hostile creatures only.
-    void CycleTarget(CClientExoApp& client, std::int32_t direction, std::int32_t filter);
+    // The heads-up display's target becomes the object (none for null).
+    void ClearHudTarget(CClientExoApp& client, CQVCObject* object = nullptr);
+    // The object is handed to the target display: the heads-up display
+    // shows it, the leader turns its head toward it (turn) and the camera's
+    // look-at behaviour points at it (camera, or the combat camera on); a
+    // creature fighting under the combat camera shows its combat marker.
+    // Null clears the display and releases the leader's head.
+    void SelectTarget(CClientExoApp& client, CQVCObject* object, std::int32_t turn, std::int32_t camera);
+    // The next (direction 1) or previous (-1) selectable nearby object
+    // becomes the target and is the result (null when none is left);
+    // filter 2 takes hostile creatures only while any is left.
+    CQVCObject* CycleTarget(CClientExoApp& client, std::int32_t direction, std::int32_t filter);
+    // The selection's radius and timers: a target kept out of reach under
+    // the combat camera, a sighting that does not pause again, and a
+    // target no longer seen that stays shown.
+    static constexpr float kNearbyRadius = 30.0f;
+    static constexpr float kTargetKeepSeconds = 1.5f;
+    static constexpr float kSightingSeconds = 10.0f;
+    static constexpr float kTargetRecheckSeconds = 1.0f;
+    static constexpr std::int32_t kEnemySightedTutorial = 21;
+    static constexpr std::int32_t kCycleTargetTutorial = 8;
+    static constexpr std::int32_t kEnemySightedReason = 1;
+    static constexpr std::int32_t kMineSightedReason = 11;
+    static constexpr std::int32_t kHostileOnlyFilter = 2;
+    float targetRecheckTimer = 0.0f;
+    // The time the frames ran since the last pass of the target selection.
+    float targetSelectionElapsed = 0.0f;
+    // Set when a marked target change chose another target.
+    std::int32_t targetChanged = 0;
+    // The module goes: no target, no nearby objects, no timers running.
+    void ResetTargetSelection();
+    // The last pass's lists: the server ids of the objects within reach and
+    // the client ids of those the leader sees ahead, nearest first.
+    std::vector<ObjectId> nearbyCandidateIds;
+    std::vector<ObjectId> nearbySeenIds;
     // ---- end of input, the pointer and targets ----
     // Key recording: while the switch is on and the file is open, the render
     // window writes each handled key and character to it. The core closes

@@ -247,8 +247,12 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     UpdateConversation();
     UpdateInGameFocus();
     if (inputMode == kModeGame && loadingModule == 0 && !IsFadeRunning()) {
+        // The selection runs every second frame on the time since its last
+        // pass, so that its timers keep to the world's seconds.
+        targetSelectionElapsed += frameDelta;
         if (frameParity) {
-            UpdateTargetSelection(client, frameDelta);
+            UpdateTargetSelection(client, targetSelectionElapsed);
+            targetSelectionElapsed = 0.0f;
         }
         UpdatePartyCombatFlags(client);
     }

@@ -26,13 +26,13 @@ std::int32_t ConversationState(const CQVGuiInGameDirector* director)
     return director != nullptr ? director->GetConversationState() : 0;
 }
 
-bool IsServerPaused()
+} // namespace
+
+bool CClientAppCore::IsServerPaused()
 {
     const CServerExoApp* const server = GetServerExoApp();
     return server != nullptr && server->IsPaused(CClientExoApp::kPlayerPauseBit);
 }
-
-} // namespace
 
 void CClientAppCore::ArmPauseNotification(std::int32_t state, std::int32_t reason)
 {

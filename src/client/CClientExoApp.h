@@ -230,6 +230,9 @@ public:
     void SetGamePaused(std::int32_t on, std::int32_t reason, std::int32_t force);
     // The reason of the pause last asked for; 0 for a resume.
     std::int32_t GetPlayerPauseReason() const;
+    // The target the player's party leader has selected (the target
+    // selection keeps it, CClientAppCore_Targets.cpp); 0x7F000000 for none.
+    ObjectId GetSelectedTargetId() const;
     // Solo mode on or off: the server's party state flips it (switching it
     // off updates the party first) and the script "k_sup_solo" runs; nothing
     // without a server.

@@ -110,6 +110,12 @@ public:
     void EndTimedState() { m_combatMarker = false; }
     bool IsCombatMarkerShown() const { return m_combatMarker; }
 
+    // The head turns toward the target while it stands within the distance
+    // (1), else it is released (0); the invalid id releases it
+    // (CQVCCreature_Targets.cpp).
+    std::int32_t TurnHeadTowards(ObjectId target, float distance);
+    ObjectId GetHeadTarget() const { return m_headTarget; }
+
     CQVCLevelUpStats& GetStats() { return m_stats; }
     const CQVCLevelUpStats& GetStats() const { return m_stats; }
 
@@ -471,6 +477,7 @@ private:
     bool m_perceptionMarker = false;
     bool m_combatMarker = false;
     ObjectId m_masterId = kInvalidObjectId;
+    ObjectId m_headTarget = kInvalidObjectId;
     CQVCLevelUpStats m_stats;
     std::vector<CQVCActionMenuEntry> m_actionMenu;
     AppearanceRecord m_appearanceRecord;

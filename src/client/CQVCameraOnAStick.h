@@ -49,6 +49,11 @@ public:
     // facing without a horizontal part keeps the old one.
     void SetFacing(const Vector& facing);
 
+    // The model the camera's look-at behaviour points at while the player's
+    // target is in focus (null: none); the camera keeps following.
+    void SetLookAtObject(Gob* model) { m_lookAt.Set(model); }
+    Gob* GetLookAtObject() const { return static_cast<Gob*>(m_lookAt.Get()); }
+
     Gob* GetFollowed() const;
     float GetDistance() const { return m_distance; }
     float GetHeight() const { return m_height; }
@@ -67,6 +72,7 @@ public:
 
 private:
     SafePointer<CVorObject> m_followed;
+    SafePointer<CVorObject> m_lookAt;
     Vector m_point;
     Vector m_facing{0.0f, 1.0f, 0.0f};
     float m_distance;

@@ -152,6 +152,11 @@ public:
     // default form (as ResetFollowModes does for every member).
     void ResetFollowState(std::int32_t index);
 
+    // ---- The target the client selected for the leader; the invalid id
+    // while none is.
+    void SetLeaderTarget(ObjectId clientId) { m_leaderTarget = clientId; }
+    ObjectId GetLeaderTarget() const { return m_leaderTarget; }
+
     // ---- The status a member's HUD line shows: a talk-table string
     // reference, 0 while none was set and outside the formation.
     void SetMemberStatusStrRef(std::int32_t index, std::int32_t stringRef);
@@ -166,6 +171,7 @@ private:
     };
     std::vector<Member> m_members;
     ObjectId m_playerCreatureId = kInvalidObjectId;
+    ObjectId m_leaderTarget = kInvalidObjectId;
     std::array<TrailPoint, kTrailPoints> m_trail{};
     std::int32_t m_trailHead = 0;
     std::int32_t m_trailCount = 1;

@@ -395,6 +395,10 @@ public:
     // The heads-up display focuses on what the interface focuses on.
     void UpdateHudFocus() { m_hudFocusObject = m_focusObject; }
     ObjectId GetHudFocusObject() const { return m_hudFocusObject; }
+    // The selected target the heads-up display shows; the invalid id
+    // clears its target display.
+    void SetHudTarget(ObjectId id) { m_hudTarget = id; }
+    ObjectId GetHudTarget() const { return m_hudTarget; }
     // The combat action the heads-up display shows for the player's
     // creature (a talk-table reference).
     void SetCombatAction(std::int32_t action) { m_combatAction = action; }
@@ -538,6 +542,7 @@ private:
     bool m_conversationFocusSet = false;
     bool m_lookPanelShown = false;
     ObjectId m_hudFocusObject = kInvalidObjectId;
+    ObjectId m_hudTarget = kInvalidObjectId;
     std::int32_t m_combatAction = 0;
     std::uint32_t m_statusFlags = 0;
     std::int32_t m_statusSummariesShown = 0;

@@ -644,9 +644,11 @@ TEST_F(ClientFrameTest, ThePartysCombatModesFollowWhatTheirServerCreaturesFight)
         fighter.spellTarget = c.spell;
         fighter.lastAttackTarget = c.last;
         fighter.currentAttackTarget = c.current;
+        // The frame's target selection keeps the keep timer itself: the
+        // rows run the combat step alone.
         Core().targetKeepTimer = c.keepTimer;
         Core().hostileSightedTimer = 5.0f;
-        RunFrameOf(*m_client, m_clock, 16);
+        Core().UpdatePartyCombatFlags(*m_client);
         EXPECT_EQ(member.GetCombatMode(), c.expected);
         const bool left = c.inCombat == 1 && c.expected == 0;
         EXPECT_EQ(Core().hostileSightedTimer, left ? -1.0f : 5.0f);
