@@ -74,9 +74,15 @@ public:
         return static_cast<int>(taken / static_cast<std::size_t>(m_channels));
     }
 
-    // Back to the first sample; false when the file cannot seek.
+    // Back to the first sample; false when the file cannot seek. A file
+    // whose whole sound is kept is not sought again.
     bool Rewind()
     {
+        if (m_wholeKept) {
+            m_pending.assign(m_whole.begin(), m_whole.end());
+            m_pendingStart = 0;
+            return true;
+        }
         if (av_seek_frame(m_format.get(), m_stream, 0, AVSEEK_FLAG_BACKWARD) < 0) {
             return false;
         }
@@ -85,6 +91,8 @@ public:
         m_pendingStart = 0;
         m_endOfFile = false;
         m_finished = false;
+        m_whole.clear();
+        m_keepingWhole = true;
         return true;
     }
 
@@ -119,6 +127,11 @@ private:
             return false;
         }
         m_channels = mono ? 1 : std::min(channels, Zel::kMaxPlayedChannels);
+        // A file no longer than a chunk is kept whole once decoded, so that
+        // looping it rewinds in memory: one of a few samples is rewound
+        // thousands of times a chunk.
+        m_keepLimit = static_cast<std::size_t>(rate) * kChunkMilliseconds / kMillisecondsPerSecond *
+                      static_cast<std::size_t>(m_channels);
         m_converter = Zel::OpenSampleConverter(*m_codec, m_channels);
         if (!m_converter) {
             error = "its samples cannot be converted";
@@ -141,12 +154,15 @@ private:
         while (!m_finished) {
             const int received = avcodec_receive_frame(m_codec.get(), m_frame.get());
             if (received == 0) {
+                const std::size_t before = m_pending.size();
                 Zel::AppendConvertedSamples(*m_converter, *m_frame, m_channels, m_pending);
                 av_frame_unref(m_frame.get());
+                KeepDecoded(before);
                 return true;
             }
             if (received != AVERROR(EAGAIN) || m_endOfFile) {
                 m_finished = true;
+                m_wholeKept = m_keepingWhole && !m_whole.empty();
                 break;
             }
             if (av_read_frame(m_format.get(), m_packet.get()) < 0) {
@@ -163,6 +179,19 @@ private:
         return false;
     }
 
+    void KeepDecoded(std::size_t from)
+    {
+        if (!m_keepingWhole) {
+            return;
+        }
+        if (m_whole.size() + (m_pending.size() - from) > m_keepLimit) {
+            m_keepingWhole = false;
+            m_whole.clear();
+            return;
+        }
+        m_whole.insert(m_whole.end(), m_pending.begin() + static_cast<std::ptrdiff_t>(from), m_pending.end());
+    }
+
     Zel::FormatPtr m_format;
     Zel::CodecPtr m_codec;
     Zel::ResamplerPtr m_converter;
@@ -174,6 +203,12 @@ private:
     std::size_t m_pendingStart = 0;
     bool m_endOfFile = false;
     bool m_finished = false;
+    // The whole sound of a short file, gathered while it is decoded from
+    // its start; kept once its end is reached within the limit.
+    std::vector<std::int16_t> m_whole;
+    std::size_t m_keepLimit = 0;
+    bool m_keepingWhole = true;
+    bool m_wholeKept = false;
 };
 
 CExoSoundStream::CExoSoundStream() = default;

@@ -159,6 +159,14 @@ TEST_F(CExoSoundStreamTest, ALoopingStreamStartsAgainAtItsEndAndAnotherEnds)
     ASSERT_EQ(blip.Play(CExoText("blip"), CExoSoundStream::kTypeWav, 0, 1), 1);
     m_loopback.Render(850);
     EXPECT_GT(Loudness(m_loopback.Render(kFrameMilliseconds)), 0.2);
+    // A file of a few samples loops thousands of times a chunk, all kept
+    // from its one decoding: the stream goes on, the update stays quick.
+    WriteStream("streammusic", "tick.wav", DataTools::BuildWave({.sampleRate = 192000, .channels = 2, .frames = 3}));
+    CExoSoundStream tick;
+    tick.SetLooping(true);
+    ASSERT_EQ(tick.Play(CExoText("tick"), CExoSoundStream::kTypeWav, 0, 1), 1);
+    Run(1000);
+    EXPECT_TRUE(tick.IsPlaying());
 }
 
 TEST_F(CExoSoundStreamTest, PauseKeepsThePlaceAndResumeGoesOnFromIt)
