@@ -105,7 +105,9 @@ public:
     static bool HasPointerDevice();
 
     // A mouse window message: the position is (y << 16) | x with y counted
-    // from the bottom. 1 when the message was a mouse message.
+    // from the bottom. 1 when the message was a mouse message. A left press
+    // reads 1, or -1 when it is a double click or a touch made it (the
+    // message being dispatched carries the touch signature).
     int PostWindowEvent(UINT message, WPARAM wParam, std::uint32_t position);
     // Moves the platform pointer to the point (y from the bottom) and gives
     // the mouse-position events of the last collection that value.

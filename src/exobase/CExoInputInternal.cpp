@@ -11,6 +11,7 @@
 #include "platform/Cursors.h"
 #include "platform/EntryState.h"
 #include "platform/StrConv.h"
+#include "platform/win32/MessageQueue.h"
 #include "platform/win32/Mouse.h"
 #include "platform/win32/WindowMessageCodes.h"
 #include "platform/win32/Windows.h"
@@ -28,6 +29,9 @@ constexpr std::uint32_t kKeyPressedBit = 0x80;
 // The wheel amount is the word parameter's high word.
 constexpr int kWheelShift = 16;
 constexpr std::int32_t kDoubleClickValue = -1;
+// A press a touch made reads as a double click does: the client tells a
+// touch from a click by it.
+constexpr std::int32_t kTouchPressValue = -1;
 
 // The clock the collection reads when the program has no base system object.
 const CExoClock& FallbackClock()
@@ -429,6 +433,8 @@ int CExoInputInternal::PostWindowEvent(UINT message, WPARAM wParam, std::uint32_
         }
         return 1;
     case WM_LBUTTONDOWN:
+        if (Zel::IsTouchMouseMessage())
+            value = kTouchPressValue;
         break;
     case WM_LBUTTONUP:
         value = 0;

@@ -8,6 +8,8 @@
 
 #include "ExoInputFixture.h"
 #include "platform/GamepadSticks.h"
+#include "platform/win32/MessageQueue.h"
+#include "platform/win32/Threads.h"
 #include "platform/win32/WindowMessageCodes.h"
 
 namespace {
@@ -98,6 +100,39 @@ TEST_F(CExoInputPollingTest, ADelayedEventIsSilentUntilItsDelayHasPassed)
     Tap(SDL_SCANCODE_A);
     m_input->PostWindowEvent(WM_LBUTTONUP, 0, 0);
     EXPECT_EQ(Collect(kGame), (EventValues{{1, kPressed}, {1, 0}, {2, 0}}));
+}
+
+// A left press reads 1 from a mouse, -1 as a double click and -1 when the
+// message being handled is one a touch made (it carries the touch
+// signature); a release reads 0 either way.
+TEST_F(CExoInputPollingTest, ALeftPressATouchMadeReadsMinusOne)
+{
+    Bind(5, kInputEventButton, kInputDeviceMouse, kMouseLeftButtonControl, {kGame});
+    struct Case {
+        const char* name;
+        UINT message;
+        LPARAM extraInfo;
+        std::int32_t value;
+    };
+    const Case cases[] = {
+        {"a mouse press", WM_LBUTTONDOWN, 0, 1},
+        {"a double click", WM_LBUTTONDBLCLK, 0, -1},
+        {"a press a touch made", WM_LBUTTONDOWN, kTouchMessageSignature, -1},
+        {"a release a touch made", WM_LBUTTONUP, kTouchMessageSignature, 0},
+        {"another program's extra information", WM_LBUTTONDOWN, 0x1234, 1},
+    };
+    for (const Case& testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        // The window procedure handles the message the pump took last.
+        Zel::PostToThread(MSG{nullptr, testCase.message, 0, 0, 0, {0, 0}}, GetCurrentThreadId(),
+                          false, testCase.extraInfo);
+        MSG taken{};
+        ASSERT_TRUE(PeekMessageA(&taken, nullptr, testCase.message, testCase.message, PM_REMOVE));
+        EXPECT_EQ(m_input->PostWindowEvent(taken.message, 0, 0), 1);
+        const EventValues collected = Collect(kGame);
+        ASSERT_FALSE(collected.empty());
+        EXPECT_EQ(collected.back(), (EventValue{5, testCase.value}));
+    }
 }
 
 TEST_F(CExoInputPollingTest, PostedMouseMessagesBecomePositionAndButtonEvents)

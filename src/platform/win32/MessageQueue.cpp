@@ -37,6 +37,9 @@ private:
     ThreadHANDLE* const handle_;
 };
 
+// The extra information of the message this thread took last.
+thread_local LPARAM t_lastExtraInfo = 0;
+
 bool IsKeyMessage(UINT message)
 {
     return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN ||
@@ -50,9 +53,11 @@ BOOL PeekMessageA(MSG* message, HWND, UINT first, UINT last, UINT removeFlags)
     if (!message)
         return FALSE;
     Zel::PumpPlatformEvents();
+    LPARAM extraInfo = 0;
     if (!ThreadQueue(GetCurrentThreadId())->Search(message, first, last,
-                                                   (removeFlags & PM_REMOVE) != 0))
+                                                   (removeFlags & PM_REMOVE) != 0, &extraInfo))
         return FALSE;
+    t_lastExtraInfo = extraInfo;
     if (Zel::IsCharacterMessage(message->message))
         message->wParam = Zel::CharacterToAnsi(message->message, message->wParam);
     return TRUE;
@@ -104,14 +109,24 @@ void PostQuitMessage(int exitCode)
                       GetCurrentThreadId(), true);
 }
 
+LPARAM GetMessageExtraInfo()
+{
+    return t_lastExtraInfo;
+}
+
 namespace Zel {
 
-void PostToThread(const MSG& message, DWORD threadId, bool posted)
+void PostToThread(const MSG& message, DWORD threadId, bool posted, LPARAM extraInfo)
 {
-    QueuedMessage queued{message, posted};
+    QueuedMessage queued{message, posted, extraInfo};
     queued.msg.time = SDL_GetTicks();
     queued.msg.pt = GetCursorMessagePoint();
     ThreadQueue(threadId)->Append(queued);
+}
+
+bool IsTouchMouseMessage()
+{
+    return (t_lastExtraInfo & kTouchSignatureMask) == kTouchMessageSignature;
 }
 
 void RemoveWindowMessages(HWND window)

@@ -24,13 +24,20 @@ BOOL TranslateMessage(const MSG* message);
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Posts WM_QUIT with the exit code to the current thread's queue.
 void PostQuitMessage(int exitCode);
+// The extra information of the last message PeekMessageA or GetMessageA took
+// on this thread: kTouchMessageSignature for a mouse message a touch made.
+LPARAM GetMessageExtraInfo();
 
 namespace Zel {
 
 // Stamps the message with the tick count and the emulated cursor point and
 // appends it to the thread's queue (the fallback queue for a thread without
-// a handle). posted is false for input messages made from platform events.
-void PostToThread(const MSG& message, DWORD threadId, bool posted);
+// a handle). posted is false for input messages made from platform events;
+// extraInfo is what GetMessageExtraInfo answers once it is taken.
+void PostToThread(const MSG& message, DWORD threadId, bool posted, LPARAM extraInfo = 0);
+// Whether the message PeekMessageA or GetMessageA took last on this thread
+// is a mouse message made from a touch.
+bool IsTouchMouseMessage();
 // Drops the current thread's messages for the window; all of them for null.
 void RemoveWindowMessages(HWND window);
 // Drops every message of the current thread's queue.

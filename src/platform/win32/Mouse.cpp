@@ -245,10 +245,18 @@ POINT ClientPosition()
     return state.client;
 }
 
-void PostInput(HWND_Mac& window, UINT message, WPARAM wParam, LPARAM lParam)
+void PostInput(HWND_Mac& window, UINT message, WPARAM wParam, LPARAM lParam,
+               LPARAM extraInfo = 0)
 {
     Zel::PostToThread(MSG{&window, message, wParam, lParam, 0, {0, 0}}, window.ownerThread,
-                      false);
+                      false, extraInfo);
+}
+
+// SDL marks the mouse events it makes of a touch; their messages carry the
+// touch signature, as the system's do.
+LPARAM ExtraInfoOf(Uint32 which)
+{
+    return which == SDL_TOUCH_MOUSEID ? kTouchMessageSignature : 0;
 }
 
 void TranslateMotion(const SDL_MouseMotionEvent& motion, const PlacedWindow& placed)
@@ -270,7 +278,7 @@ void TranslateMotion(const SDL_MouseMotionEvent& motion, const PlacedWindow& pla
         client = state.client;
     }
     PostInput(*placed.record, WM_MOUSEMOVE, MouseKeyFlags(),
-              PackPoint(client.x - placed.x, client.y - placed.y));
+              PackPoint(client.x - placed.x, client.y - placed.y), ExtraInfoOf(motion.which));
     PostInput(*placed.record, WM_SETCURSOR, reinterpret_cast<WPARAM>(placed.record), HTCLIENT);
 }
 
@@ -305,7 +313,7 @@ void TranslateButton(const SDL_MouseButtonEvent& button, const PlacedWindow& pla
         message = WM_LBUTTONDBLCLK;
     const POINT client = ClientPosition();
     PostInput(*placed.record, message, MouseKeyFlags() | messages.extra,
-              PackPoint(client.x - placed.x, client.y - placed.y));
+              PackPoint(client.x - placed.x, client.y - placed.y), ExtraInfoOf(button.which));
 }
 
 // The wheel messages carry the cursor in screen coordinates, as Win32's do.

@@ -1,7 +1,8 @@
 // The mouse the Win32 way: an emulated cursor kept in the engine's client
 // coordinates beside the platform's pointer, mapped between the two with the
 // window's scale and letterbox offsets, confined to a clip rectangle, and
-// turned from SDL mouse events into WM_MOUSEMOVE, button and wheel messages.
+// turned from SDL mouse events into WM_MOUSEMOVE, button and wheel messages
+// (those SDL made of a touch carry the touch signature as extra information).
 // Also the cursor calls (SetCursor, DestroyCursor) and the switch of SDL's
 // relative mouse mode when the engine wants raw movement or hides a clipped
 // cursor. The platform-event translation feeds it; the runner, DirectInput

@@ -51,15 +51,16 @@ void ThreadMessageQueue::Append(const QueuedMessage& message)
     messages_.push_back(message);
 }
 
-bool ThreadMessageQueue::Search(MSG* out, UINT first, UINT last, bool remove)
+bool ThreadMessageQueue::Search(MSG* out, UINT first, UINT last, bool remove, LPARAM* extraInfo)
 {
     DeliverSentMessages();
-    const bool found = SearchMessages(out, first, last, remove);
+    const bool found = SearchMessages(out, first, last, remove, extraInfo);
     DeliverSentMessages();
     return found;
 }
 
-bool ThreadMessageQueue::SearchMessages(MSG* out, UINT first, UINT last, bool remove)
+bool ThreadMessageQueue::SearchMessages(MSG* out, UINT first, UINT last, bool remove,
+                                        LPARAM* extraInfo)
 {
     if (first == 0 && last == 0) {
         first = kFirstMessage;
@@ -76,6 +77,8 @@ bool ThreadMessageQueue::SearchMessages(MSG* out, UINT first, UINT last, bool re
         if (found == messages_.end())
             continue;
         *out = found->msg;
+        if (extraInfo != nullptr)
+            *extraInfo = found->extraInfo;
         if (remove)
             messages_.erase(found);
         return true;

@@ -18,6 +18,9 @@ struct QueuedMessage {
     // True for messages posted by PostMessageA and TranslateMessage, false
     // for input messages made from platform events.
     bool posted = false;
+    // What GetMessageExtraInfo answers once the message is taken: the touch
+    // signature for a mouse message made from a touch, else 0.
+    LPARAM extraInfo = 0;
 };
 
 class ThreadMessageQueue {
@@ -32,9 +35,10 @@ public:
     // holds one for the same window and timer id.
     void Append(const QueuedMessage& message);
     // Finds the first message in the range (first and last both 0: every
-    // message; first 0 means 1) by the search order, copies it out and, when
-    // asked, removes it. A WM_QUIT matches even outside the range.
-    bool Search(MSG* out, UINT first, UINT last, bool remove);
+    // message; first 0 means 1) by the search order, copies it out (and its
+    // extra information, when asked) and, when asked, removes it. A WM_QUIT
+    // matches even outside the range.
+    bool Search(MSG* out, UINT first, UINT last, bool remove, LPARAM* extraInfo = nullptr);
     // Drops every message for the window; every message for null.
     void RemoveWindowMessages(HWND window);
 
@@ -57,7 +61,7 @@ private:
     };
 
     bool TakeSentMessage(SentMessage* sent);
-    bool SearchMessages(MSG* out, UINT first, UINT last, bool remove);
+    bool SearchMessages(MSG* out, UINT first, UINT last, bool remove, LPARAM* extraInfo);
 
     std::mutex messageLock_;
     std::deque<QueuedMessage> messages_;

@@ -51,6 +51,12 @@ constexpr UINT WM_IME_CHAR = 0x0286;
 // The engine's own messages start here.
 constexpr UINT WM_USER = 0x0400;
 
+// The extra information (GetMessageExtraInfo) of a mouse message made from a
+// touch: the pen-and-touch signature with the touch bit; the mask keeps the
+// signature and that bit.
+constexpr LPARAM kTouchMessageSignature = 0xFF515780;
+constexpr LPARAM kTouchSignatureMask = 0xFFFFFF80;
+
 constexpr UINT PM_NOREMOVE = 0x0000;
 constexpr UINT PM_REMOVE = 0x0001;
 

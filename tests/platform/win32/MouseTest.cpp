@@ -8,6 +8,7 @@
 
 #include "platform/Cursors.h"
 #include "platform/win32/KernelServices.h"
+#include "platform/win32/MessageQueue.h"
 #include "platform/win32/Mouse.h"
 #include "platform/win32/WindowModes.h"
 #include "WindowTestSupport.h"
@@ -264,6 +265,42 @@ TEST_F(MouseTest, ButtonsBecomeButtonMessages)
             EXPECT_EQ(messages[i].wParam, testCase.expected[i].wParam) << i;
             EXPECT_EQ(Unpack(messages[i].lParam), (Point{30, 40}));
         }
+    }
+}
+
+// The mouse events SDL makes of a touch become messages that carry the touch
+// signature for whoever takes them; a mouse's own carry none.
+TEST_F(MouseTest, TheMessagesATouchMakesCarryTheTouchSignature)
+{
+    SDL_Event touchMotion = MotionEvent(30, 40);
+    touchMotion.motion.which = SDL_TOUCH_MOUSEID;
+    SDL_Event touchDown = ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1);
+    touchDown.button.which = SDL_TOUCH_MOUSEID;
+    SDL_Event touchUp = ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1);
+    touchUp.button.which = SDL_TOUCH_MOUSEID;
+    for (const SDL_Event& event : {touchMotion, touchDown, touchUp,
+                                   ButtonEvent(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 1),
+                                   ButtonEvent(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 1)})
+        PushEvent(event);
+    struct Taken {
+        UINT message;
+        LPARAM extraInfo;
+        bool touch;
+    };
+    std::vector<Taken> taken;
+    MSG message{};
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message != WM_SETCURSOR)
+            taken.push_back({message.message, GetMessageExtraInfo(), Zel::IsTouchMouseMessage()});
+    }
+    ASSERT_EQ(taken.size(), 5u);
+    const UINT expected[] = {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDOWN,
+                             WM_LBUTTONUP};
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const bool fromTouch = i < 3;
+        EXPECT_EQ(taken[i].message, expected[i]) << i;
+        EXPECT_EQ(taken[i].extraInfo, fromTouch ? kTouchMessageSignature : 0) << i;
+        EXPECT_EQ(taken[i].touch, fromTouch) << i;
     }
 }
 
