@@ -95,7 +95,8 @@ void CClientAppCore::UpdateContinuousInputs(CClientExoApp& client, float elapsed
     const auto event = [&](std::int32_t id) { return value(id, inputMode); };
     const std::int32_t cameraMode = options != nullptr ? options->cameraMode : CQVCModule::kCameraModeStick;
 
-    if (playerControl != nullptr) {
+    // A downed leader takes no steering.
+    if (playerControl != nullptr && !IsLeaderDown()) {
         const bool suppressed = playerControl->IsActive() == 0 || inputMode != kInputModeGame ||
                                 loadingModule != 0 || cameraMode == CQVCModule::kCameraModeNavigate;
         if (suppressed) {

@@ -2,7 +2,8 @@
 // steering has been held for a moment and is more than a nudge, the leader
 // in combat shows that it moves, a while on the move lets go of the target,
 // and a turret mini-game without a player creature takes the sticks and
-// keys, its vertical axes reversed by the option.
+// keys, its vertical axes reversed by the option; a downed leader is not
+// steered at all.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -166,6 +167,30 @@ TEST_F(CClientAppCoreMovementTest, AControlMadeWhileTheGameHasTheInputStartsOn)
         m_client->SetPlayerCreatureId(kPlayerCreature);
         m_client->AttachPlayerControl();
         EXPECT_EQ(Control().IsActive(), mode == CClientAppCore::kInputModeGame ? 1 : 0) << "mode " << mode;
+    }
+}
+
+TEST_F(CClientAppCoreMovementTest, ADownedLeaderIsNotSteered)
+{
+    struct Case {
+        const char* what;
+        std::int32_t hitPoints;
+        bool steered;
+    };
+    const Case cases[] = {
+        {"standing", 10, true},
+        {"down", 0, false},
+    };
+    for (const Case& c : cases) {
+        Restart();
+        BindKeys(kForwardKeys, kGameContext);
+        AddLeader().SetControlState(0);
+        m_leaderServer->hitPoints = c.hitPoints;
+        ASSERT_EQ(Core().IsLeaderDown(), !c.steered) << c.what;
+        PushKey(SDL_KEYDOWN, SDL_SCANCODE_W);
+        Frames(100);
+        EXPECT_EQ(Control().GetSpeed() > 0.5f, c.steered) << c.what;
+        PushKey(SDL_KEYUP, SDL_SCANCODE_W);
     }
 }
 
