@@ -1,6 +1,7 @@
 // The player's own input on the running quay, through the program's entry:
 // every input is an SDL event the program reads as it would from the
-// player's mouse, keys or fingers.
+// player's mouse, keys or fingers: pointing, clicks and taps on the
+// harbourmaster, the screenshot key, the quick save and the quick load.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -9,18 +10,27 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCAnimBase.h"
+#include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "datatools/GuiDirectorData.h"
+#include "exobase/CExoPathAliases.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "platform/entry/WinMainFixture.h"
 #include "render/scene/Camera.h"
+#include "render/scene/Gob.h"
+#include "render/textures/TextureFiles.h"
+#include "server/app/CAppLoadRequest.h"
 #include "server/app/CQVSModule.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -73,6 +83,237 @@ std::array<int, 2> WindowPointOf(CClientExoApp& client, const Vector& world)
     int height = 0;
     SDL_GetWindowSize(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow, &width, &height);
     return {static_cast<int>(x), height - 1 - static_cast<int>(y)};
+}
+
+// Its traveller's gob; the copy's own place until the model comes.
+Vector ShownPosition(const CQVCCreature& shown)
+{
+    const Gob* const body = shown.GetModelPart(CQVCAnimBase::kPartModel);
+    return body != nullptr ? body->GetPosition() : shown.GetPosition();
+}
+
+// The traveller's ochre coat (200, 120, 40) at a window point of a 24-bit
+// screenshot of the window.
+void ExpectCoatAt(const std::string& tga, const std::array<int, 2>& at, const char* what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_GT(tga.size(), 18u);
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    const std::array<int, 3> coat = TgaPixel(tga, height - 1 - at[1], at[0]);
+    EXPECT_GT(coat[2], coat[0] + 60) << "the traveller's ochre coat";
+    EXPECT_GT(coat[2], coat[1] + 20);
+}
+
+// The file of a name in the folder the screenshots go to.
+std::filesystem::path ScreenshotFile(const char* name)
+{
+    char path[Zel::kMaxPathBuffer];
+    return Zel::TranslateWindowsPathChecked(GetTGAFilePath(name).c_str(), path, sizeof path)
+               ? std::filesystem::path(path)
+               : std::filesystem::path();
+}
+
+// With screenshots on in the options, the screenshot key (SysRq: the key
+// table gives Print Screen no DirectInput key) writes the frame under the
+// first free name of the count: "Zerun0000.tga" is there already, so the
+// picture is "Zerun0000a.tga", and it shows the traveller where the camera
+// shows him.
+TEST_F(WinMainTest, TheScreenshotKeyWritesTheFrameUnderTheFirstFreeName)
+{
+    Zel::SetBundleResourceFolder("");
+    WriteSettings("[Game Options]\nEnableScreenShot=1\n");
+    m_hooks.pumpMicroseconds = 100000;
+    m_hooks.passToGameHooks = true;
+    const std::filesystem::path taken = ScreenshotFile("Zerun0000.tga");
+    const std::filesystem::path next = ScreenshotFile("Zerun0000a.tga");
+    ASSERT_FALSE(taken.empty());
+    std::error_code ignored;
+    std::filesystem::remove(next, ignored);
+    std::ofstream(taken) << "an earlier picture";
+    enum class Step { Enter, Key, Done };
+    Step step = Step::Enter;
+    std::uint64_t stepFrame = 0;
+    std::array<int, 2> coatPoint{-1, -1};
+    std::string tga;
+    m_hooks.step = [&] {
+        if (step == Step::Done || Zel::GetFramesDrawn() >= 300) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        const std::optional<RunningGame> game = FindRunningGame();
+        if (!game || game->traveller == nullptr || game->shown == nullptr ||
+            game->shown->GetModelPart(CQVCAnimBase::kPartModel) == nullptr ||
+            game->client->GetModule()->GetCamera() == nullptr)
+            return;
+        switch (step) {
+        case Step::Enter:
+            // Frames for the camera to settle behind him.
+            if (stepFrame == 0)
+                stepFrame = Zel::GetFramesDrawn();
+            if (Zel::GetFramesDrawn() < stepFrame + 20)
+                return;
+            coatPoint = WindowPointOf(*game->client, ShownPosition(*game->shown) + Vector{0.0f, 0.0f, 0.9f});
+            PushKey(SDLK_SYSREQ);
+            step = Step::Key;
+            stepFrame = Zel::GetFramesDrawn();
+            return;
+        case Step::Key:
+            if (!std::filesystem::exists(next) && Zel::GetFramesDrawn() < stepFrame + 20)
+                return;
+            {
+                std::ifstream file(next, std::ios::binary);
+                tga.assign(std::istreambuf_iterator<char>(file), {});
+            }
+            step = Step::Done;
+            return;
+        case Step::Done:
+            return;
+        }
+    };
+    const GuiDisplay display;
+    RunEntry(ScriptedHooks::Action::None);
+    std::ifstream earlier(taken);
+    const std::string earlierText(std::istreambuf_iterator<char>(earlier), {});
+    std::filesystem::remove(taken, ignored);
+    std::filesystem::remove(next, ignored);
+    ASSERT_EQ(step, Step::Done);
+    EXPECT_EQ(earlierText, "an earlier picture") << "the taken name is left alone";
+    ExpectCoatAt(tga, coatPoint, "the picture of the quay");
+}
+
+// F5 saves the game as the quick save, save 0 "QUICKSAVE"; F9 at once is
+// held back; F9 a second later loads the quick save: the traveller, walked
+// on since, stands again where he was saved, and the frame shows him there.
+TEST_F(WinMainTest, F5QuickSavesAndF9ASecondLaterLoadsTheQuickSaveBack)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    m_hooks.passToGameHooks = true;
+    const std::string shotName = "{kApplicationSupportFolderType}\\quickloadshot";
+    enum class Step { Enter, Saving, EarlyLoad, Walking, Load, Loaded, Shot, Done };
+    Step step = Step::Enter;
+    std::uint64_t stepFrame = 0;
+    std::filesystem::path saveFolder;
+    bool saveWritten = false;
+    std::uint64_t framesToEarlyLoad = 0;
+    bool earlyLoadStarted = false;
+    bool loadStarted = false;
+    Vector savedAt{};
+    Vector walkedTo{};
+    Vector loadedAt{};
+    std::array<int, 2> coatPoint{-1, -1};
+    std::string tga;
+    QuayWalk walk;
+    const auto next = [&](Step to) {
+        step = to;
+        stepFrame = Zel::GetFramesDrawn();
+    };
+    const auto framesInStep = [&] { return Zel::GetFramesDrawn() - stepFrame; };
+    // A saved game's load runs, also inside a frame.
+    m_hooks.observe = [&] {
+        const CAppLoadRequest* const request = GetAppLoadRequest();
+        if (request == nullptr || request->active == 0 || request->kind != CAppLoadRequest::kLoadSavedModule)
+            return;
+        if (step == Step::EarlyLoad || step == Step::Walking)
+            earlyLoadStarted = true;
+        if (step == Step::Load)
+            loadStarted = true;
+    };
+    m_hooks.step = [&] {
+        if (step == Step::Done || Zel::GetFramesDrawn() >= 900) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        const std::optional<RunningGame> game = FindRunningGame();
+        const bool shown = game && game->traveller != nullptr && game->shown != nullptr &&
+                           game->shown->GetModelPart(CQVCAnimBase::kPartModel) != nullptr &&
+                           game->client->GetModule()->GetCamera() != nullptr;
+        switch (step) {
+        case Step::Enter: {
+            if (!shown)
+                return;
+            if (stepFrame == 0)
+                stepFrame = Zel::GetFramesDrawn();
+            if (framesInStep() < 10)
+                return;
+            char path[Zel::kMaxPathBuffer];
+            const CExoText file =
+                GetExoSystem()->GetPathAliases().ResolveFileName(CExoText("SAVES:000000 - QUICKSAVE\\savenfo"), 3);
+            ASSERT_TRUE(Zel::TranslateWindowsPathChecked(file.GetChars(), path, sizeof path));
+            saveFolder = std::filesystem::path(path).parent_path();
+            std::error_code ignored;
+            std::filesystem::remove_all(saveFolder, ignored);
+            savedAt = game->traveller->GetPosition();
+            PushKey(SDLK_F5);
+            next(Step::Saving);
+            return;
+        }
+        case Step::Saving:
+            saveWritten = std::filesystem::exists(saveFolder);
+            if (!saveWritten && framesInStep() < 30)
+                return;
+            // Still within the second after the quick save.
+            framesToEarlyLoad = framesInStep();
+            PushKey(SDLK_F9);
+            next(Step::EarlyLoad);
+            return;
+        case Step::EarlyLoad:
+            if (framesInStep() < 3)
+                return;
+            next(Step::Walking);
+            return;
+        case Step::Walking:
+            if (!shown || !walk.Go(*game->client, *game->traveller, *game->shown))
+                return;
+            walkedTo = game->traveller->GetPosition();
+            PushKey(SDLK_F9);
+            next(Step::Load);
+            return;
+        case Step::Load: {
+            // The load takes the walked world down and sets the saved one up.
+            const bool back = shown && loadStarted &&
+                              std::hypot(game->traveller->GetPosition().x - walkedTo.x,
+                                         game->traveller->GetPosition().y - walkedTo.y) > 1.0f;
+            if (!back) {
+                if (framesInStep() > 400)
+                    next(Step::Done);
+                return;
+            }
+            next(Step::Loaded);
+            return;
+        }
+        case Step::Loaded:
+            // Frames for the camera to settle behind him.
+            if (!shown || framesInStep() < 15)
+                return;
+            loadedAt = game->traveller->GetPosition();
+            coatPoint = WindowPointOf(*game->client, ShownPosition(*game->shown) + Vector{0.0f, 0.0f, 0.9f});
+            game->client->RequestScreenshot(CExoText(shotName.c_str()));
+            next(Step::Shot);
+            return;
+        case Step::Shot:
+            if (framesInStep() < 2)
+                return;
+            tga = TakeScreenshotFile(shotName);
+            next(Step::Done);
+            return;
+        case Step::Done:
+            return;
+        }
+    };
+    const GuiDisplay display;
+    RunEntry(ScriptedHooks::Action::None);
+    std::error_code ignored;
+    std::filesystem::remove_all(saveFolder, ignored);
+    EXPECT_TRUE(saveWritten) << "F5 writes the quick save";
+    EXPECT_LT(framesToEarlyLoad, 8u) << "the early F9 came within the second";
+    EXPECT_FALSE(earlyLoadStarted) << "F9 within a second of F5 is held back";
+    EXPECT_GT(std::hypot(walkedTo.x - savedAt.x, walkedTo.y - savedAt.y), 2.0f) << "he walked on";
+    ASSERT_TRUE(loadStarted) << "F9 a second later loads the quick save";
+    ASSERT_EQ(step, Step::Done);
+    EXPECT_NEAR(loadedAt.x, savedAt.x, 0.05f) << "he stands where he was saved";
+    EXPECT_NEAR(loadedAt.y, savedAt.y, 0.05f);
+    ExpectCoatAt(tga, coatPoint, "the loaded quay shows him");
 }
 
 // What the pointer tests do to the harbourmaster once the traveller stands
@@ -267,9 +508,24 @@ TEST_F(WinMainTest, AClickSelectsTheHarbourmasterAndASecondClickStartsHisTalk)
     EXPECT_EQ(presses.targetAfterFirst, presses.harbourmasterCopy) << "the first click selects him";
     EXPECT_TRUE(presses.talked) << "the second click starts his talk";
     EXPECT_EQ(presses.owner, presses.harbourmaster) << "the director names him the talk's owner";
-    // Over him once he is the target, the cursor offers his first action,
-    // talk.
+    // Over him, nearby, the cursor selects; over him once he is the target,
+    // it offers his first action, talk.
+    ExpectCursorPicture(presses.cursorShots[0], presses.pointerX, presses.pointerY, "gui_mp_selectu");
     ExpectCursorPicture(presses.cursorShots[1], presses.pointerX, presses.pointerY, "gui_mp_talku");
+}
+
+// A touch never remembers the target it went down on, so a second tap on
+// the harbourmaster selects him again rather than talking to him.
+TEST_F(WinMainTest, TwoTouchesOnTheHarbourmasterOnlySelectHim)
+{
+    Zel::SetBundleResourceFolder("");
+    const GuiDisplay display;
+    const TwoPressesOnTheHarbourmaster presses(m_hooks, Pointer::Touch);
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_TRUE(presses.done);
+    EXPECT_EQ(presses.targetAfterFirst, presses.harbourmasterCopy) << "the first tap selects him";
+    EXPECT_EQ(presses.targetAfterSecond, presses.harbourmasterCopy) << "and the second keeps him";
+    EXPECT_FALSE(presses.talked) << "no talk begins";
 }
 
 // The drying net's row of "Placeables" lets the pointer through it: from
