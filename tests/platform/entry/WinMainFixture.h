@@ -45,6 +45,7 @@
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/Windows.h"
+#include "render/scene/Camera.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -282,6 +283,31 @@ inline std::string TakeScreenshotFile(const std::string& shotName)
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
     return tga;
+}
+
+// A window point of a world point the module camera shows: the camera's
+// screen point counts its rows from the bottom, the window from the top.
+inline std::array<int, 2> WindowPointOf(CClientExoApp& client, const Vector& world)
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    client.GetModule()->GetCamera()->WorldToScreen(false, world, x, y);
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow, &width, &height);
+    return {static_cast<int>(x), height - 1 - static_cast<int>(y)};
+}
+
+// The traveller's ochre coat (200, 120, 40) at a window point of a 24-bit
+// screenshot of the window.
+inline void ExpectCoatAt(const std::string& tga, const std::array<int, 2>& at, const char* what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_GT(tga.size(), 18u);
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    const std::array<int, 3> coat = TgaPixel(tga, height - 1 - at[1], at[0]);
+    EXPECT_GT(coat[2], coat[0] + 60) << "the traveller's ochre coat";
+    EXPECT_GT(coat[2], coat[1] + 20);
 }
 
 // A mouse motion, or a left button press or release, at a window point.
