@@ -47,7 +47,8 @@ void CQVCCreature::Update(float seconds)
     if (goal == nullptr) {
         return;
     }
-    float rate = m_running ? m_runRate : GetWalkRate();
+    // A run animation moves at the running speed, as the server moves it.
+    float rate = m_running || GetAnimationTraits(GetCurrentAnimation()).running ? m_runRate : GetWalkRate();
     if (m_explicitSpeed) {
         rate *= m_pathSpeed;
     }

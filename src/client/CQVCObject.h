@@ -205,6 +205,9 @@ public:
         bool stationary = true;
         bool looping = false;
         bool fireAndForget = false;
+        // The table's "Running": the server moves a creature playing it at
+        // its running speed.
+        bool running = false;
     };
     AnimationTraits GetAnimationTraits(std::int32_t animation) const;
     // Both animations of a change at once, from one look at the table.

@@ -14,7 +14,7 @@ namespace {
 // from 0.
 constexpr std::int32_t kFirstServerAnimation = 10000;
 
-// A row's flags as kept: read, missing (no such row), the three cells, and
+// A row's flags as kept: read, missing (no such row), the four cells, and
 // whether the row lies among those creatures loop or those creatures and
 // placeables play once.
 constexpr std::uint8_t kRead = 0x80;
@@ -24,6 +24,7 @@ constexpr std::uint8_t kLooping = 0x04;
 constexpr std::uint8_t kFireAndForget = 0x08;
 constexpr std::uint8_t kCreatureLoop = 0x10;
 constexpr std::uint8_t kPlayedOnce = 0x20;
+constexpr std::uint8_t kRunning = 0x40;
 
 std::int32_t RowOf(std::int32_t animation)
 {
@@ -80,6 +81,7 @@ KeptRows g_keptRows;
     flags |= CellFlag(table, row, RulesColumn::Animations_Stationary) ? kStationary : 0;
     flags |= CellFlag(table, row, RulesColumn::Animations_Looping) ? kLooping : 0;
     flags |= CellFlag(table, row, RulesColumn::Animations_FireForget) ? kFireAndForget : 0;
+    flags |= CellFlag(table, row, RulesColumn::Animations_Running) ? kRunning : 0;
     g_keptRows.rows[static_cast<std::size_t>(row)] = flags;
     return flags;
 }
@@ -120,6 +122,7 @@ std::uint8_t RowFlags(const KeptRows* kept, std::int32_t row)
     traits.looping = (flags & kLooping) != 0 || (creature && (flags & kCreatureLoop) != 0);
     traits.fireAndForget = (flags & kFireAndForget) != 0 ||
                            ((creature || type == kObjectTypePlaceable) && (flags & kPlayedOnce) != 0);
+    traits.running = (flags & kRunning) != 0;
     return traits;
 }
 

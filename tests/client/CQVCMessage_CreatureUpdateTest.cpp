@@ -18,6 +18,7 @@
 #include "server/app/WrittenBody.h"
 #include "server/combat/ItemFixture.h"
 #include "server/rules/CQVSCreatureStatistics.h"
+#include "server/world/CQVSPathSearch.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ protected:
         animations.rows.clear();
         DataTools::SetCells(animations, 0, {{"Name", "pause1"}, {"Stationary", "1"}, {"Looping", "1"}});
         DataTools::SetCells(animations, 4, {{"Name", "walk"}, {"Stationary", "0"}, {"Looping", "1"}});
+        DataTools::SetCells(animations, 86,
+                            {{"Name", "runright"}, {"Stationary", "0"}, {"Looping", "1"}, {"Running", "1"}});
         DataTools::SetCells(animations, 9, {{"Name", "attack"}, {"Stationary", "1"}, {"FireForget", "1"}});
         DataTools::SetCells(animations, 17, {{"Name", "castout"}, {"Stationary", "1"}, {"FireForget", "1"}});
         DataTools::SetCells(animations, 250, {{"Name", "castout1"}, {"Stationary", "1"}});
@@ -256,6 +259,55 @@ TEST_F(ClientCreatureUpdateTest, AWalkerToldToStandAtItsPathEndKeepsWalkingThere
                             m.WriteUInt16(0xFFFF, 16);
                             m.WriteBool(0);
                         })));
+}
+
+TEST_F(ClientCreatureUpdateTest, AServerWalkersPathWalksTheClientsCreatureAlongItsPoints)
+{
+    CQVSCreature& walker = Make<CQVSCreature>(1.0f);
+    walker.SetPosition(Vector{1.0f, 1.0f, 0.0f}, 0, 1);
+    walker.ChangeAnimation(kWalk);
+    ASSERT_EQ(walker.GetAnimation(), kWalk);
+    CQVSPathSearch& path = walker.GetPathSearch();
+    path.smoothedPath = {1.0f, 1.0f, 3.0f, 1.0f, 3.0f, 5.0f};
+    path.pathCursor = 2;
+    // What the server sends when a walker's path end moves.
+    const auto sent = [&] {
+        CQVSLastUpdateObject record(walker.GetId());
+        return Fields([&](CQVSMessage& m) { m.WriteObjectUpdate(Player(), walker, &record, 0x7, 0); }).substr(14);
+    };
+
+    CQVCCreature& creature = ClientCreature(kKnown);
+    creature.SetPosition(Vector{1.0f, 1.0f, 0.0f});
+    creature.SetWalkRate(2.0f);
+    EXPECT_TRUE(Update(kKnown, 0x7, sent()));
+    EXPECT_TRUE(ReadToEnd());
+    ASSERT_EQ(creature.GetPath().size(), 2u);
+    EXPECT_EQ(creature.GetCurrentAnimation(), kWalk);
+    creature.Update(1.5f);
+    EXPECT_EQ(creature.GetPosition(), (Vector{3.0f, 2.0f, 0.0f})) << "two units along, then one up";
+
+    // The next step's path takes over from where the creature is.
+    walker.SetPosition(Vector{3.0f, 2.0f, 0.0f}, 0, 1);
+    path.smoothedPath = {5.0f, 2.0f};
+    path.pathCursor = 0;
+    EXPECT_TRUE(Update(kKnown, 0x7, sent()));
+    ASSERT_EQ(creature.GetPath().size(), 1u);
+    creature.Update(0.5f);
+    EXPECT_EQ(creature.GetPosition(), (Vector{4.0f, 2.0f, 0.0f}));
+    creature.Update(5.0f);
+    EXPECT_EQ(creature.GetPosition(), (Vector{5.0f, 2.0f, 0.0f}));
+    EXPECT_TRUE(creature.GetPath().empty());
+
+    // A run goes at the running speed, as the server runs it.
+    creature.SetRunRate(4.0f);
+    walker.SetPosition(Vector{5.0f, 2.0f, 0.0f}, 0, 1);
+    walker.ChangeAnimation(10086);
+    ASSERT_EQ(walker.GetAnimation(), 10086);
+    path.smoothedPath = {5.0f, 6.0f};
+    EXPECT_TRUE(Update(kKnown, 0x7, sent()));
+    EXPECT_EQ(creature.GetCurrentAnimation(), 10086);
+    creature.Update(0.5f);
+    EXPECT_EQ(creature.GetPosition(), (Vector{5.0f, 4.0f, 0.0f}));
 }
 
 TEST_F(ClientCreatureUpdateTest, AttackAnimationsChainTheirFirstThreeAttacks)

@@ -377,7 +377,14 @@ bool CQVSMessage::HandleInput(CQVSPlayer& player, std::uint8_t minor)
         }
         if (CQVSQueuedAction* const head = Commandable(creature) ? creature->GetHeadAction() : nullptr;
             head != nullptr && head->type == kActionMoveInDirection) {
+            // Setting a parameter drops those after it: the new-command flag
+            // after the keep-going one is set again, or the walk under way
+            // could not read it and would end where it stands, still in its
+            // walking animation.
+            std::int32_t fresh = 0;
+            head->GetInt(kKeepGoingParameter + 1, fresh);
             head->SetParameter(kKeepGoingParameter, P::Int(0));
+            head->SetParameter(kKeepGoingParameter + 1, P::Int(fresh));
         }
         return true;
     case kInputClearQueue:

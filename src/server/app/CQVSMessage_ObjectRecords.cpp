@@ -305,10 +305,21 @@ void CQVSMessage::WriteCreatureGroups(CQVSPlayer& player, CQVSCreature& creature
 {
     const CQVSCreatureStatistics& statistics = creature.GetStatistics();
     if ((flags & 0x4) != 0) {
-        // The client's own steering keeps the controlled creature's path:
-        // no creature's remaining path is sent.
+        // No creature here walks under a movement kind of its own, nor
+        // with a speed of its own: the client walks the points at the
+        // speeds the creature is sent with.
         WriteUInt8(0, 8);
-        WriteUInt16(0, 16);
+        const std::span<const float> path = RemainingPathOf(creature);
+        const std::size_t count = CappedCount(path.size() / 2, 65535, "path points");
+        WriteUInt16(static_cast<std::uint16_t>(count), 16);
+        if (count != 0) {
+            WriteBool(0);
+            for (std::size_t n = 0; n < count; ++n) {
+                WriteFloat(32, path[2 * n]);
+                WriteFloat(32, path[2 * n + 1]);
+                WriteFloat(32, 0.0f);
+            }
+        }
     }
     if ((flags & 0x40) != 0) {
         const CQVSConditionValues values = ConditionValuesOf(creature, player);

@@ -25,6 +25,7 @@
 #include "server/combat/CQVSItem.h"
 #include "server/world/CQVSFaction.h"
 #include "server/world/CQVSFactionRegistry.h"
+#include "server/world/CQVSPathSearch.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
 
@@ -130,11 +131,10 @@ std::uint64_t SortKey(std::int32_t priority, float squaredDistance, std::size_t 
     return (static_cast<std::uint64_t>(priority) << 56) | (distance << kOrderBits) | place;
 }
 
-// The path points the creature has not reached yet while it walks.
-const std::vector<Vector>* RemainingPathOf(const CQVSCreature& creature)
+// The last point of a remaining path, on the ground plane.
+Vector LastPathPoint(std::span<const float> path)
 {
-    (void)creature;
-    return nullptr;
+    return Vector{path[path.size() - 2], path[path.size() - 1], 0.0f};
 }
 
 } // namespace
@@ -399,6 +399,22 @@ std::array<float, 2> SpeedsOf(const CQVSCreature& creature)
     return {statistics.WalkRate * 1000.0f, statistics.RunRate * 1000.0f};
 }
 
+std::span<const float> RemainingPathOf(const CQVSCreature& creature)
+{
+    if (CQVSObject::IsActiveAnimation(creature.GetAnimation()) != 0) {
+        return {};
+    }
+    const CQVSPathSearch& walker = creature.GetPathSearch();
+    const std::vector<float>& path = walker.smoothedPath;
+    // Whole pairs only: a cursor past the end or between a pair's halves
+    // leaves nothing to walk.
+    if (walker.pathCursor >= path.size() || walker.pathCursor % 2 != 0) {
+        return {};
+    }
+    const std::size_t floats = (path.size() - walker.pathCursor) / 2 * 2;
+    return std::span<const float>(path).subspan(walker.pathCursor, floats);
+}
+
 std::vector<CQVSSentVisualEffect> VisualEffectsOf(const CQVSObject& object)
 {
     std::vector<CQVSSentVisualEffect> effects;
@@ -484,12 +500,9 @@ std::uint32_t CompareCreature(CQVSPlayer& player, CQVSCreature& creature, CQVSLa
             flags |= 0x1 | 0x2;
         }
     } else {
-        const std::vector<Vector>* const path = RemainingPathOf(creature);
-        if (path != nullptr && !path->empty()) {
-            const Vector last{path->back().x, path->back().y, 0.0f};
-            if (Squared3D(last, sent.lastPathPoint) >= kLeastMove) {
-                flags |= 0x1 | 0x2 | 0x4;
-            }
+        const std::span<const float> path = RemainingPathOf(creature);
+        if (!path.empty() && Squared3D(LastPathPoint(path), sent.lastPathPoint) >= kLeastMove) {
+            flags |= 0x1 | 0x2 | 0x4;
         }
     }
     const std::array<float, 2> speeds = SpeedsOf(creature);
@@ -667,9 +680,9 @@ void StoreSentObjectState(CQVSPlayer& player, CQVSObject& object, CQVSLastUpdate
     }
     if ((flags & 0x4) != 0) {
         sent.movementKind = 0;
-        const std::vector<Vector>* const path = RemainingPathOf(*creature);
-        if (path != nullptr && !path->empty()) {
-            sent.lastPathPoint = Vector{path->back().x, path->back().y, 0.0f};
+        const std::span<const float> path = RemainingPathOf(*creature);
+        if (!path.empty()) {
+            sent.lastPathPoint = LastPathPoint(path);
         }
     }
     if ((flags & 0x40) != 0) {

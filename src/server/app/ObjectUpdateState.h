@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "game/CGameObject.h"
@@ -99,6 +100,10 @@ std::array<std::int32_t, 5> PartyStateOf(const CQVSCreature& creature);
 std::array<std::int32_t, 3> PerceptionOf(const CQVSCreature& creature, const CQVSPlayer& player);
 // The walking and running speeds as sent (times 1000).
 std::array<float, 2> SpeedsOf(const CQVSCreature& creature);
+// The points of its path a creature has not reached yet, as the (x, y)
+// pairs of its smoothed path from the path cursor on; none unless one of
+// the movement animations plays.
+std::span<const float> RemainingPathOf(const CQVSCreature& creature);
 // The object's visual effects as the client is told of them.
 std::vector<CQVSSentVisualEffect> VisualEffectsOf(const CQVSObject& object);
 // Every entry of each list has one in the other with the same effect and,

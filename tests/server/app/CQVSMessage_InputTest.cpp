@@ -172,8 +172,11 @@ TEST_F(InputMessagesTest, StopWalkingEndsOnlyADirectionWalkAtTheHead)
     ASSERT_TRUE(Input(29, RecordBytes().F(1).F(0).U16(0).U8(0).U8(1).Take()));
     EXPECT_TRUE(Input(33));
     std::int32_t keepGoing = -1;
+    std::int32_t fresh = -1;
     ASSERT_TRUE(hero.GetActionQueue().front().GetInt(5, keepGoing));
     EXPECT_EQ(keepGoing, 0);
+    ASSERT_TRUE(hero.GetActionQueue().front().GetInt(6, fresh)) << "the walk still reads its new-command flag";
+    EXPECT_EQ(fresh, 1);
 
     hero.RemoveAllActions();
     Input(1, Move(hero.GetAreaId(), 4.0f, 3.0f));

@@ -21,6 +21,7 @@
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSFaction.h"
 #include "server/world/CQVSFactionRegistry.h"
+#include "server/world/CQVSPathSearch.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
 
@@ -222,6 +223,96 @@ TEST_F(UpdateBuilderTest, TheAnimationGroupCarriesTheTalentAndForSomeItsTarget)
         EXPECT_EQ(std::vector<std::uint8_t>(buffer + CQVMessage::kHeaderSize, buffer + length), expected.Take())
             << animation;
     }
+}
+
+TEST_F(UpdateBuilderTest, AWalkersMovementGroupCarriesThePointsItHasNotReached)
+{
+    CQVSCreature& walker = Place<CQVSCreature>(1.0f, 1.0f);
+    CQVSPathSearch& path = walker.GetPathSearch();
+    path.smoothedPath = {1.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 5.5f};
+    // The movement group follows the animation group's speed and number.
+    const auto movementGroup = [&] {
+        CQVSLastUpdateObject record(walker.GetId());
+        const std::string written = WrittenBody(Player().GetPlayerId(), [&](CQVSMessage& m) {
+            m.WriteObjectUpdate(Player(), walker, &record, 0x4, 0);
+        });
+        constexpr std::size_t kAnimationGroupEnd = 20;
+        return written.size() < kAnimationGroupEnd
+                   ? std::vector<std::uint8_t>()
+                   : std::vector<std::uint8_t>(written.begin() + kAnimationGroupEnd, written.end());
+    };
+    const auto points = [](std::initializer_list<Vector> list) {
+        Bytes bytes;
+        bytes.U8(0).U16(static_cast<std::uint16_t>(list.size())).B(0);
+        for (const Vector& point : list) {
+            bytes.F(point.x).F(point.y).F(0.0f);
+        }
+        return bytes.Take();
+    };
+    const std::vector<std::uint8_t> none = Bytes().U8(0).U16(0).Take();
+
+    walker.ChangeAnimation(10000);
+    ASSERT_EQ(walker.GetAnimation(), 10000);
+    EXPECT_EQ(movementGroup(), none) << "a creature standing keeps its path to itself";
+
+    walker.ChangeAnimation(10084);
+    ASSERT_EQ(CQVSObject::IsActiveAnimation(walker.GetAnimation()), 0);
+    struct Case {
+        std::uint32_t cursor;
+        std::vector<std::uint8_t> sent;
+    };
+    const Case cases[] = {
+        {2, points({{2.0f, 3.0f, 0.0f}, {4.0f, 5.0f, 0.0f}, {6.0f, 5.5f, 0.0f}})},
+        {6, points({{6.0f, 5.5f, 0.0f}})},
+        {8, none},
+        {5, none},
+        {40, none},
+    };
+    for (const Case& c : cases) {
+        path.pathCursor = c.cursor;
+        EXPECT_EQ(movementGroup(), c.sent) << "cursor " << c.cursor;
+    }
+}
+
+TEST_F(UpdateBuilderTest, AWalkersPathIsSentAgainOnlyWhenItsEndMoves)
+{
+    CQVSCreature& walker = Place<CQVSCreature>(1.0f, 1.0f);
+    Perceive(walker);
+    CQVSPathSearch& path = walker.GetPathSearch();
+    path.smoothedPath = {1.0f, 1.0f, 3.0f, 1.0f, 3.0f, 6.0f};
+    path.pathCursor = 2;
+    walker.ChangeAnimation(10084);
+    const std::vector<std::uint8_t> first = Body();
+    // Its first update walks the whole remaining path.
+    const std::vector<std::uint8_t> sent =
+        Bytes().U8(0).U16(2).B(0).F(3.0f).F(1.0f).F(0.0f).F(3.0f).F(6.0f).F(0.0f).Take();
+    EXPECT_GE(Find(first, sent), 0) << Hex(first);
+
+    CQVSLastUpdateObject* const record = Player().FindSentObjectState(walker.GetId());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->GetCreatureValues().lastPathPoint, (Vector{3.0f, 6.0f, 0.0f}));
+    const auto flags = [&] { return ObjectUpdate::CompareSentObject(Player(), walker, *record, false); };
+    // The walk along the same path sends nothing: the client walks it.
+    walker.SetPosition(Vector{3.0f, 2.0f, 0.0f}, 0, 1);
+    path.pathCursor = 4;
+    EXPECT_EQ(flags(), 0u) << "a walker along the path it was sent";
+    path.smoothedPath.back() = 6.05f;
+    EXPECT_EQ(flags(), 0u) << "an end 0.05 from the one sent";
+    path.smoothedPath.back() = 6.2f;
+    EXPECT_EQ(flags(), 0x7u) << "an end 0.2 from it";
+
+    // A new step's path goes out with the place it starts from, once.
+    const std::vector<std::uint8_t> moved = Body();
+    EXPECT_GE(Find(moved, Bytes().U8('U').U8(5).Id(walker.GetId()).Take()), 0) << Hex(moved);
+    EXPECT_GE(Find(moved, Bytes().V(Vector{3.0f, 2.0f, 0.0f}).Take()), 0) << Hex(moved);
+    EXPECT_GE(Find(moved, Bytes().U8(0).U16(1).B(0).F(3.0f).F(6.2f).F(0.0f).Take()), 0) << Hex(moved);
+    EXPECT_EQ(flags(), 0u);
+    EXPECT_TRUE(Pass().empty());
+
+    // At the end of its walk it stands where the server has it.
+    walker.SetPosition(Vector{3.0f, 6.2f, 0.0f}, 0, 1);
+    walker.ChangeAnimation(10000);
+    EXPECT_EQ(flags() & 0x7u, 0x7u);
 }
 
 TEST_F(UpdateBuilderTest, ChangesOfAKnownCreatureAreSentFromTheirThresholds)
