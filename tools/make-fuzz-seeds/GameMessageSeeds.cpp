@@ -325,6 +325,19 @@ std::vector<std::string> ClientObjectUpdateSeeds()
     stream.PutU8('A');
     stream.PutU16(12);
     putBools(stream, {1, 0, 1, 1});
+    // The creature walks: its place, the walk and the two points ahead.
+    stream.PutU8('U');
+    stream.PutU8(5);
+    putId(stream, 0x40);
+    stream.PutU32(0x5);
+    putPoint(stream, 0x40800000u);
+    stream.PutU32(0x3F800000u);
+    stream.PutU16(10002);
+    stream.PutU8(0);
+    stream.PutU16(2);
+    putBools(stream, {0});
+    putPoint(stream, 0x40A00000u); // 5.0
+    putPoint(stream, 0x40C00000u); // 6.0
     stream.PutU8('D');
     stream.PutU8(5);
     putId(stream, 0x40);
