@@ -6,7 +6,6 @@
 // creature, as an area of a saved game loads them.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "BenchmarkSupport.h"
+#include "TouchBytes.h"
 #include "datatools/DialogBuilder.h"
 #include "datatools/RuleTableSet.h"
 #include "resources/CExoResourceManager.h"
@@ -220,30 +220,14 @@ void BM_LoadDialog(benchmark::State& state)
                             static_cast<std::int64_t>(files.DialogBytes().size()));
 }
 
-// One pass over the bytes, summing them as 32-bit words.
-void TouchBytes(benchmark::State& state, const std::vector<char>& bytes)
-{
-    for (auto _ : state) {
-        std::uint32_t sum = 0;
-        for (std::size_t at = 0; at + sizeof(sum) <= bytes.size(); at += sizeof(sum)) {
-            std::uint32_t word = 0;
-            std::memcpy(&word, bytes.data() + at, sizeof(word));
-            sum += word;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(bytes.size()));
-}
-
 void BM_TouchDialogBytes(benchmark::State& state)
 {
-    TouchBytes(state, LoaderFiles::Get().DialogBytes());
+    Bench::TouchBytes(state, LoaderFiles::Get().DialogBytes());
 }
 
 void BM_TouchSavedAreaBytes(benchmark::State& state)
 {
-    TouchBytes(state, LoaderFiles::Get().AreaBytes());
+    Bench::TouchBytes(state, LoaderFiles::Get().AreaBytes());
 }
 
 BENCHMARK(BM_TouchDialogBytes)->Unit(benchmark::kMillisecond)->Repetitions(5);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "BenchmarkSupport.h"
+#include "TouchBytes.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
 #include "resources/ReplacingDiskFile.h"
@@ -166,18 +167,7 @@ void BM_ReadEveryFieldByText(benchmark::State& state)
 // summing them as 32-bit words.
 void BM_TouchBytes(benchmark::State& state)
 {
-    const std::vector<char>& bytes = GffBenchFile::Get().Bytes();
-    for (auto _ : state) {
-        std::uint32_t sum = 0;
-        for (std::size_t at = 0; at + sizeof(sum) <= bytes.size(); at += sizeof(sum)) {
-            std::uint32_t word = 0;
-            std::memcpy(&word, bytes.data() + at, sizeof(word));
-            sum += word;
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
-                            static_cast<std::int64_t>(bytes.size()));
+    Bench::TouchBytes(state, GffBenchFile::Get().Bytes());
 }
 
 void BM_CopyBytes(benchmark::State& state)

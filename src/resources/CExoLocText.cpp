@@ -38,7 +38,14 @@ CExoLocTextInternal::CExoLocTextInternal(CExoLocTextInternal&& other) noexcept
 CExoLocTextInternal& CExoLocTextInternal::operator=(CExoLocTextInternal&& other) noexcept
 {
     if (this != &other) {
-        m_inline = std::move(other.m_inline);
+        // Each inner entry is made anew from the other's, so that its text
+        // takes the other's buffer as it is: an assignment would measure
+        // the text first, and a value read from a file is moved into its
+        // place once.
+        for (std::size_t index = 0; index < m_inline.size(); ++index) {
+            std::destroy_at(&m_inline[index]);
+            std::construct_at(&m_inline[index], std::move(other.m_inline[index]));
+        }
         m_more = std::move(other.m_more);
         m_count = other.m_count;
         m_talkTableCopies = other.m_talkTableCopies;

@@ -60,6 +60,10 @@ float LoadFloat(const std::uint8_t* bytes)
     return std::bit_cast<float>(LoadWord(bytes));
 }
 
+// A struct of at most this many fields is walked whole by its first search:
+// a loader reads most of a struct's fields, and one walk costs less than two.
+constexpr std::uint32_t kWholeWalkPositions = 64;
+
 // The serials of field files, unique in the process.
 std::atomic<std::uint64_t> g_nextSerial{1};
 
@@ -217,10 +221,15 @@ ByteReader CResGFF::GetSectionReader(Section section) const
 CResGFF::LabelKey CResGFF::MakeLabelKey(const char* label)
 {
     LabelKey key{};
-    for (int i = 0; i < kLabelLength && label[i] != '\0'; ++i) {
-        key[i] = static_cast<std::uint8_t>(label[i]);
-    }
+    StoreLabelKey(label, key.data());
     return key;
+}
+
+void CResGFF::StoreLabelKey(const char* label, void* key)
+{
+    const std::size_t length = strnlen(label, kLabelLength);
+    std::memset(key, 0, kLabelLength);
+    std::memcpy(key, label, length);
 }
 
 // ---------------------------------------------------------------------------
@@ -338,64 +347,54 @@ std::uint32_t CResGFF::WalkFieldTable(std::uint32_t wanted, bool toTheEnd) const
     const CResGFFFieldTable::Fields& fields = m_fieldTable.GetFields();
     const std::uint8_t* const indices =
         fields.indexArray ? m_sections[kFieldIndices] + fields.data : nullptr;
+    const std::uint8_t* const entries = m_sections[kFields];
     const std::uint32_t fieldCount = m_header->sizes[kFields];
     const std::uint32_t labelCount = m_header->sizes[kLabels];
-    std::uint32_t found = CResGFFFieldTable::kNone;
-    std::uint32_t position = m_fieldTable.GetNextPosition();
-    for (; position < fields.readable; ++position) {
-        const std::uint32_t fieldIndex =
-            indices != nullptr ? LoadWord(indices + std::uint64_t{position} * kWordSize)
-                               : fields.data;
-        if (fieldIndex >= fieldCount) {
-            m_fieldTable.StopAt(position);
-            return found;
-        }
-        const std::uint64_t fieldOffset = std::uint64_t{fieldIndex} * kFieldEntrySize;
-        const std::uint32_t labelIndex = LoadWord(m_sections[kFields] + fieldOffset + kWordSize);
-        if (labelIndex >= labelCount) {
-            m_fieldTable.StopAt(position);
-            return found;
-        }
-        const std::uint32_t first = m_labelIndex.GetFirst(labelIndex);
-        m_fieldTable.Add(first, fieldIndex);
-        // The table had no field of the wanted label, so the first one
-        // walked is the one a search finds.
-        if (first == wanted && found == CResGFFFieldTable::kNone) {
-            found = fieldIndex;
-            if (!toTheEnd) {
-                m_fieldTable.SetNextPosition(position + 1);
-                return found;
-            }
-        }
-    }
-    m_fieldTable.SetNextPosition(position);
-    return found;
+    const std::uint32_t oneField = fields.data;
+    const CResGFFLabelIndex& labelIndex = m_labelIndex;
+    return m_fieldTable.Walk(wanted, toTheEnd,
+                             [&](std::uint32_t position, std::uint32_t& fieldIndex,
+                                 std::uint32_t& first) {
+                                 fieldIndex =
+                                     indices != nullptr
+                                         ? LoadWord(indices + std::uint64_t{position} * kWordSize)
+                                         : oneField;
+                                 if (fieldIndex >= fieldCount) {
+                                     return false;
+                                 }
+                                 const std::uint32_t label = LoadWord(
+                                     entries + std::uint64_t{fieldIndex} * kFieldEntrySize +
+                                     kWordSize);
+                                 if (label >= labelCount) {
+                                     return false;
+                                 }
+                                 first = labelIndex.GetFirst(label);
+                                 return true;
+                             });
 }
 
 bool CResGFF::FindField(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
                         FieldEntry& field) const
 {
-    if (label.GetText() == nullptr || !IsValidStruct(gffStruct)) {
-        return false;
-    }
-    // No field can carry a label the section does not hold.
-    const std::uint32_t wanted = ResolveLabel(label);
-    if (wanted == CResGFFLabelIndex::kNone) {
-        return false;
-    }
-    if (m_fieldTable.GetStruct() != gffStruct.index) {
-        BeginFieldTable(gffStruct);
-    }
-    std::uint32_t fieldIndex = m_fieldTable.Find(wanted);
-    if (fieldIndex == CResGFFFieldTable::kNone) {
-        if (m_fieldTable.IsWalked()) {
+    // A loader reading a struct field after field with kept labels: the
+    // label was resolved in this file as it is and the struct's table is
+    // up. The table holds a valid struct only, and the file forgets it before
+    // a label or a field is added, so the kept index and the table answer
+    // without another check.
+    const CResGFFLabel* const kept = label.GetKept();
+    std::uint32_t fieldIndex = CResGFFFieldTable::kNone;
+    if (kept != nullptr && m_fieldTable.GetStruct() == gffStruct.index &&
+        kept->m_fileSerial == m_serial && kept->m_labelCount == m_fieldTable.GetLabelCount()) {
+        if (kept->m_index == CResGFFLabelIndex::kNone) {
             return false;
         }
-        // The first search of a struct walks only as far as its field, as a
-        // struct may be asked for one field only; a second one walks on to
-        // the end, so that a struct read field after field is walked in one
-        // go.
-        fieldIndex = WalkFieldTable(wanted, m_fieldTable.GetNextPosition() != 0);
+        fieldIndex = m_fieldTable.Find(kept->m_index);
+        if (fieldIndex == CResGFFFieldTable::kNone && m_fieldTable.IsWalked()) {
+            return false;
+        }
+    }
+    if (fieldIndex == CResGFFFieldTable::kNone) {
+        fieldIndex = SearchField(gffStruct, label);
         if (fieldIndex == CResGFFFieldTable::kNone) {
             return false;
         }
@@ -403,6 +402,31 @@ bool CResGFF::FindField(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
     field = DecodeFieldEntry(fieldIndex,
                              m_sections[kFields] + std::uint64_t{fieldIndex} * kFieldEntrySize);
     return true;
+}
+
+std::uint32_t CResGFF::SearchField(const CResGFFStruct& gffStruct, CResGFFLabelRef label) const
+{
+    if (label.GetText() == nullptr || !IsValidStruct(gffStruct)) {
+        return CResGFFFieldTable::kNone;
+    }
+    // No field can carry a label the section does not hold.
+    const std::uint32_t wanted = ResolveLabel(label);
+    if (wanted == CResGFFLabelIndex::kNone) {
+        return CResGFFFieldTable::kNone;
+    }
+    if (m_fieldTable.GetStruct() != gffStruct.index) {
+        BeginFieldTable(gffStruct);
+    }
+    const std::uint32_t fieldIndex = m_fieldTable.Find(wanted);
+    if (fieldIndex != CResGFFFieldTable::kNone || m_fieldTable.IsWalked()) {
+        return fieldIndex;
+    }
+    // The first search of a large struct walks only as far as its field, as
+    // a struct may be asked for one field only; a second one walks on to the
+    // end, so that a struct read field after field is walked in one go. A
+    // small struct is walked whole at once.
+    return WalkFieldTable(wanted, m_fieldTable.GetNextPosition() != 0 ||
+                                      m_fieldTable.GetFields().readable <= kWholeWalkPositions);
 }
 
 bool CResGFF::FindTypedField(const CResGFFStruct& gffStruct, CResGFFLabelRef label, std::uint32_t type,
@@ -440,10 +464,13 @@ const std::uint8_t* CResGFF::FindSizedFieldData(const CResGFFStruct& gffStruct, 
 
 bool CResGFF::FindListBlock(const CResGFFList& list, FieldEntry& field, std::uint32_t& count) const
 {
-    // The handle's label need not be terminated: MakeLabelKey reads at most
-    // kLabelLength characters of it.
+    return FindListField(list, field) && GetListBlock(field, count);
+}
+
+bool CResGFF::GetListBlock(const FieldEntry& field, std::uint32_t& count) const
+{
     const std::uint64_t size = GetSectionByteSize(kListIndices);
-    if (!FindListField(list, field) || !ByteReader::Fits(field.data, kWordSize, size)) {
+    if (!ByteReader::Fits(field.data, kWordSize, size)) {
         return false;
     }
     count = LoadWord(m_sections[kListIndices] + field.data);
@@ -539,20 +566,14 @@ bool CResGFF::ReadList(CResGFFList& result, const CResGFFStruct& gffStruct, CRes
     // The field is found through the label as given, so that a kept label
     // answers without its text; the handle remembers it from the start.
     FieldEntry field;
-    if (!FindTypedField(gffStruct, label, kTypeList, field)) {
-        return false;
-    }
-    CResGFFList list;
-    list.structIndex = gffStruct.index;
-    const LabelKey key = MakeLabelKey(label.GetText());
-    std::memcpy(list.label, key.data(), kLabelLength);
-    list.fieldIndex = field.index;
-    list.fileSerial = m_serial;
     std::uint32_t count = 0;
-    if (!FindListBlock(list, field, count)) {
+    if (!FindTypedField(gffStruct, label, kTypeList, field) || !GetListBlock(field, count)) {
         return false;
     }
-    result = list;
+    result.structIndex = gffStruct.index;
+    StoreLabelKey(label.GetText(), result.label);
+    result.fieldIndex = field.index;
+    result.fileSerial = m_serial;
     return true;
 }
 
@@ -1089,8 +1110,7 @@ bool CResGFF::WriteList(CResGFFList& result, const CResGFFStruct& gffStruct, CRe
     PutSectionWord(kListIndices, offset, 0);
     SetFieldData(fieldIndex, offset);
     result.structIndex = gffStruct.index;
-    const LabelKey key = MakeLabelKey(label.GetText());
-    std::memcpy(result.label, key.data(), kLabelLength);
+    StoreLabelKey(label.GetText(), result.label);
     RememberListField(result);
     return true;
 }

@@ -244,8 +244,11 @@ private:
     static std::uint32_t GetEntrySize(Section section);
     std::uint64_t GetSectionByteSize(Section section) const;
     ByteReader GetSectionReader(Section section) const;
-    // The label's first 16 characters, zero-padded.
+    // The label's first 16 characters, zero-padded; the label need not be
+    // terminated after those.
     static LabelKey MakeLabelKey(const char* label);
+    // The same into the kLabelLength bytes at key.
+    static void StoreLabelKey(const char* label, void* key);
 
     // Reading.
     bool IsValidStruct(const CResGFFStruct& gffStruct) const;
@@ -268,6 +271,11 @@ private:
     // walked past, so that each of its fields is walked once.
     bool FindField(const CResGFFStruct& gffStruct, CResGFFLabelRef label,
                    FieldEntry& field) const;
+    // FindField's search where the kept label and the table do not answer
+    // at once: the field index, kNone when the struct has no such field.
+    // Out of line, so that the reads' common path stays short.
+    [[gnu::noinline]] std::uint32_t SearchField(const CResGFFStruct& gffStruct,
+                                                CResGFFLabelRef label) const;
     // The label's first index in the label section: as a kept label
     // remembers it when it was resolved in this file as it is, else by its
     // text; kNone when no label of the section has its text.
@@ -300,6 +308,9 @@ private:
     // The handle's list field and its element count, when its whole block
     // lies in the list-indices section.
     bool FindListBlock(const CResGFFList& list, FieldEntry& field, std::uint32_t& count) const;
+    // The list field's element count, when its whole block lies in the
+    // list-indices section.
+    bool GetListBlock(const FieldEntry& field, std::uint32_t& count) const;
     // The handle's list field: the one it remembers when it was made from
     // this file as it is, else the one its label finds.
     bool FindListField(const CResGFFList& list, FieldEntry& field) const;

@@ -530,6 +530,34 @@ TEST_F(CResGFFTest, RepeatedReadsAnswerAsTheFirstSearch)
         EXPECT_EQ(read(root, "Delta"), 5);
         EXPECT_EQ(read(root, "Beta"), 3);
     }
+    {
+        SCOPED_TRACE("a struct too large to be walked whole by its first search");
+        CResGFFStruct large;
+        ASSERT_TRUE(gff.WriteStruct(large, root, "Large", 2));
+        constexpr int kFields = 100;
+        for (int index = 0; index < kFields; ++index) {
+            ASSERT_TRUE(gff.WriteInt32(large, index, ("F" + std::to_string(index)).c_str()));
+        }
+        ASSERT_TRUE(gff.WriteInt32(large, -5, "F50"));
+        const CResGFFLabel f10("F10");
+        const CResGFFLabel f50("F50");
+        const CResGFFLabel f99("F99");
+        const CResGFFLabel beta("Beta");
+        const auto readKept = [&](const CResGFFStruct& gffStruct, const CResGFFLabel& label) {
+            bool found = false;
+            const std::int32_t value = gff.ReadInt32(gffStruct, label, found, -1);
+            EXPECT_EQ(found, value != -1) << label.GetText();
+            return value;
+        };
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_EQ(readKept(large, f50), 50);
+            EXPECT_EQ(readKept(large, f10), 10);
+            EXPECT_EQ(read(large, "F60"), 60);
+            EXPECT_EQ(readKept(large, beta), -1);
+            EXPECT_EQ(readKept(large, f99), 99);
+            EXPECT_EQ(readKept(root, beta), 3);
+        }
+    }
 }
 
 // A loader keeps its labels beside its loop: each answers as its text would,

@@ -100,21 +100,30 @@ void ForEachElement(const CResGFF& file, const CResGFFStruct& parent, CResGFFLab
     }
 }
 
-// The list's size: bounded by the file, whose reader checked every list
-// against its data.
-std::uint32_t ListSize(const CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label)
+// Sizes the values to the struct's list of the label (none without one)
+// and reads each element that can be read into its place; the list is
+// bounded by the file, whose reader checked every list against its data.
+template <typename Value, typename Read>
+void ReadElements(const CResGFF& file, const CResGFFStruct& parent, CResGFFLabelRef label,
+                  std::vector<Value>& values, Read read)
 {
     CResGFFList list;
-    return file.ReadList(list, parent, label) ? file.GetListSize(list) : 0;
+    const std::uint32_t count = file.ReadList(list, parent, label) ? file.GetListSize(list) : 0;
+    values.clear();
+    values.resize(count);
+    for (std::uint32_t index = 0; index < count; ++index) {
+        CResGFFStruct element;
+        if (file.GetListItem(element, list, index)) {
+            read(values[index], element);
+        }
+    }
 }
 
 void ReadLinks(const CResGFF& file, const CResGFFStruct& node, CResGFFLabelRef label, bool displayFlag,
                std::vector<CQVSDialogLink>& links)
 {
-    links.assign(ListSize(file, node, label), CQVSDialogLink{});
     bool found = false;
-    ForEachElement(file, node, label, [&](std::uint32_t index, const CResGFFStruct& element) {
-        CQVSDialogLink& link = links[index];
+    ReadElements(file, node, label, links, [&](CQVSDialogLink& link, const CResGFFStruct& element) {
         link.condition = file.ReadResName(element, kLabelActive, found, CResName());
         link.index = file.ReadUInt32(element, kLabelIndex, found, 0);
         if (displayFlag) {
@@ -137,9 +146,7 @@ bool LinksWithin(const std::vector<CQVSDialogLink>& links, std::size_t count)
 void ReadNodes(const CResGFF& file, const CResGFFStruct& root, CResGFFLabelRef label, CResGFFLabelRef linksLabel,
                bool entryNodes, std::uint32_t defaultDelay, std::vector<CQVSDialogNode>& nodes)
 {
-    nodes.assign(ListSize(file, root, label), CQVSDialogNode{});
-    ForEachElement(file, root, label, [&](std::uint32_t index, const CResGFFStruct& element) {
-        CQVSDialogNode& node = nodes[index];
+    ReadElements(file, root, label, nodes, [&](CQVSDialogNode& node, const CResGFFStruct& element) {
         node.Load(file, element, defaultDelay);
         node.LoadCamera(file, element);
         ReadLinks(file, element, linksLabel, entryNodes, node.links);
