@@ -549,12 +549,13 @@ TEST_F(CResGFFTest, RepeatedReadsAnswerAsTheFirstSearch)
             EXPECT_EQ(found, value != -1) << label.GetText();
             return value;
         };
+        // Behind the field walked to, ahead of it, past the end, by text.
         for (int pass = 0; pass < 2; ++pass) {
             EXPECT_EQ(readKept(large, f50), 50);
             EXPECT_EQ(readKept(large, f10), 10);
-            EXPECT_EQ(read(large, "F60"), 60);
-            EXPECT_EQ(readKept(large, beta), -1);
             EXPECT_EQ(readKept(large, f99), 99);
+            EXPECT_EQ(readKept(large, beta), -1);
+            EXPECT_EQ(read(large, "F60"), 60);
             EXPECT_EQ(readKept(root, beta), 3);
         }
     }
