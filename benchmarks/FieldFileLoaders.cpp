@@ -35,7 +35,7 @@ constexpr int kCreatures = 400;
 constexpr int kItemsPerCreature = 8;
 constexpr int kVariablesPerCreature = 6;
 constexpr std::uint16_t kTypeDlg = 2029;
-// About 1,300 bytes a pair: a conversation of about 5 MB.
+// About 750 bytes an entry and its reply: a conversation of about 3 MB.
 constexpr int kDialogNodes = 4000;
 
 // The files, written once (the saved instance file from live creatures),
