@@ -13,6 +13,11 @@
 // the main menu shown and no game running, beside the least such a frame
 // costs, the GUI director's Update and Render alone. The frame should take
 // at most 1.1 times as long.
+//
+// The in-game panels: the client's whole frame with every panel of the
+// in-game director made and none on screen, beside the same frame before
+// they are made. Panels off the screen should cost next to nothing: at most
+// 1.1 times as long.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -31,6 +36,7 @@
 #include "exobase/CExoSystem.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiInGameDirector.h"
 #include "platform/DeviceServices.h"
 #include "platform/PlatformCore.h"
 #include "render/gles1/GLES2Functions.h"
@@ -175,11 +181,12 @@ void BM_CameraRenderAlone(benchmark::State& state)
 }
 BENCHMARK(BM_CameraRenderAlone)->Unit(benchmark::kMicrosecond);
 
-// The client at its title screen, in the quay's data environment (the
-// demo's resources and the GL context), with no game running.
-class TitleScreen {
+// A client with its GUI director and in-game director, in the quay's data
+// environment (the demo's resources and the GL context), with no game
+// running.
+class GuiClient {
 public:
-    TitleScreen()
+    GuiClient()
     {
         m_ready = Quay().IsReady();
         if (!m_ready) {
@@ -188,17 +195,14 @@ public:
         m_client = std::make_unique<CClientExoApp>();
         m_director = std::make_unique<CQVGuiDirector>(m_client.get());
         m_client->GetCore()->guiDirector = m_director.get();
-        m_client->ShowMainMenu();
-        m_ready = m_client->GetCore()->mainMenu != nullptr;
-        for (int frame = 0; frame < 30; ++frame) {
-            Frame();
-        }
+        m_client->GetCore()->StartInGameGuiDirector();
     }
 
-    ~TitleScreen()
+    ~GuiClient()
     {
         if (m_client != nullptr) {
             m_client->GetCore()->DestroyMainMenus();
+            m_client->GetCore()->DeleteInGameGuiDirector();
             m_client->GetCore()->guiDirector = nullptr;
         }
         m_director.reset();
@@ -213,17 +217,39 @@ public:
         OpenGLES::GLES2().Finish();
     }
 
+    // Frames until what the client shows has settled.
+    void Settle()
+    {
+        for (int frame = 0; frame < 30; ++frame) {
+            Frame();
+        }
+    }
+
+protected:
+    bool m_ready = false;
+    std::unique_ptr<CClientExoApp> m_client;
+    std::unique_ptr<CQVGuiDirector> m_director;
+};
+
+// The client at its title screen.
+class TitleScreen : public GuiClient {
+public:
+    TitleScreen()
+    {
+        if (!m_ready) {
+            return;
+        }
+        m_client->ShowMainMenu();
+        m_ready = m_client->GetCore()->mainMenu != nullptr;
+        Settle();
+    }
+
     void GuiOnly()
     {
         m_director->Update(kFrameSeconds);
         m_director->Render(kFrameSeconds);
         OpenGLES::GLES2().Finish();
     }
-
-private:
-    bool m_ready = false;
-    std::unique_ptr<CClientExoApp> m_client;
-    std::unique_ptr<CQVGuiDirector> m_director;
 };
 
 TitleScreen& Title()
@@ -256,6 +282,57 @@ void BM_GuiDirectorAlone(benchmark::State& state)
 }
 BENCHMARK(BM_GuiDirectorAlone)->Unit(benchmark::kMicrosecond);
 
+// The client between games, whose in-game director's panels the
+// benchmarks make or take away.
+class InGamePanels : public GuiClient {
+public:
+    void SetPanelsMade(bool made)
+    {
+        CQVGuiInGameDirector& inGame = *m_client->GetInGameGuiDirector();
+        if (made) {
+            m_client->CreateInGamePanels();
+        } else {
+            inGame.DestroyInGamePanels();
+        }
+        m_ready = inGame.ArePanelsCreated() == made;
+        Settle();
+    }
+};
+
+InGamePanels& Panels()
+{
+    static InGamePanels panels;
+    return panels;
+}
+
+void RunPanelFrames(benchmark::State& state, bool made)
+{
+    if (!Panels().IsReady()) {
+        state.SkipWithError("no OpenGL ES 2.0 context or demo data");
+        return;
+    }
+    Panels().SetPanelsMade(made);
+    if (!Panels().IsReady()) {
+        state.SkipWithError("the in-game panels were not made");
+        return;
+    }
+    for (auto _ : state) {
+        Panels().Frame();
+    }
+}
+
+void BM_FrameWithoutInGamePanels(benchmark::State& state)
+{
+    RunPanelFrames(state, false);
+}
+BENCHMARK(BM_FrameWithoutInGamePanels)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameWithEveryInGamePanelMade(benchmark::State& state)
+{
+    RunPanelFrames(state, true);
+}
+BENCHMARK(BM_FrameWithEveryInGamePanelMade)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 [[maybe_unused]] const bool kGoals = Bench::AddGoals({
@@ -263,6 +340,8 @@ BENCHMARK(BM_GuiDirectorAlone)->Unit(benchmark::kMicrosecond);
      Bench::TimeWithin("BM_CameraRenderAlone", "BM_ClientFrame", 1.2)},
     {"a client frame at the title's main menu within 1.1x of the GUI director's Update and Render alone",
      Bench::TimeWithin("BM_GuiDirectorAlone", "BM_MainMenuFrame", 1.1)},
+    {"a client frame with every in-game panel made and none shown within 1.1x of one before they are made",
+     Bench::TimeWithin("BM_FrameWithoutInGamePanels", "BM_FrameWithEveryInGamePanelMade", 1.1)},
 });
 
 ZEL_BENCHMARK_MAIN()

@@ -321,8 +321,10 @@ void CClientAppCore::UnloadModule(CClientExoApp& client)
     SetTimeFreeze(kFreezeBit2, false, {});
     SetTimeFreeze(kFreezeBit1, false, {});
     ReleaseTimeFreezeExemptions();
-    if (inGameGuiDirector != nullptr)
+    if (inGameGuiDirector != nullptr) {
         inGameGuiDirector->ReleaseModule();
+        inGameGuiDirector->DestroyInGamePanels();
+    }
     if (clientModule == nullptr)
         return;
     DeleteModule();

@@ -692,6 +692,11 @@ CQVGuiInGameDirector* CClientExoApp::GetInGameGuiDirector() const
     return m_core->inGameGuiDirector;
 }
 
+std::int32_t CClientExoApp::CreateInGamePanels()
+{
+    return m_core->guiDirector != nullptr ? m_core->guiDirector->CreateInGamePanels() : 0;
+}
+
 CNetLayer* CClientExoApp::GetNetLayer() const
 {
     return m_core->netLayer.get();

@@ -327,6 +327,9 @@ public:
     void CollectObjectModels(ObjectId clientId, std::vector<Gob*>& models) const;
     CQVGuiDirector* GetGuiDirector() const;
     CQVGuiInGameDirector* GetInGameGuiDirector() const;
+    // The in-game director's panels for the module just loaded, made once a
+    // game through the GUI director; 0 without one.
+    std::int32_t CreateInGamePanels();
     CNetLayer* GetNetLayer() const override;
     // A numbered client event for the interface (216 a character stored on
     // the device, 217 one that could not be).

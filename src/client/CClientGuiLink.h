@@ -75,6 +75,9 @@ public:
     virtual void ShowClosingPanel() = 0;
     virtual bool IsClosingPanelShown() const = 0;
     virtual void HideClosingPanel() = 0;
+    // The in-game director's panels, made once a game when the client has
+    // loaded the module; 0 without an in-game director.
+    virtual std::int32_t CreateInGamePanels() { return 0; }
 
     // The title screen's main menu (CQVGuiMainMenu), made for this director;
     // the caller keeps and deletes it. The panels the client keeps go on
@@ -85,6 +88,10 @@ public:
     virtual void AddPanel(CQVGuiPanel* panel, std::uint32_t flags, bool playSound) = 0;
     virtual std::int32_t HasPanel(const CQVGuiPanel* panel) const = 0;
     virtual std::int32_t RemovePanel(CQVGuiPanel* panel) = 0;
+    // The panel is drawn first, behind the others.
+    virtual void SendPanelToBack(CQVGuiPanel* panel) { (void)panel; }
+    // The panel leaves the screen at the end of the frame.
+    virtual void RemovePanelLater(CQVGuiPanel* panel) { (void)panel; }
     // Deletes a panel: later, marked for the director's next pass; else now,
     // off the director's list first.
     virtual void DeletePanel(CQVGuiPanel* panel, bool later) = 0;

@@ -193,6 +193,7 @@ bool CQVCMessage::HandleModuleDescription()
     // own two stages.
     m_app.SetLoadBarPosition(m_app.GetLoadBarStageShare(0) + m_app.GetLoadBarStageShare(1), 0);
     SendModuleLoaded();
+    m_app.CreateInGamePanels();
     return true;
 }
 

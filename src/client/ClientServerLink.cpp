@@ -21,7 +21,8 @@ bool ClientServerLink::IsLoadingModule() const
 
 bool ClientServerLink::IsBlocking() const
 {
-    return false;
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr && director->IsBlocking();
 }
 
 void ClientServerLink::ChangePauseBit(std::uint8_t bit, bool on, const std::vector<ObjectId>& exemptClientIds)
@@ -82,6 +83,56 @@ void ClientServerLink::AddFeedbackMessage(const CExoText& text, std::uint32_t ca
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
         director->AddFeedbackMessage(text, category, flag);
     }
+}
+
+std::vector<CServerClientLink::ConversationLine> ClientServerLink::GetConversationLog() const
+{
+    std::vector<ConversationLine> lines;
+    if (const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        for (const CQVGuiInGameDirector::ConversationLogEntry& entry : director->GetConversationLog()) {
+            lines.push_back({entry.speaker, entry.text});
+        }
+    }
+    return lines;
+}
+
+void ClientServerLink::AddConversationLogLine(const CExoText& line, const CExoText& speaker)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->AddConversationLogEntry(line, speaker);
+    }
+}
+
+CServerClientLink::TutorialRecord ClientServerLink::GetTutorialWindowsShown() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr ? director->GetTutorialsShown() : TutorialRecord{};
+}
+
+void ClientServerLink::SetTutorialWindowsShown(const TutorialRecord& record)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetTutorialsShown(record);
+    }
+}
+
+std::int32_t ClientServerLink::GetLastGuiPanel() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr ? director->GetCurrentMenuPage() : 0;
+}
+
+void ClientServerLink::SetLastGuiPanel(std::int32_t page)
+{
+    if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
+        director->SetCurrentMenuPage(page >= 0 && page < CQVGuiInGameDirector::kMenuPageCount ? page : 0);
+    }
+}
+
+CQVStatusSummary ClientServerLink::GetStatusSummary() const
+{
+    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
+    return director != nullptr ? director->GetStatusSummaryState() : CQVStatusSummary{};
 }
 
 void ClientServerLink::GiveControlBack(bool consultBlocking)

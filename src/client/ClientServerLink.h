@@ -31,6 +31,18 @@ public:
     // restores; empty without a director.
     std::vector<FeedbackLine> GetFeedbackLog() const override;
     void AddFeedbackMessage(const CExoText& text, std::uint32_t category, std::uint8_t flag) override;
+    // The rest of the in-game director's state the party table keeps: the
+    // conversation log, the tutorials shown and the menu page (a page
+    // outside 0-7 restores as page 0).
+    std::vector<ConversationLine> GetConversationLog() const override;
+    void AddConversationLogLine(const CExoText& line, const CExoText& speaker) override;
+    TutorialRecord GetTutorialWindowsShown() const override;
+    void SetTutorialWindowsShown(const TutorialRecord& record) override;
+    std::int32_t GetLastGuiPanel() const override;
+    void SetLastGuiPanel(std::int32_t page) override;
+    // The in-game director's status summary, which the module's autosave
+    // keeps.
+    CQVStatusSummary GetStatusSummary() const override;
     void UpdateFollowCamera() override;
     // The client's load screen and its hint rows, and the load bar's stage
     // shares.

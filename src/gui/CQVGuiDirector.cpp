@@ -215,6 +215,11 @@ CQVGuiDirector::CQVGuiDirector(CClientExoApp* client) : m_client(client), m_back
 
 CQVGuiDirector::~CQVGuiDirector()
 {
+    // The in-game panels and boxes were made for this director and go with it.
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr) {
+        inGame->DestroyInGamePanels();
+        inGame->DestroyBoxes();
+    }
     if (m_messageBox != nullptr) {
         RemovePanel(m_messageBox.get());
         m_messageBox.reset();
@@ -365,6 +370,12 @@ void CQVGuiDirector::SendPanelToBack(CQVGuiPanel* panel)
     if (panel != nullptr && entry != m_panels.end())
         std::rotate(m_panels.begin(), entry, entry + 1);
     UpdateVisibility();
+}
+
+void CQVGuiDirector::RemovePanelLater(CQVGuiPanel* panel)
+{
+    if (panel != nullptr)
+        panel->RemoveLater();
 }
 
 std::int32_t CQVGuiDirector::HasPanel(const CQVGuiPanel* panel) const
@@ -1385,6 +1396,12 @@ void CQVGuiDirector::HideClosingPanel()
 {
     if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
         inGame->HideClosingPanel();
+}
+
+std::int32_t CQVGuiDirector::CreateInGamePanels()
+{
+    CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr;
+    return inGame != nullptr ? inGame->CreateInGamePanels(this) : 0;
 }
 
 CQVGuiPanel* CQVGuiDirector::CreateMainMenu()

@@ -130,6 +130,7 @@ public:
     void ShowClosingPanel() override;
     bool IsClosingPanelShown() const override;
     void HideClosingPanel() override;
+    std::int32_t CreateInGamePanels() override;
     // The key actions' screens: the shared message box as a modal notice
     // with OK only, the in-game menu and its pages, and the solo-mode
     // question.
@@ -160,7 +161,8 @@ public:
     void DeletePanel(CQVGuiPanel* panel, bool later) override;
     void UpdatePanel(CQVGuiPanel* panel, float timeStep) override;
     void CheckControllerLoss() override;
-    void SendPanelToBack(CQVGuiPanel* panel);
+    void SendPanelToBack(CQVGuiPanel* panel) override;
+    void RemovePanelLater(CQVGuiPanel* panel) override;
     std::int32_t HasPanel(const CQVGuiPanel* panel) const override;
     std::int32_t IsTopPanel(const CQVGuiPanel* panel) const;
     bool IsModal(const CQVGuiPanel* panel) const;

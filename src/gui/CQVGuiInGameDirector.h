@@ -3,22 +3,72 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
+#include "client/CClientGuiLink.h"
 #include "game/CQVAreaCamera.h"
+#include "server/app/CQVAutoSaveParams.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/ConversationPanelView.h"
 
+class CQVGuiDirector;
 class CQVGuiMainInterface;
 class CQVGuiPanel;
+struct CQVGuiInGamePanels;
+struct CQVGuiInGameBoxes;
 
 class CQVGuiInGameDirector {
 public:
+    CQVGuiInGameDirector() = default;
+    ~CQVGuiInGameDirector() { DestroyInGamePanels(); }
+    CQVGuiInGameDirector(const CQVGuiInGameDirector&) = delete;
+    CQVGuiInGameDirector& operator=(const CQVGuiInGameDirector&) = delete;
+
+    // ---- The in-game panels, each the director's own. CreateInGamePanels
+    // (CQVGuiInGameDirector_Panels.cpp, in the GUI library) makes them once a
+    // game for the GUI director, moving the load bar on and drawing a frame
+    // after each group; it also makes the boxes (message, skill
+    // information, tutorial, lost controller) still missing, which stay past
+    // the game. Always 1.
+    std::int32_t CreateInGamePanels(CQVGuiDirector* director);
+    bool ArePanelsCreated() const { return m_panelsCreated; }
+    CQVGuiInGamePanels* GetPanels() const { return m_panels.get(); }
+    CQVGuiInGameBoxes* GetBoxes() const { return m_boxes.get(); }
+    // The game ended: its panels go (each leaves the GUI director as it is
+    // deleted) and the pause is forgotten; the boxes, the logs, the
+    // tutorials shown and the busy count stay.
+    void DestroyInGamePanels()
+    {
+        if (!m_panelsCreated) {
+            return;
+        }
+        m_gui = nullptr;
+        m_mainInterface = nullptr;
+        m_hudPanel = nullptr;
+        m_pausePanel = nullptr;
+        m_statusSummaryRecord = nullptr;
+        m_panels.reset();
+        m_pauseState = 0;
+        m_pauseReason = 0;
+        m_pauseBoxWanted = false;
+        m_panelsCreated = false;
+    }
+    // The boxes go with the GUI director they were made for.
+    void DestroyBoxes() { m_boxes.reset(); }
+    // The GUI director the panels were made for (null while none are) and
+    // the panels the director's own state puts up and takes down: the
+    // heads-up display and the pause panel.
+    CClientGuiLink* GetGuiLink() const { return m_gui; }
+    CQVGuiPanel* GetHudPanel() const { return m_hudPanel; }
+    CQVGuiPanel* GetPausePanel() const { return m_pausePanel; }
+
     // The interface state: 1 the game with the heads-up display, 2 the
     // mini-game (the display hidden), 3 a panel, menu or conversation
     // covers the game.
@@ -30,10 +80,12 @@ public:
     void SetMode(std::int32_t mode) { m_mode = mode; }
     // A request for a state: 1 keeps a covered game covered, 3 keeps the
     // mini-game, 2 is always taken, and 4 goes back to the game unless the
-    // mini-game runs; any other request changes nothing.
+    // mini-game runs; any other request changes nothing. With the panels
+    // made, the game's state shows the heads-up display (and the pause
+    // panel while it is wanted) and the others take the display down and,
+    // with the pause flag, the pause panel at the end of the frame.
     void SetInterfaceState(std::int32_t request, std::int32_t pauseFlag)
     {
-        (void)pauseFlag;
         switch (request) {
         case kInterfaceGame:
             if (m_mode != kInterfaceCovered)
@@ -51,8 +103,20 @@ public:
                 m_mode = kInterfaceGame;
             break;
         default:
-            break;
+            return;
         }
+        if (!m_panelsCreated || m_gui == nullptr)
+            return;
+        if (m_mode == kInterfaceGame) {
+            ShowOverlay(m_hudPanel);
+            if (m_pauseBoxWanted)
+                ShowOverlay(m_pausePanel);
+            return;
+        }
+        if (m_hudPanel != nullptr && m_gui->HasPanel(m_hudPanel) != 0)
+            m_gui->RemovePanel(m_hudPanel);
+        if (pauseFlag != 0)
+            LeaveAtFrameEnd(m_pausePanel);
     }
     // The module set-up, once the client has built the module the server
     // described, marks the director ready for it; the release at the
@@ -98,40 +162,91 @@ public:
         m_shownPartyMember = shownMember;
     }
 
-    // The status-summary panel's events (types 0 to 11 with a value): an
-    // event is recorded unless the suppress count runs.
-    struct StatusSummaryEvent {
-        std::int32_t type = 0;
-        std::int32_t value = 0;
-    };
+    // The status summary: the events of the game (types 0-11 with a value)
+    // set the notice flags and add up the totals and counts on the
+    // status-summary panel's record. Without the panel an event goes
+    // nowhere; while the record's suppress count runs, each event uses one
+    // up and is dropped.
     static constexpr std::int32_t kStatusSummaryTypes = 12;
     void AddStatusSummaryEvent(std::int32_t type, std::int32_t value)
     {
-        if (m_statusSuppressCount == 0 && type >= 0 && type < kStatusSummaryTypes) {
-            m_statusSummary.push_back({type, value});
-            m_statusFlags |= StatusSummaryFlags(type, value);
+        CQVStatusSummary* const record = m_statusSummaryRecord;
+        if (record == nullptr) {
+            return;
         }
+        if (record->suppressed > 0) {
+            --record->suppressed;
+            return;
+        }
+        if (type < 0 || type >= kStatusSummaryTypes) {
+            return;
+        }
+        ApplyStatusSummaryEvent(*record, type, value);
+    }
+    // The panel's record, which the status-summary panel hands the director
+    // as it is made (null as it goes). The state kept before the panel
+    // exists (SetStatusSummaryState) is copied into it.
+    void SetStatusSummaryRecord(CQVStatusSummary* record)
+    {
+        m_statusSummaryRecord = record;
+        if (record != nullptr) {
+            *record = m_heldStatusSummary;
+            m_heldStatusSummary = CQVStatusSummary{};
+        }
+    }
+    // The state the server saves and gives back: the panel's record, or the
+    // held one before the panel is made.
+    CQVStatusSummary GetStatusSummaryState() const
+    {
+        return m_statusSummaryRecord != nullptr ? *m_statusSummaryRecord : m_heldStatusSummary;
+    }
+    void SetStatusSummaryState(const CQVStatusSummary& state)
+    {
+        (m_statusSummaryRecord != nullptr ? *m_statusSummaryRecord : m_heldStatusSummary) = state;
     }
     // A negative count is ignored.
     void SetStatusSummarySuppressCount(std::int32_t count)
     {
         if (count >= 0) {
-            m_statusSuppressCount = count;
+            (m_statusSummaryRecord != nullptr ? *m_statusSummaryRecord : m_heldStatusSummary).suppressed = count;
         }
     }
-    const std::vector<StatusSummaryEvent>& GetStatusSummaryEvents() const { return m_statusSummary; }
-    // The summary's flags an event sets (bits 0 and 1: a notice to show).
-    static std::uint32_t StatusSummaryFlags(std::int32_t type, std::int32_t value)
+    // One event on a record: the notice flags it sets and the total or
+    // count it moves.
+    static void ApplyStatusSummaryEvent(CQVStatusSummary& record, std::int32_t type, std::int32_t value)
     {
-        constexpr std::uint32_t kFlagsByType[kStatusSummaryTypes] = {0x11, 0x1, 0x1, 0x1, 0x1, 0x1,
+        constexpr std::uint16_t kFlagsByType[kStatusSummaryTypes] = {0x11, 0x1, 0x1, 0x1, 0x1, 0x1,
                                                                      0x0,  0x5, 0x9, 0x22, 0x42, 0x82};
-        if (type >= 1 && type <= 3 && value == 0) {
-            return 0;
+        switch (type) {
+        case 1:
+        case 2:
+        case 3: {
+            if (value == 0) {
+                return;
+            }
+            std::int32_t& total = type == 1 ? record.credits : type == 2 ? record.experience : record.stealthExperience;
+            if (type == 1 && (value < 0) != (total < 0) && total != 0) {
+                record.flags |= CQVStatusSummary::kCreditsNet;
+            }
+            // Totals saturate rather than wrap.
+            const std::int64_t sum = static_cast<std::int64_t>(total) + value;
+            total = static_cast<std::int32_t>(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+            break;
         }
-        if ((type == 4 || type == 5) && static_cast<std::int8_t>(value & 0xFF) == 0) {
-            return 0;
+        case 4:
+        case 5: {
+            const auto shift = static_cast<std::int8_t>(value & 0xFF);
+            if (shift == 0) {
+                return;
+            }
+            std::uint8_t& count = shift > 0 ? record.lightShift : record.darkShift;
+            count = static_cast<std::uint8_t>(count + (shift > 0 ? shift : -shift));
+            break;
         }
-        return kFlagsByType[type];
+        default:
+            break;
+        }
+        record.flags |= kFlagsByType[type];
     }
 
     // Set while a conversation waits to start or runs; the server's
@@ -292,14 +407,18 @@ public:
     std::int32_t GetComputerType() const { return m_computerType; }
     void SetOldHitCheck(std::int32_t value) { m_oldHitCheck = value; }
     std::int32_t GetOldHitCheck() const { return m_oldHitCheck; }
-    void AdjustBusyCount(std::int32_t delta) { m_busyCount += delta; }
-    // One hold on the interface given back; never below none.
-    void LowerBusyCount()
+    // The holds on the interface (loading, an animated cut, the credits):
+    // 1 adds one, any other value gives one back, never below none. The
+    // count starts at 1, the start-up's own hold.
+    void AdjustBusyCount(std::int32_t raise)
     {
-        if (m_busyCount > 0) {
+        if (raise == 1) {
+            ++m_busyCount;
+        } else if (m_busyCount > 0) {
             --m_busyCount;
         }
     }
+    void LowerBusyCount() { AdjustBusyCount(0); }
     std::int32_t GetBusyCount() const { return m_busyCount; }
     // Set while the director holds back the fade that ends a save (a panel
     // of its own fades the screen).
@@ -366,6 +485,24 @@ public:
         m_feedbackLog.push_back({text, category, flag});
     }
     const std::deque<FeedbackLogEntry>& GetFeedbackLog() const { return m_feedbackLog; }
+    // The conversation log: each line said, with its speaker's name, kept
+    // as the feedback log is.
+    struct ConversationLogEntry {
+        CExoText text;
+        CExoText speaker;
+    };
+    static constexpr std::size_t kConversationLogSize = 64;
+    void AddConversationLogEntry(const CExoText& text, const CExoText& speaker)
+    {
+        if (text.IsEmpty()) {
+            return;
+        }
+        if (m_conversationLog.size() == kConversationLogSize) {
+            m_conversationLog.pop_front();
+        }
+        m_conversationLog.push_back({text, speaker});
+    }
+    const std::deque<ConversationLogEntry>& GetConversationLog() const { return m_conversationLog; }
 
     // ---- What the client frame resets and runs each frame: the object and
     // point the interface focuses on (both reset as a frame starts), the
@@ -405,14 +542,21 @@ public:
     std::int32_t GetCombatAction() const { return m_combatAction; }
     // The status summary waits to be shown once a notice of a level, an
     // experience, credit or item change was recorded (flag bit 0 or 1).
-    bool IsStatusSummaryPending() const { return (m_statusFlags & 0x3u) != 0; }
-    std::uint32_t GetStatusSummaryFlags() const { return m_statusFlags; }
-    // The notice goes to the player: its events are taken.
+    bool IsStatusSummaryPending() const
+    {
+        return m_statusSummaryRecord != nullptr &&
+               (m_statusSummaryRecord->flags & (CQVStatusSummary::kDisplayPending | CQVStatusSummary::kSoundPending)) != 0;
+    }
+    // The notice goes to the player: the record starts again, its suppress
+    // count kept.
     void ShowStatusSummary()
     {
         ++m_statusSummariesShown;
-        m_statusFlags = 0;
-        m_statusSummary.clear();
+        if (m_statusSummaryRecord != nullptr) {
+            const std::int32_t suppressed = m_statusSummaryRecord->suppressed;
+            *m_statusSummaryRecord = CQVStatusSummary{};
+            m_statusSummaryRecord->suppressed = suppressed;
+        }
     }
     std::int32_t GetStatusSummariesShown() const { return m_statusSummariesShown; }
     // Tutorials 0-42 show once a game; an id above 42 is refused by
@@ -420,12 +564,18 @@ public:
     static constexpr std::int32_t kLastTutorial = 42;
     bool IsTutorialShown(std::int32_t id) const
     {
-        return id >= 0 && id <= kLastTutorial && (m_tutorialsShown[id / 8] & (1u << (id % 8))) != 0;
+        return id >= 0 && id <= kLastTutorial &&
+               (m_tutorialsShown[static_cast<std::size_t>(id / 8)] & (1u << (id % 8))) != 0;
     }
     bool CanShowTutorial(std::int32_t id) const
     {
         return id >= 0 && (id > kLastTutorial || !IsTutorialShown(id)) && !IsConversationRunning();
     }
+    // The tutorials shown, bit N of byte N / 8 for tutorial N, as the party
+    // table saves them.
+    using TutorialsShown = std::array<std::uint8_t, 6>;
+    const TutorialsShown& GetTutorialsShown() const { return m_tutorialsShown; }
+    void SetTutorialsShown(const TutorialsShown& shown) { m_tutorialsShown = shown; }
     // Marks the tutorial shown and keeps it, with its objects and value, for
     // the tutorial box: 1, or 0 for an id outside 0-42 or one shown before.
     struct Tutorial {
@@ -439,7 +589,8 @@ public:
         if (id < 0 || id > kLastTutorial || IsTutorialShown(id)) {
             return 0;
         }
-        m_tutorialsShown[id / 8] = static_cast<std::uint8_t>(m_tutorialsShown[id / 8] | (1u << (id % 8)));
+        std::uint8_t& bits = m_tutorialsShown[static_cast<std::size_t>(id / 8)];
+        bits = static_cast<std::uint8_t>(bits | (1u << (id % 8)));
         m_shownTutorial = Tutorial{id, first, second, value};
         ++m_tutorialsShownCount;
         return 1;
@@ -459,17 +610,32 @@ public:
         return IsConversationRunning() ? 1 : 0;
     }
     // The server's player pause (0 or 1) and why it was asked for. The
-    // pause box is wanted while the game is paused for a reason it explains
-    // (1, 4, 5, 7, 8, 9, 10, 11) and the interface shows the game or a
-    // mini-game.
+    // pause panel is wanted while the game is paused for a reason it
+    // explains (1, 4, 5, 7, 8, 9, 10, 11) and the interface shows the game or
+    // a mini-game; with the panels made it then comes up as an overlay, and
+    // it leaves at the end of the frame once the pause ends or another
+    // state covers the game. A pause for a reason past 11 is ignored.
     static constexpr std::uint32_t kPauseBoxReasons = 0xFB2;
     static constexpr std::int32_t kMaxPauseReason = 11;
     void SetPauseState(std::int32_t state, std::int32_t reason)
     {
+        if (state != 0 && (reason < 0 || reason > kMaxPauseReason)) {
+            return;
+        }
+        const bool shown = m_panelsCreated && m_gui != nullptr;
+        m_pauseBoxWanted = false;
+        if (state == 0) {
+            if (shown)
+                LeaveAtFrameEnd(m_pausePanel);
+        } else if (((kPauseBoxReasons >> reason) & 1u) != 0) {
+            m_pauseBoxWanted = m_mode == kInterfaceGame || m_mode == kInterfaceMiniGame;
+            if (shown && m_pauseBoxWanted)
+                ShowOverlay(m_pausePanel);
+            else if (shown)
+                LeaveAtFrameEnd(m_pausePanel);
+        }
         m_pauseState = state;
         m_pauseReason = reason;
-        m_pauseBoxWanted = state != 0 && reason >= 0 && reason <= kMaxPauseReason &&
-                           ((kPauseBoxReasons >> reason) & 1u) != 0 && (m_mode == 1 || m_mode == 2);
     }
     std::int32_t GetPauseState() const { return m_pauseState; }
     std::int32_t GetPauseReason() const { return m_pauseReason; }
@@ -511,6 +677,17 @@ public:
     // The in-game menu's pages: 0 equipment, 1 inventory, 2 character, 3
     // abilities, 4 messages, 5 journal, 6 map, 7 options.
     static constexpr std::int32_t kMenuPageCount = 8;
+    static constexpr std::int32_t kEquipmentPage = 0;
+    static constexpr std::int32_t kInventoryPage = 1;
+    static constexpr std::int32_t kCharacterPage = 2;
+    static constexpr std::int32_t kAbilitiesPage = 3;
+    static constexpr std::int32_t kMessagesPage = 4;
+    static constexpr std::int32_t kJournalPage = 5;
+    static constexpr std::int32_t kMapPage = 6;
+    static constexpr std::int32_t kOptionsPage = 7;
+    // The page's panel; null before the panels are made and past page 7
+    // (CQVGuiInGameDirector_Panels.cpp, in the GUI library).
+    CQVGuiPanel* GetMenuPage(std::int32_t index) const;
     // The page the menu shows or opens on; a page outside 0-7 is ignored.
     std::int32_t GetCurrentMenuPage() const { return m_menuPage; }
     void SetCurrentMenuPage(std::int32_t page)
@@ -536,6 +713,32 @@ public:
     void SetGamepadRefreshPending(bool pending) { m_gamepadRefreshPending = pending; }
 
 private:
+    // An overlay not yet on screen comes up behind the other panels.
+    void ShowOverlay(CQVGuiPanel* panel)
+    {
+        if (panel != nullptr && m_gui->HasPanel(panel) == 0) {
+            m_gui->AddPanel(panel, kAddOverlay, false);
+            m_gui->SendPanelToBack(panel);
+        }
+    }
+    void LeaveAtFrameEnd(CQVGuiPanel* panel)
+    {
+        if (panel != nullptr && m_gui->HasPanel(panel) != 0)
+            m_gui->RemovePanelLater(panel);
+    }
+    // The GUI director's flag of an overlay.
+    static constexpr std::uint32_t kAddOverlay = 0x4;
+
+    // What CreateInGamePanels made (freed by the GUI library's deleters).
+    std::unique_ptr<CQVGuiInGamePanels, void (*)(CQVGuiInGamePanels*)> m_panels{nullptr, nullptr};
+    std::unique_ptr<CQVGuiInGameBoxes, void (*)(CQVGuiInGameBoxes*)> m_boxes{nullptr, nullptr};
+    bool m_panelsCreated = false;
+    CClientGuiLink* m_gui = nullptr;
+    CQVGuiPanel* m_hudPanel = nullptr;
+    CQVGuiPanel* m_pausePanel = nullptr;
+    CQVStatusSummary* m_statusSummaryRecord = nullptr;
+    CQVStatusSummary m_heldStatusSummary;
+    std::deque<ConversationLogEntry> m_conversationLog;
     ObjectId m_focusObject = kInvalidObjectId;
     Vector m_focusPoint;
     Vector m_conversationFocusPoint;
@@ -544,9 +747,8 @@ private:
     ObjectId m_hudFocusObject = kInvalidObjectId;
     ObjectId m_hudTarget = kInvalidObjectId;
     std::int32_t m_combatAction = 0;
-    std::uint32_t m_statusFlags = 0;
     std::int32_t m_statusSummariesShown = 0;
-    std::uint8_t m_tutorialsShown[6] = {0, 0, 0, 0, 0, 0};
+    TutorialsShown m_tutorialsShown{};
     Tutorial m_shownTutorial;
     std::int32_t m_tutorialsShownCount = 0;
     bool m_menuOpen = false;
@@ -569,8 +771,6 @@ private:
     bool m_levelUpAvailable = false;
     std::int32_t m_topPanel = kNoPanel;
     std::int32_t m_shownPartyMember = -1;
-    std::int32_t m_statusSuppressCount = 0;
-    std::vector<StatusSummaryEvent> m_statusSummary;
     bool m_conversationPending = false;
     bool m_conversationShown = false;
     std::int32_t m_pauseState = 0;
@@ -591,7 +791,7 @@ private:
     std::int32_t m_computerMode = 0;
     std::int32_t m_computerType = 0;
     std::int32_t m_oldHitCheck = 0;
-    std::int32_t m_busyCount = 0;
+    std::int32_t m_busyCount = 1;
     bool m_fadePending = false;
     bool m_blocking = false;
     bool m_missingVoice = false;

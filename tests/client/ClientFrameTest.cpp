@@ -245,6 +245,9 @@ TEST_F(ClientFrameTest, TheModuleStartHandsControlToThePlayerAndFadesIn)
 {
     Core().inputMode = kGuiMode;
     CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    // The title screen gave back the start-up's hold; the load holds the
+    // interface.
+    director.AdjustBusyCount(0);
     director.AdjustBusyCount(1);
     m_client->GetWorldTimer()->Freeze();
 
@@ -718,6 +721,9 @@ TEST_F(ClientFrameTest, TimedEntriesRunOutLastFirstAndEndTheirCreaturesTimedStat
 TEST_F(ClientFrameTest, TheStatusSummaryShowsAfterAQuarterSecondOfPlay)
 {
     CQVGuiInGameDirector& director = *m_client->GetInGameGuiDirector();
+    // The status-summary panel's record, as the panel hands it over.
+    CQVStatusSummary record;
+    director.SetStatusSummaryRecord(&record);
     struct Case {
         const char* what;
         std::int32_t mode;
@@ -757,6 +763,7 @@ TEST_F(ClientFrameTest, TheStatusSummaryShowsAfterAQuarterSecondOfPlay)
     director.AddStatusSummaryEvent(2, 0);
     director.AddStatusSummaryEvent(6, 3);
     EXPECT_FALSE(director.IsStatusSummaryPending());
+    director.SetStatusSummaryRecord(nullptr);
 }
 
 TEST_F(ClientFrameTest, TheCursorsGraceAfterTheLastLockRunsOutOnce)

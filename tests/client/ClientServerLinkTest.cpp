@@ -134,6 +134,7 @@ TEST_F(ClientServerLinkTest, AConversationReachesThePanelOfTheInGameDirector)
     Link().ShowConversationEntry(entry);
     CQVGuiInGameDirector director;
     Core().inGameGuiDirector = &director;
+    director.AdjustBusyCount(0);
     Link().ShowConversationEntry(entry);
     ConversationReplyListView replies;
     replies.replies.resize(2);
@@ -238,10 +239,10 @@ TEST_F(ClientServerLinkTest, TheEndOfASaveGivesThePlayerTheGameBack)
     CQVCArea& area = *module.GetArea();
     Core().loadedModule = &module;
     for (const Case& c : cases) {
+        // The director's start-up hold stands for the save's.
         CQVGuiInGameDirector director;
         Core().inGameGuiDirector = &director;
         Core().gameRunning = false;
-        director.AdjustBusyCount(1);
         if (c.pending) {
             director.SetConversationPending(true);
             director.AdjustBusyCount(1);
@@ -322,6 +323,61 @@ TEST_F(ClientServerLinkTest, FeedbackLinesFillTheDirectorsLogOfTheLastSixtyFour)
     EXPECT_EQ(log.front().type, 129u);
     EXPECT_EQ(log.front().color, 1);
     EXPECT_STREQ(log.back().text.GetChars(), "64");
+    Core().inGameGuiDirector = nullptr;
+}
+
+TEST_F(ClientServerLinkTest, WhatThePartyTableKeepsOfTheDirectorGoesBackIntoTheNextGamesDirector)
+{
+    CQVGuiInGameDirector saved;
+    Core().inGameGuiDirector = &saved;
+    EXPECT_FALSE(Link().IsBlocking());
+    saved.SetBlocking(true);
+    EXPECT_TRUE(Link().IsBlocking()) << "the director's blocking flag answers";
+    for (int line = 0; line < 3; ++line) {
+        saved.AddFeedbackMessage(CExoText(("feedback " + std::to_string(line)).c_str()), 7, 1);
+        saved.AddConversationLogEntry(CExoText(("line " + std::to_string(line)).c_str()), CExoText("Keeper"));
+    }
+    ASSERT_EQ(saved.ShowTutorial(9, kInvalidObjectId, kInvalidObjectId, 0), 1);
+    saved.SetCurrentMenuPage(5);
+    const auto feedback = Link().GetFeedbackLog();
+    const auto conversation = Link().GetConversationLog();
+    const auto tutorials = Link().GetTutorialWindowsShown();
+    const std::int32_t page = Link().GetLastGuiPanel();
+
+    // The party table's reader hands them back in the order they were
+    // written, a line at a time.
+    CQVGuiInGameDirector restored;
+    Core().inGameGuiDirector = &restored;
+    Link().SetTutorialWindowsShown(tutorials);
+    Link().SetLastGuiPanel(page);
+    for (const auto& line : feedback)
+        Link().AddFeedbackMessage(line.text, line.type, line.color);
+    for (const auto& line : conversation)
+        Link().AddConversationLogLine(line.line, line.speaker);
+    EXPECT_TRUE(restored.IsTutorialShown(9));
+    EXPECT_FALSE(restored.IsTutorialShown(8));
+    EXPECT_EQ(restored.ShowTutorial(9, kInvalidObjectId, kInvalidObjectId, 0), 0) << "once a game";
+    EXPECT_EQ(restored.GetCurrentMenuPage(), 5);
+    ASSERT_EQ(restored.GetFeedbackLog().size(), 3u);
+    EXPECT_STREQ(restored.GetFeedbackLog()[2].text.GetChars(), "feedback 2");
+    ASSERT_EQ(restored.GetConversationLog().size(), 3u);
+    EXPECT_STREQ(restored.GetConversationLog()[0].text.GetChars(), "line 0");
+    EXPECT_STREQ(restored.GetConversationLog()[0].speaker.GetChars(), "Keeper");
+
+    // A longer log than the director holds keeps its last 64 lines, and a
+    // page the menu does not have opens the first.
+    for (int line = 0; line < 70; ++line)
+        Link().AddConversationLogLine(CExoText(std::to_string(line).c_str()), CExoText("Keeper"));
+    ASSERT_EQ(restored.GetConversationLog().size(), CQVGuiInGameDirector::kConversationLogSize);
+    EXPECT_STREQ(restored.GetConversationLog().front().text.GetChars(), "6");
+    EXPECT_STREQ(restored.GetConversationLog().back().text.GetChars(), "69");
+    Link().AddConversationLogLine(CExoText(), CExoText("Keeper"));
+    EXPECT_STREQ(restored.GetConversationLog().back().text.GetChars(), "69") << "an empty line is not kept";
+    for (const std::int32_t bad : {8, -1, 1000}) {
+        Link().SetLastGuiPanel(bad);
+        EXPECT_EQ(restored.GetCurrentMenuPage(), 0) << bad;
+        restored.SetCurrentMenuPage(3);
+    }
     Core().inGameGuiDirector = nullptr;
 }
 

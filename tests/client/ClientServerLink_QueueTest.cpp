@@ -247,6 +247,8 @@ TEST_F(ClientQueueLinkTest, TheFrameReleasesAnEndedConversationAndForgetsAGoneOw
     GetServerClientLink()->SetConversationOwner(owner->GetId());
     GetServerClientLink()->SetConversationPending(true);
     director.SetAnimatedCut(true);
+    // The start-up's hold was given back; the cut holds the interface.
+    director.AdjustBusyCount(0);
     director.AdjustBusyCount(1);
     EXPECT_EQ(director.GetConversationOwner(), owner->GetId());
 

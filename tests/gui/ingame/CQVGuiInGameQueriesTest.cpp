@@ -295,8 +295,9 @@ TEST_F(CQVGuiInGameQueriesTest, AGameControllerThatGoesPutsTheNoticeUpOncePerLos
 {
     SetExoInput(std::make_unique<CExoInput>(nullptr, nullptr));
     CQVGuiControllerLossBox& box = Director().GetControllerLossBox();
-    // The frame's check, with a controller in use, then gone while the
-    // interface is busy, then free.
+    // The start-up's hold given back, the frame's check, with a controller
+    // in use, then gone while the interface is busy, then free.
+    InGame().LowerBusyCount();
     Zel::SetGameControllerType(Zel::kGameControllerBasic);
     Director().CheckControllerLoss();
     EXPECT_FALSE(InGame().IsControllerLossBoxUp()) << "a controller is there";

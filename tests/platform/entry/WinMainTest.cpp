@@ -524,7 +524,11 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
     // bar to its end (99); the last one's progress record makes the client
     // say it has the area (4/3), the traveller then stands at the entry and
     // the client, told he is the player's creature (5/2), shows him there
-    // with the camera following him.
+    // with the camera following him. The in-game panels were made once the
+    // module was built, and the game shows its heads-up display (state 1).
+    bool panelsAtEntry = false;
+    std::int32_t interfaceState = 0;
+    bool hudShown = false;
     bool entered = false;
     std::int32_t highestBar = 0;
     bool placed = false;
@@ -570,6 +574,7 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
             moduleEntry = {static_cast<std::int32_t>(entry.x), static_cast<std::int32_t>(entry.y),
                            static_cast<std::int32_t>(entry.z)};
             entryPoint = {entry.x, entry.y, entry.z};
+            panelsAtEntry = client->GetInGameGuiDirector()->ArePanelsCreated();
         }
         if (client != nullptr && !placed)
             highestBar = std::max(highestBar, client->GetLoadScreen().barPosition);
@@ -586,11 +591,20 @@ TEST_F(WinMainTest, StartUpLoadsAndRunsTheFirstModule)
         if (shownPlaced && !followed)
             followed = shown != nullptr &&
                        client->GetModule()->GetStickCamera()->GetFollowed() == shown->GetModelPart(CQVCAnimBase::kPartModel);
+        if (followed && interfaceState == 0) {
+            const CQVGuiInGameDirector* const director = client->GetInGameGuiDirector();
+            interfaceState = director->GetMode();
+            hudShown = director->GetHudPanel() != nullptr &&
+                       client->GetGuiDirector()->HasPanel(director->GetHudPanel()) != 0;
+        }
         if ((running && loadScriptRan && followed) || Zel::GetFramesDrawn() >= 90)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
     };
     RunEntry(ScriptedHooks::Action::None);
     EXPECT_TRUE(running);
+    EXPECT_TRUE(panelsAtEntry) << "made with the module";
+    EXPECT_EQ(interfaceState, 1);
+    EXPECT_TRUE(hudShown);
     EXPECT_TRUE(loadScriptRan);
     EXPECT_TRUE(entered);
     EXPECT_EQ(creatureName, "Wren Ashby");

@@ -1,0 +1,10 @@
+// The map page of the in-game menu (page 6): the area map and its notes. The
+// in-game director makes it with the in-game panels and owns it.
+#pragma once
+
+#include "gui/CQVGuiPanel.h"
+
+class CQVGuiInGameMap : public CQVGuiPanel {
+public:
+    explicit CQVGuiInGameMap(CQVGuiDirector* director) : CQVGuiPanel(director) {}
+};
