@@ -1,7 +1,8 @@
 // The player's own input on the running quay, through the program's entry:
 // every input is an SDL event the program reads as it would from the
 // player's mouse, keys or fingers: pointing, clicks and taps on the
-// harbourmaster, the screenshot key, the quick save and the quick load.
+// harbourmaster, walking by a held key and a finger's drag, the screenshot
+// key, the quick save and the quick load.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -39,6 +40,23 @@ namespace {
 
 using namespace Zel::EntryTest;
 
+Uint32 MainWindowId()
+{
+    return SDL_GetWindowID(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow);
+}
+
+// A key going down or coming up on the render window, as SDL reports it.
+void PushKeyState(SDL_Keycode key, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = MainWindowId();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+}
+
 // A finger going down, moving or lifting at a window point, as a touch
 // screen reports it: the finger's own event (the window's share of the
 // point) and the mouse events SDL makes of the touch, which tell the touch
@@ -72,11 +90,179 @@ void PushTouch(Uint32 fingerType, int x, int y)
     }
 }
 
+// The direction the module camera looks along the ground: from the camera
+// to the point it follows, flattened.
+Vector GroundForward(Camera& camera, const Vector& followed)
+{
+    Vector forward = followed - camera.GetPosition();
+    forward.z = 0.0f;
+    const float length = std::hypot(forward.x, forward.y);
+    return length > 0.0f ? Vector{forward.x / length, forward.y / length, 0.0f} : Vector{};
+}
+
+float Dot2(const Vector& a, const Vector& b)
+{
+    return a.x * b.x + a.y * b.y;
+}
+
+// One walk by the player's input: where the traveller stood on the server
+// and in the client's scene when it began, the camera's forward then, and
+// where he stood once he came to rest.
+struct InputWalk {
+    Vector serverFrom;
+    Vector shownFrom;
+    Vector forward;
+    Vector serverTo;
+    Vector shownTo;
+    bool ended = false;
+};
+
 // Its traveller's gob; the copy's own place until the model comes.
 Vector ShownPosition(const CQVCCreature& shown)
 {
     const Gob* const body = shown.GetModelPart(CQVCAnimBase::kPartModel);
     return body != nullptr ? body->GetPosition() : shown.GetPosition();
+}
+
+// The walk advanced along the direction, on the server and in the scene,
+// and strayed little from it.
+void ExpectWalkedAlong(const InputWalk& walk, const Vector& direction, const char* what)
+{
+    SCOPED_TRACE(what);
+    ASSERT_TRUE(walk.ended) << "the traveller came to rest";
+    const Vector server = walk.serverTo - walk.serverFrom;
+    const Vector shown = walk.shownTo - walk.shownFrom;
+    EXPECT_GT(Dot2(server, direction), 0.3f) << "the server's traveller went that way";
+    EXPECT_GT(Dot2(shown, direction), 0.3f) << "his gob went that way";
+    const Vector side{-direction.y, direction.x, 0.0f};
+    EXPECT_LT(std::abs(Dot2(server, side)), 0.35f * Dot2(server, direction)) << "straight that way";
+    EXPECT_NEAR(walk.shownTo.x, walk.serverTo.x, 0.1f) << "the gob stands where the server put him";
+    EXPECT_NEAR(walk.shownTo.y, walk.serverTo.y, 0.1f);
+}
+
+// A held W walks the traveller from the start along the camera's forward
+// (east, the way he faces), and once it is let go a finger dragged up the
+// screen walks him on the same way; both on the server and in the client's
+// scene. Left Shift, held throughout, makes him walk rather than run, so
+// that the two walks' last steps end short of the cellar grating. The
+// screenshot then shows his ochre coat where the camera shows his new place.
+TEST_F(WinMainTest, AHeldForwardKeyAndAFingersDragWalkTheTravellerAlongTheCamerasForward)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 50000;
+    m_hooks.passToGameHooks = true;
+    const std::string shotName = "{kApplicationSupportFolderType}\\walkshot";
+    enum class Step { Enter, Key, KeyRest, Drag, DragRest, Shot, Done };
+    Step step = Step::Enter;
+    std::uint64_t stepFrame = 0;
+    InputWalk byKey;
+    InputWalk byDrag;
+    Vector lastServer{};
+    int stillFrames = 0;
+    std::array<int, 2> coatPoint{-1, -1};
+    std::string tga;
+    // How far a walk goes before its input ends: well short of the cellar
+    // grating 2 m east of the start.
+    constexpr float kWalkFar = 0.2f;
+    const auto begin = [&](InputWalk& walk, const RunningGame& game) {
+        walk.serverFrom = game.traveller->GetPosition();
+        walk.shownFrom = ShownPosition(*game.shown);
+        walk.forward = GroundForward(*game.client->GetModule()->GetCamera(), walk.shownFrom);
+        lastServer = walk.serverFrom;
+        stillFrames = 0;
+    };
+    // True once the traveller stood still for three frames; the walk's end
+    // is then kept.
+    const auto rested = [&](InputWalk& walk, const RunningGame& game) {
+        const Vector at = game.traveller->GetPosition();
+        stillFrames = std::hypot(at.x - lastServer.x, at.y - lastServer.y) < 1e-4f ? stillFrames + 1 : 0;
+        lastServer = at;
+        if (stillFrames < 3)
+            return false;
+        walk.serverTo = at;
+        walk.shownTo = ShownPosition(*game.shown);
+        walk.ended = true;
+        return true;
+    };
+    const auto next = [&](Step to) {
+        step = to;
+        stepFrame = Zel::GetFramesDrawn();
+    };
+    m_hooks.step = [&] {
+        if (step == Step::Done || Zel::GetFramesDrawn() >= 600) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        const std::optional<RunningGame> game = FindRunningGame();
+        if (!game || game->traveller == nullptr || game->shown == nullptr ||
+            game->shown->GetModelPart(CQVCAnimBase::kPartModel) == nullptr ||
+            game->client->GetModule()->GetCamera() == nullptr)
+            return;
+        const InputWalk& current = step == Step::Drag ? byDrag : byKey;
+        const float advanced = Dot2(game->traveller->GetPosition() - current.serverFrom, current.forward);
+        // The finger's way up the screen, from below the middle.
+        constexpr int kFingerX = 512;
+        constexpr int kFingerFromY = 560;
+        constexpr int kFingerToY = 400;
+        switch (step) {
+        case Step::Enter:
+            // Frames for the camera to settle behind him.
+            if (stepFrame == 0)
+                stepFrame = Zel::GetFramesDrawn();
+            if (Zel::GetFramesDrawn() < stepFrame + 20)
+                return;
+            begin(byKey, *game);
+            PushKeyState(SDLK_LSHIFT, true);
+            PushKeyState(SDLK_w, true);
+            next(Step::Key);
+            return;
+        case Step::Key:
+            if (advanced < kWalkFar && Zel::GetFramesDrawn() < stepFrame + 100)
+                return;
+            PushKeyState(SDLK_w, false);
+            next(Step::KeyRest);
+            return;
+        case Step::KeyRest:
+            if (!rested(byKey, *game))
+                return;
+            begin(byDrag, *game);
+            PushTouch(SDL_FINGERDOWN, kFingerX, kFingerFromY);
+            PushTouch(SDL_FINGERMOTION, kFingerX, (kFingerFromY + kFingerToY) / 2);
+            PushTouch(SDL_FINGERMOTION, kFingerX, kFingerToY);
+            next(Step::Drag);
+            return;
+        case Step::Drag:
+            if (advanced < kWalkFar && Zel::GetFramesDrawn() < stepFrame + 100)
+                return;
+            PushTouch(SDL_FINGERUP, kFingerX, kFingerToY);
+            next(Step::DragRest);
+            return;
+        case Step::DragRest:
+            if (!rested(byDrag, *game))
+                return;
+            PushKeyState(SDLK_LSHIFT, false);
+            coatPoint = WindowPointOf(*game->client, byDrag.shownTo + Vector{0.0f, 0.0f, 0.9f});
+            game->client->RequestScreenshot(CExoText(shotName.c_str()));
+            next(Step::Shot);
+            return;
+        case Step::Shot:
+            if (Zel::GetFramesDrawn() < stepFrame + 2)
+                return;
+            tga = TakeScreenshotFile(shotName);
+            next(Step::Done);
+            return;
+        case Step::Done:
+            return;
+        }
+    };
+    const GuiDisplay display;
+    RunEntry(ScriptedHooks::Action::None);
+    EXPECT_NEAR(byKey.forward.x, 1.0f, 0.05f) << "the camera looks east along the quay, as he faces";
+    ExpectWalkedAlong(byKey, byKey.forward, "the held key: the camera's forward");
+    ExpectWalkedAlong(byDrag, byDrag.forward, "the finger's drag up the screen: the camera's forward");
+    EXPECT_LT(byDrag.serverTo.x, 5.9f) << "short of the cellar grating";
+    ASSERT_EQ(step, Step::Done);
+    ExpectCoatAt(tga, coatPoint, "his new place");
 }
 
 // The file of a name in the folder the screenshots go to.
