@@ -87,7 +87,7 @@ public:
         m_module.SetArea(std::move(area));
         m_module.CreateCamera();
         m_module.GetCamera()->SetScene(Area().GetScene());
-        m_module.FollowCreature(nullptr, Vector{4.0f, 6.0f, 0.0f}, description.entryFacing);
+        m_module.SetEntryView(Vector{4.0f, 6.0f, 0.0f}, description.entryFacing);
         Area().SetFocusPoint(m_module.GetStickCamera()->GetTargetPoint());
 
         auto* const harbourmaster = new CQVCCreature();

@@ -154,6 +154,7 @@ CQVCModule& CClientAppCore::CreateModule()
     if (clientModule == nullptr) {
         clientModule = std::make_unique<CQVCModule>();
         clientModule->SetOptions(options.get());
+        clientModule->SetCore(this);
         loadedModule = clientModule.get();
     }
     return *clientModule;
@@ -241,10 +242,16 @@ CQVCCreature* CClientAppCore::GetPlayerCreature() const
 
 void CClientAppCore::SetPlayerCreatureId(ObjectId clientId)
 {
+    const bool changed = clientId != playerCreatureId;
     playerCreatureId = clientId;
     party.SetPlayerCreatureId(clientId);
     if (playerControl != nullptr) {
         playerControl->Bind(clientId);
+    }
+    // The camera leaves the entry view, or the creature the player had, for
+    // the player's creature.
+    if (changed && loadedModule != nullptr) {
+        loadedModule->SetCameraTarget(clientId, 1);
     }
 }
 
@@ -339,7 +346,6 @@ void CClientAppCore::UnloadModule(CClientExoApp& client)
     pauseBits &= static_cast<std::uint8_t>(~CClientExoApp::kPlayerPauseBit);
     ResetPauseForUnload();
     ResetTargetSelection();
-    combatCameraRequested = 0;
     // The next module's start hands control to the player again.
     loadingModule = 1;
 }

@@ -135,9 +135,6 @@ public:
     std::uint8_t pauseBits = 0;
     // The input class whose events each frame takes (0 = in-game play).
     std::int32_t inputMode = 0;
-    // Set when the game takes the camera back from free look for combat or
-    // for the party leader's actions.
-    std::int32_t combatCameraRequested = 0;
     // Set as the conversation panel takes a conversation's stunts.
     std::int32_t cutscene = 0;
     // Set while the game runs for the player: off from a module change to
@@ -379,9 +376,13 @@ public:
     // Set while the game holds for a pause the client asked for (the input
     // hold and sound mode 2 with it).
     std::int32_t pausedByPlayer = 0;
-    // The combat camera (target selection and the combat-mode changes set
-    // it): no deferred pause comes while it is on.
+    // The combat camera (the in-combat flag, set through SetCombatCamera):
+    // no deferred pause comes while it is on.
     std::int32_t combatCameraOn = 0;
+    // Switches the combat camera: a change refreshes the display's actions
+    // and has the module push the combat camera or give the saved one back;
+    // off also forgets the recent combat targets.
+    void SetCombatCamera(std::int32_t on);
     // The sightings of target selection: a hostile creature present, the
     // enemy-sighted flag (its timer is hostileSightedTimer) and the
     // mine-sighted flag with its timer.

@@ -704,12 +704,7 @@ void CClientAppCore::SteerCamera(CClientExoApp& client)
     if (module == nullptr || module->GetArea() == nullptr) {
         return;
     }
-    // The stick camera follows the player's creature; before there is one,
-    // it stands behind the module's entry point along its facing.
-    const CQVCAreaDescription& description = module->GetArea()->GetDescription();
-    const Vector entry{static_cast<float>(description.entry[0]), static_cast<float>(description.entry[1]),
-                       static_cast<float>(description.entry[2])};
-    module->FollowCreature(client.GetPlayerCreature(), entry, description.entryFacing);
+    client.GetPlayerCreature();
 }
 
 void CClientAppCore::DrawWorld()

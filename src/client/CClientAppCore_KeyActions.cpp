@@ -263,7 +263,7 @@ std::int32_t CClientAppCore::HandleKeyAction(CClientExoApp& client, std::int32_t
         if (navigateCameraCounter == 1) {
             loadedModule->UseNavigateCamera();
             ++navigateCameraCounter;
-        } else if (loadedModule->StartFreeLook(leader) != 0) {
+        } else if (loadedModule->StartFreeLook(party.GetMemberId(0)) != 0) {
             client.SetInputMode(kInputModeFreeLook, 1);
         }
         return 0;

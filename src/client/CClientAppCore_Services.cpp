@@ -7,6 +7,7 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CClientGuiLink.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
@@ -162,6 +163,29 @@ void CClientAppCore::UpdatePartyCombatFlags(CClientExoApp& client)
     const std::int32_t action = party.GetMemberStatusStrRef(slot);
     if (action != 0 && action != kAttackingStatus) {
         inGameGuiDirector->SetCombatAction(action);
+    }
+}
+
+void CClientAppCore::SetCombatCamera(std::int32_t on)
+{
+    const std::int32_t flag = on != 0 ? 1 : 0;
+    if (flag == 0) {
+        // The recent combat targets end at once.
+        UpdateCreatureTimers(kCombatTargetSeconds);
+    }
+    if (flag == combatCameraOn) {
+        return;
+    }
+    combatCameraOn = flag;
+    if (guiDirector != nullptr) {
+        guiDirector->UpdateHudActionLists();
+    }
+    if (loadedModule != nullptr) {
+        if (flag != 0) {
+            loadedModule->PushCombatCamera();
+        } else {
+            loadedModule->RestoreSavedCamera();
+        }
     }
 }
 

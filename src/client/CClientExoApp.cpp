@@ -577,7 +577,6 @@ void CClientExoApp::ResetForModuleChange()
 void CClientExoApp::ResetPlayerControl()
 {
     ClearMouseLook();
-    m_core->combatCameraRequested = 0;
     if (m_core->playerControl != nullptr) {
         m_core->playerControl->Reset();
     }

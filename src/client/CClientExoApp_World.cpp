@@ -97,6 +97,12 @@ bool CClientExoApp::LoadClientArea(CQVMessage& message, const Vector& facing)
     clientModule.SetArea(std::move(clientArea));
     clientModule.CreateCamera();
     clientModule.GetCamera()->SetScene(clientModule.GetArea()->GetScene());
+    // Until the player's creature is in the area, the camera stands behind
+    // the entry point along its facing.
+    const CQVCAreaDescription& description = clientModule.GetArea()->GetDescription();
+    clientModule.SetEntryView(Vector{static_cast<float>(description.entry[0]), static_cast<float>(description.entry[1]),
+                                     static_cast<float>(description.entry[2])},
+                              description.entryFacing);
     m_core->areaBuilt = true;
     // The area is in place: its sounds start.
     clientModule.GetArea()->GetAmbientSound().Start();

@@ -108,6 +108,8 @@ bool CQVCCreature::LoadAppearance(std::uint16_t appearance)
         offset = 0.0f;
     }
     m_cameraHeight = height + offset;
+    std::int32_t effect = kNoFreeLookEffect;
+    m_freeLookEffect = table->GetInt(appearance, CExoText("FreeLookEffect"), effect) ? effect : kNoFreeLookEffect;
     return LoadModel(model, CQVCAnimBase::kPartModel, kBodyModelKind);
 }
 

@@ -45,6 +45,10 @@ public:
     void SetAppearanceRow(std::uint16_t appearance) { m_appearance = appearance; }
     float GetCameraDistance() const { return m_cameraDistance; }
     float GetCameraHeight() const { return m_cameraHeight; }
+    // The appearance row's "FreeLookEffect", the visual effect of free look
+    // behind the creature; -1 without one.
+    static constexpr std::int32_t kNoFreeLookEffect = -1;
+    std::int32_t GetFreeLookEffect() const { return m_freeLookEffect; }
 
     // Stealth is offered while the creature's server creature stands and
     // can use the stealth skill. The toggle asks the server for it; while
@@ -463,6 +467,7 @@ private:
     std::uint16_t m_appearance = 0;
     float m_cameraDistance = kDefaultCameraDistance;
     float m_cameraHeight = kDefaultCameraHeight;
+    std::int32_t m_freeLookEffect = kNoFreeLookEffect;
     std::int32_t m_gold = 0;
     std::int32_t m_reservedValue = 0;
     std::array<bool, kStateFlagCount> m_stateFlags{};

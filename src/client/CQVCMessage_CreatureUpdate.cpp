@@ -510,7 +510,7 @@ bool CQVCMessage::ReadCreatureState(CQVCCreature* creature, ObjectId id, std::ui
             const CQVClientOptions* const options = m_app.GetOptions();
             if (inCombat && creature->HasMiniGameFlag() && options != nullptr &&
                 options->cameraMode == CQVClientOptions::kCameraFreeLook) {
-                core.combatCameraRequested = 1;
+                core.SetCombatCamera(1);
                 if (CQVCModule* const module = m_app.GetModule()) {
                     module->RestoreSavedCamera();
                 }
@@ -721,8 +721,8 @@ bool CQVCMessage::ReadCreatureState(CQVCCreature* creature, ObjectId id, std::ui
 
     if ((flags & kCameraTarget) != 0 && creature != nullptr && isPlayerCreature) {
         CQVCModule* const module = m_app.GetModule();
-        if (module != nullptr && module->GetArea() != nullptr && creature->GetModelPart(CQVCAnimBase::kPartModel)) {
-            module->FollowCreature(creature, creature->GetPosition(), creature->GetOrientation());
+        if (module != nullptr && module->GetArea() != nullptr) {
+            module->SetCameraTarget(id, 1);
         }
     }
     return true;

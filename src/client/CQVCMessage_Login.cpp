@@ -177,21 +177,17 @@ bool CQVCMessage::HandleModuleDescription()
     }
     const bool made = core.clientModule == nullptr;
     CQVCModule& module = core.CreateModule();
-    if (!module.LoadFromMessage(*this)) {
+    if (module.LoadModule(*this, &m_app) == 0) {
         if (made) {
             core.DeleteModule();
         }
         return false;
     }
-    core.worldTimer.ChangeMinutesPerHour(module.GetMinutesPerHour());
     // The in-game interface gets ready for the module: from now on it shows
     // what the module's objects say.
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {
         director->SetUpForModule();
     }
-    // The module is built: the load bar stands at the end of the server's
-    // own two stages.
-    m_app.SetLoadBarPosition(m_app.GetLoadBarStageShare(0) + m_app.GetLoadBarStageShare(1), 0);
     SendModuleLoaded();
     m_app.CreateInGamePanels();
     return true;

@@ -1,9 +1,12 @@
 // The client's half of the running module: it owns the client area and the
-// module camera, a Camera named "camera" that the follow camera on a stick
-// steers, and keeps the camera saved when a temporary one takes over, which
-// the module gives back when the game takes the camera again. The client
-// frame updates it through the client object update list and draws the
-// area's scene through its camera.
+// module camera, a Camera named "camera", keeps the module's clock, adds the
+// module's hak archive to the resource sources, and decides which camera
+// behaviour steers the camera: the follow camera on a stick (mode 3), free
+// look (5), the dialogue camera (4), the combat camera (6), the navigate
+// camera (7) or the camera's own follow (0-2). The stick camera is saved when
+// a temporary camera takes over, and given back when the game takes the
+// camera again. The client frame updates it through the client object update
+// list and draws the area's scene through its camera.
 #pragma once
 
 #include <cstdint>
@@ -11,37 +14,71 @@
 
 #include "client/CQVCameraOnAStick.h"
 #include "exobase/CExoText.h"
-#include "resources/CResName.h"
 #include "exobase/Vector.h"
 #include "game/CGameObject.h"
+#include "render/scene/Camera.h"
+#include "resources/CResName.h"
 
-class Camera;
+class CClientAppCore;
+class CClientExoApp;
 class CQVCArea;
 class CQVCCreature;
+class CQVCObject;
 class CQVClientOptions;
 class CQVMessage;
+class CQVMiniGame;
 
 class CQVCModule : public CGameObject {
 public:
     static constexpr const char* kCameraName = "camera";
+    static constexpr const char* kHakFolder = "HAK:";
     static constexpr float kCameraNear = 0.1f;
     static constexpr float kCameraFar = 10000.0f;
-    // The camera mode of the follow camera on a stick.
+    // The camera modes (the options' camera mode byte).
+    static constexpr std::int32_t kCameraModeFixedFollow = 1;
     static constexpr std::int32_t kCameraModeStick = 3;
+    static constexpr std::int32_t kCameraModeDialogue = 4;
     static constexpr std::int32_t kCameraModeFreeLook = 5;
+    static constexpr std::int32_t kCameraModeCombat = 6;
     static constexpr std::int32_t kCameraModeNavigate = 7;
+    // A camera target's follow state smooths the camera's position this
+    // fast.
+    static constexpr float kFollowSmoothing = 750.0f;
+    // The shake's strength a request gives, and the jolt's time.
+    static constexpr std::int32_t kShakeStrength = 70;
+    static constexpr std::int32_t kJoltMilliseconds = 50;
+
+    // The limits of the camera's own follow (modes 0-2), shared by every
+    // module: the presets of the modes change them.
+    struct FollowLimits {
+        float minDistance = 5.0f;
+        float maxDistance = 20.0f;
+        float minPitch = 1.0f;
+        float maxPitch = 50.0f;
+    };
+    static FollowLimits followLimits;
+    // The shake's strength in degrees and its period in milliseconds.
+    static float shakeStrength;
+    static float shakePeriod;
 
     // The module is given its id when the module message arrives.
     CQVCModule();
     ~CQVCModule() override;
 
-    // Builds the module from the server's description at the message's
-    // read position: its file name, its name, the game clock's minutes per
-    // hour, its hak archive (opened as "HAK:" and the name) and its start
-    // movie; then the camera. False, nothing built, for a short or long
-    // body, a name that is no plain resource name and a hak that does not
-    // open.
-    bool LoadFromMessage(CQVMessage& message);
+    // The client core whose party, objects, options and combat state the
+    // camera switches read; none until the core makes the module.
+    void SetCore(CClientAppCore* core) { m_core = core; }
+
+    // Builds the module from the server's module block at the message's
+    // read position: the camera (options camera mode 3), the
+    // module's name, its description, the game clock's minutes per hour,
+    // its hak archive (added as "HAK:" and the name) and its second name.
+    // Then, with the client, the load screen of the module's name shows with
+    // the load bar at the end of the server's first two stages and one
+    // loading frame. 1; 0 with the area and camera deleted for a short or
+    // long block, a name that is no plain resource name or a hak that cannot
+    // be added.
+    std::int32_t LoadModule(CQVMessage& message, CClientExoApp* client);
     const CExoText& GetModuleName() const { return m_moduleName; }
     const CExoText& GetDisplayName() const { return m_displayName; }
     std::uint8_t GetMinutesPerHour() const { return m_minutesPerHour; }
@@ -54,6 +91,9 @@ public:
     void SetDayPhase(std::uint8_t phase, std::uint32_t changeMs);
     std::uint8_t GetDayPhase() const { return m_dayPhase; }
     float GetPhaseChangeSeconds() const { return m_phaseChangeSeconds; }
+    // Seconds into the module's day; the module's update moves it on unless
+    // the client's time is frozen.
+    float GetClock() const { return m_clock; }
     // The game's calendar as the server last told it.
     struct Calendar {
         std::uint8_t hour = 0;
@@ -64,33 +104,54 @@ public:
     Calendar calendar;
 
     // Makes the camera "camera" (near 0.1, far 10000) with a stick camera
-    // on it, when there is none yet; the camera mode becomes 3.
+    // on it, when there is none yet; the camera modes become 3.
     void CreateCamera();
     Camera* GetCamera() const { return m_camera.get(); }
+    // The camera's behaviour of the type, null while it has another.
+    template <class Behavior>
+    Behavior* GetCameraBehavior() const;
     CQVCameraOnAStick* GetStickCamera() const;
     std::int32_t GetCameraMode() const { return m_cameraMode; }
 
-    // The stick camera follows the creature's model at its camera distance
-    // and height; without a creature or its model it stands behind the
-    // point along the facing.
-    void FollowCreature(const CQVCCreature* creature, const Vector& point, const Vector& facing);
+    // Before the player's creature is in the area, the stick camera stands
+    // behind the point along the facing.
+    void SetEntryView(const Vector& point, const Vector& facing);
+    // The object the camera follows. Under the stick camera (mode 3) the
+    // stick follows the creature at its camera distance and height, turning
+    // behind it with re-aim, else keeping its pose; in other modes the
+    // camera's own follow takes the object's model with the follow limits,
+    // and re-aim asks the next update for a clear view. Nothing in combat.
+    void SetCameraTarget(ObjectId id, std::int32_t reaim);
+
     // Keeps the stick camera's state to come back to.
     void SaveCamera();
     const CQVSavedCamera& GetSavedCamera() const { return m_savedCamera; }
-    // The stick camera takes the saved state back: 1, or 0 when nothing was
-    // saved. Either way the options' camera mode becomes the stick camera's.
+    // Gives the camera back after a temporary one: in combat the combat
+    // camera; else the saved stick camera or free look, rebuilt on the party
+    // leader when the saved model is gone. 1; 0 when nothing was saved (the
+    // options' camera mode becomes 3) or the module's mode is not one that
+    // can be given back.
     std::int32_t RestoreSavedCamera();
-    // Free look behind the creature: the options' and the module's camera
-    // mode become free look's. 0, nothing changed, without the creature.
-    std::int32_t StartFreeLook(const CQVCCreature* creature);
-    // The navigate camera: 0 while the stick camera's mode has no stick
-    // camera, else 1 with the camera modes the navigate camera's.
+    // The camera switches: each saves the stick camera first while the
+    // options' mode is 3, then installs its behaviour and sets the mode.
+    void PushDialogueCamera(std::int32_t style);
+    // Free look behind the creature of the id (turned away from the stick
+    // camera first); 0, nothing changed, without the creature.
+    std::int32_t StartFreeLook(ObjectId id);
+    std::int32_t PushCombatCamera();
+    // 0 while the stick camera's mode has no stick camera.
     std::int32_t UseNavigateCamera();
+    // Follows the options' camera mode: installs the behaviour a mode
+    // changed to (not while the dialogue camera runs or a re-aim waits),
+    // applies mode 1's fixed limits once, and records the camera's distance,
+    // yaw and pitch.
+    void UpdateCameraMode(float seconds);
     // The options whose camera mode the module's camera switches set; none
     // until the client gives them.
     void SetOptions(CQVClientOptions* options) { m_options = options; }
     // Turns the camera to look at the point (the follow camera's aim before
-    // a picture of the game view).
+    // a picture of the game view); a stick following a model is placed on
+    // it instead.
     void AimCamera(const Vector& target);
 
     // The steering of the free-look and navigate cameras, which they take
@@ -98,7 +159,6 @@ public:
     // and the navigate camera's yaw, pitch, sideways, forward and roll
     // rates. Outside the mode nothing changes.
     void SetFreeLookTurn(float value);
-    float GetFreeLookTurnInput() const { return m_freeLookTurnInput; }
     struct NavigateRates {
         float yaw = 0.0f;
         float pitch = 0.0f;
@@ -107,33 +167,101 @@ public:
         float roll = 0.0f;
     };
     void SetNavigateRates(const NavigateRates& rates);
-    const NavigateRates& GetNavigateRates() const { return m_navigateRates; }
+
+    // The camera shake: a request (delay and length in milliseconds) shorter
+    // than the shake still to run is ignored; a jolt only when none is
+    // pending. The update shakes the running camera's two angles.
+    void RequestCameraShake(std::int32_t delayMs, std::int32_t durationMs);
+    void RequestCameraJolt(std::int32_t ms);
+    void UpdateCameraShake(float seconds);
+    struct Shake {
+        std::int32_t remaining = 0;
+        std::int32_t strength = 0;
+        std::int32_t delay = 0;
+        std::int32_t total = 0;
+        std::int32_t changed = 1;
+    };
+    struct Jolt {
+        std::int32_t time = 0;
+        std::int32_t strength = 0;
+        std::int32_t changed = 1;
+    };
+    const Shake& GetShake() const { return m_shake; }
+    const Jolt& GetJolt() const { return m_jolt; }
 
     // The client area the player is in; null while there is none. The
     // module owns it.
     CQVCArea* GetArea() const { return m_area.get(); }
     void SetArea(std::unique_ptr<CQVCArea> area);
+    CQVMiniGame* GetMiniGame() const;
 
-    // The frame's module update: the area, then the camera.
+    // The frame's module update: the module clock, the area, then the
+    // camera.
     void Update(float seconds);
 
     CQVCModule* AsClientModule() override { return this; }
 
+    // The camera state the steering shares with the mode switches.
+    Vector smoothedTarget;
+    Vector lookAtOffset{0.0f, 0.0f, 1.0f};
+    ObjectId followedId = kInvalidObjectId;
+    float recordedDistance = 0.0f;
+    float recordedYaw = 0.0f;
+    float recordedPitch = 0.0f;
+    // Set when an input moved the camera this frame.
+    std::int32_t movedFlag = 0;
+    std::int32_t chaseTurning = 0;
+    std::int32_t chaseHold = 0;
+    // Set while the player's creature plays an animation that is not idle.
+    std::int32_t chaseRelease = 0;
+    // Set by a camera target with re-aim: the next update looks for a clear
+    // view.
+    std::int32_t reaimRequest = 0;
+    float pitchRate = 0.0f;
+    float yawRate = 0.0f;
+    float zoomRate = 0.0f;
+    // Set when the options' camera mode changed since the last mode update.
+    std::int32_t modeChanged = 0;
+
 private:
     void SetOptionsCameraMode(std::int32_t mode);
+    std::int32_t GetOptionsCameraMode() const;
+    bool IsInCombat() const;
+    CQVCObject* GetClientObject(ObjectId id) const;
+    CQVCCreature* GetPartyLeader() const;
+    // Saves the stick camera while the options' mode is 3.
+    void SaveStickCameraForSwitch();
+    void InstallBehavior(CVorBehavior* behavior);
+    CQVCameraOnAStick* InstallStickCamera(Gob* followed, float distance, float height);
+    void InstallFreeLook(Gob* model, float eyeHeight, std::int32_t effect);
+    // The camera's own follow of the model.
+    void FollowModel(Gob* model);
+    // The follow state of the camera's behaviour, null without one.
+    CVorBehaviorCameraFollow* GetFollowState() const;
+    void DeleteCameraAndArea();
 
+    CClientAppCore* m_core = nullptr;
     CExoText m_moduleName;
     CExoText m_displayName;
-    std::uint8_t m_minutesPerHour = 0;
+    std::uint8_t m_minutesPerHour = 5;
     CResName m_hakName;
     CResName m_startMovie;
     std::uint8_t m_dayPhase = 0;
     float m_phaseChangeSeconds = 0.0f;
+    float m_clock = 0.0f;
+    float m_secondsPerHour = 0.0f;
     std::unique_ptr<CQVCArea> m_area;
     std::unique_ptr<Camera> m_camera;
     std::int32_t m_cameraMode = -1;
-    float m_freeLookTurnInput = 0.0f;
-    NavigateRates m_navigateRates;
+    std::uint8_t m_lastOptionsCameraMode = 255;
+    Shake m_shake;
+    Jolt m_jolt;
     CQVSavedCamera m_savedCamera;
     CQVClientOptions* m_options = nullptr;
 };
+
+template <class Behavior>
+Behavior* CQVCModule::GetCameraBehavior() const
+{
+    return m_camera != nullptr ? static_cast<Behavior*>(m_camera->GetBehavior(Behavior::kTypeId)) : nullptr;
+}

@@ -425,7 +425,7 @@ void ClientServerLink::RestoreLeaderCamera(ObjectId clientId)
         GetCameraMode() != CQVClientOptions::kCameraFreeLook) {
         return;
     }
-    core.combatCameraRequested = 1;
+    core.SetCombatCamera(1);
     if (CQVCModule* const module = m_app.GetModule()) {
         module->RestoreSavedCamera();
     }

@@ -224,7 +224,7 @@ protected:
 
 TEST_F(ClientAppCoreGameTest, AModuleThatGoesTakesEveryClientObjectAndThePlayersCreature)
 {
-    Core().combatCameraRequested = 1;
+    Core().combatCameraOn = 1;
     Core().partyDeathStarted = true;
     Core().loadingModule = 0;
     Core().SetTimeFreeze(CClientAppCore::kFreezeBit1, true, {m_item});
@@ -240,7 +240,7 @@ TEST_F(ClientAppCoreGameTest, AModuleThatGoesTakesEveryClientObjectAndThePlayers
     EXPECT_EQ(m_app.GetPlayerCreature(), nullptr);
     EXPECT_EQ(m_app.GetGameObject(m_item), nullptr);
     EXPECT_EQ(m_host.releasedSlots, (std::vector<std::int32_t>{0}));
-    EXPECT_EQ(Core().combatCameraRequested, 0);
+    EXPECT_EQ(Core().combatCameraOn, 0);
     EXPECT_FALSE(Core().partyDeathStarted);
     // The new table files the next module's objects.
     EXPECT_NE(Core().objectTable.get(), nullptr);

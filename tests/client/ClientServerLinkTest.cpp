@@ -181,10 +181,8 @@ TEST_F(ClientServerLinkTest, AConversationReachesThePanelOfTheInGameDirector)
 TEST_F(ClientServerLinkTest, AModuleChangeLetsGoOfTheLookHeldAndHoldsTheWorldTimerUntilTheNextModuleLoads)
 {
     Core().lookHeld = 1;
-    Core().combatCameraRequested = 1;
     Link().ResetForModuleChange();
     EXPECT_EQ(Core().lookHeld, 0);
-    EXPECT_EQ(Core().combatCameraRequested, 0);
     EXPECT_TRUE(Core().worldTimer.IsFrozen());
     EXPECT_EQ(Core().worldTimer.StepMicroseconds(), 0);
     Link().ResumeAfterModuleLoad();

@@ -9,6 +9,7 @@
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVBehaviorCameraCombat.h"
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
 #include "game/CGameObjectTable.h"
@@ -52,12 +53,6 @@ TEST_F(ClientQueueLinkTest, TheLeaderGivenActionsLeavesTheFreeLookCamera)
     CQVSCreature follower;
     Party().AddMember(ServerToClientObjectId(leader.GetId()));
     Party().AddMember(ServerToClientObjectId(follower.GetId()));
-    CQVCModule module;
-    module.CreateCamera();
-    CQVCameraOnAStick& stick = *module.GetStickCamera();
-    stick.Bind(nullptr, 4.0f, 1.0f);
-    module.SaveCamera();
-    Core().loadedModule = &module;
 
     struct Case {
         CQVSCreature* actor;
@@ -67,20 +62,25 @@ TEST_F(ClientQueueLinkTest, TheLeaderGivenActionsLeavesTheFreeLookCamera)
     };
     for (const Case& test : {Case{&follower, 5, true, false}, Case{&leader, 0, true, false},
                              Case{&leader, 5, false, false}, Case{&leader, 5, true, true}}) {
+        CQVCModule module;
+        module.SetCore(&Core());
+        module.CreateCamera();
+        module.SaveCamera();
+        Core().loadedModule = &module;
         Core().options->cameraMode = test.cameraMode;
-        Core().combatCameraRequested = 0;
+        Core().combatCameraOn = 0;
         Core().inputMode = 2;
-        stick.Bind(nullptr, 0.0f, 1.0f);
         if (test.queued) {
             test.actor->QueueAction(kActionWait, CQVSObject::kNewGroup, ActionParameters(P::Float(10.0f)));
         }
         Tick(*test.actor);
         test.actor->ClearActionQueue(0);
-        EXPECT_EQ(Core().combatCameraRequested, test.restored ? 1 : 0);
+        // The game takes the camera back for the fight.
+        EXPECT_EQ(Core().combatCameraOn, test.restored ? 1 : 0);
         EXPECT_EQ(Core().inputMode, test.restored ? 0 : 2);
-        EXPECT_FLOAT_EQ(stick.GetDistance(), test.restored ? 4.0f : 0.0f);
+        EXPECT_EQ(module.GetCameraBehavior<CQVBehaviorCameraCombat>() != nullptr, test.restored);
+        Core().loadedModule = nullptr;
     }
-    Core().loadedModule = nullptr;
 }
 
 TEST_F(ClientQueueLinkTest, ClearingAMembersQueueDropsItsTargetAndFollowState)
