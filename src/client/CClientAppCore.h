@@ -383,6 +383,8 @@ public:
     // and has the module push the combat camera or give the saved one back;
     // off also forgets the recent combat targets.
     void SetCombatCamera(std::int32_t on);
+    // The player's creature's combat mode as the combat flags last saw it.
+    std::int32_t playerCombatModeSeen = 0;
     // The sightings of target selection: a hostile creature present, the
     // enemy-sighted flag (its timer is hostileSightedTimer) and the
     // mine-sighted flag with its timer.

@@ -156,6 +156,13 @@ void CClientAppCore::UpdatePartyCombatFlags(CClientExoApp& client)
         }
     }
     const CQVCCreature* const player = client.GetPlayerCreature();
+    // The combat camera follows the player's creature into and out of
+    // combat mode.
+    const std::int32_t playerCombat = player != nullptr ? player->GetCombatMode() : 0;
+    if (playerCombat != playerCombatModeSeen) {
+        playerCombatModeSeen = playerCombat;
+        SetCombatCamera(playerCombat);
+    }
     const std::int32_t slot = player != nullptr ? party.IndexOfMember(player->GetId()) : -1;
     if (player == nullptr || player->GetCombatMode() == 0 || slot < 0 || inGameGuiDirector == nullptr) {
         return;

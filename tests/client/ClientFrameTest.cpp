@@ -653,6 +653,10 @@ TEST_F(ClientFrameTest, ThePartysCombatModesFollowWhatTheirServerCreaturesFight)
         Core().hostileSightedTimer = 5.0f;
         Core().UpdatePartyCombatFlags(*m_client);
         EXPECT_EQ(member.GetCombatMode(), c.expected);
+        // The player's creature takes the combat camera with it.
+        if (c.leader) {
+            EXPECT_EQ(Core().combatCameraOn, c.expected);
+        }
         const bool left = c.inCombat == 1 && c.expected == 0;
         EXPECT_EQ(Core().hostileSightedTimer, left ? -1.0f : 5.0f);
         fighter.attackTarget = fighter.spellTarget = fighter.lastAttackTarget = fighter.currentAttackTarget = none;
