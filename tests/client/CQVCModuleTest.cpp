@@ -16,6 +16,7 @@
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCameraDeath.h"
 #include "client/CQVCameraFreeLook.h"
 #include "client/CQVCameraNavigate.h"
 #include "client/CQVClientOptions.h"
@@ -247,7 +248,7 @@ TEST_F(ClientModuleTest, FreeLookTurnsTheLeaderAwayFromTheStickAndLooksFromHisEy
     Module().GetCamera()->Update(0.05f);
     const Vector eye = Module().GetCamera()->GetPosition();
     EXPECT_EQ(Module().StartFreeLook(kCompanion), 0) << "no such creature";
-    EXPECT_EQ(Module().GetStickCamera() != nullptr, true);
+    EXPECT_NE(Module().GetStickCamera(), nullptr);
     ASSERT_EQ(Module().StartFreeLook(kLeader), 1);
     const Vector away = (leader.GetPosition() - eye);
     const Vector facing = leader.GetOrientation();
@@ -420,6 +421,58 @@ TEST_F(ClientModuleTest, TheDialogueCameraIsPushedOverTheSavedStickAndFramesTheS
     EXPECT_EQ(Module().RestoreSavedCamera(), 1);
     EXPECT_NE(Module().GetStickCamera(), nullptr);
     EXPECT_EQ(Options().cameraMode, CQVCModule::kCameraModeStick);
+}
+
+TEST_F(ClientModuleTest, TheModeUpdateInstallsTheModeTheOptionsChoseAndModeOnesLimitsOnce)
+{
+    AddLeader();
+    Module().followedId = kLeader;
+    Options().SetCameraMode(CQVCModule::kCameraModeFixedFollow);
+    Module().UpdateCameraMode(0.05f);
+    EXPECT_EQ(Module().GetCameraMode(), CQVCModule::kCameraModeFixedFollow);
+    EXPECT_EQ(Module().GetStickCamera(), nullptr);
+    Camera& camera = *Module().GetCamera();
+    CVorBehavior* const follow = camera.GetBehavior(CVorBehaviorCameraFollow::kTypeId);
+    ASSERT_NE(follow, nullptr) << "the camera's own follow";
+    CVorBehaviorCameraFollow& state = *follow->AsCameraFollow();
+    EXPECT_FLOAT_EQ(state.distance, 20.0f);
+    EXPECT_FLOAT_EQ(state.pitch, 50.0f);
+    EXPECT_FLOAT_EQ(state.minDistance, 5.0f);
+    EXPECT_FLOAT_EQ(state.maxPitch, 50.0f);
+    EXPECT_FLOAT_EQ(camera.GetFieldOfView(), 45.0f);
+    EXPECT_EQ(Module().modeChanged, 0);
+    EXPECT_FLOAT_EQ(Module().recordedDistance, 20.0f);
+    // Once applied, the preset is not applied again.
+    state.distance = 12.0f;
+    Module().UpdateCameraMode(0.05f);
+    EXPECT_FLOAT_EQ(state.distance, 12.0f);
+    // Back to the stick, on the followed creature at its distance.
+    Options().SetCameraMode(CQVCModule::kCameraModeStick);
+    Module().UpdateCameraMode(0.05f);
+    ASSERT_NE(Module().GetStickCamera(), nullptr);
+    EXPECT_EQ(Module().GetStickCamera()->GetFollowed(), ModelOf(kLeader));
+    EXPECT_FLOAT_EQ(Module().GetStickCamera()->GetDistance(), kLeaderDistance);
+}
+
+TEST_F(ClientModuleTest, TheDeathCameraCirclesHighOverTheFallenCreature)
+{
+    AddLeader();
+    Camera& camera = *Module().GetCamera();
+    auto* const death = new CQVCameraDeath(&camera, ModelOf(kLeader));
+    camera.SetBehavior(death);
+    camera.Update(0.0f);
+    const Vector first = camera.GetPosition();
+    const float yaw = death->yaw;
+    EXPECT_NEAR(yaw, -90.0f, 1e-3f) << "behind his facing";
+    camera.Update(1.0f);
+    const Vector second = camera.GetPosition();
+    for (const Vector& eye : {first, second}) {
+        const Vector offset = eye - Vector{4.0f, 6.0f, 0.0f};
+        EXPECT_NEAR(offset.Magnitude(), CQVCameraDeath::kDistance, 1e-3f);
+        EXPECT_GT(offset.z, 0.0f);
+    }
+    EXPECT_NEAR(death->yaw - yaw, CQVCameraDeath::kDegreesPerSecond, 1e-3f) << "turning";
+    EXPECT_GT((second - first).Magnitude(), 0.1f);
 }
 
 } // namespace
