@@ -344,8 +344,10 @@ std::int32_t CClientAppCore::StartUp(CClientExoApp& client, std::int32_t loadMus
     ReadInterfaceSettings();
     // 18. The GUI director at the logical size, the pointer in the middle.
     StartGuiDirector(client);
-    // 19. The in-game director, then the movie player.
+    // 19. The in-game director with its boxes, then the movie player.
     StartInGameGuiDirector();
+    if (guiDirector != nullptr)
+        guiDirector->CreateMessageBoxes();
     StartMoviePlayer(std::make_unique<ClientMovieHost>(client));
     return 0;
 }

@@ -78,6 +78,9 @@ public:
     // The in-game director's panels, made once a game when the client has
     // loaded the module; 0 without an in-game director.
     virtual std::int32_t CreateInGamePanels() { return 0; }
+    // The in-game director's boxes (message, skill information, tutorial,
+    // lost controller), made once at start-up.
+    virtual void CreateMessageBoxes() {}
 
     // The title screen's main menu (CQVGuiMainMenu), made for this director;
     // the caller keeps and deletes it. The panels the client keeps go on

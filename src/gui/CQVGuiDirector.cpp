@@ -1404,6 +1404,12 @@ std::int32_t CQVGuiDirector::CreateInGamePanels()
     return inGame != nullptr ? inGame->CreateInGamePanels(this) : 0;
 }
 
+void CQVGuiDirector::CreateMessageBoxes()
+{
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        inGame->CreateMessageBoxes(this);
+}
+
 CQVGuiPanel* CQVGuiDirector::CreateMainMenu()
 {
     return new CQVGuiMainMenu(this);

@@ -131,6 +131,7 @@ public:
     bool IsClosingPanelShown() const override;
     void HideClosingPanel() override;
     std::int32_t CreateInGamePanels() override;
+    void CreateMessageBoxes() override;
     // The key actions' screens: the shared message box as a modal notice
     // with OK only, the in-game menu and its pages, and the solo-mode
     // question.

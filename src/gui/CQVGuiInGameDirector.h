@@ -38,6 +38,9 @@ public:
     // information, tutorial, lost controller) still missing, which stay past
     // the game. Always 1.
     std::int32_t CreateInGamePanels(CQVGuiDirector* director);
+    // The boxes still missing, made for the GUI director; the client's
+    // start-up makes them once the GUI director exists.
+    void CreateMessageBoxes(CQVGuiDirector* director);
     bool ArePanelsCreated() const { return m_panelsCreated; }
     CQVGuiInGamePanels* GetPanels() const { return m_panels.get(); }
     CQVGuiInGameBoxes* GetBoxes() const { return m_boxes.get(); }
@@ -60,6 +63,9 @@ public:
         m_pauseBoxWanted = false;
         m_panelsCreated = false;
     }
+    // The message box, the tutorial box, the solo-mode question and the
+    // container, each on screen, are cancelled as by the player's cancel.
+    void CancelModalBoxes();
     // The boxes go with the GUI director they were made for.
     void DestroyBoxes() { m_boxes.reset(); }
     // The GUI director the panels were made for (null while none are) and

@@ -7,6 +7,8 @@
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
+#include "gui/ingame/CQVGuiControllerLossBox.h"
+#include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
 #include "server/app/CServerHostLink.h"
 
 namespace {
@@ -51,10 +53,7 @@ std::int32_t CQVGuiInGameDirector::CreateInGamePanels(CQVGuiDirector* director)
         return 1;
     CClientExoApp* const client = director != nullptr ? director->GetClient() : nullptr;
     m_panels = {new CQVGuiInGamePanels, &DeletePanels};
-    if (m_boxes == nullptr)
-        m_boxes = {new CQVGuiInGameBoxes, &DeleteBoxes};
     CQVGuiInGamePanels& panels = *m_panels;
-    CQVGuiInGameBoxes& boxes = *m_boxes;
 
     panels.createItemMenu = std::make_unique<CQVGuiCreateItemMenu>(director);
     panels.loadModuleDebugMenu = std::make_unique<CQVGuiLoadModuleDebugMenu>(director);
@@ -70,16 +69,7 @@ std::int32_t CQVGuiInGameDirector::CreateInGamePanels(CQVGuiDirector* director)
         panels.dialogComputer = std::make_unique<CQVGuiDialogComputer>(director);
     panels.dialogComputerCamera = std::make_unique<CQVGuiDialogComputerCamera>(director);
     panels.letterboxes[0] = std::make_unique<CQVGuiDialogLetterbox>(director);
-    // The message and lost-controller boxes are the GUI director's, made at
-    // their first use.
-    if (director != nullptr) {
-        director->GetMessageBox();
-        director->GetControllerLossBox();
-    }
-    if (boxes.skillInfoBox == nullptr)
-        boxes.skillInfoBox = std::make_unique<CQVGuiSkillInfoBox>(director);
-    if (boxes.tutorialBox == nullptr)
-        boxes.tutorialBox = std::make_unique<CQVGuiTutorialBox>(director);
+    CreateMessageBoxes(director);
     StepLoadBar(client, 0.4);
 
     panels.letterboxes[1] = std::make_unique<CQVGuiDialogLetterbox>(director);
@@ -122,6 +112,39 @@ std::int32_t CQVGuiInGameDirector::CreateInGamePanels(CQVGuiDirector* director)
     m_pausePanel = panels.pause.get();
     m_panelsCreated = true;
     return 1;
+}
+
+void CQVGuiInGameDirector::CreateMessageBoxes(CQVGuiDirector* director)
+{
+    // The message and lost-controller boxes are the GUI director's, made at
+    // their first use.
+    if (director != nullptr) {
+        director->GetMessageBox();
+        director->GetControllerLossBox();
+    }
+    if (m_boxes == nullptr)
+        m_boxes = {new CQVGuiInGameBoxes, &DeleteBoxes};
+    if (m_boxes->skillInfoBox == nullptr)
+        m_boxes->skillInfoBox = std::make_unique<CQVGuiSkillInfoBox>(director);
+    if (m_boxes->tutorialBox == nullptr)
+        m_boxes->tutorialBox = std::make_unique<CQVGuiTutorialBox>(director);
+}
+
+void CQVGuiInGameDirector::CancelModalBoxes()
+{
+    CQVGuiDirector* const director = GetGlobalGuiDirector();
+    if (director == nullptr)
+        return;
+    CQVGuiPanel* const boxes[] = {
+        &director->GetMessageBox(),
+        m_boxes != nullptr ? m_boxes->tutorialBox.get() : nullptr,
+        &director->GetSoloModeQuery(),
+        m_panels != nullptr ? m_panels->container.get() : nullptr,
+    };
+    for (CQVGuiPanel* const box : boxes) {
+        if (box != nullptr && director->HasPanel(box) != 0)
+            box->HandleInputEvent(GuiEvent::kCancel, true);
+    }
 }
 
 CQVGuiPanel* CQVGuiInGameDirector::GetMenuPage(std::int32_t index) const

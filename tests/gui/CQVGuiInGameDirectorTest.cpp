@@ -10,6 +10,7 @@
 #include "client/CClientAppCore.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
+#include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
 #include "server/app/CServerHostLink.h"
 
 namespace Zel::Test {
@@ -188,6 +189,12 @@ TEST_F(CQVGuiInGameDirectorTest, ThePanelsAreMadeOnceAGameWithAFrameAfterEachGro
     EXPECT_FALSE(InGame().ArePanelsCreated());
     EXPECT_EQ(InGame().GetMenuPage(0), nullptr) << "none before the game";
 
+    // The start-up's boxes.
+    m_director->CreateMessageBoxes();
+    ASSERT_NE(InGame().GetBoxes(), nullptr);
+    const CQVGuiTutorialBox* const startUpTutorialBox = InGame().GetBoxes()->tutorialBox.get();
+    ASSERT_NE(startUpTutorialBox, nullptr);
+
     ASSERT_EQ(m_client.CreateInGamePanels(), 1);
     // share(3) x f truncated, after the server's two stages.
     EXPECT_EQ(frames.bars, (std::vector<std::int32_t>{36, 43, 49, 56, 63}));
@@ -203,7 +210,7 @@ TEST_F(CQVGuiInGameDirectorTest, ThePanelsAreMadeOnceAGameWithAFrameAfterEachGro
         EXPECT_NE(letterbox, nullptr);
     const CQVGuiInGameBoxes* const boxes = InGame().GetBoxes();
     ASSERT_NE(boxes, nullptr);
-    EXPECT_NE(boxes->tutorialBox, nullptr);
+    EXPECT_EQ(boxes->tutorialBox.get(), startUpTutorialBox) << "made once";
     EXPECT_NE(boxes->skillInfoBox, nullptr);
     EXPECT_TRUE(m_director->GetPanels().empty()) << "made, none shown";
 
@@ -227,6 +234,19 @@ TEST_F(CQVGuiInGameDirectorTest, ThePanelsAreMadeOnceAGameWithAFrameAfterEachGro
     EXPECT_EQ(InGame().GetBoxes()->tutorialBox.get(), tutorialBox);
     ASSERT_EQ(m_client.CreateInGamePanels(), 1);
     EXPECT_EQ(InGame().GetBoxes()->tutorialBox.get(), tutorialBox) << "the boxes are not made again";
+}
+
+TEST_F(CQVGuiInGameDirectorTest, CancellingTheModalBoxesClosesThoseOnScreen)
+{
+    StartGame();
+    InGame().CancelModalBoxes();
+    EXPECT_EQ(m_director->GetTopModalPanel(), nullptr) << "none up: nothing happens";
+    m_director->ShowMessageBox(CQVGuiMessageBox::kOkStrRef);
+    ASSERT_EQ(m_director->GetTopModalPanel(), &m_director->GetMessageBox());
+    InGame().CancelModalBoxes();
+    EXPECT_EQ(m_director->GetTopModalPanel(), nullptr);
+    EXPECT_TRUE(Leaving(&m_director->GetMessageBox()));
+    EXPECT_FALSE(OnScreen(&m_director->GetSoloModeQuery())) << "a box not up stays down";
 }
 
 TEST_F(CQVGuiInGameDirectorTest, StatusSummaryEventsFillThePanelsRecord)
