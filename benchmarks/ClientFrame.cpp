@@ -14,10 +14,10 @@
 // costs, the GUI director's Update and Render alone. The frame should take
 // at most 1.1 times as long.
 //
-// The in-game panels: the client's whole frame with every panel of the
-// in-game director made and none on screen, beside the same frame before
-// they are made. Panels off the screen should cost next to nothing: at most
-// 1.1 times as long.
+// The in-game panels: the quay's frame and the client's whole frame after
+// it, with every panel of the in-game director made and none on screen,
+// beside the same frames before they are made. Panels off the screen should
+// cost next to nothing: at most 1.1 times as long.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -181,9 +181,8 @@ void BM_CameraRenderAlone(benchmark::State& state)
 }
 BENCHMARK(BM_CameraRenderAlone)->Unit(benchmark::kMicrosecond);
 
-// A client with its GUI director and in-game director, in the quay's data
-// environment (the demo's resources and the GL context), with no game
-// running.
+// A client with its GUI director, in the quay's data environment (the
+// demo's resources and the GL context), with no game running.
 class GuiClient {
 public:
     GuiClient()
@@ -195,7 +194,6 @@ public:
         m_client = std::make_unique<CClientExoApp>();
         m_director = std::make_unique<CQVGuiDirector>(m_client.get());
         m_client->GetCore()->guiDirector = m_director.get();
-        m_client->GetCore()->StartInGameGuiDirector();
     }
 
     ~GuiClient()
@@ -282,10 +280,22 @@ void BM_GuiDirectorAlone(benchmark::State& state)
 }
 BENCHMARK(BM_GuiDirectorAlone)->Unit(benchmark::kMicrosecond);
 
-// The client between games, whose in-game director's panels the
-// benchmarks make or take away.
+// The quay's frame with the client's frame after it, the client with its
+// in-game director, whose panels the benchmarks make or take away.
 class InGamePanels : public GuiClient {
 public:
+    InGamePanels()
+    {
+        if (m_ready)
+            m_client->GetCore()->StartInGameGuiDirector();
+    }
+
+    void QuayAndClientFrame()
+    {
+        Quay().Frame();
+        Frame();
+    }
+
     void SetPanelsMade(bool made)
     {
         CQVGuiInGameDirector& inGame = *m_client->GetInGameGuiDirector();
@@ -317,7 +327,7 @@ void RunPanelFrames(benchmark::State& state, bool made)
         return;
     }
     for (auto _ : state) {
-        Panels().Frame();
+        Panels().QuayAndClientFrame();
     }
 }
 
