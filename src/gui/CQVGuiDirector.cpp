@@ -657,6 +657,8 @@ void CQVGuiDirector::RefreshPanelFonts()
     }
     if (m_tooltipPanel != nullptr)
         m_tooltipPanel->RefreshFonts(0);
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        inGame->RefreshPanelFonts();
 }
 
 void CQVGuiDirector::RefreshFonts()

@@ -63,6 +63,10 @@ public:
         m_pauseBoxWanted = false;
         m_panelsCreated = false;
     }
+    // The heads-up display and the menu's pages take the font size again,
+    // on screen or not; the GUI director asks after a screen-size or font
+    // change.
+    void RefreshPanelFonts();
     // The message box, the tutorial box, the solo-mode question and the
     // container, each on screen, are cancelled as by the player's cancel.
     void CancelModalBoxes();

@@ -130,6 +130,18 @@ void CQVGuiInGameDirector::CreateMessageBoxes(CQVGuiDirector* director)
         m_boxes->tutorialBox = std::make_unique<CQVGuiTutorialBox>(director);
 }
 
+void CQVGuiInGameDirector::RefreshPanelFonts()
+{
+    if (m_panels == nullptr)
+        return;
+    if (m_panels->hud != nullptr)
+        m_panels->hud->RefreshFonts(0);
+    for (const std::unique_ptr<CQVGuiPanel>& page : m_panels->pages) {
+        if (page != nullptr)
+            page->RefreshFonts(0);
+    }
+}
+
 void CQVGuiInGameDirector::CancelModalBoxes()
 {
     CQVGuiDirector* const director = GetGlobalGuiDirector();

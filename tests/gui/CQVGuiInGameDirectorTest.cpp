@@ -249,6 +249,27 @@ TEST_F(CQVGuiInGameDirectorTest, CancellingTheModalBoxesClosesThoseOnScreen)
     EXPECT_FALSE(OnScreen(&m_director->GetSoloModeQuery())) << "a box not up stays down";
 }
 
+TEST_F(CQVGuiInGameDirectorTest, AFontChangeReachesTheDisplayAndThePagesOffTheScreen)
+{
+    // A control that counts its font refreshes.
+    class FontCounter : public CQVGuiControl {
+    public:
+        void RefreshFont() override { ++refreshes; }
+        int refreshes = 0;
+    };
+    StartGame();
+    FontCounter onHud;
+    FontCounter onPage;
+    InGame().GetHudPanel()->AddControl(&onHud);
+    InGame().GetMenuPage(CQVGuiInGameDirector::kJournalPage)->AddControl(&onPage);
+    m_director->RemovePanel(InGame().GetHudPanel());
+    m_director->RefreshFonts();
+    EXPECT_EQ(onHud.refreshes, 1);
+    EXPECT_EQ(onPage.refreshes, 1);
+    m_director->SetScreenSize(800, 600);
+    EXPECT_EQ(onHud.refreshes, 2) << "a screen-size change";
+}
+
 TEST_F(CQVGuiInGameDirectorTest, StatusSummaryEventsFillThePanelsRecord)
 {
     InGame().AddStatusSummaryEvent(2, 50);
