@@ -737,6 +737,9 @@ public:
     // and deleted with its area and camera.
     CQVCModule& CreateModule();
     void DeleteModule();
+    // The zoom the frame hands the camera's distance update: 0 at the start
+    // of every frame, what the update leaves going to the follow state.
+    float carriedZoom = 0.0f;
     // The party formation the player's party walks in.
     CQVParty party;
     // The creature the player controls, as the server last named it; the
@@ -1077,6 +1080,7 @@ private:
     // goes with the scene again.
     void SetModelKeepsAnimating(ObjectId id, bool keep);
     void UpdatePartyLeader(CClientExoApp& client);
+    // The frame's camera step (CClientAppCore_Camera.cpp).
     void SteerCamera(CClientExoApp& client);
     void DrawWorld();
     void PrepareAreaDraws();

@@ -698,15 +698,6 @@ void CClientAppCore::UpdatePartyLeader(CClientExoApp& client)
     }
 }
 
-void CClientAppCore::SteerCamera(CClientExoApp& client)
-{
-    CQVCModule* const module = loadedModule;
-    if (module == nullptr || module->GetArea() == nullptr) {
-        return;
-    }
-    client.GetPlayerCreature();
-}
-
 void CClientAppCore::DrawWorld()
 {
     Camera* const camera = loadedModule != nullptr ? loadedModule->GetCamera() : nullptr;

@@ -89,6 +89,10 @@ public:
     void SetFacingTarget(ObjectId id) { m_facingTarget = id; }
     ObjectId GetFacingTarget() const { return m_facingTarget; }
     void ClientSetFacingTarget(ObjectId target) override { SetFacingTarget(target); }
+    // The turn the camera steering asks of the player's creature while free
+    // look runs (the stick's -value; 0 once the pointer turns it).
+    void SetTurnInput(float value) { m_turnInput = value; }
+    float GetTurnInput() const { return m_turnInput; }
 
     // What the object updates keep of the creature's place and facing: the
     // position the server last sent, the facing it shows now and the one
@@ -453,6 +457,7 @@ private:
     // the walk and its target.
     ObjectId m_facingTarget = kInvalidObjectId;
     Vector m_lastKnownPosition;
+    float m_turnInput = 0.0f;
     Vector m_currentFacing{0.0f, 1.0f, 0.0f};
     Vector m_targetFacing{0.0f, 1.0f, 0.0f};
     bool m_reentry = false;

@@ -357,7 +357,7 @@ std::int32_t CQVCModule::RestoreSavedCamera()
     return 1;
 }
 
-void CQVCModule::UpdateCameraMode(float /*seconds*/)
+void CQVCModule::UpdateCameraMode(float seconds)
 {
     const std::int32_t options = GetOptionsCameraMode();
     if (options == kCameraModeDialogue || reaimRequest != 0 || m_camera == nullptr) {
@@ -406,8 +406,13 @@ void CQVCModule::UpdateCameraMode(float /*seconds*/)
         }
         modeChanged = 0;
     }
-    // The chase turning of modes 0 and 2 belongs here, after the preset;
+    // The camera's own follow chases the player's heading in modes 0 and 2;
     // the stick and the dialogue camera keep their own distance and turn.
+    if (options == kCameraModeChase) {
+        UpdateChaseCamera();
+    } else if (options == kCameraModeCloseChase) {
+        UpdateCloseChaseCamera(seconds);
+    }
     if (options == kCameraModeStick || options == kCameraModeDialogue) {
         return;
     }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "client/CQVCameraOnAStick.h"
 #include "exobase/CExoText.h"
@@ -27,6 +28,7 @@ class CQVCObject;
 class CQVClientOptions;
 class CQVMessage;
 class CQVMiniGame;
+struct CQVCameraDistanceStep;
 
 class CQVCModule : public CGameObject {
 public:
@@ -35,7 +37,9 @@ public:
     static constexpr float kCameraNear = 0.1f;
     static constexpr float kCameraFar = 10000.0f;
     // The camera modes (the options' camera mode byte).
+    static constexpr std::int32_t kCameraModeChase = 0;
     static constexpr std::int32_t kCameraModeFixedFollow = 1;
+    static constexpr std::int32_t kCameraModeCloseChase = 2;
     static constexpr std::int32_t kCameraModeStick = 3;
     static constexpr std::int32_t kCameraModeDialogue = 4;
     static constexpr std::int32_t kCameraModeFreeLook = 5;
@@ -223,6 +227,47 @@ public:
     // Set when the options' camera mode changed since the last mode update.
     std::int32_t modeChanged = 0;
 
+    // ---- Camera steering (CQVCModule_Steering.cpp) ----
+    // Each frame's camera inputs go to the behaviour running for the
+    // module's camera mode (the combat camera's while in combat): the pitch,
+    // then a turn by the pointer or by the stick, and the zoom (positive
+    // brings the camera closer). Values that are not finite count as 0.
+    void AddPitchInput(float value);
+    void TurnByPointer(float value, float seconds);
+    void TurnByStick(float value);
+    void AddZoomInput(float value);
+    // Keeps the follow camera's distance clear of the area's rooms: the
+    // zoom that is left for the follow state (0 once it is used up or
+    // dropped at a limit). Nothing while a re-aim waits.
+    float UpdateCameraDistance(float seconds, float zoom);
+    // The chase turning of the camera's own follow toward the player's
+    // heading: mode 0 turns past 30 degrees until within 1, mode 2 eases in
+    // without passing the heading.
+    void UpdateChaseCamera();
+    void UpdateCloseChaseCamera(float seconds);
+    // After a re-aim request: a yaw from which the followed object is seen
+    // (the opposite side, else a quarter turn either way), 1 with the yaw
+    // and pitch; 0 when the view behind it is clear or every side is
+    // blocked.
+    std::int32_t FindClearCameraYaw(float& yaw, float& pitch, float seconds);
+    // Where the camera's follow will stand after the time at the module's
+    // rates: 1 with the point, 0 without the followed object's model.
+    std::int32_t PredictCameraPosition(Vector& point, float seconds);
+
+    // What the camera collision keeps for the whole process, one for the
+    // follow distance and one for the close follow distance: the smoothed
+    // point the predicted camera stands off ((0, 0, 0): none yet) and the
+    // distance the camera had before an obstruction pulled it in (0: none).
+    struct CollisionMemory {
+        Vector distanceTarget;
+        float rememberedDistance = 0.0f;
+    };
+    static CollisionMemory followCollision;
+    static CollisionMemory closeFollowCollision;
+    // Set while something else keeps the camera clear (process-wide); the
+    // client frame clears it for its own steering and gives it back after.
+    static std::int32_t cameraCollisionSuppressed;
+
 private:
     void SetOptionsCameraMode(std::int32_t mode);
     std::int32_t GetOptionsCameraMode() const;
@@ -238,6 +283,15 @@ private:
     void FollowModel(Gob* model);
     // The follow state of the camera's behaviour, null without one.
     CVorBehaviorCameraFollow* GetFollowState() const;
+    // The steering's own steps (CQVCModule_Steering.cpp).
+    float UpdateFollowDistance(float seconds, float zoom);
+    float UpdateCloseFollowDistance(float seconds, float zoom);
+    std::optional<float> BeginDistanceStep(CQVCameraDistanceStep& step, CollisionMemory& memory, float seconds,
+                                           float zoom);
+    void TurnPlayerByPointer(float value, float seconds);
+    void ApplyChasePreset(bool close);
+    bool UpdateChaseHold(const CQVCCreature& player, bool close);
+    CQVCCreature* GetPlayerCreature() const;
     void DeleteCameraAndArea();
 
     CClientAppCore* m_core = nullptr;

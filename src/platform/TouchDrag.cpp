@@ -160,6 +160,13 @@ float ReadTouchDragAxis(std::int32_t axis, float scale, float deadZone)
     return ReadTouchDragAxisScaled(axis, scale, true, deadZone);
 }
 
+float ReadTouchTurnValue(float scale)
+{
+    if (Zel::GetGameControllerType() == Zel::kGameControllerExtended)
+        return GetBasicGamepadHorizontal();
+    return scale > 0.0f ? g_touch.deltaX / scale : 0.0f;
+}
+
 void ResetTouchDragAxis(std::int32_t axis)
 {
     if (axis == kTouchDragVertical)

@@ -29,5 +29,9 @@ void TouchDragFingerMotion(SDL_FingerID finger, float x, float y, bool autoRunAc
 float ReadTouchDragAxis(std::int32_t axis, float scale, float deadZone);
 // The same, the stick added only when asked.
 float ReadTouchDragAxisScaled(std::int32_t axis, float scale, bool useStick, float deadZone);
+// The camera's turn value: the right stick's x while an extended gamepad is
+// connected, else the horizontal drag over the scale in game units (a scale
+// of 0 or less reads 0).
+float ReadTouchTurnValue(float scale);
 // The drag on the axis starts again from nothing.
 void ResetTouchDragAxis(std::int32_t axis);

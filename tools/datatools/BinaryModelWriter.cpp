@@ -787,6 +787,29 @@ ModelSpec CobaltRoomModel()
     return model;
 }
 
+ModelSpec WalledRoomModel(std::string_view name, unsigned walls)
+{
+    static constexpr std::int32_t kRampart = 7;
+    static constexpr float kNear = 2.0f;
+    static constexpr float kFar = kRoomSize - kNear;
+    static constexpr float kHeight = 4.0f;
+    const std::array<std::array<ModelPoint, 4>, 4> sides{{
+        {{{kNear, 0, 0}, {kNear, 0, kHeight}, {kNear, kRoomSize, kHeight}, {kNear, kRoomSize, 0}}},
+        {{{kFar, 0, 0}, {kFar, 0, kHeight}, {kFar, kRoomSize, kHeight}, {kFar, kRoomSize, 0}}},
+        {{{0, kNear, 0}, {kRoomSize, kNear, 0}, {kRoomSize, kNear, kHeight}, {0, kNear, kHeight}}},
+        {{{0, kFar, 0}, {kRoomSize, kFar, 0}, {kRoomSize, kFar, kHeight}, {0, kFar, kHeight}}},
+    }};
+    ModelSpec model = RoomShell(name);
+    model.nodes[0].children = {1};
+    ModelNodeSpec walk = WalkFloorNode(std::string(name) + "_walk");
+    for (std::size_t side = 0; side < sides.size(); ++side) {
+        if ((walls & (1u << side)) != 0)
+            AddWalkQuad(walk, sides[side], kRampart);
+    }
+    model.nodes.push_back(walk);
+    return model;
+}
+
 ModelSpec MarkerModel()
 {
     return CubeModel("zt_marker", "zt_marker", 0.5f);

@@ -237,6 +237,12 @@ ModelSpec AmberRoomModel();
 // "zt_cobalt": a floor of blue unit squares (texture "zt_blue") over a walk
 // mesh of the floor (surface 1).
 ModelSpec CobaltRoomModel();
+// A room of the name, 10 by 10 units from its origin, whose walk mesh is
+// its floor (surface 1) and up to four walls 4 units high (surface 7, a
+// rampart: not walked, blocking the view), 2 units in from its edges: bit 0
+// of the mask the west wall (x 2), 1 the east (x 8), 2 the south (y 2) and
+// 3 the north (y 8).
+ModelSpec WalledRoomModel(std::string_view name, unsigned walls);
 // "zt_marker": a cube 0.5 across (texture "zt_marker").
 ModelSpec MarkerModel();
 
