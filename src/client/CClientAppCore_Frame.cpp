@@ -231,7 +231,9 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
         // Under the look panel the camera holds still (the follow camera
         // turns only as it is steered); a mini-game steers its own.
         const bool lookPanel = inGameGuiDirector != nullptr && inGameGuiDirector->IsLookPanelShown();
-        if (!lookPanel && inputMode != kModeMiniGame) {
+        if (lookPanel) {
+            loadedModule->StopCameraTurning();
+        } else if (inputMode != kModeMiniGame) {
             SteerCamera(client);
         }
         updateList->UpdateObjects(loadedModule, frameDelta);

@@ -236,6 +236,9 @@ public:
     void TurnByPointer(float value, float seconds);
     void TurnByStick(float value);
     void AddZoomInput(float value);
+    // The camera stops turning: its follow state's yaw and pitch rates and
+    // the module's copies become 0 (under the look panel).
+    void StopCameraTurning();
     // Keeps the follow camera's distance clear of the area's rooms: the
     // zoom that is left for the follow state (0 once it is used up or
     // dropped at a limit). Nothing while a re-aim waits.

@@ -124,7 +124,12 @@ Prediction Predict(const Camera& camera, const CVorBehaviorCameraFollow& follow,
 {
     const CQVCModule::FollowLimits& limits = CQVCModule::followLimits;
     const float yaw = follow.yaw + yawRate * seconds;
-    const float pitch = ClampLowWins(follow.pitch + pitchRate * seconds, limits.minPitch, limits.maxPitch);
+    // A behaviour that keeps its own tilt (the stick camera) has the pitch
+    // limits off.
+    float pitch = follow.pitch + pitchRate * seconds;
+    if (follow.clampPitch != 0.0f) {
+        pitch = ClampLowWins(pitch, limits.minPitch, limits.maxPitch);
+    }
     Prediction prediction;
     prediction.distance = ClampLowWins(follow.distance * std::pow(2.0f, -0.5f * zoom * seconds), limits.minDistance,
                                        limits.maxDistance);
@@ -302,6 +307,16 @@ void CQVCModule::AddZoomInput(float value)
             movedFlag = 1;
         }
     }
+}
+
+void CQVCModule::StopCameraTurning()
+{
+    if (CVorBehaviorCameraFollow* const follow = GetFollowState()) {
+        follow->yawRate = 0.0f;
+        follow->pitchRate = 0.0f;
+    }
+    yawRate = 0.0f;
+    pitchRate = 0.0f;
 }
 
 // ---- Chase turning ----

@@ -16,6 +16,7 @@
 #include "render/scene/PartEmitter.h"
 #include "render/scene/PartTriMesh.h"
 #include "render/scene/Scene.h"
+#include "render/scene/SceneHitTest.h"
 #include "render/scene/SceneTreeNode.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CRes.h"
@@ -156,6 +157,38 @@ TEST_F(DemoRoomsTest, EachQuayRoomsBoxHoldsItsMeshesAndTakesThePointsOnIt)
             }
         }
         EXPECT_EQ(roomAt(c.inside), room) << c.name;
+    }
+    scene.reset();
+    for (const char* name : {"tw_quay01", "tw_quay02", "tw_quay03"})
+        ModelTest::Release(FindCachedModel(name));
+}
+
+// The customs arch's pillar on the middle quay is a wall to the camera: its
+// sides are rampart faces of the room's walk mesh, which the camera's rooms
+// only test meets; a view past its end is clear.
+TEST_F(DemoRoomsTest, TheCustomsPillarStandsBetweenAPlayerEastOfItAndACameraBehindHim)
+{
+    std::unique_ptr<Scene> scene(Scene::New("demoquay"));
+    ASSERT_EQ(scene->ReadLayout("tw_quay"), 3);
+    constexpr std::int32_t kRoomsOnly = 1;
+    constexpr std::uint32_t kRampartBit = 1u << 7;
+    struct Case {
+        Vector from;
+        Vector to;
+        bool hit;
+    };
+    // From the player's look-at point east of the pillar toward a camera
+    // eight metres behind him, and the same a metre north of the pillar.
+    for (const Case& c : {Case{{19.5f, 5.0f, 1.0f}, {12.25f, 5.0f, 4.4f}, true},
+                          Case{{19.5f, 8.0f, 1.0f}, {12.25f, 8.0f, 4.4f}, false}}) {
+        SceneHitTest test(kRoomsOnly, SceneHitTest::kDefaultSurfaceMask, 0);
+        Vector hit;
+        const int result = scene->IntersectSegment(&hit, &test, c.from.x, c.from.y, c.from.z, c.to.x, c.to.y, c.to.z);
+        EXPECT_EQ(result != SceneHitTest::kNoHit, c.hit) << c.from.y;
+        if (c.hit) {
+            EXPECT_NEAR(hit.x, 16.0f, 1e-4f) << "the pillar's east face";
+            EXPECT_EQ(test.surfaceBit, kRampartBit);
+        }
     }
     scene.reset();
     for (const char* name : {"tw_quay01", "tw_quay02", "tw_quay03"})
