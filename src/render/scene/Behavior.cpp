@@ -295,15 +295,17 @@ int CVorBehaviorCameraFollow::Update(float seconds)
         camera->SetBehavior(nullptr);
         return 1;
     }
-    yaw += yawRate * seconds;
+    // A rate or a step that is not finite moves nothing.
+    const auto advanced = [](float value, float next) { return std::isfinite(next) ? next : value; };
+    yaw = advanced(yaw, yaw + yawRate * seconds);
     yawRate = 0.0f;
     if (clampYaw != 0.0f)
         yaw = Clamp(yaw, minYaw, maxYaw);
-    pitch += pitchRate * seconds;
+    pitch = advanced(pitch, pitch + pitchRate * seconds);
     pitchRate = 0.0f;
     if (clampPitch != 0.0f)
         pitch = Clamp(pitch, minPitch, maxPitch);
-    distance *= std::pow(2.0f, -0.5f * zoomRate * seconds);
+    distance = advanced(distance, distance * std::pow(2.0f, -0.5f * zoomRate * seconds));
     zoomRate = 0.0f;
     if (clampDistance != 0.0f)
         distance = Clamp(distance, minDistance, maxDistance);
@@ -323,7 +325,10 @@ void CVorBehaviorCameraFollow::ParseSetting(const char* line)
 {
     line = SkipBlanks(line);
     if (const char* value = MatchKeyword(line, "offset")) {
-        ParseVector3(value, offset);
+        Vector parsed = offset;
+        ParseVector3(value, parsed);
+        if (parsed.IsFinite())
+            offset = parsed;
         return;
     }
     struct Key {
@@ -342,7 +347,11 @@ void CVorBehaviorCameraFollow::ParseSetting(const char* line)
     };
     for (const Key& key : kKeys) {
         if (const char* value = MatchKeyword(line, key.name)) {
-            ParseFloat(value, this->*key.field);
+            // A value that is not finite is refused.
+            float parsed = this->*key.field;
+            ParseFloat(value, parsed);
+            if (std::isfinite(parsed))
+                this->*key.field = parsed;
             return;
         }
     }

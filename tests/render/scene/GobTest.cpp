@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -189,6 +191,30 @@ TEST(GobTest, BehavioursAreFoundByTypeAndOwned)
     EXPECT_EQ(camera.GetBehavior()->AsCameraFollow()->distance, 3.0f);
     camera.SetBehavior(nullptr);
     EXPECT_EQ(camera.GetBehavior(), nullptr);
+}
+
+// Settings and rates that are not finite leave the follow as it was, so the
+// camera stays somewhere.
+TEST(GobTest, TheFollowRefusesValuesThatAreNotFinite)
+{
+    Gob camera("gobtest_nan_camera");
+    Gob target("gobtest_nan_target");
+    auto* follow = new CVorBehaviorCameraFollow(&camera, &target);
+    camera.SetBehavior(follow);
+    for (const char* line : {"dist nan", "dist inf", "pitch -inf", "offset nan 0 0"})
+        camera.SetBehaviorSetting(line);
+    EXPECT_EQ(follow->distance, 8.0f);
+    EXPECT_EQ(follow->pitch, 45.0f);
+    EXPECT_EQ(follow->offset, (Vector{0.0f, 0.0f, 1.0f}));
+    follow->yawRate = std::nanf("");
+    follow->pitchRate = INFINITY;
+    follow->zoomRate = -INFINITY;
+    camera.ForceUpdate(0.5f);
+    EXPECT_EQ(follow->yaw, 0.0f);
+    EXPECT_EQ(follow->pitch, 45.0f);
+    EXPECT_EQ(follow->distance, 8.0f);
+    EXPECT_TRUE(camera.GetPosition().IsFinite());
+    camera.SetBehavior(nullptr);
 }
 
 TEST(GobTest, ForceUpdateRunsTwiceInOneSceneFrame)
