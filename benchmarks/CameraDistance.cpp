@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "BenchmarkSupport.h"
-#include "GLBenchmarkContext.h"
+#include "DemoDataEnvironment.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
@@ -20,17 +20,11 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
-#include "exobase/CExoSystem.h"
 #include "game/CGameObjectTable.h"
-#include "platform/DeviceServices.h"
-#include "platform/PlatformCore.h"
 #include "render/scene/Behavior.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Scene.h"
 #include "render/scene/SceneHitTest.h"
-#include "render/textures/ResourceProviders.h"
-#include "resources/CExoResourceManager.h"
-#include "server/rules/CQVRules.h"
 
 namespace {
 
@@ -49,20 +43,10 @@ class QuayCamera {
 public:
     QuayCamera()
     {
-        Zel::StartPlatform(nullptr);
-        m_ready = Zel::ChangeToResourceFolder() && Bench::EnsureGLContext();
+        m_ready = m_environment.IsReady();
         if (!m_ready) {
             return;
         }
-        m_system.SetUpAliases("");
-        SetExoSystem(&m_system);
-        SetExoResourceManager(&m_resources);
-        m_ready = m_resources.AddDirectorySource("OVERRIDE:") &&
-                  m_resources.AddArchiveSource("MODULES:zel_tidewater", CExoResourceManager::kPriorityBeforeImages);
-        InstallResourceProviders();
-        m_rules = std::make_unique<CQVRules>();
-        SetRules(m_rules.get());
-
         CClientAppCore& core = *m_app.GetCore();
         core.options = std::make_unique<CQVClientOptions>();
         CQVCModule& module = core.CreateModule();
@@ -116,9 +100,6 @@ public:
         CClientAppCore& core = *m_app.GetCore();
         core.loadedModule = nullptr;
         core.clientModule.reset();
-        SetRules(nullptr);
-        SetExoResourceManager(nullptr);
-        SetExoSystem(nullptr);
     }
 
     bool IsReady() const { return m_ready; }
@@ -134,10 +115,8 @@ public:
     }
 
 private:
+    Bench::DemoDataEnvironment m_environment;
     bool m_ready = false;
-    CExoSystem m_system;
-    CExoResourceManager m_resources{64 * 1024 * 1024};
-    std::unique_ptr<CQVRules> m_rules;
     CClientExoApp m_app;
     Vector m_from;
     Vector m_to;

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "BenchmarkSupport.h"
+#include "DemoDataEnvironment.h"
 #include "GLBenchmarkContext.h"
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
@@ -57,20 +58,10 @@ class DemoQuay {
 public:
     DemoQuay()
     {
-        Zel::StartPlatform(nullptr);
-        m_ready = Zel::ChangeToResourceFolder() && Bench::EnsureGLContext();
+        m_ready = m_environment.IsReady();
         if (!m_ready) {
             return;
         }
-        m_system.SetUpAliases("");
-        SetExoSystem(&m_system);
-        SetExoResourceManager(&m_resources);
-        m_ready = m_resources.AddDirectorySource("OVERRIDE:") &&
-                  m_resources.AddArchiveSource("MODULES:zel_tidewater", CExoResourceManager::kPriorityBeforeImages);
-        InstallResourceProviders();
-        // The rules read their tables from the sources as they are made.
-        m_rules = std::make_unique<CQVRules>();
-        SetRules(m_rules.get());
         auto area = std::make_unique<CQVCArea>();
         area->SetObjectTable(&m_table);
         CQVCAreaDescription description;
@@ -105,13 +96,7 @@ public:
         }
     }
 
-    ~DemoQuay()
-    {
-        m_module.SetArea(nullptr);
-        SetRules(nullptr);
-        SetExoResourceManager(nullptr);
-        SetExoSystem(nullptr);
-    }
+    ~DemoQuay() { m_module.SetArea(nullptr); }
 
     bool IsReady() const { return m_ready; }
 
@@ -142,10 +127,8 @@ private:
         m_list.AddObject(object);
     }
 
+    Bench::DemoDataEnvironment m_environment;
     bool m_ready = false;
-    CExoSystem m_system;
-    CExoResourceManager m_resources{64 * 1024 * 1024};
-    std::unique_ptr<CQVRules> m_rules;
     CGameObjectTable m_table{1};
     CQVCObjectUpdateList m_list{m_table};
     CQVCModule m_module;

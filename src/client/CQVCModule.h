@@ -292,6 +292,7 @@ private:
     std::optional<float> BeginDistanceStep(CQVCameraDistanceStep& step, CollisionMemory& memory, float seconds,
                                            float zoom);
     void TurnPlayerByPointer(float value, float seconds);
+    void AddTurn(float value);
     void ApplyChasePreset(bool close);
     bool UpdateChaseHold(const CQVCCreature& player, bool close);
     CQVCCreature* GetPlayerCreature() const;

@@ -9,6 +9,7 @@
 
 #include "client/CClientAppCore.h"
 #include "client/CQVBehaviorCameraCombat.h"
+#include "client/CQVCameraBehavior.h"
 #include "client/CQVCameraFreeLook.h"
 #include "client/CQVCameraNavigate.h"
 #include "client/CQVCameraOnAStick.h"
@@ -26,7 +27,6 @@
 
 namespace {
 
-constexpr float kFullTurn = 360.0f;
 constexpr float kHalfTurn = 180.0f;
 constexpr float kQuarterTurn = 90.0f;
 // The inputs of the navigate camera turn it this many degrees a second.
@@ -68,21 +68,6 @@ struct ChasePreset {
 constexpr ChasePreset kChasePreset{{5.0f, 20.0f, 1.0f, 50.0f}, 1.0f, 20.0f, 50.0f};
 constexpr ChasePreset kCloseChasePreset{{6.0f, 6.0f, 1.0f, 62.0f}, 2.0f, 6.0f, 62.0f};
 
-
-// Degrees brought into [-180, 180] by whole turns; what is not finite is 0.
-float IntoHalfTurns(float degrees)
-{
-    if (!std::isfinite(degrees)) {
-        return 0.0f;
-    }
-    float wrapped = std::fmod(degrees, kFullTurn);
-    if (wrapped > kHalfTurn) {
-        wrapped -= kFullTurn;
-    } else if (wrapped < -kHalfTurn) {
-        wrapped += kFullTurn;
-    }
-    return wrapped;
-}
 
 // The upper bound first, so that the lower one wins.
 float ClampLowWins(float value, float low, float high)
@@ -204,31 +189,18 @@ void CQVCModule::TurnByPointer(float value, float seconds)
         }
         return;
     }
-    switch (m_cameraMode) {
-    case kCameraModeNavigate:
-        if (CQVCameraNavigate* const navigate = GetCameraBehavior<CQVCameraNavigate>()) {
-            navigate->yawRate = value * kNavigateInputRate;
-        }
-        return;
-    case kCameraModeFreeLook:
+    if (m_cameraMode == kCameraModeFreeLook) {
         TurnPlayerByPointer(value, seconds);
         return;
-    case kCameraModeStick:
+    }
+    if (m_cameraMode == kCameraModeStick) {
         if (CQVCameraOnAStick* const stick = GetStickCamera()) {
             stick->pointerYawInput = value;
             stick->stickYawInput = 0.0f;
         }
         return;
-    default:
-        break;
     }
-    if (CVorBehaviorCameraFollow* const follow = GetFollowState()) {
-        follow->yawRate += value;
-        yawRate = follow->yawRate;
-        if (value != 0.0f) {
-            movedFlag = 1;
-        }
-    }
+    AddTurn(value);
 }
 
 void CQVCModule::TurnByStick(float value)
@@ -241,26 +213,32 @@ void CQVCModule::TurnByStick(float value)
         }
         return;
     }
-    switch (m_cameraMode) {
-    case kCameraModeNavigate:
-        if (CQVCameraNavigate* const navigate = GetCameraBehavior<CQVCameraNavigate>()) {
-            navigate->yawRate = value * kNavigateInputRate;
-        }
-        return;
-    case kCameraModeFreeLook:
+    if (m_cameraMode == kCameraModeFreeLook) {
         if (CQVCCreature* const player = GetPlayerCreature();
             player != nullptr && GetCameraBehavior<CQVCameraFreeLook>() != nullptr) {
             player->SetTurnInput(-value);
         }
         return;
-    case kCameraModeStick:
+    }
+    if (m_cameraMode == kCameraModeStick) {
         if (CQVCameraOnAStick* const stick = GetStickCamera()) {
             stick->pointerYawInput = 0.0f;
             stick->stickYawInput = value;
         }
         return;
-    default:
-        break;
+    }
+    AddTurn(value);
+}
+
+// Outside combat, free look and the stick camera, a turn by the pointer or
+// the stick is the navigate camera's yaw rate, or added to the follow's.
+void CQVCModule::AddTurn(float value)
+{
+    if (m_cameraMode == kCameraModeNavigate) {
+        if (CQVCameraNavigate* const navigate = GetCameraBehavior<CQVCameraNavigate>()) {
+            navigate->yawRate = value * kNavigateInputRate;
+        }
+        return;
     }
     if (CVorBehaviorCameraFollow* const follow = GetFollowState()) {
         follow->yawRate += value;
@@ -370,7 +348,7 @@ void CQVCModule::UpdateChaseCamera()
     if (!UpdateChaseHold(*player, false)) {
         return;
     }
-    const float gap = IntoHalfTurns(HeadingDegreesOf(player->GetOrientation()) - follow->yaw);
+    const float gap = WrapDegrees(HeadingDegreesOf(player->GetOrientation()) - follow->yaw);
     if (std::abs(gap) <= kChaseEndDegrees) {
         chaseTurning = 0;
     }
@@ -393,13 +371,13 @@ void CQVCModule::UpdateCloseChaseCamera(float seconds)
     }
     const float heading = HeadingDegreesOf(player->GetOrientation());
     const float difference = heading - follow->yaw;
-    const float gap = IntoHalfTurns(difference);
+    const float gap = WrapDegrees(difference);
     if (!(std::abs(gap) > kChaseEndDegrees)) {
         chaseTurning = 0;
         return;
     }
     float rate = std::clamp(kCloseChaseGain * gap, -kCloseChaseRate, kCloseChaseRate);
-    const float after = IntoHalfTurns(heading - (follow->yaw + rate * seconds));
+    const float after = WrapDegrees(heading - (follow->yaw + rate * seconds));
     const bool passes = (rate > kTiny && after < kTiny) || (rate < kTiny && after > kTiny);
     // Without time to divide by the step passes nothing.
     if (passes && seconds > 0.0f) {
