@@ -638,8 +638,18 @@ void CQVCModule::Update(float seconds)
     if (m_area == nullptr || m_camera == nullptr) {
         return;
     }
-    // The clear view a camera target asked for comes with the steering.
-    reaimRequest = 0;
+    // A camera target asked for a clear view of it.
+    if (reaimRequest != 0) {
+        float yaw = 0.0f;
+        float pitch = 0.0f;
+        if (FindClearCameraYaw(yaw, pitch, seconds) != 0) {
+            if (CVorBehaviorCameraFollow* const follow = GetFollowState()) {
+                follow->yaw = yaw;
+                follow->pitch = pitch;
+            }
+        }
+        reaimRequest = 0;
+    }
     // A followed creature whose model was replaced is followed on its new
     // one.
     if (CQVCameraOnAStick* const stick = GetStickCamera(); stick != nullptr && stick->GetFollowed() == nullptr) {

@@ -471,6 +471,20 @@ TEST_F(CameraSteeringTest, ABlockedReAimTriesTheOppositeSideThenAQuarterTurnEach
     }
 }
 
+// The module's update carries a camera target's re-aim out once: the clear
+// side's yaw and the pitch go to the follow state.
+TEST_F(CameraSteeringTest, TheModulesUpdateTurnsTheCameraToTheClearSideOnce)
+{
+    Enter(kEast, {5.0f, 5.0f, 0.0f}, 90.0f);
+    Aim(0.0f, 80.0f, 10.0f);
+    Module().reaimRequest = 1;
+    Module().Update(kFrame);
+    EXPECT_EQ(Module().reaimRequest, 0);
+    EXPECT_NEAR(Follow().yaw, 270.0f, 1e-3f);
+    EXPECT_NEAR(Follow().pitch, 80.0f, 1e-3f);
+    EXPECT_EQ(Module().chaseHold, 1) << "the chase waits for the player to move";
+}
+
 TEST_F(CameraSteeringTest, ThePredictionNeedsTheFollowedModel)
 {
     Vector point;
