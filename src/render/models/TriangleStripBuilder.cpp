@@ -4,6 +4,9 @@
 #include <array>
 #include <bit>
 #include <cstdio>
+#include <memory>
+#include <optional>
+#include <span>
 
 namespace {
 
@@ -12,21 +15,23 @@ constexpr std::size_t kMinStripFaces = 2;
 constexpr std::size_t kMaxStripFaces = 1000;
 constexpr int kSamplesPerRound = 10;
 constexpr std::uint32_t kMaxIndex = 0xFFFF;
+constexpr std::size_t kKeptFaces = std::size_t{1} << 16;
 
 struct Face {
-    std::array<int, 3> v{};
+    // Corners fit 16 bits.
+    std::array<std::uint16_t, 3> v{};
     int stripId = -1;
     int experimentId = -1;
     int testStripId = -1;
-    // No edge at any of its corners is shared by two faces.
-    bool alone = false;
 
     bool Has(int vertex) const { return v[0] == vertex || v[1] == vertex || v[2] == vertex; }
 };
 
 struct Edge {
-    int v0 = 0;
-    int v1 = 0;
+    // Corners fit 16 bits: a smaller record keeps more of a large mesh's
+    // edges in the processor's caches.
+    std::uint16_t v0 = 0;
+    std::uint16_t v1 = 0;
     int face0 = -1;
     int face1 = -1;
     int next0 = -1;
@@ -39,8 +44,14 @@ struct Strip {
     int stripId = -1;
     int experimentId = -1;
     bool toV1 = true;
-    bool visited = false;
     std::vector<int> faces;
+};
+
+// A committed strip, or a piece of one: its faces from begin on in the
+// builder's list of committed faces.
+struct StripPiece {
+    int begin = 0;
+    int count = 0;
 };
 
 // The last cache-size indices pushed, newest first.
@@ -49,99 +60,23 @@ public:
     IndexFifo() { m_entries.fill(-1); }
     bool Contains(int index) const { return std::find(m_entries.begin(), m_entries.end(), index) != m_entries.end(); }
     const std::array<int, kCacheSize>& Entries() const { return m_entries; }
-    void Add(int index)
+    // The index pushed out of the cache, -1 when none is.
+    int Add(int index)
     {
         if (Contains(index))
-            return;
+            return -1;
+        const int oldest = m_entries.back();
         std::copy_backward(m_entries.begin(), m_entries.end() - 1, m_entries.end());
         m_entries[0] = index;
+        return oldest;
     }
 
 private:
     std::array<int, kCacheSize> m_entries{};
 };
 
-class StripBuilder {
-public:
-    void BuildStripifyInfo(const std::vector<std::uint32_t>& indices);
-    void GrowStripExperiments();
-    void ChunkAndOrderStrips(std::vector<Strip>& ordered, std::vector<int>& leftOver);
-    std::vector<std::uint32_t> EmitStripIndices(const Strip& strip) const;
-    const Face& FaceAt(int f) const { return m_faces[static_cast<std::size_t>(f)]; }
-    // One line for the whole mesh when its faces were not all sound.
-    void ReportProblems() const;
-
-private:
-    int FindEdge(int a, int b) const;
-    int OtherFace(int a, int b, int face) const;
-    int NextIndex(int v0, int v1, int face);
-    bool IsMarked(const Strip& strip, int face) const;
-    bool IsInStrip(const Strip& strip, int face) const;
-    void Mark(const Strip& strip, int face);
-    void GrowStrip(Strip& strip);
-    bool FindNextStripStart(const Strip& previous, Strip& next) const;
-    bool SharesEdge(const Strip& strip, int face) const;
-    int PickStartFace() const;
-    int CountOpenEdgeNeighbours(int face) const;
-    int NextStartFace(bool& everyFaceUsed);
-    int NextUnusedFace(int from);
-    Strip NewStrip();
-    void DropExperiment(std::vector<Strip>& experiment);
-    void FindLoneFaces();
-    void OrderLeftOverFaces(const std::vector<int>& shortFaces, std::vector<int>& leftOver) const;
-
-    std::vector<Face> m_faces;
-    std::vector<Edge> m_edges;
-    std::vector<int> m_vertexEdges = std::vector<int>(kMaxIndex + 1, -1);
-    std::vector<int> m_vertexStamps = std::vector<int>(kMaxIndex + 1, 0);
-    int m_stripStamp = 0;
-    std::vector<Strip> m_committed;
-    // A strip's faces each way from its start face, while it grows.
-    std::vector<int> m_forward;
-    std::vector<int> m_backward;
-    // The strips of the experiment growing and of the best one of a round.
-    std::vector<Strip> m_experiment;
-    std::vector<Strip> m_bestExperiment;
-    // For each face in a strip, a face at or before the first face after it
-    // in no strip (0: not known yet); faces never leave their strips, so
-    // a start search jumps over runs of used faces.
-    std::vector<int> m_unusedAfter;
-    // A round's sampled start faces, and the face lists of strips an
-    // experiment dropped, kept for the next strips grown.
-    std::vector<int> m_starts;
-    std::vector<std::vector<int>> m_spareFaces;
-    // Faces that found both sides of an edge taken, and strip steps that
-    // met a face not fitting the strip: duplicate or degenerate triangles.
-    int m_crowdedFaces = 0;
-    int m_derailedSteps = 0;
-    float m_fraction = 0.0f;
-    bool m_firstStart = true;
-    int m_nextStripId = 0;
-    int m_nextExperimentId = 0;
-};
-
-int StripBuilder::FindEdge(int a, int b) const
-{
-    for (int e = m_vertexEdges[static_cast<std::size_t>(a)]; e != -1;) {
-        const Edge& edge = m_edges[static_cast<std::size_t>(e)];
-        if ((edge.v0 == a && edge.v1 == b) || (edge.v0 == b && edge.v1 == a))
-            return e;
-        e = edge.v0 == a ? edge.next0 : edge.next1;
-    }
-    return -1;
-}
-
-int StripBuilder::OtherFace(int a, int b, int face) const
-{
-    const int e = FindEdge(a, b);
-    if (e == -1)
-        return -1;
-    const Edge& edge = m_edges[static_cast<std::size_t>(e)];
-    return edge.face0 == face ? edge.face1 : edge.face0;
-}
-
-// The triangles seen so far, by their corners in order: an open table of
-// keys, which never take the empty key's value as corners fit 16 bits.
+// Triangles by their corners in order: an open table of keys, which never
+// take the empty key's value as corners fit 16 bits.
 class TriangleSet {
 public:
     // At most half full.
@@ -168,18 +103,186 @@ private:
     std::vector<std::uint64_t> m_keys;
 };
 
+class StripBuilder {
+public:
+    // Fills out as TriangleStripBuilder does, from indices that fit 16 bits.
+    void Build(const std::vector<std::uint32_t>& indices, std::vector<std::vector<std::uint32_t>>& out);
+    std::size_t FaceCount() const { return m_faces.size(); }
+    // Back to the state of a new builder, keeping the memory of its tables.
+    void Clear();
+
+private:
+    void BuildStripifyInfo(const std::vector<std::uint32_t>& indices);
+    void GrowStripExperiments();
+    void ChunkAndOrderStrips();
+    std::vector<std::uint32_t> EmitStripIndices(const StripPiece& strip) const;
+    const Face& FaceAt(int f) const { return m_faces[static_cast<std::size_t>(f)]; }
+    std::span<const int> Faces(const StripPiece& piece) const
+    {
+        return std::span<const int>(m_committedFaces).subspan(static_cast<std::size_t>(piece.begin),
+                                                              static_cast<std::size_t>(piece.count));
+    }
+    // One line for the whole mesh when its faces were not all sound.
+    void ReportProblems() const;
+    int FindEdge(int a, int b) const;
+    // Whether a face with the same corners in the same order is kept
+    // already; the faces on no edge are kept in unrecorded, made for at
+    // most the given count when the first such face comes.
+    // Sets edges to the face's edges found so far (-1: none yet).
+    bool IsRepeat(const Face& face, std::optional<TriangleSet>& unrecorded, std::size_t triangles,
+                  std::array<int, 3>& edges) const;
+    int OtherFace(int a, int b, int face) const;
+    int NextIndex(int v0, int v1, int face);
+    bool IsMarked(const Strip& strip, int face) const;
+    bool IsInStrip(const Strip& strip, int face) const;
+    void Mark(const Strip& strip, int face);
+    void GrowStrip(Strip& strip);
+    bool FindNextStripStart(const Strip& previous, Strip& next) const;
+    bool SharesEdge(const Strip& strip, int face) const;
+    int PickStartFace() const;
+    int CountOpenEdgeNeighbours(int face) const;
+    int NextStartFace(bool& everyFaceUsed);
+    int NextUnusedFace(int from);
+    Strip NewStrip();
+    void DropExperiment(std::vector<Strip>& experiment);
+    // From whether each corner has an edge two faces share.
+    void FindLoneFaces(const std::vector<bool>& shared);
+    void OrderLeftOverFaces();
+    void OrderStrips();
+    // Lists each of the items, 0 to items - 1, once under each of its
+    // corners (up to highest), which forEachCorner(item, visit) visits, and
+    // clears the cache, taken and step marks for an ordering of them.
+    template <typename ForEachCorner>
+    void ListItemsByCorner(int highest, std::size_t items, const ForEachCorner& forEachCorner);
+    // The untaken item listed on a corner in the cache with the highest
+    // score, the earliest on a tie; firstLeft when the cache lists none.
+    // Each item is scored once a step.
+    template <typename Score>
+    std::size_t BestCachedItem(const IndexFifo& fifo, std::size_t step, std::size_t firstLeft, const Score& score);
+    // Pushes the index into the cache, keeping m_inCache in step.
+    void AddToCache(IndexFifo& fifo, int index);
+    // How many of the face's corners are in the cache.
+    int CachedCorners(int face) const;
+
+    std::vector<Face> m_faces;
+    std::vector<Edge> m_edges;
+    std::vector<int> m_vertexEdges = std::vector<int>(kMaxIndex + 1, -1);
+    std::vector<int> m_vertexStamps = std::vector<int>(kMaxIndex + 1, 0);
+    int m_stripStamp = 0;
+    // The committed strips' faces one strip after another, and where each
+    // strip ends: most strips of a mesh with few shared edges are one face.
+    std::vector<int> m_committedFaces;
+    std::vector<int> m_committedEnds;
+    // A strip's faces each way from its start face, while it grows.
+    std::vector<int> m_forward;
+    std::vector<int> m_backward;
+    // The strips of the experiment growing and of the best one of a round.
+    std::vector<Strip> m_experiment;
+    std::vector<Strip> m_bestExperiment;
+    // For each face, itself while it is in no strip, else a face at or
+    // before the first face after it in no strip (the face count past the
+    // last one); faces never leave their strips, so a start search jumps
+    // over runs of used faces, reading only this small table.
+    std::vector<int> m_unusedFrom;
+    // For each face, whether no edge at any of its corners is shared by
+    // two faces.
+    std::vector<std::uint8_t> m_alone;
+    // A round's sampled start faces, and the face lists of strips an
+    // experiment dropped, kept for the next strips grown.
+    std::vector<int> m_starts;
+    std::vector<std::vector<int>> m_spareFaces;
+    // Faces that found both sides of an edge taken, and strip steps that
+    // met a face not fitting the strip: duplicate or degenerate triangles.
+    int m_crowdedFaces = 0;
+    int m_derailedSteps = 0;
+    float m_fraction = 0.0f;
+    bool m_firstStart = true;
+    // The strip pieces drawn and the left-over faces, in drawing order, and
+    // the faces of pieces too short to pay.
+    std::vector<StripPiece> m_ordered;
+    std::vector<int> m_leftOver;
+    std::vector<int> m_shortFaces;
+    std::vector<StripPiece> m_pieces;
+    // The orderings' lists of items (short faces or pieces) by corner:
+    // those of corner v from m_cornerBegin[v], the first m_cornerLive[v]
+    // of them not taken yet; which corners are in the cache; which items
+    // are taken; the last item that listed each corner; the step at which
+    // each item was last counted.
+    std::vector<int> m_cornerBegin;
+    std::vector<int> m_cornerLive;
+    std::vector<int> m_cornerItems;
+    std::vector<std::uint8_t> m_inCache;
+    std::vector<bool> m_taken;
+    std::vector<int> m_lastItem;
+    std::vector<std::uint32_t> m_countedAt;
+    int m_nextStripId = 0;
+    int m_nextExperimentId = 0;
+};
+
+int StripBuilder::FindEdge(int a, int b) const
+{
+    for (int e = m_vertexEdges[static_cast<std::size_t>(a)]; e != -1;) {
+        const Edge& edge = m_edges[static_cast<std::size_t>(e)];
+        if ((edge.v0 == a && edge.v1 == b) || (edge.v0 == b && edge.v1 == a))
+            return e;
+        e = edge.v0 == a ? edge.next0 : edge.next1;
+    }
+    return -1;
+}
+
+int StripBuilder::OtherFace(int a, int b, int face) const
+{
+    const int e = FindEdge(a, b);
+    if (e == -1)
+        return -1;
+    const Edge& edge = m_edges[static_cast<std::size_t>(e)];
+    return edge.face0 == face ? edge.face1 : edge.face0;
+}
+
+bool StripBuilder::IsRepeat(const Face& face, std::optional<TriangleSet>& unrecorded, std::size_t triangles,
+                            std::array<int, 3>& edges) const
+{
+    // A kept face is on at least one of its edges' two face slots, unless
+    // all three were full: a repeat is found on its edges, or when those
+    // are all full, among the faces on none.
+    bool full = true;
+    for (std::size_t k = 0; k < 3; ++k) {
+        const int e = FindEdge(face.v[k], face.v[(k + 1) % 3]);
+        edges[k] = e;
+        if (e == -1) {
+            full = false;
+            continue;
+        }
+        const Edge& edge = m_edges[static_cast<std::size_t>(e)];
+        if (edge.face0 != -1 && FaceAt(edge.face0).v == face.v)
+            return true;
+        if (edge.face1 == -1)
+            full = false;
+        else if (FaceAt(edge.face1).v == face.v)
+            return true;
+    }
+    if (!full)
+        return false;
+    if (!unrecorded)
+        unrecorded.emplace(triangles);
+    const std::uint64_t key = static_cast<std::uint64_t>(face.v[0]) << 32 |
+                              static_cast<std::uint64_t>(face.v[1]) << 16 | static_cast<std::uint64_t>(face.v[2]);
+    return !unrecorded->Insert(key);
+}
+
 void StripBuilder::BuildStripifyInfo(const std::vector<std::uint32_t>& indices)
 {
-    TriangleSet seen(indices.size() / 3);
+    std::optional<TriangleSet> unrecorded;
+    std::vector<bool> shared(kMaxIndex + 1, false);
     m_faces.reserve(indices.size() / 3);
     m_edges.reserve(indices.size());
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         Face face;
-        face.v = {static_cast<int>(indices[i]), static_cast<int>(indices[i + 1]), static_cast<int>(indices[i + 2])};
+        face.v = {static_cast<std::uint16_t>(indices[i]), static_cast<std::uint16_t>(indices[i + 1]),
+                  static_cast<std::uint16_t>(indices[i + 2])};
         // The same triangle in the same order again is dropped.
-        const std::uint64_t key = static_cast<std::uint64_t>(face.v[0]) << 32 |
-                                  static_cast<std::uint64_t>(face.v[1]) << 16 | static_cast<std::uint64_t>(face.v[2]);
-        if (!seen.Insert(key))
+        std::array<int, 3> edges;
+        if (IsRepeat(face, unrecorded, indices.size() / 3, edges))
             continue;
         const int f = static_cast<int>(m_faces.size());
         m_faces.push_back(face);
@@ -187,11 +290,13 @@ void StripBuilder::BuildStripifyInfo(const std::vector<std::uint32_t>& indices)
         for (int k = 0; k < 3; ++k) {
             const int a = face.v[static_cast<std::size_t>(k)];
             const int b = face.v[static_cast<std::size_t>((k + 1) % 3)];
-            const int e = FindEdge(a, b);
+            // An edge made for an earlier side of this face may be this one.
+            const int known = edges[static_cast<std::size_t>(k)];
+            const int e = known != -1 ? known : FindEdge(a, b);
             if (e == -1) {
                 Edge edge;
-                edge.v0 = a;
-                edge.v1 = b;
+                edge.v0 = static_cast<std::uint16_t>(a);
+                edge.v1 = static_cast<std::uint16_t>(b);
                 edge.face0 = f;
                 edge.next0 = m_vertexEdges[static_cast<std::size_t>(a)];
                 edge.next1 = m_vertexEdges[static_cast<std::size_t>(b)];
@@ -199,27 +304,30 @@ void StripBuilder::BuildStripifyInfo(const std::vector<std::uint32_t>& indices)
                 m_vertexEdges[static_cast<std::size_t>(a)] = static_cast<int>(m_edges.size() - 1);
                 m_vertexEdges[static_cast<std::size_t>(b)] = static_cast<int>(m_edges.size() - 1);
             } else if (m_edges[static_cast<std::size_t>(e)].face1 == -1) {
-                m_edges[static_cast<std::size_t>(e)].face1 = f;
+                Edge& edge = m_edges[static_cast<std::size_t>(e)];
+                edge.face1 = f;
+                shared[static_cast<std::size_t>(edge.v0)] = true;
+                shared[static_cast<std::size_t>(edge.v1)] = true;
             } else {
                 crowded = true;
             }
         }
         m_crowdedFaces += crowded ? 1 : 0;
     }
-    FindLoneFaces();
+    FindLoneFaces(shared);
 }
 
-void StripBuilder::FindLoneFaces()
+void StripBuilder::FindLoneFaces(const std::vector<bool>& shared)
 {
-    std::vector<bool> shared(kMaxIndex + 1, false);
-    for (const Edge& edge : m_edges)
-        if (edge.face1 != -1) {
-            shared[static_cast<std::size_t>(edge.v0)] = true;
-            shared[static_cast<std::size_t>(edge.v1)] = true;
-        }
-    for (Face& face : m_faces)
-        face.alone = !shared[static_cast<std::size_t>(face.v[0])] && !shared[static_cast<std::size_t>(face.v[1])] &&
-                     !shared[static_cast<std::size_t>(face.v[2])];
+    m_alone.resize(m_faces.size());
+    for (std::size_t f = 0; f < m_faces.size(); ++f) {
+        const auto& v = m_faces[f].v;
+        m_alone[f] = !shared[static_cast<std::size_t>(v[0])] && !shared[static_cast<std::size_t>(v[1])] &&
+                     !shared[static_cast<std::size_t>(v[2])];
+    }
+    m_unusedFrom.resize(m_faces.size() + 1);
+    for (std::size_t f = 0; f < m_unusedFrom.size(); ++f)
+        m_unusedFrom[f] = static_cast<int>(f);
 }
 
 // The face's vertex other than the strip's last two, v0 and v1.
@@ -261,6 +369,9 @@ void StripBuilder::Mark(const Strip& strip, int face)
         f.testStripId = strip.stripId;
     } else {
         f.stripId = strip.stripId;
+        int& unused = m_unusedFrom[static_cast<std::size_t>(face)];
+        if (unused == face)
+            unused = face + 1;
     }
 }
 
@@ -397,21 +508,15 @@ int StripBuilder::NextStartFace(bool& everyFaceUsed)
 
 int StripBuilder::NextUnusedFace(int from)
 {
-    const int count = static_cast<int>(m_faces.size());
-    m_unusedAfter.resize(m_faces.size(), 0);
-    const auto jump = [this](int face) {
-        const int known = m_unusedAfter[static_cast<std::size_t>(face)];
-        return known > face ? known : face + 1;
-    };
     int found = from;
-    while (found < count && m_faces[static_cast<std::size_t>(found)].stripId >= 0)
-        found = jump(found);
+    while (m_unusedFrom[static_cast<std::size_t>(found)] != found)
+        found = m_unusedFrom[static_cast<std::size_t>(found)];
     // Every face passed is in a strip: each now leads straight to the one
     // found.
-    for (int face = from; face < found;) {
-        const int next = jump(face);
-        m_unusedAfter[static_cast<std::size_t>(face)] = found;
-        face = next;
+    while (from != found) {
+        const int next = m_unusedFrom[static_cast<std::size_t>(from)];
+        m_unusedFrom[static_cast<std::size_t>(from)] = found;
+        from = next;
     }
     return found;
 }
@@ -439,6 +544,8 @@ void StripBuilder::GrowStripExperiments()
 {
     if (m_faces.empty())
         return;
+    m_committedFaces.reserve(m_faces.size());
+    m_committedEnds.reserve(m_faces.size());
     bool everyFaceUsed = false;
     while (!everyFaceUsed) {
         std::vector<int>& starts = m_starts;
@@ -458,23 +565,29 @@ void StripBuilder::GrowStripExperiments()
             const auto& v = FaceAt(start).v;
             // A face alone, with no edge at its corners that two faces
             // share, is a strip of its own whichever way it is grown: the
-            // first way stands for all six.
-            const int ways = FaceAt(start).alone ? 1 : 6;
+            // first way stands for all six. Its score, one face in one
+            // strip, is the lowest an experiment can have, so it can only
+            // win a round that has no experiment yet.
+            const bool alone = m_alone[static_cast<std::size_t>(start)] != 0;
+            if (alone && bestScore > 0.0f)
+                continue;
+            const int ways = alone ? 1 : 6;
             for (int k = 0; k < ways; ++k) {
                 DropExperiment(experiment);
                 Strip& strip = experiment.emplace_back(NewStrip());
                 strip.startFace = start;
-                strip.startEdge = FindEdge(v[static_cast<std::size_t>(k / 2)], v[static_cast<std::size_t>((k / 2 + 1) % 3)]);
                 strip.toV1 = k % 2 == 0;
                 strip.stripId = m_nextStripId++;
                 strip.experimentId = m_nextExperimentId++;
                 const int experimentId = strip.experimentId;
-                if (FaceAt(start).alone) {
+                if (alone) {
                     // Its edges lead to no face, and no edge at its corners
                     // to a next strip's start: the strip is the face.
                     Mark(strip, start);
                     strip.faces.assign(1, start);
                 } else {
+                    strip.startEdge =
+                        FindEdge(v[static_cast<std::size_t>(k / 2)], v[static_cast<std::size_t>((k / 2 + 1) % 3)]);
                     GrowStrip(strip);
                     Strip next = NewStrip();
                     while (FindNextStripStart(experiment.back(), next)) {
@@ -502,9 +615,10 @@ void StripBuilder::GrowStripExperiments()
             strip.experimentId = -1;
             for (const int face : strip.faces)
                 Mark(strip, face);
-            m_committed.push_back(std::move(strip));
+            m_committedFaces.insert(m_committedFaces.end(), strip.faces.begin(), strip.faces.end());
+            m_committedEnds.push_back(static_cast<int>(m_committedFaces.size()));
         }
-        best.clear();
+        DropExperiment(best);
     }
     DropExperiment(m_experiment);
 }
@@ -521,159 +635,207 @@ int StripBuilder::CountOpenEdgeNeighbours(int face) const
     return count;
 }
 
+template <typename ForEachCorner>
+void StripBuilder::ListItemsByCorner(int highest, std::size_t items, const ForEachCorner& forEachCorner)
+{
+    const auto corners = static_cast<std::size_t>(highest) + 1;
+    m_cornerBegin.assign(corners + 1, 0);
+    m_lastItem.assign(corners, -1);
+    // Each item once in the list of each of its corners.
+    const auto forEachNewCorner = [&](std::size_t i, const auto& visit) {
+        forEachCorner(i, [&](int v) {
+            int& last = m_lastItem[static_cast<std::size_t>(v)];
+            if (last != static_cast<int>(i)) {
+                last = static_cast<int>(i);
+                visit(static_cast<std::size_t>(v));
+            }
+        });
+    };
+    for (std::size_t i = 0; i < items; ++i)
+        forEachNewCorner(i, [&](std::size_t v) { ++m_cornerBegin[v + 1]; });
+    for (std::size_t v = 1; v < m_cornerBegin.size(); ++v)
+        m_cornerBegin[v] += m_cornerBegin[v - 1];
+    m_cornerLive.assign(corners, 0);
+    m_cornerItems.resize(static_cast<std::size_t>(m_cornerBegin.back()));
+    std::fill(m_lastItem.begin(), m_lastItem.end(), -1);
+    for (std::size_t i = 0; i < items; ++i)
+        forEachNewCorner(i, [&](std::size_t v) {
+            m_cornerItems[static_cast<std::size_t>(m_cornerBegin[v] + m_cornerLive[v]++)] = static_cast<int>(i);
+        });
+    m_inCache.assign(corners, 0);
+    m_taken.assign(items, false);
+    m_countedAt.assign(items, 0);
+}
+
+template <typename Score>
+std::size_t StripBuilder::BestCachedItem(const IndexFifo& fifo, std::size_t step, std::size_t firstLeft,
+                                         const Score& score)
+{
+    std::size_t best = firstLeft;
+    decltype(score(std::size_t{0})) bestHits{};
+    for (const int v : fifo.Entries()) {
+        if (v < 0)
+            continue;
+        // Taken items leave the lists as they are met.
+        const auto listed = m_cornerItems.begin() + m_cornerBegin[static_cast<std::size_t>(v)];
+        int& live = m_cornerLive[static_cast<std::size_t>(v)];
+        live = static_cast<int>(
+            std::remove_if(listed, listed + live, [this](int i) { return m_taken[static_cast<std::size_t>(i)]; }) -
+            listed);
+        for (auto item = listed; item != listed + live; ++item) {
+            const auto i = static_cast<std::size_t>(*item);
+            if (m_countedAt[i] == static_cast<std::uint32_t>(step))
+                continue;
+            m_countedAt[i] = static_cast<std::uint32_t>(step);
+            const auto hits = score(i);
+            if (hits > bestHits || (hits == bestHits && i < best)) {
+                bestHits = hits;
+                best = i;
+            }
+        }
+    }
+    return best;
+}
+
+void StripBuilder::AddToCache(IndexFifo& fifo, int index)
+{
+    if (m_inCache[static_cast<std::size_t>(index)] != 0)
+        return;
+    const int pushedOut = fifo.Add(index);
+    if (pushedOut >= 0)
+        m_inCache[static_cast<std::size_t>(pushedOut)] = 0;
+    m_inCache[static_cast<std::size_t>(index)] = 1;
+}
+
+int StripBuilder::CachedCorners(int face) const
+{
+    int hits = 0;
+    for (const int corner : FaceAt(face).v)
+        hits += m_inCache[static_cast<std::size_t>(corner)];
+    return hits;
+}
+
 // Each next face is the one with the most corners among the last indices
 // drawn, the earliest on a tie, or the earliest left when none has any.
 // Only faces on a corner in the cache can have one, so those alone are
 // counted, through each corner's list of faces.
-void StripBuilder::OrderLeftOverFaces(const std::vector<int>& shortFaces, std::vector<int>& leftOver) const
+void StripBuilder::OrderLeftOverFaces()
 {
-    if (shortFaces.empty())
+    const std::vector<int>& faces = m_shortFaces;
+    if (faces.empty())
         return;
     int highest = 0;
-    for (const int face : shortFaces)
+    for (const int face : faces)
         for (const int v : FaceAt(face).v)
             highest = std::max(highest, v);
-    // Each corner's faces, in one array: those of corner v from begin[v],
-    // the first count[v] of them not taken yet.
-    std::vector<int> begin(static_cast<std::size_t>(highest) + 2, 0);
-    for (const int face : shortFaces)
-        for (const int v : FaceAt(face).v)
-            ++begin[static_cast<std::size_t>(v) + 1];
-    for (std::size_t v = 1; v < begin.size(); ++v)
-        begin[v] += begin[v - 1];
-    std::vector<int> count(static_cast<std::size_t>(highest) + 1, 0);
-    std::vector<int> cornerFaces(static_cast<std::size_t>(begin.back()));
-    for (std::size_t i = 0; i < shortFaces.size(); ++i)
-        for (const int v : FaceAt(shortFaces[i]).v) {
-            const auto at = static_cast<std::size_t>(v);
-            cornerFaces[static_cast<std::size_t>(begin[at] + count[at]++)] = static_cast<int>(i);
-        }
-    std::array<int, kCacheSize> cached;
-    cached.fill(-1);
+    ListItemsByCorner(highest, faces.size(), [this, &faces](std::size_t i, const auto& visit) {
+        for (const int v : FaceAt(faces[i]).v)
+            visit(v);
+    });
     IndexFifo fifo;
-    std::vector<bool> taken(shortFaces.size(), false);
     std::size_t firstLeft = 0;
-    for (std::size_t n = 0; n < shortFaces.size(); ++n) {
-        while (taken[firstLeft])
+    for (std::size_t n = 0; n < faces.size(); ++n) {
+        while (m_taken[firstLeft])
             ++firstLeft;
-        int best = static_cast<int>(firstLeft);
-        int bestHits = 0;
-        for (const int v : cached) {
-            if (v < 0)
-                continue;
-            // Taken faces leave the lists as they are met.
-            const auto first = cornerFaces.begin() + begin[static_cast<std::size_t>(v)];
-            int& live = count[static_cast<std::size_t>(v)];
-            live = static_cast<int>(
-                std::remove_if(first, first + live, [&taken](int i) { return taken[static_cast<std::size_t>(i)]; }) -
-                first);
-            for (auto face = first; face != first + live; ++face) {
-                const int i = *face;
-                int count = 0;
-                for (const int corner : FaceAt(shortFaces[static_cast<std::size_t>(i)]).v)
-                    count += fifo.Contains(corner) ? 1 : 0;
-                if (count > bestHits || (count == bestHits && i < best)) {
-                    bestHits = count;
-                    best = i;
-                }
-            }
-        }
-        taken[static_cast<std::size_t>(best)] = true;
-        leftOver.push_back(shortFaces[static_cast<std::size_t>(best)]);
-        for (const int v : FaceAt(shortFaces[static_cast<std::size_t>(best)]).v)
-            fifo.Add(v);
-        cached = fifo.Entries();
+        const std::size_t best =
+            BestCachedItem(fifo, n + 1, firstLeft, [this, &faces](std::size_t i) { return CachedCorners(faces[i]); });
+        m_taken[best] = true;
+        m_leftOver.push_back(faces[best]);
+        for (const int v : FaceAt(faces[best]).v)
+            AddToCache(fifo, v);
     }
 }
 
-void StripBuilder::ChunkAndOrderStrips(std::vector<Strip>& ordered, std::vector<int>& leftOver)
+// The first strip is the one whose faces have the fewest shared edges on
+// average; each next one has the most corners among the last indices
+// drawn per face, the earliest on a tie, or is the earliest left when none
+// has any.
+void StripBuilder::OrderStrips()
 {
-    // Pieces too short to pay give their faces to the left-over list, in
-    // the strips' order.
-    std::vector<int> shortFaces;
-    std::vector<Strip> strips;
-    const auto keep = [&](Strip&& piece) {
-        if (piece.faces.size() < kMinStripFaces)
-            shortFaces.insert(shortFaces.end(), piece.faces.begin(), piece.faces.end());
-        else
-            strips.push_back(std::move(piece));
-    };
-    for (Strip& strip : m_committed) {
-        if (strip.faces.size() <= kMaxStripFaces) {
-            keep(std::move(strip));
-            continue;
-        }
-        for (std::size_t at = 0; at < strip.faces.size(); at += kMaxStripFaces) {
-            Strip piece = strip;
-            piece.faces.assign(strip.faces.begin() + static_cast<std::ptrdiff_t>(at),
-                               strip.faces.begin() +
-                                   static_cast<std::ptrdiff_t>(std::min(strip.faces.size(), at + kMaxStripFaces)));
-            keep(std::move(piece));
-        }
-    }
-    m_committed.clear();
-    OrderLeftOverFaces(shortFaces, leftOver);
-    const auto hits = [this](const IndexFifo& fifo, int face) {
-        int count = 0;
-        for (const int v : FaceAt(face).v)
-            count += fifo.Contains(v) ? 1 : 0;
-        return count;
-    };
+    const std::vector<StripPiece>& strips = m_pieces;
     if (strips.empty())
         return;
     std::size_t first = 0;
     float lowest = 10000.0f;
+    int highest = 0;
     for (std::size_t i = 0; i < strips.size(); ++i) {
         float sum = 0.0f;
-        for (const int face : strips[i].faces)
+        for (const int face : Faces(strips[i])) {
             sum += static_cast<float>(CountOpenEdgeNeighbours(face));
-        const float average = sum / static_cast<float>(strips[i].faces.size());
+            for (const int v : FaceAt(face).v)
+                highest = std::max(highest, v);
+        }
+        const float average = sum / static_cast<float>(strips[i].count);
         if (average < lowest) {
             lowest = average;
             first = i;
         }
     }
+    ListItemsByCorner(highest, strips.size(), [this, &strips](std::size_t i, const auto& visit) {
+        for (const int face : Faces(strips[i]))
+            for (const int v : FaceAt(face).v)
+                visit(v);
+    });
     IndexFifo fifo;
     const auto take = [&](std::size_t i) {
-        strips[i].visited = true;
-        for (const int face : strips[i].faces)
+        m_taken[i] = true;
+        for (const int face : Faces(strips[i]))
             for (const int v : FaceAt(face).v)
-                fifo.Add(v);
-        ordered.push_back(strips[i]);
+                AddToCache(fifo, v);
+        m_ordered.push_back(strips[i]);
     };
     take(first);
+    std::size_t firstLeft = 0;
     for (std::size_t n = 1; n < strips.size(); ++n) {
-        std::size_t best = 0;
-        float bestHits = -1.0f;
-        for (std::size_t i = 0; i < strips.size(); ++i) {
-            if (strips[i].visited)
-                continue;
-            int count = 0;
-            for (const int face : strips[i].faces)
-                count += hits(fifo, face);
-            const float perFace = static_cast<float>(count) / static_cast<float>(strips[i].faces.size());
-            if (perFace > bestHits) {
-                bestHits = perFace;
-                best = i;
-            }
-        }
-        take(best);
+        while (m_taken[firstLeft])
+            ++firstLeft;
+        take(BestCachedItem(fifo, n, firstLeft, [this, &strips](std::size_t i) {
+            int hits = 0;
+            for (const int face : Faces(strips[i]))
+                hits += CachedCorners(face);
+            return static_cast<float>(hits) / static_cast<float>(strips[i].count);
+        }));
     }
 }
 
-std::vector<std::uint32_t> StripBuilder::EmitStripIndices(const Strip& strip) const
+// Pieces too short to pay give their faces to the left-over list, in the
+// strips' order.
+void StripBuilder::ChunkAndOrderStrips()
 {
-    std::array<int, 3> first = FaceAt(strip.faces[0]).v;
-    const auto& second = FaceAt(strip.faces[1]);
+    m_shortFaces.reserve(m_committedFaces.size());
+    int stripBegin = 0;
+    for (const int end : m_committedEnds) {
+        for (int at = stripBegin; at < end; at += static_cast<int>(kMaxStripFaces)) {
+            const StripPiece piece{at, std::min(end - at, static_cast<int>(kMaxStripFaces))};
+            if (static_cast<std::size_t>(piece.count) < kMinStripFaces) {
+                const std::span<const int> faces = Faces(piece);
+                m_shortFaces.insert(m_shortFaces.end(), faces.begin(), faces.end());
+            } else {
+                m_pieces.push_back(piece);
+            }
+        }
+        stripBegin = end;
+    }
+    m_leftOver.reserve(m_shortFaces.size());
+    OrderLeftOverFaces();
+    OrderStrips();
+}
+
+std::vector<std::uint32_t> StripBuilder::EmitStripIndices(const StripPiece& piece) const
+{
+    const std::span<const int> faces = Faces(piece);
+    const auto& firstFace = FaceAt(faces[0]).v;
+    std::array<int, 3> first = {firstFace[0], firstFace[1], firstFace[2]};
+    const auto& second = FaceAt(faces[1]);
     // The vertex the second face lacks comes first.
     for (std::size_t k = 1; k < 3; ++k)
         if (!second.Has(first[k]) && second.Has(first[0])) {
             std::swap(first[0], first[k]);
             break;
         }
-    if (strip.faces.size() > 2) {
+    if (faces.size() > 2) {
         // The one vertex shared with the third face comes last.
-        const Face& third = FaceAt(strip.faces[2]);
+        const Face& third = FaceAt(faces[2]);
         int shared = 0;
         for (const int v : first)
             shared += third.Has(v) ? 1 : 0;
@@ -681,15 +843,15 @@ std::vector<std::uint32_t> StripBuilder::EmitStripIndices(const Strip& strip) co
             std::swap(first[1], first[2]);
     }
     std::vector<std::uint32_t> out;
-    const auto& own = FaceAt(strip.faces[0]).v;
+    const auto& own = FaceAt(faces[0]).v;
     const auto at = static_cast<std::size_t>(std::find(own.begin(), own.end(), first[0]) - own.begin());
     if (own[(at + 1) % 3] != first[1])
         out.push_back(static_cast<std::uint32_t>(first[0]));
     for (const int v : first)
         out.push_back(static_cast<std::uint32_t>(v));
     std::array<int, 3> last = first;
-    for (std::size_t j = 1; j < strip.faces.size(); ++j)
-        for (const int v : FaceAt(strip.faces[j]).v) {
+    for (std::size_t j = 1; j < faces.size(); ++j)
+        for (const int v : FaceAt(faces[j]).v) {
             if (std::find(last.begin(), last.end(), v) != last.end())
                 continue;
             out.push_back(static_cast<std::uint32_t>(v));
@@ -708,6 +870,59 @@ void StripBuilder::ReportProblems() const
                 m_crowdedFaces, m_derailedSteps);
 }
 
+
+void StripBuilder::Build(const std::vector<std::uint32_t>& indices, std::vector<std::vector<std::uint32_t>>& out)
+{
+    BuildStripifyInfo(indices);
+    GrowStripExperiments();
+    ChunkAndOrderStrips();
+    ReportProblems();
+    for (const StripPiece& strip : m_ordered)
+        out.push_back(EmitStripIndices(strip));
+    std::vector<std::uint32_t>& last = out.emplace_back();
+    last.reserve(3 * m_leftOver.size());
+    for (const int face : m_leftOver)
+        for (const int v : FaceAt(face).v)
+            last.push_back(static_cast<std::uint32_t>(v));
+}
+
+void StripBuilder::Clear()
+{
+    // The corners' edge lists are emptied where the faces had corners, or
+    // all at once when that is less work.
+    if (m_faces.size() * 3 < m_vertexEdges.size()) {
+        for (const Face& face : m_faces)
+            for (const int v : face.v)
+                m_vertexEdges[static_cast<std::size_t>(v)] = -1;
+    } else {
+        std::fill(m_vertexEdges.begin(), m_vertexEdges.end(), -1);
+    }
+    // Stamps only grow; far from their end they need no reset.
+    if (m_stripStamp > (1 << 30)) {
+        std::fill(m_vertexStamps.begin(), m_vertexStamps.end(), 0);
+        m_stripStamp = 0;
+    }
+    m_faces.clear();
+    m_edges.clear();
+    m_committedFaces.clear();
+    m_committedEnds.clear();
+    DropExperiment(m_experiment);
+    DropExperiment(m_bestExperiment);
+    m_unusedFrom.clear();
+    m_alone.clear();
+    m_starts.clear();
+    m_crowdedFaces = 0;
+    m_derailedSteps = 0;
+    m_fraction = 0.0f;
+    m_firstStart = true;
+    m_nextStripId = 0;
+    m_nextExperimentId = 0;
+    m_ordered.clear();
+    m_leftOver.clear();
+    m_shortFaces.clear();
+    m_pieces.clear();
+}
+
 } // namespace
 
 bool TriangleStripBuilder(const std::vector<std::uint32_t>& indices, std::vector<std::vector<std::uint32_t>>& out)
@@ -715,18 +930,16 @@ bool TriangleStripBuilder(const std::vector<std::uint32_t>& indices, std::vector
     out.clear();
     if (std::any_of(indices.begin(), indices.end(), [](std::uint32_t i) { return i > kMaxIndex; }))
         return false;
-    StripBuilder builder;
-    builder.BuildStripifyInfo(indices);
-    builder.GrowStripExperiments();
-    std::vector<Strip> ordered;
-    std::vector<int> leftOver;
-    builder.ChunkAndOrderStrips(ordered, leftOver);
-    builder.ReportProblems();
-    for (const Strip& strip : ordered)
-        out.push_back(builder.EmitStripIndices(strip));
-    std::vector<std::uint32_t>& last = out.emplace_back();
-    for (const int face : leftOver)
-        for (const int v : builder.FaceAt(face).v)
-            last.push_back(static_cast<std::uint32_t>(v));
+    // Each thread keeps a builder's tables from one mesh to the next, so
+    // that a model's meshes stripped one after another reuse that memory
+    // instead of each taking and touching fresh pages; a mesh of more faces
+    // than kKeptFaces gives its tables back.
+    thread_local std::unique_ptr<StripBuilder> kept;
+    std::unique_ptr<StripBuilder> builder = kept ? std::move(kept) : std::make_unique<StripBuilder>();
+    builder->Build(indices, out);
+    if (builder->FaceCount() <= kKeptFaces) {
+        builder->Clear();
+        kept = std::move(builder);
+    }
     return true;
 }

@@ -154,6 +154,67 @@ TEST(TriangleStripBuilderTest, AGridOfTwentyThousandTrianglesIsStrippedColumnByC
     EXPECT_EQ(DrawnTriangles(records).size(), 20000u);
 }
 
+TEST(TriangleStripBuilderTest, AQuadSharingACornerIsDrawnRightAfterTheStripWithIt)
+{
+    using Quad = std::array<std::uint32_t, 4>;
+    struct Case {
+        std::vector<Quad> quads;
+        Records expected;
+    };
+    const Quad a{0, 1, 2, 3};
+    const Quad b{10, 11, 12, 13};
+    const Quad sharing{3, 20, 21, 22};
+    const Quad c{30, 31, 32, 33};
+    const Quad d{40, 41, 42, 43};
+    // Separate quads are strips of their own, drawn in order, but for the
+    // one that shares corner 3 with quad a, drawn next to it.
+    for (const Case& test : {
+             Case{{a, b, sharing}, {{0, 1, 2, 3}, {3, 20, 21, 22}, {10, 11, 12, 13}, {}}},
+             Case{{b, a, c, sharing}, {{10, 11, 12, 13}, {0, 1, 2, 3}, {3, 20, 21, 22}, {30, 31, 32, 33}, {}}},
+             Case{{sharing, b, d, a}, {{3, 20, 21, 22}, {0, 1, 2, 3}, {10, 11, 12, 13}, {40, 41, 42, 43}, {}}},
+         }) {
+        std::vector<std::uint32_t> indices;
+        for (const Quad& q : test.quads)
+            indices.insert(indices.end(), {q[0], q[1], q[2], q[2], q[1], q[3]});
+        Records records;
+        ASSERT_TRUE(TriangleStripBuilder(indices, records));
+        EXPECT_EQ(records, test.expected);
+    }
+}
+
+TEST(TriangleStripBuilderTest, MeshesStrippedOneAfterAnotherGetTheStripsTheyGetFirst)
+{
+    std::vector<std::uint32_t> chain;
+    for (std::uint32_t t = 0; t < 300; ++t)
+        chain.insert(chain.end(), {2 * t, 2 * t + 1, 2 * t + 2});
+    std::vector<std::uint32_t> withRepeats = Grid(20, 3);
+    withRepeats.insert(withRepeats.end(), withRepeats.begin(), withRepeats.begin() + 30);
+    // More triangles than the builder keeps its tables for.
+    std::vector<std::uint32_t> large;
+    std::uint32_t seed = 1;
+    for (int k = 0; k < 3 * 70000; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        large.push_back(seed >> 16);
+    }
+    const std::vector<std::uint32_t> turned = {0, 1, 2, 1, 2, 0, 2, 0, 1};
+    const std::vector<std::vector<std::uint32_t>> meshes = {Grid(12, 9), chain, turned, withRepeats, large};
+    const auto strip = [](const std::vector<std::uint32_t>& mesh, Records& records) {
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(TriangleStripBuilder(mesh, records));
+        return testing::internal::GetCapturedStdout();
+    };
+    std::vector<Records> first(meshes.size());
+    std::vector<std::string> reports;
+    for (std::size_t k = 0; k < meshes.size(); ++k)
+        reports.push_back(strip(meshes[k], first[k]));
+    EXPECT_NE(reports[2], "");
+    for (std::size_t again = meshes.size(); again-- > 0;) {
+        Records records;
+        EXPECT_EQ(strip(meshes[again], records), reports[again]) << again;
+        EXPECT_EQ(records, first[again]) << again;
+    }
+}
+
 TEST(TriangleStripBuilderTest, IndicesPastSixteenBitsAreRefused)
 {
     Records records{{1}};
