@@ -127,6 +127,7 @@ std::int32_t CVirtualMachineInternal::RunScript(const CExoText& name, ObjectId c
         ResetStack();
         m_instructionCount = 0;
         m_returnDepth = 0;
+        m_runFailures = 0;
     }
     if (LoadScript(name) != 0) {
         return 0;
@@ -144,6 +145,9 @@ std::int32_t CVirtualMachineInternal::RunScript(const CExoText& name, ObjectId c
     const std::int32_t result = ExecuteCode(0);
     CloseLevel();
     RestoreCallerOfCurrentLevel();
+    if (m_currentLevel < 0) {
+        ReportUnlistedFailures(name);
+    }
     if (result != 0) {
         return 0;
     }
@@ -195,14 +199,27 @@ std::int32_t CVirtualMachineInternal::ExecuteCode(std::int32_t startOffset)
     return result;
 }
 
-void CVirtualMachineInternal::ReportFailure(const CExoText& name, std::int32_t code) const
+void CVirtualMachineInternal::ReportFailure(const CExoText& name, std::int32_t code)
 {
-    CExoText message;
-    message.Format("Script %s stopped with error %d: %s", name.GetChars(), code, ScriptErrorMeaning(code));
-    ReportExoWarning(__LINE__, __FILE__, message.GetChars());
+    if (++m_runFailures <= kListedFailuresPerRun) {
+        CExoText message;
+        message.Format("Script %s stopped with error %d: %s", name.GetChars(), code, ScriptErrorMeaning(code));
+        ReportExoWarning(__LINE__, __FILE__, message.GetChars());
+    }
     if (m_implementer != nullptr) {
         m_implementer->ReportScriptError(name, -code);
     }
+}
+
+void CVirtualMachineInternal::ReportUnlistedFailures(const CExoText& name)
+{
+    if (m_runFailures > kListedFailuresPerRun) {
+        CExoText message;
+        message.Format("Script %s and the scripts it ran stopped %d more times, not listed", name.GetChars(),
+                       m_runFailures - kListedFailuresPerRun);
+        ReportExoWarning(__LINE__, __FILE__, message.GetChars());
+    }
+    m_runFailures = 0;
 }
 
 bool CVirtualMachineInternal::GetIntResult(std::int32_t& type, std::int32_t& value) const

@@ -110,6 +110,12 @@ public:
     // The value storage an idle machine keeps for the next run; a run that
     // needed more gives the rest back when it ends.
     static constexpr std::int32_t kKeptStackCapacity = 4 * ScriptVm::kStackGrowth;
+    // The failures of one outermost run (with the runs nested in it) that
+    // the warnings log lists one by one: a failure that stops every level
+    // is shown whole. The rest are counted in one line when the run ends,
+    // so that a script starting tens of thousands of failing runs within
+    // its budget neither floods the log nor spends its time writing it.
+    static constexpr std::int32_t kListedFailuresPerRun = ScriptVm::kMaxRunLevels;
 
 private:
     using ScriptBinding = CResHelper<CResZQP, ScriptVm::kResourceTypeCompiledScript>;
@@ -121,7 +127,9 @@ private:
     // Closes the current level and lowers the count.
     void CloseLevel();
     void RestoreCallerOfCurrentLevel();
-    void ReportFailure(const CExoText& name, std::int32_t code) const;
+    void ReportFailure(const CExoText& name, std::int32_t code);
+    // At the end of an outermost run: one line for its failures not listed.
+    void ReportUnlistedFailures(const CExoText& name);
     // Keeps a binding to the script just loaded, in the slot its name hashes
     // to; every kept binding is let go once the resource sources change.
     void KeepScript(const CResName& name);
@@ -156,6 +164,8 @@ private:
     std::int32_t m_resultType = 0;
     std::int32_t m_resultValue = 0;
     std::int32_t m_instructionCount = 0;
+    // Failures in the current outermost run.
+    std::int32_t m_runFailures = 0;
     std::int32_t m_currentLevel = -1;
     std::array<CScriptRunLevel, ScriptVm::kMaxRunLevels> m_levels;
     std::array<std::int32_t, ScriptVm::kMaxRunLevels> m_callerValid{};

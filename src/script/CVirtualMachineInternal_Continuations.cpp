@@ -88,6 +88,7 @@ std::int32_t CVirtualMachineInternal::RunContinuation(std::unique_ptr<CScriptCon
     m_stack.SetMachine(this);
     m_returnDepth = 0;
     m_instructionCount = 0;
+    m_runFailures = 0;
     if (EnterContinuationLevel(*continuation) != 0) {
         return 0;
     }
@@ -110,7 +111,9 @@ std::int32_t CVirtualMachineInternal::RunContinuation(std::unique_ptr<CScriptCon
         m_implementer->SetCaller(caller, callerValid);
     }
     const std::int32_t result = ExecuteCode(resumeOffset);
+    const CExoText name = m_levels[level].name;
     CloseLevel();
+    ReportUnlistedFailures(name);
     return result == 0 ? 1 : 0;
 }
 

@@ -100,6 +100,36 @@ TEST_F(ScriptMachineFixture, AnEndlessLoopSpendsTheBudget)
               std::string::npos);
 }
 
+TEST_F(ScriptMachineFixture, ANestedRunsFailuresAreListedUpToOneALevelThenCounted)
+{
+    // Within its budget a script can start tens of thousands of failing
+    // runs: each outermost run lists eight failures, then one line counts
+    // the rest; the implementer still hears of every one.
+    AddScriptFile("empty", DataTools::CompiledScriptFile(""));
+    AddScript("outer", "CALL_COMMAND 1 0\nRETURN");
+    int failed = 0;
+    Commands().handlers[1] = [&](std::int32_t) {
+        for (int k = 0; k < 1000; ++k) {
+            Commands().lastError = 0;
+            failed += Machine().RunNamedScript("empty", kInvalidObjectId, 0) == 0 ? 1 : 0;
+            failed += Commands().lastError == kErrorOutsideCode ? 0 : 1000000;
+        }
+        return 0;
+    };
+    EXPECT_EQ(Run("outer"), 1);
+    EXPECT_EQ(Run("outer"), 1);
+    EXPECT_EQ(failed, 2000);
+    const std::string warnings = Warnings();
+    const auto count = [&warnings](const std::string& text) {
+        int found = 0;
+        for (std::size_t at = warnings.find(text); at != std::string::npos; at = warnings.find(text, at + 1))
+            ++found;
+        return found;
+    };
+    EXPECT_EQ(count("Script empty stopped with error -107"), 2 * CVirtualMachineInternal::kListedFailuresPerRun);
+    EXPECT_EQ(count("Script outer and the scripts it ran stopped 992 more times, not listed"), 2) << warnings;
+}
+
 TEST_F(ScriptMachineFixture, NestedRunsShareTheBudget)
 {
     AddScript("spin", "loop:\nJUMP loop");
