@@ -1944,12 +1944,17 @@ TEST_F(AppHostTest, BackgroundHandlersWithoutAHostDoNothing)
     SetAppHost(new CAppHost());
 }
 
-// The client's GUI director once the quay shows through the module's
-// camera; null before.
+// The client's GUI director once the game on the quay has been entered:
+// the module's camera shows it, the traveller stands in it and the heads-up
+// display is up; null before. A panel a test adds earlier could be covered
+// or lose the keyboard to a step of the entry that a slow machine reaches
+// later.
 CQVGuiDirector* DirectorOverTheQuay(CClientExoApp* client)
 {
     CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
-    if (module == nullptr || module->GetCamera() == nullptr)
+    if (module == nullptr || module->GetCamera() == nullptr ||
+        client->GetCreatureById(client->GetPlayerCreatureId()) == nullptr ||
+        client->GetInGameGuiDirector() == nullptr || client->GetInGameGuiDirector()->GetMode() != 1)
         return nullptr;
     return client->GetGuiDirector();
 }
