@@ -14,7 +14,9 @@
 #include "client/CQVCLevelUpStats.h"
 #include "client/CQVCObject.h"
 
+class Camera;
 class CClientExoApp;
+class Gob;
 class CExoSoundSource;
 class CQVCMessage;
 class CSoundSet;
@@ -253,6 +255,46 @@ public:
 
     // The names in the statistics.
     void SetNames(const CExoText& first, const CExoText& last);
+
+    // ---- Shown in a screen's 3D view (CQVCCreature_GuiScene.cpp): the
+    // character-generation screens stand the model in a small room.
+
+    // Where the view's camera looks at the model from: in front of its body
+    // (the camera hook raised in the world's axes) or at its head (raised
+    // in the camera's own axes).
+    static constexpr bool kGuiBodyView = false;
+    static constexpr bool kGuiHeadView = true;
+    static constexpr float kGuiFieldOfView = 22.726f;
+    // The light rig of the view plays the animation of the source's (or the
+    // creature's own) alignment, the view's camera hangs on the rig's
+    // "camerahook" node, and the model stands in the view's scene.
+    void SetupGuiScene(Scene* scene, Camera* camera, Gob* light, const CQVCCreature* source);
+    // The model into the scene at the origin, the camera's attach-translate
+    // behaviour raised to the camera hook.
+    void PlaceInGuiScene(Scene* scene, Camera* camera, bool headView);
+    // The camera 2.5 m in front of the model at its camera-hook height,
+    // looking back at it.
+    void AimGuiCamera(Camera* camera) const;
+    // The height of the model's "camerahook" node above its feet; the
+    // camera height without one.
+    float GetCameraHookHeight() const;
+    // The body and the head play the animation.
+    void PlayGuiAnimation(const char* name, int flags);
+    // A gesture played over the standing pose, which then comes back.
+    void PlayGuiIdleGesture(const char* name);
+    // A random fidget every 10 to 30 seconds of frame time.
+    void UpdateGuiIdleAnimation(float seconds);
+    float GetGuiIdleTimer() const { return m_guiIdleTimer; }
+
+    // ---- The new character's file (CQVCCreature_CharacterFile.cpp).
+
+    // Writes the creature as the character file "temp" under "TEMP:" (a
+    // "BIC " V2.0 field file the server reads a new player's character
+    // from): names, gender, race, classes and levels, abilities, hit and
+    // force points, skills, feats, portrait and appearance. The file is
+    // written beside and renamed into place; false, logged, when it could
+    // not be.
+    bool SaveToTempCharacterFile() const;
     // The voice: the sound-set row and its file (row 0xFFFF, or no file:
     // none).
     static constexpr std::uint16_t kNoSoundSet = 0xFFFF;
@@ -491,6 +533,7 @@ private:
     CQVCLevelUpStats m_stats;
     std::vector<CQVCActionMenuEntry> m_actionMenu;
     AppearanceRecord m_appearanceRecord;
+    float m_guiIdleTimer = 0.0f;
     std::uint16_t m_previousAppearance = 0;
     std::uint32_t m_pendingRebuild = 0;
     float m_rebuildCountdownMs = 0.0f;

@@ -288,6 +288,8 @@ public:
     std::vector<std::unique_ptr<CQVCFeatUses>> FeatUses;
     std::array<ClassSlot, kClassSlotCount> Classes{};
     std::uint16_t PortraitId = kNoPortrait;
+    // The appearance row character generation chose with the portrait.
+    std::uint16_t AppearanceType = 0;
 
 protected:
     // The entries of the rules, each null outside its table.

@@ -88,6 +88,7 @@
 
 #include "datatools/Archives.h"
 #include "datatools/BinaryModelWriter.h"
+#include "datatools/CharGenData.h"
 #include "datatools/DataFolder.h"
 #include "datatools/DialogBuilder.h"
 #include "datatools/DoorBuilder.h"
@@ -677,6 +678,7 @@ int main(int argc, char* argv[])
     if (!DataTools::CopyDataTree(sources, destination, &error) ||
         !DataTools::WriteGuiDirectorData(destination / "override", &error) ||
         !DataTools::WriteConfirmLayout(destination / "override", &error) ||
+        !DataTools::WriteCharGenData(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||

@@ -1,0 +1,29 @@
+// The point-buy screen for the six abilities: character generation's second
+// custom step, and level-up's abilities step. The opener sets its owner and
+// adds it as a modal full-screen panel; accepting reports the step done to
+// the owner, backing out lets the owner mark its step again.
+#pragma once
+
+#include <cstdint>
+
+#include "gui/CQVGuiPanel.h"
+
+class CQVCCreature;
+
+class CQVGuiAbilitiesCharGen : public CQVGuiPanel {
+public:
+    CQVGuiAbilitiesCharGen(CQVGuiDirector* director, CQVCCreature* creature, std::int32_t levelUp);
+
+    void HandleInputEvent(std::int32_t event, bool pressed) override;
+
+    // The custom panel in character generation.
+    void SetOwner(CQVGuiPanel* owner) { m_owner = owner; }
+    CQVGuiPanel* GetOwner() const { return m_owner; }
+    CQVCCreature* GetCreature() const { return m_creature; }
+    std::int32_t IsLevelUp() const { return m_levelUp; }
+
+private:
+    CQVCCreature* m_creature = nullptr;
+    CQVGuiPanel* m_owner = nullptr;
+    std::int32_t m_levelUp = 0;
+};
