@@ -5,6 +5,7 @@
 #include "gui/frontend/CQVGuiCharGenSteps.h"
 #include "gui/frontend/CQVGuiCustomPanel.h"
 #include "gui/frontend/CQVGuiQuickPanel.h"
+#include "gui/hud/IosFloatingButtonIcon.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 
 namespace {
@@ -35,6 +36,7 @@ CQVGuiNameChargen::CQVGuiNameChargen(CQVGuiDirector* director, CQVCCreature* cre
     for (CQVGuiButton* button : {&m_accept, &m_random, &m_back})
         button->SetFocusable(false);
     m_edit.GetText().SetMaxLength(kMaxNameLength);
+    AddGamepadGlyphToCaption(m_random, 'y');
 }
 
 void CQVGuiNameChargen::SetOwner(CQVGuiPanel* owner, std::uint8_t mode)

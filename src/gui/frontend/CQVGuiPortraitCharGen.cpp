@@ -7,6 +7,7 @@
 #include "gui/frontend/CQVGuiCharGenSteps.h"
 #include "gui/frontend/CQVGuiCustomPanel.h"
 #include "gui/frontend/CQVGuiQuickPanel.h"
+#include "gui/hud/IosFloatingButtonIcon.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "platform/WinRuntime.h"
 #include "render/scene/Camera.h"
@@ -101,6 +102,8 @@ CQVGuiPortraitCharGen::CQVGuiPortraitCharGen(CQVGuiDirector* director, CQVCCreat
     m_previous.SetEventHandler(GuiEvent::kAccept, this, &CQVGuiPortraitCharGen::OnPrevious);
     ApplyCurrentChoice();
     m_idleTimer = 0.0f;
+    AddGamepadGlyphToCaption(m_back, 'b');
+    AddGamepadGlyphToCaption(m_accept, 'a');
 }
 
 CQVGuiPortraitCharGen::~CQVGuiPortraitCharGen()
