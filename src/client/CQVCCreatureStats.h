@@ -116,6 +116,8 @@ public:
     // The sheet's values.
     // The sum of the used slots' levels; a slot beyond 1 counts none.
     std::uint8_t GetTotalLevel() const;
+    // The class of the last used slot; 255 without one.
+    std::uint8_t GetCurrentClass() const;
     std::uint8_t GetTotalAttackBonus() const;
     std::int16_t GetArmorClass() const { return ArmorClass; }
     std::int16_t GetMaxHitPoints() const { return MaxHitPoints; }
@@ -295,8 +297,6 @@ protected:
     // The entries of the rules, each null outside its table.
     static const CQVClass* ClassEntry(std::uint8_t classId);
     const CQVRace* RaceEntry() const;
-    // The class of the last used slot; 255 without one.
-    std::uint8_t GetCurrentClass() const;
     std::uint8_t GetCurrentClassLevel() const;
     // The modifier of a skill's key ability, Dexterity's with its bonus.
     std::int32_t KeyAbilityModifier(std::int32_t ability) const;
