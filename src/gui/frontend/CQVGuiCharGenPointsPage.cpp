@@ -6,6 +6,7 @@
 #include "gui/CQVGuiPanel.h"
 #include "gui/frontend/CQVGuiCustomPanel.h"
 #include "gui/frontend/CQVGuiLevelUpPanel.h"
+#include "gui/hud/IosFloatingButtonIcon.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 
 const Vector CQVGuiCharGenPointsPage::kSelectedColour{0.98f, 1.0f, 0.0f};
@@ -133,6 +134,7 @@ void CQVGuiCharGenPointsPage::WireFoot(CQVGuiPanel& panel)
     m_back.SetEventHandler(GuiEvent::kAccept, &panel, &CQVGuiPanel::HandleControlCancel);
     for (CQVGuiButton* button : {&m_accept, &m_recommended, &m_back})
         button->SetFocusable(false);
+    AddGamepadGlyphToCaption(m_recommended, 'y');
 }
 
 void CQVGuiCharGenPointsPage::WireSteps(CQVGuiPanel& panel, CQVGuiCharGenPointsRow& row)

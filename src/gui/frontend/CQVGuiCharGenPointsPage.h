@@ -84,7 +84,8 @@ public:
     // Accept and back trade places; the description item takes the list's
     // prototype item's style at scale 1. After the layout is released.
     void ArrangeFoot();
-    // Accept, recommended and back send the panel events 39, 42 and 40;
+    // Accept, recommended and back send the panel events 39, 42 and 40,
+    // recommended's caption starting with the gamepad's Y;
     // the row's minus and plus buttons send it 47 and 48. None of them
     // takes the focus.
     void WireFoot(CQVGuiPanel& panel);

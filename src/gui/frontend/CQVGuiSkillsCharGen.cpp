@@ -22,6 +22,9 @@ constexpr const char* kLayoutName = "SKCHRGEN";
 // Class skills reach the total level plus this many ranks; cross-class
 // skills half of it.
 constexpr std::int32_t kRankCapAboveLevel = 3;
+// The gamepad's X stands this far inside the description's bottom-right
+// corner.
+constexpr std::int32_t kXButtonOffset = -30;
 
 struct RowTags {
     const char* points;
@@ -99,6 +102,9 @@ CQVGuiSkillsCharGen::CQVGuiSkillsCharGen(CQVGuiDirector* director, CQVCCreature*
     }
     m_page.ShowRemaining(m_pointsRemaining);
     SetFocusedControl(&GetRow(0).points, false);
+    const CQVGuiExtent& description = m_page.GetDescriptionList().GetExtent();
+    m_xButtonIcon.AttachTo(*this, 'x', description.left + description.width, description.top + description.height,
+                           kXButtonOffset, kXButtonOffset);
 }
 
 CQVGuiSkillsCharGen::~CQVGuiSkillsCharGen() = default;

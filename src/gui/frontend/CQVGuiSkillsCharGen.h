@@ -14,6 +14,7 @@
 #include "exobase/CExoText.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/frontend/CQVGuiCharGenPointsPage.h"
+#include "gui/hud/IosFloatingButtonIcon.h"
 
 class CQVCCreature;
 class CQVGuiCustomPanel;
@@ -78,6 +79,7 @@ public:
     CQVGuiCharGenPointsRow& GetRow(std::int32_t skill) { return m_rows[static_cast<std::size_t>(skill)]; }
     CQVGuiCharGenPointsPage& GetPage() { return m_page; }
     CQVGuiLabel& GetClassSkillLabel() { return m_classSkill; }
+    IosFloatingButtonIcon& GetXButtonIcon() { return m_xButtonIcon; }
 
 private:
     // A skill the rules' table has.
@@ -100,4 +102,6 @@ private:
     std::array<std::uint8_t, kSkillCount> m_startRanks{};
     std::uint8_t m_flags = 0;
     std::int32_t m_startPoints = 0;
+    // The gamepad's X beside the description, which it pages.
+    IosFloatingButtonIcon m_xButtonIcon;
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CharGenStatsFixture.h"
+#include "gui/frontend/CQVGuiCustomPanel.h"
 #include "server/rules/CQVSkillEntry.h"
 
 namespace {
@@ -115,6 +116,13 @@ TEST_F(CQVGuiSkillsCharGenTest, TheHighlightedSkillShowsItsKindCostAndDescriptio
         EXPECT_TRUE(screen.GetRow(test.skill).points.GetCaption().GetStyle().IsPulsing());
     }
     EXPECT_FALSE(screen.GetRow(0).points.GetCaption().GetStyle().IsPulsing());
+    // The gamepad's Y starts recommended's caption; its X stands inside the
+    // description's bottom-right corner.
+    EXPECT_EQ(screen.GetPage().GetRecommended().GetCaption().GetStyle().GetText(),
+              PrefixGamepadGlyph(CExoText("Recommended"), 'y'));
+    const CQVGuiExtent& list = screen.GetPage().GetDescriptionList().GetExtent();
+    EXPECT_EQ(screen.GetXButtonIcon().GetExtent().left, list.left + list.width - 30);
+    EXPECT_EQ(screen.GetXButtonIcon().GetExtent().top, list.top + list.height - 30);
 }
 
 TEST_F(CQVGuiSkillsCharGenTest, CompanionsAndRaceFiveMayNotRaiseSomeSkills)
@@ -245,6 +253,37 @@ TEST_F(CQVGuiSkillsCharGenTest, RowsPastAShortSkillTableStayEmpty)
     // Recommended spends only on the table's skills.
     Press(screen.GetPage().GetRecommended());
     EXPECT_EQ(Rank(0), 4);
+}
+
+TEST_F(CQVGuiSkillsCharGenTest, TheCustomStepsHearOfBackAndAccept)
+{
+    LoadRules(14);
+    CQVGuiCustomPanel custom(m_director.get(), m_creature.get());
+    m_director->AddPanel(&custom, CQVGuiDirector::kAddModal, false);
+    custom.SetStep(2);
+
+    // Backing out wipes the ranks bought and the points.
+    Screen& backed = Open<Screen>(false);
+    backed.SetOwner(&custom);
+    Select(backed, 0);
+    Step(backed, true, 2);
+    Press(backed.GetPage().GetBack());
+    EXPECT_TRUE(IsGoing(backed));
+    EXPECT_EQ(Rank(0), 0);
+    EXPECT_EQ(m_creature->GetStats().SkillPoints, 0);
+    EXPECT_EQ(custom.GetStep(), 2);
+
+    // Accepting with every point spent completes the step; the ranks stay.
+    Screen& accepted = Open<Screen>(false);
+    accepted.SetOwner(&custom);
+    Press(accepted.GetPage().GetRecommended());
+    Press(accepted.GetPage().GetAccept());
+    EXPECT_TRUE(IsGoing(accepted));
+    EXPECT_EQ(Rank(0), 4);
+    EXPECT_EQ(custom.GetStep(), 3);
+    EXPECT_EQ(m_director->GetTopModalPanel(), &custom);
+    Frame();
+    m_director->RemovePanel(&custom);
 }
 
 } // namespace
