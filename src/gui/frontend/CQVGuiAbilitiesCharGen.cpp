@@ -3,6 +3,7 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVCCreature.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/frontend/CQVGuiCharGenSteps.h"
 #include "gui/frontend/CQVGuiCustomPanel.h"
 #include "gui/frontend/CQVGuiLevelUpPanel.h"
 #include "server/creatures/CQVSCreature.h"
@@ -142,7 +143,7 @@ void CQVGuiAbilitiesCharGen::Back()
 {
     if (m_owner.panel == nullptr)
         return;
-    Page::ReturnToOwner(*this, m_owner.panel);
+    LeaveStepPanel(*this, m_owner.panel);
     if (m_owner.levelUp != nullptr) {
         m_owner.levelUp->OnStepCancelled();
     } else if (m_owner.custom != nullptr) {
@@ -286,7 +287,7 @@ void CQVGuiAbilitiesCharGen::Commit()
         stats.SetBaseDexterity(score(kDex), 1);
         stats.AbilityPoints = 0;
     }
-    Page::ReturnToOwner(*this, m_owner.panel);
+    LeaveStepPanel(*this, m_owner.panel);
     if (m_owner.levelUp != nullptr)
         m_owner.levelUp->OnAbilitiesDone();
     else if (m_owner.custom != nullptr)

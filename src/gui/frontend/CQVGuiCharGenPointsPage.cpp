@@ -4,6 +4,7 @@
 
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/frontend/CQVGuiCharGenSteps.h"
 #include "gui/frontend/CQVGuiCustomPanel.h"
 #include "gui/frontend/CQVGuiLevelUpPanel.h"
 #include "gui/hud/IosFloatingButtonIcon.h"
@@ -118,9 +119,7 @@ void CQVGuiCharGenPointsPage::BindRow(CQVGuiPanel& panel, CQVGuiCharGenPointsRow
 
 void CQVGuiCharGenPointsPage::ArrangeFoot()
 {
-    const CQVGuiExtent accept = m_accept.GetExtent();
-    m_accept.SetExtent(m_back.GetExtent());
-    m_back.SetExtent(accept);
+    SwapButtonPlaces(m_accept, m_back);
     if (CQVGuiControl* prototype = m_description.GetPrototype(); prototype != nullptr) {
         if (const CQVGuiLabel* label = prototype->AsLabel(); label != nullptr)
             m_descriptionItem.CopyStyleFrom(prototype->GetExtent(), *label, 1.0f);
@@ -203,13 +202,4 @@ void CQVGuiCharGenPointsPage::ShowNoticeText(CQVGuiDirector* director, const CEx
     box.SetCallback<CQVGuiMessageBox>(nullptr, nullptr, nullptr);
     box.SetMessageText(text);
     director->AddPanel(&box, CQVGuiDirector::kAddModal, true);
-}
-
-void CQVGuiCharGenPointsPage::ReturnToOwner(CQVGuiPanel& screen, CQVGuiPanel* owner)
-{
-    if (CQVGuiDirector* director = screen.GetDirector(); director != nullptr)
-        director->PopModalPanel();
-    if (owner != nullptr)
-        owner->SetShown(true);
-    screen.DeleteLater();
 }

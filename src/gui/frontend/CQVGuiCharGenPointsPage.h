@@ -116,10 +116,6 @@ public:
         }
     }
 
-    // Back to the panel that opened the screen: the director's modal stack
-    // pops, the owner shows again and the screen goes at the next safe
-    // point.
-    static void ReturnToOwner(CQVGuiPanel& screen, CQVGuiPanel* owner);
     // The director's shared message box as a notice, OK only: a talk-table
     // string, or a text shown as it is.
     static void ShowNotice(CQVGuiDirector* director, std::uint32_t stringRef);

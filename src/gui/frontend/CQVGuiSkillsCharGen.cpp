@@ -3,6 +3,7 @@
 #include "client/CClientExoApp.h"
 #include "client/CQVCCreature.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/frontend/CQVGuiCharGenSteps.h"
 #include "gui/frontend/CQVGuiCustomPanel.h"
 #include "gui/frontend/CQVGuiLevelUpPanel.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
@@ -312,7 +313,7 @@ void CQVGuiSkillsCharGen::OnPointsLeftAnswered(CQVGuiMessageBox& box, void*)
 
 void CQVGuiSkillsCharGen::Close()
 {
-    Page::ReturnToOwner(*this, m_owner.panel);
+    LeaveStepPanel(*this, m_owner.panel);
     if (m_owner.levelUp != nullptr)
         m_owner.levelUp->OnSkillsDone();
     else if (m_owner.custom != nullptr)
@@ -333,7 +334,7 @@ void CQVGuiSkillsCharGen::Back()
         }
         stats.SkillPoints = 0;
     }
-    Page::ReturnToOwner(*this, m_owner.panel);
+    LeaveStepPanel(*this, m_owner.panel);
     if (m_owner.levelUp != nullptr)
         m_owner.levelUp->OnStepCancelled();
     else if (m_owner.custom != nullptr)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CharGenStatsFixture.h"
+#include "gui/frontend/CQVGuiCustomPanel.h"
 
 namespace {
 
@@ -195,6 +196,39 @@ TEST_F(CQVGuiAbilitiesCharGenTest, LevelUpOffersOnePointEveryFourthLevelWithNoTo
         EXPECT_FALSE(screen.GetRow(0).minus.IsVisible());
         m_director->RemovePanel(&screen);
     }
+}
+
+TEST_F(CQVGuiAbilitiesCharGenTest, TheCustomStepsHearOfBackAndAccept)
+{
+    LoadRules();
+    CQVGuiCustomPanel custom(m_director.get(), m_creature.get());
+    m_director->AddPanel(&custom, CQVGuiDirector::kAddModal, false);
+    custom.SetStep(1);
+
+    // Backing out stores nothing and gives the point-buy its 30 again.
+    m_creature->GetStats().AbilityPoints = 12;
+    Screen& backed = Open<Screen>(false);
+    backed.SetOwner(&custom);
+    Select(backed, 0);
+    Step(backed, true, 3);
+    Press(backed.GetPage().GetBack());
+    EXPECT_TRUE(IsGoing(backed));
+    EXPECT_EQ(m_creature->GetStats().Str, 8);
+    EXPECT_EQ(m_creature->GetStats().AbilityPoints, CQVCLevelUpStats::kStartingAbilityPoints);
+    EXPECT_EQ(custom.GetStep(), 1);
+    EXPECT_EQ(m_director->GetTopModalPanel(), &custom);
+
+    // Accepting stores the scores and completes the step.
+    Screen& accepted = Open<Screen>(false);
+    accepted.SetOwner(&custom);
+    Press(accepted.GetPage().GetRecommended());
+    Press(accepted.GetPage().GetAccept());
+    EXPECT_TRUE(IsGoing(accepted));
+    EXPECT_EQ(m_creature->GetStats().Str, 14);
+    EXPECT_EQ(custom.GetStep(), 2);
+    EXPECT_EQ(m_director->GetTopModalPanel(), &custom);
+    Frame();
+    m_director->RemovePanel(&custom);
 }
 
 } // namespace
