@@ -89,6 +89,7 @@
 #include "datatools/Archives.h"
 #include "datatools/BinaryModelWriter.h"
 #include "datatools/CharGenData.h"
+#include "datatools/CharGenStatsData.h"
 #include "datatools/DataFolder.h"
 #include "datatools/DialogBuilder.h"
 #include "datatools/DoorBuilder.h"
@@ -679,6 +680,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteGuiDirectorData(destination / "override", &error) ||
         !DataTools::WriteConfirmLayout(destination / "override", &error) ||
         !DataTools::WriteCharGenData(destination / "override", &error) ||
+        !DataTools::WriteCharGenStatsLayouts(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||
