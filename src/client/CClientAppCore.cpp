@@ -109,6 +109,8 @@ void CClientAppCore::StartInGameGuiDirector()
     // Fades run by the frame timer, so that a time freeze does not hold
     // the screen dark.
     inGameGuiDirector->SetFadeClock(&frameTimer);
+    // The director's timers run on the game's clock.
+    inGameGuiDirector->SetTimerClock(&worldTimer);
 }
 
 void CClientAppCore::DeleteInGameGuiDirector()

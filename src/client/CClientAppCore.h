@@ -151,6 +151,10 @@ public:
     // clears it when the window's modes are cancelled and when the console
     // key acts.
     std::int32_t lookHeld = 0;
+    // Set while a screen of the client's own, not one of the in-game
+    // director's, holds the game modally (the director's modal check reads
+    // it).
+    std::int32_t modalScreenOpen = 0;
 
     // What scripts set and read of the client: the full-screen effect row
     // (-1 while none is on); the outcome of the last card game (won 1) and

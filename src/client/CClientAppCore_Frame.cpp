@@ -273,6 +273,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     // stops, and screenshots show it.
     const float guiDelta = StepSeconds(frameTimer);
     if (guiDirector != nullptr) {
+        guiDirector->UpdateAreaTransition();
         guiDirector->Update(frameDelta);
     }
     UpdateUnlockGrace(client, guiDelta);

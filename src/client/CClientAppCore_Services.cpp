@@ -254,7 +254,9 @@ void CClientAppCore::UpdateStatusSummaryDelay()
     }
     if (statusSummaryDelay <= 0.0f) {
         statusSummaryDelay = 0.0f;
-        director->ShowStatusSummary();
+        if (guiDirector != nullptr) {
+            guiDirector->UpdateStatusSummary();
+        }
     }
 }
 

@@ -676,6 +676,16 @@ bool CClientExoApp::IsFreeLookCameraActive() const
     return options != nullptr && options->cameraMode == CQVClientOptions::kCameraFreeLook;
 }
 
+void CClientExoApp::SetCombatCamera(std::int32_t on)
+{
+    m_core->SetCombatCamera(on);
+}
+
+bool CClientExoApp::IsInCombat() const
+{
+    return m_core->combatCameraOn != 0;
+}
+
 CQVCModule* CClientExoApp::GetModule() const
 {
     return m_core->loadedModule;

@@ -307,6 +307,10 @@ public:
     std::int32_t SetTexturePack(std::int32_t index);
     // True while the camera is the free-look one.
     bool IsFreeLookCameraActive() const;
+    // The combat camera on or off (the in-combat flag): the module's camera
+    // switches to the combat camera or back to the one it kept.
+    void SetCombatCamera(std::int32_t on);
+    bool IsInCombat() const;
     CQVCModule* GetModule() const;
     // The client module for the server's module, made when there is none.
     CQVCModule* CreateModule();

@@ -169,4 +169,21 @@ public:
     // The heads-up display's message line gives way to its alternate label,
     // or comes back.
     virtual void SetHudCombatMessageSuppressed(bool suppressed) { (void)suppressed; }
+    // The heads-up display's selected target (an object id; the invalid id:
+    // none).
+    virtual void SetHudTarget(std::uint32_t id) { (void)id; }
+
+    // ---- What the frame and the game ask of the in-game interface (a link
+    // without one: nothing, none).
+    // A full-screen panel is up: the world is not seen, and the module's
+    // camera holds still.
+    virtual bool HidesWorld() const { return false; }
+    // The status summary's notice goes to the player, once the frame's
+    // short wait is over.
+    virtual void UpdateStatusSummary() {}
+    // The area-transition offer comes up or goes, each frame.
+    virtual void UpdateAreaTransition() {}
+    // The party slot whose equipment the menu's equipment page shows while
+    // on screen; -1 otherwise.
+    virtual std::int32_t GetEquipmentPartySlot() const { return -1; }
 };

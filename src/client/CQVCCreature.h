@@ -92,7 +92,9 @@ public:
     ObjectId GetFacingTarget() const { return m_facingTarget; }
     void ClientSetFacingTarget(ObjectId target) override { SetFacingTarget(target); }
     // The turn the camera steering asks of the player's creature while free
-    // look runs (the stick's -value; 0 once the pointer turns it).
+    // look runs (the stick's -value; 0 once the pointer turns it). Each
+    // update turns the creature and its server creature by it, a full input
+    // 90 degrees a second, positive to the left.
     void SetTurnInput(float value) { m_turnInput = value; }
     float GetTurnInput() const { return m_turnInput; }
 
@@ -494,6 +496,7 @@ public:
     ObjectId GetEquippedItemId(std::uint32_t slot) const;
 
 private:
+    void ApplyTurnInput(float seconds);
     // What a server update reads and writes of the creature comes first,
     // in the lines after the object's own: the place and facings it keeps,
     // the walk and its target.

@@ -6,12 +6,17 @@
 
 #include "client/CQVCCreature.h"
 #include "client/CQVCItem.h"
+#include "exobase/Quaternion.h"
 #include "game/CGameObjectTable.h"
+#include "server/creatures/CQVSCreature.h"
 
 namespace {
 
 // A point within this squared distance counts as reached.
 constexpr float kReachedSquared = 1e-4f;
+// A full turn input turns the creature this fast, as a pointer turn at the
+// free look's own rate does.
+constexpr float kTurnDegreesPerSecond = 90.0f;
 
 } // namespace
 
@@ -37,6 +42,7 @@ void CQVCCreature::Update(float seconds)
         return;
     }
     m_movementTime += seconds;
+    ApplyTurnInput(seconds);
     if (m_pendingRebuild != 0) {
         m_rebuildCountdownMs -= seconds * 1000.0f;
         if (m_rebuildCountdownMs <= 0.0f) {
@@ -82,6 +88,24 @@ void CQVCCreature::Update(float seconds)
         break;
     }
     SetPosition(position);
+}
+
+void CQVCCreature::ApplyTurnInput(float seconds)
+{
+    if (m_turnInput == 0.0f || !std::isfinite(m_turnInput)) {
+        return;
+    }
+    const Vector facing = GetOrientation();
+    const float turn = std::clamp(m_turnInput, -1.0f, 1.0f) * kTurnDegreesPerSecond * seconds;
+    const Vector direction =
+        RotateVector(QuaternionFromEulerDegrees(HeadingDegreesOf(facing) + turn, PitchDegreesOf(facing), 0.0f), kUnitY);
+    if (!direction.IsFinite()) {
+        return;
+    }
+    SetOrientation(direction);
+    if (CQVSCreature* const server = GetServerCreature()) {
+        server->SetOrientation(direction);
+    }
 }
 
 void CQVCCreature::PlayActionAnimation(std::int32_t animation, std::unique_ptr<ActionRecord> record)

@@ -510,7 +510,7 @@ bool CQVCMessage::ReadCreatureState(CQVCCreature* creature, ObjectId id, std::ui
             const CQVClientOptions* const options = m_app.GetOptions();
             if (inCombat && creature->HasMiniGameFlag() && options != nullptr &&
                 options->cameraMode == CQVClientOptions::kCameraFreeLook) {
-                core.SetCombatCamera(1);
+                m_app.SetCombatCamera(1);
                 if (CQVCModule* const module = m_app.GetModule()) {
                     module->RestoreSavedCamera();
                 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/CClientAppCore.h"
+#include "client/CClientGuiLink.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVBehaviorCameraCombat.h"
 #include "client/CQVBehaviorCameraDialog.h"
@@ -662,5 +663,9 @@ void CQVCModule::Update(float seconds)
         m_clock += seconds;
     }
     m_area->Update(seconds);
-    m_camera->Update(seconds);
+    // Under a full-screen panel the world is not seen: the camera holds.
+    const CClientGuiLink* const gui = m_core != nullptr ? m_core->guiDirector : nullptr;
+    if (gui == nullptr || !gui->HidesWorld()) {
+        m_camera->Update(seconds);
+    }
 }

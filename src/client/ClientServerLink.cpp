@@ -2,6 +2,7 @@
 
 #include "audio/CExoSoundSystem.h"
 #include "client/CClientAppCore.h"
+#include "client/CClientGuiLink.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
@@ -331,10 +332,8 @@ bool ClientServerLink::IsConversationPending() const
 
 std::int32_t ClientServerLink::GetShownPartyMember() const
 {
-    const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
-    return director != nullptr && director->IsPanelOnTop(CQVGuiInGameDirector::kEquipmentPanel)
-               ? director->GetShownPartyMember()
-               : -1;
+    const CClientGuiLink* const gui = m_app.GetCore()->guiDirector;
+    return gui != nullptr ? gui->GetEquipmentPartySlot() : -1;
 }
 
 void ClientServerLink::SetConversationPending(bool pending)
@@ -425,7 +424,7 @@ void ClientServerLink::RestoreLeaderCamera(ObjectId clientId)
         GetCameraMode() != CQVClientOptions::kCameraFreeLook) {
         return;
     }
-    core.SetCombatCamera(1);
+    m_app.SetCombatCamera(1);
     if (CQVCModule* const module = m_app.GetModule()) {
         module->RestoreSavedCamera();
     }
@@ -545,7 +544,7 @@ bool ClientServerLink::AcceptConversationStunts(const ConversationStuntsView& st
 bool ClientServerLink::IsConversationDirectorTag(const CExoText& tag) const
 {
     const CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector();
-    return director != nullptr && director->IsConversationTagListed(tag);
+    return director != nullptr && director->ContainsText(tag) != 0;
 }
 
 void ClientServerLink::SetConversationComputerMode(std::int32_t on, std::int32_t type)

@@ -641,6 +641,8 @@ void CQVGuiDirector::SetScreenSize(std::int32_t width, std::int32_t height)
     if (m_cursorScene != nullptr)
         PlaceCursorScene();
     RefreshPanelFonts();
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        inGame->RecreatePanelsForScreen();
     if (m_backgroundLabel != nullptr) {
         // Made again at the new size by the next draw.
         m_backgroundLabel.reset();
@@ -1322,6 +1324,15 @@ CQVGuiMessageBox& CQVGuiDirector::GetMessageBox()
     return *m_messageBox;
 }
 
+void CQVGuiDirector::RemakeMessageBox()
+{
+    if (m_messageBox != nullptr && HasPanel(m_messageBox.get()) != 0) {
+        m_messageBox->CenterOnScreen();
+        return;
+    }
+    m_messageBox = std::make_unique<CQVGuiMessageBox>(this);
+}
+
 CQVGuiControllerLossBox& CQVGuiDirector::GetControllerLossBox()
 {
     if (m_controllerLossBox == nullptr)
@@ -1455,6 +1466,11 @@ CQVGuiMainInterface* HeadsUpDisplayOf(const CClientExoApp* client)
     return director != nullptr ? director->GetMainInterfacePanel() : nullptr;
 }
 
+CQVGuiInGameDirector* InGameDirectorOf(const CClientExoApp* client)
+{
+    return client != nullptr ? client->GetInGameGuiDirector() : nullptr;
+}
+
 } // namespace
 
 std::int32_t CQVGuiDirector::ClassifyCapturedControl() const
@@ -1515,6 +1531,30 @@ void CQVGuiDirector::RemoveLastQueuedAction()
 {
     if (CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client))
         hud->RemoveLastQueuedAction();
+}
+
+void CQVGuiDirector::SetHudTarget(std::uint32_t id)
+{
+    if (CQVGuiMainInterface* const hud = HeadsUpDisplayOf(m_client))
+        hud->SetTarget(id);
+}
+
+void CQVGuiDirector::UpdateStatusSummary()
+{
+    if (CQVGuiInGameDirector* const director = InGameDirectorOf(m_client))
+        director->UpdateStatusSummary();
+}
+
+void CQVGuiDirector::UpdateAreaTransition()
+{
+    if (CQVGuiInGameDirector* const director = InGameDirectorOf(m_client))
+        director->UpdateAreaTransition();
+}
+
+std::int32_t CQVGuiDirector::GetEquipmentPartySlot() const
+{
+    const CQVGuiInGameDirector* const director = InGameDirectorOf(m_client);
+    return director != nullptr ? director->GetEquipmentPartySlot() : -1;
 }
 
 void CQVGuiDirector::SetHudCombatMessageSuppressed(bool suppressed)

@@ -151,6 +151,13 @@ public:
     void CycleColumnAction(std::int32_t column) override;
     void RemoveLastQueuedAction() override;
     void SetHudCombatMessageSuppressed(bool suppressed) override;
+    void SetHudTarget(std::uint32_t id) override;
+    // The in-game interface's answers and steps (none without the client's
+    // in-game director): a full-screen panel listed hides the world.
+    bool HidesWorld() const override { return m_fullScreenCount > 0; }
+    void UpdateStatusSummary() override;
+    void UpdateAreaTransition() override;
+    std::int32_t GetEquipmentPartySlot() const override;
 
     // Panels.
     CQVGuiPanel* CreateMainMenu() override;
@@ -209,6 +216,9 @@ public:
     // The message box the in-game panels share for their questions and
     // notices, made at its first use.
     CQVGuiMessageBox& GetMessageBox();
+    // The message box made again (for a new screen size) unless it is on
+    // screen, where it keeps its question.
+    void RemakeMessageBox();
     // The in-game director's lost-controller notice and solo-mode question,
     // made at their first use.
     CQVGuiControllerLossBox& GetControllerLossBox();

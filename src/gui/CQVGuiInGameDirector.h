@@ -21,6 +21,7 @@
 class CQVGuiDirector;
 class CQVGuiMainInterface;
 class CQVGuiPanel;
+class CQVParty;
 struct CQVGuiInGamePanels;
 struct CQVGuiInGameBoxes;
 
@@ -157,20 +158,20 @@ public:
     void SetLevelUpAvailable(bool available) { m_levelUpAvailable = available; }
     bool IsLevelUpAvailable() const { return m_levelUpAvailable; }
 
-    // The in-game panel on top: 0 none, 1 the equipment panel, which shows
-    // one party member (its index in the party table; -1 the player's own
-    // creature). The panels tell the director as they come and go.
-    static constexpr std::int32_t kNoPanel = 0;
-    static constexpr std::int32_t kEquipmentPanel = 1;
-    bool IsPanelOnTop(std::int32_t panel) const { return m_topPanel == panel && panel != kNoPanel; }
-    // The member the equipment panel shows; -1 when that panel is not on
-    // top.
-    std::int32_t GetShownPartyMember() const { return m_topPanel == kEquipmentPanel ? m_shownPartyMember : -1; }
-    void SetTopPanel(std::int32_t panel, std::int32_t shownMember)
-    {
-        m_topPanel = panel;
-        m_shownPartyMember = shownMember;
-    }
+    // The menu's equipment page is on screen, or (with the flag 0) its
+    // inventory page is; and the party slot (0-8) of the member whose
+    // equipment that page shows while it is on screen, -1 otherwise
+    // (CQVGuiInGameDirector_Panels.cpp, in the GUI library; the server asks
+    // through the GUI director).
+    std::int32_t IsEquipmentOrInventoryShown(std::int32_t equipmentOnly) const;
+    std::int32_t GetEquipmentPartySlot() const;
+    // 1 while the galaxy map, the party selection, the store or the menu
+    // bar is on screen and shown, or while the client keeps a modal screen
+    // of its own up.
+    std::int32_t IsModalPanelOpen() const;
+    // The minimap shows: the options' minimap bit, no mini-game, and the
+    // heads-up display's map border visible (or no display).
+    std::int32_t IsMinimapShown() const;
 
     // The status summary: the events of the game (types 0-11 with a value)
     // set the notice flags and add up the totals and counts on the
@@ -388,6 +389,7 @@ public:
         m_conversationOwner = kInvalidObjectId;
         m_conversationFocusSet = false;
         m_choicePending = false;
+        m_textSet.clear();
         SetConversationPending(false);
     }
     // The panel takes every set of stunts it is offered.
@@ -397,17 +399,27 @@ public:
         return true;
     }
     const ConversationStuntsView& GetConversationStunts() const { return m_conversationStunts; }
-    // Tags whose objects a conversation does not wait for.
-    void AddConversationTag(const CExoText& tag) { m_conversationTags.push_back(tag); }
-    bool IsConversationTagListed(const CExoText& tag) const
+    // The conversation's text set (the tags whose objects it does not wait
+    // for): AddUnique keeps a copy of a text not yet in it and not empty,
+    // ContainsText finds one, both without regard to case; the end of the
+    // conversation empties it.
+    void AddUnique(const CExoText& text)
     {
-        for (const CExoText& listed : m_conversationTags) {
-            if (listed == tag) {
-                return true;
-            }
+        if (!text.IsEmpty() && ContainsText(text) == 0) {
+            m_textSet.push_back(text);
         }
-        return false;
     }
+    std::int32_t ContainsText(const CExoText& text) const
+    {
+        if (text.IsEmpty()) {
+            return 0;
+        }
+        return std::any_of(m_textSet.begin(), m_textSet.end(),
+                           [&](const CExoText& listed) { return listed.EqualsNoCase(text.GetChars()); })
+                   ? 1
+                   : 0;
+    }
+    std::size_t GetTextSetCount() const { return m_textSet.size(); }
     void SetComputerMode(std::int32_t on, std::int32_t type)
     {
         m_computerMode = on;
@@ -544,7 +556,13 @@ public:
     ObjectId GetHudFocusObject() const { return m_hudFocusObject; }
     // The selected target the heads-up display shows; the invalid id
     // clears its target display.
-    void SetHudTarget(ObjectId id) { m_hudTarget = id; }
+    void SetHudTarget(ObjectId id)
+    {
+        m_hudTarget = id;
+        if (m_panelsCreated && m_gui != nullptr) {
+            m_gui->SetHudTarget(id);
+        }
+    }
     ObjectId GetHudTarget() const { return m_hudTarget; }
     // The combat action the heads-up display shows for the player's
     // creature (a talk-table reference).
@@ -557,17 +575,15 @@ public:
         return m_statusSummaryRecord != nullptr &&
                (m_statusSummaryRecord->flags & (CQVStatusSummary::kDisplayPending | CQVStatusSummary::kSoundPending)) != 0;
     }
-    // The notice goes to the player: the record starts again, its suppress
-    // count kept.
-    void ShowStatusSummary()
-    {
-        ++m_statusSummariesShown;
-        if (m_statusSummaryRecord != nullptr) {
-            const std::int32_t suppressed = m_statusSummaryRecord->suppressed;
-            *m_statusSummaryRecord = CQVStatusSummary{};
-            m_statusSummaryRecord->suppressed = suppressed;
-        }
-    }
+    // The notice goes to the player, once the client frame's short wait is
+    // over (CQVGuiInGameDirector_Panels.cpp, in the GUI library; the frame
+    // asks through the GUI director): with a level or notice recorded and
+    // the options' summary on, the status-summary panel comes up modal over
+    // the game, which it pauses (reason 6) after noting whether the game was
+    // paused already, and the client takes GUI input; otherwise the panel
+    // hands its notices to the heads-up display and starts again.
+    static constexpr std::int32_t kStatusSummaryPauseReason = 6;
+    void UpdateStatusSummary();
     std::int32_t GetStatusSummariesShown() const { return m_statusSummariesShown; }
     // Tutorials 0-42 show once a game; an id above 42 is refused by
     // ShowTutorial. None shows over a conversation.
@@ -650,6 +666,87 @@ public:
     std::int32_t GetPauseState() const { return m_pauseState; }
     std::int32_t GetPauseReason() const { return m_pauseReason; }
     bool IsPauseBoxWanted() const { return m_pauseBoxWanted; }
+
+    // ---- The area-transition offer: the object (a door or trigger) whose
+    // transition the player is offered, where it leads from. Each frame of
+    // play (UpdateAreaTransition) puts the transition panel up behind the
+    // others with the offer, unless the area's transition is already under
+    // way; an invalid object, a covered game or no area takes it down
+    // (CQVGuiInGameDirector_Panels.cpp, in the GUI library).
+    void SetAreaTransitionTarget(ObjectId object, const Vector& position)
+    {
+        m_transitionObject = object;
+        m_transitionPosition = position;
+    }
+    ObjectId GetAreaTransitionTarget() const { return m_transitionObject; }
+    void UpdateAreaTransition();
+    void HideAreaTransition();
+    // The panel's offer's position; (0, 0, 0) without the panel.
+    Vector GetAreaTransitionPosition() const;
+
+    // The dialogue camera's two flags: pushed, and a camera animation
+    // playing (set by the conversation's camera staging).
+    void SetDialogueCameraPushed(bool pushed) { m_dialogueCameraPushed = pushed; }
+    void SetCameraAnimationPlaying(bool playing) { m_cameraAnimationPlaying = playing; }
+    bool IsDialogueCameraActive() const { return m_dialogueCameraPushed || m_cameraAnimationPlaying; }
+    // Where the player hears from: the player's creature ((0, 0, 0) without
+    // one), or while the dialogue camera is active the module camera, with
+    // the ahead flag 5 units ahead along its view.
+    static constexpr float kListenerAhead = 5.0f;
+    Vector GetListenerPosition(std::int32_t ahead) const;
+
+    // A timer on the game's clock: StartTimer notes the day and time of day
+    // and the duration (milliseconds); IsTimerDone is 1 once a day has
+    // changed or the duration has passed, 0 before and for a clock that went
+    // back. Without the client's world clock no timer runs.
+    void SetTimerClock(const CQVWorldClock* clock) { m_timerClock = clock; }
+    void StartTimer(std::int32_t duration)
+    {
+        m_timerDay = 0;
+        m_timerTime = 0;
+        if (m_timerClock != nullptr) {
+            m_timerClock->CurrentDayAndTime(m_timerDay, m_timerTime);
+        }
+        m_timerDuration = duration;
+    }
+    std::int32_t IsTimerDone() const
+    {
+        if (m_timerClock == nullptr) {
+            return 0;
+        }
+        std::uint32_t day = 0;
+        std::uint32_t time = 0;
+        m_timerClock->CurrentDayAndTime(day, time);
+        std::uint32_t days = 0;
+        std::uint32_t ms = 0;
+        if (m_timerClock->DiffDayTimes(day, time, m_timerDay, m_timerTime, days, ms) == CQVWorldClock::kRefused) {
+            return 0;
+        }
+        return days != 0 || static_cast<std::int64_t>(ms) >= static_cast<std::int64_t>(m_timerDuration) ? 1 : 0;
+    }
+
+    // ---- The heads-up display's operations that the game calls through
+    // the director; each does nothing (or answers none) without the display
+    // (CQVGuiInGameDirector_Panels.cpp, in the GUI library).
+    void ShowHudMessage(std::uint32_t stringRef);
+    void AddHudFloatingText(ObjectId object, const CExoText& text, const Vector& colour, float seconds);
+    void ShowHudNotification(std::int32_t kind);
+    void UpdateHudActions();
+    void UpdateHudMinimap();
+    // The client's party the display shows; null without the display.
+    const CQVParty* GetHudParty() const;
+    // The pause panel's rectangle, placed by the display (left as it was
+    // without one).
+    void PlacePausePanel(std::int32_t& x, std::int32_t& y, std::int32_t& width, std::int32_t& height);
+    // How far the bark bubble moves down while the display's combat bar
+    // shows; 0 without the display.
+    std::uint8_t GetHudVerticalOffset() const;
+    // After a screen-size change: the heads-up display, the cinematic
+    // conversation panel and the message box are made again for the new
+    // size (each back on screen when it was), and the debug menus, the
+    // container, the skill-information box and the tutorial box are centred
+    // on it.
+    void RecreatePanelsForScreen();
 
     // ---- The notices and questions the director puts up through the GUI
     // director (CQVGuiInGameDirector.cpp, in the GUI library: only GUI code
@@ -779,8 +876,6 @@ private:
     bool m_moduleSetUp = false;
     ObjectId m_lastSpeaker = kInvalidObjectId;
     bool m_levelUpAvailable = false;
-    std::int32_t m_topPanel = kNoPanel;
-    std::int32_t m_shownPartyMember = -1;
     bool m_conversationPending = false;
     bool m_conversationShown = false;
     std::int32_t m_pauseState = 0;
@@ -797,7 +892,15 @@ private:
     std::int32_t m_chosenRow = 0;
     bool m_choicePending = false;
     ConversationStuntsView m_conversationStunts;
-    std::vector<CExoText> m_conversationTags;
+    std::vector<CExoText> m_textSet;
+    ObjectId m_transitionObject = kInvalidObjectId;
+    Vector m_transitionPosition;
+    bool m_dialogueCameraPushed = false;
+    bool m_cameraAnimationPlaying = false;
+    const CQVWorldClock* m_timerClock = nullptr;
+    std::uint32_t m_timerDay = 0;
+    std::uint32_t m_timerTime = 0;
+    std::int32_t m_timerDuration = 0;
     std::int32_t m_computerMode = 0;
     std::int32_t m_computerType = 0;
     std::int32_t m_oldHitCheck = 0;

@@ -3,7 +3,15 @@
 // while they load.
 #include <cmath>
 
+#include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCCreature.h"
+#include "client/CQVCModule.h"
+#include "client/CQVClientOptions.h"
+#include "exobase/Quaternion.h"
+#include "render/scene/Camera.h"
+#include "server/world/CQVSArea.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
@@ -164,4 +172,250 @@ CQVGuiPanel* CQVGuiInGameDirector::GetMenuPage(std::int32_t index) const
     if (m_panels == nullptr || index < 0 || index >= kMenuPageCount)
         return nullptr;
     return m_panels->pages[static_cast<std::size_t>(index)].get();
+}
+
+namespace {
+
+CClientExoApp* ClientOfGui()
+{
+    CQVGuiDirector* const director = GetGlobalGuiDirector();
+    return director != nullptr ? director->GetClient() : nullptr;
+}
+
+// The server area of the loaded module's area; null without one.
+const CQVSArea* LoadedServerArea()
+{
+    const CClientExoApp* const client = ClientOfGui();
+    const CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+    const CQVCArea* const area = module != nullptr ? module->GetArea() : nullptr;
+    CGameObject* const serverObject = area != nullptr ? area->GetServerArea() : nullptr;
+    return serverObject != nullptr ? serverObject->AsServerArea() : nullptr;
+}
+
+// The panel is in the GUI director and shown (its flag bit 2).
+bool IsUpAndShown(const CClientGuiLink* gui, const CQVGuiPanel* panel)
+{
+    return gui != nullptr && panel != nullptr && gui->HasPanel(panel) != 0 && panel->IsShown();
+}
+
+} // namespace
+
+std::int32_t CQVGuiInGameDirector::IsEquipmentOrInventoryShown(std::int32_t equipmentOnly) const
+{
+    if (m_panels == nullptr || m_gui == nullptr)
+        return 0;
+    const auto onScreen = [this](std::int32_t page) {
+        const CQVGuiPanel* const panel = GetMenuPage(page);
+        return panel != nullptr && m_gui->HasPanel(panel) != 0;
+    };
+    return onScreen(kEquipmentPage) || (equipmentOnly == 0 && onScreen(kInventoryPage)) ? 1 : 0;
+}
+
+std::int32_t CQVGuiInGameDirector::GetEquipmentPartySlot() const
+{
+    if (IsEquipmentOrInventoryShown(1) == 0)
+        return -1;
+    const auto* const page = static_cast<const CQVGuiInGameEquip*>(GetMenuPage(kEquipmentPage));
+    return page->GetPartySlot();
+}
+
+std::int32_t CQVGuiInGameDirector::IsModalPanelOpen() const
+{
+    const CClientExoApp* const client = ClientOfGui();
+    if (client != nullptr && client->GetCore()->modalScreenOpen != 0)
+        return 1;
+    if (m_panels == nullptr)
+        return 0;
+    const CQVGuiPanel* const panels[] = {m_panels->galaxyMap.get(), m_panels->partySelection.get(),
+                                         m_panels->store.get(), m_panels->menuBar.get()};
+    for (const CQVGuiPanel* const panel : panels) {
+        if (IsUpAndShown(m_gui, panel))
+            return 1;
+    }
+    return 0;
+}
+
+std::int32_t CQVGuiInGameDirector::IsMinimapShown() const
+{
+    const CClientExoApp* const client = ClientOfGui();
+    const CQVClientOptions* const options = client != nullptr ? client->GetOptions() : nullptr;
+    if (options == nullptr || !options->IsGameFlagOn(CQVClientOptions::kMiniMapBit))
+        return 0;
+    if (const CQVCModule* const module = client->GetModule(); module != nullptr && module->GetMiniGame() != nullptr)
+        return 0;
+    return m_mainInterface == nullptr || m_mainInterface->IsMinimapBorderVisible() ? 1 : 0;
+}
+
+void CQVGuiInGameDirector::UpdateStatusSummary()
+{
+    CQVGuiStatusSummary* const panel = m_panels != nullptr ? m_panels->statusSummary.get() : nullptr;
+    if (panel == nullptr)
+        return;
+    ++m_statusSummariesShown;
+    CQVGuiDirector* const director = GetGlobalGuiDirector();
+    CClientExoApp* const client = director != nullptr ? director->GetClient() : nullptr;
+    const CQVClientOptions* const options = client != nullptr ? client->GetOptions() : nullptr;
+    if ((panel->GetRecord().flags & CQVStatusSummary::kDisplayPending) != 0 && options != nullptr &&
+        options->IsGameFlagOn(CQVClientOptions::kStatusSummaryBit)) {
+        panel->SetWasPaused(m_pauseState != 0 || client->IsPlayerPaused());
+        client->SetGamePaused(1, kStatusSummaryPauseReason, 0);
+        if (director->HasPanel(panel) == 0)
+            director->AddPanel(panel, CQVGuiDirector::kAddModal, true);
+        // The GUI takes the input as it stands: none of the GUI mode's entry
+        // steps run.
+        client->GetCore()->inputMode = CClientAppCore::kInputModeGui;
+        return;
+    }
+    panel->HandNoticesToHud(m_mainInterface);
+}
+
+void CQVGuiInGameDirector::UpdateAreaTransition()
+{
+    CQVGuiInGameAreaTransition* const panel = m_panels != nullptr ? m_panels->areaTransition.get() : nullptr;
+    if (panel == nullptr || m_gui == nullptr)
+        return;
+    const CQVSArea* const serverArea = LoadedServerArea();
+    if (serverArea == nullptr || m_mode != kInterfaceGame || m_transitionObject == kInvalidObjectId) {
+        HideAreaTransition();
+        return;
+    }
+    constexpr float kSamePlace = 0.0001f;
+    const Vector gap = panel->GetTransitionPosition() - m_transitionPosition;
+    if (panel->GetTransitionObject() == m_transitionObject && DotProduct(gap, gap) <= kSamePlace * kSamePlace)
+        return;
+    if (serverArea->IsTransitionPending() == 0) {
+        panel->SetTransitionObject(m_transitionObject, m_transitionPosition);
+        ShowOverlay(panel);
+    } else if (m_gui->HasPanel(panel) != 0) {
+        m_gui->SendPanelToBack(panel);
+    }
+}
+
+void CQVGuiInGameDirector::HideAreaTransition()
+{
+    CQVGuiInGameAreaTransition* const panel = m_panels != nullptr ? m_panels->areaTransition.get() : nullptr;
+    if (panel == nullptr || m_gui == nullptr)
+        return;
+    const CQVSArea* const serverArea = LoadedServerArea();
+    const bool onScreen = m_gui->HasPanel(panel) != 0;
+    if (serverArea != nullptr && serverArea->IsTransitionPending() != 0) {
+        // The transition is under way: the offer stays behind the others.
+        if (onScreen)
+            m_gui->SendPanelToBack(panel);
+        return;
+    }
+    panel->SetTransitionObject(kInvalidObjectId, Vector{});
+    if (onScreen)
+        m_gui->RemovePanel(panel);
+}
+
+Vector CQVGuiInGameDirector::GetAreaTransitionPosition() const
+{
+    const CQVGuiInGameAreaTransition* const panel = m_panels != nullptr ? m_panels->areaTransition.get() : nullptr;
+    return panel != nullptr ? panel->GetTransitionPosition() : Vector{};
+}
+
+Vector CQVGuiInGameDirector::GetListenerPosition(std::int32_t ahead) const
+{
+    const CClientExoApp* const client = ClientOfGui();
+    if (client == nullptr)
+        return Vector{};
+    const CQVCModule* const module = client->GetModule();
+    const Camera* const camera = module != nullptr ? module->GetCamera() : nullptr;
+    if (IsDialogueCameraActive() && camera != nullptr) {
+        Vector position = camera->GetPosition();
+        if (ahead != 0) {
+            // The camera looks down its negated third axis.
+            const Vector view = -RotateVector(camera->GetOrientation(), Vector{0.0f, 0.0f, 1.0f});
+            position = position + view.Normalized() * kListenerAhead;
+        }
+        return position;
+    }
+    const CQVCCreature* const player = client->GetPlayerCreature();
+    return player != nullptr ? player->GetPosition() : Vector{};
+}
+
+void CQVGuiInGameDirector::ShowHudMessage(std::uint32_t stringRef)
+{
+    if (m_mainInterface != nullptr)
+        m_mainInterface->ShowHudMessage(stringRef);
+}
+
+void CQVGuiInGameDirector::AddHudFloatingText(ObjectId object, const CExoText& text, const Vector& colour,
+                                              float seconds)
+{
+    if (m_mainInterface != nullptr)
+        m_mainInterface->AddFloatyText(object, text, colour, seconds);
+}
+
+void CQVGuiInGameDirector::ShowHudNotification(std::int32_t kind)
+{
+    if (m_mainInterface != nullptr)
+        m_mainInterface->ShowNotification(kind);
+}
+
+void CQVGuiInGameDirector::UpdateHudActions()
+{
+    if (m_mainInterface != nullptr)
+        m_mainInterface->UpdateActionLists();
+}
+
+void CQVGuiInGameDirector::UpdateHudMinimap()
+{
+    if (m_mainInterface != nullptr)
+        m_mainInterface->RefreshMinimap();
+}
+
+const CQVParty* CQVGuiInGameDirector::GetHudParty() const
+{
+    return m_mainInterface != nullptr ? m_mainInterface->GetParty() : nullptr;
+}
+
+void CQVGuiInGameDirector::PlacePausePanel(std::int32_t& x, std::int32_t& y, std::int32_t& width,
+                                           std::int32_t& height)
+{
+    (void)height;
+    if (m_mainInterface != nullptr)
+        m_mainInterface->PlacePauseIndicator(x, y, width);
+}
+
+std::uint8_t CQVGuiInGameDirector::GetHudVerticalOffset() const
+{
+    return m_mainInterface != nullptr ? m_mainInterface->GetVerticalOffset() : 0;
+}
+
+void CQVGuiInGameDirector::RecreatePanelsForScreen()
+{
+    CQVGuiDirector* const director = GetGlobalGuiDirector();
+    if (m_panels == nullptr || director == nullptr)
+        return;
+    CQVGuiInGamePanels& panels = *m_panels;
+    // Each made again for the new size, back on screen where the old one
+    // was (the old one leaves the GUI director as it goes).
+    const bool hudShown = panels.hud != nullptr && director->HasPanel(panels.hud.get()) != 0;
+    panels.hud = std::make_unique<CQVGuiMainInterface>(director);
+    panels.hud->SetTarget(m_hudTarget);
+    m_mainInterface = panels.hud.get();
+    m_hudPanel = panels.hud.get();
+    if (hudShown)
+        ShowOverlay(m_hudPanel);
+    const bool cinematicCurrent = panels.currentDialog == panels.dialogCinematic.get();
+    const bool cinematicShown = panels.dialogCinematic != nullptr && director->HasPanel(panels.dialogCinematic.get());
+    panels.dialogCinematic = std::make_unique<CQVGuiDialogCinematic>(director);
+    if (cinematicCurrent)
+        panels.currentDialog = panels.dialogCinematic.get();
+    if (cinematicShown)
+        director->AddPanel(panels.dialogCinematic.get(), 0, false);
+    director->RemakeMessageBox();
+    CQVGuiPanel* const centred[] = {panels.createItemMenu.get(),
+                                    panels.createItemSubMenu.get(),
+                                    panels.loadModuleDebugMenu.get(),
+                                    panels.powersFeatsSkillsDebugMenu.get(),
+                                    panels.container.get(),
+                                    m_boxes != nullptr ? m_boxes->skillInfoBox.get() : nullptr,
+                                    m_boxes != nullptr ? m_boxes->tutorialBox.get() : nullptr};
+    for (CQVGuiPanel* const panel : centred) {
+        if (panel != nullptr)
+            panel->CenterOnScreen();
+    }
 }

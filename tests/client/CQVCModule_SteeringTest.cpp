@@ -20,7 +20,11 @@
 #include "client/CQVCArea.h"
 #include "client/CQVCAreaDescription.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVBehaviorCameraCombat.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCameraFreeLook.h"
+#include "client/CQVCameraNavigate.h"
+#include "client/CQVCameraOnAStick.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/BinaryModelWriter.h"
 #include "datatools/RuleTableSet.h"
@@ -323,6 +327,63 @@ TEST_F(CameraSteeringTest, AnInputHoldsTheChaseUntilThePlayerStandsIdleAgain)
     EXPECT_EQ(Module().movedFlag, 1);
     Module().UpdateChaseCamera();
     EXPECT_EQ(Module().chaseHold, 1);
+}
+
+// Each input goes to the behaviour the module's camera mode runs: the stick
+// camera's inputs, the navigate camera's rates (-60 a unit), the free look's
+// pitch and the player's turn, and in combat the combat camera's turns.
+TEST_F(CameraSteeringTest, EachInputGoesToTheBehaviourOfTheModulesMode)
+{
+    BuildArea();
+    CQVCameraOnAStick* const stick = Module().GetStickCamera();
+    ASSERT_NE(stick, nullptr);
+    Module().AddPitchInput(0.5f);
+    Module().TurnByPointer(0.3f, 0.1f);
+    EXPECT_FLOAT_EQ(stick->pitchInput, 0.5f);
+    EXPECT_FLOAT_EQ(stick->pointerYawInput, 0.3f);
+    EXPECT_FLOAT_EQ(stick->stickYawInput, 0.0f);
+    Module().TurnByStick(0.4f);
+    EXPECT_FLOAT_EQ(stick->pointerYawInput, 0.0f);
+    EXPECT_FLOAT_EQ(stick->stickYawInput, 0.4f);
+
+    ASSERT_EQ(Module().UseNavigateCamera(), 1);
+    auto* const navigate = Module().GetCameraBehavior<CQVCameraNavigate>();
+    ASSERT_NE(navigate, nullptr);
+    Module().AddPitchInput(0.5f);
+    Module().TurnByPointer(0.25f, 0.1f);
+    EXPECT_FLOAT_EQ(navigate->pitchRate, -30.0f);
+    EXPECT_FLOAT_EQ(navigate->yawRate, -15.0f);
+    Module().TurnByStick(-0.5f);
+    EXPECT_FLOAT_EQ(navigate->yawRate, 30.0f);
+
+    ASSERT_EQ(Module().StartFreeLook(m_player->GetId()), 1);
+    auto* const freeLook = Module().GetCameraBehavior<CQVCameraFreeLook>();
+    ASSERT_NE(freeLook, nullptr);
+    Module().AddPitchInput(0.2f);
+    Module().TurnByStick(0.6f);
+    EXPECT_FLOAT_EQ(freeLook->pitchInput, 0.2f);
+    EXPECT_FLOAT_EQ(m_player->GetTurnInput(), -0.6f);
+    // His update turns him by it: 0.6 of 90 degrees a second, to the right.
+    const float heading = HeadingDegreesOf(m_player->GetOrientation());
+    m_player->Update(0.5f);
+    EXPECT_NEAR(Gap(HeadingDegreesOf(m_player->GetOrientation()), heading), -27.0f, 0.01f);
+
+    Core().combatCameraOn = 1;
+    ASSERT_EQ(Module().PushCombatCamera(), 1);
+    auto* const combat = Module().GetCameraBehavior<CQVBehaviorCameraCombat>();
+    ASSERT_NE(combat, nullptr);
+    Module().TurnByStick(0.5f);
+    EXPECT_FLOAT_EQ(combat->stickTurnInput, -0.5f);
+    EXPECT_FLOAT_EQ(combat->pointerTurnInput, 0.0f);
+    // The pointer turns it only while over the world, the mouse look off.
+    Core().pointerOverWorld = 1;
+    Module().TurnByPointer(0.3f, 0.1f);
+    EXPECT_FLOAT_EQ(combat->pointerTurnInput, -0.3f);
+    EXPECT_FLOAT_EQ(combat->stickTurnInput, 0.0f);
+    Core().pointerOverWorld = 0;
+    Module().TurnByPointer(0.3f, 0.1f);
+    EXPECT_FLOAT_EQ(combat->pointerTurnInput, 0.0f);
+    Core().combatCameraOn = 0;
 }
 
 // ---- Collision ----

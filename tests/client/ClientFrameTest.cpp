@@ -73,7 +73,15 @@ public:
     }
     bool IsClosingPanelShown() const override { return closingShown; }
     void HideClosingPanel() override { closingShown = false; }
+    void UpdateStatusSummary() override
+    {
+        ++summaries;
+        if (onSummary)
+            onSummary();
+    }
 
+    std::int32_t summaries = 0;
+    std::function<void()> onSummary;
     std::int32_t updates = 0;
     std::int32_t menuCloses = 0;
     bool closingShown = false;
@@ -728,6 +736,8 @@ TEST_F(ClientFrameTest, TheStatusSummaryShowsAfterAQuarterSecondOfPlay)
     // The status-summary panel's record, as the panel hands it over.
     CQVStatusSummary record;
     director.SetStatusSummaryRecord(&record);
+    // The notice, once given, starts the record again.
+    m_gui.onSummary = [&] { record = CQVStatusSummary{}; };
     struct Case {
         const char* what;
         std::int32_t mode;
@@ -743,8 +753,8 @@ TEST_F(ClientFrameTest, TheStatusSummaryShowsAfterAQuarterSecondOfPlay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        director.ShowStatusSummary();
-        const std::int32_t before = director.GetStatusSummariesShown();
+        record = CQVStatusSummary{};
+        const std::int32_t before = m_gui.summaries;
         director.AddStatusSummaryEvent(2, 150);
         ASSERT_TRUE(director.IsStatusSummaryPending());
         Core().inputMode = c.mode;
@@ -756,18 +766,19 @@ TEST_F(ClientFrameTest, TheStatusSummaryShowsAfterAQuarterSecondOfPlay)
             // tenth of a second run it out.
             RunFrameOf(*m_client, m_clock, frame == 1 ? 300 : 100);
             const bool due = frame >= 4 && c.shown != 0;
-            EXPECT_EQ(director.GetStatusSummariesShown(), before + (due ? 1 : 0)) << "frame " << frame;
+            EXPECT_EQ(m_gui.summaries, before + (due ? 1 : 0)) << "frame " << frame;
         }
         EXPECT_EQ(director.IsStatusSummaryPending(), c.shown == 0);
         EXPECT_EQ(Core().statusSummaryDelay, 0.0f);
         director.SetConversationPending(false);
     }
     // An event that tells nothing (no change of experience) shows nothing.
-    director.ShowStatusSummary();
+    record = CQVStatusSummary{};
     director.AddStatusSummaryEvent(2, 0);
     director.AddStatusSummaryEvent(6, 3);
     EXPECT_FALSE(director.IsStatusSummaryPending());
     director.SetStatusSummaryRecord(nullptr);
+    m_gui.onSummary = nullptr;
 }
 
 TEST_F(ClientFrameTest, TheCursorsGraceAfterTheLastLockRunsOutOnce)

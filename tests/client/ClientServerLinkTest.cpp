@@ -143,7 +143,7 @@ TEST_F(ClientServerLinkTest, AConversationReachesThePanelOfTheInGameDirector)
     Link().SetConversationComputerMode(1, 4);
     Link().SetConversationCutValues(1, 1);
     Link().AdjustConversationBusyCount(1);
-    director.AddConversationTag(CExoText("tw_crowd"));
+    director.AddUnique(CExoText("tw_crowd"));
     director.SetFadePending(true);
 
     EXPECT_EQ(director.GetConversationEntriesShown(), 1);

@@ -4,13 +4,21 @@
 // and the status summary's record.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "gui/GuiFixture.h"
 #include "client/CClientAppCore.h"
+#include "client/CQVCArea.h"
+#include "client/CQVCModule.h"
+#include "exobase/Quaternion.h"
+#include "render/scene/Camera.h"
+#include "server/world/CQVSArea.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
 #include "gui/ingame/CQVGuiInGameSoloModeQuery.h"
+#include "gui/ingame/CQVGuiMainInterface.h"
+#include "server/app/CQVWorldClock.h"
 #include "server/app/CServerHostLink.h"
 
 namespace Zel::Test {
@@ -267,8 +275,243 @@ TEST_F(CQVGuiInGameDirectorTest, AFontChangeReachesTheDisplayAndThePagesOffTheSc
     EXPECT_EQ(onHud.refreshes, 1);
     EXPECT_EQ(onPage.refreshes, 1);
     m_director->SetScreenSize(800, 600);
-    EXPECT_EQ(onHud.refreshes, 2) << "a screen-size change";
+    EXPECT_EQ(onPage.refreshes, 2) << "a screen-size change";
 }
+
+// A screen-size change makes the display, the cinematic conversation panel
+// and the message box again, the display back on screen, and centres the
+// boxes and menus that stay.
+TEST_F(CQVGuiInGameDirectorTest, ANewScreenSizeRemakesTheDisplayAndCentresTheBoxes)
+{
+    StartGame();
+    const CQVGuiPanel* const oldHud = InGame().GetHudPanel();
+    const CQVGuiMessageBox* const oldBox = &m_director->GetMessageBox();
+    InGame().SetHudTarget(0x33);
+    CQVGuiPanel* const container = InGame().GetPanels()->container.get();
+    container->SetExtent({0, 0, 200, 100});
+    m_director->SetScreenSize(800, 600);
+    CQVGuiPanel* const hud = InGame().GetHudPanel();
+    EXPECT_NE(hud, oldHud);
+    EXPECT_EQ(InGame().GetMainInterfacePanel(), hud);
+    EXPECT_TRUE(OnScreen(hud)) << "back where the old one was";
+    EXPECT_EQ(InGame().GetMainInterfacePanel()->GetSelectedTarget(), 0x33u) << "showing the same target";
+    EXPECT_EQ(InGame().GetPanels()->currentDialog, InGame().GetPanels()->dialogCinematic.get());
+    EXPECT_NE(&m_director->GetMessageBox(), oldBox);
+    EXPECT_EQ(container->GetExtent().left, 300);
+    EXPECT_EQ(container->GetExtent().top, 250);
+
+    // A box that is up keeps its question.
+    m_director->ShowMessageBox(CQVGuiMessageBox::kOkStrRef);
+    const CQVGuiMessageBox* const shown = &m_director->GetMessageBox();
+    m_director->SetScreenSize(1024, 768);
+    EXPECT_EQ(&m_director->GetMessageBox(), shown);
+    EXPECT_TRUE(OnScreen(shown));
+}
+
+// The text set: each text once, whatever its case; the conversation's end
+// empties it.
+TEST_F(CQVGuiInGameDirectorTest, TheTextSetKeepsEachTextOnceWhateverItsCase)
+{
+    InGame().AddUnique(CExoText("tw_crowd"));
+    InGame().AddUnique(CExoText("TW_Crowd"));
+    InGame().AddUnique(CExoText(""));
+    InGame().AddUnique(CExoText("tw_dock"));
+    EXPECT_EQ(InGame().GetTextSetCount(), 2u);
+    EXPECT_EQ(InGame().ContainsText(CExoText("Tw_CROWD")), 1);
+    EXPECT_EQ(InGame().ContainsText(CExoText("tw_dock")), 1);
+    EXPECT_EQ(InGame().ContainsText(CExoText("tw_doc")), 0);
+    EXPECT_EQ(InGame().ContainsText(CExoText("")), 0);
+    InGame().EndConversation();
+    EXPECT_EQ(InGame().GetTextSetCount(), 0u);
+    EXPECT_EQ(InGame().ContainsText(CExoText("tw_crowd")), 0);
+}
+
+// The timer runs on the game's clock: done once the duration has passed, or
+// at once on another day.
+TEST_F(CQVGuiInGameDirectorTest, TheTimerIsDoneOnceItsDurationHasPassedOnTheGamesClock)
+{
+    CQVGuiInGameDirector director;
+    director.StartTimer(10);
+    EXPECT_EQ(director.IsTimerDone(), 0) << "no clock: no timer";
+    CQVWorldClock clock;
+    director.SetTimerClock(&clock);
+    director.StartTimer(1500);
+    m_time.milliseconds += 1000;
+    clock.Advance();
+    EXPECT_EQ(director.IsTimerDone(), 0);
+    m_time.milliseconds += 600;
+    clock.Advance();
+    EXPECT_EQ(director.IsTimerDone(), 1);
+    // A timer longer than the rest of the day is done when the day changes.
+    director.StartTimer(0x7FFFFFFF);
+    clock.StartAtCalendarDate(1340, 6, 5, 0, 0, 1, 0, 0);
+    EXPECT_EQ(director.IsTimerDone(), 1);
+    // A clock set back before the start: not done.
+    director.StartTimer(0);
+    clock.StartAtCalendarDate(1340, 6, 1, 0, 0, 1, 0, 0);
+    EXPECT_EQ(director.IsTimerDone(), 0);
+}
+
+// The menu's equipment and inventory pages on screen, and the party slot the
+// equipment page shows while it is.
+TEST_F(CQVGuiInGameDirectorTest, TheEquipmentPageNamesItsPartySlotWhileOnScreen)
+{
+    EXPECT_EQ(InGame().IsEquipmentOrInventoryShown(0), 0) << "no panels";
+    EXPECT_EQ(InGame().GetEquipmentPartySlot(), -1);
+    StartGame();
+    auto* const equipment = static_cast<CQVGuiInGameEquip*>(InGame().GetMenuPage(CQVGuiInGameDirector::kEquipmentPage));
+    CQVGuiPanel* const inventory = InGame().GetMenuPage(CQVGuiInGameDirector::kInventoryPage);
+    equipment->SetPartySlot(4);
+    struct Case {
+        bool equipmentUp;
+        bool inventoryUp;
+        std::int32_t equipmentOrInventory;
+        std::int32_t equipmentOnly;
+        std::int32_t slot;
+    };
+    const Case cases[] = {
+        {false, false, 0, 0, -1},
+        {true, false, 1, 1, 4},
+        {false, true, 1, 0, -1},
+        {true, true, 1, 1, 4},
+    };
+    for (const Case& c : cases) {
+        m_director->RemovePanel(equipment);
+        m_director->RemovePanel(inventory);
+        if (c.equipmentUp)
+            m_director->AddPanel(equipment, 0, false);
+        if (c.inventoryUp)
+            m_director->AddPanel(inventory, 0, false);
+        EXPECT_EQ(InGame().IsEquipmentOrInventoryShown(0), c.equipmentOrInventory) << c.equipmentUp << c.inventoryUp;
+        EXPECT_EQ(InGame().IsEquipmentOrInventoryShown(1), c.equipmentOnly) << c.equipmentUp << c.inventoryUp;
+        EXPECT_EQ(m_director->GetEquipmentPartySlot(), c.slot) << c.equipmentUp << c.inventoryUp;
+    }
+    equipment->SetPartySlot(9);
+    EXPECT_EQ(InGame().GetEquipmentPartySlot(), -1) << "past the party's slots: the player's own";
+}
+
+// A modal panel is open while the galaxy map, the party selection, the store
+// or the menu bar is up and shown, or while the client holds a screen of its
+// own.
+TEST_F(CQVGuiInGameDirectorTest, TheModalCheckSeesTheLargePanelsUpAndShownAndTheClientsOwnScreen)
+{
+    EXPECT_EQ(InGame().IsModalPanelOpen(), 0);
+    StartGame();
+    CQVGuiInGamePanels& panels = *InGame().GetPanels();
+    CQVGuiPanel* const large[] = {panels.galaxyMap.get(), panels.partySelection.get(), panels.store.get(),
+                                  panels.menuBar.get()};
+    for (CQVGuiPanel* const panel : large) {
+        EXPECT_EQ(InGame().IsModalPanelOpen(), 0);
+        m_director->AddPanel(panel, 0, false);
+        EXPECT_EQ(InGame().IsModalPanelOpen(), 1);
+        panel->SetShown(false);
+        EXPECT_EQ(InGame().IsModalPanelOpen(), 0) << "up but not shown";
+        panel->SetShown(true);
+        m_director->RemovePanel(panel);
+    }
+    m_director->AddPanel(panels.examine.get(), 0, false);
+    EXPECT_EQ(InGame().IsModalPanelOpen(), 0) << "another panel";
+    m_client.GetCore()->modalScreenOpen = 1;
+    EXPECT_EQ(InGame().IsModalPanelOpen(), 1);
+    m_client.GetCore()->modalScreenOpen = 0;
+}
+
+// The minimap shows with its option, outside a mini-game, while the display's
+// map border is visible or there is no display.
+TEST_F(CQVGuiInGameDirectorTest, TheMinimapShowsWithItsOptionAndTheDisplaysBorder)
+{
+    Options().gameFlags &= static_cast<std::uint16_t>(~CQVClientOptions::kMiniMapBit);
+    EXPECT_EQ(InGame().IsMinimapShown(), 0);
+    Options().gameFlags |= CQVClientOptions::kMiniMapBit;
+    EXPECT_EQ(InGame().IsMinimapShown(), 1) << "no display";
+    StartGame();
+    EXPECT_EQ(InGame().IsMinimapShown(), 1);
+    InGame().GetMainInterfacePanel()->SetMinimapBorderVisible(false);
+    EXPECT_EQ(InGame().IsMinimapShown(), 0);
+}
+
+// What the game shows on the heads-up display goes to it through the
+// director; without the display nothing happens.
+TEST_F(CQVGuiInGameDirectorTest, TheDisplaysForwardersReachTheDisplay)
+{
+    InGame().ShowHudMessage(42478);
+    InGame().ShowHudNotification(1);
+    EXPECT_EQ(InGame().GetHudParty(), nullptr);
+    EXPECT_EQ(InGame().GetHudVerticalOffset(), 0);
+    StartGame();
+    CQVGuiMainInterface& hud = *InGame().GetMainInterfacePanel();
+    EXPECT_EQ(hud.GetHudMessageStrRef(), CQVGuiMainInterface::kDefaultHudMessage);
+    InGame().ShowHudMessage(42478);
+    EXPECT_EQ(hud.GetHudMessageStrRef(), 42478u);
+    InGame().SetHudTarget(0x21);
+    EXPECT_EQ(hud.GetSelectedTarget(), 0x21u);
+    InGame().ShowHudNotification(2);
+    InGame().ShowHudNotification(0);
+    InGame().ShowHudNotification(3);
+    InGame().ShowHudNotification(9);
+    EXPECT_EQ(hud.GetShownNotifications(), 0x9) << "stealth experience hides plot experience";
+    InGame().AddHudFloatingText(0x21, CExoText("+5"), Vector{1.0f, 1.0f, 0.0f}, 2.0f);
+    InGame().AddHudFloatingText(0x21, CExoText("+6"), Vector{1.0f, 1.0f, 0.0f}, NAN);
+    ASSERT_EQ(hud.GetFloatingTexts().size(), 1u);
+    EXPECT_EQ(hud.GetFloatingTexts()[0].text, CExoText("+5"));
+    InGame().UpdateHudMinimap();
+    EXPECT_EQ(hud.GetMinimapRefreshes(), 1);
+    EXPECT_EQ(InGame().GetHudParty(), &m_client.GetCore()->party);
+    EXPECT_EQ(InGame().GetHudVerticalOffset(), 0) << "the combat bar hidden";
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    std::int32_t width = 120;
+    std::int32_t height = 40;
+    InGame().PlacePausePanel(x, y, width, height);
+    EXPECT_EQ(x, 1024 - 120 - 3);
+    EXPECT_EQ(y, 3);
+}
+
+// Each frame's notice: with the summary option on, the panel comes up modal,
+// pausing the game for reason 6 after noting whether it was paused, and the
+// GUI takes the input; with it off the notices go to the display and the
+// record starts again.
+TEST_F(CQVGuiInGameDirectorTest, TheSummaryComesUpPausedForReasonSixOrHandsItsNoticesToTheDisplay)
+{
+    InGame().UpdateStatusSummary();
+    EXPECT_EQ(InGame().GetStatusSummariesShown(), 0) << "no panel";
+    StartGame();
+    CQVGuiStatusSummary& panel = *InGame().GetPanels()->statusSummary;
+    CClientAppCore& core = *m_client.GetCore();
+
+    Options().gameFlags &= static_cast<std::uint16_t>(~CQVClientOptions::kStatusSummaryBit);
+    InGame().AddStatusSummaryEvent(2, 150);
+    InGame().AddStatusSummaryEvent(7, 0);
+    InGame().SetStatusSummarySuppressCount(2);
+    InGame().UpdateStatusSummary();
+    EXPECT_FALSE(OnScreen(&panel));
+    EXPECT_EQ(InGame().GetMainInterfacePanel()->GetShownNotifications(), (1u << 2) | (1u << 7))
+        << "experience and the item received";
+    EXPECT_FALSE(InGame().IsStatusSummaryPending());
+    EXPECT_EQ(panel.GetRecord().suppressed, 2) << "the suppress count stays";
+    InGame().SetStatusSummarySuppressCount(0);
+
+    Options().gameFlags |= CQVClientOptions::kStatusSummaryBit;
+    InGame().AddStatusSummaryEvent(0, 0);
+    core.inputMode = 0;
+    InGame().UpdateStatusSummary();
+    EXPECT_EQ(InGame().GetStatusSummariesShown(), 2);
+    EXPECT_TRUE(OnScreen(&panel));
+    EXPECT_EQ(m_director->GetTopModalPanel(), &panel);
+    EXPECT_FALSE(panel.WasPaused());
+    EXPECT_EQ(core.desiredPauseState, 1);
+    EXPECT_EQ(core.pauseReason, CQVGuiInGameDirector::kStatusSummaryPauseReason);
+    EXPECT_EQ(core.inputMode, CClientAppCore::kInputModeGui);
+    EXPECT_TRUE(InGame().IsStatusSummaryPending()) << "the panel shows the record";
+
+    // Already paused: the panel notes it.
+    m_director->PopModalPanel();
+    m_director->RemovePanel(&panel);
+    InGame().SetPauseState(1, 4);
+    InGame().UpdateStatusSummary();
+    EXPECT_TRUE(panel.WasPaused());
+}
+
 
 TEST_F(CQVGuiInGameDirectorTest, StatusSummaryEventsFillThePanelsRecord)
 {
@@ -331,9 +574,114 @@ TEST_F(CQVGuiInGameDirectorTest, StatusSummaryEventsFillThePanelsRecord)
     InGame().AddStatusSummaryEvent(2, 60);
     EXPECT_EQ(InGame().GetStatusSummaryState().experience, 60);
     EXPECT_EQ(InGame().GetStatusSummaryState().suppressed, 0);
-    InGame().ShowStatusSummary();
+    // Handed to the display (the summary option off), the record starts
+    // again.
+    Options().gameFlags &= static_cast<std::uint16_t>(~CQVClientOptions::kStatusSummaryBit);
+    InGame().UpdateStatusSummary();
     EXPECT_FALSE(InGame().IsStatusSummaryPending());
     EXPECT_EQ(InGame().GetStatusSummaryState().experience, 0);
+}
+
+// The module's area for the tests that need one: a client area whose
+// server area is the test's, the module camera made.
+class CQVGuiInGameDirectorAreaTest : public CQVGuiInGameDirectorTest {
+protected:
+    void SetUp() override
+    {
+        CQVGuiInGameDirectorTest::SetUp();
+        CQVCModule& module = m_client.GetCore()->CreateModule();
+        module.SetOptions(&Options());
+        module.CreateCamera();
+        auto area = std::make_unique<CQVCArea>();
+        area->SetServerArea(&m_serverArea);
+        module.SetArea(std::move(area));
+    }
+    void TearDown() override
+    {
+        m_client.GetCore()->loadedModule = nullptr;
+        m_client.GetCore()->clientModule.reset();
+        CQVGuiInGameDirectorTest::TearDown();
+    }
+    CQVCModule& Module() { return *m_client.GetModule(); }
+
+    CQVSArea m_serverArea{kInvalidObjectId};
+};
+
+// The transition offer comes up behind the others in play, stays while the
+// area's transition runs, and goes for an invalid object or a covered game.
+TEST_F(CQVGuiInGameDirectorAreaTest, TheTransitionOfferShowsInPlayAndStaysWhileTheTransitionRuns)
+{
+    StartGame();
+    CQVGuiInGameAreaTransition& panel = *InGame().GetPanels()->areaTransition;
+    const Vector door{4.0f, 5.0f, 0.0f};
+    InGame().SetAreaTransitionTarget(0x55, door);
+    InGame().UpdateAreaTransition();
+    ASSERT_TRUE(OnScreen(&panel));
+    EXPECT_EQ(panel.GetTransitionObject(), 0x55u);
+    EXPECT_EQ(InGame().GetAreaTransitionPosition(), door);
+    EXPECT_EQ(m_director->GetPanels().front(), &panel) << "behind the others";
+
+    // While the transition runs a new offer waits and the panel stays.
+    m_serverArea.SetTransitionPending(1, 0);
+    InGame().SetAreaTransitionTarget(0x56, Vector{9.0f, 9.0f, 0.0f});
+    InGame().UpdateAreaTransition();
+    EXPECT_TRUE(OnScreen(&panel));
+    EXPECT_EQ(panel.GetTransitionObject(), 0x55u);
+    InGame().SetAreaTransitionTarget(kInvalidObjectId, Vector{});
+    InGame().UpdateAreaTransition();
+    EXPECT_TRUE(OnScreen(&panel)) << "only sent back while the transition runs";
+
+    m_serverArea.SetTransitionPending(0, 0);
+    InGame().UpdateAreaTransition();
+    EXPECT_FALSE(OnScreen(&panel));
+    EXPECT_EQ(panel.GetTransitionObject(), kInvalidObjectId);
+    EXPECT_EQ(InGame().GetAreaTransitionPosition(), Vector{});
+
+    // A covered game takes the offer down.
+    InGame().SetAreaTransitionTarget(0x57, door);
+    InGame().UpdateAreaTransition();
+    ASSERT_TRUE(OnScreen(&panel));
+    InGame().SetInterfaceState(CQVGuiInGameDirector::kInterfaceCovered, 0);
+    InGame().UpdateAreaTransition();
+    EXPECT_FALSE(OnScreen(&panel));
+}
+
+// The player hears from his creature, or while the dialogue camera runs from
+// the camera, or 5 units ahead of it.
+TEST_F(CQVGuiInGameDirectorAreaTest, TheListenerIsThePlayerOrTheDialogueCameraOrAheadOfIt)
+{
+    EXPECT_EQ(InGame().GetListenerPosition(1), Vector{}) << "no player creature";
+    Camera& camera = *Module().GetCamera();
+    camera.SetPosition(Vector{2.0f, 3.0f, 4.0f});
+    // Looking along +x: the camera's third axis points back along -x.
+    camera.SetOrientation(Quaternion::FromAxisAngle(Vector{0.0f, 1.0f, 0.0f}, -1.5707964f));
+    InGame().SetDialogueCameraPushed(true);
+    EXPECT_EQ(InGame().GetListenerPosition(0), (Vector{2.0f, 3.0f, 4.0f}));
+    const Vector ahead = InGame().GetListenerPosition(1);
+    EXPECT_NEAR(ahead.x, 7.0f, 1e-4f);
+    EXPECT_NEAR(ahead.y, 3.0f, 1e-4f);
+    EXPECT_NEAR(ahead.z, 4.0f, 1e-4f);
+    InGame().SetDialogueCameraPushed(false);
+    InGame().SetCameraAnimationPlaying(true);
+    EXPECT_EQ(InGame().GetListenerPosition(0), (Vector{2.0f, 3.0f, 4.0f})) << "a camera animation";
+    InGame().SetCameraAnimationPlaying(false);
+    EXPECT_EQ(InGame().GetListenerPosition(0), Vector{});
+}
+
+// Under a full-screen panel the module's update leaves the camera where it
+// stands.
+TEST_F(CQVGuiInGameDirectorAreaTest, AFullScreenPanelHoldsTheModulesCamera)
+{
+    m_client.GetCore()->guiDirector = m_director.get();
+    Module().SetEntryView(Vector{10.0f, 10.0f, 0.0f}, Vector{1.0f, 0.0f, 0.0f});
+    auto screen = MakePanel({0, 0, 1024, 768});
+    m_director->AddPanel(screen.get(), CQVGuiDirector::kAddFullScreen, false);
+    const Vector before = Module().GetCamera()->GetPosition();
+    Module().Update(0.1f);
+    EXPECT_EQ(Module().GetCamera()->GetPosition(), before);
+    m_director->RemovePanel(screen.get());
+    Module().Update(0.1f);
+    EXPECT_NE(Module().GetCamera()->GetPosition(), before);
 }
 
 } // namespace

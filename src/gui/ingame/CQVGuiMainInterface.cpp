@@ -1,6 +1,7 @@
 #include "gui/ingame/CQVGuiMainInterface.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
@@ -68,6 +69,46 @@ void CQVGuiMainInterface::UpdateActionLists()
             entry.Clear();
         list.clear();
     }
+}
+
+void CQVGuiMainInterface::SetTarget(ObjectId id)
+{
+    if (id != m_selectedTarget)
+        m_selectedTarget = id;
+}
+
+void CQVGuiMainInterface::ShowNotification(std::int32_t type)
+{
+    if (type < 0 || type >= kNotificationTypes)
+        return;
+    // Plot and stealth experience hide each other's notice, as do the dark
+    // and light shifts.
+    const auto pairedWith = [](std::int32_t t) { return t == 2 ? 3 : t == 3 ? 2 : t == 4 ? 5 : t == 5 ? 4 : -1; };
+    if (const std::int32_t other = pairedWith(type); other >= 0)
+        m_shownNotifications = static_cast<std::uint16_t>(m_shownNotifications & ~(1u << other));
+    m_shownNotifications = static_cast<std::uint16_t>(m_shownNotifications | (1u << type));
+}
+
+void CQVGuiMainInterface::AddFloatyText(ObjectId object, const CExoText& text, const Vector& colour, float seconds)
+{
+    if (text.IsEmpty() || !std::isfinite(seconds) || seconds <= 0.0f)
+        return;
+    m_floatingTexts.push_back({object, text, colour, seconds});
+}
+
+void CQVGuiMainInterface::PlacePauseIndicator(std::int32_t& x, std::int32_t& y, std::int32_t width) const
+{
+    constexpr std::int32_t kInset = 3;
+    constexpr std::int32_t kReferenceWidth = 1024;
+    const std::int32_t screen = m_director != nullptr ? m_director->GetScreenWidth() : kReferenceWidth;
+    y = kInset;
+    x = screen > kReferenceWidth ? kReferenceWidth - kInset - width : screen - width - kInset;
+}
+
+const CQVParty* CQVGuiMainInterface::GetParty() const
+{
+    const CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
+    return client != nullptr ? &client->GetCore()->party : nullptr;
 }
 
 bool CQVGuiMainInterface::IsPopupOpen() const

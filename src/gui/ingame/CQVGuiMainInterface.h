@@ -10,9 +10,12 @@
 #include <vector>
 
 #include "client/CQVCCreatureStats.h"
+#include "exobase/CExoText.h"
+#include "exobase/Vector.h"
 #include "gui/CQVGuiPanel.h"
 
 class CQVGuiControl;
+class CQVParty;
 
 class CQVGuiMainInterface : public CQVGuiPanel {
 public:
@@ -47,6 +50,8 @@ public:
     static constexpr std::uint32_t kNoRememberedAction = 0xFFFFFFFFu;
     // The refusal texts of reasons 1-6 and how long one shows.
     static constexpr float kRefusalSeconds = 5.0f;
+    // The message line's text until another is shown.
+    static constexpr std::uint32_t kDefaultHudMessage = 48208;
     // The tutorial the undo of a queued action shows first.
     static constexpr std::int32_t kQueueTutorial = 32;
     // The help panel, the gamepad menu or the touch action menu is in the
@@ -71,6 +76,40 @@ public:
     std::uint32_t GetRefusalStrRef() const { return m_refusalStrRef; }
     float GetRefusalSeconds() const { return m_refusalSeconds; }
 
+    // ---- What the game shows through the in-game director: the selected
+    // target, the message line's text, the notices (types 0-8), the
+    // floating texts over the world's objects, the minimap's refresh and
+    // the pause indicator's place.
+    void SetTarget(ObjectId id);
+    ObjectId GetSelectedTarget() const { return m_selectedTarget; }
+    void ShowHudMessage(std::uint32_t stringRef) { m_hudMessageStrRef = stringRef; }
+    std::uint32_t GetHudMessageStrRef() const { return m_hudMessageStrRef; }
+    static constexpr std::int32_t kNotificationTypes = 9;
+    void ShowNotification(std::int32_t type);
+    // Bit N for a notice of type N on show.
+    std::uint16_t GetShownNotifications() const { return m_shownNotifications; }
+    struct FloatingText {
+        ObjectId object = kInvalidObjectId;
+        CExoText text;
+        Vector colour;
+        float seconds = 0.0f;
+    };
+    void AddFloatyText(ObjectId object, const CExoText& text, const Vector& colour, float seconds);
+    const std::vector<FloatingText>& GetFloatingTexts() const { return m_floatingTexts; }
+    void RefreshMinimap() { ++m_minimapRefreshes; }
+    std::int32_t GetMinimapRefreshes() const { return m_minimapRefreshes; }
+    // The minimap's border label is visible.
+    bool IsMinimapBorderVisible() const { return m_minimapBorderVisible; }
+    void SetMinimapBorderVisible(bool visible) { m_minimapBorderVisible = visible; }
+    // The pause panel's rectangle at the screen's top right, 3 pixels in
+    // (on a screen wider than 1024, as on a 1024-wide one).
+    void PlacePauseIndicator(std::int32_t& x, std::int32_t& y, std::int32_t width) const;
+    // The client's party; null without the client.
+    const CQVParty* GetParty() const;
+    // How far the combat bar moves what lies under the display down while
+    // it shows (none while it is hidden).
+    std::uint8_t GetVerticalOffset() const { return m_combatBarShown ? m_combatBarOffset : 0; }
+
 protected:
     // The target box's controls, as its layout binds them (null while
     // unbound).
@@ -92,6 +131,14 @@ protected:
     std::int32_t m_currentColumn = 0;
     std::uint32_t m_refusalStrRef = 0;
     float m_refusalSeconds = -1.0f;
+    ObjectId m_selectedTarget = kInvalidObjectId;
+    std::uint32_t m_hudMessageStrRef = kDefaultHudMessage;
+    std::uint16_t m_shownNotifications = 0;
+    std::vector<FloatingText> m_floatingTexts;
+    std::int32_t m_minimapRefreshes = 0;
+    bool m_minimapBorderVisible = true;
+    bool m_combatBarShown = false;
+    std::uint8_t m_combatBarOffset = 0;
 
 private:
     // The steps one column's run takes on its list and remembered action.

@@ -7,12 +7,22 @@
 #include "gui/CQVGuiPanel.h"
 #include "server/app/CQVAutoSaveParams.h"
 
+class CQVGuiMainInterface;
+
 class CQVGuiStatusSummary : public CQVGuiPanel {
 public:
     explicit CQVGuiStatusSummary(CQVGuiDirector* director) : CQVGuiPanel(director) {}
 
     CQVStatusSummary& GetRecord() { return m_record; }
 
+    // Whether the game was paused before the panel paused it to come up.
+    void SetWasPaused(bool paused) { m_wasPaused = paused; }
+    bool WasPaused() const { return m_wasPaused; }
+    // The notices the record holds go to the heads-up display (when there
+    // is one) and the record starts again, its suppress count kept.
+    void HandNoticesToHud(CQVGuiMainInterface* hud);
+
 private:
     CQVStatusSummary m_record;
+    bool m_wasPaused = false;
 };

@@ -115,6 +115,192 @@ TEST_F(WinMainTest, TheStickCameraFollowsBehindTheTravellerAtHisDistance)
     ExpectCoatAt(tga, coatPoint, "the frame shows him");
 }
 
+// The signed turn, in degrees, from the ground direction to the heading's
+// (0 east, 90 north).
+float TurnTo(const Vector& from, float heading)
+{
+    const float radians = heading * 3.14159265f / 180.0f;
+    const float cross = from.x * std::sin(radians) - from.y * std::cos(radians);
+    const float dot = from.x * std::cos(radians) + from.y * std::sin(radians);
+    return std::atan2(cross, dot) * 180.0f / 3.14159265f;
+}
+
+// Walked by the player's keys round the north of the old customs arch's
+// pillar and down its east side, a finger turning the camera at each
+// corner, the traveller ends east of the pillar facing east: the pillar
+// stands between him and where the stick would put the camera. The camera
+// keeps to his side of it, and the middle of the frame shows him, not the
+// stone.
+TEST_F(WinMainTest, WalkedWithThePillarBetweenTheCameraKeepsToHisSideAndTheFrameShowsHim)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    m_hooks.passToGameHooks = true;
+    const std::string shotName = "{kApplicationSupportFolderType}\\pillarshot";
+    // Each leg: the heading the camera turns to, then W held until the
+    // traveller is past the mark along it. North of the cellar grating
+    // (x 6-7, y 4.5-7.5), east along the quay north of the pillar (x 14-16,
+    // y 3-7), south down its east side and a last step east.
+    struct Leg {
+        float heading;
+        float mark;
+    };
+    const std::array<Leg, 4> legs{Leg{90.0f, 9.0f}, Leg{0.0f, 17.5f}, Leg{270.0f, -5.5f}, Leg{0.0f, 17.9f}};
+    const auto along = [](const Vector& at, float heading) {
+        return heading == 90.0f ? at.y : heading == 270.0f ? -at.y : at.x;
+    };
+    enum class Step { Enter, Turn, Walk, Rest, Wall, Shot, Done };
+    Step step = Step::Enter;
+    std::size_t leg = 0;
+    std::uint64_t stepFrame = 0;
+    // The finger's place and how far it is dragged: a drag of 50 turns the
+    // camera at 60 degrees a second, one of 10 at 12 for the last degrees.
+    constexpr int kFingerX = 512;
+    constexpr int kFingerY = 330;
+    int drag = 0;
+    // Which side turns the camera which way, learnt from the first turn.
+    int side = 1;
+    bool sideLearnt = false;
+    float lastGap = 0.0f;
+    Vector lastAt{};
+    int stillFrames = 0;
+    Vector eye{};
+    Vector at{};
+    float stickDistance = 0.0f;
+    float hisDistance = 0.0f;
+    bool fought = false;
+    std::array<int, 2> coatPoint{-1, -1};
+    std::string tga;
+    std::string stuck;
+    const auto next = [&](Step to) {
+        step = to;
+        stepFrame = Zel::GetFramesDrawn();
+    };
+    m_hooks.step = [&] {
+        if (step == Step::Done || Zel::GetFramesDrawn() >= 1500) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        const std::optional<RunningGame> game = ShownQuay();
+        if (!game)
+            return;
+        CClientExoApp& client = *game->client;
+        CQVCameraOnAStick* const stick = client.GetModule()->GetStickCamera();
+        fought = fought || client.IsInCombat();
+        const Vector position = game->traveller->GetPosition();
+        switch (step) {
+        case Step::Enter:
+            // His start walk done, the camera settled behind him.
+            if (stepFrame == 0)
+                stepFrame = Zel::GetFramesDrawn();
+            if (Zel::GetFramesDrawn() < stepFrame + 20 || game->traveller->GetQueuedActionCount() != 0 ||
+                stick == nullptr)
+                return;
+            // Left Shift, held throughout, walks him rather than runs, so
+            // that each leg ends close to its mark.
+            PushKeyState(SDLK_LSHIFT, true);
+            next(Step::Turn);
+            return;
+        case Step::Turn: {
+            if (stick == nullptr)
+                return;
+            const float gap = TurnTo(stick->GetFacing(), legs[leg].heading);
+            if (std::abs(gap) <= 1.0f) {
+                if (drag != 0)
+                    PushTouch(SDL_FINGERUP, kFingerX + drag, kFingerY);
+                drag = 0;
+                PushKeyState(SDLK_w, true);
+                next(Step::Walk);
+                return;
+            }
+            // A drag to the side turns the camera; the side is found by
+            // the turn it makes.
+            if (drag != 0 && !sideLearnt && std::abs(gap) > std::abs(lastGap) + 0.5f) {
+                side = -side;
+                sideLearnt = true;
+            } else if (drag != 0 && std::abs(gap) < std::abs(lastGap) - 0.5f) {
+                sideLearnt = true;
+            }
+            lastGap = gap;
+            const int wanted = side * (gap > 0.0f ? 1 : -1) * (std::abs(gap) > 15.0f ? 50 : 10);
+            if (drag == 0)
+                PushTouch(SDL_FINGERDOWN, kFingerX, kFingerY);
+            if (wanted != drag) {
+                PushTouch(SDL_FINGERMOTION, kFingerX + wanted, kFingerY);
+                drag = wanted;
+            }
+            if (Zel::GetFramesDrawn() > stepFrame + 200) {
+                stuck = "the camera did not turn to heading " + std::to_string(legs[leg].heading);
+                next(Step::Done);
+            }
+            return;
+        }
+        case Step::Walk:
+            if (along(position, legs[leg].heading) < legs[leg].mark && Zel::GetFramesDrawn() < stepFrame + 300)
+                return;
+            if (along(position, legs[leg].heading) < legs[leg].mark)
+                stuck = "leg " + std::to_string(leg) + " ended short, at " + std::to_string(position.x) + ", " +
+                        std::to_string(position.y);
+            PushKeyState(SDLK_w, false);
+            lastAt = position;
+            stillFrames = 0;
+            next(Step::Rest);
+            return;
+        case Step::Rest:
+            stillFrames = std::hypot(position.x - lastAt.x, position.y - lastAt.y) < 1e-4f ? stillFrames + 1 : 0;
+            lastAt = position;
+            if (stillFrames < 3)
+                return;
+            if (!stuck.empty()) {
+                next(Step::Done);
+                return;
+            }
+            ++leg;
+            if (leg == legs.size())
+                PushKeyState(SDLK_LSHIFT, false);
+            next(leg < legs.size() ? Step::Turn : Step::Wall);
+            return;
+        case Step::Wall: {
+            // The camera's wall collision pulls it in to his side of the
+            // pillar.
+            eye = client.GetModule()->GetCamera()->GetPosition();
+            if (eye.x <= 16.0f && Zel::GetFramesDrawn() < stepFrame + 100)
+                return;
+            at = game->shown->GetPosition();
+            stickDistance = stick != nullptr ? stick->GetDistance() : 0.0f;
+            hisDistance = game->shown->GetCameraDistance();
+            coatPoint = WindowPointOf(client, at + Vector{0.0f, 0.0f, 0.9f});
+            client.RequestScreenshot(CExoText(shotName.c_str()));
+            next(Step::Shot);
+            return;
+        }
+        case Step::Shot:
+            if (Zel::GetFramesDrawn() < stepFrame + 2)
+                return;
+            tga = TakeScreenshotFile(shotName);
+            next(Step::Done);
+            return;
+        case Step::Done:
+            return;
+        }
+    };
+    const GuiDisplay display;
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_TRUE(stuck.empty()) << stuck;
+    ASSERT_EQ(leg, legs.size()) << "every leg walked";
+    EXPECT_FALSE(fought) << "no fight on the way";
+    EXPECT_GT(at.x, 18.0f) << "he stands east of the pillar";
+    EXPECT_NEAR(at.y, 5.0f, 0.6f);
+    EXPECT_LT(eye.x, at.x) << "the camera is behind him";
+    EXPECT_GT(eye.x, 16.0f) << "on his side of the pillar";
+    EXPECT_LT(stickDistance, 0.9f * hisDistance) << "pulled in from his camera distance";
+    ExpectCoatAt(tga, coatPoint, "the frame shows him");
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow, &width, &height);
+    EXPECT_NEAR(coatPoint[0], width / 2, width / 8) << "in the middle of the frame";
+}
+
 // In a fight, the next-target key (E) with the "New Target Selected"
 // autopause on picks a hostile and pauses the game for that reason (8).
 TEST_F(WinMainTest, TheNextTargetKeyInAFightPausesForTheNewTarget)

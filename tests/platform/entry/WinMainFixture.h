@@ -330,6 +330,66 @@ inline SDL_Event MouseEvent(Uint32 type, int x, int y)
     return event;
 }
 
+inline Uint32 MainWindowId()
+{
+    return SDL_GetWindowID(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow);
+}
+
+// A key going down or coming up on the render window, as SDL reports it.
+inline void PushKeyState(SDL_Keycode key, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = MainWindowId();
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&event);
+}
+
+// A finger going down, moving or lifting at a window point, as a touch
+// screen reports it: the finger's own event (the window's share of the
+// point) and the mouse events SDL makes of the touch, which tell the touch
+// apart by their mouse id: a finger going down moves the pointer there
+// first.
+inline void PushTouch(Uint32 fingerType, int x, int y)
+{
+    int width = 0;
+    int height = 0;
+    SDL_GetWindowSize(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow, &width, &height);
+    SDL_Event finger{};
+    finger.type = fingerType;
+    finger.tfinger.touchId = 1;
+    finger.tfinger.fingerId = 1;
+    finger.tfinger.x = static_cast<float>(x) / static_cast<float>(width);
+    finger.tfinger.y = static_cast<float>(y) / static_cast<float>(height);
+    finger.tfinger.pressure = fingerType == SDL_FINGERUP ? 0.0f : 1.0f;
+    SDL_PushEvent(&finger);
+    SDL_Event mouse{};
+    if (fingerType != SDL_FINGERUP) {
+        mouse = MouseEvent(SDL_MOUSEMOTION, x, y);
+        mouse.motion.which = SDL_TOUCH_MOUSEID;
+        mouse.motion.state = fingerType == SDL_FINGERMOTION ? SDL_BUTTON_LMASK : 0;
+        SDL_PushEvent(&mouse);
+    }
+    if (fingerType != SDL_FINGERMOTION) {
+        mouse = MouseEvent(fingerType == SDL_FINGERDOWN ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, x, y);
+        mouse.button.which = SDL_TOUCH_MOUSEID;
+        mouse.button.state = fingerType == SDL_FINGERDOWN ? SDL_PRESSED : SDL_RELEASED;
+        SDL_PushEvent(&mouse);
+    }
+}
+
+// The direction the module camera looks along the ground: from the camera
+// to the point it follows, flattened.
+inline Vector GroundForward(Camera& camera, const Vector& followed)
+{
+    Vector forward = followed - camera.GetPosition();
+    forward.z = 0.0f;
+    const float length = std::hypot(forward.x, forward.y);
+    return length > 0.0f ? Vector{forward.x / length, forward.y / length, 0.0f} : Vector{};
+}
+
 // The client's copy of the object of the tag in its area; null without one.
 inline CQVCObject* FindCopyByTag(CClientExoApp& client, const char* tag)
 {
