@@ -577,11 +577,12 @@ public:
     }
     // The notice goes to the player, once the client frame's short wait is
     // over (CQVGuiInGameDirector_Panels.cpp, in the GUI library; the frame
-    // asks through the GUI director): with a level or notice recorded and
-    // the options' summary on, the status-summary panel comes up modal over
-    // the game, which it pauses (reason 6) after noting whether the game was
-    // paused already, and the client takes GUI input; otherwise the panel
-    // hands its notices to the heads-up display and starts again.
+    // asks through the GUI director): with a level or notice recorded, the
+    // options' summary on and the panel able to show itself, the
+    // status-summary panel comes up modal over the game, which it pauses
+    // (reason 6) after noting whether the game was paused already, and the
+    // client takes GUI input; otherwise the panel hands its notices to the
+    // heads-up display and starts again.
     static constexpr std::int32_t kStatusSummaryPauseReason = 6;
     void UpdateStatusSummary();
     std::int32_t GetStatusSummariesShown() const { return m_statusSummariesShown; }

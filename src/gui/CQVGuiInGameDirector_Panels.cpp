@@ -256,7 +256,7 @@ void CQVGuiInGameDirector::UpdateStatusSummary()
     CClientExoApp* const client = director != nullptr ? director->GetClient() : nullptr;
     const CQVClientOptions* const options = client != nullptr ? client->GetOptions() : nullptr;
     if ((panel->GetRecord().flags & CQVStatusSummary::kDisplayPending) != 0 && options != nullptr &&
-        options->IsGameFlagOn(CQVClientOptions::kStatusSummaryBit)) {
+        options->IsGameFlagOn(CQVClientOptions::kStatusSummaryBit) && panel->CanShow()) {
         panel->SetWasPaused(m_pauseState != 0 || client->IsPlayerPaused());
         client->SetGamePaused(1, kStatusSummaryPauseReason, 0);
         if (director->HasPanel(panel) == 0)

@@ -491,11 +491,19 @@ TEST_F(CQVGuiInGameDirectorTest, TheSummaryComesUpPausedForReasonSixOrHandsItsNo
     EXPECT_EQ(panel.GetRecord().suppressed, 2) << "the suppress count stays";
     InGame().SetStatusSummarySuppressCount(0);
 
+    // A panel without its layout cannot come up.
     Options().gameFlags |= CQVClientOptions::kStatusSummaryBit;
     InGame().AddStatusSummaryEvent(0, 0);
     core.inputMode = 0;
     InGame().UpdateStatusSummary();
-    EXPECT_EQ(InGame().GetStatusSummariesShown(), 2);
+    EXPECT_FALSE(OnScreen(&panel));
+    EXPECT_EQ(core.inputMode, 0);
+    EXPECT_NE(InGame().GetMainInterfacePanel()->GetShownNotifications() & 1u, 0u) << "the journal's notice";
+
+    panel.AddFlags(CQVGuiPanelFlags::kPositioned);
+    InGame().AddStatusSummaryEvent(0, 0);
+    InGame().UpdateStatusSummary();
+    EXPECT_EQ(InGame().GetStatusSummariesShown(), 3);
     EXPECT_TRUE(OnScreen(&panel));
     EXPECT_EQ(m_director->GetTopModalPanel(), &panel);
     EXPECT_FALSE(panel.WasPaused());

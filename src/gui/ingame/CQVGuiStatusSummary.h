@@ -15,6 +15,10 @@ public:
 
     CQVStatusSummary& GetRecord() { return m_record; }
 
+    // The panel can come up once its layout ("statussummary") is read: one
+    // without it has nothing to show and nothing that closes it, and its
+    // notices go to the heads-up display instead.
+    bool CanShow() const { return HasFlags(CQVGuiPanelFlags::kPositioned); }
     // Whether the game was paused before the panel paused it to come up.
     void SetWasPaused(bool paused) { m_wasPaused = paused; }
     bool WasPaused() const { return m_wasPaused; }
