@@ -9,6 +9,7 @@
 #include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
 #include "client/CQVCArea.h"
+#include "minigames/CQVMiniGame.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCameraOnAStick.h"
@@ -234,6 +235,10 @@ void CClientAppCore::SetInputMode(CClientExoApp& client, std::int32_t mode, std:
             LockInput(kModeLock);
             if (inGameGuiDirector != nullptr)
                 inGameGuiDirector->SetInterfaceState(CQVGuiInGameDirector::kInterfaceMiniGame, 0);
+            if (CQVMiniGame* const miniGame = area->GetMiniGame()) {
+                miniGame->SetCamera(loadedModule->GetCamera());
+                miniGame->Start();
+            }
             break;
         }
         case kInputModeGui:

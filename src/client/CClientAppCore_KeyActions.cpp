@@ -8,6 +8,7 @@
 #include "client/CClientGuiLink.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
+#include "minigames/CQVMiniGame.h"
 #include "exobase/CExoInput.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/ingame/CQVGuiMainInterface.h"
@@ -320,7 +321,10 @@ std::int32_t CClientAppCore::HandleKeyAction(CClientExoApp& client, std::int32_t
         return 0;
     case kMiniGameFire:
     case kMiniGameFireKey:
-        // The mini-game's player fires its guns once mini-games run.
+        if (pressed) {
+            if (CQVMiniGame* const miniGame = loadedModule != nullptr ? loadedModule->GetMiniGame() : nullptr)
+                miniGame->FireGuns();
+        }
         return 0;
     case kPointerX:
     case kPointerY: {

@@ -26,6 +26,7 @@
 #include "exobase/CExoMoviePlayer.h"
 #include "exobase/FileUtilities.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "minigames/CQVMiniGame.h"
 #include "game/CGameObjectTable.h"
 #include "net/CNetLayer.h"
 #include "net/MessageMajor.h"
@@ -63,18 +64,28 @@ constexpr std::int32_t kFirstNamedKeyCode = 6;
 constexpr std::int32_t kLastNamedKeyCode = 109;
 constexpr std::uint32_t kUnknownKeyStringRef = 48144;
 
+CClientExoApp* g_clientExoApp = nullptr;
+
 } // namespace
 
 CClientExoApp::CClientExoApp()
     : m_core(std::make_unique<CClientAppCore>()), m_serverLink(std::make_unique<ClientServerLink>(*this))
 {
     SetServerClientLink(m_serverLink.get());
+    g_clientExoApp = this;
 }
 
 CClientExoApp::~CClientExoApp()
 {
     if (GetServerClientLink() == m_serverLink.get())
         SetServerClientLink(nullptr);
+    if (g_clientExoApp == this)
+        g_clientExoApp = nullptr;
+}
+
+CClientExoApp* GetClientExoApp()
+{
+    return g_clientExoApp;
 }
 
 bool CClientExoApp::ConnectLocalPlayer()
@@ -789,7 +800,8 @@ std::uint32_t CClientExoApp::GetClientFlag() const
 
 std::int32_t GetMiniGameKind()
 {
-    // No area of a loaded module holds a mini-game until the client module
-    // exists.
-    return 0;
+    const CClientExoApp* const client = GetClientExoApp();
+    const CQVCModule* const module = client != nullptr ? client->GetModule() : nullptr;
+    const CQVMiniGame* const miniGame = module != nullptr ? module->GetMiniGame() : nullptr;
+    return miniGame != nullptr ? miniGame->GetType() + 1 : 0;
 }

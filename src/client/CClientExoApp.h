@@ -430,3 +430,5 @@ private:
 
 // 0 when the current area has no mini-game, else its type plus one.
 std::int32_t GetMiniGameKind();
+// The program's client application, while one exists.
+CClientExoApp* GetClientExoApp();

@@ -72,9 +72,41 @@ CQVCArea::~CQVCArea()
     }
 }
 
+namespace {
+
+CQVCArea::MiniGameFactory g_miniGameFactory = nullptr;
+
+} // namespace
+
 void CQVCArea::SetMiniGame(std::unique_ptr<CQVMiniGame> miniGame)
 {
     m_miniGame = std::move(miniGame);
+}
+
+void CQVCArea::SetMiniGameFactory(MiniGameFactory factory)
+{
+    g_miniGameFactory = factory;
+}
+
+CQVCArea::MiniGameFactory CQVCArea::GetMiniGameFactory()
+{
+    return g_miniGameFactory;
+}
+
+CQVMiniGame* CQVCArea::RestartMiniGame()
+{
+    if (m_miniGame == nullptr || g_miniGameFactory == nullptr) {
+        return nullptr;
+    }
+    std::unique_ptr<CQVMiniGame> restarted = g_miniGameFactory(*this);
+    m_miniGame->CopyLayoutTo(*restarted);
+    if (!restarted->Load()) {
+        return nullptr;
+    }
+    restarted->SetCamera(m_miniGame->GetCamera());
+    m_miniGame = std::move(restarted);
+    m_miniGame->Start();
+    return m_miniGame.get();
 }
 
 void CQVCArea::AssignId(ObjectId id)
@@ -109,16 +141,39 @@ bool CQVCArea::LoadFromDescription(const CQVCAreaDescription& description)
     m_ambientSound.SetNight(m_night);
     SetWindPower(description.properties.windPower);
 
+    if (description.miniGame != 0) {
+        if (g_miniGameFactory == nullptr) {
+            ReportExoWarning(__LINE__, __FILE_NAME__, "The area holds a mini-game that nothing here can run");
+            return false;
+        }
+        m_miniGame = g_miniGameFactory(*this);
+    }
+
     CLYT layout;
     if (layout.Load(description.resourceName)) {
         for (int i = 0; i < layout.GetRoomCount(); ++i) {
             BuildRoom(layout.GetRoomName(i), layout.GetRoomPosition(i));
+        }
+        // The layout's third list holds the mini-game's obstacles.
+        for (int i = 0; m_miniGame != nullptr && i < layout.GetTrackCount(); ++i) {
+            m_miniGame->AddTrack(layout.GetTrackName(i), layout.GetTrackPosition(i));
+        }
+        for (int i = 0; m_miniGame != nullptr && i < layout.GetThirdCount(); ++i) {
+            m_miniGame->AddObstacle(layout.GetThirdName(i), layout.GetThirdPosition(i));
         }
     }
     if (m_rooms.empty()) {
         const std::string warning =
             std::string("The area ") + description.resourceName.GetCString() + " has no room to show";
         ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        m_miniGame.reset();
+        return false;
+    }
+    if (m_miniGame != nullptr && !m_miniGame->Load()) {
+        const std::string warning =
+            std::string("The mini-game of the area ") + description.resourceName.GetCString() + " cannot be loaded";
+        ReportExoWarning(__LINE__, __FILE_NAME__, warning.c_str());
+        m_miniGame.reset();
         return false;
     }
     std::vector<CExoText> names;
@@ -389,6 +444,9 @@ void CQVCArea::Update(float seconds)
     if (m_scene != nullptr) {
         m_scene->Update(seconds);
     }
+    if (m_miniGame != nullptr) {
+        m_miniGame->Update(seconds);
+    }
 }
 
 void CQVCArea::AddObjectId(ObjectId id)
@@ -521,6 +579,8 @@ void CQVCArea::UnloadContents()
     m_placeableLights.clear();
     m_locationEffects.clear();
     GLRender::ClearGrassAreaTypes();
+    // The mini-game's gobs stand in the scene: they go first.
+    m_miniGame.reset();
     m_rooms.clear();
     m_soundRoomIndex = -1;
     m_scene.reset();

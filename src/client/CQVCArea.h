@@ -66,6 +66,16 @@ public:
     // The mini-game controller the area runs; null for other areas.
     CQVMiniGame* GetMiniGame() const { return m_miniGame.get(); }
     void SetMiniGame(std::unique_ptr<CQVMiniGame> miniGame);
+    // How a mini-game area makes its controller. The mini-game library lies
+    // above the client's, so the program's start-up installs its maker;
+    // without one a mini-game area cannot load.
+    using MiniGameFactory = std::unique_ptr<CQVMiniGame> (*)(CQVCArea& area);
+    static void SetMiniGameFactory(MiniGameFactory factory);
+    static MiniGameFactory GetMiniGameFactory();
+    // A new controller of the old one's tracks and obstacles (where they
+    // stand now), loaded, given the old camera and started in its place;
+    // null, with the old one kept, when it cannot load.
+    CQVMiniGame* RestartMiniGame();
 
     // The area's map pins, in the order added; the area owns them.
     void AddMapPin(std::unique_ptr<CQVCMapPin> pin);

@@ -241,7 +241,7 @@ TEST_F(CClientAppCoreMovementTest, ATurretMiniGameTakesTheKeysItsVerticalReverse
 {
     BindKeys(kMiniGameUpKeys, kMiniGameContext);
     auto area = std::make_unique<CQVCArea>();
-    auto game = std::make_unique<CQVMiniGame>();
+    auto game = std::make_unique<CQVMiniGame>(area.get());
     game->SetType(CQVMiniGame::kTypeTurret);
     CQVMiniGame& miniGame = *game;
     area->SetMiniGame(std::move(game));

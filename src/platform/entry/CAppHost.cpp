@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "client/CClientExoApp.h"
+#include "client/CQVCArea.h"
 #include "client/CQVCMessage.h"
 #include "exobase/CExoDiskFile.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiDirector.h"
+#include "minigames/CQVMiniGame.h"
 #include "platform/DeviceServices.h"
 #include "platform/entry/RenderWindowProc.h"
 #include "platform/entry/WinMain.h"
@@ -67,6 +69,8 @@ CAppHost::CAppHost()
     // The client makes its GUI director as it starts; the GUI layer sits
     // above it, so the host hands it the maker.
     SetGuiDirectorMaker(&MakeGuiDirector);
+    // So do the mini-games, which the client's areas make.
+    CQVCArea::SetMiniGameFactory(&CQVMiniGame::Create);
     m_client = std::make_unique<CClientExoApp>();
 }
 
