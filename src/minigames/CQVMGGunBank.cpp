@@ -129,6 +129,7 @@ Gob* CQVMGGunBank::MountGun(Gob* parent, Part* part, CVorBehavior* copied)
     }
     gun->SetBehavior(behavior);
     gun->SetScene(parent->GetScene());
+    gun->SetUserPointer(this);
     gun->AddKeyEventReport(&CQVMGGunBank::FireGunCallback, "*", this, 0, 9999.0f);
     PlayReady(*gun);
     m_guns.push_back(gun);
@@ -150,6 +151,7 @@ bool CQVMGGunBank::DropGun(Gob* gun)
         return false;
     }
     m_guns.erase(found);
+    gun->SetUserPointer(nullptr);
     gun->SetBehavior(nullptr);
     gun->SetScene(nullptr);
     DeleteGobWhenSafe(gun);
@@ -226,15 +228,18 @@ void CQVMGGunBank::SpawnBullet(Gob& gun, const char* hookName)
     bullet->SetScene(gun.GetScene());
     bullet->SetPosition(position);
     bullet->SetOrientation(orientation);
+    bullet->SettlePlacement();
     const std::int32_t shooter = m_owner != nullptr ? m_owner->GetIndex() : CQVMiniGameObjectTable::kNoObject;
     bullet->SetBehavior(new CQVMGBehaviorBullet(bullet, m_bullet, shooter));
     m_game->AddBullet(bullet);
 }
 
-void CQVMGGunBank::FireGunCallback(Gob* gun, const char* event, void* data)
+// Every event of the gun is heard, the engine's own with their data: the
+// bank is found through the gun's user pointer.
+void CQVMGGunBank::FireGunCallback(Gob* gun, const char* event, void* /*data*/)
 {
-    auto* const bank = static_cast<CQVMGGunBank*>(data);
-    if (gun == nullptr || event == nullptr) {
+    auto* const bank = gun != nullptr ? static_cast<CQVMGGunBank*>(gun->GetUserPointer()) : nullptr;
+    if (bank == nullptr || event == nullptr) {
         return;
     }
     if (_strnicmp(event, kFireEvent, kFireEventLength) == 0) {
@@ -253,9 +258,12 @@ void CQVMGGunBank::FireGunCallback(Gob* gun, const char* event, void* data)
     }
 }
 
-void CQVMGGunBank::GunDoneDieCallback(Gob* gun, const char* /*event*/, void* data)
+void CQVMGGunBank::GunDoneDieCallback(Gob* gun, const char* /*event*/, void* /*data*/)
 {
-    auto* const bank = static_cast<CQVMGGunBank*>(data);
+    auto* const bank = static_cast<CQVMGGunBank*>(gun->GetUserPointer());
+    if (bank == nullptr) {
+        return;
+    }
     bank->DropGun(gun);
     if (!bank->m_guns.empty()) {
         return;
@@ -381,9 +389,9 @@ bool CQVMGTargettingGunBank::AimBullet(Gob& gun, const Vector& position, Quatern
     Vector aim = target->GetPosition() + RotateVector(qT.Inverse(), aiming->targetOffset);
     if (aiming->spread.inaccuracy > 0.0f) {
         // Three draws, x then y then z.
-        const float rx = static_cast<float>(rand() - kRandCentre);
-        const float ry = static_cast<float>(rand() - kRandCentre);
-        const float rz = static_cast<float>(rand() - kRandCentre);
+        const float rx = static_cast<float>(Zel::rand() - kRandCentre);
+        const float ry = static_cast<float>(Zel::rand() - kRandCentre);
+        const float rz = static_cast<float>(Zel::rand() - kRandCentre);
         const Vector r = Vector{rx, ry, rz}.Normalized() * (aiming->spread.inaccuracy * aiming->targetRadius);
         const Vector u = (aim - position).Normalized();
         aim += r - u * DotProduct(u, r);

@@ -128,6 +128,14 @@ CQVMiniGame::~CQVMiniGame()
     m_tracks.clear();
     RemoveObstacles();
     m_orphanBanks.clear();
+    for (const auto* list : {&m_bullets, &m_explodingBullets}) {
+        for (const std::unique_ptr<SafePointer<CVorObject>>& cell : *list) {
+            if (Gob* const bullet = static_cast<Gob*>(cell->Get())) {
+                bullet->SetScene(nullptr);
+                DeleteGobWhenSafe(bullet);
+            }
+        }
+    }
     m_music.reset();
 }
 
@@ -518,6 +526,29 @@ void CQVMiniGame::Update(float seconds)
     if (m_area != nullptr && m_area->GetScene() != nullptr && m_currentRoom != nullptr) {
         m_area->GetScene()->SetCurrentRoomByIndex(m_currentRoom->GetSceneRoomIndex());
     }
+    SettlePlacements();
+}
+
+void CQVMiniGame::SettlePlacements()
+{
+    const auto settle = [](const CQVTrackFollower* follower) {
+        for (const CQVTrackFollower::Model& model : follower->GetModels()) {
+            model.gob->SettlePlacement();
+        }
+    };
+    if (m_player != nullptr) {
+        settle(m_player.get());
+    }
+    for (std::int32_t position = 0; position < GetEnemyCount(); ++position) {
+        if (const CQVMiniEnemy* const enemy = GetEnemy(position)) {
+            settle(enemy);
+        }
+    }
+    for (const std::unique_ptr<SafePointer<CVorObject>>& cell : m_bullets) {
+        if (Gob* const bullet = static_cast<Gob*>(cell->Get())) {
+            bullet->SettlePlacement();
+        }
+    }
 }
 
 void CQVMiniGame::DestroyFlaggedObjects()
@@ -530,6 +561,8 @@ void CQVMiniGame::DestroyFlaggedObjects()
         }
     }
     std::erase_if(m_orphanBanks, [](const std::unique_ptr<CQVMGGunBank>& bank) { return bank->GetGuns().empty(); });
+    std::erase_if(m_explodingBullets,
+                  [](const std::unique_ptr<SafePointer<CVorObject>>& cell) { return cell->Get() == nullptr; });
 }
 
 void CQVMiniGame::PlaceExplosions()
@@ -632,6 +665,7 @@ bool CQVMiniGame::TestBulletHit(Gob* bullet, Gob* targetGob, CQVMiniGameObject* 
                                  RotationFromZAxisTo(normal);
         bullet->AddKeyEventReport(&DeleteGobWhenExplosionEnds, "doneexplode", nullptr, 0, 9999.0f);
         m_explosions.push_back(std::move(explosion));
+        m_explodingBullets.push_back(std::make_unique<SafePointer<CVorObject>>(bullet));
     } else {
         DeleteGobWhenSafe(bullet);
     }
@@ -648,6 +682,13 @@ CQVMiniEnemy* CQVMiniGame::GetEnemy(std::int32_t position) const
 CQVMGObstacle* CQVMiniGame::GetObstacle(std::int32_t position) const
 {
     return ListedObject<CQVMGObstacle>(m_obstacles, position, CQVMiniGameObjectTable::kFilterObstacle);
+}
+
+Gob* CQVMiniGame::GetBullet(std::int32_t position) const
+{
+    return position >= 0 && position < GetBulletCount()
+               ? static_cast<Gob*>(m_bullets[static_cast<std::size_t>(position)]->Get())
+               : nullptr;
 }
 
 CQVMiniGameTrack* CQVMiniGame::GetTrack(std::int32_t position) const

@@ -119,6 +119,8 @@ public:
     std::int32_t GetObstacleCount() const { return static_cast<std::int32_t>(m_obstacles.size()); }
     std::int32_t GetTrackCount() const { return static_cast<std::int32_t>(m_tracks.size()); }
     std::int32_t GetBulletCount() const { return static_cast<std::int32_t>(m_bullets.size()); }
+    // The bullet in flight at the position; null outside the list or once gone.
+    Gob* GetBullet(std::int32_t position) const;
     std::int32_t GetExplosionCount() const { return static_cast<std::int32_t>(m_explosions.size()); }
     void GetClipPlanes(float& nearClip, float& farClip) const;
     void SetClipPlanes(float a, float b);
@@ -177,6 +179,9 @@ private:
     void ReadObstacles(const CResGFF& file, const CResGFFStruct& block);
     void ApplyCameraSettings();
     void DestroyFlaggedObjects();
+    // The swept tests cover the frame's travel: what they test starts the
+    // next frame from where it stands now, drawn or not.
+    void SettlePlacements();
     void PlaceExplosions();
     void TestBullets();
     // Steps the banking of the racing game by the last input.
@@ -192,6 +197,9 @@ private:
     std::vector<std::int32_t> m_obstacles;
     std::vector<std::unique_ptr<SafePointer<CVorObject>>> m_bullets;
     std::vector<std::unique_ptr<CQVMiniGameExplosion>> m_explosions;
+    // Bullets playing their explosion: the scene does not delete its gobs,
+    // so the controller deletes those still there when it goes.
+    std::vector<std::unique_ptr<SafePointer<CVorObject>>> m_explodingBullets;
     std::vector<std::unique_ptr<CQVMGGunBank>> m_orphanBanks;
     float m_nearClip = 0.1f;
     float m_farClip = 100.0f;

@@ -51,6 +51,7 @@ void PlayDamagePair(Gob& gob)
 
 void DetachAndDelete(Gob* gob)
 {
+    gob->SetUserPointer(nullptr);
     gob->SetBehavior(nullptr);
     gob->SetScene(nullptr);
     DeleteGobWhenSafe(gob);
@@ -252,6 +253,7 @@ Gob* CQVTrackFollower::AddModel(Gob* gob, bool rotating)
         }
     }
     m_models.push_back({gob, static_cast<std::uint8_t>(rotating ? 1 : 0)});
+    gob->SetUserPointer(this);
     if (m_track != nullptr) {
         gob->AttachToPart(m_track, kHookPart, Gob::kAttach);
     }
@@ -286,8 +288,8 @@ void CQVTrackFollower::SetTrack(Gob* track, std::int32_t kind)
         Quaternion unused;
         part->GetWorldTransform(hook, unused);
     }
+    track->SetUserPointer(this);
     if (CQVMiniPlayer* const player = AsMiniPlayer()) {
-        track->SetUserPointer(player);
         track->AddKeyEventReport(&CQVMiniPlayer::StartTrackCallback, "starttrack", player, 0, 9999.0f);
     }
     for (const Model& model : m_models) {
@@ -342,10 +344,13 @@ void CQVTrackFollower::ReplayTrack()
     }
 }
 
-void CQVTrackFollower::FollowerEventCallback(Gob* gob, const char* event, void* data)
+// The reports of every event also hear the engine's own events, which bring
+// their own data: the follower is found through the gob's user pointer.
+void CQVTrackFollower::FollowerEventCallback(Gob* gob, const char* event, void* /*data*/)
 {
-    if (event != nullptr) {
-        static_cast<CQVTrackFollower*>(data)->OnTrackEvent(gob, event);
+    auto* const follower = gob != nullptr ? static_cast<CQVTrackFollower*>(gob->GetUserPointer()) : nullptr;
+    if (event != nullptr && follower != nullptr) {
+        follower->OnTrackEvent(gob, event);
     }
 }
 
@@ -524,9 +529,12 @@ void CQVTrackFollower::LeaveGame()
     FlagForRemoval();
 }
 
-void CQVTrackFollower::ModelDoneDieCallback(Gob* gob, const char* /*event*/, void* data)
+void CQVTrackFollower::ModelDoneDieCallback(Gob* gob, const char* /*event*/, void* /*data*/)
 {
-    auto* const follower = static_cast<CQVTrackFollower*>(data);
+    auto* const follower = static_cast<CQVTrackFollower*>(gob->GetUserPointer());
+    if (follower == nullptr) {
+        return;
+    }
     if (follower->TakeModel(gob)) {
         DetachAndDelete(gob);
     }
@@ -1001,7 +1009,8 @@ std::int32_t CQVMiniPlayer::CollideWithFollowers(std::vector<std::int32_t>& enem
 
 void CQVMiniPlayer::ReportKeyCallback(Gob* gob, const char* /*event*/, void* data)
 {
-    auto* const player = static_cast<CQVMiniPlayer*>(gob->GetUserPointer());
+    auto* const follower = static_cast<CQVTrackFollower*>(gob->GetUserPointer());
+    CQVMiniPlayer* const player = follower != nullptr ? follower->AsMiniPlayer() : nullptr;
     const auto* const key = static_cast<const ReportKeyData*>(data);
     if (player == nullptr || key == nullptr || player->GetGame() == nullptr || !player->GetGame()->UsesInertia()) {
         return;
@@ -1021,7 +1030,8 @@ void CQVMiniPlayer::ReportKeyCallback(Gob* gob, const char* /*event*/, void* dat
 
 void CQVMiniPlayer::StartTrackCallback(Gob* gob, const char* /*event*/, void* /*data*/)
 {
-    auto* const player = static_cast<CQVMiniPlayer*>(gob->GetUserPointer());
+    auto* const follower = static_cast<CQVTrackFollower*>(gob->GetUserPointer());
+    CQVMiniPlayer* const player = follower != nullptr ? follower->AsMiniPlayer() : nullptr;
     Quaternion unused;
     if (player != nullptr) {
         player->ReadHook(player->m_hookPosition, unused);

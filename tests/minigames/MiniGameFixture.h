@@ -23,6 +23,7 @@
 #include "minigames/CQVTrackFollower.h"
 #include "platform/WinRuntime.h"
 #include "render/scene/GobTestSupport.h"
+#include "render/scene/Scene.h"
 #include "resources/CExoResourceManager.h"
 
 namespace MiniGameTest {
@@ -155,8 +156,17 @@ protected:
                 Game().ApplyMovementInput(input, seconds);
                 Game().UpdatePlayerMovement(seconds);
             }
-            m_area->Update(seconds);
+            Step(seconds);
         }
+    }
+    // The area's update of a frame, the frame's count moved on as its draw
+    // would.
+    void Step(float seconds) const
+    {
+        if (m_area->GetScene() != nullptr) {
+            m_area->GetScene()->AdvanceFrameCount();
+        }
+        m_area->Update(seconds);
     }
 
     static constexpr const char* kFolder = "{kApplicationSupportFolderType}\\minigametest";

@@ -198,6 +198,13 @@ public:
     Quaternion GetOrientation() const { return m_orientation; }
     Vector GetPreviousPosition() const { return m_previousPosition; }
     Quaternion GetPreviousOrientation() const { return m_previousOrientation; }
+    // The placement now counts as the previous one, as a draw makes it: the
+    // swept tests of a gob placed anew, or not drawn, start from here.
+    void SettlePlacement()
+    {
+        m_previousPosition = m_position;
+        m_previousOrientation = m_orientation;
+    }
     // Without a model, 0 and nothing changes. replaceBase false: scale =
     // base x value; true: the base becomes the value and the multiplier
     // stays. Attached gobs take the new total as their multiplier.
