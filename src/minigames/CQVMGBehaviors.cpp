@@ -48,8 +48,7 @@ void CQVMGFireTimer::RunDown(float seconds)
 void CQVMGFireTimer::Shoot(Gob& gun)
 {
     cooldown = period;
-    gun.PlayAnimation("fire", 1, 1.0f, 0.0f);
-    gun.PlayAnimation("ready", 32, 1.0f, 0.0f);
+    PlayThen(gun, "fire", 1, "ready", 32);
 }
 
 CQVMGBehaviorFire::CQVMGBehaviorFire(Gob* gun, Gob* parent, Part* part) : CVorBehaviorAttach(gun, parent, part) {}

@@ -28,8 +28,7 @@ void PlayReady(Gob& gob)
 
 void PlayGunDamage(Gob& gun)
 {
-    gun.PlayAnimation("damage", 1, 1.0f, 0.0f);
-    gun.PlayAnimation("ready", 32, 1.0f, 0.0f);
+    PlayThen(gun, "damage", 1, "ready", 32);
 }
 
 } // namespace
@@ -60,19 +59,14 @@ CQVMGGunBank::~CQVMGGunBank()
 
 bool CQVMGGunBank::SetSpeed(float value)
 {
-    if (!std::isfinite(value) || value < 0.0f) {
-        return false;
-    }
-    m_bullet.speed = value;
-    return true;
+    return StoreWhen(IsNonNegativeFinite(value), m_bullet.speed, value);
 }
 
 bool CQVMGGunBank::SetRateOfFire(float value)
 {
-    if (!std::isfinite(value) || value < 0.0f) {
+    if (!StoreWhen(IsNonNegativeFinite(value), m_bullet.rateOfFire, value)) {
         return false;
     }
-    m_bullet.rateOfFire = value;
     for (Gob* const gun : m_guns) {
         if (auto* const fire = static_cast<CQVMGBehaviorFire*>(gun->GetBehavior(CQVMGBehaviorFire::kTypeId))) {
             fire->SetFirePeriod(value);
@@ -86,20 +80,12 @@ bool CQVMGGunBank::SetRateOfFire(float value)
 
 bool CQVMGGunBank::SetLifespan(float value)
 {
-    if (!std::isfinite(value) || value <= 0.0f) {
-        return false;
-    }
-    m_bullet.lifespan = value;
-    return true;
+    return StoreWhen(std::isfinite(value) && value > 0.0f, m_bullet.lifespan, value);
 }
 
 bool CQVMGGunBank::SetTargetType(std::int32_t value)
 {
-    if ((static_cast<std::uint32_t>(value) & kRefusedTargetBits) != 0) {
-        return false;
-    }
-    m_bullet.targetType = value;
-    return true;
+    return StoreWhen((static_cast<std::uint32_t>(value) & kRefusedTargetBits) == 0, m_bullet.targetType, value);
 }
 
 CVorBehavior* CQVMGGunBank::MakeBehavior(Gob* gun, Gob* parent, Part* part, CVorBehavior* copied)
@@ -173,7 +159,12 @@ void CQVMGGunBank::KillGuns()
 
 void CQVMGGunBank::Fire()
 {
-    for (Gob* const gun : m_guns) {
+    // A dying owner's guns are playing their death: they fire no more.
+    if (m_owner == nullptr || m_owner->IsDying()) {
+        return;
+    }
+    const std::vector<Gob*> guns = m_guns;
+    for (Gob* const gun : guns) {
         if (auto* const fire = static_cast<CQVMGBehaviorFire*>(gun->GetBehavior(CQVMGBehaviorFire::kTypeId))) {
             fire->Fire();
         }
@@ -182,7 +173,8 @@ void CQVMGGunBank::Fire()
 
 void CQVMGGunBank::PlayDamage()
 {
-    for (Gob* const gun : m_guns) {
+    const std::vector<Gob*> guns = m_guns;
+    for (Gob* const gun : guns) {
         PlayGunDamage(*gun);
     }
 }
@@ -293,52 +285,31 @@ CQVMGTargettingGunBank::CQVMGTargettingGunBank(CQVMiniGame* game, const CResName
 
 namespace {
 
-bool NonNegativeFinite(float value)
-{
-    return std::isfinite(value) && value >= 0.0f;
-}
-
 bool SpreadAccepted(float value)
 {
-    return NonNegativeFinite(value) || value == -1.0f;
+    return IsNonNegativeFinite(value) || value == -1.0f;
 }
 
 } // namespace
 
 bool CQVMGTargettingGunBank::SetSensingRadius(float value)
 {
-    if (!NonNegativeFinite(value)) {
-        return false;
-    }
-    m_spread.sensingRadius = value;
-    return true;
+    return StoreWhen(IsNonNegativeFinite(value), m_spread.sensingRadius, value);
 }
 
 bool CQVMGTargettingGunBank::SetHorizontalSpread(float value)
 {
-    if (!SpreadAccepted(value)) {
-        return false;
-    }
-    m_spread.horizontalSpread = value;
-    return true;
+    return StoreWhen(SpreadAccepted(value), m_spread.horizontalSpread, value);
 }
 
 bool CQVMGTargettingGunBank::SetVerticalSpread(float value)
 {
-    if (!SpreadAccepted(value)) {
-        return false;
-    }
-    m_spread.verticalSpread = value;
-    return true;
+    return StoreWhen(SpreadAccepted(value), m_spread.verticalSpread, value);
 }
 
 bool CQVMGTargettingGunBank::SetInaccuracy(float value)
 {
-    if (!NonNegativeFinite(value)) {
-        return false;
-    }
-    m_spread.inaccuracy = value;
-    return true;
+    return StoreWhen(IsNonNegativeFinite(value), m_spread.inaccuracy, value);
 }
 
 CQVTrackFollower* CQVMGTargettingGunBank::GetTarget() const

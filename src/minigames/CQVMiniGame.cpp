@@ -21,6 +21,7 @@
 #include "render/scene/Scene.h"
 #include "render/scene/SceneHitTest.h"
 #include "resources/CResGFF.h"
+#include "resources/GffListIo.h"
 
 namespace {
 
@@ -274,23 +275,13 @@ void CQVMiniGame::SetLateralAccel(float value)
 
 bool CQVMiniGame::ReadModels(const CResGFF& file, const CResGFFStruct& follower, std::vector<ModelEntry>& models) const
 {
-    CResGFFList list;
-    if (!file.ReadList(list, follower, "Models")) {
-        return false;
-    }
-    const std::uint32_t count = file.GetListSize(list);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        CResGFFStruct element;
-        if (!file.GetListItem(element, list, i)) {
-            continue;
-        }
+    ReadGffList(file, follower, "Models", [&](const CResGFFStruct& element, std::size_t) {
         const CResName name = ReadName(file, element, "Model");
-        if (!name.IsSet()) {
-            continue;
-        }
         bool found = false;
-        models.push_back({name, file.ReadUInt8(element, "RotatingModel", found, 1) != 0});
-    }
+        if (name.IsSet()) {
+            models.push_back({name, file.ReadUInt8(element, "RotatingModel", found, 1) != 0});
+        }
+    });
     return !models.empty();
 }
 
@@ -374,46 +365,24 @@ void CQVMiniGame::ReadMouse(const CResGFF& file, const CResGFFStruct& block)
 
 void CQVMiniGame::ReadEnemies(const CResGFF& file, const CResGFFStruct& block)
 {
-    CResGFFList list;
-    if (!file.ReadList(list, block, "Enemies")) {
-        return;
-    }
-    const std::uint32_t count = file.GetListSize(list);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        CResGFFStruct element;
+    ReadGffList(file, block, "Enemies", [&](const CResGFFStruct& element, std::size_t) {
         std::vector<ModelEntry> models;
-        if (!file.GetListItem(element, list, i) || !ReadModels(file, element, models)) {
-            continue;
-        }
         const CResName track = ReadName(file, element, "Track");
-        if (!track.IsSet()) {
-            continue;
+        if (ReadModels(file, element, models) && track.IsSet()) {
+            CreateEnemy(models, track)->LoadFollower(file, element);
         }
-        CreateEnemy(models, track)->LoadFollower(file, element);
-    }
+    });
 }
 
 void CQVMiniGame::ReadObstacles(const CResGFF& file, const CResGFFStruct& block)
 {
-    CResGFFList list;
-    if (!file.ReadList(list, block, "Obstacles")) {
-        return;
-    }
-    const std::uint32_t count = file.GetListSize(list);
-    for (std::uint32_t i = 0; i < count; ++i) {
-        CResGFFStruct element;
-        if (!file.GetListItem(element, list, i)) {
-            continue;
-        }
+    ReadGffList(file, block, "Obstacles", [&](const CResGFFStruct& element, std::size_t) {
         const CResName name = ReadName(file, element, "Name");
-        if (!name.IsSet()) {
-            continue;
-        }
-        CQVMiniGameObject* const object = GetMiniGameObjectTable().FindByName(name.GetText());
+        CQVMiniGameObject* const object = name.IsSet() ? GetMiniGameObjectTable().FindByName(name.GetText()) : nullptr;
         if (CQVMGObstacle* const obstacle = object != nullptr ? object->AsObstacle() : nullptr) {
             obstacle->LoadObstacleScripts(file, element);
         }
-    }
+    });
 }
 
 // ---- Running ----

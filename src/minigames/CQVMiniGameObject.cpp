@@ -230,6 +230,15 @@ void CQVMGObstacle::LoadObstacleScripts(const CResGFF& file, const CResGFFStruct
     RunOnCreate();
 }
 
+void PlayThen(Gob& gob, const char* first, std::int32_t firstFlags, const char* then, std::int32_t thenFlags)
+{
+    const SafePointer<CVorObject> alive(&gob);
+    gob.PlayAnimation(first, firstFlags, 1.0f, 0.0f);
+    if (alive.Get() != nullptr) {
+        gob.PlayAnimation(then, thenFlags, 1.0f, 0.0f);
+    }
+}
+
 CResName ResourceNameOrEmpty(const CResName& name)
 {
     if (CResName::IsPlainName(name.GetText())) {

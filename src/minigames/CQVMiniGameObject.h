@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "exobase/CExoText.h"
 #include "exobase/Vector.h"
@@ -189,9 +190,28 @@ private:
     std::array<CResName, kBaseSlots> m_scripts{};
 };
 
+// The settings' rules: a value at or above 0 and finite; a setter stores
+// the value only when its rule accepts it, and says whether it did.
+inline bool IsNonNegativeFinite(float value)
+{
+    return value >= 0.0f && value <= std::numeric_limits<float>::max();
+}
+template <typename T>
+bool StoreWhen(bool accepted, T& field, T value)
+{
+    if (accepted) {
+        field = value;
+    }
+    return accepted;
+}
+
 // Names from files and scripts name resources: at most 16 characters and no
 // folders.
 CResName ResourceNameOrEmpty(const CResName& name);
+// Plays the first animation and queues the second, unless the first ended
+// what the gob was playing and that end's reports deleted the gob (a dying
+// model or gun reports "donedie" as another animation replaces its "die").
+void PlayThen(Gob& gob, const char* first, std::int32_t firstFlags, const char* then, std::int32_t thenFlags);
 // The sound system's one-shot plays, when there is a sound system.
 void PlayMiniGameSound(const CResName& name, std::int32_t group, std::int32_t volume = 0);
 void PlayMiniGameSound3D(const CResName& name, std::int32_t group, const Vector& position);

@@ -17,6 +17,7 @@
 #include "render/scene/PartAnimation.h"
 #include "render/scene/SceneHitTest.h"
 #include "resources/CResGFF.h"
+#include "resources/GffListIo.h"
 
 namespace {
 
@@ -38,15 +39,9 @@ constexpr std::int32_t kLoudDeathVolume = 127;
 constexpr std::int32_t kDeathVolume = 100;
 constexpr float kFullTurn = 360.0f;
 
-bool IsNonNegativeFinite(float value)
-{
-    return std::isfinite(value) && value >= 0.0f;
-}
-
 void PlayDamagePair(Gob& gob)
 {
-    gob.PlayAnimation("damage", 1, 1.0f, 0.0f);
-    gob.PlayAnimation("Ready_01", 32, 1.0f, 0.0f);
+    PlayThen(gob, "damage", 1, "Ready_01", 32);
 }
 
 void DetachAndDelete(Gob* gob)
@@ -139,7 +134,9 @@ CQVTrackFollower::~CQVTrackFollower()
 
 void CQVTrackFollower::PlayAnimation(const char* name, std::int32_t flags, float speed)
 {
-    for (const Model& model : m_models) {
+    // A dying model's "donedie" may take it out of the list meanwhile.
+    const std::vector<Model> models = m_models;
+    for (const Model& model : models) {
         model.gob->PlayAnimation(name, flags, speed, 0.0f);
     }
 }
@@ -188,19 +185,14 @@ bool CQVTrackFollower::LoadFollower(const CResGFF& file, const CResGFFStruct& fo
     SetNumLoops(file.ReadInt32(follower, "Num_Loops", found, kUnsetLoops));
     m_bumpDamage = file.ReadInt32(follower, "Bump_Damage", found, 0);
     SetInvincibilityPeriod(file.ReadFloat(follower, "Invince_Period", found, 0.0f));
-    CResGFFList banks;
-    if (file.ReadList(banks, follower, "Gun_Banks")) {
-        const std::uint32_t count = file.GetListSize(banks);
-        for (std::uint32_t i = 0; i < count; ++i) {
-            CResGFFStruct element;
-            if (file.GetListItem(element, banks, i)) {
-                LoadGunBank(file, element);
-            }
-        }
-        if (count > 0) {
-            for (const Model& model : m_models) {
-                AttachGuns(model.gob);
-            }
+    std::size_t banks = 0;
+    ReadGffList(file, follower, "Gun_Banks", [&](const CResGFFStruct& element, std::size_t) {
+        LoadGunBank(file, element);
+        ++banks;
+    });
+    if (banks > 0) {
+        for (const Model& model : m_models) {
+            AttachGuns(model.gob);
         }
     }
     CResGFFStruct scripts;
@@ -426,7 +418,8 @@ bool CQVTrackFollower::TestBulletHit(Gob* bullet)
 
 void CQVTrackFollower::PlayDamage()
 {
-    for (const Model& model : m_models) {
+    const std::vector<Model> models = m_models;
+    for (const Model& model : models) {
         PlayDamagePair(*model.gob);
     }
 }
@@ -612,38 +605,22 @@ std::int32_t CQVTrackFollower::AttachGuns(Gob* model)
 
 bool CQVTrackFollower::SetHitPoints(std::int32_t value)
 {
-    if (value <= 0) {
-        return false;
-    }
-    m_hitPoints = value;
-    return true;
+    return StoreWhen(value > 0, m_hitPoints, value);
 }
 
 bool CQVTrackFollower::SetMaxHitPoints(std::int32_t value)
 {
-    if (value <= 0) {
-        return false;
-    }
-    m_maxHitPoints = value;
-    return true;
+    return StoreWhen(value > 0, m_maxHitPoints, value);
 }
 
 bool CQVTrackFollower::SetSphereRadius(float value)
 {
-    if (!IsNonNegativeFinite(value)) {
-        return false;
-    }
-    m_sphereRadius = value;
-    return true;
+    return StoreWhen(IsNonNegativeFinite(value), m_sphereRadius, value);
 }
 
 bool CQVTrackFollower::SetInvincibilityPeriod(float value)
 {
-    if (!IsNonNegativeFinite(value)) {
-        return false;
-    }
-    m_invincibilityPeriod = value;
-    return true;
+    return StoreWhen(IsNonNegativeFinite(value), m_invincibilityPeriod, value);
 }
 
 void CQVTrackFollower::SetSpeed(float value)
@@ -804,29 +781,17 @@ void CQVMiniPlayer::SetTurretModel(Gob* gob, bool rotates)
 
 bool CQVMiniPlayer::SetMinimumSpeed(float value)
 {
-    if (!IsNonNegativeFinite(value)) {
-        return false;
-    }
-    m_minimumSpeed = value;
-    return true;
+    return StoreWhen(IsNonNegativeFinite(value), m_minimumSpeed, value);
 }
 
 bool CQVMiniPlayer::SetMaximumSpeed(float value)
 {
-    if (!IsNonNegativeFinite(value)) {
-        return false;
-    }
-    m_maximumSpeed = value;
-    return true;
+    return StoreWhen(IsNonNegativeFinite(value), m_maximumSpeed, value);
 }
 
 bool CQVMiniPlayer::SetAcceleration(float value)
 {
-    if (!IsNonNegativeFinite(value)) {
-        return false;
-    }
-    m_acceleration = value;
-    return true;
+    return StoreWhen(IsNonNegativeFinite(value), m_acceleration, value);
 }
 
 void CQVMiniPlayer::SetStartOffset(const Vector& offset)

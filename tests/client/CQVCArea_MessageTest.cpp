@@ -20,12 +20,14 @@
 #include "client/CQVCSoundObject.h"
 #include "datatools/Archives.h"
 #include "datatools/BinaryModelWriter.h"
+#include "datatools/MiniGameData.h"
 #include "datatools/ModuleBuilder.h"
 #include "datatools/PlaceableBuilder.h"
 #include "datatools/RuleTableSet.h"
 #include "datatools/SoundBuilder.h"
 #include "datatools/WalkmeshBuilder.h"
 #include "game/CGameObjectTable.h"
+#include "minigames/CQVMiniGame.h"
 #include "platform/WinRuntime.h"
 #include "render/models/ModelCache.h"
 #include "render/models/ModelTestSupport.h"
@@ -65,6 +67,8 @@ protected:
     void SetUp() override
     {
         ServerCoreFixture::SetUp();
+        // The wharf holds a mini-game, which the program's maker makes.
+        CQVCArea::SetMiniGameFactory(&CQVMiniGame::Create);
         RuleTableSet set = BuildRuleTableSet();
         SetCells(set.tables.at("placeables").table, kLampRow, {{"ModelName", "zt_box"}, {"LightColor", "1"}});
         SetCells(set.tables.at("placeables").table, kCrateRow, {{"ModelName", "zt_box"}});
@@ -106,6 +110,7 @@ protected:
             ModelTest::Release(FindCachedModel(name));
         }
         m_rules.reset();
+        CQVCArea::SetMiniGameFactory(nullptr);
         ServerCoreFixture::TearDown();
     }
 
@@ -135,6 +140,10 @@ protected:
         settings.flags = 4;
         settings.cameraStyle = 2;
         settings.miniGame = true;
+        DataTools::MiniGameBlock race;
+        race.player.models = {{"zt_box", 1}};
+        race.player.track = "zt_box";
+        settings.miniGameBlock = DataTools::MakeMiniGameBlock(race);
         settings.moonFogNear = -3.0f;
         settings.windPower = 1;
         settings.grassTexName = "zt_tufts";

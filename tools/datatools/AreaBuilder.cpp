@@ -88,7 +88,9 @@ GffStruct MakeAreaDescription(const AreaDescription& area)
     f.push_back(GffField::UInt8("LightingScheme", area.lightingScheme));
     f.push_back(GffField::Int32("ModSpotCheck", area.modSpotCheck));
     f.push_back(GffField::Int32("ModListenCheck", area.modListenCheck));
-    if (area.miniGame) {
+    if (area.miniGameBlock) {
+        f.push_back(GffField::Struct("MiniGame", *area.miniGameBlock));
+    } else if (area.miniGame) {
         f.push_back(GffField::Struct("MiniGame", GffStruct{0, {GffField::Int32("Type", 1)}}));
     }
     f.push_back(GffField::UInt16("LoadScreenID", area.loadScreenId));

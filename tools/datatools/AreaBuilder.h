@@ -83,7 +83,9 @@ struct AreaDescription {
     std::uint8_t lightingScheme = 0;
     std::int32_t modSpotCheck = 0;
     std::int32_t modListenCheck = 0;
+    // A bare "MiniGame" struct (its Type alone), or the block given.
     bool miniGame = false;
+    std::optional<GffStruct> miniGameBlock;
     std::uint16_t loadScreenId = 0;
     std::uint32_t grassDiffuse = 0;
     std::uint32_t grassAmbient = 0;
