@@ -141,7 +141,7 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
     // The module start: the first frame that has the module and the
     // player's creature hands control to the player.
     if (loadingModule != 0 && loadedModule != nullptr && client.GetPlayerCreature() != nullptr) {
-        if (pendingLeaderSwitch == kInvalidObjectId) {
+        if (loadedModule->GetMiniGame() != nullptr || pendingLeaderSwitch == kInvalidObjectId) {
             StartModule(client);
         } else {
             ApplyPendingLeaderSwitch(client);
@@ -306,9 +306,11 @@ std::int32_t CClientAppCore::RunFrame(CClientExoApp& client)
 
 void CClientAppCore::StartModule(CClientExoApp& client)
 {
-    client.SetInputMode(kModeGame, 0);
+    // A mini-game area is played in its own input mode, which starts it.
+    const bool miniGame = loadedModule != nullptr && loadedModule->GetMiniGame() != nullptr;
+    client.SetInputMode(miniGame ? kModeMiniGame : kModeGame, 0);
     CQVGuiInGameDirector* const director = inGameGuiDirector;
-    if (director != nullptr) {
+    if (director != nullptr && !miniGame) {
         director->SetMode(kGameInterfaceState);
     }
     loadPending = false;
@@ -328,7 +330,9 @@ void CClientAppCore::StartModule(CClientExoApp& client)
             moviePlayer->FlushQueue();
         }
     }
-    client.UnlockInput(kModuleLoadLock);
+    if (!miniGame) {
+        client.UnlockInput(kModuleLoadLock);
+    }
     // In the background the hand-over waits for the window to come back:
     // the module's time would otherwise stay stopped from its load.
     if (host != nullptr && !host->IsAppActive()) {

@@ -9,7 +9,6 @@
 #include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
 #include "client/CQVCArea.h"
-#include "minigames/CQVMiniGame.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCameraOnAStick.h"
@@ -18,6 +17,7 @@
 #include "exobase/CExoInput.h"
 #include "exobase/CExoInputEventDesc.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "minigames/CQVMiniGame.h"
 #include "server/app/CServerExoApp.h"
 
 namespace {

@@ -61,8 +61,8 @@ public:
     // The facing the camera takes at the module's entry before the player's
     // creature stands in the area.
     void SetEntryFacing(const Vector& facing) { m_description.entryFacing = facing; }
-    // The area file holds a mini-game.
-    bool HasMiniGame() const { return m_description.miniGame != 0; }
+    // The area runs a mini-game: its file holds one, which loaded.
+    bool HasMiniGame() const { return m_miniGame != nullptr; }
     // The mini-game controller the area runs; null for other areas.
     CQVMiniGame* GetMiniGame() const { return m_miniGame.get(); }
     void SetMiniGame(std::unique_ptr<CQVMiniGame> miniGame);

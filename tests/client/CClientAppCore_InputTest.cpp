@@ -24,6 +24,7 @@
 #include "exobase/ExoInputFixture.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "minigames/CQVMiniGame.h"
 #include "platform/win32/WindowMessageCodes.h"
 
 namespace Zel::Test {
@@ -338,10 +339,7 @@ TEST_F(CClientAppCoreInputTest, AMiniGameModeWithoutAMiniGameGoesBackToTheModeBe
 TEST_F(CClientAppCoreInputTest, AMiniGameTakesTheCursorAwayAndHidesTheInterface)
 {
     auto area = std::make_unique<CQVCArea>();
-    CQVCAreaDescription description;
-    description.miniGame = 1;
-    // Without the area's files only the description is taken.
-    area->LoadFromDescription(description);
+    area->SetMiniGame(std::make_unique<CQVMiniGame>(area.get()));
     ASSERT_TRUE(area->HasMiniGame());
     Core().CreateModule().SetArea(std::move(area));
     m_client->SetInputMode(CClientAppCore::kInputModeMiniGame, 0);

@@ -257,5 +257,23 @@ TEST_F(CClientAppCoreMovementTest, ATurretMiniGameTakesTheKeysItsVerticalReverse
     PushKey(SDL_KEYUP, SDL_SCANCODE_W);
 }
 
+TEST_F(CClientAppCoreMovementTest, TheModuleStartOfAMiniGameAreaEntersItsModeWhichBindsTheCameraAndStartsIt)
+{
+    AddLeader();
+    auto area = std::make_unique<CQVCArea>();
+    auto game = std::make_unique<CQVMiniGame>(area.get());
+    game->SetType(CQVMiniGame::kTypeRacing);
+    CQVMiniGame& miniGame = *game;
+    area->SetMiniGame(std::move(game));
+    Core().loadedModule->SetArea(std::move(area));
+    EXPECT_EQ(GetMiniGameKind(), CQVMiniGame::kTypeRacing + 1);
+    Core().loadingModule = 1;
+    m_client->RunFrame();
+    EXPECT_EQ(Core().inputMode, CClientAppCore::kInputModeMiniGame);
+    EXPECT_EQ(miniGame.GetCamera(), Core().loadedModule->GetCamera());
+    miniGame.SetType(CQVMiniGame::kTypeTurret);
+    EXPECT_EQ(GetMiniGameKind(), CQVMiniGame::kTypeTurret + 1);
+}
+
 } // namespace
 } // namespace Zel::Test
