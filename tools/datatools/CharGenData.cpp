@@ -1,5 +1,7 @@
 #include "datatools/CharGenData.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 
 #include "datatools/BinaryModelWriter.h"
@@ -136,11 +138,15 @@ ModelSpec LightModel(const char* name, const std::vector<std::pair<const char*, 
     return model;
 }
 
+// The files take the model's name in lower case, as the resource folders are searched.
 void AddModel(std::vector<std::pair<std::string, std::string>>& files, const ModelSpec& model)
 {
     BinaryModelFiles built = WriteBinaryModel(model);
-    files.emplace_back(model.name + ".mdl", std::move(built.mdl));
-    files.emplace_back(model.name + ".mdx", std::move(built.mdx));
+    std::string fileName = model.name;
+    std::transform(fileName.begin(), fileName.end(), fileName.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    files.emplace_back(fileName + ".mdl", std::move(built.mdl));
+    files.emplace_back(fileName + ".mdx", std::move(built.mdx));
 }
 
 } // namespace
@@ -285,7 +291,7 @@ std::vector<std::pair<std::string, std::string>> CharGenFiles()
     for (const TwoDARow& row : PortraitsTable().rows) {
         // Each face its own colour, shown at the size the panels ask for.
         const auto shade = static_cast<std::uint8_t>(60 + 20 * std::stoi(row.label));
-        for (const char* size : {"", "M"})
+        for (const char* size : {"", "m"})
             files.emplace_back("po_" + row.cells[0] + size + ".tga",
                                BuildFlatTga(kPortraitSide, kPortraitSide, shade, 90, static_cast<std::uint8_t>(255 - shade)));
     }

@@ -50,7 +50,7 @@ void AddCharGenStrings(TlkFileSpec& spec);
 
 // The layouts as "<name>.gui", "portraits.2da", the human name tables
 // "humanm.ltr", "humanf.ltr" and "humanl.ltr", the portraits' pictures
-// ("po_m1.tga" and its medium size "po_m1M.tga", ...) and the models "gui3D_room", "charrec_light" and
+// ("po_m1.tga" and its medium size "po_m1m.tga", ...) and the models "gui3D_room", "charrec_light" and
 // "cghead_light".
 std::vector<std::pair<std::string, std::string>> CharGenFiles();
 bool WriteCharGenData(const std::filesystem::path& folder, std::string* error);
