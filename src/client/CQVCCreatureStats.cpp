@@ -79,6 +79,12 @@ std::uint8_t CQVCCreatureStats::GetCurrentClass() const
     return Classes[ClassCount - 1].ClassId;
 }
 
+std::int32_t CQVCCreatureStats::GetHitDiceTotal() const
+{
+    const CQVClass* const entry = ClassEntry(GetCurrentClass());
+    return BaseHitPoints + (entry != nullptr ? entry->hitDie : 0);
+}
+
 std::uint8_t CQVCCreatureStats::GetCurrentClassLevel() const
 {
     if (ClassCount == 0 || ClassCount > kClassSlotCount) {

@@ -119,6 +119,9 @@ public:
     // The class of the last used slot; 255 without one.
     std::uint8_t GetCurrentClass() const;
     std::uint8_t GetTotalAttackBonus() const;
+    // The base hit points and the hit die of the class in the last used
+    // slot, before Constitution: a new character's hit points.
+    std::int32_t GetHitDiceTotal() const;
     std::int16_t GetArmorClass() const { return ArmorClass; }
     std::int16_t GetMaxHitPoints() const { return MaxHitPoints; }
     static std::int8_t GetAbilityModifier(std::uint8_t score);

@@ -104,9 +104,9 @@ bool CQVCCreature::SaveToTempCharacterFile() const
     fields.UInt8("Int", stats.Int);
     fields.UInt8("Wis", stats.Wis);
     fields.UInt8("Cha", stats.Cha);
-    // The hit dice before Constitution: the server adds the modifier.
-    fields.Int16("HitPoints", stats.BaseHitPoints);
-    fields.Int16("CurrentHitPoints", stats.BaseHitPoints);
+    // Before Constitution: the server adds the modifier.
+    fields.Int16("HitPoints", stats.GetHitDiceTotal());
+    fields.Int16("CurrentHitPoints", stats.GetHitDiceTotal());
     fields.Int16("ForcePoints", stats.BaseForcePoints);
     fields.Int16("CurrentForce", 0);
     fields.UInt16("SkillPoints", stats.SkillPoints);

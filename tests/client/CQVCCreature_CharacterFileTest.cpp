@@ -8,6 +8,8 @@
 #include "../server/app/ServerCoreFixture.h"
 #include "client/CQVCCreature.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVClass.h"
+#include "server/rules/CQVRules.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 
 namespace {
@@ -31,7 +33,6 @@ TEST_F(CharacterFileTest, TheNewCharacterReadsBackThroughTheServersReader)
     stats.SetBaseIntelligence(10);
     stats.SetBaseWisdom(9);
     stats.SetBaseCharisma(8);
-    stats.BaseHitPoints = 8;
     stats.SetPortraitId(5);
     stats.AppearanceType = 2;
     ASSERT_GE(stats.SkillRanks.size(), 3u);
@@ -67,6 +68,8 @@ TEST_F(CharacterFileTest, TheNewCharacterReadsBackThroughTheServersReader)
     EXPECT_EQ(server.SkillRanks[1], 0);
     EXPECT_EQ(server.SkillRanks[2], 1);
     EXPECT_EQ(server.SkillPoints, 1);
+    // A new character's hit points are its class's hit die, before Constitution.
+    EXPECT_EQ(read.maxHitPoints, GetRules()->GetClass(1)->hitDie);
     EXPECT_TRUE(server.HasFeat(0));
     EXPECT_TRUE(server.HasFeat(2));
     EXPECT_FALSE(server.HasFeat(1));

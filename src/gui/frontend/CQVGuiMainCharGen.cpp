@@ -202,18 +202,13 @@ void CQVGuiMainCharGen::RefreshStatistics()
     std::int32_t armourClass = 10 + CQVCCreatureStats::GetAbilityModifier(stats.AdjustedDex) +
                                static_cast<std::int8_t>(stats.DexModBonus);
     const CQVRules* rules = GetRules();
-    std::int32_t lastHitDie = 0;
     for (std::uint8_t slot = 0; slot < stats.ClassCount && slot < CQVCCreatureStats::kClassSlotCount; ++slot) {
         const CQVCCreatureStats::ClassSlot& classSlot = stats.Classes[slot];
-        const CQVClass* entry = rules != nullptr ? rules->GetClass(classSlot.ClassId) : nullptr;
-        if (entry == nullptr)
-            continue;
-        armourClass += entry->GetArmorClassBonus(classSlot.ClassLevel);
-        lastHitDie = entry->hitDie;
+        if (const CQVClass* entry = rules != nullptr ? rules->GetClass(classSlot.ClassId) : nullptr)
+            armourClass += entry->GetArmorClassBonus(classSlot.ClassLevel);
     }
     stats.ArmorClass = static_cast<std::int16_t>(armourClass);
-    const std::int32_t vitality =
-        stats.BaseHitPoints + lastHitDie + CQVCCreatureStats::GetAbilityModifier(stats.AdjustedCon);
+    const std::int32_t vitality = stats.GetHitDiceTotal() + CQVCCreatureStats::GetAbilityModifier(stats.AdjustedCon);
     SetLabelText(kVitality, Decimal(vitality));
     SetLabelText(kDefence, Decimal(stats.ArmorClass));
     SetLabelText(kFortitude, Decimal(stats.Fortitude));
