@@ -10,6 +10,7 @@
 
 #include "CharGenStatsFixture.h"
 #include "gui/frontend/CQVGuiCustomPanel.h"
+#include "gui/frontend/CQVGuiLevelUpPanel.h"
 
 namespace {
 
@@ -196,6 +197,36 @@ TEST_F(CQVGuiAbilitiesCharGenTest, LevelUpOffersOnePointEveryFourthLevelWithNoTo
         EXPECT_FALSE(screen.GetRow(0).minus.IsVisible());
         m_director->RemovePanel(&screen);
     }
+}
+
+TEST_F(CQVGuiAbilitiesCharGenTest, LevelUpsRecommendationRaisesThePrimaryAbilityForTheLevelUpPanel)
+{
+    LoadRules();
+    // A scholar reaching level 4: Intelligence (row 4) is the class's own.
+    constexpr std::uint8_t kScholar = 2;
+    CQVCLevelUpStats& stats = m_creature->GetStats();
+    stats.ChangeClass(0, kScholar);
+    stats.ChangeClassLevel(0, 4);
+    stats.SetBaseDexterity(13, 0);
+    CQVGuiLevelUpPanel levelUp(m_director.get());
+    m_director->AddPanel(&levelUp, CQVGuiDirector::kAddModal, false);
+    Screen& screen = Open<Screen>(true);
+    screen.SetOwner(&levelUp);
+    Press(screen.GetPage().GetRecommended());
+    EXPECT_EQ(screen.GetScore(4), 9);
+    EXPECT_EQ(screen.GetPointsRemaining(), 0);
+    EXPECT_TRUE(screen.GetRow(4).minus.IsVisible());
+    Press(screen.GetPage().GetAccept());
+    EXPECT_TRUE(IsGoing(screen));
+    // Strength, Charisma, Intelligence, Wisdom, Constitution, Dexterity;
+    // the creature's own scores wait for the level-up panel.
+    const std::array<std::uint8_t, 6> chosen = {8, 8, 9, 8, 8, 13};
+    EXPECT_EQ(levelUp.GetAbilities(), chosen);
+    EXPECT_EQ(levelUp.GetAbilityPointsLeft(), 0);
+    EXPECT_EQ(stats.Int, 8);
+    EXPECT_EQ(m_director->GetTopModalPanel(), &levelUp);
+    Frame();
+    m_director->RemovePanel(&levelUp);
 }
 
 TEST_F(CQVGuiAbilitiesCharGenTest, TheCustomStepsHearOfBackAndAccept)
