@@ -3,7 +3,8 @@
 // player) and 40 obstacles, none of them touched, beside the same segment
 // tests of every bullet against every target's "hitbullet" part, the
 // player's against every obstacle's "hitbump" and the 30 swept-sphere tests,
-// in a plain loop over the gobs. The pass should take at most 1.5 times as
+// in a plain loop over the gobs (the enemies' hit volumes enlarged by the
+// normal difficulty's scale, as the pass enlarges them). The pass should take at most 1.5 times as
 // long. Both run nine times, their runs shuffled together, and are judged
 // by their medians.
 #include <benchmark/benchmark.h>
@@ -169,9 +170,14 @@ void BM_PlainCollisionTests(benchmark::State& state)
         for (Gob* const bullet : world.Bullets()) {
             const Vector from = bullet->GetPreviousPosition();
             const Vector to = bullet->GetPosition();
-            for (const Target& target : targets) {
+            for (std::size_t t = 0; t < targets.size(); ++t) {
+                // The enemies' hit volumes grow as the pass grows them.
+                const bool enemy = t >= 1 && t <= kEnemies;
+                SetPickScale(enemy ? MiniGameHitScale(1) : 1.0f);
+                const Target& target = targets[t];
                 hits += target.gob->IntersectPartSegment(target.part, nullptr, &record, from, to) != nullptr ? 1 : 0;
             }
+            SetPickScale(1.0f);
         }
         for (const Target& bump : bumps) {
             hits += bump.gob->IntersectPartSegment(bump.part, nullptr, &record, player.GetPreviousPosition(),

@@ -60,15 +60,6 @@ std::int32_t DifficultyLevel()
     return options != nullptr ? options->difficultyLevel : 1;
 }
 
-// The hit volumes grow by the factor around one enemy's tests.
-class ScopedPickScale {
-public:
-    explicit ScopedPickScale(float scale) { SetPickScale(scale); }
-    ~ScopedPickScale() { SetPickScale(1.0f); }
-    ScopedPickScale(const ScopedPickScale&) = delete;
-    ScopedPickScale& operator=(const ScopedPickScale&) = delete;
-};
-
 void DeleteGobWhenExplosionEnds(Gob* gob, const char* /*event*/, void* /*data*/)
 {
     DeleteGobWhenSafe(gob);
@@ -102,7 +93,8 @@ float MiniGameHitScale(std::int32_t difficultyLevel)
     }
 }
 
-CQVMiniGame::CQVMiniGame(CQVCArea* area) : m_music(std::make_unique<CExoSoundStream>()), m_area(area)
+CQVMiniGame::CQVMiniGame(CQVCArea* area)
+    : m_music(std::make_unique<CExoSoundStream>()), m_area(area), m_hitTest(std::make_unique<SceneHitTest>())
 {
     m_music->SetLooping(true);
     if (area != nullptr) {
@@ -571,30 +563,50 @@ void CQVMiniGame::CheckCollisions()
     }
 }
 
+bool CQVMiniGame::TestBulletAgainst(Gob* bullet, const CQVMGBehaviorBullet& flight, CQVTrackFollower& follower)
+{
+    if (flight.GetShooterIndex() == follower.GetIndex()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < follower.GetModels().size(); ++i) {
+        const CQVTrackFollower::Model& model = follower.GetModels()[i];
+        if (HitTarget(bullet, flight, model.gob, model.hitBullet, &follower)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void CQVMiniGame::TestBullets()
 {
     const float enemyScale = MiniGameHitScale(DifficultyLevel());
     for (std::size_t i = m_bullets.size(); i-- > 0;) {
         Gob* const bullet = static_cast<Gob*>(m_bullets[i]->Get());
+        const auto* const flight =
+            bullet != nullptr ? static_cast<const CQVMGBehaviorBullet*>(bullet->GetBehavior(CQVMGBehaviorBullet::kTypeId))
+                              : nullptr;
         bool hit = false;
-        if (bullet != nullptr) {
-            hit = m_player != nullptr && m_player->TestBulletHit(bullet);
+        if (flight != nullptr) {
+            hit = m_player != nullptr && TestBulletAgainst(bullet, *flight, *m_player);
+            // The enemies' hit volumes grow by the difficulty's scale while
+            // they are tested; a hit sets it back before its event.
+            SetPickScale(enemyScale);
             for (std::size_t e = m_enemies.size(); !hit && e-- > 0;) {
                 CQVMiniEnemy* const enemy = GetEnemy(static_cast<std::int32_t>(e));
                 if (enemy == nullptr) {
                     m_enemies.erase(m_enemies.begin() + static_cast<std::ptrdiff_t>(e));
                     continue;
                 }
-                const ScopedPickScale scale(enemyScale);
-                hit = enemy->TestBulletHit(bullet);
+                hit = TestBulletAgainst(bullet, *flight, *enemy);
             }
+            SetPickScale(1.0f);
             for (std::size_t o = m_obstacles.size(); !hit && o-- > 0;) {
                 CQVMGObstacle* const obstacle = GetObstacle(static_cast<std::int32_t>(o));
                 if (obstacle == nullptr) {
                     m_obstacles.erase(m_obstacles.begin() + static_cast<std::ptrdiff_t>(o));
                     continue;
                 }
-                hit = TestBulletHit(bullet, obstacle->GetGob(), obstacle);
+                hit = HitTarget(bullet, *flight, obstacle->GetGob(), obstacle->GetHitBulletPart(), obstacle);
             }
         }
         if (bullet == nullptr || hit) {
@@ -605,25 +617,36 @@ void CQVMiniGame::TestBullets()
 
 bool CQVMiniGame::TestBulletHit(Gob* bullet, Gob* targetGob, CQVMiniGameObject* target)
 {
-    if (bullet == nullptr || targetGob == nullptr || target == nullptr) {
+    return targetGob != nullptr && TestBulletHit(bullet, targetGob, targetGob->FindPart("hitbullet"), target);
+}
+
+bool CQVMiniGame::TestBulletHit(Gob* bullet, Gob* targetGob, Part* part, CQVMiniGameObject* target)
+{
+    const auto* const flight =
+        bullet != nullptr ? static_cast<const CQVMGBehaviorBullet*>(bullet->GetBehavior(CQVMGBehaviorBullet::kTypeId))
+                          : nullptr;
+    return flight != nullptr && HitTarget(bullet, *flight, targetGob, part, target);
+}
+
+bool CQVMiniGame::HitTarget(Gob* bullet, const CQVMGBehaviorBullet& flight, Gob* targetGob, Part* part,
+                            CQVMiniGameObject* target)
+{
+    if (targetGob == nullptr || part == nullptr || target == nullptr) {
         return false;
     }
-    const auto* const behavior =
-        static_cast<const CQVMGBehaviorBullet*>(bullet->GetBehavior(CQVMGBehaviorBullet::kTypeId));
-    Part* const part = behavior != nullptr ? targetGob->FindPart("hitbullet") : nullptr;
-    if (part == nullptr) {
-        return false;
-    }
-    SceneHitTest record;
+    // The record holds nothing but a hit's answer, and is cleared after one.
+    SceneHitTest& record = *m_hitTest;
     Vector point;
     if (targetGob->IntersectPartSegment(part, &point, &record, bullet->GetPreviousPosition(), bullet->GetPosition()) ==
         nullptr) {
         return false;
     }
     const Part* const hitPart = static_cast<const Part*>(record.hitPart);
-    target->RecordBulletHit(behavior->GetDefinition(), behavior->GetShooterIndex(),
+    target->RecordBulletHit(flight.GetDefinition(), flight.GetShooterIndex(),
                             hitPart != nullptr ? hitPart->GetName() : part->GetName(), point);
     const Vector normal = record.hitNormal;
+    record.Reset(0, SceneHitTest::kDefaultSurfaceMask, 0);
+    SetPickScale(1.0f);
     bullet->SetBehavior(nullptr);
     target->HandleBulletHit(false);
     if (bullet->PlayAnimation("explode", 3, 1.0f, 0.0f) != 0) {

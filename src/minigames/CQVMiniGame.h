@@ -33,11 +33,14 @@ class CQVMiniPlayer;
 class CQVMiniEnemy;
 class CQVMGObstacle;
 class CQVMGGunBank;
+class CQVMGBehaviorBullet;
 class CQVTrackFollower;
 class CVorObject;
 class Gob;
+class Part;
 class CResGFF;
 struct CResGFFStruct;
+struct SceneHitTest;
 
 // A track of the area's layout: a model name and where it stands.
 struct CQVMiniGameTrack {
@@ -134,6 +137,8 @@ public:
     void RemoveObstacles();
     void AddBullet(Gob* bullet);
     bool TestBulletHit(Gob* bullet, Gob* targetGob, CQVMiniGameObject* target);
+    // The same with the target's "hitbullet" part already found.
+    bool TestBulletHit(Gob* bullet, Gob* targetGob, Part* hitPart, CQVMiniGameObject* target);
     void CheckCollisions();
     // A gun bank whose owner has gone: the controller deletes it at its next
     // update once its guns are gone, or with itself.
@@ -184,6 +189,12 @@ private:
     void SettlePlacements();
     void PlaceExplosions();
     void TestBullets();
+    // A flying bullet against a follower's models (never its shooter's) or
+    // one target's "hitbullet" part: the hit is recorded and raised, and the
+    // bullet explodes.
+    bool TestBulletAgainst(Gob* bullet, const CQVMGBehaviorBullet& flight, CQVTrackFollower& follower);
+    bool HitTarget(Gob* bullet, const CQVMGBehaviorBullet& flight, Gob* targetGob, Part* part,
+                   CQVMiniGameObject* target);
     // Steps the banking of the racing game by the last input.
     void UpdateBank(float seconds);
     Gob* MakeGob(const CResName& model) const;
@@ -201,6 +212,9 @@ private:
     // so the controller deletes those still there when it goes.
     std::vector<std::unique_ptr<SafePointer<CVorObject>>> m_explodingBullets;
     std::vector<std::unique_ptr<CQVMGGunBank>> m_orphanBanks;
+    // The record of the bullet tests, made once: every bullet meets every
+    // target each frame.
+    std::unique_ptr<SceneHitTest> m_hitTest;
     float m_nearClip = 0.1f;
     float m_farClip = 100.0f;
     float m_viewAngle = 65.0f;

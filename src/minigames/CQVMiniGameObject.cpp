@@ -188,7 +188,11 @@ void CQVMiniGameObject::RecordEvent(const char* name, Gob* model)
     m_lastEventModel.Set(model);
 }
 
-CQVMGObstacle::CQVMGObstacle(Gob* gob) : CQVMiniGameObject(kKindObstacle), m_gob(gob) {}
+CQVMGObstacle::CQVMGObstacle(Gob* gob)
+    : CQVMiniGameObject(kKindObstacle), m_gob(gob), m_hitBullet(gob != nullptr ? gob->FindPart("hitbullet") : nullptr),
+      m_hitBump(gob != nullptr ? gob->FindPart("hitbump") : nullptr)
+{
+}
 
 CQVMGObstacle::~CQVMGObstacle()
 {

@@ -23,6 +23,7 @@ class CQVTrackFollower;
 class CQVMiniPlayer;
 class CQVMiniEnemy;
 class CQVMGObstacle;
+class Part;
 
 // One bullet kind: copied into every bullet a bank fires and into the
 // objects it hits.
@@ -184,9 +185,15 @@ public:
     // The element's "Scripts", then OnCreate (which an obstacle never runs).
     void LoadObstacleScripts(const CResGFF& file, const CResGFFStruct& element);
     Gob* GetGob() const { return static_cast<Gob*>(m_gob.Get()); }
+    // The gob's "hitbullet" and "hitbump" parts, found once (null without);
+    // null once the gob has gone.
+    Part* GetHitBulletPart() const { return GetGob() != nullptr ? m_hitBullet : nullptr; }
+    Part* GetHitBumpPart() const { return GetGob() != nullptr ? m_hitBump : nullptr; }
 
 private:
     SafePointer<CVorObject> m_gob;
+    Part* m_hitBullet = nullptr;
+    Part* m_hitBump = nullptr;
     std::array<CResName, kBaseSlots> m_scripts{};
 };
 

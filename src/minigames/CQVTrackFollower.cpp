@@ -244,7 +244,7 @@ Gob* CQVTrackFollower::AddModel(Gob* gob, bool rotating)
             return gob;
         }
     }
-    m_models.push_back({gob, static_cast<std::uint8_t>(rotating ? 1 : 0)});
+    m_models.push_back({gob, static_cast<std::uint8_t>(rotating ? 1 : 0), gob->FindPart("hitbullet")});
     gob->SetUserPointer(this);
     if (m_track != nullptr) {
         gob->AttachToPart(m_track, kHookPart, Gob::kAttach);
@@ -382,7 +382,7 @@ Vector CQVTrackFollower::GetPosition() const
 bool CQVTrackFollower::TestBump(CQVMGObstacle& obstacle)
 {
     Gob* const gob = obstacle.GetGob();
-    Part* const part = gob != nullptr ? gob->FindPart("hitbump") : nullptr;
+    Part* const part = obstacle.GetHitBumpPart();
     const Gob* const model = GetFirstModel();
     if (part == nullptr || model == nullptr) {
         return false;
@@ -407,9 +407,9 @@ bool CQVTrackFollower::TestBulletHit(Gob* bullet)
     if (behavior == nullptr || behavior->GetShooterIndex() == GetIndex() || m_game == nullptr) {
         return false;
     }
-    const std::vector<Model> models = m_models;
-    for (const Model& model : models) {
-        if (m_game->TestBulletHit(bullet, model.gob, this)) {
+    // A hit's script may change the list: it is read by position.
+    for (std::size_t i = 0; i < m_models.size(); ++i) {
+        if (m_game->TestBulletHit(bullet, m_models[i].gob, m_models[i].hitBullet, this)) {
             return true;
         }
     }

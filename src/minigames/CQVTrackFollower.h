@@ -25,6 +25,7 @@ class CQVMGGunBank;
 class CResGFF;
 struct CResGFFStruct;
 class Gob;
+class Part;
 
 class CQVTrackFollower : public CQVMiniGameObject {
 public:
@@ -44,6 +45,9 @@ public:
     struct Model {
         Gob* gob = nullptr;
         std::uint8_t rotating = 0;
+        // The model's "hitbullet" part, found once: every bullet in flight
+        // is tested against it every frame.
+        Part* hitBullet = nullptr;
     };
 
     CQVTrackFollower(CQVMiniGame* game, std::int32_t kind);

@@ -26,12 +26,12 @@ namespace {
 constexpr int kFrames = 60;
 constexpr float kFrameSeconds = 1.0f / 30.0f;
 
-// The race's models, held for the run: every input's gobs find them in the
-// cache.
+// The race's models, held for the run (and still held as the run's leak
+// check looks at the end): every input's gobs find them in the cache.
 std::vector<Model*>& HeldModels()
 {
-    static std::vector<Model*> models;
-    return models;
+    static auto* const models = new std::vector<Model*>();
+    return *models;
 }
 
 void SetUp()
