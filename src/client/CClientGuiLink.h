@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "game/CGameObject.h"
+
 class CQVGuiControl;
 class CQVGuiDirector;
 class CQVGuiPanel;
@@ -144,6 +146,13 @@ public:
         return 0;
     }
     virtual void ShowInGameMenuPage(std::int32_t page) { (void)page; }
+    // The server opened a container (a placeable or a container item) for
+    // the player: the container panel shows what it holds.
+    virtual void ShowContainer(ObjectId container, std::int32_t hasItems)
+    {
+        (void)container;
+        (void)hasItems;
+    }
     // The solo-mode question, as the in-game director puts it.
     virtual void ShowSoloModeQuery(std::int32_t queryFlag) { (void)queryFlag; }
     // Loads the quick save (save number 0).

@@ -20,6 +20,7 @@ class Gob;
 class CExoSoundSource;
 class CQVCMessage;
 class CSoundSet;
+class CQVSItem;
 
 class CQVCCreature : public CQVCObject {
 public:
@@ -494,6 +495,12 @@ public:
     void SetEquippedItem(std::uint32_t slot, CQVCItem* item);
     // The invalid id for an empty slot and a value that is no slot's bit.
     ObjectId GetEquippedItemId(std::uint32_t slot) const;
+    // 1 when the creature may use the item from its inventory: the item has
+    // a use property with uses left and the server creature's rules allow
+    // it (CQVSCreature::IsItemUsable); 0 otherwise and without a server
+    // creature (CQVCCreature_ItemUse.cpp). The second value is not read;
+    // the flags are kept for callers that pass them.
+    std::int32_t CanUseItem(const CQVSItem* item, std::int32_t unused, std::uint32_t flags) const;
 
 private:
     void ApplyTurnInput(float seconds);

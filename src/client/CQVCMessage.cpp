@@ -64,6 +64,8 @@ bool CQVCMessage::HandleServerMessage(const std::uint8_t* buffer, std::uint32_t 
             ReadUInt8(8);
         }
         return true;
+    case M::GuiContainer:
+        return HandleGuiContainer(minor);
     case M::GuiInfoPopup:
         return minor == kInfoPopupTaken;
     case M::CharList:

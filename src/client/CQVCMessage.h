@@ -166,6 +166,11 @@ public:
     // minors are taken unread.
     bool HandleVoiceChat(std::uint8_t minor);
 
+    // ---- Containers (CQVCMessage_Container.cpp). 25/1 opens the
+    // container panel on the container's id and its 32-bit has-items value;
+    // a body that is not exactly those is ignored, as are other minors.
+    bool HandleGuiContainer(std::uint8_t minor);
+
     // ---- Feedback reports (CQVCMessage_Feedback.cpp).
     // One report of the client-side message family (major 18): its body
     // read and turned into lines of the feedback log (the skill check also
@@ -225,6 +230,9 @@ public:
     // modes).
     bool SendInputMode(std::uint8_t mode);
     bool SendInputTransferItem(ObjectId creature, ObjectId item, ObjectId placeable, std::int32_t count);
+    // 25/2: the container panel closed, the container's items taken when
+    // take-all is set.
+    bool SendGuiContainerClose(ObjectId container, bool takeAll);
 
 private:
     bool HandleObjectStream();

@@ -1381,6 +1381,12 @@ void CQVGuiDirector::ShowInGameMenuPage(std::int32_t page)
         inGame->ShowInGameMenuPage(page);
 }
 
+void CQVGuiDirector::ShowContainer(ObjectId container, std::int32_t hasItems)
+{
+    if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)
+        inGame->ShowContainer(container, hasItems);
+}
+
 void CQVGuiDirector::ShowSoloModeQuery(std::int32_t queryFlag)
 {
     if (CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr)

@@ -138,6 +138,7 @@ public:
     void ShowMessageBox(std::uint32_t stringRef) override;
     std::int32_t ShowInGameMenu(std::int32_t page) override;
     void ShowInGameMenuPage(std::int32_t page) override;
+    void ShowContainer(ObjectId container, std::int32_t hasItems) override;
     void ShowSoloModeQuery(std::int32_t queryFlag) override;
     void QuickLoad() override;
     // The heads-up display's answers and actions for the keys: none without

@@ -144,6 +144,7 @@ std::int32_t CQVGuiInGameDirector::CloseInGameMenu(std::int32_t keepPauseOff)
         return 0;
     if (m_menuOpen) {
         m_menuOpen = false;
+        RemoveMenuPanels();
         SetMode(kGameInterfaceState);
         if (CExoSoundSystem* sound = GetSoundSystem())
             sound->SetSoundMode(0);
@@ -163,6 +164,8 @@ std::int32_t CQVGuiInGameDirector::ShowInGameMenu(std::int32_t page)
     if (machine != nullptr)
         machine->RunNamedScript(CExoText("k_sup_guiopen"), 0, 0);
     SetCurrentMenuPage(page);
+    if (!m_menuOpen)
+        AddMenuPanels();
     m_menuOpen = true;
     if (machine != nullptr)
         machine->RunNamedScript(CExoText("k_pend_screenchg"), kInvalidObjectId, 0);
@@ -174,11 +177,24 @@ void CQVGuiInGameDirector::ShowInGameMenuPage(std::int32_t page)
 {
     if (page < 0 || page >= kMenuPageCount || page == m_menuPage)
         return;
+    if (m_menuOpen)
+        RemoveMenuPanels();
     m_menuPage = page;
     if (!m_menuOpen)
         return;
+    AddMenuPanels();
     if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine())
         machine->RunNamedScript(CExoText("k_pend_screenchg"), kInvalidObjectId, 0);
+}
+
+void CQVGuiInGameDirector::ShowNextMenuPage()
+{
+    ShowInGameMenuPage((m_menuPage + 1) % kMenuPageCount);
+}
+
+void CQVGuiInGameDirector::ShowPreviousMenuPage()
+{
+    ShowInGameMenuPage((m_menuPage + kMenuPageCount - 1) % kMenuPageCount);
 }
 
 void CQVGuiInGameDirector::QuickLoad()

@@ -811,6 +811,27 @@ public:
     // The page becomes the current one; a page past 7 and the current page
     // are ignored. In the open menu "k_pend_screenchg" runs.
     void ShowInGameMenuPage(std::int32_t page);
+    // The page after (7 wraps to 0) or before (0 wraps to 7) the current
+    // one, as ShowInGameMenuPage.
+    void ShowNextMenuPage();
+    void ShowPreviousMenuPage();
+    // The inventory's filter, 0-5, kept here so that it outlives the page:
+    // the page-view byte, any other value of which counts as 0.
+    std::int32_t GetInventoryFilter() const { return m_pageView <= kLastInventoryFilter ? m_pageView : 0; }
+    void SetInventoryFilter(std::int32_t filter) { m_pageView = static_cast<std::uint8_t>(filter); }
+    static constexpr std::int32_t kLastInventoryFilter = 5;
+    // The server opened a container: the container panel shows it, modal
+    // with its open sound, GUI input and the game paused (reason 3).
+    // Nothing before the in-game panels are made (CQVGuiInGameDirector_
+    // Panels.cpp, in the GUI library, as the next).
+    void ShowContainer(ObjectId container, std::int32_t hasItems);
+    // Takes the container panel down; unless the cinematic conversation is
+    // on screen, game input and the pause lifted.
+    void CloseContainer();
+    // The container panel; null before the in-game panels are made.
+    CQVGuiPanel* GetContainerPanel() const;
+    // The paused reason a container panel gives.
+    static constexpr std::int32_t kContainerPauseReason = 3;
     // Loads the quick save: the first save folder of "SAVES:" in name order
     // whose number is 0, with the module its save information names last;
     // the modal panels and the menu close first. Nothing without one.
@@ -821,6 +842,10 @@ public:
     void SetGamepadRefreshPending(bool pending) { m_gamepadRefreshPending = pending; }
 
 private:
+    // The open menu's page, full screen, with the bar over it marking the
+    // page; and both taken down (CQVGuiInGameDirector_Panels.cpp).
+    void AddMenuPanels();
+    void RemoveMenuPanels();
     // An overlay not yet on screen comes up behind the other panels.
     void ShowOverlay(CQVGuiPanel* panel)
     {
@@ -861,6 +886,7 @@ private:
     std::int32_t m_tutorialsShownCount = 0;
     bool m_menuOpen = false;
     std::int32_t m_menuPage = 0;
+    std::uint8_t m_pageView = 0;
     bool m_gamepadRefreshPending = false;
     bool m_controllerLossBoxUp = false;
     bool m_pausedBeforeControllerLoss = false;

@@ -28,6 +28,9 @@ constexpr bool kKeepInGamePanelsResident = true;
 // time of the frame drawn after each group.
 constexpr std::int32_t kPanelsStage = 3;
 constexpr float kPanelFrameSeconds = 0.0f;
+// The client's input modes the container panel switches between.
+constexpr std::int32_t kGameInputModeForPanels = 0;
+constexpr std::int32_t kGuiInputModeForPanels = 2;
 
 void DeletePanels(CQVGuiInGamePanels* panels)
 {
@@ -165,6 +168,60 @@ void CQVGuiInGameDirector::CancelModalBoxes()
         if (box != nullptr && director->HasPanel(box) != 0)
             box->HandleInputEvent(GuiEvent::kCancel, true);
     }
+}
+
+void CQVGuiInGameDirector::AddMenuPanels()
+{
+    CQVGuiPanel* const page = GetMenuPage(m_menuPage);
+    if (m_gui == nullptr || m_panels == nullptr || page == nullptr || m_panels->menuBar == nullptr)
+        return;
+    // The bar comes after its page: drawn over it and reached first.
+    m_gui->AddPanel(page, CQVGuiDirector::kAddFullScreen, false);
+    m_gui->AddPanel(m_panels->menuBar.get(), 0, false);
+    m_panels->menuBar->FocusPageTab(m_menuPage, true);
+}
+
+void CQVGuiInGameDirector::RemoveMenuPanels()
+{
+    if (m_gui == nullptr || m_panels == nullptr)
+        return;
+    if (m_panels->menuBar != nullptr)
+        m_gui->RemovePanel(m_panels->menuBar.get());
+    if (CQVGuiPanel* const page = GetMenuPage(m_menuPage))
+        m_gui->RemovePanel(page);
+}
+
+void CQVGuiInGameDirector::ShowContainer(ObjectId container, std::int32_t hasItems)
+{
+    if (m_gui == nullptr || m_panels == nullptr || m_panels->container == nullptr)
+        return;
+    CQVGuiContainer& panel = *m_panels->container;
+    panel.ShowContainerView(container, hasItems);
+    m_gui->AddPanel(&panel, CQVGuiDirector::kAddModal, true);
+    if (CClientExoApp* const client = m_gui->AsGuiDirector()->GetClient()) {
+        client->SetInputMode(kGuiInputModeForPanels, 0);
+        client->SetGamePaused(1, kContainerPauseReason, 0);
+    }
+}
+
+void CQVGuiInGameDirector::CloseContainer()
+{
+    if (m_gui == nullptr || m_panels == nullptr || m_panels->container == nullptr)
+        return;
+    CQVGuiPanel* const panel = m_panels->container.get();
+    if (m_gui->HasPanel(panel) != 0)
+        m_gui->RemovePanel(panel);
+    if (m_panels->dialogCinematic != nullptr && m_gui->HasPanel(m_panels->dialogCinematic.get()) != 0)
+        return;
+    if (CClientExoApp* const client = m_gui->AsGuiDirector()->GetClient()) {
+        client->SetInputMode(kGameInputModeForPanels, 0);
+        client->SetGamePaused(0, kContainerPauseReason, 0);
+    }
+}
+
+CQVGuiPanel* CQVGuiInGameDirector::GetContainerPanel() const
+{
+    return m_panels != nullptr ? m_panels->container.get() : nullptr;
 }
 
 CQVGuiPanel* CQVGuiInGameDirector::GetMenuPage(std::int32_t index) const

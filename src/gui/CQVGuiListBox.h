@@ -85,6 +85,9 @@ public:
     CQVGuiControl* GetSelectedItem() const { return GetItem(m_selected); }
     std::int32_t GetItemCount() const { return static_cast<std::int32_t>(m_items.size()); }
     void SetSelectedIndex(std::int32_t index, bool playSound);
+    // Scrolls so that the row is the first shown (a panel restoring where
+    // its list stood); the selection may then be out of view.
+    void SetFirstVisibleRow(std::int32_t first) { ScrollRows(first); }
     void SelectItem(CQVGuiControl* control, bool playSound);
     // 0-255; 0 is 6 on a phone-sized screen. Taken only while the padding
     // fits half the inner rectangle.

@@ -66,6 +66,12 @@ GffStruct ItemTemplateStruct(const ItemTemplate& item)
     if (!item.contents.empty()) {
         root.fields.push_back(ItemList(item.contents));
     }
+    if (item.newItem) {
+        root.fields.push_back(GffField::UInt8("NewItem", 1));
+    }
+    if (item.plot) {
+        root.fields.push_back(GffField::UInt8("Plot", 1));
+    }
     return root;
 }
 
@@ -180,6 +186,10 @@ bool ParseItemText(const std::string& text, ItemTemplate& item, std::string& err
     return ForEachStatement(text, error, [&item](const std::string& keyword, std::istringstream& words) {
         if (keyword == "base") {
             return static_cast<bool>(words >> item.baseItem);
+        }
+        if (keyword == "new" || keyword == "plot") {
+            (keyword == "new" ? item.newItem : item.plot) = true;
+            return true;
         }
         if (keyword == "tag") {
             return static_cast<bool>(words >> item.tag);

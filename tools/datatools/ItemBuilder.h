@@ -11,6 +11,8 @@
 //   cost <added cost>
 //   property <kind> <cost value> [<subtype> [<upgrade bit>]]
 //   contains <template>                  (once per held item)
+//   new                                  (the item is marked new)
+//   plot                                 (a plot item)
 //
 // A creature's lines are "tag <tag>", "carries <template>",
 // "script <field> <script>" (an event script such as "ScriptHeartbeat"),
@@ -71,6 +73,9 @@ struct ItemTemplate {
     std::optional<std::uint32_t> addCost{};
     // The templates a container holds, one "ItemList" entry each.
     std::vector<std::string> contents{};
+    // "NewItem" and "Plot", written only when set.
+    bool newItem = false;
+    bool plot = false;
 };
 
 struct CreatureClassSpec {

@@ -95,6 +95,7 @@
 #include "datatools/DoorBuilder.h"
 #include "datatools/EncounterBuilder.h"
 #include "datatools/GuiDirectorData.h"
+#include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/GuiDrawData.h"
 #include "datatools/ImageBuilder.h"
@@ -681,6 +682,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteConfirmLayout(destination / "override", &error) ||
         !DataTools::WriteCharGenData(destination / "override", &error) ||
         !DataTools::WriteCharGenStatsLayouts(destination / "override", &error) ||
+        !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||

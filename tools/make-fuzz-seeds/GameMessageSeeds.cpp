@@ -115,6 +115,12 @@ std::vector<std::string> ClientDispatchSeeds()
     refusal.PutU8(1);
     refusal.PutU32(3);
     seeds.push_back(Record('P', 45, 1, std::move(refusal)));
+    // A container opened that holds items: its id, then 1 in 32 bits.
+    DataTools::ByteWriter container;
+    container.PutU32(0x80000031);
+    container.PutU32(0);
+    container.PutU32(1);
+    seeds.push_back(Record('P', 25, 1, std::move(container)));
     return seeds;
 }
 
@@ -165,6 +171,12 @@ std::vector<std::string> ServerDispatchSeeds()
     DataTools::ByteWriter quick;
     quick.PutU16(3);
     seeds.push_back(Record('p', 22, 0, std::move(quick)));
+    // The container panel closed, taking everything.
+    DataTools::ByteWriter closed;
+    closed.PutU32(0x80000031);
+    closed.PutU32(0);
+    closed.PutU32(1);
+    seeds.push_back(Record('p', 25, 2, std::move(closed)));
     return seeds;
 }
 

@@ -1,7 +1,9 @@
 // Seeds of the GUI layout fuzz target: layouts whose controls carry the
 // target's tags, with IDs, parents, neighbours and the sub-structs of
-// borders, texts and images, an edit box and a scene view among them.
+// borders, texts and images, an edit box and a scene view among them, and
+// the item screens' layouts.
 #include "FuzzSeeds.h"
+#include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiLayoutBuilder.h"
 
 namespace {
@@ -28,7 +30,14 @@ std::vector<std::string> GuiLayoutSeeds()
     GuiPanelLayout plain{GuiExtent{0, 0, 640, 480},
                          {GffField::ResName("BACKGROUND", "back")},
                          {GuiControlLayout{"CTL1", GuiExtent{0, 0, 640, 480}, 1}}};
-    return {DataTools::BuildGuiLayout(full), DataTools::BuildGuiLayout(plain), DataTools::BuildGuiLayout({})};
+    // The item screens' layouts: list prototypes, pulsing borders, many
+    // controls.
+    return {DataTools::BuildGuiLayout(full),
+            DataTools::BuildGuiLayout(plain),
+            DataTools::BuildGuiLayout({}),
+            DataTools::BuildGuiLayout(DataTools::MenuBarLayout()),
+            DataTools::BuildGuiLayout(DataTools::InventoryLayout()),
+            DataTools::BuildGuiLayout(DataTools::ContainerLayout())};
 }
 
 } // namespace

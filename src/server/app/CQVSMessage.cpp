@@ -776,7 +776,8 @@ bool CQVSMessage::SendOpenContainer(std::uint32_t playerId, ObjectId container, 
 {
     BeginWrite(9, static_cast<std::int32_t>(playerId), 0);
     WriteObjectId(container);
-    WriteBool(hasItems ? 1 : 0);
+    // The client reads the has-items value as 32 bits.
+    WriteInt32(hasItems ? 1 : 0, 32);
     return Send(playerId, kMajorContainer, kContainerOpen);
 }
 

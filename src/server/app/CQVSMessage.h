@@ -121,6 +121,7 @@ public:
     static constexpr std::uint8_t kGameObjectItem = 8;
     static constexpr std::uint8_t kItemUsesUpdate = 1;
     static constexpr std::uint8_t kContainerOpen = 1;
+    static constexpr std::uint8_t kContainerClose = 2;
     // Minors of the area family.
     static constexpr std::uint8_t kAreaTransition = 1;
     static constexpr std::uint8_t kAreaVisualEffect = 2;
@@ -681,6 +682,11 @@ public:
 
     static constexpr std::uint8_t kGuiSelect = 1;
     bool HandleGuiInventory(CQVSPlayer& player, std::uint8_t minor);
+    // 25/2, the player's container panel closed (container id, take-all):
+    // a placeable the player has open, or a container item, closes, its
+    // items going to the player's creature with take-all. Other minors and
+    // a body that is not exactly those two are refused.
+    bool HandleGuiContainer(CQVSPlayer& player, std::uint8_t minor);
     bool HandleGuiCharacterSheet(CQVSPlayer& player, std::uint8_t minor);
 
     // ---- A player's login, module and saves (CQVSMessage_Login.cpp). The

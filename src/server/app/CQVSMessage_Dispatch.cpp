@@ -7,7 +7,9 @@
 #include "server/app/CServerAppCore.h"
 #include "server/app/CServerExoApp.h"
 #include "server/app/CharacterSheetWatch.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/world/CQVSPlaceable.h"
 
 namespace {
 
@@ -54,6 +56,8 @@ bool CQVSMessage::HandleClientMessage(std::uint32_t playerId, const std::uint8_t
         return HandleGameObjUpdate(*player, minor);
     case M::GuiInventory:
         return HandleGuiInventory(*player, minor);
+    case M::GuiContainer:
+        return HandleGuiContainer(*player, minor);
     case M::GUICharacterSheet:
         return HandleGuiCharacterSheet(*player, minor);
     case M::CharList:
@@ -90,6 +94,30 @@ bool CQVSMessage::HandleGuiInventory(CQVSPlayer& player, std::uint8_t minor)
         return false;
     }
     player.SetInventoryFlag(open != 0 ? 1 : 0);
+    return true;
+}
+
+bool CQVSMessage::HandleGuiContainer(CQVSPlayer& player, std::uint8_t minor)
+{
+    if (minor != kContainerClose) {
+        return false;
+    }
+    const ObjectId container = ReadObjectId();
+    const bool takeAll = ReadBool();
+    if (IsReadPastEnd() || HasUnreadData()) {
+        return false;
+    }
+    CServerExoApp* const server = GetServerExoApp();
+    const ObjectId closer = player.GetControlledObject();
+    if (CQVSPlaceable* const placeable = server->FindPlaceable(container)) {
+        if (player.openInventoryId == container) {
+            placeable->CloseInventory(closer, takeAll ? 1 : 0);
+        }
+        return true;
+    }
+    if (CQVSItem* const item = server->FindItem(container); item != nullptr && item->IsContainer()) {
+        item->CloseContainer(closer, takeAll ? 1 : 0);
+    }
     return true;
 }
 

@@ -92,6 +92,10 @@ public:
     // "i<ItemClass>_<nnn>", from the texture variation for armour and the
     // model variation otherwise; empty without a row.
     CResName GetIconResName() const;
+    // The text the item's panels describe it with: the identified
+    // description of an identified item (the plain one while that is
+    // empty), else the plain one, in the player's language.
+    CExoText GetDescriptionText();
     // The client's copy of the item; null while it has none.
     CQVCItem* GetClientItem() const;
     void MarkIdentified(std::int32_t identified);

@@ -533,7 +533,11 @@ public:
     ObjectId lastAttackerId = kInvalidObjectId;
     ObjectId spellTargetId = kInvalidObjectId;
     ObjectId actionTargetOrArea = kInvalidObjectId;
+    // Milliseconds before another item may be used in combat: set by a
+    // use or cast, counted down by the AI update while in combat and read
+    // only then (IsItemUseDelayRunning).
     std::int32_t combatTimer = 3000;
+    bool IsItemUseDelayRunning() const { return inCombat != 0 && combatTimer > 0; }
     std::int32_t animationTimer = 1000;
     std::int32_t timedFlag = 0;
     std::int32_t timedFlagTimer = 0;

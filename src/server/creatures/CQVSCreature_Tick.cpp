@@ -252,6 +252,11 @@ void CQVSCreature::UpdateCombatTimeout()
     if (inCombat != 1) {
         return;
     }
+    // The delay after a use in combat runs only while the fight lasts.
+    if (combatTimer > 0) {
+        combatTimer = static_cast<std::int32_t>(
+            std::max<std::int64_t>(0, static_cast<std::int64_t>(combatTimer) - static_cast<std::int64_t>(elapsedMs)));
+    }
     if (combatEngagement == kEntryTargeted && (activityLocks & kActivityStealth) == 0) {
         const bool wasHidden = (activityFlags & kActivityStealth) != 0;
         activityFlags &= ~kActivityStealth;

@@ -60,7 +60,11 @@
 #include "gui/CQVGuiNavigable.h"
 #include "gui/CQVGuiPanel.h"
 #include "gui/frontend/CQVGuiMainMenu.h"
+#include "gui/ingame/CQVGuiContainer.h"
 #include "gui/ingame/CQVGuiControllerLossBox.h"
+#include "gui/ingame/CQVGuiInGameInventory.h"
+#include "gui/ingame/CQVGuiInGameItemEntry.h"
+#include "gui/ingame/CQVGuiInGameMenu.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "gui/ingame/CQVGuiToolTipPanel.h"
 #include "net/CNetLayer.h"
@@ -2194,6 +2198,180 @@ TEST_F(WinMainTest, APanelOverTheQuayTakesTheMouseAndShowsItsHelp)
     const std::array<int, 3> beside = TgaPixel(tooltipTga, height - 1 - (pointerY + 16), pointerX + 13);
     EXPECT_FALSE(std::abs(beside[2] - 12) < 8 && std::abs(beside[1] - 24) < 8 && std::abs(beside[0] - 48) < 8)
         << "left of the tooltip";
+}
+
+// The item screens by the player's keys and mouse: the inventory key (I)
+// opens the pack on the traveller's gear and the baton he carries; a click
+// on the harbourmaster's strongbox (his key opens its lock) and a second
+// one walk him there and open it, and its OK takes the stims; the pack then
+// shows their stack of five; resting the pointer on the bar's pack tab for
+// a second shows its tip and key.
+TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\itemshot";
+    enum class Stage {
+        WaitForQuay, OpenPack, ShootPack, ReadPack, ClosePack, ClickBox, ClickAgain, WaitForBox, TakeAll,
+        WaitForStims, OpenPackAgain, ReadStims, HoverTab, Done
+    };
+    StageScript<Stage> script(Stage::WaitForQuay);
+    CQVGuiDirector* director = nullptr;
+    CQVGuiInGameDirector* inGame = nullptr;
+    std::vector<std::string> packRows;
+    std::string packTga;
+    std::string boxTitle;
+    std::string stimsCount;
+    std::string stimsFrame;
+    std::string tip;
+    std::array<int, 2> box{};
+    const auto rowsOf = [](CQVGuiInGameInventory& inventory) {
+        std::vector<std::string> rows;
+        for (std::int32_t index = 0; index < inventory.GetItemList().GetItemCount(); ++index) {
+            auto* const row = dynamic_cast<CQVGuiButton*>(inventory.GetItemList().GetItem(index));
+            rows.push_back(row != nullptr ? row->GetCaption().GetStyle().GetText().GetChars() : "");
+        }
+        return rows;
+    };
+    const auto click = [](int x, int y) {
+        for (const Uint32 type : {Uint32{SDL_MOUSEMOTION}, Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
+            SDL_Event event = MouseEvent(type, x, y);
+            SDL_PushEvent(&event);
+        }
+    };
+    m_hooks.step = [&] {
+        // The walk to the strongbox takes its time: more frames than other
+        // scripts.
+        if (script.stage == Stage::Done || Zel::GetFramesDrawn() >= 450) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        auto* const inventory =
+            inGame != nullptr ? dynamic_cast<CQVGuiInGameInventory*>(inGame->GetMenuPage(1)) : nullptr;
+        switch (script.stage) {
+        case Stage::WaitForQuay:
+            director = DirectorOverTheQuay(client);
+            if (director == nullptr)
+                return;
+            inGame = client->GetInGameGuiDirector();
+            client->GetOptions()->gameFlags |= CQVClientOptions::kEnableTooltipsBit;
+            script.Next(Stage::OpenPack);
+            return;
+        case Stage::OpenPack:
+            PushKey(SDLK_i, "i");
+            script.Next(Stage::ShootPack);
+            return;
+        case Stage::ShootPack:
+            if (inventory == nullptr || director->HasPanel(inventory) == 0)
+                return;
+            packRows = rowsOf(*inventory);
+            script.ShootAfter(10, *client, shotName, Stage::ReadPack);
+            return;
+        case Stage::ReadPack:
+            script.ReadShot(shotName, packTga, Stage::ClosePack);
+            return;
+        case Stage::ClosePack:
+            PushKey(SDLK_i, "i");
+            script.Next(Stage::ClickBox);
+            return;
+        case Stage::ClickBox: {
+            CQVCObject* const strongbox = FindCopyByTag(*client, "tw_chest");
+            if (strongbox == nullptr || inGame->IsInGameMenuOpen() || script.FramesInStage() < 5)
+                return;
+            box = WindowPointOf(*client, strongbox->GetPosition() + Vector{0.0f, 0.0f, 0.4f});
+            click(box[0], box[1]);
+            script.Next(Stage::ClickAgain);
+            return;
+        }
+        case Stage::ClickAgain:
+            if (script.FramesInStage() < 3)
+                return;
+            click(box[0], box[1]);
+            script.Next(Stage::WaitForBox);
+            return;
+        case Stage::WaitForBox: {
+            CQVGuiPanel* const panel = inGame->GetContainerPanel();
+            if (panel == nullptr || director->HasPanel(panel) == 0)
+                return;
+            boxTitle = dynamic_cast<CQVGuiContainer*>(panel)->GetTitle().GetText().GetStyle().GetText().GetChars();
+            script.Next(Stage::TakeAll);
+            return;
+        }
+        case Stage::TakeAll: {
+            if (script.FramesInStage() < 3)
+                return;
+            auto* const panel = dynamic_cast<CQVGuiContainer*>(inGame->GetContainerPanel());
+            const CQVGuiExtent ok = ControlOnScreen(*panel, panel->GetOkButton());
+            click(ok.left + ok.width / 2, ok.top + ok.height / 2);
+            script.Next(Stage::WaitForStims);
+            return;
+        }
+        case Stage::WaitForStims: {
+            CQVItemRepository& party = server->GetPartyState().GetPartyInventory();
+            if (party.FindItemIdByTag(CExoText("tw_stim")) == kInvalidObjectId ||
+                director->HasPanel(inGame->GetContainerPanel()) != 0)
+                return;
+            script.Next(Stage::OpenPackAgain);
+            return;
+        }
+        case Stage::OpenPackAgain:
+            if (script.FramesInStage() < 3)
+                return;
+            PushKey(SDLK_i, "i");
+            script.Next(Stage::ReadStims);
+            return;
+        case Stage::ReadStims: {
+            if (inventory == nullptr || director->HasPanel(inventory) == 0 || script.FramesInStage() < 3)
+                return;
+            for (std::int32_t index = 0; index < inventory->GetItemList().GetItemCount(); ++index) {
+                auto* const row = dynamic_cast<CQVGuiInGameItemEntry*>(inventory->GetItemList().GetItem(index));
+                if (row != nullptr && row->GetCaption().GetStyle().GetText() == CExoText("Tide Stim")) {
+                    stimsCount = row->GetParts().GetCount().GetStyle().GetText().GetChars();
+                    stimsFrame = row->GetParts().GetFrame().GetStyle().GetFill().GetCString();
+                }
+            }
+            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, 14 + 127 + 54, 32);
+            SDL_PushEvent(&motion);
+            script.Next(Stage::HoverTab);
+            return;
+        }
+        case Stage::HoverTab:
+            // A tenth of a second a frame: the tooltip delay is a second.
+            if (script.FramesInStage() < 13)
+                return;
+            tip = director->GetTooltipPanel()->GetLabel().GetText().GetStyle().GetText().GetChars();
+            script.Next(Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done) << "reached stage " << static_cast<int>(script.stage);
+    // Worn first, then what he carries.
+    ASSERT_GE(packRows.size(), 3u);
+    EXPECT_EQ(packRows[0], "Watch Sabre (Worn)");
+    EXPECT_NE(std::find(packRows.begin(), packRows.end(), "Wrecker's Baton"), packRows.end());
+    ASSERT_GT(packTga.size(), 18u);
+    const int height = static_cast<unsigned char>(packTga[14]) | static_cast<unsigned char>(packTga[15]) << 8;
+    const auto at = [&](int x, int y) { return TgaPixel(packTga, height - 1 - y, x); };
+    // The first row's border in the entries' blue (0, 168, 250), right of
+    // its icon; the page's harbour blue below the list.
+    const std::array<int, 3> row = at(400, 150);
+    EXPECT_NEAR(row[0], 250, 12) << "the row's blue";
+    EXPECT_NEAR(row[1], 168, 12);
+    EXPECT_LT(row[2], 20);
+    const std::array<int, 3> page = at(500, 700);
+    EXPECT_NEAR(page[0], 34, 8) << "the page's background";
+    EXPECT_NEAR(page[1], 20, 8);
+    EXPECT_NEAR(page[2], 10, 8);
+    EXPECT_EQ(boxTitle, "Inside you find:");
+    EXPECT_EQ(stimsCount, "5");
+    EXPECT_EQ(stimsFrame, "lbl_hex_6");
+    EXPECT_EQ(tip.rfind("Pack : ", 0), 0u) << tip;
 }
 
 // The program's start-up gives the GUI its sounds and, with a mouse, the

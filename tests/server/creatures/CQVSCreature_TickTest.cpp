@@ -195,6 +195,22 @@ TEST_F(CreatureTickTest, CombatLapsesOnTheTickAfterItsTimeoutReachesZero)
     EXPECT_EQ(Started().find("t_round"), std::string::npos);
 }
 
+TEST_F(CreatureTickTest, TheItemUseDelayRunsDownOnlyInCombat)
+{
+    // Out of combat the delay stands and does not hold a use.
+    m_creature->combatTimer = 3000;
+    TickAt(kTime + 300);
+    EXPECT_EQ(m_creature->combatTimer, 3000);
+    EXPECT_FALSE(m_creature->IsItemUseDelayRunning());
+    m_creature->SetCombatState(1, 1);
+    EXPECT_TRUE(m_creature->IsItemUseDelayRunning());
+    TickAt(kTime + 2300);
+    EXPECT_EQ(m_creature->combatTimer, 1000);
+    TickAt(kTime + 4300);
+    EXPECT_EQ(m_creature->combatTimer, 0) << "it stops at none";
+    EXPECT_FALSE(m_creature->IsItemUseDelayRunning());
+}
+
 TEST_F(CreatureTickTest, APauseOverflowReachesMasterAndSlave)
 {
     CQVSCreature& slave = Make<CQVSCreature>(2.0f);

@@ -206,3 +206,59 @@ TEST_F(ContainerTest, BodyBags)
 }
 
 } // namespace
+
+namespace {
+
+// The client's 25/2 for the crate: its id as the client names it, then the
+// take-all value.
+std::vector<std::uint8_t> CloseRecord(ObjectId crate, std::uint8_t takeAll, bool whole = true)
+{
+    std::vector<std::uint8_t> record{'p', 25, 2};
+    const ObjectId clientId = crate | 0x80000000u;
+    for (int byte = 0; byte < 8; ++byte)
+        record.push_back(byte < 4 ? static_cast<std::uint8_t>(clientId >> (8 * byte)) : 0);
+    if (whole)
+        record.insert(record.end(), {takeAll, 0, 0, 0});
+    return record;
+}
+
+TEST_F(ContainerTest, ThePanelsCloseMessageTakesEverythingOrLeavesItAndAShortOneIsRefused)
+{
+    CQVSPlaceable& crate = Crate();
+    CQVSItem* pack = NewItem(kMedpack);
+    ASSERT_EQ(crate.TakeItemIntoInventory(pack, kInvalidObjectId, 0), 1);
+    crate.OpenInventory(Hero().GetId(), 0);
+    // The open message's has-items value is 32 bits.
+    const auto opened = m_client.Take(CQVSMessage::kMajorContainer);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].minor, CQVSMessage::kContainerOpen);
+    ASSERT_EQ(opened[0].body.size(), 12u);
+    EXPECT_EQ(opened[0].body[8], 1);
+
+    CQVSMessage& messages = *Core().GetMessageObject();
+    const auto dispatch = [&](std::vector<std::uint8_t> record) {
+        return messages.HandleClientMessage(0, record.data(), static_cast<std::uint32_t>(record.size()));
+    };
+    EXPECT_FALSE(dispatch(CloseRecord(crate.GetId(), 1, false))) << "no take-all value";
+    EXPECT_EQ(crate.open, 1);
+    std::vector<std::uint8_t> longer = CloseRecord(crate.GetId(), 1);
+    longer.push_back(0);
+    EXPECT_FALSE(dispatch(longer));
+    EXPECT_EQ(crate.open, 1);
+
+    EXPECT_TRUE(dispatch(CloseRecord(crate.GetId(), 0)));
+    EXPECT_EQ(crate.open, 0);
+    EXPECT_EQ(crate.GetItemRepository().GetCount(), 1) << "closed without taking";
+
+    crate.OpenInventory(Hero().GetId(), 0);
+    EXPECT_TRUE(dispatch(CloseRecord(crate.GetId(), 1)));
+    EXPECT_EQ(crate.open, 0);
+    EXPECT_EQ(crate.GetItemRepository().GetCount(), 0);
+    EXPECT_EQ(Hero().GetItemRepository(1).GetCount(), 1);
+    // A crate the player has not open is left alone.
+    CQVSPlaceable& other = Crate();
+    EXPECT_TRUE(dispatch(CloseRecord(other.GetId(), 1)));
+    EXPECT_EQ(other.open, 0);
+}
+
+} // namespace
