@@ -38,6 +38,11 @@ TEST_F(ClientDispatchTest, EachFamilyAnswersAsTheClientTakesIt)
         {{'P', 17, 2, 0, 0}, false},       // the character list is not read
         {{'P', 20, 1}, true},
         {{'P', 49, 3, 1, 2}, true},
+        // A container opened: its id and a 32-bit has-items value, exactly.
+        {{'P', 25, 1, 0x31, 0, 0, 0x80, 0, 0, 0, 0, 1, 0, 0, 0}, true},
+        {{'P', 25, 1, 0x31, 0, 0, 0x80, 0, 0, 0, 0, 1}, false},
+        {{'P', 25, 1, 0x31, 0, 0, 0x80, 0, 0, 0, 0, 1, 0, 0, 0, 0}, false},
+        {{'P', 25, 2}, false},
         {{'p', 1, 1}, false},              // a message of the client's own kind
         {{'P', 1}, false},                 // shorter than the header
         {{}, false},

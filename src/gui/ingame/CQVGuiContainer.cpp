@@ -8,6 +8,7 @@
 #include "client/CQVCMessage.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/hud/IosFloatingButtonIcon.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
 #include "platform/CursorPreference.h"
@@ -83,6 +84,7 @@ void CQVGuiContainer::SetCaptions(std::uint32_t title, std::uint32_t ok, std::ui
     m_okLabel.GetText().GetStyle().SetText(text(ok));
     m_ok.GetCaption().GetStyle().SetText(text(ok));
     m_giveItems.GetCaption().GetStyle().SetText(text(kSwitchStrRef) + " " + text(other));
+    AddGamepadGlyphToCaption(m_giveItems, 'x');
 }
 
 void CQVGuiContainer::ShowContainerView(ObjectId container, std::int32_t hasItems)

@@ -8,6 +8,7 @@
 #include "client/CQVCCreature.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "gui/hud/IosFloatingButtonIcon.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
 #include "platform/DisplayMetrics.h"
 #include "render/gui/CVorGUIString.h"
@@ -40,6 +41,8 @@ constexpr std::int32_t kEventLineUp = 57;
 constexpr std::int32_t kEventLineDown = 58;
 constexpr std::int32_t kEventScrollUp = 49;
 constexpr std::int32_t kEventScrollDown = 50;
+// The change glyph sits up and left of the first change button.
+constexpr std::int32_t kGlyphOffset = -30;
 
 CQVGuiInGameDirector* InGameDirector(CQVGuiDirector* director)
 {
@@ -96,6 +99,8 @@ CQVGuiInGameInventory::CQVGuiInGameInventory(CQVGuiDirector* director) : CQVGuiP
         if (CQVGuiLabel* label = prototype->AsLabel())
             m_description.CopyStyleFrom(label->GetExtent(), *label, 1.0f);
     }
+    const CQVGuiExtent change = m_change1.GetExtent();
+    m_changeGlyph.AttachTo(*this, 'y', change.left, change.top, kGlyphOffset, kGlyphOffset);
     RefreshCaptions();
     SetFocusedControl(&m_items, false);
 }
@@ -131,6 +136,7 @@ void CQVGuiInGameInventory::RefreshCaptions()
     const std::int32_t filter = inGame != nullptr ? inGame->GetInventoryFilter() : 0;
     const std::int32_t next = filter >= CQVGuiInGameDirector::kLastInventoryFilter ? 0 : filter + 1;
     m_filter.GetCaption().GetStyle().SetText(TalkText(kNextFilterStrRef) + " " + TalkText(kFilterNames[next]));
+    AddGamepadGlyphToCaption(m_filter, 'x');
     m_title.GetText().GetStyle().SetText(TalkText(kTitleStrRef) + " - " + TalkText(kFilterNames[filter]));
 }
 
@@ -441,8 +447,10 @@ void CQVGuiInGameInventory::OnActivate()
     RebuildItemList();
     m_exit.OnHover(false);
     CQVGuiPanel::OnActivate();
-    if (m_director != nullptr && m_director->GetClient() != nullptr)
-        m_director->GetClient()->ShowTutorialPopup(kInventoryTutorial);
+    CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
+    if (client != nullptr)
+        client->ShowTutorialPopup(kInventoryTutorial);
+    m_changeGlyph.SetVisible(client != nullptr && client->GetCore()->party.GetMemberCount() > 1);
 }
 
 void CQVGuiInGameInventory::OnDeactivate()

@@ -15,6 +15,7 @@
 #include "gui/CQVGuiLabel.h"
 #include "gui/CQVGuiListBox.h"
 #include "gui/CQVGuiPanel.h"
+#include "gui/hud/IosFloatingButtonIcon.h"
 
 class CQVCCreature;
 class CQVGuiInGameItemEntry;
@@ -72,6 +73,7 @@ public:
     CQVGuiButton& GetUseButton() { return m_use; }
     CQVGuiButton& GetFilterButton() { return m_filter; }
     CQVGuiButton& GetExitButton() { return m_exit; }
+    IosFloatingButtonIcon& GetChangeGlyph() { return m_changeGlyph; }
     std::uint8_t GetStateFlags() const { return m_state; }
     const std::vector<ObjectId>& GetSeenNewItems() const { return m_seen; }
 
@@ -115,6 +117,9 @@ private:
     CQVGuiButton m_change1;
     CQVGuiButton m_change2;
     CQVGuiLabel m_description;
+    // The Y button's glyph by the first change button, while the party has
+    // more than one member.
+    IosFloatingButtonIcon m_changeGlyph;
     std::vector<Row> m_pool;
     std::vector<ObjectId> m_seen;
     ObjectId m_lastUsed = kInvalidObjectId;

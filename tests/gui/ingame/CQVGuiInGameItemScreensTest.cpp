@@ -248,8 +248,10 @@ TEST_F(ItemScreensTest, AnEmptyInventoryShowsNoRowsAndAGreyDimUseButton)
     EXPECT_EQ(Inventory().GetUseButton().GetCaption().GetStyle().GetColor(), CQVGuiInGameInventory::kUseDimColour);
     EXPECT_EQ(Inventory().GetUseButton().GetBorder().GetStyle().GetColour(),
               CQVGuiInGameInventory::kUseEmptyBorderColour);
+    EXPECT_FALSE(Inventory().GetChangeGlyph().IsVisible()) << "a party of one";
     EXPECT_EQ(TextOf(Inventory().GetTitle()), CExoText("Pack - Everything"));
-    EXPECT_EQ(CaptionOf(Inventory().GetFilterButton()), CExoText("Show Newly Found"));
+    // The X button's glyph leads the caption.
+    EXPECT_EQ(CaptionOf(Inventory().GetFilterButton()), CExoText("\x12Show Newly Found"));
 }
 
 TEST_F(ItemScreensTest, FiltersCycleAndTheNewFilterListsNewItemsUntilTheirDescriptionWasShown)
@@ -273,7 +275,7 @@ TEST_F(ItemScreensTest, FiltersCycleAndTheNewFilterListsNewItemsUntilTheirDescri
     for (const Step& step : steps) {
         Inventory().HandleInputEvent(GuiEvent::kEvent41, true);
         EXPECT_EQ(TextOf(Inventory().GetTitle()), CExoText(step.title));
-        EXPECT_EQ(CaptionOf(Inventory().GetFilterButton()), CExoText(step.button));
+        EXPECT_EQ(CaptionOf(Inventory().GetFilterButton()), CExoText("\x12") + CExoText(step.button));
     }
     // A filter byte outside 0-5 counts as everything.
     InGame().SetInventoryFilter(9);
@@ -367,6 +369,7 @@ TEST_F(ItemScreensTest, TheGiveViewLeavesOutPlotItemsAndAGiveTellsTheServer)
     EXPECT_EQ(panel->GetItemList().GetItemCount(), 0);
     panel->HandleInputEvent(GuiEvent::kEvent41, true);
     EXPECT_EQ(TextOf(panel->GetTitle()), CExoText("Give which item?"));
+    EXPECT_EQ(CaptionOf(panel->GetSwitchButton()), CExoText("\x12Switch to Take All"));
     ASSERT_EQ(panel->GetItemList().GetItemCount(), 2) << "no plot items";
     panel->GetItemList().SetSelectedIndex(1, false);
     panel->GetItemList().GetItem(1)->HandleInputEvent(GuiEvent::kAccept, true);

@@ -2213,19 +2213,23 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
     const GuiDisplay display;
     const std::string shotName = "{kApplicationSupportFolderType}\\itemshot";
     enum class Stage {
-        WaitForQuay, OpenPack, ShootPack, ReadPack, ClosePack, ClickBox, ClickAgain, WaitForBox, TakeAll,
+        WaitForQuay, OpenPack, ShootPack, ReadPack, ClosePack, ClickBox, ClickAgain, SecondClick, WaitForBox, TakeAll,
         WaitForStims, OpenPackAgain, ReadStims, HoverTab, Done
     };
     StageScript<Stage> script(Stage::WaitForQuay);
     CQVGuiDirector* director = nullptr;
     CQVGuiInGameDirector* inGame = nullptr;
     std::vector<std::string> packRows;
+    bool secondRowNew = false;
+    std::array<int, 2> secondRowPoint{};
     std::string packTga;
     std::string boxTitle;
     std::string stimsCount;
     std::string stimsFrame;
     std::string tip;
     std::array<int, 2> box{};
+    ObjectId strongboxId = kInvalidObjectId;
+    bool hoveredBox = false;
     const auto rowsOf = [](CQVGuiInGameInventory& inventory) {
         std::vector<std::string> rows;
         for (std::int32_t index = 0; index < inventory.GetItemList().GetItemCount(); ++index) {
@@ -2268,6 +2272,11 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
             if (inventory == nullptr || director->HasPanel(inventory) == 0)
                 return;
             packRows = rowsOf(*inventory);
+            if (auto* const second = dynamic_cast<CQVGuiInGameItemEntry*>(inventory->GetItemList().GetItem(1))) {
+                secondRowNew = second->IsNew();
+                const CQVGuiExtent place = ControlOnScreen(*inventory, *second);
+                secondRowPoint = {place.left + place.width - 20, place.top + place.height / 2};
+            }
             script.ShootAfter(10, *client, shotName, Stage::ReadPack);
             return;
         case Stage::ReadPack:
@@ -2282,12 +2291,22 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
             if (strongbox == nullptr || inGame->IsInGameMenuOpen() || script.FramesInStage() < 5)
                 return;
             box = WindowPointOf(*client, strongbox->GetPosition() + Vector{0.0f, 0.0f, 0.4f});
-            click(box[0], box[1]);
+            strongboxId = strongbox->GetId();
+            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, box[0], box[1]);
+            SDL_PushEvent(&motion);
             script.Next(Stage::ClickAgain);
             return;
         }
         case Stage::ClickAgain:
-            if (script.FramesInStage() < 3)
+            // Once the pointer hovers it: a click selects it, the next acts.
+            if (client->GetCore()->hoverId != strongboxId && script.FramesInStage() < 10)
+                return;
+            hoveredBox = client->GetCore()->hoverId == strongboxId;
+            click(box[0], box[1]);
+            script.Next(Stage::SecondClick);
+            return;
+        case Stage::SecondClick:
+            if (script.FramesInStage() < 8)
                 return;
             click(box[0], box[1]);
             script.Next(Stage::WaitForBox);
@@ -2350,7 +2369,8 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
         }
     };
     RunEntry(ScriptedHooks::Action::None);
-    ASSERT_EQ(script.stage, Stage::Done) << "reached stage " << static_cast<int>(script.stage);
+    ASSERT_EQ(script.stage, Stage::Done) << "reached stage " << static_cast<int>(script.stage) << ", hovered "
+                                         << hoveredBox;
     // Worn first, then what he carries.
     ASSERT_GE(packRows.size(), 3u);
     EXPECT_EQ(packRows[0], "Watch Sabre (Worn)");
@@ -2358,16 +2378,18 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
     ASSERT_GT(packTga.size(), 18u);
     const int height = static_cast<unsigned char>(packTga[14]) | static_cast<unsigned char>(packTga[15]) << 8;
     const auto at = [&](int x, int y) { return TgaPixel(packTga, height - 1 - y, x); };
-    // The first row's border in the entries' blue (0, 168, 250), right of
-    // its icon; the page's harbour blue below the list.
-    const std::array<int, 3> row = at(400, 150);
-    EXPECT_NEAR(row[0], 250, 12) << "the row's blue";
-    EXPECT_NEAR(row[1], 168, 12);
-    EXPECT_LT(row[2], 20);
+    // The second row's border right of its icon (the first is selected):
+    // the entries' blue (0, 168, 250), or for a new item the new colour at
+    // half alpha over the list's black.
+    const std::array<int, 3> row = at(secondRowPoint[0], secondRowPoint[1]);
+    EXPECT_NEAR(row[0], secondRowNew ? 108 : 250, 16) << "the second row's border, new " << secondRowNew;
+    EXPECT_NEAR(row[1], secondRowNew ? 0 : 168, 16);
+    EXPECT_NEAR(row[2], secondRowNew ? 121 : 0, 16);
     const std::array<int, 3> page = at(500, 700);
     EXPECT_NEAR(page[0], 34, 8) << "the page's background";
     EXPECT_NEAR(page[1], 20, 8);
     EXPECT_NEAR(page[2], 10, 8);
+    EXPECT_TRUE(hoveredBox) << "the pointer on the strongbox hovered it";
     EXPECT_EQ(boxTitle, "Inside you find:");
     EXPECT_EQ(stimsCount, "5");
     EXPECT_EQ(stimsFrame, "lbl_hex_6");
