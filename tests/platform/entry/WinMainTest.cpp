@@ -2238,10 +2238,19 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
         }
         return rows;
     };
-    const auto click = [](int x, int y) {
-        for (const Uint32 type : {Uint32{SDL_MOUSEMOTION}, Uint32{SDL_MOUSEBUTTONDOWN}, Uint32{SDL_MOUSEBUTTONUP}}) {
-            SDL_Event event = MouseEvent(type, x, y);
-            SDL_PushEvent(&event);
+    // A click as a player makes it: the pointer there, the press two frames
+    // later, the release on the next.
+    std::vector<std::pair<std::uint64_t, SDL_Event>> pending;
+    const auto click = [&pending](int x, int y) {
+        const std::uint64_t now = Zel::GetFramesDrawn();
+        pending.emplace_back(now, MouseEvent(SDL_MOUSEMOTION, x, y));
+        pending.emplace_back(now + 2, MouseEvent(SDL_MOUSEBUTTONDOWN, x, y));
+        pending.emplace_back(now + 3, MouseEvent(SDL_MOUSEBUTTONUP, x, y));
+    };
+    const auto pushDue = [&pending] {
+        while (!pending.empty() && pending.front().first <= Zel::GetFramesDrawn()) {
+            SDL_PushEvent(&pending.front().second);
+            pending.erase(pending.begin());
         }
     };
     m_hooks.step = [&] {
@@ -2251,6 +2260,9 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
             m_hooks.action = ScriptedHooks::Action::QuitMessage;
             return;
         }
+        pushDue();
+        if (!pending.empty())
+            return;
         CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
         CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
         auto* const inventory =
@@ -2274,8 +2286,10 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
             packRows = rowsOf(*inventory);
             if (auto* const second = dynamic_cast<CQVGuiInGameItemEntry*>(inventory->GetItemList().GetItem(1))) {
                 secondRowNew = second->IsNew();
-                const CQVGuiExtent place = ControlOnScreen(*inventory, *second);
-                secondRowPoint = {place.left + place.width - 20, place.top + place.height / 2};
+                // A row's extent counts from its list's corner.
+                const CQVGuiExtent list = ControlOnScreen(*inventory, inventory->GetItemList());
+                const CQVGuiExtent place = second->GetExtent();
+                secondRowPoint = {list.left + place.left + place.width - 20, list.top + place.top + place.height / 2};
             }
             script.ShootAfter(10, *client, shotName, Stage::ReadPack);
             return;
