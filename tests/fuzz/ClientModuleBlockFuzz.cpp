@@ -60,7 +60,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     CClientAppCore& core = *g_client->GetCore();
-    core.DeleteModule();
     CQVCModule& module = core.CreateModule();
     CQVMessage message;
     message.BeginRead(data, static_cast<std::uint32_t>(size), CQVMessage::kNoPlayer, 1);
@@ -68,12 +67,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(loaded == 0 || loaded == 1);
     if (loaded == 0) {
         Require(module.GetCamera() == nullptr && module.GetArea() == nullptr);
-        return 0;
+    } else {
+        Require(!message.IsReadPastEnd() && !message.HasUnreadData());
+        Require(module.GetCamera() != nullptr && module.GetStickCamera() != nullptr);
+        Require(core.options->cameraMode == CQVCModule::kCameraModeStick);
+        const CExoText& hak = module.GetHakName().GetText();
+        Require(hak.IsEmpty() || CServerAppCore::IsPlainModuleName(hak));
     }
-    Require(!message.IsReadPastEnd() && !message.HasUnreadData());
-    Require(module.GetCamera() != nullptr && module.GetStickCamera() != nullptr);
-    Require(core.options->cameraMode == CQVCModule::kCameraModeStick);
-    const CExoText& hak = module.GetHakName().GetText();
-    Require(hak.IsEmpty() || CServerAppCore::IsPlainModuleName(hak));
+    // The module and its camera go with the input: a camera kept to the
+    // program's exit would outlive the scene's registry of its objects.
+    core.DeleteModule();
     return 0;
 }
