@@ -149,6 +149,16 @@ void AddModel(std::vector<std::pair<std::string, std::string>>& files, const Mod
     files.emplace_back(fileName + ".mdx", std::move(built.mdx));
 }
 
+// Every control takes the next ID, so that the panel keeps it among its
+// controls: drawn, hit by the pointer and linked to its neighbours.
+GuiPanelLayout Numbered(GuiPanelLayout layout)
+{
+    std::int32_t id = 0;
+    for (GuiControlLayout& control : layout.controls)
+        control.id = id++;
+    return layout;
+}
+
 } // namespace
 
 TwoDATable PortraitsTable()
@@ -194,12 +204,12 @@ GuiPanelLayout MainCharGenLayout()
     controls.push_back(Label("NEW_REFL_LBL", {144, 528, 36, 24}));
     controls.push_back(Label("LBL_WILL", {40, 556, 100, 24}, "Will"));
     controls.push_back(Label("NEW_WILL_LBL", {144, 556, 36, 24}));
-    return GuiPanelLayout{GuiExtent{0, 0, 1024, 768}, {}, std::move(controls)};
+    return Numbered(GuiPanelLayout{GuiExtent{0, 0, 1024, 768}, {}, std::move(controls)});
 }
 
 GuiPanelLayout QuickOrCustomLayout()
 {
-    return GuiPanelLayout{CharGenLayout::kQuickOrCustom,
+    return Numbered(GuiPanelLayout{CharGenLayout::kQuickOrCustom,
                           {},
                           {Button("QUICK_CHAR_BTN", {20, 20, 380, 60}, "Quick Character"),
                            Button("CUST_CHAR_BTN", {20, 90, 380, 60}, "Custom Character"),
@@ -207,7 +217,7 @@ GuiPanelLayout QuickOrCustomLayout()
                            Label("LBL_DECORATION", {10, 160, 400, 4}),
                            Label("LBL_RANALOG", {380, 476, 20, 20}),
                            Label("LBL_RBG", {0, 0, 420, 4}),
-                           Button("BTN_BACK", {20, 500, 160, 40}, "Back")}};
+                           Button("BTN_BACK", {20, 500, 160, 40}, "Back")}});
 }
 
 GuiPanelLayout QuickPanelLayout()
@@ -216,7 +226,7 @@ GuiPanelLayout QuickPanelLayout()
     AddSteps(controls, {"Portrait", "Name", "Play"});
     controls.push_back(Button("BTN_BACK", {20, 360, 180, 40}, "Back"));
     controls.push_back(Button("BTN_CANCEL", {220, 360, 180, 40}, "Cancel"));
-    return GuiPanelLayout{CharGenLayout::kQuick, {}, std::move(controls)};
+    return Numbered(GuiPanelLayout{CharGenLayout::kQuick, {}, std::move(controls)});
 }
 
 GuiPanelLayout CustomPanelLayout()
@@ -225,12 +235,12 @@ GuiPanelLayout CustomPanelLayout()
     AddSteps(controls, {"Portrait", "Abilities", "Skills", "Feats", "Name", "Play"});
     controls.push_back(Button("BTN_BACK", {20, 520, 180, 40}, "Back"));
     controls.push_back(Button("BTN_CANCEL", {220, 520, 180, 40}, "Cancel"));
-    return GuiPanelLayout{CharGenLayout::kCustom, {}, std::move(controls)};
+    return Numbered(GuiPanelLayout{CharGenLayout::kCustom, {}, std::move(controls)});
 }
 
 GuiPanelLayout PortraitLayout()
 {
-    return GuiPanelLayout{GuiExtent{0, 0, 1024, 768},
+    return Numbered(GuiPanelLayout{GuiExtent{0, 0, 1024, 768},
                           {},
                           {Label("MAIN_TITLE_LBL", {40, 20, 400, 32}, "Portrait"),
                            Label("SUB_TITLE_LBL", {40, 56, 400, 24}, "Choose a face"),
@@ -244,19 +254,19 @@ GuiPanelLayout PortraitLayout()
                            Button("BTN_BACK", {560, 640, 200, 48}, "Back"),
                            Button("BTN_ACCEPT", {260, 640, 200, 48}, "Accept"),
                            Button("BTN_ARRL", {150, 300, 48, 48}, "<"),
-                           Button("BTN_ARRR", {826, 300, 48, 48}, ">")}};
+                           Button("BTN_ARRR", {826, 300, 48, 48}, ">")}});
 }
 
 GuiPanelLayout NameLayout()
 {
-    return GuiPanelLayout{GuiExtent{0, 0, 1024, 768},
+    return Numbered(GuiPanelLayout{GuiExtent{0, 0, 1024, 768},
                           {},
                           {Button("END_BTN", {560, 640, 200, 48}, "Accept"),
                            GuiControlLayout{"NAME_BOX_EDIT", GuiExtent{262, 300, 500, 40}, {}, {}, {}, {Text({}), Border()}},
                            Label("MAIN_TITLE_LBL", {40, 20, 400, 32}, "Name"),
                            Label("SUB_TITLE_LBL", {40, 56, 400, 24}, "What are you called?"),
                            Button("BTN_RANDOM", {412, 360, 200, 40}, "Random"),
-                           Button("BTN_BACK", {260, 640, 200, 48}, "Back")}};
+                           Button("BTN_BACK", {260, 640, 200, 48}, "Back")}});
 }
 
 void AddCharGenStrings(TlkFileSpec& spec)

@@ -140,6 +140,19 @@ TEST_F(CQVGuiMainCharGenTest, CancellingAsksOnlyOnceAStepIsDoneAndDecliningKeeps
     EXPECT_EQ(Stats().AbilityPoints, 30);
 }
 
+TEST_F(CQVGuiMainCharGenTest, AClickOnTheQuickCharacterButtonOpensTheQuickPath)
+{
+    CQVGuiMainCharGen& hub = OpenHub();
+    CQVGuiQuickOrCustomPanel& choice = *hub.GetQuickOrCustomPanel();
+    const CQVGuiExtent panel = choice.GetScreenRect();
+    const CQVGuiExtent button = choice.GetQuickButton().GetExtent();
+    m_director->HandleMouseMove(panel.left + button.left + button.width / 2, panel.top + button.top + button.height / 2);
+    m_director->HandlePointerPress(false);
+    m_director->HandlePointerRelease();
+    EXPECT_EQ(hub.GetActiveSubPanel(), CQVGuiMainCharGen::kQuick);
+    EXPECT_EQ(TopPanel(), hub.GetQuickPanel());
+}
+
 TEST_F(CQVGuiMainCharGenTest, BackingOutOfTheChoiceClosesTheHubWithAllItsPanels)
 {
     CQVGuiMainCharGen& hub = OpenHub();
