@@ -306,6 +306,11 @@ std::int32_t CClientExoApp::CloseInGameMenuToGame()
     return m_core->CloseInGameMenuToGame(*this);
 }
 
+bool CClientExoApp::CyclePartyLeader(std::int32_t mode, std::int32_t voice, std::int32_t steps)
+{
+    return m_core->CycleLeader(mode, voice, steps);
+}
+
 ObjectId CClientExoApp::ServerToClientObjectId(ObjectId serverId)
 {
     return ::ServerToClientObjectId(serverId);

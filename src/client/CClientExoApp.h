@@ -182,6 +182,9 @@ public:
     // Closes the in-game menu, the game then taking the input; 1 when it
     // closed.
     std::int32_t CloseInGameMenuToGame();
+    // The lead passes steps members on through the party (the members who
+    // are down not counted); false when nothing changed.
+    bool CyclePartyLeader(std::int32_t mode, std::int32_t voice, std::int32_t steps);
     // The client id of the creature the player controls, as the server
     // last named it; the invalid id while there is none. The party
     // formation follows it.

@@ -361,7 +361,6 @@ TEST_F(CQVGuiInGameDirectorTest, TheEquipmentPageNamesItsPartySlotWhileOnScreen)
     StartGame();
     auto* const equipment = static_cast<CQVGuiInGameEquip*>(InGame().GetMenuPage(CQVGuiInGameDirector::kEquipmentPage));
     CQVGuiPanel* const inventory = InGame().GetMenuPage(CQVGuiInGameDirector::kInventoryPage);
-    equipment->SetPartySlot(4);
     struct Case {
         bool equipmentUp;
         bool inventoryUp;
@@ -378,8 +377,10 @@ TEST_F(CQVGuiInGameDirectorTest, TheEquipmentPageNamesItsPartySlotWhileOnScreen)
     for (const Case& c : cases) {
         m_director->RemovePanel(equipment);
         m_director->RemovePanel(inventory);
+        // The page comes up on the leader; a switch then shows slot 4.
         if (c.equipmentUp)
             m_director->AddPanel(equipment, 0, false);
+        equipment->SetPartySlot(4);
         if (c.inventoryUp)
             m_director->AddPanel(inventory, 0, false);
         EXPECT_EQ(InGame().IsEquipmentOrInventoryShown(0), c.equipmentOrInventory) << c.equipmentUp << c.inventoryUp;

@@ -47,11 +47,8 @@ void AddMessageBoxStrings(TlkFileSpec& spec)
         {MessageBoxStrings::kSoloOn, "Call your companions back?"},
         {MessageBoxStrings::kSoloOnFlagged, "Call your companions back to your side?"},
     };
-    for (const auto& [reference, text] : strings) {
-        if (spec.entries.size() <= reference)
-            spec.entries.resize(reference + 1, TlkEntry{.absent = true});
-        spec.entries[reference] = TlkEntry{.text = text};
-    }
+    for (const auto& [reference, text] : strings)
+        SetTlkString(spec, reference, text);
 }
 
 std::string LongMessage()

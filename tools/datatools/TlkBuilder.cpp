@@ -84,6 +84,13 @@ std::string BuildTlk(const TlkFileSpec& spec)
     return writer.Take();
 }
 
+void SetTlkString(TlkFileSpec& spec, std::uint32_t reference, const std::string& text)
+{
+    if (spec.entries.size() <= reference)
+        spec.entries.resize(static_cast<std::size_t>(reference) + 1, TlkEntry{.absent = true});
+    spec.entries[reference] = TlkEntry{.text = text};
+}
+
 std::size_t TlkRecordOffset(const TlkFileSpec& spec, std::size_t index)
 {
     return TlkLayout::kHeaderSize + index * RecordSize(spec);

@@ -48,6 +48,10 @@ struct TlkFileSpec {
 
 std::string BuildTlk(const TlkFileSpec& spec);
 
+// Entry reference holds the text; the table grows to it, the new entries
+// absent.
+void SetTlkString(TlkFileSpec& spec, std::uint32_t reference, const std::string& text);
+
 // Where entry i's record starts in a file built from spec.
 std::size_t TlkRecordOffset(const TlkFileSpec& spec, std::size_t index);
 

@@ -69,7 +69,7 @@
 // "guisounds" table with its clicks, the pointer cursor's model "gui_mouse"
 // with a flat picture for each cursor, and the mini-game pause icons; a
 // table of the "2da" folder of the same name takes its place. The message
-// box's layout "confirm" goes there too.
+// box's layout "confirm" and the equipment page's "equip" go there too.
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -96,6 +96,7 @@
 #include "datatools/EncounterBuilder.h"
 #include "datatools/GuiDirectorData.h"
 #include "datatools/GuiItemPanelsData.h"
+#include "datatools/GuiEquipData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/GuiDrawData.h"
 #include "datatools/ImageBuilder.h"
@@ -683,6 +684,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteCharGenData(destination / "override", &error) ||
         !DataTools::WriteCharGenStatsLayouts(destination / "override", &error) ||
         !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||
+        !DataTools::WriteEquipLayout(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||

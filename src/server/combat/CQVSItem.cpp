@@ -40,6 +40,11 @@ CQVSItem::CQVSItem(ObjectId id) : CQVSObject(kObjectTypeItem, id)
     ChangeAnimation(kItemAnimation);
 }
 
+CQVSItem::CQVSItem(Detached detached) : CQVSObject(kObjectTypeItem, detached)
+{
+    ChangeAnimation(kItemAnimation);
+}
+
 CQVSItem::~CQVSItem()
 {
     UnregisterTag();
@@ -66,6 +71,10 @@ void CQVSItem::MarkIdentified(std::int32_t identified)
 
 void CQVSItem::RegisterTag() const
 {
+    // A detached copy is no object of the world: no script finds it by tag.
+    if (GetId() == kInvalidObjectId) {
+        return;
+    }
     CServerExoApp* const server = GetServerExoApp();
     if (CQVSModule* const module = server == nullptr ? nullptr : server->GetModule()) {
         module->AddTaggedObject(tag, GetId());
@@ -74,6 +83,9 @@ void CQVSItem::RegisterTag() const
 
 void CQVSItem::UnregisterTag() const
 {
+    if (GetId() == kInvalidObjectId) {
+        return;
+    }
     CServerExoApp* const server = GetServerExoApp();
     if (CQVSModule* const module = server == nullptr ? nullptr : server->GetModule()) {
         module->RemoveTaggedObject(tag, GetId());

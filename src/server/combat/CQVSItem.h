@@ -67,6 +67,9 @@ public:
 
     // kInvalidObjectId asks for a fresh id.
     explicit CQVSItem(ObjectId id = kInvalidObjectId);
+    // A detached copy's item: no id, outside the object table, the AI
+    // master and the module's tags.
+    explicit CQVSItem(Detached detached);
     ~CQVSItem() override;
 
     CQVSItem* AsServerItem() override { return this; }

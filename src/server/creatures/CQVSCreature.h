@@ -489,6 +489,9 @@ public:
     std::int32_t statisticsIsPC = 1;
     std::int32_t inCombat = 0;
     std::uint8_t combatEngagement = 0;
+    // Fighting an opponent itself, not only with a weapon drawn: armour
+    // stays as it is then.
+    bool IsInDirectCombat() const { return inCombat == 1 && combatEngagement == 1; }
     std::uint8_t detectMode = 0;
     ObjectId attentionTarget = kInvalidObjectId;
     // The milliseconds of game time the current tick covers.

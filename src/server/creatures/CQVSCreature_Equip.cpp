@@ -43,11 +43,6 @@ bool IsLockedSlot(std::uint32_t slot)
            slot == CQVInventory::kSlotRightHand || slot == CQVInventory::kSlotLeftHand;
 }
 
-bool InDirectCombat(const CQVSCreature& creature)
-{
-    return creature.inCombat == 1 && creature.combatEngagement == 1;
-}
-
 } // namespace
 
 void CQVSCreature::SendItemResult(std::uint8_t minor, ObjectId item, std::uint32_t slot) const
@@ -82,7 +77,7 @@ std::int32_t CQVSCreature::RequestEquipItem(ObjectId itemId, std::uint32_t slot,
         SendItemResult(kEquipFailed, itemId, slot);
         return 0;
     }
-    if (slot == CQVInventory::kSlotBody && InDirectCombat(*this)) {
+    if (slot == CQVInventory::kSlotBody && IsInDirectCombat()) {
         SendItemResult(kEquipFailed, itemId, CQVInventory::kSlotBody);
         NotifyFeedback(kFeedbackArmourInCombat, nullptr);
         return 0;
@@ -90,7 +85,7 @@ std::int32_t CQVSCreature::RequestEquipItem(ObjectId itemId, std::uint32_t slot,
     if (noRetarget == 0 && UpdatePendingEquip(itemId, slot, value, skipRound) != 0) {
         return 1;
     }
-    if (InDirectCombat(*this) && skipRound == 0) {
+    if (IsInDirectCombat() && skipRound == 0) {
         GetCombatRound().ScheduleEquip(itemId, slot, value, handValue);
         return 1;
     }
@@ -141,7 +136,7 @@ std::int32_t CQVSCreature::RequestUnequipItem(ObjectId itemId, ObjectId containe
         return 0;
     }
     CQVSItem* const item = FindServerItem(itemId);
-    if (item != nullptr && GetInventory().FindSlotOfItem(item) == CQVInventory::kSlotBody && InDirectCombat(*this)) {
+    if (item != nullptr && GetInventory().FindSlotOfItem(item) == CQVInventory::kSlotBody && IsInDirectCombat()) {
         SendItemResult(kUnequipFailed, itemId, 0);
         NotifyFeedback(kFeedbackArmourOffInCombat, nullptr);
         return 0;
@@ -149,7 +144,7 @@ std::int32_t CQVSCreature::RequestUnequipItem(ObjectId itemId, ObjectId containe
     if (UpdatePendingUnequip(itemId, container, skipRound) != 0) {
         return 1;
     }
-    if (InDirectCombat(*this) && skipRound == 0) {
+    if (IsInDirectCombat() && skipRound == 0) {
         GetCombatRound().ScheduleUnequip(itemId, container, value);
         return 1;
     }

@@ -77,6 +77,11 @@ CQVSObject::CQVSObject(std::uint8_t objectType, ObjectId id, std::int32_t highId
     }
 }
 
+CQVSObject::CQVSObject(std::uint8_t objectType, Detached) : CGameObject(objectType, kInvalidObjectId)
+{
+    SetPosition(Vector{0.0f, 0.0f, 0.0f});
+}
+
 void CQVSObject::RegisterInObjectTable(ObjectId id, std::int32_t highIds)
 {
     CServerExoApp* const server = GetServerExoApp();

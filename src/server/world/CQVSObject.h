@@ -71,6 +71,10 @@ public:
     // a fresh id (from the high range when highIds is set); a given id is
     // kept, and an object already holding it moves to a fresh id.
     CQVSObject(std::uint8_t objectType, ObjectId id, std::int32_t highIds = 0);
+    // An object outside the world (the copy a panel keeps of an item): it
+    // keeps the invalid id and no place in the object table.
+    struct Detached {};
+    CQVSObject(std::uint8_t objectType, Detached);
     ~CQVSObject() override;
 
     CQVSObject* AsServerObject() override { return this; }

@@ -62,6 +62,7 @@
 #include "gui/frontend/CQVGuiMainMenu.h"
 #include "gui/ingame/CQVGuiContainer.h"
 #include "gui/ingame/CQVGuiControllerLossBox.h"
+#include "gui/ingame/CQVGuiInGameEquip.h"
 #include "gui/ingame/CQVGuiInGameInventory.h"
 #include "gui/ingame/CQVGuiInGameItemEntry.h"
 #include "gui/ingame/CQVGuiInGameMenu.h"
@@ -104,11 +105,13 @@
 #include "server/app/CQVSQuestJournal.h"
 #include "server/app/CQVWorldClock.h"
 #include "server/app/CServerExoApp.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/creatures/CombatEffects.h"
 #include "server/rules/CQVSCreatureStatistics.h"
 #include "server/world/CQVSAmbientSound.h"
 #include "server/world/CQVSArea.h"
+#include "server/world/CQVInventory.h"
 #include "server/world/CQVSDoor.h"
 #include "server/world/CQVSPlaceable.h"
 #include "server/world/CQVSTrigger.h"
@@ -2408,6 +2411,131 @@ TEST_F(WinMainTest, TheItemScreensOpenByThePlayersKeysAndClicks)
     EXPECT_EQ(stimsCount, "5");
     EXPECT_EQ(stimsFrame, "lbl_hex_6");
     EXPECT_EQ(tip.rfind("Pack : ", 0), 0u) << tip;
+}
+
+// The equipment page by the player's mouse: the pack's key opens the menu,
+// the bar's equipment tab shows the page on the traveller's sabre, a click
+// on the right-hand slot lists what fits it and a double click on the baton
+// he carries puts it in his hand: the right hand's damage changes and the
+// slot shows the baton's icon.
+TEST_F(WinMainTest, TheEquipmentPagePutsTheBatonInTheTravellersHandByThePlayersClicks)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    const std::string shotName = "{kApplicationSupportFolderType}\\equipshot";
+    enum class Stage { WaitForQuay, OpenMenu, ClickTab, ClickSlot, DoubleClickBaton, WaitForBaton, ReadShot, Done };
+    StageScript<Stage> script(Stage::WaitForQuay);
+    CQVGuiDirector* director = nullptr;
+    CQVGuiInGameDirector* inGame = nullptr;
+    std::string damageBefore;
+    std::string damageAfter;
+    bool selected = false;
+    CQVGuiExtent slot;
+    std::string tga;
+    const auto push = [](Uint32 type, int x, int y, Uint8 clicks) {
+        SDL_Event event = MouseEvent(type, x, y);
+        if (type != SDL_MOUSEMOTION)
+            event.button.clicks = clicks;
+        SDL_PushEvent(&event);
+    };
+    const auto click = [&](const CQVGuiExtent& place, Uint8 clicks) {
+        const int x = place.left + place.width / 2;
+        const int y = place.top + place.height / 2;
+        push(SDL_MOUSEMOTION, x, y, 0);
+        push(SDL_MOUSEBUTTONDOWN, x, y, clicks);
+        push(SDL_MOUSEBUTTONUP, x, y, clicks);
+    };
+    m_hooks.step = [&] {
+        if (script.EndsProgram(Stage::Done, m_hooks))
+            return;
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CServerExoApp* const server = GetAppHost() ? GetAppHost()->GetServer() : nullptr;
+        auto* const page = inGame != nullptr ? dynamic_cast<CQVGuiInGameEquip*>(inGame->GetMenuPage(0)) : nullptr;
+        switch (script.stage) {
+        case Stage::WaitForQuay:
+            director = DirectorOverTheQuay(client);
+            if (director == nullptr)
+                return;
+            inGame = client->GetInGameGuiDirector();
+            script.Next(Stage::OpenMenu);
+            return;
+        case Stage::OpenMenu:
+            PushKey(SDLK_i, "i");
+            script.Next(Stage::ClickTab);
+            return;
+        case Stage::ClickTab: {
+            CQVGuiInGameMenu* bar = nullptr;
+            for (CQVGuiPanel* const panel : director->GetPanels()) {
+                if (auto* const menu = dynamic_cast<CQVGuiInGameMenu*>(panel))
+                    bar = menu;
+            }
+            if (bar == nullptr || script.FramesInStage() < 3)
+                return;
+            click(ControlOnScreen(*bar, bar->GetPageButton(0)), 1);
+            script.Next(Stage::ClickSlot);
+            return;
+        }
+        case Stage::ClickSlot:
+            // The page's first frames place its focus.
+            if (page == nullptr || director->HasPanel(page) == 0 || script.FramesInStage() < 6)
+                return;
+            damageBefore = page->GetFigure(CQVGuiInGameEquip::kAttackRight).GetText().GetStyle().GetText().GetChars();
+            slot = ControlOnScreen(*page, page->GetSlotButton(CQVGuiInGameEquip::kRightHandIndex));
+            click(slot, 1);
+            script.Next(Stage::DoubleClickBaton);
+            return;
+        case Stage::DoubleClickBaton:
+            if (script.FramesInStage() < 3)
+                return;
+            selected = page->IsSelecting();
+            for (std::int32_t index = 0; index < page->GetItemList().GetItemCount(); ++index) {
+                auto* const entry = dynamic_cast<CQVGuiInGameItemEntry*>(page->GetItemList().GetItem(index));
+                if (entry == nullptr || entry->GetCaption().GetStyle().GetText() != CExoText("Wrecker's Baton"))
+                    continue;
+                // A row lies in the list's inner rectangle.
+                const CQVGuiExtent list = page->GetItemList().GetInnerExtent();
+                const CQVGuiExtent row = ControlOnScreen(*page, *entry);
+                const CQVGuiExtent place{row.left + list.left, row.top + list.top, row.width, row.height};
+                click(place, 1);
+                click(place, 2);
+                script.Next(Stage::WaitForBaton);
+                return;
+            }
+            ADD_FAILURE() << "no baton row";
+            script.Next(Stage::Done);
+            return;
+        case Stage::WaitForBaton: {
+            const CQVSCreature* const traveller = server != nullptr ? PlacedPlayerCreature(*server) : nullptr;
+            const CQVSItem* const held =
+                traveller != nullptr ? traveller->GetInventory().GetEquippedItem(CQVInventory::kSlotRightHand) : nullptr;
+            if (held == nullptr || held->tag != CExoText("tw_baton") || page->IsSelecting() ||
+                page->GetPendingSlot() != 0 || script.FramesInStage() < 3)
+                return;
+            damageAfter = page->GetFigure(CQVGuiInGameEquip::kAttackRight).GetText().GetStyle().GetText().GetChars();
+            script.ShootAfter(3, *client, shotName, Stage::ReadShot);
+            return;
+        }
+        case Stage::ReadShot:
+            script.ReadShot(shotName, tga, Stage::Done);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    RunEntry(ScriptedHooks::Action::None);
+    ASSERT_EQ(script.stage, Stage::Done) << "reached stage " << static_cast<int>(script.stage);
+    EXPECT_TRUE(selected) << "the slot's click selects among its items";
+    EXPECT_FALSE(damageBefore.empty());
+    EXPECT_FALSE(damageAfter.empty());
+    EXPECT_NE(damageAfter, damageBefore) << "the baton's damage in place of the sabre's";
+    ASSERT_GT(tga.size(), 18u);
+    const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
+    // The right-hand slot shows the baton's pine icon (190, 160, 80).
+    const std::array<int, 3> icon = TgaPixel(tga, height - 1 - (slot.top + slot.height / 2), slot.left + slot.width / 2);
+    EXPECT_NEAR(icon[2], 190, 16) << "the baton's icon in the right-hand slot";
+    EXPECT_NEAR(icon[1], 160, 16);
+    EXPECT_NEAR(icon[0], 80, 16);
 }
 
 // The program's start-up gives the GUI its sounds and, with a mouse, the
