@@ -87,21 +87,6 @@ CClientAppCore::~CClientAppCore()
     DeleteRules();
 }
 
-void CClientAppCore::OnPlayerDeath()
-{
-    // Black, after a twelve-second delay, over one second.
-    constexpr float kDeathFadeDelay = 12.0f;
-    constexpr float kDeathFadeSeconds = 1.0f;
-    if (partyDeathStarted)
-        return;
-    partyDeathStarted = true;
-    if (inGameGuiDirector != nullptr) {
-        inGameGuiDirector->StartFade(0, Vector{0.0f, 0.0f, 0.0f}, kDeathFadeDelay, kDeathFadeSeconds);
-    }
-    if (guiDirector != nullptr)
-        guiDirector->ShowGameOver();
-}
-
 void CClientAppCore::StartInGameGuiDirector()
 {
     ownInGameGuiDirector = std::make_unique<CQVGuiInGameDirector>();

@@ -587,11 +587,29 @@ public:
     // The party leader's services the keys reach. The leader is down when
     // its server creature is dead or a downed party member.
     bool IsLeaderDown() const;
+    // The lead passes to a member (a place, -2 the next member, -3 the
+    // first player character; CServerExoApp::HandFormationLeadership, which
+    // the server follows): the formation starts following the new leader
+    // afresh, the new leader drops what it attended to and, with voice and
+    // unless it is down, says one of its selection lines; the player's
+    // control is reset and leaderChanged set. Nothing when the lead stays.
+    void ChangePartyLeader(std::int32_t selector, std::int32_t voice);
+    std::int32_t leaderChanged = 0;
+    // The selection lines of the sound set, picked by a random number: 8
+    // for r mod 3 = 1, 9 for 2 and 7 for 0.
+    static constexpr std::uint8_t kSelectionVoiceFirst = 8;
+    static constexpr std::uint8_t kSelectionVoiceSecond = 9;
+    static constexpr std::uint8_t kSelectionVoiceThird = 7;
+    static std::uint8_t SelectionVoiceEntry(std::int32_t random);
+    // The leader says a selection line picked by the runtime's rand.
+    void PlaySelectionVoice();
     // The party's next members take the lead in turn, a dead or downed one
-    // using up a try of the three a count has: true when count of them led
-    // and the lead ends on another than it began with.
+    // using up a try of the three a count has: true, with the new leader's
+    // selection voice when asked, when count of them led and the lead ends
+    // on another than it began with; otherwise whoever leads then stays.
     bool CycleLeader(std::int32_t mode, std::int32_t voice, std::int32_t count);
-    // The leader readies its weapons and plays the animation of it.
+    // The leader readies its weapons and plays the animation of it: over a
+    // second and a half standing, once on the move.
     void DrawLeaderWeapons();
     // The screen fades to black over half a second.
     void ShowPartyDownPanel();
@@ -840,10 +858,49 @@ public:
     std::vector<ObjectId> flaggedObjectIds;
     // Whether the client shows the marker meshes of triggers.
     bool showTriggerMeshes = false;
-    // Every member of the party is down: the in-game screen fades to black
-    // after twelve seconds. The server says so on every tick while the
-    // party is down; the sequence starts at the first of them only.
+    // ---- The core's services (CClientAppCore_CoreServices.cpp) ----
+    // Every member of the party is down: the notice of the game's end shows
+    // (its OK returns to the main menu) and the in-game screen fades to
+    // black after twelve seconds. The server says so on every tick while
+    // the party is down; the sequence starts at the first of them only.
     void OnPlayerDeath();
+    // The party member (server id) the camera is to watch after the
+    // player's death; kept as its client id when the creature is a member
+    // of the party formation.
+    void SetDeathCameraTarget(ObjectId serverId);
+    ObjectId deathCameraTarget = kInvalidObjectId;
+    // The input devices acquired (1) or released (0): switching off stops
+    // the player's movement, flush clears the devices' state, switching on
+    // lifts the input locks' hold on the cursor.
+    void SetInputActive(std::int32_t active, std::int32_t flush);
+    // The player's control back at rest; a move under way asks the server
+    // to stop.
+    void StopPlayerMovement();
+    // A close of the window asks the player to confirm the quit (talk-table
+    // string 42348): free look gives the camera back, the game pauses
+    // (reason 4) unless the player's pause holds it, a mini-game lets go of
+    // the input and the box comes up modal with GUI input; its OK ends the
+    // program (HandleQuitConfirmation), Cancel leaves the game paused. Not
+    // while the return to the main menu shows its closing panel or the
+    // shared message box is up with a question or notice of its own;
+    // without a GUI the close ends the program at once.
+    static constexpr std::uint32_t kQuitConfirmationStrRef = 42348;
+    static constexpr std::int32_t kQuitPauseReason = 4;
+    static constexpr std::uint32_t kMiniGameInputLock = 1;
+    void ShowQuitConfirmation(CClientExoApp& client);
+    void HandleQuitConfirmation(bool confirmed);
+    // The in-game director's conversation state; 0 without the director.
+    std::int32_t ConversationState() const;
+    // The object is the creature the player controls (or, while the client
+    // names none, the server's player creature).
+    bool IsPlayerCreature(const CQVCObject* object) const;
+    // The client creature becomes the one the player controls; false for
+    // an id that names no client creature.
+    bool SetControlledCreature(ObjectId clientId);
+    // A bark line over the client object of the id, or without a speaker
+    // when the client has no such object.
+    void ShowBarkString(ObjectId clientId, const CExoText& text, const CResName& sound);
+    // ---- end of the core's services ----
     // The GUI director, made at start-up right after the options (when the
     // program installed a maker) and deleted at shutdown.
     CClientGuiLink* guiDirector = nullptr;

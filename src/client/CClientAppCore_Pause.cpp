@@ -21,11 +21,6 @@ namespace {
 // The sound mode the pause holds the game's sounds in.
 constexpr std::int32_t kPauseSoundMode = 2;
 
-std::int32_t ConversationState(const CQVGuiInGameDirector* director)
-{
-    return director != nullptr ? director->GetConversationState() : 0;
-}
-
 } // namespace
 
 bool CClientAppCore::IsServerPaused()
@@ -67,7 +62,7 @@ void CClientAppCore::SetPlayerPaused(std::int32_t on, std::int32_t reason)
         deferredPauseReason = static_cast<std::uint8_t>(reason);
         return;
     }
-    if (ConversationState(inGameGuiDirector) != 0) {
+    if (ConversationState() != 0) {
         return;
     }
     if (reason == kRateLimitedPauseReason) {
@@ -85,7 +80,7 @@ void CClientAppCore::SetPlayerPaused(std::int32_t on, std::int32_t reason)
 
 void CClientAppCore::RequestGamePause(std::int32_t on, std::int32_t reason, std::int32_t force)
 {
-    const std::int32_t conversation = ConversationState(inGameGuiDirector);
+    const std::int32_t conversation = ConversationState();
     if (!((on == 0 && conversation == 1) || force == 1 || conversation == 0)) {
         return;
     }
@@ -151,7 +146,7 @@ void CClientAppCore::PerformPauseNotification()
 
 void CClientAppCore::ReleaseServerPause()
 {
-    if (ConversationState(inGameGuiDirector) < 2 && IsServerPaused() && !IsPauseNotificationPending()) {
+    if (ConversationState() < 2 && IsServerPaused() && !IsPauseNotificationPending()) {
         ArmPauseNotification(0, 0);
         HoldForPause(false);
     }

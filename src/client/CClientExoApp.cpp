@@ -250,35 +250,9 @@ void CClientExoApp::QueueMovie(const CExoText& name)
 
 void CClientExoApp::SkipMovie() {}
 
-void CClientExoApp::OnWindowClose(std::int32_t)
-{
-    // Closing the window ends the program at the end of the next client
-    // frame, so the frame loop shuts everything down in order.
-    ExitImmediately();
-}
-
 void CClientExoApp::ExitImmediately()
 {
     m_core->ExitImmediately();
-}
-
-void CClientExoApp::StopPlayerMovement()
-{
-    if (m_core->playerControl != nullptr) {
-        m_core->playerControl->Reset();
-    }
-}
-
-void CClientExoApp::SetInputActive(std::int32_t on, std::int32_t flush)
-{
-    m_core->inputActive = on != 0;
-    // The devices report nothing while released: the pointer and keys reach
-    // the GUI only while the client's input is on.
-    if (CExoInput* input = GetExoInput()) {
-        input->SetAcquired(on != 0);
-        if (flush != 0)
-            input->ClearState();
-    }
 }
 
 std::int32_t CClientExoApp::GetInputMode() const

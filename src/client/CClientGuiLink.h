@@ -137,6 +137,12 @@ public:
     // The shared message box shows the talk-table text, modal, with OK
     // only and no answer handler.
     virtual void ShowMessageBox(std::uint32_t stringRef) { (void)stringRef; }
+    // The quit question: the shared message box with the talk-table text,
+    // modal with OK and Cancel; as it closes it tells the client core
+    // whether it was confirmed (CClientAppCore::HandleQuitConfirmation).
+    virtual void ShowQuitConfirmation(std::uint32_t stringRef) { (void)stringRef; }
+    // The shared message box is up (and not on its way out).
+    virtual bool IsMessageBoxShown() const { return false; }
     // The in-game menu opened on the page (0-7; a larger one keeps the
     // current page): the menu-open flag. A page key's page, shown in the
     // open menu or chosen for the next opening.

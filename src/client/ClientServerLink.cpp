@@ -301,6 +301,28 @@ void ClientServerLink::EndPartyDeath()
     m_app.GetCore()->OnPartyRecovered();
 }
 
+void ClientServerLink::ChangePartyLeader(std::int32_t selector, std::int32_t voice)
+{
+    m_app.GetCore()->ChangePartyLeader(selector, voice);
+}
+
+void ClientServerLink::CyclePartyLeader()
+{
+    m_app.GetCore()->CycleLeader(0, 1, 1);
+}
+
+void ClientServerLink::ShowBarkString(ObjectId clientId, const CExoText& text)
+{
+    m_app.GetCore()->ShowBarkString(clientId, text, CResName());
+}
+
+void ClientServerLink::PlayCreatureSoundSetEntry(ObjectId serverId, std::uint8_t entry)
+{
+    if (CQVCCreature* const creature = m_app.GetCreatureById(ServerToClientObjectId(serverId))) {
+        creature->PlaySoundSetEntry(entry, true);
+    }
+}
+
 void ClientServerLink::AddStatusSummaryEvent(std::int32_t type, std::int32_t value)
 {
     if (CQVGuiInGameDirector* const director = m_app.GetInGameGuiDirector()) {

@@ -80,6 +80,16 @@ public:
     bool IsAutoLevelUpOn() const override;
     void StartPartyDeath() override;
     void EndPartyDeath() override;
+    // The lead handed over as the server's actions and scripts ask
+    // (CClientAppCore::ChangePartyLeader), and passed on to the next member
+    // standing as the player's own creature falls (CycleLeader, once, with
+    // the new leader's selection voice).
+    void ChangePartyLeader(std::int32_t selector, std::int32_t voice) override;
+    void CyclePartyLeader() override;
+    // A bark line over the client object (CClientAppCore::ShowBarkString),
+    // and an entry of a client creature's sound set said where it stands.
+    void ShowBarkString(ObjectId clientId, const CExoText& text) override;
+    void PlayCreatureSoundSetEntry(ObjectId serverId, std::uint8_t entry) override;
     // Recorded in the in-game GUI director's status summary.
     void AddStatusSummaryEvent(std::int32_t type, std::int32_t value) override;
     bool IsInfiniteUsesOn() const override;

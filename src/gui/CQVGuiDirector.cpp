@@ -1369,6 +1369,27 @@ void CQVGuiDirector::ShowMessageBox(std::uint32_t stringRef)
     AddPanel(&box, kAddModal, true);
 }
 
+void CQVGuiDirector::ShowQuitConfirmation(std::uint32_t stringRef)
+{
+    CQVGuiMessageBox& box = GetMessageBox();
+    box.SetAllowCancel(true);
+    box.SetCallback(this, &CQVGuiDirector::OnQuitConfirmationClosed, nullptr);
+    box.SetMessageStrRef(stringRef);
+    AddPanel(&box, kAddModal, true);
+}
+
+void CQVGuiDirector::OnQuitConfirmationClosed(CQVGuiMessageBox& box, void*)
+{
+    if (m_client != nullptr)
+        m_client->GetCore()->HandleQuitConfirmation(box.IsConfirmed());
+}
+
+bool CQVGuiDirector::IsMessageBoxShown() const
+{
+    const CQVGuiMessageBox* const box = m_messageBox.get();
+    return box != nullptr && HasPanel(box) != 0 && (box->GetFlags() & CQVGuiPanelFlags::kRemovalBits) == 0;
+}
+
 std::int32_t CQVGuiDirector::ShowInGameMenu(std::int32_t page)
 {
     CQVGuiInGameDirector* const inGame = m_client != nullptr ? m_client->GetInGameGuiDirector() : nullptr;

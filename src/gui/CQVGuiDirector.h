@@ -136,6 +136,8 @@ public:
     // with OK only, the in-game menu and its pages, and the solo-mode
     // question.
     void ShowMessageBox(std::uint32_t stringRef) override;
+    void ShowQuitConfirmation(std::uint32_t stringRef) override;
+    bool IsMessageBoxShown() const override;
     std::int32_t ShowInGameMenu(std::int32_t page) override;
     void ShowInGameMenuPage(std::int32_t page) override;
     void ShowContainer(ObjectId container, std::int32_t hasItems) override;
@@ -220,6 +222,9 @@ public:
     // The message box made again (for a new screen size) unless it is on
     // screen, where it keeps its question.
     void RemakeMessageBox();
+    // The quit question closed: the client core hears whether it was
+    // confirmed.
+    void OnQuitConfirmationClosed(CQVGuiMessageBox& box, void* user);
     // The in-game director's lost-controller notice and solo-mode question,
     // made at their first use.
     CQVGuiControllerLossBox& GetControllerLossBox();

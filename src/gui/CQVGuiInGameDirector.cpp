@@ -78,7 +78,7 @@ void CQVGuiInGameDirector::ResumeAfterControllerLoss()
     CQVGuiDirector* director = GetGlobalGuiDirector();
     CClientExoApp* client = director != nullptr ? director->GetClient() : nullptr;
     if (GetServerExoApp() != nullptr && !m_pausedBeforeControllerLoss && client != nullptr)
-        client->SetGamePaused(0, 0, 0);
+        client->SetGamePaused(0, 0, 1);
 }
 
 void CQVGuiInGameDirector::ShowSoloModeQuery(std::int32_t queryFlag)

@@ -41,6 +41,8 @@ void AddMessageBoxStrings(TlkFileSpec& spec)
         {MessageBoxStrings::kOk, "OK"},
         {MessageBoxStrings::kCancel, "Cancel"},
         {MessageBoxStrings::kGameOver, "The tide has taken you. Your voyage ends here."},
+        {MessageBoxStrings::kQuit, "Leave the harbour and end the game?"},
+        {MessageBoxStrings::kPartyDown, "Your crew is down and cannot act."},
         {MessageBoxStrings::kControllerLost, "The controller was lost. Reconnect it to go on."},
         {MessageBoxStrings::kSoloOff, "Go on alone? Your companions will wait."},
         {MessageBoxStrings::kSoloQuery, "Your companions cannot follow. Go on alone?"},

@@ -16,6 +16,8 @@ namespace MessageBoxStrings {
 inline constexpr std::uint32_t kOk = 1580;
 inline constexpr std::uint32_t kCancel = 1581;
 inline constexpr std::uint32_t kGameOver = 42351;
+inline constexpr std::uint32_t kQuit = 42348;
+inline constexpr std::uint32_t kPartyDown = 42628;
 inline constexpr std::uint32_t kControllerLost = 48398;
 inline constexpr std::uint32_t kSoloOff = 37889;
 inline constexpr std::uint32_t kSoloQuery = 37890;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/CGameObjectTable.h"
+#include "game/CQVParty.h"
 #include "resources/CExoLocText.h"
 #include "server/app/CAppLoadRequest.h"
 #include "server/app/CQVSAIMaster.h"
@@ -410,6 +411,42 @@ bool CServerExoApp::IsPartyMember(ObjectId id)
 CQVSPartyState& CServerExoApp::GetPartyState() const
 {
     return m_core->GetPartyState();
+}
+
+std::int32_t CServerExoApp::FirstPlayerCharacterMember(const CQVParty& formation)
+{
+    // The lead goes to the first player character among the leader and the
+    // next two members.
+    constexpr std::int32_t kLeadCandidates = 3;
+    const CServerExoApp* const server = GetServerExoApp();
+    for (std::int32_t index = 0; server != nullptr && index < kLeadCandidates && index < formation.GetMemberCount();
+         ++index) {
+        const CQVSCreature* const creature = server->FindCreature(ClientToServerObjectId(formation.GetMemberId(index)));
+        if (creature != nullptr && creature->IsPlayerCharacter()) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+bool CServerExoApp::HandFormationLeadership(CQVParty& formation, std::int32_t selector)
+{
+    const ObjectId before = formation.GetMemberId(0);
+    if (selector == kNextFormationMember) {
+        formation.HandLeadershipToNext();
+    } else {
+        const std::int32_t index =
+            selector == kFirstPlayerCharacterMember ? FirstPlayerCharacterMember(formation) : selector;
+        formation.HandLeadership(index);
+    }
+    const ObjectId serverId = ClientToServerObjectId(formation.GetMemberId(0));
+    if (FindCreature(serverId) != nullptr) {
+        GetPartyState().SetLeaderByCreature(serverId);
+        if (CQVSPlayer* const player = FindPlayerByObjectId(GetPlayerCreatureId())) {
+            player->SetControlledCreature(serverId);
+        }
+    }
+    return formation.GetMemberId(0) != before;
 }
 
 CQVSModule* CServerExoApp::GetModule() const

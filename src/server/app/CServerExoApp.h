@@ -24,6 +24,7 @@ class CQVSClient;
 class CQVSMessage;
 class CQVSModule;
 class CQVSPartyState;
+class CQVParty;
 class CQVSPathSearch;
 class CQVSPlayer;
 class CQVScriptGlobals;
@@ -158,6 +159,18 @@ public:
     bool IsPartyMember(ObjectId id);
     // The party and campaign state the core holds.
     CQVSPartyState& GetPartyState() const;
+    // The lead of the client's party formation passes to a member: the
+    // selector is a member's place (1 to count-1), -2 the next member (each
+    // moving up one place, the leader going last) or -3 the first player
+    // character among the leader and the next two. The party state and the
+    // player then follow the leader, whose creature the player now
+    // controls. False when the leader stayed.
+    static constexpr std::int32_t kNextFormationMember = -2;
+    static constexpr std::int32_t kFirstPlayerCharacterMember = -3;
+    bool HandFormationLeadership(CQVParty& formation, std::int32_t selector);
+    // The place of the first player character among the formation's leader
+    // and next two members; -1 when none is.
+    static std::int32_t FirstPlayerCharacterMember(const CQVParty& formation);
 
     // The running module; null when none is loaded.
     CQVSModule* GetModule() const;

@@ -54,9 +54,6 @@ constexpr std::int32_t kSetNPCCreature = 767;
 // SetPartyLeader's slot that raises the fallen and hands the lead to the
 // first player character.
 constexpr std::int32_t kPlayerCharacterSlot = -1;
-// The lead goes to the first player character among the leader and the
-// next two members.
-constexpr std::int32_t kLeadCandidates = 3;
 
 CQVSPartyState* PartyState()
 {
@@ -76,22 +73,6 @@ ObjectId StoredCreature(CQVSPartyState& party, std::int32_t slot)
     return party.FetchNPCCreature(slot, 0, 0);
 }
 
-// The member at the index of the formation takes the lead; the party state
-// and the player follow it to that creature.
-void HandLeadershipTo(CQVParty& formation, std::int32_t index)
-{
-    formation.HandLeadership(index);
-    CServerExoApp* const server = GetServerExoApp();
-    const ObjectId leader = ClientToServerObjectId(formation.GetMemberId(0));
-    if (server == nullptr || server->FindCreature(leader) == nullptr) {
-        return;
-    }
-    server->GetPartyState().SetLeaderByCreature(leader);
-    if (CQVSPlayer* const player = server->FindPlayerByObjectId(server->GetPlayerCreatureId())) {
-        player->SetControlledCreature(leader);
-    }
-}
-
 // Every player character of the formation the player controls that lies
 // dead or downed is raised: a resurrection, after which it may be raised
 // again.
@@ -109,17 +90,6 @@ void RaiseFallenPlayerCharacters(const CQVParty& formation)
         creature->ApplyGameEffect(resurrection, 0, 1);
         creature->raisable = 1;
     }
-}
-
-std::int32_t FirstPlayerCharacterMember(const CQVParty& formation)
-{
-    for (std::int32_t index = 0; index < kLeadCandidates && index < formation.GetMemberCount(); ++index) {
-        const CQVSCreature* const creature = FindServerCreature(ClientToServerObjectId(formation.GetMemberId(index)));
-        if (creature != nullptr && creature->IsPlayerCharacter()) {
-            return index;
-        }
-    }
-    return -1;
 }
 
 // The member leaves the party; its creature, when it has one, leaves the
@@ -283,16 +253,16 @@ std::int32_t CQVVirtualMachineCommands::ExecuteCommandSetPartyLeader(std::int32_
     if (slot == kPlayerCharacterSlot) {
         if (formation != nullptr) {
             RaiseFallenPlayerCharacters(*formation);
-            const std::int32_t first = FirstPlayerCharacterMember(*formation);
+            const std::int32_t first = CServerExoApp::FirstPlayerCharacterMember(*formation);
             if (first >= 0) {
-                HandLeadershipTo(*formation, first);
+                GetServerExoApp()->HandFormationLeadership(*formation, first);
             }
         }
         result = 1;
     } else if (formation != nullptr && party != nullptr) {
         const std::int32_t index = formation->IndexOfMember(ServerToClientObjectId(StoredCreature(*party, slot)));
         if (index >= 0) {
-            HandLeadershipTo(*formation, index);
+            GetServerExoApp()->HandFormationLeadership(*formation, index);
             result = 1;
         }
     }

@@ -468,4 +468,38 @@ TEST_F(CQVGuiInGameQueriesTest, TheDisplaysColumnsRunTheirChosenActionAndChooseT
     InGame().SetMainInterfacePanel(nullptr);
 }
 
+TEST_F(CQVGuiInGameQueriesTest, TheQuitQuestionOffersCancelAndOnlyItsOkEndsTheProgram)
+{
+    // The client asks through this director.
+    Core().guiDirector = &Director();
+    CQVGuiMessageBox& box = Director().GetMessageBox();
+    Client().OnWindowClose(0);
+    ASSERT_EQ(Director().GetTopModalPanel(), &box);
+    EXPECT_EQ(MessageOf(box), CExoText("Leave the harbour and end the game?"));
+    EXPECT_EQ(Client().GetInputMode(), 2);
+    Core().PerformPauseNotification();
+    EXPECT_TRUE(Paused());
+    box.HandleInputEvent(GuiEvent::kMessageCancel, true);
+    Frame();
+    EXPECT_EQ(Director().HasPanel(&box), 0);
+    EXPECT_EQ(Core().QuitResult(), 0) << "Cancel plays on";
+    EXPECT_TRUE(Paused()) << "paused until the player resumes";
+
+    Client().OnWindowClose(0);
+    ASSERT_EQ(Director().GetTopModalPanel(), &box);
+    box.HandleInputEvent(GuiEvent::kMessageOk, true);
+    EXPECT_EQ(Core().QuitResult(), 1);
+    Frame();
+
+    // A notice of its own in the box holds the question back.
+    Core().endReached = 0;
+    Core().quitAfterEnding = 0;
+    Director().ShowMessageBox(Strings::kPartyDown);
+    Client().OnWindowClose(0);
+    EXPECT_EQ(MessageOf(box), CExoText("Your crew is down and cannot act."));
+    box.HandleInputEvent(GuiEvent::kMessageOk, true);
+    EXPECT_EQ(Core().QuitResult(), 0);
+    Core().guiDirector = nullptr;
+}
+
 } // namespace

@@ -124,22 +124,70 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Zel::EntryTest;
 
-// The close sets both quit flags; the frame after it answers the quit, and
-// the loop shuts the client down and exits with 0.
-TEST_F(WinMainTest, AWindowCloseEndsThroughBothQuitFlagsAndShutdownWithExitZero)
+// The close asks first: the quit question comes up over the paused game;
+// its OK, clicked, sets both quit flags, so that the frame answers the quit
+// and the loop shuts the client down and exits with 0.
+TEST_F(WinMainTest, AWindowCloseAsksAndItsOkEndsThroughBothQuitFlagsAndShutdownWithExitZero)
 {
-    std::int32_t endReached = 0;
-    std::int32_t quitAfterEnding = 0;
-    m_hooks.observe = [&] {
-        if (const CClientExoApp* const client = GetHostClient()) {
-            endReached = client->GetCore()->endReached;
-            quitAfterEnding = client->GetCore()->quitAfterEnding;
+    // The demo's title screen, drawn with its GUI.
+    Zel::SetBundleResourceFolder("");
+    const GuiDisplay display;
+    enum class Stage { Close, WaitForQuestion, Press, Release, Done };
+    Stage stage = Stage::Close;
+    std::string question;
+    bool pausedWhileAsking = false;
+    std::int32_t endReachedWhileAsking = -1;
+    std::uint32_t releaseFrame = 0;
+    std::array<int, 2> ok{};
+    m_hooks.step = [&] {
+        CClientExoApp* const client = GetHostClient();
+        CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
+        if (director == nullptr)
+            return;
+        switch (stage) {
+        case Stage::Close:
+            m_hooks.action = ScriptedHooks::Action::PlatformQuit;
+            stage = Stage::WaitForQuestion;
+            return;
+        case Stage::WaitForQuestion: {
+            CQVGuiMessageBox& box = director->GetMessageBox();
+            if (director->GetTopModalPanel() != &box)
+                return;
+            question = box.GetMessageLabel().GetText().GetStyle().GetText().GetChars();
+            pausedWhileAsking = client->IsPlayerPaused();
+            endReachedWhileAsking = client->GetCore()->endReached;
+            const CQVGuiExtent panel = box.GetScreenRect();
+            const CQVGuiExtent button = box.GetOkButton().GetExtent();
+            ok = {panel.left + button.left + button.width / 2, panel.top + button.top + button.height / 2};
+            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, ok[0], ok[1]);
+            SDL_PushEvent(&motion);
+            stage = Stage::Press;
+            return;
+        }
+        case Stage::Press: {
+            SDL_Event press = MouseEvent(SDL_MOUSEBUTTONDOWN, ok[0], ok[1]);
+            SDL_PushEvent(&press);
+            stage = Stage::Release;
+            return;
+        }
+        case Stage::Release: {
+            SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, ok[0], ok[1]);
+            SDL_PushEvent(&release);
+            releaseFrame = Zel::GetFramesDrawn();
+            stage = Stage::Done;
+            return;
+        }
+        case Stage::Done:
+            return;
         }
     };
-    EXPECT_EQ(RunEntry(ScriptedHooks::Action::PlatformQuit), 0);
-    EXPECT_EQ(endReached, 1);
-    EXPECT_EQ(quitAfterEnding, 1);
-    EXPECT_EQ(Zel::GetFramesDrawn(), 1u);
+    EXPECT_EQ(RunEntry(ScriptedHooks::Action::None), 0);
+    EXPECT_EQ(stage, Stage::Done);
+    EXPECT_EQ(question, "Leave the harbour and end the game?");
+    EXPECT_TRUE(pausedWhileAsking);
+    EXPECT_EQ(endReachedWhileAsking, 0) << "the close alone does not quit";
+    // The frames that take the click end the loop, which shuts down.
+    EXPECT_LE(Zel::GetFramesDrawn(), releaseFrame + 2);
     EXPECT_EQ(GetAppHost(), nullptr);
 }
 
