@@ -53,6 +53,7 @@ class CQVCPlaceable;
 class CQVCProjectile;
 class CQVCSoundObject;
 class CQVCTrigger;
+class CQVSCreature;
 class Gob;
 
 class CClientGuiLink;
@@ -900,6 +901,28 @@ public:
     // A bark line over the client object of the id, or without a speaker
     // when the client has no such object.
     void ShowBarkString(ObjectId clientId, const CExoText& text, const CResName& sound);
+    // The server creature of the player's client creature; null when either
+    // is missing.
+    CQVSCreature* GetPlayerServerCreature() const;
+    // The card game: its start, unless one runs, takes the wager (capped at
+    // the player's gold), the deck row and the end script, holds the
+    // world's sounds (mode 4) and puts the side-deck screen up with GUI
+    // input. Its end stores the amount and the outcome (what
+    // GetCardGameResult reads), gives the game its input back, settles the
+    // gold (won: plus the amount, lost: less it, never below 0 nor above
+    // the purse's limit) with a credits event of the change, and either
+    // starts again (restart: no wager) or runs the end script, plays GUI
+    // sound 5 and pops the sound mode.
+    struct CardGame {
+        std::int32_t running = 0;
+        std::int32_t deckRow = 0;
+        CExoText endScript;
+    };
+    CardGame cardGame;
+    void StartVossicGame(CClientExoApp& client, std::int32_t deckRow, const CExoText& endScript,
+                         std::int32_t wager, std::int32_t firstValue, std::int32_t secondValue);
+    void EndVossicGame(CClientExoApp& client, std::int32_t won, std::int32_t amount, std::int32_t restart,
+                       std::int32_t value);
     // ---- end of the core's services ----
     // The GUI director, made at start-up right after the options (when the
     // program installed a maker) and deleted at shutdown.

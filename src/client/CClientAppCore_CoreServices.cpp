@@ -1,7 +1,9 @@
 // The client core's services to the window, the server and the panels: the
 // input switched on and off, the player's movement stopped, the quit
 // confirmation a close of the window asks for, the controlled creature, the
-// barks and the death of the party.
+// barks, the death of the party and the card game's start and end.
+#include <algorithm>
+
 #include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CClientGuiLink.h"
@@ -9,8 +11,10 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVClientOptions.h"
+#include "audio/CExoSoundSystem.h"
 #include "client/CQVPlayerControlCamRelative.h"
 #include "exobase/CExoInput.h"
+#include "script/CScriptVirtualMachine.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "server/app/CServerClientLink.h"
 #include "server/app/CServerExoApp.h"
@@ -21,6 +25,13 @@ namespace {
 // The death sequence's fade: black after twelve seconds, over one.
 constexpr float kDeathFadeDelay = 12.0f;
 constexpr float kDeathFadeSeconds = 1.0f;
+// The card game holds the world's sounds in sound mode 4 while it runs; the
+// GUI sounds of its start and end.
+constexpr std::int32_t kCardGameSoundMode = 4;
+constexpr std::int32_t kCardGameStartSound = 4;
+constexpr std::int32_t kCardGameEndSound = 5;
+// The status summary's credits event.
+constexpr std::int32_t kCreditsSummaryEvent = 1;
 
 } // namespace
 
@@ -165,6 +176,77 @@ void CClientAppCore::SetDeathCameraTarget(ObjectId serverId)
     }
 }
 
+CQVSCreature* CClientAppCore::GetPlayerServerCreature() const
+{
+    const CQVCCreature* const creature = GetPlayerCreature();
+    return creature != nullptr ? creature->GetServerCreature() : nullptr;
+}
+
+void CClientAppCore::StartVossicGame(CClientExoApp& client, std::int32_t deckRow, const CExoText& endScript, std::int32_t wager,
+                                     std::int32_t firstValue, std::int32_t secondValue)
+{
+    if (cardGame.running != 0) {
+        return;
+    }
+    cardGame.running = 1;
+    const CQVSCreature* const creature = GetPlayerServerCreature();
+    if (creature != nullptr) {
+        wager = std::min(wager, creature->GetGoldHeld());
+    }
+    cardGameWager = wager;
+    cardGameWon = 0;
+    cardGame.endScript = endScript;
+    cardGame.deckRow = deckRow;
+    if (CExoSoundSystem* const sound = GetSoundSystem()) {
+        sound->SetSoundMode(kCardGameSoundMode);
+    }
+    if (guiDirector != nullptr) {
+        guiDirector->ShowVossicStart(wager, deckRow, firstValue, secondValue);
+    }
+    client.SetInputMode(kInputModeGui, 0);
+    if (guiDirector != nullptr) {
+        guiDirector->PlayGuiSound(kCardGameStartSound);
+    }
+}
+
+void CClientAppCore::EndVossicGame(CClientExoApp& client, std::int32_t won, std::int32_t amount, std::int32_t restart, std::int32_t)
+{
+    cardGameWager = amount;
+    cardGameWon = won;
+    client.SetInputMode(kInputModeGame, 0);
+    cardGame.running = 0;
+    CQVSCreature* const creature = GetPlayerServerCreature();
+    if (amount > 0 && creature != nullptr) {
+        // Summed wide, so that a large win cannot wrap, and held to what a
+        // purse can hold.
+        const std::int64_t before = creature->GetGoldHeld();
+        const std::int64_t after = std::clamp<std::int64_t>(won != 0 ? before + amount : before - amount, 0,
+                                                             CQVSCreature::kMaxGold);
+        if (after != before) {
+            creature->SetGoldHeld(static_cast<std::int32_t>(after));
+            if (inGameGuiDirector != nullptr) {
+                inGameGuiDirector->AddStatusSummaryEvent(kCreditsSummaryEvent,
+                                                         static_cast<std::int32_t>(after - before));
+            }
+        }
+    }
+    if (restart != 0) {
+        StartVossicGame(client, cardGame.deckRow, cardGame.endScript, 0, 1, 0);
+        return;
+    }
+    if (!cardGame.endScript.IsEmpty()) {
+        if (CScriptVirtualMachine* const machine = GetScriptVirtualMachine()) {
+            machine->RunNamedScript(cardGame.endScript, kInvalidObjectId, 0);
+        }
+    }
+    if (guiDirector != nullptr) {
+        guiDirector->PlayGuiSound(kCardGameEndSound);
+    }
+    if (CExoSoundSystem* const sound = GetSoundSystem()) {
+        sound->SetSoundMode(0);
+    }
+}
+
 // The application's side of the services.
 
 void CClientExoApp::OnWindowClose(std::int32_t)
@@ -182,4 +264,15 @@ void CClientExoApp::StopPlayerMovement()
 void CClientExoApp::SetInputActive(std::int32_t on, std::int32_t flush)
 {
     m_core->SetInputActive(on, flush);
+}
+
+void CClientExoApp::StartVossicGame(std::int32_t deckRow, const CExoText& endScript, std::int32_t wager,
+                                    std::int32_t firstValue, std::int32_t secondValue)
+{
+    m_core->StartVossicGame(*this, deckRow, endScript, wager, firstValue, secondValue);
+}
+
+void CClientExoApp::EndVossicGame(std::int32_t won, std::int32_t amount, std::int32_t restart, std::int32_t value)
+{
+    m_core->EndVossicGame(*this, won, amount, restart, value);
 }

@@ -162,6 +162,11 @@ public:
     void SetScreenEffect(std::int32_t row);
     void ClearScreenEffect();
     void GetCardGameResult(std::int32_t& won, std::int32_t& wager) const;
+    // The card game's start (CQVGuiVossicStart's screen over the game) and
+    // its end, which settles the wager (CClientAppCore_CoreServices.cpp).
+    void StartVossicGame(std::int32_t deckRow, const CExoText& endScript, std::int32_t wager,
+                         std::int32_t firstValue, std::int32_t secondValue);
+    void EndVossicGame(std::int32_t won, std::int32_t amount, std::int32_t restart, std::int32_t value);
     void RequestReturnToMainMenu(std::int32_t pending, std::int32_t showClosing, float delay);
     void MarkClosingSequence();
 

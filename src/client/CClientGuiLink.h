@@ -143,6 +143,17 @@ public:
     virtual void ShowQuitConfirmation(std::uint32_t stringRef) { (void)stringRef; }
     // The shared message box is up (and not on its way out).
     virtual bool IsMessageBoxShown() const { return false; }
+    // The card game's side-deck screen (CQVGuiVossicStart) for the wager,
+    // the opponent's deck row and the two values the game was started
+    // with, full-screen and modal with its open sound.
+    virtual void ShowVossicStart(std::int32_t wager, std::int32_t deckRow, std::int32_t firstValue,
+                                 std::int32_t secondValue)
+    {
+        (void)wager;
+        (void)deckRow;
+        (void)firstValue;
+        (void)secondValue;
+    }
     // The in-game menu opened on the page (0-7; a larger one keeps the
     // current page): the menu-open flag. A page key's page, shown in the
     // open menu or chosen for the next opening.

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <utility>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -46,11 +47,18 @@ public:
     bool IsMessageBoxShown() const override { return boxShown; }
     bool IsClosingPanelShown() const override { return closingShown; }
     void ShowGameOver() override { ++gameOvers; }
+    void ShowVossicStart(std::int32_t wager, std::int32_t deckRow, std::int32_t, std::int32_t) override
+    {
+        cardStarts.push_back({wager, deckRow});
+    }
+    void PlayGuiSound(std::int32_t index) override { sounds.push_back(index); }
 
     std::vector<std::uint32_t> questions;
     bool boxShown = false;
     bool closingShown = false;
     std::int32_t gameOvers = 0;
+    std::vector<std::pair<std::int32_t, std::int32_t>> cardStarts;
+    std::vector<std::int32_t> sounds;
 };
 
 class CoreServicesTest : public ItemFixture {
@@ -257,6 +265,58 @@ TEST_F(CoreServicesTest, TheControlledCreatureAndTheBarks)
     EXPECT_EQ(director.GetBarkText(), CExoText("Sail ho!"));
     Core().ShowBarkString(0x80004321u, CExoText("Who goes there?"), CResName());
     EXPECT_EQ(director.GetBarkSpeaker(), kInvalidObjectId);
+}
+
+TEST_F(CoreServicesTest, TheCardGameCapsTheWagerAtTheGoldAndSettlesItWithinThePurse)
+{
+    Hero().SetGoldHeld(200);
+    m_app->StartVossicGame(3, CExoText(), 500, 0, 0);
+    EXPECT_EQ(m_gui.cardStarts, (std::vector<std::pair<std::int32_t, std::int32_t>>{{200, 3}}));
+    EXPECT_EQ(Core().inputMode, CClientAppCore::kInputModeGui);
+    EXPECT_EQ(m_gui.sounds, std::vector<std::int32_t>{4});
+    m_app->StartVossicGame(3, CExoText(), 500, 0, 0);
+    EXPECT_EQ(m_gui.cardStarts.size(), 1u) << "one game at a time";
+
+    // The status summary's record, as its panel hands it over.
+    CQVGuiInGameDirector& director = *m_app->GetInGameGuiDirector();
+    CQVStatusSummary summary;
+    director.SetStatusSummaryRecord(&summary);
+    struct Case {
+        const char* name;
+        std::int32_t goldBefore;
+        std::int32_t won;
+        std::int32_t amount;
+        std::int32_t goldAfter;
+    };
+    const Case cases[] = {
+        {"losing the wager", 200, 0, 200, 0},
+        {"losing more than the gold", 150, 0, 400, 0},
+        {"winning", 150, 1, 400, 550},
+        {"winning past the purse's limit", CQVSCreature::kMaxGold - 5, 1, 2000000000, CQVSCreature::kMaxGold},
+    };
+    for (const Case& c : cases) {
+        Hero().SetGoldHeld(c.goldBefore);
+        summary.credits = 0;
+        m_app->StartVossicGame(3, CExoText(), c.amount, 0, 0);
+        m_app->EndVossicGame(c.won, c.amount, 0, 0);
+        EXPECT_EQ(Hero().GetGoldHeld(), c.goldAfter) << c.name;
+        EXPECT_EQ(summary.credits, c.goldAfter - c.goldBefore) << c.name;
+        std::int32_t won = -1;
+        std::int32_t wager = -1;
+        m_app->GetCardGameResult(won, wager);
+        EXPECT_EQ(won, c.won) << c.name;
+        EXPECT_EQ(wager, c.amount) << c.name;
+        EXPECT_EQ(Core().inputMode, CClientAppCore::kInputModeGame) << c.name;
+        EXPECT_EQ(m_gui.sounds.back(), 5) << c.name;
+    }
+
+    // A restart deals again without a wager.
+    m_gui.cardStarts.clear();
+    m_app->StartVossicGame(2, CExoText(), 10, 0, 0);
+    m_app->EndVossicGame(1, 0, 1, 0);
+    EXPECT_EQ(m_gui.cardStarts, (std::vector<std::pair<std::int32_t, std::int32_t>>{{10, 2}, {0, 2}}));
+    EXPECT_EQ(Core().cardGame.running, 1);
+    director.SetStatusSummaryRecord(nullptr);
 }
 
 } // namespace
