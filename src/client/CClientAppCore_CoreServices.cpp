@@ -160,6 +160,11 @@ void CClientAppCore::OnPlayerDeath()
     if (guiDirector != nullptr) {
         guiDirector->ShowGameOver();
     }
+    // The camera watches the member named to be watched.
+    CQVCCreature* const watched = GetCreatureById(deathCameraTarget);
+    if (watched != nullptr && loadedModule != nullptr) {
+        loadedModule->StartDeathCamera(*watched);
+    }
     if (inGameGuiDirector != nullptr) {
         inGameGuiDirector->StartFade(0, Vector{0.0f, 0.0f, 0.0f}, kDeathFadeDelay, kDeathFadeSeconds);
     }

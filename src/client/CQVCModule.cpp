@@ -10,6 +10,7 @@
 #include "client/CQVCAnimBase.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
+#include "client/CQVCameraDeath.h"
 #include "client/CQVCameraFreeLook.h"
 #include "client/CQVCameraNavigate.h"
 #include "client/CQVClientOptions.h"
@@ -266,6 +267,15 @@ std::int32_t CQVCModule::PushCombatCamera()
     combat->SetFollowed(leader != nullptr ? leader->GetModelPart(CQVCAnimBase::kPartModel) : nullptr);
     InstallBehavior(combat);
     return 1;
+}
+
+void CQVCModule::StartDeathCamera(const CQVCCreature& creature)
+{
+    Gob* const model = creature.GetModelPart(CQVCAnimBase::kPartModel);
+    if (m_camera == nullptr || model == nullptr) {
+        return;
+    }
+    InstallBehavior(new CQVCameraDeath(m_camera.get(), model));
 }
 
 std::int32_t CQVCModule::UseNavigateCamera()

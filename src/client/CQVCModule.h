@@ -143,6 +143,9 @@ public:
     // camera first); 0, nothing changed, without the creature.
     std::int32_t StartFreeLook(ObjectId id);
     std::int32_t PushCombatCamera();
+    // The death camera circles over the creature's model; nothing without
+    // the camera or the model.
+    void StartDeathCamera(const CQVCCreature& creature);
     // 0 while the stick camera's mode has no stick camera.
     std::int32_t UseNavigateCamera();
     // Follows the options' camera mode: installs the behaviour a mode

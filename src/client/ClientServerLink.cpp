@@ -306,6 +306,11 @@ void ClientServerLink::ChangePartyLeader(std::int32_t selector, std::int32_t voi
     m_app.GetCore()->ChangePartyLeader(selector, voice);
 }
 
+void ClientServerLink::NoteFallenPartyMember(ObjectId clientId)
+{
+    m_app.GetCore()->SetDeathCameraTarget(ClientToServerObjectId(clientId));
+}
+
 void ClientServerLink::CyclePartyLeader()
 {
     m_app.GetCore()->CycleLeader(0, 1, 1);

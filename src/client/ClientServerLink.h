@@ -86,6 +86,9 @@ public:
     // the new leader's selection voice).
     void ChangePartyLeader(std::int32_t selector, std::int32_t voice) override;
     void CyclePartyLeader() override;
+    // The fallen member the player controls is the one the death camera
+    // watches (CClientAppCore::SetDeathCameraTarget).
+    void NoteFallenPartyMember(ObjectId clientId) override;
     // A bark line over the client object (CClientAppCore::ShowBarkString),
     // and an entry of a client creature's sound set said where it stands.
     void ShowBarkString(ObjectId clientId, const CExoText& text) override;

@@ -232,7 +232,8 @@ TEST_F(CoreServicesTest, AWindowCloseWithoutAGuiQuitsAndNotWhileTheClosingPanelS
 
 TEST_F(CoreServicesTest, ThePartysDeathShowsTheNoticeAndTheFadeOnce)
 {
-    Core().SetDeathCameraTarget(m_deckhand->GetId());
+    // The server notes the fallen member the player controls.
+    GetServerClientLink()->NoteFallenPartyMember(m_deckhandCopy->GetId());
     EXPECT_EQ(Core().deathCameraTarget, m_deckhandCopy->GetId());
     Core().SetDeathCameraTarget(0x1234);
     EXPECT_EQ(Core().deathCameraTarget, m_deckhandCopy->GetId()) << "no such creature";
