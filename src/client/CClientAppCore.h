@@ -884,7 +884,8 @@ public:
     // program (HandleQuitConfirmation), Cancel leaves the game paused. Not
     // while the return to the main menu shows its closing panel or the
     // shared message box is up with a question or notice of its own;
-    // without a GUI the close ends the program at once.
+    // without the GUI or the in-game director the close ends the program
+    // at once.
     static constexpr std::uint32_t kQuitConfirmationStrRef = 42348;
     static constexpr std::int32_t kQuitPauseReason = 4;
     static constexpr std::uint32_t kMiniGameInputLock = 1;

@@ -64,11 +64,9 @@ void CClientAppCore::StopPlayerMovement()
 
 void CClientAppCore::ShowQuitConfirmation(CClientExoApp& client)
 {
-    if (inGameGuiDirector == nullptr) {
-        return;
-    }
-    // Without a GUI to ask through the close ends the program at once.
-    if (guiDirector == nullptr) {
+    // Without the interfaces to ask through the close ends the program at
+    // once.
+    if (inGameGuiDirector == nullptr || guiDirector == nullptr) {
         ExitImmediately();
         return;
     }

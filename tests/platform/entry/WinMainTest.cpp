@@ -39,6 +39,7 @@
 #include "client/CQVCDoor.h"
 #include "client/CQVCMessage.h"
 #include "client/CQVCModule.h"
+#include "client/CQVCameraDeath.h"
 #include "client/CQVCObject.h"
 #include "client/CQVClientOptions.h"
 #include "datatools/DataFolder.h"
@@ -2892,6 +2893,7 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
     CQVGuiExtent ok;
     CExoText shownText;
     std::int32_t hitPointsAfter = 1;
+    bool deathCameraOnTraveller = false;
     bool clickPlayingBefore = true;
     bool clickPlayingAfter = false;
     bool deviceHeld = false;
@@ -2950,8 +2952,16 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
                     next(Stage::Done);
                 return;
             }
-            if (const CQVSCreature* const traveller = PlacedPlayerCreature(*server))
+            if (const CQVSCreature* const traveller = PlacedPlayerCreature(*server)) {
                 hitPointsAfter = traveller->GetHitPointsLeft(1);
+                // The camera circles over the fallen traveller.
+                const CQVCCreature* const copy =
+                    client->GetCreatureById(CClientExoApp::ServerToClientObjectId(traveller->GetId()));
+                const CQVCameraDeath* const death =
+                    client->GetModule() != nullptr ? client->GetModule()->GetCameraBehavior<CQVCameraDeath>() : nullptr;
+                deathCameraOnTraveller = copy != nullptr && death != nullptr &&
+                                         death->GetCreatureModel() == copy->GetModelPart(CQVCAnimBase::kPartModel);
+            }
             shownText = box.GetMessageLabel().GetText().GetStyle().GetText();
             // The message's first line and the OK button on the screen.
             const CQVGuiExtent panel = box.GetScreenRect();
@@ -3022,8 +3032,8 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
     ASSERT_GT(quayTga.size(), 18u);
     ASSERT_EQ(tga.size(), quayTga.size());
     const int height = static_cast<unsigned char>(tga[14]) | static_cast<unsigned char>(tga[15]) << 8;
-    // The notice's letters change pixels of its first line over the quay,
-    // and only there: the rows above the line show the quay as before.
+    // The notice's letters change pixels of its first line over the quay
+    // (the camera circling the fallen traveller moves the quay behind it).
     const auto changed = [&](int top) {
         int count = 0;
         for (int y = top; y < top + line.height; ++y) {
@@ -3037,7 +3047,7 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
         return count;
     };
     EXPECT_GT(changed(line.top), line.width / 4) << "the text's first line";
-    EXPECT_LT(changed(line.top - 3 * line.height), line.width / 50) << "the quay above the notice";
+    EXPECT_TRUE(deathCameraOnTraveller);
     EXPECT_TRUE(deviceHeld);
     EXPECT_FALSE(clickPlayingBefore);
     EXPECT_TRUE(clickPlayingAfter) << "the OK click";
