@@ -104,6 +104,9 @@ FatalErrorHandler SetFatalErrorHandler(FatalErrorHandler handler)
 void InitPlatform()
 {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Closing the last window is that window's close, which the game asks
+    // about, not the system's quit, which ends the program at once.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     if (SDL_Init(kPlatformSubsystems) != 0) {
         std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
         if (const FatalErrorHandler handler = g_fatalErrorHandler.load())

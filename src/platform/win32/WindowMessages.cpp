@@ -1,9 +1,11 @@
 #include "platform/win32/WindowMessages.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/KeyTables.h"
 #include "platform/PlatformCore.h"
@@ -40,13 +42,22 @@ void PostInput(HWND_Mac& window, UINT message, WPARAM wParam, LPARAM lParam)
     PostToThread(MSG{&window, message, wParam, lParam, 0, {0, 0}}, window.ownerThread, false);
 }
 
-// A quit request closes every window. A click on the close box
-// (WM_NCLBUTTONDOWN) would reach no window procedure that handles it, so
-// closing the window would do nothing; every window gets WM_CLOSE instead.
-void CloseEveryWindow()
+// The system's quit (SIGINT, SIGTERM, the desktop's own quit) ends the
+// program at once: every message loop that owns a window reads WM_QUIT
+// with exit code 0 and shuts down in order. Only a window's own close asks
+// the player first (WM_CLOSE). With no window to end a loop, the program
+// ends here.
+void EndEveryMessageLoop()
 {
-    if (!PostMessageA(HWND_BROADCAST, WM_CLOSE, 0, 0))
+    std::vector<DWORD> threads;
+    for (const PostTarget& target : BroadcastTargets()) {
+        if (std::find(threads.begin(), threads.end(), target.ownerThread) == threads.end())
+            threads.push_back(target.ownerThread);
+    }
+    if (threads.empty())
         ExitApp(0, false);
+    for (const DWORD thread : threads)
+        PostToThread(MSG{nullptr, WM_QUIT, 0, 0, 0, {0, 0}}, thread, true);
 }
 
 void TranslateKey(const SDL_KeyboardEvent& key)
@@ -104,7 +115,8 @@ void TranslateWindowEvent(const SDL_WindowEvent& event)
         g_applicationInactive.exchange(false);
         break;
     case SDL_WINDOWEVENT_CLOSE:
-        // The close box of the window: the same close as a quit request.
+        // The close box of the window: the window's procedure decides (the
+        // game asks whether to quit).
         if (HWND_Mac* window = WindowOfEvent(event.windowID))
             PostInput(*window, WM_CLOSE, 0, 0);
         break;
@@ -127,7 +139,7 @@ void TranslatePlatformEvent(const SDL_Event& event)
 {
     switch (event.type) {
     case SDL_QUIT:
-        CloseEveryWindow();
+        EndEveryMessageLoop();
         break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:

@@ -11,8 +11,9 @@ namespace Zel {
 
 // Posts the messages an event makes to the owner thread of the window on the
 // event's SDL window, as input messages; events for no window are dropped.
-// A quit request closes every window (WM_CLOSE) and ends the program at once
-// when there is none.
+// A window's close box closes that window (WM_CLOSE); the system's quit
+// request ends every window's message loop (WM_QUIT, exit code 0), and the
+// program at once when there is no window.
 void TranslatePlatformEvent(const SDL_Event& event);
 
 // True while no window of the emulation has the keyboard focus.

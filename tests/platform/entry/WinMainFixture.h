@@ -55,13 +55,13 @@ namespace Zel::EntryTest {
 
 inline const char* const kSettingsFile = "{kApplicationSupportFolderType}\\vovizaz.ini";
 
-// Hooks that act once the render window exists: either ask SDL to quit (as
-// the window's close button or SIGINT would) or post a quit message. A test
+// Hooks that act once the render window exists: ask SDL to quit (as SIGINT
+// would), close the render window (its close box) or post a quit message. A test
 // may also drive the program's clock: from the first pump on, it reads a
 // time that moves on by a fixed step each frame and at nothing else.
 class ScriptedHooks : public Zel::AppHooks {
 public:
-    enum class Action { None, PlatformQuit, QuitMessage };
+    enum class Action { None, PlatformQuit, WindowClose, QuitMessage };
 
     Action action = Action::None;
     // Called at each pump once the render window exists, before the action;
@@ -108,6 +108,12 @@ public:
             SDL_Event quit{};
             quit.type = SDL_QUIT;
             SDL_PushEvent(&quit);
+        } else if (action == Action::WindowClose) {
+            SDL_Event close{};
+            close.type = SDL_WINDOWEVENT;
+            close.window.event = SDL_WINDOWEVENT_CLOSE;
+            close.window.windowID = SDL_GetWindowID(Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow);
+            SDL_PushEvent(&close);
         } else {
             PostQuitMessage(7);
         }

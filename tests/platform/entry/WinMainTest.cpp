@@ -125,70 +125,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace Zel::EntryTest;
 
-// The close asks first: the quit question comes up over the paused game;
-// its OK, clicked, sets both quit flags, so that the frame answers the quit
-// and the loop shuts the client down and exits with 0.
-TEST_F(WinMainTest, AWindowCloseAsksAndItsOkEndsThroughBothQuitFlagsAndShutdownWithExitZero)
+// The system's quit (SIGINT, SIGTERM) asks nothing: the loop ends before
+// another frame, shuts the client down and exits with 0.
+TEST_F(WinMainTest, ASystemQuitEndsAtOnceThroughShutdownWithExitZero)
 {
-    // The demo's title screen, drawn with its GUI.
-    Zel::SetBundleResourceFolder("");
-    const GuiDisplay display;
-    enum class Stage { Close, WaitForQuestion, Press, Release, Done };
-    Stage stage = Stage::Close;
-    std::string question;
-    bool pausedWhileAsking = false;
-    std::int32_t endReachedWhileAsking = -1;
-    std::uint32_t releaseFrame = 0;
-    std::array<int, 2> ok{};
-    m_hooks.step = [&] {
-        CClientExoApp* const client = GetHostClient();
-        CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
-        if (director == nullptr)
-            return;
-        switch (stage) {
-        case Stage::Close:
-            m_hooks.action = ScriptedHooks::Action::PlatformQuit;
-            stage = Stage::WaitForQuestion;
-            return;
-        case Stage::WaitForQuestion: {
-            CQVGuiMessageBox& box = director->GetMessageBox();
-            if (director->GetTopModalPanel() != &box)
-                return;
-            question = box.GetMessageLabel().GetText().GetStyle().GetText().GetChars();
-            pausedWhileAsking = client->IsPlayerPaused();
-            endReachedWhileAsking = client->GetCore()->endReached;
-            const CQVGuiExtent panel = box.GetScreenRect();
-            const CQVGuiExtent button = box.GetOkButton().GetExtent();
-            ok = {panel.left + button.left + button.width / 2, panel.top + button.top + button.height / 2};
-            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, ok[0], ok[1]);
-            SDL_PushEvent(&motion);
-            stage = Stage::Press;
-            return;
-        }
-        case Stage::Press: {
-            SDL_Event press = MouseEvent(SDL_MOUSEBUTTONDOWN, ok[0], ok[1]);
-            SDL_PushEvent(&press);
-            stage = Stage::Release;
-            return;
-        }
-        case Stage::Release: {
-            SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, ok[0], ok[1]);
-            SDL_PushEvent(&release);
-            releaseFrame = Zel::GetFramesDrawn();
-            stage = Stage::Done;
-            return;
-        }
-        case Stage::Done:
-            return;
-        }
-    };
-    EXPECT_EQ(RunEntry(ScriptedHooks::Action::None), 0);
-    EXPECT_EQ(stage, Stage::Done);
-    EXPECT_EQ(question, "Leave the harbour and end the game?");
-    EXPECT_TRUE(pausedWhileAsking);
-    EXPECT_EQ(endReachedWhileAsking, 0) << "the close alone does not quit";
-    // The frames that take the click end the loop, which shuts down.
-    EXPECT_LE(Zel::GetFramesDrawn(), releaseFrame + 2);
+    EXPECT_EQ(RunEntry(ScriptedHooks::Action::PlatformQuit), 0);
+    EXPECT_EQ(Zel::GetFramesDrawn(), 0u);
     EXPECT_EQ(GetAppHost(), nullptr);
 }
 
@@ -3059,6 +3001,110 @@ TEST_F(WinMainTest, TheTravellerStruckDownBringsTheGameOverNoticeAndItsOkTheMain
     EXPECT_TRUE(quayGone);
     EXPECT_EQ(returnAfter.pending, 0) << "the return is done";
     EXPECT_EQ(returnAfter.showClosing, 1);
+}
+
+// The quit question's button the player clicks, in the box on the screen.
+std::array<int, 2> QuitBoxButtonPoint(CQVGuiMessageBox& box, bool ok)
+{
+    const CQVGuiExtent panel = box.GetScreenRect();
+    const CQVGuiExtent button = (ok ? box.GetOkButton() : box.GetCancelButton()).GetExtent();
+    return {panel.left + button.left + button.width / 2, panel.top + button.top + button.height / 2};
+}
+
+// A close of the window over the running quay asks first: the quit question
+// (string 42348) comes up over the game, paused, and the close alone quits
+// nothing. Its Cancel, clicked, plays on; a second close asks again, and
+// its OK sets both quit flags, so that the frame answers the quit and the
+// loop shuts the client down and exits with 0.
+TEST_F(WinMainTest, AWindowCloseAsksOverThePausedQuayCancelPlaysOnAndOkEndsThroughShutdown)
+{
+    Zel::SetBundleResourceFolder("");
+    m_hooks.pumpMicroseconds = 100000;
+    const GuiDisplay display;
+    enum class Stage { WaitForQuay, WaitForQuestion, Press, Release, Answered, Done };
+    StageScript<Stage> script(Stage::WaitForQuay);
+    struct Asked {
+        std::string question;
+        bool paused = false;
+        std::int32_t endReached = -1;
+    };
+    std::vector<Asked> asked;
+    bool boxGoneAfterCancel = false;
+    bool pausedAfterCancel = false;
+    std::int32_t endReachedAfterCancel = -1;
+    std::uint64_t framesAfterCancel = 0;
+    std::uint64_t releaseFrame = 0;
+    std::array<int, 2> button{};
+    m_hooks.step = [&] {
+        CClientExoApp* const client = GetAppHost() ? GetAppHost()->GetClient() : nullptr;
+        CQVGuiDirector* const director = client != nullptr ? client->GetGuiDirector() : nullptr;
+        if (script.stage != Stage::Done && Zel::GetFramesDrawn() >= 400) {
+            m_hooks.action = ScriptedHooks::Action::QuitMessage;
+            return;
+        }
+        switch (script.stage) {
+        case Stage::WaitForQuay:
+            if (DirectorOverTheQuay(client) == nullptr)
+                return;
+            m_hooks.action = ScriptedHooks::Action::WindowClose;
+            script.Next(Stage::WaitForQuestion);
+            return;
+        case Stage::WaitForQuestion: {
+            CQVGuiMessageBox& box = director->GetMessageBox();
+            if (director->GetTopModalPanel() != &box)
+                return;
+            asked.push_back({box.GetMessageLabel().GetText().GetStyle().GetText().GetChars(),
+                             client->IsPlayerPaused(), client->GetCore()->endReached});
+            // The first question is cancelled, the second confirmed.
+            button = QuitBoxButtonPoint(box, asked.size() == 2);
+            SDL_Event motion = MouseEvent(SDL_MOUSEMOTION, button[0], button[1]);
+            SDL_PushEvent(&motion);
+            script.Next(Stage::Press);
+            return;
+        }
+        case Stage::Press: {
+            SDL_Event press = MouseEvent(SDL_MOUSEBUTTONDOWN, button[0], button[1]);
+            SDL_PushEvent(&press);
+            script.Next(Stage::Release);
+            return;
+        }
+        case Stage::Release: {
+            SDL_Event release = MouseEvent(SDL_MOUSEBUTTONUP, button[0], button[1]);
+            SDL_PushEvent(&release);
+            releaseFrame = Zel::GetFramesDrawn();
+            script.Next(asked.size() == 2 ? Stage::Done : Stage::Answered);
+            return;
+        }
+        case Stage::Answered:
+            // The game plays on for some frames after Cancel.
+            if (script.FramesInStage() < 10)
+                return;
+            boxGoneAfterCancel = !director->IsMessageBoxShown();
+            pausedAfterCancel = client->IsPlayerPaused();
+            endReachedAfterCancel = client->GetCore()->endReached;
+            framesAfterCancel = script.FramesInStage();
+            m_hooks.action = ScriptedHooks::Action::WindowClose;
+            script.Next(Stage::WaitForQuestion);
+            return;
+        case Stage::Done:
+            return;
+        }
+    };
+    EXPECT_EQ(RunEntry(ScriptedHooks::Action::None), 0);
+    ASSERT_EQ(script.stage, Stage::Done);
+    ASSERT_EQ(asked.size(), 2u);
+    for (const Asked& question : asked) {
+        EXPECT_EQ(question.question, "Leave the harbour and end the game?");
+        EXPECT_TRUE(question.paused) << "over the paused game";
+        EXPECT_EQ(question.endReached, 0) << "the close alone does not quit";
+    }
+    EXPECT_TRUE(boxGoneAfterCancel);
+    EXPECT_EQ(endReachedAfterCancel, 0) << "Cancel plays on";
+    EXPECT_TRUE(pausedAfterCancel) << "still paused, for the player to resume";
+    EXPECT_GE(framesAfterCancel, 10u);
+    // The frames that take the OK click end the loop, which shuts down.
+    EXPECT_LE(Zel::GetFramesDrawn(), releaseFrame + 2);
+    EXPECT_EQ(GetAppHost(), nullptr);
 }
 
 // A gamepad that goes while the quay runs: its notice asks for the game's

@@ -1,7 +1,8 @@
 // Platform events become window messages: keys with their virtual keys and
 // scan codes, text input as characters (ANSI windows in the system code
-// page, wide windows in UTF-16), the quit request and the close box as the
-// window's close, and focus changes as the application-inactive flag.
+// page, wide windows in UTF-16), the close box as the window's close, the
+// system's quit as the end of the message loop, and focus changes as the
+// application-inactive flag.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -162,23 +163,28 @@ TEST_F(WindowMessagesTest, TextWithoutATerminatorStopsAtTheEndOfItsBuffer)
     EXPECT_EQ(DrainMessages().size(), sizeof event.text.text);
 }
 
-TEST_F(WindowMessagesTest, AQuitRequestClosesEveryWindow)
+// The system's quit (a signal) closes no window, which would ask the player:
+// the windows' thread reads one WM_QUIT with exit code 0, whatever number of
+// windows it owns.
+TEST_F(WindowMessagesTest, AQuitRequestEndsTheMessageLoopAtOnce)
 {
     const HWND other = CreateWindowExA(0, kTestClassName, nullptr, 0, 0, 0, 0, 0, nullptr,
                                        nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     PushEvent(quit);
     MSG message{};
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&message);
-    ASSERT_EQ(Deliveries().size(), 2u);
-    EXPECT_EQ(Deliveries()[0].window, m_window);
-    EXPECT_EQ(Deliveries()[0].message, WM_CLOSE);
-    EXPECT_EQ(Deliveries()[1].window, other);
-    EXPECT_EQ(Deliveries()[1].message, WM_CLOSE);
+    ASSERT_TRUE(PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE));
+    EXPECT_EQ(GetMessageA(&message, nullptr, 0, 0), FALSE);
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.wParam, 0u);
+    EXPECT_TRUE(DrainMessages().empty());
+    EXPECT_TRUE(Deliveries().empty());
 }
 
+// The close box is the window's own close: WM_CLOSE to that window, for
+// its procedure to decide.
 TEST_F(WindowMessagesTest, TheCloseBoxClosesItsWindow)
 {
     PushEvent(WindowEvent(SDL_WINDOWEVENT_CLOSE));
