@@ -142,6 +142,7 @@ protected:
         if (IsAppActive())
             DeactivateApp();
         Zel::GetConsoleLine() = Zel::ConsoleLine{};
+        m_savedEntryState = Zel::GetEntryState();
         Zel::GetEntryState() = Zel::EntryState{};
         SetAppHost(new CAppHost());
         Core().options = std::make_unique<CQVClientOptions>();
@@ -166,6 +167,9 @@ protected:
         std::filesystem::remove(std::filesystem::path(std::getenv("XDG_DATA_HOME")) / "Zerun" /
                                     "vovizaz.ini",
                                 ignored);
+        // The screen sizes and display request set here must not reach the
+        // next test's program.
+        Zel::GetEntryState() = m_savedEntryState;
     }
 
     static CClientExoApp& Client() { return *GetAppHost()->GetClient(); }
@@ -222,6 +226,7 @@ protected:
         return nullptr;
     }
 
+    Zel::EntryState m_savedEntryState;
     FakeInput m_input;
     FakeClientServices m_services;
     CExoSoundSystem m_sound;
