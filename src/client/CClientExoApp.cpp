@@ -32,6 +32,7 @@
 #include "net/MessageMajor.h"
 #include "platform/EntryState.h"
 #include "platform/StrConv.h"
+#include "platform/win32/MessageQueue.h"
 #include "render/CVorpen.h"
 #include "render/device/CVorInternalGL.h"
 #include "render/scene/FrameLists.h"
@@ -745,6 +746,39 @@ void CClientExoApp::SetPendingCharacter(const CExoText& name)
 void CClientExoApp::SetSkipCharacterUpload(bool skip)
 {
     m_core->skipCharacterUpload = skip;
+}
+
+void CClientExoApp::StartServer()
+{
+    if (CClientHostLink* const host = GetClientHostLink())
+        host->StartServer();
+}
+
+void CClientExoApp::FreezeWorldClocks()
+{
+    if (CQVWorldClock* const timer = GetWorldTimer())
+        timer->Freeze();
+    if (CServerExoApp* const server = GetServerExoApp()) {
+        if (CQVWorldClock* const clock = server->GetMainClock())
+            clock->Freeze();
+    }
+}
+
+bool CClientExoApp::StartNewGame(const CExoText& module, const CExoText& character)
+{
+    if (!ConnectLocalPlayer())
+        return false;
+    CQVCMessage* const message = GetMessage();
+    const bool asked = message != nullptr && message->SendServerStatusRequest();
+    // "%c%s.%s %s" of 's', "Module", "Load" and the name, without a zero.
+    const bool sent = SendAdminText(CExoText("Module.Load ") + module);
+    SetPendingCharacter(character);
+    return asked && sent;
+}
+
+void CClientExoApp::ExitProgram(std::int32_t code)
+{
+    PostQuitMessage(code);
 }
 
 bool CClientExoApp::SendAdminText(const CExoText& text)

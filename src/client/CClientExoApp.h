@@ -384,6 +384,21 @@ public:
     // Joins the client's side of the transport to the running server's and
     // connects the local player; false when the server does not accept it.
     bool ConnectLocalPlayer();
+    // A new server for a game, made by the program that hosts the client
+    // (a running one stops first); nothing without a host.
+    void StartServer();
+    // The client's world timer and the server's main clock stand still
+    // until the module runs.
+    void FreezeWorldClocks();
+    // Starts a game on the server just started: the local player connects,
+    // the server's state is asked for and the server is told to load the
+    // module ("sModule.Load <module>"); the character of the name is sent
+    // once the module runs ("temp" from "TEMP:", "test" from
+    // "LOCALVAULT:"). False when the connection or a message fails.
+    bool StartNewGame(const CExoText& module, const CExoText& character);
+    // Ends the program after the frame with the exit code: the quit message
+    // carries it.
+    void ExitProgram(std::int32_t code);
     // Sends the server a line of administration text ("Module.Load <name>"
     // ...); false without a connection.
     bool SendAdminText(const CExoText& text);

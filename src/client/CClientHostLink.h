@@ -1,5 +1,5 @@
-// What the client asks of the program that hosts it: the end of a game stops
-// the game's server, a module that goes frees the client's entry of the
+// What the client asks of the program that hosts it: a new game starts a
+// server, the end of a game stops the game's server, a module that goes frees the client's entry of the
 // host's slot table, and the host tells when it started. The host lies above the client's layer, so it installs
 // an implementation of this when it is made and the client reaches it
 // through GetClientHostLink. Without one installed (a client without a
@@ -12,6 +12,9 @@ class CClientHostLink {
 public:
     virtual ~CClientHostLink() = default;
 
+    // Stops a running server, then makes and starts a new one; a host that
+    // runs no servers starts none.
+    virtual void StartServer() {}
     // Shuts the running server down and deletes it; nothing without one.
     virtual void StopServer() = 0;
     // Frees the entry of the host's client slot table.

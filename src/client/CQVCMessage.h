@@ -234,6 +234,10 @@ public:
     // take-all is set.
     bool SendGuiContainerClose(ObjectId container, bool takeAll);
 
+    // The sound-set file of the "SoundSet" row; none for 0xFFFF, a row the
+    // table lacks, and a file that is no plain resource name (logged).
+    CResName SoundSetFile(std::uint16_t row) const;
+
 private:
     bool HandleObjectStream();
     // The reports of one attack: its result (18) and its details (20 to 23,
@@ -244,9 +248,6 @@ private:
     bool ReadCreatureState(CQVCCreature* creature, ObjectId id, std::uint32_t flags);
     // A looks record read to its end and dropped.
     void SkipCreatureAppearance(std::uint16_t flags);
-    // The sound-set file of the "SoundSet" row; none for 0xFFFF, a row the
-    // table lacks, and a file that is no plain resource name (logged).
-    CResName SoundSetFile(std::uint16_t row) const;
     bool AddCreature();
     bool AddTrigger();
     bool AddPlaceable();

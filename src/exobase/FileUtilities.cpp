@@ -1,4 +1,5 @@
 #include "exobase/FileUtilities.h"
+#include "exobase/AliasedFileTime.h"
 
 #include <algorithm>
 #include <atomic>
@@ -220,7 +221,11 @@ bool QueryFreeDiskSpace(const CExoText& aliasedPath, std::uint64_t& freeSpace)
         return false;
     }
     ULARGE_INTEGER available{};
-    GetDiskFreeSpaceExA(path.GetChars(), &available, nullptr, nullptr);
+    // A figure that cannot be read is no figure: reading it as nothing free
+    // would hold every device full.
+    if (!GetDiskFreeSpaceExA(path.GetChars(), &available, nullptr, nullptr)) {
+        return false;
+    }
     freeSpace = available.QuadPart;
     return true;
 }
@@ -263,15 +268,34 @@ bool DeleteDirectory(const CExoText& aliasedDirectory, bool deleteFiles,
     return ClearDirectoryTree(aliasedDirectory, deleteFiles, true, false, removeSubdirectories);
 }
 
+namespace {
+
+bool StatAliasedFile(const CExoText& aliasedName, std::uint16_t type, struct ::stat& information)
+{
+    const CExoText path = ResolveAliasedFileName(aliasedName, type);
+    const std::string device = path.IsEmpty() ? std::string() : DevicePath(path);
+    return !device.empty() && ::stat(device.c_str(), &information) == 0 && S_ISREG(information.st_mode);
+}
+
+} // namespace
+
 bool GetAliasedFileSize(const CExoText& aliasedName, std::uint64_t& size)
 {
-    const CExoText path = ResolveAliasedFileName(aliasedName, kResourceTypeNone);
-    const std::string device = path.IsEmpty() ? std::string() : DevicePath(path);
     struct ::stat information{};
-    if (device.empty() || ::stat(device.c_str(), &information) != 0 || !S_ISREG(information.st_mode)) {
+    if (!StatAliasedFile(aliasedName, kResourceTypeNone, information)) {
         return false;
     }
     size = static_cast<std::uint64_t>(information.st_size);
+    return true;
+}
+
+bool GetAliasedFileTime(const CExoText& aliasedName, std::uint16_t type, std::int64_t& seconds)
+{
+    struct ::stat information{};
+    if (!StatAliasedFile(aliasedName, type, information)) {
+        return false;
+    }
+    seconds = static_cast<std::int64_t>(information.st_mtime);
     return true;
 }
 

@@ -1,4 +1,6 @@
 #include "platform/DeviceServices.h"
+#include "platform/Alerts.h"
+#include "platform/FreeDiskSpace.h"
 
 #include <SDL.h>
 #include <sys/statvfs.h>
@@ -140,17 +142,52 @@ void EnableIdleTimer()
     --g_idleTimerRequests;
 }
 
-std::uint64_t GetFreeDiskSpace()
+namespace {
+
+std::mutex g_diskFigureLock;
+std::optional<std::uint64_t> g_diskFigure;
+
+} // namespace
+
+void SetFreeDiskSpaceFigure(std::optional<std::uint64_t> freeSpace)
 {
+    const std::lock_guard<std::mutex> hold(g_diskFigureLock);
+    g_diskFigure = freeSpace;
+}
+
+bool QueryFreeDiskSpace(std::uint64_t& freeSpace)
+{
+    {
+        const std::lock_guard<std::mutex> hold(g_diskFigureLock);
+        if (g_diskFigure) {
+            freeSpace = *g_diskFigure;
+            return true;
+        }
+    }
     char folder[kMaxPathBuffer] = {};
     GetDocumentsFolderPath(folder, sizeof folder);
     struct statvfs figures {};
     if (statvfs(folder, &figures) != 0) {
         SDL_Log("Error Obtaining System Memory Info: Domain = %s, Code = %d",
                 kDiskSpaceErrorDomain, errno);
-        return 0;
+        return false;
     }
-    return static_cast<std::uint64_t>(figures.f_bavail) * figures.f_frsize;
+    freeSpace = static_cast<std::uint64_t>(figures.f_bavail) * figures.f_frsize;
+    return true;
+}
+
+std::uint64_t GetFreeDiskSpace()
+{
+    std::uint64_t freeSpace = 0;
+    return QueryFreeDiskSpace(freeSpace) ? freeSpace : 0;
+}
+
+void ShowAlert(const char* title, const char* message)
+{
+    // Failure (no display) leaves nothing to report to a caller that does
+    // not wait for the answer.
+    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title ? title : "",
+                             message ? message : "", nullptr);
 }
 
 std::uint64_t GetFreeMemory()

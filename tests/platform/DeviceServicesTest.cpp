@@ -2,6 +2,7 @@
 // count, the preferred language from the environment and the free disk
 // space and memory figures.
 #include "platform/DeviceServices.h"
+#include "platform/FreeDiskSpace.h"
 
 #include <gtest/gtest.h>
 #include <SDL.h>
@@ -160,15 +161,23 @@ TEST(DeviceFiguresTest, FreeDiskSpaceIsThatOfTheDocumentsFolder)
     EXPECT_LE(Zel::GetFreeDiskSpace(), space.capacity);
 }
 
-TEST(DeviceFiguresTest, UnreadableDiskSpaceIsZeroAndLogged)
+TEST(DeviceFiguresTest, UnreadableDiskSpaceIsNoFigureAndLogged)
 {
     const std::string missing = std::string(std::getenv("HOME")) + "/no-such-folder";
     const ScopedEnvironment dataHome("XDG_DATA_HOME", missing.c_str());
     testing::internal::CaptureStderr();
     EXPECT_EQ(Zel::GetFreeDiskSpace(), 0u);
+    std::uint64_t freeSpace = 7;
+    EXPECT_FALSE(Zel::QueryFreeDiskSpace(freeSpace));
+    EXPECT_EQ(freeSpace, 7u);
     EXPECT_NE(testing::internal::GetCapturedStderr().find(
                   "Error Obtaining System Memory Info: Domain = POSIX, Code = 2"),
               std::string::npos);
+    // A figure set for the device stands in for the file system's.
+    Zel::SetFreeDiskSpaceFigure(12345);
+    EXPECT_TRUE(Zel::QueryFreeDiskSpace(freeSpace));
+    EXPECT_EQ(freeSpace, 12345u);
+    Zel::SetFreeDiskSpaceFigure(std::nullopt);
 }
 
 TEST(DeviceFiguresTest, FreeMemoryIsReadFromTheSystem)

@@ -69,7 +69,9 @@
 // "guisounds" table with its clicks, the pointer cursor's model "gui_mouse"
 // with a flat picture for each cursor, and the mini-game pause icons; a
 // table of the "2da" folder of the same name takes its place. The message
-// box's layout "confirm" and the equipment page's "equip" go there too.
+// box's layout "confirm" and the equipment page's "equip" go there too, and so
+// do the title screen's layouts ("mainmenu", "classsel") and the pictures of
+// the main menu.
 //
 // The engine names every file in lower case, so every file and folder of
 // these sources, and every path a manifest names, must be in lower case; the
@@ -95,6 +97,7 @@
 #include "datatools/DoorBuilder.h"
 #include "datatools/EncounterBuilder.h"
 #include "datatools/GuiDirectorData.h"
+#include "datatools/GuiFrontEndData.h"
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiEquipData.h"
 #include "datatools/GuiMessageBoxData.h"
@@ -698,7 +701,8 @@ int main(int argc, char* argv[])
         !BuildFonts(sources.parent_path(), destination, &error) ||
         !BuildWaves(demo / kWavesFolder, destination / "override", &error) ||
         !BuildWaves(demo / kStreamMusicFolder, destination / kStreamMusicFolder, &error) ||
-        !BuildTooltipLayouts(sources.parent_path(), destination, &error)) {
+        !BuildTooltipLayouts(sources.parent_path(), destination, &error) ||
+        !DataTools::WriteFrontEndData(destination / "override", &error)) {
         std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
         return 1;
     }

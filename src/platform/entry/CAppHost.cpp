@@ -92,10 +92,6 @@ void CAppHost::StartServer()
     m_server = std::make_unique<CServerExoApp>();
     m_server->StartUp();
     m_server->LoadGlobalCatalogue();
-    // Until the front-end screens start games, the game start joins the
-    // local player to the new server here.
-    if (m_client)
-        m_client->ConnectLocalPlayer();
 }
 
 void CAppHost::StartGame(const CExoText& moduleName)
@@ -105,10 +101,7 @@ void CAppHost::StartGame(const CExoText& moduleName)
         return;
     if (!WriteNewCharacter())
         ReportExoWarning(__LINE__, __FILE_NAME__, "CAppHost: the new character could not be written to TEMP:");
-    m_client->SetPendingCharacter(CExoText(kNewCharacterName));
-    if (CQVCMessage* message = m_client->GetMessage())
-        message->SendServerStatusRequest();
-    m_client->SendAdminText(CExoText("Module.Load ") + moduleName);
+    m_client->StartNewGame(moduleName, CExoText(kNewCharacterName));
 }
 
 bool CAppHost::WriteNewCharacter()

@@ -47,9 +47,9 @@ public:
     CAppHost(const CAppHost&) = delete;
     CAppHost& operator=(const CAppHost&) = delete;
 
-    // Stops any running server, then creates and starts a new one and
-    // connects the client's local player to it.
-    void StartServer();
+    // Stops any running server, then creates and starts a new one; the
+    // front end connects the client's local player to it.
+    void StartServer() override;
     // Starts a new game of the module as the front end does: a new server,
     // the local player connected, the server's state asked for and the
     // administration text that asks the server to load the module, with

@@ -304,11 +304,4 @@ bool IsNotchedIPhone()
     return false;
 }
 
-void ShowAlert(const char* title, const char* message)
-{
-    // Failure (no display) leaves nothing to report to a caller that does
-    // not wait for the answer.
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, title ? title : "",
-                             message ? message : "", nullptr);
-}
 

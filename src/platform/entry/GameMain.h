@@ -46,5 +46,3 @@ bool IsNotchedScreen(bool phoneIdiom, std::int32_t nativeHeight);
 // False on a desktop, which is never a phone.
 bool IsNotchedIPhone();
 
-// An alert with the title, the message and one "OK" button.
-void ShowAlert(const char* title, const char* message);

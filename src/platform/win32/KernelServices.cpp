@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/DeviceServices.h"
+#include "platform/FreeDiskSpace.h"
 #include "platform/StrConv.h"
 #include "platform/WinRuntime.h"
 #include "platform/win32/IdMap.h"
@@ -234,7 +235,9 @@ SIZE_T GlobalMemoryStatus(MEMORYSTATUS* status)
 BOOL GetDiskFreeSpaceExA(const char*, ULARGE_INTEGER* freeToCaller, ULARGE_INTEGER* total,
                          ULARGE_INTEGER* totalFree)
 {
-    const ULONGLONG freeSpace = Zel::GetFreeDiskSpace();
+    std::uint64_t freeSpace = 0;
+    if (!Zel::QueryFreeDiskSpace(freeSpace))
+        return FALSE;
     for (ULARGE_INTEGER* figure : {freeToCaller, total, totalFree}) {
         if (figure)
             figure->QuadPart = freeSpace;

@@ -1,4 +1,5 @@
 #include "server/app/CQVSPartyState.h"
+#include "server/app/PlayTimer.h"
 
 #include "resources/CExoResourceManager.h"
 #include "server/app/CQVSQuestJournal.h"
@@ -283,6 +284,11 @@ std::int32_t CQVSPartyState::GetPlayedSeconds() const
 }
 
 void CQVSPartyState::ResetPlayTimer()
+{
+    ResetPlayTimeStart();
+}
+
+void ResetPlayTimeStart()
 {
     g_playTimerStamp = PlayTimerNow();
 }

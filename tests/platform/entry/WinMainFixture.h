@@ -25,12 +25,21 @@
 #include <vector>
 
 #include "audio/CExoSoundSystem.h"
+#include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCObject.h"
 #include "exobase/CExoSystem.h"
+#include "gui/CQVGuiDirector.h"
+#include "gui/CQVGuiPanel.h"
+#include "gui/frontend/CQVGuiClassSelection.h"
+#include "gui/frontend/CQVGuiMainMenu.h"
+#include "gui/frontend/CQVGuiNameChargen.h"
+#include "gui/frontend/CQVGuiPortraitCharGen.h"
+#include "gui/frontend/CQVGuiQuickOrCustomPanel.h"
+#include "gui/frontend/CQVGuiQuickPanel.h"
 #include "game/CGameObject.h"
 #include "net/CNetLayer.h"
 #include "net/MessageMajor.h"
@@ -55,6 +64,170 @@ namespace Zel::EntryTest {
 
 inline const char* const kSettingsFile = "{kApplicationSupportFolderType}\\vovizaz.ini";
 
+// A mouse motion, or a left button press or release, at a window point.
+inline SDL_Event MouseEvent(Uint32 type, int x, int y)
+{
+    SDL_Window* const window = Zel::GetMainWindow()->sdlWindow;
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.windowID = SDL_GetWindowID(window);
+        event.motion.x = x;
+        event.motion.y = y;
+    } else {
+        event.button.windowID = SDL_GetWindowID(window);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.clicks = 1;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    return event;
+}
+
+// A left click of the player's mouse on a control of a panel on the screen,
+// over three frames: the pointer moves onto the control's middle, the
+// button goes down, the button comes up. The GUI's point is carried to the
+// window's by the two sizes.
+class ControlClick {
+public:
+    // Pushes the next event; true with the release pushed.
+    bool Step(const CQVGuiPanel& panel, const CQVGuiControl& control)
+    {
+        const CQVGuiDirector* const director = panel.GetDirector();
+        SDL_Window* const window = Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow;
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(window, &width, &height);
+        const CQVGuiExtent screen = panel.GetScreenRect();
+        const CQVGuiExtent extent = control.GetExtent();
+        const int guiX = screen.left + extent.left + extent.width / 2;
+        const int guiY = screen.top + extent.top + extent.height / 2;
+        const int x = director != nullptr && director->GetScreenWidth() > 0 ? guiX * width / director->GetScreenWidth()
+                                                                            : guiX;
+        const int y = director != nullptr && director->GetScreenHeight() > 0
+                          ? guiY * height / director->GetScreenHeight()
+                          : guiY;
+        static constexpr Uint32 kEvents[] = {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP};
+        SDL_Event event = MouseEvent(kEvents[m_phase], x, y);
+        SDL_PushEvent(&event);
+        m_phase = (m_phase + 1) % 3;
+        return m_phase == 0;
+    }
+
+private:
+    int m_phase = 0;
+};
+
+// The first panel of the kind the GUI director lists; null without one.
+template <typename Panel>
+Panel* FindListedPanel(const CClientExoApp& client)
+{
+    const CQVGuiDirector* const director = client.GetGuiDirector();
+    if (director == nullptr)
+        return nullptr;
+    for (CQVGuiPanel* panel : director->GetPanels()) {
+        auto* const found = dynamic_cast<Panel*>(panel);
+        if (found != nullptr && !found->HasFlags(CQVGuiPanelFlags::kDeletePending))
+            return found;
+    }
+    return nullptr;
+}
+
+// The player's way from the title into a new game by the mouse, a click
+// at a time: New Game once the menu takes presses, the first ready
+// character tapped twice, then character generation's quick path: the quick
+// choice, the portrait step and its accept, the name step and its accept
+// (the generated name), and play. Each click waits until its panel is on
+// top and has stood still for a frame.
+class NewGameClicks {
+public:
+    // True once the way is clicked through.
+    bool Step(CClientExoApp& client)
+    {
+        if (m_stage >= kStages)
+            return true;
+        CQVGuiPanel* panel = nullptr;
+        const CQVGuiControl* const control = Target(client, panel);
+        if (control == nullptr || panel == nullptr || panel->HasFlags(CQVGuiPanelFlags::kDeletePending)) {
+            m_still = 0;
+            return false;
+        }
+        const CQVGuiExtent place = panel->GetScreenRect();
+        m_still = place == m_lastPlace && control->GetExtent() == m_lastControl ? m_still + 1 : 0;
+        m_lastPlace = place;
+        m_lastControl = control->GetExtent();
+        if ((m_still < 1 && !m_clicking) || !m_click.Step(*panel, *control)) {
+            m_clicking = m_still >= 1 || m_clicking;
+            return false;
+        }
+        m_clicking = false;
+        m_still = 0;
+        ++m_stage;
+        return m_stage >= kStages;
+    }
+    int GetStage() const { return m_stage; }
+
+private:
+    static constexpr int kStages = 9;
+
+    template <typename Panel>
+    static Panel* TopModal(CClientExoApp& client)
+    {
+        CQVGuiDirector* const director = client.GetGuiDirector();
+        return director != nullptr ? dynamic_cast<Panel*>(director->GetTopModalPanel()) : nullptr;
+    }
+
+    // The control the stage clicks and its panel; null until they are up.
+    const CQVGuiControl* Target(CClientExoApp& client, CQVGuiPanel*& panel) const
+    {
+        switch (m_stage) {
+        case 0: {
+            auto* const menu = dynamic_cast<CQVGuiMainMenu*>(client.GetCore()->mainMenu);
+            panel = menu;
+            return menu != nullptr && menu->IsInputEnabled() ? &menu->GetNewGameButton() : nullptr;
+        }
+        case 1:
+        case 2: {
+            CQVGuiClassSelection* const selection = FindListedPanel<CQVGuiClassSelection>(client);
+            panel = selection;
+            return selection != nullptr ? &selection->GetClassButton(0) : nullptr;
+        }
+        case 3: {
+            auto* const choice = TopModal<CQVGuiQuickOrCustomPanel>(client);
+            panel = choice;
+            return choice != nullptr ? &choice->GetQuickButton() : nullptr;
+        }
+        case 4:
+        case 6:
+        case 8: {
+            auto* const quick = TopModal<CQVGuiQuickPanel>(client);
+            const std::int32_t step = (m_stage - 4) / 2;
+            panel = quick;
+            return quick != nullptr && quick->GetStep() == step ? &quick->GetSteps().GetStep(step).button : nullptr;
+        }
+        case 5: {
+            auto* const portrait = TopModal<CQVGuiPortraitCharGen>(client);
+            panel = portrait;
+            return portrait != nullptr ? &portrait->GetAcceptButton() : nullptr;
+        }
+        case 7: {
+            auto* const name = TopModal<CQVGuiNameChargen>(client);
+            panel = name;
+            return name != nullptr ? &name->GetAcceptButton() : nullptr;
+        }
+        default:
+            return nullptr;
+        }
+    }
+
+    int m_stage = 0;
+    int m_still = 0;
+    bool m_clicking = false;
+    CQVGuiExtent m_lastPlace{};
+    CQVGuiExtent m_lastControl{};
+    ControlClick m_click;
+};
+
 // Hooks that act once the render window exists: ask SDL to quit (as SIGINT
 // would), close the render window (its close box) or post a quit message. A test
 // may also drive the program's clock: from the first pump on, it reads a
@@ -71,6 +244,10 @@ public:
     std::function<void()> observe;
     // Non-zero: the program's clock moves on this many microseconds a pump.
     std::uint64_t pumpMicroseconds = 0;
+    // While set, the player's clicks take the program from its title into
+    // a new game, a click a frame before the step sees the frame.
+    bool playNewGame = false;
+    NewGameClicks newGame;
     Zel::Test::MicrosecondTimeSource time;
 
     void GetExtraCommandLine(std::string&) override {}
@@ -100,6 +277,10 @@ public:
         if (RanTooLong())
             return;
         DriveTime();
+        if (playNewGame) {
+            if (CClientExoApp* const client = GetHostClient())
+                newGame.Step(*client);
+        }
         if (step)
             step();
         if (action == Action::None)
@@ -223,6 +404,7 @@ protected:
     int RunEntry(ScriptedHooks::Action action)
     {
         m_hooks.action = action;
+        m_hooks.newGame = NewGameClicks();
         char commandLine[] = "";
         return WinMain(nullptr, nullptr, commandLine, 5);
     }
@@ -314,26 +496,6 @@ inline void ExpectCoatAt(const std::string& tga, const std::array<int, 2>& at, c
     const std::array<int, 3> coat = TgaPixel(tga, height - 1 - at[1], at[0]);
     EXPECT_GT(coat[2], coat[0] + 60) << "the traveller's ochre coat";
     EXPECT_GT(coat[2], coat[1] + 20);
-}
-
-// A mouse motion, or a left button press or release, at a window point.
-inline SDL_Event MouseEvent(Uint32 type, int x, int y)
-{
-    SDL_Window* const window = Zel::GetMainWindow()->sdlWindow;
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.windowID = SDL_GetWindowID(window);
-        event.motion.x = x;
-        event.motion.y = y;
-    } else {
-        event.button.windowID = SDL_GetWindowID(window);
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.clicks = 1;
-        event.button.x = x;
-        event.button.y = y;
-    }
-    return event;
 }
 
 inline Uint32 MainWindowId()

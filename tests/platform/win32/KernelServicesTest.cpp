@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "platform/DeviceServices.h"
+#include "platform/FreeDiskSpace.h"
 #include "platform/PlatformCore.h"
 #include "platform/win32/KernelServices.h"
 #include "platform/win32/Threads.h"
+#include "support/ScopedEnvironment.h"
 
 namespace {
 
@@ -217,6 +220,20 @@ TEST(SystemFiguresTest, DiskFiguresAreAllTheFreeSpace)
     EXPECT_EQ(total.QuadPart, freeToCaller.QuadPart);
     EXPECT_EQ(totalFree.QuadPart, freeToCaller.QuadPart);
     EXPECT_TRUE(GetDiskFreeSpaceExA(nullptr, nullptr, nullptr, nullptr));
+}
+
+TEST(SystemFiguresTest, AFreeSpaceThatCannotBeReadIsAFailedQueryNotAFullDisk)
+{
+    const std::string missing = std::string(std::getenv("HOME")) + "/no-such-folder";
+    const Zel::Test::ScopedEnvironment dataHome("XDG_DATA_HOME", missing.c_str());
+    ULARGE_INTEGER freeToCaller{};
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(GetDiskFreeSpaceExA("C:\\", &freeToCaller, nullptr, nullptr));
+    testing::internal::GetCapturedStderr();
+    Zel::SetFreeDiskSpaceFigure(12345);
+    EXPECT_TRUE(GetDiskFreeSpaceExA("C:\\", &freeToCaller, nullptr, nullptr));
+    EXPECT_EQ(freeToCaller.QuadPart, 12345u);
+    Zel::SetFreeDiskSpaceFigure(std::nullopt);
 }
 
 TEST(SystemFiguresTest, PriorityClassIsOnlyForTheOwnProcess)
