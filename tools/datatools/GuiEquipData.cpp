@@ -1,5 +1,6 @@
 #include "datatools/GuiEquipData.h"
 
+#include <optional>
 #include <utility>
 
 #include "datatools/DataFolder.h"
@@ -46,18 +47,36 @@ GuiControlLayout Button(const char* tag, std::int32_t id, GuiExtent extent, std:
                                                    .pulsing = 2})}};
 }
 
+// The gamepad's moves between the slot buttons, by slot index (-1: none).
+struct SlotMoves {
+    std::int32_t left;
+    std::int32_t right;
+    std::int32_t up;
+    std::int32_t down;
+};
+
 struct Slot {
     const char* suffix;
     GuiExtent extent;
+    SlotMoves moves;
 };
 
 // Around the portrait (160, 200, 128, 160): the head over it, the body and
 // the belt under it, the forearms, hands and implant beside it.
 constexpr Slot kSlots[] = {
-    {"INV_WEAP_L", {60, 240, 64, 64}},  {"INV_WEAP_R", kEquipRightHandSlot}, {"INV_HEAD", {192, 120, 64, 64}},
-    {"INV_ARM_L", {60, 160, 64, 64}},   {"INV_ARM_R", {360, 160, 64, 64}},   {"INV_BODY", kEquipBodySlot},
-    {"INV_HANDS", {60, 320, 64, 64}},   {"INV_IMPLANT", {360, 320, 64, 64}}, {"INV_BELT", {192, 480, 64, 64}},
+    {"INV_WEAP_L", {60, 240, 64, 64}, {-1, 5, 3, 6}},   {"INV_WEAP_R", kEquipRightHandSlot, {5, -1, 4, 7}},
+    {"INV_HEAD", {192, 120, 64, 64}, {3, 4, -1, 5}},    {"INV_ARM_L", {60, 160, 64, 64}, {-1, 2, -1, 0}},
+    {"INV_ARM_R", {360, 160, 64, 64}, {2, -1, -1, 1}},  {"INV_BODY", kEquipBodySlot, {0, 1, 2, 8}},
+    {"INV_HANDS", {60, 320, 64, 64}, {-1, 5, 0, 8}},    {"INV_IMPLANT", {360, 320, 64, 64}, {5, -1, 1, 8}},
+    {"INV_BELT", {192, 480, 64, 64}, {6, 7, 5, -1}},
 };
+// The slot buttons' layout IDs follow the nine icon labels'.
+constexpr std::int32_t kFirstSlotButtonId = 9;
+
+std::optional<std::int32_t> SlotButtonId(std::int32_t index)
+{
+    return index < 0 ? std::nullopt : std::optional<std::int32_t>(kFirstSlotButtonId + index);
+}
 
 GuiControlLayout ItemList()
 {
@@ -93,8 +112,12 @@ GuiPanelLayout EquipLayout()
     // highlight draw over its slot's icon.
     for (const Slot& slot : kSlots)
         layout.controls.push_back(Picture((std::string("LBL_") + slot.suffix).c_str(), id++, slot.extent));
-    for (const Slot& slot : kSlots)
-        layout.controls.push_back(Button((std::string("BTN_") + slot.suffix).c_str(), id++, slot.extent));
+    for (const Slot& slot : kSlots) {
+        GuiControlLayout button = Button((std::string("BTN_") + slot.suffix).c_str(), id++, slot.extent);
+        button.moveTo = GuiMoveTo{SlotButtonId(slot.moves.left), SlotButtonId(slot.moves.right),
+                                  SlotButtonId(slot.moves.up), SlotButtonId(slot.moves.down)};
+        layout.controls.push_back(std::move(button));
+    }
     layout.controls.push_back(ItemList());
     layout.controls.push_back(DescriptionList());
     const std::pair<const char*, GuiExtent> pictures[] = {

@@ -259,6 +259,11 @@ TEST_F(EquipPageTest, EachRefusalLeavesThePageInTheSlotOverview)
     Carry(kDagger);
     Carry(kVest);
     Open();
+    // The gamepad moves from the body slot to the right hand.
+    m_page->HandleInputEvent(GuiEvent::kRight, true);
+    Refresh();
+    EXPECT_EQ(m_page->GetFocusedControl(), &m_page->GetSlotButton(kRightIndex));
+    EXPECT_EQ(m_page->GetCurrentSlot(), kRight);
     // Nothing fits the belt: only the none row.
     FocusSlot(kBeltIndex);
     EXPECT_EQ(Rows(), std::vector<ObjectId>{kInvalidObjectId});
