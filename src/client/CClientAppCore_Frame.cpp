@@ -29,6 +29,7 @@
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/ingame/CQVGuiMainInterface.h"
+#include "minigames/CQVMiniGame.h"
 #include "net/CNetLayer.h"
 #include "platform/StrConv.h"
 #include "render/gles1/GLEntryPoints.h"
@@ -682,7 +683,9 @@ void CClientAppCore::UpdateListener(CClientExoApp& client)
     if (sound == nullptr || camera == nullptr) {
         return;
     }
-    if (client.GetPlayerCreature() != nullptr) {
+    if (const CQVMiniGame* const miniGame = loadedModule->GetMiniGame()) {
+        miniGame->UpdateListener(*sound);
+    } else if (client.GetPlayerCreature() != nullptr) {
         const Vector position = camera->GetPosition();
         const CQVCameraOnAStick* const stick = loadedModule->GetStickCamera();
         const Vector followed = stick != nullptr ? stick->GetTargetPoint() : position;

@@ -6,6 +6,8 @@
 #include <numbers>
 
 #include "audio/CExoSoundStream.h"
+#include "audio/CExoSoundSystem.h"
+#include "client/CClientAppCore.h"
 #include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
 #include "client/CQVClientOptions.h"
@@ -760,6 +762,20 @@ void CQVMiniGame::FireGuns()
     if (m_player != nullptr) {
         m_player->FireGuns();
     }
+}
+
+void CQVMiniGame::UpdateListener(CExoSoundSystem& sound) const
+{
+    if (m_camera == nullptr) {
+        return;
+    }
+    const Vector eye = m_camera->GetPosition();
+    const Gob* const vehicle = m_player != nullptr ? m_player->GetFirstModel() : nullptr;
+    const Vector followed = vehicle != nullptr ? vehicle->GetPosition() : eye;
+    const Quaternion orientation = m_camera->GetOrientation();
+    sound.SetListener(eye + (followed - eye) * CClientAppCore::kListenerShare,
+                      RotateVector(orientation, Vector{0.0f, 0.0f, -1.0f}),
+                      RotateVector(orientation, Vector{0.0f, 1.0f, 0.0f}));
 }
 
 // ---- Input and the offset ----

@@ -26,6 +26,7 @@
 
 class Camera;
 class CExoSoundStream;
+class CExoSoundSystem;
 class CQVCArea;
 class CQVCRoom;
 class CQVMiniGameObject;
@@ -100,6 +101,11 @@ public:
     virtual void UpdatePlayerMovement(float seconds);
     // The player's banks fire (the fire key).
     virtual void FireGuns();
+    // The frame's sound listener while the game runs: at the bound camera,
+    // moved most of the way toward the player's vehicle (the camera itself
+    // once the player is gone), facing as the camera looks. Nothing without
+    // a camera.
+    virtual void UpdateListener(CExoSoundSystem& sound) const;
     // Hands the tracks and the obstacles (their models where they stand
     // now) to another controller: the restart's new one.
     virtual void CopyLayoutTo(CQVMiniGame& other) const;

@@ -1,13 +1,17 @@
 // The player's steering and the followers' collisions: the tunnel, the
 // turret's wrapping angles, the banking and its animations, the inertia of
 // the input, the touches of trigger and solid enemies, damage, healing and
-// death.
+// death; the sound listener that follows the car.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "MiniGameFixture.h"
+#include "audio/SoundTestSupport.h"
 #include "render/scene/Behavior.h"
+#include "render/scene/Camera.h"
+#include "support/ManualTimeSource.h"
 
 namespace {
 
@@ -174,6 +178,48 @@ TEST_F(MiniPlayerTest, ADeadPlayerLeavesTheControllerWhenItsCarHasDiedAndGoesAtT
     RunFrames(20);
     EXPECT_EQ(Game().GetPlayer(), nullptr);
     EXPECT_EQ(GetMiniGameObjectTable().GetObject(index), nullptr);
+}
+
+// The listener of a running race stands between the camera on the car's
+// hook and the car, three quarters of the way to the car, and faces as the
+// camera looks; once the player is gone it stands at the camera.
+TEST_F(MiniPlayerTest, TheListenerFollowsTheCarFromTheCameraAndStaysWithTheCameraOnceThePlayerIsGone)
+{
+    Zel::Test::LoopbackDevice loopback;
+    ASSERT_TRUE(loopback.IsReady());
+    Zel::Test::ManualTimeSource clock;
+    CExoSoundSystem sound(loopback.GetContext(), clock);
+    ASSERT_TRUE(LoadArea(RaceBlock()));
+    std::unique_ptr<Camera> camera(Camera::Create("camera"));
+    camera->SetScene(m_area->GetScene());
+    Game().SetCamera(camera.get());
+    Game().Start();
+    RunFrames(15);
+    const auto listener = [] {
+        ALfloat place[3] = {};
+        ALfloat facing[6] = {};
+        alGetListenerfv(AL_POSITION, place);
+        alGetListenerfv(AL_ORIENTATION, facing);
+        return std::pair{Vector{place[0], place[1], place[2]}, Vector{facing[0], facing[1], facing[2]}};
+    };
+    const auto expectNear = [](const Vector& a, const Vector& b, const char* what) {
+        EXPECT_NEAR(a.x, b.x, 1e-3f) << what;
+        EXPECT_NEAR(a.y, b.y, 1e-3f) << what;
+        EXPECT_NEAR(a.z, b.z, 1e-3f) << what;
+    };
+    Game().UpdateListener(sound);
+    const Vector eye = camera->GetPosition();
+    const Vector car = Player().GetPosition();
+    EXPECT_GT(car.y, 1.0f) << "the car has gone some way along its track";
+    EXPECT_GT((car - eye).Magnitude(), 2.0f) << "the camera rides behind the car";
+    const auto [place, front] = listener();
+    expectNear(place, eye + (car - eye) * 0.75f, "three quarters of the way from the camera to the car");
+    expectNear(front, RotateVector(camera->GetOrientation(), Vector{0.0f, 0.0f, -1.0f}), "the camera's view");
+
+    Game().SetPlayer(nullptr);
+    Game().UpdateListener(sound);
+    expectNear(listener().first, camera->GetPosition(), "at the camera without a player");
+    Game().SetCamera(nullptr);
 }
 
 } // namespace
