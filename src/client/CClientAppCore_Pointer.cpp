@@ -30,8 +30,6 @@ namespace {
 
 // The camera mode of free look.
 constexpr std::int32_t kCameraModeFreeLook = 5;
-// The skill a mine is disarmed and recovered with.
-constexpr std::uint32_t kMineSkill = 1;
 
 // The squared distance of two points on the ground plane.
 float GroundDistanceSquared(const Vector& a, const Vector& b)
@@ -62,27 +60,12 @@ bool LetsThePickThrough(const CQVCPlaceable& placeable)
            value != 0;
 }
 
-// The area's "RestrictMode" on the server, 0 without one.
-std::int32_t RestrictModeOf(const CQVCObject& object)
-{
-    const CQVCArea* const area = object.GetArea();
-    CGameObject* const server = area != nullptr ? area->GetServerArea() : nullptr;
-    const CQVSArea* const serverArea = server != nullptr ? server->AsServerArea() : nullptr;
-    return serverArea != nullptr ? serverArea->GetRestrictMode() : 0;
-}
-
 // The party's leader: member 0, or the player's creature while the party
 // lists no one.
 CQVCCreature* PartyLeaderOf(const CClientAppCore& core)
 {
     CQVCCreature* const leader = core.GetCreatureById(core.party.GetMemberId(0));
     return leader != nullptr ? leader : core.GetPlayerCreature();
-}
-
-template <class Kind>
-CQVCActionMenuEntry::Callback CallbackOf(void (Kind::*operation)(CClientExoApp&, std::uint32_t, CQVCCreature*))
-{
-    return static_cast<CQVCActionMenuEntry::Callback>(operation);
 }
 
 } // namespace
@@ -393,82 +376,7 @@ void CClientAppCore::BuildTargetActions(CClientExoApp& client)
     for (CQVCActionMenuEntry& entry : targetActions)
         entry.Clear();
     targetActions.clear();
-    if (leader == nullptr || target == nullptr)
-        return;
-
-    const auto add = [&](std::uint32_t action, std::uint32_t stringRef, const char* icon,
-                         CQVCActionMenuEntry::Callback callback, std::uint32_t reason = 0) {
-        CQVCActionMenuEntry entry;
-        entry.text = client.GetTlkString(stringRef);
-        entry.actionId = action;
-        entry.callback = callback;
-        entry.target = target->GetId();
-        entry.icon = CResName(icon);
-        entry.flags = reason == 0 ? CQVCActionMenuEntry::kUsable : reason << CQVCActionMenuEntry::kReasonShift;
-        targetActions.push_back(entry);
-    };
-
-    switch (leader->GetInteractionKind(target)) {
-    case CQVCCreature::kInteractNothing: {
-        CQVCActionMenuEntry entry;
-        entry.text = client.GetTlkString(32236);
-        entry.actionId = kActionNone;
-        entry.icon = CResName("i_noaction");
-        entry.flags = CQVCActionMenuEntry::kUsable;
-        targetActions.push_back(entry);
-        break;
-    }
-    case CQVCCreature::kInteractTrigger:
-        if (CQVCTrigger* const trigger = target->AsClientTrigger()) {
-            const bool skilled = leader->GetStats().CanUseSkill(kMineSkill);
-            if (skilled && trigger->HasDetectedMine())
-                add(kActionDisableMine, 370, "i_disablemine", CallbackOf(&CQVCTrigger::ActionDisableMine));
-            if (skilled)
-                add(kActionRecoverMine, 1531, "i_recovermine", CallbackOf(&CQVCTrigger::ActionRecoverMine));
-        }
-        break;
-    case CQVCCreature::kInteractHostile:
-        if (target->GetServerCreature() != nullptr && RestrictModeOf(*target) == 0)
-            add(kActionAttack, 375, "i_attack", CallbackOf(&CQVCCreature::ActionAttack));
-        break;
-    case CQVCCreature::kInteractDoor:
-    case CQVCCreature::kInteractOther:
-        if (target->AsClientCreature() != nullptr)
-            add(kActionTalk, 371, "i_dialog", CallbackOf(&CQVCCreature::ActionTalk));
-        if (CQVCPlaceable* const placeable = target->AsClientPlaceable()) {
-            const CQVSPlaceable* const server = placeable->GetServerPlaceable();
-            const std::int32_t restrict = RestrictModeOf(*placeable);
-            const CQVCPlaceable::Flags& flags = placeable->GetFlags();
-            if (server == nullptr || server->hasInventory == 0) {
-                if (server != nullptr && flags.useable && server->isCorpse == 0)
-                    add(kActionOpenOrUsePlaceable, 366, "i_useplace", CallbackOf(&CQVCPlaceable::ActionOpenOrUse));
-                if (!flags.plot && restrict == 0)
-                    add(kActionBash, 368, "i_attack", CallbackOf(&CQVCPlaceable::ActionBash));
-            } else {
-                // A container: refused while the player's own character is
-                // down and the container takes no party member's hand.
-                const CQVCCreature* const own = GetPlayerCreature();
-                const CQVSCreature* const ownServer = own != nullptr ? own->GetServerCreature() : nullptr;
-                const bool refused = own != nullptr && own != leader && ownServer != nullptr &&
-                                     ownServer->IsPlayerCharacter() &&
-                                     CQVSCreature::IsDownedPartyMember(ownServer) != 0 && server->partyInteract == 0;
-                const std::uint32_t reason = refused ? kReasonOwnCharacterDown : 0;
-                if (flags.useable)
-                    add(kActionOpenOrUsePlaceable, 365, "i_openplace", CallbackOf(&CQVCPlaceable::ActionOpenOrUse),
-                        reason);
-                if (!flags.plot && restrict == 0 && flags.locked)
-                    add(kActionBash, 368, "i_attack", CallbackOf(&CQVCPlaceable::ActionBash), reason);
-            }
-        } else if (CQVCDoor* const door = target->AsClientDoor()) {
-            if (!door->IsOpen())
-                add(kActionOpenDoor, 365, "i_opendoor", CallbackOf(&CQVCDoor::ActionOpenDoor));
-            if (!door->GetFlags().plot && RestrictModeOf(*door) == 0 && door->IsBashable())
-                add(kActionBash, 368, "i_attack", CallbackOf(&CQVCDoor::ActionBashDoor));
-        }
-        break;
-    default:
-        break;
-    }
+    CQVCObject::GetTargetActions(client, leader, target, 0, targetActions);
 }
 
 void CClientAppCore::SetCursorShape(std::int32_t shape, bool centred, bool pressed)

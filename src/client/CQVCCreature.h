@@ -186,6 +186,9 @@ public:
     static constexpr std::int32_t kInteractOther = 3;
     static constexpr std::int32_t kInteractHostile = 4;
     std::int32_t GetInteractionKind(const CQVCObject* target) const;
+    // Appends the actions of the heads-up display's own column (0-5): 0
+    // the creature's powers on itself; the others offer none.
+    void GetColumnActions(CClientExoApp& client, std::int32_t column, std::vector<CQVCActionMenuEntry>& list);
     // The other creature is hostile to this one: the server's reputation
     // of the other toward it (10 or less) when both are in process, else
     // the attitude the server sent of the other.

@@ -25,6 +25,9 @@
 #include "resources/CResName.h"
 
 class Camera;
+class CClientExoApp;
+class CQVCCreature;
+struct CQVCActionMenuEntry;
 class CExoSoundSource;
 class CGameObjectTable;
 class CQVCArea;
@@ -78,6 +81,25 @@ public:
     void HaltServerCreature() const;
     // The server creature's queued combat actions go.
     void ClearServerCombatQueue();
+
+    // ---- What a leader can do with the object (CQVCObject_TargetActions.cpp).
+    // The kind of target the heads-up display remembers choices by: 0 a
+    // door or container, 1 a trigger, 2 another placeable or a creature not
+    // hostile to the leader, 3 a hostile creature; -1 without a leader or
+    // target.
+    static constexpr std::int32_t kNoTargetKind = -1;
+    static constexpr std::int32_t kTargetKindDoor = 0;
+    static constexpr std::int32_t kTargetKindTrigger = 1;
+    static constexpr std::int32_t kTargetKindOther = 2;
+    static constexpr std::int32_t kTargetKindHostile = 3;
+    static std::int32_t GetActionTargetKind(const CQVCCreature* leader, const CQVCObject* target);
+    // Appends the actions of the target box's column (0-2): 0 what the
+    // leader does with the object (talk, attack, open, bash, a mine's
+    // disarming...), 1 the leader's powers on a creature, 2 none.
+    static void GetTargetActions(CClientExoApp& client, CQVCCreature* leader, CQVCObject* target,
+                                 std::int32_t column, std::vector<CQVCActionMenuEntry>& list);
+    // A column's power entry: the leader casts the power on the object.
+    void ActionCastPower(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
 
     // The client id (bit 31 set) the server's object arrives with.
     void SetObjectId(ObjectId id)

@@ -39,6 +39,7 @@ public:
     bool GetStartFromLeft() const { return m_startFromLeft; }
     bool IsVertical() const { return m_extent.height > m_extent.width; }
     CQVGuiBorder& GetFrame() { return m_frame; }
+    CQVGuiBorder& GetFill() { return m_fill; }
     const CQVGuiBorder& GetFill() const { return m_fill; }
 
 private:

@@ -349,19 +349,25 @@ TEST_F(PointerTest, TheTargetsActionsFollowWhatItIsAndWhereItStands)
         ObjectId target;
         std::int32_t restrictMode;
         std::vector<std::uint32_t> actions;
+        // The kind the display remembers choices by.
+        std::int32_t kind;
     };
     using Core_ = CClientAppCore;
+    constexpr std::int32_t kDoorKind = CQVCObject::kTargetKindDoor;
+    constexpr std::int32_t kOtherKind = CQVCObject::kTargetKindOther;
+    constexpr std::int32_t kHostileKind = CQVCObject::kTargetKindHostile;
     const Case cases[] = {
-        {"a hostile", guard.GetId(), 0, {Core_::kActionAttack}},
-        {"a hostile where fighting is restricted", guard.GetId(), 1, {}},
-        {"someone to talk to", talker.GetId(), 0, {Core_::kActionTalk}},
-        {"a locked container", lockedChest.GetId(), 0, {Core_::kActionOpenOrUsePlaceable, Core_::kActionBash}},
-        {"an unlocked container", openChest.GetId(), 0, {Core_::kActionOpenOrUsePlaceable}},
-        {"a usable placeable", lever.GetId(), 0, {Core_::kActionOpenOrUsePlaceable, Core_::kActionBash}},
-        {"a usable placeable, restricted", lever.GetId(), 1, {Core_::kActionOpenOrUsePlaceable}},
-        {"a plot placeable", plotLever.GetId(), 0, {Core_::kActionOpenOrUsePlaceable}},
-        {"a locked door", lockedDoor.GetId(), 0, {Core_::kActionOpenDoor, Core_::kActionBash}},
-        {"the leader itself", m_player->GetId(), 0, {Core_::kActionNone}},
+        {"a hostile", guard.GetId(), 0, {Core_::kActionAttack}, kHostileKind},
+        {"a hostile where fighting is restricted", guard.GetId(), 1, {}, kHostileKind},
+        {"someone to talk to", talker.GetId(), 0, {Core_::kActionTalk}, kOtherKind},
+        {"a locked container", lockedChest.GetId(), 0, {Core_::kActionOpenOrUsePlaceable, Core_::kActionBash},
+         kDoorKind},
+        {"an unlocked container", openChest.GetId(), 0, {Core_::kActionOpenOrUsePlaceable}, kDoorKind},
+        {"a usable placeable", lever.GetId(), 0, {Core_::kActionOpenOrUsePlaceable, Core_::kActionBash}, kOtherKind},
+        {"a usable placeable, restricted", lever.GetId(), 1, {Core_::kActionOpenOrUsePlaceable}, kOtherKind},
+        {"a plot placeable", plotLever.GetId(), 0, {Core_::kActionOpenOrUsePlaceable}, kOtherKind},
+        {"a locked door", lockedDoor.GetId(), 0, {Core_::kActionOpenDoor, Core_::kActionBash}, kDoorKind},
+        {"the leader itself", m_player->GetId(), 0, {Core_::kActionNone}, kOtherKind},
     };
     for (const Case& c : cases) {
         m_serverArea->SetRestrictMode(c.restrictMode);
@@ -376,6 +382,8 @@ TEST_F(PointerTest, TheTargetsActionsFollowWhatItIsAndWhereItStands)
             }
         }
         EXPECT_EQ(actions, c.actions) << c.name;
+        CGameObject* const target = Core().GetGameObject(c.target);
+        EXPECT_EQ(CQVCObject::GetActionTargetKind(m_player, target->AsClientObject()), c.kind) << c.name;
     }
     // The container's open reads "open", the lever's "use".
     Core().selectedTarget = openChest.GetId();

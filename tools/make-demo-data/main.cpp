@@ -98,6 +98,7 @@
 #include "datatools/EncounterBuilder.h"
 #include "datatools/GuiDirectorData.h"
 #include "datatools/GuiFrontEndData.h"
+#include "datatools/GuiHudActionsData.h"
 #include "datatools/GuiItemPanelsData.h"
 #include "datatools/GuiEquipData.h"
 #include "datatools/GuiMessageBoxData.h"
@@ -688,6 +689,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteCharGenStatsLayouts(destination / "override", &error) ||
         !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||
         !DataTools::WriteEquipLayout(destination / "override", &error) ||
+        !DataTools::WriteHudActionPictures(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||

@@ -8,17 +8,11 @@
 #include "client/CQVCCreature.h"
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiDirector.h"
+#include "gui/ingame/CQVGuiActionMenuIos.h"
 #include "server/combat/CQVSCombatRound.h"
 #include "server/creatures/CQVSCreature.h"
 
 namespace {
-
-// The GUI sounds of a refusal, a column that runs and a choice moving on.
-constexpr std::int32_t kRefusedSound = 2;
-constexpr std::int32_t kActionSound = 6;
-constexpr std::int32_t kCycleSound = 7;
-// The texts of refusal reasons 1-6.
-constexpr std::uint32_t kRefusalStrRefs[] = {38613, 38614, 38615, 42422, 42498, 47936};
 
 CQVSCreature* ServerCreatureOf(const CQVCCreature* creature)
 {
@@ -26,30 +20,43 @@ CQVSCreature* ServerCreatureOf(const CQVCCreature* creature)
     return server != nullptr ? server->AsServerCreature() : nullptr;
 }
 
-// The entry the column shows: the remembered action, else the first.
-CQVCActionMenuEntry* ShownEntry(std::vector<CQVCActionMenuEntry>& list, std::uint32_t remembered)
-{
-    if (list.empty())
-        return nullptr;
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [remembered](const CQVCActionMenuEntry& entry) { return entry.actionId == remembered; });
-    return found != list.end() ? &*found : &list.front();
-}
-
 } // namespace
 
-CQVGuiMainInterface::CQVGuiMainInterface(CQVGuiDirector* director) : CQVGuiPanel(director) {}
+CQVGuiMainInterface::CQVGuiMainInterface(CQVGuiDirector* director) : CQVGuiPanel(director)
+{
+    m_targetInfo.SetOwner(this);
+}
 
-CQVGuiMainInterface::~CQVGuiMainInterface() = default;
+CQVGuiMainInterface::~CQVGuiMainInterface()
+{
+    // The menu leaves the director before the display goes.
+    m_actionMenu = nullptr;
+    m_actionMenuPanel.reset();
+}
+
+void CQVGuiMainInterface::Draw(float timeStep)
+{
+    if ((m_flags & CQVGuiPanelFlags::kVisible) == 0 || GetPartyLeader() == nullptr)
+        return;
+    AdvanceActionTimers(timeStep);
+    UpdateActionLists();
+    CQVGuiPanel::Draw(timeStep);
+    DrawTargetInfo(timeStep);
+}
+
+CQVGuiControl* CQVGuiMainInterface::HitTest(std::int32_t x, std::int32_t y)
+{
+    const CQVGuiExtent panel = GetScreenRect();
+    if (CQVGuiControl* const hit = m_targetInfo.HitTest(x - panel.left, y - panel.top))
+        return hit;
+    return CQVGuiPanel::HitTest(x, y);
+}
 
 std::int32_t CQVGuiMainInterface::ClassifyTargetControl(const CQVGuiControl* control) const
 {
-    if (control == nullptr)
-        return kNotTargetControl;
-    if (std::find(m_targetNameControls.begin(), m_targetNameControls.end(), control) != m_targetNameControls.end())
+    if (m_targetInfo.HoldsNameControl(control))
         return kTargetNameControl;
-    if (std::find(m_targetColumnControls.begin(), m_targetColumnControls.end(), control) !=
-        m_targetColumnControls.end())
+    if (m_targetInfo.HoldsColumnControl(control))
         return kTargetColumnControl;
     return kNotTargetControl;
 }
@@ -57,18 +64,7 @@ std::int32_t CQVGuiMainInterface::ClassifyTargetControl(const CQVGuiControl* con
 const std::vector<CQVCActionMenuEntry>& CQVGuiMainInterface::GetTargetActions(std::size_t column) const
 {
     static const std::vector<CQVCActionMenuEntry> none;
-    return column < kTargetColumns ? m_targetActions[column] : none;
-}
-
-void CQVGuiMainInterface::UpdateActionLists()
-{
-    // The lists are rebuilt with the columns they fill; until the display
-    // binds its columns there is nothing to fill.
-    for (std::vector<CQVCActionMenuEntry>& list : m_targetActions) {
-        for (CQVCActionMenuEntry& entry : list)
-            entry.Clear();
-        list.clear();
-    }
+    return column < kTargetColumns ? m_targetInfo.GetActions(column) : none;
 }
 
 void CQVGuiMainInterface::SetTarget(ObjectId id)
@@ -127,7 +123,7 @@ std::vector<CQVCActionMenuEntry>& CQVGuiMainInterface::GetOwnActions(std::size_t
 
 std::vector<CQVCActionMenuEntry>& CQVGuiMainInterface::GetTargetActionList(std::size_t column)
 {
-    return m_targetActions[std::min(column, kTargetColumns - 1)];
+    return m_targetInfo.GetActions(std::min(column, kTargetColumns - 1));
 }
 
 std::uint32_t CQVGuiMainInterface::GetRememberedAction(std::size_t column) const
@@ -137,81 +133,8 @@ std::uint32_t CQVGuiMainInterface::GetRememberedAction(std::size_t column) const
 
 std::uint32_t CQVGuiMainInterface::GetRememberedTargetAction(std::size_t column) const
 {
-    return column < kTargetColumns ? m_rememberedTargetActions[column] : kNoRememberedAction;
-}
-
-void CQVGuiMainInterface::ExecuteColumnAction(std::int32_t column)
-{
-    if (column < 0 || static_cast<std::size_t>(column) >= kOwnColumns)
-        return;
-    m_currentColumn = column;
-    ExecuteAction(m_ownActions[static_cast<std::size_t>(column)], m_rememberedActions[static_cast<std::size_t>(column)]);
-}
-
-void CQVGuiMainInterface::ExecuteTargetColumnAction(std::int32_t column)
-{
-    if (column < 0 || static_cast<std::size_t>(column) >= kTargetColumns)
-        return;
-    ExecuteAction(m_targetActions[static_cast<std::size_t>(column)],
-                  m_rememberedTargetActions[static_cast<std::size_t>(column)]);
-}
-
-void CQVGuiMainInterface::ExecuteAction(std::vector<CQVCActionMenuEntry>& list, std::uint32_t remembered)
-{
-    CClientExoApp* const client = m_director != nullptr ? m_director->GetClient() : nullptr;
-    CQVCActionMenuEntry* const shown = ShownEntry(list, remembered);
-    if (client == nullptr || shown == nullptr)
-        return;
-    CClientAppCore& core = *client->GetCore();
-    CQVCCreature* const leader = client->GetCreatureById(core.party.GetMemberId(0));
-    CGameObject* const object = client->GetGameObject(shown->target);
-    CQVCObject* const target = object != nullptr ? object->AsClientObject() : nullptr;
-    if (leader == nullptr || target == nullptr)
-        return;
-    const CQVCActionMenuEntry entry = *shown;
-    if ((entry.flags & CQVCActionMenuEntry::kUsable) == 0 || entry.callback == nullptr) {
-        const std::uint32_t reason = entry.GetReason();
-        if (reason >= 1 && reason <= std::size(kRefusalStrRefs))
-            m_refusalStrRef = kRefusalStrRefs[reason - 1];
-        if (reason != 0)
-            m_refusalSeconds = kRefusalSeconds;
-        m_director->PlayGuiSound(kRefusedSound);
-        return;
-    }
-    CQVSCreature* const server = ServerCreatureOf(leader);
-    const bool inCombat = leader->GetCombatMode() != 0;
-    if (!inCombat) {
-        leader->ClearServerCombatQueue();
-        m_director->PlayGuiSound(kActionSound);
-    }
-    (target->*entry.callback)(*client, entry.actionId, leader);
-    if (!inCombat && server != nullptr)
-        server->ClearActionQueue(0);
-}
-
-void CQVGuiMainInterface::CycleColumnAction(std::int32_t column)
-{
-    if (column >= 0 && static_cast<std::size_t>(column) < kCycledOwnColumns)
-        CycleAction(m_ownActions[static_cast<std::size_t>(column)], m_rememberedActions[static_cast<std::size_t>(column)]);
-}
-
-void CQVGuiMainInterface::CycleTargetColumnAction(std::int32_t column)
-{
-    if (column >= 0 && static_cast<std::size_t>(column) < kTargetColumns)
-        CycleAction(m_targetActions[static_cast<std::size_t>(column)],
-                    m_rememberedTargetActions[static_cast<std::size_t>(column)]);
-}
-
-void CQVGuiMainInterface::CycleAction(std::vector<CQVCActionMenuEntry>& list, std::uint32_t& remembered)
-{
-    if (list.size() < 2)
-        return;
-    const auto found = std::find_if(list.begin(), list.end(),
-                                    [remembered](const CQVCActionMenuEntry& entry) { return entry.actionId == remembered; });
-    const std::size_t next = found == list.end() ? 1 : (static_cast<std::size_t>(found - list.begin()) + 1) % list.size();
-    remembered = list[next].actionId;
-    if (m_director != nullptr)
-        m_director->PlayGuiSound(kCycleSound);
+    const std::int8_t kind = m_targetInfo.TargetKind;
+    return kind >= 0 ? m_targetInfo.GetRememberedAction(static_cast<std::size_t>(kind), column) : kNoRememberedAction;
 }
 
 void CQVGuiMainInterface::RemoveLastQueuedAction()

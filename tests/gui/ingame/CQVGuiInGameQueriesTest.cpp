@@ -443,8 +443,8 @@ TEST_F(CQVGuiInGameQueriesTest, TheDisplaysColumnsRunTheirChosenActionAndChooseT
     EXPECT_EQ(hud.GetRememberedTargetAction(1), CQVGuiMainInterface::kNoRememberedAction);
     Director().ExecuteTargetColumnAction(1);
     EXPECT_EQ(bell.actions.size(), 3u);
-    EXPECT_EQ(hud.GetRefusalStrRef(), 38614u);
-    EXPECT_EQ(hud.GetRefusalSeconds(), CQVGuiMainInterface::kRefusalSeconds);
+    EXPECT_EQ(hud.GetTargetInfo().RefusalStrRef, 38614u);
+    EXPECT_EQ(hud.GetTargetInfo().RefusalSeconds, CQVGuiMainInterface::kRefusalSeconds);
 
     // Undoing a queued action shows the queue's tutorial first; after it,
     // with no combat action queued, the leader's queue is cleared.
