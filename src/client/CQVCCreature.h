@@ -187,8 +187,12 @@ public:
     static constexpr std::int32_t kInteractHostile = 4;
     std::int32_t GetInteractionKind(const CQVCObject* target) const;
     // Appends the actions of the heads-up display's own column (0-5): 0
-    // the creature's powers on itself; the others offer none.
+    // the creature's powers on itself, 1-3 the items it carries whose power
+    // is of "Category" 1, 4 and 2; 4 and 5 none.
     void GetColumnActions(CClientExoApp& client, std::int32_t column, std::vector<CQVCActionMenuEntry>& list);
+    // An item column's entry: the creature uses the item (the action id) on
+    // itself.
+    void ActionUseItem(CClientExoApp& client, std::uint32_t action, CQVCCreature* leader);
     // The other creature is hostile to this one: the server's reputation
     // of the other toward it (10 or less) when both are in process, else
     // the attitude the server sent of the other.

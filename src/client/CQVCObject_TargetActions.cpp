@@ -13,7 +13,13 @@
 #include "client/CQVCObject.h"
 #include "client/CQVCPlaceable.h"
 #include "client/CQVCTrigger.h"
+#include "server/app/CServerExoApp.h"
+#include "server/combat/CQVItemPropertyEntry.h"
+#include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
+#include "server/rules/CQVRules.h"
+#include "server/rules/CQVSpellEntry.h"
+#include "server/rules/CQVSpellTable.h"
 #include "server/world/CQVSArea.h"
 #include "server/world/CQVSPlaceable.h"
 
@@ -28,6 +34,13 @@ constexpr std::int32_t kFriendlyPowers = 3;
 // Power action ids carry this bit over the power's row.
 constexpr std::uint32_t kPowerActionBit = 0x20000000;
 constexpr std::int32_t kPowerColumn = 1;
+// The own columns of items: each lists the usable items whose power is of
+// its "Category" (1 area attacks, 4 healing, 2 attacks on one).
+constexpr std::uint32_t kItemColumnCategories[] = {0, 1, 4, 2};
+constexpr std::size_t kFirstItemColumn = 1;
+constexpr std::size_t kLastItemColumn = 3;
+// The property sub-code that says "none".
+constexpr std::uint8_t kNoSubCode = 255;
 
 // The area's "RestrictMode" on the server, 0 without one.
 std::int32_t RestrictModeOf(const CQVCObject& object)
@@ -60,6 +73,51 @@ void AppendPowers(CQVCCreature& leader, CQVCObject& target, std::int32_t kind, s
     for (std::size_t index = first; index < list.size(); ++index) {
         list[index].callback = CallbackOf(&CQVCObject::ActionCastPower);
         list[index].target = target.GetId();
+    }
+}
+
+// The first use property of the item that casts a power, and the power's
+// row; -1 without one.
+std::int32_t PowerPropertyOf(CQVSItem& item, const CQVSpellEntry*& power)
+{
+    const CQVRules* const rules = GetRules();
+    const CQVSpellTable* const spells = rules != nullptr ? rules->GetSpellTable() : nullptr;
+    for (std::int32_t index = 0; spells != nullptr && index < item.GetUsePropertyCount(); ++index) {
+        const CQVItemPropertyEntry* const property = item.GetUseProperty(index);
+        if (property == nullptr || property->kind != CQVItemPropertyEntry::kKindUse)
+            continue;
+        power = spells->GetEntry(property->subtype);
+        if (power != nullptr)
+            return index;
+    }
+    power = nullptr;
+    return -1;
+}
+
+// The usable items the creature carries whose power is of the category,
+// each used by the creature on itself.
+void AppendItems(CClientExoApp& client, CQVCCreature& creature, std::uint32_t category,
+                 std::vector<CQVCActionMenuEntry>& list)
+{
+    CQVSCreature* const server = creature.GetServerCreature();
+    CServerExoApp* const app = GetServerExoApp();
+    if (server == nullptr || app == nullptr)
+        return;
+    for (const ObjectId id : server->GetItemRepository(1).GetIds()) {
+        CQVSItem* const item = app->FindItem(id);
+        const CQVSpellEntry* power = nullptr;
+        if (item == nullptr || item->HasFlag(CQVSItem::kFlagDeleting) || PowerPropertyOf(*item, power) < 0 ||
+            power->Category != category)
+            continue;
+        CQVCActionMenuEntry entry;
+        item->name.GetString(static_cast<int>(client.GetLanguage()), entry.text, 0);
+        entry.actionId = id & CQVCActionMenuEntry::kActionMask;
+        entry.callback = CallbackOf(&CQVCCreature::ActionUseItem);
+        entry.target = creature.GetId();
+        entry.icon = item->GetIconResName();
+        entry.count = static_cast<std::uint32_t>(std::max(item->stackSize, 1));
+        entry.flags = creature.CanUseItem(item, 0, kNoSubCode) != 0 ? CQVCActionMenuEntry::kUsable : 0;
+        list.push_back(entry);
     }
 }
 
@@ -200,9 +258,24 @@ void CQVCObject::ActionCastPower(CClientExoApp& client, std::uint32_t action, CQ
     message->SendInputCastSpell(static_cast<std::uint32_t>(power), slot, 0, 0, GetId(), Vector{}, false);
 }
 
-void CQVCCreature::GetColumnActions(CClientExoApp&, std::int32_t column, std::vector<CQVCActionMenuEntry>& list)
+void CQVCCreature::GetColumnActions(CClientExoApp& client, std::int32_t column, std::vector<CQVCActionMenuEntry>& list)
 {
-    // Column 0 holds the creature's own powers, cast on itself.
+    // Column 0 holds the creature's own powers, cast on itself; columns 1-3
+    // its items of their categories.
     if (column == 0)
         AppendPowers(*this, *this, kFriendlyPowers, list);
+    else if (column >= 0 && static_cast<std::size_t>(column) >= kFirstItemColumn &&
+             static_cast<std::size_t>(column) <= kLastItemColumn)
+        AppendItems(client, *this, kItemColumnCategories[column], list);
+}
+
+void CQVCCreature::ActionUseItem(CClientExoApp& client, std::uint32_t action, CQVCCreature*)
+{
+    CServerExoApp* const app = GetServerExoApp();
+    CQVSItem* const item = app != nullptr ? app->FindItem(action) : nullptr;
+    CQVCMessage* const message = client.GetMessage();
+    const CQVSpellEntry* power = nullptr;
+    const std::int32_t property = item != nullptr ? PowerPropertyOf(*item, power) : -1;
+    if (message != nullptr && property >= 0)
+        message->SendInputUseItem(action, static_cast<std::uint8_t>(property), kNoSubCode, GetId(), Vector{});
 }
