@@ -39,7 +39,6 @@
 #include "render/scene/Scene.h"
 #include "render/scene/SceneHitTest.h"
 #include "render/textures/ResourceProviders.h"
-#include "resources/CExoEncapsulatedFileWriter.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CQVTlkTable.h"
 #include "script/CScriptVirtualMachine.h"
@@ -53,11 +52,6 @@
 namespace {
 
 constexpr std::int32_t kLoadBarStages = 5;
-// The folders a saved game's load goes through.
-constexpr const char* kSavesFolder = "SAVES:";
-constexpr const char* kSaveArchiveName = "SAVEGAME";
-constexpr const char* kFutureGameFolder = "FUTUREGAME:";
-constexpr const char* kGameInProgressFolder = "GAMEINPROGRESS:";
 // The name the local player connects to its own server with.
 constexpr const char* kLocalPlayerName = "Player";
 // Key codes the input object names; other codes read as an unknown key.
@@ -191,33 +185,6 @@ bool CClientExoApp::IsMoviePlaying() const
 {
     const CExoMoviePlayer* const player = m_core->GetMoviePlayer();
     return player != nullptr && player->IsPlaying() != 0;
-}
-
-bool CClientExoApp::LoadSavedGame(std::int32_t number, const CExoText& saveName, const CExoText& moduleName)
-{
-    CServerExoApp* const server = GetServerExoApp();
-    CExoResourceManager* const manager = GetExoResourceManager();
-    if (server == nullptr || manager == nullptr || !CServerAppCore::IsSafeGameName(saveName)) {
-        return false;
-    }
-    const CExoText archive = CExoText(kSavesFolder) + CServerAppCore::SaveFolderOf(number, saveName) +
-                             CExoText("\\") + CExoText(kSaveArchiveName);
-    manager->DeleteDirectory(CExoText(kFutureGameFolder), true, true);
-    CExoEncapsulatedFileWriter reader;
-    const bool unpacked = manager->MakeDirectory(CExoText(kFutureGameFolder)) &&
-                          reader.LoadExistingHeader(archive) && reader.LoadExistingTables(archive) &&
-                          !reader.GetKeys().empty() &&
-                          reader.ExtractAll(archive, CExoText(kFutureGameFolder), 0, nullptr, nullptr, nullptr);
-    if (!unpacked) {
-        manager->DeleteDirectory(CExoText(kFutureGameFolder), true, true);
-        return false;
-    }
-    server->UnloadModule();
-    manager->DeleteDirectory(CExoText(kGameInProgressFolder), true, true);
-    if (!RenameAliasedDirectory(CExoText(kFutureGameFolder), CExoText(kGameInProgressFolder))) {
-        return false;
-    }
-    return SendLoadGameRequest(static_cast<std::uint32_t>(number), saveName, moduleName) != 0;
 }
 
 CExoArray<CExoText> CClientExoApp::TakeQueuedMovies()

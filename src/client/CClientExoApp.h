@@ -98,6 +98,10 @@ public:
     // wrapping to row 0 after the last; 0 without the table.
     std::uint32_t GetNextLoadScreenHint(const CExoText& module, std::int32_t kind);
     void SetLoadScreenHint(std::uint32_t stringRef);
+    // The next rows of the gameplay and the story hints, as a save names
+    // them; and the hint clock started again.
+    void SetLoadScreenHintRows(std::uint8_t gameplay, std::uint8_t story);
+    void ResetLoadScreenHintTime();
     // Puts the screen up when a picture is chosen, with the saving or the
     // loading caption, and locks input while it is up; fade and music come
     // with the panel.
@@ -402,14 +406,6 @@ public:
     // Sends the server a line of administration text ("Module.Load <name>"
     // ...); false without a connection.
     bool SendAdminText(const CExoText& text);
-
-    // Loads a saved game: the save's archive "SAVEGAME" is unpacked into
-    // "FUTUREGAME:", which replaces "GAMEINPROGRESS:" only once every entry
-    // is out, and then the server is asked for the load (number -1 takes
-    // the name as the save's folder). False when the save name is refused,
-    // the archive does not unpack whole (the game in progress stays as it
-    // was) or the server does not take the load.
-    bool LoadSavedGame(std::int32_t number, const CExoText& saveName, const CExoText& moduleName);
 
     CClientAppCore* GetCore() const { return m_core.get(); }
 

@@ -76,6 +76,18 @@ void CClientExoApp::SetLoadScreenHint(std::uint32_t stringRef)
     m_core->loadScreen.hint = stringRef;
 }
 
+void CClientExoApp::SetLoadScreenHintRows(std::uint8_t gameplay, std::uint8_t story)
+{
+    m_core->loadScreen.gameplayHintIndex = gameplay;
+    m_core->loadScreen.storyHintIndex = story;
+}
+
+void CClientExoApp::ResetLoadScreenHintTime()
+{
+    m_core->loadScreen.hintElapsed = 0;
+    m_core->loadScreen.hintClock = NowMs();
+}
+
 void CClientExoApp::ShowLoadScreen(std::int32_t, std::int32_t, std::int32_t saving)
 {
     ClientLoadScreen& screen = m_core->loadScreen;

@@ -317,6 +317,43 @@ bool RenameAliasedDirectory(const CExoText& aliasedFrom, const CExoText& aliased
     return std::rename(fromDevice.c_str(), toDevice.c_str()) == 0;
 }
 
+bool ReplaceAliasedDirectory(const CExoText& aliasedFrom, const CExoText& aliasedTo)
+{
+    const CExoText from = ResolveAliasedFileName(aliasedFrom, kResourceTypeNone);
+    const CExoText to = ResolveAliasedFileName(aliasedTo, kResourceTypeNone);
+    std::string fromDevice = from.IsEmpty() ? std::string() : DevicePath(from);
+    std::string toDevice = to.IsEmpty() ? std::string() : DevicePath(to);
+    // Named without the separator that ends a folder's alias.
+    for (std::string* path : {&fromDevice, &toDevice}) {
+        while (path->size() > 1 && path->back() == '/')
+            path->pop_back();
+    }
+    struct ::stat information{};
+    if (fromDevice.empty() || toDevice.empty() || fromDevice == toDevice ||
+        ::lstat(fromDevice.c_str(), &information) != 0 || !S_ISDIR(information.st_mode)) {
+        return false;
+    }
+    // The old directory waits beside its place until the new one is in; an
+    // aside left by an earlier replacement that stopped half-way goes first.
+    const std::string aside = toDevice + ".replaced";
+    std::error_code ignored;
+    std::filesystem::remove_all(aside, ignored);
+    const bool hadOld = ::lstat(toDevice.c_str(), &information) == 0;
+    if (hadOld && std::rename(toDevice.c_str(), aside.c_str()) != 0) {
+        return false;
+    }
+    if (std::rename(fromDevice.c_str(), toDevice.c_str()) != 0) {
+        if (hadOld) {
+            std::rename(aside.c_str(), toDevice.c_str());
+        }
+        return false;
+    }
+    if (hadOld) {
+        std::filesystem::remove_all(aside, ignored);
+    }
+    return true;
+}
+
 bool ReplaceWithTemporaryCopy(const std::string& temporaryPath, const std::string& targetPath,
                               bool complete)
 {

@@ -64,6 +64,12 @@ bool GetAliasedFileSize(const CExoText& aliasedName, std::uint64_t& size);
 // Moves a directory to a name that is free; false when the source is no
 // directory, the target exists or the move fails.
 bool RenameAliasedDirectory(const CExoText& aliasedFrom, const CExoText& aliasedTo);
+// Puts the directory at aliasedFrom in the place of the one at aliasedTo:
+// the old one is moved aside beside it, the new one moved in, and only then
+// the old one removed with everything in it. A missing old directory is no
+// fault. False when the new one is no directory or a move fails; the old
+// directory is then back in its place, whole.
+bool ReplaceAliasedDirectory(const CExoText& aliasedFrom, const CExoText& aliasedTo);
 // Puts the closed new copy at temporaryPath in place of the file at
 // targetPath (both device paths) once the copy is on the disk, so that the
 // target is only ever the old file or the whole new one. A copy that is not

@@ -770,10 +770,6 @@ public:
     // leaves the modal stack and the client goes back to game input; under a
     // panel put up over it, the input stays that panel's.
     void CloseSoloModeQuery();
-    // Closes the in-game menu: 0 without the GUI director or while a modal
-    // panel is up (it holds the menu open), else 1; a menu that was open
-    // gives the game back its interface and the sound it held.
-    std::int32_t CloseInGameMenu(std::int32_t keepPauseOff);
     // The closing panel a return to the main menu shows while its delay
     // runs: modal in the GUI director while shown.
     void ShowClosingPanel();
@@ -803,18 +799,73 @@ public:
         if (page >= 0 && page < kMenuPageCount)
             m_menuPage = page;
     }
-    // Opens the in-game menu on the page (a page past 7 keeps the current
-    // one): the game's sounds held, the interface covered, the scripts
-    // "k_sup_guiopen" and "k_pend_screenchg" run and GUI sound 4 played.
-    // The menu-open flag; nothing changes without the GUI director.
+    // ---- Opening and closing the in-game screens
+    // (CQVGuiInGameDirector_Switching.cpp, in the GUI library). Each does
+    // nothing (ShowInGameMenu answers the menu-open flag, the others 0)
+    // before the in-game panels are made. A screen that opens holds the
+    // game's sounds (sound mode 4) and plays GUI sound 4; its closing plays
+    // GUI sound 5 and gives the sounds back.
+    //
+    // Opens the in-game menu on the page; past 7 on the current page, or
+    // the character page while the party's leader can gain a level. The HUD
+    // target is cleared, the interface covered, the scripts
+    // "k_sup_guiopen" and "k_pend_screenchg" run, the game paused and the
+    // bark bubble held. A menu already open only turns to the page asked
+    // for. The menu-open flag.
     std::int32_t ShowInGameMenu(std::int32_t page);
+    // Closes the in-game menu: 0 without the GUI director or while a modal
+    // panel is up (it holds the menu open), else 1. The game resumes unless
+    // the player paused it; then the pause panel comes back, unless the
+    // flag asks it to leave at the end of the frame.
+    std::int32_t CloseInGameMenu(std::int32_t keepPauseOff);
     // The page becomes the current one; a page past 7 and the current page
-    // are ignored. In the open menu "k_pend_screenchg" runs.
+    // are ignored. In the open menu the page replaces the one shown, its tab
+    // is marked with its sound and "k_pend_screenchg" runs.
     void ShowInGameMenuPage(std::int32_t page);
     // The page after (7 wraps to 0) or before (0 wraps to 7) the current
-    // one, as ShowInGameMenuPage.
+    // one, as ShowInGameMenuPage, the menu open or not.
     void ShowNextMenuPage();
     void ShowPreviousMenuPage();
+    // Pages made on demand: the old page (-1 none) goes at the end of the
+    // frame and the new one is made. The pages stay made for the game here,
+    // so nothing changes.
+    void EnsureMenuPage(std::int32_t oldPage, std::int32_t newPage);
+    // The store for the customer, modal over the paused game with GUI input;
+    // refused while the menu is open or a conversation runs. Closing it
+    // resumes the game and gives the input back.
+    void ShowStore(ObjectId store, ObjectId customer);
+    void CloseStore();
+    // The galaxy map with the planet (0-15) selected in the party's state,
+    // full screen over the paused game; refused as the store is.
+    void ShowGalaxyMap(std::int32_t planet);
+    void CloseGalaxyMap();
+    // The examine box for the object, modal with GUI input; mode 1 opened
+    // from another screen, whose GUI input its closing keeps.
+    void ShowExamine(ObjectId object, std::int32_t mode);
+    void CloseExamine();
+    // The character page's level-up screen: 0 unless a level-up waits, and
+    // (not from a script) while the controlled member has just changed.
+    // From a script the game pauses and the sounds are held.
+    std::int32_t ShowLevelUp(std::int32_t fromScript);
+    // The party selection, modal and full screen with GUI input, while the
+    // player controls the main character in an area; not from a script in
+    // an area marked "Unescapable", nor while it is up.
+    void ShowPartySelection(const CExoText& script, std::int32_t fromScript, std::int32_t first,
+                            std::int32_t second);
+    // The upgrade selection for the workbench (the invalid id or a server
+    // item), made for the one showing and deleted at the end of the frame
+    // it closes in; a second one is refused while the first is up.
+    void ShowUpgradeSelection(ObjectId workbench);
+    void CloseUpgradeSelection();
+    // The debug menus, modal with GUI input; each close acts only while its
+    // menu is up and gives mini-game input back while a mini-game runs,
+    // else game input.
+    void ShowCreateItemMenu();
+    void CloseCreateItemMenu();
+    void ShowCreateItemSubMenu(std::int32_t category);
+    void CloseCreateItemSubMenu();
+    void CloseLoadModuleDebugMenu();
+    void ClosePowersFeatsSkillsDebugMenu();
     // The inventory's filter, 0-5, kept here so that it outlives the page:
     // the page-view byte, any other value of which counts as 0.
     std::int32_t GetInventoryFilter() const { return m_pageView <= kLastInventoryFilter ? m_pageView : 0; }
@@ -832,10 +883,30 @@ public:
     CQVGuiPanel* GetContainerPanel() const;
     // The paused reason a container panel gives.
     static constexpr std::int32_t kContainerPauseReason = 3;
+    // ---- Quick load and save extraction (CQVGuiInGameDirector_QuickLoad.cpp,
+    // in the GUI library).
+    //
     // Loads the quick save: the first save folder of "SAVES:" in name order
-    // whose number is 0, with the module its save information names last;
-    // the modal panels and the menu close first. Nothing without one.
+    // whose number is 0. Its sounds fade, the load screen comes up for the
+    // module its save information names last, the save becomes the game in
+    // progress, the modal panels and the menu close and the server is asked
+    // for the load. A save needing content that is not installed shows the
+    // message box (talk-table string 0, token 0 the content's name) and
+    // loads nothing. Without a save 0, "TEMP:" is dropped from the
+    // resources' sources.
     void QuickLoad();
+    // Unpacks the save's archive "SAVEGAME" into "FUTUREGAME:" (emptied
+    // first), moving the load bar over stage 0's share and drawing a loading
+    // frame after each entry. Number -1 takes the name as the whole folder
+    // name, else the folder is "%06d - %s". False, "FUTUREGAME:" left
+    // empty, for a name that would leave "SAVES:" and for an archive that is
+    // missing, refused or not unpacked whole.
+    bool ExtractSaveArchive(std::int32_t number, const CExoText& name);
+    // Unpacks the save and makes it the game in progress: the old
+    // "GAMEINPROGRESS:" is renamed aside, "FUTUREGAME:" renamed in its
+    // place, and only then the old one deleted. False, with a warning, when
+    // the unpacking or a rename fails; "GAMEINPROGRESS:" is then as it was.
+    bool ExtractSaveToGameInProgress(std::int32_t number, const CExoText& name);
     // Set while the interface waits to refresh itself for a new gamepad;
     // the return to the main menu waits for it.
     bool IsGamepadRefreshPending() const { return m_gamepadRefreshPending; }
@@ -845,7 +916,11 @@ private:
     // The open menu's page, full screen, with the bar over it marking the
     // page; and both taken down (CQVGuiInGameDirector_Panels.cpp).
     void AddMenuPanels();
+    void AddMenuPage();
     void RemoveMenuPanels();
+    // Takes a debug menu that is up down, with the input the game needs
+    // (CQVGuiInGameDirector_Switching.cpp).
+    void CloseDebugMenu(CQVGuiPanel* menu);
     // An overlay not yet on screen comes up behind the other panels.
     void ShowOverlay(CQVGuiPanel* panel)
     {

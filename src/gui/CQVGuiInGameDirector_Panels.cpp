@@ -170,27 +170,6 @@ void CQVGuiInGameDirector::CancelModalBoxes()
     }
 }
 
-void CQVGuiInGameDirector::AddMenuPanels()
-{
-    CQVGuiPanel* const page = GetMenuPage(m_menuPage);
-    if (m_gui == nullptr || m_panels == nullptr || page == nullptr || m_panels->menuBar == nullptr)
-        return;
-    // The bar comes after its page: drawn over it and reached first.
-    m_gui->AddPanel(page, CQVGuiDirector::kAddFullScreen, false);
-    m_gui->AddPanel(m_panels->menuBar.get(), 0, false);
-    m_panels->menuBar->FocusPageTab(m_menuPage, true);
-}
-
-void CQVGuiInGameDirector::RemoveMenuPanels()
-{
-    if (m_gui == nullptr || m_panels == nullptr)
-        return;
-    if (m_panels->menuBar != nullptr)
-        m_gui->RemovePanel(m_panels->menuBar.get());
-    if (CQVGuiPanel* const page = GetMenuPage(m_menuPage))
-        m_gui->RemovePanel(page);
-}
-
 void CQVGuiInGameDirector::ShowContainer(ObjectId container, std::int32_t hasItems)
 {
     if (m_gui == nullptr || m_panels == nullptr || m_panels->container == nullptr)

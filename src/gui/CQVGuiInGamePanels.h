@@ -36,6 +36,7 @@
 #include "gui/ingame/CQVGuiStatusSummary.h"
 #include "gui/ingame/CQVGuiStore.h"
 #include "gui/ingame/CQVGuiTutorialBox.h"
+#include "gui/ingame/CQVGuiUpgradeSelection.h"
 
 struct CQVGuiInGamePanels {
     std::unique_ptr<CQVGuiCreateItemMenu> createItemMenu;
@@ -59,6 +60,8 @@ struct CQVGuiInGamePanels {
     std::unique_ptr<CQVGuiStatusSummary> statusSummary;
     std::unique_ptr<CQVGuiMainInterface> hud;
     std::unique_ptr<CQVGuiInGameGalaxyMap> galaxyMap;
+    // Made for each showing and deleted as it closes.
+    std::unique_ptr<CQVGuiUpgradeSelection> upgradeSelection;
     // The menu's pages 0-7.
     std::array<std::unique_ptr<CQVGuiPanel>, 8> pages;
     // The conversation panel lines go to: the cinematic one unless a

@@ -103,6 +103,7 @@
 #include "datatools/GuiEquipData.h"
 #include "datatools/GuiMessageBoxData.h"
 #include "datatools/GuiDrawData.h"
+#include "datatools/InGameScreensData.h"
 #include "datatools/ImageBuilder.h"
 #include "datatools/TextureFileBuilder.h"
 #include "datatools/ItemBuilder.h"
@@ -690,6 +691,7 @@ int main(int argc, char* argv[])
         !DataTools::WriteItemPanelLayouts(destination / "override", &error) ||
         !DataTools::WriteEquipLayout(destination / "override", &error) ||
         !DataTools::WriteHudActionPictures(destination / "override", &error) ||
+        !DataTools::WriteScreenScripts(destination / "override", &error) ||
         !BuildArchives(sources.parent_path() / kArchivesFolder, destination, &error) ||
         !BuildTables(sources.parent_path(), destination, &error) ||
         !BuildScripts(sources.parent_path(), destination, &error) ||

@@ -11,6 +11,8 @@
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/frontend/FrontEndOverlay.h"
 #include "gui/ingame/CQVGuiMessageBox.h"
+#include "exobase/CExoPathAliases.h"
+#include "exobase/CExoSystem.h"
 #include "resources/CExoResourceManager.h"
 #include "resources/CResGFF.h"
 #include "server/app/PlayTimer.h"
@@ -20,11 +22,31 @@ namespace {
 constexpr const char* kSavesFolder = "SAVES:";
 constexpr const char* kSaveNameSeparator = " - ";
 constexpr std::size_t kNumberDigits = 6;
+// The content slots a save may need, "LIVE1" to "LIVE6".
+constexpr std::int32_t kContentSlots = 6;
 
 } // namespace
 
+void CQVGuiSaveLoadEntry::ReadMissingContent(CResGFF& info, const CResGFFStruct& root)
+{
+    bool found = false;
+    const std::uint8_t content = info.ReadUInt8(root, "LIVECONTENT", found, 0);
+    const CExoSystem* const system = GetExoSystem();
+    for (std::int32_t slot = 1; slot <= kContentSlots && content != 0 && system != nullptr; ++slot) {
+        CExoText alias;
+        alias.Format("LIVE%d", slot);
+        if ((content & (1u << (slot - 1))) != 0 && system->GetPathAliases().GetAliasPath(alias, 0).IsEmpty()) {
+            m_needsMissingContent = true;
+            m_missingContent = info.ReadText(root, alias.GetChars(), found, alias);
+            return;
+        }
+    }
+}
+
 bool CQVGuiSaveLoadEntry::ReadFromFolder(const CExoText& folder)
 {
+    m_needsMissingContent = false;
+    m_missingContent = CExoText();
     const std::string name = folder.GetChars() != nullptr ? folder.GetChars() : "";
     const std::size_t dash = name.find(kSaveNameSeparator);
     if (dash != kNumberDigits ||
@@ -40,8 +62,12 @@ bool CQVGuiSaveLoadEntry::ReadFromFolder(const CExoText& folder)
             CResGFF info(0, CExoText("NFO "), CResName("savenfo"));
             CResGFFStruct root;
             bool found = false;
-            if (info.GetRootStruct(root))
+            if (info.GetRootStruct(root)) {
                 m_lastModule = info.ReadText(root, "LASTMODULE", found, CExoText());
+                m_gameplayHint = info.ReadUInt8(root, "GAMEPLAYHINT", found, m_gameplayHint);
+                m_storyHint = info.ReadUInt8(root, "STORYHINT", found, m_storyHint);
+                ReadMissingContent(info, root);
+            }
         }
         manager->DeleteDirectorySource(source);
     }
@@ -94,5 +120,8 @@ void CQVGuiSaveLoad::LoadGame(const CQVGuiSaveLoadEntry* entry)
     if (CQVCMessage* const message = client->GetMessage())
         message->SendServerStatusRequest();
     client->SetInputMode(0, 1);
-    client->LoadSavedGame(entry->GetNumber(), entry->GetTitle(), entry->GetLastModule());
+    CQVGuiInGameDirector* const inGame = client->GetInGameGuiDirector();
+    if (inGame != nullptr && inGame->ExtractSaveToGameInProgress(entry->GetNumber(), entry->GetTitle()))
+        client->SendLoadGameRequest(static_cast<std::uint32_t>(entry->GetNumber()), entry->GetTitle(),
+                                    entry->GetLastModule());
 }

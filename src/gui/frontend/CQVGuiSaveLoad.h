@@ -10,24 +10,41 @@
 #include "exobase/CExoText.h"
 #include "gui/CQVGuiPanel.h"
 
+class CResGFF;
+struct CResGFFStruct;
+
 // One save of the list, filled from its folder's name "%06d - %s" and its
 // "savenfo".
 class CQVGuiSaveLoadEntry {
 public:
-    // The number and title of the folder's name and the module the save was
-    // made in. False for a folder whose name is no save's.
+    // The number and title of the folder's name; from its "savenfo" the
+    // module the save was made in, the next rows of the load screen's
+    // hints, and the content the save needs that this device lacks: a slot
+    // "LIVECONTENT" marks whose folder alias "LIVE<slot>" is not defined,
+    // named by the save's "LIVE<slot>". False for a folder whose name is no
+    // save's.
     bool ReadFromFolder(const CExoText& folder);
 
     std::int32_t GetNumber() const { return m_number; }
     const CExoText& GetFolder() const { return m_folder; }
     const CExoText& GetTitle() const { return m_title; }
     const CExoText& GetLastModule() const { return m_lastModule; }
+    std::uint8_t GetGameplayHint() const { return m_gameplayHint; }
+    std::uint8_t GetStoryHint() const { return m_storyHint; }
+    bool NeedsMissingContent() const { return m_needsMissingContent; }
+    const CExoText& GetMissingContent() const { return m_missingContent; }
 
 private:
+    void ReadMissingContent(CResGFF& info, const CResGFFStruct& root);
+
     std::int32_t m_number = -1;
     CExoText m_folder;
     CExoText m_title;
     CExoText m_lastModule;
+    std::uint8_t m_gameplayHint = 0;
+    std::uint8_t m_storyHint = 0;
+    bool m_needsMissingContent = false;
+    CExoText m_missingContent;
 };
 
 class CQVGuiSaveLoad : public CQVGuiPanel {

@@ -335,6 +335,8 @@ TEST_F(CQVGuiInGameQueriesTest, AGameControllerThatGoesPutsTheNoticeUpOncePerLos
 
 TEST_F(CQVGuiInGameQueriesTest, TheMenuKeysOpenTheMenuOnItsPageAndThePartyDownNoticeOffersOnlyOk)
 {
+    Core().guiDirector = &Director();
+    ASSERT_EQ(Client().CreateInGamePanels(), 1);
     ASSERT_EQ(Director().ShowInGameMenu(7), 1);
     EXPECT_TRUE(InGame().IsInGameMenuOpen());
     EXPECT_EQ(InGame().GetMode(), 3);
@@ -361,6 +363,7 @@ TEST_F(CQVGuiInGameQueriesTest, TheMenuKeysOpenTheMenuOnItsPageAndThePartyDownNo
     box.HandleInputEvent(GuiEvent::kMessageOk, true);
     Frame();
     EXPECT_FALSE(Director().HasModalPanel());
+    Core().guiDirector = nullptr;
 }
 
 TEST_F(CQVGuiInGameQueriesTest, StealthAsksTheSoloQuestionWhileTheCompanionsFollowElseTheServer)
