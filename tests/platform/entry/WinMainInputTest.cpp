@@ -27,6 +27,7 @@
 #include "exobase/CExoPathAliases.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiInGameDirector.h"
+#include "platform/entry/GameMain.h"
 #include "platform/entry/WinMainFixture.h"
 #include "render/scene/Camera.h"
 #include "render/scene/Gob.h"
@@ -282,10 +283,10 @@ TEST_F(WinMainTest, TheScreenshotKeyWritesTheFrameUnderTheFirstFreeName)
     ExpectCoatAt(tga, coatPoint, "the picture of the quay");
 }
 
-// F5 saves the game as the quick save, save 0 "QUICKSAVE"; F9 at once is
-// held back; F9 a second later loads the quick save: the traveller, walked
+// Going to the background writes the quick save, save 0 "QUICKSAVE"; so
+// does F5; F9 at once is held back; F9 a second later loads the quick save: the traveller, walked
 // on since, stands again where he was saved, and the frame shows him there.
-TEST_F(WinMainTest, F5QuickSavesAndF9ASecondLaterLoadsTheQuickSaveBack)
+TEST_F(WinMainTest, TheBackgroundAndF5QuickSaveAndF9ASecondLaterLoadsTheQuickSaveBack)
 {
     Zel::SetBundleResourceFolder("");
     m_hooks.pumpMicroseconds = 100000;
@@ -296,6 +297,7 @@ TEST_F(WinMainTest, F5QuickSavesAndF9ASecondLaterLoadsTheQuickSaveBack)
     std::uint64_t stepFrame = 0;
     std::filesystem::path saveFolder;
     bool saveWritten = false;
+    bool backgroundSaveWritten = false;
     std::uint64_t framesToEarlyLoad = 0;
     bool earlyLoadStarted = false;
     bool loadStarted = false;
@@ -343,6 +345,13 @@ TEST_F(WinMainTest, F5QuickSavesAndF9ASecondLaterLoadsTheQuickSaveBack)
             ASSERT_TRUE(Zel::TranslateWindowsPathChecked(file.GetChars(), path, sizeof path));
             saveFolder = std::filesystem::path(path).parent_path();
             std::error_code ignored;
+            std::filesystem::remove_all(saveFolder, ignored);
+            // The system sending the program to the background has the
+            // quick save written there and then.
+            SDL_Event background{};
+            background.type = SDL_APP_DIDENTERBACKGROUND;
+            SDL_PushEvent(&background);
+            backgroundSaveWritten = std::filesystem::exists(saveFolder / "savegame.sav");
             std::filesystem::remove_all(saveFolder, ignored);
             savedAt = game->traveller->GetPosition();
             PushKey(SDLK_F5);
@@ -403,9 +412,13 @@ TEST_F(WinMainTest, F5QuickSavesAndF9ASecondLaterLoadsTheQuickSaveBack)
         }
     };
     const GuiDisplay display;
+    // The program's start-up watches the system's lifecycle events.
+    SDL_AddEventWatch(&AppLifecycleEventWatch, nullptr);
     RunEntry(ScriptedHooks::Action::None);
+    SDL_DelEventWatch(&AppLifecycleEventWatch, nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(saveFolder, ignored);
+    EXPECT_TRUE(backgroundSaveWritten) << "going to the background writes the quick save";
     EXPECT_TRUE(saveWritten) << "F5 writes the quick save";
     EXPECT_LT(framesToEarlyLoad, 8u) << "the early F9 came within the second";
     EXPECT_FALSE(earlyLoadStarted) << "F9 within a second of F5 is held back";
