@@ -373,6 +373,14 @@ void CClientAppCore::StartModule(CClientExoApp& client)
     }
     StopTitleMusic();
     StopLoadMusic();
+    // A mini-game plays without the player's creature, whose id waits for
+    // the game's mode to come back: the frame's steering goes to the
+    // mini-game.
+    if (inputMode == kModeMiniGame && playerCreatureId != kInvalidObjectId) {
+        savedPlayerCreatureId = playerCreatureId;
+        playerCreatureId = kInvalidObjectId;
+        party.SetPlayerCreatureId(kInvalidObjectId);
+    }
     controlHandedThisFrame = true;
 }
 

@@ -7,6 +7,7 @@
 #include "exobase/CExoSystem.h"
 #include "resources/C2DA.h"
 #include "server/rules/CQVRulesTableSet.h"
+#include "server/world/CQVSDoor.h"
 
 CQVCDoor::CQVCDoor() : CQVCObject(kObjectTypeDoor) {}
 
@@ -29,8 +30,16 @@ bool CQVCDoor::LoadDoorModel(std::uint8_t doorType, std::uint8_t genericType)
 
 void CQVCDoor::SetState(std::int32_t state)
 {
-    if (state >= 0 && state <= kMaxState) {
-        m_state = state;
+    if (state < 0 || state > kMaxState) {
+        return;
+    }
+    m_state = state;
+    // The copy shows the door in its new state at once, with no swing to
+    // wait for: the server's door is there now too, and its walkmesh
+    // follows (an open door lets walkers through).
+    CGameObject* const original = GetServerObject();
+    if (CQVSDoor* const door = original != nullptr ? original->AsServerDoor() : nullptr) {
+        door->CommitOpenState();
     }
 }
 

@@ -58,7 +58,8 @@ public:
     // others, which leave the state.
     static std::int32_t StateOfAnimation(std::int32_t animation);
 
-    // States outside 0 to 3 are refused.
+    // States outside 0 to 3 are refused. The server's door, when the copy
+    // has one, takes the state it was moving to.
     void SetState(std::int32_t state);
     std::int32_t GetState() const { return m_state; }
 

@@ -298,6 +298,10 @@ void CQVMiniGame::FitOut(CQVTrackFollower& follower, const std::vector<ModelEntr
         }
     }
     trackGob->SetScene(m_area != nullptr ? m_area->GetScene() : nullptr);
+    // A track carries its follower on wherever the camera looks: the
+    // point it hangs the follower on leaves the view as soon as the
+    // follower pulls ahead of it.
+    trackGob->SetUpdateWhenHidden();
     follower.SetTrack(trackGob, kind);
 }
 

@@ -257,7 +257,7 @@ TEST_F(CClientAppCoreMovementTest, ATurretMiniGameTakesTheKeysItsVerticalReverse
     PushKey(SDL_KEYUP, SDL_SCANCODE_W);
 }
 
-TEST_F(CClientAppCoreMovementTest, TheModuleStartOfAMiniGameAreaEntersItsModeWhichBindsTheCameraAndStartsIt)
+TEST_F(CClientAppCoreMovementTest, TheModuleStartOfAMiniGameAreaEntersItsModeWhichBindsTheCameraAndStartsItWithoutTheCreature)
 {
     AddLeader();
     auto area = std::make_unique<CQVCArea>();
@@ -271,8 +271,14 @@ TEST_F(CClientAppCoreMovementTest, TheModuleStartOfAMiniGameAreaEntersItsModeWhi
     m_client->RunFrame();
     EXPECT_EQ(Core().inputMode, CClientAppCore::kInputModeMiniGame);
     EXPECT_EQ(miniGame.GetCamera(), Core().loadedModule->GetCamera());
+    // The game plays without the player's creature, which the game's mode
+    // brings back.
+    EXPECT_EQ(m_client->GetPlayerCreatureId(), kInvalidObjectId) << "the steering goes to the mini-game";
+    EXPECT_EQ(Core().savedPlayerCreatureId, kPlayerCreature);
     miniGame.SetType(CQVMiniGame::kTypeTurret);
     EXPECT_EQ(GetMiniGameKind(), CQVMiniGame::kTypeTurret + 1);
+    m_client->SetInputMode(CClientAppCore::kInputModeGame, 0);
+    EXPECT_EQ(m_client->GetPlayerCreatureId(), kPlayerCreature);
 }
 
 } // namespace

@@ -1,5 +1,8 @@
 #include "MiniGameData.h"
 
+#include <cmath>
+#include <sstream>
+
 namespace DataTools {
 
 namespace {
@@ -25,6 +28,15 @@ ModelAnimationSpec RootAnimation(const std::string& model, const std::string& na
     animation.events = std::move(events);
     animation.nodes = {PlainNode(model)};
     return animation;
+}
+
+// A box mesh that takes the ambient light in full: the race's boxes show
+// their colours whatever else lights the area.
+ModelNodeSpec LitBox(std::string_view name, const ModelPoint& low, const ModelPoint& high, std::string_view texture)
+{
+    ModelNodeSpec node = BoxMeshNode(name, low, high, texture);
+    node.ambient = {1.0f, 1.0f, 1.0f};
+    return node;
 }
 
 ModelSpec BoxModel(const std::string& name, float half)
@@ -74,8 +86,12 @@ ModelSpec MiniGameVehicleModel(const std::string& name, const std::string& textu
 {
     const float half = size / 2.0f;
     ModelSpec model = BoxModel(name, half);
-    model.nodes = {PlainNode(name, {}, {1, 2}), BoxMeshNode("hitbullet", {-half, -half, -half}, {half, half, half}, texture),
+    model.nodes = {PlainNode(name, {}, {1, 2}), LitBox("hitbullet", {-half, -half, -half}, {half, half, half}, texture),
                    PlainNode("camerahook", {0.0f, -6.0f, 2.5f})};
+    // A camera looks down its -Z: turned about X until that runs from the
+    // hook to the vehicle, 2.5 down over 6 ahead.
+    const float turn = std::atan2(6.0f, 2.5f) / 2.0f;
+    model.nodes[2].orientation = {std::cos(turn), std::sin(turn), 0.0f, 0.0f};
     if (gunMount) {
         model.nodes[0].children.push_back(3);
         model.nodes.push_back(PlainNode("gunbank0-a", {0.0f, half, half}));
@@ -89,10 +105,10 @@ ModelSpec MiniGameVehicleModel(const std::string& name, const std::string& textu
     return model;
 }
 
-ModelSpec MiniGameGunModel(const std::string& name)
+ModelSpec MiniGameGunModel(const std::string& name, const std::string& texture)
 {
     ModelSpec model = BoxModel(name, 0.2f);
-    model.nodes = {PlainNode(name, {}, {1, 2, 3}), BoxMeshNode("gunbody", {-0.1f, -0.1f, -0.1f}, {0.1f, 0.3f, 0.1f}, "zt_grey"),
+    model.nodes = {PlainNode(name, {}, {1, 2, 3}), LitBox("gunbody", {-0.1f, -0.1f, -0.1f}, {0.1f, 0.3f, 0.1f}, texture),
                    PlainNode("bullethook1", {0.0f, 0.5f, 0.0f}), PlainNode("bullethook2", {0.2f, 0.5f, 0.0f})};
     model.animations.push_back(RootAnimation(name, "ready", 0.2f));
     model.animations.push_back(RootAnimation(name, "damage", 0.2f));
@@ -104,19 +120,80 @@ ModelSpec MiniGameGunModel(const std::string& name)
 ModelSpec MiniGameBulletModel(const std::string& name, const std::string& texture)
 {
     ModelSpec model = BoxModel(name, 0.15f);
-    model.nodes = {PlainNode(name, {}, {1}), BoxMeshNode("shotbody", {-0.15f, -0.15f, -0.15f}, {0.15f, 0.15f, 0.15f}, texture)};
+    model.nodes = {PlainNode(name, {}, {1}), LitBox("shotbody", {-0.15f, -0.15f, -0.15f}, {0.15f, 0.15f, 0.15f}, texture)};
     model.animations.push_back(RootAnimation(name, "ready", 0.2f));
     model.animations.push_back(RootAnimation(name, "explode", 0.3f, {{0.25f, "doneexplode"}}));
     return model;
 }
 
-ModelSpec MiniGameObstacleModel(const std::string& name)
+ModelSpec MiniGameObstacleModel(const std::string& name, const std::string& texture)
 {
     ModelSpec model = BoxModel(name, 1.0f);
-    model.nodes = {PlainNode(name, {}, {1, 2}), BoxMeshNode("hitbump", {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, "zt_grey"),
-                   BoxMeshNode("hitbullet", {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, "zt_grey")};
+    model.nodes = {PlainNode(name, {}, {1, 2}), LitBox("hitbump", {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, texture),
+                   LitBox("hitbullet", {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 1.0f}, texture)};
     model.animations.push_back(RootAnimation(name, "ready", 0.2f));
     return model;
+}
+
+bool ParseMiniGameModels(const std::string& text, std::vector<ModelSpec>& models, std::string& error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        line = line.substr(0, line.find('#'));
+        std::istringstream words(line);
+        std::string kind;
+        std::string name;
+        if (!(words >> kind)) {
+            continue;
+        }
+        const auto fail = [&](const std::string& why) {
+            error = "line " + std::to_string(number) + ": " + why;
+            return false;
+        };
+        if (!(words >> name)) {
+            return fail(kind + " needs a name");
+        }
+        std::string texture;
+        if (kind == "track") {
+            float distance = 0.0f;
+            float seconds = 0.0f;
+            if (!(words >> distance >> seconds) || !std::isfinite(distance) || !std::isfinite(seconds) ||
+                seconds <= 0.0f) {
+                return fail("track needs <name> <distance> <seconds>, the seconds above 0");
+            }
+            models.push_back(MiniGameTrackModel(name, distance, seconds));
+        } else if (kind == "vehicle") {
+            float size = 0.0f;
+            if (!(words >> texture >> size) || !std::isfinite(size) || size <= 0.0f) {
+                return fail("vehicle needs <name> <texture> <size> [gun] [dieless], the size above 0");
+            }
+            bool gun = false;
+            bool dieless = false;
+            for (std::string flag; words >> flag;) {
+                if (flag == "gun") {
+                    gun = true;
+                } else if (flag == "dieless") {
+                    dieless = true;
+                } else {
+                    return fail("a vehicle's flags are gun and dieless, not \"" + flag + "\"");
+                }
+            }
+            models.push_back(MiniGameVehicleModel(name, texture, size, gun, dieless));
+        } else if (kind == "gun" || kind == "bullet" || kind == "obstacle") {
+            if (!(words >> texture)) {
+                return fail(kind + " needs <name> <texture>");
+            }
+            models.push_back(kind == "gun"      ? MiniGameGunModel(name, texture)
+                             : kind == "bullet" ? MiniGameBulletModel(name, texture)
+                                                : MiniGameObstacleModel(name, texture));
+        } else {
+            return fail("unknown race model \"" + kind + "\"");
+        }
+    }
+    return true;
 }
 
 GffStruct MakeFollowerStruct(const MiniGameFollower& follower)

@@ -21,19 +21,29 @@ namespace DataTools {
 // and "loop" just before its end.
 ModelSpec MiniGameTrackModel(const std::string& name, float distance, float seconds);
 // A vehicle: a "hitbullet" box of the size around its origin in the
-// texture given, a "camerahook" behind and above it and, when asked, a gun
+// texture given, a "camerahook" behind and above it that looks ahead (+Y)
+// and down onto the vehicle and, when asked, a gun
 // mount "gunbank0-a"; animations "Ready_01", "damage", "BankR_10",
 // "BankL_03", and "die" reporting "donedie" (without "die" when dieless).
 ModelSpec MiniGameVehicleModel(const std::string& name, const std::string& texture, float size, bool gunMount,
                                bool dieless = false);
 // A gun with "bullethook1" and "bullethook2"; "fire" reports "startfire"
 // then "fire1"; "ready", "damage" and "die" (reporting "donedie").
-ModelSpec MiniGameGunModel(const std::string& name);
+ModelSpec MiniGameGunModel(const std::string& name, const std::string& texture = "zt_grey");
 // A small bullet box in the texture given; "ready", and "explode" reporting
 // "doneexplode".
 ModelSpec MiniGameBulletModel(const std::string& name, const std::string& texture);
 // A 2-unit box that is both "hitbump" and "hitbullet"; "ready".
-ModelSpec MiniGameObstacleModel(const std::string& name);
+ModelSpec MiniGameObstacleModel(const std::string& name, const std::string& texture = "zt_grey");
+
+// Reads a list of race models, one a line ("#" starts a comment):
+//   track <name> <distance> <seconds>
+//   vehicle <name> <texture> <size> [gun] [dieless]
+//   gun <name> <texture>
+//   bullet <name> <texture>
+//   obstacle <name> <texture>
+// False with a message naming the line on a mistake.
+bool ParseMiniGameModels(const std::string& text, std::vector<ModelSpec>& models, std::string& error);
 
 // One follower of the block: its models, track and the fields a file sets.
 struct MiniGameFollower {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <sstream>
 
 #include "datatools/EncounterBuilder.h"
@@ -129,6 +130,9 @@ std::string BuildAreaFile(const ModuleArea& area)
     AreaDescription settings = area.settings;
     settings.tag = area.name;
     settings.name = area.displayName;
+    if (area.miniGame) {
+        settings.miniGameBlock = MakeMiniGameBlock(*area.miniGame);
+    }
     return BuildGff("ARE ", MakeAreaDescription(settings));
 }
 
@@ -151,6 +155,12 @@ std::string BuildLayoutFile(const ModuleArea& area)
 {
     Layout layout;
     layout.rooms = area.rooms;
+    if (!area.tracks.empty()) {
+        layout.tracks = area.tracks;
+    }
+    if (!area.obstacles.empty()) {
+        layout.third = area.obstacles;
+    }
     return BuildLayoutText(layout);
 }
 
@@ -245,6 +255,162 @@ bool Fail(std::string* error, int line, const std::string& why)
     return false;
 }
 
+// What the mini-game statements of an area fill: the block itself, its
+// racer, its last rival or its last obstacle.
+enum class MiniGamePart { Block, Racer, Rival, Obstacle };
+
+// A "set" statement's field: label, type word and value.
+bool ReadMiniGameField(const std::vector<std::string>& words, GffField& field)
+{
+    if (words.size() != 4) {
+        return false;
+    }
+    const std::string& label = words[1];
+    const std::string& type = words[2];
+    std::istringstream stream(words[3]);
+    if (type == "resref") {
+        field = GffField::ResName(label, words[3]);
+        return true;
+    }
+    if (type == "float") {
+        float value = 0.0f;
+        if (!(stream >> value) || !std::isfinite(value)) {
+            return false;
+        }
+        field = GffField::Float(label, value);
+        return true;
+    }
+    long long value = 0;
+    if (!(stream >> value) || !stream.eof()) {
+        return false;
+    }
+    if (type == "int" && value >= INT32_MIN && value <= INT32_MAX) {
+        field = GffField::Int32(label, static_cast<std::int32_t>(value));
+    } else if (type == "dword" && value >= 0 && value <= UINT32_MAX) {
+        field = GffField::UInt32(label, static_cast<std::uint32_t>(value));
+    } else if (type == "byte" && value >= 0 && value <= UINT8_MAX) {
+        field = GffField::UInt8(label, static_cast<std::uint8_t>(value));
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A racer's or rival's track and models, every model rotating.
+MiniGameFollower ReadFollower(const std::vector<std::string>& words)
+{
+    MiniGameFollower follower;
+    follower.track = words[1];
+    for (std::size_t index = 2; index < words.size(); ++index) {
+        follower.models.emplace_back(words[index], 1);
+    }
+    return follower;
+}
+
+// One mini-game statement of the area; false with the error's text set.
+bool ParseMiniGameStatement(const std::vector<std::string>& words, ModuleArea& area, MiniGamePart& part,
+                            std::string& why)
+{
+    const std::string& keyword = words[0];
+    if (keyword == "minigame") {
+        std::int32_t type = 0;
+        if (!ReadInts(words, 1, &type) || type < 0) {
+            why = "minigame needs an area and <type>";
+            return false;
+        }
+        area.miniGame = MiniGameBlock{};
+        area.miniGame->type = static_cast<std::uint32_t>(type);
+        part = MiniGamePart::Block;
+        return true;
+    }
+    if (keyword == "track" || keyword == "obstacle") {
+        float place[3];
+        if (words.size() != 5 || !ReadFloats(words, 2, 3, place)) {
+            why = keyword + " needs an area and <model> x y z";
+            return false;
+        }
+        (keyword == "track" ? area.tracks : area.obstacles)
+            .push_back(LayoutPlacement{words[1], place[0], place[1], place[2]});
+        if (keyword == "obstacle" && area.miniGame) {
+            part = MiniGamePart::Obstacle;
+        }
+        return true;
+    }
+    if (!area.miniGame) {
+        why = keyword + " needs a minigame statement above it";
+        return false;
+    }
+    MiniGameBlock& block = *area.miniGame;
+    MiniGameFollower* const follower = part == MiniGamePart::Racer  ? &block.player
+                                       : part == MiniGamePart::Rival ? &block.enemies.back()
+                                                                     : nullptr;
+    if (keyword == "racer" || keyword == "rival") {
+        if (words.size() < 3) {
+            why = keyword + " needs <track> <model>...";
+            return false;
+        }
+        if (keyword == "racer") {
+            block.player = ReadFollower(words);
+            part = MiniGamePart::Racer;
+        } else {
+            block.enemies.push_back(ReadFollower(words));
+            part = MiniGamePart::Rival;
+        }
+        return true;
+    }
+    if (keyword == "set") {
+        GffField field = GffField::UInt8("", 0);
+        if (part == MiniGamePart::Obstacle || !ReadMiniGameField(words, field)) {
+            why = "set needs the block, a racer or a rival and <label> <byte|dword|int|float|resref> <value>";
+            return false;
+        }
+        (follower != nullptr ? follower->fields : block.fields).push_back(field);
+        return true;
+    }
+    if (keyword == "guns") {
+        std::int32_t numbers[2] = {0, 0};
+        float flight[3] = {0.0f, 0.0f, 0.0f};
+        std::int32_t target = 0;
+        std::istringstream id(words.size() > 1 ? words[1] : "");
+        std::istringstream damage(words.size() > 4 ? words[4] : "");
+        std::istringstream targetType(words.size() > 8 ? words[8] : "");
+        if (follower == nullptr || words.size() != 9 || !(id >> numbers[0]) || !(damage >> numbers[1]) ||
+            !ReadFloats(words, 5, 3, flight) || !(targetType >> target) || numbers[0] < 0 || numbers[1] < 0 ||
+            target < 0) {
+            why = "guns needs a racer or a rival and <bank id> <gun> <bullet> <damage> <lifespan> <rate of fire> "
+                  "<speed> <target type>";
+            return false;
+        }
+        follower->gunBanks.push_back(MakeGunBank(static_cast<std::uint32_t>(numbers[0]), words[2], words[3],
+                                                 static_cast<std::uint32_t>(numbers[1]), flight[0], flight[1],
+                                                 flight[2], static_cast<std::uint32_t>(target)));
+        return true;
+    }
+    if (keyword == "event") {
+        if (words.size() != 3 || part == MiniGamePart::Block) {
+            why = "event needs a racer, a rival or an obstacle and <label> <script>";
+            return false;
+        }
+        if (follower != nullptr) {
+            follower->scripts.emplace_back(words[1], words[2]);
+            return true;
+        }
+        const std::string& model = area.obstacles.back().name;
+        const auto bound = std::find_if(block.obstacles.begin(), block.obstacles.end(),
+                                        [&](const auto& entry) { return entry.first == model; });
+        if (bound != block.obstacles.end()) {
+            bound->second.emplace_back(words[1], words[2]);
+        } else {
+            block.obstacles.push_back({model, {{words[1], words[2]}}});
+        }
+        return true;
+    }
+    why = "unknown statement \"" + keyword + "\"";
+    return false;
+}
+
+constexpr const char* kMiniGameKeywords[] = {"minigame", "racer", "rival", "set", "guns", "event", "track", "obstacle"};
+
 } // namespace
 
 std::vector<ArchiveEntry> BuildModuleFiles(const ModuleDescription& module)
@@ -286,6 +452,7 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
     std::istringstream lines(text);
     std::string line;
     int number = 0;
+    MiniGamePart miniGamePart = MiniGamePart::Block;
     while (std::getline(lines, line)) {
         ++number;
         const std::vector<std::string> words = Words(line);
@@ -293,6 +460,14 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
             continue;
         }
         const std::string& keyword = words[0];
+        if (std::find(std::begin(kMiniGameKeywords), std::end(kMiniGameKeywords), keyword) !=
+            std::end(kMiniGameKeywords)) {
+            std::string why = keyword + " needs an area";
+            if (module.areas.empty() || !ParseMiniGameStatement(words, module.areas.back(), miniGamePart, why)) {
+                return Fail(error, number, why);
+            }
+            continue;
+        }
         if (keyword == "module" && words.size() >= 2) {
             module.name = words[1];
             module.displayName = words.size() >= 3 ? words[2] : words[1];
@@ -329,6 +504,7 @@ bool ParseModuleDescription(const std::string& text, ModuleDescription& module, 
             module.scripts.emplace_back(words[1], words[2]);
         } else if (keyword == "area" && words.size() >= 2) {
             module.areas.push_back(ModuleArea{words[1], words.size() >= 3 ? words[2] : words[1], {}, {}, {}, {}});
+            miniGamePart = MiniGamePart::Block;
         } else if (keyword == "room") {
             float place[3];
             if (module.areas.empty() || words.size() < 2 || !ReadFloats(words, 2, 3, place)) {

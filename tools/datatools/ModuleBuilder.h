@@ -16,6 +16,7 @@
 
 #include "datatools/AreaBuilder.h"
 #include "datatools/Archives.h"
+#include "datatools/MiniGameData.h"
 #include "datatools/SmallFormatBuilders.h"
 
 namespace DataTools {
@@ -62,6 +63,11 @@ struct ModuleArea {
     AreaSoundValues sound{};
     // The rooms each room sees; an area without any has no visibility file.
     std::vector<VisibilityEntry> visibility{};
+    // A mini-game area: its area file's "MiniGame" block, and the tracks
+    // and obstacles its layout places.
+    std::optional<MiniGameBlock> miniGame{};
+    std::vector<LayoutPlacement> tracks{};
+    std::vector<LayoutPlacement> obstacles{};
 };
 
 // A path point long walks follow, with the indexes of the points it links
@@ -129,6 +135,22 @@ std::string BuildModuleArchive(const ModuleDescription& module);
 //                                         its place)
 //   spawnpoint <x> <y> <z> <orientation> (a spawn point of the encounter
 //                                         above)
+//   minigame <type>                      (the area is a mini-game: 1 race,
+//                                         2 turret; the statements below
+//                                         fill its block)
+//   racer <track> <model>...             (the player, on the track model)
+//   rival <track> <model>...             (an enemy)
+//   set <label> <type> <value>           (a field of the racer or rival
+//                                         above, or of the block before
+//                                         either; types byte, dword, int,
+//                                         float, resref)
+//   guns <bank id> <gun model> <bullet model> <damage> <lifespan>
+//        <rate of fire> <speed> <target type>
+//                                        (a gun bank of the racer or rival)
+//   event <label> <script>               (a script of the racer, rival or
+//                                         obstacle above: "OnCreate" ...)
+//   track <model> <x> <y> <z>            (where the layout puts a track)
+//   obstacle <model> <x> <y> <z>         (an obstacle of the layout)
 // where kind is creature, door, placeable, trigger, waypoint, sound, store
 // or encounter. False with a message naming the line on a mistake.
 bool ParseModuleDescription(const std::string& text, ModuleDescription& module, std::string* error);

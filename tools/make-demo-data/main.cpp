@@ -49,6 +49,10 @@
 // "override/<name>.mdl" with its vertex data "override/<name>.mdx"; the model
 // inside must carry the file's name. The models of kTextFormModels ship in
 // the text form instead, their source as it stands, as "override/<name>.mdl".
+// Each "<name>.txt" of the "minigames" folder lists the models of a
+// mini-game, one a line in the race models' text form (a track, a vehicle,
+// a gun, a bullet, an obstacle, by name, size and texture), each built into
+// the binary model "override/<model>.mdl" with its "override/<model>.mdx".
 // Each "<name>.txt" of the "dialogs" folder, a conversation in the
 // conversation builder's text form, becomes "override/<name>.dlg".
 // Each "<name>.txt" of the "textures" folder, an image recipe (size,
@@ -109,6 +113,7 @@
 #include "datatools/ItemBuilder.h"
 #include "datatools/PlaceableBuilder.h"
 #include "datatools/JournalBuilder.h"
+#include "datatools/MiniGameData.h"
 #include "datatools/ModuleBuilder.h"
 #include "datatools/RuleTableSet.h"
 #include "datatools/ScriptAssembler.h"
@@ -155,6 +160,7 @@ constexpr const char* kTooltipLayoutsSource = "gui/tooltips.txt";
 constexpr const char* kDialogsFolder = "dialogs";
 constexpr const char* kTemplateSourceExtension = ".txt";
 constexpr const char* kModelsFolder = "models";
+constexpr const char* kMiniGamesFolder = "minigames";
 // The chest is read by the engine's text model reader.
 constexpr const char* kTextFormModels[] = {"tw_chest"};
 // Resource names are at most this long.
@@ -491,6 +497,13 @@ bool BuildDoorWalkmeshes(const fs::path& demo, const fs::path& destination, std:
                            });
 }
 
+bool WriteBinaryModelFiles(const DataTools::ModelSpec& model, const fs::path& destination, std::string* error)
+{
+    const DataTools::BinaryModelFiles files = DataTools::WriteBinaryModel(model);
+    return DataTools::WriteDataFile(destination / "override" / (model.name + ".mdl"), files.mdl, error) &&
+           DataTools::WriteDataFile(destination / "override" / (model.name + ".mdx"), files.mdx, error);
+}
+
 bool BuildModels(const fs::path& demo, const fs::path& destination, std::string* error)
 {
     return BuildEachSource(
@@ -507,10 +520,31 @@ bool BuildModels(const fs::path& demo, const fs::path& destination, std::string*
             }
             if (std::find(std::begin(kTextFormModels), std::end(kTextFormModels), name) != std::end(kTextFormModels))
                 return DataTools::WriteDataFile(destination / "override" / (name + ".mdl"), source, error);
-            const DataTools::BinaryModelFiles files = DataTools::WriteBinaryModel(model);
-            return DataTools::WriteDataFile(destination / "override" / (name + ".mdl"), files.mdl, error) &&
-                   DataTools::WriteDataFile(destination / "override" / (name + ".mdx"), files.mdx, error);
+            return WriteBinaryModelFiles(model, destination, error);
         });
+}
+
+bool BuildMiniGameModels(const fs::path& demo, const fs::path& destination, std::string* error)
+{
+    return BuildEachSource(demo / kMiniGamesFolder, kTemplateSourceExtension, error,
+                           [&](const fs::path& path, const std::string&, const std::string& source) {
+                               std::vector<DataTools::ModelSpec> models;
+                               if (!DataTools::ParseMiniGameModels(source, models, *error)) {
+                                   *error = path.string() + ": " + *error;
+                                   return false;
+                               }
+                               for (const DataTools::ModelSpec& model : models) {
+                                   if (model.name.empty() || model.name.size() > kMaxEntryName) {
+                                       *error = path.string() + ": \"" + model.name +
+                                                "\" is not a resource name of at most 16 characters";
+                                       return false;
+                                   }
+                                   if (!WriteBinaryModelFiles(model, destination, error)) {
+                                       return false;
+                                   }
+                               }
+                               return true;
+                           });
 }
 
 bool BuildJournal(const fs::path& demo, const fs::path& destination, std::string* error)
@@ -676,7 +710,7 @@ int main(int argc, char* argv[])
                                    demo / kPlaceablesFolder, demo / kDoorsFolder, demo / kTriggersFolder,
                                    demo / kEncountersFolder, demo / kTexturesFolder, demo / kDialogsFolder,
                                    demo / kFontsFolder, demo / kSoundsFolder, demo / kStoresFolder,
-                                   demo / kWavesFolder, demo / kStreamMusicFolder,
+                                   demo / kWavesFolder, demo / kStreamMusicFolder, demo / kMiniGamesFolder,
                                    demo / fs::path(kTooltipLayoutsSource).parent_path()}) {
         if (!DataTools::CheckLowerCaseNames(folder, &error)) {
             std::fprintf(stderr, "make-demo-data: %s\n", error.c_str());
@@ -700,6 +734,7 @@ int main(int argc, char* argv[])
         !BuildDoorWalkmeshes(sources.parent_path(), destination, &error) ||
         !BuildJournal(sources.parent_path(), destination, &error) ||
         !BuildModels(sources.parent_path(), destination, &error) ||
+        !BuildMiniGameModels(sources.parent_path(), destination, &error) ||
         !BuildItemTemplates(sources.parent_path(), destination, &error) ||
         !BuildTextures(sources.parent_path(), destination, &error) ||
         !BuildFonts(sources.parent_path(), destination, &error) ||

@@ -16,6 +16,8 @@ using Zel::Test::TestWorldFixture;
 
 constexpr std::uint16_t kTypeIfo = 2014;
 constexpr std::uint16_t kTypeGit = 2023;
+constexpr std::uint16_t kTypeAre = 2012;
+constexpr std::uint16_t kTypeLyt = 3000;
 
 class TestWorldTest : public TestWorldFixture {};
 
@@ -68,6 +70,12 @@ TEST(ModuleDescriptionTest, TheTextFormNamesTheLineOfAMistake)
         {"module m\narea a\nstatue s t 1 2 3\n", "line 3: unknown statement \"statue\""},
         {"area a\n", "a module needs a name"},
         {"module m\narea a\nplaceable p t 1 2 3\nlink 2 wp m2\n", "line 4: link follows a door"},
+        {"module m\narea a\nracer lane car\n", "line 3: racer needs a minigame statement above it"},
+        {"module m\narea a\nminigame 1\nset Near_Clip double 0.5\n", "line 4: set needs"},
+        {"module m\narea a\nminigame 1\nset Hit_Points byte 300\n", "line 4: set needs"},
+        {"module m\narea a\nminigame 1\nguns 0 gun shot 10 1.5 0.3 40 2\n", "line 4: guns needs a racer"},
+        {"module m\narea a\nminigame 1\nevent OnCreate s\n", "line 4: event needs a racer"},
+        {"module m\narea a\ntrack lane 1 2\n", "line 3: track needs"},
     };
     for (const Case& c : cases) {
         DataTools::ModuleDescription module;
@@ -85,6 +93,55 @@ TEST(ModuleDescriptionTest, TheTextFormNamesTheLineOfAMistake)
     EXPECT_EQ(module.areas[0].objects[0].linkedTo, "wp_out");
     EXPECT_EQ(module.areas[0].objects[0].linkedToModule, "m2");
     EXPECT_EQ(module.areas[0].rooms[0].name, "r");
+}
+
+// The mini-game statements fill the area's block: its own fields before a
+// racer, then the racer's and each rival's fields, gun banks and scripts,
+// an obstacle's scripts by its model; the layout places the tracks and the
+// obstacles.
+TEST(ModuleDescriptionTest, TheMiniGameStatementsFillTheBlockAndTheLayout)
+{
+    DataTools::ModuleDescription module;
+    std::string error;
+    ASSERT_TRUE(DataTools::ParseModuleDescription("module m\narea a\nminigame 1\nset Near_Clip float 0.5\n"
+                                                  "racer lane car hull\nset Hit_Points dword 100\n"
+                                                  "guns 0 gun shot 10 1.5 0.3 40 2\nevent OnFire fired\n"
+                                                  "rival lane2 cutter\nset Num_Loops int -1\n"
+                                                  "track lane 0 0 0\ntrack lane2 0 15 0\n"
+                                                  "obstacle buoy 5 20 0\nevent OnHitBullet rang\n",
+                                                  module, &error))
+        << error;
+    const DataTools::ModuleArea& area = module.areas[0];
+    ASSERT_TRUE(area.miniGame.has_value());
+    const DataTools::MiniGameBlock& block = *area.miniGame;
+    EXPECT_EQ(block.type, 1u);
+    ASSERT_EQ(block.fields.size(), 1u);
+    EXPECT_EQ(block.fields[0].label, "Near_Clip");
+    EXPECT_EQ(block.player.track, "lane");
+    EXPECT_EQ(block.player.models, (std::vector<std::pair<std::string, std::uint8_t>>{{"car", 1}, {"hull", 1}}));
+    ASSERT_EQ(block.player.fields.size(), 1u);
+    EXPECT_EQ(block.player.fields[0].label, "Hit_Points");
+    EXPECT_EQ(block.player.gunBanks.size(), 1u);
+    EXPECT_EQ(block.player.scripts, (std::vector<std::pair<std::string, std::string>>{{"OnFire", "fired"}}));
+    ASSERT_EQ(block.enemies.size(), 1u);
+    EXPECT_EQ(block.enemies[0].track, "lane2");
+    ASSERT_EQ(block.enemies[0].fields.size(), 1u);
+    EXPECT_EQ(block.enemies[0].fields[0].label, "Num_Loops");
+    ASSERT_EQ(block.obstacles.size(), 1u);
+    EXPECT_EQ(block.obstacles[0].first, "buoy");
+    EXPECT_EQ(block.obstacles[0].second, (std::vector<std::pair<std::string, std::string>>{{"OnHitBullet", "rang"}}));
+    ASSERT_EQ(area.tracks.size(), 2u);
+    EXPECT_EQ(area.tracks[1].y, 15.0f);
+    ASSERT_EQ(area.obstacles.size(), 1u);
+
+    std::string are;
+    std::string layout;
+    for (const DataTools::ArchiveEntry& entry : DataTools::BuildModuleFiles(module)) {
+        (entry.type == kTypeAre ? are : entry.type == kTypeLyt ? layout : error) = entry.data;
+    }
+    EXPECT_NE(are.find("MiniGame"), std::string::npos) << "the area file holds the block";
+    EXPECT_NE(layout.find("trackcount 2"), std::string::npos) << layout;
+    EXPECT_NE(layout.find("obstaclecount 1"), std::string::npos) << layout;
 }
 
 } // namespace
