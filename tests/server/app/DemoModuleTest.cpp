@@ -314,7 +314,7 @@ TEST_F(DemoModuleTest, TheDeadHarbourmasterLeavesHisRemainsAfterHisAppearancesDe
     server.GetAIMaster()->ClearEventQueue();
 }
 
-TEST_F(DemoModuleTest, TheFerryGateIsATransitionBackToTheQuay)
+TEST_F(DemoModuleTest, TheFerryGateAndTheBoathouseDoorAreTransitions)
 {
     ASSERT_TRUE(m_resources->AddArchiveSource("MODULES:zel_tidewater", 1));
     ASSERT_TRUE(m_resources->AddDirectorySource("OVERRIDE:"));
@@ -326,18 +326,29 @@ TEST_F(DemoModuleTest, TheFerryGateIsATransitionBackToTheQuay)
     ASSERT_TRUE(instances.GetRootStruct(root));
     CResGFFList doors;
     ASSERT_TRUE(instances.ReadList(doors, root, "Door List"));
-    ASSERT_EQ(instances.GetListSize(doors), 1u);
-    CResGFFStruct entry;
-    ASSERT_TRUE(instances.GetListItem(entry, doors, 0));
-    CQVSDoor gate;
-    ASSERT_EQ(gate.LoadFromGff(instances, entry, 1), 1);
-    EXPECT_EQ(gate.tag, "tw_ferry_gate");
-    EXPECT_EQ(gate.IsAreaTransition(), 1);
-    EXPECT_EQ(gate.linkedTo, "wp_tw_start");
-    EXPECT_EQ(gate.linkedToModule, "zel_tidewater");
-    EXPECT_EQ(gate.plot, 1);
-    for (std::uint8_t state = 0; state < 3; ++state) {
-        EXPECT_GT(gate.GetWalkmesh(state)->GetFaceCount(), 0) << "the walkmesh of state " << int(state);
+    ASSERT_EQ(instances.GetListSize(doors), 2u);
+    // The ferry gate leads back to the quay's start, the boathouse door to
+    // the harbour race's boat slip.
+    const struct {
+        const char* tag;
+        const char* linkedTo;
+        const char* module;
+    } expected[] = {{"tw_ferry_gate", "wp_tw_start", "zel_tidewater"},
+                    {"tw_boathouse_door", "wp_race_slip", "zel_harbourrace"}};
+    for (std::uint32_t index = 0; index < 2; ++index) {
+        CResGFFStruct entry;
+        ASSERT_TRUE(instances.GetListItem(entry, doors, index));
+        CQVSDoor door;
+        ASSERT_EQ(door.LoadFromGff(instances, entry, 1), 1);
+        SCOPED_TRACE(expected[index].tag);
+        EXPECT_EQ(door.tag, expected[index].tag);
+        EXPECT_EQ(door.IsAreaTransition(), 1);
+        EXPECT_EQ(door.linkedTo, expected[index].linkedTo);
+        EXPECT_EQ(door.linkedToModule, expected[index].module);
+        EXPECT_EQ(door.plot, 1);
+        for (std::uint8_t state = 0; state < 3; ++state) {
+            EXPECT_GT(door.GetWalkmesh(state)->GetFaceCount(), 0) << "the walkmesh of state " << int(state);
+        }
     }
 }
 
