@@ -105,8 +105,11 @@ bool CClientAppCore::MapPointerAxis(PointerAxisMapping& mapping, bool vertical, 
     const Zel::EntryState& entry = Zel::GetEntryState();
     const auto display = static_cast<float>(vertical ? entry.screenHeight : entry.screenWidth);
     if (!mapping.ready) {
-        // The drawing area sits centred in the display. One without a size
-        // maps nothing; it is asked again next time.
+        // A drawing area smaller than the display sits centred in it; a
+        // larger one is drawn from the display's top-left corner and cut at
+        // its edges, so that a point of the window is the same point of the
+        // drawing. One without a size maps nothing; it is asked again next
+        // time.
         int drawingWidth = 0;
         int drawingHeight = 0;
         Zel::GetGameScreenSize(&drawingWidth, &drawingHeight);
@@ -115,7 +118,7 @@ bool CClientAppCore::MapPointerAxis(PointerAxisMapping& mapping, bool vertical, 
             return false;
         mapping.drawing = static_cast<float>(drawing);
         mapping.offset = display - mapping.drawing;
-        mapping.half = std::trunc(mapping.offset * 0.5f);
+        mapping.half = mapping.offset > 0.0f ? std::trunc(mapping.offset * 0.5f) : 0.0f;
         mapping.ready = true;
     }
     if (display <= 0.0f)

@@ -306,31 +306,59 @@ TEST_F(KeyActionsTest, APointerAxisMapsOntoTheDisplayAndReportsOnlyAChange)
 {
     Zel::EntryState& entry = Zel::GetEntryState();
     const Zel::EntryState saved = entry;
-    // An 800 x 600 display showing a drawing area of 1024 x 768.
-    SetDeviceProfile({DeviceKind::Desktop, 0, 1024, 768, 1.0});
-    entry.screenWidth = 800;
-    entry.screenHeight = 600;
     struct Case {
         std::int32_t id;
         std::int32_t value;
         std::int32_t result;
         std::int32_t position;
     };
-    const Case cases[] = {
-        {65, 500, 1, 388},  // 1024 x 500 / 1024 - 112
-        {65, 500, 0, 388},  // the same place again
-        {65, 501, 1, 389},
-        {65, 0, 1, 0},      // held to the display
-        {65, 5000, 1, 799},
-        {66, 84, 1, 432},   // from the bottom up: 768 - (84 + 168), then - 84
-        {66, 0, 1, 516},
-        {66, 600, 1, 0},
-        {66, 600, 0, 0},
+    struct Display {
+        const char* what;
+        int drawingWidth;
+        int drawingHeight;
+        std::vector<Case> cases;
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.id << " " << c.value);
-        EXPECT_EQ(Key(c.id, c.value), c.result);
-        EXPECT_EQ(c.id == 65 ? Core().pointerX : Core().pointerY, c.position);
+    const Display displays[] = {
+        // An 800 x 600 window showing a drawing area of 1024 x 768 from its
+        // top-left corner: a window point is the drawing's.
+        {"larger drawing",
+         1024,
+         768,
+         {
+             {65, 500, 1, 500},
+             {65, 500, 0, 500},  // the same place again
+             {65, 501, 1, 501},
+             {65, 0, 1, 0},
+             {65, 5000, 1, 799}, // held to the display
+             {66, 84, 1, 516},   // from the bottom up: 768 - (84 + 168)
+             {66, 0, 1, 599},
+             {66, 600, 1, 0},
+             {66, 600, 0, 0},
+         }},
+        // A 640 x 480 drawing area centred in the 800 x 600 display.
+        {"smaller drawing",
+         640,
+         480,
+         {
+             {65, 0, 1, 80},     // 800 x 0 / 640 - 160 + 80
+             {65, 320, 1, 400},
+             {65, 639, 1, 719},
+             {66, 120, 1, 540},  // from the bottom up: 480 - (120 - 120), then + 60
+             {66, 599, 1, 61},
+         }},
+    };
+    for (const Display& display : displays) {
+        SCOPED_TRACE(display.what);
+        SetDeviceProfile({DeviceKind::Desktop, 0, display.drawingWidth, display.drawingHeight, 1.0});
+        entry.screenWidth = 800;
+        entry.screenHeight = 600;
+        Core().pointerMappingX = {};
+        Core().pointerMappingY = {};
+        for (const Case& c : display.cases) {
+            SCOPED_TRACE(testing::Message() << c.id << " " << c.value);
+            EXPECT_EQ(Key(c.id, c.value), c.result);
+            EXPECT_EQ(c.id == 65 ? Core().pointerX : Core().pointerY, c.position);
+        }
     }
     entry = saved;
 }

@@ -251,8 +251,8 @@ GuiPanelLayout PortraitLayout()
                            Label("LBL_BEVEL_R", {806, 190, 4, 276}),
                            Label("LBL_BEVEL_T", {210, 186, 600, 4}),
                            Label("LBL_BEVEL_B", {210, 466, 600, 4}),
-                           Button("BTN_BACK", {560, 640, 200, 48}, "Back"),
-                           Button("BTN_ACCEPT", {260, 640, 200, 48}, "Accept"),
+                           Button("BTN_BACK", {560, 540, 200, 48}, "Back"),
+                           Button("BTN_ACCEPT", {260, 540, 200, 48}, "Accept"),
                            Button("BTN_ARRL", {150, 300, 48, 48}, "<"),
                            Button("BTN_ARRR", {826, 300, 48, 48}, ">")}});
 }
@@ -261,12 +261,12 @@ GuiPanelLayout NameLayout()
 {
     return Numbered(GuiPanelLayout{GuiExtent{0, 0, 1024, 768},
                           {},
-                          {Button("END_BTN", {560, 640, 200, 48}, "Accept"),
+                          {Button("END_BTN", {560, 540, 200, 48}, "Accept"),
                            GuiControlLayout{"NAME_BOX_EDIT", GuiExtent{262, 300, 500, 40}, {}, {}, {}, {Text({}), Border()}},
                            Label("MAIN_TITLE_LBL", {40, 20, 400, 32}, "Name"),
                            Label("SUB_TITLE_LBL", {40, 56, 400, 24}, "What are you called?"),
                            Button("BTN_RANDOM", {412, 360, 200, 40}, "Random"),
-                           Button("BTN_BACK", {260, 640, 200, 48}, "Back")}});
+                           Button("BTN_BACK", {260, 540, 200, 48}, "Back")}});
 }
 
 void AddCharGenStrings(TlkFileSpec& spec)

@@ -1,13 +1,8 @@
 #include "platform/entry/CAppHost.h"
 
 #include "client/CClientAppCore.h"
-#include <algorithm>
-#include <vector>
-
 #include "client/CClientExoApp.h"
 #include "client/CQVCArea.h"
-#include "client/CQVCMessage.h"
-#include "exobase/CExoDiskFile.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiDirector.h"
 #include "minigames/CQVMiniGame.h"
@@ -15,7 +10,6 @@
 #include "platform/entry/RenderWindowProc.h"
 #include "platform/entry/WinMain.h"
 #include "render/textures/Screenshots.h"
-#include "resources/ReplacingDiskFile.h"
 #include "server/app/CServerExoApp.h"
 
 namespace {
@@ -24,13 +18,6 @@ CAppHost* g_host = nullptr;
 
 // Saved games keep a 256 x 256 picture of the scene.
 constexpr std::int32_t kSnapshotWidth = 256;
-// A new game's character: written to "TEMP:temp", from the demo's traveller.
-constexpr const char* kNewCharacterName = "temp";
-constexpr const char* kNewCharacterTemplate = "OVERRIDE:tw_traveller";
-constexpr std::uint16_t kTypeCreatureTemplate = 2027;
-constexpr std::uint16_t kTypeCharacter = 2015;
-constexpr std::int64_t kFileTypeLength = 4;
-constexpr std::int64_t kMaxCharacterBytes = 1 << 20;
 
 } // namespace
 
@@ -92,33 +79,6 @@ void CAppHost::StartServer()
     m_server = std::make_unique<CServerExoApp>();
     m_server->StartUp();
     m_server->LoadGlobalCatalogue();
-}
-
-void CAppHost::StartGame(const CExoText& moduleName)
-{
-    StartServer();
-    if (!m_client)
-        return;
-    if (!WriteNewCharacter())
-        ReportExoWarning(__LINE__, __FILE_NAME__, "CAppHost: the new character could not be written to TEMP:");
-    m_client->StartNewGame(moduleName, CExoText(kNewCharacterName));
-}
-
-bool CAppHost::WriteNewCharacter()
-{
-    // The traveller's creature template is a character file but for its
-    // file type.
-    CExoDiskFile source(CExoText(kNewCharacterTemplate), kTypeCreatureTemplate, "rb");
-    const std::int64_t size = source.IsOpen() ? source.GetSize() : 0;
-    if (size < kFileTypeLength || size > kMaxCharacterBytes)
-        return false;
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    if (source.Read(bytes.data(), 1, bytes.size()) != bytes.size())
-        return false;
-    std::copy_n("BIC ", kFileTypeLength, bytes.begin());
-    ReplacingDiskFile target(CExoText("TEMP:") + CExoText(kNewCharacterName), kTypeCharacter);
-    const bool written = target.IsOpen() && target.GetFile().Write(bytes.data(), 1, bytes.size()) == bytes.size();
-    return target.Commit(written);
 }
 
 std::int32_t CAppHost::RunServerTick()

@@ -50,14 +50,6 @@ public:
     // Stops any running server, then creates and starts a new one; the
     // front end connects the client's local player to it.
     void StartServer() override;
-    // Starts a new game of the module as the front end does: a new server,
-    // the local player connected, the server's state asked for and the
-    // administration text that asks the server to load the module, with
-    // the new character "TEMP:temp" to send once the module runs. The
-    // server loads it over its next ticks; the messages carry the game on
-    // from there. Until character creation writes the new character, the
-    // demo's traveller is that character.
-    void StartGame(const CExoText& moduleName);
     // Shuts the running server down and deletes it; nothing without one.
     void StopServer() override;
     // Frees the entry of the client slot table (a module the client lets
@@ -95,9 +87,6 @@ public:
     std::int32_t serverWasPaused = 0;
 
 private:
-    // The new game's character into "TEMP:temp"; false when it could not be
-    // read or written.
-    static bool WriteNewCharacter();
     std::unique_ptr<std::uint8_t[]> m_scratch;
     std::unique_ptr<CClientExoApp> m_client;
     std::unique_ptr<CServerExoApp> m_server;

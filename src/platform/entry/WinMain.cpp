@@ -49,9 +49,6 @@ constexpr GLenum kAlphaTest = 0x0BC0;
 constexpr GLenum kSourceAlpha = 770;
 constexpr GLenum kOneMinusSourceAlpha = 771;
 
-// The game data's first module, which a new game starts in.
-constexpr const char* kStartModuleName = "zel_tidewater";
-
 // Seconds the console's lines stay on screen.
 constexpr float kConsoleTextSeconds = 5.0f;
 // The colours of the console's cursor and of the frame rate.
@@ -186,8 +183,6 @@ bool StartClient()
         client->PlayStartupMovies();
     SetFrameViewport();
     client->ShowMainMenu();
-    // Until the main menu offers the new game, start-up starts it.
-    GetAppHost()->StartGame(CExoText(kStartModuleName));
     return true;
 }
 

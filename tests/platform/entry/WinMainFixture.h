@@ -31,6 +31,7 @@
 #include "client/CQVCCreature.h"
 #include "client/CQVCModule.h"
 #include "client/CQVCObject.h"
+#include "exobase/CExoDiskFile.h"
 #include "exobase/CExoSystem.h"
 #include "gui/CQVGuiDirector.h"
 #include "gui/CQVGuiPanel.h"
@@ -54,6 +55,7 @@
 #include "platform/win32/MessageQueue.h"
 #include "platform/win32/Threads.h"
 #include "platform/win32/Windows.h"
+#include "resources/ReplacingDiskFile.h"
 #include "render/scene/Camera.h"
 #include "server/app/CQVSPlayer.h"
 #include "server/app/CServerExoApp.h"
@@ -86,27 +88,17 @@ inline SDL_Event MouseEvent(Uint32 type, int x, int y)
 
 // A left click of the player's mouse on a control of a panel on the screen,
 // over three frames: the pointer moves onto the control's middle, the
-// button goes down, the button comes up. The GUI's point is carried to the
-// window's by the two sizes.
+// button goes down, the button comes up. The frame is drawn from the
+// window's top-left corner, so a window point is the GUI's point.
 class ControlClick {
 public:
     // Pushes the next event; true with the release pushed.
     bool Step(const CQVGuiPanel& panel, const CQVGuiControl& control)
     {
-        const CQVGuiDirector* const director = panel.GetDirector();
-        SDL_Window* const window = Zel::FindWindowRecord(Zel::GetMainWindow())->sdlWindow;
-        int width = 0;
-        int height = 0;
-        SDL_GetWindowSize(window, &width, &height);
         const CQVGuiExtent screen = panel.GetScreenRect();
         const CQVGuiExtent extent = control.GetExtent();
-        const int guiX = screen.left + extent.left + extent.width / 2;
-        const int guiY = screen.top + extent.top + extent.height / 2;
-        const int x = director != nullptr && director->GetScreenWidth() > 0 ? guiX * width / director->GetScreenWidth()
-                                                                            : guiX;
-        const int y = director != nullptr && director->GetScreenHeight() > 0
-                          ? guiY * height / director->GetScreenHeight()
-                          : guiY;
+        const int x = screen.left + extent.left + extent.width / 2;
+        const int y = screen.top + extent.top + extent.height / 2;
         static constexpr Uint32 kEvents[] = {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP};
         SDL_Event event = MouseEvent(kEvents[m_phase], x, y);
         SDL_PushEvent(&event);
@@ -228,6 +220,42 @@ private:
     ControlClick m_click;
 };
 
+// The demo's traveller as a new game's character: his creature template is a
+// character file but for its file type, written where a finished character
+// generation writes its character ("TEMP:temp"). False when it could not be
+// read or written.
+inline bool WriteTravellerAsNewCharacter()
+{
+    constexpr std::uint16_t kTypeCreatureTemplate = 2027;
+    constexpr std::uint16_t kTypeCharacter = 2015;
+    constexpr std::size_t kFileTypeLength = 4;
+    constexpr std::int64_t kMaxCharacterBytes = 1 << 20;
+    CExoDiskFile source(CExoText("OVERRIDE:tw_traveller"), kTypeCreatureTemplate, "rb");
+    const std::int64_t size = source.IsOpen() ? source.GetSize() : 0;
+    if (size < static_cast<std::int64_t>(kFileTypeLength) || size > kMaxCharacterBytes)
+        return false;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    if (source.Read(bytes.data(), 1, bytes.size()) != bytes.size())
+        return false;
+    std::copy_n("BIC ", kFileTypeLength, bytes.begin());
+    ReplacingDiskFile target(CExoText("TEMP:temp"), kTypeCharacter);
+    const bool written = target.IsOpen() && target.GetFile().Write(bytes.data(), 1, bytes.size()) == bytes.size();
+    return target.Commit(written);
+}
+
+// The demo's game started as the class selection starts it once character
+// generation is done (a new server, the character written, the client's new
+// game in the first module), with the traveller as the character: the quay
+// for the tests that play on it rather than through the title.
+inline void StartTravellersGame(CClientExoApp& client)
+{
+    client.StartServer();
+    // A test of the start-up alone runs without the demo data, and so
+    // without a traveller to write; its game starts all the same.
+    WriteTravellerAsNewCharacter();
+    client.StartNewGame(CExoText("zel_tidewater"), CExoText("temp"));
+}
+
 // Hooks that act once the render window exists: ask SDL to quit (as SIGINT
 // would), close the render window (its close box) or post a quit message. A test
 // may also drive the program's clock: from the first pump on, it reads a
@@ -247,6 +275,10 @@ public:
     // While set, the player's clicks take the program from its title into
     // a new game, a click a frame before the step sees the frame.
     bool playNewGame = false;
+    // Unless the player's clicks start the game or this is cleared (a test
+    // of the title itself), the first pump with the title up starts the
+    // traveller's game in the first module.
+    bool startTravellersGame = true;
     NewGameClicks newGame;
     Zel::Test::MicrosecondTimeSource time;
 
@@ -277,9 +309,13 @@ public:
         if (RanTooLong())
             return;
         DriveTime();
-        if (playNewGame) {
-            if (CClientExoApp* const client = GetHostClient())
+        if (CClientExoApp* const client = GetHostClient(); client != nullptr && client->GetCore()->mainMenu != nullptr) {
+            if (playNewGame) {
                 newGame.Step(*client);
+            } else if (startTravellersGame && !m_gameStarted) {
+                m_gameStarted = true;
+                StartTravellersGame(*client);
+            }
         }
         if (step)
             step();
@@ -300,6 +336,9 @@ public:
         }
         action = Action::None;
     }
+
+    // A new run starts its own game.
+    void ResetGameStart() { m_gameStarted = false; }
 
 private:
     // A test whose step never ends the program (the area it waits for never
@@ -333,6 +372,7 @@ private:
     }
 
     CExoSystem* m_drivenSystem = nullptr;
+    bool m_gameStarted = false;
     bool m_acted = false;
     std::uint64_t m_actedFrame = 0;
     std::chrono::steady_clock::time_point m_firstPump{};
@@ -405,6 +445,7 @@ protected:
     {
         m_hooks.action = action;
         m_hooks.newGame = NewGameClicks();
+        m_hooks.ResetGameStart();
         char commandLine[] = "";
         return WinMain(nullptr, nullptr, commandLine, 5);
     }
