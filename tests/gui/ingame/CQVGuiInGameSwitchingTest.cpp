@@ -1,7 +1,7 @@
 // The in-game director's screens opening and closing: the menu's page
 // choice, its paging, its scripts, sounds and pause, the refusals of its
-// closing, and the store, galaxy map, examine box, level-up, upgrade
-// selection and debug menus, each with its input, pause and sound.
+// closing, and the store, galaxy map, examine box, level-up, party and
+// upgrade selections and debug menus, each with its input, pause and sound.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,12 +19,15 @@
 #include "game/CGameObjectTable.h"
 #include "gui/CQVGuiInGameDirector.h"
 #include "gui/CQVGuiInGamePanels.h"
+#include "net/CNetLayer.h"
 #include "server/app/CQVSPartyState.h"
+#include "server/app/CQVSPlayer.h"
 #include "server/app/CQVScriptGlobals.h"
 #include "server/app/CServerExoApp.h"
 #include "server/combat/CQVSItem.h"
 #include "server/creatures/CQVSCreature.h"
 #include "server/world/CQVSArea.h"
+#include "server/app/ServerCoreFixture.h"
 
 namespace Zel::Test {
 namespace {
@@ -337,9 +340,36 @@ TEST_F(InGameSwitchingTest, TheSmallerScreensTakeTheirInputAndGiveItBack)
     Frame();
     EXPECT_FALSE(OnScreen(upgrade));
 
-    // The party selection needs the player's creature in an area.
+    // The party selection needs the player's creature in an area, and the
+    // player's own asking an area the party may leave.
+    CQVGuiPartySelection* const selection = Panels().partySelection.get();
     InGame().ShowPartySelection(CExoText("k_party_done"), 1, 1, 2);
-    EXPECT_FALSE(OnScreen(Panels().partySelection.get()));
+    EXPECT_FALSE(OnScreen(selection)) << "no player's creature";
+    CapturingClient player;
+    player.net.Attach(&player);
+    ASSERT_EQ(player.net.Connect(CExoText("Tester"), CExoText(), CNetLayer::kConnectionPlayer), 1);
+    m_server->GetCore()->RunTick();
+    ASSERT_FALSE(m_server->GetPlayers().empty());
+    m_server->GetPlayers().front()->SetControlledCreature(m_leader->GetId());
+    m_area->SetUnescapable(1);
+    InGame().ShowPartySelection(CExoText("k_party_done"), 0, 1, 2);
+    EXPECT_FALSE(OnScreen(selection)) << "an area the party may not leave";
+    m_sounds->TakeSounds();
+    InGame().ShowPartySelection(CExoText("k_party_done"), 1, 1, 2);
+    ASSERT_EQ(m_director->GetTopModalPanel(), selection) << "a script may ask there";
+    EXPECT_EQ(selection->GetRequest().script, CExoText("k_party_done"));
+    EXPECT_EQ(selection->GetRequest().mode, 0);
+    EXPECT_EQ(selection->GetRequest().second, 2);
+    EXPECT_TRUE(Paused());
+    EXPECT_EQ(m_client.GetInputMode(), CClientAppCore::kInputModeGui);
+    EXPECT_EQ(m_sounds->TakeSounds(), std::vector<std::int32_t>{4});
+    InGame().ShowPartySelection(CExoText("k_party_other"), 1, 1, 2);
+    EXPECT_EQ(selection->GetRequest().script, CExoText("k_party_done")) << "not while it is up";
+    m_director->RemovePanel(selection);
+    m_server->GetPlayers().front()->SetControlledCreature(kInvalidObjectId);
+    m_server->TogglePause(CClientExoApp::kPlayerPauseBit);
+    m_sound->SetSoundMode(0);
+    player.net.Detach();
 
     // A debug menu closes only while it is up; the sub-menu forgets its
     // category.
