@@ -22,7 +22,6 @@ namespace {
 // The texts of refusal reasons 1-6.
 constexpr std::uint32_t kRefusalStrRefs[] = {38613, 38614, 38615, 42422, 42498, 47936};
 constexpr std::int32_t kClickSound = 0;
-constexpr std::int32_t kMenuOpenSound = 1;
 // The key action a gamepad's accept runs with no column picked.
 constexpr std::int32_t kDefaultKeyAction = 239;
 // The first target column among the seven the gamepad walks.
@@ -273,7 +272,6 @@ void CQVGuiMainInterface::OpenActionMenu(std::int32_t column)
     // Step 7: a controller highlights the entry after the last one.
     if (Zel::IsGameControllerConnected())
         menu.HighlightEntry(highlighted < 0 ? 0 : (highlighted + 1) % Menu::ActionMenuCount);
-    (void)kMenuOpenSound;
 }
 
 void CQVGuiMainInterface::LayoutActionMenuEntries(std::int32_t count)

@@ -18,6 +18,7 @@
 #include "gui/ingame/CQVGuiMainInterface.h"
 #include "platform/DeviceServices.h"
 #include "platform/DisplayMetrics.h"
+#include "platform/EntryState.h"
 #include "resources/CTlkTable.h"
 #include "server/app/CServerExoApp.h"
 #include "server/creatures/CQVSCreature.h"
@@ -181,6 +182,22 @@ TEST_F(CQVGuiActionColumnsTest, ColumnsBindTheirTagsPlaceTheirExpandersAndTellTh
     EXPECT_EQ(m_hud->ClassifyTargetControl(&target.GetIcon()), CQVGuiMainInterface::kTargetColumnControl);
     EXPECT_EQ(m_hud->ClassifyTargetControl(&own.GetIcon()), CQVGuiMainInterface::kNotTargetControl);
     EXPECT_EQ(m_hud->ClassifyTargetControl(nullptr), CQVGuiMainInterface::kNotTargetControl);
+
+    // On a large phone (1334 x 750) the own columns keep to the right edge
+    // and the display's middle, and the menu to the right edge.
+    Zel::DeviceProfile phone;
+    phone.kind = Zel::DeviceKind::Phone;
+    phone.pointWidth = 667;
+    phone.pointHeight = 375;
+    Zel::SetDeviceProfile(phone);
+    const std::int32_t savedHeight = Zel::GetEntryState().screenHeight;
+    Zel::GetEntryState().screenHeight = 750;
+    const std::unique_ptr<CQVGuiMainInterface> wide = MakeHud();
+    Zel::GetEntryState().screenHeight = savedHeight;
+    EXPECT_EQ(wide->GetColumn(1).GetMainButton().GetExtent(),
+              (CQVGuiExtent{frame.left + 1334 - 1136, frame.top + (750 - 660) / 2, frame.width, frame.height}));
+    EXPECT_EQ(wide->GetActionMenu()->GetEntry(0).GetExtent(), (CQVGuiExtent{650 + 1334 - 1031, 90, 360, 56}));
+    EXPECT_EQ(wide->GetActionMenu()->GetExtent().width, 1334);
 }
 
 TEST_F(CQVGuiActionColumnsTest, TheBoxShowsTheTargetsActionsNameAndHealthAndGrowsWithATwoLineName)
