@@ -5,6 +5,7 @@
 
 #include "datatools/DataFolder.h"
 #include "datatools/GuiDrawData.h"
+#include "exobase/CExoText.h"
 
 namespace DataTools {
 
@@ -124,7 +125,10 @@ void AddHudActionStrings(TlkFileSpec& spec)
 bool WriteHudActionPictures(const std::filesystem::path& folder, std::string* error)
 {
     for (const HudActionPicture& picture : HudActionPictures()) {
-        if (!WriteDataFile(folder / (std::string(picture.name) + ".tga"),
+        // Resource names match in any case; the data's files are named in
+        // lower case.
+        const std::string name = CExoText(picture.name).ToLower().GetChars();
+        if (!WriteDataFile(folder / (name + ".tga"),
                            BuildFlatTga(kPictureSize, kPictureSize, picture.red, picture.green, picture.blue), error))
             return false;
     }
