@@ -158,6 +158,7 @@ public:
         return m_stage >= kStages;
     }
     int GetStage() const { return m_stage; }
+    bool IsDone() const { return m_stage >= kStages; }
 
 private:
     static constexpr int kStages = 9;
@@ -309,10 +310,10 @@ public:
         if (RanTooLong())
             return;
         DriveTime();
-        if (CClientExoApp* const client = GetHostClient(); client != nullptr && client->GetCore()->mainMenu != nullptr) {
+        if (CClientExoApp* const client = GetHostClient()) {
             if (playNewGame) {
                 newGame.Step(*client);
-            } else if (startTravellersGame && !m_gameStarted) {
+            } else if (startTravellersGame && !m_gameStarted && client->GetCore()->mainMenu != nullptr) {
                 m_gameStarted = true;
                 StartTravellersGame(*client);
             }
